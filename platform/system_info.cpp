@@ -1,0 +1,68 @@
+#include "platform/system_info.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/file.h"
+#include "platform/text.h"
+
+namespace plat {
+namespace {
+
+std::mutex g_pathLock;
+std::string g_testPath;
+
+}  // namespace
+
+std::uint64_t GetAvailablePhysicalMemory() {
+    File f;
+    if (!f.Open("/proc/meminfo", "rb")) return 0;
+    std::string line;
+    std::uint64_t freeKb = 0;
+    bool haveFree = false;
+    while (f.ReadLine(line)) {
+        unsigned long long kb = 0;
+        if (std::sscanf(line.c_str(), "MemAvailable: %llu kB", &kb) == 1) return kb * 1024ull;
+        if (std::sscanf(line.c_str(), "MemFree: %llu kB", &kb) == 1) {
+            freeKb = kb;
+            haveFree = true;
+        }
+    }
+    return haveFree ? freeKb * 1024ull : 0;  // kernels before 3.14 lack MemAvailable
+}
+
+std::string GetProgramPath() {
+    {
+        std::lock_guard<std::mutex> guard(g_pathLock);
+        if (!g_testPath.empty()) return g_testPath;
+    }
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return std::string();
+    std::string path;
+    FromOsPath(std::string_view(buffer, static_cast<std::size_t>(n)), path);
+    return path;
+}
+
+std::string GetProgramFolder() {
+    std::string path = GetProgramPath();
+    std::size_t cut = std::string::npos;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (IsLeadByte(path[i])) {
+            ++i;
+            continue;
+        }
+        if (path[i] == '/' || path[i] == '\\') cut = i;
+    }
+    return cut == std::string::npos ? std::string("./") : path.substr(0, cut) + "/";
+}
+
+void SetProgramPathForTesting(std::string_view path) {
+    std::lock_guard<std::mutex> guard(g_pathLock);
+    g_testPath = std::string(path);
+}
+
+}  // namespace plat

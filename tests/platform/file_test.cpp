@@ -1,0 +1,133 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using mvxtest::ReadBytes;
+using mvxtest::TempDir;
+using mvxtest::WriteBytes;
+
+TEST(File, BinaryReadWriteSeekAndShortRead) {
+    TempDir dir;
+    const std::string path = dir.File("a.bin");
+    plat::File f;
+    ASSERT_TRUE(f.Open(path, "w+b"));
+    ASSERT_TRUE(f.Write("abcdef", 6));
+    EXPECT_EQ(f.Tell(), 6);
+    EXPECT_EQ(f.Size(), 6);
+    ASSERT_TRUE(f.Seek(2));
+    char buf[8] = {};
+    ASSERT_TRUE(f.Read(buf, 3));
+    EXPECT_EQ(std::string(buf, 3), "cde");
+    EXPECT_FALSE(f.Eof());
+    EXPECT_FALSE(f.Read(buf, 2));  // only one byte left: a short read fails
+    EXPECT_TRUE(f.Eof());
+    ASSERT_TRUE(f.Seek(-1, plat::File::kEnd));
+    EXPECT_EQ(f.ReadSome(buf, 8), 1u);
+    EXPECT_TRUE(f.Close());
+
+    ASSERT_TRUE(f.Open(path, "r+b"));
+    ASSERT_TRUE(f.Seek(1));
+    ASSERT_TRUE(f.Write("XY", 2));
+    f.Close();
+    EXPECT_EQ(ReadBytes(path), "aXYdef");
+
+    ASSERT_TRUE(f.Open(path, "ab"));
+    ASSERT_TRUE(f.Write("\n", 1));
+    f.Close();
+    EXPECT_EQ(ReadBytes(path), "aXYdef\n");
+}
+
+TEST(File, TextModesUseCrLfOnDisk) {
+    TempDir dir;
+    const std::string path = dir.File("t.txt");
+    plat::File f;
+    ASSERT_TRUE(f.Open(path, "wt"));
+    ASSERT_TRUE(f.WriteText("one\ntwo\n"));
+    f.Close();
+    EXPECT_EQ(ReadBytes(path), "one\r\ntwo\r\n");
+
+    ASSERT_TRUE(f.Open(path, "a"));  // no "b": text
+    ASSERT_TRUE(f.WriteText("three"));
+    f.Close();
+    EXPECT_EQ(ReadBytes(path), "one\r\ntwo\r\nthree");
+
+    ASSERT_TRUE(f.Open(path, "rt"));
+    char buf[32] = {};
+    std::size_t n = f.ReadSome(buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, n), "one\ntwo\nthree");
+    f.Close();
+
+    // ReadLine takes "\n", "\r\n" and a last line without an end, in either mode.
+    ASSERT_TRUE(WriteBytes(path, "a\r\nb\nc"));
+    ASSERT_TRUE(f.Open(path, "rb"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (f.ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(File, BackslashAndJapanesePaths) {
+    TempDir dir;
+    ASSERT_TRUE(plat::CreateFolder(dir.File("表")));  // second byte 0x5C must not split the name
+    const std::string slash = dir.path() + "/表/試験.MXC";
+    const std::string back = dir.path() + "\\表\\試験.MXC";
+    ASSERT_TRUE(WriteBytes(slash, "x"));
+    EXPECT_TRUE(plat::FileExists(back));
+    EXPECT_EQ(ReadBytes(back), "x");
+    EXPECT_EQ(plat::ToOsPath("a\\表"), reinterpret_cast<const char*>(u8"a/表"));
+}
+
+TEST(File, OpenFailuresSayWhy) {
+    TempDir dir;
+    plat::File f;
+    EXPECT_FALSE(f.Open(dir.File("missing.bin"), "rb"));
+    EXPECT_EQ(plat::LastFileError(), plat::FileError::kNotFound);
+    EXPECT_FALSE(f.Open(dir.File("nodir/x.bin"), "wb"));
+    EXPECT_EQ(plat::LastFileError(), plat::FileError::kPathNotFound);
+    EXPECT_FALSE(f.Open(dir.File("x.bin"), "q"));
+    EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(File, CopyMoveDeleteAndFolders) {
+    TempDir dir;
+    const std::string a = dir.File("a"), b = dir.File("b"), c = dir.File("c");
+    ASSERT_TRUE(WriteBytes(a, "first"));
+    ASSERT_TRUE(WriteBytes(b, "second"));
+
+    EXPECT_FALSE(plat::CopyFile(a, b, true));  // target kept
+    EXPECT_EQ(plat::LastFileError(), plat::FileError::kExists);
+    EXPECT_EQ(ReadBytes(b), "second");
+    EXPECT_TRUE(plat::CopyFile(a, b, false));
+    EXPECT_EQ(ReadBytes(b), "first");
+    EXPECT_FALSE(plat::CopyFile(dir.File("none"), c, false));
+
+    EXPECT_FALSE(plat::MoveFile(a, b));  // target exists
+    EXPECT_TRUE(plat::MoveFile(a, c));
+    EXPECT_FALSE(plat::FileExists(a));
+    EXPECT_EQ(ReadBytes(c), "first");
+    EXPECT_EQ(plat::GetFileSize(c), 5);
+    EXPECT_EQ(plat::GetFileSize(a), -1);
+
+    EXPECT_TRUE(plat::ReplaceFile(c, b));
+    EXPECT_FALSE(plat::FileExists(c));
+    EXPECT_EQ(ReadBytes(b), "first");
+
+    EXPECT_TRUE(plat::DeleteFile(b));
+    EXPECT_FALSE(plat::DeleteFile(b));
+    EXPECT_EQ(plat::LastFileError(), plat::FileError::kNotFound);
+
+    EXPECT_TRUE(plat::CreateFolder(dir.File("sub/")));
+    EXPECT_TRUE(plat::FolderExists(dir.File("sub")));
+    EXPECT_FALSE(plat::FolderExists(dir.File("none")));
+    EXPECT_FALSE(plat::CreateFolder(dir.File("sub")));
+    EXPECT_EQ(plat::LastFileError(), plat::FileError::kExists);
+    EXPECT_FALSE(plat::CreateFolder(dir.File("x/y")));
+    EXPECT_EQ(plat::LastFileError(), plat::FileError::kPathNotFound);
+    EXPECT_TRUE(plat::RemoveFolder(dir.File("sub")));
+}
+
+}  // namespace
