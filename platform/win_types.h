@@ -8,6 +8,8 @@ using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using BOOL = int;
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
 using COLORREF = std::uint32_t;
 // Window-message parameters are pointer-sized on every build.
 using WPARAM = std::uintptr_t;
