@@ -44,6 +44,9 @@ struct RECT {
     std::int32_t bottom = 0;
 };
 
+// The longest path a program buffer holds, terminator included, in CP932 bytes.
+constexpr int MAX_PATH = 260;
+
 namespace plat {
 // A time-out meaning "wait for ever".
 constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
