@@ -13,7 +13,8 @@ namespace {
 
 std::vector<float> TestSignal(int n) {
     std::vector<float> x(n);
-    for (int i = 0; i < n; ++i) x[i] = static_cast<float>(std::sin(0.001 * i) + 0.25 * std::sin(0.37 * i) + 0.5);
+    for (int i = 0; i < n; ++i)
+        x[i] = static_cast<float>(std::sin(0.001 * i) + 0.25 * std::sin(0.37 * i) + 0.5);
     return x;
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kInitialCapacity = 2048;
 
-bool InHalfBand(float f) { return f >= 0.0f && f < 0.5f; }
+bool InHalfBand(float f) {
+    return f >= 0.0f && f < 0.5f;
+}
 
 }  // namespace
 

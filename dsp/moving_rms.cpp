@@ -47,7 +47,9 @@ void CMovingRms::Push(const float* samples, int k) {
     count = fillCount;
 }
 
-double CMovingRms::GetRms() const { return count != 0 ? std::sqrt(sumOfSquares / count) : 0.0; }
+double CMovingRms::GetRms() const {
+    return count != 0 ? std::sqrt(sumOfSquares / count) : 0.0;
+}
 
 void CMovingRms::Free() {
     values.reset();

@@ -48,7 +48,9 @@ int RunPasses(float* out, const float* in, int n, int passes, Rule rule) {
     return 0;
 }
 
-float Extreme(bool maxima, float a, float b) { return maxima ? std::max(a, b) : std::min(a, b); }
+float Extreme(bool maxima, float a, float b) {
+    return maxima ? std::max(a, b) : std::min(a, b);
+}
 
 }  // namespace
 
@@ -109,7 +111,8 @@ void FindMaxMinMean(int* maxIndex, int* minIndex, float* mean, const float* data
 int DifferentiateSeries(float* out, const float* in, int n, double scale) {
     if (n < 1) return 0;
     // Backwards, so that out may be in.
-    for (int i = n - 1; i >= 1; --i) out[i] = static_cast<float>((static_cast<double>(in[i]) - in[i - 1]) * scale);
+    for (int i = n - 1; i >= 1; --i)
+        out[i] = static_cast<float>((static_cast<double>(in[i]) - in[i - 1]) * scale);
     out[0] = 0.0f;
     return 0;
 }

@@ -97,9 +97,10 @@ TEST(ButterworthFilter, BadDesignsAreRefusedAndKeepThePreviousOne) {
         int order;
     };
     const float nan = std::nanf("");
-    for (const Case& c : {Case{0, 0.1f, 0, 0}, Case{0, 0.1f, 0, -2}, Case{0, 0.1f, 0, 1025}, Case{0, 0.5f, 0, 2},
-                          Case{0, 0.7f, 0, 2}, Case{0, 0.0f, 0, 2}, Case{0, nan, 0, 2}, Case{1, 0.1f, 0.5f, 2},
-                          Case{1, 0.1f, -0.1f, 2}, Case{2, 0.1f, 0.1f, 2}, Case{-1, 0.1f, 0.1f, 2}}) {
+    for (const Case& c :
+         {Case{0, 0.1f, 0, 0}, Case{0, 0.1f, 0, -2}, Case{0, 0.1f, 0, 1025}, Case{0, 0.5f, 0, 2},
+          Case{0, 0.7f, 0, 2}, Case{0, 0.0f, 0, 2}, Case{0, nan, 0, 2}, Case{1, 0.1f, 0.5f, 2},
+          Case{1, 0.1f, -0.1f, 2}, Case{2, 0.1f, 0.1f, 2}, Case{-1, 0.1f, 0.1f, 2}}) {
         EXPECT_FALSE(filter->Design(c.type, c.f1, c.f2, c.order)) << c.type << " " << c.order;
     }
     EXPECT_EQ(filter->GetOrder(), 4);

@@ -88,10 +88,12 @@ TEST(FirFilter, BadDesignsAreRefusedAndKeepThePreviousOne) {
         float f1, f2;
         int taps;
     };
-    for (const Case& c : {Case{0, 0.1f, 0, 1}, Case{0, 0.1f, 0, 10}, Case{0, 0.1f, 0, -5}, Case{0, 0.5f, 0, 11},
-                          Case{0, 0.0f, 0, 11}, Case{0, -0.1f, 0, 11}, Case{1, 0, 0.5f, 11}, Case{1, 0, 0.0f, 11},
-                          Case{2, 0.1f, 0.2f, 11}, Case{2, 0.6f, 0.1f, 11}, Case{3, 0.1f, 0.1f, 11}}) {
-        EXPECT_FALSE(fir.Design(c.type, c.f1, c.f2, c.taps)) << c.type << " " << c.f1 << " " << c.f2 << " " << c.taps;
+    for (const Case& c :
+         {Case{0, 0.1f, 0, 1}, Case{0, 0.1f, 0, 10}, Case{0, 0.1f, 0, -5}, Case{0, 0.5f, 0, 11},
+          Case{0, 0.0f, 0, 11}, Case{0, -0.1f, 0, 11}, Case{1, 0, 0.5f, 11}, Case{1, 0, 0.0f, 11},
+          Case{2, 0.1f, 0.2f, 11}, Case{2, 0.6f, 0.1f, 11}, Case{3, 0.1f, 0.1f, 11}}) {
+        EXPECT_FALSE(fir.Design(c.type, c.f1, c.f2, c.taps))
+            << c.type << " " << c.f1 << " " << c.f2 << " " << c.taps;
     }
     EXPECT_EQ(fir.GetTaps(), 11);
     EXPECT_EQ(fir.GetCoefficients()[5], centre);

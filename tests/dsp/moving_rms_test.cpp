@@ -63,7 +63,7 @@ TEST(MovingRms, FreeClearAndBadArguments) {
     EXPECT_DOUBLE_EQ(rms.GetRms(), 2.0);
     rms.Free();
     EXPECT_FALSE(rms.HasRings());
-    EXPECT_EQ(rms.GetCapacity(), 3);     // the other fields stay
+    EXPECT_EQ(rms.GetCapacity(), 3);  // the other fields stay
     EXPECT_DOUBLE_EQ(rms.GetRms(), 2.0);
     rms.Push(x, 3);  // no rings: ignored
     rms.Clear();

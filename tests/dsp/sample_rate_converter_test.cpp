@@ -15,7 +15,8 @@ std::vector<float> Sines(int n, int rate, double fa, double aa, double fb, doubl
     std::vector<float> x(n);
     const double pi = std::numbers::pi;
     for (int t = 0; t < n; ++t) {
-        x[t] = static_cast<float>(aa * std::sin(2 * pi * fa * t / rate) + ab * std::sin(2 * pi * fb * t / rate));
+        x[t] =
+            static_cast<float>(aa * std::sin(2 * pi * fa * t / rate) + ab * std::sin(2 * pi * fb * t / rate));
     }
     return x;
 }
@@ -70,9 +71,10 @@ TEST(SampleRateConverter, SetupCountsAndRefusals) {
         const float* src;
         int n, from, to;
     };
-    for (const Bad& b : {Bad{x.data(), 0, 48000, 44100}, Bad{x.data(), -5, 48000, 44100}, Bad{x.data(), 10, 0, 44100},
-                         Bad{x.data(), 10, 48000, 0}, Bad{x.data(), 10, -48000, 44100}, Bad{nullptr, 10, 48000, 44100},
-                         Bad{x.data(), 2000000000, 1, 2}}) {
+    for (const Bad& b :
+         {Bad{x.data(), 0, 48000, 44100}, Bad{x.data(), -5, 48000, 44100}, Bad{x.data(), 10, 0, 44100},
+          Bad{x.data(), 10, 48000, 0}, Bad{x.data(), 10, -48000, 44100}, Bad{nullptr, 10, 48000, 44100},
+          Bad{x.data(), 2000000000, 1, 2}}) {
         EXPECT_EQ(c.Setup(b.src, b.n, b.from, b.to), -1) << b.n << " " << b.from << " " << b.to;
         EXPECT_FALSE(c.IsReady());
         EXPECT_FALSE(c.Convert(out));
