@@ -7,10 +7,8 @@
 #include "platform/win_types.h"
 
 using UINT_PTR = std::uintptr_t;
-#ifndef TRUE
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
-#endif
+using DWORD_PTR = std::uintptr_t;
+using INT_PTR = std::intptr_t;
 
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
