@@ -32,8 +32,9 @@ function(mvx_add_library name)
     endif()
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
-             ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+        # A normalised folder ("./" and "../" resolved), so EXCLUDE patterns see plain paths.
+        get_filename_component(base ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ABSOLUTE)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${base}/*.cpp ${base}/*.h)
         list(APPEND sources ${found})
     endforeach()
     if(ARG_EXCLUDE)

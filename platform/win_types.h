@@ -8,6 +8,8 @@ using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using BOOL = int;
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
 using COLORREF = std::uint32_t;
 // Window-message parameters are pointer-sized on every build.
 using WPARAM = std::uintptr_t;
@@ -41,6 +43,9 @@ struct RECT {
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 };
+
+// The longest path a program buffer holds, terminator included, in CP932 bytes.
+constexpr int MAX_PATH = 260;
 
 namespace plat {
 // A time-out meaning "wait for ever".

@@ -19,4 +19,5 @@ ensure_packages() {
 }
 
 # What every build needs.
-MVX_BUILD_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libc6-dev)
+MVX_BUILD_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libc6-dev
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev fonts-ipafont-gothic)

@@ -1,0 +1,20 @@
+// Names of data files and resampled-data files: test code "_" trigger number "_" kind letter
+// and sequence number, extension (TEST_0012_M001.MXD). A test code may itself hold "_": the
+// parsers take the fields from the end of the name, and look only at the name part of a path.
+// Out buffers are the caller's MAX_PATH (260) bytes. Pure, any thread.
+#pragma once
+
+#include <string_view>
+
+// digits 5 gives a five-digit trigger number, any other value four digits. A name that would
+// not fit 260 bytes leaves an empty text.
+char* BuildDataFileName(char* out, std::string_view testCode, int triggerNo, int subNo, int kind, int digits);
+void GetTestCodeOfDataFile(char* out, std::string_view path);
+char* GetTriggerNoTextOfDataFile(char* out, std::string_view path);
+int GetTriggerNoOfDataFile(std::string_view path);
+// 5 when the trigger number has five digits, else 4.
+int GetTriggerNoDigits(std::string_view path);
+// The kind letter, or a blank.
+char GetKindLetterOfDataFile(std::string_view path);
+void GetSubNoTextOfDataFile(char* out, std::string_view path);
+int GetSubNoOfDataFile(std::string_view path);

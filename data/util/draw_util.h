@@ -1,0 +1,23 @@
+// Drawing helpers of the graph painters: the kind of a DC, filled areas under curves, and
+// coordinate and range tests. The DC's thread.
+#pragma once
+
+#include "platform/dc.h"
+
+// 1 printing, 2 metafile, 0 otherwise (screen).
+int GetDcKind(CDC* dc);
+// Fills between a polyline and the rectangle's bottom edge: a triangle per sloped segment
+// with the DC's pen and brush, then the rectangle below the segment's lower end with brush.
+// "Lower" is the larger y on screen and in metafiles, the smaller when printing.
+void FillUnderCurve(CDC* dc, const POINT* points, int count, const RECT& rect, CBrush* brush);
+// Fills between a polyline and the line y = baseY + (x - baseX) * slope with the DC's pen and brush.
+void FillCurveToSlantedBase(CDC* dc, const POINT* points, int count, double slope, int baseX, int baseY);
+// Fills between a polyline whose time runs down the page and the rectangle's left edge.
+void FillLeftOfCurve(CDC* dc, const POINT* points, int count, const RECT& rect, CBrush* brush);
+// Keeps a coordinate inside the 16-bit drawing range (below -32768 gives -32668, above 32767
+// gives 32667).
+int ClampCoordinate(int coordinate);
+// -1, 0 or 1 for x below, inside or above the range from a to b (ends included); for a >= b
+// the range runs downwards from a.
+int CompareToRange(int a, int b, int x);
+int CompareToRangeD(double a, double b, double x);

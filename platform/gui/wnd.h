@@ -1,0 +1,161 @@
+// Windows: the object a handler class derives from, with Win32 message numbers (messages.h).
+// A CWnd owns its on-screen window (created by Create, destroyed by DestroyWindow or the
+// destructor) and, for drawing windows, a persistent backing image: GetDC gives a device
+// context on that image at any time, a repaint only copies the image to the screen, and
+// InvalidateRect runs the window's own drawing (OnPaint, by default OnDraw) into it.
+// Everything here runs on the user-interface thread, except the free PostMessage, which any
+// thread may call.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/gui/messages.h"
+#include "platform/win_types.h"
+
+class CDC;
+
+namespace plat::gui_detail {
+struct WndImpl;
+}
+
+using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
+
+// Window styles the layer honours.
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_HSCROLL = 0x00100000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+
+// ShowWindow commands.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWNA = 8;
+
+class CWnd {
+public:
+    CWnd();
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // The handle other threads and processes name the window by; null before Create.
+    HWND m_hWnd = nullptr;
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The object of a live window, null for an unknown or destroyed handle.
+    static CWnd* FromHandle(HWND hwnd);
+
+    // A drawing window with a backing image; `rect` is in the parent's client coordinates
+    // (screen coordinates for a top-level window). Sends WM_CREATE; -1 from it fails.
+    virtual BOOL Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
+    BOOL DestroyWindow();
+
+    // Direct call of WindowProc.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queued; handled by the user-interface thread's message loop. FALSE without a window.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The default handling: dispatches to the On... handlers below.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    virtual int OnCreate() { return 0; }
+    virtual void OnDestroy() {}
+    virtual void OnTimer(UINT_PTR id) {}
+    // WM_COMMAND: LOWORD(wParam) the id, HIWORD the notification, lParam the control's HWND.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY: lParam points to an NMHDR.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual void OnSize(UINT type, int cx, int cy) {}
+    // Draws the whole client area into the backing image: erases it with the window colour
+    // and calls OnDraw.
+    virtual void OnPaint();
+    virtual void OnDraw(CDC* dc) {}
+    // Called after the window is gone; a window that deletes itself does it here.
+    virtual void PostNcDestroy() {}
+
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
+    BOOL KillTimer(UINT_PTR id);
+
+    void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
+    // Marks the area for drawing; the next turn of the message loop (or UpdateWindow) runs
+    // OnPaint into the backing image and copies it to the screen.
+    void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+    void UpdateWindow();
+    // A screen DC on the backing image, valid until ReleaseDC or the next GetDC of another
+    // size; null for a window without one.
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
+
+    void GetClientRect(RECT* rect) const;
+    // In screen coordinates.
+    void GetWindowRect(RECT* rect) const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void SetWindowText(std::string_view text);
+    std::string GetWindowText() const;
+    CWnd* GetParent() const { return parent_; }
+    int GetDlgCtrlID() const { return id_; }
+    CWnd* GetDlgItem(int id) const;
+    void SetDlgItemText(int id, std::string_view text);
+    std::string GetDlgItemText(int id) const;
+    void SetDlgItemInt(int id, int value, BOOL isSigned = TRUE);
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetCapture();
+    void ClientToScreen(POINT* point) const;
+    void ScreenToClient(POINT* point) const;
+    void ClientToScreen(RECT* rect) const;
+    void ScreenToClient(RECT* rect) const;
+
+    // The top-level window of this program with the given title (CP932), or null.
+    static CWnd* FindWindow(std::string_view title);
+
+    plat::gui_detail::WndImpl* impl() const { return impl_.get(); }
+
+protected:
+    // For controls and dialogs: takes over a window made by the backend.
+    void Attach(std::unique_ptr<plat::gui_detail::WndImpl> impl, CWnd* parent, UINT id);
+
+private:
+    friend struct plat::gui_detail::WndImpl;
+    std::unique_ptr<plat::gui_detail::WndImpl> impl_;
+    CWnd* parent_ = nullptr;
+    int id_ = 0;
+};
+
+BOOL ReleaseCapture();
+// Queues a message for a window; callable from any thread. FALSE when the window is gone.
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+BOOL IsWindow(HWND hwnd);
+// Moves the mouse pointer where the platform allows it (nothing under Wayland).
+BOOL SetCursorPos(int x, int y);
+BOOL GetCursorPos(POINT* point);
+void MessageBeep(UINT type);
+DWORD GetTickCount();
+
+namespace plat {
+// Handles what is waiting in the message queue, then returns.
+void PumpMessages();
+// Runs the message loop for `ms` milliseconds, or until `done` returns true.
+void PumpMessagesFor(std::uint32_t ms, bool (*done)(void*) = nullptr, void* context = nullptr);
+}  // namespace plat

@@ -1,0 +1,53 @@
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "platform/text.h"
+
+extern char** environ;
+
+namespace plat {
+
+namespace {
+int WaitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+bool StartProcess(const std::vector<std::string>& args, bool wait, int* exitCode) {
+    if (args.empty() || args[0].empty()) return false;
+    std::vector<std::string> utf8;
+    utf8.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string converted = ToUtf8(args[i]);
+        if (i == 0) {
+            for (char& c : converted)
+                if (c == '\\') c = '/';
+        }
+        utf8.push_back(std::move(converted));
+    }
+    std::vector<char*> argv;
+    for (std::string& a : utf8) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (wait) {
+        int code = WaitFor(pid);
+        if (exitCode) *exitCode = code;
+    } else {
+        // Nobody waits for it: reap it when it ends so that it leaves no zombie behind.
+        std::thread([pid] { WaitFor(pid); }).detach();
+    }
+    return true;
+}
+
+}  // namespace plat

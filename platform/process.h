@@ -1,0 +1,16 @@
+// Starting programs. Arguments go to the new process as a vector, never through a shell, so
+// no text in them can change what is run. Any thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Starts args[0] (a path, or a name searched in PATH) with the arguments; texts are CP932 and
+// "\" in the program path reads as "/". With wait, returns once the process has ended and
+// puts its exit status into *exitCode; without, the process runs on and is reaped when it
+// ends. False when it cannot be started.
+bool StartProcess(const std::vector<std::string>& args, bool wait, int* exitCode = nullptr);
+
+}  // namespace plat

@@ -1,0 +1,599 @@
+#include "platform/gui/wnd.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/gui/win_app.h"
+#include "platform/qt/wnd_impl.h"
+#include "platform/text.h"
+
+namespace plat::gui_detail {
+namespace {
+
+// Handles name windows across threads; they are never reused, so a late post to a destroyed
+// window finds nothing instead of another window.
+std::mutex g_tableLock;
+std::unordered_map<HWND, CWnd*> g_windows;
+std::uintptr_t g_nextHandle = 0x10000;
+
+const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::User + 1);
+const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::User + 2);
+
+struct PostedMessage : QEvent {
+    PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l) : QEvent(kPostedMessage), hwnd(h), message(m), wParam(w), lParam(l) {}
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+struct PaintRequest : QEvent {
+    explicit PaintRequest(HWND h) : QEvent(kPaintRequest), hwnd(h) {}
+    HWND hwnd;
+};
+
+// Receives the posted messages and paint requests on the user-interface thread.
+class Dispatcher : public QObject {
+public:
+    void customEvent(QEvent* event) override {
+        if (event->type() == kPostedMessage) {
+            auto* m = static_cast<PostedMessage*>(event);
+            if (CWnd* wnd = CWnd::FromHandle(m->hwnd)) wnd->SendMessage(m->message, m->wParam, m->lParam);
+        } else if (event->type() == kPaintRequest) {
+            auto* p = static_cast<PaintRequest*>(event);
+            if (CWnd* wnd = CWnd::FromHandle(p->hwnd); wnd && wnd->impl()) wnd->impl()->RunPaint();
+        }
+    }
+};
+
+std::atomic<Dispatcher*> g_dispatcher{nullptr};
+
+// The widget of a drawing window: shows the backing image and turns input into messages.
+class HostWidget : public QWidget {
+public:
+    HostWidget(WndImpl* impl, QWidget* parent) : QWidget(parent), impl_(impl) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void Detach() { impl_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        if (impl_ && !impl_->backing.isNull()) {
+            p.drawImage(event->rect(), impl_->backing, event->rect());
+        } else {
+            p.fillRect(event->rect(), Qt::white);
+        }
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (!impl_) return;
+        if (impl_->SyncBackingSize()) impl_->QueuePaint(QRect(), true);
+        impl_->owner->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
+    }
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONUP : e->button() == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
+    void wheelEvent(QWheelEvent* e) override {
+        if (!impl_) return;
+        const QPoint g = e->globalPosition().toPoint();
+        impl_->owner->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(e->buttons(), e->modifiers()), e->angleDelta().y()),
+                                  MAKELPARAM(g.x(), g.y()));
+    }
+    void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        if (!impl_) return;
+        const QPoint g = e->globalPos();
+        impl_->owner->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(impl_->owner->m_hWnd), MAKELPARAM(g.x(), g.y()));
+    }
+    void focusInEvent(QFocusEvent*) override { if (impl_) impl_->owner->SendMessage(WM_SETFOCUS); }
+    void focusOutEvent(QFocusEvent*) override { if (impl_) impl_->owner->SendMessage(WM_KILLFOCUS); }
+    void closeEvent(QCloseEvent* e) override {
+        // The window's own handler decides; its default destroys the window.
+        e->ignore();
+        if (impl_) impl_->owner->SendMessage(WM_CLOSE);
+    }
+
+private:
+    void Mouse(QMouseEvent* e, UINT message) {
+        if (!impl_) return;
+        const QPoint p = e->position().toPoint();
+        impl_->owner->SendMessage(message, MouseKeyFlags(e->buttons(), e->modifiers()), MAKELPARAM(p.x(), p.y()));
+    }
+    void Key(QKeyEvent* e, bool down) {
+        if (!impl_) return;
+        const UINT vk = VirtualKeyOf(e->key());
+        if (vk == 0) return;
+        const bool sys = (e->modifiers() & Qt::AltModifier) || vk == VK_F10;
+        LPARAM l = 1;
+        if (e->isAutoRepeat()) l |= LPARAM(1) << 30;
+        if (!down) l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+        impl_->owner->SendMessage(down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP), vk, l);
+    }
+    WndImpl* impl_;
+};
+
+}  // namespace
+
+WndImpl::~WndImpl() = default;
+
+bool WndImpl::SyncBackingSize() {
+    if (!hasBacking || !widget) return false;
+    const QSize size = widget->size().expandedTo(QSize(1, 1));
+    if (backing.size() == size) return false;
+    QImage next(size, QImage::Format_RGB32);
+    next.fill(Qt::white);
+    if (!backing.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, backing);
+    }
+    backing = std::move(next);
+    dc.reset();  // a DC holds the old image
+    return true;
+}
+
+void WndImpl::QueuePaint(const QRect& area, bool erase) {
+    dirty = area.isNull() ? QRect(QPoint(0, 0), backing.size()) : dirty.united(area);
+    eraseQueued = eraseQueued || erase;
+    if (paintQueued) return;
+    paintQueued = true;
+    if (Dispatcher* d = g_dispatcher.load()) QCoreApplication::postEvent(d, new PaintRequest(owner->m_hWnd));
+}
+
+void WndImpl::RunPaint() {
+    if (!paintQueued) return;
+    paintQueued = false;
+    const QRect area = dirty;
+    dirty = QRect();
+    eraseQueued = false;
+    if (!widget) return;
+    SyncBackingSize();
+    owner->SendMessage(WM_PAINT);
+    widget->update(area.isNull() ? widget->rect() : area);
+}
+
+void RegisterWindow(CWnd* wnd, WndImpl* impl) {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    wnd->m_hWnd = reinterpret_cast<HWND>(g_nextHandle);
+    g_nextHandle += 4;
+    g_windows[wnd->m_hWnd] = wnd;
+}
+
+void UnregisterWindow(CWnd* wnd) {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    g_windows.erase(wnd->m_hWnd);
+    wnd->m_hWnd = nullptr;
+}
+
+QWidget* ParentWidget(CWnd* parent) { return parent && parent->impl() ? parent->impl()->widget.data() : nullptr; }
+
+QString ToQString(std::string_view cp932) { return QString::fromStdString(plat::ToUtf8(cp932)); }
+std::string FromQString(const QString& text) { return plat::ToCp932(text.toStdString()); }
+QRect ToQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top)); }
+RECT FromQRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    UINT f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+UINT VirtualKeyOf(int key) {
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return static_cast<UINT>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Alt: return VK_MENU;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        default: return 0;
+    }
+}
+
+void EnsureDispatcher() {
+    if (!g_dispatcher.load()) g_dispatcher.store(new Dispatcher);
+}
+
+}  // namespace plat::gui_detail
+
+using namespace plat::gui_detail;
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() { DestroyWindow(); }
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    auto it = g_windows.find(hwnd);
+    return it == g_windows.end() ? nullptr : it->second;
+}
+
+BOOL CWnd::Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    if (m_hWnd) return FALSE;
+    plat::EnsureGuiApplication();
+    auto impl = std::make_unique<WndImpl>(this);
+    impl->hasBacking = true;
+    auto* widget = new HostWidget(impl.get(), ParentWidget(parent));
+    impl->widget = widget;
+    widget->setWindowTitle(ToQString(title));
+    widget->setGeometry(ToQRect(rect));
+    impl->SyncBackingSize();
+    Attach(std::move(impl), parent, id);
+    if (SendMessage(WM_CREATE) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (style & WS_DISABLED) widget->setEnabled(false);
+    if (style & WS_VISIBLE) widget->show();
+    InvalidateRect(nullptr, TRUE);
+    return TRUE;
+}
+
+void CWnd::Attach(std::unique_ptr<WndImpl> impl, CWnd* parent, UINT id) {
+    impl_ = std::move(impl);
+    parent_ = parent;
+    id_ = static_cast<int>(id);
+    RegisterWindow(this, impl_.get());
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (!impl_) return FALSE;
+    SendMessage(WM_DESTROY);
+    UnregisterWindow(this);
+    std::unique_ptr<WndImpl> impl = std::move(impl_);
+    impl->timers.clear();
+    impl->dc.reset();
+    if (auto* host = dynamic_cast<HostWidget*>(impl->widget.data())) host->Detach();
+    // Children of this window go with its widget; their objects see the widget vanish.
+    delete impl->widget.data();
+    impl.reset();
+    // Closing the main window ends the program's message loop.
+    if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) {
+        AfxGetApp()->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
+    PostNcDestroy();
+    return TRUE;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefWindowProc(message, wParam, lParam); }
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: return OnCreate();
+        case WM_DESTROY: OnDestroy(); return 0;
+        case WM_TIMER: OnTimer(wParam); return 0;
+        case WM_COMMAND: return OnCommand(wParam, lParam);
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            OnNotify(wParam, lParam, &result);
+            return result;
+        }
+        case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+        case WM_PAINT: OnPaint(); return 0;
+        case WM_CLOSE: DestroyWindow(); return 0;
+        case WM_SETTEXT: SetWindowText(reinterpret_cast<const char*>(lParam)); return TRUE;
+        default: return 0;
+    }
+}
+
+BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+void CWnd::OnPaint() {
+    if (!impl_ || !impl_->hasBacking) return;
+    // Until a raster DC exists the picture is just the window colour.
+    impl_->backing.fill(Qt::white);
+    if (CDC* dc = GetDC()) {
+        OnDraw(dc);
+        ReleaseDC(dc);
+    }
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+    if (!impl_) return 0;
+    // Setting an existing id restarts it with the new period.
+    KillTimer(id);
+    auto& slot = impl_->timers[id];
+    slot = std::make_unique<QTimer>();
+    slot->setInterval(static_cast<int>(elapseMs));
+    HWND hwnd = m_hWnd;
+    QObject::connect(slot.get(), &QTimer::timeout, [hwnd, id, proc] {
+        if (proc) {
+            proc(hwnd, WM_TIMER, id, GetTickCount());
+        } else if (CWnd* wnd = CWnd::FromHandle(hwnd)) {
+            wnd->SendMessage(WM_TIMER, id, 0);
+        }
+    });
+    slot->start();
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+    if (!impl_) return FALSE;
+    auto it = impl_->timers.find(id);
+    if (it == impl_->timers.end()) return FALSE;
+    // A timer may be killed from its own handler: stop it now, delete it after the slot returns.
+    QTimer* timer = it->second.release();
+    impl_->timers.erase(it);
+    timer->stop();
+    timer->disconnect();
+    QTimer::singleShot(0, [timer] { delete timer; });
+    return TRUE;
+}
+
+void CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
+    if (!impl_) return;
+    if (!impl_->hasBacking) {
+        if (impl_->widget) impl_->widget->update();
+        return;
+    }
+    impl_->QueuePaint(rect ? ToQRect(*rect) : QRect(), erase != FALSE);
+}
+
+void CWnd::UpdateWindow() {
+    if (impl_ && impl_->hasBacking) impl_->RunPaint();
+}
+
+void CWnd::GetClientRect(RECT* rect) const {
+    *rect = RECT{};
+    if (impl_ && impl_->widget) *rect = RECT{0, 0, impl_->widget->width(), impl_->widget->height()};
+}
+
+void CWnd::GetWindowRect(RECT* rect) const {
+    *rect = RECT{};
+    if (!impl_ || !impl_->widget) return;
+    const QWidget* w = impl_->widget;
+    const QPoint topLeft = w->isWindow() ? w->frameGeometry().topLeft() : w->mapToGlobal(QPoint(0, 0));
+    const QSize size = w->isWindow() ? w->frameGeometry().size() : w->size();
+    *rect = RECT{topLeft.x(), topLeft.y(), topLeft.x() + size.width(), topLeft.y() + size.height()};
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
+    if (!impl_ || !impl_->widget) return;
+    impl_->widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
+    if (impl_->hasBacking && impl_->SyncBackingSize()) impl_->QueuePaint(QRect(), true);
+    if (repaint) InvalidateRect(nullptr);
+}
+
+void CWnd::MoveWindow(const RECT& r, BOOL repaint) { MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, repaint); }
+
+BOOL CWnd::ShowWindow(int command) {
+    if (!impl_ || !impl_->widget) return FALSE;
+    const BOOL wasVisible = impl_->widget->isVisible();
+    switch (command) {
+        case SW_HIDE: impl_->widget->hide(); break;
+        case SW_SHOWMAXIMIZED: impl_->widget->showMaximized(); break;
+        case SW_MINIMIZE: impl_->widget->showMinimized(); break;
+        default: impl_->widget->show(); break;
+    }
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const { return impl_ && impl_->widget && impl_->widget->isVisible(); }
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+    if (!impl_ || !impl_->widget) return FALSE;
+    const BOOL wasDisabled = !impl_->widget->isEnabled();
+    impl_->widget->setEnabled(enable != FALSE);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return impl_ && impl_->widget && impl_->widget->isEnabled(); }
+
+void CWnd::SetWindowText(std::string_view text) {
+    if (!impl_ || !impl_->widget) return;
+    impl_->widget->setWindowTitle(ToQString(text));
+}
+
+std::string CWnd::GetWindowText() const {
+    if (!impl_ || !impl_->widget) return {};
+    return FromQString(impl_->widget->windowTitle());
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+    if (!impl_ || !impl_->widget) return nullptr;
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    for (const auto& [hwnd, wnd] : g_windows) {
+        if (wnd->parent_ == this && wnd->id_ == id) return wnd;
+    }
+    return nullptr;
+}
+
+void CWnd::SetDlgItemText(int id, std::string_view text) {
+    if (CWnd* item = GetDlgItem(id)) item->SetWindowText(text);
+}
+
+std::string CWnd::GetDlgItemText(int id) const {
+    CWnd* item = GetDlgItem(id);
+    return item ? item->GetWindowText() : std::string();
+}
+
+void CWnd::SetDlgItemInt(int id, int value, BOOL isSigned) {
+    SetDlgItemText(id, isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value)));
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+    const std::string text = GetDlgItemText(id);
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    const bool ok = !text.empty() && end && *end == '\0' && (isSigned || v >= 0);
+    if (translated) *translated = ok;
+    return ok ? static_cast<UINT>(v) : 0;
+}
+
+CWnd* CWnd::SetFocus() {
+    CWnd* previous = GetFocus();
+    if (impl_ && impl_->widget) impl_->widget->setFocus();
+    return previous;
+}
+
+CWnd* CWnd::GetFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return nullptr;
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    for (const auto& [hwnd, wnd] : g_windows) {
+        if (wnd->impl_ && wnd->impl_->widget == focus) return wnd;
+    }
+    return nullptr;
+}
+
+namespace {
+CWnd* g_capture = nullptr;
+}
+
+CWnd* CWnd::SetCapture() {
+    CWnd* previous = g_capture;
+    g_capture = this;
+    if (impl_ && impl_->widget) impl_->widget->grabMouse();
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    if (g_capture && g_capture->impl() && g_capture->impl()->widget) g_capture->impl()->widget->releaseMouse();
+    g_capture = nullptr;
+    return TRUE;
+}
+
+void CWnd::ClientToScreen(POINT* point) const {
+    if (!impl_ || !impl_->widget) return;
+    const QPoint g = impl_->widget->mapToGlobal(QPoint(point->x, point->y));
+    *point = POINT{g.x(), g.y()};
+}
+
+void CWnd::ScreenToClient(POINT* point) const {
+    if (!impl_ || !impl_->widget) return;
+    const QPoint c = impl_->widget->mapFromGlobal(QPoint(point->x, point->y));
+    *point = POINT{c.x(), c.y()};
+}
+
+void CWnd::ClientToScreen(RECT* rect) const {
+    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *rect = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::ScreenToClient(RECT* rect) const {
+    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *rect = RECT{a.x, a.y, b.x, b.y};
+}
+
+CWnd* CWnd::FindWindow(std::string_view title) {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    for (const auto& [hwnd, wnd] : g_windows) {
+        if (!wnd->parent_ && wnd->impl_ && wnd->impl_->widget && wnd->impl_->widget->isWindow() &&
+            FromQString(wnd->impl_->widget->windowTitle()) == title) {
+            return wnd;
+        }
+    }
+    return nullptr;
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Dispatcher* d = g_dispatcher.load();
+    if (!d) return FALSE;
+    {
+        std::lock_guard<std::mutex> lock(g_tableLock);
+        if (!g_windows.count(hwnd)) return FALSE;
+    }
+    // A window destroyed before the message is handled simply drops it (see Dispatcher).
+    QCoreApplication::postEvent(d, new PostedMessage(hwnd, message, wParam, lParam));
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd ? wnd->SendMessage(message, wParam, lParam) : 0;
+}
+
+BOOL IsWindow(HWND hwnd) { return CWnd::FromHandle(hwnd) != nullptr; }
+
+BOOL SetCursorPos(int x, int y) {
+    if (QGuiApplication::platformName().startsWith("wayland")) return TRUE;
+    QCursor::setPos(x, y);
+    return TRUE;
+}
+
+BOOL GetCursorPos(POINT* point) {
+    const QPoint p = QCursor::pos();
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+void MessageBeep(UINT) { QApplication::beep(); }
+
+DWORD GetTickCount() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return static_cast<DWORD>(timer.elapsed());
+}
+
+namespace plat {
+
+void PumpMessages() {
+    EnsureGuiApplication();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void PumpMessagesFor(std::uint32_t ms, bool (*done)(void*), void* context) {
+    EnsureGuiApplication();
+    QElapsedTimer timer;
+    timer.start();
+    while (!(done && done(context)) && timer.elapsed() < static_cast<qint64>(ms)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+}  // namespace plat
+
+// The raster device context arrives with the drawing backends.
+CDC* CWnd::GetDC() { return nullptr; }
+int CWnd::ReleaseDC(CDC*) { return 1; }

@@ -1,0 +1,56 @@
+// Backend state of one window: the Qt widget, the backing image of a drawing window and its
+// timers. Private to platform/qt. User-interface thread only.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "platform/gui/wnd.h"
+
+#include <QTimer>
+
+namespace plat::gui_detail {
+
+struct WndImpl {
+    explicit WndImpl(CWnd* owner) : owner(owner) {}
+    virtual ~WndImpl();
+
+    CWnd* owner;
+    QPointer<QWidget> widget;
+    // A drawing window keeps its picture here; paints only copy it to the screen.
+    bool hasBacking = false;
+    QImage backing;
+    std::shared_ptr<CDC> dc;
+    QRect dirty;
+    bool paintQueued = false;
+    bool eraseQueued = false;
+    std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
+
+    // Makes the backing image match the widget's size; true when it changed.
+    bool SyncBackingSize();
+    // Runs OnPaint into the backing image for the dirty area and shows it.
+    void RunPaint();
+    void QueuePaint(const QRect& area, bool erase);
+};
+
+// Gives the window its handle and widget and enters it into the handle table.
+void RegisterWindow(CWnd* wnd, WndImpl* impl);
+// Removes the handle: later posts to it fail and queued ones are dropped.
+void UnregisterWindow(CWnd* wnd);
+// The widget a new window of `parent` is placed in (null for a top-level window).
+QWidget* ParentWidget(CWnd* parent);
+
+QString ToQString(std::string_view cp932);
+std::string FromQString(const QString& text);
+QRect ToQRect(const RECT& r);
+RECT FromQRect(const QRect& r);
+
+// Win32 encodings of Qt input.
+UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+UINT VirtualKeyOf(int qtKey);
+
+}  // namespace plat::gui_detail

@@ -1,0 +1,142 @@
+#include "platform/gui/wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/gui/win_app.h"
+#include "platform/thread.h"
+
+namespace {
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class RecordingWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= WM_USER || message == WM_TIMER || message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {
+            received.push_back({message, wParam, lParam});
+            if (message == WM_USER + 5) return 42;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int Count(UINT message) const {
+        int n = 0;
+        for (const auto& r : received) n += r.message == message;
+        return n;
+    }
+    std::vector<Received> received;
+};
+
+TEST(WndTest, SendIsDirectAndPostIsQueued) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Create("test", 0, RECT{0, 0, 100, 80}, nullptr));
+    EXPECT_EQ(wnd.SendMessage(WM_USER + 5, 7, -3), 42);
+    ASSERT_EQ(wnd.received.size(), 1u);
+    EXPECT_EQ(wnd.received[0].lParam, -3);
+
+    EXPECT_TRUE(wnd.PostMessage(0x42C, 1, 2));
+    EXPECT_EQ(wnd.Count(0x42C), 0);
+    plat::PumpMessages();
+    EXPECT_EQ(wnd.Count(0x42C), 1);
+}
+
+TEST(WndTest, PostToDestroyedWindowFailsAndQueuedMessagesAreDropped) {
+    auto wnd = std::make_unique<RecordingWnd>();
+    ASSERT_TRUE(wnd->Create("test", 0, RECT{0, 0, 10, 10}, nullptr));
+    HWND hwnd = wnd->m_hWnd;
+    EXPECT_TRUE(PostMessage(hwnd, WM_USER + 1));
+    wnd.reset();
+    plat::PumpMessages();  // must not reach the deleted object
+    EXPECT_FALSE(PostMessage(hwnd, WM_USER + 1));
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST(WndTest, WorkerThreadPostReachesUserInterfaceThread) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Create("test", 0, RECT{0, 0, 10, 10}, nullptr));
+    struct Context {
+        HWND hwnd;
+        std::atomic<bool> posted{false};
+    } context{wnd.m_hWnd};
+    plat::WorkerThread worker;
+    worker.Create(
+        [](void* p) -> std::uint32_t {
+            auto* c = static_cast<Context*>(p);
+            for (int i = 0; i < 100; ++i) PostMessage(c->hwnd, WM_USER + 2, static_cast<WPARAM>(i), 0);
+            c->posted = true;
+            return 0;
+        },
+        &context, false);
+    ASSERT_TRUE(worker.Join(5000));
+    plat::PumpMessagesFor(2000, [](void* p) { return static_cast<RecordingWnd*>(p)->Count(WM_USER + 2) == 100; }, &wnd);
+    ASSERT_EQ(wnd.Count(WM_USER + 2), 100);
+    // Order is kept.
+    int expected = 0;
+    for (const auto& r : wnd.received) {
+        if (r.message == WM_USER + 2) EXPECT_EQ(r.wParam, static_cast<WPARAM>(expected++));
+    }
+}
+
+TEST(WndTest, TimersFireByIdAndStopWhenKilled) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Create("test", 0, RECT{0, 0, 10, 10}, nullptr));
+    wnd.SetTimer(1001, 10);
+    plat::PumpMessagesFor(3000, [](void* p) { return static_cast<RecordingWnd*>(p)->Count(WM_TIMER) >= 3; }, &wnd);
+    ASSERT_GE(wnd.Count(WM_TIMER), 3);
+    EXPECT_EQ(wnd.received.back().wParam, 1001u);
+    EXPECT_TRUE(wnd.KillTimer(1001));
+    EXPECT_FALSE(wnd.KillTimer(1001));
+    const int fired = wnd.Count(WM_TIMER);
+    plat::PumpMessagesFor(60);
+    EXPECT_EQ(wnd.Count(WM_TIMER), fired);
+}
+
+TEST(WndTest, TimerCallbackGetsHandleAndId) {
+    static HWND seenHwnd;
+    static UINT_PTR seenId;
+    seenHwnd = nullptr;
+    seenId = 0;
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Create("test", 0, RECT{0, 0, 10, 10}, nullptr));
+    wnd.SetTimer(7, 5, [](HWND h, UINT, UINT_PTR id, DWORD) {
+        seenHwnd = h;
+        seenId = id;
+    });
+    plat::PumpMessagesFor(3000, [](void*) { return seenId != 0; }, nullptr);
+    EXPECT_EQ(seenHwnd, wnd.m_hWnd);
+    EXPECT_EQ(seenId, 7u);
+    EXPECT_EQ(wnd.Count(WM_TIMER), 0);
+}
+
+TEST(WndTest, MessageParameterEncodings) {
+    EXPECT_EQ(MAKELPARAM(-5, 300), static_cast<LPARAM>(static_cast<std::int32_t>(0x012CFFFB)));
+    EXPECT_EQ(GET_X_LPARAM(MAKELPARAM(-5, 300)), -5);
+    EXPECT_EQ(GET_Y_LPARAM(MAKELPARAM(-5, 300)), 300);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(MAKEWPARAM(MK_SHIFT, -120)), -120);
+    EXPECT_EQ(LOWORD(MAKEWPARAM(MK_SHIFT, -120)), MK_SHIFT);
+}
+
+TEST(WndTest, ChildrenByIdAndFindWindowByTitle) {
+    CWnd frame;
+    ASSERT_TRUE(frame.Create("Marovex LX Pelo - 試験", 0, RECT{0, 0, 200, 100}, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, &frame, 5100));
+    EXPECT_EQ(frame.GetDlgItem(5100), &child);
+    EXPECT_EQ(frame.GetDlgItem(5101), nullptr);
+    EXPECT_EQ(CWnd::FindWindow("Marovex LX Pelo - 試験"), &frame);
+    EXPECT_EQ(CWnd::FindWindow("Marovex"), nullptr);
+    RECT rc;
+    child.GetClientRect(&rc);
+    EXPECT_EQ(rc.right, 40);
+    EXPECT_EQ(rc.bottom, 40);
+    frame.DestroyWindow();
+    EXPECT_EQ(CWnd::FindWindow("Marovex LX Pelo - 試験"), nullptr);
+}
+
+}  // namespace
