@@ -237,6 +237,12 @@ int CDC::GetDevicePenWidth() const {
     return std::max(1, static_cast<int>(s.cx));
 }
 
+int CDC::GetDevicePenStyle() const {
+    int style = static_cast<int>(state_.pen.lopnStyle & PS_STYLE_MASK);
+    if (style >= PS_DASH && style <= PS_DASHDOTDOT && GetDevicePenWidth() > 1) return PS_SOLID;
+    return style;
+}
+
 int CDC::GetDeviceFontHeight() const {
     int height = state_.font.lfHeight;
     if (height == 0) return 0;

@@ -281,6 +281,8 @@ protected:
     // Pen width in device pixels (at least 1), font height in device pixels (sign kept:
     // below 0 is the character height), both mapped by the scale in force.
     int GetDevicePenWidth() const;
+    // The pen style as drawn: a dashed or dotted pen wider than one pixel draws solid, as GDI's does.
+    int GetDevicePenStyle() const;
     int GetDeviceFontHeight() const;
     // True when the y axis points upwards on the device (MM_LOMETRIC and the like).
     bool IsYAxisUp() const;

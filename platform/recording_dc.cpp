@@ -14,6 +14,7 @@ CRecordingDC::Call& CRecordingDC::Record(const char* op) {
     c.brush = GetCurrentBrush();
     c.font = GetCurrentFont();
     c.penWidth = GetDevicePenWidth();
+    c.penStyle = GetDevicePenStyle();
     c.fontHeight = GetDeviceFontHeight();
     c.rop2 = GetROP2();
     c.bkMode = GetBkMode();

@@ -57,6 +57,7 @@ TEST(Dc, SelectionReturnsThePreviousObjectAndCopiesTheDescription) {
     EXPECT_EQ(line.points[1].x, 10);
     EXPECT_EQ(line.pen.lopnStyle, static_cast<UINT>(PS_DASH));
     EXPECT_EQ(line.penWidth, 3);
+    EXPECT_EQ(line.penStyle, PS_SOLID);  // a dashed pen wider than 1 draws solid
     EXPECT_EQ(line.pen.lopnColor, RGB(255, 0, 0));
     EXPECT_EQ(line.brush.lbColor, RGB(0, 0, 255));
     EXPECT_EQ(line.rop2, R2_NOTXORPEN);
