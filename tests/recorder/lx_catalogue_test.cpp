@@ -572,3 +572,23 @@ TEST(LxAmp, TachoAnswersByMode) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Hex(const char* text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        hex += digits[*p >> 4];
+        hex += digits[*p & 15];
+    }
+    return hex;
+}
+
+// The names are CP932 bytes (half-width katakana single bytes), as an independent encoder gives.
+TEST(LxCatalogue, JapaneseNamesAreCp932) {
+    EXPECT_EQ(Hex(LxTachoModeName(0)), "cadfd9bd28b9deb0c429");
+    EXPECT_EQ(Hex(LxInputFormName(0)), "957395bd8d74");
+}
+
+}  // namespace

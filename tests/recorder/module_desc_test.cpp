@@ -386,3 +386,19 @@ TEST(ModuleDesc, NamedCasesAndPositionsOutsideTheRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModuleDesc, DisplayNamesAreCp932) {
+    std::string hex;
+    for (const unsigned char* p =
+             reinterpret_cast<const unsigned char*>(CreateModuleDesc(1)->GetDisplayName());
+         *p; ++p) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", *p);
+        hex += two;
+    }
+    EXPECT_EQ(hex, "44452d524944412081694443834183938376816a");  // full-width parentheses
+}
+
+}  // namespace
