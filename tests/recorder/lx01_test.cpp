@@ -9,6 +9,7 @@
 
 #include "platform/system_info.h"
 #include "platform/thread.h"
+#include "recorder/dove_header.h"
 #include "recorder/lx_catalogue.h"
 #include "recorder/ring_buffer.h"
 #include "tests/support/temp_dir.h"
@@ -286,6 +287,54 @@ TEST(Lx01, CommandLoopNeedsInputAndOutput) {
     CLX01 lx;
     ASSERT_EQ(lx.SetupChannels(4, 0, Inputs(2)), 0);
     EXPECT_FALSE(lx.MeasurementByCommand());
+}
+
+}  // namespace
+
+namespace {
+
+void ExpectBuiltInEntries(const CDoveHeader& h) {
+    const auto& e = h.GetEntries();
+    ASSERT_EQ(e.size(), 35u);
+    EXPECT_EQ(e.front().key, "DATASET");
+    EXPECT_EQ(e.back().key, "ID_END");
+    std::string v;
+    EXPECT_EQ(h.GetValue(v, "RATE", 0), 0);
+    EXPECT_EQ(v, "24000");
+    EXPECT_EQ(h.GetValue(v, "TIME", 0), 0);  // the first of the two TIME lines
+    EXPECT_EQ(v, "00:00:00.00");
+    EXPECT_EQ(h.GetValue(v, "SLOT1_AMP", 0), 0);
+    EXPECT_EQ(v, "AD_AMP");
+    EXPECT_EQ(h.GetValue(v, "SLOT2_AMP", 1), 0);
+    EXPECT_EQ(v, "8");
+    EXPECT_EQ(h.GetValue(v, "NUM_SERIES", 0), 0);
+    EXPECT_EQ(v, "8");
+    EXPECT_EQ(h.GetValue(v, "CH8_8", 1), 0);
+    EXPECT_EQ(v, "RANGE=5V");
+    EXPECT_EQ(h.GetValue(v, "MARK", 1), 0);
+    EXPECT_EQ(v.substr(0, 5), "96000");
+    EXPECT_EQ(h.GetValue(v, "DEVICE", 0), 0);
+    EXPECT_EQ(v, "DE-10");
+    // Lines after ID_END are not read.
+    v = "kept";
+    EXPECT_EQ(h.GetValue(v, "LX10_VERSION", 0), -1);
+    EXPECT_EQ(v, "kept");
+}
+
+TEST(Lx01, BuiltInHeaderParsesUpToIdEnd) {
+    CLX01 lx;
+    std::vector<char> header(static_cast<std::size_t>(lx.GetHeaderSize()));
+    lx.GetHeader(header.data(), lx.GetHeaderSize());
+    CDoveHeader parsed;
+    ASSERT_EQ(parsed.ParseText(std::string_view(header.data()), 0), 0);
+    ExpectBuiltInEntries(parsed);
+
+    // The copy to the PC reads back the same.
+    mvxtest::TempDir dir;
+    ASSERT_EQ(lx.CopyFile(1, "DIR", "TEST", 255, (dir.path() + "/").c_str(), "TEST    ", 0, 0), 1);
+    CDoveHeader loaded;
+    ASSERT_EQ(loaded.LoadFile(dir.File("TEST    .hdr")), 0);
+    ExpectBuiltInEntries(loaded);
 }
 
 }  // namespace
