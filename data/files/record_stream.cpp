@@ -1,0 +1,48 @@
+#include "data/files/record_stream.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsWholeFileWrite(const char* mode) { return mode && mode[0] == 'w' && !std::strchr(mode, '+'); }
+
+}  // namespace
+
+std::string CRecordStream::TemporaryPath(std::string_view path) {
+    // Beside the target, so the replacement is a rename within one folder; the suffix keeps it
+    // out of every "*.MX?" search.
+    return std::string(path) + ".~tmp";
+}
+
+plat::File* CRecordStream::Open(std::string_view path, const char* mode) {
+    Abandon();
+    failed_ = false;
+    if (IsWholeFileWrite(mode)) {
+        std::string temporary = TemporaryPath(path);
+        if (!file_.Open(temporary, mode)) return nullptr;
+        target_ = std::string(path);
+        temporary_ = std::move(temporary);
+        return &file_;
+    }
+    return file_.Open(path, mode) ? &file_ : nullptr;
+}
+
+bool CRecordStream::Close() {
+    if (!file_.IsOpen()) return false;
+    bool ok = !file_.Error() && file_.Flush();
+    ok = file_.Close() && ok;
+    if (temporary_.empty()) return ok;
+    ok = ok && !failed_ && plat::ReplaceFile(temporary_, target_);
+    if (!ok) plat::DeleteFile(temporary_);
+    target_.clear();
+    temporary_.clear();
+    return ok;
+}
+
+void CRecordStream::Abandon() {
+    if (!file_.IsOpen()) return;
+    file_.Close();
+    if (!temporary_.empty()) plat::DeleteFile(temporary_);
+    target_.clear();
+    temporary_.clear();
+}
