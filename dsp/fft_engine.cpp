@@ -1,0 +1,382 @@
+#include "dsp/fft_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kEngineCapacity = 32768;
+
+int LinesOf(int n) { return static_cast<int>(n * 0.390625 + 1.0); }
+
+int StepFor(int n, double overlapPercent) {
+    return n - static_cast<int>(std::floor(n * overlapPercent * 0.01 + 0.5));
+}
+
+void Clear(CComplex out[], int n) { std::fill(out, out + n, CComplex{}); }
+
+}  // namespace
+
+void ConjugateMultiply(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
+    for (int k = 0; k < count; ++k) out[k] = ComplexMultiply(ComplexConjugate(a[k]), b[k]);
+}
+
+CFftEngine::CFftEngine() : transform(kEngineCapacity), bufferX(1024), bufferY(1024) {
+    SetOctaveBands(1, 20.0f, 20000.0f);
+}
+
+CFftEngine::~CFftEngine() = default;
+
+int CFftEngine::SetFrame(int size, float overlapPercent) {
+    if (!transform.IsValidSize(size) || !std::isfinite(overlapPercent) ||
+        StepFor(size, overlapPercent) < 1) {
+        return -1;
+    }
+    frameSize = size;
+    overlap = overlapPercent;
+    bins = size / 2 + 1;
+    lines = LinesOf(size);
+    UpdateOutputCount();
+    sizeReady = false;
+    windowReady = false;
+    return outputCount;
+}
+
+int CFftEngine::UpdateOutputCount() {
+    switch (lineMode) {
+        case 0:
+            outputCount = LinesOf(frameSize);
+            break;
+        case 1:
+            outputCount = static_cast<int>(frameSize * 0.5 + 1.0);
+            break;
+        case 2:
+            outputCount = frameSize;
+            break;
+        default:
+            break;
+    }
+    return outputCount;
+}
+
+bool CFftEngine::SetWindow(int kind, float p1, float p2, float p3) {
+    if (kind < kFftWindowRectangular || kind > kFftWindowGaussian) return false;
+    windowKind = kind;
+    windowParams[0] = p1;
+    windowParams[1] = p2;
+    windowParams[2] = p3;
+    windowReady = false;
+    return true;
+}
+
+void CFftEngine::SetLineRange(int first, int last, bool limit) {
+    firstLine = first;
+    lastLine = last;
+    limitToMaxOrder = limit;
+}
+
+int CFftEngine::SetOrderAnalysis(int resolution, float order, int width, int) {
+    if (resolution <= 0 || !(order > 0.0f) || width <= 0 || std::fmod(width, 2.0) != 1.0) return -1;
+    orderResolution = resolution;
+    maxOrder = order;
+    orderWidth = width;
+    outputCount = static_cast<int>(std::floor(resolution * static_cast<double>(order))) + 1;
+    return outputCount;
+}
+
+int CFftEngine::SetOrderFrame(int resolution, float order) {
+    const double product = resolution * static_cast<double>(order) * 2.56;
+    if (!(product >= 4.0) || product > kEngineCapacity) return -1;
+    const int size = static_cast<int>(product);
+    if (!transform.IsValidSize(size)) return -1;
+    orderFactor = static_cast<float>(order * 2.56);
+    orderResolution = resolution;
+    maxOrder = order;
+    frameSize = size;
+    bins = size / 2 + 1;
+    lines = LinesOf(size);
+    UpdateOutputCount();
+    // A computation may already have sized the transform for another N.
+    sizeReady = false;
+    return static_cast<int>(resolution * static_cast<double>(order)) + 1;
+}
+
+int CFftEngine::SetOctaveBands(int bandsPerOctave, float fLow, float fHigh) {
+    if (bandsPerOctave <= 0 || !(fLow > 0.0f) || !(fHigh >= fLow) || !std::isfinite(fHigh)) return -1;
+    const int first = FrequencyToBand(fLow, bandsPerOctave);
+    const int last = FrequencyToBand(fHigh, bandsPerOctave);
+    const int count = last - first + 1;
+    if (count < 1) return -1;
+    bandTable.assign(count, OctaveBand{});
+    for (int j = 0; j < count; ++j) {
+        OctaveBand& band = bandTable[j];
+        band.index = first + j;
+        band.centre = static_cast<float>(BandCentre(band.index, bandsPerOctave));
+        BandEdges(&band.lower, &band.upper, band.index, bandsPerOctave);
+    }
+    firstBand = first;
+    lastBand = last;
+    bandCount = count;
+    outputCount = count;
+    return count;
+}
+
+void CFftEngine::Prepare() {
+    if (!sizeReady) {
+        transform.SetSize(frameSize);
+        bufferX.assign(frameSize, CComplex{});
+        bufferY.assign(frameSize, CComplex{});
+        scratchX.assign(frameSize, 0.0f);
+        scratchY.assign(frameSize, 0.0f);
+        sizeReady = true;
+        // The resize re-applied the window without its parameter; kinds 3 and 4 need it back.
+        windowReady = false;
+    }
+    if (!windowReady) {
+        transform.SetWindow(windowKind, false, windowParams[0], windowParams[1], windowParams[2]);
+        windowReady = true;
+    }
+}
+
+int CFftEngine::FrameStep() const { return StepFor(frameSize, overlap); }
+
+int CFftEngine::CountFrames(int n) const {
+    if (n < frameSize) return 0;
+    return (n - frameSize) / FrameStep() + 1;
+}
+
+void CFftEngine::ToMagnitudePhase(float magnitude[], float phase[], const CComplex X[]) const {
+    for (int k = 0; k < frameSize; ++k) {
+        magnitude[k] = static_cast<float>(ComplexAbs(X[k]));
+        phase[k] = static_cast<float>(ComplexArg(X[k]));
+    }
+}
+
+double CFftEngine::TransformWithBandPower(CComplex out[], const float x[]) {
+    Prepare();
+    transform.TransformFrame(out, x);
+    return BandPowerFromComplex(windowKind, firstLine, lastLine, lines, out, frameSize);
+}
+
+void CFftEngine::FrameCrossSpectrum(const float x[], const float y[]) {
+    transform.TransformFrame(bufferX.data(), x);
+    transform.TransformFrame(bufferY.data(), y);
+    ConjugateMultiply(bufferX.data(), frameSize, bufferX.data(), bufferY.data());
+}
+
+void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[]) {
+    Prepare();
+    FrameCrossSpectrum(x, y);
+    std::copy(bufferX.begin(), bufferX.end(), out);
+}
+
+void CFftEngine::FrameNormalizedCrossSpectrum(const float x[], const float y[]) {
+    const int n = frameSize;
+    auto normalise = [n](const float in[], float out[]) {
+        double mean = 0.0;
+        for (int i = 0; i < n; ++i) mean += in[i];
+        mean /= n;
+        double energy = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double v = in[i] - mean;
+            energy += v * v;
+        }
+        const double norm = energy > 0.0 ? std::sqrt(energy) : 1.0;
+        for (int i = 0; i < n; ++i) out[i] = static_cast<float>((in[i] - mean) / norm);
+    };
+    normalise(x, scratchX.data());
+    normalise(y, scratchY.data());
+    FrameCrossSpectrum(scratchX.data(), scratchY.data());
+}
+
+void CFftEngine::NormalizedCrossSpectrum(CComplex out[], const float x[], const float y[]) {
+    Prepare();
+    FrameNormalizedCrossSpectrum(x, y);
+    std::copy(bufferX.begin(), bufferX.end(), out);
+}
+
+void CFftEngine::AveragedCrossSpectrum(CComplex out[], int n, const float x[], const float y[], int mode,
+                                       int count) {
+    Prepare();
+    const int size = frameSize;
+    Clear(out, size);
+    const int step = FrameStep();
+    const int frames = CountFrames(n);
+    if (frames == 0) return;  // nothing to average: the spectrum stays zero
+    if (mode == 1) {
+        for (int j = 0; j < frames; ++j) {
+            FrameCrossSpectrum(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
+            for (int k = 0; k < size; ++k) out[k].AddAssign(bufferX[k]);
+        }
+        for (int k = 0; k < size; ++k) out[k].DivideAssignReal(frames);
+    } else if (mode == 2) {
+        const int K = count < 0 ? frames : count;
+        if (K < 1) return;
+        const double keep = 1.0 - 1.0 / K;
+        const double take = 1.0 / K;
+        for (int j = 0; j < K && j < frames; ++j) {
+            FrameCrossSpectrum(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
+            if (j == 0) {
+                std::copy(bufferX.begin(), bufferX.end(), out);
+                continue;
+            }
+            for (int k = 0; k < size; ++k)
+                out[k] = ComplexAdd(ComplexMultiplyReal(out[k], keep), ComplexMultiplyReal(bufferX[k], take));
+        }
+    }
+}
+
+namespace {
+
+CComplex SafeDivide(CComplex a, CComplex b) {
+    if (ComplexNorm(b) == 0.0) return {};
+    return ComplexDivide(a, b);
+}
+
+float SafeCoherence(CComplex gxy, CComplex gxx, CComplex gyy) {
+    const double d = ComplexAbs(ComplexMultiply(gxx, gyy));
+    if (d == 0.0) return 0.0f;
+    return static_cast<float>(ComplexNorm(gxy) / d);
+}
+
+}  // namespace
+
+void CFftEngine::TransferFunction(CComplex out[], const float x[], const float y[]) {
+    Prepare();
+    const int size = frameSize;
+    transform.TransformFrame(bufferX.data(), x);
+    transform.TransformFrame(bufferY.data(), y);
+    for (int k = 0; k < size; ++k) {
+        const CComplex cx = ComplexConjugate(bufferX[k]);
+        out[k] = SafeDivide(ComplexMultiply(cx, bufferY[k]), ComplexMultiply(cx, bufferX[k]));
+    }
+}
+
+void CFftEngine::AveragedTransferFunction(CComplex out[], int n, const float x[], const float y[], int mode,
+                                          int count) {
+    Prepare();
+    const int size = frameSize;
+    if (mode != 1 && mode != 2) {
+        Clear(out, size);
+        return;
+    }
+    std::vector<CComplex> gxx(size);
+    AveragedCrossSpectrum(gxx.data(), n, x, x, mode, count);
+    AveragedCrossSpectrum(out, n, x, y, mode, count);
+    for (int k = 0; k < size; ++k) out[k] = SafeDivide(out[k], gxx[k]);
+}
+
+void CFftEngine::Coherence(float out[], const float x[], const float y[]) {
+    Prepare();
+    const int size = frameSize;
+    transform.TransformFrame(bufferX.data(), x);
+    transform.TransformFrame(bufferY.data(), y);
+    for (int k = 0; k < size; ++k) {
+        const CComplex cx = ComplexConjugate(bufferX[k]);
+        const CComplex cy = ComplexConjugate(bufferY[k]);
+        out[k] = SafeCoherence(ComplexMultiply(cx, bufferY[k]), ComplexMultiply(cx, bufferX[k]),
+                               ComplexMultiply(cy, bufferY[k]));
+    }
+}
+
+void CFftEngine::AveragedCoherence(float out[], int n, const float x[], const float y[], int mode, int count) {
+    Prepare();
+    const int size = frameSize;
+    if (mode != 1 && mode != 2) {
+        std::fill(out, out + size, 0.0f);
+        return;
+    }
+    std::vector<CComplex> gxy(size), gxx(size), gyy(size);
+    AveragedCrossSpectrum(gxy.data(), n, x, y, mode, count);
+    AveragedCrossSpectrum(gxx.data(), n, x, x, mode, count);
+    AveragedCrossSpectrum(gyy.data(), n, y, y, mode, count);
+    for (int k = 0; k < size; ++k) out[k] = SafeCoherence(gxy[k], gxx[k], gyy[k]);
+}
+
+void CFftEngine::CentredRealParts(float out[], CComplex R[]) {
+    transform.TransformCentred(R, R);
+    for (int k = 0; k < frameSize; ++k) out[k] = static_cast<float>(R[k].re);
+}
+
+void CFftEngine::CrossCorrelation(float out[], const float x[], const float y[]) {
+    Prepare();
+    FrameNormalizedCrossSpectrum(x, y);
+    CentredRealParts(out, bufferX.data());
+}
+
+void CFftEngine::AveragedCrossCorrelation(float out[], int n, const float x[], const float y[], int mode,
+                                          int) {
+    Prepare();
+    const int size = frameSize;
+    const int frames = CountFrames(n);
+    if (mode != 1 || frames == 0) {
+        std::fill(out, out + size, 0.0f);
+        return;
+    }
+    const int step = FrameStep();
+    std::vector<CComplex> sum(size);
+    for (int j = 0; j < frames; ++j) {
+        FrameNormalizedCrossSpectrum(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
+        for (int k = 0; k < size; ++k) sum[k].AddAssign(bufferX[k]);
+    }
+    for (int k = 0; k < size; ++k) sum[k].DivideAssignReal(frames);
+    CentredRealParts(out, sum.data());
+}
+
+void CFftEngine::ApplyWeighting(float power[], int count, double df) const {
+    const double* table = weighting == 1 ? AWeightingTable : (weighting == 2 ? CWeightingTable : nullptr);
+    if (table == nullptr) return;
+    for (int k = 0; k < count; ++k)
+        power[k] = static_cast<float>(power[k] * std::pow(10.0, 0.1 * InterpolateTable(table, k * df)));
+}
+
+float CFftEngine::OrderSpectrum(float out[], float rotationHz, float rate, int n, const float samples[]) {
+    Prepare();
+    const int size = frameSize;
+    const int half = size / 2;
+    const int orders = static_cast<int>(std::floor(orderResolution * static_cast<double>(maxOrder))) + 1;
+    const double df = static_cast<double>(rate) / size;
+    std::vector<float> power(half + 1, 0.0f);
+    if (averaging.enabled == 0) {
+        if (n >= size) {
+            transform.PowerSpectrumFull(power.data(), samples);
+            ApplyWeighting(power.data(), half + 1, df);
+        }
+    } else if (averaging.mode == 0) {
+        const int step = static_cast<int>(std::floor((100.0 - overlap) * size * 0.01));
+        std::vector<float> frame(half + 1);
+        std::vector<double> sum(half + 1, 0.0);
+        int taken = 0;
+        // Bounded by the count as well, so a step of zero cannot loop for ever.
+        for (long start = 0; taken < averaging.count && start + size <= n; start += step) {
+            transform.PowerSpectrumFull(frame.data(), samples + start);
+            ApplyWeighting(frame.data(), half + 1, df);
+            for (int k = 0; k <= half; ++k) sum[k] += frame[k];
+            ++taken;
+        }
+        // Fewer frames than asked for are averaged over the frames taken.
+        const double divisor = taken > 0 ? taken : 1.0;
+        for (int k = 0; k <= half; ++k) power[k] = static_cast<float>(sum[k] / divisor);
+    }
+    const int h = (orderWidth - 1) / 2;
+    for (int i = 0; i < orders; ++i) {
+        const double position = i * static_cast<double>(rotationHz) / orderResolution / df + 0.5;
+        const double c = std::floor(position);
+        float value = 0.0f;
+        if (h == 0) {
+            if (c >= 0.0 && c <= half) value = power[static_cast<int>(c)];
+        } else if (c + h >= 0.0 && c - h <= half) {
+            const int centre = static_cast<int>(c);
+            for (int k = std::max(centre - h, 0); k <= std::min(centre + h, half); ++k)
+                value = std::max(value, power[k]);
+        }
+        out[i] = value;
+    }
+    int count = lines;
+    if (limitToMaxOrder) {
+        const double top = rotationHz * static_cast<double>(maxOrder) / df + 0.5;
+        if (top < count) count = std::max(-1, static_cast<int>(std::max(top, -1.0)) + h);
+    }
+    count = std::min(count, half + 1);
+    return static_cast<float>(BandPower(windowKind, firstLine, lastLine, count, power.data()));
+}

@@ -1,0 +1,96 @@
+// The discrete Fourier transform of every spectrum in the program: radix-2, in place, with a
+// sine table built by recurrence (its last bits fix those of every spectrum), a bit-reversal
+// table, a window applied to real frames and conversion to one-sided power lines.
+// The object owns its arrays, sized once for its capacity so that a size change never
+// allocates. One thread at a time; not copyable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "dsp/complex.h"
+
+// Window kinds as the graph settings store them.
+enum FftWindowKind : std::int32_t {
+    kFftWindowRectangular = 0,
+    kFftWindowHanning = 1,
+    kFftWindowFlatTop = 2,
+    kFftWindowExponential = 3,
+    kFftWindowGaussian = 4,
+};
+
+// Gain that multiplies every windowed sample (restores the window's coherent gain);
+// 0.0 for a kind outside 0 .. 4.
+double FftWindowGain(int kind);
+// Correction that brings a sum of power lines of a windowed frame to the signal's power:
+// 2/3 for Hanning, 0.2652346466811191 for flat-top, 1.0 for every other kind.
+double FftPowerCorrection(int kind);
+
+// Window builders: n points into w; nothing is written for n <= 0.
+void MakeHanningWindow(int n, double w[]);
+void MakeFlatTopWindow(int n, double w[]);
+void MakeExponentialWindow(int n, double w[], float p);
+void MakeGaussianWindow(int n, double w[], float p);
+
+class CFftTransform {
+public:
+    static constexpr int kMinCapacity = 32768;
+
+    explicit CFftTransform(int capacity = kMinCapacity);
+    ~CFftTransform();
+    CFftTransform(const CFftTransform&) = delete;
+    CFftTransform& operator=(const CFftTransform&) = delete;
+
+    // True for a power of two from 4 up to the capacity.
+    bool IsValidSize(int n) const;
+    // Changes N and rebuilds the tables, then re-applies the current window kind with
+    // parameter 0 (kinds 3 and 4 must set their window again). Nothing when n is the current
+    // size. A size that is not valid is refused (false) and the object stays as it was.
+    bool SetSize(int n, bool keepTables = false);
+    // Sets the window; without force an unchanged kind returns at once, except kinds 3 and
+    // 4 whose parameter changed. The two trailing parameters are accepted and ignored.
+    // False, with nothing changed, for a kind outside 0 .. 4.
+    bool SetWindow(int kind, bool force, double param, double unused1 = 0.0, double unused2 = 0.0);
+
+    static void MakeSineTable(int n, double table[]);
+    static void MakeBitReverse(int n, std::int32_t table[]);
+
+    // In-place forward transform of N values; no window, no scaling.
+    void Butterfly(CComplex data[]) const;
+    // out = the windowed, gained frame of N floats, transformed and divided by N.
+    void TransformFrame(CComplex out[], const float in[]) const;
+    // out = transform of in (no window, no scaling) with its halves swapped: index N/2 holds
+    // index 0.
+    void TransformCentred(CComplex out[], const CComplex in[]) const;
+    // N/2 + 1 power lines of a frame: |X0|², 4|Xk|², |X(N/2)|².
+    void PowerSpectrumFull(float out[], const float in[]) const;
+    // The frame of N floats becomes its power lines (|X0|², then 4|Xk|² up to N − 1); returns
+    // the overall power of lines 0 (counted twice) to trunc(N × 0.390625), corrected for the
+    // window.
+    double PowerSpectrum(float frame[]);
+
+    int GetSize() const { return size; }
+    int GetCapacity() const { return capacity; }
+    int GetWindowKind() const { return windowKind; }
+    double GetWindowParam() const { return windowParam; }
+    double GetWindowGain() const { return windowGain; }
+    const double* GetWindow() const { return window.get(); }
+    const double* GetSineTable() const { return sineTable.get(); }
+    const std::int32_t* GetBitReverse() const { return bitReverse.get(); }
+    // Counts every window build; lets callers see that an unchanged setting did no work.
+    int GetWindowBuildCount() const { return windowBuilds; }
+
+private:
+    void WindowInto(CComplex out[], const float in[]) const;
+
+    std::int32_t size = 1024;
+    std::int32_t capacity = kMinCapacity;
+    std::int32_t windowKind = kFftWindowHanning;
+    double windowParam = 0.0;
+    std::unique_ptr<std::int32_t[]> bitReverse;
+    std::unique_ptr<double[]> sineTable;
+    std::unique_ptr<double[]> window;
+    double windowGain = 2.0;
+    std::unique_ptr<CComplex[]> work;
+    int windowBuilds = 0;
+};
