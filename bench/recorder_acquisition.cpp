@@ -65,17 +65,6 @@ public:
     std::vector<SampleBlock> blocks;
 };
 
-struct BenchTrigChan {
-    int channel = -1;
-    double level = 0.0;
-    int type = 0;
-    int digitalBits = 0;
-};
-struct BenchTrigCond {
-    int validFlag = 5;
-    BenchTrigChan chan[3];
-};
-
 // Two never-firing conditions, so every sample of both channels is tested.
 void BM_DetectTriggersTwoConditions(benchmark::State& state) {
     BenchSource source(2);
@@ -86,12 +75,12 @@ void BM_DetectTriggersTwoConditions(benchmark::State& state) {
     }
     source.blocks[0].samples = a.data();
     source.blocks[1].samples = b.data();
-    BenchTrigCond on;
+    TrigCond on;
     on.validFlag = static_cast<int>(state.range(0));
     on.chan[0] = {0, 30000.0, kTriggerRise, 0};
     on.chan[1] = {1, 30000.0, kTriggerAbove, 0};
     CTriggerDetector d;
-    d.Setup(1, on, BenchTrigCond{}, 0, 0, 0, 0, 1.0 / 96.0, source);
+    d.Setup(1, on, TrigCond{}, 0, 0, 0, 0, 1.0 / 96.0, source);
     d.state = kTriggerWaitingStart;
     std::int32_t onCounter = 0, offCounter = 0;
     for (auto _ : state) {
