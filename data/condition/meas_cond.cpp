@@ -1,0 +1,250 @@
+#include "data/condition/meas_cond.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/condition/device_block.h"
+#include "data/condition/field_text.h"
+
+namespace {
+
+// Fields of the packed records are read and written by value only (they are not aligned).
+template <class T>
+struct ArrayValue {
+    std::int32_t count;
+    T* array;
+};
+
+// A fresh array of the source's count, each element given its defaults and then the source's
+// bytes; the old array is released. A source without an array (an inconsistent record) gives
+// an empty list.
+template <class T>
+ArrayValue<T> CopyArray(T* dstArray, std::int32_t srcCount, const T* srcArray) {
+    T* fresh = nullptr;
+    std::int32_t n = 0;
+    if (srcArray != nullptr && srcCount > 0) {
+        n = srcCount;
+        fresh = new T[n];
+        std::copy_n(srcArray, n, fresh);
+    }
+    delete[] dstArray;
+    return {n, fresh};
+}
+
+#define MVX_COPY_ARRAY(countField, arrayField)                                            \
+    do {                                                                                  \
+        const auto copied = CopyArray(dst->arrayField, src->countField, src->arrayField); \
+        dst->countField = copied.count;                                                   \
+        dst->arrayField = copied.array;                                                   \
+    } while (0)
+
+template <class Cond>
+void ResetCommon(Cond& cond) {
+    std::memset(cond.id, 0, sizeof(cond.id));
+    std::memset(cond.version, 0, sizeof(cond.version));
+    std::memset(cond.makeDate, 0, sizeof(cond.makeDate));
+    std::memcpy(cond.makeDate, "0000/00/00", 10);
+    cond.acqTime = 1;
+    cond.redrawCycle = 1000;
+    cond.mode = 0;
+    cond.numOfModule = 0;
+    cond.pModInfo = nullptr;
+    cond.numOfMchannel = 0;
+    cond.pMchanInfo = nullptr;
+    cond.preTrigMsec = 0;
+    cond.pstTrigMsec = 0;
+    cond.offTrigDelayTime = 0;
+    for (char* text : {cond.memo1, cond.memo2, cond.memo3, cond.memo4, cond.memo5, cond.comment})
+        std::memset(text, 0, 1001);
+    cond.RepeatTrig_ContinuousDataFlag = 1;
+    std::memset(cond.reserved, 0, sizeof(cond.reserved));
+}
+
+template <class Cond>
+void InitGxForm(Cond& cond) {
+    ResetCommon(cond);
+    cond.hardware = 0;
+    cond.fanMode = 0;
+}
+
+template <class Cond>
+void FreeGxForm(Cond& cond) {
+    delete[] cond.pModInfo;
+    cond.pModInfo = nullptr;
+    cond.numOfModule = 0;
+    delete[] cond.pMchanInfo;
+    cond.pMchanInfo = nullptr;
+    cond.numOfMchannel = 0;
+}
+
+// Texts and fixed fields shared by every form of the condition.
+template <class Cond>
+void CopyScalars(Cond& dst, const Cond& src) {
+    CopyFieldText(dst.id, src.id);
+    CopyFieldText(dst.version, src.version);
+    dst.hardware = src.hardware;
+    CopyFieldText(dst.makeDate, src.makeDate);
+    dst.acqTime = src.acqTime;
+    dst.redrawCycle = src.redrawCycle;
+    dst.mode = src.mode;
+    dst.DevInfo = src.DevInfo;
+    dst.onnTrigger = src.onnTrigger;
+    dst.offTrigger = src.offTrigger;
+    dst.preTrigMsec = src.preTrigMsec;
+    dst.pstTrigMsec = src.pstTrigMsec;
+    dst.offTrigDelayTime = src.offTrigDelayTime;
+    CopyFieldText(dst.memo1, src.memo1);
+    CopyFieldText(dst.memo2, src.memo2);
+    CopyFieldText(dst.memo3, src.memo3);
+    CopyFieldText(dst.memo4, src.memo4);
+    CopyFieldText(dst.memo5, src.memo5);
+    CopyFieldText(dst.comment, src.comment);
+    dst.SaveInfo = src.SaveInfo;
+    dst.fanMode = src.fanMode;
+    dst.trigNumInfo = src.trigNumInfo;
+    dst.RepeatTrig_ContinuousDataFlag = src.RepeatTrig_ContinuousDataFlag;
+    std::memcpy(dst.reserved, src.reserved, sizeof(dst.reserved));
+}
+
+template <class Cond>
+Cond* CopyGxForm(Cond* dst, const Cond* src) {
+    if (dst == nullptr || src == nullptr || dst == src) return dst;
+    CopyScalars(*dst, *src);
+    MVX_COPY_ARRAY(numOfModule, pModInfo);
+    MVX_COPY_ARRAY(numOfMchannel, pMchanInfo);
+    return dst;
+}
+
+template <class T>
+int FindFirstKey(const T* array, std::int32_t count, int channelId) {
+    if (array == nullptr) return -1;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t key;
+        std::memcpy(&key, &array[i], sizeof(key));  // every list's first field is its channel id
+        if (key == channelId) return i;
+    }
+    return -1;
+}
+
+int KindOfChannel(int channelId) {
+    return channelId / 65536;
+}
+
+// Lookup over the after-info's lists, shared by both layouts; false when the kind lives in
+// the condition's own lists.
+bool FindAfterInfoChannel(const AfterInfo* after, int channelId, int* index) {
+    switch (KindOfChannel(channelId)) {
+        case 1:
+            *index = after ? FindFirstKey(after->pVchanInfo, after->numOfVchannel, channelId) : -1;
+            return true;
+        case 2:
+        case 3:
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+            *index =
+                after ? FindFirstKey(after->pResampledChanInfo, after->numOfResampledChan, channelId) : -1;
+            return true;
+        case 7:
+            *index = after ? FindFirstKey(after->pCchanInfo, after->numOfCchannel, channelId) : -1;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+MeasCond::MeasCond(const MeasCond& other) : MeasCondFields() {
+    CopyMeasCondGx(this, &other);
+}
+MeasCond& MeasCond::operator=(const MeasCond& other) {
+    return *CopyMeasCondGx(this, &other);
+}
+MeasCond::~MeasCond() {
+    FreeMeasCondGx(*this);
+}
+
+GxMeasCond::GxMeasCond(const GxMeasCond& other) : MeasCondFields() {
+    CopyMeasCondGx(this, &other);
+}
+GxMeasCond& GxMeasCond::operator=(const GxMeasCond& other) {
+    return *CopyMeasCondGx(this, &other);
+}
+GxMeasCond::~GxMeasCond() {
+    FreeMeasCondGx(*this);
+}
+
+LxMeasCond::LxMeasCond(const LxMeasCond& other) {
+    CopyMeasCondLx(this, &other);
+}
+LxMeasCond& LxMeasCond::operator=(const LxMeasCond& other) {
+    return *CopyMeasCondLx(this, &other);
+}
+LxMeasCond::~LxMeasCond() {
+    FreeMeasCondLx(*this);
+}
+
+void InitMeasCondGx(MeasCond& cond) {
+    InitGxForm(cond);
+}
+void InitMeasCondGx(GxMeasCond& cond) {
+    InitGxForm(cond);
+}
+
+void InitMeasCondLx(LxMeasCond& cond) {
+    ResetCommon(cond);
+    cond.hardware = 1;
+    cond.numOfOchannel = 0;
+    cond.pOchanInfo = nullptr;
+    cond.fanMode = 0;
+}
+
+void FreeMeasCondGx(MeasCond& cond) {
+    FreeGxForm(cond);
+}
+void FreeMeasCondGx(GxMeasCond& cond) {
+    FreeGxForm(cond);
+}
+
+void FreeMeasCondLx(LxMeasCond& cond) {
+    FreeGxForm(cond);
+    delete[] cond.pOchanInfo;
+    cond.pOchanInfo = nullptr;
+    cond.numOfOchannel = 0;
+}
+
+MeasCond* CopyMeasCondGx(MeasCond* dst, const MeasCond* src) {
+    return CopyGxForm(dst, src);
+}
+GxMeasCond* CopyMeasCondGx(GxMeasCond* dst, const GxMeasCond* src) {
+    return CopyGxForm(dst, src);
+}
+
+LxMeasCond* CopyMeasCondLx(LxMeasCond* dst, const LxMeasCond* src) {
+    if (dst == nullptr || src == nullptr || dst == src) return dst;
+    CopyScalars(*dst, *src);
+    dst->lxAuxId = src->lxAuxId;
+    dst->lxAuxValue = src->lxAuxValue;
+    std::memcpy(dst->lxAuxReserved, src->lxAuxReserved, sizeof(dst->lxAuxReserved));
+    MVX_COPY_ARRAY(numOfModule, pModInfo);
+    MVX_COPY_ARRAY(numOfMchannel, pMchanInfo);
+    MVX_COPY_ARRAY(numOfOchannel, pOchanInfo);
+    return dst;
+}
+
+int FindChanIndexLx(const LxMeasCond* cond, const AfterInfo* after, int channelId) {
+    int index = -1;
+    if (FindAfterInfoChannel(after, channelId, &index)) return index;
+    if (cond == nullptr) return -1;
+    if (KindOfChannel(channelId) == 4) return FindFirstKey(cond->pOchanInfo, cond->numOfOchannel, channelId);
+    return FindFirstKey(cond->pMchanInfo, cond->numOfMchannel, channelId);
+}
+
+int FindChanIndexGx(const GxMeasCond* cond, const AfterInfo* after, int channelId) {
+    int index = -1;
+    if (FindAfterInfoChannel(after, channelId, &index)) return index;
+    if (cond == nullptr) return -1;
+    return FindFirstKey(cond->pMchanInfo, cond->numOfMchannel, channelId);
+}
