@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/files/record_stream.h"
 #include "data/util/text_scan.h"
 #include "platform/file.h"
 #include "platform/text.h"
@@ -143,12 +144,11 @@ int CDoveHeader::ReplaceEntry(const KeyValuesEntry& entry) {
 }
 
 int CDoveHeader::SaveFile(std::string_view path) {
-    // Written beside the target and put in its place only when complete, so a failed write
+    // The header replaces the file only once it is completely written, so a failed write
     // leaves the earlier header as it was.
-    const std::string target(path);
-    const std::string temporary = target + ".tmp";
-    plat::File file;
-    bool ok = file.Open(temporary, "wt");
+    CRecordStream stream;
+    plat::File* file = stream.Open(path, "wt");
+    bool ok = file != nullptr;
     if (ok) {
         for (const KeyValuesEntry& e : entries_) {
             std::string line = e.key;
@@ -157,14 +157,12 @@ int CDoveHeader::SaveFile(std::string_view path) {
                 line += e.values[i];
             }
             line += '\n';
-            ok = ok && file.WriteText(line);
+            if (!file->WriteText(line)) stream.MarkFailed();
         }
-        ok = file.Close() && ok;
-        ok = ok && plat::ReplaceFile(temporary, target);
-        if (!ok) plat::DeleteFile(temporary);
+        ok = stream.Close();
     }
     if (!ok) {
-        errorInfo_ = {kErrorDoveWrite, target};
+        errorInfo_ = {kErrorDoveWrite, std::string(path)};
         return -1;
     }
     return 0;

@@ -26,6 +26,8 @@ public:
     virtual int Run();
 
     CWnd* m_pMainWnd = nullptr;
+    // The title of the framework's own boxes (validation messages), CP932.
+    std::string m_pszAppName;
     // The command-line arguments after the program name, CP932.
     std::vector<std::string> m_args;
 };

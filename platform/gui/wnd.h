@@ -134,6 +134,9 @@ public:
 protected:
     // For controls and dialogs: takes over a window made by the backend.
     void Attach(std::unique_ptr<plat::gui_detail::WndImpl> impl, CWnd* parent, UINT id);
+    // Hands the live window to another object under the same handle (DDX_Control).
+    std::unique_ptr<plat::gui_detail::WndImpl> TakeOver();
+    void AdoptWindow(std::unique_ptr<plat::gui_detail::WndImpl> impl, HWND hwnd, CWnd* parent, UINT id);
 
 private:
     friend struct plat::gui_detail::WndImpl;

@@ -134,6 +134,12 @@ private:
 
 WndImpl::~WndImpl() = default;
 
+void WndImpl::SetText(const QString& text) {
+    if (widget) widget->setWindowTitle(text);
+}
+
+QString WndImpl::Text() const { return widget ? widget->windowTitle() : QString(); }
+
 bool WndImpl::SyncBackingSize() {
     if (!hasBacking || !widget) return false;
     const QSize size = widget->size().expandedTo(QSize(1, 1));
@@ -180,6 +186,14 @@ void UnregisterWindow(CWnd* wnd) {
     std::lock_guard<std::mutex> lock(g_tableLock);
     g_windows.erase(wnd->m_hWnd);
     wnd->m_hWnd = nullptr;
+}
+
+CWnd* WindowOfWidget(const QWidget* widget) {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    for (const auto& [hwnd, wnd] : g_windows) {
+        if (wnd->impl() && wnd->impl()->widget == widget) return wnd;
+    }
+    return nullptr;
 }
 
 QWidget* ParentWidget(CWnd* parent) { return parent && parent->impl() ? parent->impl()->widget.data() : nullptr; }
@@ -272,6 +286,22 @@ void CWnd::Attach(std::unique_ptr<WndImpl> impl, CWnd* parent, UINT id) {
     RegisterWindow(this, impl_.get());
 }
 
+std::unique_ptr<WndImpl> CWnd::TakeOver() {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    m_hWnd = nullptr;
+    return std::move(impl_);
+}
+
+void CWnd::AdoptWindow(std::unique_ptr<WndImpl> impl, HWND hwnd, CWnd* parent, UINT id) {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    impl_ = std::move(impl);
+    impl_->owner = this;
+    m_hWnd = hwnd;
+    parent_ = parent;
+    id_ = static_cast<int>(id);
+    g_windows[hwnd] = this;
+}
+
 BOOL CWnd::DestroyWindow() {
     if (!impl_) return FALSE;
     SendMessage(WM_DESTROY);
@@ -280,8 +310,13 @@ BOOL CWnd::DestroyWindow() {
     impl->timers.clear();
     impl->dc.reset();
     if (auto* host = dynamic_cast<HostWidget*>(impl->widget.data())) host->Detach();
-    // Children of this window go with its widget; their objects see the widget vanish.
-    delete impl->widget.data();
+    // The widget goes at the next turn of the loop: a window may be destroyed from inside
+    // one of its own handlers. Children of this window go with it; their objects see the
+    // widget vanish.
+    if (QWidget* widget = impl->widget.data()) {
+        widget->hide();
+        QTimer::singleShot(0, widget, [widget] { delete widget; });
+    }
     impl.reset();
     // Closing the main window ends the program's message loop.
     if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) {
@@ -423,13 +458,12 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 BOOL CWnd::IsWindowEnabled() const { return impl_ && impl_->widget && impl_->widget->isEnabled(); }
 
 void CWnd::SetWindowText(std::string_view text) {
-    if (!impl_ || !impl_->widget) return;
-    impl_->widget->setWindowTitle(ToQString(text));
+    if (impl_) impl_->SetText(ToQString(text));
 }
 
 std::string CWnd::GetWindowText() const {
-    if (!impl_ || !impl_->widget) return {};
-    return FromQString(impl_->widget->windowTitle());
+    if (!impl_) return {};
+    return FromQString(impl_->Text());
 }
 
 CWnd* CWnd::GetDlgItem(int id) const {
@@ -471,12 +505,7 @@ CWnd* CWnd::SetFocus() {
 
 CWnd* CWnd::GetFocus() {
     QWidget* focus = QApplication::focusWidget();
-    if (!focus) return nullptr;
-    std::lock_guard<std::mutex> lock(g_tableLock);
-    for (const auto& [hwnd, wnd] : g_windows) {
-        if (wnd->impl_ && wnd->impl_->widget == focus) return wnd;
-    }
-    return nullptr;
+    return focus ? WindowOfWidget(focus) : nullptr;
 }
 
 namespace {

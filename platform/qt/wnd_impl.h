@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/gui/wnd.h"
 
@@ -35,6 +36,10 @@ struct WndImpl {
     // Runs OnPaint into the backing image for the dirty area and shows it.
     void RunPaint();
     void QueuePaint(const QRect& area, bool erase);
+
+    // The window's text: a title for windows, the contents or label for controls.
+    virtual void SetText(const QString& text);
+    virtual QString Text() const;
 };
 
 // Gives the window its handle and widget and enters it into the handle table.
@@ -48,6 +53,11 @@ QString ToQString(std::string_view cp932);
 std::string FromQString(const QString& text);
 QRect ToQRect(const RECT& r);
 RECT FromQRect(const QRect& r);
+
+// The window object of a widget, or null.
+CWnd* WindowOfWidget(const QWidget* widget);
+// The radio buttons of the group that starts at `first`, in order.
+std::vector<CWnd*> RadioGroup(CWnd* first);
 
 // Win32 encodings of Qt input.
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

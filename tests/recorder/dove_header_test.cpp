@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/record_stream.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 
@@ -228,7 +229,7 @@ TEST(DoveHeader, SaveWritesLinesAndReadsBack) {
     EXPECT_EQ(
         mvxtest::ReadBytes(path),
         "DATASET T_00001_A_001\r\nDATA\r\nSLOT1_AMP AD_AMP,8, , \r\nID_END\r\nLX10_VERSION  , , , \r\n");
-    EXPECT_FALSE(plat::FileExists(path + ".tmp"));
+    EXPECT_FALSE(plat::FileExists(CRecordStream::TemporaryPath(path)));
 
     // Saving again replaces the file as a whole.
     header.Clear();
@@ -261,6 +262,16 @@ TEST(DoveHeader, FileFailuresKeepCodeAndPath) {
     EXPECT_EQ(header.GetErrorInfo().code, 25);
     EXPECT_EQ(header.GetErrorInfo().detail, unwritable);
     EXPECT_EQ(header.GetEntries().size(), 1u);
+
+    // The file cannot be put in place (a folder has the name): nothing is left behind.
+    const std::string folder = dir.File("sub");
+    ASSERT_TRUE(plat::CreateFolder(folder));
+    header = CDoveHeader();
+    header.SetEntry(Entry("A", {"1"}), 1);
+    EXPECT_EQ(header.SaveFile(folder), -1);
+    EXPECT_EQ(header.GetErrorInfo().code, 25);
+    EXPECT_TRUE(plat::FolderExists(folder));
+    EXPECT_FALSE(plat::FileExists(CRecordStream::TemporaryPath(folder)));
 
     // A later success does not clear the record.
     EXPECT_EQ(header.SaveFile(dir.File("ok.hdr")), 0);

@@ -1,0 +1,208 @@
+#include "platform/gui/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/win_app.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr UINT kTemplateId = 9001;
+constexpr int kEditName = 1001;
+constexpr int kEditCount = 1002;
+constexpr int kComboKind = 1003;
+constexpr int kCheckOn = 1004;
+constexpr int kRadioA = 1005;
+constexpr int kRadioB = 1006;
+constexpr int kRadioX = 1007;
+constexpr int kRadioY = 1008;
+constexpr int kEditRate = 1009;
+
+const DlgTemplate kTemplates[] = {
+    {kTemplateId,
+     "試験条件",
+     200,
+     120,
+     "ＭＳ Ｐゴシック",
+     9,
+     {
+         {DlgItemKind::Static, -1, "名前(&N):", 7, 7, 40, 8},
+         {DlgItemKind::Edit, kEditName, "", 50, 5, 80, 12, ES_AUTOHSCROLL},
+         {DlgItemKind::Edit, kEditCount, "", 50, 20, 40, 12},
+         {DlgItemKind::ComboBox, kComboKind, "", 50, 35, 80, 60, CBS_DROPDOWNLIST},
+         {DlgItemKind::CheckBox, kCheckOn, "有効", 50, 50, 60, 10},
+         {DlgItemKind::RadioButton, kRadioA, "A", 7, 65, 30, 10, WS_GROUP},
+         {DlgItemKind::RadioButton, kRadioB, "B", 40, 65, 30, 10},
+         {DlgItemKind::RadioButton, kRadioX, "X", 7, 80, 30, 10, WS_GROUP},
+         {DlgItemKind::RadioButton, kRadioY, "Y", 40, 80, 30, 10},
+         {DlgItemKind::Edit, kEditRate, "", 100, 80, 40, 12},
+         {DlgItemKind::PushButton, IDOK, "OK", 90, 100, 50, 14, BS_DEFPUSHBUTTON},
+         {DlgItemKind::PushButton, IDCANCEL, "キャンセル", 145, 100, 50, 14},
+     }},
+};
+
+class ConditionDlg : public CDialog {
+public:
+    ConditionDlg() : CDialog(kTemplateId) {}
+    std::string name = "ABC";
+    int count = 5;
+    int kind = 1;
+    int on = 1;
+    int first = 1;
+    int second = 0;
+    double rate = 0.25;
+    CComboBox m_comboKind;
+
+    BOOL OnInitDialog() override {
+        // Controls are filled before the exchange, as the program's dialogs do.
+        auto* combo = static_cast<CComboBox*>(GetDlgItem(kComboKind));
+        combo->AddString("電圧");
+        combo->AddString("ひずみ");
+        combo->AddString("温度");
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Control(pDX, kComboKind, m_comboKind);
+        DDX_Text(pDX, kEditName, name);
+        DDV_MaxChars(pDX, name, 8);
+        DDX_Text(pDX, kEditCount, count);
+        DDV_MinMaxInt(pDX, count, 1, 64);
+        DDX_CBIndex(pDX, kComboKind, kind);
+        DDX_Check(pDX, kCheckOn, on);
+        DDX_Radio(pDX, kRadioA, first);
+        DDX_Radio(pDX, kRadioX, second);
+        DDX_Text(pDX, kEditRate, rate);
+    }
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { plat::RegisterDialogTemplates(kTemplates, 1); }
+};
+
+TEST_F(DialogTest, ExchangesValuesBothWaysWithoutShowingAWindow) {
+    plat::ScopedDialogResponder responder;
+    bool checked = false;
+    responder.On(kTemplateId, [&](CDialog& dlg) {
+        // Members reached the controls.
+        EXPECT_EQ(dlg.GetDlgItemText(kEditName), "ABC");
+        EXPECT_EQ(dlg.GetDlgItemText(kEditCount), "5");
+        EXPECT_EQ(dlg.GetDlgItemText(kComboKind), "ひずみ");
+        EXPECT_EQ(dlg.IsDlgButtonChecked(kCheckOn), BST_CHECKED);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(kRadioB), BST_CHECKED);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(kRadioX), BST_CHECKED);
+        EXPECT_EQ(dlg.GetDlgItemText(kEditRate), "0.25");
+        EXPECT_FALSE(dlg.IsWindowVisible());
+        checked = true;
+
+        dlg.SetDlgItemText(kEditName, "ｼｹﾝ01");
+        dlg.SetDlgItemText(kEditCount, " 12 ");
+        static_cast<CComboBox*>(dlg.GetDlgItem(kComboKind))->Choose(2);
+        static_cast<CButton*>(dlg.GetDlgItem(kCheckOn))->Click();
+        static_cast<CButton*>(dlg.GetDlgItem(kRadioA))->Click();
+        // The second group is its own: a click in it leaves the first alone.
+        static_cast<CButton*>(dlg.GetDlgItem(kRadioY))->Click();
+        dlg.SetDlgItemText(kEditRate, "1e3");
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    ConditionDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dlg.name, "ｼｹﾝ01");
+    EXPECT_EQ(dlg.count, 12);
+    EXPECT_EQ(dlg.kind, 2);
+    EXPECT_EQ(dlg.on, 0);
+    EXPECT_EQ(dlg.first, 0);
+    EXPECT_EQ(dlg.second, 1);
+    EXPECT_DOUBLE_EQ(dlg.rate, 1000.0);
+    ASSERT_EQ(responder.asked().size(), 1u);
+    EXPECT_EQ(responder.asked()[0].caption, "試験条件");
+    EXPECT_EQ(responder.asked()[0].result, IDOK);
+}
+
+TEST_F(DialogTest, ValueBeyondItsLimitKeepsTheDialogOpenWithTheMessage) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        // 9 CP932 bytes in 6 characters: the limit counts bytes.
+        {kEditName, "日本語ﾃｽﾄ", "8 文字以内で入力してください。"},
+        {kEditCount, "65", "1 から 64 までの整数を入力してください。"},
+        {kEditCount, "12x", "整数を入力してください。"},
+        {kEditRate, "", "数値を入力してください。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        plat::ScopedMessageBoxResponder boxes;
+        plat::ScopedDialogResponder responder;
+        bool stayedOpen = false;
+        responder.On(kTemplateId, [&](CDialog& dlg) {
+            dlg.SetDlgItemText(c.id, c.text);
+            plat::PressDialogButton(dlg, IDOK);
+            stayedOpen = !dlg.HasEnded();
+            plat::PressDialogButton(dlg, IDCANCEL);
+        });
+        ConditionDlg dlg;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, c.message);
+        EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
+    }
+}
+
+TEST_F(DialogTest, UnansweredDialogIsCancelledAndUnknownTemplateFails) {
+    plat::ScopedDialogResponder responder;
+    ConditionDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(responder.asked().size(), 1u);
+    EXPECT_FALSE(responder.asked()[0].answered);
+    CDialog unknown(12345);
+    EXPECT_EQ(unknown.DoModal(), -1);
+}
+
+class TickWnd : public CWnd {
+public:
+    int ticks = 0;
+    void OnTimer(UINT_PTR) override { ++ticks; }
+};
+
+TEST_F(DialogTest, TimersKeepFiringWhileAModalDialogRuns) {
+    TickWnd frame;
+    ASSERT_TRUE(frame.Create("frame", 0, RECT{0, 0, 50, 50}, nullptr));
+    frame.SetTimer(1001, 5);
+    plat::ScopedDialogResponder responder;
+    responder.On(kTemplateId, [&](CDialog& dlg) {
+        plat::PumpMessagesFor(3000, [](void* p) { return static_cast<TickWnd*>(p)->ticks >= 3; }, &frame);
+        plat::PressDialogButton(dlg, IDCANCEL);
+    });
+    ConditionDlg dlg;
+    dlg.DoModal();
+    EXPECT_GE(frame.ticks, 3);
+}
+
+class SelfDeletingDlg : public CDialog {
+public:
+    explicit SelfDeletingDlg(bool* deleted) : CDialog(kTemplateId), deleted_(deleted) {}
+    ~SelfDeletingDlg() override { *deleted_ = true; }
+    void OnCancel() override { DestroyWindow(); }
+    void PostNcDestroy() override { delete this; }
+
+private:
+    bool* deleted_;
+};
+
+TEST_F(DialogTest, ModelessDialogMayDestroyItselfFromItsHandler) {
+    bool deleted = false;
+    auto* dlg = new SelfDeletingDlg(&deleted);
+    ASSERT_TRUE(dlg->Create(kTemplateId));
+    HWND hwnd = dlg->m_hWnd;
+    static_cast<CButton*>(dlg->GetDlgItem(IDCANCEL))->Click();
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(IsWindow(hwnd));
+    plat::PumpMessages();
+}
+
+}  // namespace
