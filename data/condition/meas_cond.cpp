@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
+#include "data/condition/condition_fields.h"
 #include "data/condition/device_block.h"
-#include "data/condition/field_text.h"
 
 namespace {
 
@@ -39,30 +40,8 @@ ArrayValue<T> CopyArray(T* dstArray, std::int32_t srcCount, const T* srcArray) {
     } while (0)
 
 template <class Cond>
-void ResetCommon(Cond& cond) {
-    std::memset(cond.id, 0, sizeof(cond.id));
-    std::memset(cond.version, 0, sizeof(cond.version));
-    std::memset(cond.makeDate, 0, sizeof(cond.makeDate));
-    std::memcpy(cond.makeDate, "0000/00/00", 10);
-    cond.acqTime = 1;
-    cond.redrawCycle = 1000;
-    cond.mode = 0;
-    cond.numOfModule = 0;
-    cond.pModInfo = nullptr;
-    cond.numOfMchannel = 0;
-    cond.pMchanInfo = nullptr;
-    cond.preTrigMsec = 0;
-    cond.pstTrigMsec = 0;
-    cond.offTrigDelayTime = 0;
-    for (char* text : {cond.memo1, cond.memo2, cond.memo3, cond.memo4, cond.memo5, cond.comment})
-        std::memset(text, 0, 1001);
-    cond.RepeatTrig_ContinuousDataFlag = 1;
-    std::memset(cond.reserved, 0, sizeof(cond.reserved));
-}
-
-template <class Cond>
 void InitGxForm(Cond& cond) {
-    ResetCommon(cond);
+    ResetConditionHead(cond);
     cond.hardware = 0;
     cond.fanMode = 0;
 }
@@ -77,32 +56,13 @@ void FreeGxForm(Cond& cond) {
     cond.numOfMchannel = 0;
 }
 
-// Texts and fixed fields shared by every form of the condition.
+// Texts and fixed fields shared by the RO-1 and LX forms.
 template <class Cond>
 void CopyScalars(Cond& dst, const Cond& src) {
-    CopyFieldText(dst.id, src.id);
-    CopyFieldText(dst.version, src.version);
-    dst.hardware = src.hardware;
-    CopyFieldText(dst.makeDate, src.makeDate);
-    dst.acqTime = src.acqTime;
-    dst.redrawCycle = src.redrawCycle;
-    dst.mode = src.mode;
+    CopyHead(dst, src);
     dst.DevInfo = src.DevInfo;
-    dst.onnTrigger = src.onnTrigger;
-    dst.offTrigger = src.offTrigger;
-    dst.preTrigMsec = src.preTrigMsec;
-    dst.pstTrigMsec = src.pstTrigMsec;
-    dst.offTrigDelayTime = src.offTrigDelayTime;
-    CopyFieldText(dst.memo1, src.memo1);
-    CopyFieldText(dst.memo2, src.memo2);
-    CopyFieldText(dst.memo3, src.memo3);
-    CopyFieldText(dst.memo4, src.memo4);
-    CopyFieldText(dst.memo5, src.memo5);
-    CopyFieldText(dst.comment, src.comment);
-    dst.SaveInfo = src.SaveInfo;
+    CopyTail(dst, src);
     dst.fanMode = src.fanMode;
-    dst.trigNumInfo = src.trigNumInfo;
-    dst.RepeatTrig_ContinuousDataFlag = src.RepeatTrig_ContinuousDataFlag;
     std::memcpy(dst.reserved, src.reserved, sizeof(dst.reserved));
 }
 
@@ -194,7 +154,7 @@ void InitMeasCondGx(GxMeasCond& cond) {
 }
 
 void InitMeasCondLx(LxMeasCond& cond) {
-    ResetCommon(cond);
+    ResetConditionHead(cond);
     cond.hardware = 1;
     cond.numOfOchannel = 0;
     cond.pOchanInfo = nullptr;
