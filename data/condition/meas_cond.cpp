@@ -6,6 +6,7 @@
 
 #include "data/condition/condition_fields.h"
 #include "data/condition/device_block.h"
+#include "data/util/channel_id.h"
 
 namespace {
 
@@ -86,15 +87,11 @@ int FindFirstKey(const T* array, std::int32_t count, int channelId) {
     return -1;
 }
 
-int KindOfChannel(int channelId) {
-    return channelId / 65536;
-}
-
 // Lookup over the after-info's lists, shared by both layouts; false when the kind lives in
 // the condition's own lists.
 bool FindAfterInfoChannel(const AfterInfo* after, int channelId, int* index) {
-    switch (KindOfChannel(channelId)) {
-        case 1:
+    switch (GetChannelKind(channelId)) {
+        case kChanKindVirtual:
             *index = after ? FindFirstKey(after->pVchanInfo, after->numOfVchannel, channelId) : -1;
             return true;
         case 2:
@@ -198,7 +195,8 @@ int FindChanIndexLx(const LxMeasCond* cond, const AfterInfo* after, int channelI
     int index = -1;
     if (FindAfterInfoChannel(after, channelId, &index)) return index;
     if (cond == nullptr) return -1;
-    if (KindOfChannel(channelId) == 4) return FindFirstKey(cond->pOchanInfo, cond->numOfOchannel, channelId);
+    if (GetChannelKind(channelId) == kChanKindOutput)
+        return FindFirstKey(cond->pOchanInfo, cond->numOfOchannel, channelId);
     return FindFirstKey(cond->pMchanInfo, cond->numOfMchannel, channelId);
 }
 
