@@ -32,3 +32,9 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+class CWnd;
+namespace plat {
+// A copy of a window's backing image (the picture its drawing left), for tests and the clipboard.
+bool CopyWindowPicture(CWnd& wnd, CImageDC& into);
+}  // namespace plat

@@ -62,3 +62,15 @@ long CImageDC::CountDifferentPixels(const CImageDC& other, int tolerance) const 
     }
     return count;
 }
+
+#include "platform/qt/wnd_impl.h"
+
+namespace plat {
+bool CopyWindowPicture(CWnd& wnd, CImageDC& into) {
+    auto* impl = wnd.impl();
+    if (!impl || !impl->hasBacking) return false;
+    into.impl()->image = impl->backing.copy();
+    into.impl()->dc = std::make_unique<gui_detail::CRasterDC>(&into.impl()->image);
+    return true;
+}
+}  // namespace plat
