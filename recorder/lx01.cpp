@@ -361,21 +361,21 @@ bool CLX01::MeasurementByCommand() {
                 playbackPosition_ = static_cast<std::int32_t>(w6);                // bytes 24-27
             else
                 playbackPosition_ = 0;
-            command_.store(0, std::memory_order_relaxed);
-            state_.store(kStateArmed, std::memory_order_release);
+            state_.store(kStateArmed, std::memory_order_relaxed);
+            command_.store(0, std::memory_order_release);
             break;
         }
         case 2:
-            command_.store(0, std::memory_order_relaxed);
-            state_.store(kStateRunning, std::memory_order_release);
+            state_.store(kStateRunning, std::memory_order_relaxed);
+            command_.store(0, std::memory_order_release);
             break;
         case 3:
-            command_.store(0, std::memory_order_relaxed);
-            state_.store(kStateArmed, std::memory_order_release);
+            state_.store(kStateArmed, std::memory_order_relaxed);
+            command_.store(0, std::memory_order_release);
             break;
         case 4:
-            command_.store(0, std::memory_order_relaxed);
-            state_.store(kStateStopped, std::memory_order_release);
+            state_.store(kStateStopped, std::memory_order_relaxed);
+            command_.store(0, std::memory_order_release);
             break;
         default:
             break;
@@ -404,7 +404,10 @@ std::int32_t CLX01::SendCommand(std::int32_t command, std::uint8_t awaited) {
     if (!there && !commandLoopRunning_.load(std::memory_order_acquire)) return -1;
     command_.store(command, std::memory_order_release);
     if (there) return 0;
-    for (std::uint32_t waited = 0; state_.load(std::memory_order_acquire) != awaited;
+    // The loop clears the command once it has taken it; by then the state has been set, though
+    // a short run may already have ended again (a trigger near the end of the playback).
+    for (std::uint32_t waited = 0; command_.load(std::memory_order_acquire) == command &&
+                                   state_.load(std::memory_order_acquire) != awaited;
          waited += kCommandPollMs) {
         if (waited >= kCommandTimeoutMs || !commandLoopRunning_.load(std::memory_order_acquire))
             return -1;
