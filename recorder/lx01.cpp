@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/condition/meas_cond.h"
 #include "data/util/number_text.h"
 #include "data/util/text_scan.h"
 #include "platform/file.h"
@@ -144,6 +145,29 @@ bool CLX01::Reset(std::int32_t) {
     for (int k = 0; k < 8; ++k) phase_[k] = 100 * k;
     return true;
 }
+
+std::int32_t CLX01::SetupMeasurement(const LxMeasCond& cond, const void*, std::int32_t) {
+    std::vector<LxScanChannel> channels;
+    for (std::int32_t i = 0; i < cond.numOfMchannel && cond.pMchanInfo != nullptr; ++i) {
+        const LxChanInfo& ch = cond.pMchanInfo[i];
+        if (ch.validFlag != 0) continue;
+        LxScanChannel s;
+        const std::int32_t slot = ch.SlotNum;
+        if (cond.pModInfo != nullptr && slot >= 0 && slot < cond.numOfModule)
+            s.isOutput = IsOutputAmp(cond.pModInfo[slot].AmpID);
+        s.inputConvA = ch.inputConvA;
+        s.inputConvB = ch.inputConvB;
+        if (ch.euConvFlag == 0) {
+            s.euFactor = ch.euConvA;
+            s.euOffset = ch.euConvB;
+        }
+        if (ch.zeroPointFlag == 0) s.zeroPoint = ch.zeroPoint;
+        channels.push_back(s);
+    }
+    return SetupChannels(cond.DevInfo.sampID, cond.DevInfo.baseSampID, channels);
+}
+
+bool CLX01::SetModuleInfo(const LxMeasCond& cond) { return SetModuleSettings(cond.DevInfo.sampID); }
 
 bool CLX01::SetModuleSettings(std::int32_t sampID) {
     std::memset(moduleSettings_, 0, sizeof moduleSettings_);

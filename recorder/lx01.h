@@ -21,6 +21,7 @@
 #include "platform/mutex.h"
 
 class CRingBuffer;
+struct LxMeasCond;
 
 // One channel of an LX condition as the recorder's scan sees it.
 struct LxScanChannel {
@@ -55,37 +56,13 @@ public:
 
     bool Reset(std::int32_t unused = 0);
 
-    // Prepares a measurement from an LX condition (`DevInfo.sampID`, `DevInfo.baseSampID`,
-    // `numOfMchannel`, `pMchanInfo`, `numOfModule`, `pModInfo`). 0 prepared, 1 when the condition
-    // has no input channel. The start settings and start flag of the data manager are not needed
-    // by the simulation.
-    template <class LxCond>
-    std::int32_t SetupMeasurement(const LxCond& cond, const void* startSettings = nullptr,
-                                  std::int32_t startFlag = 0) {
-        std::vector<LxScanChannel> channels;
-        for (std::int32_t i = 0; i < cond.numOfMchannel && cond.pMchanInfo != nullptr; ++i) {
-            const auto& ch = cond.pMchanInfo[i];
-            if (ch.validFlag != 0) continue;
-            LxScanChannel s;
-            const std::int32_t slot = ch.SlotNum;
-            if (cond.pModInfo != nullptr && slot >= 0 && slot < cond.numOfModule)
-                s.isOutput = IsOutputAmp(cond.pModInfo[slot].AmpID);
-            s.inputConvA = ch.inputConvA;
-            s.inputConvB = ch.inputConvB;
-            if (ch.euConvFlag == 0) {
-                s.euFactor = ch.euConvA;
-                s.euOffset = ch.euConvB;
-            }
-            if (ch.zeroPointFlag == 0) s.zeroPoint = ch.zeroPoint;
-            channels.push_back(s);
-        }
-        return SetupChannels(cond.DevInfo.sampID, cond.DevInfo.baseSampID, channels);
-    }
-    template <class LxCond>
-    bool SetModuleInfo(const LxCond& cond) {
-        return SetModuleSettings(cond.DevInfo.sampID);
-    }
-    // The non-template core of SetupMeasurement.
+    // Prepares a measurement from an LX condition: 0 prepared, 1 when the condition has no
+    // input channel. The data manager's start settings and start flag are not needed by the
+    // simulation.
+    std::int32_t SetupMeasurement(const LxMeasCond& cond, const void* startSettings = nullptr,
+                                  std::int32_t startFlag = 0);
+    bool SetModuleInfo(const LxMeasCond& cond);
+    // SetupMeasurement from the channels as the scan sees them.
     std::int32_t SetupChannels(std::int32_t sampID, std::int32_t baseSampID,
                                const std::vector<LxScanChannel>& channels);
     bool SetModuleSettings(std::int32_t sampID);

@@ -136,6 +136,22 @@ void CTriggerDetector::BuildList(TriggerList& list, std::int32_t mode,
     }
 }
 
+std::int32_t CTriggerDetector::Setup(std::int32_t measurementMode, const TrigCond& onTrigger,
+                                     const TrigCond& offTrigger, std::int32_t preTrigMsec,
+                                     std::int32_t pstTrigMsec, std::int32_t onWaitMsec,
+                                     std::int32_t offWaitMsec, double periodMsec,
+                                     const TriggerChannelSource& source) {
+    TriggerEntryInput on[kMaxConditions], off[kMaxConditions];
+    for (int i = 0; i < kMaxConditions; ++i) {
+        const TrigChan a = onTrigger.chan[i];
+        const TrigChan b = offTrigger.chan[i];
+        on[i] = {a.channel, a.level, a.type, a.digitalBits};
+        off[i] = {b.channel, b.level, b.type, b.digitalBits};
+    }
+    return SetupEntries(measurementMode, onTrigger.validFlag, on, offTrigger.validFlag, off,
+                        preTrigMsec, pstTrigMsec, onWaitMsec, offWaitMsec, periodMsec, source);
+}
+
 std::int32_t CTriggerDetector::SetupEntries(std::int32_t measurementMode, std::int32_t onMode,
                                             const TriggerEntryInput* onEntries,
                                             std::int32_t offMode,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/condition/condition_records.h"
 #include "recorder/ring_buffer.h"
 
 // State of a triggered recording.
@@ -111,23 +112,12 @@ public:
     CTriggerDetector();
     virtual ~CTriggerDetector();
 
-    // Builds both lists from the condition's trigger blocks (any record with `validFlag` and
-    // `chan[3]` of {channel, level, type, digitalBits}). Returns 0.
-    template <class TrigBlock>
-    std::int32_t Setup(std::int32_t measurementMode, const TrigBlock& onTrigger,
-                       const TrigBlock& offTrigger, std::int32_t preTrigMsec,
+    // Builds both lists from the condition's trigger blocks and the sample counts. Returns 0.
+    std::int32_t Setup(std::int32_t measurementMode, const TrigCond& onTrigger,
+                       const TrigCond& offTrigger, std::int32_t preTrigMsec,
                        std::int32_t pstTrigMsec, std::int32_t onWaitMsec, std::int32_t offWaitMsec,
-                       double periodMsec, const TriggerChannelSource& source) {
-        TriggerEntryInput on[kMaxConditions], off[kMaxConditions];
-        for (int i = 0; i < kMaxConditions; ++i) {
-            on[i] = {onTrigger.chan[i].channel, onTrigger.chan[i].level, onTrigger.chan[i].type,
-                     onTrigger.chan[i].digitalBits};
-            off[i] = {offTrigger.chan[i].channel, offTrigger.chan[i].level,
-                      offTrigger.chan[i].type, offTrigger.chan[i].digitalBits};
-        }
-        return SetupEntries(measurementMode, onTrigger.validFlag, on, offTrigger.validFlag, off,
-                            preTrigMsec, pstTrigMsec, onWaitMsec, offWaitMsec, periodMsec, source);
-    }
+                       double periodMsec, const TriggerChannelSource& source);
+    // The same from plain entries (three each).
     std::int32_t SetupEntries(std::int32_t measurementMode, std::int32_t onMode,
                               const TriggerEntryInput* onEntries, std::int32_t offMode,
                               const TriggerEntryInput* offEntries, std::int32_t preTrigMsec,

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/condition/meas_cond.h"
 #include "platform/system_info.h"
 #include "platform/thread.h"
+#include "recorder/dove_header.h"
 #include "recorder/lx_catalogue.h"
 #include "recorder/ring_buffer.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +84,45 @@ TEST(Lx01, SetupCountsInputAndOutputChannels) {
     EXPECT_TRUE(CLX01::IsOutputAmp(128));
     EXPECT_TRUE(CLX01::IsOutputAmp(0x100 | 136));  // the id is the low byte
     EXPECT_FALSE(CLX01::IsOutputAmp(16));
+}
+
+TEST(Lx01, SetupFromAnLxCondition) {
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.PutSampleFile("3,7,9\r\n"));
+    LxMeasCond cond;
+    cond.DevInfo.sampID = 4;
+    cond.numOfModule = 2;
+    cond.pModInfo = new LxModInfo[2];
+    cond.pModInfo[0].AmpID = 16;
+    cond.pModInfo[1].AmpID = 136;  // AO100 AMP (OUT)
+    cond.numOfMchannel = 5;
+    cond.pMchanInfo = new LxChanInfo[5];
+    const int slots[5] = {0, 1, 0, 0, 7};  // slot 7 does not exist: an input
+    for (int i = 0; i < 5; ++i) cond.pMchanInfo[i].SlotNum = slots[i];
+    cond.pMchanInfo[2].validFlag = 1;  // switched off: no place in the scan
+    cond.pMchanInfo[0].euConvFlag = 0;
+    cond.pMchanInfo[0].euConvA = 0.5;
+    cond.pMchanInfo[0].euConvB = 1.0;
+    cond.pMchanInfo[3].zeroPointFlag = 0;
+    cond.pMchanInfo[3].zeroPoint = 2.0;
+    cond.pMchanInfo[4].euConvA = 100.0;  // conversion off: ignored
+
+    CLX01 lx;
+    ASSERT_EQ(lx.SetupMeasurement(cond, nullptr, 0), 0);
+    EXPECT_EQ(lx.GetInputCount(), 3);
+    EXPECT_EQ(lx.GetOutputCount(), 1);
+    const std::vector<std::int16_t> s = Generate(lx, 1);
+    EXPECT_EQ(s[0], 4);  // (3 - 1) / 0.5
+    EXPECT_EQ(s[1], 5);  // 7 - 2
+    EXPECT_EQ(s[2], 9);
+    std::int32_t words = 0, pause = 0;
+    lx.GetBlockPace(words, pause);
+    EXPECT_EQ(words, 2400 * 3);  // 24 kHz
+
+    cond.pMchanInfo[0].validFlag = 1;
+    cond.pMchanInfo[3].validFlag = 1;
+    cond.pMchanInfo[4].validFlag = 1;
+    EXPECT_EQ(lx.SetupMeasurement(cond), 1);
 }
 
 TEST(Lx01, SampleFileGivesConvertedCountsAndReplays) {
@@ -286,6 +327,54 @@ TEST(Lx01, CommandLoopNeedsInputAndOutput) {
     CLX01 lx;
     ASSERT_EQ(lx.SetupChannels(4, 0, Inputs(2)), 0);
     EXPECT_FALSE(lx.MeasurementByCommand());
+}
+
+}  // namespace
+
+namespace {
+
+void ExpectBuiltInEntries(const CDoveHeader& h) {
+    const auto& e = h.GetEntries();
+    ASSERT_EQ(e.size(), 35u);
+    EXPECT_EQ(e.front().key, "DATASET");
+    EXPECT_EQ(e.back().key, "ID_END");
+    std::string v;
+    EXPECT_EQ(h.GetValue(v, "RATE", 0), 0);
+    EXPECT_EQ(v, "24000");
+    EXPECT_EQ(h.GetValue(v, "TIME", 0), 0);  // the first of the two TIME lines
+    EXPECT_EQ(v, "00:00:00.00");
+    EXPECT_EQ(h.GetValue(v, "SLOT1_AMP", 0), 0);
+    EXPECT_EQ(v, "AD_AMP");
+    EXPECT_EQ(h.GetValue(v, "SLOT2_AMP", 1), 0);
+    EXPECT_EQ(v, "8");
+    EXPECT_EQ(h.GetValue(v, "NUM_SERIES", 0), 0);
+    EXPECT_EQ(v, "8");
+    EXPECT_EQ(h.GetValue(v, "CH8_8", 1), 0);
+    EXPECT_EQ(v, "RANGE=5V");
+    EXPECT_EQ(h.GetValue(v, "MARK", 1), 0);
+    EXPECT_EQ(v.substr(0, 5), "96000");
+    EXPECT_EQ(h.GetValue(v, "DEVICE", 0), 0);
+    EXPECT_EQ(v, "DE-10");
+    // Lines after ID_END are not read.
+    v = "kept";
+    EXPECT_EQ(h.GetValue(v, "LX10_VERSION", 0), -1);
+    EXPECT_EQ(v, "kept");
+}
+
+TEST(Lx01, BuiltInHeaderParsesUpToIdEnd) {
+    CLX01 lx;
+    std::vector<char> header(static_cast<std::size_t>(lx.GetHeaderSize()));
+    lx.GetHeader(header.data(), lx.GetHeaderSize());
+    CDoveHeader parsed;
+    ASSERT_EQ(parsed.ParseText(std::string_view(header.data()), 0), 0);
+    ExpectBuiltInEntries(parsed);
+
+    // The copy to the PC reads back the same.
+    mvxtest::TempDir dir;
+    ASSERT_EQ(lx.CopyFile(1, "DIR", "TEST", 255, (dir.path() + "/").c_str(), "TEST    ", 0, 0), 1);
+    CDoveHeader loaded;
+    ASSERT_EQ(loaded.LoadFile(dir.File("TEST    .hdr")), 0);
+    ExpectBuiltInEntries(loaded);
 }
 
 }  // namespace

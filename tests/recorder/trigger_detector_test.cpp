@@ -7,18 +7,6 @@
 
 namespace {
 
-// Trigger blocks as the condition records store them.
-struct TestTrigChan {
-    int channel = -1;
-    double level = 0.0;
-    int type = 0;
-    int digitalBits = 0;
-};
-struct TestTrigCond {
-    int validFlag = 5;
-    TestTrigChan chan[3];
-};
-
 // A data manager with `n` acquired channels (ids 0 .. n-1); raw = value / 0.01.
 class FakeSource : public TriggerChannelSource {
 public:
@@ -57,8 +45,8 @@ public:
     int missingData = -100;
 };
 
-TestTrigCond Single(int mode, int channel, double level, int type, int bits = 0) {
-    TestTrigCond t;
+TrigCond Single(int mode, int channel, double level, int type, int bits = 0) {
+    TrigCond t;
     t.validFlag = mode;
     t.chan[0] = {channel, level, type, bits};
     return t;
@@ -137,8 +125,8 @@ TEST(TriggerDetector, AnalogAndDigitalCases) {
         src.info[0].euConvFlag = 0;
         src.info[0].euConvA = c.euA;
         CTriggerDetector d;
-        const TestTrigCond on = Single(kTriggerOr, 0, c.level, c.type, c.bits);
-        ASSERT_EQ(d.Setup(1, on, TestTrigCond{}, 0, 0, 0, 0, 1.0, src), 0);
+        const TrigCond on = Single(kTriggerOr, 0, c.level, c.type, c.bits);
+        ASSERT_EQ(d.Setup(1, on, TrigCond{}, 0, 0, 0, 0, 1.0, src), 0);
         EXPECT_EQ(OnPosition(d, src, c.samples), c.expected) << c.name;
     }
 }
@@ -148,7 +136,7 @@ TEST(TriggerDetector, DisabledFactorIsNotMirrored) {
     src.info[0].euConvFlag = 1;  // conversion off
     src.info[0].euConvA = -1.0;
     CTriggerDetector d;
-    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerRise), TestTrigCond{}, 0, 0, 0, 0, 1.0, src);
+    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerRise), TrigCond{}, 0, 0, 0, 0, 1.0, src);
     EXPECT_EQ(d.GetOnList().conditions[0].type, kTriggerRise);
     EXPECT_EQ(d.GetOnList().conditions[0].rawLevel, 100);
 }
@@ -156,7 +144,7 @@ TEST(TriggerDetector, DisabledFactorIsNotMirrored) {
 TEST(TriggerDetector, EdgeSplitAcrossTwoBlocks) {
     FakeSource src(1);
     CTriggerDetector d;
-    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerRise), TestTrigCond{}, 0, 0, 0, 0, 1.0, src);
+    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerRise), TrigCond{}, 0, 0, 0, 0, 1.0, src);
     EXPECT_EQ(OnPosition(d, src, {0, 0, 0, 0, 0, 0, 0, 10, 20, 30}), -1);
     // The samples five steps back lie in the previous block.
     EXPECT_EQ(OnPosition(d, src, {100, 110}), 0);
@@ -164,30 +152,30 @@ TEST(TriggerDetector, EdgeSplitAcrossTwoBlocks) {
 
 TEST(TriggerDetector, AndNeedsBothAtOneSample) {
     FakeSource src(2);
-    TestTrigCond on;
+    TrigCond on;
     on.validFlag = kTriggerAnd;
     on.chan[0] = {0, 1.0, kTriggerAbove, 0};
     on.chan[1] = {1, 1.0, kTriggerAbove, 0};
     CTriggerDetector d;
-    d.Setup(1, on, TestTrigCond{}, 0, 0, 0, 0, 1.0, src);
+    d.Setup(1, on, TrigCond{}, 0, 0, 0, 0, 1.0, src);
     src.Load(1, {0, 200, 0, 0, 200, 200});
     EXPECT_EQ(OnPosition(d, src, {200, 0, 200, 0, 200, 200}), 4);
 
     // OR over the same two fires at the first of either.
     on.validFlag = kTriggerOr;
     CTriggerDetector o;
-    o.Setup(1, on, TestTrigCond{}, 0, 0, 0, 0, 1.0, src);
+    o.Setup(1, on, TrigCond{}, 0, 0, 0, 0, 1.0, src);
     src.Load(1, {0, 200, 0, 0, 0, 0});
     EXPECT_EQ(OnPosition(o, src, {0, 0, 0, 200, 0, 0}), 1);
 
     // A list whose channels are not acquired or have no data detects nothing.
     src.missingData = 1;
-    TestTrigCond lost;
+    TrigCond lost;
     lost.validFlag = kTriggerOr;
     lost.chan[0] = {7, 1.0, kTriggerAbove, 0};
     lost.chan[1] = {1, 1.0, kTriggerAbove, 0};
     CTriggerDetector l;
-    l.Setup(1, lost, TestTrigCond{}, 0, 0, 0, 0, 1.0, src);
+    l.Setup(1, lost, TrigCond{}, 0, 0, 0, 0, 1.0, src);
     EXPECT_TRUE(l.GetOnList().conditions.empty());
     EXPECT_EQ(OnPosition(l, src, {200, 200}), -1);
 }
@@ -243,7 +231,7 @@ TEST(TriggerDetector, SampleCountsAndModes) {
     FakeSource src(1);
     src.info[0].samplingRate = 2000.0;
     CTriggerDetector d;
-    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerAbove), TestTrigCond{}, 1000, 250, 0, 30, 0.5, src);
+    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerAbove), TrigCond{}, 1000, 250, 0, 30, 0.5, src);
     EXPECT_EQ(d.preTrigSamples, 2000);
     EXPECT_EQ(d.pstTrigSamples, 500);
     EXPECT_EQ(d.offWaitSamples, 60);
@@ -258,22 +246,22 @@ TEST(TriggerDetector, SampleCountsAndModes) {
     EXPECT_EQ(d.onResult.rate, 1000);
 
     // Time mode keeps no pre- or post-trigger samples.
-    d.Setup(kTriggerModeTime, Single(kTriggerOr, 0, 1.0, kTriggerAbove), TestTrigCond{}, 1000, 250,
+    d.Setup(kTriggerModeTime, Single(kTriggerOr, 0, 1.0, kTriggerAbove), TrigCond{}, 1000, 250,
             0, 0, 0.5, src);
     EXPECT_EQ(d.preTrigSamples, 0);
     EXPECT_EQ(d.pstTrigSamples, 0);
     // A list in mode 5 is not scanned.
-    d.Setup(1, Single(kTriggerOff, 0, 1.0, kTriggerAbove), TestTrigCond{}, 0, 0, 0, 0, 0.5, src);
+    d.Setup(1, Single(kTriggerOff, 0, 1.0, kTriggerAbove), TrigCond{}, 0, 0, 0, 0, 0.5, src);
     EXPECT_EQ(OnPosition(d, src, {200, 200}), -1);
     // Sorted by decreasing rate.
     FakeSource two(2);
     two.info[0].samplingRate = 100.0;
     two.info[1].samplingRate = 500.0;
-    TestTrigCond on;
+    TrigCond on;
     on.validFlag = kTriggerOr;
     on.chan[0] = {0, 1.0, kTriggerAbove, 0};
     on.chan[1] = {1, 1.0, kTriggerAbove, 0};
-    d.Setup(1, on, TestTrigCond{}, 0, 0, 0, 0, 0.0, two);
+    d.Setup(1, on, TrigCond{}, 0, 0, 0, 0, 0.0, two);
     EXPECT_EQ(d.GetOnList().conditions[0].channel, 1);
     EXPECT_EQ(d.GetOnList().rate, 500000);
     EXPECT_EQ(d.preTrigSamples, 0);  // no period, no counts
