@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -66,9 +67,13 @@ CFftTransform::CFftTransform(int requested) : capacity(std::max(requested, kMinC
     bitReverse = std::make_unique<std::int32_t[]>(capacity);
     sineTable = std::make_unique<double[]>(capacity + capacity / 4);
     window = std::make_unique<double[]>(capacity);
-    work = std::make_unique<CComplex[]>(capacity);
+    twiddleCos = std::make_unique<double[]>(capacity);
+    twiddleSin = std::make_unique<double[]>(capacity);
+    splitRe = std::make_unique<double[]>(capacity);
+    splitIm = std::make_unique<double[]>(capacity);
     MakeSineTable(size, sineTable.get());
     MakeBitReverse(size, bitReverse.get());
+    BuildTwiddles();
     MakeHanningWindow(size, window.get());
     ++windowBuilds;
 }
@@ -87,6 +92,7 @@ bool CFftTransform::SetSize(int n, bool keepTables) {
         MakeSineTable(n, sineTable.get());
         MakeBitReverse(n, bitReverse.get());
     }
+    BuildTwiddles();
     SetWindow(windowKind, true, 0.0);
     return true;
 }
@@ -156,65 +162,202 @@ void CFftTransform::MakeBitReverse(int n, std::int32_t table[]) {
     }
 }
 
-// Each butterfly does exactly the arithmetic of the textbook loop (twiddle index h = j·N/2k,
-// dx = s·im + c·re, dy = c·im − s·re); only the order in which independent butterflies run
-// differs, so the results are bit for bit the same while memory is walked in sequence.
-void CFftTransform::Butterfly(CComplex data[]) const {
+void CFftTransform::BuildTwiddles() {
     const int n = size;
-    const std::int32_t* rev = bitReverse.get();
-    for (int i = 0; i < n; ++i) {
-        const int j = rev[i];
-        if (i < j) std::swap(data[i], data[j]);
-    }
-    const double* sine = sineTable.get();
-    const int quarter = n / 4;
     for (int k = 1; k < n; k *= 2) {
         const int d = n / (2 * k);
-        for (int block = 0; block < n; block += 2 * k) {
-            CComplex* lo = data + block;
-            CComplex* hi = lo + k;
-            for (int j = 0; j < k; ++j) {
-                const int h = j * d;
-                const double c = sine[h + quarter];
-                const double s = sine[h];
-                const double dx = s * hi[j].im + c * hi[j].re;
-                const double dy = c * hi[j].im - s * hi[j].re;
-                hi[j].re = lo[j].re - dx;
-                lo[j].re += dx;
-                hi[j].im = lo[j].im - dy;
-                lo[j].im += dy;
+        for (int j = 0; j < k; ++j) {
+            twiddleCos[k - 1 + j] = sineTable[j * d + n / 4];
+            twiddleSin[k - 1 + j] = sineTable[j * d];
+        }
+    }
+}
+
+namespace {
+
+// One stage of butterflies of span k (a multiple of 4): dx = s·im + c·re, dy = c·im − s·re on
+// the upper value of each pair, then the pair becomes (lower ± d). Four lanes at a time; each
+// lane is plain IEEE double arithmetic, so the bits are those of the scalar form.
+typedef double Lanes __attribute__((vector_size(32)));
+
+inline Lanes Load(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void Stage(int n, int k, const double* cosine, const double* sine, double* re, double* im) {
+    for (int block = 0; block < n; block += 2 * k) {
+        double* lr = re + block;
+        double* li = im + block;
+        double* hr = lr + k;
+        double* hi = li + k;
+        for (int j = 0; j < k; j += 4) {
+            const Lanes c = Load(cosine + j), s = Load(sine + j);
+            const Lanes xr = Load(hr + j), xi = Load(hi + j);
+            const Lanes ar = Load(lr + j), ai = Load(li + j);
+            const Lanes dx = s * xi + c * xr;
+            const Lanes dy = c * xi - s * xr;
+            Store(hr + j, ar - dx);
+            Store(lr + j, ar + dx);
+            Store(hi + j, ai - dy);
+            Store(li + j, ai + dy);
+        }
+    }
+}
+
+// Two stages, spans k and 2k, in one pass over each group of 4k values: the stage-k
+// butterflies of a group are done before the stage-2k butterflies that read them.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void TwoStages(int n, int k, const double* cosine1, const double* sine1, const double* cosine2,
+               const double* sine2, double* re, double* im) {
+    for (int block = 0; block < n; block += 4 * k) {
+        double* r0 = re + block;
+        double* i0 = im + block;
+        for (int j = 0; j < k; j += 4) {
+            Lanes ar = Load(r0 + j), ai = Load(i0 + j);
+            Lanes br = Load(r0 + j + k), bi = Load(i0 + j + k);
+            Lanes cr = Load(r0 + j + 2 * k), ci = Load(i0 + j + 2 * k);
+            Lanes dr = Load(r0 + j + 3 * k), di = Load(i0 + j + 3 * k);
+            {
+                const Lanes c = Load(cosine1 + j), s = Load(sine1 + j);
+                Lanes dx = s * bi + c * br, dy = c * bi - s * br;
+                br = ar - dx;
+                ar = ar + dx;
+                bi = ai - dy;
+                ai = ai + dy;
+                dx = s * di + c * dr;
+                dy = c * di - s * dr;
+                dr = cr - dx;
+                cr = cr + dx;
+                di = ci - dy;
+                ci = ci + dy;
+            }
+            {
+                const Lanes c = Load(cosine2 + j), s = Load(sine2 + j);
+                const Lanes dx = s * ci + c * cr, dy = c * ci - s * cr;
+                Store(r0 + j + 2 * k, ar - dx);
+                Store(r0 + j, ar + dx);
+                Store(i0 + j + 2 * k, ai - dy);
+                Store(i0 + j, ai + dy);
+            }
+            {
+                const Lanes c = Load(cosine2 + k + j), s = Load(sine2 + k + j);
+                const Lanes dx = s * di + c * dr, dy = c * di - s * dr;
+                Store(r0 + j + 3 * k, br - dx);
+                Store(r0 + j + k, br + dx);
+                Store(i0 + j + 3 * k, bi - dy);
+                Store(i0 + j + k, bi + dy);
             }
         }
     }
 }
 
-void CFftTransform::WindowInto(CComplex out[], const float in[]) const {
+// The first two stages (one and two twiddles) in one pass over groups of four values; each
+// butterfly keeps its arithmetic.
+struct FirstTwiddles {
+    double c1, s1, c2a, s2a, c2b, s2b;
+};
+
+inline void FirstStagesOfGroup(const FirstTwiddles& t, double* re, double* im) {
+    auto butterfly = [&](int i, int m, double c, double s) {
+        const double dx = s * im[m] + c * re[m];
+        const double dy = c * im[m] - s * re[m];
+        re[m] = re[i] - dx;
+        re[i] += dx;
+        im[m] = im[i] - dy;
+        im[i] += dy;
+    };
+    butterfly(0, 1, t.c1, t.s1);
+    butterfly(2, 3, t.c1, t.s1);
+    butterfly(0, 2, t.c2a, t.s2a);
+    butterfly(1, 3, t.c2b, t.s2b);
+}
+
+void FirstStages(int n, const double* cosine, const double* sine, double* re, double* im) {
+    const FirstTwiddles t{cosine[0], sine[0], cosine[1], sine[1], cosine[2], sine[2]};
+    for (int i = 0; i < n; i += 4) FirstStagesOfGroup(t, re + i, im + i);
+}
+
+}  // namespace
+
+// The butterflies run stage by stage as in the textbook loop, each with exactly its
+// arithmetic; only the order of independent butterflies differs, so the results are bit for
+// bit the same.
+void CFftTransform::ButterflySplit() const {
+    FirstStages(size, twiddleCos.get(), twiddleSin.get(), splitRe.get(), splitIm.get());
+    LaterStages();
+}
+
+void CFftTransform::LaterStages() const {
+    const int n = size;
+    double* re = splitRe.get();
+    double* im = splitIm.get();
+    const double* c = twiddleCos.get();
+    const double* s = twiddleSin.get();
+    int k = 4;
+    for (; 2 * k < n; k *= 4) TwoStages(n, k, c + (k - 1), s + (k - 1), c + (2 * k - 1), s + (2 * k - 1), re, im);
+    if (k < n) Stage(n, k, c + (k - 1), s + (k - 1), re, im);
+}
+
+// Bit reversal is its own inverse: the swaps leave at i the value from rev[i].
+void CFftTransform::LoadSplit(const CComplex data[]) const {
+    const std::int32_t* rev = bitReverse.get();
+    for (int i = 0; i < size; ++i) {
+        splitRe[i] = data[rev[i]].re;
+        splitIm[i] = data[rev[i]].im;
+    }
+}
+
+void CFftTransform::Butterfly(CComplex data[]) const {
+    LoadSplit(data);
+    ButterflySplit();
+    for (int i = 0; i < size; ++i) data[i] = {splitRe[i], splitIm[i]};
+}
+
+// Windows the frame into bit-reversed order and runs the first two stages on each group of
+// four as it is loaded.
+void CFftTransform::WindowIntoSplit(const float in[]) const {
     const int n = size;
     const double gain = windowGain;
-    if (windowKind == kFftWindowRectangular) {
-        for (int i = 0; i < n; ++i) out[i] = {in[i] * gain, 0.0};
-    } else {
-        const double* w = window.get();
-        for (int i = 0; i < n; ++i) out[i] = {in[i] * w[i] * gain, 0.0};
+    const std::int32_t* rev = bitReverse.get();
+    double* re = splitRe.get();
+    double* im = splitIm.get();
+    const FirstTwiddles t{twiddleCos[0], twiddleSin[0], twiddleCos[1], twiddleSin[1], twiddleCos[2], twiddleSin[2]};
+    const double* w = window.get();
+    const bool rectangular = windowKind == kFftWindowRectangular;
+    for (int i = 0; i < n; i += 4) {
+        for (int q = 0; q < 4; ++q) {
+            const int r = rev[i + q];
+            re[i + q] = rectangular ? in[r] * gain : in[r] * w[r] * gain;
+            im[i + q] = 0.0;
+        }
+        FirstStagesOfGroup(t, re + i, im + i);
     }
 }
 
 void CFftTransform::TransformFrame(CComplex out[], const float in[]) const {
-    WindowInto(out, in);
-    Butterfly(out);
+    WindowIntoSplit(in);
+    LaterStages();
     // N is a power of two: the product with 1/N is exactly the quotient.
     const double scale = 1.0 / size;
-    for (int i = 0; i < size; ++i) {
-        out[i].re *= scale;
-        out[i].im *= scale;
-    }
+    for (int i = 0; i < size; ++i) out[i] = {splitRe[i] * scale, splitIm[i] * scale};
 }
 
 void CFftTransform::TransformCentred(CComplex out[], const CComplex in[]) const {
-    std::copy(in, in + size, out);
-    Butterfly(out);
+    LoadSplit(in);
+    ButterflySplit();
     const int half = size / 2;
-    for (int i = 0; i < half; ++i) std::swap(out[i], out[i + half]);
+    for (int i = 0; i < half; ++i) {
+        out[i] = {splitRe[i + half], splitIm[i + half]};
+        out[i + half] = {splitRe[i], splitIm[i]};
+    }
 }
 
 void CFftTransform::PowerSpectrumFull(float out[], const float in[]) const {
@@ -227,16 +370,24 @@ void CFftTransform::PowerSpectrumFull(float out[], const float in[]) const {
 }
 
 double CFftTransform::PowerSpectrum(float frame[]) {
-    CComplex* x = work.get();
-    TransformFrame(x, frame);
+    WindowIntoSplit(frame);
+    LaterStages();
+    const double scale = 1.0 / size;
+    const double* re = splitRe.get();
+    const double* im = splitIm.get();
+    auto line = [&](int k) {
+        const double r = re[k] * scale, i = im[k] * scale;
+        return r * r + i * i;
+    };
     const int last = static_cast<int>(size * 0.390625);
-    const double p0 = ComplexNorm(x[0]);
+    const double p0 = line(0);
     frame[0] = static_cast<float>(p0);
     double sum = 2.0 * p0;
-    for (int k = 1; k < size; ++k) {
-        const double p = 4.0 * ComplexNorm(x[k]);
+    for (int k = 1; k <= last; ++k) {
+        const double p = 4.0 * line(k);
         frame[k] = static_cast<float>(p);
-        if (k <= last) sum += p;
+        sum += p;
     }
+    for (int k = last + 1; k < size; ++k) frame[k] = static_cast<float>(4.0 * line(k));
     return sum * FftPowerCorrection(windowKind);
 }

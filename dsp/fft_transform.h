@@ -2,7 +2,7 @@
 // sine table built by recurrence (its last bits fix those of every spectrum), a bit-reversal
 // table, a window applied to real frames and conversion to one-sided power lines.
 // The object owns its arrays, sized once for its capacity so that a size change never
-// allocates. One thread at a time; not copyable.
+// allocates. One thread at a time (the transforms share working arrays); not copyable.
 #pragma once
 
 #include <cstdint>
@@ -81,7 +81,14 @@ public:
     int GetWindowBuildCount() const { return windowBuilds; }
 
 private:
-    void WindowInto(CComplex out[], const float in[]) const;
+    // The transform runs on split real and imaginary arrays with one contiguous twiddle run
+    // per stage, so the butterflies of a stage vectorise; the arithmetic of every butterfly is
+    // the same as on complex values.
+    void BuildTwiddles();
+    void WindowIntoSplit(const float in[]) const;
+    void LoadSplit(const CComplex data[]) const;
+    void ButterflySplit() const;
+    void LaterStages() const;  // the stages from span 4 on
 
     std::int32_t size = 1024;
     std::int32_t capacity = kMinCapacity;
@@ -91,6 +98,9 @@ private:
     std::unique_ptr<double[]> sineTable;
     std::unique_ptr<double[]> window;
     double windowGain = 2.0;
-    std::unique_ptr<CComplex[]> work;
+    std::unique_ptr<double[]> twiddleCos;  // stage k (1, 2, 4, …) at offset k − 1, k entries
+    std::unique_ptr<double[]> twiddleSin;
+    std::unique_ptr<double[]> splitRe;     // working arrays of the transform
+    std::unique_ptr<double[]> splitIm;
     int windowBuilds = 0;
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
+#include "data/condition/condition_fields.h"
 #include "data/condition/device_block.h"
-#include "data/condition/field_text.h"
+#include "data/util/channel_id.h"
 
 namespace {
 
@@ -39,30 +41,8 @@ ArrayValue<T> CopyArray(T* dstArray, std::int32_t srcCount, const T* srcArray) {
     } while (0)
 
 template <class Cond>
-void ResetCommon(Cond& cond) {
-    std::memset(cond.id, 0, sizeof(cond.id));
-    std::memset(cond.version, 0, sizeof(cond.version));
-    std::memset(cond.makeDate, 0, sizeof(cond.makeDate));
-    std::memcpy(cond.makeDate, "0000/00/00", 10);
-    cond.acqTime = 1;
-    cond.redrawCycle = 1000;
-    cond.mode = 0;
-    cond.numOfModule = 0;
-    cond.pModInfo = nullptr;
-    cond.numOfMchannel = 0;
-    cond.pMchanInfo = nullptr;
-    cond.preTrigMsec = 0;
-    cond.pstTrigMsec = 0;
-    cond.offTrigDelayTime = 0;
-    for (char* text : {cond.memo1, cond.memo2, cond.memo3, cond.memo4, cond.memo5, cond.comment})
-        std::memset(text, 0, 1001);
-    cond.RepeatTrig_ContinuousDataFlag = 1;
-    std::memset(cond.reserved, 0, sizeof(cond.reserved));
-}
-
-template <class Cond>
 void InitGxForm(Cond& cond) {
-    ResetCommon(cond);
+    ResetConditionHead(cond);
     cond.hardware = 0;
     cond.fanMode = 0;
 }
@@ -77,32 +57,13 @@ void FreeGxForm(Cond& cond) {
     cond.numOfMchannel = 0;
 }
 
-// Texts and fixed fields shared by every form of the condition.
+// Texts and fixed fields shared by the RO-1 and LX forms.
 template <class Cond>
 void CopyScalars(Cond& dst, const Cond& src) {
-    CopyFieldText(dst.id, src.id);
-    CopyFieldText(dst.version, src.version);
-    dst.hardware = src.hardware;
-    CopyFieldText(dst.makeDate, src.makeDate);
-    dst.acqTime = src.acqTime;
-    dst.redrawCycle = src.redrawCycle;
-    dst.mode = src.mode;
+    CopyHead(dst, src);
     dst.DevInfo = src.DevInfo;
-    dst.onnTrigger = src.onnTrigger;
-    dst.offTrigger = src.offTrigger;
-    dst.preTrigMsec = src.preTrigMsec;
-    dst.pstTrigMsec = src.pstTrigMsec;
-    dst.offTrigDelayTime = src.offTrigDelayTime;
-    CopyFieldText(dst.memo1, src.memo1);
-    CopyFieldText(dst.memo2, src.memo2);
-    CopyFieldText(dst.memo3, src.memo3);
-    CopyFieldText(dst.memo4, src.memo4);
-    CopyFieldText(dst.memo5, src.memo5);
-    CopyFieldText(dst.comment, src.comment);
-    dst.SaveInfo = src.SaveInfo;
+    CopyTail(dst, src);
     dst.fanMode = src.fanMode;
-    dst.trigNumInfo = src.trigNumInfo;
-    dst.RepeatTrig_ContinuousDataFlag = src.RepeatTrig_ContinuousDataFlag;
     std::memcpy(dst.reserved, src.reserved, sizeof(dst.reserved));
 }
 
@@ -126,15 +87,11 @@ int FindFirstKey(const T* array, std::int32_t count, int channelId) {
     return -1;
 }
 
-int KindOfChannel(int channelId) {
-    return channelId / 65536;
-}
-
 // Lookup over the after-info's lists, shared by both layouts; false when the kind lives in
 // the condition's own lists.
 bool FindAfterInfoChannel(const AfterInfo* after, int channelId, int* index) {
-    switch (KindOfChannel(channelId)) {
-        case 1:
+    switch (GetChannelKind(channelId)) {
+        case kChanKindVirtual:
             *index = after ? FindFirstKey(after->pVchanInfo, after->numOfVchannel, channelId) : -1;
             return true;
         case 2:
@@ -194,7 +151,7 @@ void InitMeasCondGx(GxMeasCond& cond) {
 }
 
 void InitMeasCondLx(LxMeasCond& cond) {
-    ResetCommon(cond);
+    ResetConditionHead(cond);
     cond.hardware = 1;
     cond.numOfOchannel = 0;
     cond.pOchanInfo = nullptr;
@@ -238,7 +195,8 @@ int FindChanIndexLx(const LxMeasCond* cond, const AfterInfo* after, int channelI
     int index = -1;
     if (FindAfterInfoChannel(after, channelId, &index)) return index;
     if (cond == nullptr) return -1;
-    if (KindOfChannel(channelId) == 4) return FindFirstKey(cond->pOchanInfo, cond->numOfOchannel, channelId);
+    if (GetChannelKind(channelId) == kChanKindOutput)
+        return FindFirstKey(cond->pOchanInfo, cond->numOfOchannel, channelId);
     return FindFirstKey(cond->pMchanInfo, cond->numOfMchannel, channelId);
 }
 

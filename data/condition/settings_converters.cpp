@@ -16,7 +16,8 @@ struct Range {
 };
 
 void CopyRanges(Byte* dest, const Byte* src, const Range* ranges, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(dest + ranges[i].dest, src + ranges[i].src, ranges[i].size);
+    for (std::size_t i = 0; i < count; ++i)
+        std::memcpy(dest + ranges[i].dest, src + ranges[i].src, ranges[i].size);
 }
 
 template <typename T>
@@ -45,7 +46,8 @@ void CopyCursors(Byte* dest, const Byte* src, std::size_t srcAt, std::size_t src
 
 void UpgradeTYSettingsFrom298(void* dest, const void* src) {
     static constexpr Range kRanges[] = {
-        {0, 0, 40}, {60, 40, 4}, {64, 190, 4}, {68, 194, 4}, {72, 44, 4}, {76, 48, 59}, {155, 107, 59}, {234, 166, 24},
+        {0, 0, 40},  {60, 40, 4},  {64, 190, 4},   {68, 194, 4},
+        {72, 44, 4}, {76, 48, 59}, {155, 107, 59}, {234, 166, 24},
     };
     Byte* d = static_cast<Byte*>(dest);
     std::memset(d, 0, kTySettingsSize);
@@ -54,9 +56,9 @@ void UpgradeTYSettingsFrom298(void* dest, const void* src) {
 
 void UpgradeFftSettingsFrom870(void* dest, const void* src) {
     static constexpr Range kRanges[] = {
-        {0, 0, 40},     {60, 40, 4},    {64, 44, 28},   {112, 72, 4},   {116, 76, 28},  {164, 742, 8},
-        {176, 104, 12}, {188, 116, 55}, {263, 171, 8},  {903, 651, 59}, {982, 710, 32}, {1446, 750, 20},
-        {1486, 770, 59},
+        {0, 0, 40},     {60, 40, 4},     {64, 44, 28},    {112, 72, 4},  {116, 76, 28},
+        {164, 742, 8},  {176, 104, 12},  {188, 116, 55},  {263, 171, 8}, {903, 651, 59},
+        {982, 710, 32}, {1446, 750, 20}, {1486, 770, 59},
     };
     Byte* d = static_cast<Byte*>(dest);
     const Byte* s = static_cast<const Byte*>(src);
@@ -68,8 +70,8 @@ void UpgradeFftSettingsFrom870(void* dest, const void* src) {
 
 void UpgradeFftSettingsFrom1525(void* dest, const void* src) {
     static constexpr Range kRanges[] = {
-        {0, 0, 40},     {60, 60, 32},   {112, 112, 32},   {164, 164, 8},    {176, 176, 67},
-        {263, 263, 8},  {903, 903, 59}, {982, 982, 32},   {1446, 1150, 20}, {1486, 1190, 59},
+        {0, 0, 40},    {60, 60, 32},   {112, 112, 32}, {164, 164, 8},    {176, 176, 67},
+        {263, 263, 8}, {903, 903, 59}, {982, 982, 32}, {1446, 1150, 20}, {1486, 1190, 59},
     };
     Byte* d = static_cast<Byte*>(dest);
     const Byte* s = static_cast<const Byte*>(src);

@@ -22,3 +22,91 @@ QFont MapFont(std::string_view face, int pixelHeight, bool fixedPitch) {
 }
 
 }  // namespace plat::gui_detail
+
+#include <QFontMetrics>
+#include <QRawFont>
+#include <cmath>
+
+#include "platform/dc.h"
+#include "platform/gdi_object.h"
+
+namespace plat::gui_detail {
+
+namespace {
+// Cell height (ascent + descent) of a face at 1000 pixels, to turn a cell height into an em.
+double CellPerEm(const QFont& face) {
+    QFont probe = face;
+    probe.setPixelSize(1000);
+    const QFontMetricsF fm(probe);
+    const double cell = fm.ascent() + fm.descent();
+    return cell > 0 ? cell / 1000.0 : 1.0;
+}
+}  // namespace
+
+DeviceFont ResolveFont(const LOGFONT& lf, int deviceHeight) {
+    DeviceFont out;
+    const bool fixedPitch = (lf.lfPitchAndFamily & 0x3) == FIXED_PITCH;
+    QFont face = MapFont(lf.lfFaceName, 100, fixedPitch);
+    out.fixed = face.fixedPitch();
+    // GDI's default font is about 16 pixels high on a screen.
+    int cell = deviceHeight == 0 ? 16 : deviceHeight;
+    int em = 0;
+    if (cell > 0) {
+        em = std::max(1, static_cast<int>(std::lround(cell / CellPerEm(face))));
+    } else {
+        em = -cell;
+    }
+    face.setPixelSize(em);
+    face.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
+    face.setItalic(lf.lfItalic != 0);
+    face.setUnderline(lf.lfUnderline != 0);
+    face.setStrikeOut(lf.lfStrikeOut != 0);
+    out.font = face;
+    const QFontMetrics fm(face);
+    out.ascent = fm.ascent();
+    out.descent = fm.descent();
+    out.height = out.ascent + out.descent;
+    out.internalLeading = std::max(0, out.height - em);
+    if (out.fixed) {
+        // The fixed face is drawn on a grid of half-em cells, whatever the glyphs' advances.
+        out.cellWidth = std::max(1, (em + 1) / 2);
+        if (lf.lfWidth > 0) out.cellWidth = lf.lfWidth;
+        out.aveCharWidth = out.cellWidth;
+        out.maxCharWidth = out.cellWidth * 2;
+    } else {
+        out.cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
+        out.aveCharWidth = std::max(1, fm.averageCharWidth());
+        out.maxCharWidth = std::max(out.aveCharWidth, fm.maxWidth());
+    }
+    out.escapementDegrees = lf.lfEscapement / 10.0;
+    return out;
+}
+
+SIZE TextExtent(const DeviceFont& font, std::string_view text) {
+    SIZE size;
+    size.cy = font.height;
+    if (font.fixed) {
+        size.cx = static_cast<std::int32_t>(text.size()) * font.cellWidth;
+    } else {
+        size.cx = QFontMetrics(font.font).horizontalAdvance(ToQStringCp932(text));
+    }
+    return size;
+}
+
+void FillTextMetrics(const DeviceFont& font, const LOGFONT& lf, TEXTMETRIC* tm) {
+    *tm = TEXTMETRIC{};
+    tm->tmHeight = font.height;
+    tm->tmAscent = font.ascent;
+    tm->tmDescent = font.descent;
+    tm->tmInternalLeading = font.internalLeading;
+    tm->tmAveCharWidth = font.aveCharWidth;
+    tm->tmMaxCharWidth = font.maxCharWidth;
+    tm->tmWeight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : lf.lfWeight;
+    // As GDI reports it: the low bit set means variable pitch.
+    tm->tmPitchAndFamily = font.fixed ? 0 : 1;
+    tm->tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? SHIFTJIS_CHARSET : lf.lfCharSet;
+}
+
+QString ToQStringCp932(std::string_view text) { return QString::fromStdString(plat::ToUtf8(text)); }
+
+}  // namespace plat::gui_detail

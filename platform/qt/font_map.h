@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 #include <string_view>
 
 namespace plat::gui_detail {
@@ -12,5 +13,34 @@ namespace plat::gui_detail {
 // fixed face when the name does not decide it.
 QFont MapFont(std::string_view faceCp932, int pixelHeight, bool fixedPitch = false);
 bool IsFixedFace(std::string_view faceCp932);
+QString ToQStringCp932(std::string_view text);
+
+}  // namespace plat::gui_detail
+
+struct LOGFONT;
+struct TEXTMETRIC;
+struct SIZE;
+
+namespace plat::gui_detail {
+
+// A LOGFONT made concrete for one device: the Qt font and the metrics GDI would report.
+// In the fixed face every CP932 byte is one cell of `cellWidth`.
+struct DeviceFont {
+    QFont font;
+    bool fixed = false;
+    int height = 0;  // cell height: ascent + descent
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int cellWidth = 0;     // half-width character in the fixed face
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    double escapementDegrees = 0;  // counter-clockwise
+};
+
+// `deviceHeight` is the LOGFONT height mapped to device pixels (sign kept; 0 the default).
+DeviceFont ResolveFont(const LOGFONT& font, int deviceHeight);
+SIZE TextExtent(const DeviceFont& font, std::string_view textCp932);
+void FillTextMetrics(const DeviceFont& font, const LOGFONT& logFont, TEXTMETRIC* metrics);
 
 }  // namespace plat::gui_detail

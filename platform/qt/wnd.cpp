@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/gui/win_app.h"
+#include "platform/qt/raster_dc.h"
 #include "platform/qt/wnd_impl.h"
 #include "platform/text.h"
 
@@ -151,7 +152,6 @@ bool WndImpl::SyncBackingSize() {
         p.drawImage(0, 0, backing);
     }
     backing = std::move(next);
-    dc.reset();  // a DC holds the old image
     return true;
 }
 
@@ -308,7 +308,7 @@ BOOL CWnd::DestroyWindow() {
     UnregisterWindow(this);
     std::unique_ptr<WndImpl> impl = std::move(impl_);
     impl->timers.clear();
-    impl->dc.reset();
+    impl->dcs.clear();
     if (auto* host = dynamic_cast<HostWidget*>(impl->widget.data())) host->Detach();
     // The widget goes at the next turn of the loop: a window may be destroyed from inside
     // one of its own handlers. Children of this window go with it; their objects see the
@@ -623,6 +623,22 @@ void PumpMessagesFor(std::uint32_t ms, bool (*done)(void*), void* context) {
 
 }  // namespace plat
 
-// The raster device context arrives with the drawing backends.
-CDC* CWnd::GetDC() { return nullptr; }
-int CWnd::ReleaseDC(CDC*) { return 1; }
+CDC* CWnd::GetDC() {
+    if (!impl_ || !impl_->hasBacking) return nullptr;
+    impl_->SyncBackingSize();
+    // Each GetDC starts in the default state; several may be out at once (a paint's DC and a
+    // graph's own).
+    impl_->dcs.push_back(std::make_unique<CRasterDC>(&impl_->backing));
+    return impl_->dcs.back().get();
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+    // What was drawn outside a paint reaches the screen too.
+    if (!impl_) return 0;
+    auto& dcs = impl_->dcs;
+    auto it = std::find_if(dcs.begin(), dcs.end(), [dc](const auto& d) { return d.get() == dc; });
+    if (it == dcs.end()) return 0;
+    dcs.erase(it);
+    if (impl_->widget) impl_->widget->update();
+    return 1;
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
 #include <QTimer>
@@ -25,7 +26,9 @@ struct WndImpl {
     // A drawing window keeps its picture here; paints only copy it to the screen.
     bool hasBacking = false;
     QImage backing;
-    std::shared_ptr<CDC> dc;
+    // DCs handed out by GetDC and not yet released; they point at `backing` itself, so
+    // they survive a resize of it.
+    std::vector<std::unique_ptr<CDC>> dcs;
     QRect dirty;
     bool paintQueued = false;
     bool eraseQueued = false;

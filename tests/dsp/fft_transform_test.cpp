@@ -94,6 +94,29 @@ TEST(FftTransformTest, ButterflyMatchesTheTextbookLoopBitForBit) {
     }
 }
 
+TEST(FftTransformTest, WindowedFrameMatchesTheTextbookLoopBitForBit) {
+    CFftTransform t;
+    for (int kind : {0, 1, 2}) {
+        for (int n : {4, 16, 2048}) {
+            ASSERT_TRUE(t.SetSize(n));
+            ASSERT_TRUE(t.SetWindow(kind, true, 0.0));
+            const std::vector<float> x = fftref::Noise(n, 7);
+            std::vector<CComplex> ours(n), textbook(n);
+            t.TransformFrame(ours.data(), x.data());
+            for (int i = 0; i < n; ++i)
+                textbook[i] = {kind == 0 ? x[i] * t.GetWindowGain() : x[i] * t.GetWindow()[i] * t.GetWindowGain(), 0.0};
+            TextbookButterfly(n, t.GetSineTable(), t.GetBitReverse(), textbook.data());
+            for (CComplex& c : textbook) c = {c.re / n, c.im / n};
+            ASSERT_EQ(std::memcmp(ours.data(), textbook.data(), n * sizeof(CComplex)), 0) << kind << " " << n;
+
+            std::vector<float> frame = x;
+            t.PowerSpectrum(frame.data());
+            for (int k = 1; k < n; ++k)
+                ASSERT_EQ(frame[k], static_cast<float>(4.0 * ComplexNorm(textbook[k]))) << kind << " " << n;
+        }
+    }
+}
+
 TEST(FftTransformTest, PowerLinesMatchNumpy) {
     const fftref::Blocks ref = fftref::Load("fft_power.txt");
     const std::vector<double>& input = ref.at("input");

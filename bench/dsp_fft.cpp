@@ -1,0 +1,136 @@
+// Power spectra of our transform against FFTW's real transform of the same frames, and the
+// realtime accumulator fed by 16 channels.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "dsp/fft_transform.h"
+#include "dsp/realtime_spectrum.h"
+
+#ifdef MVX_HAVE_FFTW
+#include <fftw3.h>
+#endif
+
+namespace {
+
+std::vector<float> Frame(int n) {
+    std::vector<float> x(n);
+    unsigned state = 1;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        x[i] = static_cast<float>((state >> 8) & 0xFFFF) / 65536.0f - 0.5f +
+               static_cast<float>(std::sin(0.05 * i));
+    }
+    return x;
+}
+
+struct Ours {
+    explicit Ours(int n) : input(Frame(n)), frame(n) { transform.SetSize(n); }
+    double Run() {
+        std::copy(input.begin(), input.end(), frame.begin());
+        return transform.PowerSpectrum(frame.data());
+    }
+    CFftTransform transform;
+    std::vector<float> input, frame;
+};
+
+void BM_OurPowerSpectrum(benchmark::State& state) {
+    Ours ours(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ours.Run());
+}
+BENCHMARK(BM_OurPowerSpectrum)->Arg(1024)->Arg(4096)->Arg(32768);
+
+#ifdef MVX_HAVE_FFTW
+// The same work with FFTW: Hanning window with its gain, real transform, power lines.
+struct Fftw {
+    explicit Fftw(int size) : n(size), input(Frame(size)), window(size), lines(size / 2 + 1) {
+        in = fftw_alloc_real(n);
+        out = fftw_alloc_complex(n / 2 + 1);
+        plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+        MakeHanningWindow(n, window.data());
+    }
+    ~Fftw() {
+        fftw_destroy_plan(plan);
+        fftw_free(in);
+        fftw_free(out);
+    }
+    double Run() {
+        for (int i = 0; i < n; ++i) in[i] = input[i] * window[i] * 2.0;
+        fftw_execute(plan);
+        const double scale = 1.0 / (static_cast<double>(n) * n);
+        double sum = 0.0;
+        for (int k = 0; k <= n / 2; ++k) {
+            const double p = (out[k][0] * out[k][0] + out[k][1] * out[k][1]) * scale * (k == 0 ? 1.0 : 4.0);
+            lines[k] = static_cast<float>(p);
+            sum += p;
+        }
+        return sum;
+    }
+    int n;
+    std::vector<float> input;
+    std::vector<double> window;
+    std::vector<float> lines;
+    double* in;
+    fftw_complex* out;
+    fftw_plan plan;
+};
+
+void BM_FftwPowerSpectrum(benchmark::State& state) {
+    Fftw fftw(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(fftw.Run());
+}
+BENCHMARK(BM_FftwPowerSpectrum)->Arg(1024)->Arg(4096)->Arg(32768);
+
+// Both in one loop, alternating, so that the ratio sees the same machine state.
+void BM_PowerSpectrumRatio(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Ours ours(n);
+    Fftw fftw(n);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, fftwTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(ours.Run());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(fftw.Run());
+        const auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        fftwTime += t2 - t1;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / iterations;
+    state.counters["fftw_us"] = std::chrono::duration<double, std::micro>(fftwTime).count() / iterations;
+    state.counters["ours/fftw"] = static_cast<double>(oursTime.count()) / static_cast<double>(fftwTime.count());
+}
+BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
+#endif
+
+// One second of 16 channels at 100 kHz into accumulators of 1600 lines (N = 4096), 75 % overlap.
+void BM_RealtimeSpectrumPush(benchmark::State& state) {
+    constexpr int kChannels = 16, kRate = 100000;
+    SpectrumAnalysisRecord params = {};
+    params.lines = 1600;
+    params.window = kFftWindowHanning;
+    params.overlap = 75;
+    SpectrumAveraging averaging = {};
+    averaging.mode = 1;
+    averaging.count = 8;
+    std::vector<std::unique_ptr<CRealtimeSpectrum>> spectra;
+    for (int c = 0; c < kChannels; ++c) {
+        spectra.push_back(std::make_unique<CRealtimeSpectrum>());
+        spectra.back()->Setup(params, averaging, kRate);
+    }
+    const std::vector<float> samples = Frame(kRate);
+    for (auto _ : state) {
+        for (auto& spectrum : spectra)
+            for (float v : samples) spectrum->PushSample(v);
+        benchmark::DoNotOptimize(spectra.front()->result.overall);
+    }
+    state.SetItemsProcessed(state.iterations() * kChannels * kRate);
+}
+BENCHMARK(BM_RealtimeSpectrumPush)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "platform/gui/image_dc.h"
+
+#include <QImage>
+#include <cstdlib>
+
+#include "platform/gui/win_app.h"
+#include "platform/qt/raster_dc.h"
+#include "platform/text.h"
+
+struct CImageDC::Impl {
+    QImage image;
+    std::unique_ptr<plat::gui_detail::CRasterDC> dc;
+};
+
+CImageDC::CImageDC(int width, int height, COLORREF background) : impl_(std::make_unique<Impl>()) {
+    plat::EnsureGuiApplication();
+    impl_->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    impl_->image.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+    impl_->dc = std::make_unique<plat::gui_detail::CRasterDC>(&impl_->image);
+}
+
+CImageDC::~CImageDC() = default;
+
+CDC* CImageDC::GetDC() { return impl_->dc.get(); }
+int CImageDC::GetWidth() const { return impl_->image.width(); }
+int CImageDC::GetHeight() const { return impl_->image.height(); }
+
+COLORREF CImageDC::GetPixel(int x, int y) const {
+    if (!impl_->image.valid(x, y)) return 0xFFFFFFFF;
+    const QRgb c = impl_->image.pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+bool CImageDC::operator==(const CImageDC& other) const { return impl_->image == other.impl_->image; }
+
+bool CImageDC::SavePng(const std::string& path) const {
+    return impl_->image.save(QString::fromStdString(plat::ToUtf8(path)), "PNG");
+}
+
+bool CImageDC::LoadPng(const std::string& path) {
+    QImage loaded;
+    if (!loaded.load(QString::fromStdString(plat::ToUtf8(path)), "PNG")) return false;
+    impl_->image = loaded.convertToFormat(QImage::Format_RGB32);
+    impl_->dc = std::make_unique<plat::gui_detail::CRasterDC>(&impl_->image);
+    return true;
+}
+
+long CImageDC::CountDifferentPixels(const CImageDC& other, int tolerance) const {
+    const QImage& a = impl_->image;
+    const QImage& b = other.impl_->image;
+    if (a.size() != b.size()) return static_cast<long>(a.width()) * a.height();
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (std::abs(qRed(ra[x]) - qRed(rb[x])) > tolerance || std::abs(qGreen(ra[x]) - qGreen(rb[x])) > tolerance ||
+                std::abs(qBlue(ra[x]) - qBlue(rb[x])) > tolerance) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+#include "platform/qt/wnd_impl.h"
+
+namespace plat {
+bool CopyWindowPicture(CWnd& wnd, CImageDC& into) {
+    auto* impl = wnd.impl();
+    if (!impl || !impl->hasBacking) return false;
+    into.impl()->image = impl->backing.copy();
+    into.impl()->dc = std::make_unique<gui_detail::CRasterDC>(&into.impl()->image);
+    return true;
+}
+}  // namespace plat
