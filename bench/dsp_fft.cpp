@@ -103,7 +103,8 @@ void BM_PowerSpectrumRatio(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / iterations;
     state.counters["fftw_us"] = std::chrono::duration<double, std::micro>(fftwTime).count() / iterations;
-    state.counters["ours/fftw"] = static_cast<double>(oursTime.count()) / static_cast<double>(fftwTime.count());
+    state.counters["ours/fftw"] =
+        static_cast<double>(oursTime.count()) / static_cast<double>(fftwTime.count());
 }
 BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
 #endif

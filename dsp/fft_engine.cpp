@@ -7,13 +7,17 @@ namespace {
 
 constexpr int kEngineCapacity = 32768;
 
-int LinesOf(int n) { return static_cast<int>(n * 0.390625 + 1.0); }
+int LinesOf(int n) {
+    return static_cast<int>(n * 0.390625 + 1.0);
+}
 
 int StepFor(int n, double overlapPercent) {
     return n - static_cast<int>(std::floor(n * overlapPercent * 0.01 + 0.5));
 }
 
-void Clear(CComplex out[], int n) { std::fill(out, out + n, CComplex{}); }
+void Clear(CComplex out[], int n) {
+    std::fill(out, out + n, CComplex{});
+}
 
 }  // namespace
 
@@ -28,8 +32,7 @@ CFftEngine::CFftEngine() : transform(kEngineCapacity), bufferX(1024), bufferY(10
 CFftEngine::~CFftEngine() = default;
 
 int CFftEngine::SetFrame(int size, float overlapPercent) {
-    if (!transform.IsValidSize(size) || !std::isfinite(overlapPercent) ||
-        StepFor(size, overlapPercent) < 1) {
+    if (!transform.IsValidSize(size) || !std::isfinite(overlapPercent) || StepFor(size, overlapPercent) < 1) {
         return -1;
     }
     frameSize = size;
@@ -138,7 +141,9 @@ void CFftEngine::Prepare() {
     }
 }
 
-int CFftEngine::FrameStep() const { return StepFor(frameSize, overlap); }
+int CFftEngine::FrameStep() const {
+    return StepFor(frameSize, overlap);
+}
 
 int CFftEngine::CountFrames(int n) const {
     if (n < frameSize) return 0;
@@ -279,7 +284,8 @@ void CFftEngine::Coherence(float out[], const float x[], const float y[]) {
     }
 }
 
-void CFftEngine::AveragedCoherence(float out[], int n, const float x[], const float y[], int mode, int count) {
+void CFftEngine::AveragedCoherence(float out[], int n, const float x[], const float y[], int mode,
+                                   int count) {
     Prepare();
     const int size = frameSize;
     if (mode != 1 && mode != 2) {

@@ -185,7 +185,9 @@ inline Lanes Load(const double* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline void Store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+inline void Store(double* p, Lanes v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 #if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx", "default")))
@@ -302,7 +304,8 @@ void CFftTransform::LaterStages() const {
     const double* c = twiddleCos.get();
     const double* s = twiddleSin.get();
     int k = 4;
-    for (; 2 * k < n; k *= 4) TwoStages(n, k, c + (k - 1), s + (k - 1), c + (2 * k - 1), s + (2 * k - 1), re, im);
+    for (; 2 * k < n; k *= 4)
+        TwoStages(n, k, c + (k - 1), s + (k - 1), c + (2 * k - 1), s + (2 * k - 1), re, im);
     if (k < n) Stage(n, k, c + (k - 1), s + (k - 1), re, im);
 }
 
@@ -329,7 +332,8 @@ void CFftTransform::WindowIntoSplit(const float in[]) const {
     const std::int32_t* rev = bitReverse.get();
     double* re = splitRe.get();
     double* im = splitIm.get();
-    const FirstTwiddles t{twiddleCos[0], twiddleSin[0], twiddleCos[1], twiddleSin[1], twiddleCos[2], twiddleSin[2]};
+    const FirstTwiddles t{twiddleCos[0], twiddleSin[0], twiddleCos[1],
+                          twiddleSin[1], twiddleCos[2], twiddleSin[2]};
     const double* w = window.get();
     const bool rectangular = windowKind == kFftWindowRectangular;
     for (int i = 0; i < n; i += 4) {

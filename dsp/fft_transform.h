@@ -100,7 +100,7 @@ private:
     double windowGain = 2.0;
     std::unique_ptr<double[]> twiddleCos;  // stage k (1, 2, 4, …) at offset k − 1, k entries
     std::unique_ptr<double[]> twiddleSin;
-    std::unique_ptr<double[]> splitRe;     // working arrays of the transform
+    std::unique_ptr<double[]> splitRe;  // working arrays of the transform
     std::unique_ptr<double[]> splitIm;
     int windowBuilds = 0;
 };

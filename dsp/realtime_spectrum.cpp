@@ -68,7 +68,8 @@ void CRealtimeSpectrum::PushSample(float value) {
         const float r = static_cast<float>(rate);
         PowerToDensity(densityWork.get(), parameters.window, N, r, lines, current.values);
         std::copy(densityWork.get(), densityWork.get() + lines + 1, current.values);
-        current.overall = static_cast<float>(IntegrateDensity(parameters.window, N, r, lines + 1, current.values));
+        current.overall =
+            static_cast<float>(IntegrateDensity(parameters.window, N, r, lines + 1, current.values));
     }
     current.count = lines + 1;
 

@@ -23,12 +23,12 @@ struct SpectrumAnalysisRecord {
 
 // 148 bytes.
 struct SpectrumAveraging {
-    std::int32_t off;        // off flag: 1 averaging off
-    std::int32_t direction;  // 0 overlapping frames of one file, 1 one frame per trigger
-    std::int32_t mode;       // 0 peak hold, 1 arithmetic mean, 2 exponential mean
-    std::int32_t count;      // averaging count
-    std::int32_t overlap;    // copy of the analysis overlap
-    std::int32_t frameCount; // frames of a time-range average, 0 the range unchanged
+    std::int32_t off;         // off flag: 1 averaging off
+    std::int32_t direction;   // 0 overlapping frames of one file, 1 one frame per trigger
+    std::int32_t mode;        // 0 peak hold, 1 arithmetic mean, 2 exponential mean
+    std::int32_t count;       // averaging count
+    std::int32_t overlap;     // copy of the analysis overlap
+    std::int32_t frameCount;  // frames of a time-range average, 0 the range unchanged
     std::uint8_t reserved[124];
 };
 #pragma pack(pop)

@@ -40,9 +40,9 @@ TEST(FftEngineTest, FrameSettings) {
     e.SetLineMode(7);
     EXPECT_EQ(e.SetFrame(2048, 10.0f), 1024);  // an unknown mode keeps the count
     EXPECT_EQ(e.lines, 801);
-    for (auto [size, overlap] : {std::pair{1000, 0.0f}, std::pair{65536, 0.0f}, std::pair{0, 0.0f},
-                                 std::pair{-8, 0.0f}, std::pair{1024, 100.0f}, std::pair{4, 90.0f},
-                                 std::pair{1024, NAN}}) {
+    for (auto [size, overlap] :
+         {std::pair{1000, 0.0f}, std::pair{65536, 0.0f}, std::pair{0, 0.0f}, std::pair{-8, 0.0f},
+          std::pair{1024, 100.0f}, std::pair{4, 90.0f}, std::pair{1024, NAN}}) {
         EXPECT_EQ(e.SetFrame(size, overlap), -1) << size << " " << overlap;
     }
     EXPECT_EQ(e.frameSize, 2048);
@@ -177,7 +177,8 @@ TEST(FftEngineTest, OrderSpectrum) {
     // 1024 Hz sampling: line k is k Hz. Rotation 20 Hz: order i at line 20·i.
     std::vector<float> s(2048);
     for (int i = 0; i < 2048; ++i)
-        s[i] = static_cast<float>(std::sin(2 * kPi * 40 * i / 1024.0) + 0.5 * std::sin(2 * kPi * 61 * i / 1024.0));
+        s[i] = static_cast<float>(std::sin(2 * kPi * 40 * i / 1024.0) +
+                                  0.5 * std::sin(2 * kPi * 61 * i / 1024.0));
     std::vector<float> single(11), wide(11);
     const float overall = e.OrderSpectrum(single.data(), 20.0f, 1024.0f, 2048, s.data());
     EXPECT_NEAR(single[2], 1.0, 1e-5);

@@ -60,7 +60,8 @@ TEST(FftTransformTest, SineTableFollowsTheRecurrence) {
         std::vector<double> big(n + n / 4);
         CFftTransform::MakeSineTable(n, big.data());
         double worst = 0.0;
-        for (int k = 0; k < n + n / 4; ++k) worst = std::max(worst, std::abs(big[k] - std::sin(2.0 * kPi * k / n)));
+        for (int k = 0; k < n + n / 4; ++k)
+            worst = std::max(worst, std::abs(big[k] - std::sin(2.0 * kPi * k / n)));
         EXPECT_LT(worst, 1e-13) << n;
         EXPECT_EQ(big[n / 4], 1.0);
         EXPECT_EQ(big[n / 8], r);
@@ -104,7 +105,8 @@ TEST(FftTransformTest, WindowedFrameMatchesTheTextbookLoopBitForBit) {
             std::vector<CComplex> ours(n), textbook(n);
             t.TransformFrame(ours.data(), x.data());
             for (int i = 0; i < n; ++i)
-                textbook[i] = {kind == 0 ? x[i] * t.GetWindowGain() : x[i] * t.GetWindow()[i] * t.GetWindowGain(), 0.0};
+                textbook[i] = {
+                    kind == 0 ? x[i] * t.GetWindowGain() : x[i] * t.GetWindow()[i] * t.GetWindowGain(), 0.0};
             TextbookButterfly(n, t.GetSineTable(), t.GetBitReverse(), textbook.data());
             for (CComplex& c : textbook) c = {c.re / n, c.im / n};
             ASSERT_EQ(std::memcmp(ours.data(), textbook.data(), n * sizeof(CComplex)), 0) << kind << " " << n;
@@ -137,7 +139,8 @@ TEST(FftTransformTest, PowerLinesMatchNumpy) {
         double peak = 0.0, expectedOverall = 2.0 * lines[0];
         for (double v : lines) peak = std::max(peak, v);
         for (int k = 1; k <= static_cast<int>(n * 0.390625); ++k) expectedOverall += lines[k];
-        for (int k = 0; k < n / 2; ++k) EXPECT_NEAR(frame[k], lines[k], 2e-6 * peak) << c.name << " line " << k;
+        for (int k = 0; k < n / 2; ++k)
+            EXPECT_NEAR(frame[k], lines[k], 2e-6 * peak) << c.name << " line " << k;
         EXPECT_NEAR(overall, expectedOverall * c.correction, 1e-6 * expectedOverall) << c.name;
 
         std::vector<float> full(n / 2 + 1);

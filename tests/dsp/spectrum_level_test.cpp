@@ -42,8 +42,8 @@ TEST(SpectrumLevelTest, DensityIntegratesBackToThePower) {
     std::vector<float> density(401);
     for (int kind : {0, 1, 2}) {
         PowerToDensity(density.data(), kind, 1024, 25600.0f, 400, p.data());
-        EXPECT_NEAR(IntegrateDensity(kind, 1024, 25600.0f, 401, density.data()), OverallPower(kind, 401, p.data()),
-                    1e-5 * OverallPower(kind, 401, p.data()));
+        EXPECT_NEAR(IntegrateDensity(kind, 1024, 25600.0f, 401, density.data()),
+                    OverallPower(kind, 401, p.data()), 1e-5 * OverallPower(kind, 401, p.data()));
     }
     EXPECT_DOUBLE_EQ(IntegrateDensityBand(0, 5, 3, 1024, 100.0f, 401, density.data()), 0.0);
     float untouched = 9.0f;
@@ -86,7 +86,7 @@ TEST(SpectrumLevelTest, WeightingTablesInterpolate) {
     EXPECT_DOUBLE_EQ(InterpolateTable(AWeightingTable, 1000.0), 0.0);
     EXPECT_DOUBLE_EQ(InterpolateTable(AWeightingTable, 100.0), -19.1);
     EXPECT_NEAR(InterpolateTable(AWeightingTable, 90.0), -20.8, 1e-12);
-    EXPECT_NEAR(InterpolateTable(AWeightingTable, 0.0), -87.33, 0.01);  // along 12.5..16 Hz
+    EXPECT_NEAR(InterpolateTable(AWeightingTable, 0.0), -87.33, 0.01);          // along 12.5..16 Hz
     EXPECT_NEAR(InterpolateTable(AWeightingTable, 24000.0), -9.3 - 2.7, 1e-9);  // along 16..20 kHz
     EXPECT_DOUBLE_EQ(InterpolateTable(CWeightingTable, 700.0), 0.0);
     EXPECT_DOUBLE_EQ(InterpolateTable(AWeightingTable, 20000.0), -9.3);

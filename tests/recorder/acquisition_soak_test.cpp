@@ -18,8 +18,17 @@ namespace {
 
 constexpr int kChannels = 8;
 constexpr int kRows = 1000;
+#ifdef __SANITIZE_THREAD__
+// The thread checker slows the consumer's checks far below real time: a lower rate there still
+// shows every race, and the ordinary build runs the full rate.
+constexpr int kRateHz = 24000;
+constexpr int kRateCode = 4;
+constexpr int kSeconds = 5;
+#else
 constexpr int kRateHz = 96000;
 constexpr int kRateCode = 6;  // 96 kHz of the first clock series
+constexpr int kSeconds = 20;
+#endif
 
 // dummy.csv whose row r gives channel c the count r * 8 + c.
 std::string CountingFile() {
@@ -55,7 +64,10 @@ struct Rig {
         plat::SetProgramPathForTesting("");
     }
     static std::uint32_t DeviceProc(void* p) {
-        return static_cast<Rig*>(p)->lx.Measurement() ? 0 : 1;
+        auto* rig = static_cast<Rig*>(p);
+        const bool ok = rig->lx.Measurement();
+        rig->deviceDone = 1;
+        return ok ? 0 : 1;
     }
 
     mvxtest::TempDir dir;
@@ -65,6 +77,7 @@ struct Rig {
     CRingBuffer ring;
     int initResult = -1;
     std::atomic<std::int32_t> stop{0};
+    std::atomic<std::int32_t> deviceDone{0};
     CLX01 lx;
     plat::WorkerThread device;
     plat::WorkerThread consumer;
@@ -95,7 +108,8 @@ struct Consumer {
             getBlocks[c].samples = again[c].data();
         }
         const plat::MutexHandle both[2] = {rig->dataMutex, rig->ringMutex};
-        while (frames < target && rig->stop == 0) {
+        // As the measurement thread: until enough was seen, or the device loop has ended.
+        while (frames < target && rig->stop == 0 && rig->deviceDone == 0) {
             if (plat::WaitForMutexes(both, 2, true, 1000) != plat::WaitResult::kObtained) continue;
             const std::int32_t n = rig->ring.GetFrameCount();
             if (n > 0) {
@@ -122,7 +136,7 @@ struct Consumer {
     }
 };
 
-TEST(AcquisitionSoak, NoFrameLostOrRepeatedAt96kHzFor20Seconds) {
+TEST(AcquisitionSoak, NoFrameLostOrRepeatedAtFullRate) {
     Rig rig(10);
     ASSERT_EQ(rig.initResult, 0);
     ASSERT_TRUE(mvxtest::WriteBytes(rig.dir.File("dummy.csv"), CountingFile()));
@@ -131,7 +145,7 @@ TEST(AcquisitionSoak, NoFrameLostOrRepeatedAt96kHzFor20Seconds) {
 
     Consumer consumer;
     consumer.rig = &rig;
-    consumer.target = static_cast<std::int64_t>(kRateHz) * 20;
+    consumer.target = static_cast<std::int64_t>(kRateHz) * kSeconds;
     ASSERT_TRUE(rig.consumer.Create(&Consumer::Proc, &consumer, true));
     ASSERT_TRUE(rig.device.Create(&Rig::DeviceProc, &rig, true));
     rig.consumer.Resume();
@@ -148,7 +162,7 @@ TEST(AcquisitionSoak, NoFrameLostOrRepeatedAt96kHzFor20Seconds) {
 }
 
 TEST(AcquisitionSoak, StalledConsumerEndsTheLoopAtTheGuard) {
-    Rig rig(1);  // 96000 frames: the guard is reached after eight tenths of a second
+    Rig rig(1);  // one second of frames: the guard is reached after eight tenths of it
     ASSERT_EQ(rig.initResult, 0);
     ASSERT_EQ(rig.lx.SetupChannels(kRateCode, 0, std::vector<LxScanChannel>(kChannels)), 0);
     // The consumer holds the data mutex and never takes anything.
@@ -160,9 +174,10 @@ TEST(AcquisitionSoak, StalledConsumerEndsTheLoopAtTheGuard) {
     EXPECT_EQ(rig.device.GetExitCode(), 1u);
     EXPECT_EQ(rig.lx.GetErrorCode(), CLX01::kErrorOverflow);
     EXPECT_EQ(rig.lx.GetErrorMessage(),
-              "リングバッファへの格納に失敗しました。\n(CLX01::PutRingBuffer) size=76800");
-    // Everything accepted before the guard is still there: nine blocks of 9600 frames.
-    EXPECT_EQ(rig.ring.GetFrameCount(), 9 * 9600);
+              "リングバッファへの格納に失敗しました。\n(CLX01::PutRingBuffer) size=" +
+                  std::to_string(kRateHz / 10 * kChannels));
+    // Everything accepted before the guard is still there: nine blocks of a tenth of a second.
+    EXPECT_EQ(rig.ring.GetFrameCount(), 9 * (kRateHz / 10));
 }
 
 TEST(AcquisitionSoak, SlowRateSeesTheStopSoon) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -139,4 +140,29 @@ TEST(WndTest, ChildrenByIdAndFindWindowByTitle) {
     EXPECT_EQ(CWnd::FindWindow("Marovex LX Pelo - 試験"), nullptr);
 }
 
+}  // namespace
+
+#include "platform/gui/qt_window_services.h"
+#include "platform/window_services.h"
+
+namespace {
+TEST(WndTest, WindowServicesSeeTheProgramsTopLevelWindows) {
+    plat::InstallQtWindowServices();
+    plat::WindowServices* services = plat::GetWindowServices();
+    ASSERT_NE(services, nullptr);
+    CWnd frame;
+    ASSERT_TRUE(frame.Create("ﾄﾘｶﾞ表示", 0, RECT{10, 20, 110, 80}, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.Create("", WS_CHILD, RECT{0, 0, 5, 5}, &frame));
+    const std::vector<HWND> windows = services->EnumTopLevelWindows();
+    EXPECT_NE(std::find(windows.begin(), windows.end(), frame.m_hWnd), windows.end());
+    EXPECT_EQ(std::find(windows.begin(), windows.end(), child.m_hWnd), windows.end());
+    EXPECT_EQ(services->GetWindowTitle(frame.m_hWnd), "ﾄﾘｶﾞ表示");
+    ASSERT_TRUE(services->MoveWindow(frame.m_hWnd, 30, 40, 200, 100, false));
+    RECT r;
+    ASSERT_TRUE(services->GetNormalRect(frame.m_hWnd, &r));
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 100);
+    plat::SetWindowServices(nullptr);
+}
 }  // namespace
