@@ -74,3 +74,7 @@ bool CopyWindowPicture(CWnd& wnd, CImageDC& into) {
     return true;
 }
 }  // namespace plat
+
+namespace plat::gui_detail {
+const QImage& ImageOf(const CImageDC& image) { return image.impl()->image; }
+}  // namespace plat::gui_detail

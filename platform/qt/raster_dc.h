@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "platform/dc.h"
+#include "platform/gui/image_dc.h"
 #include "platform/qt/font_map.h"
 
 namespace plat::gui_detail {
@@ -42,5 +43,8 @@ private:
     QImage* image_;
     int dpi_;
 };
+
+// The picture of an off-screen image.
+const QImage& ImageOf(const CImageDC& image);
 
 }  // namespace plat::gui_detail

@@ -1,0 +1,25 @@
+// The application's settings and shared words that the data manager reads, reached through
+// this interface rather than a global so that tests can hand in their own. The application
+// object implements it; the data manager does not own it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class CAppServices {
+public:
+    virtual ~CAppServices() = default;
+    // Settings of section "Param", read at start-up.
+    virtual int GetRtXYbufFlag() const = 0;
+    virtual int GetRtXYnotTrigClear() const = 0;
+    virtual int GetChannelPHflag() const = 0;
+    virtual int GetRMSdetectCount() const = 0;  // already 5000 when the setting was 1 or less
+    virtual int GetPulseAdditionDisp() const = 0;
+    virtual int GetPulseTposZero() const = 0;
+    // Title of memo i (1 to 5), section "File".
+    virtual const char* GetMemoTitle(int i) const = 0;
+    // Folder of the program file with a trailing separator.
+    virtual const char* GetProgramFolder() const = 0;
+    // The trigger-recording state word, shared with the measurement thread.
+    virtual std::atomic<std::int32_t>& TriggerState() = 0;
+};
