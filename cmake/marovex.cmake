@@ -2,8 +2,12 @@
 
 # Narrow literals are the CP932 bytes the program's files use. Plain CP932 cannot be used:
 # the standard library's <chrono> holds a character that CP932 lacks.
-set(MVX_COMMON_OPTIONS -fexec-charset=CP932//TRANSLIT -Wall -Wextra -Wno-unused-parameter
-    -Wno-missing-field-initializers)
+# clang knows only UTF-8 as execution charset: under clang (the fuzz build) Japanese literals
+# are UTF-8 bytes, while every ASCII literal, and so all parsing, stays the same.
+set(MVX_COMMON_OPTIONS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(PREPEND MVX_COMMON_OPTIONS -fexec-charset=CP932//TRANSLIT)
+endif()
 
 if(MVX_SANITIZE AND MVX_TSAN)
     message(FATAL_ERROR "MVX_SANITIZE and MVX_TSAN cannot be combined")
@@ -16,6 +20,12 @@ endif()
 if(MVX_TSAN)
     list(APPEND MVX_COMMON_OPTIONS -fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
+endif()
+if(MVX_FUZZ)
+    # Libraries get coverage instrumentation; only the fuzz targets link libFuzzer's main.
+    list(APPEND MVX_COMMON_OPTIONS -fsanitize=fuzzer-no-link,address,undefined
+         -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${MVX_COMMON_OPTIONS}>")
 
