@@ -3,6 +3,7 @@
 // Threads: as CDataManager.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "data/manager/data_manager.h"
@@ -54,6 +55,8 @@ protected:
     int triggerCount = 0;
     double saveIntervalMs = 600000.0;
     double saveTimeMs = 600000.0;
+    // Trigger recording: start of the next TIME-mode file.
+    std::time_t nextFileTime = 0;
     int shownTriggerNumber = -1;
     int spectraOff = 1;
     int waveCaptureOff = 1;
