@@ -22,10 +22,15 @@ public:
     // The window's rectangle in its normal (restored) state, in screen coordinates.
     virtual bool GetNormalRect(HWND window, RECT* rect) = 0;
     virtual bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) = 0;
+    // The desktop's work area (the screen without task bars) in screen coordinates.
+    virtual bool GetWorkArea(RECT* /*rect*/) { return false; }
 };
 
 // Installs the implementation (null removes it); returns the previous one.
 WindowServices* SetWindowServices(WindowServices* services);
 WindowServices* GetWindowServices();
+
+// The desktop's work area from the installed services; without a desktop, 0, 0, 1600, 1200.
+RECT GetDesktopWorkArea();
 
 }  // namespace plat

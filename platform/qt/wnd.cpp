@@ -684,6 +684,12 @@ public:
         wnd->MoveWindow(x, y, width, height, repaint);
         return true;
     }
+    bool GetWorkArea(RECT* rect) override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return false;
+        *rect = gui_detail::FromQRect(screen->availableGeometry());
+        return true;
+    }
 };
 
 }  // namespace
