@@ -36,6 +36,9 @@ public:
     virtual int OnTriggerFinished() { return 0; }
     virtual int OnMonitorBlock() { return 0; }
 
+    // Hook of the measurement thread after a trigger record is complete.
+    virtual int UpdateCommentFile();
+
     // Monitor rings. PutMonitorSamples runs on the measurement thread under the data mutex;
     // readers call the cursor operations and getters under the same mutex. A channel id without
     // channel data gives 0 (GetMonitorNewCount), -1, or no effect; getters leave their out
@@ -58,6 +61,18 @@ public:
 
     // Peak hold of one channel, of every channel for a negative id.
     virtual void ResetPeakHold(int channelId);
+
+    // Deleting recorded data, trigger numbering and the trigger display file; user-interface
+    // thread. Only files whose own test code is this one are counted or deleted.
+    virtual int DeleteTriggerData();
+    virtual int DeleteAllData();
+    virtual int FindNextTriggerNumber();
+    virtual int WriteTrigDisp(const char* name);
+    virtual int DeleteTrigDisp();
+    virtual void ForgetTrigger(const char* name);
+
+    // As FindNextTriggerNumber, leaving out the numbers 8888 and 9999; the file count stays.
+    virtual int GetNextTriggerNumber();
 
     // Real-time X-Y buffers, one per pair of every X-Y group. The feed runs on the measurement
     // thread under the data mutex and skips while rtXYBusy is set; the operations that change

@@ -83,6 +83,7 @@ int CDataFileManager::PrepareMonitor(int /*startFlag*/) {
     CAppServices* app = GetAppServices();
     if (app && app->GetRtXYbufFlag() != 0) CreateRtXYBuffers();
     CreateRealtimeSpectra();
+    if (app) app->SetCommentWritten(0);
     return 0;
 }
 
