@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ public:
     virtual char* GetTriggerNoText(char* buffer, int onlyWhenOpen);
     virtual double GetTriggerPosTime(int onlyWhenOpen);
     virtual double GetStopTriggerPosTime(int onlyWhenOpen);
+    // Local date and time of the open data (from its date and time texts); returns out.
+    std::time_t& GetDataDateTime(std::time_t& out);
 
     // Sampling rates, in the unit of the records' samplingRate fields.
     virtual double GetXYGroupMaxRate(const XYGroup* group);
@@ -256,6 +259,11 @@ protected:
     void BackUpOlderFile(const std::string& path, const std::string& version);
     // Stores the save error of `path` (its extension chooses the code); -1.
     int SaveFailed(const std::string& path);
+    // The header that the texts of the open data describe: that of the first measured
+    // channel-data record, else of the first virtual one that has a header (and, with
+    // `needChannel`, its data-file channel). Null when there is none.
+    DataFileHeader* FindOpenDataHeader(bool needChannel, DataChannel** channel);
+    double TriggerPosTime(int onlyWhenOpen, bool stop);
     // Largest (wantMax) or smallest rate among the group's channel ids.
     double GroupRate(const std::vector<int>& ids, bool wantMax);
     double ListRate(bool wantMax);
