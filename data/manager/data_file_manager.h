@@ -24,6 +24,13 @@ public:
     virtual int OnTriggerFinished() { return 0; }
     virtual int OnMonitorBlock() { return 0; }
 
+    // The same rescaling applied to all virtual channels and to the T-Y group that shows
+    // them. A group takes at most 64 channels; more are refused with error 0x102.
+    virtual void ConvertVirtualChannelData(EuConvRequest* request);
+    virtual int ConvertGroupRange(EuConvRequest* request);
+    virtual int AddVirtualChannelGroup(EuConvRequest* request, const char* name, double fullScale);
+    virtual void SetVirtualChannelDbValues(DbCalRequest* request);
+
     // Full scale of a channel's range: not known at this layer (-1, outputs untouched).
     virtual int GetChannelFullScale(double* max, double* min, int channelId);
 
