@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/condition/field_text.h"
 #include "data/manager/data_file_manager.h"
 #include "data/manager/data_manager.h"
 #include "data/util/channel_id.h"
