@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/files/data_file_list.h"
+#include "data/files/version_text.h"
 #include "data/manager/list_util.h"
 #include "data/manager/view_set_link.h"
 #include "data/util/data_file_name.h"
@@ -193,21 +194,62 @@ char* CDataManager::GetCondFileExt(char* buffer) { return CopyOut(buffer, condFi
 const std::string& CDataManager::GetDataFileNameString() { return dataFileName_; }
 char* CDataManager::GetDataFileName(char* buffer) { return CopyOut(buffer, dataFileName_); }
 
-// Condition files are read and written by the condition-file object, which this layer does not
-// hold yet: the operations keep their failure path (path and error code as the caller expects).
 int CDataManager::ReadConditionString(const std::string& name) { return ReadCondition(name.c_str()); }
 
 int CDataManager::ReadCondition(const char* name) {
+    const std::string argument = name ? name : "";
     char path[MAX_PATH];
-    JoinPath(path, dataFolder_, name ? name : "");
+    JoinPath(path, dataFolder_, argument);
     const PathParts parts = SplitPath(path);
-    ClearChanInfo();
-    SetError(IsTemplateExt(parts.ext) ? 0x02 : 0x05, path);
-    testCode_.clear();
-    condFileName_.clear();
-    stateFlags_.store(0);
-    condFileExt_.clear();
-    return -1;
+    const bool isTemplate = IsTemplateExt(parts.ext);
+    bool ok = false;
+    bool newer = false;
+    if (viewSet_ != nullptr) {
+        conditionFile_->ClearLastError();
+        if (plat::File* file = conditionFile_->Open(path, "rb")) {
+            if (conditionFile_->Read(measCond_, afterInfo_) != 0) {
+                newer = conditionFile_->GetLastError() == CConditionFile::kNewerOrMissing;
+            } else {
+                ok = viewSet_->LoadViews(file, conditionFile_->GetVersionString().c_str()) == 0;
+            }
+            conditionFile_->Close();
+        }
+        ClearChanInfo();
+    }
+    if (!ok) {
+        SetError(newer ? (isTemplate ? 0x30 : 0x31) : (isTemplate ? 0x02 : 0x05), path);
+        testCode_.clear();
+        condFileName_.clear();
+        stateFlags_.store(0);
+        condFileExt_.clear();
+        return -1;
+    }
+    hardware_ = conditionFile_->GetHardware();
+    for (std::int32_t i = 0; i < measCond_.numOfMchannel; ++i) AddChanInfo(measCond_.pMchanInfo[i]);
+    for (std::int32_t i = 0; i < afterInfo_.numOfVchannel; ++i) AddChanInfo(afterInfo_.pVchanInfo[i]);
+    testCode_ = parts.name;
+    condFileName_ = argument;
+    SetStateBit(kStateConditionOpen);
+    condFileExt_ = isTemplate ? "MXT" : "MXC";
+    const std::string& version = conditionFile_->GetVersionString();
+    if (version != kCurrentVersion) BackUpOlderFile(path, version);
+    return 0;
+}
+
+// The copy keeps the older file as it was before a save converts it: "TEST.MXC.108g" for
+// version "1.08g". A failed copy does not fail the read.
+void CDataManager::BackUpOlderFile(const std::string& path, const std::string& version) {
+    std::string suffix;
+    const std::size_t firstDot = version.find('.');
+    suffix = version.substr(0, firstDot);
+    if (firstDot != std::string::npos) {
+        const std::size_t secondDot = version.find('.', firstDot + 1);
+        suffix += version.substr(firstDot + 1, secondDot == std::string::npos ? std::string::npos
+                                                                              : secondDot - firstDot - 1);
+    }
+    // The version comes from the file: a separator in it would send the copy elsewhere.
+    if (suffix.find_first_of("/\\:") != std::string::npos) return;
+    plat::CopyFile(path, path + "." + suffix, false);
 }
 
 int CDataManager::SaveConditionString(const std::string& name) { return SaveCondition(name.c_str()); }
@@ -222,19 +264,38 @@ int CDataManager::SaveOpenCondition() { return SaveCondition(condFileName_.c_str
 int CDataManager::SaveConditionAsString(const std::string& path) { return SaveConditionAs(path.c_str()); }
 
 int CDataManager::SaveConditionAs(const char* path) {
-    const std::string target = path ? path : "";
-    const PathParts parts = SplitPath(target);
-    if (viewSet_ != nullptr && noSave_ != 0) return 0;
-    SetError(IsTemplateExt(parts.ext) ? 0x03 : 0x06, target.c_str());
-    return -1;
+    return SaveConditionFile(path, [this](CConditionFile& file) { return file.Write(measCond_, afterInfo_); });
 }
 
 int CDataManager::SaveOpenConditionIfExists() {
+    return SaveConditionFileIfExists([this](const char* path) { return SaveConditionAs(path); });
+}
+
+int CDataManager::SaveFailed(const std::string& path) {
+    SetError(IsTemplateExt(SplitPath(path).ext) ? 0x03 : 0x06, path.c_str());
+    return -1;
+}
+
+int CDataManager::SaveConditionFile(const char* path, const std::function<int(CConditionFile&)>& writeCondition) {
+    const std::string target = path ? path : "";
+    if (viewSet_ == nullptr) return SaveFailed(target);
+    if (noSave_ != 0) return 0;
+    plat::File* file = conditionFile_->Open(target.c_str(), "wb");
+    if (file == nullptr) return SaveFailed(target);
+    if (writeCondition(*conditionFile_) != 0 || viewSet_->SaveViews(file) != 0) {
+        // Nothing half-written may replace the earlier file.
+        conditionFile_->Discard();
+        return SaveFailed(target);
+    }
+    if (conditionFile_->Close() != 0) return SaveFailed(target);
+    return 0;
+}
+
+int CDataManager::SaveConditionFileIfExists(const std::function<int(const char*)>& saveAs) {
     char path[MAX_PATH];
     JoinPath(path, dataFolder_, condFileName_);
-    if (plat::FileExists(path)) return SaveConditionAs(path);
-    SetError(IsTemplateExt(SplitPath(path).ext) ? 0x03 : 0x06, path);
-    return -1;
+    if (plat::FileExists(path)) return saveAs(path);
+    return SaveFailed(path);
 }
 
 MeasCond* CDataManager::GetMeasCond() { return GetStateFlags() == 0 ? nullptr : &measCond_; }
@@ -354,8 +415,9 @@ void CDataManager::UpdateVirtualChannels() {
     afterInfo_.pVchanInfo = array;
 }
 
-void* CDataManager::GetFileMeasCond() { return nullptr; }
-char* CDataManager::GetConditionBlock(std::int32_t /*key*/) { return nullptr; }
+void* CDataManager::GetFileMeasCond() { return conditionFile_->GetOwnBlock(); }
+char* CDataManager::GetConditionBlock(std::int32_t key) { return conditionFile_->FindBlock(key); }
+CConditionFile* CDataManager::GetConditionFile() { return conditionFile_.get(); }
 
 int CDataManager::GetChanInfoCount() { return static_cast<int>(chanInfos_.size()); }
 

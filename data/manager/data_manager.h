@@ -11,13 +11,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/condition/after_info.h"
+#include "data/condition/condition_file.h"
 #include "data/condition/condition_records.h"
 #include "data/condition/meas_cond.h"
+#include "data/files/data_file.h"
 #include "data/files/data_file_header.h"
+#include "data/files/record_file.h"
 #include "data/manager/chan_data.h"
 #include "data/manager/value_conversion.h"
 #include "data/util/error_info.h"
@@ -121,8 +126,10 @@ public:
     virtual int GetArithmeticCount();
     virtual void UpdateMeasChannels();
     virtual void UpdateVirtualChannels();
+    // The condition file's own device block beside ours, and its tagged blocks.
     virtual void* GetFileMeasCond();
     virtual char* GetConditionBlock(std::int32_t key);
+    virtual CConditionFile* GetConditionFile();
 
     // LX condition saves: nothing to save below the LX layer (-1, no error).
     virtual int SaveLxConditionString(const std::string&) { return -1; }
@@ -253,6 +260,16 @@ public:
 protected:
     // Frees the condition's and after-info's arrays and gives both their defaults.
     void ResetConditionRecords();
+    // The save steps shared by the condition and LX condition saves: `writeCondition` writes
+    // the condition part to the open file, the view set its section behind it. A failed write
+    // leaves the earlier file as it was. 0 / -1 with the error stored.
+    int SaveConditionFile(const char* path, const std::function<int(CConditionFile&)>& writeCondition);
+    // The "if exists" saves: `saveAs` of the open condition's path when that file exists.
+    int SaveConditionFileIfExists(const std::function<int(const char*)>& saveAs);
+    // Copies a file read in an older version beside it, named after that version.
+    void BackUpOlderFile(const std::string& path, const std::string& version);
+    // Stores the save error of `path` (its extension chooses the code); -1.
+    int SaveFailed(const std::string& path);
     // Largest (wantMax) or smallest rate among the group's channel ids.
     double GroupRate(const std::vector<int>& ids, bool wantMax);
     double ListRate(bool wantMax);
@@ -295,4 +312,7 @@ protected:
     std::int32_t readTimeFrom_ = 0;
     std::int32_t readTimeTo_ = 0;
     ErrorInfo error_;
+    std::unique_ptr<CConditionFile> conditionFile_ = std::make_unique<CConditionFile>();
+    std::unique_ptr<CDataFile> dataFile_ = std::make_unique<CDataFile>();
+    std::unique_ptr<CResampledDataFile> resampledFile_ = std::make_unique<CResampledDataFile>();
 };
