@@ -643,10 +643,6 @@ void CDataManager::ClearError() { SetError(0, ""); }
 int CDataManager::GetErrorCode() { return error_.code; }
 ErrorInfo* CDataManager::GetErrorInfo() { return &error_; }
 
-// No channel data is held at this layer yet, so every id is one without loaded data.
-double CDataManager::RawToValue(std::int16_t /*raw*/, int /*channelId*/) { return 0.0; }
-std::int16_t CDataManager::ValueToRaw(double /*value*/, int /*channelId*/) { return 0; }
-
 void CDataManager::SetRangeCheck(int on, std::int16_t upper, std::int16_t lower) {
     rangeCheckOn_ = on;
     rangeUpper_ = upper;
