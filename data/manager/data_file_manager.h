@@ -59,6 +59,10 @@ public:
     virtual int GetMonitorDigitalWord(std::uint16_t* out, int channelId);
     virtual int GetMonitorRms(float* out, int channelId);
 
+    // Trigger waveforms of the channels; measurement thread, under the data mutex.
+    virtual void ClearTriggerWaves();
+    virtual void StoreTriggerWaves();
+
     // Peak hold of one channel, of every channel for a negative id.
     virtual void ResetPeakHold(int channelId);
 
@@ -70,6 +74,13 @@ public:
     virtual int WriteTrigDisp(const char* name);
     virtual int DeleteTrigDisp();
     virtual void ForgetTrigger(const char* name);
+
+    // The same rescaling applied to all virtual channels and to the T-Y group that shows
+    // them. A group takes at most 64 channels; more are refused with error 0x102.
+    virtual void ConvertVirtualChannelData(EuConvRequest* request);
+    virtual int ConvertGroupRange(EuConvRequest* request);
+    virtual int AddVirtualChannelGroup(EuConvRequest* request, const char* name, double fullScale);
+    virtual void SetVirtualChannelDbValues(DbCalRequest* request);
 
     // As FindNextTriggerNumber, leaving out the numbers 8888 and 9999; the file count stays.
     virtual int GetNextTriggerNumber();
@@ -102,6 +113,11 @@ public:
     virtual int GetChannelFullScale(double* max, double* min, int channelId);
 
     CDoveHeader& doveHeader() { return doveHeader_; }
+
+    // Copies the stored waveforms of a channel, oldest first, for a reader on the user-interface
+    // thread: while acquisition runs the measurement thread changes them, so the copy is taken
+    // holding "dtAccessMutext". 0, or -1 for a channel without data or when the mutex stays taken.
+    int CopyStoredTriggerWaves(int channelId, std::vector<TriggerWave>& out);
 
 protected:
     CDoveHeader doveHeader_;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "data/files/data_file_header.h"
 #include "data/files/record_file.h"
 #include "data/manager/chan_data.h"
+#include "data/manager/value_conversion.h"
 #include "data/util/error_info.h"
 
 class CViewSetLink;
@@ -69,6 +71,8 @@ public:
     virtual char* GetTriggerNoText(char* buffer, int onlyWhenOpen);
     virtual double GetTriggerPosTime(int onlyWhenOpen);
     virtual double GetStopTriggerPosTime(int onlyWhenOpen);
+    // Local date and time of the open data (from its date and time texts); returns out.
+    std::time_t& GetDataDateTime(std::time_t& out);
 
     // Sampling rates, in the unit of the records' samplingRate fields.
     virtual double GetXYGroupMaxRate(const XYGroup* group);
@@ -213,15 +217,28 @@ public:
     virtual void ClearDataFileNames();
     virtual int IsListingDataFiles();
 
+    // Zero points and calibration changes of a channel in memory. The two conversions report
+    // failures in the error record (0x171, 0x166) with the channel's name.
+    virtual void BuildZeroPointTable();
+    virtual int FindZeroPoint(int channelId);
+    virtual int ConvertEngineeringUnit(EuConvRequest* request);
+    virtual int CalibrateDb(DbCalRequest* request);
+
     // Error state.
     virtual void SetError(int code, const char* detail);
     virtual void ClearError();
     virtual int GetErrorCode();
     virtual ErrorInfo* GetErrorInfo();
 
-    // Value conversion of a channel's raw words (0.0 / 0 when the channel has no loaded data).
+    // Conversion between a channel's raw words and its values. The "At" forms take an index
+    // into the channel-data list; the others a channel id (0.0 / 0 without channel data).
+    // Values beyond the 16-bit range come back as -32768 or 32767.
     virtual double RawToValue(std::int16_t raw, int channelId);
+    virtual double RawToValueAt(std::int16_t raw, int chanDataIndex);
     virtual std::int16_t ValueToRaw(double value, int channelId);
+    virtual std::int16_t ValueToRawAt(double value, int chanDataIndex);
+    // Moves the channel's samples in memory by whole sample periods; 0 / -1.
+    virtual int ShiftChannelData(TimeShiftRequest* request);
 
     // Load options.
     virtual void SetKeepBlockBuffers(int flag) { keepBlockBuffers_ = flag; }
@@ -256,6 +273,11 @@ protected:
     void BackUpOlderFile(const std::string& path, const std::string& version);
     // Stores the save error of `path` (its extension chooses the code); -1.
     int SaveFailed(const std::string& path);
+    // The header that the texts of the open data describe: that of the first measured
+    // channel-data record, else of the first virtual one that has a header (and, with
+    // `needChannel`, its data-file channel). Null when there is none.
+    DataFileHeader* FindOpenDataHeader(bool needChannel, DataChannel** channel);
+    double TriggerPosTime(int onlyWhenOpen, bool stop);
     // Largest (wantMax) or smallest rate among the group's channel ids.
     double GroupRate(const std::vector<int>& ids, bool wantMax);
     double ListRate(bool wantMax);
@@ -292,6 +314,8 @@ protected:
     std::vector<std::string> dataFileNames_;
     int currentDataFileIndex_ = -1;
     std::atomic<int> listingFlag_{0};
+    // Zero points kept for reloading, in channel-data list order (BuildZeroPointTable).
+    std::vector<ZeroPointEntry> zeroPointTable_;
     std::vector<int> readChannels_;
     std::int32_t readTimeFrom_ = 0;
     std::int32_t readTimeTo_ = 0;
