@@ -57,11 +57,17 @@ private:
     bool owned_ = false;
 };
 
+// Pairs in use; the packed count is copied, never bound to a reference.
+int PairCount(const XYGroup& group) {
+    const int n = group.numOfXYChan;
+    return std::clamp(n, 0, XYGroup::kMaxChannels);
+}
+
 }  // namespace
 
 void CDataFileManager::AppendRtXYBuffer(int group, int pair) {
     const XYGroup* xy = GetXYGroup(group);
-    if (!xy || pair < 0 || pair >= std::min(xy->numOfXYChan, XYGroup::kMaxChannels)) return;
+    if (!xy || pair < 0 || pair >= PairCount(*xy)) return;
     const XYGroupChan& entry = xy->xChan[pair];
     const RECT area = plat::GetDesktopWorkArea();
     CRtXYBuffer buffer;
@@ -89,7 +95,7 @@ void CDataFileManager::CreateRtXYBuffers() {
     for (int g = 0, groups = GetXYGroupCount(); g < groups; ++g) {
         const XYGroup* xy = GetXYGroup(g);
         if (!xy) continue;
-        for (int p = 0, pairs = std::min(xy->numOfXYChan, XYGroup::kMaxChannels); p < pairs; ++p)
+        for (int p = 0, pairs = PairCount(*xy); p < pairs; ++p)
             AppendRtXYBuffer(g, p);
     }
 }
@@ -173,7 +179,7 @@ void CDataFileManager::ResetRtXYGroup(int group) {
     RemoveRtXYBuffers(group, -1);
     const XYGroup* xy = GetXYGroup(group);
     if (!xy) return;
-    for (int p = 0, pairs = std::min(xy->numOfXYChan, XYGroup::kMaxChannels); p < pairs; ++p) AppendRtXYBuffer(group, p);
+    for (int p = 0, pairs = PairCount(*xy); p < pairs; ++p) AppendRtXYBuffer(group, p);
 }
 
 void CDataFileManager::ResetRtXYPair(int group, int pair) {
