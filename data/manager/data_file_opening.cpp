@@ -66,9 +66,11 @@ void AddSecondsToDateTime(char (&date)[11], char (&time)[9], const char* dateTex
     t.tm_sec = second + static_cast<int>(std::clamp<long long>(seconds, -2000000000LL, 2000000000LL));
     t.tm_isdst = -1;
     std::mktime(&t);  // normalises the fields in place
-    std::snprintf(date, sizeof date, "%4d/%02d/%02d", (t.tm_year + 1900) % 10000, (t.tm_mon + 1) % 100,
-                  t.tm_mday % 100);
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d", t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
+    char text[32];
+    std::snprintf(text, sizeof text, "%4d/%02d/%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    std::snprintf(date, sizeof date, "%.10s", text);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(time, sizeof time, "%.8s", text);
 }
 
 }  // namespace
