@@ -34,13 +34,15 @@ struct LoadColumn {
     int range = 0;
 };
 
-// The conversion coefficients of a measured channel.
-void SetCoefficients(LoadColumn& column, const DataChannel& channel, const ChanInfo* info) {
+// The conversion coefficients of a measured channel; a zero point kept from an earlier load
+// (tableZero) wins over the file's.
+void SetCoefficients(LoadColumn& column, const DataChannel& channel, const ChanInfo* info,
+                     const double* tableZero) {
     column.a = channel.inputConvA;
     column.b = channel.inputConvB;
     if (info == nullptr) return;  // factor 1, offset 0, zero 0
     column.ext = info->extCoef;
-    column.zero = info->zeroPointFlag == 0 ? channel.ZeroPointValue : 0.0;
+    if (info->zeroPointFlag == 0) column.zero = tableZero ? *tableZero : channel.ZeroPointValue;
     if (info->euConvFlag == 0) {
         column.euA = info->euConvA;
         column.euB = info->euConvB;
@@ -202,7 +204,12 @@ int CDataManager::LoadData() {
             column.read = column.record->dt != nullptr;
             column.analog = channel.signal == 0;
             column.marker = header.kind == 0 && channel.subType == 1;
-            SetCoefficients(column, channel, GetChanInfo(column.record->chanInfoIndex));
+            const int zeroIndex = FindZeroPoint(channel.chanIndex);
+            const double* tableZero =
+                zeroIndex >= 0 && zeroIndex < static_cast<int>(zeroPointTable_.size())
+                    ? &zeroPointTable_[static_cast<std::size_t>(zeroIndex)].ZeroPointValue
+                    : nullptr;
+            SetCoefficients(column, channel, GetChanInfo(column.record->chanInfoIndex), tableZero);
         }
     }
 
@@ -223,19 +230,19 @@ int CDataManager::LoadData() {
         BuildDataFileName(fileName, testCode_, entry.triggerNumber, entry.sequenceNumber, entry.kind, triggerNoDigits_);
         JoinPath(path, dataFolder_, fileName);
         DataFileHeader onDisk;
-        if (rowBytes > 0 && dataFile_.Open(path, "rb") != nullptr) {
-            if (dataFile_.ReadHeader(onDisk) == 0) {
+        if (rowBytes > 0 && dataFile_->Open(path, "rb") != nullptr) {
+            if (dataFile_->ReadHeader(onDisk) == 0) {
                 const std::int64_t pieceBytes = std::max(rowBytes, kLoadPieceBytes / rowBytes * rowBytes);
                 std::unique_ptr<char[]> piece(new (std::nothrow) char[static_cast<std::size_t>(pieceBytes) + 1]);
                 if (!piece) {
-                    dataFile_.Close();
+                    dataFile_->Close();
                     SetError(kErrorMemory, "");
                     ClearChanInfo();
                     ClearChanData();
                     return -1;
                 }
                 std::int64_t got = 0;
-                while (taken < rowLimit && (got = dataFile_.ReadData(piece.get(), pieceBytes)) > 0) {
+                while (taken < rowLimit && (got = dataFile_->ReadData(piece.get(), pieceBytes)) > 0) {
                     const std::int64_t rows = std::min(got / rowBytes, rowLimit - taken);
                     if (rows <= 0) break;
                     if (keepBlockBuffers_ != 0 && entry.pData)
@@ -255,7 +262,7 @@ int CDataManager::LoadData() {
                     taken += rows;
                 }
             }
-            dataFile_.Close();
+            dataFile_->Close();
         }
         // Only the rows actually taken count: a file that ended early, or could not be read,
         // leaves no samples behind its records' counts.
@@ -276,6 +283,8 @@ int CDataManager::LoadData() {
     }
     std::stable_sort(chanDatas_.begin(), chanDatas_.end(), ChanDataIdLess);
     if (keepBlockBuffers_ == 0) FreeBlockBuffers();
+
+    zeroPointTable_.clear();
 
     ClearRotationPulses();
     for (int i = 0; i < afterInfo_.numOfRotationPulse; ++i) AddRotationPulse(afterInfo_.pRotationPulseInfo[i]);

@@ -100,10 +100,10 @@ int CDataManager::ReadDataFileHeaders(const char* name) {
             const PathParts listedParts = SplitPath(listed);
             char path[MAX_PATH];
             JoinPathExt(path, dataFolder_, listedParts.name, listedParts.ext);
-            if (dataFile_.Open(path, "rb") == nullptr) continue;
+            if (dataFile_->Open(path, "rb") == nullptr) continue;
             DataFileHeader header;
-            if (dataFile_.ReadHeader(header) != 0 || !HasRowLayout(header)) {
-                dataFile_.Close();
+            if (dataFile_->ReadHeader(header) != 0 || !HasRowLayout(header)) {
+                dataFile_->Close();
                 continue;
             }
             RaisePositions(header);
@@ -115,14 +115,14 @@ int CDataManager::ReadDataFileHeaders(const char* name) {
                 const std::int64_t bytes = header.RowSize() * header.dataCount + 1;
                 header.pData.reset(new (std::nothrow) char[static_cast<std::size_t>(bytes)]);
                 if (!header.pData) {
-                    dataFile_.Close();
+                    dataFile_->Close();
                     ClearDataFileHeaders();
                     allocationFailed = true;
                     break;
                 }
             }
             AddDataFileHeader(header);
-            dataFile_.Close();
+            dataFile_->Close();
         }
 
         if (!allocationFailed) {
@@ -133,10 +133,10 @@ int CDataManager::ReadDataFileHeaders(const char* name) {
                 const PathParts listedParts = SplitPath(resampledFiles.GetAt(i));
                 char path[MAX_PATH];
                 JoinPathExt(path, dataFolder_, listedParts.name, listedParts.ext);
-                if (resampledDataFile_.Open(path, "rb") == nullptr) continue;
+                if (resampledFile_->Open(path, "rb") == nullptr) continue;
                 ResampledData data;
-                if (resampledDataFile_.ReadHeader(data.header) != 0) {
-                    resampledDataFile_.Close();
+                if (resampledFile_->ReadHeader(data.header) != 0) {
+                    resampledFile_->Close();
                     continue;
                 }
                 // The reader checked storedCount against the points the file holds.
@@ -144,14 +144,14 @@ int CDataManager::ReadDataFileHeaders(const char* name) {
                 data.x.reset(new (std::nothrow) double[static_cast<std::size_t>(n) + 1]());
                 data.y.reset(new (std::nothrow) float[static_cast<std::size_t>(n) + 1]());
                 if (!data.x || !data.y) {
-                    resampledDataFile_.Close();
+                    resampledFile_->Close();
                     continue;
                 }
-                data.pointCount = resampledDataFile_.ReadPoints(data.x.get(), data.y.get(), n);
+                data.pointCount = resampledFile_->ReadPoints(data.x.get(), data.y.get(), n);
                 data.resultId = data.header.resampledChan.resampChannel;
                 data.pulseIndex = data.resampledChanIndex = data.pulseChanInfoIndex = data.sourceChanInfoIndex = -1;
                 AddResampledData(data);
-                resampledDataFile_.Close();
+                resampledFile_->Close();
             }
         }
     }
@@ -183,13 +183,13 @@ int CDataManager::LoadTestCodeHeaders(const char* name) {
         const PathParts listedParts = SplitPath(listed);
         char path[MAX_PATH];
         JoinPathExt(path, dataFolder_, listedParts.name, listedParts.ext);
-        if (dataFile_.Open(path, "rb") == nullptr) continue;
+        if (dataFile_->Open(path, "rb") == nullptr) continue;
         DataFileHeader header;
-        if (dataFile_.ReadHeader(header) == 0 && HasRowLayout(header)) {
+        if (dataFile_->ReadHeader(header) == 0 && HasRowLayout(header)) {
             RaisePositions(header);
             AddDataFileHeader(header);
         }
-        dataFile_.Close();
+        dataFile_->Close();
     }
     return 0;
 }
@@ -306,11 +306,11 @@ int CDataManager::SaveDataFile(int index) {
         SetError(kErrorDataFileWrite, path);
         return -1;
     }
-    bool ok = dataFile_.Open(path, "wb") != nullptr;
-    ok = ok && dataFile_.WriteHeader(*entry) == 0;
-    ok = ok && (bytes == 0 || dataFile_.WriteData(entry->pData.get(), bytes) == bytes);
+    bool ok = dataFile_->Open(path, "wb") != nullptr;
+    ok = ok && dataFile_->WriteHeader(*entry) == 0;
+    ok = ok && (bytes == 0 || dataFile_->WriteData(entry->pData.get(), bytes) == bytes);
     // A whole-file write is put in place by Close, which can fail as well.
-    const bool closed = dataFile_.Close() == 0;
+    const bool closed = dataFile_->Close() == 0;
     if (!ok || !closed) {
         SetError(kErrorDataFileWrite, path);
         return -1;
@@ -335,9 +335,9 @@ int CDataManager::UpdateDataFileHeader(int index) {
         SetError(kErrorDataFileWrite, path);
         return -1;
     }
-    bool ok = dataFile_.Open(path, "r+b") != nullptr;
-    ok = ok && dataFile_.WriteHeader(*entry) == 0;
-    const bool closed = dataFile_.Close() == 0;
+    bool ok = dataFile_->Open(path, "r+b") != nullptr;
+    ok = ok && dataFile_->WriteHeader(*entry) == 0;
+    const bool closed = dataFile_->Close() == 0;
     if (!ok || !closed) {
         SetError(kErrorDataFileWrite, path);
         return -1;
@@ -406,10 +406,10 @@ int CDataManager::SplitDataFile(const char* folder, const char* testCode, int tr
     cut.triggerPosition = trig >= first ? static_cast<std::int32_t>((trig - first) / s) : -1;
     cut.postTriggerFrames = static_cast<std::int32_t>((last >= stop ? last - stop : stop - last) / s);
 
-    bool ok = dataFile_.Open(path, "wb") != nullptr;
-    ok = ok && dataFile_.WriteHeader(cut) == 0;
-    ok = ok && (rows == 0 || dataFile_.WriteData(rowsFrom, rows * row) == rows * row);
-    const bool closed = dataFile_.Close() == 0;
+    bool ok = dataFile_->Open(path, "wb") != nullptr;
+    ok = ok && dataFile_->WriteHeader(cut) == 0;
+    ok = ok && (rows == 0 || dataFile_->WriteData(rowsFrom, rows * row) == rows * row);
+    const bool closed = dataFile_->Close() == 0;
     if (!ok || !closed) {
         SetError(kErrorDataFileWrite, path);
         return -1;
