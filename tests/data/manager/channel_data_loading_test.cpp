@@ -197,6 +197,26 @@ TEST_F(LoadingTest, RowsAreTakenUpToTheHeaderCountAndNoFurtherThanTheFile) {
     EXPECT_EQ(dm.GetChanData(0)->dtCount, 0);
 }
 
+TEST_F(LoadingTest, ZeroPointsKeptFromTheLastLoadServeOneReload) {
+    ChanInfo ch1 = mvxtest::MakeChanInfo(Ch(1));
+    ch1.zeroPointFlag = 0;
+    dm.measured = {ch1};
+    auto write = [this](double zero) {
+        DataFileHeader header = mvxtest::MakeDataHeader(0, 1, 0, 1000.0, 1, {{Ch(1)}}, 1);
+        header.pDataChannel[0].ZeroPointValue = zero;
+        mvxtest::WriteDataFile(File("TEST_0001_M000.MXD"), header, mvxtest::CountRows({{10}}));
+    };
+    write(0.25);
+    ASSERT_EQ(dm.OpenDataFile("TEST_0001_M000.MXD"), 0);
+    EXPECT_EQ(dm.GetChanData(0)->Values()[0], 10.25f);
+    dm.BuildZeroPointTable();
+    write(1.0);
+    ASSERT_EQ(dm.OpenDataFile("TEST_0001_M000.MXD"), 0);
+    EXPECT_EQ(dm.GetChanData(0)->Values()[0], 10.25f);  // the kept zero point
+    ASSERT_EQ(dm.OpenDataFile("TEST_0001_M000.MXD"), 0);
+    EXPECT_EQ(dm.GetChanData(0)->Values()[0], 11.0f);  // the table was emptied by the load
+}
+
 TEST_F(LoadingTest, NothingLoadsWithoutACondition) {
     EXPECT_EQ(dm.LoadData(), -1);
     EXPECT_EQ(dm.GetErrorCode(), 0);
