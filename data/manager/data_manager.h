@@ -11,12 +11,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/condition/after_info.h"
+#include "data/condition/condition_file.h"
 #include "data/condition/condition_records.h"
 #include "data/condition/meas_cond.h"
+#include "data/files/data_file.h"
+#include "data/files/data_file_header.h"
+#include "data/files/record_file.h"
+#include "data/manager/chan_data.h"
+#include "data/manager/value_conversion.h"
 #include "data/util/error_info.h"
 
 class CViewSetLink;
@@ -62,6 +71,8 @@ public:
     virtual char* GetTriggerNoText(char* buffer, int onlyWhenOpen);
     virtual double GetTriggerPosTime(int onlyWhenOpen);
     virtual double GetStopTriggerPosTime(int onlyWhenOpen);
+    // Local date and time of the open data (from its date and time texts); returns out.
+    std::time_t& GetDataDateTime(std::time_t& out);
 
     // Sampling rates, in the unit of the records' samplingRate fields.
     virtual double GetXYGroupMaxRate(const XYGroup* group);
@@ -118,8 +129,10 @@ public:
     virtual int GetArithmeticCount();
     virtual void UpdateMeasChannels();
     virtual void UpdateVirtualChannels();
+    // The condition file's own device block beside ours, and its tagged blocks.
     virtual void* GetFileMeasCond();
     virtual char* GetConditionBlock(std::int32_t key);
+    virtual CConditionFile* GetConditionFile();
 
     // LX condition saves: nothing to save below the LX layer (-1, no error).
     virtual int SaveLxConditionString(const std::string&) { return -1; }
@@ -138,6 +151,28 @@ public:
     virtual void ClearChanInfo();
     virtual int FindChanInfo(int channelId);
 
+    // Data-file header list. AddDataFileHeader copies the header and its channel array and
+    // takes over its sample block (the caller's pData becomes null).
+    virtual int GetDataFileHeaderCount();
+    virtual DataFileHeader* GetDataFileHeader(int index);
+    virtual DataChannel* GetDataChannel(int headerIndex, int channelIndex);
+    virtual int AddDataFileHeader(DataFileHeader& header);
+    virtual int DeleteDataFileHeader(int index);
+    virtual void ClearDataFileHeaders();
+    virtual void FreeBlockBuffers();
+    virtual int FindDataChannel(int* headerIndex, int* channelIndex, int channelId);
+    virtual int FindDataFileHeaderOfChannel(int channelId);
+
+    // Channel-data list. AddChanData takes over the record's buffers (the caller's become
+    // null) and copies the rest, stored waveforms included.
+    virtual int GetChanDataCount();
+    virtual ChanData* GetChanData(int index);
+    virtual int AddChanData(ChanData& data);
+    virtual int DeleteChanData(int index);
+    virtual void ClearChanData();
+    virtual void FreeChanDataBuffers();
+    virtual int FindChanData(int channelId);
+
     // Rotation-pulse list.
     virtual int GetRotationPulseCount();
     virtual RotationPulseInfo* GetRotationPulse(int index);
@@ -153,6 +188,17 @@ public:
     virtual int DeleteResampledChan(int index);
     virtual void ClearResampledChans();
     virtual int FindResampledChan(int channelId);
+
+    // Resampled-data list. Both add operations leave the point arrays to the list.
+    virtual int GetResampledDataCount();
+    virtual ResampledData* GetResampledData(int index);
+    virtual int AddResampledPoints(const double* x, const float* y, int n, int resultId,
+                                   const RotationPulseInfo& pulse, const ResampledChanInfo& chan,
+                                   const ResampledChanDesc& desc);
+    virtual int AddResampledData(ResampledData& data);
+    virtual int DeleteResampledData(int index);
+    virtual void ClearResampledData();
+    virtual int FindResampledData(int channelId);
 
     // Data-file name list.
     virtual int GetDataFileNameCount();
@@ -171,15 +217,28 @@ public:
     virtual void ClearDataFileNames();
     virtual int IsListingDataFiles();
 
+    // Zero points and calibration changes of a channel in memory. The two conversions report
+    // failures in the error record (0x171, 0x166) with the channel's name.
+    virtual void BuildZeroPointTable();
+    virtual int FindZeroPoint(int channelId);
+    virtual int ConvertEngineeringUnit(EuConvRequest* request);
+    virtual int CalibrateDb(DbCalRequest* request);
+
     // Error state.
     virtual void SetError(int code, const char* detail);
     virtual void ClearError();
     virtual int GetErrorCode();
     virtual ErrorInfo* GetErrorInfo();
 
-    // Value conversion of a channel's raw words (0.0 / 0 when the channel has no loaded data).
+    // Conversion between a channel's raw words and its values. The "At" forms take an index
+    // into the channel-data list; the others a channel id (0.0 / 0 without channel data).
+    // Values beyond the 16-bit range come back as -32768 or 32767.
     virtual double RawToValue(std::int16_t raw, int channelId);
+    virtual double RawToValueAt(std::int16_t raw, int chanDataIndex);
     virtual std::int16_t ValueToRaw(double value, int channelId);
+    virtual std::int16_t ValueToRawAt(double value, int chanDataIndex);
+    // Moves the channel's samples in memory by whole sample periods; 0 / -1.
+    virtual int ShiftChannelData(TimeShiftRequest* request);
 
     // Load options.
     virtual void SetKeepBlockBuffers(int flag) { keepBlockBuffers_ = flag; }
@@ -204,6 +263,21 @@ public:
 protected:
     // Frees the condition's and after-info's arrays and gives both their defaults.
     void ResetConditionRecords();
+    // The save steps shared by the condition and LX condition saves: `writeCondition` writes
+    // the condition part to the open file, the view set its section behind it. A failed write
+    // leaves the earlier file as it was. 0 / -1 with the error stored.
+    int SaveConditionFile(const char* path, const std::function<int(CConditionFile&)>& writeCondition);
+    // The "if exists" saves: `saveAs` of the open condition's path when that file exists.
+    int SaveConditionFileIfExists(const std::function<int(const char*)>& saveAs);
+    // Copies a file read in an older version beside it, named after that version.
+    void BackUpOlderFile(const std::string& path, const std::string& version);
+    // Stores the save error of `path` (its extension chooses the code); -1.
+    int SaveFailed(const std::string& path);
+    // The header that the texts of the open data describe: that of the first measured
+    // channel-data record, else of the first virtual one that has a header (and, with
+    // `needChannel`, its data-file channel). Null when there is none.
+    DataFileHeader* FindOpenDataHeader(bool needChannel, DataChannel** channel);
+    double TriggerPosTime(int onlyWhenOpen, bool stop);
     // Largest (wantMax) or smallest rate among the group's channel ids.
     double GroupRate(const std::vector<int>& ids, bool wantMax);
     double ListRate(bool wantMax);
@@ -232,13 +306,21 @@ protected:
     MeasCond measCond_;
     AfterInfo afterInfo_;
     std::vector<ChanInfo> chanInfos_;
+    std::vector<DataFileHeader> dataFileHeaders_;
+    std::vector<ChanData> chanDatas_;
     std::vector<RotationPulseInfo> rotationPulses_;
     std::vector<ResampledChanInfo> resampledChans_;
+    std::vector<ResampledData> resampledDatas_;
     std::vector<std::string> dataFileNames_;
     int currentDataFileIndex_ = -1;
     std::atomic<int> listingFlag_{0};
+    // Zero points kept for reloading, in channel-data list order (BuildZeroPointTable).
+    std::vector<ZeroPointEntry> zeroPointTable_;
     std::vector<int> readChannels_;
     std::int32_t readTimeFrom_ = 0;
     std::int32_t readTimeTo_ = 0;
     ErrorInfo error_;
+    std::unique_ptr<CConditionFile> conditionFile_ = std::make_unique<CConditionFile>();
+    std::unique_ptr<CDataFile> dataFile_ = std::make_unique<CDataFile>();
+    std::unique_ptr<CResampledDataFile> resampledFile_ = std::make_unique<CResampledDataFile>();
 };

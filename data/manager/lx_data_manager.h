@@ -3,6 +3,8 @@
 // condition creation build on it. Threads: as CDataManager.
 #pragma once
 
+#include <string>
+
 #include "data/condition/meas_cond.h"
 #include "data/manager/data_manager_ext.h"
 
@@ -12,6 +14,14 @@ public:
     ~CLxDataManager() override;
 
     void Clear() override;
+
+    // LX condition saves: as the condition saves, writing the LX condition instead.
+    int SaveLxConditionString(const std::string& name) override;
+    int SaveLxCondition(const char* name) override;
+    int SaveOpenLxCondition() override;
+    int SaveLxConditionAsString(const std::string& path) override;
+    int SaveLxConditionAs(const char* path) override;
+    int SaveOpenLxConditionIfExists() override;
 
     virtual LxMeasCond* GetLxMeasCond();
     // Kept free for later use; nothing calls it.
