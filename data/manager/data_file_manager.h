@@ -22,6 +22,10 @@ public:
 
     void Clear() override;
 
+    // Channel data loading: this layer adds nothing and passes the calls on.
+    int LoadData() override;
+    int InitDataFromCondition() override;
+
     // Base part of preparing and releasing a monitor: the real-time X-Y buffers (when
     // "RtXYbufFlag" is set) and the real-time spectra. User-interface thread; 0.
     virtual int PrepareMonitor(int startFlag);
