@@ -16,6 +16,10 @@ public:
 
     void Clear() override;
 
+    // Channel data loading: this layer adds nothing and passes the calls on.
+    int LoadData() override;
+    int InitDataFromCondition() override;
+
     // Monitoring and trigger requests: nothing to drive at this layer.
     virtual int StartMonitor() { return 0; }
     virtual int StopMonitor() { return 0; }
