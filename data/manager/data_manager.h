@@ -217,6 +217,38 @@ public:
     virtual void ClearDataFileNames();
     virtual int IsListingDataFiles();
 
+    // Data files of the open trigger: reading their headers, writing them back whole, cutting
+    // them and rewriting headers in place. 0 / -1 with the error record set (7, 8 or 0x33).
+    virtual int ReadDataFileHeadersString(const std::string& name);
+    virtual int ReadDataFileHeaders(const char* name);
+    virtual int SaveDataFiles();
+    virtual int SaveDataFile(int index);
+    virtual int SplitDataFiles(const char* folder, const char* testCode, int triggerNumber, double triggerTime,
+                               double stopTime, int preTime, int postTime);
+    virtual int SplitDataFile(const char* folder, const char* testCode, int triggerNumber, int index,
+                              double triggerTime, double stopTime, int preTime, int postTime);
+    virtual int UpdateDataFileHeaders();
+    virtual int UpdateDataFileHeader(int index);
+
+    // Virtual channels computed from the open data: stored with a copy of their values (-1 when
+    // the copy cannot be had, nothing changed then), deleted with their places in the display
+    // groups (-1 and error 0x14 for a channel that is not virtual), written as data files; and
+    // the resampled-data records written as resampled-data files (-1 and error 0x29).
+    virtual int StoreVirtualChannelData(const ChanInfo* chanInfo, const void* samples, int count, int size,
+                                        int frameSize, int refChannelId, int sign, const ArithmeticInfo* arith,
+                                        const char* date, const char* time);
+    virtual int DeleteVirtualChannel(int channelId);
+    virtual void RemoveChannelFromGroups(int channelId);
+    virtual int SaveVirtualChannelData(int channelId);
+    virtual int SaveResampledDataFiles();
+    virtual int SaveResampledDataFile(int index);
+
+    // Channel data: loading the samples of the listed data files, the empty data of a new
+    // measurement, and the indices that tie the records to the other lists.
+    virtual int LoadData();
+    virtual int InitDataFromCondition();
+    virtual void RelinkChannels();
+
     // Zero points and calibration changes of a channel in memory. The two conversions report
     // failures in the error record (0x171, 0x166) with the channel's name.
     virtual void BuildZeroPointTable();
@@ -246,10 +278,32 @@ public:
     virtual void SetMeasuredOnly(int flag) { measuredOnly_ = flag; }
     virtual void SetRangeCheck(int on, std::int16_t upper, std::int16_t lower);
     virtual void SetChannelPHFlag(int flag) { channelPHFlag_ = flag; }
+
+    // Opening a condition with empty data, opening data files by name and stepping through the
+    // data-file name list. 0 / -1 (the error record says why, except when stepping outside the list).
+    virtual int OpenCondition();
+    virtual int OpenDataFileString(const std::string& name);
+    virtual int OpenDataFile(const char* name);
+    virtual int OpenNextDataFile();
+    virtual int OpenPreviousDataFile();
+    virtual int ReopenDataFile();
+    virtual int OpenListedDataFile(int index);
+    virtual int OpenSingleDataFileString(const std::string& name);
+    virtual int OpenSingleDataFile(const char* name);
+    virtual int LoadTestCodeHeaders(const char* name);
+
     virtual int GetKeepBlockBuffers() { return keepBlockBuffers_; }
 
-    // Read-channel selection and time range used when opening data files.
+    // Opening with the read options set before: the read-channel selection (empty: every
+    // channel) and a time range that is only kept.
+    virtual int OpenDataFileWithReadOptionsString(const std::string& name);
+    virtual int OpenDataFileWithReadOptions(const char* name);
+    virtual int OpenSingleDataFileWithReadOptionsString(const std::string& name);
+    virtual int OpenSingleDataFileWithReadOptions(const char* name);
+    virtual void AddReadChannel(int channelId);
     virtual void ClearReadChannels() { readChannels_.clear(); }
+    virtual bool IsReadChannel(int channelId, bool emptyMeansAll);
+    virtual void SetReadTimeRange(std::int32_t first, std::int32_t second);
     virtual void ClearReadTimeRange();
 
     // Single-bit changes that may race with the measurement thread.
@@ -323,4 +377,7 @@ protected:
     std::unique_ptr<CConditionFile> conditionFile_ = std::make_unique<CConditionFile>();
     std::unique_ptr<CDataFile> dataFile_ = std::make_unique<CDataFile>();
     std::unique_ptr<CResampledDataFile> resampledFile_ = std::make_unique<CResampledDataFile>();
+
+    // The open operations' shared steps; singleFile lists only the name opened.
+    int OpenDataFileSteps(const char* name, bool clearReadOptions, bool singleFile);
 };
