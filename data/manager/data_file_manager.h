@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/manager/data_manager.h"
+#include "data/manager/imported_channel.h"
 #include "data/manager/monitor_cursor.h"
 #include "data/manager/rt_xy_buffer.h"
 #include "dsp/realtime_spectrum.h"
@@ -21,6 +22,9 @@ public:
     ~CDataFileManager() override = default;
 
     void Clear() override;
+
+    // Deleting a virtual channel: this layer adds nothing and passes the call on.
+    int DeleteVirtualChannel(int channelId) override;
 
     // Channel data loading: this layer adds nothing and passes the calls on.
     int LoadData() override;
@@ -112,6 +116,10 @@ public:
     virtual void ResetRealtimeSpectra();
     virtual int FindRealtimeSpectrum(const SpectrumAnalysisRecord* analysis, const SpectrumAveraging* averaging);
     virtual void FeedRealtimeSpectra(const SampleBlock* block, int channelId, int from, int to);
+
+    // Stores imported channels as the virtual data file of one trigger (kind V, sequence 1);
+    // 0 / -1 with the error record set (0x12, or 8).
+    virtual int SaveImportedChannels(const std::vector<ImportedChannel>& channels, int triggerNo);
 
     // Full scale of a channel's range: not known at this layer (-1, outputs untouched).
     virtual int GetChannelFullScale(double* max, double* min, int channelId);
