@@ -237,6 +237,10 @@ public:
 private:
     int key_;
 };
+// A size change of a top-level window as the user's drag of its bottom-right corner: the
+// window first gets WM_SIZING with the proposed rectangle and may change it. The window
+// system's own drags of a frame's edges go the same way.
+void ResizeAsUser(CWnd& wnd, int width, int height);
 // Delivers an input or posted message as the message loop does: PreTranslateMessage of the
 // window and its parents first, then the window's handler. Returns FALSE when a
 // PreTranslateMessage swallowed it.

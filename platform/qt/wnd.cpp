@@ -683,6 +683,15 @@ DWORD GetTickCount() {
 
 namespace plat {
 
+void ResizeAsUser(CWnd& wnd, int width, int height) {
+    if (!wnd.impl() || !wnd.impl()->widget) return;
+    QWidget* w = wnd.impl()->widget;
+    const QPoint at = w->geometry().topLeft();
+    RECT proposed{at.x(), at.y(), at.x() + width, at.y() + height};
+    wnd.SendMessage(WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
+    w->setGeometry(proposed.left, proposed.top, std::max(0, proposed.right - proposed.left), std::max(0, proposed.bottom - proposed.top));
+}
+
 BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* target = CWnd::FromHandle(hwnd);
     if (!target) return FALSE;

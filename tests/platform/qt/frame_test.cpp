@@ -4,7 +4,9 @@
 
 #include "platform/gui/controls.h"
 #include "platform/gui/doc_view.h"
+#include "platform/gui/image_dc.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/rect_tracker.h"
 #include "platform/gui/resources.h"
 #include "platform/gui/win_app.h"
 
@@ -32,7 +34,12 @@ const MenuTemplate kMenus[] = {
 
 const AcceleratorTemplate kAccels[] = {{kFrameId, {{FVIRTKEY | FCONTROL, 'A', static_cast<WORD>(kCmdA)}, {FVIRTKEY, VK_F4, static_cast<WORD>(kCmdB)}}}};
 
-const ToolBarTemplate kBars[] = {{kBarId, 16, 15, {kCmdA, kCmdB, 0, kCmdNoHandler, kCmdView}, {}}};
+constexpr UINT kArtId = 9003;
+constexpr UINT kArtBitmap = 9004;
+const ToolBarTemplate kBars[] = {{kBarId, 16, 15, {kCmdA, kCmdB, 0, kCmdNoHandler, kCmdView}, {}},
+                                 {kArtId, 2, 1, {kCmdA, 0, kCmdB}, {}, kArtBitmap}};
+// Button A red, button B blue; the light grey is the button face.
+const BitmapTemplate kArt[] = {{kArtBitmap, 4, 1, {"rsbs"}, {{'r', RGB(255, 0, 0)}, {'b', RGB(0, 0, 255)}, {'s', RGB(192, 192, 192)}}}};
 
 struct Registered {
     Registered() {
@@ -40,6 +47,7 @@ struct Registered {
         plat::RegisterMenuTemplates(kMenus, std::size(kMenus));
         plat::RegisterAcceleratorTemplates(kAccels, std::size(kAccels));
         plat::RegisterToolBarTemplates(kBars, std::size(kBars));
+        plat::RegisterBitmapTemplates(kArt, std::size(kArt));
     }
 };
 const Registered registered;
@@ -353,6 +361,86 @@ TEST(FrameTest, CloseBoxIsASystemCommandTheFrameMayRefuse) {
     frame.allow = true;
     frame.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(frame.m_hWnd, nullptr);
+}
+
+TEST(FrameTest, ToolbarArtworkShowsPerButtonAndGraysWhenDisabled) {
+    Program p;
+    CToolBar art;
+    ASSERT_TRUE(art.Create(p.frame));
+    ASSERT_TRUE(art.LoadToolBar(kArtId));
+    EXPECT_EQ(art.GetButton(0).image, 0);
+    EXPECT_EQ(art.GetButton(2).image, 1);
+    p.frame->UpdateCmdUIs();
+    CImageDC picture(1, 1);
+    ASSERT_TRUE(plat::CopyWindowPicture(art, picture));
+    RECT a, b;
+    art.GetItemRect(0, &a);
+    art.GetItemRect(2, &b);
+    // The images stand 4 pixels in and 3 down; the grey pixel shows the face.
+    EXPECT_EQ(picture.GetPixel(a.left + 4, a.top + 3), RGB(255, 0, 0));
+    EXPECT_EQ(picture.GetPixel(a.left + 5, a.top + 3), RGB(240, 240, 240));
+    EXPECT_EQ(picture.GetPixel(b.left + 4, b.top + 3), RGB(0, 0, 255));
+    art.SetButtonStyle(2, art.GetButtonStyle(2) | TBBS_DISABLED);
+    CImageDC disabled(1, 1);
+    ASSERT_TRUE(plat::CopyWindowPicture(art, disabled));
+    EXPECT_EQ(disabled.GetPixel(b.left + 4, b.top + 3), RGB(160, 160, 160));
+}
+
+TEST(FrameTest, SizingKeepsTheSizeTheFrameInsistsOn) {
+    class MinimumFrame : public TestFrame {
+    public:
+        MinimumFrame() { AddMessage(WM_SIZING, &MinimumFrame::OnSizing); }
+        LRESULT OnSizing(WPARAM, LPARAM lParam) {
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            if (r->right - r->left < 1024) r->right = r->left + 1024;
+            if (r->bottom - r->top < 768) r->bottom = r->top + 768;
+            return TRUE;
+        }
+    };
+    MinimumFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(kFrameId));
+    plat::ResizeAsUser(frame, 900, 800);
+    RECT client;
+    frame.GetClientRect(&client);
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 800);
+}
+
+TEST(FrameTest, RubberBandGivesTheDraggedRectangleInvertedOrNot) {
+    Program p;
+    CImageDC before(1, 1);
+    p.view->UpdateWindow();
+    ASSERT_TRUE(plat::CopyWindowPicture(*p.view, before));
+    CRectTracker tracker;
+    {
+        plat::ScopedTrackerResponder responder([](POINT start, POINT* end) {
+            *end = POINT{start.x - 30, start.y + 20};
+            return true;
+        });
+        ASSERT_TRUE(tracker.TrackRubberBand(p.view, POINT{50, 40}, TRUE));
+        EXPECT_EQ(tracker.m_rect.left, 50);
+        EXPECT_EQ(tracker.m_rect.right, 20);
+        EXPECT_EQ(tracker.m_rect.bottom, 60);
+        ASSERT_TRUE(tracker.TrackRubberBand(p.view, POINT{50, 40}, FALSE));
+        EXPECT_EQ(tracker.m_rect.left, 20);
+        EXPECT_EQ(tracker.m_rect.right, 50);
+    }
+    {
+        plat::ScopedTrackerResponder still([](POINT start, POINT* end) {
+            *end = start;
+            return true;
+        });
+        EXPECT_FALSE(tracker.TrackRubberBand(p.view, POINT{5, 5}));
+        plat::ScopedTrackerResponder escape([](POINT, POINT* end) {
+            *end = POINT{90, 90};
+            return false;
+        });
+        EXPECT_FALSE(tracker.TrackRubberBand(p.view, POINT{5, 5}));
+    }
+    // The band leaves nothing on the view's picture.
+    CImageDC after(1, 1);
+    ASSERT_TRUE(plat::CopyWindowPicture(*p.view, after));
+    EXPECT_EQ(after.CountDifferentPixels(before, 0), 0);
 }
 
 }  // namespace
