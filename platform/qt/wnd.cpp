@@ -412,8 +412,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     QObject::connect(slot.get(), &QTimer::timeout, [hwnd, id, proc] {
         if (proc) {
             proc(hwnd, WM_TIMER, id, GetTickCount());
-        } else if (CWnd* wnd = CWnd::FromHandle(hwnd)) {
-            wnd->SendMessage(WM_TIMER, id, 0);
+        } else {
+            // A timer's message comes from the queue: PreTranslateMessage sees it first.
+            plat::DispatchQueuedMessage(hwnd, WM_TIMER, id, 0);
         }
     });
     slot->start();
