@@ -83,11 +83,13 @@ void ConvertMeasuredColumn(LoadColumn& column, const char* piece, std::int64_t r
     std::uint16_t* marks = record.markBits ? record.markBits.get() + at : nullptr;
     const bool plain = !flags.rangeCheck && !flags.peakHold && !column.marker;
     if (plain) {
+        const double a = column.a, b = column.b, ext = column.ext, zero = column.zero;
+        const double euA = column.euA, euB = column.euB;
         for (std::int64_t r = 0; r < rows; ++r, src += rowBytes) {
             std::int16_t count;
             std::memcpy(&count, src, 2);
-            const double v = count * column.a + column.b;
-            values[r] = static_cast<float>((v * column.ext + column.zero) * column.euA + column.euB);
+            const double v = count * a + b;
+            values[r] = static_cast<float>((v * ext + zero) * euA + euB);
         }
         return;
     }
