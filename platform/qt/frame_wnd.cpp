@@ -564,8 +564,15 @@ UINT CToolBar::GetButtonStyle(int index) const {
 
 void CToolBar::SetButtonStyle(int index, UINT style) {
     if (index < 0 || index >= GetCount()) return;
-    buttons_[static_cast<std::size_t>(index)].style = style;
-    Relayout();
+    UINT& current = buttons_[static_cast<std::size_t>(index)].style;
+    const bool shape = (current ^ style) & TBBS_SEPARATOR;
+    current = style;
+    // A state change only repaints; the bar's size stays.
+    if (shape) {
+        Relayout();
+    } else if (impl() && impl()->widget) {
+        impl()->widget->update();
+    }
 }
 
 void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int width) {

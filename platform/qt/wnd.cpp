@@ -18,6 +18,8 @@
 #include <unordered_map>
 
 #include "platform/gui/win_app.h"
+#include "platform/gdi_object.h"
+#include "platform/qt/font_map.h"
 #include "platform/qt/raster_dc.h"
 #include "platform/qt/wnd_impl.h"
 #include "platform/text.h"
@@ -355,6 +357,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: OnPaint(); return 0;
         case WM_CLOSE: DestroyWindow(); return 0;
         case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
+        case WM_SETFONT: SetFont(reinterpret_cast<CFont*>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam))); return 0;
+        case WM_GETFONT: return reinterpret_cast<LRESULT>(GetFont());
         case WM_SETTEXT: SetWindowText(reinterpret_cast<const char*>(lParam)); return TRUE;
         default: return 0;
     }
@@ -492,6 +496,14 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const { return impl_ && impl_->widget && impl_->widget->isEnabled(); }
+
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+    font_ = font;
+    if (!impl_ || !impl_->widget || !font || !font->IsCreated()) return;
+    const LOGFONT& lf = font->GetLogFont();
+    impl_->widget->setFont(ResolveFont(lf, lf.lfHeight).font);
+    if (redraw) impl_->widget->update();
+}
 
 void CWnd::SetWindowText(std::string_view text) {
     if (impl_) impl_->SetText(ToQString(text));
