@@ -1149,8 +1149,42 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+namespace {
+// The recent-file items of a menu: one per file of the application's list in place of the
+// first one, "&1 path", "&2 path", ...
+void FillRecentFiles(CMenu* popup) {
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    int first = -1;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const UINT id = popup->GetMenuItemID(i);
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0) return;
+    for (int i = popup->GetMenuItemCount() - 1; i > first; --i) {
+        const UINT id = popup->GetMenuItemID(i);
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) popup->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    const std::vector<std::string>& files = app->GetRecentFiles();
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        std::string text = "&" + std::to_string(n + 1) + " ";
+        for (char c : files[n]) text += c == '&' ? std::string("&&") : std::string(1, c);
+        const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(n);
+        if (n == 0) {
+            popup->ModifyMenu(static_cast<UINT>(first), MF_BYPOSITION | MF_STRING, id, text);
+        } else {
+            popup->InsertMenu(static_cast<UINT>(first) + static_cast<UINT>(n), MF_BYPOSITION | MF_STRING, id, text);
+        }
+    }
+}
+}  // namespace
+
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
     if (sysMenu || !popup) return;
+    FillRecentFiles(popup);
     const HMENU handle = popup->m_hMenu;
     // The updates may change the menu (items added or removed): count again each time.
     for (int i = 0; CMenu::FromHandle(handle) && i < popup->GetMenuItemCount(); ++i) {

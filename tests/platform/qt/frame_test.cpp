@@ -9,6 +9,10 @@
 #include "platform/gui/rect_tracker.h"
 #include "platform/gui/resources.h"
 #include "platform/gui/win_app.h"
+#include "platform/file.h"
+#include "support/temp_dir.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -27,7 +31,7 @@ const StringResource kStrings[] = {
 
 const MenuTemplate kMenus[] = {
     {kFrameId,
-     {{0, "ﾌｧｲﾙ(&F)", MF_POPUP, {{kCmdA, "A(&A)\tCtrl+A"}, {0, "", MF_SEPARATOR}, {kCmdB, "B"}, {0, "ｻﾌﾞ", MF_POPUP, {{kCmdC, "C"}}}}},
+     {{0, "ﾌｧｲﾙ(&F)", MF_POPUP, {{kCmdA, "A(&A)\tCtrl+A"}, {0, "", MF_SEPARATOR}, {kCmdB, "B"}, {0, "ｻﾌﾞ", MF_POPUP, {{kCmdC, "C"}}}, {ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ"}}},
       {0, "表示(&V)", MF_POPUP, {{kCmdNoHandler, "なし"}, {kCmdView, "ﾋﾞｭｰ"}}}}},
     {kPopupMenuId, {{0, "", MF_POPUP, {{kCmdA, "A"}, {kCmdNoHandler, "なし"}, {kCmdB, "B"}}}}},
 };
@@ -285,7 +289,7 @@ TEST(FrameTest, MenuBarAddressedByIdAndPositionAndUpdatedWhenItOpens) {
     EXPECT_EQ(file->GetMenuItemID(file->GetMenuItemCount() - 1), 35101u);
     EXPECT_TRUE(file->DeleteMenu(35100, MF_BYCOMMAND));
     EXPECT_TRUE(file->RemoveMenu(35101, MF_BYCOMMAND));
-    EXPECT_EQ(file->GetMenuItemCount(), 4);
+    EXPECT_EQ(file->GetMenuItemCount(), 5);
 
     // Opening a popup runs the command updates: no handler grays, the view's handler decides.
     CMenu* viewMenu = menu->GetSubMenu(1);
@@ -441,6 +445,48 @@ TEST(FrameTest, RubberBandGivesTheDraggedRectangleInvertedOrNot) {
     CImageDC after(1, 1);
     ASSERT_TRUE(plat::CopyWindowPicture(*p.view, after));
     EXPECT_EQ(after.CountDifferentPixels(before, 0), 0);
+}
+
+TEST(FrameTest, RecentFilesAreKeptInTheProfileAndListedInTheFileMenu) {
+    mvxtest::TempDir dir;
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    {
+        Program p;
+        p.app.SetRegistryKey("Local AppWizard-Generated Applications");
+        p.app.LoadStdProfileSettings(4);
+        EXPECT_TRUE(p.app.GetRecentFiles().empty());
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            const std::string path = dir.path() + "/" + name + ".MXD";
+            ASSERT_TRUE(mvxtest::WriteBytes(path, "x"));
+            ASSERT_NE(p.app.OpenDocumentFile(path.c_str()), nullptr);
+        }
+        ASSERT_EQ(p.app.GetRecentFiles().size(), 4u);
+        EXPECT_EQ(p.app.GetRecentFiles().front(), dir.path() + "/e.MXD");
+        EXPECT_EQ(p.app.GetRecentFiles().back(), dir.path() + "/b.MXD");
+
+        CMenu* file = p.frame->GetMenu()->GetSubMenu(0);
+        p.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), 0);
+        std::string text;
+        file->GetMenuString(ID_FILE_MRU_FILE1 + 3, text, MF_BYCOMMAND);
+        EXPECT_EQ(text, "&4 " + dir.path() + "/b.MXD");
+        EXPECT_EQ(file->GetMenuState(ID_FILE_MRU_FILE1 + 3, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+        // Read back from the profile; a file that no longer opens leaves the list.
+        p.app.LoadStdProfileSettings(4);
+        ASSERT_EQ(p.app.GetRecentFiles().size(), 4u);
+        plat::DeleteFile(dir.path() + "/b.MXD");
+        p.frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_MRU_FILE1 + 3, 0), 0);
+        EXPECT_EQ(p.app.GetRecentFiles().size(), 3u);
+        p.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), 0);
+        EXPECT_EQ(file->GetMenuState(ID_FILE_MRU_FILE1 + 3, MF_BYCOMMAND), kMenuError);
+    }
+    if (oldConfig) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 }  // namespace
