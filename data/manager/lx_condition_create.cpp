@@ -64,6 +64,18 @@ LxModInfo DefaultModule(int ampId, int synchroModNo) {
     return module;
 }
 
+// Test code, condition file name (the code with ".MXT" for a template, else ".MXC"), kind text
+// and hardware code of a condition built here.
+void NameCondition(CLxDataManager& dm, const char* kind, const char* code, int hardware) {
+    const std::string codeText = code ? code : "";
+    char name[MAX_PATH];
+    JoinPathExt(name, "", codeText, IsTemplateKind(kind) ? ".MXT" : ".MXC");
+    dm.SetTestCodeString(codeText);
+    dm.SetCondFileName(name);
+    dm.SetCondFileExt(kind);
+    dm.SetHardware(hardware);
+}
+
 }  // namespace
 
 int CLxDataManager::CreateCondition(const char* kind, const char* code) {
@@ -71,28 +83,16 @@ int CLxDataManager::CreateCondition(const char* kind, const char* code) {
     if (CreateDefaultLxCondition(kind) == -1) return -1;
     CreateDefaultTYGroups();
     RebuildViews();
-    const std::string codeText = code ? code : "";
-    char name[MAX_PATH];
-    JoinPathExt(name, "", codeText, IsTemplateKind(kind) ? ".MXT" : ".MXC");
-    SetTestCodeString(codeText);
-    SetCondFileName(name);
+    NameCondition(*this, kind, code, lxMeasCond_.hardware);
     SetStateBit(kStateConditionOpen);
-    SetCondFileExt(kind);
-    SetHardware(lxMeasCond_.hardware);
     return 0;
 }
 
 int CLxDataManager::SetConditionKind(const char* kind, const char* code) {
     PutText(lxMeasCond_.id, kind);
-    const std::string codeText = code ? code : "";
-    char name[MAX_PATH];
-    JoinPathExt(name, "", codeText, IsTemplateKind(kind) ? ".MXT" : ".MXC");
-    SetCondFileName(name);
-    SetTestCodeString(codeText);
+    NameCondition(*this, kind, code, lxMeasCond_.hardware);
     // Its callers run it only while nothing is open or measured: the word is replaced.
     SetStateFlags(kStateConditionOpen);
-    SetCondFileExt(kind);
-    SetHardware(lxMeasCond_.hardware);
     return 0;
 }
 
@@ -109,14 +109,8 @@ int CLxDataManager::CreateEmptyCondition(const char* code) {
     // The views first, so that they start without channels; then the data model.
     RebuildViews();
     InitDataFromCondition();
-    const std::string codeText = code ? code : "";
-    char name[MAX_PATH];
-    JoinPathExt(name, "", codeText, ".MXC");
-    SetTestCodeString(codeText);
-    SetCondFileName(name);
+    NameCondition(*this, "MXC", code, lxMeasCond_.hardware);
     SetStateBit(kStateConditionOpen);
-    SetCondFileExt("MXC");
-    SetHardware(lxMeasCond_.hardware);
     return 0;
 }
 
