@@ -30,7 +30,4 @@ public:
 WindowServices* SetWindowServices(WindowServices* services);
 WindowServices* GetWindowServices();
 
-// The desktop's work area from the installed services; without a desktop, 0, 0, 1600, 1200.
-RECT GetDesktopWorkArea();
-
 }  // namespace plat

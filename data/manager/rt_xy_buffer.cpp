@@ -57,6 +57,15 @@ private:
     bool owned_ = false;
 };
 
+// The work area as the window services report it; without a desktop, the grid's own default.
+RECT DesktopWorkArea() {
+    RECT area{0, 0, 1600, 1200};
+    plat::WindowServices* services = plat::GetWindowServices();
+    RECT reported{};
+    if (services && services->GetWorkArea(&reported)) area = reported;
+    return area;
+}
+
 // Pairs in use; the packed count is copied, never bound to a reference.
 int PairCount(const XYGroup& group) {
     const int n = group.numOfXYChan;
@@ -69,7 +78,7 @@ void CDataFileManager::AppendRtXYBuffer(int group, int pair) {
     const XYGroup* xy = GetXYGroup(group);
     if (!xy || pair < 0 || pair >= PairCount(*xy)) return;
     const XYGroupChan& entry = xy->xChan[pair];
-    const RECT area = plat::GetDesktopWorkArea();
+    const RECT area = DesktopWorkArea();
     CRtXYBuffer buffer;
     // The physical values of the whole raw frame, not the pair's display ranges.
     buffer.Setup(area.right, area.bottom, RawToValue(25000, entry.xCchannel), RawToValue(-25000, entry.xCchannel),

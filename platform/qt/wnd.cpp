@@ -810,9 +810,7 @@ public:
         return true;
     }
     bool GetWorkArea(RECT* rect) override {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen) return false;
-        *rect = gui_detail::FromQRect(screen->availableGeometry());
+        *rect = GetDesktopWorkArea();
         return true;
     }
 };
