@@ -62,7 +62,8 @@ public:
     // A drawing window with a backing image; `rect` is in the parent's client coordinates
     // (screen coordinates for a top-level window). Sends WM_CREATE; -1 from it fails.
     virtual BOOL Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
-    BOOL DestroyWindow();
+    // A frame records its state in an override before calling this.
+    virtual BOOL DestroyWindow();
 
     // Direct call of WindowProc.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -232,6 +233,8 @@ short GetKeyState(int virtualKey);
 DWORD GetTickCount();
 
 namespace plat {
+// The desktop area that windows may cover (without panels and docks), screen coordinates.
+RECT GetDesktopWorkArea();
 // For tests: makes GetKeyState report `virtualKey` down while it lives.
 class ScopedKeyState {
 public:

@@ -946,6 +946,12 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
     }
     frame_->Remove(bar);
     bar->dockBarId_ = dockBarId;
+    // The bar's alignment style follows the side it stands on.
+    const DWORD side = dockBarId == AFX_IDW_DOCKBAR_TOP ? CBRS_ALIGN_TOP
+                       : dockBarId == AFX_IDW_DOCKBAR_BOTTOM ? CBRS_ALIGN_BOTTOM
+                       : dockBarId == AFX_IDW_DOCKBAR_LEFT ? CBRS_ALIGN_LEFT
+                                                           : CBRS_ALIGN_RIGHT;
+    bar->barStyle_ = (bar->barStyle_ & ~CBRS_ALIGN_ANY) | side;
     const bool visible = bar->impl()->widget && !bar->impl()->widget->isHidden();
     if (bar->impl()->widget) bar->impl()->widget->setVisible(visible || true);
     if (!rect) {

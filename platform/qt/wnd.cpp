@@ -356,6 +356,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_CLOSE: DestroyWindow(); return 0;
+        // A child leaves the wheel and the context menu to its parent, as the system does.
+        case WM_MOUSEWHEEL:
+        case WM_CONTEXTMENU: return parent_ && parent_->m_hWnd ? parent_->SendMessage(message, wParam, lParam) : 0;
         case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
         case WM_SETFONT: SetFont(reinterpret_cast<CFont*>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam))); return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(GetFont());
@@ -695,6 +698,12 @@ DWORD GetTickCount() {
 }
 
 namespace plat {
+
+RECT GetDesktopWorkArea() {
+    EnsureGuiApplication();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? gui_detail::FromQRect(screen->availableGeometry()) : RECT{0, 0, 1024, 768};
+}
 
 void ResizeAsUser(CWnd& wnd, int width, int height) {
     if (!wnd.impl() || !wnd.impl()->widget) return;

@@ -252,6 +252,7 @@ TEST(FrameTest, DockedBarsComeBackAtTheirSavedRectanglesAndFloatingBarsFloat) {
     f.DockControlBar(&f.second, AFX_IDW_DOCKBAR_LEFT, nullptr);
     f.second.GetWindowRect(&r2);
     EXPECT_GT(r2.bottom - r2.top, r2.right - r2.left);
+    EXPECT_EQ(f.second.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
 
     f.FloatControlBar(&f.second, POINT{window.left + 50, window.top + 60});
     EXPECT_TRUE(f.second.IsFloating());
@@ -347,6 +348,28 @@ TEST(FrameTest, AcceleratorsOfAvailableCommandsReachTheFrame) {
     EXPECT_EQ(p.frame->a, 1);
 }
 
+TEST(FrameTest, WheelTurnsOverTheViewReachTheFrame) {
+    class WheelFrame : public TestFrame {
+    public:
+        WheelFrame() { AddMessage(WM_MOUSEWHEEL, &WheelFrame::OnWheel); }
+        LRESULT OnWheel(WPARAM w, LPARAM) {
+            deltas.push_back(GET_WHEEL_DELTA_WPARAM(w));
+            return 0;
+        }
+        std::vector<int> deltas;
+    };
+    TestApp app;
+    app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+        kFrameId, [] { return std::make_unique<TestDoc>(); }, [] { return std::make_unique<WheelFrame>(); },
+        [] { return std::make_unique<TestView>(); }));
+    app.OnFileNew();
+    auto* frame = static_cast<WheelFrame*>(app.GetDocTemplate()->GetFrame());
+    plat::DispatchQueuedMessage(frame->GetActiveView()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(frame->deltas, std::vector<int>{-WHEEL_DELTA});
+    const RECT work = plat::GetDesktopWorkArea();
+    EXPECT_GT(work.right - work.left, 0);
+}
+
 TEST(FrameTest, CloseBoxIsASystemCommandTheFrameMayRefuse) {
     class AskingFrame : public TestFrame {
     public:
@@ -354,8 +377,14 @@ TEST(FrameTest, CloseBoxIsASystemCommandTheFrameMayRefuse) {
             ++asked;
             if (allow) CFrameWnd::OnSysCommand(id, l);
         }
+        BOOL DestroyWindow() override {
+            // Still a window here: its bars can be asked where they stand.
+            savedWhileAlive = IsWindow(m_hWnd) != FALSE;
+            return CFrameWnd::DestroyWindow();
+        }
         int asked = 0;
         bool allow = false;
+        bool savedWhileAlive = false;
     };
     AskingFrame frame;
     ASSERT_TRUE(frame.LoadFrame(kFrameId));
@@ -365,6 +394,7 @@ TEST(FrameTest, CloseBoxIsASystemCommandTheFrameMayRefuse) {
     frame.allow = true;
     frame.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(frame.m_hWnd, nullptr);
+    EXPECT_TRUE(frame.savedWhileAlive);
 }
 
 TEST(FrameTest, ToolbarArtworkShowsPerButtonAndGraysWhenDisabled) {
