@@ -3,8 +3,10 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -89,12 +91,12 @@ std::size_t WavePcmFeed::Read(char* out, std::size_t max) {
 
 namespace {
 
-// The audio output pulls the samples through this.
+// The audio output pulls the samples through this; unbuffered, so the feed's offset is what
+// the output has taken.
 class FeedDevice : public QIODevice {
 public:
     explicit FeedDevice(WavePcmFeed* feed) : feed_(feed) {}
     bool isSequential() const override { return true; }
-    bool atEnd() const override { return feed_->AtEnd(); }
     qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + static_cast<qint64>(feed_->Remaining()); }
 
 protected:
@@ -112,8 +114,23 @@ struct WaveDevice {
     std::unique_ptr<WavePcmFeed> feed;
     std::unique_ptr<FeedDevice> io;
     std::unique_ptr<QAudioSink> sink;
+    // Watches for the end while playing: every sample handed over and played by the output.
+    std::unique_ptr<QTimer> drain;
+    bool draining = false;
+    QElapsedTimer drainingSince;
+    qint64 queuedAtEndUs = 0;
+    // The position never goes back within one play, whatever the output's counts do.
+    DWORD lastPositionMs = 0;
     HWND notify = nullptr;
     bool finished = false;
+
+    qint64 BytesPerSecond() const { return static_cast<qint64>(pcm.samplesPerSec) * pcm.blockAlign; }
+    // What the output has taken but not played yet.
+    qint64 QueuedUs() const {
+        if (!sink) return 0;
+        const qint64 queued = std::max<qint64>(0, sink->bufferSize() - sink->bytesFree());
+        return queued * 1000000 / BytesPerSecond();
+    }
 };
 
 std::map<MCIDEVICEID, std::unique_ptr<WaveDevice>>& Devices() {
@@ -122,6 +139,8 @@ std::map<MCIDEVICEID, std::unique_ptr<WaveDevice>>& Devices() {
 }
 
 MCIDEVICEID g_nextId = 1;
+// How long the output may take beyond what it says it holds before the end is declared.
+constexpr qint64 kDrainSlackUs = 500000;
 
 WaveDevice* Find(MCIDEVICEID id) {
     auto it = Devices().find(id);
@@ -130,6 +149,7 @@ WaveDevice* Find(MCIDEVICEID id) {
 
 // `later` when called from the sink's own signal, which must not delete it.
 void StopSink(WaveDevice& device, bool later = false) {
+    if (device.drain) device.drain->stop();
     if (!device.sink) return;
     // No notice comes from a stop the program asked for.
     QObject::disconnect(device.sink.get(), nullptr, nullptr, nullptr);
@@ -149,6 +169,20 @@ void Finish(MCIDEVICEID id, WPARAM code, bool fromSink) {
     device->finished = true;
     StopSink(*device, fromSink);
     if (device->notify) ::PostMessage(device->notify, MM_MCINOTIFY, code, static_cast<LPARAM>(id));
+}
+
+void CheckDrained(MCIDEVICEID id) {
+    WaveDevice* device = Find(id);
+    if (!device || !device->sink || !device->feed->AtEnd()) return;
+    const qint64 queued = device->QueuedUs();
+    if (!device->draining) {
+        device->draining = true;
+        device->drainingSince.start();
+        device->queuedAtEndUs = queued;
+    }
+    if (queued <= 0 || device->drainingSince.elapsed() * 1000 > device->queuedAtEndUs + kDrainSlackUs) {
+        Finish(id, MCI_NOTIFY_SUCCESSFUL, false);
+    }
 }
 
 }  // namespace
@@ -191,6 +225,8 @@ WaveError PlayWaveAudio(MCIDEVICEID id, HWND notify) {
     StopSink(*device);
     device->notify = notify;
     device->finished = false;
+    device->draining = false;
+    device->lastPositionMs = 0;
     device->feed->Rewind();
     if (device->pcm.FrameCount() == 0) {
         Finish(id, MCI_NOTIFY_SUCCESSFUL, false);
@@ -204,21 +240,25 @@ WaveError PlayWaveAudio(MCIDEVICEID id, HWND notify) {
     format.setSampleFormat(device->pcm.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
     if (!output.isFormatSupported(format)) return WaveError::kDeviceFailed;
     device->sink = std::make_unique<QAudioSink>(output, format);
+    if (!device->drain) {
+        device->drain = std::make_unique<QTimer>();
+        device->drain->setInterval(20);
+        QObject::connect(device->drain.get(), &QTimer::timeout, device->drain.get(), [id] { CheckDrained(id); });
+    }
     QObject::connect(device->sink.get(), &QAudioSink::stateChanged, device->sink.get(), [id](QAudio::State state) {
         WaveDevice* d = Find(id);
         if (!d || !d->sink) return;
-        if (state == QAudio::IdleState && d->feed->AtEnd()) {
-            Finish(id, MCI_NOTIFY_SUCCESSFUL, true);
-        } else if (state == QAudio::StoppedState && d->sink->error() != QAudio::NoError) {
+        if (state == QAudio::StoppedState && d->sink->error() != QAudio::NoError && d->sink->error() != QAudio::UnderrunError) {
             Finish(id, MCI_NOTIFY_FAILURE, true);
         }
     });
-    device->io->open(QIODevice::ReadOnly);
+    device->io->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     device->sink->start(device->io.get());
     if (device->sink->error() != QAudio::NoError || device->sink->state() == QAudio::StoppedState) {
         StopSink(*device);
         return WaveError::kDeviceFailed;
     }
+    device->drain->start();
     return WaveError::kNone;
 }
 
@@ -229,7 +269,9 @@ WaveError GetWaveAudioPosition(MCIDEVICEID id, DWORD* positionMs) {
     if (device->finished) {
         *positionMs = length;
     } else if (device->sink) {
-        *positionMs = static_cast<DWORD>(std::min<qint64>(device->sink->processedUSecs() / 1000, length));
+        const qint64 played = std::max<qint64>(0, device->sink->processedUSecs() - device->QueuedUs());
+        device->lastPositionMs = std::max(device->lastPositionMs, static_cast<DWORD>(std::min<qint64>(played / 1000, length)));
+        *positionMs = device->lastPositionMs;
     } else {
         *positionMs = 0;
     }

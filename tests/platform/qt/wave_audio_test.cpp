@@ -152,15 +152,28 @@ TEST(WaveAudioTest, PlaysToTheEndOrSaysThereIsNoDevice) {
     }
     NoticeWnd wnd;
     ASSERT_TRUE(wnd.Create("notice", 0, RECT{0, 0, 10, 10}, nullptr));
+    const DWORD start = GetTickCount();
     ASSERT_EQ(plat::PlayWaveAudio(id, wnd.m_hWnd), plat::WaveError::kNone);
     plat::PumpMessagesFor(5000, [](void* w) { return static_cast<NoticeWnd*>(w)->code != 0; }, &wnd);
     EXPECT_EQ(wnd.code, MCI_NOTIFY_SUCCESSFUL);
+    // The notice waits until the output has played the sound, not merely taken it.
+    EXPECT_GE(GetTickCount() - start, 100u);
     EXPECT_EQ(wnd.device, id);
     DWORD position = 0;
     EXPECT_EQ(plat::GetWaveAudioPosition(id, &position), plat::WaveError::kNone);
     EXPECT_EQ(position, 100u);
     EXPECT_EQ(plat::CloseWaveAudio(id), plat::WaveError::kNone);
     EXPECT_EQ(plat::CloseWaveAudio(id), plat::WaveError::kUnknownDevice);
+
+    // Closed while it plays: it stops without a notice.
+    const MCIDEVICEID again = plat::OpenWaveAudio(path);
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(again, id);
+    wnd.code = 0;
+    ASSERT_EQ(plat::PlayWaveAudio(again, wnd.m_hWnd), plat::WaveError::kNone);
+    EXPECT_EQ(plat::CloseWaveAudio(again), plat::WaveError::kNone);
+    plat::PumpMessagesFor(300);
+    EXPECT_EQ(wnd.code, 0u);
 }
 
 }  // namespace
