@@ -791,6 +791,9 @@ CFrameWnd::CFrameWnd() : frame_(std::make_unique<Impl>()) {}
 
 CFrameWnd::~CFrameWnd() {
     DestroyWindow();
+    // Bars that outlive the frame no longer report to it.
+    for (CControlBar* bar : frame_->bars) bar->frame_ = nullptr;
+    frame_->bars.clear();
     ownedView_.reset();
     if (plat::gui_detail::MenuNode* node = plat::gui_detail::NodeOf(m_hMenuDefault); node && !node->parent) {
         node->barOwner = nullptr;
