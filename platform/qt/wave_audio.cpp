@@ -1,4 +1,4 @@
-#include "platform/gui/wave_audio.h"
+#include "platform/gui/qt_wave_audio.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -8,87 +8,14 @@
 #include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <memory>
 
-#include "platform/file.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "platform/wave_audio.h"
 
 namespace plat {
-namespace {
-
-std::uint32_t U32(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-WORD U16(std::string_view b, std::size_t at) {
-    return static_cast<WORD>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
-}  // namespace
-
-DWORD WavePcm::DurationMs() const {
-    if (samplesPerSec == 0) return 0;
-    return static_cast<DWORD>(static_cast<std::uint64_t>(FrameCount()) * 1000 / samplesPerSec);
-}
-
-WaveError ParseWave(std::string_view bytes, WavePcm* pcm) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return WaveError::kNotWave;
-    bool haveFormat = false;
-    bool haveData = false;
-    WavePcm out;
-    std::string_view data;
-    std::size_t pos = 12;
-    // A tail shorter than a chunk header ends the file, as the program's own reader takes it.
-    while (bytes.size() - pos >= 8) {
-        const std::string_view id = bytes.substr(pos, 4);
-        const std::uint32_t size = U32(bytes, pos + 4);
-        pos += 8;
-        if (size > bytes.size() - pos) return WaveError::kTruncated;
-        const std::string_view body = bytes.substr(pos, size);
-        if (id == "fmt " && !haveFormat) {
-            if (size < 16) return WaveError::kNotWave;
-            const WORD tag = U16(body, 0);
-            out.channels = U16(body, 2);
-            out.samplesPerSec = U32(body, 4);
-            out.blockAlign = U16(body, 12);
-            out.bitsPerSample = U16(body, 14);
-            if (tag != 1 || (out.channels != 1 && out.channels != 2) || (out.bitsPerSample != 8 && out.bitsPerSample != 16) ||
-                out.samplesPerSec == 0 || out.blockAlign != out.channels * out.bitsPerSample / 8) {
-                return WaveError::kUnsupported;
-            }
-            haveFormat = true;
-        } else if (id == "data" && !haveData) {
-            data = body;
-            haveData = true;
-        }
-        // Chunks are word-aligned: an odd size is followed by a pad byte (absent at the very end).
-        pos += size;
-        if ((size & 1) && pos < bytes.size()) ++pos;
-    }
-    if (!haveFormat || !haveData) return WaveError::kNotWave;
-    out.data.assign(data.substr(0, data.size() - data.size() % out.blockAlign));
-    *pcm = std::move(out);
-    return WaveError::kNone;
-}
-
-std::size_t WavePcmFeed::Remaining() const {
-    const std::size_t whole = pcm_->data.size() - pcm_->data.size() % Align();
-    return offset_ < whole ? whole - offset_ : 0;
-}
-
-std::size_t WavePcmFeed::Read(char* out, std::size_t max) {
-    const std::size_t n = std::min(Remaining(), max - max % Align());
-    if (n) std::memcpy(out, pcm_->data.data() + offset_, n);
-    offset_ += n;
-    return n;
-}
-
 namespace {
 
 // The audio output pulls the samples through this; unbuffered, so the feed's offset is what
@@ -185,33 +112,14 @@ void CheckDrained(MCIDEVICEID id) {
     }
 }
 
-}  // namespace
-
-MCIDEVICEID OpenWaveAudio(std::string_view path, WaveError* error) {
-    WaveError dummy;
-    WaveError& result = error ? *error : dummy;
-    std::string bytes;
-    {
-        File file;
-        const std::int64_t size = GetFileSize(path);
-        if (size < 0 || !file.Open(path, "rb")) {
-            result = WaveError::kCannotRead;
-            return 0;
-        }
-        bytes.resize(static_cast<std::size_t>(size));
-        if (size > 0 && !file.Read(bytes.data(), bytes.size())) {
-            result = WaveError::kCannotRead;
-            return 0;
-        }
-    }
-    auto device = std::make_unique<WaveDevice>();
-    result = ParseWave(bytes, &device->pcm);
-    if (result != WaveError::kNone) return 0;
+MCIDEVICEID OpenDevice(WavePcm pcm, WaveError* error) {
     EnsureGuiApplication();
     if (QMediaDevices::defaultAudioOutput().isNull()) {
-        result = WaveError::kNoDevice;
+        *error = WaveError::kNoDevice;
         return 0;
     }
+    auto device = std::make_unique<WaveDevice>();
+    device->pcm = std::move(pcm);
     device->feed = std::make_unique<WavePcmFeed>(&device->pcm);
     device->io = std::make_unique<FeedDevice>(device->feed.get());
     const MCIDEVICEID id = g_nextId++;
@@ -219,7 +127,7 @@ MCIDEVICEID OpenWaveAudio(std::string_view path, WaveError* error) {
     return id;
 }
 
-WaveError PlayWaveAudio(MCIDEVICEID id, HWND notify) {
+WaveError PlayDevice(MCIDEVICEID id, HWND notify) {
     WaveDevice* device = Find(id);
     if (!device) return WaveError::kUnknownDevice;
     StopSink(*device);
@@ -262,7 +170,7 @@ WaveError PlayWaveAudio(MCIDEVICEID id, HWND notify) {
     return WaveError::kNone;
 }
 
-WaveError GetWaveAudioPosition(MCIDEVICEID id, DWORD* positionMs) {
+WaveError DevicePosition(MCIDEVICEID id, DWORD* positionMs) {
     WaveDevice* device = Find(id);
     if (!device) return WaveError::kUnknownDevice;
     const DWORD length = device->pcm.DurationMs();
@@ -278,12 +186,27 @@ WaveError GetWaveAudioPosition(MCIDEVICEID id, DWORD* positionMs) {
     return WaveError::kNone;
 }
 
-WaveError CloseWaveAudio(MCIDEVICEID id) {
+WaveError CloseDevice(MCIDEVICEID id) {
     auto it = Devices().find(id);
     if (it == Devices().end()) return WaveError::kUnknownDevice;
     StopSink(*it->second);
     Devices().erase(it);
     return WaveError::kNone;
+}
+
+class QtWaveAudioService : public WaveAudioService {
+public:
+    MCIDEVICEID Open(WavePcm pcm, WaveError* error) override { return OpenDevice(std::move(pcm), error); }
+    WaveError Play(MCIDEVICEID id, HWND notify) override { return PlayDevice(id, notify); }
+    WaveError GetPosition(MCIDEVICEID id, DWORD* positionMs) override { return DevicePosition(id, positionMs); }
+    WaveError Close(MCIDEVICEID id) override { return CloseDevice(id); }
+};
+
+}  // namespace
+
+void InstallQtWaveAudioService() {
+    static QtWaveAudioService service;
+    SetWaveAudioService(&service);
 }
 
 }  // namespace plat
