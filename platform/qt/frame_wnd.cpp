@@ -270,7 +270,7 @@ protected:
         }
     }
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::ToolTip && bar_) {
+        if (e->type() == QEvent::ToolTip && bar_ && (bar_->GetBarStyle() & CBRS_TOOLTIPS)) {
             auto* help = static_cast<QHelpEvent*>(e);
             const int i = Hit(help->pos());
             if (i >= 0 && !bar_->GetButton(i).tooltip.empty()) {
