@@ -2,7 +2,10 @@
 
 CLxDataManager::CLxDataManager() { InitMeasCondLx(lxMeasCond_); }
 
-CLxDataManager::~CLxDataManager() { FreeMeasCondLx(lxMeasCond_); }
+CLxDataManager::~CLxDataManager() {
+    DeleteAcquisitionThreads();
+    FreeMeasCondLx(lxMeasCond_);
+}
 
 void CLxDataManager::Clear() {
     CDataManagerExt::Clear();
