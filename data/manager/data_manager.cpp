@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/files/data_file_list.h"
+#include "data/manager/list_util.h"
 #include "data/manager/view_set_link.h"
 #include "data/util/data_file_name.h"
 #include "data/util/path.h"
@@ -15,24 +16,12 @@
 
 namespace {
 
+using dmlist::EraseAt;
+using dmlist::FindFirst;
+
 char* CopyOut(char* buffer, const std::string& text) {
     CopyToPathBuffer(buffer, text);
     return buffer;
-}
-
-template <class T, class Key>
-int FindFirst(const std::vector<T>& list, int id, Key key) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (key(list[i]) == id) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-template <class T>
-int EraseAt(std::vector<T>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return -1;
-    list.erase(list.begin() + index);
-    return 0;
 }
 
 // An X-Y entry's defaults; its line keeps what it has.
@@ -56,6 +45,9 @@ CDataManager::CDataManager() {
 
 CDataManager::~CDataManager() {
     chanInfos_.clear();
+    dataFileHeaders_.clear();
+    chanDatas_.clear();
+    resampledDatas_.clear();
     rotationPulses_.clear();
     resampledChans_.clear();
     dataFileNames_.clear();
@@ -73,8 +65,11 @@ void CDataManager::ResetConditionRecords() {
 void CDataManager::Clear() {
     if (viewSet_ != nullptr) viewSet_->DeleteAllViews();
     ClearChanInfo();
+    ClearDataFileHeaders();
+    ClearChanData();
     ClearRotationPulses();
     ClearResampledChans();
+    ClearResampledData();
     ClearDataFileNames();
     stateFlags_.store(0);
     dataFolder_.clear();

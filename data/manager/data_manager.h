@@ -17,6 +17,8 @@
 #include "data/condition/after_info.h"
 #include "data/condition/condition_records.h"
 #include "data/condition/meas_cond.h"
+#include "data/files/data_file_header.h"
+#include "data/manager/chan_data.h"
 #include "data/util/error_info.h"
 
 class CViewSetLink;
@@ -138,6 +140,28 @@ public:
     virtual void ClearChanInfo();
     virtual int FindChanInfo(int channelId);
 
+    // Data-file header list. AddDataFileHeader copies the header and its channel array and
+    // takes over its sample block (the caller's pData becomes null).
+    virtual int GetDataFileHeaderCount();
+    virtual DataFileHeader* GetDataFileHeader(int index);
+    virtual DataChannel* GetDataChannel(int headerIndex, int channelIndex);
+    virtual int AddDataFileHeader(DataFileHeader& header);
+    virtual int DeleteDataFileHeader(int index);
+    virtual void ClearDataFileHeaders();
+    virtual void FreeBlockBuffers();
+    virtual int FindDataChannel(int* headerIndex, int* channelIndex, int channelId);
+    virtual int FindDataFileHeaderOfChannel(int channelId);
+
+    // Channel-data list. AddChanData takes over the record's buffers (the caller's become
+    // null) and copies the rest, stored waveforms included.
+    virtual int GetChanDataCount();
+    virtual ChanData* GetChanData(int index);
+    virtual int AddChanData(ChanData& data);
+    virtual int DeleteChanData(int index);
+    virtual void ClearChanData();
+    virtual void FreeChanDataBuffers();
+    virtual int FindChanData(int channelId);
+
     // Rotation-pulse list.
     virtual int GetRotationPulseCount();
     virtual RotationPulseInfo* GetRotationPulse(int index);
@@ -153,6 +177,17 @@ public:
     virtual int DeleteResampledChan(int index);
     virtual void ClearResampledChans();
     virtual int FindResampledChan(int channelId);
+
+    // Resampled-data list. Both add operations leave the point arrays to the list.
+    virtual int GetResampledDataCount();
+    virtual ResampledData* GetResampledData(int index);
+    virtual int AddResampledPoints(const double* x, const float* y, int n, int resultId,
+                                   const RotationPulseInfo& pulse, const ResampledChanInfo& chan,
+                                   const ResampledChanDesc& desc);
+    virtual int AddResampledData(ResampledData& data);
+    virtual int DeleteResampledData(int index);
+    virtual void ClearResampledData();
+    virtual int FindResampledData(int channelId);
 
     // Data-file name list.
     virtual int GetDataFileNameCount();
@@ -232,8 +267,11 @@ protected:
     MeasCond measCond_;
     AfterInfo afterInfo_;
     std::vector<ChanInfo> chanInfos_;
+    std::vector<DataFileHeader> dataFileHeaders_;
+    std::vector<ChanData> chanDatas_;
     std::vector<RotationPulseInfo> rotationPulses_;
     std::vector<ResampledChanInfo> resampledChans_;
+    std::vector<ResampledData> resampledDatas_;
     std::vector<std::string> dataFileNames_;
     int currentDataFileIndex_ = -1;
     std::atomic<int> listingFlag_{0};

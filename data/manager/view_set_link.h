@@ -1,18 +1,15 @@
-// What the data manager asks of the view set it is linked to. The graph layer's view set
-// implements it; the data manager never owns it. Called on the user-interface thread only.
+// What the data manager asks of the view set it is linked to: the views section of the
+// condition files (CViewSectionIo), closing every view and building the default views. The
+// graph layer's view set implements it; the data manager never owns it. Called on the
+// user-interface thread only.
 #pragma once
 
-namespace plat {
-class File;
-}
+#include "data/condition/view_section_io.h"
 
-class CViewSetLink {
+class CViewSetLink : public CViewSectionIo {
 public:
-    virtual ~CViewSetLink() = default;
     // Closes every view of the set.
     virtual void DeleteAllViews() = 0;
-    // Reads the set's own section from the open condition file; 0 / -1.
-    virtual int LoadViews(plat::File* file, const char* version) = 0;
-    // Writes the set's own section to the open condition file; 0 / -1.
-    virtual int SaveViews(plat::File* file) = 0;
+    // Discards the views and builds the default ones from the data manager's condition.
+    virtual void CreateDefaultViews() = 0;
 };

@@ -8,22 +8,14 @@
 #include <vector>
 
 #include "data/manager/lx_data_manager.h"
-#include "data/manager/view_set_link.h"
+#include "fake_view_set.h"
 #include "platform/file.h"
 #include "platform/win_types.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class FakeViewSet : public CViewSetLink {
-public:
-    void DeleteAllViews() override { ++deleted; }
-    int LoadViews(plat::File*, const char*) override { return loadResult; }
-    int SaveViews(plat::File*) override { return saveResult; }
-    int deleted = 0;
-    int loadResult = 0;
-    int saveResult = 0;
-};
+using mvxtest::FakeViewSet;
 
 ChanInfo MakeChan(int id, int type, double rate = 1000.0) {
     ChanInfo chan;
