@@ -351,6 +351,7 @@ void CLxDataManager::AccumulatePulseChannels() {
         const ChanInfo* info = GetChanInfo(data->chanInfoIndex);
         if (!IsPulseChannel(lxMeasCond_, info, data->chanIndex)) continue;
         const DataChannel* dc = GetDataChannel(data->fileIndex, data->dChanIndex);
+        if (dc != nullptr && dc->signal != 0) continue;  // words, not values
         const double convA = dc != nullptr ? dc->inputConvA : 1.0;
         const double convB = dc != nullptr ? dc->inputConvB : 0.0;
         double ext = 1.0, z = 0.0, a = 1.0, b = 0.0;
@@ -381,7 +382,8 @@ void CLxDataManager::ZeroPulseAtTrigger() {
         if (data == nullptr || data->type != 0 || data->dt == nullptr || data->dtCount < 1) continue;
         if (!IsPulseChannel(lxMeasCond_, GetChanInfo(data->chanInfoIndex), data->chanIndex)) continue;
         const DataFileHeader* block = GetDataFileHeader(data->fileIndex);
-        if (block == nullptr) continue;
+        const DataChannel* dc = GetDataChannel(data->fileIndex, data->dChanIndex);
+        if (block == nullptr || (dc != nullptr && dc->signal != 0)) continue;
         const std::int64_t at = static_cast<std::int64_t>(block->triggerPosition) * block->frameSize;
         // A trigger position outside the loaded samples (none recorded) leaves the channel alone.
         if (at < 0 || at >= data->dtCount) continue;
