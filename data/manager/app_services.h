@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+
+#include "platform/win_types.h"
 
 class CTriggerDetector;
 
@@ -24,6 +27,14 @@ public:
     virtual const char* GetProgramFolder() const = 0;
     // The trigger-recording state word, shared with the measurement thread.
     virtual std::atomic<std::int32_t>& TriggerState() = 0;
+    // The measurement's comment text and the flag that its comment file has been written.
+    // The measurement thread reads the text and sets the flag; the implementation keeps both
+    // safe to use from there.
+    virtual std::string GetCommentText() const = 0;
+    virtual int GetCommentWritten() const = 0;
+    virtual void SetCommentWritten(int written) = 0;
+    // Posts a message to the main window; callable from worker threads.
+    virtual void PostMainWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
     // What a monitor preparation asks of the application. The defaults suit an application
     // without a window; the application object overrides them.

@@ -24,6 +24,21 @@ public:
     virtual int OnTriggerFinished() { return 0; }
     virtual int OnMonitorBlock() { return 0; }
 
+    // Hook of the measurement thread after a trigger record is complete.
+    virtual int UpdateCommentFile();
+
+    // Deleting recorded data, trigger numbering and the trigger display file; user-interface
+    // thread. Only files whose own test code is this one are counted or deleted.
+    virtual int DeleteTriggerData();
+    virtual int DeleteAllData();
+    virtual int FindNextTriggerNumber();
+    virtual int WriteTrigDisp(const char* name);
+    virtual int DeleteTrigDisp();
+    virtual void ForgetTrigger(const char* name);
+
+    // As FindNextTriggerNumber, leaving out the numbers 8888 and 9999; the file count stays.
+    virtual int GetNextTriggerNumber();
+
     // Full scale of a channel's range: not known at this layer (-1, outputs untouched).
     virtual int GetChannelFullScale(double* max, double* min, int channelId);
 

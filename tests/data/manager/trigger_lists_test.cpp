@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/manager/lx_data_manager.h"
+#include "fake_app_services.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Opens the bookkeeping members to the tests.
+struct Probe : CLxDataManager {
+    using CDataFileManager::dataFileCount;
+    using CDataFileManager::lastTriggerName;
+    using CDataFileManager::shownTriggerNumber;
+    using CDataFileManager::triggerCount;
+    using CDataFileManager::triggerNumber;
+};
+
+void Touch(const mvxtest::TempDir& dir, const std::vector<std::string>& names) {
+    for (const std::string& name : names) ASSERT_TRUE(mvxtest::WriteBytes(dir.File(name), "x")) << name;
+}
+
+std::vector<std::string> Existing(const mvxtest::TempDir& dir, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& name : names) {
+        if (plat::FileExists(dir.File(name))) out.push_back(name);
+    }
+    return out;
+}
+
+TEST(TriggerNumbers, NextNumberAndWidthFollowTheFilesOfTheOwnCode) {
+    struct Case {
+        std::vector<std::string> files;
+        int next;
+        int nextDigits;
+        int count;
+        int nextSkipping;  // GetNextTriggerNumber leaves out 8888 and 9999
+    };
+    const Case cases[] = {
+        {{"T_0003_M001.MXD", "T_0012_M001.MXD", "T_00005_V001.MXD", "T_0012_R001.MXR", "T_B_0044_M000.MXD"},
+         13, 4, 3, 13},
+        {{"T_09999_M001.MXD", "T_0007_M001.MXD"}, 10000, 5, 2, 8},
+        {{"T_8888_M000.MXD"}, 8889, 4, 1, 0},
+        {{"TX_0005_M000.MXD", "T_B_0001_M000.MXD"}, 0, 4, 0, 0},
+        {{}, 0, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        mvxtest::TempDir dir;
+        Touch(dir, c.files);
+        Probe dm;
+        dm.SetDataFolder(dir.path().c_str());
+        dm.SetTestCode("T");
+        dm.dataFileCount = -7;
+        EXPECT_EQ(dm.FindNextTriggerNumber(), c.next) << c.files.size();
+        EXPECT_EQ(dm.GetTriggerNoDigits(), c.nextDigits) << c.next;
+        EXPECT_EQ(dm.dataFileCount, c.count) << c.next;
+        dm.dataFileCount = -7;
+        EXPECT_EQ(dm.GetNextTriggerNumber(), c.nextSkipping) << c.next;
+        EXPECT_EQ(dm.dataFileCount, -7);
+    }
+}
+
+class TriggerDeletion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Touch(dir, all);
+        dm.SetDataFolder(dir.path().c_str());
+        dm.lastTriggerName = "T_0003_M001.MXD";
+        dm.triggerCount = 3;
+        dm.triggerNumber = 4;
+    }
+
+    mvxtest::TempDir dir;
+    Probe dm;
+    const std::vector<std::string> all = {
+        "T_0003_M000.MXD", "T_0003_M001.MXD", "T_0003_V001.MXD", "T_0003_R001.MXR", "T_0003_M001.CMT",
+        "T_0002_M000.MXD", "T_0003_0003_M000.MXD", "T_B_0003_M000.MXD"};
+};
+
+TEST_F(TriggerDeletion, DeletesOnlyTheDataFilesOfTheLastTrigger) {
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    EXPECT_EQ(dm.DeleteTriggerData(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "データを削除します。よろしいですか？");
+    EXPECT_EQ(boxes.boxes()[0].style, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_EQ(Existing(dir, all),
+              (std::vector<std::string>{"T_0003_R001.MXR", "T_0003_M001.CMT", "T_0002_M000.MXD",
+                                        "T_0003_0003_M000.MXD", "T_B_0003_M000.MXD"}));
+    EXPECT_EQ(dm.triggerCount, 2);
+    EXPECT_EQ(dm.lastTriggerName, "");
+    EXPECT_EQ(dm.triggerNumber, 4);
+}
+
+TEST_F(TriggerDeletion, DeleteAllTakesEveryDataFileOfTheCodeAndNoOther) {
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    EXPECT_EQ(dm.DeleteAllData(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "全データファイルを削除します。よろしいですか？");
+    EXPECT_EQ(Existing(dir, all), (std::vector<std::string>{"T_0003_R001.MXR", "T_0003_M001.CMT",
+                                                            "T_0003_0003_M000.MXD", "T_B_0003_M000.MXD"}));
+    EXPECT_EQ(dm.triggerCount, 0);
+    EXPECT_EQ(dm.lastTriggerName, "");
+}
+
+TEST_F(TriggerDeletion, NoAnswerNoRecordOrAStuckFileChangeNothing) {
+    {
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDNO);
+        boxes.Push(IDNO);
+        EXPECT_EQ(dm.DeleteTriggerData(), -1);
+        EXPECT_EQ(dm.DeleteAllData(), -1);
+        EXPECT_EQ(Existing(dir, all), all);
+        EXPECT_EQ(dm.triggerCount, 3);
+    }
+    {
+        Probe empty;
+        empty.SetDataFolder(dir.path().c_str());
+        plat::ScopedMessageBoxResponder boxes;
+        EXPECT_EQ(empty.DeleteTriggerData(), -1);
+        EXPECT_EQ(empty.DeleteAllData(), -1);
+        ASSERT_EQ(boxes.boxes().size(), 2u);
+        EXPECT_EQ(boxes.boxes()[0].text, "該当するデータファイルはありません");
+        EXPECT_EQ(boxes.boxes()[0].style, MB_OK);
+        EXPECT_EQ(Existing(dir, all), all);
+    }
+    {
+        // A folder in the way cannot be deleted: the files before it are gone, those after stay.
+        ASSERT_TRUE(plat::CreateFolder(dir.File("T_0003_M0005.MXD")));
+        plat::ScopedMessageBoxResponder boxes(
+            [](const plat::ScopedMessageBoxResponder::Box&) { return IDYES; });
+        EXPECT_EQ(dm.DeleteTriggerData(), -1);
+        EXPECT_FALSE(plat::FileExists(dir.File("T_0003_M000.MXD")));
+        EXPECT_TRUE(plat::FileExists(dir.File("T_0003_V001.MXD")));
+        EXPECT_EQ(dm.triggerCount, 3);
+        EXPECT_EQ(dm.lastTriggerName, "T_0003_M001.MXD");
+    }
+}
+
+TEST(TrigDisp, WritesOneLineWithoutLineEndOrNothing) {
+    mvxtest::TempDir program;
+    FakeAppServices services;
+    services.programFolder = program.path() + "/";
+    Probe dm;
+    dm.SetAppServices(&services);
+    dm.SetDataFolder("/data/run");
+    const std::string file = program.File("TrigDisp.txt");
+
+    EXPECT_EQ(dm.WriteTrigDisp("elsewhere/T_0003_M000.MXD"), 0);
+    EXPECT_EQ(mvxtest::ReadBytes(file), "/data/run/T_0003_M000.MXD");
+    EXPECT_EQ(dm.WriteTrigDisp(""), 0);
+    EXPECT_TRUE(plat::FileExists(file));
+    EXPECT_EQ(mvxtest::ReadBytes(file), "");
+    EXPECT_EQ(dm.DeleteTrigDisp(), 0);
+    EXPECT_FALSE(plat::FileExists(file));
+    EXPECT_EQ(dm.DeleteTrigDisp(), -1);
+
+    services.programFolder = program.File("missing") + "/";
+    EXPECT_EQ(dm.WriteTrigDisp("T_0003_M000.MXD"), -1);
+}
+
+TEST(ForgetTrigger, LowersTheNumberOnlyForTheLastRecord) {
+    struct Case {
+        const char* name;
+        int count, number;
+        int wantCount, wantNumber;
+        const char* wantLast;
+    };
+    const Case cases[] = {
+        {"T_0004_M000.MXD", 2, 5, 1, 5, "T_0005_M000.MXD"},
+        {"T_0005_M000.MXD", 2, 5, 1, 4, ""},
+        {"t_0005_m000.mxd", 2, 5, 1, 5, "T_0005_M000.MXD"},
+        {"T_0005_M000.MXD", 0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Probe dm;
+        dm.lastTriggerName = "T_0005_M000.MXD";
+        dm.triggerCount = c.count;
+        dm.triggerNumber = c.number;
+        dm.shownTriggerNumber = 3;
+        dm.ForgetTrigger(c.name);
+        EXPECT_EQ(dm.triggerCount, c.wantCount) << c.name;
+        EXPECT_EQ(dm.triggerNumber, c.wantNumber) << c.name;
+        EXPECT_EQ(dm.lastTriggerName, c.wantLast) << c.name;
+        EXPECT_EQ(dm.shownTriggerNumber, -1);
+    }
+}
+
+TEST(CommentFile, WrittenOnceAfterTheFirstCompleteRecord) {
+    mvxtest::TempDir dir;
+    FakeAppServices services;
+    services.commentText = "試験 1\n2 行目";
+    Probe dm;
+    dm.SetAppServices(&services);
+    dm.SetDataFolder(dir.File("missing").c_str());
+    dm.lastTriggerName = "T_0000_M000.MXD";
+
+    // The folder is missing: nothing is written and the next record tries again.
+    EXPECT_EQ(dm.UpdateCommentFile(), 0);
+    EXPECT_EQ(services.GetCommentWritten(), 0);
+
+    dm.SetDataFolder(dir.path().c_str());
+    dm.lastTriggerName = "T_0001_M000.MXD";
+    EXPECT_EQ(dm.UpdateCommentFile(), 0);
+    EXPECT_EQ(services.GetCommentWritten(), 1);
+    EXPECT_EQ(mvxtest::ReadBytes(dir.File("T_0001_M000.CMT")), "試験 1\r\n2 行目");
+
+    dm.lastTriggerName = "T_0002_M000.MXD";
+    EXPECT_EQ(dm.UpdateCommentFile(), 0);
+    EXPECT_FALSE(plat::FileExists(dir.File("T_0002_M000.CMT")));
+
+    // An empty comment counts as written without a file.
+    services.commentText.clear();
+    services.SetCommentWritten(0);
+    EXPECT_EQ(dm.UpdateCommentFile(), 0);
+    EXPECT_EQ(services.GetCommentWritten(), 1);
+    EXPECT_FALSE(plat::FileExists(dir.File("T_0002_M000.CMT")));
+}
+
+}  // namespace
