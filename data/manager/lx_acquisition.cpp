@@ -121,7 +121,9 @@ int CLxDataManager::BuildMeasurementData() {
         // Room for the rows of one record write: the whole ring of every channel. A channel
         // rate below the recorder's would leave the buffer short of the frames the sample
         // blocks hold, so the larger of the two sizes it.
-        const double rowRate = std::max(acquired[0]->samplingRate, header.samplingRate);
+        const double chanRate = acquired[0]->samplingRate;
+        const double blockRate = header.samplingRate;
+        const double rowRate = std::max(chanRate, blockRate);
         const std::int64_t words =
             std::max<std::int64_t>(0, static_cast<std::int64_t>(std::trunc(
                                           ringSeconds * rowRate * static_cast<double>(acquired.size())))) +
@@ -184,7 +186,7 @@ int CLxDataManager::SetupAcquisitionChannels() {
             return -99;
         }
         entry.channelEnabled[positions++] = 1;
-        ids.push_back(ch.chanIndex);
+        ids.push_back(+ch.chanIndex);
     }
     entry.channelCount = positions;
     const double rate = LxSamplingRate(cond.DevInfo.sampID, cond.DevInfo.baseSampID);

@@ -1,8 +1,9 @@
 // Monitor measurement of the LX data manager: preparation and its refusals, the live run on
-// the recorder's sine table, a stalled consumer, the trigger requests, and the acquisition
-// set-up helpers.
+// the recorder's sine table, a stalled consumer, a thread that does not end, the trigger
+// requests and the ring-buffer length.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -84,18 +85,6 @@ TEST_F(AcquisitionTest, RefusedPreparationsLeaveNoThreadAndNoWaitCursor) {
     }
 }
 
-TEST_F(AcquisitionTest, MoreChannelsThanTheTableHoldsAreRefused) {
-    // 8 on the first module and 193 on the second: 201 acquired channels.
-    std::vector<ChannelSpec> channels(201);
-    for (std::size_t i = 8; i < channels.size(); ++i) channels[i].slot = 1;
-    PutLxCondition(dm, {ModuleSpec{}, ModuleSpec{}}, channels);
-    EXPECT_EQ(dm.PrepareMonitor(0), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 9);
-    EXPECT_EQ(ErrorDetail(dm), dm.GetRingBuffer().GetErrorText(-99));
-    EXPECT_EQ(dm.GetAcqChannelCount(), 0);
-    EXPECT_EQ(dm.GetDeviceThread(), nullptr);
-}
-
 // The recorder's sine table: scan k of channel 0 is sin(k degrees) x 10000, truncated.
 std::int16_t SineCount(std::int64_t scan) {
     return static_cast<std::int16_t>(std::trunc(std::sin((scan % 360) * 0.017453292519943295) * 10000.0));
@@ -112,13 +101,10 @@ TEST_F(AcquisitionTest, LiveRunOnTheSineTable) {
     ASSERT_NE(dm.GetDeviceThread(), nullptr);
     EXPECT_EQ(dm.GetDeviceThread()->GetExitCode(), plat::kStillActive);  // created, waiting
 
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(dm.StartMonitor(), 0);
     EXPECT_NE(dm.GetStateFlags() & kStateMonitoring, 0);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const int stopped = dm.StopMonitor();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_EQ(stopped, 0) << ErrorDetail(dm);
+    ASSERT_EQ(dm.StopMonitor(), 0) << ErrorDetail(dm);
     EXPECT_EQ(dm.GetStateFlags() & (kStateMonitoring | kStateTriggerRecording), 0);
     EXPECT_EQ(dm.GetDeviceThread()->GetExitCode(), 0u);
     EXPECT_EQ(dm.GetMeasThread()->GetExitCode(), 0u);
@@ -129,7 +115,7 @@ TEST_F(AcquisitionTest, LiveRunOnTheSineTable) {
     for (int i = 0; i < kChannels; ++i) {
         const ChanData* data = dm.GetChanData(dm.FindChanData(kChannel1 + i));
         ASSERT_NE(data, nullptr);
-        EXPECT_NEAR(static_cast<double>(data->sampleCount), seconds * rate, block + 1) << "channel " << i;
+        EXPECT_NEAR(static_cast<double>(data->sampleCount), 3.0 * rate, block) << "channel " << i;
     }
     // Channel 0 holds the table's counts through its range's conversion.
     const ChanData* ch1 = dm.GetChanData(dm.FindChanData(kChannel1));
@@ -152,7 +138,7 @@ TEST_F(AcquisitionTest, LiveRunOnTheSineTable) {
     EXPECT_NE(dm.FindChanData(kChannel1), -1);
 }
 
-// A ring of one second, so that a stalled consumer fills it quickly.
+// A ring of one second: a stalled consumer fills it quickly, and many rings stay small.
 class ShortRingManager : public CLxDataManager {
 public:
     int ChooseRingBufferSeconds() override {
@@ -160,6 +146,26 @@ public:
         return 0;
     }
 };
+
+TEST_F(AcquisitionTest, MoreChannelsThanTheTableHoldsAreRefused) {
+    // 8 on the first module and 193 on the second: 201 acquired channels.
+    ShortRingManager small;  // keeps 201 monitor rings small
+    small.SetAppServices(&app);
+    std::vector<ChannelSpec> channels(201);
+    for (std::size_t i = 8; i < channels.size(); ++i) channels[i].slot = 1;
+    PutLxCondition(small, {ModuleSpec{}, ModuleSpec{}}, channels);
+    EXPECT_EQ(small.PrepareMonitor(0), -1);
+    EXPECT_EQ(small.GetErrorCode(), 9);
+    EXPECT_EQ(ErrorDetail(small), small.GetRingBuffer().GetErrorText(-99));
+    EXPECT_EQ(small.GetAcqChannelCount(), 0);
+    EXPECT_EQ(small.GetDeviceThread(), nullptr);
+    // Exactly a full table is taken.
+    small.GetLxMeasCond()->numOfMchannel = 200;
+    EXPECT_EQ(small.SetupAcquisitionChannels(), 0);
+    EXPECT_EQ(small.GetAcqChannelCount(), 200);
+    EXPECT_EQ(+small.GetAcqChannel(199)->chanId, 200);
+    EXPECT_EQ(small.FreeAcquisitionBuffers(), 0);
+}
 
 TEST_F(AcquisitionTest, StalledConsumerEndsTheDeviceThreadWithTheRecordersText) {
     ShortRingManager short_;
@@ -187,6 +193,37 @@ TEST_F(AcquisitionTest, StalledConsumerEndsTheDeviceThreadWithTheRecordersText) 
     EXPECT_NE(ErrorDetail(short_).find("リングバッファへの格納に失敗しました"), std::string::npos);
     EXPECT_EQ(short_.GetMeasThread()->GetExitCode(), 0u);
     EXPECT_EQ(short_.ReleaseMonitor(), 0);
+    EXPECT_EQ(plat::OpenMutexCount(), 0u);
+}
+
+// A measurement thread that hangs in its per-block hook until the test lets it go.
+class HangingManager : public CLxDataManager {
+public:
+    int OnMonitorBlock() override {
+        entered.store(true);
+        while (!release.load()) plat::Sleep(10);
+        return 0;
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+};
+
+TEST_F(AcquisitionTest, StopGivesUpOnAThreadThatDoesNotEnd) {
+    HangingManager hanging;
+    hanging.SetAppServices(&app);
+    PutDcCondition(hanging, 1);
+    ASSERT_EQ(hanging.PrepareMonitor(0), 0) << ErrorDetail(hanging);
+    ASSERT_EQ(hanging.StartMonitor(), 0);
+    while (!hanging.entered.load()) plat::Sleep(10);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(hanging.StopMonitor(), -1);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 9.9);
+    EXPECT_LT(waited, 20.0);
+    EXPECT_EQ(hanging.GetErrorCode(), 9);
+    EXPECT_EQ(hanging.GetStateFlags() & kStateMonitoring, 0);
+    hanging.release.store(true);
+    EXPECT_EQ(hanging.ReleaseMonitor(), 0);
     EXPECT_EQ(plat::OpenMutexCount(), 0u);
 }
 

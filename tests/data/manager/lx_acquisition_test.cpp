@@ -32,9 +32,9 @@ TEST(LxAcquisitionSetup, FramePositionsOnlyForTheChannelsTheRecorderScans) {
     ASSERT_EQ(dm.GetAcqChannelCount(), 3);
     const int expected[] = {Ch(1), Ch(3), Ch(7)};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(dm.GetAcqChannel(i)->chanId, expected[i]);
-        EXPECT_EQ(dm.GetAcqChannel(i)->samplesPerFrame, 1);
-        EXPECT_EQ(dm.GetAcqChannel(i)->rateMilliHz, 1500000);
+        EXPECT_EQ(+dm.GetAcqChannel(i)->chanId, expected[i]);
+        EXPECT_EQ(+dm.GetAcqChannel(i)->samplesPerFrame, 1);
+        EXPECT_EQ(+dm.GetAcqChannel(i)->rateMilliHz, 1500000);
         EXPECT_EQ(dm.FindAcquiredChannel(expected[i]), i);
     }
     EXPECT_EQ(dm.FindAcquiredChannel(Ch(2)), -1);
@@ -61,7 +61,9 @@ TEST(LxAcquisitionSetup, MonitorDataModelHoldsOneBlockOfTheAcquiredChannels) {
     cond->pMchanInfo[2].zeroPointFlag = 0;
     cond->pMchanInfo[2].zeroPoint = -0.25;
     // Listed out of id order: the records come out sorted.
-    std::swap(cond->pMchanInfo[0].chanIndex, cond->pMchanInfo[2].chanIndex);
+    const int firstId = cond->pMchanInfo[0].chanIndex;
+    cond->pMchanInfo[0].chanIndex = cond->pMchanInfo[2].chanIndex;
+    cond->pMchanInfo[2].chanIndex = firstId;
     ASSERT_EQ(dm.ChooseRingBufferSeconds(), 0);
     const int seconds = dm.GetRingSeconds();
     ASSERT_EQ(dm.BuildMeasurementData(), 0);
@@ -75,8 +77,8 @@ TEST(LxAcquisitionSetup, MonitorDataModelHoldsOneBlockOfTheAcquiredChannels) {
     EXPECT_DOUBLE_EQ(block->samplingRate, 1500.0);
     EXPECT_EQ(block->frameSize, 0);
     ASSERT_EQ(block->numOfChannel, 2);
-    EXPECT_EQ(block->pDataChannel[0].chanIndex, Ch(3));  // in channel order
-    EXPECT_EQ(block->pDataChannel[1].chanIndex, Ch(1));
+    EXPECT_EQ(+block->pDataChannel[0].chanIndex, Ch(3));  // in channel order
+    EXPECT_EQ(+block->pDataChannel[1].chanIndex, Ch(1));
     EXPECT_DOUBLE_EQ(block->pDataChannel[1].euConvA, 2.5);
     EXPECT_DOUBLE_EQ(block->pDataChannel[1].dBadjust, 1.0);
     EXPECT_DOUBLE_EQ(block->pDataChannel[1].ZeroPointValue, -0.25);
@@ -95,7 +97,7 @@ TEST(LxAcquisitionSetup, MonitorDataModelHoldsOneBlockOfTheAcquiredChannels) {
     EXPECT_NE(first->blockValues, nullptr);
     EXPECT_EQ(first->rms.GetCapacity(), 100);
     EXPECT_DOUBLE_EQ(first->deltaTime, 1000.0 / 1500.0);
-    EXPECT_EQ(dm.GetChanInfo(first->chanInfoIndex)->chanIndex, Ch(1));
+    EXPECT_EQ(+dm.GetChanInfo(first->chanInfoIndex)->chanIndex, Ch(1));
 
     // After the layout, the block's frame size is its first channel's.
     ASSERT_EQ(dm.SetupAcquisitionChannels(), 0);
