@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/manager/data_manager.h"
 #include "recorder/dove_header.h"
@@ -14,6 +15,10 @@ public:
     ~CDataFileManager() override = default;
 
     void Clear() override;
+
+    // Channel data loading: this layer adds nothing and passes the calls on.
+    int LoadData() override;
+    int InitDataFromCondition() override;
 
     // Monitoring and trigger requests: nothing to drive at this layer.
     virtual int StartMonitor() { return 0; }
@@ -27,6 +32,10 @@ public:
     // Hook of the measurement thread after a trigger record is complete.
     virtual int UpdateCommentFile();
 
+    // Trigger waveforms of the channels; measurement thread, under the data mutex.
+    virtual void ClearTriggerWaves();
+    virtual void StoreTriggerWaves();
+
     // Deleting recorded data, trigger numbering and the trigger display file; user-interface
     // thread. Only files whose own test code is this one are counted or deleted.
     virtual int DeleteTriggerData();
@@ -36,6 +45,13 @@ public:
     virtual int DeleteTrigDisp();
     virtual void ForgetTrigger(const char* name);
 
+    // The same rescaling applied to all virtual channels and to the T-Y group that shows
+    // them. A group takes at most 64 channels; more are refused with error 0x102.
+    virtual void ConvertVirtualChannelData(EuConvRequest* request);
+    virtual int ConvertGroupRange(EuConvRequest* request);
+    virtual int AddVirtualChannelGroup(EuConvRequest* request, const char* name, double fullScale);
+    virtual void SetVirtualChannelDbValues(DbCalRequest* request);
+
     // As FindNextTriggerNumber, leaving out the numbers 8888 and 9999; the file count stays.
     virtual int GetNextTriggerNumber();
 
@@ -43,6 +59,11 @@ public:
     virtual int GetChannelFullScale(double* max, double* min, int channelId);
 
     CDoveHeader& doveHeader() { return doveHeader_; }
+
+    // Copies the stored waveforms of a channel, oldest first, for a reader on the user-interface
+    // thread: while acquisition runs the measurement thread changes them, so the copy is taken
+    // holding "dtAccessMutext". 0, or -1 for a channel without data or when the mutex stays taken.
+    int CopyStoredTriggerWaves(int channelId, std::vector<TriggerWave>& out);
 
 protected:
     CDoveHeader doveHeader_;

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "data/files/data_file_list.h"
+#include "data/files/version_text.h"
 #include "data/manager/list_util.h"
 #include "data/manager/view_set_link.h"
 #include "data/util/data_file_name.h"
+#include "data/util/date_text.h"
 #include "data/util/path.h"
 #include "platform/dir_search.h"
 #include "platform/file.h"
@@ -99,50 +101,134 @@ char* CDataManager::GetDataLengthText(char* buffer) {
     return buffer;
 }
 
-// The header of the open data is chosen from the loaded channel data; with none loaded the
-// texts are empty and the times 0.
+DataFileHeader* CDataManager::FindOpenDataHeader(bool needChannel, DataChannel** channel) {
+    const int count = GetChanDataCount();
+    for (int i = 0; i < count; ++i) {
+        const ChanData* data = GetChanData(i);
+        if (data->type != 0) continue;
+        DataFileHeader* header = GetDataFileHeader(data->fileIndex);
+        DataChannel* found = GetDataChannel(data->fileIndex, data->dChanIndex);
+        if (needChannel && found == nullptr) return nullptr;
+        if (channel != nullptr) *channel = found;
+        return header;
+    }
+    for (int i = 0; i < count; ++i) {
+        const ChanData* data = GetChanData(i);
+        if (data->type != 1) continue;
+        DataFileHeader* header = GetDataFileHeader(data->fileIndex);
+        DataChannel* found = GetDataChannel(data->fileIndex, data->dChanIndex);
+        if (header == nullptr || (needChannel && found == nullptr)) continue;
+        if (channel != nullptr) *channel = found;
+        return header;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A fixed text field of a header, which need not hold its terminator.
+char* CopyField(char* buffer, const char* field, std::size_t size) {
+    const std::size_t n = strnlen(field, size);
+    std::memcpy(buffer, field, n);
+    buffer[n] = '\0';
+    return buffer;
+}
+
+}  // namespace
+
 char* CDataManager::GetDataDateText(char* buffer) {
     buffer[0] = '\0';
-    return buffer;
+    if (!(GetStateFlags() & kStateDataOpen)) return buffer;
+    const DataFileHeader* header = FindOpenDataHeader(false, nullptr);
+    return header ? CopyField(buffer, header->date, sizeof header->date) : buffer;
 }
 
 char* CDataManager::GetDataTimeText(char* buffer) {
     buffer[0] = '\0';
+    if (!(GetStateFlags() & kStateDataOpen)) return buffer;
+    const DataFileHeader* header = FindOpenDataHeader(false, nullptr);
+    return header ? CopyField(buffer, header->time, sizeof header->time) : buffer;
+}
+
+char* CDataManager::GetTriggerNoText(char* buffer, int onlyWhenOpen) {
+    const bool five = triggerNoDigits_ == 5;
+    std::strcpy(buffer, five ? "00000" : "0000");
+    if (onlyWhenOpen != 0 && !(GetStateFlags() & kStateDataOpen)) return buffer;
+    const DataFileHeader* header = FindOpenDataHeader(false, nullptr);
+    if (header != nullptr) std::snprintf(buffer, MAX_PATH, five ? "%05d" : "%04d", int{header->triggerNumber});
     return buffer;
 }
 
-char* CDataManager::GetTriggerNoText(char* buffer, int /*onlyWhenOpen*/) {
-    std::strcpy(buffer, triggerNoDigits_ == 5 ? "00000" : "0000");
-    return buffer;
+double CDataManager::TriggerPosTime(int onlyWhenOpen, bool stop) {
+    if (onlyWhenOpen != 0 && !(GetStateFlags() & kStateDataOpen)) return 0.0;
+    DataChannel* channel = nullptr;
+    const DataFileHeader* header = FindOpenDataHeader(true, &channel);
+    if (header == nullptr) return 0.0;
+    // A position of -1 (none) gives a negative time, which callers take as "no trigger".
+    const std::int64_t frames = std::int64_t{stop ? header->postTriggerFrames : header->triggerPosition} *
+                                std::int64_t{header->frameSize};
+    return static_cast<double>(frames) * 1000.0 / channel->samplingRate;
 }
 
-double CDataManager::GetTriggerPosTime(int /*onlyWhenOpen*/) { return 0.0; }
-double CDataManager::GetStopTriggerPosTime(int /*onlyWhenOpen*/) { return 0.0; }
+double CDataManager::GetTriggerPosTime(int onlyWhenOpen) { return TriggerPosTime(onlyWhenOpen, false); }
+double CDataManager::GetStopTriggerPosTime(int onlyWhenOpen) { return TriggerPosTime(onlyWhenOpen, true); }
+
+std::time_t& CDataManager::GetDataDateTime(std::time_t& out) {
+    char date[MAX_PATH];
+    char time[MAX_PATH];
+    std::tm local{};
+    ParseDateText(local.tm_year, local.tm_mon, local.tm_mday, GetDataDateText(date));
+    ParseTimeText(local.tm_hour, local.tm_min, local.tm_sec, GetDataTimeText(time));
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    out = std::mktime(&local);
+    return out;
+}
 
 double CDataManager::GroupRate(const std::vector<int>& ids, bool wantMax) {
     const int state = GetStateFlags();
     bool found = false;
     double best = 0.0;
-    if (state & kStateDataOpen) return 0.0;  // no channel data is loaded by this layer
+    auto take = [&](double rate) {
+        if (!found || (wantMax ? rate >= best : rate <= best)) best = rate;
+        found = true;
+    };
+    if (state & kStateDataOpen) {
+        for (int id : ids) {
+            const int index = FindChanData(id);
+            if (index < 0) continue;
+            const DataFileHeader* header = GetDataFileHeader(GetChanData(index)->fileIndex);
+            if (header != nullptr) take(header->samplingRate);
+        }
+        return best;
+    }
     if (!(state & kStateConditionOpen)) return 0.0;
     for (int id : ids) {
         const int index = FindChanInfo(id);
-        if (index < 0) continue;
-        const double rate = chanInfos_[index].samplingRate;
-        if (!found || (wantMax ? rate >= best : rate <= best)) best = rate;
-        found = true;
+        if (index >= 0) take(chanInfos_[index].samplingRate);
     }
     return best;
 }
 
 double CDataManager::ListRate(bool wantMax) {
     const int state = GetStateFlags();
-    if (state & kStateDataOpen) return 0.0;  // no channel data is loaded by this layer
-    if (!(state & kStateConditionOpen) || chanInfos_.empty()) return 0.0;
-    double best = chanInfos_.front().samplingRate;
-    for (const ChanInfo& info : chanInfos_) {
-        if (wantMax ? info.samplingRate >= best : info.samplingRate <= best) best = info.samplingRate;
+    bool found = false;
+    double best = 0.0;
+    auto take = [&](double rate) {
+        if (!found || (wantMax ? rate >= best : rate <= best)) best = rate;
+        found = true;
+    };
+    if (state & kStateDataOpen) {
+        const int count = GetChanDataCount();
+        for (int i = 0; i < count; ++i) {
+            const DataFileHeader* header = GetDataFileHeader(GetChanData(i)->fileIndex);
+            if (header != nullptr) take(header->samplingRate);
+        }
+        return best;
     }
+    if (!(state & kStateConditionOpen)) return 0.0;
+    for (const ChanInfo& info : chanInfos_) take(info.samplingRate);
     return best;
 }
 
@@ -193,21 +279,62 @@ char* CDataManager::GetCondFileExt(char* buffer) { return CopyOut(buffer, condFi
 const std::string& CDataManager::GetDataFileNameString() { return dataFileName_; }
 char* CDataManager::GetDataFileName(char* buffer) { return CopyOut(buffer, dataFileName_); }
 
-// Condition files are read and written by the condition-file object, which this layer does not
-// hold yet: the operations keep their failure path (path and error code as the caller expects).
 int CDataManager::ReadConditionString(const std::string& name) { return ReadCondition(name.c_str()); }
 
 int CDataManager::ReadCondition(const char* name) {
+    const std::string argument = name ? name : "";
     char path[MAX_PATH];
-    JoinPath(path, dataFolder_, name ? name : "");
+    JoinPath(path, dataFolder_, argument);
     const PathParts parts = SplitPath(path);
-    ClearChanInfo();
-    SetError(IsTemplateExt(parts.ext) ? 0x02 : 0x05, path);
-    testCode_.clear();
-    condFileName_.clear();
-    stateFlags_.store(0);
-    condFileExt_.clear();
-    return -1;
+    const bool isTemplate = IsTemplateExt(parts.ext);
+    bool ok = false;
+    bool newer = false;
+    if (viewSet_ != nullptr) {
+        conditionFile_->ClearLastError();
+        if (plat::File* file = conditionFile_->Open(path, "rb")) {
+            if (conditionFile_->Read(measCond_, afterInfo_) != 0) {
+                newer = conditionFile_->GetLastError() == CConditionFile::kNewerOrMissing;
+            } else {
+                ok = viewSet_->LoadViews(file, conditionFile_->GetVersionString().c_str()) == 0;
+            }
+            conditionFile_->Close();
+        }
+        ClearChanInfo();
+    }
+    if (!ok) {
+        SetError(newer ? (isTemplate ? 0x30 : 0x31) : (isTemplate ? 0x02 : 0x05), path);
+        testCode_.clear();
+        condFileName_.clear();
+        stateFlags_.store(0);
+        condFileExt_.clear();
+        return -1;
+    }
+    hardware_ = conditionFile_->GetHardware();
+    for (std::int32_t i = 0; i < measCond_.numOfMchannel; ++i) AddChanInfo(measCond_.pMchanInfo[i]);
+    for (std::int32_t i = 0; i < afterInfo_.numOfVchannel; ++i) AddChanInfo(afterInfo_.pVchanInfo[i]);
+    testCode_ = parts.name;
+    condFileName_ = argument;
+    SetStateBit(kStateConditionOpen);
+    condFileExt_ = isTemplate ? "MXT" : "MXC";
+    const std::string& version = conditionFile_->GetVersionString();
+    if (version != kCurrentVersion) BackUpOlderFile(path, version);
+    return 0;
+}
+
+// The copy keeps the older file as it was before a save converts it: "TEST.MXC.108g" for
+// version "1.08g". A failed copy does not fail the read.
+void CDataManager::BackUpOlderFile(const std::string& path, const std::string& version) {
+    std::string suffix;
+    const std::size_t firstDot = version.find('.');
+    suffix = version.substr(0, firstDot);
+    if (firstDot != std::string::npos) {
+        const std::size_t secondDot = version.find('.', firstDot + 1);
+        suffix += version.substr(firstDot + 1, secondDot == std::string::npos ? std::string::npos
+                                                                              : secondDot - firstDot - 1);
+    }
+    // The version comes from the file: a separator in it would send the copy elsewhere.
+    if (suffix.find_first_of("/\\:") != std::string::npos) return;
+    plat::CopyFile(path, path + "." + suffix, false);
 }
 
 int CDataManager::SaveConditionString(const std::string& name) { return SaveCondition(name.c_str()); }
@@ -222,19 +349,38 @@ int CDataManager::SaveOpenCondition() { return SaveCondition(condFileName_.c_str
 int CDataManager::SaveConditionAsString(const std::string& path) { return SaveConditionAs(path.c_str()); }
 
 int CDataManager::SaveConditionAs(const char* path) {
-    const std::string target = path ? path : "";
-    const PathParts parts = SplitPath(target);
-    if (viewSet_ != nullptr && noSave_ != 0) return 0;
-    SetError(IsTemplateExt(parts.ext) ? 0x03 : 0x06, target.c_str());
-    return -1;
+    return SaveConditionFile(path, [this](CConditionFile& file) { return file.Write(measCond_, afterInfo_); });
 }
 
 int CDataManager::SaveOpenConditionIfExists() {
+    return SaveConditionFileIfExists([this](const char* path) { return SaveConditionAs(path); });
+}
+
+int CDataManager::SaveFailed(const std::string& path) {
+    SetError(IsTemplateExt(SplitPath(path).ext) ? 0x03 : 0x06, path.c_str());
+    return -1;
+}
+
+int CDataManager::SaveConditionFile(const char* path, const std::function<int(CConditionFile&)>& writeCondition) {
+    const std::string target = path ? path : "";
+    if (viewSet_ == nullptr) return SaveFailed(target);
+    if (noSave_ != 0) return 0;
+    plat::File* file = conditionFile_->Open(target.c_str(), "wb");
+    if (file == nullptr) return SaveFailed(target);
+    if (writeCondition(*conditionFile_) != 0 || viewSet_->SaveViews(file) != 0) {
+        // Nothing half-written may replace the earlier file.
+        conditionFile_->Discard();
+        return SaveFailed(target);
+    }
+    if (conditionFile_->Close() != 0) return SaveFailed(target);
+    return 0;
+}
+
+int CDataManager::SaveConditionFileIfExists(const std::function<int(const char*)>& saveAs) {
     char path[MAX_PATH];
     JoinPath(path, dataFolder_, condFileName_);
-    if (plat::FileExists(path)) return SaveConditionAs(path);
-    SetError(IsTemplateExt(SplitPath(path).ext) ? 0x03 : 0x06, path);
-    return -1;
+    if (plat::FileExists(path)) return saveAs(path);
+    return SaveFailed(path);
 }
 
 MeasCond* CDataManager::GetMeasCond() { return GetStateFlags() == 0 ? nullptr : &measCond_; }
@@ -354,8 +500,9 @@ void CDataManager::UpdateVirtualChannels() {
     afterInfo_.pVchanInfo = array;
 }
 
-void* CDataManager::GetFileMeasCond() { return nullptr; }
-char* CDataManager::GetConditionBlock(std::int32_t /*key*/) { return nullptr; }
+void* CDataManager::GetFileMeasCond() { return conditionFile_->GetOwnBlock(); }
+char* CDataManager::GetConditionBlock(std::int32_t key) { return conditionFile_->FindBlock(key); }
+CConditionFile* CDataManager::GetConditionFile() { return conditionFile_.get(); }
 
 int CDataManager::GetChanInfoCount() { return static_cast<int>(chanInfos_.size()); }
 
@@ -495,10 +642,6 @@ void CDataManager::SetError(int code, const char* detail) {
 void CDataManager::ClearError() { SetError(0, ""); }
 int CDataManager::GetErrorCode() { return error_.code; }
 ErrorInfo* CDataManager::GetErrorInfo() { return &error_; }
-
-// No channel data is held at this layer yet, so every id is one without loaded data.
-double CDataManager::RawToValue(std::int16_t /*raw*/, int /*channelId*/) { return 0.0; }
-std::int16_t CDataManager::ValueToRaw(double /*value*/, int /*channelId*/) { return 0; }
 
 void CDataManager::SetRangeCheck(int on, std::int16_t upper, std::int16_t lower) {
     rangeCheckOn_ = on;

@@ -346,6 +346,13 @@ bool IsPulseChannel(const LxMeasCond& cond, const ChanInfo* info, int chanId) {
 
 }  // namespace
 
+int CLxDataManager::LoadData() {
+    if (CDataManagerExt::LoadData() == -1) return -1;
+    if (appServices_ != nullptr && appServices_->GetPulseAdditionDisp() != 0) AccumulatePulseChannels();
+    if (appServices_ != nullptr && appServices_->GetPulseTposZero() != 0) ZeroPulseAtTrigger();
+    return 0;
+}
+
 void CLxDataManager::AccumulatePulseChannels() {
     for (int i = 0; i < GetChanDataCount(); ++i) {
         ChanData* data = GetChanData(i);

@@ -2,17 +2,18 @@
 // workspace and dialog creates. It adds the LX condition; acquisition, analog output and
 // condition creation build on it. Threads: as CDataManager.
 //
-// Acquisition: it owns the ring buffer, the simulated recorder, the acquisition table with its sample
-// blocks, the two acquisition threads and their mutex handles ("dtAccessMutext" guards the
-// processed data, "RingAccessMutext" the ring buffer) and the record writers.
-// While a monitor runs the device thread runs the recorder's loop
-// and the measurement thread moves blocks from the ring buffer into the monitor buffers under
-// both mutexes; stopFlag, doneFlag and abortFlag are the only words both sides touch unlocked.
+// Acquisition: it owns the ring buffer, the simulated recorder, the acquisition table with its
+// sample blocks, the two acquisition threads and their mutex handles ("dtAccessMutext" guards
+// the processed data, "RingAccessMutext" the ring buffer) and the record writers. While a
+// monitor runs, the device thread runs the recorder's loop and the measurement thread moves
+// blocks from the ring buffer into the monitor buffers under both mutexes; stopFlag, doneFlag
+// and abortFlag are the only words both sides touch unlocked.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/condition/meas_cond.h"
@@ -36,6 +37,17 @@ public:
     ~CLxDataManager() override;
 
     void Clear() override;
+
+    // LX condition saves: as the condition saves, writing the LX condition instead.
+    int SaveLxConditionString(const std::string& name) override;
+    int SaveLxCondition(const char* name) override;
+    int SaveOpenLxCondition() override;
+    int SaveLxConditionAsString(const std::string& path) override;
+    int SaveLxConditionAs(const char* path) override;
+    int SaveOpenLxConditionIfExists() override;
+
+    // Loading, then the pulse-channel corrections the settings ask for.
+    int LoadData() override;
 
     // Monitor measurement: prepare, start, stop, release, and the trigger requests. User-
     // interface thread. 0, or -1 with error 9 in the error record.

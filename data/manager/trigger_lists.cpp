@@ -1,6 +1,7 @@
-// Trigger bookkeeping of CDataFileManager: the comment file of a measurement, deleting the data
-// files of the last trigger or of the whole test code, the next free trigger number and the
-// trigger display file.
+// Trigger bookkeeping of CDataFileManager: the channels' trigger waveforms, the comment file of a
+// measurement, deleting the data files of the last trigger or of the whole test code, the next
+// free trigger number and the trigger display file.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,11 +16,15 @@
 #include "data/util/path.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
+#include "platform/mutex.h"
 #include "platform/system_info.h"
 
 namespace {
 
 constexpr const char* kTrigDispName = "TrigDisp.txt";
+constexpr const char* kDataMutexName = "dtAccessMutext";
+// A reader gives up waiting for the measurement thread's block after this long.
+constexpr std::uint32_t kWaveReadWaitMs = 5000;
 
 // The data files (".MXD") in `folder` whose own test code is `code` and, when a trigger text is
 // given, whose trigger-number text is that one; sorted by name. The wildcard alone would also
@@ -65,6 +70,44 @@ bool ConfirmDeletion(const char* question) {
 }
 
 }  // namespace
+
+void CDataFileManager::ClearTriggerWaves() {
+    if (waveCaptureOff != 0) return;
+    for (ChanData& data : chanDatas_) {
+        data.wave.number = -1;
+        data.wave.count = 0;
+        data.wave.points.assign(kTriggerWavePoints, 0.0f);
+    }
+}
+
+void CDataFileManager::StoreTriggerWaves() {
+    if (waveCaptureOff != 0) return;
+    for (ChanData& data : chanDatas_) {
+        if (data.keepWaves <= 0) continue;
+        // The record just closed still holds triggerNumber.
+        data.wave.number = triggerNumber + 1;
+        data.storedWaves.push_back(data.wave);
+        if (static_cast<int>(data.storedWaves.size()) > data.keepWaves) {
+            data.storedWaves.erase(data.storedWaves.begin());
+        }
+    }
+}
+
+int CDataFileManager::CopyStoredTriggerWaves(int channelId, std::vector<TriggerWave>& out) {
+    // Without an open data mutex no measurement thread runs.
+    plat::MutexHandle mutex = plat::OpenNamedMutex(kDataMutexName);
+    if (mutex != nullptr && plat::WaitForMutex(mutex, kWaveReadWaitMs) != plat::WaitResult::kObtained) {
+        plat::CloseMutex(mutex);
+        return -1;
+    }
+    const int index = FindChanData(channelId);
+    if (index >= 0) out = chanDatas_[static_cast<std::size_t>(index)].storedWaves;
+    if (mutex != nullptr) {
+        plat::ReleaseMutex(mutex);
+        plat::CloseMutex(mutex);
+    }
+    return index >= 0 ? 0 : -1;
+}
 
 int CDataFileManager::UpdateCommentFile() {
     if (appServices_ == nullptr || appServices_->GetCommentWritten() != 0) return 0;

@@ -3,18 +3,25 @@
 // User-interface thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gui/cmd_target.h"
 #include "platform/gui/messages.h"
 #include "platform/win_types.h"
 
 class CWnd;
+class CDocTemplate;
+class CDocument;
 
-class CWinApp {
+// The last target of every command: the frame routes what the view, the document and the
+// frame leave to the application. Its own table has ID_FILE_NEW, ID_APP_EXIT and
+// ID_FILE_PRINT_SETUP.
+class CWinApp : public CCmdTarget {
 public:
     CWinApp();
-    virtual ~CWinApp();
+    ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
@@ -25,11 +32,31 @@ public:
     // InitInstance, the message loop until PostQuitMessage or the main window closes, ExitInstance.
     virtual int Run();
 
+    // Takes the template over; the first one serves OnFileNew and OpenDocumentFile.
+    void AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate);
+    CDocTemplate* GetDocTemplate() const { return templates_.empty() ? nullptr : templates_.front().get(); }
+    // Makes the frame, document and view (first time) and starts a new document.
+    void OnFileNew();
+    // The same with a document opened from `path` (CP932); null on failure.
+    virtual CDocument* OpenDocumentFile(const char* path);
+    // Closes the main window as its close box does (WM_CLOSE).
+    void OnAppExit();
+    // The print set-up dialog for the application's current printer.
+    void OnFilePrintSetup();
+    // The profile key and the number of recent files; kept for the framework's profile.
+    void SetRegistryKey(std::string_view key) { m_pszRegistryKey = std::string(key); }
+    void LoadStdProfileSettings(UINT maxRecentFiles = 4) { m_nMaxRecentFiles = maxRecentFiles; }
+    std::string m_pszRegistryKey;
+    UINT m_nMaxRecentFiles = 0;
+
     CWnd* m_pMainWnd = nullptr;
     // The title of the framework's own boxes (validation messages), CP932.
     std::string m_pszAppName;
     // The command-line arguments after the program name, CP932.
     std::vector<std::string> m_args;
+
+private:
+    std::vector<std::unique_ptr<CDocTemplate>> templates_;
 };
 
 CWinApp* AfxGetApp();

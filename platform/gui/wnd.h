@@ -7,10 +7,13 @@
 // thread may call.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/gui/cmd_target.h"
 #include "platform/gui/messages.h"
 #include "platform/win_types.h"
 
@@ -42,10 +45,10 @@ constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOWNA = 8;
 
-class CWnd {
+class CWnd : public CCmdTarget {
 public:
     CWnd();
-    virtual ~CWnd();
+    ~CWnd() override;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
@@ -65,7 +68,12 @@ public:
     // Queued; handled by the user-interface thread's message loop. FALSE without a window.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // Handlers registered with AddMessage run first, then DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Sees every input and posted message meant for this window or one of its children before
+    // it is handled; TRUE swallows it. The layer asks the target window first, then its
+    // parents up to the top-level window.
+    virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
     // The default handling: dispatches to the On... handlers below.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -73,9 +81,13 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTimer(UINT_PTR id) {}
     // WM_COMMAND: LOWORD(wParam) the id, HIWORD the notification, lParam the control's HWND.
+    // By default a registered control notification runs, else a menu, accelerator or button
+    // command goes through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    // WM_NOTIFY: lParam points to an NMHDR.
+    // WM_NOTIFY: lParam points to an NMHDR. By default the registered notification runs.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // WM_SYSCOMMAND; SC_CLOSE (the close box) becomes WM_CLOSE.
+    virtual void OnSysCommand(UINT id, LPARAM lParam);
     virtual void OnSize(UINT type, int cx, int cy) {}
     // Draws the whole client area into the backing image: erases it with the window colour
     // and calls OnDraw.
@@ -132,6 +144,38 @@ public:
     plat::gui_detail::WndImpl* impl() const { return impl_.get(); }
 
 protected:
+    // Message-map entries. A user message or any other message number:
+    template <class T>
+    void AddMessage(UINT message, LRESULT (T::*handler)(WPARAM, LPARAM)) {
+        T* self = static_cast<T*>(this);
+        messages_.push_back({message, message, [self, handler](UINT, WPARAM w, LPARAM l) { return (self->*handler)(w, l); }});
+    }
+    void AddMessageFunction(UINT first, UINT last, std::function<LRESULT(UINT, WPARAM, LPARAM)> handler) {
+        messages_.push_back({first, last, std::move(handler)});
+    }
+    // A WM_COMMAND notification of control `id` (BN_CLICKED, CBN_SELCHANGE, EN_CHANGE, ...).
+    template <class T>
+    void AddControlNotify(UINT id, UINT code, void (T::*handler)()) {
+        T* self = static_cast<T*>(this);
+        controlNotifies_.push_back({id, id, static_cast<int>(code), [self, handler](UINT, NMHDR*, LRESULT*) { (self->*handler)(); }});
+    }
+    template <class T>
+    void AddControlNotifyRange(UINT first, UINT last, UINT code, void (T::*handler)(UINT)) {
+        T* self = static_cast<T*>(this);
+        controlNotifies_.push_back({first, last, static_cast<int>(code), [self, handler](UINT id, NMHDR*, LRESULT*) { (self->*handler)(id); }});
+    }
+    // A WM_NOTIFY notification (NM_CLICK, LVN_ITEMCHANGED, UDN_DELTAPOS, ...).
+    template <class T>
+    void AddNotify(UINT id, int code, void (T::*handler)(NMHDR*, LRESULT*)) {
+        T* self = static_cast<T*>(this);
+        notifies_.push_back({id, id, code, [self, handler](UINT, NMHDR* h, LRESULT* r) { (self->*handler)(h, r); }});
+    }
+    template <class T>
+    void AddNotifyRange(UINT first, UINT last, int code, void (T::*handler)(UINT, NMHDR*, LRESULT*)) {
+        T* self = static_cast<T*>(this);
+        notifies_.push_back({first, last, code, [self, handler](UINT id, NMHDR* h, LRESULT* r) { (self->*handler)(id, h, r); }});
+    }
+
     // For controls and dialogs: takes over a window made by the backend.
     void Attach(std::unique_ptr<plat::gui_detail::WndImpl> impl, CWnd* parent, UINT id);
     // Hands the live window to another object under the same handle (DDX_Control).
@@ -140,6 +184,18 @@ protected:
 
 private:
     friend struct plat::gui_detail::WndImpl;
+    struct MessageEntry {
+        UINT first, last;
+        std::function<LRESULT(UINT, WPARAM, LPARAM)> handler;
+    };
+    struct NotifyEntry {
+        UINT first, last;
+        int code;
+        std::function<void(UINT, NMHDR*, LRESULT*)> handler;
+    };
+    std::vector<MessageEntry> messages_;
+    std::vector<NotifyEntry> controlNotifies_;
+    std::vector<NotifyEntry> notifies_;
     std::unique_ptr<plat::gui_detail::WndImpl> impl_;
     CWnd* parent_ = nullptr;
     int id_ = 0;
@@ -154,9 +210,26 @@ BOOL IsWindow(HWND hwnd);
 BOOL SetCursorPos(int x, int y);
 BOOL GetCursorPos(POINT* point);
 void MessageBeep(UINT type);
+// Below 0 while the key (VK_SHIFT, VK_CONTROL, VK_MENU) or mouse button is down.
+short GetKeyState(int virtualKey);
 DWORD GetTickCount();
 
 namespace plat {
+// For tests: makes GetKeyState report `virtualKey` down while it lives.
+class ScopedKeyState {
+public:
+    explicit ScopedKeyState(int virtualKey);
+    ~ScopedKeyState();
+    ScopedKeyState(const ScopedKeyState&) = delete;
+    ScopedKeyState& operator=(const ScopedKeyState&) = delete;
+
+private:
+    int key_;
+};
+// Delivers an input or posted message as the message loop does: PreTranslateMessage of the
+// window and its parents first, then the window's handler. Returns FALSE when a
+// PreTranslateMessage swallowed it.
+BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Handles what is waiting in the message queue, then returns.
 void PumpMessages();
 // Runs the message loop for `ms` milliseconds, or until `done` returns true.

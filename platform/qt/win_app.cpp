@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "platform/gui/doc_view.h"
+#include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
 
 namespace plat::gui_detail {
@@ -42,10 +44,40 @@ int RunWinApp(CWinApp& app, int argc, char** argv) {
 
 }  // namespace plat
 
-CWinApp::CWinApp() { g_app = this; }
+CWinApp::CWinApp() {
+    g_app = this;
+    AddCommand(ID_FILE_NEW, &CWinApp::OnFileNew);
+    AddCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
+    AddCommand(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup);
+}
 
 CWinApp::~CWinApp() {
+    // The frame goes before the application it reports to.
+    templates_.clear();
     if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
+    if (docTemplate) templates_.push_back(std::move(docTemplate));
+}
+
+void CWinApp::OnFileNew() { OpenDocumentFile(nullptr); }
+
+CDocument* CWinApp::OpenDocumentFile(const char* path) {
+    CDocTemplate* t = GetDocTemplate();
+    if (!t) return nullptr;
+    CDocument* document = t->OpenDocumentFile(path);
+    if (document && !m_pMainWnd) m_pMainWnd = t->GetFrame();
+    return document;
+}
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::OnFilePrintSetup() {
+    CPrintDialog dialog(TRUE);
+    dialog.DoModal();
 }
 
 int CWinApp::Run() {

@@ -53,7 +53,7 @@ public:
     void customEvent(QEvent* event) override {
         if (event->type() == kPostedMessage) {
             auto* m = static_cast<PostedMessage*>(event);
-            if (CWnd* wnd = CWnd::FromHandle(m->hwnd)) wnd->SendMessage(m->message, m->wParam, m->lParam);
+            plat::DispatchQueuedMessage(m->hwnd, m->message, m->wParam, m->lParam);
         } else if (event->type() == kPaintRequest) {
             auto* p = static_cast<PaintRequest*>(event);
             if (CWnd* wnd = CWnd::FromHandle(p->hwnd); wnd && wnd->impl()) wnd->impl()->RunPaint();
@@ -94,8 +94,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override {
         if (!impl_) return;
         const QPoint g = e->globalPosition().toPoint();
-        impl_->owner->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(e->buttons(), e->modifiers()), e->angleDelta().y()),
-                                  MAKELPARAM(g.x(), g.y()));
+        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, WM_MOUSEWHEEL,
+                                    MAKEWPARAM(MouseKeyFlags(e->buttons(), e->modifiers()), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
     }
     void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
@@ -107,16 +107,17 @@ protected:
     void focusInEvent(QFocusEvent*) override { if (impl_) impl_->owner->SendMessage(WM_SETFOCUS); }
     void focusOutEvent(QFocusEvent*) override { if (impl_) impl_->owner->SendMessage(WM_KILLFOCUS); }
     void closeEvent(QCloseEvent* e) override {
-        // The window's own handler decides; its default destroys the window.
+        // The window's own handler decides; the close box is a system command whose default
+        // closes, and closing by default destroys the window.
         e->ignore();
-        if (impl_) impl_->owner->SendMessage(WM_CLOSE);
+        if (impl_) impl_->owner->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
 private:
     void Mouse(QMouseEvent* e, UINT message) {
         if (!impl_) return;
         const QPoint p = e->position().toPoint();
-        impl_->owner->SendMessage(message, MouseKeyFlags(e->buttons(), e->modifiers()), MAKELPARAM(p.x(), p.y()));
+        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, message, MouseKeyFlags(e->buttons(), e->modifiers()), MAKELPARAM(p.x(), p.y()));
     }
     void Key(QKeyEvent* e, bool down) {
         if (!impl_) return;
@@ -126,7 +127,7 @@ private:
         LPARAM l = 1;
         if (e->isAutoRepeat()) l |= LPARAM(1) << 30;
         if (!down) l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
-        impl_->owner->SendMessage(down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP), vk, l);
+        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP), vk, l);
     }
     WndImpl* impl_;
 };
@@ -196,7 +197,7 @@ CWnd* WindowOfWidget(const QWidget* widget) {
     return nullptr;
 }
 
-QWidget* ParentWidget(CWnd* parent) { return parent && parent->impl() ? parent->impl()->widget.data() : nullptr; }
+QWidget* ParentWidget(CWnd* parent) { return parent && parent->impl() ? parent->impl()->ChildHost() : nullptr; }
 
 QString ToQString(std::string_view cp932) { return QString::fromStdString(plat::ToUtf8(cp932)); }
 std::string FromQString(const QString& text) { return plat::ToCp932(text.toStdString()); }
@@ -331,7 +332,13 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return W
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefWindowProc(message, wParam, lParam); }
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The latest registration wins, as for commands.
+    for (auto it = messages_.rbegin(); it != messages_.rend(); ++it) {
+        if (message >= it->first && message <= it->last) return it->handler(message, wParam, lParam);
+    }
+    return DefWindowProc(message, wParam, lParam);
+}
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -347,14 +354,42 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_CLOSE: DestroyWindow(); return 0;
+        case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
         case WM_SETTEXT: SetWindowText(reinterpret_cast<const char*>(lParam)); return TRUE;
         default: return 0;
     }
 }
 
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    for (auto it = controlNotifies_.rbegin(); it != controlNotifies_.rend(); ++it) {
+        if (id >= it->first && id <= it->last && it->code == code) {
+            it->handler(id, nullptr, nullptr);
+            return TRUE;
+        }
+    }
+    // A menu item (0), an accelerator (1) or a button click (BN_CLICKED is 0) is a command.
+    if (code == 0 || (code == 1 && lParam == 0)) return OnCmdMsg(id, CN_COMMAND, nullptr);
+    return FALSE;
+}
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header) return FALSE;
+    const UINT id = static_cast<UINT>(header->idFrom);
+    for (auto it = notifies_.rbegin(); it != notifies_.rend(); ++it) {
+        if (id >= it->first && id <= it->last && it->code == header->code) {
+            it->handler(id, header, result);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CWnd::OnSysCommand(UINT id, LPARAM) {
+    if ((id & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
+}
 
 void CWnd::OnPaint() {
     if (!impl_ || !impl_->hasBacking) return;
@@ -595,6 +630,32 @@ BOOL GetCursorPos(POINT* point) {
 
 void MessageBeep(UINT) { QApplication::beep(); }
 
+namespace {
+std::vector<int> g_keysHeld;
+}
+
+short GetKeyState(int vk) {
+    if (std::find(g_keysHeld.begin(), g_keysHeld.end(), vk) != g_keysHeld.end()) return static_cast<short>(0x8000);
+    bool down = false;
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    switch (vk) {
+        case VK_SHIFT: down = mods & Qt::ShiftModifier; break;
+        case VK_CONTROL: down = mods & Qt::ControlModifier; break;
+        case VK_MENU: down = mods & Qt::AltModifier; break;
+        case 0x01: down = buttons & Qt::LeftButton; break;   // VK_LBUTTON
+        case 0x02: down = buttons & Qt::RightButton; break;  // VK_RBUTTON
+        default: break;
+    }
+    return down ? static_cast<short>(0x8000) : 0;
+}
+
+plat::ScopedKeyState::ScopedKeyState(int vk) : key_(vk) { g_keysHeld.push_back(vk); }
+plat::ScopedKeyState::~ScopedKeyState() {
+    auto it = std::find(g_keysHeld.begin(), g_keysHeld.end(), key_);
+    if (it != g_keysHeld.end()) g_keysHeld.erase(it);
+}
+
 DWORD GetTickCount() {
     static QElapsedTimer timer = [] {
         QElapsedTimer t;
@@ -605,6 +666,23 @@ DWORD GetTickCount() {
 }
 
 namespace plat {
+
+BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* target = CWnd::FromHandle(hwnd);
+    if (!target) return FALSE;
+    MSG msg{hwnd, message, wParam, lParam, GetTickCount(), {}};
+    GetCursorPos(&msg.pt);
+    // A handler may destroy windows on the way: each step looks its window up again.
+    for (HWND at = hwnd; at;) {
+        CWnd* wnd = CWnd::FromHandle(at);
+        if (!wnd) break;
+        if (wnd->PreTranslateMessage(&msg)) return FALSE;
+        CWnd* parent = CWnd::FromHandle(at) ? wnd->GetParent() : nullptr;
+        at = parent ? parent->m_hWnd : nullptr;
+    }
+    if (CWnd* wnd = CWnd::FromHandle(msg.hwnd)) wnd->SendMessage(msg.message, msg.wParam, msg.lParam);
+    return TRUE;
+}
 
 void PumpMessages() {
     EnsureGuiApplication();

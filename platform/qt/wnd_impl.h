@@ -40,6 +40,8 @@ struct WndImpl {
     void RunPaint();
     void QueuePaint(const QRect& area, bool erase);
 
+    // The widget child windows are placed in (a frame's client area).
+    virtual QWidget* ChildHost() const { return widget.data(); }
     // The window's text: a title for windows, the contents or label for controls.
     virtual void SetText(const QString& text);
     virtual QString Text() const;

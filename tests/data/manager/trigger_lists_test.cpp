@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/manager/lx_data_manager.h"
 #include "fake_app_services.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
+#include "platform/mutex.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -220,6 +222,87 @@ TEST(CommentFile, WrittenOnceAfterTheFirstCompleteRecord) {
     EXPECT_EQ(dm.UpdateCommentFile(), 0);
     EXPECT_EQ(services.GetCommentWritten(), 1);
     EXPECT_FALSE(plat::FileExists(dir.File("T_0002_M000.CMT")));
+}
+
+}  // namespace
+
+namespace {
+
+struct WaveProbe : CLxDataManager {
+    using CDataFileManager::triggerNumber;
+    using CDataFileManager::waveCaptureOff;
+    ChanData& Add(int id, int keep) {
+        ChanData data;
+        data.chanIndex = id;
+        data.keepWaves = keep;
+        AddChanData(data);
+        return *GetChanData(FindChanData(id));
+    }
+    // One record: the wave restarts, gathers `value` in its first point, and is stored.
+    void Record(int number, float value) {
+        ClearTriggerWaves();
+        for (int i = 0; i < GetChanDataCount(); ++i) {
+            GetChanData(i)->wave.points[0] = value;
+            GetChanData(i)->wave.count = 1;
+        }
+        triggerNumber = number;
+        StoreTriggerWaves();
+    }
+};
+
+TEST(TriggerWaves, EachChannelKeepsItsNewestWaveforms) {
+    WaveProbe dm;
+    dm.waveCaptureOff = 0;
+    dm.Add(0x00000, 2);
+    dm.Add(0x00001, 0);
+    dm.Record(0, 1.0f);
+    dm.Record(1, 2.0f);
+    dm.Record(2, 3.0f);
+
+    const ChanData& kept = *dm.GetChanData(0);
+    ASSERT_EQ(kept.storedWaves.size(), 2u);
+    EXPECT_EQ(kept.storedWaves[0].number, 2);  // numbered one above the closed record's number
+    EXPECT_EQ(kept.storedWaves[0].points[0], 2.0f);
+    EXPECT_EQ(kept.storedWaves[1].number, 3);
+    EXPECT_EQ(kept.storedWaves[1].points[0], 3.0f);
+    EXPECT_TRUE(dm.GetChanData(1)->storedWaves.empty());
+
+    std::vector<TriggerWave> copy;
+    EXPECT_EQ(dm.CopyStoredTriggerWaves(0x00000, copy), 0);
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_EQ(copy[1].number, 3);
+    EXPECT_EQ(dm.CopyStoredTriggerWaves(0x00005, copy), -1);
+
+    // With capture off nothing is restarted or stored.
+    dm.waveCaptureOff = 1;
+    dm.Record(3, 4.0f);
+    EXPECT_EQ(kept.storedWaves.size(), 2u);
+    EXPECT_EQ(kept.storedWaves[1].number, 3);
+    EXPECT_EQ(kept.wave.points[0], 4.0f);
+
+    dm.waveCaptureOff = 0;
+    dm.ClearTriggerWaves();
+    EXPECT_EQ(kept.wave.number, -1);
+    EXPECT_EQ(kept.wave.count, 0);
+    EXPECT_EQ(kept.wave.points.size(), static_cast<std::size_t>(kTriggerWavePoints));
+    EXPECT_EQ(kept.wave.points[0], 0.0f);
+}
+
+TEST(TriggerWaves, ReadersTakeAndReleaseTheDataMutex) {
+    WaveProbe dm;
+    dm.Add(0x00000, 1);
+    plat::MutexHandle mutex = plat::CreateNamedMutex("dtAccessMutext");
+    ASSERT_NE(mutex, nullptr);
+    std::vector<TriggerWave> copy;
+    EXPECT_EQ(dm.CopyStoredTriggerWaves(0x00000, copy), 0);
+    // Released again: another thread gets it at once.
+    plat::WaitResult other = plat::WaitResult::kFailed;
+    std::thread([&] {
+        other = plat::WaitForMutex(mutex, 0);
+        if (other == plat::WaitResult::kObtained) plat::ReleaseMutex(mutex);
+    }).join();
+    EXPECT_EQ(other, plat::WaitResult::kObtained);
+    plat::CloseMutex(mutex);
 }
 
 }  // namespace
