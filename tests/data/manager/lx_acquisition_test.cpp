@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "acq_fixture.h"
+#include "data_file_fixture.h"
 #include "data/manager/lx_data_manager.h"
 #include "recorder/lx_catalogue.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -238,6 +240,29 @@ TEST(LxPulseCorrections, ZeroingSubtractsTheSampleAtTheTrigger) {
     PutPulseData(none, {4.0f, 6.0f}, -1);
     none.ZeroPulseAtTrigger();
     EXPECT_EQ(Samples(none), (std::vector<float>{4.0f, 6.0f}));
+}
+
+TEST(LxPulseCorrections, LoadingAccumulatesWhenTheSettingAsks) {
+    for (int setting : {0, 1}) {
+        mvxtest::TempDir dir;
+        AcqAppServices app;
+        app.pulseAdditionDisp = setting;
+        mvxtest::OpenProbe dm;
+        dm.SetAppServices(&app);
+        dm.SetDataFolder(dir.path().c_str());
+        PutLxCondition(dm, {ModuleSpec{254, 0, 0, 8}}, {{0, 0}});
+        dm.GetLxMeasCond()->pMchanInfo[0].tachoInfo.modeID = 1;
+        ChanInfo pulse = mvxtest::MakeChanInfo(Ch(1));
+        pulse.SlotNum = 0;
+        dm.measured = {pulse};
+        DataFileHeader header = mvxtest::MakeDataHeader(0, 1, 0, 1000.0, 1, {{Ch(1)}}, 4);
+        mvxtest::WriteDataFile(dir.File("TEST_0001_M000.MXD"), header,
+                               mvxtest::CountRows({{32760}, {32767}, {5}, {10}}));
+        ASSERT_EQ(dm.OpenDataFile("TEST_0001_M000.MXD"), 0) << dm.GetErrorInfo()->detail;
+        const std::vector<float> expected =
+            setting != 0 ? std::vector<float>{32760, 32767, 32772, 32777} : std::vector<float>{32760, 32767, 5, 10};
+        EXPECT_EQ(Samples(dm), expected) << "setting " << setting;
+    }
 }
 
 }  // namespace
