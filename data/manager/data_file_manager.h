@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/manager/data_manager.h"
+#include "data/manager/imported_channel.h"
 #include "recorder/dove_header.h"
 
 class CDataFileManager : public CDataManager {
@@ -15,6 +16,9 @@ public:
     ~CDataFileManager() override = default;
 
     void Clear() override;
+
+    // Deleting a virtual channel: this layer adds nothing and passes the call on.
+    int DeleteVirtualChannel(int channelId) override;
 
     // Channel data loading: this layer adds nothing and passes the calls on.
     int LoadData() override;
@@ -54,6 +58,10 @@ public:
 
     // As FindNextTriggerNumber, leaving out the numbers 8888 and 9999; the file count stays.
     virtual int GetNextTriggerNumber();
+
+    // Stores imported channels as the virtual data file of one trigger (kind V, sequence 1);
+    // 0 / -1 with the error record set (0x12, or 8).
+    virtual int SaveImportedChannels(const std::vector<ImportedChannel>& channels, int triggerNo);
 
     // Full scale of a channel's range: not known at this layer (-1, outputs untouched).
     virtual int GetChannelFullScale(double* max, double* min, int channelId);

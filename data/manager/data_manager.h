@@ -230,6 +230,19 @@ public:
     virtual int UpdateDataFileHeaders();
     virtual int UpdateDataFileHeader(int index);
 
+    // Virtual channels computed from the open data: stored with a copy of their values (-1 when
+    // the copy cannot be had, nothing changed then), deleted with their places in the display
+    // groups (-1 and error 0x14 for a channel that is not virtual), written as data files; and
+    // the resampled-data records written as resampled-data files (-1 and error 0x29).
+    virtual int StoreVirtualChannelData(const ChanInfo* chanInfo, const void* samples, int count, int size,
+                                        int frameSize, int refChannelId, int sign, const ArithmeticInfo* arith,
+                                        const char* date, const char* time);
+    virtual int DeleteVirtualChannel(int channelId);
+    virtual void RemoveChannelFromGroups(int channelId);
+    virtual int SaveVirtualChannelData(int channelId);
+    virtual int SaveResampledDataFiles();
+    virtual int SaveResampledDataFile(int index);
+
     // Channel data: loading the samples of the listed data files, the empty data of a new
     // measurement, and the indices that tie the records to the other lists.
     virtual int LoadData();

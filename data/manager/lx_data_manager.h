@@ -62,6 +62,19 @@ public:
     virtual LxMeasCond* GetLxMeasCond();
     // Kept free for later use; nothing calls it.
     virtual int ReservedSlot() { return 0; }
+
+    // New conditions built here rather than read: the default LX condition with its T-Y group,
+    // or an empty one to be filled by an import. `kind` is "MXT" for a template, anything else
+    // a test condition. Creating gives -1 while data files are open. UpdateConditionRanges
+    // recomputes rates and input conversions of the LX channels after an edit;
+    // SyncMemosToMeasCond copies the memos into the RO-1 condition that printing reads.
+    virtual int CreateCondition(const char* kind, const char* code);
+    virtual int SetConditionKind(const char* kind, const char* code);
+    virtual int RebuildViews();
+    virtual int CreateEmptyCondition(const char* code);
+    virtual int UpdateConditionRanges();
+    virtual int SyncMemosToMeasCond();
+
     // Called by the main frame every 30 s; nothing to check here.
     virtual void OnPeriodicCheck() {}
     virtual int ReadTeds() { return 0; }
@@ -102,6 +115,13 @@ public:
     virtual int SetupAcquisitionChannels();
     virtual int FreeAcquisitionBuffers();
     virtual void AllocAcquisitionBuffers(const std::vector<int>& ids, double rate);
+
+    // The parts of a new condition: the default LX condition and its T-Y group.
+    virtual int CreateDefaultLxCondition(const char* kind);
+    virtual int CreateDefaultTYGroups();
+
+    // The empty LX condition that an import starts from.
+    virtual int InitLxMeasCondDefaults();
 
     // Trigger step of the measurement thread: one step of the trigger recording over the
     // `frames` frames of the block just stored. `remaining` is the thread's count of post-

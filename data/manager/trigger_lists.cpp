@@ -11,6 +11,7 @@
 #include "data/files/record_stream.h"
 #include "data/manager/app_services.h"
 #include "data/manager/data_file_manager.h"
+#include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+constexpr int kErrorDataFileWrite = 8;
+constexpr int kErrorVirtualChannelAdd = 0x12;
 constexpr const char* kTrigDispName = "TrigDisp.txt";
 constexpr const char* kDataMutexName = "dtAccessMutext";
 // A reader gives up waiting for the measurement thread's block after this long.
@@ -219,4 +222,24 @@ void CDataFileManager::ForgetTrigger(const char* name) {
         if (triggerNumber > 0) --triggerNumber;
     }
     shownTriggerNumber = -1;
+}
+
+int CDataFileManager::SaveImportedChannels(const std::vector<ImportedChannel>& channels, int triggerNo) {
+    char name[MAX_PATH];
+    BuildDataFileName(name, testCode_, triggerNo, 1, kChanKindVirtual, triggerNoDigits_);
+    dataFileName_ = name;
+    for (const ImportedChannel& imported : channels) {
+        const std::int32_t id = imported.chanInfo.chanIndex;
+        if (StoreVirtualChannelData(&imported.chanInfo, imported.samples, imported.count, 4, 1, -1, 0, nullptr,
+                                    nullptr, nullptr) == -1) {
+            char channelName[MAX_PATH];
+            SetError(kErrorVirtualChannelAdd, FormatChannelName(channelName, id));
+            return -1;
+        }
+        if (SaveVirtualChannelData(id) == -1) {
+            SetError(kErrorDataFileWrite, "");
+            return -1;
+        }
+    }
+    return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -68,6 +69,19 @@ struct ToolBarTemplate {
     int buttonHeight = 15;
     std::vector<UINT> buttons;
     std::vector<std::string> labels;
+    // A bitmap with one image of buttonWidth x buttonHeight per button (separators have
+    // none), in button order; 0 draws the labels instead.
+    UINT bitmapId = 0;
+};
+
+// A small picture: one text row per pixel row, one character per pixel, each character
+// named in `colors`; a character not named there is black.
+struct BitmapTemplate {
+    UINT id = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::string> rows;
+    std::vector<std::pair<char, COLORREF>> colors;
 };
 
 namespace plat {
@@ -85,5 +99,10 @@ const AcceleratorTemplate* FindAcceleratorTemplate(UINT id);
 
 void RegisterToolBarTemplates(const ToolBarTemplate* bars, std::size_t count);
 const ToolBarTemplate* FindToolBarTemplate(UINT id);
+
+void RegisterBitmapTemplates(const BitmapTemplate* bitmaps, std::size_t count);
+const BitmapTemplate* FindBitmapTemplate(UINT id);
+// The colour of pixel (x, y) of the bitmap (black outside it).
+COLORREF BitmapPixel(const BitmapTemplate& bitmap, int x, int y);
 
 }  // namespace plat

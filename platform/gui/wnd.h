@@ -210,6 +210,17 @@ BOOL IsWindow(HWND hwnd);
 BOOL SetCursorPos(int x, int y);
 BOOL GetCursorPos(POINT* point);
 void MessageBeep(UINT type);
+// The system colours the program asks for.
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+COLORREF GetSysColor(int index);
 // Below 0 while the key (VK_SHIFT, VK_CONTROL, VK_MENU) or mouse button is down.
 short GetKeyState(int virtualKey);
 DWORD GetTickCount();

@@ -279,8 +279,10 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
             break;
         }
         case DlgItemKind::ListView:
+            widget = MakeListView(parentWidget, style);
+            break;
         case DlgItemKind::TreeView:
-            widget = new QListWidget(parentWidget);
+            widget = MakeTreeView(parentWidget, style);
             break;
     }
     impl->widget = widget;
@@ -288,6 +290,11 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
     widget->setEnabled(!(style & WS_DISABLED));
     Attach(std::move(impl), parent, id);
     const HWND self = m_hWnd;
+    if ((kind == DlgItemKind::ComboBox && (style & CBS_OWNERDRAWFIXED)) || (kind == DlgItemKind::ListBox && (style & LBS_OWNERDRAWFIXED))) {
+        InstallOwnerDraw(widget, self);
+    }
+    if (kind == DlgItemKind::ListView) ConnectListView(widget, self);
+    if (kind == DlgItemKind::TreeView) ConnectTreeView(widget, self);
 
     // User actions become the parent's notifications; programmatic changes stay silent.
     if (auto* b = qobject_cast<QAbstractButton*>(widget); b && !qobject_cast<QToolButton*>(widget)) {

@@ -47,4 +47,17 @@ const AcceleratorTemplate* FindAcceleratorTemplate(UINT id) { return Find<Accele
 void RegisterToolBarTemplates(const ToolBarTemplate* bars, std::size_t count) { Register(bars, count); }
 const ToolBarTemplate* FindToolBarTemplate(UINT id) { return Find<ToolBarTemplate>(id); }
 
+void RegisterBitmapTemplates(const BitmapTemplate* bitmaps, std::size_t count) { Register(bitmaps, count); }
+const BitmapTemplate* FindBitmapTemplate(UINT id) { return Find<BitmapTemplate>(id); }
+
+COLORREF BitmapPixel(const BitmapTemplate& bitmap, int x, int y) {
+    if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height || static_cast<std::size_t>(y) >= bitmap.rows.size()) return 0;
+    const std::string& row = bitmap.rows[static_cast<std::size_t>(y)];
+    if (static_cast<std::size_t>(x) >= row.size()) return 0;
+    for (const auto& [c, color] : bitmap.colors) {
+        if (c == row[static_cast<std::size_t>(x)]) return color;
+    }
+    return 0;
+}
+
 }  // namespace plat

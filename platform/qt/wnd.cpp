@@ -630,6 +630,22 @@ BOOL GetCursorPos(POINT* point) {
 
 void MessageBeep(UINT) { QApplication::beep(); }
 
+COLORREF GetSysColor(int index) {
+    // The classic scheme: the program's colour choices (trigger colours, highlights) are made against it.
+    switch (index) {
+        case COLOR_WINDOW: return RGB(255, 255, 255);
+        case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+        case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
+        case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+        case COLOR_BTNFACE: return RGB(240, 240, 240);
+        case COLOR_BTNSHADOW: return RGB(160, 160, 160);
+        case COLOR_GRAYTEXT: return RGB(109, 109, 109);
+        case COLOR_BTNTEXT: return RGB(0, 0, 0);
+        case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+        default: return RGB(0, 0, 0);
+    }
+}
+
 namespace {
 std::vector<int> g_keysHeld;
 }
