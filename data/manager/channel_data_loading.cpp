@@ -83,11 +83,13 @@ void ConvertMeasuredColumn(LoadColumn& column, const char* piece, std::int64_t r
     std::uint16_t* marks = record.markBits ? record.markBits.get() + at : nullptr;
     const bool plain = !flags.rangeCheck && !flags.peakHold && !column.marker;
     if (plain) {
+        const double a = column.a, b = column.b, ext = column.ext, zero = column.zero;
+        const double euA = column.euA, euB = column.euB;
         for (std::int64_t r = 0; r < rows; ++r, src += rowBytes) {
             std::int16_t count;
             std::memcpy(&count, src, 2);
-            const double v = count * column.a + column.b;
-            values[r] = static_cast<float>((v * column.ext + column.zero) * column.euA + column.euB);
+            const double v = count * a + b;
+            values[r] = static_cast<float>((v * ext + zero) * euA + euB);
         }
         return;
     }
@@ -150,14 +152,48 @@ void AddMissingResampledData(CDataManager& dm, bool skipExisting) {
     }
 }
 
+// A record for column k of header entry f, without samples.
+ChanData NewChanData(CDataManager& dm, const DataFileHeader& header, int f, int k) {
+    const DataChannel& channel = header.pDataChannel[k];
+    ChanData record;
+    record.type = channel.type;
+    record.subType = channel.subType;
+    record.chanIndex = channel.chanIndex;
+    record.chanInfoIndex = dm.FindChanInfo(channel.chanIndex);
+    record.fileIndex = f;
+    record.dChanIndex = k;
+    record.deltaTime = 1000.0 / header.samplingRate;
+    record.slotSize = header.frameSize;
+    return record;
+}
+
+// The channel list mirrors the condition: measured channels, then virtual ones.
+void MirrorChannels(CDataManager& dm, const MeasCond& cond, const AfterInfo& after) {
+    dm.ClearChanInfo();
+    for (int i = 0; i < cond.numOfMchannel; ++i) dm.AddChanInfo(cond.pMchanInfo[i]);
+    for (int i = 0; i < after.numOfVchannel; ++i) dm.AddChanInfo(after.pVchanInfo[i]);
+}
+
+// The rotation-pulse and resampled-channel lists mirror the after-info.
+void MirrorResampling(CDataManager& dm, const AfterInfo& after) {
+    dm.ClearRotationPulses();
+    for (int i = 0; i < after.numOfRotationPulse; ++i) dm.AddRotationPulse(after.pRotationPulseInfo[i]);
+    dm.ClearResampledChans();
+    for (int i = 0; i < after.numOfResampledChan; ++i) dm.AddResampledChan(after.pResampledChanInfo[i]);
+}
+
 }  // namespace
 
 int CDataManager::LoadData() {
     if (GetStateFlags() == 0) return -1;
 
-    ClearChanInfo();
-    for (int i = 0; i < measCond_.numOfMchannel; ++i) AddChanInfo(measCond_.pMchanInfo[i]);
-    for (int i = 0; i < afterInfo_.numOfVchannel; ++i) AddChanInfo(afterInfo_.pVchanInfo[i]);
+    MirrorChannels(*this, measCond_, afterInfo_);
+    auto outOfMemory = [this] {
+        SetError(kErrorMemory, "");
+        ClearChanInfo();
+        ClearChanData();
+        return -1;
+    };
 
     ClearChanData();
     const int headerCount = GetDataFileHeaderCount();
@@ -167,24 +203,11 @@ int CDataManager::LoadData() {
         firstColumn[f + 1] = firstColumn[f] + std::max(0, header.pDataChannel ? header.numOfChannel : 0);
         for (int k = 0; k < header.numOfChannel && header.pDataChannel; ++k) {
             const DataChannel& channel = header.pDataChannel[k];
-            ChanData record;
-            record.type = channel.type;
-            record.subType = channel.subType;
-            record.chanIndex = channel.chanIndex;
-            record.chanInfoIndex = FindChanInfo(channel.chanIndex);
-            record.fileIndex = f;
-            record.dChanIndex = k;
-            record.deltaTime = 1000.0 / header.samplingRate;
-            record.slotSize = header.frameSize;
+            ChanData record = NewChanData(*this, header, f, k);
             if (IsReadChannel(channel.chanIndex, true)) {
                 const bool ok = record.AllocateSamples(header.dataCount, channel.signal == 0 ? 4 : 2) &&
                                 (header.kind != 0 || channel.subType == 0 || record.AllocateMarkBits());
-                if (!ok) {
-                    SetError(kErrorMemory, "");
-                    ClearChanInfo();
-                    ClearChanData();
-                    return -1;
-                }
+                if (!ok) return outOfMemory();
             }
             AddChanData(record);
         }
@@ -236,10 +259,7 @@ int CDataManager::LoadData() {
                 std::unique_ptr<char[]> piece(new (std::nothrow) char[static_cast<std::size_t>(pieceBytes) + 1]);
                 if (!piece) {
                     dataFile_->Close();
-                    SetError(kErrorMemory, "");
-                    ClearChanInfo();
-                    ClearChanData();
-                    return -1;
+                    return outOfMemory();
                 }
                 std::int64_t got = 0;
                 while (taken < rowLimit && (got = dataFile_->ReadData(piece.get(), pieceBytes)) > 0) {
@@ -286,10 +306,7 @@ int CDataManager::LoadData() {
 
     zeroPointTable_.clear();
 
-    ClearRotationPulses();
-    for (int i = 0; i < afterInfo_.numOfRotationPulse; ++i) AddRotationPulse(afterInfo_.pRotationPulseInfo[i]);
-    ClearResampledChans();
-    for (int i = 0; i < afterInfo_.numOfResampledChan; ++i) AddResampledChan(afterInfo_.pResampledChanInfo[i]);
+    MirrorResampling(*this, afterInfo_);
 
     for (int i = 0; i < GetResampledDataCount(); ++i) {
         ResampledData& data = *GetResampledData(i);
@@ -323,9 +340,7 @@ int CDataManager::InitDataFromCondition() {
     for (int i = 0; i < measCond_.numOfMchannel; ++i) join(measCond_.pMchanInfo[i]);
     for (int i = 0; i < afterInfo_.numOfVchannel; ++i) join(afterInfo_.pVchanInfo[i]);
 
-    ClearChanInfo();
-    for (int i = 0; i < measCond_.numOfMchannel; ++i) AddChanInfo(measCond_.pMchanInfo[i]);
-    for (int i = 0; i < afterInfo_.numOfVchannel; ++i) AddChanInfo(afterInfo_.pVchanInfo[i]);
+    MirrorChannels(*this, measCond_, afterInfo_);
 
     ClearDataFileHeaders();
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -370,26 +385,14 @@ int CDataManager::InitDataFromCondition() {
     for (int f = 0; f < GetDataFileHeaderCount(); ++f) {
         const DataFileHeader& header = *GetDataFileHeader(f);
         for (int k = 0; k < header.numOfChannel; ++k) {
-            const DataChannel& channel = header.pDataChannel[k];
-            ChanData record;
-            record.type = channel.type;
-            record.subType = channel.subType;
-            record.chanIndex = channel.chanIndex;
-            record.chanInfoIndex = FindChanInfo(channel.chanIndex);
-            record.fileIndex = f;
-            record.dChanIndex = k;
-            record.AllocateSamples(0, channel.signal == 0 ? 4 : 2);
-            record.deltaTime = 1000.0 / header.samplingRate;
-            record.slotSize = header.frameSize;
+            ChanData record = NewChanData(*this, header, f, k);
+            record.AllocateSamples(0, header.pDataChannel[k].signal == 0 ? 4 : 2);
             AddChanData(record);
         }
     }
     std::stable_sort(chanDatas_.begin(), chanDatas_.end(), ChanDataIdLess);
 
-    ClearRotationPulses();
-    for (int i = 0; i < afterInfo_.numOfRotationPulse; ++i) AddRotationPulse(afterInfo_.pRotationPulseInfo[i]);
-    ClearResampledChans();
-    for (int i = 0; i < afterInfo_.numOfResampledChan; ++i) AddResampledChan(afterInfo_.pResampledChanInfo[i]);
+    MirrorResampling(*this, afterInfo_);
     ClearResampledData();
     AddMissingResampledData(*this, false);
     return 0;

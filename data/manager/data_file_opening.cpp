@@ -51,6 +51,17 @@ void EntryPath(char* path, const std::string& folder, const std::string& testCod
     JoinPathExt(path, folder, parts.name, parts.ext);
 }
 
+// Opens `path` with `mode`, writes the header and `bytes` bytes of rows behind it, and closes;
+// false when any step failed. A whole-file write is put in place by Close, which can fail too.
+bool WriteEntryFile(CDataFile& file, const char* path, const char* mode, DataFileHeader& header, const char* rows,
+                    std::int64_t bytes) {
+    bool ok = file.Open(path, mode) != nullptr;
+    ok = ok && file.WriteHeader(header) == 0;
+    ok = ok && (bytes == 0 || file.WriteData(rows, bytes) == bytes);
+    const bool closed = file.Close() == 0;
+    return ok && closed;
+}
+
 // Local wall-clock date and time texts moved on by whole seconds.
 void AddSecondsToDateTime(char (&date)[11], char (&time)[9], const char* dateText, const char* timeText,
                           long long seconds) {
@@ -306,12 +317,7 @@ int CDataManager::SaveDataFile(int index) {
         SetError(kErrorDataFileWrite, path);
         return -1;
     }
-    bool ok = dataFile_->Open(path, "wb") != nullptr;
-    ok = ok && dataFile_->WriteHeader(*entry) == 0;
-    ok = ok && (bytes == 0 || dataFile_->WriteData(entry->pData.get(), bytes) == bytes);
-    // A whole-file write is put in place by Close, which can fail as well.
-    const bool closed = dataFile_->Close() == 0;
-    if (!ok || !closed) {
+    if (!WriteEntryFile(*dataFile_, path, "wb", *entry, entry->pData.get(), bytes)) {
         SetError(kErrorDataFileWrite, path);
         return -1;
     }
@@ -335,10 +341,7 @@ int CDataManager::UpdateDataFileHeader(int index) {
         SetError(kErrorDataFileWrite, path);
         return -1;
     }
-    bool ok = dataFile_->Open(path, "r+b") != nullptr;
-    ok = ok && dataFile_->WriteHeader(*entry) == 0;
-    const bool closed = dataFile_->Close() == 0;
-    if (!ok || !closed) {
+    if (!WriteEntryFile(*dataFile_, path, "r+b", *entry, nullptr, 0)) {
         SetError(kErrorDataFileWrite, path);
         return -1;
     }
@@ -406,11 +409,7 @@ int CDataManager::SplitDataFile(const char* folder, const char* testCode, int tr
     cut.triggerPosition = trig >= first ? static_cast<std::int32_t>((trig - first) / s) : -1;
     cut.postTriggerFrames = static_cast<std::int32_t>((last >= stop ? last - stop : stop - last) / s);
 
-    bool ok = dataFile_->Open(path, "wb") != nullptr;
-    ok = ok && dataFile_->WriteHeader(cut) == 0;
-    ok = ok && (rows == 0 || dataFile_->WriteData(rowsFrom, rows * row) == rows * row);
-    const bool closed = dataFile_->Close() == 0;
-    if (!ok || !closed) {
+    if (!WriteEntryFile(*dataFile_, path, "wb", cut, rowsFrom, rows * row)) {
         SetError(kErrorDataFileWrite, path);
         return -1;
     }

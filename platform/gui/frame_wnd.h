@@ -139,7 +139,9 @@ public:
         int width = 0;  // separators
         std::string label;
         std::string tooltip;
+        int image = -1;  // in the toolbar's bitmap
     };
+    UINT GetBitmapId() const { return bitmapId_; }
     const Button& GetButton(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
 
 private:
@@ -147,6 +149,7 @@ private:
     std::vector<Button> buttons_;
     int buttonWidth_ = 23;
     int buttonHeight_ = 22;
+    UINT bitmapId_ = 0;
 };
 
 class CStatusBar : public CControlBar {

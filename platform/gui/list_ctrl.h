@@ -145,6 +145,8 @@ public:
     virtual BOOL OnReflectedNotify(NMHDR* header, LRESULT* result) { return FALSE; }
     // Asks MeasureItem for the row height again.
     void RemeasureItems();
+    // An owner-drawn list asks for the row height again when its font or place changes.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 struct HTREEITEM__;

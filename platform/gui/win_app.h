@@ -13,6 +13,9 @@
 
 class CWnd;
 class CDocTemplate;
+
+constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+constexpr UINT ID_FILE_MRU_LAST = 57631;
 class CDocument;
 
 // The last target of every command: the frame routes what the view, the document and the
@@ -43,10 +46,20 @@ public:
     void OnAppExit();
     // The print set-up dialog for the application's current printer.
     void OnFilePrintSetup();
-    // The profile key and the number of recent files; kept for the framework's profile.
+    // The framework's profile: a per-user settings file named after the key and the program
+    // (in the user's configuration folder), which holds the recent-file list.
     void SetRegistryKey(std::string_view key) { m_pszRegistryKey = std::string(key); }
-    void LoadStdProfileSettings(UINT maxRecentFiles = 4) { m_nMaxRecentFiles = maxRecentFiles; }
+    std::string GetProfileFile() const;
+    // Reads the recent-file list, keeping at most `maxRecentFiles` entries.
+    void LoadStdProfileSettings(UINT maxRecentFiles = 4);
+    // Puts a file (CP932 path) at the head of the list and writes the list at once.
+    void AddToRecentFileList(std::string_view path);
+    const std::vector<std::string>& GetRecentFiles() const { return recentFiles_; }
+    // ID_FILE_MRU_FILE1 + n: opens entry n; an entry that no longer opens leaves the list.
+    void OnOpenRecentFile(UINT id);
     std::string m_pszRegistryKey;
+    // The program's name in the profile; the program file's name when empty.
+    std::string m_pszProfileName;
     UINT m_nMaxRecentFiles = 0;
 
     CWnd* m_pMainWnd = nullptr;
@@ -56,7 +69,9 @@ public:
     std::vector<std::string> m_args;
 
 private:
+    void WriteRecentFiles() const;
     std::vector<std::unique_ptr<CDocTemplate>> templates_;
+    std::vector<std::string> recentFiles_;
 };
 
 CWinApp* AfxGetApp();

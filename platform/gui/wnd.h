@@ -18,6 +18,7 @@
 #include "platform/win_types.h"
 
 class CDC;
+class CFont;
 
 namespace plat::gui_detail {
 struct WndImpl;
@@ -61,7 +62,8 @@ public:
     // A drawing window with a backing image; `rect` is in the parent's client coordinates
     // (screen coordinates for a top-level window). Sends WM_CREATE; -1 from it fails.
     virtual BOOL Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
-    BOOL DestroyWindow();
+    // A frame records its state in an override before calling this.
+    virtual BOOL DestroyWindow();
 
     // Direct call of WindowProc.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -118,6 +120,10 @@ public:
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
+    // The font the window's text is shown in (WM_SETFONT / WM_GETFONT); the font object must
+    // outlive its use by the window.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const { return font_; }
     void SetWindowText(std::string_view text);
     std::string GetWindowText() const;
     CWnd* GetParent() const { return parent_; }
@@ -197,6 +203,7 @@ private:
     std::vector<NotifyEntry> controlNotifies_;
     std::vector<NotifyEntry> notifies_;
     std::unique_ptr<plat::gui_detail::WndImpl> impl_;
+    CFont* font_ = nullptr;
     CWnd* parent_ = nullptr;
     int id_ = 0;
 };
@@ -226,6 +233,8 @@ short GetKeyState(int virtualKey);
 DWORD GetTickCount();
 
 namespace plat {
+// The desktop area that windows may cover (without panels and docks), screen coordinates.
+RECT GetDesktopWorkArea();
 // For tests: makes GetKeyState report `virtualKey` down while it lives.
 class ScopedKeyState {
 public:
@@ -237,6 +246,10 @@ public:
 private:
     int key_;
 };
+// A size change of a top-level window as the user's drag of its bottom-right corner: the
+// window first gets WM_SIZING with the proposed rectangle and may change it. The window
+// system's own drags of a frame's edges go the same way.
+void ResizeAsUser(CWnd& wnd, int width, int height);
 // Delivers an input or posted message as the message loop does: PreTranslateMessage of the
 // window and its parents first, then the window's handler. Returns FALSE when a
 // PreTranslateMessage swallowed it.

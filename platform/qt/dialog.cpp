@@ -146,6 +146,8 @@ BOOL CDialog::Build(CWnd* parent) {
     widget->setFixedSize(units.X(tmpl->cx), units.Y(tmpl->cy));
     Attach(std::move(impl), parent, templateId_);
     widget->SetHandle(m_hWnd);
+    dialogFont_.CreatePointFont(tmpl->fontPoints * 10, tmpl->fontFace);
+    SetFont(&dialogFont_, FALSE);
 
     ended_ = false;
     result_ = 0;

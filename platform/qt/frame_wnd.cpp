@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -42,8 +43,21 @@ protected:
         e->ignore();
         if (owner_) owner_->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     }
-    void resizeEvent(QResizeEvent*) override {
-        if (owner_) owner_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
+    void resizeEvent(QResizeEvent* e) override {
+        if (!owner_) return;
+        // A drag of the window's edge: the frame may insist on another size, as with WM_SIZING.
+        if (e->spontaneous() && !adjusting_ && !isMaximized() && !isMinimized()) {
+            RECT proposed{x(), y(), x() + width(), y() + height()};
+            const RECT asked = proposed;
+            owner_->SendMessage(WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
+            if (proposed.left != asked.left || proposed.top != asked.top || proposed.right != asked.right || proposed.bottom != asked.bottom) {
+                adjusting_ = true;
+                setGeometry(proposed.left, proposed.top, proposed.right - proposed.left, proposed.bottom - proposed.top);
+                adjusting_ = false;
+                return;
+            }
+        }
+        owner_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
     }
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
@@ -52,6 +66,7 @@ protected:
 
 private:
     CFrameWnd* owner_;
+    bool adjusting_ = false;
 };
 
 struct FrameWndImpl : WndImpl {
@@ -117,10 +132,35 @@ struct FrameAccess {
 
 namespace {
 
+// Keys in the frame's own controls (toolbar combos and edits) reach the accelerators too; the
+// drawing windows pass theirs through PreTranslateMessage.
+class AcceleratorFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Once, at the widget that has the focus, not again on the way up to its parents.
+        if (!widget || widget != QApplication::focusWidget() || !widget->window()) return false;
+        CWnd* target = WindowOfWidget(widget);
+        if (target && target->impl() && target->impl()->hasBacking) return false;
+        auto* frame = dynamic_cast<CFrameWnd*>(WindowOfWidget(widget->window()));
+        if (!frame) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const UINT vk = VirtualKeyOf(key->key());
+        if (vk == 0) return false;
+        BYTE modifiers = 0;
+        if (key->modifiers() & Qt::ShiftModifier) modifiers |= FSHIFT;
+        if (key->modifiers() & Qt::ControlModifier) modifiers |= FCONTROL;
+        if (key->modifiers() & Qt::AltModifier) modifiers |= FALT;
+        return frame->TranslateAccelerator(vk, modifiers) != FALSE;
+    }
+};
+
 void InstallMenuBarHandler() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    qApp->installEventFilter(new AcceleratorFilter);
     SetMenuBarChangedHandler([](HWND owner) {
         auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(owner));
         CFrameWnd::Impl* impl = FrameAccess::Of(frame);
@@ -209,6 +249,22 @@ protected:
                 p.setPen(QColor(160, 160, 160));
                 p.drawRect(q.adjusted(0, 0, -1, -1));
             }
+            const BitmapTemplate* bitmap = bar_->GetBitmapId() ? plat::FindBitmapTemplate(bar_->GetBitmapId()) : nullptr;
+            if (bitmap && b.image >= 0) {
+                // The button face colour of the artwork is transparent; a disabled button is grey.
+                const int w = q.width() - 7, h = q.height() - 7;
+                const int ox = q.left() + 4, oy = q.top() + 3;
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        const COLORREF c = plat::BitmapPixel(*bitmap, b.image * w + x, y);
+                        if (c == RGB(192, 192, 192)) continue;
+                        const bool disabled = b.style & TBBS_DISABLED;
+                        p.setPen(disabled ? QColor(160, 160, 160) : QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+                        if (!disabled || c != RGB(255, 255, 255)) p.drawPoint(ox + x, oy + y);
+                    }
+                }
+                continue;
+            }
             p.setPen((b.style & TBBS_DISABLED) ? QColor(160, 160, 160) : QColor(0, 0, 0));
             p.drawText(q, Qt::AlignCenter, ToQString(b.label));
         }
@@ -242,12 +298,21 @@ protected:
         const int h = Hit(e->position().toPoint());
         if (h != hover_) {
             hover_ = h;
+            FlyBy();
             update();
         }
     }
     void leaveEvent(QEvent*) override {
         hover_ = -1;
+        FlyBy();
         update();
+    }
+    // The status bar tells what the button under the mouse does.
+    void FlyBy() {
+        if (!bar_ || !(bar_->GetBarStyle() & CBRS_FLYBY) || !bar_->GetDockingFrame()) return;
+        std::string text = plat::LoadString(hover_ >= 0 ? bar_->GetItemID(hover_) : kIdleMessage);
+        if (const std::size_t nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
+        bar_->GetDockingFrame()->SetMessageText(text);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (!bar_) return;
@@ -418,8 +483,11 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
     buttonWidth_ = t->buttonWidth + 7;
     buttonHeight_ = t->buttonHeight + 7;
     buttons_.clear();
+    bitmapId_ = t->bitmapId;
+    int image = 0;
     for (std::size_t i = 0; i < t->buttons.size(); ++i) {
-        AddButton(t->buttons[i], t->buttons[i] == 0 ? TBBS_SEPARATOR : TBBS_BUTTON, i < t->labels.size() ? std::string_view(t->labels[i]) : std::string_view());
+        const int at = AddButton(t->buttons[i], t->buttons[i] == 0 ? TBBS_SEPARATOR : TBBS_BUTTON, i < t->labels.size() ? std::string_view(t->labels[i]) : std::string_view());
+        if (t->buttons[i] != 0 && bitmapId_) buttons_[static_cast<std::size_t>(at)].image = image++;
     }
     return TRUE;
 }
@@ -496,8 +564,15 @@ UINT CToolBar::GetButtonStyle(int index) const {
 
 void CToolBar::SetButtonStyle(int index, UINT style) {
     if (index < 0 || index >= GetCount()) return;
-    buttons_[static_cast<std::size_t>(index)].style = style;
-    Relayout();
+    UINT& current = buttons_[static_cast<std::size_t>(index)].style;
+    const bool shape = (current ^ style) & TBBS_SEPARATOR;
+    current = style;
+    // A state change only repaints; the bar's size stays.
+    if (shape) {
+        Relayout();
+    } else if (impl() && impl()->widget) {
+        impl()->widget->update();
+    }
 }
 
 void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int width) {
@@ -871,6 +946,12 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
     }
     frame_->Remove(bar);
     bar->dockBarId_ = dockBarId;
+    // The bar's alignment style follows the side it stands on.
+    const DWORD side = dockBarId == AFX_IDW_DOCKBAR_TOP ? CBRS_ALIGN_TOP
+                       : dockBarId == AFX_IDW_DOCKBAR_BOTTOM ? CBRS_ALIGN_BOTTOM
+                       : dockBarId == AFX_IDW_DOCKBAR_LEFT ? CBRS_ALIGN_LEFT
+                                                           : CBRS_ALIGN_RIGHT;
+    bar->barStyle_ = (bar->barStyle_ & ~CBRS_ALIGN_ANY) | side;
     const bool visible = bar->impl()->widget && !bar->impl()->widget->isHidden();
     if (bar->impl()->widget) bar->impl()->widget->setVisible(visible || true);
     if (!rect) {
@@ -1074,8 +1155,42 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+namespace {
+// The recent-file items of a menu: one per file of the application's list in place of the
+// first one, "&1 path", "&2 path", ...
+void FillRecentFiles(CMenu* popup) {
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    int first = -1;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const UINT id = popup->GetMenuItemID(i);
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0) return;
+    for (int i = popup->GetMenuItemCount() - 1; i > first; --i) {
+        const UINT id = popup->GetMenuItemID(i);
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) popup->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    const std::vector<std::string>& files = app->GetRecentFiles();
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        std::string text = "&" + std::to_string(n + 1) + " ";
+        for (char c : files[n]) text += c == '&' ? std::string("&&") : std::string(1, c);
+        const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(n);
+        if (n == 0) {
+            popup->ModifyMenu(static_cast<UINT>(first), MF_BYPOSITION | MF_STRING, id, text);
+        } else {
+            popup->InsertMenu(static_cast<UINT>(first) + static_cast<UINT>(n), MF_BYPOSITION | MF_STRING, id, text);
+        }
+    }
+}
+}  // namespace
+
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
     if (sysMenu || !popup) return;
+    FillRecentFiles(popup);
     const HMENU handle = popup->m_hMenu;
     // The updates may change the menu (items added or removed): count again each time.
     for (int i = 0; CMenu::FromHandle(handle) && i < popup->GetMenuItemCount(); ++i) {

@@ -287,7 +287,9 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
         CRasterDC dc(&image);
         CFont font;
         font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH, "ＭＳ Ｐゴシック");
-        dc.SelectObject(&font);
+        // The list's own font when it was given one.
+        CFont* own = list->GetFont();
+        dc.SelectObject(own && own->IsCreated() ? own : &font);
         // The header.
         int x = 0;
         for (const Column& c : columns) {
@@ -668,6 +670,12 @@ void CListCtrl::DoubleClickItem(int item) {
 
 void CListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
     if (CWnd* parent = GetParent()) parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(item));
+}
+
+LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CControl::WindowProc(message, wParam, lParam);
+    if ((message == WM_WINDOWPOSCHANGED || message == WM_SETFONT) && (GetListStyle() & LVS_OWNERDRAWFIXED)) RemeasureItems();
+    return result;
 }
 
 void CListCtrl::RemeasureItems() {

@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QSvgGenerator>
 
+#include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/win_app.h"
 #include "platform/qt/painter_dc.h"
@@ -75,6 +76,13 @@ short PaperCodeOf(const QPageSize& size) {
 
 bool IsPdf(const DEVNAMES& names) { return names.driver == kPdfDriver; }
 
+// A print into the program folder never replaces an earlier one: "name.pdf", "name (2).pdf", ...
+std::string FreePdfName(const std::string& base) {
+    std::string name = base + ".pdf";
+    for (int n = 2; plat::FileExists(name) && n < 10000; ++n) name = base + " (" + std::to_string(n) + ").pdf";
+    return name;
+}
+
 }  // namespace
 
 PageGeometry GeometryOf(const DEVNAMES& names, const DEVMODE* mode) {
@@ -127,7 +135,7 @@ public:
         if (IsPdf(names_) || !info.lpszOutput.empty()) {
             std::string output = !info.lpszOutput.empty() ? info.lpszOutput : names_.output;
             // Without a file named the document goes beside the program, under its own name.
-            if (output.empty()) output = plat::GetProgramFolder() + (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName) + ".pdf";
+            if (output.empty()) output = FreePdfName(plat::GetProgramFolder() + (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName));
             output_ = output;
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setOutputFileName(QString::fromStdString(plat::ToUtf8(output)));

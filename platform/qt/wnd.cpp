@@ -18,6 +18,8 @@
 #include <unordered_map>
 
 #include "platform/gui/win_app.h"
+#include "platform/gdi_object.h"
+#include "platform/qt/font_map.h"
 #include "platform/qt/raster_dc.h"
 #include "platform/qt/wnd_impl.h"
 #include "platform/text.h"
@@ -354,7 +356,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_CLOSE: DestroyWindow(); return 0;
+        // A child leaves the wheel and the context menu to its parent, as the system does.
+        case WM_MOUSEWHEEL:
+        case WM_CONTEXTMENU: return parent_ && parent_->m_hWnd ? parent_->SendMessage(message, wParam, lParam) : 0;
         case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
+        case WM_SETFONT: SetFont(reinterpret_cast<CFont*>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam))); return 0;
+        case WM_GETFONT: return reinterpret_cast<LRESULT>(GetFont());
         case WM_SETTEXT: SetWindowText(reinterpret_cast<const char*>(lParam)); return TRUE;
         default: return 0;
     }
@@ -412,8 +419,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     QObject::connect(slot.get(), &QTimer::timeout, [hwnd, id, proc] {
         if (proc) {
             proc(hwnd, WM_TIMER, id, GetTickCount());
-        } else if (CWnd* wnd = CWnd::FromHandle(hwnd)) {
-            wnd->SendMessage(WM_TIMER, id, 0);
+        } else {
+            // A timer's message comes from the queue: PreTranslateMessage sees it first.
+            plat::DispatchQueuedMessage(hwnd, WM_TIMER, id, 0);
         }
     });
     slot->start();
@@ -491,6 +499,14 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const { return impl_ && impl_->widget && impl_->widget->isEnabled(); }
+
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+    font_ = font;
+    if (!impl_ || !impl_->widget || !font || !font->IsCreated()) return;
+    const LOGFONT& lf = font->GetLogFont();
+    impl_->widget->setFont(ResolveFont(lf, lf.lfHeight).font);
+    if (redraw) impl_->widget->update();
+}
 
 void CWnd::SetWindowText(std::string_view text) {
     if (impl_) impl_->SetText(ToQString(text));
@@ -682,6 +698,21 @@ DWORD GetTickCount() {
 }
 
 namespace plat {
+
+RECT GetDesktopWorkArea() {
+    EnsureGuiApplication();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? gui_detail::FromQRect(screen->availableGeometry()) : RECT{0, 0, 1024, 768};
+}
+
+void ResizeAsUser(CWnd& wnd, int width, int height) {
+    if (!wnd.impl() || !wnd.impl()->widget) return;
+    QWidget* w = wnd.impl()->widget;
+    const QPoint at = w->geometry().topLeft();
+    RECT proposed{at.x(), at.y(), at.x() + width, at.y() + height};
+    wnd.SendMessage(WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
+    w->setGeometry(proposed.left, proposed.top, std::max(0, proposed.right - proposed.left), std::max(0, proposed.bottom - proposed.top));
+}
 
 BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* target = CWnd::FromHandle(hwnd);

@@ -205,4 +205,24 @@ TEST_F(DialogTest, ModelessDialogMayDestroyItselfFromItsHandler) {
     plat::PumpMessages();
 }
 
+TEST_F(DialogTest, DialogAnswersWmGetFontWithItsTemplateFont) {
+    plat::ScopedDialogResponder responder;
+    LOGFONT seen;
+    CFont* sentFont = nullptr;
+    CFont bar;
+    bar.CreatePointFont(100, "ＭＳ Ｐゴシック");
+    responder.On(kTemplateId, [&](CDialog& dialog) {
+        auto* font = reinterpret_cast<CFont*>(dialog.SendMessage(WM_GETFONT));
+        if (font) seen = font->GetLogFont();
+        CWnd* edit = dialog.GetDlgItem(kEditName);
+        edit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(&bar), TRUE);
+        sentFont = edit->GetFont();
+    });
+    ConditionDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(seen.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(seen.lfHeight, -12);  // 9 points
+    EXPECT_EQ(sentFont, &bar);
+}
+
 }  // namespace

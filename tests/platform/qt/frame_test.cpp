@@ -4,9 +4,15 @@
 
 #include "platform/gui/controls.h"
 #include "platform/gui/doc_view.h"
+#include "platform/gui/image_dc.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/rect_tracker.h"
 #include "platform/gui/resources.h"
 #include "platform/gui/win_app.h"
+#include "platform/file.h"
+#include "support/temp_dir.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -25,14 +31,19 @@ const StringResource kStrings[] = {
 
 const MenuTemplate kMenus[] = {
     {kFrameId,
-     {{0, "ﾌｧｲﾙ(&F)", MF_POPUP, {{kCmdA, "A(&A)\tCtrl+A"}, {0, "", MF_SEPARATOR}, {kCmdB, "B"}, {0, "ｻﾌﾞ", MF_POPUP, {{kCmdC, "C"}}}}},
+     {{0, "ﾌｧｲﾙ(&F)", MF_POPUP, {{kCmdA, "A(&A)\tCtrl+A"}, {0, "", MF_SEPARATOR}, {kCmdB, "B"}, {0, "ｻﾌﾞ", MF_POPUP, {{kCmdC, "C"}}}, {ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ"}}},
       {0, "表示(&V)", MF_POPUP, {{kCmdNoHandler, "なし"}, {kCmdView, "ﾋﾞｭｰ"}}}}},
     {kPopupMenuId, {{0, "", MF_POPUP, {{kCmdA, "A"}, {kCmdNoHandler, "なし"}, {kCmdB, "B"}}}}},
 };
 
 const AcceleratorTemplate kAccels[] = {{kFrameId, {{FVIRTKEY | FCONTROL, 'A', static_cast<WORD>(kCmdA)}, {FVIRTKEY, VK_F4, static_cast<WORD>(kCmdB)}}}};
 
-const ToolBarTemplate kBars[] = {{kBarId, 16, 15, {kCmdA, kCmdB, 0, kCmdNoHandler, kCmdView}, {}}};
+constexpr UINT kArtId = 9003;
+constexpr UINT kArtBitmap = 9004;
+const ToolBarTemplate kBars[] = {{kBarId, 16, 15, {kCmdA, kCmdB, 0, kCmdNoHandler, kCmdView}, {}},
+                                 {kArtId, 2, 1, {kCmdA, 0, kCmdB}, {}, kArtBitmap}};
+// Button A red, button B blue; the light grey is the button face.
+const BitmapTemplate kArt[] = {{kArtBitmap, 4, 1, {"rsbs"}, {{'r', RGB(255, 0, 0)}, {'b', RGB(0, 0, 255)}, {'s', RGB(192, 192, 192)}}}};
 
 struct Registered {
     Registered() {
@@ -40,6 +51,7 @@ struct Registered {
         plat::RegisterMenuTemplates(kMenus, std::size(kMenus));
         plat::RegisterAcceleratorTemplates(kAccels, std::size(kAccels));
         plat::RegisterToolBarTemplates(kBars, std::size(kBars));
+        plat::RegisterBitmapTemplates(kArt, std::size(kArt));
     }
 };
 const Registered registered;
@@ -240,6 +252,7 @@ TEST(FrameTest, DockedBarsComeBackAtTheirSavedRectanglesAndFloatingBarsFloat) {
     f.DockControlBar(&f.second, AFX_IDW_DOCKBAR_LEFT, nullptr);
     f.second.GetWindowRect(&r2);
     EXPECT_GT(r2.bottom - r2.top, r2.right - r2.left);
+    EXPECT_EQ(f.second.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
 
     f.FloatControlBar(&f.second, POINT{window.left + 50, window.top + 60});
     EXPECT_TRUE(f.second.IsFloating());
@@ -277,7 +290,7 @@ TEST(FrameTest, MenuBarAddressedByIdAndPositionAndUpdatedWhenItOpens) {
     EXPECT_EQ(file->GetMenuItemID(file->GetMenuItemCount() - 1), 35101u);
     EXPECT_TRUE(file->DeleteMenu(35100, MF_BYCOMMAND));
     EXPECT_TRUE(file->RemoveMenu(35101, MF_BYCOMMAND));
-    EXPECT_EQ(file->GetMenuItemCount(), 4);
+    EXPECT_EQ(file->GetMenuItemCount(), 5);
 
     // Opening a popup runs the command updates: no handler grays, the view's handler decides.
     CMenu* viewMenu = menu->GetSubMenu(1);
@@ -335,6 +348,28 @@ TEST(FrameTest, AcceleratorsOfAvailableCommandsReachTheFrame) {
     EXPECT_EQ(p.frame->a, 1);
 }
 
+TEST(FrameTest, WheelTurnsOverTheViewReachTheFrame) {
+    class WheelFrame : public TestFrame {
+    public:
+        WheelFrame() { AddMessage(WM_MOUSEWHEEL, &WheelFrame::OnWheel); }
+        LRESULT OnWheel(WPARAM w, LPARAM) {
+            deltas.push_back(GET_WHEEL_DELTA_WPARAM(w));
+            return 0;
+        }
+        std::vector<int> deltas;
+    };
+    TestApp app;
+    app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+        kFrameId, [] { return std::make_unique<TestDoc>(); }, [] { return std::make_unique<WheelFrame>(); },
+        [] { return std::make_unique<TestView>(); }));
+    app.OnFileNew();
+    auto* frame = static_cast<WheelFrame*>(app.GetDocTemplate()->GetFrame());
+    plat::DispatchQueuedMessage(frame->GetActiveView()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(frame->deltas, std::vector<int>{-WHEEL_DELTA});
+    const RECT work = plat::GetDesktopWorkArea();
+    EXPECT_GT(work.right - work.left, 0);
+}
+
 TEST(FrameTest, CloseBoxIsASystemCommandTheFrameMayRefuse) {
     class AskingFrame : public TestFrame {
     public:
@@ -342,8 +377,14 @@ TEST(FrameTest, CloseBoxIsASystemCommandTheFrameMayRefuse) {
             ++asked;
             if (allow) CFrameWnd::OnSysCommand(id, l);
         }
+        BOOL DestroyWindow() override {
+            // Still a window here: its bars can be asked where they stand.
+            savedWhileAlive = IsWindow(m_hWnd) != FALSE;
+            return CFrameWnd::DestroyWindow();
+        }
         int asked = 0;
         bool allow = false;
+        bool savedWhileAlive = false;
     };
     AskingFrame frame;
     ASSERT_TRUE(frame.LoadFrame(kFrameId));
@@ -353,6 +394,129 @@ TEST(FrameTest, CloseBoxIsASystemCommandTheFrameMayRefuse) {
     frame.allow = true;
     frame.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(frame.m_hWnd, nullptr);
+    EXPECT_TRUE(frame.savedWhileAlive);
+}
+
+TEST(FrameTest, ToolbarArtworkShowsPerButtonAndGraysWhenDisabled) {
+    Program p;
+    CToolBar art;
+    ASSERT_TRUE(art.Create(p.frame));
+    ASSERT_TRUE(art.LoadToolBar(kArtId));
+    EXPECT_EQ(art.GetButton(0).image, 0);
+    EXPECT_EQ(art.GetButton(2).image, 1);
+    p.frame->UpdateCmdUIs();
+    CImageDC picture(1, 1);
+    ASSERT_TRUE(plat::CopyWindowPicture(art, picture));
+    RECT a, b;
+    art.GetItemRect(0, &a);
+    art.GetItemRect(2, &b);
+    // The images stand 4 pixels in and 3 down; the grey pixel shows the face.
+    EXPECT_EQ(picture.GetPixel(a.left + 4, a.top + 3), RGB(255, 0, 0));
+    EXPECT_EQ(picture.GetPixel(a.left + 5, a.top + 3), RGB(240, 240, 240));
+    EXPECT_EQ(picture.GetPixel(b.left + 4, b.top + 3), RGB(0, 0, 255));
+    art.SetButtonStyle(2, art.GetButtonStyle(2) | TBBS_DISABLED);
+    CImageDC disabled(1, 1);
+    ASSERT_TRUE(plat::CopyWindowPicture(art, disabled));
+    EXPECT_EQ(disabled.GetPixel(b.left + 4, b.top + 3), RGB(160, 160, 160));
+}
+
+TEST(FrameTest, SizingKeepsTheSizeTheFrameInsistsOn) {
+    class MinimumFrame : public TestFrame {
+    public:
+        MinimumFrame() { AddMessage(WM_SIZING, &MinimumFrame::OnSizing); }
+        LRESULT OnSizing(WPARAM, LPARAM lParam) {
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            if (r->right - r->left < 1024) r->right = r->left + 1024;
+            if (r->bottom - r->top < 768) r->bottom = r->top + 768;
+            return TRUE;
+        }
+    };
+    MinimumFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(kFrameId));
+    plat::ResizeAsUser(frame, 900, 800);
+    RECT client;
+    frame.GetClientRect(&client);
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 800);
+}
+
+TEST(FrameTest, RubberBandGivesTheDraggedRectangleInvertedOrNot) {
+    Program p;
+    CImageDC before(1, 1);
+    p.view->UpdateWindow();
+    ASSERT_TRUE(plat::CopyWindowPicture(*p.view, before));
+    CRectTracker tracker;
+    {
+        plat::ScopedTrackerResponder responder([](POINT start, POINT* end) {
+            *end = POINT{start.x - 30, start.y + 20};
+            return true;
+        });
+        ASSERT_TRUE(tracker.TrackRubberBand(p.view, POINT{50, 40}, TRUE));
+        EXPECT_EQ(tracker.m_rect.left, 50);
+        EXPECT_EQ(tracker.m_rect.right, 20);
+        EXPECT_EQ(tracker.m_rect.bottom, 60);
+        ASSERT_TRUE(tracker.TrackRubberBand(p.view, POINT{50, 40}, FALSE));
+        EXPECT_EQ(tracker.m_rect.left, 20);
+        EXPECT_EQ(tracker.m_rect.right, 50);
+    }
+    {
+        plat::ScopedTrackerResponder still([](POINT start, POINT* end) {
+            *end = start;
+            return true;
+        });
+        EXPECT_FALSE(tracker.TrackRubberBand(p.view, POINT{5, 5}));
+        plat::ScopedTrackerResponder escape([](POINT, POINT* end) {
+            *end = POINT{90, 90};
+            return false;
+        });
+        EXPECT_FALSE(tracker.TrackRubberBand(p.view, POINT{5, 5}));
+    }
+    // The band leaves nothing on the view's picture.
+    CImageDC after(1, 1);
+    ASSERT_TRUE(plat::CopyWindowPicture(*p.view, after));
+    EXPECT_EQ(after.CountDifferentPixels(before, 0), 0);
+}
+
+TEST(FrameTest, RecentFilesAreKeptInTheProfileAndListedInTheFileMenu) {
+    mvxtest::TempDir dir;
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    {
+        Program p;
+        p.app.SetRegistryKey("Local AppWizard-Generated Applications");
+        p.app.LoadStdProfileSettings(4);
+        EXPECT_TRUE(p.app.GetRecentFiles().empty());
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            const std::string path = dir.path() + "/" + name + ".MXD";
+            ASSERT_TRUE(mvxtest::WriteBytes(path, "x"));
+            ASSERT_NE(p.app.OpenDocumentFile(path.c_str()), nullptr);
+        }
+        ASSERT_EQ(p.app.GetRecentFiles().size(), 4u);
+        EXPECT_EQ(p.app.GetRecentFiles().front(), dir.path() + "/e.MXD");
+        EXPECT_EQ(p.app.GetRecentFiles().back(), dir.path() + "/b.MXD");
+
+        CMenu* file = p.frame->GetMenu()->GetSubMenu(0);
+        p.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), 0);
+        std::string text;
+        file->GetMenuString(ID_FILE_MRU_FILE1 + 3, text, MF_BYCOMMAND);
+        EXPECT_EQ(text, "&4 " + dir.path() + "/b.MXD");
+        EXPECT_EQ(file->GetMenuState(ID_FILE_MRU_FILE1 + 3, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+        // Read back from the profile; a file that no longer opens leaves the list.
+        p.app.LoadStdProfileSettings(4);
+        ASSERT_EQ(p.app.GetRecentFiles().size(), 4u);
+        plat::DeleteFile(dir.path() + "/b.MXD");
+        p.frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_MRU_FILE1 + 3, 0), 0);
+        EXPECT_EQ(p.app.GetRecentFiles().size(), 3u);
+        p.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), 0);
+        EXPECT_EQ(file->GetMenuState(ID_FILE_MRU_FILE1 + 3, MF_BYCOMMAND), kMenuError);
+    }
+    if (oldConfig) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ public:
         rects.push_back(item->rcItem);
         item->hDC->FillSolidRect(item->rcItem, (item->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 0, 255));
     }
-    void MeasureItem(MEASUREITEMSTRUCT* item) override { item->itemHeight = 13; }
+    void MeasureItem(MEASUREITEMSTRUCT* item) override { item->itemHeight = static_cast<UINT>(height); }
+    int height = 13;
     std::vector<UINT> drawn;
     std::vector<UINT> states;
     std::vector<RECT> rects;
@@ -141,6 +142,16 @@ TEST(ListCtrlTest, OwnerDrawnRowsAreDrawnThroughDrawItemWithADc) {
     EXPECT_EQ(picture.GetPixel(10, list.rects[1].top + 5), RGB(255, 0, 0));
     EXPECT_EQ(picture.GetPixel(10, list.rects[0].top + 5), RGB(0, 0, 255));
     EXPECT_EQ(picture.GetPixel(150, list.rects[0].top + 5), RGB(255, 255, 255));
+
+    // A new font makes the list ask for the row height again.
+    list.height = 20;
+    CFont font;
+    font.CreatePointFont(120, "ＭＳ Ｐゴシック");
+    list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(&font), TRUE);
+    RECT first, second;
+    list.GetItemRect(0, &first, LVIR_BOUNDS);
+    list.GetItemRect(1, &second, LVIR_BOUNDS);
+    EXPECT_EQ(second.top - first.top, 20);
 }
 
 TEST(ListCtrlTest, TreeItemsDataImagesAndSelectionNotices) {

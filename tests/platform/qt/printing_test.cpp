@@ -7,6 +7,7 @@
 #include "platform/gui/doc_view.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/win_app.h"
+#include "platform/system_info.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -83,6 +84,27 @@ TEST(PrintingTest, AbortProcThatRefusesLeavesNoDocument) {
     dc->StartPage();
     EXPECT_LT(dc->EndPage(), 0);
     EXPECT_FALSE(plat::FileExists(path));
+}
+
+TEST(PrintingTest, PrintsIntoTheProgramFolderKeepEarlierOnes) {
+    mvxtest::TempDir dir;
+    const std::string program = plat::GetProgramPath();
+    plat::SetProgramPathForTesting(dir.path() + "/marovex");
+    PdfPrinter printer("");
+    PRINTDLG pd;
+    plat::GetPrinterDeviceDefaults(&pd);
+    DOCINFO doc;
+    doc.lpszDocName = "ﾋﾞｭｰ印刷";
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode);
+        ASSERT_GT(dc->StartDoc(doc), 0);
+        dc->StartPage();
+        dc->EndPage();
+        dc->EndDoc();
+    }
+    EXPECT_EQ(PdfPageCount(dir.path() + "/ﾋﾞｭｰ印刷.pdf"), 1);
+    EXPECT_EQ(PdfPageCount(dir.path() + "/ﾋﾞｭｰ印刷 (2).pdf"), 1);
+    plat::SetProgramPathForTesting(program);
 }
 
 class PageView : public CView {

@@ -1,7 +1,8 @@
 // WAVE playback through the "waveaudio" device: a device is opened on a file (read whole and
 // checked), played in the background with an end notice to a window, asked for its position
-// and closed. The PCM reader and the sample feed below are plain code without Qt; the devices
-// themselves play through the system's audio output.
+// and closed. The GUI layer installs the service that plays through the system's audio
+// output; without it opening a device fails with kNoDevice. The PCM reader and the sample feed
+// are plain code.
 // The devices belong to the user-interface thread; ParseWave and WavePcmFeed are plain values.
 #pragma once
 
@@ -9,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gui/messages.h"
 #include "platform/win_types.h"
 
 using MCIDEVICEID = UINT;
@@ -70,6 +70,20 @@ private:
     const WavePcm* pcm_;
     std::size_t offset_ = 0;
 };
+
+// Plays PCM samples on devices of its own numbering (never 0).
+class WaveAudioService {
+public:
+    virtual ~WaveAudioService() = default;
+    // 0 with `error` set when the output cannot take the samples.
+    virtual MCIDEVICEID Open(WavePcm pcm, WaveError* error) = 0;
+    virtual WaveError Play(MCIDEVICEID id, HWND notify) = 0;
+    virtual WaveError GetPosition(MCIDEVICEID id, DWORD* positionMs) = 0;
+    virtual WaveError Close(MCIDEVICEID id) = 0;
+};
+
+// Installs the service (null removes it); returns the previous one.
+WaveAudioService* SetWaveAudioService(WaveAudioService* service);
 
 // Opens a device on a WAVE file (path as a program text). 0 when the file cannot be read or
 // is no playable WAVE file, or when there is no audio output; `error` says which.
