@@ -6,32 +6,14 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/wave_bytes.h"
 
 namespace {
 
-std::string Le(std::uint32_t v, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return out;
-}
-
-std::string Chunk(std::string_view id, std::string_view body) { return std::string(id) + Le(static_cast<std::uint32_t>(body.size()), 4) + std::string(body); }
-
-std::string Format(int tag, int channels, int rate, int bits, int align = -1) {
-    if (align < 0) align = channels * bits / 8;
-    return Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * align, 4) + Le(align, 2) + Le(bits, 2);
-}
-
-std::string Riff(std::string_view chunks, std::string_view form = "WAVE") {
-    return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + std::string(form) + std::string(chunks);
-}
-
-// The layout the program writes: "fmt " then "data", 16-bit samples.
-std::string ProgramWave(int channels, int rate, int frames) {
-    std::string samples;
-    for (int i = 0; i < frames * channels; ++i) samples += Le(static_cast<std::uint16_t>(i * 37), 2);
-    return Riff(Chunk("fmt ", Format(1, channels, rate, 16)) + Chunk("data", samples));
-}
+using mvxtest::Chunk;
+using mvxtest::Le;
+using mvxtest::ProgramWave;
+using mvxtest::Riff;
 
 TEST(WaveAudioTest, ParsesTheProgramsOwnLayout) {
     plat::WavePcm pcm;
@@ -48,7 +30,7 @@ TEST(WaveAudioTest, ParsesTheProgramsOwnLayout) {
 
 TEST(WaveAudioTest, SkipsOtherChunksWithTheirPadByteAndDropsAPartialFrame) {
     // An odd-sized chunk before "fmt ", a chunk between, and a data chunk of 2.5 stereo frames.
-    const std::string wave = Riff(Chunk("LIST", "abc") + std::string(1, '\0') + Chunk("fmt ", Format(1, 2, 8000, 8)) + Chunk("fact", "wxyz") +
+    const std::string wave = Riff(Chunk("LIST", "abc") + std::string(1, '\0') + Chunk("fmt ", mvxtest::WaveFormat(1, 2, 8000, 8)) + Chunk("fact", "wxyz") +
                                   Chunk("data", "12345"));
     plat::WavePcm pcm;
     ASSERT_EQ(plat::ParseWave(wave, &pcm), plat::WaveError::kNone);
@@ -57,7 +39,7 @@ TEST(WaveAudioTest, SkipsOtherChunksWithTheirPadByteAndDropsAPartialFrame) {
 }
 
 TEST(WaveAudioTest, RefusesWhatItCannotPlay) {
-    const std::string fmt = Chunk("fmt ", Format(1, 1, 8000, 16));
+    const std::string fmt = Chunk("fmt ", mvxtest::WaveFormat(1, 1, 8000, 16));
     const std::string data = Chunk("data", "abcd");
     std::string longData = Chunk("data", "abcd");
     longData[4] = 9;  // says 9 bytes where 4 are
@@ -72,13 +54,13 @@ TEST(WaveAudioTest, RefusesWhatItCannotPlay) {
         {"another form", Riff(fmt + data, "AVI "), plat::WaveError::kNotWave},
         {"no format", Riff(data), plat::WaveError::kNotWave},
         {"no data", Riff(fmt), plat::WaveError::kNotWave},
-        {"short format", Riff(Chunk("fmt ", Format(1, 1, 8000, 16).substr(0, 14)) + data), plat::WaveError::kNotWave},
-        {"not PCM", Riff(Chunk("fmt ", Format(3, 1, 8000, 32)) + data), plat::WaveError::kUnsupported},
-        {"24-bit", Riff(Chunk("fmt ", Format(1, 1, 8000, 24)) + data), plat::WaveError::kUnsupported},
-        {"no channels", Riff(Chunk("fmt ", Format(1, 0, 8000, 16)) + data), plat::WaveError::kUnsupported},
-        {"three channels", Riff(Chunk("fmt ", Format(1, 3, 8000, 16)) + data), plat::WaveError::kUnsupported},
-        {"rate 0", Riff(Chunk("fmt ", Format(1, 1, 0, 16)) + data), plat::WaveError::kUnsupported},
-        {"wrong block size", Riff(Chunk("fmt ", Format(1, 2, 8000, 16, 2)) + data), plat::WaveError::kUnsupported},
+        {"short format", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 8000, 16).substr(0, 14)) + data), plat::WaveError::kNotWave},
+        {"not PCM", Riff(Chunk("fmt ", mvxtest::WaveFormat(3, 1, 8000, 32)) + data), plat::WaveError::kUnsupported},
+        {"24-bit", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 8000, 24)) + data), plat::WaveError::kUnsupported},
+        {"no channels", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 0, 8000, 16)) + data), plat::WaveError::kUnsupported},
+        {"three channels", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 3, 8000, 16)) + data), plat::WaveError::kUnsupported},
+        {"rate 0", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 0, 16)) + data), plat::WaveError::kUnsupported},
+        {"wrong block size", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 2, 8000, 16, 2)) + data), plat::WaveError::kUnsupported},
         {"data past the end", Riff(fmt + longData), plat::WaveError::kTruncated},
         {"huge chunk size", Riff(fmt + "data" + Le(0xFFFFFFF0u, 4) + "abcd"), plat::WaveError::kTruncated},
     };

@@ -8,32 +8,11 @@
 #include "platform/gui/qt_wave_audio.h"
 #include "platform/gui/wnd.h"
 #include "support/temp_dir.h"
+#include "support/wave_bytes.h"
 
 namespace {
 
-std::string Le(std::uint32_t v, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return out;
-}
-
-std::string Chunk(std::string_view id, std::string_view body) { return std::string(id) + Le(static_cast<std::uint32_t>(body.size()), 4) + std::string(body); }
-
-std::string Format(int tag, int channels, int rate, int bits, int align = -1) {
-    if (align < 0) align = channels * bits / 8;
-    return Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * align, 4) + Le(align, 2) + Le(bits, 2);
-}
-
-std::string Riff(std::string_view chunks, std::string_view form = "WAVE") {
-    return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + std::string(form) + std::string(chunks);
-}
-
-// The layout the program writes: "fmt " then "data", 16-bit samples.
-std::string ProgramWave(int channels, int rate, int frames) {
-    std::string samples;
-    for (int i = 0; i < frames * channels; ++i) samples += Le(static_cast<std::uint16_t>(i * 37), 2);
-    return Riff(Chunk("fmt ", Format(1, channels, rate, 16)) + Chunk("data", samples));
-}
+using mvxtest::ProgramWave;
 
 class NoticeWnd : public CWnd {
 public:
