@@ -3,12 +3,18 @@
 // Threads: as CDataManager.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/manager/data_manager.h"
 #include "data/manager/imported_channel.h"
+#include "data/manager/monitor_cursor.h"
+#include "data/manager/rt_xy_buffer.h"
+#include "dsp/realtime_spectrum.h"
 #include "recorder/dove_header.h"
+#include "recorder/ring_buffer.h"
 
 class CDataFileManager : public CDataManager {
 public:
@@ -24,6 +30,11 @@ public:
     int LoadData() override;
     int InitDataFromCondition() override;
 
+    // Base part of preparing and releasing a monitor: the real-time X-Y buffers (when
+    // "RtXYbufFlag" is set) and the real-time spectra. User-interface thread; 0.
+    virtual int PrepareMonitor(int startFlag);
+    virtual int ReleaseMonitor();
+
     // Monitoring and trigger requests: nothing to drive at this layer.
     virtual int StartMonitor() { return 0; }
     virtual int StopMonitor() { return 0; }
@@ -36,9 +47,32 @@ public:
     // Hook of the measurement thread after a trigger record is complete.
     virtual int UpdateCommentFile();
 
+    // Monitor rings. PutMonitorSamples runs on the measurement thread under the data mutex;
+    // readers call the cursor operations and getters under the same mutex. A channel id without
+    // channel data gives 0 (GetMonitorNewCount), -1, or no effect; getters leave their out
+    // value untouched then.
+    virtual void PutMonitorSamples(const SampleBlock* block, int channelId);
+    virtual int GetMonitorNewCount(const MonitorReadCursor* cursor);
+    virtual int ReadMonitorSample(MonitorReadCursor* cursor);
+    virtual int SeekMonitorLatest(MonitorRangeCursor* range);
+    virtual int SeekMonitorBack(MonitorRangeCursor* range, const MonitorReadCursor* reader);
+    virtual int ReadMonitorRange(MonitorRangeCursor* range);
+    virtual int GetMonitorTime(double* out, int channelId);
+    virtual int GetMonitorWriteIndex(int* out, int channelId);
+    virtual int GetMonitorLatestTime(double* out, int channelId);
+    virtual int GetMonitorSampleCount(std::int64_t* out, int channelId);
+    virtual int GetMonitorInputValue(float* out, int channelId);
+    virtual int GetMonitorValue(float* out, int channelId);
+    virtual int GetMonitorRawWord(std::uint16_t* out, int channelId);
+    virtual int GetMonitorDigitalWord(std::uint16_t* out, int channelId);
+    virtual int GetMonitorRms(float* out, int channelId);
+
     // Trigger waveforms of the channels; measurement thread, under the data mutex.
     virtual void ClearTriggerWaves();
     virtual void StoreTriggerWaves();
+
+    // Peak hold of one channel, of every channel for a negative id.
+    virtual void ResetPeakHold(int channelId);
 
     // Deleting recorded data, trigger numbering and the trigger display file; user-interface
     // thread. Only files whose own test code is this one are counted or deleted.
@@ -58,6 +92,30 @@ public:
 
     // As FindNextTriggerNumber, leaving out the numbers 8888 and 9999; the file count stays.
     virtual int GetNextTriggerNumber();
+
+    // Real-time X-Y buffers, one per pair of every X-Y group. The feed runs on the measurement
+    // thread under the data mutex and skips while rtXYBusy is set; the operations that change
+    // the list or its cells take the data mutex (when it exists) and set rtXYBusy meanwhile.
+    virtual void CreateRtXYBuffers();
+    virtual void DeleteRtXYBuffers();
+    virtual void FeedRtXYBuffers();
+    virtual void PlotRtXYBuffer(CRtXYBuffer* buffer, MonitorReadCursor* x, MonitorReadCursor* y, int xFrame,
+                                int yFrame);
+    virtual CRtXYBuffer* FindRtXYBuffer(int group, int pair);
+    virtual int CountRtXYBuffers(int group);
+    virtual void ResetRtXYGroup(int group);
+    virtual void ResetRtXYPair(int group, int pair);
+    virtual void ClearRtXYGroup(int group);
+    virtual void ClearRtXYBuffers();
+
+    // Real-time spectra of the FFT panes, one per distinct channel and settings. Created and
+    // deleted on the user-interface thread before and after the threads run; reset and fed by
+    // the trigger-record writer.
+    virtual void CreateRealtimeSpectra();
+    virtual void DeleteRealtimeSpectra();
+    virtual void ResetRealtimeSpectra();
+    virtual int FindRealtimeSpectrum(const SpectrumAnalysisRecord* analysis, const SpectrumAveraging* averaging);
+    virtual void FeedRealtimeSpectra(const SampleBlock* block, int channelId, int from, int to);
 
     // Stores imported channels as the virtual data file of one trigger (kind V, sequence 1);
     // 0 / -1 with the error record set (0x12, or 8).
@@ -86,5 +144,14 @@ protected:
     int shownTriggerNumber = -1;
     int spectraOff = 1;
     int waveCaptureOff = 1;
-    int rtXYBusy = 0;
+    // Real-time X-Y buffers and spectra. rtXYBusy is read by the measurement thread.
+    std::atomic<int> rtXYBusy{0};
+    std::vector<CRtXYBuffer> rtXYBuffers;
+    std::vector<std::unique_ptr<CRealtimeSpectrum>> realtimeSpectra;
+
+private:
+    // A ring of 16-bit words (a digital channel, or one whose data channel is unknown).
+    bool IsWordRing(const ChanData& data);
+    void AppendRtXYBuffer(int group, int pair);
+    void RemoveRtXYBuffers(int group, int pair);
 };

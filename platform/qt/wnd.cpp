@@ -809,6 +809,10 @@ public:
         wnd->MoveWindow(x, y, width, height, repaint);
         return true;
     }
+    bool GetWorkArea(RECT* rect) override {
+        *rect = GetDesktopWorkArea();
+        return true;
+    }
 };
 
 }  // namespace
