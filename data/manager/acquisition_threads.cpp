@@ -80,6 +80,12 @@ int CLxDataManager::PrepareMonitor(int startFlag) {
         FreeAcquisitionBuffers();
         return -1;
     }
+    if (CDataFileManager::PrepareMonitor(startFlag) == -1) {
+        InitDataFromCondition();
+        FreeAcquisitionBuffers();
+        CloseRecorder();
+        return -1;
+    }
     acqMode = kAcqMonitor;
     recorder.Attach(&ringBuffer, &stopFlag);
     if (!recorder.Reset()) {
@@ -124,7 +130,7 @@ int CLxDataManager::PrepareMonitor(int startFlag) {
 }
 
 int CLxDataManager::ReleaseMonitor() {
-    const int result = 0;
+    const int result = CDataFileManager::ReleaseMonitor();
     CloseRecorder();
     DeleteAcquisitionThreads();
     if (appServices_ != nullptr) {
@@ -291,6 +297,8 @@ std::uint32_t CLxDataManager::MeasurementThreadProc(void* param) {
             const std::int32_t n = dm->ringBuffer.GetFrameCount();
             if (n > 0) {
                 const std::int32_t f = dm->ringBuffer.Take(dm->blockBuffers, n);
+                for (int i = 0; i < dm->acqChannelCount; ++i)
+                    dm->PutMonitorSamples(&dm->blockBuffers[i], dm->acqTable[i].chanId);
                 if (dm->acqChannelCount >= 1) dm->PadUnacquiredChannels(dm->blockBuffers[0].count);
                 if ((dm->GetStateFlags() & kStateAnalogOutput) != 0) dm->AddRecordingTime(f);
                 if (dm->OnMonitorBlock() == -1) {
@@ -302,6 +310,7 @@ std::uint32_t CLxDataManager::MeasurementThreadProc(void* param) {
                     exitCode = 1;
                     break;
                 }
+                if (dm->appServices_->GetRtXYbufFlag() != 0) dm->FeedRtXYBuffers();
             }
             plat::ReleaseMutex(handles[0]);
             plat::ReleaseMutex(handles[1]);

@@ -51,8 +51,8 @@ public:
 
     // Monitor measurement: prepare, start, stop, release, and the trigger requests. User-
     // interface thread. 0, or -1 with error 9 in the error record.
-    virtual int PrepareMonitor(int startFlag);
-    virtual int ReleaseMonitor();
+    int PrepareMonitor(int startFlag) override;
+    int ReleaseMonitor() override;
     int StartMonitor() override;
     int StopMonitor() override;
     int StartTrigger() override;

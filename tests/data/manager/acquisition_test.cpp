@@ -85,6 +85,59 @@ TEST_F(AcquisitionTest, RefusedPreparationsLeaveNoThreadAndNoWaitCursor) {
     }
 }
 
+// The recorder's sine table: scan k of channel 0 is sin(k degrees) x 10000, truncated.
+std::int16_t SineCount(std::int64_t scan) {
+    return static_cast<std::int16_t>(std::trunc(std::sin((scan % 360) * 0.017453292519943295) * 10000.0));
+}
+
+TEST_F(AcquisitionTest, LiveRunOnTheSineTable) {
+    constexpr int kChannels = 3;
+    PutDcCondition(dm, kChannels);  // 1.5 kHz
+    ASSERT_EQ(dm.PrepareMonitor(0), 0) << ErrorDetail(dm);
+    EXPECT_EQ(dm.GetAcqChannelCount(), kChannels);
+    EXPECT_EQ(app.monitorViews, 1);
+    EXPECT_FALSE(app.sliderEnabled);
+    EXPECT_EQ(app.cursorShown, app.cursorHidden);
+    ASSERT_NE(dm.GetDeviceThread(), nullptr);
+    EXPECT_EQ(dm.GetDeviceThread()->GetExitCode(), plat::kStillActive);  // created, waiting
+
+    ASSERT_EQ(dm.StartMonitor(), 0);
+    EXPECT_NE(dm.GetStateFlags() & kStateMonitoring, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_EQ(dm.StopMonitor(), 0) << ErrorDetail(dm);
+    EXPECT_EQ(dm.GetStateFlags() & (kStateMonitoring | kStateTriggerRecording), 0);
+    EXPECT_EQ(dm.GetDeviceThread()->GetExitCode(), 0u);
+    EXPECT_EQ(dm.GetMeasThread()->GetExitCode(), 0u);
+    EXPECT_EQ(dm.GetDoneFlag(), 2);
+
+    const double rate = LxSamplingRate(0, 0);
+    const double block = rate / 10.0;  // the recorder's block: a tenth of a second
+    for (int i = 0; i < kChannels; ++i) {
+        const ChanData* data = dm.GetChanData(dm.FindChanData(kChannel1 + i));
+        ASSERT_NE(data, nullptr);
+        EXPECT_NEAR(static_cast<double>(data->sampleCount), 3.0 * rate, block) << "channel " << i;
+    }
+    // Channel 0 holds the table's counts through its range's conversion.
+    const ChanData* ch1 = dm.GetChanData(dm.FindChanData(kChannel1));
+    const DataChannel* dc = dm.GetDataChannel(ch1->fileIndex, ch1->dChanIndex);
+    EXPECT_DOUBLE_EQ(dc->inputConvA, LxDcRangeValuePerCount(3));
+    ASSERT_GT(ch1->sampleCount, 400);
+    for (std::int64_t k = 0; k < ch1->sampleCount && k < ch1->dtCount; ++k) {
+        const float expected = static_cast<float>(SineCount(k) * dc->inputConvA + dc->inputConvB);
+        ASSERT_EQ(ch1->Values()[k], expected) << "sample " << k;
+    }
+
+    EXPECT_EQ(dm.ReleaseMonitor(), 0) << ErrorDetail(dm);
+    EXPECT_EQ(dm.GetDeviceThread(), nullptr);
+    EXPECT_EQ(dm.GetMeasThread(), nullptr);
+    EXPECT_EQ(dm.GetAcqChannelCount(), 0);
+    EXPECT_EQ(plat::OpenMutexCount(), 0u);
+    EXPECT_EQ(app.monitorViews, 0);
+    EXPECT_TRUE(app.sliderEnabled);
+    // The monitor's data model stays for display.
+    EXPECT_NE(dm.FindChanData(kChannel1), -1);
+}
+
 // A ring of one second: a stalled consumer fills it quickly, and many rings stay small.
 class ShortRingManager : public CLxDataManager {
 public:
