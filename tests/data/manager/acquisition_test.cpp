@@ -110,12 +110,18 @@ TEST_F(AcquisitionTest, LiveRunOnTheSineTable) {
     EXPECT_EQ(dm.GetMeasThread()->GetExitCode(), 0u);
     EXPECT_EQ(dm.GetDoneFlag(), 2);
 
+    // Every scan the recorder made is in the rings, except its last block or two (the thread
+    // ends once the recorder has); the recorder paces itself by sleeping, so a loaded machine
+    // makes somewhat fewer scans in 3 s.
     const double rate = LxSamplingRate(0, 0);
     const double block = rate / 10.0;  // the recorder's block: a tenth of a second
+    const double scans = dm.GetRecorder().GetPlaybackPosition();
+    EXPECT_LE(scans, 3.0 * rate + 2 * block);
+    EXPECT_GE(scans, 0.6 * 3.0 * rate);
     for (int i = 0; i < kChannels; ++i) {
         const ChanData* data = dm.GetChanData(dm.FindChanData(kChannel1 + i));
         ASSERT_NE(data, nullptr);
-        EXPECT_NEAR(static_cast<double>(data->sampleCount), 3.0 * rate, block) << "channel " << i;
+        EXPECT_NEAR(static_cast<double>(data->sampleCount), scans, 2 * block) << "channel " << i;
     }
     // Channel 0 holds the table's counts through its range's conversion.
     const ChanData* ch1 = dm.GetChanData(dm.FindChanData(kChannel1));
