@@ -59,6 +59,8 @@ public:
     DlgItemKind GetKind() const { return kind_; }
     DWORD GetStyle() const { return style_; }
     BOOL CreateControl(DlgItemKind kind, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // A window of a registered class (kind Custom); FALSE when the class is unknown.
+    BOOL CreateCustom(std::string_view className, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     // Takes over the template-made control `id` of `parent` (same handle and widget).
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
 

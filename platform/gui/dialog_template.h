@@ -24,6 +24,8 @@ enum class DlgItemKind {
     Slider,
     Progress,
     ScrollBar,
+    // A window of a class registered with RegisterClass, named by the item's className.
+    Custom,
 };
 
 // Control styles the layer honours.
@@ -73,6 +75,7 @@ struct DlgItemTemplate {
     std::string text;  // CP932
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     DWORD style = 0;
+    std::string className;  // Custom items
 };
 
 struct DlgTemplate {

@@ -25,6 +25,32 @@ struct WndImpl;
 }
 
 using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
+// The procedure of a registered window class: it gets every message of its windows that no
+// handler of the window's object took, and leaves the rest to DefWindowProc(hwnd, ...).
+using WNDPROC = LRESULT (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+using LONG_PTR = std::intptr_t;
+
+// Class styles (kept; repainting on size changes is what every window here does).
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_DBLCLKS = 0x0008;
+
+struct WNDCLASS {
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    std::string lpszClassName;  // CP932
+};
+
+// The user-data word of a window.
+constexpr int GWLP_USERDATA = -21;
+
+struct PAINTSTRUCT {
+    CDC* hdc = nullptr;
+    BOOL fErase = FALSE;
+    RECT rcPaint{};
+};
 
 // Window styles the layer honours.
 constexpr DWORD WS_CHILD = 0x40000000;
@@ -62,6 +88,8 @@ public:
     // A drawing window with a backing image; `rect` is in the parent's client coordinates
     // (screen coordinates for a top-level window). Sends WM_CREATE; -1 from it fails.
     virtual BOOL Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
+    // A drawing window of a registered class; FALSE when the class is unknown.
+    BOOL CreateEx(std::string_view className, std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
     // A frame records its state in an override before calling this.
     virtual BOOL DestroyWindow();
 
@@ -207,6 +235,21 @@ private:
     CWnd* parent_ = nullptr;
     int id_ = 0;
 };
+
+// Window classes, as the program registers its own controls.
+BOOL RegisterClass(const WNDCLASS& windowClass);
+BOOL GetClassInfo(std::string_view className, WNDCLASS* windowClass);
+// The default handling of a message of a window (what its object's DefWindowProc does).
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+// A DC on the window's picture for its WM_PAINT; EndPaint gives it back.
+CDC* BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+HWND SetFocus(HWND hwnd);
+HWND GetParent(HWND hwnd);
+int GetDlgCtrlID(HWND hwnd);
 
 BOOL ReleaseCapture();
 // Queues a message for a window; callable from any thread. FALSE when the window is gone.

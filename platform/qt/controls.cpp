@@ -278,6 +278,10 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
             widget = t;
             break;
         }
+        case DlgItemKind::Custom:
+            // Made by CreateCustom; a bare placeholder when asked for here.
+            widget = new QWidget(parentWidget);
+            break;
         case DlgItemKind::ListView:
             widget = MakeListView(parentWidget, style);
             break;
@@ -361,6 +365,13 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
         }
     }
     if (style & WS_VISIBLE) widget->show();
+    return TRUE;
+}
+
+BOOL CControl::CreateCustom(std::string_view className, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    if (!CreateEx(className, text, style, rect, parent, id)) return FALSE;
+    kind_ = DlgItemKind::Custom;
+    style_ = style;
     return TRUE;
 }
 

@@ -160,6 +160,17 @@ BOOL CDialog::Build(CWnd* parent) {
             // The template's height is the dropped list's; the box itself is one line.
             rect.bottom = rect.top + std::min<int>(rect.bottom - rect.top, QFontMetrics(font).height() + 8);
         }
+        if (item.kind == DlgItemKind::Custom) {
+            // A control of an unregistered class makes the whole dialog fail, as the system's would.
+            if (!control->CreateCustom(item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, rect, this, static_cast<UINT>(item.id))) {
+                controls_.clear();
+                DestroyWindow();
+                return FALSE;
+            }
+            previous = control.get();
+            controls_.push_back(std::move(control));
+            continue;
+        }
         control->CreateControl(item.kind, item.text, item.style | WS_CHILD | WS_VISIBLE, rect, this,
                                static_cast<UINT>(item.id));
         if (item.kind == DlgItemKind::Edit) {

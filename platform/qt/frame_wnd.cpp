@@ -270,7 +270,7 @@ protected:
         }
     }
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::ToolTip && bar_) {
+        if (e->type() == QEvent::ToolTip && bar_ && (bar_->GetBarStyle() & CBRS_TOOLTIPS)) {
             auto* help = static_cast<QHelpEvent*>(e);
             const int i = Hit(help->pos());
             if (i >= 0 && !bar_->GetButton(i).tooltip.empty()) {
@@ -791,6 +791,9 @@ CFrameWnd::CFrameWnd() : frame_(std::make_unique<Impl>()) {}
 
 CFrameWnd::~CFrameWnd() {
     DestroyWindow();
+    // Bars that outlive the frame no longer report to it.
+    for (CControlBar* bar : frame_->bars) bar->frame_ = nullptr;
+    frame_->bars.clear();
     ownedView_.reset();
     if (plat::gui_detail::MenuNode* node = plat::gui_detail::NodeOf(m_hMenuDefault); node && !node->parent) {
         node->barOwner = nullptr;

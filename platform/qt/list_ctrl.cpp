@@ -129,6 +129,7 @@ public:
         return w;
     }
     void SyncScroll() {
+        scroll->setGeometry(width() - 16, headerHeight, 16, std::max(0, height() - headerHeight));
         const int max = std::max(0, static_cast<int>(items.size()) - PerPage());
         const QSignalBlocker block(scroll);
         scroll->setRange(0, max);
@@ -220,10 +221,7 @@ public:
     QScrollBar* scroll;
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
-        scroll->setGeometry(width() - 16, headerHeight, 16, std::max(0, height() - headerHeight));
-        SyncScroll();
-    }
+    void resizeEvent(QResizeEvent*) override { SyncScroll(); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override {
         setFocus();

@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "platform/qt/menu_impl.h"
@@ -121,6 +122,17 @@ void SendInitPopup(HWND owner, MenuNode* node, int index) {
 
 void FillMenu(QMenu* menu, MenuNode* node, HWND owner, std::function<void(UINT)> chosen);
 
+// The status bar of the owner frame tells what the item under the mouse does.
+void ShowMenuHelp(HWND owner, UINT id) {
+    auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(owner));
+    if (!frame) return;
+    std::string text = plat::LoadString(id);
+    if (const std::size_t nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
+    frame->SetMessageText(text);
+}
+
+constexpr UINT kIdleMessage = 57345;
+
 QMenu* MakePopup(MenuNode* node, int index, HWND owner, QWidget* parent, std::function<void(UINT)> chosen) {
     auto* menu = new QMenu(parent);
     // Rebuilt each time it opens: the owner's updates may change the tree first.
@@ -129,6 +141,7 @@ QMenu* MakePopup(MenuNode* node, int index, HWND owner, QWidget* parent, std::fu
         SendInitPopup(owner, node, index);
         if (Nodes().count(node)) FillMenu(menu, node, owner, chosen);
     });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [owner] { ShowMenuHelp(owner, kIdleMessage); });
     return menu;
 }
 
@@ -156,6 +169,7 @@ void FillMenu(QMenu* menu, MenuNode* node, HWND owner, std::function<void(UINT)>
         }
         const UINT id = item.id;
         QObject::connect(action, &QAction::triggered, menu, [chosen, id] { chosen(id); });
+        QObject::connect(action, &QAction::hovered, menu, [owner, id] { ShowMenuHelp(owner, id); });
     }
 }
 

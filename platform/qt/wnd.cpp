@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -82,6 +83,10 @@ protected:
             p.drawImage(event->rect(), impl_->backing, event->rect());
         } else {
             p.fillRect(event->rect(), Qt::white);
+        }
+        if (impl_ && impl_->border) {
+            p.setPen(QColor(100, 100, 100));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
     }
     void resizeEvent(QResizeEvent*) override {
@@ -261,11 +266,32 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     return it == g_windows.end() ? nullptr : it->second;
 }
 
+namespace {
+std::map<std::string, WNDCLASS>& Classes() {
+    static std::map<std::string, WNDCLASS> classes;
+    return classes;
+}
+WNDPROC g_nextClassProc = nullptr;
+}  // namespace
+
+BOOL CWnd::CreateEx(std::string_view className, std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    auto it = Classes().find(std::string(className));
+    if (it == Classes().end()) return FALSE;
+    // The procedure must see WM_CREATE already.
+    g_nextClassProc = it->second.lpfnWndProc;
+    const BOOL ok = Create(title, style, rect, parent, id);
+    g_nextClassProc = nullptr;
+    return ok;
+}
+
 BOOL CWnd::Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     if (m_hWnd) return FALSE;
     plat::EnsureGuiApplication();
     auto impl = std::make_unique<WndImpl>(this);
     impl->hasBacking = true;
+    impl->classProc = g_nextClassProc;
+    g_nextClassProc = nullptr;
+    impl->border = (style & WS_BORDER) != 0;
     auto* widget = new HostWidget(impl.get(), ParentWidget(parent));
     impl->widget = widget;
     widget->setWindowTitle(ToQString(title));
@@ -339,6 +365,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     for (auto it = messages_.rbegin(); it != messages_.rend(); ++it) {
         if (message >= it->first && message <= it->last) return it->handler(message, wParam, lParam);
     }
+    if (impl_ && impl_->classProc) return impl_->classProc(m_hWnd, message, wParam, lParam);
     return DefWindowProc(message, wParam, lParam);
 }
 
@@ -631,6 +658,76 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL IsWindow(HWND hwnd) { return CWnd::FromHandle(hwnd) != nullptr; }
+
+BOOL RegisterClass(const WNDCLASS& windowClass) {
+    if (windowClass.lpszClassName.empty() || !windowClass.lpfnWndProc || Classes().count(windowClass.lpszClassName)) return FALSE;
+    Classes()[windowClass.lpszClassName] = windowClass;
+    return TRUE;
+}
+
+BOOL GetClassInfo(std::string_view className, WNDCLASS* windowClass) {
+    auto it = Classes().find(std::string(className));
+    if (it == Classes().end()) return FALSE;
+    if (windowClass) *windowClass = it->second;
+    return TRUE;
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd ? wnd->DefWindowProc(message, wParam, lParam) : 0;
+}
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd && wnd->impl() && index == GWLP_USERDATA ? wnd->impl()->userData : 0;
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd || !wnd->impl() || index != GWLP_USERDATA) return 0;
+    const LONG_PTR old = wnd->impl()->userData;
+    wnd->impl()->userData = value;
+    return old;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd) return FALSE;
+    wnd->InvalidateRect(rect, erase);
+    return TRUE;
+}
+
+CDC* BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd || !paint) return nullptr;
+    paint->hdc = wnd->GetDC();
+    paint->fErase = TRUE;
+    wnd->GetClientRect(&paint->rcPaint);
+    return paint->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd || !paint || !paint->hdc) return FALSE;
+    wnd->ReleaseDC(paint->hdc);
+    return TRUE;
+}
+
+HWND SetFocus(HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    CWnd* previous = wnd ? wnd->SetFocus() : nullptr;
+    return previous ? previous->m_hWnd : nullptr;
+}
+
+HWND GetParent(HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd && wnd->GetParent() ? wnd->GetParent()->m_hWnd : nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd ? wnd->GetDlgCtrlID() : 0;
+}
 
 BOOL SetCursorPos(int x, int y) {
     if (QGuiApplication::platformName().startsWith("wayland")) return TRUE;

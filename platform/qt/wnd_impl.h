@@ -33,6 +33,10 @@ struct WndImpl {
     bool paintQueued = false;
     bool eraseQueued = false;
     std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
+    // A window of a registered class: its procedure and its user-data word.
+    WNDPROC classProc = nullptr;
+    LONG_PTR userData = 0;
+    bool border = false;
 
     // Makes the backing image match the widget's size; true when it changed.
     bool SyncBackingSize();

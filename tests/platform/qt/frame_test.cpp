@@ -519,4 +519,17 @@ TEST(FrameTest, RecentFilesAreKeptInTheProfileAndListedInTheFileMenu) {
     }
 }
 
+TEST(FrameTest, BarThatOutlivesItsFrameLetsGoOfIt) {
+    CToolBar bar;
+    {
+        CFrameWnd frame;
+        ASSERT_TRUE(frame.LoadFrame(kFrameId));
+        ASSERT_TRUE(bar.Create(&frame));
+        ASSERT_TRUE(bar.LoadToolBar(kBarId));
+    }
+    EXPECT_EQ(bar.GetDockingFrame(), nullptr);
+    EXPECT_FALSE(bar.ClickButton(kCmdA));
+    plat::PumpMessages();
+}
+
 }  // namespace
