@@ -1,5 +1,10 @@
 #include "platform/gdi_object.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/dc.h"
+
 #include "platform/text.h"
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
@@ -59,6 +64,25 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
     font.lfPitchAndFamily = pitchAndFamily;
     font.lfFaceName = std::string(faceName);
     return CreateFontIndirect(font);
+}
+
+BOOL CFont::CreatePointFont(int pointTenths, std::string_view faceName, const CDC* dc) {
+    LOGFONT font;
+    font.lfHeight = pointTenths;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfFaceName = std::string(faceName);
+    return CreatePointFontIndirect(font, dc);
+}
+
+BOOL CFont::CreatePointFontIndirect(const LOGFONT& font, const CDC* dc) {
+    LOGFONT mapped = font;
+    // Points to device pixels at the device's resolution (96 on the screen), then to logical units.
+    const int dpi = dc ? std::max(1, dc->GetDeviceCaps(LOGPIXELSY)) : 96;
+    const int pixels = static_cast<int>((static_cast<long long>(std::abs(font.lfHeight)) * dpi + 360) / 720);
+    SIZE size{0, pixels};
+    if (dc) dc->DPtoLP(&size);
+    mapped.lfHeight = -std::abs(size.cy);
+    return CreateFontIndirect(mapped);
 }
 
 BOOL CFont::CreateFontIndirect(const LOGFONT& font) {

@@ -149,6 +149,11 @@ public:
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                     BYTE quality, BYTE pitchAndFamily, std::string_view faceName);
     BOOL CreateFontIndirect(const LOGFONT& font);
+    // A font `pointTenths` tenths of a point high on `dc` (the screen when null): the height
+    // becomes the character height in that DC's logical units.
+    BOOL CreatePointFont(int pointTenths, std::string_view faceName, const class CDC* dc = nullptr);
+    // The same from a description whose lfHeight holds tenths of a point.
+    BOOL CreatePointFontIndirect(const LOGFONT& font, const class CDC* dc = nullptr);
     const LOGFONT& GetLogFont() const { return font_; }
 
 private:

@@ -22,6 +22,8 @@ public:
     // The window's rectangle in its normal (restored) state, in screen coordinates.
     virtual bool GetNormalRect(HWND window, RECT* rect) = 0;
     virtual bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) = 0;
+    // The desktop's work area (the screen without task bars) in screen coordinates.
+    virtual bool GetWorkArea(RECT* /*rect*/) { return false; }
 };
 
 // Installs the implementation (null removes it); returns the previous one.

@@ -10,6 +10,7 @@
 #include "data/manager/list_util.h"
 #include "data/manager/view_set_link.h"
 #include "data/util/data_file_name.h"
+#include "data/util/date_text.h"
 #include "data/util/path.h"
 #include "platform/dir_search.h"
 #include "platform/file.h"
@@ -100,50 +101,134 @@ char* CDataManager::GetDataLengthText(char* buffer) {
     return buffer;
 }
 
-// The header of the open data is chosen from the loaded channel data; with none loaded the
-// texts are empty and the times 0.
+DataFileHeader* CDataManager::FindOpenDataHeader(bool needChannel, DataChannel** channel) {
+    const int count = GetChanDataCount();
+    for (int i = 0; i < count; ++i) {
+        const ChanData* data = GetChanData(i);
+        if (data->type != 0) continue;
+        DataFileHeader* header = GetDataFileHeader(data->fileIndex);
+        DataChannel* found = GetDataChannel(data->fileIndex, data->dChanIndex);
+        if (needChannel && found == nullptr) return nullptr;
+        if (channel != nullptr) *channel = found;
+        return header;
+    }
+    for (int i = 0; i < count; ++i) {
+        const ChanData* data = GetChanData(i);
+        if (data->type != 1) continue;
+        DataFileHeader* header = GetDataFileHeader(data->fileIndex);
+        DataChannel* found = GetDataChannel(data->fileIndex, data->dChanIndex);
+        if (header == nullptr || (needChannel && found == nullptr)) continue;
+        if (channel != nullptr) *channel = found;
+        return header;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A fixed text field of a header, which need not hold its terminator.
+char* CopyField(char* buffer, const char* field, std::size_t size) {
+    const std::size_t n = strnlen(field, size);
+    std::memcpy(buffer, field, n);
+    buffer[n] = '\0';
+    return buffer;
+}
+
+}  // namespace
+
 char* CDataManager::GetDataDateText(char* buffer) {
     buffer[0] = '\0';
-    return buffer;
+    if (!(GetStateFlags() & kStateDataOpen)) return buffer;
+    const DataFileHeader* header = FindOpenDataHeader(false, nullptr);
+    return header ? CopyField(buffer, header->date, sizeof header->date) : buffer;
 }
 
 char* CDataManager::GetDataTimeText(char* buffer) {
     buffer[0] = '\0';
+    if (!(GetStateFlags() & kStateDataOpen)) return buffer;
+    const DataFileHeader* header = FindOpenDataHeader(false, nullptr);
+    return header ? CopyField(buffer, header->time, sizeof header->time) : buffer;
+}
+
+char* CDataManager::GetTriggerNoText(char* buffer, int onlyWhenOpen) {
+    const bool five = triggerNoDigits_ == 5;
+    std::strcpy(buffer, five ? "00000" : "0000");
+    if (onlyWhenOpen != 0 && !(GetStateFlags() & kStateDataOpen)) return buffer;
+    const DataFileHeader* header = FindOpenDataHeader(false, nullptr);
+    if (header != nullptr) std::snprintf(buffer, MAX_PATH, five ? "%05d" : "%04d", int{header->triggerNumber});
     return buffer;
 }
 
-char* CDataManager::GetTriggerNoText(char* buffer, int /*onlyWhenOpen*/) {
-    std::strcpy(buffer, triggerNoDigits_ == 5 ? "00000" : "0000");
-    return buffer;
+double CDataManager::TriggerPosTime(int onlyWhenOpen, bool stop) {
+    if (onlyWhenOpen != 0 && !(GetStateFlags() & kStateDataOpen)) return 0.0;
+    DataChannel* channel = nullptr;
+    const DataFileHeader* header = FindOpenDataHeader(true, &channel);
+    if (header == nullptr) return 0.0;
+    // A position of -1 (none) gives a negative time, which callers take as "no trigger".
+    const std::int64_t frames = std::int64_t{stop ? header->postTriggerFrames : header->triggerPosition} *
+                                std::int64_t{header->frameSize};
+    return static_cast<double>(frames) * 1000.0 / channel->samplingRate;
 }
 
-double CDataManager::GetTriggerPosTime(int /*onlyWhenOpen*/) { return 0.0; }
-double CDataManager::GetStopTriggerPosTime(int /*onlyWhenOpen*/) { return 0.0; }
+double CDataManager::GetTriggerPosTime(int onlyWhenOpen) { return TriggerPosTime(onlyWhenOpen, false); }
+double CDataManager::GetStopTriggerPosTime(int onlyWhenOpen) { return TriggerPosTime(onlyWhenOpen, true); }
+
+std::time_t& CDataManager::GetDataDateTime(std::time_t& out) {
+    char date[MAX_PATH];
+    char time[MAX_PATH];
+    std::tm local{};
+    ParseDateText(local.tm_year, local.tm_mon, local.tm_mday, GetDataDateText(date));
+    ParseTimeText(local.tm_hour, local.tm_min, local.tm_sec, GetDataTimeText(time));
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    out = std::mktime(&local);
+    return out;
+}
 
 double CDataManager::GroupRate(const std::vector<int>& ids, bool wantMax) {
     const int state = GetStateFlags();
     bool found = false;
     double best = 0.0;
-    if (state & kStateDataOpen) return 0.0;  // no channel data is loaded by this layer
+    auto take = [&](double rate) {
+        if (!found || (wantMax ? rate >= best : rate <= best)) best = rate;
+        found = true;
+    };
+    if (state & kStateDataOpen) {
+        for (int id : ids) {
+            const int index = FindChanData(id);
+            if (index < 0) continue;
+            const DataFileHeader* header = GetDataFileHeader(GetChanData(index)->fileIndex);
+            if (header != nullptr) take(header->samplingRate);
+        }
+        return best;
+    }
     if (!(state & kStateConditionOpen)) return 0.0;
     for (int id : ids) {
         const int index = FindChanInfo(id);
-        if (index < 0) continue;
-        const double rate = chanInfos_[index].samplingRate;
-        if (!found || (wantMax ? rate >= best : rate <= best)) best = rate;
-        found = true;
+        if (index >= 0) take(chanInfos_[index].samplingRate);
     }
     return best;
 }
 
 double CDataManager::ListRate(bool wantMax) {
     const int state = GetStateFlags();
-    if (state & kStateDataOpen) return 0.0;  // no channel data is loaded by this layer
-    if (!(state & kStateConditionOpen) || chanInfos_.empty()) return 0.0;
-    double best = chanInfos_.front().samplingRate;
-    for (const ChanInfo& info : chanInfos_) {
-        if (wantMax ? info.samplingRate >= best : info.samplingRate <= best) best = info.samplingRate;
+    bool found = false;
+    double best = 0.0;
+    auto take = [&](double rate) {
+        if (!found || (wantMax ? rate >= best : rate <= best)) best = rate;
+        found = true;
+    };
+    if (state & kStateDataOpen) {
+        const int count = GetChanDataCount();
+        for (int i = 0; i < count; ++i) {
+            const DataFileHeader* header = GetDataFileHeader(GetChanData(i)->fileIndex);
+            if (header != nullptr) take(header->samplingRate);
+        }
+        return best;
     }
+    if (!(state & kStateConditionOpen)) return 0.0;
+    for (const ChanInfo& info : chanInfos_) take(info.samplingRate);
     return best;
 }
 
@@ -557,10 +642,6 @@ void CDataManager::SetError(int code, const char* detail) {
 void CDataManager::ClearError() { SetError(0, ""); }
 int CDataManager::GetErrorCode() { return error_.code; }
 ErrorInfo* CDataManager::GetErrorInfo() { return &error_; }
-
-// No channel data is held at this layer yet, so every id is one without loaded data.
-double CDataManager::RawToValue(std::int16_t /*raw*/, int /*channelId*/) { return 0.0; }
-std::int16_t CDataManager::ValueToRaw(double /*value*/, int /*channelId*/) { return 0; }
 
 void CDataManager::SetRangeCheck(int on, std::int16_t upper, std::int16_t lower) {
     rangeCheckOn_ = on;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "data/files/data_file_header.h"
 #include "data/files/record_file.h"
 #include "data/manager/chan_data.h"
+#include "data/manager/value_conversion.h"
 #include "data/util/error_info.h"
 
 class CViewSetLink;
@@ -69,6 +71,8 @@ public:
     virtual char* GetTriggerNoText(char* buffer, int onlyWhenOpen);
     virtual double GetTriggerPosTime(int onlyWhenOpen);
     virtual double GetStopTriggerPosTime(int onlyWhenOpen);
+    // Local date and time of the open data (from its date and time texts); returns out.
+    std::time_t& GetDataDateTime(std::time_t& out);
 
     // Sampling rates, in the unit of the records' samplingRate fields.
     virtual double GetXYGroupMaxRate(const XYGroup* group);
@@ -213,15 +217,60 @@ public:
     virtual void ClearDataFileNames();
     virtual int IsListingDataFiles();
 
+    // Data files of the open trigger: reading their headers, writing them back whole, cutting
+    // them and rewriting headers in place. 0 / -1 with the error record set (7, 8 or 0x33).
+    virtual int ReadDataFileHeadersString(const std::string& name);
+    virtual int ReadDataFileHeaders(const char* name);
+    virtual int SaveDataFiles();
+    virtual int SaveDataFile(int index);
+    virtual int SplitDataFiles(const char* folder, const char* testCode, int triggerNumber, double triggerTime,
+                               double stopTime, int preTime, int postTime);
+    virtual int SplitDataFile(const char* folder, const char* testCode, int triggerNumber, int index,
+                              double triggerTime, double stopTime, int preTime, int postTime);
+    virtual int UpdateDataFileHeaders();
+    virtual int UpdateDataFileHeader(int index);
+
+    // Virtual channels computed from the open data: stored with a copy of their values (-1 when
+    // the copy cannot be had, nothing changed then), deleted with their places in the display
+    // groups (-1 and error 0x14 for a channel that is not virtual), written as data files; and
+    // the resampled-data records written as resampled-data files (-1 and error 0x29).
+    virtual int StoreVirtualChannelData(const ChanInfo* chanInfo, const void* samples, int count, int size,
+                                        int frameSize, int refChannelId, int sign, const ArithmeticInfo* arith,
+                                        const char* date, const char* time);
+    virtual int DeleteVirtualChannel(int channelId);
+    virtual void RemoveChannelFromGroups(int channelId);
+    virtual int SaveVirtualChannelData(int channelId);
+    virtual int SaveResampledDataFiles();
+    virtual int SaveResampledDataFile(int index);
+
+    // Channel data: loading the samples of the listed data files, the empty data of a new
+    // measurement, and the indices that tie the records to the other lists.
+    virtual int LoadData();
+    virtual int InitDataFromCondition();
+    virtual void RelinkChannels();
+
+    // Zero points and calibration changes of a channel in memory. The two conversions report
+    // failures in the error record (0x171, 0x166) with the channel's name.
+    virtual void BuildZeroPointTable();
+    virtual int FindZeroPoint(int channelId);
+    virtual int ConvertEngineeringUnit(EuConvRequest* request);
+    virtual int CalibrateDb(DbCalRequest* request);
+
     // Error state.
     virtual void SetError(int code, const char* detail);
     virtual void ClearError();
     virtual int GetErrorCode();
     virtual ErrorInfo* GetErrorInfo();
 
-    // Value conversion of a channel's raw words (0.0 / 0 when the channel has no loaded data).
+    // Conversion between a channel's raw words and its values. The "At" forms take an index
+    // into the channel-data list; the others a channel id (0.0 / 0 without channel data).
+    // Values beyond the 16-bit range come back as -32768 or 32767.
     virtual double RawToValue(std::int16_t raw, int channelId);
+    virtual double RawToValueAt(std::int16_t raw, int chanDataIndex);
     virtual std::int16_t ValueToRaw(double value, int channelId);
+    virtual std::int16_t ValueToRawAt(double value, int chanDataIndex);
+    // Moves the channel's samples in memory by whole sample periods; 0 / -1.
+    virtual int ShiftChannelData(TimeShiftRequest* request);
 
     // Load options.
     virtual void SetKeepBlockBuffers(int flag) { keepBlockBuffers_ = flag; }
@@ -229,10 +278,32 @@ public:
     virtual void SetMeasuredOnly(int flag) { measuredOnly_ = flag; }
     virtual void SetRangeCheck(int on, std::int16_t upper, std::int16_t lower);
     virtual void SetChannelPHFlag(int flag) { channelPHFlag_ = flag; }
+
+    // Opening a condition with empty data, opening data files by name and stepping through the
+    // data-file name list. 0 / -1 (the error record says why, except when stepping outside the list).
+    virtual int OpenCondition();
+    virtual int OpenDataFileString(const std::string& name);
+    virtual int OpenDataFile(const char* name);
+    virtual int OpenNextDataFile();
+    virtual int OpenPreviousDataFile();
+    virtual int ReopenDataFile();
+    virtual int OpenListedDataFile(int index);
+    virtual int OpenSingleDataFileString(const std::string& name);
+    virtual int OpenSingleDataFile(const char* name);
+    virtual int LoadTestCodeHeaders(const char* name);
+
     virtual int GetKeepBlockBuffers() { return keepBlockBuffers_; }
 
-    // Read-channel selection and time range used when opening data files.
+    // Opening with the read options set before: the read-channel selection (empty: every
+    // channel) and a time range that is only kept.
+    virtual int OpenDataFileWithReadOptionsString(const std::string& name);
+    virtual int OpenDataFileWithReadOptions(const char* name);
+    virtual int OpenSingleDataFileWithReadOptionsString(const std::string& name);
+    virtual int OpenSingleDataFileWithReadOptions(const char* name);
+    virtual void AddReadChannel(int channelId);
     virtual void ClearReadChannels() { readChannels_.clear(); }
+    virtual bool IsReadChannel(int channelId, bool emptyMeansAll);
+    virtual void SetReadTimeRange(std::int32_t first, std::int32_t second);
     virtual void ClearReadTimeRange();
 
     // Single-bit changes that may race with the measurement thread.
@@ -256,6 +327,11 @@ protected:
     void BackUpOlderFile(const std::string& path, const std::string& version);
     // Stores the save error of `path` (its extension chooses the code); -1.
     int SaveFailed(const std::string& path);
+    // The header that the texts of the open data describe: that of the first measured
+    // channel-data record, else of the first virtual one that has a header (and, with
+    // `needChannel`, its data-file channel). Null when there is none.
+    DataFileHeader* FindOpenDataHeader(bool needChannel, DataChannel** channel);
+    double TriggerPosTime(int onlyWhenOpen, bool stop);
     // Largest (wantMax) or smallest rate among the group's channel ids.
     double GroupRate(const std::vector<int>& ids, bool wantMax);
     double ListRate(bool wantMax);
@@ -292,6 +368,8 @@ protected:
     std::vector<std::string> dataFileNames_;
     int currentDataFileIndex_ = -1;
     std::atomic<int> listingFlag_{0};
+    // Zero points kept for reloading, in channel-data list order (BuildZeroPointTable).
+    std::vector<ZeroPointEntry> zeroPointTable_;
     std::vector<int> readChannels_;
     std::int32_t readTimeFrom_ = 0;
     std::int32_t readTimeTo_ = 0;
@@ -299,4 +377,7 @@ protected:
     std::unique_ptr<CConditionFile> conditionFile_ = std::make_unique<CConditionFile>();
     std::unique_ptr<CDataFile> dataFile_ = std::make_unique<CDataFile>();
     std::unique_ptr<CResampledDataFile> resampledFile_ = std::make_unique<CResampledDataFile>();
+
+    // The open operations' shared steps; singleFile lists only the name opened.
+    int OpenDataFileSteps(const char* name, bool clearReadOptions, bool singleFile);
 };

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "data/manager/app_services.h"
 #include "data/manager/lx_data_manager.h"
 #include "data/util/data_file_name.h"
 #include "data/util/path.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "recorder/trigger_detector.h"
 
 namespace {
 
@@ -20,6 +22,11 @@ constexpr int kErrorTriggerNumberOverflow = 0x10;
 constexpr int kModeTime = 3;
 
 }  // namespace
+
+CTriggerDetector* CLxDataManager::RecordDetector() {
+    CAppServices* services = GetAppServices();
+    return services ? services->GetTriggerDetector() : nullptr;
+}
 
 int CLxDataManager::IsAcqTimeOver() {
     const int acqTime = lxMeasCond_.acqTime;
@@ -132,20 +139,20 @@ int CLxDataManager::WriteRecordRows(int firstFrame, int frames, RecordHeaderUpda
 
         const std::int64_t first = static_cast<std::int64_t>(firstFrame) * header.frameSize;
         const std::int64_t samples = static_cast<std::int64_t>(frames) * header.frameSize;
-        if (samples > 0 && channels > 0) {
-            if (!header.pData) {
-                SetError(kErrorDataFileWrite, "");
-                return -1;
-            }
-            auto* out = reinterpret_cast<std::uint16_t*>(header.pData.get());
-            std::int64_t w = 0;
-            for (std::int64_t s = first; s < first + samples; ++s)
-                for (int c = 0; c < channels; ++c) out[w++] = recordSources_[c][s];
-            const std::int64_t bytes = w * static_cast<std::int64_t>(sizeof(std::uint16_t));
-            if (writer.AppendData(out, bytes) != bytes || writer.Flush() != 0) {
-                SetError(kErrorDataFileWrite, "");
-                return -1;
-            }
+        if (samples <= 0 || channels <= 0) continue;
+        if (!header.pData) {
+            SetError(kErrorDataFileWrite, "");
+            return -1;
+        }
+        auto* out = reinterpret_cast<std::uint16_t*>(header.pData.get());
+        std::int64_t w = 0;
+        for (std::int64_t s = first; s < first + samples; ++s)
+            for (int c = 0; c < channels; ++c) out[w++] = recordSources_[c][s];
+        // The rows reach the file before the header that counts them.
+        const std::int64_t bytes = w * static_cast<std::int64_t>(sizeof(std::uint16_t));
+        if (writer.AppendData(out, bytes) != bytes || writer.Flush() != 0) {
+            SetError(kErrorDataFileWrite, "");
+            return -1;
         }
         switch (update) {
         case RecordHeaderUpdate::kNone:
@@ -201,7 +208,12 @@ int CLxDataManager::WriteTriggerData(int frames, int limit, int postPart) {
 }
 
 int CLxDataManager::WritePreTriggerData(int frames) {
-    CTriggerDetector& detector = GetTriggerDetector();
+    CTriggerDetector* live = RecordDetector();
+    if (!live) {
+        SetError(kErrorDataFileWrite, "");
+        return -1;
+    }
+    CTriggerDetector& detector = *live;
     const int s = detector.onResult.position;
     const int e = detector.offResult.position;
     const int p = detector.preTrigSamples;
@@ -217,7 +229,12 @@ int CLxDataManager::WritePreTriggerData(int frames) {
 }
 
 int CLxDataManager::WritePostTriggerData(int frames, int* remaining) {
-    CTriggerDetector& detector = GetTriggerDetector();
+    CTriggerDetector* live = RecordDetector();
+    if (!live) {
+        SetError(kErrorDataFileWrite, "");
+        return -1;
+    }
+    CTriggerDetector& detector = *live;
     const int e = detector.offResult.position;
     const int q = detector.pstTrigSamples;
     int written = 0;
@@ -291,7 +308,7 @@ int CLxDataManager::WriteTimeTriggerData(int frames) {
 
     if (hasRest) {
         if (OpenTriggerDataFiles() != 0) {
-            SetTriggerState(7);
+            if (CAppServices* services = GetAppServices()) services->TriggerState().store(kTriggerEndOfRecord);
             return -1;
         }
         if (WriteRecordRows(k, frames - k, RecordHeaderUpdate::kNone, 0) != 0) return -1;

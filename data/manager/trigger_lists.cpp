@@ -1,6 +1,8 @@
-// Trigger bookkeeping of CDataFileManager: the comment file of a measurement, deleting the data
-// files of the last trigger or of the whole test code, the next free trigger number and the
-// trigger display file.
+// Trigger bookkeeping of CDataFileManager: the hooks around a trigger record, the channels'
+// trigger waveforms, the comment file of a measurement, deleting the data files of the last
+// trigger or of the whole test code, the next free trigger number and the trigger display file.
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,16 +12,24 @@
 #include "data/files/record_stream.h"
 #include "data/manager/app_services.h"
 #include "data/manager/data_file_manager.h"
+#include "data/manager/monitor_conversion.h"
+#include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
+#include "platform/mutex.h"
 #include "platform/system_info.h"
 
 namespace {
 
+constexpr int kErrorDataFileWrite = 8;
+constexpr int kErrorVirtualChannelAdd = 0x12;
 constexpr const char* kTrigDispName = "TrigDisp.txt";
+constexpr const char* kDataMutexName = "dtAccessMutext";
+// A reader gives up waiting for the measurement thread's block after this long.
+constexpr std::uint32_t kWaveReadWaitMs = 5000;
 
 // The data files (".MXD") in `folder` whose own test code is `code` and, when a trigger text is
 // given, whose trigger-number text is that one; sorted by name. The wildcard alone would also
@@ -65,6 +75,77 @@ bool ConfirmDeletion(const char* question) {
 }
 
 }  // namespace
+
+int CDataFileManager::OnTriggerDetected() {
+    if (appServices_ != nullptr && appServices_->GetChannelPHflag() != 0) ResetPeakHold(-1);
+    return 0;
+}
+
+int CDataFileManager::OnTriggerRecordStarted() {
+    if (appServices_ == nullptr || appServices_->GetRtXYnotTrigClear() != 0) return 0;
+    if (appServices_->GetRtXYbufFlag() != 0) ClearRtXYBuffers();
+    appServices_->PostMainWindowMessage(kTriggerRecordStartedMessage, 0, 0);
+    return 0;
+}
+
+void CDataFileManager::AppendTriggerWave(const SampleBlock* block, int channelId, int from, int to) {
+    if (block == nullptr || block->count <= 0 || block->samples == nullptr) return;
+    const int index = FindChanData(channelId);
+    if (index < 0) return;
+    ChanData& data = chanDatas_[static_cast<std::size_t>(index)];
+    TriggerWave& wave = data.wave;
+    if (data.keepWaves <= 0 || wave.count >= kTriggerWavePoints) return;
+    const DataChannel* channel = GetDataChannel(data.fileIndex, data.dChanIndex);
+    if (channel == nullptr || channel->signal != 0) return;
+    from = std::max(from, 0);
+    // An end past the block would read beyond its samples.
+    if (to < 0 || to > block->count) to = block->count;
+    if (wave.points.size() < static_cast<std::size_t>(kTriggerWavePoints)) wave.points.resize(kTriggerWavePoints);
+    wave.count = std::max(wave.count, 0);
+    const MonitorConversion conv(*channel, GetChanInfo(data.chanInfoIndex), data.subType);
+    for (int i = from; i < to && wave.count < kTriggerWavePoints; ++i) {
+        wave.points[static_cast<std::size_t>(wave.count++)] =
+            static_cast<float>(conv.Value(conv.Input(conv.Count(block->samples[i]))));
+    }
+}
+
+void CDataFileManager::ClearTriggerWaves() {
+    if (waveCaptureOff != 0) return;
+    for (ChanData& data : chanDatas_) {
+        data.wave.number = -1;
+        data.wave.count = 0;
+        data.wave.points.assign(kTriggerWavePoints, 0.0f);
+    }
+}
+
+void CDataFileManager::StoreTriggerWaves() {
+    if (waveCaptureOff != 0) return;
+    for (ChanData& data : chanDatas_) {
+        if (data.keepWaves <= 0) continue;
+        // The record just closed still holds triggerNumber.
+        data.wave.number = triggerNumber + 1;
+        data.storedWaves.push_back(data.wave);
+        if (static_cast<int>(data.storedWaves.size()) > data.keepWaves) {
+            data.storedWaves.erase(data.storedWaves.begin());
+        }
+    }
+}
+
+int CDataFileManager::CopyStoredTriggerWaves(int channelId, std::vector<TriggerWave>& out) {
+    // Without an open data mutex no measurement thread runs.
+    plat::MutexHandle mutex = plat::OpenNamedMutex(kDataMutexName);
+    if (mutex != nullptr && plat::WaitForMutex(mutex, kWaveReadWaitMs) != plat::WaitResult::kObtained) {
+        plat::CloseMutex(mutex);
+        return -1;
+    }
+    const int index = FindChanData(channelId);
+    if (index >= 0) out = chanDatas_[static_cast<std::size_t>(index)].storedWaves;
+    if (mutex != nullptr) {
+        plat::ReleaseMutex(mutex);
+        plat::CloseMutex(mutex);
+    }
+    return index >= 0 ? 0 : -1;
+}
 
 int CDataFileManager::UpdateCommentFile() {
     if (appServices_ == nullptr || appServices_->GetCommentWritten() != 0) return 0;
@@ -176,4 +257,24 @@ void CDataFileManager::ForgetTrigger(const char* name) {
         if (triggerNumber > 0) --triggerNumber;
     }
     shownTriggerNumber = -1;
+}
+
+int CDataFileManager::SaveImportedChannels(const std::vector<ImportedChannel>& channels, int triggerNo) {
+    char name[MAX_PATH];
+    BuildDataFileName(name, testCode_, triggerNo, 1, kChanKindVirtual, triggerNoDigits_);
+    dataFileName_ = name;
+    for (const ImportedChannel& imported : channels) {
+        const std::int32_t id = imported.chanInfo.chanIndex;
+        if (StoreVirtualChannelData(&imported.chanInfo, imported.samples, imported.count, 4, 1, -1, 0, nullptr,
+                                    nullptr, nullptr) == -1) {
+            char channelName[MAX_PATH];
+            SetError(kErrorVirtualChannelAdd, FormatChannelName(channelName, id));
+            return -1;
+        }
+        if (SaveVirtualChannelData(id) == -1) {
+            SetError(kErrorDataFileWrite, "");
+            return -1;
+        }
+    }
+    return 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/condition/view_section_io.h"
+#include "dsp/spectrum_analysis_record.h"
 
 class CViewSetLink : public CViewSectionIo {
 public:
@@ -12,4 +13,17 @@ public:
     virtual void DeleteAllViews() = 0;
     // Discards the views and builds the default ones from the data manager's condition.
     virtual void CreateDefaultViews() = 0;
+
+    // The views and their panes as far as the real-time spectra need them: view type 3 is a
+    // multi-pane view, pane analysis type 5 an FFT pane. A set that does not override these
+    // has no views.
+    virtual int GetViewCount() { return 0; }
+    virtual int GetViewType(int /*view*/) { return -1; }
+    virtual int CountPanes(int /*view*/) { return 0; }
+    virtual int GetPaneAnalysisType(int /*view*/, int /*pane*/) { return -1; }
+    // Copies an FFT pane's spectrum analysis and averaging records; false when the pane has none.
+    virtual bool GetPaneSpectrumSettings(int /*view*/, int /*pane*/, SpectrumAnalysisRecord* /*analysis*/,
+                                         SpectrumAveraging* /*averaging*/) {
+        return false;
+    }
 };

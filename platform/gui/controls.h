@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dc.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/wnd.h"
 
@@ -17,12 +18,49 @@ constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
 constexpr UINT BST_INDETERMINATE = 2;
 
+// Owner drawing: the control asks its DrawItem (by default its parent, with WM_DRAWITEM) to
+// paint each item with a DC on the item's rectangle.
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODT_LISTVIEW = 102;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;  // 0xFFFFFFFF for an empty selection field
+    UINT itemAction = ODA_DRAWENTIRE;
+    UINT itemState = 0;
+    HWND hwndItem = nullptr;
+    CDC* hDC = nullptr;
+    RECT rcItem{};
+    DWORD_PTR itemData = 0;
+};
+
+struct MEASUREITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+    DWORD_PTR itemData = 0;
+};
+
 // A control of any kind; Create builds one from a template item with a rectangle in pixels.
 class CControl : public CWnd {
 public:
     DlgItemKind GetKind() const { return kind_; }
     DWORD GetStyle() const { return style_; }
     BOOL CreateControl(DlgItemKind kind, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // A window of a registered class (kind Custom); FALSE when the class is unknown.
+    BOOL CreateCustom(std::string_view className, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     // Takes over the template-made control `id` of `parent` (same handle and widget).
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
@@ -87,6 +125,11 @@ public:
     void SetDroppedWidth(int width);
     // As a user's choice: selects and notifies CBN_SELCHANGE.
     void Choose(int index);
+    // Owner-drawn combos (CBS_OWNERDRAWFIXED): index -1 is the selection field, 0 the items.
+    int SetItemHeight(int index, UINT height);
+    int GetItemHeight(int index) const;
+    virtual void DrawItem(DRAWITEMSTRUCT* item);
+    virtual void MeasureItem(MEASUREITEMSTRUCT* item) {}
 };
 
 class CListBox : public CControl {
@@ -110,6 +153,11 @@ public:
     int GetSelCount() const;
     int GetTopIndex() const;
     int SetTopIndex(int index);
+    // Owner-drawn lists (LBS_OWNERDRAWFIXED).
+    int SetItemHeight(int index, UINT height);
+    int GetItemHeight(int index) const;
+    virtual void DrawItem(DRAWITEMSTRUCT* item);
+    virtual void MeasureItem(MEASUREITEMSTRUCT* item) {}
 };
 
 class CSpinButtonCtrl : public CControl {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi_object.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/wnd.h"
@@ -50,6 +51,8 @@ private:
 
     UINT templateId_;
     CWnd* parentWnd_;
+    // The template's font, which the dialog answers WM_GETFONT with.
+    CFont dialogFont_;
     std::vector<std::unique_ptr<CControl>> controls_;
     bool modal_ = false;
     bool ended_ = false;

@@ -24,6 +24,8 @@ enum class DlgItemKind {
     Slider,
     Progress,
     ScrollBar,
+    // A window of a class registered with RegisterClass, named by the item's className.
+    Custom,
 };
 
 // Control styles the layer honours.
@@ -45,12 +47,21 @@ constexpr DWORD CBS_DROPDOWN = 0x0002;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 constexpr DWORD CBS_SORT = 0x0100;
+constexpr DWORD CBS_HASSTRINGS = 0x0200;
 constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD LBS_HASSTRINGS = 0x0040;
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD LVS_REPORT = 0x0001;
 constexpr DWORD LVS_SINGLESEL = 0x0004;
+constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+constexpr DWORD TVS_HASBUTTONS = 0x0001;
+constexpr DWORD TVS_HASLINES = 0x0002;
+constexpr DWORD TVS_LINESATROOT = 0x0004;
+constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
 constexpr DWORD TBS_VERT = 0x0002;
 constexpr DWORD SBS_VERT = 0x0001;
 constexpr DWORD UDS_SETBUDDYINT = 0x0002;
@@ -64,6 +75,7 @@ struct DlgItemTemplate {
     std::string text;  // CP932
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     DWORD style = 0;
+    std::string className;  // Custom items
 };
 
 struct DlgTemplate {

@@ -35,6 +35,7 @@ private:
 
 class CWnd;
 namespace plat {
-// A copy of a window's backing image (the picture its drawing left), for tests and the clipboard.
+// A copy of a window's backing image (the picture its drawing left), for tests and the
+// clipboard; for a control without one, what the control shows.
 bool CopyWindowPicture(CWnd& wnd, CImageDC& into);
 }  // namespace plat

@@ -54,7 +54,19 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
+constexpr UINT WM_SIZING = 0x0214;
+constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_USER = 0x0400;
+
+// WM_SYSCOMMAND ids (the low four bits are the system's own).
+constexpr UINT SC_SIZE = 0xF000;
+constexpr UINT SC_MOVE = 0xF010;
+constexpr UINT SC_MINIMIZE = 0xF020;
+constexpr UINT SC_MAXIMIZE = 0xF030;
+constexpr UINT SC_CLOSE = 0xF060;
+constexpr UINT SC_RESTORE = 0xF120;
 
 // Modifier and button flags in the wParam of mouse messages.
 constexpr UINT MK_LBUTTON = 0x0001;
@@ -83,8 +95,16 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F2 = 0x71;
+constexpr UINT VK_F3 = 0x72;
+constexpr UINT VK_F4 = 0x73;
+constexpr UINT VK_F5 = 0x74;
+constexpr UINT VK_F6 = 0x75;
+constexpr UINT VK_F7 = 0x76;
+constexpr UINT VK_F8 = 0x77;
 constexpr UINT VK_F9 = 0x78;
 constexpr UINT VK_F10 = 0x79;
+constexpr UINT VK_F11 = 0x7A;
 constexpr UINT VK_F12 = 0x7B;
 
 // Control notifications carried in WM_COMMAND's high word.
@@ -123,6 +143,16 @@ constexpr UINT SB_THUMBPOSITION = 4;
 constexpr UINT SB_THUMBTRACK = 5;
 constexpr UINT SB_ENDSCROLL = 8;
 
+// WM_SIZING edges (lParam points to the proposed window RECT in screen coordinates).
+constexpr UINT WMSZ_LEFT = 1;
+constexpr UINT WMSZ_RIGHT = 2;
+constexpr UINT WMSZ_TOP = 3;
+constexpr UINT WMSZ_TOPLEFT = 4;
+constexpr UINT WMSZ_TOPRIGHT = 5;
+constexpr UINT WMSZ_BOTTOM = 6;
+constexpr UINT WMSZ_BOTTOMLEFT = 7;
+constexpr UINT WMSZ_BOTTOMRIGHT = 8;
+
 // WM_SIZE kinds.
 constexpr UINT SIZE_RESTORED = 0;
 constexpr UINT SIZE_MINIMIZED = 1;
@@ -142,6 +172,16 @@ constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>(l & 0xFF
 constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
 constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<std::int16_t>(HIWORD(w)); }
 constexpr int WHEEL_DELTA = 120;
+
+// A message as the message loop holds it.
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt{};
+};
 
 // The header of every WM_NOTIFY message.
 struct NMHDR {

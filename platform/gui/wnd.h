@@ -7,20 +7,50 @@
 // thread may call.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/gui/cmd_target.h"
 #include "platform/gui/messages.h"
 #include "platform/win_types.h"
 
 class CDC;
+class CFont;
 
 namespace plat::gui_detail {
 struct WndImpl;
 }
 
 using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
+// The procedure of a registered window class: it gets every message of its windows that no
+// handler of the window's object took, and leaves the rest to DefWindowProc(hwnd, ...).
+using WNDPROC = LRESULT (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+using LONG_PTR = std::intptr_t;
+
+// Class styles (kept; repainting on size changes is what every window here does).
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_DBLCLKS = 0x0008;
+
+struct WNDCLASS {
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    std::string lpszClassName;  // CP932
+};
+
+// The user-data word of a window.
+constexpr int GWLP_USERDATA = -21;
+
+struct PAINTSTRUCT {
+    CDC* hdc = nullptr;
+    BOOL fErase = FALSE;
+    RECT rcPaint{};
+};
 
 // Window styles the layer honours.
 constexpr DWORD WS_CHILD = 0x40000000;
@@ -42,10 +72,10 @@ constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOWNA = 8;
 
-class CWnd {
+class CWnd : public CCmdTarget {
 public:
     CWnd();
-    virtual ~CWnd();
+    ~CWnd() override;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
@@ -58,14 +88,22 @@ public:
     // A drawing window with a backing image; `rect` is in the parent's client coordinates
     // (screen coordinates for a top-level window). Sends WM_CREATE; -1 from it fails.
     virtual BOOL Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
-    BOOL DestroyWindow();
+    // A drawing window of a registered class; FALSE when the class is unknown.
+    BOOL CreateEx(std::string_view className, std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
+    // A frame records its state in an override before calling this.
+    virtual BOOL DestroyWindow();
 
     // Direct call of WindowProc.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Queued; handled by the user-interface thread's message loop. FALSE without a window.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // Handlers registered with AddMessage run first, then DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Sees every input and posted message meant for this window or one of its children before
+    // it is handled; TRUE swallows it. The layer asks the target window first, then its
+    // parents up to the top-level window.
+    virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
     // The default handling: dispatches to the On... handlers below.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -73,9 +111,13 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTimer(UINT_PTR id) {}
     // WM_COMMAND: LOWORD(wParam) the id, HIWORD the notification, lParam the control's HWND.
+    // By default a registered control notification runs, else a menu, accelerator or button
+    // command goes through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    // WM_NOTIFY: lParam points to an NMHDR.
+    // WM_NOTIFY: lParam points to an NMHDR. By default the registered notification runs.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // WM_SYSCOMMAND; SC_CLOSE (the close box) becomes WM_CLOSE.
+    virtual void OnSysCommand(UINT id, LPARAM lParam);
     virtual void OnSize(UINT type, int cx, int cy) {}
     // Draws the whole client area into the backing image: erases it with the window colour
     // and calls OnDraw.
@@ -106,6 +148,10 @@ public:
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
+    // The font the window's text is shown in (WM_SETFONT / WM_GETFONT); the font object must
+    // outlive its use by the window.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const { return font_; }
     void SetWindowText(std::string_view text);
     std::string GetWindowText() const;
     CWnd* GetParent() const { return parent_; }
@@ -132,6 +178,38 @@ public:
     plat::gui_detail::WndImpl* impl() const { return impl_.get(); }
 
 protected:
+    // Message-map entries. A user message or any other message number:
+    template <class T>
+    void AddMessage(UINT message, LRESULT (T::*handler)(WPARAM, LPARAM)) {
+        T* self = static_cast<T*>(this);
+        messages_.push_back({message, message, [self, handler](UINT, WPARAM w, LPARAM l) { return (self->*handler)(w, l); }});
+    }
+    void AddMessageFunction(UINT first, UINT last, std::function<LRESULT(UINT, WPARAM, LPARAM)> handler) {
+        messages_.push_back({first, last, std::move(handler)});
+    }
+    // A WM_COMMAND notification of control `id` (BN_CLICKED, CBN_SELCHANGE, EN_CHANGE, ...).
+    template <class T>
+    void AddControlNotify(UINT id, UINT code, void (T::*handler)()) {
+        T* self = static_cast<T*>(this);
+        controlNotifies_.push_back({id, id, static_cast<int>(code), [self, handler](UINT, NMHDR*, LRESULT*) { (self->*handler)(); }});
+    }
+    template <class T>
+    void AddControlNotifyRange(UINT first, UINT last, UINT code, void (T::*handler)(UINT)) {
+        T* self = static_cast<T*>(this);
+        controlNotifies_.push_back({first, last, static_cast<int>(code), [self, handler](UINT id, NMHDR*, LRESULT*) { (self->*handler)(id); }});
+    }
+    // A WM_NOTIFY notification (NM_CLICK, LVN_ITEMCHANGED, UDN_DELTAPOS, ...).
+    template <class T>
+    void AddNotify(UINT id, int code, void (T::*handler)(NMHDR*, LRESULT*)) {
+        T* self = static_cast<T*>(this);
+        notifies_.push_back({id, id, code, [self, handler](UINT, NMHDR* h, LRESULT* r) { (self->*handler)(h, r); }});
+    }
+    template <class T>
+    void AddNotifyRange(UINT first, UINT last, int code, void (T::*handler)(UINT, NMHDR*, LRESULT*)) {
+        T* self = static_cast<T*>(this);
+        notifies_.push_back({first, last, code, [self, handler](UINT id, NMHDR* h, LRESULT* r) { (self->*handler)(id, h, r); }});
+    }
+
     // For controls and dialogs: takes over a window made by the backend.
     void Attach(std::unique_ptr<plat::gui_detail::WndImpl> impl, CWnd* parent, UINT id);
     // Hands the live window to another object under the same handle (DDX_Control).
@@ -140,10 +218,38 @@ protected:
 
 private:
     friend struct plat::gui_detail::WndImpl;
+    struct MessageEntry {
+        UINT first, last;
+        std::function<LRESULT(UINT, WPARAM, LPARAM)> handler;
+    };
+    struct NotifyEntry {
+        UINT first, last;
+        int code;
+        std::function<void(UINT, NMHDR*, LRESULT*)> handler;
+    };
+    std::vector<MessageEntry> messages_;
+    std::vector<NotifyEntry> controlNotifies_;
+    std::vector<NotifyEntry> notifies_;
     std::unique_ptr<plat::gui_detail::WndImpl> impl_;
+    CFont* font_ = nullptr;
     CWnd* parent_ = nullptr;
     int id_ = 0;
 };
+
+// Window classes, as the program registers its own controls.
+BOOL RegisterClass(const WNDCLASS& windowClass);
+BOOL GetClassInfo(std::string_view className, WNDCLASS* windowClass);
+// The default handling of a message of a window (what its object's DefWindowProc does).
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+// A DC on the window's picture for its WM_PAINT; EndPaint gives it back.
+CDC* BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+HWND SetFocus(HWND hwnd);
+HWND GetParent(HWND hwnd);
+int GetDlgCtrlID(HWND hwnd);
 
 BOOL ReleaseCapture();
 // Queues a message for a window; callable from any thread. FALSE when the window is gone.
@@ -154,9 +260,43 @@ BOOL IsWindow(HWND hwnd);
 BOOL SetCursorPos(int x, int y);
 BOOL GetCursorPos(POINT* point);
 void MessageBeep(UINT type);
+// The system colours the program asks for.
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+COLORREF GetSysColor(int index);
+// Below 0 while the key (VK_SHIFT, VK_CONTROL, VK_MENU) or mouse button is down.
+short GetKeyState(int virtualKey);
 DWORD GetTickCount();
 
 namespace plat {
+// The desktop area that windows may cover (without panels and docks), screen coordinates.
+RECT GetDesktopWorkArea();
+// For tests: makes GetKeyState report `virtualKey` down while it lives.
+class ScopedKeyState {
+public:
+    explicit ScopedKeyState(int virtualKey);
+    ~ScopedKeyState();
+    ScopedKeyState(const ScopedKeyState&) = delete;
+    ScopedKeyState& operator=(const ScopedKeyState&) = delete;
+
+private:
+    int key_;
+};
+// A size change of a top-level window as the user's drag of its bottom-right corner: the
+// window first gets WM_SIZING with the proposed rectangle and may change it. The window
+// system's own drags of a frame's edges go the same way.
+void ResizeAsUser(CWnd& wnd, int width, int height);
+// Delivers an input or posted message as the message loop does: PreTranslateMessage of the
+// window and its parents first, then the window's handler. Returns FALSE when a
+// PreTranslateMessage swallowed it.
+BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Handles what is waiting in the message queue, then returns.
 void PumpMessages();
 // Runs the message loop for `ms` milliseconds, or until `done` returns true.

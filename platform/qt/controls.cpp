@@ -278,9 +278,15 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
             widget = t;
             break;
         }
+        case DlgItemKind::Custom:
+            // Made by CreateCustom; a bare placeholder when asked for here.
+            widget = new QWidget(parentWidget);
+            break;
         case DlgItemKind::ListView:
+            widget = MakeListView(parentWidget, style);
+            break;
         case DlgItemKind::TreeView:
-            widget = new QListWidget(parentWidget);
+            widget = MakeTreeView(parentWidget, style);
             break;
     }
     impl->widget = widget;
@@ -288,6 +294,11 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
     widget->setEnabled(!(style & WS_DISABLED));
     Attach(std::move(impl), parent, id);
     const HWND self = m_hWnd;
+    if ((kind == DlgItemKind::ComboBox && (style & CBS_OWNERDRAWFIXED)) || (kind == DlgItemKind::ListBox && (style & LBS_OWNERDRAWFIXED))) {
+        InstallOwnerDraw(widget, self);
+    }
+    if (kind == DlgItemKind::ListView) ConnectListView(widget, self);
+    if (kind == DlgItemKind::TreeView) ConnectTreeView(widget, self);
 
     // User actions become the parent's notifications; programmatic changes stay silent.
     if (auto* b = qobject_cast<QAbstractButton*>(widget); b && !qobject_cast<QToolButton*>(widget)) {
@@ -354,6 +365,13 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
         }
     }
     if (style & WS_VISIBLE) widget->show();
+    return TRUE;
+}
+
+BOOL CControl::CreateCustom(std::string_view className, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    if (!CreateEx(className, text, style, rect, parent, id)) return FALSE;
+    kind_ = DlgItemKind::Custom;
+    style_ = style;
     return TRUE;
 }
 

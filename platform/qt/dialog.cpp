@@ -146,6 +146,8 @@ BOOL CDialog::Build(CWnd* parent) {
     widget->setFixedSize(units.X(tmpl->cx), units.Y(tmpl->cy));
     Attach(std::move(impl), parent, templateId_);
     widget->SetHandle(m_hWnd);
+    dialogFont_.CreatePointFont(tmpl->fontPoints * 10, tmpl->fontFace);
+    SetFont(&dialogFont_, FALSE);
 
     ended_ = false;
     result_ = 0;
@@ -157,6 +159,17 @@ BOOL CDialog::Build(CWnd* parent) {
         if (item.kind == DlgItemKind::ComboBox) {
             // The template's height is the dropped list's; the box itself is one line.
             rect.bottom = rect.top + std::min<int>(rect.bottom - rect.top, QFontMetrics(font).height() + 8);
+        }
+        if (item.kind == DlgItemKind::Custom) {
+            // A control of an unregistered class makes the whole dialog fail, as the system's would.
+            if (!control->CreateCustom(item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, rect, this, static_cast<UINT>(item.id))) {
+                controls_.clear();
+                DestroyWindow();
+                return FALSE;
+            }
+            previous = control.get();
+            controls_.push_back(std::move(control));
+            continue;
         }
         control->CreateControl(item.kind, item.text, item.style | WS_CHILD | WS_VISIBLE, rect, this,
                                static_cast<UINT>(item.id));

@@ -1,5 +1,6 @@
 #include "platform/qt/font_map.h"
 
+#include "platform/dc.h"
 #include "platform/text.h"
 
 namespace plat::gui_detail {
@@ -105,6 +106,40 @@ void FillTextMetrics(const DeviceFont& font, const LOGFONT& lf, TEXTMETRIC* tm) 
     // As GDI reports it: the low bit set means variable pitch.
     tm->tmPitchAndFamily = font.fixed ? 0 : 1;
     tm->tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? SHIFTJIS_CHARSET : lf.lfCharSet;
+}
+
+void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view text, unsigned align, bool opaque,
+               const QColor& background, const QColor& color) {
+    if (text.empty()) return;
+    const SIZE extent = TextExtent(font, text);
+    int ox = 0, oy = 0;
+    if ((align & TA_HORZ_MASK) == TA_CENTER) {
+        ox = -extent.cx / 2;
+    } else if ((align & TA_HORZ_MASK) == TA_RIGHT) {
+        ox = -extent.cx;
+    }
+    if ((align & TA_VERT_MASK) == TA_BASELINE) {
+        oy = -font.ascent;
+    } else if ((align & TA_VERT_MASK) == TA_BOTTOM) {
+        oy = -extent.cy;
+    }
+    p.save();
+    p.translate(at);
+    if (font.escapementDegrees != 0) p.rotate(-font.escapementDegrees);
+    if (opaque) p.fillRect(QRect(ox, oy, extent.cx, extent.cy), background);
+    p.setPen(color);
+    p.setFont(font.font);
+    if (font.fixed) {
+        // One cell per byte: every character starts where its bytes' cells start.
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t n = plat::CharLength(text, i);
+            p.drawText(QPoint(ox + static_cast<int>(i) * font.cellWidth, oy + font.ascent), ToQStringCp932(text.substr(i, n)));
+            i += n;
+        }
+    } else {
+        p.drawText(QPoint(ox, oy + font.ascent), ToQStringCp932(text));
+    }
+    p.restore();
 }
 
 QString ToQStringCp932(std::string_view text) { return QString::fromStdString(plat::ToUtf8(text)); }

@@ -3,7 +3,9 @@
 // proportional "ＭＳ Ｐゴシック" (and the dialog face "MS UI Gothic") to IPAPGothic.
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QPainter>
 #include <QString>
 #include <string_view>
 
@@ -42,5 +44,10 @@ struct DeviceFont {
 DeviceFont ResolveFont(const LOGFONT& font, int deviceHeight);
 SIZE TextExtent(const DeviceFont& font, std::string_view textCp932);
 void FillTextMetrics(const DeviceFont& font, const LOGFONT& logFont, TEXTMETRIC* metrics);
+
+// Draws a text at its reference point as GDI does: `align` (TA_*) says which point it is,
+// an opaque background fills the text's cell box first, the escapement turns it.
+void PaintText(QPainter& painter, const DeviceFont& font, QPoint at, std::string_view textCp932, unsigned align,
+               bool opaque, const QColor& background, const QColor& color);
 
 }  // namespace plat::gui_detail

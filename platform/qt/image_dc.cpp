@@ -63,13 +63,22 @@ long CImageDC::CountDifferentPixels(const CImageDC& other, int tolerance) const 
     return count;
 }
 
+#include <QPixmap>
+
 #include "platform/qt/wnd_impl.h"
 
 namespace plat {
 bool CopyWindowPicture(CWnd& wnd, CImageDC& into) {
     auto* impl = wnd.impl();
-    if (!impl || !impl->hasBacking) return false;
-    into.impl()->image = impl->backing.copy();
+    if (!impl) return false;
+    if (impl->hasBacking) {
+        into.impl()->image = impl->backing.copy();
+    } else if (impl->widget) {
+        // A control: what it shows on the screen.
+        into.impl()->image = impl->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    } else {
+        return false;
+    }
     into.impl()->dc = std::make_unique<gui_detail::CRasterDC>(&into.impl()->image);
     return true;
 }

@@ -272,40 +272,12 @@ DeviceFont CRasterDC::CurrentFont() const { return ResolveFont(GetCurrentFont(),
 
 void CRasterDC::DevTextOut(int x, int y, std::string_view text) {
     if (text.empty()) return;
-    const DeviceFont font = CurrentFont();
-    const SIZE extent = TextExtent(font, text);
-    const UINT align = GetTextAlign();
-    int ox = 0, oy = 0;
-    if ((align & TA_HORZ_MASK) == TA_CENTER) {
-        ox = -extent.cx / 2;
-    } else if ((align & TA_HORZ_MASK) == TA_RIGHT) {
-        ox = -extent.cx;
-    }
-    if ((align & TA_VERT_MASK) == TA_BASELINE) {
-        oy = -font.ascent;
-    } else if ((align & TA_VERT_MASK) == TA_BOTTOM) {
-        oy = -extent.cy;
-    }
     const RECT clip = GetDeviceClip();
     QPainter p(image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
-    p.translate(x, y);
-    if (font.escapementDegrees != 0) p.rotate(-font.escapementDegrees);
-    if (GetBkMode() == OPAQUE) p.fillRect(QRect(ox, oy, extent.cx, extent.cy), ToQColor(GetBkColor()));
-    p.setPen(ToQColor(GetTextColor()));
-    p.setFont(font.font);
-    if (font.fixed) {
-        // One cell per byte: every character starts where its bytes' cells start.
-        for (std::size_t i = 0; i < text.size();) {
-            const std::size_t n = plat::CharLength(text, i);
-            p.drawText(QPoint(ox + static_cast<int>(i) * font.cellWidth, oy + font.ascent), ToQStringCp932(text.substr(i, n)));
-            i += n;
-        }
-    } else {
-        p.drawText(QPoint(ox, oy + font.ascent), ToQStringCp932(text));
-    }
+    PaintText(p, CurrentFont(), QPoint(x, y), text, GetTextAlign(), GetBkMode() == OPAQUE, ToQColor(GetBkColor()), ToQColor(GetTextColor()));
 }
 
 SIZE CRasterDC::DevGetTextExtent(std::string_view text) const { return TextExtent(CurrentFont(), text); }

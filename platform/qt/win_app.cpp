@@ -1,9 +1,18 @@
 #include "platform/gui/win_app.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <algorithm>
 #include <QCursor>
 
+#include "platform/gui/doc_view.h"
+#include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
+#include "platform/file.h"
+#include "platform/profile.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
 
 namespace plat::gui_detail {
 void EnsureDispatcher();
@@ -42,10 +51,95 @@ int RunWinApp(CWinApp& app, int argc, char** argv) {
 
 }  // namespace plat
 
-CWinApp::CWinApp() { g_app = this; }
+CWinApp::CWinApp() {
+    g_app = this;
+    AddCommand(ID_FILE_NEW, &CWinApp::OnFileNew);
+    AddCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
+    AddCommand(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup);
+    AddCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile);
+    AddUpdateFunction(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](CCmdUI* ui) { ui->Enable(ui->m_nID - ID_FILE_MRU_FILE1 < recentFiles_.size()); });
+}
+
+std::string CWinApp::GetProfileFile() const {
+    plat::EnsureGuiApplication();
+    std::string name = m_pszProfileName;
+    if (name.empty()) {
+        // The program file's name without its extension.
+        name = plat::GetProgramPath();
+        const std::size_t slash = name.find_last_of("/\\");
+        if (slash != std::string::npos) name = name.substr(slash + 1);
+        if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+        if (name.empty()) name = "marovex";
+    }
+    const std::string base = plat::ToCp932(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
+    const std::string folder = base + "/" + (m_pszRegistryKey.empty() ? std::string("marovex") : m_pszRegistryKey);
+    QDir().mkpath(QString::fromStdString(plat::ToUtf8(folder)));
+    return folder + "/" + name + ".ini";
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {
+    m_nMaxRecentFiles = std::min<UINT>(maxRecentFiles, ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1);
+    recentFiles_.clear();
+    const std::string file = GetProfileFile();
+    for (UINT i = 1; i <= m_nMaxRecentFiles; ++i) {
+        const std::string path = plat::GetProfileString(file, "Recent File List", "File" + std::to_string(i), "");
+        if (!path.empty()) recentFiles_.push_back(path);
+    }
+}
+
+void CWinApp::AddToRecentFileList(std::string_view path) {
+    if (m_nMaxRecentFiles == 0 || path.empty()) return;
+    recentFiles_.erase(std::remove(recentFiles_.begin(), recentFiles_.end(), std::string(path)), recentFiles_.end());
+    recentFiles_.insert(recentFiles_.begin(), std::string(path));
+    if (recentFiles_.size() > m_nMaxRecentFiles) recentFiles_.resize(m_nMaxRecentFiles);
+    WriteRecentFiles();
+}
+
+void CWinApp::WriteRecentFiles() const {
+    const std::string file = GetProfileFile();
+    for (UINT i = 0; i < m_nMaxRecentFiles; ++i) {
+        plat::WriteProfileString(file, "Recent File List", "File" + std::to_string(i + 1), i < recentFiles_.size() ? recentFiles_[i] : std::string());
+    }
+}
+
+void CWinApp::OnOpenRecentFile(UINT id) {
+    const std::size_t n = id - ID_FILE_MRU_FILE1;
+    if (n >= recentFiles_.size()) return;
+    const std::string path = recentFiles_[n];
+    if (!OpenDocumentFile(path.c_str())) {
+        recentFiles_.erase(recentFiles_.begin() + static_cast<std::ptrdiff_t>(n));
+        WriteRecentFiles();
+    }
+}
 
 CWinApp::~CWinApp() {
+    // The frame goes before the application it reports to.
+    templates_.clear();
     if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
+    if (docTemplate) templates_.push_back(std::move(docTemplate));
+}
+
+void CWinApp::OnFileNew() { OpenDocumentFile(nullptr); }
+
+CDocument* CWinApp::OpenDocumentFile(const char* path) {
+    CDocTemplate* t = GetDocTemplate();
+    if (!t) return nullptr;
+    CDocument* document = t->OpenDocumentFile(path);
+    if (document && !m_pMainWnd) m_pMainWnd = t->GetFrame();
+    if (document && path) AddToRecentFileList(path);
+    return document;
+}
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::OnFilePrintSetup() {
+    CPrintDialog dialog(TRUE);
+    dialog.DoModal();
 }
 
 int CWinApp::Run() {

@@ -14,10 +14,13 @@
 #include <QWheelEvent>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/gui/win_app.h"
+#include "platform/gdi_object.h"
+#include "platform/qt/font_map.h"
 #include "platform/qt/raster_dc.h"
 #include "platform/qt/wnd_impl.h"
 #include "platform/text.h"
@@ -53,7 +56,7 @@ public:
     void customEvent(QEvent* event) override {
         if (event->type() == kPostedMessage) {
             auto* m = static_cast<PostedMessage*>(event);
-            if (CWnd* wnd = CWnd::FromHandle(m->hwnd)) wnd->SendMessage(m->message, m->wParam, m->lParam);
+            plat::DispatchQueuedMessage(m->hwnd, m->message, m->wParam, m->lParam);
         } else if (event->type() == kPaintRequest) {
             auto* p = static_cast<PaintRequest*>(event);
             if (CWnd* wnd = CWnd::FromHandle(p->hwnd); wnd && wnd->impl()) wnd->impl()->RunPaint();
@@ -81,6 +84,10 @@ protected:
         } else {
             p.fillRect(event->rect(), Qt::white);
         }
+        if (impl_ && impl_->border) {
+            p.setPen(QColor(100, 100, 100));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
     }
     void resizeEvent(QResizeEvent*) override {
         if (!impl_) return;
@@ -94,8 +101,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override {
         if (!impl_) return;
         const QPoint g = e->globalPosition().toPoint();
-        impl_->owner->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(e->buttons(), e->modifiers()), e->angleDelta().y()),
-                                  MAKELPARAM(g.x(), g.y()));
+        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, WM_MOUSEWHEEL,
+                                    MAKEWPARAM(MouseKeyFlags(e->buttons(), e->modifiers()), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
     }
     void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
@@ -107,16 +114,17 @@ protected:
     void focusInEvent(QFocusEvent*) override { if (impl_) impl_->owner->SendMessage(WM_SETFOCUS); }
     void focusOutEvent(QFocusEvent*) override { if (impl_) impl_->owner->SendMessage(WM_KILLFOCUS); }
     void closeEvent(QCloseEvent* e) override {
-        // The window's own handler decides; its default destroys the window.
+        // The window's own handler decides; the close box is a system command whose default
+        // closes, and closing by default destroys the window.
         e->ignore();
-        if (impl_) impl_->owner->SendMessage(WM_CLOSE);
+        if (impl_) impl_->owner->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
 private:
     void Mouse(QMouseEvent* e, UINT message) {
         if (!impl_) return;
         const QPoint p = e->position().toPoint();
-        impl_->owner->SendMessage(message, MouseKeyFlags(e->buttons(), e->modifiers()), MAKELPARAM(p.x(), p.y()));
+        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, message, MouseKeyFlags(e->buttons(), e->modifiers()), MAKELPARAM(p.x(), p.y()));
     }
     void Key(QKeyEvent* e, bool down) {
         if (!impl_) return;
@@ -126,7 +134,7 @@ private:
         LPARAM l = 1;
         if (e->isAutoRepeat()) l |= LPARAM(1) << 30;
         if (!down) l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
-        impl_->owner->SendMessage(down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP), vk, l);
+        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP), vk, l);
     }
     WndImpl* impl_;
 };
@@ -196,7 +204,7 @@ CWnd* WindowOfWidget(const QWidget* widget) {
     return nullptr;
 }
 
-QWidget* ParentWidget(CWnd* parent) { return parent && parent->impl() ? parent->impl()->widget.data() : nullptr; }
+QWidget* ParentWidget(CWnd* parent) { return parent && parent->impl() ? parent->impl()->ChildHost() : nullptr; }
 
 QString ToQString(std::string_view cp932) { return QString::fromStdString(plat::ToUtf8(cp932)); }
 std::string FromQString(const QString& text) { return plat::ToCp932(text.toStdString()); }
@@ -258,11 +266,32 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     return it == g_windows.end() ? nullptr : it->second;
 }
 
+namespace {
+std::map<std::string, WNDCLASS>& Classes() {
+    static std::map<std::string, WNDCLASS> classes;
+    return classes;
+}
+WNDPROC g_nextClassProc = nullptr;
+}  // namespace
+
+BOOL CWnd::CreateEx(std::string_view className, std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    auto it = Classes().find(std::string(className));
+    if (it == Classes().end()) return FALSE;
+    // The procedure must see WM_CREATE already.
+    g_nextClassProc = it->second.lpfnWndProc;
+    const BOOL ok = Create(title, style, rect, parent, id);
+    g_nextClassProc = nullptr;
+    return ok;
+}
+
 BOOL CWnd::Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     if (m_hWnd) return FALSE;
     plat::EnsureGuiApplication();
     auto impl = std::make_unique<WndImpl>(this);
     impl->hasBacking = true;
+    impl->classProc = g_nextClassProc;
+    g_nextClassProc = nullptr;
+    impl->border = (style & WS_BORDER) != 0;
     auto* widget = new HostWidget(impl.get(), ParentWidget(parent));
     impl->widget = widget;
     widget->setWindowTitle(ToQString(title));
@@ -331,7 +360,14 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return W
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefWindowProc(message, wParam, lParam); }
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The latest registration wins, as for commands.
+    for (auto it = messages_.rbegin(); it != messages_.rend(); ++it) {
+        if (message >= it->first && message <= it->last) return it->handler(message, wParam, lParam);
+    }
+    if (impl_ && impl_->classProc) return impl_->classProc(m_hWnd, message, wParam, lParam);
+    return DefWindowProc(message, wParam, lParam);
+}
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -347,14 +383,47 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_CLOSE: DestroyWindow(); return 0;
+        // A child leaves the wheel and the context menu to its parent, as the system does.
+        case WM_MOUSEWHEEL:
+        case WM_CONTEXTMENU: return parent_ && parent_->m_hWnd ? parent_->SendMessage(message, wParam, lParam) : 0;
+        case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
+        case WM_SETFONT: SetFont(reinterpret_cast<CFont*>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam))); return 0;
+        case WM_GETFONT: return reinterpret_cast<LRESULT>(GetFont());
         case WM_SETTEXT: SetWindowText(reinterpret_cast<const char*>(lParam)); return TRUE;
         default: return 0;
     }
 }
 
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    for (auto it = controlNotifies_.rbegin(); it != controlNotifies_.rend(); ++it) {
+        if (id >= it->first && id <= it->last && it->code == code) {
+            it->handler(id, nullptr, nullptr);
+            return TRUE;
+        }
+    }
+    // A menu item (0), an accelerator (1) or a button click (BN_CLICKED is 0) is a command.
+    if (code == 0 || (code == 1 && lParam == 0)) return OnCmdMsg(id, CN_COMMAND, nullptr);
+    return FALSE;
+}
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header) return FALSE;
+    const UINT id = static_cast<UINT>(header->idFrom);
+    for (auto it = notifies_.rbegin(); it != notifies_.rend(); ++it) {
+        if (id >= it->first && id <= it->last && it->code == header->code) {
+            it->handler(id, header, result);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CWnd::OnSysCommand(UINT id, LPARAM) {
+    if ((id & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
+}
 
 void CWnd::OnPaint() {
     if (!impl_ || !impl_->hasBacking) return;
@@ -377,8 +446,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     QObject::connect(slot.get(), &QTimer::timeout, [hwnd, id, proc] {
         if (proc) {
             proc(hwnd, WM_TIMER, id, GetTickCount());
-        } else if (CWnd* wnd = CWnd::FromHandle(hwnd)) {
-            wnd->SendMessage(WM_TIMER, id, 0);
+        } else {
+            // A timer's message comes from the queue: PreTranslateMessage sees it first.
+            plat::DispatchQueuedMessage(hwnd, WM_TIMER, id, 0);
         }
     });
     slot->start();
@@ -456,6 +526,14 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const { return impl_ && impl_->widget && impl_->widget->isEnabled(); }
+
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+    font_ = font;
+    if (!impl_ || !impl_->widget || !font || !font->IsCreated()) return;
+    const LOGFONT& lf = font->GetLogFont();
+    impl_->widget->setFont(ResolveFont(lf, lf.lfHeight).font);
+    if (redraw) impl_->widget->update();
+}
 
 void CWnd::SetWindowText(std::string_view text) {
     if (impl_) impl_->SetText(ToQString(text));
@@ -581,6 +659,76 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL IsWindow(HWND hwnd) { return CWnd::FromHandle(hwnd) != nullptr; }
 
+BOOL RegisterClass(const WNDCLASS& windowClass) {
+    if (windowClass.lpszClassName.empty() || !windowClass.lpfnWndProc || Classes().count(windowClass.lpszClassName)) return FALSE;
+    Classes()[windowClass.lpszClassName] = windowClass;
+    return TRUE;
+}
+
+BOOL GetClassInfo(std::string_view className, WNDCLASS* windowClass) {
+    auto it = Classes().find(std::string(className));
+    if (it == Classes().end()) return FALSE;
+    if (windowClass) *windowClass = it->second;
+    return TRUE;
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd ? wnd->DefWindowProc(message, wParam, lParam) : 0;
+}
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd && wnd->impl() && index == GWLP_USERDATA ? wnd->impl()->userData : 0;
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd || !wnd->impl() || index != GWLP_USERDATA) return 0;
+    const LONG_PTR old = wnd->impl()->userData;
+    wnd->impl()->userData = value;
+    return old;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd) return FALSE;
+    wnd->InvalidateRect(rect, erase);
+    return TRUE;
+}
+
+CDC* BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd || !paint) return nullptr;
+    paint->hdc = wnd->GetDC();
+    paint->fErase = TRUE;
+    wnd->GetClientRect(&paint->rcPaint);
+    return paint->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd || !paint || !paint->hdc) return FALSE;
+    wnd->ReleaseDC(paint->hdc);
+    return TRUE;
+}
+
+HWND SetFocus(HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    CWnd* previous = wnd ? wnd->SetFocus() : nullptr;
+    return previous ? previous->m_hWnd : nullptr;
+}
+
+HWND GetParent(HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd && wnd->GetParent() ? wnd->GetParent()->m_hWnd : nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd ? wnd->GetDlgCtrlID() : 0;
+}
+
 BOOL SetCursorPos(int x, int y) {
     if (QGuiApplication::platformName().startsWith("wayland")) return TRUE;
     QCursor::setPos(x, y);
@@ -595,6 +743,48 @@ BOOL GetCursorPos(POINT* point) {
 
 void MessageBeep(UINT) { QApplication::beep(); }
 
+COLORREF GetSysColor(int index) {
+    // The classic scheme: the program's colour choices (trigger colours, highlights) are made against it.
+    switch (index) {
+        case COLOR_WINDOW: return RGB(255, 255, 255);
+        case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+        case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
+        case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+        case COLOR_BTNFACE: return RGB(240, 240, 240);
+        case COLOR_BTNSHADOW: return RGB(160, 160, 160);
+        case COLOR_GRAYTEXT: return RGB(109, 109, 109);
+        case COLOR_BTNTEXT: return RGB(0, 0, 0);
+        case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+        default: return RGB(0, 0, 0);
+    }
+}
+
+namespace {
+std::vector<int> g_keysHeld;
+}
+
+short GetKeyState(int vk) {
+    if (std::find(g_keysHeld.begin(), g_keysHeld.end(), vk) != g_keysHeld.end()) return static_cast<short>(0x8000);
+    bool down = false;
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    switch (vk) {
+        case VK_SHIFT: down = mods & Qt::ShiftModifier; break;
+        case VK_CONTROL: down = mods & Qt::ControlModifier; break;
+        case VK_MENU: down = mods & Qt::AltModifier; break;
+        case 0x01: down = buttons & Qt::LeftButton; break;   // VK_LBUTTON
+        case 0x02: down = buttons & Qt::RightButton; break;  // VK_RBUTTON
+        default: break;
+    }
+    return down ? static_cast<short>(0x8000) : 0;
+}
+
+plat::ScopedKeyState::ScopedKeyState(int vk) : key_(vk) { g_keysHeld.push_back(vk); }
+plat::ScopedKeyState::~ScopedKeyState() {
+    auto it = std::find(g_keysHeld.begin(), g_keysHeld.end(), key_);
+    if (it != g_keysHeld.end()) g_keysHeld.erase(it);
+}
+
 DWORD GetTickCount() {
     static QElapsedTimer timer = [] {
         QElapsedTimer t;
@@ -605,6 +795,38 @@ DWORD GetTickCount() {
 }
 
 namespace plat {
+
+RECT GetDesktopWorkArea() {
+    EnsureGuiApplication();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? gui_detail::FromQRect(screen->availableGeometry()) : RECT{0, 0, 1024, 768};
+}
+
+void ResizeAsUser(CWnd& wnd, int width, int height) {
+    if (!wnd.impl() || !wnd.impl()->widget) return;
+    QWidget* w = wnd.impl()->widget;
+    const QPoint at = w->geometry().topLeft();
+    RECT proposed{at.x(), at.y(), at.x() + width, at.y() + height};
+    wnd.SendMessage(WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
+    w->setGeometry(proposed.left, proposed.top, std::max(0, proposed.right - proposed.left), std::max(0, proposed.bottom - proposed.top));
+}
+
+BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* target = CWnd::FromHandle(hwnd);
+    if (!target) return FALSE;
+    MSG msg{hwnd, message, wParam, lParam, GetTickCount(), {}};
+    GetCursorPos(&msg.pt);
+    // A handler may destroy windows on the way: each step looks its window up again.
+    for (HWND at = hwnd; at;) {
+        CWnd* wnd = CWnd::FromHandle(at);
+        if (!wnd) break;
+        if (wnd->PreTranslateMessage(&msg)) return FALSE;
+        CWnd* parent = CWnd::FromHandle(at) ? wnd->GetParent() : nullptr;
+        at = parent ? parent->m_hWnd : nullptr;
+    }
+    if (CWnd* wnd = CWnd::FromHandle(msg.hwnd)) wnd->SendMessage(msg.message, msg.wParam, msg.lParam);
+    return TRUE;
+}
 
 void PumpMessages() {
     EnsureGuiApplication();
@@ -682,6 +904,10 @@ public:
         CWnd* wnd = CWnd::FromHandle(window);
         if (!wnd) return false;
         wnd->MoveWindow(x, y, width, height, repaint);
+        return true;
+    }
+    bool GetWorkArea(RECT* rect) override {
+        *rect = GetDesktopWorkArea();
         return true;
     }
 };

@@ -33,6 +33,10 @@ struct WndImpl {
     bool paintQueued = false;
     bool eraseQueued = false;
     std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
+    // A window of a registered class: its procedure and its user-data word.
+    WNDPROC classProc = nullptr;
+    LONG_PTR userData = 0;
+    bool border = false;
 
     // Makes the backing image match the widget's size; true when it changed.
     bool SyncBackingSize();
@@ -40,6 +44,8 @@ struct WndImpl {
     void RunPaint();
     void QueuePaint(const QRect& area, bool erase);
 
+    // The widget child windows are placed in (a frame's client area).
+    virtual QWidget* ChildHost() const { return widget.data(); }
     // The window's text: a title for windows, the contents or label for controls.
     virtual void SetText(const QString& text);
     virtual QString Text() const;
@@ -61,6 +67,15 @@ RECT FromQRect(const QRect& r);
 CWnd* WindowOfWidget(const QWidget* widget);
 // The radio buttons of the group that starts at `first`, in order.
 std::vector<CWnd*> RadioGroup(CWnd* first);
+
+// Owner drawing of a combo box or list box made with an owner-draw style.
+void InstallOwnerDraw(QWidget* widget, HWND self);
+// The report list and tree widgets of the template kinds ListView and TreeView; Connect runs
+// once the control has its handle.
+QWidget* MakeListView(QWidget* parent, DWORD style);
+QWidget* MakeTreeView(QWidget* parent, DWORD style);
+void ConnectListView(QWidget* widget, HWND self);
+void ConnectTreeView(QWidget* widget, HWND self);
 
 // Win32 encodings of Qt input.
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

@@ -218,3 +218,22 @@ TEST(Dc, DrawEdgeAdjustsTheRectangle) {
 }
 
 }  // namespace
+
+TEST(Dc, PointFontsBecomeCharacterHeightsInTheDcsUnits) {
+    CFont screen;
+    ASSERT_TRUE(screen.CreatePointFont(100, "ＭＳ Ｐゴシック"));
+    EXPECT_EQ(screen.GetLogFont().lfHeight, -13);  // 10 points at 96 dpi
+    EXPECT_EQ(screen.GetLogFont().lfFaceName, "ＭＳ Ｐゴシック");
+
+    // On a 600-dpi printer in 0.1 mm units: 10 points are 3.5 mm.
+    CRecordingDC printer(DC_KIND_PRINTER, 4800, 6800, 600);
+    printer.SetMapMode(MM_LOMETRIC);
+    LOGFONT bold;
+    bold.lfHeight = 100;
+    bold.lfWeight = FW_BOLD;
+    bold.lfFaceName = "ＭＳ Ｐゴシック";
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFontIndirect(bold, &printer));
+    EXPECT_NEAR(font.GetLogFont().lfHeight, -35, 1);
+    EXPECT_EQ(font.GetLogFont().lfWeight, FW_BOLD);
+}

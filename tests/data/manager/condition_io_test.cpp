@@ -101,6 +101,11 @@ TEST(ConditionOpen, ReadSetsNamesStateAndChannelList) {
     EXPECT_EQ(dm.GetChanInfoCount(), 3);
     EXPECT_EQ(dm.GetFileMeasCond(), dm.GetConditionFile()->GetOwnBlock());
     EXPECT_NE(dm.GetFileMeasCond(), nullptr);
+
+    // Clear empties the data folder: the name is then the whole path.
+    dm.Clear();
+    ASSERT_EQ(dm.ReadCondition(dir.File("A.MXT").c_str()), 0);
+    EXPECT_EQ(dm.GetTestCodeString(), "A");
 }
 
 TEST(ConditionOpen, FailuresStoreTheirCodeWithThePath) {

@@ -10,6 +10,7 @@
 
 #include "data/manager/app_services.h"
 #include "data/manager/lx_data_manager.h"
+#include "fake_view_set.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
 #include "platform/thread.h"
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
     plat::SetProgramPathForTesting(services.folder + "record_kill_helper");
 
     CLxDataManager dm;
+    mvxtest::FakeViewSet views;  // the views section of the condition file stays empty
     dm.SetAppServices(&services);
+    dm.SetViewSet(&views);
     dm.SetDataFolder(argv[1]);
     if (dm.CreateCondition("MXC", "KILL") != 0) return Fail("CreateCondition", dm);
     if (dm.SaveOpenLxCondition() != 0) return Fail("SaveOpenLxCondition", dm);

@@ -18,8 +18,9 @@
 #include "data/files/data_file.h"
 #include "data/manager/fake_app_services.h"
 #include "data/manager/lx_data_manager.h"
+#include "fake_view_set.h"
 #include "platform/file.h"
-#include "recorder/lx01.h"
+#include "recorder_scans.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -36,17 +37,6 @@ int CountedRows(const std::string& path) {
     const int rc = file.ReadHeader(header);
     file.Close();
     return rc == 0 ? header.dataCount : -1;
-}
-
-// The scans the recorder produces for a condition from the start of a measurement.
-std::vector<std::uint16_t> RecorderScans(const LxMeasCond& cond, int scans, int& channels) {
-    CLX01 recorder;
-    recorder.Reset();
-    recorder.SetupMeasurement(cond);
-    channels = recorder.GetInputCount();
-    std::vector<std::uint16_t> words(static_cast<std::size_t>(scans) * channels);
-    recorder.GenerateSamples(words.data(), static_cast<std::int32_t>(words.size() * 2));
-    return words;
 }
 
 TEST(RecordKill, KilledRecordIsAValidDataFileWithTheRecordersSamples) {
@@ -89,8 +79,10 @@ TEST(RecordKill, KilledRecordIsAValidDataFileWithTheRecordersSamples) {
 
     // The record opens as data.
     FakeAppServices services;
+    mvxtest::FakeViewSet views;
     CLxDataManager reader;
     reader.SetAppServices(&services);
+    reader.SetViewSet(&views);
     reader.SetDataFolder(dir.path().c_str());
     ASSERT_EQ(reader.OpenDataFile(kRecordName), 0) << reader.GetErrorCode() << " "
                                                    << reader.GetErrorInfo()->detail;
@@ -114,23 +106,15 @@ TEST(RecordKill, KilledRecordIsAValidDataFileWithTheRecordersSamples) {
     // They are consecutive scans of the recorder, from wherever the record began.
     CLxDataManager made;
     made.SetAppServices(&services);
+    made.SetViewSet(&views);
     ASSERT_EQ(made.CreateCondition("MXC", "KILL"), 0);
     LxMeasCond* cond = made.GetLxMeasCond();
     ASSERT_NE(cond, nullptr);
     int scanChannels = 0;
-    const int scans = 600 * 1500;  // far more than the helper can have made
-    const std::vector<std::uint16_t> expected = RecorderScans(*cond, scans, scanChannels);
+    const std::vector<std::uint16_t> scans =
+        mvxtest::RecorderScans(*cond, 600 * 1500, scanChannels);  // more than the helper made
     ASSERT_EQ(scanChannels, channels);
-    const std::size_t probe = std::min<std::size_t>(rows.size(), 64 * channels);
-    std::size_t start = expected.size();
-    for (std::size_t s = 0; s + rows.size() <= expected.size(); s += channels) {
-        if (std::equal(rows.begin(), rows.begin() + probe, expected.begin() + s)) {
-            start = s;
-            break;
-        }
-    }
-    ASSERT_LT(start, expected.size()) << "the first rows are not the recorder's scans";
-    EXPECT_TRUE(std::equal(rows.begin(), rows.end(), expected.begin() + start));
+    EXPECT_TRUE(mvxtest::IsRunOfScans(rows, scans, channels));
 }
 
 }  // namespace

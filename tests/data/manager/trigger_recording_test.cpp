@@ -169,6 +169,24 @@ public:
     void SetRecordingTime(double ms) { recordingTime = ms; }
     std::size_t OpenWriters() const { return dataFileWriters.size(); }
 
+    // The feeds of the real-time spectra and trigger waves, as (channel, first, end) calls.
+    struct Feed {
+        int chanId, from, to;
+        bool operator==(const Feed& o) const { return chanId == o.chanId && from == o.from && to == o.to; }
+    };
+    void FeedBoth() {
+        spectraOff = 0;
+        waveCaptureOff = 0;
+    }
+    void FeedRealtimeSpectra(const SampleBlock*, int chanId, int from, int to) override {
+        spectraFeeds.push_back({chanId, from, to});
+    }
+    void AppendTriggerWave(const SampleBlock*, int chanId, int from, int to) override {
+        waveFeeds.push_back({chanId, from, to});
+    }
+    std::vector<Feed> spectraFeeds;
+    std::vector<Feed> waveFeeds;
+
     TrigServices services;
 
 private:
@@ -328,10 +346,14 @@ TEST_F(TriggerRecordingTest, ForcedTriggerStartsARepeatRecordAtTheBlockStart) {
     ASSERT_EQ(rec.StartTrigger(), 0);
     ASSERT_EQ(rec.Block(100), 0);
     ASSERT_EQ(rec.ForceTrigger(), 0);
-    ASSERT_EQ(rec.Block(100, [](int g) { return g < 150; }), 0);  // stop at 150
+    // The forced block is taken whole, without looking for a stop in it.
+    ASSERT_EQ(rec.Block(100), 0);
+    EXPECT_EQ(rec.State(), kTriggerRecording);
+    ASSERT_EQ(rec.Block(100, [](int g) { return g < 250; }), 0);  // stop at 250
+    EXPECT_EQ(rec.State(), kTriggerStartRequested);  // armed again
     FileImage image = ReadRecord(Path("T_0000_M000.MXD"));
     ASSERT_TRUE(image.ok);
-    EXPECT_EQ(image.counter, Range(100, 51));
+    EXPECT_EQ(image.counter, Range(100, 151));
 }
 
 TEST_F(TriggerRecordingTest, AcquisitionTimeEndsTheRecordAtTheNextBlockStart) {
@@ -400,18 +422,62 @@ TEST_F(TriggerRecordingTest, TimeModeFilesHoldExactlyTheirShareOfTheInterval) {
     }
 }
 
-TEST_F(TriggerRecordingTest, StopWhileWaitingWritesNothing) {
-    Recording rec(dir.path(), kOneShot);
-    rec.SetupTriggers(0, 0);
-    ASSERT_EQ(rec.StartTrigger(), 0);
-    ASSERT_EQ(rec.Block(100), 0);
-    EXPECT_EQ(rec.State(), kTriggerWaitingStart);
-    ASSERT_EQ(rec.StopTrigger(), 0);
-    ASSERT_EQ(rec.Block(100), 0);
-    EXPECT_EQ(rec.State(), kTriggerIdle);
-    EXPECT_EQ(rec.TriggerNumber(), 0);
-    EXPECT_EQ(rec.TriggerCount(), 0);
-    EXPECT_FALSE(plat::FileExists(Path("T_0000_M000.MXD")));
+TEST_F(TriggerRecordingTest, StopThatMeetsNoOpenRecordWritesNothing) {
+    // ONE-SHOT: stopped while still waiting for the start trigger. MANUAL: a stop request that
+    // lands before the record's files were opened goes through the post-trigger writer.
+    for (int mode : {kOneShot, kManual}) {
+        mvxtest::TempDir folder;
+        Recording rec(folder.path(), mode);
+        rec.SetupTriggers(0, 20);
+        ASSERT_EQ(rec.StartTrigger(), 0);
+        if (mode == kOneShot) {
+            ASSERT_EQ(rec.Block(100), 0);
+            EXPECT_EQ(rec.State(), kTriggerWaitingStart);
+            ASSERT_EQ(rec.StopTrigger(), 0);
+        } else {
+            rec.Request(kTriggerStopFound);
+        }
+        ASSERT_EQ(rec.Block(100), 0) << mode;
+        EXPECT_EQ(rec.State(), kTriggerIdle) << mode;
+        EXPECT_EQ(rec.TriggerNumber(), 0) << mode;
+        EXPECT_EQ(rec.TriggerCount(), 0) << mode;
+        EXPECT_FALSE(plat::FileExists(folder.File("T_0000_M000.MXD"))) << mode;
+    }
+}
+
+TEST_F(TriggerRecordingTest, SpectraAndWavesGetThePartOfEachBlockThatWasWritten) {
+    using Feed = Recording::Feed;
+    auto both = [](int from, int to) {
+        return std::vector<Feed>{{kIdCounter, from, to}, {kIdSignal, from, to}};
+    };
+    {
+        Recording rec(dir.path(), kManual);
+        rec.SetupTriggers(0, 30);
+        rec.FeedBoth();
+        ASSERT_EQ(rec.StartTrigger(), 0);
+        ASSERT_EQ(rec.Block(100), 0);  // the record's first block: all of it
+        EXPECT_EQ(rec.spectraFeeds, both(-1, -1));
+        ASSERT_EQ(rec.StopTrigger(), 0);
+        rec.spectraFeeds.clear();
+        rec.waveFeeds.clear();
+        ASSERT_EQ(rec.Block(100), 0);  // post part: the first 30 frames
+        EXPECT_EQ(rec.spectraFeeds, both(0, 30));
+        EXPECT_EQ(rec.waveFeeds, both(0, 30));
+    }
+    {
+        mvxtest::TempDir folder;
+        Recording rec(folder.path(), kTime);
+        rec.SetupTriggers(0, 0);
+        rec.SetSaveInfo(0, 1, 1);
+        rec.FeedBoth();
+        ASSERT_EQ(rec.StartTrigger(), 0);
+        for (int b = 0; b < 3; ++b) ASSERT_EQ(rec.Block(300), 0);
+        rec.spectraFeeds.clear();
+        ASSERT_EQ(rec.Block(300), 0);  // 900-1199: 100 frames close one file, 200 open the next
+        std::vector<Feed> expected = both(0, 100);
+        for (const Feed& f : both(100, 300)) expected.push_back(f);
+        EXPECT_EQ(rec.spectraFeeds, expected);
+    }
 }
 
 TEST_F(TriggerRecordingTest, SixthRecordWouldReplaceTheFirstAndEndsWithOverflow) {
@@ -440,6 +506,38 @@ TEST_F(TriggerRecordingTest, SixthRecordWouldReplaceTheFirstAndEndsWithOverflow)
         std::snprintf(name, sizeof name, "T_%04d_M000.MXD", r);
         EXPECT_EQ(mvxtest::ReadBytes(Path(name)), before[r]) << name;
     }
+}
+
+TEST_F(TriggerRecordingTest, SecondMeasurementOfATestCodeAppendsItsRecords) {
+    std::string first[2];
+    {
+        Recording rec(dir.path(), kManual);
+        rec.SetupTriggers(0, 0);
+        ASSERT_EQ(rec.ResetAcquisitionState(), 0);
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_EQ(rec.StartTrigger(), 0);
+            ASSERT_EQ(rec.Block(50), 0);
+            ASSERT_EQ(rec.StopTrigger(), 0);
+            ASSERT_EQ(rec.Block(50), 0);
+        }
+        first[0] = mvxtest::ReadBytes(Path("T_0000_M000.MXD"));
+        first[1] = mvxtest::ReadBytes(Path("T_0001_M000.MXD"));
+    }
+    // Files of another test code that merely starts alike do not count.
+    ASSERT_TRUE(mvxtest::WriteBytes(Path("T_B_0003_M000.MXD"), "x"));
+    Recording rec(dir.path(), kManual);
+    rec.SetupTriggers(0, 0);
+    ASSERT_EQ(rec.ResetAcquisitionState(), 0);
+    EXPECT_EQ(rec.TriggerNumber(), 2);
+    ASSERT_EQ(rec.StartTrigger(), 0);
+    ASSERT_EQ(rec.Block(50), 0);
+    ASSERT_EQ(rec.StopTrigger(), 0);
+    ASSERT_EQ(rec.Block(50), 0);
+    FileImage image = ReadRecord(Path("T_0002_M000.MXD"));
+    ASSERT_TRUE(image.ok);
+    EXPECT_EQ(image.header.triggerNumber, 2);
+    EXPECT_EQ(mvxtest::ReadBytes(Path("T_0000_M000.MXD")), first[0]);
+    EXPECT_EQ(mvxtest::ReadBytes(Path("T_0001_M000.MXD")), first[1]);
 }
 
 TEST_F(TriggerRecordingTest, FailuresEndTheRecordWithTheWriteError) {

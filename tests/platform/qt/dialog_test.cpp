@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/image_dc.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
 
@@ -203,6 +204,115 @@ TEST_F(DialogTest, ModelessDialogMayDestroyItselfFromItsHandler) {
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(IsWindow(hwnd));
     plat::PumpMessages();
+}
+
+TEST_F(DialogTest, DialogAnswersWmGetFontWithItsTemplateFont) {
+    plat::ScopedDialogResponder responder;
+    LOGFONT seen;
+    CFont* sentFont = nullptr;
+    CFont bar;
+    bar.CreatePointFont(100, "ＭＳ Ｐゴシック");
+    responder.On(kTemplateId, [&](CDialog& dialog) {
+        auto* font = reinterpret_cast<CFont*>(dialog.SendMessage(WM_GETFONT));
+        if (font) seen = font->GetLogFont();
+        CWnd* edit = dialog.GetDlgItem(kEditName);
+        edit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(&bar), TRUE);
+        sentFont = edit->GetFont();
+    });
+    ConditionDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(seen.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(seen.lfHeight, -12);  // 9 points
+    EXPECT_EQ(sentFont, &bar);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kSwatchDialog = 9002;
+constexpr int kSwatch = 1507;
+constexpr UINT kGetColor = 1024;
+constexpr UINT kSetColor = 1025;
+
+// A colour swatch in the way the program's own control class works.
+LRESULT SwatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: SetWindowLongPtr(hwnd, GWLP_USERDATA, 0); return 0;
+        case kGetColor: return GetWindowLongPtr(hwnd, GWLP_USERDATA);
+        case kSetColor:
+            if (GetWindowLongPtr(hwnd, GWLP_USERDATA) == lParam) return 0;
+            SetWindowLongPtr(hwnd, GWLP_USERDATA, lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), 1), reinterpret_cast<LPARAM>(hwnd));
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            CDC* dc = BeginPaint(hwnd, &ps);
+            dc->SetBkColor(static_cast<COLORREF>(GetWindowLongPtr(hwnd, GWLP_USERDATA)));
+            dc->FillSolidRect(ps.rcPaint, dc->GetBkColor());
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+const DlgTemplate kSwatchTemplates[] = {
+    {kSwatchDialog, "色", 100, 60, "ＭＳ Ｐゴシック", 9,
+     {{DlgItemKind::Custom, kSwatch, "", 10, 10, 30, 12, WS_BORDER, "TestColorCtrl"},
+      {DlgItemKind::PushButton, IDOK, "OK", 10, 40, 40, 14, BS_DEFPUSHBUTTON}}},
+    {kSwatchDialog + 1, "無", 100, 60, "ＭＳ Ｐゴシック", 9, {{DlgItemKind::Custom, kSwatch, "", 10, 10, 30, 12, 0, "NoSuchClass"}}},
+};
+
+class SwatchDlg : public CDialog {
+public:
+    explicit SwatchDlg(UINT id = kSwatchDialog) : CDialog(id) {}
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kSwatch) notices.push_back(HIWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kSwatch, swatch); }
+    CControl swatch;
+    std::vector<int> notices;
+};
+
+TEST(CustomControlTest, TemplateControlOfARegisteredClassRunsItsProcedure) {
+    WNDCLASS wc;
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = SwatchProc;
+    wc.cbWndExtra = 4;
+    wc.lpszClassName = "TestColorCtrl";
+    if (!GetClassInfo(wc.lpszClassName, nullptr)) ASSERT_TRUE(RegisterClass(wc));
+    EXPECT_FALSE(RegisterClass(wc));  // once per name
+    plat::RegisterDialogTemplates(kSwatchTemplates, std::size(kSwatchTemplates));
+
+    plat::ScopedDialogResponder responder;
+    COLORREF read = 1;
+    COLORREF shown = 0;
+    SwatchDlg* seen = nullptr;
+    responder.On(kSwatchDialog, [&](CDialog& d) {
+        auto& dlg = static_cast<SwatchDlg&>(d);
+        seen = &dlg;
+        // The bound object passes the messages on to the class's procedure.
+        EXPECT_EQ(dlg.swatch.SendMessage(kGetColor), 0);
+        dlg.swatch.SendMessage(kSetColor, 0, RGB(10, 20, 30));
+        dlg.swatch.SendMessage(kSetColor, 0, RGB(10, 20, 30));
+        read = static_cast<COLORREF>(dlg.swatch.SendMessage(kGetColor));
+        dlg.swatch.UpdateWindow();
+        CImageDC picture(1, 1);
+        plat::CopyWindowPicture(dlg.swatch, picture);
+        shown = picture.GetPixel(5, 5);
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    SwatchDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(read, RGB(10, 20, 30));
+    EXPECT_EQ(shown, RGB(10, 20, 30));
+    EXPECT_EQ(dlg.notices, std::vector<int>{1});  // only the change notifies
+
+    SwatchDlg unknown(kSwatchDialog + 1);
+    EXPECT_EQ(unknown.DoModal(), -1);
 }
 
 }  // namespace

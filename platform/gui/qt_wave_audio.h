@@ -1,0 +1,8 @@
+// Plays the WAVE devices of platform/wave_audio.h through the system's audio output (Qt
+// Multimedia). InstallQtWaveAudioService puts the service in place for the process's life; the
+// program does this at start. User-interface thread only.
+#pragma once
+
+namespace plat {
+void InstallQtWaveAudioService();
+}

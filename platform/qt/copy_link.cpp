@@ -1,0 +1,477 @@
+#include "platform/gui/copy_link.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <map>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
+#include "platform/window_services.h"
+
+namespace plat {
+namespace {
+
+// Every message: its payload length (4 bytes), then magic, version and kind, then the body.
+constexpr quint32 kMagic = 0x4C58564D;  // "MVXL"
+constexpr quint16 kVersion = 1;
+enum Kind : quint16 { kList = 1, kWindows = 2, kActivate = 3, kPost = 4, kResult = 5 };
+constexpr int kHeaderSize = 8;
+constexpr int kMaxRequest = kHeaderSize + 12;
+constexpr quint32 kMaxWindows = 64;
+// Titles go as the window services read them, up to 1023 bytes.
+constexpr int kMaxTitle = 1023;
+constexpr int kMaxReply = kHeaderSize + 4 + static_cast<int>(kMaxWindows) * (8 + 2 + kMaxTitle);
+constexpr int kMaxConnections = 16;
+constexpr int kConnectMs = 500;
+constexpr int kReplyMs = 1000;
+constexpr char kPrefix[] = "copy-";
+
+class Writer {
+public:
+    explicit Writer(Kind kind) {
+        U32(kMagic);
+        U16(kVersion);
+        U16(kind);
+    }
+    Writer& U16(quint16 v) { return Put(v, 2); }
+    Writer& U32(quint32 v) { return Put(v, 4); }
+    Writer& U64(quint64 v) { return Put(v, 8); }
+    Writer& Bytes(std::string_view text) {
+        bytes_.append(text.data(), static_cast<qsizetype>(text.size()));
+        return *this;
+    }
+    // The message as it goes on the socket.
+    QByteArray Framed() const {
+        QByteArray out;
+        for (int i = 0; i < 4; ++i) out.append(static_cast<char>((bytes_.size() >> (8 * i)) & 0xFF));
+        return out + bytes_;
+    }
+
+private:
+    Writer& Put(quint64 v, int n) {
+        for (int i = 0; i < n; ++i) bytes_.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    QByteArray bytes_;
+};
+
+// Reads a payload; any read past its end makes it bad, and a bad payload is refused whole.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
+    quint64 Get(int n) {
+        if (bytes_.size() - pos_ < n) {
+            ok_ = false;
+            return 0;
+        }
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i) v |= static_cast<quint64>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+        pos_ += n;
+        return v;
+    }
+    std::string Bytes(int n) {
+        if (n < 0 || bytes_.size() - pos_ < n) {
+            ok_ = false;
+            return std::string();
+        }
+        std::string out(bytes_.constData() + pos_, static_cast<std::size_t>(n));
+        pos_ += n;
+        return out;
+    }
+    // The kind of a well-formed header, else 0.
+    quint16 Header() {
+        const quint64 magic = Get(4);
+        const quint64 version = Get(2);
+        const quint64 kind = Get(2);
+        return ok_ && magic == kMagic && version == kVersion ? static_cast<quint16>(kind) : 0;
+    }
+    bool Done() const { return ok_ && pos_ == bytes_.size(); }
+
+private:
+    const QByteArray& bytes_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+// Takes one complete message off the front of `in`: nullopt while it is incomplete; an empty
+// array for one larger than `max` (the connection is then dropped).
+std::optional<QByteArray> TakeMessage(QByteArray& in, int max, bool* tooLarge) {
+    *tooLarge = false;
+    if (in.size() < 4) return std::nullopt;
+    quint64 length = 0;
+    for (int i = 0; i < 4; ++i) length |= static_cast<quint64>(static_cast<unsigned char>(in[i])) << (8 * i);
+    if (length > static_cast<quint64>(max)) {
+        *tooLarge = true;
+        return std::nullopt;
+    }
+    if (in.size() < 4 + static_cast<qsizetype>(length)) return std::nullopt;
+    QByteArray message = in.mid(4, static_cast<qsizetype>(length));
+    in.remove(0, 4 + static_cast<qsizetype>(length));
+    return message;
+}
+
+bool SameUser(const QLocalSocket* socket) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    const int fd = static_cast<int>(socket->socketDescriptor());
+    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof(peer) && peer.uid == getuid();
+}
+
+// The folder must be a real folder (no link) of this user that nobody else may enter; a
+// missing one is made so.
+bool SafeFolder(const std::string& osPath) {
+    if (osPath.empty()) return false;
+    if (mkdir(osPath.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (lstat(osPath.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+// Handles that stand for other copies' windows: far above the program's own, never reused.
+std::uintptr_t g_nextRemote = std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 2);
+int g_nextLink = 0;
+
+}  // namespace
+
+struct CopyLink::Impl {
+    std::string folder;  // OS path
+    QString path;        // this copy's socket
+    WindowServices* local = nullptr;
+    std::vector<UINT> accepted;
+    std::unique_ptr<QLocalServer> server;
+    std::map<QLocalSocket*, QByteArray> connections;
+    bool polling = false;
+
+    struct Remote {
+        QString peer;
+        quint64 handle;
+        std::string title;
+    };
+    std::map<std::uintptr_t, Remote> remotes;
+    std::map<std::pair<QString, quint64>, std::uintptr_t> byPeer;
+
+    static std::vector<Impl*>& Live() {
+        static std::vector<Impl*> links;
+        return links;
+    }
+    // While one copy waits for another, the requests that reach any link of this process are
+    // served: the other copy may be asking this one at the same time.
+    static void PollAll() {
+        const std::vector<Impl*> links = Live();
+        for (Impl* link : links) link->Poll(true);
+    }
+
+    void Poll(bool wait);
+    void Drop(QLocalSocket* socket);
+    QByteArray Answer(const QByteArray& request);
+    bool IsLocalTopLevel(quint64 handle) const;
+    std::optional<QByteArray> Ask(const QString& peer, const Writer& request, Kind expected);
+    std::vector<QString> Peers() const;
+    const Remote* Find(HWND window) const {
+        auto it = remotes.find(reinterpret_cast<std::uintptr_t>(window));
+        return it == remotes.end() ? nullptr : &it->second;
+    }
+    bool AskResult(const Remote& remote, const Writer& request) {
+        const std::optional<QByteArray> reply = Ask(remote.peer, request, kResult);
+        if (!reply) return false;
+        Reader r(*reply);
+        r.Header();
+        const quint64 ok = r.Get(4);
+        return r.Done() && ok == 1;
+    }
+};
+
+void CopyLink::Impl::Drop(QLocalSocket* socket) {
+    connections.erase(socket);
+    QObject::disconnect(socket, nullptr, nullptr, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void CopyLink::Impl::Poll(bool wait) {
+    if (polling || !server) return;
+    polling = true;
+    if (wait) server->waitForNewConnection(0);
+    while (server->hasPendingConnections()) {
+        QLocalSocket* socket = server->nextPendingConnection();
+        if (!socket) break;
+        if (!SameUser(socket) || static_cast<int>(connections.size()) >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connections[socket];
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this] { Poll(false); });
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, [this] { Poll(false); });
+    }
+    std::vector<QLocalSocket*> sockets;
+    for (const auto& entry : connections) sockets.push_back(entry.first);
+    for (QLocalSocket* socket : sockets) {
+        if (wait) {
+            socket->waitForReadyRead(0);
+            if (socket->bytesToWrite() > 0) socket->waitForBytesWritten(0);
+        }
+        QByteArray& in = connections[socket];
+        in += socket->readAll();
+        bool tooLarge = false;
+        bool bad = false;
+        while (std::optional<QByteArray> request = TakeMessage(in, kMaxRequest, &tooLarge)) {
+            const QByteArray reply = Answer(*request);
+            if (reply.isEmpty()) {
+                bad = true;
+                break;
+            }
+            socket->write(reply);
+            socket->flush();
+        }
+        if (bad || tooLarge || (socket->state() == QLocalSocket::UnconnectedState && socket->bytesToWrite() == 0)) Drop(socket);
+    }
+    polling = false;
+}
+
+bool CopyLink::Impl::IsLocalTopLevel(quint64 handle) const {
+    if (!local) return false;
+    const std::vector<HWND> windows = local->EnumTopLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [handle](HWND w) { return reinterpret_cast<std::uintptr_t>(w) == handle; });
+}
+
+QByteArray CopyLink::Impl::Answer(const QByteArray& request) {
+    Reader r(request);
+    const quint16 kind = r.Header();
+    if (kind == kList) {
+        if (!r.Done()) return QByteArray();
+        std::vector<HWND> windows = local ? local->EnumTopLevelWindows() : std::vector<HWND>();
+        if (windows.size() > kMaxWindows) windows.resize(kMaxWindows);
+        Writer w(kWindows);
+        w.U32(static_cast<quint32>(windows.size()));
+        for (HWND window : windows) {
+            std::string title = local->GetWindowTitle(window);
+            if (title.size() > static_cast<std::size_t>(kMaxTitle)) title.resize(kMaxTitle);
+            w.U64(reinterpret_cast<std::uintptr_t>(window)).U16(static_cast<quint16>(title.size())).Bytes(title);
+        }
+        return w.Framed();
+    }
+    if (kind == kActivate || kind == kPost) {
+        const quint64 handle = r.Get(8);
+        const UINT message = kind == kPost ? static_cast<UINT>(r.Get(4)) : 0;
+        if (!r.Done()) return QByteArray();
+        bool ok = IsLocalTopLevel(handle);
+        HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
+        if (ok && kind == kActivate) ok = local->SetForegroundWindow(window);
+        if (ok && kind == kPost) {
+            ok = std::find(accepted.begin(), accepted.end(), message) != accepted.end() && ::PostMessage(window, message, 0, 0);
+        }
+        return Writer(kResult).U32(ok ? 1 : 0).Framed();
+    }
+    return QByteArray();
+}
+
+std::vector<QString> CopyLink::Impl::Peers() const {
+    std::vector<QString> out;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return out;
+    const QString own = path;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(kPrefix, 0) != 0) continue;
+        const QString peer = QString::fromStdString(folder + "/" + name);
+        if (peer != own) out.push_back(peer);
+    }
+    closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<QByteArray> CopyLink::Impl::Ask(const QString& peer, const Writer& request, Kind expected) {
+    QLocalSocket socket;
+    socket.connectToServer(peer);
+    if (!socket.waitForConnected(kConnectMs)) {
+        // A socket nobody listens on is what a copy that ended abruptly left behind.
+        if (socket.error() == QLocalSocket::ConnectionRefusedError) unlink(peer.toStdString().c_str());
+        return std::nullopt;
+    }
+    socket.write(request.Framed());
+    QByteArray in;
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<QByteArray> reply;
+    while (timer.elapsed() < kReplyMs) {
+        PollAll();
+        if (socket.bytesToWrite() > 0) socket.waitForBytesWritten(0);
+        socket.waitForReadyRead(5);
+        in += socket.readAll();
+        bool tooLarge = false;
+        reply = TakeMessage(in, kMaxReply, &tooLarge);
+        if (reply || tooLarge || socket.state() == QLocalSocket::UnconnectedState) break;
+    }
+    socket.abort();
+    if (!reply) return std::nullopt;
+    Reader r(*reply);
+    if (r.Header() != expected) return std::nullopt;
+    return reply;
+}
+
+CopyLink::CopyLink(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { Impl::Live().push_back(impl_.get()); }
+
+CopyLink::~CopyLink() {
+    auto& live = Impl::Live();
+    live.erase(std::remove(live.begin(), live.end(), impl_.get()), live.end());
+    std::vector<QLocalSocket*> sockets;
+    for (const auto& entry : impl_->connections) sockets.push_back(entry.first);
+    for (QLocalSocket* socket : sockets) impl_->Drop(socket);
+    if (impl_->server) impl_->server->close();
+}
+
+std::string CopyLink::DefaultFolder() {
+    std::string os;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/') {
+        os = std::string(runtime) + "/marovex-lx-pelo";
+    } else {
+        os = "/tmp/marovex-lx-pelo-" + std::to_string(getuid());
+    }
+    std::string folder;
+    return FromOsPath(os, folder) ? folder : std::string();
+}
+
+std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowServices* local, std::vector<UINT> accepted) {
+    EnsureGuiApplication();
+    auto impl = std::make_unique<Impl>();
+    impl->folder = ToOsPath(folder.empty() ? std::string_view(DefaultFolder()) : folder);
+    while (impl->folder.size() > 1 && impl->folder.back() == '/') impl->folder.pop_back();
+    if (!SafeFolder(impl->folder)) return nullptr;
+    impl->local = local;
+    impl->accepted = std::move(accepted);
+    const std::string name = std::string(kPrefix) + std::to_string(getpid()) + "-" + std::to_string(g_nextLink++);
+    impl->path = QString::fromStdString(impl->folder + "/" + name);
+    impl->server = std::make_unique<QLocalServer>();
+    impl->server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(impl->path);
+    if (!impl->server->listen(impl->path)) return nullptr;
+    Impl* raw = impl.get();
+    QObject::connect(impl->server.get(), &QLocalServer::newConnection, impl->server.get(), [raw] { raw->Poll(false); });
+    return std::unique_ptr<CopyLink>(new CopyLink(std::move(impl)));
+}
+
+std::vector<HWND> CopyLink::OtherWindows() {
+    std::vector<HWND> out;
+    for (const QString& peer : impl_->Peers()) {
+        const std::optional<QByteArray> reply = impl_->Ask(peer, Writer(kList), kWindows);
+        if (!reply) continue;
+        Reader r(*reply);
+        r.Header();
+        const quint64 count = r.Get(4);
+        if (count > kMaxWindows) continue;
+        std::vector<std::pair<quint64, std::string>> windows;
+        for (quint64 i = 0; i < count; ++i) {
+            const quint64 handle = r.Get(8);
+            const int length = static_cast<int>(r.Get(2));
+            windows.emplace_back(handle, r.Bytes(length > kMaxTitle ? -1 : length));
+        }
+        if (!r.Done()) continue;
+        for (auto& [handle, title] : windows) {
+            std::uintptr_t& mine = impl_->byPeer[{peer, handle}];
+            if (mine == 0) {
+                mine = g_nextRemote;
+                g_nextRemote += 4;
+            }
+            impl_->remotes[mine] = Impl::Remote{peer, handle, std::move(title)};
+            out.push_back(reinterpret_cast<HWND>(mine));
+        }
+    }
+    return out;
+}
+
+bool CopyLink::IsOtherWindow(HWND window) const { return impl_->Find(window) != nullptr; }
+
+std::string CopyLink::TitleOf(HWND window) const {
+    const Impl::Remote* remote = impl_->Find(window);
+    return remote ? remote->title : std::string();
+}
+
+BOOL CopyLink::Activate(HWND window) {
+    const Impl::Remote* remote = impl_->Find(window);
+    if (!remote) return FALSE;
+    Writer request(kActivate);
+    request.U64(remote->handle);
+    return impl_->AskResult(*remote, request) ? TRUE : FALSE;
+}
+
+BOOL CopyLink::Post(HWND window, UINT message) {
+    const Impl::Remote* remote = impl_->Find(window);
+    if (!remote) return FALSE;
+    Writer request(kPost);
+    request.U64(remote->handle).U32(message);
+    return impl_->AskResult(*remote, request) ? TRUE : FALSE;
+}
+
+namespace {
+
+// The program's window services with the other copies' windows after its own.
+class CopyWindowServices : public WindowServices {
+public:
+    CopyWindowServices(WindowServices* inner, CopyLink* link) : inner_(inner), link_(link) {}
+    WindowServices* inner() const { return inner_; }
+
+    std::vector<HWND> EnumTopLevelWindows() override {
+        std::vector<HWND> out = inner_ ? inner_->EnumTopLevelWindows() : std::vector<HWND>();
+        const std::vector<HWND> others = link_->OtherWindows();
+        out.insert(out.end(), others.begin(), others.end());
+        return out;
+    }
+    std::string GetWindowTitle(HWND window) override {
+        if (link_->IsOtherWindow(window)) return link_->TitleOf(window);
+        return inner_ ? inner_->GetWindowTitle(window) : std::string();
+    }
+    bool SetForegroundWindow(HWND window) override {
+        if (link_->IsOtherWindow(window)) return link_->Activate(window);
+        return inner_ && inner_->SetForegroundWindow(window);
+    }
+    // Another copy's windows are placed by that copy.
+    bool GetNormalRect(HWND window, RECT* rect) override {
+        return !link_->IsOtherWindow(window) && inner_ && inner_->GetNormalRect(window, rect);
+    }
+    bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) override {
+        return !link_->IsOtherWindow(window) && inner_ && inner_->MoveWindow(window, x, y, width, height, repaint);
+    }
+
+private:
+    WindowServices* inner_;
+    CopyLink* link_;
+};
+
+std::unique_ptr<CopyLink> g_link;
+std::unique_ptr<CopyWindowServices> g_services;
+
+}  // namespace
+
+BOOL StartCopyLink(std::vector<UINT> accepted, std::string_view folder) {
+    if (g_link) return TRUE;
+    WindowServices* inner = GetWindowServices();
+    g_link = CopyLink::Start(folder, inner, std::move(accepted));
+    if (!g_link) return FALSE;
+    g_services = std::make_unique<CopyWindowServices>(inner, g_link.get());
+    SetWindowServices(g_services.get());
+    return TRUE;
+}
+
+void StopCopyLink() {
+    if (!g_link) return;
+    if (GetWindowServices() == g_services.get()) SetWindowServices(g_services->inner());
+    g_services.reset();
+    g_link.reset();
+}
+
+BOOL PostCopyMessage(HWND window, UINT message) { return g_link ? g_link->Post(window, message) : FALSE; }
+
+}  // namespace plat

@@ -1,0 +1,932 @@
+#include "platform/gui/list_ctrl.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/gui/resources.h"
+#include "platform/qt/font_map.h"
+#include "platform/qt/raster_dc.h"
+#include "platform/qt/wnd_impl.h"
+
+using namespace plat::gui_detail;
+
+// ---- image list
+
+struct CImageList::Impl {
+    int cx = 16, cy = 16;
+    std::vector<QImage> images;  // ARGB, transparent where masked
+};
+
+CImageList::CImageList() = default;
+CImageList::~CImageList() = default;
+
+BOOL CImageList::Create(int cx, int cy, UINT, int, int) {
+    if (cx <= 0 || cy <= 0) return FALSE;
+    impl_ = std::make_unique<Impl>();
+    impl_->cx = cx;
+    impl_->cy = cy;
+    return TRUE;
+}
+
+BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
+    const BitmapTemplate* bitmap = plat::FindBitmapTemplate(bitmapId);
+    if (!bitmap || cx <= 0 || !Create(cx, bitmap->height, ILC_MASK, 0, grow)) return FALSE;
+    return Add(bitmapId, mask) >= 0;
+}
+
+BOOL CImageList::DeleteImageList() {
+    impl_.reset();
+    return TRUE;
+}
+
+int CImageList::GetImageCount() const { return impl_ ? static_cast<int>(impl_->images.size()) : 0; }
+
+SIZE CImageList::GetImageSize() const { return impl_ ? SIZE{impl_->cx, impl_->cy} : SIZE{}; }
+
+int CImageList::Add(UINT bitmapId, COLORREF mask) {
+    const BitmapTemplate* bitmap = plat::FindBitmapTemplate(bitmapId);
+    if (!impl_ || !bitmap) return -1;
+    const int first = GetImageCount();
+    for (int left = 0; left + impl_->cx <= bitmap->width; left += impl_->cx) {
+        QImage image(impl_->cx, impl_->cy, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int y = 0; y < std::min(impl_->cy, bitmap->height); ++y) {
+            for (int x = 0; x < impl_->cx; ++x) {
+                const COLORREF c = plat::BitmapPixel(*bitmap, left + x, y);
+                if (c != mask) image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+            }
+        }
+        impl_->images.push_back(std::move(image));
+    }
+    return GetImageCount() > first ? first : -1;
+}
+
+BOOL CImageList::Draw(CDC* dc, int index, POINT at, UINT style) const {
+    auto* raster = dynamic_cast<CRasterDC*>(dc);
+    if (!impl_ || !raster || index < 0 || index >= GetImageCount()) return FALSE;
+    POINT device = at;
+    dc->LPtoDP(&device);
+    QPainter p(raster->image());
+    if (style & ILD_BLEND50) p.setOpacity(0.5);
+    p.drawImage(device.x, device.y, impl_->images[static_cast<std::size_t>(index)]);
+    return TRUE;
+}
+
+COLORREF CImageList::GetPixel(int index, int x, int y) const {
+    if (!impl_ || index < 0 || index >= GetImageCount()) return 0xFFFFFFFF;
+    const QImage& image = impl_->images[static_cast<std::size_t>(index)];
+    if (!image.valid(x, y)) return 0xFFFFFFFF;
+    const QRgb c = image.pixel(x, y);
+    return qAlpha(c) == 0 ? 0xFFFFFFFF : RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// ---- report list
+
+namespace plat::gui_detail {
+namespace {
+
+QFont ListFont() { return MapFont("ＭＳ Ｐゴシック", 12); }
+
+// The widget holds the list's data, so that the object bound to it later sees them too.
+class ListViewWidget : public QWidget {
+public:
+    struct Column {
+        std::string text;
+        int format = LVCFMT_LEFT;
+        int width = 60;
+    };
+    struct Item {
+        std::vector<std::string> texts;
+        UINT state = 0;
+        int image = -1;
+        DWORD_PTR data = 0;
+    };
+
+    ListViewWidget(QWidget* parent, DWORD style) : QWidget(parent), style(style) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        scroll = new QScrollBar(Qt::Vertical, this);
+        QObject::connect(scroll, &QScrollBar::valueChanged, this, [this](int v) {
+            top = v;
+            update();
+        });
+        const QFontMetrics fm(ListFont());
+        rowHeight = fm.height() + 4;
+        headerHeight = fm.height() + 6;
+    }
+
+    CListCtrl* Owner() const { return dynamic_cast<CListCtrl*>(CWnd::FromHandle(self)); }
+    int PerPage() const { return std::max(1, (height() - headerHeight) / std::max(1, rowHeight)); }
+    int TotalWidth() const {
+        int w = 0;
+        for (const Column& c : columns) w += c.width;
+        return w;
+    }
+    void SyncScroll() {
+        scroll->setGeometry(width() - 16, headerHeight, 16, std::max(0, height() - headerHeight));
+        const int max = std::max(0, static_cast<int>(items.size()) - PerPage());
+        const QSignalBlocker block(scroll);
+        scroll->setRange(0, max);
+        scroll->setPageStep(PerPage());
+        top = std::clamp(top, 0, max);
+        scroll->setValue(top);
+        scroll->setVisible(max > 0);
+        update();
+    }
+    RECT RowRect(int item) const {
+        const int y = headerHeight + (item - top) * rowHeight;
+        return RECT{0, y, std::max(TotalWidth(), 1), y + rowHeight};
+    }
+    int ItemAt(QPoint p) const {
+        if (p.y() < headerHeight) return -1;
+        const int i = top + (p.y() - headerHeight) / std::max(1, rowHeight);
+        return i >= 0 && i < static_cast<int>(items.size()) && p.x() < TotalWidth() ? i : -1;
+    }
+
+    // Asks the list first, then its parent; the answer of whoever handled it.
+    LRESULT Notify(NMHDR* header) const {
+        CListCtrl* list = Owner();
+        if (!list) return 0;
+        header->hwndFrom = self;
+        header->idFrom = static_cast<UINT_PTR>(list->GetDlgCtrlID());
+        LRESULT result = 0;
+        if (list->OnReflectedNotify(header, &result)) return result;
+        CWnd* parent = list->GetParent();
+        return parent ? parent->SendMessage(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header)) : 0;
+    }
+    void SetState(int item, UINT state, UINT mask) {
+        if (item < 0 || item >= static_cast<int>(items.size())) return;
+        Item& it = items[static_cast<std::size_t>(item)];
+        const UINT old = it.state;
+        // One item holds the focus.
+        if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
+            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+                if (i != item && (items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED)) SetState(i, 0, LVIS_FOCUSED);
+            }
+        }
+        it.state = (old & ~mask) | (state & mask);
+        if (it.state == old) return;
+        NMLISTVIEW nm;
+        nm.hdr.code = LVN_ITEMCHANGED;
+        nm.iItem = item;
+        nm.uNewState = it.state;
+        nm.uOldState = old;
+        nm.uChanged = LVIF_STATE;
+        nm.lParam = static_cast<LPARAM>(it.data);
+        update();
+        Notify(&nm.hdr);
+    }
+    void Click(int item, UINT keys, bool notify) {
+        const bool single = style & LVS_SINGLESEL;
+        if (item >= 0 && !single && (keys & MK_SHIFT) && mark >= 0) {
+            const int a = std::min(mark, item), b = std::max(mark, item);
+            for (int i = 0; i < static_cast<int>(items.size()); ++i) SetState(i, (i >= a && i <= b) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        } else if (item >= 0 && !single && (keys & MK_CONTROL)) {
+            SetState(item, items[static_cast<std::size_t>(item)].state ^ LVIS_SELECTED, LVIS_SELECTED);
+            mark = item;
+        } else {
+            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+                if (i != item) SetState(i, 0, LVIS_SELECTED);
+            }
+            if (item >= 0) SetState(item, LVIS_SELECTED, LVIS_SELECTED);
+            mark = item;
+        }
+        if (item >= 0) SetState(item, LVIS_FOCUSED, LVIS_FOCUSED);
+        if (notify) {
+            NMITEMACTIVATE nm;
+            nm.hdr.code = NM_CLICK;
+            nm.iItem = item;
+            Notify(&nm.hdr);
+        }
+    }
+
+    HWND self = nullptr;
+    DWORD style;
+    DWORD exStyle = 0;
+    std::vector<Column> columns;
+    std::vector<Item> items;
+    int top = 0;
+    int mark = -1;
+    int rowHeight;
+    int headerHeight;
+    CImageList* smallImages = nullptr;
+    CImageList* stateImages = nullptr;
+    CImageList* normalImages = nullptr;
+    QScrollBar* scroll;
+
+protected:
+    void resizeEvent(QResizeEvent*) override { SyncScroll(); }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override {
+        setFocus();
+        const QPoint p = e->position().toPoint();
+        if (p.y() < headerHeight) {
+            int x = 0;
+            for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+                if (p.x() >= x && p.x() < x + columns[static_cast<std::size_t>(c)].width) {
+                    NMLISTVIEW nm;
+                    nm.hdr.code = LVN_COLUMNCLICK;
+                    nm.iSubItem = c;
+                    Notify(&nm.hdr);
+                    return;
+                }
+                x += columns[static_cast<std::size_t>(c)].width;
+            }
+            return;
+        }
+        UINT keys = 0;
+        if (e->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+        if (e->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+        const int item = ItemAt(p);
+        Click(item, keys, e->button() == Qt::LeftButton);
+        if (e->button() == Qt::RightButton) {
+            NMITEMACTIVATE nm;
+            nm.hdr.code = NM_RCLICK;
+            nm.iItem = item;
+            Notify(&nm.hdr);
+        }
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        NMITEMACTIVATE nm;
+        nm.hdr.code = NM_DBLCLK;
+        nm.iItem = ItemAt(e->position().toPoint());
+        Notify(&nm.hdr);
+    }
+    void wheelEvent(QWheelEvent* e) override { scroll->setValue(scroll->value() - e->angleDelta().y() / 40); }
+    void keyPressEvent(QKeyEvent* e) override {
+        int focus = -1;
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            if (items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED) focus = i;
+        }
+        int next = focus;
+        if (e->key() == Qt::Key_Down) next = std::min(static_cast<int>(items.size()) - 1, focus + 1);
+        if (e->key() == Qt::Key_Up) next = std::max(0, focus - 1);
+        if (next == focus || next < 0) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        Click(next, (e->modifiers() & Qt::ShiftModifier) ? MK_SHIFT : 0, false);
+        if (next < top) scroll->setValue(next);
+        if (next >= top + PerPage()) scroll->setValue(next - PerPage() + 1);
+    }
+};
+
+void ListViewWidget::paintEvent(QPaintEvent*) {
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CListCtrl* list = Owner();
+    if (list) {
+        CRasterDC dc(&image);
+        CFont font;
+        font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH, "ＭＳ Ｐゴシック");
+        // The list's own font when it was given one.
+        CFont* own = list->GetFont();
+        dc.SelectObject(own && own->IsCreated() ? own : &font);
+        // The header.
+        int x = 0;
+        for (const Column& c : columns) {
+            RECT r{x, 0, x + c.width, headerHeight};
+            dc.FillSolidRect(r, GetSysColor(COLOR_BTNFACE));
+            dc.DrawEdge(&r, EDGE_RAISED, BF_RECT);
+            RECT t{r.left + 4, r.top, r.right - 4, r.bottom};
+            dc.SetBkMode(TRANSPARENT);
+            dc.DrawText(c.text, &t, DT_SINGLELINE | DT_VCENTER | (c.format == LVCFMT_RIGHT ? DT_RIGHT : c.format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT));
+            x += c.width;
+        }
+        dc.IntersectClipRect(0, headerHeight, width() - (scroll->isVisible() ? 16 : 0), height());
+        const bool ownerDraw = style & LVS_OWNERDRAWFIXED;
+        NMLVCUSTOMDRAW cd;
+        cd.nmcd.hdr.code = NM_CUSTOMDRAW;
+        cd.nmcd.hdc = &dc;
+        cd.nmcd.dwDrawStage = CDDS_PREPAINT;
+        const LRESULT wants = ownerDraw ? 0 : Notify(&cd.nmcd.hdr);
+        const bool focused = hasFocus();
+        for (int i = top; i < static_cast<int>(items.size()) && i < top + PerPage() + 1; ++i) {
+            const Item& it = items[static_cast<std::size_t>(i)];
+            const RECT row = RowRect(i);
+            const bool selected = (it.state & LVIS_SELECTED) && (focused || (style & LVS_SHOWSELALWAYS));
+            if (ownerDraw) {
+                DRAWITEMSTRUCT draw;
+                draw.CtlType = ODT_LISTVIEW;
+                draw.CtlID = static_cast<UINT>(list->GetDlgCtrlID());
+                draw.itemID = static_cast<UINT>(i);
+                draw.itemState = (selected ? ODS_SELECTED : 0) | ((it.state & LVIS_FOCUSED) && focused ? ODS_FOCUS : 0);
+                draw.hwndItem = self;
+                draw.hDC = &dc;
+                draw.rcItem = row;
+                draw.itemData = it.data;
+                const int saved = dc.SaveDC();
+                list->DrawItem(&draw);
+                dc.RestoreDC(saved);
+                continue;
+            }
+            LRESULT itemWants = 0;
+            if (wants & CDRF_NOTIFYITEMDRAW) {
+                cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+                cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(i);
+                cd.nmcd.rc = row;
+                cd.nmcd.lItemlParam = static_cast<LPARAM>(it.data);
+                itemWants = Notify(&cd.nmcd.hdr);
+            }
+            int left = 0;
+            for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+                const Column& col = columns[static_cast<std::size_t>(c)];
+                RECT cell{left, row.top, left + col.width, row.bottom};
+                left += col.width;
+                const bool highlight = selected && (c == 0 || (exStyle & LVS_EX_FULLROWSELECT));
+                COLORREF bk = highlight ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_WINDOW);
+                COLORREF text = highlight ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+                if (itemWants & CDRF_NOTIFYSUBITEMDRAW) {
+                    cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+                    cd.nmcd.rc = cell;
+                    cd.iSubItem = c;
+                    cd.clrText = text;
+                    cd.clrTextBk = bk;
+                    const LRESULT answer = Notify(&cd.nmcd.hdr);
+                    if (answer & CDRF_SKIPDEFAULT) continue;
+                    text = cd.clrText;
+                    bk = cd.clrTextBk;
+                }
+                dc.FillSolidRect(cell, bk);
+                int textLeft = cell.left + 3;
+                if (c == 0 && smallImages && it.image >= 0) {
+                    smallImages->Draw(&dc, it.image, POINT{cell.left + 1, cell.top + 1}, ILD_TRANSPARENT);
+                    textLeft += smallImages->GetImageSize().cx + 2;
+                }
+                dc.SetTextColor(text);
+                dc.SetBkMode(TRANSPARENT);
+                RECT t{textLeft, cell.top, cell.right - 3, cell.bottom};
+                const std::string& s = static_cast<std::size_t>(c) < it.texts.size() ? it.texts[static_cast<std::size_t>(c)] : std::string();
+                dc.DrawText(s, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (col.format == LVCFMT_RIGHT ? DT_RIGHT : col.format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT));
+                if (exStyle & LVS_EX_GRIDLINES) {
+                    CPen grid(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+                    CPen* old = dc.SelectObject(&grid);
+                    dc.MoveTo(cell.left, cell.bottom - 1);
+                    dc.LineTo(cell.right - 1, cell.bottom - 1);
+                    dc.LineTo(cell.right - 1, cell.top - 1);
+                    dc.SelectObject(old);
+                }
+            }
+        }
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+}
+
+ListViewWidget* ListOf(const CWnd* wnd) { return wnd->impl() ? dynamic_cast<ListViewWidget*>(wnd->impl()->widget.data()) : nullptr; }
+
+}  // namespace
+
+QWidget* MakeListView(QWidget* parent, DWORD style) { return new ListViewWidget(parent, style); }
+
+void ConnectListView(QWidget* widget, HWND self) {
+    if (auto* list = dynamic_cast<ListViewWidget*>(widget)) list->self = self;
+}
+
+}  // namespace plat::gui_detail
+
+void CListCtrl::ModifyStyle(DWORD remove, DWORD add) {
+    if (ListViewWidget* w = ListOf(this)) {
+        w->style = (w->style & ~remove) | add;
+        style_ = w->style;
+        if (add & LVS_OWNERDRAWFIXED) RemeasureItems();
+        w->update();
+    }
+}
+
+DWORD CListCtrl::GetListStyle() const { return ListOf(this) ? ListOf(this)->style : 0; }
+
+DWORD CListCtrl::SetExtendedStyle(DWORD style) {
+    ListViewWidget* w = ListOf(this);
+    if (!w) return 0;
+    const DWORD old = w->exStyle;
+    w->exStyle = style;
+    w->update();
+    return old;
+}
+
+DWORD CListCtrl::GetExtendedStyle() const { return ListOf(this) ? ListOf(this)->exStyle : 0; }
+
+int CListCtrl::InsertColumn(int column, std::string_view heading, int format, int width, int) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || column < 0) return -1;
+    column = std::min(column, static_cast<int>(w->columns.size()));
+    ListViewWidget::Column c;
+    c.text = std::string(heading);
+    c.format = format & 3;
+    c.width = width >= 0 ? width : 60;
+    w->columns.insert(w->columns.begin() + column, c);
+    for (auto& item : w->items) {
+        if (static_cast<std::size_t>(column) <= item.texts.size()) item.texts.insert(item.texts.begin() + column, std::string());
+    }
+    w->update();
+    return column;
+}
+
+BOOL CListCtrl::DeleteColumn(int column) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || column < 0 || column >= static_cast<int>(w->columns.size())) return FALSE;
+    w->columns.erase(w->columns.begin() + column);
+    for (auto& item : w->items) {
+        if (static_cast<std::size_t>(column) < item.texts.size()) item.texts.erase(item.texts.begin() + column);
+    }
+    w->update();
+    return TRUE;
+}
+
+int CListCtrl::GetColumnCount() const { return ListOf(this) ? static_cast<int>(ListOf(this)->columns.size()) : 0; }
+
+int CListCtrl::GetColumnWidth(int column) const {
+    const ListViewWidget* w = ListOf(this);
+    return w && column >= 0 && column < static_cast<int>(w->columns.size()) ? w->columns[static_cast<std::size_t>(column)].width : 0;
+}
+
+BOOL CListCtrl::SetColumnWidth(int column, int width) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || column < 0 || column >= static_cast<int>(w->columns.size())) return FALSE;
+    w->columns[static_cast<std::size_t>(column)].width = std::max(0, width);
+    w->update();
+    return TRUE;
+}
+
+int CListCtrl::GetColumnFormat(int column) const {
+    const ListViewWidget* w = ListOf(this);
+    return w && column >= 0 && column < static_cast<int>(w->columns.size()) ? w->columns[static_cast<std::size_t>(column)].format : 0;
+}
+
+std::string CListCtrl::GetColumnText(int column) const {
+    const ListViewWidget* w = ListOf(this);
+    return w && column >= 0 && column < static_cast<int>(w->columns.size()) ? w->columns[static_cast<std::size_t>(column)].text : std::string();
+}
+
+BOOL CListCtrl::SetColumnText(int column, std::string_view heading) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || column < 0 || column >= static_cast<int>(w->columns.size())) return FALSE;
+    w->columns[static_cast<std::size_t>(column)].text = std::string(heading);
+    w->update();
+    return TRUE;
+}
+
+int CListCtrl::InsertItem(int item, std::string_view text, int image) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || item < 0) return -1;
+    item = std::min(item, static_cast<int>(w->items.size()));
+    ListViewWidget::Item it;
+    it.texts.assign(std::max<std::size_t>(1, w->columns.size()), std::string());
+    it.texts[0] = std::string(text);
+    it.image = image;
+    w->items.insert(w->items.begin() + item, std::move(it));
+    if (w->mark >= item) ++w->mark;
+    w->SyncScroll();
+    return item;
+}
+
+BOOL CListCtrl::DeleteItem(int item) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || item < 0 || item >= static_cast<int>(w->items.size())) return FALSE;
+    w->items.erase(w->items.begin() + item);
+    if (w->mark == item) w->mark = -1;
+    if (w->mark > item) --w->mark;
+    w->SyncScroll();
+    return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+    ListViewWidget* w = ListOf(this);
+    if (!w) return FALSE;
+    w->items.clear();
+    w->mark = -1;
+    w->top = 0;
+    w->SyncScroll();
+    return TRUE;
+}
+
+int CListCtrl::GetItemCount() const { return ListOf(this) ? static_cast<int>(ListOf(this)->items.size()) : 0; }
+
+BOOL CListCtrl::SetItemText(int item, int subItem, std::string_view text) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || item < 0 || item >= static_cast<int>(w->items.size()) || subItem < 0) return FALSE;
+    auto& texts = w->items[static_cast<std::size_t>(item)].texts;
+    if (static_cast<std::size_t>(subItem) >= texts.size()) texts.resize(static_cast<std::size_t>(subItem) + 1);
+    texts[static_cast<std::size_t>(subItem)] = std::string(text);
+    w->update();
+    return TRUE;
+}
+
+std::string CListCtrl::GetItemText(int item, int subItem) const {
+    const ListViewWidget* w = ListOf(this);
+    if (!w || item < 0 || item >= static_cast<int>(w->items.size()) || subItem < 0) return {};
+    const auto& texts = w->items[static_cast<std::size_t>(item)].texts;
+    return static_cast<std::size_t>(subItem) < texts.size() ? texts[static_cast<std::size_t>(subItem)] : std::string();
+}
+
+BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || item < 0 || item >= static_cast<int>(w->items.size())) return FALSE;
+    w->items[static_cast<std::size_t>(item)].data = data;
+    return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int item) const {
+    const ListViewWidget* w = ListOf(this);
+    return w && item >= 0 && item < static_cast<int>(w->items.size()) ? w->items[static_cast<std::size_t>(item)].data : 0;
+}
+
+UINT CListCtrl::GetItemState(int item, UINT mask) const {
+    const ListViewWidget* w = ListOf(this);
+    return w && item >= 0 && item < static_cast<int>(w->items.size()) ? w->items[static_cast<std::size_t>(item)].state & mask : 0;
+}
+
+BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
+    ListViewWidget* w = ListOf(this);
+    if (!w) return FALSE;
+    // Item -1 means every item.
+    if (item == -1) {
+        for (int i = 0; i < static_cast<int>(w->items.size()); ++i) w->SetState(i, state, mask);
+        return TRUE;
+    }
+    if (item < 0 || item >= static_cast<int>(w->items.size())) return FALSE;
+    if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (w->style & LVS_SINGLESEL)) {
+        for (int i = 0; i < static_cast<int>(w->items.size()); ++i) {
+            if (i != item) w->SetState(i, 0, LVIS_SELECTED);
+        }
+    }
+    w->SetState(item, state, mask);
+    return TRUE;
+}
+
+int CListCtrl::GetItemImage(int item) const {
+    const ListViewWidget* w = ListOf(this);
+    return w && item >= 0 && item < static_cast<int>(w->items.size()) ? w->items[static_cast<std::size_t>(item)].image : -1;
+}
+
+BOOL CListCtrl::SetItemImage(int item, int image) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || item < 0 || item >= static_cast<int>(w->items.size())) return FALSE;
+    w->items[static_cast<std::size_t>(item)].image = image;
+    w->update();
+    return TRUE;
+}
+
+int CListCtrl::GetNextItem(int start, UINT flags) const {
+    const ListViewWidget* w = ListOf(this);
+    if (!w) return -1;
+    for (int i = std::max(0, start + 1); i < static_cast<int>(w->items.size()); ++i) {
+        const UINT state = w->items[static_cast<std::size_t>(i)].state;
+        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED)) continue;
+        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) continue;
+        return i;
+    }
+    return -1;
+}
+
+UINT CListCtrl::GetSelectedCount() const {
+    const ListViewWidget* w = ListOf(this);
+    if (!w) return 0;
+    return static_cast<UINT>(std::count_if(w->items.begin(), w->items.end(), [](const auto& it) { return (it.state & LVIS_SELECTED) != 0; }));
+}
+
+int CListCtrl::GetSelectionMark() const { return ListOf(this) ? ListOf(this)->mark : -1; }
+
+int CListCtrl::SetSelectionMark(int item) {
+    ListViewWidget* w = ListOf(this);
+    if (!w) return -1;
+    const int old = w->mark;
+    w->mark = item;
+    return old;
+}
+
+BOOL CListCtrl::EnsureVisible(int item, BOOL) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || item < 0 || item >= static_cast<int>(w->items.size())) return FALSE;
+    if (item < w->top) w->scroll->setValue(item);
+    if (item >= w->top + w->PerPage()) w->scroll->setValue(item - w->PerPage() + 1);
+    return TRUE;
+}
+
+int CListCtrl::GetTopIndex() const { return ListOf(this) ? ListOf(this)->top : 0; }
+int CListCtrl::GetCountPerPage() const { return ListOf(this) ? ListOf(this)->PerPage() : 0; }
+
+BOOL CListCtrl::GetItemRect(int item, RECT* rect, UINT part) const {
+    const ListViewWidget* w = ListOf(this);
+    if (!w || item < 0 || item >= static_cast<int>(w->items.size())) return FALSE;
+    RECT row = w->RowRect(item);
+    const int icon = w->smallImages ? w->smallImages->GetImageSize().cx : 0;
+    const int first = w->columns.empty() ? 0 : w->columns[0].width;
+    switch (part) {
+        case LVIR_ICON: *rect = RECT{row.left, row.top, row.left + icon, row.bottom}; break;
+        case LVIR_LABEL: *rect = RECT{row.left + icon, row.top, row.left + first, row.bottom}; break;
+        default: *rect = row; break;
+    }
+    return TRUE;
+}
+
+int CListCtrl::HitTest(POINT point) const {
+    const ListViewWidget* w = ListOf(this);
+    return w ? w->ItemAt(QPoint(point.x, point.y)) : -1;
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* images, int kind) {
+    ListViewWidget* w = ListOf(this);
+    if (!w) return nullptr;
+    CImageList** slot = kind == LVSIL_SMALL ? &w->smallImages : kind == LVSIL_STATE ? &w->stateImages : &w->normalImages;
+    CImageList* old = *slot;
+    *slot = images;
+    w->update();
+    return old;
+}
+
+CImageList* CListCtrl::GetImageList(int kind) const {
+    const ListViewWidget* w = ListOf(this);
+    if (!w) return nullptr;
+    return kind == LVSIL_SMALL ? w->smallImages : kind == LVSIL_STATE ? w->stateImages : w->normalImages;
+}
+
+void CListCtrl::RedrawItems(int, int) {
+    if (ListViewWidget* w = ListOf(this)) w->update();
+}
+
+void CListCtrl::ClickItem(int item, UINT keys) {
+    if (ListViewWidget* w = ListOf(this)) w->Click(item, keys, true);
+}
+
+void CListCtrl::DoubleClickItem(int item) {
+    ListViewWidget* w = ListOf(this);
+    if (!w) return;
+    w->Click(item, 0, true);
+    NMITEMACTIVATE nm;
+    nm.hdr.code = NM_DBLCLK;
+    nm.iItem = item;
+    w->Notify(&nm.hdr);
+}
+
+void CListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(item));
+}
+
+LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CControl::WindowProc(message, wParam, lParam);
+    if ((message == WM_WINDOWPOSCHANGED || message == WM_SETFONT) && (GetListStyle() & LVS_OWNERDRAWFIXED)) RemeasureItems();
+    return result;
+}
+
+void CListCtrl::RemeasureItems() {
+    ListViewWidget* w = ListOf(this);
+    if (!w) return;
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = ODT_LISTVIEW;
+    measure.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    measure.itemHeight = static_cast<UINT>(w->rowHeight);
+    MeasureItem(&measure);
+    if (measure.itemHeight > 0) w->rowHeight = static_cast<int>(measure.itemHeight);
+    w->SyncScroll();
+}
+
+// ---- tree
+
+namespace plat::gui_detail {
+namespace {
+
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kSelectedImageRole = Qt::UserRole + 2;
+
+class TreeWidget : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    HWND self = nullptr;
+    CImageList* images = nullptr;
+    bool byMouse = false;
+    QIcon IconOf(int index) const {
+        if (!images || !images->impl() || index < 0 || index >= images->GetImageCount()) return QIcon();
+        return QIcon(QPixmap::fromImage(images->impl()->images[static_cast<std::size_t>(index)]));
+    }
+    void Refresh(QTreeWidgetItem* item) {
+        if (!item) return;
+        const bool selected = item == currentItem();
+        item->setIcon(0, IconOf(item->data(0, selected ? kSelectedImageRole : kImageRole).toInt()));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        byMouse = true;
+        QTreeWidget::mousePressEvent(e);
+        byMouse = false;
+    }
+};
+
+TreeWidget* TreeOf(const CWnd* wnd) { return wnd->impl() ? dynamic_cast<TreeWidget*>(wnd->impl()->widget.data()) : nullptr; }
+QTreeWidgetItem* ItemOf(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
+HTREEITEM HandleOf(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
+bool IsSpecial(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST; }
+
+// Handles name items of this tree only.
+bool Owns(TreeWidget* tree, HTREEITEM h) {
+    if (!tree || !h || IsSpecial(h)) return false;
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        if (*it == ItemOf(h)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QWidget* MakeTreeView(QWidget* parent, DWORD style) {
+    auto* tree = new TreeWidget(parent);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(style & TVS_LINESATROOT);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    return tree;
+}
+
+void ConnectTreeView(QWidget* widget, HWND self) {
+    auto* tree = dynamic_cast<TreeWidget*>(widget);
+    if (!tree) return;
+    tree->self = self;
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [tree](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        tree->Refresh(before);
+        tree->Refresh(now);
+        CWnd* wnd = CWnd::FromHandle(tree->self);
+        CWnd* parent = wnd ? wnd->GetParent() : nullptr;
+        if (!parent) return;
+        NMTREEVIEW nm;
+        nm.hdr.hwndFrom = tree->self;
+        nm.hdr.idFrom = static_cast<UINT_PTR>(wnd->GetDlgCtrlID());
+        nm.hdr.code = TVN_SELCHANGED;
+        nm.action = tree->byMouse ? TVC_BYMOUSE : TVC_UNKNOWN;
+        nm.itemOld = TVITEM{HandleOf(before), before ? static_cast<LPARAM>(before->data(0, kDataRole).toULongLong()) : 0};
+        nm.itemNew = TVITEM{HandleOf(now), now ? static_cast<LPARAM>(now->data(0, kDataRole).toULongLong()) : 0};
+        parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    });
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [tree] {
+        CWnd* wnd = CWnd::FromHandle(tree->self);
+        if (!wnd || !wnd->GetParent()) return;
+        NMHDR nm{tree->self, static_cast<UINT_PTR>(wnd->GetDlgCtrlID()), NM_DBLCLK};
+        wnd->GetParent()->SendMessage(WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
+    });
+}
+
+}  // namespace plat::gui_detail
+
+HTREEITEM CTreeCtrl::InsertItem(std::string_view text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after) {
+    TreeWidget* tree = TreeOf(this);
+    if (!tree) return nullptr;
+    QTreeWidgetItem* under = nullptr;
+    if (parent && parent != TVI_ROOT) {
+        if (!Owns(tree, parent)) return nullptr;
+        under = ItemOf(parent);
+    }
+    auto* item = new QTreeWidgetItem(QStringList{ToQString(text)});
+    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(0));
+    item->setData(0, kImageRole, image);
+    item->setData(0, kSelectedImageRole, selectedImage);
+    const int count = under ? under->childCount() : tree->topLevelItemCount();
+    int at = count;
+    if (after == TVI_FIRST) {
+        at = 0;
+    } else if (after && !IsSpecial(after) && Owns(tree, after)) {
+        const int i = under ? under->indexOfChild(ItemOf(after)) : tree->indexOfTopLevelItem(ItemOf(after));
+        if (i >= 0) at = i + 1;
+    }
+    if (under) {
+        under->insertChild(at, item);
+    } else {
+        tree->insertTopLevelItem(at, item);
+    }
+    tree->Refresh(item);
+    return HandleOf(item);
+}
+
+BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
+    TreeWidget* tree = TreeOf(this);
+    if (item == TVI_ROOT) return DeleteAllItems();
+    if (!Owns(tree, item)) return FALSE;
+    delete ItemOf(item);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::DeleteAllItems() {
+    TreeWidget* tree = TreeOf(this);
+    if (!tree) return FALSE;
+    tree->clear();
+    return TRUE;
+}
+
+UINT CTreeCtrl::GetCount() const {
+    TreeWidget* tree = TreeOf(this);
+    UINT n = 0;
+    if (!tree) return 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) ++n;
+    return n;
+}
+
+std::string CTreeCtrl::GetItemText(HTREEITEM item) const {
+    return Owns(TreeOf(this), item) ? FromQString(ItemOf(item)->text(0)) : std::string();
+}
+
+BOOL CTreeCtrl::SetItemText(HTREEITEM item, std::string_view text) {
+    if (!Owns(TreeOf(this), item)) return FALSE;
+    ItemOf(item)->setText(0, ToQString(text));
+    return TRUE;
+}
+
+DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const {
+    return Owns(TreeOf(this), item) ? static_cast<DWORD_PTR>(ItemOf(item)->data(0, kDataRole).toULongLong()) : 0;
+}
+
+BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
+    if (!Owns(TreeOf(this), item)) return FALSE;
+    ItemOf(item)->setData(0, kDataRole, QVariant::fromValue<qulonglong>(data));
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
+    if (!Owns(TreeOf(this), item)) return FALSE;
+    image = ItemOf(item)->data(0, kImageRole).toInt();
+    selectedImage = ItemOf(item)->data(0, kSelectedImageRole).toInt();
+    return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetRootItem() const {
+    TreeWidget* tree = TreeOf(this);
+    return tree && tree->topLevelItemCount() > 0 ? HandleOf(tree->topLevelItem(0)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const {
+    return Owns(TreeOf(this), item) ? HandleOf(ItemOf(item)->parent()) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const {
+    TreeWidget* tree = TreeOf(this);
+    if (item == TVI_ROOT || !item) return GetRootItem();
+    if (!Owns(tree, item)) return nullptr;
+    return ItemOf(item)->childCount() > 0 ? HandleOf(ItemOf(item)->child(0)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
+    TreeWidget* tree = TreeOf(this);
+    if (!Owns(tree, item)) return nullptr;
+    QTreeWidgetItem* it = ItemOf(item);
+    if (QTreeWidgetItem* parent = it->parent()) {
+        const int i = parent->indexOfChild(it);
+        return i + 1 < parent->childCount() ? HandleOf(parent->child(i + 1)) : nullptr;
+    }
+    const int i = tree->indexOfTopLevelItem(it);
+    return i + 1 < tree->topLevelItemCount() ? HandleOf(tree->topLevelItem(i + 1)) : nullptr;
+}
+
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const { return Owns(TreeOf(this), item) && ItemOf(item)->childCount() > 0; }
+
+HTREEITEM CTreeCtrl::GetSelectedItem() const {
+    TreeWidget* tree = TreeOf(this);
+    return tree ? HandleOf(tree->currentItem()) : nullptr;
+}
+
+BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
+    TreeWidget* tree = TreeOf(this);
+    if (!tree || (item && !Owns(tree, item))) return FALSE;
+    tree->setCurrentItem(item ? ItemOf(item) : nullptr);
+    if (!item) tree->clearSelection();
+    return TRUE;
+}
+
+BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
+    if (!Owns(TreeOf(this), item)) return FALSE;
+    QTreeWidgetItem* it = ItemOf(item);
+    const bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !it->isExpanded());
+    it->setExpanded(expand);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::IsExpanded(HTREEITEM item) const { return Owns(TreeOf(this), item) && ItemOf(item)->isExpanded(); }
+
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
+    TreeWidget* tree = TreeOf(this);
+    if (!Owns(tree, item)) return FALSE;
+    tree->scrollToItem(ItemOf(item));
+    return TRUE;
+}
+
+CImageList* CTreeCtrl::SetImageList(CImageList* images, int) {
+    TreeWidget* tree = TreeOf(this);
+    if (!tree) return nullptr;
+    CImageList* old = tree->images;
+    tree->images = images;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) tree->Refresh(*it);
+    return old;
+}
+
+void CTreeCtrl::ClickItem(HTREEITEM item) {
+    TreeWidget* tree = TreeOf(this);
+    if (!Owns(tree, item)) return;
+    tree->byMouse = true;
+    tree->setCurrentItem(ItemOf(item));
+    tree->byMouse = false;
+}

@@ -1,0 +1,397 @@
+#include "platform/gui/printing.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSvgGenerator>
+
+#include "platform/file.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/win_app.h"
+#include "platform/qt/painter_dc.h"
+#include "platform/qt/printing_impl.h"
+#include "platform/qt/wnd_impl.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
+
+namespace plat::gui_detail {
+namespace {
+
+constexpr char kPdfDriver[] = "PDF";
+constexpr int kPrinterDpi = 600;
+// The PDF printer's margins: the part of the sheet a printer cannot reach.
+constexpr double kPdfMarginMm = 5.0;
+
+struct CurrentPrinter {
+    bool initialised = false;
+    DEVMODE mode;
+    DEVNAMES names;
+};
+
+CurrentPrinter& Current() {
+    static CurrentPrinter printer;
+    if (!printer.initialised) {
+        printer.initialised = true;
+        EnsureGuiApplication();
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull()) {
+            printer.names = DEVNAMES{"QPrinter", FromQString(info.printerName()), ""};
+        } else {
+            printer.names = DEVNAMES{kPdfDriver, kPdfDriver, ""};
+        }
+        printer.mode.dmDeviceName = printer.names.device;
+    }
+    return printer;
+}
+
+QPageSize PageSizeOf(const DEVMODE& mode) {
+    if (mode.dmPaperWidth > 0 && mode.dmPaperLength > 0) {
+        return QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0), QPageSize::Millimeter);
+    }
+    switch (mode.dmPaperSize) {
+        case DMPAPER_LETTER: return QPageSize(QPageSize::Letter);
+        case DMPAPER_A3: return QPageSize(QPageSize::A3);
+        case DMPAPER_A5: return QPageSize(QPageSize::A5);
+        case DMPAPER_B4: return QPageSize(QPageSize::JisB4);
+        case DMPAPER_B5: return QPageSize(QPageSize::JisB5);
+        default: return QPageSize(QPageSize::A4);
+    }
+}
+
+short PaperCodeOf(const QPageSize& size) {
+    switch (size.id()) {
+        case QPageSize::Letter: return DMPAPER_LETTER;
+        case QPageSize::A3: return DMPAPER_A3;
+        case QPageSize::A5: return DMPAPER_A5;
+        case QPageSize::JisB4: return DMPAPER_B4;
+        case QPageSize::JisB5: return DMPAPER_B5;
+        default: return DMPAPER_A4;
+    }
+}
+
+bool IsPdf(const DEVNAMES& names) { return names.driver == kPdfDriver; }
+
+// A print into the program folder never replaces an earlier one: "name.pdf", "name (2).pdf", ...
+std::string FreePdfName(const std::string& base) {
+    std::string name = base + ".pdf";
+    for (int n = 2; plat::FileExists(name) && n < 10000; ++n) name = base + " (" + std::to_string(n) + ").pdf";
+    return name;
+}
+
+}  // namespace
+
+PageGeometry GeometryOf(const DEVNAMES& names, const DEVMODE* mode) {
+    DEVMODE m = mode ? *mode : DEVMODE{};
+    PageGeometry g;
+    QPageLayout layout(PageSizeOf(m), m.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
+    if (!IsPdf(names)) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(names.device));
+        if (!info.isNull()) {
+            QPrinter printer(info, QPrinter::HighResolution);
+            printer.setPageSize(PageSizeOf(m));
+            printer.setPageOrientation(layout.orientation());
+            layout = printer.pageLayout();
+        }
+    }
+    g.layout = layout;
+    g.paperMm = layout.fullRect(QPageLayout::Millimeter).size();
+    g.printableMm = layout.paintRect(QPageLayout::Millimeter);
+    return g;
+}
+
+namespace {
+
+// A printer page device: a QPrinter for a printer of the system or a PDF file.
+class QtPrinterDC : public PainterDC<CPrinterDC> {
+public:
+    QtPrinterDC(const DEVNAMES& names, const DEVMODE* mode) : names_(names), printer_(QPrinter::HighResolution) {
+        printer_.setResolution(kPrinterDpi);
+        geometry_ = GeometryOf(names, mode);
+        if (IsPdf(names)) {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+        } else {
+            printer_.setPrinterName(ToQString(names.device));
+        }
+        printer_.setPageLayout(geometry_.layout);
+        printer_.setFullPage(false);
+        copies_ = mode ? std::max<short>(1, mode->dmCopies) : 1;
+        const QRect paint = printer_.pageLayout().paintRectPixels(kPrinterDpi);
+        const QRect full = printer_.pageLayout().fullRectPixels(kPrinterDpi);
+        SetDevice(&painter_, kPrinterDpi, paint.size(), geometry_.printableMm.size(), full.size(), paint.topLeft());
+    }
+    ~QtPrinterDC() override {
+        if (painter_.isActive()) painter_.end();
+    }
+
+    int StartDoc(const DOCINFO& info) override {
+        if (painter_.isActive()) return -1;
+        printer_.setDocName(ToQString(info.lpszDocName));
+        if (IsPdf(names_) || !info.lpszOutput.empty()) {
+            std::string output = !info.lpszOutput.empty() ? info.lpszOutput : names_.output;
+            // Without a file named the document goes beside the program, under its own name.
+            if (output.empty()) output = FreePdfName(plat::GetProgramFolder() + (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName));
+            output_ = output;
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(QString::fromStdString(plat::ToUtf8(output)));
+        }
+        pages_ = 0;
+        pageOpen_ = false;
+        aborted_ = false;
+        return painter_.begin(&printer_) ? 1 : -1;
+    }
+    int StartPage() override {
+        if (!painter_.isActive() || pageOpen_) return -1;
+        if (pages_ > 0 && !printer_.newPage()) return -1;
+        pageOpen_ = true;
+        return 1;
+    }
+    int EndPage() override {
+        if (!pageOpen_) return -1;
+        pageOpen_ = false;
+        ++pages_;
+        // The abort procedure lets the user interface run between pages.
+        if (abortProc_ && !abortProc_(this, 0)) {
+            AbortDoc();
+            return -1;
+        }
+        return 1;
+    }
+    int EndDoc() override {
+        if (!painter_.isActive()) return -1;
+        return painter_.end() ? 1 : -1;
+    }
+    int AbortDoc() override {
+        aborted_ = true;
+        if (painter_.isActive()) painter_.end();
+        // An abandoned PDF leaves no half document behind.
+        if (!output_.empty()) QFile::remove(QString::fromStdString(plat::ToUtf8(output_)));
+        return 1;
+    }
+    int GetPageCount() const override { return pages_; }
+
+private:
+    DEVNAMES names_;
+    QPrinter printer_;
+    QPainter painter_;
+    PageGeometry geometry_;
+    std::string output_;
+    int pages_ = 0;
+    int copies_ = 1;
+    bool pageOpen_ = false;
+    bool aborted_ = false;
+};
+
+class SvgMetaFileDC : public PainterDC<CMetaFileDC> {
+public:
+    SvgMetaFileDC(QSize size, std::string_view description) {
+        buffer_.open(QIODevice::WriteOnly);
+        generator_.setOutputDevice(&buffer_);
+        generator_.setSize(size);
+        generator_.setViewBox(QRect(QPoint(0, 0), size));
+        generator_.setResolution(96);
+        generator_.setTitle(ToQString(description));
+        generator_.setDescription(ToQString(description));
+        painter_.begin(&generator_);
+        SetDevice(&painter_, 96, size, QSizeF(size.width() * 25.4 / 96, size.height() * 25.4 / 96));
+    }
+    ~SvgMetaFileDC() override {
+        if (painter_.isActive()) painter_.end();
+    }
+    std::string CloseEnhanced() override {
+        if (painter_.isActive()) painter_.end();
+        const QByteArray& bytes = buffer_.data();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+
+private:
+    QBuffer buffer_;
+    QSvgGenerator generator_;
+    QPainter painter_;
+};
+
+}  // namespace
+
+// The preview of a printer: each page drawn into an image of the printable area.
+PreviewPrinterDC::PreviewPrinterDC(const DEVNAMES& names, const DEVMODE* mode, int dpi) : dpi_(dpi) {
+    const PageGeometry g = GeometryOf(names, mode);
+    size_ = QSize(static_cast<int>(std::lround(g.printableMm.width() * dpi / 25.4)), static_cast<int>(std::lround(g.printableMm.height() * dpi / 25.4)));
+    SetDevice(&painter_, dpi, size_, g.printableMm.size());
+}
+
+PreviewPrinterDC::~PreviewPrinterDC() {
+    if (painter_.isActive()) painter_.end();
+}
+
+int PreviewPrinterDC::StartDoc(const DOCINFO&) {
+    pages.clear();
+    open_ = true;
+    return 1;
+}
+
+int PreviewPrinterDC::StartPage() {
+    if (!open_ || painter_.isActive()) return -1;
+    pages.emplace_back(size_, QImage::Format_RGB32);
+    pages.back().fill(Qt::white);
+    return painter_.begin(&pages.back()) ? 1 : -1;
+}
+
+int PreviewPrinterDC::EndPage() {
+    if (!painter_.isActive()) return -1;
+    painter_.end();
+    if (abortProc_ && !abortProc_(this, 0)) return -1;
+    return 1;
+}
+
+int PreviewPrinterDC::EndDoc() {
+    if (painter_.isActive()) painter_.end();
+    open_ = false;
+    return 1;
+}
+
+int PreviewPrinterDC::AbortDoc() { return EndDoc(); }
+
+}  // namespace plat::gui_detail
+
+using namespace plat::gui_detail;
+
+std::unique_ptr<CMetaFileDC> CMetaFileDC::CreateEnhanced(CDC* reference, const RECT* bounds, std::string_view description) {
+    plat::EnsureGuiApplication();
+    QSize size(640, 480);
+    if (bounds) {
+        size = QSize(std::max(1, bounds->right - bounds->left), std::max(1, bounds->bottom - bounds->top));
+    } else if (reference) {
+        size = QSize(std::max(1, reference->GetDeviceCaps(HORZRES)), std::max(1, reference->GetDeviceCaps(VERTRES)));
+    }
+    return std::make_unique<SvgMetaFileDC>(size, description);
+}
+
+namespace plat {
+
+BOOL GetPrinterDeviceDefaults(PRINTDLG* pd) {
+    if (!pd) return FALSE;
+    CurrentPrinter& printer = Current();
+    pd->hDevMode = &printer.mode;
+    pd->hDevNames = &printer.names;
+    return TRUE;
+}
+
+void SelectPrinter(const DEVNAMES& names, const DEVMODE& mode) {
+    CurrentPrinter& printer = Current();
+    printer.names = names;
+    printer.mode = mode;
+    printer.mode.dmDeviceName = names.device;
+}
+
+std::unique_ptr<CPrinterDC> CreatePrinterDC(const DEVNAMES& names, const DEVMODE* mode) {
+    EnsureGuiApplication();
+    if (!IsPdf(names) && QPrinterInfo::printerInfo(ToQString(names.device)).isNull()) return nullptr;
+    return std::make_unique<QtPrinterDC>(names, mode);
+}
+
+std::vector<std::string> EnumPrinters() {
+    EnsureGuiApplication();
+    std::vector<std::string> out;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) out.push_back(FromQString(name));
+    out.push_back(kPdfDriver);
+    return out;
+}
+
+}  // namespace plat
+
+// ---- print dialog
+
+CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : m_bPrintSetupOnly(printSetupOnly) {
+    m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : 0);
+    m_pd.hwndOwner = parent ? parent->m_hWnd : nullptr;
+    m_pd.nMinPage = 1;
+    m_pd.nMaxPage = 0xFFFF;
+    m_pd.nFromPage = 1;
+    m_pd.nToPage = 0xFFFF;
+}
+
+CPrintDialog::~CPrintDialog() {
+    delete m_pd.hDC;
+    m_pd.hDC = nullptr;
+}
+
+std::string CPrintDialog::GetDeviceName() const { return m_pd.hDevNames ? m_pd.hDevNames->device : std::string(); }
+
+INT_PTR CPrintDialog::DoModal() {
+    plat::EnsureGuiApplication();
+    if (!m_pd.hDevMode || !m_pd.hDevNames) plat::GetPrinterDeviceDefaults(&m_pd);
+    DEVNAMES names = *m_pd.hDevNames;
+    DEVMODE mode = *m_pd.hDevMode;
+    const bool setup = (m_pd.Flags & PD_PRINTSETUP) || m_bPrintSetupOnly;
+    if (plat::ScopedCommonDialogResponder* responder = plat::ScopedCommonDialogResponder::Current()) {
+        plat::CommonDialogRequest request;
+        request.kind = setup ? plat::CommonDialogKind::kPrintSetup : plat::CommonDialogKind::kPrint;
+        request.flags = m_pd.Flags;
+        request.printer = names.device;
+        request.copies = m_pd.nCopies;
+        if (!responder->Ask(request)) return IDCANCEL;
+        if (!request.printer.empty() && request.printer != names.device) {
+            names = request.printer == kPdfDriver ? DEVNAMES{kPdfDriver, kPdfDriver, ""} : DEVNAMES{"QPrinter", request.printer, ""};
+        }
+        if (request.orientation) mode.dmOrientation = request.orientation;
+        if (request.paperSize) {
+            mode.dmPaperSize = request.paperSize;
+            mode.dmPaperWidth = 0;
+            mode.dmPaperLength = 0;
+        }
+        m_pd.nCopies = static_cast<WORD>(std::max(1, request.copies));
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        if (IsPdf(names)) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+        } else {
+            printer.setPrinterName(ToQString(names.device));
+        }
+        printer.setPageLayout(GeometryOf(names, &mode).layout);
+        QPrintDialog dialog(&printer, ParentWidget(CWnd::FromHandle(m_pd.hwndOwner)));
+        QPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+        if (!(m_pd.Flags & PD_NOPAGENUMS) && !setup) options |= QAbstractPrintDialog::PrintPageRange;
+        if (!(m_pd.Flags & PD_HIDEPRINTTOFILE)) options |= QAbstractPrintDialog::PrintToFile;
+        dialog.setOptions(options);
+        if (setup) dialog.setWindowTitle(ToQString("プリンタの設定"));
+        if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
+            names = DEVNAMES{kPdfDriver, kPdfDriver, FromQString(printer.outputFileName())};
+        } else {
+            names = DEVNAMES{"QPrinter", FromQString(printer.printerName()), ""};
+        }
+        const QPageLayout layout = printer.pageLayout();
+        mode.dmOrientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        mode.dmPaperSize = PaperCodeOf(layout.pageSize());
+        mode.dmPaperWidth = 0;
+        mode.dmPaperLength = 0;
+        m_pd.nCopies = static_cast<WORD>(std::max(1, printer.copyCount()));
+        if (printer.printRange() == QPrinter::PageRange) {
+            m_pd.nFromPage = static_cast<WORD>(printer.fromPage());
+            m_pd.nToPage = static_cast<WORD>(printer.toPage());
+        }
+    }
+    mode.dmCopies = static_cast<short>(m_pd.nCopies);
+    // OK makes the choice the application's current printer.
+    plat::SelectPrinter(names, mode);
+    plat::GetPrinterDeviceDefaults(&m_pd);
+    if (m_pd.Flags & PD_RETURNDC) {
+        delete m_pd.hDC;
+        m_pd.hDC = plat::CreatePrinterDC(*m_pd.hDevNames, m_pd.hDevMode).release();
+    }
+    return IDOK;
+}
+
+CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)) {
+    SetMinPage(1);
+    SetMaxPage(0xFFFF);
+    m_pPD->m_pd.nFromPage = 1;
+    m_pPD->m_pd.nToPage = 0xFFFF;
+}
+
+CPrintInfo::~CPrintInfo() = default;

@@ -1,0 +1,232 @@
+#include "platform/gui/copy_link.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/gui/qt_window_services.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
+#include "platform/window_services.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr UINT kTrigFileWatch = 0x42C;
+constexpr UINT kTrigDisplay = 0x42D;
+const char kTitle[] = "Marovex LX Pelo 2.00a DEMO トリガ表示";
+
+class RecordingWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= WM_USER) received.push_back({message, wParam, lParam});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Message> received;
+};
+
+plat::WindowServices* LocalServices() {
+    plat::EnsureGuiApplication();
+    plat::InstallQtWindowServices();
+    return plat::GetWindowServices();
+}
+
+// The handle that stands for the window of the given title among the other copies' windows.
+HWND OtherWindowTitled(plat::CopyLink& link, const std::string& title) {
+    for (HWND window : link.OtherWindows()) {
+        if (link.TitleOf(window) == title) return window;
+    }
+    return nullptr;
+}
+
+// Two copies in one folder: what one asks of the other reaches the other's window. Both
+// links live in this process, so the "other copy" answers for this process's windows.
+TEST(CopyLinkTest, AnotherCopyListsPostsAndActivates) {
+    mvxtest::TempDir dir;
+    auto first = plat::CopyLink::Start(dir.path(), LocalServices(), {kTrigFileWatch, kTrigDisplay});
+    auto second = plat::CopyLink::Start(dir.path(), LocalServices(), {kTrigFileWatch, kTrigDisplay});
+    ASSERT_TRUE(first && second);
+
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Create(kTitle, 0, RECT{0, 0, 100, 80}, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.Create("child", WS_CHILD, RECT{0, 0, 10, 10}, &wnd, 5));
+
+    HWND remote = OtherWindowTitled(*first, kTitle);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_FALSE(IsWindow(remote)) << "a stand-in handle is no window of this process";
+    EXPECT_EQ(OtherWindowTitled(*first, kTitle), remote) << "the same window keeps its handle";
+    EXPECT_EQ(OtherWindowTitled(*first, "child"), nullptr) << "child windows are not listed";
+
+    EXPECT_TRUE(first->Post(remote, kTrigDisplay));
+    EXPECT_TRUE(first->Post(remote, kTrigFileWatch));
+    // Messages the receiving copy does not take, e.g. one whose wParam is an address here.
+    EXPECT_FALSE(first->Post(remote, WM_USER + 1));
+    EXPECT_FALSE(first->Post(wnd.m_hWnd, kTrigDisplay)) << "a window of this process is no other copy's";
+    EXPECT_TRUE(first->Activate(remote));
+    plat::PumpMessages();
+    ASSERT_EQ(wnd.received.size(), 2u);
+    EXPECT_EQ(wnd.received[0].message, kTrigDisplay);
+    EXPECT_EQ(wnd.received[1].message, kTrigFileWatch);
+    EXPECT_EQ(wnd.received[0].wParam, 0u);
+    EXPECT_EQ(wnd.received[0].lParam, 0);
+
+    // The window is gone: it is no longer listed and a post to it is refused.
+    wnd.DestroyWindow();
+    EXPECT_EQ(OtherWindowTitled(*first, kTitle), nullptr);
+    EXPECT_FALSE(first->Post(remote, kTrigDisplay));
+
+    // The other copy has ended: nothing is listed and nothing hangs.
+    second.reset();
+    EXPECT_TRUE(first->OtherWindows().empty());
+}
+
+// The program's window services cover the other copy's windows once its link runs, which is
+// what finding the trigger display by its title needs.
+TEST(CopyLinkTest, WindowServicesCoverTheOtherCopy) {
+    mvxtest::TempDir dir;
+    plat::WindowServices* local = LocalServices();
+    auto other = plat::CopyLink::Start(dir.path(), local, {kTrigDisplay});
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(plat::StartCopyLink({kTrigDisplay}, dir.path()));
+    plat::WindowServices* services = plat::GetWindowServices();
+    ASSERT_NE(services, local);
+
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Create(kTitle, 0, RECT{0, 0, 100, 80}, nullptr));
+    int own = 0;
+    HWND remote = nullptr;
+    for (HWND window : services->EnumTopLevelWindows()) {
+        if (services->GetWindowTitle(window) != kTitle) continue;
+        if (window == wnd.m_hWnd) {
+            ++own;
+        } else {
+            remote = window;
+        }
+    }
+    EXPECT_EQ(own, 1);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_TRUE(services->SetForegroundWindow(remote));
+    RECT rect;
+    EXPECT_FALSE(services->GetNormalRect(remote, &rect));
+    EXPECT_TRUE(plat::PostCopyMessage(remote, kTrigDisplay));
+    plat::PumpMessages();
+    ASSERT_EQ(wnd.received.size(), 1u);
+    EXPECT_EQ(wnd.received[0].message, kTrigDisplay);
+
+    plat::StopCopyLink();
+    EXPECT_EQ(plat::GetWindowServices(), local);
+    EXPECT_FALSE(plat::PostCopyMessage(remote, kTrigDisplay));
+}
+
+TEST(CopyLinkTest, OnlyAFolderOfTheUserAloneIsUsed) {
+    mvxtest::TempDir dir;
+    plat::WindowServices* local = LocalServices();
+    // A missing folder is made for the user alone.
+    const std::string fresh = dir.File("sockets");
+    EXPECT_TRUE(plat::CopyLink::Start(fresh, local, {}));
+    struct stat st {};
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const std::string open = dir.File("open");
+    ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    EXPECT_FALSE(plat::CopyLink::Start(open, local, {})) << "others may enter it";
+    const std::string link = dir.File("link");
+    ASSERT_EQ(symlink(fresh.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(plat::CopyLink::Start(link, local, {})) << "a link may lead anywhere";
+    const std::string file = dir.File("file");
+    ASSERT_TRUE(mvxtest::WriteBytes(file, "x"));
+    EXPECT_FALSE(plat::CopyLink::Start(file, local, {}));
+
+    const std::string folder = plat::CopyLink::DefaultFolder();
+    EXPECT_NE(folder.find("marovex-lx-pelo"), std::string::npos);
+}
+
+// A caller that sends what no copy of the program sends is cut off; the copy goes on serving.
+TEST(CopyLinkTest, MalformedRequestsAreRefused) {
+    mvxtest::TempDir dir;
+    auto link = plat::CopyLink::Start(dir.path(), LocalServices(), {kTrigDisplay});
+    ASSERT_TRUE(link);
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Create(kTitle, 0, RECT{0, 0, 100, 80}, nullptr));
+    std::string socketPath;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) socketPath = entry.path().string();
+    ASSERT_FALSE(socketPath.empty());
+
+    auto le = [](std::uint64_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return out;
+    };
+    auto framed = [&](const std::string& payload) { return le(payload.size(), 4) + payload; };
+    const std::string header = le(0x4C58564D, 4) + le(1, 2);
+    const std::string post = header + le(4, 2) + le(reinterpret_cast<std::uintptr_t>(wnd.m_hWnd), 8) + le(kTrigDisplay, 4);
+    // What the socket gives back, and whether it stayed open, for bytes sent to it.
+    auto exchange = [&](const std::string& bytes, bool* closed) {
+        QLocalSocket socket;
+        socket.connectToServer(QString::fromStdString(socketPath));
+        EXPECT_TRUE(socket.waitForConnected(1000));
+        socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        socket.flush();
+        QByteArray in;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 300 && socket.state() == QLocalSocket::ConnectedState) {
+            plat::PumpMessages();
+            socket.waitForReadyRead(5);
+            in += socket.readAll();
+        }
+        *closed = socket.state() != QLocalSocket::ConnectedState;
+        return std::string(in.constData(), static_cast<std::size_t>(in.size()));
+    };
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> refused = {
+        {"a length beyond any request", le(0x7FFFFFFF, 4) + header},
+        {"a wrong magic", framed(le(0x12345678, 4) + le(1, 2) + le(1, 2))},
+        {"another version", framed(le(0x4C58564D, 4) + le(2, 2) + le(1, 2))},
+        {"an unknown kind", framed(header + le(9, 2))},
+        {"a post cut short", framed(post.substr(0, post.size() - 2))},
+        {"a post with bytes after it", framed(post + "x")},
+        {"a reply sent as a request", framed(header + le(5, 2) + le(1, 4))},
+    };
+    for (const Case& c : refused) {
+        bool closed = false;
+        EXPECT_EQ(exchange(c.bytes, &closed), "") << c.what;
+        EXPECT_TRUE(closed) << c.what;
+    }
+    // A well-formed post to a handle that is no top-level window here is answered "no".
+    RecordingWnd child;
+    ASSERT_TRUE(child.Create("child", WS_CHILD, RECT{0, 0, 10, 10}, &wnd, 5));
+    bool closed = false;
+    for (std::uintptr_t handle : {std::uintptr_t{0x12345678}, reinterpret_cast<std::uintptr_t>(child.m_hWnd)}) {
+        const std::string stray = header + le(4, 2) + le(handle, 8) + le(kTrigDisplay, 4);
+        EXPECT_EQ(exchange(framed(stray), &closed), framed(header + le(5, 2) + le(0, 4)));
+    }
+    plat::PumpMessages();
+    EXPECT_TRUE(wnd.received.empty());
+    EXPECT_TRUE(child.received.empty());
+    // And the copy still takes a proper one.
+    EXPECT_EQ(exchange(framed(post), &closed), framed(header + le(5, 2) + le(1, 4)));
+    plat::PumpMessages();
+    ASSERT_EQ(wnd.received.size(), 1u);
+    EXPECT_EQ(wnd.received[0].message, kTrigDisplay);
+}
+
+}  // namespace

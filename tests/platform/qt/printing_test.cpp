@@ -1,0 +1,259 @@
+#include "platform/gui/printing.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/doc_view.h"
+#include "platform/gui/image_dc.h"
+#include "platform/gui/win_app.h"
+#include "platform/system_info.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Keeps every print of a test in a PDF file of its own, whatever printers the machine has.
+class PdfPrinter {
+public:
+    explicit PdfPrinter(const std::string& path, DEVMODE mode = DEVMODE{}) {
+        PRINTDLG pd;
+        plat::GetPrinterDeviceDefaults(&pd);
+        savedNames_ = *pd.hDevNames;
+        savedMode_ = *pd.hDevMode;
+        plat::SelectPrinter(DEVNAMES{"PDF", "PDF", path}, mode);
+    }
+    ~PdfPrinter() { plat::SelectPrinter(savedNames_, savedMode_); }
+
+private:
+    DEVNAMES savedNames_;
+    DEVMODE savedMode_;
+};
+
+int PdfPageCount(const std::string& path) {
+    const std::string text = mvxtest::ReadBytes(path);
+    int pages = 0;
+    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1)) {
+        if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    }
+    return pages;
+}
+
+TEST(PrintingTest, PdfPageInLometricHasItsOriginAtThePrintableCornerAndItsSizeInMillimetres) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/page.pdf";
+    PdfPrinter printer(path);
+    PRINTDLG pd;
+    ASSERT_TRUE(plat::GetPrinterDeviceDefaults(&pd));
+    std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->GetKind(), DC_KIND_PRINTER);
+    // A4 portrait less the 5 mm the printer cannot reach on every side.
+    EXPECT_EQ(dc->GetDeviceCaps(HORZSIZE), 200);
+    EXPECT_EQ(dc->GetDeviceCaps(VERTSIZE), 287);
+    const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
+    EXPECT_NEAR(dc->GetDeviceCaps(HORZRES), 200 * dpi / 25.4, 2);
+    dc->SetMapMode(MM_LOMETRIC);
+    POINT p{100, -100};
+    dc->LPtoDP(&p);
+    EXPECT_NEAR(p.x, dpi / 2.54, 1);
+    EXPECT_NEAR(p.y, dpi / 2.54, 1);
+
+    DOCINFO doc;
+    doc.lpszDocName = "ﾋﾞｭｰ印刷";
+    ASSERT_GT(dc->StartDoc(doc), 0);
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_GT(dc->StartPage(), 0);
+        dc->Rectangle(100, -100, 200, -200);
+        dc->TextOut(100, -300, "日付 ﾒｲﾝTY");
+        ASSERT_GT(dc->EndPage(), 0);
+    }
+    ASSERT_GT(dc->EndDoc(), 0);
+    EXPECT_EQ(dc->GetPageCount(), 2);
+    EXPECT_EQ(PdfPageCount(path), 2);
+}
+
+TEST(PrintingTest, AbortProcThatRefusesLeavesNoDocument) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/aborted.pdf";
+    PdfPrinter printer(path);
+    PRINTDLG pd;
+    plat::GetPrinterDeviceDefaults(&pd);
+    std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode);
+    dc->SetAbortProc([](CPrinterDC*, int) { return FALSE; });
+    ASSERT_GT(dc->StartDoc(DOCINFO{}), 0);
+    dc->StartPage();
+    EXPECT_LT(dc->EndPage(), 0);
+    EXPECT_FALSE(plat::FileExists(path));
+}
+
+TEST(PrintingTest, PrintsIntoTheProgramFolderKeepEarlierOnes) {
+    mvxtest::TempDir dir;
+    const std::string program = plat::GetProgramPath();
+    plat::SetProgramPathForTesting(dir.path() + "/marovex");
+    PdfPrinter printer("");
+    PRINTDLG pd;
+    plat::GetPrinterDeviceDefaults(&pd);
+    DOCINFO doc;
+    doc.lpszDocName = "ﾋﾞｭｰ印刷";
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode);
+        ASSERT_GT(dc->StartDoc(doc), 0);
+        dc->StartPage();
+        dc->EndPage();
+        dc->EndDoc();
+    }
+    EXPECT_EQ(PdfPageCount(dir.path() + "/ﾋﾞｭｰ印刷.pdf"), 1);
+    EXPECT_EQ(PdfPageCount(dir.path() + "/ﾋﾞｭｰ印刷 (2).pdf"), 1);
+    plat::SetProgramPathForTesting(program);
+}
+
+class PageView : public CView {
+public:
+    BOOL OnPreparePrinting(CPrintInfo* info) override {
+        info->SetMaxPage(2);
+        return DoPreparePrinting(info);
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo* info) override { preview = info->m_bPreview; }
+    void OnPrint(CDC* dc, CPrintInfo* info) override {
+        ++pages;
+        kinds.push_back(dc->GetKind());
+        dc->SetMapMode(MM_LOMETRIC);
+        // A black square 1 cm right of and below the printable corner.
+        dc->FillSolidRect(RECT{100, -100, 150, -150}, RGB(0, 0, 0));
+        last = info->m_nCurPage;
+    }
+    void OnDraw(CDC*) override {}
+    int pages = 0;
+    UINT last = 0;
+    BOOL preview = FALSE;
+    std::vector<int> kinds;
+};
+
+TEST(PrintingTest, ViewPrintsItsPagesDirectlyAndInPreview) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/view.pdf";
+    PdfPrinter printer(path);
+    PageView view;
+    ASSERT_TRUE(view.Create("view", 0, RECT{0, 0, 200, 100}, nullptr));
+    view.OnFilePrintDirect();
+    EXPECT_EQ(view.pages, 2);
+    EXPECT_EQ(view.last, 2u);
+    EXPECT_EQ(view.kinds, (std::vector<int>{DC_KIND_PRINTER, DC_KIND_PRINTER}));
+    EXPECT_EQ(PdfPageCount(path), 2);
+
+    plat::ScopedPrintPreviewResponder preview;
+    view.OnFilePrintPreview();
+    EXPECT_TRUE(view.preview);
+    ASSERT_EQ(preview.previews, 1);
+    ASSERT_EQ(preview.pages.size(), 2u);
+    const CImageDC& page = *preview.pages[0];
+    // 96 dpi: 1 cm is 37.8 pixels.
+    EXPECT_EQ(page.GetPixel(40, 40), RGB(0, 0, 0));
+    EXPECT_EQ(page.GetPixel(36, 36), RGB(255, 255, 255));
+    EXPECT_EQ(page.GetPixel(40, 36), RGB(255, 255, 255));
+}
+
+TEST(PrintingTest, PrintDialogCancelPrintsNothingAndSetupChangesTheCurrentPrinter) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/setup.pdf";
+    PdfPrinter printer(path);
+    PageView view;
+    ASSERT_TRUE(view.Create("view", 0, RECT{0, 0, 200, 100}, nullptr));
+    {
+        plat::ScopedCommonDialogResponder cancel([](plat::CommonDialogRequest&) { return false; });
+        view.OnFilePrint();
+        ASSERT_EQ(cancel.asked().size(), 1u);
+        EXPECT_EQ(cancel.asked()[0].kind, plat::CommonDialogKind::kPrint);
+    }
+    EXPECT_EQ(view.pages, 0);
+
+    plat::ScopedCommonDialogResponder landscape([](plat::CommonDialogRequest& request) {
+        request.orientation = DMORIENT_LANDSCAPE;
+        return true;
+    });
+    CPrintDialog setup(TRUE);
+    ASSERT_EQ(setup.DoModal(), IDOK);
+    PRINTDLG pd;
+    plat::GetPrinterDeviceDefaults(&pd);
+    EXPECT_EQ(pd.hDevMode->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(pd.hDevNames->output, path);
+    std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode);
+    EXPECT_EQ(dc->GetDeviceCaps(HORZSIZE), 287);
+}
+
+TEST(PrintingTest, MetafileDrawsRasterOperationsAsCopyAndRecordsSvg) {
+    CImageDC screen(120, 80);
+    std::unique_ptr<CMetaFileDC> dc = CMetaFileDC::CreateEnhanced(screen.GetDC(), nullptr, "Marovex LX Pelo");
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->GetKind(), DC_KIND_METAFILE);
+    EXPECT_EQ(dc->GetDeviceCaps(HORZRES), 120);
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    dc->SelectObject(&red);
+    dc->SetROP2(R2_NOTXORPEN);
+    dc->MoveTo(0, 10);
+    dc->LineTo(100, 10);
+    RECT scroll{0, 0, 120, 80};
+    EXPECT_TRUE(dc->ScrollDC(5, 0, &scroll, &scroll, nullptr, nullptr));
+    dc->SetBkMode(TRANSPARENT);
+    dc->TextOut(4, 30, "ｸﾞﾗﾌ");
+    const std::string svg = dc->CloseEnhanced();
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    // Drawn as a copy in the pen's colour, not inverted.
+    EXPECT_NE(svg.find("#ff0000"), std::string::npos);
+    EXPECT_NE(svg.find("Marovex LX Pelo"), std::string::npos);
+}
+
+TEST(CommonDialogTest, FileDialogsKeepTheProgramsFilterAndAddTheDefaultExtension) {
+    plat::ScopedCommonDialogResponder responder([](plat::CommonDialogRequest& request) {
+        if (request.kind == plat::CommonDialogKind::kFileSave) {
+            request.paths = {request.initialFolder + "/新しい条件"};
+        } else {
+            request.paths = {"/d/a.hdr", "/d/b.hdr", "/d/c.hdr"};
+        }
+        return true;
+    });
+    CFileDialog save(FALSE, "*.mxc", nullptr, 0, "試験条件 (*.mxc)|*.mxc|");
+    save.m_title = "試験条件の選択／新規作成";
+    save.m_initialFolder = "/data";
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), "/data/新しい条件.mxc");
+    EXPECT_EQ(save.GetFileTitle(), "新しい条件");
+    EXPECT_EQ(save.GetFileExt(), "mxc");
+
+    CFileDialog several(TRUE, "*.hdr", nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, "DOVErad (*.hdr)|*.hdr|");
+    ASSERT_EQ(several.DoModal(), IDOK);
+    EXPECT_EQ(several.GetPathNames().size(), 3u);
+    CFileDialog single(TRUE, "*.hdr", nullptr, OFN_FILEMUSTEXIST, "DOVErad (*.hdr)|*.hdr|");
+    ASSERT_EQ(single.DoModal(), IDOK);
+    EXPECT_EQ(single.GetPathNames(), std::vector<std::string>{"/d/a.hdr"});
+
+    ASSERT_EQ(responder.asked().size(), 3u);
+    EXPECT_EQ(responder.asked()[0].defaultExtension, "mxc");
+    EXPECT_EQ(responder.asked()[0].title, "試験条件の選択／新規作成");
+    EXPECT_EQ(responder.asked()[1].filter, "DOVErad (*.hdr)|*.hdr|");
+}
+
+TEST(CommonDialogTest, FolderAndColourChoicesAndTheirCancel) {
+    {
+        plat::ScopedCommonDialogResponder responder([](plat::CommonDialogRequest& request) {
+            if (request.kind == plat::CommonDialogKind::kFolder) request.paths = {request.initialFolder + "/下/"};
+            if (request.kind == plat::CommonDialogKind::kColor) request.color = RGB(1, 2, 3);
+            return true;
+        });
+        std::string folder;
+        ASSERT_TRUE(plat::BrowseForFolder(nullptr, "ﾌｫﾙﾀﾞ", "/data", &folder));
+        EXPECT_EQ(folder, "/data/下");
+        CColorDialog colour(RGB(9, 9, 9));
+        ASSERT_EQ(colour.DoModal(), IDOK);
+        EXPECT_EQ(colour.GetColor(), RGB(1, 2, 3));
+        EXPECT_EQ(responder.asked()[1].initialColor, RGB(9, 9, 9));
+    }
+    plat::ScopedCommonDialogResponder cancel([](plat::CommonDialogRequest&) { return false; });
+    std::string folder = "unchanged";
+    EXPECT_FALSE(plat::BrowseForFolder(nullptr, "", "/", &folder));
+    EXPECT_EQ(folder, "unchanged");
+    CColorDialog colour(RGB(9, 9, 9));
+    EXPECT_EQ(colour.DoModal(), IDCANCEL);
+}
+
+}  // namespace
