@@ -9,6 +9,8 @@
 
 #include "platform/win_types.h"
 
+class CTriggerDetector;
+
 class CAppServices {
 public:
     virtual ~CAppServices() = default;
@@ -33,4 +35,19 @@ public:
     virtual void SetCommentWritten(int written) = 0;
     // Posts a message to the main window; callable from worker threads.
     virtual void PostMainWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+    // What a monitor preparation asks of the application. The defaults suit an application
+    // without a window; the application object overrides them.
+    // The live trigger detector, set up by PrepareMonitor and run by the measurement thread;
+    // null when there is none (a monitor cannot then be prepared).
+    virtual CTriggerDetector* GetTriggerDetector() { return nullptr; }
+    // The start settings of the monitor-start command, handed on to the recorder.
+    virtual const void* GetStartSettings() const { return nullptr; }
+    // The wait cursor around the long steps of a preparation.
+    virtual void ShowWaitCursor(bool /*show*/) {}
+    // The current view set into and out of monitor drawing.
+    virtual void BeginMonitorViews() {}
+    virtual void EndMonitorViews() {}
+    // The main frame's time slider, disabled while a monitor is prepared.
+    virtual void EnableTimeSlider(bool /*enable*/) {}
 };

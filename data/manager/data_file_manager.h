@@ -16,6 +16,9 @@
 #include "recorder/dove_header.h"
 #include "recorder/ring_buffer.h"
 
+// Posted to the main window when a trigger record's files are open (WM_USER + 30).
+inline constexpr UINT kTriggerRecordStartedMessage = 0x041E;
+
 class CDataFileManager : public CDataManager {
 public:
     CDataFileManager() = default;
@@ -44,7 +47,11 @@ public:
     virtual int OnTriggerFinished() { return 0; }
     virtual int OnMonitorBlock() { return 0; }
 
-    // Hook of the measurement thread after a trigger record is complete.
+    // Hooks of the measurement thread around a trigger record: a start trigger accepted, the
+    // record's files opened (posts kTriggerRecordStartedMessage to the main window), the record
+    // complete (writes the measurement's comment file once).
+    virtual int OnTriggerDetected();
+    virtual int OnTriggerRecordStarted();
     virtual int UpdateCommentFile();
 
     // Monitor rings. PutMonitorSamples runs on the measurement thread under the data mutex;
@@ -67,7 +74,10 @@ public:
     virtual int GetMonitorDigitalWord(std::uint16_t* out, int channelId);
     virtual int GetMonitorRms(float* out, int channelId);
 
-    // Trigger waveforms of the channels; measurement thread, under the data mutex.
+    // Trigger waveforms of the channels; measurement thread, under the data mutex. A waveform
+    // takes the engineering values of the part [from, to) of each block written to the record
+    // (to < 0: up to the block's end), at most kTriggerWavePoints of them.
+    virtual void AppendTriggerWave(const SampleBlock* block, int channelId, int from, int to);
     virtual void ClearTriggerWaves();
     virtual void StoreTriggerWaves();
 

@@ -9,7 +9,10 @@ CLxDataManager::CLxDataManager() {
     conditionFile_->AttachLxMeasCond(&lxMeasCond_);
 }
 
-CLxDataManager::~CLxDataManager() { FreeMeasCondLx(lxMeasCond_); }
+CLxDataManager::~CLxDataManager() {
+    DeleteAcquisitionThreads();
+    FreeMeasCondLx(lxMeasCond_);
+}
 
 void CLxDataManager::Clear() {
     CDataManagerExt::Clear();

@@ -1,12 +1,35 @@
 // CLxDataManager: the data manager of the LX measurement system, the class that every
 // workspace and dialog creates. It adds the LX condition; acquisition, analog output and
 // condition creation build on it. Threads: as CDataManager.
+//
+// Acquisition: it owns the ring buffer, the simulated recorder, the acquisition table with its
+// sample blocks, the two acquisition threads and their mutex handles ("dtAccessMutext" guards
+// the processed data, "RingAccessMutext" the ring buffer) and the record writers. While a
+// monitor runs, the device thread runs the recorder's loop and the measurement thread moves
+// blocks from the ring buffer into the monitor buffers under both mutexes; stopFlag, doneFlag
+// and abortFlag are the only words both sides touch unlocked.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/condition/meas_cond.h"
+#include "data/files/data_file.h"
+#include "data/manager/acq_channel.h"
 #include "data/manager/data_manager_ext.h"
+#include "data/manager/db_calibration_result.h"
+#include "data/manager/lx_trigger_source.h"
+#include "data/manager/output_time_range.h"
+#include "platform/mutex.h"
+#include "platform/thread.h"
+#include "recorder/lx01.h"
+#include "recorder/ring_buffer.h"
+
+// Kind of acquisition the device thread runs.
+enum AcquisitionMode : std::uint8_t { kAcqMonitor = 1, kAcqOutput = 2 };
 
 class CLxDataManager : public CDataManagerExt {
 public:
@@ -22,6 +45,19 @@ public:
     int SaveLxConditionAsString(const std::string& path) override;
     int SaveLxConditionAs(const char* path) override;
     int SaveOpenLxConditionIfExists() override;
+
+    // Loading, then the pulse-channel corrections the settings ask for.
+    int LoadData() override;
+
+    // Monitor measurement: prepare, start, stop, release, and the trigger requests. User-
+    // interface thread. 0, or -1 with error 9 in the error record.
+    int PrepareMonitor(int startFlag) override;
+    int ReleaseMonitor() override;
+    int StartMonitor() override;
+    int StopMonitor() override;
+    int StartTrigger() override;
+    int StopTrigger() override;
+    int ForceTrigger() override;
 
     virtual LxMeasCond* GetLxMeasCond();
     // Kept free for later use; nothing calls it.
@@ -43,6 +79,43 @@ public:
     virtual void OnPeriodicCheck() {}
     virtual int ReadTeds() { return 0; }
 
+    // Pulse-channel corrections of loaded data.
+    virtual void AccumulatePulseChannels();
+    virtual void ZeroPulseAtTrigger();
+
+    // Acquisition life cycle: flags and record bookkeeping, the recorder, the threads, and the
+    // two calibrations the frame applies while monitoring.
+    virtual int ResetAcquisitionState();
+    virtual void CloseRecorder() {}
+    virtual int CreateAcquisitionThreads();
+    virtual void DeleteAcquisitionThreads();
+    virtual void ResumeAcquisitionThreads();
+    virtual int JoinAcquisitionThreads();
+    virtual void ApplyZeroCorrection();
+    virtual void ApplyDbCalibration(const DbCalibrationResult& result);
+
+    // Per-block helpers of the measurement thread (both mutexes held) and the lookup of an
+    // acquired channel.
+    virtual void PadUnacquiredChannels(int count);
+    virtual void AddRecordingTime(int frames);
+    virtual int FindAcquiredChannel(int chanId);
+
+    // Analog-output words as the output operations leave them.
+    virtual int GetAnalogOutputState() { return outputState; }
+    virtual int GetOutputMode() { return outputMode; }
+    virtual int GetOutputEventIndex() { return selectedEventIndex; }
+    virtual OutputTimeRange* GetOutputTimeRange() { return &outputTimeRange; }
+
+    // Acquisition set-up, run by PrepareMonitor before the threads exist (and by the output
+    // monitor).
+    virtual int ChooseRingBufferSeconds();
+    virtual int BuildMeasurementData();
+    virtual void SetupChannelRanges();
+    virtual void SetBlockFrameSizes();
+    virtual int SetupAcquisitionChannels();
+    virtual int FreeAcquisitionBuffers();
+    virtual void AllocAcquisitionBuffers(const std::vector<int>& ids, double rate);
+
     // The parts of a new condition: the default LX condition and its T-Y group.
     virtual int CreateDefaultLxCondition(const char* kind);
     virtual int CreateDefaultTYGroups();
@@ -50,6 +123,65 @@ public:
     // The empty LX condition that an import starts from.
     virtual int InitLxMeasCondDefaults();
 
+    // Trigger step of the measurement thread: one step of the trigger recording over the
+    // `frames` frames of the block just stored. `remaining` is the thread's count of post-
+    // trigger frames still to write (0 at the start). 0, or -1 when a step failed.
+    int TriggerStep(int frames, int& remaining);
+
+    // The thread procedures; the parameter is the data manager that prepared them.
+    static std::uint32_t DeviceThreadProc(void* param);
+    static std::uint32_t MeasurementThreadProc(void* param);
+
+    // For the threads' owner and tests.
+    const plat::WorkerThread* GetDeviceThread() const { return deviceThread.get(); }
+    const plat::WorkerThread* GetMeasThread() const { return measThread.get(); }
+    int GetRingSeconds() const { return ringSeconds; }
+    int GetAcqChannelCount() const { return acqChannelCount; }
+    const AcqChannel* GetAcqChannel(int i) const {
+        return i >= 0 && i < acqChannelCount ? &acqTable[i] : nullptr;
+    }
+    const SampleBlock* GetSampleBlock(int i) const {
+        return i >= 0 && i < acqChannelCount ? &blockBuffers[i] : nullptr;
+    }
+    double GetFramePeriodMs() const { return framePeriodMs; }
+    CRingBuffer& GetRingBuffer() { return ringBuffer; }
+    CLX01& GetRecorder() { return recorder; }
+    // 1 ends the measurement thread (set by the main frame on an abnormal end).
+    void SetAbortFlag(int flag) { abortFlag.store(flag); }
+    int GetDoneFlag() const { return doneFlag.load(); }
+
 protected:
     LxMeasCond lxMeasCond_;
+
+    // Acquisition.
+    plat::MutexHandle hDataMutex = nullptr;
+    plat::MutexHandle hRingMutex = nullptr;
+    int ringSeconds = 30;
+    CRingBuffer ringBuffer;
+    std::vector<RingModuleEntry> ringLayout = std::vector<RingModuleEntry>(100);
+    int acqChannelCount = 0;
+    double framePeriodMs = 0.0;
+    AcqChannel acqTable[kMaxAcqChannels] = {};
+    SampleBlock blockBuffers[kMaxAcqChannels] = {};
+    CLX01 recorder;
+    std::uint32_t startTime = 0;
+    std::atomic<std::int32_t> stopFlag{0};
+    std::atomic<std::int32_t> doneFlag{0};
+    std::atomic<std::int32_t> abortFlag{0};
+    std::unique_ptr<plat::WorkerThread> deviceThread;
+    std::unique_ptr<plat::WorkerThread> measThread;
+    std::uint8_t acqMode = kAcqMonitor;
+    std::vector<std::unique_ptr<CDataFile>> dataFileWriters;
+    CLxTriggerSource triggerSource{this};
+
+    // Analog-output words reported by the getters.
+    int outputState = 0;
+    int outputMode = 0;
+    int playEventIndex = 0;
+    int selectedEventIndex = 0;
+    OutputTimeRange outputTimeRange;
+
+private:
+    // The owned sample blocks of the acquisition table.
+    std::unique_ptr<std::uint16_t[]> blockStorage_[kMaxAcqChannels];
 };

@@ -1,6 +1,7 @@
-// Trigger bookkeeping of CDataFileManager: the channels' trigger waveforms, the comment file of a
-// measurement, deleting the data files of the last trigger or of the whole test code, the next
-// free trigger number and the trigger display file.
+// Trigger bookkeeping of CDataFileManager: the hooks around a trigger record, the channels'
+// trigger waveforms, the comment file of a measurement, deleting the data files of the last
+// trigger or of the whole test code, the next free trigger number and the trigger display file.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "data/files/record_stream.h"
 #include "data/manager/app_services.h"
 #include "data/manager/data_file_manager.h"
+#include "data/manager/monitor_conversion.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
 #include "data/util/error_info.h"
@@ -73,6 +75,39 @@ bool ConfirmDeletion(const char* question) {
 }
 
 }  // namespace
+
+int CDataFileManager::OnTriggerDetected() {
+    if (appServices_ != nullptr && appServices_->GetChannelPHflag() != 0) ResetPeakHold(-1);
+    return 0;
+}
+
+int CDataFileManager::OnTriggerRecordStarted() {
+    if (appServices_ == nullptr || appServices_->GetRtXYnotTrigClear() != 0) return 0;
+    if (appServices_->GetRtXYbufFlag() != 0) ClearRtXYBuffers();
+    appServices_->PostMainWindowMessage(kTriggerRecordStartedMessage, 0, 0);
+    return 0;
+}
+
+void CDataFileManager::AppendTriggerWave(const SampleBlock* block, int channelId, int from, int to) {
+    if (block == nullptr || block->count <= 0 || block->samples == nullptr) return;
+    const int index = FindChanData(channelId);
+    if (index < 0) return;
+    ChanData& data = chanDatas_[static_cast<std::size_t>(index)];
+    TriggerWave& wave = data.wave;
+    if (data.keepWaves <= 0 || wave.count >= kTriggerWavePoints) return;
+    const DataChannel* channel = GetDataChannel(data.fileIndex, data.dChanIndex);
+    if (channel == nullptr || channel->signal != 0) return;
+    from = std::max(from, 0);
+    // An end past the block would read beyond its samples.
+    if (to < 0 || to > block->count) to = block->count;
+    if (wave.points.size() < static_cast<std::size_t>(kTriggerWavePoints)) wave.points.resize(kTriggerWavePoints);
+    wave.count = std::max(wave.count, 0);
+    const MonitorConversion conv(*channel, GetChanInfo(data.chanInfoIndex), data.subType);
+    for (int i = from; i < to && wave.count < kTriggerWavePoints; ++i) {
+        wave.points[static_cast<std::size_t>(wave.count++)] =
+            static_cast<float>(conv.Value(conv.Input(conv.Count(block->samples[i]))));
+    }
+}
 
 void CDataFileManager::ClearTriggerWaves() {
     if (waveCaptureOff != 0) return;

@@ -113,18 +113,18 @@ TEST(RealtimeSpectra, MonitorPreparationBuildsAndReleasesBoth) {
     group.numOfXYChan = 1;
     dm.AddXYGroup(group);
 
-    EXPECT_EQ(dm.PrepareMonitor(0), 0);
+    EXPECT_EQ(dm.CDataFileManager::PrepareMonitor(0), 0);
     EXPECT_EQ(dm.realtimeSpectra.size(), 1u);
     EXPECT_EQ(dm.CountRtXYBuffers(0), 1);
     EXPECT_EQ(app.commentWritten.load(), 0);
-    EXPECT_EQ(dm.ReleaseMonitor(), 0);
+    EXPECT_EQ(dm.CDataFileManager::ReleaseMonitor(), 0);
     EXPECT_TRUE(dm.realtimeSpectra.empty());
     EXPECT_EQ(dm.CountRtXYBuffers(0), 0);
 
     app.rtXYbufFlag = 0;  // X-Y buffers only when the setting asks for them
-    dm.PrepareMonitor(0);
+    dm.CDataFileManager::PrepareMonitor(0);
     EXPECT_EQ(dm.CountRtXYBuffers(0), 0);
-    dm.ReleaseMonitor();
+    dm.CDataFileManager::ReleaseMonitor();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/manager/lx_data_manager.h"
+#include "recorder/ring_buffer.h"
 #include "fake_app_services.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -303,6 +304,116 @@ TEST(TriggerWaves, ReadersTakeAndReleaseTheDataMutex) {
     }).join();
     EXPECT_EQ(other, plat::WaitResult::kObtained);
     plat::CloseMutex(mutex);
+}
+
+}  // namespace
+
+namespace {
+
+struct HookProbe : CLxDataManager {
+    // A measured channel with its own header entry, channel record and channel data.
+    void AddChannel(std::int32_t id, const DataChannel& channel, const ChanInfo& info, int subType, int keep) {
+        DataFileHeader header;
+        header.numOfChannel = 1;
+        header.pDataChannel.reset(new DataChannel[1]);
+        header.pDataChannel[0] = channel;
+        header.pDataChannel[0].chanIndex = id;
+        AddDataFileHeader(header);
+        ChanInfo copy = info;
+        copy.chanIndex = id;
+        AddChanInfo(copy);
+        ChanData data;
+        data.chanIndex = id;
+        data.subType = subType;
+        data.keepWaves = keep;
+        AddChanData(data);
+        RelinkChannels();
+    }
+    ChanData& Data(std::int32_t id) { return *GetChanData(FindChanData(id)); }
+};
+
+TEST(TriggerWaveAppend, ConvertsThePartOfTheBlockThatWasWritten) {
+    HookProbe dm;
+    DataChannel channel;
+    channel.inputConvA = 0.5;
+    channel.inputConvB = 1.0;
+    channel.ZeroPointValue = 0.25;
+    ChanInfo info;
+    InitChanInfo(info);
+    info.extCoef = 3.0;
+    info.euConvFlag = 0;
+    info.euConvA = 2.0;
+    info.euConvB = -1.0;
+    info.zeroPointFlag = 0;
+    dm.AddChannel(0x00000, channel, info, 1, 1);
+    dm.AddChannel(0x00001, channel, info, 0, 0);
+    DataChannel digital;
+    digital.signal = 1;
+    dm.AddChannel(0x00002, digital, info, 0, 1);
+    const ChanData& marked = dm.Data(0x00000);
+
+    std::uint16_t words[4] = {0x0003, 0xFFFF, 0x0002, 0x0010};  // 3 carries a marker bit: counts 2, -2
+    SampleBlock block{words, 4};
+    dm.AppendTriggerWave(&block, 0x00000, 0, 2);
+    dm.AppendTriggerWave(&block, 0x00000, -5, -1);
+    dm.AppendTriggerWave(&block, 0x00000, 3, 99);
+    for (std::int32_t id : {0x00001, 0x00002, 0x00007}) dm.AppendTriggerWave(&block, id, 0, -1);
+    SampleBlock empty{words, 0};
+    dm.AppendTriggerWave(&empty, 0x00000, 0, -1);
+
+    // ((count x 0.5 + 1) x 3 + 0.25) x 2 - 1
+    const std::vector<float> want = {11.5f, -0.5f, 11.5f, -0.5f, 11.5f, 53.5f, 53.5f};
+    ASSERT_EQ(marked.wave.count, 7);
+    EXPECT_EQ(std::vector<float>(marked.wave.points.begin(), marked.wave.points.begin() + 7), want);
+    EXPECT_EQ(dm.Data(0x00001).wave.count, 0);
+    EXPECT_EQ(dm.Data(0x00002).wave.count, 0);
+}
+
+TEST(TriggerWaveAppend, StopsAtTheLengthOfAWave) {
+    HookProbe dm;
+    ChanInfo info;
+    InitChanInfo(info);
+    dm.AddChannel(0x00000, DataChannel(), info, 0, 1);
+    const ChanData& data = dm.Data(0x00000);
+    std::vector<std::uint16_t> words(20000, 7);
+    SampleBlock block{words.data(), 20000};
+    dm.AppendTriggerWave(&block, 0x00000, 0, -1);
+    dm.AppendTriggerWave(&block, 0x00000, 0, -1);
+    dm.AppendTriggerWave(&block, 0x00000, 0, -1);
+    EXPECT_EQ(data.wave.count, kTriggerWavePoints);
+    EXPECT_EQ(data.wave.points.size(), static_cast<std::size_t>(kTriggerWavePoints));
+    EXPECT_EQ(data.wave.points.back(), 7.0f);
+}
+
+TEST(TriggerHooks, PeakHoldResetAndTheRecordStartMessage) {
+    FakeAppServices services;
+    HookProbe dm;
+    dm.SetAppServices(&services);
+    ChanInfo info;
+    InitChanInfo(info);
+    dm.AddChannel(0x00000, DataChannel(), info, 0, 0);
+    ChanData& data = dm.Data(0x00000);
+
+    data.peakValid = 1;
+    data.peakMaxValue = 5.0f;
+    EXPECT_EQ(dm.OnTriggerDetected(), 0);
+    EXPECT_EQ(data.peakValid, 1);
+    services.channelPHflag = 1;
+    EXPECT_EQ(dm.OnTriggerDetected(), 0);
+    EXPECT_EQ(data.peakValid, 0);
+    EXPECT_EQ(data.peakMaxValue, 0.0f);
+
+    services.rtXYnotTrigClear = 1;
+    EXPECT_EQ(dm.OnTriggerRecordStarted(), 0);
+    EXPECT_TRUE(services.PostedMessages().empty());
+    services.rtXYnotTrigClear = 0;
+    services.rtXYbufFlag = 1;
+    EXPECT_EQ(dm.OnTriggerRecordStarted(), 0);
+    const auto posted = services.PostedMessages();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, 0x41Eu);
+    EXPECT_EQ(posted[0].wParam, 0u);
+    EXPECT_EQ(posted[0].lParam, 0);
 }
 
 }  // namespace
