@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -510,7 +513,24 @@ int CDC::DrawText(std::string_view text, RECT* rect, UINT format) {
         IntersectClipRect(*rect);
     }
     UINT align = SetTextAlign(TA_TOP | TA_LEFT);
+    const int boxWidth = std::abs(rect->right - rect->left);
+    std::string shortened;
     for (std::string_view line : lines) {
+        if ((format & DT_END_ELLIPSIS) && GetTextExtent(line).cx > boxWidth) {
+            // Whole characters are dropped from the end until the text and "..." fit.
+            std::vector<std::size_t> ends;
+            for (std::size_t i = 0; i < line.size(); i += plat::CharLength(line, i))
+                ends.push_back(i);
+            shortened = "...";
+            for (std::size_t k = ends.size(); k-- > 0;) {
+                std::string candidate = std::string(line.substr(0, ends[k])) + "...";
+                if (GetTextExtent(candidate).cx <= boxWidth) {
+                    shortened = std::move(candidate);
+                    break;
+                }
+            }
+            line = shortened;
+        }
         int width = GetTextExtent(line).cx;
         int x = rect->left;
         if (format & DT_CENTER) x = (rect->left + rect->right - width) / 2;

@@ -84,6 +84,7 @@ constexpr UINT DT_EXPANDTABS = 0x40;
 constexpr UINT DT_NOCLIP = 0x100;
 constexpr UINT DT_CALCRECT = 0x400;
 constexpr UINT DT_NOPREFIX = 0x800;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 // DrawEdge borders and flags
 constexpr UINT BDR_RAISEDOUTER = 0x1;

@@ -237,3 +237,22 @@ TEST(Dc, PointFontsBecomeCharacterHeightsInTheDcsUnits) {
     EXPECT_NEAR(font.GetLogFont().lfHeight, -35, 1);
     EXPECT_EQ(font.GetLogFont().lfWeight, FW_BOLD);
 }
+
+TEST(Dc, DrawTextEndsTooLongTextInAnEllipsis) {
+    CRecordingDC dc;  // 8 pixels per byte
+    struct Case {
+        const char* text;
+        int width;
+        const char* drawn;
+    } cases[] = {{"abcdef", 48, "abcdef"},    // fits: unchanged
+                 {"abcdefg", 48, "abc..."},   // 7 bytes in 6 cells
+                 {"日付日付", 48, "日..."},   // never half a double-byte character
+                 {"abcdef", 16, "..."}};      // not even one character fits
+    for (const Case& c : cases) {
+        dc.ClearCalls();
+        RECT r{0, 0, c.width, 20};
+        dc.DrawText(c.text, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
+        ASSERT_EQ(dc.calls().size(), 1u);
+        EXPECT_EQ(dc.calls()[0].text, c.drawn) << c.text;
+    }
+}
