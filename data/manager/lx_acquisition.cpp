@@ -8,6 +8,7 @@
 
 #include "data/condition/device_block.h"
 #include "data/manager/app_services.h"
+#include "data/manager/lx_channel_range.h"
 #include "data/manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_info.h"
@@ -227,58 +228,10 @@ void CLxDataManager::SetupChannelRanges() {
         const ChanInfo* info = GetChanInfo(data->chanInfoIndex);
         DataChannel* dc = GetDataChannel(data->fileIndex, data->dChanIndex);
         if (info == nullptr || dc == nullptr) continue;
-        double a = 1.0;
-        double b = 0.0;
-        if (const LxModInfo* mod = ModuleOfSlot(cond, info->SlotNum)) {
-            const int code = static_cast<std::uint8_t>(info->rangeID);
-            const LxChanInfo* lx = LxChannelOfId(cond, data->chanIndex);
-            switch (mod->AmpID & 0xFF) {
-            case 16:
-            case 24:
-                a = LxDcRangeValuePerCount(code);
-                b = LxDcRangeOffset(code);
-                break;
-            case 32:
-                a = LxPaRangeValuePerCount(code);
-                b = LxPaRangeOffset(code);
-                break;
-            case 33:
-                a = LxPaHRangeValuePerCount(code);
-                b = LxPaHRangeOffset(code);
-                break;
-            case 34:
-            case 40:
-                a = LxPa2RangeValuePerCount(code);
-                b = LxPa2RangeOffset(code);
-                break;
-            case 35:
-                a = LxPa3RangeValuePerCount(code);
-                b = LxPa3RangeOffset(code);
-                break;
-            case 48:
-            case 56: {
-                const char* unit = mod->STunitID == 0 ? "uST" : "mV/V";
-                if (lx != nullptr && lx->STexcitationID == 0) unit = "V";
-                a = LxStRangeValuePerCount(code, unit);
-                b = LxStRangeOffset(code, unit);
-                break;
-            }
-            case 253:
-                a = LxDc2RangeValuePerCount(code);
-                b = LxDc2RangeOffset(code);
-                break;
-            case kAmpTacho: {
-                const int mode = lx != nullptr ? lx->tachoInfo.modeID : 0;
-                a = LxTachoRangeValuePerCount(mode, code);
-                b = LxTachoRangeOffset(mode, code);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        dc->inputConvA = a;
-        dc->inputConvB = b;
+        const LxRangeConversion conversion = LxChannelRangeConversion(
+            ModuleOfSlot(cond, info->SlotNum), LxChannelOfId(cond, data->chanIndex), info->rangeID);
+        dc->inputConvA = conversion.perCount;
+        dc->inputConvB = conversion.offset;
     }
 }
 
