@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "data/manager/channel_conversion.h"
 #include "data/manager/data_file_manager.h"
 #include "data/manager/data_manager.h"
 #include "data/util/channel_id.h"
@@ -29,25 +30,9 @@ struct LoadColumn {
     bool read = false;
     bool analog = true;
     bool marker = false;  // bit 0 of the count is a marker bit
-    // value = ((count x a + b) x ext + zero) x euA + euB
-    double a = 1.0, b = 0.0, ext = 1.0, zero = 0.0, euA = 1.0, euB = 0.0;
+    ChannelConversion conv;
     int range = 0;
 };
-
-// The conversion coefficients of a measured channel; a zero point kept from an earlier load
-// (tableZero) wins over the file's.
-void SetCoefficients(LoadColumn& column, const DataChannel& channel, const ChanInfo* info,
-                     const double* tableZero) {
-    column.a = channel.inputConvA;
-    column.b = channel.inputConvB;
-    if (info == nullptr) return;  // factor 1, offset 0, zero 0
-    column.ext = info->extCoef;
-    if (info->zeroPointFlag == 0) column.zero = tableZero ? *tableZero : channel.ZeroPointValue;
-    if (info->euConvFlag == 0) {
-        column.euA = info->euConvA;
-        column.euB = info->euConvB;
-    }
-}
 
 void HoldPeak(ChanData& record, float input, float value) {
     if (record.peakValid == 0) {
@@ -83,13 +68,11 @@ void ConvertMeasuredColumn(LoadColumn& column, const char* piece, std::int64_t r
     std::uint16_t* marks = record.markBits ? record.markBits.get() + at : nullptr;
     const bool plain = !flags.rangeCheck && !flags.peakHold && !column.marker;
     if (plain) {
-        const double a = column.a, b = column.b, ext = column.ext, zero = column.zero;
-        const double euA = column.euA, euB = column.euB;
+        const ChannelConversion conv = column.conv;
         for (std::int64_t r = 0; r < rows; ++r, src += rowBytes) {
             std::int16_t count;
             std::memcpy(&count, src, 2);
-            const double v = count * a + b;
-            values[r] = static_cast<float>((v * ext + zero) * euA + euB);
+            values[r] = static_cast<float>(conv.Value(conv.Input(count)));
         }
         return;
     }
@@ -100,14 +83,14 @@ void ConvertMeasuredColumn(LoadColumn& column, const char* piece, std::int64_t r
             if (marks) marks[r] |= static_cast<std::uint16_t>(count & 1);
             count = static_cast<std::int16_t>(count & ~1);
         }
-        const double v = count * column.a + column.b;
-        const double value = (v * column.ext + column.zero) * column.euA + column.euB;
+        const double input = column.conv.Input(count);
+        const double value = column.conv.Value(input);
         values[r] = static_cast<float>(value);
         if (flags.rangeCheck) {
             if (count < flags.lower) column.range = -1;
             if (count > flags.upper) column.range = 1;
         }
-        if (flags.peakHold) HoldPeak(record, static_cast<float>(v * column.ext), static_cast<float>(value));
+        if (flags.peakHold) HoldPeak(record, static_cast<float>(input), static_cast<float>(value));
     }
 }
 
@@ -232,7 +215,7 @@ int CDataManager::LoadData() {
                 zeroIndex >= 0 && zeroIndex < static_cast<int>(zeroPointTable_.size())
                     ? &zeroPointTable_[static_cast<std::size_t>(zeroIndex)].ZeroPointValue
                     : nullptr;
-            SetCoefficients(column, channel, GetChanInfo(column.record->chanInfoIndex), tableZero);
+            column.conv = ChannelConversion(&channel, GetChanInfo(column.record->chanInfoIndex), 0, tableZero);
         }
     }
 

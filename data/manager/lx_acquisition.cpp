@@ -8,6 +8,7 @@
 
 #include "data/condition/device_block.h"
 #include "data/manager/app_services.h"
+#include "data/manager/channel_conversion.h"
 #include "data/manager/lx_channel_range.h"
 #include "data/manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
@@ -314,19 +315,9 @@ void CLxDataManager::AccumulatePulseChannels() {
         if (!IsPulseChannel(lxMeasCond_, info, data->chanIndex)) continue;
         const DataChannel* dc = GetDataChannel(data->fileIndex, data->dChanIndex);
         if (dc != nullptr && dc->signal != 0) continue;  // words, not values
-        const double convA = dc != nullptr ? dc->inputConvA : 1.0;
-        const double convB = dc != nullptr ? dc->inputConvB : 0.0;
-        double ext = 1.0, z = 0.0, a = 1.0, b = 0.0;
-        if (info != nullptr) {
-            ext = info->extCoef;
-            if (info->zeroPointFlag == 0 && dc != nullptr) z = dc->ZeroPointValue;
-            if (info->euConvFlag == 0) {
-                a = info->euConvA;
-                b = info->euConvB;
-            }
-        }
         // The engineering value of the full positive count: one wrap of the pulse counter.
-        const float step = static_cast<float>(((32767.0 * convA + convB) * ext + z) * a + b);
+        const ChannelConversion conv(dc, info);
+        const float step = static_cast<float>(conv.Value(conv.Input(32767)));
         float* v = data->Values();
         float m = 0.0f;
         float prev = v[0];

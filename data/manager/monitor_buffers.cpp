@@ -4,7 +4,7 @@
 
 #include "data/manager/app_services.h"
 #include "data/manager/data_file_manager.h"
-#include "data/manager/monitor_conversion.h"
+#include "data/manager/channel_conversion.h"
 #include "data/util/number_text.h"
 
 namespace {
@@ -115,7 +115,7 @@ void CDataFileManager::PutMonitorSamples(const SampleBlock* block, int channelId
         return;
     }
 
-    const MonitorConversion conv(*channel, GetChanInfo(data.chanInfoIndex), data.subType);
+    const ChannelConversion conv(channel, GetChanInfo(data.chanInfoIndex), data.subType);
     float* ring = data.Values();
     const bool hold = channelPHFlag_ != 0;
     // blockValues holds dtCount + 1 values; a longer block goes to the running RMS in parts.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/manager/data_file_manager.h"
-#include "data/manager/monitor_conversion.h"
+#include "data/manager/channel_conversion.h"
 #include "data/manager/view_set_link.h"
 
 namespace {
@@ -78,7 +78,7 @@ void CDataFileManager::FeedRealtimeSpectra(const SampleBlock* block, int channel
     from = std::max(from, 0);
     // Never past the block, whatever the caller asks for.
     to = to < 0 ? block->count : std::min(to, block->count);
-    const MonitorConversion conv(*channel, GetChanInfo(data.chanInfoIndex), data.subType);
+    const ChannelConversion conv(channel, GetChanInfo(data.chanInfoIndex), data.subType);
     for (int i = from; i < to; ++i) {
         const float value = static_cast<float>(conv.Value(conv.Input(conv.Count(block->samples[i]))));
         for (std::int32_t s : data.spectrumIndices)

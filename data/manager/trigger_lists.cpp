@@ -12,7 +12,7 @@
 #include "data/files/record_stream.h"
 #include "data/manager/app_services.h"
 #include "data/manager/data_file_manager.h"
-#include "data/manager/monitor_conversion.h"
+#include "data/manager/channel_conversion.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
 #include "data/util/error_info.h"
@@ -102,7 +102,7 @@ void CDataFileManager::AppendTriggerWave(const SampleBlock* block, int channelId
     if (to < 0 || to > block->count) to = block->count;
     if (wave.points.size() < static_cast<std::size_t>(kTriggerWavePoints)) wave.points.resize(kTriggerWavePoints);
     wave.count = std::max(wave.count, 0);
-    const MonitorConversion conv(*channel, GetChanInfo(data.chanInfoIndex), data.subType);
+    const ChannelConversion conv(channel, GetChanInfo(data.chanInfoIndex), data.subType);
     for (int i = from; i < to && wave.count < kTriggerWavePoints; ++i) {
         wave.points[static_cast<std::size_t>(wave.count++)] =
             static_cast<float>(conv.Value(conv.Input(conv.Count(block->samples[i]))));

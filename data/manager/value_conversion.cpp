@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/condition/field_text.h"
+#include "data/manager/channel_conversion.h"
 #include "data/manager/data_file_manager.h"
 #include "data/manager/data_manager.h"
 #include "data/util/channel_id.h"
@@ -22,32 +23,8 @@ constexpr int kErrorBadGroup = 0x102;
 
 // The coefficients of the one conversion chain:
 // value = ((raw * inA + inB) * ext + zero) * euA + euB.
-struct ConversionChain {
-    double inA = 1.0;
-    double inB = 0.0;
-    double ext = 1.0;
-    double zero = 0.0;
-    double euA = 1.0;
-    double euB = 0.0;
-};
-
-ConversionChain ChainOf(CDataManager& dm, const ChanData& data) {
-    ConversionChain c;
-    const DataChannel* channel = dm.GetDataChannel(data.fileIndex, data.dChanIndex);
-    if (channel) {
-        c.inA = channel->inputConvA;
-        c.inB = channel->inputConvB;
-    }
-    const ChanInfo* info = dm.GetChanInfo(data.chanInfoIndex);
-    if (info) {
-        c.ext = info->extCoef;
-        if (info->zeroPointFlag == 0 && channel) c.zero = channel->ZeroPointValue;
-        if (info->euConvFlag == 0) {
-            c.euA = info->euConvA;
-            c.euB = info->euConvB;
-        }
-    }
-    return c;
+ChannelConversion ChainOf(CDataManager& dm, const ChanData& data) {
+    return ChannelConversion(dm.GetDataChannel(data.fileIndex, data.dChanIndex), dm.GetChanInfo(data.chanInfoIndex));
 }
 
 // Rounds half away from zero into a raw word; values beyond the word saturate rather than
@@ -250,8 +227,8 @@ double CDataManager::RawToValue(std::int16_t raw, int channelId) {
 double CDataManager::RawToValueAt(std::int16_t raw, int chanDataIndex) {
     const ChanData* data = GetChanData(chanDataIndex);
     if (!data) return 0.0;
-    const ConversionChain c = ChainOf(*this, *data);
-    return ((raw * c.inA + c.inB) * c.ext + c.zero) * c.euA + c.euB;
+    const ChannelConversion c = ChainOf(*this, *data);
+    return c.Value(c.Input(raw));
 }
 
 std::int16_t CDataManager::ValueToRaw(double value, int channelId) {
@@ -262,8 +239,7 @@ std::int16_t CDataManager::ValueToRaw(double value, int channelId) {
 std::int16_t CDataManager::ValueToRawAt(double value, int chanDataIndex) {
     const ChanData* data = GetChanData(chanDataIndex);
     if (!data) return 0;
-    const ConversionChain c = ChainOf(*this, *data);
-    return ToRawWord(((((value - c.euB) / c.euA) - c.zero) / c.ext - c.inB) / c.inA);
+    return ToRawWord(ChainOf(*this, *data).CountOf(value));
 }
 
 int CDataManager::ShiftChannelData(TimeShiftRequest* request) {
