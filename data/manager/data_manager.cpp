@@ -506,10 +506,7 @@ CConditionFile* CDataManager::GetConditionFile() { return conditionFile_.get(); 
 
 int CDataManager::GetChanInfoCount() { return static_cast<int>(chanInfos_.size()); }
 
-ChanInfo* CDataManager::GetChanInfo(int index) {
-    if (index < 0 || index >= GetChanInfoCount()) return nullptr;
-    return &chanInfos_[index];
-}
+ChanInfo* CDataManager::GetChanInfo(int index) { return dmlist::At(chanInfos_, index); }
 
 int CDataManager::AddChanInfo(const ChanInfo& info) {
     chanInfos_.push_back(info);
@@ -531,10 +528,7 @@ int CDataManager::FindChanInfo(int channelId) {
 
 int CDataManager::GetRotationPulseCount() { return static_cast<int>(rotationPulses_.size()); }
 
-RotationPulseInfo* CDataManager::GetRotationPulse(int index) {
-    if (index < 0 || index >= GetRotationPulseCount()) return nullptr;
-    return &rotationPulses_[index];
-}
+RotationPulseInfo* CDataManager::GetRotationPulse(int index) { return dmlist::At(rotationPulses_, index); }
 
 int CDataManager::AddRotationPulse(const RotationPulseInfo& info) {
     rotationPulses_.push_back(info);
@@ -550,10 +544,7 @@ int CDataManager::FindRotationPulse(int channelId) {
 
 int CDataManager::GetResampledChanCount() { return static_cast<int>(resampledChans_.size()); }
 
-ResampledChanInfo* CDataManager::GetResampledChan(int index) {
-    if (index < 0 || index >= GetResampledChanCount()) return nullptr;
-    return &resampledChans_[index];
-}
+ResampledChanInfo* CDataManager::GetResampledChan(int index) { return dmlist::At(resampledChans_, index); }
 
 int CDataManager::AddResampledChan(const ResampledChanInfo& info) {
     resampledChans_.push_back(info);
