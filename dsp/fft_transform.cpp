@@ -189,7 +189,9 @@ inline void Store(double* p, Lanes v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// clang (the fuzz build) refuses the lanes passed from a clone to its helpers: no clones there.
+#if defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx", "default")))
 #endif
 void Stage(int n, int k, const double* cosine, const double* sine, double* re, double* im) {
@@ -214,7 +216,8 @@ void Stage(int n, int k, const double* cosine, const double* sine, double* re, d
 
 // Two stages, spans k and 2k, in one pass over each group of 4k values: the stage-k
 // butterflies of a group are done before the stage-2k butterflies that read them.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx", "default")))
 #endif
 void TwoStages(int n, int k, const double* cosine1, const double* sine1, const double* cosine2,

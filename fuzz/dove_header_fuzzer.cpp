@@ -1,10 +1,12 @@
-// The DOVErad header store: a header file through LoadFile, the same bytes through ParseText
-// in both line-end modes, and the store's lookups on what was read.
+// The DOVErad header store: the input's bytes as a text-mode stream through ReadStream (what
+// LoadFile reads), the same bytes through ParseText in both line-end modes, and the store's
+// lookups on what was read; what was read is saved and loaded again.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/file.h"
 #include "recorder/dove_header.h"
 
 namespace {
@@ -23,21 +25,21 @@ void Query(const CDoveHeader& header) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = mvxfuzz::WriteInput("header.txt", data, size);
+    const std::string_view text = mvxfuzz::Bytes(data, size);
     {
         CDoveHeader header;
-        header.LoadFile(path);
+        plat::File stream;
+        if (!stream.OpenMemory(text, "rt")) __builtin_trap();
+        header.ReadStream(stream);
         Query(header);
-        // What was read must save and read back as the same entries.
         if (!header.GetEntries().empty()) {
             const std::string saved = mvxfuzz::Folder() + "saved.txt";
             if (header.SaveFile(saved) == 0) {
                 CDoveHeader again;
-                again.LoadFile(saved);
+                if (again.LoadFile(saved) != 0) __builtin_trap();
             }
         }
     }
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (int lineFeedEndsLine : {0, 1}) {
         CDoveHeader header;
         header.ParseText(text, lineFeedEndsLine);

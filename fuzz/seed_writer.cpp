@@ -1,5 +1,6 @@
-// Writes the seed inputs of the condition-file and data-file targets with the program's own
-// writers: seed_writer <folder> creates <folder>/condition_file/ and <folder>/data_file/.
+// Writes the seed inputs of the targets that read the program's own files and messages with
+// the program's own writers: seed_writer <folder> creates <folder>/<target>/ for the condition
+// file, data file, open-and-load, WAVE, copy message and views block targets.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,8 @@
 #include "data/files/data_file.h"
 #include "data/files/data_file_header.h"
 #include "data/files/record_file.h"
+#include "data/util/channel_id.h"
+#include "platform/copy_message.h"
 #include "platform/file.h"
 
 namespace {
@@ -58,16 +61,130 @@ bool WriteDataFile(const std::string& path) {
            file.Close() == 0;
 }
 
-bool WriteResampledFile(const std::string& path) {
+bool WriteResampledFile(const std::string& path, std::int32_t resultId = -1) {
     ResampledFileHeader h;
     std::memcpy(h.id, "MXD", 4);
     h.hardware = 1;
+    h.triggerNumber = 12;
+    h.kind = 2;
+    h.resampledChan.resampChannel = resultId;
     h.storedCount = 3;
     const double x[3] = {600.0, 601.0, 602.0};
     const float y[3] = {0.0f, 0.5f, 1.0f};
     CResampledDataFile file;
     return file.Open(path.c_str(), "wb") != nullptr && file.WriteHeader(h) == 0 &&
            file.WritePoints(x, y, 3) == 3 && file.Close() == 0;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    plat::File file;
+    return file.Open(path, "wb") && file.Write(bytes.data(), bytes.size()) && file.Close();
+}
+
+std::string ReadBytes(const std::string& path) {
+    plat::File file;
+    std::string bytes;
+    if (!file.Open(path, "rb")) return bytes;
+    bytes.resize(static_cast<std::size_t>(file.Size()));
+    if (!bytes.empty() && !file.Read(bytes.data(), bytes.size())) bytes.clear();
+    return bytes;
+}
+
+// A data file of trigger 12 with the channels and sample size given, 4 rows.
+bool WriteTriggerFile(const std::string& path, int kind, int sequence, const std::vector<std::int32_t>& ids,
+                      int sampleSize) {
+    DataFileHeader h;
+    std::memcpy(h.id, "MXD", 4);
+    h.hardware = 1;
+    h.triggerNumber = 12;
+    h.sequenceNumber = sequence;
+    h.kind = kind;
+    h.samplingRate = 1000.0;
+    h.frameSize = 1;
+    h.numOfChannel = static_cast<std::int32_t>(ids.size());
+    h.pDataChannel.reset(new DataChannel[ids.size()]);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        h.pDataChannel[k].chanIndex = ids[k];
+        h.pDataChannel[k].size = sampleSize;
+        h.pDataChannel[k].samplingRate = 1000.0;
+        h.pDataChannel[k].subType = k == 1 ? 1 : 0;  // a channel with marker bits
+    }
+    h.dataCount = 4;
+    std::vector<char> rows(static_cast<std::size_t>(h.RowSize() * h.dataCount), '\x23');
+    CDataFile file;
+    return file.Open(path.c_str(), "wb") != nullptr && file.WriteHeader(h) == 0 &&
+           file.WriteData(rows.data(), static_cast<std::int64_t>(rows.size())) ==
+               static_cast<std::int64_t>(rows.size()) &&
+           file.Close() == 0;
+}
+
+// The open-and-load seeds: an options byte (bits 6 and 7: which file of the trigger) and a file.
+bool WriteOpenLoadSeeds(const std::string& folder) {
+    const std::string scratch = folder + "/scratch";
+    bool ok = true;
+    auto seed = [&](const char* name, std::uint8_t options, bool written) {
+        ok = ok && written &&
+             WriteBytes(folder + "/" + name, std::string(1, static_cast<char>(options)) + ReadBytes(scratch));
+    };
+    seed("measured", 0x00, WriteTriggerFile(scratch, 0, 0, {MakeChannelId(0, 1), MakeChannelId(0, 2)}, 2));
+    seed("measured_options", 0x1F,
+         WriteTriggerFile(scratch, 0, 0, {MakeChannelId(0, 1), MakeChannelId(0, 2)}, 2));
+    seed("virtual", 0x40, WriteTriggerFile(scratch, 1, 1, {MakeChannelId(1, 1)}, 4));
+    seed("resampled", 0x80, WriteResampledFile(scratch, MakeChannelId(2, 0)));
+    seed("second_measured", 0xC1, WriteTriggerFile(scratch, 0, 1, {MakeChannelId(0, 2)}, 2));
+    plat::DeleteFile(scratch);
+    return ok;
+}
+
+std::string Le(std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+}
+
+std::string Chunk(const std::string& id, const std::string& body) {
+    return id + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+std::string Wave(int channels, int bits, const std::string& extra, int frames) {
+    const int align = channels * bits / 8;
+    const std::string format =
+        Le(1, 2) + Le(channels, 2) + Le(8000, 4) + Le(8000 * align, 4) + Le(align, 2) + Le(bits, 2);
+    std::string samples;
+    for (int i = 0; i < frames * align; ++i) samples.push_back(static_cast<char>(i * 37));
+    const std::string chunks = Chunk("fmt ", format) + extra + Chunk("data", samples);
+    return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
+
+bool WriteWaveSeeds(const std::string& folder) {
+    // The program's own layout, and one with an odd-sized chunk and its pad byte before the data.
+    return WriteBytes(folder + "/stereo16", Wave(2, 16, "", 20)) &&
+           WriteBytes(folder + "/mono8_odd_chunk",
+                      Wave(1, 8, Chunk("LIST", "abc") + std::string(1, '\0'), 9));
+}
+
+// Requests (first byte even) and replies (odd) as the copy link writes them.
+bool WriteCopyMessageSeeds(const std::string& folder) {
+    using plat::CopyMessageWriter;
+    const std::string requests = CopyMessageWriter(plat::kCopyList).Framed() +
+                                 CopyMessageWriter(plat::kCopyActivate).U64(0x1234).Framed() +
+                                 CopyMessageWriter(plat::kCopyPost).U64(0x1234).U32(0x42D).Framed();
+    CopyMessageWriter windows(plat::kCopyWindows);
+    windows.U32(2).U64(0x10).U16(5).Bytes("Title").U64(0x20).U16(0);
+    const std::string replies = windows.Framed() + CopyMessageWriter(plat::kCopyResult).U32(1).Framed();
+    return WriteBytes(folder + "/requests", std::string(1, '\x06') + requests) &&
+           WriteBytes(folder + "/replies", std::string(1, '\x41') + replies);
+}
+
+// A section header, a graph block, and one older settings record of each size.
+bool WriteViewBlockSeeds(const std::string& folder) {
+    std::string bytes(132, '\x01');
+    bytes += std::string(1, '\0') + std::string(222, '\x02');
+    bytes += std::string(1, '\x01') + std::string(298, '\x03');
+    bytes += std::string(1, '\x02') + std::string(870, '\x04');
+    bytes += std::string(1, '\x03') + std::string(1525, '\x05');
+    bytes += std::string(1, '\x04') + std::string(2228, '\x06');
+    return WriteBytes(folder + "/section", bytes);
 }
 
 }  // namespace
@@ -78,12 +195,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    plat::CreateFolder(root + "/condition_file");
-    plat::CreateFolder(root + "/data_file");
+    for (const char* target :
+         {"condition_file", "data_file", "open_load", "wave", "copy_message", "view_blocks"})
+        plat::CreateFolder(root + "/" + target);
     bool ok = WriteLxCondition(root + "/condition_file/lx.MXC") &&
               WriteGxCondition(root + "/condition_file/ro1.MXC") &&
               WriteDataFile(root + "/data_file/two_channels.MXD") &&
-              WriteResampledFile(root + "/data_file/resampled.MXR");
+              WriteResampledFile(root + "/data_file/resampled.MXR") &&
+              WriteOpenLoadSeeds(root + "/open_load") && WriteWaveSeeds(root + "/wave") &&
+              WriteCopyMessageSeeds(root + "/copy_message") && WriteViewBlockSeeds(root + "/view_blocks");
     if (!ok) std::fprintf(stderr, "seed_writer: a seed could not be written\n");
     return ok ? 0 : 1;
 }

@@ -56,13 +56,16 @@ bool FromOsPath(std::string_view osPath, std::string& path) { return Utf8ToCp932
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : fp_(other.fp_), text_(other.text_) { other.fp_ = nullptr; }
+File::File(File&& other) noexcept : fp_(other.fp_), text_(other.text_), memorySize_(other.memorySize_) {
+    other.fp_ = nullptr;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         fp_ = other.fp_;
         text_ = other.text_;
+        memorySize_ = other.memorySize_;
         other.fp_ = nullptr;
     }
     return *this;
@@ -92,7 +95,24 @@ bool File::Open(std::string_view path, const char* mode) {
     return true;
 }
 
+bool File::OpenMemory(std::string_view bytes, const char* mode) {
+    Close();
+    if (mode[0] != 'r' || std::strchr(mode, '+')) {
+        g_lastError = FileError::kOther;
+        return false;
+    }
+    // An empty view may have no address; the stream still needs one.
+    static char none = 0;
+    fp_ = fmemopen(bytes.empty() ? &none : const_cast<char*>(bytes.data()), bytes.size(), "r");
+    if (!fp_) return Fail();
+    text_ = !std::strchr(mode, 'b');
+    memorySize_ = static_cast<std::int64_t>(bytes.size());
+    g_lastError = FileError::kNone;
+    return true;
+}
+
 bool File::Close() {
+    memorySize_ = -1;
     if (!fp_) return true;
     bool ok = std::fclose(fp_) == 0;
     fp_ = nullptr;
@@ -170,6 +190,7 @@ std::int64_t File::Tell() const { return fp_ ? static_cast<std::int64_t>(ftello(
 
 std::int64_t File::Size() const {
     if (!fp_) return -1;
+    if (memorySize_ >= 0) return memorySize_;
     std::fflush(fp_);
     struct stat st;
     if (fstat(fileno(fp_), &st) != 0) return -1;

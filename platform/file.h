@@ -35,6 +35,9 @@ public:
 
     // Modes: "rb", "wb", "w+b", "r+b", "ab", "a", "wt", "rt", "w", "r" (and "+" forms).
     bool Open(std::string_view path, const char* mode);
+    // Reads the bytes as a file opened with a read mode ("rb", "r", "rt"); they must stay as they
+    // are while the stream is open. Nothing can be written, nor sought past the end.
+    bool OpenMemory(std::string_view bytes, const char* mode);
     // Flushes and closes; false when the final flush failed (data may be lost).
     bool Close();
     bool IsOpen() const { return fp_ != nullptr; }
@@ -63,6 +66,7 @@ private:
 
     std::FILE* fp_ = nullptr;
     bool text_ = false;
+    std::int64_t memorySize_ = -1;  // bytes of a stream over memory, else -1
 };
 
 bool FileExists(std::string_view path);    // a file or a folder

@@ -36,6 +36,8 @@ public:
     // Modes "rb" and "wb"; a file opened "wb" replaces the earlier one only when Close finds
     // every write done (Discard drops it). The open file, null on failure.
     virtual plat::File* Open(const char* path, const char* mode);
+    // Reads a file's bytes held in memory (they stay as they are while it is open).
+    plat::File* OpenMemory(std::string_view bytes) { return stream_.OpenMemory(bytes); }
     // Reads the version text (7 bytes, not terminated here) and the hardware code from the head.
     virtual int ReadVersion(char* buffer);
     virtual int Read(MeasCond& cond, AfterInfo& after);

@@ -11,6 +11,11 @@ plat::File* CDataFile::Open(const char* path, const char* mode) {
     return stream_.Open(path, mode);
 }
 
+plat::File* CDataFile::OpenMemory(std::string_view bytes) {
+    path_.clear();
+    return stream_.OpenMemory(bytes);
+}
+
 int CDataFile::ReadHeader(DataFileHeader& header) {
     plat::File* file = stream();
     auto fail = [&header] {

@@ -29,6 +29,8 @@ public:
     virtual ~CDataFile() = default;
 
     virtual plat::File* Open(const char* path, const char* mode);
+    // Reads a file's bytes held in memory (they stay as they are while it is open); no path.
+    plat::File* OpenMemory(std::string_view bytes);
     // Reads the header, its channels, the chain and dataCount; the stream then stands at the
     // first row. Counts are checked against what the file holds: a negative numOfChannel,
     // dataCount or channel size, or more channels or rows than the file's bytes, fail.

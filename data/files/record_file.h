@@ -26,6 +26,8 @@ public:
     // Modes "rb", "wb" (a whole new file, put in place by Close), "w+b", "r+b". The stream,
     // null on failure.
     virtual plat::File* Open(const char* path, const char* mode);
+    // Reads a file's bytes held in memory (they stay as they are while it is open).
+    plat::File* OpenMemory(std::string_view bytes) { return stream_.OpenMemory(bytes); }
     // Bytes moved at the current position, in pieces of kRecordPieceSize.
     virtual std::int64_t ReadData(void* buffer, std::int64_t size);
     virtual std::int64_t WriteData(const void* buffer, std::int64_t size);

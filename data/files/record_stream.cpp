@@ -27,6 +27,12 @@ plat::File* CRecordStream::Open(std::string_view path, const char* mode) {
     return file_.Open(path, mode) ? &file_ : nullptr;
 }
 
+plat::File* CRecordStream::OpenMemory(std::string_view bytes) {
+    Abandon();
+    failed_ = false;
+    return file_.OpenMemory(bytes, "rb") ? &file_ : nullptr;
+}
+
 bool CRecordStream::Close() {
     if (!file_.IsOpen()) return false;
     bool ok = !file_.Error() && file_.Flush();

@@ -21,6 +21,8 @@ public:
 
     // Opens the stream, abandoning one that is still open; the stream, null on failure.
     plat::File* Open(std::string_view path, const char* mode);
+    // Opens the stream for reading over bytes that stay as they are while it is open.
+    plat::File* OpenMemory(std::string_view bytes);
     // Closes the stream, putting a whole-file write in place; false when nothing was open, or
     // when closing or the replacement failed (the target is then unchanged).
     bool Close();

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/copy_message.h"
 #include "platform/file.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
@@ -21,104 +22,11 @@
 namespace plat {
 namespace {
 
-// Every message: its payload length (4 bytes), then magic, version and kind, then the body.
-constexpr quint32 kMagic = 0x4C58564D;  // "MVXL"
-constexpr quint16 kVersion = 1;
-enum Kind : quint16 { kList = 1, kWindows = 2, kActivate = 3, kPost = 4, kResult = 5 };
-constexpr int kHeaderSize = 8;
-constexpr int kMaxRequest = kHeaderSize + 12;
-constexpr quint32 kMaxWindows = 64;
-// Titles go as the window services read them, up to 1023 bytes.
-constexpr int kMaxTitle = 1023;
-constexpr int kMaxReply = kHeaderSize + 4 + static_cast<int>(kMaxWindows) * (8 + 2 + kMaxTitle);
+// The wire form of the messages is in copy_message.h.
 constexpr int kMaxConnections = 16;
 constexpr int kConnectMs = 500;
 constexpr int kReplyMs = 1000;
 constexpr char kPrefix[] = "copy-";
-
-class Writer {
-public:
-    explicit Writer(Kind kind) {
-        U32(kMagic);
-        U16(kVersion);
-        U16(kind);
-    }
-    Writer& U16(quint16 v) { return Put(v, 2); }
-    Writer& U32(quint32 v) { return Put(v, 4); }
-    Writer& U64(quint64 v) { return Put(v, 8); }
-    Writer& Bytes(std::string_view text) {
-        bytes_.append(text.data(), static_cast<qsizetype>(text.size()));
-        return *this;
-    }
-    // The message as it goes on the socket.
-    QByteArray Framed() const {
-        QByteArray out;
-        for (int i = 0; i < 4; ++i) out.append(static_cast<char>((bytes_.size() >> (8 * i)) & 0xFF));
-        return out + bytes_;
-    }
-
-private:
-    Writer& Put(quint64 v, int n) {
-        for (int i = 0; i < n; ++i) bytes_.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    QByteArray bytes_;
-};
-
-// Reads a payload; any read past its end makes it bad, and a bad payload is refused whole.
-class Reader {
-public:
-    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
-    quint64 Get(int n) {
-        if (bytes_.size() - pos_ < n) {
-            ok_ = false;
-            return 0;
-        }
-        quint64 v = 0;
-        for (int i = 0; i < n; ++i) v |= static_cast<quint64>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
-        pos_ += n;
-        return v;
-    }
-    std::string Bytes(int n) {
-        if (n < 0 || bytes_.size() - pos_ < n) {
-            ok_ = false;
-            return std::string();
-        }
-        std::string out(bytes_.constData() + pos_, static_cast<std::size_t>(n));
-        pos_ += n;
-        return out;
-    }
-    // The kind of a well-formed header, else 0.
-    quint16 Header() {
-        const quint64 magic = Get(4);
-        const quint64 version = Get(2);
-        const quint64 kind = Get(2);
-        return ok_ && magic == kMagic && version == kVersion ? static_cast<quint16>(kind) : 0;
-    }
-    bool Done() const { return ok_ && pos_ == bytes_.size(); }
-
-private:
-    const QByteArray& bytes_;
-    qsizetype pos_ = 0;
-    bool ok_ = true;
-};
-
-// Takes one complete message off the front of `in`: nullopt while it is incomplete; an empty
-// array for one larger than `max` (the connection is then dropped).
-std::optional<QByteArray> TakeMessage(QByteArray& in, int max, bool* tooLarge) {
-    *tooLarge = false;
-    if (in.size() < 4) return std::nullopt;
-    quint64 length = 0;
-    for (int i = 0; i < 4; ++i) length |= static_cast<quint64>(static_cast<unsigned char>(in[i])) << (8 * i);
-    if (length > static_cast<quint64>(max)) {
-        *tooLarge = true;
-        return std::nullopt;
-    }
-    if (in.size() < 4 + static_cast<qsizetype>(length)) return std::nullopt;
-    QByteArray message = in.mid(4, static_cast<qsizetype>(length));
-    in.remove(0, 4 + static_cast<qsizetype>(length));
-    return message;
-}
 
 bool SameUser(const QLocalSocket* socket) {
     ucred peer{};
@@ -149,7 +57,7 @@ struct CopyLink::Impl {
     WindowServices* local = nullptr;
     std::vector<UINT> accepted;
     std::unique_ptr<QLocalServer> server;
-    std::map<QLocalSocket*, QByteArray> connections;
+    std::map<QLocalSocket*, std::string> connections;
     bool polling = false;
 
     struct Remote {
@@ -173,21 +81,17 @@ struct CopyLink::Impl {
 
     void Poll(bool wait);
     void Drop(QLocalSocket* socket);
-    QByteArray Answer(const QByteArray& request);
+    std::string Answer(std::string_view request);
     bool IsLocalTopLevel(quint64 handle) const;
-    std::optional<QByteArray> Ask(const QString& peer, const Writer& request, Kind expected);
+    std::optional<std::string> Ask(const QString& peer, const CopyMessageWriter& request, CopyMessageKind expected);
     std::vector<QString> Peers() const;
     const Remote* Find(HWND window) const {
         auto it = remotes.find(reinterpret_cast<std::uintptr_t>(window));
         return it == remotes.end() ? nullptr : &it->second;
     }
-    bool AskResult(const Remote& remote, const Writer& request) {
-        const std::optional<QByteArray> reply = Ask(remote.peer, request, kResult);
-        if (!reply) return false;
-        Reader r(*reply);
-        r.Header();
-        const quint64 ok = r.Get(4);
-        return r.Done() && ok == 1;
+    bool AskResult(const Remote& remote, const CopyMessageWriter& request) {
+        const std::optional<std::string> reply = Ask(remote.peer, request, kCopyResult);
+        return reply && ParseCopyResult(*reply);
     }
 };
 
@@ -221,17 +125,18 @@ void CopyLink::Impl::Poll(bool wait) {
             socket->waitForReadyRead(0);
             if (socket->bytesToWrite() > 0) socket->waitForBytesWritten(0);
         }
-        QByteArray& in = connections[socket];
-        in += socket->readAll();
+        std::string& in = connections[socket];
+        const QByteArray received = socket->readAll();
+        in.append(received.constData(), static_cast<std::size_t>(received.size()));
         bool tooLarge = false;
         bool bad = false;
-        while (std::optional<QByteArray> request = TakeMessage(in, kMaxRequest, &tooLarge)) {
-            const QByteArray reply = Answer(*request);
-            if (reply.isEmpty()) {
+        while (std::optional<std::string> request = TakeCopyMessage(in, kCopyMaxRequest, &tooLarge)) {
+            const std::string reply = Answer(*request);
+            if (reply.empty()) {
                 bad = true;
                 break;
             }
-            socket->write(reply);
+            socket->write(reply.data(), static_cast<qint64>(reply.size()));
             socket->flush();
         }
         if (bad || tooLarge || (socket->state() == QLocalSocket::UnconnectedState && socket->bytesToWrite() == 0)) Drop(socket);
@@ -245,35 +150,31 @@ bool CopyLink::Impl::IsLocalTopLevel(quint64 handle) const {
     return std::any_of(windows.begin(), windows.end(), [handle](HWND w) { return reinterpret_cast<std::uintptr_t>(w) == handle; });
 }
 
-QByteArray CopyLink::Impl::Answer(const QByteArray& request) {
-    Reader r(request);
-    const quint16 kind = r.Header();
-    if (kind == kList) {
-        if (!r.Done()) return QByteArray();
+std::string CopyLink::Impl::Answer(std::string_view payload) {
+    const CopyRequest request = ParseCopyRequest(payload);
+    if (request.kind == kCopyList) {
         std::vector<HWND> windows = local ? local->EnumTopLevelWindows() : std::vector<HWND>();
-        if (windows.size() > kMaxWindows) windows.resize(kMaxWindows);
-        Writer w(kWindows);
+        if (windows.size() > kCopyMaxWindows) windows.resize(kCopyMaxWindows);
+        CopyMessageWriter w(kCopyWindows);
         w.U32(static_cast<quint32>(windows.size()));
         for (HWND window : windows) {
             std::string title = local->GetWindowTitle(window);
-            if (title.size() > static_cast<std::size_t>(kMaxTitle)) title.resize(kMaxTitle);
+            if (title.size() > kCopyMaxTitle) title.resize(kCopyMaxTitle);
             w.U64(reinterpret_cast<std::uintptr_t>(window)).U16(static_cast<quint16>(title.size())).Bytes(title);
         }
         return w.Framed();
     }
-    if (kind == kActivate || kind == kPost) {
-        const quint64 handle = r.Get(8);
-        const UINT message = kind == kPost ? static_cast<UINT>(r.Get(4)) : 0;
-        if (!r.Done()) return QByteArray();
-        bool ok = IsLocalTopLevel(handle);
-        HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
-        if (ok && kind == kActivate) ok = local->SetForegroundWindow(window);
-        if (ok && kind == kPost) {
+    if (request.kind == kCopyActivate || request.kind == kCopyPost) {
+        const UINT message = request.message;
+        bool ok = IsLocalTopLevel(request.handle);
+        HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.handle));
+        if (ok && request.kind == kCopyActivate) ok = local->SetForegroundWindow(window);
+        if (ok && request.kind == kCopyPost) {
             ok = std::find(accepted.begin(), accepted.end(), message) != accepted.end() && ::PostMessage(window, message, 0, 0);
         }
-        return Writer(kResult).U32(ok ? 1 : 0).Framed();
+        return CopyMessageWriter(kCopyResult).U32(ok ? 1 : 0).Framed();
     }
-    return QByteArray();
+    return std::string();
 }
 
 std::vector<QString> CopyLink::Impl::Peers() const {
@@ -292,7 +193,8 @@ std::vector<QString> CopyLink::Impl::Peers() const {
     return out;
 }
 
-std::optional<QByteArray> CopyLink::Impl::Ask(const QString& peer, const Writer& request, Kind expected) {
+std::optional<std::string> CopyLink::Impl::Ask(const QString& peer, const CopyMessageWriter& request,
+                                               CopyMessageKind expected) {
     QLocalSocket socket;
     socket.connectToServer(peer);
     if (!socket.waitForConnected(kConnectMs)) {
@@ -300,24 +202,24 @@ std::optional<QByteArray> CopyLink::Impl::Ask(const QString& peer, const Writer&
         if (socket.error() == QLocalSocket::ConnectionRefusedError) unlink(peer.toStdString().c_str());
         return std::nullopt;
     }
-    socket.write(request.Framed());
-    QByteArray in;
+    const std::string framed = request.Framed();
+    socket.write(framed.data(), static_cast<qint64>(framed.size()));
+    std::string in;
     QElapsedTimer timer;
     timer.start();
-    std::optional<QByteArray> reply;
+    std::optional<std::string> reply;
     while (timer.elapsed() < kReplyMs) {
         PollAll();
         if (socket.bytesToWrite() > 0) socket.waitForBytesWritten(0);
         socket.waitForReadyRead(5);
-        in += socket.readAll();
+        const QByteArray received = socket.readAll();
+        in.append(received.constData(), static_cast<std::size_t>(received.size()));
         bool tooLarge = false;
-        reply = TakeMessage(in, kMaxReply, &tooLarge);
+        reply = TakeCopyMessage(in, kCopyMaxReply, &tooLarge);
         if (reply || tooLarge || socket.state() == QLocalSocket::UnconnectedState) break;
     }
     socket.abort();
-    if (!reply) return std::nullopt;
-    Reader r(*reply);
-    if (r.Header() != expected) return std::nullopt;
+    if (!reply || CopyMessageKindOf(*reply) != expected) return std::nullopt;
     return reply;
 }
 
@@ -366,19 +268,9 @@ std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowService
 std::vector<HWND> CopyLink::OtherWindows() {
     std::vector<HWND> out;
     for (const QString& peer : impl_->Peers()) {
-        const std::optional<QByteArray> reply = impl_->Ask(peer, Writer(kList), kWindows);
-        if (!reply) continue;
-        Reader r(*reply);
-        r.Header();
-        const quint64 count = r.Get(4);
-        if (count > kMaxWindows) continue;
-        std::vector<std::pair<quint64, std::string>> windows;
-        for (quint64 i = 0; i < count; ++i) {
-            const quint64 handle = r.Get(8);
-            const int length = static_cast<int>(r.Get(2));
-            windows.emplace_back(handle, r.Bytes(length > kMaxTitle ? -1 : length));
-        }
-        if (!r.Done()) continue;
+        const std::optional<std::string> reply = impl_->Ask(peer, CopyMessageWriter(kCopyList), kCopyWindows);
+        std::vector<CopyWindow> windows;
+        if (!reply || !ParseCopyWindows(*reply, windows)) continue;
         for (auto& [handle, title] : windows) {
             std::uintptr_t& mine = impl_->byPeer[{peer, handle}];
             if (mine == 0) {
@@ -402,7 +294,7 @@ std::string CopyLink::TitleOf(HWND window) const {
 BOOL CopyLink::Activate(HWND window) {
     const Impl::Remote* remote = impl_->Find(window);
     if (!remote) return FALSE;
-    Writer request(kActivate);
+    CopyMessageWriter request(kCopyActivate);
     request.U64(remote->handle);
     return impl_->AskResult(*remote, request) ? TRUE : FALSE;
 }
@@ -410,7 +302,7 @@ BOOL CopyLink::Activate(HWND window) {
 BOOL CopyLink::Post(HWND window, UINT message) {
     const Impl::Remote* remote = impl_->Find(window);
     if (!remote) return FALSE;
-    Writer request(kPost);
+    CopyMessageWriter request(kCopyPost);
     request.U64(remote->handle).U32(message);
     return impl_->AskResult(*remote, request) ? TRUE : FALSE;
 }

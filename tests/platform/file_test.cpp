@@ -70,6 +70,41 @@ TEST(File, TextModesUseCrLfOnDisk) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// A stream over bytes in memory reads as the same bytes in a file would, size and text
+// translation included, and takes no writes.
+TEST(File, MemoryStreamsReadLikeFiles) {
+    const std::string bytes = "ab\r\ncd\r\n";
+    plat::File f;
+    ASSERT_TRUE(f.OpenMemory(bytes, "rb"));
+    EXPECT_EQ(f.Size(), 8);
+    char buf[16] = {};
+    ASSERT_TRUE(f.Seek(4));
+    ASSERT_TRUE(f.Read(buf, 4));
+    EXPECT_EQ(std::string(buf, 4), "cd\r\n");
+    EXPECT_EQ(f.Tell(), 8);
+    EXPECT_FALSE(f.Eof());
+    EXPECT_FALSE(f.Read(buf, 1));
+    EXPECT_TRUE(f.Eof());
+    EXPECT_FALSE(f.Write("x", 1));
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(f.Size(), -1);
+
+    ASSERT_TRUE(f.OpenMemory(bytes, "rt"));
+    EXPECT_EQ(f.Size(), 8) << "the size is that of the bytes, as a file's is on disk";
+    std::string line;
+    std::vector<std::string> lines;
+    while (f.ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd"}));
+
+    ASSERT_TRUE(f.OpenMemory("", "rb"));
+    EXPECT_EQ(f.Size(), 0);
+    EXPECT_FALSE(f.Eof());
+    EXPECT_EQ(f.ReadSome(buf, sizeof buf), 0u);
+    EXPECT_FALSE(f.OpenMemory(bytes, "wb"));
+    EXPECT_FALSE(f.OpenMemory(bytes, "r+b"));
+    EXPECT_FALSE(f.IsOpen());
+}
+
 TEST(File, BackslashAndJapanesePaths) {
     TempDir dir;
     ASSERT_TRUE(plat::CreateFolder(dir.File("表")));  // second byte 0x5C must not split the name

@@ -174,7 +174,20 @@ TEST(DataFile, GarbageCountsAreRefusedBeforeAnyAllocation) {
         EXPECT_EQ(file.ReadHeader(r), -1);
         EXPECT_EQ(r.pDataChannel, nullptr);
         file.Close();
+        // The same bytes held in memory are checked against their own size.
+        ASSERT_NE(file.OpenMemory(bytes), nullptr);
+        EXPECT_EQ(file.ReadHeader(r), -1);
+        file.Close();
     }
+    DataFileHeader r;
+    ASSERT_NE(file.OpenMemory(good), nullptr);
+    ASSERT_EQ(file.ReadHeader(r), 0);
+    std::string back(rows.size(), '\0');
+    EXPECT_EQ(file.ReadData(back.data(), static_cast<std::int64_t>(back.size())),
+              static_cast<std::int64_t>(back.size()));
+    EXPECT_EQ(back, rows);
+    EXPECT_EQ(file.path(), "");
+    file.Close();
 }
 
 TEST(DataFile, FailedWholeWriteLeavesTheEarlierFile) {
