@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dc.h"
@@ -51,12 +53,19 @@ struct WndImpl {
     virtual QString Text() const;
 };
 
+// Handles name windows across threads; they are never reused, so a late post to a destroyed
+// window finds nothing instead of another window. Every access holds the lock.
+extern std::mutex g_tableLock;
+extern std::unordered_map<HWND, CWnd*> g_windows;
+
 // Gives the window its handle and widget and enters it into the handle table.
 void RegisterWindow(CWnd* wnd, WndImpl* impl);
 // Removes the handle: later posts to it fail and queued ones are dropped.
 void UnregisterWindow(CWnd* wnd);
 // The widget a new window of `parent` is placed in (null for a top-level window).
 QWidget* ParentWidget(CWnd* parent);
+// Asks the user-interface thread's loop to run the window's paint (WndImpl::RunPaint).
+void PostPaintRequest(HWND hwnd);
 
 QString ToQString(std::string_view cp932);
 std::string FromQString(const QString& text);
