@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/gui/resources.h"
+#include "platform/qt/controls_impl.h"
 #include "platform/qt/font_map.h"
 #include "platform/qt/raster_dc.h"
 #include "platform/qt/wnd_impl.h"

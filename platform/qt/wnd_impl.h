@@ -74,17 +74,8 @@ RECT FromQRect(const QRect& r);
 
 // The window object of a widget, or null.
 CWnd* WindowOfWidget(const QWidget* widget);
-// The radio buttons of the group that starts at `first`, in order.
-std::vector<CWnd*> RadioGroup(CWnd* first);
-
 // Owner drawing of a combo box or list box made with an owner-draw style.
 void InstallOwnerDraw(QWidget* widget, HWND self);
-// The report list and tree widgets of the template kinds ListView and TreeView; Connect runs
-// once the control has its handle.
-QWidget* MakeListView(QWidget* parent, DWORD style);
-QWidget* MakeTreeView(QWidget* parent, DWORD style);
-void ConnectListView(QWidget* widget, HWND self);
-void ConnectTreeView(QWidget* widget, HWND self);
 
 // Win32 encodings of Qt input.
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
