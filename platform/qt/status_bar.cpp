@@ -163,7 +163,7 @@ public:
 };
 }  // namespace
 
-void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
     for (int i = 0; i < GetCount(); ++i) {
         if (panes_[static_cast<std::size_t>(i)].id == ID_SEPARATOR) continue;
         CStatusCmdUI ui;
@@ -171,7 +171,8 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
         ui.m_pOther = this;
         ui.m_nID = panes_[static_cast<std::size_t>(i)].id;
         ui.m_nIndex = static_cast<UINT>(i);
-        ui.DoUpdate(target, disableIfNoHandler);
+        // An indicator is not a command: without an update handler it keeps its text, enabled.
+        ui.DoUpdate(target, FALSE);
     }
 }
 
