@@ -10,9 +10,25 @@
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {
+namespace {
+
+// A spin's range, position and buddy live in its window, so that the object DDX_Control binds to
+// a template's spin goes on with what was set before.
+struct SpinState {
+    int lower = 0, upper = 100, pos = 0;
+    HWND buddy = nullptr;
+};
+
+class SpinWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    SpinState state;
+};
+
+}  // namespace
 
 QWidget* MakeSpin(QWidget* parentWidget, DWORD style) {
-    auto* box = new QWidget(parentWidget);
+    auto* box = new SpinWidget(parentWidget);
     const bool horizontal = style & UDS_HORZ;
     QBoxLayout* layout = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,43 +65,64 @@ void ConnectSpin(QWidget* widget, HWND self) {
 
 using namespace plat::gui_detail;
 
+namespace {
+// Null for a spin without a window: it keeps nothing and answers as a new spin does.
+SpinState* StateOf(const CSpinButtonCtrl* spin) {
+    auto* widget = spin->impl() ? dynamic_cast<SpinWidget*>(spin->impl()->widget.data()) : nullptr;
+    return widget ? &widget->state : nullptr;
+}
+}  // namespace
+
 void CSpinButtonCtrl::SetRange(int lower, int upper) {
-    lower_ = lower;
-    upper_ = upper;
-    pos_ = std::clamp(pos_, std::min(lower, upper), std::max(lower, upper));
+    SpinState* s = StateOf(this);
+    if (!s) return;
+    s->lower = lower;
+    s->upper = upper;
+    s->pos = std::clamp(s->pos, std::min(lower, upper), std::max(lower, upper));
 }
 
 void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
-    lower = lower_;
-    upper = upper_;
+    const SpinState* s = StateOf(this);
+    const SpinState state = s ? *s : SpinState{};
+    lower = state.lower;
+    upper = state.upper;
 }
 
 int CSpinButtonCtrl::SetPos(int pos) {
-    const int previous = pos_;
-    pos_ = std::clamp(pos, std::min(lower_, upper_), std::max(lower_, upper_));
-    if ((style_ & UDS_SETBUDDYINT) && buddy_) {
-        if (CWnd* buddy = CWnd::FromHandle(buddy_)) buddy->SetWindowText(std::to_string(pos_));
+    SpinState* s = StateOf(this);
+    if (!s) return 0;
+    const int previous = s->pos;
+    s->pos = std::clamp(pos, std::min(s->lower, s->upper), std::max(s->lower, s->upper));
+    if ((style_ & UDS_SETBUDDYINT) && s->buddy) {
+        if (CWnd* buddy = CWnd::FromHandle(s->buddy)) buddy->SetWindowText(std::to_string(s->pos));
     }
     return previous;
 }
 
-int CSpinButtonCtrl::GetPos() const { return pos_; }
+int CSpinButtonCtrl::GetPos() const {
+    const SpinState* s = StateOf(this);
+    return s ? s->pos : 0;
+}
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
-    CWnd* previous = CWnd::FromHandle(buddy_);
-    buddy_ = buddy ? buddy->m_hWnd : nullptr;
+    SpinState* s = StateOf(this);
+    if (!s) return nullptr;
+    CWnd* previous = CWnd::FromHandle(s->buddy);
+    s->buddy = buddy ? buddy->m_hWnd : nullptr;
     return previous;
 }
 
 void CSpinButtonCtrl::Step(int delta) {
+    const SpinState* s = StateOf(this);
+    if (!s) return;
     // With an inverted range the up arrow still moves towards `upper`.
-    const int signedDelta = upper_ >= lower_ ? delta : -delta;
+    const int signedDelta = s->upper >= s->lower ? delta : -delta;
     NMUPDOWN change;
-    change.iPos = pos_;
+    change.iPos = s->pos;
     change.iDelta = signedDelta;
     const HWND self = m_hWnd;
     if (NotifyParent(self, UDN_DELTAPOS, &change.hdr) != 0) return;
     if (!CWnd::FromHandle(self)) return;  // the parent's handler removed the control
-    SetPos(pos_ + change.iDelta);
-    NotifyScroll(self, !(style_ & UDS_HORZ), SB_THUMBPOSITION, pos_);
+    SetPos(GetPos() + change.iDelta);
+    NotifyScroll(self, !(style_ & UDS_HORZ), SB_THUMBPOSITION, GetPos());
 }
