@@ -53,8 +53,7 @@ struct WndImpl {
     virtual QString Text() const;
 };
 
-// Handles name windows across threads; they are never reused, so a late post to a destroyed
-// window finds nothing instead of another window. Every access holds the lock.
+// The live windows by handle (see wnd.cpp); every access holds the lock.
 extern std::mutex g_tableLock;
 extern std::unordered_map<HWND, CWnd*> g_windows;
 
@@ -74,6 +73,7 @@ RECT FromQRect(const QRect& r);
 
 // The window object of a widget, or null.
 CWnd* WindowOfWidget(const QWidget* widget);
+
 // Owner drawing of a combo box or list box made with an owner-draw style.
 void InstallOwnerDraw(QWidget* widget, HWND self);
 
