@@ -2,11 +2,11 @@
 // frames, and the realtime accumulator fed by 16 channels.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/dsp_ratio.h"
 #include "dsp/fft_transform.h"
 #include "dsp/realtime_spectrum.h"
 
@@ -101,22 +101,7 @@ void BM_PowerSpectrumRatio(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ours ours(n);
     Fftw fftw(n);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, fftwTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(ours.Run());
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(fftw.Run());
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        fftwTime += t2 - t1;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / iterations;
-    state.counters["fftw_us"] = std::chrono::duration<double, std::micro>(fftwTime).count() / iterations;
-    state.counters["ours/fftw"] =
-        static_cast<double>(oursTime.count()) / static_cast<double>(fftwTime.count());
+    RunAgainstReference(state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
 }
 BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
 #endif
