@@ -101,7 +101,8 @@ void BM_PowerSpectrumRatio(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ours ours(n);
     Fftw fftw(n);
-    RunAgainstReference(state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
+    RunAgainstReference(
+        state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
 }
 BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
 #endif
