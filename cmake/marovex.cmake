@@ -23,10 +23,8 @@ if(MVX_TSAN)
 endif()
 if(MVX_FUZZ)
     # Libraries get coverage instrumentation; only the fuzz targets link libFuzzer's main.
-    # The FFT's 32-byte lanes pass between our own functions only, so clang's note that they
-    # would change the ABI without AVX says nothing here.
     list(APPEND MVX_COMMON_OPTIONS -fsanitize=fuzzer-no-link,address,undefined
-         -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-psabi)
+         -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${MVX_COMMON_OPTIONS}>")
