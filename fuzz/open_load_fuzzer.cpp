@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/files/data_file.h"
 #include "data/util/channel_id.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/trigger_file.h"
 #include "manager/lx_data_manager.h"
 
 namespace {
@@ -53,24 +53,8 @@ public:
 // A valid measured file of the trigger beside the one under test (written once).
 const std::string& ValidMeasuredFile() {
     static const std::string bytes = [] {
-        DataFileHeader h;
-        std::memcpy(h.id, "MXD", 4);
-        h.hardware = 1;
-        h.triggerNumber = 12;
-        h.samplingRate = 1000.0;
-        h.frameSize = 1;
-        h.numOfChannel = 2;
-        h.pDataChannel.reset(new DataChannel[2]);
-        h.pDataChannel[0].chanIndex = MakeChannelId(0, 1);
-        h.pDataChannel[1].chanIndex = MakeChannelId(0, 2);
-        h.dataCount = 4;
         const std::string path = mvxfuzz::Folder() + "valid.MXD";
-        const std::string rows(static_cast<std::size_t>(h.RowSize() * h.dataCount), '\x21');
-        CDataFile file;
-        if (file.Open(path.c_str(), "wb") == nullptr || file.WriteHeader(h) != 0 ||
-            file.WriteData(rows.data(), static_cast<std::int64_t>(rows.size())) !=
-                static_cast<std::int64_t>(rows.size()) ||
-            file.Close() != 0)
+        if (!mvxfuzz::WriteTriggerFile(path, 0, 0, {MakeChannelId(0, 1), MakeChannelId(0, 2)}, 2))
             __builtin_trap();
         return mvxfuzz::ReadFile(path);
     }();

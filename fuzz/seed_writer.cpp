@@ -14,6 +14,7 @@
 #include "data/files/data_file_header.h"
 #include "data/files/record_file.h"
 #include "data/util/channel_id.h"
+#include "fuzz/trigger_file.h"
 #include "platform/copy_message.h"
 #include "platform/file.h"
 
@@ -90,34 +91,6 @@ std::string ReadBytes(const std::string& path) {
     return bytes;
 }
 
-// A data file of trigger 12 with the channels and sample size given, 4 rows.
-bool WriteTriggerFile(const std::string& path, int kind, int sequence, const std::vector<std::int32_t>& ids,
-                      int sampleSize) {
-    DataFileHeader h;
-    std::memcpy(h.id, "MXD", 4);
-    h.hardware = 1;
-    h.triggerNumber = 12;
-    h.sequenceNumber = sequence;
-    h.kind = kind;
-    h.samplingRate = 1000.0;
-    h.frameSize = 1;
-    h.numOfChannel = static_cast<std::int32_t>(ids.size());
-    h.pDataChannel.reset(new DataChannel[ids.size()]);
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        h.pDataChannel[k].chanIndex = ids[k];
-        h.pDataChannel[k].size = sampleSize;
-        h.pDataChannel[k].samplingRate = 1000.0;
-        h.pDataChannel[k].subType = k == 1 ? 1 : 0;  // a channel with marker bits
-    }
-    h.dataCount = 4;
-    std::vector<char> rows(static_cast<std::size_t>(h.RowSize() * h.dataCount), '\x23');
-    CDataFile file;
-    return file.Open(path.c_str(), "wb") != nullptr && file.WriteHeader(h) == 0 &&
-           file.WriteData(rows.data(), static_cast<std::int64_t>(rows.size())) ==
-               static_cast<std::int64_t>(rows.size()) &&
-           file.Close() == 0;
-}
-
 // The open-and-load seeds: an options byte (bits 6 and 7: which file of the trigger) and a file.
 bool WriteOpenLoadSeeds(const std::string& folder) {
     const std::string scratch = folder + "/scratch";
@@ -126,12 +99,13 @@ bool WriteOpenLoadSeeds(const std::string& folder) {
         ok = ok && written &&
              WriteBytes(folder + "/" + name, std::string(1, static_cast<char>(options)) + ReadBytes(scratch));
     };
-    seed("measured", 0x00, WriteTriggerFile(scratch, 0, 0, {MakeChannelId(0, 1), MakeChannelId(0, 2)}, 2));
+    seed("measured", 0x00,
+         mvxfuzz::WriteTriggerFile(scratch, 0, 0, {MakeChannelId(0, 1), MakeChannelId(0, 2)}, 2));
     seed("measured_options", 0x1F,
-         WriteTriggerFile(scratch, 0, 0, {MakeChannelId(0, 1), MakeChannelId(0, 2)}, 2));
-    seed("virtual", 0x40, WriteTriggerFile(scratch, 1, 1, {MakeChannelId(1, 1)}, 4));
+         mvxfuzz::WriteTriggerFile(scratch, 0, 0, {MakeChannelId(0, 1), MakeChannelId(0, 2)}, 2));
+    seed("virtual", 0x40, mvxfuzz::WriteTriggerFile(scratch, 1, 1, {MakeChannelId(1, 1)}, 4));
     seed("resampled", 0x80, WriteResampledFile(scratch, MakeChannelId(2, 0)));
-    seed("second_measured", 0xC1, WriteTriggerFile(scratch, 0, 1, {MakeChannelId(0, 2)}, 2));
+    seed("second_measured", 0xC1, mvxfuzz::WriteTriggerFile(scratch, 0, 1, {MakeChannelId(0, 2)}, 2));
     plat::DeleteFile(scratch);
     return ok;
 }
