@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "platform/file.h"
-#include "platform/text.h"
 
 namespace plat {
 namespace {
@@ -48,16 +47,9 @@ std::string GetProgramPath() {
 }
 
 std::string GetProgramFolder() {
-    std::string path = GetProgramPath();
-    std::size_t cut = std::string::npos;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (IsLeadByte(path[i])) {
-            ++i;
-            continue;
-        }
-        if (path[i] == '/' || path[i] == '\\') cut = i;
-    }
-    return cut == std::string::npos ? std::string("./") : path.substr(0, cut) + "/";
+    const std::string path = GetProgramPath();
+    const std::size_t folder = FolderPartLength(path);
+    return folder == 0 ? std::string("./") : path.substr(0, folder - 1) + "/";
 }
 
 void SetProgramPathForTesting(std::string_view path) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mvxtest {
 
@@ -17,9 +18,25 @@ public:
     const std::string& path() const { return path_; }
     // path() + "/" + name
     std::string File(std::string_view name) const;
+    // Names of the folder's entries, sorted (shows what a failed write left behind).
+    std::vector<std::string> Names() const;
 
 private:
     std::string path_;
+};
+
+// While one lives, writes to files of this process fail as on a full disk: the file-size limit
+// is 0 and its signal ignored. Files still open and reads are not affected.
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    unsigned long long limit_ = 0;  // the earlier soft limit
+    void (*signal_)(int) = nullptr;
 };
 
 // Writes bytes to a file (program path); false on failure.
