@@ -240,6 +240,13 @@ TEST(Lx01, HeaderDirectoryAndCopy) {
     EXPECT_EQ(copied.rfind("DATASET LX000001\nVERSION 1\n", 0), 0u);
     // A folder that does not exist is reported, not taken as success.
     EXPECT_EQ(lx.CopyFile(1, "DIR", "TEST", 255, (dir.path() + "/missing/").c_str(), "TEST", 0, 0), 0);
+    // On a full disk the copy fails and the earlier header stays whole.
+    {
+        mvxtest::FullDisk full;
+        EXPECT_EQ(lx.CopyFile(1, "DIR", "TEST", 255, (dir.path() + "/").c_str(), "TEST    ", 0, 0), 0);
+    }
+    EXPECT_EQ(mvxtest::ReadBytes(dir.File("TEST    .hdr")), copied);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"TEST    .hdr"});
 
     std::uint8_t teds[32];
     std::memset(teds, 0xFF, sizeof teds);
