@@ -197,7 +197,7 @@ std::int32_t CLX01::SetupChannels(std::int32_t sampID, std::int32_t baseSampID,
     rowCursors_.assign(static_cast<std::size_t>(inputCount_), 0);
 
     plat::File file;
-    if (file.Open(plat::GetProgramFolder() + kSampleFileName, "r")) {
+    if (file.Open(plat::GetSettingsFolder() + kSampleFileName, "r")) {
         std::string line;
         while (file.ReadLine(line)) {
             // An over-long line is read in pieces, each piece a scan of its own.

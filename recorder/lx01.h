@@ -4,8 +4,8 @@
 // fixed recorder directory, copies a recorder file to the PC as a DOVErad header and hands out
 // its built-in header.
 //
-// Samples come from "dummy.csv" in the program folder when it holds rows, otherwise from a
-// sine table. The data manager owns one CLX01 and attaches its ring buffer and device stop flag.
+// Samples come from "dummy.csv" in the settings folder (plat::GetSettingsFolder) when it holds
+// rows, otherwise from a sine table. The data manager owns one CLX01 and attaches its ring buffer and device stop flag.
 //
 // Threads: SetupMeasurement, Reset, the directory and header operations and the Send commands
 // run on the user-interface thread; Measurement and MeasurementByCommand on the device thread.

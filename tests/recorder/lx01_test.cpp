@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "data/condition/meas_cond.h"
-#include "platform/system_info.h"
 #include "platform/thread.h"
 #include "recorder/dove_header.h"
 #include "recorder/lx_catalogue.h"
@@ -17,14 +16,7 @@
 
 namespace {
 
-// Places the program in a fresh folder for one test.
-class ProgramFolder {
-public:
-    ProgramFolder() { plat::SetProgramPathForTesting(dir.File("marovex")); }
-    ~ProgramFolder() { plat::SetProgramPathForTesting(""); }
-    bool PutSampleFile(const std::string& bytes) { return mvxtest::WriteBytes(dir.File("dummy.csv"), bytes); }
-    mvxtest::TempDir dir;
-};
+using mvxtest::ProgramFolder;
 
 std::vector<LxScanChannel> Inputs(int n) { return std::vector<LxScanChannel>(n); }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/file.h"
+#include "platform/system_info.h"
 
 namespace mvxtest {
 
@@ -32,6 +33,26 @@ std::vector<std::string> TempDir::Names() const {
     for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+ProgramFolder::ProgramFolder() { plat::SetProgramPathForTesting(dir.File("marovex")); }
+ProgramFolder::~ProgramFolder() { plat::SetProgramPathForTesting(""); }
+bool ProgramFolder::PutSampleFile(const std::string& bytes) const { return WriteBytes(dir.File("dummy.csv"), bytes); }
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* earlier = std::getenv(name)) {
+        had_ = true;
+        earlier_ = earlier;
+    }
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_) {
+        setenv(name_.c_str(), earlier_.c_str(), 1);
+    } else {
+        unsetenv(name_.c_str());
+    }
 }
 
 FullDisk::FullDisk() {

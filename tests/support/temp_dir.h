@@ -25,6 +25,31 @@ private:
     std::string path_;
 };
 
+// Places the program in a fresh folder while it lives (its settings and working files go there).
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+    bool PutSampleFile(const std::string& bytes) const;  // "dummy.csv"
+    TempDir dir;
+};
+
+// Sets an environment variable while it lives; the earlier value (or its absence) comes back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string earlier_;
+    bool had_ = false;
+};
+
 // While one lives, writes to files of this process fail as on a full disk: the file-size limit
 // is 0 and its signal ignored. Files still open and reads are not affected.
 class FullDisk {
