@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/util/channel_id.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
-#include "data/util/channel_id.h"
 #include "platform/system_info.h"
 #include "platform/thread.h"
 #include "recorder/trigger_detector.h"

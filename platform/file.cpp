@@ -102,7 +102,8 @@ namespace {
 std::string TemporaryStem() {
     static std::atomic<std::uint64_t> counter{[] {
         std::random_device device;
-        const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        const auto now =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         return (static_cast<std::uint64_t>(device()) << 32) ^ now ^ static_cast<std::uint64_t>(getpid());
     }()};
     // A splitmix64 step spreads consecutive counts over the whole range.

@@ -5,7 +5,8 @@
 // its built-in header.
 //
 // Samples come from "dummy.csv" in the settings folder (plat::GetSettingsFolder) when it holds
-// rows, otherwise from a sine table. The data manager owns one CLX01 and attaches its ring buffer and device stop flag.
+// rows, otherwise from a sine table. The data manager owns one CLX01 and attaches its ring
+// buffer and device stop flag.
 //
 // Threads: SetupMeasurement, Reset, the directory and header operations and the Send commands
 // run on the user-interface thread; Measurement and MeasurementByCommand on the device thread.

@@ -4,13 +4,13 @@
 #include <thread>
 #include <vector>
 
-#include "manager/lx_data_manager.h"
-#include "recorder/ring_buffer.h"
 #include "fake_app_services.h"
+#include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/mutex.h"
 #include "platform/system_info.h"
+#include "recorder/ring_buffer.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "data/files/data_file.h"
 #include "data/files/record_file.h"
-#include "manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
+#include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 

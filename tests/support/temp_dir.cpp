@@ -30,14 +30,21 @@ std::string TempDir::File(std::string_view name) const { return path_ + "/" + st
 std::vector<std::string> TempDir::Names() const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-ProgramFolder::ProgramFolder() { plat::SetProgramPathForTesting(dir.File("marovex")); }
-ProgramFolder::~ProgramFolder() { plat::SetProgramPathForTesting(""); }
-bool ProgramFolder::PutSampleFile(const std::string& bytes) const { return WriteBytes(dir.File("dummy.csv"), bytes); }
+ProgramFolder::ProgramFolder() {
+    plat::SetProgramPathForTesting(dir.File("marovex"));
+}
+ProgramFolder::~ProgramFolder() {
+    plat::SetProgramPathForTesting("");
+}
+bool ProgramFolder::PutSampleFile(const std::string& bytes) const {
+    return WriteBytes(dir.File("dummy.csv"), bytes);
+}
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* earlier = std::getenv(name)) {

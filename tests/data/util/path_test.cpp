@@ -49,7 +49,7 @@ TEST(Path, Joins) {
         {"/data/", "a.txt", "/data/a.txt"},
         {"", "/x/a.txt", "/x/a.txt"},
         {"C:\\data", "D:\\x\\a.txt", "C:\\data/a.txt"},  // a folder written elsewhere still splits
-        {"/data/表", "a.txt", "/data/表/a.txt"},        // the trailing "表" is no separator
+        {"/data/表", "a.txt", "/data/表/a.txt"},         // the trailing "表" is no separator
         {"/data", "/x/v1.2_0001_M000.MXD", "/data/v1.2_0001_M000.MXD"},  // every dot of the name stays
     };
     for (const Case& c : joins) EXPECT_STREQ(JoinPath(out, c.folder, c.file), c.joined) << c.folder;
