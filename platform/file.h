@@ -38,6 +38,12 @@ public:
     // Reads the bytes as a file opened with a read mode ("rb", "r", "rt"); they must stay as they
     // are while the stream is open. Nothing can be written, nor sought past the end.
     bool OpenMemory(std::string_view bytes, const char* mode);
+    // Opens a new file of its own in the folder of `target` with a "w" mode, for a whole-file
+    // write that ReplaceFile then puts in place of target in one step. Its name is short ("~",
+    // eight hex digits, ".~tmp") whatever the target's length, so it stays within the system's
+    // name limit and out of every "*.MX?" search, and it never names a file that exists: the
+    // file is created exclusively. The path goes to `temporary`; false when none can be made.
+    bool OpenTemporaryBeside(std::string_view target, const char* mode, std::string& temporary);
     // Flushes and closes; false when the final flush failed (data may be lost).
     bool Close();
     bool IsOpen() const { return fp_ != nullptr; }
@@ -68,6 +74,10 @@ private:
     bool text_ = false;
     std::int64_t memorySize_ = -1;  // bytes of a stream over memory, else -1
 };
+
+// Length of the folder part of a program path: up to and including its last "\\" or "/", 0 for
+// a bare name (a "\\" that is the second byte of a double-byte character is no separator).
+std::size_t FolderPartLength(std::string_view path);
 
 bool FileExists(std::string_view path);    // a file or a folder
 bool FolderExists(std::string_view path);
