@@ -1,5 +1,6 @@
-// Path splitting and joining on any texts: a split path is made again from its parts, and every
-// result goes into a caller's buffer of exactly MAX_PATH bytes and ends in a zero within it.
+// Path splitting and joining on any texts: a split path is made again from its parts, a join
+// keeps the folder and the whole file name, and every result goes into a caller's buffer of
+// exactly MAX_PATH bytes and ends in a zero within it.
 // The first input byte is the width to abbreviate to; the rest holds up to four texts split at
 // zero bytes (a path or folder, a file name, an extension, a drive).
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "data/util/path.h"
+#include "data/util/text_scan.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -48,13 +51,26 @@ void CheckSplit(std::string_view path) {
     CheckResult(out.get(), std::string(path));
 }
 
+// A join keeps the folder as it stands (with "/" behind it) and the whole name and extension of
+// the file: only the file's own drive and folder go.
 void CheckJoins(std::string_view folder, std::string_view name, std::string_view ext,
                 std::string_view drive) {
     auto out = PathBuffer();
     JoinPath(out.get(), folder, name);
     mvxfuzz::CheckTerminated(out.get(), kMaxPath);
+    const PathParts file = SplitPath(name);
+    std::string withExt = file.name + file.ext;
+    if (!ext.empty() && ext[0] != '.') withExt += '.';
+    withExt += ext;
+    // A folder that ends in half a double-byte character has no separator to join at.
+    const bool wellEnded =
+        folder.empty() || !plat::IsLeadByte(folder.back()) || LastCharStart(folder) + 2 == folder.size();
+    std::string base(folder);
+    if (!EndsWithSeparator(base)) base += '/';
+    if (!folder.empty() && wellEnded) CheckResult(out.get(), base + file.name + file.ext);
     JoinPathExt(out.get(), folder, name, ext);
     mvxfuzz::CheckTerminated(out.get(), kMaxPath);
+    if (!folder.empty() && wellEnded) CheckResult(out.get(), base + withExt);
     JoinSplitPathExt(out.get(), drive, folder, name, ext);
     mvxfuzz::CheckTerminated(out.get(), kMaxPath);
 }
