@@ -2,13 +2,13 @@
 // the trigger requests, and the device and measurement threads with their mutex protocol.
 #include <cstring>
 
+#include "data/util/error_codes.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
 #include "recorder/trigger_detector.h"
 
 namespace {
 
-constexpr int kErrorMeasurement = 9;
 constexpr const char* kDataMutexName = "dtAccessMutext";
 constexpr const char* kRingMutexName = "RingAccessMutext";
 constexpr const char* kOtherHardwareText = "試験条件は異なるハードウェアで作成されています";
@@ -112,7 +112,7 @@ int CLxDataManager::PrepareMonitor(int startFlag) {
         else if (!scanMatches)
             SetError(kErrorMeasurement, "");
         else
-            SetError(0, "");
+            SetError(kErrorNone, "");
         return -1;
     }
 

@@ -7,6 +7,7 @@
 
 #include "data/files/data_file_list.h"
 #include "data/files/version_text.h"
+#include "data/util/error_codes.h"
 #include "manager/list_util.h"
 #include "manager/view_set_link.h"
 #include "data/util/data_file_name.h"
@@ -302,7 +303,9 @@ int CDataManager::ReadCondition(const char* name) {
         ClearChanInfo();
     }
     if (!ok) {
-        SetError(newer ? (isTemplate ? 0x30 : 0x31) : (isTemplate ? 0x02 : 0x05), path);
+        SetError(newer ? (isTemplate ? kErrorTemplateVersion : kErrorConditionVersion)
+                       : (isTemplate ? kErrorTemplateRead : kErrorConditionRead),
+                 path);
         testCode_.clear();
         condFileName_.clear();
         stateFlags_.store(0);
@@ -357,7 +360,7 @@ int CDataManager::SaveOpenConditionIfExists() {
 }
 
 int CDataManager::SaveFailed(const std::string& path) {
-    SetError(IsTemplateExt(SplitPath(path).ext) ? 0x03 : 0x06, path.c_str());
+    SetError(IsTemplateExt(SplitPath(path).ext) ? kErrorTemplateWrite : kErrorConditionWrite, path.c_str());
     return -1;
 }
 
@@ -630,7 +633,7 @@ void CDataManager::SetError(int code, const char* detail) {
     error_.detail = detail ? detail : "";
 }
 
-void CDataManager::ClearError() { SetError(0, ""); }
+void CDataManager::ClearError() { SetError(kErrorNone, ""); }
 int CDataManager::GetErrorCode() { return error_.code; }
 ErrorInfo* CDataManager::GetErrorInfo() { return &error_; }
 

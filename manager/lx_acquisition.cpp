@@ -7,6 +7,7 @@
 #include <new>
 
 #include "data/condition/device_block.h"
+#include "data/util/error_codes.h"
 #include "manager/app_services.h"
 #include "manager/channel_conversion.h"
 #include "manager/lx_channel_range.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kErrorNoMemory = 0x33;
 constexpr int kDefaultRmsWindow = 5000;
 constexpr int kAmpTacho = 254;
 constexpr int kTachoPulseTotal = 1;
@@ -160,7 +160,7 @@ int CLxDataManager::BuildMeasurementData() {
         }
         std::stable_sort(chanDatas_.begin(), chanDatas_.end(), ChanDataIdLess);
     } catch (const std::bad_alloc&) {
-        SetError(kErrorNoMemory, "");
+        SetError(kErrorMemory, "");
         ClearChanInfo();
         ClearChanData();
         return -1;

@@ -50,7 +50,7 @@ public:
     int LoadData() override;
 
     // Monitor measurement: prepare, start, stop, release, and the trigger requests. User-
-    // interface thread. 0, or -1 with error 9 in the error record.
+    // interface thread. 0, or -1 with kErrorMeasurement in the error record.
     int PrepareMonitor(int startFlag) override;
     int ReleaseMonitor() override;
     int StartMonitor() override;
@@ -106,10 +106,10 @@ public:
     virtual int FindAcquiredChannel(int chanId);
 
     // The data files of a trigger record and their writers. Measurement thread, both mutexes
-    // held. 0, or -1 with error 8 (0x10 when a record file of that name exists already);
-    // CloseTriggerDataFiles gives 1 when files were open, else 0. `frames` is the number of
-    // frames of the current block; WritePostTriggerData stores the post-trigger frames still
-    // to come in *remaining.
+    // held. 0, or -1 with kErrorDataFileWrite (kErrorTriggerNumberOverflow when a record file of
+    // that name exists already); CloseTriggerDataFiles gives 1 when files were open, else 0.
+    // `frames` is the number of frames of the current block; WritePostTriggerData stores the
+    // post-trigger frames still to come in *remaining.
     virtual int OpenTriggerDataFiles();
     virtual int CloseTriggerDataFiles();
     virtual int WriteTriggerData(int frames, int limit, int postPart);
@@ -206,7 +206,7 @@ private:
     enum class RecordHeaderUpdate { kNone, kAddPostFrames, kSetPostFrames, kSetTriggerPosition };
     // Appends frames firstFrame .. firstFrame + frames - 1 of the sample blocks to every open
     // record file, changes the header as `update` says (by `frames` or to `value`) and
-    // rewrites it. 0, or -1 with error 8.
+    // rewrites it. 0, or -1 with kErrorDataFileWrite.
     int WriteRecordRows(int firstFrame, int frames, RecordHeaderUpdate update, int value);
     // Feeds the real-time spectra and the trigger waves with frames firstFrame .. endFrame - 1
     // of every acquired channel's block; -1 for the whole block.

@@ -10,6 +10,7 @@
 #include "data/files/data_file_list.h"
 #include "data/files/record_io.h"
 #include "data/files/record_stream.h"
+#include "data/util/error_codes.h"
 #include "manager/app_services.h"
 #include "manager/data_file_manager.h"
 #include "manager/channel_conversion.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kErrorDataFileWrite = 8;
-constexpr int kErrorVirtualChannelAdd = 0x12;
 constexpr const char* kTrigDispName = "TrigDisp.txt";
 constexpr const char* kDataMutexName = "dtAccessMutext";
 // A reader gives up waiting for the measurement thread's block after this long.

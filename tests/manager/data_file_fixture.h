@@ -12,6 +12,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/record_file.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "data/util/path.h"
 
@@ -128,7 +129,7 @@ public:
         calls.push_back(std::string("condition ") + name);
         ClearChanInfo();
         if (conditionMissing) {
-            SetError(0x05, name);
+            SetError(kErrorConditionRead, name);
             SetStateFlags(0);
             return -1;
         }

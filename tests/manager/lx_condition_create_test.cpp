@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
 #include "platform/clock.h"
@@ -120,12 +121,12 @@ TEST(LxConditionCreate, RefusedWhileDataFilesAreOpen) {
     dm.SetViewSet(&views);
     dm.SetTestCode("OLD");
     dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
-    dm.SetError(7, "kept");
+    dm.SetError(kErrorDataFileRead, "kept");
     EXPECT_EQ(dm.CreateCondition("MXC", "A"), -1);
     EXPECT_EQ(dm.CreateEmptyCondition("A"), -1);
     EXPECT_EQ(dm.GetTestCodeString(), "OLD");
     EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen | kStateDataOpen);
-    EXPECT_EQ(dm.GetErrorCode(), 7);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
     EXPECT_EQ(+dm.GetLxMeasCond()->numOfModule, 0);
     EXPECT_EQ(views.defaults, 0);
 }
@@ -134,7 +135,7 @@ TEST(LxConditionCreate, EmptyConditionAndKindChange) {
     FakeViewSet views;
     CLxDataManager dm;
     dm.SetViewSet(&views);
-    dm.SetError(7, "gone");
+    dm.SetError(kErrorDataFileRead, "gone");
     ASSERT_EQ(dm.CreateEmptyCondition("D"), 0);
     EXPECT_EQ(dm.GetErrorCode(), 0);
     EXPECT_EQ(dm.GetCondFileNameString(), "D.MXC");
