@@ -9,6 +9,7 @@
 #include <atomic>
 #include <string>
 
+#include "data/condition/amp_ids.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
@@ -55,7 +56,7 @@ void PutCondition(CLxDataManager& dm, int channels) {
     cond->pModInfo = new LxModInfo[1];
     cond->pModInfo[0].validFlag = 0;
     cond->pModInfo[0].useFlag = 0;
-    cond->pModInfo[0].AmpID = 16;
+    cond->pModInfo[0].AmpID = kLxAmpDcIn;
     cond->pModInfo[0].useChannel = channels;
     cond->numOfMchannel = channels;
     cond->pMchanInfo = new LxChanInfo[channels];

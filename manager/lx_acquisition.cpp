@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/device_block.h"
 #include "data/util/error_codes.h"
 #include "manager/app_services.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kDefaultRmsWindow = 5000;
-constexpr int kAmpTacho = 254;
 constexpr int kTachoPulseTotal = 1;
 
 // Samples of `seconds` at `rate`, truncated; just `seconds` below 1 Hz.
@@ -294,7 +294,7 @@ bool IsPulseChannel(const LxMeasCond& cond, const ChanInfo* info, int chanId) {
     if (info == nullptr) return false;
     const LxModInfo* mod = ModuleOfSlot(cond, info->SlotNum);
     const LxChanInfo* lx = LxChannelOfId(cond, chanId);
-    return mod != nullptr && lx != nullptr && (mod->AmpID & 0xFF) == kAmpTacho &&
+    return mod != nullptr && lx != nullptr && (mod->AmpID & 0xFF) == kLxAmpTacho &&
            lx->tachoInfo.modeID == kTachoPulseTotal;
 }
 

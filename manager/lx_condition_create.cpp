@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/condition/amp_ids.h"
 #include "data/files/version_text.h"
 #include "manager/lx_channel_range.h"
 #include "manager/lx_data_manager.h"
@@ -149,8 +150,8 @@ int CLxDataManager::CreateDefaultLxCondition(const char* kind) {
 
     cond.numOfModule = 2;
     cond.pModInfo = new LxModInfo[2];
-    cond.pModInfo[0] = DefaultModule(24, 0);   // DC100 AMP (IN)
-    cond.pModInfo[1] = DefaultModule(136, 1);  // AO100 AMP (OUT)
+    cond.pModInfo[0] = DefaultModule(kLxAmpDc100In, 0);
+    cond.pModInfo[1] = DefaultModule(kLxAmpAo100Out, 1);
 
     const double rate = LxSamplingRate(cond.DevInfo.sampID, cond.DevInfo.baseSampID);
     const int inputs = cond.pModInfo[0].numOfChannel;

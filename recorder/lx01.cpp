@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/meas_cond.h"
 #include "data/util/number_text.h"
 #include "data/util/text_scan.h"
@@ -136,7 +137,7 @@ void CLX01::Attach(CRingBuffer* ring, const std::atomic<std::int32_t>* stopFlag)
 
 bool CLX01::IsOutputAmp(std::int32_t ampId) {
     const std::int32_t id = ampId & 0xFF;
-    return id == 128 || id == 136;
+    return id == kLxAmpDcOut || id == kLxAmpAo100Out;
 }
 
 bool CLX01::Reset(std::int32_t) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/condition/amp_ids.h"
 #include "manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
 #include "recorder/lx_catalogue.h"
@@ -33,7 +34,7 @@ public:
 
 // One module of an LX condition.
 struct ModuleSpec {
-    int ampId = 16;  // DC AMP (IN)
+    int ampId = kLxAmpDcIn;
     int validFlag = 0;
     int useFlag = 0;
     int useChannel = 8;
@@ -84,7 +85,7 @@ inline LxMeasCond* PutLxCondition(CLxDataManager& dm, const std::vector<ModuleSp
 
 // n channels on one DC module, all on.
 inline LxMeasCond* PutDcCondition(CLxDataManager& dm, int n, int sampID = 0) {
-    return PutLxCondition(dm, {ModuleSpec{16, 0, 0, n}}, std::vector<ChannelSpec>(static_cast<std::size_t>(n)),
+    return PutLxCondition(dm, {ModuleSpec{kLxAmpDcIn, 0, 0, n}}, std::vector<ChannelSpec>(static_cast<std::size_t>(n)),
                           sampID);
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "acq_fixture.h"
+#include "data/condition/amp_ids.h"
 #include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "platform/mutex.h"
@@ -69,7 +70,7 @@ TEST_F(AcquisitionTest, RefusedPreparationsLeaveNoThreadAndNoWaitCursor) {
     const Case cases[] = {
         {"every channel off", {ModuleSpec{}}, {{0, 1}, {0, 1}}, true},
         // A switched-off module acquires nothing, but the recorder would scan its channels.
-        {"channels of a switched-off module", {ModuleSpec{16, 0, 1, 8}}, {{0, 0}}, true},
+        {"channels of a switched-off module", {ModuleSpec{kLxAmpDcIn, 0, 1, 8}}, {{0, 0}}, true},
         {"no trigger detector", {ModuleSpec{}}, {{0, 0}}, false},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/condition/amp_ids.h"
 #include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
@@ -23,7 +24,7 @@ void FillLxCondition(CLxDataManager& dm) {
     lx.hardware = 4;
     lx.numOfModule = 1;
     lx.pModInfo = new LxModInfo[1];
-    lx.pModInfo[0].AmpID = 24;
+    lx.pModInfo[0].AmpID = kLxAmpDc100In;
     lx.pModInfo[0].numOfChannel = 2;
     lx.numOfMchannel = 2;
     lx.pMchanInfo = new LxChanInfo[2];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/condition/amp_ids.h"
 #include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
@@ -46,7 +47,7 @@ TEST(LxConditionCreate, DefaultConditionAndGroup) {
     ASSERT_EQ(+cond.numOfModule, 2);
     EXPECT_STREQ(cond.pModInfo[0].name, "DC100 AMP (IN)");
     EXPECT_STREQ(cond.pModInfo[1].name, "AO100 AMP (OUT)");
-    EXPECT_EQ(+cond.pModInfo[1].AmpID, 136);
+    EXPECT_EQ(+cond.pModInfo[1].AmpID, kLxAmpAo100Out);
     EXPECT_EQ(+cond.pModInfo[1].SynchroModNo, 1);
     EXPECT_EQ(+cond.pModInfo[0].validFlag, 0);
     EXPECT_EQ(+cond.pModInfo[0].useChannel, 8);
@@ -177,7 +178,7 @@ TEST(LxConditionCreate, RangesFollowTheModulesAmplifier) {
     ASSERT_EQ(dm.CreateCondition("MXC", "A"), 0);
     LxMeasCond& cond = *dm.GetLxMeasCond();
     cond.DevInfo.sampID = 4;  // 24 kHz in the first clock series
-    cond.pModInfo[1].AmpID = 48;  // a strain module in slot 1
+    cond.pModInfo[1].AmpID = kLxAmpSt;  // a strain module in slot 1
     cond.pModInfo[1].STunitID = 1;
     LxChanInfo* ch = cond.pMchanInfo;
     ch[1].SlotNum = 1;  // strain, excitation on: mV/V

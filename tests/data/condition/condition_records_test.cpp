@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/condition/after_info.h"
+#include "data/condition/amp_ids.h"
 #include "data/condition/meas_cond.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST(ConditionRecords, MeasCondCopiesAreDeep) {
     src.lxAuxValue = 1;
     src.numOfModule = 2;
     src.pModInfo = new LxModInfo[2];
-    src.pModInfo[1].AmpID = 48;
+    src.pModInfo[1].AmpID = kLxAmpSt;
     src.numOfMchannel = 1;
     src.pMchanInfo = new LxChanInfo[1];
     src.pMchanInfo[0].STgageFactor = 2.5;
