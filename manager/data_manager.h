@@ -25,21 +25,12 @@
 #include "data/files/data_file_header.h"
 #include "data/files/record_file.h"
 #include "manager/chan_data.h"
+#include "manager/state_flags.h"
 #include "manager/value_conversion.h"
 #include "data/util/error_info.h"
 
 class CViewSetLink;
 class CAppServices;
-
-// State bits of the data manager.
-enum : std::int32_t {
-    kStateConditionOpen = 0x02,
-    kStateDataOpen = 0x04,
-    kStateMonitoring = 0x08,
-    kStateTriggerRecording = 0x10,
-    kStateMonitorRun = 0x20,
-    kStateAnalogOutput = 0x40,
-};
 
 // Default colours of the T-Y group entries are not kept here; see the value-conversion code.
 

@@ -153,7 +153,7 @@ TEST(LxConditionCreate, EmptyConditionAndKindChange) {
     EXPECT_EQ(+cond.lxAuxValue, 0);
     EXPECT_EQ(dm.GetTYGroupCount(), 0);  // fewer than two channels: no group
 
-    // Naming replaces the whole state word with 0x02.
+    // Naming replaces the whole state word with kStateConditionOpen.
     dm.SetStateFlags(kStateConditionOpen | kStateDataOpen | kStateMonitoring);
     ASSERT_EQ(dm.SetConditionKind("MXT", "T1"), 0);
     EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen);
