@@ -132,17 +132,10 @@ void CDataFileManager::StoreTriggerWaves() {
 
 int CDataFileManager::CopyStoredTriggerWaves(int channelId, std::vector<TriggerWave>& out) {
     // Without an open data mutex no measurement thread runs.
-    plat::MutexHandle mutex = plat::OpenNamedMutex(kDataMutexName);
-    if (mutex != nullptr && plat::WaitForMutex(mutex, kWaveReadWaitMs) != plat::WaitResult::kObtained) {
-        plat::CloseMutex(mutex);
-        return -1;
-    }
+    plat::MutexLock lock(kDataMutexName, kWaveReadWaitMs);
+    if (lock.HasMutex() && !lock.Owns()) return -1;
     const int index = FindChanData(channelId);
     if (index >= 0) out = chanDatas_[static_cast<std::size_t>(index)].storedWaves;
-    if (mutex != nullptr) {
-        plat::ReleaseMutex(mutex);
-        plat::CloseMutex(mutex);
-    }
     return index >= 0 ? 0 : -1;
 }
 

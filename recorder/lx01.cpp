@@ -285,10 +285,11 @@ void CLX01::Pause(std::int32_t ms) const {
 
 std::int32_t CLX01::PutRingBuffer(const std::uint16_t* block, std::int32_t bytes) {
     if (ring_ == nullptr || ringMutex_ == nullptr) return 1;
-    if (plat::WaitForMutex(ringMutex_, kRingWaitMs) != plat::WaitResult::kObtained) return 1;
+    plat::MutexLock lock(ringMutex_, kRingWaitMs);
+    if (!lock.Owns()) return 1;
     const std::int32_t words = bytes / 2;
     const std::int32_t result = ring_->Put(block, words);
-    plat::ReleaseMutex(ringMutex_);
+    lock.Release();
     if (result < 0) {
         errorCode_ = result == -1 ? kErrorOverflow : kErrorTooLarge;
         char text[128];

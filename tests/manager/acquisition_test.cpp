@@ -181,19 +181,18 @@ TEST_F(AcquisitionTest, StalledConsumerEndsTheDeviceThreadWithTheRecordersText) 
     PutDcCondition(short_, 2);
     ASSERT_EQ(short_.PrepareMonitor(0), 0) << ErrorDetail(short_);
     // The test holds the data mutex: the measurement thread never gets both.
-    plat::MutexHandle data = plat::OpenNamedMutex("dtAccessMutext");
-    ASSERT_NE(data, nullptr);
-    ASSERT_EQ(plat::WaitForMutex(data, 0), plat::WaitResult::kObtained);
-    ASSERT_EQ(short_.StartMonitor(), 0);
-    const plat::WorkerThread* device = short_.GetDeviceThread();
-    for (int waited = 0; device->GetExitCode() == plat::kStillActive && waited < 10000; waited += 20)
-        plat::Sleep(20);
-    EXPECT_EQ(device->GetExitCode(), 1u);
-    // Refused at the guard: more than 80 % of the ring unread.
-    const CRingBuffer& ring = short_.GetRingBuffer();
-    EXPECT_GE(ring.GetFrameCount() * ring.GetFrameWords() * 10, ring.GetCapacity() * 8);
-    plat::ReleaseMutex(data);
-    plat::CloseMutex(data);
+    {
+        plat::MutexLock data("dtAccessMutext", 0);
+        ASSERT_TRUE(data.Owns());
+        ASSERT_EQ(short_.StartMonitor(), 0);
+        const plat::WorkerThread* device = short_.GetDeviceThread();
+        for (int waited = 0; device->GetExitCode() == plat::kStillActive && waited < 10000; waited += 20)
+            plat::Sleep(20);
+        EXPECT_EQ(device->GetExitCode(), 1u);
+        // Refused at the guard: more than 80 % of the ring unread.
+        const CRingBuffer& ring = short_.GetRingBuffer();
+        EXPECT_GE(ring.GetFrameCount() * ring.GetFrameWords() * 10, ring.GetCapacity() * 8);
+    }
 
     EXPECT_EQ(short_.StopMonitor(), -1);
     EXPECT_EQ(short_.GetErrorCode(), kErrorMeasurement);

@@ -74,17 +74,15 @@ TEST_F(TriggerRecordingLive, TwoManualRecordsOfTheSineTable) {
         ASSERT_TRUE(WaitFor([&] { return ReadCounts(path).counted > 0; }));
         EXPECT_NE(dm.GetStateFlags() & kStateTriggerRecording, 0);
         // In the middle of the record, between two blocks, the header counts the rows on disk.
-        plat::MutexHandle data = plat::OpenNamedMutex("dtAccessMutext");
-        ASSERT_NE(data, nullptr);
         for (int i = 0; i < 3; ++i) {
-            ASSERT_EQ(plat::WaitForMutex(data, 5000), plat::WaitResult::kObtained);
+            plat::MutexLock data("dtAccessMutext", 5000);
+            ASSERT_TRUE(data.Owns());
             const RecordOnDisk mid = ReadCounts(path);
-            plat::ReleaseMutex(data);
+            data.Release();
             EXPECT_GT(mid.counted, 0);
             EXPECT_EQ(mid.rows, mid.counted);
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
         }
-        plat::CloseMutex(data);
         ASSERT_EQ(dm.StopTrigger(), 0);
         ASSERT_TRUE(WaitFor([&] { return (dm.GetStateFlags() & kStateTriggerRecording) == 0; }));
     }
