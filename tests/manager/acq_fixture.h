@@ -60,20 +60,18 @@ inline LxMeasCond* PutLxCondition(CLxDataManager& dm, const std::vector<ModuleSp
     cond->DevInfo.sampID = sampID;
     cond->DevInfo.baseSampID = 0;
     const double rate = LxSamplingRate(sampID, 0);
-    cond->numOfModule = static_cast<int>(modules.size());
-    cond->pModInfo = new LxModInfo[modules.size()];
+    LxModInfo* mods = ReplaceLxModules(*cond, nullptr, static_cast<int>(modules.size()));
     for (std::size_t m = 0; m < modules.size(); ++m) {
-        LxModInfo& mod = cond->pModInfo[m];
+        LxModInfo& mod = mods[m];
         mod.validFlag = modules[m].validFlag;
         mod.useFlag = modules[m].useFlag;
         mod.AmpID = modules[m].ampId;
         mod.numOfChannel = 8;
         mod.useChannel = modules[m].useChannel;
     }
-    cond->numOfMchannel = static_cast<int>(channels.size());
-    cond->pMchanInfo = new LxChanInfo[channels.size()];
+    LxChanInfo* chans = ReplaceLxChannels(*cond, nullptr, static_cast<int>(channels.size()));
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        LxChanInfo& ch = cond->pMchanInfo[i];
+        LxChanInfo& ch = chans[i];
         ch.chanIndex = MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(i + 1));
         ch.SlotNum = channels[i].slot;
         ch.validFlag = channels[i].validFlag;

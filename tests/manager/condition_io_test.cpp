@@ -22,22 +22,17 @@ void FillLxCondition(CLxDataManager& dm) {
     LxMeasCond& lx = *dm.GetLxMeasCond();
     std::memcpy(lx.id, "MXC", 4);
     lx.hardware = 4;
-    lx.numOfModule = 1;
-    lx.pModInfo = new LxModInfo[1];
+    ReplaceLxModules(lx, nullptr, 1);
     lx.pModInfo[0].AmpID = kLxAmpDc100In;
     lx.pModInfo[0].numOfChannel = 2;
-    lx.numOfMchannel = 2;
-    lx.pMchanInfo = new LxChanInfo[2];
+    ReplaceLxChannels(lx, nullptr, 2);
     for (int i = 0; i < 2; ++i) {
         lx.pMchanInfo[i].chanIndex = i + 1;
         lx.pMchanInfo[i].SlotNum = 0;
         std::snprintf(lx.pMchanInfo[i].name, sizeof lx.pMchanInfo[i].name, "CH-%d", i + 1);
     }
     AfterInfo& after = *dm.GetAfterInfo();
-    delete[] after.pVchanInfo;
-    after.numOfVchannel = 1;
-    after.pVchanInfo = new ChanInfo[1];
-    InitChanInfo(after.pVchanInfo[0]);
+    ReplaceVirtualChannels(after, nullptr, 1);
     after.pVchanInfo[0].chanIndex = 0x10001;
     after.pVchanInfo[0].type = 1;
 }

@@ -92,12 +92,10 @@ TEST(Lx01, SetupFromAnLxCondition) {
     ASSERT_TRUE(folder.PutSampleFile("3,7,9\r\n"));
     LxMeasCond cond;
     cond.DevInfo.sampID = 4;
-    cond.numOfModule = 2;
-    cond.pModInfo = new LxModInfo[2];
+    ReplaceLxModules(cond, nullptr, 2);
     cond.pModInfo[0].AmpID = kLxAmpDcIn;
     cond.pModInfo[1].AmpID = kLxAmpAo100Out;
-    cond.numOfMchannel = 5;
-    cond.pMchanInfo = new LxChanInfo[5];
+    ReplaceLxChannels(cond, nullptr, 5);
     const int slots[5] = {0, 1, 0, 0, 7};  // slot 7 does not exist: an input
     for (int i = 0; i < 5; ++i) cond.pMchanInfo[i].SlotNum = slots[i];
     cond.pMchanInfo[2].validFlag = 1;  // switched off: no place in the scan
