@@ -142,3 +142,11 @@ XYGroup* ReplaceXYGroups(AfterInfo& after, const XYGroup* groups, std::int32_t n
 ChanInfo* ReplaceVirtualChannels(AfterInfo& after, const ChanInfo* channels, std::int32_t n) {
     MVX_RETURN_REPLACED_LIST(after, numOfVchannel, pVchanInfo, channels, n);
 }
+
+RotationPulseInfo* ReplaceRotationPulses(AfterInfo& after, const RotationPulseInfo* pulses, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(after, numOfRotationPulse, pRotationPulseInfo, pulses, n);
+}
+
+ResampledChanInfo* ReplaceResampledChans(AfterInfo& after, const ResampledChanInfo* chans, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(after, numOfResampledChan, pResampledChanInfo, chans, n);
+}

@@ -64,3 +64,5 @@ AfterInfo* CopyAfterInfo(AfterInfo* dst, const AfterInfo* src);
 TYGroup* ReplaceTYGroups(AfterInfo& after, const TYGroup* groups, std::int32_t n);
 XYGroup* ReplaceXYGroups(AfterInfo& after, const XYGroup* groups, std::int32_t n);
 ChanInfo* ReplaceVirtualChannels(AfterInfo& after, const ChanInfo* channels, std::int32_t n);
+RotationPulseInfo* ReplaceRotationPulses(AfterInfo& after, const RotationPulseInfo* pulses, std::int32_t n);
+ResampledChanInfo* ReplaceResampledChans(AfterInfo& after, const ResampledChanInfo* chans, std::int32_t n);
