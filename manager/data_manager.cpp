@@ -9,7 +9,7 @@
 #include "data/files/data_file_list.h"
 #include "data/files/version_text.h"
 #include "data/util/error_codes.h"
-#include "manager/list_util.h"
+#include "manager/list_access.h"
 #include "manager/view_set_link.h"
 #include "data/util/data_file_name.h"
 #include "data/util/date_text.h"
