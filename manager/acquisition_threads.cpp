@@ -140,11 +140,19 @@ int CLxDataManager::ReleaseMonitor() {
         appServices_->EndMonitorViews();
         appServices_->EnableTimeSlider(true);
     }
-    if (const int r = FreeAcquisitionBuffers(); r != 0) {
-        SetError(kErrorMeasurement, ringBuffer.GetErrorText(r));
-        return -1;
-    }
-    return result;
+    const int freed = FreeAcquisitionBuffers();
+    if (freed != 0) SetError(kErrorMeasurement, ringBuffer.GetErrorText(freed));
+    // The run is over: what comes next reports its own errors again.
+    recordRefused_.store(false);
+    return freed != 0 ? -1 : result;
+}
+
+void CLxDataManager::SetError(int code, const char* detail) {
+    if (code == kErrorNone)
+        recordRefused_.store(false);
+    else if (recordRefused_.load())
+        return;
+    CDataManagerExt::SetError(code, detail);
 }
 
 int CLxDataManager::StartMonitor() {
@@ -196,7 +204,10 @@ int CLxDataManager::ResetAcquisitionState() {
     dataFileWriters.clear();
     if (appServices_ != nullptr) appServices_->TriggerState().store(kTriggerIdle);
     // A measurement continues the numbering of its test code: no record replaces an earlier one.
+    // Its first number wraps as every later one does, so a test code whose numbers are all
+    // taken has its first record refused.
     triggerNumber = FindNextTriggerNumber();
+    WrapTriggerNumber();
     lastTriggerName.clear();
     currentTriggerName.clear();
     recordingTime = 0.0;

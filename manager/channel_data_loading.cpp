@@ -25,8 +25,8 @@ constexpr std::int64_t kLoadPieceBytes = 1048576;
 // to one until the unread records are dropped).
 struct LoadColumn {
     ChanData* record = nullptr;
-    int offset = 0;   // bytes from the start of a row
-    int size = 0;     // bytes of the sample
+    std::int64_t offset = 0;  // bytes from the start of a row
+    std::int64_t size = 0;    // bytes of the sample
     bool read = false;
     bool analog = true;
     bool marker = false;  // bit 0 of the count is a marker bit
@@ -199,7 +199,8 @@ int CDataManager::LoadData() {
     std::vector<LoadColumn> columns(static_cast<std::size_t>(firstColumn[headerCount]));
     for (int f = 0; f < headerCount; ++f) {
         const DataFileHeader& header = *GetDataFileHeader(f);
-        int offset = 0;
+        // In 64 bits: the sizes come from the file, and their sum may pass the int range.
+        std::int64_t offset = 0;
         for (int k = 0; k < firstColumn[f + 1] - firstColumn[f]; ++k) {
             const DataChannel& channel = header.pDataChannel[k];
             LoadColumn& column = columns[static_cast<std::size_t>(firstColumn[f] + k)];
@@ -254,7 +255,9 @@ int CDataManager::LoadData() {
                     if (convert) {
                         for (int k = firstColumn[f]; k < firstColumn[f + 1]; ++k) {
                             LoadColumn& column = columns[static_cast<std::size_t>(k)];
-                            if (!column.read) continue;
+                            // Only a column that lies inside the row is read out of it.
+                            if (!column.read || column.offset < 0 || column.offset + column.size > rowBytes)
+                                continue;
                             if (entry.kind == 0 && column.size >= 2) {
                                 ConvertMeasuredColumn(column, piece.get(), rowBytes, rows, taken, flags);
                             } else if (entry.kind == 1 && column.size >= 4 && column.analog) {

@@ -59,6 +59,11 @@ public:
     int StopTrigger() override;
     int ForceTrigger() override;
 
+    // A record refused because its files exist (kErrorTriggerNumberOverflow) ends the
+    // recording, and that refusal is what the user must see: until the monitor is released or
+    // the error cleared, no later error replaces it.
+    void SetError(int code, const char* detail) override;
+
     virtual LxMeasCond* GetLxMeasCond();
     // Kept free for later use; nothing calls it.
     virtual int ReservedSlot() { return 0; }
@@ -199,6 +204,14 @@ protected:
     OutputTimeRange outputTimeRange;
 
 private:
+    // The demo keeps the records of a test code under the numbers 0 to 4: a number past them
+    // starts again at 0.
+    static constexpr int kTriggerNumbersKept = 5;
+    void WrapTriggerNumber() {
+        if (triggerNumber >= kTriggerNumbersKept) triggerNumber = 0;
+    }
+    std::atomic<bool> recordRefused_{false};  // a kErrorTriggerNumberOverflow refusal holds the error record
+
     // The owned sample blocks of the acquisition table.
     std::unique_ptr<std::uint16_t[]> blockStorage_[kMaxAcqChannels];
 

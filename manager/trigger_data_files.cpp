@@ -60,7 +60,8 @@ int CLxDataManager::OpenTriggerDataFiles() {
             return -1;
         }
         if (plat::FileExists(path)) {
-            SetError(kErrorTriggerNumberOverflow, path);
+            recordRefused_.store(true);
+            CDataManagerExt::SetError(kErrorTriggerNumberOverflow, path);
             return -1;
         }
         names[static_cast<std::size_t>(i)] = name;
@@ -301,7 +302,7 @@ int CLxDataManager::WriteTimeTriggerData(int frames) {
             ++triggerCount;
             UpdateCommentFile();
         }
-        if (triggerNumber >= 5) triggerNumber = 0;
+        WrapTriggerNumber();
     }
     recordingTime += k * framePeriodMs;
 

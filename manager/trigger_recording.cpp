@@ -120,7 +120,7 @@ int CLxDataManager::TriggerStep(int frames, int& remaining) {
         advance(end, mode == kModeRepeat && end == kTriggerEndOfRecord ? kTriggerStartRequested
                                                                        : kTriggerIdle);
         ClearStateBit(kStateTriggerRecording);
-        if (triggerNumber >= 5) triggerNumber = 0;
+        WrapTriggerNumber();
     }
     return 0;
 }

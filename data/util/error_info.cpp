@@ -123,7 +123,7 @@ std::string ComposeErrorMessage(int code, std::string_view detail) {
 }
 
 void ShowErrorMessageV(HWND owner, int code, std::string_view detail) {
-    if (code == 0) return;
+    if (code == kErrorNone) return;
     plat::MessageBox(owner, ComposeErrorMessage(code, detail), kErrorCaption, MB_ICONSTOP | MB_OK);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,25 @@ TEST_F(OpeningTest, DataLengthIsThatOfTheShortestFile) {
     WriteCountFile(File("TEST_0001_M002.MXD"), 1, 2, 1000.0, 5000, {{Vc(2)}});
     ASSERT_EQ(dm.ReadDataFileHeaders("TEST_0001_M000.MXD"), 0);
     EXPECT_DOUBLE_EQ(dm.GetDataLength(), 5000.0);
+}
+
+TEST_F(OpeningTest, HugeChannelSizesAreRefusedWithTheOpenError) {
+    // Sizes whose sum passes the int range, with and without rows counted behind the header.
+    for (int rows : {0, 4}) {
+        SCOPED_TRACE(rows);
+        WriteTrigger(1, rows);
+        const std::string path = File("TEST_00001_M000.MXD");
+        std::string bytes = mvxtest::ReadBytes(path);
+        const std::int32_t huge = 0x7FFFFFF0;
+        for (int k = 0; k < 2; ++k) std::memcpy(bytes.data() + 71 + 585 * k + 63, &huge, 4);
+        ASSERT_TRUE(mvxtest::WriteBytes(path, bytes));
+
+        EXPECT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), -1);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
+        EXPECT_EQ(dm.GetErrorInfo()->detail, path);
+        EXPECT_EQ(dm.GetDataFileHeaderCount(), 0);
+        EXPECT_EQ(mvxtest::ReadBytes(path), bytes);
+    }
 }
 
 TEST_F(OpeningTest, SteppingStaysInsideTheListAndStopsOnAFailedEntry) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "acq_fixture.h"
 #include "data/files/data_file.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
 #include "platform/file.h"
@@ -36,6 +39,14 @@ RecordOnDisk ReadCounts(const std::string& path) {
     }
     file.Close();
     return r;
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderImage(const std::string& folder) {
+    std::map<std::string, std::string> image;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        image[entry.path().filename().string()] = mvxtest::ReadBytes(entry.path().string());
+    return image;
 }
 
 template <class Pred>
@@ -134,6 +145,53 @@ TEST_F(TriggerRecordingLive, TwoManualRecordsOfTheSineTable) {
             static_cast<std::int16_t>(rows[static_cast<std::size_t>(i) * channels]) * dc.inputConvA + dc.inputConvB);
         ASSERT_FLOAT_EQ(ch1->Values()[i], expected) << i;
     }
+}
+
+TEST_F(TriggerRecordingLive, ATestCodeWithAllFiveRecordsRefusesTheNextInEveryNewRun) {
+    mvxtest::AcqAppServices services;
+    mvxtest::FakeViewSet views;
+    CLxDataManager dm;
+    dm.SetAppServices(&services);
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(dir.path().c_str());
+    ASSERT_EQ(dm.CreateCondition("MXC", "FULL"), 0);
+    ASSERT_EQ(dm.SaveOpenLxCondition(), 0);
+    ASSERT_EQ(dm.PrepareMonitor(0), 0) << dm.GetErrorInfo()->detail;
+    ASSERT_EQ(dm.StartMonitor(), 0);
+    for (int r = 0; r < 5; ++r) {
+        const std::string path = dir.File("FULL_000" + std::to_string(r) + "_M000.MXD");
+        ASSERT_EQ(dm.StartTrigger(), 0);
+        ASSERT_TRUE(WaitFor([&] { return ReadCounts(path).counted > 0; })) << path;
+        ASSERT_EQ(dm.StopTrigger(), 0);
+        ASSERT_TRUE(WaitFor([&] { return (dm.GetStateFlags() & kStateTriggerRecording) == 0; }));
+    }
+    ASSERT_EQ(dm.StopMonitor(), 0);
+    ASSERT_EQ(dm.ReleaseMonitor(), 0);
+    const std::map<std::string, std::string> before = FolderImage(dir.path());
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(dm.PrepareMonitor(0), 0) << dm.GetErrorInfo()->detail;
+        EXPECT_EQ(dm.GetErrorCode(), 0);
+        ASSERT_EQ(dm.StartMonitor(), 0);
+        ASSERT_EQ(dm.StartTrigger(), 0);
+        // The first record would take the files of number 0: the measurement thread ends.
+        ASSERT_TRUE(WaitFor([&] { return dm.GetMeasThread()->GetExitCode() != plat::kStillActive; }));
+        EXPECT_EQ(dm.GetMeasThread()->GetExitCode(), 1u);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorTriggerNumberOverflow);
+        EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("FULL_0000_M000.MXD"));
+        // What the user and the main frame do next reports no error of its own over it.
+        EXPECT_EQ(dm.StartTrigger(), -1);
+        dm.SetAbortFlag(1);
+        EXPECT_EQ(dm.StopTrigger(), 0);
+        EXPECT_EQ(dm.StopMonitor(), -1);
+        dm.ReleaseMonitor();
+        EXPECT_EQ(dm.GetErrorCode(), kErrorTriggerNumberOverflow);
+        EXPECT_EQ(FolderImage(dir.path()), before);
+    }
+    // Once the run is released, a new failure reports itself.
+    EXPECT_EQ(dm.StopTrigger(), -1);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorMeasurement);
 }
 
 }  // namespace

@@ -541,6 +541,21 @@ TEST_F(TriggerRecordingTest, SecondMeasurementOfATestCodeAppendsItsRecords) {
     EXPECT_EQ(mvxtest::ReadBytes(Path("T_0001_M000.MXD")), first[1]);
 }
 
+TEST_F(TriggerRecordingTest, FirstNumberOfAMeasurementWrapsAsEveryLaterOne) {
+    struct Case {
+        const char* existing;
+        int first;
+    };
+    const Case cases[] = {{nullptr, 0}, {"T_0003_M000.MXD", 4}, {"T_0004_M000.MXD", 0}, {"T_0012_M000.MXD", 0}};
+    for (const Case& c : cases) {
+        mvxtest::TempDir folder;
+        if (c.existing) ASSERT_TRUE(mvxtest::WriteBytes(folder.File(c.existing), "x"));
+        Recording rec(folder.path(), kManual);
+        ASSERT_EQ(rec.ResetAcquisitionState(), 0);
+        EXPECT_EQ(rec.TriggerNumber(), c.first) << (c.existing ? c.existing : "none");
+    }
+}
+
 TEST_F(TriggerRecordingTest, FailuresEndTheRecordWithTheWriteError) {
     {
         // A data folder that does not exist: the record's file cannot be made.
