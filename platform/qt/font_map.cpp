@@ -151,10 +151,7 @@ void PaintCells(QPainter& p, const DeviceFont& font, QPoint baseline, std::strin
 
 }  // namespace
 
-void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view text, unsigned align,
-               bool opaque, const QColor& background, const QColor& color) {
-    if (text.empty()) return;
-    const SIZE extent = TextExtent(font, text);
+QPoint TextBoxOffset(const DeviceFont& font, SIZE extent, unsigned align) {
     int ox = 0, oy = 0;
     if ((align & TA_HORZ_MASK) == TA_CENTER) {
         ox = -extent.cx / 2;
@@ -166,6 +163,15 @@ void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view 
     } else if ((align & TA_VERT_MASK) == TA_BOTTOM) {
         oy = -extent.cy;
     }
+    return QPoint(ox, oy);
+}
+
+void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view text, unsigned align,
+               bool opaque, const QColor& background, const QColor& color) {
+    if (text.empty()) return;
+    const SIZE extent = TextExtent(font, text);
+    const QPoint box = TextBoxOffset(font, extent, align);
+    const int ox = box.x(), oy = box.y();
     p.save();
     p.translate(at);
     if (font.escapementDegrees != 0) p.rotate(-font.escapementDegrees);

@@ -64,6 +64,10 @@ private:
 };
 void FillTextMetrics(const DeviceFont& font, const LOGFONT& logFont, TEXTMETRIC* metrics);
 
+// Where the top-left corner of a text's cell box lies from its reference point, before the
+// escapement turns it: `align` (TA_*) says which point the reference point is.
+QPoint TextBoxOffset(const DeviceFont& font, SIZE extent, unsigned align);
+
 // Draws a text at its reference point as GDI does: `align` (TA_*) says which point it is,
 // an opaque background fills the text's cell box first, the escapement turns it.
 void PaintText(QPainter& painter, const DeviceFont& font, QPoint at, std::string_view textCp932,

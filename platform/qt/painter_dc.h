@@ -1,5 +1,6 @@
-// The vector backend of the printer and metafile DCs: GDI's primitives drawn with a
-// QPainter in device units. Raster operations other than copy draw as copy (R2_NOP draws
+// The vector backend of the printer DCs: GDI's primitives drawn with a QPainter in device
+// units. The metafile DC (svg_metafile_dc.cpp) takes its device, font and colour rules from it
+// and writes its SVG itself. Raster operations other than copy draw as copy (R2_NOP draws
 // nothing, R2_BLACK and R2_WHITE their colour); ScrollDC does nothing. Styled pens keep the
 // screen's dash lengths at the device's resolution. One thread.
 #pragma once
@@ -13,6 +14,7 @@
 #include "platform/dc.h"
 #include "platform/gdi_object.h"
 #include "platform/qt/font_map.h"
+#include "platform/qt/gdi_patterns.h"
 
 namespace plat::gui_detail {
 
@@ -130,22 +132,8 @@ protected:
         }
     }
 
-private:
     const DeviceFont& CurrentFont() const {
         return fonts_.Resolve(this->GetCurrentFont(), this->GetDeviceFontHeight());
-    }
-
-    // Starts a primitive: the clip in force, no antialiasing for shapes. FALSE when the
-    // device draws nothing now (no page open, or R2_NOP for pen and brush work).
-    bool Begin(bool lineOnly, bool ignoreRop) {
-        if (!Active()) return false;
-        if (!ignoreRop && this->GetROP2() == R2_NOP) return false;
-        (void)lineOnly;
-        painter_->save();
-        const RECT clip = this->GetDeviceClip();
-        painter_->setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
-        painter_->setRenderHint(QPainter::Antialiasing, false);
-        return true;
     }
     // The colour a raster operation leaves: only the constant ones differ from copy here.
     QColor RopColor(COLORREF c) const {
@@ -157,6 +145,26 @@ private:
             default:
                 return ColorOf(c);
         }
+    }
+    // GDI's on/off lengths of the screen, scaled to this device and given in pen widths.
+    std::vector<qreal> DashesOf(int style, double width) const {
+        std::vector<qreal> runs;
+        for (const int run : DashRuns(style)) runs.push_back(run * (dpi_ / 96.0) / width);
+        return runs;
+    }
+
+private:
+    // Starts a primitive: the clip in force, no antialiasing for shapes. FALSE when the
+    // device draws nothing now (no page open, or R2_NOP for pen and brush work).
+    bool Begin(bool lineOnly, bool ignoreRop) {
+        if (!Active()) return false;
+        if (!ignoreRop && this->GetROP2() == R2_NOP) return false;
+        (void)lineOnly;
+        painter_->save();
+        const RECT clip = this->GetDeviceClip();
+        painter_->setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        return true;
     }
     void FillPath(const QPainterPath& path) {
         const LOGBRUSH& brush = this->GetCurrentBrush();
@@ -192,30 +200,6 @@ private:
         }
         painter_->strokePath(path, pen);
     }
-    // GDI's on/off lengths of the screen, scaled to this device and given in pen widths.
-    std::vector<qreal> DashesOf(int style, double width) const {
-        std::vector<qreal> runs;
-        switch (style) {
-            case PS_DASH:
-                runs = {18, 6};
-                break;
-            case PS_DOT:
-                runs = {3, 3};
-                break;
-            case PS_DASHDOT:
-                runs = {9, 6, 3, 6};
-                break;
-            case PS_DASHDOTDOT:
-                runs = {9, 3, 3, 3, 3, 3};
-                break;
-            default:
-                return runs;
-        }
-        const double scale = dpi_ / 96.0 / width;
-        for (qreal& r : runs) r *= scale;
-        return runs;
-    }
-
     QPainter* painter_ = nullptr;
     mutable FontCache fonts_;
     int dpi_ = 96;

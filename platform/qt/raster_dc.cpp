@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi_object.h"
+#include "platform/qt/gdi_patterns.h"
 
 namespace plat::gui_detail {
 namespace {
@@ -113,31 +114,6 @@ void FillPixels(QRgb* p, int n, QRgb value) {
     }
 }
 
-// The rows of GDI's 8x8 hatches (bit x set: pixel x of the row is the hatch colour), in the
-// phase Qt's pattern brushes have, so that the screen and the printed page agree.
-std::uint8_t HatchRow(int hatch, int y) {
-    const int row = y & 7;
-    const std::uint8_t horizontal = row == 3 ? 0xFF : 0, vertical = 1 << 4;
-    const std::uint8_t fdiagonal = static_cast<std::uint8_t>(1 << row),
-                       bdiagonal = static_cast<std::uint8_t>(1 << (7 - row));
-    switch (hatch) {
-        case HS_HORIZONTAL:
-            return horizontal;
-        case HS_VERTICAL:
-            return vertical;
-        case HS_FDIAGONAL:
-            return fdiagonal;
-        case HS_BDIAGONAL:
-            return bdiagonal;
-        case HS_CROSS:
-            return horizontal | vertical;
-        case HS_DIAGCROSS:
-            return fdiagonal | bdiagonal;
-        default:
-            return horizontal;
-    }
-}
-
 // Paints spans in a colour, or in a hatch over the background colour (or over nothing when
 // the background is transparent), with a raster operation.
 class SpanPainter final : public SpanSink {
@@ -189,30 +165,6 @@ private:
     void (SpanPainter::*paint_)(QRgb*, int, int, int) = nullptr;
 };
 
-// The on/off run lengths of the cosmetic pen styles, in pixels.
-struct Pattern {
-    int count;
-    int runs[6];
-};
-const Pattern* PatternOf(int style) {
-    static const Pattern dash{2, {18, 6}};
-    static const Pattern dot{2, {3, 3}};
-    static const Pattern dashDot{4, {9, 6, 3, 6}};
-    static const Pattern dashDotDot{6, {9, 3, 3, 3, 3, 3}};
-    switch (style) {
-        case PS_DASH:
-            return &dash;
-        case PS_DOT:
-            return &dot;
-        case PS_DASHDOT:
-            return &dashDot;
-        case PS_DASHDOTDOT:
-            return &dashDotDot;
-        default:
-            return nullptr;
-    }
-}
-
 RECT Intersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
@@ -238,14 +190,12 @@ RECT CRasterDC::Clip() const {
 
 void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const RECT& clip) {
     if (count < 2 || IsEmpty(clip)) return;
-    const Pattern* pattern = PatternOf(GetDevicePenStyle());
+    const std::span<const int> runs = DashRuns(GetDevicePenStyle());
     // One entry per pixel of the pattern's cycle: drawn in the pen's colour or a gap.
     bool on[24] = {};
     int cycle = 0;
-    if (pattern) {
-        for (int i = 0; i < pattern->count; ++i) {
-            for (int k = 0; k < pattern->runs[i]; ++k) on[cycle++] = i % 2 == 0;
-        }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (int k = 0; k < runs[i] && cycle < 24; ++k) on[cycle++] = i % 2 == 0;
     }
     const bool opaqueGaps = GetBkMode() == OPAQUE;
     const QRgb pen = ToQRgb(GetCurrentPen().lopnColor), gap = ToQRgb(GetBkColor());
