@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <functional>
 
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/doc_view.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/win_app.h"
+#include "platform/qt/print_preview.h"
 #include "platform/system_info.h"
 #include "support/temp_dir.h"
 
@@ -125,8 +131,10 @@ public:
         ++pages;
         kinds.push_back(dc->GetKind());
         dc->SetMapMode(MM_LOMETRIC);
-        // A black square 1 cm right of and below the printable corner.
-        dc->FillSolidRect(RECT{100, -100, 150, -150}, RGB(0, 0, 0));
+        // A black square 1 cm right of and below the printable corner, on later pages a
+        // centimetre further right for each.
+        const int right = 100 * static_cast<int>(info->m_nCurPage - 1);
+        dc->FillSolidRect(RECT{100 + right, -100, 150 + right, -150}, RGB(0, 0, 0));
         last = info->m_nCurPage;
     }
     void OnDraw(CDC*) override {}
@@ -208,6 +216,99 @@ TEST(PrintingTest, MetafileDrawsRasterOperationsAsCopyAndRecordsSvg) {
     // Drawn as a copy in the pen's colour, not inverted.
     EXPECT_NE(svg.find("#ff0000"), std::string::npos);
     EXPECT_NE(svg.find("Marovex LX Pelo"), std::string::npos);
+}
+
+// Works the preview window as a user would, once it is open.
+void WhilePreviewIsOpen(std::function<void(plat::gui_detail::PrintPreviewWindow&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = dynamic_cast<plat::gui_detail::PrintPreviewWindow*>(widget);
+                window && window->isVisible()) {
+                act(*window);
+                // Whatever the steps did, the window closes.
+                if (window->isVisible()) window->reject();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no preview window open";
+    });
+}
+
+QPushButton& Button(QWidget& window, const char* name) {
+    auto* button = window.findChild<QPushButton*>(QLatin1String(name));
+    EXPECT_NE(button, nullptr) << name;
+    return *button;
+}
+
+QImage Shown(QWidget& window) {
+    return window.findChild<QLabel*>(QStringLiteral("page"))->pixmap().toImage();
+}
+
+TEST(PrintingTest, PreviewWindowTurnsItsPagesZoomsAndPrintsOrCloses) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/preview.pdf";
+    PdfPrinter printer(path);
+    PageView view;
+    ASSERT_TRUE(view.Create("view", 0, RECT{0, 0, 200, 100}, nullptr));
+    plat::ScopedCommonDialogResponder printDialog([](plat::CommonDialogRequest&) { return true; });
+
+    bool worked = false;
+    WhilePreviewIsOpen([&](plat::gui_detail::PrintPreviewWindow& window) {
+        const QStringList labels = {QString::fromUtf8(u8"印刷..."),  QString::fromUtf8(u8"次ページ"),
+                                    QString::fromUtf8(u8"前ページ"), QString::fromUtf8(u8"拡大"),
+                                    QString::fromUtf8(u8"縮小"),     QString::fromUtf8(u8"閉じる")};
+        const char* names[] = {"print", "next", "previous", "zoomIn", "zoomOut", "close"};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(Button(window, names[i]).text(), labels[i]);
+        // The first of two pages, whole in the window.
+        EXPECT_EQ(window.CurrentPage(), 0);
+        EXPECT_FALSE(Button(window, "previous").isEnabled());
+        EXPECT_TRUE(Button(window, "next").isEnabled());
+        EXPECT_FALSE(Button(window, "zoomOut").isEnabled());
+        EXPECT_TRUE(Button(window, "zoomIn").isEnabled());
+        const QImage whole = Shown(window);
+        // At the page's own size (96 dpi) the square lies 1 cm in.
+        Button(window, "zoomIn").click();
+        QImage page = Shown(window);
+        EXPECT_GT(page.width(), 0);
+        EXPECT_EQ(page.pixelColor(40, 40), QColor(Qt::black));
+        EXPECT_EQ(page.pixelColor(80, 40), QColor(Qt::white));
+        // The last page: next is off, the picture is the second page's.
+        Button(window, "next").click();
+        EXPECT_EQ(window.CurrentPage(), 1);
+        EXPECT_FALSE(Button(window, "next").isEnabled());
+        EXPECT_TRUE(Button(window, "previous").isEnabled());
+        page = Shown(window);
+        EXPECT_EQ(page.pixelColor(40, 40), QColor(Qt::white));
+        EXPECT_EQ(page.pixelColor(80, 40), QColor(Qt::black));
+        Button(window, "zoomIn").click();
+        EXPECT_EQ(window.ZoomLevel(), plat::gui_detail::PrintPreviewWindow::kLargest);
+        EXPECT_FALSE(Button(window, "zoomIn").isEnabled());
+        EXPECT_EQ(Shown(window).width(), 2 * page.width());
+        Button(window, "zoomOut").click();
+        Button(window, "zoomOut").click();
+        Button(window, "previous").click();
+        EXPECT_EQ(window.CurrentPage(), 0);
+        EXPECT_EQ(Shown(window), whole);
+        // Print closes the preview and prints as the print command does.
+        Button(window, "print").click();
+        EXPECT_FALSE(window.isVisible());
+        worked = true;
+    });
+    view.OnFilePrintPreview();
+    EXPECT_TRUE(worked);
+    ASSERT_EQ(printDialog.asked().size(), 1u);
+    EXPECT_EQ(printDialog.asked()[0].kind, plat::CommonDialogKind::kPrint);
+    EXPECT_EQ(view.pages, 4);  // two in the preview, two printed
+    EXPECT_EQ(PdfPageCount(path), 2);
+
+    // Close ends the preview and prints nothing.
+    WhilePreviewIsOpen([](plat::gui_detail::PrintPreviewWindow& window) {
+        Button(window, "close").click();
+        EXPECT_FALSE(window.isVisible());
+    });
+    view.OnFilePrintPreview();
+    EXPECT_EQ(view.pages, 6);
+    EXPECT_EQ(printDialog.asked().size(), 1u);
 }
 
 // A picture rendered by Qt's SVG reader, which knows no clip paths: what it shows outside a clip
