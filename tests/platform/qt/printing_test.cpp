@@ -220,6 +220,10 @@ TEST(PrintingTest, MetafileDrawsRasterOperationsAsCopyAndRecordsSvg) {
 
 // Works the preview window as a user would, once it is open.
 void WhilePreviewIsOpen(std::function<void(plat::gui_detail::PrintPreviewWindow&)> act) {
+    // A window closed by an earlier test may have ended the application's event loop, and no
+    // modal loop runs after that until the application's loop has run again.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
     QTimer::singleShot(0, [act = std::move(act)] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* window = dynamic_cast<plat::gui_detail::PrintPreviewWindow*>(widget);
