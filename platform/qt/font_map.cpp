@@ -169,7 +169,9 @@ QPoint TextBoxOffset(const DeviceFont& font, SIZE extent, unsigned align) {
 void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view text, unsigned align,
                bool opaque, const QColor& background, const QColor& color) {
     if (text.empty()) return;
-    const SIZE extent = TextExtent(font, text);
+    // Measuring a proportional text costs as much as drawing it: only when it is needed.
+    const bool measure = opaque || (align & TA_HORZ_MASK) != TA_LEFT || (align & TA_VERT_MASK) == TA_BOTTOM;
+    const SIZE extent = measure ? TextExtent(font, text) : SIZE{};
     const QPoint box = TextBoxOffset(font, extent, align);
     const int ox = box.x(), oy = box.y();
     p.save();

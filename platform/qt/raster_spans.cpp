@@ -9,11 +9,12 @@
 namespace plat::gui_detail {
 namespace {
 
-// Pixels are sampled this little right of and below their position, so that a figure's top and
-// left edges take the pixels they pass through and its bottom and right edges leave them.
-constexpr double kNudge = 1.0 / 4096;
+// Pixels are sampled this little left of and above their position, as Qt's aliased fills are,
+// so that a figure's right and bottom edges take the pixels they pass through and its left and
+// top edges leave them: the pixels stay those of Qt's stroker and filler.
+constexpr double kNudge = -1.0 / 4096;
 
-// The indices i of the half-open range with a <= i + kNudge < b, limited to [low, high).
+// The indices i with a <= i + kNudge < b, limited to [low, high).
 // Clamped first, the values fit an int and round up by a conversion (std::ceil is a call).
 bool Indices(double a, double b, int low, int high, int& first, int& end) {
     const double lo = std::clamp(a - kNudge, static_cast<double>(low), static_cast<double>(high));

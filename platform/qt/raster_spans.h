@@ -80,8 +80,8 @@ void WalkThinLine(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_
 
 // The pixels within width/2 of a polyline through the points (pixel indices), round at its
 // ends and joins; closed joins the last point to the first. Each pixel is covered whose
-// position, nudged a little right and down, lies inside, so that a width of w covers w rows of
-// a level line and w columns of an upright one. Overlapping parts give overlapping spans.
+// position, nudged a little left and up, lies inside, so that a width of w covers w rows of a
+// level line and w columns of an upright one. Overlapping parts give overlapping spans.
 void WidePolylineSpans(const POINT* points, int count, bool closed, double width, const RECT& clip,
                        SpanSink& sink);
 
