@@ -65,27 +65,11 @@ function(mvx_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# The data manager embeds the recorder and the signal-processing objects, and those read the
-# condition records of data/: the three libraries link each other (static libraries may form
-# a cycle; the linker sees each of them several times).
-function(mvx_link_core_libraries)
-    set(core)
-    foreach(lib mvx_data mvx_recorder mvx_dsp)
-        if(TARGET ${lib})
-            get_target_property(type ${lib} TYPE)
-            if(type STREQUAL "STATIC_LIBRARY")
-                list(APPEND core ${lib})
-            endif()
-        endif()
-    endforeach()
-    foreach(lib IN LISTS core)
-        set(others ${core})
-        list(REMOVE_ITEM others ${lib})
-        if(others)
-            target_link_libraries(${lib} PUBLIC ${others})
-        endif()
-        set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-    endforeach()
+# An include of a library above the includer's own is a build error (cmake/check_layers.cmake).
+function(mvx_check_layers)
+    add_custom_target(check_layers ALL
+        COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
+        COMMENT "Checking the library layers" VERBATIM)
 endfunction()
 
 # mvx_add_test(name DIRS dir... DEPS lib... [EXCLUDE regex] [LABELS label...])

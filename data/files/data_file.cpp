@@ -42,6 +42,9 @@ int CDataFile::ReadHeader(DataFileHeader& header) {
     std::int64_t remaining = RemainingBytes(*file);
     std::int64_t row = header.RowSize();
     if (header.dataCount < 0 || remaining < 0 || (row > 0 && header.dataCount > remaining / row)) return fail();
+    // A row sizes the readers' buffers even when no row is counted: one longer than the whole
+    // file is no row of it.
+    if (row > file->Size()) return fail();
     return 0;
 }
 

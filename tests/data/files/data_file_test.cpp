@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/files/record_stream.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 
@@ -158,6 +157,13 @@ TEST(DataFile, GarbageCountsAreRefusedBeforeAnyAllocation) {
         return bytes;
     };
     const std::size_t dataCountAt = 1095 + 585;
+    // The file counting no rows, so that only the row layout itself can be wrong.
+    auto patchedEmpty = [&](std::size_t at, std::int32_t value) {
+        std::string bytes = patched(at, value);
+        const std::int32_t none = 0;
+        std::memcpy(bytes.data() + dataCountAt, &none, 4);
+        return bytes;
+    };
     const std::string cases[] = {
         patched(67, 0x7FFFFFFF),           // channel count far beyond the file
         patched(67, -3),                   // negative channel count
@@ -166,6 +172,8 @@ TEST(DataFile, GarbageCountsAreRefusedBeforeAnyAllocation) {
         patched(dataCountAt, 0x7FFFFFFF),  // sample count far beyond the file
         patched(dataCountAt, -1),
         patched(dataCountAt, 3),           // one row more than stored
+        // no rows, but a row longer than the whole file
+        patchedEmpty(71 + 63, 0x7FFFFFFF),
     };
     for (const std::string& bytes : cases) {
         ASSERT_TRUE(mvxtest::WriteBytes(dir.File("bad.MXD"), bytes));
@@ -175,6 +183,12 @@ TEST(DataFile, GarbageCountsAreRefusedBeforeAnyAllocation) {
         EXPECT_EQ(r.pDataChannel, nullptr);
         file.Close();
     }
+    // A record that counts no rows yet is a file like any other.
+    ASSERT_TRUE(mvxtest::WriteBytes(dir.File("empty.MXD"), patched(dataCountAt, 0)));
+    DataFileHeader r;
+    ASSERT_NE(file.Open(dir.File("empty.MXD").c_str(), "rb"), nullptr);
+    EXPECT_EQ(file.ReadHeader(r), 0);
+    file.Close();
 }
 
 TEST(DataFile, FailedWholeWriteLeavesTheEarlierFile) {
@@ -189,7 +203,7 @@ TEST(DataFile, FailedWholeWriteLeavesTheEarlierFile) {
     EXPECT_EQ(file.WriteHeader(broken), -1);
     EXPECT_EQ(file.Close(), -1);
     EXPECT_EQ(mvxtest::ReadBytes(path), "earlier");
-    EXPECT_FALSE(plat::FileExists(CRecordStream::TemporaryPath(path)));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"T_00001_M001.MXD"});  // no temporary file left
 
     // Without a stream every operation fails quietly.
     EXPECT_EQ(file.WriteHeader(broken), -1);

@@ -1,8 +1,0 @@
-#include "data/manager/data_file_manager.h"
-
-void CDataFileManager::Clear() {
-    CDataManager::Clear();
-    OnClear();
-}
-
-int CDataFileManager::GetChannelFullScale(double* /*max*/, double* /*min*/, int /*channelId*/) { return -1; }

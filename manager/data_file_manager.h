@@ -1,0 +1,170 @@
+// CDataFileManager: the data manager layer that adds recording bookkeeping, the DOVErad header
+// store, and the hooks of monitoring and trigger recording, which the LX layer fills.
+// Threads: as CDataManager.
+#pragma once
+
+#include <atomic>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "manager/data_manager.h"
+#include "manager/imported_channel.h"
+#include "manager/monitor_cursor.h"
+#include "manager/rt_xy_buffer.h"
+#include "dsp/realtime_spectrum.h"
+#include "recorder/dove_header.h"
+#include "recorder/ring_buffer.h"
+
+// Posted to the main window when a trigger record's files are open (WM_USER + 30).
+inline constexpr UINT kTriggerRecordStartedMessage = 0x041E;
+
+class CDataFileManager : public CDataManager {
+public:
+    CDataFileManager() = default;
+    ~CDataFileManager() override = default;
+
+    void Clear() override;
+
+    // Deleting a virtual channel: this layer adds nothing and passes the call on.
+    int DeleteVirtualChannel(int channelId) override;
+
+    // Channel data loading: this layer adds nothing and passes the calls on.
+    int LoadData() override;
+    int InitDataFromCondition() override;
+
+    // Base part of preparing and releasing a monitor: the real-time X-Y buffers (when
+    // "RtXYbufFlag" is set) and the real-time spectra. User-interface thread; 0.
+    virtual int PrepareMonitor(int startFlag);
+    virtual int ReleaseMonitor();
+
+    // Monitoring and trigger requests: nothing to drive at this layer.
+    virtual int StartMonitor() { return 0; }
+    virtual int StopMonitor() { return 0; }
+    virtual int StartTrigger() { return 0; }
+    virtual int StopTrigger() { return 0; }
+    virtual int ForceTrigger() { return 0; }
+    virtual int OnTriggerFinished() { return 0; }
+    virtual int OnMonitorBlock() { return 0; }
+
+    // Hooks of the measurement thread around a trigger record: a start trigger accepted, the
+    // record's files opened (posts kTriggerRecordStartedMessage to the main window), the record
+    // complete (writes the measurement's comment file once).
+    virtual int OnTriggerDetected();
+    virtual int OnTriggerRecordStarted();
+    virtual int UpdateCommentFile();
+
+    // Monitor rings. PutMonitorSamples runs on the measurement thread under the data mutex;
+    // readers call the cursor operations and getters under the same mutex. A channel id without
+    // channel data gives 0 (GetMonitorNewCount), -1, or no effect; getters leave their out
+    // value untouched then.
+    virtual void PutMonitorSamples(const SampleBlock* block, int channelId);
+    virtual int GetMonitorNewCount(const MonitorReadCursor* cursor);
+    virtual int ReadMonitorSample(MonitorReadCursor* cursor);
+    virtual int SeekMonitorLatest(MonitorRangeCursor* range);
+    virtual int SeekMonitorBack(MonitorRangeCursor* range, const MonitorReadCursor* reader);
+    virtual int ReadMonitorRange(MonitorRangeCursor* range);
+    virtual int GetMonitorTime(double* out, int channelId);
+    virtual int GetMonitorWriteIndex(int* out, int channelId);
+    virtual int GetMonitorLatestTime(double* out, int channelId);
+    virtual int GetMonitorSampleCount(std::int64_t* out, int channelId);
+    virtual int GetMonitorInputValue(float* out, int channelId);
+    virtual int GetMonitorValue(float* out, int channelId);
+    virtual int GetMonitorRawWord(std::uint16_t* out, int channelId);
+    virtual int GetMonitorDigitalWord(std::uint16_t* out, int channelId);
+    virtual int GetMonitorRms(float* out, int channelId);
+
+    // Trigger waveforms of the channels; measurement thread, under the data mutex. A waveform
+    // takes the engineering values of the part [from, to) of each block written to the record
+    // (to < 0: up to the block's end), at most kTriggerWavePoints of them.
+    virtual void AppendTriggerWave(const SampleBlock* block, int channelId, int from, int to);
+    virtual void ClearTriggerWaves();
+    virtual void StoreTriggerWaves();
+
+    // Peak hold of one channel, of every channel for a negative id.
+    virtual void ResetPeakHold(int channelId);
+
+    // Deleting recorded data, trigger numbering and the trigger display file; user-interface
+    // thread. Only files whose own test code is this one are counted or deleted.
+    virtual int DeleteTriggerData();
+    virtual int DeleteAllData();
+    virtual int FindNextTriggerNumber();
+    virtual int WriteTrigDisp(const char* name);
+    virtual int DeleteTrigDisp();
+    virtual void ForgetTrigger(const char* name);
+
+    // The same rescaling applied to all virtual channels and to the T-Y group that shows
+    // them. A group takes at most 64 channels; more are refused with error 0x102.
+    virtual void ConvertVirtualChannelData(EuConvRequest* request);
+    virtual int ConvertGroupRange(EuConvRequest* request);
+    virtual int AddVirtualChannelGroup(EuConvRequest* request, const char* name, double fullScale);
+    virtual void SetVirtualChannelDbValues(DbCalRequest* request);
+
+    // As FindNextTriggerNumber, leaving out the numbers 8888 and 9999; the file count stays.
+    virtual int GetNextTriggerNumber();
+
+    // Real-time X-Y buffers, one per pair of every X-Y group. The feed runs on the measurement
+    // thread under the data mutex and skips while rtXYBusy is set; the operations that change
+    // the list or its cells take the data mutex (when it exists) and set rtXYBusy meanwhile.
+    virtual void CreateRtXYBuffers();
+    virtual void DeleteRtXYBuffers();
+    virtual void FeedRtXYBuffers();
+    virtual void PlotRtXYBuffer(CRtXYBuffer* buffer, MonitorReadCursor* x, MonitorReadCursor* y, int xFrame,
+                                int yFrame);
+    virtual CRtXYBuffer* FindRtXYBuffer(int group, int pair);
+    virtual int CountRtXYBuffers(int group);
+    virtual void ResetRtXYGroup(int group);
+    virtual void ResetRtXYPair(int group, int pair);
+    virtual void ClearRtXYGroup(int group);
+    virtual void ClearRtXYBuffers();
+
+    // Real-time spectra of the FFT panes, one per distinct channel and settings. Created and
+    // deleted on the user-interface thread before and after the threads run; reset and fed by
+    // the trigger-record writer.
+    virtual void CreateRealtimeSpectra();
+    virtual void DeleteRealtimeSpectra();
+    virtual void ResetRealtimeSpectra();
+    virtual int FindRealtimeSpectrum(const SpectrumAnalysisRecord* analysis, const SpectrumAveraging* averaging);
+    virtual void FeedRealtimeSpectra(const SampleBlock* block, int channelId, int from, int to);
+
+    // Stores imported channels as the virtual data file of one trigger (kind V, sequence 1);
+    // 0 / -1 with the error record set (0x12, or 8).
+    virtual int SaveImportedChannels(const std::vector<ImportedChannel>& channels, int triggerNo);
+
+    // Full scale of a channel's range: not known at this layer (-1, outputs untouched).
+    virtual int GetChannelFullScale(double* max, double* min, int channelId);
+
+    CDoveHeader& doveHeader() { return doveHeader_; }
+
+    // Copies the stored waveforms of a channel, oldest first, for a reader on the user-interface
+    // thread: while acquisition runs the measurement thread changes them, so the copy is taken
+    // holding "dtAccessMutext". 0, or -1 for a channel without data or when the mutex stays taken.
+    int CopyStoredTriggerWaves(int channelId, std::vector<TriggerWave>& out);
+
+protected:
+    CDoveHeader doveHeader_;
+    int dataFileCount = 0;
+    int triggerNumber = 0;
+    std::string lastTriggerName;
+    double recordingTime = 0.0;
+    std::string currentTriggerName;
+    int triggerCount = 0;
+    double saveIntervalMs = 600000.0;
+    double saveTimeMs = 600000.0;
+    // Trigger recording: start of the next TIME-mode file.
+    std::time_t nextFileTime = 0;
+    int shownTriggerNumber = -1;
+    int spectraOff = 1;
+    int waveCaptureOff = 1;
+    // Real-time X-Y buffers and spectra. rtXYBusy is read by the measurement thread.
+    std::atomic<int> rtXYBusy{0};
+    std::vector<CRtXYBuffer> rtXYBuffers;
+    std::vector<std::unique_ptr<CRealtimeSpectrum>> realtimeSpectra;
+
+private:
+    // A ring of 16-bit words (a digital channel, or one whose data channel is unknown).
+    bool IsWordRing(const ChanData& data);
+    void AppendRtXYBuffer(int group, int pair);
+    void RemoveRtXYBuffers(int group, int pair);
+};

@@ -1,0 +1,233 @@
+// CLxDataManager: the data manager of the LX measurement system, the class that every
+// workspace and dialog creates. It adds the LX condition; acquisition, analog output and
+// condition creation build on it. Threads: as CDataManager.
+//
+// Acquisition: it owns the ring buffer, the simulated recorder, the acquisition table with its
+// sample blocks, the two acquisition threads and their mutex handles ("dtAccessMutext" guards
+// the processed data, "RingAccessMutext" the ring buffer) and the record writers. While a
+// monitor runs, the device thread runs the recorder's loop and the measurement thread moves
+// blocks from the ring buffer into the monitor buffers under both mutexes; stopFlag, doneFlag
+// and abortFlag are the only words both sides touch unlocked.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/condition/meas_cond.h"
+#include "data/files/data_file.h"
+#include "manager/acq_channel.h"
+#include "manager/data_manager_ext.h"
+#include "manager/db_calibration_result.h"
+#include "manager/lx_trigger_source.h"
+#include "manager/output_time_range.h"
+#include "platform/mutex.h"
+#include "platform/thread.h"
+#include "recorder/lx01.h"
+#include "recorder/ring_buffer.h"
+
+// Kind of acquisition the device thread runs.
+enum AcquisitionMode : std::uint8_t { kAcqMonitor = 1, kAcqOutput = 2 };
+
+class CLxDataManager : public CDataManagerExt {
+public:
+    CLxDataManager();
+    ~CLxDataManager() override;
+
+    void Clear() override;
+
+    // LX condition saves: as the condition saves, writing the LX condition instead.
+    int SaveLxConditionString(const std::string& name) override;
+    int SaveLxCondition(const char* name) override;
+    int SaveOpenLxCondition() override;
+    int SaveLxConditionAsString(const std::string& path) override;
+    int SaveLxConditionAs(const char* path) override;
+    int SaveOpenLxConditionIfExists() override;
+
+    // Loading, then the pulse-channel corrections the settings ask for.
+    int LoadData() override;
+
+    // Monitor measurement: prepare, start, stop, release, and the trigger requests. User-
+    // interface thread. 0, or -1 with error 9 in the error record.
+    int PrepareMonitor(int startFlag) override;
+    int ReleaseMonitor() override;
+    int StartMonitor() override;
+    int StopMonitor() override;
+    int StartTrigger() override;
+    int StopTrigger() override;
+    int ForceTrigger() override;
+
+    // A record refused because its files exist (0x10) ends the recording, and that refusal is
+    // what the user must see: until the monitor is released or the error cleared, no later
+    // error replaces it.
+    void SetError(int code, const char* detail) override;
+
+    virtual LxMeasCond* GetLxMeasCond();
+    // Kept free for later use; nothing calls it.
+    virtual int ReservedSlot() { return 0; }
+
+    // New conditions built here rather than read: the default LX condition with its T-Y group,
+    // or an empty one to be filled by an import. `kind` is "MXT" for a template, anything else
+    // a test condition. Creating gives -1 while data files are open. UpdateConditionRanges
+    // recomputes rates and input conversions of the LX channels after an edit;
+    // SyncMemosToMeasCond copies the memos into the RO-1 condition that printing reads.
+    virtual int CreateCondition(const char* kind, const char* code);
+    virtual int SetConditionKind(const char* kind, const char* code);
+    virtual int RebuildViews();
+    virtual int CreateEmptyCondition(const char* code);
+    virtual int UpdateConditionRanges();
+    virtual int SyncMemosToMeasCond();
+
+    // Called by the main frame every 30 s; nothing to check here.
+    virtual void OnPeriodicCheck() {}
+    virtual int ReadTeds() { return 0; }
+
+    // Pulse-channel corrections of loaded data.
+    virtual void AccumulatePulseChannels();
+    virtual void ZeroPulseAtTrigger();
+
+    // Acquisition life cycle: flags and record bookkeeping, the recorder, the threads, and the
+    // two calibrations the frame applies while monitoring.
+    virtual int ResetAcquisitionState();
+    virtual void CloseRecorder() {}
+    virtual int CreateAcquisitionThreads();
+    virtual void DeleteAcquisitionThreads();
+    virtual void ResumeAcquisitionThreads();
+    virtual int JoinAcquisitionThreads();
+    virtual void ApplyZeroCorrection();
+    virtual void ApplyDbCalibration(const DbCalibrationResult& result);
+
+    // Trigger recording: whether a record has reached the acquisition time, and the start of
+    // the next TIME-mode file. Measurement thread, both mutexes held.
+    virtual int IsAcqTimeOver();
+    virtual int StampTriggerTime();
+
+    // Per-block helpers of the measurement thread (both mutexes held) and the lookup of an
+    // acquired channel.
+    virtual void PadUnacquiredChannels(int count);
+    virtual void AddRecordingTime(int frames);
+    virtual int FindAcquiredChannel(int chanId);
+
+    // The data files of a trigger record and their writers. Measurement thread, both mutexes
+    // held. 0, or -1 with error 8 (0x10 when a record file of that name exists already);
+    // CloseTriggerDataFiles gives 1 when files were open, else 0. `frames` is the number of
+    // frames of the current block; WritePostTriggerData stores the post-trigger frames still
+    // to come in *remaining.
+    virtual int OpenTriggerDataFiles();
+    virtual int CloseTriggerDataFiles();
+    virtual int WriteTriggerData(int frames, int limit, int postPart);
+    virtual int WritePreTriggerData(int frames);
+    virtual int WritePostTriggerData(int frames, int* remaining);
+    virtual int WriteTimeTriggerData(int frames);
+
+    // Analog-output words as the output operations leave them.
+    virtual int GetAnalogOutputState() { return outputState; }
+    virtual int GetOutputMode() { return outputMode; }
+    virtual int GetOutputEventIndex() { return selectedEventIndex; }
+    virtual OutputTimeRange* GetOutputTimeRange() { return &outputTimeRange; }
+
+    // Acquisition set-up, run by PrepareMonitor before the threads exist (and by the output
+    // monitor).
+    virtual int ChooseRingBufferSeconds();
+    virtual int BuildMeasurementData();
+    virtual void SetupChannelRanges();
+    virtual void SetBlockFrameSizes();
+    virtual int SetupAcquisitionChannels();
+    virtual int FreeAcquisitionBuffers();
+    virtual void AllocAcquisitionBuffers(const std::vector<int>& ids, double rate);
+
+    // The parts of a new condition: the default LX condition and its T-Y group.
+    virtual int CreateDefaultLxCondition(const char* kind);
+    virtual int CreateDefaultTYGroups();
+
+    // The empty LX condition that an import starts from.
+    virtual int InitLxMeasCondDefaults();
+
+    // Trigger step of the measurement thread: one step of the trigger recording over the
+    // `frames` frames of the block just stored. `remaining` is the thread's count of post-
+    // trigger frames still to write (0 at the start). 0, or -1 when a step failed.
+    int TriggerStep(int frames, int& remaining);
+
+    // The thread procedures; the parameter is the data manager that prepared them.
+    static std::uint32_t DeviceThreadProc(void* param);
+    static std::uint32_t MeasurementThreadProc(void* param);
+
+    // For the threads' owner and tests.
+    const plat::WorkerThread* GetDeviceThread() const { return deviceThread.get(); }
+    const plat::WorkerThread* GetMeasThread() const { return measThread.get(); }
+    int GetRingSeconds() const { return ringSeconds; }
+    int GetAcqChannelCount() const { return acqChannelCount; }
+    const AcqChannel* GetAcqChannel(int i) const {
+        return i >= 0 && i < acqChannelCount ? &acqTable[i] : nullptr;
+    }
+    const SampleBlock* GetSampleBlock(int i) const {
+        return i >= 0 && i < acqChannelCount ? &blockBuffers[i] : nullptr;
+    }
+    double GetFramePeriodMs() const { return framePeriodMs; }
+    CRingBuffer& GetRingBuffer() { return ringBuffer; }
+    CLX01& GetRecorder() { return recorder; }
+    // 1 ends the measurement thread (set by the main frame on an abnormal end).
+    void SetAbortFlag(int flag) { abortFlag.store(flag); }
+    int GetDoneFlag() const { return doneFlag.load(); }
+
+protected:
+    LxMeasCond lxMeasCond_;
+
+    // Acquisition.
+    plat::MutexHandle hDataMutex = nullptr;
+    plat::MutexHandle hRingMutex = nullptr;
+    int ringSeconds = 30;
+    CRingBuffer ringBuffer;
+    std::vector<RingModuleEntry> ringLayout = std::vector<RingModuleEntry>(100);
+    int acqChannelCount = 0;
+    double framePeriodMs = 0.0;
+    AcqChannel acqTable[kMaxAcqChannels] = {};
+    SampleBlock blockBuffers[kMaxAcqChannels] = {};
+    CLX01 recorder;
+    std::uint32_t startTime = 0;
+    std::atomic<std::int32_t> stopFlag{0};
+    std::atomic<std::int32_t> doneFlag{0};
+    std::atomic<std::int32_t> abortFlag{0};
+    std::unique_ptr<plat::WorkerThread> deviceThread;
+    std::unique_ptr<plat::WorkerThread> measThread;
+    std::uint8_t acqMode = kAcqMonitor;
+    std::vector<std::unique_ptr<CDataFile>> dataFileWriters;
+    CLxTriggerSource triggerSource{this};
+
+    // Analog-output words reported by the getters.
+    int outputState = 0;
+    int outputMode = 0;
+    int playEventIndex = 0;
+    int selectedEventIndex = 0;
+    OutputTimeRange outputTimeRange;
+
+private:
+    // The demo keeps the records of a test code under the numbers 0 to 4: a number past them
+    // starts again at 0.
+    static constexpr int kTriggerNumbersKept = 5;
+    void WrapTriggerNumber() {
+        if (triggerNumber >= kTriggerNumbersKept) triggerNumber = 0;
+    }
+    std::atomic<bool> recordRefused_{false};  // a 0x10 refusal holds the error record
+
+    // The owned sample blocks of the acquisition table.
+    std::unique_ptr<std::uint16_t[]> blockStorage_[kMaxAcqChannels];
+
+    // Trigger recording.
+    enum class RecordHeaderUpdate { kNone, kAddPostFrames, kSetPostFrames, kSetTriggerPosition };
+    // Appends frames firstFrame .. firstFrame + frames - 1 of the sample blocks to every open
+    // record file, changes the header as `update` says (by `frames` or to `value`) and
+    // rewrites it. 0, or -1 with error 8.
+    int WriteRecordRows(int firstFrame, int frames, RecordHeaderUpdate update, int value);
+    // Feeds the real-time spectra and the trigger waves with frames firstFrame .. endFrame - 1
+    // of every acquired channel's block; -1 for the whole block.
+    void FeedRecordedSamples(int firstFrame, int endFrame);
+    // The application's live trigger detector, null when there is none.
+    CTriggerDetector* RecordDetector();
+    std::vector<const std::uint16_t*> recordSources_;  // channel samples of one data block
+    std::int32_t triggerOnCounter_ = 0;   // the detector's wait counters, kept between blocks
+    std::int32_t triggerOffCounter_ = 0;
+    bool preTriggerPass_ = false;  // this block's samples were replaced by the pre-trigger part
+};

@@ -1,0 +1,269 @@
+// Opening and saving test conditions and templates through the data manager.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "manager/lx_data_manager.h"
+#include "fake_view_set.h"
+#include "platform/dir_search.h"
+#include "platform/file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using mvxtest::FakeViewSet;
+
+// An LX condition with two measured channels (ch1, ch2) and one virtual channel (vc1).
+void FillLxCondition(CLxDataManager& dm) {
+    dm.SetStateFlags(kStateConditionOpen);
+    LxMeasCond& lx = *dm.GetLxMeasCond();
+    std::memcpy(lx.id, "MXC", 4);
+    lx.hardware = 4;
+    lx.numOfModule = 1;
+    lx.pModInfo = new LxModInfo[1];
+    lx.pModInfo[0].AmpID = 24;
+    lx.pModInfo[0].numOfChannel = 2;
+    lx.numOfMchannel = 2;
+    lx.pMchanInfo = new LxChanInfo[2];
+    for (int i = 0; i < 2; ++i) {
+        lx.pMchanInfo[i].chanIndex = i + 1;
+        lx.pMchanInfo[i].SlotNum = 0;
+        std::snprintf(lx.pMchanInfo[i].name, sizeof lx.pMchanInfo[i].name, "CH-%d", i + 1);
+    }
+    AfterInfo& after = *dm.GetAfterInfo();
+    delete[] after.pVchanInfo;
+    after.numOfVchannel = 1;
+    after.pVchanInfo = new ChanInfo[1];
+    InitChanInfo(after.pVchanInfo[0]);
+    after.pVchanInfo[0].chanIndex = 0x10001;
+    after.pVchanInfo[0].type = 1;
+}
+
+// Writes A.MXC (or the given name) into the folder through a data manager of its own.
+std::string WriteCondition(const mvxtest::TempDir& dir, const char* name, FakeViewSet& views) {
+    CLxDataManager writer;
+    writer.SetViewSet(&views);
+    writer.SetDataFolder(dir.path().c_str());
+    FillLxCondition(writer);
+    EXPECT_EQ(writer.SaveLxCondition(name), 0);
+    return dir.File(name);
+}
+
+int CountFiles(const mvxtest::TempDir& dir) {
+    plat::FileFinder finder;
+    plat::FindData found;
+    int files = 0;
+    for (bool more = finder.FindFirst(dir.File("*"), found); more; more = finder.FindNext(found)) {
+        if (!found.isFolder) ++files;
+    }
+    finder.Close();
+    return files;
+}
+
+void PatchVersion(const std::string& path, const char* version) {
+    std::string bytes = mvxtest::ReadBytes(path);
+    char field[7] = {};
+    std::memcpy(field, version, std::strlen(version));
+    bytes.replace(4, 7, field, 7);
+    mvxtest::WriteBytes(path, bytes);
+}
+
+TEST(ConditionOpen, ReadSetsNamesStateAndChannelList) {
+    mvxtest::TempDir dir;
+    FakeViewSet views;
+    views.sectionBytes = "VIEWS";
+    WriteCondition(dir, "A.MXT", views);
+
+    CLxDataManager dm;
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(dir.path().c_str());
+    dm.SetHardware(9);
+    ASSERT_EQ(dm.ReadCondition("A.MXT"), 0);
+    EXPECT_EQ(dm.GetTestCodeString(), "A");
+    EXPECT_EQ(dm.GetCondFileNameString(), "A.MXT");
+    EXPECT_EQ(dm.GetCondFileExtString(), "MXT");
+    EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen);
+    EXPECT_EQ(dm.GetHardware(), 4);
+    EXPECT_EQ(views.loadedBytes, "VIEWS");  // the section right behind the condition part
+    EXPECT_EQ(views.lastVersion, "2.00a");
+    // Measured channels first, then the virtual ones, each in array order.
+    ASSERT_EQ(dm.GetChanInfoCount(), 3);
+    EXPECT_EQ(+dm.GetChanInfo(0)->chanIndex, 1);
+    EXPECT_EQ(+dm.GetChanInfo(1)->chanIndex, 2);
+    EXPECT_EQ(+dm.GetChanInfo(2)->chanIndex, 0x10001);
+    EXPECT_STREQ(dm.GetLxMeasCond()->pMchanInfo[1].name, "CH-2");
+
+    // A folder in the name is ignored for the path but kept as the condition file name; a
+    // second read rebuilds the channel list instead of adding to it.
+    ASSERT_EQ(dm.ReadConditionString("x/A.MXT"), 0);
+    EXPECT_EQ(dm.GetCondFileNameString(), "x/A.MXT");
+    EXPECT_EQ(dm.GetChanInfoCount(), 3);
+    EXPECT_EQ(dm.GetFileMeasCond(), dm.GetConditionFile()->GetOwnBlock());
+    EXPECT_NE(dm.GetFileMeasCond(), nullptr);
+
+    // Clear empties the data folder: the name is then the whole path.
+    dm.Clear();
+    ASSERT_EQ(dm.ReadCondition(dir.File("A.MXT").c_str()), 0);
+    EXPECT_EQ(dm.GetTestCodeString(), "A");
+}
+
+TEST(ConditionOpen, FailuresStoreTheirCodeWithThePath) {
+    mvxtest::TempDir dir;
+    FakeViewSet writerViews;
+    WriteCondition(dir, "GOOD.MXC", writerViews);
+    WriteCondition(dir, "GOOD.MXT", writerViews);
+    PatchVersion(WriteCondition(dir, "NEW.MXC", writerViews), "2.01");
+    PatchVersion(WriteCondition(dir, "NEW.MXT", writerViews), "2.00b");
+
+    struct Case {
+        const char* name;
+        bool linkViews;
+        int loadResult;
+        int code;
+    };
+    const Case cases[] = {
+        {"MISSING.MXC", true, 0, 0x05},
+        {"MISSING.MXT", true, 0, 0x02},
+        {"MISSING.mxt", true, 0, 0x05},  // the template test counts case
+        {"GOOD.MXC", false, 0, 0x05},    // no view set linked
+        {"GOOD.MXT", false, 0, 0x02},
+        {"GOOD.MXC", true, -1, 0x05},  // the views section cannot be read
+        {"GOOD.MXT", true, -1, 0x02},
+        {"NEW.MXC", true, 0, 0x31},
+        {"NEW.MXT", true, 0, 0x30},
+    };
+    for (const Case& c : cases) {
+        FakeViewSet views;
+        views.loadResult = c.loadResult;
+        CLxDataManager dm;
+        if (c.linkViews) dm.SetViewSet(&views);
+        dm.SetDataFolder(dir.path().c_str());
+        dm.SetHardware(3);
+        dm.SetTestCode("OLD");
+        dm.SetCondFileExt("MXC");
+        dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
+        dm.AddChanInfo(ChanInfo{});
+        dm.AddDataFileName("OLD_0001_M000.MXD");
+        EXPECT_EQ(dm.ReadCondition(c.name), -1) << c.name;
+        EXPECT_EQ(dm.GetErrorCode(), c.code) << c.name;
+        EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File(c.name)) << c.name;
+        EXPECT_EQ(dm.GetStateFlags(), 0) << c.name;
+        EXPECT_TRUE(dm.GetTestCodeString().empty()) << c.name;
+        EXPECT_TRUE(dm.GetCondFileNameString().empty()) << c.name;
+        EXPECT_TRUE(dm.GetCondFileExtString().empty()) << c.name;
+        // The folder, the hardware code and the other lists stay.
+        EXPECT_EQ(dm.GetDataFolderString(), dir.path()) << c.name;
+        EXPECT_EQ(dm.GetHardware(), 3) << c.name;
+        EXPECT_EQ(dm.GetDataFileNameCount(), 1) << c.name;
+        EXPECT_EQ(dm.GetChanInfoCount(), c.linkViews ? 0 : 1) << c.name;
+    }
+}
+
+TEST(ConditionOpen, OlderVersionLeavesACopyNamedAfterIt) {
+    mvxtest::TempDir dir;
+    FakeViewSet views;
+    views.sectionBytes = "VIEWS";
+    const std::string path = WriteCondition(dir, "A.MXC", views);
+    CLxDataManager dm;
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(dir.path().c_str());
+
+    ASSERT_EQ(dm.ReadCondition("A.MXC"), 0);  // the current version: no copy
+    EXPECT_EQ(CountFiles(dir), 1);
+
+    PatchVersion(path, "1.08g");
+    ASSERT_EQ(dm.ReadCondition("A.MXC"), 0);
+    EXPECT_EQ(mvxtest::ReadBytes(dir.File("A.MXC.108g")), mvxtest::ReadBytes(path));
+    // Reading it again replaces that copy.
+    std::string changed = mvxtest::ReadBytes(path);
+    changed.back() ^= 0x55;  // inside the ignored views section
+    mvxtest::WriteBytes(path, changed);
+    ASSERT_EQ(dm.ReadCondition("A.MXC"), 0);
+    EXPECT_EQ(mvxtest::ReadBytes(dir.File("A.MXC.108g")), changed);
+
+    // A version text that would put the copy into another folder makes no copy.
+    PatchVersion(path, "1/x.0");
+    ASSERT_EQ(dm.ReadCondition("A.MXC"), 0);
+    EXPECT_FALSE(plat::FileExists(dir.File("A.MXC.1/x0")));
+}
+
+TEST(ConditionSave, FailedWriteKeepsTheEarlierFile) {
+    mvxtest::TempDir dir;
+    FakeViewSet views;
+    views.sectionBytes = "FIRST";
+    const std::string path = WriteCondition(dir, "A.MXC", views);
+    const std::string before = mvxtest::ReadBytes(path);
+
+    CLxDataManager dm;
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(dir.path().c_str());
+    ASSERT_EQ(dm.ReadCondition("A.MXC"), 0);
+    dm.ClearError();
+    views.sectionBytes = "SECOND";
+    views.saveResult = -1;  // the views section fails after the condition part was written
+    EXPECT_EQ(dm.SaveOpenCondition(), -1);
+    EXPECT_EQ(dm.GetErrorCode(), 0x06);
+    EXPECT_EQ(dm.GetErrorInfo()->detail, path);
+    EXPECT_EQ(dm.SaveOpenLxCondition(), -1);
+    EXPECT_EQ(dm.GetErrorCode(), 0x06);
+    EXPECT_EQ(mvxtest::ReadBytes(path), before);
+    EXPECT_EQ(CountFiles(dir), 1);  // no temporary file is left behind
+
+    // A template that cannot be created at all.
+    EXPECT_EQ(dm.SaveConditionAs(dir.File("no/such/folder/B.MXT").c_str()), -1);
+    EXPECT_EQ(dm.GetErrorCode(), 0x03);
+    EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("no/such/folder/B.MXT"));
+
+    // The names, the kind text and the state do not change with a save.
+    EXPECT_EQ(dm.GetCondFileNameString(), "A.MXC");
+    EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen);
+}
+
+TEST(ConditionSave, SavesWriteTheConditionAndReadBack) {
+    mvxtest::TempDir dir;
+    FakeViewSet views;
+    views.sectionBytes = "V";
+    const std::string path = WriteCondition(dir, "A.MXC", views);
+    CLxDataManager dm;
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(dir.path().c_str());
+    ASSERT_EQ(dm.ReadCondition("A.MXC"), 0);
+
+    // After the file was deleted: "if exists" refuses and creates nothing, the plain save
+    // creates it again.
+    ASSERT_TRUE(plat::DeleteFile(path));
+    EXPECT_EQ(dm.SaveOpenConditionIfExists(), -1);
+    EXPECT_EQ(dm.GetErrorCode(), 0x06);
+    EXPECT_EQ(dm.SaveOpenLxConditionIfExists(), -1);
+    EXPECT_FALSE(plat::FileExists(path));
+    ASSERT_EQ(dm.SaveOpenCondition(), 0);
+    EXPECT_EQ(mvxtest::ReadBytes(path).compare(4, 6, std::string("2.00a\0", 6)), 0);
+    EXPECT_EQ(dm.SaveOpenConditionIfExists(), 0);
+    EXPECT_EQ(dm.SaveOpenLxConditionIfExists(), 0);
+
+    // Both kinds of save read back with the same channels.
+    for (const char* name : {"B.MXC", "C.MXC"}) {
+        if (std::string(name) == "B.MXC") ASSERT_EQ(dm.SaveCondition(name), 0);
+        else ASSERT_EQ(dm.SaveLxConditionString(name), 0);
+        CLxDataManager reader;
+        reader.SetViewSet(&views);
+        reader.SetDataFolder(dir.path().c_str());
+        ASSERT_EQ(reader.ReadCondition(name), 0) << name;
+        ASSERT_EQ(reader.GetChanInfoCount(), 3) << name;
+        EXPECT_EQ(+reader.GetChanInfo(1)->chanIndex, 2) << name;
+        EXPECT_EQ(views.loadedBytes, "V");
+    }
+
+    // Read-only: the saves succeed and write nothing.
+    dm.SetReadOnly(1);
+    EXPECT_EQ(dm.SaveLxCondition("D.MXC"), 0);
+    EXPECT_EQ(dm.SaveConditionAsString(dir.File("E.MXC")), 0);
+    EXPECT_FALSE(plat::FileExists(dir.File("D.MXC")));
+    EXPECT_FALSE(plat::FileExists(dir.File("E.MXC")));
+    dm.SetViewSet(nullptr);
+    EXPECT_EQ(dm.SaveLxCondition("D.MXT"), -1);
+    EXPECT_EQ(dm.GetErrorCode(), 0x03);
+}
+
+}  // namespace
