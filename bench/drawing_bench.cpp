@@ -1,12 +1,10 @@
 // The raster DC against QPainter drawing the same figures into an image of the same size, both
-// in one loop, alternating, so that the ratio (our time / QPainter's) sees the same machine
-// state. Graphs draw traces of up to millions of points, fills and labels on every redraw.
+// in one loop, alternating (dsp_ratio.h), reported as ours/qpainter. Graphs draw traces of up to
+// millions of points, fills and labels on every redraw.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dsp_ratio.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/image_dc.h"
 #include "platform/text.h"
@@ -167,23 +166,16 @@ void BM_DrawingRatio(benchmark::State& state, Case c) {
     static const Scene scene;
     QImage theirs(kWidth, kHeight, QImage::Format_RGB32);
     theirs.fill(Qt::white);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, qtTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        DrawOurs(c, scene, ours.GetDC());
-        const auto t1 = Clock::now();
-        DrawQt(c, scene, theirs);
-        const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(theirs.constBits());
-        oursTime += t1 - t0;
-        qtTime += t2 - t1;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(oursTime).count() / iterations;
-    state.counters["qpainter_ms"] = std::chrono::duration<double, std::milli>(qtTime).count() / iterations;
-    state.counters["ours/qpainter"] =
-        static_cast<double>(oursTime.count()) / static_cast<double>(qtTime.count());
+    RunAgainstReference(
+        state, "qpainter",
+        [&] {
+            DrawOurs(c, scene, ours.GetDC());
+            return ours.GetPixel(0, 0);
+        },
+        [&] {
+            DrawQt(c, scene, theirs);
+            return theirs.constBits();
+        });
 }
 BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline, kThinPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline_notxor, kThinPolylineNotXor)->Unit(benchmark::kMillisecond);

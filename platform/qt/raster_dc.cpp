@@ -129,9 +129,22 @@ public:
         WithRop(rop, [this](auto r) {
             constexpr int R = decltype(r)::value;
             paint_ = hatch_ < 0 ? &SpanPainter::Solid<R> : &SpanPainter::Hatched<R>;
+            rowsAlike_ = hatch_ < 0 && kConstantRop<R>;
         });
     }
     void Span(int y, int x0, int x1) override { (this->*paint_)(Row(y), y, x0, x1); }
+    // The rectangle's rows; where they all come out alike, the first is copied into the others.
+    void Rect(int x0, int y0, int x1, int y1) {
+        if (x0 >= x1 || y0 >= y1) return;
+        Span(y0, x0, x1);
+        for (int y = y0 + 1; y < y1; ++y) {
+            if (rowsAlike_) {
+                std::memcpy(Row(y) + x0, Row(y0) + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+            } else {
+                Span(y, x0, x1);
+            }
+        }
+    }
 
 private:
     QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + stride_ * y); }
@@ -163,6 +176,7 @@ private:
     int hatch_;
     bool opaque_;
     void (SpanPainter::*paint_)(QRgb*, int, int, int) = nullptr;
+    bool rowsAlike_ = false;
 };
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -231,8 +245,22 @@ void CRasterDC::WideLines(const POINT* points, int count, bool closed, const REC
         WidePolylineSpans(points, count, closed, width, clip, pen);
         return;
     }
-    union_.Reset(clip);
-    WidePolylineSpans(points, count, closed, width, clip, union_);
+    // The union needs a cell per pixel only where the figure lies.
+    std::int64_t left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min<std::int64_t>(left, points[i].x);
+        right = std::max<std::int64_t>(right, points[i].x);
+        top = std::min<std::int64_t>(top, points[i].y);
+        bottom = std::max<std::int64_t>(bottom, points[i].y);
+    }
+    const auto reach = static_cast<std::int64_t>(width / 2) + 2;
+    const RECT area{static_cast<std::int32_t>(std::max<std::int64_t>(left - reach, clip.left)),
+                    static_cast<std::int32_t>(std::max<std::int64_t>(top - reach, clip.top)),
+                    static_cast<std::int32_t>(std::min<std::int64_t>(right + reach, clip.right)),
+                    static_cast<std::int32_t>(std::min<std::int64_t>(bottom + reach, clip.bottom))};
+    if (IsEmpty(area)) return;
+    union_.Reset(area);
+    WidePolylineSpans(points, count, closed, width, area, union_);
     union_.Flush(pen);
 }
 
@@ -276,19 +304,15 @@ void CRasterDC::DevRectangle(const RECT& r) {
                            y1 = std::min<std::int64_t>(bottom - 1, clip.bottom);
         SpanPainter fill(*image_, brush.lbColor, GetROP2(), brush.lbStyle == BS_HATCHED ? brush.lbHatch : -1,
                          GetBkColor(), GetBkMode() == OPAQUE);
-        if (x0 < x1) {
-            for (std::int64_t y = y0; y < y1; ++y)
-                fill.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
-        }
+        if (y0 < y1)
+            fill.Rect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
     }
     if (nullPen || right - left < 1 || bottom - top < 1) return;
     if (GetDevicePenWidth() == 1 && (right - left == 1 || bottom - top == 1)) {
         // A rectangle one pixel thin: its outline is the one line of pixels.
         SpanPainter pen(*image_, GetCurrentPen().lopnColor, GetROP2());
         const RECT area = Intersect(r, clip);
-        if (!IsEmpty(area)) {
-            for (int y = area.top; y < area.bottom; ++y) pen.Span(y, area.left, area.right);
-        }
+        pen.Rect(area.left, area.top, area.right, area.bottom);
         return;
     }
     const POINT ring[4] = {
@@ -314,9 +338,7 @@ void CRasterDC::DevEllipse(const RECT& r) {
 
 void CRasterDC::DevFillSolidRect(const RECT& rect, COLORREF color) {
     const RECT area = Intersect(rect, Clip());
-    if (IsEmpty(area)) return;
-    SpanPainter fill(*image_, color, R2_COPYPEN);
-    for (int y = area.top; y < area.bottom; ++y) fill.Span(y, area.left, area.right);
+    SpanPainter(*image_, color, R2_COPYPEN).Rect(area.left, area.top, area.right, area.bottom);
 }
 
 void CRasterDC::DevSetPixel(int x, int y, COLORREF color) {
