@@ -4,6 +4,7 @@
 // the work is bounded by the clip, not by the figure. Private to platform/qt. One thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
