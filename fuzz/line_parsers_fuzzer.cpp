@@ -13,7 +13,7 @@
 #include "data/condition/condition_records.h"
 #include "data/util/arithmetic_line.h"
 #include "data/util/number_text.h"
-#include "data/util/system_util.h"
+#include "data/util/system_and_windows.h"
 #include "data/util/text_fit.h"
 #include "data/util/text_scan.h"
 #include "data/util/tokenizer.h"

@@ -30,17 +30,14 @@ public:
     int ReadCondition(const char* name) override {
         ClearChanInfo();
         ResetConditionRecords();
-        measCond_.numOfMchannel = 2;
-        measCond_.pMchanInfo = new ChanInfo[2]{Channel(MakeChannelId(0, 1)), Channel(MakeChannelId(0, 2))};
-        afterInfo_.numOfVchannel = 1;
-        afterInfo_.pVchanInfo = new ChanInfo[1]{Channel(MakeChannelId(1, 1))};
-        afterInfo_.numOfRotationPulse = 1;
-        afterInfo_.pRotationPulseInfo = new RotationPulseInfo[1];
-        afterInfo_.pRotationPulseInfo[0].pulseChannel = MakeChannelId(0, 2);
-        afterInfo_.numOfResampledChan = 1;
-        afterInfo_.pResampledChanInfo = new ResampledChanInfo[1];
-        afterInfo_.pResampledChanInfo[0].resampChannel = MakeChannelId(2, 0);
-        afterInfo_.pResampledChanInfo[0].srcChanIndex = MakeChannelId(0, 1);
+        const ChanInfo measured[] = {Channel(MakeChannelId(0, 1)), Channel(MakeChannelId(0, 2))};
+        ReplaceMeasChannels(measCond_, measured, 2);
+        const ChanInfo virtuals[] = {Channel(MakeChannelId(1, 1))};
+        ReplaceVirtualChannels(afterInfo_, virtuals, 1);
+        ReplaceRotationPulses(afterInfo_, nullptr, 1)[0].pulseChannel = MakeChannelId(0, 2);
+        ResampledChanInfo& resampled = ReplaceResampledChans(afterInfo_, nullptr, 1)[0];
+        resampled.resampChannel = MakeChannelId(2, 0);
+        resampled.srcChanIndex = MakeChannelId(0, 1);
         for (int i = 0; i < measCond_.numOfMchannel; ++i) AddChanInfo(measCond_.pMchanInfo[i]);
         for (int i = 0; i < afterInfo_.numOfVchannel; ++i) AddChanInfo(afterInfo_.pVchanInfo[i]);
         testCode_ = "TEST";

@@ -24,14 +24,10 @@ bool WriteLxCondition(const std::string& path) {
     CConditionFile cf;
     LxMeasCond lx;
     cf.AttachLxMeasCond(&lx);
-    lx.numOfModule = 1;
-    lx.pModInfo = new LxModInfo[1];
-    lx.numOfMchannel = 1;
-    lx.pMchanInfo = new LxChanInfo[1];
-    lx.pMchanInfo[0].SlotNum = 0;
+    ReplaceLxModules(lx, nullptr, 1);
+    ReplaceLxChannels(lx, nullptr, 1)[0].SlotNum = 0;
     AfterInfo a;
-    a.numOfVchannel = 1;
-    a.pVchanInfo = new ChanInfo[1];
+    ReplaceVirtualChannels(a, nullptr, 1);
     return cf.Open(path.c_str(), "wb") != nullptr && cf.WriteLxCondition(lx, a) == 0 && cf.Close() == 0;
 }
 
