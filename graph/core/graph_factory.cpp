@@ -1,0 +1,118 @@
+#include "graph/core/graph_factory.h"
+
+#include <new>
+
+#include "graph/core/graph_codes.h"
+#include "graph/core/multi_view.h"
+#include "graph/core/placeholder_graphs.h"
+
+namespace {
+
+struct PaneKind {
+    int analysisType;
+    int family;
+    SettingsLayout layout;
+    int optionsLeadingOnes;
+    const char* name;
+};
+
+// The built-in pane kinds: their settings families and record layouts.
+constexpr PaneKind kPaneKinds[] = {
+    {kPaneTy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "T-Y"},
+    {kPaneXy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "X-Y"},
+    {kPaneFft2D, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "FFT-2D"},
+    {kPaneFftContour, CViewGraph::kFamilySpectrum, {kFftSettingsSize, 0}, 0, "ｶﾗｰｺﾝﾀｰ"},
+    {kPaneTransferFunction, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "伝達関数"},
+    {kPaneCoherence, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "ｺﾋｰﾚﾝｽ"},
+    {kPaneCrossSpectrum, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "ｸﾛｽｽﾍﾟｸﾄﾙ"},
+    {kPaneAutoCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "自己相関"},
+    {kPaneCrossCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "相互相関"},
+    {kPaneCrTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定比ﾄﾗｯｷﾝｸﾞ2D"},
+    {kPaneCrTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定比回転ﾄﾗｯｷﾝｸﾞ"},
+    {kPaneCrTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定比ｶﾗｰｺﾝﾀｰ"},
+    {kPaneCrTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定比ｷｬﾝﾍﾞﾙ"},
+    {kPaneCbTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定幅ﾄﾗｯｷﾝｸﾞ2D"},
+    {kPaneCbTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定幅回転ﾄﾗｯｷﾝｸﾞ"},
+    {kPaneCbTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定幅ｶﾗｰｺﾝﾀｰ"},
+    {kPaneCbTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定幅ｷｬﾝﾍﾞﾙ"},
+    {kPaneFreqTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "周波数ﾄﾗｯｷﾝｸﾞ2D"},
+    {kPaneFreqTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "周波数回転ﾄﾗｯｷﾝｸﾞ"},
+    {kPaneFreqTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "周波数ｶﾗｰｺﾝﾀｰ"},
+};
+
+std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int panePosition, CWnd* hostView) {
+    for (const PaneKind& kind : kPaneKinds) {
+        if (kind.analysisType != analysisType) continue;
+        return std::unique_ptr<CGraph2D>(new (std::nothrow) CPlaceholderGraph2D(
+            paneLayout, panePosition, analysisType, kind.family, hostView, kind.layout, kind.optionsLeadingOnes,
+            kind.name));
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CViewGraph> NewViewPlaceholder(const char* name, int viewType, int family, BYTE flags,
+                                               CWnd* hostView, std::size_t settingsSize) {
+    return std::unique_ptr<CViewGraph>(
+        new (std::nothrow) CPlaceholderViewGraph(name, viewType, family, flags, hostView, {settingsSize, 0}));
+}
+
+}  // namespace
+
+std::unique_ptr<CViewGraph> NewMainTyGraph(BYTE flags, CWnd* hostView) {
+    return NewViewPlaceholder("ﾒｲﾝTY", kViewMainTy, CViewGraph::kFamilyTy, flags, hostView, kTySettingsSize);
+}
+
+std::unique_ptr<CViewGraph> NewBarGraph(BYTE flags, CWnd* hostView) {
+    return NewViewPlaceholder("ﾊﾞｰｸﾞﾗﾌ", kViewBarGraph, CViewGraph::kFamilyNone, flags, hostView, kBarSettingsSize);
+}
+
+std::unique_ptr<CMultiView> NewMultiView(const char* name, int paneLayout, BYTE flags, CWnd* hostView) {
+    return std::unique_ptr<CMultiView>(new (std::nothrow) CMultiView(name, paneLayout, flags, hostView));
+}
+
+std::unique_ptr<CGraph2D> NewTyGraph(int paneLayout, int panePosition, CWnd* hostView) {
+    return NewPaneGraph(kPaneTy, paneLayout, panePosition, hostView);
+}
+
+std::unique_ptr<CGraph2D> NewFft2DGraph(int paneLayout, int panePosition, CWnd* hostView) {
+    return NewPaneGraph(kPaneFft2D, paneLayout, panePosition, hostView);
+}
+
+const char* DefaultTrackViewName(int viewType) {
+    switch (viewType) {
+        case kViewCrTrack3D: return "定比ﾄﾗｯｷﾝｸﾞ";
+        case kViewCbTrack3D: return "定幅ﾄﾗｯｷﾝｸﾞ";
+        case kViewFreqTrack3D: return "周波数ﾄﾗｯｷﾝｸﾞ";
+        default: return "";
+    }
+}
+
+std::unique_ptr<CViewGraph> CreateViewGraph(const ViewKindRegistry& kinds, int viewType, const char* name,
+                                            int paneLayout, BYTE flags, CWnd* hostView) {
+    switch (viewType) {
+        case kViewMainTy: return NewMainTyGraph(flags, hostView);
+        case kViewBarGraph: return NewBarGraph(flags, hostView);
+        case kViewFft3D:
+            return NewViewPlaceholder(name, kViewFft3D, CViewGraph::kFamilySpectrum, flags, hostView, kFftSettingsSize);
+        case kViewMulti: return NewMultiView(name, paneLayout, flags, hostView);
+        case kViewCrTrack3D:
+        case kViewCbTrack3D:
+        case kViewFreqTrack3D:
+            return NewViewPlaceholder(name, viewType, CViewGraph::kFamilyTracking, flags, hostView, kTrackSettingsSize);
+        default: break;
+    }
+    const ViewKindEntry* entry = kinds.Find(viewType);
+    if (!entry || !entry->create) return nullptr;
+    return std::unique_ptr<CViewGraph>(entry->create(name, flags, hostView));
+}
+
+std::unique_ptr<CGraph2D> CreateGraph2D(const GraphKindRegistry& kinds, int paneLayout, int panePosition,
+                                        int analysisType, CWnd* hostView) {
+    if (auto graph = NewPaneGraph(analysisType, paneLayout, panePosition, hostView)) return graph;
+    for (const PaneKind& kind : kPaneKinds) {
+        if (kind.analysisType == analysisType) return nullptr;  // built in, but not allocated
+    }
+    const GraphKindEntry* entry = kinds.Find(analysisType);
+    if (!entry || !entry->create) return nullptr;
+    return std::unique_ptr<CGraph2D>(entry->create(paneLayout, panePosition, hostView));
+}
