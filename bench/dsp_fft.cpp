@@ -1,12 +1,12 @@
-// Power spectra of our transform against FFTW's real transform of the same frames, and the
-// realtime accumulator fed by 16 channels.
+// Power spectra of our transform against FFTW's single-precision real transform of the same
+// frames, and the realtime accumulator fed by 16 channels.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/dsp_ratio.h"
 #include "dsp/fft_transform.h"
 #include "dsp/realtime_spectrum.h"
 
@@ -44,38 +44,50 @@ void BM_OurPowerSpectrum(benchmark::State& state) {
 BENCHMARK(BM_OurPowerSpectrum)->Arg(1024)->Arg(4096)->Arg(32768);
 
 #ifdef MVX_HAVE_FFTW
-// The same work with FFTW: Hanning window with its gain, real transform, power lines.
+// The reference: the same work with FFTW's single-precision real transform, planned with
+// FFTW_MEASURE. Hanning window with its gain, the transform, then the power loop that
+// PowerSpectrum runs: lines in double, the upper half mirrored, the overall over the analysed
+// band with the window's correction.
 struct Fftw {
-    explicit Fftw(int size) : n(size), input(Frame(size)), window(size), lines(size / 2 + 1) {
-        in = fftw_alloc_real(n);
-        out = fftw_alloc_complex(n / 2 + 1);
-        plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+    explicit Fftw(int size) : n(size), input(Frame(size)), window(size), frame(size) {
+        in = fftwf_alloc_real(n);
+        out = fftwf_alloc_complex(n / 2 + 1);
+        plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
         MakeHanningWindow(n, window.data());
     }
     ~Fftw() {
-        fftw_destroy_plan(plan);
-        fftw_free(in);
-        fftw_free(out);
+        fftwf_destroy_plan(plan);
+        fftwf_free(in);
+        fftwf_free(out);
     }
     double Run() {
-        for (int i = 0; i < n; ++i) in[i] = input[i] * window[i] * 2.0;
-        fftw_execute(plan);
-        const double scale = 1.0 / (static_cast<double>(n) * n);
-        double sum = 0.0;
-        for (int k = 0; k <= n / 2; ++k) {
-            const double p = (out[k][0] * out[k][0] + out[k][1] * out[k][1]) * scale * (k == 0 ? 1.0 : 4.0);
-            lines[k] = static_cast<float>(p);
+        for (int i = 0; i < n; ++i) in[i] = static_cast<float>(input[i] * window[i] * 2.0);
+        fftwf_execute(plan);
+        const double scale = 1.0 / n;
+        auto line = [&](int k) {
+            const double r = out[k][0] * scale, i = out[k][1] * scale;
+            return r * r + i * i;
+        };
+        const int half = n / 2, last = static_cast<int>(n * 0.390625);
+        const double p0 = line(0);
+        frame[0] = static_cast<float>(p0);
+        double sum = 2.0 * p0;
+        for (int k = 1; k <= last; ++k) {
+            const double p = 4.0 * line(k);
+            frame[k] = static_cast<float>(p);
             sum += p;
         }
-        return sum;
+        for (int k = last + 1; k <= half; ++k) frame[k] = static_cast<float>(4.0 * line(k));
+        for (int k = 1; k < half; ++k) frame[n - k] = frame[k];
+        return sum * FftPowerCorrection(kFftWindowHanning);
     }
     int n;
     std::vector<float> input;
     std::vector<double> window;
-    std::vector<float> lines;
-    double* in;
-    fftw_complex* out;
-    fftw_plan plan;
+    std::vector<float> frame;
+    float* in;
+    fftwf_complex* out;
+    fftwf_plan plan;
 };
 
 void BM_FftwPowerSpectrum(benchmark::State& state) {
@@ -89,22 +101,8 @@ void BM_PowerSpectrumRatio(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ours ours(n);
     Fftw fftw(n);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, fftwTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(ours.Run());
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(fftw.Run());
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        fftwTime += t2 - t1;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / iterations;
-    state.counters["fftw_us"] = std::chrono::duration<double, std::micro>(fftwTime).count() / iterations;
-    state.counters["ours/fftw"] =
-        static_cast<double>(oursTime.count()) / static_cast<double>(fftwTime.count());
+    RunAgainstReference(
+        state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
 }
 BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
 #endif

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
-#include <vector>
+
+#include "dsp/fft_lanes.h"
+#include "dsp/fft_real_power.h"
+
+using namespace fftlanes;
 
 namespace {
 
@@ -71,6 +74,7 @@ CFftTransform::CFftTransform(int requested) : capacity(std::max(requested, kMinC
     twiddleSin = std::make_unique<double[]>(capacity);
     splitRe = std::make_unique<double[]>(capacity);
     splitIm = std::make_unique<double[]>(capacity);
+    halfTwiddles = std::make_unique<double[]>(capacity);
     MakeSineTable(size, sineTable.get());
     MakeBitReverse(size, bitReverse.get());
     BuildTwiddles();
@@ -171,65 +175,62 @@ void CFftTransform::BuildTwiddles() {
             twiddleSin[k - 1 + j] = sineTable[j * d];
         }
     }
+    BuildHalfTwiddles(n, sineTable.get(), halfTwiddles.get());
 }
 
 namespace {
 
 // One stage of butterflies of span k (a multiple of 4): dx = s·im + c·re, dy = c·im − s·re on
 // the upper value of each pair, then the pair becomes (lower ± d). Four lanes at a time; each
-// lane is plain IEEE double arithmetic, so the bits are those of the scalar form.
-typedef double Lanes __attribute__((vector_size(32)));
-
-inline Lanes Load(const double* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void Store(double* p, Lanes v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx", "default")))
-#endif
-void Stage(int n, int k, const double* cosine, const double* sine, double* re, double* im) {
+// lane is plain IEEE double arithmetic (the AVX build has no fused multiply-add), so the bits
+// are those of the scalar form.
+[[gnu::always_inline]] inline void StageBody(int n, int k, const double* cosine, const double* sine,
+                                             double* re, double* im) {
     for (int block = 0; block < n; block += 2 * k) {
         double* lr = re + block;
         double* li = im + block;
         double* hr = lr + k;
         double* hi = li + k;
         for (int j = 0; j < k; j += 4) {
-            const Lanes c = Load(cosine + j), s = Load(sine + j);
-            const Lanes xr = Load(hr + j), xi = Load(hi + j);
-            const Lanes ar = Load(lr + j), ai = Load(li + j);
-            const Lanes dx = s * xi + c * xr;
-            const Lanes dy = c * xi - s * xr;
-            Store(hr + j, ar - dx);
-            Store(lr + j, ar + dx);
-            Store(hi + j, ai - dy);
-            Store(li + j, ai + dy);
+            Lanes4 c, s, xr, xi, ar, ai;
+            Load(c, cosine + j);
+            Load(s, sine + j);
+            Load(xr, hr + j);
+            Load(xi, hi + j);
+            Load(ar, lr + j);
+            Load(ai, li + j);
+            const Lanes4 dx = s * xi + c * xr;
+            const Lanes4 dy = c * xi - s * xr;
+            Store(hr + j, Lanes4(ar - dx));
+            Store(lr + j, Lanes4(ar + dx));
+            Store(hi + j, Lanes4(ai - dy));
+            Store(li + j, Lanes4(ai + dy));
         }
     }
 }
 
 // Two stages, spans k and 2k, in one pass over each group of 4k values: the stage-k
 // butterflies of a group are done before the stage-2k butterflies that read them.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx", "default")))
-#endif
-void TwoStages(int n, int k, const double* cosine1, const double* sine1, const double* cosine2,
-               const double* sine2, double* re, double* im) {
+[[gnu::always_inline]] inline void TwoStagesBody(int n, int k, const double* cosine1, const double* sine1,
+                                                 const double* cosine2, const double* sine2, double* re,
+                                                 double* im) {
     for (int block = 0; block < n; block += 4 * k) {
         double* r0 = re + block;
         double* i0 = im + block;
         for (int j = 0; j < k; j += 4) {
-            Lanes ar = Load(r0 + j), ai = Load(i0 + j);
-            Lanes br = Load(r0 + j + k), bi = Load(i0 + j + k);
-            Lanes cr = Load(r0 + j + 2 * k), ci = Load(i0 + j + 2 * k);
-            Lanes dr = Load(r0 + j + 3 * k), di = Load(i0 + j + 3 * k);
+            Lanes4 ar, ai, br, bi, cr, ci, dr, di, c, s;
+            Load(ar, r0 + j);
+            Load(ai, i0 + j);
+            Load(br, r0 + j + k);
+            Load(bi, i0 + j + k);
+            Load(cr, r0 + j + 2 * k);
+            Load(ci, i0 + j + 2 * k);
+            Load(dr, r0 + j + 3 * k);
+            Load(di, i0 + j + 3 * k);
             {
-                const Lanes c = Load(cosine1 + j), s = Load(sine1 + j);
-                Lanes dx = s * bi + c * br, dy = c * bi - s * br;
+                Load(c, cosine1 + j);
+                Load(s, sine1 + j);
+                Lanes4 dx = s * bi + c * br, dy = c * bi - s * br;
                 br = ar - dx;
                 ar = ar + dx;
                 bi = ai - dy;
@@ -242,23 +243,42 @@ void TwoStages(int n, int k, const double* cosine1, const double* sine1, const d
                 ci = ci + dy;
             }
             {
-                const Lanes c = Load(cosine2 + j), s = Load(sine2 + j);
-                const Lanes dx = s * ci + c * cr, dy = c * ci - s * cr;
-                Store(r0 + j + 2 * k, ar - dx);
-                Store(r0 + j, ar + dx);
-                Store(i0 + j + 2 * k, ai - dy);
-                Store(i0 + j, ai + dy);
+                Load(c, cosine2 + j);
+                Load(s, sine2 + j);
+                const Lanes4 dx = s * ci + c * cr, dy = c * ci - s * cr;
+                Store(r0 + j + 2 * k, Lanes4(ar - dx));
+                Store(r0 + j, Lanes4(ar + dx));
+                Store(i0 + j + 2 * k, Lanes4(ai - dy));
+                Store(i0 + j, Lanes4(ai + dy));
             }
             {
-                const Lanes c = Load(cosine2 + k + j), s = Load(sine2 + k + j);
-                const Lanes dx = s * di + c * dr, dy = c * di - s * dr;
-                Store(r0 + j + 3 * k, br - dx);
-                Store(r0 + j + k, br + dx);
-                Store(i0 + j + 3 * k, bi - dy);
-                Store(i0 + j + k, bi + dy);
+                Load(c, cosine2 + k + j);
+                Load(s, sine2 + k + j);
+                const Lanes4 dx = s * di + c * dr, dy = c * di - s * dr;
+                Store(r0 + j + 3 * k, Lanes4(br - dx));
+                Store(r0 + j + k, Lanes4(br + dx));
+                Store(i0 + j + 3 * k, Lanes4(bi - dy));
+                Store(i0 + j + k, Lanes4(bi + dy));
             }
         }
     }
+}
+
+// The stages from span 4 on, pairwise, then the last one alone when the count is odd.
+[[gnu::always_inline]] inline void LaterStagesBody(int n, const double* c, const double* s, double* re,
+                                                   double* im) {
+    int k = 4;
+    for (; 2 * k < n; k *= 4)
+        TwoStagesBody(n, k, c + (k - 1), s + (k - 1), c + (2 * k - 1), s + (2 * k - 1), re, im);
+    if (k < n) StageBody(n, k, c + (k - 1), s + (k - 1), re, im);
+}
+
+MVX_FFT_TARGET_AVX void LaterStagesAvx(int n, const double* c, const double* s, double* re, double* im) {
+    LaterStagesBody(n, c, s, re, im);
+}
+
+void LaterStagesBaseline(int n, const double* c, const double* s, double* re, double* im) {
+    LaterStagesBody(n, c, s, re, im);
 }
 
 // The first two stages (one and two twiddles) in one pass over groups of four values; each
@@ -298,15 +318,10 @@ void CFftTransform::ButterflySplit() const {
 }
 
 void CFftTransform::LaterStages() const {
-    const int n = size;
-    double* re = splitRe.get();
-    double* im = splitIm.get();
-    const double* c = twiddleCos.get();
-    const double* s = twiddleSin.get();
-    int k = 4;
-    for (; 2 * k < n; k *= 4)
-        TwoStages(n, k, c + (k - 1), s + (k - 1), c + (2 * k - 1), s + (2 * k - 1), re, im);
-    if (k < n) Stage(n, k, c + (k - 1), s + (k - 1), re, im);
+    if (HasAvx())
+        LaterStagesAvx(size, twiddleCos.get(), twiddleSin.get(), splitRe.get(), splitIm.get());
+    else
+        LaterStagesBaseline(size, twiddleCos.get(), twiddleSin.get(), splitRe.get(), splitIm.get());
 }
 
 // Bit reversal is its own inverse: the swaps leave at i the value from rev[i].
@@ -364,34 +379,30 @@ void CFftTransform::TransformCentred(CComplex out[], const CComplex in[]) const 
     }
 }
 
+RealPowerSums CFftTransform::RealPower(const float in[], float lines[]) const {
+    const RealPowerFrame frame{size,
+                               in,
+                               windowKind == kFftWindowRectangular ? nullptr : window.get(),
+                               windowGain,
+                               bitReverse.get(),
+                               sineTable.get(),
+                               halfTwiddles.get(),
+                               splitRe.get(),
+                               splitIm.get()};
+    return RealPowerLines(frame, static_cast<int>(size * 0.390625), lines);
+}
+
 void CFftTransform::PowerSpectrumFull(float out[], const float in[]) const {
-    std::vector<CComplex> x(size);
-    TransformFrame(x.data(), in);
-    const int half = size / 2;
-    out[0] = static_cast<float>(ComplexNorm(x[0]));
-    for (int k = 1; k < half; ++k) out[k] = static_cast<float>(4.0 * ComplexNorm(x[k]));
-    out[half] = static_cast<float>(ComplexNorm(x[half]));
+    const RealPowerSums sums = RealPower(in, out);
+    out[0] = static_cast<float>(sums.dc);
+    out[size / 2] = static_cast<float>(sums.nyquist);
 }
 
 double CFftTransform::PowerSpectrum(float frame[]) {
-    WindowIntoSplit(frame);
-    LaterStages();
-    const double scale = 1.0 / size;
-    const double* re = splitRe.get();
-    const double* im = splitIm.get();
-    auto line = [&](int k) {
-        const double r = re[k] * scale, i = im[k] * scale;
-        return r * r + i * i;
-    };
-    const int last = static_cast<int>(size * 0.390625);
-    const double p0 = line(0);
-    frame[0] = static_cast<float>(p0);
-    double sum = 2.0 * p0;
-    for (int k = 1; k <= last; ++k) {
-        const double p = 4.0 * line(k);
-        frame[k] = static_cast<float>(p);
-        sum += p;
-    }
-    for (int k = last + 1; k < size; ++k) frame[k] = static_cast<float>(4.0 * line(k));
-    return sum * FftPowerCorrection(windowKind);
+    const RealPowerSums sums = RealPower(frame, frame);
+    const int half = size / 2;
+    frame[0] = static_cast<float>(sums.dc);
+    frame[half] = static_cast<float>(4.0 * sums.nyquist);
+    for (int k = 1; k < half; ++k) frame[size - k] = frame[k];  // the mirror image of the lower half
+    return (2.0 * sums.dc + sums.band) * FftPowerCorrection(windowKind);
 }

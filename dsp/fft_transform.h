@@ -1,6 +1,8 @@
 // The discrete Fourier transform of every spectrum in the program: radix-2, in place, with a
-// sine table built by recurrence (its last bits fix those of every spectrum), a bit-reversal
-// table, a window applied to real frames and conversion to one-sided power lines.
+// sine table built by recurrence (its last bits fix those of every complex transform), a
+// bit-reversal table, a window applied to real frames and conversion to one-sided power lines.
+// Power lines of real frames come from a transform of half the length with the same tables,
+// which halves their cost; they agree with the N-point transform's to float precision.
 // The object owns its arrays, sized once for its capacity so that a size change never
 // allocates. One thread at a time (the transforms share working arrays); not copyable.
 #pragma once
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "dsp/complex.h"
+#include "dsp/fft_real_power.h"
 
 // Window kinds as the graph settings store them.
 enum FftWindowKind : std::int32_t {
@@ -62,11 +65,11 @@ public:
     // out = transform of in (no window, no scaling) with its halves swapped: index N/2 holds
     // index 0.
     void TransformCentred(CComplex out[], const CComplex in[]) const;
-    // N/2 + 1 power lines of a frame: |X0|², 4|Xk|², |X(N/2)|².
+    // N/2 + 1 power lines of a windowed, gained frame: |X0|², 4|Xk|², |X(N/2)|² (X divided by N).
     void PowerSpectrumFull(float out[], const float in[]) const;
-    // The frame of N floats becomes its power lines (|X0|², then 4|Xk|² up to N − 1); returns
-    // the overall power of lines 0 (counted twice) to trunc(N × 0.390625), corrected for the
-    // window.
+    // The frame of N floats becomes its power lines (|X0|², then 4|Xk|² up to N − 1, the upper
+    // half mirroring the lower); returns the overall power of lines 0 (counted twice) to
+    // trunc(N × 0.390625), summed in double and corrected for the window.
     double PowerSpectrum(float frame[]);
 
     int GetSize() const { return size; }
@@ -89,6 +92,9 @@ private:
     void LoadSplit(const CComplex data[]) const;
     void ButterflySplit() const;
     void LaterStages() const;  // the stages from span 4 on
+    // The power lines of a real frame by the half-length transform (lines 0 and N/2 not
+    // written); in may be lines.
+    RealPowerSums RealPower(const float in[], float lines[]) const;
 
     std::int32_t size = 1024;
     std::int32_t capacity = kMinCapacity;
@@ -102,5 +108,6 @@ private:
     std::unique_ptr<double[]> twiddleSin;
     std::unique_ptr<double[]> splitRe;  // working arrays of the transform
     std::unique_ptr<double[]> splitIm;
+    std::unique_ptr<double[]> halfTwiddles;  // the half-length transform's, for real frames
     int windowBuilds = 0;
 };

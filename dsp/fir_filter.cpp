@@ -105,7 +105,7 @@ void CFirFilter::ResetDelayLine() {
 }
 
 int CFirFilter::FilterBlock(int n, const float in[], float out[]) {
-    if (n < 1 || taps < 1) return -1;
+    if (n < 0 || taps < 1) return -1;
     const int d = static_cast<int>(groupDelay);
     ResetDelayLine();
     // Each output lands d samples behind the input just read, so in and out may be one array.

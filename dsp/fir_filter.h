@@ -26,7 +26,7 @@ public:
     bool Design(int type, float f1, float f2, int taps);
 
     // Zero-phase filtering of n samples; out may be in. Returns n plus the group delay in
-    // samples, or -1 (nothing written) for n < 1 or before a design.
+    // samples (0 samples included), or -1 (nothing written) for n < 0 or before a design.
     int Filter(int n, const float in[], float out[]) { return FilterBlock(n, in, out); }
     int FilterBlock(int n, const float in[], float out[]);
 

@@ -56,13 +56,18 @@ float Extreme(bool maxima, float a, float b) {
 
 int MovingAverage(float* out, const float* in, int n, int width) {
     if (n < 1) return 0;
-    const int half = std::max(width / 2, 0);
+    // A half width beyond n covers the same samples as n; the bound keeps i + half in range.
+    const int half = std::min(std::max(width / 2, 0), n);
+    // A running sum of the window: each step adds the sample that enters and drops the one that
+    // leaves, in double so the float results match a re-sum of the window.
+    double sum = 0.0;
+    for (int k = 0; k <= std::min(n - 1, half); ++k) sum += in[k];
     for (int i = 0; i < n; ++i) {
         const int lo = std::max(0, i - half);
         const int hi = std::min(n - 1, i + half);
-        double sum = 0.0;
-        for (int k = lo; k <= hi; ++k) sum += in[k];
         out[i] = static_cast<float>(sum / (hi - lo + 1));
+        if (i + half + 1 < n) sum += in[i + half + 1];
+        if (i - half >= 0) sum -= in[i - half];
     }
     return 0;
 }

@@ -174,10 +174,7 @@ public:
     // As a user's press of the up (+1) or down (-1) arrow: UDN_DELTAPOS to the parent, which
     // may refuse the change by answering non-zero, then the new position.
     void Step(int delta);
-
-private:
-    int lower_ = 0, upper_ = 100, pos_ = 0;
-    HWND buddy_ = nullptr;
+    // The range, position and buddy are the window's: an object DDX_Control binds keeps them.
 };
 
 class CSliderCtrl : public CControl {

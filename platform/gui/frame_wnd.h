@@ -156,7 +156,9 @@ class CStatusBar : public CControlBar {
 public:
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
     // Pane 0 (ID_SEPARATOR) is the message pane and stretches; the others start with the
-    // text of their string resource and its width.
+    // text of their string resource and its width. The command updates set a pane's text and
+    // enable or disable it (a disabled pane shows no text); a pane without an update handler
+    // keeps its text and stays enabled.
     BOOL SetIndicators(const UINT* ids, int count);
     int GetCount() const { return static_cast<int>(panes_.size()); }
     int CommandToIndex(UINT id) const;

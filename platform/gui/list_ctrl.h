@@ -1,9 +1,10 @@
-// The report list view, the tree view and their image lists. The list draws itself through a
-// DC (owner-drawn lists through DrawItem, the others by default with custom-draw
-// notifications to the owner); it tells its parent of changes with WM_NOTIFY (LVN_ITEMCHANGED
-// also for changes the program makes, as the system's list does). The data of a list or tree
-// live in its window, so a member object that DDX_Control binds sees the template's items.
-// User-interface thread only.
+// The report list view. The list draws itself through a DC (owner-drawn lists through
+// DrawItem, the others by default with custom-draw notifications to the owner); it tells its
+// parent of changes with WM_NOTIFY (LVN_ITEMCHANGED also for changes the program makes, as the
+// system's list does). The data of a list live in its window, so a member object that
+// DDX_Control binds sees the template's items. The tree view and the image lists have headers
+// of their own, included here for the callers that use them together. User-interface thread
+// only.
 #pragma once
 
 #include <memory>
@@ -12,8 +13,8 @@
 #include <vector>
 
 #include "platform/gui/controls.h"
-
-class CImageList;
+#include "platform/gui/image_list.h"
+#include "platform/gui/tree_ctrl.h"
 
 // Column formats.
 constexpr int LVCFMT_LEFT = 0;
@@ -41,7 +42,7 @@ constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr int LVSIL_NORMAL = 0;
 constexpr int LVSIL_SMALL = 1;
 constexpr int LVSIL_STATE = 2;
-constexpr int TVSIL_NORMAL = 0;
+
 
 // Custom draw.
 constexpr int NM_CUSTOMDRAW = -12;
@@ -149,94 +150,3 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-struct HTREEITEM__;
-using HTREEITEM = HTREEITEM__*;
-inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x10000));
-inline HTREEITEM const TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFF));
-inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFE));
-constexpr UINT TVE_COLLAPSE = 0x0001;
-constexpr UINT TVE_EXPAND = 0x0002;
-constexpr UINT TVE_TOGGLE = 0x0003;
-constexpr UINT TVC_UNKNOWN = 0x0000;
-constexpr UINT TVC_BYMOUSE = 0x0001;
-
-struct TVITEM {
-    HTREEITEM hItem = nullptr;
-    LPARAM lParam = 0;
-};
-
-struct NMTREEVIEW {
-    NMHDR hdr;
-    UINT action = TVC_UNKNOWN;
-    TVITEM itemOld;
-    TVITEM itemNew;
-};
-
-class CTreeCtrl : public CControl {
-public:
-    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-        return CreateControl(DlgItemKind::TreeView, "", style, rect, parent, id);
-    }
-    HTREEITEM InsertItem(std::string_view text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
-    HTREEITEM InsertItem(std::string_view text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST) {
-        return InsertItem(text, -1, -1, parent, after);
-    }
-    BOOL DeleteItem(HTREEITEM item);
-    BOOL DeleteAllItems();
-    UINT GetCount() const;
-    std::string GetItemText(HTREEITEM item) const;
-    BOOL SetItemText(HTREEITEM item, std::string_view text);
-    DWORD_PTR GetItemData(HTREEITEM item) const;
-    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
-    BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
-    HTREEITEM GetRootItem() const;
-    HTREEITEM GetParentItem(HTREEITEM item) const;
-    HTREEITEM GetChildItem(HTREEITEM item) const;
-    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
-    BOOL ItemHasChildren(HTREEITEM item) const;
-    HTREEITEM GetSelectedItem() const;
-    // Selects (null: nothing); TVN_SELCHANGED follows when the selection changed.
-    BOOL SelectItem(HTREEITEM item);
-    BOOL Expand(HTREEITEM item, UINT code);
-    BOOL IsExpanded(HTREEITEM item) const;
-    BOOL EnsureVisible(HTREEITEM item);
-    CImageList* SetImageList(CImageList* images, int kind);
-
-    // As a user's click on an item.
-    void ClickItem(HTREEITEM item);
-};
-
-// ILC flags and Draw styles.
-constexpr UINT ILC_MASK = 0x0001;
-constexpr UINT ILC_COLOR4 = 0x0004;
-constexpr UINT ILC_COLOR24 = 0x0018;
-constexpr UINT ILD_NORMAL = 0x0000;
-constexpr UINT ILD_TRANSPARENT = 0x0001;
-constexpr UINT ILD_BLEND50 = 0x0004;
-
-// A row of equally sized small pictures, drawn by index.
-class CImageList {
-public:
-    CImageList();
-    ~CImageList();
-    CImageList(const CImageList&) = delete;
-    CImageList& operator=(const CImageList&) = delete;
-
-    BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
-    // From a registered bitmap cut into images `cx` wide; `mask` pixels are transparent.
-    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
-    BOOL DeleteImageList();
-    int GetImageCount() const;
-    SIZE GetImageSize() const;
-    // Appends the images of a registered bitmap; returns the first new index or -1.
-    int Add(UINT bitmapId, COLORREF mask);
-    // Draws image `index` with its top-left at the point (raster DCs; others draw nothing).
-    BOOL Draw(CDC* dc, int index, POINT at, UINT style) const;
-    COLORREF GetPixel(int index, int x, int y) const;  // 0xFFFFFFFF where transparent
-
-    struct Impl;
-    Impl* impl() const { return impl_.get(); }
-
-private:
-    std::unique_ptr<Impl> impl_;
-};

@@ -13,6 +13,7 @@
 
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
+#include "platform/qt/controls_impl.h"
 #include "platform/qt/font_map.h"
 #include "platform/qt/wnd_impl.h"
 

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dc.h"
@@ -51,12 +53,18 @@ struct WndImpl {
     virtual QString Text() const;
 };
 
+// The live windows by handle (see wnd.cpp); every access holds the lock.
+extern std::mutex g_tableLock;
+extern std::unordered_map<HWND, CWnd*> g_windows;
+
 // Gives the window its handle and widget and enters it into the handle table.
 void RegisterWindow(CWnd* wnd, WndImpl* impl);
 // Removes the handle: later posts to it fail and queued ones are dropped.
 void UnregisterWindow(CWnd* wnd);
 // The widget a new window of `parent` is placed in (null for a top-level window).
 QWidget* ParentWidget(CWnd* parent);
+// Asks the user-interface thread's loop to run the window's paint (WndImpl::RunPaint).
+void PostPaintRequest(HWND hwnd);
 
 QString ToQString(std::string_view cp932);
 std::string FromQString(const QString& text);
@@ -65,17 +73,9 @@ RECT FromQRect(const QRect& r);
 
 // The window object of a widget, or null.
 CWnd* WindowOfWidget(const QWidget* widget);
-// The radio buttons of the group that starts at `first`, in order.
-std::vector<CWnd*> RadioGroup(CWnd* first);
 
 // Owner drawing of a combo box or list box made with an owner-draw style.
 void InstallOwnerDraw(QWidget* widget, HWND self);
-// The report list and tree widgets of the template kinds ListView and TreeView; Connect runs
-// once the control has its handle.
-QWidget* MakeListView(QWidget* parent, DWORD style);
-QWidget* MakeTreeView(QWidget* parent, DWORD style);
-void ConnectListView(QWidget* widget, HWND self);
-void ConnectTreeView(QWidget* widget, HWND self);
 
 // Win32 encodings of Qt input.
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

@@ -110,11 +110,50 @@ TEST(FftTransformTest, WindowedFrameMatchesTheTextbookLoopBitForBit) {
             TextbookButterfly(n, t.GetSineTable(), t.GetBitReverse(), textbook.data());
             for (CComplex& c : textbook) c = {c.re / n, c.im / n};
             ASSERT_EQ(std::memcmp(ours.data(), textbook.data(), n * sizeof(CComplex)), 0) << kind << " " << n;
+        }
+    }
+}
+
+// Power lines come from the half-length transform; they must agree with the lines of the N-point
+// transform (TransformFrame) to 1e-6 relative. Lines far below the peak hold only rounding noise
+// of the peak, so a line's tolerance is 1e-6 of the larger of the line and 1e-12 of the peak
+// (lines more than 120 dB down are held to 1e-18 of the peak). Every size, a tone far above
+// noise and an offset, so that both strong and near-zero lines occur.
+TEST(FftTransformTest, RealPowerLinesMatchTheFullTransformAtEverySize) {
+    CFftTransform t;
+    for (int kind : {0, 1, 2}) {
+        for (int n = 4; n <= t.GetCapacity(); n *= 2) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " N " + std::to_string(n));
+            ASSERT_TRUE(t.SetSize(n));
+            ASSERT_TRUE(t.SetWindow(kind, true, 0.0));
+            std::vector<float> x = fftref::Noise(n, 11 + n);
+            for (int i = 0; i < n; ++i)
+                x[i] = static_cast<float>(0.25 + 1e-4 * x[i] +
+                                          300.0 * std::sin(2.0 * kPi * (n / 8 + 0.3) * i / n));
+            std::vector<CComplex> bins(n);
+            t.TransformFrame(bins.data(), x.data());
+            std::vector<double> direct(n);
+            double peak = 0.0;
+            for (int k = 0; k < n; ++k) {
+                direct[k] = (k == 0 ? 1.0 : 4.0) * ComplexNorm(bins[k]);
+                peak = std::max(peak, direct[k]);
+            }
+            auto expectLine = [&](double got, double expected, int k) {
+                ASSERT_NEAR(got, expected, 1e-6 * std::max(expected, 1e-12 * peak)) << "line " << k;
+            };
 
             std::vector<float> frame = x;
-            t.PowerSpectrum(frame.data());
-            for (int k = 1; k < n; ++k)
-                ASSERT_EQ(frame[k], static_cast<float>(4.0 * ComplexNorm(textbook[k]))) << kind << " " << n;
+            const double overall = t.PowerSpectrum(frame.data());
+            for (int k = 0; k < n; ++k) expectLine(frame[k], direct[k], k);
+            double expectedOverall = direct[0];
+            for (int k = 0; k <= static_cast<int>(n * 0.390625); ++k) expectedOverall += direct[k];
+            EXPECT_NEAR(overall, expectedOverall * FftPowerCorrection(kind), 1e-9 * expectedOverall);
+
+            std::vector<float> full(n / 2 + 2, -1.0f);
+            t.PowerSpectrumFull(full.data(), x.data());
+            for (int k = 0; k < n / 2; ++k) expectLine(full[k], direct[k], k);
+            expectLine(full[n / 2], direct[n / 2] / 4, n / 2);
+            EXPECT_EQ(full[n / 2 + 1], -1.0f);  // N/2 + 1 lines, no more
         }
     }
 }

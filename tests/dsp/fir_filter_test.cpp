@@ -97,9 +97,18 @@ TEST(FirFilter, BadDesignsAreRefusedAndKeepThePreviousOne) {
     }
     EXPECT_EQ(fir.GetTaps(), 11);
     EXPECT_EQ(fir.GetCoefficients()[5], centre);
-    EXPECT_EQ(fir.Filter(0, x.data(), y.data()), -1);
     EXPECT_EQ(fir.Filter(-3, x.data(), y.data()), -1);
     EXPECT_EQ(y[0], 7.0f);
+}
+
+TEST(FirFilter, NoSamplesGiveTheGroupDelayAndWriteNothing) {
+    CFirFilter fir;
+    std::vector<float> y(4, 7.0f);
+    EXPECT_EQ(fir.Filter(0, nullptr, y.data()), -1);  // no design yet
+    ASSERT_TRUE(fir.Design(kFilterLowPass, 0.1f, 0.0f, 11));
+    EXPECT_EQ(fir.Filter(0, nullptr, y.data()), 5);
+    EXPECT_EQ(fir.FilterBlock(0, nullptr, nullptr), 5);
+    EXPECT_EQ(y, std::vector<float>(4, 7.0f));
 }
 
 TEST(FirFilter, SampleStepIsTheConvolution) {

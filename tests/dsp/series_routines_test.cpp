@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -50,6 +52,29 @@ TEST(SeriesRoutines, MovingAverageClipsItsWindowAtTheEnds) {
     Series untouched = {7};
     EXPECT_EQ(MovingAverage(untouched.data(), in.data(), 0, 3), 0);
     EXPECT_EQ(untouched[0], 7.0f);
+}
+
+// The running sum against the plain re-sum of every window, on noise riding on large steps so
+// that what leaves the window cancels what entered it; agreement to float precision of the
+// data's scale.
+TEST(SeriesRoutines, MovingAverageMatchesTheReSumOfEveryWindow) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (int n : {1, 2, 7, 1000}) {
+        Series x(n);
+        for (int i = 0; i < n; ++i) x[i] = noise(random) + ((i / 50) % 2 ? 3000.0f : -20.0f);
+        for (int width : {1, 2, 3, 6, 51, 200, n, n + 1, 2 * n + 3, 1 << 30}) {
+            Series y(n);
+            ASSERT_EQ(MovingAverage(y.data(), x.data(), n, width), 0);
+            const int half = width / 2;
+            for (int i = 0; i < n; ++i) {
+                const int lo = std::max(0, i - half), hi = std::min(n - 1, i + half);
+                double sum = 0.0;
+                for (int k = lo; k <= hi; ++k) sum += x[k];
+                ASSERT_NEAR(y[i], sum / (hi - lo + 1), 3000.0 * 1e-6) << n << " " << width << " " << i;
+            }
+        }
+    }
 }
 
 TEST(SeriesRoutines, ExponentialAverage) {

@@ -316,3 +316,58 @@ TEST(CustomControlTest, TemplateControlOfARegisteredClassRunsItsProcedure) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr UINT kSpinDialog = 9004;
+constexpr int kSpinEdit = 1601;
+constexpr int kSpin = 1602;
+
+const DlgTemplate kSpinTemplates[] = {
+    {kSpinDialog, "回数", 100, 40, "ＭＳ Ｐゴシック", 9,
+     {{DlgItemKind::Edit, kSpinEdit, "", 10, 10, 30, 12},
+      {DlgItemKind::Spin, kSpin, "", 40, 10, 10, 12, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT}}},
+};
+
+// The template's spin gets its range and position before the exchange binds it to the member,
+// as dialogs that set their controls up before the base OnInitDialog do.
+class SpinDlg : public CDialog {
+public:
+    SpinDlg() : CDialog(kSpinDialog) {}
+    BOOL OnInitDialog() override {
+        auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kSpin));
+        spin->SetRange(1, 20);
+        spin->SetPos(12);
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kSpin, spin); }
+    CSpinButtonCtrl spin;
+};
+
+TEST(SpinControlTest, SpinBoundByTheExchangeKeepsItsBuddyRangeAndPosition) {
+    plat::RegisterDialogTemplates(kSpinTemplates, std::size(kSpinTemplates));
+    plat::ScopedDialogResponder responder;
+    bool answered = false;
+    responder.On(kSpinDialog, [&](CDialog& d) {
+        auto& dlg = static_cast<SpinDlg&>(d);
+        answered = true;
+        ASSERT_EQ(dlg.GetDlgItem(kSpin), &dlg.spin);
+        int lower = 0, upper = 0;
+        dlg.spin.GetRange(lower, upper);
+        EXPECT_EQ(lower, 1);
+        EXPECT_EQ(upper, 20);
+        EXPECT_EQ(dlg.spin.GetPos(), 12);
+        EXPECT_EQ(dlg.GetDlgItemText(kSpinEdit), "12");
+        // The arrows go on from there to the end of the range, and the auto-buddy follows.
+        for (int i = 0; i < 10; ++i) dlg.spin.Step(1);
+        EXPECT_EQ(dlg.spin.GetPos(), 20);
+        EXPECT_EQ(dlg.GetDlgItemText(kSpinEdit), "20");
+        dlg.spin.SetPos(3);
+        EXPECT_EQ(dlg.GetDlgItemText(kSpinEdit), "3");
+    });
+    SpinDlg dlg;
+    dlg.DoModal();
+    EXPECT_TRUE(answered);
+}
+
+}  // namespace

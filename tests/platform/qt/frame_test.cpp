@@ -203,7 +203,7 @@ TEST(FrameTest, ToolbarButtonsFollowTheUpdatesAndSendCommands) {
     EXPECT_EQ(p.frame->a, 1);
 }
 
-TEST(FrameTest, StatusPanesShowTheirUpdateTextAndPanesWithoutHandlerStayBlank) {
+TEST(FrameTest, StatusPanesShowTheirUpdateTextAndPanesWithoutHandlerShowTheirOwn) {
     Program p;
     CStatusBar& status = p.frame->status;
     ASSERT_EQ(status.GetCount(), 3);
@@ -211,7 +211,19 @@ TEST(FrameTest, StatusPanesShowTheirUpdateTextAndPanesWithoutHandlerStayBlank) {
     p.frame->UpdateCmdUIs();
     EXPECT_EQ(status.GetPaneText(2), " 3sec :  50% ");
     EXPECT_FALSE(status.GetPaneStyle(2) & SBPS_DISABLED);
-    EXPECT_TRUE(status.GetPaneStyle(1) & SBPS_DISABLED);
+    // A pane without an update handler stays enabled with its indicator's string, or the text
+    // the program gave it, and shows it.
+    EXPECT_FALSE(status.GetPaneStyle(1) & SBPS_DISABLED);
+    EXPECT_EQ(status.GetPaneText(1), "     ");
+    CImageDC blank(1, 1);
+    ASSERT_TRUE(plat::CopyWindowPicture(status, blank));
+    status.SetPaneText(1, "REC");
+    p.frame->UpdateCmdUIs();
+    EXPECT_EQ(status.GetPaneText(1), "REC");
+    EXPECT_FALSE(status.GetPaneStyle(1) & SBPS_DISABLED);
+    CImageDC shown(1, 1);
+    ASSERT_TRUE(plat::CopyWindowPicture(status, shown));
+    EXPECT_GT(shown.CountDifferentPixels(blank, 0), 0);
     const int width = status.GetTextExtent(" 3sec :  50% ").cx;
     EXPECT_GT(width, 0);
     status.SetPaneInfo(2, 102, SBPS_NORMAL, width);

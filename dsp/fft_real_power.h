@@ -1,0 +1,37 @@
+// Power lines of a real frame of N points through a transform of half the length: the even and
+// odd samples become the real and imaginary parts of N/2 complex values, these are transformed
+// radix 4 on split arrays, and one pass with twiddles from the same sine table separates the
+// N-point spectrum. The lines agree with those of the N-point transform to float precision, not
+// bit for bit. Works on the caller's arrays only; any thread.
+#pragma once
+
+#include <cstdint>
+
+struct RealPowerFrame {
+    int n;                           // N: a power of two, at least 4
+    const float* in;                 // N samples
+    const double* window;            // N window values, or nullptr for none
+    double gain;                     // multiplies every (windowed) sample
+    const std::int32_t* bitReverse;  // the bit reversal of N points
+    const double* sineTable;         // the sine table of N points
+    const double* twiddles;          // BuildHalfTwiddles for the same N
+    double* re;                      // working arrays of N/2 values each
+    double* im;
+};
+
+// Of the windowed frame's transform X, divided by N: dc = |X0|², nyquist = |X(N/2)|² and band,
+// the sum of 4|Xk|² over k = 1 .. lastLine, formed from the double values.
+struct RealPowerSums {
+    double dc;
+    double nyquist;
+    double band;
+};
+
+// Writes lines[k] = 4|Xk|² for 0 < k < N/2 (lines[0] and lines[N/2] stay as they are) and
+// returns the sums above; lastLine lies in [N/4, N/2). lines may be frame.in: every sample is
+// read before the first line is written.
+RealPowerSums RealPowerLines(const RealPowerFrame& frame, int lastLine, float lines[]);
+
+// The twiddles of the half-length transform's radix-4 stages, copied from the sine table of n
+// points so that each stage reads them in order: n doubles at most.
+void BuildHalfTwiddles(int n, const double sineTable[], double twiddles[]);

@@ -1,0 +1,151 @@
+// Combo boxes: drop-down lists, editable or not, sorted or in insertion order.
+#include "platform/gui/controls.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "platform/qt/controls_impl.h"
+
+namespace plat::gui_detail {
+
+QWidget* MakeComboBox(QWidget* parentWidget, DWORD style) {
+    auto* c = new QComboBox(parentWidget);
+    c->setEditable((style & 3) == CBS_DROPDOWN || (style & 3) == CBS_SIMPLE);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+void ConnectComboBox(QWidget* widget, HWND self) {
+    auto* c = qobject_cast<QComboBox*>(widget);
+    if (!c) return;
+    QObject::connect(c, &QComboBox::activated, [self] { NotifyCommand(self, CBN_SELCHANGE); });
+    if (c->isEditable()) {
+        QObject::connect(c, &QComboBox::editTextChanged, [self] { NotifyCommand(self, CBN_EDITCHANGE); });
+    }
+}
+
+}  // namespace plat::gui_detail
+
+using namespace plat::gui_detail;
+
+int CComboBox::AddString(std::string_view text) {
+    auto* c = As<QComboBox>(this);
+    if (!c) return CB_ERR;
+    const QSignalBlocker block(c);
+    const QString item = ToQString(text);
+    if (style_ & CBS_SORT) {
+        int at = 0;
+        while (at < c->count() && QString::compare(c->itemText(at), item, Qt::CaseInsensitive) <= 0) ++at;
+        c->insertItem(at, item);
+        if (c->currentIndex() >= 0 && !c->isEditable() && c->count() == 1) c->setCurrentIndex(-1);
+        return at;
+    }
+    c->addItem(item);
+    // A new list has no selection until one is made.
+    if (c->count() == 1) c->setCurrentIndex(-1);
+    return c->count() - 1;
+}
+
+int CComboBox::InsertString(int index, std::string_view text) {
+    auto* c = As<QComboBox>(this);
+    if (!c) return CB_ERR;
+    if (index < 0 || index > c->count()) index = c->count();
+    const QSignalBlocker block(c);
+    const bool wasEmpty = c->count() == 0;
+    c->insertItem(index, ToQString(text));
+    if (wasEmpty) c->setCurrentIndex(-1);
+    return index;
+}
+
+int CComboBox::DeleteString(int index) {
+    auto* c = As<QComboBox>(this);
+    if (!c || index < 0 || index >= c->count()) return CB_ERR;
+    const QSignalBlocker block(c);
+    c->removeItem(index);
+    return c->count();
+}
+
+void CComboBox::ResetContent() {
+    if (auto* c = As<QComboBox>(this)) {
+        const QSignalBlocker block(c);
+        c->clear();
+    }
+}
+
+int CComboBox::GetCount() const {
+    auto* c = As<QComboBox>(this);
+    return c ? c->count() : 0;
+}
+
+int CComboBox::GetCurSel() const {
+    auto* c = As<QComboBox>(this);
+    if (!c) return CB_ERR;
+    const int i = c->currentIndex();
+    // An edited text that matches no item is no selection.
+    if (i >= 0 && c->isEditable() && c->currentText() != c->itemText(i)) return CB_ERR;
+    return i;
+}
+
+int CComboBox::SetCurSel(int index) {
+    auto* c = As<QComboBox>(this);
+    if (!c) return CB_ERR;
+    const QSignalBlocker block(c);
+    if (index < 0 || index >= c->count()) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable()) c->setEditText(QString());
+        return CB_ERR;
+    }
+    c->setCurrentIndex(index);
+    return index;
+}
+
+std::string CComboBox::GetLBText(int index) const {
+    auto* c = As<QComboBox>(this);
+    return c && index >= 0 && index < c->count() ? FromQString(c->itemText(index)) : std::string();
+}
+
+int CComboBox::FindStringExact(int startAfter, std::string_view text) const {
+    auto* c = As<QComboBox>(this);
+    if (!c) return CB_ERR;
+    const QString wanted = ToQString(text);
+    const int n = c->count();
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
+        if (QString::compare(c->itemText(i), wanted, Qt::CaseInsensitive) == 0) return i;
+    }
+    return CB_ERR;
+}
+
+int CComboBox::SelectString(int startAfter, std::string_view text) {
+    auto* c = As<QComboBox>(this);
+    if (!c) return CB_ERR;
+    const QString prefix = ToQString(text);
+    const int n = c->count();
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
+        if (c->itemText(i).startsWith(prefix, Qt::CaseInsensitive)) return SetCurSel(i);
+    }
+    return CB_ERR;
+}
+
+DWORD_PTR CComboBox::GetItemData(int index) const {
+    auto* c = As<QComboBox>(this);
+    if (!c || index < 0 || index >= c->count()) return static_cast<DWORD_PTR>(CB_ERR);
+    return static_cast<DWORD_PTR>(c->itemData(index).toULongLong());
+}
+
+int CComboBox::SetItemData(int index, DWORD_PTR data) {
+    auto* c = As<QComboBox>(this);
+    if (!c || index < 0 || index >= c->count()) return CB_ERR;
+    c->setItemData(index, QVariant::fromValue<qulonglong>(data));
+    return 0;
+}
+
+void CComboBox::SetDroppedWidth(int width) {
+    if (auto* c = As<QComboBox>(this)) c->view()->setMinimumWidth(width);
+}
+
+void CComboBox::Choose(int index) {
+    if (SetCurSel(index) != CB_ERR) NotifyCommand(m_hWnd, CBN_SELCHANGE);
+}

@@ -1,0 +1,68 @@
+// Scroll bars, horizontal or vertical, with a page.
+#include "platform/gui/controls.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "platform/qt/controls_impl.h"
+
+namespace plat::gui_detail {
+
+QWidget* MakeScrollBar(QWidget* parentWidget, DWORD style) {
+    return new QScrollBar(style & SBS_VERT ? Qt::Vertical : Qt::Horizontal, parentWidget);
+}
+
+void ConnectScrollBar(QWidget* widget, HWND self) {
+    auto* sb = qobject_cast<QScrollBar*>(widget);
+    if (!sb) return;
+    const bool vertical = sb->orientation() == Qt::Vertical;
+    QObject::connect(sb, &QScrollBar::actionTriggered, [self, vertical, sb](int action) {
+        UINT code = SB_ENDSCROLL;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
+            case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
+            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
+            case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
+            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+            default: return;
+        }
+        NotifyScroll(self, vertical, code, sb->sliderPosition());
+    });
+}
+
+}  // namespace plat::gui_detail
+
+using namespace plat::gui_detail;
+
+void CScrollBar::SetScrollRange(int minimum, int maximum, BOOL) {
+    if (auto* s = As<QScrollBar>(this)) {
+        const QSignalBlocker block(s);
+        s->setRange(minimum, maximum);
+    }
+}
+
+int CScrollBar::SetScrollPos(int pos, BOOL) {
+    auto* s = As<QScrollBar>(this);
+    if (!s) return 0;
+    const QSignalBlocker block(s);
+    const int previous = s->value();
+    s->setValue(pos);
+    return previous;
+}
+
+int CScrollBar::GetScrollPos() const {
+    auto* s = As<QScrollBar>(this);
+    return s ? s->value() : 0;
+}
+
+void CScrollBar::SetScrollInfo(const SCROLLINFO& info) {
+    auto* s = As<QScrollBar>(this);
+    if (!s) return;
+    const QSignalBlocker block(s);
+    // A page covers part of the range: the thumb's last position is max - page + 1.
+    const int page = static_cast<int>(info.nPage);
+    s->setRange(info.nMin, std::max(info.nMin, info.nMax - std::max(0, page - 1)));
+    s->setPageStep(std::max(1, page));
+    s->setValue(info.nPos);
+}

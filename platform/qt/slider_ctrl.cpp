@@ -1,0 +1,62 @@
+// Sliders (track bars), horizontal or vertical.
+#include "platform/gui/controls.h"
+
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "platform/qt/controls_impl.h"
+
+namespace plat::gui_detail {
+
+QWidget* MakeSlider(QWidget* parentWidget, DWORD style) {
+    return new QSlider(style & TBS_VERT ? Qt::Vertical : Qt::Horizontal, parentWidget);
+}
+
+void ConnectSlider(QWidget* widget, HWND self) {
+    auto* s = qobject_cast<QSlider*>(widget);
+    if (!s) return;
+    const bool vertical = s->orientation() == Qt::Vertical;
+    QObject::connect(s, &QSlider::valueChanged, [self, vertical](int v) { NotifyScroll(self, vertical, SB_THUMBPOSITION, v); });
+    QObject::connect(s, &QSlider::sliderReleased, [self, vertical, s] { NotifyScroll(self, vertical, SB_ENDSCROLL, s->value()); });
+}
+
+}  // namespace plat::gui_detail
+
+using namespace plat::gui_detail;
+
+void CSliderCtrl::SetRange(int minimum, int maximum, BOOL) {
+    if (auto* s = As<QSlider>(this)) {
+        const QSignalBlocker block(s);
+        s->setRange(minimum, maximum);
+    }
+}
+
+int CSliderCtrl::GetRangeMin() const {
+    auto* s = As<QSlider>(this);
+    return s ? s->minimum() : 0;
+}
+
+int CSliderCtrl::GetRangeMax() const {
+    auto* s = As<QSlider>(this);
+    return s ? s->maximum() : 0;
+}
+
+void CSliderCtrl::SetPos(int pos) {
+    if (auto* s = As<QSlider>(this)) {
+        const QSignalBlocker block(s);
+        s->setValue(pos);
+    }
+}
+
+int CSliderCtrl::GetPos() const {
+    auto* s = As<QSlider>(this);
+    return s ? s->value() : 0;
+}
+
+void CSliderCtrl::SetPageSize(int size) {
+    if (auto* s = As<QSlider>(this)) s->setPageStep(size);
+}
+
+void CSliderCtrl::SetLineSize(int size) {
+    if (auto* s = As<QSlider>(this)) s->setSingleStep(size);
+}
