@@ -16,28 +16,28 @@ struct PaneKind {
     const char* name;
 };
 
-// The built-in pane kinds: their settings families and record layouts.
+// The built-in pane kinds: their settings families, record layouts and the class each stands for.
 constexpr PaneKind kPaneKinds[] = {
-    {kPaneTy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "T-Y"},
-    {kPaneXy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "X-Y"},
-    {kPaneFft2D, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "FFT-2D"},
-    {kPaneFftContour, CViewGraph::kFamilySpectrum, {kFftSettingsSize, 0}, 0, "ｶﾗｰｺﾝﾀｰ"},
-    {kPaneTransferFunction, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "伝達関数"},
-    {kPaneCoherence, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "ｺﾋｰﾚﾝｽ"},
-    {kPaneCrossSpectrum, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "ｸﾛｽｽﾍﾟｸﾄﾙ"},
-    {kPaneAutoCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "自己相関"},
-    {kPaneCrossCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "相互相関"},
-    {kPaneCrTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定比ﾄﾗｯｷﾝｸﾞ2D"},
-    {kPaneCrTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定比回転ﾄﾗｯｷﾝｸﾞ"},
-    {kPaneCrTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定比ｶﾗｰｺﾝﾀｰ"},
-    {kPaneCrTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定比ｷｬﾝﾍﾞﾙ"},
-    {kPaneCbTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定幅ﾄﾗｯｷﾝｸﾞ2D"},
-    {kPaneCbTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定幅回転ﾄﾗｯｷﾝｸﾞ"},
-    {kPaneCbTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定幅ｶﾗｰｺﾝﾀｰ"},
-    {kPaneCbTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "定幅ｷｬﾝﾍﾞﾙ"},
-    {kPaneFreqTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "周波数ﾄﾗｯｷﾝｸﾞ2D"},
-    {kPaneFreqTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "周波数回転ﾄﾗｯｷﾝｸﾞ"},
-    {kPaneFreqTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "周波数ｶﾗｰｺﾝﾀｰ"},
+    {kPaneTy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "CTyGraph"},
+    {kPaneXy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "CXyGraph"},
+    {kPaneFft2D, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CFft2DGraph"},
+    {kPaneFftContour, CViewGraph::kFamilySpectrum, {kFftSettingsSize, 0}, 0, "CFftContourGraph"},
+    {kPaneTransferFunction, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CTransferFunctionGraph"},
+    {kPaneCoherence, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CCoherenceGraph"},
+    {kPaneCrossSpectrum, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CCrossSpectrumGraph"},
+    {kPaneAutoCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "CAutoCorrelationGraph"},
+    {kPaneCrossCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "CCrossCorrelationGraph"},
+    {kPaneCrTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrack2DGraph"},
+    {kPaneCrTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackRpmGraph"},
+    {kPaneCrTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackContourGraph"},
+    {kPaneCrTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackCampbellGraph"},
+    {kPaneCbTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrack2DGraph"},
+    {kPaneCbTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackRpmGraph"},
+    {kPaneCbTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackContourGraph"},
+    {kPaneCbTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackCampbellGraph"},
+    {kPaneFreqTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrack2DGraph"},
+    {kPaneFreqTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackRpmGraph"},
+    {kPaneFreqTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackContourGraph"},
 };
 
 std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int panePosition, CWnd* hostView) {
