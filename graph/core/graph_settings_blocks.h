@@ -22,6 +22,8 @@ constexpr std::size_t kTrackSettingsSize = 2033;  // TrackGraphSettings
 constexpr std::size_t kFftAmplitudeAxis = 60;  // AxisRecord
 constexpr std::size_t kFftAmplitudeUnit = 1002;
 constexpr std::size_t kFftDensity = 1022;
+constexpr std::size_t kFftAnalysisRecord = 990;    // SpectrumAnalysisRecord
+constexpr std::size_t kFftAveragingRecord = 1150;  // SpectrumAveraging
 // TrackGraphSettings fields.
 constexpr std::size_t kTrackYAxis = 52;  // AxisRecord
 // AxisRecord: scale int32, position double, end double, division double, division count int32.

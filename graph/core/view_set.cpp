@@ -397,3 +397,14 @@ int CViewSet::GetPaneAnalysisType(int view, int pane) {
     CGraph2D* graph = multi ? multi->GetPane(pane) : nullptr;
     return graph ? graph->GetAnalysisType() : -1;
 }
+
+bool CViewSet::GetPaneSpectrumSettings(int view, int pane, SpectrumAnalysisRecord* analysis,
+                                       SpectrumAveraging* averaging) {
+    auto* multi = dynamic_cast<CMultiView*>(GetView(view));
+    auto* blocks = dynamic_cast<CGraphSettingsBlocks*>(multi ? multi->GetPane(pane) : nullptr);
+    if (!blocks || blocks->GetSettingsRecord().size() != kFftSettingsSize) return false;
+    const std::span<BYTE> record = blocks->GetSettingsRecord();
+    std::memcpy(analysis, record.data() + kFftAnalysisRecord, sizeof *analysis);
+    std::memcpy(averaging, record.data() + kFftAveragingRecord, sizeof *averaging);
+    return true;
+}

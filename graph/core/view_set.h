@@ -102,6 +102,8 @@ public:
     int GetViewType(int view) override;
     int CountPanes(int view) override;
     int GetPaneAnalysisType(int view, int pane) override;
+    bool GetPaneSpectrumSettings(int view, int pane, SpectrumAnalysisRecord* analysis,
+                                 SpectrumAveraging* averaging) override;
 
 private:
     std::vector<CMultiView*> MultiViews();

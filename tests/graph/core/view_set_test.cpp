@@ -8,6 +8,7 @@
 
 #include "graph/core/graph_codes.h"
 #include "graph/core/graph_factory.h"
+#include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/placeholder_graphs.h"
 
@@ -249,6 +250,26 @@ TEST(ViewSet, NoticesGoToTheCurrentViewAndEventsToEveryView) {
     EXPECT_EQ(a->messages + b->messages, 1);
     EXPECT_EQ(a->events + b->events, 2);
     EXPECT_EQ(a->monitors + b->monitors, 2);
+}
+
+TEST(ViewSet, SpectrumPanesHandTheirAnalysisRecords) {
+    CViewSet set;
+    set.CreateDefaultViews();
+    EXPECT_EQ(set.GetViewType(6), kViewMulti);
+    EXPECT_EQ(set.CountPanes(6), 4);
+    EXPECT_EQ(set.CountPanes(0), 0);
+    EXPECT_EQ(set.GetPaneAnalysisType(6, 1), kPaneFft2D);
+    EXPECT_EQ(set.GetPaneAnalysisType(6, 4), -1);
+    std::span<BYTE> record = dynamic_cast<CGraphSettingsBlocks*>(MultiAt(set, 6)->GetPane(1))->GetSettingsRecord();
+    WriteInt32At(record, kFftAmplitudeUnit, 4);  // the analysis record's unit
+    WriteInt32At(record, 1162, 16);              // the averaging count
+    SpectrumAnalysisRecord analysis{};
+    SpectrumAveraging averaging{};
+    ASSERT_TRUE(set.GetPaneSpectrumSettings(6, 1, &analysis, &averaging));
+    EXPECT_EQ(analysis.unit, 4);
+    EXPECT_EQ(averaging.count, 16);
+    EXPECT_FALSE(set.GetPaneSpectrumSettings(6, 0, &analysis, &averaging));  // a T-Y pane
+    EXPECT_FALSE(set.GetPaneSpectrumSettings(0, 0, &analysis, &averaging));
 }
 
 }  // namespace
