@@ -4,14 +4,16 @@
 // of one core with the ring never above half full.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
+#include "data/util/channel_id.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
-#include "data/util/channel_id.h"
 #include "platform/system_info.h"
 #include "platform/thread.h"
 #include "recorder/trigger_detector.h"
@@ -27,7 +29,6 @@ public:
     int GetPulseAdditionDisp() const override { return 0; }
     int GetPulseTposZero() const override { return 0; }
     const char* GetMemoTitle(int) const override { return ""; }
-    const char* GetProgramFolder() const override { return "/nonexistent/"; }
     std::atomic<std::int32_t>& TriggerState() override { return state; }
     std::string GetCommentText() const override { return {}; }
     int GetCommentWritten() const override { return 0; }
@@ -70,7 +71,13 @@ void PutCondition(CLxDataManager& dm, int channels) {
 void BM_MonitorAcquisition(benchmark::State& state) {
     constexpr int kChannels = 16;
     constexpr int kSeconds = 10;
-    plat::SetProgramPathForTesting("/nonexistent/marovex");  // no dummy.csv: the sine table
+    // A fresh program folder without "dummy.csv": the recorder plays its sine table.
+    char folder[] = "/tmp/mvxbench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    plat::SetProgramPathForTesting(std::string(folder) + "/marovex");
     for (auto _ : state) {
         BenchServices services;
         CLxDataManager dm;
@@ -98,6 +105,7 @@ void BM_MonitorAcquisition(benchmark::State& state) {
         state.counters["signal_s"] = signalSeconds;
     }
     plat::SetProgramPathForTesting("");
+    rmdir(folder);
 }
 BENCHMARK(BM_MonitorAcquisition)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -23,8 +23,6 @@ public:
     virtual int GetPulseTposZero() const = 0;
     // Title of memo i (1 to 5), section "File".
     virtual const char* GetMemoTitle(int i) const = 0;
-    // Folder of the program file with a trailing separator.
-    virtual const char* GetProgramFolder() const = 0;
     // The trigger-recording state word, shared with the measurement thread.
     virtual std::atomic<std::int32_t>& TriggerState() = 0;
     // The measurement's comment text and the flag that its comment file has been written.

@@ -218,17 +218,9 @@ int CDataFileManager::GetNextTriggerNumber() {
     return highest + 1;
 }
 
-namespace {
-
-std::string ProgramFolder(const CAppServices* services) {
-    return services != nullptr ? std::string(services->GetProgramFolder()) : plat::GetProgramFolder();
-}
-
-}  // namespace
-
 int CDataFileManager::WriteTrigDisp(const char* name) {
     char path[MAX_PATH];
-    JoinPath(path, ProgramFolder(appServices_), kTrigDispName);
+    JoinPath(path, plat::GetSettingsFolder(), kTrigDispName);
     std::string line;
     if (name != nullptr && name[0] != '\0') {
         char full[MAX_PATH];
@@ -246,7 +238,7 @@ int CDataFileManager::WriteTrigDisp(const char* name) {
 
 int CDataFileManager::DeleteTrigDisp() {
     char path[MAX_PATH];
-    JoinPath(path, ProgramFolder(appServices_), kTrigDispName);
+    JoinPath(path, plat::GetSettingsFolder(), kTrigDispName);
     return plat::DeleteFile(path) ? 0 : -1;
 }
 

@@ -211,7 +211,8 @@ int CDataManager::SaveResampledDataFile(int index) {
     char name[MAX_PATH];
     BuildDataFileName(name, testCode_, header.triggerNumber, header.sequenceNumber, header.kind, triggerNoDigits_);
     char path[MAX_PATH];
-    JoinPathExt(path, dataFolder_, name, SplitPath(name).ext);
+    const PathParts parts = SplitPath(name);
+    JoinPathExt(path, dataFolder_, parts.name, parts.ext);
     const int points = record->pointCount;
     // Checked before the file is made, so that a refused record leaves no file behind.
     bool ok = path[0] != '\0' && points >= 0 && (points == 0 || (record->x && record->y));

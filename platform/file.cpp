@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "platform/text.h"
 
@@ -90,6 +94,47 @@ bool File::Open(std::string_view path, const char* mode) {
     text_ = !binary;
     g_lastError = FileError::kNone;
     return true;
+}
+
+namespace {
+
+// Eight hex digits that differ from call to call and from process to process.
+std::string TemporaryStem() {
+    static std::atomic<std::uint64_t> counter{[] {
+        std::random_device device;
+        const auto now =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return (static_cast<std::uint64_t>(device()) << 32) ^ now ^ static_cast<std::uint64_t>(getpid());
+    }()};
+    // A splitmix64 step spreads consecutive counts over the whole range.
+    std::uint64_t z = counter.fetch_add(0x9E3779B97F4A7C15ull) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "~%08x", static_cast<unsigned>(z));
+    return stem;
+}
+
+}  // namespace
+
+bool File::OpenTemporaryBeside(std::string_view target, const char* mode, std::string& temporary) {
+    if (mode == nullptr || mode[0] != 'w') {
+        g_lastError = FileError::kOther;
+        return false;
+    }
+    const std::string folder(target.substr(0, FolderPartLength(target)));
+    const std::string exclusive = std::string(mode) + "x";
+    // Another file of that name is only a clash: a few fresh names settle it.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        std::string candidate = folder + TemporaryStem() + ".~tmp";
+        if (Open(candidate, exclusive.c_str())) {
+            temporary = std::move(candidate);
+            return true;
+        }
+        if (g_lastError != FileError::kExists) return false;
+    }
+    return false;
 }
 
 bool File::Close() {
@@ -181,6 +226,14 @@ bool File::Flush() { return fp_ && (std::fflush(fp_) == 0 || Fail()); }
 bool File::Eof() const { return fp_ && std::feof(fp_); }
 
 bool File::Error() const { return fp_ && std::ferror(fp_); }
+
+std::size_t FolderPartLength(std::string_view path) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < path.size(); i += CharLength(path, i)) {
+        if (CharLength(path, i) == 1 && (path[i] == '/' || path[i] == '\\')) length = i + 1;
+    }
+    return length;
+}
 
 bool FileExists(std::string_view path) {
     struct stat st;

@@ -35,6 +35,12 @@ public:
 
     // Modes: "rb", "wb", "w+b", "r+b", "ab", "a", "wt", "rt", "w", "r" (and "+" forms).
     bool Open(std::string_view path, const char* mode);
+    // Opens a new file of its own in the folder of `target` with a "w" mode, for a whole-file
+    // write that ReplaceFile then puts in place of target in one step. Its name is short ("~",
+    // eight hex digits, ".~tmp") whatever the target's length, so it stays within the system's
+    // name limit and out of every "*.MX?" search, and it never names a file that exists: the
+    // file is created exclusively. The path goes to `temporary`; false when none can be made.
+    bool OpenTemporaryBeside(std::string_view target, const char* mode, std::string& temporary);
     // Flushes and closes; false when the final flush failed (data may be lost).
     bool Close();
     bool IsOpen() const { return fp_ != nullptr; }
@@ -64,6 +70,10 @@ private:
     std::FILE* fp_ = nullptr;
     bool text_ = false;
 };
+
+// Length of the folder part of a program path: up to and including its last "\\" or "/", 0 for
+// a bare name (a "\\" that is the second byte of a double-byte character is no separator).
+std::size_t FolderPartLength(std::string_view path);
 
 bool FileExists(std::string_view path);    // a file or a folder
 bool FolderExists(std::string_view path);

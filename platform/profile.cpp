@@ -18,13 +18,14 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// Lines of the file without their line ends; false when it cannot be read.
+// Lines of the file without their line ends; false when it cannot be opened or a read fails
+// (a folder opens, but reading it fails).
 bool ReadLines(std::string_view file, std::vector<std::string>& lines) {
     File f;
     if (!f.Open(file, "rb")) return false;
     std::string line;
     while (f.ReadLine(line)) lines.push_back(line);
-    return true;
+    return !f.Error();
 }
 
 // The section name of a "[name]" line, or false.
@@ -102,7 +103,12 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
     if (section.empty() || key.empty()) return false;
     std::lock_guard<std::mutex> guard(g_profileLock);
     std::vector<std::string> lines;
-    ReadLines(file, lines);  // a missing file starts empty
+    // Only a missing file starts empty: writing over one that cannot be read would lose its
+    // other entries.
+    if (!ReadLines(file, lines)) {
+        if (LastFileError() != FileError::kNotFound) return false;
+        lines.clear();
+    }
     const std::string entry = std::string(key) + "=" + std::string(value);
 
     std::size_t sectionLine = std::string::npos;  // index of the "[section]" line
@@ -133,9 +139,9 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
         }
     }
 
-    std::string temp = std::string(file) + ".tmp";
+    std::string temp;
     File out;
-    if (!out.Open(temp, "wb")) return false;
+    if (!out.OpenTemporaryBeside(file, "wb", temp)) return false;
     bool ok = true;
     for (const std::string& line : lines) ok = ok && out.WriteText(line) && out.WriteText("\r\n");
     ok = out.Close() && ok;

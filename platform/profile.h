@@ -16,7 +16,8 @@ std::string GetProfileString(std::string_view file, std::string_view section,
 int GetProfileInt(std::string_view file, std::string_view section, std::string_view key,
                   int defaultValue);
 // Sets key=value in the section, creating the file and the section when missing. The file is
-// replaced whole, so a failed write leaves the previous file.
+// replaced whole, so a failed write leaves the previous file; a file that exists but cannot be
+// read fails the write and stays as it was.
 bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view value);
 

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "platform/file.h"
-#include "platform/text.h"
 
 namespace plat {
 namespace {
@@ -48,16 +48,29 @@ std::string GetProgramPath() {
 }
 
 std::string GetProgramFolder() {
-    std::string path = GetProgramPath();
-    std::size_t cut = std::string::npos;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (IsLeadByte(path[i])) {
-            ++i;
-            continue;
-        }
-        if (path[i] == '/' || path[i] == '\\') cut = i;
+    const std::string path = GetProgramPath();
+    const std::size_t folder = FolderPartLength(path);
+    return folder == 0 ? std::string("./") : path.substr(0, folder - 1) + "/";
+}
+
+std::string GetSettingsFolder() {
+    const std::string program = GetProgramFolder();
+    if (access(ToOsPath(program).c_str(), W_OK) == 0) return program;
+    // A relative configuration home is to be ignored, as if it were unset.
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (configHome != nullptr && configHome[0] == '/') {
+        base = configHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.config";
     }
-    return cut == std::string::npos ? std::string("./") : path.substr(0, cut) + "/";
+    std::string folder;
+    FromOsPath(base, folder);
+    CreateFolder(folder);
+    folder += "/marovex";
+    CreateFolder(folder);
+    return folder + "/";
 }
 
 void SetProgramPathForTesting(std::string_view path) {

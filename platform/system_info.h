@@ -12,9 +12,12 @@ std::uint64_t GetAvailablePhysicalMemory();
 
 // Full path of the running executable, as a program text.
 std::string GetProgramPath();
-// Folder of the executable, ending in "/". The ini file and the program's working files
-// ("dummy.csv", "TrigDisp.txt") live there.
+// Folder of the executable, ending in "/".
 std::string GetProgramFolder();
+// Folder of the program's settings and working files ("dummy.csv", "TrigDisp.txt", ...),
+// ending in "/": the program folder when it is writable, else the user's configuration folder
+// ("marovex" in $XDG_CONFIG_HOME or ~/.config), made when missing.
+std::string GetSettingsFolder();
 // Lets tests place the program elsewhere; an empty path restores the real one.
 void SetProgramPathForTesting(std::string_view path);
 

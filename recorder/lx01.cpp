@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/condition/meas_cond.h"
+#include "data/files/record_stream.h"
 #include "data/util/number_text.h"
 #include "data/util/text_scan.h"
 #include "platform/file.h"
@@ -196,7 +197,7 @@ std::int32_t CLX01::SetupChannels(std::int32_t sampID, std::int32_t baseSampID,
     rowCursors_.assign(static_cast<std::size_t>(inputCount_), 0);
 
     plat::File file;
-    if (file.Open(plat::GetProgramFolder() + kSampleFileName, "r")) {
+    if (file.Open(plat::GetSettingsFolder() + kSampleFileName, "r")) {
         std::string line;
         while (file.ReadLine(line)) {
             // An over-long line is read in pieces, each piece a scan of its own.
@@ -471,11 +472,12 @@ std::int32_t CLX01::CopyFile(std::int32_t, const char*, const char*, std::int32_
     const std::string path = std::string(destFolder != nullptr ? destFolder : "") +
                              (destName != nullptr ? destName : "") + ".hdr";
     const std::string text = HeaderText("\n");
-    plat::File file;
-    if (!file.Open(path, "wb")) return 0;
-    const bool written = file.WriteText(text);
-    if (!file.Close() || !written) return 0;
-    return 1;
+    // Put in place only when complete: a failed copy leaves any earlier header as it was.
+    CRecordStream stream;
+    plat::File* file = stream.Open(path, "wb");
+    if (file == nullptr) return 0;
+    if (!file->WriteText(text)) stream.MarkFailed();
+    return stream.Close() ? 1 : 0;
 }
 
 std::int32_t CLX01::ReadTeds(std::uint8_t* buffer, std::int32_t, std::int32_t, std::int32_t) {

@@ -4,8 +4,9 @@
 // fixed recorder directory, copies a recorder file to the PC as a DOVErad header and hands out
 // its built-in header.
 //
-// Samples come from "dummy.csv" in the program folder when it holds rows, otherwise from a
-// sine table. The data manager owns one CLX01 and attaches its ring buffer and device stop flag.
+// Samples come from "dummy.csv" in the settings folder (plat::GetSettingsFolder) when it holds
+// rows, otherwise from a sine table. The data manager owns one CLX01 and attaches its ring
+// buffer and device stop flag.
 //
 // Threads: SetupMeasurement, Reset, the directory and header operations and the Send commands
 // run on the user-interface thread; Measurement and MeasurementByCommand on the device thread.
@@ -103,7 +104,7 @@ public:
     const std::uint8_t* GetFileReferences() const { return references_.data(); }
     std::int32_t GetFileReferenceCount() const { return static_cast<std::int32_t>(references_.size() / 24); }
     // Writes the built-in header with LF line ends to destFolder + destName + ".hdr".
-    // 1 written, 0 when the file could not be written.
+    // 1 written, 0 when the file could not be written (an earlier file then stays as it was).
     std::int32_t CopyFile(std::int32_t srcMedia, const char* srcFolder, const char* srcName,
                           std::int32_t destMedia, const char* destFolder, const char* destName,
                           std::uint32_t option1, std::uint32_t option2);

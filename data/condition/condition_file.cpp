@@ -551,7 +551,13 @@ int CConditionFile::GetIndexRange(int& first, int& last, int hardware) {
     return 0;
 }
 
-int CConditionFile::Close() { return stream_.Close() ? 0 : -1; }
+int CConditionFile::Close() {
+    if (!stream_.IsOpen()) return -1;
+    const bool writing = stream_.WritesWholeFile();
+    if (stream_.Close()) return 0;
+    lastError_ = writing ? kWriteError : kReadError;
+    return -1;
+}
 
 void CConditionFile::Discard() { stream_.Abandon(); }
 

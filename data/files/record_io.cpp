@@ -53,6 +53,8 @@ int WriteBlock132(const void* buffer, plat::File* file) { return WriteBlock(buff
 int WriteGraphBaseBlock(const void* block, plat::File* file) { return WriteBlock(block, 222, file); }
 
 int ReadTextFile(const char* path, std::string& text) {
+    // A folder opens as a stream here but holds no text.
+    if (plat::FolderExists(path)) return -1;
     std::int64_t size = plat::GetFileSize(path);
     if (size < 0) return -1;
     if (size == 0) {
@@ -63,7 +65,9 @@ int ReadTextFile(const char* path, std::string& text) {
     if (!file.Open(path, "rt")) return -1;
     std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(size) + 1]());
     file.ReadSome(buffer.get(), static_cast<std::size_t>(size));
+    const bool failed = file.Error();
     file.Close();
+    if (failed) return -1;
     text = buffer.get();
     return 0;
 }

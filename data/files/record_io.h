@@ -29,7 +29,7 @@ int WriteBlock132(const void* buffer, plat::File* file);
 int WriteGraphBaseBlock(const void* block, plat::File* file);
 
 // Reads a whole text file (CR LF becomes LF) up to its first zero byte; 0, or -1 when the file
-// is missing or cannot be opened (text is then unchanged).
+// is missing, is a folder or cannot be read (text is then unchanged).
 int ReadTextFile(const char* path, std::string& text);
 // Writes text as a whole text file (LF becomes CR LF), replacing the file only once it is
 // complete; an empty text leaves the file system untouched. 0, or -1 on failure.

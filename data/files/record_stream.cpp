@@ -8,18 +8,12 @@ bool IsWholeFileWrite(const char* mode) { return mode && mode[0] == 'w' && !std:
 
 }  // namespace
 
-std::string CRecordStream::TemporaryPath(std::string_view path) {
-    // Beside the target, so the replacement is a rename within one folder; the suffix keeps it
-    // out of every "*.MX?" search.
-    return std::string(path) + ".~tmp";
-}
-
 plat::File* CRecordStream::Open(std::string_view path, const char* mode) {
     Abandon();
     failed_ = false;
     if (IsWholeFileWrite(mode)) {
-        std::string temporary = TemporaryPath(path);
-        if (!file_.Open(temporary, mode)) return nullptr;
+        std::string temporary;
+        if (!file_.OpenTemporaryBeside(path, mode, temporary)) return nullptr;
         target_ = std::string(path);
         temporary_ = std::move(temporary);
         return &file_;

@@ -1,10 +1,11 @@
 // The stream of one record file, opened by a program path and a runtime mode.
 //
 // A file written whole (mode "wb" or "wt") is never half-written: the bytes go to a temporary
-// file in the target's folder, which replaces the target in Close only when every write and the
-// final flush succeeded. Otherwise the temporary file is removed and the earlier file stays as it
-// was. Other modes ("rb", "r+b", "w+b" for a file that grows while recording) use the file itself.
-// Owned by the file object that opened it; one thread at a time.
+// file of its own in the target's folder (plat::File::OpenTemporaryBeside), which replaces the
+// target in Close only when every write and the final flush succeeded. Otherwise the temporary
+// file is removed and the earlier file stays as it was. Other modes ("rb", "r+b", "w+b" for a
+// file that grows while recording) use the file itself. Owned by the file object that opened it;
+// one thread at a time.
 #pragma once
 
 #include <string>
@@ -31,9 +32,8 @@ public:
 
     plat::File* file() { return file_.IsOpen() ? &file_ : nullptr; }
     bool IsOpen() const { return file_.IsOpen(); }
-
-    // Name of the temporary file that a whole-file write of `path` goes to.
-    static std::string TemporaryPath(std::string_view path);
+    // True while a whole-file write is open.
+    bool WritesWholeFile() const { return !temporary_.empty(); }
 
 private:
     plat::File file_;

@@ -57,6 +57,17 @@ std::string MakePath(std::string_view drive, std::string_view folder, std::strin
     return path;
 }
 
+namespace {
+// out = folder + fileName, the folder split once for its drive; fileName is used as it stands.
+char* JoinFolderAndFile(char* out, std::string_view folder, std::string_view fileName) {
+    std::string work(folder);
+    if (!EndsWithSeparator(work)) work += '/';
+    PathParts base = SplitPath(work);
+    CopyToPathBuffer(out, MakePath(base.drive, base.folder, fileName, ""));
+    return out;
+}
+}  // namespace
+
 char* JoinPathExt(char* out, std::string_view folder, std::string_view name, std::string_view ext) {
     if (folder.empty()) {
         std::string whole(name);
@@ -64,12 +75,12 @@ char* JoinPathExt(char* out, std::string_view folder, std::string_view name, std
         CopyToPathBuffer(out, whole);
         return out;
     }
-    std::string work(folder);
-    if (!EndsWithSeparator(work)) work += '/';
-    PathParts base = SplitPath(work);
+    // Only the drive and folder of the name go: a dotted title keeps its dots.
     PathParts file = SplitPath(name);
-    CopyToPathBuffer(out, MakePath(base.drive, base.folder, file.name, ext));
-    return out;
+    std::string fileName = file.name + file.ext;
+    if (!ext.empty() && ext[0] != '.') fileName += '.';
+    fileName += ext;
+    return JoinFolderAndFile(out, folder, fileName);
 }
 
 char* JoinPath(char* out, std::string_view folder, std::string_view file) {
@@ -78,7 +89,7 @@ char* JoinPath(char* out, std::string_view folder, std::string_view file) {
         return out;
     }
     PathParts parts = SplitPath(file);
-    return JoinPathExt(out, folder, parts.name, parts.ext);
+    return JoinFolderAndFile(out, folder, parts.name + parts.ext);
 }
 
 char* JoinSplitPathExt(char* out, std::string_view drive, std::string_view folder, std::string_view name,

@@ -23,9 +23,11 @@ PathParts SplitPath(std::string_view path);
 // separator), name, extension (with "." put in front when it lacks one).
 std::string MakePath(std::string_view drive, std::string_view folder, std::string_view name, std::string_view ext);
 
-// out = folder + name and extension of file; an empty folder gives file unchanged.
+// out = folder + name and extension of file (its drive and folder dropped); an empty folder
+// gives file unchanged.
 char* JoinPath(char* out, std::string_view folder, std::string_view file);
-// out = folder + name part of name + ext; an empty folder gives name followed by ext.
+// out = folder + name without its drive and folder + ext: name is a title, and its dots stay
+// ("v1.2_0001_M000" keeps them). An empty folder gives name followed by ext as they stand.
 char* JoinPathExt(char* out, std::string_view folder, std::string_view name, std::string_view ext);
 // As JoinPathExt with the folder given as drive text followed by folder text.
 char* JoinSplitPathExt(char* out, std::string_view drive, std::string_view folder, std::string_view name,

@@ -27,7 +27,6 @@ public:
     const char* GetMemoTitle(int i) const override {
         return i >= 1 && i <= 5 ? memoTitles[i - 1].c_str() : "";
     }
-    const char* GetProgramFolder() const override { return programFolder.c_str(); }
     std::atomic<std::int32_t>& TriggerState() override { return triggerState; }
     std::string GetCommentText() const override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -51,7 +50,6 @@ public:
     int pulseAdditionDisp = 0;
     int pulseTposZero = 0;
     std::string memoTitles[5];
-    std::string programFolder;
     std::atomic<std::int32_t> triggerState{0};
     std::string commentText;
     std::atomic<int> commentWritten{0};

@@ -27,7 +27,6 @@ public:
     int GetPulseAdditionDisp() const override { return 0; }
     int GetPulseTposZero() const override { return 0; }
     const char* GetMemoTitle(int) const override { return ""; }
-    const char* GetProgramFolder() const override { return folder.c_str(); }
     std::atomic<std::int32_t>& TriggerState() override { return detector.state; }
     std::string GetCommentText() const override { return ""; }
     int GetCommentWritten() const override { return commentWritten.load(); }

@@ -4,12 +4,13 @@
 #include <thread>
 #include <vector>
 
-#include "manager/lx_data_manager.h"
-#include "recorder/ring_buffer.h"
 #include "fake_app_services.h"
+#include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/mutex.h"
+#include "platform/system_info.h"
+#include "recorder/ring_buffer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -146,13 +147,13 @@ TEST_F(TriggerDeletion, NoAnswerNoRecordOrAStuckFileChangeNothing) {
 }
 
 TEST(TrigDisp, WritesOneLineWithoutLineEndOrNothing) {
-    mvxtest::TempDir program;
+    // The file lies beside the program, where the recorder finds "dummy.csv".
+    mvxtest::ProgramFolder program;
     FakeAppServices services;
-    services.programFolder = program.path() + "/";
     Probe dm;
     dm.SetAppServices(&services);
     dm.SetDataFolder("/data/run");
-    const std::string file = program.File("TrigDisp.txt");
+    const std::string file = program.dir.File("TrigDisp.txt");
 
     EXPECT_EQ(dm.WriteTrigDisp("elsewhere/T_0003_M000.MXD"), 0);
     EXPECT_EQ(mvxtest::ReadBytes(file), "/data/run/T_0003_M000.MXD");
@@ -163,7 +164,11 @@ TEST(TrigDisp, WritesOneLineWithoutLineEndOrNothing) {
     EXPECT_FALSE(plat::FileExists(file));
     EXPECT_EQ(dm.DeleteTrigDisp(), -1);
 
-    services.programFolder = program.File("missing") + "/";
+    // Neither the program folder nor the user's configuration folder can take it.
+    const std::string notAFolder = program.dir.File("config");
+    ASSERT_TRUE(mvxtest::WriteBytes(notAFolder, "x"));
+    mvxtest::ScopedEnv config("XDG_CONFIG_HOME", notAFolder);
+    plat::SetProgramPathForTesting(program.dir.File("missing/marovex"));
     EXPECT_EQ(dm.WriteTrigDisp("T_0003_M000.MXD"), -1);
 }
 

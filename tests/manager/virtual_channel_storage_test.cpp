@@ -6,9 +6,8 @@
 
 #include "data/files/data_file.h"
 #include "data/files/record_file.h"
-#include "data/files/record_stream.h"
-#include "manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
+#include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 
@@ -306,9 +305,10 @@ TEST_F(VirtualChannelFiles, FailedWriteKeepsTheEarlierFile) {
     ASSERT_FALSE(before.empty());
 
     ASSERT_EQ(Store(dm, Chan(kVc1), {3.0f, 4.0f, 5.0f}), 0);
-    // The temporary file cannot be made: the write fails before the file is touched.
-    ASSERT_TRUE(plat::CreateFolder(CRecordStream::TemporaryPath(path)));
-    EXPECT_EQ(dm.SaveVirtualChannelData(kVc1), -1);
+    {
+        mvxtest::FullDisk full;
+        EXPECT_EQ(dm.SaveVirtualChannelData(kVc1), -1);
+    }
     EXPECT_EQ(dm.GetErrorCode(), 8);
     EXPECT_EQ(mvxtest::ReadBytes(path), before);
     EXPECT_EQ(dm.GetDataFileHeader(0)->pData, nullptr);
@@ -332,11 +332,12 @@ TEST_F(VirtualChannelFiles, ResampledRecordsAreWrittenInOrderUntilOneFails) {
     for (std::int32_t id : {first, second, third}) {
         ASSERT_EQ(dm.AddResampledPoints(x, y, 3, id, RotationPulseInfo(), ResampledChan(id), ResampledChanDesc()), 0);
     }
-    ASSERT_TRUE(plat::CreateFolder(CRecordStream::TemporaryPath(dir.File("TEST_0012_S001.MXR"))));
+    // A folder holds the second record's name: its file cannot be put in place.
+    ASSERT_TRUE(plat::CreateFolder(dir.File("TEST_0012_S001.MXR")));
     EXPECT_EQ(dm.SaveResampledDataFiles(), -1);
     EXPECT_EQ(dm.GetErrorCode(), 0x29);
     EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("TEST_0012_S001.MXR"));
-    EXPECT_FALSE(plat::FileExists(dir.File("TEST_0012_S001.MXR")));
+    EXPECT_TRUE(plat::FolderExists(dir.File("TEST_0012_S001.MXR")));
     EXPECT_FALSE(plat::FileExists(dir.File("TEST_0012_R004.MXR")));
 
     CResampledDataFile file;

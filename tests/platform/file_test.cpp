@@ -92,6 +92,38 @@ TEST(File, OpenFailuresSayWhy) {
     EXPECT_FALSE(f.IsOpen());
 }
 
+TEST(File, TemporaryFilesAreShortUniqueAndBesideTheirTarget) {
+    TempDir dir;
+    const std::string target = dir.File(std::string(255, 'n'));  // the longest name the system takes
+    plat::File a, b;
+    std::string pathA, pathB;
+    ASSERT_TRUE(a.OpenTemporaryBeside(target, "wb", pathA));
+    ASSERT_TRUE(b.OpenTemporaryBeside(target, "wt", pathB));
+    EXPECT_NE(pathA, pathB);
+    for (const std::string& path : {pathA, pathB}) {
+        EXPECT_EQ(path.substr(0, plat::FolderPartLength(path)), dir.path() + "/") << path;
+        EXPECT_EQ(path.size() - plat::FolderPartLength(path), 14u) << path;
+        EXPECT_EQ(path.substr(path.size() - 5), ".~tmp") << path;
+    }
+    ASSERT_TRUE(a.WriteText("a\n") && a.Close());
+    ASSERT_TRUE(b.WriteText("b\n") && b.Close());
+    EXPECT_EQ(ReadBytes(pathB), "b\r\n");  // the mode's text rules hold
+    ASSERT_TRUE(plat::ReplaceFile(pathA, target));
+    EXPECT_EQ(ReadBytes(target), "a\n");
+
+    std::string untouched = "kept";
+    EXPECT_FALSE(a.OpenTemporaryBeside(target, "rb", untouched));
+    EXPECT_FALSE(a.OpenTemporaryBeside(dir.File("none/x.MXD"), "wb", untouched));
+    EXPECT_EQ(plat::LastFileError(), plat::FileError::kPathNotFound);
+    EXPECT_EQ(untouched, "kept");
+
+    // The folder part ends at the last separator of either kind, never inside a double-byte
+    // character ("表" ends in the byte of "\\").
+    EXPECT_EQ(plat::FolderPartLength("C:\\d\\x/y.MXD"), 7u);
+    EXPECT_EQ(plat::FolderPartLength("/data/表"), 6u);
+    EXPECT_EQ(plat::FolderPartLength("a.MXD"), 0u);
+}
+
 TEST(File, CopyMoveDeleteAndFolders) {
     TempDir dir;
     const std::string a = dir.File("a"), b = dir.File("b"), c = dir.File("c");

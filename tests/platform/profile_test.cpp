@@ -1,7 +1,10 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,6 +31,39 @@ TEST(Profile, WritesCreateFileAndSectionAndKeepTheRest) {
     EXPECT_EQ(plat::GetProfileString(ini, "file", "FINDDATAPATH", ""), "E:");
     EXPECT_EQ(plat::GetProfileInt(ini, "param", "csvdecimalpoint", -1), 3);
     EXPECT_FALSE(plat::WriteProfileString(ini, "", "k", "v"));
+}
+
+TEST(Profile, AFileThatCannotBeReadFailsTheWriteAndStays) {
+    mvxtest::TempDir dir;
+    // A link to itself exists but cannot be opened; a folder opens but cannot be read.
+    const std::string loop = dir.File("loop.ini");
+    ASSERT_EQ(symlink("loop.ini", loop.c_str()), 0);
+    const std::string folder = dir.File("folder.ini");
+    ASSERT_TRUE(plat::CreateFolder(folder));
+    for (const std::string& ini : {loop, folder}) {
+        EXPECT_FALSE(plat::WriteProfileString(ini, "Param", "A", "1")) << ini;
+        EXPECT_EQ(plat::GetProfileString(ini, "Param", "A", "-"), "-") << ini;
+    }
+    char link[16] = {};
+    EXPECT_EQ(readlink(loop.c_str(), link, sizeof link - 1), 8);  // still the link
+    EXPECT_TRUE(plat::FolderExists(folder));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.ini", "loop.ini"}));  // no temporary left
+
+    if (geteuid() != 0) {  // root reads every file
+        const std::string locked = dir.File("locked.ini");
+        ASSERT_TRUE(WriteBytes(locked, "[Param]\r\nB=2\r\n"));
+        ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+        EXPECT_FALSE(plat::WriteProfileString(locked, "Param", "A", "1"));
+        ASSERT_EQ(chmod(locked.c_str(), 0600), 0);
+        EXPECT_EQ(ReadBytes(locked), "[Param]\r\nB=2\r\n");
+    }
+}
+
+TEST(Profile, AFileNamedUpToTheSystemsLimitIsWritten) {
+    mvxtest::TempDir dir;
+    const std::string ini = dir.File(std::string(251, 'n') + ".ini");
+    ASSERT_TRUE(plat::WriteProfileString(ini, "Param", "A", "1"));
+    EXPECT_EQ(ReadBytes(ini), "[Param]\r\nA=1\r\n");
 }
 
 TEST(Profile, ParsesHandWrittenFiles) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/file.h"
+#include "support/temp_dir.h"
+
 namespace {
 
 TEST(SystemInfo, AvailableMemoryIsPlausible) {
@@ -27,6 +30,23 @@ TEST(SystemInfo, ProgramPathAndFolder) {
     EXPECT_EQ(plat::GetProgramFolder(), "C:\\Marovex/");
     plat::SetProgramPathForTesting("");
     EXPECT_EQ(plat::GetProgramPath(), path);
+}
+
+TEST(SystemInfo, SettingsLieInTheProgramFolderWhenWritableElseInTheUsersConfiguration) {
+    mvxtest::ProgramFolder program;
+    EXPECT_EQ(plat::GetSettingsFolder(), program.dir.path() + "/");
+
+    mvxtest::TempDir config;
+    mvxtest::ScopedEnv home("XDG_CONFIG_HOME", config.File("cfg"));
+    plat::SetProgramPathForTesting(program.dir.File("missing/marovex"));
+    EXPECT_EQ(plat::GetSettingsFolder(), config.File("cfg/marovex/"));
+    EXPECT_TRUE(plat::FolderExists(config.File("cfg/marovex")));
+
+    // A relative configuration home counts as unset.
+    mvxtest::ScopedEnv relative("XDG_CONFIG_HOME", "cfg");
+    mvxtest::ScopedEnv user("HOME", config.File("home"));
+    ASSERT_TRUE(plat::CreateFolder(config.File("home")));
+    EXPECT_EQ(plat::GetSettingsFolder(), config.File("home/.config/marovex/"));
 }
 
 }  // namespace

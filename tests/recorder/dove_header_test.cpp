@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "data/files/record_stream.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 
@@ -229,7 +228,7 @@ TEST(DoveHeader, SaveWritesLinesAndReadsBack) {
     EXPECT_EQ(
         mvxtest::ReadBytes(path),
         "DATASET T_00001_A_001\r\nDATA\r\nSLOT1_AMP AD_AMP,8, , \r\nID_END\r\nLX10_VERSION  , , , \r\n");
-    EXPECT_FALSE(plat::FileExists(CRecordStream::TemporaryPath(path)));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.hdr"});  // no temporary file left
 
     // Saving again replaces the file as a whole.
     header.Clear();
@@ -271,7 +270,7 @@ TEST(DoveHeader, FileFailuresKeepCodeAndPath) {
     EXPECT_EQ(header.SaveFile(folder), -1);
     EXPECT_EQ(header.GetErrorInfo().code, 25);
     EXPECT_TRUE(plat::FolderExists(folder));
-    EXPECT_FALSE(plat::FileExists(CRecordStream::TemporaryPath(folder)));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sub"});
 
     // A later success does not clear the record.
     EXPECT_EQ(header.SaveFile(dir.File("ok.hdr")), 0);

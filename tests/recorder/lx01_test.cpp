@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "data/condition/meas_cond.h"
-#include "platform/system_info.h"
 #include "platform/thread.h"
 #include "recorder/dove_header.h"
 #include "recorder/lx_catalogue.h"
@@ -17,14 +16,7 @@
 
 namespace {
 
-// Places the program in a fresh folder for one test.
-class ProgramFolder {
-public:
-    ProgramFolder() { plat::SetProgramPathForTesting(dir.File("marovex")); }
-    ~ProgramFolder() { plat::SetProgramPathForTesting(""); }
-    bool PutSampleFile(const std::string& bytes) { return mvxtest::WriteBytes(dir.File("dummy.csv"), bytes); }
-    mvxtest::TempDir dir;
-};
+using mvxtest::ProgramFolder;
 
 std::vector<LxScanChannel> Inputs(int n) { return std::vector<LxScanChannel>(n); }
 
@@ -240,6 +232,13 @@ TEST(Lx01, HeaderDirectoryAndCopy) {
     EXPECT_EQ(copied.rfind("DATASET LX000001\nVERSION 1\n", 0), 0u);
     // A folder that does not exist is reported, not taken as success.
     EXPECT_EQ(lx.CopyFile(1, "DIR", "TEST", 255, (dir.path() + "/missing/").c_str(), "TEST", 0, 0), 0);
+    // On a full disk the copy fails and the earlier header stays whole.
+    {
+        mvxtest::FullDisk full;
+        EXPECT_EQ(lx.CopyFile(1, "DIR", "TEST", 255, (dir.path() + "/").c_str(), "TEST    ", 0, 0), 0);
+    }
+    EXPECT_EQ(mvxtest::ReadBytes(dir.File("TEST    .hdr")), copied);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"TEST    .hdr"});
 
     std::uint8_t teds[32];
     std::memset(teds, 0xFF, sizeof teds);

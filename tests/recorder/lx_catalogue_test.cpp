@@ -92,7 +92,7 @@ TEST(LxCatalogue, VoltageRangeTablesWalkEveryEntry) {
     }
 }
 
-TEST(LxCatalogue, NamedValuesOfThePartsEdgeCases) {
+TEST(LxCatalogue, RangeValuesAndUnknownRangeCodes) {
     EXPECT_DOUBLE_EQ(LxDcRangeValuePerCount(3), 0.0002);
     EXPECT_DOUBLE_EQ(LxPaRangeValuePerCount(1), 0.0001264);
     EXPECT_EQ(LxDcRangeNameOfCode(7), nullptr);

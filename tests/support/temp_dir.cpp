@@ -1,10 +1,15 @@
 #include "support/temp_dir.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "platform/file.h"
+#include "platform/system_info.h"
 
 namespace mvxtest {
 
@@ -21,6 +26,58 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+std::vector<std::string> TempDir::Names() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ProgramFolder::ProgramFolder() {
+    plat::SetProgramPathForTesting(dir.File("marovex"));
+}
+ProgramFolder::~ProgramFolder() {
+    plat::SetProgramPathForTesting("");
+}
+bool ProgramFolder::PutSampleFile(const std::string& bytes) const {
+    return WriteBytes(dir.File("dummy.csv"), bytes);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* earlier = std::getenv(name)) {
+        had_ = true;
+        earlier_ = earlier;
+    }
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_) {
+        setenv(name_.c_str(), earlier_.c_str(), 1);
+    } else {
+        unsetenv(name_.c_str());
+    }
+}
+
+FullDisk::FullDisk() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit_ = limit.rlim_cur;
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FullDisk::~FullDisk() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(limit_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, signal_);
+}
 
 bool WriteBytes(std::string_view path, std::string_view bytes) {
     plat::File f;

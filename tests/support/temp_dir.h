@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mvxtest {
 
@@ -17,9 +18,50 @@ public:
     const std::string& path() const { return path_; }
     // path() + "/" + name
     std::string File(std::string_view name) const;
+    // Names of the folder's entries, sorted (shows what a failed write left behind).
+    std::vector<std::string> Names() const;
 
 private:
     std::string path_;
+};
+
+// Places the program in a fresh folder while it lives (its settings and working files go there).
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+    bool PutSampleFile(const std::string& bytes) const;  // "dummy.csv"
+    TempDir dir;
+};
+
+// Sets an environment variable while it lives; the earlier value (or its absence) comes back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string earlier_;
+    bool had_ = false;
+};
+
+// While one lives, writes to files of this process fail as on a full disk: the file-size limit
+// is 0 and its signal ignored. Files still open and reads are not affected.
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    unsigned long long limit_ = 0;  // the earlier soft limit
+    void (*signal_)(int) = nullptr;
 };
 
 // Writes bytes to a file (program path); false on failure.

@@ -7,7 +7,7 @@
 
 #include "data/condition/view_section_io.h"
 #include "data/files/record_io.h"
-#include "data/files/record_stream.h"
+#include "platform/file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -310,7 +310,19 @@ TEST(ConditionFile, FailedSaveLeavesTheEarlierFile) {
     EXPECT_EQ(cf.WriteLxCondition(lx, broken), 0);
     cf.Discard();
     EXPECT_EQ(mvxtest::ReadBytes(path), "earlier");
-    EXPECT_FALSE(plat::FileExists(CRecordStream::TemporaryPath(path)));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"T.MXC"});  // no temporary file left
+
+    // Every write done, but the file cannot be put in place (a folder has its name): the close
+    // fails with the write error.
+    const std::string folder = dir.File("F.MXC");
+    ASSERT_TRUE(plat::CreateFolder(folder));
+    ASSERT_NE(cf.Open(folder.c_str(), "wb"), nullptr);
+    EXPECT_EQ(cf.WriteLxCondition(lx, broken), 0);
+    cf.ClearLastError();
+    EXPECT_EQ(cf.Close(), -1);
+    EXPECT_EQ(cf.GetLastError(), 2);
+    EXPECT_TRUE(plat::FolderExists(folder));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"F.MXC", "T.MXC"}));
 }
 
 TEST(ConditionFile, BlockChain) {

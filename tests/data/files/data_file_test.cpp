@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/files/record_stream.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 
@@ -204,7 +203,7 @@ TEST(DataFile, FailedWholeWriteLeavesTheEarlierFile) {
     EXPECT_EQ(file.WriteHeader(broken), -1);
     EXPECT_EQ(file.Close(), -1);
     EXPECT_EQ(mvxtest::ReadBytes(path), "earlier");
-    EXPECT_FALSE(plat::FileExists(CRecordStream::TemporaryPath(path)));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"T_00001_M001.MXD"});  // no temporary file left
 
     // Without a stream every operation fails quietly.
     EXPECT_EQ(file.WriteHeader(broken), -1);

@@ -34,6 +34,27 @@ TEST(RecordIo, BlocksAndTextFiles) {
     EXPECT_EQ(ReadTextFile(path.c_str(), text), 0);
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(WriteTextFile(dir.File("missing/x.CMT").c_str(), "x"), -1);
+
+    // A folder is no text file.
+    text = "old";
+    ASSERT_TRUE(plat::CreateFolder(dir.File("folder.CMT")));
+    EXPECT_EQ(ReadTextFile(dir.File("folder.CMT").c_str(), text), -1);
+    EXPECT_EQ(text, "old");
+}
+
+TEST(RecordIo, WholeTextWritesOfAnyNameLengthLeaveNothingHalfDone) {
+    mvxtest::TempDir dir;
+    // A name as long as the system takes minus a little: its temporary file must still fit.
+    const std::string name = std::string(251, 'n') + ".CMT";
+    const std::string path = dir.File(name);
+    ASSERT_EQ(WriteTextFile(path.c_str(), "first\n"), 0);
+    EXPECT_EQ(mvxtest::ReadBytes(path), "first\r\n");
+    {
+        mvxtest::FullDisk full;
+        EXPECT_EQ(WriteTextFile(path.c_str(), "second\n"), -1);
+    }
+    EXPECT_EQ(mvxtest::ReadBytes(path), "first\r\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{name});
 }
 
 }  // namespace

@@ -49,14 +49,17 @@ TEST(Path, Joins) {
         {"/data/", "a.txt", "/data/a.txt"},
         {"", "/x/a.txt", "/x/a.txt"},
         {"C:\\data", "D:\\x\\a.txt", "C:\\data/a.txt"},  // a folder written elsewhere still splits
-        {"/data/表", "a.txt", "/data/表/a.txt"},        // the trailing "表" is no separator
+        {"/data/表", "a.txt", "/data/表/a.txt"},         // the trailing "表" is no separator
+        {"/data", "/x/v1.2_0001_M000.MXD", "/data/v1.2_0001_M000.MXD"},  // every dot of the name stays
     };
     for (const Case& c : joins) EXPECT_STREQ(JoinPath(out, c.folder, c.file), c.joined) << c.folder;
 
-    EXPECT_STREQ(JoinPathExt(out, "/data/", "a.txt", ".MXD"), "/data/a.MXD");
-    EXPECT_STREQ(JoinPathExt(out, "/data", "/y/a.txt", "MXD"), "/data/a.MXD");
+    // The name is a title: only its drive and folder are dropped.
+    EXPECT_STREQ(JoinPathExt(out, "/data/", "a", ".MXD"), "/data/a.MXD");
+    EXPECT_STREQ(JoinPathExt(out, "/data", "D:\\y\\a", "MXD"), "/data/a.MXD");
+    EXPECT_STREQ(JoinPathExt(out, "/data", "v1.2_0001_M000", ".MXD"), "/data/v1.2_0001_M000.MXD");
     EXPECT_STREQ(JoinPathExt(out, "", "a.txt", ".MXD"), "a.txt.MXD");
-    EXPECT_STREQ(JoinSplitPathExt(out, "", "/data/", "/in/rec.DAT", ".hdr"), "/data/rec.hdr");
+    EXPECT_STREQ(JoinSplitPathExt(out, "", "/data/", "/in/rec", ".hdr"), "/data/rec.hdr");
     EXPECT_STREQ(JoinSplitPathExt(out, "C:", "\\out", "rec", ".dat"), "C:\\out/rec.dat");
 
     // Results that would not fit 260 bytes are refused.
