@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/condition/amp_ids.h"
 #include "data/util/channel_id.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
@@ -52,14 +53,12 @@ void PutCondition(CLxDataManager& dm, int channels) {
     LxMeasCond* cond = dm.GetLxMeasCond();
     cond->DevInfo.sampID = 6;  // 96 kHz in the first clock series
     cond->DevInfo.baseSampID = 0;
-    cond->numOfModule = 1;
-    cond->pModInfo = new LxModInfo[1];
+    ReplaceLxModules(*cond, nullptr, 1);
     cond->pModInfo[0].validFlag = 0;
     cond->pModInfo[0].useFlag = 0;
-    cond->pModInfo[0].AmpID = 16;
+    cond->pModInfo[0].AmpID = kLxAmpDcIn;
     cond->pModInfo[0].useChannel = channels;
-    cond->numOfMchannel = channels;
-    cond->pMchanInfo = new LxChanInfo[channels];
+    ReplaceLxChannels(*cond, nullptr, channels);
     for (int i = 0; i < channels; ++i) {
         cond->pMchanInfo[i].chanIndex = MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(i + 1));
         cond->pMchanInfo[i].SlotNum = 0;

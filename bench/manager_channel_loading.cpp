@@ -67,11 +67,9 @@ const std::string& SampleFile() {
 class BenchManager : public CLxDataManager {
 public:
     BenchManager() {
-        measCond_.numOfMchannel = kChannels;
-        measCond_.pMchanInfo = new ChanInfo[kChannels];
+        ChanInfo* channels = ReplaceMeasChannels(measCond_, nullptr, kChannels);
         for (int k = 0; k < kChannels; ++k) {
-            ChanInfo& info = measCond_.pMchanInfo[k];
-            InitChanInfo(info);
+            ChanInfo& info = channels[k];
             info.chanIndex = k + 1;
             info.validFlag = 0;
             info.extCoef = kExt;

@@ -1,14 +1,15 @@
 // The LX data manager's monitor measurement: preparing, starting, stopping and releasing it,
 // the trigger requests, and the device and measurement threads with their mutex protocol.
 #include <cstring>
+#include <optional>
 
+#include "data/util/error_codes.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
 #include "recorder/trigger_detector.h"
 
 namespace {
 
-constexpr int kErrorMeasurement = 9;
 constexpr const char* kDataMutexName = "dtAccessMutext";
 constexpr const char* kRingMutexName = "RingAccessMutext";
 constexpr const char* kOtherHardwareText = "試験条件は異なるハードウェアで作成されています";
@@ -112,7 +113,7 @@ int CLxDataManager::PrepareMonitor(int startFlag) {
         else if (!scanMatches)
             SetError(kErrorMeasurement, "");
         else
-            SetError(0, "");
+            SetError(kErrorNone, "");
         return -1;
     }
 
@@ -147,7 +148,7 @@ int CLxDataManager::ReleaseMonitor() {
 }
 
 void CLxDataManager::SetError(int code, const char* detail) {
-    if (code == 0)
+    if (code == kErrorNone)
         recordRefused_.store(false);
     else if (recordRefused_.load())
         return;
@@ -303,11 +304,12 @@ std::uint32_t CLxDataManager::MeasurementThreadProc(void* param) {
     plat::MutexHandle handles[2] = {plat::OpenNamedMutex(kDataMutexName), plat::OpenNamedMutex(kRingMutexName)};
     std::uint32_t exitCode = 0;
     int remaining = 0;
-    bool held = false;
+    // A pass that fails leaves the loop still holding both mutexes, for the close below.
+    std::optional<plat::MultiMutexLock> pass;
     for (;;) {
         if (dm->doneFlag.load() != 0 || dm->abortFlag.load() != 0) break;
-        if (plat::WaitForMutexes(handles, 2, true, kMutexWaitMs) == plat::WaitResult::kObtained) {
-            held = true;
+        pass.emplace(handles, 2, kMutexWaitMs);
+        if (pass->Owns()) {
             const std::int32_t n = dm->ringBuffer.GetFrameCount();
             if (n > 0) {
                 const std::int32_t f = dm->ringBuffer.Take(dm->blockBuffers, n);
@@ -326,22 +328,18 @@ std::uint32_t CLxDataManager::MeasurementThreadProc(void* param) {
                 }
                 if (dm->appServices_->GetRtXYbufFlag() != 0) dm->FeedRtXYBuffers();
             }
-            plat::ReleaseMutex(handles[0]);
-            plat::ReleaseMutex(handles[1]);
-            held = false;
         }
+        pass.reset();  // "dtAccessMutext" first, then the ring mutex
         plat::Sleep(kPassSleepMs);
     }
     // An unfinished record is closed here; its trigger waves are stored, so the data mutex is
     // held for it.
-    const bool dataHeld = held || (handles[0] != nullptr &&
-                                   plat::WaitForMutex(handles[0], kRecordCloseWaitMs) == plat::WaitResult::kObtained);
+    const bool held = pass.has_value() && pass->Owns();
+    std::optional<plat::MutexLock> data;
+    if (!held && handles[0] != nullptr) data.emplace(handles[0], kRecordCloseWaitMs);
     dm->CloseTriggerDataFiles();
-    if (dataHeld && !held) plat::ReleaseMutex(handles[0]);
-    if (held) {
-        plat::ReleaseMutex(handles[0]);
-        plat::ReleaseMutex(handles[1]);
-    }
+    data.reset();
+    pass.reset();
     for (plat::MutexHandle h : handles)
         if (h != nullptr) plat::CloseMutex(h);
     dm->doneFlag.store(2);

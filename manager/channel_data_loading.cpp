@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "data/util/error_codes.h"
 #include "manager/channel_conversion.h"
 #include "manager/data_file_manager.h"
 #include "manager/data_manager.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kErrorMemory = 0x33;
 constexpr std::int64_t kLoadPieceBytes = 1048576;
 
 // What the loader keeps per sample column of the listed files (records and columns match one

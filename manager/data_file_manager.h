@@ -95,7 +95,7 @@ public:
     virtual void ForgetTrigger(const char* name);
 
     // The same rescaling applied to all virtual channels and to the T-Y group that shows
-    // them. A group takes at most 64 channels; more are refused with error 0x102.
+    // them. A group takes at most 64 channels; more are refused with kErrorBadSelectedGroup.
     virtual void ConvertVirtualChannelData(EuConvRequest* request);
     virtual int ConvertGroupRange(EuConvRequest* request);
     virtual int AddVirtualChannelGroup(EuConvRequest* request, const char* name, double fullScale);
@@ -129,7 +129,7 @@ public:
     virtual void FeedRealtimeSpectra(const SampleBlock* block, int channelId, int from, int to);
 
     // Stores imported channels as the virtual data file of one trigger (kind V, sequence 1);
-    // 0 / -1 with the error record set (0x12, or 8).
+    // 0 / -1 with the error record set (kErrorVirtualChannelAdd, or kErrorDataFileWrite).
     virtual int SaveImportedChannels(const std::vector<ImportedChannel>& channels, int triggerNo);
 
     // Full scale of a channel's range: not known at this layer (-1, outputs untouched).

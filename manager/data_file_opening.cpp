@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/files/data_file_list.h"
+#include "data/util/error_codes.h"
 #include "manager/data_manager.h"
 #include "data/util/data_file_name.h"
 #include "data/util/date_text.h"
@@ -18,10 +19,6 @@
 #include "platform/win_types.h"
 
 namespace {
-
-constexpr int kErrorDataFileRead = 7;
-constexpr int kErrorDataFileWrite = 8;
-constexpr int kErrorMemory = 0x33;
 
 // The wildcard title of a trigger's files: the name's title cut behind its last "_", which
 // becomes "*" (TEST_00012_M000 gives TEST_00012*). False when the title holds no "_".

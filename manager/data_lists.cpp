@@ -3,7 +3,7 @@
 #include <new>
 
 #include "manager/data_manager.h"
-#include "manager/list_util.h"
+#include "manager/list_access.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
 

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "data/files/data_file_list.h"
 #include "data/files/version_text.h"
-#include "manager/list_util.h"
+#include "data/util/error_codes.h"
+#include "manager/list_access.h"
 #include "manager/view_set_link.h"
 #include "data/util/data_file_name.h"
 #include "data/util/date_text.h"
@@ -302,7 +304,9 @@ int CDataManager::ReadCondition(const char* name) {
         ClearChanInfo();
     }
     if (!ok) {
-        SetError(newer ? (isTemplate ? 0x30 : 0x31) : (isTemplate ? 0x02 : 0x05), path);
+        SetError(newer ? (isTemplate ? kErrorTemplateVersion : kErrorConditionVersion)
+                       : (isTemplate ? kErrorTemplateRead : kErrorConditionRead),
+                 path);
         testCode_.clear();
         condFileName_.clear();
         stateFlags_.store(0);
@@ -357,7 +361,7 @@ int CDataManager::SaveOpenConditionIfExists() {
 }
 
 int CDataManager::SaveFailed(const std::string& path) {
-    SetError(IsTemplateExt(SplitPath(path).ext) ? 0x03 : 0x06, path.c_str());
+    SetError(IsTemplateExt(SplitPath(path).ext) ? kErrorTemplateWrite : kErrorConditionWrite, path.c_str());
     return -1;
 }
 
@@ -399,29 +403,11 @@ XYGroup* CDataManager::GetXYGroup(int index) {
 // Groups are never changed in place: the array is rebuilt from a copy, so callers must fetch
 // their group pointers again afterwards.
 void CDataManager::RebuildTYGroups(std::vector<TYGroup>& groups) {
-    delete[] afterInfo_.pTYGroup;
-    afterInfo_.pTYGroup = nullptr;
-    afterInfo_.numOfTYG = 0;
-    if (groups.empty()) return;
-    afterInfo_.pTYGroup = new TYGroup[groups.size()];
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        InitTYGroup(afterInfo_.pTYGroup[i]);
-        afterInfo_.pTYGroup[i] = groups[i];
-    }
-    afterInfo_.numOfTYG = static_cast<std::int32_t>(groups.size());
+    ReplaceTYGroups(afterInfo_, groups.data(), static_cast<std::int32_t>(groups.size()));
 }
 
 void CDataManager::RebuildXYGroups(std::vector<XYGroup>& groups) {
-    delete[] afterInfo_.pXYGroup;
-    afterInfo_.pXYGroup = nullptr;
-    afterInfo_.numOfXYG = 0;
-    if (groups.empty()) return;
-    afterInfo_.pXYGroup = new XYGroup[groups.size()];
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        for (XYGroupChan& entry : afterInfo_.pXYGroup[i].xChan) InitXYGroupChan(entry);
-        afterInfo_.pXYGroup[i] = groups[i];
-    }
-    afterInfo_.numOfXYG = static_cast<std::int32_t>(groups.size());
+    ReplaceXYGroups(afterInfo_, groups.data(), static_cast<std::int32_t>(groups.size()));
 }
 
 int CDataManager::AddTYGroup(const TYGroup& group) {
@@ -467,37 +453,24 @@ int CDataManager::GetArithmeticCount() { return afterInfo_.numOfArithmetic; }
 
 namespace {
 
-// Replaces array/count by the records of `list` of the given type, in list order.
-// (The record is packed: its fields are passed by value, never bound to references.)
-std::int32_t RebuildChannelArray(const std::vector<ChanInfo>& list, std::int32_t type, ChanInfo* old,
-                                 ChanInfo** out) {
-    delete[] old;
-    *out = nullptr;
-    const auto n = std::count_if(list.begin(), list.end(), [type](const ChanInfo& c) { return c.type == type; });
-    if (n == 0) return 0;
-    ChanInfo* array = new ChanInfo[n];
-    int k = 0;
-    for (const ChanInfo& info : list) {
-        if (info.type != type) continue;
-        InitChanInfo(array[k]);
-        array[k++] = info;
-    }
-    *out = array;
-    return static_cast<std::int32_t>(n);
+// The records of `list` of the given type, in list order.
+std::vector<ChanInfo> ChannelsOfType(const std::vector<ChanInfo>& list, std::int32_t type) {
+    std::vector<ChanInfo> out;
+    std::copy_if(list.begin(), list.end(), std::back_inserter(out),
+                 [type](const ChanInfo& c) { return c.type == type; });
+    return out;
 }
 
 }  // namespace
 
 void CDataManager::UpdateMeasChannels() {
-    ChanInfo* array = nullptr;
-    measCond_.numOfMchannel = RebuildChannelArray(chanInfos_, 0, measCond_.pMchanInfo, &array);
-    measCond_.pMchanInfo = array;
+    const std::vector<ChanInfo> channels = ChannelsOfType(chanInfos_, 0);
+    ReplaceMeasChannels(measCond_, channels.data(), static_cast<std::int32_t>(channels.size()));
 }
 
 void CDataManager::UpdateVirtualChannels() {
-    ChanInfo* array = nullptr;
-    afterInfo_.numOfVchannel = RebuildChannelArray(chanInfos_, 1, afterInfo_.pVchanInfo, &array);
-    afterInfo_.pVchanInfo = array;
+    const std::vector<ChanInfo> channels = ChannelsOfType(chanInfos_, 1);
+    ReplaceVirtualChannels(afterInfo_, channels.data(), static_cast<std::int32_t>(channels.size()));
 }
 
 void* CDataManager::GetFileMeasCond() { return conditionFile_->GetOwnBlock(); }
@@ -630,7 +603,7 @@ void CDataManager::SetError(int code, const char* detail) {
     error_.detail = detail ? detail : "";
 }
 
-void CDataManager::ClearError() { SetError(0, ""); }
+void CDataManager::ClearError() { SetError(kErrorNone, ""); }
 int CDataManager::GetErrorCode() { return error_.code; }
 ErrorInfo* CDataManager::GetErrorInfo() { return &error_; }
 

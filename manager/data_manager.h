@@ -25,21 +25,12 @@
 #include "data/files/data_file_header.h"
 #include "data/files/record_file.h"
 #include "manager/chan_data.h"
+#include "manager/state_flags.h"
 #include "manager/value_conversion.h"
 #include "data/util/error_info.h"
 
 class CViewSetLink;
 class CAppServices;
-
-// State bits of the data manager.
-enum : std::int32_t {
-    kStateConditionOpen = 0x02,
-    kStateDataOpen = 0x04,
-    kStateMonitoring = 0x08,
-    kStateTriggerRecording = 0x10,
-    kStateMonitorRun = 0x20,
-    kStateAnalogOutput = 0x40,
-};
 
 // Default colours of the T-Y group entries are not kept here; see the value-conversion code.
 
@@ -218,7 +209,8 @@ public:
     virtual int IsListingDataFiles();
 
     // Data files of the open trigger: reading their headers, writing them back whole, cutting
-    // them and rewriting headers in place. 0 / -1 with the error record set (7, 8 or 0x33).
+    // them and rewriting headers in place. 0 / -1 with the error record set (kErrorDataFileRead, kErrorDataFileWrite
+    // or kErrorMemory).
     virtual int ReadDataFileHeadersString(const std::string& name);
     virtual int ReadDataFileHeaders(const char* name);
     virtual int SaveDataFiles();
@@ -232,8 +224,8 @@ public:
 
     // Virtual channels computed from the open data: stored with a copy of their values (-1 when
     // the copy cannot be had, nothing changed then), deleted with their places in the display
-    // groups (-1 and error 0x14 for a channel that is not virtual), written as data files; and
-    // the resampled-data records written as resampled-data files (-1 and error 0x29).
+    // groups (-1 and kErrorVirtualChannelDelete for a channel that is not virtual), written as data files; and
+    // the resampled-data records written as resampled-data files (-1 and kErrorResampledFileWrite).
     virtual int StoreVirtualChannelData(const ChanInfo* chanInfo, const void* samples, int count, int size,
                                         int frameSize, int refChannelId, int sign, const ArithmeticInfo* arith,
                                         const char* date, const char* time);
@@ -250,7 +242,7 @@ public:
     virtual void RelinkChannels();
 
     // Zero points and calibration changes of a channel in memory. The two conversions report
-    // failures in the error record (0x171, 0x166) with the channel's name.
+    // failures in the error record (kErrorBadEuChannel, kErrorBadDbChannel) with the channel's name.
     virtual void BuildZeroPointTable();
     virtual int FindZeroPoint(int channelId);
     virtual int ConvertEngineeringUnit(EuConvRequest* request);

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/device_block.h"
+#include "data/util/error_codes.h"
 #include "manager/app_services.h"
 #include "manager/channel_conversion.h"
 #include "manager/lx_channel_range.h"
@@ -19,9 +21,7 @@
 
 namespace {
 
-constexpr int kErrorNoMemory = 0x33;
 constexpr int kDefaultRmsWindow = 5000;
-constexpr int kAmpTacho = 254;
 constexpr int kTachoPulseTotal = 1;
 
 // Samples of `seconds` at `rate`, truncated; just `seconds` below 1 Hz.
@@ -160,7 +160,7 @@ int CLxDataManager::BuildMeasurementData() {
         }
         std::stable_sort(chanDatas_.begin(), chanDatas_.end(), ChanDataIdLess);
     } catch (const std::bad_alloc&) {
-        SetError(kErrorNoMemory, "");
+        SetError(kErrorMemory, "");
         ClearChanInfo();
         ClearChanData();
         return -1;
@@ -294,7 +294,7 @@ bool IsPulseChannel(const LxMeasCond& cond, const ChanInfo* info, int chanId) {
     if (info == nullptr) return false;
     const LxModInfo* mod = ModuleOfSlot(cond, info->SlotNum);
     const LxChanInfo* lx = LxChannelOfId(cond, chanId);
-    return mod != nullptr && lx != nullptr && (mod->AmpID & 0xFF) == kAmpTacho &&
+    return mod != nullptr && lx != nullptr && (mod->AmpID & 0xFF) == kLxAmpTacho &&
            lx->tachoInfo.modeID == kTachoPulseTotal;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "data/condition/amp_ids.h"
 #include "recorder/lx_catalogue.h"
 
 LxRangeConversion LxChannelRangeConversion(const LxModInfo* module, const LxChanInfo* channel, int rangeId) {
@@ -9,27 +10,27 @@ LxRangeConversion LxChannelRangeConversion(const LxModInfo* module, const LxChan
     if (module == nullptr) return result;
     const int code = static_cast<std::uint8_t>(rangeId);
     switch (module->AmpID & 0xFF) {
-        case 16:
-        case 24:
+        case kLxAmpDcIn:
+        case kLxAmpDc100In:
             return {LxDcRangeValuePerCount(code), LxDcRangeOffset(code)};
-        case 32:
+        case kLxAmpPa:
             return {LxPaRangeValuePerCount(code), LxPaRangeOffset(code)};
-        case 33:
+        case kLxAmpPaH:
             return {LxPaHRangeValuePerCount(code), LxPaHRangeOffset(code)};
-        case 34:
-        case 40:
+        case kLxAmpPa2:
+        case kLxAmpPa100:
             return {LxPa2RangeValuePerCount(code), LxPa2RangeOffset(code)};
-        case 35:
+        case kLxAmpPa3:
             return {LxPa3RangeValuePerCount(code), LxPa3RangeOffset(code)};
-        case 48:
-        case 56: {
+        case kLxAmpSt:
+        case kLxAmpSt100: {
             const char* unit = module->STunitID == 0 ? "uST" : "mV/V";
             if (channel != nullptr && channel->STexcitationID == 0) unit = "V";
             return {LxStRangeValuePerCount(code, unit), LxStRangeOffset(code, unit)};
         }
-        case 253:
+        case kLxAmpDc2In:
             return {LxDc2RangeValuePerCount(code), LxDc2RangeOffset(code)};
-        case 254: {
+        case kLxAmpTacho: {
             const int mode = channel != nullptr ? int{channel->tachoInfo.modeID} : 0;
             return {LxTachoRangeValuePerCount(mode, code), LxTachoRangeOffset(mode, code)};
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/condition/amp_ids.h"
 #include "data/files/version_text.h"
 #include "manager/lx_channel_range.h"
 #include "manager/lx_data_manager.h"
@@ -147,17 +148,14 @@ int CLxDataManager::CreateDefaultLxCondition(const char* kind) {
     cond.DevInfo.sampID = 0;
     cond.DevInfo.baseSampID = 0;
 
-    cond.numOfModule = 2;
-    cond.pModInfo = new LxModInfo[2];
-    cond.pModInfo[0] = DefaultModule(24, 0);   // DC100 AMP (IN)
-    cond.pModInfo[1] = DefaultModule(136, 1);  // AO100 AMP (OUT)
+    const LxModInfo modules[2] = {DefaultModule(kLxAmpDc100In, 0), DefaultModule(kLxAmpAo100Out, 1)};
+    ReplaceLxModules(cond, modules, 2);
 
     const double rate = LxSamplingRate(cond.DevInfo.sampID, cond.DevInfo.baseSampID);
     const int inputs = cond.pModInfo[0].numOfChannel;
-    cond.numOfMchannel = inputs;
-    cond.pMchanInfo = new LxChanInfo[inputs];
+    LxChanInfo* channels = ReplaceLxChannels(cond, nullptr, inputs);
     for (int c = 1; c <= inputs; ++c) {
-        LxChanInfo& chan = cond.pMchanInfo[c - 1];
+        LxChanInfo& chan = channels[c - 1];
         chan.chanIndex = MakeChannelId(0, static_cast<std::uint32_t>(c));
         chan.SlotNum = 0;
         chan.validFlag = 0;
@@ -178,10 +176,9 @@ int CLxDataManager::CreateDefaultLxCondition(const char* kind) {
     }
 
     const int outputs = cond.pModInfo[1].numOfChannel;
-    cond.numOfOchannel = outputs;
-    cond.pOchanInfo = new OchanInfo[outputs];
+    OchanInfo* outputChannels = ReplaceLxOutputs(cond, nullptr, outputs);
     for (int c = 1; c <= outputs; ++c) {
-        OchanInfo& out = cond.pOchanInfo[c - 1];
+        OchanInfo& out = outputChannels[c - 1];
         out.chanIndex = MakeChannelId(4, static_cast<std::uint32_t>(c));
         out.SlotNum = 1;
         out.validFlag = 0;
@@ -197,9 +194,7 @@ int CLxDataManager::CreateDefaultTYGroups() {
     FreeAfterInfo(afterInfo_);
     InitAfterInfo(afterInfo_);
     if (lxMeasCond_.numOfMchannel < 2) return 0;
-    afterInfo_.pTYGroup = new TYGroup[1];
-    afterInfo_.numOfTYG = 1;
-    TYGroup& group = afterInfo_.pTYGroup[0];
+    TYGroup& group = *ReplaceTYGroups(afterInfo_, nullptr, 1);
     InitTYGroup(group);
     for (TYGroupChan& entry : group.yChan) {
         InitTYGroupChan(entry);

@@ -50,7 +50,7 @@ public:
     int LoadData() override;
 
     // Monitor measurement: prepare, start, stop, release, and the trigger requests. User-
-    // interface thread. 0, or -1 with error 9 in the error record.
+    // interface thread. 0, or -1 with kErrorMeasurement in the error record.
     int PrepareMonitor(int startFlag) override;
     int ReleaseMonitor() override;
     int StartMonitor() override;
@@ -59,9 +59,9 @@ public:
     int StopTrigger() override;
     int ForceTrigger() override;
 
-    // A record refused because its files exist (0x10) ends the recording, and that refusal is
-    // what the user must see: until the monitor is released or the error cleared, no later
-    // error replaces it.
+    // A record refused because its files exist (kErrorTriggerNumberOverflow) ends the
+    // recording, and that refusal is what the user must see: until the monitor is released or
+    // the error cleared, no later error replaces it.
     void SetError(int code, const char* detail) override;
 
     virtual LxMeasCond* GetLxMeasCond();
@@ -111,10 +111,10 @@ public:
     virtual int FindAcquiredChannel(int chanId);
 
     // The data files of a trigger record and their writers. Measurement thread, both mutexes
-    // held. 0, or -1 with error 8 (0x10 when a record file of that name exists already);
-    // CloseTriggerDataFiles gives 1 when files were open, else 0. `frames` is the number of
-    // frames of the current block; WritePostTriggerData stores the post-trigger frames still
-    // to come in *remaining.
+    // held. 0, or -1 with kErrorDataFileWrite (kErrorTriggerNumberOverflow when a record file of
+    // that name exists already); CloseTriggerDataFiles gives 1 when files were open, else 0.
+    // `frames` is the number of frames of the current block; WritePostTriggerData stores the
+    // post-trigger frames still to come in *remaining.
     virtual int OpenTriggerDataFiles();
     virtual int CloseTriggerDataFiles();
     virtual int WriteTriggerData(int frames, int limit, int postPart);
@@ -210,7 +210,7 @@ private:
     void WrapTriggerNumber() {
         if (triggerNumber >= kTriggerNumbersKept) triggerNumber = 0;
     }
-    std::atomic<bool> recordRefused_{false};  // a 0x10 refusal holds the error record
+    std::atomic<bool> recordRefused_{false};  // a kErrorTriggerNumberOverflow refusal holds the error record
 
     // The owned sample blocks of the acquisition table.
     std::unique_ptr<std::uint16_t[]> blockStorage_[kMaxAcqChannels];
@@ -219,7 +219,7 @@ private:
     enum class RecordHeaderUpdate { kNone, kAddPostFrames, kSetPostFrames, kSetTriggerPosition };
     // Appends frames firstFrame .. firstFrame + frames - 1 of the sample blocks to every open
     // record file, changes the header as `update` says (by `frames` or to `value`) and
-    // rewrites it. 0, or -1 with error 8.
+    // rewrites it. 0, or -1 with kErrorDataFileWrite.
     int WriteRecordRows(int firstFrame, int frames, RecordHeaderUpdate update, int value);
     // Feeds the real-time spectra and the trigger waves with frames firstFrame .. endFrame - 1
     // of every acquired channel's block; -1 for the whole block.

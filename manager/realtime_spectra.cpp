@@ -6,11 +6,9 @@
 #include "manager/data_file_manager.h"
 #include "manager/channel_conversion.h"
 #include "manager/view_set_link.h"
+#include "manager/view_types.h"
 
 namespace {
-
-constexpr int kMultiPaneView = 3;
-constexpr int kFftPane = 5;
 
 // The settings that make two panes share a spectrum.
 bool SameSettings(const CRealtimeSpectrum& s, const SpectrumAnalysisRecord& a, const SpectrumAveraging& b) {
@@ -27,9 +25,9 @@ void CDataFileManager::CreateRealtimeSpectra() {
     DeleteRealtimeSpectra();
     if (!viewSet_) return;
     for (int v = 0, views = viewSet_->GetViewCount(); v < views; ++v) {
-        if (viewSet_->GetViewType(v) != kMultiPaneView) continue;
+        if (viewSet_->GetViewType(v) != kViewMulti) continue;
         for (int p = 0, panes = viewSet_->CountPanes(v); p < panes; ++p) {
-            if (viewSet_->GetPaneAnalysisType(v, p) != kFftPane) continue;
+            if (viewSet_->GetPaneAnalysisType(v, p) != kAnalysisFft2D) continue;
             SpectrumAnalysisRecord a;
             SpectrumAveraging b;
             std::memset(&a, 0, sizeof a);

@@ -37,24 +37,18 @@ constexpr std::uint32_t kDataMutexWaitMs = 10000;
 // for the lifetime of a change of the list or of its cells.
 class ListChange {
 public:
-    explicit ListChange(std::atomic<int>& busy) : busy_(busy) {
-        handle_ = plat::OpenNamedMutex(kDataMutexName);
-        if (handle_) owned_ = plat::WaitForMutex(handle_, kDataMutexWaitMs) == plat::WaitResult::kObtained;
+    explicit ListChange(std::atomic<int>& busy) : lock_(kDataMutexName, kDataMutexWaitMs), busy_(busy) {
         busy_.store(1);
     }
-    ~ListChange() {
-        busy_.store(0);
-        if (owned_) plat::ReleaseMutex(handle_);
-        if (handle_) plat::CloseMutex(handle_);
-    }
+    // The busy flag is cleared before the mutex goes.
+    ~ListChange() { busy_.store(0); }
     ListChange(const ListChange&) = delete;
     ListChange& operator=(const ListChange&) = delete;
-    bool Allowed() const { return !handle_ || owned_; }
+    bool Allowed() const { return !lock_.HasMutex() || lock_.Owns(); }
 
 private:
+    plat::MutexLock lock_;
     std::atomic<int>& busy_;
-    plat::MutexHandle handle_ = nullptr;
-    bool owned_ = false;
 };
 
 // The work area as the window services report it; without a desktop, the grid's own default.

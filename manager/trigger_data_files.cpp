@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "data/util/error_codes.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
 #include "data/util/data_file_name.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kErrorDataFileWrite = 0x08;
-constexpr int kErrorTriggerNumberOverflow = 0x10;
 constexpr int kModeTime = 3;
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/condition/field_text.h"
+#include "data/util/error_codes.h"
 #include "manager/channel_conversion.h"
 #include "manager/data_file_manager.h"
 #include "manager/data_manager.h"
@@ -16,10 +17,6 @@
 #include "platform/win_types.h"
 
 namespace {
-
-constexpr int kErrorBadEuChannel = 0x171;
-constexpr int kErrorBadDbChannel = 0x166;
-constexpr int kErrorBadGroup = 0x102;
 
 // The coefficients of the one conversion chain:
 // value = ((raw * inA + inB) * ext + zero) * euA + euB.
@@ -299,7 +296,7 @@ int CDataFileManager::ConvertGroupRange(EuConvRequest* request) {
     if (!group) return -1;
     const int n = static_cast<int>(VirtualChannelIndices(*this, false).size());
     if (n > TYGroup::kMaxChannels) {
-        SetError(kErrorBadGroup, FieldText(group->name).c_str());
+        SetError(kErrorBadSelectedGroup, FieldText(group->name).c_str());
         return -1;
     }
     const VirtualRule rule = MakeVirtualRule(*request);
@@ -323,7 +320,7 @@ int CDataFileManager::AddVirtualChannelGroup(EuConvRequest* request, const char*
     const std::vector<int> virtuals = VirtualChannelIndices(*this, false);
     const int n = static_cast<int>(virtuals.size());
     if (n > TYGroup::kMaxChannels) {
-        SetError(kErrorBadGroup, wanted.c_str());
+        SetError(kErrorBadSelectedGroup, wanted.c_str());
         return -1;
     }
     const double s = n == 0 ? fullScale * 0.25 : fullScale * 1.5 / n;

@@ -14,9 +14,8 @@ public:
     // Discards the views and builds the default ones from the data manager's condition.
     virtual void CreateDefaultViews() = 0;
 
-    // The views and their panes as far as the real-time spectra need them: view type 3 is a
-    // multi-pane view, pane analysis type 5 an FFT pane. A set that does not override these
-    // has no views.
+    // The views and their panes as far as the real-time spectra need them (types of
+    // manager/view_types.h). A set that does not override these has no views.
     virtual int GetViewCount() { return 0; }
     virtual int GetViewType(int /*view*/) { return -1; }
     virtual int CountPanes(int /*view*/) { return 0; }

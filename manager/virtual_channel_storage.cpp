@@ -8,6 +8,7 @@
 #include <limits>
 #include <new>
 
+#include "data/util/error_codes.h"
 #include "manager/data_file_manager.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
@@ -15,9 +16,6 @@
 #include "platform/win_types.h"
 
 namespace {
-
-constexpr int kErrorVirtualChannelDelete = 0x14;
-constexpr int kErrorResampledFileWrite = 0x29;
 
 // Copies a text into a fixed field, cut to fit before its terminator.
 template <std::size_t N>

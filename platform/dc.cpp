@@ -360,10 +360,13 @@ void CDC::FillRect(const RECT& r, const CBrush* brush) {
         DevFillSolidRect(device, lb.lbColor);
         return;
     }
-    // A patterned fill: the brush's rectangle without an outline.
+    // A patterned fill: the brush's rectangle without an outline, which leaves out the last
+    // column and row; the rectangle handed on is one larger there.
     State kept = state_;
     state_.brush = lb;
     state_.pen.lopnStyle = PS_NULL;
+    if (device.right < INT32_MAX) ++device.right;
+    if (device.bottom < INT32_MAX) ++device.bottom;
     DevRectangle(device);
     state_ = kept;
 }

@@ -261,7 +261,8 @@ protected:
     virtual void DevPolyline(const POINT* points, int count) = 0;
     virtual void DevPolygon(const POINT* points, int count) = 0;
     // Outline with the pen, inside with the brush; the rectangle is right/bottom exclusive.
-    // With a null pen the inside covers the whole rectangle (FillRect of a hatched brush uses it).
+    // With a null pen the inside is one pixel smaller at the right and the bottom, as GDI's
+    // Rectangle (FillRect of a hatched brush hands on its rectangle one pixel larger there).
     virtual void DevRectangle(const RECT& rect) = 0;
     virtual void DevEllipse(const RECT& rect) = 0;
     // A plain fill that ignores the raster operation and the clip of nothing but the DC.

@@ -48,6 +48,18 @@ void Take(MutexState& s, std::thread::id me) {
     ++s.count;
 }
 
+// Gives up one level of the calling thread's ownership; the registry lock is held.
+bool Give(Registry& r, MutexHandle handle) {
+    if (!Valid(r, handle)) return false;
+    MutexState& s = *handle->state;
+    if (s.count == 0 || s.owner != std::this_thread::get_id()) return false;
+    if (--s.count == 0) {
+        s.owner = std::thread::id();
+        r.changed.notify_all();
+    }
+    return true;
+}
+
 MutexHandle NewHandle(Registry& r, MutexState& s) {
     auto* h = new MutexRecord{&s};
     ++s.handles;
@@ -138,14 +150,7 @@ WaitResult WaitForMutexes(const MutexHandle* handles, std::size_t count, bool wa
 bool ReleaseMutex(MutexHandle handle) {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (!Valid(r, handle)) return false;
-    MutexState& s = *handle->state;
-    if (s.count == 0 || s.owner != std::this_thread::get_id()) return false;
-    if (--s.count == 0) {
-        s.owner = std::thread::id();
-        r.changed.notify_all();
-    }
-    return true;
+    return Give(r, handle);
 }
 
 bool CloseMutex(MutexHandle handle) {
@@ -164,6 +169,42 @@ std::size_t OpenMutexCount() {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
     return r.byName.size();
+}
+
+MutexLock::MutexLock(MutexHandle handle, std::uint32_t ms) : handle_(handle) {
+    if (handle_) result_ = WaitForMutex(handle_, ms);
+}
+
+MutexLock::MutexLock(std::string_view name, std::uint32_t ms) : handle_(OpenNamedMutex(name)), ownsHandle_(true) {
+    if (handle_) result_ = WaitForMutex(handle_, ms);
+}
+
+MutexLock::~MutexLock() {
+    Release();
+    if (ownsHandle_ && handle_) CloseMutex(handle_);
+}
+
+void MutexLock::Release() {
+    if (Owns()) ReleaseMutex(handle_);
+    result_ = WaitResult::kFailed;
+}
+
+MultiMutexLock::MultiMutexLock(const MutexHandle* handles, std::size_t count, std::uint32_t ms)
+    : handles_(handles), count_(count), result_(WaitForMutexes(handles, count, true, ms)) {}
+
+MultiMutexLock::~MultiMutexLock() { Release(); }
+
+void MultiMutexLock::Release() {
+    if (Owns()) {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        // The wait took a mutex named twice only once: it is given up once.
+        std::set<MutexState*> given;
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (Valid(r, handles_[i]) && given.insert(handles_[i]->state).second) Give(r, handles_[i]);
+        }
+    }
+    result_ = WaitResult::kFailed;
 }
 
 }  // namespace plat

@@ -35,4 +35,49 @@ bool CloseMutex(MutexHandle handle);
 // Number of named mutexes that have open handles (for leak checks in tests).
 std::size_t OpenMutexCount();
 
+// Takes one named mutex for a scope: waits at most `ms` when made and, when it obtained the
+// mutex, releases it when it goes (or at Release, which ends the hold early). A lock that timed
+// out or failed owns nothing. Made from a handle, it borrows the handle; made from a name, it
+// opens the existing mutex of that name for its lifetime and closes it at the end (no mutex of
+// that name: HasMutex is false and nothing is owned). Used on one thread only.
+class MutexLock {
+public:
+    MutexLock(MutexHandle handle, std::uint32_t ms);
+    MutexLock(std::string_view name, std::uint32_t ms);
+    ~MutexLock();
+    MutexLock(const MutexLock&) = delete;
+    MutexLock& operator=(const MutexLock&) = delete;
+
+    bool Owns() const { return result_ == WaitResult::kObtained; }
+    WaitResult Result() const { return result_; }
+    bool HasMutex() const { return handle_ != nullptr; }
+    // Releases the mutex now when it is owned; the lock owns nothing afterwards.
+    void Release();
+
+private:
+    MutexHandle handle_ = nullptr;
+    bool ownsHandle_ = false;
+    WaitResult result_ = WaitResult::kFailed;
+};
+
+// Takes several named mutexes at once (all or none, as WaitForMutexes with waitAll) and gives
+// them up together, in the order of the array, at Release or when it goes. The array of
+// handles is borrowed and must outlive the lock. Used on one thread only.
+class MultiMutexLock {
+public:
+    MultiMutexLock(const MutexHandle* handles, std::size_t count, std::uint32_t ms);
+    ~MultiMutexLock();
+    MultiMutexLock(const MultiMutexLock&) = delete;
+    MultiMutexLock& operator=(const MultiMutexLock&) = delete;
+
+    bool Owns() const { return result_ == WaitResult::kObtained; }
+    WaitResult Result() const { return result_; }
+    void Release();
+
+private:
+    const MutexHandle* handles_;
+    std::size_t count_;
+    WaitResult result_;
+};
+
 }  // namespace plat

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "data/files/record_stream.h"
+#include "data/util/error_codes.h"
 #include "data/util/text_scan.h"
 #include "platform/file.h"
 #include "platform/text.h"
 
 namespace {
-
-constexpr int kErrorDoveRead = 0x18;   // "DOVEradの読込みに失敗しました"
-constexpr int kErrorDoveWrite = 0x19;  // "DOVEradの書込みに失敗しました"
 
 // Splits the values after the key at every comma. Empty fields are values, except an empty
 // text after the last comma; commas are never quoted.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/meas_cond.h"
 #include "data/files/record_stream.h"
 #include "data/util/number_text.h"
@@ -137,7 +138,7 @@ void CLX01::Attach(CRingBuffer* ring, const std::atomic<std::int32_t>* stopFlag)
 
 bool CLX01::IsOutputAmp(std::int32_t ampId) {
     const std::int32_t id = ampId & 0xFF;
-    return id == 128 || id == 136;
+    return id == kLxAmpDcOut || id == kLxAmpAo100Out;
 }
 
 bool CLX01::Reset(std::int32_t) {
@@ -285,10 +286,11 @@ void CLX01::Pause(std::int32_t ms) const {
 
 std::int32_t CLX01::PutRingBuffer(const std::uint16_t* block, std::int32_t bytes) {
     if (ring_ == nullptr || ringMutex_ == nullptr) return 1;
-    if (plat::WaitForMutex(ringMutex_, kRingWaitMs) != plat::WaitResult::kObtained) return 1;
+    plat::MutexLock lock(ringMutex_, kRingWaitMs);
+    if (!lock.Owns()) return 1;
     const std::int32_t words = bytes / 2;
     const std::int32_t result = ring_->Put(block, words);
-    plat::ReleaseMutex(ringMutex_);
+    lock.Release();
     if (result < 0) {
         errorCode_ = result == -1 ? kErrorOverflow : kErrorTooLarge;
         char text[128];

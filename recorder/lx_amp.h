@@ -1,12 +1,13 @@
 // CLxAmp: one LX amplifier id (one byte) and the catalogue's answers for it: display name,
 // DOVErad keyword, unit and the ranges of the amplifier's table.
 //
-// Amplifier ids: 16 DC AMP (IN), 24 DC100 AMP (IN), 32 PA AMP, 33 PA AMP (H), 34 PA2 AMP,
-// 35 PA3 AMP, 40 PA100 AMP, 48 ST AMP, 56 ST100 AMP, 128 DC AMP (OUT), 136 AO100 AMP (OUT),
-// 253 DC2 AMP (IN), 254 TACHO. The tacho mode argument matters only for 254.
+// The amplifier ids are the kLxAmp... codes of data/condition/amp_ids.h. The tacho mode
+// argument matters only for TACHO.
 //
 // Plain value object; any thread may use its own copy.
 #pragma once
+
+#include "data/condition/amp_ids.h"
 
 class CLxAmp {
 public:
@@ -31,7 +32,7 @@ public:
     int GetRangeCodeOfName(const char* name, int tachoMode) const;
 
 private:
-    unsigned char ampId_ = 16;
+    unsigned char ampId_ = kLxAmpDcIn;
 };
 
 static_assert(sizeof(CLxAmp) == 1);

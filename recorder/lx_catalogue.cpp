@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "data/condition/amp_ids.h"
 #include "recorder/lx_amp.h"
 
 namespace {
@@ -712,11 +713,13 @@ int LxAmpIdOfKeyword(const char* keyword) {
         const char* text;
         int id;
     };
-    // Search order matters where ids share a keyword: "AD_AMP" reads back as 16, "PA2_AMP" as 34.
-    static constexpr Keyword kKeywords[] = {{"AD_AMP", 16},    {"PA_AMP", 32},    {"PA2_AMP", 34},
-                                            {"PA3_AMP", 35},   {"ST1_AMP", 48},   {"DA_AMP", 128},
-                                            {"TACHO", 254},    {"DC100_AMP", 24}, {"PA100_AMP", 40},
-                                            {"ST100_AMP", 56}, {"AO100_AMP", 136}};
+    // Search order matters where ids share a keyword: "AD_AMP" reads back as DC AMP (IN),
+    // "PA2_AMP" as PA2 AMP.
+    static constexpr Keyword kKeywords[] = {
+        {"AD_AMP", kLxAmpDcIn},       {"PA_AMP", kLxAmpPa},        {"PA2_AMP", kLxAmpPa2},
+        {"PA3_AMP", kLxAmpPa3},       {"ST1_AMP", kLxAmpSt},       {"DA_AMP", kLxAmpDcOut},
+        {"TACHO", kLxAmpTacho},       {"DC100_AMP", kLxAmpDc100In}, {"PA100_AMP", kLxAmpPa100},
+        {"ST100_AMP", kLxAmpSt100},   {"AO100_AMP", kLxAmpAo100Out}};
     if (!keyword) return 0;
     for (const Keyword& k : kKeywords) {
         if (std::strcmp(k.text, keyword) == 0) return k.id;
@@ -739,19 +742,19 @@ struct AmpEntry {
 };
 
 constexpr AmpEntry kAmps[] = {
-    {16, "DC AMP (IN)", "AD_AMP", RangeKind::kVoltage, kDcRanges},
-    {24, "DC100 AMP (IN)", "DC100_AMP", RangeKind::kVoltage, kDcRanges},
-    {32, "PA AMP", "PA_AMP", RangeKind::kVoltage, kPaRanges},
-    {33, "PA AMP (H)", "PA2_AMP", RangeKind::kVoltage, kPaHRanges},
-    {34, "PA2 AMP", "PA2_AMP", RangeKind::kVoltage, kPa2Ranges},
-    {35, "PA3 AMP", "PA3_AMP", RangeKind::kVoltage, kPa3Ranges},
-    {40, "PA100 AMP", "PA100_AMP", RangeKind::kVoltage, kPa2Ranges},
-    {48, "ST AMP", "ST1_AMP", RangeKind::kStrain, {}},
-    {56, "ST100 AMP", "ST100_AMP", RangeKind::kStrain, {}},
-    {128, "DC AMP (OUT)", "DA_AMP", RangeKind::kOutput, kOutRanges},
-    {136, "AO100 AMP (OUT)", "AO100_AMP", RangeKind::kOutput, kOutRanges},
-    {253, "DC2 AMP (IN)", "AD_AMP", RangeKind::kVoltage, kDc2Ranges},
-    {254, "TACHO", "TACHO", RangeKind::kTacho, {}},
+    {kLxAmpDcIn, "DC AMP (IN)", "AD_AMP", RangeKind::kVoltage, kDcRanges},
+    {kLxAmpDc100In, "DC100 AMP (IN)", "DC100_AMP", RangeKind::kVoltage, kDcRanges},
+    {kLxAmpPa, "PA AMP", "PA_AMP", RangeKind::kVoltage, kPaRanges},
+    {kLxAmpPaH, "PA AMP (H)", "PA2_AMP", RangeKind::kVoltage, kPaHRanges},
+    {kLxAmpPa2, "PA2 AMP", "PA2_AMP", RangeKind::kVoltage, kPa2Ranges},
+    {kLxAmpPa3, "PA3 AMP", "PA3_AMP", RangeKind::kVoltage, kPa3Ranges},
+    {kLxAmpPa100, "PA100 AMP", "PA100_AMP", RangeKind::kVoltage, kPa2Ranges},
+    {kLxAmpSt, "ST AMP", "ST1_AMP", RangeKind::kStrain, {}},
+    {kLxAmpSt100, "ST100 AMP", "ST100_AMP", RangeKind::kStrain, {}},
+    {kLxAmpDcOut, "DC AMP (OUT)", "DA_AMP", RangeKind::kOutput, kOutRanges},
+    {kLxAmpAo100Out, "AO100 AMP (OUT)", "AO100_AMP", RangeKind::kOutput, kOutRanges},
+    {kLxAmpDc2In, "DC2 AMP (IN)", "AD_AMP", RangeKind::kVoltage, kDc2Ranges},
+    {kLxAmpTacho, "TACHO", "TACHO", RangeKind::kTacho, {}},
 };
 
 const AmpEntry* FindAmp(int id) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "data/condition/amp_ids.h"
+
 namespace {
 
 struct ModuleRange {
@@ -281,33 +283,33 @@ class CModuleDescGXPAT final : public CTableModuleDesc<kGxPat> {};
 
 std::unique_ptr<CModuleDesc> CreateModuleDesc(int typeCode) {
     switch (typeCode) {
-        case 1:
+        case kGxModuleDc:
             return std::make_unique<CModuleDescGXDC>();
-        case 3:
+        case kGxModuleAo:
             return std::make_unique<CModuleDescGXAO>();
-        case 5:
+        case kGxModuleMc:
             return std::make_unique<CModuleDescGXMC>();
-        case 6:
+        case kGxModulePa:
             return std::make_unique<CModuleDescGXPA>();
-        case 7:
+        case kGxModuleDio:
             return std::make_unique<CModuleDescGXDIO>();
-        case 9:
+        case kGxModuleFv:
             return std::make_unique<CModuleDescGXFV>();
-        case 10:
+        case kGxModuleCh:
             return std::make_unique<CModuleDescGXCH>();
-        case 11:
+        case kGxModulePc:
             return std::make_unique<CModuleDescGXPC>();
-        case 12:
+        case kGxModuleSt:
             return std::make_unique<CModuleDescGXST>();
-        case 13:
+        case kGxModuleTcj:
             return std::make_unique<CModuleDescGXTCJ>();
-        case 14:
+        case kGxModuleTck:
             return std::make_unique<CModuleDescGXTCK>();
-        case 15:
+        case kGxModuleCan:
             return std::make_unique<CModuleDescGXCAN>();
-        case 19:
+        case kGxModuleSt5:
             return std::make_unique<CModuleDescGXST5>();
-        case 20:
+        case kGxModulePat:
             return std::make_unique<CModuleDescGXPAT>();
         default:
             return std::make_unique<CModuleDesc>();

@@ -2,8 +2,8 @@
 // (name, code, limits, value of one count, offset), filters, three option lists and the limits
 // of a sensor sensitivity.
 //
-// One subclass per type code (1 DC, 3 AO, 5 MC, 6 PA, 7 DIO, 9 FV, 10 CH, 11 PC, 12 ST,
-// 13 TCJ, 14 TCK, 15 CAN, 19 ST5, 20 PAT), made by CreateModuleDesc; any other code gets the
+// One subclass per type code (the kGxModule... codes of data/condition/amp_ids.h: DC, AO, MC,
+// PA, DIO, FV, CH, PC, ST, TCJ, TCK, CAN, ST5, PAT), made by CreateModuleDesc; any other code gets the
 // base class, which has no names (null) and empty lists. "Index" is a list position
 // (0 to count - 1), "code" a code of the list; a position outside the list gives the neutral
 // answer (null name, code 0, limits 0.0, 1.0 per count, offset 0.0), a code outside the list

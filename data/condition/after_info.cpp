@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/condition/record_array.h"
+
 namespace {
 
 // Fields of the packed record are read and written by value only (they are not aligned).
@@ -128,3 +130,23 @@ AfterInfo* CopyAfterInfo(AfterInfo* dst, const AfterInfo* src) {
 }
 
 #undef MVX_COPY_LIST
+
+TYGroup* ReplaceTYGroups(AfterInfo& after, const TYGroup* groups, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(after, numOfTYG, pTYGroup, groups, n);
+}
+
+XYGroup* ReplaceXYGroups(AfterInfo& after, const XYGroup* groups, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(after, numOfXYG, pXYGroup, groups, n);
+}
+
+ChanInfo* ReplaceVirtualChannels(AfterInfo& after, const ChanInfo* channels, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(after, numOfVchannel, pVchanInfo, channels, n);
+}
+
+RotationPulseInfo* ReplaceRotationPulses(AfterInfo& after, const RotationPulseInfo* pulses, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(after, numOfRotationPulse, pRotationPulseInfo, pulses, n);
+}
+
+ResampledChanInfo* ReplaceResampledChans(AfterInfo& after, const ResampledChanInfo* chans, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(after, numOfResampledChan, pResampledChanInfo, chans, n);
+}

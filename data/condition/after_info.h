@@ -58,3 +58,11 @@ void FreeAfterInfo(AfterInfo& after);
 // keeps dst's array. The reserved area is copied up to and including its first zero byte.
 // dst and src must differ. Returns dst.
 AfterInfo* CopyAfterInfo(AfterInfo* dst, const AfterInfo* src);
+// Replace one list of the record: the old array is released and the list gets n records,
+// copies of the given ones, or records with their defaults when none are given (null); n <= 0
+// leaves the list empty (count 0, no array). Returns the new array, null when empty.
+TYGroup* ReplaceTYGroups(AfterInfo& after, const TYGroup* groups, std::int32_t n);
+XYGroup* ReplaceXYGroups(AfterInfo& after, const XYGroup* groups, std::int32_t n);
+ChanInfo* ReplaceVirtualChannels(AfterInfo& after, const ChanInfo* channels, std::int32_t n);
+RotationPulseInfo* ReplaceRotationPulses(AfterInfo& after, const RotationPulseInfo* pulses, std::int32_t n);
+ResampledChanInfo* ReplaceResampledChans(AfterInfo& after, const ResampledChanInfo* chans, std::int32_t n);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/condition_file_fields.h"
 #include "data/condition/record_upgrades.h"
 #include "data/files/version_text.h"
@@ -177,7 +178,7 @@ int CConditionFile::ReadGxBlock(GxMeasCond& b) {
         if (VersionUpTo(version, "1.03d")) {
             const std::int32_t slot = c.SlotNum;
             if (slot < 0 || slot >= b.numOfModule) return fail();
-            if (b.pModInfo[slot].AmpID == 6) c.inputAux[2] = c.inputAux[1] != 0 ? 1 : 0;
+            if (b.pModInfo[slot].AmpID == kGxModulePa) c.inputAux[2] = c.inputAux[1] != 0 ? 1 : 0;
         }
         if (VersionUpTo(version, "1.06i")) ResetGxChanConvBlock(c);
     }
@@ -226,11 +227,13 @@ int CConditionFile::ReadLxBlock(LxMeasCond& b) {
         if (slot < 0 || slot >= b.numOfModule) return fail();
         LxModInfo& module = b.pModInfo[slot];
         const std::int32_t amp = module.AmpID;
-        if ((amp == 32 || amp == 33 || amp == 34 || amp == 35 || amp == 40) && c.couplingID == 1) module.PApalID = 1;
+        if ((amp == kLxAmpPa || amp == kLxAmpPaH || amp == kLxAmpPa2 || amp == kLxAmpPa3 || amp == kLxAmpPa100) &&
+            c.couplingID == 1)
+            module.PApalID = 1;
     }
     if (VersionUpTo(version, "1.02m") && b.numOfMchannel > 0) {
         const std::int32_t amp = b.pModInfo[0].AmpID;
-        if (amp != 128 && amp != 136 && amp != 254) b.pModInfo[0].useChannel = 8;
+        if (amp != kLxAmpDcOut && amp != kLxAmpAo100Out && amp != kLxAmpTacho) b.pModInfo[0].useChannel = 8;
     }
     if (VersionUpTo(version, "1.06i"))
         for (std::int32_t i = 0; i < b.numOfMchannel; ++i) ResetLxChanConvBlock(b.pMchanInfo[i]);

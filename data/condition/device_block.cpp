@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/condition_fields.h"
 
 namespace {
@@ -191,7 +192,7 @@ int ReadLxChanInfo(ChanInfo& target, const LxChanInfo& source, int ampId) {
     CopyCommonChanFields(target, source);
     // Strain amplifiers scale by the gauge factor; a factor of 0 would make every value
     // infinite, so such a channel keeps the neutral coefficient.
-    const bool strain = (ampId == 48 || ampId == 56) && source.STexcitationID != 0;
+    const bool strain = (ampId == kLxAmpSt || ampId == kLxAmpSt100) && source.STexcitationID != 0;
     target.extCoef = (strain && source.STgageFactor != 0.0) ? 2.0 / source.STgageFactor : 1.0;
     return 0;
 }

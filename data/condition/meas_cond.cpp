@@ -6,31 +6,17 @@
 
 #include "data/condition/condition_fields.h"
 #include "data/condition/device_block.h"
+#include "data/condition/record_array.h"
 #include "data/util/channel_id.h"
 
 namespace {
 
-// Fields of the packed records are read and written by value only (they are not aligned).
-template <class T>
-struct ArrayValue {
-    std::int32_t count;
-    T* array;
-};
-
 // A fresh array of the source's count, each element given its defaults and then the source's
 // bytes; the old array is released. A source without an array (an inconsistent record) gives
-// an empty list.
+// an empty list. (Fields of the packed records are read and written by value only.)
 template <class T>
-ArrayValue<T> CopyArray(T* dstArray, std::int32_t srcCount, const T* srcArray) {
-    T* fresh = nullptr;
-    std::int32_t n = 0;
-    if (srcArray != nullptr && srcCount > 0) {
-        n = srcCount;
-        fresh = new T[n];
-        std::copy_n(srcArray, n, fresh);
-    }
-    delete[] dstArray;
-    return {n, fresh};
+RecordArray<T> CopyArray(T* dstArray, std::int32_t srcCount, const T* srcArray) {
+    return ReplaceRecordArray(dstArray, srcArray, srcArray != nullptr ? srcCount : 0);
 }
 
 #define MVX_COPY_ARRAY(countField, arrayField)                                            \
@@ -175,6 +161,7 @@ void FreeMeasCondLx(LxMeasCond& cond) {
 MeasCond* CopyMeasCondGx(MeasCond* dst, const MeasCond* src) {
     return CopyGxForm(dst, src);
 }
+
 GxMeasCond* CopyMeasCondGx(GxMeasCond* dst, const GxMeasCond* src) {
     return CopyGxForm(dst, src);
 }
@@ -189,6 +176,22 @@ LxMeasCond* CopyMeasCondLx(LxMeasCond* dst, const LxMeasCond* src) {
     MVX_COPY_ARRAY(numOfMchannel, pMchanInfo);
     MVX_COPY_ARRAY(numOfOchannel, pOchanInfo);
     return dst;
+}
+
+ChanInfo* ReplaceMeasChannels(MeasCond& cond, const ChanInfo* channels, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(cond, numOfMchannel, pMchanInfo, channels, n);
+}
+
+LxModInfo* ReplaceLxModules(LxMeasCond& cond, const LxModInfo* modules, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(cond, numOfModule, pModInfo, modules, n);
+}
+
+LxChanInfo* ReplaceLxChannels(LxMeasCond& cond, const LxChanInfo* channels, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(cond, numOfMchannel, pMchanInfo, channels, n);
+}
+
+OchanInfo* ReplaceLxOutputs(LxMeasCond& cond, const OchanInfo* outputs, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(cond, numOfOchannel, pOchanInfo, outputs, n);
 }
 
 int FindChanIndexLx(const LxMeasCond* cond, const AfterInfo* after, int channelId) {

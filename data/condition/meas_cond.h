@@ -251,6 +251,14 @@ void InitMeasCondLx(LxMeasCond& cond);
 void FreeMeasCondGx(MeasCond& cond);
 void FreeMeasCondLx(LxMeasCond& cond);  // modules, channels and output channels
 
+// Replace one list of the record: the old array is released and the list gets n records,
+// copies of the given ones, or records with their defaults when none are given (null); n <= 0
+// leaves the list empty (count 0, no array). Returns the new array, null when empty.
+ChanInfo* ReplaceMeasChannels(MeasCond& cond, const ChanInfo* channels, std::int32_t n);
+LxModInfo* ReplaceLxModules(LxMeasCond& cond, const LxModInfo* modules, std::int32_t n);
+LxChanInfo* ReplaceLxChannels(LxMeasCond& cond, const LxChanInfo* channels, std::int32_t n);
+OchanInfo* ReplaceLxOutputs(LxMeasCond& cond, const OchanInfo* outputs, std::int32_t n);
+
 // Field-by-field assignment: texts up to their zero, scalars and fixed blocks whole, each array
 // replaced by a fresh one of the source's count. dst and src may be the same record. Returns dst.
 MeasCond* CopyMeasCondGx(MeasCond* dst, const MeasCond* src);

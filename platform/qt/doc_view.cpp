@@ -1,15 +1,11 @@
 #include "platform/gui/doc_view.h"
 
-#include <QDialog>
-#include <QLabel>
-#include <QPixmap>
-#include <QScrollArea>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/file.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/win_app.h"
+#include "platform/qt/print_preview.h"
 #include "platform/qt/printing_impl.h"
 #include "platform/qt/raster_dc.h"
 #include "platform/qt/wnd_impl.h"
@@ -118,7 +114,8 @@ plat::ScopedPrintPreviewResponder*& PreviewResponder() {
     return current;
 }
 
-void ShowPreview(const std::vector<QImage>& pages, QWidget* parent) {
+// True when the user chose to print from the preview.
+bool ShowPreview(const std::vector<QImage>& pages, QWidget* parent) {
     if (plat::ScopedPrintPreviewResponder* responder = PreviewResponder()) {
         ++responder->previews;
         responder->pages.clear();
@@ -128,24 +125,9 @@ void ShowPreview(const std::vector<QImage>& pages, QWidget* parent) {
             const_cast<QImage&>(ImageOf(*image)) = page.convertToFormat(QImage::Format_RGB32);
             responder->pages.push_back(std::move(image));
         }
-        return;
+        return false;
     }
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QString::fromUtf8(u8"印刷プレビュー"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* scroll = new QScrollArea(&dialog);
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    for (const QImage& page : pages) {
-        auto* label = new QLabel;
-        label->setPixmap(QPixmap::fromImage(page));
-        label->setFrameShape(QFrame::Box);
-        column->addWidget(label);
-    }
-    scroll->setWidget(inner);
-    layout->addWidget(scroll);
-    dialog.resize(900, 700);
-    dialog.exec();
+    return RunPrintPreview(pages, parent);
 }
 
 }  // namespace
@@ -198,7 +180,11 @@ void CView::RunPrint(bool direct, bool preview) {
         dc->EndDoc();
     }
     OnEndPrinting(dc.get(), &info);
-    if (previewDc) ShowPreview(previewDc->pages, ParentWidget(AfxGetMainWnd()));
+    if (!previewDc) return;
+    const bool print = ShowPreview(previewDc->pages, ParentWidget(AfxGetMainWnd()));
+    dc.reset();
+    // The preview's print button runs the print command, as the menu does.
+    if (print) OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr);
 }
 
 plat::ScopedPrintPreviewResponder::ScopedPrintPreviewResponder() : previous_(PreviewResponder()) { PreviewResponder() = this; }

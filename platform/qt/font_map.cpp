@@ -25,7 +25,10 @@ QFont MapFont(std::string_view face, int pixelHeight, bool fixedPitch) {
 }  // namespace plat::gui_detail
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QRawFont>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/dc.h"
@@ -74,6 +77,7 @@ DeviceFont ResolveFont(const LOGFONT& lf, int deviceHeight) {
         if (lf.lfWidth > 0) out.cellWidth = lf.lfWidth;
         out.aveCharWidth = out.cellWidth;
         out.maxCharWidth = out.cellWidth * 2;
+        out.raw = QRawFont::fromFont(face);
     } else {
         out.cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
         out.aveCharWidth = std::max(1, fm.averageCharWidth());
@@ -108,10 +112,46 @@ void FillTextMetrics(const DeviceFont& font, const LOGFONT& lf, TEXTMETRIC* tm) 
     tm->tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? SHIFTJIS_CHARSET : lf.lfCharSet;
 }
 
-void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view text, unsigned align, bool opaque,
-               const QColor& background, const QColor& color) {
-    if (text.empty()) return;
-    const SIZE extent = TextExtent(font, text);
+namespace {
+
+// The fixed face on its grid: every character starts where its bytes' cells start. On an image
+// one glyph run places them all; a text with a character the face lacks, and the vector devices
+// (which keep the text as text), go character by character.
+void PaintCells(QPainter& p, const DeviceFont& font, QPoint baseline, std::string_view text) {
+    const QString unicode = ToQStringCp932(text);
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    if (font.raw.isValid() && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
+        glyphs = font.raw.glyphIndexesForString(unicode);
+        std::size_t at = 0;
+        for (qsizetype i = 0; i < unicode.size() && at < text.size(); ++i) {
+            positions.append(QPointF(baseline.x() + static_cast<double>(at) * font.cellWidth, baseline.y()));
+            at += plat::CharLength(text, at);
+        }
+    }
+    const bool whole = glyphs.size() == unicode.size() && positions.size() == unicode.size() &&
+                       std::find(glyphs.begin(), glyphs.end(), 0u) == glyphs.end();
+    if (whole) {
+        QGlyphRun run;
+        run.setRawFont(font.raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        run.setUnderline(font.font.underline());
+        run.setStrikeOut(font.font.strikeOut());
+        p.drawGlyphRun(QPointF(0, 0), run);
+        return;
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = plat::CharLength(text, i);
+        p.drawText(QPoint(baseline.x() + static_cast<int>(i) * font.cellWidth, baseline.y()),
+                   ToQStringCp932(text.substr(i, n)));
+        i += n;
+    }
+}
+
+}  // namespace
+
+QPoint TextBoxOffset(const DeviceFont& font, SIZE extent, unsigned align) {
     int ox = 0, oy = 0;
     if ((align & TA_HORZ_MASK) == TA_CENTER) {
         ox = -extent.cx / 2;
@@ -123,6 +163,17 @@ void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view 
     } else if ((align & TA_VERT_MASK) == TA_BOTTOM) {
         oy = -extent.cy;
     }
+    return QPoint(ox, oy);
+}
+
+void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view text, unsigned align,
+               bool opaque, const QColor& background, const QColor& color) {
+    if (text.empty()) return;
+    // Measuring a proportional text costs as much as drawing it: only when it is needed.
+    const bool measure = opaque || (align & TA_HORZ_MASK) != TA_LEFT || (align & TA_VERT_MASK) == TA_BOTTOM;
+    const SIZE extent = measure ? TextExtent(font, text) : SIZE{};
+    const QPoint box = TextBoxOffset(font, extent, align);
+    const int ox = box.x(), oy = box.y();
     p.save();
     p.translate(at);
     if (font.escapementDegrees != 0) p.rotate(-font.escapementDegrees);
@@ -130,18 +181,45 @@ void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view 
     p.setPen(color);
     p.setFont(font.font);
     if (font.fixed) {
-        // One cell per byte: every character starts where its bytes' cells start.
-        for (std::size_t i = 0; i < text.size();) {
-            const std::size_t n = plat::CharLength(text, i);
-            p.drawText(QPoint(ox + static_cast<int>(i) * font.cellWidth, oy + font.ascent), ToQStringCp932(text.substr(i, n)));
-            i += n;
-        }
+        PaintCells(p, font, QPoint(ox, oy + font.ascent), text);
     } else {
         p.drawText(QPoint(ox, oy + font.ascent), ToQStringCp932(text));
     }
     p.restore();
 }
 
-QString ToQStringCp932(std::string_view text) { return QString::fromStdString(plat::ToUtf8(text)); }
+QString ToQStringCp932(std::string_view text) {
+    return QString::fromStdString(plat::ToUtf8(text));
+}
+
+}  // namespace plat::gui_detail
+
+namespace plat::gui_detail {
+
+namespace {
+bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           a.lfFaceName == b.lfFaceName;
+}
+// A graph switches among a handful of fonts (labels, scales, titles).
+constexpr std::size_t kCachedFonts = 8;
+}  // namespace
+
+const DeviceFont& FontCache::Resolve(const LOGFONT& font, int deviceHeight) {
+    auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.deviceHeight == deviceHeight && SameFont(e.font, font);
+    });
+    if (found == entries_.end()) {
+        if (entries_.size() >= kCachedFonts) entries_.pop_back();
+        entries_.insert(entries_.begin(), Entry{font, deviceHeight, ResolveFont(font, deviceHeight)});
+    } else if (found != entries_.begin()) {
+        std::rotate(entries_.begin(), found, found + 1);
+    }
+    return entries_.front().resolved;
+}
 
 }  // namespace plat::gui_detail

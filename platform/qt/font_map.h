@@ -6,8 +6,13 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QRawFont>
 #include <QString>
 #include <string_view>
+#include <vector>
+
+#include "platform/gdi_object.h"
+#include "platform/win_types.h"
 
 namespace plat::gui_detail {
 
@@ -19,9 +24,7 @@ QString ToQStringCp932(std::string_view text);
 
 }  // namespace plat::gui_detail
 
-struct LOGFONT;
 struct TEXTMETRIC;
-struct SIZE;
 
 namespace plat::gui_detail {
 
@@ -34,20 +37,40 @@ struct DeviceFont {
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;
-    int cellWidth = 0;     // half-width character in the fixed face
+    int cellWidth = 0;  // half-width character in the fixed face
     int aveCharWidth = 0;
     int maxCharWidth = 0;
     double escapementDegrees = 0;  // counter-clockwise
+    QRawFont raw;                  // the fixed face's glyphs, placed cell by cell
 };
 
 // `deviceHeight` is the LOGFONT height mapped to device pixels (sign kept; 0 the default).
 DeviceFont ResolveFont(const LOGFONT& font, int deviceHeight);
 SIZE TextExtent(const DeviceFont& font, std::string_view textCp932);
+
+// The last fonts a DC resolved: resolving costs more than drawing a short text. One DC's.
+class FontCache {
+public:
+    // The font stays valid until the next call.
+    const DeviceFont& Resolve(const LOGFONT& font, int deviceHeight);
+
+private:
+    struct Entry {
+        LOGFONT font;
+        int deviceHeight = 0;
+        DeviceFont resolved;
+    };
+    std::vector<Entry> entries_;  // the most recently used first
+};
 void FillTextMetrics(const DeviceFont& font, const LOGFONT& logFont, TEXTMETRIC* metrics);
+
+// Where the top-left corner of a text's cell box lies from its reference point, before the
+// escapement turns it: `align` (TA_*) says which point the reference point is.
+QPoint TextBoxOffset(const DeviceFont& font, SIZE extent, unsigned align);
 
 // Draws a text at its reference point as GDI does: `align` (TA_*) says which point it is,
 // an opaque background fills the text's cell box first, the escapement turns it.
-void PaintText(QPainter& painter, const DeviceFont& font, QPoint at, std::string_view textCp932, unsigned align,
-               bool opaque, const QColor& background, const QColor& color);
+void PaintText(QPainter& painter, const DeviceFont& font, QPoint at, std::string_view textCp932,
+               unsigned align, bool opaque, const QColor& background, const QColor& color);
 
 }  // namespace plat::gui_detail

@@ -1,5 +1,6 @@
-// The vector backend of the printer and metafile DCs: GDI's primitives drawn with a
-// QPainter in device units. Raster operations other than copy draw as copy (R2_NOP draws
+// The vector backend of the printer DCs: GDI's primitives drawn with a QPainter in device
+// units. The metafile DC (svg_metafile_dc.cpp) takes its device, font and colour rules from it
+// and writes its SVG itself. Raster operations other than copy draw as copy (R2_NOP draws
 // nothing, R2_BLACK and R2_WHITE their colour); ScrollDC does nothing. Styled pens keep the
 // screen's dash lengths at the device's resolution. One thread.
 #pragma once
@@ -13,17 +14,21 @@
 #include "platform/dc.h"
 #include "platform/gdi_object.h"
 #include "platform/qt/font_map.h"
+#include "platform/qt/gdi_patterns.h"
 
 namespace plat::gui_detail {
 
-inline QColor ColorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QColor ColorOf(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // `Base` is CPrinterDC or CMetaFileDC; the derived class owns the painter's device.
 template <class Base>
 class PainterDC : public Base {
 protected:
     // Device size in pixels of the drawing area and its size in millimetres.
-    void SetDevice(QPainter* painter, int dpi, QSize pixels, QSizeF millimetres, QSize paper = QSize(), QPoint offset = QPoint()) {
+    void SetDevice(QPainter* painter, int dpi, QSize pixels, QSizeF millimetres, QSize paper = QSize(),
+                   QPoint offset = QPoint()) {
         painter_ = painter;
         dpi_ = dpi;
         pixels_ = pixels;
@@ -57,11 +62,13 @@ protected:
         const bool nullPen = this->GetDevicePenStyle() == PS_NULL;
         // Right and bottom are outside; without a pen the inside is one pixel smaller there.
         QPainterPath inside;
-        inside.addRect(QRectF(r.left, r.top, std::max(0, r.right - r.left - (nullPen ? 1 : 0)), std::max(0, r.bottom - r.top - (nullPen ? 1 : 0))));
+        inside.addRect(QRectF(r.left, r.top, std::max(0, r.right - r.left - (nullPen ? 1 : 0)),
+                              std::max(0, r.bottom - r.top - (nullPen ? 1 : 0))));
         FillPath(inside);
         if (!nullPen) {
             QPainterPath outline;
-            outline.addRect(QRectF(r.left + 0.5, r.top + 0.5, std::max(0, r.right - r.left - 1), std::max(0, r.bottom - r.top - 1)));
+            outline.addRect(QRectF(r.left + 0.5, r.top + 0.5, std::max(0, r.right - r.left - 1),
+                                   std::max(0, r.bottom - r.top - 1)));
             StrokePath(outline);
         }
         painter_->restore();
@@ -69,7 +76,8 @@ protected:
     void DevEllipse(const RECT& r) override {
         if (!Begin(false, false)) return;
         QPainterPath path;
-        path.addEllipse(QRectF(r.left + 0.5, r.top + 0.5, std::max(0, r.right - r.left - 1), std::max(0, r.bottom - r.top - 1)));
+        path.addEllipse(QRectF(r.left + 0.5, r.top + 0.5, std::max(0, r.right - r.left - 1),
+                               std::max(0, r.bottom - r.top - 1)));
         FillPath(path);
         StrokePath(path);
         painter_->restore();
@@ -86,34 +94,66 @@ protected:
     }
     void DevTextOut(int x, int y, std::string_view text) override {
         if (!Begin(false, true)) return;
-        PaintText(*painter_, CurrentFont(), QPoint(x, y), text, this->GetTextAlign(), this->GetBkMode() == OPAQUE,
-                  ColorOf(this->GetBkColor()), ColorOf(this->GetTextColor()));
+        PaintText(*painter_, CurrentFont(), QPoint(x, y), text, this->GetTextAlign(),
+                  this->GetBkMode() == OPAQUE, ColorOf(this->GetBkColor()), ColorOf(this->GetTextColor()));
         painter_->restore();
     }
     SIZE DevGetTextExtent(std::string_view text) const override { return TextExtent(CurrentFont(), text); }
-    void DevGetTextMetrics(TEXTMETRIC* metrics) const override { FillTextMetrics(CurrentFont(), this->GetCurrentFont(), metrics); }
+    void DevGetTextMetrics(TEXTMETRIC* metrics) const override {
+        FillTextMetrics(CurrentFont(), this->GetCurrentFont(), metrics);
+    }
     // A picture or a page has no bits to move.
     void DevScroll(int, int, const RECT&, const RECT&) override {}
     int DevGetDeviceCaps(int index) const override {
         switch (index) {
-            case HORZRES: return pixels_.width();
-            case VERTRES: return pixels_.height();
-            case HORZSIZE: return static_cast<int>(std::lround(mm_.width()));
-            case VERTSIZE: return static_cast<int>(std::lround(mm_.height()));
+            case HORZRES:
+                return pixels_.width();
+            case VERTRES:
+                return pixels_.height();
+            case HORZSIZE:
+                return static_cast<int>(std::lround(mm_.width()));
+            case VERTSIZE:
+                return static_cast<int>(std::lround(mm_.height()));
             case LOGPIXELSX:
-            case LOGPIXELSY: return dpi_;
-            case BITSPIXEL: return 24;
-            case PHYSICALWIDTH: return paper_.width();
-            case PHYSICALHEIGHT: return paper_.height();
-            case PHYSICALOFFSETX: return offset_.x();
-            case PHYSICALOFFSETY: return offset_.y();
-            default: return 0;
+            case LOGPIXELSY:
+                return dpi_;
+            case BITSPIXEL:
+                return 24;
+            case PHYSICALWIDTH:
+                return paper_.width();
+            case PHYSICALHEIGHT:
+                return paper_.height();
+            case PHYSICALOFFSETX:
+                return offset_.x();
+            case PHYSICALOFFSETY:
+                return offset_.y();
+            default:
+                return 0;
         }
     }
 
-private:
-    DeviceFont CurrentFont() const { return ResolveFont(this->GetCurrentFont(), this->GetDeviceFontHeight()); }
+    const DeviceFont& CurrentFont() const {
+        return fonts_.Resolve(this->GetCurrentFont(), this->GetDeviceFontHeight());
+    }
+    // The colour a raster operation leaves: only the constant ones differ from copy here.
+    QColor RopColor(COLORREF c) const {
+        switch (this->GetROP2()) {
+            case R2_BLACK:
+                return QColor(0, 0, 0);
+            case R2_WHITE:
+                return QColor(255, 255, 255);
+            default:
+                return ColorOf(c);
+        }
+    }
+    // GDI's on/off lengths of the screen, scaled to this device and given in pen widths.
+    std::vector<qreal> DashesOf(int style, double width) const {
+        std::vector<qreal> runs;
+        for (const int run : DashRuns(style)) runs.push_back(run * (dpi_ / 96.0) / width);
+        return runs;
+    }
 
+private:
     // Starts a primitive: the clip in force, no antialiasing for shapes. FALSE when the
     // device draws nothing now (no page open, or R2_NOP for pen and brush work).
     bool Begin(bool lineOnly, bool ignoreRop) {
@@ -126,21 +166,17 @@ private:
         painter_->setRenderHint(QPainter::Antialiasing, false);
         return true;
     }
-    // The colour a raster operation leaves: only the constant ones differ from copy here.
-    QColor RopColor(COLORREF c) const {
-        switch (this->GetROP2()) {
-            case R2_BLACK: return QColor(0, 0, 0);
-            case R2_WHITE: return QColor(255, 255, 255);
-            default: return ColorOf(c);
-        }
-    }
     void FillPath(const QPainterPath& path) {
         const LOGBRUSH& brush = this->GetCurrentBrush();
         if (brush.lbStyle == BS_NULL) return;
         if (brush.lbStyle == BS_HATCHED) {
-            static const Qt::BrushStyle hatches[6] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+            // HS_FDIAGONAL runs down to the right, as Qt's forward diagonal does.
+            static const Qt::BrushStyle hatches[6] = {Qt::HorPattern,   Qt::VerPattern,
+                                                      Qt::FDiagPattern, Qt::BDiagPattern,
+                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
             if (this->GetBkMode() == OPAQUE) painter_->fillPath(path, ColorOf(this->GetBkColor()));
-            painter_->fillPath(path, QBrush(RopColor(brush.lbColor), hatches[std::clamp(brush.lbHatch, 0, 5)]));
+            painter_->fillPath(path,
+                               QBrush(RopColor(brush.lbColor), hatches[std::clamp(brush.lbHatch, 0, 5)]));
             return;
         }
         painter_->fillPath(path, RopColor(brush.lbColor));
@@ -164,22 +200,8 @@ private:
         }
         painter_->strokePath(path, pen);
     }
-    // GDI's on/off lengths of the screen, scaled to this device and given in pen widths.
-    std::vector<qreal> DashesOf(int style, double width) const {
-        std::vector<qreal> runs;
-        switch (style) {
-            case PS_DASH: runs = {18, 6}; break;
-            case PS_DOT: runs = {3, 3}; break;
-            case PS_DASHDOT: runs = {9, 6, 3, 6}; break;
-            case PS_DASHDOTDOT: runs = {9, 3, 3, 3, 3, 3}; break;
-            default: return runs;
-        }
-        const double scale = dpi_ / 96.0 / width;
-        for (qreal& r : runs) r *= scale;
-        return runs;
-    }
-
     QPainter* painter_ = nullptr;
+    mutable FontCache fonts_;
     int dpi_ = 96;
     QSize pixels_;
     QSizeF mm_;

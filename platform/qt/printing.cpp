@@ -1,6 +1,5 @@
 #include "platform/gui/printing.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -8,7 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSvgGenerator>
 
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
@@ -54,32 +52,47 @@ QPageSize PageSizeOf(const DEVMODE& mode) {
         return QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0), QPageSize::Millimeter);
     }
     switch (mode.dmPaperSize) {
-        case DMPAPER_LETTER: return QPageSize(QPageSize::Letter);
-        case DMPAPER_A3: return QPageSize(QPageSize::A3);
-        case DMPAPER_A5: return QPageSize(QPageSize::A5);
-        case DMPAPER_B4: return QPageSize(QPageSize::JisB4);
-        case DMPAPER_B5: return QPageSize(QPageSize::JisB5);
-        default: return QPageSize(QPageSize::A4);
+        case DMPAPER_LETTER:
+            return QPageSize(QPageSize::Letter);
+        case DMPAPER_A3:
+            return QPageSize(QPageSize::A3);
+        case DMPAPER_A5:
+            return QPageSize(QPageSize::A5);
+        case DMPAPER_B4:
+            return QPageSize(QPageSize::JisB4);
+        case DMPAPER_B5:
+            return QPageSize(QPageSize::JisB5);
+        default:
+            return QPageSize(QPageSize::A4);
     }
 }
 
 short PaperCodeOf(const QPageSize& size) {
     switch (size.id()) {
-        case QPageSize::Letter: return DMPAPER_LETTER;
-        case QPageSize::A3: return DMPAPER_A3;
-        case QPageSize::A5: return DMPAPER_A5;
-        case QPageSize::JisB4: return DMPAPER_B4;
-        case QPageSize::JisB5: return DMPAPER_B5;
-        default: return DMPAPER_A4;
+        case QPageSize::Letter:
+            return DMPAPER_LETTER;
+        case QPageSize::A3:
+            return DMPAPER_A3;
+        case QPageSize::A5:
+            return DMPAPER_A5;
+        case QPageSize::JisB4:
+            return DMPAPER_B4;
+        case QPageSize::JisB5:
+            return DMPAPER_B5;
+        default:
+            return DMPAPER_A4;
     }
 }
 
-bool IsPdf(const DEVNAMES& names) { return names.driver == kPdfDriver; }
+bool IsPdf(const DEVNAMES& names) {
+    return names.driver == kPdfDriver;
+}
 
 // A print into the program folder never replaces an earlier one: "name.pdf", "name (2).pdf", ...
 std::string FreePdfName(const std::string& base) {
     std::string name = base + ".pdf";
-    for (int n = 2; plat::FileExists(name) && n < 10000; ++n) name = base + " (" + std::to_string(n) + ").pdf";
+    for (int n = 2; plat::FileExists(name) && n < 10000; ++n)
+        name = base + " (" + std::to_string(n) + ").pdf";
     return name;
 }
 
@@ -88,8 +101,9 @@ std::string FreePdfName(const std::string& base) {
 PageGeometry GeometryOf(const DEVNAMES& names, const DEVMODE* mode) {
     DEVMODE m = mode ? *mode : DEVMODE{};
     PageGeometry g;
-    QPageLayout layout(PageSizeOf(m), m.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
+    QPageLayout layout(
+        PageSizeOf(m), m.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
     if (!IsPdf(names)) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(names.device));
         if (!info.isNull()) {
@@ -110,7 +124,8 @@ namespace {
 // A printer page device: a QPrinter for a printer of the system or a PDF file.
 class QtPrinterDC : public PainterDC<CPrinterDC> {
 public:
-    QtPrinterDC(const DEVNAMES& names, const DEVMODE* mode) : names_(names), printer_(QPrinter::HighResolution) {
+    QtPrinterDC(const DEVNAMES& names, const DEVMODE* mode)
+        : names_(names), printer_(QPrinter::HighResolution) {
         printer_.setResolution(kPrinterDpi);
         geometry_ = GeometryOf(names, mode);
         if (IsPdf(names)) {
@@ -123,7 +138,8 @@ public:
         copies_ = mode ? std::max<short>(1, mode->dmCopies) : 1;
         const QRect paint = printer_.pageLayout().paintRectPixels(kPrinterDpi);
         const QRect full = printer_.pageLayout().fullRectPixels(kPrinterDpi);
-        SetDevice(&painter_, kPrinterDpi, paint.size(), geometry_.printableMm.size(), full.size(), paint.topLeft());
+        SetDevice(&painter_, kPrinterDpi, paint.size(), geometry_.printableMm.size(), full.size(),
+                  paint.topLeft());
     }
     ~QtPrinterDC() override {
         if (painter_.isActive()) painter_.end();
@@ -135,7 +151,9 @@ public:
         if (IsPdf(names_) || !info.lpszOutput.empty()) {
             std::string output = !info.lpszOutput.empty() ? info.lpszOutput : names_.output;
             // Without a file named the document goes beside the program, under its own name.
-            if (output.empty()) output = FreePdfName(plat::GetProgramFolder() + (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName));
+            if (output.empty())
+                output = FreePdfName(plat::GetProgramFolder() +
+                                     (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName));
             output_ = output;
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setOutputFileName(QString::fromStdString(plat::ToUtf8(output)));
@@ -187,40 +205,13 @@ private:
     bool aborted_ = false;
 };
 
-class SvgMetaFileDC : public PainterDC<CMetaFileDC> {
-public:
-    SvgMetaFileDC(QSize size, std::string_view description) {
-        buffer_.open(QIODevice::WriteOnly);
-        generator_.setOutputDevice(&buffer_);
-        generator_.setSize(size);
-        generator_.setViewBox(QRect(QPoint(0, 0), size));
-        generator_.setResolution(96);
-        generator_.setTitle(ToQString(description));
-        generator_.setDescription(ToQString(description));
-        painter_.begin(&generator_);
-        SetDevice(&painter_, 96, size, QSizeF(size.width() * 25.4 / 96, size.height() * 25.4 / 96));
-    }
-    ~SvgMetaFileDC() override {
-        if (painter_.isActive()) painter_.end();
-    }
-    std::string CloseEnhanced() override {
-        if (painter_.isActive()) painter_.end();
-        const QByteArray& bytes = buffer_.data();
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-
-private:
-    QBuffer buffer_;
-    QSvgGenerator generator_;
-    QPainter painter_;
-};
-
 }  // namespace
 
 // The preview of a printer: each page drawn into an image of the printable area.
 PreviewPrinterDC::PreviewPrinterDC(const DEVNAMES& names, const DEVMODE* mode, int dpi) : dpi_(dpi) {
     const PageGeometry g = GeometryOf(names, mode);
-    size_ = QSize(static_cast<int>(std::lround(g.printableMm.width() * dpi / 25.4)), static_cast<int>(std::lround(g.printableMm.height() * dpi / 25.4)));
+    size_ = QSize(static_cast<int>(std::lround(g.printableMm.width() * dpi / 25.4)),
+                  static_cast<int>(std::lround(g.printableMm.height() * dpi / 25.4)));
     SetDevice(&painter_, dpi, size_, g.printableMm.size());
 }
 
@@ -254,22 +245,13 @@ int PreviewPrinterDC::EndDoc() {
     return 1;
 }
 
-int PreviewPrinterDC::AbortDoc() { return EndDoc(); }
+int PreviewPrinterDC::AbortDoc() {
+    return EndDoc();
+}
 
 }  // namespace plat::gui_detail
 
 using namespace plat::gui_detail;
-
-std::unique_ptr<CMetaFileDC> CMetaFileDC::CreateEnhanced(CDC* reference, const RECT* bounds, std::string_view description) {
-    plat::EnsureGuiApplication();
-    QSize size(640, 480);
-    if (bounds) {
-        size = QSize(std::max(1, bounds->right - bounds->left), std::max(1, bounds->bottom - bounds->top));
-    } else if (reference) {
-        size = QSize(std::max(1, reference->GetDeviceCaps(HORZRES)), std::max(1, reference->GetDeviceCaps(VERTRES)));
-    }
-    return std::make_unique<SvgMetaFileDC>(size, description);
-}
 
 namespace plat {
 
@@ -306,7 +288,8 @@ std::vector<std::string> EnumPrinters() {
 
 // ---- print dialog
 
-CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : m_bPrintSetupOnly(printSetupOnly) {
+CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent)
+    : m_bPrintSetupOnly(printSetupOnly) {
     m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : 0);
     m_pd.hwndOwner = parent ? parent->m_hWnd : nullptr;
     m_pd.nMinPage = 1;
@@ -320,7 +303,9 @@ CPrintDialog::~CPrintDialog() {
     m_pd.hDC = nullptr;
 }
 
-std::string CPrintDialog::GetDeviceName() const { return m_pd.hDevNames ? m_pd.hDevNames->device : std::string(); }
+std::string CPrintDialog::GetDeviceName() const {
+    return m_pd.hDevNames ? m_pd.hDevNames->device : std::string();
+}
 
 INT_PTR CPrintDialog::DoModal() {
     plat::EnsureGuiApplication();
@@ -336,7 +321,8 @@ INT_PTR CPrintDialog::DoModal() {
         request.copies = m_pd.nCopies;
         if (!responder->Ask(request)) return IDCANCEL;
         if (!request.printer.empty() && request.printer != names.device) {
-            names = request.printer == kPdfDriver ? DEVNAMES{kPdfDriver, kPdfDriver, ""} : DEVNAMES{"QPrinter", request.printer, ""};
+            names = request.printer == kPdfDriver ? DEVNAMES{kPdfDriver, kPdfDriver, ""}
+                                                  : DEVNAMES{"QPrinter", request.printer, ""};
         }
         if (request.orientation) mode.dmOrientation = request.orientation;
         if (request.paperSize) {
@@ -366,7 +352,8 @@ INT_PTR CPrintDialog::DoModal() {
             names = DEVNAMES{"QPrinter", FromQString(printer.printerName()), ""};
         }
         const QPageLayout layout = printer.pageLayout();
-        mode.dmOrientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        mode.dmOrientation =
+            layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         mode.dmPaperSize = PaperCodeOf(layout.pageSize());
         mode.dmPaperWidth = 0;
         mode.dmPaperLength = 0;
@@ -387,7 +374,8 @@ INT_PTR CPrintDialog::DoModal() {
     return IDOK;
 }
 
-CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)) {
+CPrintInfo::CPrintInfo()
+    : m_pPD(std::make_unique<CPrintDialog>(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)) {
     SetMinPage(1);
     SetMaxPage(0xFFFF);
     m_pPD->m_pd.nFromPage = 1;

@@ -1,295 +1,384 @@
 #include "platform/qt/raster_dc.h"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "platform/gdi_object.h"
-#include "platform/text.h"
+#include "platform/qt/gdi_patterns.h"
 
 namespace plat::gui_detail {
 namespace {
 
-COLORREF FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
-QRgb ToQRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-COLORREF Rop(int rop, COLORREF p, COLORREF d) {
-    COLORREF r = p;
-    switch (rop) {
-        case R2_BLACK: r = 0; break;
-        case R2_NOTMERGEPEN: r = ~(p | d); break;
-        case R2_MASKNOTPEN: r = ~p & d; break;
-        case R2_NOTCOPYPEN: r = ~p; break;
-        case R2_MASKPENNOT: r = p & ~d; break;
-        case R2_NOT: r = ~d; break;
-        case R2_XORPEN: r = p ^ d; break;
-        case R2_NOTMASKPEN: r = ~(p & d); break;
-        case R2_MASKPEN: r = p & d; break;
-        case R2_NOTXORPEN: r = ~(p ^ d); break;
-        case R2_NOP: r = d; break;
-        case R2_MERGENOTPEN: r = ~p | d; break;
-        case R2_MERGEPEN: r = p | d; break;
-        case R2_MERGEPENNOT: r = p | ~d; break;
-        case R2_WHITE: r = 0xFFFFFF; break;
-        default: r = p; break;
-    }
-    return r & 0xFFFFFF;
+QRgb ToQRgb(COLORREF c) {
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// What a raster operation leaves of pen colour p over pixel d. The operations are bitwise, so
+// they work on Qt's pixels as they are; the result is opaque.
+template <int R>
+QRgb RopPixel(QRgb p, QRgb d) {
+    QRgb r = p;
+    if constexpr (R == R2_BLACK) r = 0;
+    if constexpr (R == R2_NOTMERGEPEN) r = ~(p | d);
+    if constexpr (R == R2_MASKNOTPEN) r = ~p & d;
+    if constexpr (R == R2_NOTCOPYPEN) r = ~p;
+    if constexpr (R == R2_MASKPENNOT) r = p & ~d;
+    if constexpr (R == R2_NOT) r = ~d;
+    if constexpr (R == R2_XORPEN) r = p ^ d;
+    if constexpr (R == R2_NOTMASKPEN) r = ~(p & d);
+    if constexpr (R == R2_MASKPEN) r = p & d;
+    if constexpr (R == R2_NOTXORPEN) r = ~(p ^ d);
+    if constexpr (R == R2_NOP) r = d;
+    if constexpr (R == R2_MERGENOTPEN) r = ~p | d;
+    if constexpr (R == R2_MERGEPEN) r = p | d;
+    if constexpr (R == R2_MERGEPENNOT) r = p | ~d;
+    if constexpr (R == R2_WHITE) r = 0xFFFFFF;
+    return r | 0xFF000000u;
+}
+
+// The operations whose result does not depend on the pixel below.
+template <int R>
+constexpr bool kConstantRop = R == R2_BLACK || R == R2_WHITE || R == R2_COPYPEN || R == R2_NOTCOPYPEN;
+
+// Calls f with the raster operation as a compile-time constant.
+template <class F>
+void WithRop(int rop, F&& f) {
+    switch (rop) {
+        case R2_BLACK:
+            return f(std::integral_constant<int, R2_BLACK>{});
+        case R2_NOTMERGEPEN:
+            return f(std::integral_constant<int, R2_NOTMERGEPEN>{});
+        case R2_MASKNOTPEN:
+            return f(std::integral_constant<int, R2_MASKNOTPEN>{});
+        case R2_NOTCOPYPEN:
+            return f(std::integral_constant<int, R2_NOTCOPYPEN>{});
+        case R2_MASKPENNOT:
+            return f(std::integral_constant<int, R2_MASKPENNOT>{});
+        case R2_NOT:
+            return f(std::integral_constant<int, R2_NOT>{});
+        case R2_XORPEN:
+            return f(std::integral_constant<int, R2_XORPEN>{});
+        case R2_NOTMASKPEN:
+            return f(std::integral_constant<int, R2_NOTMASKPEN>{});
+        case R2_MASKPEN:
+            return f(std::integral_constant<int, R2_MASKPEN>{});
+        case R2_NOTXORPEN:
+            return f(std::integral_constant<int, R2_NOTXORPEN>{});
+        case R2_NOP:
+            return f(std::integral_constant<int, R2_NOP>{});
+        case R2_MERGENOTPEN:
+            return f(std::integral_constant<int, R2_MERGENOTPEN>{});
+        case R2_MERGEPEN:
+            return f(std::integral_constant<int, R2_MERGEPEN>{});
+        case R2_MERGEPENNOT:
+            return f(std::integral_constant<int, R2_MERGEPENNOT>{});
+        case R2_WHITE:
+            return f(std::integral_constant<int, R2_WHITE>{});
+        default:
+            return f(std::integral_constant<int, R2_COPYPEN>{});
+    }
+}
+
+// Applying these twice leaves what applying them once does: overlapping spans may be drawn as
+// they come. The others must meet each pixel once.
+bool IsIdempotentRop(int rop) {
+    switch (rop) {
+        case R2_NOT:
+        case R2_XORPEN:
+        case R2_NOTXORPEN:
+        case R2_NOTMERGEPEN:
+        case R2_MASKPENNOT:
+        case R2_NOTMASKPEN:
+        case R2_MERGEPENNOT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Sets n pixels to one value, doubling what is written already (memcpy beats a plain loop).
+void FillPixels(QRgb* p, int n, QRgb value) {
+    const int head = std::min(n, 16);
+    for (int i = 0; i < head; ++i) p[i] = value;
+    for (int done = head; done < n;) {
+        const int chunk = std::min(done, n - done);
+        std::memcpy(p + done, p, static_cast<std::size_t>(chunk) * sizeof(QRgb));
+        done += chunk;
+    }
+}
+
+// Paints spans in a colour, or in a hatch over the background colour (or over nothing when
+// the background is transparent), with a raster operation.
+class SpanPainter final : public SpanSink {
+public:
+    SpanPainter(QImage& image, COLORREF color, int rop) : SpanPainter(image, color, rop, -1, 0, false) {}
+    SpanPainter(QImage& image, COLORREF color, int rop, int hatch, COLORREF background, bool opaque)
+        : bits_(image.bits()),
+          stride_(image.bytesPerLine()),
+          color_(ToQRgb(color)),
+          background_(ToQRgb(background)),
+          hatch_(hatch),
+          opaque_(opaque) {
+        WithRop(rop, [this](auto r) {
+            constexpr int R = decltype(r)::value;
+            paint_ = hatch_ < 0 ? &SpanPainter::Solid<R> : &SpanPainter::Hatched<R>;
+            rowsAlike_ = hatch_ < 0 && kConstantRop<R>;
+        });
+    }
+    void Span(int y, int x0, int x1) override { (this->*paint_)(Row(y), y, x0, x1); }
+    // The rectangle's rows; where they all come out alike, the first is copied into the others.
+    void Rect(int x0, int y0, int x1, int y1) {
+        if (x0 >= x1 || y0 >= y1) return;
+        Span(y0, x0, x1);
+        for (int y = y0 + 1; y < y1; ++y) {
+            if (rowsAlike_) {
+                std::memcpy(Row(y) + x0, Row(y0) + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+            } else {
+                Span(y, x0, x1);
+            }
+        }
+    }
+
+private:
+    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + stride_ * y); }
+    template <int R>
+    void Solid(QRgb* row, int, int x0, int x1) {
+        if constexpr (R == R2_NOP) return;
+        if constexpr (kConstantRop<R>) {
+            FillPixels(row + x0, x1 - x0, RopPixel<R>(color_, 0));
+        } else {
+            for (int x = x0; x < x1; ++x) row[x] = RopPixel<R>(color_, row[x]);
+        }
+    }
+    template <int R>
+    void Hatched(QRgb* row, int y, int x0, int x1) {
+        if constexpr (R == R2_NOP) return;
+        const unsigned pattern = HatchRow(hatch_, y);
+        for (int x = x0; x < x1; ++x) {
+            if ((pattern >> (x & 7)) & 1) {
+                row[x] = RopPixel<R>(color_, row[x]);
+            } else if (opaque_) {
+                row[x] = RopPixel<R>(background_, row[x]);
+            }
+        }
+    }
+
+    uchar* bits_;
+    qsizetype stride_;
+    QRgb color_, background_;
+    int hatch_;
+    bool opaque_;
+    void (SpanPainter::*paint_)(QRgb*, int, int, int) = nullptr;
+    bool rowsAlike_ = false;
+};
+
 RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     return r;
 }
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-// The on/off run lengths of the cosmetic pen styles, in pixels.
-struct Pattern {
-    int count;
-    int runs[6];
-};
-const Pattern* PatternOf(int style) {
-    static const Pattern dash{2, {18, 6}};
-    static const Pattern dot{2, {3, 3}};
-    static const Pattern dashDot{4, {9, 6, 3, 6}};
-    static const Pattern dashDotDot{6, {9, 3, 3, 3, 3, 3}};
-    switch (style) {
-        case PS_DASH: return &dash;
-        case PS_DOT: return &dot;
-        case PS_DASHDOT: return &dashDot;
-        case PS_DASHDOTDOT: return &dashDotDot;
-        default: return nullptr;
-    }
+bool IsEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
 }
 
 }  // namespace
 
-CRasterDC::CRasterDC(QImage* image, int kind, int dpi) : CDC(kind), image_(image), dpi_(dpi) {}
-
-void CRasterDC::Plot(int x, int y, COLORREF color, const RECT& clip) {
-    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
-    auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
-    line[x] = ToQRgb(Rop(GetROP2(), color, FromQRgb(line[x])));
+CRasterDC::CRasterDC(QImage* image, int kind, int dpi) : CDC(kind), image_(image), dpi_(dpi) {
+    // The pixels are written as 32-bit words.
+    if (image_->depth() != 32) *image_ = image_->convertToFormat(QImage::Format_RGB32);
 }
 
-void CRasterDC::ThinLine(POINT a, POINT b, const RECT& clip, int& step) {
-    const LOGPEN& pen = GetCurrentPen();
-    const Pattern* pattern = PatternOf(GetDevicePenStyle());
-    const bool opaqueGaps = GetBkMode() == OPAQUE;
+RECT CRasterDC::Clip() const {
+    return Intersect(GetDeviceClip(), RECT{0, 0, image_->width(), image_->height()});
+}
+
+void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const RECT& clip) {
+    if (count < 2 || IsEmpty(clip)) return;
+    const std::span<const int> runs = DashRuns(GetDevicePenStyle());
+    // One entry per pixel of the pattern's cycle: drawn in the pen's colour or a gap.
+    bool on[24] = {};
     int cycle = 0;
-    if (pattern) {
-        for (int i = 0; i < pattern->count; ++i) cycle += pattern->runs[i];
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (int k = 0; k < runs[i] && cycle < 24; ++k) on[cycle++] = i % 2 == 0;
     }
-    int x = a.x, y = a.y;
-    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    // The end point itself is not drawn: it is where the next segment starts.
-    while (x != b.x || y != b.y) {
-        if (!pattern) {
-            Plot(x, y, pen.lopnColor, clip);
-        } else {
-            int at = step % cycle, run = 0;
-            while (at >= pattern->runs[run]) at -= pattern->runs[run++];
-            if (run % 2 == 0) {
-                Plot(x, y, pen.lopnColor, clip);
-            } else if (opaqueGaps) {
-                Plot(x, y, GetBkColor(), clip);
+    const bool opaqueGaps = GetBkMode() == OPAQUE;
+    const QRgb pen = ToQRgb(GetCurrentPen().lopnColor), gap = ToQRgb(GetBkColor());
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    WithRop(GetROP2(), [&](auto r) {
+        constexpr int R = decltype(r)::value;
+        if constexpr (R != R2_NOP) {
+            auto plot = [&](int x, int y, std::int64_t step) {
+                QRgb& d = reinterpret_cast<QRgb*>(bits + stride * y)[x];
+                if (cycle == 0 || on[step % cycle]) {
+                    d = RopPixel<R>(pen, d);
+                } else if (opaqueGaps) {
+                    d = RopPixel<R>(gap, d);
+                }
+            };
+            std::int64_t step = 0;
+            const int segments = closed ? count : count - 1;
+            for (int i = 0; i < segments; ++i) {
+                const POINT& a = points[i];
+                const POINT& b = points[(i + 1) % count];
+                WalkThinLine(a.x, a.y, b.x, b.y, clip, step, plot);
             }
-            ++step;
         }
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
-void CRasterDC::ApplyMask(const QImage& mask, QPoint origin, COLORREF color, const RECT& clip) {
-    for (int my = 0; my < mask.height(); ++my) {
-        const uchar* row = mask.constScanLine(my);
-        for (int mx = 0; mx < mask.width(); ++mx) {
-            if (row[mx] >= 128) Plot(origin.x() + mx, origin.y() + my, color, clip);
-        }
+void CRasterDC::WideLines(const POINT* points, int count, bool closed, const RECT& clip) {
+    if (count < 2 || IsEmpty(clip)) return;
+    SpanPainter pen(*image_, GetCurrentPen().lopnColor, GetROP2());
+    const double width = GetDevicePenWidth();
+    if (IsIdempotentRop(GetROP2())) {
+        WidePolylineSpans(points, count, closed, width, clip, pen);
+        return;
     }
-}
-
-void CRasterDC::FillPath(const QPainterPath& path, const RECT& clip) {
-    const LOGBRUSH& brush = GetCurrentBrush();
-    if (brush.lbStyle == BS_NULL) return;
-    const QRect bounds = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    const RECT area = Intersect(clip, RECT{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1});
+    // The union needs a cell per pixel only where the figure lies.
+    std::int64_t left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min<std::int64_t>(left, points[i].x);
+        right = std::max<std::int64_t>(right, points[i].x);
+        top = std::min<std::int64_t>(top, points[i].y);
+        bottom = std::max<std::int64_t>(bottom, points[i].y);
+    }
+    const auto reach = static_cast<std::int64_t>(width / 2) + 2;
+    const RECT area{static_cast<std::int32_t>(std::max<std::int64_t>(left - reach, clip.left)),
+                    static_cast<std::int32_t>(std::max<std::int64_t>(top - reach, clip.top)),
+                    static_cast<std::int32_t>(std::min<std::int64_t>(right + reach, clip.right)),
+                    static_cast<std::int32_t>(std::min<std::int64_t>(bottom + reach, clip.bottom))};
     if (IsEmpty(area)) return;
-    QImage mask(area.right - area.left, area.bottom - area.top, QImage::Format_Grayscale8);
-    mask.fill(0);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.translate(-area.left, -area.top);
-        p.fillPath(path, Qt::white);
-    }
-    ApplyMask(mask, QPoint(area.left, area.top), brush.lbColor, clip);
+    union_.Reset(area);
+    WidePolylineSpans(points, count, closed, width, area, union_);
+    union_.Flush(pen);
 }
 
-void CRasterDC::WidePolyline(const POINT* points, int count, bool closed, const RECT& clip) {
-    QPainterPath line;
-    // Pixel centres, so that the stroke is centred on the pixels the thin line would cover.
-    line.moveTo(points[0].x + 0.5, points[0].y + 0.5);
-    for (int i = 1; i < count; ++i) line.lineTo(points[i].x + 0.5, points[i].y + 0.5);
-    if (closed) line.closeSubpath();
-    QPainterPathStroker stroker;
-    stroker.setWidth(GetDevicePenWidth());
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath outline = stroker.createStroke(line);
-    outline.setFillRule(Qt::WindingFill);
-    const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    const RECT area = Intersect(clip, RECT{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1});
-    if (IsEmpty(area)) return;
-    QImage mask(area.right - area.left, area.bottom - area.top, QImage::Format_Grayscale8);
-    mask.fill(0);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.translate(-area.left, -area.top);
-        p.fillPath(outline, Qt::white);
+void CRasterDC::Outline(const POINT* points, int count, bool closed, const RECT& clip) {
+    if (GetDevicePenStyle() == PS_NULL) return;
+    if (GetDevicePenWidth() > 1) {
+        WideLines(points, count, closed, clip);
+    } else {
+        ThinLines(points, count, closed, clip);
     }
-    ApplyMask(mask, QPoint(area.left, area.top), GetCurrentPen().lopnColor, clip);
 }
 
 void CRasterDC::DevPolyline(const POINT* points, int count) {
-    if (count < 2 || GetDevicePenStyle() == PS_NULL) return;
-    const RECT clip = GetDeviceClip();
-    if (GetDevicePenWidth() > 1) {
-        WidePolyline(points, count, false, clip);
-        return;
-    }
-    int step = 0;
-    for (int i = 1; i < count; ++i) ThinLine(points[i - 1], points[i], clip, step);
+    Outline(points, count, false, Clip());
 }
 
 void CRasterDC::DevPolygon(const POINT* points, int count) {
     if (count < 2) return;
-    const RECT clip = GetDeviceClip();
-    QPainterPath path;
-    path.setFillRule(GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    path.moveTo(points[0].x, points[0].y);
-    for (int i = 1; i < count; ++i) path.lineTo(points[i].x, points[i].y);
-    path.closeSubpath();
-    FillPath(path, clip);
-    if (GetDevicePenStyle() == PS_NULL) return;
-    std::vector<POINT> ring(points, points + count);
-    ring.push_back(points[0]);
-    if (GetDevicePenWidth() > 1) {
-        WidePolyline(ring.data(), count, true, clip);
-        return;
+    const RECT clip = Clip();
+    const LOGBRUSH& brush = GetCurrentBrush();
+    if (brush.lbStyle != BS_NULL) {
+        SpanPainter fill(*image_, brush.lbColor, GetROP2(), brush.lbStyle == BS_HATCHED ? brush.lbHatch : -1,
+                         GetBkColor(), GetBkMode() == OPAQUE);
+        PolygonSpans(points, count, GetPolyFillMode() == WINDING, clip, fill);
     }
-    int step = 0;
-    for (std::size_t i = 1; i < ring.size(); ++i) ThinLine(ring[i - 1], ring[i], clip, step);
+    Outline(points, count, true, clip);
 }
 
 void CRasterDC::DevRectangle(const RECT& r) {
-    const RECT clip = GetDeviceClip();
+    const RECT clip = Clip();
     const bool nullPen = GetDevicePenStyle() == PS_NULL;
     const LOGBRUSH& brush = GetCurrentBrush();
-    // Without a pen the rectangle is one pixel smaller at the right and the bottom, as in GDI.
-    const RECT inside = nullPen ? RECT{r.left, r.top, r.right - 1, r.bottom - 1} : RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    // In 64 bits: a rectangle may span the whole coordinate range.
+    const std::int64_t left = r.left, top = r.top, right = r.right, bottom = r.bottom;
     if (brush.lbStyle != BS_NULL) {
-        const RECT area = Intersect(inside, clip);
-        for (int y = area.top; y < area.bottom; ++y) {
-            for (int x = area.left; x < area.right; ++x) Plot(x, y, brush.lbColor, clip);
-        }
+        // Without a pen the rectangle is one pixel smaller at the right and the bottom, as in GDI.
+        const std::int64_t in = nullPen ? 0 : 1;
+        const std::int64_t x0 = std::max<std::int64_t>(left + in, clip.left),
+                           x1 = std::min<std::int64_t>(right - 1, clip.right);
+        const std::int64_t y0 = std::max<std::int64_t>(top + in, clip.top),
+                           y1 = std::min<std::int64_t>(bottom - 1, clip.bottom);
+        SpanPainter fill(*image_, brush.lbColor, GetROP2(), brush.lbStyle == BS_HATCHED ? brush.lbHatch : -1,
+                         GetBkColor(), GetBkMode() == OPAQUE);
+        if (y0 < y1)
+            fill.Rect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
     }
-    if (nullPen || r.right - r.left < 1 || r.bottom - r.top < 1) return;
-    const POINT ring[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
-    if (GetDevicePenWidth() > 1) {
-        WidePolyline(ring, 4, true, clip);
-        return;
-    }
-    if (r.right - r.left == 1 || r.bottom - r.top == 1) {
+    if (nullPen || right - left < 1 || bottom - top < 1) return;
+    if (GetDevicePenWidth() == 1 && (right - left == 1 || bottom - top == 1)) {
         // A rectangle one pixel thin: its outline is the one line of pixels.
-        for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) Plot(x, y, GetCurrentPen().lopnColor, clip);
-        }
+        SpanPainter pen(*image_, GetCurrentPen().lopnColor, GetROP2());
+        const RECT area = Intersect(r, clip);
+        pen.Rect(area.left, area.top, area.right, area.bottom);
         return;
     }
-    int step = 0;
-    for (int i = 1; i < 5; ++i) ThinLine(ring[i - 1], ring[i], clip, step);
+    const POINT ring[4] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    Outline(ring, 4, true, clip);
 }
 
 void CRasterDC::DevEllipse(const RECT& r) {
-    const RECT clip = GetDeviceClip();
-    QPainterPath path;
-    const QRectF box(r.left + 0.5, r.top + 0.5, std::max(0, r.right - r.left - 1), std::max(0, r.bottom - r.top - 1));
-    path.addEllipse(box);
-    FillPath(path, clip);
-    if (GetDevicePenStyle() == PS_NULL) return;
-    QPainterPathStroker stroker;
-    stroker.setWidth(std::max(1, GetDevicePenWidth()));
-    QPainterPath outline = stroker.createStroke(path);
-    outline.setFillRule(Qt::WindingFill);
-    const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    const RECT area = Intersect(clip, RECT{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1});
-    if (IsEmpty(area)) return;
-    QImage mask(area.right - area.left, area.bottom - area.top, QImage::Format_Grayscale8);
-    mask.fill(0);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.translate(-area.left, -area.top);
-        p.fillPath(outline, Qt::white);
+    const RECT clip = Clip();
+    const bool nullPen = GetDevicePenStyle() == PS_NULL;
+    const double width = GetDevicePenWidth();
+    const LOGBRUSH& brush = GetCurrentBrush();
+    if (brush.lbStyle != BS_NULL) {
+        // The inside up to the outline's inner edge: every pixel is the brush's or the pen's.
+        SpanPainter fill(*image_, brush.lbColor, GetROP2(), brush.lbStyle == BS_HATCHED ? brush.lbHatch : -1,
+                         GetBkColor(), GetBkMode() == OPAQUE);
+        EllipseSpans(r, nullPen ? 0 : width / 2, clip, fill);
     }
-    ApplyMask(mask, QPoint(area.left, area.top), GetCurrentPen().lopnColor, clip);
+    if (nullPen) return;
+    SpanPainter pen(*image_, GetCurrentPen().lopnColor, GetROP2());
+    EllipseRingSpans(r, width, clip, pen);
 }
 
 void CRasterDC::DevFillSolidRect(const RECT& rect, COLORREF color) {
-    const RECT area = Intersect(rect, GetDeviceClip());
-    const QRgb value = ToQRgb(color);
-    for (int y = area.top; y < area.bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
-        std::fill(line + area.left, line + area.right, value);
-    }
+    const RECT area = Intersect(rect, Clip());
+    SpanPainter(*image_, color, R2_COPYPEN).Rect(area.left, area.top, area.right, area.bottom);
 }
 
 void CRasterDC::DevSetPixel(int x, int y, COLORREF color) {
-    const RECT clip = GetDeviceClip();
+    const RECT clip = Clip();
     if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
     reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = ToQRgb(color);
 }
 
-DeviceFont CRasterDC::CurrentFont() const { return ResolveFont(GetCurrentFont(), GetDeviceFontHeight()); }
+const DeviceFont& CRasterDC::CurrentFont() const {
+    return fonts_.Resolve(GetCurrentFont(), GetDeviceFontHeight());
+}
 
 void CRasterDC::DevTextOut(int x, int y, std::string_view text) {
     if (text.empty()) return;
-    const RECT clip = GetDeviceClip();
+    const RECT clip = Clip();
+    if (IsEmpty(clip)) return;
     QPainter p(image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
-    PaintText(p, CurrentFont(), QPoint(x, y), text, GetTextAlign(), GetBkMode() == OPAQUE, ToQColor(GetBkColor()), ToQColor(GetTextColor()));
+    PaintText(p, CurrentFont(), QPoint(x, y), text, GetTextAlign(), GetBkMode() == OPAQUE,
+              ToQColor(GetBkColor()), ToQColor(GetTextColor()));
 }
 
-SIZE CRasterDC::DevGetTextExtent(std::string_view text) const { return TextExtent(CurrentFont(), text); }
+SIZE CRasterDC::DevGetTextExtent(std::string_view text) const {
+    return TextExtent(CurrentFont(), text);
+}
 
-void CRasterDC::DevGetTextMetrics(TEXTMETRIC* metrics) const { FillTextMetrics(CurrentFont(), GetCurrentFont(), metrics); }
+void CRasterDC::DevGetTextMetrics(TEXTMETRIC* metrics) const {
+    FillTextMetrics(CurrentFont(), GetCurrentFont(), metrics);
+}
 
 void CRasterDC::DevScroll(int dx, int dy, const RECT& scroll, const RECT& clip) {
     const RECT bounds{0, 0, image_->width(), image_->height()};
     const RECT source = Intersect(scroll, bounds);
-    RECT target = Intersect(RECT{source.left + dx, source.top + dy, source.right + dx, source.bottom + dy}, Intersect(clip, bounds));
+    RECT target = Intersect(RECT{source.left + dx, source.top + dy, source.right + dx, source.bottom + dy},
+                            Intersect(clip, bounds));
     if (IsEmpty(target)) return;
-    const QImage copy = image_->copy(target.left - dx, target.top - dy, target.right - target.left, target.bottom - target.top);
+    const QImage copy = image_->copy(target.left - dx, target.top - dy, target.right - target.left,
+                                     target.bottom - target.top);
     QPainter p(image_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(target.left, target.top, copy);
@@ -297,16 +386,25 @@ void CRasterDC::DevScroll(int dx, int dy, const RECT& scroll, const RECT& clip) 
 
 int CRasterDC::DevGetDeviceCaps(int index) const {
     switch (index) {
-        case HORZRES: return image_->width();
-        case VERTRES: return image_->height();
-        case HORZSIZE: return static_cast<int>(std::lround(image_->width() * 25.4 / dpi_));
-        case VERTSIZE: return static_cast<int>(std::lround(image_->height() * 25.4 / dpi_));
+        case HORZRES:
+            return image_->width();
+        case VERTRES:
+            return image_->height();
+        case HORZSIZE:
+            return static_cast<int>(std::lround(image_->width() * 25.4 / dpi_));
+        case VERTSIZE:
+            return static_cast<int>(std::lround(image_->height() * 25.4 / dpi_));
         case LOGPIXELSX:
-        case LOGPIXELSY: return dpi_;
-        case BITSPIXEL: return 32;
-        case PHYSICALWIDTH: return image_->width();
-        case PHYSICALHEIGHT: return image_->height();
-        default: return 0;
+        case LOGPIXELSY:
+            return dpi_;
+        case BITSPIXEL:
+            return 32;
+        case PHYSICALWIDTH:
+            return image_->width();
+        case PHYSICALHEIGHT:
+            return image_->height();
+        default:
+            return 0;
     }
 }
 

@@ -1,7 +1,10 @@
 // A DC that draws into a Qt image, pixel for pixel as GDI would: no antialiasing, lines by
 // Bresenham without their last pixel, the raster operations applied to the pixels, styled
-// 1-pixel pens with GDI's dash lengths and their gaps in the background colour when opaque.
-// The image belongs to the caller and must outlive the DC. One thread.
+// 1-pixel pens with GDI's dash lengths and their gaps in the background colour when opaque,
+// hatched brushes in their pattern (gaps in the background colour when opaque). Every figure is
+// clipped before it is rasterised and drawn as spans (raster_spans.h); a wide outline covers
+// each of its pixels once, so that XOR drawn twice erases it.
+// The image (32 bits per pixel) belongs to the caller and must outlive the DC. One thread.
 #pragma once
 
 #include <QImage>
@@ -9,6 +12,7 @@
 #include "platform/dc.h"
 #include "platform/gui/image_dc.h"
 #include "platform/qt/font_map.h"
+#include "platform/qt/raster_spans.h"
 
 namespace plat::gui_detail {
 
@@ -31,17 +35,18 @@ protected:
     int DevGetDeviceCaps(int index) const override;
 
 private:
-    // Combines a colour into one pixel with the raster operation in force (inside the clip).
-    void Plot(int x, int y, COLORREF color, const RECT& clip);
-    void ThinLine(POINT a, POINT b, const RECT& clip, int& styleStep);
-    // Draws a coverage mask (white where covered) at `origin` with the raster operation.
-    void ApplyMask(const QImage& mask, QPoint origin, COLORREF color, const RECT& clip);
-    void WidePolyline(const POINT* points, int count, bool closed, const RECT& clip);
-    void FillPath(const class QPainterPath& path, const RECT& clip);
-    DeviceFont CurrentFont() const;
+    // The clip in force within the image.
+    RECT Clip() const;
+    // A 1-pixel outline through the points (closed: back to the first), the pen's style running on.
+    void ThinLines(const POINT* points, int count, bool closed, const RECT& clip);
+    void WideLines(const POINT* points, int count, bool closed, const RECT& clip);
+    void Outline(const POINT* points, int count, bool closed, const RECT& clip);
+    const DeviceFont& CurrentFont() const;
 
     QImage* image_;
     int dpi_;
+    SpanUnion union_;
+    mutable FontCache fonts_;
 };
 
 // The picture of an off-screen image.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/condition/amp_ids.h"
 #include "manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
 #include "recorder/lx_catalogue.h"
@@ -33,7 +34,7 @@ public:
 
 // One module of an LX condition.
 struct ModuleSpec {
-    int ampId = 16;  // DC AMP (IN)
+    int ampId = kLxAmpDcIn;
     int validFlag = 0;
     int useFlag = 0;
     int useChannel = 8;
@@ -59,20 +60,18 @@ inline LxMeasCond* PutLxCondition(CLxDataManager& dm, const std::vector<ModuleSp
     cond->DevInfo.sampID = sampID;
     cond->DevInfo.baseSampID = 0;
     const double rate = LxSamplingRate(sampID, 0);
-    cond->numOfModule = static_cast<int>(modules.size());
-    cond->pModInfo = new LxModInfo[modules.size()];
+    LxModInfo* mods = ReplaceLxModules(*cond, nullptr, static_cast<int>(modules.size()));
     for (std::size_t m = 0; m < modules.size(); ++m) {
-        LxModInfo& mod = cond->pModInfo[m];
+        LxModInfo& mod = mods[m];
         mod.validFlag = modules[m].validFlag;
         mod.useFlag = modules[m].useFlag;
         mod.AmpID = modules[m].ampId;
         mod.numOfChannel = 8;
         mod.useChannel = modules[m].useChannel;
     }
-    cond->numOfMchannel = static_cast<int>(channels.size());
-    cond->pMchanInfo = new LxChanInfo[channels.size()];
+    LxChanInfo* chans = ReplaceLxChannels(*cond, nullptr, static_cast<int>(channels.size()));
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        LxChanInfo& ch = cond->pMchanInfo[i];
+        LxChanInfo& ch = chans[i];
         ch.chanIndex = MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(i + 1));
         ch.SlotNum = channels[i].slot;
         ch.validFlag = channels[i].validFlag;
@@ -84,7 +83,7 @@ inline LxMeasCond* PutLxCondition(CLxDataManager& dm, const std::vector<ModuleSp
 
 // n channels on one DC module, all on.
 inline LxMeasCond* PutDcCondition(CLxDataManager& dm, int n, int sampID = 0) {
-    return PutLxCondition(dm, {ModuleSpec{16, 0, 0, n}}, std::vector<ChannelSpec>(static_cast<std::size_t>(n)),
+    return PutLxCondition(dm, {ModuleSpec{kLxAmpDcIn, 0, 0, n}}, std::vector<ChannelSpec>(static_cast<std::size_t>(n)),
                           sampID);
 }
 

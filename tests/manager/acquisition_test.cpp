@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "acq_fixture.h"
+#include "data/condition/amp_ids.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "platform/mutex.h"
 #include "platform/system_info.h"
@@ -49,7 +51,7 @@ TEST_F(AcquisitionTest, OtherHardwareIsRefusedBeforeAnythingStarts) {
         PutDcCondition(dm, 2);
         dm.SetHardware(hardware);
         EXPECT_EQ(dm.PrepareMonitor(0), -1);
-        EXPECT_EQ(dm.GetErrorCode(), 9);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorMeasurement);
         EXPECT_EQ(ErrorDetail(dm), "試験条件は異なるハードウェアで作成されています");
         EXPECT_EQ(dm.GetDeviceThread(), nullptr);
         EXPECT_EQ(dm.GetMeasThread(), nullptr);
@@ -68,7 +70,7 @@ TEST_F(AcquisitionTest, RefusedPreparationsLeaveNoThreadAndNoWaitCursor) {
     const Case cases[] = {
         {"every channel off", {ModuleSpec{}}, {{0, 1}, {0, 1}}, true},
         // A switched-off module acquires nothing, but the recorder would scan its channels.
-        {"channels of a switched-off module", {ModuleSpec{16, 0, 1, 8}}, {{0, 0}}, true},
+        {"channels of a switched-off module", {ModuleSpec{kLxAmpDcIn, 0, 1, 8}}, {{0, 0}}, true},
         {"no trigger detector", {ModuleSpec{}}, {{0, 0}}, false},
     };
     for (const Case& c : cases) {
@@ -76,7 +78,7 @@ TEST_F(AcquisitionTest, RefusedPreparationsLeaveNoThreadAndNoWaitCursor) {
         PutLxCondition(dm, c.modules, c.channels);
         app.withDetector = c.withDetector;
         EXPECT_EQ(dm.PrepareMonitor(0), -1);
-        EXPECT_EQ(dm.GetErrorCode(), 9);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorMeasurement);
         EXPECT_EQ(dm.GetDeviceThread(), nullptr);
         EXPECT_EQ(dm.GetAcqChannelCount(), 0);
         EXPECT_EQ(app.cursorShown, app.cursorHidden);
@@ -161,7 +163,7 @@ TEST_F(AcquisitionTest, MoreChannelsThanTheTableHoldsAreRefused) {
     for (std::size_t i = 8; i < channels.size(); ++i) channels[i].slot = 1;
     PutLxCondition(small, {ModuleSpec{}, ModuleSpec{}}, channels);
     EXPECT_EQ(small.PrepareMonitor(0), -1);
-    EXPECT_EQ(small.GetErrorCode(), 9);
+    EXPECT_EQ(small.GetErrorCode(), kErrorMeasurement);
     EXPECT_EQ(ErrorDetail(small), small.GetRingBuffer().GetErrorText(-99));
     EXPECT_EQ(small.GetAcqChannelCount(), 0);
     EXPECT_EQ(small.GetDeviceThread(), nullptr);
@@ -179,22 +181,21 @@ TEST_F(AcquisitionTest, StalledConsumerEndsTheDeviceThreadWithTheRecordersText) 
     PutDcCondition(short_, 2);
     ASSERT_EQ(short_.PrepareMonitor(0), 0) << ErrorDetail(short_);
     // The test holds the data mutex: the measurement thread never gets both.
-    plat::MutexHandle data = plat::OpenNamedMutex("dtAccessMutext");
-    ASSERT_NE(data, nullptr);
-    ASSERT_EQ(plat::WaitForMutex(data, 0), plat::WaitResult::kObtained);
-    ASSERT_EQ(short_.StartMonitor(), 0);
-    const plat::WorkerThread* device = short_.GetDeviceThread();
-    for (int waited = 0; device->GetExitCode() == plat::kStillActive && waited < 10000; waited += 20)
-        plat::Sleep(20);
-    EXPECT_EQ(device->GetExitCode(), 1u);
-    // Refused at the guard: more than 80 % of the ring unread.
-    const CRingBuffer& ring = short_.GetRingBuffer();
-    EXPECT_GE(ring.GetFrameCount() * ring.GetFrameWords() * 10, ring.GetCapacity() * 8);
-    plat::ReleaseMutex(data);
-    plat::CloseMutex(data);
+    {
+        plat::MutexLock data("dtAccessMutext", 0);
+        ASSERT_TRUE(data.Owns());
+        ASSERT_EQ(short_.StartMonitor(), 0);
+        const plat::WorkerThread* device = short_.GetDeviceThread();
+        for (int waited = 0; device->GetExitCode() == plat::kStillActive && waited < 10000; waited += 20)
+            plat::Sleep(20);
+        EXPECT_EQ(device->GetExitCode(), 1u);
+        // Refused at the guard: more than 80 % of the ring unread.
+        const CRingBuffer& ring = short_.GetRingBuffer();
+        EXPECT_GE(ring.GetFrameCount() * ring.GetFrameWords() * 10, ring.GetCapacity() * 8);
+    }
 
     EXPECT_EQ(short_.StopMonitor(), -1);
-    EXPECT_EQ(short_.GetErrorCode(), 9);
+    EXPECT_EQ(short_.GetErrorCode(), kErrorMeasurement);
     EXPECT_EQ(ErrorDetail(short_), short_.GetRecorder().GetErrorMessage());
     EXPECT_NE(ErrorDetail(short_).find("リングバッファへの格納に失敗しました"), std::string::npos);
     EXPECT_EQ(short_.GetMeasThread()->GetExitCode(), 0u);
@@ -226,7 +227,7 @@ TEST_F(AcquisitionTest, StopGivesUpOnAThreadThatDoesNotEnd) {
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(waited, 9.9);
     EXPECT_LT(waited, 20.0);
-    EXPECT_EQ(hanging.GetErrorCode(), 9);
+    EXPECT_EQ(hanging.GetErrorCode(), kErrorMeasurement);
     EXPECT_EQ(hanging.GetStateFlags() & kStateMonitoring, 0);
     hanging.release.store(true);
     EXPECT_EQ(hanging.ReleaseMonitor(), 0);
@@ -250,7 +251,7 @@ TEST_F(AcquisitionTest, TriggerRequestsWriteTheStateWord) {
     EXPECT_EQ(dm.StartTrigger(), 0);
     EXPECT_EQ(app.triggerState.load(), 1);
     EXPECT_EQ(dm.StopTrigger(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 9);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorMeasurement);
     EXPECT_EQ(dm.ForceTrigger(), -1);
     EXPECT_EQ(app.triggerState.load(), 1);
 

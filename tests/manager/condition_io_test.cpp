@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/condition/amp_ids.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
 #include "platform/dir_search.h"
@@ -20,22 +22,17 @@ void FillLxCondition(CLxDataManager& dm) {
     LxMeasCond& lx = *dm.GetLxMeasCond();
     std::memcpy(lx.id, "MXC", 4);
     lx.hardware = 4;
-    lx.numOfModule = 1;
-    lx.pModInfo = new LxModInfo[1];
-    lx.pModInfo[0].AmpID = 24;
+    ReplaceLxModules(lx, nullptr, 1);
+    lx.pModInfo[0].AmpID = kLxAmpDc100In;
     lx.pModInfo[0].numOfChannel = 2;
-    lx.numOfMchannel = 2;
-    lx.pMchanInfo = new LxChanInfo[2];
+    ReplaceLxChannels(lx, nullptr, 2);
     for (int i = 0; i < 2; ++i) {
         lx.pMchanInfo[i].chanIndex = i + 1;
         lx.pMchanInfo[i].SlotNum = 0;
         std::snprintf(lx.pMchanInfo[i].name, sizeof lx.pMchanInfo[i].name, "CH-%d", i + 1);
     }
     AfterInfo& after = *dm.GetAfterInfo();
-    delete[] after.pVchanInfo;
-    after.numOfVchannel = 1;
-    after.pVchanInfo = new ChanInfo[1];
-    InitChanInfo(after.pVchanInfo[0]);
+    ReplaceVirtualChannels(after, nullptr, 1);
     after.pVchanInfo[0].chanIndex = 0x10001;
     after.pVchanInfo[0].type = 1;
 }
@@ -123,15 +120,15 @@ TEST(ConditionOpen, FailuresStoreTheirCodeWithThePath) {
         int code;
     };
     const Case cases[] = {
-        {"MISSING.MXC", true, 0, 0x05},
-        {"MISSING.MXT", true, 0, 0x02},
-        {"MISSING.mxt", true, 0, 0x05},  // the template test counts case
-        {"GOOD.MXC", false, 0, 0x05},    // no view set linked
-        {"GOOD.MXT", false, 0, 0x02},
-        {"GOOD.MXC", true, -1, 0x05},  // the views section cannot be read
-        {"GOOD.MXT", true, -1, 0x02},
-        {"NEW.MXC", true, 0, 0x31},
-        {"NEW.MXT", true, 0, 0x30},
+        {"MISSING.MXC", true, 0, kErrorConditionRead},
+        {"MISSING.MXT", true, 0, kErrorTemplateRead},
+        {"MISSING.mxt", true, 0, kErrorConditionRead},  // the template test counts case
+        {"GOOD.MXC", false, 0, kErrorConditionRead},    // no view set linked
+        {"GOOD.MXT", false, 0, kErrorTemplateRead},
+        {"GOOD.MXC", true, -1, kErrorConditionRead},  // the views section cannot be read
+        {"GOOD.MXT", true, -1, kErrorTemplateRead},
+        {"NEW.MXC", true, 0, kErrorConditionVersion},
+        {"NEW.MXT", true, 0, kErrorTemplateVersion},
     };
     for (const Case& c : cases) {
         FakeViewSet views;
@@ -203,16 +200,16 @@ TEST(ConditionSave, FailedWriteKeepsTheEarlierFile) {
     views.sectionBytes = "SECOND";
     views.saveResult = -1;  // the views section fails after the condition part was written
     EXPECT_EQ(dm.SaveOpenCondition(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x06);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorConditionWrite);
     EXPECT_EQ(dm.GetErrorInfo()->detail, path);
     EXPECT_EQ(dm.SaveOpenLxCondition(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x06);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorConditionWrite);
     EXPECT_EQ(mvxtest::ReadBytes(path), before);
     EXPECT_EQ(CountFiles(dir), 1);  // no temporary file is left behind
 
     // A template that cannot be created at all.
     EXPECT_EQ(dm.SaveConditionAs(dir.File("no/such/folder/B.MXT").c_str()), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x03);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorTemplateWrite);
     EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("no/such/folder/B.MXT"));
 
     // The names, the kind text and the state do not change with a save.
@@ -234,7 +231,7 @@ TEST(ConditionSave, SavesWriteTheConditionAndReadBack) {
     // creates it again.
     ASSERT_TRUE(plat::DeleteFile(path));
     EXPECT_EQ(dm.SaveOpenConditionIfExists(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x06);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorConditionWrite);
     EXPECT_EQ(dm.SaveOpenLxConditionIfExists(), -1);
     EXPECT_FALSE(plat::FileExists(path));
     ASSERT_EQ(dm.SaveOpenCondition(), 0);
@@ -263,7 +260,7 @@ TEST(ConditionSave, SavesWriteTheConditionAndReadBack) {
     EXPECT_FALSE(plat::FileExists(dir.File("E.MXC")));
     dm.SetViewSet(nullptr);
     EXPECT_EQ(dm.SaveLxCondition("D.MXT"), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x03);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorTemplateWrite);
 }
 
 }  // namespace

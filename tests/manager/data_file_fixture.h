@@ -12,6 +12,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/record_file.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "data/util/path.h"
 
@@ -128,19 +129,15 @@ public:
         calls.push_back(std::string("condition ") + name);
         ClearChanInfo();
         if (conditionMissing) {
-            SetError(0x05, name);
+            SetError(kErrorConditionRead, name);
             SetStateFlags(0);
             return -1;
         }
         ResetConditionRecords();
-        measCond_.numOfMchannel = static_cast<std::int32_t>(measured.size());
-        measCond_.pMchanInfo = Array(measured);
-        afterInfo_.numOfVchannel = static_cast<std::int32_t>(virtuals.size());
-        afterInfo_.pVchanInfo = Array(virtuals);
-        afterInfo_.numOfRotationPulse = static_cast<std::int32_t>(pulses.size());
-        afterInfo_.pRotationPulseInfo = Array(pulses);
-        afterInfo_.numOfResampledChan = static_cast<std::int32_t>(resampled.size());
-        afterInfo_.pResampledChanInfo = Array(resampled);
+        ReplaceMeasChannels(measCond_, measured.data(), Count(measured));
+        ReplaceVirtualChannels(afterInfo_, virtuals.data(), Count(virtuals));
+        ReplaceRotationPulses(afterInfo_, pulses.data(), Count(pulses));
+        ReplaceResampledChans(afterInfo_, resampled.data(), Count(resampled));
         for (const ChanInfo& info : measured) AddChanInfo(info);
         for (const ChanInfo& info : virtuals) AddChanInfo(info);
         testCode_ = SplitPath(name).name;
@@ -166,11 +163,8 @@ public:
 
 private:
     template <class T>
-    static T* Array(const std::vector<T>& list) {
-        if (list.empty()) return nullptr;
-        T* array = new T[list.size()];
-        for (std::size_t i = 0; i < list.size(); ++i) array[i] = list[i];
-        return array;
+    static std::int32_t Count(const std::vector<T>& list) {
+        return static_cast<std::int32_t>(list.size());
     }
 };
 

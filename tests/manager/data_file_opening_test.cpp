@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/util/error_codes.h"
 #include "data_file_fixture.h"
 #include "data/util/channel_id.h"
 #include "platform/file.h"
@@ -98,7 +99,7 @@ TEST_F(OpeningTest, NameWithoutTriggerFieldFailsWithItsPath) {
     WriteTrigger(1);
     ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);
     EXPECT_EQ(dm.ReadDataFileHeaders("TEST.MXD"), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 7);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
     EXPECT_EQ(dm.GetErrorInfo()->detail, File("TEST.MXD"));
     EXPECT_EQ(dm.GetDataFileHeaderCount(), 0);
     // Nothing of the name was taken over.
@@ -121,7 +122,7 @@ TEST_F(OpeningTest, UnreadableFilesArePassedOverAndNoneReadFails) {
 
     plat::DeleteFile(File("TEST_00001_M000.MXD").c_str());
     EXPECT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 7);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
     EXPECT_EQ(dm.GetErrorInfo()->detail, File("TEST_00001_M000.MXD"));
     EXPECT_EQ(dm.GetDataFileHeaderCount(), 0);
     // The channel data were rebuilt from the condition, with no file to fill them.
@@ -164,7 +165,7 @@ TEST_F(OpeningTest, HugeChannelSizesAreRefusedWithTheOpenError) {
         ASSERT_TRUE(mvxtest::WriteBytes(path, bytes));
 
         EXPECT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), -1);
-        EXPECT_EQ(dm.GetErrorCode(), 7);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
         EXPECT_EQ(dm.GetErrorInfo()->detail, path);
         EXPECT_EQ(dm.GetDataFileHeaderCount(), 0);
         EXPECT_EQ(mvxtest::ReadBytes(path), bytes);
@@ -192,7 +193,7 @@ TEST_F(OpeningTest, SteppingStaysInsideTheListAndStopsOnAFailedEntry) {
     mvxtest::WriteBytes(File("TEST_00002_M000.MXD"), "MXD");
     EXPECT_EQ(dm.OpenPreviousDataFile(), -1);
     EXPECT_EQ(dm.GetCurrentDataFileNo(), 1);
-    EXPECT_EQ(dm.GetErrorCode(), 7);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
     ASSERT_EQ(dm.OpenPreviousDataFile(), 0);
     EXPECT_EQ(dm.GetCurrentDataFileNo(), 0);
     EXPECT_EQ(dm.GetChanDataCount(), 2);
@@ -260,7 +261,7 @@ TEST_F(OpeningTest, UnreadableConditionReadsNoData) {
     WriteTrigger(1);
     dm.conditionMissing = true;
     EXPECT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x05);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorConditionRead);
     EXPECT_EQ(dm.calls, std::vector<std::string>{"condition TEST.MXC"});
     EXPECT_EQ(dm.GetDataFileHeaderCount(), 0);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/util/error_codes.h"
 #include "data_file_fixture.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
@@ -102,7 +103,7 @@ TEST_F(WritingTest, EntriesThatCannotBeWrittenFailWithTheirPath) {
     // No block: the rows are not there to write.
     dm.FreeBlockBuffers();
     EXPECT_EQ(dm.SaveDataFile(0), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 8);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileWrite);
     EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("TEST_0003_M000.MXD"));
     EXPECT_EQ(dm.SplitDataFile(dir.path().c_str(), "CUT", 0, 0, 0, 100, 0, 0), -1);
     EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("CUT_0000_M000.MXD"));
@@ -112,7 +113,7 @@ TEST_F(WritingTest, EntriesThatCannotBeWrittenFailWithTheirPath) {
     ASSERT_EQ(dm.OpenDataFile("TEST_0003_M000.MXD"), 0);
     dm.GetDataFileHeader(0)->frameSize = 0;
     EXPECT_EQ(dm.SplitDataFile(dir.path().c_str(), "CUT", 0, 0, 0, 100, 0, 0), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 8);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileWrite);
     EXPECT_EQ(dm.SaveDataFile(0), -1);
     EXPECT_EQ(dm.UpdateDataFileHeader(0), -1);
     (void)entry;
@@ -149,7 +150,7 @@ TEST_F(WritingTest, SaveWritesTheWholeEntryAndUpdateOnlyItsHeader) {
     // "r+b" creates nothing.
     plat::DeleteFile(dir.File("TEST_0003_M000.MXD").c_str());
     EXPECT_EQ(dm.UpdateDataFileHeader(0), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 8);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileWrite);
     EXPECT_FALSE(plat::FileExists(dir.File("TEST_0003_M000.MXD").c_str()));
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
 #include "platform/file.h"
@@ -93,8 +94,8 @@ TEST(DataManagerState, ConcurrentBitChangesAreNotLost) {
 
 TEST(DataManagerError, SetClearAndRecord) {
     CDataManager dm;
-    dm.SetError(0x05, "/x/A.MXC");
-    EXPECT_EQ(dm.GetErrorCode(), 0x05);
+    dm.SetError(kErrorConditionRead, "/x/A.MXC");
+    EXPECT_EQ(dm.GetErrorCode(), kErrorConditionRead);
     EXPECT_EQ(dm.GetErrorInfo()->detail, "/x/A.MXC");
     dm.ClearError();
     EXPECT_EQ(+dm.GetErrorInfo()->code, 0);
@@ -103,10 +104,10 @@ TEST(DataManagerError, SetClearAndRecord) {
 
 TEST(DataManagerLxSaves, BelowTheLxLayerFailWithoutError) {
     CDataFileManager dm;
-    dm.SetError(7, "kept");
+    dm.SetError(kErrorDataFileRead, "kept");
     EXPECT_EQ(dm.SaveLxCondition("A.MXC"), -1);
     EXPECT_EQ(dm.SaveOpenLxConditionIfExists(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 7);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
     EXPECT_EQ(dm.GetErrorInfo()->detail, "kept");
 }
 
@@ -118,11 +119,11 @@ TEST(DataManagerSaves, IfExistsRefusesAMissingFile) {
     dm.SetDataFolder(dir.path().c_str());
     dm.SetCondFileName("A.MXT");
     EXPECT_EQ(dm.SaveOpenConditionIfExists(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x03);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorTemplateWrite);
     EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("A.MXT"));
     dm.SetCondFileName("A.MXC");
     EXPECT_EQ(dm.SaveOpenConditionIfExists(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x06);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorConditionWrite);
     // Read-only: every save succeeds without writing, but only with a view set linked.
     dm.SetReadOnly(1);
     EXPECT_EQ(dm.SaveOpenCondition(), 0);
@@ -142,7 +143,7 @@ TEST(DataManagerClear, EmptiesNamesListsAndStateButKeepsSettings) {
     dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
     dm.AddChanInfo(MakeChan(1, 0));
     dm.AddDataFileName("A_0001_M000.MXD");
-    dm.SetError(5, "x");
+    dm.SetError(kErrorConditionRead, "x");
     dm.Clear();
     EXPECT_EQ(views.deleted, 1);
     EXPECT_EQ(dm.GetStateFlags(), 0);

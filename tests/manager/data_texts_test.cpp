@@ -65,7 +65,7 @@ TEST(OpenDataTexts, TakenFromTheFirstMeasuredChannelsHeader) {
     EXPECT_EQ(local.hour, 10);
     EXPECT_EQ(local.second, 30);
 
-    // Without bit 0x04 the texts are empty; onlyWhenOpen decides for the trigger values.
+    // Without kStateDataOpen the texts are empty; onlyWhenOpen decides for the trigger values.
     dm.SetStateFlags(kStateConditionOpen);
     EXPECT_STREQ(dm.GetDataDateText(buffer), "");
     EXPECT_STREQ(dm.GetDataTimeText(buffer), "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acq_fixture.h"
+#include "data/condition/amp_ids.h"
 #include "data_file_fixture.h"
 #include "manager/lx_data_manager.h"
 #include "recorder/lx_catalogue.h"
@@ -26,8 +27,8 @@ TEST(LxAcquisitionSetup, FramePositionsOnlyForTheChannelsTheRecorderScans) {
     // ch1 on, ch2 off, ch3 on (module 0, 3 channels in use), ch4 beyond module 0's channels in
     // use, ch5 on the output module, ch6 on a switched-off module, ch7 on module 3.
     PutLxCondition(dm,
-                   {ModuleSpec{16, 0, 0, 3}, ModuleSpec{128, 0, 0, 8}, ModuleSpec{16, 0, 1, 8},
-                    ModuleSpec{32, 0, 0, 8}},
+                   {ModuleSpec{kLxAmpDcIn, 0, 0, 3}, ModuleSpec{kLxAmpDcOut, 0, 0, 8}, ModuleSpec{kLxAmpDcIn, 0, 1, 8},
+                    ModuleSpec{kLxAmpPa, 0, 0, 8}},
                    {{0, 0}, {0, 1}, {0, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}});
     ASSERT_EQ(dm.ChooseRingBufferSeconds(), 0);
     ASSERT_EQ(dm.SetupAcquisitionChannels(), 0);
@@ -124,14 +125,14 @@ TEST(LxAcquisitionSetup, ChannelRangesComeFromTheAmplifiersCatalogue) {
     };
     const int code = 2;
     const Case cases[] = {
-        {16, 0, 1, 0, LxDcRangeValuePerCount(code), LxDcRangeOffset(code)},
-        {24, 0, 1, 0, LxDcRangeValuePerCount(code), LxDcRangeOffset(code)},
-        {33, 0, 1, 0, LxPaHRangeValuePerCount(code), LxPaHRangeOffset(code)},
-        {40, 0, 1, 0, LxPa2RangeValuePerCount(code), LxPa2RangeOffset(code)},
-        {48, 0, 1, 0, LxStRangeValuePerCount(code, "uST"), LxStRangeOffset(code, "uST")},
-        {56, 1, 1, 0, LxStRangeValuePerCount(code, "mV/V"), LxStRangeOffset(code, "mV/V")},
-        {48, 1, 0, 0, LxStRangeValuePerCount(code, "V"), LxStRangeOffset(code, "V")},
-        {254, 0, 1, 3, LxTachoRangeValuePerCount(3, code), LxTachoRangeOffset(3, code)},
+        {kLxAmpDcIn, 0, 1, 0, LxDcRangeValuePerCount(code), LxDcRangeOffset(code)},
+        {kLxAmpDc100In, 0, 1, 0, LxDcRangeValuePerCount(code), LxDcRangeOffset(code)},
+        {kLxAmpPaH, 0, 1, 0, LxPaHRangeValuePerCount(code), LxPaHRangeOffset(code)},
+        {kLxAmpPa100, 0, 1, 0, LxPa2RangeValuePerCount(code), LxPa2RangeOffset(code)},
+        {kLxAmpSt, 0, 1, 0, LxStRangeValuePerCount(code, "uST"), LxStRangeOffset(code, "uST")},
+        {kLxAmpSt100, 1, 1, 0, LxStRangeValuePerCount(code, "mV/V"), LxStRangeOffset(code, "mV/V")},
+        {kLxAmpSt, 1, 0, 0, LxStRangeValuePerCount(code, "V"), LxStRangeOffset(code, "V")},
+        {kLxAmpTacho, 0, 1, 3, LxTachoRangeValuePerCount(3, code), LxTachoRangeOffset(3, code)},
         {99, 0, 1, 0, 1.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -185,7 +186,7 @@ TEST(LxAcquisitionSetup, ZeroCorrectionTakesTheLatestInputValue) {
 
 // A loaded pulse channel (TACHO module, pulse-total mode) of the given samples.
 void PutPulseData(CLxDataManager& dm, const std::vector<float>& samples, int triggerPosition) {
-    LxMeasCond* cond = PutLxCondition(dm, {ModuleSpec{254, 0, 0, 8}}, {{0, 0}});
+    LxMeasCond* cond = PutLxCondition(dm, {ModuleSpec{kLxAmpTacho, 0, 0, 8}}, {{0, 0}});
     cond->pMchanInfo[0].tachoInfo.modeID = 1;
     ChanInfo info;
     info.chanIndex = Ch(1);
@@ -250,7 +251,7 @@ TEST(LxPulseCorrections, LoadingAccumulatesWhenTheSettingAsks) {
         mvxtest::OpenProbe dm;
         dm.SetAppServices(&app);
         dm.SetDataFolder(dir.path().c_str());
-        PutLxCondition(dm, {ModuleSpec{254, 0, 0, 8}}, {{0, 0}});
+        PutLxCondition(dm, {ModuleSpec{kLxAmpTacho, 0, 0, 8}}, {{0, 0}});
         dm.GetLxMeasCond()->pMchanInfo[0].tachoInfo.modeID = 1;
         ChanInfo pulse = mvxtest::MakeChanInfo(Ch(1));
         pulse.SlotNum = 0;

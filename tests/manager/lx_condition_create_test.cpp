@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/condition/amp_ids.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
 #include "platform/clock.h"
@@ -45,7 +47,7 @@ TEST(LxConditionCreate, DefaultConditionAndGroup) {
     ASSERT_EQ(+cond.numOfModule, 2);
     EXPECT_STREQ(cond.pModInfo[0].name, "DC100 AMP (IN)");
     EXPECT_STREQ(cond.pModInfo[1].name, "AO100 AMP (OUT)");
-    EXPECT_EQ(+cond.pModInfo[1].AmpID, 136);
+    EXPECT_EQ(+cond.pModInfo[1].AmpID, kLxAmpAo100Out);
     EXPECT_EQ(+cond.pModInfo[1].SynchroModNo, 1);
     EXPECT_EQ(+cond.pModInfo[0].validFlag, 0);
     EXPECT_EQ(+cond.pModInfo[0].useChannel, 8);
@@ -120,12 +122,12 @@ TEST(LxConditionCreate, RefusedWhileDataFilesAreOpen) {
     dm.SetViewSet(&views);
     dm.SetTestCode("OLD");
     dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
-    dm.SetError(7, "kept");
+    dm.SetError(kErrorDataFileRead, "kept");
     EXPECT_EQ(dm.CreateCondition("MXC", "A"), -1);
     EXPECT_EQ(dm.CreateEmptyCondition("A"), -1);
     EXPECT_EQ(dm.GetTestCodeString(), "OLD");
     EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen | kStateDataOpen);
-    EXPECT_EQ(dm.GetErrorCode(), 7);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
     EXPECT_EQ(+dm.GetLxMeasCond()->numOfModule, 0);
     EXPECT_EQ(views.defaults, 0);
 }
@@ -134,7 +136,7 @@ TEST(LxConditionCreate, EmptyConditionAndKindChange) {
     FakeViewSet views;
     CLxDataManager dm;
     dm.SetViewSet(&views);
-    dm.SetError(7, "gone");
+    dm.SetError(kErrorDataFileRead, "gone");
     ASSERT_EQ(dm.CreateEmptyCondition("D"), 0);
     EXPECT_EQ(dm.GetErrorCode(), 0);
     EXPECT_EQ(dm.GetCondFileNameString(), "D.MXC");
@@ -151,7 +153,7 @@ TEST(LxConditionCreate, EmptyConditionAndKindChange) {
     EXPECT_EQ(+cond.lxAuxValue, 0);
     EXPECT_EQ(dm.GetTYGroupCount(), 0);  // fewer than two channels: no group
 
-    // Naming replaces the whole state word with 0x02.
+    // Naming replaces the whole state word with kStateConditionOpen.
     dm.SetStateFlags(kStateConditionOpen | kStateDataOpen | kStateMonitoring);
     ASSERT_EQ(dm.SetConditionKind("MXT", "T1"), 0);
     EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen);
@@ -176,7 +178,7 @@ TEST(LxConditionCreate, RangesFollowTheModulesAmplifier) {
     ASSERT_EQ(dm.CreateCondition("MXC", "A"), 0);
     LxMeasCond& cond = *dm.GetLxMeasCond();
     cond.DevInfo.sampID = 4;  // 24 kHz in the first clock series
-    cond.pModInfo[1].AmpID = 48;  // a strain module in slot 1
+    cond.pModInfo[1].AmpID = kLxAmpSt;  // a strain module in slot 1
     cond.pModInfo[1].STunitID = 1;
     LxChanInfo* ch = cond.pMchanInfo;
     ch[1].SlotNum = 1;  // strain, excitation on: mV/V

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "manager/lx_data_manager.h"
+#include "manager/view_types.h"
 #include "fake_app_services.h"
 #include "fake_view_set.h"
 #include "monitor_fixture.h"
@@ -13,7 +14,7 @@ namespace {
 using mvxtest::MonitorChannel;
 
 struct Pane {
-    int analysisType = 5;
+    int analysisType = kAnalysisFft2D;
     SpectrumAnalysisRecord analysis;
     SpectrumAveraging averaging;
     Pane(int channel, int lines, int off = 0) {
@@ -27,12 +28,12 @@ struct Pane {
     }
 };
 
-// A view set of multi-pane views (type 3) and one view of another type.
+// A view set of multi views and one view of another type.
 class PaneViewSet : public mvxtest::FakeViewSet {
 public:
     std::vector<std::vector<Pane>> views;
     int GetViewCount() override { return static_cast<int>(views.size()) + 1; }
-    int GetViewType(int view) override { return view < static_cast<int>(views.size()) ? 3 : 0; }
+    int GetViewType(int view) override { return view < static_cast<int>(views.size()) ? kViewMulti : kViewMainTy; }
     int CountPanes(int view) override {
         return view < static_cast<int>(views.size()) ? static_cast<int>(views[view].size()) : 0;
     }
@@ -62,7 +63,7 @@ TEST(RealtimeSpectra, PanesWithEqualSettingsShareOneSpectrum) {
     mvxtest::BuildMonitorBlock(dm, {a, b, digital});
 
     Pane t2d(0, 100);
-    t2d.analysisType = 3;  // not an FFT pane
+    t2d.analysisType = kAnalysisTy;  // not an FFT pane
     Pane direction(0, 100);
     direction.averaging.direction = 1;
     views.views = {{Pane(0, 100), t2d, Pane(0, 100, 1)},

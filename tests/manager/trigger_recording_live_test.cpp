@@ -11,6 +11,7 @@
 
 #include "acq_fixture.h"
 #include "data/files/data_file.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
 #include "platform/file.h"
@@ -84,17 +85,15 @@ TEST_F(TriggerRecordingLive, TwoManualRecordsOfTheSineTable) {
         ASSERT_TRUE(WaitFor([&] { return ReadCounts(path).counted > 0; }));
         EXPECT_NE(dm.GetStateFlags() & kStateTriggerRecording, 0);
         // In the middle of the record, between two blocks, the header counts the rows on disk.
-        plat::MutexHandle data = plat::OpenNamedMutex("dtAccessMutext");
-        ASSERT_NE(data, nullptr);
         for (int i = 0; i < 3; ++i) {
-            ASSERT_EQ(plat::WaitForMutex(data, 5000), plat::WaitResult::kObtained);
+            plat::MutexLock data("dtAccessMutext", 5000);
+            ASSERT_TRUE(data.Owns());
             const RecordOnDisk mid = ReadCounts(path);
-            plat::ReleaseMutex(data);
+            data.Release();
             EXPECT_GT(mid.counted, 0);
             EXPECT_EQ(mid.rows, mid.counted);
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
         }
-        plat::CloseMutex(data);
         ASSERT_EQ(dm.StopTrigger(), 0);
         ASSERT_TRUE(WaitFor([&] { return (dm.GetStateFlags() & kStateTriggerRecording) == 0; }));
     }
@@ -179,7 +178,7 @@ TEST_F(TriggerRecordingLive, ATestCodeWithAllFiveRecordsRefusesTheNextInEveryNew
         // The first record would take the files of number 0: the measurement thread ends.
         ASSERT_TRUE(WaitFor([&] { return dm.GetMeasThread()->GetExitCode() != plat::kStillActive; }));
         EXPECT_EQ(dm.GetMeasThread()->GetExitCode(), 1u);
-        EXPECT_EQ(dm.GetErrorCode(), 0x10);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorTriggerNumberOverflow);
         EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("FULL_0000_M000.MXD"));
         // What the user and the main frame do next reports no error of its own over it.
         EXPECT_EQ(dm.StartTrigger(), -1);
@@ -187,12 +186,12 @@ TEST_F(TriggerRecordingLive, ATestCodeWithAllFiveRecordsRefusesTheNextInEveryNew
         EXPECT_EQ(dm.StopTrigger(), 0);
         EXPECT_EQ(dm.StopMonitor(), -1);
         dm.ReleaseMonitor();
-        EXPECT_EQ(dm.GetErrorCode(), 0x10);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorTriggerNumberOverflow);
         EXPECT_EQ(FolderImage(dir.path()), before);
     }
     // Once the run is released, a new failure reports itself.
     EXPECT_EQ(dm.StopTrigger(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 9);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorMeasurement);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/files/data_file.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "manager/fake_app_services.h"
 #include "recorder/trigger_detector.h"
@@ -214,7 +215,7 @@ TEST_F(TriggerRecordingTest, ManualRecordOpensAtNextBlockAndHeaderAlwaysMatchesT
     EXPECT_EQ(rec.State(), kTriggerRecording);
     EXPECT_NE(rec.GetStateFlags() & kStateTriggerRecording, 0);
     EXPECT_EQ(rec.StartTrigger(), -1);
-    EXPECT_EQ(rec.GetErrorCode(), 9);
+    EXPECT_EQ(rec.GetErrorCode(), kErrorMeasurement);
 
     for (int b = 0; b < 3; ++b) {
         // The record is a valid data file between any two blocks.
@@ -499,7 +500,7 @@ TEST_F(TriggerRecordingTest, SixthRecordWouldReplaceTheFirstAndEndsWithOverflow)
     ASSERT_EQ(rec.StartTrigger(), 0);
     EXPECT_EQ(rec.Block(50), -1);
     EXPECT_EQ(rec.State(), kTriggerEndOfRecord);
-    EXPECT_EQ(rec.GetErrorCode(), 0x10);
+    EXPECT_EQ(rec.GetErrorCode(), kErrorTriggerNumberOverflow);
     EXPECT_EQ(rec.OpenWriters(), 0u);
     for (int r = 0; r < 5; ++r) {
         char name[32];
@@ -563,7 +564,7 @@ TEST_F(TriggerRecordingTest, FailuresEndTheRecordWithTheWriteError) {
         ASSERT_EQ(rec.StartTrigger(), 0);
         EXPECT_EQ(rec.Block(50), -1);
         EXPECT_EQ(rec.State(), kTriggerEndOfRecord);
-        EXPECT_EQ(rec.GetErrorCode(), 8);
+        EXPECT_EQ(rec.GetErrorCode(), kErrorDataFileWrite);
         EXPECT_EQ(rec.GetErrorInfo()->detail, dir.File("missing") + "/T_0000_M000.MXD");
     }
     {
@@ -573,7 +574,7 @@ TEST_F(TriggerRecordingTest, FailuresEndTheRecordWithTheWriteError) {
         rec.GetDataFileHeader(0)->pDataChannel[1].chanIndex = 77;
         ASSERT_EQ(rec.StartTrigger(), 0);
         EXPECT_EQ(rec.Block(50), -1);
-        EXPECT_EQ(rec.GetErrorCode(), 8);
+        EXPECT_EQ(rec.GetErrorCode(), kErrorDataFileWrite);
         EXPECT_EQ(rec.GetErrorInfo()->detail, "");
         // What was written stays a valid file.
         rec.CloseTriggerDataFiles();

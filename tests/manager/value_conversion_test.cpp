@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
 #include "platform/win_types.h"
@@ -230,7 +231,7 @@ TEST(EngineeringUnit, MeasuredChannelGetsNewPairAndRescaledSamples) {
     for (const Case& c : cases) {
         CLxDataManager dm;
         AddChannel(dm, {.id = kCh1, .samples = {0.0, 1.0, 2.0, -4.0}});
-        dm.SetError(0x05, "old");
+        dm.SetError(kErrorConditionRead, "old");
         EuConvRequest request = c.request;
         ASSERT_EQ(dm.ConvertEngineeringUnit(&request), 0) << c.what;
         EXPECT_EQ(dm.GetErrorCode(), 0);
@@ -320,7 +321,7 @@ TEST(EngineeringUnit, RefusedRequestsChangeNothing) {
     for (const Case& c : cases) {
         EuConvRequest request = c.request;
         EXPECT_EQ(dm.ConvertEngineeringUnit(&request), -1) << c.detail;
-        EXPECT_EQ(dm.GetErrorCode(), 0x171);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorBadEuChannel);
         EXPECT_EQ(dm.GetErrorInfo()->detail, c.detail);
     }
     for (int id : {kCh1, kCh2, MakeChannelId(0, 3), kVc1})
@@ -345,13 +346,13 @@ TEST(DbCalibration, StoresValuesOrRefusesTheChannel) {
 
     request.channelId = MakeChannelId(0, 3);
     EXPECT_EQ(dm.CalibrateDb(&request), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x166);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorBadDbChannel);
     EXPECT_EQ(dm.GetErrorInfo()->detail, "ch3");
     EXPECT_EQ(+ChannelOf(dm, MakeChannelId(0, 3)).dBadjust, 1.0);
     request.channelId = kCh1;
     request.kind = 1;
     EXPECT_EQ(dm.CalibrateDb(&request), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x166);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorBadDbChannel);
     EXPECT_EQ(dm.GetErrorInfo()->detail, "");
 }
 
@@ -379,11 +380,11 @@ TEST(TimeShift, MovesWholeSamplePeriods) {
     for (const Case& c : cases) {
         CLxDataManager dm;
         AddChannel(dm, {.id = kCh1, .signal = c.signal, .samples = original});
-        dm.SetError(0x05, "kept");
+        dm.SetError(kErrorConditionRead, "kept");
         TimeShiftRequest request{c.kind, kCh1, c.from, c.to};
         EXPECT_EQ(dm.ShiftChannelData(&request), c.result) << c.from << " " << c.to;
         EXPECT_EQ(Samples(dm, kCh1), c.samples) << c.from << " " << c.to;
-        EXPECT_EQ(dm.GetErrorCode(), 0x05);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorConditionRead);
     }
 }
 
@@ -500,7 +501,7 @@ TEST(VirtualChannelGroup, MoreVirtualChannelsThanAGroupHoldsAreRefused) {
         AddChannel(dm, {.id = MakeChannelId(kChanKindVirtual, i), .type = 1, .samples = {1.0}});
     EuConvRequest q = EuRequest(-1, 2, 0.0, 0.0, 1.0, 2.0);
     EXPECT_EQ(dm.AddVirtualChannelGroup(&q, "V", 10.0), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x102);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorBadSelectedGroup);
     EXPECT_EQ(+dm.GetTYGroupCount(), 0);
 
     TYGroup group;
@@ -508,7 +509,7 @@ TEST(VirtualChannelGroup, MoreVirtualChannelsThanAGroupHoldsAreRefused) {
     dm.AddTYGroup(group);
     dm.ClearError();
     EXPECT_EQ(dm.ConvertGroupRange(&q), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x102);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorBadSelectedGroup);
     EXPECT_EQ(+dm.GetTYGroup(0)->yChan[0].dispRangeMax, 1.0);
 
     dm.DeleteChanData(0);  // 64 fit

@@ -7,6 +7,7 @@
 #include "data/files/data_file.h"
 #include "data/files/record_file.h"
 #include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
@@ -253,7 +254,7 @@ TEST_F(VirtualChannelGroups, MeasuredOrUnknownChannelsAreNotDeleted) {
         dm.ClearError();
         EXPECT_EQ(dm.DeleteVirtualChannel(id), -1);
         char name[16];
-        EXPECT_EQ(dm.GetErrorCode(), 0x14);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorVirtualChannelDelete);
         EXPECT_EQ(dm.GetErrorInfo()->detail, FormatChannelName(name, id));
     }
     EXPECT_EQ(ChanDataIds(dm), (std::vector<std::int32_t>{kCh1}));
@@ -309,7 +310,7 @@ TEST_F(VirtualChannelFiles, FailedWriteKeepsTheEarlierFile) {
         mvxtest::FullDisk full;
         EXPECT_EQ(dm.SaveVirtualChannelData(kVc1), -1);
     }
-    EXPECT_EQ(dm.GetErrorCode(), 8);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileWrite);
     EXPECT_EQ(mvxtest::ReadBytes(path), before);
     EXPECT_EQ(dm.GetDataFileHeader(0)->pData, nullptr);
 }
@@ -335,7 +336,7 @@ TEST_F(VirtualChannelFiles, ResampledRecordsAreWrittenInOrderUntilOneFails) {
     // A folder holds the second record's name: its file cannot be put in place.
     ASSERT_TRUE(plat::CreateFolder(dir.File("TEST_0012_S001.MXR")));
     EXPECT_EQ(dm.SaveResampledDataFiles(), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x29);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorResampledFileWrite);
     EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("TEST_0012_S001.MXR"));
     EXPECT_TRUE(plat::FolderExists(dir.File("TEST_0012_S001.MXR")));
     EXPECT_FALSE(plat::FileExists(dir.File("TEST_0012_R004.MXR")));
@@ -382,14 +383,14 @@ TEST(ImportedChannels, StoredAsTheVirtualFilesOfOneTrigger) {
     channels[1].count = -1;
     channels[0].chanInfo.chanIndex = kVc3;
     EXPECT_EQ(dm.SaveImportedChannels(channels, 8), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 0x12);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorVirtualChannelAdd);
     EXPECT_EQ(dm.GetErrorInfo()->detail, "vc2");
     EXPECT_TRUE(plat::FileExists(dir.File("IMP_0008_V003.MXD")));
 
     dm.SetDataFolder(dir.File("missing").c_str());
     channels[1].count = 1;
     EXPECT_EQ(dm.SaveImportedChannels(channels, 9), -1);
-    EXPECT_EQ(dm.GetErrorCode(), 8);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileWrite);
     EXPECT_EQ(dm.GetErrorInfo()->detail, "");
 }
 

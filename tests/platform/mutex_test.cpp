@@ -19,6 +19,11 @@ auto OnOtherThread(F f) {
     return result;
 }
 
+// Whether another thread could take the mutex at once (it gives it back at once).
+WaitResult TryOnOtherThread(plat::MutexHandle h) {
+    return OnOtherThread([&] { return plat::MutexLock(h, 0).Result(); });
+}
+
 TEST(NamedMutex, HandlesOfOneNameShareTheMutex) {
     plat::MutexHandle a = plat::CreateNamedMutex("dtAccessMutext");
     plat::MutexHandle b = plat::OpenNamedMutex("dtAccessMutext");
@@ -36,12 +41,7 @@ TEST(NamedMutex, HandlesOfOneNameShareTheMutex) {
     EXPECT_EQ(OnOtherThread([&] { return plat::WaitForMutex(b, 0); }), WaitResult::kTimedOut);
     EXPECT_TRUE(plat::ReleaseMutex(b));
     EXPECT_FALSE(plat::ReleaseMutex(b));
-    EXPECT_EQ(OnOtherThread([&] {
-                  WaitResult r = plat::WaitForMutex(b, 0);
-                  plat::ReleaseMutex(b);
-                  return r;
-              }),
-              WaitResult::kObtained);
+    EXPECT_EQ(TryOnOtherThread(b), WaitResult::kObtained);
 
     EXPECT_TRUE(plat::CloseMutex(a));
     EXPECT_TRUE(plat::CloseMutex(b));
@@ -68,12 +68,7 @@ TEST(NamedMutex, WaitAllTakesEverythingOrNothing) {
     ASSERT_EQ(plat::WaitForMutex(ring, 0), WaitResult::kObtained);
     // Another thread cannot get both while one is held, and takes neither meanwhile.
     EXPECT_EQ(OnOtherThread([&] { return plat::WaitForMutexes(both, 2, true, 20); }), WaitResult::kTimedOut);
-    EXPECT_EQ(OnOtherThread([&] {
-                  WaitResult r = plat::WaitForMutex(data, 0);
-                  plat::ReleaseMutex(data);
-                  return r;
-              }),
-              WaitResult::kObtained);
+    EXPECT_EQ(TryOnOtherThread(data), WaitResult::kObtained);
     // Wait-any returns the free one's index.
     std::size_t index = 9;
     EXPECT_EQ(OnOtherThread([&] {
@@ -86,13 +81,7 @@ TEST(NamedMutex, WaitAllTakesEverythingOrNothing) {
 
     // A waiter obtains both once the holder lets go.
     std::atomic<bool> got{false};
-    std::thread waiter([&] {
-        if (plat::WaitForMutexes(both, 2, true, 2000) == WaitResult::kObtained) {
-            got = true;
-            plat::ReleaseMutex(data);
-            plat::ReleaseMutex(ring);
-        }
-    });
+    std::thread waiter([&] { got = plat::MultiMutexLock(both, 2, 2000).Owns(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(got);
     plat::ReleaseMutex(ring);
@@ -123,16 +112,111 @@ TEST(NamedMutex, ExcludesUnderContention) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 2000; ++i) {
-                ASSERT_EQ(plat::WaitForMutex(m, plat::kInfinite), WaitResult::kObtained);
+                plat::MutexLock lock(m, plat::kInfinite);
+                ASSERT_TRUE(lock.Owns());
                 long v = counter;
                 counter = v + 1;
-                plat::ReleaseMutex(m);
             }
         });
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(counter, 8000);
     plat::CloseMutex(m);
+}
+
+TEST(MutexLock, ReleasesAtScopeEndOrEarlyAndOnlyWhatItTook) {
+    plat::MutexHandle m = plat::CreateNamedMutex("guarded");
+    {
+        plat::MutexLock lock(m, 0);
+        EXPECT_TRUE(lock.Owns());
+        EXPECT_EQ(lock.Result(), WaitResult::kObtained);
+        EXPECT_EQ(TryOnOtherThread(m), WaitResult::kTimedOut);
+        // A second lock of the owner adds a level and gives back only that one.
+        { plat::MutexLock again(m, 0); EXPECT_TRUE(again.Owns()); }
+        EXPECT_EQ(TryOnOtherThread(m), WaitResult::kTimedOut);
+    }
+    EXPECT_EQ(TryOnOtherThread(m), WaitResult::kObtained);
+    EXPECT_FALSE(plat::ReleaseMutex(m));  // nothing left over
+
+    {
+        plat::MutexLock lock(m, 0);
+        lock.Release();
+        EXPECT_FALSE(lock.Owns());
+        EXPECT_EQ(TryOnOtherThread(m), WaitResult::kObtained);
+        lock.Release();  // a second release gives up nothing
+    }
+    EXPECT_FALSE(plat::ReleaseMutex(m));
+    plat::CloseMutex(m);
+}
+
+TEST(MutexLock, TimedOutOrFailedLockOwnsNothing) {
+    plat::MutexHandle m = plat::CreateNamedMutex("held elsewhere");
+    ASSERT_EQ(plat::WaitForMutex(m, 0), WaitResult::kObtained);
+    // The other thread's lock times out, and its end does not release this thread's hold.
+    EXPECT_EQ(OnOtherThread([&] {
+                  plat::MutexLock lock(m, 20);
+                  return lock.Owns() ? WaitResult::kObtained : lock.Result();
+              }),
+              WaitResult::kTimedOut);
+    EXPECT_EQ(TryOnOtherThread(m), WaitResult::kTimedOut);
+    EXPECT_TRUE(plat::ReleaseMutex(m));
+
+    plat::MutexLock none(nullptr, 0);
+    EXPECT_FALSE(none.Owns());
+    EXPECT_FALSE(none.HasMutex());
+    EXPECT_EQ(none.Result(), WaitResult::kFailed);
+    plat::CloseMutex(m);
+}
+
+TEST(MutexLock, ByNameOpensTheExistingMutexForItsLifetime) {
+    const std::size_t before = plat::OpenMutexCount();
+    {
+        plat::MutexLock absent("no such mutex", 0);
+        EXPECT_FALSE(absent.HasMutex());
+        EXPECT_FALSE(absent.Owns());
+    }
+    EXPECT_EQ(plat::OpenMutexCount(), before);  // nothing was created
+
+    plat::MutexHandle m = plat::CreateNamedMutex("by name");
+    {
+        plat::MutexLock lock("by name", 0);
+        EXPECT_TRUE(lock.HasMutex());
+        EXPECT_TRUE(lock.Owns());
+        EXPECT_EQ(TryOnOtherThread(m), WaitResult::kTimedOut);
+    }
+    EXPECT_EQ(TryOnOtherThread(m), WaitResult::kObtained);
+    plat::CloseMutex(m);
+    // The lock's own handle was closed: the mutex went with the creator's.
+    EXPECT_EQ(plat::OpenNamedMutex("by name"), nullptr);
+}
+
+TEST(MultiMutexLock, TakesAllOrNoneAndGivesAllBack) {
+    plat::MutexHandle data = plat::CreateNamedMutex("dtAccessMutext");
+    plat::MutexHandle ring = plat::CreateNamedMutex("RingAccessMutext");
+    plat::MutexHandle dataAgain = plat::OpenNamedMutex("dtAccessMutext");
+    const plat::MutexHandle both[] = {data, ring};
+    {
+        plat::MutexLock ringHeld(ring, 0);
+        EXPECT_EQ(OnOtherThread([&] { return plat::MultiMutexLock(both, 2, 20).Result(); }), WaitResult::kTimedOut);
+        EXPECT_EQ(TryOnOtherThread(data), WaitResult::kObtained);  // the failed wait took none
+    }
+    {
+        plat::MultiMutexLock lock(both, 2, 0);
+        EXPECT_TRUE(lock.Owns());
+        EXPECT_EQ(TryOnOtherThread(data), WaitResult::kTimedOut);
+        EXPECT_EQ(TryOnOtherThread(ring), WaitResult::kTimedOut);
+        lock.Release();
+        EXPECT_EQ(TryOnOtherThread(data), WaitResult::kObtained);
+        EXPECT_EQ(TryOnOtherThread(ring), WaitResult::kObtained);
+    }
+    // One mutex named twice is taken once and given back once.
+    const plat::MutexHandle twice[] = {data, dataAgain};
+    { plat::MultiMutexLock lock(twice, 2, 0); EXPECT_TRUE(lock.Owns()); }
+    EXPECT_FALSE(plat::ReleaseMutex(data));
+    EXPECT_EQ(TryOnOtherThread(data), WaitResult::kObtained);
+    plat::CloseMutex(dataAgain);
+    plat::CloseMutex(ring);
+    plat::CloseMutex(data);
 }
 
 }  // namespace

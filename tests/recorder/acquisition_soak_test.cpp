@@ -110,7 +110,8 @@ struct Consumer {
         const plat::MutexHandle both[2] = {rig->dataMutex, rig->ringMutex};
         // As the measurement thread: until enough was seen, or the device loop has ended.
         while (frames < target && rig->stop == 0 && rig->deviceDone == 0) {
-            if (plat::WaitForMutexes(both, 2, true, 1000) != plat::WaitResult::kObtained) continue;
+            plat::MultiMutexLock pass(both, 2, 1000);
+            if (!pass.Owns()) continue;
             const std::int32_t n = rig->ring.GetFrameCount();
             if (n > 0) {
                 const std::int32_t got = rig->ring.Take(takeBlocks, n);
@@ -128,8 +129,7 @@ struct Consumer {
                 frames += got;
                 ++passes;
             }
-            plat::ReleaseMutex(rig->ringMutex);
-            plat::ReleaseMutex(rig->dataMutex);
+            pass.Release();
             plat::Sleep(50);
         }
         rig->stop = 1;
@@ -166,10 +166,12 @@ TEST(AcquisitionSoak, StalledConsumerEndsTheLoopAtTheGuard) {
     ASSERT_EQ(rig.initResult, 0);
     ASSERT_EQ(rig.lx.SetupChannels(kRateCode, 0, std::vector<LxScanChannel>(kChannels)), 0);
     // The consumer holds the data mutex and never takes anything.
-    ASSERT_EQ(plat::WaitForMutex(rig.dataMutex, 0), plat::WaitResult::kObtained);
-    ASSERT_TRUE(rig.device.Create(&Rig::DeviceProc, &rig, false));
-    ASSERT_TRUE(rig.device.Join(30000));
-    plat::ReleaseMutex(rig.dataMutex);
+    {
+        plat::MutexLock held(rig.dataMutex, 0);
+        ASSERT_TRUE(held.Owns());
+        ASSERT_TRUE(rig.device.Create(&Rig::DeviceProc, &rig, false));
+        ASSERT_TRUE(rig.device.Join(30000));
+    }
 
     EXPECT_EQ(rig.device.GetExitCode(), 1u);
     EXPECT_EQ(rig.lx.GetErrorCode(), CLX01::kErrorOverflow);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/util/error_codes.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 
@@ -252,13 +253,13 @@ TEST(DoveHeader, FileFailuresKeepCodeAndPath) {
     const std::string missing = dir.File("none.hdr");
     EXPECT_EQ(header.LoadFile(missing), -1);
     EXPECT_TRUE(header.GetEntries().empty());
-    EXPECT_EQ(header.GetErrorInfo().code, 24);
+    EXPECT_EQ(header.GetErrorInfo().code, kErrorDoveRead);
     EXPECT_EQ(header.GetErrorInfo().detail, missing);
 
     const std::string unwritable = dir.File("no folder/out.hdr");
     header.SetEntry(Entry("A", {"1"}), 1);
     EXPECT_EQ(header.SaveFile(unwritable), -1);
-    EXPECT_EQ(header.GetErrorInfo().code, 25);
+    EXPECT_EQ(header.GetErrorInfo().code, kErrorDoveWrite);
     EXPECT_EQ(header.GetErrorInfo().detail, unwritable);
     EXPECT_EQ(header.GetEntries().size(), 1u);
 
@@ -268,13 +269,13 @@ TEST(DoveHeader, FileFailuresKeepCodeAndPath) {
     header = CDoveHeader();
     header.SetEntry(Entry("A", {"1"}), 1);
     EXPECT_EQ(header.SaveFile(folder), -1);
-    EXPECT_EQ(header.GetErrorInfo().code, 25);
+    EXPECT_EQ(header.GetErrorInfo().code, kErrorDoveWrite);
     EXPECT_TRUE(plat::FolderExists(folder));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sub"});
 
     // A later success does not clear the record.
     EXPECT_EQ(header.SaveFile(dir.File("ok.hdr")), 0);
-    EXPECT_EQ(header.GetErrorInfo().code, 25);
+    EXPECT_EQ(header.GetErrorInfo().code, kErrorDoveWrite);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/meas_cond.h"
 #include "platform/thread.h"
 #include "recorder/dove_header.h"
@@ -73,9 +74,9 @@ TEST(Lx01, SetupCountsInputAndOutputChannels) {
     EXPECT_EQ(lx.SetupChannels(4, 0, outputsOnly), 1);
     EXPECT_EQ(lx.SetupChannels(4, 0, {}), 1);
     EXPECT_FALSE(lx.Measurement());
-    EXPECT_TRUE(CLX01::IsOutputAmp(128));
-    EXPECT_TRUE(CLX01::IsOutputAmp(0x100 | 136));  // the id is the low byte
-    EXPECT_FALSE(CLX01::IsOutputAmp(16));
+    EXPECT_TRUE(CLX01::IsOutputAmp(kLxAmpDcOut));
+    EXPECT_TRUE(CLX01::IsOutputAmp(0x100 | kLxAmpAo100Out));  // the id is the low byte
+    EXPECT_FALSE(CLX01::IsOutputAmp(kLxAmpDcIn));
 }
 
 TEST(Lx01, SetupFromAnLxCondition) {
@@ -83,12 +84,10 @@ TEST(Lx01, SetupFromAnLxCondition) {
     ASSERT_TRUE(folder.PutSampleFile("3,7,9\r\n"));
     LxMeasCond cond;
     cond.DevInfo.sampID = 4;
-    cond.numOfModule = 2;
-    cond.pModInfo = new LxModInfo[2];
-    cond.pModInfo[0].AmpID = 16;
-    cond.pModInfo[1].AmpID = 136;  // AO100 AMP (OUT)
-    cond.numOfMchannel = 5;
-    cond.pMchanInfo = new LxChanInfo[5];
+    ReplaceLxModules(cond, nullptr, 2);
+    cond.pModInfo[0].AmpID = kLxAmpDcIn;
+    cond.pModInfo[1].AmpID = kLxAmpAo100Out;
+    ReplaceLxChannels(cond, nullptr, 5);
     const int slots[5] = {0, 1, 0, 0, 7};  // slot 7 does not exist: an input
     for (int i = 0; i < 5; ++i) cond.pMchanInfo[i].SlotNum = slots[i];
     cond.pMchanInfo[2].validFlag = 1;  // switched off: no place in the scan

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/condition/amp_ids.h"
 #include "recorder/lx_amp.h"
 
 namespace {
@@ -490,9 +491,11 @@ TEST(LxCatalogue, RateSearchFindsSeriesAndPosition) {
 
 TEST(LxCatalogue, AmplifierKeywords) {
     const std::pair<const char*, int> table[] = {
-        {"AD_AMP", 16},     {"PA_AMP", 32}, {"PA2_AMP", 34},   {"PA3_AMP", 35},   {"ST1_AMP", 48},
-        {"DA_AMP", 128},    {"TACHO", 254}, {"DC100_AMP", 24}, {"PA100_AMP", 40}, {"ST100_AMP", 56},
-        {"AO100_AMP", 136}, {"ad_amp", 0},  {"AD_AMP ", 0},    {"", 0},           {nullptr, 0},
+        {"AD_AMP", kLxAmpDcIn},      {"PA_AMP", kLxAmpPa},         {"PA2_AMP", kLxAmpPa2},
+        {"PA3_AMP", kLxAmpPa3},      {"ST1_AMP", kLxAmpSt},        {"DA_AMP", kLxAmpDcOut},
+        {"TACHO", kLxAmpTacho},      {"DC100_AMP", kLxAmpDc100In}, {"PA100_AMP", kLxAmpPa100},
+        {"ST100_AMP", kLxAmpSt100},  {"AO100_AMP", kLxAmpAo100Out}, {"ad_amp", 0},
+        {"AD_AMP ", 0},              {"", 0},                      {nullptr, 0},
     };
     for (const auto& [text, id] : table) EXPECT_EQ(LxAmpIdOfKeyword(text), id) << (text ? text : "(null)");
 }
@@ -508,18 +511,18 @@ TEST(LxAmp, EveryAmplifierId) {
         double lower3;
     };
     const Row rows[] = {
-        {16, "DC AMP (IN)", "AD_AMP", "V", "5V", 5, -5},
-        {24, "DC100 AMP (IN)", "DC100_AMP", "V", "5V", 5, -5},
-        {32, "PA AMP", "PA_AMP", "V", "0.316V", 0.316, -0.316},
-        {33, "PA AMP (H)", "PA2_AMP", "V", "1V", 1, -1},
-        {34, "PA2 AMP", "PA2_AMP", "V", "1V", 1, -1},
-        {35, "PA3 AMP", "PA3_AMP", "V", "1V", 1, -1},
-        {40, "PA100 AMP", "PA100_AMP", "V", "1V", 1, -1},
-        {48, "ST AMP", "ST1_AMP", nullptr, nullptr, 0, 0},
-        {56, "ST100 AMP", "ST100_AMP", nullptr, nullptr, 0, 0},
-        {128, "DC AMP (OUT)", "DA_AMP", "V", "1.2V", 0, 0},
-        {136, "AO100 AMP (OUT)", "AO100_AMP", "V", "1.2V", 0, 0},
-        {253, "DC2 AMP (IN)", "AD_AMP", "V", "5V", 5, -5},
+        {kLxAmpDcIn, "DC AMP (IN)", "AD_AMP", "V", "5V", 5, -5},
+        {kLxAmpDc100In, "DC100 AMP (IN)", "DC100_AMP", "V", "5V", 5, -5},
+        {kLxAmpPa, "PA AMP", "PA_AMP", "V", "0.316V", 0.316, -0.316},
+        {kLxAmpPaH, "PA AMP (H)", "PA2_AMP", "V", "1V", 1, -1},
+        {kLxAmpPa2, "PA2 AMP", "PA2_AMP", "V", "1V", 1, -1},
+        {kLxAmpPa3, "PA3 AMP", "PA3_AMP", "V", "1V", 1, -1},
+        {kLxAmpPa100, "PA100 AMP", "PA100_AMP", "V", "1V", 1, -1},
+        {kLxAmpSt, "ST AMP", "ST1_AMP", nullptr, nullptr, 0, 0},
+        {kLxAmpSt100, "ST100 AMP", "ST100_AMP", nullptr, nullptr, 0, 0},
+        {kLxAmpDcOut, "DC AMP (OUT)", "DA_AMP", "V", "1.2V", 0, 0},
+        {kLxAmpAo100Out, "AO100 AMP (OUT)", "AO100_AMP", "V", "1.2V", 0, 0},
+        {kLxAmpDc2In, "DC2 AMP (IN)", "AD_AMP", "V", "5V", 5, -5},
         {0, nullptr, nullptr, nullptr, nullptr, 0, 0},
         {17, nullptr, nullptr, nullptr, nullptr, 0, 0},
         {255, nullptr, nullptr, nullptr, nullptr, 0, 0},
@@ -543,17 +546,17 @@ TEST(LxAmp, EveryAmplifierId) {
     CLxAmp fresh;
     EXPECT_STREQ(fresh.GetName(), "DC AMP (IN)");
     CLxAmp out;
-    out.SetAmpId(128);
+    out.SetAmpId(kLxAmpDcOut);
     EXPECT_EQ(out.GetRangeCodeOfName("5.0V", 0), 0);
     // The low byte of a condition's AmpID word is the id.
     CLxAmp wide;
-    wide.SetAmpId(static_cast<unsigned char>(0x100 | 48));
+    wide.SetAmpId(static_cast<unsigned char>(0x100 | kLxAmpSt));
     EXPECT_STREQ(wide.GetName(), "ST AMP");
 }
 
 TEST(LxAmp, TachoAnswersByMode) {
     CLxAmp tacho;
-    tacho.SetAmpId(254);
+    tacho.SetAmpId(kLxAmpTacho);
     EXPECT_STREQ(tacho.GetName(), "TACHO");
     EXPECT_STREQ(tacho.GetKeyword(), "TACHO");
     const char* units[] = {"cnt", "cnt", "ms", "Hz", "rpm"};

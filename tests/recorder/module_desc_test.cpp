@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/condition/amp_ids.h"
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -77,7 +79,7 @@ std::vector<Range> Thermo(const Names& names) {
 
 std::vector<Type> Catalogue() {
     return {
-        {1,
+        {kGxModuleDc,
          "DE-RIDA （DCアンプ）",
          "DE-RIDA",
          "V",
@@ -88,8 +90,8 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {3, "DA-RUVO （AOアンプ）", "DA-RUVO", "V", AoRanges(), kFilters16, {}, {}, AoOffsets(), 0, 0},
-        {5,
+        {kGxModuleAo, "DA-RUVO （AOアンプ）", "DA-RUVO", "V", AoRanges(), kFilters16, {}, {}, AoOffsets(), 0, 0},
+        {kGxModuleMc,
          "VU-RIRA （マイク）",
          "VU-RIRA",
          "dB",
@@ -105,7 +107,7 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {6,
+        {kGxModulePa,
          "VO-VOZA （ICP）",
          "VO-VOZA",
          "V",
@@ -116,8 +118,8 @@ std::vector<Type> Catalogue() {
          {"OFF", "ON"},
          0,
          0},
-        {7, "RI-ZEVUD（デジタルI/O）", "RI-ZEVUD", " ", {}, {}, {"Input", "Output"}, {}, {}, 0, 0},
-        {9,
+        {kGxModuleDio, "RI-ZEVUD（デジタルI/O）", "RI-ZEVUD", " ", {}, {}, {"Input", "Output"}, {}, {}, 0, 0},
+        {kGxModuleFv,
          "DI-REDI （F/V）",
          "DI-REDI",
          "Hz",
@@ -138,7 +140,7 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {10,
+        {kGxModuleCh,
          "RO-DEZA （チャージ）",
          "RO-DEZA",
          "G",
@@ -154,7 +156,7 @@ std::vector<Type> Catalogue() {
          {},
          0.1,
          999.0},
-        {11,
+        {kGxModulePc,
          "ZE-ZEDO （パルス）",
          "ZE-ZEDO",
          " ",
@@ -165,7 +167,7 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {12,
+        {kGxModuleSt,
          "DO-DIDO （歪み）",
          "DO-DIDO",
          "uST",
@@ -177,7 +179,7 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {13,
+        {kGxModuleTcj,
          "DE-VARAZ（熱Jタイプ）",
          "DE-VARAZ",
          "deg",
@@ -188,7 +190,7 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {14,
+        {kGxModuleTck,
          "RA-DIDUR（熱Kタイプ）",
          "RA-DIDUR",
          "deg",
@@ -199,7 +201,7 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {15,
+        {kGxModuleCan,
          "DE-DOREZ （CAN）",
          "DE-DOREZ",
          "",
@@ -211,7 +213,7 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {19,
+        {kGxModuleSt5,
          "ZU-VIZE5 （歪み）",
          "ZU-VIZE5",
          "uST",
@@ -223,7 +225,7 @@ std::vector<Type> Catalogue() {
          {},
          0,
          0},
-        {20,
+        {kGxModulePat,
          "DO-ZUVAZ （ICP）",
          "DO-ZUVAZ",
          "V",
@@ -341,7 +343,7 @@ TEST(ModuleDesc, UnlistedTypeCodesGetTheEmptyBase) {
 }
 
 TEST(ModuleDesc, NamedCasesAndPositionsOutsideTheRanges) {
-    auto dc = CreateModuleDesc(1);
+    auto dc = CreateModuleDesc(kGxModuleDc);
     EXPECT_EQ(dc->GetRangeIndexOfCode(6), 6);
     EXPECT_EQ(dc->GetRangeNameOfCode(6), nullptr);
     for (int bad : {-1, 6, 1 << 30}) {
@@ -351,7 +353,7 @@ TEST(ModuleDesc, NamedCasesAndPositionsOutsideTheRanges) {
         EXPECT_EQ(dc->GetRangeOffset(bad), 0.0);
     }
 
-    auto ao = CreateModuleDesc(3);
+    auto ao = CreateModuleDesc(kGxModuleAo);
     EXPECT_STREQ(ao->GetRangeName(0), "1.0V");
     EXPECT_EQ(ao->GetRangeLower(0), -1.0);
     EXPECT_STREQ(ao->GetRangeName(40), "5.0V");
@@ -362,24 +364,24 @@ TEST(ModuleDesc, NamedCasesAndPositionsOutsideTheRanges) {
     EXPECT_EQ(ao->GetOption3IndexOfCode(100), 100);
     EXPECT_EQ(ao->GetOption3IndexOfCode(101), 101);
 
-    EXPECT_EQ(CreateModuleDesc(11)->GetRangeValuePerCount(1), 2.0);
-    auto k = CreateModuleDesc(14);
+    EXPECT_EQ(CreateModuleDesc(kGxModulePc)->GetRangeValuePerCount(1), 2.0);
+    auto k = CreateModuleDesc(kGxModuleTck);
     EXPECT_STREQ(k->GetRangeName(2), "1200deg");
     EXPECT_EQ(k->GetRangeUpper(2), 600.0);
 
     // Digital I/O has no ranges yet reads 0 to 1 at any position; CAN reads 0 to 0.
-    auto dio = CreateModuleDesc(7);
+    auto dio = CreateModuleDesc(kGxModuleDio);
     for (int i : {-1, 0, 5}) {
         EXPECT_EQ(dio->GetRangeLower(i), 0.0);
         EXPECT_EQ(dio->GetRangeUpper(i), 1.0);
         EXPECT_EQ(dio->GetRangeValuePerCount(i), 1.0);
     }
-    auto can = CreateModuleDesc(15);
+    auto can = CreateModuleDesc(kGxModuleCan);
     EXPECT_EQ(can->GetRangeUpper(0), 0.0);
     EXPECT_EQ(can->GetRangeValuePerCount(0), 1.0);
 
-    EXPECT_EQ(CreateModuleDesc(20)->GetFilterCount(), 18);
-    auto pa = CreateModuleDesc(6);
+    EXPECT_EQ(CreateModuleDesc(kGxModulePat)->GetFilterCount(), 18);
+    auto pa = CreateModuleDesc(kGxModulePa);
     EXPECT_EQ(pa->GetFilterCount(), 16);
     EXPECT_EQ(pa->GetFilterCode(15), 15);
     EXPECT_EQ(pa->GetFilterIndexOfCode(15), 15);
@@ -392,7 +394,7 @@ namespace {
 TEST(ModuleDesc, DisplayNamesAreCp932) {
     std::string hex;
     for (const unsigned char* p =
-             reinterpret_cast<const unsigned char*>(CreateModuleDesc(1)->GetDisplayName());
+             reinterpret_cast<const unsigned char*>(CreateModuleDesc(kGxModuleDc)->GetDisplayName());
          *p; ++p) {
         char two[3];
         std::snprintf(two, sizeof two, "%02x", *p);

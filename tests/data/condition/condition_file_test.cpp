@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/view_section_io.h"
 #include "data/files/record_io.h"
 #include "platform/file.h"
@@ -154,7 +155,7 @@ TEST(ConditionFile, LxRoundTripIsByteIdentical) {
     std::strcpy(lx.version, "1.99");
     lx.numOfModule = 1;
     lx.pModInfo = new LxModInfo[1];
-    lx.pModInfo[0].AmpID = 16;
+    lx.pModInfo[0].AmpID = kLxAmpDcIn;
     lx.numOfMchannel = 1;
     lx.pMchanInfo = new LxChanInfo[1];
     lx.pMchanInfo[0].SlotNum = 0;

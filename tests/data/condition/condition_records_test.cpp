@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/condition/after_info.h"
+#include "data/condition/amp_ids.h"
 #include "data/condition/meas_cond.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST(ConditionRecords, MeasCondCopiesAreDeep) {
     src.lxAuxValue = 1;
     src.numOfModule = 2;
     src.pModInfo = new LxModInfo[2];
-    src.pModInfo[1].AmpID = 48;
+    src.pModInfo[1].AmpID = kLxAmpSt;
     src.numOfMchannel = 1;
     src.pMchanInfo = new LxChanInfo[1];
     src.pMchanInfo[0].STgageFactor = 2.5;
@@ -291,6 +292,44 @@ TEST(ConditionRecords, AfterInfoDefaultsAndFree) {
     EXPECT_EQ(+(after.numOfTYG), 0);
     EXPECT_EQ(+(after.pTYGroup), nullptr);
     EXPECT_EQ(+(after.trigMode), 0);  // scalars stay
+}
+
+TEST(ConditionRecords, ReplacingAListCopiesGivesDefaultsOrEmptiesIt) {
+    AfterInfo after;
+    TYGroup groups[2];
+    std::strcpy(groups[1].name, "second");
+    TYGroup* copied = ReplaceTYGroups(after, groups, 2);
+    ASSERT_EQ(+(after.numOfTYG), 2);
+    EXPECT_EQ(+(after.pTYGroup), copied);
+    EXPECT_NE(copied, groups);
+    EXPECT_STREQ(after.pTYGroup[1].name, "second");
+    // No records: n fresh ones with their defaults; the old array is released (the leak check
+    // of the sanitizer build sees the rest).
+    TYGroup* fresh = ReplaceTYGroups(after, nullptr, 1);
+    ASSERT_EQ(+(after.numOfTYG), 1);
+    EXPECT_EQ(after.pTYGroup[0].name[0], '\0');
+    EXPECT_EQ(+(after.pTYGroup[0].refIndexA), +(TYGroup{}.refIndexA));
+    EXPECT_EQ(+(after.pTYGroup), fresh);
+    for (std::int32_t n : {0, -3}) {
+        EXPECT_EQ(ReplaceVirtualChannels(after, nullptr, n), nullptr);
+        EXPECT_EQ(+(after.numOfVchannel), 0);
+        EXPECT_EQ(+(after.pVchanInfo), nullptr);
+    }
+    EXPECT_EQ(ReplaceTYGroups(after, groups, 0), nullptr);
+    EXPECT_EQ(+(after.pTYGroup), nullptr);
+
+    LxMeasCond lx;
+    OchanInfo* outputs = ReplaceLxOutputs(lx, nullptr, 3);
+    outputs[2].SrcChanIndex = 7;
+    LxMeasCond copy(lx);
+    EXPECT_EQ(+(copy.numOfOchannel), 3);
+    EXPECT_EQ(+(copy.pOchanInfo[2].SrcChanIndex), 7);
+    MeasCond gx;
+    ChanInfo channel;
+    channel.chanIndex = 42;
+    ReplaceMeasChannels(gx, &channel, 1);
+    EXPECT_EQ(+(gx.numOfMchannel), 1);
+    EXPECT_EQ(+(gx.pMchanInfo[0].chanIndex), 42);
 }
 
 TEST(ConditionRecords, CopyAfterInfoReplacesPresentArraysAndKeepsOthers) {

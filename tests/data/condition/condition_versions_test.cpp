@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/condition/amp_ids.h"
 #include "data/condition/condition_file.h"
 #include "support/temp_dir.h"
 
@@ -36,7 +37,7 @@ std::string OldLxCondition(const OldLayout& v) {
     PutInt(out, 1), PutInt(out, 1000), PutInt(out, 0);
     out.append(132, '\0');                // DevInfo
     LxModInfo module;
-    module.AmpID = 32;
+    module.AmpID = kLxAmpPa;
     module.SynchroNo = 9;
     PutInt(out, 1);
     Put(out, module);

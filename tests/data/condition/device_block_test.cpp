@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "data/condition/amp_ids.h"
+
 namespace {
 
 // A channel whose every field differs from its default.
@@ -215,9 +217,9 @@ TEST(DeviceBlock, LxReadGivesStrainChannelsTheGaugeFactorCoefficient) {
         int ampId;
         double extCoef;
     } cases[] = {
-        {0, 1, 1, 2.0, 48, 1.0}, {0, 1, 1, 2.5, 48, 0.8},  {0, 1, 1, 2.5, 49, 1.0}, {0, 1, 1, 4.0, 56, 0.5},
-        {0, 1, 0, 2.5, 48, 1.0}, {0, 2, 1, 2.5, 48, 1.0},   // slot beyond the modules
-        {1, 1, 1, 2.5, 48, 1.0}, {0, -1, 1, 2.5, 48, 1.0},  // not an input; no slot
+        {0, 1, 1, 2.0, kLxAmpSt, 1.0}, {0, 1, 1, 2.5, kLxAmpSt, 0.8},  {0, 1, 1, 2.5, 49, 1.0}, {0, 1, 1, 4.0, kLxAmpSt100, 0.5},
+        {0, 1, 0, 2.5, kLxAmpSt, 1.0}, {0, 2, 1, 2.5, kLxAmpSt, 1.0},   // slot beyond the modules
+        {1, 1, 1, 2.5, kLxAmpSt, 1.0}, {0, -1, 1, 2.5, kLxAmpSt, 1.0},  // not an input; no slot
         {0, 1, 1, 0.0, 48, 1.0},                            // no gauge factor
     };
     for (const Case& c : cases) {
@@ -270,13 +272,13 @@ TEST(DeviceBlock, LxBuildDropsOutputChannelsAndStoreKeepsLxSettings) {
     chan.STfilterID = 2;
     MeasCond edited = source;
     std::strcpy(edited.pMchanInfo[2].name, "edited");
-    edited.pModInfo[0].AmpID = 56;
+    edited.pModInfo[0].AmpID = kLxAmpSt100;
     StoreLxBlock(block, edited);
     EXPECT_EQ(+block.numOfOchannel, 1);
     EXPECT_EQ(+block.pOchanInfo[0].SrcChanIndex, 2);
     EXPECT_EQ(+block.pModInfo[0].useFlag, 1);
     EXPECT_EQ(+block.pModInfo[0].STunitID, 1);
-    EXPECT_EQ(+block.pModInfo[0].AmpID, 56);
+    EXPECT_EQ(+block.pModInfo[0].AmpID, kLxAmpSt100);
     EXPECT_STREQ(block.pMchanInfo[2].name, "edited");
     EXPECT_EQ(+chan.couplingID, 1);
     EXPECT_EQ(+chan.paID, 3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/util/error_codes.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -23,37 +24,37 @@ std::string Text(int code) {
 
 TEST(ErrorText, MatchesAnIndependentConversion) {
     // Expected bytes from python3's cp932 codec.
-    EXPECT_EQ(Hex(Text(0x07)),
+    EXPECT_EQ(Hex(Text(kErrorDataFileRead)),
               "8366815b835e837483408343838b82cc93c78d9e82dd82c98eb8947382b582dc82b582bd");
-    EXPECT_EQ(Hex(Text(0x35)),
+    EXPECT_EQ(Hex(Text(kErrorMemoryAlt)),
               "83818382838a82cc8a6d95db82c98eb8947382b582dc82b582bd81424d61726f766578204c582050656c6f2082f08dc48b4e93"
               "ae82b582c482ad82be82b382a2");
-    EXPECT_EQ(Text(0x33), Text(0x35));
-    EXPECT_EQ(Hex(Text(0x34)), "92ca904d83478389815b");
+    EXPECT_EQ(Text(kErrorMemory), Text(kErrorMemoryAlt));
+    EXPECT_EQ(Hex(Text(kErrorCommunication)), "92ca904d83478389815b");
 }
 
 TEST(ErrorText, SharedTextsAndCodesWithoutText) {
-    EXPECT_EQ(Text(0x101), Text(0x111));
-    EXPECT_EQ(Text(0x100), Text(0x110));
-    EXPECT_EQ(Text(0x140), Text(0x166));
-    EXPECT_EQ(Text(0x140), Text(0x171));
-    EXPECT_EQ(Text(0x162), Text(0x187));
-    EXPECT_FALSE(Text(0x101).empty());
+    EXPECT_EQ(Text(kErrorBadSelectedChannel), Text(kErrorMatrixBadChannel));
+    EXPECT_EQ(Text(kErrorCsvWrite), Text(kErrorMatrixCsvWrite));
+    EXPECT_EQ(Text(kErrorBadChannel), Text(kErrorBadDbChannel));
+    EXPECT_EQ(Text(kErrorBadChannel), Text(kErrorBadEuChannel));
+    EXPECT_EQ(Text(kErrorBadAnalysisChannel), Text(kErrorBadTrackingChannel));
+    EXPECT_FALSE(Text(kErrorBadSelectedChannel).empty());
     for (int code : {0x00, 0x0A, 0x0F, 0x36, 0xFF, 0x103, 0x163, 0x184, 0x197, -1, 0x7FFFFFFF})
         EXPECT_EQ(Text(code), "") << code;
 }
 
 TEST(ErrorMessage, DetailOnItsOwnLineInBrackets) {
     plat::ScopedMessageBoxResponder responder;
-    ShowErrorMessage(nullptr, ErrorInfo{0x07, "C:\\data\\T_0001_M001.MXD"});
-    ShowErrorMessageV(nullptr, 0x34, "");
+    ShowErrorMessage(nullptr, ErrorInfo{kErrorDataFileRead, "C:\\data\\T_0001_M001.MXD"});
+    ShowErrorMessageV(nullptr, kErrorCommunication, "");
     ShowErrorMessageV(nullptr, 0x0A, "x");     // no text: only the detail line
-    ShowErrorMessage(nullptr, ErrorInfo{0, "ignored"});  // no error, no box
+    ShowErrorMessage(nullptr, ErrorInfo{kErrorNone, "ignored"});  // no error, no box
     ASSERT_EQ(responder.boxes().size(), 3u);
-    EXPECT_EQ(responder.boxes()[0].text, Text(0x07) + "\n[ C:\\data\\T_0001_M001.MXD ]");
+    EXPECT_EQ(responder.boxes()[0].text, Text(kErrorDataFileRead) + "\n[ C:\\data\\T_0001_M001.MXD ]");
     EXPECT_EQ(responder.boxes()[0].caption, "Marovex LX Pelo");
     EXPECT_EQ(responder.boxes()[0].style, MB_ICONSTOP | MB_OK);
-    EXPECT_EQ(responder.boxes()[1].text, Text(0x34));
+    EXPECT_EQ(responder.boxes()[1].text, Text(kErrorCommunication));
     EXPECT_EQ(responder.boxes()[2].text, "\n[ x ]");
 }
 

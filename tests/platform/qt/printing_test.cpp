@@ -2,11 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <functional>
+
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/doc_view.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/win_app.h"
+#include "platform/qt/print_preview.h"
 #include "platform/system_info.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +44,8 @@ private:
 int PdfPageCount(const std::string& path) {
     const std::string text = mvxtest::ReadBytes(path);
     int pages = 0;
-    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1)) {
+    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos;
+         at = text.find("/Type /Page", at + 1)) {
         if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
     }
     return pages;
@@ -118,8 +131,10 @@ public:
         ++pages;
         kinds.push_back(dc->GetKind());
         dc->SetMapMode(MM_LOMETRIC);
-        // A black square 1 cm right of and below the printable corner.
-        dc->FillSolidRect(RECT{100, -100, 150, -150}, RGB(0, 0, 0));
+        // A black square 1 cm right of and below the printable corner, on later pages a
+        // centimetre further right for each.
+        const int right = 100 * static_cast<int>(info->m_nCurPage - 1);
+        dc->FillSolidRect(RECT{100 + right, -100, 150 + right, -150}, RGB(0, 0, 0));
         last = info->m_nCurPage;
     }
     void OnDraw(CDC*) override {}
@@ -203,6 +218,227 @@ TEST(PrintingTest, MetafileDrawsRasterOperationsAsCopyAndRecordsSvg) {
     EXPECT_NE(svg.find("Marovex LX Pelo"), std::string::npos);
 }
 
+// Works the preview window as a user would, once it is open.
+void WhilePreviewIsOpen(std::function<void(plat::gui_detail::PrintPreviewWindow&)> act) {
+    // A window closed by an earlier test may have ended the application's event loop, and no
+    // modal loop runs after that until the application's loop has run again.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QTimer::singleShot(0, [act = std::move(act)] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = dynamic_cast<plat::gui_detail::PrintPreviewWindow*>(widget);
+                window && window->isVisible()) {
+                act(*window);
+                // Whatever the steps did, the window closes.
+                if (window->isVisible()) window->reject();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no preview window open";
+    });
+}
+
+QPushButton& Button(QWidget& window, const char* name) {
+    auto* button = window.findChild<QPushButton*>(QLatin1String(name));
+    EXPECT_NE(button, nullptr) << name;
+    return *button;
+}
+
+QImage Shown(QWidget& window) {
+    return window.findChild<QLabel*>(QStringLiteral("page"))->pixmap().toImage();
+}
+
+TEST(PrintingTest, PreviewWindowTurnsItsPagesZoomsAndPrintsOrCloses) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/preview.pdf";
+    PdfPrinter printer(path);
+    PageView view;
+    ASSERT_TRUE(view.Create("view", 0, RECT{0, 0, 200, 100}, nullptr));
+    plat::ScopedCommonDialogResponder printDialog([](plat::CommonDialogRequest&) { return true; });
+
+    bool worked = false;
+    WhilePreviewIsOpen([&](plat::gui_detail::PrintPreviewWindow& window) {
+        const QStringList labels = {QString::fromUtf8(u8"印刷..."),  QString::fromUtf8(u8"次ページ"),
+                                    QString::fromUtf8(u8"前ページ"), QString::fromUtf8(u8"拡大"),
+                                    QString::fromUtf8(u8"縮小"),     QString::fromUtf8(u8"閉じる")};
+        const char* names[] = {"print", "next", "previous", "zoomIn", "zoomOut", "close"};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(Button(window, names[i]).text(), labels[i]);
+        // The first of two pages, whole in the window.
+        EXPECT_EQ(window.CurrentPage(), 0);
+        EXPECT_FALSE(Button(window, "previous").isEnabled());
+        EXPECT_TRUE(Button(window, "next").isEnabled());
+        EXPECT_FALSE(Button(window, "zoomOut").isEnabled());
+        EXPECT_TRUE(Button(window, "zoomIn").isEnabled());
+        const QImage whole = Shown(window);
+        // At the page's own size (96 dpi) the square lies 1 cm in.
+        Button(window, "zoomIn").click();
+        QImage page = Shown(window);
+        EXPECT_GT(page.width(), 0);
+        EXPECT_EQ(page.pixelColor(40, 40), QColor(Qt::black));
+        EXPECT_EQ(page.pixelColor(80, 40), QColor(Qt::white));
+        // The last page: next is off, the picture is the second page's.
+        Button(window, "next").click();
+        EXPECT_EQ(window.CurrentPage(), 1);
+        EXPECT_FALSE(Button(window, "next").isEnabled());
+        EXPECT_TRUE(Button(window, "previous").isEnabled());
+        page = Shown(window);
+        EXPECT_EQ(page.pixelColor(40, 40), QColor(Qt::white));
+        EXPECT_EQ(page.pixelColor(80, 40), QColor(Qt::black));
+        Button(window, "zoomIn").click();
+        EXPECT_EQ(window.ZoomLevel(), plat::gui_detail::PrintPreviewWindow::kLargest);
+        EXPECT_FALSE(Button(window, "zoomIn").isEnabled());
+        EXPECT_EQ(Shown(window).width(), 2 * page.width());
+        Button(window, "zoomOut").click();
+        Button(window, "zoomOut").click();
+        Button(window, "previous").click();
+        EXPECT_EQ(window.CurrentPage(), 0);
+        EXPECT_EQ(Shown(window), whole);
+        // Print closes the preview and prints as the print command does.
+        Button(window, "print").click();
+        EXPECT_FALSE(window.isVisible());
+        worked = true;
+    });
+    view.OnFilePrintPreview();
+    EXPECT_TRUE(worked);
+    ASSERT_EQ(printDialog.asked().size(), 1u);
+    EXPECT_EQ(printDialog.asked()[0].kind, plat::CommonDialogKind::kPrint);
+    EXPECT_EQ(view.pages, 4);  // two in the preview, two printed
+    EXPECT_EQ(PdfPageCount(path), 2);
+
+    // Close ends the preview and prints nothing.
+    WhilePreviewIsOpen([](plat::gui_detail::PrintPreviewWindow& window) {
+        Button(window, "close").click();
+        EXPECT_FALSE(window.isVisible());
+    });
+    view.OnFilePrintPreview();
+    EXPECT_EQ(view.pages, 6);
+    EXPECT_EQ(printDialog.asked().size(), 1u);
+}
+
+// A picture rendered by Qt's SVG reader, which knows no clip paths: what it shows outside a clip
+// was drawn outside it.
+QImage RenderSvg(const std::string& svg, QSize size) {
+    QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+TEST(PrintingTest, MetafileKeepsEveryClipOfItsFigures) {
+    const RECT bounds{0, 0, 200, 150};
+    std::unique_ptr<CMetaFileDC> dc = CMetaFileDC::CreateEnhanced(nullptr, &bounds, "clip");
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen wide(PS_SOLID, 3, RGB(0, 128, 0));
+    CBrush blue(RGB(0, 0, 255));
+    CBrush hatched(HS_DIAGCROSS, RGB(255, 0, 0));
+    dc->SelectObject(&pen);
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(50, 40, 150, 110);
+    // A trace far taller than its plot.
+    std::vector<POINT> trace;
+    for (int x = 0; x < 200; ++x)
+        trace.push_back(POINT{x, static_cast<int>(std::lround(75 + 150 * std::sin(x / 6.0)))});
+    dc->Polyline(trace.data(), static_cast<int>(trace.size()));
+    dc->SelectObject(&blue);
+    dc->Rectangle(20, 20, 100, 60);
+    dc->SelectObject(&hatched);
+    const POINT triangle[] = {{100, 0}, {199, 149}, {0, 120}};
+    dc->Polygon(triangle, 3);
+    dc->Ellipse(0, 0, 45, 35);    // wholly outside
+    dc->TextOut(160, 120, "外");  // wholly outside
+    dc->SaveDC();
+    dc->SelectObject(&wide);
+    CRgn region;
+    region.CreateRectRgn(10, 120, 40, 140);
+    dc->SelectClipRgn(&region);
+    dc->MoveTo(0, 130);
+    dc->LineTo(200, 130);
+    dc->MoveTo(0, 149);
+    dc->LineTo(60, 100);
+    dc->RestoreDC(-1);
+    dc->FillSolidRect(0, 0, 200, 10, RGB(0, 0, 0));  // back in the first clip
+    ASSERT_TRUE(dc->RestoreDC(saved));
+    dc->MoveTo(0, 145);  // no clip of its own again
+    dc->LineTo(200, 145);
+    const std::string svg = dc->CloseEnhanced();
+
+    const QImage image = RenderSvg(svg, QSize(200, 150));
+    auto within = [](int x, int y, const RECT& r, int margin) {
+        return x >= r.left - margin && x < r.right + margin && y >= r.top - margin && y < r.bottom + margin;
+    };
+    int inside = 0;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool white = image.pixel(x, y) == qRgb(255, 255, 255);
+            if (within(x, y, RECT{50, 40, 150, 110}, 0) || within(x, y, RECT{10, 120, 40, 140}, 0)) {
+                inside += white ? 0 : 1;
+            } else if (!within(x, y, RECT{50, 40, 150, 110}, 1) && !within(x, y, RECT{10, 120, 40, 140}, 3) &&
+                       std::abs(y - 145) > 1) {
+                // (Where a wide line leaves the clip its cut end may reach a little over.)
+                ASSERT_TRUE(white) << "drawn outside the clip at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_NE(image.pixel(25, 130), qRgb(255, 255, 255));  // the region's line
+    EXPECT_NE(image.pixel(5, 145), qRgb(255, 255, 255));   // the line after the clip was restored
+    EXPECT_NE(image.pixel(195, 145), qRgb(255, 255, 255));
+    // Readers with clip paths cut every figure exactly as well.
+    EXPECT_NE(svg.find("<clipPath"), std::string::npos);
+    EXPECT_EQ(svg.find("<ellipse"), std::string::npos);
+    EXPECT_EQ(svg.find("<text"), std::string::npos);
+}
+
+// The points of every polyline of a picture, in order.
+std::vector<std::vector<QPointF>> SvgPolylines(const std::string& svg) {
+    std::vector<std::vector<QPointF>> lines;
+    QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("polyline"))
+            continue;
+        std::vector<QPointF> points;
+        for (const QString& pair :
+             xml.attributes().value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+            const QStringList xy = pair.split(',');
+            points.emplace_back(xy.value(0).toDouble(), xy.value(1).toDouble());
+        }
+        lines.push_back(std::move(points));
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return lines;
+}
+
+TEST(PrintingTest, MetafileKeepsALongPolylineWholeInPiecesThatShareTheirJoins) {
+    const RECT bounds{0, 0, 1000, 400};
+    std::unique_ptr<CMetaFileDC> dc = CMetaFileDC::CreateEnhanced(nullptr, &bounds, "trace");
+    CPen dotted(PS_DOT, 1, RGB(0, 0, 255));
+    dc->SelectObject(&dotted);
+    dc->SetBkMode(TRANSPARENT);
+    constexpr int kPoints = 10001;
+    std::vector<POINT> trace;
+    for (int i = 0; i < kPoints; ++i) trace.push_back(POINT{i / 11, 200 + (i % 2 ? 150 : -150) + i % 7});
+    dc->Polyline(trace.data(), kPoints);
+    const std::vector<std::vector<QPointF>> pieces = SvgPolylines(dc->CloseEnhanced());
+    ASSERT_GT(pieces.size(), 1u);
+    std::vector<QPointF> joined;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_LE(pieces[i].size(), 2000u);
+        if (i > 0) {
+            ASSERT_EQ(pieces[i].front(), joined.back()) << "piece " << i;
+            joined.pop_back();
+        }
+        joined.insert(joined.end(), pieces[i].begin(), pieces[i].end());
+    }
+    ASSERT_EQ(joined.size(), static_cast<std::size_t>(kPoints));
+    for (int i = 0; i < kPoints; ++i) {
+        ASSERT_EQ(joined[static_cast<std::size_t>(i)], QPointF(trace[static_cast<std::size_t>(i)].x + 0.5,
+                                                               trace[static_cast<std::size_t>(i)].y + 0.5))
+            << i;
+    }
+}
+
 TEST(CommonDialogTest, FileDialogsKeepTheProgramsFilterAndAddTheDefaultExtension) {
     plat::ScopedCommonDialogResponder responder([](plat::CommonDialogRequest& request) {
         if (request.kind == plat::CommonDialogKind::kFileSave) {
@@ -220,7 +456,8 @@ TEST(CommonDialogTest, FileDialogsKeepTheProgramsFilterAndAddTheDefaultExtension
     EXPECT_EQ(save.GetFileTitle(), "新しい条件");
     EXPECT_EQ(save.GetFileExt(), "mxc");
 
-    CFileDialog several(TRUE, "*.hdr", nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, "DOVErad (*.hdr)|*.hdr|");
+    CFileDialog several(TRUE, "*.hdr", nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+                        "DOVErad (*.hdr)|*.hdr|");
     ASSERT_EQ(several.DoModal(), IDOK);
     EXPECT_EQ(several.GetPathNames().size(), 3u);
     CFileDialog single(TRUE, "*.hdr", nullptr, OFN_FILEMUSTEXIST, "DOVErad (*.hdr)|*.hdr|");
@@ -236,7 +473,8 @@ TEST(CommonDialogTest, FileDialogsKeepTheProgramsFilterAndAddTheDefaultExtension
 TEST(CommonDialogTest, FolderAndColourChoicesAndTheirCancel) {
     {
         plat::ScopedCommonDialogResponder responder([](plat::CommonDialogRequest& request) {
-            if (request.kind == plat::CommonDialogKind::kFolder) request.paths = {request.initialFolder + "/下/"};
+            if (request.kind == plat::CommonDialogKind::kFolder)
+                request.paths = {request.initialFolder + "/下/"};
             if (request.kind == plat::CommonDialogKind::kColor) request.color = RGB(1, 2, 3);
             return true;
         });

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 #include "platform/gdi_object.h"
 #include "platform/gui/image_dc.h"
 
@@ -76,7 +79,8 @@ TEST(RasterDcTest, NotXorLineDrawnTwiceLeavesTheImageBitIdentical) {
 
 TEST(RasterDcTest, PaddedOpaqueTextLeavesNoPixelOfTheOldText) {
     CFont font;
-    ASSERT_TRUE(font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "ＭＳ ゴシック"));
+    ASSERT_TRUE(font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
+                                "ＭＳ ゴシック"));
     CImageDC overwritten(120, 20);
     CImageDC fresh(120, 20);
     CDC* dc = overwritten.GetDC();
@@ -94,7 +98,8 @@ TEST(RasterDcTest, FixedFaceHasOneCellPerByte) {
     CImageDC image(50, 50);
     CDC* dc = image.GetDC();
     CFont font;
-    ASSERT_TRUE(font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "ＭＳ ゴシック"));
+    ASSERT_TRUE(font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
+                                "ＭＳ ゴシック"));
     dc->SelectObject(&font);
     const int cell = dc->GetTextExtent("A").cx;
     EXPECT_GT(cell, 0);
@@ -107,7 +112,8 @@ TEST(RasterDcTest, FixedFaceHasOneCellPerByte) {
     EXPECT_EQ(tm.tmAveCharWidth, cell);
     // A negative height is the character height: the cell is taller.
     CFont byChar;
-    ASSERT_TRUE(byChar.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "ＭＳ ゴシック"));
+    ASSERT_TRUE(byChar.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
+                                  "ＭＳ ゴシック"));
     dc->SelectObject(&byChar);
     EXPECT_GE(dc->GetTextExtent("A").cy, 12);
     EXPECT_EQ(dc->GetTextExtent("AB").cx, 12);
@@ -171,6 +177,267 @@ TEST(RasterDcTest, NotXorOverFillAndRectangleOutline) {
     // White NOTXOR keeps each pixel.
     EXPECT_EQ(image.GetPixel(2, 2), RGB(128, 128, 128));
     EXPECT_EQ(image.GetPixel(0, 2), kBlack);
+}
+
+// Lines far outside the image are clipped before they are walked: the part inside is exactly the
+// one the same line draws into an image large enough to hold all of it.
+TEST(RasterDcTest, ClippedLineCoversWhatTheWholeLineCoversInside) {
+    struct Line {
+        POINT a, b;
+    };
+    const Line lines[] = {{{-400, -60}, {590, 100}},  {{590, 100}, {-400, -60}},  {{13, -340}, {25, 440}},
+                          {{25, 440}, {13, -340}},    {{-300, 250}, {500, -350}}, {{-300, 17}, {590, 19}},
+                          {{-340, -325}, {400, 415}}, {{39, 5}, {-390, 100}}};
+    constexpr int kLeft = 400, kTop = 350;  // where the small image lies in the large one
+    CPen solid(PS_SOLID, 1, kBlack);
+    CPen dotted(PS_DOT, 1, RGB(0, 0, 255));
+    for (CPen* pen : {&solid, &dotted}) {
+        for (const Line& line : lines) {
+            for (bool ownClip : {false, true}) {
+                CImageDC small(40, 30);
+                CImageDC large(1000, 800);
+                CDC* dc = small.GetDC();
+                CDC* whole = large.GetDC();
+                whole->SetViewportOrg(kLeft, kTop);
+                for (CDC* d : {dc, whole}) {
+                    d->SelectObject(pen);
+                    d->SetBkColor(RGB(255, 0, 0));
+                    if (ownClip && d == dc) d->IntersectClipRect(5, 4, 33, 21);
+                    d->MoveTo(line.a);
+                    d->LineTo(line.b);
+                }
+                int drawn = 0;
+                for (int y = 0; y < 30; ++y) {
+                    for (int x = 0; x < 40; ++x) {
+                        const bool inside = !ownClip || (x >= 5 && x < 33 && y >= 4 && y < 21);
+                        const COLORREF expected = inside ? large.GetPixel(kLeft + x, kTop + y) : kWhite;
+                        ASSERT_EQ(small.GetPixel(x, y), expected)
+                            << "line " << line.a.x << "," << line.a.y << " - " << line.b.x << "," << line.b.y
+                            << " at " << x << "," << y;
+                        if (expected != kWhite) ++drawn;
+                    }
+                }
+                EXPECT_GT(drawn, 0);
+            }
+        }
+    }
+}
+
+// Coordinates near the ends of the 32-bit range: the figures return at once and draw their part
+// inside the image.
+TEST(RasterDcTest, FiguresSpanningTheWholeCoordinateRangeDrawTheirVisiblePart) {
+    constexpr int kFar = INT_MAX - 100;
+    CImageDC image(50, 30);
+    CDC* dc = image.GetDC();
+    dc->MoveTo(-kFar, 10);
+    dc->LineTo(kFar, 20);  // 15.0000000x in every column of the image
+    dc->MoveTo(-kFar, -kFar);
+    dc->LineTo(kFar, kFar);  // the diagonal
+    const std::string picture = Picture(image);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            EXPECT_EQ(picture[static_cast<std::size_t>(y * 51 + x)], y == 15 || x == y ? '#' : '.')
+                << x << "," << y;
+        }
+    }
+
+    CImageDC wide(50, 30);
+    CDC* w = wide.GetDC();
+    CPen three(PS_SOLID, 3, kBlack);
+    w->SelectObject(&three);
+    w->MoveTo(-kFar, 10);
+    w->LineTo(kFar, 10);
+    const std::string row = std::string(50, '#') + "\n", empty = std::string(50, '.') + "\n";
+    EXPECT_EQ(Picture(wide).substr(8 * 51, 5 * 51), empty + row + row + row + empty);
+
+    // Fills and outlines far larger than the image cover it; figures wholly outside draw nothing.
+    CImageDC shapes(20, 10);
+    CDC* s = shapes.GetDC();
+    CBrush gray(RGB(128, 128, 128));
+    s->SelectObject(&gray);
+    s->Rectangle(-kFar, -kFar, kFar, kFar);
+    EXPECT_EQ(shapes.GetPixel(0, 0), RGB(128, 128, 128));
+    EXPECT_EQ(shapes.GetPixel(19, 9), RGB(128, 128, 128));
+    s->SelectObject(&three);
+    const POINT far[] = {{-kFar, -kFar}, {kFar, -kFar + 5}, {kFar, kFar}, {-kFar, kFar - 3}};
+    s->Polygon(far, 4);
+    s->Ellipse(-kFar, -kFar, kFar, kFar);
+    EXPECT_EQ(shapes.GetPixel(10, 5), RGB(128, 128, 128));
+    s->Ellipse(kFar - 10, kFar - 10, kFar, kFar);
+    s->MoveTo(kFar, kFar);
+    s->LineTo(kFar - 1000, kFar - 7);
+    EXPECT_EQ(shapes.GetPixel(10, 5), RGB(128, 128, 128));
+}
+
+// GDI's six hatches in an 8-pixel pattern fixed to the device (Qt's phase, as on paper); the
+// gaps take the background colour when it is opaque and keep what was there when transparent.
+TEST(RasterDcTest, HatchedBrushesDrawTheirPattern) {
+    struct Hatch {
+        int style;
+        const char* tile;  // 8 rows of 8
+    };
+    const Hatch hatches[] = {
+        {HS_HORIZONTAL, "........ ........ ........ ######## ........ ........ ........ ........"},
+        {HS_VERTICAL, "....#... ....#... ....#... ....#... ....#... ....#... ....#... ....#..."},
+        {HS_FDIAGONAL, "#....... .#...... ..#..... ...#.... ....#... .....#.. ......#. .......#"},
+        {HS_BDIAGONAL, ".......# ......#. .....#.. ....#... ...#.... ..#..... .#...... #......."},
+        {HS_CROSS, "....#... ....#... ....#... ######## ....#... ....#... ....#... ....#..."},
+        {HS_DIAGCROSS, "#......# .#....#. ..#..#.. ...##... ...##... ..#..#.. .#....#. #......#"},
+    };
+    constexpr COLORREF kRed = RGB(200, 0, 0), kGray = RGB(90, 90, 90);
+    for (const Hatch& hatch : hatches) {
+        CBrush brush(hatch.style, kRed);
+        for (int mode : {OPAQUE, TRANSPARENT}) {
+            CImageDC image(20, 18, kGray);
+            CDC* dc = image.GetDC();
+            dc->SetBkMode(mode);
+            dc->SetBkColor(kWhite);
+            dc->FillRect(RECT{2, 1, 18, 17}, &brush);
+            for (int y = 0; y < 18; ++y) {
+                for (int x = 0; x < 20; ++x) {
+                    COLORREF expected = kGray;
+                    if (x >= 2 && x < 18 && y >= 1 && y < 17) {
+                        const bool line = hatch.tile[(y % 8) * 9 + x % 8] == '#';
+                        expected = line ? kRed : mode == OPAQUE ? kWhite : kGray;
+                    }
+                    ASSERT_EQ(image.GetPixel(x, y), expected)
+                        << "hatch " << hatch.style << " mode " << mode << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    // The inside of a shape takes the same pattern.
+    CImageDC ellipse(30, 30);
+    CDC* dc = ellipse.GetDC();
+    CBrush cross(HS_CROSS, kRed);
+    dc->SelectObject(&cross);
+    dc->SelectStockObject(NULL_PEN);
+    dc->Ellipse(0, 0, 30, 30);
+    EXPECT_EQ(ellipse.GetPixel(12, 15), kRed);
+    EXPECT_EQ(ellipse.GetPixel(15, 11), kRed);
+    EXPECT_EQ(ellipse.GetPixel(13, 13), kWhite);
+}
+
+// Every raster operation combines the pen or brush colour with the pixel below the same way,
+// whatever draws it: thin and wide lines, solid and hatched insides.
+TEST(RasterDcTest, EveryRasterOperationAppliesToLinesAndFills) {
+    constexpr COLORREF P = RGB(0x0F, 0x33, 0xA5), D = RGB(0x3C, 0x5A, 0x99);
+    const auto expected = [](int rop) -> COLORREF {
+        switch (rop) {
+            case R2_BLACK:
+                return 0;
+            case R2_NOTMERGEPEN:
+                return ~(P | D) & 0xFFFFFF;
+            case R2_MASKNOTPEN:
+                return ~P & D;
+            case R2_NOTCOPYPEN:
+                return ~P & 0xFFFFFF;
+            case R2_MASKPENNOT:
+                return P & ~D;
+            case R2_NOT:
+                return ~D & 0xFFFFFF;
+            case R2_XORPEN:
+                return P ^ D;
+            case R2_NOTMASKPEN:
+                return ~(P & D) & 0xFFFFFF;
+            case R2_MASKPEN:
+                return P & D;
+            case R2_NOTXORPEN:
+                return ~(P ^ D) & 0xFFFFFF;
+            case R2_NOP:
+                return D;
+            case R2_MERGENOTPEN:
+                return (~P | D) & 0xFFFFFF;
+            case R2_COPYPEN:
+                return P;
+            case R2_MERGEPENNOT:
+                return (P | ~D) & 0xFFFFFF;
+            case R2_MERGEPEN:
+                return P | D;
+            default:
+                return 0xFFFFFF;
+        }
+    };
+    CPen thin(PS_SOLID, 1, P);
+    CPen wide(PS_SOLID, 4, P);
+    CBrush solid(P);
+    CBrush hatched(HS_HORIZONTAL, P);
+    for (int rop = R2_BLACK; rop <= R2_WHITE; ++rop) {
+        CImageDC image(40, 20, D);
+        CDC* dc = image.GetDC();
+        dc->SetROP2(rop);
+        dc->SelectObject(&thin);
+        dc->MoveTo(0, 1);
+        dc->LineTo(10, 1);
+        dc->SelectObject(&wide);
+        dc->MoveTo(3, 6);
+        dc->LineTo(20, 6);
+        dc->SelectStockObject(NULL_PEN);
+        dc->SelectObject(&solid);
+        dc->Rectangle(25, 0, 35, 10);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SelectObject(&hatched);
+        dc->Rectangle(25, 10, 35, 20);  // the hatch line is row 11
+        EXPECT_EQ(image.GetPixel(5, 1), expected(rop)) << "thin line, rop " << rop;
+        EXPECT_EQ(image.GetPixel(8, 5), expected(rop)) << "wide line, rop " << rop;
+        EXPECT_EQ(image.GetPixel(30, 5), expected(rop)) << "solid brush, rop " << rop;
+        EXPECT_EQ(image.GetPixel(30, 11), expected(rop)) << "hatched brush, rop " << rop;
+        EXPECT_EQ(image.GetPixel(30, 12), D) << "hatch gap, rop " << rop;
+        EXPECT_EQ(image.GetPixel(5, 2), D);
+    }
+}
+
+// A wide outline inverts each pixel it covers once, however often the figure passes over it,
+// so that XOR drawn twice erases wide lines, brushed and hatched shapes bit for bit.
+TEST(RasterDcTest, WideOutlinesAndBrushedShapesCoverEachPixelOnceAndXorTwiceRestores) {
+    const POINT zigzag[] = {{5, 30}, {100, 30}, {10, 31}, {90, 60}, {20, 5}, {20, 70}, {5, 30}};
+    for (int width : {2, 3, 6}) {
+        CPen pen(PS_SOLID, width, kBlack);
+        CImageDC copied(110, 80);
+        CImageDC inverted(110, 80);
+        for (CImageDC* image : {&copied, &inverted}) {
+            CDC* dc = image->GetDC();
+            dc->SelectObject(&pen);
+            if (image == &inverted) dc->SetROP2(R2_NOT);
+            dc->Polyline(zigzag, 7);
+        }
+        EXPECT_EQ(Picture(inverted), Picture(copied)) << "width " << width;
+    }
+
+    CImageDC image(120, 90);
+    CImageDC before(120, 90);
+    for (CImageDC* picture : {&image, &before}) {
+        CDC* dc = picture->GetDC();
+        dc->FillSolidRect(10, 10, 70, 50, RGB(30, 120, 200));
+        dc->FillSolidRect(60, 40, 50, 40, RGB(220, 200, 10));
+    }
+    CPen wide(PS_SOLID, 5, RGB(255, 0, 0));
+    CPen thin(PS_SOLID, 1, RGB(0, 90, 0));
+    CBrush solid(RGB(40, 200, 120));
+    CBrush hatched(HS_DIAGCROSS, RGB(0, 0, 255));
+    const POINT star[] = {{60, 5}, {85, 80}, {20, 30}, {100, 30}, {35, 80}};
+    CDC* dc = image.GetDC();
+    for (int rop : {R2_NOTXORPEN, R2_XORPEN}) {
+        dc->SetROP2(rop);
+        for (CPen* pen : {&wide, &thin}) {
+            for (CBrush* brush : {&solid, &hatched}) {
+                dc->SelectObject(pen);
+                dc->SelectObject(brush);
+                for (int pass = 0; pass < 2; ++pass) {
+                    dc->Rectangle(15, 12, 95, 70);
+                    dc->Ellipse(30, 20, 110, 85);
+                    dc->SetPolyFillMode(ALTERNATE);
+                    dc->Polygon(star, 5);
+                    dc->SetPolyFillMode(WINDING);
+                    dc->Polygon(star, 5);
+                    dc->Polyline(zigzag, 7);
+                }
+                EXPECT_TRUE(image == before) << "rop " << rop;
+            }
+        }
+    }
+    dc->Rectangle(15, 12, 95, 70);
+    EXPECT_FALSE(image == before);
 }
 
 }  // namespace

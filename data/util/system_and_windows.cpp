@@ -1,4 +1,4 @@
-#include "data/util/system_util.h"
+#include "data/util/system_and_windows.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -10,6 +10,7 @@
 #include "data/files/data_file_list.h"
 #include "data/files/record_io.h"
 #include "data/files/record_stream.h"
+#include "data/util/error_codes.h"
 #include "manager/app_services.h"
 #include "manager/data_file_manager.h"
 #include "manager/channel_conversion.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kErrorDataFileWrite = 8;
-constexpr int kErrorVirtualChannelAdd = 0x12;
 constexpr const char* kTrigDispName = "TrigDisp.txt";
 constexpr const char* kDataMutexName = "dtAccessMutext";
 // A reader gives up waiting for the measurement thread's block after this long.
@@ -133,17 +132,10 @@ void CDataFileManager::StoreTriggerWaves() {
 
 int CDataFileManager::CopyStoredTriggerWaves(int channelId, std::vector<TriggerWave>& out) {
     // Without an open data mutex no measurement thread runs.
-    plat::MutexHandle mutex = plat::OpenNamedMutex(kDataMutexName);
-    if (mutex != nullptr && plat::WaitForMutex(mutex, kWaveReadWaitMs) != plat::WaitResult::kObtained) {
-        plat::CloseMutex(mutex);
-        return -1;
-    }
+    plat::MutexLock lock(kDataMutexName, kWaveReadWaitMs);
+    if (lock.HasMutex() && !lock.Owns()) return -1;
     const int index = FindChanData(channelId);
     if (index >= 0) out = chanDatas_[static_cast<std::size_t>(index)].storedWaves;
-    if (mutex != nullptr) {
-        plat::ReleaseMutex(mutex);
-        plat::CloseMutex(mutex);
-    }
     return index >= 0 ? 0 : -1;
 }
 

@@ -1,4 +1,5 @@
-// Small helpers shared by the data manager's list operations.
+// Checked access to the data manager's lists: the first record of a key, and erasing and
+// getting by index with the index checked against the list.
 #pragma once
 
 #include <cstddef>

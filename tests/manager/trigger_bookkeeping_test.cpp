@@ -303,10 +303,7 @@ TEST(TriggerWaves, ReadersTakeAndReleaseTheDataMutex) {
     EXPECT_EQ(dm.CopyStoredTriggerWaves(0x00000, copy), 0);
     // Released again: another thread gets it at once.
     plat::WaitResult other = plat::WaitResult::kFailed;
-    std::thread([&] {
-        other = plat::WaitForMutex(mutex, 0);
-        if (other == plat::WaitResult::kObtained) plat::ReleaseMutex(mutex);
-    }).join();
+    std::thread([&] { other = plat::MutexLock(mutex, 0).Result(); }).join();
     EXPECT_EQ(other, plat::WaitResult::kObtained);
     plat::CloseMutex(mutex);
 }

@@ -1,4 +1,4 @@
-#include "data/util/system_util.h"
+#include "data/util/system_and_windows.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-TEST(SystemUtil, CommandLinesSplitWithoutAShell) {
+TEST(SystemAndWindows, CommandLinesSplitWithoutAShell) {
     EXPECT_EQ(SplitCommandLine("prog a  b"), (Args{"prog", "a", "b"}));
     EXPECT_EQ(SplitCommandLine("\"C:\\Program Files\\x.exe\" \"\" -t"), (Args{"C:\\Program Files\\x.exe", "", "-t"}));
     EXPECT_EQ(SplitCommandLine("  "), Args{});
@@ -28,7 +28,7 @@ TEST(SystemUtil, CommandLinesSplitWithoutAShell) {
     EXPECT_EQ(RunProgram("true", 5, 0), 0);
 }
 
-TEST(SystemUtil, AppendLogWritesToTheCurrentFolder) {
+TEST(SystemAndWindows, AppendLogWritesToTheCurrentFolder) {
     mvxtest::TempDir dir;
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -70,7 +70,7 @@ public:
 
 HWND Handle(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
 
-TEST(SystemUtil, TopLevelWindowsByTitle) {
+TEST(SystemAndWindows, TopLevelWindowsByTitle) {
     EXPECT_EQ(FindWindowByTitle("x"), 0);  // no window services: no windows
     FakeWindows fake;
     fake.order = {Handle(1), Handle(2), Handle(3)};

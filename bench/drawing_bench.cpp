@@ -1,0 +1,189 @@
+// The raster DC against QPainter drawing the same figures into an image of the same size, both
+// in one loop, alternating (dsp_ratio.h), reported as ours/qpainter. Graphs draw traces of up to
+// millions of points, fills and labels on every redraw.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/dsp_ratio.h"
+#include "platform/gdi_object.h"
+#include "platform/gui/image_dc.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1000;
+constexpr int kTracePoints = 1000000;
+
+// A dense trace across the image: a slow sine with noise, several points per pixel column.
+std::vector<POINT> Trace() {
+    std::vector<POINT> points(kTracePoints);
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < kTracePoints; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(seed >> 8) / (1 << 24) * 40.0 - 20.0;
+        const double wave = 400.0 * std::sin(i * 2.0 * 3.14159265358979 * 50.0 / kTracePoints);
+        points[static_cast<std::size_t>(i)] =
+            POINT{static_cast<std::int32_t>(static_cast<std::int64_t>(i) * (kWidth - 1) / (kTracePoints - 1)),
+                  static_cast<std::int32_t>(std::lround(kHeight / 2 + wave + noise))};
+    }
+    return points;
+}
+
+std::vector<RECT> Rects() {
+    std::vector<RECT> rects;
+    for (int i = 0; i < 200; ++i) {
+        const int x = (i * 97) % (kWidth - 300), y = (i * 53) % (kHeight - 200);
+        rects.push_back(RECT{x, y, x + 100 + (i * 13) % 200, y + 50 + (i * 7) % 150});
+    }
+    return rects;
+}
+
+const char* const kLabels[] = {"ﾁｬﾝﾈﾙ 1  振動 -12.345 m/s2", "12:34:56.789 ﾄﾘｶﾞ", "試験条件 LX-120 ch16",
+                               "0.000  1.000  2.000  3.000"};
+
+QFont TextFont(bool fixed) {
+    QFont font(fixed ? QStringLiteral("IPAGothic") : QStringLiteral("IPAPGothic"));
+    font.setPixelSize(12);
+    font.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif, QFont::NoAntialias);
+    return font;
+}
+
+enum Case {
+    kThinPolyline,
+    kThinPolylineNotXor,
+    kWidePolyline,
+    kSolidFill,
+    kBrushedRect,
+    kHatchedRect,
+    kFixedText,
+    kProportionalText
+};
+
+struct Scene {
+    std::vector<POINT> trace = Trace();
+    std::vector<QPoint> qtrace;
+    std::vector<RECT> rects = Rects();
+    std::vector<QString> qlabels;
+    Scene() {
+        for (const POINT& p : trace) qtrace.emplace_back(p.x, p.y);
+        for (const char* label : kLabels) qlabels.push_back(QString::fromStdString(plat::ToUtf8(label)));
+    }
+};
+
+void DrawOurs(Case c, const Scene& s, CDC* dc) {
+    CPen thin(PS_SOLID, 1, RGB(0, 0, 200));
+    CPen wide(PS_SOLID, 2, RGB(0, 0, 200));
+    CBrush solid(RGB(40, 160, 90));
+    CBrush hatched(HS_DIAGCROSS, RGB(160, 40, 90));
+    CFont font;
+    font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                    c == kFixedText ? FIXED_PITCH : VARIABLE_PITCH,
+                    c == kFixedText ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック");
+    switch (c) {
+        case kThinPolyline:
+        case kThinPolylineNotXor:
+            dc->SelectObject(&thin);
+            dc->SetROP2(c == kThinPolyline ? R2_COPYPEN : R2_NOTXORPEN);
+            dc->Polyline(s.trace.data(), static_cast<int>(s.trace.size()));
+            dc->SetROP2(R2_COPYPEN);
+            break;
+        case kWidePolyline:
+            dc->SelectObject(&wide);
+            dc->Polyline(s.trace.data(), static_cast<int>(s.trace.size()));
+            break;
+        case kSolidFill:
+            for (const RECT& r : s.rects) dc->FillSolidRect(r, RGB(40, 160, 90));
+            break;
+        case kBrushedRect:
+        case kHatchedRect:
+            dc->SelectObject(&thin);
+            dc->SelectObject(c == kBrushedRect ? &solid : &hatched);
+            for (const RECT& r : s.rects) dc->Rectangle(r);
+            break;
+        case kFixedText:
+        case kProportionalText:
+            dc->SelectObject(&font);
+            dc->SetBkMode(TRANSPARENT);
+            for (int i = 0; i < 200; ++i)
+                dc->TextOut((i * 37) % (kWidth - 200), (i * 17) % (kHeight - 20), kLabels[i % 4]);
+            break;
+    }
+    dc->SelectStockObject(BLACK_PEN);
+    dc->SelectStockObject(WHITE_BRUSH);
+    dc->SelectStockObject(SYSTEM_FONT);
+}
+
+void DrawQt(Case c, const Scene& s, QImage& image) {
+    QPainter p(&image);
+    const QColor blue(0, 0, 200);
+    switch (c) {
+        case kThinPolyline:
+        case kThinPolylineNotXor:
+            p.setPen(QPen(blue, 1));
+            if (c == kThinPolylineNotXor) p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+            p.drawPolyline(s.qtrace.data(), static_cast<int>(s.qtrace.size()));
+            break;
+        case kWidePolyline:
+            p.setPen(QPen(blue, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(s.qtrace.data(), static_cast<int>(s.qtrace.size()));
+            break;
+        case kSolidFill:
+            for (const RECT& r : s.rects)
+                p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), QColor(40, 160, 90));
+            break;
+        case kBrushedRect:
+        case kHatchedRect:
+            p.setPen(QPen(blue, 1));
+            p.setBrush(c == kBrushedRect ? QBrush(QColor(40, 160, 90))
+                                         : QBrush(QColor(160, 40, 90), Qt::DiagCrossPattern));
+            for (const RECT& r : s.rects)
+                p.drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
+            break;
+        case kFixedText:
+        case kProportionalText:
+            p.setFont(TextFont(c == kFixedText));
+            p.setPen(Qt::black);
+            for (int i = 0; i < 200; ++i)
+                p.drawText(QPoint((i * 37) % (kWidth - 200), (i * 17) % (kHeight - 20) + 10),
+                           s.qlabels[i % 4]);
+            break;
+    }
+}
+
+void BM_DrawingRatio(benchmark::State& state, Case c) {
+    // The drawing needs no screen; the images are Qt's whatever the platform plugin.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC ours(kWidth, kHeight);  // starts the application
+    static const Scene scene;
+    QImage theirs(kWidth, kHeight, QImage::Format_RGB32);
+    theirs.fill(Qt::white);
+    RunAgainstReference(
+        state, "qpainter",
+        [&] {
+            DrawOurs(c, scene, ours.GetDC());
+            return ours.GetPixel(0, 0);
+        },
+        [&] {
+            DrawQt(c, scene, theirs);
+            return theirs.constBits();
+        });
+}
+BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline, kThinPolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline_notxor, kThinPolylineNotXor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, wide_polyline, kWidePolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, solid_fill, kSolidFill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, brushed_rect, kBrushedRect)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, hatched_rect, kHatchedRect)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, fixed_text, kFixedText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, proportional_text, kProportionalText)->Unit(benchmark::kMillisecond);
+
+}  // namespace

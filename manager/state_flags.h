@@ -1,0 +1,14 @@
+// The bits of the data manager's state word (CDataManager::GetStateFlags). A word of 0 means
+// that no condition is open.
+#pragma once
+
+#include <cstdint>
+
+enum : std::int32_t {
+    kStateConditionOpen = 0x02,     // a test condition or template is open
+    kStateDataOpen = 0x04,          // data files are open
+    kStateMonitoring = 0x08,        // the acquisition threads run
+    kStateTriggerRecording = 0x10,  // a trigger record is being written
+    kStateMonitorRun = 0x20,        // the main frame's monitor run (set by the frame only)
+    kStateAnalogOutput = 0x40,      // analog-output measurement
+};

@@ -1,0 +1,250 @@
+#include "platform/qt/raster_spans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace plat::gui_detail {
+namespace {
+
+// Pixels are sampled this little left of and above their position, as Qt's aliased fills are,
+// so that a figure's right and bottom edges take the pixels they pass through and its left and
+// top edges leave them: the pixels stay those of Qt's stroker and filler.
+constexpr double kNudge = -1.0 / 4096;
+
+// The indices i with a <= i + kNudge < b, limited to [low, high).
+// Clamped first, the values fit an int and round up by a conversion (std::ceil is a call).
+bool Indices(double a, double b, int low, int high, int& first, int& end) {
+    const double lo = std::clamp(a - kNudge, static_cast<double>(low), static_cast<double>(high));
+    const double hi = std::clamp(b - kNudge, static_cast<double>(low), static_cast<double>(high));
+    const int i = static_cast<int>(lo), j = static_cast<int>(hi);
+    first = i + (lo > i ? 1 : 0);
+    end = j + (hi > j ? 1 : 0);
+    return first < end;
+}
+
+void EmitColumns(double a, double b, int y, const RECT& clip, SpanSink& sink) {
+    int x0 = 0, x1 = 0;
+    if (Indices(a, b, clip.left, clip.right, x0, x1)) sink.Span(y, x0, x1);
+}
+
+// The pixels within r of the segment a-b: per row, the hull of the chords of the two end disks
+// and the crossings of the two sides of the band between them (the capsule is convex).
+void CapsuleSpans(double ax, double ay, double bx, double by, double r, const RECT& clip, SpanSink& sink) {
+    if (std::max(ax, bx) + r < clip.left - 1.0 || std::min(ax, bx) - r > clip.right + 1.0) return;
+    int y0 = 0, y1 = 0;
+    if (!Indices(std::min(ay, by) - r, std::max(ay, by) + r, clip.top, clip.bottom, y0, y1)) return;
+    const double dx = bx - ax, dy = by - ay;
+    const double length = std::hypot(dx, dy);
+    // A level segment has no sloped sides: its band lies between the end chords.
+    const bool sides = length > 0 && dy != 0;
+    // Side s (of two) runs from a + s*n to b + s*n, n the normal of length r; on it x = base + y * slope.
+    double sideTop[2] = {}, sideBottom[2] = {}, sideBase[2] = {};
+    const double slope = sides ? dx / dy : 0;
+    if (sides) {
+        const double nx = -dy / length * r, ny = dx / length * r;
+        for (int s = 0; s < 2; ++s) {
+            const double sign = s == 0 ? 1.0 : -1.0;
+            sideTop[s] = std::min(ay, by) + sign * ny;
+            sideBottom[s] = std::max(ay, by) + sign * ny;
+            sideBase[s] = ax + sign * nx - (ay + sign * ny) * slope;
+        }
+    }
+    const double r2 = r * r;
+    for (int y = y0; y < y1; ++y) {
+        const double ys = y + kNudge;
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        const double da = ys - ay, db = ys - by;
+        if (const double h2 = r2 - da * da; h2 > 0) {
+            const double h = std::sqrt(h2);
+            lo = ax - h;
+            hi = ax + h;
+        }
+        if (const double h2 = r2 - db * db; h2 > 0) {
+            const double h = std::sqrt(h2);
+            lo = std::min(lo, bx - h);
+            hi = std::max(hi, bx + h);
+        }
+        if (sides) {
+            for (int s = 0; s < 2; ++s) {
+                if (ys >= sideTop[s] && ys <= sideBottom[s]) {
+                    const double x = sideBase[s] + ys * slope;
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        if (lo < hi) EmitColumns(lo, hi, y, clip, sink);
+    }
+}
+
+}  // namespace
+
+void WidePolylineSpans(const POINT* points, int count, bool closed, double width, const RECT& clip,
+                       SpanSink& sink) {
+    if (count < 1 || clip.right <= clip.left || clip.bottom <= clip.top) return;
+    const double r = width / 2;
+    for (int i = 1; i < count; ++i) {
+        CapsuleSpans(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, r, clip, sink);
+    }
+    if (count == 1 || closed) {
+        CapsuleSpans(points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, r, clip, sink);
+    }
+}
+
+void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip, SpanSink& sink) {
+    if (count < 3 || clip.right <= clip.left || clip.bottom <= clip.top) return;
+    struct Edge {
+        double top, bottom, x, slope;
+        int direction;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(static_cast<std::size_t>(count));
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (int i = 0; i < count; ++i) {
+        const POINT& a = points[i];
+        const POINT& b = points[(i + 1) % count];
+        if (a.y == b.y) continue;
+        const bool down = a.y < b.y;
+        const POINT& upper = down ? a : b;
+        const POINT& lower = down ? b : a;
+        const double slope = static_cast<double>(static_cast<std::int64_t>(lower.x) - upper.x) /
+                             static_cast<double>(static_cast<std::int64_t>(lower.y) - upper.y);
+        edges.push_back(Edge{static_cast<double>(upper.y), static_cast<double>(lower.y),
+                             static_cast<double>(upper.x), slope, down ? 1 : -1});
+        top = std::min(top, edges.back().top);
+        bottom = std::max(bottom, edges.back().bottom);
+    }
+    if (edges.empty()) return;
+    // The vertices lie on pixel corners: row y is sampled at y + 0.5.
+    int y0 = 0, y1 = 0;
+    if (!Indices(top - 0.5, bottom - 0.5, clip.top, clip.bottom, y0, y1)) return;
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
+    std::size_t next = 0;
+    for (int y = y0; y < y1; ++y) {
+        const double ys = y + 0.5 + kNudge;
+        while (next < edges.size() && edges[next].top <= ys) active.push_back(&edges[next++]);
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [ys](const Edge* e) { return e->bottom <= ys; }),
+            active.end());
+        crossings.clear();
+        for (const Edge* e : active) {
+            if (e->top <= ys) crossings.emplace_back(e->x + (ys - e->top) * e->slope, e->direction);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        int inside = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            inside = winding ? inside + crossings[i].second : inside ^ 1;
+            if (inside != 0)
+                EmitColumns(crossings[i].first - 0.5, crossings[i + 1].first - 0.5, y, clip, sink);
+        }
+    }
+}
+
+namespace {
+
+struct EllipseGeometry {
+    double cx, cy, a, b;
+};
+
+EllipseGeometry Geometry(const RECT& box, double inset) {
+    const double left = box.left, right = box.right, top = box.top, bottom = box.bottom;
+    return {(left + right - 1) / 2, (top + bottom - 1) / 2, (right - left - 1) / 2 - inset,
+            (bottom - top - 1) / 2 - inset};
+}
+
+// The ellipse's extent on the sampling line of a row, when it crosses it.
+bool Chord(const EllipseGeometry& e, double ys, double& lo, double& hi) {
+    if (e.a <= 0 || e.b <= 0) return false;
+    const double d = (ys - e.cy) / e.b;
+    const double t = 1 - d * d;
+    if (t <= 0) return false;
+    const double h = e.a * std::sqrt(t);
+    lo = e.cx - h;
+    hi = e.cx + h;
+    return true;
+}
+
+}  // namespace
+
+void EllipseSpans(const RECT& box, double inset, const RECT& clip, SpanSink& sink) {
+    const EllipseGeometry e = Geometry(box, inset);
+    if (e.a <= 0 || e.b <= 0) return;
+    int y0 = 0, y1 = 0;
+    if (!Indices(e.cy - e.b, e.cy + e.b, clip.top, clip.bottom, y0, y1)) return;
+    for (int y = y0; y < y1; ++y) {
+        double lo = 0, hi = 0;
+        if (Chord(e, y + kNudge, lo, hi)) EmitColumns(lo, hi, y, clip, sink);
+    }
+}
+
+void EllipseRingSpans(const RECT& box, double width, const RECT& clip, SpanSink& sink) {
+    const EllipseGeometry outer = Geometry(box, -width / 2);
+    const EllipseGeometry inner = Geometry(box, width / 2);
+    int y0 = 0, y1 = 0;
+    if (outer.a <= 0 || outer.b <= 0 ||
+        !Indices(outer.cy - outer.b, outer.cy + outer.b, clip.top, clip.bottom, y0, y1)) {
+        return;
+    }
+    for (int y = y0; y < y1; ++y) {
+        const double ys = y + kNudge;
+        double lo = 0, hi = 0, innerLo = 0, innerHi = 0;
+        if (!Chord(outer, ys, lo, hi)) continue;
+        if (Chord(inner, ys, innerLo, innerHi)) {
+            // The columns of [lo, innerLo), [innerLo, innerHi) and [innerHi, hi) never overlap.
+            EmitColumns(lo, innerLo, y, clip, sink);
+            EmitColumns(innerHi, hi, y, clip, sink);
+        } else {
+            EmitColumns(lo, hi, y, clip, sink);
+        }
+    }
+}
+
+// ---- union of spans
+
+void SpanUnion::Reset(const RECT& clip) {
+    const int width = std::max(0, clip.right - clip.left), height = std::max(0, clip.bottom - clip.top);
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (area_.right - area_.left != width || area_.bottom - area_.top != height) {
+        covered_.assign(size, 0);
+        rowLeft_.assign(static_cast<std::size_t>(height), std::numeric_limits<int>::max());
+        rowRight_.assign(static_cast<std::size_t>(height), std::numeric_limits<int>::min());
+    }
+    area_ = clip;
+}
+
+void SpanUnion::Span(int y, int x0, int x1) {
+    const std::size_t row = static_cast<std::size_t>(y - area_.top);
+    const int width = area_.right - area_.left;
+    std::memset(covered_.data() + row * static_cast<std::size_t>(width) + (x0 - area_.left), 1,
+                static_cast<std::size_t>(x1 - x0));
+    rowLeft_[row] = std::min(rowLeft_[row], x0);
+    rowRight_[row] = std::max(rowRight_[row], x1);
+}
+
+void SpanUnion::Flush(SpanSink& out) {
+    const int width = area_.right - area_.left;
+    for (std::size_t row = 0; row < rowLeft_.size(); ++row) {
+        if (rowLeft_[row] >= rowRight_[row]) continue;
+        std::uint8_t* line = covered_.data() + row * static_cast<std::size_t>(width);
+        const int y = area_.top + static_cast<int>(row);
+        const int end = rowRight_[row] - area_.left;
+        for (int i = rowLeft_[row] - area_.left; i < end;) {
+            if (!line[i]) {
+                ++i;
+                continue;
+            }
+            const int start = i;
+            while (i < end && line[i]) line[i++] = 0;
+            out.Span(y, start + area_.left, i + area_.left);
+        }
+        rowLeft_[row] = std::numeric_limits<int>::max();
+        rowRight_[row] = std::numeric_limits<int>::min();
+    }
+}
+
+}  // namespace plat::gui_detail

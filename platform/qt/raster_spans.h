@@ -1,0 +1,115 @@
+// The figures of the raster DC cut into the pixels they cover, clipped before anything is
+// walked: thin lines as GDI's Bresenham pixels, everything else as horizontal spans. All
+// arithmetic is 64-bit or double, so coordinates anywhere in the 32-bit range stay exact and
+// the work is bounded by the clip, not by the figure. Private to platform/qt. One thread.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace plat::gui_detail {
+
+// Receives the spans of a figure: pixels x0 <= x < x1 of row y, inside the clip.
+class SpanSink {
+public:
+    virtual void Span(int y, int x0, int x1) = 0;
+
+protected:
+    ~SpanSink() = default;
+};
+
+// Calls plot(x, y) for each pixel of the line from a to b inside `clip` (right and bottom
+// exclusive), in the order of the line, leaving out the end point b. `step` counts every pixel
+// of the line, inside the clip or not, so that a styled pen's pattern runs on along a polyline;
+// plot receives the step of its pixel as well. The pixels are those of the Bresenham walk over
+// the whole line: a clipped line covers what the unclipped one would inside the clip.
+template <class Plot>
+void WalkThinLine(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by, const RECT& clip,
+                  std::int64_t& step, Plot&& plot) {
+    const std::int64_t dx = bx >= ax ? bx - ax : ax - bx;
+    const std::int64_t dy = by >= ay ? by - ay : ay - by;
+    const std::int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const std::int64_t n = xMajor ? dx : dy;  // pixels, the end point left out
+    const std::int64_t first = step;
+    step += n;
+    if (n == 0 || clip.right <= clip.left || clip.bottom <= clip.top) return;
+    if (std::max(ax, bx) < clip.left || std::min(ax, bx) >= clip.right || std::max(ay, by) < clip.top ||
+        std::min(ay, by) >= clip.bottom) {
+        return;
+    }
+    // Pixel k of the walk lies k steps along the major axis and round-half-up(k * minor / major)
+    // along the minor one; only the k whose major coordinate is inside the clip are walked.
+    const std::int64_t major0 = xMajor ? ax : ay, majorStep = xMajor ? sx : sy;
+    const std::int64_t low = xMajor ? clip.left : clip.top, high = (xMajor ? clip.right : clip.bottom) - 1;
+    std::int64_t k0 = majorStep > 0 ? low - major0 : major0 - high;
+    std::int64_t k1 = majorStep > 0 ? high - major0 : major0 - low;
+    k0 = std::max<std::int64_t>(k0, 0);
+    k1 = std::min<std::int64_t>(k1, n - 1);
+    if (k0 > k1) return;
+    const std::int64_t minorDelta = xMajor ? dy : dx, minorStep = xMajor ? sy : sx;
+    // The minor offset j of pixel k and the error e = 2*minor*k + major - 2*major*(j + 1),
+    // which stays in [-2*major, 0): j grows by one where it reaches 0. The products need 128 bits.
+    const __int128 scaled = static_cast<__int128>(2 * minorDelta) * k0 + n;
+    std::int64_t j = static_cast<std::int64_t>(scaled / (2 * n));
+    std::int64_t e = static_cast<std::int64_t>(scaled - static_cast<__int128>(2 * n) * (j + 1));
+    std::int64_t minor = (xMajor ? ay : ax) + minorStep * j;
+    std::int64_t major = major0 + majorStep * k0;
+    const std::int64_t minorLow = xMajor ? clip.top : clip.left,
+                       minorHigh = xMajor ? clip.bottom : clip.right;
+    for (std::int64_t k = k0; k <= k1; ++k) {
+        if (minor >= minorLow && minor < minorHigh) {
+            if (xMajor) {
+                plot(static_cast<int>(major), static_cast<int>(minor), first + k);
+            } else {
+                plot(static_cast<int>(minor), static_cast<int>(major), first + k);
+            }
+        } else if ((minorStep > 0 && minor >= minorHigh) || (minorStep < 0 && minor < minorLow)) {
+            break;  // left the clip for good
+        }
+        major += majorStep;
+        e += 2 * minorDelta;
+        if (e >= 0) {
+            minor += minorStep;
+            e -= 2 * n;
+        }
+    }
+}
+
+// The pixels within width/2 of a polyline through the points (pixel indices), round at its
+// ends and joins; closed joins the last point to the first. Each pixel is covered whose
+// position, nudged a little left and up, lies inside, so that a width of w covers w rows of a
+// level line and w columns of an upright one. Overlapping parts give overlapping spans.
+void WidePolylineSpans(const POINT* points, int count, bool closed, double width, const RECT& clip,
+                       SpanSink& sink);
+
+// The inside of a polygon (vertices on pixel corners, pixel centres sampled), even-odd or
+// winding; each row's spans are disjoint.
+void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip, SpanSink& sink);
+
+// An ellipse in the box (right and bottom exclusive), centred on the pixels: `inset` pixels
+// inside its outline (negative: outside), or nothing once the inset leaves nothing.
+void EllipseSpans(const RECT& box, double inset, const RECT& clip, SpanSink& sink);
+// The ring of the outline of that ellipse, `width` wide and centred on it; disjoint from
+// EllipseSpans(box, width / 2, ...).
+void EllipseRingSpans(const RECT& box, double width, const RECT& clip, SpanSink& sink);
+
+// Collects spans and hands each covered pixel on once (the union), for raster operations that
+// must not meet a pixel twice. The buffer is kept between figures.
+class SpanUnion : public SpanSink {
+public:
+    void Reset(const RECT& clip);
+    void Span(int y, int x0, int x1) override;
+    // Emits the union row by row, left to right, and empties the collection.
+    void Flush(SpanSink& out);
+
+private:
+    RECT area_{};
+    std::vector<std::uint8_t> covered_;
+    std::vector<int> rowLeft_, rowRight_;  // the covered columns of each row, right exclusive
+};
+
+}  // namespace plat::gui_detail
