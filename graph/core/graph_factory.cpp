@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "graph/core/graph_codes.h"
+#include "manager/view_types.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/placeholder_graphs.h"
 
@@ -18,26 +18,26 @@ struct PaneKind {
 
 // The built-in pane kinds: their settings families, record layouts and the class each stands for.
 constexpr PaneKind kPaneKinds[] = {
-    {kPaneTy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "CTyGraph"},
-    {kPaneXy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "CXyGraph"},
-    {kPaneFft2D, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CFft2DGraph"},
-    {kPaneFftContour, CViewGraph::kFamilySpectrum, {kFftSettingsSize, 0}, 0, "CFftContourGraph"},
-    {kPaneTransferFunction, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CTransferFunctionGraph"},
-    {kPaneCoherence, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CCoherenceGraph"},
-    {kPaneCrossSpectrum, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CCrossSpectrumGraph"},
-    {kPaneAutoCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "CAutoCorrelationGraph"},
-    {kPaneCrossCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "CCrossCorrelationGraph"},
-    {kPaneCrTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrack2DGraph"},
-    {kPaneCrTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackRpmGraph"},
-    {kPaneCrTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackContourGraph"},
-    {kPaneCrTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackCampbellGraph"},
-    {kPaneCbTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrack2DGraph"},
-    {kPaneCbTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackRpmGraph"},
-    {kPaneCbTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackContourGraph"},
-    {kPaneCbTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackCampbellGraph"},
-    {kPaneFreqTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrack2DGraph"},
-    {kPaneFreqTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackRpmGraph"},
-    {kPaneFreqTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackContourGraph"},
+    {kAnalysisTy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "CTyGraph"},
+    {kAnalysisXy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "CXyGraph"},
+    {kAnalysisFft2D, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CFft2DGraph"},
+    {kAnalysisFftContour, CViewGraph::kFamilySpectrum, {kFftSettingsSize, 0}, 0, "CFftContourGraph"},
+    {kAnalysisTransferFunction, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CTransferFunctionGraph"},
+    {kAnalysisCoherence, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CCoherenceGraph"},
+    {kAnalysisCrossSpectrum, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CCrossSpectrumGraph"},
+    {kAnalysisAutoCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "CAutoCorrelationGraph"},
+    {kAnalysisCrossCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "CCrossCorrelationGraph"},
+    {kAnalysisCrTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrack2DGraph"},
+    {kAnalysisCrTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackRpmGraph"},
+    {kAnalysisCrTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackContourGraph"},
+    {kAnalysisCrTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackCampbellGraph"},
+    {kAnalysisCbTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrack2DGraph"},
+    {kAnalysisCbTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackRpmGraph"},
+    {kAnalysisCbTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackContourGraph"},
+    {kAnalysisCbTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackCampbellGraph"},
+    {kAnalysisFreqTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrack2DGraph"},
+    {kAnalysisFreqTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackRpmGraph"},
+    {kAnalysisFreqTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackContourGraph"},
 };
 
 std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int panePosition, CWnd* hostView) {
@@ -71,11 +71,11 @@ std::unique_ptr<CMultiView> NewMultiView(const char* name, int paneLayout, BYTE 
 }
 
 std::unique_ptr<CGraph2D> NewTyGraph(int paneLayout, int panePosition, CWnd* hostView) {
-    return NewPaneGraph(kPaneTy, paneLayout, panePosition, hostView);
+    return NewPaneGraph(kAnalysisTy, paneLayout, panePosition, hostView);
 }
 
 std::unique_ptr<CGraph2D> NewFft2DGraph(int paneLayout, int panePosition, CWnd* hostView) {
-    return NewPaneGraph(kPaneFft2D, paneLayout, panePosition, hostView);
+    return NewPaneGraph(kAnalysisFft2D, paneLayout, panePosition, hostView);
 }
 
 const char* DefaultTrackViewName(int viewType) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graph/core/graph_codes.h"
+#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "platform/dc.h"
@@ -19,10 +19,10 @@ bool IsPanelCode(UINT code) { return std::find(std::begin(kPanelCodes), std::end
 CGraphSettingsBlocks* BlocksOf(CGraph2D* pane) { return dynamic_cast<CGraphSettingsBlocks*>(pane); }
 
 bool InRange(int type, int first, int last) { return type >= first && type <= last; }
-bool IsSpectrumType(int type) { return InRange(type, kPaneFft2D, kPaneCrossSpectrum); }
+bool IsSpectrumType(int type) { return InRange(type, kAnalysisFft2D, kAnalysisCrossSpectrum); }
 bool IsTrackingType(int type) {
-    return InRange(type, kPaneCrTrack2D, kPaneCrTrackCampbell) || InRange(type, kPaneCbTrack2D, kPaneCbTrackCampbell) ||
-           InRange(type, kPaneFreqTrack2D, kPaneFreqTrackContour);
+    return InRange(type, kAnalysisCrTrack2D, kAnalysisCrTrackCampbell) || InRange(type, kAnalysisCbTrack2D, kAnalysisCbTrackCampbell) ||
+           InRange(type, kAnalysisFreqTrack2D, kAnalysisFreqTrackContour);
 }
 
 // Copies the settings record, and the options block when asked, between two panes that both have them.
@@ -40,12 +40,12 @@ void AdjustSpectrumRecord(std::span<BYTE> record, int newType) {
     WriteInt32At(record, kFftDensity, 0);
     const int unit = ReadInt32At(record, kFftAmplitudeUnit);
     const bool linearDb = unit == 4 && ReadInt32At(record, kFftAmplitudeAxis + kAxisScale) == 0;
-    if (newType == kPaneTransferFunction && !(unit == 1 || linearDb)) {
+    if (newType == kAnalysisTransferFunction && !(unit == 1 || linearDb)) {
         ResetAxisAt(record, kFftAmplitudeAxis);
         WriteInt32At(record, kFftAmplitudeUnit, 1);
-    } else if (newType == kPaneCoherence) {
+    } else if (newType == kAnalysisCoherence) {
         ResetAxisAt(record, kFftAmplitudeAxis);
-    } else if (newType == kPaneCrossSpectrum && !(unit == 0 || unit == 5 || linearDb)) {
+    } else if (newType == kAnalysisCrossSpectrum && !(unit == 0 || unit == 5 || linearDb)) {
         ResetAxisAt(record, kFftAmplitudeAxis);
         WriteInt32At(record, kFftAmplitudeUnit, 0);
     }
@@ -53,8 +53,8 @@ void AdjustSpectrumRecord(std::span<BYTE> record, int newType) {
 
 // The carried tracking record: a Campbell pane's Y axis is its own.
 void AdjustTrackingRecord(std::span<BYTE> record, int newType, int oldType) {
-    const bool newCampbell = newType == kPaneCrTrackCampbell || newType == kPaneCbTrackCampbell;
-    const bool oldCampbell = oldType == kPaneCrTrackCampbell || oldType == kPaneCbTrackCampbell;
+    const bool newCampbell = newType == kAnalysisCrTrackCampbell || newType == kAnalysisCbTrackCampbell;
+    const bool oldCampbell = oldType == kAnalysisCrTrackCampbell || oldType == kAnalysisCbTrackCampbell;
     const bool logY = ReadInt32At(record, kTrackYAxis + kAxisScale) != 0;
     if (newCampbell) {
         if (logY) {
@@ -71,8 +71,8 @@ void AdjustTrackingRecord(std::span<BYTE> record, int newType, int oldType) {
 }
 
 bool IsBuiltInPaneType(int type) {
-    return type == kPaneTy || type == kPaneXy || IsSpectrumType(type) || type == kPaneAutoCorrelation ||
-           type == kPaneCrossCorrelation || IsTrackingType(type);
+    return type == kAnalysisTy || type == kAnalysisXy || IsSpectrumType(type) || type == kAnalysisAutoCorrelation ||
+           type == kAnalysisCrossCorrelation || IsTrackingType(type);
 }
 
 // The tracking family of a pane type: 2 constant ratio, 3 constant bandwidth, 4 frequency.
@@ -82,13 +82,13 @@ int TrackingFamilyOf(int type) { return IsTrackingType(type) ? type / 10 : -1; }
 
 void CopyPaneSettings(CGraph2D* copy, CGraph2D* source, const GraphKindRegistry& kinds) {
     const int type = source->GetAnalysisType();
-    if (type == kPaneTy || type == kPaneXy) {
+    if (type == kAnalysisTy || type == kAnalysisXy) {
         CopyRecords(copy, source, kTySettingsSize, 0);
-    } else if (type == kPaneFftContour) {
+    } else if (type == kAnalysisFftContour) {
         CopyRecords(copy, source, kFftSettingsSize, 0);
     } else if (IsSpectrumType(type)) {
         CopyRecords(copy, source, kFftSettingsSize, kFftOptionsSize);
-    } else if (type == kPaneAutoCorrelation || type == kPaneCrossCorrelation) {
+    } else if (type == kAnalysisAutoCorrelation || type == kAnalysisCrossCorrelation) {
         CopyRecords(copy, source, kCorrSettingsSize, kCorrOptionsSize);
     } else if (IsTrackingType(type)) {
         CopyRecords(copy, source, kTrackSettingsSize, 0);
@@ -103,13 +103,13 @@ void CarryPaneSettings(CGraph2D* newPane, CGraph2D* oldPane, const GraphKindRegi
     const int newType = newPane->GetAnalysisType();
     const int oldType = oldPane->GetAnalysisType();
     auto both = [&](auto test) { return test(newType) && test(oldType); };
-    if (both([](int t) { return t == kPaneTy || t == kPaneXy; })) {
+    if (both([](int t) { return t == kAnalysisTy || t == kAnalysisXy; })) {
         CopyRecords(newPane, oldPane, kTySettingsSize, 0);
     } else if (both(IsSpectrumType)) {
         CopyRecords(newPane, oldPane, kFftSettingsSize, 0);
         CGraphSettingsBlocks* blocks = BlocksOf(newPane);
-        if (blocks && newType >= kPaneTransferFunction) AdjustSpectrumRecord(blocks->GetSettingsRecord(), newType);
-    } else if (both([](int t) { return t == kPaneAutoCorrelation || t == kPaneCrossCorrelation; })) {
+        if (blocks && newType >= kAnalysisTransferFunction) AdjustSpectrumRecord(blocks->GetSettingsRecord(), newType);
+    } else if (both([](int t) { return t == kAnalysisAutoCorrelation || t == kAnalysisCrossCorrelation; })) {
         CopyRecords(newPane, oldPane, kCorrSettingsSize, 0);
     } else if (TrackingFamilyOf(newType) >= 0 && TrackingFamilyOf(newType) == TrackingFamilyOf(oldType)) {
         CopyRecords(newPane, oldPane, kTrackSettingsSize, 0);

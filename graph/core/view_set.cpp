@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "graph/core/graph_codes.h"
+#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
@@ -14,7 +14,7 @@ constexpr int kSectionHeaderSize = 132;
 ViewRecord DefaultRecord(const char* name, int viewType, int paneLayout, BYTE flags) {
     ViewRecord record = MakeViewRecord(name, viewType, paneLayout, flags);
     if (viewType == kViewMulti) {
-        const int types[] = {kPaneTy, kPaneFft2D, kPaneFft2D, kPaneFft2D};
+        const int types[] = {kAnalysisTy, kAnalysisFft2D, kAnalysisFft2D, kAnalysisFft2D};
         for (int i = 0; i < 4; ++i) record.paneType[i] = types[i];
     }
     return record;

@@ -2,7 +2,7 @@
 // DC, with every DC setting restored; immediate redraws into a window's backing image.
 #include <gtest/gtest.h>
 
-#include "graph/core/graph_codes.h"
+#include "manager/view_types.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"

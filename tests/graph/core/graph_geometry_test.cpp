@@ -1,7 +1,7 @@
 // Pane, plot, range-bar and title rectangles of the graph bases, and their record accessors.
 #include <gtest/gtest.h>
 
-#include "graph/core/graph_codes.h"
+#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/view_graph.h"
@@ -111,9 +111,9 @@ TEST(GraphGeometry, RecordAccessorsKeepTheirBounds) {
     EXPECT_EQ(multi->GetPaneCount(), 4);
     EXPECT_EQ(multi->GetPaneType(3), -1);
     EXPECT_EQ(multi->GetPaneType(4), -1);  // the pane count itself is outside
-    multi->SetPaneType(kPaneTy, 4);
-    multi->SetPaneType(kPaneTy, 3);
-    EXPECT_EQ(multi->GetPaneType(3), kPaneTy);
+    multi->SetPaneType(kAnalysisTy, 4);
+    multi->SetPaneType(kAnalysisTy, 3);
+    EXPECT_EQ(multi->GetPaneType(3), kAnalysisTy);
     EXPECT_EQ(+multi->GetRecord()->paneType[4], -1);
 
     multi->SetViewType(kViewMainTy);  // fixed type (0x40)

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_host.h"
-#include "graph/core/graph_codes.h"
+#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/placeholder_graphs.h"
@@ -73,7 +73,7 @@ TEST(MultiView, DragsFromOnePaneToAnother) {
         EXPECT_EQ(f.host.received[1].message, kMsgPaneDropped);
         EXPECT_EQ(f.host.received[1].drag.source, 2);
         EXPECT_EQ(f.host.received[1].drag.target, 0);
-        EXPECT_EQ(f.host.received[1].drag.analysisType, shift ? kPaneFft2D : -1);
+        EXPECT_EQ(f.host.received[1].drag.analysisType, shift ? kAnalysisFft2D : -1);
         EXPECT_EQ(f.host.received[2].message, kMsgPaneDragEnded);
         EXPECT_EQ(f.multi->GetDragRecord().source, -1);
         EXPECT_FALSE(f.set.IsDragging());
@@ -97,17 +97,17 @@ TEST(MultiView, PaneLayoutGrowsAndShrinks) {
     ASSERT_EQ(f.multi->CountPanes(), 4);
     EXPECT_EQ(f.multi->GetPane(2)->GetId(), 393216 | 4);
     EXPECT_EQ(f.multi->GetPane(3)->GetId(), 393216 | 5);
-    EXPECT_EQ(f.multi->GetPane(3)->GetAnalysisType(), kPaneFft2D);
+    EXPECT_EQ(f.multi->GetPane(3)->GetAnalysisType(), kAnalysisFft2D);
     EXPECT_EQ(f.multi->GetPane(3)->GetPaneLayout(), 3);
 
-    f.set.SetDefaultPaneType(kPaneTy);
+    f.set.SetDefaultPaneType(kAnalysisTy);
     f.multi->SetPaneLayout(0);
     f.multi->SetPaneLayout(6);
-    EXPECT_EQ(f.multi->GetPane(1)->GetAnalysisType(), kPaneTy);
+    EXPECT_EQ(f.multi->GetPane(1)->GetAnalysisType(), kAnalysisTy);
     f.set.SetDefaultPaneType(77);  // nothing creates it: FFT-2D panes instead
     f.multi->SetPaneLayout(0);
     f.multi->SetPaneLayout(2);
-    EXPECT_EQ(f.multi->GetPane(2)->GetAnalysisType(), kPaneFft2D);
+    EXPECT_EQ(f.multi->GetPane(2)->GetAnalysisType(), kAnalysisFft2D);
 
     f.multi->SetFlags(f.multi->GetFlags() | kViewFlagFixedLayout);
     f.multi->SetPaneLayout(0);
@@ -134,9 +134,9 @@ TEST(MultiView, ChangingAPaneCarriesTheSharedSettings) {
     WriteInt32At(fft, kFftDensity, 1);
     WriteDoubleAt(fft, kFftAmplitudeAxis + kAxisEnd, 55.0);
     fft[1500] = 0x77;
-    m.ChangeSelectedPaneType(kPaneTransferFunction);
+    m.ChangeSelectedPaneType(kAnalysisTransferFunction);
     std::span<BYTE> tf = Settings(m.GetPane(1));
-    EXPECT_EQ(m.GetPane(1)->GetAnalysisType(), kPaneTransferFunction);
+    EXPECT_EQ(m.GetPane(1)->GetAnalysisType(), kAnalysisTransferFunction);
     EXPECT_EQ(m.GetPane(1)->GetId(), id);
     EXPECT_EQ(ReadInt32At(tf, kFftAmplitudeUnit), 4);
     EXPECT_EQ(ReadInt32At(tf, kFftDensity), 0);
@@ -146,7 +146,7 @@ TEST(MultiView, ChangingAPaneCarriesTheSharedSettings) {
 
     // In rms the axis is reset and the unit becomes zero-to-peak.
     WriteInt32At(Settings(m.GetPane(1)), kFftAmplitudeUnit, 2);
-    m.ChangePaneType(kPaneTransferFunction, 1);
+    m.ChangePaneType(kAnalysisTransferFunction, 1);
     tf = Settings(m.GetPane(1));
     EXPECT_EQ(ReadInt32At(tf, kFftAmplitudeUnit), 1);
     EXPECT_EQ(ReadInt32At(tf, kFftAmplitudeAxis + kAxisScale), 0);
@@ -157,26 +157,26 @@ TEST(MultiView, ChangingAPaneCarriesTheSharedSettings) {
 
     // T-Y into FFT-2D carries nothing: the new pane has its fresh record.
     Settings(m.GetPane(0))[3] = 9;
-    m.ChangePaneType(kPaneFft2D, 0);
+    m.ChangePaneType(kAnalysisFft2D, 0);
     EXPECT_EQ(Settings(m.GetPane(0))[3], 0);
     // An unknown kind or an index outside the panes changes nothing.
     CGraph2D* before = m.GetPane(2);
     m.ChangePaneType(12, 2);
-    m.ChangePaneType(kPaneTy, 9);
+    m.ChangePaneType(kAnalysisTy, 9);
     EXPECT_EQ(m.GetPane(2), before);
 
     // A Campbell pane from a tracking pane with a linear Y axis: the axis starts at 0 and
     // spans its divisions.
-    m.ChangePaneType(kPaneCrTrack2D, 3);
+    m.ChangePaneType(kAnalysisCrTrack2D, 3);
     std::span<BYTE> track = Settings(m.GetPane(3));
     WriteDoubleAt(track, kTrackYAxis + kAxisPosition, 3.0);
     WriteDoubleAt(track, kTrackYAxis + kAxisDivision, 0.5);
     WriteInt32At(track, kTrackYAxis + kAxisDivisionCount, 8);
-    m.ChangePaneType(kPaneCrTrackCampbell, 3);
+    m.ChangePaneType(kAnalysisCrTrackCampbell, 3);
     track = Settings(m.GetPane(3));
     EXPECT_EQ(ReadDoubleAt(track, kTrackYAxis + kAxisPosition), 0.0);
     EXPECT_EQ(ReadDoubleAt(track, kTrackYAxis + kAxisEnd), 4.0);
-    m.ChangePaneType(kPaneCbTrack2D, 3);  // another tracking family carries nothing
+    m.ChangePaneType(kAnalysisCbTrack2D, 3);  // another tracking family carries nothing
     EXPECT_EQ(ReadInt32At(Settings(m.GetPane(3)), kTrackYAxis + kAxisDivisionCount), 0);
 }
 
@@ -184,7 +184,7 @@ CGraph2D* CreateKind(int layout, int position, CWnd* host) {
     return new CPlaceholderGraph2D(layout, position, 50, CViewGraph::kFamilyNone, host, {4, 0}, 0, "kind");
 }
 bool g_copied = false;
-bool CanCopy(CGraph2D*, CGraph2D* source) { return source->GetAnalysisType() == kPaneTy; }
+bool CanCopy(CGraph2D*, CGraph2D* source) { return source->GetAnalysisType() == kAnalysisTy; }
 void Copy(CGraph2D*, CGraph2D*) { g_copied = true; }
 
 TEST(GraphFactory, BuiltInAndRegisteredKinds) {
@@ -206,7 +206,7 @@ TEST(GraphFactory, BuiltInAndRegisteredKinds) {
     EXPECT_EQ(pane->GetPaneLayout(), 6);
     EXPECT_EQ(pane->GetPanePosition(), 2);
     EXPECT_EQ(pane->GetHostView(), &host);
-    EXPECT_EQ(CreateGraph2D(kinds, 0, 0, kPaneCoherence, nullptr)->GetFamily(), CViewGraph::kFamilySpectrum);
+    EXPECT_EQ(CreateGraph2D(kinds, 0, 0, kAnalysisCoherence, nullptr)->GetFamily(), CViewGraph::kFamilySpectrum);
 
     // Changing a pane into a registered kind asks its canCopy first.
     MultiFixture f;

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "graph/core/graph_codes.h"
+#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
@@ -40,7 +40,7 @@ TEST(ViewSet, DefaultViewsInTableOrder) {
     CMultiView* multi = MultiAt(set, 6);
     ASSERT_NE(multi, nullptr);
     ASSERT_EQ(multi->CountPanes(), 4);
-    const int paneTypes[] = {kPaneTy, kPaneFft2D, kPaneFft2D, kPaneFft2D};
+    const int paneTypes[] = {kAnalysisTy, kAnalysisFft2D, kAnalysisFft2D, kAnalysisFft2D};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(multi->GetPane(i)->GetAnalysisType(), paneTypes[i]);
         EXPECT_EQ(multi->GetPane(i)->GetId(), 393216 | i);
@@ -258,7 +258,7 @@ TEST(ViewSet, SpectrumPanesHandTheirAnalysisRecords) {
     EXPECT_EQ(set.GetViewType(6), kViewMulti);
     EXPECT_EQ(set.CountPanes(6), 4);
     EXPECT_EQ(set.CountPanes(0), 0);
-    EXPECT_EQ(set.GetPaneAnalysisType(6, 1), kPaneFft2D);
+    EXPECT_EQ(set.GetPaneAnalysisType(6, 1), kAnalysisFft2D);
     EXPECT_EQ(set.GetPaneAnalysisType(6, 4), -1);
     std::span<BYTE> record = dynamic_cast<CGraphSettingsBlocks*>(MultiAt(set, 6)->GetPane(1))->GetSettingsRecord();
     WriteInt32At(record, kFftAmplitudeUnit, 4);  // the analysis record's unit

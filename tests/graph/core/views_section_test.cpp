@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "graph/core/graph_codes.h"
+#include "manager/view_types.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/placeholder_graphs.h"
@@ -103,7 +103,7 @@ TEST(ViewsSection, OlderFilesGetTheTrackingViewsBeforeTheirMultiView) {
     bytes += Record(MakeViewRecord("ﾒｲﾝTY", kViewMainTy, 0, 0x63)) + std::string(534, '\1');
     bytes += Record(MakeViewRecord("ﾊﾞｰｸﾞﾗﾌ", kViewBarGraph, 0, 0x63)) + std::string(1024, '\2');
     bytes += Record(MakeViewRecord("FFT-3D", kViewFft3D, 0, 0x63)) + std::string(1821, '\3');
-    bytes += Record(MultiRecord(1, {kPaneTy})) + std::string(534, '\4');
+    bytes += Record(MultiRecord(1, {kAnalysisTy})) + std::string(534, '\4');
     CViewSet set;
     ASSERT_EQ(LoadSection(set, dir, bytes), 0);
     ASSERT_EQ(set.GetViewCount(), 7);
@@ -197,7 +197,7 @@ TEST(ViewsSection, ConditionFilesKeepTheirViews) {
     CViewSet views;
     views.CreateDefaultViews();
     views.CopyView(6, "ﾏﾙﾁ2");
-    dynamic_cast<CMultiView*>(views.GetView(7))->ChangePaneType(kPaneAutoCorrelation, 1);
+    dynamic_cast<CMultiView*>(views.GetView(7))->ChangePaneType(kAnalysisAutoCorrelation, 1);
     {
         CLxDataManager writer;
         writer.SetViewSet(&views);
@@ -211,7 +211,7 @@ TEST(ViewsSection, ConditionFilesKeepTheirViews) {
     reader.SetDataFolder(dir.path().c_str());
     ASSERT_EQ(reader.ReadCondition("A.MXC"), 0) << reader.GetErrorCode() << " views " << reread.GetViewCount();
     ASSERT_EQ(reread.GetViewCount(), 8);
-    EXPECT_EQ(reread.GetPaneAnalysisType(7, 1), kPaneAutoCorrelation);
+    EXPECT_EQ(reread.GetPaneAnalysisType(7, 1), kAnalysisAutoCorrelation);
     EXPECT_EQ(SaveSection(reread, dir), SaveSection(views, dir));
 
     // A view whose settings cannot be written fails the save, and no file is left half-written.
