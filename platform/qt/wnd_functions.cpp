@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/gui/peek_message.h"
 #include "platform/gui/win_app.h"
 #include "platform/qt/wnd_impl.h"
 #include "platform/text.h"
@@ -45,6 +46,7 @@ public:
             plat::DispatchQueuedMessage(m->hwnd, m->message, m->wParam, m->lParam);
         } else if (event->type() == kPaintRequest) {
             auto* p = static_cast<PaintRequest*>(event);
+            if (plat::gui_detail::DeferPaintWhilePeeking(p->hwnd)) return;
             if (CWnd* wnd = CWnd::FromHandle(p->hwnd); wnd && wnd->impl()) wnd->impl()->RunPaint();
         }
     }
@@ -287,6 +289,7 @@ void ResizeAsUser(CWnd& wnd, int width, int height) {
 }
 
 BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (gui_detail::CaptureWhilePeeking(hwnd, message, wParam, lParam)) return TRUE;
     CWnd* target = CWnd::FromHandle(hwnd);
     if (!target) return FALSE;
     MSG msg{hwnd, message, wParam, lParam, GetTickCount(), {}};

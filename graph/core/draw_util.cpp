@@ -1,4 +1,4 @@
-#include "data/util/draw_util.h"
+#include "graph/core/draw_util.h"
 
 #include <algorithm>
 

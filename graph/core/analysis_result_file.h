@@ -1,0 +1,12 @@
+// The analysis result files of the spectrum graphs: a text file with the value count on its
+// first line and one value per line. The caller's thread.
+#pragma once
+
+#include <string_view>
+
+// Writes the count and the values ("%d", then "%g" per line); the file appears only when
+// complete. 0, or -1 when it cannot be written (an earlier file then stays as it was).
+int WriteAnalysisResultFile(std::string_view path, const float* values, int count);
+// Reads `expectedCount` values; -1 when the file cannot be opened, its count differs from the
+// expected one, or it holds fewer readable values than its count.
+int ReadAnalysisResultFile(std::string_view path, float* values, int expectedCount);

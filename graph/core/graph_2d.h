@@ -1,0 +1,89 @@
+// The base of the graphs shown as panes of a multi view (T-Y, X-Y, spectrum, cross-channel and
+// tracking 2D graphs). A pane keeps the whole view's rectangle and derives its own part from
+// its multi view's pane layout and its position. The multi view owns it. User-interface thread.
+#pragma once
+
+#include "graph/core/display_notice.h"
+#include "graph/core/view_record.h"
+#include "platform/file.h"
+#include "platform/win_types.h"
+
+class CDC;
+class CWnd;
+
+class CGraph2D {
+public:
+    CGraph2D(int paneLayout, int panePosition, int analysisType, int family, CWnd* hostView);
+    virtual ~CGraph2D() = default;
+    CGraph2D(const CGraph2D&) = delete;
+    CGraph2D& operator=(const CGraph2D&) = delete;
+
+    // The whole view's rectangle.
+    virtual RECT* GetRect(RECT* rect);
+    virtual void SetRect(const RECT& rect) { rect_ = rect; }
+    // The pane's part of the view rectangle by layout and position.
+    virtual RECT* GetPaneRect(RECT* rect);
+    // The pane rectangle less the margins of a full-width or a half-width pane.
+    virtual RECT* GetPlotRect(RECT* rect);
+    virtual SIZE* GetCharSize(SIZE* size);
+    virtual void SetCharSize(const SIZE& size) { charSize_ = size; }
+    virtual int GetId() { return id_; }
+    virtual void SetId(int id) { id_ = id; }
+    virtual bool IsHalfWidth();
+    virtual bool IsDragging() { return false; }
+    // A pane reads and writes only its own settings block.
+    virtual int LoadSettings(plat::File* file, const char* version) { return 0; }
+    virtual int SaveSettings(plat::File* file) { return 0; }
+    // The pane frame and the plot frame; derived graphs call it first.
+    virtual void Draw(CDC* dc, int live);
+    virtual void DrawMarkers(CDC* dc, int flag) {}
+    virtual void Invalidate(int flags, int erase) {}
+    virtual int OnMessage(const DisplayNotice& notice) { return 0; }
+    virtual void OnDataEvent(const DisplayNotice& notice) {}
+    virtual intptr_t HandleNoticeAll(const DisplayNotice& notice) { return HandleNotice(notice); }
+    virtual intptr_t HandleNotice(const DisplayNotice& notice) { return 0; }
+    // A sunken edge on the pane rectangle and a raised one two units outside it.
+    virtual void DrawPaneFrame(CDC* dc);
+    virtual void DrawBox(CDC* dc, const RECT& rect);
+    virtual void DrawPlotFrame(CDC* dc);
+    // The red selection frame around the rectangle (or the plot), remembered for erasing.
+    virtual void DrawSelectionFrameAt(CDC* dc, const RECT& rect);
+    virtual void DrawSelectionFrame(CDC* dc);
+    // Draws the remembered frame in the window colour and forgets it; nothing when none is shown.
+    virtual void EraseSelectionFrame(CDC* dc);
+    virtual void SetTimePosition(double time) {}
+    virtual void SpareDoubleHook(double value) {}
+    virtual void BeginMonitor() {}
+    virtual void EndMonitor() {}
+    virtual void DrawMonitor(CDC* dc) {}
+    virtual void DrawDemoMark(CDC* dc);
+    virtual void ClearError();
+    virtual GraphErrorRecord* GetError() { return &error_; }
+
+    int GetPaneLayout() const { return paneLayout_; }
+    void SetPaneLayout(int code) { paneLayout_ = code; }
+    int GetPanePosition() const { return panePosition_; }
+    int GetAnalysisType() const { return analysisType_; }
+    int GetFamily() const { return family_; }
+    CWnd* GetHostView() const { return hostView_; }
+    // Draws the pane at once on a DC of the host window, with the monitoring state as the live flag.
+    void RedrawNow();
+    // The range bar above the plot.
+    RECT* GetRangeBarRect(RECT* rect);
+
+protected:
+    int paneLayout_;
+    int panePosition_;
+    int analysisType_;
+    int family_;
+    CWnd* hostView_;
+    RECT rect_{};
+    SIZE charSize_{6, 12};
+    int id_ = 0;
+    RECT selectionFrame_{};
+    GraphErrorRecord error_;
+};
+
+// The pane rectangle of a position in a layout (what GetPaneRect answers).
+RECT PaneRectOf(const RECT& view, int paneLayout, int panePosition);
+bool IsHalfWidthPane(int paneLayout, int panePosition);

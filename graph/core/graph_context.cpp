@@ -1,0 +1,17 @@
+#include "graph/core/graph_context.h"
+
+#include "manager/data_manager.h"
+
+namespace {
+CDataManager* g_dataManager = nullptr;
+}
+
+CDataManager* GetGraphDataManager() { return g_dataManager; }
+
+CDataManager* SetGraphDataManager(CDataManager* manager) {
+    CDataManager* previous = g_dataManager;
+    g_dataManager = manager;
+    return previous;
+}
+
+bool IsGraphMonitoring() { return g_dataManager && (g_dataManager->GetStateFlags() & kStateMonitoring) != 0; }

@@ -1,0 +1,95 @@
+#include "graph/core/plot_geometry.h"
+
+#include <cmath>
+
+#include "graph/core/draw_util.h"
+
+namespace {
+// Far outside every drawing but still an int after adding a plot's origin.
+constexpr double kPixelLimit = 1 << 30;
+
+int SaturatedPixel(double offset) {
+    if (offset > kPixelLimit) return static_cast<int>(kPixelLimit);
+    if (offset < -kPixelLimit) return -static_cast<int>(kPixelLimit);
+    return static_cast<int>(offset);  // toward zero
+}
+}  // namespace
+
+bool ValueToOffset(double value, double start, double end, int extent, int* offset) {
+    if (extent <= 0) return false;
+    const double perPixel = (end - start) / extent;
+    if (!std::isfinite(value) || !std::isfinite(perPixel) || perPixel == 0.0) return false;
+    const double pixels = (value - start) / perPixel;
+    if (std::isnan(pixels)) return false;
+    *offset = SaturatedPixel(pixels);
+    return true;
+}
+
+bool OffsetToValue(double offset, int extent, double start, double end, double* value) {
+    if (extent <= 0) return false;
+    const double result = (end - start) / extent * offset + start;
+    if (!std::isfinite(result)) return false;
+    *value = result;
+    return true;
+}
+
+double ClampToAxis(double value, double start, double end) {
+    if (value < start) value = start;
+    if (value > end) value = end;
+    return value;
+}
+
+int CompareWithXRange(double v, double start, double end) { return CompareToRangeD(start, end, v); }
+
+bool XValueToPixel(const RECT& plot, double start, double end, double v, int* x) {
+    int offset = 0;
+    const int width = plot.right - plot.left;
+    if (!ValueToOffset(v, start, end, width < 0 ? -width : width, &offset)) return false;
+    *x = plot.left + offset;
+    return true;
+}
+
+bool PixelToXValue(const RECT& plot, double start, double end, int x, double* v) {
+    double value = 0;
+    if (!OffsetToValue(static_cast<double>(x) - plot.left, plot.right - plot.left, start, end, &value)) return false;
+    *v = ClampToAxis(value, start, end);
+    return true;
+}
+
+bool PixelToYValue(const RECT& plot, double start, double end, int y, double* v) {
+    double value = 0;
+    if (!OffsetToValue(static_cast<double>(plot.bottom) - y, plot.bottom - plot.top, start, end, &value)) return false;
+    *v = ClampToAxis(value, start, end);
+    return true;
+}
+
+bool PixelToLogYValue(const RECT& plot, double start, double end, double decades, int y, double* v) {
+    const int height = plot.bottom - plot.top;
+    if (height <= 0 || !(start > 0.0) || !std::isfinite(decades) || decades <= 0.0) return false;
+    const double perDecade = height / decades;
+    const double value = std::pow(10.0, (std::log10(start) * perDecade + (static_cast<double>(plot.bottom) - y)) / perDecade);
+    if (!std::isfinite(value)) return false;
+    *v = ClampToAxis(value, start, end);
+    return true;
+}
+
+int CompareWithMeasuredTime(double t, double dataLength) { return CompareToRangeD(0.0, dataLength, t); }
+
+bool MeasuredTimeToX(const RECT& plot, double dataLength, double t, int* x) {
+    int offset = 0;
+    if (!ValueToOffset(t, 0.0, dataLength, plot.right - plot.left, &offset)) return false;
+    *x = plot.left + offset;
+    return true;
+}
+
+bool XToMeasuredTime(const RECT& plot, double dataLength, int x, double* t) {
+    if (x == -1) {
+        *t = 0.0;
+        return true;
+    }
+    if (x == -2) {
+        *t = dataLength;
+        return true;
+    }
+    return OffsetToValue(static_cast<double>(x) - plot.left, plot.right - plot.left, 0.0, dataLength, t);
+}

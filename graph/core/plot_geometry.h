@@ -1,0 +1,36 @@
+// The one conversion between values and pixels that every graph uses, and the plot geometry
+// helpers built on it. A conversion answers false ("not drawable") instead of dividing by a
+// zero, negative or non-finite span: equal display limits, a time window of no length, a plot
+// of no width or height, or a non-finite value; the caller then leaves the figure out. Results
+// saturate, so an input far outside the axis gives a far but finite pixel. Pure functions.
+#pragma once
+
+#include "platform/win_types.h"
+
+// The pixel offset of `value` on an axis that maps start .. end onto 0 .. extent pixels:
+// trunc((value - start) / ((end - start) / extent)), not clamped to the axis. A reversed axis
+// (end < start) maps mirrored. False for extent <= 0 or a zero or non-finite value span.
+bool ValueToOffset(double value, double start, double end, int extent, int* offset);
+// The value at a pixel offset on the same axis: (end - start) / extent * offset + start, not
+// clamped. False for extent <= 0 or non-finite limits.
+bool OffsetToValue(double offset, int extent, double start, double end, double* value);
+// Raised to start when below it, then lowered to end when above it (a reversed axis gives end).
+double ClampToAxis(double value, double start, double end);
+
+// -1, 0 or 1 for v below, inside or above the X axis from start to end (ends inside).
+int CompareWithXRange(double v, double start, double end);
+// The X pixel of an X value in the plot, not clamped.
+bool XValueToPixel(const RECT& plot, double start, double end, double v, int* x);
+// The X value of a pixel, clamped to the axis.
+bool PixelToXValue(const RECT& plot, double start, double end, int x, double* v);
+// The Y value of a pixel on a linear Y axis (the plot's bottom is start), clamped.
+bool PixelToYValue(const RECT& plot, double start, double end, int y, double* v);
+// On a logarithmic Y axis of `decades` decades over the plot height, clamped.
+bool PixelToLogYValue(const RECT& plot, double start, double end, double decades, int y, double* v);
+
+// Times in ms against the open data's length: -1, 0 or 1 for t before, inside or after it.
+int CompareWithMeasuredTime(double t, double dataLength);
+// The X pixel of a time when the whole data spans the plot width, not clamped.
+bool MeasuredTimeToX(const RECT& plot, double dataLength, double t, int* x);
+// The time of an X pixel, not clamped; x = -1 gives 0 and x = -2 the data length.
+bool XToMeasuredTime(const RECT& plot, double dataLength, int x, double* t);
