@@ -2,8 +2,8 @@
 // The reference is a plain fread of the same file in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,7 +17,8 @@ constexpr int kRows = 2000000;
 
 const std::string& SampleFile() {
     static const std::string path = [] {
-        std::string p = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench_data_files.MXD";
+        std::string p =
+            std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench_data_files.MXD";
         DataFileHeader h;
         h.numOfChannel = kChannels;
         h.pDataChannel.reset(new DataChannel[kChannels]);
@@ -50,7 +51,8 @@ void BM_PlainFread(benchmark::State& state) {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         std::fseek(f, CDataFile::FirstRowOffset(kChannels), SEEK_SET);
         std::size_t got;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) total += static_cast<std::int64_t>(got);
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
+            total += static_cast<std::int64_t>(got);
         std::fclose(f);
         benchmark::DoNotOptimize(buffer.data());
     }

@@ -1,16 +1,16 @@
 // Monitor rings and the point-thinning grid on the measurement thread's path.
 // BM_PutMonitorSamples stores 16 channels of 96 kHz in blocks of 50 ms (conversion, ring,
-// running RMS, peak hold), so one iteration is 50 ms of signal; BM_ConvertReference is the bare conversion of the same words into
-// a float array, the floor the ring store is measured against. The grid benchmarks mark one
-// sample pair per call and scan a full 1600 x 1200 grid.
+// running RMS, peak hold), so one iteration is 50 ms of signal; BM_ConvertReference is the bare conversion of
+// the same words into a float array, the floor the ring store is measured against. The grid benchmarks mark
+// one sample pair per call and scan a full 1600 x 1200 grid.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "manager/lx_data_manager.h"
 #include "data/util/value_grid.h"
+#include "manager/lx_data_manager.h"
 
 namespace {
 

@@ -70,9 +70,9 @@ int CLxDataManager::PrepareMonitor(int startFlag) {
     }
     CTriggerDetector* detector = appServices_ != nullptr ? appServices_->GetTriggerDetector() : nullptr;
     if (detector == nullptr ||
-        detector->Setup(lxMeasCond_.mode, lxMeasCond_.onnTrigger, lxMeasCond_.offTrigger, lxMeasCond_.preTrigMsec,
-                        lxMeasCond_.pstTrigMsec, 0, lxMeasCond_.offTrigDelayTime, framePeriodMs,
-                        triggerSource) == -1) {
+        detector->Setup(lxMeasCond_.mode, lxMeasCond_.onnTrigger, lxMeasCond_.offTrigger,
+                        lxMeasCond_.preTrigMsec, lxMeasCond_.pstTrigMsec, 0, lxMeasCond_.offTrigDelayTime,
+                        framePeriodMs, triggerSource) == -1) {
         InitDataFromCondition();
         FreeAcquisitionBuffers();
         SetError(kErrorMeasurement, "");
@@ -100,7 +100,8 @@ int CLxDataManager::PrepareMonitor(int startFlag) {
     }
     cursor.Hide();
 
-    const std::int32_t setup = recorder.SetupMeasurement(lxMeasCond_, appServices_->GetStartSettings(), startFlag);
+    const std::int32_t setup =
+        recorder.SetupMeasurement(lxMeasCond_, appServices_->GetStartSettings(), startFlag);
     // One recorder scan is one ring frame: a recorder that scans other channels than the
     // table holds would scatter every sample into the wrong channel.
     const bool scanMatches = setup != 0 || recorder.GetInputCount() == acqChannelCount;
@@ -226,7 +227,8 @@ int CLxDataManager::CreateAcquisitionThreads() {
     hRingMutex = plat::CreateNamedMutex(kRingMutexName);
     deviceThread = std::make_unique<plat::WorkerThread>();
     measThread = std::make_unique<plat::WorkerThread>();
-    if (hDataMutex == nullptr || hRingMutex == nullptr || !deviceThread->Create(&DeviceThreadProc, this, true) ||
+    if (hDataMutex == nullptr || hRingMutex == nullptr ||
+        !deviceThread->Create(&DeviceThreadProc, this, true) ||
         !measThread->Create(&MeasurementThreadProc, this, true))
         return -1;
     return 0;
@@ -294,14 +296,16 @@ void CLxDataManager::ApplyDbCalibration(const DbCalibrationResult& result) {
 
 std::uint32_t CLxDataManager::DeviceThreadProc(void* param) {
     auto* dm = static_cast<CLxDataManager*>(param);
-    const bool ok = dm->acqMode == kAcqMonitor ? dm->recorder.Measurement() : dm->recorder.MeasurementByCommand();
+    const bool ok =
+        dm->acqMode == kAcqMonitor ? dm->recorder.Measurement() : dm->recorder.MeasurementByCommand();
     dm->doneFlag.store(1);
     return ok ? 0 : 1;
 }
 
 std::uint32_t CLxDataManager::MeasurementThreadProc(void* param) {
     auto* dm = static_cast<CLxDataManager*>(param);
-    plat::MutexHandle handles[2] = {plat::OpenNamedMutex(kDataMutexName), plat::OpenNamedMutex(kRingMutexName)};
+    plat::MutexHandle handles[2] = {plat::OpenNamedMutex(kDataMutexName),
+                                    plat::OpenNamedMutex(kRingMutexName)};
     std::uint32_t exitCode = 0;
     int remaining = 0;
     // A pass that fails leaves the loop still holding both mutexes, for the close below.

@@ -23,19 +23,19 @@ struct TriggerWave {
 };
 
 struct ChanData {
-    std::int32_t type = 0;           // 0 measured, 1 virtual
-    std::int32_t subType = 0;        // 1: bit 0 of every raw count is a marker bit
-    std::int32_t chanIndex = -1;     // channel id
-    std::int32_t chanInfoIndex = -1; // index in the channel list, -1 none
-    std::int32_t fileIndex = -1;     // index in the data-file header list
-    std::int32_t dChanIndex = -1;    // index of the channel within that header
-    std::int32_t dtCount = 0;        // samples in dt (ring capacity while monitoring)
+    std::int32_t type = 0;            // 0 measured, 1 virtual
+    std::int32_t subType = 0;         // 1: bit 0 of every raw count is a marker bit
+    std::int32_t chanIndex = -1;      // channel id
+    std::int32_t chanInfoIndex = -1;  // index in the channel list, -1 none
+    std::int32_t fileIndex = -1;      // index in the data-file header list
+    std::int32_t dChanIndex = -1;     // index of the channel within that header
+    std::int32_t dtCount = 0;         // samples in dt (ring capacity while monitoring)
     // dtCount + 1 elements: floats for an analog channel, 16-bit words for a digital one; the
     // last element is spare and never written.
     std::unique_ptr<unsigned char[]> dt;
     std::unique_ptr<std::uint16_t[]> markBits;  // dtCount + 1 words, marker bit in bit 0
-    double deltaTime = 0.0;          // milliseconds per sample
-    std::int32_t slotSize = 0;       // samples per channel in one acquisition frame
+    double deltaTime = 0.0;                     // milliseconds per sample
+    std::int32_t slotSize = 0;                  // samples per channel in one acquisition frame
 
     // Monitor ring state.
     std::int32_t writeIndex = 0;
@@ -94,4 +94,6 @@ struct ChanData {
 };
 
 // Orders channel-data records by channel id (signed); used with a stable sort.
-inline bool ChanDataIdLess(const ChanData& a, const ChanData& b) { return a.chanIndex < b.chanIndex; }
+inline bool ChanDataIdLess(const ChanData& a, const ChanData& b) {
+    return a.chanIndex < b.chanIndex;
+}

@@ -33,8 +33,10 @@ struct ChannelConversion {
         if (!info) return;
         factor = info->extCoef;
         if (info->zeroPointFlag == 0) {
-            if (keptZero) zeroPoint = *keptZero;
-            else if (channel) zeroPoint = channel->ZeroPointValue;
+            if (keptZero)
+                zeroPoint = *keptZero;
+            else if (channel)
+                zeroPoint = channel->ZeroPointValue;
         }
         if (info->euConvFlag == 0) {
             euConvA = info->euConvA;

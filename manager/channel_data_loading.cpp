@@ -8,13 +8,13 @@
 #include <new>
 #include <vector>
 
+#include "data/util/channel_id.h"
+#include "data/util/data_file_name.h"
 #include "data/util/error_codes.h"
+#include "data/util/path.h"
 #include "manager/channel_conversion.h"
 #include "manager/data_file_manager.h"
 #include "manager/data_manager.h"
-#include "data/util/channel_id.h"
-#include "data/util/data_file_name.h"
-#include "data/util/path.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -120,7 +120,8 @@ void AddMissingResampledData(CDataManager& dm, bool skipExisting) {
     for (int j = 0; j < dm.GetResampledChanCount(); ++j) {
         const ResampledChanInfo entry = *dm.GetResampledChan(j);
         const RotationPulseInfo* pulse = dm.GetRotationPulse(entry.pulseIndex);
-        if (dm.FindChanInfo(entry.srcChanIndex) < 0 || pulse == nullptr || dm.FindChanInfo(pulse->pulseChannel) < 0)
+        if (dm.FindChanInfo(entry.srcChanIndex) < 0 || pulse == nullptr ||
+            dm.FindChanInfo(pulse->pulseChannel) < 0)
             continue;
         if (skipExisting && dm.FindResampledData(entry.resampChannel) >= 0) continue;
         ResampledData data;
@@ -216,7 +217,8 @@ int CDataManager::LoadData() {
                 zeroIndex >= 0 && zeroIndex < static_cast<int>(zeroPointTable_.size())
                     ? &zeroPointTable_[static_cast<std::size_t>(zeroIndex)].ZeroPointValue
                     : nullptr;
-            column.conv = ChannelConversion(&channel, GetChanInfo(column.record->chanInfoIndex), 0, tableZero);
+            column.conv =
+                ChannelConversion(&channel, GetChanInfo(column.record->chanInfoIndex), 0, tableZero);
         }
     }
 
@@ -234,13 +236,15 @@ int CDataManager::LoadData() {
         const std::int64_t rowBytes = entry.RowSize();
         char fileName[MAX_PATH];
         char path[MAX_PATH];
-        BuildDataFileName(fileName, testCode_, entry.triggerNumber, entry.sequenceNumber, entry.kind, triggerNoDigits_);
+        BuildDataFileName(fileName, testCode_, entry.triggerNumber, entry.sequenceNumber, entry.kind,
+                          triggerNoDigits_);
         JoinPath(path, dataFolder_, fileName);
         DataFileHeader onDisk;
         if (rowBytes > 0 && dataFile_->Open(path, "rb") != nullptr) {
             if (dataFile_->ReadHeader(onDisk) == 0) {
                 const std::int64_t pieceBytes = std::max(rowBytes, kLoadPieceBytes / rowBytes * rowBytes);
-                std::unique_ptr<char[]> piece(new (std::nothrow) char[static_cast<std::size_t>(pieceBytes) + 1]);
+                std::unique_ptr<char[]> piece(
+                    new (std::nothrow) char[static_cast<std::size_t>(pieceBytes) + 1]);
                 if (!piece) {
                     dataFile_->Close();
                     return outOfMemory();
@@ -261,7 +265,8 @@ int CDataManager::LoadData() {
                             if (entry.kind == 0 && column.size >= 2) {
                                 ConvertMeasuredColumn(column, piece.get(), rowBytes, rows, taken, flags);
                             } else if (entry.kind == 1 && column.size >= 4 && column.analog) {
-                                ConvertVirtualColumn(column, piece.get(), rowBytes, rows, taken, flags.peakHold);
+                                ConvertVirtualColumn(column, piece.get(), rowBytes, rows, taken,
+                                                     flags.peakHold);
                             }
                         }
                     }
@@ -316,7 +321,8 @@ int CDataManager::InitDataFromCondition() {
     auto join = [&groups](const ChanInfo& info) {
         if (info.validFlag != 0) return;
         const double rate = info.samplingRate;
-        auto it = std::find_if(groups.begin(), groups.end(), [rate](const RateGroup& g) { return g.rate == rate; });
+        auto it =
+            std::find_if(groups.begin(), groups.end(), [rate](const RateGroup& g) { return g.rate == rate; });
         if (it == groups.end()) {
             groups.push_back({rate, {}});
             it = groups.end() - 1;
@@ -397,5 +403,9 @@ void CDataManager::RelinkChannels() {
     }
 }
 
-int CDataFileManager::LoadData() { return CDataManager::LoadData(); }
-int CDataFileManager::InitDataFromCondition() { return CDataManager::InitDataFromCondition(); }
+int CDataFileManager::LoadData() {
+    return CDataManager::LoadData();
+}
+int CDataFileManager::InitDataFromCondition() {
+    return CDataManager::InitDataFromCondition();
+}

@@ -5,4 +5,6 @@ void CDataFileManager::Clear() {
     OnClear();
 }
 
-int CDataFileManager::GetChannelFullScale(double* /*max*/, double* /*min*/, int /*channelId*/) { return -1; }
+int CDataFileManager::GetChannelFullScale(double* /*max*/, double* /*min*/, int /*channelId*/) {
+    return -1;
+}

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "dsp/realtime_spectrum.h"
 #include "manager/data_manager.h"
 #include "manager/imported_channel.h"
 #include "manager/monitor_cursor.h"
 #include "manager/rt_xy_buffer.h"
-#include "dsp/realtime_spectrum.h"
 #include "recorder/dove_header.h"
 #include "recorder/ring_buffer.h"
 
@@ -125,7 +125,8 @@ public:
     virtual void CreateRealtimeSpectra();
     virtual void DeleteRealtimeSpectra();
     virtual void ResetRealtimeSpectra();
-    virtual int FindRealtimeSpectrum(const SpectrumAnalysisRecord* analysis, const SpectrumAveraging* averaging);
+    virtual int FindRealtimeSpectrum(const SpectrumAnalysisRecord* analysis,
+                                     const SpectrumAveraging* averaging);
     virtual void FeedRealtimeSpectra(const SampleBlock* block, int channelId, int from, int to);
 
     // Stores imported channels as the virtual data file of one trigger (kind V, sequence 1);

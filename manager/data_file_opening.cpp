@@ -9,13 +9,13 @@
 #include <string>
 
 #include "data/files/data_file_list.h"
-#include "data/util/error_codes.h"
-#include "manager/data_manager.h"
 #include "data/util/data_file_name.h"
 #include "data/util/date_text.h"
+#include "data/util/error_codes.h"
 #include "data/util/number_text.h"
 #include "data/util/path.h"
 #include "data/util/text_scan.h"
+#include "manager/data_manager.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -31,7 +31,9 @@ bool TriggerPatternTitle(const std::string& title, std::string& pattern) {
 
 // Rows are walked in whole rows and cut in whole frames, so an entry without either cannot be
 // read or written.
-bool HasRowLayout(const DataFileHeader& header) { return header.frameSize >= 1 && header.RowSize() > 0; }
+bool HasRowLayout(const DataFileHeader& header) {
+    return header.frameSize >= 1 && header.RowSize() > 0;
+}
 
 // Positions read from a file may say "none" (-1); the open data counts them from 0.
 void RaisePositions(DataFileHeader& header) {
@@ -50,8 +52,8 @@ void EntryPath(char* path, const std::string& folder, const std::string& testCod
 
 // Opens `path` with `mode`, writes the header and `bytes` bytes of rows behind it, and closes;
 // false when any step failed. A whole-file write is put in place by Close, which can fail too.
-bool WriteEntryFile(CDataFile& file, const char* path, const char* mode, DataFileHeader& header, const char* rows,
-                    std::int64_t bytes) {
+bool WriteEntryFile(CDataFile& file, const char* path, const char* mode, DataFileHeader& header,
+                    const char* rows, std::int64_t bytes) {
     bool ok = file.Open(path, mode) != nullptr;
     ok = ok && file.WriteHeader(header) == 0;
     ok = ok && (bytes == 0 || file.WriteData(rows, bytes) == bytes);
@@ -83,7 +85,9 @@ void AddSecondsToDateTime(char (&date)[11], char (&time)[9], const char* dateTex
 
 }  // namespace
 
-int CDataManager::ReadDataFileHeadersString(const std::string& name) { return ReadDataFileHeaders(name.c_str()); }
+int CDataManager::ReadDataFileHeadersString(const std::string& name) {
+    return ReadDataFileHeaders(name.c_str());
+}
 
 int CDataManager::ReadDataFileHeaders(const char* name) {
     ClearError();
@@ -157,7 +161,8 @@ int CDataManager::ReadDataFileHeaders(const char* name) {
                 }
                 data.pointCount = resampledFile_->ReadPoints(data.x.get(), data.y.get(), n);
                 data.resultId = data.header.resampledChan.resampChannel;
-                data.pulseIndex = data.resampledChanIndex = data.pulseChanInfoIndex = data.sourceChanInfoIndex = -1;
+                data.pulseIndex = data.resampledChanIndex = data.pulseChanInfoIndex =
+                    data.sourceChanInfoIndex = -1;
                 AddResampledData(data);
                 resampledFile_->Close();
             }
@@ -246,22 +251,34 @@ int CDataManager::OpenDataFileSteps(const char* name, bool clearReadOptions, boo
     return 0;
 }
 
-int CDataManager::OpenDataFileString(const std::string& name) { return OpenDataFile(name.c_str()); }
-int CDataManager::OpenDataFile(const char* name) { return OpenDataFileSteps(name, true, false); }
-int CDataManager::OpenSingleDataFileString(const std::string& name) { return OpenSingleDataFile(name.c_str()); }
-int CDataManager::OpenSingleDataFile(const char* name) { return OpenDataFileSteps(name, true, true); }
+int CDataManager::OpenDataFileString(const std::string& name) {
+    return OpenDataFile(name.c_str());
+}
+int CDataManager::OpenDataFile(const char* name) {
+    return OpenDataFileSteps(name, true, false);
+}
+int CDataManager::OpenSingleDataFileString(const std::string& name) {
+    return OpenSingleDataFile(name.c_str());
+}
+int CDataManager::OpenSingleDataFile(const char* name) {
+    return OpenDataFileSteps(name, true, true);
+}
 
 int CDataManager::OpenDataFileWithReadOptionsString(const std::string& name) {
     return OpenDataFileWithReadOptions(name.c_str());
 }
 
-int CDataManager::OpenDataFileWithReadOptions(const char* name) { return OpenDataFileSteps(name, false, false); }
+int CDataManager::OpenDataFileWithReadOptions(const char* name) {
+    return OpenDataFileSteps(name, false, false);
+}
 
 int CDataManager::OpenSingleDataFileWithReadOptionsString(const std::string& name) {
     return OpenSingleDataFileWithReadOptions(name.c_str());
 }
 
-int CDataManager::OpenSingleDataFileWithReadOptions(const char* name) { return OpenDataFileSteps(name, false, true); }
+int CDataManager::OpenSingleDataFileWithReadOptions(const char* name) {
+    return OpenDataFileSteps(name, false, true);
+}
 
 int CDataManager::OpenListedDataFile(int index) {
     if (index < 0 || index >= GetDataFileNameCount()) return -1;
@@ -345,8 +362,8 @@ int CDataManager::UpdateDataFileHeader(int index) {
     return 0;
 }
 
-int CDataManager::SplitDataFiles(const char* folder, const char* testCode, int triggerNumber, double triggerTime,
-                                 double stopTime, int preTime, int postTime) {
+int CDataManager::SplitDataFiles(const char* folder, const char* testCode, int triggerNumber,
+                                 double triggerTime, double stopTime, int preTime, int postTime) {
     for (int i = 0; i < GetDataFileHeaderCount(); ++i) {
         if (SplitDataFile(folder, testCode, triggerNumber, i, triggerTime, stopTime, preTime, postTime) == -1)
             return -1;

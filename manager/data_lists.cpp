@@ -2,10 +2,10 @@
 #include <cstring>
 #include <new>
 
-#include "manager/data_manager.h"
-#include "manager/list_access.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
+#include "manager/data_manager.h"
+#include "manager/list_access.h"
 
 namespace {
 
@@ -26,13 +26,18 @@ void CopyTerminated(unsigned char (&to)[N], const unsigned char (&from)[N]) {
 
 // ---- data-file headers ----
 
-int CDataManager::GetDataFileHeaderCount() { return static_cast<int>(dataFileHeaders_.size()); }
+int CDataManager::GetDataFileHeaderCount() {
+    return static_cast<int>(dataFileHeaders_.size());
+}
 
-DataFileHeader* CDataManager::GetDataFileHeader(int index) { return dmlist::At(dataFileHeaders_, index); }
+DataFileHeader* CDataManager::GetDataFileHeader(int index) {
+    return dmlist::At(dataFileHeaders_, index);
+}
 
 DataChannel* CDataManager::GetDataChannel(int headerIndex, int channelIndex) {
     DataFileHeader* header = GetDataFileHeader(headerIndex);
-    if (header == nullptr || !header->pDataChannel || channelIndex < 0 || channelIndex >= header->numOfChannel) {
+    if (header == nullptr || !header->pDataChannel || channelIndex < 0 ||
+        channelIndex >= header->numOfChannel) {
         return nullptr;
     }
     return &header->pDataChannel[channelIndex];
@@ -66,9 +71,13 @@ int CDataManager::AddDataFileHeader(DataFileHeader& header) {
     return 0;
 }
 
-int CDataManager::DeleteDataFileHeader(int index) { return dmlist::EraseAt(dataFileHeaders_, index); }
+int CDataManager::DeleteDataFileHeader(int index) {
+    return dmlist::EraseAt(dataFileHeaders_, index);
+}
 
-void CDataManager::ClearDataFileHeaders() { dataFileHeaders_.clear(); }
+void CDataManager::ClearDataFileHeaders() {
+    dataFileHeaders_.clear();
+}
 
 void CDataManager::FreeBlockBuffers() {
     for (DataFileHeader& header : dataFileHeaders_) header.pData.reset();
@@ -97,9 +106,13 @@ int CDataManager::FindDataFileHeaderOfChannel(int channelId) {
 
 // ---- channel data ----
 
-int CDataManager::GetChanDataCount() { return static_cast<int>(chanDatas_.size()); }
+int CDataManager::GetChanDataCount() {
+    return static_cast<int>(chanDatas_.size());
+}
 
-ChanData* CDataManager::GetChanData(int index) { return dmlist::At(chanDatas_, index); }
+ChanData* CDataManager::GetChanData(int index) {
+    return dmlist::At(chanDatas_, index);
+}
 
 int CDataManager::AddChanData(ChanData& data) {
     chanDatas_.push_back(std::move(data));
@@ -111,9 +124,13 @@ int CDataManager::AddChanData(ChanData& data) {
     return 0;
 }
 
-int CDataManager::DeleteChanData(int index) { return dmlist::EraseAt(chanDatas_, index); }
+int CDataManager::DeleteChanData(int index) {
+    return dmlist::EraseAt(chanDatas_, index);
+}
 
-void CDataManager::ClearChanData() { chanDatas_.clear(); }
+void CDataManager::ClearChanData() {
+    chanDatas_.clear();
+}
 
 void CDataManager::FreeChanDataBuffers() {
     for (ChanData& data : chanDatas_) {
@@ -128,9 +145,13 @@ int CDataManager::FindChanData(int channelId) {
 
 // ---- resampled data ----
 
-int CDataManager::GetResampledDataCount() { return static_cast<int>(resampledDatas_.size()); }
+int CDataManager::GetResampledDataCount() {
+    return static_cast<int>(resampledDatas_.size());
+}
 
-ResampledData* CDataManager::GetResampledData(int index) { return dmlist::At(resampledDatas_, index); }
+ResampledData* CDataManager::GetResampledData(int index) {
+    return dmlist::At(resampledDatas_, index);
+}
 
 int CDataManager::AddResampledPoints(const double* x, const float* y, int n, int resultId,
                                      const RotationPulseInfo& pulse, const ResampledChanInfo& chan,
@@ -185,9 +206,13 @@ int CDataManager::AddResampledData(ResampledData& data) {
     return 0;
 }
 
-int CDataManager::DeleteResampledData(int index) { return dmlist::EraseAt(resampledDatas_, index); }
+int CDataManager::DeleteResampledData(int index) {
+    return dmlist::EraseAt(resampledDatas_, index);
+}
 
-void CDataManager::ClearResampledData() { resampledDatas_.clear(); }
+void CDataManager::ClearResampledData() {
+    resampledDatas_.clear();
+}
 
 int CDataManager::FindResampledData(int channelId) {
     return dmlist::FindFirst(resampledDatas_, channelId, [](const ResampledData& d) { return d.resultId; });

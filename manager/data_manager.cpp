@@ -8,12 +8,12 @@
 
 #include "data/files/data_file_list.h"
 #include "data/files/version_text.h"
-#include "data/util/error_codes.h"
-#include "manager/list_access.h"
-#include "manager/view_set_link.h"
 #include "data/util/data_file_name.h"
 #include "data/util/date_text.h"
+#include "data/util/error_codes.h"
 #include "data/util/path.h"
+#include "manager/list_access.h"
+#include "manager/view_set_link.h"
 #include "platform/dir_search.h"
 #include "platform/file.h"
 #include "platform/win_types.h"
@@ -35,7 +35,9 @@ void InitXYGroupChan(XYGroupChan& entry) {
     entry.line = line;
 }
 
-bool IsTemplateExt(const std::string& ext) { return ext == ".MXT"; }
+bool IsTemplateExt(const std::string& ext) {
+    return ext == ".MXT";
+}
 
 }  // namespace
 
@@ -157,7 +159,8 @@ char* CDataManager::GetTriggerNoText(char* buffer, int onlyWhenOpen) {
     std::strcpy(buffer, five ? "00000" : "0000");
     if (onlyWhenOpen != 0 && !(GetStateFlags() & kStateDataOpen)) return buffer;
     const DataFileHeader* header = FindOpenDataHeader(false, nullptr);
-    if (header != nullptr) std::snprintf(buffer, MAX_PATH, five ? "%05d" : "%04d", int{header->triggerNumber});
+    if (header != nullptr)
+        std::snprintf(buffer, MAX_PATH, five ? "%05d" : "%04d", int{header->triggerNumber});
     return buffer;
 }
 
@@ -172,8 +175,12 @@ double CDataManager::TriggerPosTime(int onlyWhenOpen, bool stop) {
     return static_cast<double>(frames) * 1000.0 / channel->samplingRate;
 }
 
-double CDataManager::GetTriggerPosTime(int onlyWhenOpen) { return TriggerPosTime(onlyWhenOpen, false); }
-double CDataManager::GetStopTriggerPosTime(int onlyWhenOpen) { return TriggerPosTime(onlyWhenOpen, true); }
+double CDataManager::GetTriggerPosTime(int onlyWhenOpen) {
+    return TriggerPosTime(onlyWhenOpen, false);
+}
+double CDataManager::GetStopTriggerPosTime(int onlyWhenOpen) {
+    return TriggerPosTime(onlyWhenOpen, true);
+}
 
 std::time_t& CDataManager::GetDataDateTime(std::time_t& out) {
     char date[MAX_PATH];
@@ -255,33 +262,83 @@ static std::vector<int> XYIds(const XYGroup* group) {
     return ids;
 }
 
-double CDataManager::GetXYGroupMaxRate(const XYGroup* group) { return GroupRate(XYIds(group), true); }
-double CDataManager::GetTYGroupMaxRate(const TYGroup* group) { return GroupRate(TYIds(group), true); }
-double CDataManager::GetMaxSamplingRate() { return ListRate(true); }
-double CDataManager::GetXYGroupMinRate(const XYGroup* group) { return GroupRate(XYIds(group), false); }
-double CDataManager::GetTYGroupMinRate(const TYGroup* group) { return GroupRate(TYIds(group), false); }
-double CDataManager::GetMinSamplingRate() { return ListRate(false); }
+double CDataManager::GetXYGroupMaxRate(const XYGroup* group) {
+    return GroupRate(XYIds(group), true);
+}
+double CDataManager::GetTYGroupMaxRate(const TYGroup* group) {
+    return GroupRate(TYIds(group), true);
+}
+double CDataManager::GetMaxSamplingRate() {
+    return ListRate(true);
+}
+double CDataManager::GetXYGroupMinRate(const XYGroup* group) {
+    return GroupRate(XYIds(group), false);
+}
+double CDataManager::GetTYGroupMinRate(const TYGroup* group) {
+    return GroupRate(TYIds(group), false);
+}
+double CDataManager::GetMinSamplingRate() {
+    return ListRate(false);
+}
 
-void CDataManager::SetDataFolder(const char* text) { dataFolder_ = text ? text : ""; }
-void CDataManager::SetDataFolderString(const std::string& text) { SetDataFolder(text.c_str()); }
-char* CDataManager::GetDataFolder(char* buffer) { return CopyOut(buffer, dataFolder_); }
-const std::string& CDataManager::GetDataFolderString() { return dataFolder_; }
-void CDataManager::SetTestCode(const char* text) { testCode_ = text ? text : ""; }
-void CDataManager::SetTestCodeString(const std::string& text) { SetTestCode(text.c_str()); }
-const std::string& CDataManager::GetTestCodeString() { return testCode_; }
-char* CDataManager::GetTestCode(char* buffer) { return CopyOut(buffer, testCode_); }
-void CDataManager::SetCondFileName(const char* text) { condFileName_ = text ? text : ""; }
-void CDataManager::SetCondFileNameString(const std::string& text) { SetCondFileName(text.c_str()); }
-const std::string& CDataManager::GetCondFileNameString() { return condFileName_; }
-char* CDataManager::GetCondFileName(char* buffer) { return CopyOut(buffer, condFileName_); }
-void CDataManager::SetCondFileExt(const char* text) { condFileExt_ = text ? text : ""; }
-void CDataManager::SetCondFileExtString(const std::string& text) { SetCondFileExt(text.c_str()); }
-const std::string& CDataManager::GetCondFileExtString() { return condFileExt_; }
-char* CDataManager::GetCondFileExt(char* buffer) { return CopyOut(buffer, condFileExt_); }
-const std::string& CDataManager::GetDataFileNameString() { return dataFileName_; }
-char* CDataManager::GetDataFileName(char* buffer) { return CopyOut(buffer, dataFileName_); }
+void CDataManager::SetDataFolder(const char* text) {
+    dataFolder_ = text ? text : "";
+}
+void CDataManager::SetDataFolderString(const std::string& text) {
+    SetDataFolder(text.c_str());
+}
+char* CDataManager::GetDataFolder(char* buffer) {
+    return CopyOut(buffer, dataFolder_);
+}
+const std::string& CDataManager::GetDataFolderString() {
+    return dataFolder_;
+}
+void CDataManager::SetTestCode(const char* text) {
+    testCode_ = text ? text : "";
+}
+void CDataManager::SetTestCodeString(const std::string& text) {
+    SetTestCode(text.c_str());
+}
+const std::string& CDataManager::GetTestCodeString() {
+    return testCode_;
+}
+char* CDataManager::GetTestCode(char* buffer) {
+    return CopyOut(buffer, testCode_);
+}
+void CDataManager::SetCondFileName(const char* text) {
+    condFileName_ = text ? text : "";
+}
+void CDataManager::SetCondFileNameString(const std::string& text) {
+    SetCondFileName(text.c_str());
+}
+const std::string& CDataManager::GetCondFileNameString() {
+    return condFileName_;
+}
+char* CDataManager::GetCondFileName(char* buffer) {
+    return CopyOut(buffer, condFileName_);
+}
+void CDataManager::SetCondFileExt(const char* text) {
+    condFileExt_ = text ? text : "";
+}
+void CDataManager::SetCondFileExtString(const std::string& text) {
+    SetCondFileExt(text.c_str());
+}
+const std::string& CDataManager::GetCondFileExtString() {
+    return condFileExt_;
+}
+char* CDataManager::GetCondFileExt(char* buffer) {
+    return CopyOut(buffer, condFileExt_);
+}
+const std::string& CDataManager::GetDataFileNameString() {
+    return dataFileName_;
+}
+char* CDataManager::GetDataFileName(char* buffer) {
+    return CopyOut(buffer, dataFileName_);
+}
 
-int CDataManager::ReadConditionString(const std::string& name) { return ReadCondition(name.c_str()); }
+int CDataManager::ReadConditionString(const std::string& name) {
+    return ReadCondition(name.c_str());
+}
 
 int CDataManager::ReadCondition(const char* name) {
     const std::string argument = name ? name : "";
@@ -333,15 +390,17 @@ void CDataManager::BackUpOlderFile(const std::string& path, const std::string& v
     suffix = version.substr(0, firstDot);
     if (firstDot != std::string::npos) {
         const std::size_t secondDot = version.find('.', firstDot + 1);
-        suffix += version.substr(firstDot + 1, secondDot == std::string::npos ? std::string::npos
-                                                                              : secondDot - firstDot - 1);
+        suffix += version.substr(
+            firstDot + 1, secondDot == std::string::npos ? std::string::npos : secondDot - firstDot - 1);
     }
     // The version comes from the file: a separator in it would send the copy elsewhere.
     if (suffix.find_first_of("/\\:") != std::string::npos) return;
     plat::CopyFile(path, path + "." + suffix, false);
 }
 
-int CDataManager::SaveConditionString(const std::string& name) { return SaveCondition(name.c_str()); }
+int CDataManager::SaveConditionString(const std::string& name) {
+    return SaveCondition(name.c_str());
+}
 
 int CDataManager::SaveCondition(const char* name) {
     char path[MAX_PATH];
@@ -349,11 +408,16 @@ int CDataManager::SaveCondition(const char* name) {
     return SaveConditionAs(path);
 }
 
-int CDataManager::SaveOpenCondition() { return SaveCondition(condFileName_.c_str()); }
-int CDataManager::SaveConditionAsString(const std::string& path) { return SaveConditionAs(path.c_str()); }
+int CDataManager::SaveOpenCondition() {
+    return SaveCondition(condFileName_.c_str());
+}
+int CDataManager::SaveConditionAsString(const std::string& path) {
+    return SaveConditionAs(path.c_str());
+}
 
 int CDataManager::SaveConditionAs(const char* path) {
-    return SaveConditionFile(path, [this](CConditionFile& file) { return file.Write(measCond_, afterInfo_); });
+    return SaveConditionFile(path,
+                             [this](CConditionFile& file) { return file.Write(measCond_, afterInfo_); });
 }
 
 int CDataManager::SaveOpenConditionIfExists() {
@@ -365,7 +429,8 @@ int CDataManager::SaveFailed(const std::string& path) {
     return -1;
 }
 
-int CDataManager::SaveConditionFile(const char* path, const std::function<int(CConditionFile&)>& writeCondition) {
+int CDataManager::SaveConditionFile(const char* path,
+                                    const std::function<int(CConditionFile&)>& writeCondition) {
     const std::string target = path ? path : "";
     if (viewSet_ == nullptr) return SaveFailed(target);
     if (noSave_ != 0) return 0;
@@ -387,8 +452,12 @@ int CDataManager::SaveConditionFileIfExists(const std::function<int(const char*)
     return SaveFailed(path);
 }
 
-MeasCond* CDataManager::GetMeasCond() { return GetStateFlags() == 0 ? nullptr : &measCond_; }
-AfterInfo* CDataManager::GetAfterInfo() { return GetStateFlags() == 0 ? nullptr : &afterInfo_; }
+MeasCond* CDataManager::GetMeasCond() {
+    return GetStateFlags() == 0 ? nullptr : &measCond_;
+}
+AfterInfo* CDataManager::GetAfterInfo() {
+    return GetStateFlags() == 0 ? nullptr : &afterInfo_;
+}
 
 TYGroup* CDataManager::GetTYGroup(int index) {
     if (GetStateFlags() == 0 || index < 0 || index >= afterInfo_.numOfTYG) return nullptr;
@@ -447,9 +516,15 @@ ArithmeticInfo* CDataManager::GetArithmeticInfo(int index) {
     return &afterInfo_.pArithmeticInfo[index];
 }
 
-int CDataManager::GetTYGroupCount() { return afterInfo_.numOfTYG; }
-int CDataManager::GetXYGroupCount() { return afterInfo_.numOfXYG; }
-int CDataManager::GetArithmeticCount() { return afterInfo_.numOfArithmetic; }
+int CDataManager::GetTYGroupCount() {
+    return afterInfo_.numOfTYG;
+}
+int CDataManager::GetXYGroupCount() {
+    return afterInfo_.numOfXYG;
+}
+int CDataManager::GetArithmeticCount() {
+    return afterInfo_.numOfArithmetic;
+}
 
 namespace {
 
@@ -473,13 +548,23 @@ void CDataManager::UpdateVirtualChannels() {
     ReplaceVirtualChannels(afterInfo_, channels.data(), static_cast<std::int32_t>(channels.size()));
 }
 
-void* CDataManager::GetFileMeasCond() { return conditionFile_->GetOwnBlock(); }
-char* CDataManager::GetConditionBlock(std::int32_t key) { return conditionFile_->FindBlock(key); }
-CConditionFile* CDataManager::GetConditionFile() { return conditionFile_.get(); }
+void* CDataManager::GetFileMeasCond() {
+    return conditionFile_->GetOwnBlock();
+}
+char* CDataManager::GetConditionBlock(std::int32_t key) {
+    return conditionFile_->FindBlock(key);
+}
+CConditionFile* CDataManager::GetConditionFile() {
+    return conditionFile_.get();
+}
 
-int CDataManager::GetChanInfoCount() { return static_cast<int>(chanInfos_.size()); }
+int CDataManager::GetChanInfoCount() {
+    return static_cast<int>(chanInfos_.size());
+}
 
-ChanInfo* CDataManager::GetChanInfo(int index) { return dmlist::At(chanInfos_, index); }
+ChanInfo* CDataManager::GetChanInfo(int index) {
+    return dmlist::At(chanInfos_, index);
+}
 
 int CDataManager::AddChanInfo(const ChanInfo& info) {
     chanInfos_.push_back(info);
@@ -492,46 +577,68 @@ int CDataManager::InsertChanInfo(const ChanInfo& info, int index) {
     return 0;
 }
 
-int CDataManager::DeleteChanInfo(int index) { return EraseAt(chanInfos_, index); }
-void CDataManager::ClearChanInfo() { chanInfos_.clear(); }
+int CDataManager::DeleteChanInfo(int index) {
+    return EraseAt(chanInfos_, index);
+}
+void CDataManager::ClearChanInfo() {
+    chanInfos_.clear();
+}
 
 int CDataManager::FindChanInfo(int channelId) {
     return FindFirst(chanInfos_, channelId, [](const ChanInfo& c) { return c.chanIndex; });
 }
 
-int CDataManager::GetRotationPulseCount() { return static_cast<int>(rotationPulses_.size()); }
+int CDataManager::GetRotationPulseCount() {
+    return static_cast<int>(rotationPulses_.size());
+}
 
-RotationPulseInfo* CDataManager::GetRotationPulse(int index) { return dmlist::At(rotationPulses_, index); }
+RotationPulseInfo* CDataManager::GetRotationPulse(int index) {
+    return dmlist::At(rotationPulses_, index);
+}
 
 int CDataManager::AddRotationPulse(const RotationPulseInfo& info) {
     rotationPulses_.push_back(info);
     return 0;
 }
 
-int CDataManager::DeleteRotationPulse(int index) { return EraseAt(rotationPulses_, index); }
-void CDataManager::ClearRotationPulses() { rotationPulses_.clear(); }
+int CDataManager::DeleteRotationPulse(int index) {
+    return EraseAt(rotationPulses_, index);
+}
+void CDataManager::ClearRotationPulses() {
+    rotationPulses_.clear();
+}
 
 int CDataManager::FindRotationPulse(int channelId) {
     return FindFirst(rotationPulses_, channelId, [](const RotationPulseInfo& r) { return r.pulseChannel; });
 }
 
-int CDataManager::GetResampledChanCount() { return static_cast<int>(resampledChans_.size()); }
+int CDataManager::GetResampledChanCount() {
+    return static_cast<int>(resampledChans_.size());
+}
 
-ResampledChanInfo* CDataManager::GetResampledChan(int index) { return dmlist::At(resampledChans_, index); }
+ResampledChanInfo* CDataManager::GetResampledChan(int index) {
+    return dmlist::At(resampledChans_, index);
+}
 
 int CDataManager::AddResampledChan(const ResampledChanInfo& info) {
     resampledChans_.push_back(info);
     return 0;
 }
 
-int CDataManager::DeleteResampledChan(int index) { return EraseAt(resampledChans_, index); }
-void CDataManager::ClearResampledChans() { resampledChans_.clear(); }
+int CDataManager::DeleteResampledChan(int index) {
+    return EraseAt(resampledChans_, index);
+}
+void CDataManager::ClearResampledChans() {
+    resampledChans_.clear();
+}
 
 int CDataManager::FindResampledChan(int channelId) {
     return FindFirst(resampledChans_, channelId, [](const ResampledChanInfo& r) { return r.resampChannel; });
 }
 
-int CDataManager::GetDataFileNameCount() { return static_cast<int>(dataFileNames_.size()); }
+int CDataManager::GetDataFileNameCount() {
+    return static_cast<int>(dataFileNames_.size());
+}
 
 char* CDataManager::GetCurrentDataFileName(char* buffer) {
     return GetDataFileNameAt(buffer, currentDataFileIndex_);
@@ -542,16 +649,24 @@ char* CDataManager::GetDataFileNameAt(char* buffer, int index) {
     return CopyOut(buffer, dataFileNames_[index]);
 }
 
-int CDataManager::GetCurrentDataFileNo() { return currentDataFileIndex_; }
-int CDataManager::AddDataFileName(const char* text) { return AddDataFileNameString(text ? text : ""); }
+int CDataManager::GetCurrentDataFileNo() {
+    return currentDataFileIndex_;
+}
+int CDataManager::AddDataFileName(const char* text) {
+    return AddDataFileNameString(text ? text : "");
+}
 
 int CDataManager::AddDataFileNameString(const std::string& name) {
     dataFileNames_.push_back(name);
     return 0;
 }
 
-int CDataManager::RemoveDataFileName(int index) { return EraseAt(dataFileNames_, index); }
-int CDataManager::RemoveCurrentDataFileName() { return RemoveDataFileName(currentDataFileIndex_); }
+int CDataManager::RemoveDataFileName(int index) {
+    return EraseAt(dataFileNames_, index);
+}
+int CDataManager::RemoveCurrentDataFileName() {
+    return RemoveDataFileName(currentDataFileIndex_);
+}
 
 int CDataManager::FindDataFileName(const char* text) {
     const std::string_view wanted = text ? text : "";
@@ -561,7 +676,9 @@ int CDataManager::FindDataFileName(const char* text) {
     return -1;
 }
 
-int CDataManager::FindDataFileNameString(const std::string& name) { return FindDataFileName(name.c_str()); }
+int CDataManager::FindDataFileNameString(const std::string& name) {
+    return FindDataFileName(name.c_str());
+}
 
 void CDataManager::ListDataFileNames(const char* testCode) {
     const std::string code = testCode ? testCode : "";
@@ -593,19 +710,33 @@ void CDataManager::ListDataFileNames(const char* testCode) {
     listingFlag_.store(0);
 }
 
-void CDataManager::ListDataFileNamesString(const std::string& testCode) { ListDataFileNames(testCode.c_str()); }
-void CDataManager::ListOwnDataFileNames() { ListDataFileNames(testCode_.c_str()); }
-void CDataManager::ClearDataFileNames() { dataFileNames_.clear(); }
-int CDataManager::IsListingDataFiles() { return listingFlag_.load(); }
+void CDataManager::ListDataFileNamesString(const std::string& testCode) {
+    ListDataFileNames(testCode.c_str());
+}
+void CDataManager::ListOwnDataFileNames() {
+    ListDataFileNames(testCode_.c_str());
+}
+void CDataManager::ClearDataFileNames() {
+    dataFileNames_.clear();
+}
+int CDataManager::IsListingDataFiles() {
+    return listingFlag_.load();
+}
 
 void CDataManager::SetError(int code, const char* detail) {
     error_.code = code;
     error_.detail = detail ? detail : "";
 }
 
-void CDataManager::ClearError() { SetError(kErrorNone, ""); }
-int CDataManager::GetErrorCode() { return error_.code; }
-ErrorInfo* CDataManager::GetErrorInfo() { return &error_; }
+void CDataManager::ClearError() {
+    SetError(kErrorNone, "");
+}
+int CDataManager::GetErrorCode() {
+    return error_.code;
+}
+ErrorInfo* CDataManager::GetErrorInfo() {
+    return &error_;
+}
 
 void CDataManager::SetRangeCheck(int on, std::int16_t upper, std::int16_t lower) {
     rangeCheckOn_ = on;

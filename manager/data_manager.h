@@ -24,10 +24,10 @@
 #include "data/files/data_file.h"
 #include "data/files/data_file_header.h"
 #include "data/files/record_file.h"
+#include "data/util/error_info.h"
 #include "manager/chan_data.h"
 #include "manager/state_flags.h"
 #include "manager/value_conversion.h"
-#include "data/util/error_info.h"
 
 class CViewSetLink;
 class CAppServices;
@@ -209,14 +209,14 @@ public:
     virtual int IsListingDataFiles();
 
     // Data files of the open trigger: reading their headers, writing them back whole, cutting
-    // them and rewriting headers in place. 0 / -1 with the error record set (kErrorDataFileRead, kErrorDataFileWrite
-    // or kErrorMemory).
+    // them and rewriting headers in place. 0 / -1 with the error record set (kErrorDataFileRead,
+    // kErrorDataFileWrite or kErrorMemory).
     virtual int ReadDataFileHeadersString(const std::string& name);
     virtual int ReadDataFileHeaders(const char* name);
     virtual int SaveDataFiles();
     virtual int SaveDataFile(int index);
-    virtual int SplitDataFiles(const char* folder, const char* testCode, int triggerNumber, double triggerTime,
-                               double stopTime, int preTime, int postTime);
+    virtual int SplitDataFiles(const char* folder, const char* testCode, int triggerNumber,
+                               double triggerTime, double stopTime, int preTime, int postTime);
     virtual int SplitDataFile(const char* folder, const char* testCode, int triggerNumber, int index,
                               double triggerTime, double stopTime, int preTime, int postTime);
     virtual int UpdateDataFileHeaders();
@@ -224,11 +224,11 @@ public:
 
     // Virtual channels computed from the open data: stored with a copy of their values (-1 when
     // the copy cannot be had, nothing changed then), deleted with their places in the display
-    // groups (-1 and kErrorVirtualChannelDelete for a channel that is not virtual), written as data files; and
-    // the resampled-data records written as resampled-data files (-1 and kErrorResampledFileWrite).
+    // groups (-1 and kErrorVirtualChannelDelete for a channel that is not virtual), written as data files;
+    // and the resampled-data records written as resampled-data files (-1 and kErrorResampledFileWrite).
     virtual int StoreVirtualChannelData(const ChanInfo* chanInfo, const void* samples, int count, int size,
-                                        int frameSize, int refChannelId, int sign, const ArithmeticInfo* arith,
-                                        const char* date, const char* time);
+                                        int frameSize, int refChannelId, int sign,
+                                        const ArithmeticInfo* arith, const char* date, const char* time);
     virtual int DeleteVirtualChannel(int channelId);
     virtual void RemoveChannelFromGroups(int channelId);
     virtual int SaveVirtualChannelData(int channelId);

@@ -8,14 +8,14 @@
 
 #include "data/condition/amp_ids.h"
 #include "data/condition/device_block.h"
+#include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
+#include "data/util/error_info.h"
+#include "data/util/number_text.h"
 #include "manager/app_services.h"
 #include "manager/channel_conversion.h"
 #include "manager/lx_channel_range.h"
 #include "manager/lx_data_manager.h"
-#include "data/util/channel_id.h"
-#include "data/util/error_info.h"
-#include "data/util/number_text.h"
 #include "platform/system_info.h"
 #include "recorder/lx_catalogue.h"
 
@@ -45,8 +45,7 @@ const LxModInfo* ModuleOfSlot(const LxMeasCond& cond, int slot) {
 }  // namespace
 
 int CLxDataManager::ChooseRingBufferSeconds() {
-    if (GetStateFlags() == 0 || lxMeasCond_.numOfMchannel < 1 || lxMeasCond_.pMchanInfo == nullptr)
-        return -1;
+    if (GetStateFlags() == 0 || lxMeasCond_.numOfMchannel < 1 || lxMeasCond_.pMchanInfo == nullptr) return -1;
     // Summed in 64 bits: many fast channels overflow a 32-bit sum.
     std::uint64_t perMinute = 0;
     for (int i = 0; i < lxMeasCond_.numOfMchannel; ++i) {
@@ -279,7 +278,9 @@ void CLxDataManager::PadUnacquiredChannels(int count) {
     }
 }
 
-void CLxDataManager::AddRecordingTime(int frames) { recordingTime += frames * framePeriodMs; }
+void CLxDataManager::AddRecordingTime(int frames) {
+    recordingTime += frames * framePeriodMs;
+}
 
 int CLxDataManager::FindAcquiredChannel(int chanId) {
     for (int i = 0; i < acqChannelCount && i < kMaxAcqChannels; ++i)

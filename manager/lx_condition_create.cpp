@@ -5,11 +5,11 @@
 
 #include "data/condition/amp_ids.h"
 #include "data/files/version_text.h"
+#include "data/util/channel_id.h"
+#include "data/util/path.h"
 #include "manager/lx_channel_range.h"
 #include "manager/lx_data_manager.h"
 #include "manager/view_set_link.h"
-#include "data/util/channel_id.h"
-#include "data/util/path.h"
 #include "platform/clock.h"
 #include "platform/win_types.h"
 #include "recorder/lx_amp.h"
@@ -20,7 +20,9 @@ namespace {
 constexpr int kDefaultHardware = 4;
 constexpr int kDefaultChannels = 8;
 
-bool IsTemplateKind(const char* kind) { return kind != nullptr && std::strcmp(kind, "MXT") == 0; }
+bool IsTemplateKind(const char* kind) {
+    return kind != nullptr && std::strcmp(kind, "MXT") == 0;
+}
 
 // A text into a fixed field, cut to fit with its terminator.
 template <std::size_t N>

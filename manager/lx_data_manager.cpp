@@ -20,7 +20,9 @@ void CLxDataManager::Clear() {
     InitMeasCondLx(lxMeasCond_);
 }
 
-int CLxDataManager::SaveLxConditionString(const std::string& name) { return SaveLxCondition(name.c_str()); }
+int CLxDataManager::SaveLxConditionString(const std::string& name) {
+    return SaveLxCondition(name.c_str());
+}
 
 int CLxDataManager::SaveLxCondition(const char* name) {
     char path[MAX_PATH];
@@ -28,17 +30,23 @@ int CLxDataManager::SaveLxCondition(const char* name) {
     return SaveLxConditionAs(path);
 }
 
-int CLxDataManager::SaveOpenLxCondition() { return SaveLxCondition(condFileName_.c_str()); }
+int CLxDataManager::SaveOpenLxCondition() {
+    return SaveLxCondition(condFileName_.c_str());
+}
 
-int CLxDataManager::SaveLxConditionAsString(const std::string& path) { return SaveLxConditionAs(path.c_str()); }
+int CLxDataManager::SaveLxConditionAsString(const std::string& path) {
+    return SaveLxConditionAs(path.c_str());
+}
 
 int CLxDataManager::SaveLxConditionAs(const char* path) {
-    return SaveConditionFile(path,
-                             [this](CConditionFile& file) { return file.WriteLxCondition(lxMeasCond_, afterInfo_); });
+    return SaveConditionFile(
+        path, [this](CConditionFile& file) { return file.WriteLxCondition(lxMeasCond_, afterInfo_); });
 }
 
 int CLxDataManager::SaveOpenLxConditionIfExists() {
     return SaveConditionFileIfExists([this](const char* path) { return SaveLxConditionAs(path); });
 }
 
-LxMeasCond* CLxDataManager::GetLxMeasCond() { return GetStateFlags() == 0 ? nullptr : &lxMeasCond_; }
+LxMeasCond* CLxDataManager::GetLxMeasCond() {
+    return GetStateFlags() == 0 ? nullptr : &lxMeasCond_;
+}

@@ -227,7 +227,7 @@ private:
     // The application's live trigger detector, null when there is none.
     CTriggerDetector* RecordDetector();
     std::vector<const std::uint16_t*> recordSources_;  // channel samples of one data block
-    std::int32_t triggerOnCounter_ = 0;   // the detector's wait counters, kept between blocks
+    std::int32_t triggerOnCounter_ = 0;                // the detector's wait counters, kept between blocks
     std::int32_t triggerOffCounter_ = 0;
     bool preTriggerPass_ = false;  // this block's samples were replaced by the pre-trigger part
 };

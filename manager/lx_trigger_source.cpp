@@ -6,7 +6,9 @@ std::int32_t CLxTriggerSource::FindAcquiredChannel(std::int32_t channelId) const
     return owner_->FindAcquiredChannel(channelId);
 }
 
-std::int32_t CLxTriggerSource::FindChanData(std::int32_t channelId) const { return owner_->FindChanData(channelId); }
+std::int32_t CLxTriggerSource::FindChanData(std::int32_t channelId) const {
+    return owner_->FindChanData(channelId);
+}
 
 bool CLxTriggerSource::GetTriggerChannelInfo(std::int32_t chanDataIndex, TriggerChannelInfo& info) const {
     const ChanData* data = owner_->GetChanData(chanDataIndex);

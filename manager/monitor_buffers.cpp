@@ -2,10 +2,10 @@
 // range cursors, the getters of the last values and the peak hold.
 #include <algorithm>
 
-#include "manager/app_services.h"
-#include "manager/data_file_manager.h"
-#include "manager/channel_conversion.h"
 #include "data/util/number_text.h"
+#include "manager/app_services.h"
+#include "manager/channel_conversion.h"
+#include "manager/data_file_manager.h"
 
 namespace {
 
@@ -249,7 +249,8 @@ int CDataFileManager::GetMonitorDigitalWord(std::uint16_t* out, int channelId) {
     return GetField(*this, out, channelId, [](const ChanData& d) { return d.lastDigitalWord; });
 }
 int CDataFileManager::GetMonitorRms(float* out, int channelId) {
-    return GetField(*this, out, channelId, [](const ChanData& d) { return static_cast<float>(d.rms.GetRms()); });
+    return GetField(*this, out, channelId,
+                    [](const ChanData& d) { return static_cast<float>(d.rms.GetRms()); });
 }
 
 void CDataFileManager::ResetPeakHold(int channelId) {

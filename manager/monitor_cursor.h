@@ -17,8 +17,8 @@ struct MonitorReadCursor {
     std::uint8_t mark = 0;       // marker bit of that sample
     std::int32_t index = 0;      // ring index of the next sample to read
     double accumulatedTime = 0.0;
-    std::int64_t count = 0;      // samples read, on the ring's time base
-    double countTime = 0.0;      // count x the sample period
+    std::int64_t count = 0;  // samples read, on the ring's time base
+    double countTime = 0.0;  // count x the sample period
 };
 
 struct MonitorRangeCursor {
@@ -43,5 +43,6 @@ static_assert(sizeof(MonitorReadCursor) == 51);
 static_assert(offsetof(MonitorReadCursor, sampleTime) == 14 && offsetof(MonitorReadCursor, index) == 23 &&
               offsetof(MonitorReadCursor, countTime) == 43);
 static_assert(sizeof(MonitorRangeCursor) == 71);
-static_assert(offsetof(MonitorRangeCursor, sampleTime) == 22 && offsetof(MonitorRangeCursor, startIndex) == 31 &&
-              offsetof(MonitorRangeCursor, wrapped) == 51 && offsetof(MonitorRangeCursor, countTime) == 63);
+static_assert(offsetof(MonitorRangeCursor, sampleTime) == 22 &&
+              offsetof(MonitorRangeCursor, startIndex) == 31 && offsetof(MonitorRangeCursor, wrapped) == 51 &&
+              offsetof(MonitorRangeCursor, countTime) == 63);

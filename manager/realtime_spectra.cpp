@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "manager/data_file_manager.h"
 #include "manager/channel_conversion.h"
+#include "manager/data_file_manager.h"
 #include "manager/view_set_link.h"
 #include "manager/view_types.h"
 

@@ -3,10 +3,12 @@
 #include <cstring>
 
 // Cleared to zero bytes, not to the entry defaults: no pair yet.
-CRtXYBuffer::CRtXYBuffer() { std::memset(static_cast<void*>(&settings), 0, sizeof settings); }
+CRtXYBuffer::CRtXYBuffer() {
+    std::memset(static_cast<void*>(&settings), 0, sizeof settings);
+}
 
-void CRtXYBuffer::Setup(int columns, int rows, double xMaximum, double xMinimum, double yMaximum, double yMinimum,
-                        int groupIndex, int pairIndex, const XYGroupChan* entry) {
+void CRtXYBuffer::Setup(int columns, int rows, double xMaximum, double xMinimum, double yMaximum,
+                        double yMinimum, int groupIndex, int pairIndex, const XYGroupChan* entry) {
     SetRanges(columns, rows, xMaximum, xMinimum, yMaximum, yMinimum);
     group = groupIndex;
     pair = pairIndex;
@@ -75,8 +77,9 @@ void CDataFileManager::AppendRtXYBuffer(int group, int pair) {
     const RECT area = DesktopWorkArea();
     CRtXYBuffer buffer;
     // The physical values of the whole raw frame, not the pair's display ranges.
-    buffer.Setup(area.right, area.bottom, RawToValue(25000, entry.xCchannel), RawToValue(-25000, entry.xCchannel),
-                 RawToValue(25000, entry.yCchannel), RawToValue(-25000, entry.yCchannel), group, pair, &entry);
+    buffer.Setup(area.right, area.bottom, RawToValue(25000, entry.xCchannel),
+                 RawToValue(-25000, entry.xCchannel), RawToValue(25000, entry.yCchannel),
+                 RawToValue(-25000, entry.yCchannel), group, pair, &entry);
     rtXYBuffers.push_back(std::move(buffer));
 }
 
@@ -98,8 +101,7 @@ void CDataFileManager::CreateRtXYBuffers() {
     for (int g = 0, groups = GetXYGroupCount(); g < groups; ++g) {
         const XYGroup* xy = GetXYGroup(g);
         if (!xy) continue;
-        for (int p = 0, pairs = PairCount(*xy); p < pairs; ++p)
-            AppendRtXYBuffer(g, p);
+        for (int p = 0, pairs = PairCount(*xy); p < pairs; ++p) AppendRtXYBuffer(g, p);
     }
 }
 
@@ -126,8 +128,8 @@ void CDataFileManager::FeedRtXYBuffers() {
     }
 }
 
-void CDataFileManager::PlotRtXYBuffer(CRtXYBuffer* buffer, MonitorReadCursor* x, MonitorReadCursor* y, int xFrame,
-                                      int yFrame) {
+void CDataFileManager::PlotRtXYBuffer(CRtXYBuffer* buffer, MonitorReadCursor* x, MonitorReadCursor* y,
+                                      int xFrame, int yFrame) {
     if (!buffer || !x || !y) return;
     const int nx = GetMonitorNewCount(x);
     const int ny = GetMonitorNewCount(y);
@@ -172,8 +174,8 @@ CRtXYBuffer* CDataFileManager::FindRtXYBuffer(int group, int pair) {
 }
 
 int CDataFileManager::CountRtXYBuffers(int group) {
-    return static_cast<int>(
-        std::count_if(rtXYBuffers.begin(), rtXYBuffers.end(), [group](const CRtXYBuffer& b) { return b.group == group; }));
+    return static_cast<int>(std::count_if(rtXYBuffers.begin(), rtXYBuffers.end(),
+                                          [group](const CRtXYBuffer& b) { return b.group == group; }));
 }
 
 void CDataFileManager::ResetRtXYGroup(int group) {

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "data/condition/condition_records.h"
-#include "manager/monitor_cursor.h"
 #include "data/util/value_grid.h"
+#include "manager/monitor_cursor.h"
 
 class CRtXYBuffer : public CValueGrid {
 public:

@@ -10,14 +10,14 @@
 #include "data/files/data_file_list.h"
 #include "data/files/record_io.h"
 #include "data/files/record_stream.h"
-#include "data/util/error_codes.h"
-#include "manager/app_services.h"
-#include "manager/data_file_manager.h"
-#include "manager/channel_conversion.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
+#include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
+#include "manager/app_services.h"
+#include "manager/channel_conversion.h"
+#include "manager/data_file_manager.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/mutex.h"
@@ -99,7 +99,8 @@ void CDataFileManager::AppendTriggerWave(const SampleBlock* block, int channelId
     from = std::max(from, 0);
     // An end past the block would read beyond its samples.
     if (to < 0 || to > block->count) to = block->count;
-    if (wave.points.size() < static_cast<std::size_t>(kTriggerWavePoints)) wave.points.resize(kTriggerWavePoints);
+    if (wave.points.size() < static_cast<std::size_t>(kTriggerWavePoints))
+        wave.points.resize(kTriggerWavePoints);
     wave.count = std::max(wave.count, 0);
     const ChannelConversion conv(channel, GetChanInfo(data.chanInfoIndex), data.subType);
     for (int i = from; i < to && wave.count < kTriggerWavePoints; ++i) {
@@ -249,8 +250,8 @@ int CDataFileManager::SaveImportedChannels(const std::vector<ImportedChannel>& c
     dataFileName_ = name;
     for (const ImportedChannel& imported : channels) {
         const std::int32_t id = imported.chanInfo.chanIndex;
-        if (StoreVirtualChannelData(&imported.chanInfo, imported.samples, imported.count, 4, 1, -1, 0, nullptr,
-                                    nullptr, nullptr) == -1) {
+        if (StoreVirtualChannelData(&imported.chanInfo, imported.samples, imported.count, 4, 1, -1, 0,
+                                    nullptr, nullptr, nullptr) == -1) {
             char channelName[MAX_PATH];
             SetError(kErrorVirtualChannelAdd, FormatChannelName(channelName, id));
             return -1;

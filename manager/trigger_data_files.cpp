@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "data/util/data_file_name.h"
 #include "data/util/error_codes.h"
+#include "data/util/path.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
-#include "data/util/data_file_name.h"
-#include "data/util/path.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "recorder/trigger_detector.h"
@@ -38,9 +38,8 @@ int CLxDataManager::StampTriggerTime() {
 }
 
 int CLxDataManager::OpenTriggerDataFiles() {
-    const std::time_t t = lxMeasCond_.mode == kModeTime
-                              ? nextFileTime
-                              : std::time(nullptr) - lxMeasCond_.preTrigMsec / 1000;
+    const std::time_t t =
+        lxMeasCond_.mode == kModeTime ? nextFileTime : std::time(nullptr) - lxMeasCond_.preTrigMsec / 1000;
     dataFileWriters.clear();
 
     const int blocks = GetDataFileHeaderCount();
@@ -72,10 +71,9 @@ int CLxDataManager::OpenTriggerDataFiles() {
     for (int i = 0; i < blocks; ++i) {
         DataFileHeader* header = GetDataFileHeader(i);
         const std::string& path = paths[static_cast<std::size_t>(i)];
-        std::snprintf(header->date, sizeof header->date, "%4d/%02d/%02d", local.year, local.month,
-                      local.day);
-        std::snprintf(header->time, sizeof header->time, "%02d:%02d:%02d", local.hour,
-                      local.minute, local.second);
+        std::snprintf(header->date, sizeof header->date, "%4d/%02d/%02d", local.year, local.month, local.day);
+        std::snprintf(header->time, sizeof header->time, "%02d:%02d:%02d", local.hour, local.minute,
+                      local.second);
         header->triggerNumber = triggerNumber;
         header->triggerPosition = 0;
         header->postTriggerFrames = 0;
@@ -87,8 +85,7 @@ int CLxDataManager::OpenTriggerDataFiles() {
             return -1;
         }
         dataFileWriters.push_back(std::move(writer));
-        if (dataFileWriters.back()->WriteHeader(*header) != 0 ||
-            dataFileWriters.back()->Flush() != 0) {
+        if (dataFileWriters.back()->WriteHeader(*header) != 0 || dataFileWriters.back()->Flush() != 0) {
             SetError(kErrorDataFileWrite, path.c_str());
             return -1;
         }
@@ -116,8 +113,7 @@ int CLxDataManager::CloseTriggerDataFiles() {
     return 1;
 }
 
-int CLxDataManager::WriteRecordRows(int firstFrame, int frames, RecordHeaderUpdate update,
-                                    int value) {
+int CLxDataManager::WriteRecordRows(int firstFrame, int frames, RecordHeaderUpdate update, int value) {
     const int blocks = GetDataFileHeaderCount();
     for (int i = 0; i < blocks; ++i) {
         // A stop that met no open record writes nothing.
@@ -155,17 +151,17 @@ int CLxDataManager::WriteRecordRows(int firstFrame, int frames, RecordHeaderUpda
             return -1;
         }
         switch (update) {
-        case RecordHeaderUpdate::kNone:
-            break;
-        case RecordHeaderUpdate::kAddPostFrames:
-            header.postTriggerFrames += frames;
-            break;
-        case RecordHeaderUpdate::kSetPostFrames:
-            header.postTriggerFrames = value;
-            break;
-        case RecordHeaderUpdate::kSetTriggerPosition:
-            header.triggerPosition = value;
-            break;
+            case RecordHeaderUpdate::kNone:
+                break;
+            case RecordHeaderUpdate::kAddPostFrames:
+                header.postTriggerFrames += frames;
+                break;
+            case RecordHeaderUpdate::kSetPostFrames:
+                header.postTriggerFrames = value;
+                break;
+            case RecordHeaderUpdate::kSetTriggerPosition:
+                header.triggerPosition = value;
+                break;
         }
         header.dataCount += static_cast<std::int32_t>(samples);
         if (writer.WriteHeader(header) != 0 || writer.Flush() != 0) {
@@ -198,8 +194,7 @@ void CLxDataManager::FeedRecordedSamples(int firstFrame, int endFrame) {
 
 int CLxDataManager::WriteTriggerData(int frames, int limit, int postPart) {
     const int n = std::min(frames, limit);
-    if (WriteRecordRows(0, n,
-                        postPart != 0 ? RecordHeaderUpdate::kAddPostFrames : RecordHeaderUpdate::kNone,
+    if (WriteRecordRows(0, n, postPart != 0 ? RecordHeaderUpdate::kAddPostFrames : RecordHeaderUpdate::kNone,
                         0) != 0)
         return -1;
     if (postPart == 0) recordingTime += n * framePeriodMs;
@@ -222,8 +217,7 @@ int CLxDataManager::WritePreTriggerData(int frames) {
     int got = count > 0 ? ringBuffer.Get(blockBuffers, count, back) : 0;
     if (got < 0) got = 0;
     preTriggerPass_ = true;
-    if (WriteRecordRows(0, got, RecordHeaderUpdate::kSetTriggerPosition, p - count + got) != 0)
-        return -1;
+    if (WriteRecordRows(0, got, RecordHeaderUpdate::kSetTriggerPosition, p - count + got) != 0) return -1;
     FeedRecordedSamples(-1, -1);
     return 0;
 }
@@ -308,7 +302,8 @@ int CLxDataManager::WriteTimeTriggerData(int frames) {
 
     if (hasRest) {
         if (OpenTriggerDataFiles() != 0) {
-            if (CAppServices* services = GetAppServices()) services->TriggerState().store(kTriggerEndOfRecord);
+            if (CAppServices* services = GetAppServices())
+                services->TriggerState().store(kTriggerEndOfRecord);
             return -1;
         }
         if (WriteRecordRows(k, frames - k, RecordHeaderUpdate::kNone, 0) != 0) return -1;

@@ -117,8 +117,8 @@ int CLxDataManager::TriggerStep(int frames, int& remaining) {
             UpdateCommentFile();
         }
         OnTriggerFinished();
-        advance(end, mode == kModeRepeat && end == kTriggerEndOfRecord ? kTriggerStartRequested
-                                                                       : kTriggerIdle);
+        advance(end,
+                mode == kModeRepeat && end == kTriggerEndOfRecord ? kTriggerStartRequested : kTriggerIdle);
         ClearStateBit(kStateTriggerRecording);
         WrapTriggerNumber();
     }

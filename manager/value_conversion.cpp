@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "data/condition/field_text.h"
+#include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
+#include "data/util/number_text.h"
 #include "manager/channel_conversion.h"
 #include "manager/data_file_manager.h"
 #include "manager/data_manager.h"
-#include "data/util/channel_id.h"
-#include "data/util/number_text.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
 
@@ -21,7 +21,8 @@ namespace {
 // The coefficients of the one conversion chain:
 // value = ((raw * inA + inB) * ext + zero) * euA + euB.
 ChannelConversion ChainOf(CDataManager& dm, const ChanData& data) {
-    return ChannelConversion(dm.GetDataChannel(data.fileIndex, data.dChanIndex), dm.GetChanInfo(data.chanInfoIndex));
+    return ChannelConversion(dm.GetDataChannel(data.fileIndex, data.dChanIndex),
+                             dm.GetChanInfo(data.chanInfoIndex));
 }
 
 // Rounds half away from zero into a raw word; values beyond the word saturate rather than
@@ -101,7 +102,7 @@ void ShiftElements(T* p, std::int32_t n, std::int32_t k, bool later) {
 
 // Colours of the curves of the virtual-channel group, by position modulo 8.
 constexpr COLORREF kGroupColours[8] = {
-    RGB(255, 0, 0), RGB(0, 255, 0),   RGB(0, 0, 255), RGB(255, 128, 0),
+    RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255), RGB(255, 128, 0),
     RGB(255, 0, 255), RGB(0, 255, 255), RGB(0, 0, 128), RGB(0, 128, 0),
 };
 

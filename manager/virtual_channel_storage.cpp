@@ -8,11 +8,11 @@
 #include <limits>
 #include <new>
 
-#include "data/util/error_codes.h"
-#include "manager/data_file_manager.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
+#include "data/util/error_codes.h"
 #include "data/util/path.h"
+#include "manager/data_file_manager.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -32,8 +32,8 @@ void ClearTYEntries(TYGroup& group, int from) {
 }  // namespace
 
 int CDataManager::StoreVirtualChannelData(const ChanInfo* chanInfo, const void* samples, int count, int size,
-                                          int frameSize, int refChannelId, int sign, const ArithmeticInfo* arith,
-                                          const char* date, const char* time) {
+                                          int frameSize, int refChannelId, int sign,
+                                          const ArithmeticInfo* arith, const char* date, const char* time) {
     if (chanInfo == nullptr) return -1;
     const std::int32_t id = chanInfo->chanIndex;
     const std::int32_t type = chanInfo->type;
@@ -43,7 +43,8 @@ int CDataManager::StoreVirtualChannelData(const ChanInfo* chanInfo, const void* 
     ChanData data;
     // At least one float per sample, and never fewer bytes than are copied.
     if (!data.AllocateSamples(count, std::max(size, 4))) return -1;
-    if (count > 0) std::memcpy(data.dt.get(), samples, static_cast<std::size_t>(count) * static_cast<std::size_t>(size));
+    if (count > 0)
+        std::memcpy(data.dt.get(), samples, static_cast<std::size_t>(count) * static_cast<std::size_t>(size));
     data.type = type;
     data.chanIndex = id;
     data.subType = 0;
@@ -207,7 +208,8 @@ int CDataManager::SaveResampledDataFile(int index) {
     if (record == nullptr) return -1;
     ResampledFileHeader& header = record->header;
     char name[MAX_PATH];
-    BuildDataFileName(name, testCode_, header.triggerNumber, header.sequenceNumber, header.kind, triggerNoDigits_);
+    BuildDataFileName(name, testCode_, header.triggerNumber, header.sequenceNumber, header.kind,
+                      triggerNoDigits_);
     char path[MAX_PATH];
     const PathParts parts = SplitPath(name);
     JoinPathExt(path, dataFolder_, parts.name, parts.ext);
@@ -229,4 +231,6 @@ int CDataManager::SaveResampledDataFile(int index) {
     return 0;
 }
 
-int CDataFileManager::DeleteVirtualChannel(int channelId) { return CDataManager::DeleteVirtualChannel(channelId); }
+int CDataFileManager::DeleteVirtualChannel(int channelId) {
+    return CDataManager::DeleteVirtualChannel(channelId);
+}

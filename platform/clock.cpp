@@ -1,9 +1,10 @@
 #include "platform/clock.h"
 
+#include <sys/time.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <sys/time.h>
 
 namespace plat {
 namespace {
@@ -43,6 +44,8 @@ void SetTimeZone(const char* tz) {
     tzset();
 }
 
-void SetRuntimeLocale() { std::setlocale(LC_ALL, "C"); }
+void SetRuntimeLocale() {
+    std::setlocale(LC_ALL, "C");
+}
 
 }  // namespace plat

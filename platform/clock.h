@@ -7,10 +7,10 @@
 namespace plat {
 
 struct LocalTime {
-    int year = 0;        // e.g. 2026
-    int month = 0;       // 1-12
-    int dayOfWeek = 0;   // 0 Sunday - 6 Saturday
-    int day = 0;         // 1-31
+    int year = 0;       // e.g. 2026
+    int month = 0;      // 1-12
+    int dayOfWeek = 0;  // 0 Sunday - 6 Saturday
+    int day = 0;        // 1-31
     int hour = 0;
     int minute = 0;
     int second = 0;

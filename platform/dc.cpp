@@ -11,7 +11,9 @@
 namespace {
 
 // GDI rounds mapped coordinates to the nearest device unit.
-std::int32_t RoundCoord(double v) { return static_cast<std::int32_t>(std::floor(v + 0.5)); }
+std::int32_t RoundCoord(double v) {
+    return static_cast<std::int32_t>(std::floor(v + 0.5));
+}
 
 RECT Normalized(RECT r) {
     if (r.left > r.right) std::swap(r.left, r.right);
@@ -26,7 +28,9 @@ RECT Intersect(const RECT& a, const RECT& b) {
     return r;
 }
 
-bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+bool IsEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 template <class T>
 T* SelectInto(T* object, CGdiObject::Kind kind, T*& slot) {
@@ -69,21 +73,29 @@ CGdiObject* CDC::SelectStockObject(int index) {
     CGdiObject* object = plat::GetStockObject(index);
     if (!object) return nullptr;
     switch (object->GetKind()) {
-        case CGdiObject::Kind::kPen: return SelectObject(static_cast<CPen*>(object));
-        case CGdiObject::Kind::kBrush: return SelectObject(static_cast<CBrush*>(object));
-        case CGdiObject::Kind::kFont: return SelectObject(static_cast<CFont*>(object));
-        default: return nullptr;
+        case CGdiObject::Kind::kPen:
+            return SelectObject(static_cast<CPen*>(object));
+        case CGdiObject::Kind::kBrush:
+            return SelectObject(static_cast<CBrush*>(object));
+        case CGdiObject::Kind::kFont:
+            return SelectObject(static_cast<CFont*>(object));
+        default:
+            return nullptr;
     }
 }
 
-COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(state_.bkColor, color); }
+COLORREF CDC::SetBkColor(COLORREF color) {
+    return std::exchange(state_.bkColor, color);
+}
 
 int CDC::SetBkMode(int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
     return std::exchange(state_.bkMode, mode);
 }
 
-COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(state_.textColor, color); }
+COLORREF CDC::SetTextColor(COLORREF color) {
+    return std::exchange(state_.textColor, color);
+}
 
 int CDC::SetROP2(int mode) {
     if (mode < R2_BLACK || mode > R2_WHITE) return 0;
@@ -95,7 +107,9 @@ int CDC::SetPolyFillMode(int mode) {
     return std::exchange(state_.polyFillMode, mode);
 }
 
-UINT CDC::SetTextAlign(UINT flags) { return std::exchange(state_.textAlign, flags); }
+UINT CDC::SetTextAlign(UINT flags) {
+    return std::exchange(state_.textAlign, flags);
+}
 
 // Mapping ------------------------------------------------------------------------------------
 
@@ -103,18 +117,29 @@ void CDC::SetFixedExtents(int mode) {
     // Metric and English modes: window units per inch against device pixels per inch.
     int unitsPerInch = 0;
     switch (mode) {
-        case MM_LOMETRIC: unitsPerInch = 254; break;
-        case MM_HIMETRIC: unitsPerInch = 2540; break;
-        case MM_LOENGLISH: unitsPerInch = 100; break;
-        case MM_HIENGLISH: unitsPerInch = 1000; break;
-        case MM_TWIPS: unitsPerInch = 1440; break;
+        case MM_LOMETRIC:
+            unitsPerInch = 254;
+            break;
+        case MM_HIMETRIC:
+            unitsPerInch = 2540;
+            break;
+        case MM_LOENGLISH:
+            unitsPerInch = 100;
+            break;
+        case MM_HIENGLISH:
+            unitsPerInch = 1000;
+            break;
+        case MM_TWIPS:
+            unitsPerInch = 1440;
+            break;
         default:
             state_.windowExt = {1, 1};
             state_.viewportExt = {1, 1};
             return;
     }
     state_.windowExt = {unitsPerInch, unitsPerInch};
-    state_.viewportExt = {std::max(1, DevGetDeviceCaps(LOGPIXELSX)), -std::max(1, DevGetDeviceCaps(LOGPIXELSY))};
+    state_.viewportExt = {std::max(1, DevGetDeviceCaps(LOGPIXELSX)),
+                          -std::max(1, DevGetDeviceCaps(LOGPIXELSY))};
 }
 
 int CDC::SetMapMode(int mode) {
@@ -159,8 +184,12 @@ SIZE CDC::SetViewportExt(int cx, int cy) {
     return previous;
 }
 
-POINT CDC::SetWindowOrg(int x, int y) { return std::exchange(state_.windowOrg, POINT{x, y}); }
-POINT CDC::SetViewportOrg(int x, int y) { return std::exchange(state_.viewportOrg, POINT{x, y}); }
+POINT CDC::SetWindowOrg(int x, int y) {
+    return std::exchange(state_.windowOrg, POINT{x, y});
+}
+POINT CDC::SetViewportOrg(int x, int y) {
+    return std::exchange(state_.viewportOrg, POINT{x, y});
+}
 
 POINT CDC::OffsetWindowOrg(int dx, int dy) {
     POINT previous = state_.windowOrg;
@@ -257,9 +286,13 @@ int CDC::GetDeviceFontHeight() const {
 
 // Clipping -----------------------------------------------------------------------------------
 
-RECT CDC::DevGetSystemClip() const { return {0, 0, DevGetDeviceCaps(HORZRES), DevGetDeviceCaps(VERTRES)}; }
+RECT CDC::DevGetSystemClip() const {
+    return {0, 0, DevGetDeviceCaps(HORZRES), DevGetDeviceCaps(VERTRES)};
+}
 
-RECT CDC::GetDeviceClip() const { return state_.hasClip ? state_.clip : DevGetSystemClip(); }
+RECT CDC::GetDeviceClip() const {
+    return state_.hasClip ? state_.clip : DevGetSystemClip();
+}
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
     state_.clip = Intersect(GetDeviceClip(), ToDeviceRect({left, top, right, bottom}));
@@ -298,7 +331,9 @@ BOOL CDC::PtVisible(int x, int y) const {
 
 // Lines and shapes ---------------------------------------------------------------------------
 
-POINT CDC::MoveTo(int x, int y) { return std::exchange(state_.position, POINT{x, y}); }
+POINT CDC::MoveTo(int x, int y) {
+    return std::exchange(state_.position, POINT{x, y});
+}
 
 BOOL CDC::LineTo(int x, int y) {
     POINT points[2] = {ToDevice(state_.position), ToDevice({x, y})};
@@ -397,8 +432,9 @@ BOOL CDC::DrawEdge(RECT* rect, UINT edge, UINT flags) {
     struct Border {
         UINT raised, sunken;
         COLORREF raisedTl, raisedBr, sunkenTl, sunkenBr;
-    } borders[2] = {{BDR_RAISEDOUTER, BDR_SUNKENOUTER, kEdgeLight, kEdgeDarkShadow, kEdgeShadow, kEdgeHighlight},
-                    {BDR_RAISEDINNER, BDR_SUNKENINNER, kEdgeHighlight, kEdgeShadow, kEdgeDarkShadow, kEdgeLight}};
+    } borders[2] = {
+        {BDR_RAISEDOUTER, BDR_SUNKENOUTER, kEdgeLight, kEdgeDarkShadow, kEdgeShadow, kEdgeHighlight},
+        {BDR_RAISEDINNER, BDR_SUNKENINNER, kEdgeHighlight, kEdgeShadow, kEdgeDarkShadow, kEdgeLight}};
     for (const Border& b : borders) {
         bool raised = (edge & b.raised) != 0;
         bool sunken = (edge & b.sunken) != 0;
@@ -507,8 +543,10 @@ int CDC::DrawText(std::string_view text, RECT* rect, UINT format) {
     int y = rect->top;
     const int boxHeight = std::abs(rect->bottom - rect->top);
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + down * ((boxHeight - lineHeight) / 2);
-        else if (format & DT_BOTTOM) y = rect->bottom - down * lineHeight;
+        if (format & DT_VCENTER)
+            y = rect->top + down * ((boxHeight - lineHeight) / 2);
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - down * lineHeight;
     }
     int saved = 0;
     if (!(format & DT_NOCLIP)) {
@@ -522,8 +560,7 @@ int CDC::DrawText(std::string_view text, RECT* rect, UINT format) {
         if ((format & DT_END_ELLIPSIS) && GetTextExtent(line).cx > boxWidth) {
             // Whole characters are dropped from the end until the text and "..." fit.
             std::vector<std::size_t> ends;
-            for (std::size_t i = 0; i < line.size(); i += plat::CharLength(line, i))
-                ends.push_back(i);
+            for (std::size_t i = 0; i < line.size(); i += plat::CharLength(line, i)) ends.push_back(i);
             shortened = "...";
             for (std::size_t k = ends.size(); k-- > 0;) {
                 std::string candidate = std::string(line.substr(0, ends[k])) + "...";
@@ -536,8 +573,10 @@ int CDC::DrawText(std::string_view text, RECT* rect, UINT format) {
         }
         int width = GetTextExtent(line).cx;
         int x = rect->left;
-        if (format & DT_CENTER) x = (rect->left + rect->right - width) / 2;
-        else if (format & DT_RIGHT) x = rect->right - width;
+        if (format & DT_CENTER)
+            x = (rect->left + rect->right - width) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - width;
         TextOut(x, y, line);
         y += down * lineHeight;
     }

@@ -207,7 +207,9 @@ public:
     // Clipping. The system clip is the device's own area; IntersectClipRect narrows the clip
     // in force, SelectClipRgn(nullptr) removes the DC's own clip again.
     int IntersectClipRect(int left, int top, int right, int bottom);
-    int IntersectClipRect(const RECT& rect) { return IntersectClipRect(rect.left, rect.top, rect.right, rect.bottom); }
+    int IntersectClipRect(const RECT& rect) {
+        return IntersectClipRect(rect.left, rect.top, rect.right, rect.bottom);
+    }
     int ExcludeUpdateRgn() { return SIMPLEREGION; }
     int SelectClipRgn(const CRgn* region);
     int GetClipBox(RECT* rect) const;  // logical

@@ -13,11 +13,11 @@
 namespace plat {
 
 struct FindData {
-    std::string name;           // CP932, without the folder
-    std::uint64_t size = 0;     // bytes
-    std::time_t modified = 0;   // modification time
+    std::string name;          // CP932, without the folder
+    std::uint64_t size = 0;    // bytes
+    std::time_t modified = 0;  // modification time
     bool isFolder = false;
-    bool isHidden = false;      // names starting with "."
+    bool isHidden = false;  // names starting with "."
 };
 
 // Wildcard match of one name (both CP932).

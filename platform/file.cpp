@@ -20,15 +20,27 @@ thread_local FileError g_lastError = FileError::kNone;
 
 void SetErrorFromErrno(int err) {
     switch (err) {
-        case 0: g_lastError = FileError::kNone; break;
-        case ENOENT: g_lastError = FileError::kNotFound; break;
-        case ENOTDIR: g_lastError = FileError::kPathNotFound; break;
+        case 0:
+            g_lastError = FileError::kNone;
+            break;
+        case ENOENT:
+            g_lastError = FileError::kNotFound;
+            break;
+        case ENOTDIR:
+            g_lastError = FileError::kPathNotFound;
+            break;
         case EEXIST:
-        case ENOTEMPTY: g_lastError = FileError::kExists; break;
+        case ENOTEMPTY:
+            g_lastError = FileError::kExists;
+            break;
         case EACCES:
         case EPERM:
-        case EROFS: g_lastError = FileError::kAccessDenied; break;
-        default: g_lastError = FileError::kOther; break;
+        case EROFS:
+            g_lastError = FileError::kAccessDenied;
+            break;
+        default:
+            g_lastError = FileError::kOther;
+            break;
     }
 }
 
@@ -56,9 +68,13 @@ std::string ToOsPath(std::string_view path) {
     return out;
 }
 
-bool FromOsPath(std::string_view osPath, std::string& path) { return Utf8ToCp932(osPath, path); }
+bool FromOsPath(std::string_view osPath, std::string& path) {
+    return Utf8ToCp932(osPath, path);
+}
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
 File::File(File&& other) noexcept : fp_(other.fp_), text_(other.text_), memorySize_(other.memorySize_) {
     other.fp_ = nullptr;
@@ -80,8 +96,10 @@ bool File::Open(std::string_view path, const char* mode) {
     std::string m;
     bool binary = false;
     for (const char* p = mode; *p; ++p) {
-        if (*p == 'b') binary = true;
-        else if (*p != 't') m += *p;
+        if (*p == 'b')
+            binary = true;
+        else if (*p != 't')
+            m += *p;
     }
     if (m.empty() || (m[0] != 'r' && m[0] != 'w' && m[0] != 'a')) {
         g_lastError = FileError::kOther;
@@ -231,7 +249,9 @@ bool File::Seek(std::int64_t offset, Origin origin) {
     return fseeko(fp_, static_cast<off_t>(offset), origin) == 0 || Fail();
 }
 
-std::int64_t File::Tell() const { return fp_ ? static_cast<std::int64_t>(ftello(fp_)) : -1; }
+std::int64_t File::Tell() const {
+    return fp_ ? static_cast<std::int64_t>(ftello(fp_)) : -1;
+}
 
 std::int64_t File::Size() const {
     if (!fp_) return -1;
@@ -242,11 +262,17 @@ std::int64_t File::Size() const {
     return static_cast<std::int64_t>(st.st_size);
 }
 
-bool File::Flush() { return fp_ && (std::fflush(fp_) == 0 || Fail()); }
+bool File::Flush() {
+    return fp_ && (std::fflush(fp_) == 0 || Fail());
+}
 
-bool File::Eof() const { return fp_ && std::feof(fp_); }
+bool File::Eof() const {
+    return fp_ && std::feof(fp_);
+}
 
-bool File::Error() const { return fp_ && std::ferror(fp_); }
+bool File::Error() const {
+    return fp_ && std::ferror(fp_);
+}
 
 std::size_t FolderPartLength(std::string_view path) {
     std::size_t length = 0;
@@ -344,7 +370,9 @@ bool ReplaceFile(std::string_view from, std::string_view to) {
     return std::rename(ToOsPath(from).c_str(), ToOsPath(to).c_str()) == 0 || Fail();
 }
 
-bool DeleteFile(std::string_view path) { return unlink(ToOsPath(path).c_str()) == 0 || Fail(); }
+bool DeleteFile(std::string_view path) {
+    return unlink(ToOsPath(path).c_str()) == 0 || Fail();
+}
 
 bool CreateFolder(std::string_view path) {
     std::string os = ToOsPath(path);
@@ -355,8 +383,12 @@ bool CreateFolder(std::string_view path) {
     return false;
 }
 
-bool RemoveFolder(std::string_view path) { return rmdir(ToOsPath(path).c_str()) == 0 || Fail(); }
+bool RemoveFolder(std::string_view path) {
+    return rmdir(ToOsPath(path).c_str()) == 0 || Fail();
+}
 
-FileError LastFileError() { return g_lastError; }
+FileError LastFileError() {
+    return g_lastError;
+}
 
 }  // namespace plat

@@ -79,7 +79,7 @@ private:
 // a bare name (a "\\" that is the second byte of a double-byte character is no separator).
 std::size_t FolderPartLength(std::string_view path);
 
-bool FileExists(std::string_view path);    // a file or a folder
+bool FileExists(std::string_view path);  // a file or a folder
 bool FolderExists(std::string_view path);
 // Size in bytes, -1 when missing.
 std::int64_t GetFileSize(std::string_view path);

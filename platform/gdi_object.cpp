@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "platform/dc.h"
-
 #include "platform/text.h"
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
@@ -39,7 +38,8 @@ BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) {
 
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH& brush) {
     if (brush.lbStyle > BS_HATCHED) return FALSE;
-    if (brush.lbStyle == BS_HATCHED && (brush.lbHatch < HS_HORIZONTAL || brush.lbHatch > HS_DIAGCROSS)) return FALSE;
+    if (brush.lbStyle == BS_HATCHED && (brush.lbHatch < HS_HORIZONTAL || brush.lbHatch > HS_DIAGCROSS))
+        return FALSE;
     brush_ = brush;
     MarkCreated();
     return TRUE;
@@ -143,18 +143,30 @@ CGdiObject* GetStockObject(int index) {
         return f;
     }();
     switch (index) {
-        case WHITE_BRUSH: return &whiteBrush;
-        case LTGRAY_BRUSH: return &ltgrayBrush;
-        case GRAY_BRUSH: return &grayBrush;
-        case DKGRAY_BRUSH: return &dkgrayBrush;
-        case BLACK_BRUSH: return &blackBrush;
-        case NULL_BRUSH: return &nullBrush;
-        case WHITE_PEN: return &whitePen;
-        case BLACK_PEN: return &blackPen;
-        case NULL_PEN: return &nullPen;
-        case SYSTEM_FONT: return &systemFont;
-        case DEFAULT_GUI_FONT: return &guiFont;
-        default: return nullptr;
+        case WHITE_BRUSH:
+            return &whiteBrush;
+        case LTGRAY_BRUSH:
+            return &ltgrayBrush;
+        case GRAY_BRUSH:
+            return &grayBrush;
+        case DKGRAY_BRUSH:
+            return &dkgrayBrush;
+        case BLACK_BRUSH:
+            return &blackBrush;
+        case NULL_BRUSH:
+            return &nullBrush;
+        case WHITE_PEN:
+            return &whitePen;
+        case BLACK_PEN:
+            return &blackPen;
+        case NULL_PEN:
+            return &nullPen;
+        case SYSTEM_FONT:
+            return &systemFont;
+        case DEFAULT_GUI_FONT:
+            return &guiFont;
+        default:
+            return nullptr;
     }
 }
 

@@ -168,7 +168,9 @@ public:
     BOOL CreateRectRgnIndirect(const RECT& rect) {
         return CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
     }
-    BOOL SetRectRgn(int left, int top, int right, int bottom) { return CreateRectRgn(left, top, right, bottom); }
+    BOOL SetRectRgn(int left, int top, int right, int bottom) {
+        return CreateRectRgn(left, top, right, bottom);
+    }
     const RECT& GetRect() const { return rect_; }
 
 private:

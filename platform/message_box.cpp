@@ -20,8 +20,8 @@ MessageBoxService* SetMessageBoxService(MessageBoxService* service) {
 
 int DefaultButton(UINT style) {
     static const int kButtons[][3] = {
-        {IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
-        {IDYES, IDNO, IDCANCEL},     {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
+        {IDOK, IDOK, IDOK},      {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
     };
     UINT type = style & MB_TYPEMASK;
     if (type >= sizeof kButtons / sizeof kButtons[0]) type = 0;
@@ -38,14 +38,18 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     return DefaultButton(style);
 }
 
-ScopedMessageBoxResponder::ScopedMessageBoxResponder() : previous_(g_responder) { g_responder = this; }
+ScopedMessageBoxResponder::ScopedMessageBoxResponder() : previous_(g_responder) {
+    g_responder = this;
+}
 
 ScopedMessageBoxResponder::ScopedMessageBoxResponder(AnswerFunction answer)
     : answer_(std::move(answer)), previous_(g_responder) {
     g_responder = this;
 }
 
-ScopedMessageBoxResponder::~ScopedMessageBoxResponder() { g_responder = previous_; }
+ScopedMessageBoxResponder::~ScopedMessageBoxResponder() {
+    g_responder = previous_;
+}
 
 int ScopedMessageBoxResponder::Answer(const Box& box) {
     boxes_.push_back(box);

@@ -39,9 +39,13 @@ Registry& TheRegistry() {
     return *r;
 }
 
-bool Valid(Registry& r, MutexHandle h) { return h && r.handles.count(h) != 0; }
+bool Valid(Registry& r, MutexHandle h) {
+    return h && r.handles.count(h) != 0;
+}
 
-bool Available(const MutexState& s, std::thread::id me) { return s.count == 0 || s.owner == me; }
+bool Available(const MutexState& s, std::thread::id me) {
+    return s.count == 0 || s.owner == me;
+}
 
 void Take(MutexState& s, std::thread::id me) {
     s.owner = me;
@@ -94,8 +98,8 @@ WaitResult WaitForMutex(MutexHandle handle, std::uint32_t ms) {
     return WaitForMutexes(&handle, 1, true, ms);
 }
 
-WaitResult WaitForMutexes(const MutexHandle* handles, std::size_t count, bool waitAll,
-                          std::uint32_t ms, std::size_t* index) {
+WaitResult WaitForMutexes(const MutexHandle* handles, std::size_t count, bool waitAll, std::uint32_t ms,
+                          std::size_t* index) {
     if (!handles || count == 0) return WaitResult::kFailed;
     Registry& r = TheRegistry();
     const std::thread::id me = std::this_thread::get_id();
@@ -175,7 +179,8 @@ MutexLock::MutexLock(MutexHandle handle, std::uint32_t ms) : handle_(handle) {
     if (handle_) result_ = WaitForMutex(handle_, ms);
 }
 
-MutexLock::MutexLock(std::string_view name, std::uint32_t ms) : handle_(OpenNamedMutex(name)), ownsHandle_(true) {
+MutexLock::MutexLock(std::string_view name, std::uint32_t ms)
+    : handle_(OpenNamedMutex(name)), ownsHandle_(true) {
     if (handle_) result_ = WaitForMutex(handle_, ms);
 }
 
@@ -192,7 +197,9 @@ void MutexLock::Release() {
 MultiMutexLock::MultiMutexLock(const MutexHandle* handles, std::size_t count, std::uint32_t ms)
     : handles_(handles), count_(count), result_(WaitForMutexes(handles, count, true, ms)) {}
 
-MultiMutexLock::~MultiMutexLock() { Release(); }
+MultiMutexLock::~MultiMutexLock() {
+    Release();
+}
 
 void MultiMutexLock::Release() {
     if (Owns()) {

@@ -25,8 +25,8 @@ MutexHandle OpenNamedMutex(std::string_view name);
 WaitResult WaitForMutex(MutexHandle handle, std::uint32_t ms);
 // Waits for all (waitAll) or any of the handles. With waitAll false, *index receives the
 // position of the one obtained.
-WaitResult WaitForMutexes(const MutexHandle* handles, std::size_t count, bool waitAll,
-                          std::uint32_t ms, std::size_t* index = nullptr);
+WaitResult WaitForMutexes(const MutexHandle* handles, std::size_t count, bool waitAll, std::uint32_t ms,
+                          std::size_t* index = nullptr);
 // Gives up one level of ownership; false when the calling thread does not own it.
 bool ReleaseMutex(MutexHandle handle);
 // Closes a handle; the mutex goes when its last handle closes.

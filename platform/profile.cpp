@@ -58,7 +58,8 @@ bool Lookup(std::string_view file, std::string_view section, std::string_view ke
         if (SectionOf(line, name)) {
             inSection = EqualNoCase(name, section);
         } else if (inSection && KeyOf(line, k, v) && EqualNoCase(k, key)) {
-            if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+            if (v.size() >= 2 &&
+                ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
                 v = v.substr(1, v.size() - 2);
             out.assign(v);
             return true;

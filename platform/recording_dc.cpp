@@ -34,9 +34,13 @@ void CRecordingDC::DevPolygon(const POINT* points, int count) {
     Record("Polygon").points.assign(points, points + count);
 }
 
-void CRecordingDC::DevRectangle(const RECT& rect) { Record("Rectangle").rect = rect; }
+void CRecordingDC::DevRectangle(const RECT& rect) {
+    Record("Rectangle").rect = rect;
+}
 
-void CRecordingDC::DevEllipse(const RECT& rect) { Record("Ellipse").rect = rect; }
+void CRecordingDC::DevEllipse(const RECT& rect) {
+    Record("Ellipse").rect = rect;
+}
 
 void CRecordingDC::DevFillSolidRect(const RECT& rect, COLORREF color) {
     Call& c = Record("FillSolidRect");
@@ -89,15 +93,24 @@ void CRecordingDC::DevScroll(int dx, int dy, const RECT& scroll, const RECT& cli
 
 int CRecordingDC::DevGetDeviceCaps(int index) const {
     switch (index) {
-        case HORZRES: return width_;
-        case VERTRES: return height_;
-        case HORZSIZE: return static_cast<int>(std::lround(width_ * 25.4 / dpi_));
-        case VERTSIZE: return static_cast<int>(std::lround(height_ * 25.4 / dpi_));
+        case HORZRES:
+            return width_;
+        case VERTRES:
+            return height_;
+        case HORZSIZE:
+            return static_cast<int>(std::lround(width_ * 25.4 / dpi_));
+        case VERTSIZE:
+            return static_cast<int>(std::lround(height_ * 25.4 / dpi_));
         case LOGPIXELSX:
-        case LOGPIXELSY: return dpi_;
-        case BITSPIXEL: return 24;
-        case PHYSICALWIDTH: return width_;
-        case PHYSICALHEIGHT: return height_;
-        default: return 0;
+        case LOGPIXELSY:
+            return dpi_;
+        case BITSPIXEL:
+            return 24;
+        case PHYSICALWIDTH:
+            return width_;
+        case PHYSICALHEIGHT:
+            return height_;
+        default:
+            return 0;
     }
 }

@@ -25,9 +25,9 @@ public:
         LOGPEN pen;
         LOGBRUSH brush;
         LOGFONT font;
-        int penWidth = 1;    // device pixels
+        int penWidth = 1;         // device pixels
         int penStyle = PS_SOLID;  // as drawn
-        int fontHeight = 0;  // device pixels, sign kept
+        int fontHeight = 0;       // device pixels, sign kept
         int rop2 = R2_COPYPEN;
         int bkMode = OPAQUE;
         COLORREF bkColor = 0;

@@ -14,7 +14,9 @@ namespace plat {
 constexpr bool IsLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
-constexpr bool IsLeadByte(char c) { return IsLeadByte(static_cast<unsigned char>(c)); }
+constexpr bool IsLeadByte(char c) {
+    return IsLeadByte(static_cast<unsigned char>(c));
+}
 
 // Length in bytes of the character that starts at s[i] (1, or 2 for a complete double-byte one).
 inline std::size_t CharLength(std::string_view s, std::size_t i) {
@@ -25,7 +27,9 @@ inline std::size_t CharLength(std::string_view s, std::size_t i) {
 // is compared exactly.
 bool EqualNoCase(std::string_view a, std::string_view b);
 // Upper-case form of an ASCII letter, any other byte unchanged.
-constexpr char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char FoldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Converts CP932 to UTF-8. Bytes that cannot be converted become U+FFFD; their number goes
 // to *badBytes when given. Returns true when every byte converted.

@@ -28,7 +28,8 @@ DWORD WavePcm::DurationMs() const {
 }
 
 WaveError ParseWave(std::string_view bytes, WavePcm* pcm) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return WaveError::kNotWave;
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+        return WaveError::kNotWave;
     bool haveFormat = false;
     bool haveData = false;
     WavePcm out;
@@ -48,8 +49,9 @@ WaveError ParseWave(std::string_view bytes, WavePcm* pcm) {
             out.samplesPerSec = U32(body, 4);
             out.blockAlign = U16(body, 12);
             out.bitsPerSample = U16(body, 14);
-            if (tag != 1 || (out.channels != 1 && out.channels != 2) || (out.bitsPerSample != 8 && out.bitsPerSample != 16) ||
-                out.samplesPerSec == 0 || out.blockAlign != out.channels * out.bitsPerSample / 8) {
+            if (tag != 1 || (out.channels != 1 && out.channels != 2) ||
+                (out.bitsPerSample != 8 && out.bitsPerSample != 16) || out.samplesPerSec == 0 ||
+                out.blockAlign != out.channels * out.bitsPerSample / 8) {
                 return WaveError::kUnsupported;
             }
             haveFormat = true;
@@ -83,7 +85,9 @@ namespace {
 std::atomic<WaveAudioService*> g_service{nullptr};
 }
 
-WaveAudioService* SetWaveAudioService(WaveAudioService* service) { return g_service.exchange(service); }
+WaveAudioService* SetWaveAudioService(WaveAudioService* service) {
+    return g_service.exchange(service);
+}
 
 MCIDEVICEID OpenWaveAudio(std::string_view path, WaveError* error) {
     WaveError dummy;

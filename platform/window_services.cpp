@@ -8,8 +8,12 @@ namespace {
 std::atomic<WindowServices*> g_services{nullptr};
 }
 
-WindowServices* SetWindowServices(WindowServices* services) { return g_services.exchange(services); }
+WindowServices* SetWindowServices(WindowServices* services) {
+    return g_services.exchange(services);
+}
 
-WindowServices* GetWindowServices() { return g_services.load(); }
+WindowServices* GetWindowServices() {
+    return g_services.load();
+}
 
 }  // namespace plat

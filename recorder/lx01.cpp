@@ -169,7 +169,9 @@ std::int32_t CLX01::SetupMeasurement(const LxMeasCond& cond, const void*, std::i
     return SetupChannels(cond.DevInfo.sampID, cond.DevInfo.baseSampID, channels);
 }
 
-bool CLX01::SetModuleInfo(const LxMeasCond& cond) { return SetModuleSettings(cond.DevInfo.sampID); }
+bool CLX01::SetModuleInfo(const LxMeasCond& cond) {
+    return SetModuleSettings(cond.DevInfo.sampID);
+}
 
 bool CLX01::SetModuleSettings(std::int32_t sampID) {
     std::memset(moduleSettings_, 0, sizeof moduleSettings_);
@@ -237,7 +239,8 @@ void CLX01::GenerateSamples(std::uint16_t* buffer, std::int32_t bytes) {
         for (std::int32_t s = 0; s < scans; ++s) {
             for (std::int32_t c = 0; c < inputCount_; ++c) {
                 std::int32_t& cursor = rowCursors_[static_cast<std::size_t>(c)];
-                *out++ = static_cast<std::uint16_t>(rows_[static_cast<std::size_t>(cursor)][static_cast<std::size_t>(c)]);
+                *out++ = static_cast<std::uint16_t>(
+                    rows_[static_cast<std::size_t>(cursor)][static_cast<std::size_t>(c)]);
                 if (++cursor >= rowCount) cursor = 0;
             }
         }
@@ -294,7 +297,8 @@ std::int32_t CLX01::PutRingBuffer(const std::uint16_t* block, std::int32_t bytes
     if (result < 0) {
         errorCode_ = result == -1 ? kErrorOverflow : kErrorTooLarge;
         char text[128];
-        std::snprintf(text, sizeof text, "リングバッファへの格納に失敗しました。\n(CLX01::PutRingBuffer) size=%ld",
+        std::snprintf(text, sizeof text,
+                      "リングバッファへの格納に失敗しました。\n(CLX01::PutRingBuffer) size=%ld",
                       static_cast<long>(words));
         errorText_ = text;
     }
@@ -353,35 +357,35 @@ bool CLX01::MeasurementByCommand() {
     commandLoopRunning_.store(ok, std::memory_order_release);
     while (ok && !StopRequested()) {
         switch (command_.load(std::memory_order_acquire)) {
-        case 1: {
-            const std::uint32_t w5 = startBlock_[5].load(std::memory_order_relaxed);
-            const std::uint32_t w6 = startBlock_[6].load(std::memory_order_relaxed);
-            const std::uint8_t playMode = static_cast<std::uint8_t>(w5);        // byte 20
-            const std::uint16_t eventNo = static_cast<std::uint16_t>(w5 >> 16); // bytes 22-23
-            if (playMode == 4)
-                playbackPosition_ = (eventNo == 1 || eventNo == 2) ? 48000 : 0;
-            else if (playMode == 5)
-                playbackPosition_ = static_cast<std::int32_t>(w6);                // bytes 24-27
-            else
-                playbackPosition_ = 0;
-            state_.store(kStateArmed, std::memory_order_relaxed);
-            command_.store(0, std::memory_order_release);
-            break;
-        }
-        case 2:
-            state_.store(kStateRunning, std::memory_order_relaxed);
-            command_.store(0, std::memory_order_release);
-            break;
-        case 3:
-            state_.store(kStateArmed, std::memory_order_relaxed);
-            command_.store(0, std::memory_order_release);
-            break;
-        case 4:
-            state_.store(kStateStopped, std::memory_order_relaxed);
-            command_.store(0, std::memory_order_release);
-            break;
-        default:
-            break;
+            case 1: {
+                const std::uint32_t w5 = startBlock_[5].load(std::memory_order_relaxed);
+                const std::uint32_t w6 = startBlock_[6].load(std::memory_order_relaxed);
+                const std::uint8_t playMode = static_cast<std::uint8_t>(w5);         // byte 20
+                const std::uint16_t eventNo = static_cast<std::uint16_t>(w5 >> 16);  // bytes 22-23
+                if (playMode == 4)
+                    playbackPosition_ = (eventNo == 1 || eventNo == 2) ? 48000 : 0;
+                else if (playMode == 5)
+                    playbackPosition_ = static_cast<std::int32_t>(w6);  // bytes 24-27
+                else
+                    playbackPosition_ = 0;
+                state_.store(kStateArmed, std::memory_order_relaxed);
+                command_.store(0, std::memory_order_release);
+                break;
+            }
+            case 2:
+                state_.store(kStateRunning, std::memory_order_relaxed);
+                command_.store(0, std::memory_order_release);
+                break;
+            case 3:
+                state_.store(kStateArmed, std::memory_order_relaxed);
+                command_.store(0, std::memory_order_release);
+                break;
+            case 4:
+                state_.store(kStateStopped, std::memory_order_relaxed);
+                command_.store(0, std::memory_order_release);
+                break;
+            default:
+                break;
         }
         if (state_.load(std::memory_order_relaxed) == kStateRunning) {
             if (!PutBlock(buffer)) {
@@ -412,8 +416,7 @@ std::int32_t CLX01::SendCommand(std::int32_t command, std::uint8_t awaited) {
     for (std::uint32_t waited = 0; command_.load(std::memory_order_acquire) == command &&
                                    state_.load(std::memory_order_acquire) != awaited;
          waited += kCommandPollMs) {
-        if (waited >= kCommandTimeoutMs || !commandLoopRunning_.load(std::memory_order_acquire))
-            return -1;
+        if (waited >= kCommandTimeoutMs || !commandLoopRunning_.load(std::memory_order_acquire)) return -1;
         plat::Sleep(kCommandPollMs);
     }
     return 0;
@@ -425,11 +428,17 @@ std::int32_t CLX01::SendStart(const std::uint32_t* startBlock) {
     return SendCommand(1, kStateArmed);
 }
 
-std::int32_t CLX01::SendTrigger() { return SendCommand(2, kStateRunning); }
+std::int32_t CLX01::SendTrigger() {
+    return SendCommand(2, kStateRunning);
+}
 
-std::int32_t CLX01::SendTriggerEnd() { return SendCommand(3, kStateArmed); }
+std::int32_t CLX01::SendTriggerEnd() {
+    return SendCommand(3, kStateArmed);
+}
 
-std::int32_t CLX01::SendStop() { return SendCommand(4, kStateStopped); }
+std::int32_t CLX01::SendStop() {
+    return SendCommand(4, kStateStopped);
+}
 
 std::int32_t CLX01::GetHeader(char* buffer, std::int32_t size) const {
     const std::string& header = BuiltInHeader();
@@ -439,8 +448,7 @@ std::int32_t CLX01::GetHeader(char* buffer, std::int32_t size) const {
     return 0;
 }
 
-std::int32_t CLX01::GetDirectory(std::int32_t media, const std::uint8_t** entries,
-                                 std::uint16_t* count) {
+std::int32_t CLX01::GetDirectory(std::int32_t media, const std::uint8_t** entries, std::uint16_t* count) {
     FreeDirectory();
     directory_.assign(2 * 32, 0);
     const char* names[2] = {"DIR", "TEST"};
@@ -468,11 +476,10 @@ void CLX01::FreeDirectory() {
     references_.clear();
 }
 
-std::int32_t CLX01::CopyFile(std::int32_t, const char*, const char*, std::int32_t,
-                             const char* destFolder, const char* destName, std::uint32_t,
-                             std::uint32_t) {
-    const std::string path = std::string(destFolder != nullptr ? destFolder : "") +
-                             (destName != nullptr ? destName : "") + ".hdr";
+std::int32_t CLX01::CopyFile(std::int32_t, const char*, const char*, std::int32_t, const char* destFolder,
+                             const char* destName, std::uint32_t, std::uint32_t) {
+    const std::string path =
+        std::string(destFolder != nullptr ? destFolder : "") + (destName != nullptr ? destName : "") + ".hdr";
     const std::string text = HeaderText("\n");
     // Put in place only when complete: a failed copy leaves any earlier header as it was.
     CRecordStream stream;

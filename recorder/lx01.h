@@ -98,8 +98,7 @@ public:
 
     std::int32_t GetCurrentMedia(std::int32_t any = 0) const { return 1; }
     // Builds the simulated listing; either out pointer may be null. Returns 1.
-    std::int32_t GetDirectory(std::int32_t media, const std::uint8_t** entries,
-                              std::uint16_t* count);
+    std::int32_t GetDirectory(std::int32_t media, const std::uint8_t** entries, std::uint16_t* count);
     void FreeDirectory();
     const std::uint8_t* GetFileReferences() const { return references_.data(); }
     std::int32_t GetFileReferenceCount() const { return static_cast<std::int32_t>(references_.size() / 24); }

@@ -716,10 +716,10 @@ int LxAmpIdOfKeyword(const char* keyword) {
     // Search order matters where ids share a keyword: "AD_AMP" reads back as DC AMP (IN),
     // "PA2_AMP" as PA2 AMP.
     static constexpr Keyword kKeywords[] = {
-        {"AD_AMP", kLxAmpDcIn},       {"PA_AMP", kLxAmpPa},        {"PA2_AMP", kLxAmpPa2},
-        {"PA3_AMP", kLxAmpPa3},       {"ST1_AMP", kLxAmpSt},       {"DA_AMP", kLxAmpDcOut},
-        {"TACHO", kLxAmpTacho},       {"DC100_AMP", kLxAmpDc100In}, {"PA100_AMP", kLxAmpPa100},
-        {"ST100_AMP", kLxAmpSt100},   {"AO100_AMP", kLxAmpAo100Out}};
+        {"AD_AMP", kLxAmpDcIn},     {"PA_AMP", kLxAmpPa},         {"PA2_AMP", kLxAmpPa2},
+        {"PA3_AMP", kLxAmpPa3},     {"ST1_AMP", kLxAmpSt},        {"DA_AMP", kLxAmpDcOut},
+        {"TACHO", kLxAmpTacho},     {"DC100_AMP", kLxAmpDc100In}, {"PA100_AMP", kLxAmpPa100},
+        {"ST100_AMP", kLxAmpSt100}, {"AO100_AMP", kLxAmpAo100Out}};
     if (!keyword) return 0;
     for (const Keyword& k : kKeywords) {
         if (std::strcmp(k.text, keyword) == 0) return k.id;

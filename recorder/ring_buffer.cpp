@@ -16,8 +16,7 @@ CRingBuffer::CRingBuffer() = default;
 
 CRingBuffer::~CRingBuffer() = default;
 
-std::int32_t CRingBuffer::Init(RingModuleEntry* modules, std::int32_t moduleCount,
-                               std::int32_t seconds) {
+std::int32_t CRingBuffer::Init(RingModuleEntry* modules, std::int32_t moduleCount, std::int32_t seconds) {
     if (moduleCount_ != 0) return -3;
     if (moduleCount < 1 || modules == nullptr) return -99;
     // A module beyond the 200-channel table would overrun the flags and the scratch table.
@@ -87,13 +86,27 @@ void CRingBuffer::Reset() {
 const char* CRingBuffer::GetErrorText(std::int32_t code) {
     const char* text;
     switch (code) {
-    case 0: text = "RingBuffer: no error."; break;
-    case -1: text = "RingBuffer: Over Flow."; break;
-    case -2: text = "RingBuffer: データが大きすぎます."; break;
-    case -3: text = "RingBuffer: Term()を実行せずにInit()を実行した."; break;
-    case -4: text = "RingBuffer: Init()を実行せずにTerm()を実行した."; break;
-    case -99: text = "RingBuffer: May be, you are stupid."; break;
-    default: text = "RingBuffer: undefined error."; break;
+        case 0:
+            text = "RingBuffer: no error.";
+            break;
+        case -1:
+            text = "RingBuffer: Over Flow.";
+            break;
+        case -2:
+            text = "RingBuffer: データが大きすぎます.";
+            break;
+        case -3:
+            text = "RingBuffer: Term()を実行せずにInit()を実行した.";
+            break;
+        case -4:
+            text = "RingBuffer: Init()を実行せずにTerm()を実行した.";
+            break;
+        case -99:
+            text = "RingBuffer: May be, you are stupid.";
+            break;
+        default:
+            text = "RingBuffer: undefined error.";
+            break;
     }
     std::snprintf(statusText_, sizeof statusText_, "%s", text);
     return statusText_;
@@ -141,8 +154,7 @@ std::int32_t CRingBuffer::Put(const std::uint16_t* words, std::int32_t n) {
 
 std::int32_t CRingBuffer::GetFrameCount() const {
     if (frameWords_ <= 0 || moduleCount_ == 0) return 0;
-    return UnreadWords(readPos_.load(std::memory_order_relaxed),
-                       writePos_.load(std::memory_order_acquire)) /
+    return UnreadWords(readPos_.load(std::memory_order_relaxed), writePos_.load(std::memory_order_acquire)) /
            frameWords_;
 }
 
@@ -248,8 +260,7 @@ std::int32_t CRingBuffer::Get(SampleBlock* blocks, std::int32_t maxFrames, std::
 std::int32_t CRingBuffer::GetUsagePercent() const {
     const std::int32_t cap = capacity_;
     if (cap <= 0 || moduleCount_ == 0) return 0;
-    const std::int32_t used =
-        cap - FreeWords(writePos_.load(std::memory_order_relaxed),
-                        historyStart_.load(std::memory_order_relaxed));
+    const std::int32_t used = cap - FreeWords(writePos_.load(std::memory_order_relaxed),
+                                              historyStart_.load(std::memory_order_relaxed));
     return static_cast<std::int32_t>(static_cast<double>(used) / (0.8 * cap) * 100.0);
 }

@@ -25,11 +25,16 @@ std::int32_t MsecToSamples(std::int32_t msec, double periodMsec) {
 
 std::int32_t MirrorType(std::int32_t type) {
     switch (type) {
-    case kTriggerRise: return kTriggerFall;
-    case kTriggerFall: return kTriggerRise;
-    case kTriggerAbove: return kTriggerBelow;
-    case kTriggerBelow: return kTriggerAbove;
-    default: return type;
+        case kTriggerRise:
+            return kTriggerFall;
+        case kTriggerFall:
+            return kTriggerRise;
+        case kTriggerAbove:
+            return kTriggerBelow;
+        case kTriggerBelow:
+            return kTriggerAbove;
+        default:
+            return type;
     }
 }
 
@@ -52,12 +57,18 @@ bool Passes(const TriggerCondition& c, std::int16_t cur) {
         const bool rise = prev < level && level <= cur;
         const bool fall = level < prev && cur <= level;
         switch (c.type) {
-        case kTriggerRise: return rise;
-        case kTriggerFall: return fall;
-        case kTriggerBoth: return rise || fall;
-        case kTriggerAbove: return level <= cur;
-        case kTriggerBelow: return cur <= level;
-        default: return false;
+            case kTriggerRise:
+                return rise;
+            case kTriggerFall:
+                return fall;
+            case kTriggerBoth:
+                return rise || fall;
+            case kTriggerAbove:
+                return level <= cur;
+            case kTriggerBelow:
+                return cur <= level;
+            default:
+                return false;
         }
     }
     const int bit = ((c.digitalBits % 32) + 32) % 32;
@@ -67,12 +78,18 @@ bool Passes(const TriggerCondition& c, std::int16_t cur) {
     const bool rise = prevBit && !curBit;
     const bool fall = !prevBit && curBit;
     switch (c.type) {
-    case kTriggerRise: return rise;
-    case kTriggerFall: return fall;
-    case kTriggerBoth: return rise || fall;
-    case kTriggerAbove: return !curBit;
-    case kTriggerBelow: return curBit;
-    default: return false;
+        case kTriggerRise:
+            return rise;
+        case kTriggerFall:
+            return fall;
+        case kTriggerBoth:
+            return rise || fall;
+        case kTriggerAbove:
+            return !curBit;
+        case kTriggerBelow:
+            return curBit;
+        default:
+            return false;
     }
 }
 
@@ -82,7 +99,9 @@ std::int16_t SampleAt(const SampleBlock* block, std::int32_t index) {
 
 }  // namespace
 
-CTriggerDetector::CTriggerDetector() { ClearConditions(); }
+CTriggerDetector::CTriggerDetector() {
+    ClearConditions();
+}
 
 CTriggerDetector::~CTriggerDetector() = default;
 
@@ -93,16 +112,23 @@ void CTriggerDetector::ClearConditions() {
     offResult = kNoResult;
 }
 
-void CTriggerDetector::ResetOnTrigger() { onResult = kNoResult; }
+void CTriggerDetector::ResetOnTrigger() {
+    onResult = kNoResult;
+}
 
-void CTriggerDetector::ResetOffTrigger() { offResult = kNoResult; }
+void CTriggerDetector::ResetOffTrigger() {
+    offResult = kNoResult;
+}
 
-void CTriggerDetector::ForceOnTrigger() { onResult = {0, onList_.rate, 0}; }
+void CTriggerDetector::ForceOnTrigger() {
+    onResult = {0, onList_.rate, 0};
+}
 
-void CTriggerDetector::ForceOffTrigger() { offResult = {0, offList_.rate, 0}; }
+void CTriggerDetector::ForceOffTrigger() {
+    offResult = {0, offList_.rate, 0};
+}
 
-void CTriggerDetector::BuildList(TriggerList& list, std::int32_t mode,
-                                 const TriggerEntryInput* entries,
+void CTriggerDetector::BuildList(TriggerList& list, std::int32_t mode, const TriggerEntryInput* entries,
                                  const TriggerChannelSource& source) {
     list.mode = mode;
     for (int i = 0; i < kMaxConditions; ++i) {
@@ -148,17 +174,16 @@ std::int32_t CTriggerDetector::Setup(std::int32_t measurementMode, const TrigCon
         on[i] = {a.channel, a.level, a.type, a.digitalBits};
         off[i] = {b.channel, b.level, b.type, b.digitalBits};
     }
-    return SetupEntries(measurementMode, onTrigger.validFlag, on, offTrigger.validFlag, off,
-                        preTrigMsec, pstTrigMsec, onWaitMsec, offWaitMsec, periodMsec, source);
+    return SetupEntries(measurementMode, onTrigger.validFlag, on, offTrigger.validFlag, off, preTrigMsec,
+                        pstTrigMsec, onWaitMsec, offWaitMsec, periodMsec, source);
 }
 
 std::int32_t CTriggerDetector::SetupEntries(std::int32_t measurementMode, std::int32_t onMode,
-                                            const TriggerEntryInput* onEntries,
-                                            std::int32_t offMode,
-                                            const TriggerEntryInput* offEntries,
-                                            std::int32_t preTrigMsec, std::int32_t pstTrigMsec,
-                                            std::int32_t onWaitMsec, std::int32_t offWaitMsec,
-                                            double periodMsec, const TriggerChannelSource& source) {
+                                            const TriggerEntryInput* onEntries, std::int32_t offMode,
+                                            const TriggerEntryInput* offEntries, std::int32_t preTrigMsec,
+                                            std::int32_t pstTrigMsec, std::int32_t onWaitMsec,
+                                            std::int32_t offWaitMsec, double periodMsec,
+                                            const TriggerChannelSource& source) {
     ClearConditions();
     BuildList(onList_, onMode, onEntries, source);
     BuildList(offList_, offMode, offEntries, source);
@@ -194,8 +219,10 @@ std::int32_t CTriggerDetector::SetupEntries(std::int32_t measurementMode, std::i
             ++kept;
         }
         list.conditions.resize(kept);
-        if (kept == 0) list.rate = 1000;
-        else list.rate = list.conditions.front().rateMilliHz;
+        if (kept == 0)
+            list.rate = 1000;
+        else
+            list.rate = list.conditions.front().rateMilliHz;
     };
     dropUnplaced(onList_, onPlaces_);
     dropUnplaced(offList_, offPlaces_);
@@ -243,9 +270,9 @@ void CTriggerDetector::ScanAnd(TriggerList& list, Place* places, std::int32_t f,
     for (std::int32_t k = 0; k < firstPlace.samplesPerFrame; ++k) {
         const std::int32_t index0 = firstPlace.samplesPerFrame * f + k;
         for (std::size_t j = 1; j < count; ++j) {
-            indexes[j] = static_cast<std::int32_t>(
-                static_cast<std::int64_t>(list.conditions[j].rateMilliHz) * k / listRate +
-                places[j].samplesPerFrame * f);
+            indexes[j] = static_cast<std::int32_t>(static_cast<std::int64_t>(list.conditions[j].rateMilliHz) *
+                                                       k / listRate +
+                                                   places[j].samplesPerFrame * f);
         }
         const std::int16_t cur0 = SampleAt(firstPlace.block, index0);
         if (!fired) {
@@ -256,8 +283,8 @@ void CTriggerDetector::ScanAnd(TriggerList& list, Place* places, std::int32_t f,
                 for (std::size_t j = 1; j < count; ++j) {
                     TriggerCondition& c = list.conditions[j];
                     if (Passes(c, SampleAt(places[j].block, indexes[j])))
-                        positions[j] = static_cast<std::int32_t>(
-                            static_cast<std::int64_t>(c.rateMilliHz) * k / listRate);
+                        positions[j] = static_cast<std::int32_t>(static_cast<std::int64_t>(c.rateMilliHz) *
+                                                                 k / listRate);
                     else
                         all = false;
                 }
@@ -304,13 +331,11 @@ bool CTriggerDetector::DetectTriggers(std::int32_t frames, std::int32_t& onCount
         if (onList_.mode == kTriggerOr)
             ScanOr(onList_, onPlaces_, f, onFired, onCounter, onWaitSamples, onFrame, onPositions);
         if (offList_.mode == kTriggerOr)
-            ScanOr(offList_, offPlaces_, f, offFired, offCounter, offWaitSamples, offFrame,
-                   offPositions);
+            ScanOr(offList_, offPlaces_, f, offFired, offCounter, offWaitSamples, offFrame, offPositions);
         if (onList_.mode == kTriggerAnd)
             ScanAnd(onList_, onPlaces_, f, onFired, onCounter, onWaitSamples, onFrame, onPositions);
         if (offList_.mode == kTriggerAnd)
-            ScanAnd(offList_, offPlaces_, f, offFired, offCounter, offWaitSamples, offFrame,
-                    offPositions);
+            ScanAnd(offList_, offPlaces_, f, offFired, offCounter, offWaitSamples, offFrame, offPositions);
         if ((offFrame >= 0 || st == kTriggerWaitingStart) && onCounter < onWaitSamples) ++onCounter;
         if ((onFrame >= 0 || st == kTriggerRecording) && offCounter < offWaitSamples) ++offCounter;
     }

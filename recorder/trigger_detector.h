@@ -31,11 +31,11 @@ enum TriggerState : std::int32_t {
 
 // Condition types of a trigger channel.
 enum TriggerType : std::int32_t {
-    kTriggerRise = 0,    // 立上り
-    kTriggerFall = 1,    // 立下り
-    kTriggerBoth = 2,    // 両方
-    kTriggerAbove = 3,   // 以上
-    kTriggerBelow = 4,   // 以下
+    kTriggerRise = 0,   // 立上り
+    kTriggerFall = 1,   // 立下り
+    kTriggerBoth = 2,   // 両方
+    kTriggerAbove = 3,  // 以上
+    kTriggerBelow = 4,  // 以下
 };
 
 // Combination word of a trigger block.
@@ -83,9 +83,9 @@ struct TriggerEntryInput {
 
 // Facts of a channel that the detector needs, from the data manager's records.
 struct TriggerChannelInfo {
-    std::int32_t signal = 0;     // signal of the data-file channel: 0 analog, else digital
-    double samplingRate = 1.0;   // Hz, of the data-file channel
-    std::int32_t euConvFlag = 1; // 0 = engineering-unit conversion on
+    std::int32_t signal = 0;      // signal of the data-file channel: 0 analog, else digital
+    double samplingRate = 1.0;    // Hz, of the data-file channel
+    std::int32_t euConvFlag = 1;  // 0 = engineering-unit conversion on
     double euConvA = 1.0;
 };
 
@@ -113,17 +113,15 @@ public:
     virtual ~CTriggerDetector();
 
     // Builds both lists from the condition's trigger blocks and the sample counts. Returns 0.
-    std::int32_t Setup(std::int32_t measurementMode, const TrigCond& onTrigger,
-                       const TrigCond& offTrigger, std::int32_t preTrigMsec,
-                       std::int32_t pstTrigMsec, std::int32_t onWaitMsec, std::int32_t offWaitMsec,
-                       double periodMsec, const TriggerChannelSource& source);
+    std::int32_t Setup(std::int32_t measurementMode, const TrigCond& onTrigger, const TrigCond& offTrigger,
+                       std::int32_t preTrigMsec, std::int32_t pstTrigMsec, std::int32_t onWaitMsec,
+                       std::int32_t offWaitMsec, double periodMsec, const TriggerChannelSource& source);
     // The same from plain entries (three each).
     std::int32_t SetupEntries(std::int32_t measurementMode, std::int32_t onMode,
                               const TriggerEntryInput* onEntries, std::int32_t offMode,
                               const TriggerEntryInput* offEntries, std::int32_t preTrigMsec,
-                              std::int32_t pstTrigMsec, std::int32_t onWaitMsec,
-                              std::int32_t offWaitMsec, double periodMsec,
-                              const TriggerChannelSource& source);
+                              std::int32_t pstTrigMsec, std::int32_t onWaitMsec, std::int32_t offWaitMsec,
+                              double periodMsec, const TriggerChannelSource& source);
 
     // Scans `frames` frames of the current block. True when the trigger the state looks for
     // was found: the start trigger in state 2, the stop trigger otherwise. The caller keeps
@@ -156,10 +154,10 @@ private:
 
     void BuildList(TriggerList& list, std::int32_t mode, const TriggerEntryInput* entries,
                    const TriggerChannelSource& source);
-    void ScanOr(TriggerList& list, Place* places, std::int32_t f, bool& fired,
-                std::int32_t counter, std::int32_t wait, std::int32_t& frame, std::int32_t* positions);
-    void ScanAnd(TriggerList& list, Place* places, std::int32_t f, bool& fired,
-                 std::int32_t counter, std::int32_t wait, std::int32_t& frame, std::int32_t* positions);
+    void ScanOr(TriggerList& list, Place* places, std::int32_t f, bool& fired, std::int32_t counter,
+                std::int32_t wait, std::int32_t& frame, std::int32_t* positions);
+    void ScanAnd(TriggerList& list, Place* places, std::int32_t f, bool& fired, std::int32_t counter,
+                 std::int32_t wait, std::int32_t& frame, std::int32_t* positions);
 
     TriggerList onList_;
     TriggerList offList_;

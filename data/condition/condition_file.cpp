@@ -54,12 +54,14 @@ void FreeHw20Block(Hw20MeasCond& b) {
 // The scalar fields of the AfterInfo part between the calculation list and the rotation pulses.
 bool MoveAfterScalars(FieldIo& io, AfterInfo& a) {
     return io(&a.onnTrigger, sizeof a.onnTrigger) && io(&a.offTrigger, sizeof a.offTrigger) &&
-           io(&a.preTrigMsec, 4) && io(&a.pstTrigMsec, 4) && io(&a.offTrigDelayTime, 4) && io(&a.trashDataTime, 4) &&
-           io(&a.SaveInfo, sizeof a.SaveInfo) && io(&a.trigMode, 4) && io(&a.trigAcqTime, 4);
+           io(&a.preTrigMsec, 4) && io(&a.pstTrigMsec, 4) && io(&a.offTrigDelayTime, 4) &&
+           io(&a.trashDataTime, 4) && io(&a.SaveInfo, sizeof a.SaveInfo) && io(&a.trigMode, 4) &&
+           io(&a.trigAcqTime, 4);
 }
 
 // Stored size of the measured and virtual channel records by version.
-std::size_t ChannelRecordSize(const char* version, std::size_t upTo102d, std::size_t upTo106f, std::size_t current) {
+std::size_t ChannelRecordSize(const char* version, std::size_t upTo102d, std::size_t upTo106f,
+                              std::size_t current) {
     if (VersionUpTo(version, "1.02d")) return upTo102d;
     if (VersionUpTo(version, "1.06f")) return upTo106f;
     return current;
@@ -67,9 +69,13 @@ std::size_t ChannelRecordSize(const char* version, std::size_t upTo102d, std::si
 
 }  // namespace
 
-CConditionFile::CConditionFile() { chain_.AddBlock(0, 0, nullptr); }
+CConditionFile::CConditionFile() {
+    chain_.AddBlock(0, 0, nullptr);
+}
 
-CConditionFile::~CConditionFile() { Release(); }
+CConditionFile::~CConditionFile() {
+    Release();
+}
 
 plat::File* CConditionFile::Open(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
@@ -111,7 +117,12 @@ int CConditionFile::Read(MeasCond& cond, AfterInfo& after) {
             if (result == 0) result = LoadGxBlock(cond, gx);
             break;
         }
-        case 1: case 2: case 3: case 4: case 5: case 6: {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6: {
             LxMeasCond& lx = LxBlock();
             FreeMeasCondLx(lx);
             InitMeasCondLx(lx);
@@ -158,11 +169,14 @@ int CConditionFile::ReadGxBlock(GxMeasCond& b) {
     b.numOfModule = modules.count;
     b.pModInfo = modules.records;
 
-    const std::size_t stored = ChannelRecordSize(version, kGxChanInfo1393, kGxChanInfo1780, sizeof(GxChanInfo));
+    const std::size_t stored =
+        ChannelRecordSize(version, kGxChanInfo1393, kGxChanInfo1780, sizeof(GxChanInfo));
     List<GxChanInfo> channels;
     bool ok = ReadList(*f, channels, stored, [stored](GxChanInfo& c, const unsigned char* old) {
-        if (stored == kGxChanInfo1393) UpgradeGxChanInfoFrom1393(c, old);
-        else UpgradeGxChanInfoFrom1780(c, old);
+        if (stored == kGxChanInfo1393)
+            UpgradeGxChanInfoFrom1393(c, old);
+        else
+            UpgradeGxChanInfoFrom1780(c, old);
     });
     if (!ok) return fail();
     b.numOfMchannel = channels.count;
@@ -214,8 +228,10 @@ int CConditionFile::ReadLxBlock(LxMeasCond& b) {
     const std::size_t stored = ChannelRecordSize(version, kLxChanInfo409, kLxChanInfo756, sizeof(LxChanInfo));
     List<LxChanInfo> channels;
     bool ok = ReadList(*f, channels, stored, [stored](LxChanInfo& c, const unsigned char* old) {
-        if (stored == kLxChanInfo409) UpgradeLxChanInfoFrom409(c, old);
-        else UpgradeLxChanInfoFrom756(c, old);
+        if (stored == kLxChanInfo409)
+            UpgradeLxChanInfoFrom409(c, old);
+        else
+            UpgradeLxChanInfoFrom756(c, old);
     });
     if (!ok) return fail();
     b.numOfMchannel = channels.count;
@@ -227,7 +243,8 @@ int CConditionFile::ReadLxBlock(LxMeasCond& b) {
         if (slot < 0 || slot >= b.numOfModule) return fail();
         LxModInfo& module = b.pModInfo[slot];
         const std::int32_t amp = module.AmpID;
-        if ((amp == kLxAmpPa || amp == kLxAmpPaH || amp == kLxAmpPa2 || amp == kLxAmpPa3 || amp == kLxAmpPa100) &&
+        if ((amp == kLxAmpPa || amp == kLxAmpPaH || amp == kLxAmpPa2 || amp == kLxAmpPa3 ||
+             amp == kLxAmpPa100) &&
             c.couplingID == 1)
             module.PApalID = 1;
     }
@@ -322,8 +339,10 @@ int CConditionFile::ReadAfterInfo(AfterInfo& a) {
 
     const std::size_t chanSize = ChannelRecordSize(version, kChanInfo1393, kChanInfo1708, sizeof(ChanInfo));
     auto upgradeChan = [chanSize](ChanInfo& c, const unsigned char* old) {
-        if (chanSize == kChanInfo1393) UpgradeChanInfoFrom1393(c, old);
-        else UpgradeChanInfoFrom1708(c, old);
+        if (chanSize == kChanInfo1393)
+            UpgradeChanInfoFrom1393(c, old);
+        else
+            UpgradeChanInfoFrom1708(c, old);
     };
     List<ChanInfo> virtuals;
     if (!ReadList(*f, virtuals, chanSize, upgradeChan)) return fail();
@@ -432,10 +451,11 @@ int CConditionFile::Write(MeasCond& cond, AfterInfo& after) {
 namespace {
 
 template <class Block, class WriteBlockFn>
-int WriteCondition(CConditionFile& file, CRecordStream& stream, int& lastError, Block& block, AfterInfo& after,
-                   WriteBlockFn writeBlock) {
+int WriteCondition(CConditionFile& file, CRecordStream& stream, int& lastError, Block& block,
+                   AfterInfo& after, WriteBlockFn writeBlock) {
     plat::File* f = file.file();
-    bool ok = f && f->Seek(0) && writeBlock(block) == 0 && file.WriteAfterInfo(after) == 0 && file.WriteBlocks() == 0;
+    bool ok = f && f->Seek(0) && writeBlock(block) == 0 && file.WriteAfterInfo(after) == 0 &&
+              file.WriteBlocks() == 0;
     if (ok) return 0;
     lastError = CConditionFile::kWriteError;
     stream.MarkFailed();
@@ -445,11 +465,13 @@ int WriteCondition(CConditionFile& file, CRecordStream& stream, int& lastError, 
 }  // namespace
 
 int CConditionFile::WriteGxCondition(GxMeasCond& block, AfterInfo& after) {
-    return WriteCondition(*this, stream_, lastError_, block, after, [this](GxMeasCond& b) { return WriteGxBlock(b); });
+    return WriteCondition(*this, stream_, lastError_, block, after,
+                          [this](GxMeasCond& b) { return WriteGxBlock(b); });
 }
 
 int CConditionFile::WriteLxCondition(LxMeasCond& block, AfterInfo& after) {
-    return WriteCondition(*this, stream_, lastError_, block, after, [this](LxMeasCond& b) { return WriteLxBlock(b); });
+    return WriteCondition(*this, stream_, lastError_, block, after,
+                          [this](LxMeasCond& b) { return WriteLxBlock(b); });
 }
 
 int CConditionFile::WriteHw10Condition(Hw10MeasCond& block, AfterInfo& after) {
@@ -513,10 +535,10 @@ int CConditionFile::WriteAfterInfo(AfterInfo& a) {
     plat::File* f = file();
     if (!f) return -1;
     FieldIo io(*f, true);
-    bool ok = WriteList(*f, a.numOfVchannel, a.pVchanInfo) && WriteList(*f, a.numOfAuxChannel, a.pAuxChanInfo) &&
-              WriteList(*f, a.numOfTYG, a.pTYGroup) && WriteList(*f, a.numOfXYG, a.pXYGroup) &&
-              WriteList(*f, a.numOfArithmetic, a.pArithmeticInfo) && MoveAfterScalars(io, a) &&
-              WriteList(*f, a.numOfRotationPulse, a.pRotationPulseInfo) &&
+    bool ok = WriteList(*f, a.numOfVchannel, a.pVchanInfo) &&
+              WriteList(*f, a.numOfAuxChannel, a.pAuxChanInfo) && WriteList(*f, a.numOfTYG, a.pTYGroup) &&
+              WriteList(*f, a.numOfXYG, a.pXYGroup) && WriteList(*f, a.numOfArithmetic, a.pArithmeticInfo) &&
+              MoveAfterScalars(io, a) && WriteList(*f, a.numOfRotationPulse, a.pRotationPulseInfo) &&
               WriteList(*f, a.numOfResampledChan, a.pResampledChanInfo) && io(&a.auxLevel, 8) &&
               WriteList(*f, a.numOfCchannel, a.pCchanInfo) && io(a.reserved, sizeof a.reserved);
     if (!ok) stream_.MarkFailed();
@@ -562,7 +584,9 @@ int CConditionFile::Close() {
     return -1;
 }
 
-void CConditionFile::Discard() { stream_.Abandon(); }
+void CConditionFile::Discard() {
+    stream_.Abandon();
+}
 
 void CConditionFile::Release() {
     // The caller's block stays; every block owned here goes.
@@ -593,7 +617,9 @@ int CConditionFile::RemoveBlock(std::int32_t key) {
     return -1;
 }
 
-void CConditionFile::FreeBlocks() { chain_.FreeBlocks(); }
+void CConditionFile::FreeBlocks() {
+    chain_.FreeBlocks();
+}
 
 char* CConditionFile::FindBlock(std::int32_t key) {
     for (const BlockEntry& entry : chain_.entries())

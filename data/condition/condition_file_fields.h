@@ -30,8 +30,8 @@ private:
 template <class Block>
 bool MoveHead(FieldIo& io, Block& b) {
     return io(b.id, sizeof b.id) && io(b.version, sizeof b.version) && io(&b.hardware, 4) &&
-           io(b.makeDate, sizeof b.makeDate) && io(&b.acqTime, 4) && io(&b.redrawCycle, 4) && io(&b.mode, 4) &&
-           io(&b.DevInfo, sizeof b.DevInfo);
+           io(b.makeDate, sizeof b.makeDate) && io(&b.acqTime, 4) && io(&b.redrawCycle, 4) &&
+           io(&b.mode, 4) && io(&b.DevInfo, sizeof b.DevInfo);
 }
 
 // The triggers, their times, the six texts, SaveInfo, fanMode (where the layout has it),
@@ -76,7 +76,8 @@ bool ReadList(plat::File& file, List<Record>& list, std::size_t stored, Upgrade 
     std::int32_t n = 0;
     if (!file.Read(&n, 4) || n < 0) return false;
     std::int64_t remaining = RemainingBytes(file);
-    if (remaining < 0 || static_cast<std::int64_t>(n) * static_cast<std::int64_t>(stored) > remaining) return false;
+    if (remaining < 0 || static_cast<std::int64_t>(n) * static_cast<std::int64_t>(stored) > remaining)
+        return false;
     if (n == 0) return true;
     std::unique_ptr<Record[]> fresh(new Record[static_cast<std::size_t>(n)]);
     if (stored == sizeof(Record)) {

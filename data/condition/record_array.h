@@ -30,10 +30,10 @@ RecordArray<T> ReplaceRecordArray(T* old, const T* records, std::int32_t n) {
 
 // Replaces the list (count and array fields) of a packed record by n records, as
 // ReplaceRecordArray, and returns the new array from the enclosing function.
-#define MVX_RETURN_REPLACED_LIST(record, countField, arrayField, records, n)     \
-    do {                                                                      \
+#define MVX_RETURN_REPLACED_LIST(record, countField, arrayField, records, n)      \
+    do {                                                                          \
         const auto mvxList = ReplaceRecordArray((record).arrayField, records, n); \
-        (record).countField = mvxList.count;                                  \
-        (record).arrayField = mvxList.array;                                  \
-        return mvxList.array;                                                 \
+        (record).countField = mvxList.count;                                      \
+        (record).arrayField = mvxList.array;                                      \
+        return mvxList.array;                                                     \
     } while (0)

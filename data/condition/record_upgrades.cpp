@@ -21,7 +21,7 @@ void CopyPrefix(Record& dst, const unsigned char* src, std::size_t bytes) {
     std::memcpy(reinterpret_cast<unsigned char*>(&dst), src, bytes);
 }
 
-constexpr std::size_t kGroupHead = 73;     // name and the three words in front of the entries
+constexpr std::size_t kGroupHead = 73;  // name and the three words in front of the entries
 constexpr std::size_t kGroupEntries = 64;
 constexpr std::size_t kReservedWords = 512;  // 128 ints behind the entries
 
@@ -52,7 +52,9 @@ void UpgradeGxChanInfoFrom1780(GxChanInfo& dst, const unsigned char* src) {
     ResetConversionFields(dst);
 }
 
-void ResetGxChanConvBlock(GxChanInfo& chan) { InitChanConvBlock(chan.convBlock); }
+void ResetGxChanConvBlock(GxChanInfo& chan) {
+    InitChanConvBlock(chan.convBlock);
+}
 
 void UpgradeLxChanInfoFrom409(LxChanInfo& dst, const unsigned char* src) {
     CopyPrefix(dst, src, offsetof(LxChanInfo, coefBlock));  // through scalePair
@@ -63,14 +65,18 @@ void UpgradeLxChanInfoFrom756(LxChanInfo& dst, const unsigned char* src) {
     ResetConversionFields(dst);
 }
 
-void ResetLxChanConvBlock(LxChanInfo& chan) { InitChanConvBlock(chan.convBlock); }
+void ResetLxChanConvBlock(LxChanInfo& chan) {
+    InitChanConvBlock(chan.convBlock);
+}
 
 void UpgradeHw10ChanInfoFrom1784(Hw10ChanInfo& dst, const unsigned char* src) {
     CopyPrefix(dst, src, kHw10ChanInfo1784);
     ResetConversionFields(dst);
 }
 
-void ResetHw10ChanConvBlock(Hw10ChanInfo& chan) { InitChanConvBlock(chan.convBlock); }
+void ResetHw10ChanConvBlock(Hw10ChanInfo& chan) {
+    InitChanConvBlock(chan.convBlock);
+}
 
 void UpgradeChanInfoFrom1393(ChanInfo& dst, const unsigned char* src) {
     CopyPrefix(dst, src, offsetof(ChanInfo, coefBlock));  // through calLevelIndex
@@ -81,7 +87,9 @@ void UpgradeChanInfoFrom1708(ChanInfo& dst, const unsigned char* src) {
     ResetConversionFields(dst);
 }
 
-void ResetChanConvBlock(ChanInfo& chan) { InitChanConvBlock(chan.convBlock); }
+void ResetChanConvBlock(ChanInfo& chan) {
+    InitChanConvBlock(chan.convBlock);
+}
 
 void UpgradeTYGroupFrom2633(unsigned char* dst, const unsigned char* src) {
     std::memcpy(dst, src, kTYGroup2633);

@@ -3,7 +3,9 @@
 #include "data/files/record_io.h"
 #include "data/files/version_text.h"
 
-CDataFile::CDataFile() { chain_.AddBlock(0, 0, nullptr); }
+CDataFile::CDataFile() {
+    chain_.AddBlock(0, 0, nullptr);
+}
 
 plat::File* CDataFile::Open(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
@@ -34,7 +36,9 @@ int CDataFile::ReadHeader(DataFileHeader& header) {
     if (!ok || header.numOfChannel < 0) return fail();
     if (header.numOfChannel > 0) {
         std::int64_t remaining = RemainingBytes(*file);
-        if (remaining < 0 || std::int64_t{header.numOfChannel} * std::int64_t{sizeof(DataChannel)} > remaining) return fail();
+        if (remaining < 0 ||
+            std::int64_t{header.numOfChannel} * std::int64_t{sizeof(DataChannel)} > remaining)
+            return fail();
         header.pDataChannel.reset(new DataChannel[static_cast<std::size_t>(header.numOfChannel)]);
         for (std::int32_t i = 0; i < header.numOfChannel; ++i) {
             DataChannel& channel = header.pDataChannel[i];
@@ -46,26 +50,29 @@ int CDataFile::ReadHeader(DataFileHeader& header) {
         return fail();
     std::int64_t remaining = RemainingBytes(*file);
     std::int64_t row = header.RowSize();
-    if (header.dataCount < 0 || remaining < 0 || (row > 0 && header.dataCount > remaining / row)) return fail();
+    if (header.dataCount < 0 || remaining < 0 || (row > 0 && header.dataCount > remaining / row))
+        return fail();
     // A row sizes the readers' buffers even when no row is counted: one longer than the whole
     // file is no row of it.
     if (row > file->Size()) return fail();
     return 0;
 }
 
-std::int64_t CDataFile::ReadData(void* buffer, std::int64_t size) { return ReadPieces(stream(), buffer, size); }
+std::int64_t CDataFile::ReadData(void* buffer, std::int64_t size) {
+    return ReadPieces(stream(), buffer, size);
+}
 
 int CDataFile::WriteHeader(DataFileHeader& header) {
     plat::File* file = stream();
     if (!file || !file->Seek(0)) return -1;
     SetCurrentVersion(header.version);
-    bool ok = file->Write(header.id, sizeof header.id) && file->Write(header.version, sizeof header.version) &&
-              file->Write(&header.hardware, 4) && file->Write(header.date, sizeof header.date) &&
-              file->Write(header.time, sizeof header.time) && file->Write(&header.triggerNumber, 4) &&
-              file->Write(&header.sequenceNumber, 4) && file->Write(&header.kind, 4) &&
-              file->Write(&header.samplingRate, 8) && file->Write(&header.frameSize, 4) &&
-              file->Write(&header.triggerPosition, 4) && file->Write(&header.postTriggerFrames, 4) &&
-              file->Write(&header.numOfChannel, 4);
+    bool ok = file->Write(header.id, sizeof header.id) &&
+              file->Write(header.version, sizeof header.version) && file->Write(&header.hardware, 4) &&
+              file->Write(header.date, sizeof header.date) && file->Write(header.time, sizeof header.time) &&
+              file->Write(&header.triggerNumber, 4) && file->Write(&header.sequenceNumber, 4) &&
+              file->Write(&header.kind, 4) && file->Write(&header.samplingRate, 8) &&
+              file->Write(&header.frameSize, 4) && file->Write(&header.triggerPosition, 4) &&
+              file->Write(&header.postTriggerFrames, 4) && file->Write(&header.numOfChannel, 4);
     if (ok && header.numOfChannel > 0) {
         // A count without its records would leave the rows where no reader looks for them.
         ok = header.pDataChannel != nullptr;
@@ -95,9 +102,13 @@ int CDataFile::Flush() {
     return file && file->Flush() ? 0 : -1;
 }
 
-int CDataFile::Close() { return stream_.Close() ? 0 : -1; }
+int CDataFile::Close() {
+    return stream_.Close() ? 0 : -1;
+}
 
-void CDataFile::Clear() { FreeBlocks(); }
+void CDataFile::Clear() {
+    FreeBlocks();
+}
 
 void CDataFile::AddBlock(std::int32_t key, std::int32_t size, std::unique_ptr<char[]> data) {
     chain_.AddBlock(key, size, std::move(data));
@@ -107,11 +118,17 @@ void CDataFile::AddBlockEntry(BlockEntry& entry, std::unique_ptr<char[]> data) {
     chain_.AddBlockEntry(entry, std::move(data));
 }
 
-int CDataFile::RemoveBlock(std::int32_t key) { return chain_.RemoveBlock(key) ? 0 : -1; }
+int CDataFile::RemoveBlock(std::int32_t key) {
+    return chain_.RemoveBlock(key) ? 0 : -1;
+}
 
-void CDataFile::FreeBlocks() { chain_.FreeBlocks(); }
+void CDataFile::FreeBlocks() {
+    chain_.FreeBlocks();
+}
 
-char* CDataFile::FindBlock(std::int32_t key) { return chain_.FindBlock(key); }
+char* CDataFile::FindBlock(std::int32_t key) {
+    return chain_.FindBlock(key);
+}
 
 int CDataFile::ReadBlocks() {
     FreeBlocks();

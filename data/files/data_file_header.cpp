@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-DataFileHeader::DataFileHeader(const DataFileHeader& other) { *this = other; }
+DataFileHeader::DataFileHeader(const DataFileHeader& other) {
+    *this = other;
+}
 
 DataFileHeader& DataFileHeader::operator=(const DataFileHeader& other) {
     if (this == &other) return *this;
@@ -43,7 +45,9 @@ std::int64_t DataFileHeader::RowSize() const {
     return bytes;
 }
 
-void InitDataFileHeader(DataFileHeader& header) { header = DataFileHeader(); }
+void InitDataFileHeader(DataFileHeader& header) {
+    header = DataFileHeader();
+}
 
 void FreeDataChannels(DataFileHeader& header) {
     header.pDataChannel.reset();

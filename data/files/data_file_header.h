@@ -72,7 +72,8 @@ struct ResampledFileHeader {
 };
 static_assert(sizeof(ResampledFileHeader) == 1171);
 static_assert(offsetof(ResampledFileHeader, hardware) == 11 && offsetof(ResampledFileHeader, kind) == 23 &&
-              offsetof(ResampledFileHeader, pulse) == 27 && offsetof(ResampledFileHeader, resampledChan) == 95 &&
+              offsetof(ResampledFileHeader, pulse) == 27 &&
+              offsetof(ResampledFileHeader, resampledChan) == 95 &&
               offsetof(ResampledFileHeader, desc) == 143 && offsetof(ResampledFileHeader, reserved) == 444 &&
               offsetof(ResampledFileHeader, storedCount) == 1167);
 

@@ -17,7 +17,9 @@ bool ByteLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CDataFileList::CDataFileList(const char* pattern) { CDataFileList::Find(pattern); }
+CDataFileList::CDataFileList(const char* pattern) {
+    CDataFileList::Find(pattern);
+}
 
 CDataFileList::~CDataFileList() = default;
 
@@ -37,13 +39,17 @@ int CDataFileList::Find(const char* pattern) {
     return GetCount();
 }
 
-int CDataFileList::Find(const std::string& pattern) { return Find(pattern.c_str()); }
+int CDataFileList::Find(const std::string& pattern) {
+    return Find(pattern.c_str());
+}
 
 void CDataFileList::Sort() {
     if (!names_.empty()) std::stable_sort(names_.begin(), names_.end(), ByteLess);
 }
 
-int CDataFileList::GetCount() { return static_cast<int>(names_.size()); }
+int CDataFileList::GetCount() {
+    return static_cast<int>(names_.size());
+}
 
 char* CDataFileList::GetAt(char* buffer, int index) {
     const std::string& name = InRange(index) ? names_[static_cast<std::size_t>(index)] : emptyName_;
@@ -67,7 +73,9 @@ int CDataFileList::Add(const char* name) {
     return 0;
 }
 
-int CDataFileList::Add(const std::string& name) { return Add(name.c_str()); }
+int CDataFileList::Add(const std::string& name) {
+    return Add(name.c_str());
+}
 
 int CDataFileList::RemoveAt(int index) {
     if (!InRange(index)) return -1;
@@ -75,4 +83,6 @@ int CDataFileList::RemoveAt(int index) {
     return 0;
 }
 
-void CDataFileList::Clear() { names_.clear(); }
+void CDataFileList::Clear() {
+    names_.clear();
+}

@@ -5,14 +5,18 @@
 #include "data/files/record_io.h"
 #include "data/files/version_text.h"
 
-CRecordFile::CRecordFile() { chain_.AddBlock(0, 0, nullptr); }
+CRecordFile::CRecordFile() {
+    chain_.AddBlock(0, 0, nullptr);
+}
 
 plat::File* CRecordFile::Open(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
     return stream_.Open(path, mode);
 }
 
-std::int64_t CRecordFile::ReadData(void* buffer, std::int64_t size) { return ReadPieces(stream(), buffer, size); }
+std::int64_t CRecordFile::ReadData(void* buffer, std::int64_t size) {
+    return ReadPieces(stream(), buffer, size);
+}
 
 std::int64_t CRecordFile::WriteData(const void* buffer, std::int64_t size) {
     std::int64_t done = WritePieces(stream(), buffer, size);
@@ -26,9 +30,13 @@ std::int64_t CRecordFile::AppendData(const void* buffer, std::int64_t size) {
     return WriteData(buffer, size);
 }
 
-int CRecordFile::Close() { return stream_.Close() ? 0 : -1; }
+int CRecordFile::Close() {
+    return stream_.Close() ? 0 : -1;
+}
 
-void CRecordFile::Clear() { FreeBlocks(); }
+void CRecordFile::Clear() {
+    FreeBlocks();
+}
 
 void CRecordFile::AddBlock(std::int32_t key, std::int32_t size, std::unique_ptr<char[]> data) {
     chain_.AddBlock(key, size, std::move(data));
@@ -38,11 +46,17 @@ void CRecordFile::AddBlockEntry(BlockEntry& entry, std::unique_ptr<char[]> data)
     chain_.AddBlockEntry(entry, std::move(data));
 }
 
-int CRecordFile::RemoveBlock(std::int32_t key) { return chain_.RemoveBlock(key) ? 0 : -1; }
+int CRecordFile::RemoveBlock(std::int32_t key) {
+    return chain_.RemoveBlock(key) ? 0 : -1;
+}
 
-void CRecordFile::FreeBlocks() { chain_.FreeBlocks(); }
+void CRecordFile::FreeBlocks() {
+    chain_.FreeBlocks();
+}
 
-char* CRecordFile::FindBlock(std::int32_t key) { return chain_.FindBlock(key); }
+char* CRecordFile::FindBlock(std::int32_t key) {
+    return chain_.FindBlock(key);
+}
 
 int CRecordFile::ReadBlocks() {
     FreeBlocks();
@@ -75,7 +89,8 @@ int CResampledDataFile::ReadHeader(ResampledFileHeader& header) {
         !file->Read(&header.storedCount, 4))
         return -1;
     std::int64_t remaining = RemainingBytes(*file);
-    if (header.storedCount < 0 || remaining < 0 || std::int64_t{header.storedCount} * 12 > remaining) return -1;
+    if (header.storedCount < 0 || remaining < 0 || std::int64_t{header.storedCount} * 12 > remaining)
+        return -1;
     return 0;
 }
 
@@ -96,13 +111,14 @@ int CResampledDataFile::WriteHeader(ResampledFileHeader& header) {
     plat::File* file = stream();
     if (!file || !file->Seek(0)) return -1;
     SetCurrentVersion(header.version);
-    bool ok = file->Write(header.id, sizeof header.id) && file->Write(header.version, sizeof header.version) &&
-              file->Write(&header.hardware, 4) && file->Write(&header.triggerNumber, 4) &&
-              file->Write(&header.sequenceNumber, 4) && file->Write(&header.kind, 4) &&
-              file->Write(&header.pulse, sizeof header.pulse) &&
+    bool ok = file->Write(header.id, sizeof header.id) &&
+              file->Write(header.version, sizeof header.version) && file->Write(&header.hardware, 4) &&
+              file->Write(&header.triggerNumber, 4) && file->Write(&header.sequenceNumber, 4) &&
+              file->Write(&header.kind, 4) && file->Write(&header.pulse, sizeof header.pulse) &&
               file->Write(&header.resampledChan, sizeof header.resampledChan) &&
-              file->Write(&header.desc, sizeof header.desc) && file->Write(header.reserved, sizeof header.reserved) &&
-              WriteBlocks() == 0 && file->Write(&header.storedCount, 4);
+              file->Write(&header.desc, sizeof header.desc) &&
+              file->Write(header.reserved, sizeof header.reserved) && WriteBlocks() == 0 &&
+              file->Write(&header.storedCount, 4);
     if (!ok) stream_.MarkFailed();
     return ok ? 0 : -1;
 }

@@ -47,10 +47,18 @@ int WriteBlock(const void* buffer, std::int64_t n, plat::File* file) {
     return WritePieces(file, buffer, n) == n ? 0 : -1;
 }
 
-int ReadBlock132(void* buffer, plat::File* file) { return ReadBlock(buffer, 132, file); }
-int ReadBlock222(void* buffer, plat::File* file) { return ReadBlock(buffer, 222, file); }
-int WriteBlock132(const void* buffer, plat::File* file) { return WriteBlock(buffer, 132, file); }
-int WriteGraphBaseBlock(const void* block, plat::File* file) { return WriteBlock(block, 222, file); }
+int ReadBlock132(void* buffer, plat::File* file) {
+    return ReadBlock(buffer, 132, file);
+}
+int ReadBlock222(void* buffer, plat::File* file) {
+    return ReadBlock(buffer, 222, file);
+}
+int WriteBlock132(const void* buffer, plat::File* file) {
+    return WriteBlock(buffer, 132, file);
+}
+int WriteGraphBaseBlock(const void* block, plat::File* file) {
+    return WriteBlock(block, 222, file);
+}
 
 int ReadTextFile(const char* path, std::string& text) {
     // A folder opens as a stream here but holds no text.

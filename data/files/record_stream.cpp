@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsWholeFileWrite(const char* mode) { return mode && mode[0] == 'w' && !std::strchr(mode, '+'); }
+bool IsWholeFileWrite(const char* mode) {
+    return mode && mode[0] == 'w' && !std::strchr(mode, '+');
+}
 
 }  // namespace
 

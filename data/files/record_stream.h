@@ -39,7 +39,7 @@ public:
 
 private:
     plat::File file_;
-    std::string target_;     // set while a whole-file write is open
+    std::string target_;  // set while a whole-file write is open
     std::string temporary_;
     bool failed_ = false;
 };

@@ -11,4 +11,6 @@ int CompareVersionText(const char* version, const char* other, std::size_t field
     }
 }
 
-void SetCurrentVersion(char* field) { std::memcpy(field, kCurrentVersion, sizeof kCurrentVersion); }
+void SetCurrentVersion(char* field) {
+    std::memcpy(field, kCurrentVersion, sizeof kCurrentVersion);
+}

@@ -14,9 +14,9 @@ struct KindInfo {
     const char* ext;
 };
 
-constexpr KindInfo kKinds[] = {{"ch", 'M', ".MXD"}, {"vc", 'V', ".MXD"}, {"rc", 'R', ".MXR"}, {"sc", 'S', ".MXR"},
-                               {"oc", 'O', ".MXD"}, {"tc", 'T', ".MXR"}, {"uc", 'U', ".MXR"}, {"cc", 'C', ".MXD"},
-                               {"pc", 'P', ".MXR"}, {"qc", 'Q', ".MXR"}};
+constexpr KindInfo kKinds[] = {
+    {"ch", 'M', ".MXD"}, {"vc", 'V', ".MXD"}, {"rc", 'R', ".MXR"}, {"sc", 'S', ".MXR"}, {"oc", 'O', ".MXD"},
+    {"tc", 'T', ".MXR"}, {"uc", 'U', ".MXR"}, {"cc", 'C', ".MXD"}, {"pc", 'P', ".MXR"}, {"qc", 'Q', ".MXR"}};
 
 const KindInfo& Kind(int kind) {
     if (kind < 0 || kind >= static_cast<int>(std::size(kKinds))) return kKinds[0];
@@ -29,9 +29,13 @@ std::int32_t MakeChannelId(std::uint32_t kind, std::uint32_t index) {
     return static_cast<std::int32_t>((kind << 16) | index);
 }
 
-int GetChannelKind(std::int32_t id) { return id >> 16; }
+int GetChannelKind(std::int32_t id) {
+    return id >> 16;
+}
 
-int GetChannelIndex(std::int32_t id) { return static_cast<int>(static_cast<std::uint32_t>(id) & 0xFFFFu); }
+int GetChannelIndex(std::int32_t id) {
+    return static_cast<int>(static_cast<std::uint32_t>(id) & 0xFFFFu);
+}
 
 char* GetChannelPrefix(char* out, std::int32_t id) {
     std::strcpy(out, Kind(GetChannelKind(id)).prefix);
@@ -68,6 +72,10 @@ std::int32_t ParseChannelName(std::string_view name) {
     return static_cast<std::int32_t>(std::atoi(digits.c_str()) | (kind << 16));
 }
 
-char GetChannelKindLetter(int kind) { return Kind(kind).letter; }
+char GetChannelKindLetter(int kind) {
+    return Kind(kind).letter;
+}
 
-const char* GetChannelKindExtension(int kind) { return Kind(kind).ext; }
+const char* GetChannelKindExtension(int kind) {
+    return Kind(kind).ext;
+}

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 // The file name without folder and extension.
-std::string NamePart(std::string_view path) { return SplitPath(path).name; }
+std::string NamePart(std::string_view path) {
+    return SplitPath(path).name;
+}
 
 std::string TriggerNoText(std::string_view path) {
     std::string name = NamePart(path);
@@ -36,7 +38,8 @@ bool TailOfName(std::string_view path, std::string& tail) {
 
 }  // namespace
 
-char* BuildDataFileName(char* out, std::string_view testCode, int triggerNo, int subNo, int kind, int digits) {
+char* BuildDataFileName(char* out, std::string_view testCode, int triggerNo, int subNo, int kind,
+                        int digits) {
     std::string code(testCode);
     const char* format = digits == 5 ? "%s_%05d_%c%03d%s" : "%s_%04d_%c%03d%s";
     int n = std::snprintf(nullptr, 0, format, code.c_str(), triggerNo, GetChannelKindLetter(kind), subNo,
@@ -67,7 +70,9 @@ int GetTriggerNoOfDataFile(std::string_view path) {
     return text.empty() ? -1 : std::atoi(text.c_str());
 }
 
-int GetTriggerNoDigits(std::string_view path) { return TriggerNoText(path).size() == 5 ? 5 : 4; }
+int GetTriggerNoDigits(std::string_view path) {
+    return TriggerNoText(path).size() == 5 ? 5 : 4;
+}
 
 char GetKindLetterOfDataFile(std::string_view path) {
     std::string tail;

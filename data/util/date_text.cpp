@@ -56,9 +56,12 @@ void ParseTimeText(int& hour, int& minute, int& second, const char* text) {
 
 double ScaleMsecForDisplay(double timeMs, double spanMs) {
     switch (UnitOfSpan(spanMs)) {
-        case TimeUnit::kMicro: return timeMs * 1000.0;
-        case TimeUnit::kMilli: return timeMs;
-        default: return timeMs * 0.001;
+        case TimeUnit::kMicro:
+            return timeMs * 1000.0;
+        case TimeUnit::kMilli:
+            return timeMs;
+        default:
+            return timeMs * 0.001;
     }
 }
 

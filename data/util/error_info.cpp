@@ -127,4 +127,6 @@ void ShowErrorMessageV(HWND owner, int code, std::string_view detail) {
     plat::MessageBox(owner, ComposeErrorMessage(code, detail), kErrorCaption, MB_ICONSTOP | MB_OK);
 }
 
-void ShowErrorMessage(HWND owner, const ErrorInfo& error) { ShowErrorMessageV(owner, error.code, error.detail); }
+void ShowErrorMessage(HWND owner, const ErrorInfo& error) {
+    ShowErrorMessageV(owner, error.code, error.detail);
+}

@@ -7,8 +7,10 @@
 #include <limits>
 
 char* FormatFrequencyTextByRef(char* out, double value, double reference, int kForm, int addHz) {
-    if (kForm && (reference >= 1000.0 || reference <= -1000.0)) std::sprintf(out, "%gk", value * 0.001);
-    else std::sprintf(out, "%g", value);
+    if (kForm && (reference >= 1000.0 || reference <= -1000.0))
+        std::sprintf(out, "%gk", value * 0.001);
+    else
+        std::sprintf(out, "%g", value);
     if (addHz) std::strcat(out, "Hz");
     return out;
 }
@@ -18,9 +20,12 @@ char* FormatFrequencyText(char* out, double value, int kForm, int addHz) {
 }
 
 char* FormatWithUnitPrefix(char* out, double value, char prefix) {
-    if (prefix == 'k' && value >= 1e3) std::sprintf(out, "%g%c", value / 1e3, prefix);
-    else if (prefix == 'M' && value >= 1e6) std::sprintf(out, "%g%c", value / 1e6, prefix);
-    else std::sprintf(out, "%g", value);
+    if (prefix == 'k' && value >= 1e3)
+        std::sprintf(out, "%g%c", value / 1e3, prefix);
+    else if (prefix == 'M' && value >= 1e6)
+        std::sprintf(out, "%g%c", value / 1e6, prefix);
+    else
+        std::sprintf(out, "%g", value);
     return out;
 }
 
@@ -36,9 +41,12 @@ std::uint32_t HexTextToInt(const char* text) {
     for (std::size_t i = std::strlen(text); i-- > 0; place *= 16) {
         char c = text[i];
         std::uint32_t digit = 0;
-        if (c >= '1' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'A' && c <= 'F') digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f') digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        if (c >= '1' && c <= '9')
+            digit = static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
         result += digit * place;
     }
     return result;
@@ -69,9 +77,13 @@ Int RoundTruncating(double value) {
 }
 }  // namespace
 
-int RoundToInt(double value) { return RoundTruncating<int>(value); }
+int RoundToInt(double value) {
+    return RoundTruncating<int>(value);
+}
 
-std::int64_t RoundToInt64(double value) { return RoundTruncating<std::int64_t>(value); }
+std::int64_t RoundToInt64(double value) {
+    return RoundTruncating<std::int64_t>(value);
+}
 
 int CountBits16(std::uint32_t value) {
     int n = 0;

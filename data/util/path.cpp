@@ -39,7 +39,8 @@ PathParts SplitPath(std::string_view path) {
     return parts;
 }
 
-std::string MakePath(std::string_view drive, std::string_view folder, std::string_view name, std::string_view ext) {
+std::string MakePath(std::string_view drive, std::string_view folder, std::string_view name,
+                     std::string_view ext) {
     std::string path;
     if (!drive.empty()) {
         path += drive[0];
@@ -114,7 +115,9 @@ char* GetFileNameOfPath(char* out, std::string_view path) {
     return out;
 }
 
-void GetFileTitleOfPath(char* out, std::string_view path) { CopyToPathBuffer(out, SplitPath(path).name); }
+void GetFileTitleOfPath(char* out, std::string_view path) {
+    CopyToPathBuffer(out, SplitPath(path).name);
+}
 
 int MakeFolderTree(std::string_view path) {
     if (path.size() >= static_cast<std::size_t>(MAX_PATH)) return -1;

@@ -21,7 +21,8 @@ struct PathParts {
 PathParts SplitPath(std::string_view path);
 // Drive (its first character and ":"), folder (with "/" appended when it ends in no
 // separator), name, extension (with "." put in front when it lacks one).
-std::string MakePath(std::string_view drive, std::string_view folder, std::string_view name, std::string_view ext);
+std::string MakePath(std::string_view drive, std::string_view folder, std::string_view name,
+                     std::string_view ext);
 
 // out = folder + name and extension of file (its drive and folder dropped); an empty folder
 // gives file unchanged.

@@ -75,7 +75,9 @@ void ActivateWindowByTitle(std::string_view titlePrefix) {
     if (HWND window = FindFirstByTitle(titlePrefix)) plat::GetWindowServices()->SetForegroundWindow(window);
 }
 
-int FindWindowByTitle(std::string_view titlePrefix) { return FindFirstByTitle(titlePrefix) ? 1 : 0; }
+int FindWindowByTitle(std::string_view titlePrefix) {
+    return FindFirstByTitle(titlePrefix) ? 1 : 0;
+}
 
 void MoveWindowBy(HWND window, int dx, int dy) {
     plat::WindowServices* services = plat::GetWindowServices();

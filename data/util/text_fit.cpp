@@ -25,13 +25,16 @@ void TruncateDbcs(std::string& text, int n) {
 }
 
 void PadWithBlanks(std::string& text, int n) {
-    if (n > 0 && text.size() < static_cast<std::size_t>(n)) text.append(static_cast<std::size_t>(n) - text.size(), ' ');
+    if (n > 0 && text.size() < static_cast<std::size_t>(n))
+        text.append(static_cast<std::size_t>(n) - text.size(), ' ');
 }
 
 void FitToWidth(std::string& text, int n) {
     if (n <= 0) return;
-    if (text.size() <= static_cast<std::size_t>(n)) PadWithBlanks(text, n);
-    else TruncateDbcs(text, n);
+    if (text.size() <= static_cast<std::size_t>(n))
+        PadWithBlanks(text, n);
+    else
+        TruncateDbcs(text, n);
 }
 
 void FitToWidthWithSuffix(std::string& text, int n, std::string_view suffix) {

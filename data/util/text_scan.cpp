@@ -2,7 +2,6 @@
 
 #include "platform/text.h"
 
-
 std::size_t FindLastCharOf(std::string_view text, std::string_view chars) {
     std::size_t found = std::string_view::npos;
     for (std::size_t i = 0; i < text.size(); i += plat::CharLength(text, i)) {
@@ -26,6 +25,6 @@ std::size_t LastCharStart(std::string_view text) {
 
 bool EndsWithSeparator(std::string_view text) {
     std::size_t last = LastCharStart(text);
-    return last != std::string_view::npos && last + 1 == text.size() && (text[last] == '\\' || text[last] == '/');
+    return last != std::string_view::npos && last + 1 == text.size() &&
+           (text[last] == '\\' || text[last] == '/');
 }
-

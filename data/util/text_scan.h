@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string_view>
 
-
 // Index of the last character of text that is one of chars (single bytes), or npos.
 std::size_t FindLastCharOf(std::string_view text, std::string_view chars);
 // Index of the first such character at or after from (from must start a character), or npos.
@@ -14,4 +13,3 @@ std::size_t FindFirstCharOf(std::string_view text, std::string_view chars, std::
 std::size_t LastCharStart(std::string_view text);
 // True when the last character of text is "\" or "/".
 bool EndsWithSeparator(std::string_view text);
-

@@ -38,7 +38,8 @@ char* NextToken(const char* text, const char* delimiters, bool quotes) {
         std::size_t len = plat::CharLength(rest, i);
         if (len == 1) {
             char c = rest[i];
-            if (quotes && c == '"') insideQuotes = !insideQuotes;
+            if (quotes && c == '"')
+                insideQuotes = !insideQuotes;
             else if (!insideQuotes && delims.find(c) != std::string_view::npos) {
                 hitDelimiter = true;
                 break;
@@ -56,9 +57,13 @@ char* NextToken(const char* text, const char* delimiters, bool quotes) {
 
 }  // namespace
 
-char* StrTokDbcs(const char* text, const char* delimiters) { return NextToken(text, delimiters, false); }
+char* StrTokDbcs(const char* text, const char* delimiters) {
+    return NextToken(text, delimiters, false);
+}
 
-char* StrTokQuoted(const char* text, const char* delimiters) { return NextToken(text, delimiters, true); }
+char* StrTokQuoted(const char* text, const char* delimiters) {
+    return NextToken(text, delimiters, true);
+}
 
 char* RemoveQuotes(char* out, const char* text) {
     char* o = out;

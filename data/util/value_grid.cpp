@@ -71,7 +71,9 @@ int CBitGrid::Allocate(int columns, int rows) {
     return 0;
 }
 
-void CBitGrid::Free() { cells.reset(); }
+void CBitGrid::Free() {
+    cells.reset();
+}
 
 void CBitGrid::Clear() {
     if (cells) std::memset(cells.get(), 0, byteCount);

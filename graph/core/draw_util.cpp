@@ -65,6 +65,10 @@ int Compare(T a, T b, T x) {
 }
 }  // namespace
 
-int CompareToRange(int a, int b, int x) { return Compare(a, b, x); }
+int CompareToRange(int a, int b, int x) {
+    return Compare(a, b, x);
+}
 
-int CompareToRangeD(double a, double b, double x) { return Compare(a, b, x); }
+int CompareToRangeD(double a, double b, double x) {
+    return Compare(a, b, x);
+}

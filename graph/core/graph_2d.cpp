@@ -43,15 +43,23 @@ RECT PaneRectOf(const RECT& view, int paneLayout, int panePosition) {
 
 bool IsHalfWidthPane(int paneLayout, int panePosition) {
     switch (paneLayout) {
-        case 4: return panePosition != 0;
-        case 5: return panePosition != 2;
-        case 6: return true;
-        default: return false;
+        case 4:
+            return panePosition != 0;
+        case 5:
+            return panePosition != 2;
+        case 6:
+            return true;
+        default:
+            return false;
     }
 }
 
 CGraph2D::CGraph2D(int paneLayout, int panePosition, int analysisType, int family, CWnd* hostView)
-    : paneLayout_(paneLayout), panePosition_(panePosition), analysisType_(analysisType), family_(family), hostView_(hostView) {}
+    : paneLayout_(paneLayout),
+      panePosition_(panePosition),
+      analysisType_(analysisType),
+      family_(family),
+      hostView_(hostView) {}
 
 RECT* CGraph2D::GetRect(RECT* rect) {
     *rect = rect_;
@@ -79,7 +87,9 @@ SIZE* CGraph2D::GetCharSize(SIZE* size) {
     return size;
 }
 
-bool CGraph2D::IsHalfWidth() { return IsHalfWidthPane(paneLayout_, panePosition_); }
+bool CGraph2D::IsHalfWidth() {
+    return IsHalfWidthPane(paneLayout_, panePosition_);
+}
 
 void CGraph2D::Draw(CDC* dc, int live) {
     DrawPaneFrame(dc);
@@ -94,7 +104,9 @@ void CGraph2D::DrawPaneFrame(CDC* dc) {
     dc->DrawEdge(&outer, EDGE_RAISED, BF_RECT);
 }
 
-void CGraph2D::DrawBox(CDC* dc, const RECT& rect) { DrawOutline(dc, rect); }
+void CGraph2D::DrawBox(CDC* dc, const RECT& rect) {
+    DrawOutline(dc, rect);
+}
 
 void CGraph2D::DrawPlotFrame(CDC* dc) {
     RECT plot;

@@ -6,7 +6,9 @@ namespace {
 CDataManager* g_dataManager = nullptr;
 }
 
-CDataManager* GetGraphDataManager() { return g_dataManager; }
+CDataManager* GetGraphDataManager() {
+    return g_dataManager;
+}
 
 CDataManager* SetGraphDataManager(CDataManager* manager) {
     CDataManager* previous = g_dataManager;
@@ -14,4 +16,6 @@ CDataManager* SetGraphDataManager(CDataManager* manager) {
     return previous;
 }
 
-bool IsGraphMonitoring() { return g_dataManager && (g_dataManager->GetStateFlags() & kStateMonitoring) != 0; }
+bool IsGraphMonitoring() {
+    return g_dataManager && (g_dataManager->GetStateFlags() & kStateMonitoring) != 0;
+}

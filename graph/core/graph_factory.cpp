@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "manager/view_types.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/placeholder_graphs.h"
+#include "manager/view_types.h"
 
 namespace {
 
@@ -22,30 +22,70 @@ constexpr PaneKind kPaneKinds[] = {
     {kAnalysisXy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "CXyGraph"},
     {kAnalysisFft2D, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CFft2DGraph"},
     {kAnalysisFftContour, CViewGraph::kFamilySpectrum, {kFftSettingsSize, 0}, 0, "CFftContourGraph"},
-    {kAnalysisTransferFunction, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CTransferFunctionGraph"},
-    {kAnalysisCoherence, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CCoherenceGraph"},
-    {kAnalysisCrossSpectrum, CViewGraph::kFamilySpectrum, {kFftSettingsSize, kFftOptionsSize}, 3, "CCrossSpectrumGraph"},
-    {kAnalysisAutoCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "CAutoCorrelationGraph"},
-    {kAnalysisCrossCorrelation, CViewGraph::kFamilyCorrelation, {kCorrSettingsSize, kCorrOptionsSize}, 1, "CCrossCorrelationGraph"},
+    {kAnalysisTransferFunction,
+     CViewGraph::kFamilySpectrum,
+     {kFftSettingsSize, kFftOptionsSize},
+     3,
+     "CTransferFunctionGraph"},
+    {kAnalysisCoherence,
+     CViewGraph::kFamilySpectrum,
+     {kFftSettingsSize, kFftOptionsSize},
+     3,
+     "CCoherenceGraph"},
+    {kAnalysisCrossSpectrum,
+     CViewGraph::kFamilySpectrum,
+     {kFftSettingsSize, kFftOptionsSize},
+     3,
+     "CCrossSpectrumGraph"},
+    {kAnalysisAutoCorrelation,
+     CViewGraph::kFamilyCorrelation,
+     {kCorrSettingsSize, kCorrOptionsSize},
+     1,
+     "CAutoCorrelationGraph"},
+    {kAnalysisCrossCorrelation,
+     CViewGraph::kFamilyCorrelation,
+     {kCorrSettingsSize, kCorrOptionsSize},
+     1,
+     "CCrossCorrelationGraph"},
     {kAnalysisCrTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrack2DGraph"},
     {kAnalysisCrTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackRpmGraph"},
-    {kAnalysisCrTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackContourGraph"},
-    {kAnalysisCrTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackCampbellGraph"},
+    {kAnalysisCrTrackContour,
+     CViewGraph::kFamilyTracking,
+     {kTrackSettingsSize, 0},
+     0,
+     "CCrTrackContourGraph"},
+    {kAnalysisCrTrackCampbell,
+     CViewGraph::kFamilyTracking,
+     {kTrackSettingsSize, 0},
+     0,
+     "CCrTrackCampbellGraph"},
     {kAnalysisCbTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrack2DGraph"},
     {kAnalysisCbTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackRpmGraph"},
-    {kAnalysisCbTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackContourGraph"},
-    {kAnalysisCbTrackCampbell, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackCampbellGraph"},
+    {kAnalysisCbTrackContour,
+     CViewGraph::kFamilyTracking,
+     {kTrackSettingsSize, 0},
+     0,
+     "CCbTrackContourGraph"},
+    {kAnalysisCbTrackCampbell,
+     CViewGraph::kFamilyTracking,
+     {kTrackSettingsSize, 0},
+     0,
+     "CCbTrackCampbellGraph"},
     {kAnalysisFreqTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrack2DGraph"},
     {kAnalysisFreqTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackRpmGraph"},
-    {kAnalysisFreqTrackContour, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackContourGraph"},
+    {kAnalysisFreqTrackContour,
+     CViewGraph::kFamilyTracking,
+     {kTrackSettingsSize, 0},
+     0,
+     "CFreqTrackContourGraph"},
 };
 
 std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int panePosition, CWnd* hostView) {
     for (const PaneKind& kind : kPaneKinds) {
         if (kind.analysisType != analysisType) continue;
         return std::unique_ptr<CGraph2D>(new (std::nothrow) CPlaceholderGraph2D(
-            paneLayout, panePosition, analysisType, kind.family, hostView, kind.layout, kind.optionsLeadingOnes,
-            kind.name));
+            paneLayout, panePosition, analysisType, kind.family, hostView, kind.layout,
+            kind.optionsLeadingOnes, kind.name));
     }
     return nullptr;
 }
@@ -63,7 +103,8 @@ std::unique_ptr<CViewGraph> NewMainTyGraph(BYTE flags, CWnd* hostView) {
 }
 
 std::unique_ptr<CViewGraph> NewBarGraph(BYTE flags, CWnd* hostView) {
-    return NewViewPlaceholder("ﾊﾞｰｸﾞﾗﾌ", kViewBarGraph, CViewGraph::kFamilyNone, flags, hostView, kBarSettingsSize);
+    return NewViewPlaceholder("ﾊﾞｰｸﾞﾗﾌ", kViewBarGraph, CViewGraph::kFamilyNone, flags, hostView,
+                              kBarSettingsSize);
 }
 
 std::unique_ptr<CMultiView> NewMultiView(const char* name, int paneLayout, BYTE flags, CWnd* hostView) {
@@ -80,26 +121,36 @@ std::unique_ptr<CGraph2D> NewFft2DGraph(int paneLayout, int panePosition, CWnd* 
 
 const char* DefaultTrackViewName(int viewType) {
     switch (viewType) {
-        case kViewCrTrack3D: return "定比ﾄﾗｯｷﾝｸﾞ";
-        case kViewCbTrack3D: return "定幅ﾄﾗｯｷﾝｸﾞ";
-        case kViewFreqTrack3D: return "周波数ﾄﾗｯｷﾝｸﾞ";
-        default: return "";
+        case kViewCrTrack3D:
+            return "定比ﾄﾗｯｷﾝｸﾞ";
+        case kViewCbTrack3D:
+            return "定幅ﾄﾗｯｷﾝｸﾞ";
+        case kViewFreqTrack3D:
+            return "周波数ﾄﾗｯｷﾝｸﾞ";
+        default:
+            return "";
     }
 }
 
 std::unique_ptr<CViewGraph> CreateViewGraph(const ViewKindRegistry& kinds, int viewType, const char* name,
                                             int paneLayout, BYTE flags, CWnd* hostView) {
     switch (viewType) {
-        case kViewMainTy: return NewMainTyGraph(flags, hostView);
-        case kViewBarGraph: return NewBarGraph(flags, hostView);
+        case kViewMainTy:
+            return NewMainTyGraph(flags, hostView);
+        case kViewBarGraph:
+            return NewBarGraph(flags, hostView);
         case kViewFft3D:
-            return NewViewPlaceholder(name, kViewFft3D, CViewGraph::kFamilySpectrum, flags, hostView, kFftSettingsSize);
-        case kViewMulti: return NewMultiView(name, paneLayout, flags, hostView);
+            return NewViewPlaceholder(name, kViewFft3D, CViewGraph::kFamilySpectrum, flags, hostView,
+                                      kFftSettingsSize);
+        case kViewMulti:
+            return NewMultiView(name, paneLayout, flags, hostView);
         case kViewCrTrack3D:
         case kViewCbTrack3D:
         case kViewFreqTrack3D:
-            return NewViewPlaceholder(name, viewType, CViewGraph::kFamilyTracking, flags, hostView, kTrackSettingsSize);
-        default: break;
+            return NewViewPlaceholder(name, viewType, CViewGraph::kFamilyTracking, flags, hostView,
+                                      kTrackSettingsSize);
+        default:
+            break;
     }
     const ViewKindEntry* entry = kinds.Find(viewType);
     if (!entry || !entry->create) return nullptr;

@@ -29,8 +29,8 @@ void DrawDemoText(CDC* dc, const RECT& rect) {
     const int kind = GetDcKind(dc);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     CFont font;
-    font.CreateFont(kind == DC_KIND_PRINTER ? -140 : 72, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
-                    FIXED_PITCH, "ＭＳ ゴシック");
+    font.CreateFont(kind == DC_KIND_PRINTER ? -140 : 72, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                    0, FIXED_PITCH, "ＭＳ ゴシック");
     CFont* oldFont = dc->SelectObject(&font);
     const bool screen = kind == DC_KIND_SCREEN;
     const COLORREF oldBk = screen ? dc->SetBkColor(RGB(255, 255, 255)) : 0;

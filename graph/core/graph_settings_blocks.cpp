@@ -15,10 +15,18 @@ void WriteAt(std::span<BYTE> bytes, std::size_t offset, T value) {
 }
 }  // namespace
 
-std::int32_t ReadInt32At(std::span<const BYTE> bytes, std::size_t offset) { return ReadAt<std::int32_t>(bytes, offset); }
-double ReadDoubleAt(std::span<const BYTE> bytes, std::size_t offset) { return ReadAt<double>(bytes, offset); }
-void WriteInt32At(std::span<BYTE> bytes, std::size_t offset, std::int32_t value) { WriteAt(bytes, offset, value); }
-void WriteDoubleAt(std::span<BYTE> bytes, std::size_t offset, double value) { WriteAt(bytes, offset, value); }
+std::int32_t ReadInt32At(std::span<const BYTE> bytes, std::size_t offset) {
+    return ReadAt<std::int32_t>(bytes, offset);
+}
+double ReadDoubleAt(std::span<const BYTE> bytes, std::size_t offset) {
+    return ReadAt<double>(bytes, offset);
+}
+void WriteInt32At(std::span<BYTE> bytes, std::size_t offset, std::int32_t value) {
+    WriteAt(bytes, offset, value);
+}
+void WriteDoubleAt(std::span<BYTE> bytes, std::size_t offset, double value) {
+    WriteAt(bytes, offset, value);
+}
 
 void ResetAxisAt(std::span<BYTE> bytes, std::size_t axisOffset) {
     WriteInt32At(bytes, axisOffset + kAxisScale, 0);

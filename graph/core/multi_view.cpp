@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "manager/view_types.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
@@ -14,14 +14,23 @@ namespace {
 constexpr UINT kPanelCodes[] = {0x464, 0x469, 0x46E, 0x473, 0x478, 0x47D, 0x482,
                                 0x487, 0x48C, 0x491, 0x496, 0x49B, 0x5C2, 0x5C7};
 
-bool IsPanelCode(UINT code) { return std::find(std::begin(kPanelCodes), std::end(kPanelCodes), code) != std::end(kPanelCodes); }
+bool IsPanelCode(UINT code) {
+    return std::find(std::begin(kPanelCodes), std::end(kPanelCodes), code) != std::end(kPanelCodes);
+}
 
-CGraphSettingsBlocks* BlocksOf(CGraph2D* pane) { return dynamic_cast<CGraphSettingsBlocks*>(pane); }
+CGraphSettingsBlocks* BlocksOf(CGraph2D* pane) {
+    return dynamic_cast<CGraphSettingsBlocks*>(pane);
+}
 
-bool InRange(int type, int first, int last) { return type >= first && type <= last; }
-bool IsSpectrumType(int type) { return InRange(type, kAnalysisFft2D, kAnalysisCrossSpectrum); }
+bool InRange(int type, int first, int last) {
+    return type >= first && type <= last;
+}
+bool IsSpectrumType(int type) {
+    return InRange(type, kAnalysisFft2D, kAnalysisCrossSpectrum);
+}
 bool IsTrackingType(int type) {
-    return InRange(type, kAnalysisCrTrack2D, kAnalysisCrTrackCampbell) || InRange(type, kAnalysisCbTrack2D, kAnalysisCbTrackCampbell) ||
+    return InRange(type, kAnalysisCrTrack2D, kAnalysisCrTrackCampbell) ||
+           InRange(type, kAnalysisCbTrack2D, kAnalysisCbTrackCampbell) ||
            InRange(type, kAnalysisFreqTrack2D, kAnalysisFreqTrackContour);
 }
 
@@ -71,12 +80,14 @@ void AdjustTrackingRecord(std::span<BYTE> record, int newType, int oldType) {
 }
 
 bool IsBuiltInPaneType(int type) {
-    return type == kAnalysisTy || type == kAnalysisXy || IsSpectrumType(type) || type == kAnalysisAutoCorrelation ||
-           type == kAnalysisCrossCorrelation || IsTrackingType(type);
+    return type == kAnalysisTy || type == kAnalysisXy || IsSpectrumType(type) ||
+           type == kAnalysisAutoCorrelation || type == kAnalysisCrossCorrelation || IsTrackingType(type);
 }
 
 // The tracking family of a pane type: 2 constant ratio, 3 constant bandwidth, 4 frequency.
-int TrackingFamilyOf(int type) { return IsTrackingType(type) ? type / 10 : -1; }
+int TrackingFamilyOf(int type) {
+    return IsTrackingType(type) ? type / 10 : -1;
+}
 
 }  // namespace
 
@@ -108,16 +119,19 @@ void CarryPaneSettings(CGraph2D* newPane, CGraph2D* oldPane, const GraphKindRegi
     } else if (both(IsSpectrumType)) {
         CopyRecords(newPane, oldPane, kFftSettingsSize, 0);
         CGraphSettingsBlocks* blocks = BlocksOf(newPane);
-        if (blocks && newType >= kAnalysisTransferFunction) AdjustSpectrumRecord(blocks->GetSettingsRecord(), newType);
+        if (blocks && newType >= kAnalysisTransferFunction)
+            AdjustSpectrumRecord(blocks->GetSettingsRecord(), newType);
     } else if (both([](int t) { return t == kAnalysisAutoCorrelation || t == kAnalysisCrossCorrelation; })) {
         CopyRecords(newPane, oldPane, kCorrSettingsSize, 0);
     } else if (TrackingFamilyOf(newType) >= 0 && TrackingFamilyOf(newType) == TrackingFamilyOf(oldType)) {
         CopyRecords(newPane, oldPane, kTrackSettingsSize, 0);
         CGraphSettingsBlocks* blocks = BlocksOf(newPane);
-        if (blocks && TrackingFamilyOf(newType) != 4) AdjustTrackingRecord(blocks->GetSettingsRecord(), newType, oldType);
+        if (blocks && TrackingFamilyOf(newType) != 4)
+            AdjustTrackingRecord(blocks->GetSettingsRecord(), newType, oldType);
     } else if (!IsBuiltInPaneType(newType)) {
         for (const GraphKindEntry& entry : kinds.entries()) {
-            if (entry.id == newType && entry.canCopy && entry.canCopy(newPane, oldPane) && entry.copySettings) {
+            if (entry.id == newType && entry.canCopy && entry.canCopy(newPane, oldPane) &&
+                entry.copySettings) {
                 entry.copySettings(newPane, oldPane);
             }
         }
@@ -127,7 +141,9 @@ void CarryPaneSettings(CGraph2D* newPane, CGraph2D* oldPane, const GraphKindRegi
 CMultiView::CMultiView(const char* name, int paneLayout, BYTE flags, CWnd* hostView)
     : CViewGraph(name, kViewMulti, kFamilyNone, paneLayout, flags, hostView) {}
 
-CMultiView::~CMultiView() { ReleaseGraphs(); }
+CMultiView::~CMultiView() {
+    ReleaseGraphs();
+}
 
 void CMultiView::SetRect(const RECT& rect) {
     for (auto& pane : panes_) pane->SetRect(rect);
@@ -163,12 +179,15 @@ void CMultiView::ReleaseGraphs() {
     while (!panes_.empty()) panes_.pop_back();
 }
 
-bool CMultiView::IsDragging() { return drag_.source >= 0 && drag_.target < 0; }
+bool CMultiView::IsDragging() {
+    return drag_.source >= 0 && drag_.target < 0;
+}
 
 int CMultiView::LoadSettings(plat::File* file, const char* version, const ViewRecord& record) {
     if (record.paneCount < 1) return 0;
     for (int i = 0; i < record.paneCount && i < kViewPaneTypeCount; ++i) {
-        std::unique_ptr<CGraph2D> pane = CreateGraph2D(graphKinds_, record.paneLayout, i, record.paneType[i], hostView_);
+        std::unique_ptr<CGraph2D> pane =
+            CreateGraph2D(graphKinds_, record.paneLayout, i, record.paneType[i], hostView_);
         if (!pane) {
             ReleaseGraphs();
             return -1;
@@ -211,7 +230,8 @@ int CMultiView::PaneAt(POINT point) {
     for (int i = 0; i < CountPanes(); ++i) {
         RECT r;
         panes_[i]->GetPaneRect(&r);
-        if (point.x >= r.left && point.x < r.right - 1 && point.y >= r.top && point.y < r.bottom - 1) return i;
+        if (point.x >= r.left && point.x < r.right - 1 && point.y >= r.top && point.y < r.bottom - 1)
+            return i;
     }
     return -1;
 }
@@ -300,9 +320,13 @@ int CMultiView::SetSelectedIndex(int index) {
     return previous;
 }
 
-CGraph2D* CMultiView::GetSelectedPane() { return GetPane(selected_); }
+CGraph2D* CMultiView::GetSelectedPane() {
+    return GetPane(selected_);
+}
 
-CGraph2D* CMultiView::GetPane(int index) { return index < 0 || index >= CountPanes() ? nullptr : panes_[index].get(); }
+CGraph2D* CMultiView::GetPane(int index) {
+    return index < 0 || index >= CountPanes() ? nullptr : panes_[index].get();
+}
 
 int CMultiView::AddPane(std::unique_ptr<CGraph2D>& pane) {
     if (!pane || CountPanes() >= kMaxPanes) return -1;
@@ -324,7 +348,8 @@ int CMultiView::DeletePane(int index) {
 int CMultiView::ChangePaneType(int analysisType, int index) {
     CGraph2D* old = GetPane(index);
     if (!old) return 0;
-    std::unique_ptr<CGraph2D> pane = CreateGraph2D(graphKinds_, record_.paneLayout, index, analysisType, hostView_);
+    std::unique_ptr<CGraph2D> pane =
+        CreateGraph2D(graphKinds_, record_.paneLayout, index, analysisType, hostView_);
     if (!pane) return 0;
     CarryPaneSettings(pane.get(), old, graphKinds_);
     RECT rect;

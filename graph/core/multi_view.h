@@ -23,9 +23,9 @@ static_assert(sizeof(PaneDragRecord) == 12);
 // Messages to the host window.
 constexpr UINT kMsgPaneSelected = 0x407;  // wParam new index, lParam previous index
 constexpr UINT kMsgPaneDragEnded = 0x41c;
-constexpr UINT kMsgPaneDropped = 0x41d;   // wParam the drag record's address
+constexpr UINT kMsgPaneDropped = 0x41d;  // wParam the drag record's address
 // Mouse codes the host view forwards.
-constexpr UINT kNoticeLeftDown = 0x411;   // wParam not 0: a pane drag may start
+constexpr UINT kNoticeLeftDown = 0x411;  // wParam not 0: a pane drag may start
 constexpr UINT kNoticeRightDown = 0x412;
 constexpr UINT kNoticeLeftUp = 0x41b;
 

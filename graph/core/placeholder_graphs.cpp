@@ -32,8 +32,8 @@ void DrawPlaceholderName(CDC* dc, const RECT& rect, const char* name) {
     dc->SetBkMode(oldMode);
 }
 
-CPlaceholderViewGraph::CPlaceholderViewGraph(const char* name, int viewType, int family, BYTE flags, CWnd* hostView,
-                                             SettingsLayout layout)
+CPlaceholderViewGraph::CPlaceholderViewGraph(const char* name, int viewType, int family, BYTE flags,
+                                             CWnd* hostView, SettingsLayout layout)
     : CViewGraph(name, viewType, family, 0, flags, hostView), PlaceholderBlocks(layout, 0) {}
 
 int CPlaceholderViewGraph::LoadSettings(plat::File* file, const char* version, const ViewRecord& record) {
@@ -59,9 +59,13 @@ CPlaceholderGraph2D::CPlaceholderGraph2D(int paneLayout, int panePosition, int a
       PlaceholderBlocks(layout, optionsLeadingOnes),
       kindName_(kindName) {}
 
-int CPlaceholderGraph2D::LoadSettings(plat::File* file, const char* version) { return ReadBlocks(file); }
+int CPlaceholderGraph2D::LoadSettings(plat::File* file, const char* version) {
+    return ReadBlocks(file);
+}
 
-int CPlaceholderGraph2D::SaveSettings(plat::File* file) { return WriteBlocks(file); }
+int CPlaceholderGraph2D::SaveSettings(plat::File* file) {
+    return WriteBlocks(file);
+}
 
 void CPlaceholderGraph2D::Draw(CDC* dc, int live) {
     DrawPaneFrame(dc);

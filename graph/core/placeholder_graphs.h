@@ -35,7 +35,8 @@ private:
 
 class CPlaceholderViewGraph : public CViewGraph, public PlaceholderBlocks {
 public:
-    CPlaceholderViewGraph(const char* name, int viewType, int family, BYTE flags, CWnd* hostView, SettingsLayout layout);
+    CPlaceholderViewGraph(const char* name, int viewType, int family, BYTE flags, CWnd* hostView,
+                          SettingsLayout layout);
     int LoadSettings(plat::File* file, const char* version, const ViewRecord& record) override;
     int SaveSettings(plat::File* file) override;
     void Draw(CDC* dc, int live) override;

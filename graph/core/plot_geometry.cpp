@@ -39,7 +39,9 @@ double ClampToAxis(double value, double start, double end) {
     return value;
 }
 
-int CompareWithXRange(double v, double start, double end) { return CompareToRangeD(start, end, v); }
+int CompareWithXRange(double v, double start, double end) {
+    return CompareToRangeD(start, end, v);
+}
 
 bool XValueToPixel(const RECT& plot, double start, double end, double v, int* x) {
     int offset = 0;
@@ -51,14 +53,16 @@ bool XValueToPixel(const RECT& plot, double start, double end, double v, int* x)
 
 bool PixelToXValue(const RECT& plot, double start, double end, int x, double* v) {
     double value = 0;
-    if (!OffsetToValue(static_cast<double>(x) - plot.left, plot.right - plot.left, start, end, &value)) return false;
+    if (!OffsetToValue(static_cast<double>(x) - plot.left, plot.right - plot.left, start, end, &value))
+        return false;
     *v = ClampToAxis(value, start, end);
     return true;
 }
 
 bool PixelToYValue(const RECT& plot, double start, double end, int y, double* v) {
     double value = 0;
-    if (!OffsetToValue(static_cast<double>(plot.bottom) - y, plot.bottom - plot.top, start, end, &value)) return false;
+    if (!OffsetToValue(static_cast<double>(plot.bottom) - y, plot.bottom - plot.top, start, end, &value))
+        return false;
     *v = ClampToAxis(value, start, end);
     return true;
 }
@@ -67,13 +71,16 @@ bool PixelToLogYValue(const RECT& plot, double start, double end, double decades
     const int height = plot.bottom - plot.top;
     if (height <= 0 || !(start > 0.0) || !std::isfinite(decades) || decades <= 0.0) return false;
     const double perDecade = height / decades;
-    const double value = std::pow(10.0, (std::log10(start) * perDecade + (static_cast<double>(plot.bottom) - y)) / perDecade);
+    const double value =
+        std::pow(10.0, (std::log10(start) * perDecade + (static_cast<double>(plot.bottom) - y)) / perDecade);
     if (!std::isfinite(value)) return false;
     *v = ClampToAxis(value, start, end);
     return true;
 }
 
-int CompareWithMeasuredTime(double t, double dataLength) { return CompareToRangeD(0.0, dataLength, t); }
+int CompareWithMeasuredTime(double t, double dataLength) {
+    return CompareToRangeD(0.0, dataLength, t);
+}
 
 bool MeasuredTimeToX(const RECT& plot, double dataLength, double t, int* x) {
     int offset = 0;

@@ -18,7 +18,8 @@ RECT* CViewGraph::GetRect(RECT* rect) {
 RECT* CViewGraph::GetPlotRect(RECT* rect) {
     const int cw = charSize_.cx;
     const int ch = charSize_.cy;
-    *rect = RECT{rect_.left + 2 * cw, static_cast<int>(rect_.top + 1.5 * ch), rect_.right - 32 * cw, rect_.bottom - 3 * ch};
+    *rect = RECT{rect_.left + 2 * cw, static_cast<int>(rect_.top + 1.5 * ch), rect_.right - 32 * cw,
+                 rect_.bottom - 3 * ch};
     return rect;
 }
 

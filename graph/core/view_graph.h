@@ -15,7 +15,13 @@ class CWnd;
 class CViewGraph {
 public:
     // Settings families of the graph settings dialog.
-    enum : int { kFamilyNone = -1, kFamilyTy = 0, kFamilySpectrum = 1, kFamilyTracking = 2, kFamilyCorrelation = 3 };
+    enum : int {
+        kFamilyNone = -1,
+        kFamilyTy = 0,
+        kFamilySpectrum = 1,
+        kFamilyTracking = 2,
+        kFamilyCorrelation = 3
+    };
 
     CViewGraph(const char* name, int viewType, int family, int paneLayout, BYTE flags, CWnd* hostView);
     virtual ~CViewGraph() = default;

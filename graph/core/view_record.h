@@ -33,7 +33,7 @@ static_assert(offsetof(ViewRecord, paneType) == 78);
 enum : BYTE {
     kViewFlagBuiltIn = 0x01,
     kViewFlagNoDelete = 0x02,
-    kViewFlagSkip = 0x04,       // passed over by next/previous view
+    kViewFlagSkip = 0x04,  // passed over by next/previous view
     kViewFlagNotSaved = 0x08,
     kViewFlagFixedLayout = 0x20,
     kViewFlagFixedType = 0x40,  // nor can the view be replaced

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
+#include "manager/view_types.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ ViewRecord DefaultRecord(const char* name, int viewType, int paneLayout, BYTE fl
     return record;
 }
 
-bool IsTrackView(int viewType) { return viewType >= kViewCrTrack3D && viewType <= kViewFreqTrack3D; }
+bool IsTrackView(int viewType) {
+    return viewType >= kViewCrTrack3D && viewType <= kViewFreqTrack3D;
+}
 
 // A record read from a file that the set refuses: a multi view with more panes than a record
 // holds, or a negative count.
@@ -126,7 +128,8 @@ int CViewSet::CopyView(int index, const char* name) {
     CViewGraph* source = GetView(index);
     if (!source) return 0;
     const int type = source->GetViewType();
-    std::unique_ptr<CViewGraph> created = CreateViewGraph(viewKinds_, type, name, source->GetPaneLayout(), 0, hostView_);
+    std::unique_ptr<CViewGraph> created =
+        CreateViewGraph(viewKinds_, type, name, source->GetPaneLayout(), 0, hostView_);
     if (!created) return 0;
     CViewGraph* copy = created.get();
     AddView(std::move(created));
@@ -192,8 +195,8 @@ int CViewSet::FindView(int viewType, const char* name, BYTE mask) {
 void CViewSet::CreateDefaultViews() {
     DeleteAllViews();
     for (const ViewRecord& record : viewRecords_) {
-        std::unique_ptr<CViewGraph> view =
-            CreateViewGraph(viewKinds_, record.viewType, record.name, record.paneLayout, record.flags, hostView_);
+        std::unique_ptr<CViewGraph> view = CreateViewGraph(viewKinds_, record.viewType, record.name,
+                                                           record.paneLayout, record.flags, hostView_);
         if (!view) continue;
         CViewGraph* added = view.get();
         AddView(std::move(view));
@@ -235,14 +238,15 @@ int CViewSet::LoadViews(plat::File* file, const char* version) {
             // A file written before the tracking views existed gets them in front of its multi view.
             for (int type = kViewCrTrack3D; type <= kViewFreqTrack3D; ++type) {
                 if (trackNoted[type - kViewCrTrack3D]) continue;
-                if (auto track = CreateViewGraph(viewKinds_, type, DefaultTrackViewName(type), 0, 0x63, hostView_)) {
+                if (auto track =
+                        CreateViewGraph(viewKinds_, type, DefaultTrackViewName(type), 0, 0x63, hostView_)) {
                     AddView(std::move(track));
                 }
                 trackNoted[type - kViewCrTrack3D] = true;
             }
         }
-        std::unique_ptr<CViewGraph> view =
-            CreateViewGraph(viewKinds_, record.viewType, record.name, record.paneLayout, record.flags, hostView_);
+        std::unique_ptr<CViewGraph> view = CreateViewGraph(viewKinds_, record.viewType, record.name,
+                                                           record.paneLayout, record.flags, hostView_);
         if (!view) return FailLoad();
         CViewGraph* added = view.get();
         AddView(std::move(view));
@@ -365,7 +369,9 @@ int CViewSet::FindViewRecordIndexByType(int viewType) {
     return -1;
 }
 
-const ViewRecord* CViewSet::FindViewRecordByType(int viewType) { return GetViewRecord(FindViewRecordIndexByType(viewType)); }
+const ViewRecord* CViewSet::FindViewRecordByType(int viewType) {
+    return GetViewRecord(FindViewRecordIndexByType(viewType));
+}
 
 const ViewRecord* CViewSet::GetViewRecord(int index) {
     return index < 0 || index >= GetViewRecordCount() ? nullptr : &viewRecords_[index];

@@ -40,7 +40,7 @@ struct CommonDialogRequest {
     std::vector<std::string> paths;  // file dialogs (full paths), folder dialog (one)
     int filterIndex = 1;             // 1-based, as chosen
     COLORREF color = 0;
-    std::string printer;  // print dialogs: a printer from EnumPrinters(), empty keeps the current one
+    std::string printer;    // print dialogs: a printer from EnumPrinters(), empty keeps the current one
     short orientation = 0;  // print dialogs: 0 keeps it
     short paperSize = 0;    // print dialogs: 0 keeps it
     int copies = 1;
@@ -75,7 +75,8 @@ private:
 class CFileDialog {
 public:
     CFileDialog(BOOL openFileDialog, const char* defaultExtension = nullptr, const char* fileName = nullptr,
-                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr, CWnd* parent = nullptr);
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
+                CWnd* parent = nullptr);
     virtual ~CFileDialog() = default;
 
     virtual INT_PTR DoModal();
@@ -106,7 +107,8 @@ private:
 // The folder chooser: file-system folders only, starting at `initialFolder`.
 // TRUE and the chosen folder (CP932, without a trailing separator) on OK.
 namespace plat {
-BOOL BrowseForFolder(CWnd* parent, std::string_view title, std::string_view initialFolder, std::string* folder);
+BOOL BrowseForFolder(CWnd* parent, std::string_view title, std::string_view initialFolder,
+                     std::string* folder);
 }
 
 // The colour chooser.

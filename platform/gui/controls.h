@@ -58,9 +58,11 @@ class CControl : public CWnd {
 public:
     DlgItemKind GetKind() const { return kind_; }
     DWORD GetStyle() const { return style_; }
-    BOOL CreateControl(DlgItemKind kind, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    BOOL CreateControl(DlgItemKind kind, std::string_view text, DWORD style, const RECT& rect, CWnd* parent,
+                       UINT id);
     // A window of a registered class (kind Custom); FALSE when the class is unknown.
-    BOOL CreateCustom(std::string_view className, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    BOOL CreateCustom(std::string_view className, std::string_view text, DWORD style, const RECT& rect,
+                      CWnd* parent, UINT id);
     // Takes over the template-made control `id` of `parent` (same handle and widget).
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
@@ -79,7 +81,8 @@ public:
 class CButton : public CControl {
 public:
     // Kind PushButton, CheckBox, RadioButton or GroupBox.
-    BOOL Create(std::string_view text, DlgItemKind kind, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    BOOL Create(std::string_view text, DlgItemKind kind, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id) {
         return CreateControl(kind, text, style, rect, parent, id);
     }
     UINT GetCheck() const;

@@ -27,7 +27,8 @@ public:
     // Listens in `folder` (a program text; empty takes the user's own folder of the program)
     // and answers for the top-level windows of `local`. `accepted` lists the messages other
     // copies may post. Null when the folder is not safe or the socket cannot listen.
-    static std::unique_ptr<CopyLink> Start(std::string_view folder, WindowServices* local, std::vector<UINT> accepted);
+    static std::unique_ptr<CopyLink> Start(std::string_view folder, WindowServices* local,
+                                           std::vector<UINT> accepted);
     ~CopyLink();
     CopyLink(const CopyLink&) = delete;
     CopyLink& operator=(const CopyLink&) = delete;

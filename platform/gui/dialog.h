@@ -62,7 +62,8 @@ private:
 // The state of one exchange: direction and the control that failed.
 class CDataExchange {
 public:
-    CDataExchange(CWnd* dlgWnd, BOOL saveAndValidate) : m_pDlgWnd(dlgWnd), m_bSaveAndValidate(saveAndValidate) {}
+    CDataExchange(CWnd* dlgWnd, BOOL saveAndValidate)
+        : m_pDlgWnd(dlgWnd), m_bSaveAndValidate(saveAndValidate) {}
     CWnd* m_pDlgWnd;
     BOOL m_bSaveAndValidate;
     // Once set, the remaining exchanges of the pass do nothing.

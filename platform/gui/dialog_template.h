@@ -72,7 +72,7 @@ constexpr DWORD UDS_HORZ = 0x0040;
 struct DlgItemTemplate {
     DlgItemKind kind = DlgItemKind::Static;
     int id = -1;
-    std::string text;  // CP932
+    std::string text;                  // CP932
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     DWORD style = 0;
     std::string className;  // Custom items

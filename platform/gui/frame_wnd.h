@@ -105,8 +105,9 @@ protected:
 class CToolBar : public CControlBar {
 public:
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
-    BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP,
-                  const RECT& borders = RECT{}, UINT id = AFX_IDW_TOOLBAR) {
+    BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT,
+                  DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, const RECT& borders = RECT{},
+                  UINT id = AFX_IDW_TOOLBAR) {
         return Create(parent, style, id);
     }
     // The buttons of the registered toolbar template; FALSE when it is unknown.
@@ -154,7 +155,8 @@ private:
 
 class CStatusBar : public CControlBar {
 public:
-    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                UINT id = AFX_IDW_STATUS_BAR);
     // Pane 0 (ID_SEPARATOR) is the message pane and stretches; the others start with the
     // text of their string resource and its width. The command updates set a pane's text and
     // enable or disable it (a disabled pane shows no text); a pane without an update handler

@@ -43,7 +43,6 @@ constexpr int LVSIL_NORMAL = 0;
 constexpr int LVSIL_SMALL = 1;
 constexpr int LVSIL_STATE = 2;
 
-
 // Custom draw.
 constexpr int NM_CUSTOMDRAW = -12;
 constexpr DWORD CDDS_PREPAINT = 0x00000001;
@@ -99,7 +98,8 @@ public:
     DWORD SetExtendedStyle(DWORD style);
     DWORD GetExtendedStyle() const;
 
-    int InsertColumn(int column, std::string_view heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
+    int InsertColumn(int column, std::string_view heading, int format = LVCFMT_LEFT, int width = -1,
+                     int subItem = -1);
     BOOL DeleteColumn(int column);
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;
@@ -149,4 +149,3 @@ public:
     // An owner-drawn list asks for the row height again when its font or place changes.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
-

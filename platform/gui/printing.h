@@ -123,7 +123,8 @@ class CMetaFileDC : public CDC {
 public:
     // `reference` gives the size in pixels (its HORZRES x VERTRES) unless `bounds` (device
     // pixels) is given; `description` names the picture.
-    static std::unique_ptr<CMetaFileDC> CreateEnhanced(CDC* reference, const RECT* bounds, std::string_view description);
+    static std::unique_ptr<CMetaFileDC> CreateEnhanced(CDC* reference, const RECT* bounds,
+                                                       std::string_view description);
     // Ends the picture and returns its SVG bytes; the DC draws nothing afterwards.
     virtual std::string CloseEnhanced() = 0;
 
@@ -150,7 +151,9 @@ std::vector<std::string> EnumPrinters();
 // on it. Tests answer it with plat::ScopedCommonDialogResponder.
 class CPrintDialog {
 public:
-    explicit CPrintDialog(BOOL printSetupOnly, DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+    explicit CPrintDialog(BOOL printSetupOnly,
+                          DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
+                                        PD_HIDEPRINTTOFILE | PD_NOSELECTION,
                           CWnd* parent = nullptr);
     ~CPrintDialog();
     CPrintDialog(const CPrintDialog&) = delete;

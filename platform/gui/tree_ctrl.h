@@ -40,7 +40,8 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CreateControl(DlgItemKind::TreeView, "", style, rect, parent, id);
     }
-    HTREEITEM InsertItem(std::string_view text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
+    HTREEITEM InsertItem(std::string_view text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
+                         HTREEITEM after = TVI_LAST);
     HTREEITEM InsertItem(std::string_view text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST) {
         return InsertItem(text, -1, -1, parent, after);
     }

@@ -89,7 +89,8 @@ public:
     // (screen coordinates for a top-level window). Sends WM_CREATE; -1 from it fails.
     virtual BOOL Create(std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
     // A drawing window of a registered class; FALSE when the class is unknown.
-    BOOL CreateEx(std::string_view className, std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
+    BOOL CreateEx(std::string_view className, std::string_view title, DWORD style, const RECT& rect,
+                  CWnd* parent, UINT id = 0);
     // A frame records its state in an override before calling this.
     virtual BOOL DestroyWindow();
 
@@ -182,7 +183,8 @@ protected:
     template <class T>
     void AddMessage(UINT message, LRESULT (T::*handler)(WPARAM, LPARAM)) {
         T* self = static_cast<T*>(this);
-        messages_.push_back({message, message, [self, handler](UINT, WPARAM w, LPARAM l) { return (self->*handler)(w, l); }});
+        messages_.push_back(
+            {message, message, [self, handler](UINT, WPARAM w, LPARAM l) { return (self->*handler)(w, l); }});
     }
     void AddMessageFunction(UINT first, UINT last, std::function<LRESULT(UINT, WPARAM, LPARAM)> handler) {
         messages_.push_back({first, last, std::move(handler)});
@@ -191,23 +193,27 @@ protected:
     template <class T>
     void AddControlNotify(UINT id, UINT code, void (T::*handler)()) {
         T* self = static_cast<T*>(this);
-        controlNotifies_.push_back({id, id, static_cast<int>(code), [self, handler](UINT, NMHDR*, LRESULT*) { (self->*handler)(); }});
+        controlNotifies_.push_back({id, id, static_cast<int>(code),
+                                    [self, handler](UINT, NMHDR*, LRESULT*) { (self->*handler)(); }});
     }
     template <class T>
     void AddControlNotifyRange(UINT first, UINT last, UINT code, void (T::*handler)(UINT)) {
         T* self = static_cast<T*>(this);
-        controlNotifies_.push_back({first, last, static_cast<int>(code), [self, handler](UINT id, NMHDR*, LRESULT*) { (self->*handler)(id); }});
+        controlNotifies_.push_back({first, last, static_cast<int>(code),
+                                    [self, handler](UINT id, NMHDR*, LRESULT*) { (self->*handler)(id); }});
     }
     // A WM_NOTIFY notification (NM_CLICK, LVN_ITEMCHANGED, UDN_DELTAPOS, ...).
     template <class T>
     void AddNotify(UINT id, int code, void (T::*handler)(NMHDR*, LRESULT*)) {
         T* self = static_cast<T*>(this);
-        notifies_.push_back({id, id, code, [self, handler](UINT, NMHDR* h, LRESULT* r) { (self->*handler)(h, r); }});
+        notifies_.push_back(
+            {id, id, code, [self, handler](UINT, NMHDR* h, LRESULT* r) { (self->*handler)(h, r); }});
     }
     template <class T>
     void AddNotifyRange(UINT first, UINT last, int code, void (T::*handler)(UINT, NMHDR*, LRESULT*)) {
         T* self = static_cast<T*>(this);
-        notifies_.push_back({first, last, code, [self, handler](UINT id, NMHDR* h, LRESULT* r) { (self->*handler)(id, h, r); }});
+        notifies_.push_back({first, last, code,
+                             [self, handler](UINT id, NMHDR* h, LRESULT* r) { (self->*handler)(id, h, r); }});
     }
 
     // For controls and dialogs: takes over a window made by the backend.

@@ -1,12 +1,11 @@
 // Push buttons, check boxes, radio buttons and group boxes.
-#include "platform/gui/controls.h"
-
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 using namespace plat::gui_detail;
@@ -19,7 +18,8 @@ void UncheckGroupSiblings(CControl* radio) {
     CWnd* parent = radio->GetParent();
     auto* self = As<QRadioButton>(radio);
     if (!parent || !self || !self->parentWidget()) return;
-    const QList<QWidget*> siblings = self->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> siblings =
+        self->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const int at = static_cast<int>(siblings.indexOf(self));
     auto startsGroup = [](QWidget* w) { return w->property("mvxGroupStart").toBool(); };
     int first = at;
@@ -42,7 +42,8 @@ std::vector<CWnd*> RadioGroup(CWnd* first) {
     std::vector<CWnd*> group;
     auto* self = first ? As<QRadioButton>(first) : nullptr;
     if (!self || !self->parentWidget()) return group;
-    const QList<QWidget*> siblings = self->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> siblings =
+        self->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (int i = static_cast<int>(siblings.indexOf(self)); i < siblings.size(); ++i) {
         auto* r = qobject_cast<QRadioButton*>(siblings[i]);
         if (!r || (r != self && r->property("mvxGroupStart").toBool())) break;
@@ -50,7 +51,6 @@ std::vector<CWnd*> RadioGroup(CWnd* first) {
     }
     return group;
 }
-
 
 QWidget* MakePushButton(QWidget* parentWidget, const QString& label, DWORD style) {
     auto* b = new QPushButton(label, parentWidget);
@@ -69,8 +69,10 @@ QWidget* MakeRadioButton(QWidget* parentWidget, const QString& label, DWORD styl
     auto* b = new QRadioButton(label, parentWidget);
     b->setAutoExclusive(false);
     const QList<QWidget*> siblings =
-        parentWidget ? parentWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : QList<QWidget*>();
-    const bool afterRadio = siblings.size() >= 2 && qobject_cast<QRadioButton*>(siblings[siblings.size() - 2]);
+        parentWidget ? parentWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                     : QList<QWidget*>();
+    const bool afterRadio =
+        siblings.size() >= 2 && qobject_cast<QRadioButton*>(siblings[siblings.size() - 2]);
     b->setProperty("mvxGroupStart", (style & WS_GROUP) != 0 || !afterRadio);
     return b;
 }
@@ -107,7 +109,9 @@ void CButton::SetCheck(UINT check) {
     if (!b) return;
     const QSignalBlocker block(b);
     if (auto* c = qobject_cast<QCheckBox*>(b)) {
-        c->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+        c->setCheckState(check == BST_CHECKED         ? Qt::Checked
+                         : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
     } else {
         b->setChecked(check == BST_CHECKED);
     }
@@ -129,5 +133,6 @@ UINT CWnd::IsDlgButtonChecked(int id) const {
 }
 
 void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
-    for (int id = firstId; id <= lastId; ++id) CheckDlgButton(id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
+    for (int id = firstId; id <= lastId; ++id)
+        CheckDlgButton(id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
 }

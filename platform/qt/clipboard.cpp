@@ -9,7 +9,6 @@
 #include "platform/qt/raster_dc.h"
 #include "platform/text.h"
 
-
 namespace plat {
 
 bool SetClipboardText(std::string_view text) {
@@ -35,7 +34,8 @@ bool SetClipboardPicture(const CImageDC* image, std::string_view svg) {
     if (!clipboard) return false;
     auto* data = new QMimeData;
     if (image) data->setImageData(gui_detail::ImageOf(*image));
-    if (!svg.empty()) data->setData("image/svg+xml", QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    if (!svg.empty())
+        data->setData("image/svg+xml", QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
     clipboard->setMimeData(data);
     return true;
 }

@@ -1,10 +1,9 @@
 // Combo boxes: drop-down lists, editable or not, sorted or in insertion order.
-#include "platform/gui/controls.h"
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {

@@ -18,11 +18,16 @@ ScopedCommonDialogResponder*& CurrentResponder() {
 }
 }  // namespace
 
-ScopedCommonDialogResponder::ScopedCommonDialogResponder(Answer answer) : answer_(std::move(answer)), previous_(CurrentResponder()) {
+ScopedCommonDialogResponder::ScopedCommonDialogResponder(Answer answer)
+    : answer_(std::move(answer)), previous_(CurrentResponder()) {
     CurrentResponder() = this;
 }
-ScopedCommonDialogResponder::~ScopedCommonDialogResponder() { CurrentResponder() = previous_; }
-ScopedCommonDialogResponder* ScopedCommonDialogResponder::Current() { return CurrentResponder(); }
+ScopedCommonDialogResponder::~ScopedCommonDialogResponder() {
+    CurrentResponder() = previous_;
+}
+ScopedCommonDialogResponder* ScopedCommonDialogResponder::Current() {
+    return CurrentResponder();
+}
 
 bool ScopedCommonDialogResponder::Ask(CommonDialogRequest& request) {
     const bool ok = answer_ && answer_(request);
@@ -74,7 +79,8 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace
 
-CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags, const char* filter, CWnd* parent)
+CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags,
+                         const char* filter, CWnd* parent)
     : m_flags(flags),
       open_(openFileDialog),
       defaultExtension_(BareExtension(defaultExtension)),
@@ -104,7 +110,7 @@ INT_PTR CFileDialog::DoModal() {
         dialog.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         if (open_) {
             dialog.setFileMode((m_flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                               : (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                               : (m_flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
                                                                 : QFileDialog::AnyFile);
         } else {
             dialog.setFileMode(QFileDialog::AnyFile);
@@ -128,9 +134,13 @@ INT_PTR CFileDialog::DoModal() {
     return IDOK;
 }
 
-std::string CFileDialog::GetPathName() const { return paths_.empty() ? std::string() : paths_.front(); }
+std::string CFileDialog::GetPathName() const {
+    return paths_.empty() ? std::string() : paths_.front();
+}
 
-std::string CFileDialog::GetFileName() const { return NameOf(GetPathName()); }
+std::string CFileDialog::GetFileName() const {
+    return NameOf(GetPathName());
+}
 
 std::string CFileDialog::GetFileTitle() const {
     const std::string name = GetFileName();
@@ -146,7 +156,8 @@ std::string CFileDialog::GetFileExt() const {
 
 namespace plat {
 
-BOOL BrowseForFolder(CWnd* parent, std::string_view title, std::string_view initialFolder, std::string* folder) {
+BOOL BrowseForFolder(CWnd* parent, std::string_view title, std::string_view initialFolder,
+                     std::string* folder) {
     EnsureGuiApplication();
     std::string chosen;
     if (ScopedCommonDialogResponder* responder = ScopedCommonDialogResponder::Current()) {
@@ -157,7 +168,8 @@ BOOL BrowseForFolder(CWnd* parent, std::string_view title, std::string_view init
         if (!responder->Ask(request) || request.paths.empty()) return FALSE;
         chosen = request.paths.front();
     } else {
-        const QString dir = QFileDialog::getExistingDirectory(ParentWidget(parent), ToQString(title), ToQString(initialFolder), QFileDialog::ShowDirsOnly);
+        const QString dir = QFileDialog::getExistingDirectory(
+            ParentWidget(parent), ToQString(title), ToQString(initialFolder), QFileDialog::ShowDirsOnly);
         if (dir.isEmpty()) return FALSE;
         chosen = FromQString(dir);
     }
@@ -168,7 +180,8 @@ BOOL BrowseForFolder(CWnd* parent, std::string_view title, std::string_view init
 
 }  // namespace plat
 
-CColorDialog::CColorDialog(COLORREF initial, DWORD, CWnd* parent) : initial_(initial), color_(initial), parent_(parent) {}
+CColorDialog::CColorDialog(COLORREF initial, DWORD, CWnd* parent)
+    : initial_(initial), color_(initial), parent_(parent) {}
 
 COLORREF* CColorDialog::GetSavedCustomColors() {
     static COLORREF colors[16] = {};
@@ -187,8 +200,11 @@ INT_PTR CColorDialog::DoModal() {
         return IDOK;
     }
     COLORREF* custom = GetSavedCustomColors();
-    for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, QColor(GetRValue(custom[i]), GetGValue(custom[i]), GetBValue(custom[i])));
-    const QColor c = QColorDialog::getColor(QColor(GetRValue(initial_), GetGValue(initial_), GetBValue(initial_)), ParentWidget(parent_));
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(
+            i, QColor(GetRValue(custom[i]), GetGValue(custom[i]), GetBValue(custom[i])));
+    const QColor c = QColorDialog::getColor(
+        QColor(GetRValue(initial_), GetGValue(initial_), GetBValue(initial_)), ParentWidget(parent_));
     for (int i = 0; i < 16; ++i) {
         const QColor k = QColorDialog::customColor(i);
         custom[i] = RGB(k.red(), k.green(), k.blue());

@@ -1,7 +1,5 @@
 // What every control shares: its creation by kind, its text, its notifications to the parent,
 // and the handover of a template's control to a member object.
-#include "platform/gui/controls.h"
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include "platform/gui/controls.h"
 #include "platform/gui/win_app.h"
 #include "platform/qt/controls_impl.h"
 
@@ -32,7 +31,8 @@ QString WithoutMnemonics(const QString& text) {
 void NotifyCommand(HWND self, UINT code) {
     CWnd* wnd = CWnd::FromHandle(self);
     if (!wnd || !wnd->GetParent()) return;
-    wnd->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(wnd->GetDlgCtrlID(), code), reinterpret_cast<LPARAM>(self));
+    wnd->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(wnd->GetDlgCtrlID(), code),
+                                  reinterpret_cast<LPARAM>(self));
 }
 
 LRESULT NotifyParent(HWND self, int code, NMHDR* header) {
@@ -47,7 +47,8 @@ LRESULT NotifyParent(HWND self, int code, NMHDR* header) {
 void NotifyScroll(HWND self, bool vertical, UINT code, int pos) {
     CWnd* wnd = CWnd::FromHandle(self);
     if (!wnd || !wnd->GetParent()) return;
-    wnd->GetParent()->SendMessage(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(self));
+    wnd->GetParent()->SendMessage(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos),
+                                  reinterpret_cast<LPARAM>(self));
 }
 
 void ControlImpl::SetText(const QString& text) {
@@ -96,7 +97,10 @@ QString ControlImpl::Text() const {
 QWidget* MakeStatic(QWidget* parentWidget, const QString& label, DWORD style) {
     auto* l = new QLabel(WithoutMnemonics(label), parentWidget);
     const DWORD align = style & 3;
-    l->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    l->setAlignment((align == SS_CENTER  ? Qt::AlignHCenter
+                     : align == SS_RIGHT ? Qt::AlignRight
+                                         : Qt::AlignLeft) |
+                    Qt::AlignTop);
     return l;
 }
 
@@ -104,7 +108,8 @@ QWidget* MakeStatic(QWidget* parentWidget, const QString& label, DWORD style) {
 
 using namespace plat::gui_detail;
 
-BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD style, const RECT& rect,
+                             CWnd* parent, UINT id) {
     if (m_hWnd) return FALSE;
     plat::EnsureGuiApplication();
     auto impl = std::make_unique<ControlImpl>(this);
@@ -115,19 +120,45 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
     QWidget* widget = nullptr;
     const QString label = ToQString(text);
     switch (kind) {
-        case DlgItemKind::Static: widget = MakeStatic(parentWidget, label, style); break;
-        case DlgItemKind::Edit: widget = MakeEdit(parentWidget, style); break;
-        case DlgItemKind::PushButton: widget = MakePushButton(parentWidget, label, style); break;
-        case DlgItemKind::CheckBox: widget = MakeCheckBox(parentWidget, label, style); break;
-        case DlgItemKind::RadioButton: widget = MakeRadioButton(parentWidget, label, style); break;
-        case DlgItemKind::GroupBox: widget = MakeGroupBox(parentWidget, label); break;
-        case DlgItemKind::ComboBox: widget = MakeComboBox(parentWidget, style); break;
-        case DlgItemKind::ListBox: widget = MakeListBox(parentWidget, style); break;
-        case DlgItemKind::Spin: widget = MakeSpin(parentWidget, style); break;
-        case DlgItemKind::Slider: widget = MakeSlider(parentWidget, style); break;
-        case DlgItemKind::Progress: widget = MakeProgress(parentWidget); break;
-        case DlgItemKind::ScrollBar: widget = MakeScrollBar(parentWidget, style); break;
-        case DlgItemKind::Tab: widget = MakeTab(parentWidget); break;
+        case DlgItemKind::Static:
+            widget = MakeStatic(parentWidget, label, style);
+            break;
+        case DlgItemKind::Edit:
+            widget = MakeEdit(parentWidget, style);
+            break;
+        case DlgItemKind::PushButton:
+            widget = MakePushButton(parentWidget, label, style);
+            break;
+        case DlgItemKind::CheckBox:
+            widget = MakeCheckBox(parentWidget, label, style);
+            break;
+        case DlgItemKind::RadioButton:
+            widget = MakeRadioButton(parentWidget, label, style);
+            break;
+        case DlgItemKind::GroupBox:
+            widget = MakeGroupBox(parentWidget, label);
+            break;
+        case DlgItemKind::ComboBox:
+            widget = MakeComboBox(parentWidget, style);
+            break;
+        case DlgItemKind::ListBox:
+            widget = MakeListBox(parentWidget, style);
+            break;
+        case DlgItemKind::Spin:
+            widget = MakeSpin(parentWidget, style);
+            break;
+        case DlgItemKind::Slider:
+            widget = MakeSlider(parentWidget, style);
+            break;
+        case DlgItemKind::Progress:
+            widget = MakeProgress(parentWidget);
+            break;
+        case DlgItemKind::ScrollBar:
+            widget = MakeScrollBar(parentWidget, style);
+            break;
+        case DlgItemKind::Tab:
+            widget = MakeTab(parentWidget);
+            break;
         case DlgItemKind::Custom:
             // Made by CreateCustom; a bare placeholder when asked for here.
             widget = new QWidget(parentWidget);
@@ -144,7 +175,8 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
     widget->setEnabled(!(style & WS_DISABLED));
     Attach(std::move(impl), parent, id);
     const HWND self = m_hWnd;
-    if ((kind == DlgItemKind::ComboBox && (style & CBS_OWNERDRAWFIXED)) || (kind == DlgItemKind::ListBox && (style & LBS_OWNERDRAWFIXED))) {
+    if ((kind == DlgItemKind::ComboBox && (style & CBS_OWNERDRAWFIXED)) ||
+        (kind == DlgItemKind::ListBox && (style & LBS_OWNERDRAWFIXED))) {
         InstallOwnerDraw(widget, self);
     }
 
@@ -152,23 +184,45 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
     switch (kind) {
         case DlgItemKind::PushButton:
         case DlgItemKind::CheckBox:
-        case DlgItemKind::RadioButton: ConnectButton(widget, self); break;
-        case DlgItemKind::Edit: ConnectEdit(widget, self); break;
-        case DlgItemKind::ComboBox: ConnectComboBox(widget, self); break;
-        case DlgItemKind::ListBox: ConnectListBox(widget, self); break;
-        case DlgItemKind::Spin: ConnectSpin(widget, self); break;
-        case DlgItemKind::Slider: ConnectSlider(widget, self); break;
-        case DlgItemKind::ScrollBar: ConnectScrollBar(widget, self); break;
-        case DlgItemKind::Tab: ConnectTab(widget, self); break;
-        case DlgItemKind::ListView: ConnectListView(widget, self); break;
-        case DlgItemKind::TreeView: ConnectTreeView(widget, self); break;
-        default: break;
+        case DlgItemKind::RadioButton:
+            ConnectButton(widget, self);
+            break;
+        case DlgItemKind::Edit:
+            ConnectEdit(widget, self);
+            break;
+        case DlgItemKind::ComboBox:
+            ConnectComboBox(widget, self);
+            break;
+        case DlgItemKind::ListBox:
+            ConnectListBox(widget, self);
+            break;
+        case DlgItemKind::Spin:
+            ConnectSpin(widget, self);
+            break;
+        case DlgItemKind::Slider:
+            ConnectSlider(widget, self);
+            break;
+        case DlgItemKind::ScrollBar:
+            ConnectScrollBar(widget, self);
+            break;
+        case DlgItemKind::Tab:
+            ConnectTab(widget, self);
+            break;
+        case DlgItemKind::ListView:
+            ConnectListView(widget, self);
+            break;
+        case DlgItemKind::TreeView:
+            ConnectTreeView(widget, self);
+            break;
+        default:
+            break;
     }
     if (style & WS_VISIBLE) widget->show();
     return TRUE;
 }
 
-BOOL CControl::CreateCustom(std::string_view className, std::string_view text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+BOOL CControl::CreateCustom(std::string_view className, std::string_view text, DWORD style, const RECT& rect,
+                            CWnd* parent, UINT id) {
     if (!CreateEx(className, text, style, rect, parent, id)) return FALSE;
     kind_ = DlgItemKind::Custom;
     style_ = style;

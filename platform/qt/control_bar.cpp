@@ -1,7 +1,6 @@
 // What every control bar shares: its widget in the frame and the routing of its controls'
 // notifications to the frame.
 #include "platform/gui/frame_wnd.h"
-
 #include "platform/gui/win_app.h"
 #include "platform/qt/font_map.h"
 #include "platform/qt/frame_wnd_impl.h"
@@ -10,7 +9,9 @@ using namespace plat::gui_detail;
 
 namespace plat::gui_detail {
 
-QFont BarFont() { return MapFont("ＭＳ Ｐゴシック", 12); }
+QFont BarFont() {
+    return MapFont("ＭＳ Ｐゴシック", 12);
+}
 
 }  // namespace plat::gui_detail
 
@@ -49,12 +50,15 @@ CControlBar::~CControlBar() {
     if (frame_) frame_->DetachBar(this);
 }
 
-BOOL CControlBar::IsFloating() const { return frame_ && FrameAccess::Of(frame_)->floating.count(const_cast<CControlBar*>(this)) != 0; }
+BOOL CControlBar::IsFloating() const {
+    return frame_ && FrameAccess::Of(frame_)->floating.count(const_cast<CControlBar*>(this)) != 0;
+}
 
 BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (CWnd::OnCommand(wParam, lParam)) return TRUE;
     // What the bar does not handle itself is the frame's.
-    return frame_ && frame_->m_hWnd ? static_cast<BOOL>(frame_->SendMessage(WM_COMMAND, wParam, lParam)) : FALSE;
+    return frame_ && frame_->m_hWnd ? static_cast<BOOL>(frame_->SendMessage(WM_COMMAND, wParam, lParam))
+                                    : FALSE;
 }
 
 BOOL CControlBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -1,17 +1,18 @@
 #include "platform/gui/copy_link.h"
 
+#include <dirent.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <map>
 #include <optional>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/copy_message.h"
 #include "platform/file.h"
@@ -32,7 +33,8 @@ bool SameUser(const QLocalSocket* socket) {
     ucred peer{};
     socklen_t size = sizeof(peer);
     const int fd = static_cast<int>(socket->socketDescriptor());
-    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof(peer) && peer.uid == getuid();
+    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof(peer) &&
+           peer.uid == getuid();
 }
 
 // The folder must be a real folder (no link) of this user that nobody else may enter; a
@@ -83,7 +85,8 @@ struct CopyLink::Impl {
     void Drop(QLocalSocket* socket);
     std::string Answer(std::string_view request);
     bool IsLocalTopLevel(quint64 handle) const;
-    std::optional<std::string> Ask(const QString& peer, const CopyMessageWriter& request, CopyMessageKind expected);
+    std::optional<std::string> Ask(const QString& peer, const CopyMessageWriter& request,
+                                   CopyMessageKind expected);
     std::vector<QString> Peers() const;
     const Remote* Find(HWND window) const {
         auto it = remotes.find(reinterpret_cast<std::uintptr_t>(window));
@@ -139,7 +142,9 @@ void CopyLink::Impl::Poll(bool wait) {
             socket->write(reply.data(), static_cast<qint64>(reply.size()));
             socket->flush();
         }
-        if (bad || tooLarge || (socket->state() == QLocalSocket::UnconnectedState && socket->bytesToWrite() == 0)) Drop(socket);
+        if (bad || tooLarge ||
+            (socket->state() == QLocalSocket::UnconnectedState && socket->bytesToWrite() == 0))
+            Drop(socket);
     }
     polling = false;
 }
@@ -147,7 +152,8 @@ void CopyLink::Impl::Poll(bool wait) {
 bool CopyLink::Impl::IsLocalTopLevel(quint64 handle) const {
     if (!local) return false;
     const std::vector<HWND> windows = local->EnumTopLevelWindows();
-    return std::any_of(windows.begin(), windows.end(), [handle](HWND w) { return reinterpret_cast<std::uintptr_t>(w) == handle; });
+    return std::any_of(windows.begin(), windows.end(),
+                       [handle](HWND w) { return reinterpret_cast<std::uintptr_t>(w) == handle; });
 }
 
 std::string CopyLink::Impl::Answer(std::string_view payload) {
@@ -160,7 +166,9 @@ std::string CopyLink::Impl::Answer(std::string_view payload) {
         for (HWND window : windows) {
             std::string title = local->GetWindowTitle(window);
             if (title.size() > kCopyMaxTitle) title.resize(kCopyMaxTitle);
-            w.U64(reinterpret_cast<std::uintptr_t>(window)).U16(static_cast<quint16>(title.size())).Bytes(title);
+            w.U64(reinterpret_cast<std::uintptr_t>(window))
+                .U16(static_cast<quint16>(title.size()))
+                .Bytes(title);
         }
         return w.Framed();
     }
@@ -170,7 +178,8 @@ std::string CopyLink::Impl::Answer(std::string_view payload) {
         HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.handle));
         if (ok && request.kind == kCopyActivate) ok = local->SetForegroundWindow(window);
         if (ok && request.kind == kCopyPost) {
-            ok = std::find(accepted.begin(), accepted.end(), message) != accepted.end() && ::PostMessage(window, message, 0, 0);
+            ok = std::find(accepted.begin(), accepted.end(), message) != accepted.end() &&
+                 ::PostMessage(window, message, 0, 0);
         }
         return CopyMessageWriter(kCopyResult).U32(ok ? 1 : 0).Framed();
     }
@@ -223,7 +232,9 @@ std::optional<std::string> CopyLink::Impl::Ask(const QString& peer, const CopyMe
     return reply;
 }
 
-CopyLink::CopyLink(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { Impl::Live().push_back(impl_.get()); }
+CopyLink::CopyLink(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    Impl::Live().push_back(impl_.get());
+}
 
 CopyLink::~CopyLink() {
     auto& live = Impl::Live();
@@ -246,7 +257,8 @@ std::string CopyLink::DefaultFolder() {
     return FromOsPath(os, folder) ? folder : std::string();
 }
 
-std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowServices* local, std::vector<UINT> accepted) {
+std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowServices* local,
+                                          std::vector<UINT> accepted) {
     EnsureGuiApplication();
     auto impl = std::make_unique<Impl>();
     impl->folder = ToOsPath(folder.empty() ? std::string_view(DefaultFolder()) : folder);
@@ -254,14 +266,16 @@ std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowService
     if (!SafeFolder(impl->folder)) return nullptr;
     impl->local = local;
     impl->accepted = std::move(accepted);
-    const std::string name = std::string(kPrefix) + std::to_string(getpid()) + "-" + std::to_string(g_nextLink++);
+    const std::string name =
+        std::string(kPrefix) + std::to_string(getpid()) + "-" + std::to_string(g_nextLink++);
     impl->path = QString::fromStdString(impl->folder + "/" + name);
     impl->server = std::make_unique<QLocalServer>();
     impl->server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(impl->path);
     if (!impl->server->listen(impl->path)) return nullptr;
     Impl* raw = impl.get();
-    QObject::connect(impl->server.get(), &QLocalServer::newConnection, impl->server.get(), [raw] { raw->Poll(false); });
+    QObject::connect(impl->server.get(), &QLocalServer::newConnection, impl->server.get(),
+                     [raw] { raw->Poll(false); });
     return std::unique_ptr<CopyLink>(new CopyLink(std::move(impl)));
 }
 
@@ -284,7 +298,9 @@ std::vector<HWND> CopyLink::OtherWindows() {
     return out;
 }
 
-bool CopyLink::IsOtherWindow(HWND window) const { return impl_->Find(window) != nullptr; }
+bool CopyLink::IsOtherWindow(HWND window) const {
+    return impl_->Find(window) != nullptr;
+}
 
 std::string CopyLink::TitleOf(HWND window) const {
     const Impl::Remote* remote = impl_->Find(window);
@@ -334,7 +350,8 @@ public:
         return !link_->IsOtherWindow(window) && inner_ && inner_->GetNormalRect(window, rect);
     }
     bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) override {
-        return !link_->IsOtherWindow(window) && inner_ && inner_->MoveWindow(window, x, y, width, height, repaint);
+        return !link_->IsOtherWindow(window) && inner_ &&
+               inner_->MoveWindow(window, x, y, width, height, repaint);
     }
 
 private:
@@ -364,6 +381,8 @@ void StopCopyLink() {
     g_link.reset();
 }
 
-BOOL PostCopyMessage(HWND window, UINT message) { return g_link ? g_link->Post(window, message) : FALSE; }
+BOOL PostCopyMessage(HWND window, UINT message) {
+    return g_link ? g_link->Post(window, message) : FALSE;
+}
 
 }  // namespace plat

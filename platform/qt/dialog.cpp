@@ -40,9 +40,15 @@ const DlgTemplate* FindDialogTemplate(UINT id) {
     return it == Templates().end() ? nullptr : it->second;
 }
 
-ScopedDialogResponder::ScopedDialogResponder() : previous_(g_dialogResponder) { g_dialogResponder = this; }
-ScopedDialogResponder::~ScopedDialogResponder() { g_dialogResponder = previous_; }
-ScopedDialogResponder* ScopedDialogResponder::Current() { return g_dialogResponder; }
+ScopedDialogResponder::ScopedDialogResponder() : previous_(g_dialogResponder) {
+    g_dialogResponder = this;
+}
+ScopedDialogResponder::~ScopedDialogResponder() {
+    g_dialogResponder = previous_;
+}
+ScopedDialogResponder* ScopedDialogResponder::Current() {
+    return g_dialogResponder;
+}
 
 const ScopedDialogResponder::Answer* ScopedDialogResponder::Find(UINT templateId) const {
     for (const auto& [id, answer] : answers_) {
@@ -100,7 +106,8 @@ struct BaseUnits {
 BaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics fm(font);
     BaseUnits units;
-    const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     units.x = std::max(1, (width / 26 + 1) / 2);
     units.y = std::max(1, fm.height());
     return units;
@@ -108,20 +115,31 @@ BaseUnits BaseUnitsOf(const QFont& font) {
 
 std::unique_ptr<CControl> MakeControl(DlgItemKind kind) {
     switch (kind) {
-        case DlgItemKind::Static: return std::make_unique<CStatic>();
-        case DlgItemKind::Edit: return std::make_unique<CEdit>();
+        case DlgItemKind::Static:
+            return std::make_unique<CStatic>();
+        case DlgItemKind::Edit:
+            return std::make_unique<CEdit>();
         case DlgItemKind::PushButton:
         case DlgItemKind::CheckBox:
         case DlgItemKind::RadioButton:
-        case DlgItemKind::GroupBox: return std::make_unique<CButton>();
-        case DlgItemKind::ComboBox: return std::make_unique<CComboBox>();
-        case DlgItemKind::ListBox: return std::make_unique<CListBox>();
-        case DlgItemKind::Spin: return std::make_unique<CSpinButtonCtrl>();
-        case DlgItemKind::Slider: return std::make_unique<CSliderCtrl>();
-        case DlgItemKind::Progress: return std::make_unique<CProgressCtrl>();
-        case DlgItemKind::ScrollBar: return std::make_unique<CScrollBar>();
-        case DlgItemKind::Tab: return std::make_unique<CTabCtrl>();
-        default: return std::make_unique<CControl>();
+        case DlgItemKind::GroupBox:
+            return std::make_unique<CButton>();
+        case DlgItemKind::ComboBox:
+            return std::make_unique<CComboBox>();
+        case DlgItemKind::ListBox:
+            return std::make_unique<CListBox>();
+        case DlgItemKind::Spin:
+            return std::make_unique<CSpinButtonCtrl>();
+        case DlgItemKind::Slider:
+            return std::make_unique<CSliderCtrl>();
+        case DlgItemKind::Progress:
+            return std::make_unique<CProgressCtrl>();
+        case DlgItemKind::ScrollBar:
+            return std::make_unique<CScrollBar>();
+        case DlgItemKind::Tab:
+            return std::make_unique<CTabCtrl>();
+        default:
+            return std::make_unique<CControl>();
     }
 }
 
@@ -129,7 +147,9 @@ std::unique_ptr<CControl> MakeControl(DlgItemKind kind) {
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parentWnd_(parent) {}
 
-CDialog::~CDialog() { DestroyWindow(); }
+CDialog::~CDialog() {
+    DestroyWindow();
+}
 
 BOOL CDialog::Build(CWnd* parent) {
     const DlgTemplate* tmpl = plat::FindDialogTemplate(templateId_);
@@ -163,7 +183,8 @@ BOOL CDialog::Build(CWnd* parent) {
         }
         if (item.kind == DlgItemKind::Custom) {
             // A control of an unregistered class makes the whole dialog fail, as the system's would.
-            if (!control->CreateCustom(item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, rect, this, static_cast<UINT>(item.id))) {
+            if (!control->CreateCustom(item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, rect,
+                                       this, static_cast<UINT>(item.id))) {
                 controls_.clear();
                 DestroyWindow();
                 return FALSE;
@@ -233,7 +254,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
     CDataExchange dx(this, saveAndValidate);
@@ -384,11 +407,21 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int id, int& value) { ExchangeInteger(pDX, id, value, INT32_MIN, INT32_MAX); }
-void DDX_Text(CDataExchange* pDX, int id, UINT& value) { ExchangeInteger(pDX, id, value, 0, UINT32_MAX); }
-void DDX_Text(CDataExchange* pDX, int id, long& value) { ExchangeInteger(pDX, id, value, LONG_MIN, LONG_MAX); }
-void DDX_Text(CDataExchange* pDX, int id, double& value) { ExchangeReal(pDX, id, value, DBL_DIG); }
-void DDX_Text(CDataExchange* pDX, int id, float& value) { ExchangeReal(pDX, id, value, FLT_DIG); }
+void DDX_Text(CDataExchange* pDX, int id, int& value) {
+    ExchangeInteger(pDX, id, value, INT32_MIN, INT32_MAX);
+}
+void DDX_Text(CDataExchange* pDX, int id, UINT& value) {
+    ExchangeInteger(pDX, id, value, 0, UINT32_MAX);
+}
+void DDX_Text(CDataExchange* pDX, int id, long& value) {
+    ExchangeInteger(pDX, id, value, LONG_MIN, LONG_MAX);
+}
+void DDX_Text(CDataExchange* pDX, int id, double& value) {
+    ExchangeReal(pDX, id, value, DBL_DIG);
+}
+void DDX_Text(CDataExchange* pDX, int id, float& value) {
+    ExchangeReal(pDX, id, value, FLT_DIG);
+}
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
     if (pDX->m_bFailed) return;
@@ -473,13 +506,22 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxBytes) {
         }
         return;
     }
-    if (static_cast<int>(value.size()) > maxBytes) pDX->Fail(Replace12(kStringSize, std::to_string(maxBytes), ""));
+    if (static_cast<int>(value.size()) > maxBytes)
+        pDX->Fail(Replace12(kStringSize, std::to_string(maxBytes), ""));
 }
 
-void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum) { CheckRange(pDX, value, minimum, maximum, false); }
-void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minimum, UINT maximum) { CheckRange(pDX, value, minimum, maximum, false); }
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minimum, long maximum) { CheckRange(pDX, value, minimum, maximum, false); }
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum) { CheckRange(pDX, value, minimum, maximum, true); }
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum) {
+    CheckRange(pDX, value, minimum, maximum, false);
+}
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minimum, UINT maximum) {
+    CheckRange(pDX, value, minimum, maximum, false);
+}
+void DDV_MinMaxLong(CDataExchange* pDX, long value, long minimum, long maximum) {
+    CheckRange(pDX, value, minimum, maximum, false);
+}
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum) {
+    CheckRange(pDX, value, minimum, maximum, true);
+}
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minimum, float maximum) {
     CheckRange<double>(pDX, value, minimum, maximum, true);
 }

@@ -64,7 +64,9 @@ BOOL CView::CreateView(CFrameWnd* frame, CDocument* document, UINT id) {
     RECT area{};
     if (frame) frame->GetViewRect(&area);
     if (document) document->AddView(this);
-    if (!CWnd::Create("", cs.style, RECT{0, 0, std::max(1, area.right - area.left), std::max(1, area.bottom - area.top)}, frame, id)) {
+    if (!CWnd::Create("", cs.style,
+                      RECT{0, 0, std::max(1, area.right - area.left), std::max(1, area.bottom - area.top)},
+                      frame, id)) {
         if (document) document->RemoveView(this);
         return FALSE;
     }
@@ -103,9 +105,15 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info) {
     return info->m_pPD->DoModal() == IDOK && pd.hDC ? TRUE : FALSE;
 }
 
-void CView::OnFilePrint() { RunPrint(false, false); }
-void CView::OnFilePrintDirect() { RunPrint(true, false); }
-void CView::OnFilePrintPreview() { RunPrint(false, true); }
+void CView::OnFilePrint() {
+    RunPrint(false, false);
+}
+void CView::OnFilePrintDirect() {
+    RunPrint(true, false);
+}
+void CView::OnFilePrintPreview() {
+    RunPrint(false, true);
+}
 
 namespace {
 
@@ -187,14 +195,23 @@ void CView::RunPrint(bool direct, bool preview) {
     if (print) OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr);
 }
 
-plat::ScopedPrintPreviewResponder::ScopedPrintPreviewResponder() : previous_(PreviewResponder()) { PreviewResponder() = this; }
-plat::ScopedPrintPreviewResponder::~ScopedPrintPreviewResponder() { PreviewResponder() = previous_; }
-plat::ScopedPrintPreviewResponder* plat::ScopedPrintPreviewResponder::Current() { return PreviewResponder(); }
+plat::ScopedPrintPreviewResponder::ScopedPrintPreviewResponder() : previous_(PreviewResponder()) {
+    PreviewResponder() = this;
+}
+plat::ScopedPrintPreviewResponder::~ScopedPrintPreviewResponder() {
+    PreviewResponder() = previous_;
+}
+plat::ScopedPrintPreviewResponder* plat::ScopedPrintPreviewResponder::Current() {
+    return PreviewResponder();
+}
 
 // ---- template
 
 CDocTemplate::CDocTemplate(UINT resourceId, DocumentFactory document, FrameFactory frame, ViewFactory view)
-    : resourceId_(resourceId), makeDocument_(std::move(document)), makeFrame_(std::move(frame)), makeView_(std::move(view)) {}
+    : resourceId_(resourceId),
+      makeDocument_(std::move(document)),
+      makeFrame_(std::move(frame)),
+      makeView_(std::move(view)) {}
 
 CDocTemplate::~CDocTemplate() {
     // The frame (and its view) first: the view leaves the document on its way out.

@@ -1,10 +1,9 @@
 // Single-line and multi-line edits, with a limit counted in the program's bytes.
-#include "platform/gui/controls.h"
-
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {
@@ -18,7 +17,9 @@ QWidget* MakeEdit(QWidget* parentWidget, DWORD style) {
     auto* e = new QLineEdit(parentWidget);
     e->setReadOnly(style & ES_READONLY);
     const DWORD align = style & 3;
-    e->setAlignment(align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
+    e->setAlignment(align == ES_CENTER  ? Qt::AlignHCenter
+                    : align == ES_RIGHT ? Qt::AlignRight
+                                        : Qt::AlignLeft);
     if (style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
     return e;
 }
@@ -48,7 +49,9 @@ void ConnectEdit(QWidget* widget, HWND self) {
 
 using namespace plat::gui_detail;
 
-void CEdit::SetLimitText(UINT maxBytes) { limit_ = maxBytes; }
+void CEdit::SetLimitText(UINT maxBytes) {
+    limit_ = maxBytes;
+}
 
 void CEdit::SetSel(int start, int end) {
     if (auto* e = As<QLineEdit>(this)) {

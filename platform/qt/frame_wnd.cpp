@@ -38,9 +38,11 @@ protected:
             RECT proposed{x(), y(), x() + width(), y() + height()};
             const RECT asked = proposed;
             owner_->SendMessage(WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
-            if (proposed.left != asked.left || proposed.top != asked.top || proposed.right != asked.right || proposed.bottom != asked.bottom) {
+            if (proposed.left != asked.left || proposed.top != asked.top || proposed.right != asked.right ||
+                proposed.bottom != asked.bottom) {
                 adjusting_ = true;
-                setGeometry(proposed.left, proposed.top, proposed.right - proposed.left, proposed.bottom - proposed.top);
+                setGeometry(proposed.left, proposed.top, proposed.right - proposed.left,
+                            proposed.bottom - proposed.top);
                 adjusting_ = false;
                 return;
             }
@@ -116,7 +118,8 @@ public:
     void SetText(std::string_view text) override {
         CCmdUI::SetText(text);
         if (!m_pMenu) return;
-        const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        const UINT state =
+            m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
         m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, text);
     }
 };
@@ -141,7 +144,9 @@ CFrameWnd::~CFrameWnd() {
     }
 }
 
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT&) {
+    return TRUE;
+}
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
     std::string title = plat::LoadString(resourceId);
@@ -201,9 +206,13 @@ void CFrameWnd::OnDestroy() {
     if (plat::gui_detail::MenuNode* node = plat::gui_detail::NodeOf(frame_->menu)) node->barOwner = nullptr;
 }
 
-CMenu* CFrameWnd::GetMenu() const { return CMenu::FromHandle(frame_->menu); }
+CMenu* CFrameWnd::GetMenu() const {
+    return CMenu::FromHandle(frame_->menu);
+}
 
-BOOL CFrameWnd::SetMenu(CMenu* menu) { return SetMenu(menu ? menu->m_hMenu : nullptr); }
+BOOL CFrameWnd::SetMenu(CMenu* menu) {
+    return SetMenu(menu ? menu->m_hMenu : nullptr);
+}
 
 BOOL CFrameWnd::SetMenu(HMENU menu) {
     if (!impl() || !impl()->widget) return FALSE;
@@ -224,7 +233,9 @@ void CFrameWnd::DrawMenuBar() {
     frame_->menuBar->setVisible(frame_->menu != nullptr);
 }
 
-CDocument* CFrameWnd::GetActiveDocument() const { return activeView_ ? activeView_->GetDocument() : nullptr; }
+CDocument* CFrameWnd::GetActiveDocument() const {
+    return activeView_ ? activeView_->GetDocument() : nullptr;
+}
 
 void CFrameWnd::SetMessageText(std::string_view text) {
     if (frame_->statusBar && frame_->statusBar->GetCount() > 0) frame_->statusBar->SetPaneText(0, text);
@@ -233,7 +244,8 @@ void CFrameWnd::SetMessageText(std::string_view text) {
 void CFrameWnd::UpdateCmdUIs() {
     const std::vector<CControlBar*> bars = frame_->bars;
     for (CControlBar* bar : bars) {
-        if (std::find(frame_->bars.begin(), frame_->bars.end(), bar) != frame_->bars.end()) bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
+        if (std::find(frame_->bars.begin(), frame_->bars.end(), bar) != frame_->bars.end())
+            bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
     }
 }
 
@@ -269,7 +281,8 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITMENUPOPUP) {
-        if (CMenu* popup = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam))) OnInitMenuPopup(popup, LOWORD(lParam), HIWORD(lParam));
+        if (CMenu* popup = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)))
+            OnInitMenuPopup(popup, LOWORD(lParam), HIWORD(lParam));
         return 0;
     }
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
@@ -296,7 +309,8 @@ void FillRecentFiles(CMenu* popup) {
     if (first < 0) return;
     for (int i = popup->GetMenuItemCount() - 1; i > first; --i) {
         const UINT id = popup->GetMenuItemID(i);
-        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) popup->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST)
+            popup->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
     }
     const std::vector<std::string>& files = app->GetRecentFiles();
     for (std::size_t n = 0; n < files.size(); ++n) {
@@ -306,7 +320,8 @@ void FillRecentFiles(CMenu* popup) {
         if (n == 0) {
             popup->ModifyMenu(static_cast<UINT>(first), MF_BYPOSITION | MF_STRING, id, text);
         } else {
-            popup->InsertMenu(static_cast<UINT>(first) + static_cast<UINT>(n), MF_BYPOSITION | MF_STRING, id, text);
+            popup->InsertMenu(static_cast<UINT>(first) + static_cast<UINT>(n), MF_BYPOSITION | MF_STRING, id,
+                              text);
         }
     }
 }

@@ -1,12 +1,11 @@
 // The frame's dock areas: bars docked in rows at the four sides, floating bars, and the layout
 // of menu bar, bars and view.
-#include "platform/gui/frame_wnd.h"
-
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <algorithm>
 
 #include "platform/gui/doc_view.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/qt/frame_wnd_impl.h"
 
 using namespace plat::gui_detail;
@@ -19,10 +18,10 @@ void CFrameWnd::AttachBar(CControlBar* bar, bool statusBar) {
     }
     // A new bar stands at its side in a row of its own until it is docked.
     const DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
-    const UINT area = (align & CBRS_ALIGN_LEFT) ? AFX_IDW_DOCKBAR_LEFT
-                      : (align & CBRS_ALIGN_RIGHT) ? AFX_IDW_DOCKBAR_RIGHT
+    const UINT area = (align & CBRS_ALIGN_LEFT)                                  ? AFX_IDW_DOCKBAR_LEFT
+                      : (align & CBRS_ALIGN_RIGHT)                               ? AFX_IDW_DOCKBAR_RIGHT
                       : (align & CBRS_ALIGN_BOTTOM) && !(align & CBRS_ALIGN_TOP) ? AFX_IDW_DOCKBAR_BOTTOM
-                                                                                  : AFX_IDW_DOCKBAR_TOP;
+                                                                                 : AFX_IDW_DOCKBAR_TOP;
     bar->dockBarId_ = area;
     frame_->AreaOf(area)->rows.push_back(Impl::Row{{bar}});
     frame_->offsets[bar] = 0;
@@ -54,11 +53,11 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
     if (!bar || bar->frame_ != this || bar == frame_->statusBar || !impl() || !impl()->widget) return;
     if (dockBarId == 0) {
         const DWORD allowed = bar->GetEnabledAlignment() & (dockStyle_ ? dockStyle_ : CBRS_ALIGN_ANY);
-        dockBarId = (allowed & CBRS_ALIGN_TOP) ? AFX_IDW_DOCKBAR_TOP
+        dockBarId = (allowed & CBRS_ALIGN_TOP)      ? AFX_IDW_DOCKBAR_TOP
                     : (allowed & CBRS_ALIGN_BOTTOM) ? AFX_IDW_DOCKBAR_BOTTOM
-                    : (allowed & CBRS_ALIGN_LEFT) ? AFX_IDW_DOCKBAR_LEFT
-                    : (allowed & CBRS_ALIGN_RIGHT) ? AFX_IDW_DOCKBAR_RIGHT
-                                                   : AFX_IDW_DOCKBAR_TOP;
+                    : (allowed & CBRS_ALIGN_LEFT)   ? AFX_IDW_DOCKBAR_LEFT
+                    : (allowed & CBRS_ALIGN_RIGHT)  ? AFX_IDW_DOCKBAR_RIGHT
+                                                    : AFX_IDW_DOCKBAR_TOP;
     }
     Impl::Area* area = frame_->AreaOf(dockBarId);
     if (!area) return;
@@ -73,10 +72,10 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
     frame_->Remove(bar);
     bar->dockBarId_ = dockBarId;
     // The bar's alignment style follows the side it stands on.
-    const DWORD side = dockBarId == AFX_IDW_DOCKBAR_TOP ? CBRS_ALIGN_TOP
+    const DWORD side = dockBarId == AFX_IDW_DOCKBAR_TOP      ? CBRS_ALIGN_TOP
                        : dockBarId == AFX_IDW_DOCKBAR_BOTTOM ? CBRS_ALIGN_BOTTOM
-                       : dockBarId == AFX_IDW_DOCKBAR_LEFT ? CBRS_ALIGN_LEFT
-                                                           : CBRS_ALIGN_RIGHT;
+                       : dockBarId == AFX_IDW_DOCKBAR_LEFT   ? CBRS_ALIGN_LEFT
+                                                             : CBRS_ALIGN_RIGHT;
     bar->barStyle_ = (bar->barStyle_ & ~CBRS_ALIGN_ANY) | side;
     const bool visible = bar->impl()->widget && !bar->impl()->widget->isHidden();
     if (bar->impl()->widget) bar->impl()->widget->setVisible(visible || true);
@@ -117,7 +116,8 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
 }
 
 void CFrameWnd::FloatControlBar(CControlBar* bar, POINT point, DWORD) {
-    if (!bar || bar->frame_ != this || bar == frame_->statusBar || !bar->impl() || !bar->impl()->widget) return;
+    if (!bar || bar->frame_ != this || bar == frame_->statusBar || !bar->impl() || !bar->impl()->widget)
+        return;
     frame_->Remove(bar);
     bar->dockBarId_ = 0;
     QWidget* window = nullptr;
@@ -152,10 +152,13 @@ void CFrameWnd::GetDockAreaRect(UINT dockBarId, RECT* rect) const {
     Impl::Area* area = frame_->AreaOf(dockBarId);
     if (!area || !impl() || !impl()->widget) return;
     const QPoint origin = impl()->widget->mapToGlobal(QPoint(0, 0));
-    *rect = RECT{area->rect.left + origin.x(), area->rect.top + origin.y(), area->rect.right + origin.x(), area->rect.bottom + origin.y()};
+    *rect = RECT{area->rect.left + origin.x(), area->rect.top + origin.y(), area->rect.right + origin.x(),
+                 area->rect.bottom + origin.y()};
 }
 
-void CFrameWnd::GetViewRect(RECT* rect) const { *rect = frame_->viewRect; }
+void CFrameWnd::GetViewRect(RECT* rect) const {
+    *rect = frame_->viewRect;
+}
 
 void CFrameWnd::RecalcLayout(BOOL) {
     if (!impl() || !impl()->widget) return;
@@ -167,12 +170,15 @@ void CFrameWnd::RecalcLayout(BOOL) {
         frame_->menuBar->setGeometry(0, 0, width, h);
         top = h;
     }
-    if (CStatusBar* status = frame_->statusBar; status && status->impl() && status->impl()->widget && !status->impl()->widget->isHidden()) {
+    if (CStatusBar* status = frame_->statusBar;
+        status && status->impl() && status->impl()->widget && !status->impl()->widget->isHidden()) {
         const int h = QFontMetrics(BarFont()).height() + 8;
         status->impl()->widget->setGeometry(0, height - h, width, h);
         bottom -= h;
     }
-    auto isShown = [](CControlBar* b) { return b->impl() && b->impl()->widget && !b->impl()->widget->isHidden(); };
+    auto isShown = [](CControlBar* b) {
+        return b->impl() && b->impl()->widget && !b->impl()->widget->isHidden();
+    };
     // Rows of one area: each row as thick as its thickest bar; bars at their places, pushed
     // along when they would overlap.
     auto place = [&](Impl::Area& area, int from, int extent, bool reverse) -> int {
@@ -182,7 +188,9 @@ void CFrameWnd::RecalcLayout(BOOL) {
             for (CControlBar* b : row.bars) {
                 if (isShown(b)) bars.push_back(b);
             }
-            std::stable_sort(bars.begin(), bars.end(), [&](CControlBar* a, CControlBar* b) { return frame_->offsets[a] < frame_->offsets[b]; });
+            std::stable_sort(bars.begin(), bars.end(), [&](CControlBar* a, CControlBar* b) {
+                return frame_->offsets[a] < frame_->offsets[b];
+            });
             int thickness = 0;
             for (CControlBar* b : bars) {
                 const SIZE s = b->CalcFixedLayout(FALSE, area.horizontal);
@@ -224,7 +232,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
     auto* fimpl = static_cast<FrameWndImpl*>(impl());
     if (fimpl->client) {
         fimpl->client->setGeometry(ToQRect(frame_->viewRect));
-        if (activeView_ && activeView_->impl()) activeView_->MoveWindow(0, 0, right - left, bottom - top, TRUE);
+        if (activeView_ && activeView_->impl())
+            activeView_->MoveWindow(0, 0, right - left, bottom - top, TRUE);
     }
 }
-

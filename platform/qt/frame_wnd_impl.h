@@ -64,7 +64,8 @@ struct CFrameWnd::Impl {
     RECT viewRect{};
 
     Impl() {
-        const UINT ids[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
+        const UINT ids[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+                             AFX_IDW_DOCKBAR_RIGHT};
         for (int i = 0; i < 4; ++i) {
             areas[i].id = ids[i];
             areas[i].horizontal = i < 2;

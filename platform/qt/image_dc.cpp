@@ -21,9 +21,15 @@ CImageDC::CImageDC(int width, int height, COLORREF background) : impl_(std::make
 
 CImageDC::~CImageDC() = default;
 
-CDC* CImageDC::GetDC() { return impl_->dc.get(); }
-int CImageDC::GetWidth() const { return impl_->image.width(); }
-int CImageDC::GetHeight() const { return impl_->image.height(); }
+CDC* CImageDC::GetDC() {
+    return impl_->dc.get();
+}
+int CImageDC::GetWidth() const {
+    return impl_->image.width();
+}
+int CImageDC::GetHeight() const {
+    return impl_->image.height();
+}
 
 COLORREF CImageDC::GetPixel(int x, int y) const {
     if (!impl_->image.valid(x, y)) return 0xFFFFFFFF;
@@ -31,7 +37,9 @@ COLORREF CImageDC::GetPixel(int x, int y) const {
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
-bool CImageDC::operator==(const CImageDC& other) const { return impl_->image == other.impl_->image; }
+bool CImageDC::operator==(const CImageDC& other) const {
+    return impl_->image == other.impl_->image;
+}
 
 bool CImageDC::SavePng(const std::string& path) const {
     return impl_->image.save(QString::fromStdString(plat::ToUtf8(path)), "PNG");
@@ -54,7 +62,8 @@ long CImageDC::CountDifferentPixels(const CImageDC& other, int tolerance) const 
         const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            if (std::abs(qRed(ra[x]) - qRed(rb[x])) > tolerance || std::abs(qGreen(ra[x]) - qGreen(rb[x])) > tolerance ||
+            if (std::abs(qRed(ra[x]) - qRed(rb[x])) > tolerance ||
+                std::abs(qGreen(ra[x]) - qGreen(rb[x])) > tolerance ||
                 std::abs(qBlue(ra[x]) - qBlue(rb[x])) > tolerance) {
                 ++count;
             }
@@ -85,5 +94,7 @@ bool CopyWindowPicture(CWnd& wnd, CImageDC& into) {
 }  // namespace plat
 
 namespace plat::gui_detail {
-const QImage& ImageOf(const CImageDC& image) { return image.impl()->image; }
+const QImage& ImageOf(const CImageDC& image) {
+    return image.impl()->image;
+}
 }  // namespace plat::gui_detail

@@ -31,9 +31,13 @@ BOOL CImageList::DeleteImageList() {
     return TRUE;
 }
 
-int CImageList::GetImageCount() const { return impl_ ? static_cast<int>(impl_->images.size()) : 0; }
+int CImageList::GetImageCount() const {
+    return impl_ ? static_cast<int>(impl_->images.size()) : 0;
+}
 
-SIZE CImageList::GetImageSize() const { return impl_ ? SIZE{impl_->cx, impl_->cy} : SIZE{}; }
+SIZE CImageList::GetImageSize() const {
+    return impl_ ? SIZE{impl_->cx, impl_->cy} : SIZE{};
+}
 
 int CImageList::Add(UINT bitmapId, COLORREF mask) {
     const BitmapTemplate* bitmap = plat::FindBitmapTemplate(bitmapId);

@@ -1,9 +1,8 @@
 // List boxes with single, multiple or extended selection.
-#include "platform/gui/controls.h"
-
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {
@@ -70,7 +69,8 @@ int CListBox::GetCurSel() const {
     auto* l = As<QListWidget>(this);
     if (!l) return LB_ERR;
     const QList<QListWidgetItem*> selected = l->selectedItems();
-    if (l->selectionMode() == QAbstractItemView::SingleSelection) return selected.isEmpty() ? LB_ERR : l->row(selected.front());
+    if (l->selectionMode() == QAbstractItemView::SingleSelection)
+        return selected.isEmpty() ? LB_ERR : l->row(selected.front());
     return l->currentRow();
 }
 

@@ -14,11 +14,12 @@
 
 using namespace plat::gui_detail;
 
-
 namespace plat::gui_detail {
 namespace {
 
-QFont ListFont() { return MapFont("ＭＳ Ｐゴシック", 12); }
+QFont ListFont() {
+    return MapFont("ＭＳ Ｐゴシック", 12);
+}
 
 // The widget holds the list's data, so that the object bound to it later sees them too.
 class ListViewWidget : public QWidget {
@@ -94,7 +95,8 @@ public:
         // One item holds the focus.
         if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
             for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-                if (i != item && (items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED)) SetState(i, 0, LVIS_FOCUSED);
+                if (i != item && (items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED))
+                    SetState(i, 0, LVIS_FOCUSED);
             }
         }
         it.state = (old & ~mask) | (state & mask);
@@ -113,7 +115,8 @@ public:
         const bool single = style & LVS_SINGLESEL;
         if (item >= 0 && !single && (keys & MK_SHIFT) && mark >= 0) {
             const int a = std::min(mark, item), b = std::max(mark, item);
-            for (int i = 0; i < static_cast<int>(items.size()); ++i) SetState(i, (i >= a && i <= b) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+            for (int i = 0; i < static_cast<int>(items.size()); ++i)
+                SetState(i, (i >= a && i <= b) ? LVIS_SELECTED : 0, LVIS_SELECTED);
         } else if (item >= 0 && !single && (keys & MK_CONTROL)) {
             SetState(item, items[static_cast<std::size_t>(item)].state ^ LVIS_SELECTED, LVIS_SELECTED);
             mark = item;
@@ -211,7 +214,8 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
     if (list) {
         CRasterDC dc(&image);
         CFont font;
-        font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH, "ＭＳ Ｐゴシック");
+        font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH,
+                        "ＭＳ Ｐゴシック");
         // The list's own font when it was given one.
         CFont* own = list->GetFont();
         dc.SelectObject(own && own->IsCreated() ? own : &font);
@@ -223,7 +227,11 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
             dc.DrawEdge(&r, EDGE_RAISED, BF_RECT);
             RECT t{r.left + 4, r.top, r.right - 4, r.bottom};
             dc.SetBkMode(TRANSPARENT);
-            dc.DrawText(c.text, &t, DT_SINGLELINE | DT_VCENTER | (c.format == LVCFMT_RIGHT ? DT_RIGHT : c.format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT));
+            dc.DrawText(c.text, &t,
+                        DT_SINGLELINE | DT_VCENTER |
+                            (c.format == LVCFMT_RIGHT    ? DT_RIGHT
+                             : c.format == LVCFMT_CENTER ? DT_CENTER
+                                                         : DT_LEFT));
             x += c.width;
         }
         dc.IntersectClipRect(0, headerHeight, width() - (scroll->isVisible() ? 16 : 0), height());
@@ -243,7 +251,8 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
                 draw.CtlType = ODT_LISTVIEW;
                 draw.CtlID = static_cast<UINT>(list->GetDlgCtrlID());
                 draw.itemID = static_cast<UINT>(i);
-                draw.itemState = (selected ? ODS_SELECTED : 0) | ((it.state & LVIS_FOCUSED) && focused ? ODS_FOCUS : 0);
+                draw.itemState =
+                    (selected ? ODS_SELECTED : 0) | ((it.state & LVIS_FOCUSED) && focused ? ODS_FOCUS : 0);
                 draw.hwndItem = self;
                 draw.hDC = &dc;
                 draw.rcItem = row;
@@ -289,8 +298,14 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
                 dc.SetTextColor(text);
                 dc.SetBkMode(TRANSPARENT);
                 RECT t{textLeft, cell.top, cell.right - 3, cell.bottom};
-                const std::string& s = static_cast<std::size_t>(c) < it.texts.size() ? it.texts[static_cast<std::size_t>(c)] : std::string();
-                dc.DrawText(s, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (col.format == LVCFMT_RIGHT ? DT_RIGHT : col.format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT));
+                const std::string& s = static_cast<std::size_t>(c) < it.texts.size()
+                                           ? it.texts[static_cast<std::size_t>(c)]
+                                           : std::string();
+                dc.DrawText(s, &t,
+                            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
+                                (col.format == LVCFMT_RIGHT    ? DT_RIGHT
+                                 : col.format == LVCFMT_CENTER ? DT_CENTER
+                                                               : DT_LEFT));
                 if (exStyle & LVS_EX_GRIDLINES) {
                     CPen grid(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
                     CPen* old = dc.SelectObject(&grid);
@@ -306,11 +321,15 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, image);
 }
 
-ListViewWidget* ListOf(const CWnd* wnd) { return wnd->impl() ? dynamic_cast<ListViewWidget*>(wnd->impl()->widget.data()) : nullptr; }
+ListViewWidget* ListOf(const CWnd* wnd) {
+    return wnd->impl() ? dynamic_cast<ListViewWidget*>(wnd->impl()->widget.data()) : nullptr;
+}
 
 }  // namespace
 
-QWidget* MakeListView(QWidget* parent, DWORD style) { return new ListViewWidget(parent, style); }
+QWidget* MakeListView(QWidget* parent, DWORD style) {
+    return new ListViewWidget(parent, style);
+}
 
 void ConnectListView(QWidget* widget, HWND self) {
     if (auto* list = dynamic_cast<ListViewWidget*>(widget)) list->self = self;
@@ -327,7 +346,9 @@ void CListCtrl::ModifyStyle(DWORD remove, DWORD add) {
     }
 }
 
-DWORD CListCtrl::GetListStyle() const { return ListOf(this) ? ListOf(this)->style : 0; }
+DWORD CListCtrl::GetListStyle() const {
+    return ListOf(this) ? ListOf(this)->style : 0;
+}
 
 DWORD CListCtrl::SetExtendedStyle(DWORD style) {
     ListViewWidget* w = ListOf(this);
@@ -338,7 +359,9 @@ DWORD CListCtrl::SetExtendedStyle(DWORD style) {
     return old;
 }
 
-DWORD CListCtrl::GetExtendedStyle() const { return ListOf(this) ? ListOf(this)->exStyle : 0; }
+DWORD CListCtrl::GetExtendedStyle() const {
+    return ListOf(this) ? ListOf(this)->exStyle : 0;
+}
 
 int CListCtrl::InsertColumn(int column, std::string_view heading, int format, int width, int) {
     ListViewWidget* w = ListOf(this);
@@ -350,7 +373,8 @@ int CListCtrl::InsertColumn(int column, std::string_view heading, int format, in
     c.width = width >= 0 ? width : 60;
     w->columns.insert(w->columns.begin() + column, c);
     for (auto& item : w->items) {
-        if (static_cast<std::size_t>(column) <= item.texts.size()) item.texts.insert(item.texts.begin() + column, std::string());
+        if (static_cast<std::size_t>(column) <= item.texts.size())
+            item.texts.insert(item.texts.begin() + column, std::string());
     }
     w->update();
     return column;
@@ -361,17 +385,22 @@ BOOL CListCtrl::DeleteColumn(int column) {
     if (!w || column < 0 || column >= static_cast<int>(w->columns.size())) return FALSE;
     w->columns.erase(w->columns.begin() + column);
     for (auto& item : w->items) {
-        if (static_cast<std::size_t>(column) < item.texts.size()) item.texts.erase(item.texts.begin() + column);
+        if (static_cast<std::size_t>(column) < item.texts.size())
+            item.texts.erase(item.texts.begin() + column);
     }
     w->update();
     return TRUE;
 }
 
-int CListCtrl::GetColumnCount() const { return ListOf(this) ? static_cast<int>(ListOf(this)->columns.size()) : 0; }
+int CListCtrl::GetColumnCount() const {
+    return ListOf(this) ? static_cast<int>(ListOf(this)->columns.size()) : 0;
+}
 
 int CListCtrl::GetColumnWidth(int column) const {
     const ListViewWidget* w = ListOf(this);
-    return w && column >= 0 && column < static_cast<int>(w->columns.size()) ? w->columns[static_cast<std::size_t>(column)].width : 0;
+    return w && column >= 0 && column < static_cast<int>(w->columns.size())
+               ? w->columns[static_cast<std::size_t>(column)].width
+               : 0;
 }
 
 BOOL CListCtrl::SetColumnWidth(int column, int width) {
@@ -384,12 +413,16 @@ BOOL CListCtrl::SetColumnWidth(int column, int width) {
 
 int CListCtrl::GetColumnFormat(int column) const {
     const ListViewWidget* w = ListOf(this);
-    return w && column >= 0 && column < static_cast<int>(w->columns.size()) ? w->columns[static_cast<std::size_t>(column)].format : 0;
+    return w && column >= 0 && column < static_cast<int>(w->columns.size())
+               ? w->columns[static_cast<std::size_t>(column)].format
+               : 0;
 }
 
 std::string CListCtrl::GetColumnText(int column) const {
     const ListViewWidget* w = ListOf(this);
-    return w && column >= 0 && column < static_cast<int>(w->columns.size()) ? w->columns[static_cast<std::size_t>(column)].text : std::string();
+    return w && column >= 0 && column < static_cast<int>(w->columns.size())
+               ? w->columns[static_cast<std::size_t>(column)].text
+               : std::string();
 }
 
 BOOL CListCtrl::SetColumnText(int column, std::string_view heading) {
@@ -434,13 +467,16 @@ BOOL CListCtrl::DeleteAllItems() {
     return TRUE;
 }
 
-int CListCtrl::GetItemCount() const { return ListOf(this) ? static_cast<int>(ListOf(this)->items.size()) : 0; }
+int CListCtrl::GetItemCount() const {
+    return ListOf(this) ? static_cast<int>(ListOf(this)->items.size()) : 0;
+}
 
 BOOL CListCtrl::SetItemText(int item, int subItem, std::string_view text) {
     ListViewWidget* w = ListOf(this);
     if (!w || item < 0 || item >= static_cast<int>(w->items.size()) || subItem < 0) return FALSE;
     auto& texts = w->items[static_cast<std::size_t>(item)].texts;
-    if (static_cast<std::size_t>(subItem) >= texts.size()) texts.resize(static_cast<std::size_t>(subItem) + 1);
+    if (static_cast<std::size_t>(subItem) >= texts.size())
+        texts.resize(static_cast<std::size_t>(subItem) + 1);
     texts[static_cast<std::size_t>(subItem)] = std::string(text);
     w->update();
     return TRUE;
@@ -450,7 +486,8 @@ std::string CListCtrl::GetItemText(int item, int subItem) const {
     const ListViewWidget* w = ListOf(this);
     if (!w || item < 0 || item >= static_cast<int>(w->items.size()) || subItem < 0) return {};
     const auto& texts = w->items[static_cast<std::size_t>(item)].texts;
-    return static_cast<std::size_t>(subItem) < texts.size() ? texts[static_cast<std::size_t>(subItem)] : std::string();
+    return static_cast<std::size_t>(subItem) < texts.size() ? texts[static_cast<std::size_t>(subItem)]
+                                                            : std::string();
 }
 
 BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
@@ -462,12 +499,16 @@ BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
 
 DWORD_PTR CListCtrl::GetItemData(int item) const {
     const ListViewWidget* w = ListOf(this);
-    return w && item >= 0 && item < static_cast<int>(w->items.size()) ? w->items[static_cast<std::size_t>(item)].data : 0;
+    return w && item >= 0 && item < static_cast<int>(w->items.size())
+               ? w->items[static_cast<std::size_t>(item)].data
+               : 0;
 }
 
 UINT CListCtrl::GetItemState(int item, UINT mask) const {
     const ListViewWidget* w = ListOf(this);
-    return w && item >= 0 && item < static_cast<int>(w->items.size()) ? w->items[static_cast<std::size_t>(item)].state & mask : 0;
+    return w && item >= 0 && item < static_cast<int>(w->items.size())
+               ? w->items[static_cast<std::size_t>(item)].state & mask
+               : 0;
 }
 
 BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
@@ -490,7 +531,9 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
 
 int CListCtrl::GetItemImage(int item) const {
     const ListViewWidget* w = ListOf(this);
-    return w && item >= 0 && item < static_cast<int>(w->items.size()) ? w->items[static_cast<std::size_t>(item)].image : -1;
+    return w && item >= 0 && item < static_cast<int>(w->items.size())
+               ? w->items[static_cast<std::size_t>(item)].image
+               : -1;
 }
 
 BOOL CListCtrl::SetItemImage(int item, int image) {
@@ -516,10 +559,13 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
 UINT CListCtrl::GetSelectedCount() const {
     const ListViewWidget* w = ListOf(this);
     if (!w) return 0;
-    return static_cast<UINT>(std::count_if(w->items.begin(), w->items.end(), [](const auto& it) { return (it.state & LVIS_SELECTED) != 0; }));
+    return static_cast<UINT>(std::count_if(w->items.begin(), w->items.end(),
+                                           [](const auto& it) { return (it.state & LVIS_SELECTED) != 0; }));
 }
 
-int CListCtrl::GetSelectionMark() const { return ListOf(this) ? ListOf(this)->mark : -1; }
+int CListCtrl::GetSelectionMark() const {
+    return ListOf(this) ? ListOf(this)->mark : -1;
+}
 
 int CListCtrl::SetSelectionMark(int item) {
     ListViewWidget* w = ListOf(this);
@@ -537,8 +583,12 @@ BOOL CListCtrl::EnsureVisible(int item, BOOL) {
     return TRUE;
 }
 
-int CListCtrl::GetTopIndex() const { return ListOf(this) ? ListOf(this)->top : 0; }
-int CListCtrl::GetCountPerPage() const { return ListOf(this) ? ListOf(this)->PerPage() : 0; }
+int CListCtrl::GetTopIndex() const {
+    return ListOf(this) ? ListOf(this)->top : 0;
+}
+int CListCtrl::GetCountPerPage() const {
+    return ListOf(this) ? ListOf(this)->PerPage() : 0;
+}
 
 BOOL CListCtrl::GetItemRect(int item, RECT* rect, UINT part) const {
     const ListViewWidget* w = ListOf(this);
@@ -547,9 +597,15 @@ BOOL CListCtrl::GetItemRect(int item, RECT* rect, UINT part) const {
     const int icon = w->smallImages ? w->smallImages->GetImageSize().cx : 0;
     const int first = w->columns.empty() ? 0 : w->columns[0].width;
     switch (part) {
-        case LVIR_ICON: *rect = RECT{row.left, row.top, row.left + icon, row.bottom}; break;
-        case LVIR_LABEL: *rect = RECT{row.left + icon, row.top, row.left + first, row.bottom}; break;
-        default: *rect = row; break;
+        case LVIR_ICON:
+            *rect = RECT{row.left, row.top, row.left + icon, row.bottom};
+            break;
+        case LVIR_LABEL:
+            *rect = RECT{row.left + icon, row.top, row.left + first, row.bottom};
+            break;
+        default:
+            *rect = row;
+            break;
     }
     return TRUE;
 }
@@ -562,7 +618,9 @@ int CListCtrl::HitTest(POINT point) const {
 CImageList* CListCtrl::SetImageList(CImageList* images, int kind) {
     ListViewWidget* w = ListOf(this);
     if (!w) return nullptr;
-    CImageList** slot = kind == LVSIL_SMALL ? &w->smallImages : kind == LVSIL_STATE ? &w->stateImages : &w->normalImages;
+    CImageList** slot = kind == LVSIL_SMALL   ? &w->smallImages
+                        : kind == LVSIL_STATE ? &w->stateImages
+                                              : &w->normalImages;
     CImageList* old = *slot;
     *slot = images;
     w->update();
@@ -594,12 +652,14 @@ void CListCtrl::DoubleClickItem(int item) {
 }
 
 void CListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
-    if (CWnd* parent = GetParent()) parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(item));
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(item));
 }
 
 LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CControl::WindowProc(message, wParam, lParam);
-    if ((message == WM_WINDOWPOSCHANGED || message == WM_SETFONT) && (GetListStyle() & LVS_OWNERDRAWFIXED)) RemeasureItems();
+    if ((message == WM_WINDOWPOSCHANGED || message == WM_SETFONT) && (GetListStyle() & LVS_OWNERDRAWFIXED))
+        RemeasureItems();
     return result;
 }
 

@@ -107,7 +107,9 @@ bool MakeItem(UINT flags, std::uintptr_t idOrPopup, std::string_view text, MenuN
     return true;
 }
 
-QString MenuText(const MenuItem& item) { return ToQString(item.text); }
+QString MenuText(const MenuItem& item) {
+    return ToQString(item.text);
+}
 
 ScopedMenuResponder*& CurrentResponder() {
     static ScopedMenuResponder* current = nullptr;
@@ -180,14 +182,18 @@ MenuNode* NodeOf(HMENU menu) {
     return node && Nodes().count(node) ? node : nullptr;
 }
 
-HMENU HandleOf(MenuNode* node) { return reinterpret_cast<HMENU>(node); }
+HMENU HandleOf(MenuNode* node) {
+    return reinterpret_cast<HMENU>(node);
+}
 
 MenuNode* RootOf(MenuNode* node) {
     while (node && node->parent) node = node->parent;
     return node;
 }
 
-void SetMenuBarChangedHandler(std::function<void(HWND)> handler) { BarChanged() = std::move(handler); }
+void SetMenuBarChangedHandler(std::function<void(HWND)> handler) {
+    BarChanged() = std::move(handler);
+}
 
 void FillMenuBar(QMenuBar* bar, HMENU menu, HWND owner) {
     bar->clear();
@@ -262,7 +268,9 @@ BOOL CMenu::CreateMenu() {
     return TRUE;
 }
 
-BOOL CMenu::CreatePopupMenu() { return CreateMenu(); }
+BOOL CMenu::CreatePopupMenu() {
+    return CreateMenu();
+}
 
 BOOL CMenu::LoadMenu(UINT resourceId) {
     const MenuTemplate* t = plat::FindMenuTemplate(resourceId);
@@ -376,7 +384,8 @@ BOOL CMenu::ModifyMenu(UINT position, UINT flags, std::uintptr_t idOrPopup, std:
     if (!Locate(NodeOf(m_hMenu), position, flags, &owner, &index)) return FALSE;
     MenuItem item;
     MenuNode* old = owner->items[index].popup;
-    if (old && (flags & MF_POPUP) && reinterpret_cast<HMENU>(idOrPopup) == HandleOf(old)) old->parent = nullptr;
+    if (old && (flags & MF_POPUP) && reinterpret_cast<HMENU>(idOrPopup) == HandleOf(old))
+        old->parent = nullptr;
     if (!MakeItem(flags, idOrPopup, text, owner, &item)) return FALSE;
     if (old && old != item.popup) FreeNode(old);
     owner->items[index] = std::move(item);
@@ -461,13 +470,18 @@ UINT FindAccelerator(HACCEL table, UINT virtualKey, BYTE modifiers) {
     return 0;
 }
 
-ScopedMenuResponder::ScopedMenuResponder(Answer answer) : answer_(std::move(answer)), previous_(CurrentResponder()) {
+ScopedMenuResponder::ScopedMenuResponder(Answer answer)
+    : answer_(std::move(answer)), previous_(CurrentResponder()) {
     CurrentResponder() = this;
 }
 
-ScopedMenuResponder::~ScopedMenuResponder() { CurrentResponder() = previous_; }
+ScopedMenuResponder::~ScopedMenuResponder() {
+    CurrentResponder() = previous_;
+}
 
-ScopedMenuResponder* ScopedMenuResponder::Current() { return CurrentResponder(); }
+ScopedMenuResponder* ScopedMenuResponder::Current() {
+    return CurrentResponder();
+}
 
 UINT ScopedMenuResponder::Choose(CMenu& menu) {
     std::vector<std::string> texts;

@@ -5,8 +5,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 #include "platform/gui/controls.h"
 #include "platform/qt/raster_dc.h"
@@ -31,7 +31,8 @@ void PaintItem(QPainter* painter, HWND self, const QRect& area, int index, bool 
     item.CtlType = combo ? ODT_COMBOBOX : ODT_LISTBOX;
     item.CtlID = static_cast<UINT>(wnd->GetDlgCtrlID());
     item.itemID = index < 0 ? 0xFFFFFFFFu : static_cast<UINT>(index);
-    item.itemState = (selected ? ODS_SELECTED : 0) | (field ? ODS_COMBOBOXEDIT : 0) | (wnd->IsWindowEnabled() ? 0 : ODS_DISABLED);
+    item.itemState = (selected ? ODS_SELECTED : 0) | (field ? ODS_COMBOBOXEDIT : 0) |
+                     (wnd->IsWindowEnabled() ? 0 : ODS_DISABLED);
     item.hwndItem = self;
     item.hDC = &dc;
     item.rcItem = RECT{0, 0, area.width(), area.height()};
@@ -47,7 +48,8 @@ void PaintItem(QPainter* painter, HWND self, const QRect& area, int index, bool 
 class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
     OwnerDrawDelegate(HWND self, QWidget* owner) : QStyledItemDelegate(owner), self_(self), owner_(owner) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         PaintItem(painter, self_, option.rect, index.row(), option.state & QStyle::State_Selected, false);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -75,7 +77,8 @@ public:
         option.editable = false;
         option.frame = true;
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
         PaintItem(&painter, self_, field, combo->currentIndex(), combo->hasFocus(), true);
         return true;
     }
@@ -124,13 +127,27 @@ int GetHeight(const CWnd* wnd, int index, bool combo) {
 void ForwardDraw(CWnd* control, UINT type, DRAWITEMSTRUCT* item) {
     // Not drawn by the control itself: its parent draws it, as the system would ask it to.
     item->CtlType = type;
-    if (CWnd* parent = control->GetParent()) parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(control->GetDlgCtrlID()), reinterpret_cast<LPARAM>(item));
+    if (CWnd* parent = control->GetParent())
+        parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(control->GetDlgCtrlID()),
+                            reinterpret_cast<LPARAM>(item));
 }
 }  // namespace
 
-int CComboBox::SetItemHeight(int index, UINT height) { return SetHeight(this, index, height, true); }
-int CComboBox::GetItemHeight(int index) const { return GetHeight(this, index, true); }
-void CComboBox::DrawItem(DRAWITEMSTRUCT* item) { ForwardDraw(this, ODT_COMBOBOX, item); }
-int CListBox::SetItemHeight(int index, UINT height) { return SetHeight(this, index, height, false); }
-int CListBox::GetItemHeight(int index) const { return GetHeight(this, index, false); }
-void CListBox::DrawItem(DRAWITEMSTRUCT* item) { ForwardDraw(this, ODT_LISTBOX, item); }
+int CComboBox::SetItemHeight(int index, UINT height) {
+    return SetHeight(this, index, height, true);
+}
+int CComboBox::GetItemHeight(int index) const {
+    return GetHeight(this, index, true);
+}
+void CComboBox::DrawItem(DRAWITEMSTRUCT* item) {
+    ForwardDraw(this, ODT_COMBOBOX, item);
+}
+int CListBox::SetItemHeight(int index, UINT height) {
+    return SetHeight(this, index, height, false);
+}
+int CListBox::GetItemHeight(int index) const {
+    return GetHeight(this, index, false);
+}
+void CListBox::DrawItem(DRAWITEMSTRUCT* item) {
+    ForwardDraw(this, ODT_LISTBOX, item);
+}

@@ -1,9 +1,8 @@
 // Progress bars.
-#include "platform/gui/controls.h"
-
 #include <QProgressBar>
 #include <algorithm>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {

@@ -22,11 +22,20 @@ public:
         box.setWindowTitle(ToQString(caption));
         box.setText(ToQString(text));
         switch (style & MB_ICONMASK) {
-            case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-            case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-            case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-            case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-            default: break;
+            case MB_ICONSTOP:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case MB_ICONQUESTION:
+                box.setIcon(QMessageBox::Question);
+                break;
+            case MB_ICONEXCLAMATION:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case MB_ICONINFORMATION:
+                box.setIcon(QMessageBox::Information);
+                break;
+            default:
+                break;
         }
         struct Choice {
             int id;
@@ -35,16 +44,31 @@ public:
         };
         std::vector<Choice> choices;
         switch (style & MB_TYPEMASK) {
-            case MB_OKCANCEL: choices = {{IDOK, u8"OK", QMessageBox::AcceptRole}, {IDCANCEL, u8"キャンセル", QMessageBox::RejectRole}}; break;
+            case MB_OKCANCEL:
+                choices = {{IDOK, u8"OK", QMessageBox::AcceptRole},
+                           {IDCANCEL, u8"キャンセル", QMessageBox::RejectRole}};
+                break;
             case MB_ABORTRETRYIGNORE:
-                choices = {{IDABORT, u8"中止(&A)", QMessageBox::RejectRole}, {IDRETRY, u8"再試行(&R)", QMessageBox::AcceptRole}, {IDIGNORE, u8"無視(&I)", QMessageBox::AcceptRole}};
+                choices = {{IDABORT, u8"中止(&A)", QMessageBox::RejectRole},
+                           {IDRETRY, u8"再試行(&R)", QMessageBox::AcceptRole},
+                           {IDIGNORE, u8"無視(&I)", QMessageBox::AcceptRole}};
                 break;
             case MB_YESNOCANCEL:
-                choices = {{IDYES, u8"はい(&Y)", QMessageBox::YesRole}, {IDNO, u8"いいえ(&N)", QMessageBox::NoRole}, {IDCANCEL, u8"キャンセル", QMessageBox::RejectRole}};
+                choices = {{IDYES, u8"はい(&Y)", QMessageBox::YesRole},
+                           {IDNO, u8"いいえ(&N)", QMessageBox::NoRole},
+                           {IDCANCEL, u8"キャンセル", QMessageBox::RejectRole}};
                 break;
-            case MB_YESNO: choices = {{IDYES, u8"はい(&Y)", QMessageBox::YesRole}, {IDNO, u8"いいえ(&N)", QMessageBox::NoRole}}; break;
-            case MB_RETRYCANCEL: choices = {{IDRETRY, u8"再試行(&R)", QMessageBox::AcceptRole}, {IDCANCEL, u8"キャンセル", QMessageBox::RejectRole}}; break;
-            default: choices = {{IDOK, u8"OK", QMessageBox::AcceptRole}}; break;
+            case MB_YESNO:
+                choices = {{IDYES, u8"はい(&Y)", QMessageBox::YesRole},
+                           {IDNO, u8"いいえ(&N)", QMessageBox::NoRole}};
+                break;
+            case MB_RETRYCANCEL:
+                choices = {{IDRETRY, u8"再試行(&R)", QMessageBox::AcceptRole},
+                           {IDCANCEL, u8"キャンセル", QMessageBox::RejectRole}};
+                break;
+            default:
+                choices = {{IDOK, u8"OK", QMessageBox::AcceptRole}};
+                break;
         }
         const int defaultId = DefaultButton(style);
         std::vector<std::pair<QAbstractButton*, int>> buttons;

@@ -16,7 +16,8 @@ public:
         std::vector<HWND> out;
         std::lock_guard<std::mutex> lock(g_tableLock);
         for (const auto& [hwnd, wnd] : g_windows) {
-            if (!wnd->GetParent() && wnd->impl() && wnd->impl()->widget && wnd->impl()->widget->isWindow()) out.push_back(hwnd);
+            if (!wnd->GetParent() && wnd->impl() && wnd->impl()->widget && wnd->impl()->widget->isWindow())
+                out.push_back(hwnd);
         }
         return out;
     }

@@ -25,14 +25,16 @@ void InvertBand(CWnd* wnd, const RECT& r) {
     CPen pen(PS_DOT, 1, RGB(0, 0, 0));
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
-    RECT n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+    RECT n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+           std::max(r.top, r.bottom)};
     if (n.right - n.left > 0 && n.bottom - n.top > 0) dc->Rectangle(n.left, n.top, n.right + 1, n.bottom + 1);
     wnd->ReleaseDC(dc);
 }
 
 class BandFilter : public QObject {
 public:
-    BandFilter(CWnd* wnd, POINT start, QEventLoop* loop) : wnd_(wnd), rect_{start.x, start.y, start.x, start.y}, loop_(loop) {}
+    BandFilter(CWnd* wnd, POINT start, QEventLoop* loop)
+        : wnd_(wnd), rect_{start.x, start.y, start.x, start.y}, loop_(loop) {}
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
             case QEvent::MouseMove: {
@@ -74,11 +76,16 @@ private:
 
 }  // namespace
 
-plat::ScopedTrackerResponder::ScopedTrackerResponder(Answer answer) : answer_(std::move(answer)), previous_(CurrentResponder()) {
+plat::ScopedTrackerResponder::ScopedTrackerResponder(Answer answer)
+    : answer_(std::move(answer)), previous_(CurrentResponder()) {
     CurrentResponder() = this;
 }
-plat::ScopedTrackerResponder::~ScopedTrackerResponder() { CurrentResponder() = previous_; }
-plat::ScopedTrackerResponder* plat::ScopedTrackerResponder::Current() { return CurrentResponder(); }
+plat::ScopedTrackerResponder::~ScopedTrackerResponder() {
+    CurrentResponder() = previous_;
+}
+plat::ScopedTrackerResponder* plat::ScopedTrackerResponder::Current() {
+    return CurrentResponder();
+}
 
 BOOL CRectTracker::TrackRubberBand(CWnd* wnd, POINT point, BOOL allowInvert) {
     if (!wnd || !wnd->impl() || !wnd->impl()->widget) return FALSE;
@@ -107,7 +114,8 @@ BOOL CRectTracker::TrackRubberBand(CWnd* wnd, POINT point, BOOL allowInvert) {
         released = filter.released();
     }
     if (!allowInvert) {
-        band = RECT{std::min(band.left, band.right), std::min(band.top, band.bottom), std::max(band.left, band.right), std::max(band.top, band.bottom)};
+        band = RECT{std::min(band.left, band.right), std::min(band.top, band.bottom),
+                    std::max(band.left, band.right), std::max(band.top, band.bottom)};
     }
     m_rect = band;
     return released && band.left != band.right && band.top != band.bottom ? TRUE : FALSE;

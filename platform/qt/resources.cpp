@@ -24,7 +24,9 @@ const T* Find(UINT id) {
 
 }  // namespace
 
-void RegisterStrings(const StringResource* strings, std::size_t count) { Register(strings, count); }
+void RegisterStrings(const StringResource* strings, std::size_t count) {
+    Register(strings, count);
+}
 
 BOOL LoadString(UINT id, std::string* text) {
     const StringResource* s = Find<StringResource>(id);
@@ -38,20 +40,38 @@ std::string LoadString(UINT id) {
     return text;
 }
 
-void RegisterMenuTemplates(const MenuTemplate* menus, std::size_t count) { Register(menus, count); }
-const MenuTemplate* FindMenuTemplate(UINT id) { return Find<MenuTemplate>(id); }
+void RegisterMenuTemplates(const MenuTemplate* menus, std::size_t count) {
+    Register(menus, count);
+}
+const MenuTemplate* FindMenuTemplate(UINT id) {
+    return Find<MenuTemplate>(id);
+}
 
-void RegisterAcceleratorTemplates(const AcceleratorTemplate* tables, std::size_t count) { Register(tables, count); }
-const AcceleratorTemplate* FindAcceleratorTemplate(UINT id) { return Find<AcceleratorTemplate>(id); }
+void RegisterAcceleratorTemplates(const AcceleratorTemplate* tables, std::size_t count) {
+    Register(tables, count);
+}
+const AcceleratorTemplate* FindAcceleratorTemplate(UINT id) {
+    return Find<AcceleratorTemplate>(id);
+}
 
-void RegisterToolBarTemplates(const ToolBarTemplate* bars, std::size_t count) { Register(bars, count); }
-const ToolBarTemplate* FindToolBarTemplate(UINT id) { return Find<ToolBarTemplate>(id); }
+void RegisterToolBarTemplates(const ToolBarTemplate* bars, std::size_t count) {
+    Register(bars, count);
+}
+const ToolBarTemplate* FindToolBarTemplate(UINT id) {
+    return Find<ToolBarTemplate>(id);
+}
 
-void RegisterBitmapTemplates(const BitmapTemplate* bitmaps, std::size_t count) { Register(bitmaps, count); }
-const BitmapTemplate* FindBitmapTemplate(UINT id) { return Find<BitmapTemplate>(id); }
+void RegisterBitmapTemplates(const BitmapTemplate* bitmaps, std::size_t count) {
+    Register(bitmaps, count);
+}
+const BitmapTemplate* FindBitmapTemplate(UINT id) {
+    return Find<BitmapTemplate>(id);
+}
 
 COLORREF BitmapPixel(const BitmapTemplate& bitmap, int x, int y) {
-    if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height || static_cast<std::size_t>(y) >= bitmap.rows.size()) return 0;
+    if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height ||
+        static_cast<std::size_t>(y) >= bitmap.rows.size())
+        return 0;
     const std::string& row = bitmap.rows[static_cast<std::size_t>(y)];
     if (static_cast<std::size_t>(x) >= row.size()) return 0;
     for (const auto& [c, color] : bitmap.colors) {

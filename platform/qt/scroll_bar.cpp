@@ -1,10 +1,9 @@
 // Scroll bars, horizontal or vertical, with a page.
-#include "platform/gui/controls.h"
-
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {
@@ -20,12 +19,23 @@ void ConnectScrollBar(QWidget* widget, HWND self) {
     QObject::connect(sb, &QScrollBar::actionTriggered, [self, vertical, sb](int action) {
         UINT code = SB_ENDSCROLL;
         switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
-            case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
-            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
-            case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
-            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-            default: return;
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = SB_LINERIGHT;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = SB_LINELEFT;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = SB_PAGERIGHT;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = SB_PAGELEFT;
+                break;
+            case QAbstractSlider::SliderMove:
+                code = SB_THUMBTRACK;
+                break;
+            default:
+                return;
         }
         NotifyScroll(self, vertical, code, sb->sliderPosition());
     });

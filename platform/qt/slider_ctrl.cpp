@@ -1,9 +1,8 @@
 // Sliders (track bars), horizontal or vertical.
-#include "platform/gui/controls.h"
-
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {
@@ -16,8 +15,10 @@ void ConnectSlider(QWidget* widget, HWND self) {
     auto* s = qobject_cast<QSlider*>(widget);
     if (!s) return;
     const bool vertical = s->orientation() == Qt::Vertical;
-    QObject::connect(s, &QSlider::valueChanged, [self, vertical](int v) { NotifyScroll(self, vertical, SB_THUMBPOSITION, v); });
-    QObject::connect(s, &QSlider::sliderReleased, [self, vertical, s] { NotifyScroll(self, vertical, SB_ENDSCROLL, s->value()); });
+    QObject::connect(s, &QSlider::valueChanged,
+                     [self, vertical](int v) { NotifyScroll(self, vertical, SB_THUMBPOSITION, v); });
+    QObject::connect(s, &QSlider::sliderReleased,
+                     [self, vertical, s] { NotifyScroll(self, vertical, SB_ENDSCROLL, s->value()); });
 }
 
 }  // namespace plat::gui_detail

@@ -1,12 +1,11 @@
 // Spin buttons: up and down arrows over a range, with a buddy that may show the position.
-#include "platform/gui/controls.h"
-
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {

@@ -1,10 +1,9 @@
 // The status bar: the stretching message pane and the indicator panes with their updates.
-#include "platform/gui/frame_wnd.h"
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/resources.h"
 #include "platform/qt/frame_wnd_impl.h"
 
@@ -39,7 +38,8 @@ protected:
             }
             if (style & SBPS_DISABLED) continue;
             p.setPen(Qt::black);
-            p.drawText(rects[i].adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQString(bar_->GetPaneText(i)));
+            p.drawText(rects[i].adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       ToQString(bar_->GetPaneText(i)));
         }
     }
 
@@ -65,9 +65,13 @@ std::vector<QRect> StatusBarWidget::PaneRects() const {
 
 }  // namespace
 
-BarWidget* plat::gui_detail::MakeStatusBarWidget(CStatusBar* bar) { return new StatusBarWidget(bar); }
+BarWidget* plat::gui_detail::MakeStatusBarWidget(CStatusBar* bar) {
+    return new StatusBarWidget(bar);
+}
 
-BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateBar(parent, style, id, true); }
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
+    return CreateBar(parent, style, id, true);
+}
 
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
     panes_.clear();

@@ -1,9 +1,8 @@
 // Tab controls: the row of tabs over the pages a dialog shows.
-#include "platform/gui/controls.h"
-
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
 namespace plat::gui_detail {

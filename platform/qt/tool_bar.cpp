@@ -1,13 +1,12 @@
 // Tool bars: buttons by command id with their artwork, tool tips and fly-by texts, controls
 // placed over wide separators, and the gripper that docks or floats the bar.
-#include "platform/gui/frame_wnd.h"
-
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
 
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/resources.h"
 #include "platform/qt/frame_wnd_impl.h"
 #include "platform/text.h"
@@ -73,7 +72,8 @@ protected:
                 p.setPen(QColor(160, 160, 160));
                 p.drawRect(q.adjusted(0, 0, -1, -1));
             }
-            const BitmapTemplate* bitmap = bar_->GetBitmapId() ? plat::FindBitmapTemplate(bar_->GetBitmapId()) : nullptr;
+            const BitmapTemplate* bitmap =
+                bar_->GetBitmapId() ? plat::FindBitmapTemplate(bar_->GetBitmapId()) : nullptr;
             if (bitmap && b.image >= 0) {
                 // The button face colour of the artwork is transparent; a disabled button is grey.
                 const int w = q.width() - 7, h = q.height() - 7;
@@ -83,7 +83,8 @@ protected:
                         const COLORREF c = plat::BitmapPixel(*bitmap, b.image * w + x, y);
                         if (c == RGB(192, 192, 192)) continue;
                         const bool disabled = b.style & TBBS_DISABLED;
-                        p.setPen(disabled ? QColor(160, 160, 160) : QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+                        p.setPen(disabled ? QColor(160, 160, 160)
+                                          : QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
                         if (!disabled || c != RGB(255, 255, 255)) p.drawPoint(ox + x, oy + y);
                     }
                 }
@@ -152,7 +153,8 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent*) override {
         // A double click on a floating bar docks it again.
-        if (bar_ && bar_->IsFloating() && bar_->GetDockingFrame()) bar_->GetDockingFrame()->DockControlBar(bar_);
+        if (bar_ && bar_->IsFloating() && bar_->GetDockingFrame())
+            bar_->GetDockingFrame()->DockControlBar(bar_);
     }
 
 private:
@@ -168,9 +170,13 @@ private:
     void Drop(QPoint global) {
         CFrameWnd* frame = bar_->GetDockingFrame();
         if (!frame) return;
-        const UINT ids[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_RIGHT};
+        const UINT ids[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_BOTTOM,
+                             AFX_IDW_DOCKBAR_RIGHT};
         for (UINT id : ids) {
-            const DWORD align = id == AFX_IDW_DOCKBAR_TOP ? CBRS_ALIGN_TOP : id == AFX_IDW_DOCKBAR_LEFT ? CBRS_ALIGN_LEFT : id == AFX_IDW_DOCKBAR_BOTTOM ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+            const DWORD align = id == AFX_IDW_DOCKBAR_TOP      ? CBRS_ALIGN_TOP
+                                : id == AFX_IDW_DOCKBAR_LEFT   ? CBRS_ALIGN_LEFT
+                                : id == AFX_IDW_DOCKBAR_BOTTOM ? CBRS_ALIGN_BOTTOM
+                                                               : CBRS_ALIGN_RIGHT;
             if (!(bar_->GetEnabledAlignment() & align)) continue;
             RECT area;
             frame->GetDockAreaRect(id, &area);
@@ -192,9 +198,13 @@ private:
 
 }  // namespace
 
-BarWidget* plat::gui_detail::MakeToolBarWidget(CToolBar* bar) { return new ToolBarWidget(bar); }
+BarWidget* plat::gui_detail::MakeToolBarWidget(CToolBar* bar) {
+    return new ToolBarWidget(bar);
+}
 
-BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateBar(parent, style, id, false); }
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
+    return CreateBar(parent, style, id, false);
+}
 
 BOOL CToolBar::LoadToolBar(UINT resourceId) {
     const ToolBarTemplate* t = plat::FindToolBarTemplate(resourceId);
@@ -205,7 +215,8 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
     bitmapId_ = t->bitmapId;
     int image = 0;
     for (std::size_t i = 0; i < t->buttons.size(); ++i) {
-        const int at = AddButton(t->buttons[i], t->buttons[i] == 0 ? TBBS_SEPARATOR : TBBS_BUTTON, i < t->labels.size() ? std::string_view(t->labels[i]) : std::string_view());
+        const int at = AddButton(t->buttons[i], t->buttons[i] == 0 ? TBBS_SEPARATOR : TBBS_BUTTON,
+                                 i < t->labels.size() ? std::string_view(t->labels[i]) : std::string_view());
         if (t->buttons[i] != 0 && bitmapId_) buttons_[static_cast<std::size_t>(at)].image = image++;
     }
     return TRUE;
@@ -223,7 +234,8 @@ int CToolBar::AddButton(UINT id, UINT style, std::string_view label) {
     b.style = style;
     b.width = (style & TBBS_SEPARATOR) ? kSeparator : 0;
     b.tooltip = TooltipOf(id);
-    b.label = label.empty() ? b.tooltip.substr(0, std::min<std::size_t>(b.tooltip.size(), 4)) : std::string(label);
+    b.label =
+        label.empty() ? b.tooltip.substr(0, std::min<std::size_t>(b.tooltip.size(), 4)) : std::string(label);
     // Never cut a double-byte character in two.
     while (!b.label.empty() && label.empty()) {
         std::size_t i = 0, last = 0;
@@ -241,7 +253,9 @@ int CToolBar::AddButton(UINT id, UINT style, std::string_view label) {
 
 int CToolBar::CommandToIndex(UINT id) const {
     for (int i = 0; i < GetCount(); ++i) {
-        if (buttons_[static_cast<std::size_t>(i)].id == id && !(buttons_[static_cast<std::size_t>(i)].style & TBBS_SEPARATOR)) return i;
+        if (buttons_[static_cast<std::size_t>(i)].id == id &&
+            !(buttons_[static_cast<std::size_t>(i)].style & TBBS_SEPARATOR))
+            return i;
     }
     // A separator keeps the id it was given (a control's placeholder).
     for (int i = 0; i < GetCount(); ++i) {
@@ -263,13 +277,17 @@ void CToolBar::GetItemRect(int index, RECT* rect) const {
         const Button& b = buttons_[static_cast<std::size_t>(i)];
         const bool separator = b.style & TBBS_SEPARATOR;
         // A wide separator (a control's place) keeps its size; thin ones turn with the bar.
-        const int along = separator ? (horizontal || b.width > kSeparator ? b.width : kSeparator) : buttonWidth_;
-        const int size = horizontal ? along : (separator && b.width <= kSeparator ? kSeparator : buttonHeight_);
+        const int along =
+            separator ? (horizontal || b.width > kSeparator ? b.width : kSeparator) : buttonWidth_;
+        const int size =
+            horizontal ? along : (separator && b.width <= kSeparator ? kSeparator : buttonHeight_);
         if (i == index) {
             if (horizontal) {
                 *rect = RECT{at, kBorder, at + along, kBorder + buttonHeight_};
             } else {
-                *rect = RECT{kBorder, at, kBorder + (separator && b.width > kSeparator ? b.width : buttonWidth_), at + size};
+                *rect =
+                    RECT{kBorder, at, kBorder + (separator && b.width > kSeparator ? b.width : buttonWidth_),
+                         at + size};
             }
             return;
         }
@@ -317,7 +335,8 @@ void CToolBar::SetButtonText(int index, std::string_view text) {
 
 BOOL CToolBar::ClickButton(UINT id) {
     const int i = CommandToIndex(id);
-    if (i < 0 || (GetButtonStyle(i) & (TBBS_SEPARATOR | TBBS_DISABLED)) || !frame_ || !frame_->m_hWnd) return FALSE;
+    if (i < 0 || (GetButtonStyle(i) & (TBBS_SEPARATOR | TBBS_DISABLED)) || !frame_ || !frame_->m_hWnd)
+        return FALSE;
     frame_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
     return TRUE;
 }
@@ -385,7 +404,8 @@ void CToolBar::Relayout() {
     } else {
         const SIZE s = CalcFixedLayout(FALSE, TRUE);
         impl()->widget->resize(s.cx, s.cy);
-        if (QWidget* w = impl()->widget->window(); w && w != impl()->widget && IsFloating()) w->resize(s.cx, s.cy);
+        if (QWidget* w = impl()->widget->window(); w && w != impl()->widget && IsFloating())
+            w->resize(s.cx, s.cy);
     }
     impl()->widget->update();
 }

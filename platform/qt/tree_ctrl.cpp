@@ -9,7 +9,6 @@
 
 using namespace plat::gui_detail;
 
-
 namespace plat::gui_detail {
 namespace {
 
@@ -41,10 +40,18 @@ protected:
     }
 };
 
-TreeWidget* TreeOf(const CWnd* wnd) { return wnd->impl() ? dynamic_cast<TreeWidget*>(wnd->impl()->widget.data()) : nullptr; }
-QTreeWidgetItem* ItemOf(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
-HTREEITEM HandleOf(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
-bool IsSpecial(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST; }
+TreeWidget* TreeOf(const CWnd* wnd) {
+    return wnd->impl() ? dynamic_cast<TreeWidget*>(wnd->impl()->widget.data()) : nullptr;
+}
+QTreeWidgetItem* ItemOf(HTREEITEM h) {
+    return reinterpret_cast<QTreeWidgetItem*>(h);
+}
+HTREEITEM HandleOf(QTreeWidgetItem* item) {
+    return reinterpret_cast<HTREEITEM>(item);
+}
+bool IsSpecial(HTREEITEM h) {
+    return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST;
+}
 
 // Handles name items of this tree only.
 bool Owns(TreeWidget* tree, HTREEITEM h) {
@@ -70,21 +77,24 @@ void ConnectTreeView(QWidget* widget, HWND self) {
     auto* tree = dynamic_cast<TreeWidget*>(widget);
     if (!tree) return;
     tree->self = self;
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [tree](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-        tree->Refresh(before);
-        tree->Refresh(now);
-        CWnd* wnd = CWnd::FromHandle(tree->self);
-        CWnd* parent = wnd ? wnd->GetParent() : nullptr;
-        if (!parent) return;
-        NMTREEVIEW nm;
-        nm.hdr.hwndFrom = tree->self;
-        nm.hdr.idFrom = static_cast<UINT_PTR>(wnd->GetDlgCtrlID());
-        nm.hdr.code = TVN_SELCHANGED;
-        nm.action = tree->byMouse ? TVC_BYMOUSE : TVC_UNKNOWN;
-        nm.itemOld = TVITEM{HandleOf(before), before ? static_cast<LPARAM>(before->data(0, kDataRole).toULongLong()) : 0};
-        nm.itemNew = TVITEM{HandleOf(now), now ? static_cast<LPARAM>(now->data(0, kDataRole).toULongLong()) : 0};
-        parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
-    });
+    QObject::connect(
+        tree, &QTreeWidget::currentItemChanged, tree, [tree](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+            tree->Refresh(before);
+            tree->Refresh(now);
+            CWnd* wnd = CWnd::FromHandle(tree->self);
+            CWnd* parent = wnd ? wnd->GetParent() : nullptr;
+            if (!parent) return;
+            NMTREEVIEW nm;
+            nm.hdr.hwndFrom = tree->self;
+            nm.hdr.idFrom = static_cast<UINT_PTR>(wnd->GetDlgCtrlID());
+            nm.hdr.code = TVN_SELCHANGED;
+            nm.action = tree->byMouse ? TVC_BYMOUSE : TVC_UNKNOWN;
+            nm.itemOld = TVITEM{HandleOf(before),
+                                before ? static_cast<LPARAM>(before->data(0, kDataRole).toULongLong()) : 0};
+            nm.itemNew =
+                TVITEM{HandleOf(now), now ? static_cast<LPARAM>(now->data(0, kDataRole).toULongLong()) : 0};
+            parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+        });
     QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [tree] {
         CWnd* wnd = CWnd::FromHandle(tree->self);
         if (!wnd || !wnd->GetParent()) return;
@@ -95,7 +105,8 @@ void ConnectTreeView(QWidget* widget, HWND self) {
 
 }  // namespace plat::gui_detail
 
-HTREEITEM CTreeCtrl::InsertItem(std::string_view text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after) {
+HTREEITEM CTreeCtrl::InsertItem(std::string_view text, int image, int selectedImage, HTREEITEM parent,
+                                HTREEITEM after) {
     TreeWidget* tree = TreeOf(this);
     if (!tree) return nullptr;
     QTreeWidgetItem* under = nullptr;
@@ -158,7 +169,8 @@ BOOL CTreeCtrl::SetItemText(HTREEITEM item, std::string_view text) {
 }
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const {
-    return Owns(TreeOf(this), item) ? static_cast<DWORD_PTR>(ItemOf(item)->data(0, kDataRole).toULongLong()) : 0;
+    return Owns(TreeOf(this), item) ? static_cast<DWORD_PTR>(ItemOf(item)->data(0, kDataRole).toULongLong())
+                                    : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
@@ -202,7 +214,9 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
     return i + 1 < tree->topLevelItemCount() ? HandleOf(tree->topLevelItem(i + 1)) : nullptr;
 }
 
-BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const { return Owns(TreeOf(this), item) && ItemOf(item)->childCount() > 0; }
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
+    return Owns(TreeOf(this), item) && ItemOf(item)->childCount() > 0;
+}
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const {
     TreeWidget* tree = TreeOf(this);
@@ -225,7 +239,9 @@ BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
     return TRUE;
 }
 
-BOOL CTreeCtrl::IsExpanded(HTREEITEM item) const { return Owns(TreeOf(this), item) && ItemOf(item)->isExpanded(); }
+BOOL CTreeCtrl::IsExpanded(HTREEITEM item) const {
+    return Owns(TreeOf(this), item) && ItemOf(item)->isExpanded();
+}
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
     TreeWidget* tree = TreeOf(this);

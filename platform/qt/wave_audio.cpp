@@ -1,4 +1,4 @@
-#include "platform/gui/qt_wave_audio.h"
+#include "platform/wave_audio.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -11,9 +11,9 @@
 #include <map>
 #include <memory>
 
+#include "platform/gui/qt_wave_audio.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
-#include "platform/wave_audio.h"
 
 namespace plat {
 namespace {
@@ -24,7 +24,9 @@ class FeedDevice : public QIODevice {
 public:
     explicit FeedDevice(WavePcmFeed* feed) : feed_(feed) {}
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + static_cast<qint64>(feed_->Remaining()); }
+    qint64 bytesAvailable() const override {
+        return QIODevice::bytesAvailable() + static_cast<qint64>(feed_->Remaining());
+    }
 
 protected:
     qint64 readData(char* data, qint64 max) override {
@@ -151,15 +153,18 @@ WaveError PlayDevice(MCIDEVICEID id, HWND notify) {
     if (!device->drain) {
         device->drain = std::make_unique<QTimer>();
         device->drain->setInterval(20);
-        QObject::connect(device->drain.get(), &QTimer::timeout, device->drain.get(), [id] { CheckDrained(id); });
+        QObject::connect(device->drain.get(), &QTimer::timeout, device->drain.get(),
+                         [id] { CheckDrained(id); });
     }
-    QObject::connect(device->sink.get(), &QAudioSink::stateChanged, device->sink.get(), [id](QAudio::State state) {
-        WaveDevice* d = Find(id);
-        if (!d || !d->sink) return;
-        if (state == QAudio::StoppedState && d->sink->error() != QAudio::NoError && d->sink->error() != QAudio::UnderrunError) {
-            Finish(id, MCI_NOTIFY_FAILURE, true);
-        }
-    });
+    QObject::connect(device->sink.get(), &QAudioSink::stateChanged, device->sink.get(),
+                     [id](QAudio::State state) {
+                         WaveDevice* d = Find(id);
+                         if (!d || !d->sink) return;
+                         if (state == QAudio::StoppedState && d->sink->error() != QAudio::NoError &&
+                             d->sink->error() != QAudio::UnderrunError) {
+                             Finish(id, MCI_NOTIFY_FAILURE, true);
+                         }
+                     });
     device->io->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     device->sink->start(device->io.get());
     if (device->sink->error() != QAudio::NoError || device->sink->state() == QAudio::StoppedState) {
@@ -178,7 +183,8 @@ WaveError DevicePosition(MCIDEVICEID id, DWORD* positionMs) {
         *positionMs = length;
     } else if (device->sink) {
         const qint64 played = std::max<qint64>(0, device->sink->processedUSecs() - device->QueuedUs());
-        device->lastPositionMs = std::max(device->lastPositionMs, static_cast<DWORD>(std::min<qint64>(played / 1000, length)));
+        device->lastPositionMs =
+            std::max(device->lastPositionMs, static_cast<DWORD>(std::min<qint64>(played / 1000, length)));
         *positionMs = device->lastPositionMs;
     } else {
         *positionMs = 0;
@@ -198,7 +204,9 @@ class QtWaveAudioService : public WaveAudioService {
 public:
     MCIDEVICEID Open(WavePcm pcm, WaveError* error) override { return OpenDevice(std::move(pcm), error); }
     WaveError Play(MCIDEVICEID id, HWND notify) override { return PlayDevice(id, notify); }
-    WaveError GetPosition(MCIDEVICEID id, DWORD* positionMs) override { return DevicePosition(id, positionMs); }
+    WaveError GetPosition(MCIDEVICEID id, DWORD* positionMs) override {
+        return DevicePosition(id, positionMs);
+    }
     WaveError Close(MCIDEVICEID id) override { return CloseDevice(id); }
 };
 

@@ -1,15 +1,15 @@
 #include "platform/gui/win_app.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
-#include <QCursor>
 
+#include "platform/file.h"
 #include "platform/gui/doc_view.h"
 #include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
-#include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
@@ -57,7 +57,9 @@ CWinApp::CWinApp() {
     AddCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
     AddCommand(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup);
     AddCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile);
-    AddUpdateFunction(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](CCmdUI* ui) { ui->Enable(ui->m_nID - ID_FILE_MRU_FILE1 < recentFiles_.size()); });
+    AddUpdateFunction(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](CCmdUI* ui) {
+        ui->Enable(ui->m_nID - ID_FILE_MRU_FILE1 < recentFiles_.size());
+    });
 }
 
 std::string CWinApp::GetProfileFile() const {
@@ -71,8 +73,10 @@ std::string CWinApp::GetProfileFile() const {
         if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
         if (name.empty()) name = "marovex";
     }
-    const std::string base = plat::ToCp932(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
-    const std::string folder = base + "/" + (m_pszRegistryKey.empty() ? std::string("marovex") : m_pszRegistryKey);
+    const std::string base =
+        plat::ToCp932(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
+    const std::string folder =
+        base + "/" + (m_pszRegistryKey.empty() ? std::string("marovex") : m_pszRegistryKey);
     QDir().mkpath(QString::fromStdString(plat::ToUtf8(folder)));
     return folder + "/" + name + ".ini";
 }
@@ -82,14 +86,16 @@ void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {
     recentFiles_.clear();
     const std::string file = GetProfileFile();
     for (UINT i = 1; i <= m_nMaxRecentFiles; ++i) {
-        const std::string path = plat::GetProfileString(file, "Recent File List", "File" + std::to_string(i), "");
+        const std::string path =
+            plat::GetProfileString(file, "Recent File List", "File" + std::to_string(i), "");
         if (!path.empty()) recentFiles_.push_back(path);
     }
 }
 
 void CWinApp::AddToRecentFileList(std::string_view path) {
     if (m_nMaxRecentFiles == 0 || path.empty()) return;
-    recentFiles_.erase(std::remove(recentFiles_.begin(), recentFiles_.end(), std::string(path)), recentFiles_.end());
+    recentFiles_.erase(std::remove(recentFiles_.begin(), recentFiles_.end(), std::string(path)),
+                       recentFiles_.end());
     recentFiles_.insert(recentFiles_.begin(), std::string(path));
     if (recentFiles_.size() > m_nMaxRecentFiles) recentFiles_.resize(m_nMaxRecentFiles);
     WriteRecentFiles();
@@ -98,7 +104,8 @@ void CWinApp::AddToRecentFileList(std::string_view path) {
 void CWinApp::WriteRecentFiles() const {
     const std::string file = GetProfileFile();
     for (UINT i = 0; i < m_nMaxRecentFiles; ++i) {
-        plat::WriteProfileString(file, "Recent File List", "File" + std::to_string(i + 1), i < recentFiles_.size() ? recentFiles_[i] : std::string());
+        plat::WriteProfileString(file, "Recent File List", "File" + std::to_string(i + 1),
+                                 i < recentFiles_.size() ? recentFiles_[i] : std::string());
     }
 }
 
@@ -122,7 +129,9 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
     if (docTemplate) templates_.push_back(std::move(docTemplate));
 }
 
-void CWinApp::OnFileNew() { OpenDocumentFile(nullptr); }
+void CWinApp::OnFileNew() {
+    OpenDocumentFile(nullptr);
+}
 
 CDocument* CWinApp::OpenDocumentFile(const char* path) {
     CDocTemplate* t = GetDocTemplate();
@@ -149,18 +158,26 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
-CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() {
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
 
-void PostQuitMessage(int exitCode) { QCoreApplication::exit(exitCode); }
+void PostQuitMessage(int exitCode) {
+    QCoreApplication::exit(exitCode);
+}
 
 CWaitCursor::CWaitCursor() {
     plat::EnsureGuiApplication();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+CWaitCursor::~CWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 void CWaitCursor::Restore() {
     // After a dialog changed the cursor, show the wait cursor again.

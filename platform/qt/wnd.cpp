@@ -9,8 +9,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/gui/win_app.h"
 #include "platform/gdi_object.h"
+#include "platform/gui/win_app.h"
 #include "platform/qt/font_map.h"
 #include "platform/qt/raster_dc.h"
 #include "platform/qt/wnd_impl.h"
@@ -54,25 +54,42 @@ protected:
         if (impl_->SyncBackingSize()) impl_->QueuePaint(QRect(), true);
         impl_->owner->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
     }
-    void mousePressEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN); }
-    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONUP : e->button() == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK); }
+    void mousePressEvent(QMouseEvent* e) override {
+        Mouse(e, e->button() == Qt::RightButton    ? WM_RBUTTONDOWN
+                 : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                   : WM_LBUTTONDOWN);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        Mouse(e, e->button() == Qt::RightButton    ? WM_RBUTTONUP
+                 : e->button() == Qt::MiddleButton ? WM_MBUTTONUP
+                                                   : WM_LBUTTONUP);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK);
+    }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
     void wheelEvent(QWheelEvent* e) override {
         if (!impl_) return;
         const QPoint g = e->globalPosition().toPoint();
-        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, WM_MOUSEWHEEL,
-                                    MAKEWPARAM(MouseKeyFlags(e->buttons(), e->modifiers()), e->angleDelta().y()), MAKELPARAM(g.x(), g.y()));
+        plat::DispatchQueuedMessage(
+            impl_->owner->m_hWnd, WM_MOUSEWHEEL,
+            MAKEWPARAM(MouseKeyFlags(e->buttons(), e->modifiers()), e->angleDelta().y()),
+            MAKELPARAM(g.x(), g.y()));
     }
     void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
     void contextMenuEvent(QContextMenuEvent* e) override {
         if (!impl_) return;
         const QPoint g = e->globalPos();
-        impl_->owner->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(impl_->owner->m_hWnd), MAKELPARAM(g.x(), g.y()));
+        impl_->owner->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(impl_->owner->m_hWnd),
+                                  MAKELPARAM(g.x(), g.y()));
     }
-    void focusInEvent(QFocusEvent*) override { if (impl_) impl_->owner->SendMessage(WM_SETFOCUS); }
-    void focusOutEvent(QFocusEvent*) override { if (impl_) impl_->owner->SendMessage(WM_KILLFOCUS); }
+    void focusInEvent(QFocusEvent*) override {
+        if (impl_) impl_->owner->SendMessage(WM_SETFOCUS);
+    }
+    void focusOutEvent(QFocusEvent*) override {
+        if (impl_) impl_->owner->SendMessage(WM_KILLFOCUS);
+    }
     void closeEvent(QCloseEvent* e) override {
         // The window's own handler decides; the close box is a system command whose default
         // closes, and closing by default destroys the window.
@@ -84,7 +101,8 @@ private:
     void Mouse(QMouseEvent* e, UINT message) {
         if (!impl_) return;
         const QPoint p = e->position().toPoint();
-        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, message, MouseKeyFlags(e->buttons(), e->modifiers()), MAKELPARAM(p.x(), p.y()));
+        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, message,
+                                    MouseKeyFlags(e->buttons(), e->modifiers()), MAKELPARAM(p.x(), p.y()));
     }
     void Key(QKeyEvent* e, bool down) {
         if (!impl_) return;
@@ -94,7 +112,9 @@ private:
         LPARAM l = 1;
         if (e->isAutoRepeat()) l |= LPARAM(1) << 30;
         if (!down) l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
-        plat::DispatchQueuedMessage(impl_->owner->m_hWnd, down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP), vk, l);
+        plat::DispatchQueuedMessage(
+            impl_->owner->m_hWnd, down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP),
+            vk, l);
     }
     WndImpl* impl_;
 };
@@ -107,7 +127,9 @@ void WndImpl::SetText(const QString& text) {
     if (widget) widget->setWindowTitle(text);
 }
 
-QString WndImpl::Text() const { return widget ? widget->windowTitle() : QString(); }
+QString WndImpl::Text() const {
+    return widget ? widget->windowTitle() : QString();
+}
 
 bool WndImpl::SyncBackingSize() {
     if (!hasBacking || !widget) return false;
@@ -164,7 +186,9 @@ CWnd* WindowOfWidget(const QWidget* widget) {
     return nullptr;
 }
 
-QWidget* ParentWidget(CWnd* parent) { return parent && parent->impl() ? parent->impl()->ChildHost() : nullptr; }
+QWidget* ParentWidget(CWnd* parent) {
+    return parent && parent->impl() ? parent->impl()->ChildHost() : nullptr;
+}
 
 }  // namespace plat::gui_detail
 
@@ -172,7 +196,9 @@ using namespace plat::gui_detail;
 
 CWnd::CWnd() = default;
 
-CWnd::~CWnd() { DestroyWindow(); }
+CWnd::~CWnd() {
+    DestroyWindow();
+}
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
     std::lock_guard<std::mutex> lock(g_tableLock);
@@ -183,7 +209,8 @@ namespace {
 WNDPROC g_nextClassProc = nullptr;
 }  // namespace
 
-BOOL CWnd::CreateEx(std::string_view className, std::string_view title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+BOOL CWnd::CreateEx(std::string_view className, std::string_view title, DWORD style, const RECT& rect,
+                    CWnd* parent, UINT id) {
     WNDCLASS windowClass;
     if (!GetClassInfo(className, &windowClass)) return FALSE;
     // The procedure must see WM_CREATE already.
@@ -265,9 +292,13 @@ BOOL CWnd::DestroyWindow() {
     return TRUE;
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The latest registration wins, as for commands.
@@ -280,26 +311,47 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: return OnCreate();
-        case WM_DESTROY: OnDestroy(); return 0;
-        case WM_TIMER: OnTimer(wParam); return 0;
-        case WM_COMMAND: return OnCommand(wParam, lParam);
+        case WM_CREATE:
+            return OnCreate();
+        case WM_DESTROY:
+            OnDestroy();
+            return 0;
+        case WM_TIMER:
+            OnTimer(wParam);
+            return 0;
+        case WM_COMMAND:
+            return OnCommand(wParam, lParam);
         case WM_NOTIFY: {
             LRESULT result = 0;
             OnNotify(wParam, lParam, &result);
             return result;
         }
-        case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
-        case WM_PAINT: OnPaint(); return 0;
-        case WM_CLOSE: DestroyWindow(); return 0;
+        case WM_SIZE:
+            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow();
+            return 0;
         // A child leaves the wheel and the context menu to its parent, as the system does.
         case WM_MOUSEWHEEL:
-        case WM_CONTEXTMENU: return parent_ && parent_->m_hWnd ? parent_->SendMessage(message, wParam, lParam) : 0;
-        case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
-        case WM_SETFONT: SetFont(reinterpret_cast<CFont*>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam))); return 0;
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(GetFont());
-        case WM_SETTEXT: SetWindowText(reinterpret_cast<const char*>(lParam)); return TRUE;
-        default: return 0;
+        case WM_CONTEXTMENU:
+            return parent_ && parent_->m_hWnd ? parent_->SendMessage(message, wParam, lParam) : 0;
+        case WM_SYSCOMMAND:
+            OnSysCommand(static_cast<UINT>(wParam), lParam);
+            return 0;
+        case WM_SETFONT:
+            SetFont(reinterpret_cast<CFont*>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)));
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(GetFont());
+        case WM_SETTEXT:
+            SetWindowText(reinterpret_cast<const char*>(lParam));
+            return TRUE;
+        default:
+            return 0;
     }
 }
 
@@ -411,21 +463,33 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     if (repaint) InvalidateRect(nullptr);
 }
 
-void CWnd::MoveWindow(const RECT& r, BOOL repaint) { MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, repaint); }
+void CWnd::MoveWindow(const RECT& r, BOOL repaint) {
+    MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, repaint);
+}
 
 BOOL CWnd::ShowWindow(int command) {
     if (!impl_ || !impl_->widget) return FALSE;
     const BOOL wasVisible = impl_->widget->isVisible();
     switch (command) {
-        case SW_HIDE: impl_->widget->hide(); break;
-        case SW_SHOWMAXIMIZED: impl_->widget->showMaximized(); break;
-        case SW_MINIMIZE: impl_->widget->showMinimized(); break;
-        default: impl_->widget->show(); break;
+        case SW_HIDE:
+            impl_->widget->hide();
+            break;
+        case SW_SHOWMAXIMIZED:
+            impl_->widget->showMaximized();
+            break;
+        case SW_MINIMIZE:
+            impl_->widget->showMinimized();
+            break;
+        default:
+            impl_->widget->show();
+            break;
     }
     return wasVisible;
 }
 
-BOOL CWnd::IsWindowVisible() const { return impl_ && impl_->widget && impl_->widget->isVisible(); }
+BOOL CWnd::IsWindowVisible() const {
+    return impl_ && impl_->widget && impl_->widget->isVisible();
+}
 
 BOOL CWnd::EnableWindow(BOOL enable) {
     if (!impl_ || !impl_->widget) return FALSE;
@@ -434,7 +498,9 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return impl_ && impl_->widget && impl_->widget->isEnabled(); }
+BOOL CWnd::IsWindowEnabled() const {
+    return impl_ && impl_->widget && impl_->widget->isEnabled();
+}
 
 void CWnd::SetFont(CFont* font, BOOL redraw) {
     font_ = font;
@@ -507,7 +573,8 @@ CWnd* CWnd::SetCapture() {
 }
 
 BOOL ReleaseCapture() {
-    if (g_capture && g_capture->impl() && g_capture->impl()->widget) g_capture->impl()->widget->releaseMouse();
+    if (g_capture && g_capture->impl() && g_capture->impl()->widget)
+        g_capture->impl()->widget->releaseMouse();
     g_capture = nullptr;
     return TRUE;
 }

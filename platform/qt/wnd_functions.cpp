@@ -1,7 +1,5 @@
 // The free functions of the window layer: messages by handle, the message queue and loop,
 // window classes, input state, system colours and the text and geometry conversions.
-#include "platform/gui/wnd.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -15,6 +13,7 @@
 
 #include "platform/gui/peek_message.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "platform/qt/wnd_impl.h"
 #include "platform/text.h"
 
@@ -25,7 +24,8 @@ const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::User + 1);
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::User + 2);
 
 struct PostedMessage : QEvent {
-    PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l) : QEvent(kPostedMessage), hwnd(h), message(m), wParam(w), lParam(l) {}
+    PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l)
+        : QEvent(kPostedMessage), hwnd(h), message(m), wParam(w), lParam(l) {}
     HWND hwnd;
     UINT message;
     WPARAM wParam;
@@ -56,10 +56,18 @@ std::atomic<Dispatcher*> g_dispatcher{nullptr};
 
 }  // namespace
 
-QString ToQString(std::string_view cp932) { return QString::fromStdString(plat::ToUtf8(cp932)); }
-std::string FromQString(const QString& text) { return plat::ToCp932(text.toStdString()); }
-QRect ToQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top)); }
-RECT FromQRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+QString ToQString(std::string_view cp932) {
+    return QString::fromStdString(plat::ToUtf8(cp932));
+}
+std::string FromQString(const QString& text) {
+    return plat::ToCp932(text.toStdString());
+}
+QRect ToQRect(const RECT& r) {
+    return QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top));
+}
+RECT FromQRect(const QRect& r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     UINT f = 0;
@@ -72,29 +80,49 @@ UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 }
 
 UINT VirtualKeyOf(int key) {
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return static_cast<UINT>(key);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return static_cast<UINT>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
     switch (key) {
-        case Qt::Key_Backspace: return VK_BACK;
-        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        case Qt::Key_Tab:
+            return VK_TAB;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: return VK_MENU;
-        case Qt::Key_Escape: return VK_ESCAPE;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_Insert: return VK_INSERT;
-        case Qt::Key_Delete: return VK_DELETE;
-        default: return 0;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        default:
+            return 0;
     }
 }
 
@@ -134,10 +162,14 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return wnd ? wnd->SendMessage(message, wParam, lParam) : 0;
 }
 
-BOOL IsWindow(HWND hwnd) { return CWnd::FromHandle(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return CWnd::FromHandle(hwnd) != nullptr;
+}
 
 BOOL RegisterClass(const WNDCLASS& windowClass) {
-    if (windowClass.lpszClassName.empty() || !windowClass.lpfnWndProc || Classes().count(windowClass.lpszClassName)) return FALSE;
+    if (windowClass.lpszClassName.empty() || !windowClass.lpfnWndProc ||
+        Classes().count(windowClass.lpszClassName))
+        return FALSE;
     Classes()[windowClass.lpszClassName] = windowClass;
     return TRUE;
 }
@@ -218,21 +250,33 @@ BOOL GetCursorPos(POINT* point) {
     return TRUE;
 }
 
-void MessageBeep(UINT) { QApplication::beep(); }
+void MessageBeep(UINT) {
+    QApplication::beep();
+}
 
 COLORREF GetSysColor(int index) {
     // The classic scheme: the program's colour choices (trigger colours, highlights) are made against it.
     switch (index) {
-        case COLOR_WINDOW: return RGB(255, 255, 255);
-        case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-        case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
-        case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-        case COLOR_BTNFACE: return RGB(240, 240, 240);
-        case COLOR_BTNSHADOW: return RGB(160, 160, 160);
-        case COLOR_GRAYTEXT: return RGB(109, 109, 109);
-        case COLOR_BTNTEXT: return RGB(0, 0, 0);
-        case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
-        default: return RGB(0, 0, 0);
+        case COLOR_WINDOW:
+            return RGB(255, 255, 255);
+        case COLOR_WINDOWTEXT:
+            return RGB(0, 0, 0);
+        case COLOR_HIGHLIGHT:
+            return RGB(0, 120, 215);
+        case COLOR_HIGHLIGHTTEXT:
+            return RGB(255, 255, 255);
+        case COLOR_BTNFACE:
+            return RGB(240, 240, 240);
+        case COLOR_BTNSHADOW:
+            return RGB(160, 160, 160);
+        case COLOR_GRAYTEXT:
+            return RGB(109, 109, 109);
+        case COLOR_BTNTEXT:
+            return RGB(0, 0, 0);
+        case COLOR_BTNHIGHLIGHT:
+            return RGB(255, 255, 255);
+        default:
+            return RGB(0, 0, 0);
     }
 }
 
@@ -241,22 +285,36 @@ std::vector<int> g_keysHeld;
 }
 
 short GetKeyState(int vk) {
-    if (std::find(g_keysHeld.begin(), g_keysHeld.end(), vk) != g_keysHeld.end()) return static_cast<short>(0x8000);
+    if (std::find(g_keysHeld.begin(), g_keysHeld.end(), vk) != g_keysHeld.end())
+        return static_cast<short>(0x8000);
     bool down = false;
     const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     switch (vk) {
-        case VK_SHIFT: down = mods & Qt::ShiftModifier; break;
-        case VK_CONTROL: down = mods & Qt::ControlModifier; break;
-        case VK_MENU: down = mods & Qt::AltModifier; break;
-        case 0x01: down = buttons & Qt::LeftButton; break;   // VK_LBUTTON
-        case 0x02: down = buttons & Qt::RightButton; break;  // VK_RBUTTON
-        default: break;
+        case VK_SHIFT:
+            down = mods & Qt::ShiftModifier;
+            break;
+        case VK_CONTROL:
+            down = mods & Qt::ControlModifier;
+            break;
+        case VK_MENU:
+            down = mods & Qt::AltModifier;
+            break;
+        case 0x01:
+            down = buttons & Qt::LeftButton;
+            break;  // VK_LBUTTON
+        case 0x02:
+            down = buttons & Qt::RightButton;
+            break;  // VK_RBUTTON
+        default:
+            break;
     }
     return down ? static_cast<short>(0x8000) : 0;
 }
 
-plat::ScopedKeyState::ScopedKeyState(int vk) : key_(vk) { g_keysHeld.push_back(vk); }
+plat::ScopedKeyState::ScopedKeyState(int vk) : key_(vk) {
+    g_keysHeld.push_back(vk);
+}
 plat::ScopedKeyState::~ScopedKeyState() {
     auto it = std::find(g_keysHeld.begin(), g_keysHeld.end(), key_);
     if (it != g_keysHeld.end()) g_keysHeld.erase(it);
@@ -285,7 +343,8 @@ void ResizeAsUser(CWnd& wnd, int width, int height) {
     const QPoint at = w->geometry().topLeft();
     RECT proposed{at.x(), at.y(), at.x() + width, at.y() + height};
     wnd.SendMessage(WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
-    w->setGeometry(proposed.left, proposed.top, std::max(0, proposed.right - proposed.left), std::max(0, proposed.bottom - proposed.top));
+    w->setGeometry(proposed.left, proposed.top, std::max(0, proposed.right - proposed.left),
+                   std::max(0, proposed.bottom - proposed.top));
 }
 
 BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -14,8 +15,6 @@
 
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
-
-#include <QTimer>
 
 namespace plat::gui_detail {
 

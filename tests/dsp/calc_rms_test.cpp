@@ -1,9 +1,9 @@
+#include "dsp/calc_rms.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "dsp/calc_rms.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/condition/amp_ids.h"
-#include "manager/lx_data_manager.h"
 #include "data/util/channel_id.h"
-#include "recorder/lx_catalogue.h"
 #include "fake_app_services.h"
+#include "manager/lx_data_manager.h"
+#include "recorder/lx_catalogue.h"
 #include "recorder/trigger_detector.h"
 
 namespace mvxtest {
@@ -83,8 +83,8 @@ inline LxMeasCond* PutLxCondition(CLxDataManager& dm, const std::vector<ModuleSp
 
 // n channels on one DC module, all on.
 inline LxMeasCond* PutDcCondition(CLxDataManager& dm, int n, int sampID = 0) {
-    return PutLxCondition(dm, {ModuleSpec{kLxAmpDcIn, 0, 0, n}}, std::vector<ChannelSpec>(static_cast<std::size_t>(n)),
-                          sampID);
+    return PutLxCondition(dm, {ModuleSpec{kLxAmpDcIn, 0, 0, n}},
+                          std::vector<ChannelSpec>(static_cast<std::size_t>(n)), sampID);
 }
 
 }  // namespace mvxtest

@@ -44,7 +44,9 @@ protected:
     CLxDataManager dm;
 };
 
-std::string ErrorDetail(CLxDataManager& dm) { return dm.GetErrorInfo()->detail; }
+std::string ErrorDetail(CLxDataManager& dm) {
+    return dm.GetErrorInfo()->detail;
+}
 
 TEST_F(AcquisitionTest, OtherHardwareIsRefusedBeforeAnythingStarts) {
     for (int hardware : {0, 10}) {

@@ -54,8 +54,8 @@ TEST_F(LoadingTest, EverySampleFollowsTheConversionFormula) {
     dm.virtuals = {mvxtest::MakeChanInfo(Vc(1))};
 
     const std::vector<ColumnSpec> columns = {
-        {Ch(1), 0, 0, 0.001, 0.5},  {Ch(2), 0, 1, 0.001, 0.0}, {Ch(3), 1, 0, 1.0, 0.0},
-        {Ch(4), 0, 0, 0.01, -2.0},  {Ch(9), 0, 0, 2.0, 1.0},  // ch9 has no channel record
+        {Ch(1), 0, 0, 0.001, 0.5}, {Ch(2), 0, 1, 0.001, 0.0}, {Ch(3), 1, 0, 1.0, 0.0},
+        {Ch(4), 0, 0, 0.01, -2.0}, {Ch(9), 0, 0, 2.0, 1.0},  // ch9 has no channel record
     };
     DataFileHeader header = mvxtest::MakeDataHeader(0, 1, 0, 1000.0, 10, columns, kRows);
     header.pDataChannel[0].ZeroPointValue = 0.25;

@@ -6,8 +6,8 @@
 
 #include "data/condition/amp_ids.h"
 #include "data/util/error_codes.h"
-#include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
+#include "manager/lx_data_manager.h"
 #include "platform/dir_search.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
@@ -241,8 +241,10 @@ TEST(ConditionSave, SavesWriteTheConditionAndReadBack) {
 
     // Both kinds of save read back with the same channels.
     for (const char* name : {"B.MXC", "C.MXC"}) {
-        if (std::string(name) == "B.MXC") ASSERT_EQ(dm.SaveCondition(name), 0);
-        else ASSERT_EQ(dm.SaveLxConditionString(name), 0);
+        if (std::string(name) == "B.MXC")
+            ASSERT_EQ(dm.SaveCondition(name), 0);
+        else
+            ASSERT_EQ(dm.SaveLxConditionString(name), 0);
         CLxDataManager reader;
         reader.SetViewSet(&views);
         reader.SetDataFolder(dir.path().c_str());

@@ -13,13 +13,17 @@
 #include "data/files/data_file.h"
 #include "data/files/record_file.h"
 #include "data/util/error_codes.h"
-#include "manager/lx_data_manager.h"
 #include "data/util/path.h"
+#include "manager/lx_data_manager.h"
 
 namespace mvxtest {
 
-constexpr int Ch(int n) { return n; }                 // measured channel id
-constexpr int Vc(int n) { return (1 << 16) | n; }     // virtual channel id
+constexpr int Ch(int n) {
+    return n;
+}  // measured channel id
+constexpr int Vc(int n) {
+    return (1 << 16) | n;
+}  // virtual channel id
 
 struct ColumnSpec {
     int id = Ch(1);
@@ -31,8 +35,8 @@ struct ColumnSpec {
 };
 
 // A data-file header of `specs`; rows are added by the caller.
-inline DataFileHeader MakeDataHeader(int kind, int triggerNumber, int sequenceNumber, double rate, int frameSize,
-                                     const std::vector<ColumnSpec>& specs, int rows) {
+inline DataFileHeader MakeDataHeader(int kind, int triggerNumber, int sequenceNumber, double rate,
+                                     int frameSize, const std::vector<ColumnSpec>& specs, int rows) {
     DataFileHeader header;
     std::memcpy(header.id, "MXD", 4);
     std::memcpy(header.date, "2026/12/15", 11);
@@ -80,8 +84,8 @@ inline std::string CountRows(const std::vector<std::vector<std::int16_t>>& rows)
 }
 
 // A measured-kind file of `columns` whose count at (row r, column k) is r * 10 + k.
-inline void WriteCountFile(const std::string& path, int triggerNumber, int sequenceNumber, double rate, int rows,
-                           const std::vector<ColumnSpec>& columns, int frameSize = 1) {
+inline void WriteCountFile(const std::string& path, int triggerNumber, int sequenceNumber, double rate,
+                           int rows, const std::vector<ColumnSpec>& columns, int frameSize = 1) {
     DataFileHeader header = MakeDataHeader(0, triggerNumber, sequenceNumber, rate, frameSize, columns, rows);
     std::vector<std::vector<std::int16_t>> values(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
 #include "data_file_fixture.h"
-#include "data/util/channel_id.h"
 #include "platform/file.h"
 #include "platform/win_types.h"
 #include "support/temp_dir.h"
@@ -55,7 +55,8 @@ void WriteResampledFile(const std::string& path, int resultId) {
 
 TEST_F(OpeningTest, OpensTheWholeTriggerAfterItsCondition) {
     WriteTrigger(12);
-    mvxtest::WriteValueFile(File("TEST_00012_V001.MXD"), 12, 1, 1000.0, {Vc(1)}, {{1.f}, {2.f}, {3.f}, {4.f}});
+    mvxtest::WriteValueFile(File("TEST_00012_V001.MXD"), 12, 1, 1000.0, {Vc(1)},
+                            {{1.f}, {2.f}, {3.f}, {4.f}});
     WriteResampledFile(File("TEST_00012_R000.MXR"), MakeChannelId(2, 0));
     WriteTrigger(13);  // another trigger: not read, but listed
 
@@ -232,7 +233,7 @@ TEST_F(OpeningTest, ReadOptionsSelectChannelsUntilAPlainOpenClearsThem) {
     ASSERT_EQ(dm.GetChanDataCount(), 1);
     EXPECT_EQ(dm.GetChanData(0)->chanIndex, Ch(2));
     EXPECT_EQ(dm.GetChanData(0)->Values()[3], 31.0f);  // row 3 of the second column
-    ASSERT_EQ(dm.OpenNextDataFile(), 0);                // stepping keeps the selection
+    ASSERT_EQ(dm.OpenNextDataFile(), 0);               // stepping keeps the selection
     EXPECT_EQ(dm.GetChanDataCount(), 1);
     ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);
     EXPECT_EQ(dm.GetChanDataCount(), 2);

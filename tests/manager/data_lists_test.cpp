@@ -25,9 +25,9 @@ TEST(DataFileHeaderList, CopiesChannelsTakesOverSamplesAndFinds) {
     std::memcpy(a.time, "12:00\0xx", 9);
     char* samples = a.pData.get();
     ASSERT_EQ(dm.AddDataFileHeader(a), 0);
-    EXPECT_EQ(a.pData, nullptr);               // taken over
-    ASSERT_NE(a.pDataChannel, nullptr);        // the caller keeps its own channels
-    a.pDataChannel[0].chanIndex = 99;          // and changing them changes nothing in the list
+    EXPECT_EQ(a.pData, nullptr);         // taken over
+    ASSERT_NE(a.pDataChannel, nullptr);  // the caller keeps its own channels
+    a.pDataChannel[0].chanIndex = 99;    // and changing them changes nothing in the list
     DataFileHeader b = MakeHeader({0x10002, 0x10001}, 2);
     dm.AddDataFileHeader(b);
 

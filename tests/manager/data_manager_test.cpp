@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/util/error_codes.h"
-#include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
+#include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "platform/win_types.h"
 #include "support/temp_dir.h"

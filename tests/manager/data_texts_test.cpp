@@ -54,8 +54,8 @@ TEST(OpenDataTexts, TakenFromTheFirstMeasuredChannelsHeader) {
     EXPECT_STREQ(dm.GetTriggerNoText(buffer, 1), "0012");
     dm.SetTriggerNoDigits(5);
     EXPECT_STREQ(dm.GetTriggerNoText(buffer, 1), "00012");
-    EXPECT_DOUBLE_EQ(dm.GetTriggerPosTime(1), 500.0);        // 50 frames of 10 at 1000 Hz
-    EXPECT_DOUBLE_EQ(dm.GetStopTriggerPosTime(1), 2000.0);   // 200 frames
+    EXPECT_DOUBLE_EQ(dm.GetTriggerPosTime(1), 500.0);       // 50 frames of 10 at 1000 Hz
+    EXPECT_DOUBLE_EQ(dm.GetStopTriggerPosTime(1), 2000.0);  // 200 frames
     std::time_t when = 0;
     dm.GetDataDateTime(when);
     const plat::LocalTime local = plat::ToLocalTime(when);

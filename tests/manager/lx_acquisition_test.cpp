@@ -20,15 +20,17 @@ using mvxtest::ModuleSpec;
 using mvxtest::PutDcCondition;
 using mvxtest::PutLxCondition;
 
-int Ch(int n) { return MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(n)); }
+int Ch(int n) {
+    return MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(n));
+}
 
 TEST(LxAcquisitionSetup, FramePositionsOnlyForTheChannelsTheRecorderScans) {
     CLxDataManager dm;
     // ch1 on, ch2 off, ch3 on (module 0, 3 channels in use), ch4 beyond module 0's channels in
     // use, ch5 on the output module, ch6 on a switched-off module, ch7 on module 3.
     PutLxCondition(dm,
-                   {ModuleSpec{kLxAmpDcIn, 0, 0, 3}, ModuleSpec{kLxAmpDcOut, 0, 0, 8}, ModuleSpec{kLxAmpDcIn, 0, 1, 8},
-                    ModuleSpec{kLxAmpPa, 0, 0, 8}},
+                   {ModuleSpec{kLxAmpDcIn, 0, 0, 3}, ModuleSpec{kLxAmpDcOut, 0, 0, 8},
+                    ModuleSpec{kLxAmpDcIn, 0, 1, 8}, ModuleSpec{kLxAmpPa, 0, 0, 8}},
                    {{0, 0}, {0, 1}, {0, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}});
     ASSERT_EQ(dm.ChooseRingBufferSeconds(), 0);
     ASSERT_EQ(dm.SetupAcquisitionChannels(), 0);
@@ -260,8 +262,8 @@ TEST(LxPulseCorrections, LoadingAccumulatesWhenTheSettingAsks) {
         mvxtest::WriteDataFile(dir.File("TEST_0001_M000.MXD"), header,
                                mvxtest::CountRows({{32760}, {32767}, {5}, {10}}));
         ASSERT_EQ(dm.OpenDataFile("TEST_0001_M000.MXD"), 0) << dm.GetErrorInfo()->detail;
-        const std::vector<float> expected =
-            setting != 0 ? std::vector<float>{32760, 32767, 32772, 32777} : std::vector<float>{32760, 32767, 5, 10};
+        const std::vector<float> expected = setting != 0 ? std::vector<float>{32760, 32767, 32772, 32777}
+                                                         : std::vector<float>{32760, 32767, 5, 10};
         EXPECT_EQ(Samples(dm), expected) << "setting " << setting;
     }
 }

@@ -7,8 +7,8 @@
 
 #include "data/condition/amp_ids.h"
 #include "data/util/error_codes.h"
-#include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
+#include "manager/lx_data_manager.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "recorder/lx_catalogue.h"
@@ -177,7 +177,7 @@ TEST(LxConditionCreate, RangesFollowTheModulesAmplifier) {
     CLxDataManager dm;
     ASSERT_EQ(dm.CreateCondition("MXC", "A"), 0);
     LxMeasCond& cond = *dm.GetLxMeasCond();
-    cond.DevInfo.sampID = 4;  // 24 kHz in the first clock series
+    cond.DevInfo.sampID = 4;            // 24 kHz in the first clock series
     cond.pModInfo[1].AmpID = kLxAmpSt;  // a strain module in slot 1
     cond.pModInfo[1].STunitID = 1;
     LxChanInfo* ch = cond.pMchanInfo;

@@ -116,7 +116,7 @@ TEST(MonitorRing, ConvertsRawWordsWithTheChannelsCoefficients) {
         {"marker bit cleared with subType 1", marker, 0x0001, 0.0f, 0.0f, 1},
         {"negative count", plain, 0xFFFE, -2.0f, -2.0f, 0},
         {"negative count with marker", marker, 0xFFFF, -2.0f, -2.0f, 1},
-        {"units off", scaled, 4, 6.0f, 6.0f, 0},                // (4 * 0.5 + 1) * 2
+        {"units off", scaled, 4, 6.0f, 6.0f, 0},                 // (4 * 0.5 + 1) * 2
         {"units and zero point on", full, 4, 1063.0f, 6.0f, 0},  // (6 + 100) * 10 + 3
     };
     for (const Case& c : cases) {

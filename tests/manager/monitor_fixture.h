@@ -31,7 +31,8 @@ struct MonitorChannel {
 };
 
 // Adds the channels as one data block (frame size `frameSize`) to dm's lists.
-inline void BuildMonitorBlock(CDataManager& dm, const std::vector<MonitorChannel>& channels, int frameSize = 1) {
+inline void BuildMonitorBlock(CDataManager& dm, const std::vector<MonitorChannel>& channels,
+                              int frameSize = 1) {
     DataFileHeader header;
     std::memcpy(header.id, "MXD", 4);
     header.frameSize = frameSize;

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "manager/lx_data_manager.h"
-#include "manager/view_types.h"
 #include "fake_app_services.h"
 #include "fake_view_set.h"
+#include "manager/lx_data_manager.h"
+#include "manager/view_types.h"
 #include "monitor_fixture.h"
 
 namespace {
@@ -33,12 +33,15 @@ class PaneViewSet : public mvxtest::FakeViewSet {
 public:
     std::vector<std::vector<Pane>> views;
     int GetViewCount() override { return static_cast<int>(views.size()) + 1; }
-    int GetViewType(int view) override { return view < static_cast<int>(views.size()) ? kViewMulti : kViewMainTy; }
+    int GetViewType(int view) override {
+        return view < static_cast<int>(views.size()) ? kViewMulti : kViewMainTy;
+    }
     int CountPanes(int view) override {
         return view < static_cast<int>(views.size()) ? static_cast<int>(views[view].size()) : 0;
     }
     int GetPaneAnalysisType(int view, int pane) override { return views[view][pane].analysisType; }
-    bool GetPaneSpectrumSettings(int view, int pane, SpectrumAnalysisRecord* a, SpectrumAveraging* b) override {
+    bool GetPaneSpectrumSettings(int view, int pane, SpectrumAnalysisRecord* a,
+                                 SpectrumAveraging* b) override {
         *a = views[view][pane].analysis;
         *b = views[view][pane].averaging;
         return true;

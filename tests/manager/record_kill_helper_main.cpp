@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "fake_view_set.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
-#include "fake_view_set.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
 #include "platform/thread.h"

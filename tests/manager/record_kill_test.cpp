@@ -2,7 +2,6 @@
 // killed with SIGKILL in the middle of the record. What it leaves must open as data, and every
 // row its header counts must be on disk and hold the recorder's samples.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,9 +15,9 @@
 #include <vector>
 
 #include "data/files/data_file.h"
+#include "fake_view_set.h"
 #include "manager/fake_app_services.h"
 #include "manager/lx_data_manager.h"
-#include "fake_view_set.h"
 #include "platform/file.h"
 #include "recorder_scans.h"
 #include "support/temp_dir.h"
@@ -84,8 +83,8 @@ TEST(RecordKill, KilledRecordIsAValidDataFileWithTheRecordersSamples) {
     reader.SetAppServices(&services);
     reader.SetViewSet(&views);
     reader.SetDataFolder(dir.path().c_str());
-    ASSERT_EQ(reader.OpenDataFile(kRecordName), 0) << reader.GetErrorCode() << " "
-                                                   << reader.GetErrorInfo()->detail;
+    ASSERT_EQ(reader.OpenDataFile(kRecordName), 0)
+        << reader.GetErrorCode() << " " << reader.GetErrorInfo()->detail;
 
     // Every counted row is on disk.
     CDataFile file;

@@ -46,7 +46,10 @@ TEST(TriggerNumbers, NextNumberAndWidthFollowTheFilesOfTheOwnCode) {
     };
     const Case cases[] = {
         {{"T_0003_M001.MXD", "T_0012_M001.MXD", "T_00005_V001.MXD", "T_0012_R001.MXR", "T_B_0044_M000.MXD"},
-         13, 4, 3, 13},
+         13,
+         4,
+         3,
+         13},
         {{"T_09999_M001.MXD", "T_0007_M001.MXD"}, 10000, 5, 2, 8},
         {{"T_8888_M000.MXD"}, 8889, 4, 1, 0},
         {{"TX_0005_M000.MXD", "T_B_0001_M000.MXD"}, 0, 4, 0, 0},
@@ -80,9 +83,9 @@ protected:
 
     mvxtest::TempDir dir;
     Probe dm;
-    const std::vector<std::string> all = {
-        "T_0003_M000.MXD", "T_0003_M001.MXD", "T_0003_V001.MXD", "T_0003_R001.MXR", "T_0003_M001.CMT",
-        "T_0002_M000.MXD", "T_0003_0003_M000.MXD", "T_B_0003_M000.MXD"};
+    const std::vector<std::string> all = {"T_0003_M000.MXD",      "T_0003_M001.MXD",  "T_0003_V001.MXD",
+                                          "T_0003_R001.MXR",      "T_0003_M001.CMT",  "T_0002_M000.MXD",
+                                          "T_0003_0003_M000.MXD", "T_B_0003_M000.MXD"};
 };
 
 TEST_F(TriggerDeletion, DeletesOnlyTheDataFilesOfTheLastTrigger) {
@@ -314,7 +317,8 @@ namespace {
 
 struct HookProbe : CLxDataManager {
     // A measured channel with its own header entry, channel record and channel data.
-    void AddChannel(std::int32_t id, const DataChannel& channel, const ChanInfo& info, int subType, int keep) {
+    void AddChannel(std::int32_t id, const DataChannel& channel, const ChanInfo& info, int subType,
+                    int keep) {
         DataFileHeader header;
         header.numOfChannel = 1;
         header.pDataChannel.reset(new DataChannel[1]);

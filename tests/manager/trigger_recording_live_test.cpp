@@ -12,8 +12,8 @@
 #include "acq_fixture.h"
 #include "data/files/data_file.h"
 #include "data/util/error_codes.h"
-#include "manager/lx_data_manager.h"
 #include "fake_view_set.h"
+#include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "platform/mutex.h"
 #include "platform/system_info.h"
@@ -23,7 +23,7 @@
 namespace {
 
 struct RecordOnDisk {
-    int counted = -1;     // rows the header counts
+    int counted = -1;        // rows the header counts
     std::int64_t rows = -1;  // whole rows in the file
 };
 
@@ -142,7 +142,8 @@ TEST_F(TriggerRecordingLive, TwoManualRecordsOfTheSineTable) {
     const DataChannel& dc = header->pDataChannel[0];
     for (int i = 0; i < ch1->dtCount; ++i) {
         const float expected = static_cast<float>(
-            static_cast<std::int16_t>(rows[static_cast<std::size_t>(i) * channels]) * dc.inputConvA + dc.inputConvB);
+            static_cast<std::int16_t>(rows[static_cast<std::size_t>(i) * channels]) * dc.inputConvA +
+            dc.inputConvB);
         ASSERT_FLOAT_EQ(ch1->Values()[i], expected) << i;
     }
 }

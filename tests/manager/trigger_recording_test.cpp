@@ -12,11 +12,11 @@
 
 #include "data/files/data_file.h"
 #include "data/util/error_codes.h"
-#include "manager/lx_data_manager.h"
 #include "manager/fake_app_services.h"
+#include "manager/lx_data_manager.h"
+#include "platform/file.h"
 #include "recorder/trigger_detector.h"
 #include "support/temp_dir.h"
-#include "platform/file.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ FileImage ReadRecord(const std::string& path) {
     if (!file.Open(path.c_str(), "rb")) return image;
     if (file.ReadHeader(image.header) != 0) return image;
     const std::int64_t size = plat::GetFileSize(path);
-    image.rowsOnDisk = (size - CDataFile::FirstRowOffset(image.header.numOfChannel)) /
-                       (2 * image.header.numOfChannel);
+    image.rowsOnDisk =
+        (size - CDataFile::FirstRowOffset(image.header.numOfChannel)) / (2 * image.header.numOfChannel);
     std::vector<std::uint16_t> rows(static_cast<std::size_t>(image.header.dataCount) * kChannels);
     if (!rows.empty() && file.ReadData(rows.data(), static_cast<std::int64_t>(rows.size()) * 2) !=
                              static_cast<std::int64_t>(rows.size()) * 2)
@@ -137,8 +137,8 @@ public:
         TriggerEntryInput off[3];
         on[0] = {kIdSignal, 500.0, kTriggerRise, 0};
         off[0] = {kIdSignal, 500.0, kTriggerFall, 0};
-        services.detector.SetupEntries(lxMeasCond_.mode, kTriggerOr, on, kTriggerOr, off, preMsec,
-                                       postMsec, 0, 0, framePeriodMs, source_);
+        services.detector.SetupEntries(lxMeasCond_.mode, kTriggerOr, on, kTriggerOr, off, preMsec, postMsec,
+                                       0, 0, framePeriodMs, source_);
     }
     void SetSaveInfo(int divide, int intervalSec, int timeSec) {
         lxMeasCond_.SaveInfo = {divide, intervalSec, timeSec};
@@ -148,7 +148,8 @@ public:
     void SetAcqTime(int seconds) { lxMeasCond_.acqTime = seconds; }
 
     // One block of `frames` frames; the signal is high on the frames `high` says.
-    int Block(int frames, const std::function<bool(int)>& high = [](int) { return false; }) {
+    int Block(
+        int frames, const std::function<bool(int)>& high = [](int) { return false; }) {
         std::vector<std::uint16_t> words;
         for (int f = 0; f < frames; ++f) {
             const int g = next_++;
@@ -351,7 +352,7 @@ TEST_F(TriggerRecordingTest, ForcedTriggerStartsARepeatRecordAtTheBlockStart) {
     ASSERT_EQ(rec.Block(100), 0);
     EXPECT_EQ(rec.State(), kTriggerRecording);
     ASSERT_EQ(rec.Block(100, [](int g) { return g < 250; }), 0);  // stop at 250
-    EXPECT_EQ(rec.State(), kTriggerStartRequested);  // armed again
+    EXPECT_EQ(rec.State(), kTriggerStartRequested);               // armed again
     FileImage image = ReadRecord(Path("T_0000_M000.MXD"));
     ASSERT_TRUE(image.ok);
     EXPECT_EQ(image.counter, Range(100, 151));
@@ -546,7 +547,8 @@ TEST_F(TriggerRecordingTest, FirstNumberOfAMeasurementWrapsAsEveryLaterOne) {
         const char* existing;
         int first;
     };
-    const Case cases[] = {{nullptr, 0}, {"T_0003_M000.MXD", 4}, {"T_0004_M000.MXD", 0}, {"T_0012_M000.MXD", 0}};
+    const Case cases[] = {
+        {nullptr, 0}, {"T_0003_M000.MXD", 4}, {"T_0004_M000.MXD", 0}, {"T_0012_M000.MXD", 0}};
     for (const Case& c : cases) {
         mvxtest::TempDir folder;
         if (c.existing) ASSERT_TRUE(mvxtest::WriteBytes(folder.File(c.existing), "x"));

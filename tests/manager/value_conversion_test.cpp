@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
-#include "data/util/channel_id.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -79,13 +79,16 @@ std::vector<double> Samples(CDataManager& dm, int id) {
     return out;
 }
 
-const ChanInfo& InfoOf(CDataManager& dm, int id) { return *dm.GetChanInfo(dm.FindChanInfo(id)); }
+const ChanInfo& InfoOf(CDataManager& dm, int id) {
+    return *dm.GetChanInfo(dm.FindChanInfo(id));
+}
 const DataChannel& ChannelOf(CDataManager& dm, int id) {
     const ChanData* data = dm.GetChanData(dm.FindChanData(id));
     return *dm.GetDataChannel(data->fileIndex, data->dChanIndex);
 }
 
-EuConvRequest EuRequest(int id, int mode, double in1, double out1, double in2, double out2, const char* unit = "") {
+EuConvRequest EuRequest(int id, int mode, double in1, double out1, double in2, double out2,
+                        const char* unit = "") {
     EuConvRequest q;
     q.kind = 0;
     q.mode = mode;
@@ -113,47 +116,60 @@ TEST(ValueConversion, RawToValueAndBackFollowTheChannelCoefficients) {
     };
     const Case cases[] = {
         {"input pair, zero point and engineering pair",
-         {.info = [](ChanInfo& i) {
-              i.zeroPointFlag = 0;
-              i.euConvFlag = 0;
-              i.euConvA = 2.0;
-              i.euConvB = 1.0;
-          },
-          .channel = [](DataChannel& c) {
-              c.inputConvA = 0.001;
-              c.ZeroPointValue = 0.5;
-          }},
-         1000, 4.0},
+         {.info =
+              [](ChanInfo& i) {
+                  i.zeroPointFlag = 0;
+                  i.euConvFlag = 0;
+                  i.euConvA = 2.0;
+                  i.euConvB = 1.0;
+              },
+          .channel =
+              [](DataChannel& c) {
+                  c.inputConvA = 0.001;
+                  c.ZeroPointValue = 0.5;
+              }},
+         1000,
+         4.0},
         {"external coefficient and input offset",
          {.info = [](ChanInfo& i) { i.extCoef = 2.0; },
-          .channel = [](DataChannel& c) {
-              c.inputConvA = 0.01;
-              c.inputConvB = 0.5;
-          }},
-         100, 3.0},
+          .channel =
+              [](DataChannel& c) {
+                  c.inputConvA = 0.01;
+                  c.inputConvB = 0.5;
+              }},
+         100,
+         3.0},
         {"flags off ignore the zero point and the pair",
-         {.info = [](ChanInfo& i) {
-              i.euConvA = 5.0;
-              i.euConvB = 7.0;
-              i.zeroPoint = 9.0;
-          },
-          .channel = [](DataChannel& c) {
-              c.inputConvA = 0.5;
-              c.ZeroPointValue = 3.0;
-          }},
-         -40, -20.0},
+         {.info =
+              [](ChanInfo& i) {
+                  i.euConvA = 5.0;
+                  i.euConvB = 7.0;
+                  i.zeroPoint = 9.0;
+              },
+          .channel =
+              [](DataChannel& c) {
+                  c.inputConvA = 0.5;
+                  c.ZeroPointValue = 3.0;
+              }},
+         -40,
+         -20.0},
         {"without a channel record only the input pair counts",
-         {.withInfo = false, .channel = [](DataChannel& c) {
-              c.inputConvA = 0.25;
-              c.ZeroPointValue = 3.0;
-          }},
-         8, 2.0},
+         {.withInfo = false,
+          .channel =
+              [](DataChannel& c) {
+                  c.inputConvA = 0.25;
+                  c.ZeroPointValue = 3.0;
+              }},
+         8,
+         2.0},
         {"the marker bit of subType 1 stays in the word",
-         {.channel = [](DataChannel& c) {
-              c.inputConvA = 0.001;
-              c.subType = 1;
-          }},
-         1001, 1.001},
+         {.channel =
+              [](DataChannel& c) {
+                  c.inputConvA = 0.001;
+                  c.subType = 1;
+              }},
+         1001,
+         1.001},
     };
     for (const Case& c : cases) {
         CLxDataManager dm;
@@ -174,9 +190,16 @@ TEST(ValueConversion, ValueToRawRoundsHalfAwayAndSaturates) {
         double value;
         std::int16_t raw;
     } cases[] = {
-        {2.5, 3},         {-2.5, -3},       {2.49, 2},        {-2.49, -2},
-        {32767.4, 32767}, {40000.0, 32767}, {1e300, 32767},   {-32768.4, -32768},
-        {-40000.0, -32768}, {-std::numeric_limits<double>::infinity(), -32768},
+        {2.5, 3},
+        {-2.5, -3},
+        {2.49, 2},
+        {-2.49, -2},
+        {32767.4, 32767},
+        {40000.0, 32767},
+        {1e300, 32767},
+        {-32768.4, -32768},
+        {-40000.0, -32768},
+        {-std::numeric_limits<double>::infinity(), -32768},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(dm.ValueToRaw(c.value, kCh1), c.raw) << c.value;
@@ -193,11 +216,15 @@ TEST(ZeroPointTable, TakesChannelsWhoseFlagIsNotOneInListOrder) {
     struct Probe : CLxDataManager {
         const std::vector<ZeroPointEntry>& Table() const { return zeroPointTable_; }
     } dm;
-    AddChannel(dm, {.id = kCh1, .info = [](ChanInfo& i) { i.zeroPointFlag = 0; },
+    AddChannel(dm, {.id = kCh1,
+                    .info = [](ChanInfo& i) { i.zeroPointFlag = 0; },
                     .channel = [](DataChannel& c) { c.ZeroPointValue = 0.25; }});
-    AddChannel(dm, {.id = kCh2, .info = [](ChanInfo& i) { i.zeroPointFlag = 1; },
+    AddChannel(dm, {.id = kCh2,
+                    .info = [](ChanInfo& i) { i.zeroPointFlag = 1; },
                     .channel = [](DataChannel& c) { c.ZeroPointValue = 9.0; }});
-    AddChannel(dm, {.id = kVc1, .type = 1, .info = [](ChanInfo& i) { i.zeroPointFlag = 2; },
+    AddChannel(dm, {.id = kVc1,
+                    .type = 1,
+                    .info = [](ChanInfo& i) { i.zeroPointFlag = 2; },
                     .channel = [](DataChannel& c) { c.ZeroPointValue = -1.5; }});
     AddChannel(dm, {.id = kVc2, .type = 1, .withInfo = false});
     EXPECT_EQ(dm.FindZeroPoint(kCh1), -1);  // empty until built
@@ -251,10 +278,11 @@ TEST(EngineeringUnit, SecondConversionStartsFromTheCurrentPairAndKeepsRawConsist
     CLxDataManager dm;
     ChannelSetup setup{.id = kCh1,
                        .info = [](ChanInfo& i) { i.zeroPointFlag = 0; },
-                       .channel = [](DataChannel& c) {
-                           c.inputConvA = 0.01;
-                           c.ZeroPointValue = 0.5;
-                       }};
+                       .channel =
+                           [](DataChannel& c) {
+                               c.inputConvA = 0.01;
+                               c.ZeroPointValue = 0.5;
+                           }};
     const std::int16_t raws[] = {0, 100, 250, -300};
     for (std::int16_t r : raws) setup.samples.push_back((r * 0.01) + 0.5);
     AddChannel(dm, setup);
@@ -367,15 +395,11 @@ TEST(TimeShift, MovesWholeSamplePeriods) {
     };
     const Case cases[] = {
         {0, 0, 1.0, 3.5, 0, {0, 0, 1, 2, 3, 4}},  // 2.5 periods round down
-        {0, 0, 0.0, 2.6, 0, {0, 0, 0, 1, 2, 3}},
-        {0, 0, 5.0, 3.0, 0, {3, 4, 5, 6, 0, 0}},
+        {0, 0, 0.0, 2.6, 0, {0, 0, 0, 1, 2, 3}}, {0, 0, 5.0, 3.0, 0, {3, 4, 5, 6, 0, 0}},
         {0, 1, 0.0, 1.0, 0, {0, 1, 2, 3, 4, 5}},  // digital words move the same way
-        {0, 1, 2.0, 0.0, 0, {3, 4, 5, 6, 0, 0}},
-        {0, 0, 0.0, 0.4, 0, original},   // below half a period
-        {0, 0, 0.0, 0.0, -1, original},
-        {0, 0, 0.0, 6.0, -1, original},  // the whole length
-        {0, 0, 9.0, 0.0, -1, original},
-        {1, 0, 0.0, 1.0, -1, original},
+        {0, 1, 2.0, 0.0, 0, {3, 4, 5, 6, 0, 0}}, {0, 0, 0.0, 0.4, 0, original},   // below half a period
+        {0, 0, 0.0, 0.0, -1, original},          {0, 0, 0.0, 6.0, -1, original},  // the whole length
+        {0, 0, 9.0, 0.0, -1, original},          {1, 0, 0.0, 1.0, -1, original},
     };
     for (const Case& c : cases) {
         CLxDataManager dm;
@@ -390,7 +414,8 @@ TEST(TimeShift, MovesWholeSamplePeriods) {
 
 TEST(TimeShift, ChannelWithoutUsableRateIsRefused) {
     CLxDataManager dm;
-    AddChannel(dm, {.id = kCh1, .samples = {1, 2, 3}, .channel = [](DataChannel& c) { c.samplingRate = -1000.0; }});
+    AddChannel(
+        dm, {.id = kCh1, .samples = {1, 2, 3}, .channel = [](DataChannel& c) { c.samplingRate = -1000.0; }});
     TimeShiftRequest request{0, kCh1, 0.0, 1.0};
     EXPECT_EQ(dm.ShiftChannelData(&request), -1);
     EXPECT_EQ(Samples(dm, kCh1), (std::vector<double>{1, 2, 3}));

@@ -53,8 +53,8 @@ void AddMeasured(CDataManager& dm, std::int32_t id, int triggerPosition, int pos
 
 int Store(CDataManager& dm, const ChanInfo& chan, const std::vector<float>& values, int ref = -1,
           const ArithmeticInfo* arith = nullptr) {
-    return dm.StoreVirtualChannelData(&chan, values.data(), static_cast<int>(values.size()), 4, 1, ref, 0, arith,
-                                      "2026/12/15", "08:30:00");
+    return dm.StoreVirtualChannelData(&chan, values.data(), static_cast<int>(values.size()), 4, 1, ref, 0,
+                                      arith, "2026/12/15", "08:30:00");
 }
 
 std::vector<std::int32_t> ChanDataIds(CDataManager& dm) {
@@ -331,7 +331,9 @@ TEST_F(VirtualChannelFiles, ResampledRecordsAreWrittenInOrderUntilOneFails) {
     const std::int32_t second = MakeChannelId(3, 1);
     const std::int32_t third = MakeChannelId(2, 4);
     for (std::int32_t id : {first, second, third}) {
-        ASSERT_EQ(dm.AddResampledPoints(x, y, 3, id, RotationPulseInfo(), ResampledChan(id), ResampledChanDesc()), 0);
+        ASSERT_EQ(
+            dm.AddResampledPoints(x, y, 3, id, RotationPulseInfo(), ResampledChan(id), ResampledChanDesc()),
+            0);
     }
     // A folder holds the second record's name: its file cannot be put in place.
     ASSERT_TRUE(plat::CreateFolder(dir.File("TEST_0012_S001.MXR")));

@@ -125,7 +125,8 @@ TEST(Dc, MetricAndAnisotropicMapping) {
     }
     // Text extents come back in logical units.
     CFont font;
-    font.CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, FIXED_PITCH, "ＭＳ ゴシック");
+    font.CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, FIXED_PITCH,
+                    "ＭＳ ゴシック");
     screen.SelectObject(&font);
     // -40 logical is 10 device pixels high: 2 bytes x 5 px = 10 px, 20 logical units wide.
     EXPECT_EQ(screen.GetTextExtent("ab").cx, 20);
@@ -244,10 +245,10 @@ TEST(Dc, DrawTextEndsTooLongTextInAnEllipsis) {
         const char* text;
         int width;
         const char* drawn;
-    } cases[] = {{"abcdef", 48, "abcdef"},    // fits: unchanged
-                 {"abcdefg", 48, "abc..."},   // 7 bytes in 6 cells
-                 {"日付日付", 48, "日..."},   // never half a double-byte character
-                 {"abcdef", 16, "..."}};      // not even one character fits
+    } cases[] = {{"abcdef", 48, "abcdef"},   // fits: unchanged
+                 {"abcdefg", 48, "abc..."},  // 7 bytes in 6 cells
+                 {"日付日付", 48, "日..."},  // never half a double-byte character
+                 {"abcdef", 16, "..."}};     // not even one character fits
     for (const Case& c : cases) {
         dc.ClearCalls();
         RECT r{0, 0, c.width, 20};

@@ -18,14 +18,19 @@ TEST(DirSearch, WildcardMatching) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.MXD", "a.mxd", true},          {"*.MXD", "a.MXC", false},
+        {"*.MXD", "a.mxd", true},
+        {"*.MXD", "a.MXC", false},
         {"T_*_M*.MXD", "T_0001_M000.MXD", true},
         {"T_????_M000.MXD", "T_0001_M000.MXD", true},
         {"T_????_M000.MXD", "T_00001_M000.MXD", false},
-        {"*", "", true},                   {"", "", true},           {"", "a", false},
-        {"*.*", "noext", true},            {"*.*", "x.y", true},
-        {"a*b*c", "aXXbYYc", true},        {"a*b*c", "aXXbYY", false},
-        {"?", "表", true},                 // one double-byte character is one "?"
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"*.*", "noext", true},
+        {"*.*", "x.y", true},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"?", "表", true},  // one double-byte character is one "?"
         {"??", "表", false},
         {"表*", "表ﾃﾞｰﾀ.MXD", true},
         {"\x83\x41*", "\x83\x61.txt", false},  // second bytes are not case-folded

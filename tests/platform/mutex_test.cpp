@@ -132,7 +132,10 @@ TEST(MutexLock, ReleasesAtScopeEndOrEarlyAndOnlyWhatItTook) {
         EXPECT_EQ(lock.Result(), WaitResult::kObtained);
         EXPECT_EQ(TryOnOtherThread(m), WaitResult::kTimedOut);
         // A second lock of the owner adds a level and gives back only that one.
-        { plat::MutexLock again(m, 0); EXPECT_TRUE(again.Owns()); }
+        {
+            plat::MutexLock again(m, 0);
+            EXPECT_TRUE(again.Owns());
+        }
         EXPECT_EQ(TryOnOtherThread(m), WaitResult::kTimedOut);
     }
     EXPECT_EQ(TryOnOtherThread(m), WaitResult::kObtained);
@@ -197,7 +200,8 @@ TEST(MultiMutexLock, TakesAllOrNoneAndGivesAllBack) {
     const plat::MutexHandle both[] = {data, ring};
     {
         plat::MutexLock ringHeld(ring, 0);
-        EXPECT_EQ(OnOtherThread([&] { return plat::MultiMutexLock(both, 2, 20).Result(); }), WaitResult::kTimedOut);
+        EXPECT_EQ(OnOtherThread([&] { return plat::MultiMutexLock(both, 2, 20).Result(); }),
+                  WaitResult::kTimedOut);
         EXPECT_EQ(TryOnOtherThread(data), WaitResult::kObtained);  // the failed wait took none
     }
     {
@@ -211,7 +215,10 @@ TEST(MultiMutexLock, TakesAllOrNoneAndGivesAllBack) {
     }
     // One mutex named twice is taken once and given back once.
     const plat::MutexHandle twice[] = {data, dataAgain};
-    { plat::MultiMutexLock lock(twice, 2, 0); EXPECT_TRUE(lock.Owns()); }
+    {
+        plat::MultiMutexLock lock(twice, 2, 0);
+        EXPECT_TRUE(lock.Owns());
+    }
     EXPECT_FALSE(plat::ReleaseMutex(data));
     EXPECT_EQ(TryOnOtherThread(data), WaitResult::kObtained);
     plat::CloseMutex(dataAgain);

@@ -48,9 +48,9 @@ TEST(Text, ReportsBytesItCannotConvert) {
         std::size_t bad;
         std::string utf8;
     } cases[] = {
-        {"a\x81", 1, "a\xEF\xBF\xBD"},               // lead byte cut off at the end
-        {"\x81 b", 1, "\xEF\xBF\xBD b"},             // lead byte without a valid second byte
-        {"x\x80y", 1, "x\xEF\xBF\xBDy"},             // unassigned single byte
+        {"a\x81", 1, "a\xEF\xBF\xBD"},    // lead byte cut off at the end
+        {"\x81 b", 1, "\xEF\xBF\xBD b"},  // lead byte without a valid second byte
+        {"x\x80y", 1, "x\xEF\xBF\xBDy"},  // unassigned single byte
     };
     for (const Case& c : cases) {
         std::string out;
@@ -62,7 +62,10 @@ TEST(Text, ReportsBytesItCannotConvert) {
     std::string out;
     std::size_t bad = 0;
     // An emoji has no CP932 form; an invalid UTF-8 byte neither.
-    EXPECT_FALSE(plat::Utf8ToCp932("a\xF0\x9F\x98\x80" "b\xFF", out, &bad));
+    EXPECT_FALSE(
+        plat::Utf8ToCp932("a\xF0\x9F\x98\x80"
+                          "b\xFF",
+                          out, &bad));
     EXPECT_EQ(out, "a?b?");
     EXPECT_EQ(bad, 5u);
 }

@@ -30,8 +30,9 @@ TEST(WaveAudioTest, ParsesTheProgramsOwnLayout) {
 
 TEST(WaveAudioTest, SkipsOtherChunksWithTheirPadByteAndDropsAPartialFrame) {
     // An odd-sized chunk before "fmt ", a chunk between, and a data chunk of 2.5 stereo frames.
-    const std::string wave = Riff(Chunk("LIST", "abc") + std::string(1, '\0') + Chunk("fmt ", mvxtest::WaveFormat(1, 2, 8000, 8)) + Chunk("fact", "wxyz") +
-                                  Chunk("data", "12345"));
+    const std::string wave =
+        Riff(Chunk("LIST", "abc") + std::string(1, '\0') + Chunk("fmt ", mvxtest::WaveFormat(1, 2, 8000, 8)) +
+             Chunk("fact", "wxyz") + Chunk("data", "12345"));
     plat::WavePcm pcm;
     ASSERT_EQ(plat::ParseWave(wave, &pcm), plat::WaveError::kNone);
     EXPECT_EQ(pcm.bitsPerSample, 8);
@@ -54,13 +55,20 @@ TEST(WaveAudioTest, RefusesWhatItCannotPlay) {
         {"another form", Riff(fmt + data, "AVI "), plat::WaveError::kNotWave},
         {"no format", Riff(data), plat::WaveError::kNotWave},
         {"no data", Riff(fmt), plat::WaveError::kNotWave},
-        {"short format", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 8000, 16).substr(0, 14)) + data), plat::WaveError::kNotWave},
-        {"not PCM", Riff(Chunk("fmt ", mvxtest::WaveFormat(3, 1, 8000, 32)) + data), plat::WaveError::kUnsupported},
-        {"24-bit", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 8000, 24)) + data), plat::WaveError::kUnsupported},
-        {"no channels", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 0, 8000, 16)) + data), plat::WaveError::kUnsupported},
-        {"three channels", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 3, 8000, 16)) + data), plat::WaveError::kUnsupported},
-        {"rate 0", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 0, 16)) + data), plat::WaveError::kUnsupported},
-        {"wrong block size", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 2, 8000, 16, 2)) + data), plat::WaveError::kUnsupported},
+        {"short format", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 8000, 16).substr(0, 14)) + data),
+         plat::WaveError::kNotWave},
+        {"not PCM", Riff(Chunk("fmt ", mvxtest::WaveFormat(3, 1, 8000, 32)) + data),
+         plat::WaveError::kUnsupported},
+        {"24-bit", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 8000, 24)) + data),
+         plat::WaveError::kUnsupported},
+        {"no channels", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 0, 8000, 16)) + data),
+         plat::WaveError::kUnsupported},
+        {"three channels", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 3, 8000, 16)) + data),
+         plat::WaveError::kUnsupported},
+        {"rate 0", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 1, 0, 16)) + data),
+         plat::WaveError::kUnsupported},
+        {"wrong block size", Riff(Chunk("fmt ", mvxtest::WaveFormat(1, 2, 8000, 16, 2)) + data),
+         plat::WaveError::kUnsupported},
         {"data past the end", Riff(fmt + longData), plat::WaveError::kTruncated},
         {"huge chunk size", Riff(fmt + "data" + Le(0xFFFFFFF0u, 4) + "abcd"), plat::WaveError::kTruncated},
     };

@@ -19,7 +19,9 @@ namespace {
 
 using mvxtest::ProgramFolder;
 
-std::vector<LxScanChannel> Inputs(int n) { return std::vector<LxScanChannel>(n); }
+std::vector<LxScanChannel> Inputs(int n) {
+    return std::vector<LxScanChannel>(n);
+}
 
 std::vector<std::int16_t> Generate(CLX01& lx, int scans) {
     std::vector<std::uint16_t> words(static_cast<std::size_t>(scans * lx.GetInputCount()));
@@ -50,7 +52,9 @@ TEST(Lx01, SineTableFirstScans) {
     ASSERT_EQ(again.SetupChannels(4, 0, Inputs(8)), 0);
     const std::vector<std::int16_t> long_ = Generate(again, 400);
     for (int i = 1; i + 45 < 400; ++i)
-        ASSERT_EQ(long_[static_cast<std::size_t>(i * 8 + 7)], long_[static_cast<std::size_t>((i + 45) * 8 + 7)]) << i;
+        ASSERT_EQ(long_[static_cast<std::size_t>(i * 8 + 7)],
+                  long_[static_cast<std::size_t>((i + 45) * 8 + 7)])
+            << i;
     EXPECT_EQ(long_[360 * 8], 0);
     EXPECT_EQ(long_[361 * 8], 174);
 
@@ -118,7 +122,8 @@ TEST(Lx01, SetupFromAnLxCondition) {
 
 TEST(Lx01, SampleFileGivesConvertedCountsAndReplays) {
     ProgramFolder folder;
-    ASSERT_TRUE(folder.PutSampleFile(mvxtest::ReadBytes(std::string(MVX_FIXTURE_DIR) + "/recorder/dummy.csv")));
+    ASSERT_TRUE(
+        folder.PutSampleFile(mvxtest::ReadBytes(std::string(MVX_FIXTURE_DIR) + "/recorder/dummy.csv")));
     std::vector<LxScanChannel> ch(2);
     ch[0].euFactor = 2.0;
     ch[0].euOffset = 1.0;
@@ -131,8 +136,8 @@ TEST(Lx01, SampleFileGivesConvertedCountsAndReplays) {
     const std::vector<std::int16_t> s = Generate(lx, 8);
     // count = ((value - euOffset) / euFactor - zero - inputOffset) / inputFactor, truncated,
     // saturating at the 16-bit limits.
-    const int expected[8][2] = {{2, 1},   {394, -1}, {-406, 0},     {-10, 5},
-                                {-6, 0},  {32767, -32768}, {2, 1}, {394, -1}};
+    const int expected[8][2] = {{2, 1},  {394, -1},       {-406, 0}, {-10, 5},
+                                {-6, 0}, {32767, -32768}, {2, 1},    {394, -1}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(s[static_cast<std::size_t>(2 * i)], expected[i][0]) << i;
         EXPECT_EQ(s[static_cast<std::size_t>(2 * i + 1)], expected[i][1]) << i;

@@ -491,11 +491,21 @@ TEST(LxCatalogue, RateSearchFindsSeriesAndPosition) {
 
 TEST(LxCatalogue, AmplifierKeywords) {
     const std::pair<const char*, int> table[] = {
-        {"AD_AMP", kLxAmpDcIn},      {"PA_AMP", kLxAmpPa},         {"PA2_AMP", kLxAmpPa2},
-        {"PA3_AMP", kLxAmpPa3},      {"ST1_AMP", kLxAmpSt},        {"DA_AMP", kLxAmpDcOut},
-        {"TACHO", kLxAmpTacho},      {"DC100_AMP", kLxAmpDc100In}, {"PA100_AMP", kLxAmpPa100},
-        {"ST100_AMP", kLxAmpSt100},  {"AO100_AMP", kLxAmpAo100Out}, {"ad_amp", 0},
-        {"AD_AMP ", 0},              {"", 0},                      {nullptr, 0},
+        {"AD_AMP", kLxAmpDcIn},
+        {"PA_AMP", kLxAmpPa},
+        {"PA2_AMP", kLxAmpPa2},
+        {"PA3_AMP", kLxAmpPa3},
+        {"ST1_AMP", kLxAmpSt},
+        {"DA_AMP", kLxAmpDcOut},
+        {"TACHO", kLxAmpTacho},
+        {"DC100_AMP", kLxAmpDc100In},
+        {"PA100_AMP", kLxAmpPa100},
+        {"ST100_AMP", kLxAmpSt100},
+        {"AO100_AMP", kLxAmpAo100Out},
+        {"ad_amp", 0},
+        {"AD_AMP ", 0},
+        {"", 0},
+        {nullptr, 0},
     };
     for (const auto& [text, id] : table) EXPECT_EQ(LxAmpIdOfKeyword(text), id) << (text ? text : "(null)");
 }

@@ -183,8 +183,8 @@ TEST(TriggerDetector, AndNeedsBothAtOneSample) {
 TEST(TriggerDetector, OffBeforeOnIsIgnoredWhileWaiting) {
     FakeSource src(2);
     CTriggerDetector d;
-    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerAbove), Single(kTriggerOr, 1, 1.0, kTriggerAbove),
-            0, 0, 0, 0, 1.0, src);
+    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerAbove), Single(kTriggerOr, 1, 1.0, kTriggerAbove), 0, 0, 0,
+            0, 1.0, src);
     // Stop before start: dropped.
     src.Load(1, {0, 200, 0, 0, 0, 0});
     EXPECT_EQ(OnPosition(d, src, {0, 0, 0, 200, 0, 0}), 3);
@@ -209,8 +209,8 @@ TEST(TriggerDetector, StopWaitsAfterStart) {
     // OFF wait 500 ms at 1 kHz: no stop during the first 500 frames after the start.
     FakeSource src(2);
     CTriggerDetector d;
-    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerAbove), Single(kTriggerOr, 1, 1.0, kTriggerAbove),
-            0, 0, 0, 500, 1.0, src);
+    d.Setup(1, Single(kTriggerOr, 0, 1.0, kTriggerAbove), Single(kTriggerOr, 1, 1.0, kTriggerAbove), 0, 0, 0,
+            500, 1.0, src);
     EXPECT_EQ(d.offWaitSamples, 500);
     std::vector<int> high(400, 200);
     std::int32_t onC = 0, offC = 0;
@@ -246,8 +246,8 @@ TEST(TriggerDetector, SampleCountsAndModes) {
     EXPECT_EQ(d.onResult.rate, 1000);
 
     // Time mode keeps no pre- or post-trigger samples.
-    d.Setup(kTriggerModeTime, Single(kTriggerOr, 0, 1.0, kTriggerAbove), TrigCond{}, 1000, 250,
-            0, 0, 0.5, src);
+    d.Setup(kTriggerModeTime, Single(kTriggerOr, 0, 1.0, kTriggerAbove), TrigCond{}, 1000, 250, 0, 0, 0.5,
+            src);
     EXPECT_EQ(d.preTrigSamples, 0);
     EXPECT_EQ(d.pstTrigSamples, 0);
     // A list in mode 5 is not scanned.

@@ -24,7 +24,8 @@ inline std::string WaveFormat(int tag, int channels, int rate, int bits, int ali
 }
 
 inline std::string Riff(std::string_view chunks, std::string_view form = "WAVE") {
-    return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + std::string(form) + std::string(chunks);
+    return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + std::string(form) +
+           std::string(chunks);
 }
 
 // The layout the program writes: "fmt " then "data", 16-bit samples.

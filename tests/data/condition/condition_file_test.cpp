@@ -78,8 +78,9 @@ void FillAfterInfo(AfterInfo& a) {
 }
 
 std::int64_t AfterInfoSize(const AfterInfo& a) {
-    return 1176 + std::int64_t{2262} * (a.numOfVchannel + a.numOfAuxChannel + a.numOfCchannel) + 7501 * a.numOfTYG +
-           8777 * a.numOfXYG + 326 * a.numOfArithmetic + 68 * a.numOfRotationPulse + 48 * a.numOfResampledChan;
+    return 1176 + std::int64_t{2262} * (a.numOfVchannel + a.numOfAuxChannel + a.numOfCchannel) +
+           7501 * a.numOfTYG + 8777 * a.numOfXYG + 326 * a.numOfArithmetic + 68 * a.numOfRotationPulse +
+           48 * a.numOfResampledChan;
 }
 
 TEST(ConditionFile, EmptyRo1ConditionPartIs8536Bytes) {
@@ -210,8 +211,8 @@ TEST(ConditionFile, VersionsAndHardwareCodes) {
         int hardware;
         int error;  // 0 when the file reads
     };
-    const Case cases[] = {{"2.00b", 0, 3}, {"2.01", 0, 3}, {"2.00a", 0, 0}, {"1.08g", 0, 0}, {"10.0", 0, 0},
-                          {"2.00a", 7, 1}, {"2.00a", -1, 1}};
+    const Case cases[] = {{"2.00b", 0, 3}, {"2.01", 0, 3},  {"2.00a", 0, 0}, {"1.08g", 0, 0},
+                          {"10.0", 0, 0},  {"2.00a", 7, 1}, {"2.00a", -1, 1}};
     for (const Case& c : cases) {
         std::string bytes = base;
         std::memset(bytes.data() + 4, 0, 7);
@@ -276,8 +277,8 @@ TEST(ConditionFile, EveryTruncationAndGarbageCountFails) {
     };
     cases.push_back(patched(170, 0x7FFFFFFF));  // modules
     cases.push_back(patched(170, -1));
-    cases.push_back(patched(170 + 4 + 148, 0x40000000));  // channels
-    cases.push_back(patched(170 + 4 + 148 + 4 + 4, 5));   // the channel's slot is outside the modules
+    cases.push_back(patched(170 + 4 + 148, 0x40000000));      // channels
+    cases.push_back(patched(170 + 4 + 148 + 4 + 4, 5));       // the channel's slot is outside the modules
     cases.push_back(patched(7488 + 148 + 1374, 0x7FFFFFFF));  // virtual channels
     for (const std::string& bytes : cases) {
         ASSERT_TRUE(mvxtest::WriteBytes(dir.File("cut.MXC"), bytes));

@@ -19,7 +19,9 @@ void Put(std::string& out, const T& value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void PutInt(std::string& out, std::int32_t v) { Put(out, v); }
+void PutInt(std::string& out, std::int32_t v) {
+    Put(out, v);
+}
 
 // An LX condition file as a version of the program wrote it, with record sizes of that version.
 struct OldLayout {
@@ -32,10 +34,10 @@ std::string OldLxCondition(const OldLayout& v) {
     char version[7] = {};
     std::memcpy(version, v.version, std::strlen(v.version));
     out.append(version, 7);
-    PutInt(out, 1);                       // hardware
+    PutInt(out, 1);  // hardware
     out.append("2001/02/03\0", 11);
     PutInt(out, 1), PutInt(out, 1000), PutInt(out, 0);
-    out.append(132, '\0');                // DevInfo
+    out.append(132, '\0');  // DevInfo
     LxModInfo module;
     module.AmpID = kLxAmpPa;
     module.SynchroNo = 9;
@@ -48,16 +50,16 @@ std::string OldLxCondition(const OldLayout& v) {
     chan.convBlock.chanIndex = 77;
     PutInt(out, 1);
     out.append(reinterpret_cast<const char*>(&chan), v.lxChan);
-    PutInt(out, 0);                       // output channels
+    PutInt(out, 0);  // output channels
     out.append(136, '\0');
-    out.append(128, '\0');                // triggers
+    out.append(128, '\0');  // triggers
     out.append(12, '\0');
-    out.append(6006, '\0');               // memos and comment
+    out.append(6006, '\0');  // memos and comment
     SaveInfo save;
     Put(out, save);
-    PutInt(out, 0);                       // fanMode
-    PutInt(out, 0), PutInt(out, 3);       // trigNumInfo
-    PutInt(out, 0);                       // RepeatTrig_ContinuousDataFlag
+    PutInt(out, 0);                  // fanMode
+    PutInt(out, 0), PutInt(out, 3);  // trigNumInfo
+    PutInt(out, 0);                  // RepeatTrig_ContinuousDataFlag
     out.append(996, '\0');
     // AfterInfo: one virtual channel, one T-Y group, one kind-7 channel.
     ChanInfo vc;
@@ -92,15 +94,15 @@ std::string OldLxCondition(const OldLayout& v) {
     PutInt(out, 1);
     Put(out, cc);
     out.append(972, '\0');
-    out.append(12, '\0');                 // block chain
-    out.append("VIEWS", 5);               // where the views section begins
+    out.append(12, '\0');    // block chain
+    out.append("VIEWS", 5);  // where the views section begins
     return out;
 }
 
 TEST(ConditionVersions, OlderLayoutsAreConvertedAsTheyAreRead) {
     const OldLayout layouts[] = {
-        {"1.02d", 409, 1393, 2633}, {"1.02i", 756, 1708, 2633}, {"1.02m", 756, 1708, 2633},
-        {"1.03d", 756, 1708, 2633}, {"1.05j", 756, 1708, 2633}, {"1.06f", 756, 1708, 2633},
+        {"1.02d", 409, 1393, 2633},  {"1.02i", 756, 1708, 2633},  {"1.02m", 756, 1708, 2633},
+        {"1.03d", 756, 1708, 2633},  {"1.05j", 756, 1708, 2633},  {"1.06f", 756, 1708, 2633},
         {"1.06i", 1374, 2262, 2633}, {"1.07g", 1374, 2262, 2633}, {"1.07r", 1374, 2262, 2633},
         {"1.07t", 1374, 2262, 3149}, {"1.08g", 1374, 2262, 3149}, {"2.00a", 1374, 2262, 7501},
     };

@@ -217,10 +217,11 @@ TEST(DeviceBlock, LxReadGivesStrainChannelsTheGaugeFactorCoefficient) {
         int ampId;
         double extCoef;
     } cases[] = {
-        {0, 1, 1, 2.0, kLxAmpSt, 1.0}, {0, 1, 1, 2.5, kLxAmpSt, 0.8},  {0, 1, 1, 2.5, 49, 1.0}, {0, 1, 1, 4.0, kLxAmpSt100, 0.5},
+        {0, 1, 1, 2.0, kLxAmpSt, 1.0}, {0, 1, 1, 2.5, kLxAmpSt, 0.8},
+        {0, 1, 1, 2.5, 49, 1.0},       {0, 1, 1, 4.0, kLxAmpSt100, 0.5},
         {0, 1, 0, 2.5, kLxAmpSt, 1.0}, {0, 2, 1, 2.5, kLxAmpSt, 1.0},   // slot beyond the modules
         {1, 1, 1, 2.5, kLxAmpSt, 1.0}, {0, -1, 1, 2.5, kLxAmpSt, 1.0},  // not an input; no slot
-        {0, 1, 1, 0.0, 48, 1.0},                            // no gauge factor
+        {0, 1, 1, 0.0, 48, 1.0},                                        // no gauge factor
     };
     for (const Case& c : cases) {
         LxMeasCond block;

@@ -48,8 +48,14 @@ TEST(SettingsConverters, TySettingsFrom298) {
     std::vector<unsigned char> dest(kTySettingsSize, 0xEE);
     UpgradeTYSettingsFrom298(dest.data(), src.data());
     auto expect = Expect(kTySettingsSize, src,
-                         {{0, 39, 0}, {60, 63, 40}, {64, 67, 190}, {68, 71, 194}, {72, 75, 44}, {76, 134, 48},
-                          {155, 213, 107}, {234, 257, 166}});
+                         {{0, 39, 0},
+                          {60, 63, 40},
+                          {64, 67, 190},
+                          {68, 71, 194},
+                          {72, 75, 44},
+                          {76, 134, 48},
+                          {155, 213, 107},
+                          {234, 257, 166}});
     EXPECT_EQ(dest, expect);
 }
 
@@ -57,9 +63,9 @@ TEST(SettingsConverters, FftSettingsFrom870) {
     auto src = Pattern(kFftSettings870Size);
     std::vector<unsigned char> dest(kFftSettingsSize, 0xEE);
     UpgradeFftSettingsFrom870(dest.data(), src.data());
-    std::vector<Move> moves = {{0, 39, 0},      {60, 63, 40},     {64, 91, 44},     {112, 115, 72},
-                               {116, 143, 76},  {164, 171, 742},  {176, 187, 104},  {188, 242, 116},
-                               {263, 270, 171}, {903, 961, 651},  {982, 1013, 710}, {1446, 1465, 750},
+    std::vector<Move> moves = {{0, 39, 0},       {60, 63, 40},    {64, 91, 44},     {112, 115, 72},
+                               {116, 143, 76},   {164, 171, 742}, {176, 187, 104},  {188, 242, 116},
+                               {263, 270, 171},  {903, 961, 651}, {982, 1013, 710}, {1446, 1465, 750},
                                {1486, 1544, 770}};
     for (int k = 0; k < 8; ++k) moves.push_back({271 + 79 * k, 329 + 79 * k, 179 + 59 * k});
     auto expect = Expect(kFftSettingsSize, src, moves);
@@ -71,8 +77,8 @@ TEST(SettingsConverters, FftSettingsFrom1525) {
     auto src = Pattern(kFftSettings1525Size);
     std::vector<unsigned char> dest(kFftSettingsSize, 0xEE);
     UpgradeFftSettingsFrom1525(dest.data(), src.data());
-    std::vector<Move> moves = {{0, 39, 0},      {60, 91, 60},     {112, 143, 112},    {164, 171, 164},
-                               {176, 242, 176}, {263, 270, 263},  {903, 961, 903},    {982, 1013, 982},
+    std::vector<Move> moves = {{0, 39, 0},         {60, 91, 60},      {112, 143, 112}, {164, 171, 164},
+                               {176, 242, 176},    {263, 270, 263},   {903, 961, 903}, {982, 1013, 982},
                                {1446, 1465, 1150}, {1486, 1544, 1190}};
     for (int k = 0; k < 8; ++k) moves.push_back({271 + 79 * k, 329 + 79 * k, 271 + 79 * k});
     auto expect = Expect(kFftSettingsSize, src, moves);

@@ -77,7 +77,7 @@ TEST(BlockChain, ReadsBackWhatItWroteAndAnEmptyChainAsOneEntry) {
 TEST(BlockChain, RefusesShortAndOversizedChains) {
     mvxtest::TempDir dir;
     const std::string cases[] = {
-        Entry(0, 0, 5) + Entry(5, 3, 0) + "pq",   // payload cut short
+        Entry(0, 0, 5) + Entry(5, 3, 0) + "pq",    // payload cut short
         Entry(0, 0, 5) + Entry(5, 0x7FFFFFFF, 0),  // payload larger than the file
         Entry(0, 0, 5) + "abc",                    // entry cut short
     };

@@ -67,7 +67,9 @@ TEST(DataFile, HeaderLayoutAndRoundTrip) {
 
         std::string bytes = mvxtest::ReadBytes(path);
         ASSERT_EQ(bytes.size(), CDataFile::FirstRowOffset(channels) + rows.size());
-        EXPECT_EQ(bytes.substr(0, 10), std::string("MXD\0" "2.00a\0", 10));
+        EXPECT_EQ(bytes.substr(0, 10), std::string("MXD\0"
+                                                   "2.00a\0",
+                                                   10));
         EXPECT_EQ(bytes.substr(static_cast<std::size_t>(CDataFile::FirstRowOffset(channels))), rows);
         EXPECT_EQ(bytes.substr(1083 + 585 * channels, 12), std::string(12, '\0'));  // the one empty entry
 
@@ -171,7 +173,7 @@ TEST(DataFile, GarbageCountsAreRefusedBeforeAnyAllocation) {
         patched(71 + 63, 0x40000000),      // rows far beyond the file
         patched(dataCountAt, 0x7FFFFFFF),  // sample count far beyond the file
         patched(dataCountAt, -1),
-        patched(dataCountAt, 3),           // one row more than stored
+        patched(dataCountAt, 3),  // one row more than stored
         // no rows, but a row longer than the whole file
         patchedEmpty(71 + 63, 0x7FFFFFFF),
     };

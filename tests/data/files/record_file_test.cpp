@@ -90,7 +90,8 @@ TEST(ResampledDataFile, OldVersionsGetTheDefaultDescription) {
         const char* version;
         bool defaults;
     };
-    for (const Case& c : {Case{"1.08i", true}, Case{"1.06f", true}, Case{"1.08j", false}, Case{"2.00a", false}}) {
+    for (const Case& c :
+         {Case{"1.08i", true}, Case{"1.06f", true}, Case{"1.08j", false}, Case{"2.00a", false}}) {
         // Files of other versions are written here with the version patched in afterwards.
         std::string path = dir.File("v.MXR");
         CResampledDataFile file;

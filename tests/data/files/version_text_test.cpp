@@ -11,9 +11,9 @@ TEST(VersionText, ComparesBytesUpToTheTerminator) {
         int sign;
     };
     const Case cases[] = {
-        {"2.00a", "2.00a", 0},  {"2.00b", "2.00a", 1}, {"2.01", "2.00a", 1},  {"1.08g", "2.00a", -1},
-        {"10.0", "2.00a", -1},  {"2.00", "2.00a", -1}, {"2.00a ", "2.00a", 1}, {"", "1.02d", -1},
-        {"\xE9", "2.00a", 1},  // bytes count as unsigned
+        {"2.00a", "2.00a", 0},  {"2.00b", "2.00a", 1}, {"2.01", "2.00a", 1},
+        {"1.08g", "2.00a", -1}, {"10.0", "2.00a", -1}, {"2.00", "2.00a", -1},
+        {"2.00a ", "2.00a", 1}, {"", "1.02d", -1},     {"\xE9", "2.00a", 1},  // bytes count as unsigned
     };
     for (const Case& c : cases) {
         int r = CompareVersionText(c.version, c.other);

@@ -1,11 +1,11 @@
+#include "data/util/arithmetic_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "data/util/arithmetic_line.h"
 
 namespace {
 

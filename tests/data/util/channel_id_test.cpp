@@ -51,7 +51,8 @@ TEST(ChannelId, Parsing) {
                  {"qc99", MakeChannelId(9, 99)},
                  {"", -1}};
     for (const Case& c : cases) EXPECT_EQ(ParseChannelName(c.text), c.id) << c.text;
-    for (std::int32_t id : {MakeChannelId(2, 5), MakeChannelId(7, 999)}) EXPECT_EQ(ParseChannelName(Name(id)), id);
+    for (std::int32_t id : {MakeChannelId(2, 5), MakeChannelId(7, 999)})
+        EXPECT_EQ(ParseChannelName(Name(id)), id);
 }
 
 }  // namespace

@@ -36,8 +36,11 @@ TEST(DateText, TimeUnits) {
         const char* unit;
         const char* shortUnit;
         double scaled;  // of 2 ms
-    } cases[] = {{0.5, "usec", "us", 2000}, {0.99, "usec", "us", 2000}, {1.0, "msec", "ms", 2},
-                 {999.9, "msec", "ms", 2}, {1000, "sec", "s", 0.002}};
+    } cases[] = {{0.5, "usec", "us", 2000},
+                 {0.99, "usec", "us", 2000},
+                 {1.0, "msec", "ms", 2},
+                 {999.9, "msec", "ms", 2},
+                 {1000, "sec", "s", 0.002}};
     for (const Case& c : cases) {
         EXPECT_STREQ(GetTimeUnitText(out, c.span), c.unit) << c.span;
         EXPECT_STREQ(GetTimeUnitShortText(out, c.span), c.shortUnit) << c.span;

@@ -27,7 +27,8 @@ TEST(ErrorText, MatchesAnIndependentConversion) {
     EXPECT_EQ(Hex(Text(kErrorDataFileRead)),
               "8366815b835e837483408343838b82cc93c78d9e82dd82c98eb8947382b582dc82b582bd");
     EXPECT_EQ(Hex(Text(kErrorMemoryAlt)),
-              "83818382838a82cc8a6d95db82c98eb8947382b582dc82b582bd81424d61726f766578204c582050656c6f2082f08dc48b4e93"
+              "83818382838a82cc8a6d95db82c98eb8947382b582dc82b582bd81424d61726f766578204c582050656c6f2082f08d"
+              "c48b4e93"
               "ae82b582c482ad82be82b382a2");
     EXPECT_EQ(Text(kErrorMemory), Text(kErrorMemoryAlt));
     EXPECT_EQ(Hex(Text(kErrorCommunication)), "92ca904d83478389815b");
@@ -48,7 +49,7 @@ TEST(ErrorMessage, DetailOnItsOwnLineInBrackets) {
     plat::ScopedMessageBoxResponder responder;
     ShowErrorMessage(nullptr, ErrorInfo{kErrorDataFileRead, "C:\\data\\T_0001_M001.MXD"});
     ShowErrorMessageV(nullptr, kErrorCommunication, "");
-    ShowErrorMessageV(nullptr, 0x0A, "x");     // no text: only the detail line
+    ShowErrorMessageV(nullptr, 0x0A, "x");                        // no text: only the detail line
     ShowErrorMessage(nullptr, ErrorInfo{kErrorNone, "ignored"});  // no error, no box
     ASSERT_EQ(responder.boxes().size(), 3u);
     EXPECT_EQ(responder.boxes()[0].text, Text(kErrorDataFileRead) + "\n[ C:\\data\\T_0001_M001.MXD ]");

@@ -16,7 +16,8 @@ TEST(NumberText, FrequencyAndPrefixTexts) {
         const char* text;
     } cases[] = {{12500, 1, 1, "12.5kHz"}, {500, 1, 1, "500Hz"}, {-1000, 1, 0, "-1k"},
                  {999.9, 1, 0, "999.9"},   {1000, 0, 0, "1000"}, {1000, 1, 0, "1k"}};
-    for (const Case& c : cases) EXPECT_STREQ(FormatFrequencyText(out, c.value, c.kForm, c.hz), c.text) << c.value;
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatFrequencyText(out, c.value, c.kForm, c.hz), c.text) << c.value;
     EXPECT_STREQ(FormatFrequencyTextByRef(out, 500, 2000, 1, 1), "0.5kHz");
     EXPECT_STREQ(FormatFrequencyTextByRef(out, 5000, 500, 1, 0), "5000");
 
@@ -32,7 +33,13 @@ TEST(NumberText, HexAndMagnitude) {
     struct Case {
         const char* text;
         std::uint32_t value;
-    } hex[] = {{"1F", 31}, {"0x10", 16}, {"", 0}, {"ff", 255}, {"G1", 1}, {"100000001", 1}, {"FFFFFFFF", 0xFFFFFFFFu}};
+    } hex[] = {{"1F", 31},
+               {"0x10", 16},
+               {"", 0},
+               {"ff", 255},
+               {"G1", 1},
+               {"100000001", 1},
+               {"FFFFFFFF", 0xFFFFFFFFu}};
     for (const Case& c : hex) EXPECT_EQ(HexTextToInt(c.text), c.value) << c.text;
 
     struct Mag {
@@ -47,9 +54,17 @@ TEST(NumberText, RoundingKeepsItsRule) {
     struct Case {
         double value;
         int result;
-    } cases[] = {{0.5, 0},   {1.5000001, 2}, {-0.9, 0}, {-2.7, -2}, {2.5, 2},
-                 {2.51, 3},  {0.0, 0},       {7.0, 7},  {1e12, std::numeric_limits<int>::max()},
-                 {-1e12, std::numeric_limits<int>::min()}, {std::nan(""), 0}};
+    } cases[] = {{0.5, 0},
+                 {1.5000001, 2},
+                 {-0.9, 0},
+                 {-2.7, -2},
+                 {2.5, 2},
+                 {2.51, 3},
+                 {0.0, 0},
+                 {7.0, 7},
+                 {1e12, std::numeric_limits<int>::max()},
+                 {-1e12, std::numeric_limits<int>::min()},
+                 {std::nan(""), 0}};
     for (const Case& c : cases) EXPECT_EQ(RoundToInt(c.value), c.result) << c.value;
     EXPECT_EQ(RoundToInt64(5e9 + 0.7), 5000000001LL);
     EXPECT_EQ(RoundToInt64(-5e9 - 0.7), -5000000000LL);
@@ -60,8 +75,8 @@ TEST(NumberText, RoundingKeepsItsRule) {
 TEST(NumberText, RateToPeriod) {
     struct Case {
         double rate, period;
-    } cases[] = {{0.7, 2000},  {0.5, 2000},    {0.03, 60000}, {0.0333, 60000}, {0.034, 30000}, {1.0, 1000},
-                 {25.0, 40},   {0.15, 10000},  {0.0, 60000},  {-3.0, 60000},   {0.99, 2000},   {1000.0, 1}};
+    } cases[] = {{0.7, 2000}, {0.5, 2000},   {0.03, 60000}, {0.0333, 60000}, {0.034, 30000}, {1.0, 1000},
+                 {25.0, 40},  {0.15, 10000}, {0.0, 60000},  {-3.0, 60000},   {0.99, 2000},   {1000.0, 1}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(RateToPeriodMs(c.rate), c.period) << c.rate;
     EXPECT_DOUBLE_EQ(RateToPeriodMs(std::nan("")), 60000.0);
 }

@@ -24,7 +24,7 @@ TEST(Path, SplitAcceptsBothSeparatorsAndADrive) {
         {"C:a", "C:", "", "a", ""},
         {"dir.x/name", "", "dir.x/", "name", ""},
         {"表\\a.txt", "", "表\\", "a", ".txt"},  // the separator behind the double-byte character
-        {"/data/表", "", "/data/", "表", ""},     // "表" ends in the byte of "\": no split inside it
+        {"/data/表", "", "/data/", "表", ""},    // "表" ends in the byte of "\": no split inside it
         {"", "", "", "", ""},
     };
     for (const Case& c : cases) {

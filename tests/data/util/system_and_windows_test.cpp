@@ -16,7 +16,8 @@ using Args = std::vector<std::string>;
 
 TEST(SystemAndWindows, CommandLinesSplitWithoutAShell) {
     EXPECT_EQ(SplitCommandLine("prog a  b"), (Args{"prog", "a", "b"}));
-    EXPECT_EQ(SplitCommandLine("\"C:\\Program Files\\x.exe\" \"\" -t"), (Args{"C:\\Program Files\\x.exe", "", "-t"}));
+    EXPECT_EQ(SplitCommandLine("\"C:\\Program Files\\x.exe\" \"\" -t"),
+              (Args{"C:\\Program Files\\x.exe", "", "-t"}));
     EXPECT_EQ(SplitCommandLine("  "), Args{});
 
     mvxtest::TempDir dir;
@@ -68,7 +69,9 @@ public:
     }
 };
 
-HWND Handle(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
+HWND Handle(std::uintptr_t n) {
+    return reinterpret_cast<HWND>(n);
+}
 
 TEST(SystemAndWindows, TopLevelWindowsByTitle) {
     EXPECT_EQ(FindWindowByTitle("x"), 0);  // no window services: no windows

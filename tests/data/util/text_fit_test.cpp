@@ -45,7 +45,9 @@ TEST(TextFit, FitToWidthWithSuffix) {
         {"ABCDEFGH", 3, "ABCDEFGH"},  // no room beside the suffix: unchanged
         {"AB", 6, "AB... "},
         {"ABCDE", 6, "ABC..."},
-        {"AB\x95\x5C" "CDEF", 6, "AB..."},  // "表" would be split: cut before it, not padded
+        {"AB\x95\x5C"
+         "CDEF",
+         6, "AB..."},  // "表" would be split: cut before it, not padded
     };
     for (const Case& c : cases) {
         std::string s = c.text;

@@ -57,9 +57,8 @@ TEST(ValueGrid, MarkPointCutsTowardZeroAndRowsCountFromTheTop) {
         int column, row;  // -1: marks nothing
     };
     const Case cases[] = {
-        {0.5, 0.5, 0, 99},     {99.5, 99.5, 99, 0}, {50.0, 100.0, -1, -1},
-        {-1.5, 50.0, -1, -1},  {-0.5, 50.0, 0, 49}, {NAN, 10.0, -1, -1},
-        {1e300, 10.0, -1, -1}, {10.0, -1e300, -1, -1},
+        {0.5, 0.5, 0, 99},   {99.5, 99.5, 99, 0}, {50.0, 100.0, -1, -1}, {-1.5, 50.0, -1, -1},
+        {-0.5, 50.0, 0, 49}, {NAN, 10.0, -1, -1}, {1e300, 10.0, -1, -1}, {10.0, -1e300, -1, -1},
     };
     for (const Case& c : cases) {
         CValueGrid grid;

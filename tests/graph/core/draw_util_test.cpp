@@ -54,7 +54,8 @@ TEST(DrawUtil, SlantedBaseAndLeftFill) {
     CRecordingDC dc;
     FillCurveToSlantedBase(&dc, curve, 2, -0.55, 0, 100);
     ASSERT_EQ(dc.calls().size(), 1u);
-    EXPECT_EQ(Points(dc.calls()[0]), (Pts{{0, 10}, {10, 30}, {10, 94}, {0, 100}, {0, 10}}));  // 94.5 truncated
+    EXPECT_EQ(Points(dc.calls()[0]),
+              (Pts{{0, 10}, {10, 30}, {10, 94}, {0, 100}, {0, 10}}));  // 94.5 truncated
 
     dc.ClearCalls();
     const POINT down[] = {{50, 0}, {40, 10}, {60, 20}, {60, 30}};
@@ -76,8 +77,8 @@ TEST(DrawUtil, ClampAndRanges) {
     for (const Clamp& c : clamps) EXPECT_EQ(ClampCoordinate(c.in), c.out) << c.in;
     struct Range {
         int a, b, x, result;
-    } ranges[] = {{10, 0, 5, 0},  {10, 0, 11, -1}, {0, 10, 11, 1},  {0, 10, -1, -1},
-                  {10, 0, -1, 1}, {0, 10, 10, 0},  {10, 0, 10, 0},  {5, 5, 5, 0}};
+    } ranges[] = {{10, 0, 5, 0},  {10, 0, 11, -1}, {0, 10, 11, 1}, {0, 10, -1, -1},
+                  {10, 0, -1, 1}, {0, 10, 10, 0},  {10, 0, 10, 0}, {5, 5, 5, 0}};
     for (const Range& r : ranges) {
         EXPECT_EQ(CompareToRange(r.a, r.b, r.x), r.result) << r.a << " " << r.b << " " << r.x;
         EXPECT_EQ(CompareToRangeD(r.a, r.b, r.x), r.result);

@@ -27,7 +27,7 @@ TEST(EscapePoll, TakesOneKeyDownAndLeavesTheRestQueued) {
     PostMessage(wnd.m_hWnd, WM_KEYDOWN, 'A');
     PostMessage(wnd.m_hWnd, WM_USER + 3);
     PostMessage(wnd.m_hWnd, WM_KEYDOWN, VK_ESCAPE);
-    EXPECT_EQ(PollEscapeKey(), 0);  // 'A' is consumed
+    EXPECT_EQ(PollEscapeKey(), 0);      // 'A' is consumed
     EXPECT_TRUE(wnd.received.empty());  // nothing else ran meanwhile
     EXPECT_EQ(PollEscapeKey(), 1);
     plat::PumpMessages();

@@ -2,11 +2,11 @@
 // DC, with every DC setting restored; immediate redraws into a window's backing image.
 #include <gtest/gtest.h>
 
-#include "manager/view_types.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
 #include "manager/data_manager.h"
+#include "manager/view_types.h"
 #include "platform/dc.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
@@ -16,13 +16,18 @@ namespace {
 
 struct DcState {
     explicit DcState(const CDC& dc)
-        : pen(dc.GetCurrentPen()), brush(dc.GetCurrentBrush()), font(dc.GetCurrentFont()), bkColor(dc.GetBkColor()),
-          bkMode(dc.GetBkMode()), textColor(dc.GetTextColor()), rop2(dc.GetROP2()) {}
+        : pen(dc.GetCurrentPen()),
+          brush(dc.GetCurrentBrush()),
+          font(dc.GetCurrentFont()),
+          bkColor(dc.GetBkColor()),
+          bkMode(dc.GetBkMode()),
+          textColor(dc.GetTextColor()),
+          rop2(dc.GetROP2()) {}
     bool operator==(const DcState& o) const {
         return pen.lopnStyle == o.pen.lopnStyle && pen.lopnColor == o.pen.lopnColor &&
                pen.lopnWidth.x == o.pen.lopnWidth.x && brush.lbColor == o.brush.lbColor &&
-               font.lfHeight == o.font.lfHeight && font.lfFaceName == o.font.lfFaceName && bkColor == o.bkColor &&
-               bkMode == o.bkMode && textColor == o.textColor && rop2 == o.rop2;
+               font.lfHeight == o.font.lfHeight && font.lfFaceName == o.font.lfFaceName &&
+               bkColor == o.bkColor && bkMode == o.bkMode && textColor == o.textColor && rop2 == o.rop2;
     }
     LOGPEN pen;
     LOGBRUSH brush;

@@ -1,10 +1,10 @@
 // Pane, plot, range-bar and title rectangles of the graph bases, and their record accessors.
 #include <gtest/gtest.h>
 
-#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/view_graph.h"
+#include "manager/view_types.h"
 
 static bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -73,7 +73,8 @@ TEST(GraphGeometry, PlotRectanglesOnScreenAndPrinterCells) {
         {5, 2, {12, -24}, {0, 0, 1600, -1200}, {264, -636, 1240, -1152}},
     };
     for (const PlotCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "layout " << c.layout << " position " << c.position << " cell " << c.cell.cy);
+        SCOPED_TRACE(testing::Message()
+                     << "layout " << c.layout << " position " << c.position << " cell " << c.cell.cy);
         auto pane = NewTyGraph(c.layout, c.position, nullptr);
         pane->SetRect(c.view);
         pane->SetCharSize(c.cell);

@@ -5,17 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "fake_host.h"
-#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/placeholder_graphs.h"
 #include "graph/core/view_set.h"
+#include "manager/view_types.h"
 
 namespace {
 
 using graphtest::FakeHost;
 
-std::span<BYTE> Settings(CGraph2D* pane) { return dynamic_cast<CGraphSettingsBlocks*>(pane)->GetSettingsRecord(); }
+std::span<BYTE> Settings(CGraph2D* pane) {
+    return dynamic_cast<CGraphSettingsBlocks*>(pane)->GetSettingsRecord();
+}
 
 // The default multi view of a set, 800 x 600 in four rows of 150.
 struct MultiFixture {
@@ -184,8 +186,12 @@ CGraph2D* CreateKind(int layout, int position, CWnd* host) {
     return new CPlaceholderGraph2D(layout, position, 50, CViewGraph::kFamilyNone, host, {4, 0}, 0, "kind");
 }
 bool g_copied = false;
-bool CanCopy(CGraph2D*, CGraph2D* source) { return source->GetAnalysisType() == kAnalysisTy; }
-void Copy(CGraph2D*, CGraph2D*) { g_copied = true; }
+bool CanCopy(CGraph2D*, CGraph2D* source) {
+    return source->GetAnalysisType() == kAnalysisTy;
+}
+void Copy(CGraph2D*, CGraph2D*) {
+    g_copied = true;
+}
 
 TEST(GraphFactory, BuiltInAndRegisteredKinds) {
     ViewKindRegistry views;
@@ -194,7 +200,8 @@ TEST(GraphFactory, BuiltInAndRegisteredKinds) {
     EXPECT_STREQ(main->GetName(name), "ﾒｲﾝTY");
     EXPECT_STREQ(CreateViewGraph(views, kViewBarGraph, "abc", 0, 0, nullptr)->GetName(name), "ﾊﾞｰｸﾞﾗﾌ");
     EXPECT_STREQ(CreateViewGraph(views, kViewFft3D, "abc", 0, 0, nullptr)->GetName(name), "abc");
-    EXPECT_EQ(CreateViewGraph(views, kViewCbTrack3D, "t", 0, 0, nullptr)->GetFamily(), CViewGraph::kFamilyTracking);
+    EXPECT_EQ(CreateViewGraph(views, kViewCbTrack3D, "t", 0, 0, nullptr)->GetFamily(),
+              CViewGraph::kFamilyTracking);
     EXPECT_EQ(CreateViewGraph(views, 7, "x", 0, 0, nullptr), nullptr);
 
     GraphKindRegistry kinds;
@@ -206,7 +213,8 @@ TEST(GraphFactory, BuiltInAndRegisteredKinds) {
     EXPECT_EQ(pane->GetPaneLayout(), 6);
     EXPECT_EQ(pane->GetPanePosition(), 2);
     EXPECT_EQ(pane->GetHostView(), &host);
-    EXPECT_EQ(CreateGraph2D(kinds, 0, 0, kAnalysisCoherence, nullptr)->GetFamily(), CViewGraph::kFamilySpectrum);
+    EXPECT_EQ(CreateGraph2D(kinds, 0, 0, kAnalysisCoherence, nullptr)->GetFamily(),
+              CViewGraph::kFamilySpectrum);
 
     // Changing a pane into a registered kind asks its canCopy first.
     MultiFixture f;

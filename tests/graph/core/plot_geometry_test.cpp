@@ -71,14 +71,14 @@ TEST(PlotGeometry, EmptySpansAreNotDrawable) {
     int x = 12345;
     double v = 12345;
     EXPECT_FALSE(MeasuredTimeToX(kPlot, 0, 10, &x));  // no data open
-    EXPECT_FALSE(XValueToPixel(kPlot, 5, 5, 5, &x));   // equal display limits
+    EXPECT_FALSE(XValueToPixel(kPlot, 5, 5, 5, &x));  // equal display limits
     EXPECT_FALSE(XValueToPixel(RECT{100, 0, 100, 10}, 0, 10, 5, &x));
     EXPECT_FALSE(XValueToPixel(kPlot, 0, kInf, 5, &x));
     EXPECT_FALSE(XValueToPixel(kPlot, 0, 10, kNaN, &x));
     EXPECT_FALSE(PixelToXValue(RECT{100, 0, 100, 10}, 0, 10, 5, &v));
     EXPECT_FALSE(PixelToYValue(RECT{0, 10, 10, 10}, 0, 10, 5, &v));
     EXPECT_FALSE(XToMeasuredTime(RECT{0, 0, -5, 0}, 1000, 3, &v));  // negative width
-    EXPECT_EQ(x, 12345);  // nothing written
+    EXPECT_EQ(x, 12345);                                            // nothing written
     EXPECT_EQ(v, 12345);
 
     // Far outside the axis the pixel saturates instead of overflowing.

@@ -6,15 +6,17 @@
 
 #include <cstring>
 
-#include "manager/view_types.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/placeholder_graphs.h"
+#include "manager/view_types.h"
 
 namespace {
 
-CMultiView* MultiAt(CViewSet& set, int index) { return dynamic_cast<CMultiView*>(set.GetView(index)); }
+CMultiView* MultiAt(CViewSet& set, int index) {
+    return dynamic_cast<CMultiView*>(set.GetView(index));
+}
 
 TEST(ViewSet, DefaultViewsInTableOrder) {
     CViewSet set;
@@ -25,7 +27,8 @@ TEST(ViewSet, DefaultViewsInTableOrder) {
     set.CreateDefaultViews();
     ASSERT_EQ(set.GetViewCount(), 7);
     const int types[] = {0, 1, 2, 4, 5, 6, 3};
-    const char* names[] = {"ﾒｲﾝTY", "ﾊﾞｰｸﾞﾗﾌ", "FFT-3D", "定比ﾄﾗｯｷﾝｸﾞ", "定幅ﾄﾗｯｷﾝｸﾞ", "周波数ﾄﾗｯｷﾝｸﾞ", "ﾏﾙﾁ"};
+    const char* names[] = {"ﾒｲﾝTY",       "ﾊﾞｰｸﾞﾗﾌ",       "FFT-3D", "定比ﾄﾗｯｷﾝｸﾞ",
+                           "定幅ﾄﾗｯｷﾝｸﾞ", "周波数ﾄﾗｯｷﾝｸﾞ", "ﾏﾙﾁ"};
     char name[kViewNameSize];
     for (int i = 0; i < 7; ++i) {
         CViewGraph* view = set.GetView(i);
@@ -87,7 +90,7 @@ TEST(ViewSet, DeletingViews) {
     CViewSet middle;
     FillUserViews(middle, {0, 0, 0});
     middle.SetCurrentView(2);
-    middle.DeleteView(0);  // a view before the current one: the index keeps its value
+    middle.DeleteView(0);                    // a view before the current one: the index keeps its value
     EXPECT_EQ(middle.GetCurrentIndex(), 0);  // ... unless it lies beyond the new end
 }
 
@@ -221,9 +224,15 @@ TEST(ViewSet, KindRegistriesReachEveryMultiView) {
 class CountingView : public CViewGraph {
 public:
     CountingView() : CViewGraph("count", 9, kFamilyNone, 0, 0, nullptr) {}
-    intptr_t HandleNotice(const DisplayNotice& n) override { ++notices; return static_cast<intptr_t>(n.code) * 2; }
+    intptr_t HandleNotice(const DisplayNotice& n) override {
+        ++notices;
+        return static_cast<intptr_t>(n.code) * 2;
+    }
     void OnDataEvent(const DisplayNotice&) override { ++events; }
-    int OnMessage(const DisplayNotice&) override { ++messages; return 0; }
+    int OnMessage(const DisplayNotice&) override {
+        ++messages;
+        return 0;
+    }
     void BeginMonitor() override { ++monitors; }
     int notices = 0, events = 0, messages = 0, monitors = 0;
 };
@@ -260,7 +269,8 @@ TEST(ViewSet, SpectrumPanesHandTheirAnalysisRecords) {
     EXPECT_EQ(set.CountPanes(0), 0);
     EXPECT_EQ(set.GetPaneAnalysisType(6, 1), kAnalysisFft2D);
     EXPECT_EQ(set.GetPaneAnalysisType(6, 4), -1);
-    std::span<BYTE> record = dynamic_cast<CGraphSettingsBlocks*>(MultiAt(set, 6)->GetPane(1))->GetSettingsRecord();
+    std::span<BYTE> record =
+        dynamic_cast<CGraphSettingsBlocks*>(MultiAt(set, 6)->GetPane(1))->GetSettingsRecord();
     WriteInt32At(record, kFftAmplitudeUnit, 4);  // the analysis record's unit
     WriteInt32At(record, 1162, 16);              // the averaging count
     SpectrumAnalysisRecord analysis{};

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "manager/view_types.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/placeholder_graphs.h"
 #include "graph/core/view_set.h"
 #include "manager/lx_data_manager.h"
+#include "manager/view_types.h"
 #include "platform/dir_search.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
@@ -31,7 +31,8 @@ std::string SaveSection(CViewSet& set, const mvxtest::TempDir& dir, int* result 
     return mvxtest::ReadBytes(path);
 }
 
-int LoadSection(CViewSet& set, const mvxtest::TempDir& dir, const std::string& bytes, const char* version = "2.00a") {
+int LoadSection(CViewSet& set, const mvxtest::TempDir& dir, const std::string& bytes,
+                const char* version = "2.00a") {
     const std::string path = dir.File("load.bin");
     mvxtest::WriteBytes(path, bytes);
     plat::File file;
@@ -39,8 +40,12 @@ int LoadSection(CViewSet& set, const mvxtest::TempDir& dir, const std::string& b
     return set.LoadViews(&file, version);
 }
 
-std::span<BYTE> Settings(CViewGraph* view) { return dynamic_cast<CGraphSettingsBlocks*>(view)->GetSettingsRecord(); }
-std::span<BYTE> Settings(CGraph2D* pane) { return dynamic_cast<CGraphSettingsBlocks*>(pane)->GetSettingsRecord(); }
+std::span<BYTE> Settings(CViewGraph* view) {
+    return dynamic_cast<CGraphSettingsBlocks*>(view)->GetSettingsRecord();
+}
+std::span<BYTE> Settings(CGraph2D* pane) {
+    return dynamic_cast<CGraphSettingsBlocks*>(pane)->GetSettingsRecord();
+}
 
 std::string Header(std::int32_t count) {
     std::string bytes(kHeader, '\0');
@@ -48,7 +53,9 @@ std::string Header(std::int32_t count) {
     return bytes;
 }
 
-std::string Record(const ViewRecord& record) { return std::string(reinterpret_cast<const char*>(&record), kRecord); }
+std::string Record(const ViewRecord& record) {
+    return std::string(reinterpret_cast<const char*>(&record), kRecord);
+}
 
 ViewRecord MultiRecord(int paneCount, std::initializer_list<int> types) {
     ViewRecord record = MakeViewRecord("ﾏﾙﾁ", kViewMulti, 3, 0x43);
@@ -62,13 +69,14 @@ TEST(ViewsSection, SaveThenLoadIsByteIdentical) {
     mvxtest::TempDir dir;
     CViewSet set;
     set.CreateDefaultViews();
-    Settings(set.GetView(0))[7] = 0x11;    // main T-Y block
+    Settings(set.GetView(0))[7] = 0x11;     // main T-Y block
     Settings(set.GetView(5))[2032] = 0x22;  // tracking block's last byte
     auto* multi = dynamic_cast<CMultiView*>(set.GetView(6));
     Settings(multi->GetPane(2))[1820] = 0x33;
     multi->SetPaneLayout(6);  // same count, another layout
     const std::string first = SaveSection(set, dir);
-    const std::size_t expected = kHeader + 7 * kRecord + 534 + 1024 + 1821 + 3 * 2033 + 534 + 3 * (1821 + 140);
+    const std::size_t expected =
+        kHeader + 7 * kRecord + 534 + 1024 + 1821 + 3 * 2033 + 534 + 3 * (1821 + 140);
     ASSERT_EQ(first.size(), expected);
     std::int32_t count = 0;
     std::memcpy(&count, first.data(), 4);
@@ -124,14 +132,15 @@ TEST(ViewsSection, EmptyShortAndCorruptSections) {
     EXPECT_EQ(LoadSection(set, dir, Header(-3)), 0);
     EXPECT_EQ(set.GetViewCount(), 0);
 
-    const std::string oneTy = Header(1) + Record(MakeViewRecord("x", kViewMainTy, 0, 0)) + std::string(534, '\0');
+    const std::string oneTy =
+        Header(1) + Record(MakeViewRecord("x", kViewMainTy, 0, 0)) + std::string(534, '\0');
     const std::string failing[] = {
-        std::string(100, '\0'),                    // short header
-        oneTy.substr(0, oneTy.size() - 1),         // short settings block
-        Header(2) + oneTy.substr(kHeader),         // a second entry missing
-        Header(1) + Record(MultiRecord(37, {})),   // more panes than a record holds
-        Header(1) + Record(MultiRecord(-1, {})),   // a negative pane count
-        Header(1) + Record(MultiRecord(1, {12})),  // a pane type nothing creates
+        std::string(100, '\0'),                             // short header
+        oneTy.substr(0, oneTy.size() - 1),                  // short settings block
+        Header(2) + oneTy.substr(kHeader),                  // a second entry missing
+        Header(1) + Record(MultiRecord(37, {})),            // more panes than a record holds
+        Header(1) + Record(MultiRecord(-1, {})),            // a negative pane count
+        Header(1) + Record(MultiRecord(1, {12})),           // a pane type nothing creates
         Header(1) + Record(MakeViewRecord("x", 99, 0, 0)),  // a view type nothing creates
     };
     for (const std::string& bytes : failing) {
@@ -178,16 +187,20 @@ void FillLxCondition(CLxDataManager& dm) {
 
 class FailingView : public CViewGraph {
 public:
-    FailingView(const char* name, BYTE flags, CWnd* host) : CViewGraph(name, 20, kFamilyNone, 0, flags, host) {}
+    FailingView(const char* name, BYTE flags, CWnd* host)
+        : CViewGraph(name, 20, kFamilyNone, 0, flags, host) {}
     int SaveSettings(plat::File*) override { return -1; }
 };
-CViewGraph* CreateFailingView(const char* name, BYTE flags, CWnd* host) { return new FailingView(name, flags, host); }
+CViewGraph* CreateFailingView(const char* name, BYTE flags, CWnd* host) {
+    return new FailingView(name, flags, host);
+}
 
 int CountFiles(const mvxtest::TempDir& dir) {
     plat::FileFinder finder;
     plat::FindData found;
     int files = 0;
-    for (bool more = finder.FindFirst(dir.File("*"), found); more; more = finder.FindNext(found)) files += !found.isFolder;
+    for (bool more = finder.FindFirst(dir.File("*"), found); more; more = finder.FindNext(found))
+        files += !found.isFolder;
     finder.Close();
     return files;
 }
@@ -209,7 +222,8 @@ TEST(ViewsSection, ConditionFilesKeepTheirViews) {
     CLxDataManager reader;
     reader.SetViewSet(&reread);
     reader.SetDataFolder(dir.path().c_str());
-    ASSERT_EQ(reader.ReadCondition("A.MXC"), 0) << reader.GetErrorCode() << " views " << reread.GetViewCount();
+    ASSERT_EQ(reader.ReadCondition("A.MXC"), 0)
+        << reader.GetErrorCode() << " views " << reread.GetViewCount();
     ASSERT_EQ(reread.GetViewCount(), 8);
     EXPECT_EQ(reread.GetPaneAnalysisType(7, 1), kAnalysisAutoCorrelation);
     EXPECT_EQ(SaveSection(reread, dir), SaveSection(views, dir));

@@ -163,7 +163,8 @@ TEST(CopyLinkTest, MalformedRequestsAreRefused) {
     RecordingWnd wnd;
     ASSERT_TRUE(wnd.Create(kTitle, 0, RECT{0, 0, 100, 80}, nullptr));
     std::string socketPath;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) socketPath = entry.path().string();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        socketPath = entry.path().string();
     ASSERT_FALSE(socketPath.empty());
 
     auto le = [](std::uint64_t v, int n) {
@@ -173,7 +174,8 @@ TEST(CopyLinkTest, MalformedRequestsAreRefused) {
     };
     auto framed = [&](const std::string& payload) { return le(payload.size(), 4) + payload; };
     const std::string header = le(0x4C58564D, 4) + le(1, 2);
-    const std::string post = header + le(4, 2) + le(reinterpret_cast<std::uintptr_t>(wnd.m_hWnd), 8) + le(kTrigDisplay, 4);
+    const std::string post =
+        header + le(4, 2) + le(reinterpret_cast<std::uintptr_t>(wnd.m_hWnd), 8) + le(kTrigDisplay, 4);
     // What the socket gives back, and whether it stayed open, for bytes sent to it.
     auto exchange = [&](const std::string& bytes, bool* closed) {
         QLocalSocket socket;
@@ -215,7 +217,8 @@ TEST(CopyLinkTest, MalformedRequestsAreRefused) {
     RecordingWnd child;
     ASSERT_TRUE(child.Create("child", WS_CHILD, RECT{0, 0, 10, 10}, &wnd, 5));
     bool closed = false;
-    for (std::uintptr_t handle : {std::uintptr_t{0x12345678}, reinterpret_cast<std::uintptr_t>(child.m_hWnd)}) {
+    for (std::uintptr_t handle :
+         {std::uintptr_t{0x12345678}, reinterpret_cast<std::uintptr_t>(child.m_hWnd)}) {
         const std::string stray = header + le(4, 2) + le(handle, 8) + le(kTrigDisplay, 4);
         EXPECT_EQ(exchange(framed(stray), &closed), framed(header + le(5, 2) + le(0, 4)));
     }

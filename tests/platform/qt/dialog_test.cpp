@@ -176,7 +176,8 @@ TEST_F(DialogTest, TimersKeepFiringWhileAModalDialogRuns) {
     frame.SetTimer(1001, 5);
     plat::ScopedDialogResponder responder;
     responder.On(kTemplateId, [&](CDialog& dlg) {
-        plat::PumpMessagesFor(3000, [](void* p) { return static_cast<TickWnd*>(p)->ticks >= 3; }, &frame);
+        plat::PumpMessagesFor(
+            3000, [](void* p) { return static_cast<TickWnd*>(p)->ticks >= 3; }, &frame);
         plat::PressDialogButton(dlg, IDCANCEL);
     });
     ConditionDlg dlg;
@@ -238,13 +239,18 @@ constexpr UINT kSetColor = 1025;
 // A colour swatch in the way the program's own control class works.
 LRESULT SwatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: SetWindowLongPtr(hwnd, GWLP_USERDATA, 0); return 0;
-        case kGetColor: return GetWindowLongPtr(hwnd, GWLP_USERDATA);
+        case WM_CREATE:
+            SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
+            return 0;
+        case kGetColor:
+            return GetWindowLongPtr(hwnd, GWLP_USERDATA);
         case kSetColor:
             if (GetWindowLongPtr(hwnd, GWLP_USERDATA) == lParam) return 0;
             SetWindowLongPtr(hwnd, GWLP_USERDATA, lParam);
             InvalidateRect(hwnd, nullptr, TRUE);
-            if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), 1), reinterpret_cast<LPARAM>(hwnd));
+            if (HWND parent = GetParent(hwnd))
+                SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), 1),
+                            reinterpret_cast<LPARAM>(hwnd));
             return 0;
         case WM_PAINT: {
             PAINTSTRUCT ps;
@@ -254,15 +260,27 @@ LRESULT SwatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(hwnd, &ps);
             return 0;
         }
-        default: return DefWindowProc(hwnd, message, wParam, lParam);
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
 const DlgTemplate kSwatchTemplates[] = {
-    {kSwatchDialog, "色", 100, 60, "ＭＳ Ｐゴシック", 9,
+    {kSwatchDialog,
+     "色",
+     100,
+     60,
+     "ＭＳ Ｐゴシック",
+     9,
      {{DlgItemKind::Custom, kSwatch, "", 10, 10, 30, 12, WS_BORDER, "TestColorCtrl"},
       {DlgItemKind::PushButton, IDOK, "OK", 10, 40, 40, 14, BS_DEFPUSHBUTTON}}},
-    {kSwatchDialog + 1, "無", 100, 60, "ＭＳ Ｐゴシック", 9, {{DlgItemKind::Custom, kSwatch, "", 10, 10, 30, 12, 0, "NoSuchClass"}}},
+    {kSwatchDialog + 1,
+     "無",
+     100,
+     60,
+     "ＭＳ Ｐゴシック",
+     9,
+     {{DlgItemKind::Custom, kSwatch, "", 10, 10, 30, 12, 0, "NoSuchClass"}}},
 };
 
 class SwatchDlg : public CDialog {
@@ -324,7 +342,12 @@ constexpr int kSpinEdit = 1601;
 constexpr int kSpin = 1602;
 
 const DlgTemplate kSpinTemplates[] = {
-    {kSpinDialog, "回数", 100, 40, "ＭＳ Ｐゴシック", 9,
+    {kSpinDialog,
+     "回数",
+     100,
+     40,
+     "ＭＳ Ｐゴシック",
+     9,
      {{DlgItemKind::Edit, kSpinEdit, "", 10, 10, 30, 12},
       {DlgItemKind::Spin, kSpin, "", 40, 10, 10, 12, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT}}},
 };

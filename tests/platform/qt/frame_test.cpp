@@ -1,18 +1,17 @@
-#include "platform/gui/frame_wnd.h"
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "platform/file.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/doc_view.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/rect_tracker.h"
 #include "platform/gui/resources.h"
 #include "platform/gui/win_app.h"
-#include "platform/file.h"
 #include "support/temp_dir.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -31,19 +30,29 @@ const StringResource kStrings[] = {
 
 const MenuTemplate kMenus[] = {
     {kFrameId,
-     {{0, "ﾌｧｲﾙ(&F)", MF_POPUP, {{kCmdA, "A(&A)\tCtrl+A"}, {0, "", MF_SEPARATOR}, {kCmdB, "B"}, {0, "ｻﾌﾞ", MF_POPUP, {{kCmdC, "C"}}}, {ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ"}}},
+     {{0,
+       "ﾌｧｲﾙ(&F)",
+       MF_POPUP,
+       {{kCmdA, "A(&A)\tCtrl+A"},
+        {0, "", MF_SEPARATOR},
+        {kCmdB, "B"},
+        {0, "ｻﾌﾞ", MF_POPUP, {{kCmdC, "C"}}},
+        {ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ"}}},
       {0, "表示(&V)", MF_POPUP, {{kCmdNoHandler, "なし"}, {kCmdView, "ﾋﾞｭｰ"}}}}},
     {kPopupMenuId, {{0, "", MF_POPUP, {{kCmdA, "A"}, {kCmdNoHandler, "なし"}, {kCmdB, "B"}}}}},
 };
 
-const AcceleratorTemplate kAccels[] = {{kFrameId, {{FVIRTKEY | FCONTROL, 'A', static_cast<WORD>(kCmdA)}, {FVIRTKEY, VK_F4, static_cast<WORD>(kCmdB)}}}};
+const AcceleratorTemplate kAccels[] = {
+    {kFrameId,
+     {{FVIRTKEY | FCONTROL, 'A', static_cast<WORD>(kCmdA)}, {FVIRTKEY, VK_F4, static_cast<WORD>(kCmdB)}}}};
 
 constexpr UINT kArtId = 9003;
 constexpr UINT kArtBitmap = 9004;
 const ToolBarTemplate kBars[] = {{kBarId, 16, 15, {kCmdA, kCmdB, 0, kCmdNoHandler, kCmdView}, {}},
                                  {kArtId, 2, 1, {kCmdA, 0, kCmdB}, {}, kArtBitmap}};
 // Button A red, button B blue; the light grey is the button face.
-const BitmapTemplate kArt[] = {{kArtBitmap, 4, 1, {"rsbs"}, {{'r', RGB(255, 0, 0)}, {'b', RGB(0, 0, 255)}, {'s', RGB(192, 192, 192)}}}};
+const BitmapTemplate kArt[] = {
+    {kArtBitmap, 4, 1, {"rsbs"}, {{'r', RGB(255, 0, 0)}, {'b', RGB(0, 0, 255)}, {'s', RGB(192, 192, 192)}}}};
 
 struct Registered {
     Registered() {
@@ -126,8 +135,8 @@ public:
 struct Program {
     Program() {
         app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-            kFrameId, [] { return std::make_unique<TestDoc>(); }, [] { return std::make_unique<TestFrame>(); },
-            [] { return std::make_unique<TestView>(); }));
+            kFrameId, [] { return std::make_unique<TestDoc>(); },
+            [] { return std::make_unique<TestFrame>(); }, [] { return std::make_unique<TestView>(); }));
         app.OnFileNew();
         frame = static_cast<TestFrame*>(app.GetDocTemplate()->GetFrame());
         frame->MoveWindow(100, 100, 640, 480);
@@ -197,7 +206,8 @@ TEST(FrameTest, ToolbarButtonsFollowTheUpdatesAndSendCommands) {
     EXPECT_EQ(after.left - before.left, 120 - 23);
     // A control placed over it belongs to the bar; its notification reaches the frame.
     CComboBox combo;
-    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VISIBLE, RECT{place.left + 2, place.top, place.right, place.top + 200}, &bar, kCmdA));
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VISIBLE,
+                             RECT{place.left + 2, place.top, place.right, place.top + 200}, &bar, kCmdA));
     combo.AddString("x");
     combo.Choose(0);  // CBN_SELCHANGE is not a command: nothing runs
     EXPECT_EQ(p.frame->a, 1);
@@ -376,7 +386,8 @@ TEST(FrameTest, WheelTurnsOverTheViewReachTheFrame) {
         [] { return std::make_unique<TestView>(); }));
     app.OnFileNew();
     auto* frame = static_cast<WheelFrame*>(app.GetDocTemplate()->GetFrame());
-    plat::DispatchQueuedMessage(frame->GetActiveView()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    plat::DispatchQueuedMessage(frame->GetActiveView()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+                                0);
     EXPECT_EQ(frame->deltas, std::vector<int>{-WHEEL_DELTA});
     const RECT work = plat::GetDesktopWorkArea();
     EXPECT_GT(work.right - work.left, 0);

@@ -13,7 +13,11 @@ constexpr UINT kTreeId = 1546;
 constexpr UINT kBitmapId = 9198;
 
 // Two 2 x 2 images: red with a transparent corner, then green.
-const BitmapTemplate kBitmaps[] = {{kBitmapId, 4, 2, {"rrgg", "rmgg"}, {{'r', RGB(255, 0, 0)}, {'g', RGB(0, 255, 0)}, {'m', RGB(0, 0, 128)}}}};
+const BitmapTemplate kBitmaps[] = {{kBitmapId,
+                                    4,
+                                    2,
+                                    {"rrgg", "rmgg"},
+                                    {{'r', RGB(255, 0, 0)}, {'g', RGB(0, 255, 0)}, {'m', RGB(0, 0, 128)}}}};
 struct Registered {
     Registered() { plat::RegisterBitmapTemplates(kBitmaps, std::size(kBitmaps)); }
 };
@@ -48,7 +52,8 @@ TEST(ListCtrlTest, ReportRowsSelectionAndItsNotifications) {
     Parent parent;
     ASSERT_TRUE(parent.Create("p", 0, RECT{0, 0, 400, 300}, nullptr));
     CListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, RECT{0, 0, 300, 200}, &parent, kListId));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, RECT{0, 0, 300, 200},
+                            &parent, kListId));
     EXPECT_EQ(list.InsertColumn(0, "file", LVCFMT_LEFT, 80), 0);
     EXPECT_EQ(list.InsertColumn(1, "size", LVCFMT_RIGHT, 100), 1);
     for (int i = 0; i < 4; ++i) {
@@ -71,7 +76,8 @@ TEST(ListCtrlTest, ReportRowsSelectionAndItsNotifications) {
     list.ClickItem(3, MK_CONTROL);
     EXPECT_EQ(list.GetSelectedCount(), 2u);
     std::vector<int> selected;
-    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED)) selected.push_back(i);
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+        selected.push_back(i);
     EXPECT_EQ(selected, (std::vector<int>{1, 3}));
     list.ClickItem(0, MK_SHIFT);  // from the mark (3) to 0
     EXPECT_EQ(list.GetSelectedCount(), 4u);
@@ -108,7 +114,8 @@ public:
         drawn.push_back(item->itemID);
         states.push_back(item->itemState);
         rects.push_back(item->rcItem);
-        item->hDC->FillSolidRect(item->rcItem, (item->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        item->hDC->FillSolidRect(item->rcItem,
+                                 (item->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 0, 255));
     }
     void MeasureItem(MEASUREITEMSTRUCT* item) override { item->itemHeight = static_cast<UINT>(height); }
     int height = 13;
@@ -121,7 +128,8 @@ TEST(ListCtrlTest, OwnerDrawnRowsAreDrawnThroughDrawItemWithADc) {
     Parent parent;
     ASSERT_TRUE(parent.Create("p", 0, RECT{0, 0, 400, 300}, nullptr));
     OwnerList list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, RECT{0, 0, 200, 120}, &parent, kListId));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, RECT{0, 0, 200, 120},
+                            &parent, kListId));
     list.ModifyStyle(0, LVS_OWNERDRAWFIXED);
     list.InsertColumn(0, "a", LVCFMT_LEFT, 60);
     list.InsertColumn(1, "b", LVCFMT_LEFT, 70);
@@ -158,7 +166,8 @@ TEST(ListCtrlTest, TreeItemsDataImagesAndSelectionNotices) {
     Parent parent;
     ASSERT_TRUE(parent.Create("p", 0, RECT{0, 0, 400, 300}, nullptr));
     CTreeCtrl tree;
-    ASSERT_TRUE(tree.Create(WS_CHILD | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, RECT{0, 0, 150, 200}, &parent, kTreeId));
+    ASSERT_TRUE(tree.Create(WS_CHILD | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                            RECT{0, 0, 150, 200}, &parent, kTreeId));
     CImageList images;
     ASSERT_TRUE(images.Create(kBitmapId, 2, 5, RGB(0, 0, 128)));
     ASSERT_EQ(images.GetImageCount(), 2);
@@ -219,7 +228,8 @@ TEST(ListCtrlTest, OwnerDrawnComboDrawsItsSelectionFieldThroughDrawItem) {
     Parent parent;
     ASSERT_TRUE(parent.Create("p", 0, RECT{0, 0, 300, 200}, nullptr));
     LineCombo combo;
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, RECT{0, 0, 120, 200}, &parent, 1200));
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                             RECT{0, 0, 120, 200}, &parent, 1200));
     combo.SetItemHeight(-1, 14);
     combo.SetItemHeight(0, 14);
     EXPECT_EQ(combo.GetItemHeight(0), 14);

@@ -11,9 +11,11 @@ class JapaneseWnd : public CWnd {
 public:
     void OnDraw(CDC* dc) override {
         CFont fixed;
-        fixed.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "ＭＳ ゴシック");
+        fixed.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
+                         "ＭＳ ゴシック");
         CFont proportional;
-        proportional.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 2, "ＭＳ Ｐゴシック");
+        proportional.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 2,
+                                "ＭＳ Ｐゴシック");
         dc->FillSolidRect(0, 0, 160, 60, RGB(255, 255, 255));
         CFont* old = dc->SelectObject(&fixed);
         dc->TextOut(4, 4, "ﾒｲﾝTY 日付 12:34");

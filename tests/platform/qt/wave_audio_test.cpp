@@ -44,7 +44,8 @@ TEST(QtWaveAudioTest, PlaysToTheEndOrSaysThereIsNoDevice) {
     ASSERT_TRUE(wnd.Create("notice", 0, RECT{0, 0, 10, 10}, nullptr));
     const DWORD start = GetTickCount();
     ASSERT_EQ(plat::PlayWaveAudio(id, wnd.m_hWnd), plat::WaveError::kNone);
-    plat::PumpMessagesFor(5000, [](void* w) { return static_cast<NoticeWnd*>(w)->code != 0; }, &wnd);
+    plat::PumpMessagesFor(
+        5000, [](void* w) { return static_cast<NoticeWnd*>(w)->code != 0; }, &wnd);
     EXPECT_EQ(wnd.code, MCI_NOTIFY_SUCCESSFUL);
     // The notice waits until the output has played the sound, not merely taken it.
     EXPECT_GE(GetTickCount() - start, 100u);

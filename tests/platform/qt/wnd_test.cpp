@@ -75,7 +75,8 @@ TEST(WndTest, WorkerThreadPostReachesUserInterfaceThread) {
         },
         &context, false);
     ASSERT_TRUE(worker.Join(5000));
-    plat::PumpMessagesFor(2000, [](void* p) { return static_cast<RecordingWnd*>(p)->Count(WM_USER + 2) == 100; }, &wnd);
+    plat::PumpMessagesFor(
+        2000, [](void* p) { return static_cast<RecordingWnd*>(p)->Count(WM_USER + 2) == 100; }, &wnd);
     ASSERT_EQ(wnd.Count(WM_USER + 2), 100);
     // Order is kept.
     int expected = 0;
@@ -88,7 +89,8 @@ TEST(WndTest, TimersFireByIdAndStopWhenKilled) {
     RecordingWnd wnd;
     ASSERT_TRUE(wnd.Create("test", 0, RECT{0, 0, 10, 10}, nullptr));
     wnd.SetTimer(1001, 10);
-    plat::PumpMessagesFor(3000, [](void* p) { return static_cast<RecordingWnd*>(p)->Count(WM_TIMER) >= 3; }, &wnd);
+    plat::PumpMessagesFor(
+        3000, [](void* p) { return static_cast<RecordingWnd*>(p)->Count(WM_TIMER) >= 3; }, &wnd);
     ASSERT_GE(wnd.Count(WM_TIMER), 3);
     EXPECT_EQ(wnd.received.back().wParam, 1001u);
     EXPECT_TRUE(wnd.KillTimer(1001));
@@ -109,7 +111,8 @@ TEST(WndTest, TimerCallbackGetsHandleAndId) {
         seenHwnd = h;
         seenId = id;
     });
-    plat::PumpMessagesFor(3000, [](void*) { return seenId != 0; }, nullptr);
+    plat::PumpMessagesFor(
+        3000, [](void*) { return seenId != 0; }, nullptr);
     EXPECT_EQ(seenHwnd, wnd.m_hWnd);
     EXPECT_EQ(seenId, 7u);
     EXPECT_EQ(wnd.Count(WM_TIMER), 0);
