@@ -26,8 +26,8 @@ std::string FormatDouble(double value) {
 
 std::string FormatFilterScale(const FilterGraphScaleInfo& info) {
     char text[160];
-    std::snprintf(text, sizeof text, "%d,%g,%d,%d,%d", info.mode, info.maxFrequency, info.logScale, info.gridOn,
-                  info.minLevel);
+    std::snprintf(text, sizeof text, "%d,%g,%d,%d,%d", info.mode, info.maxFrequency, info.logScale,
+                  info.gridOn, info.minLevel);
     return text;
 }
 
@@ -145,7 +145,9 @@ bool CMvxApp::WriteSettings() {
     WriteSetting(kFile, "GraphBackColor", FormatColorText(GraphBackColor));
     WriteSetting(kFile, "GridColor", FormatColorText(GridColor));
 
-    const auto writeInt = [this](const char* key, int value) { WriteSetting(kParam, key, std::to_string(value)); };
+    const auto writeInt = [this](const char* key, int value) {
+        WriteSetting(kParam, key, std::to_string(value));
+    };
     writeInt("dBadjustSelctor", dBadjustSelctor);
     writeInt("CSVsmoothingDataFlag", CSVsmoothingDataFlag);
     writeInt("ThinOutAnalysisFlag", ThinOutAnalysisFlag);

@@ -11,11 +11,12 @@
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
-#include "platform/file.h"
 #include "graph/core/graph_context.h"
 #include "manager/state_flags.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/gui/doc_view.h"
+#include "platform/gui/menu.h"
 #include "platform/gui/resources.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
@@ -159,6 +160,10 @@ BOOL CMvxApp::InitInstance() {
     frame->UpdateWindow();
     frame->UpdateTitle();
     ApplyToolBarLayout();
+    if (menuResourceOverride == 0 && frame->GetMenu() != nullptr) {
+        AddMenuItems(frame->GetMenu());
+        frame->DrawMenuBar();
+    }
     if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen)
         frame->OpenDataFile(commandLine.m_strFileName.c_str());
     if (const char* exitNow = std::getenv(kExitAfterStartVariable); exitNow != nullptr && *exitNow != '\0')
@@ -185,8 +190,7 @@ int CMvxApp::ExitInstance() {
 void CMvxApp::ExitApplication(int ask) {
     if (ask != 0) {
         const std::string question = std::string(kProductName) + " を終了します。よろしいですか？";
-        if (plat::MessageBox(MainWindowHandle(), question, m_pszAppName,
-                             MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (plat::MessageBox(MainWindowHandle(), question, m_pszAppName, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     }
     CLxDataManager& foreground = dataManagers[0];
@@ -203,8 +207,7 @@ void CMvxApp::OnAppAbout() {
 }
 
 void CMvxApp::OnCommandNotBuilt(UINT id) {
-    plat::MessageBox(MainWindowHandle(), kCommandNotBuiltText, kProductName,
-                     MB_OK | MB_ICONEXCLAMATION);
+    plat::MessageBox(MainWindowHandle(), kCommandNotBuiltText, kProductName, MB_OK | MB_ICONEXCLAMATION);
 }
 
 const char* CMvxApp::GetMemoTitle(int i) const {

@@ -23,6 +23,7 @@
 #include "recorder/trigger_detector.h"
 
 class CFrameWnd;
+class CMenu;
 class CMvxMainFrame;
 
 // The scale of the filter dialogs' response graph.
@@ -67,6 +68,10 @@ public:
     virtual void SelectResourceIds();
     virtual void AddDataToolButtons();
     virtual int MapMenuPosition(int index) { return index; }
+    // Completes the main menu once (menu_items.cpp); completes the graph context menu's first
+    // submenu each time it is shown.
+    virtual void AddMenuItems(CMenu* menu);
+    virtual void AddPopupItems(CMenu* menu);
 
     void SelectWorkspace(int index);
     void InitPaths();

@@ -12,7 +12,8 @@ const DlgTemplate kDialogs[] = {
      40,
      "ＭＳ Ｐゴシック",
      9,
-     {{DlgItemKind::Static, static_cast<int>(kIdAboutVersionStatic), kAboutVersionText, 14, 12, 140, 8, SS_LEFT},
+     {{DlgItemKind::Static, static_cast<int>(kIdAboutVersionStatic), kAboutVersionText, 14, 12, 140, 8,
+       SS_LEFT},
       {DlgItemKind::PushButton, 1, "OK", 170, 8, 38, 14, BS_DEFPUSHBUTTON}}},
 };
 

@@ -21,7 +21,8 @@ struct Glyph {
     std::array<std::string, kH> rows;
     Glyph() { rows.fill(std::string(kW, 's')); }
     void Set(int x, int y, char c) {
-        if (x >= 0 && x < kW && y >= 0 && y < kH) rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
+        if (x >= 0 && x < kW && y >= 0 && y < kH)
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
     }
     void Fill(int x0, int y0, int x1, int y1, char c) {
         for (int y = y0; y <= y1; ++y)
@@ -185,7 +186,9 @@ Glyph Cursor() {
 Glyph Clear() {
     Glyph g;
     g.Frame(1, 2, 14, 12, 'k');
-    for (int i = 0; i < 9; ++i) g.Set(3 + i, 3 + i, 'r'), g.Set(4 + i, 3 + i, 'r'), g.Set(11 - i, 3 + i, 'r'), g.Set(12 - i, 3 + i, 'r');
+    for (int i = 0; i < 9; ++i)
+        g.Set(3 + i, 3 + i, 'r'), g.Set(4 + i, 3 + i, 'r'), g.Set(11 - i, 3 + i, 'r'),
+            g.Set(12 - i, 3 + i, 'r');
     return g;
 }
 
@@ -280,7 +283,7 @@ std::map<UINT, Glyph> Glyphs() {
 }
 
 const std::vector<std::pair<char, COLORREF>> kColors = {
-    {'s', RGB(192, 192, 192)}, {'k', RGB(0, 0, 0)},    {'w', RGB(255, 255, 255)}, {'r', RGB(200, 0, 0)},
+    {'s', RGB(192, 192, 192)}, {'k', RGB(0, 0, 0)},   {'w', RGB(255, 255, 255)}, {'r', RGB(200, 0, 0)},
     {'g', RGB(0, 150, 0)},     {'b', RGB(0, 0, 200)}, {'y', RGB(240, 210, 90)},
 };
 
@@ -311,7 +314,8 @@ BitmapTemplate BarBitmap(UINT id, const std::vector<UINT>& buttons, const std::m
         if (button == 0) continue;
         const auto it = glyphs.find(button);
         const Glyph glyph = it != glyphs.end() ? it->second : Glyph();
-        for (int r = 0; r < kH; ++r) bitmap.rows[static_cast<std::size_t>(r)] += glyph.rows[static_cast<std::size_t>(r)];
+        for (int r = 0; r < kH; ++r)
+            bitmap.rows[static_cast<std::size_t>(r)] += glyph.rows[static_cast<std::size_t>(r)];
         bitmap.width += kW;
     }
     return bitmap;

@@ -23,7 +23,8 @@ public:
     void StopMonitor() override {
         CMvxApp* app = GetMvxApp();
         // The trigger recording was told to end before monitoring stops.
-        log_->push_back(app->TriggerState().load() != kTriggerIdle ? "stop monitor after trigger" : "stop monitor");
+        log_->push_back(app->TriggerState().load() != kTriggerIdle ? "stop monitor after trigger"
+                                                                   : "stop monitor");
     }
     bool OpenDataFile(const char* path) override {
         log_->push_back(std::string("open ") + path + (IsWindowVisible() ? " shown" : " hidden"));

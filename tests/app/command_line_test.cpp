@@ -1,10 +1,9 @@
-#include "app/command_line_info.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/command_line_info.h"
 #include "app_fixture.h"
 
 namespace {
@@ -37,10 +36,14 @@ constexpr int kOpen = CCommandLineInfo::FileOpen;
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(CommandLineCase{{}, 0, 0, kNew, ""},
-                      CommandLineCase{{"/RENEWAL_VIEW", "-RPM_SMOOTHING_LOG", "data/A_00001T001.MXD"}, 1, 1, kOpen,
+                      CommandLineCase{{"/RENEWAL_VIEW", "-RPM_SMOOTHING_LOG", "data/A_00001T001.MXD"},
+                                      1,
+                                      1,
+                                      kOpen,
                                       "data/A_00001T001.MXD"},
                       // Lower case or a near miss changes nothing.
-                      CommandLineCase{{"/renewal_view", "-Rpm_Smoothing_Log", "/RENEWAL_VIEWS"}, 0, 0, kNew, ""},
+                      CommandLineCase{
+                          {"/renewal_view", "-Rpm_Smoothing_Log", "/RENEWAL_VIEWS"}, 0, 0, kNew, ""},
                       // Without a flag character the option is the file argument too.
                       CommandLineCase{{"RENEWAL_VIEW"}, 1, 0, kOpen, "RENEWAL_VIEW"},
                       // Unknown flags, the trigger display's among them, are ignored; the first
