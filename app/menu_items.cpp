@@ -48,7 +48,8 @@ void CMvxApp::AddMenuItems(CMenu* menu) {
 
     // The data toolbar's toggle exists only with a button for that bar.
     bool hasDataButton = false;
-    for (const DataToolButton& button : dataToolButtons) hasDataButton = hasDataButton || button.toggleCommand == 33113;
+    for (const DataToolButton& button : dataToolButtons)
+        hasDataButton = hasDataButton || button.toggleCommand == 33113;
     if (ToolBarLayoutRow* row = FindLayoutRowByCommand(toolBarLayout, 33113)) {
         if (hasDataButton)
             Append(Sub(display, 23), {33113, 40124}, MF_STRING | MF_CHECKED);
@@ -66,9 +67,17 @@ void CMvxApp::AddMenuItems(CMenu* menu) {
     Insert(view, 3, {33022, 40051});
     Insert(view, 4, {33017, 40048});
     Insert(view, 5, {33023, 40052});
-    for (const MenuAddition& item : {MenuAddition{33024, 40053}, {33027, 40056}, {33030, 40059}, {33036, 40065},
-                                     {33025, 40054}, {33028, 40057}, {33031, 40060}, {33038, 40066},
-                                     {33026, 40055}, {33029, 40058}, {33032, 40061}})
+    for (const MenuAddition& item : {MenuAddition{33024, 40053},
+                                     {33027, 40056},
+                                     {33030, 40059},
+                                     {33036, 40065},
+                                     {33025, 40054},
+                                     {33028, 40057},
+                                     {33031, 40060},
+                                     {33038, 40066},
+                                     {33026, 40055},
+                                     {33029, 40058},
+                                     {33032, 40061}})
         Append(graphSwitch, item);
     Append(data, {33020, 40049});
     Append(batch, {33021, 40050});

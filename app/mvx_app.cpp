@@ -50,6 +50,7 @@ CMvxApp::CMvxApp() {
     AddCommand(kCmdAppAbout, &CMvxApp::OnAppAbout);
     AddCommandFunction(kCmdAppExit, kCmdAppExit, [this](UINT) { ExitApplication(1); });
     AddCommandRange(kFirstProgramCommand, kLastProgramCommand, &CMvxApp::OnCommandNotBuilt);
+    AddCommandRange(ID_FILE_OPEN, ID_FILE_OPEN, &CMvxApp::OnCommandNotBuilt);
 }
 
 CMvxApp::~CMvxApp() {

@@ -154,7 +154,8 @@ TEST_F(AppObjectTest, CommandsNotInThisBuildSayOnce) {
     CExtApp app;
     plat::ScopedMessageBoxResponder boxes;
     EXPECT_TRUE(app.OnCmdMsg(32872, CN_COMMAND, nullptr));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(app.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr));
+    ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
 }
 
