@@ -3,14 +3,6 @@
 #include "app/mvx_app.h"
 #include "data/util/error_info.h"
 
-BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
-    if (cs.cx <= 0 || cs.cy <= 0) {
-        cs.cx = 1024;
-        cs.cy = 768;
-    }
-    return CFrameWnd::PreCreateWindow(cs);
-}
-
 void CMvxMainFrame::UpdateTitle() {
     SetWindowText(FormatVersionTitle());
 }

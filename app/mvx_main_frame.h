@@ -10,8 +10,6 @@ class CMvxMainFrame : public CFrameWnd {
 public:
     CMvxMainFrame() = default;
 
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-
     // The window title: the product and edition marking.
     virtual void UpdateTitle();
     // Docks, floats and shows the toolbars as the application's layout rows say.

@@ -150,6 +150,10 @@ TEST_F(AppObjectTest, LocalTimeIsJapanTimeWhateverZoneTheProgramStartedIn) {
     plat::SetTimeZone("JST-9");
 }
 
+TEST_F(AppObjectTest, QtsOwnDialogsHaveTheirJapaneseTranslation) {
+    EXPECT_TRUE(plat::LoadToolkitTranslation("ja"));
+}
+
 TEST_F(AppObjectTest, CommandsNotInThisBuildSayOnce) {
     CExtApp app;
     plat::ScopedMessageBoxResponder boxes;
