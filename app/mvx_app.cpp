@@ -189,17 +189,18 @@ int CMvxApp::ExitInstance() {
 }
 
 void CMvxApp::ExitApplication(int ask) {
-    if (ask != 0) {
-        const std::string question = std::string(kProductName) + " を終了します。よろしいですか？";
-        if (plat::MessageBox(MainWindowHandle(), question, m_pszAppName, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-    }
+    if (ask != 0 && !AskExit()) return;
     CLxDataManager& foreground = dataManagers[0];
     if ((foreground.GetStateFlags() & kStateTriggerRecording) != 0) foreground.StopTrigger();
     if ((foreground.GetStateFlags() & kStateMonitoring) != 0) {
         if (CMvxMainFrame* frame = GetMainFrame()) frame->StopMonitor();
     }
     OnAppExit();
+}
+
+bool CMvxApp::AskExit() {
+    const std::string question = std::string(kProductName) + " を終了します。よろしいですか？";
+    return plat::MessageBox(MainWindowHandle(), question, m_pszAppName, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void CMvxApp::OnAppAbout() {

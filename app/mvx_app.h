@@ -80,6 +80,8 @@ public:
     // File > Exit: asks first when `ask` is non-zero, stops trigger recording and monitoring of
     // workspace 0 and closes the main window.
     void ExitApplication(int ask);
+    // The exit question (Yes/No); true on Yes.
+    bool AskExit();
     void OnAppAbout();
 
     // The main frame, once the document template made it; null before.

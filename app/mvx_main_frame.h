@@ -10,6 +10,12 @@ class CMvxMainFrame : public CFrameWnd {
 public:
     CMvxMainFrame() = default;
 
+    // The window opens at 1024 x 768.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The close box asks the exit question; on Yes it ends what runs in the current workspace
+    // (trigger recording, then monitoring) before the window closes.
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+
     // The window title: the product and edition marking.
     virtual void UpdateTitle();
     // Docks, floats and shows the toolbars as the application's layout rows say.

@@ -93,6 +93,22 @@ TEST_F(AppObjectTest, ExitWhileRecordingAsksOnceThenStopsTriggerThenMonitorThenC
     app.m_pMainWnd = nullptr;
 }
 
+TEST_F(AppObjectTest, TheCloseBoxAsksAndOnYesStopsTheMeasurementBeforeClosing) {
+    FakeFrameApp app;
+    FakeFrame frame(&app.log);
+    app.m_pMainWnd = &frame;
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen | kStateMonitoring | kStateTriggerRecording);
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDNO);
+    frame.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(app.log.empty());
+    boxes.Push(IDYES);
+    frame.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"stop monitor after trigger", "close"}));
+    app.m_pMainWnd = nullptr;
+}
+
 TEST_F(AppObjectTest, ExitInstanceWritesTheConditionBackOnlyWhenItsFileExists) {
     for (const bool exists : {false, true}) {
         SCOPED_TRACE(exists);
@@ -134,6 +150,12 @@ TEST_F(AppObjectTest, StartsWithWorkspaceZeroAndOpensTheFileArgumentAfterTheWind
     EXPECT_EQ(app.dataToolButtons[0].command, 33112);
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_EQ(app.GetMainFrame()->GetWindowText(), "Marovex LX Pelo 2.00a DEMO ");
+    RECT window{};
+    app.GetMainFrame()->GetWindowRect(&window);
+    // The toolkit's frame decoration comes on top of the size asked for.
+    EXPECT_GE(window.right - window.left, 1024);
+    EXPECT_LT(window.right - window.left, 1024 + 16);
+    EXPECT_GE(window.bottom - window.top, 768);
     EXPECT_EQ(app.log, (std::vector<std::string>{"open " + data + " shown"}));
     app.GetMainFrame()->DestroyWindow();
     app.ExitInstance();
