@@ -164,8 +164,8 @@ void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double 
         text += Format("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
     }
     text += "\n";
-    text += Format("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(settings.rangeStart, settings.rangeEnd),
-                   std::max(settings.rangeStart, settings.rangeEnd));
+    const double start = settings.rangeStart, end = settings.rangeEnd;  // copies: the record is packed
+    text += Format("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
     text += "\n";
     if (file) file->WriteText(text);
 }
@@ -233,9 +233,10 @@ int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
     } else {
         text = "No,周波数(Hz),ﾃﾞｰﾀ,単位\n";
         int lines[kMaxPeaks] = {};
-        const int found = displayCount > 0 ? FindPeaks(lines, kMaxPeaks, GetSpectrumAppSettings().peakDetectCoef,
-                                                       display.data(), displayCount)
-                                           : 0;
+        const int found = displayCount > 0
+                              ? FindPeaks(lines, kMaxPeaks, GetSpectrumAppSettings().peakDetectCoef,
+                                          display.data(), displayCount)
+                              : 0;
         for (int i = 0; i < found; ++i) {
             const int k = lines[i];
             text += Format("%d,%g,", i + 1, k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
@@ -257,7 +258,8 @@ char* CFft2DGraph::BuildCsvFileName(char* out, int kind) {
     std::string suffix = kind == 31 || kind == 32 || kind == 33 ? ".Pickup" : "";
     suffix += std::string(".FFT-2D.") + id;
     const std::string ext = kind == 82 ? ".OW" : ".CSV";
-    const std::string name = title.size() + suffix.size() + ext.size() <= 256 ? title + suffix + ext : title + ext;
+    const std::string name =
+        title.size() + suffix.size() + ext.size() <= 256 ? title + suffix + ext : title + ext;
     const std::size_t n = std::min<std::size_t>(name.size(), 256);
     name.copy(out, n);
     out[n] = '\0';
@@ -304,7 +306,8 @@ void CFft2DGraph::CombineAnalysisFiles(int mode) {
     averagedCount = 0;
     Channel channel;
     if (!LookUpChannel(&channel, true)) return;
-    if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 && settings.analysis.lines > kMonitorMaxLines)
+    if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 &&
+        settings.analysis.lines > kMonitorMaxLines)
         settings.analysis.lines = kMonitorMaxLines;
     if (settings.analysis.lines < 1) return;
     SetResultMembers(channel, true);
@@ -339,7 +342,8 @@ void CFft2DGraph::CombineAnalysisFiles(int mode) {
             else if (mode == 1)
                 sum[k] += values[k];
             else
-                result[k] = static_cast<float>(result[k] * (1.0 - 1.0 / readable) + values[k] * (1.0 / readable));
+                result[k] =
+                    static_cast<float>(result[k] * (1.0 - 1.0 / readable) + values[k] * (1.0 / readable));
         }
     }
     if (mode == 1) {

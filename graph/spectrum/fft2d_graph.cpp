@@ -1,5 +1,6 @@
 #include "graph/spectrum/fft2d_graph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -185,8 +186,9 @@ void CFft2DGraph::BeginMonitor() {
             triggerHistory.resize(1);
             historyLimit = 1;
         } else {
-            if (live.mode == 1) live.count = std::clamp(live.count, 2, 999);
-            if (live.mode == 2) live.count = std::clamp(live.count, 2, 16);
+            const std::int32_t count = live.count;  // a copy: the record is packed
+            if (live.mode == 1) live.count = std::clamp(count, 2, 999);
+            if (live.mode == 2) live.count = std::clamp(count, 2, 16);
             historyLimit = live.count;
         }
     }
@@ -472,7 +474,8 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             return 0;
         case 106:
             if (notice.wParam != 0)
-                BuildChannelCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
+                BuildChannelCsvFileName(reinterpret_cast<char*>(notice.wParam),
+                                        static_cast<int>(notice.lParam));
             return 0;
         default:
             return 0;

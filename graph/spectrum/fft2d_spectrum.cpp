@@ -29,7 +29,8 @@ bool CFft2DGraph::LookUpChannel(Channel* out, bool analogOnly) const {
 }
 
 bool CFft2DGraph::PrepareTransform(const Channel& channel) {
-    if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 && settings.analysis.lines > kMonitorMaxLines)
+    if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 &&
+        settings.analysis.lines > kMonitorMaxLines)
         settings.analysis.lines = kMonitorMaxLines;
     const int n = FrameSize();
     if (settings.analysis.lines < 1 || !transform_.SetSize(n)) return false;
@@ -209,7 +210,8 @@ int CFft2DGraph::FetchRealtimeSpectrum() {
     SetResultMembers(channel, true);
     resultCount = 0;
     auto* manager = dynamic_cast<CDataFileManager*>(channel.manager);
-    const int index = manager ? manager->FindRealtimeSpectrum(&settings.analysis, &settings.liveAveraging) : -1;
+    const int index =
+        manager ? manager->FindRealtimeSpectrum(&settings.analysis, &settings.liveAveraging) : -1;
     const CRealtimeSpectrum* spectrum = manager ? manager->GetRealtimeSpectrum(index) : nullptr;
     if (spectrum) {
         const int count = std::clamp(spectrum->result.count, 0, static_cast<int>(result.size()));
@@ -267,7 +269,8 @@ int CFft2DGraph::ComputeTriggerSpectra() {
     } else {
         const auto limit = static_cast<std::size_t>(std::max(historyLimit, 1));
         if (triggerHistory.size() > limit)
-            triggerHistory.erase(triggerHistory.begin(), triggerHistory.end() - static_cast<std::ptrdiff_t>(limit));
+            triggerHistory.erase(triggerHistory.begin(),
+                                 triggerHistory.end() - static_cast<std::ptrdiff_t>(limit));
         const auto E = static_cast<int>(triggerHistory.size());
         if (mode == 1) {
             for (int k = 0; k < count; ++k) {
@@ -281,7 +284,8 @@ int CFft2DGraph::ComputeTriggerSpectra() {
                       result.begin());
             for (int e = 1; e < E; ++e) {
                 const std::vector<float>& v = triggerHistory[e].values;
-                for (int k = 0; k < count; ++k) result[k] = static_cast<float>(result[k] * keep + v[k] * take);
+                for (int k = 0; k < count; ++k)
+                    result[k] = static_cast<float>(result[k] * keep + v[k] * take);
             }
         }
         averagedCount = E;
@@ -338,8 +342,9 @@ void CFft2DGraph::ConvertToDisplay(const float* values, int count, double overal
         display[k] = static_cast<float>(v);
     }
     if (unit == 4)
-        displayOverall = static_cast<float>(
-            table ? CalcOverallLevel(display.data(), count, ref, settings.analysis.window) : level(overallValue));
+        displayOverall =
+            static_cast<float>(table ? CalcOverallLevel(display.data(), count, ref, settings.analysis.window)
+                                     : level(overallValue));
     else
         displayOverall = static_cast<float>(ConvertValue(overallValue, 0.0));
 }
@@ -371,7 +376,8 @@ double CFft2DGraph::ConvertValue(double value, double frequency) {
 int CFft2DGraph::GetDbReference(double* out) {
     Channel channel;
     if (!out || !LookUpChannel(&channel, false)) return -1;
-    *out = GetSpectrumAppSettings().dbAdjustSelector != 0 ? channel.info->dBadjust : channel.channel->dBadjust;
+    *out =
+        GetSpectrumAppSettings().dbAdjustSelector != 0 ? channel.info->dBadjust : channel.channel->dBadjust;
     return 0;
 }
 

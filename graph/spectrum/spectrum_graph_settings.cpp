@@ -14,7 +14,8 @@ namespace {
 // "β" in the program's code page.
 bool HasBeta(const char* version) {
     for (std::size_t i = 0; i + 1 < kVersionFieldSize && version[i] != '\0'; ++i) {
-        if (static_cast<unsigned char>(version[i]) == 0x83 && static_cast<unsigned char>(version[i + 1]) == 0xC0)
+        if (static_cast<unsigned char>(version[i]) == 0x83 &&
+            static_cast<unsigned char>(version[i + 1]) == 0xC0)
             return true;
     }
     return false;
