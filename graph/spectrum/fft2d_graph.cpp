@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/util/number_text.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/spectrum/spectrum_app_settings.h"
@@ -272,7 +273,7 @@ void CFft2DGraph::ApplyAveraging(const DisplayNotice& notice) {
             const int n = FrameSize();
             const int step = n - static_cast<int>(range.overlap * 0.01 * n);
             const double samples = static_cast<double>(step) * (range.frameCount - 1) + n + 1;
-            settings.rangeEnd = settings.rangeStart + samples * channel.data->deltaTime;
+            settings.rangeEnd = settings.rangeStart + samples * RateToPeriodMs(channel.channel->samplingRate);
         }
     } else if (range.direction == 1) {
         SetFrameTimeRange(settings.rangeStart);
@@ -351,11 +352,12 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
         case 8:
             RebuildAxes();
             RecalculateCurrent();
-            // Auto-scaling belongs to the axis painter; the flag records that it was due.
-            if (settings.autoScaleOff == 0)
+            if (settings.autoScaleOff == 0) {
+                AutoScale();
                 settings.autoScaleOff = 1;
-            else
+            } else {
                 SetTimePosition(settings.timeAxis.position);
+            }
             Invalidate(1, 1);
             return 0;
         case 9:

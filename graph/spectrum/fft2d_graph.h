@@ -80,6 +80,8 @@ public:
     // A file name without folder for the open data file; kinds 31 to 33 are pick-up lists and
     // 82 asks for ".OW". out holds at least 257 bytes.
     virtual char* BuildCsvFileName(char* out, int kind);
+    // Fits both axes to the display spectrum; the axis painter supplies it.
+    virtual void AutoScale() {}
 
     int FetchRealtimeSpectrum();
     int ComputeTriggerSpectra();

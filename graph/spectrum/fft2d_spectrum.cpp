@@ -206,7 +206,7 @@ int CFft2DGraph::FetchRealtimeSpectrum() {
     ClearResult();
     averagedCount = 0;
     Channel channel;
-    if (!LookUpChannel(&channel, true)) return 0;
+    if (!LookUpChannel(&channel, true) || settings.analysis.lines < 1) return 0;
     SetResultMembers(channel, true);
     resultCount = 0;
     auto* manager = dynamic_cast<CDataFileManager*>(channel.manager);

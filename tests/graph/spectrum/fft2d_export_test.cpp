@@ -212,6 +212,24 @@ TEST(Fft2DExport, ErrorsNameTheChannelOrThePath) {
     EXPECT_EQ(error->code, kErrorBadSelectedChannel);
 }
 
+// A write that fails on the way reports the path and leaves the earlier file as it was.
+TEST(Fft2DExport, FailedWriteKeepsTheEarlierFile) {
+    ExportFixture f;
+    const std::string path = f.dir.File("spectrum.CSV");
+    ASSERT_EQ(f.graph.WriteSpectrumCsv(path.c_str()), 0);
+    const std::string earlier = mvxtest::ReadBytes(path);
+    f.graph.settings.analysis.unit = 1;
+    f.graph.Recalculate(40.0, 0.0);
+    {
+        mvxtest::FullDisk full;
+        EXPECT_EQ(f.graph.WriteSpectrumCsv(path.c_str()), -1);
+    }
+    EXPECT_EQ(f.graph.GetError()->code, kErrorCsvWrite);
+    EXPECT_EQ(f.graph.GetError()->text, path);
+    EXPECT_EQ(mvxtest::ReadBytes(path), earlier);
+    EXPECT_EQ(f.dir.Names(), std::vector<std::string>{"spectrum.CSV"});
+}
+
 TEST(Fft2DExport, FileNames) {
     ExportFixture f;
     char name[300];
@@ -233,7 +251,7 @@ TEST(Fft2DExport, FileNames) {
 TEST(Fft2DExport, AnalysisResultFileHoldsTheRawResult) {
     ExportFixture f;
     f.dm.SetDataFolder(f.dir.path().c_str());
-    f.graph.settings.analysis.unit = 1;  // the file keeps power, not the display unit
+    f.graph.settings.analysis.unit = 1;            // the file keeps power, not the display unit
     EXPECT_EQ(f.graph.WriteAnalysisResult(), -1);  // no "Analysis" folder
     EXPECT_EQ(f.graph.GetError()->code, kErrorMatrixCsvWrite);
     EXPECT_EQ(f.graph.GetError()->text, f.dir.File("Analysis/TEST_0001_M001_Analysis.CSV"));
@@ -258,7 +276,8 @@ TEST(Fft2DExport, CombinationOfTheFolderAnalysisResults) {
     ASSERT_EQ(WriteAnalysisResultFile(f.dir.File("Analysis/A_Analysis.CSV"), files[0].data(), 26), 0);
     ASSERT_EQ(WriteAnalysisResultFile(f.dir.File("Analysis/B_analysis.csv"), files[1].data(), 26), 0);
     ASSERT_EQ(WriteAnalysisResultFile(f.dir.File("Analysis/C_Analysis.CSV"), files[2].data(), 26), 0);
-    ASSERT_EQ(WriteAnalysisResultFile(f.dir.File("Analysis/D_Analysis.CSV"), files[2].data(), 25), 0);  // other count
+    ASSERT_EQ(WriteAnalysisResultFile(f.dir.File("Analysis/D_Analysis.CSV"), files[2].data(), 25),
+              0);  // other count
     ASSERT_TRUE(mvxtest::WriteBytes(f.dir.File("Analysis/E_Other.CSV"), "26\n"));
     f.graph.options.singleFrame = 0;
     f.graph.settings.rangeAveraging.direction = 1;

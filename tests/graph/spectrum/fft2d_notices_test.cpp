@@ -69,7 +69,8 @@ TEST(Fft2DNotices, TimeRangeQueryAndAveragingNotices) {
     f.graph.settings.analysis.overlap = 66;
     EXPECT_EQ(f.graph.HandleNotice(Notice(52)), reinterpret_cast<intptr_t>(&f.graph.settings.liveAveraging));
     EXPECT_EQ(+f.graph.settings.liveAveraging.overlap, 66);
-    EXPECT_EQ(f.graph.HandleNotice(Notice(52, 1)), reinterpret_cast<intptr_t>(&f.graph.settings.rangeAveraging));
+    EXPECT_EQ(f.graph.HandleNotice(Notice(52, 1)),
+              reinterpret_cast<intptr_t>(&f.graph.settings.rangeAveraging));
 }
 
 TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
@@ -137,7 +138,7 @@ TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     f.graph.HandleNotice(Notice(75, 0));
     EXPECT_EQ(f.graph.computed, 0);
     f.graph.ComputeFrameSpectrum(-10000.0);  // an empty result
-    f.graph.SetTimePosition(500.0);  // the first draw computes the frame at the time position
+    f.graph.SetTimePosition(500.0);          // the first draw computes the frame at the time position
     CRecordingDC dc;
     f.graph.Draw(&dc, 0);
     EXPECT_EQ(f.graph.computed, 1);

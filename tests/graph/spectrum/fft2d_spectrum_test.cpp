@@ -63,7 +63,8 @@ TEST(Fft2DSpectrum, DisplayUnits) {
         int unit;
         const Reference* expected;
     };
-    const Case cases[] = {{1, &kHanning0P}, {2, &kHanningRms}, {3, &kHanningPP}, {5, &kHanningPwrRms}, {9, &kHanning}};
+    const Case cases[] = {
+        {1, &kHanning0P}, {2, &kHanningRms}, {3, &kHanningPP}, {5, &kHanningPwrRms}, {9, &kHanning}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         f.graph.settings.analysis.unit = c.unit;
@@ -124,7 +125,7 @@ TEST(Fft2DSpectrum, FramePositionRules) {
         double start;  // -1: no result
     };
     const Case cases[] = {
-        {1, 32.0, 0.0},    {1, 31.0, -1.0},  {1, 100.4, 68.0}, {1, 100.6, 69.0},
+        {1, 32.0, 0.0},    {1, 31.0, -1.0},   {1, 100.4, 68.0}, {1, 100.6, 69.0},
         {1, 167.0, 135.0}, {1, 168.0, -1.0},  // the frame may not end on the last sample
         {0, 0.0, 0.0},     {0, 135.0, 135.0}, {0, 136.0, -1.0}, {0, -1.0, -1.0},
     };
@@ -178,7 +179,8 @@ TEST(Fft2DSpectrum, MonitorSpectrumOfTheNewestSamples) {
     Fixture f(200);  // the channel's ring: 200 samples, 150 of them pushed
     CDataFileManager& dm = f.dm;
     std::vector<std::uint16_t> words;
-    for (int i = 0; i < 150; ++i) words.push_back(static_cast<std::uint16_t>(static_cast<std::int16_t>((37 * i) % 101 - 50)));
+    for (int i = 0; i < 150; ++i)
+        words.push_back(static_cast<std::uint16_t>(static_cast<std::int16_t>((37 * i) % 101 - 50)));
     mvxtest::Put(dm, kAnalog, words);
     dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
     f.graph.settings.analysis.lines = 12801;  // replaced by 12800 while monitoring
@@ -209,7 +211,8 @@ TEST(Fft2DSpectrum, AverageOverStoredTriggerWaveforms) {
         wave.number = number;
         wave.count = count;
         for (int i = 0; i < 64; ++i)
-            wave.points[i] = static_cast<float>(std::sin(2 * 3.14159265358979323846 * (4 + j) * i / 64) * (1 + j) + 0.1 * j);
+            wave.points[i] = static_cast<float>(
+                std::sin(2 * 3.14159265358979323846 * (4 + j) * i / 64) * (1 + j) + 0.1 * j);
         data.storedWaves.push_back(wave);
     };
     addWave(3, 0, 64);
@@ -273,6 +276,15 @@ TEST(Fft2DSpectrum, ChannelsWithoutAResultReadNothing) {
         EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
         EXPECT_EQ(f.graph.ComputeTriggerSpectra(), 0);
     }
+    // A record without lines gives no spectrum in any routine.
+    f.graph.settings.analysis.channel = kAnalog;
+    for (int lines : {0, -3}) {
+        f.graph.settings.analysis.lines = lines;
+        EXPECT_EQ(f.graph.FetchRealtimeSpectrum(), 0);
+        EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
+        f.graph.CombineAnalysisFiles(1);
+        EXPECT_TRUE(f.graph.result.empty());
+    }
     double ref = 0.0;
     f.graph.settings.analysis.channel = kMissing;
     EXPECT_EQ(f.graph.GetDbReference(&ref), -1);
@@ -290,7 +302,8 @@ TEST(Fft2DSpectrum, LineLookups) {
         double f;
         int line;
     };
-    const Case cases[] = {{-3.0, 0}, {15.0, 0}, {15.625, 1}, {100.0, 6}, {390.0, 24}, {390.625, 25}, {1e6, 25}};
+    const Case cases[] = {{-3.0, 0},   {15.0, 0},     {15.625, 1}, {100.0, 6},
+                          {390.0, 24}, {390.625, 25}, {1e6, 25}};
     for (const Case& c : cases) EXPECT_EQ(f.graph.FrequencyToLine(c.f), c.line) << c.f;
 }
 

@@ -16,14 +16,15 @@
 
 namespace spectrumtest {
 
-constexpr int kAnalog = 1;    // channel ids
+constexpr int kAnalog = 1;  // channel ids
 constexpr int kDigital = 2;
 constexpr int kMissing = 99;
 
 // The test signal: a DC part and three tones, not all on a line.
 inline float Signal(int i) {
     const double pi = 3.14159265358979323846;
-    return static_cast<float>(0.8 + 1.5 * std::sin(2 * pi * 5.25 * i / 64) + 0.6 * std::cos(2 * pi * 12 * i / 64 + 0.3) +
+    return static_cast<float>(0.8 + 1.5 * std::sin(2 * pi * 5.25 * i / 64) +
+                              0.6 * std::cos(2 * pi * 12 * i / 64 + 0.3) +
                               0.2 * std::sin(2 * pi * 20.5 * i / 64));
 }
 

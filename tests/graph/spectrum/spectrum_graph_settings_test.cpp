@@ -32,24 +32,24 @@ void Put(std::string& bytes, std::size_t at, T value) {
 // words at 710 and the synchronisation words at 742.
 std::string Old870() {
     std::string b(870, '\0');
-    Put<std::int32_t>(b, 8, 1);         // frequency axis: logarithmic
-    Put<double>(b, 12, 1.0);            //   position
-    Put<double>(b, 20, 1000.0);         //   end
-    Put<std::int32_t>(b, 40 + 28, 7);   // amplitude axis divisions
-    Put<double>(b, 72 + 4, 250.0);      // time axis position
-    Put<std::int32_t>(b, 104, 1);       // gridOff
+    Put<std::int32_t>(b, 8, 1);        // frequency axis: logarithmic
+    Put<double>(b, 12, 1.0);           //   position
+    Put<double>(b, 20, 1000.0);        //   end
+    Put<std::int32_t>(b, 40 + 28, 7);  // amplitude axis divisions
+    Put<double>(b, 72 + 4, 250.0);     // time axis position
+    Put<std::int32_t>(b, 104, 1);      // gridOff
     std::memcpy(b.data() + 116, "trace", 5);
-    Put<std::uint32_t>(b, 147, 0x123456u);  // plot colour
+    Put<std::uint32_t>(b, 147, 0x123456u);                                           // plot colour
     for (int k = 0; k < 8; ++k) Put<double>(b, 179 + 59 * k + 47, 100.0 * (k + 1));  // pick-up positions
     std::memcpy(b.data() + 651 + 4, "FFT frame", 9);
-    Put<std::int32_t>(b, 718, 5);       // channel
-    Put<std::int32_t>(b, 722, 800);     // lines
-    Put<std::int32_t>(b, 738, 66);      // overlap
-    Put<std::int32_t>(b, 742, 1);       // tySyncOff
-    Put<std::int32_t>(b, 746, 0);       // contourSyncOff
-    Put<std::int32_t>(b, 750, 0);       // timeBarOff
-    Put<double>(b, 754, 12.5);          // rangeStart
-    Put<double>(b, 762, 99.5);          // rangeEnd
+    Put<std::int32_t>(b, 718, 5);    // channel
+    Put<std::int32_t>(b, 722, 800);  // lines
+    Put<std::int32_t>(b, 738, 66);   // overlap
+    Put<std::int32_t>(b, 742, 1);    // tySyncOff
+    Put<std::int32_t>(b, 746, 0);    // contourSyncOff
+    Put<std::int32_t>(b, 750, 0);    // timeBarOff
+    Put<double>(b, 754, 12.5);       // rangeStart
+    Put<double>(b, 762, 99.5);       // rangeEnd
     std::memcpy(b.data() + 770 + 4, "Range", 5);
     std::memset(b.data() + 829, 0x5A, 41);  // not carried over
     return b;
@@ -59,13 +59,13 @@ std::string Old870() {
 // cursor at 1190.
 std::string Old1525() {
     std::string b(1525, '\0');
-    Put<std::int32_t>(b, 0, 3);         // words before the first axis are carried over
-    Put<std::int32_t>(b, 52, 9);        // ... those of the other axes are not
-    Put<double>(b, 60 + 4, 0.5);        // amplitude axis position
+    Put<std::int32_t>(b, 0, 3);   // words before the first axis are carried over
+    Put<std::int32_t>(b, 52, 9);  // ... those of the other axes are not
+    Put<double>(b, 60 + 4, 0.5);  // amplitude axis position
     Put<double>(b, 271 + 79 * 2 + 47, 440.0);
     std::memset(b.data() + 271 + 79 * 2 + 59, 0x77, 20);  // reserved bytes of a cursor
     Put<std::int32_t>(b, 994, 3200);
-    Put<std::int32_t>(b, 1010, 25);     // overlap
+    Put<std::int32_t>(b, 1010, 25);  // overlap
     std::memset(b.data() + 1014, 0x33, 136);
     Put<double>(b, 1154, 7.0);
     Put<double>(b, 1162, 8.0);
@@ -91,7 +91,8 @@ TEST(SpectrumGraphSettings, NewFft2DPaneDefaults) {
     EXPECT_EQ(+s.plotLine.width, 1);
     EXPECT_EQ(+s.plotLine.crossOff, 1);
     EXPECT_EQ(+s.colour3dOff, 1);
-    const std::uint32_t colours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF, 0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
+    const std::uint32_t colours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
+                                      0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(+s.pickup[k].hidden, k < 2 ? 0 : 1);
         EXPECT_EQ(+s.pickup[k].crossOff, k < 2 ? 0 : 1);
@@ -221,9 +222,9 @@ TEST(SpectrumGraphSettings, VersionFlagsByThreshold) {
         bool ac, tracking, autoScale, cursor, peak;
     };
     const Case cases[] = {
-        {"1.00k", true, true, true, true, true},     {"1.01d", true, true, true, true, true},
-        {"1.01e", false, true, true, true, true},    {"1.01h", false, false, true, true, true},
-        {"1.01s", false, false, false, true, true},  {"1.07w", false, false, false, false, true},
+        {"1.00k", true, true, true, true, true},      {"1.01d", true, true, true, true, true},
+        {"1.01e", false, true, true, true, true},     {"1.01h", false, false, true, true, true},
+        {"1.01s", false, false, false, true, true},   {"1.07w", false, false, false, false, true},
         {"1.07x", false, false, false, false, false}, {"2.00a", false, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -234,7 +235,8 @@ TEST(SpectrumGraphSettings, VersionFlagsByThreshold) {
         stored.thinRatio = 7;
         stored.peakDetectMode = 1;
         SpectrumGraphSettings s;
-        ASSERT_EQ(LoadFrom(std::string(reinterpret_cast<const char*>(&stored), sizeof stored), c.version, &s), 0);
+        ASSERT_EQ(LoadFrom(std::string(reinterpret_cast<const char*>(&stored), sizeof stored), c.version, &s),
+                  0);
         EXPECT_EQ(+s.acOff, c.ac ? 1 : 0);
         EXPECT_EQ(+s.thinRatio, c.ac ? 2 : 7);
         EXPECT_EQ(+s.trackingSyncOff, c.tracking ? 1 : 0);
