@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dsp/realtime_spectrum.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/view_set.h"
 #include "graph/spectrum/spectrum_fixture.h"
@@ -177,6 +178,49 @@ TEST(Fft2DNotices, ViewSetPanesAreTheRealGraph) {
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(std::memcmp(&copied->settings, &pane->settings, sizeof pane->settings), 0);
     EXPECT_EQ(std::memcmp(&copied->options, &pane->options, sizeof pane->options), 0);
+}
+
+// While a trigger record is written, continuous monitor averaging shows the data manager's
+// real-time spectrum of the pane's settings, as the view set hands them to it.
+TEST(Fft2DNotices, RecordingShowsTheRealtimeSpectrumOfThePane) {
+    Fixture f(400);
+    CViewSet set;
+    set.CreateDefaultViews();
+    const int multi = set.FindView(kViewMulti, nullptr, 0);
+    auto* pane = dynamic_cast<CFft2DGraph*>(dynamic_cast<CMultiView*>(set.GetView(multi))->GetPane(2));
+    ASSERT_NE(pane, nullptr);
+    pane->settings.analysis.channel = kAnalog;
+    pane->settings.analysis.lines = 25;
+    SpectrumAveraging& live = pane->settings.liveAveraging;
+    live.off = 0;
+    live.direction = 0;
+    live.mode = 1;
+    f.dm.SetViewSet(&set);
+    f.dm.CreateRealtimeSpectra();
+    const int index = f.dm.FindRealtimeSpectrum(&pane->settings.analysis, &live);
+    const CRealtimeSpectrum* spectrum = f.dm.GetRealtimeSpectrum(index);
+    ASSERT_NE(spectrum, nullptr);
+    std::vector<std::uint16_t> words;
+    for (int i = 0; i < 240; ++i) words.push_back(static_cast<std::uint16_t>((i * 29) % 97));
+    mvxtest::RawBlock block(words);
+    f.dm.FeedRealtimeSpectra(&block.block, kAnalog, 0, -1);
+    ASSERT_EQ(spectrum->result.count, 26);
+
+    f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring | kStateTriggerRecording);
+    pane->BeginMonitor();
+    pane->UpdateMonitorSpectrum();
+    ASSERT_EQ(pane->resultCount, 26);
+    for (int k = 0; k < 26; ++k) EXPECT_EQ(pane->result[k], spectrum->result.values[k]) << k;
+    EXPECT_EQ(pane->overall, spectrum->result.overall);
+    EXPECT_EQ(pane->averagedCount, spectrum->averagedFrames);
+    EXPECT_EQ(pane->displayCount, 26);
+    // Another setting has no real-time spectrum: an empty display.
+    live.mode = 2;
+    pane->UpdateMonitorSpectrum();
+    EXPECT_EQ(pane->resultCount, 0);
+    EXPECT_EQ(pane->displayCount, 0);
+    f.dm.DeleteRealtimeSpectra();
+    f.dm.SetViewSet(nullptr);
 }
 
 }  // namespace
