@@ -57,7 +57,6 @@ void BM_Fft2DRangeAveraging(benchmark::State& state) {
     CFft2DGraph& graph = recorded.graph;
     graph.settings.analysis.lines = 400;
     graph.settings.rangeAveraging.overlap = 75;
-    graph.options.singleFrame = 0;
     Fftw fftw(kFrame);
     const float* samples = recorded.dm.GetChanData(0)->Values();
     const int step = kFrame / 4;
@@ -65,7 +64,9 @@ void BM_Fft2DRangeAveraging(benchmark::State& state) {
     RunAgainstReference(
         state, "fftw",
         [&] {
-            graph.Recalculate(0.0, kSamples - 1.0);
+            // The computation of a range recalculation, without its wait cursor.
+            graph.ComputeRangeFrames(0.0, kSamples - 1.0);
+            graph.AverageFrames(1);
             frames += graph.frames.size();
             return graph.overall;
         },

@@ -31,8 +31,8 @@ constexpr UINT kMsgTimeRange = 0x40a;     // wParam {timeBarOff, rangeStart, ran
 struct SpectrumFrame {
     float time = 0.0f;  // frame start, ms
     float overall = 0.0f;
-    std::int32_t count = 0;  // lines + 1
-    std::unique_ptr<float[]> values;
+    std::int32_t count = 0;   // lines + 1
+    float* values = nullptr;  // the frame's lines, in the graph's frame store
 };
 
 // One spectrum of the per-trigger monitor averaging.
@@ -136,6 +136,7 @@ public:
     float displayOverall = 0.0f;
 
     std::vector<SpectrumFrame> frames;
+    std::vector<float> frameStore;  // the lines of every frame, frame after frame
     std::vector<TriggerSpectrum> triggerHistory;
     std::int32_t historyLimit = 0;
     std::int32_t dbPeakLine = -1;

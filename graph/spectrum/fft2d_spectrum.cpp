@@ -124,17 +124,20 @@ void CFft2DGraph::ComputeRangeFrames(double t0, double t1) {
     const int step = n - static_cast<int>(settings.rangeAveraging.overlap * 0.01 * n);
     SetResultMembers(channel, false);
     if (step < 1 || begin > end) return;
-    const int lines = settings.analysis.lines;
-    frames.reserve(static_cast<std::size_t>((end - begin) / step + 1));
+    const int count = settings.analysis.lines + 1;
+    const auto frameCount = static_cast<std::size_t>((end - begin) / step + 1);
+    // One store for all frames: a long range would otherwise allocate once per frame.
+    frameStore.resize(frameCount * static_cast<std::size_t>(count));
+    frames.resize(frameCount);
     const float* samples = RecordedSamples(channel);
-    for (std::int64_t start = begin; start <= end; start += step) {
-        SpectrumFrame record;
+    std::size_t f = 0;
+    for (std::int64_t start = begin; start <= end; start += step, ++f) {
+        SpectrumFrame& record = frames[f];
         record.time = static_cast<float>(period * static_cast<double>(start));
-        record.count = lines + 1;
-        record.values.reset(new float[static_cast<std::size_t>(lines) + 1]);
+        record.count = count;
+        record.values = frameStore.data() + f * static_cast<std::size_t>(count);
         std::copy(samples + start, samples + start + n, frame_.data());
-        record.overall = static_cast<float>(FrameSpectrum(frame_.data(), record.values.get()));
-        frames.push_back(std::move(record));
+        record.overall = static_cast<float>(FrameSpectrum(frame_.data(), record.values));
     }
     dcCut_.clear();
 }
@@ -147,17 +150,17 @@ void CFft2DGraph::AverageFrames(int mode) {
     averagedCount = 0;
     if (frames.empty() || mode < 0 || mode > 2) return;
     const int count = frames.front().count;
-    result.assign(frames.front().values.get(), frames.front().values.get() + count);
+    result.assign(frames.front().values, frames.front().values + count);
     const auto F = static_cast<int>(frames.size());
     if (mode == 0) {
         for (int f = 1; f < F; ++f) {
-            const float* v = frames[f].values.get();
+            const float* v = frames[f].values;
             for (int k = 0; k < count; ++k) result[k] = std::max(result[k], v[k]);
         }
     } else if (mode == 1) {
         std::vector<double> sum(result.begin(), result.end());
         for (int f = 1; f < F; ++f) {
-            const float* v = frames[f].values.get();
+            const float* v = frames[f].values;
             for (int k = 0; k < count; ++k) sum[k] += v[k];
         }
         for (int k = 0; k < count; ++k) result[k] = static_cast<float>(sum[k] / F);
@@ -165,7 +168,7 @@ void CFft2DGraph::AverageFrames(int mode) {
         // Every frame after the first weighs 1/F, in frame order.
         const double keep = 1.0 - 1.0 / F, take = 1.0 / F;
         for (int f = 1; f < F; ++f) {
-            const float* v = frames[f].values.get();
+            const float* v = frames[f].values;
             for (int k = 0; k < count; ++k) result[k] = static_cast<float>(result[k] * keep + v[k] * take);
         }
     }
