@@ -243,6 +243,13 @@ TEST(Fft2DSpectrum, AverageOverStoredTriggerWaveforms) {
     EXPECT_EQ(f.graph.triggerHistory[0].id, 5);
 
     live.mode = 2;
+    live.count = 3;
+    f.graph.BeginMonitor();
+    ASSERT_EQ(f.graph.ComputeTriggerSpectra(), 1);
+    EXPECT_EQ(f.graph.averagedCount, 3);
+    ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kTriggerExponential.lines);
+    EXPECT_NEAR(f.graph.overall, kTriggerExponential.overall, 2e-5 * kTriggerExponential.overall);
+
     live.count = 20;
     f.graph.BeginMonitor();
     EXPECT_EQ(+live.count, 16);

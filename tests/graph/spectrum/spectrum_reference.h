@@ -4,7 +4,8 @@
 //   Frame: Signal(40 .. 103) of spectrum_fixture.h; each window's power lines and overall.
 //   Units: of the Hanning lines, dB against 4e-10, A and C weighting per line.
 //   Range: Signal(0 .. 299), Hanning, 50 % overlap: 8 frames from 0 in steps of 32.
-//   Trigger waves j = 0, 1, 2: sin(2π(4 + j)i/64)(1 + j) + 0.1j, Hanning.
+//   Trigger waves j = 0, 1, 2: sin(2π(4 + j)i/64)(1 + j) + 0.1j, Hanning: the mean of
+//   waves 1 and 2, the peak and the exponential mean (weights 1/3) of all three.
 //   Monitor: the values ((37i) mod 101) - 50 at i = 84 .. 147, Hanning.
 #pragma once
 
@@ -169,6 +170,13 @@ const Reference kTriggerPeak = {{0.04,
                                  2.34083459e-31,
                                  5.71355507e-31},
                                 0.0};
+const Reference kTriggerExponential = {
+    {0.0155555556,   0.0155555556,   1.36220035e-31, 0.111111111,    0.666666667,    1.75,
+     3.22222222,     0.75,           3.96380519e-32, 3.64373335e-32, 7.81278547e-32, 1.45962247e-31,
+     7.76697098e-32, 1.34304491e-31, 4.64486927e-32, 1.53777337e-31, 1.92860485e-31, 5.18246696e-32,
+     2.10712458e-31, 7.42751588e-32, 1.04631991e-31, 3.40665864e-31, 5.02049413e-31, 2.53159763e-31,
+     6.53465293e-32, 1.59045257e-31},
+    4.36444444};
 const Reference kMonitor = {
     {1.23259516e-32, 12.6986628, 3.77855557, 1.89617711, 1.79112979, 56.0016529, 132.249802,
      28.6284693,     1.85070284, 1.23019042, 1.94401839, 53.4855124, 59.6924361, 11.57702,
