@@ -100,7 +100,8 @@ int MeasureStackDepth(const CalcProgram& program, int variableCount, const CalcF
 
 bool RunByteCode(const CalcProgram& program, const CalcVariable* variables, const CalcFunction* functions,
                  int count, CalcWorkArea& work) {
-    const int depth = MeasureStackDepth(program, CountVariables(variables), functions, CountFunctions(functions));
+    const int depth =
+        MeasureStackDepth(program, CountVariables(variables), functions, CountFunctions(functions));
     if (depth < 0 || depth > kCalcStackSlots) return false;
     if (count <= 0) return true;
     work.resize(static_cast<std::size_t>(std::max(depth, 1)) * kBlock);

@@ -68,7 +68,8 @@ int CCalcExecutor::FindConstant(std::string_view name) const {
     return ::FindConstant(constants_, name);
 }
 
-void CCalcExecutor::AddMeasuredChannel(std::int32_t id, int count, double rate, int slotSize, const float* samples) {
+void CCalcExecutor::AddMeasuredChannel(std::int32_t id, int count, double rate, int slotSize,
+                                       const float* samples) {
     CalcChannelEntry entry;
     entry.id = id;
     entry.sampleCount = count;
@@ -117,8 +118,8 @@ int CCalcExecutor::CheckLine(ErrorInfo& error, int line, const char* result, con
         return 0;
     }
     const bool resFreq = op == "RES_FREQ";
-    const bool special = op == "FILTER" || op == "DIFF" || op == "INTEGRAL" || op == "PHASE" || op == "ENVELOPE" ||
-                         op == "CVT_RPM" || op == "TIME_AVG";
+    const bool special = op == "FILTER" || op == "DIFF" || op == "INTEGRAL" || op == "PHASE" ||
+                         op == "ENVELOPE" || op == "CVT_RPM" || op == "TIME_AVG";
     if (!resFreq && !special) return 0;
     const std::vector<std::string> fields = SplitTokens(text, ",");
     const std::size_t sourceField = resFreq ? 0 : 1;
@@ -191,7 +192,8 @@ void CCalcExecutor::BindSymbols() {
         FormatChannelName(entry.varName, entry.id);
         entry.evalCount = entry.sampleCount;
         if (entry.external == 0) {
-            entry.buffer.assign(static_cast<std::size_t>(entry.sampleCount > 0 ? entry.sampleCount : 0), 0.0f);
+            entry.buffer.assign(static_cast<std::size_t>(entry.sampleCount > 0 ? entry.sampleCount : 0),
+                                0.0f);
             entry.samples = entry.buffer.data();
         }
     }
@@ -222,7 +224,8 @@ bool CCalcExecutor::Fail(std::string message) {
 int CCalcExecutor::ExecuteLine(const ArithmeticInfo& info, int line) {
     const std::string op = FieldText(info.assignOp);
     if (op == "=")
-        return EvaluateFormula(FieldText(info.result) + " " + op + " " + FieldText(info.formula) + ";", info, line);
+        return EvaluateFormula(FieldText(info.result) + " " + op + " " + FieldText(info.formula) + ";", info,
+                               line);
     if (op == "FILTER") {
         FilterParams p;
         ParseFilterDef(info, p);
@@ -277,8 +280,8 @@ int CCalcExecutor::EvaluateFormula(const std::string& statement, const Arithmeti
         return -1;
     }
     FillVariableTable();
-    std::unique_ptr<CalcProgram> program =
-        CCalcParser::Parse(statement.c_str(), variables_.entries, constantTable_.entries, functions_.entries, messages_);
+    std::unique_ptr<CalcProgram> program = CCalcParser::Parse(
+        statement.c_str(), variables_.entries, constantTable_.entries, functions_.entries, messages_);
     if (!program) return -1;
 
     const CalcResultEntry* own = LineResult(ParseChannelName(FieldText(info.result)), line);
@@ -294,8 +297,8 @@ int CCalcExecutor::EvaluateFormula(const std::string& statement, const Arithmeti
     // Every variable the formula names must cover the samples it runs over at the result's
     // rate, and it may store only into its own result: measured data are never written.
     std::vector<int> loads, stores;
-    MeasureStackDepth(*program, variables_.count, functions_.entries, CountFunctions(functions_.entries), &loads,
-                      &stores);
+    MeasureStackDepth(*program, variables_.count, functions_.entries, CountFunctions(functions_.entries),
+                      &loads, &stores);
     for (int index : stores) {
         if (index != target) {
             Fail(std::string("'") + variables_.entries[index].name + "' には代入できません。");
@@ -320,7 +323,8 @@ int CCalcExecutor::EvaluateFormula(const std::string& statement, const Arithmeti
             rate = c.samplingRate;
         }
         if (count != own->evalCount || rate != own->samplingRate)
-            mismatched += std::string(mismatched.empty() ? "" : " ") + "'" + variables_.entries[index].name + "'";
+            mismatched +=
+                std::string(mismatched.empty() ? "" : " ") + "'" + variables_.entries[index].name + "'";
     }
     if (!mismatched.empty()) {
         Fail("長さまたはサンプリング周波数の違うチャネルがあります: " + mismatched);

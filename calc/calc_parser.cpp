@@ -162,7 +162,8 @@ Expr MakeBinary(char op, Expr left, Expr right) {
 
 class Parser {
 public:
-    Parser(const char* text, std::map<std::string, Symbol> symbols) : pos_(text), symbols_(std::move(symbols)) {}
+    Parser(const char* text, std::map<std::string, Symbol> symbols)
+        : pos_(text), symbols_(std::move(symbols)) {}
 
     // True when the whole text was accepted; code then ends with END.
     bool Run(std::vector<std::uint8_t>& code) {

@@ -47,7 +47,8 @@ using CalcWorkArea = std::vector<double>;
 // variable at or beyond variableCount, a CALL of an index at or beyond functionCount. The
 // variables that LOADs and STOREs name are appended to loads and stores when given.
 int MeasureStackDepth(const CalcProgram& program, int variableCount, const CalcFunction* functions,
-                      int functionCount, std::vector<int>* loads = nullptr, std::vector<int>* stores = nullptr);
+                      int functionCount, std::vector<int>* loads = nullptr,
+                      std::vector<int>* stores = nullptr);
 
 // Entries of a table before the first one without a name.
 int CountVariables(const CalcVariable* variables);

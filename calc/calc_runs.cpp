@@ -35,9 +35,11 @@ bool FindSourceChannel(CDataManager& dm, ErrorInfo& error, std::int32_t id, Sour
     const int index = dm.FindChanData(id);
     ChanData* data = index >= 0 ? dm.GetChanData(index) : nullptr;
     const ChanInfo* info = data != nullptr ? dm.GetChanInfo(data->chanInfoIndex) : nullptr;
-    const DataChannel* channel = data != nullptr ? dm.GetDataChannel(data->fileIndex, data->dChanIndex) : nullptr;
+    const DataChannel* channel =
+        data != nullptr ? dm.GetDataChannel(data->fileIndex, data->dChanIndex) : nullptr;
     // Raw digital words are no values to filter or integrate.
-    if (info == nullptr || data->dtCount < 1 || data->dt == nullptr || (channel != nullptr && channel->signal != 0)) {
+    if (info == nullptr || data->dtCount < 1 || data->dt == nullptr ||
+        (channel != nullptr && channel->signal != 0)) {
         error.code = kErrorBadChannel;
         error.detail = ChannelName(id);
         return false;
@@ -50,7 +52,8 @@ bool FindSourceChannel(CDataManager& dm, ErrorInfo& error, std::int32_t id, Sour
 
 // Stores one computed channel made from a source channel and saves the condition.
 int StoreDerivedChannel(CDataManager& dm, ErrorInfo& error, const SourceChannel& source, std::int32_t result,
-                        const CalcLineTexts& texts, const std::vector<float>& samples, const ArithmeticInfo& line) {
+                        const CalcLineTexts& texts, const std::vector<float>& samples,
+                        const ArithmeticInfo& line) {
     ChanInfo info = *source.info;
     info.chanIndex = result;
     info.validFlag = 2;
@@ -60,7 +63,8 @@ int StoreDerivedChannel(CDataManager& dm, ErrorInfo& error, const SourceChannel&
     info.type = kChanKindVirtual;
     info.signal = 0;
     if (dm.StoreVirtualChannelData(&info, samples.data(), static_cast<int>(samples.size()), 4,
-                                   source.data->slotSize, source.data->chanIndex, 0, &line, nullptr, nullptr) < 0) {
+                                   source.data->slotSize, source.data->chanIndex, 0, &line, nullptr,
+                                   nullptr) < 0) {
         error.code = kErrorVirtualChannelAdd;
         error.detail = ChannelName(result);
         return -1;
@@ -147,8 +151,9 @@ int StoreCalcResults(CDataManager& dm, ErrorInfo& error, CCalcExecutor& executor
         info.type = kChanKindVirtual;
         info.signal = 0;
         info.samplingRate = entry.samplingRate;
-        if (dm.StoreVirtualChannelData(&info, entry.samples, entry.sampleCount, 4, entry.slotSize, entry.rootSource,
-                                       0, dm.GetArithmeticInfo(entry.line), nullptr, nullptr) < 0) {
+        if (dm.StoreVirtualChannelData(&info, entry.samples, entry.sampleCount, 4, entry.slotSize,
+                                       entry.rootSource, 0, dm.GetArithmeticInfo(entry.line), nullptr,
+                                       nullptr) < 0) {
             error.code = kErrorVirtualChannelAdd;
             error.detail = ChannelName(entry.id);
             return -1;
@@ -191,8 +196,9 @@ int RunIntegralDefinition(CDataManager& dm, ErrorInfo& error, const IntegralPara
     int reference = RoundToInt(referenceTimeMs / RateToPeriodMs(source.rate));
     reference = reference < 0 ? 0 : reference >= n ? n - 1 : reference;
     if (definition.method == 0)
-        IntegrateTrapezoid(output.data(), source.data->Values(), n, TimeUnitFactor(definition.timeUnit, source.rate),
-                           definition.initialValue, reference);
+        IntegrateTrapezoid(output.data(), source.data->Values(), n,
+                           TimeUnitFactor(definition.timeUnit, source.rate), definition.initialValue,
+                           reference);
     ArithmeticInfo line;
     FormatIntegralDef(definition, line);
     return StoreDerivedChannel(dm, error, source, definition.result, definition.texts, output, line);

@@ -13,7 +13,8 @@
 // Registers the open data's channels (analog measured ones, and the virtual ones unless
 // measuredOnly), checks and runs every line, then stores the results. constantsFile names the
 // constants file to merge (null: the installation's).
-int RunCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly, const char* constantsFile = nullptr);
+int RunCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly,
+                       const char* constantsFile = nullptr);
 // Stores every computed virtual channel of a finished run in list order, then rebuilds the
 // condition's virtual channels and saves it. 0x12 or 0x13 with the channel's name on failure.
 int StoreCalcResults(CDataManager& dm, ErrorInfo& error, CCalcExecutor& executor);

@@ -104,7 +104,8 @@ int CCalcExecutor::RunTimeAvg(const TimeAvgParams& params, int line) {
             break;
         default:
             // A whole number of samples, the fraction dropped.
-            window = std::isnan(params.length) ? 0 : static_cast<int>(std::clamp(params.length, -2.0e9, 2.0e9));
+            window =
+                std::isnan(params.length) ? 0 : static_cast<int>(std::clamp(params.length, -2.0e9, 2.0e9));
             break;
     }
     if (window < 1) return -1;

@@ -69,11 +69,19 @@ CalcFunction Two(const char* name, double (*f)(double, double)) {
 }  // namespace
 
 void FillFunctionTable(CalcFunctionTable& table) {
-    const CalcFunction builtins[kCalcBuiltinFunctionCount] = {
-        Two("_repl_nan", _repl_nan), One("abs", Abs),   Two("pow", Pow), One("sqrt", Sqrt),
-        One("exp", Exp),             One("log", Log),   One("log10", Log10), One("sin", Sin),
-        One("cos", Cos),             One("tan", Tan),   One("asin", Asin),   One("acos", Acos),
-        One("atan", Atan)};
+    const CalcFunction builtins[kCalcBuiltinFunctionCount] = {Two("_repl_nan", _repl_nan),
+                                                              One("abs", Abs),
+                                                              Two("pow", Pow),
+                                                              One("sqrt", Sqrt),
+                                                              One("exp", Exp),
+                                                              One("log", Log),
+                                                              One("log10", Log10),
+                                                              One("sin", Sin),
+                                                              One("cos", Cos),
+                                                              One("tan", Tan),
+                                                              One("asin", Asin),
+                                                              One("acos", Acos),
+                                                              One("atan", Atan)};
     for (CalcFunction& entry : table.entries) entry = CalcFunction{};
     for (int i = 0; i < kCalcBuiltinFunctionCount; ++i) table.entries[i] = builtins[i];
 }

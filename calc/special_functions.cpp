@@ -21,8 +21,8 @@ double TimeUnitFactor(int timeUnit, double samplingRate) {
     }
 }
 
-bool ApplyFilter(CFirFilter& fir, CButterworthFilter& iir, const FilterParams& params, double samplingRate, int n,
-                 const float* source, float* out) {
+bool ApplyFilter(CFirFilter& fir, CButterworthFilter& iir, const FilterParams& params, double samplingRate,
+                 int n, const float* source, float* out) {
     if (n < 0) return false;
     float high = params.highCutoff;
     float low = params.lowCutoff;

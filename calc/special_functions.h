@@ -15,5 +15,5 @@ double TimeUnitFactor(int timeUnit, double samplingRate);
 // rate; with reverse set the signal is filtered backwards in time and returned in forward
 // order. False, out untouched, for an unknown filter type or a design the filter refuses
 // (a cut-off outside the band, a bad order or tap count).
-bool ApplyFilter(CFirFilter& fir, CButterworthFilter& iir, const FilterParams& params, double samplingRate, int n,
-                 const float* source, float* out);
+bool ApplyFilter(CFirFilter& fir, CButterworthFilter& iir, const FilterParams& params, double samplingRate,
+                 int n, const float* source, float* out);

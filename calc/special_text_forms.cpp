@@ -58,7 +58,8 @@ public:
         return Add(text);
     }
     // Result channel, function name, the text and the three line texts.
-    void Into(ArithmeticInfo& line, std::int32_t result, const char* function, const CalcLineTexts& texts) const {
+    void Into(ArithmeticInfo& line, std::int32_t result, const char* function,
+              const CalcLineTexts& texts) const {
         char name[16];
         CopyText(line.result, FormatChannelName(name, result));
         CopyText(line.assignOp, function);
@@ -88,7 +89,8 @@ public:
         result = ParseChannelName(std::string(line.result, strnlen(line.result, sizeof line.result)));
         CopyText(texts.name, std::string(line.name, strnlen(line.name, sizeof line.name)).c_str());
         CopyText(texts.unit, std::string(line.unit, strnlen(line.unit, sizeof line.unit)).c_str());
-        CopyText(texts.remarks, std::string(line.remarks, strnlen(line.remarks, sizeof line.remarks)).c_str());
+        CopyText(texts.remarks,
+                 std::string(line.remarks, strnlen(line.remarks, sizeof line.remarks)).c_str());
     }
     bool Word(const WordTable& table, std::int32_t& code) {
         if (!More()) return false;
@@ -141,7 +143,11 @@ void FormatFilterDef(const FilterParams& p, ArithmeticInfo& line) {
 }
 
 void FormatDiffDef(const DiffParams& p, ArithmeticInfo& line) {
-    Writer().Word(kDiffTable, p.method).Channel(p.source).Int(p.timeUnit).Into(line, p.result, kFuncDiff, p.texts);
+    Writer()
+        .Word(kDiffTable, p.method)
+        .Channel(p.source)
+        .Int(p.timeUnit)
+        .Into(line, p.result, kFuncDiff, p.texts);
 }
 
 void FormatIntegralDef(const IntegralParams& p, ArithmeticInfo& line) {
@@ -214,7 +220,8 @@ void ParseDiffDef(const ArithmeticInfo& line, DiffParams& p) {
 
 void ParseIntegralDef(const ArithmeticInfo& line, IntegralParams& p) {
     Reader r(line, p.result, p.texts);
-    (void)(r.Word(kIntegralTable, p.method) && r.Channel(p.source) && r.Real(p.initialValue) && r.Int(p.timeUnit));
+    (void)(r.Word(kIntegralTable, p.method) && r.Channel(p.source) && r.Real(p.initialValue) &&
+           r.Int(p.timeUnit));
 }
 
 void ParsePhaseDef(const ArithmeticInfo& line, PhaseParams& p) {
@@ -226,8 +233,8 @@ void ParsePhaseDef(const ArithmeticInfo& line, PhaseParams& p) {
 
 void ParseEnvelopeDef(const ArithmeticInfo& line, EnvelopeParams& p) {
     Reader r(line, p.result, p.texts);
-    (void)(r.Word(kEnvelopeTable, p.mode) && r.Channel(p.source) && r.Channel(p.reference) && r.Real(p.width) &&
-           r.Int(p.direction));
+    (void)(r.Word(kEnvelopeTable, p.mode) && r.Channel(p.source) && r.Channel(p.reference) &&
+           r.Real(p.width) && r.Int(p.direction));
 }
 
 void ParseRpmDef(const ArithmeticInfo& line, RpmParams& p) {
