@@ -32,11 +32,13 @@ struct EvaluatorTest : ::testing::Test {
             v->resize(kSamples);
             for (float& s : *v) s = values(random);
         }
-        variables = {{"y", y.data()}, {"x", x.data()}, {"ch1", ch1.data()}, {"ch2", ch2.data()}, {"ch3", ch3.data()}, {}};
+        variables = {{"y", y.data()},     {"x", x.data()},     {"ch1", ch1.data()},
+                     {"ch2", ch2.data()}, {"ch3", ch3.data()}, {}};
         FillFunctionTable(functions);
     }
     void Run(const std::string& text, int count = kSamples) {
-        auto program = CCalcParser::Parse(text.c_str(), variables.data(), constants, functions.entries, messages);
+        auto program =
+            CCalcParser::Parse(text.c_str(), variables.data(), constants, functions.entries, messages);
         ASSERT_NE(program, nullptr) << text << (messages.empty() ? "" : messages[0]);
         ASSERT_TRUE(RunByteCode(*program, variables.data(), functions.entries, count, work));
     }
@@ -49,19 +51,23 @@ struct FormulaCase {
 
 TEST_F(EvaluatorTest, MatchesThePlainComputationSampleBySample) {
     const std::vector<FormulaCase> cases = {
-        {"y = ch1 * 2 + sin(ch2) - ch3 / 4;", [](double a, double b, double c) { return a * 2 + std::sin(b) - c / 4; }},
+        {"y = ch1 * 2 + sin(ch2) - ch3 / 4;",
+         [](double a, double b, double c) { return a * 2 + std::sin(b) - c / 4; }},
         {"y = -ch1 * ch2 % 3;", [](double a, double b, double) { return std::fmod(-a * b, 3.0); }},
         {"y = pow(abs(ch1), 0.5) + sqrt(abs(ch2)) * exp(ch3 / 10);",
-         [](double a, double b, double c) { return std::pow(std::fabs(a), 0.5) + std::sqrt(std::fabs(b)) * std::exp(c / 10); }},
+         [](double a, double b, double c) {
+             return std::pow(std::fabs(a), 0.5) + std::sqrt(std::fabs(b)) * std::exp(c / 10);
+         }},
         {"y = atan(ch1) + acos(ch2 / 10) - asin(ch3 / 10) + tan(ch1) * cos(ch2);",
          [](double a, double b, double c) {
              return std::atan(a) + std::acos(b / 10) - std::asin(c / 10) + std::tan(a) * std::cos(b);
          }},
         {"y = log(abs(ch1) + 1) + log10(abs(ch2) + 1) - 2 * pi;",
-         [](double a, double b, double) { return std::log(std::fabs(a) + 1) + std::log10(std::fabs(b) + 1) - 2 * 3.141592653589793; }},
-        {"y = ch1 - ch2 - ch3; y += ch1;", [](double a, double b, double c) {
-             return static_cast<double>(static_cast<float>(a - b - c)) + a;
+         [](double a, double b, double) {
+             return std::log(std::fabs(a) + 1) + std::log10(std::fabs(b) + 1) - 2 * 3.141592653589793;
          }},
+        {"y = ch1 - ch2 - ch3; y += ch1;",
+         [](double a, double b, double c) { return static_cast<double>(static_cast<float>(a - b - c)) + a; }},
     };
     for (const FormulaCase& c : cases) {
         Run(c.text);

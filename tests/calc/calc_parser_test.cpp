@@ -1,3 +1,5 @@
+#include "calc/calc_parser.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/calc_parser.h"
 #include "calc_code.h"
 
 namespace {
@@ -27,7 +28,8 @@ struct ParserTest : ::testing::Test {
         FillFunctionTable(functions);
     }
     std::unique_ptr<CalcProgram> Compile(const std::string& text) {
-        return CCalcParser::Parse(text.c_str(), variables.data(), constants.data(), functions.entries, messages);
+        return CCalcParser::Parse(text.c_str(), variables.data(), constants.data(), functions.entries,
+                                  messages);
     }
 };
 
@@ -96,9 +98,9 @@ TEST_F(ParserTest, CompilesToTheByteCodeWithFoldingAndSimplification) {
 TEST_F(ParserTest, WorkedExampleGivesItsThirtyFourBytes) {
     auto program = Compile("vc1 = ch1 * 2 + 1;");
     ASSERT_NE(program, nullptr);
-    const Code expected = {0x04, 0x02, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                           0x00, 0x40, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F, 0x06,
-                           0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01};
+    const Code expected = {0x04, 0x02, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                           0x00, 0x00, 0x40, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0,
+                           0x3F, 0x06, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01};
     EXPECT_EQ(program->code, expected);
     EXPECT_EQ(program->codeLength, 34);
 }
