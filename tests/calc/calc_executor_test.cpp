@@ -1,3 +1,5 @@
+#include "calc/calc_executor.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/calc_executor.h"
 #include "calc/special_text_forms.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
@@ -46,13 +47,15 @@ struct RunnerTest : ::testing::Test {
     }
     void AddChannel(int n, std::vector<float> samples, double rate = 1000.0) {
         measured.push_back(std::move(samples));
-        runner.AddMeasuredChannel(Ch(n), static_cast<int>(measured.back().size()), rate, 1, measured.back().data());
+        runner.AddMeasuredChannel(Ch(n), static_cast<int>(measured.back().size()), rate, 1,
+                                  measured.back().data());
     }
     // Checks and binds; the first failing check's result.
     int Check() {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const ArithmeticInfo& l = lines[i];
-            if (runner.CheckLine(error, static_cast<int>(i), l.result, l.assignOp, l.formula, l.name, l.unit) < 0)
+            if (runner.CheckLine(error, static_cast<int>(i), l.result, l.assignOp, l.formula, l.name,
+                                 l.unit) < 0)
                 return -1;
         }
         runner.BindSymbols();
@@ -206,7 +209,8 @@ TEST_F(RunnerTest, ExistingVirtualChannelsAreReplacedAndReadByPosition) {
 TEST_F(RunnerTest, ConstantsFileIsMergedAndHidesChannels) {
     AddChannel(1, {1.0f});
     AddChannel(2, {2.0f});
-    ASSERT_EQ(WriteConstantsFile(dir.File("MvxConstVal.txt"), {{"pi", 3.0}, {"gain", 4.0}, {"ch2", 10.0}}), 0);
+    ASSERT_EQ(WriteConstantsFile(dir.File("MvxConstVal.txt"), {{"pi", 3.0}, {"gain", 4.0}, {"ch2", 10.0}}),
+              0);
     lines = {Line("vc1", "=", "ch1 * pi * gain + ch2")};
     ASSERT_EQ(Check(), 0);
     ASSERT_EQ(Execute(), -1);
@@ -229,7 +233,8 @@ TEST_F(RunnerTest, TablesThatWouldOverflowRefuseFormulasOnly) {
     EXPECT_EQ(runner.GetVariableTable().count, 99);
     EXPECT_EQ(runner.GetVariableTable().entries[99].name, nullptr);
     EXPECT_EQ(runner.ExecuteLine(lines[0], 0), -1);
-    EXPECT_EQ(runner.GetMessages(), CalcMessageList{"チャネルが多すぎます (式で使えるチャネルは 99 までです)。"});
+    EXPECT_EQ(runner.GetMessages(),
+              CalcMessageList{"チャネルが多すぎます (式で使えるチャネルは 99 までです)。"});
     EXPECT_EQ(runner.ExecuteLine(lines[1], 1), 0);
 
     runner.ReleaseResults();
