@@ -40,7 +40,8 @@ Output RunLines(const std::vector<std::pair<std::string, std::string>>& lines,
         std::strcpy(info.assignOp, lines[i].first.c_str());
         std::strcpy(info.formula, lines[i].second.c_str());
         infos.push_back(info);
-        if (runner.CheckLine(error, static_cast<int>(i), info.result, info.assignOp, info.formula, "", "") < 0)
+        if (runner.CheckLine(error, static_cast<int>(i), info.result, info.assignOp, info.formula, "", "") <
+            0)
             return {};
     }
     runner.BindSymbols();
@@ -61,7 +62,7 @@ Output RunLines(const std::vector<std::pair<std::string, std::string>>& lines,
 }
 
 Output RunOne(const char* function, const char* text, const std::vector<std::vector<float>>& channels,
-           double rate = 1000.0) {
+              double rate = 1000.0) {
     return RunLines({{function, text}}, channels, rate);
 }
 
@@ -73,7 +74,8 @@ std::vector<float> Sine(int n, double rate, double hz, double amplitude = 1.0) {
 
 TEST(SpecialFunctions, DiffAndIntegralOfSmallSeries) {
     EXPECT_EQ(RunOne("DIFF", "Differential,ch1,0", {{1, 3, 6}}).samples, (std::vector<float>{0, 2, 3}));
-    EXPECT_EQ(RunOne("INTEGRAL", "Trapezoidal rule,ch1,5,0", {{1, 1, 1}}).samples, (std::vector<float>{5, 6, 7}));
+    EXPECT_EQ(RunOne("INTEGRAL", "Trapezoidal rule,ch1,5,0", {{1, 1, 1}}).samples,
+              (std::vector<float>{5, 6, 7}));
     EXPECT_EQ(RunOne("DIFF", "Other,ch1,0", {{1, 3, 6}}).status, 0);  // an unknown word keeps method 0
     EXPECT_EQ(RunOne("PHASE", "Phase,ch1,0,ch2,0,0,3,1", {{1, 2}, {0, 1}}).status, -1);
     EXPECT_EQ(RunOne("CVT_RPM", "Rpm,ch1,0.5,0,1", {{0, 1, 0, 1, 0, 1}}).status, -1);
@@ -94,11 +96,13 @@ TEST(SpecialFunctions, DiffAndIntegralOfASinePerSecond) {
         ASSERT_NEAR(in.samples[i], (1 - std::cos(2 * kPi * hz * i / rate)) / (2 * kPi * hz), 1e-4) << i;
     // Milliseconds: the step is the period in ms.
     EXPECT_EQ(RunOne("DIFF", "Differential,ch1,1", {{0, 4}}, 500.0).samples, (std::vector<float>{0, 2}));
-    EXPECT_EQ(RunOne("INTEGRAL", "Trapezoidal rule,ch1,0,1", {{1, 1}}, 500.0).samples, (std::vector<float>{0, 2}));
+    EXPECT_EQ(RunOne("INTEGRAL", "Trapezoidal rule,ch1,0,1", {{1, 1}}, 500.0).samples,
+              (std::vector<float>{0, 2}));
 }
 
 TEST(SpecialFunctions, TimeAverages) {
-    EXPECT_EQ(RunOne("TIME_AVG", "Move,ch1,3,0", {{3, 6, 9, 12}}).samples, (std::vector<float>{4.5f, 6, 9, 10.5f}));
+    EXPECT_EQ(RunOne("TIME_AVG", "Move,ch1,3,0", {{3, 6, 9, 12}}).samples,
+              (std::vector<float>{4.5f, 6, 9, 10.5f}));
     EXPECT_EQ(RunOne("TIME_AVG", "Move,ch1,4,0", {{3, 6, 9, 12, 15}}).samples[2], 9.0f);  // a window of 5
     EXPECT_EQ(RunOne("TIME_AVG", "Exponential,ch1,1,0", {{1, 2}}).status, -1);
     EXPECT_EQ(RunOne("TIME_AVG", "Move,ch1,0.5,0", {{1, 2}}).status, -1);
@@ -169,7 +173,8 @@ TEST(SpecialFunctions, FilterFollowsAnIndependentBiquadAndRunsBackwards) {
     ASSERT_EQ(back.status, 0);
     const std::vector<float> reversed(x.rbegin(), x.rend());
     const std::vector<float> filtered = Biquad(reversed, 0.05);
-    for (std::size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(back.samples[i], filtered[x.size() - 1 - i], 1e-4) << i;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        ASSERT_NEAR(back.samples[i], filtered[x.size() - 1 - i], 1e-4) << i;
 
     EXPECT_EQ(RunOne("FILTER", ",ch1,0,10,100,3,0", {x}).status, -1);  // fields read one place early
     EXPECT_EQ(RunOne("FILTER", "FIR Lowpass,ch1,0,10,600,3,0", {x}).status, -1);  // beyond Nyquist
@@ -186,7 +191,8 @@ TEST(SpecialFunctions, ResamplingKeepsFrequencyAndAmplitudeAndCarriesOn) {
     ASSERT_EQ(r.samples.size(), 500u);
     EXPECT_EQ(r.rate, 500.0);
     EXPECT_EQ(r.slotSize, 1);
-    for (int i = 100; i < 400; ++i) ASSERT_NEAR(r.samples[i], 3.0 * std::sin(2 * kPi * 20 * i / 500.0), 0.05) << i;
+    for (int i = 100; i < 400; ++i)
+        ASSERT_NEAR(r.samples[i], 3.0 * std::sin(2 * kPi * 20 * i / 500.0), 0.05) << i;
 
     const Output later = RunLines({{"RES_FREQ", "ch1,500"}, {"=", "vc1 * 2"}}, {Sine(1000, 1000.0, 20.0)});
     ASSERT_EQ(later.status, 0);
@@ -195,7 +201,8 @@ TEST(SpecialFunctions, ResamplingKeepsFrequencyAndAmplitudeAndCarriesOn) {
     EXPECT_EQ(RunOne("RES_FREQ", "ch1,1000", {{1, 2, 3}}).samples, (std::vector<float>{1, 2, 3}));
 
     // Upward: the later line gets a buffer of the new length.
-    const Output up = RunLines({{"RES_FREQ", "ch1,2000"}, {"DIFF", "Differential,vc1,0"}}, {Sine(100, 1000.0, 5.0)});
+    const Output up =
+        RunLines({{"RES_FREQ", "ch1,2000"}, {"DIFF", "Differential,vc1,0"}}, {Sine(100, 1000.0, 5.0)});
     ASSERT_EQ(up.status, 0);
     EXPECT_EQ(up.samples.size(), 200u);
 }
