@@ -1,10 +1,11 @@
+#include "calc/constant_list.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "calc/constant_list.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 
@@ -30,7 +31,8 @@ TEST_F(ConstantsFileTest, WritesNameCommaValueLinesAndReadsThemBack) {
     ASSERT_EQ(WriteConstantsFile(path, {{"e", 2.718281828}, {"big", 1.5e20}, {"温度", -0.25}}), 0);
     EXPECT_EQ(mvxtest::ReadBytes(path), "e,2.71828\r\nbig,1.5e+20\r\n温度,-0.25\r\n");
     ASSERT_EQ(ReadConstantsFile(path, list), 0);
-    EXPECT_THAT(list, ::testing::ElementsAre(Entry("e", 2.71828), Entry("big", 1.5e20), Entry("温度", -0.25)));
+    EXPECT_THAT(list,
+                ::testing::ElementsAre(Entry("e", 2.71828), Entry("big", 1.5e20), Entry("温度", -0.25)));
     EXPECT_THAT(BuiltinConstants(), ::testing::ElementsAre(Entry("pi", 3.141592653589793)));
 }
 
@@ -38,7 +40,8 @@ TEST_F(ConstantsFileTest, MalformedLinesStillMakeEntries) {
     EXPECT_THAT(Read("a,1\nb\n"), ::testing::ElementsAre(Entry("a", 1.0), Entry("b\n", 1.0)));
     EXPECT_THAT(Read("a,2\r\n\r\n,5\r\n"),
                 ::testing::ElementsAre(Entry("a", 2.0), Entry("\n", 2.0), Entry("5\n", 2.0)));
-    EXPECT_THAT(Read(" sp,x\na,1\na,2"), ::testing::ElementsAre(Entry(" sp", 0.0), Entry("a", 1.0), Entry("a", 2.0)));
+    EXPECT_THAT(Read(" sp,x\na,1\na,2"),
+                ::testing::ElementsAre(Entry(" sp", 0.0), Entry("a", 1.0), Entry("a", 2.0)));
     // A line longer than a reading piece is read as several.
     const ConstantList pieces = Read(std::string(1030, 'n') + ",3\n");
     ASSERT_EQ(pieces.size(), 2u);
@@ -65,7 +68,8 @@ TEST_F(ConstantsFileTest, MissingFileReadsNothingAndAFailedWriteLosesNothing) {
     EXPECT_EQ(WriteConstantsFile(blocked, {{"a", 1.0}}), -1);
     EXPECT_EQ(mvxtest::ReadBytes(blocked + "/inside"), "kept");
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"blocked"});
 }
 

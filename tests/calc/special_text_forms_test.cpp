@@ -1,9 +1,10 @@
+#include "calc/special_text_forms.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "calc/special_text_forms.h"
 #include "data/util/channel_id.h"
 
 namespace {
@@ -60,7 +61,8 @@ TEST(SpecialTextForms, EveryFunctionRoundTrips) {
     f.lowCutoff = 5.0f;
     f.highCutoff = 250.5f;
     f.order = 4;
-    FilterParams fb = RoundTrip(f, FormatFilterDef, ParseFilterDef, "FILTER", "Butterworth Lowpass,ch2,0,5,250.5,4,0");
+    FilterParams fb =
+        RoundTrip(f, FormatFilterDef, ParseFilterDef, "FILTER", "Butterworth Lowpass,ch2,0,5,250.5,4,0");
     EXPECT_EQ(fb.filterType, 3);
     EXPECT_EQ(fb.highCutoff, 250.5f);
     EXPECT_EQ(fb.order, 4);
