@@ -1,5 +1,7 @@
 // The stack machine. Each operation works on a block of samples at once, so that the loop over
-// the code is paid once per block and the arithmetic runs as plain loops over arrays.
+// the code is paid once per block and the arithmetic runs as plain loops over arrays. A PUSH or
+// LOAD directly followed by an arithmetic operation is applied as that operation's right
+// operand, without a pass through the stack; the results are the same.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +17,116 @@ T ReadAt(const std::vector<std::uint8_t>& code, std::size_t at) {
     T value;
     std::memcpy(&value, code.data() + at, sizeof value);
     return value;
+}
+
+bool IsArithmetic(std::uint8_t op) {
+    return op >= kCalcOpAdd && op <= kCalcOpMod;
+}
+
+// a[k] = a[k] op b(k) for k < m, with b(k) the right operand's value k.
+template <int M, class Right>
+void Arithmetic(std::uint8_t op, double* __restrict a, int count, Right b) {
+    const int m = M > 0 ? M : count;
+    switch (op) {
+        case kCalcOpAdd:
+            for (int k = 0; k < m; ++k) a[k] += b(k);
+            break;
+        case kCalcOpSub:
+            for (int k = 0; k < m; ++k) a[k] -= b(k);
+            break;
+        case kCalcOpMul:
+            for (int k = 0; k < m; ++k) a[k] *= b(k);
+            break;
+        case kCalcOpDiv:
+            for (int k = 0; k < m; ++k) a[k] /= b(k);
+            break;
+        default:
+            for (int k = 0; k < m; ++k) a[k] = std::fmod(a[k], b(k));
+            break;
+    }
+}
+
+// One block of samples from `start`: M of them, or m when M is 0. A fixed count lets the
+// compiler vectorise the loops of the full blocks.
+template <int M>
+void RunBlock(const std::vector<std::uint8_t>& code, const CalcVariable* variables,
+              const CalcFunction* functions, int start, int count, double* base) {
+    const int m = M > 0 ? M : count;
+    int sp = 0;  // values on the stack; value j lies at base + j * kBlock
+    std::size_t pc = 0;
+    for (bool running = true; running;) {
+        double* top = sp > 0 ? base + (sp - 1) * kBlock : base;
+        double* below = sp > 1 ? top - kBlock : base;
+        const std::uint8_t op = code[pc++];
+        switch (op) {
+            case kCalcOpEnd:
+                running = false;
+                break;
+            case kCalcOpPush: {
+                const double value = ReadAt<double>(code, pc);
+                pc += 8;
+                if (sp > 0 && IsArithmetic(code[pc])) {
+                    Arithmetic<M>(code[pc++], top, m, [value](int) { return value; });
+                    break;
+                }
+                std::fill(base + sp * kBlock, base + sp * kBlock + m, value);
+                ++sp;
+                break;
+            }
+            case kCalcOpPop:
+                --sp;
+                break;
+            case kCalcOpLoad: {
+                const float* __restrict from = variables[ReadAt<std::int32_t>(code, pc + 1)].sample + start;
+                pc += kCalcOperandSize;
+                if (sp > 0 && IsArithmetic(code[pc])) {
+                    Arithmetic<M>(code[pc++], top, m, [from](int k) { return static_cast<double>(from[k]); });
+                    break;
+                }
+                double* __restrict to = base + sp * kBlock;
+                for (int k = 0; k < m; ++k) to[k] = from[k];
+                ++sp;
+                break;
+            }
+            case kCalcOpStore: {
+                float* __restrict to = variables[ReadAt<std::int32_t>(code, pc + 1)].sample + start;
+                pc += kCalcOperandSize;
+                const double* __restrict value = top;
+                for (int k = 0; k < m; ++k) to[k] = static_cast<float>(value[k]);
+                break;
+            }
+            case kCalcOpAdd:
+            case kCalcOpSub:
+            case kCalcOpMul:
+            case kCalcOpDiv:
+            case kCalcOpMod: {
+                const double* __restrict right = top;
+                Arithmetic<M>(op, below, m, [right](int k) { return right[k]; });
+                --sp;
+                break;
+            }
+            case kCalcOpNeg:
+                for (int k = 0; k < m; ++k) top[k] = -top[k];
+                break;
+            case kCalcOpCall: {
+                const CalcFunction& f = functions[ReadAt<std::int32_t>(code, pc)];
+                pc += 4;
+                if (f.argCount == 0) {
+                    double* to = base + sp * kBlock;
+                    for (int k = 0; k < m; ++k) to[k] = f.call0 ? f.call0() : 0.0;
+                    ++sp;
+                } else if (f.argCount == 1) {
+                    for (int k = 0; k < m; ++k) top[k] = f.call1 ? f.call1(top[k]) : 0.0;
+                } else if (f.argCount == 2) {
+                    for (int k = 0; k < m; ++k) below[k] = f.call2 ? f.call2(below[k], top[k]) : 0.0;
+                    --sp;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -105,87 +217,9 @@ bool RunByteCode(const CalcProgram& program, const CalcVariable* variables, cons
     if (depth < 0 || depth > kCalcStackSlots) return false;
     if (count <= 0) return true;
     work.resize(static_cast<std::size_t>(std::max(depth, 1)) * kBlock);
-    const std::vector<std::uint8_t>& code = program.code;
-
-    for (int start = 0; start < count; start += kBlock) {
-        const int m = std::min(kBlock, count - start);
-        double* const base = work.data();
-        int sp = 0;  // values on the stack; value j lies at base + j * kBlock
-        std::size_t pc = 0;
-        for (bool running = true; running;) {
-            double* top = sp > 0 ? base + (sp - 1) * kBlock : base;
-            double* below = sp > 1 ? top - kBlock : base;
-            const std::uint8_t op = code[pc++];
-            switch (op) {
-                case kCalcOpEnd:
-                    running = false;
-                    break;
-                case kCalcOpPush: {
-                    const double value = ReadAt<double>(code, pc);
-                    pc += 8;
-                    std::fill(base + sp * kBlock, base + sp * kBlock + m, value);
-                    ++sp;
-                    break;
-                }
-                case kCalcOpPop:
-                    --sp;
-                    break;
-                case kCalcOpLoad: {
-                    const float* from = variables[ReadAt<std::int32_t>(code, pc + 1)].sample + start;
-                    pc += kCalcOperandSize;
-                    double* to = base + sp * kBlock;
-                    for (int k = 0; k < m; ++k) to[k] = from[k];
-                    ++sp;
-                    break;
-                }
-                case kCalcOpStore: {
-                    float* to = variables[ReadAt<std::int32_t>(code, pc + 1)].sample + start;
-                    pc += kCalcOperandSize;
-                    for (int k = 0; k < m; ++k) to[k] = static_cast<float>(top[k]);
-                    break;
-                }
-                case kCalcOpAdd:
-                    for (int k = 0; k < m; ++k) below[k] += top[k];
-                    --sp;
-                    break;
-                case kCalcOpSub:
-                    for (int k = 0; k < m; ++k) below[k] -= top[k];
-                    --sp;
-                    break;
-                case kCalcOpMul:
-                    for (int k = 0; k < m; ++k) below[k] *= top[k];
-                    --sp;
-                    break;
-                case kCalcOpDiv:
-                    for (int k = 0; k < m; ++k) below[k] /= top[k];
-                    --sp;
-                    break;
-                case kCalcOpMod:
-                    for (int k = 0; k < m; ++k) below[k] = std::fmod(below[k], top[k]);
-                    --sp;
-                    break;
-                case kCalcOpNeg:
-                    for (int k = 0; k < m; ++k) top[k] = -top[k];
-                    break;
-                case kCalcOpCall: {
-                    const CalcFunction& f = functions[ReadAt<std::int32_t>(code, pc)];
-                    pc += 4;
-                    if (f.argCount == 0) {
-                        double* to = base + sp * kBlock;
-                        for (int k = 0; k < m; ++k) to[k] = f.call0 ? f.call0() : 0.0;
-                        ++sp;
-                    } else if (f.argCount == 1) {
-                        for (int k = 0; k < m; ++k) top[k] = f.call1 ? f.call1(top[k]) : 0.0;
-                    } else if (f.argCount == 2) {
-                        for (int k = 0; k < m; ++k) below[k] = f.call2 ? f.call2(below[k], top[k]) : 0.0;
-                        --sp;
-                    }
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
-    }
+    int start = 0;
+    for (; start + kBlock <= count; start += kBlock)
+        RunBlock<kBlock>(program.code, variables, functions, start, kBlock, work.data());
+    if (start < count) RunBlock<0>(program.code, variables, functions, start, count - start, work.data());
     return true;
 }
