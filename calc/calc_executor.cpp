@@ -6,24 +6,13 @@
 #include <cstring>
 
 #include "calc/calc_parser.h"
+#include "calc/line_text.h"
 #include "calc/special_text_forms.h"
 #include "calc/token_split.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
 
 namespace {
-
-// The text of a fixed field, which a file may have left without its terminator.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
-
-template <std::size_t N>
-void CopyText(char (&to)[N], const char* from) {
-    std::memset(to, 0, N);
-    if (from != nullptr) std::strncpy(to, from, N - 1);
-}
 
 std::string LineDetail(const char* format, int line, const char* text = nullptr) {
     char detail[160];
@@ -161,8 +150,8 @@ int CCalcExecutor::RegisterLineResult(ErrorInfo& error, int line, const std::str
     }
     entry.id = MakeChannelId(kChanKindVirtual, static_cast<std::uint32_t>(index));
     entry.directSource = id;
-    CopyText(entry.name, name);
-    CopyText(entry.unit, unit);
+    SetFieldText(entry.name, name);
+    SetFieldText(entry.unit, unit);
     entry.line = line;
     entry.external = 0;
     results_.push_back(std::move(entry));

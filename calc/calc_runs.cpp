@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calc/line_text.h"
 #include "calc/special_functions.h"
 #include "calc/special_text_forms.h"
 #include "data/util/channel_id.h"
@@ -12,12 +13,6 @@
 #include "dsp/series_routines.h"
 
 namespace {
-
-template <std::size_t N>
-void CopyText(char (&to)[N], const char* from) {
-    std::memset(to, 0, N);
-    std::strncpy(to, from, N - 1);
-}
 
 std::string ChannelName(std::int32_t id) {
     char name[16];
@@ -57,8 +52,8 @@ int StoreDerivedChannel(CDataManager& dm, ErrorInfo& error, const SourceChannel&
     ChanInfo info = *source.info;
     info.chanIndex = result;
     info.validFlag = 2;
-    CopyText(info.name, texts.name);
-    CopyText(info.unit, texts.unit);
+    SetFieldText(info.name, texts.name);
+    SetFieldText(info.unit, texts.unit);
     info.samplingRate = source.rate;
     info.type = kChanKindVirtual;
     info.signal = 0;
@@ -145,8 +140,8 @@ int StoreCalcResults(CDataManager& dm, ErrorInfo& error, CCalcExecutor& executor
         info.chanIndex = entry.id;
         info.SlotNum = -1;
         info.validFlag = 2;
-        CopyText(info.name, entry.name);
-        CopyText(info.unit, entry.unit);
+        SetFieldText(info.name, entry.name);
+        SetFieldText(info.unit, entry.unit);
         info.decimalPoint = 3;
         info.type = kChanKindVirtual;
         info.signal = 0;

@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "calc/line_text.h"
 #include "calc/token_split.h"
 #include "data/util/channel_id.h"
 
 namespace {
-
-template <std::size_t N>
-void CopyText(char (&to)[N], const char* from) {
-    std::memset(to, 0, N);
-    std::strncpy(to, from, N - 1);
-}
 
 struct WordTable {
     const char* const* words;
@@ -61,12 +56,12 @@ public:
     void Into(ArithmeticInfo& line, std::int32_t result, const char* function,
               const CalcLineTexts& texts) const {
         char name[16];
-        CopyText(line.result, FormatChannelName(name, result));
-        CopyText(line.assignOp, function);
-        CopyText(line.formula, text_.c_str());
-        CopyText(line.name, texts.name);
-        CopyText(line.unit, texts.unit);
-        CopyText(line.remarks, texts.remarks);
+        SetFieldText(line.result, FormatChannelName(name, result));
+        SetFieldText(line.assignOp, function);
+        SetFieldText(line.formula, text_.c_str());
+        SetFieldText(line.name, texts.name);
+        SetFieldText(line.unit, texts.unit);
+        SetFieldText(line.remarks, texts.remarks);
     }
 
 private:
@@ -85,12 +80,11 @@ private:
 class Reader {
 public:
     Reader(const ArithmeticInfo& line, std::int32_t& result, CalcLineTexts& texts)
-        : fields_(SplitTokens(std::string(line.formula, strnlen(line.formula, sizeof line.formula)), ",")) {
-        result = ParseChannelName(std::string(line.result, strnlen(line.result, sizeof line.result)));
-        CopyText(texts.name, std::string(line.name, strnlen(line.name, sizeof line.name)).c_str());
-        CopyText(texts.unit, std::string(line.unit, strnlen(line.unit, sizeof line.unit)).c_str());
-        CopyText(texts.remarks,
-                 std::string(line.remarks, strnlen(line.remarks, sizeof line.remarks)).c_str());
+        : fields_(SplitTokens(FieldText(line.formula), ",")) {
+        result = ParseChannelName(FieldText(line.result));
+        SetFieldText(texts.name, FieldText(line.name).c_str());
+        SetFieldText(texts.unit, FieldText(line.unit).c_str());
+        SetFieldText(texts.remarks, FieldText(line.remarks).c_str());
     }
     bool Word(const WordTable& table, std::int32_t& code) {
         if (!More()) return false;

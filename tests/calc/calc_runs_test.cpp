@@ -1,10 +1,11 @@
+#include "calc/calc_runs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "calc/calc_runs.h"
 #include "calc/special_text_forms.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
