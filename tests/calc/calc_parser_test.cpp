@@ -143,8 +143,8 @@ TEST_F(ParserTest, FirstErrorEndsTheParseWithItsOneMessage) {
         {"f(z);", "識別子 'z'は、未定義です。"},
         {"f(x);", "識別子 'f'は、未定義です。"},
         {"u b;", "識別子 'u'は、未定義です。"},
-        {"y = 1e;", "識別子 'e'は、未定義です。"},
-        {"y = 0x1F;", "識別子 'x1F'は、未定義です。"},
+        {"y = 1e;", syntax},  // the number 1, then a name
+        {"y = 0x1F;", syntax},
         {"y = " + longName + ";", "識別子 '" + longName + "'は、未定義です。"},
     };
     for (const ErrorCase& c : cases) {
