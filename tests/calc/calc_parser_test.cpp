@@ -171,6 +171,19 @@ TEST_F(ParserTest, LaterRegistrationsHideEarlierNames) {
     EXPECT_EQ(messages, CalcMessageList{"'sin'は、関数です。"});
 }
 
+TEST_F(ParserTest, ChannelNamesOfEveryKindAreVariables) {
+    const char* names[] = {"ch12", "vc3", "rc1", "sc2", "oc4", "tc5", "uc6", "cc7", "pc8", "qc999"};
+    std::vector<CalcVariable> kinds;
+    for (const char* name : names) kinds.push_back({name, samples});
+    kinds.push_back({});
+    variables = kinds;
+    auto program = Compile("vc3 = ch12 + rc1 + sc2 + oc4 + tc5 + uc6 + cc7 + pc8 + qc999;");
+    ASSERT_NE(program, nullptr);
+    Code expected = Load(0);
+    for (int i = 2; i < 10; ++i) expected = Cat({expected, Load(i), Op(kCalcOpAdd)});
+    EXPECT_EQ(program->code, Cat({expected, Store(1), kPop, kEnd}));
+}
+
 TEST_F(ParserTest, DepthIsBoundedWithoutOverrunningAnything) {
     // Nesting too deep to follow: refused without a message, as exhausted parser stacks are.
     messages = {"old"};
