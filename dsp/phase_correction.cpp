@@ -15,9 +15,10 @@ bool OffsetInRange(float angleOffset) {
 
 }  // namespace
 
-bool CalcPhaseFromAnalogPulses(std::vector<float>* out, float angleOffset, float pulsesPerTurn, float pulseRate,
-                               int pulseCount, const float pulseSignal[], float threshold, int edge, int polarity,
-                               float signalRate, int signalCount, const float signal[]) {
+bool CalcPhaseFromAnalogPulses(std::vector<float>* out, float angleOffset, float pulsesPerTurn,
+                               float pulseRate, int pulseCount, const float pulseSignal[], float threshold,
+                               int edge, int polarity, float signalRate, int signalCount,
+                               const float signal[]) {
     if (out != nullptr) out->clear();
     std::vector<std::uint8_t> mask;
     if (MakeEdgeMaskFromSignal(&mask, threshold, edge, polarity, pulseCount, pulseSignal) < 0) return false;
@@ -25,9 +26,9 @@ bool CalcPhaseFromAnalogPulses(std::vector<float>* out, float angleOffset, float
                               signalCount, signal);
 }
 
-bool CalcPhaseFromDigitalPulses(std::vector<float>* out, float angleOffset, float pulsesPerTurn, float pulseRate,
-                                int pulseCount, const std::uint8_t levels[], int edge, int polarity,
-                                float signalRate, int signalCount, const float signal[]) {
+bool CalcPhaseFromDigitalPulses(std::vector<float>* out, float angleOffset, float pulsesPerTurn,
+                                float pulseRate, int pulseCount, const std::uint8_t levels[], int edge,
+                                int polarity, float signalRate, int signalCount, const float signal[]) {
     if (out != nullptr) out->clear();
     std::vector<std::uint8_t> mask;
     if (MarkPulseEdges(&mask, edge, polarity, pulseCount, levels) < 0) return false;
@@ -104,7 +105,8 @@ bool SampleAngles(std::vector<double>* out, float rate, int n, float pulsesPerTu
     return true;
 }
 
-bool ShiftByAngle(std::vector<float>* out, float angleOffset, int n, const double angles[], const float values[]) {
+bool ShiftByAngle(std::vector<float>* out, float angleOffset, int n, const double angles[],
+                  const float values[]) {
     if (out == nullptr) return false;
     out->clear();
     if (!OffsetInRange(angleOffset) || n < 1 || angles == nullptr || values == nullptr) return false;
@@ -147,6 +149,7 @@ bool ExtractBitLevels(const std::int16_t samples[], int n, int bit, std::vector<
     if (n <= 0 || samples == nullptr || out == nullptr) return false;
     const int shift = ((bit % 32) + 32) % 32;
     out->resize(n);
-    for (int i = 0; i < n; ++i) (*out)[i] = static_cast<std::uint8_t>((static_cast<int>(samples[i]) >> shift) & 1);
+    for (int i = 0; i < n; ++i)
+        (*out)[i] = static_cast<std::uint8_t>((static_cast<int>(samples[i]) >> shift) & 1);
     return true;
 }

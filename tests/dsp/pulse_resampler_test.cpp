@@ -13,7 +13,8 @@ constexpr double kPi = std::numbers::pi;
 std::vector<float> Sines(int n, double rate) {
     std::vector<float> x(n);
     for (int i = 0; i < n; ++i)
-        x[i] = static_cast<float>(std::sin(2 * kPi * 37.0 * i / rate) + 0.5 * std::cos(2 * kPi * 120.0 * i / rate));
+        x[i] = static_cast<float>(std::sin(2 * kPi * 37.0 * i / rate) +
+                                  0.5 * std::cos(2 * kPi * 120.0 * i / rate));
     return x;
 }
 
@@ -78,8 +79,10 @@ TEST(PulseResampler, BandLimitedSignalAtArbitraryTimes) {
     for (const float pointRate : {2000.0f, 600.0f}) {
         const std::vector<float> rates(n, pointRate);
         std::vector<float> out;
-        ASSERT_EQ(ResampleAtTimes(&out, -1.0, -1.0, n, times.data(), rates.data(), 1000.0f, 4000, x.data()), n);
-        for (int i = 0; i < n; ++i) ASSERT_NEAR(out[i], SinesAt(times[i]), 1e-3) << pointRate << " " << times[i];
+        ASSERT_EQ(ResampleAtTimes(&out, -1.0, -1.0, n, times.data(), rates.data(), 1000.0f, 4000, x.data()),
+                  n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_NEAR(out[i], SinesAt(times[i]), 1e-3) << pointRate << " " << times[i];
     }
 }
 
@@ -137,8 +140,9 @@ TEST(PulseResampler, ChannelsShareOneKernelPerPoint) {
     ResampleAtTimes(&oneB, -1.0, -1.0, n, times.data(), rates.data(), 1000.0f, 2000, b.data());
     std::vector<float>* outs[] = {&bothA, &bothB};
     const float* signals[] = {a.data(), b.data()};
-    ASSERT_EQ(ResampleChannelsAtTimes(outs, -1.0, -1.0, n, times.data(), rates.data(), 2, 1000.0f, 2000, signals),
-              n);
+    ASSERT_EQ(
+        ResampleChannelsAtTimes(outs, -1.0, -1.0, n, times.data(), rates.data(), 2, 1000.0f, 2000, signals),
+        n);
     EXPECT_EQ(bothA, oneA);
     EXPECT_EQ(bothB, oneB);
 }
