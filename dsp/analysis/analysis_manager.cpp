@@ -230,7 +230,10 @@ bool CAnalysisManager::Calculate(std::int32_t id) {
     if (i < 0) return false;
     conditions[i].upToDate = 1;
     TrackingResult result;
-    if (!ResolveCondition(conditions[i], &result)) return false;
+    if (!ResolveCondition(conditions[i], &result)) {
+        SweepUnused();
+        return false;
+    }
     result.id = id;
     results.push_back(result);
     AddUse(spectrumNodes, result.spectrumNodeId);
@@ -242,6 +245,7 @@ bool CAnalysisManager::Calculate(std::int32_t id) {
     }
     if (computed) return true;
     ReleaseResult(id);
+    SweepUnused();
     return false;
 }
 

@@ -7,8 +7,9 @@
 // for the resampled-data builder.
 //
 // Nodes borrow the channel arrays of the sources they wrap: whoever rebuilds the data model calls
-// RemoveAll first, so that no node outlives the data it borrows. Counts that come from settings
-// are checked against the memory limit before they size anything.
+// RemoveAll first, so that no node outlives the data it borrows; the nodes a failed calculation
+// leaves without users go at once. Counts that come from settings are checked against the
+// memory limit before they size anything.
 // Owns its lists and the nodes' arrays. User-interface thread only; no locks.
 #pragma once
 
@@ -29,6 +30,7 @@ public:
         int pulseTimes = 0;
         int rates = 0;
         int spectra = 0;
+        int resamplingPasses = 0;  // passes over channels that share pulse times and rate
     };
 
     CAnalysisManager() = default;
@@ -132,6 +134,10 @@ private:
     std::int32_t ObtainEdges(const ChannelSource& pulses, const EdgeParams& edges, const ChannelSource& bits,
                              const BitEdgeParams& bitEdges);
     bool ObtainNodes(const TrackingCondition& c, SpectrumNode* s);
+    // Removes the nodes that no result and no other node uses: what a failed resolve created.
+    // A wrapper of such a chain would otherwise be found again by its channel id alone and hand
+    // out the array of an earlier request, which may no longer exist.
+    void SweepUnused();
     bool ResolveCondition(const TrackingCondition& c, TrackingResult* result);
     ChannelSource ObtainBitPulseEntry(const DigitalChannelSource& source);
 

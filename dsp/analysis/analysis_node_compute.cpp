@@ -23,6 +23,11 @@ bool FitsInt(std::uint32_t count) {
     return count <= static_cast<std::uint32_t>(INT_MAX);
 }
 
+// Settings words of the packed blocks, taken by value (a packed field cannot bind a reference).
+int ClampToInt(std::uint32_t value) {
+    return FitsInt(value) ? static_cast<int>(value) : INT_MAX;
+}
+
 template <typename Node>
 Node* Computed(std::vector<Node>& list, std::int32_t id) {
     const std::int32_t i = IndexOfId(list, id);
@@ -301,8 +306,7 @@ bool CAnalysisManager::RunSpectrumNode(SpectrumNode& node, CTrackingAnalyzer& a)
     a.pointsPerTurn = node.scale;
     // The line mode takes effect at the next frame setting, so it goes first.
     a.SetLineMode(static_cast<int>(fft.lineMode));
-    const int frameLines =
-        a.SetFrame(static_cast<int>(std::min<std::uint32_t>(fft.frameSize, INT_MAX)), fft.overlap);
+    const int frameLines = a.SetFrame(ClampToInt(fft.frameSize), fft.overlap);
     if (frameLines < 1 && !angleDomain) return false;
     if (!a.SetWindow(static_cast<int>(fft.windowKind), fft.windowParam1, fft.windowParam2, fft.windowParam3))
         return false;
@@ -379,13 +383,10 @@ bool CAnalysisManager::RunSpectrumNode(SpectrumNode& node, CTrackingAnalyzer& a)
     if (!orders)
         lineCount = frameLines;
     else if (order.orderKind == 0)
-        lineCount = a.SetOrderAnalysis(
-            static_cast<int>(std::min<std::uint32_t>(order.orderResolution, INT_MAX)), order.maxOrder,
-            static_cast<int>(std::min<std::uint32_t>(order.orderWidth, INT_MAX)),
-            static_cast<int>(order.reserved));
+        lineCount = a.SetOrderAnalysis(ClampToInt(order.orderResolution), order.maxOrder,
+                                       ClampToInt(order.orderWidth), static_cast<int>(order.reserved));
     else
-        lineCount = a.SetOrderFrame(static_cast<int>(std::min<std::uint32_t>(order.orderResolution, INT_MAX)),
-                                    order.maxOrder);
+        lineCount = a.SetOrderFrame(ClampToInt(order.orderResolution), order.maxOrder);
     if (lineCount < 1) return false;
     const int stepCount = a.BuildStepTable();
     if (stepCount < 1) return false;

@@ -40,18 +40,6 @@ bool SameNode(const SpectrumNode& a, const SpectrumNode& b) {
            a.band == b.band && a.complexOutput == b.complexOutput;
 }
 
-namespace {
-
-// A node that wraps a source and has no user takes the source's data as given now: the array of
-// an earlier request may no longer exist.
-template <typename Node, typename Fill>
-void RefreshUnused(std::vector<Node>& list, std::int32_t id, Fill&& fill) {
-    const std::int32_t i = IndexOfId(list, id);
-    if (i >= 0 && list[i].uses == 0) fill(list[i]);
-}
-
-}  // namespace
-
 std::int32_t CAnalysisManager::FindOrCreate(const SignalNode& tmpl) {
     const std::int32_t found = FindEqualNode(signalNodes, tmpl);
     if (found >= 0) return signalNodes[found].id;
@@ -174,66 +162,65 @@ void CAnalysisManager::ReleaseSpectrumNode(std::int32_t id) {
     ReleaseRateNode(inputs.resampled2);
 }
 
-std::int32_t CAnalysisManager::ObtainChannelSignal(const ChannelSource& source) {
-    auto fill = [&](SignalNode& n) {
-        n.computed = source.isSet != 0;
-        n.defined = source.isSet != 0;
-        n.sampleRate = source.sampleRate;
-        n.sampleCount = source.sampleCount;
-        n.samples = source.Floats();
-        n.externalId = source.channelId;
+void CAnalysisManager::SweepUnused() {
+    // Releasing from one use frees the node's arrays, releases its inputs and erases it.
+    auto sweep = [this](auto& list, void (CAnalysisManager::*release)(std::int32_t)) {
+        for (auto& node : list) {
+            if (node.uses != 0) continue;
+            node.uses = 1;
+            (this->*release)(node.id);
+            return true;
+        }
+        return false;
     };
-    SignalNode tmpl;
-    fill(tmpl);
-    const std::int32_t id = FindOrCreate(tmpl);
-    RefreshUnused(signalNodes, id, fill);
-    return id;
+    while (sweep(spectrumNodes, &CAnalysisManager::ReleaseSpectrumNode) ||
+           sweep(rateNodes, &CAnalysisManager::ReleaseRateNode) ||
+           sweep(signalNodes, &CAnalysisManager::ReleaseSignalNode) ||
+           sweep(pulseNodes, &CAnalysisManager::ReleasePulseNode) ||
+           sweep(edgeNodes, &CAnalysisManager::ReleaseEdgeNode)) {
+    }
+}
+
+std::int32_t CAnalysisManager::ObtainChannelSignal(const ChannelSource& source) {
+    SignalNode n;
+    n.computed = source.isSet != 0;
+    n.defined = source.isSet != 0;
+    n.sampleRate = source.sampleRate;
+    n.sampleCount = source.sampleCount;
+    n.samples = source.Floats();
+    n.externalId = source.channelId;
+    return FindOrCreate(n);
 }
 
 std::int32_t CAnalysisManager::ObtainLevelEdges(const ChannelSource& levels) {
-    auto fill = [&](EdgeNode& n) {
-        n.computed = levels.isSet != 0;
-        n.defined = levels.isSet != 0;
-        n.sampleRate = levels.sampleRate;
-        n.sampleCount = levels.sampleCount;
-        n.mask = levels.Bytes();
-        n.externalId = levels.channelId;
-    };
-    EdgeNode tmpl;
-    fill(tmpl);
-    const std::int32_t id = FindOrCreate(tmpl);
-    RefreshUnused(edgeNodes, id, fill);
-    return id;
+    EdgeNode n;
+    n.computed = levels.isSet != 0;
+    n.defined = levels.isSet != 0;
+    n.sampleRate = levels.sampleRate;
+    n.sampleCount = levels.sampleCount;
+    n.mask = levels.Bytes();
+    n.externalId = levels.channelId;
+    return FindOrCreate(n);
 }
 
 std::int32_t CAnalysisManager::ObtainPulseTimes(const PulseTimesSource& times) {
-    auto fill = [&](PulseNode& n) {
-        n.computed = times.isSet != 0;
-        n.defined = times.isSet != 0;
-        n.timeCount = times.timeCount;
-        n.times = times.times;
-        n.externalId = times.channelId;
-    };
-    PulseNode tmpl;
-    fill(tmpl);
-    const std::int32_t id = FindOrCreate(tmpl);
-    RefreshUnused(pulseNodes, id, fill);
-    return id;
+    PulseNode n;
+    n.computed = times.isSet != 0;
+    n.defined = times.isSet != 0;
+    n.timeCount = times.timeCount;
+    n.times = times.times;
+    n.externalId = times.channelId;
+    return FindOrCreate(n);
 }
 
 std::int32_t CAnalysisManager::ObtainResampledRates(const ResampledSource& source) {
-    auto fill = [&](RateNode& n) {
-        n.computed = source.isSet != 0;
-        n.defined = source.isSet != 0;
-        n.valueCount = source.valueCount;
-        n.values = source.values;
-        n.externalId = source.channelId;
-    };
-    RateNode tmpl;
-    fill(tmpl);
-    const std::int32_t id = FindOrCreate(tmpl);
-    RefreshUnused(rateNodes, id, fill);
-    return id;
+    RateNode n;
+    n.computed = source.isSet != 0;
+    n.defined = source.isSet != 0;
+    n.valueCount = source.valueCount;
+    n.values = source.values;
+    n.externalId = source.channelId;
+    return FindOrCreate(n);
 }
 
 std::int32_t CAnalysisManager::ObtainEdges(const ChannelSource& pulses, const EdgeParams& edges,
@@ -377,13 +364,7 @@ bool CAnalysisManager::ObtainNodes(const TrackingCondition& c, SpectrumNode* s) 
         n.sampleRate = source.sampleRate;
         n.externalId = source.channelId;
         n.positions = p;
-        const std::int32_t id = FindOrCreate(n);
-        RefreshUnused(rateNodes, id, [&](RateNode& r) {
-            r.valueCount = source.valueCount;
-            r.values = source.values;
-            r.sampleRate = source.sampleRate;
-        });
-        return id;
+        return FindOrCreate(n);
     };
     if (orders && kind == 1 && resampled) {
         s->resampled = wrapResampled(c.resampledSignal);

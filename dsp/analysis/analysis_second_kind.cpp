@@ -107,6 +107,7 @@ bool CAnalysisManager::CalculateSecond(std::int32_t count, const std::int32_t id
     if (count < 0 || (count > 0 && ids == nullptr)) return false;
     auto fail = [&] {
         for (std::int32_t k = 0; k < count; ++k) ReleaseSecondResult(ids[k]);
+        SweepUnused();
         return false;
     };
     for (std::int32_t k = 0; k < count; ++k) {
@@ -198,6 +199,7 @@ bool CAnalysisManager::ComputeResampledSecond(const std::vector<std::int32_t>& r
                                     static_cast<int>(firstSignal.sampleCount),
                                     signals.data()) != static_cast<int>(n))
             return false;
+        ++counts.resamplingPasses;
         const std::int32_t positions = lead.samplePulses;
         for (std::size_t g = 0; g < group.size(); ++g) {
             RateNode& node = rateNodes[IndexOfId(rateNodes, rateIds[group[g]])];

@@ -1,7 +1,7 @@
 // The records through which the tracking graphs describe an analysis to the analysis manager
 // and read its result: the parameter blocks passed by value to the setters, the condition of
-// one analysis id and its result. Packed, field after field; the setters copy the blocks and
-// the identity tests compare them field by field. Pointers in sources are borrowed from the
+// one analysis id and its result. Plain aligned records (no file holds them); the setters copy
+// the blocks and the identity tests compare them field by field. Pointers in sources are borrowed from the
 // data manager or a graph; pointers in results refer to arrays of the nodes and stay valid
 // until the result is released. Plain records; the manager's thread (the user interface).
 #pragma once
@@ -9,8 +9,6 @@
 #include <cstdint>
 
 #include "dsp/fft_engine.h"
-
-#pragma pack(push, 1)
 
 // Identity of a graph's private copy of a channel: never shared with another analysis.
 constexpr std::int32_t kPrivateChannelBase = 0x10000000;
@@ -172,6 +170,7 @@ struct TrackingCondition {
     BandLimits band;
     AveragingParams averaging = {0, 0, 1};
     std::uint32_t complexOutput = 0;
+    bool operator==(const TrackingCondition&) const = default;
 };
 
 // The computed analysis of one id, read in place by its graph.
@@ -251,12 +250,3 @@ struct SecondResult {
     std::uint8_t hasRateNode = 0;
     std::int32_t rateNodeId = -1;
 };
-
-#pragma pack(pop)
-
-static_assert(sizeof(ChannelSource) == 21);
-static_assert(sizeof(EdgeParams) == 13);
-static_assert(sizeof(BitEdgeParams) == 9);
-static_assert(sizeof(StepParams) == 87);
-static_assert(sizeof(FftParams) == 37);
-static_assert(sizeof(OrderParams) == 21);

@@ -55,8 +55,8 @@ TEST(PhaseCorrection, OffsetLimitsAndZeroShift) {
     EXPECT_EQ(out, x);
     // Too few pulses for the refinement.
     const std::vector<float> few(600, 0.0f);
-    EXPECT_FALSE(CalcPhaseFromAnalogPulses(&out, 10.0f, 1.0f, 1000.0f, 600, few.data(), 0.5f, 0, 0, 1000.0f, 600,
-                                           x.data()));
+    EXPECT_FALSE(CalcPhaseFromAnalogPulses(&out, 10.0f, 1.0f, 1000.0f, 600, few.data(), 0.5f, 0, 0, 1000.0f,
+                                           600, x.data()));
 }
 
 TEST(PhaseCorrection, AShiftIsADelayOfThatAngleAtConstantSpeed) {
@@ -64,14 +64,14 @@ TEST(PhaseCorrection, AShiftIsADelayOfThatAngleAtConstantSpeed) {
     const std::vector<float> pulses = PulseTrain(3000);
     const std::vector<float> x = Ramp(3000);
     std::vector<float> out;
-    ASSERT_TRUE(CalcPhaseFromAnalogPulses(&out, 90.0f, 1.0f, 1000.0f, 3000, pulses.data(), 0.5f, 0, 0, 1000.0f,
-                                          3000, x.data()));
+    ASSERT_TRUE(CalcPhaseFromAnalogPulses(&out, 90.0f, 1.0f, 1000.0f, 3000, pulses.data(), 0.5f, 0, 0,
+                                          1000.0f, 3000, x.data()));
     for (int j = 0; j < 75; ++j) ASSERT_EQ(out[j], 0.0f) << j;  // before the pulses, or no source
     for (int j = 80; j < 2950; ++j) ASSERT_NEAR(out[j], j - 25.0, 1.0) << j;
     for (int j = 2952; j < 3000; ++j) ASSERT_EQ(out[j], 0.0f) << j;  // after the last pulse
     // A negative offset advances the signal.
-    ASSERT_TRUE(CalcPhaseFromAnalogPulses(&out, -90.0f, 1.0f, 1000.0f, 3000, pulses.data(), 0.5f, 0, 0, 1000.0f,
-                                          3000, x.data()));
+    ASSERT_TRUE(CalcPhaseFromAnalogPulses(&out, -90.0f, 1.0f, 1000.0f, 3000, pulses.data(), 0.5f, 0, 0,
+                                          1000.0f, 3000, x.data()));
     for (int j = 50; j <= 2920; ++j) ASSERT_NEAR(out[j], j + 25.0, 1.0) << j;
     EXPECT_EQ(out[2940], 0.0f);
 }
@@ -86,9 +86,10 @@ TEST(PhaseCorrection, ShiftFollowsTheSpeedDuringARunUp) {
     for (int j = 1000; j < 7500; j += 250) {
         // The source sample lies half a turn earlier.
         const double turns = run.Turns(j / run.rate) - 0.5;
-        const double t = (-run.rpm0 / 60.0 + std::sqrt(std::pow(run.rpm0 / 60.0, 2) +
-                                                          2.0 * (run.rpm1 - run.rpm0) / 60.0 / run.seconds * turns)) /
-                         ((run.rpm1 - run.rpm0) / 60.0 / run.seconds);
+        const double t =
+            (-run.rpm0 / 60.0 + std::sqrt(std::pow(run.rpm0 / 60.0, 2) +
+                                          2.0 * (run.rpm1 - run.rpm0) / 60.0 / run.seconds * turns)) /
+            ((run.rpm1 - run.rpm0) / 60.0 / run.seconds);
         EXPECT_NEAR(out[j], t * run.rate, 2.0) << j;
     }
 }
@@ -107,10 +108,10 @@ TEST(PhaseCorrection, DigitalPulsesAndBitLevels) {
     for (int i = 0; i < 3000; ++i) bits[i] = pulses[i] > 0.5f ? 1 : 0;
     const std::vector<float> x = Ramp(3000);
     std::vector<float> analog, digital;
-    ASSERT_TRUE(CalcPhaseFromAnalogPulses(&analog, 45.0f, 1.0f, 1000.0f, 3000, pulses.data(), 0.5f, 0, 0, 1000.0f,
-                                          3000, x.data()));
-    ASSERT_TRUE(CalcPhaseFromDigitalPulses(&digital, 45.0f, 1.0f, 1000.0f, 3000, bits.data(), 0, 0, 1000.0f, 3000,
-                                           x.data()));
+    ASSERT_TRUE(CalcPhaseFromAnalogPulses(&analog, 45.0f, 1.0f, 1000.0f, 3000, pulses.data(), 0.5f, 0, 0,
+                                          1000.0f, 3000, x.data()));
+    ASSERT_TRUE(CalcPhaseFromDigitalPulses(&digital, 45.0f, 1.0f, 1000.0f, 3000, bits.data(), 0, 0, 1000.0f,
+                                           3000, x.data()));
     EXPECT_EQ(analog, digital);
     EXPECT_FALSE(CalcPhaseFromDigitalPulses(&digital, 45.0f, 1.0f, 1000.0f, 3000, bits.data(), 3, 0, 1000.0f,
                                             3000, x.data()));

@@ -103,7 +103,8 @@ TEST(TrackingAnalyzer, StepTimesAreTheCrossingsOfTheCurve) {
 TEST(TrackingAnalyzer, AJumpedStepHasNoTimeAndAZeroRow) {
     // The curve jumps from 1520 to 1680 rpm: 1550, 1600 and 1650 find no point within 25 rpm.
     Curve c{1000.0f, {}};
-    for (int i = 0; i < 4000; ++i) c.rpm.push_back(i < 2000 ? 1000.0f + 0.26f * i : 1680.0f + 0.1f * (i - 2000));
+    for (int i = 0; i < 4000; ++i)
+        c.rpm.push_back(i < 2000 ? 1000.0f + 0.26f * i : 1680.0f + 0.1f * (i - 2000));
     CTrackingAnalyzer a;
     const int n = Table(a, c, 1000, 1800, 50, 0);
     ASSERT_EQ(n, 17);
