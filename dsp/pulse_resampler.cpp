@@ -8,6 +8,7 @@
 namespace {
 
 constexpr float kInitialCutoff = 0.01f;  // tables start with room for this cut-off
+constexpr double kNearCentre = 1e-3;     // taps this close to the point take the direct sine
 
 // Cut-off in cycles per sample for a point rate: the Nyquist frequency of the points.
 float CutoffFor(float pointRate, float signalRate) {
@@ -66,6 +67,10 @@ void FillSincTable(SincKernel& k, double frac, float fc) {
             k.sinc[i] = 0.0;
         else if (x == 0.0)
             k.sinc[i] = 2.0 * fc;
+        else if (std::fabs(x) < kNearCentre)
+            // The rotated sine carries the rounding of every step before it; divided by a tiny x
+            // that would swamp the centre tap.
+            k.sinc[i] = std::sin(step * x) / (std::numbers::pi * x);
         else
             k.sinc[i] = s / (std::numbers::pi * x);
         const double nc = c * dc - s * ds;

@@ -65,6 +65,12 @@ TEST(PulseResampler, IntegerPositionsGiveTheSamples) {
         k.ready = 0;
         EXPECT_NEAR(InterpolateAt(i / 1000.0, 1000.0f, 1000.0f, 400, x.data(), k), x[i], 1e-6) << i;
     }
+    // A time a rounding away from a sample: the tap beside the centre must not blow up.
+    for (const double t : {0.123 - 1e-13, 0.2 + 1e-12, 0.05 - 4e-11}) {
+        k.ready = 0;
+        EXPECT_NEAR(InterpolateAt(t, 1000.0f, 1000.0f, 400, x.data(), k), x[std::lround(t * 1000)], 1e-6)
+            << t;
+    }
     k.ready = 0;
     EXPECT_EQ(InterpolateAt(-0.001, 1000.0f, 1000.0f, 400, x.data(), k), 0.0);
     EXPECT_EQ(InterpolateAt(0.4, 1000.0f, 1000.0f, 400, x.data(), k), 0.0);

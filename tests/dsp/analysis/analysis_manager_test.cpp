@@ -19,8 +19,9 @@ protected:
     }
 
     int Nodes() const {
-        return static_cast<int>(m.GetSignalNodes().size() + m.GetEdgeNodes().size() + m.GetPulseNodes().size() +
-                                m.GetRateNodes().size() + m.GetSpectrumNodes().size());
+        return static_cast<int>(m.GetSignalNodes().size() + m.GetEdgeNodes().size() +
+                                m.GetPulseNodes().size() + m.GetRateNodes().size() +
+                                m.GetSpectrumNodes().size());
     }
 
     const RunUp run{2048.0, 10.0, 600.0, 3600.0};
@@ -206,7 +207,8 @@ TEST_F(AnalysisManagerTest, DigitalChannelBitsAreComputedOnceEach) {
     std::vector<std::int16_t> words(tacho.samples.size());
     for (std::size_t i = 0; i < words.size(); ++i)
         words[i] = static_cast<std::int16_t>((tacho.samples[i] > 0.5f ? 0x4 : 0) | (i % 2 == 0 ? 0x1 : 0));
-    DigitalChannelSource digital{1, 0x50003, 2, tacho.rate, static_cast<std::uint32_t>(words.size()), words.data()};
+    DigitalChannelSource digital{
+        1, 0x50003, 2, tacho.rate, static_cast<std::uint32_t>(words.size()), words.data()};
     auto calculate = [&](int id, int bit) {
         digital.bitNumber = bit;
         m.NewCondition(id);

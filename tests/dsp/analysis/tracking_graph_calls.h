@@ -84,8 +84,8 @@ inline bool CalculateOrders(CAnalysisManager& m, int id, const TestChannel& tach
 }
 
 // A frequency tracking graph on an analog pulse channel.
-inline bool CalculateFrequencies(CAnalysisManager& m, int id, const TestChannel& tacho, const TestChannel& signal,
-                                 const GraphSettings& g, double seconds) {
+inline bool CalculateFrequencies(CAnalysisManager& m, int id, const TestChannel& tacho,
+                                 const TestChannel& signal, const GraphSettings& g, double seconds) {
     m.NewCondition(id);
     m.SetFreqSourcePulses(id, SourceOf(tacho), RisingAt(0.5f), g.pulsesPerTurn);
     m.SetRotationScale(id, false, 60.0f);
