@@ -56,8 +56,7 @@ TEST_F(SecondKindTest, ChannelsAtTheAnglePointsOfTheirPulses) {
         for (int i = 0; i < r.valueCount; ++i) {
             const double t = r.pulseTimesRef[i];
             if (t < 0.25 || t > run.seconds - 0.25) continue;
-            const double truth =
-                (1.0 + c) * std::sin(2.0 * std::numbers::pi * (c + 1) * run.Turns(t));
+            const double truth = (1.0 + c) * std::sin(2.0 * std::numbers::pi * (c + 1) * run.Turns(t));
             ASSERT_NEAR(r.values[i], truth, 2e-3 * (1.0 + c)) << c << " " << i;
         }
         // One pulse node serves all three.

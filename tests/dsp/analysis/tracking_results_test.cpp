@@ -49,7 +49,8 @@ TEST_F(TrackingResultsTest, ConstantBandwidthOrdersOfARunUp) {
         EXPECT_NEAR(r.stepTimes[s], run.TimeAtRpm(rpm), StepTimeTolerance(rpm)) << s;
         EXPECT_NEAR(r.stepValues[s], rpm, 1.0) << s;
         const double t = r.stepTimes[s];
-        EXPECT_NEAR(r.rotationSpeed[static_cast<int>(t * run.rate)], run.Rpm(t) / 60.0, 0.003 * rpm / 60.0) << s;
+        EXPECT_NEAR(r.rotationSpeed[static_cast<int>(t * run.rate)], run.Rpm(t) / 60.0, 0.003 * rpm / 60.0)
+            << s;
         ASSERT_EQ(r.stepStatus[s], kStepComputed) << s;
         EXPECT_EQ(r.stepValidLines[s], 11u);
         for (int k = 0; k < 4; ++k) {
@@ -140,8 +141,8 @@ TEST_F(TrackingResultsTest, ConstantRatioOrdersOfTheResampledChannel) {
 
     // A constant-ratio graph on the resampled data.
     m.NewCondition(1);
-    m.SetResampledSource(1, ResampledSource{1, 12, 12, static_cast<std::uint32_t>(values.size()), values.data(),
-                                            static_cast<float>(run.rate)});
+    m.SetResampledSource(1, ResampledSource{1, 12, 12, static_cast<std::uint32_t>(values.size()),
+                                            values.data(), static_cast<float>(run.rate)});
     m.SetResampledPulses(1, PulseTimesSource{1, 13, static_cast<std::uint32_t>(times.size()), times.data()});
     m.SetRotationScale(1, true, 60.0f);
     m.SetStepParams(1, GraphStepParams(g, run.seconds, true));
