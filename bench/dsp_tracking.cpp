@@ -21,7 +21,8 @@ constexpr double kPi = std::numbers::pi;
 std::vector<float> Signal(std::size_t n, double rate) {
     std::vector<float> x(n);
     for (std::size_t i = 0; i < n; ++i)
-        x[i] = static_cast<float>(std::sin(2 * kPi * 3.0 * i / rate) + 0.3 * std::sin(2 * kPi * 7.1 * i / rate));
+        x[i] =
+            static_cast<float>(std::sin(2 * kPi * 3.0 * i / rate) + 0.3 * std::sin(2 * kPi * 7.1 * i / rate));
     return x;
 }
 
@@ -53,7 +54,8 @@ void BM_AngleResamplingRatio(benchmark::State& state) {
         [&] {
             double sum = 0.0;
             for (int j = 0; j < points; ++j) {
-                const std::int64_t start = static_cast<std::int64_t>(std::ceil(rate * times[j] - fixed.halfWidth));
+                const std::int64_t start =
+                    static_cast<std::int64_t>(std::ceil(rate * times[j] - fixed.halfWidth));
                 sum += ConvolveKernel(fixed, start, n, x.data());
             }
             return sum;

@@ -179,8 +179,9 @@ bool CAnalysisManager::ComputeResampledSecond(const std::vector<std::int32_t>& r
             const RateNode& n = rateNodes[IndexOfId(rateNodes, rateIds[b])];
             const SignalNode& signal = signalNodes[IndexOfId(signalNodes, n.sourceSignal)];
             if (n.samplePulses != lead.samplePulses || signal.sampleRate != firstSignal.sampleRate) continue;
-            // One pass reads every signal over the first one's count: a shorter one cannot join.
-            if (signal.sampleCount < firstSignal.sampleCount) continue;
+            // One pass reads every signal over the first one's count: a shorter one would be read
+            // past its end and a longer one cut short, so only equal counts share a pass.
+            if (signal.sampleCount != firstSignal.sampleCount) continue;
             group.push_back(b);
             signals.push_back(signal.samples);
         }

@@ -84,6 +84,24 @@ TEST_F(SecondKindTest, AnotherRateIsAPassOfItsOwn) {
     for (int i = 100; i < a.valueCount - 100; i += 37) EXPECT_NEAR(a.values[i], d.values[i], 5e-3) << i;
 }
 
+TEST_F(SecondKindTest, AShorterChannelIsAPassOfItsOwn) {
+    const TestChannel shorter{
+        21, channels[0].rate,
+        std::vector<float>(channels[0].samples.begin(), channels[0].samples.begin() + 6000)};
+    Define(1, channels[0]);
+    Define(2, shorter);
+    const std::int32_t ids[] = {1, 2};
+    ASSERT_TRUE(m.CalculateSecond(2, ids));
+    EXPECT_EQ(m.GetComputationCounts().resamplingPasses, 2);
+    const SecondResult& whole = m.GetSecondResult(m.FindSecondResult(1));
+    const SecondResult& part = m.GetSecondResult(m.FindSecondResult(2));
+    for (int i = 0; i < part.valueCount; i += 13) {
+        const double t = part.pulseTimesRef[i];
+        if (t > 0.25 && t < 2.75) EXPECT_NEAR(part.values[i], whole.values[i], 1e-3) << i;
+        if (t > 3.25) EXPECT_EQ(part.values[i], 0.0f) << i;  // beyond the shorter channel
+    }
+}
+
 TEST_F(SecondKindTest, FailuresLeaveNoResult) {
     Define(1, channels[0]);
     const std::int32_t missing[] = {1, 2};
