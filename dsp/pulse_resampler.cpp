@@ -39,44 +39,70 @@ int SincKernelHalfWidth(float fc) {
     return static_cast<int>(h);
 }
 
-void FillHammingTable(SincKernel& k, double frac) {
-    const int H = k.halfWidth;
-    const double x0 = std::ceil(frac) - H - frac;
-    const double step = std::numbers::pi / H;
-    // cos(step·x) by rotation: c + i·s = e^(i·step·x).
-    double c = std::cos(step * x0), s = std::sin(step * x0);
-    const double dc = std::cos(step), ds = std::sin(step);
-    for (int i = 0; i < k.length; ++i) {
-        const double x = x0 + i;
-        k.window[i] = x <= H ? 0.54 + 0.46 * c : 0.0;
+namespace {
+
+// Rotation chains per table: each advances by kChains angle steps, so that the chains' products
+// do not wait for one another and every value carries the rounding of a quarter of the steps.
+constexpr int kChains = 4;
+
+// out[i] = cos(step·(x0 + i)) (cosines) or sin(step·(x0 + i)) for i < n, by rotation.
+template <bool kCosines>
+void RotatedSequence(double out[], int n, double x0, double step) {
+    // Four chains in plain variables, so they stay in registers and run side by side.
+    double c0 = std::cos(step * x0), s0 = std::sin(step * x0);
+    double c1 = std::cos(step * (x0 + 1)), s1 = std::sin(step * (x0 + 1));
+    double c2 = std::cos(step * (x0 + 2)), s2 = std::sin(step * (x0 + 2));
+    double c3 = std::cos(step * (x0 + 3)), s3 = std::sin(step * (x0 + 3));
+    const double dc = std::cos(step * kChains), ds = std::sin(step * kChains);
+    auto rotate = [dc, ds](double& c, double& s) {
         const double nc = c * dc - s * ds;
         s = s * dc + c * ds;
         c = nc;
+    };
+    int i = 0;
+    for (; i + kChains <= n; i += kChains) {
+        out[i] = kCosines ? c0 : s0;
+        out[i + 1] = kCosines ? c1 : s1;
+        out[i + 2] = kCosines ? c2 : s2;
+        out[i + 3] = kCosines ? c3 : s3;
+        rotate(c0, s0);
+        rotate(c1, s1);
+        rotate(c2, s2);
+        rotate(c3, s3);
     }
+    const double rest[] = {kCosines ? c0 : s0, kCosines ? c1 : s1, kCosines ? c2 : s2};
+    for (int j = 0; i < n; ++i, ++j) out[i] = rest[j];
+}
+
+}  // namespace
+
+void FillHammingTable(SincKernel& k, double frac) {
+    const int H = k.halfWidth;
+    const double x0 = std::ceil(frac) - H - frac;
+    RotatedSequence<true>(k.window.data(), k.length, x0, std::numbers::pi / H);
+    for (int i = 0; i < k.length; ++i) k.window[i] = 0.54 + 0.46 * k.window[i];
+    // Only the last tap can lie beyond H (when frac is not 0).
+    if (x0 + (k.length - 1) > H) k.window[k.length - 1] = 0.0;
 }
 
 void FillSincTable(SincKernel& k, double frac, float fc) {
     const int H = k.halfWidth;
     const double x0 = std::ceil(frac) - H - frac;
     const double step = 2.0 * std::numbers::pi * fc;
-    double c = std::cos(step * x0), s = std::sin(step * x0);
-    const double dc = std::cos(step), ds = std::sin(step);
-    for (int i = 0; i < k.length; ++i) {
+    double* sinc = k.sinc.data();
+    RotatedSequence<false>(sinc, k.length, x0, step);
+    for (int i = 0; i < k.length; ++i) sinc[i] /= std::numbers::pi * (x0 + i);
+    // The taps at and beside the point: the limit 2fc at 0, and the direct sine close to it,
+    // since a rotated sine's rounding divided by a tiny x would swamp the centre tap.
+    const int centre = static_cast<int>(std::lround(-x0));
+    for (int i = std::max(centre - 1, 0); i <= std::min(centre + 1, k.length - 1); ++i) {
         const double x = x0 + i;
-        if (x > H)
-            k.sinc[i] = 0.0;
-        else if (x == 0.0)
-            k.sinc[i] = 2.0 * fc;
+        if (x == 0.0)
+            sinc[i] = 2.0 * fc;
         else if (std::fabs(x) < kNearCentre)
-            // The rotated sine carries the rounding of every step before it; divided by a tiny x
-            // that would swamp the centre tap.
-            k.sinc[i] = std::sin(step * x) / (std::numbers::pi * x);
-        else
-            k.sinc[i] = s / (std::numbers::pi * x);
-        const double nc = c * dc - s * ds;
-        s = s * dc + c * ds;
-        c = nc;
+            sinc[i] = std::sin(step * x) / (std::numbers::pi * x);
     }
+    if (x0 + (k.length - 1) > H) sinc[k.length - 1] = 0.0;
 }
 
 bool BuildSincKernel(SincKernel& k, double frac, float fc) {

@@ -331,12 +331,20 @@ void CTrackingAnalyzer::ComputeStepSpectraComplex(CComplex out[], float overall[
     }
 }
 
+double CTrackingAnalyzer::BlockPowerLines(float row[], int rowLines, const float x[]) {
+    // The power lines come from the half-length transform of the real block: the same lines and
+    // band power as the complex transform's, to float precision, at half the cost and with no
+    // phase computed only to be dropped.
+    const int N = frameSize;
+    power.resize(N / 2 + 1);
+    transform.PowerSpectrumFull(power.data(), x);
+    std::copy(power.begin(), power.begin() + std::min(rowLines, N / 2 + 1), row);
+    return BandPower(windowKind, firstLine, lastLine, this->lines, power.data());
+}
+
 void CTrackingAnalyzer::ComputeStepSpectra(float out[], float overall[], std::uint32_t status[]) {
     Prepare();
     const int lines = outputCount;
-    const int N = frameSize;
-    block.resize(N);
-    std::vector<float> phase(N / 2 + 1);
     for (int i = 0; i < stepCount; ++i) {
         float* row = out + static_cast<std::size_t>(i) * lines;
         std::fill(row, row + lines, 0.0f);
@@ -351,8 +359,7 @@ void CTrackingAnalyzer::ComputeStepSpectra(float out[], float overall[], std::ui
             status[i] = kStepBlockOutside;
             continue;
         }
-        overall[i] = static_cast<float>(TransformWithBandPower(block.data(), analysis.samples + start));
-        ToPowerAndPhase(row, phase.data(), lines, block.data(), N);
+        overall[i] = static_cast<float>(BlockPowerLines(row, lines, analysis.samples + start));
         status[i] = kStepComputed;
     }
 }
@@ -419,8 +426,7 @@ void CTrackingAnalyzer::ResampledSteps(float overall[], std::uint32_t status[], 
             continue;
         }
         hint = start;
-        overall[i] = static_cast<float>(TransformWithBandPower(block.data(), analysis.samples + start));
-        row(i, start);
+        overall[i] = static_cast<float>(row(i, start));
         const double need = curveValues[middle] / static_cast<double>(pointsPerTurn) * maxOrder * 2.56;
         if (analysis.sourceRate > 0.0f && need >= analysis.sourceRate) {
             status[i] = kStepBeyondBand;
@@ -437,22 +443,20 @@ void CTrackingAnalyzer::ComputeStepOrderSpectraComplex(CComplex out[], float ove
     const int lines = outputCount;
     ResampledSteps(overall, status, lineCount, [&](int i, int start) {
         CComplex* row = out + static_cast<std::size_t>(i) * lines;
-        if (start < 0)
-            std::fill(row, row + lines, CComplex{});
-        else
-            std::copy(block.begin(), block.begin() + std::min(lines, frameSize), row);
+        std::fill(row, row + lines, CComplex{});
+        if (start < 0) return 0.0;
+        const double band = TransformWithBandPower(block.data(), analysis.samples + start);
+        std::copy(block.begin(), block.begin() + std::min(lines, frameSize), row);
+        return band;
     });
 }
 
 void CTrackingAnalyzer::ComputeStepOrderSpectra(float out[], float overall[], std::uint32_t status[],
                                                 std::uint32_t lineCount[]) {
     const int lines = outputCount;
-    std::vector<float> phase(frameSize / 2 + 1);
     ResampledSteps(overall, status, lineCount, [&](int i, int start) {
         float* row = out + static_cast<std::size_t>(i) * lines;
-        if (start < 0)
-            std::fill(row, row + lines, 0.0f);
-        else
-            ToPowerAndPhase(row, phase.data(), lines, block.data(), frameSize);
+        std::fill(row, row + lines, 0.0f);
+        return start < 0 ? 0.0 : BlockPowerLines(row, lines, analysis.samples + start);
     });
 }

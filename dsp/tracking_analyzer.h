@@ -120,10 +120,13 @@ private:
     int FindStepCrossings(std::vector<double>* times, std::vector<float>* values) const;
     // The curve value at t: the nearest sample, or the nearer timed point from the hint.
     float CurveValueAt(double t, int* hint) const;
-    // Runs the per-step loop of the resampled domain; row(i, start) transforms one block.
+    // Power lines of one block into the row (rowLines values) and its band power.
+    double BlockPowerLines(float row[], int rowLines, const float x[]);
+    // Runs the per-step loop of the resampled domain; row(i, start) clears row i and, for a
+    // block start, fills it and returns the block's band power.
     template <typename Row>
     void ResampledSteps(float overall[], std::uint32_t status[], std::uint32_t lineCount[], Row&& row);
 
     std::vector<CComplex> block;
-    std::vector<float> orderRow;
+    std::vector<float> power;
 };

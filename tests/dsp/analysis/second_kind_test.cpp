@@ -97,8 +97,11 @@ TEST_F(SecondKindTest, AShorterChannelIsAPassOfItsOwn) {
     const SecondResult& part = m.GetSecondResult(m.FindSecondResult(2));
     for (int i = 0; i < part.valueCount; i += 13) {
         const double t = part.pulseTimesRef[i];
-        if (t > 0.25 && t < 2.75) EXPECT_NEAR(part.values[i], whole.values[i], 1e-3) << i;
-        if (t > 3.25) EXPECT_EQ(part.values[i], 0.0f) << i;  // beyond the shorter channel
+        if (t > 0.25 && t < 2.75) {
+            EXPECT_NEAR(part.values[i], whole.values[i], 1e-3) << i;
+        } else if (t > 3.25) {
+            EXPECT_EQ(part.values[i], 0.0f) << i;  // beyond the shorter channel
+        }
     }
 }
 
