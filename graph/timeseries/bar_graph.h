@@ -30,9 +30,9 @@ struct BarRecord {
     int signal = 0;  // 0 analog
     double upper = 1.0;
     double lower = 0.0;
-    int zeroFlag = 0;       // 1: zero lies strictly inside the range
-    int alarmFlag = 1;      // 0: alarm on
-    int alarmHighLow = 1;   // -1: at or below the level, on a low bit
+    int zeroFlag = 0;      // 1: zero lies strictly inside the range
+    int alarmFlag = 1;     // 0: alarm on
+    int alarmHighLow = 1;  // -1: at or below the level, on a low bit
     double alarmLevel = 0.0;
     int alarmBit = 0;
     int peakStarted = 0;
@@ -70,6 +70,8 @@ public:
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     void SetTimePosition(double time) override;
     void DrawMonitor(CDC* dc) override;
+    // At the top right of the whole graph, above the bars (the plot's corner is a bar's label).
+    void DrawDemoMark(CDC* dc) override;
 
     BarGraphSettings& GetSettings() { return settings_; }
     const BarRecord& GetBar(int slot) const { return bars_[slot]; }
@@ -91,8 +93,8 @@ private:
     void DrawRecordedValues(CDC* dc);
     void DrawMonitorValues(CDC* dc);
     void DrawBar(CDC* dc, double value, const BarRecord& bar, const RECT& frame, COLORREF color);
-    void DrawChannelPeakLines(CDC* dc, double maximum, double minimum, const BarRecord& bar, const RECT& frame,
-                              COLORREF color);
+    void DrawChannelPeakLines(CDC* dc, double maximum, double minimum, const BarRecord& bar,
+                              const RECT& frame, COLORREF color);
     // The row of a value in a bar frame; false when the range or the frame has no extent.
     bool ValueRow(const BarRecord& bar, const RECT& frame, double value, int* row) const;
     // The channel record of a bar; null for an empty slot or a record that has gone.

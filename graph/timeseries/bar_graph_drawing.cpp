@@ -102,6 +102,10 @@ void CBarGraph::Draw(CDC* dc, int live) {
     DrawDemoMark(dc);
 }
 
+void CBarGraph::DrawDemoMark(CDC* dc) {
+    DrawDemoText(dc, RECT{rect_.left, rect_.top + 1, rect_.right - 2 * charSize_.cx, rect_.bottom});
+}
+
 void CBarGraph::DrawStaticTexts(CDC* dc) {
     dc->SelectObject(&font_);
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
@@ -111,7 +115,8 @@ void CBarGraph::DrawStaticTexts(CDC* dc) {
     for (int i = 0; i < ChannelsPerPage(); ++i) {
         const BarCellLayout& cell = cells_[i];
         if (screen) {
-            for (const RECT* r : {&cell.label, &cell.alarmText, &cell.unit, &cell.upperLimit, &cell.lowerLimit}) {
+            for (const RECT* r :
+                 {&cell.label, &cell.alarmText, &cell.unit, &cell.upperLimit, &cell.lowerLimit}) {
                 if (r == &cell.alarmText && !sixteen) continue;
                 dc->FillSolidRect(*r, window);
             }
@@ -125,8 +130,8 @@ void CBarGraph::DrawStaticTexts(CDC* dc) {
         if (sixteen) {
             std::string alarm = "( - )";
             if (bar.alarmFlag == 0 && bar.signal == 0) {
-                alarm = FormatFixed(bar.alarmHighLow == -1 ? "(%.*f Under)" : "(%.*f Over)", info->decimalPoint,
-                                    bar.alarmLevel);
+                alarm = FormatFixed(bar.alarmHighLow == -1 ? "(%.*f Under)" : "(%.*f Over)",
+                                    info->decimalPoint, bar.alarmLevel);
             } else if (bar.alarmFlag == 0) {
                 char text[48];
                 std::snprintf(text, sizeof text, bar.alarmHighLow == -1 ? "(%d Bit Low)" : "(%d Bit High)",
@@ -190,15 +195,18 @@ void CBarGraph::DrawBar(CDC* dc, double value, const BarRecord& bar, const RECT&
     top = std::clamp(top, f.top, f.bottom);
     bottom = std::clamp(bottom, f.top, f.bottom);
     const COLORREF oldBk = dc->GetBkColor();
-    const RECT above{f.left + 1, f.top + 1, f.right, top + 1};
+    // The fills and the one-row bar stay off the frame's bottom edge, which a bar at the
+    // range's lower end would otherwise erase or paint.
+    const RECT above{f.left + 1, f.top + 1, f.right, std::min(top + 1, f.bottom)};
     const RECT below{f.left + 1, bottom + 1, f.right, f.bottom};
     if (IsFilled(above)) dc->FillSolidRect(above, kWhite);
     if (IsFilled(below)) dc->FillSolidRect(below, kWhite);
     if (top + 1 == bottom) {
         CPen pen(PS_SOLID, 1, color);
         CPen* oldPen = dc->SelectObject(&pen);
-        dc->MoveTo(f.left + 1, top + 1);
-        dc->LineTo(f.right, bottom);
+        const int row = std::min(top + 1, f.bottom - 1);
+        dc->MoveTo(f.left + 1, row);
+        dc->LineTo(f.right, row);
         dc->SelectObject(oldPen);
     } else if (top + 1 < bottom) {
         dc->FillSolidRect(RECT{f.left + 1, top + 1, f.right, bottom}, color);
@@ -218,8 +226,8 @@ void CBarGraph::DrawBar(CDC* dc, double value, const BarRecord& bar, const RECT&
     dc->SelectObject(oldPen);
 }
 
-void CBarGraph::DrawChannelPeakLines(CDC* dc, double maximum, double minimum, const BarRecord& bar, const RECT& f,
-                                     COLORREF color) {
+void CBarGraph::DrawChannelPeakLines(CDC* dc, double maximum, double minimum, const BarRecord& bar,
+                                     const RECT& f, COLORREF color) {
     CPen pen(PS_DOT, 0, color);
     const int saved = dc->SaveDC();
     dc->SelectObject(&pen);

@@ -24,7 +24,8 @@ struct BarGraphSettings {
 static_assert(sizeof(BarGraphSettings) == kBarSettingsSize);
 static_assert(offsetof(BarGraphSettings, timePosition) == 4 && offsetof(BarGraphSettings, barColor) == 12 &&
               offsetof(BarGraphSettings, alarmColor) == 16 && offsetof(BarGraphSettings, zeroColor) == 20 &&
-              offsetof(BarGraphSettings, peakHoldOff) == 24 && offsetof(BarGraphSettings, channelsPerPage) == 28);
+              offsetof(BarGraphSettings, peakHoldOff) == 24 &&
+              offsetof(BarGraphSettings, channelsPerPage) == 28);
 
 // The bar slots there are; a page never uses more.
 constexpr int kBarSlotCount = 32;
