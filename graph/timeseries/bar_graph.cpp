@@ -1,5 +1,6 @@
 #include "graph/timeseries/bar_graph.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,16 @@ std::string FormatBarPageText(int page, int n) {
     char text[32];
     std::snprintf(text, sizeof text, "%d - %d", page * n + 1, (page + 1) * n);
     return text;
+}
+
+int HighestMeasuredChannelIndex(CDataManager* dm) {
+    int highest = -1;
+    const int count = dm ? dm->GetChanDataCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const ChanData* data = dm->GetChanData(i);
+        if (data && data->type == 0) highest = std::max(highest, GetChannelIndex(data->chanIndex));
+    }
+    return highest;
 }
 
 CBarGraph::CBarGraph(BYTE flags, CWnd* hostView)
@@ -90,20 +101,11 @@ void CBarGraph::Initialize() {
 void CBarGraph::FillPageCombo() {
     if (combo_) combo_->ResetContent();
     const int n = ChannelsPerPage();
-    int pages = 1;
-    if (CDataManager* dm = GetGraphDataManager()) {
-        const int count = dm->GetChanDataCount();
-        for (int i = 0; i < count; ++i) {
-            const ChanData* data = dm->GetChanData(i);
-            if (!data || data->type != 0) continue;
-            const int index = GetChannelIndex(data->chanIndex);
-            const int needed = (index + n - 1) / n;
-            if (needed > pages) pages = needed;
-        }
-    }
-    pageCount_ = pages;
+    // As many pages as the highest channel index needs, rounded up.
+    const int highest = HighestMeasuredChannelIndex(GetGraphDataManager());
+    pageCount_ = std::max(1, (highest + n - 1) / n);
     if (!combo_) return;
-    for (int p = 0; p < pages; ++p) combo_->AddString(FormatBarPageText(p, n));
+    for (int p = 0; p < pageCount_; ++p) combo_->AddString(FormatBarPageText(p, n));
 }
 
 void CBarGraph::SelectPageCombo() {

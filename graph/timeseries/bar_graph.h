@@ -54,6 +54,8 @@ struct BarCellLayout {
 
 // "first - last" of page p with n channels a page.
 std::string FormatBarPageText(int page, int n);
+// The highest channel index of the data manager's measured channel data; -1 for none.
+int HighestMeasuredChannelIndex(CDataManager* dm);
 
 class CBarGraph : public CViewGraph {
 public:

@@ -29,9 +29,9 @@ struct Channel {
     double alarmLevel = 0.0;
     int alarmBit = 0;
     int decimalPoint = 3;
-    std::vector<float> values;                 // recorded samples of an analog channel
-    std::vector<std::uint16_t> words;          // and of a digital one
-    double deltaTime = 1.0;                    // ms per sample
+    std::vector<float> values;         // recorded samples of an analog channel
+    std::vector<std::uint16_t> words;  // and of a digital one
+    double deltaTime = 1.0;            // ms per sample
 };
 
 class BarData {
@@ -103,7 +103,8 @@ public:
     }
     ChanData* Data(int index) { return dm.GetChanData(index); }
     void SetMonitoring(bool on) {
-        dm.SetStateFlags(on ? (dm.GetStateFlags() | kStateMonitoring) : (dm.GetStateFlags() & ~kStateMonitoring));
+        dm.SetStateFlags(on ? (dm.GetStateFlags() | kStateMonitoring)
+                            : (dm.GetStateFlags() & ~kStateMonitoring));
     }
 
     CLxDataManager dm;

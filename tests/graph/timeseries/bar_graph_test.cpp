@@ -107,7 +107,8 @@ TEST(BarGraph, LoadsTheBlockWithOldVersionsAndPageSizesCorrected) {
         block.peakHoldOff = c.peakHoldOff;
         block.channelsPerPage = c.perPage;
         plat::File file;
-        ASSERT_TRUE(file.OpenMemory(std::string_view(reinterpret_cast<const char*>(&block), sizeof block), "rb"));
+        ASSERT_TRUE(
+            file.OpenMemory(std::string_view(reinterpret_cast<const char*>(&block), sizeof block), "rb"));
         CBarGraph graph(0, nullptr);
         ASSERT_EQ(graph.LoadSettings(&file, c.version, *graph.GetRecord()), 0);
         EXPECT_EQ(+graph.GetSettings().peakHoldOff, c.expectedPeakHoldOff);
@@ -204,8 +205,9 @@ TEST(BarGraph, PageCountRoundsUpAndARefusedPageBecomesTheFirst) {
 TEST(BarGraph, ChannelsAreFoundByModuleAndPositionWithinIt) {
     BarData data;
     // An output module in front does not count its channels; ch1 sits on module 1.
-    data.Put({kLxAmpDcOut, kLxAmpDcIn, kLxAmpDcIn},
-             {Channel{.slot = 1, .index = 1}, Channel{.slot = 2, .index = 9}, Channel{.slot = 5, .index = 10}});
+    data.Put(
+        {kLxAmpDcOut, kLxAmpDcIn, kLxAmpDcIn},
+        {Channel{.slot = 1, .index = 1}, Channel{.slot = 2, .index = 9}, Channel{.slot = 5, .index = 10}});
     auto graph = MakeGraph();
     CRecordingDC dc;
     graph->Draw(&dc, 0);
@@ -362,7 +364,8 @@ TEST(BarGraph, AlarmsFireAtTheLevelInBothDirectionsWithOneBeepAPass) {
         graph->DrawMonitor(&dc);
         EXPECT_EQ(beeps.count(), c.fires ? 1 : 0);
         int alarmFills = 0;
-        for (const auto& call : dc.calls()) alarmFills += call.op == "FillSolidRect" && call.color == 0xFF ? 1 : 0;
+        for (const auto& call : dc.calls())
+            alarmFills += call.op == "FillSolidRect" && call.color == 0xFF ? 1 : 0;
         EXPECT_EQ(alarmFills, c.fires ? 2 : 0);
         for (const auto& call : dc.calls()) {
             if (call.op == "TextOut" && call.text.find_first_not_of(' ') != std::string::npos)
@@ -373,8 +376,9 @@ TEST(BarGraph, AlarmsFireAtTheLevelInBothDirectionsWithOneBeepAPass) {
 
 TEST(BarGraph, DigitalChannelsShowTheWordAndAlarmOnTheWatchedBit) {
     BarData data;
-    data.Put({kLxAmpDcIn}, {Channel{.index = 1, .signal = 1, .alarmFlag = 0, .alarmHighLow = 1, .alarmBit = 2},
-                            Channel{.index = 2, .signal = 1, .alarmFlag = 0, .alarmHighLow = -1, .alarmBit = 40}});
+    data.Put({kLxAmpDcIn},
+             {Channel{.index = 1, .signal = 1, .alarmFlag = 0, .alarmHighLow = 1, .alarmBit = 2},
+              Channel{.index = 2, .signal = 1, .alarmFlag = 0, .alarmHighLow = -1, .alarmBit = 40}});
     auto graph = MakeGraph();
     CRecordingDC dc;
     graph->Draw(&dc, 1);
@@ -389,7 +393,8 @@ TEST(BarGraph, DigitalChannelsShowTheWordAndAlarmOnTheWatchedBit) {
     EXPECT_EQ(beeps.count(), 1);
     std::vector<std::pair<std::string, COLORREF>> shown;
     for (const auto& call : dc.calls()) {
-        if (call.op == "TextOut" && call.text.rfind("0x", 0) == 0) shown.emplace_back(call.text, call.textColor);
+        if (call.op == "TextOut" && call.text.rfind("0x", 0) == 0)
+            shown.emplace_back(call.text, call.textColor);
     }
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], std::make_pair(std::string("0x0004"), COLORREF{0xFF}));
@@ -438,10 +443,10 @@ TEST(BarGraph, ChannelPeakLinesAreDottedAndClippedToTheFrame) {
 
 TEST(BarGraph, RecordedValuesAtTheTimePosition) {
     BarData data;
-    data.Put({kLxAmpDcIn},
-             {Channel{.index = 1, .values = {0.5f, 1.25f, 3.0f}, .deltaTime = 2.0},
-              Channel{.index = 2, .signal = 1, .words = {0x12, 0xAB}, .deltaTime = 2.0},
-              Channel{.index = 3, .deltaTime = 2.0}, Channel{.index = 4, .values = {1.0f}, .deltaTime = 0.0}});
+    data.Put({kLxAmpDcIn}, {Channel{.index = 1, .values = {0.5f, 1.25f, 3.0f}, .deltaTime = 2.0},
+                            Channel{.index = 2, .signal = 1, .words = {0x12, 0xAB}, .deltaTime = 2.0},
+                            Channel{.index = 3, .deltaTime = 2.0},
+                            Channel{.index = 4, .values = {1.0f}, .deltaTime = 0.0}});
     auto graph = MakeGraph();
     struct Case {
         double t;
@@ -450,8 +455,11 @@ TEST(BarGraph, RecordedValuesAtTheTimePosition) {
     };
     // 2.9 ms is sample 1 (1.45 rounds down), 3.1 ms sample 2 for the analog channel and beyond
     // the digital one's two samples.
-    const Case cases[] = {{0.0, "0.500", "0x0012"}, {2.9, "1.250", "0x00ab"}, {3.1, "3.000", "-"},
-                          {6.0, "-", "-"},          {-0.4, "-", "-"}};
+    const Case cases[] = {{0.0, "0.500", "0x0012"},
+                          {2.9, "1.250", "0x00ab"},
+                          {3.1, "3.000", "-"},
+                          {6.0, "-", "-"},
+                          {-0.4, "-", "-"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
         DisplayNotice notice;
