@@ -64,7 +64,7 @@ RECT* CBarGraph::GetPlotRect(RECT* rect) {
 
 int CBarGraph::LoadSettings(plat::File* file, const char* version, const ViewRecord&) {
     if (!file || !file->Read(&settings_, sizeof settings_)) return -1;
-    if (std::strcmp(version, "1.07c") <= 0) settings_.peakHoldOff = 1;
+    if (version && std::strcmp(version, "1.07c") <= 0) settings_.peakHoldOff = 1;
     // Only 16 or 32 bars fit the slots.
     if (settings_.channelsPerPage < kBarSlotCount) settings_.channelsPerPage = 16;
     if (settings_.channelsPerPage > kBarSlotCount) settings_.channelsPerPage = kBarSlotCount;

@@ -157,6 +157,8 @@ void CBarGraph::DrawLevelMarkers(CDC* dc) {
     CPen pen(PS_SOLID, 1, kBlack);
     CBrush zeroBrush(settings_.zeroColor);
     CBrush alarmBrush(settings_.alarmColor);
+    // The pen and brushes are this function's: the DC gets its own back before they go.
+    const int saved = dc->SaveDC();
     dc->SelectObject(&pen);
     const int half = charSize_.cy / 2;
     auto triangle = [&](const RECT& h, int y, CBrush* brush) {
@@ -173,6 +175,7 @@ void CBarGraph::DrawLevelMarkers(CDC* dc) {
         if (ChannelsPerPage() == 16 && bar.alarmFlag == 0 && ValueRow(bar, cell.frame, bar.alarmLevel, &y))
             triangle(cell.markers, y, &alarmBrush);
     }
+    dc->RestoreDC(saved);
 }
 
 void CBarGraph::DrawBar(CDC* dc, double value, const BarRecord& bar, const RECT& f, COLORREF color) {

@@ -20,7 +20,8 @@ BOOL CBarGraphDlg::OnInitDialog() {
                                                  {kBarDlgAlarmColor, settings_.alarmColor},
                                                  {kBarDlgZeroColor, settings_.zeroColor}};
     for (const auto& [id, color] : swatches) {
-        if (CWnd* swatch = GetDlgItem(id)) swatch->SendMessage(kColorCtrlSetColor, 0, static_cast<LPARAM>(color));
+        if (CWnd* swatch = GetDlgItem(id))
+            swatch->SendMessage(kColorCtrlSetColor, 0, static_cast<LPARAM>(color));
     }
     CheckDlgButton(kBarDlgPeakHold, settings_.peakHoldOff == 0 ? BST_CHECKED : BST_UNCHECKED);
     for (int id : {kBarDlgChannelsCaption, kBarDlgChannelsCombo}) {

@@ -12,9 +12,9 @@ class CViewSet;
 constexpr UINT kBarGraphDlgId = 174;
 // Controls of the template.
 constexpr int kBarDlgPageCombo = 1042;
-constexpr int kBarDlgChannelsCombo = 1043;      // hidden, with its caption
+constexpr int kBarDlgChannelsCombo = 1043;  // hidden, with its caption
 constexpr int kBarDlgChannelsCaption = 2806;
-constexpr int kBarDlgBarColor = 1459;           // colour swatches (window class "ColorCtrl")
+constexpr int kBarDlgBarColor = 1459;  // colour swatches (window class "ColorCtrl")
 constexpr int kBarDlgAlarmColor = 1160;
 constexpr int kBarDlgZeroColor = 1161;
 constexpr int kBarDlgPeakHold = 1888;
