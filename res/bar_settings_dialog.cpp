@@ -15,7 +15,8 @@ const DlgTemplate& GetBarGraphDlgTemplate() {
         9,
         {
             {DlgItemKind::Static, -1, "表示ﾍﾟｰｼﾞ", 10, 11, 45, 8},
-            {DlgItemKind::ComboBox, kBarDlgPageCombo, "", 60, 9, 70, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+            {DlgItemKind::ComboBox, kBarDlgPageCombo, "", 60, 9, 70, 80,
+             CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
             {DlgItemKind::Static, kBarDlgChannelsCaption, "表示ﾁｬﾈﾙ数", 10, 27, 45, 8},
             {DlgItemKind::ComboBox, kBarDlgChannelsCombo, "", 60, 25, 70, 60, CBS_DROPDOWNLIST | WS_TABSTOP},
             {DlgItemKind::GroupBox, -1, "描画", 7, 44, 166, 34},

@@ -141,11 +141,64 @@ TEST(BarGraph, SavesTheViewRecordThenTheBlock) {
     EXPECT_EQ(graph.SaveSettings(nullptr), -1);
 }
 
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(BarGraph, LaysOutTheCellsFromTheCharacterCell) {
+    struct Case {
+        int perPage;
+        int slot;
+        RECT plot, combo, label, alarmText, upper, frame, lower, markers;
+    };
+    // View 1000 x 700, cell 8 x 16.
+    const Case cases[] = {
+        {16,
+         9,
+         {16, 64, 984, 684},
+         {16, 16, 128, 32},
+         {145, 390, 250, 406},
+         {145, 422, 250, 438},
+         {145, 462, 250, 478},
+         {177, 478, 218, 668},
+         {145, 668, 250, 684},
+         {218, 478, 234, 668}},
+        {32,
+         31,
+         {16, 32, 984, 692},
+         {16, 8, 128, 24},
+         {871, 543, 976, 559},
+         {871, 575, 976, 591},
+         {871, 599, 976, 615},
+         {903, 615, 944, 676},
+         {871, 676, 976, 692},
+         {944, 615, 960, 676}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perPage);
+        auto graph = MakeGraph();
+        graph->GetSettings().channelsPerPage = c.perPage;
+        CRecordingDC dc;
+        graph->Draw(&dc, 0);
+        RECT plot;
+        graph->GetPlotRect(&plot);
+        EXPECT_TRUE(SameRect(plot, c.plot));
+        EXPECT_TRUE(SameRect(graph->GetComboRect(), c.combo));
+        const BarCellLayout& cell = graph->GetCell(c.slot);
+        EXPECT_TRUE(SameRect(cell.label, c.label));
+        EXPECT_TRUE(SameRect(cell.alarmText, c.alarmText));
+        EXPECT_TRUE(SameRect(cell.upperLimit, c.upper));
+        EXPECT_TRUE(SameRect(cell.frame, c.frame));
+        EXPECT_TRUE(SameRect(cell.lowerLimit, c.lower));
+        EXPECT_TRUE(SameRect(cell.markers, c.markers));
+    }
+}
+
 TEST(BarGraph, TwentyChannelsMakeTwoPagesAndTheSecondShowsFourBars) {
     BarData data;
     data.PutDcChannels(20);
     CWnd host;
-    ASSERT_TRUE(host.Create("host", 0, kViewRect, nullptr));
+    ASSERT_TRUE(host.Create("host", WS_VISIBLE, kViewRect, nullptr));
     auto graph = MakeGraph(&host);
     CImageDC image(1000, 700);
     graph->Draw(image.GetDC(), 0);
@@ -157,6 +210,12 @@ TEST(BarGraph, TwentyChannelsMakeTwoPagesAndTheSecondShowsFourBars) {
     EXPECT_EQ(combo->GetLBText(1), "17 - 32");
     EXPECT_EQ(combo->GetCurSel(), 0);
     for (int k = 0; k < 16; ++k) EXPECT_EQ(graph->GetBar(k).channelId, MakeChannelId(0, k + 1));
+    // Leaving the view hides the combo; the next drawing shows it again.
+    EXPECT_TRUE(combo->IsWindowVisible());
+    graph->DrawMarkers(image.GetDC(), 0);
+    EXPECT_FALSE(combo->IsWindowVisible());
+    graph->Draw(image.GetDC(), 0);
+    EXPECT_TRUE(combo->IsWindowVisible());
 
     // The host view turns the combo's selection change into this notice.
     combo->SetCurSel(1);
