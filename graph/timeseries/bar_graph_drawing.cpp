@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
@@ -259,8 +260,12 @@ void CBarGraph::DrawRecordedValues(CDC* dc) {
         const ChanInfo* info = FindBarChanInfo(bar);
         const ChanData* data = info && dm ? dm->GetChanData(bar.chanDataIndex) : nullptr;
         if (!data) continue;
-        // Before the data, or without a sample period or samples, there is no value to show.
-        const bool inside = data->dt && data->deltaTime > 0.0 && t >= 0.0;
+        // Before the data, or without a sample period or samples, there is no value to show;
+        // nor when the file's channel holds the other kind of sample than the channel record
+        // says (its buffer has the file's sample size).
+        const DataChannel* fileChannel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
+        const bool sameKind = !fileChannel || (fileChannel->signal == 0) == (bar.signal == 0);
+        const bool inside = sameKind && data->dt && data->deltaTime > 0.0 && t >= 0.0;
         const int k = inside ? RoundToInt(t / data->deltaTime) : -1;
         if (k < 0 || k >= data->dtCount) {
             dc->SetTextColor(kBlack);

@@ -265,7 +265,7 @@ BOOL IsWindow(HWND hwnd);
 // Moves the mouse pointer where the platform allows it (nothing under Wayland).
 BOOL SetCursorPos(int x, int y);
 BOOL GetCursorPos(POINT* point);
-// The system's alert sound; silent where there is no sound device.
+// The system's alert sound; silent where there is no sound device or no GUI application.
 void MessageBeep(UINT type);
 namespace plat {
 // For tests: while one lives, MessageBeep counts its calls here instead of sounding.

@@ -271,6 +271,8 @@ void MessageBeep(UINT) {
         g_beepCounter->Add();
         return;
     }
+    // Without the GUI application there is nothing to sound through: silent, as without a device.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QApplication::beep();
 }
 

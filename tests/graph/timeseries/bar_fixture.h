@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/condition/amp_ids.h"
+#include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
 #include "graph/core/graph_context.h"
 #include "manager/fake_app_services.h"
@@ -100,6 +101,19 @@ public:
         std::vector<Channel> channels;
         for (int i = 0; i < n; ++i) channels.push_back(Channel{.slot = i / 8, .index = i + 1});
         Put(mods, channels);
+    }
+    // A data file whose channels have these signal kinds, read into channel data 0, 1, ...
+    void PutFileChannels(const std::vector<int>& signals) {
+        DataFileHeader header;
+        std::memcpy(header.id, "MXD", 4);
+        header.numOfChannel = static_cast<int>(signals.size());
+        header.pDataChannel.reset(new DataChannel[signals.size()]);
+        for (std::size_t i = 0; i < signals.size(); ++i) {
+            header.pDataChannel[i].signal = signals[i];
+            Data(static_cast<int>(i))->fileIndex = dm.GetDataFileHeaderCount();
+            Data(static_cast<int>(i))->dChanIndex = static_cast<int>(i);
+        }
+        dm.AddDataFileHeader(header);
     }
     ChanData* Data(int index) { return dm.GetChanData(index); }
     void SetMonitoring(bool on) {

@@ -561,6 +561,22 @@ TEST(BarGraph, RecordedValueBeyondTheDataLeavesTheBarWhite) {
     EXPECT_EQ(CountInColumn(image, column, f.top + 1, f.bottom, kWhite), f.bottom - f.top - 1);
 }
 
+TEST(BarGraph, ASampleOfTheOtherKindThanTheChannelRecordSaysIsNotRead) {
+    BarData data;
+    // The records say analog, the file holds 16-bit words for the second channel.
+    data.Put({kLxAmpDcIn}, {Channel{.index = 1, .values = {1.0f, 2.0f, 3.0f, 4.0f}},
+                            Channel{.index = 2, .values = {1.0f, 2.0f, 3.0f, 4.0f}}});
+    data.Data(1)->FreeBuffers();
+    data.Data(1)->AllocateSamples(4, 2);
+    data.PutFileChannels({0, 1});
+    auto graph = MakeGraph();
+    graph->SetTimePosition(3.0);
+    CRecordingDC dc;
+    graph->Draw(&dc, 0);
+    EXPECT_TRUE(HasText(dc, "4.000"));
+    EXPECT_TRUE(HasText(dc, "-"));
+}
+
 TEST(BarGraph, TimeNoticesAreIgnoredWhileMonitoring) {
     BarData data;
     data.PutDcChannels(1);
