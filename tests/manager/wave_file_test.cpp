@@ -1,5 +1,7 @@
 // WAVE files written from float channels: the header fields, the one shared scale, the rate
 // cases, and reading back with an independent reader, the platform's parser and CWaveFile.
+#include "manager/wave_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "data/util/error_codes.h"
-#include "manager/wave_file.h"
 #include "platform/wave_audio.h"
 #include "support/temp_dir.h"
 #include "support/wave_bytes.h"
@@ -17,7 +18,8 @@ namespace {
 
 std::uint32_t U32(const std::string& b, std::size_t at) {
     return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
-           static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+           static_cast<std::uint8_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
 }
 unsigned U16(const std::string& b, std::size_t at) {
     return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8;
@@ -154,7 +156,8 @@ TEST(RiffFile, ReadRefusesWhatIsNoRiffOrTooShort) {
 TEST(RiffFile, ZeroSizedChunksAreSkippedAndAChunkWithoutDataFailsTheWrite) {
     mvxtest::TempDir dir;
     const std::string path = dir.File("z.wav");
-    ASSERT_TRUE(mvxtest::WriteBytes(path, mvxtest::Riff(mvxtest::Chunk("LIST", "") + mvxtest::Chunk("data", "ab"))));
+    ASSERT_TRUE(
+        mvxtest::WriteBytes(path, mvxtest::Riff(mvxtest::Chunk("LIST", "") + mvxtest::Chunk("data", "ab"))));
     CRiffFile riff;
     ASSERT_EQ(riff.Read(path), 0);
     ASSERT_EQ(riff.GetChunks().size(), 1u);
