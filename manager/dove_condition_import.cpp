@@ -35,7 +35,7 @@ struct ModelName {
 };
 // Longer names first: a name found anywhere in the DEVICE value wins.
 constexpr ModelName kModelNames[] = {
-    {"ZI-10R", 3, kLxModelZi10r}, {"DE-10", 1, kLxModelDe10},  {"RA-20", 2, kLxModelRa20},
+    {"ZI-10R", 3, kLxModelZi10r},   {"DE-10", 1, kLxModelDe10},   {"RA-20", 2, kLxModelRa20},
     {"VU-110V", 6, kLxModelVu110v}, {"DA-110", 4, kLxModelDa110}, {"ZU-120", 5, kLxModelZu120},
 };
 
@@ -214,7 +214,8 @@ int CLxDataManager::ImportDoveCondition(const char* headerPath, const char* test
         SetError(kErrorDoveHardware, path.c_str());
         return -1;
     }
-    const int built = IsPcDoveHeader() == 1 ? CreateConditionFromPcDoveHeader() : CreateConditionFromDoveHeader();
+    const int built =
+        IsPcDoveHeader() == 1 ? CreateConditionFromPcDoveHeader() : CreateConditionFromDoveHeader();
     if (built == -1) {
         SetError(kErrorDoveImport, path.c_str());
         return -1;
@@ -282,8 +283,8 @@ std::string PulseKey(const char* name, char letter) {
 }
 
 // The pulse-channel records of a recorder header with both PULSE_MODE keys, channel `letter`.
-bool FillRecorderPulseChannel(const CDoveHeader& header, LxChanInfo& chan, char letter, int useFlag, double rate,
-                              int& s) {
+bool FillRecorderPulseChannel(const CDoveHeader& header, LxChanInfo& chan, char letter, int useFlag,
+                              double rate, int& s) {
     std::string text;
     const std::string modeKey = PulseKey("PULSE_MODE", letter);
     chan.validFlag = useFlag;
@@ -466,8 +467,8 @@ int CLxDataManager::CreateConditionFromDoveHeader() {
             if (ampId == 0) return fail();
             if (header.GetValue(count, key, 1) != 0) return fail();
             if (ampId == kLxAmpDcIn && cond.DevInfo.baseSampID == kDc2ClockSeries) ampId = kLxAmpDc2In;
-            FillModule(modules[static_cast<std::size_t>(i)], i, ampId, DoveInt(count), srcSlot, module0Channels,
-                       partial);
+            FillModule(modules[static_cast<std::size_t>(i)], i, ampId, DoveInt(count), srcSlot,
+                       module0Channels, partial);
         }
         if (i == 0 && modules[0].useChannel < 8) partial = 1;
     }
@@ -581,7 +582,8 @@ int CLxDataManager::CreateConditionFromPcDoveHeader() {
     std::vector<LxModInfo> modules(static_cast<std::size_t>(moduleCount), StartingModule());
     int partial = 0;
     for (int i = 0; i < inputModules; ++i) {
-        FillModule(modules[static_cast<std::size_t>(i)], i, kLxAmpDc100In, 8, -1, static_cast<int>(analog), partial);
+        FillModule(modules[static_cast<std::size_t>(i)], i, kLxAmpDc100In, 8, -1, static_cast<int>(analog),
+                   partial);
         if (i == 0 && modules[0].useChannel < 8) partial = 1;
     }
     FillPulseModule(modules.back(), moduleCount - 1, pulseInUse);

@@ -106,7 +106,8 @@ int CLxDataManager::CreateDoveDataFiles() {
 
     char name[MAX_PATH];
     char path[MAX_PATH];
-    BuildDataFileName(name, testCode_, triggerNumber, header->sequenceNumber, header->kind, GetTriggerNoDigits());
+    BuildDataFileName(name, testCode_, triggerNumber, header->sequenceNumber, header->kind,
+                      GetTriggerNoDigits());
     JoinPath(path, dataFolder_, name);
     if (name[0] == '\0' || path[0] == '\0') {
         SetError(kErrorDataFileWrite, path[0] != '\0' ? path : name);
@@ -149,7 +150,8 @@ int CLxDataManager::ImportDoveSamples(const char* datPath) {
     // The bytes of an incomplete last frame are dropped.
     while (dat.ReadSome(buffer.get(), frame) == frame) {
         if (header->dataCount == INT32_MAX ||
-            writer.AppendData(buffer.get(), static_cast<std::int64_t>(frame)) != static_cast<std::int64_t>(frame)) {
+            writer.AppendData(buffer.get(), static_cast<std::int64_t>(frame)) !=
+                static_cast<std::int64_t>(frame)) {
             SetError(kErrorDataFileWrite, "");
             result = -1;
             break;

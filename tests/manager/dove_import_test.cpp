@@ -11,8 +11,8 @@
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
 #include "fake_view_set.h"
-#include "platform/file.h"
 #include "manager/lx_data_manager.h"
+#include "platform/file.h"
 #include "recorder/lx01.h"
 #include "recorder/lx_catalogue.h"
 #include "support/temp_dir.h"
@@ -37,7 +37,8 @@ std::string SimulatorHeader() {
 
 // A recorder header of `device` with one input module of `amp` (8 channels) and `series`
 // channels in use, each with CH key, SERIES name "S<n>", unit "V", slope n and offset 0.
-std::vector<std::string> RecorderHeader(const std::string& device, int series, const std::string& amp = "AD_AMP",
+std::vector<std::string> RecorderHeader(const std::string& device, int series,
+                                        const std::string& amp = "AD_AMP",
                                         const std::string& range = "RANGE=5V") {
     std::string names = "SERIES ", units = "VERT_UNITS ", slopes = "SLOPE ", offsets = "Y_OFFSET ";
     for (int i = 0; i < series; ++i) {
@@ -47,10 +48,16 @@ std::vector<std::string> RecorderHeader(const std::string& device, int series, c
         slopes += sep + std::to_string(i + 1);
         offsets += sep + "0";
     }
-    std::vector<std::string> lines = {names,       "DATE 03-04-2021", "TIME 10:20:30.00", "RATE 24000",
-                                      units,       slopes,            offsets,
+    std::vector<std::string> lines = {names,
+                                      "DATE 03-04-2021",
+                                      "TIME 10:20:30.00",
+                                      "RATE 24000",
+                                      units,
+                                      slopes,
+                                      offsets,
                                       "NUM_SERIES " + std::to_string(series),
-                                      "DEVICE " + device, "SLOT1_AMP " + amp + ",8, , "};
+                                      "DEVICE " + device,
+                                      "SLOT1_AMP " + amp + ",8, , "};
     for (int c = 1; c <= series; ++c)
         lines.push_back("CH" + std::to_string(c) + "_" + std::to_string(c) + " ," + range + ",FILTER=ON");
     lines.push_back("ID_END");
@@ -242,9 +249,14 @@ TEST_F(DoveImport, PulseKeysOfAnRa20) {
 }
 
 TEST_F(DoveImport, PcFlavour) {
-    const std::vector<std::string> lines = {
-        "SERIES CH2_b,CH1_a,TACHO_A1,TACHO_B1", "VERT_UNITS V,mV,rpm,Hz", "SLOPE 1,2,3,4", "Y_OFFSET 0,0.5,0,0",
-        "NUM_SERIES 4",                         "RATE 1000",              "DEVICE LX PC",  "ID_END"};
+    const std::vector<std::string> lines = {"SERIES CH2_b,CH1_a,TACHO_A1,TACHO_B1",
+                                            "VERT_UNITS V,mV,rpm,Hz",
+                                            "SLOPE 1,2,3,4",
+                                            "Y_OFFSET 0,0.5,0,0",
+                                            "NUM_SERIES 4",
+                                            "RATE 1000",
+                                            "DEVICE LX PC",
+                                            "ID_END"};
     ASSERT_EQ(Import(Join(lines, "\n")), 0);
     const LxMeasCond& cond = Cond();
     EXPECT_EQ(+cond.hardware, 5);
