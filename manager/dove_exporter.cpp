@@ -95,7 +95,8 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
     exportChannels_.clear();
     for (int i = 0; i < cond.numOfMchannel; ++i) {
         const LxChanInfo& chan = cond.pMchanInfo[i];
-        exportChannels_.push_back(chan.validFlag != 1 && dm.FindChanData(chan.chanIndex) >= 0 ? chan.chanIndex : -1);
+        exportChannels_.push_back(chan.validFlag != 1 && dm.FindChanData(chan.chanIndex) >= 0 ? chan.chanIndex
+                                                                                              : -1);
     }
 
     std::vector<std::string> series, units, slopes, offsets;
@@ -158,7 +159,8 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
         const LxModInfo& m = cond.pModInfo[i];
         if (m.validFlag == 1 || m.AmpID == kLxAmpDcOut || m.AmpID == kLxAmpAo100Out || m.AmpID == kLxAmpTacho)
             continue;
-        AddLine(Format("SLOT%d_AMP", i + 1).c_str(), {Keyword(m.AmpID), Format("%d", m.numOfChannel), " ", " "});
+        AddLine(Format("SLOT%d_AMP", i + 1).c_str(),
+                {Keyword(m.AmpID), Format("%d", m.numOfChannel), " ", " "});
     }
 
     std::vector<int> tachoChannels;
@@ -212,12 +214,14 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
         if (tacho.modeID == 1)
             AddLine(key("PULSE_MODE").c_str(), {word, Format("%d", tacho.modeID)});
         else
-            AddLine(key("PULSE_MODE").c_str(), {word, Format("%d", tacho.modeID), Format("%d", chan.rangeID)});
+            AddLine(key("PULSE_MODE").c_str(),
+                    {word, Format("%d", tacho.modeID), Format("%d", chan.rangeID)});
         const char* level = LxTachoLevelNameOfCode(tacho.thresholdID);
         AddLine(key("PULSE_LEVEL").c_str(), {Format("%g", level ? std::strtod(level, nullptr) : 0.0)});
         AddLine(key("DIVIDE_RATE").c_str(), {Format("%d", tacho.minlap)});
         AddLine(key("MOVE_AVERAGE").c_str(), {Format("%d", tacho.average)});
-        if (tacho.modeID == 4) AddLine(key("PULSE_PER_1R").c_str(), {Format("%f", static_cast<double>(tacho.pulse))});
+        if (tacho.modeID == 4)
+            AddLine(key("PULSE_PER_1R").c_str(), {Format("%f", static_cast<double>(tacho.pulse))});
     }
 
     AddLine("ID_NO", {"1"});
@@ -226,7 +230,8 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
     // Any part of a second of the data counts as a whole one.
     const double length = dm.GetDataLength();
     const std::time_t end =
-        start + static_cast<std::time_t>(std::isfinite(length) && length > 0.0 ? std::ceil(length / 1000.0) : 0.0);
+        start +
+        static_cast<std::time_t>(std::isfinite(length) && length > 0.0 ? std::ceil(length / 1000.0) : 0.0);
     const plat::LocalTime startLocal = plat::ToLocalTime(start);
     const plat::LocalTime endLocal = plat::ToLocalTime(end);
     auto stamp = [](const plat::LocalTime& t) {
@@ -239,7 +244,8 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
     AddLine("ID_END", {});
     AddLine("LX10_VERSION", {" ", " ", " ", " "});
     const std::string comment(cond.comment, strnlen(cond.comment, sizeof cond.comment));
-    AddLine("MEMO_LENGTH", {Format("%d", static_cast<int>(comment.size())), "0", "0", "0", "0", "0", "0", "0"});
+    AddLine("MEMO_LENGTH",
+            {Format("%d", static_cast<int>(comment.size())), "0", "0", "0", "0", "0", "0", "0"});
     AddLine("MEMO", {comment});
     return 0;
 }
@@ -301,7 +307,8 @@ int CDoveExporter::UpdateSampleCount(std::string_view path) {
     KeyValuesEntry entry;
     // A header without the line has nothing to add to.
     if (FindEntry(entry, "NUM_SAMPS") != 0) return -1;
-    const long long sum = static_cast<long long>(DoveInt(entry.values.empty() ? "" : entry.values[0])) + CountSamples();
+    const long long sum =
+        static_cast<long long>(DoveInt(entry.values.empty() ? "" : entry.values[0])) + CountSamples();
     ReplaceEntry(KeyValuesEntry{"NUM_SAMPS", {Format("%lld", sum)}});
     return SaveFile(path);
 }

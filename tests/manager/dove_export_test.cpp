@@ -148,7 +148,8 @@ TEST_F(DoveExport, HeaderLines) {
     // whole second).
     const std::string text = mvxtest::ReadBytes(exported.File("R1_0000_M000.hdr"));
     EXPECT_NE(text.find("\r\nTIME 20010101000000,20010101000001\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nLX10_VERSION  , , , \r\nMEMO_LENGTH 0,0,0,0,0,0,0,0\r\nMEMO \r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nLX10_VERSION  , , , \r\nMEMO_LENGTH 0,0,0,0,0,0,0,0\r\nMEMO \r\n"),
+              std::string::npos);
     EXPECT_EQ(text.rfind("DATASET R1_0000_M000\r\nVERSION 1\r\nSERIES CH1_AD_AMP,", 0), 0u);
 }
 
