@@ -28,6 +28,16 @@ std::string WithExtension(const std::string& path, const char* ext) {
 
 }  // namespace
 
+int CLxDataManager::BuildImportData() {
+    // The rows go straight from the ".DAT" file into the data file: the data model needs no
+    // monitor rings, which for many fast channels would take gigabytes.
+    const int kept = ringSeconds;
+    ringSeconds = 0;
+    const int result = BuildMeasurementData();
+    ringSeconds = kept;
+    return result;
+}
+
 int CLxDataManager::ImportDoveData(const char* headerPath, int trigger) {
     if ((GetStateFlags() & kStateConditionOpen) == 0) return -1;
     const int hardware = GetHardware();
@@ -43,7 +53,7 @@ int CLxDataManager::ImportDoveData(const char* headerPath, int trigger) {
     if (doveHeader_.LoadFile(path) != 0) {
         const ErrorInfo& e = doveHeader_.GetErrorInfo();
         SetError(e.code, e.detail.c_str());
-    } else if (CheckDoveSeriesCount() == -1 || BuildMeasurementData() == -1) {
+    } else if (CheckDoveSeriesCount() == -1 || BuildImportData() == -1) {
         SetError(kErrorDoveImport, path.c_str());
     } else {
         std::string rateText;

@@ -234,6 +234,8 @@ protected:
     int selectedEventIndex = 0;
     OutputTimeRange outputTimeRange;
 
+    // The data model of an import: BuildMeasurementData without room for monitor rings.
+    int BuildImportData();
     // Test code, condition file name, kind text and hardware code of a condition built here.
     void NameNewCondition(const char* kind, const char* code, int hardware);
 

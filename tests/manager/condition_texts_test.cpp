@@ -57,9 +57,10 @@ protected:
         c.DevInfo.sampID = 48;
         c.redrawCycle = 250;
         c.fanMode = 2;
-        LxModInfo modules[5] = {Module(kLxAmpDc100In, 8, 4, "DC100 AMP (IN)"), Module(kLxAmpSt, 2, 8, "ST AMP"),
-                                Module(kLxAmpAo100Out, 2, 8, "AO100 AMP (OUT)"), Module(kLxAmpPa2, 8, 8, "PA2 AMP"),
-                                Module(kLxAmpTacho, 2, 0, "TACHO")};
+        LxModInfo modules[5] = {Module(kLxAmpDc100In, 8, 4, "DC100 AMP (IN)"),
+                                Module(kLxAmpSt, 2, 8, "ST AMP"),
+                                Module(kLxAmpAo100Out, 2, 8, "AO100 AMP (OUT)"),
+                                Module(kLxAmpPa2, 8, 8, "PA2 AMP"), Module(kLxAmpTacho, 2, 0, "TACHO")};
         modules[1].STunitID = 1;
         modules[2].srcSlot = 0;
         modules[3].validFlag = 1;
@@ -174,13 +175,16 @@ TEST(ConditionReport, TriggerLinesByMode) {
     c.SaveInfo = SaveInfo{0, 600, 600};
     std::string out;
     dm.WriteConditionReport(out);
-    EXPECT_NE(out.find("Trigger Mode\tTIME\nOn Trigger\nChannel\tThreshold\tType\nNONE\t-\t-\n"), std::string::npos);
-    EXPECT_NE(out.find("Pre Trigger Time\t-\nPost Trigger Time\t-\nMax Trigger Time\t-\n"), std::string::npos);
+    EXPECT_NE(out.find("Trigger Mode\tTIME\nOn Trigger\nChannel\tThreshold\tType\nNONE\t-\t-\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("Pre Trigger Time\t-\nPost Trigger Time\t-\nMax Trigger Time\t-\n"),
+              std::string::npos);
     EXPECT_NE(out.find("Divide Save\tON\nSave Interval\t10 minute\nSave Time\t-\n"), std::string::npos);
     c.SaveInfo.diveideFlag = 1;
     out.clear();
     dm.WriteConditionReport(out);
-    EXPECT_NE(out.find("Divide Save\tOFF\nSave Interval\t10 minute\nSave Time\t600 sec\n"), std::string::npos);
+    EXPECT_NE(out.find("Divide Save\tOFF\nSave Interval\t10 minute\nSave Time\t600 sec\n"),
+              std::string::npos);
     c.mode = 0;
     out.clear();
     dm.WriteConditionReport(out);
