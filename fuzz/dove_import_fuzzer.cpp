@@ -14,12 +14,10 @@
 namespace {
 
 CLxDataManager& Manager() {
-    static CLxDataManager* dm = [] {
-        auto* m = new CLxDataManager;
-        m->SetDataFolder(mvxfuzz::Folder().c_str());
-        return m;
-    }();
-    return *dm;
+    static CLxDataManager dm;
+    static const bool folderSet = (dm.SetDataFolder(mvxfuzz::Folder().c_str()), true);
+    (void)folderSet;
+    return dm;
 }
 
 }  // namespace
@@ -39,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LxMeasCond& cond = *dm.GetLxMeasCond();
     if (cond.numOfMchannel < 0 || cond.numOfMchannel > 202 || cond.numOfOchannel < 0) __builtin_trap();
     for (int i = 0; i < cond.numOfMchannel; ++i)
-        if (cond.pMchanInfo[i].SlotNum < 0 || cond.pMchanInfo[i].SlotNum >= cond.numOfModule) __builtin_trap();
+        if (cond.pMchanInfo[i].SlotNum < 0 || cond.pMchanInfo[i].SlotNum >= cond.numOfModule)
+            __builtin_trap();
 
     std::string report;
     dm.WriteConditionReport(report);

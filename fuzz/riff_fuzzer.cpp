@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < riff.GetChunks().size(); ++i) {
             const RiffChunk& a = riff.GetChunks()[i];
             const RiffChunk& b = again.GetChunks()[i];
-            if (a.size != b.size || std::memcmp(a.id, b.id, 4) != 0 || std::memcmp(a.data.get(), b.data.get(), a.size) != 0)
+            if (a.size != b.size || std::memcmp(a.id, b.id, 4) != 0 ||
+                std::memcmp(a.data.get(), b.data.get(), a.size) != 0)
                 __builtin_trap();
         }
     } else if (!riff.GetChunks().empty()) {

@@ -83,19 +83,6 @@ const char* AmpName(int ampId) {
     }
 }
 
-bool IsPaAmp(int id) {
-    return id == kLxAmpPa || id == kLxAmpPaH || id == kLxAmpPa2 || id == kLxAmpPa3 || id == kLxAmpPa100;
-}
-bool IsPa2Amp(int id) {
-    return id == kLxAmpPa2 || id == kLxAmpPa3 || id == kLxAmpPa100;
-}
-bool IsStrainAmp(int id) {
-    return id == kLxAmpSt || id == kLxAmpSt100;
-}
-bool IsOutputAmp(int id) {
-    return id == kLxAmpDcOut || id == kLxAmpAo100Out;
-}
-
 const char* StyleName(int style) {
     static const char* const kStyles[] = {"実線", "点線", "破線", "一点破線", "二点破線"};
     return style >= 0 && style < 5 ? kStyles[style] : "";
@@ -172,17 +159,13 @@ void AddAlarm(Cells& cells, const LxChanInfo& chan, const char* under, const cha
     }
 }
 
-const LxModInfo* ModuleOf(const LxMeasCond& cond, int slot) {
-    return cond.pModInfo != nullptr && slot >= 0 && slot < cond.numOfModule ? &cond.pModInfo[slot] : nullptr;
-}
-
 }  // namespace
 
 std::string CLxDataManager::GetStrainRangeName(int channelIndex) {
     const LxMeasCond& cond = lxMeasCond_;
     if (cond.pMchanInfo == nullptr || channelIndex < 0 || channelIndex >= cond.numOfMchannel) return {};
     const LxChanInfo& chan = cond.pMchanInfo[channelIndex];
-    const LxModInfo* module = ModuleOf(cond, chan.SlotNum);
+    const LxModInfo* module = LxModuleOfSlot(cond, chan.SlotNum);
     const char* unit = module != nullptr && module->STunitID != 0 ? "mV/V" : "uST";
     if (chan.STexcitationID == 0) unit = "V";
     // The record holds the range code; the catalogue names it by its place in the table.
@@ -246,17 +229,17 @@ void CLxDataManager::WriteConditionReport(std::string& out) {
         const bool tacho = m.AmpID == kLxAmpTacho;
         int used = 0;
         if (i == 0) {
-            used = IsOutputAmp(m.AmpID) || tacho ? m.numOfChannel : m.useChannel;
+            used = IsLxOutputAmp(m.AmpID) || tacho ? m.numOfChannel : m.useChannel;
         } else if (m.useFlag == 0) {
             used = tacho ? (m.useTachoChan == 1 ? 2 : 0) : m.numOfChannel;
         }
         std::string name = tacho ? "TACHO" : AmpName(m.AmpID);
         if (m.AmpID == kGxModuleOwnName) name = Field(m.name);
         AddRow(out, {Format("%d", i + 1), name, Format("%d/%d", used, m.numOfChannel),
-                     IsOutputAmp(m.AmpID) ? Format("SLOT %d", m.srcSlot + 1) : "",
-                     IsPaAmp(m.AmpID) ? Text(LxInputFormName(m.PApalID)) : "",
-                     IsPa2Amp(m.AmpID) ? Text(LxHighpassName(m.PA2highpassID)) : "",
-                     IsStrainAmp(m.AmpID) ? Text(LxStrainUnitName(m.STunitID)) : ""});
+                     IsLxOutputAmp(m.AmpID) ? Format("SLOT %d", m.srcSlot + 1) : "",
+                     IsLxPaAmp(m.AmpID) ? Text(LxInputFormName(m.PApalID)) : "",
+                     IsLxPa2Amp(m.AmpID) ? Text(LxHighpassName(m.PA2highpassID)) : "",
+                     IsLxStrainAmp(m.AmpID) ? Text(LxStrainUnitName(m.STunitID)) : ""});
     }
     out += Format("Redraw Cycle\t%d\n", cond.redrawCycle);
     static const char* const kFan[] = {"ON", "OFF", "Trigger OFF"};
@@ -275,7 +258,7 @@ void CLxDataManager::WriteConditionReport(std::string& out) {
     int j = 0;
     for (int i = 0; i < cond.numOfMchannel && cond.pMchanInfo; ++i) {
         const LxChanInfo& chan = cond.pMchanInfo[i];
-        const LxModInfo* module = ModuleOf(cond, chan.SlotNum);
+        const LxModInfo* module = LxModuleOfSlot(cond, chan.SlotNum);
         const int amp = module ? module->AmpID : -1;
         if (pulseModel && amp == kLxAmpTacho) {
             tachoRows.push_back(i);
@@ -285,15 +268,16 @@ void CLxDataManager::WriteConditionReport(std::string& out) {
         // A module known by its own name shows that name here as in the module table.
         cells.push_back(amp == kGxModuleOwnName && module ? Field(module->name) : AmpName(amp));
         cells.push_back(Format("%d - %d", chan.SlotNum + 1, j % 8 + 1));
-        cells.push_back(IsStrainAmp(amp) ? GetStrainRangeName(i) : Text(RangeName(amp, chan.rangeID)));
-        const bool pa = IsPaAmp(amp);
+        cells.push_back(IsLxStrainAmp(amp) ? GetStrainRangeName(i) : Text(RangeName(amp, chan.rangeID)));
+        const bool pa = IsLxPaAmp(amp);
         cells.push_back(pa ? Text(LxCouplingName(LxCouplingIndexOfCode(chan.couplingID))) : "");
         cells.push_back(!pa ? ""
                         : chan.couplingID == LxCouplingCode(0)
                             ? "-"
                             : Text(LxPaCurrentName(LxPaCurrentIndexOfCode(chan.paID))));
-        cells.push_back(IsPa2Amp(amp) ? Text(LxWeightingName(LxWeightingIndexOfCode(chan.PA2weightID))) : "");
-        const bool strain = IsStrainAmp(amp);
+        cells.push_back(IsLxPa2Amp(amp) ? Text(LxWeightingName(LxWeightingIndexOfCode(chan.PA2weightID)))
+                                        : "");
+        const bool strain = IsLxStrainAmp(amp);
         cells.push_back(strain ? Text(LxLowpassName(LxLowpassIndexOfCode(chan.STfilterID))) : "");
         cells.push_back(strain ? Text(LxExcitationName(LxExcitationIndexOfCode(chan.STexcitationID))) : "");
         cells.push_back(!strain                                      ? ""
@@ -314,11 +298,11 @@ void CLxDataManager::WriteConditionReport(std::string& out) {
 
     for (int k = 0; k < cond.numOfOchannel && cond.pOchanInfo; ++k) {
         OchanInfo& o = cond.pOchanInfo[k];
-        const LxModInfo* module = ModuleOf(cond, o.SlotNum);
+        const LxModInfo* module = LxModuleOfSlot(cond, o.SlotNum);
         if (o.rangeID <= 0) o.rangeID = 1;
         const int amp = module ? module->AmpID : -1;
         AddRow(out, {OnOff(module ? module->useFlag : 1), ChannelName(o.chanIndex), "",
-                     IsOutputAmp(amp) ? AmpName(amp) : "", Format("%d - %d", o.SlotNum + 1, k % 8 + 1),
+                     IsLxOutputAmp(amp) ? AmpName(amp) : "", Format("%d - %d", o.SlotNum + 1, k % 8 + 1),
                      Text(LxOutRangeNameOfCode(LxOutRangeCode(o.rangeID)))});
     }
 

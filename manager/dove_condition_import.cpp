@@ -49,32 +49,6 @@ bool HasPulseModule(int hardware) {
     return hardware == 2 || hardware == 5;
 }
 
-bool IsInputAmp(int id) {
-    switch (id) {
-        case kLxAmpDcIn:
-        case kLxAmpDc100In:
-        case kLxAmpPa:
-        case kLxAmpPaH:
-        case kLxAmpPa2:
-        case kLxAmpPa3:
-        case kLxAmpPa100:
-        case kLxAmpSt:
-        case kLxAmpSt100:
-        case kLxAmpDc2In:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool IsStrainAmp(int id) {
-    return id == kLxAmpSt || id == kLxAmpSt100;
-}
-
-bool IsOutputAmp(int id) {
-    return id == kLxAmpDcOut || id == kLxAmpAo100Out;
-}
-
 // A text into a fixed field, cut to fit with its terminator.
 template <std::size_t N>
 void PutText(char (&field)[N], const std::string& text) {
@@ -165,7 +139,7 @@ void FillModule(LxModInfo& module, int index, int ampId, int channels, int srcSl
     CLxAmp amp;
     amp.SetAmpId(static_cast<unsigned char>(ampId));
     PutText(module.name, amp.GetName() ? amp.GetName() : "");
-    module.useFlag = IsInputAmp(ampId) && index > 0 ? partial : 0;
+    module.useFlag = IsLxInputAmp(ampId) && index > 0 ? partial : 0;
     module.srcSlot = srcSlot;
     module.PApalID = 0;
     module.useTachoChan = 0;
@@ -360,7 +334,7 @@ bool FillRecorderChannel(const CDoveHeader& header, LxChanInfo& chan, LxModInfo&
     chan.validFlag = 0;
     FillCommonChannel(chan, rate, 0);
     chan.STexcitationID = 0;
-    if (IsStrainAmp(module.AmpID)) {
+    if (IsLxStrainAmp(module.AmpID)) {
         const char* unit = "V";
         module.STunitID = 0;
         if (range.find("uST") != std::string::npos) {
@@ -390,7 +364,7 @@ int CountChannels(const LxMeasCond& cond, bool pulse) {
     long long total = pulse ? 2 : 0;
     for (int i = 0; i < cond.numOfModule; ++i) {
         const LxModInfo& m = cond.pModInfo[i];
-        if (m.validFlag != 0 || IsOutputAmp(m.AmpID) || m.AmpID == kLxAmpTacho) continue;
+        if (m.validFlag != 0 || IsLxOutputAmp(m.AmpID) || m.AmpID == kLxAmpTacho) continue;
         if (m.numOfChannel < 0) return -1;
         total += m.numOfChannel;
         if (total > kMaxAcqChannels) return -1;
@@ -431,7 +405,7 @@ int CLxDataManager::CreateConditionFromDoveHeader() {
         highest = slot;
         std::string keyword;
         if (srcSlot < 0 && header.GetEntryValue(keyword, entry, 0) == 0 &&
-            IsInputAmp(LxAmpIdOfKeyword(keyword.c_str())))
+            IsLxInputAmp(LxAmpIdOfKeyword(keyword.c_str())))
             srcSlot = slot - 1;
     }
 
@@ -483,7 +457,7 @@ int CLxDataManager::CreateConditionFromDoveHeader() {
     int s = 0;
     for (int i = 0; i < cond.numOfModule; ++i) {
         LxModInfo& module = cond.pModInfo[i];
-        if (module.validFlag != 0 || IsOutputAmp(module.AmpID) || module.AmpID == kLxAmpTacho) continue;
+        if (module.validFlag != 0 || IsLxOutputAmp(module.AmpID) || module.AmpID == kLxAmpTacho) continue;
         for (int k = 0; k < module.numOfChannel; ++k, ++c) {
             LxChanInfo& chan = channels[c - 1];
             chan.chanIndex = MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(c));
@@ -514,11 +488,11 @@ int CLxDataManager::CreateConditionFromDoveHeader() {
     for (int i = 0; i < cond.numOfModule; ++i) {
         const LxModInfo& m = cond.pModInfo[i];
         if (m.validFlag != 0) continue;
-        if (!inputSeen && IsInputAmp(m.AmpID)) {
+        if (!inputSeen && IsLxInputAmp(m.AmpID)) {
             inputSeen = true;
             firstInputChannels = m.numOfChannel;
         }
-        if (IsOutputAmp(m.AmpID)) {
+        if (IsLxOutputAmp(m.AmpID)) {
             if (m.numOfChannel < 0 || outputCount + m.numOfChannel > kMaxAcqChannels) return fail();
             outputCount += m.numOfChannel;
         }
@@ -527,7 +501,7 @@ int CLxDataManager::CreateConditionFromDoveHeader() {
     int k = 0;
     for (int i = 0; i < cond.numOfModule; ++i) {
         const LxModInfo& m = cond.pModInfo[i];
-        if (m.validFlag != 0 || !IsOutputAmp(m.AmpID)) continue;
+        if (m.validFlag != 0 || !IsLxOutputAmp(m.AmpID)) continue;
         for (int j = 0; j < m.numOfChannel; ++j, ++k) {
             OchanInfo& out = outputs[k];
             out.chanIndex = MakeChannelId(kChanKindOutput, static_cast<std::uint32_t>(k + 1));

@@ -44,19 +44,11 @@ const char* ModelText(int hardware) {
     }
 }
 
-bool IsStrainAmp(int id) {
-    return id == kLxAmpSt || id == kLxAmpSt100;
-}
-
 const char* Keyword(int ampId) {
     CLxAmp amp;
     amp.SetAmpId(static_cast<unsigned char>(ampId));
     const char* keyword = amp.GetKeyword();
     return keyword ? keyword : "";
-}
-
-const LxModInfo* ModuleOf(const LxMeasCond& cond, int slot) {
-    return cond.pModInfo != nullptr && slot >= 0 && slot < cond.numOfModule ? &cond.pModInfo[slot] : nullptr;
 }
 
 // Unit of a strain channel: by the module's strain unit, "V" without excitation.
@@ -114,10 +106,10 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
         const ChanInfo* info = dm.GetChanInfo(data.chanInfoIndex);
         const DataChannel* file = dm.GetDataChannel(data.fileIndex, data.dChanIndex);
         const LxChanInfo* lx = n >= 1 && n <= cond.numOfMchannel ? &cond.pMchanInfo[n - 1] : nullptr;
-        const LxModInfo* module = lx ? ModuleOf(cond, lx->SlotNum) : nullptr;
+        const LxModInfo* module = lx ? LxModuleOfSlot(cond, lx->SlotNum) : nullptr;
         const int ampId = module ? module->AmpID : -1;
         series.push_back(Format("CH%d_%s", n, Keyword(ampId)));
-        if (IsStrainAmp(ampId)) {
+        if (IsLxStrainAmp(ampId)) {
             units.push_back(StrainUnit(*module, *lx));
         } else {
             CLxAmp amp;
@@ -166,7 +158,7 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
     std::vector<int> tachoChannels;
     for (int i = 0; i < cond.numOfMchannel; ++i) {
         const LxChanInfo& chan = cond.pMchanInfo[i];
-        const LxModInfo* module = ModuleOf(cond, chan.SlotNum);
+        const LxModInfo* module = LxModuleOfSlot(cond, chan.SlotNum);
         if (module == nullptr) continue;
         if (module->AmpID == kLxAmpTacho) {
             tachoChannels.push_back(i);
@@ -174,7 +166,7 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
         }
         const int n = GetChannelIndex(chan.chanIndex);
         std::string range, filter;
-        if (IsStrainAmp(module->AmpID)) {
+        if (IsLxStrainAmp(module->AmpID)) {
             const char* unit = StrainUnit(*module, chan);
             const char* name = LxStRangeName(LxStRangeIndexOfCode(chan.rangeID, unit), unit);
             range = name ? name : "";
@@ -205,7 +197,7 @@ int CDoveExporter::BuildDoveHeader(std::string_view title) {
 
     for (std::size_t t = 0; t < tachoChannels.size(); ++t) {
         const LxChanInfo& chan = cond.pMchanInfo[tachoChannels[t]];
-        const LxModInfo& module = *ModuleOf(cond, chan.SlotNum);
+        const LxModInfo& module = *LxModuleOfSlot(cond, chan.SlotNum);
         const char letter = static_cast<char>('A' + t);
         auto key = [letter](const char* name) { return Format("%s_%c", name, letter); };
         const TachoInfo& tacho = chan.tachoInfo;

@@ -34,8 +34,8 @@ ErrorInfo DoveTriggerLimitError() {
     return ErrorInfo{kErrorDoveImport, "最大トリガ番号 = " + std::to_string(kDoveTriggerLimit)};
 }
 
-int PrepareDoveImportCondition(CLxDataManager& dm, const std::string& conditionPath, const std::string& headerPath,
-                               int* triggerNumber, ErrorInfo& error) {
+int PrepareDoveImportCondition(CLxDataManager& dm, const std::string& conditionPath,
+                               const std::string& headerPath, int* triggerNumber, ErrorInfo& error) {
     char folder[MAX_PATH];
     char fileName[MAX_PATH];
     char title[MAX_PATH];

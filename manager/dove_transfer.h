@@ -35,8 +35,8 @@ ErrorInfo DoveTriggerLimitError();
 // exists, else built from `headerPath` and saved under the file's title. The folder is made
 // first. On success *triggerNumber is the first free trigger number of the condition: 0, or
 // -1 with `error` (the data manager's error, or DoveTriggerLimitError).
-int PrepareDoveImportCondition(CLxDataManager& dm, const std::string& conditionPath, const std::string& headerPath,
-                               int* triggerNumber, ErrorInfo& error);
+int PrepareDoveImportCondition(CLxDataManager& dm, const std::string& conditionPath,
+                               const std::string& headerPath, int* triggerNumber, ErrorInfo& error);
 
 struct DoveImportOutcome {
     std::string firstFile;  // name of the first data file written, empty when none was

@@ -1,5 +1,7 @@
 // The file work of the DOVErad import and export commands: choosing or building the condition,
 // numbering the imported files, and exporting pairs of files that appear only when complete.
+#include "manager/dove_transfer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "data/util/error_codes.h"
 #include "fake_view_set.h"
 #include "manager/dove_exporter.h"
-#include "manager/dove_transfer.h"
 #include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "recorder/lx01.h"
@@ -52,7 +53,8 @@ protected:
         dm.SetViewSet(&views);
         for (const char* name : {"a.hdr", "b.hdr", "c.hdr"}) {
             ASSERT_TRUE(mvxtest::WriteBytes(source.File(name), SimulatorHeader()));
-            ASSERT_TRUE(mvxtest::WriteBytes(source.File(std::string(name, 1) + ".DAT"), std::string(160, '\x01')));
+            ASSERT_TRUE(
+                mvxtest::WriteBytes(source.File(std::string(name, 1) + ".DAT"), std::string(160, '\x01')));
         }
     }
     std::string Condition() { return target.File("sub/T5.MXC"); }
@@ -66,15 +68,16 @@ protected:
 TEST_F(DoveTransfer, NewConditionFromAHeaderAndFilesNumberedInNameOrder) {
     int trigger = -1;
     ErrorInfo error;
-    ASSERT_EQ(PrepareDoveImportCondition(dm, Condition(), source.File("a.hdr"), &trigger, error), 0) << error.code;
+    ASSERT_EQ(PrepareDoveImportCondition(dm, Condition(), source.File("a.hdr"), &trigger, error), 0)
+        << error.code;
     EXPECT_EQ(trigger, 0);
     EXPECT_TRUE(plat::FileExists(Condition()));
     EXPECT_EQ(dm.GetTestCodeString(), "T5");
 
     // The second header has no samples: it fails and still uses up trigger 1.
     ASSERT_TRUE(plat::DeleteFile(source.File("b.DAT")));
-    const DoveImportOutcome outcome =
-        ImportDoveFiles(dm, {source.File("c.hdr"), source.File("b.hdr"), source.File("a.hdr")}, trigger, progress);
+    const DoveImportOutcome outcome = ImportDoveFiles(
+        dm, {source.File("c.hdr"), source.File("b.hdr"), source.File("a.hdr")}, trigger, progress);
     EXPECT_FALSE(outcome.stopped);
     EXPECT_EQ(outcome.nextTrigger, 3);
     EXPECT_EQ(outcome.firstFile, "T5_0000_M000.MXD");
@@ -98,7 +101,8 @@ TEST_F(DoveTransfer, StoppingAndTheTriggerLimit) {
     ErrorInfo error;
     ASSERT_EQ(PrepareDoveImportCondition(dm, Condition(), source.File("a.hdr"), &trigger, error), 0);
     progress.stopAt = 1;
-    DoveImportOutcome outcome = ImportDoveFiles(dm, {source.File("a.hdr"), source.File("b.hdr")}, 9997, progress);
+    DoveImportOutcome outcome =
+        ImportDoveFiles(dm, {source.File("a.hdr"), source.File("b.hdr")}, 9997, progress);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.limitError.code, 0);
     EXPECT_TRUE(plat::FileExists(target.File("sub/T5_9997_M000.MXD")));
@@ -157,7 +161,8 @@ TEST_F(DoveTransfer, ExportWritesCompletePairsAndAsksBeforeReplacing) {
     EXPECT_EQ(background.GetStateFlags(), 0);
 
     exportProgress.replace = true;
-    EXPECT_TRUE(ExportDoveFiles(exporter, background, target.File("sub"), {"T5_0001_M000.MXD"}, exportProgress));
+    EXPECT_TRUE(
+        ExportDoveFiles(exporter, background, target.File("sub"), {"T5_0001_M000.MXD"}, exportProgress));
     EXPECT_EQ(mvxtest::ReadBytes(target.File("sub/T5_0001_M000.dat")).size(), 160u);
     for (const char* name : {"T5_0000_M000", "T5_0001_M000", "X_0000_M000"})
         for (const char* ext : {".hdr.~tmp", ".dat.~tmp"})
