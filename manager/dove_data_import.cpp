@@ -10,6 +10,7 @@
 #include "data/util/data_file_name.h"
 #include "data/util/date_text.h"
 #include "data/util/error_codes.h"
+#include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "manager/dove_values.h"
 #include "manager/lx_data_manager.h"
@@ -17,8 +18,6 @@
 #include "platform/file.h"
 
 namespace {
-
-constexpr const char* kOtherHardwareText = "試験条件は異なるハードウェアで作成されています";
 
 // The header path with its extension replaced (drive, folder and title kept).
 std::string WithExtension(const std::string& path, const char* ext) {
@@ -42,7 +41,9 @@ int CLxDataManager::ImportDoveData(const char* headerPath, int trigger) {
     if ((GetStateFlags() & kStateConditionOpen) == 0) return -1;
     const int hardware = GetHardware();
     if (hardware < 1 || hardware > 6) {
-        SetError(kErrorDoveImport, kOtherHardwareText);
+        // The detail is the message of a condition made for other hardware.
+        char text[MAX_PATH];
+        SetError(kErrorDoveImport, GetErrorText(text, kErrorConditionHardware));
         return -1;
     }
     const std::string path = headerPath ? headerPath : "";

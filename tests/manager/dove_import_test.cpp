@@ -404,6 +404,7 @@ TEST(DoveDataImportState, NeedsAnOpenLxCondition) {
     dm.SetHardware(7);
     EXPECT_EQ(dm.ImportDoveData("x.hdr", 0), -1);
     EXPECT_EQ(dm.GetErrorCode(), kErrorDoveImport);
+    EXPECT_EQ(dm.GetErrorInfo()->detail, "試験条件は異なるハードウェアで作成されています");
 }
 
 }  // namespace
