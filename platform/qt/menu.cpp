@@ -17,10 +17,12 @@
 namespace plat::gui_detail {
 namespace {
 
-// Every live menu node; a handle is valid exactly while its node is here.
+// Every live menu node; a handle is valid exactly while its node is here. Never destroyed:
+// windows of global objects still free their menus while the process exits (a lost display
+// ends the program through exit()).
 std::map<MenuNode*, std::unique_ptr<MenuNode>>& Nodes() {
-    static std::map<MenuNode*, std::unique_ptr<MenuNode>> nodes;
-    return nodes;
+    static auto* nodes = new std::map<MenuNode*, std::unique_ptr<MenuNode>>;
+    return *nodes;
 }
 
 std::function<void(HWND)>& BarChanged() {
