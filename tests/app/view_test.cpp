@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
 #include "app/mvx_view.h"
+#include "app_fixture.h"
 #include "manager/state_flags.h"
 #include "platform/recording_dc.h"
 
