@@ -16,7 +16,8 @@ constexpr int kOutputBarResource = 156;
 
 ToolBarLayoutRow* FindRow(int toggleCommand, int resource) {
     std::vector<ToolBarLayoutRow>& rows = GetMvxApp()->toolBarLayout;
-    return toggleCommand != -1 ? FindLayoutRowByCommand(rows, toggleCommand) : FindLayoutRowByResource(rows, resource);
+    return toggleCommand != -1 ? FindLayoutRowByCommand(rows, toggleCommand)
+                               : FindLayoutRowByResource(rows, resource);
 }
 
 // Rows of the saved layout overlap by their borders, so a bar belongs to the row whose top
@@ -36,8 +37,23 @@ CMvxMainFrame::~CMvxMainFrame() {
 
 int CMvxMainFrame::OnCreate() {
     if (CFrameWnd::OnCreate() == -1) return -1;
+    m_fontBar.CreatePointFont(100, "ＭＳ Ｐゴシック");
+    LOGFONT bold;
+    bold.lfHeight = 100;
+    bold.lfWeight = 700;
+    bold.lfCharSet = DEFAULT_CHARSET;
+    bold.lfOutPrecision = 0;
+    bold.lfClipPrecision = 0;
+    bold.lfQuality = 0;
+    bold.lfPitchAndFamily = FIXED_PITCH;
+    bold.lfFaceName = "ＭＳ Ｐゴシック";
+    m_fontBarBold.CreatePointFontIndirect(bold);
     // A bar that cannot be made leaves the window without it.
     CreateBars();
+    for (const ToolBarLayoutRow& row : GetMvxApp()->toolBarLayout) {
+        if (row.bar != nullptr) row.bar->EnableDocking(CBRS_ALIGN_ANY);
+    }
+    EnableDocking(CBRS_ALIGN_ANY);
     DockBars();
     RestoreFloatingBars();
     ShowOutputBar(FALSE);
@@ -108,17 +124,20 @@ void CMvxMainFrame::DockBars() {
 }
 
 void CMvxMainFrame::RestoreFloatingBars() {
-    std::stable_sort(m_dockedBars.begin(), m_dockedBars.end(), [](const BarPlacement& a, const BarPlacement& b) {
-        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
-    });
+    std::stable_sort(
+        m_dockedBars.begin(), m_dockedBars.end(), [](const BarPlacement& a, const BarPlacement& b) {
+            return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+        });
     RECT frame{};
     GetWindowRect(&frame);
     // A new bar stands in a row of its own above the rows docked so far, where a docking at a
     // place would find it. So every bar first gets a row of its own at the bottom, in saved
     // order (the floating ones last); then the following bars of each saved row dock at their
     // saved left in the row where its first bar actually landed.
-    for (const BarPlacement& placement : m_dockedBars) DockControlBar(placement.bar, AFX_IDW_DOCKBAR_TOP, nullptr);
-    for (const BarPlacement& placement : m_floatingBars) DockControlBar(placement.bar, AFX_IDW_DOCKBAR_TOP, nullptr);
+    for (const BarPlacement& placement : m_dockedBars)
+        DockControlBar(placement.bar, AFX_IDW_DOCKBAR_TOP, nullptr);
+    for (const BarPlacement& placement : m_floatingBars)
+        DockControlBar(placement.bar, AFX_IDW_DOCKBAR_TOP, nullptr);
     const BarPlacement* rowFirst = nullptr;
     for (const BarPlacement& placement : m_dockedBars) {
         if (rowFirst == nullptr || !SameRow(rowFirst->rect, placement.rect)) {
@@ -135,7 +154,8 @@ void CMvxMainFrame::RestoreFloatingBars() {
     const RECT work = plat::GetDesktopWorkArea();
     for (const BarPlacement& placement : m_floatingBars) {
         const POINT corner{placement.rect.left, placement.rect.top};
-        if (corner.x >= work.left && corner.x < work.right && corner.y >= work.top && corner.y < work.bottom) {
+        if (corner.x >= work.left && corner.x < work.right && corner.y >= work.top &&
+            corner.y < work.bottom) {
             FloatControlBar(placement.bar, corner, CBRS_ALIGN_TOP);
             continue;
         }
@@ -168,15 +188,24 @@ void CMvxMainFrame::SaveBarRects() {
 
 CToolBar* CMvxMainFrame::BarOfToggle(int toggleCommand) {
     switch (toggleCommand) {
-        case 32914: return &m_wndViewBar;
-        case 32915: return &m_wndFileBar;
-        case 32916: return &m_wndGroupBar;
-        case 32917: return &m_wndMainBar;
-        case 32923: return &m_wndViewEditBar;
-        case 32924: return &m_wndTimeBar;
-        case 32981: return &m_wndScaleBar;
-        case 33113: return &m_wndDataBar;
-        default: return nullptr;
+        case 32914:
+            return &m_wndViewBar;
+        case 32915:
+            return &m_wndFileBar;
+        case 32916:
+            return &m_wndGroupBar;
+        case 32917:
+            return &m_wndMainBar;
+        case 32923:
+            return &m_wndViewEditBar;
+        case 32924:
+            return &m_wndTimeBar;
+        case 32981:
+            return &m_wndScaleBar;
+        case 33113:
+            return &m_wndDataBar;
+        default:
+            return nullptr;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
 
 // Where a bar goes at start-up: its saved rectangle (relative to the frame window when docked,
@@ -62,6 +63,9 @@ public:
     CToolBar m_wndScaleBar;
     CToolBar m_wndDataBar;
     CStatusBar m_wndStatusBar;
+    // The controls' font in the toolbars, and its bold cut for the time text.
+    CFont m_fontBar;
+    CFont m_fontBarBold;
     std::vector<BarPlacement> m_dockedBars;
     std::vector<BarPlacement> m_floatingBars;
 
