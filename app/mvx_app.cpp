@@ -43,8 +43,12 @@ CMvxApp* GetMvxApp() {
 
 CMvxApp::CMvxApp() {
     g_mvxApp = this;
-    analysisManagers[0] = std::make_unique<CNoAnalysisManager>();
-    analysisManagers[1] = std::make_unique<CNoAnalysisManager>();
+    // A tracking analysis may hold no more than the memory that is free when the program starts.
+    const std::uint64_t available = plat::GetAvailablePhysicalMemory();
+    for (auto& manager : analysisManagers) {
+        manager = std::make_unique<CAnalysisManager>();
+        if (available != 0) manager->SetMemoryLimit(available);
+    }
     for (CLxDataManager& manager : dataManagers) manager.SetAppServices(this);
     SelectWorkspace(0);
     AddCommand(kCmdAppAbout, &CMvxApp::OnAppAbout);

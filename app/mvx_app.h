@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/analysis_manager_link.h"
 #include "app/toolbar_layout.h"
+#include "dsp/analysis/analysis_manager.h"
 #include "graph/core/view_set.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
@@ -182,8 +182,8 @@ public:
     CViewSet viewSets[2];
     CLxDataManager* currentDataManager = nullptr;
     CLxDataManager dataManagers[2];
-    CAnalysisManagerLink* currentAnalysisManager = nullptr;
-    std::unique_ptr<CAnalysisManagerLink> analysisManagers[2];
+    CAnalysisManager* currentAnalysisManager = nullptr;
+    std::unique_ptr<CAnalysisManager> analysisManagers[2];
     int menuItemsAdded = 0;
 
 protected:

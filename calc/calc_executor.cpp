@@ -58,13 +58,14 @@ int CCalcExecutor::FindConstant(std::string_view name) const {
 }
 
 void CCalcExecutor::AddMeasuredChannel(std::int32_t id, int count, double rate, int slotSize,
-                                       const float* samples) {
+                                       const float* samples, int signal) {
     CalcChannelEntry entry;
     entry.id = id;
     entry.sampleCount = count;
     entry.samplingRate = rate;
     entry.slotSize = slotSize;
     entry.samples = samples;
+    entry.signal = signal;
     channels_.push_back(entry);
 }
 
@@ -360,7 +361,7 @@ bool CCalcExecutor::FindSource(std::int32_t id, int line, Source& source) const 
     const int c = FindChannel(id);
     if (c >= 0) {
         const CalcChannelEntry& e = channels_[static_cast<std::size_t>(c)];
-        source = Source{e.samples, e.sampleCount, e.samplingRate};
+        source = Source{e.samples, e.sampleCount, e.samplingRate, e.signal};
         return e.samples != nullptr;
     }
     const int r = FindResultBefore(id, line);

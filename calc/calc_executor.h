@@ -29,6 +29,7 @@ struct CalcChannelEntry {
     std::int32_t slotSize = 0;
     const float* samples = nullptr;  // the data manager's
     char varName[16] = {};           // ch3, written when the symbols are bound
+    std::int32_t signal = 0;         // the channel record's signal: 1 a digital word channel
 };
 
 struct CalcResultEntry {
@@ -66,7 +67,9 @@ public:
     // The constants file merged at binding; GetConstantsFilePath() unless set.
     void SetConstantsFile(std::string path) { constantsFile_ = std::move(path); }
 
-    void AddMeasuredChannel(std::int32_t id, int count, double rate, int slotSize, const float* samples);
+    // signal 1 marks a digital word channel, whose samples PHASE reads as bits.
+    void AddMeasuredChannel(std::int32_t id, int count, double rate, int slotSize, const float* samples,
+                            int signal = 0);
     // An existing virtual channel: its samples stay the data manager's and are never written.
     void AddVirtualChannel(std::int32_t id, int count, double rate, int slotSize, float* samples);
 
@@ -124,6 +127,7 @@ private:
         const float* samples = nullptr;
         int count = 0;
         double rate = 0.0;
+        int signal = 0;  // a computed or virtual channel is analog
     };
     bool FindSource(std::int32_t id, int line, Source& source) const;
     // The line's result entry, or null.

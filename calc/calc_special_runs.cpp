@@ -2,12 +2,18 @@
 // earlier result) and writes the result entry of its line.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "calc/calc_executor.h"
 #include "calc/special_functions.h"
 #include "data/util/number_text.h"
+#include "dsp/phase_correction.h"
+#include "dsp/pulse_edges.h"
+#include "dsp/rotation_curve.h"
 #include "dsp/sample_rate_converter.h"
 #include "dsp/series_routines.h"
+#include "dsp/tracking_analyzer.h"
 
 int CCalcExecutor::RunFilter(const FilterParams& params, int line) {
     Source source;
@@ -39,19 +45,86 @@ int CCalcExecutor::RunIntegral(const IntegralParams& params, int line) {
     return 0;
 }
 
+namespace {
+
+// The 16-bit word of a digital channel's sample: its value rounded to an integer, so a word
+// stored signed (-1) or unsigned (65535) gives the same bits. Anything else reads as 0.
+std::int16_t SampleWord(float value) {
+    if (!std::isfinite(value)) return 0;
+    const double word = std::clamp(std::round(static_cast<double>(value)), -32768.0, 65535.0);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int32_t>(word)));
+}
+
+}  // namespace
+
 int CCalcExecutor::RunPhase(const PhaseParams& params, int line) {
-    // The angle table behind the phase shift belongs to the tracking engine, which this build
-    // does not have yet: the line fails rather than store something else.
-    (void)params;
-    (void)line;
-    return -1;
+    Source source, pulses;
+    CalcResultEntry* result = LineResult(params.result, line);
+    if (!FindSource(params.source, line, source) || result == nullptr) return -1;
+    if (!FindSource(params.pulseChannel, line, pulses)) return -1;
+    // The dialog offers 0-2 for a digital pulse channel and 3-4 for an analog one; both edges
+    // give no single pulse time.
+    int edge;
+    switch (params.edge) {
+        case 0:
+        case 3:
+            edge = 0;
+            break;
+        case 1:
+        case 4:
+            edge = 1;
+            break;
+        default:
+            return -1;
+    }
+    if (params.method != 0) return 0;
+    const int n = result->evalCount;
+    if (source.count < n) return -1;
+    std::vector<float> shifted;
+    bool computed;
+    if (pulses.signal == 1) {
+        std::vector<std::int16_t> words(static_cast<std::size_t>(std::max(pulses.count, 0)));
+        for (std::size_t i = 0; i < words.size(); ++i) words[i] = SampleWord(pulses.samples[i]);
+        std::vector<std::uint8_t> levels;
+        computed = ExtractBitLevels(words.data(), pulses.count, params.bit, &levels) &&
+                   CalcPhaseFromDigitalPulses(&shifted, static_cast<float>(params.correctionAngle),
+                                              static_cast<float>(params.pulsesPerRev),
+                                              static_cast<float>(pulses.rate), pulses.count, levels.data(),
+                                              edge, 0, static_cast<float>(source.rate), n, source.samples);
+    } else {
+        computed = CalcPhaseFromAnalogPulses(&shifted, static_cast<float>(params.correctionAngle),
+                                             static_cast<float>(params.pulsesPerRev),
+                                             static_cast<float>(pulses.rate), pulses.count, pulses.samples,
+                                             static_cast<float>(params.threshold), edge, 0,
+                                             static_cast<float>(source.rate), n, source.samples);
+    }
+    if (!computed || shifted.size() < static_cast<std::size_t>(n)) return -1;
+    std::copy(shifted.begin(), shifted.begin() + n, result->samples);
+    return 0;
 }
 
 int CCalcExecutor::RunCvtRpm(const RpmParams& params, int line) {
-    // Needs the tracking engine's pulse-time and rotation-curve routines, not in this build.
-    (void)params;
-    (void)line;
-    return -1;
+    Source source;
+    CalcResultEntry* result = LineResult(params.result, line);
+    if (!FindSource(params.source, line, source) || result == nullptr) return -1;
+    const int n = result->evalCount;
+    if (n < 1 || source.count < n) return -1;
+    // The speed divides by the pulses per turn: none (or NaN) would fill the channel with inf.
+    if (!(params.pulsesPerRev > 0.0)) return -1;
+    std::vector<std::uint8_t> mask;
+    if (MakeEdgeMaskFromSignal(&mask, static_cast<float>(params.threshold), params.edge == 1 ? 1 : 0, 0, n,
+                               source.samples) < 0)
+        return -1;
+    // Times in samples and rates in pulses per sample: one point per pulse.
+    std::vector<double> times;
+    std::vector<float> rates;
+    const int points = CalcRotationCurve(&times, &rates, 1.0f, 1.0f, 1.0f, n, mask.data(), true, 5);
+    if (points < 0) return -1;
+    std::vector<float> curve;
+    if (!InterpolateCurveToGrid(&curve, 1.0f, n, 1.0f, points, rates.data(), times.data())) return -1;
+    const double perTurn = result->samplingRate / params.pulsesPerRev * (params.mode == 0 ? 60.0 : 1.0);
+    for (int i = 0; i < n; ++i) result->samples[i] = static_cast<float>(curve[i] * perTurn);
+    return 0;
 }
 
 int CCalcExecutor::RunEnvelope(const EnvelopeParams& params, int line) {

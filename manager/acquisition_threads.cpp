@@ -6,6 +6,7 @@
 #include "data/util/error_codes.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
+#include "manager/wait_cursor.h"
 #include "recorder/trigger_detector.h"
 
 namespace {
@@ -23,25 +24,6 @@ constexpr std::uint32_t kRecordCloseWaitMs = 5000;
 
 constexpr int kModeManual = 0;
 constexpr int kModeRepeat = 2;
-
-// Shows the application's wait cursor for the life of the object.
-class WaitCursor {
-public:
-    explicit WaitCursor(CAppServices* services) : services_(services) { Show(); }
-    ~WaitCursor() { Hide(); }
-    void Show() {
-        if (services_ != nullptr && !shown_) services_->ShowWaitCursor(true);
-        shown_ = true;
-    }
-    void Hide() {
-        if (services_ != nullptr && shown_) services_->ShowWaitCursor(false);
-        shown_ = false;
-    }
-
-private:
-    CAppServices* services_;
-    bool shown_ = false;
-};
 
 }  // namespace
 

@@ -142,6 +142,8 @@ public:
     virtual int GetChannelFullScale(double* max, double* min, int channelId);
 
     CDoveHeader& doveHeader() { return doveHeader_; }
+    // Name of the first data file of the last record closed (or imported) whole.
+    const std::string& GetLastRecordName() const { return lastTriggerName; }
 
     // Copies the stored waveforms of a channel, oldest first, for a reader on the user-interface
     // thread: while acquisition runs the measurement thread changes them, so the copy is taken

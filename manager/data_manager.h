@@ -264,6 +264,12 @@ public:
     // Moves the channel's samples in memory by whole sample periods; 0 / -1.
     virtual int ShiftChannelData(TimeShiftRequest* request);
 
+    // Diagnostic dumps to the file of that name in the data folder, one "key=value" line per
+    // field: the condition with its after-info, and every loaded channel with its records.
+    // Nothing is reported; a file that cannot be made is left alone.
+    virtual void DumpMeasCond(const char* fileName);
+    virtual void DumpChanData(const char* fileName);
+
     // Load options.
     virtual void SetKeepBlockBuffers(int flag) { keepBlockBuffers_ = flag; }
     virtual void SetRawLoadOnly(int flag) { rawLoadOnly_ = flag; }

@@ -37,11 +37,6 @@ const LxChanInfo* LxChannelOfId(const LxMeasCond& cond, int chanId) {
     return &cond.pMchanInfo[index];
 }
 
-const LxModInfo* ModuleOfSlot(const LxMeasCond& cond, int slot) {
-    if (cond.pModInfo == nullptr || slot < 0 || slot >= cond.numOfModule) return nullptr;
-    return &cond.pModInfo[slot];
-}
-
 }  // namespace
 
 int CLxDataManager::ChooseRingBufferSeconds() {
@@ -77,7 +72,7 @@ int CLxDataManager::BuildMeasurementData() {
         ClearChanInfo();
         for (int i = 0; i < cond.numOfMchannel; ++i) {
             const LxChanInfo& ch = cond.pMchanInfo[i];
-            const LxModInfo* mod = ModuleOfSlot(cond, ch.SlotNum);
+            const LxModInfo* mod = LxModuleOfSlot(cond, ch.SlotNum);
             const int ampId = (ch.type != 0 || mod == nullptr) ? -1 : mod->AmpID;
             ChanInfo info;
             ReadLxChanInfo(info, ch, ampId);
@@ -175,7 +170,7 @@ int CLxDataManager::SetupAcquisitionChannels() {
     int positions = 0;
     for (int p = 0; p < cond.numOfMchannel && cond.pMchanInfo != nullptr; ++p) {
         const LxChanInfo& ch = cond.pMchanInfo[p];
-        const LxModInfo* mod = ModuleOfSlot(cond, ch.SlotNum);
+        const LxModInfo* mod = LxModuleOfSlot(cond, ch.SlotNum);
         if (mod == nullptr || mod->validFlag == 1 || mod->useFlag == 1) continue;
         if (ch.SlotNum == 0 && p >= mod->useChannel) continue;
         // A frame holds exactly the recorder's scan: the input channels in use. Switched-off
@@ -229,7 +224,7 @@ void CLxDataManager::SetupChannelRanges() {
         DataChannel* dc = GetDataChannel(data->fileIndex, data->dChanIndex);
         if (info == nullptr || dc == nullptr) continue;
         const LxRangeConversion conversion = LxChannelRangeConversion(
-            ModuleOfSlot(cond, info->SlotNum), LxChannelOfId(cond, data->chanIndex), info->rangeID);
+            LxModuleOfSlot(cond, info->SlotNum), LxChannelOfId(cond, data->chanIndex), info->rangeID);
         dc->inputConvA = conversion.perCount;
         dc->inputConvB = conversion.offset;
     }
@@ -293,7 +288,7 @@ namespace {
 // A measured channel counting tacho pulses in total.
 bool IsPulseChannel(const LxMeasCond& cond, const ChanInfo* info, int chanId) {
     if (info == nullptr) return false;
-    const LxModInfo* mod = ModuleOfSlot(cond, info->SlotNum);
+    const LxModInfo* mod = LxModuleOfSlot(cond, info->SlotNum);
     const LxChanInfo* lx = LxChannelOfId(cond, chanId);
     return mod != nullptr && lx != nullptr && (mod->AmpID & 0xFF) == kLxAmpTacho &&
            lx->tachoInfo.modeID == kTachoPulseTotal;

@@ -67,33 +67,32 @@ LxModInfo DefaultModule(int ampId, int synchroModNo) {
     return module;
 }
 
-// Test code, condition file name (the code with ".MXT" for a template, else ".MXC"), kind text
-// and hardware code of a condition built here.
-void NameCondition(CLxDataManager& dm, const char* kind, const char* code, int hardware) {
+}  // namespace
+
+// A template's file name is the code with ".MXT", a test condition's with ".MXC".
+void CLxDataManager::NameNewCondition(const char* kind, const char* code, int hardware) {
     const std::string codeText = code ? code : "";
     char name[MAX_PATH];
     JoinPathExt(name, "", codeText, IsTemplateKind(kind) ? ".MXT" : ".MXC");
-    dm.SetTestCodeString(codeText);
-    dm.SetCondFileName(name);
-    dm.SetCondFileExt(kind);
-    dm.SetHardware(hardware);
+    SetTestCodeString(codeText);
+    SetCondFileName(name);
+    SetCondFileExt(kind);
+    SetHardware(hardware);
 }
-
-}  // namespace
 
 int CLxDataManager::CreateCondition(const char* kind, const char* code) {
     if (GetStateFlags() & kStateDataOpen) return -1;
     if (CreateDefaultLxCondition(kind) == -1) return -1;
     CreateDefaultTYGroups();
     RebuildViews();
-    NameCondition(*this, kind, code, lxMeasCond_.hardware);
+    NameNewCondition(kind, code, lxMeasCond_.hardware);
     SetStateBit(kStateConditionOpen);
     return 0;
 }
 
 int CLxDataManager::SetConditionKind(const char* kind, const char* code) {
     PutText(lxMeasCond_.id, kind);
-    NameCondition(*this, kind, code, lxMeasCond_.hardware);
+    NameNewCondition(kind, code, lxMeasCond_.hardware);
     // Its callers run it only while nothing is open or measured: the word is replaced.
     SetStateFlags(kStateConditionOpen);
     return 0;
@@ -112,7 +111,7 @@ int CLxDataManager::CreateEmptyCondition(const char* code) {
     // The views first, so that they start without channels; then the data model.
     RebuildViews();
     InitDataFromCondition();
-    NameCondition(*this, "MXC", code, lxMeasCond_.hardware);
+    NameNewCondition("MXC", code, lxMeasCond_.hardware);
     SetStateBit(kStateConditionOpen);
     return 0;
 }

@@ -145,6 +145,37 @@ public:
     // The empty LX condition that an import starts from.
     virtual int InitLxMeasCondDefaults();
 
+    // DOVErad import, while no data file is open. ImportDoveCondition makes a header's
+    // condition the open test condition under `testCode` (0, or -1 with kErrorDoveRead,
+    // kErrorDoveHardware or kErrorDoveImport and the path). ImportDoveData turns the header's
+    // samples (the ".DAT" beside it) into a data file of the open condition with trigger number
+    // `trigger` (negative: the next free one); a name that exists already is refused with
+    // kErrorTriggerNumberOverflow and a failed import leaves no data file. The builders read
+    // the loaded header and set no error themselves.
+    virtual int ImportDoveCondition(const char* headerPath, const char* testCode);
+    virtual int ImportDoveData(const char* headerPath, int trigger);
+    virtual int CreateConditionFromDoveHeader();
+    virtual int CreateConditionFromPcDoveHeader();
+    // 0 when DEVICE names the LX family ("LX" or a model name), else -1.
+    virtual int CheckDoveDevice();
+    // 1 when DEVICE contains "PC".
+    virtual int IsPcDoveHeader();
+    // 0 when NUM_SERIES equals the number of measurement channels in use.
+    virtual int CheckDoveSeriesCount();
+    virtual int CreateDoveDataFiles();
+    virtual int ImportDoveSamples(const char* datPath);
+
+    // The condition report: tab-separated text of the open LX condition appended to `out`.
+    virtual void WriteConditionReport(std::string& out);
+    virtual void FormatTriggerTable(std::string& out, const TrigCond& trigger, int mode);
+    virtual void FormatTYGroupTable(std::string& out, const TYGroup& group);
+    virtual void FormatXYGroupTable(std::string& out, const XYGroup& group);
+    virtual std::string GetStrainRangeName(int channelIndex);
+
+    // Writes the LX condition and its after-info, one "key=value" line per field, to the file
+    // of that name in the data folder.
+    void DumpMeasCond(const char* fileName) override;
+
     // Trigger step of the measurement thread: one step of the trigger recording over the
     // `frames` frames of the block just stored. `remaining` is the thread's count of post-
     // trigger frames still to write (0 at the start). 0, or -1 when a step failed.
@@ -202,6 +233,11 @@ protected:
     int playEventIndex = 0;
     int selectedEventIndex = 0;
     OutputTimeRange outputTimeRange;
+
+    // The data model of an import: BuildMeasurementData without room for monitor rings.
+    int BuildImportData();
+    // Test code, condition file name, kind text and hardware code of a condition built here.
+    void NameNewCondition(const char* kind, const char* code, int hardware);
 
 private:
     // The demo keeps the records of a test code under the numbers 0 to 4: a number past them

@@ -1,5 +1,6 @@
 // Dialog templates of the application: the about box (100).
 #include "platform/gui/dialog_template.h"
+#include "res/bar_settings_dialog.h"
 #include "res/resource_tables.h"
 #include "res/resources.h"
 
@@ -21,4 +22,5 @@ const DlgTemplate kDialogs[] = {
 
 void RegisterDialogs() {
     plat::RegisterDialogTemplates(kDialogs, std::size(kDialogs));
+    plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
 }

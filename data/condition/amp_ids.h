@@ -20,6 +20,24 @@ inline constexpr int kLxAmpAo100Out = 136;  // AO100 AMP (OUT)
 inline constexpr int kLxAmpDc2In = 253;     // DC2 AMP (IN), the "1k-1/60Hz" clock series
 inline constexpr int kLxAmpTacho = 254;     // TACHO, the pulse module
 
+// Classes of LX amplifiers, by the ids above.
+inline constexpr bool IsLxStrainAmp(int id) {
+    return id == kLxAmpSt || id == kLxAmpSt100;
+}
+inline constexpr bool IsLxOutputAmp(int id) {
+    return id == kLxAmpDcOut || id == kLxAmpAo100Out;
+}
+// The PA family, and those of it with high-pass and weighting settings.
+inline constexpr bool IsLxPaAmp(int id) {
+    return id == kLxAmpPa || id == kLxAmpPaH || id == kLxAmpPa2 || id == kLxAmpPa3 || id == kLxAmpPa100;
+}
+inline constexpr bool IsLxPa2Amp(int id) {
+    return id == kLxAmpPa2 || id == kLxAmpPa3 || id == kLxAmpPa100;
+}
+inline constexpr bool IsLxInputAmp(int id) {
+    return id == kLxAmpDcIn || id == kLxAmpDc100In || id == kLxAmpDc2In || IsLxPaAmp(id) || IsLxStrainAmp(id);
+}
+
 // RO-1 module type codes.
 inline constexpr int kGxModuleDc = 1;           // DE-RIDA (DC)
 inline constexpr int kGxModuleAo = 3;           // DA-RUVO (analog output)

@@ -264,6 +264,11 @@ OchanInfo* ReplaceLxOutputs(LxMeasCond& cond, const OchanInfo* outputs, std::int
 MeasCond* CopyMeasCondGx(MeasCond* dst, const MeasCond* src);
 LxMeasCond* CopyMeasCondLx(LxMeasCond* dst, const LxMeasCond* src);
 
+// The module record of a channel's SlotNum, null when the slot is outside the list.
+inline const LxModInfo* LxModuleOfSlot(const LxMeasCond& cond, int slot) {
+    return cond.pModInfo != nullptr && slot >= 0 && slot < cond.numOfModule ? &cond.pModInfo[slot] : nullptr;
+}
+
 // Index of the record whose first field equals the channel id, in the list chosen by the id's
 // kind: 1 virtual, 2/3/5/6/8/9 resampled, 7 the kind-7 list of the after-info; 4 the output
 // channels; any other kind the measured channels. -1 when absent (or a record is null).

@@ -21,17 +21,19 @@ struct Output {
     int slotSize = 0;
 };
 
-// Runs the lines over measured channels ch1, ch2, ... (all at the rate) and gives the result of
-// the last line.
+// Runs the lines over measured channels ch1, ch2, ... (all at the rate; signals[k] 1 makes
+// channel k + 1 a digital one) and gives the result of the last line.
 Output RunLines(const std::vector<std::pair<std::string, std::string>>& lines,
-                const std::vector<std::vector<float>>& channels, double rate = 1000.0) {
+                const std::vector<std::vector<float>>& channels, double rate = 1000.0,
+                const std::vector<int>& signals = {}) {
     mvxtest::TempDir dir;
     CCalcExecutor runner;
     runner.SetConstantsFile(dir.File("none.txt"));
     runner.Reset();
     for (std::size_t k = 0; k < channels.size(); ++k)
         runner.AddMeasuredChannel(MakeChannelId(0, static_cast<std::uint32_t>(k + 1)),
-                                  static_cast<int>(channels[k].size()), rate, 4, channels[k].data());
+                                  static_cast<int>(channels[k].size()), rate, 4, channels[k].data(),
+                                  k < signals.size() ? signals[k] : 0);
     std::vector<ArithmeticInfo> infos;
     ErrorInfo error;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -205,6 +207,108 @@ TEST(SpecialFunctions, ResamplingKeepsFrequencyAndAmplitudeAndCarriesOn) {
         RunLines({{"RES_FREQ", "ch1,2000"}, {"DIFF", "Differential,vc1,0"}}, {Sine(100, 1000.0, 5.0)});
     ASSERT_EQ(up.status, 0);
     EXPECT_EQ(up.samples.size(), 200u);
+}
+
+// A shaft running up from f0 at a constant acceleration: its angle in turns at time t.
+struct RunUp {
+    double f0 = 5.0;  // turns per second at t = 0
+    double a = 5.0;   // turns per second squared
+    double Turns(double t) const { return f0 * t + a * t * t / 2; }
+    double Speed(double t) const { return f0 + a * t; }
+    // A tacho of pulsesPerTurn pulses per turn: high for the first half of every pulse period.
+    std::vector<float> Tacho(int n, double rate, double pulsesPerTurn, float high = 1.0f) const {
+        std::vector<float> s(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double pulses = Turns(i / rate) * pulsesPerTurn;
+            s[i] = pulses - std::floor(pulses) < 0.5 ? high : 0.0f;
+        }
+        return s;
+    }
+    // A sine of the given order of the shaft's rotation.
+    std::vector<float> Order(int n, double rate, double order) const {
+        std::vector<float> s(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) s[i] = static_cast<float>(std::sin(2 * kPi * order * Turns(i / rate)));
+        return s;
+    }
+};
+
+TEST(SpecialFunctions, RotationSpeedOfARunUpTacho) {
+    const double rate = 10000.0;
+    const int n = 20000;
+    const RunUp shaft;
+    const std::vector<float> tacho = shaft.Tacho(n, rate, 4.0);
+    const Output rpm = RunOne("CVT_RPM", "Rpm,ch1,0.5,0,4", {tacho}, rate);
+    ASSERT_EQ(rpm.status, 0);
+    ASSERT_EQ(rpm.samples.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(rpm.rate, rate);
+    // From the second pulse to the one before the last the curve follows the speed.
+    const Output hz = RunOne("CVT_RPM", "Hz,ch1,0.5,1,4", {tacho}, rate);
+    ASSERT_EQ(hz.status, 0);
+    for (int i = 1000; i < n - 500; i += 10) {
+        const double speed = shaft.Speed(i / rate);
+        ASSERT_NEAR(rpm.samples[i], 60 * speed, 0.005 * 60 * speed) << i;
+        ASSERT_NEAR(hz.samples[i], speed, 0.005 * speed) << i;  // falling edges, turns per second
+    }
+
+    // Pulses every 100 samples at 1000 Hz, two to a turn: 300 rpm throughout.
+    std::vector<float> steady(2000, 0.0f);
+    for (std::size_t i = 0; i < steady.size(); i += 100) steady[i] = 1.0f;
+    const Output flat = RunOne("CVT_RPM", "Rpm,ch1,0.5,0,2", {steady});
+    ASSERT_EQ(flat.status, 0);
+    for (float v : flat.samples) ASSERT_NEAR(v, 300.0f, 1e-3f);
+
+    EXPECT_EQ(RunOne("CVT_RPM", "Rpm,ch1,0.5,0,1", {{0, 1, 0, 0, 1, 0}}).status, -1);  // two pulses
+    EXPECT_EQ(RunOne("CVT_RPM", "Rpm,ch1,0.5,0,0", {steady}).status, -1);              // no pulses per turn
+    EXPECT_EQ(RunOne("CVT_RPM", "Rpm,ch9,0.5,0,1", {steady}).status, -1);              // no source
+}
+
+TEST(SpecialFunctions, PhaseShiftOfAnOrderByRotationAngle) {
+    const double rate = 10000.0;
+    const int n = 20000;
+    const RunUp shaft;  // 20 turns, a pulse at the start of each from the first
+    const std::vector<float> order2 = shaft.Order(n, rate, 2.0);
+    const std::vector<float> tacho = shaft.Tacho(n, rate, 1.0);
+    const Output same = RunOne("PHASE", "Phase,ch1,0,ch2,0,0.5,3,1", {order2, tacho}, rate);
+    ASSERT_EQ(same.status, 0);
+    EXPECT_EQ(same.samples, order2);
+
+    // 90 degrees of a second order is half its period: the shifted channel is the negated one
+    // wherever the angle 90 degrees back is known, and 0 elsewhere.
+    const Output shifted = RunOne("PHASE", "Phase,ch1,90,ch2,0,0.5,3,1", {order2, tacho}, rate);
+    ASSERT_EQ(shifted.status, 0);
+    int compared = 0;
+    for (int i = 0; i < n; ++i) {
+        const double turns = shaft.Turns(i / rate);
+        if (turns < 1.2 || turns > 19.9) {
+            ASSERT_EQ(shifted.samples[i], 0.0f) << i;  // before the first pulse and a quarter turn
+        } else if (turns > 1.3 && turns < 19.0) {
+            ASSERT_NEAR(shifted.samples[i], -order2[i], 0.05) << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, n / 2);
+
+    // The same pulses as bit 3 of a digital word channel (bit 0 always set, the top bit too, so
+    // the word reads as negative) give the same result; a bit without edges gives none.
+    std::vector<float> words = shaft.Tacho(n, rate, 1.0, 8.0f);
+    for (float& w : words) w += 32768.0f + 1.0f;
+    const std::vector<int> digital = {0, 1};
+    const Output bits = RunLines({{"PHASE", "Phase,ch1,90,ch2,3,0,0,1"}}, {order2, words}, rate, digital);
+    ASSERT_EQ(bits.status, 0);
+    EXPECT_EQ(bits.samples, shifted.samples);
+    EXPECT_EQ(RunLines({{"PHASE", "Phase,ch1,90,ch2,0,0,0,1"}}, {order2, words}, rate, digital).status, -1);
+    // Falling edges of the analog tacho lie half a turn later: a second order does not notice.
+    const Output falling = RunOne("PHASE", "Phase,ch1,90,ch2,0,0.5,4,1", {order2, tacho}, rate);
+    ASSERT_EQ(falling.status, 0);
+    for (int i = 0; i < n; ++i) {
+        const double turns = shaft.Turns(i / rate);
+        if (turns > 1.8 && turns < 19.0) ASSERT_NEAR(falling.samples[i], -order2[i], 0.05) << i;
+    }
+
+    for (const char* text :
+         {"Phase,ch1,90,ch2,0,0.5,2,1", "Phase,ch1,90,ch2,0,0.5,5,1", "Phase,ch1,90,ch9,0,0.5,3,1",
+          "Phase,ch1,360,ch2,0,0.5,3,1", "Phase,ch1,90,ch2,0,0.5,3,0"})
+        EXPECT_EQ(RunOne("PHASE", text, {order2, tacho}, rate).status, -1) << text;
 }
 
 }  // namespace
