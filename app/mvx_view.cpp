@@ -1,9 +1,61 @@
 #include "app/mvx_view.h"
 
+#include "app/mvx_app.h"
+#include "graph/core/draw_util.h"
+#include "manager/state_flags.h"
 #include "platform/dc.h"
+#include "platform/gdi_object.h"
+#include "platform/gui/wnd.h"
+
+BOOL CMvxView::PreCreateWindow(CREATESTRUCT& cs) {
+    GetMvxApp()->currentViewSet->SetHostView(this);
+    return CView::PreCreateWindow(cs);
+}
 
 void CMvxView::OnDraw(CDC* dc) {
-    RECT client{};
-    GetClientRect(&client);
-    dc->FillSolidRect(client, RGB(255, 255, 255));
+    CMvxApp* app = GetMvxApp();
+    // Workspace 1 belongs to batch commands and is never shown.
+    const bool switched = app->workspaceIndex == 1;
+    if (switched) {
+        app->SelectWorkspace(0);
+    }
+    const int state = app->currentDataManager->GetStateFlags();
+    if (state != 0) {
+        const int kind = GetDcKind(dc);
+        RECT rect{};
+        SIZE cell{};
+        int oldMapMode = 0;
+        if (kind == DC_KIND_PRINTER) {
+            // A 10 mm margin left and top, 20 mm right and bottom.
+            oldMapMode = dc->SetMapMode(MM_LOMETRIC);
+            rect = {100, -100, (dc->GetDeviceCaps(HORZSIZE) - 20) * 10,
+                    (20 - dc->GetDeviceCaps(VERTSIZE)) * 10};
+            cell = {12, -24};
+        } else {
+            oldMapMode = dc->SetMapMode(MM_TEXT);
+            GetClientRect(&rect);
+            cell = {6, 12};
+        }
+        CViewSet* viewSet = app->currentViewSet;
+        viewSet->SetRectAll(rect);
+        viewSet->SetCharSizeAll(cell);
+        CFont font;
+        font.CreateFont(cell.cy, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "ＭＳ ゴシック");
+        CFont* oldFont = dc->SelectObject(&font);
+        const int oldBkMode = dc->SetBkMode(kind == DC_KIND_METAFILE ? TRANSPARENT : OPAQUE);
+        COLORREF oldBkColor = 0;
+        if (kind == DC_KIND_SCREEN) {
+            oldBkColor = dc->SetBkColor(GetSysColor(COLOR_WINDOW));
+        }
+        viewSet->DrawCurrentView(dc, (state & kStateMonitoring) != 0 ? 1 : 0);
+        dc->SelectObject(oldFont);
+        if (kind == DC_KIND_SCREEN) {
+            dc->SetBkColor(oldBkColor);
+        }
+        dc->SetBkMode(oldBkMode);
+        dc->SetMapMode(oldMapMode);
+    }
+    if (switched) {
+        app->SelectWorkspace(1);
+    }
 }

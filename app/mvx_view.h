@@ -1,10 +1,14 @@
-// CMvxView: the view that fills the main frame's client area. Until the graphs are drawn
-// through it, it shows an empty white client area. User-interface thread only.
+// CMvxView: the one view of the main frame. It holds no data and calls no graph: it is the
+// window the current view set draws its current view into. User-interface thread only.
 #pragma once
 
 #include "platform/gui/doc_view.h"
 
 class CMvxView : public CView {
 public:
+    // Makes this view the host window of the current view set before the window exists.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Draws workspace 0's current view (even while a batch command has workspace 1 selected):
+    // on a printer in 0.1 mm inside the page margins, elsewhere in pixels over the client area.
     void OnDraw(CDC* dc) override;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/file.h"
@@ -26,10 +27,71 @@ TEST(Program, StartsClosesByItselfAndWritesItsSettingsBesideItself) {
     EXPECT_EQ(exitCode, 0);
     const std::string ini = dir.File("marovex.ini");
     ASSERT_TRUE(plat::FileExists(ini));
-    EXPECT_EQ(plat::GetProfileString(ini, "File", "MainToolBarRect", ""), "2,42,267,68");
+    // The bars are recorded where they stood: all docked, the main bar first at the top left,
+    // the file bar to the right of it in the same row.
+    EXPECT_EQ(plat::GetProfileString(ini, "File", "FloatingToolBar", ""), "0,0,0,0,0,0,0,0,0");
+    int main[4] = {};
+    int file[4] = {};
+    ASSERT_EQ(std::sscanf(plat::GetProfileString(ini, "File", "MainToolBarRect", "").c_str(), "%d,%d,%d,%d",
+                          &main[0], &main[1], &main[2], &main[3]),
+              4);
+    ASSERT_EQ(std::sscanf(plat::GetProfileString(ini, "File", "FileToolBarRect", "").c_str(), "%d,%d,%d,%d",
+                          &file[0], &file[1], &file[2], &file[3]),
+              4);
+    EXPECT_LT(main[0], 10);
+    EXPECT_GT(main[2], main[0]);
+    EXPECT_EQ(file[1], main[1]);
+    EXPECT_GT(file[0], main[0]);
     EXPECT_EQ(plat::GetProfileString(ini, "Param", "RMSdetectCount", ""), "5000");
     EXPECT_EQ(plat::GetProfileString(ini, "TextImport", "MaxLine", ""), "1000");
     EXPECT_EQ(plat::GetProfileString(ini, "File", "MaxLogLine", "<missing>"), "<missing>");
+}
+
+// Runs the program once in `dir` with the settings file as it stands.
+void RunOnce(const mvxtest::TempDir& dir) {
+    const std::string program = dir.File("marovex");
+    if (!plat::FileExists(program)) {
+        ASSERT_TRUE(plat::CopyFile(MVX_PROGRAM, program, true));
+        ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    }
+    mvxtest::ScopedEnv exitNow("MVX_EXIT_AFTER_START", "1");
+    mvxtest::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+    mvxtest::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+    int exitCode = -1;
+    ASSERT_TRUE(plat::StartProcess({program}, true, &exitCode));
+    EXPECT_EQ(exitCode, 0);
+}
+
+int RectTop(const std::string& ini, const char* key) {
+    int r[4] = {};
+    std::sscanf(plat::GetProfileString(ini, "File", key, "").c_str(), "%d,%d,%d,%d", &r[0], &r[1], &r[2],
+                &r[3]);
+    return r[1];
+}
+
+TEST(Program, DockedRowsComeBackInSavedOrderAndAFloatingBarOffTheScreensDocks) {
+    mvxtest::TempDir dir;
+    const std::string ini = dir.File("marovex.ini");
+    // The scale bar alone in the first row, main and file bars in the second (file left of
+    // main), every other bar below; the group bar saved floating far off any screen.
+    ASSERT_TRUE(plat::WriteProfileString(ini, "File", "MagnifyGraphToolBarRect", "2,21,200,47"));
+    ASSERT_TRUE(plat::WriteProfileString(ini, "File", "MainToolBarRect", "400,45,600,71"));
+    ASSERT_TRUE(plat::WriteProfileString(ini, "File", "FileToolBarRect", "2,45,200,71"));
+    for (const char* key : {"TimeToolBarRect", "ViewToolBarRect", "ViewEditToolBarRect", "DataToolBarRect",
+                            "OutputToolBarRect"})
+        ASSERT_TRUE(plat::WriteProfileString(ini, "File", key, "2,69,100,95"));
+    ASSERT_TRUE(plat::WriteProfileString(ini, "File", "GroupToolBarRect", "-30000,-30000,-29800,-29974"));
+    ASSERT_TRUE(plat::WriteProfileString(ini, "File", "FloatingToolBar", "0,1,0,0,0,0,0,0,0"));
+    RunOnce(dir);
+    EXPECT_EQ(plat::GetProfileString(ini, "File", "FloatingToolBar", ""), "0,0,0,0,0,0,0,0,0");
+    const int scale = RectTop(ini, "MagnifyGraphToolBarRect");
+    EXPECT_LT(scale, RectTop(ini, "MainToolBarRect"));
+    EXPECT_EQ(RectTop(ini, "FileToolBarRect"), RectTop(ini, "MainToolBarRect"));
+    EXPECT_LT(RectTop(ini, "MainToolBarRect"), RectTop(ini, "TimeToolBarRect"));
+    EXPECT_EQ(RectTop(ini, "TimeToolBarRect"), RectTop(ini, "ViewToolBarRect"));
+    // Docked at the top left of the client area: above every other row.
+    EXPECT_LE(RectTop(ini, "GroupToolBarRect"), scale);
+    EXPECT_LT(RectTop(ini, "GroupToolBarRect"), RectTop(ini, "MainToolBarRect"));
 }
 
 }  // namespace
