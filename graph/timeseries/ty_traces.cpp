@@ -3,14 +3,70 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/util/number_text.h"
+#include "graph/core/column_reduction.h"
 #include "graph/core/graph_context.h"
+#include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_channel.h"
 #include "manager/data_file_manager.h"
+#include "platform/dc.h"
 
 namespace {
 
 CDataFileManager* MonitorSource() {
     return dynamic_cast<CDataFileManager*>(GetGraphDataManager());
+}
+
+// A row's pen selected while it lives; the background mode transparent meanwhile.
+class RowPen {
+public:
+    RowPen(CDC* dc, const LineInfo& line)
+        : dc_(dc), pen_(line.style, line.width, line.color), old_(dc->SelectObject(&pen_)) {}
+    ~RowPen() {
+        if (old_) dc_->SelectObject(old_);
+    }
+    RowPen(const RowPen&) = delete;
+    RowPen& operator=(const RowPen&) = delete;
+
+private:
+    CDC* dc_;
+    CPen pen_;
+    CPen* old_;
+};
+
+class TransparentScope {
+public:
+    explicit TransparentScope(CDC* dc) : dc_(dc), old_(dc->SetBkMode(TRANSPARENT)) {}
+    ~TransparentScope() { dc_->SetBkMode(old_); }
+    TransparentScope(const TransparentScope&) = delete;
+    TransparentScope& operator=(const TransparentScope&) = delete;
+
+private:
+    CDC* dc_;
+    int old_;
+};
+
+void DrawPoints(CDC* dc, const CColumnThinner& thinner, int count) {
+    if (count >= 2) dc->Polyline(thinner.points(), count);
+}
+
+// The lanes of a digital row: the base of the lowest lane and the height of a lane in pixels.
+struct Lanes {
+    int bits = 0;
+    double height = 0.0;
+    int base = 0;
+};
+
+Lanes LanesOf(const RECT& plot, double rangeMax, double rangeMin, int mask) {
+    Lanes lanes;
+    const int h = plot.bottom - plot.top;
+    lanes.bits = CountBits16(static_cast<std::uint32_t>(mask));
+    if (lanes.bits == 0) return lanes;
+    lanes.height = h * rangeMin * 0.01 / (2 * lanes.bits - 1);
+    const double base = h * rangeMax * 0.01;
+    lanes.base = plot.bottom - static_cast<int>(std::isfinite(base) ? std::clamp(base, -1e9, 1e9) : 0.0);
+    if (!std::isfinite(lanes.height)) lanes.bits = 0;
+    return lanes;
 }
 
 }  // namespace
@@ -19,7 +75,9 @@ void CTyTraces::SetPlot(const RECT& plot) {
     const bool widthChanged = plot.right - plot.left != plot_.right - plot_.left || stored_.empty();
     plot_ = plot;
     if (!widthChanged) return;
-    stored_.assign(static_cast<std::size_t>(std::max(plot.right - plot.left, 0)) * 4 + 100, POINT{});
+    const std::size_t width = static_cast<std::size_t>(std::max(plot.right - plot.left, 0));
+    stored_.assign(width * 4 + 100, POINT{});
+    wordColumns_.assign(width + 25, WordColumn{});
     if (!monitor_.empty()) AllocMonitorBuffer();
 }
 
@@ -110,14 +168,264 @@ int CTyTraces::AdvanceMonitorPage() {
     return steps > 1e9 ? 1000000000 : static_cast<int>(steps);
 }
 
-// Filled in with the trace drawing.
-void CTyTraces::DrawTraces(CDC*) {}
-void CTyTraces::DrawAnalogTrace(CDC*, const float*, const std::uint16_t*, int, double, double, double,
-                                const LineInfo&, double) {}
-void CTyTraces::DrawDigitalTrace(CDC*, const std::uint16_t*, int, double, double, double, int, const LineInfo&,
-                                 double) {}
-void CTyTraces::DrawMonitorTraces(CDC*, int) {}
-void CTyTraces::DrawMonitorFastMode(CDC*) {}
-void CTyTraces::DrawMonitorNewSamples(CDC*) {}
-void CTyTraces::RedrawMonitorFrom(CDC*, double) {}
-void CTyTraces::FillPlot(CDC*, const RECT&) {}
+
+ColumnTiming CTyTraces::Timing(double start, double end, double period, double offset) const {
+    ColumnTiming timing;
+    timing.period = period;
+    timing.offset = offset;
+    timing.start = start;
+    timing.end = end;
+    timing.width = plot_.right - plot_.left;
+    timing.left = plot_.left;
+    return timing;
+}
+
+ColumnValues CTyTraces::Values(double rangeMax, double rangeMin) const {
+    ColumnValues values;
+    values.min = rangeMin;
+    values.max = rangeMax;
+    values.height = plot_.bottom - plot_.top;
+    values.bottom = plot_.bottom;
+    return values;
+}
+
+bool CTyTraces::StoredRange(int n, double period, double offset, std::int64_t* i0, std::int64_t* i1) const {
+    if (!(period > 0.0) || n <= 0) return false;
+    *i0 = std::max<std::int64_t>(RoundToInt64((settings_.viewStart - offset) / period) - 1, 0);
+    *i1 = std::min<std::int64_t>(RoundToInt64((settings_.viewEnd - offset) / period) + 1, n - 1);
+    return *i1 - *i0 > 0;
+}
+
+void CTyTraces::DrawTraces(CDC* dc) {
+    CDataManager* manager = GetGraphDataManager();
+    TYGroup* group = FindTyGroup(manager, settings_.groupIndex);
+    if (!group) return;
+    TransparentScope transparent(dc);
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        const TYGroupChan& row = group->yChan[i];
+        TyChannel channel;
+        if (!FindTyChannel(manager, row.channel, &channel) || !channel.channel || !channel.data->dt) continue;
+        if (channel.IsAnalog()) {
+            DrawAnalogTrace(dc, channel.data->Values(), channel.data->markBits.get(), channel.data->dtCount,
+                            channel.Period(), row.dispRangeMax, row.dispRangeMin, row.line, 0.0);
+        } else {
+            DrawDigitalTrace(dc, channel.data->Words(), channel.data->dtCount, channel.Period(), row.dispRangeMax,
+                             row.dispRangeMin, row.digitalDispBit, row.line, 0.0);
+        }
+    }
+}
+
+void CTyTraces::DrawAnalogTrace(CDC* dc, const float* samples, const std::uint16_t* marks, int n, double period,
+                                double rangeMax, double rangeMin, const LineInfo& pen, double offset) {
+    std::int64_t i0 = 0, i1 = 0;
+    if (!samples || !StoredRange(n, period, offset, &i0, &i1)) return;
+    const ColumnTiming timing = Timing(settings_.viewStart, settings_.viewEnd, period, offset);
+    const ColumnValues values = Values(rangeMax, rangeMin);
+    CColumnThinner thinner;
+    thinner.Begin(stored_.data(), stored_.size(), ExtremeOrder::kTopFirst);
+    ReduceAnalogColumns(samples, i0, i1, timing, values, thinner);
+    RowPen rowPen(dc, pen);
+    DrawPoints(dc, thinner, thinner.Finish());
+    if (!marks || settings_.markOff != 0) return;
+    for (std::int64_t i = i0; i <= i1; ++i) {
+        POINT p;
+        if ((marks[i] & 1) && SampleColumn(timing, i, &p.x) && ValueRow(values, samples[i], &p.y))
+            DrawSampleMark(dc, p);
+    }
+}
+
+void CTyTraces::DrawDigitalTrace(CDC* dc, const std::uint16_t* words, int n, double period, double rangeMax,
+                                 double rangeMin, int mask, const LineInfo& pen, double offset) {
+    std::int64_t i0 = 0, i1 = 0;
+    if (!words || !StoredRange(n, period, offset, &i0, &i1)) return;
+    const Lanes lanes = LanesOf(plot_, rangeMax, rangeMin, mask);
+    if (lanes.bits == 0) return;
+    CWordColumns columns;
+    columns.Begin(wordColumns_.data(), wordColumns_.size());
+    ReduceWordColumns(words, i0, i1, Timing(settings_.viewStart, settings_.viewEnd, period, offset), columns);
+    RowPen rowPen(dc, pen);
+    DrawBitLanes(dc, columns, mask, lanes.base, static_cast<int>(lanes.height),
+                 static_cast<int>(-2.0 * lanes.height), stored_);
+}
+
+void CTyTraces::DrawBitLanes(CDC* dc, const CWordColumns& columns, int mask, int base, int laneHeight, int pitch,
+                             std::vector<POINT>& buffer) {
+    int y = base;
+    for (int bit = 0; bit < 16; ++bit) {
+        if (!(mask & (1 << bit))) continue;
+        CColumnThinner thinner;
+        thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kBottomFirst);
+        WordColumnsToPoints(columns, static_cast<std::uint16_t>(1 << bit), y, y - laneHeight, thinner);
+        DrawPoints(dc, thinner, thinner.Finish());
+        y += pitch;
+    }
+}
+
+void CTyTraces::FillPlot(CDC* dc, const RECT& rect) {
+    const COLORREF back = dc->GetBkColor();
+    dc->FillSolidRect(rect, GetGraphAppSettings().graphBackColor);
+    dc->SetBkColor(back);
+}
+
+void CTyTraces::DrawMonitorTraces(CDC* dc, int mode) {
+    if (busy_) return;
+    busy_ = true;
+    if (mode == 1) {
+        FillPlot(dc, plot_);
+        if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
+        RedrawMonitorFrom(dc, settings_.viewStart);
+    } else if (mode == 2) {
+        const double w = settings_.viewEnd - settings_.viewStart;
+        int shift = 0;
+        if (ValueToOffsetHalf(w, &shift)) {
+            dc->ScrollDC(-shift, 0, &plot_, &plot_, nullptr, nullptr);
+            const RECT uncovered{plot_.left + shift, plot_.top, plot_.right, plot_.bottom};
+            FillPlot(dc, uncovered);
+            if (settings_.gridOff == 0)
+                DrawTyGrid(dc, settings_, plot_, &uncovered, settings_.viewStart + w * 0.5, settings_.divisionCount / 2);
+        }
+        RedrawMonitorFrom(dc, settings_.viewStart + w * 0.5);
+    } else {
+        DrawMonitorNewSamples(dc);
+    }
+    busy_ = false;
+}
+
+bool CTyTraces::ValueToOffsetHalf(double window, int* shift) const {
+    ColumnTiming timing = Timing(0.0, window, 1.0, 0.0);
+    timing.left = 0;
+    return TimeColumn(timing, window * 0.5, shift);
+}
+
+void CTyTraces::DrawMonitorNewSamples(CDC* dc) {
+    CDataFileManager* source = MonitorSource();
+    TYGroup* group = FindTyGroup(source, settings_.groupIndex);
+    if (!group) return;
+    TransparentScope transparent(dc);
+    const ColumnTiming timing = Timing(settings_.viewStart, settings_.viewEnd, 1.0, 0.0);
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        MonitorReadCursor& reader = readers_[i];
+        const TYGroupChan& row = group->yChan[i];
+        TyChannel channel;
+        if (reader.channelId == -1 || !FindTyChannel(source, reader.channelId, &channel)) continue;
+        const int k = source->GetMonitorNewCount(&reader);
+        if (k <= 0) continue;
+        RowPen rowPen(dc, row.line);
+        if (reader.valueKind == 0) {
+            const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
+            CColumnThinner thinner;
+            thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
+            AddMonitorPoint(thinner, timing, values, reader.sampleTime, reader.value);
+            for (int j = 0; j < k && source->ReadMonitorSample(&reader) == 0; ++j) {
+                const POINT p = AddMonitorPoint(thinner, timing, values, reader.sampleTime, reader.value);
+                if ((reader.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p);
+            }
+            DrawPoints(dc, thinner, thinner.Finish());
+        } else {
+            CWordColumns columns;
+            columns.Begin(wordColumns_.data(), wordColumns_.size());
+            AddMonitorWord(columns, timing, reader.sampleTime, reader.rawWord);
+            for (int j = 0; j < k && source->ReadMonitorSample(&reader) == 0; ++j)
+                AddMonitorWord(columns, timing, reader.sampleTime, reader.rawWord);
+            DrawMonitorLanes(dc, columns, row);
+        }
+    }
+}
+
+POINT CTyTraces::AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
+                                 double time, float value) {
+    POINT p{};
+    if (TimeColumn(timing, time, &p.x) && ValueRow(values, value, &p.y)) thinner.Add(p.x, p.y);
+    return p;
+}
+
+void CTyTraces::AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time, std::uint16_t word) {
+    int x = 0;
+    if (TimeColumn(timing, time, &x)) columns.Add(x, word);
+}
+
+void CTyTraces::DrawMonitorLanes(CDC* dc, const CWordColumns& columns, const TYGroupChan& row) {
+    const Lanes lanes = LanesOf(plot_, row.dispRangeMax, row.dispRangeMin, row.digitalDispBit);
+    if (lanes.bits == 0) return;
+    const int step = static_cast<int>(lanes.height);
+    DrawBitLanes(dc, columns, row.digitalDispBit, lanes.base, step, -2 * step, monitor_);
+}
+
+void CTyTraces::RedrawMonitorFrom(CDC* dc, double time) {
+    CDataFileManager* source = MonitorSource();
+    TYGroup* group = FindTyGroup(source, settings_.groupIndex);
+    if (!group) return;
+    TransparentScope transparent(dc);
+    const ColumnTiming timing = Timing(settings_.viewStart, settings_.viewEnd, 1.0, 0.0);
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        const MonitorReadCursor& reader = readers_[i];
+        TyChannel channel;
+        if (reader.channelId == -1 || !FindTyChannel(source, reader.channelId, &channel)) continue;
+        MonitorRangeCursor range;
+        range.channelId = reader.channelId;
+        range.startTime = time - channel.data->deltaTime;
+        range.valueKind = reader.valueKind;
+        if (source->SeekMonitorBack(&range, &reader) != 0) continue;
+        DrawRange(dc, source, range, timing, group->yChan[i]);
+    }
+}
+
+void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, const ColumnTiming& timing,
+                          const TYGroupChan& row) {
+    RowPen rowPen(dc, row.line);
+    if (range.valueKind == 0) {
+        const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
+        CColumnThinner thinner;
+        thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
+        do {
+            const POINT p = AddMonitorPoint(thinner, timing, values, range.sampleTime, range.value);
+            if ((range.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p);
+        } while (!thinner.IsFull() && source->ReadMonitorRange(&range) == 0);
+        DrawPoints(dc, thinner, thinner.Finish());
+    } else {
+        CWordColumns columns;
+        columns.Begin(wordColumns_.data(), wordColumns_.size());
+        do {
+            AddMonitorWord(columns, timing, range.sampleTime, range.rawWord);
+        } while (source->ReadMonitorRange(&range) == 0);
+        DrawMonitorLanes(dc, columns, row);
+    }
+}
+
+void CTyTraces::DrawMonitorFastMode(CDC* dc) {
+    CDataFileManager* source = MonitorSource();
+    TYGroup* group = FindTyGroup(source, settings_.groupIndex);
+    if (!group || busy_) return;
+    busy_ = true;
+    double newest = 0.0;
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        double t = 0.0;
+        if (source->GetMonitorLatestTime(&t, group->yChan[i].channel) == 0) newest = std::max(newest, t);
+    }
+    const double w = settings_.divisionCount * settings_.msPerDiv;
+    double end = newest;
+    double start = newest - w;
+    if (start < 0.0) {
+        start = 0.0;
+        end = w;
+    }
+    if (start != settings_.viewStart || end != settings_.viewEnd) {
+        FillPlot(dc, RECT{plot_.left, plot_.top, plot_.right + 1, plot_.bottom + 1});
+        if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
+        TransparentScope transparent(dc);
+        const ColumnTiming timing = Timing(start, end, 1.0, 0.0);
+        for (int i = 0; i < TyGroupRows(*group); ++i) {
+            TyChannel channel;
+            if (!FindTyChannel(source, group->yChan[i].channel, &channel)) continue;
+            MonitorRangeCursor range;
+            range.channelId = group->yChan[i].channel;
+            range.startTime = start;
+            range.valueKind = channel.IsAnalog() ? 0 : 1;
+            if (source->SeekMonitorLatest(&range) != 0) continue;
+            DrawRange(dc, source, range, timing, group->yChan[i]);
+        }
+        settings_.viewStart = start;
+        settings_.viewEnd = end;
+    }
+    busy_ = false;
+}

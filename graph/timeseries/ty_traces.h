@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "data/condition/condition_records.h"
+#include "graph/core/column_reduction.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "manager/monitor_cursor.h"
 #include "platform/win_types.h"
 
 class CDC;
 class CDataFileManager;
+struct MonitorRangeCursor;
 
 inline constexpr int kTyMonitorReaders = 64;
 
@@ -56,14 +58,32 @@ public:
 
 private:
     void PlaceWindowAt(double newest);
+    ColumnTiming Timing(double start, double end, double period, double offset) const;
+    ColumnValues Values(double rangeMax, double rangeMin) const;
+    // The samples to draw of a stored trace: those in the window and one beyond each end.
+    bool StoredRange(int n, double period, double offset, std::int64_t* i0, std::int64_t* i1) const;
+    // One Polyline per selected bit, the lowest bit at `base`, `pitch` pixels between lanes.
+    void DrawBitLanes(CDC* dc, const CWordColumns& columns, int mask, int base, int laneHeight, int pitch,
+                      std::vector<POINT>& buffer);
     void DrawMonitorNewSamples(CDC* dc);
     void RedrawMonitorFrom(CDC* dc, double time);
+    // The pass of a placed range cursor up to its end, as a trace or as bit lanes.
+    void DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, const ColumnTiming& timing,
+                   const TYGroupChan& row);
+    POINT AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
+                          double time, float value);
+    void AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time, std::uint16_t word);
+    void DrawMonitorLanes(CDC* dc, const CWordColumns& columns, const TYGroupChan& row);
+    bool ValueToOffsetHalf(double window, int* shift) const;
     void FillPlot(CDC* dc, const RECT& rect);
+    // The mark of a marked sample belongs to the cursor drawing, which is not built yet.
+    void DrawSampleMark(CDC* dc, POINT point) {}
 
     TyGraphSettings& settings_;
     RECT plot_{};
     std::vector<POINT> stored_;
     std::vector<POINT> monitor_;
+    std::vector<WordColumn> wordColumns_;
     MonitorReadCursor readers_[kTyMonitorReaders];
     bool busy_ = false;
 };

@@ -1,0 +1,209 @@
+#include "graph/core/column_reduction.h"
+
+#include <algorithm>
+
+#include "graph/core/plot_geometry.h"
+
+bool TimeColumn(const ColumnTiming& timing, double t, int* x) {
+    int offset = 0;
+    if (!ValueToOffset(t, timing.start, timing.end, timing.width, &offset)) return false;
+    *x = timing.left + offset;
+    return true;
+}
+
+bool SampleColumn(const ColumnTiming& timing, std::int64_t i, int* x) {
+    return TimeColumn(timing, static_cast<double>(i) * timing.period + timing.offset, x);
+}
+
+bool ValueRow(const ColumnValues& values, double v, int* y) {
+    int offset = 0;
+    if (!ValueToOffset(v, values.min, values.max, values.height, &offset)) return false;
+    *y = values.bottom - offset;
+    return true;
+}
+
+void CColumnThinner::Begin(POINT* buffer, std::size_t capacity, ExtremeOrder order, bool carry) {
+    buffer_ = buffer;
+    capacity_ = capacity;
+    count_ = 0;
+    order_ = order;
+    carry_ = carry;
+    open_ = false;
+}
+
+void CColumnThinner::Flush() {
+    if (!open_) return;
+    open_ = false;
+    if (IsFull()) return;
+    const bool topFirst = order_ == ExtremeOrder::kTopFirst;
+    buffer_[count_++] = POINT{x_, first_};
+    buffer_[count_++] = POINT{x_, topFirst ? top_ : bottom_};
+    buffer_[count_++] = POINT{x_, topFirst ? bottom_ : top_};
+    buffer_[count_++] = POINT{x_, last_};
+}
+
+void CColumnThinner::Add(int x, int y) {
+    if (open_ && x == x_) {
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
+        last_ = y;
+        return;
+    }
+    const bool carried = open_ && carry_;
+    const int previous = last_;
+    Flush();
+    open_ = true;
+    x_ = x;
+    first_ = carried ? previous : y;
+    top_ = std::min(first_, y);
+    bottom_ = std::max(first_, y);
+    last_ = y;
+}
+
+void CColumnThinner::AddColumn(int x, int first, int extremeA, int extremeB, int last) {
+    Flush();
+    open_ = true;
+    x_ = x;
+    first_ = first;
+    top_ = std::min(extremeA, extremeB);
+    bottom_ = std::max(extremeA, extremeB);
+    last_ = last;
+    Flush();
+}
+
+int CColumnThinner::Finish() {
+    Flush();
+    return static_cast<int>(count_);
+}
+
+namespace {
+
+// The first sample after `i` (at most i1 + 1) that lies in a later column than x: galloping
+// from i, then halving; the column of a sample never decreases with its index.
+std::int64_t ColumnEnd(const ColumnTiming& timing, std::int64_t i, std::int64_t i1, int x) {
+    std::int64_t inside = i;  // known to lie in column x
+    std::int64_t beyond = i1 + 1;
+    for (std::int64_t step = 1; inside + step <= i1; step *= 2) {
+        int c = 0;
+        SampleColumn(timing, inside + step, &c);
+        if (c != x) {
+            beyond = inside + step;
+            break;
+        }
+        inside += step;
+    }
+    while (beyond - inside > 1) {
+        const std::int64_t mid = inside + (beyond - inside) / 2;
+        int c = 0;
+        SampleColumn(timing, mid, &c);
+        if (c == x) {
+            inside = mid;
+        } else {
+            beyond = mid;
+        }
+    }
+    return beyond;
+}
+
+// The extremes of a run of samples; eight lanes keep the comparisons independent.
+void MinMax(const float* v, std::int64_t n, float* low, float* high) {
+    float lo[8], hi[8];
+    for (int k = 0; k < 8; ++k) lo[k] = hi[k] = v[0];
+    std::int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        for (int k = 0; k < 8; ++k) {
+            lo[k] = v[i + k] < lo[k] ? v[i + k] : lo[k];
+            hi[k] = v[i + k] > hi[k] ? v[i + k] : hi[k];
+        }
+    }
+    for (; i < n; ++i) {
+        lo[0] = v[i] < lo[0] ? v[i] : lo[0];
+        hi[0] = v[i] > hi[0] ? v[i] : hi[0];
+    }
+    *low = lo[0];
+    *high = hi[0];
+    for (int k = 1; k < 8; ++k) {
+        *low = lo[k] < *low ? lo[k] : *low;
+        *high = hi[k] > *high ? hi[k] : *high;
+    }
+}
+
+// Calls column(x, begin, end) for each run of samples of one column.
+template <class Column>
+void ForEachColumn(const ColumnTiming& timing, std::int64_t i0, std::int64_t i1, Column column) {
+    int probe = 0;
+    if (i1 < i0 || !SampleColumn(timing, i0, &probe)) return;
+    for (std::int64_t i = i0; i <= i1;) {
+        int x = 0;
+        SampleColumn(timing, i, &x);
+        const std::int64_t end = ColumnEnd(timing, i, i1, x);
+        if (!column(x, i, end)) return;
+        i = end;
+    }
+}
+
+}  // namespace
+
+void ReduceAnalogColumns(const float* samples, std::int64_t i0, std::int64_t i1, const ColumnTiming& timing,
+                         const ColumnValues& values, CColumnThinner& thinner) {
+    int probe = 0;
+    if (!samples || !ValueRow(values, 0.0, &probe)) return;
+    ForEachColumn(timing, i0, i1, [&](int x, std::int64_t begin, std::int64_t end) {
+        float low = 0, high = 0;
+        MinMax(samples + begin, end - begin, &low, &high);
+        int first = 0, last = 0, a = 0, b = 0;
+        if (ValueRow(values, samples[begin], &first) && ValueRow(values, samples[end - 1], &last) &&
+            ValueRow(values, low, &a) && ValueRow(values, high, &b))
+            thinner.AddColumn(x, first, a, b, last);
+        return !thinner.IsFull();
+    });
+}
+
+void CWordColumns::Begin(WordColumn* buffer, std::size_t capacity) {
+    buffer_ = buffer;
+    capacity_ = capacity;
+    count_ = 0;
+}
+
+void CWordColumns::AddRun(int x, const std::uint16_t* words, std::int64_t n) {
+    if (n <= 0) return;
+    std::int64_t k = 0;
+    if (count_ == 0 || buffer_[count_ - 1].x != x) {
+        if (count_ >= capacity_) return;
+        WordColumn& c = buffer_[count_];
+        c.x = x;
+        c.first = count_ > 0 ? buffer_[count_ - 1].last : words[0];
+        c.any = c.all = c.first;
+        ++count_;
+    }
+    WordColumn& c = buffer_[count_ - 1];
+    std::uint16_t any = c.any;
+    std::uint16_t all = c.all;
+    for (; k < n; ++k) {
+        any |= words[k];
+        all &= words[k];
+    }
+    c.any = any;
+    c.all = all;
+    c.last = words[n - 1];
+}
+
+void ReduceWordColumns(const std::uint16_t* words, std::int64_t i0, std::int64_t i1, const ColumnTiming& timing,
+                       CWordColumns& columns) {
+    if (!words) return;
+    ForEachColumn(timing, i0, i1, [&](int x, std::int64_t begin, std::int64_t end) {
+        const int before = columns.Count();
+        columns.AddRun(x, words + begin, end - begin);
+        return columns.Count() > before;
+    });
+}
+
+void WordColumnsToPoints(const CWordColumns& columns, std::uint16_t bit, int setY, int clearY,
+                         CColumnThinner& thinner) {
+    for (int i = 0; i < columns.Count() && !thinner.IsFull(); ++i) {
+        const WordColumn& c = columns.columns()[i];
+        const int someSet = (c.any & bit) ? setY : clearY;
+        const int someClear = (c.all & bit) ? setY : clearY;
+        thinner.AddColumn(c.x, (c.first & bit) ? setY : clearY, someSet, someClear, (c.last & bit) ? setY : clearY);
+    }
+}
