@@ -188,8 +188,8 @@ void CWordColumns::AddRun(int x, const std::uint16_t* words, std::int64_t n) {
     c.last = words[n - 1];
 }
 
-void ReduceWordColumns(const std::uint16_t* words, std::int64_t i0, std::int64_t i1, const ColumnTiming& timing,
-                       CWordColumns& columns) {
+void ReduceWordColumns(const std::uint16_t* words, std::int64_t i0, std::int64_t i1,
+                       const ColumnTiming& timing, CWordColumns& columns) {
     if (!words) return;
     ForEachColumn(timing, i0, i1, [&](int x, std::int64_t begin, std::int64_t end) {
         const int before = columns.Count();
@@ -204,6 +204,7 @@ void WordColumnsToPoints(const CWordColumns& columns, std::uint16_t bit, int set
         const WordColumn& c = columns.columns()[i];
         const int someSet = (c.any & bit) ? setY : clearY;
         const int someClear = (c.all & bit) ? setY : clearY;
-        thinner.AddColumn(c.x, (c.first & bit) ? setY : clearY, someSet, someClear, (c.last & bit) ? setY : clearY);
+        thinner.AddColumn(c.x, (c.first & bit) ? setY : clearY, someSet, someClear,
+                          (c.last & bit) ? setY : clearY);
     }
 }

@@ -99,8 +99,8 @@ private:
 };
 
 // Samples i0 .. i1 of a word trace into word columns.
-void ReduceWordColumns(const std::uint16_t* words, std::int64_t i0, std::int64_t i1, const ColumnTiming& timing,
-                       CWordColumns& columns);
+void ReduceWordColumns(const std::uint16_t* words, std::int64_t i0, std::int64_t i1,
+                       const ColumnTiming& timing, CWordColumns& columns);
 // The points of one bit over the columns into the thinner (ExtremeOrder kBottomFirst):
 // `setY` where the bit is set, `clearY` where it is clear.
 void WordColumnsToPoints(const CWordColumns& columns, std::uint16_t bit, int setY, int clearY,

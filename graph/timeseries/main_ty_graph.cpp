@@ -152,8 +152,8 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
         }
         if (!channelCombo_) {
             channelCombo_ = std::make_unique<CComboBox>();
-            if (channelCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, layout_.channelCombo,
-                                      host, kMainTyChannelCombo)) {
+            if (channelCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
+                                      layout_.channelCombo, host, kMainTyChannelCombo)) {
                 channelCombo_->SetFont(&labelFont_);
                 timeAxis_.FillChannelCombo();
                 timeAxis_.SelectChannelItem();
@@ -174,8 +174,9 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
 }
 
 void CMainTyGraph::DeleteControls() {
-    for (CWnd* control : std::initializer_list<CWnd*>{timeDivCombo_.get(), timeSpin_.get(), channelCombo_.get(),
-                                                      channelSpin_.get(), rangeSpin_.get()}) {
+    for (CWnd* control :
+         std::initializer_list<CWnd*>{timeDivCombo_.get(), timeSpin_.get(), channelCombo_.get(),
+                                      channelSpin_.get(), rangeSpin_.get()}) {
         if (control) control->DestroyWindow();
     }
     timeDivCombo_.reset();

@@ -45,8 +45,8 @@ RECT Grown(RECT r) {
 
 }  // namespace
 
-void DrawTyGrid(CDC* dc, const TyGraphSettings& settings, const RECT& plot, const RECT* rect, double firstTime,
-                int count) {
+void DrawTyGrid(CDC* dc, const TyGraphSettings& settings, const RECT& plot, const RECT* rect,
+                double firstTime, int count) {
     const int width = plot.right - plot.left;
     const int height = plot.bottom - plot.top;
     const double window = settings.viewEnd - settings.viewStart;
@@ -135,7 +135,8 @@ void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RE
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     if (screen) dc->FillSolidRect(RECT{a.left, a.top, a.right, a.bottom + 1}, window);
-    if (plot.left > a.right) dc->FillSolidRect(RECT{a.right, plot.top, plot.left + 1, plot.bottom + 1}, window);
+    if (plot.left > a.right)
+        dc->FillSolidRect(RECT{a.right, plot.top, plot.left + 1, plot.bottom + 1}, window);
     if (!group) return;
     LOGFONT turned = uprightFont->GetLogFont();
     turned.lfEscapement = dc->IsPrinting() ? -900 : 900;
@@ -179,8 +180,8 @@ void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RE
     }
 }
 
-void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int column, COLORREF color, bool filled,
-                     const RECT& scaleArea, SIZE cell) {
+void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int column, COLORREF color,
+                     bool filled, const RECT& scaleArea, SIZE cell) {
     const RECT& a = scaleArea;
     const int x = TyScaleLineX(a, cell, column);
     const int cw = cell.cx;
@@ -200,7 +201,8 @@ void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int colu
         // Beyond the upper end (whichever way the range runs) the mark points up from the top.
         const bool beyondUpper = where > 0;
         const int tipY = beyondUpper ? a.top : a.bottom;
-        const int baseY = beyondUpper ? a.top + static_cast<int>(0.75 * ch) : a.bottom - static_cast<int>(0.75 * ch);
+        const int baseY =
+            beyondUpper ? a.top + static_cast<int>(0.75 * ch) : a.bottom - static_cast<int>(0.75 * ch);
         t[0] = POINT{x - static_cast<int>(0.75 * cw), tipY};
         t[1] = POINT{x - static_cast<int>(1.5 * cw), baseY};
         t[2] = POINT{x, baseY};
@@ -221,7 +223,8 @@ void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int colu
 namespace {
 
 // One mark for two values beyond the same end, else one for each.
-void MarkPair(CDC* dc, double high, double low, const TYGroupChan& entry, int column, const RECT& area, SIZE cell) {
+void MarkPair(CDC* dc, double high, double low, const TYGroupChan& entry, int column, const RECT& area,
+              SIZE cell) {
     const double upper = entry.dispRangeMax;
     const double lower = entry.dispRangeMin;
     const int a = CompareToRangeD(lower, upper, high);
@@ -269,8 +272,8 @@ void DrawTyPeakHoldMarks(CDC* dc, int mode, const TYGroup* group, const RECT& sc
                 MarkPair(dc, lastMax[c], lastMin[c], entry, column, scaleArea, cell);
             } else if (hasMax || hasMin) {
                 const double old = hasMax ? lastMax[c] : lastMin[c];
-                DrawTyLevelMark(dc, old, entry.dispRangeMax, entry.dispRangeMin, column, entry.line.color, false,
-                                scaleArea, cell);
+                DrawTyLevelMark(dc, old, entry.dispRangeMax, entry.dispRangeMin, column, entry.line.color,
+                                false, scaleArea, cell);
             }
         }
         if (mode != 2) {

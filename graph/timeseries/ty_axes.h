@@ -16,8 +16,8 @@ class CFont;
 // Dotted lines in the grid colour: without `rect` over the whole plot (divisionCount - 1
 // vertical lines and nine horizontal ones); with it, `count` vertical lines from `firstTime`
 // on, one division apart, and the nine horizontal ones inside `rect`.
-void DrawTyGrid(CDC* dc, const TyGraphSettings& settings, const RECT& plot, const RECT* rect, double firstTime,
-                int count);
+void DrawTyGrid(CDC* dc, const TyGraphSettings& settings, const RECT& plot, const RECT* rect,
+                double firstTime, int count);
 // The main view's eleven time labels at tenths of the strip (the unit under them on paper).
 void DrawMainTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& strip, CFont* font);
 // Fills the last label rectangle with the window colour (screen only).
@@ -35,8 +35,8 @@ int TyScaleLineX(const RECT& scaleArea, SIZE cell, int column);
 void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RECT& plot, SIZE cell,
                   CFont* uprightFont);
 // A triangle left of column k's line at the value's height, or at an end pointing away.
-void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int column, COLORREF color, bool filled,
-                     const RECT& scaleArea, SIZE cell);
+void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int column, COLORREF color,
+                     bool filled, const RECT& scaleArea, SIZE cell);
 // Peak-hold marks in the inverting mode: 0 draw, 1 remove the old and draw the new, 2 remove.
 void DrawTyPeakHoldMarks(CDC* dc, int mode, const TYGroup* group, const RECT& scaleArea, SIZE cell,
                          std::vector<float>& lastMax, std::vector<float>& lastMin);

@@ -21,7 +21,8 @@ constexpr char kBeforeMarks[] = "1.02m";
 // The Shift-JIS Greek small beta that marks the beta releases, which wrote the old layout.
 bool IsBetaVersion(const char* version) {
     for (std::size_t i = 0; i + 1 < kVersionFieldSize && version[i] != '\0'; ++i) {
-        if (static_cast<unsigned char>(version[i]) == 0x83 && static_cast<unsigned char>(version[i + 1]) == 0xC0)
+        if (static_cast<unsigned char>(version[i]) == 0x83 &&
+            static_cast<unsigned char>(version[i + 1]) == 0xC0)
             return true;
     }
     return false;
@@ -42,7 +43,8 @@ TyGraphSettings DefaultTySettings() {
 }
 
 bool RepairTyTimeAxis(TyGraphSettings& settings) {
-    if (settings.divisionCount >= 1 && std::isfinite(settings.msPerDiv) && settings.msPerDiv > 0.0) return false;
+    if (settings.divisionCount >= 1 && std::isfinite(settings.msPerDiv) && settings.msPerDiv > 0.0)
+        return false;
     settings.divisionCount = kDefaultDivisions;
     settings.msPerDiv = kDefaultMsPerDiv;
     settings.viewEnd = settings.viewStart + settings.divisionCount * settings.msPerDiv;

@@ -61,8 +61,10 @@ static_assert(sizeof(TyGraphSettings) == 534);
 static_assert(offsetof(TyGraphSettings, viewStart) == 12 && offsetof(TyGraphSettings, divisionCount) == 36 &&
               offsetof(TyGraphSettings, fftFrameCount) == 60 && offsetof(TyGraphSettings, gridOff) == 72 &&
               offsetof(TyGraphSettings, cursors) == 76 && offsetof(TyGraphSettings, reserved2) == 234 &&
-              offsetof(TyGraphSettings, rangeBar) == 238 && offsetof(TyGraphSettings, trackingSyncOff) == 278 &&
-              offsetof(TyGraphSettings, cursorLabelOff) == 290 && offsetof(TyGraphSettings, reserved3) == 294);
+              offsetof(TyGraphSettings, rangeBar) == 238 &&
+              offsetof(TyGraphSettings, trackingSyncOff) == 278 &&
+              offsetof(TyGraphSettings, cursorLabelOff) == 290 &&
+              offsetof(TyGraphSettings, reserved3) == 294);
 
 // The bytes 8 to 59 of the record: the word before viewStart up to the 20 bytes after
 // divisionCount.

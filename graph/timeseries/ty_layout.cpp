@@ -108,7 +108,8 @@ TyLayout CalcTyLayout(const TyLayoutInput& in) {
     if (main) {
         out.rangeSpin = RECT{side.right - 2 * c.cw, a.bottom - 3 * c.ch, side.right, a.bottom - c.ch};
     } else {
-        out.rangeSpin = RECT{scale.left - 2 * c.cw - 4, scale.bottom - 2 * c.ch, scale.left - 4, scale.bottom};
+        out.rangeSpin =
+            RECT{scale.left - 2 * c.cw - 4, scale.bottom - 2 * c.ch, scale.left - 4, scale.bottom};
     }
 
     // The read-out panel, top down from the side panel's top.

@@ -12,8 +12,8 @@ enum class TyLayoutKind { kMain, kPane, kHalfPane };
 
 struct TyLayoutInput {
     TyLayoutKind kind = TyLayoutKind::kMain;
-    RECT area{};       // the graph's (pane's) rectangle
-    SIZE cell{6, 12};  // character cell
+    RECT area{};           // the graph's (pane's) rectangle
+    SIZE cell{6, 12};      // character cell
     int scaleColumns = 0;  // loaded channels of the group with a scale of their own
     bool monitoring = false;
     bool rangeBarShown = false;  // rangeBarOff == 0
@@ -32,8 +32,8 @@ struct TyLayout {
     std::vector<RECT> deltaCells;   // when both cursors are shown
     std::vector<RECT> rowCells;     // six (pane: four) per visible row
     int visibleRows = 0;
-    RECT timeLabels{};     // main: the strip under the plot; pane: the left cell
-    RECT timeLabelEnd{};   // pane only: the right cell
+    RECT timeLabels{};    // main: the strip under the plot; pane: the left cell
+    RECT timeLabelEnd{};  // pane only: the right cell
     RECT scaleArea{};
     RECT cursorStrip{};
     RECT rangeBar{};

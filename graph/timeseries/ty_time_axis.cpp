@@ -118,8 +118,8 @@ int CTyTimeAxis::ZoomToRect(const RECT& rect) {
     undo_.timeUndoValid = 0;
     undo_.valueUndoValid = 0;
     const RECT plot = host_.AxisPlotRect();
-    const RECT r{std::max(rect.left, plot.left), std::max(rect.top, plot.top), std::min(rect.right, plot.right),
-                 std::min(rect.bottom, plot.bottom)};
+    const RECT r{std::max(rect.left, plot.left), std::max(rect.top, plot.top),
+                 std::min(rect.right, plot.right), std::min(rect.bottom, plot.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) return -1;
     ZoomTimeToRect(r);
     ZoomValueToRect(r);
@@ -249,7 +249,9 @@ void CTyTimeAxis::FillChannelCombo() {
         if (!channel.info || !channel.IsAnalog()) continue;
         char label[32];
         FormatChannelName(label, group->yChan[k].channel);
-        std::string text = std::string(label) + " " + std::string(channel.info->name, strnlen(channel.info->name, sizeof channel.info->name));
+        std::string text =
+            std::string(label) + " " +
+            std::string(channel.info->name, strnlen(channel.info->name, sizeof channel.info->name));
         const int at = combo->AddString(text);
         combo->SetItemData(at, static_cast<DWORD_PTR>(k));
     }

@@ -168,7 +168,6 @@ int CTyTraces::AdvanceMonitorPage() {
     return steps > 1e9 ? 1000000000 : static_cast<int>(steps);
 }
 
-
 ColumnTiming CTyTraces::Timing(double start, double end, double period, double offset) const {
     ColumnTiming timing;
     timing.period = period;
@@ -209,14 +208,15 @@ void CTyTraces::DrawTraces(CDC* dc) {
             DrawAnalogTrace(dc, channel.data->Values(), channel.data->markBits.get(), channel.data->dtCount,
                             channel.Period(), row.dispRangeMax, row.dispRangeMin, row.line, 0.0);
         } else {
-            DrawDigitalTrace(dc, channel.data->Words(), channel.data->dtCount, channel.Period(), row.dispRangeMax,
-                             row.dispRangeMin, row.digitalDispBit, row.line, 0.0);
+            DrawDigitalTrace(dc, channel.data->Words(), channel.data->dtCount, channel.Period(),
+                             row.dispRangeMax, row.dispRangeMin, row.digitalDispBit, row.line, 0.0);
         }
     }
 }
 
-void CTyTraces::DrawAnalogTrace(CDC* dc, const float* samples, const std::uint16_t* marks, int n, double period,
-                                double rangeMax, double rangeMin, const LineInfo& pen, double offset) {
+void CTyTraces::DrawAnalogTrace(CDC* dc, const float* samples, const std::uint16_t* marks, int n,
+                                double period, double rangeMax, double rangeMin, const LineInfo& pen,
+                                double offset) {
     std::int64_t i0 = 0, i1 = 0;
     if (!samples || !StoredRange(n, period, offset, &i0, &i1)) return;
     const ColumnTiming timing = Timing(settings_.viewStart, settings_.viewEnd, period, offset);
@@ -248,8 +248,8 @@ void CTyTraces::DrawDigitalTrace(CDC* dc, const std::uint16_t* words, int n, dou
                  static_cast<int>(-2.0 * lanes.height), stored_);
 }
 
-void CTyTraces::DrawBitLanes(CDC* dc, const CWordColumns& columns, int mask, int base, int laneHeight, int pitch,
-                             std::vector<POINT>& buffer) {
+void CTyTraces::DrawBitLanes(CDC* dc, const CWordColumns& columns, int mask, int base, int laneHeight,
+                             int pitch, std::vector<POINT>& buffer) {
     int y = base;
     for (int bit = 0; bit < 16; ++bit) {
         if (!(mask & (1 << bit))) continue;
@@ -282,7 +282,8 @@ void CTyTraces::DrawMonitorTraces(CDC* dc, int mode) {
             const RECT uncovered{plot_.left + shift, plot_.top, plot_.right, plot_.bottom};
             FillPlot(dc, uncovered);
             if (settings_.gridOff == 0)
-                DrawTyGrid(dc, settings_, plot_, &uncovered, settings_.viewStart + w * 0.5, settings_.divisionCount / 2);
+                DrawTyGrid(dc, settings_, plot_, &uncovered, settings_.viewStart + w * 0.5,
+                           settings_.divisionCount / 2);
         }
         RedrawMonitorFrom(dc, settings_.viewStart + w * 0.5);
     } else {
@@ -332,14 +333,15 @@ void CTyTraces::DrawMonitorNewSamples(CDC* dc) {
     }
 }
 
-POINT CTyTraces::AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
-                                 double time, float value) {
+POINT CTyTraces::AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing,
+                                 const ColumnValues& values, double time, float value) {
     POINT p{};
     if (TimeColumn(timing, time, &p.x) && ValueRow(values, value, &p.y)) thinner.Add(p.x, p.y);
     return p;
 }
 
-void CTyTraces::AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time, std::uint16_t word) {
+void CTyTraces::AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time,
+                               std::uint16_t word) {
     int x = 0;
     if (TimeColumn(timing, time, &x)) columns.Add(x, word);
 }
@@ -370,8 +372,8 @@ void CTyTraces::RedrawMonitorFrom(CDC* dc, double time) {
     }
 }
 
-void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, const ColumnTiming& timing,
-                          const TYGroupChan& row) {
+void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range,
+                          const ColumnTiming& timing, const TYGroupChan& row) {
     RowPen rowPen(dc, row.line);
     if (range.valueKind == 0) {
         const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);

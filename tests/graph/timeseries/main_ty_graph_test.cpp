@@ -1,8 +1,9 @@
 // The main T-Y view graph: time window, group selection, monitor start and fast mode, the child
 // controls on screen only, invalidation and the clip test of drawing.
+#include "graph/timeseries/main_ty_graph.h"
+
 #include <gtest/gtest.h>
 
-#include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
@@ -11,7 +12,6 @@
 namespace {
 
 using tytest::V;
-
 
 using tytest::Analog;
 using tytest::Digital;
@@ -71,8 +71,8 @@ TEST_F(MainTy, MonitorStartPlacesTheNewestTimeInTheSecondHalf) {
         int samples;  // at 1 kHz: the newest time in ms
         double start, end;
     };
-    for (const Case& c : {Case{12300, 7500, 12500}, Case{4000, 0, 5000}, Case{5000, 0, 5000},
-                          Case{5001, 2500, 7500}}) {
+    for (const Case& c :
+         {Case{12300, 7500, 12500}, Case{4000, 0, 5000}, Case{5000, 0, 5000}, Case{5001, 2500, 7500}}) {
         SCOPED_TRACE(c.samples);
         TyDataManager local;
         local.AddChannels({Analog(0, 64)});
@@ -128,7 +128,8 @@ TEST_F(MainTy, InvalidateBitsMapToTheirRectangles) {
     auto same = [](const RECT& a, const RECT& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
-    const RECT labels = grown(RECT{l.scaleArea.left, l.timeLabels.top, l.timeLabels.right, l.timeLabels.bottom});
+    const RECT labels =
+        grown(RECT{l.scaleArea.left, l.timeLabels.top, l.timeLabels.right, l.timeLabels.bottom});
     std::vector<RECT> r = graph.InvalidationRects(kTyInvalidateAll);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_TRUE(same(r[0], RECT{0, 0, 801, 601}));
@@ -151,7 +152,8 @@ TEST_F(MainTy, InvalidateBitsMapToTheirRectangles) {
 // The plot background fill tells whether the plot was drawn.
 bool PlotFilled(const CRecordingDC& dc) {
     for (const auto& call : dc.calls()) {
-        if (call.op == "FillSolidRect" && call.color == RGB(255, 255, 255) && call.rect.left == 61) return true;
+        if (call.op == "FillSolidRect" && call.color == RGB(255, 255, 255) && call.rect.left == 61)
+            return true;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 // The T-Y settings record: defaults, both file layouts, the flags forced by older versions and
 // the repair of a time axis that cannot be drawn.
+#include "graph/timeseries/ty_graph_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,13 +11,11 @@
 #include "graph/core/graph_factory.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
-#include "graph/timeseries/ty_graph_settings.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using tytest::V;
-
 
 template <typename T>
 void Put(std::string& bytes, std::size_t at, T value) {
@@ -25,23 +25,23 @@ void Put(std::string& bytes, std::size_t at, T value) {
 // An old-layout record with recognisable values in the fields it moves.
 std::string OldRecord() {
     std::string old(kOldTySettingsSize, '\0');
-    Put<std::int32_t>(old, 0, 2);        // groupIndex
-    Put<double>(old, 12, 1000.0);        // viewStart
-    Put<double>(old, 20, 3000.0);        // viewEnd
-    Put<double>(old, 28, 200.0);         // msPerDiv
-    Put<std::int32_t>(old, 36, 10);      // divisionCount
-    Put<std::int32_t>(old, 40, 4);       // fftFrameCount
-    Put<std::int32_t>(old, 44, 1);       // gridOff
+    Put<std::int32_t>(old, 0, 2);    // groupIndex
+    Put<double>(old, 12, 1000.0);    // viewStart
+    Put<double>(old, 20, 3000.0);    // viewEnd
+    Put<double>(old, 28, 200.0);     // msPerDiv
+    Put<std::int32_t>(old, 36, 10);  // divisionCount
+    Put<std::int32_t>(old, 40, 4);   // fftFrameCount
+    Put<std::int32_t>(old, 44, 1);   // gridOff
     std::memcpy(old.data() + 48 + 4, "Cur1", 5);
     Put<COLORREF>(old, 48 + 35, RGB(1, 2, 3));
     Put<double>(old, 48 + 47, 123.5);
     std::memcpy(old.data() + 107 + 4, "Cur2", 5);
     Put<double>(old, 107 + 47, 456.5);
-    Put<std::int32_t>(old, 170, 0);      // rangeBarOff
-    Put<double>(old, 174, 10.0);         // rangeStart
-    Put<double>(old, 182, 20.0);         // rangeEnd
-    Put<std::int32_t>(old, 190, 0);      // tySyncOff
-    Put<std::int32_t>(old, 194, 0);      // contourSyncOff
+    Put<std::int32_t>(old, 170, 0);  // rangeBarOff
+    Put<double>(old, 174, 10.0);     // rangeStart
+    Put<double>(old, 182, 20.0);     // rangeEnd
+    Put<std::int32_t>(old, 190, 0);  // tySyncOff
+    Put<std::int32_t>(old, 194, 0);  // contourSyncOff
     return old;
 }
 
@@ -130,14 +130,9 @@ TEST(TyGraphSettings, VersionChoosesLayoutAndForcedFlags) {
         int trackingSyncOff, cursorSyncOff, markOff;
     };
     const Case cases[] = {
-        {"1.00i", true, 1, 1, 1},
-        {"1.00j", false, 1, 1, 1},
-        {"1.01d", false, 1, 1, 1},
-        {"1.01h", false, 0, 1, 1},
-        {"1.02h", false, 0, 0, 1},
-        {"1.02n", false, 0, 0, 0},
-        {"2.00a", false, 0, 0, 0},
-        {"2.00\x83\xC0", true, 0, 0, 0},  // a beta release, whatever its digits
+        {"1.00i", true, 1, 1, 1},  {"1.00j", false, 1, 1, 1},       {"1.01d", false, 1, 1, 1},
+        {"1.01h", false, 0, 1, 1}, {"1.02h", false, 0, 0, 1},       {"1.02n", false, 0, 0, 0},
+        {"2.00a", false, 0, 0, 0}, {"2.00\x83\xC0", true, 0, 0, 0},  // a beta release, whatever its digits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);

@@ -1,12 +1,12 @@
 // The T-Y layout: the rectangles of the main view and of full- and half-width panes from the
 // character cell, on screen (positive cells) and on paper (negative cell height), and windows
 // too small for their strips.
+#include "graph/timeseries/ty_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "graph/timeseries/ty_layout.h"
 
 namespace {
 
@@ -79,16 +79,11 @@ TEST(TyLayout, PanesOnScreen) {
     const TyLayoutInput full = Input(TyLayoutKind::kPane, RECT{0, 0, 800, 300}, SIZE{6, 12}, 1);
     TyLayout l = CalcTyLayout(full);
     const std::pair<RECT, const char*> expected[] = {
-        {TyPlotRect(full), "162,18,620,276"},
-        {l.scaleArea, "132,18,156,276"},
-        {l.channelCombo, "6,24,126,36"},
-        {l.rangeSpin, "116,252,128,276"},
-        {l.timeSpin, "222,279,246,291"},
-        {l.timeLabels, "162,279,222,291"},
-        {l.timeLabelEnd, "560,279,620,291"},
-        {l.kindLabel, "6,3,126,15"},
-        {l.cursorCells.at(1), "650,6,788,18"},
-        {l.rowCells.at(2), "707,72,755,84"},
+        {TyPlotRect(full), "162,18,620,276"},  {l.scaleArea, "132,18,156,276"},
+        {l.channelCombo, "6,24,126,36"},       {l.rangeSpin, "116,252,128,276"},
+        {l.timeSpin, "222,279,246,291"},       {l.timeLabels, "162,279,222,291"},
+        {l.timeLabelEnd, "560,279,620,291"},   {l.kindLabel, "6,3,126,15"},
+        {l.cursorCells.at(1), "650,6,788,18"}, {l.rowCells.at(2), "707,72,755,84"},
     };
     for (const auto& [rect, text] : expected) EXPECT_EQ(Text(rect), text);
     EXPECT_EQ(l.deltaCells.size(), 4u);
@@ -110,7 +105,8 @@ TEST(TyLayout, PrintedPageWithNegativeCellHeight) {
     EXPECT_EQ(Text(l.timeLabels), "72,70,2416,50");
     EXPECT_EQ(l.channelCombo.right - l.channelCombo.left, 18 * 12);
     EXPECT_GT(l.visibleRows, 0);
-    for (std::size_t i = 0; i + 1 < l.rowCells.size(); i += 6) EXPECT_GE(l.rowCells[i].bottom, l.rangeSpin.top);
+    for (std::size_t i = 0; i + 1 < l.rowCells.size(); i += 6)
+        EXPECT_GE(l.rowCells[i].bottom, l.rangeSpin.top);
 
     const TyLayoutInput pane = Input(TyLayoutKind::kPane, RECT{0, 1000, 2800, 0}, SIZE{12, -24}, 0);
     const TyLayout p = CalcTyLayout(pane);
@@ -125,9 +121,9 @@ TEST(TyLayout, SmallWindowsGiveNoInvertedRectangles) {
             TyLayoutInput in = Input(kind, area, SIZE{6, 12}, 3);
             in.rangeBarShown = true;
             const TyLayout l = CalcTyLayout(in);
-            std::vector<RECT> all = {TyPlotRect(in), l.timeSpin,   l.timeDivCombo, l.channelCombo,
-                                     l.rangeSpin,    l.channelSpin, l.sidePanel,   l.title,
-                                     l.timeLabels,   l.scaleArea,   l.cursorStrip, l.rangeBar};
+            std::vector<RECT> all = {TyPlotRect(in), l.timeSpin,    l.timeDivCombo, l.channelCombo,
+                                     l.rangeSpin,    l.channelSpin, l.sidePanel,    l.title,
+                                     l.timeLabels,   l.scaleArea,   l.cursorStrip,  l.rangeBar};
             all.insert(all.end(), l.cursorCells.begin(), l.cursorCells.end());
             all.insert(all.end(), l.rowCells.begin(), l.rowCells.end());
             for (const RECT& r : all) {
@@ -135,7 +131,8 @@ TEST(TyLayout, SmallWindowsGiveNoInvertedRectangles) {
                 EXPECT_LE(r.top, r.bottom) << Text(r);
             }
             if (kind == TyLayoutKind::kMain) EXPECT_EQ(l.visibleRows, 0);
-            EXPECT_EQ(l.rowCells.size(), static_cast<std::size_t>(l.visibleRows) * (kind == TyLayoutKind::kMain ? 6 : 4));
+            EXPECT_EQ(l.rowCells.size(),
+                      static_cast<std::size_t>(l.visibleRows) * (kind == TyLayoutKind::kMain ? 6 : 4));
         }
     }
 }

@@ -14,7 +14,6 @@ namespace {
 
 using tytest::V;
 
-
 using tytest::Analog;
 using tytest::Digital;
 using tytest::TyDataManager;
@@ -135,7 +134,8 @@ TEST_F(TimeAxis, AxisSteps) {
     axis().StepAxisScale(kNoticeTimeAxisOut);
     EXPECT_EQ(V(graph.settings().msPerDiv), 500);
 
-    for (auto [max, min, halfMax, halfMin] : {std::tuple{10.0, -10.0, 5.0, -5.0}, std::tuple{10.0, 0.0, 5.0, 0.0}}) {
+    for (auto [max, min, halfMax, halfMin] :
+         {std::tuple{10.0, -10.0, 5.0, -5.0}, std::tuple{10.0, 0.0, 5.0, 0.0}}) {
         Group().yChan[0].dispRangeMax = max;
         Group().yChan[0].dispRangeMin = min;
         axis().StepAxisScale(kNoticeValueAxisIn);
