@@ -61,14 +61,22 @@ void CColumnThinner::Add(int x, int y) {
 }
 
 void CColumnThinner::AddColumn(int x, int first, int extremeA, int extremeB, int last) {
+    const int top = std::min(extremeA, extremeB);
+    const int bottom = std::max(extremeA, extremeB);
+    if (open_ && x == x_) {
+        // More of the open column (a run split where the caller read its samples in pieces).
+        top_ = std::min(top_, top);
+        bottom_ = std::max(bottom_, bottom);
+        last_ = last;
+        return;
+    }
     Flush();
     open_ = true;
     x_ = x;
     first_ = first;
-    top_ = std::min(extremeA, extremeB);
-    bottom_ = std::max(extremeA, extremeB);
+    top_ = top;
+    bottom_ = bottom;
     last_ = last;
-    Flush();
 }
 
 int CColumnThinner::Finish() {
@@ -128,15 +136,16 @@ void MinMax(const float* v, std::int64_t n, float* low, float* high) {
     }
 }
 
-// Calls column(x, begin, end) for each run of samples of one column.
+// Calls column(x, begin, end) for each part of samples first .. last (indexes) that lies in
+// one column, until it answers false.
 template <class Column>
-void ForEachColumn(const ColumnTiming& timing, std::int64_t i0, std::int64_t i1, Column column) {
+void ForEachColumn(const ColumnTiming& timing, std::int64_t first, std::int64_t last, Column column) {
     int probe = 0;
-    if (i1 < i0 || !SampleColumn(timing, i0, &probe)) return;
-    for (std::int64_t i = i0; i <= i1;) {
+    if (last < first || !SampleColumn(timing, first, &probe)) return;
+    for (std::int64_t i = first; i <= last;) {
         int x = 0;
         SampleColumn(timing, i, &x);
-        const std::int64_t end = ColumnEnd(timing, i, i1, x);
+        const std::int64_t end = ColumnEnd(timing, i, last, x);
         if (!column(x, i, end)) return;
         i = end;
     }
@@ -144,19 +153,26 @@ void ForEachColumn(const ColumnTiming& timing, std::int64_t i0, std::int64_t i1,
 
 }  // namespace
 
-void ReduceAnalogColumns(const float* samples, std::int64_t i0, std::int64_t i1, const ColumnTiming& timing,
-                         const ColumnValues& values, CColumnThinner& thinner) {
+void ReduceAnalogRun(const float* run, std::int64_t firstIndex, std::int64_t n, const ColumnTiming& timing,
+                     const ColumnValues& values, CColumnThinner& thinner) {
     int probe = 0;
-    if (!samples || !ValueRow(values, 0.0, &probe)) return;
-    ForEachColumn(timing, i0, i1, [&](int x, std::int64_t begin, std::int64_t end) {
+    if (!run || n <= 0 || !ValueRow(values, 0.0, &probe)) return;
+    ForEachColumn(timing, firstIndex, firstIndex + n - 1, [&](int x, std::int64_t begin, std::int64_t end) {
+        const float* v = run + (begin - firstIndex);
+        const std::int64_t count = end - begin;
         float low = 0, high = 0;
-        MinMax(samples + begin, end - begin, &low, &high);
+        MinMax(v, count, &low, &high);
         int first = 0, last = 0, a = 0, b = 0;
-        if (ValueRow(values, samples[begin], &first) && ValueRow(values, samples[end - 1], &last) &&
+        if (ValueRow(values, v[0], &first) && ValueRow(values, v[count - 1], &last) &&
             ValueRow(values, low, &a) && ValueRow(values, high, &b))
             thinner.AddColumn(x, first, a, b, last);
         return !thinner.IsFull();
     });
+}
+
+void ReduceAnalogColumns(const float* samples, std::int64_t i0, std::int64_t i1, const ColumnTiming& timing,
+                         const ColumnValues& values, CColumnThinner& thinner) {
+    if (samples && i1 >= i0) ReduceAnalogRun(samples + i0, i0, i1 - i0 + 1, timing, values, thinner);
 }
 
 void CWordColumns::Begin(WordColumn* buffer, std::size_t capacity) {
@@ -188,14 +204,20 @@ void CWordColumns::AddRun(int x, const std::uint16_t* words, std::int64_t n) {
     c.last = words[n - 1];
 }
 
+void ReduceWordRun(const std::uint16_t* run, std::int64_t firstIndex, std::int64_t n,
+                   const ColumnTiming& timing, CWordColumns& columns) {
+    if (!run || n <= 0) return;
+    ForEachColumn(timing, firstIndex, firstIndex + n - 1, [&](int x, std::int64_t begin, std::int64_t end) {
+        const int before = columns.Count();
+        const bool open = before > 0 && columns.columns()[before - 1].x == x;
+        columns.AddRun(x, run + (begin - firstIndex), end - begin);
+        return open || columns.Count() > before;
+    });
+}
+
 void ReduceWordColumns(const std::uint16_t* words, std::int64_t i0, std::int64_t i1,
                        const ColumnTiming& timing, CWordColumns& columns) {
-    if (!words) return;
-    ForEachColumn(timing, i0, i1, [&](int x, std::int64_t begin, std::int64_t end) {
-        const int before = columns.Count();
-        columns.AddRun(x, words + begin, end - begin);
-        return columns.Count() > before;
-    });
+    if (words && i1 >= i0) ReduceWordRun(words + i0, i0, i1 - i0 + 1, timing, columns);
 }
 
 void WordColumnsToPoints(const CWordColumns& columns, std::uint16_t bit, int setY, int clearY,

@@ -49,7 +49,7 @@ class CColumnThinner {
 public:
     void Begin(POINT* buffer, std::size_t capacity, ExtremeOrder order, bool carry = false);
     void Add(int x, int y);
-    // A whole column; the extremes in either order.
+    // A whole column, or more of the open one when x is its column; the extremes in either order.
     void AddColumn(int x, int first, int extremeA, int extremeB, int last);
     // Appends the open column; the number of points in the buffer.
     int Finish();
@@ -69,7 +69,11 @@ private:
     int first_ = 0, top_ = 0, bottom_ = 0, last_ = 0;
 };
 
-// Samples i0 .. i1 (both included) of an analog trace, read once, into the thinner.
+// n samples whose first has index firstIndex (run[k] is sample firstIndex + k), read once,
+// into the thinner; a column the thinner holds open is continued.
+void ReduceAnalogRun(const float* run, std::int64_t firstIndex, std::int64_t n, const ColumnTiming& timing,
+                     const ColumnValues& values, CColumnThinner& thinner);
+// Samples i0 .. i1 (both included) of a stored analog trace.
 void ReduceAnalogColumns(const float* samples, std::int64_t i0, std::int64_t i1, const ColumnTiming& timing,
                          const ColumnValues& values, CColumnThinner& thinner);
 
@@ -98,7 +102,10 @@ private:
     std::size_t count_ = 0;
 };
 
-// Samples i0 .. i1 of a word trace into word columns.
+// As ReduceAnalogRun for a word trace: n words from index firstIndex into word columns.
+void ReduceWordRun(const std::uint16_t* run, std::int64_t firstIndex, std::int64_t n,
+                   const ColumnTiming& timing, CWordColumns& columns);
+// Samples i0 .. i1 of a stored word trace.
 void ReduceWordColumns(const std::uint16_t* words, std::int64_t i0, std::int64_t i1,
                        const ColumnTiming& timing, CWordColumns& columns);
 // The points of one bit over the columns into the thinner (ExtremeOrder kBottomFirst):

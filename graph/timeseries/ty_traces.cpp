@@ -83,11 +83,16 @@ void CTyTraces::SetPlot(const RECT& plot) {
 
 void CTyTraces::AllocMonitorBuffer() {
     monitor_.assign(static_cast<std::size_t>(std::max(plot_.right - plot_.left, 0)) * 4 + 100, POINT{});
+    chunkValues_.resize(kChunk);
+    chunkWords_.resize(kChunk);
+    chunkMarks_.resize(kChunk);
 }
 
 void CTyTraces::FreeMonitorBuffer() {
-    monitor_.clear();
-    monitor_.shrink_to_fit();
+    monitor_ = {};
+    chunkValues_ = {};
+    chunkWords_ = {};
+    chunkMarks_ = {};
 }
 
 void CTyTraces::ResetReaders() {
@@ -299,37 +304,65 @@ bool CTyTraces::ValueToOffsetHalf(double window, int* shift) const {
 }
 
 void CTyTraces::DrawMonitorNewSamples(CDC* dc) {
+    if (monitor_.empty()) return;  // no live display started
     CDataFileManager* source = MonitorSource();
     TYGroup* group = FindTyGroup(source, settings_.groupIndex);
     if (!group) return;
     TransparentScope transparent(dc);
-    const ColumnTiming timing = Timing(settings_.viewStart, settings_.viewEnd, 1.0, 0.0);
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         MonitorReadCursor& reader = readers_[i];
         const TYGroupChan& row = group->yChan[i];
         TyChannel channel;
         if (reader.channelId == -1 || !FindTyChannel(source, reader.channelId, &channel)) continue;
-        const int k = source->GetMonitorNewCount(&reader);
-        if (k <= 0) continue;
+        int remaining = source->GetMonitorNewCount(&reader);
+        if (remaining <= 0) continue;
+        // Sample times are count x period, as the reader counts them.
+        const ColumnTiming timing =
+            Timing(settings_.viewStart, settings_.viewEnd, channel.data->deltaTime, 0.0);
         RowPen rowPen(dc, row.line);
-        if (reader.valueKind == 0) {
-            const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
-            CColumnThinner thinner;
+        const bool analog = reader.valueKind == 0;
+        const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
+        CColumnThinner thinner;
+        CWordColumns columns;
+        // The piece starts at the last sample read, so that it joins the trace drawn before.
+        if (analog) {
             thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
             AddMonitorPoint(thinner, timing, values, reader.sampleTime, reader.value);
-            for (int j = 0; j < k && source->ReadMonitorSample(&reader) == 0; ++j) {
-                const POINT p = AddMonitorPoint(thinner, timing, values, reader.sampleTime, reader.value);
-                if ((reader.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p);
-            }
-            DrawPoints(dc, thinner, thinner.Finish());
         } else {
-            CWordColumns columns;
             columns.Begin(wordColumns_.data(), wordColumns_.size());
             AddMonitorWord(columns, timing, reader.sampleTime, reader.rawWord);
-            for (int j = 0; j < k && source->ReadMonitorSample(&reader) == 0; ++j)
-                AddMonitorWord(columns, timing, reader.sampleTime, reader.rawWord);
+        }
+        // The reader passes every new sample even when the buffer is full, as the single reads did.
+        while (remaining > 0) {
+            const std::int64_t index = reader.count;
+            const int n = source->ReadMonitorSamples(&reader, chunkValues_.data(), chunkWords_.data(),
+                                                     chunkMarks_.data(), std::min<int>(remaining, kChunk));
+            if (n <= 0) break;
+            remaining -= n;
+            if (analog) {
+                if (thinner.IsFull()) continue;
+                ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, thinner);
+                DrawChunkMarks(dc, timing, values, index, n);
+            } else {
+                ReduceWordRun(chunkWords_.data(), index, n, timing, columns);
+            }
+        }
+        if (analog) {
+            DrawPoints(dc, thinner, thinner.Finish());
+        } else {
             DrawMonitorLanes(dc, columns, row);
         }
+    }
+}
+
+void CTyTraces::DrawChunkMarks(CDC* dc, const ColumnTiming& timing, const ColumnValues& values,
+                               std::int64_t index, int n) {
+    if (settings_.markOff != 0) return;
+    for (int j = 0; j < n; ++j) {
+        POINT p;
+        if ((chunkMarks_[j] & 1) && SampleColumn(timing, index + j, &p.x) &&
+            ValueRow(values, chunkValues_[j], &p.y))
+            DrawSampleMark(dc, p);
     }
 }
 
@@ -354,11 +387,11 @@ void CTyTraces::DrawMonitorLanes(CDC* dc, const CWordColumns& columns, const TYG
 }
 
 void CTyTraces::RedrawMonitorFrom(CDC* dc, double time) {
+    if (monitor_.empty()) return;  // no live display started
     CDataFileManager* source = MonitorSource();
     TYGroup* group = FindTyGroup(source, settings_.groupIndex);
     if (!group) return;
     TransparentScope transparent(dc);
-    const ColumnTiming timing = Timing(settings_.viewStart, settings_.viewEnd, 1.0, 0.0);
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         const MonitorReadCursor& reader = readers_[i];
         TyChannel channel;
@@ -368,28 +401,44 @@ void CTyTraces::RedrawMonitorFrom(CDC* dc, double time) {
         range.startTime = time - channel.data->deltaTime;
         range.valueKind = reader.valueKind;
         if (source->SeekMonitorBack(&range, &reader) != 0) continue;
-        DrawRange(dc, source, range, timing, group->yChan[i]);
+        DrawRange(dc, source, range, settings_.viewStart, settings_.viewEnd, channel.data->deltaTime,
+                  group->yChan[i]);
     }
 }
 
-void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range,
-                          const ColumnTiming& timing, const TYGroupChan& row) {
+void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, double start,
+                          double end, double period, const TYGroupChan& row) {
+    const ColumnTiming timing = Timing(start, end, period, 0.0);
     RowPen rowPen(dc, row.line);
-    if (range.valueKind == 0) {
-        const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
-        CColumnThinner thinner;
+    const bool analog = range.valueKind == 0;
+    const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
+    CColumnThinner thinner;
+    CWordColumns columns;
+    // The first sample of the pass lies at the start time; the others at count x period.
+    if (analog) {
         thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
-        do {
-            const POINT p = AddMonitorPoint(thinner, timing, values, range.sampleTime, range.value);
-            if ((range.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p);
-        } while (!thinner.IsFull() && source->ReadMonitorRange(&range) == 0);
+        const POINT p = AddMonitorPoint(thinner, timing, values, range.sampleTime, range.value);
+        if ((range.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p);
+    } else {
+        columns.Begin(wordColumns_.data(), wordColumns_.size());
+        AddMonitorWord(columns, timing, range.sampleTime, range.rawWord);
+    }
+    for (;;) {
+        if (analog ? thinner.IsFull() : columns.Count() >= static_cast<int>(wordColumns_.size())) break;
+        const std::int64_t index = range.count;
+        const int n = source->ReadMonitorRangeSamples(&range, chunkValues_.data(), chunkWords_.data(),
+                                                      chunkMarks_.data(), kChunk);
+        if (n <= 0) break;
+        if (analog) {
+            ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, thinner);
+            DrawChunkMarks(dc, timing, values, index, n);
+        } else {
+            ReduceWordRun(chunkWords_.data(), index, n, timing, columns);
+        }
+    }
+    if (analog) {
         DrawPoints(dc, thinner, thinner.Finish());
     } else {
-        CWordColumns columns;
-        columns.Begin(wordColumns_.data(), wordColumns_.size());
-        do {
-            AddMonitorWord(columns, timing, range.sampleTime, range.rawWord);
-        } while (source->ReadMonitorRange(&range) == 0);
         DrawMonitorLanes(dc, columns, row);
     }
 }
@@ -397,7 +446,7 @@ void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor&
 void CTyTraces::DrawMonitorFastMode(CDC* dc) {
     CDataFileManager* source = MonitorSource();
     TYGroup* group = FindTyGroup(source, settings_.groupIndex);
-    if (!group || busy_) return;
+    if (!group || busy_ || monitor_.empty()) return;
     busy_ = true;
     double newest = 0.0;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
@@ -415,7 +464,6 @@ void CTyTraces::DrawMonitorFastMode(CDC* dc) {
         FillPlot(dc, RECT{plot_.left, plot_.top, plot_.right + 1, plot_.bottom + 1});
         if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
         TransparentScope transparent(dc);
-        const ColumnTiming timing = Timing(start, end, 1.0, 0.0);
         for (int i = 0; i < TyGroupRows(*group); ++i) {
             TyChannel channel;
             if (!FindTyChannel(source, group->yChan[i].channel, &channel)) continue;
@@ -424,7 +472,7 @@ void CTyTraces::DrawMonitorFastMode(CDC* dc) {
             range.startTime = start;
             range.valueKind = channel.IsAnalog() ? 0 : 1;
             if (source->SeekMonitorLatest(&range) != 0) continue;
-            DrawRange(dc, source, range, timing, group->yChan[i]);
+            DrawRange(dc, source, range, start, end, channel.data->deltaTime, group->yChan[i]);
         }
         settings_.viewStart = start;
         settings_.viewEnd = end;

@@ -67,9 +67,13 @@ private:
                       std::vector<POINT>& buffer);
     void DrawMonitorNewSamples(CDC* dc);
     void RedrawMonitorFrom(CDC* dc, double time);
-    // The pass of a placed range cursor up to its end, as a trace or as bit lanes.
-    void DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, const ColumnTiming& timing,
-                   const TYGroupChan& row);
+    // The pass of a placed range cursor up to its end over the window start .. end, as a trace
+    // or as bit lanes.
+    void DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, double start, double end,
+                   double period, const TYGroupChan& row);
+    // The marks of the marked samples of the chunk just reduced (index: its first sample's).
+    void DrawChunkMarks(CDC* dc, const ColumnTiming& timing, const ColumnValues& values, std::int64_t index,
+                        int n);
     POINT AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
                           double time, float value);
     void AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time, std::uint16_t word);
@@ -84,6 +88,11 @@ private:
     std::vector<POINT> stored_;
     std::vector<POINT> monitor_;
     std::vector<WordColumn> wordColumns_;
+    // The live samples are read out of the rings this many at a time.
+    static constexpr int kChunk = 4096;
+    std::vector<float> chunkValues_;
+    std::vector<std::uint16_t> chunkWords_;
+    std::vector<std::uint8_t> chunkMarks_;
     MonitorReadCursor readers_[kTyMonitorReaders];
     bool busy_ = false;
 };

@@ -1,17 +1,17 @@
 // The per-column reduction of traces: the bulk pass over stored samples gives exactly what the
 // sample-by-sample thinner gives, and word columns carry the level of the column before.
+#include "graph/core/column_reduction.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "graph/core/column_reduction.h"
-
 namespace {
 
-std::vector<POINT> Thinned(const std::vector<float>& v, std::int64_t i0, std::int64_t i1, const ColumnTiming& t,
-                           const ColumnValues& values) {
+std::vector<POINT> Thinned(const std::vector<float>& v, std::int64_t i0, std::int64_t i1,
+                           const ColumnTiming& t, const ColumnValues& values) {
     std::vector<POINT> buffer(4 * 1000 + 100);
     CColumnThinner thinner;
     thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
@@ -69,7 +69,8 @@ TEST(ColumnReduction, ColumnOrderAndFullBuffer) {
     small.Begin(buffer.data(), 3, ExtremeOrder::kTopFirst);
     ReduceAnalogColumns(v.data(), 0, 3, t, values, small);
     EXPECT_EQ(small.Finish(), 0);
-    for (ColumnTiming bad : {ColumnTiming{1.0, 0.0, 5.0, 5.0, 10, 0}, ColumnTiming{1.0, 0.0, 0.0, 10.0, 0, 0}}) {
+    for (ColumnTiming bad :
+         {ColumnTiming{1.0, 0.0, 5.0, 5.0, 10, 0}, ColumnTiming{1.0, 0.0, 0.0, 10.0, 0, 0}}) {
         thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
         ReduceAnalogColumns(v.data(), 0, 3, bad, values, thinner);
         EXPECT_EQ(thinner.Finish(), 0);

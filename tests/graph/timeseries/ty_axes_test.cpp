@@ -1,5 +1,7 @@
 // What the T-Y graphs draw around the traces: time labels, channel scales, grid, level and
 // peak-hold marks, on the recording DC; the inverting peak-hold marks on a raster image.
+#include "graph/timeseries/ty_axes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "graph/core/graph_context.h"
 #include "graph/timeseries/main_ty_graph.h"
-#include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_fixture.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
@@ -94,7 +95,8 @@ TEST(TyTimeLabels, ElevenLabelsInTheUnitOfTheDivision) {
 TEST(TyScales, ColumnsTicksAndLabels) {
     TyDataManager dm;
     dm.AddChannels({Analog(0, 4), Analog(1, 4), Analog(2, 4), Analog(3, 4), Digital(4, 4)});
-    TYGroup& group = dm.AddGroup({{0, 10, -10}, {1, 10, 0}, {2, -10, 10}, {3, 10, -10, 1}, {4, 50, 20, 0, 1}});
+    TYGroup& group =
+        dm.AddGroup({{0, 10, -10}, {1, 10, 0}, {2, -10, 10}, {3, 10, -10, 1}, {4, 50, 20, 0, 1}});
     const SIZE cell{6, 12};
     const RECT area{0, 100, 108, 500};
     const RECT plot{108, 100, 600, 500};

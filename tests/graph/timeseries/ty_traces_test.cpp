@@ -1,5 +1,7 @@
 // Stored traces on the recording DC: analog rows thinned to four points per column with the
 // samples just outside the window, digital rows as one step line per selected bit.
+#include "graph/timeseries/ty_traces.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "graph/timeseries/ty_fixture.h"
-#include "graph/timeseries/ty_traces.h"
 #include "platform/recording_dc.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST_F(Traces, AnalogRowsAreThinnedPerColumnWithTheEdgeSamples) {
         settings.viewStart = c.start;
         settings.viewEnd = c.end;
         CRecordingDC dc;
-        traces.DrawAnalogTrace(&dc, v.data(), nullptr, 3000, 1.0, 1.0, -1.0, LineInfo{RGB(1, 2, 3), 0, 2}, 0.0);
+        traces.DrawAnalogTrace(&dc, v.data(), nullptr, 3000, 1.0, 1.0, -1.0, LineInfo{RGB(1, 2, 3), 0, 2},
+                               0.0);
         const auto lines = Polylines(dc);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0]->pen.lopnColor, RGB(1, 2, 3));
@@ -115,7 +117,7 @@ TEST_F(Traces, DigitalLanesOnePolylinePerBit) {
         for (int j = 0; j < 4; ++j) EXPECT_TRUE(p[k + j].y == 70 || p[k + j].y == 50) << p[k + j].y;
         if (p[k + 1].y != p[k + 2].y) edgeColumn = p[k].x;
     }
-    EXPECT_EQ(edgeColumn, kPlot.left + 50);  // the vertical edge in the column of the change
+    EXPECT_EQ(edgeColumn, kPlot.left + 50);     // the vertical edge in the column of the change
     EXPECT_EQ(lines[0]->points.front().y, 50);  // clear: one lane height above the base
     EXPECT_EQ(lines[0]->points.back().y, 70);   // set: on the base line
 
