@@ -136,6 +136,11 @@ public:
     virtual int FindRealtimeSpectrum(const SpectrumAnalysisRecord* analysis,
                                      const SpectrumAveraging* averaging);
     virtual void FeedRealtimeSpectra(const SampleBlock* block, int channelId, int from, int to);
+    // The spectrum at an index of FindRealtimeSpectrum; null outside the list.
+    const CRealtimeSpectrum* GetRealtimeSpectrum(int index) const {
+        return index < 0 || index >= static_cast<int>(realtimeSpectra.size()) ? nullptr
+                                                                              : realtimeSpectra[index].get();
+    }
 
     // Stores imported channels as the virtual data file of one trigger (kind V, sequence 1);
     // 0 / -1 with the error record set (kErrorVirtualChannelAdd, or kErrorDataFileWrite).

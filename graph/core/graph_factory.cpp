@@ -4,6 +4,7 @@
 
 #include "graph/core/multi_view.h"
 #include "graph/core/placeholder_graphs.h"
+#include "graph/spectrum/fft2d_graph.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "manager/view_types.h"
 
@@ -82,6 +83,8 @@ constexpr PaneKind kPaneKinds[] = {
 };
 
 std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int panePosition, CWnd* hostView) {
+    if (analysisType == kAnalysisFft2D)
+        return std::unique_ptr<CGraph2D>(CreateFft2DGraph(paneLayout, panePosition, hostView));
     for (const PaneKind& kind : kPaneKinds) {
         if (kind.analysisType != analysisType) continue;
         return std::unique_ptr<CGraph2D>(new (std::nothrow) CPlaceholderGraph2D(

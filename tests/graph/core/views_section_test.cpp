@@ -75,8 +75,7 @@ TEST(ViewsSection, SaveThenLoadIsByteIdentical) {
     Settings(multi->GetPane(2))[1820] = 0x33;
     multi->SetPaneLayout(6);  // same count, another layout
     const std::string first = SaveSection(set, dir);
-    const std::size_t expected =
-        kHeader + 7 * kRecord + 534 + 1024 + 1821 + 3 * 2033 + 534 + 3 * (1821 + 140);
+    const std::size_t expected = kHeader + 7 * kRecord + 534 + 1024 + 1821 + 3 * 2033 + 534 + 3 * 1821;
     ASSERT_EQ(first.size(), expected);
     std::int32_t count = 0;
     std::memcpy(&count, first.data(), 4);
@@ -99,7 +98,7 @@ TEST(ViewsSection, ViewsFlaggedNotSavedAreLeftOut) {
     std::int32_t count = 0;
     std::memcpy(&count, bytes.data(), 4);
     EXPECT_EQ(count, 6);
-    EXPECT_EQ(bytes.size(), kHeader + 6 * kRecord + 534 + 1821 + 3 * 2033 + 534 + 3 * (1821 + 140));
+    EXPECT_EQ(bytes.size(), kHeader + 6 * kRecord + 534 + 1821 + 3 * 2033 + 534 + 3 * 1821);
     CViewSet reread;
     ASSERT_EQ(LoadSection(reread, dir, bytes), 0);
     EXPECT_EQ(reread.FindView(kViewBarGraph, nullptr, 0), -1);

@@ -1,0 +1,353 @@
+// The FFT-2D pane's text files: the pick-up and spectrum CSV files, the analysis-result file
+// of batch analysis, and the combination of all analysis-result files of the data folder.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/files/data_file_list.h"
+#include "data/files/record_stream.h"
+#include "data/util/channel_id.h"
+#include "data/util/data_file_name.h"
+#include "data/util/error_codes.h"
+#include "data/util/path.h"
+#include "dsp/peak_search.h"
+#include "dsp/spectrum_level.h"
+#include "graph/core/analysis_result_file.h"
+#include "graph/core/graph_context.h"
+#include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/spectrum_app_settings.h"
+#include "manager/app_services.h"
+#include "manager/data_manager.h"
+
+namespace {
+
+constexpr int kMaxPeaks = 8;
+
+template <class... Args>
+std::string Format(const char* format, Args... args) {
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    if (n <= 0) return {};
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, args...);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
+const char* AveragingModeText(int mode) {
+    switch (mode) {
+        case 0:
+            return "ﾋﾟｰｸﾎｰﾙﾄﾞ";
+        case 1:
+            return "加算平均";
+        case 2:
+            return "指数化平均";
+        default:
+            return "OFF";
+    }
+}
+
+const char* UnitText(int unit) {
+    switch (unit) {
+        case 1:
+            return "0-P";
+        case 2:
+            return "rms";
+        case 3:
+            return "P-P";
+        case 4:
+            return "dB";
+        case 5:
+            return "PWRrms";
+        default:
+            return "PWR";
+    }
+}
+
+// A value column: "%g", or CsvDecimalPoint digits.
+std::string ValueText(double value) {
+    const int digits = GetSpectrumAppSettings().csvDecimalPoint;
+    return digits >= 0 ? Format("%.*f", digits, value) : Format("%g", value);
+}
+
+std::string DataFileTitle(CDataManager* dm) {
+    char name[MAX_PATH] = {};
+    if (dm) dm->GetDataFileName(name);
+    return SplitPath(name).name;
+}
+
+std::string AnalysisFolder(CDataManager* dm) {
+    char folder[MAX_PATH] = {};
+    char joined[MAX_PATH] = {};
+    if (dm) dm->GetDataFolder(folder);
+    JoinPath(joined, folder, "Analysis");
+    return joined;
+}
+
+}  // namespace
+
+void CFft2DGraph::WriteCsvFileInfo(plat::File* file) {
+    CDataManager* dm = GetGraphDataManager();
+    if (!dm || !file) return;
+    char date[MAX_PATH] = {}, time[MAX_PATH] = {}, name[MAX_PATH] = {}, trigger[MAX_PATH] = {};
+    dm->GetDataDateText(date);
+    dm->GetDataTimeText(time);
+    dm->GetDataFileName(name);
+    GetTriggerNoTextOfDataFile(trigger, name);
+    file->WriteText(Format("%s,%s\n", "日付", date));
+    file->WriteText(Format("%s,%s\n", "時刻", time));
+    file->WriteText(Format("%s,%g\n", "計測時間(ms)", dm->GetDataLength()));
+    file->WriteText(Format("%s,%s\n", "試験コード", dm->GetTestCodeString().c_str()));
+    file->WriteText(Format("%s,%s\n", "トリガNo", trigger));
+    const MeasCond* cond = dm->GetMeasCond();
+    const char* memos[5] = {"", "", "", "", ""};
+    if (cond) {
+        memos[0] = cond->memo1;
+        memos[1] = cond->memo2;
+        memos[2] = cond->memo3;
+        memos[3] = cond->memo4;
+        memos[4] = cond->memo5;
+    }
+    CAppServices* app = dm->GetAppServices();
+    for (int i = 1; i <= 5; ++i) {
+        const std::string fallback = Format("Memo%d", i);
+        const char* title = app ? app->GetMemoTitle(i) : nullptr;
+        file->WriteText(Format("%s,%s\n", title ? title : fallback.c_str(), memos[i - 1]));
+    }
+    file->WriteText("\n");
+}
+
+void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double rate, plat::File* file) {
+    const SpectrumAnalysisRecord& a = settings.analysis;
+    char id[32] = {};
+    FormatChannelName(id, a.channel);
+    std::string text = Format("%s,%s,%s", "ﾁｬﾈﾙ", id, name);
+    if (settings.acOff == 0) text += ",AC";
+    text += "\n";
+    text += Format("%s,%s\n", "単位", unit);
+    text += Format("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", rate);
+    text += "\n";
+    text += Format("%s,%d\n", "分解能", a.lines);
+    switch (a.window) {
+        case 0:
+            text += "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
+            break;
+        case 1:
+            text += "窓関数,ﾊﾆﾝｸﾞ\n";
+            break;
+        case 2:
+            text += "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
+            break;
+        default:
+            text += Format("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(a.windowParam));
+            break;
+    }
+    text += std::string("単位,") + UnitText(a.unit);
+    if (a.unit == 4 && a.weighting == 1) text += "(A)";
+    if (a.unit == 4 && a.weighting == 2) text += "(C)";
+    if (a.density == 1) text += ",PSD";
+    text += "\n";
+    const bool monitoring = IsGraphMonitoring();
+    const SpectrumAveraging& live = settings.liveAveraging;
+    const SpectrumAveraging& range = settings.rangeAveraging;
+    const char* mode = monitoring ? (live.off == 1 ? "OFF" : AveragingModeText(live.mode))
+                                  : (options.singleFrame == 1 ? "OFF" : AveragingModeText(range.mode));
+    text += std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ,") + mode + "\n";
+    if (monitoring && live.off != 1 && live.direction == 0) {
+        text += Format("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", live.overlap);
+        text += Format("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
+    } else if (monitoring && live.off != 1 && live.direction == 1) {
+        // No line end of its own: the block's closing line end ends it.
+        text += Format("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount, live.count);
+    } else if (!monitoring && options.singleFrame != 1) {
+        if (range.direction != 1) text += Format("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", range.overlap);
+        text += Format("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
+    }
+    text += "\n";
+    const double start = settings.rangeStart, end = settings.rangeEnd;  // copies: the record is packed
+    text += Format("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
+    text += "\n";
+    if (file) file->WriteText(text);
+}
+
+namespace {
+
+// The channel's name, unit and rate for the condition lines; false (error 257 set by the
+// caller) when the channel or its record is missing.
+struct CsvChannel {
+    std::string name;
+    std::string unit;
+    double rate = 0.0;
+};
+
+bool FindCsvChannel(int channelId, CsvChannel* out) {
+    CDataManager* dm = GetGraphDataManager();
+    if (!dm) return false;
+    const int k = dm->FindChanData(channelId);
+    if (k < 0) return false;
+    const ChanData* data = dm->GetChanData(k);
+    const ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
+    if (!info) return false;
+    out->name = info->name;
+    out->unit = info->unit;
+    const DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
+    out->rate = channel ? channel->samplingRate : 0.0;
+    return true;
+}
+
+}  // namespace
+
+int CFft2DGraph::WritePeakCsv(const char* path) {
+    return WriteCsv(path, false);
+}
+
+int CFft2DGraph::WriteSpectrumCsv(const char* path) {
+    return WriteCsv(path, true);
+}
+
+int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
+    CsvChannel channel;
+    if (!FindCsvChannel(settings.analysis.channel, &channel)) {
+        char id[32] = {};
+        FormatChannelName(id, settings.analysis.channel);
+        error_.code = kErrorBadSelectedChannel;
+        error_.text = Format("%s:%s", "ﾁｬﾈﾙ", id);
+        return -1;
+    }
+    CRecordStream stream;
+    plat::File* file = stream.Open(path ? path : "", "wt");
+    if (!file) {
+        error_.code = kErrorCsvWrite;
+        error_.text = path ? path : "";
+        return -1;
+    }
+    WriteCsvFileInfo(file);
+    WriteCsvConditions(channel.name.c_str(), channel.unit.c_str(), channel.rate, file);
+    const std::string unit = settings.analysis.unit == 4 ? "dB" : channel.unit;
+    std::string text;
+    if (spectrum) {
+        text = "周波数(Hz),ﾃﾞｰﾀ,単位\n";
+        for (int k = 0; k < displayCount; ++k)
+            text += Format("%g,", k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
+        text += std::string("OA,") + ValueText(displayOverall) + "," + unit + "\n";
+    } else {
+        text = "No,周波数(Hz),ﾃﾞｰﾀ,単位\n";
+        int lines[kMaxPeaks] = {};
+        const int found = displayCount > 0
+                              ? FindPeaks(lines, kMaxPeaks, GetSpectrumAppSettings().peakDetectCoef,
+                                          display.data(), displayCount)
+                              : 0;
+        for (int i = 0; i < found; ++i) {
+            const int k = lines[i];
+            text += Format("%d,%g,", i + 1, k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
+        }
+    }
+    if (!file->WriteText(text)) stream.MarkFailed();
+    if (!stream.Close()) {
+        error_.code = kErrorCsvWrite;
+        error_.text = path ? path : "";
+        return -1;
+    }
+    return 0;
+}
+
+char* CFft2DGraph::BuildCsvFileName(char* out, int kind) {
+    const std::string title = DataFileTitle(GetGraphDataManager());
+    char id[32] = {};
+    FormatChannelName(id, settings.analysis.channel);
+    std::string suffix = kind == 31 || kind == 32 || kind == 33 ? ".Pickup" : "";
+    suffix += std::string(".FFT-2D.") + id;
+    const std::string ext = kind == 82 ? ".OW" : ".CSV";
+    const std::string name =
+        title.size() + suffix.size() + ext.size() <= 256 ? title + suffix + ext : title + ext;
+    const std::size_t n = std::min<std::size_t>(name.size(), 256);
+    name.copy(out, n);
+    out[n] = '\0';
+    return out;
+}
+
+char* CFft2DGraph::BuildChannelCsvFileName(char* out, int channelId) {
+    const std::string title = DataFileTitle(GetGraphDataManager());
+    char id[32] = {};
+    FormatChannelName(id, channelId);
+    const std::string suffix = std::string(".FFT-2D.") + id;
+    const std::string name =
+        title.size() + suffix.size() + 4 <= 256 ? title + suffix + ".CSV" : title + ".CSV";
+    const std::size_t n = std::min<std::size_t>(name.size(), 256);
+    name.copy(out, n);
+    out[n] = '\0';
+    return out;
+}
+
+int CFft2DGraph::WriteAnalysisResult() {
+    CDataManager* dm = GetGraphDataManager();
+    const std::string folder = AnalysisFolder(dm);
+    char path[MAX_PATH] = {};
+    JoinPathExt(path, folder, DataFileTitle(dm) + "_Analysis", ".CSV");
+    if (options.singleFrame == 1) {
+        ComputeFrameSpectrum(settings.rangeStart);
+    } else {
+        ComputeRangeFrames(settings.rangeStart, settings.rangeEnd);
+        AverageFrames(settings.rangeAveraging.mode);
+    }
+    const int count = std::min(resultCount, static_cast<int>(result.size()));
+    if (WriteAnalysisResultFile(path, result.data(), count) != 0) {
+        error_.code = kErrorMatrixCsvWrite;
+        error_.text = path;
+        return -1;
+    }
+    return 0;
+}
+
+void CFft2DGraph::CombineAnalysisFiles(int mode) {
+    BusyGuard guard(busy);
+    if (!guard.Acquired()) return;
+    ClearResult();
+    averagedCount = 0;
+    Channel channel;
+    if (!LookUpChannel(&channel, true)) return;
+    if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 &&
+        settings.analysis.lines > kMonitorMaxLines)
+        settings.analysis.lines = kMonitorMaxLines;
+    if (settings.analysis.lines < 1) return;
+    SetResultMembers(channel, true);
+    const int count = resultCount;
+    const std::string folder = AnalysisFolder(channel.manager);
+    char pattern[MAX_PATH] = {};
+    JoinPath(pattern, folder, "*_Analysis.CSV");
+    CDataFileList list;
+    const int files = list.Find(pattern);
+    std::vector<float> values(static_cast<std::size_t>(count));
+    auto read = [&](int i) {
+        char path[MAX_PATH] = {};
+        JoinPath(path, folder, list.GetAt(i));
+        return ReadAnalysisResultFile(path, values.data(), count) == 0;
+    };
+    int readable = 0;
+    for (int i = 0; i < files; ++i) readable += read(i) ? 1 : 0;
+    // Nothing readable, or a mode the settings do not offer: an empty result.
+    if (readable == 0 || mode < 0 || mode > 2) {
+        ClearResult();
+        return;
+    }
+    std::vector<double> sum(static_cast<std::size_t>(count), 0.0);
+    for (int i = 0; i < files; ++i) {
+        if (!read(i)) continue;
+        ++averagedCount;
+        for (int k = 0; k < count; ++k) {
+            if (averagedCount == 1 && mode != 1)
+                result[k] = values[k];
+            else if (mode == 0)
+                result[k] = std::max(result[k], values[k]);
+            else if (mode == 1)
+                sum[k] += values[k];
+            else
+                result[k] =
+                    static_cast<float>(result[k] * (1.0 - 1.0 / readable) + values[k] * (1.0 / readable));
+        }
+    }
+    if (mode == 1) {
+        for (int k = 0; k < count; ++k) result[k] = static_cast<float>(sum[k] / averagedCount);
+    }
+    overall = static_cast<float>(OverallPower(settings.analysis.window, count, result.data()));
+}

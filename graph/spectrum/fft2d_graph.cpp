@@ -1,0 +1,493 @@
+#include "graph/spectrum/fft2d_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "data/util/number_text.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/spectrum/spectrum_app_settings.h"
+#include "manager/data_manager.h"
+#include "manager/view_types.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+void SetAxis(SpectrumAxis& axis, double position, double end, double perDiv) {
+    axis.scale = 0;
+    axis.position = position;
+    axis.end = end;
+    axis.perDiv = perDiv;
+    axis.divisions = 10;
+}
+
+void SetLine(SettingsLine& line, std::int32_t hidden, std::uint32_t colour, std::int32_t width,
+             std::int32_t crossOff, const char* label) {
+    line.hidden = hidden;
+    std::strncpy(line.label, label, sizeof line.label - 1);
+    line.colour = colour;
+    line.style = 0;
+    line.width = width;
+    line.position = 0.0;
+    line.crossOff = crossOff;
+}
+
+void SetAveraging(SpectrumAveraging& averaging) {
+    averaging.off = 1;
+    averaging.direction = 0;
+    averaging.mode = 0;
+    averaging.count = 2;
+    averaging.overlap = 10;
+    averaging.frameCount = 0;
+}
+
+// A linear axis shows ten divisions; a logarithmic one as many decades as perDiv says.
+void RebuildAxis(SpectrumAxis& axis) {
+    if (axis.scale == 0) {
+        axis.divisions = 10;
+        axis.end = axis.position + 10.0 * axis.perDiv;
+    } else {
+        axis.divisions = static_cast<std::int32_t>(axis.perDiv);
+        axis.end = std::pow(10.0, std::log10(axis.position) + axis.perDiv);
+    }
+}
+
+// A range record as the range notices carry it: the bar's off flag, then start and end.
+bool ReadRangeRecord(intptr_t address, double* start, double* end) {
+    if (address == 0) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(address);
+    std::memcpy(start, bytes + 4, sizeof *start);
+    std::memcpy(end, bytes + 12, sizeof *end);
+    return true;
+}
+
+}  // namespace
+
+CFft2DGraph::CFft2DGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CGraph2D(paneLayout, panePosition, kAnalysisFft2D, 1, hostView) {
+    DefaultSettings();
+}
+
+CFft2DGraph::~CFft2DGraph() {
+    EndMonitor();
+}
+
+void CFft2DGraph::DefaultSettings() {
+    std::memset(&settings, 0, sizeof settings);
+    SpectrumGraphSettings& s = settings;
+    SetAxis(s.freqAxis, 0.0, 1000.0, 100.0);
+    SetAxis(s.ampAxis, 0.0, 0.1, 0.01);
+    SetAxis(s.timeAxis, 0.0, 1000.0, 100.0);
+    s.tySyncOff = 0;
+    s.contourSyncOff = 1;
+    s.gridOff = 0;
+    s.gridBehind = 1;
+    SetLine(s.plotLine, 0, 0x0000FF, 1, 1, "");
+    s.colour3dOff = 1;
+    s.viewAngle = 0;
+    static constexpr std::uint32_t kCursorColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
+                                                        0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
+    for (int k = 0; k < 8; ++k) {
+        const std::int32_t off = k < 2 ? 0 : 1;
+        SetLine(s.pickup[k], off, kCursorColours[k], 1, off, "");
+    }
+    SetLine(s.frameMarker, 0, 0x0000FF, 2, 1, "FFT frame");
+    s.cursorAlwaysOff = 1;
+    s.reserved986 = 1;
+    s.analysis.channel = 0;
+    s.analysis.lines = 400;
+    s.analysis.window = kFftWindowHanning;
+    s.analysis.unit = 0;
+    s.analysis.weighting = 0;
+    s.analysis.overlap = 10;
+    s.analysis.windowParam = 100.0f;
+    s.analysis.inputChannel = 0;
+    s.analysis.density = 0;
+    SetAveraging(s.liveAveraging);
+    SetAveraging(s.rangeAveraging);
+    s.timeBarOff = 1;
+    SetLine(s.rangeMarker, 0, 0xFF0000, 2, 1, "Range");
+    s.acOff = 1;
+    s.inputAcOff = 1;
+    s.fast3dOff = 1;
+    s.thinRatio = 2;
+    s.trackingSyncOff = 0;
+    s.autoScaleOff = 0;
+    s.cursorSyncOff = 1;
+    s.peakDetectOff = 1;
+    s.peakDetectMode = 0;
+    std::memset(&options, 0, sizeof options);
+    options.singleFrame = 1;
+    options.dbAdjustReadoutOff = 1;
+    options.sensitivityReadoutOff = 1;
+}
+
+std::span<BYTE> CFft2DGraph::GetSettingsRecord() {
+    return {reinterpret_cast<BYTE*>(&settings), sizeof settings};
+}
+
+std::span<BYTE> CFft2DGraph::GetOptionsBlock() {
+    return {reinterpret_cast<BYTE*>(&options), sizeof options};
+}
+
+int CFft2DGraph::LoadSettings(plat::File* file, const char* version) {
+    const int result = LoadSpectrumGraphSettings(file, version, &settings);
+    // The transform holds 32768 points: a stored resolution above the monitor limit would
+    // ask for a longer frame.
+    if (settings.analysis.lines > kMonitorMaxLines) settings.analysis.lines = kMonitorMaxLines;
+    return result;
+}
+
+int CFft2DGraph::SaveSettings(plat::File* file) {
+    return SaveSpectrumGraphSettings(file, settings);
+}
+
+void CFft2DGraph::PrepareDraw(CDC* /*dc*/) {
+    if (computed != 0) return;
+    if (options.singleFrame == 1)
+        Recalculate(settings.timeAxis.position, 0.0);
+    else
+        Recalculate(settings.rangeStart, settings.rangeEnd);
+    computed = 1;
+}
+
+// The trace, the axes and the cursors are drawn by the pane's painter; until then the pane
+// shows its frames and the demo mark over the computed result.
+void CFft2DGraph::Draw(CDC* dc, int live) {
+    if (!dc) return;
+    PrepareDraw(dc);
+    CGraph2D::Draw(dc, live);
+    DrawDemoMark(dc);
+}
+
+void CFft2DGraph::DrawMarkers(CDC* /*dc*/, int /*flag*/) {}
+
+void CFft2DGraph::Invalidate(int /*flags*/, int erase) {
+    if (!hostView_) return;
+    RECT pane;
+    GetPaneRect(&pane);
+    hostView_->InvalidateRect(&pane, erase);
+}
+
+void CFft2DGraph::DrawMonitor(CDC* dc) {
+    if (!monitorStarted) BeginMonitor();
+    if (paused) return;
+    UpdateMonitorSpectrum();
+    if (dc) Draw(dc, 1);
+}
+
+void CFft2DGraph::BeginMonitor() {
+    EndMonitor();
+    SpectrumAveraging& live = settings.liveAveraging;
+    if (live.off == 0) {
+        if (live.mode == 0) {
+            triggerHistory.resize(1);
+            historyLimit = 1;
+        } else {
+            const std::int32_t count = live.count;  // a copy: the record is packed
+            if (live.mode == 1) live.count = std::clamp(count, 2, 999);
+            if (live.mode == 2) live.count = std::clamp(count, 2, 16);
+            historyLimit = live.count;
+        }
+    }
+    averagedCount = 0;
+    options.singleFrame = 1;
+    monitorStarted = 1;
+}
+
+void CFft2DGraph::EndMonitor() {
+    triggerHistory.clear();
+    historyLimit = 0;
+    monitorStarted = 0;
+}
+
+void CFft2DGraph::Recalculate(double t0, double t1) {
+    if (paused || IsGraphMonitoring()) return;
+    if (options.singleFrame == 1) {
+        ComputeFrameSpectrum(t0);
+    } else {
+        CWaitCursor wait;
+        if (settings.rangeAveraging.direction == 1) {
+            CombineAnalysisFiles(settings.rangeAveraging.mode);
+        } else {
+            ComputeRangeFrames(t0, t1);
+            AverageFrames(settings.rangeAveraging.mode);
+        }
+    }
+    ConvertToDisplay(result.empty() ? nullptr : result.data(), resultCount, overall);
+    if (options.singleFrame == 1) {
+        if (options.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
+        if (options.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
+    }
+}
+
+void CFft2DGraph::RecalculateSingleFrameTimes() {
+    const double t = settings.tySyncOff == 1 && settings.contourSyncOff == 1 ? settings.timeAxis.position
+                                                                             : settings.rangeStart;
+    SetFrameTimeRange(t);
+    Recalculate(t, 0.0);
+}
+
+void CFft2DGraph::RecalculateCurrent() {
+    if (options.singleFrame == 1)
+        RecalculateSingleFrameTimes();
+    else
+        Recalculate(settings.rangeStart, settings.rangeEnd);
+}
+
+void CFft2DGraph::SendHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hostView_) hostView_->SendMessage(message, wParam, lParam);
+}
+
+void CFft2DGraph::RedrawAfterChange() {
+    RedrawNow();
+}
+
+void CFft2DGraph::RebuildAxes() {
+    RebuildAxis(settings.freqAxis);
+    RebuildAxis(settings.ampAxis);
+}
+
+void CFft2DGraph::FollowTimeRange(double start, double end) {
+    if (IsGraphMonitoring() || options.singleFrame != 1) return;
+    SetTimePosition(start);
+    settings.rangeStart = start;
+    settings.rangeEnd = end;
+    Recalculate(settings.timeAxis.position, 0.0);
+    RedrawAfterChange();
+}
+
+void CFft2DGraph::ApplyAveraging(const DisplayNotice& notice) {
+    if (notice.wParam != 0)
+        std::memcpy(&settings.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                    sizeof settings.rangeAveraging);
+    SpectrumAveraging& range = settings.rangeAveraging;
+    range.off = 0;
+    options.singleFrame = 0;
+    Channel channel;
+    if (range.direction == 0 && range.frameCount > 0) {
+        if (LookUpChannel(&channel, true)) {
+            const int n = FrameSize();
+            const int step = n - static_cast<int>(range.overlap * 0.01 * n);
+            const double samples = static_cast<double>(step) * (range.frameCount - 1) + n + 1;
+            settings.rangeEnd = settings.rangeStart + samples * RateToPeriodMs(channel.channel->samplingRate);
+        }
+    } else if (range.direction == 1) {
+        SetFrameTimeRange(settings.rangeStart);
+    }
+    Recalculate(settings.rangeStart, settings.rangeEnd);
+    RedrawAfterChange();
+    SendHostMessage(kMsgTimeRange, reinterpret_cast<WPARAM>(&settings.timeBarOff),
+                    reinterpret_cast<LPARAM>(&settings.analysis.channel));
+}
+
+void CFft2DGraph::CancelAveraging() {
+    settings.rangeAveraging.off = 1;
+    options.singleFrame = 1;
+    RecalculateSingleFrameTimes();
+    RedrawAfterChange();
+    SendHostMessage(kMsgTimeRange, reinterpret_cast<WPARAM>(&settings.timeBarOff),
+                    reinterpret_cast<LPARAM>(&settings.analysis.channel));
+}
+
+intptr_t CFft2DGraph::ExportCsv(const DisplayNotice& notice, bool spectrum, bool recalculate) {
+    if (recalculate) RecalculateCurrent();
+    ClearError();
+    const char* path = reinterpret_cast<const char*>(notice.wParam);
+    if (path) {
+        if (spectrum)
+            WriteSpectrumCsv(path);
+        else
+            WritePeakCsv(path);
+    }
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+void CFft2DGraph::OnDataEvent(const DisplayNotice& notice) {
+    const bool monitoring = IsGraphMonitoring();
+    switch (notice.code) {
+        case 9:
+            if (options.singleFrame == 1 && notice.wParam != 0) {
+                const double t = *reinterpret_cast<const double*>(notice.wParam);
+                SetTimePosition(t);
+                SetFrameTimeRange(t);
+            }
+            break;
+        case 15:
+            if (!monitoring) computed = 0;
+            break;
+        case 28:
+            paused = 1;
+            break;
+        case 29:
+            paused = 0;
+            break;
+        case 40: {
+            CDataManager* dm = GetGraphDataManager();
+            if (!monitoring && (!dm || dm->FindChanData(settings.analysis.channel) < 0)) computed = 0;
+            break;
+        }
+        case 75:
+            if (!monitoring) computed = static_cast<std::int32_t>(notice.wParam);
+            break;
+        case 93:
+            if (!monitoring) break;
+            if (!monitorStarted) BeginMonitor();
+            if (!paused && settings.liveAveraging.off == 0 && settings.liveAveraging.direction == 1 &&
+                ComputeTriggerSpectra() == 1)
+                ConvertToDisplay(result.data(), resultCount, overall);
+            break;
+        default:
+            break;
+    }
+}
+
+intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
+    const bool monitoring = IsGraphMonitoring();
+    switch (notice.code) {
+        case 7:
+        case 8:
+            RebuildAxes();
+            RecalculateCurrent();
+            if (settings.autoScaleOff == 0) {
+                AutoScale();
+                settings.autoScaleOff = 1;
+            } else {
+                SetTimePosition(settings.timeAxis.position);
+            }
+            Invalidate(1, 1);
+            return 0;
+        case 9:
+            if (monitoring || options.singleFrame != 1 || notice.wParam == 0) return 0;
+            {
+                const double t = *reinterpret_cast<const double*>(notice.wParam);
+                SetTimePosition(t);
+                SetFrameTimeRange(t);
+                Recalculate(settings.timeAxis.position, 0.0);
+                RedrawAfterChange();
+                if (GetSpectrumAppSettings().timeSyncRelay == 0)
+                    SendHostMessage(kMsgTimePosition, reinterpret_cast<WPARAM>(&settings.timeAxis.position),
+                                    reinterpret_cast<LPARAM>(&settings.analysis.channel));
+            }
+            return 0;
+        case 10:
+        case 13:
+        case 70: {
+            const std::int32_t off = notice.code == 10   ? settings.tySyncOff
+                                     : notice.code == 13 ? settings.contourSyncOff
+                                                         : settings.trackingSyncOff;
+            double start = 0.0, end = 0.0;
+            const intptr_t record = notice.code == 70 ? notice.lParam : static_cast<intptr_t>(notice.wParam);
+            if (off == 0 && ReadRangeRecord(record, &start, &end)) FollowTimeRange(start, end);
+            return 0;
+        }
+        case 14:
+            SendHostMessage(kMsgTimePosition, reinterpret_cast<WPARAM>(&settings.timeAxis.position),
+                            reinterpret_cast<LPARAM>(&settings.analysis.channel));
+            return 0;
+        case 15:
+            if (!monitoring) {
+                computed = 0;
+                RedrawAfterChange();
+            }
+            return 0;
+        case 75:
+            if (!monitoring) {
+                computed = static_cast<std::int32_t>(notice.wParam);
+                RedrawAfterChange();
+            }
+            return 0;
+        case 17:
+        case 41:
+            if (notice.code == 41) Invalidate(1, 1);
+            return 0;
+        case 18:
+            settings.timeBarOff = settings.timeBarOff == 1 ? 0 : 1;
+            dragTimeBar = -1;
+            Invalidate(1, 1);
+            return 0;
+        case 28:
+            paused = 1;
+            return 0;
+        case 29:
+            paused = 0;
+            Invalidate(1, 1);
+            return 0;
+        case 30:
+        case 79:
+            if (notice.code == 30)
+                ApplyDbAdjust();
+            else
+                ApplySensitivity();
+            Recalculate(settings.timeAxis.position, 0.0);
+            RedrawAfterChange();
+            return 0;
+        case 31:
+        case 33:
+            return ExportCsv(notice, false, notice.code == 33);
+        case 34:
+        case 37:
+            return ExportCsv(notice, true, notice.code == 37);
+        case 40:
+            OnDataEvent(notice);
+            RedrawAfterChange();
+            return 0;
+        case 42:
+            if (hostView_) {
+                if (CDC* dc = hostView_->GetDC()) {
+                    DrawMarkers(dc, 0);
+                    hostView_->ReleaseDC(dc);
+                }
+            }
+            return 0;
+        case 43:
+            return reinterpret_cast<intptr_t>(&settings.timeBarOff);
+        case 50:
+            ApplyAveraging(notice);
+            return 0;
+        case 51:
+            CancelAveraging();
+            return 0;
+        case 52:
+            if (notice.wParam == 0 && settings.rangeAveraging.off != 0) {
+                settings.liveAveraging.overlap = settings.analysis.overlap;
+                return reinterpret_cast<intptr_t>(&settings.liveAveraging);
+            }
+            return reinterpret_cast<intptr_t>(&settings.rangeAveraging);
+        case 53:
+            if (notice.wParam != 0)
+                std::memcpy(&settings.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                            sizeof settings.rangeAveraging);
+            options.singleFrame = static_cast<std::int32_t>(notice.lParam);
+            ClearError();
+            WriteAnalysisResult();
+            return reinterpret_cast<intptr_t>(GetError());
+        case 57:
+            return 0;
+        case 86:
+            if (notice.wParam != 0)
+                BuildCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
+            return 0;
+        case 87:
+            if (notice.wParam != 0) std::strcpy(reinterpret_cast<char*>(notice.wParam), "FFT-2D");
+            return 0;
+        case 106:
+            if (notice.wParam != 0)
+                BuildChannelCsvFileName(reinterpret_cast<char*>(notice.wParam),
+                                        static_cast<int>(notice.lParam));
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int CFft2DGraph::CompareWithXRange(double value) const {
+    return CompareToRangeD(settings.freqAxis.position, settings.freqAxis.end, value);
+}
+
+CGraph2D* CreateFft2DGraph(int paneLayout, int panePosition, CWnd* hostView) {
+    return new (std::nothrow) CFft2DGraph(paneLayout, panePosition, hostView);
+}

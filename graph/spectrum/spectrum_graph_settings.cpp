@@ -1,0 +1,62 @@
+#include "graph/spectrum/spectrum_graph_settings.h"
+
+#include <cstring>
+#include <vector>
+
+#include "data/condition/settings_converters.h"
+#include "data/files/record_io.h"
+#include "data/files/version_text.h"
+
+static_assert(kFftSettingsSize == sizeof(SpectrumGraphSettings));
+
+namespace {
+
+// "β" in the program's code page.
+bool HasBeta(const char* version) {
+    for (std::size_t i = 0; i + 1 < kVersionFieldSize && version[i] != '\0'; ++i) {
+        if (static_cast<unsigned char>(version[i]) == 0x83 &&
+            static_cast<unsigned char>(version[i + 1]) == 0xC0)
+            return true;
+    }
+    return false;
+}
+
+int ReadConverted(plat::File* file, std::size_t size, void (*upgrade)(void*, const void*),
+                  SpectrumGraphSettings* settings) {
+    std::vector<unsigned char> old(size);
+    if (ReadBlock(old.data(), static_cast<std::int64_t>(size), file) != 0) return -1;
+    upgrade(settings, old.data());
+    return 0;
+}
+
+}  // namespace
+
+int LoadSpectrumGraphSettings(plat::File* file, const char* version, SpectrumGraphSettings* settings) {
+    if (!file || !version || !settings) return -1;
+    int result;
+    if (HasBeta(version) || VersionUpTo(version, "1.00i")) {
+        result = ReadConverted(file, kFftSettings870Size, UpgradeFftSettingsFrom870, settings);
+    } else if (CompareVersionText(version, "1.00j") == 0) {
+        result = ReadConverted(file, kFftSettings1525Size, UpgradeFftSettingsFrom1525, settings);
+    } else {
+        result = ReadBlock(settings, sizeof *settings, file);
+    }
+    if (VersionUpTo(version, "1.01d")) {
+        settings->acOff = 1;
+        settings->inputAcOff = 1;
+        settings->fast3dOff = 1;
+        settings->thinRatio = 2;
+    }
+    if (VersionUpTo(version, "1.01g")) settings->trackingSyncOff = 1;
+    if (VersionUpTo(version, "1.01r")) settings->autoScaleOff = 1;
+    if (VersionUpTo(version, "1.02g")) settings->cursorSyncOff = 1;
+    if (VersionUpTo(version, "1.07w")) {
+        settings->peakDetectOff = 1;
+        settings->peakDetectMode = 0;
+    }
+    return result;
+}
+
+int SaveSpectrumGraphSettings(plat::File* file, const SpectrumGraphSettings& settings) {
+    return WriteBlock(&settings, sizeof settings, file);
+}
