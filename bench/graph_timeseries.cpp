@@ -167,8 +167,8 @@ void RunLive(benchmark::State& state, double msPerDiv) {
         float sum = 0;
         for (int c = 0; c < kLiveChannels; ++c) {
             const ChanData* d = data.GetChanData(c);
-            for (int i = 0, at = (d->writeIndex - kTickSamples * ticks + kRing) % kRing; i < kTickSamples * ticks;
-                 ++i, at = (at + 1) % kRing)
+            for (int i = 0, at = (d->writeIndex - kTickSamples * ticks + kRing) % kRing;
+                 i < kTickSamples * ticks; ++i, at = (at + 1) % kRing)
                 sum += d->Values()[at];
         }
         benchmark::DoNotOptimize(sum);
@@ -219,8 +219,8 @@ void BM_ReduceAnalogColumns(benchmark::State& state) {
             CColumnThinner thinner;
             thinner.Begin(out.data(), out.size(), ExtremeOrder::kTopFirst);
             ReduceAnalogColumns(v.data(), 0, static_cast<std::int64_t>(v.size()) - 1,
-                                ColumnTiming{1.0, 0.0, 0.0, 1e6, kPlotWidth, 0}, ColumnValues{-1.0, 1.0, 800, 800},
-                                thinner);
+                                ColumnTiming{1.0, 0.0, 0.0, 1e6, kPlotWidth, 0},
+                                ColumnValues{-1.0, 1.0, 800, 800}, thinner);
             return thinner.Finish();
         },
         [&] {
