@@ -1,6 +1,7 @@
 #include "dsp/fft_engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -80,6 +81,8 @@ void CFftEngine::SetLineRange(int first, int last, bool limit) {
 
 int CFftEngine::SetOrderAnalysis(int resolution, float order, int width, int) {
     if (resolution <= 0 || !(order > 0.0f) || width <= 0 || std::fmod(width, 2.0) != 1.0) return -1;
+    // An order count from settings beyond the int range is refused, not wrapped.
+    if (!(resolution * static_cast<double>(order) < INT_MAX - 1)) return -1;
     orderResolution = resolution;
     maxOrder = order;
     orderWidth = width;

@@ -18,6 +18,7 @@ struct AveragingParams {
     std::uint8_t enabled;  // 0 off
     std::int32_t mode;     // 0 arithmetic mean (the only mode the order spectrum averages in)
     std::int32_t count;    // frames to average
+    bool operator==(const AveragingParams&) const = default;
 };
 #pragma pack(pop)
 static_assert(sizeof(AveragingParams) == 9);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/condition/amp_ids.h"
+#include "recorder/lx_amp.h"
 #include "recorder/lx_catalogue.h"
 
 LxRangeConversion LxChannelRangeConversion(const LxModInfo* module, const LxChanInfo* channel, int rangeId) {
@@ -24,8 +25,7 @@ LxRangeConversion LxChannelRangeConversion(const LxModInfo* module, const LxChan
             return {LxPa3RangeValuePerCount(code), LxPa3RangeOffset(code)};
         case kLxAmpSt:
         case kLxAmpSt100: {
-            const char* unit = module->STunitID == 0 ? "uST" : "mV/V";
-            if (channel != nullptr && channel->STexcitationID == 0) unit = "V";
+            const char* unit = LxStrainUnitText(*module, channel);
             return {LxStRangeValuePerCount(code, unit), LxStRangeOffset(code, unit)};
         }
         case kLxAmpDc2In:
@@ -37,4 +37,21 @@ LxRangeConversion LxChannelRangeConversion(const LxModInfo* module, const LxChan
         default:
             return result;
     }
+}
+
+const char* LxStrainUnitText(const LxModInfo& module, const LxChanInfo* channel) {
+    if (channel != nullptr && channel->STexcitationID == 0) return "V";
+    return module.STunitID == 0 ? "uST" : "mV/V";
+}
+
+LxRangeLimits LxChannelRangeLimits(const LxModInfo& module, const LxChanInfo* channel, int rangeId) {
+    const int code = static_cast<std::uint8_t>(rangeId);
+    const int amp = module.AmpID & 0xFF;
+    if (amp == kLxAmpSt || amp == kLxAmpSt100) {
+        const char* unit = LxStrainUnitText(module, channel);
+        return {LxStRangeLower(code, unit), LxStRangeUpper(code, unit)};
+    }
+    CLxAmp lxAmp;
+    lxAmp.SetAmpId(static_cast<unsigned char>(amp));
+    return {lxAmp.GetRangeLower(code, 0), lxAmp.GetRangeUpper(code, 0)};
 }

@@ -5,6 +5,7 @@
 #include "graph/core/multi_view.h"
 #include "graph/core/placeholder_graphs.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/timeseries/bar_graph.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "manager/view_types.h"
 
@@ -107,8 +108,7 @@ std::unique_ptr<CViewGraph> NewMainTyGraph(BYTE flags, CWnd* hostView) {
 }
 
 std::unique_ptr<CViewGraph> NewBarGraph(BYTE flags, CWnd* hostView) {
-    return NewViewPlaceholder("ﾊﾞｰｸﾞﾗﾌ", kViewBarGraph, CViewGraph::kFamilyNone, flags, hostView,
-                              kBarSettingsSize);
+    return std::unique_ptr<CViewGraph>(new (std::nothrow) CBarGraph(flags, hostView));
 }
 
 std::unique_ptr<CMultiView> NewMultiView(const char* name, int paneLayout, BYTE flags, CWnd* hostView) {

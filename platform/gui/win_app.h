@@ -18,6 +18,20 @@ constexpr UINT ID_FILE_MRU_FILE1 = 57616;
 constexpr UINT ID_FILE_MRU_LAST = 57631;
 class CDocument;
 
+// What the command line asks of the program: the framework's shell command and the file
+// argument. ParseParam sees each token once, with a leading "/" or "-" removed and `flag` set
+// when one was there (a token that names an existing file or folder is never a flag, so an
+// absolute path stays one); a token without one becomes the file argument (the first only). The
+// framework acts on no flag of its own, so every flag is left to the derived class.
+class CCommandLineInfo {
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
+    virtual ~CCommandLineInfo() = default;
+    virtual void ParseParam(const char* param, BOOL flag, BOOL last);
+    int m_nShellCommand = FileNew;
+    std::string m_strFileName;  // CP932
+};
+
 // The last target of every command: the frame routes what the view, the document and the
 // frame leave to the application. Its own table has ID_FILE_NEW, ID_APP_EXIT and
 // ID_FILE_PRINT_SETUP.
@@ -32,6 +46,10 @@ public:
     virtual BOOL InitInstance() { return TRUE; }
     // The exit code of the program.
     virtual int ExitInstance() { return 0; }
+    // Hands every argument of m_args to `info`.
+    void ParseCommandLine(CCommandLineInfo& info);
+    // FileNew starts a new document, FileOpen opens the file argument; FALSE when that fails.
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
     // InitInstance, the message loop until PostQuitMessage or the main window closes, ExitInstance.
     virtual int Run();
 
@@ -84,6 +102,9 @@ namespace plat {
 void EnsureGuiApplication(int argc = 0, char** argv = nullptr);
 // Starts `app` with the process's arguments and returns the program's exit code.
 int RunWinApp(CWinApp& app, int argc, char** argv);
+// Lets the toolkit's own dialogs (file, folder, colour, print) speak the language given
+// ("ja"); false when its translation is not installed.
+bool LoadToolkitTranslation(const char* language);
 }  // namespace plat
 
 // Shows the wait cursor while it lives; nests.

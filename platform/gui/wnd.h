@@ -265,7 +265,25 @@ BOOL IsWindow(HWND hwnd);
 // Moves the mouse pointer where the platform allows it (nothing under Wayland).
 BOOL SetCursorPos(int x, int y);
 BOOL GetCursorPos(POINT* point);
+// The system's alert sound; silent where there is no sound device or no GUI application.
 void MessageBeep(UINT type);
+namespace plat {
+// For tests: while one lives, MessageBeep counts its calls here instead of sounding.
+class ScopedBeepCounter {
+public:
+    ScopedBeepCounter();
+    ~ScopedBeepCounter();
+    ScopedBeepCounter(const ScopedBeepCounter&) = delete;
+    ScopedBeepCounter& operator=(const ScopedBeepCounter&) = delete;
+    int count() const { return count_; }
+    static ScopedBeepCounter* Current();
+    void Add() { ++count_; }
+
+private:
+    int count_ = 0;
+    ScopedBeepCounter* previous_;
+};
+}  // namespace plat
 // The system colours the program asks for.
 constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_WINDOWTEXT = 8;

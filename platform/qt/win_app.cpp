@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <algorithm>
 
 #include "platform/file.h"
@@ -45,8 +47,20 @@ void EnsureGuiApplication(int argc, char** argv) {
 int RunWinApp(CWinApp& app, int argc, char** argv) {
     EnsureGuiApplication(argc, argv);
     app.m_args.clear();
-    for (int i = 1; i < argc; ++i) app.m_args.emplace_back(argv[i]);
+    // The system hands the arguments over in UTF-8; the program's texts are CP932.
+    for (int i = 1; i < argc; ++i) app.m_args.push_back(plat::ToCp932(argv[i]));
     return app.Run();
+}
+
+bool LoadToolkitTranslation(const char* language) {
+    EnsureGuiApplication();
+    // One translator for the program's life; a second call replaces its catalogue.
+    static QTranslator* translator = nullptr;
+    if (!translator) translator = new QTranslator(QCoreApplication::instance());
+    const QString name = QStringLiteral("qtbase_") + QString::fromLatin1(language);
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 }  // namespace plat
@@ -60,6 +74,37 @@ CWinApp::CWinApp() {
     AddUpdateFunction(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](CCmdUI* ui) {
         ui->Enable(ui->m_nID - ID_FILE_MRU_FILE1 < recentFiles_.size());
     });
+}
+
+void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last) {
+    if (flag || param == nullptr) return;
+    if (m_strFileName.empty()) {
+        m_strFileName = param;
+        m_nShellCommand = FileOpen;
+    }
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    for (std::size_t i = 0; i < m_args.size(); ++i) {
+        const std::string& arg = m_args[i];
+        // A leading "/" also begins every absolute path here: a token that names an existing
+        // file or folder is the file argument, not a flag.
+        const bool flag = !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && !plat::FileExists(arg)));
+        const std::string param = flag ? arg.substr(1) : arg;
+        info.ParseParam(param.c_str(), flag ? TRUE : FALSE, i + 1 == m_args.size() ? TRUE : FALSE);
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+        case CCommandLineInfo::FileNew:
+            OnFileNew();
+            return m_pMainWnd != nullptr;
+        case CCommandLineInfo::FileOpen:
+            return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
+        default:
+            return TRUE;
+    }
 }
 
 std::string CWinApp::GetProfileFile() const {
@@ -153,9 +198,17 @@ void CWinApp::OnFilePrintSetup() {
 
 int CWinApp::Run() {
     plat::EnsureGuiApplication();
-    if (!InitInstance()) return ExitInstance();
-    if (m_pMainWnd && m_pMainWnd->m_hWnd) QApplication::exec();
-    return ExitInstance();
+    int code = 0;
+    if (!InitInstance()) {
+        code = ExitInstance();
+    } else {
+        if (m_pMainWnd && m_pMainWnd->m_hWnd) QApplication::exec();
+        code = ExitInstance();
+    }
+    // The frame, document and view go now, while the toolkit and the layer's registries they
+    // use still exist: an application object that is a global outlives both.
+    templates_.clear();
+    return code;
 }
 
 CWinApp* AfxGetApp() {

@@ -250,7 +250,29 @@ BOOL GetCursorPos(POINT* point) {
     return TRUE;
 }
 
+namespace {
+plat::ScopedBeepCounter* g_beepCounter = nullptr;
+}
+
+plat::ScopedBeepCounter::ScopedBeepCounter() : previous_(g_beepCounter) {
+    g_beepCounter = this;
+}
+
+plat::ScopedBeepCounter::~ScopedBeepCounter() {
+    g_beepCounter = previous_;
+}
+
+plat::ScopedBeepCounter* plat::ScopedBeepCounter::Current() {
+    return g_beepCounter;
+}
+
 void MessageBeep(UINT) {
+    if (g_beepCounter) {
+        g_beepCounter->Add();
+        return;
+    }
+    // Without the GUI application there is nothing to sound through: silent, as without a device.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QApplication::beep();
 }
 

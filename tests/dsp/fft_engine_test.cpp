@@ -52,6 +52,7 @@ TEST(FftEngineTest, FrameSettings) {
     EXPECT_EQ(e.SetOrderAnalysis(0, 50.0f, 3), -1);
     EXPECT_EQ(e.SetOrderAnalysis(1, 0.0f, 3), -1);
     EXPECT_EQ(e.SetOrderAnalysis(1, 50.0f, -1), -1);
+    EXPECT_EQ(e.SetOrderAnalysis(1000, 3e36f, 3), -1);  // more order lines than an int counts
     EXPECT_EQ(e.orderWidth, 1);
     EXPECT_EQ(e.SetOrderAnalysis(2, 50.0f, 3), 101);
     EXPECT_EQ(e.outputCount, 101);

@@ -1,0 +1,231 @@
+#include "app/mvx_app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/about_dlg.h"
+#include "app/command_line_info.h"
+#include "app/ext_classes.h"
+#include "data/util/error_codes.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
+#include "graph/core/graph_context.h"
+#include "manager/state_flags.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "platform/gui/doc_view.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/resources.h"
+#include "platform/gui/wnd.h"
+#include "platform/message_box.h"
+#include "platform/system_info.h"
+#include "res/resources.h"
+
+namespace {
+
+CMvxApp* g_mvxApp = nullptr;
+
+// The environment variable that makes the program close its window as soon as it has started
+// (for tests of the built program).
+constexpr const char* kExitAfterStartVariable = "MVX_EXIT_AFTER_START";
+
+}  // namespace
+
+std::string FormatVersionTitle() {
+    return std::string(kProductName) + " " + kProductVersion + " DEMO ";
+}
+
+CMvxApp* GetMvxApp() {
+    return g_mvxApp;
+}
+
+CMvxApp::CMvxApp() {
+    g_mvxApp = this;
+    analysisManagers[0] = std::make_unique<CNoAnalysisManager>();
+    analysisManagers[1] = std::make_unique<CNoAnalysisManager>();
+    for (CLxDataManager& manager : dataManagers) manager.SetAppServices(this);
+    SelectWorkspace(0);
+    AddCommand(kCmdAppAbout, &CMvxApp::OnAppAbout);
+    AddCommandFunction(kCmdAppExit, kCmdAppExit, [this](UINT) { ExitApplication(1); });
+    AddCommandRange(kFirstProgramCommand, kLastProgramCommand, &CMvxApp::OnCommandNotBuilt);
+    AddCommandRange(ID_FILE_OPEN, ID_FILE_OPEN, &CMvxApp::OnCommandNotBuilt);
+}
+
+CMvxApp::~CMvxApp() {
+    if (GetGraphDataManager() == &dataManagers[0] || GetGraphDataManager() == &dataManagers[1])
+        SetGraphDataManager(nullptr);
+    if (g_mvxApp == this) g_mvxApp = nullptr;
+}
+
+void CMvxApp::SelectWorkspace(int index) {
+    workspaceIndex = index;
+    const int n = index == 1 ? 1 : 0;
+    currentViewSet = &viewSets[n];
+    currentDataManager = &dataManagers[n];
+    currentAnalysisManager = analysisManagers[n].get();
+    // The graphs read the current workspace's data manager.
+    SetGraphDataManager(currentDataManager);
+}
+
+void CMvxApp::InitPaths() {
+    const std::string program = plat::GetProgramPath();
+    if (program.empty()) return;
+    std::string name = program.substr(program.find_last_of("/\\") + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    modulePath = program;
+    programFolder = plat::GetProgramFolder();
+    // Beside the program when its folder is writable, else in the user's configuration folder.
+    iniPath = plat::GetSettingsFolder() + name + ".ini";
+    // The sound dialog's working file: one per user and run, never shared between copies.
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    const std::string folder = error ? std::string("/tmp") : temp.string();
+    wavePath = folder + "/" + name + "-" + std::to_string(getuid()) + "-" + std::to_string(getpid()) + ".wav";
+}
+
+void CMvxApp::InitLocale() {
+    // A recorded file carries Japanese date and time whatever zone the machine is in.
+    plat::SetRuntimeLocale();
+    plat::SetTimeZone("JST-9");
+}
+
+void CMvxApp::ApplyChannelPHFlag(int workspace, int flag) {
+    CLxDataManager* manager = workspace == 0   ? &dataManagers[0]
+                              : workspace == 1 ? &dataManagers[1]
+                                               : currentDataManager;
+    manager->SetChannelPHFlag(flag != 0 ? 1 : 0);
+}
+
+void CMvxApp::InitViewSet(CViewSet* viewSet) {
+    OnViewSetCreated(viewSet);
+    OnViewSetReady(viewSet);
+}
+
+void CMvxApp::SelectResourceIds() {
+    menuResourceId = menuResourceOverride != 0 ? menuResourceOverride : kIdMainMenu;
+    contextMenuResourceId = contextMenuOverride != 0 ? contextMenuOverride : kIdGraphContextMenu;
+}
+
+void CMvxApp::AddDataToolButtons() {
+    dataToolButtons.push_back({33113, 33112, kIdBitmapCursorPeak, 0, 0, 0, 50, 100});
+}
+
+std::unique_ptr<CFrameWnd> CMvxApp::CreateMainFrame() {
+    return std::make_unique<CMainFrame>();
+}
+
+HWND CMvxApp::MainWindowHandle() const {
+    return m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
+}
+
+CMvxMainFrame* CMvxApp::GetMainFrame() const {
+    return dynamic_cast<CMvxMainFrame*>(m_pMainWnd);
+}
+
+BOOL CMvxApp::InitInstance() {
+    RegisterProgramResources();
+    m_pszAppName = plat::LoadString(kIdAppTitle);
+    InitLocale();
+    // Qt's own dialogs speak Japanese like the rest of the program (when the translation is
+    // installed; otherwise they keep their English).
+    plat::LoadToolkitTranslation("ja");
+    dataManagers[0].SetViewSet(&viewSets[0]);
+    dataManagers[1].SetViewSet(&viewSets[1]);
+    InitViewSet(&viewSets[0]);
+    InitViewSet(&viewSets[1]);
+    SelectWorkspace(0);
+    InitPaths();
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+    CExtCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    SetDefaultToolBarLayout();
+    ReadSettings();
+    ApplyChannelPHFlag(0, ChannelPHflag);
+    if (renewViews) {
+        viewSets[0].SetRenewViews();
+        viewSets[1].SetRenewViews();
+    }
+    SelectResourceIds();
+    AddDataToolButtons();
+    AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+        static_cast<UINT>(menuResourceId), [] { return std::make_unique<CExtDoc>(); },
+        [this] { return CreateMainFrame(); }, [] { return std::make_unique<CExtView>(); }));
+    if (!ProcessShellCommand(commandLine)) return FALSE;
+    CMvxMainFrame* frame = GetMainFrame();
+    if (frame == nullptr) return FALSE;
+    mainWindow_.store(frame->m_hWnd);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->UpdateWindow();
+    frame->UpdateTitle();
+    ApplyToolBarLayout();
+    if (menuResourceOverride == 0 && frame->GetMenu() != nullptr) {
+        AddMenuItems(frame->GetMenu());
+        frame->DrawMenuBar();
+    }
+    if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen)
+        frame->OpenDataFile(commandLine.m_strFileName.c_str());
+    if (const char* exitNow = std::getenv(kExitAfterStartVariable); exitNow != nullptr && *exitNow != '\0')
+        frame->PostMessage(WM_CLOSE);
+    return TRUE;
+}
+
+int CMvxApp::ExitInstance() {
+    mainWindow_.store(nullptr);
+    CLxDataManager& foreground = dataManagers[0];
+    if ((foreground.GetStateFlags() & kStateConditionOpen) != 0) {
+        // Only a condition whose file still exists is written back; a file that is gone is no
+        // failure. A failed write is reported (the file is written through a temporary one,
+        // so the old one stays).
+        char path[MAX_PATH];
+        JoinPath(path, foreground.GetDataFolderString(), foreground.GetCondFileNameString());
+        if (plat::FileExists(path) && foreground.SaveOpenConditionIfExists() < 0)
+            ShowErrorMessage(MainWindowHandle(), *foreground.GetErrorInfo());
+    }
+    WriteSettings();
+    return CWinApp::ExitInstance();
+}
+
+void CMvxApp::ExitApplication(int ask) {
+    if (ask != 0 && !AskExit()) return;
+    CLxDataManager& foreground = dataManagers[0];
+    if ((foreground.GetStateFlags() & kStateTriggerRecording) != 0) foreground.StopTrigger();
+    if ((foreground.GetStateFlags() & kStateMonitoring) != 0) {
+        if (CMvxMainFrame* frame = GetMainFrame()) frame->StopMonitor();
+    }
+    OnAppExit();
+}
+
+bool CMvxApp::AskExit() {
+    const std::string question = std::string(kProductName) + " を終了します。よろしいですか？";
+    return plat::MessageBox(MainWindowHandle(), question, m_pszAppName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CMvxApp::OnAppAbout() {
+    CMvxAboutDlg dialog;
+    dialog.DoModal();
+}
+
+void CMvxApp::OnCommandNotBuilt(UINT id) {
+    plat::MessageBox(MainWindowHandle(), kCommandNotBuiltText, kProductName, MB_OK | MB_ICONEXCLAMATION);
+}
+
+const char* CMvxApp::GetMemoTitle(int i) const {
+    return i >= 1 && i <= 5 ? MemoTitle[i - 1].c_str() : "";
+}
+
+std::string CMvxApp::GetCommentText() const {
+    std::lock_guard<std::mutex> lock(memoMutex_);
+    return triggerMemo;
+}
+
+void CMvxApp::PostMainWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Worker threads call this: the handle is taken once the window exists and dropped at exit.
+    if (HWND window = mainWindow_.load()) ::PostMessage(window, message, wParam, lParam);
+}
+
+void CMvxApp::ApplyToolBarLayout() {
+    if (CMvxMainFrame* frame = GetMainFrame()) frame->ApplyToolBarLayout();
+}

@@ -1,0 +1,212 @@
+// CMvxApp: the application object. It owns everything that lives as long as the program: the
+// paths derived from the program file, the settings of the settings file (one member per key,
+// named after it), the toolbar layout, the live trigger detector and the two workspaces, each
+// a view set, a data manager and a tracking analysis manager. Every other part reaches the
+// current workspace through the three current pointers, which SelectWorkspace switches
+// together. It also answers the data manager's questions (CAppServices). User-interface
+// thread, except the CAppServices words the measurement thread uses.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/analysis_manager_link.h"
+#include "app/toolbar_layout.h"
+#include "graph/core/view_set.h"
+#include "manager/app_services.h"
+#include "manager/lx_data_manager.h"
+#include "platform/gui/win_app.h"
+#include "recorder/trigger_detector.h"
+
+class CFrameWnd;
+class CMenu;
+class CMvxMainFrame;
+
+// The scale of the filter dialogs' response graph.
+struct FilterGraphScaleInfo {
+    int mode = 0;
+    double maxFrequency = 100.0;
+    int logScale = 1;
+    int gridOn = 1;
+    int minLevel = -90;
+};
+
+// Command ids the application object itself handles.
+constexpr UINT kCmdAppAbout = 57664;
+constexpr UINT kCmdAppExit = 57665;
+
+// "Marovex LX Pelo 2.00a DEMO ": the product, version and edition marking that begins every
+// title of the program's windows.
+std::string FormatVersionTitle();
+
+class CMvxApp : public CWinApp, public CAppServices {
+public:
+    CMvxApp();
+    ~CMvxApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // Settings and toolbar layout (app_settings.cpp, toolbar_layout.cpp).
+    virtual void SetDefaultToolBarLayout();
+    virtual void ApplyToolBarLayout();
+    virtual void ReadToolBarRects();
+    virtual void WriteToolBarRects();
+    virtual void ReadFolderSettings();
+    virtual void WriteFolderSettings();
+    virtual void ReadSettings();
+    // Writes every key; a failed write is reported once and keeps the file as it was. False
+    // when a key could not be written.
+    virtual bool WriteSettings();
+    virtual void InitViewSet(CViewSet* viewSet);
+    virtual void OnViewSetCreated(CViewSet* viewSet) {}
+    virtual void OnViewSetReady(CViewSet* viewSet) {}
+    virtual void SelectResourceIds();
+    virtual void AddDataToolButtons();
+    virtual int MapMenuPosition(int index) { return index; }
+    // Completes the main menu once (menu_items.cpp); completes the graph context menu's first
+    // submenu each time it is shown.
+    virtual void AddMenuItems(CMenu* menu);
+    virtual void AddPopupItems(CMenu* menu);
+
+    void SelectWorkspace(int index);
+    void InitPaths();
+    void InitLocale();
+    void ApplyChannelPHFlag(int workspace, int flag);
+    // File > Exit: asks first when `ask` is non-zero, stops trigger recording and monitoring of
+    // workspace 0 and closes the main window.
+    void ExitApplication(int ask);
+    // The exit question (Yes/No); true on Yes.
+    bool AskExit();
+    void OnAppAbout();
+
+    // The main frame, once the document template made it; null before.
+    CMvxMainFrame* GetMainFrame() const;
+    // The owner of the application's message boxes: the main window, or none before it exists.
+    HWND MainWindowHandle() const;
+
+    // CAppServices
+    int GetRtXYbufFlag() const override { return RtXYbufFlag; }
+    int GetRtXYnotTrigClear() const override { return RtXYnotTrigClear; }
+    int GetChannelPHflag() const override { return ChannelPHflag; }
+    int GetRMSdetectCount() const override { return RMSdetectCount; }
+    int GetPulseAdditionDisp() const override { return PulseAdditionDisp; }
+    int GetPulseTposZero() const override { return PulseTposZero; }
+    const char* GetMemoTitle(int i) const override;
+    std::atomic<std::int32_t>& TriggerState() override { return triggerState_; }
+    std::string GetCommentText() const override;
+    int GetCommentWritten() const override { return commentFileWritten.load(); }
+    void SetCommentWritten(int written) override { commentFileWritten.store(written); }
+    void PostMainWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    CTriggerDetector* GetTriggerDetector() override { return &triggerDetector; }
+
+    std::string modulePath;
+    std::string programFolder;
+    std::string iniPath;
+    int menuResourceId = 128;
+    int menuResourceOverride = 0;
+    int contextMenuResourceId = 183;
+    int contextMenuOverride = 0;
+    int renewViews = 0;
+    int rpmSmoothingLog = 0;
+
+    // Settings: one member per key of the settings file, named after it.
+    int dBadjustSelctor = 0;
+    int CSVsmoothingDataFlag = 1;
+    int ThinOutAnalysisFlag = 0;
+    std::string FindDataPath;
+    std::string FindTemplatePath;
+    int FolderFlag = 0;
+    std::string MemoTitle[5] = {"Memo1", "Memo2", "Memo3", "Memo4", "Memo5"};
+    std::string ExcelPath;
+    COLORREF GraphBackColor = RGB(255, 255, 255);
+    COLORREF GridColor = RGB(128, 128, 128);
+    int PulseAdditionDisp = 0;
+    int PulseTposZero = 0;
+    int PeakDetectCoef = 2;
+    int dBadjustViewSplit = 3;
+    int CsvDecimalPoint = -1;
+    double AkDCcutFc = 0.5;
+    int AkDCcutOrder = 3;
+    int RtXYbufFlag = 0;
+    int RtXYbufMarkSize = 0;
+    int RtXYnotTrigClear = 0;
+    int CSVaxis3D = 0;
+    int PeakDetectOrder = 0;
+    int PickupDataLine = 0;
+    int PickupParam_Averaging[3] = {1024, 50, 0};
+    int PickupParam_HistogramReso = 256;
+    COLORREF TriggerWait_FontColor = RGB(255, 255, 255);
+    COLORREF TriggerWait_BackColor = RGB(0, 0, 255);
+    COLORREF TriggerSave_FontColor = RGB(255, 255, 255);
+    COLORREF TriggerSave_BackColor = RGB(255, 0, 0);
+    int ChannelPHflag = 0;
+    std::vector<ToolBarLayoutRow> toolBarLayout;
+    std::vector<DataToolButton> dataToolButtons;
+    int TrackRevo_map = 1000;
+    int TrackRevo_vch = 100;
+    std::string PickupPath;
+    std::string CSVpath;
+    std::string WavePath;
+    std::string TextImportTemplatePath;
+    int DataFileRead_ChFlag = 0;
+    int DataFileRead_TimeFlag = 0;
+    FilterGraphScaleInfo FilterGraphScale;
+    int MaxLogLine = 10000;
+    int RemainLogLine = 5000;
+    int MaxLine = 1000;
+    int AnalysisFramePos = 1;
+    int RMSdetectCount = 5000;
+    std::uint8_t RpmSmoothingFlag = 1;
+    int RpmSmoothingLogThinningOutVal = 1;
+
+    int zoomMode = 0;
+    int syncAllGraphs = 0;
+    int displayPaused = 0;
+    unsigned soundDeviceId = 0;
+    // The sound dialog's temporary WAVE file: a per-user unique temporary file.
+    std::string wavePath;
+    int soundStereo = 0;
+    int soundLeftChannel = -1;
+    int soundRightChannel = -1;
+    std::string triggerMemo;
+    std::atomic<int> commentFileWritten{0};
+    CTriggerDetector triggerDetector;
+
+    int workspaceIndex = 0;
+    CViewSet* currentViewSet = nullptr;
+    CViewSet viewSets[2];
+    CLxDataManager* currentDataManager = nullptr;
+    CLxDataManager dataManagers[2];
+    CAnalysisManagerLink* currentAnalysisManager = nullptr;
+    std::unique_ptr<CAnalysisManagerLink> analysisManagers[2];
+    int menuItemsAdded = 0;
+
+protected:
+    // The main frame of the document template; the program's is CMainFrame.
+    virtual std::unique_ptr<CFrameWnd> CreateMainFrame();
+    // Commands whose handlers are not in this build yet end here.
+    void OnCommandNotBuilt(UINT id);
+
+private:
+    // Readers of one key with the table's default, and the writer, which stops after the
+    // first failed write of a WriteSettings.
+    int ReadInt(const char* section, const char* key, int defaultValue) const;
+    int ReadIntText(const char* section, const char* key, const char* defaultText) const;
+    std::string ReadText(const char* section, const char* key, const std::string& defaultText) const;
+    // A folder key: its value when that names something that exists, else FindDataPath.
+    std::string ReadFolder(const char* key, const std::string& defaultText) const;
+    void WriteSetting(const char* section, const char* key, const std::string& value);
+
+    std::atomic<std::int32_t> triggerState_{0};
+    std::atomic<HWND> mainWindow_{nullptr};
+    mutable std::mutex memoMutex_;
+    bool settingsWriteFailed_ = false;
+};
+
+// The one application object, or null before it exists.
+CMvxApp* GetMvxApp();

@@ -1,0 +1,24 @@
+// Dialog templates of the application: the about box (100).
+#include "platform/gui/dialog_template.h"
+#include "res/resource_tables.h"
+#include "res/resources.h"
+
+namespace {
+
+const DlgTemplate kDialogs[] = {
+    {kIdAboutBox,
+     "ﾊﾞｰｼﾞｮﾝ情報",
+     217,
+     40,
+     "ＭＳ Ｐゴシック",
+     9,
+     {{DlgItemKind::Static, static_cast<int>(kIdAboutVersionStatic), kAboutVersionText, 14, 12, 140, 8,
+       SS_LEFT},
+      {DlgItemKind::PushButton, 1, "OK", 170, 8, 38, 14, BS_DEFPUSHBUTTON}}},
+};
+
+}  // namespace
+
+void RegisterDialogs() {
+    plat::RegisterDialogTemplates(kDialogs, std::size(kDialogs));
+}

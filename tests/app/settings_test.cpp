@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app_fixture.h"
+#include "platform/message_box.h"
+#include "platform/profile.h"
+
+namespace {
+
+class SettingsTest : public AppTest {
+protected:
+    // An application whose paths point into the test's program folder.
+    void Prepare(CExtApp& app) {
+        app.InitPaths();
+        ASSERT_EQ(app.iniPath, IniPath());
+        app.SetDefaultToolBarLayout();
+    }
+    void Put(const char* section, const char* key, const char* value) {
+        ASSERT_TRUE(plat::WriteProfileString(IniPath(), section, key, value));
+    }
+    std::string Get(const char* section, const char* key) {
+        return plat::GetProfileString(IniPath(), section, key, "<missing>");
+    }
+};
+
+TEST_F(SettingsTest, WithoutAFileEveryKeyHasItsDefault) {
+    CExtApp app;
+    Prepare(app);
+    app.ReadSettings();
+    const std::map<std::string, long long> ints = {
+        {"dBadjustSelctor", app.dBadjustSelctor},
+        {"CSVsmoothingDataFlag", app.CSVsmoothingDataFlag},
+        {"PeakDetectCoef", app.PeakDetectCoef},
+        {"dBadjustViewSplit", app.dBadjustViewSplit},
+        {"CsvDecimalPoint", app.CsvDecimalPoint},
+        {"AkDCcutOrder", app.AkDCcutOrder},
+        {"PickupParam_HistogramReso", app.PickupParam_HistogramReso},
+        {"TrackRevo_map", app.TrackRevo_map},
+        {"TrackRevo_vch", app.TrackRevo_vch},
+        {"MaxLogLine", app.MaxLogLine},
+        {"RemainLogLine", app.RemainLogLine},
+        {"MaxLine", app.MaxLine},
+        {"AnalysisFramePos", app.AnalysisFramePos},
+        {"RMSdetectCount", app.RMSdetectCount},
+        {"RpmSmoothingFlag", app.RpmSmoothingFlag},
+        {"RpmSmoothingLogThinningOutVal", app.RpmSmoothingLogThinningOutVal},
+        {"GraphBackColor", app.GraphBackColor},
+        {"GridColor", app.GridColor},
+        {"TriggerWait_BackColor", app.TriggerWait_BackColor},
+        {"TriggerSave_BackColor", app.TriggerSave_BackColor},
+    };
+    const std::map<std::string, long long> expected = {
+        {"dBadjustSelctor", 0},
+        {"CSVsmoothingDataFlag", 1},
+        {"PeakDetectCoef", 2},
+        {"dBadjustViewSplit", 3},
+        {"CsvDecimalPoint", -1},
+        {"AkDCcutOrder", 3},
+        {"PickupParam_HistogramReso", 256},
+        {"TrackRevo_map", 1000},
+        {"TrackRevo_vch", 100},
+        {"MaxLogLine", 10000},
+        {"RemainLogLine", 5000},
+        {"MaxLine", 1000},
+        {"AnalysisFramePos", 1},
+        {"RMSdetectCount", 5000},
+        {"RpmSmoothingFlag", 1},
+        {"RpmSmoothingLogThinningOutVal", 1},
+        {"GraphBackColor", RGB(255, 255, 255)},
+        {"GridColor", RGB(128, 128, 128)},
+        {"TriggerWait_BackColor", RGB(0, 0, 255)},
+        {"TriggerSave_BackColor", RGB(255, 0, 0)},
+    };
+    EXPECT_EQ(ints, expected);
+    EXPECT_DOUBLE_EQ(app.AkDCcutFc, 0.5);
+    EXPECT_EQ(app.MemoTitle[0], "Memo1");
+    EXPECT_EQ(app.MemoTitle[4], "Memo5");
+    EXPECT_EQ(app.PickupParam_Averaging[0], 1024);
+    EXPECT_EQ(app.PickupParam_Averaging[1], 50);
+    EXPECT_EQ(app.PickupParam_Averaging[2], 0);
+    EXPECT_EQ(app.FilterGraphScale.mode, 0);
+    EXPECT_DOUBLE_EQ(app.FilterGraphScale.maxFrequency, 100.0);
+    EXPECT_EQ(app.FilterGraphScale.logScale, 1);
+    EXPECT_EQ(app.FilterGraphScale.gridOn, 1);
+    EXPECT_EQ(app.FilterGraphScale.minLevel, -90);
+    // Every bar starts visible, the analog-output bar's row included, at its default place.
+    ASSERT_EQ(app.toolBarLayout.size(), 9u);
+    for (const ToolBarLayoutRow& row : app.toolBarLayout) {
+        EXPECT_EQ(row.visible, 1) << row.barResource;
+        EXPECT_EQ(row.floating, 0) << row.barResource;
+        EXPECT_EQ(row.rect.left, row.defaultRect.left);
+        EXPECT_EQ(row.rect.bottom, row.defaultRect.bottom);
+    }
+    EXPECT_EQ(FindLayoutRowByResource(app.toolBarLayout, 156)->rect.right, 323);
+}
+
+TEST_F(SettingsTest, CorrectsOutOfRangeValuesAndParsesCompositeTexts) {
+    Put("Param", "PickupParam_HistogramReso", "0");
+    Put("Param", "RMSdetectCount", "1");
+    Put("Param", "RpmSmoothingLogThinningOutVal", "0");
+    Put("Param", "RpmSmoothingFlag", "7");
+    Put("File", "GraphBackColor", "300,20");
+    Put("File", "GridColor", "1,,3");
+    Put("Param", "PickupParam_Averaging", "2048");
+    Put("Param", "FilterGraphScaleInfo", "2,12.5");
+    Put("Param", "AkDCcutOrder", "5x");
+    Put("Param", "CSVaxis3D", "abc");
+    Put("File", "MainToolBarRect", "10,20,30");
+    Put("File", "EnableToolBar", "0,1,0");
+    Put("File", "FloatingToolBar", "1,,1");
+    CExtApp app;
+    Prepare(app);
+    app.ReadSettings();
+    EXPECT_EQ(app.PickupParam_HistogramReso, 256);
+    EXPECT_EQ(app.RMSdetectCount, 5000);
+    EXPECT_EQ(app.RpmSmoothingLogThinningOutVal, 1);
+    EXPECT_EQ(app.RpmSmoothingFlag, 1);
+    EXPECT_EQ(app.GraphBackColor, RGB(44, 20, 0));
+    // A run of commas is one separator.
+    EXPECT_EQ(app.GridColor, RGB(1, 3, 0));
+    // Missing parts keep what the member held.
+    EXPECT_EQ(app.PickupParam_Averaging[0], 2048);
+    EXPECT_EQ(app.PickupParam_Averaging[1], 50);
+    EXPECT_EQ(app.FilterGraphScale.mode, 2);
+    EXPECT_DOUBLE_EQ(app.FilterGraphScale.maxFrequency, 12.5);
+    EXPECT_EQ(app.FilterGraphScale.minLevel, -90);
+    EXPECT_EQ(app.AkDCcutOrder, 5);
+    EXPECT_EQ(app.CSVaxis3D, 0);
+    const ToolBarLayoutRow* main = FindLayoutRowByCommand(app.toolBarLayout, 32917);
+    EXPECT_EQ(main->rect.left, 10);
+    EXPECT_EQ(main->rect.right, 30);
+    EXPECT_EQ(main->rect.bottom, 68);
+    // The flag lists go by row order (file bar first).
+    EXPECT_EQ(app.toolBarLayout[0].visible, 0);
+    EXPECT_EQ(app.toolBarLayout[1].visible, 1);
+    EXPECT_EQ(app.toolBarLayout[2].visible, 0);
+    EXPECT_EQ(app.toolBarLayout[3].visible, 1);
+    EXPECT_EQ(app.toolBarLayout[0].floating, 1);
+    EXPECT_EQ(app.toolBarLayout[1].floating, 1);
+    EXPECT_EQ(app.toolBarLayout[2].floating, 0);
+}
+
+TEST_F(SettingsTest, FolderKeysFallBackToTheDataFolder) {
+    const std::string data = program.dir.path();
+    Put("File", "FindDataPath", data.c_str());
+    Put("File", "CSVpath", program.dir.File("gone").c_str());
+    ASSERT_TRUE(mvxtest::WriteBytes(program.dir.File("pick.txt"), "x"));
+    Put("File", "PickupPath", program.dir.File("pick.txt").c_str());
+    CExtApp app;
+    Prepare(app);
+    app.ReadSettings();
+    EXPECT_EQ(app.CSVpath, data);
+    EXPECT_EQ(app.TextImportTemplatePath, data);
+    EXPECT_EQ(app.WavePath, data);
+    // A name that exists is taken as it stands.
+    EXPECT_EQ(app.PickupPath, program.dir.File("pick.txt"));
+}
+
+TEST_F(SettingsTest, WritingAfterReadingKeepsEveryKey) {
+    Put("Param", "PeakDetectCoef", "7");
+    Put("File", "GridColor", "1,2,3");
+    Put("Param", "AkDCcutFc", "0.25");
+    Put("File", "MaxLogLine", "77");
+    Put("File", "RemainLogLine", "text");
+    Put("File", "MemoTitle3", "試験者");
+    CExtApp app;
+    Prepare(app);
+    app.ReadSettings();
+    ASSERT_TRUE(app.WriteSettings());
+    const std::string first = mvxtest::ReadBytes(IniPath());
+    EXPECT_EQ(Get("Param", "PeakDetectCoef"), "7");
+    EXPECT_EQ(Get("File", "GridColor"), "1,2,3");
+    EXPECT_EQ(Get("Param", "AkDCcutFc"), "0.25");
+    EXPECT_EQ(Get("File", "MemoTitle3"), "試験者");
+    EXPECT_EQ(Get("File", "FloatingToolBar"), "0,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(Get("Param", "FilterGraphScaleInfo"), "0,100,1,1,-90");
+    EXPECT_EQ(Get("TextImport", "MaxLine"), "1000");
+    // Never written: they stay as the user wrote them.
+    EXPECT_EQ(Get("File", "MaxLogLine"), "77");
+    EXPECT_EQ(Get("File", "RemainLogLine"), "text");
+
+    CExtApp again;
+    Prepare(again);
+    again.ReadSettings();
+    ASSERT_TRUE(again.WriteSettings());
+    EXPECT_EQ(mvxtest::ReadBytes(IniPath()), first);
+}
+
+TEST_F(SettingsTest, AFailedWriteIsReportedOnceAndKeepsTheFile) {
+    Put("Param", "PeakDetectCoef", "7");
+    const std::string before = mvxtest::ReadBytes(IniPath());
+    CExtApp app;
+    Prepare(app);
+    app.ReadSettings();
+    app.PeakDetectCoef = 9;
+    plat::ScopedMessageBoxResponder boxes;
+    {
+        mvxtest::FullDisk full;
+        EXPECT_FALSE(app.WriteSettings());
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find(IniPath()), std::string::npos);
+    EXPECT_EQ(mvxtest::ReadBytes(IniPath()), before);
+}
+
+}  // namespace
