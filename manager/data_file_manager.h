@@ -65,6 +65,14 @@ public:
     virtual int SeekMonitorLatest(MonitorRangeCursor* range);
     virtual int SeekMonitorBack(MonitorRangeCursor* range, const MonitorReadCursor* reader);
     virtual int ReadMonitorRange(MonitorRangeCursor* range);
+    // As up to `max` single reads at once (a redraw takes thousands of samples a channel): each
+    // sample's value, raw word and marker byte go to place n of the arrays that are not null,
+    // and the cursor is left as the last single read would leave it. The number read, or -1
+    // when none could be read (a channel without data, or nothing new).
+    virtual int ReadMonitorSamples(MonitorReadCursor* cursor, float* values, std::uint16_t* words,
+                                   std::uint8_t* marks, int max);
+    virtual int ReadMonitorRangeSamples(MonitorRangeCursor* range, float* values, std::uint16_t* words,
+                                        std::uint8_t* marks, int max);
     virtual int GetMonitorTime(double* out, int channelId);
     virtual int GetMonitorWriteIndex(int* out, int channelId);
     virtual int GetMonitorLatestTime(double* out, int channelId);

@@ -23,6 +23,14 @@ void ReadElement(const ChanData& data, bool wordRing, int index, Cursor* cursor)
     cursor->mark = data.markBits ? static_cast<std::uint8_t>(data.markBits[index] & 0xFF) : 0;
 }
 
+// The sample just read into a cursor, copied to place n of the caller's arrays (each may be null).
+template <typename Cursor>
+void StoreElement(const Cursor& cursor, int n, float* values, std::uint16_t* words, std::uint8_t* marks) {
+    if (values) values[n] = cursor.value;
+    if (words) words[n] = cursor.rawWord;
+    if (marks) marks[n] = cursor.mark;
+}
+
 void Advance(ChanData& data) {
     ++data.writeIndex;
     data.writeTime += data.deltaTime;
@@ -152,23 +160,33 @@ int CDataFileManager::GetMonitorNewCount(const MonitorReadCursor* cursor) {
 }
 
 int CDataFileManager::ReadMonitorSample(MonitorReadCursor* cursor) {
+    return ReadMonitorSamples(cursor, nullptr, nullptr, nullptr, 1) == 1 ? 0 : -1;
+}
+
+int CDataFileManager::ReadMonitorSamples(MonitorReadCursor* cursor, float* values, std::uint16_t* words,
+                                         std::uint8_t* marks, int max) {
     if (!cursor) return -1;
     const int k = FindChanData(cursor->channelId);
     if (k < 0) return -1;
     const ChanData& data = *GetChanData(k);
     if (!data.dt || cursor->index < 0) return -1;
-    if (data.wrapped == 0) {
-        if (data.writeIndex <= cursor->index) return -1;
-    } else if (cursor->index >= data.dtCount) {
-        cursor->index = 0;
+    const bool wordRing = IsWordRing(data);
+    int n = 0;
+    for (; n < max; ++n) {
+        if (data.wrapped == 0) {
+            if (data.writeIndex <= cursor->index) break;
+        } else if (cursor->index >= data.dtCount) {
+            cursor->index = 0;
+        }
+        ReadElement(data, wordRing, cursor->index, cursor);
+        StoreElement(*cursor, n, values, words, marks);
+        cursor->sampleTime = cursor->countTime;
+        ++cursor->index;
+        cursor->accumulatedTime += data.deltaTime;
+        ++cursor->count;
+        cursor->countTime = static_cast<double>(cursor->count) * data.deltaTime;
     }
-    ReadElement(data, IsWordRing(data), cursor->index, cursor);
-    cursor->sampleTime = cursor->countTime;
-    ++cursor->index;
-    cursor->accumulatedTime += data.deltaTime;
-    ++cursor->count;
-    cursor->countTime = static_cast<double>(cursor->count) * data.deltaTime;
-    return 0;
+    return n > 0 || max <= 0 ? n : -1;
 }
 
 int CDataFileManager::SeekMonitorLatest(MonitorRangeCursor* range) {
@@ -190,25 +208,35 @@ int CDataFileManager::SeekMonitorBack(MonitorRangeCursor* range, const MonitorRe
 }
 
 int CDataFileManager::ReadMonitorRange(MonitorRangeCursor* range) {
+    return ReadMonitorRangeSamples(range, nullptr, nullptr, nullptr, 1) == 1 ? 0 : -1;
+}
+
+int CDataFileManager::ReadMonitorRangeSamples(MonitorRangeCursor* range, float* values, std::uint16_t* words,
+                                              std::uint8_t* marks, int max) {
     if (!range) return -1;
     const int k = FindChanData(range->channelId);
     if (k < 0) return -1;
     const ChanData& data = *GetChanData(k);
     if (!data.dt) return -1;
-    if (range->wrapped == 0) {
-        if (range->currentIndex >= range->endIndex) return -1;
-    } else if (range->currentIndex >= data.dtCount) {
-        range->currentIndex = 0;
-        range->wrapped = 0;
+    const bool wordRing = IsWordRing(data);
+    int n = 0;
+    for (; n < max; ++n) {
+        if (range->wrapped == 0) {
+            if (range->currentIndex >= range->endIndex) break;
+        } else if (range->currentIndex >= data.dtCount) {
+            range->currentIndex = 0;
+            range->wrapped = 0;
+        }
+        if (range->currentIndex < 0 || range->currentIndex > data.dtCount) break;
+        ReadElement(data, wordRing, range->currentIndex, range);
+        StoreElement(*range, n, values, words, marks);
+        range->sampleTime = range->countTime;
+        ++range->currentIndex;
+        range->accumulatedTime += data.deltaTime;
+        ++range->count;
+        range->countTime = static_cast<double>(range->count) * data.deltaTime;
     }
-    if (range->currentIndex < 0 || range->currentIndex > data.dtCount) return -1;
-    ReadElement(data, IsWordRing(data), range->currentIndex, range);
-    range->sampleTime = range->countTime;
-    ++range->currentIndex;
-    range->accumulatedTime += data.deltaTime;
-    ++range->count;
-    range->countTime = static_cast<double>(range->count) * data.deltaTime;
-    return 0;
+    return n > 0 || max <= 0 ? n : -1;
 }
 
 namespace {

@@ -4,6 +4,15 @@
 
 namespace {
 CDataManager* g_dataManager = nullptr;
+GraphAppSettings g_appSettings;
+}  // namespace
+
+const GraphAppSettings& GetGraphAppSettings() {
+    return g_appSettings;
+}
+
+void SetGraphAppSettings(const GraphAppSettings& settings) {
+    g_appSettings = settings;
 }
 
 CDataManager* GetGraphDataManager() {

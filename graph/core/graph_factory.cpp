@@ -6,6 +6,7 @@
 #include "graph/core/placeholder_graphs.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/timeseries/bar_graph.h"
+#include "graph/timeseries/main_ty_graph.h"
 #include "manager/view_types.h"
 
 namespace {
@@ -103,7 +104,7 @@ std::unique_ptr<CViewGraph> NewViewPlaceholder(const char* name, int viewType, i
 }  // namespace
 
 std::unique_ptr<CViewGraph> NewMainTyGraph(BYTE flags, CWnd* hostView) {
-    return NewViewPlaceholder("ﾒｲﾝTY", kViewMainTy, CViewGraph::kFamilyTy, flags, hostView, kTySettingsSize);
+    return std::unique_ptr<CViewGraph>(new (std::nothrow) CMainTyGraph(flags, hostView));
 }
 
 std::unique_ptr<CViewGraph> NewBarGraph(BYTE flags, CWnd* hostView) {

@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <span>
 
+#include "data/condition/settings_converters.h"
 #include "platform/win_types.h"
 
-constexpr std::size_t kTySettingsSize = 534;     // TyGraphSettings
 constexpr std::size_t kBarSettingsSize = 1024;   // the bar graph's block
-constexpr std::size_t kFftSettingsSize = 1821;   // FftGraphSettings
 constexpr std::size_t kFftOptionsSize = 140;     // options block behind it in FFT-2D-like graphs
 constexpr std::size_t kCorrSettingsSize = 3427;  // CorrGraphSettings
 constexpr std::size_t kCorrOptionsSize = 132;

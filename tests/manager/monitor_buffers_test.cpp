@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "manager/lx_data_manager.h"
@@ -250,6 +251,51 @@ TEST(MonitorRing, RangeBeforeWrappingAndBackToAReader) {
     EXPECT_FLOAT_EQ(+range.value, 2.0f);
     EXPECT_EQ(+range.endIndex, 3);
     EXPECT_EQ(ReadRange(dm, range), (std::vector<std::pair<float, double>>{{3.0f, 2.0}}));
+}
+
+TEST(MonitorRing, ReadingManyAtOnceEqualsSingleReads) {
+    CLxDataManager dm;
+    MonitorChannel c;
+    c.capacity = 8;
+    c.subType = 1;
+    mvxtest::BuildMonitorBlock(dm, {c});
+    Put(dm, 0, {10, 21, 30, 41, 50, 60});
+    MonitorReadCursor one, many;
+    for (int i = 0; i < 3; ++i) dm.ReadMonitorSample(&one);
+    dm.ReadMonitorSample(&many);
+    dm.ReadMonitorSample(&many);
+    dm.ReadMonitorSample(&many);
+    Put(dm, 0, {70, 81, 90, 100});  // across the end of the ring
+    std::vector<float> singles;
+    std::vector<int> singleMarks;
+    // A wrapped ring is read as far as the new count says.
+    for (int k = dm.GetMonitorNewCount(&one); k > 0 && dm.ReadMonitorSample(&one) == 0; --k) {
+        singles.push_back(one.value);
+        singleMarks.push_back(one.mark);
+    }
+    float values[16] = {};
+    std::uint8_t marks[16] = {};
+    ASSERT_EQ(dm.ReadMonitorSamples(&many, values, nullptr, marks, 3), 3);
+    ASSERT_EQ(dm.GetMonitorNewCount(&many), 4);
+    ASSERT_EQ(dm.ReadMonitorSamples(&many, values + 3, nullptr, marks + 3, 4), 4);
+    EXPECT_EQ(dm.GetMonitorNewCount(&many), 0);
+    ASSERT_EQ(singles.size(), 7u);
+    for (std::size_t i = 0; i < singles.size(); ++i) {
+        EXPECT_EQ(values[i], singles[i]) << i;
+        EXPECT_EQ(marks[i], singleMarks[i]) << i;
+    }
+    EXPECT_EQ(std::memcmp(&one, &many, sizeof one), 0);  // the cursors end alike
+
+    MonitorRangeCursor a, b;
+    a.startTime = b.startTime = 4.0;
+    ASSERT_EQ(dm.SeekMonitorLatest(&a), 0);
+    ASSERT_EQ(dm.SeekMonitorLatest(&b), 0);
+    std::uint16_t words[16] = {};
+    const auto expected = ReadRange(dm, a);
+    ASSERT_EQ(dm.ReadMonitorRangeSamples(&b, values, words, nullptr, 16), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(values[i], expected[i].first);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    EXPECT_EQ(dm.ReadMonitorSamples(nullptr, values, nullptr, nullptr, 4), -1);
 }
 
 TEST(MonitorRing, PeakHoldAndItsReset) {

@@ -1,0 +1,234 @@
+// The main T-Y view on the raster DC: a full Draw of stored data at a 1600-pixel plot (16 x 10^6
+// and 64 x 10^5 samples in the window) against drawing the already-reduced points alone, and
+// the live redraw per 100 ms tick of 16 channels at 102.4 kHz (the time the frame holds the
+// data mutex) against reading the same new samples out of the rings.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bench/dsp_ratio.h"
+#include "graph/core/column_reduction.h"
+#include "graph/core/graph_context.h"
+#include "graph/timeseries/main_ty_graph.h"
+#include "manager/data_file_manager.h"
+#include "platform/gui/image_dc.h"
+#include "tests/manager/monitor_fixture.h"
+
+namespace {
+
+constexpr int kPlotWidth = 1600;
+constexpr int kHeight = 800;
+
+// A data manager whose channels hold `samples` stored values (or a ring of that many) and one
+// T-Y group that shows them all.
+class BenchData : public CDataFileManager {
+public:
+    BenchData(int channels, int samples, double rate) {
+        SetStateFlags(kStateConditionOpen | kStateDataOpen);
+        std::vector<mvxtest::MonitorChannel> list(static_cast<std::size_t>(channels));
+        TYGroup group;
+        InitTYGroup(group);
+        group.numOfYChan = channels;
+        for (int c = 0; c < channels; ++c) {
+            list[c].id = c;
+            list[c].capacity = samples;
+            list[c].rate = rate;
+            TYGroupChan& e = group.yChan[c];
+            e.channel = c;
+            e.dispRangeMax = 1.0 + c;
+            e.dispRangeMin = -1.0 - c;
+            e.dispFlag = 0;
+            e.line.color = RGB(0, 0, 255);
+        }
+        mvxtest::BuildMonitorBlock(*this, list);
+        AddTYGroup(group);
+        previous_ = SetGraphDataManager(this);
+    }
+    ~BenchData() override { SetGraphDataManager(previous_); }
+    void FillWaves() {
+        for (int c = 0; c < GetChanDataCount(); ++c) {
+            ChanData* d = GetChanData(c);
+            std::uint32_t seed = 777u + c;
+            for (int i = 0; i < d->dtCount; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                d->Values()[i] = static_cast<float>(std::sin(i * 1e-4 * (c + 1)) * (1 + c) +
+                                                    (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 0.2);
+            }
+        }
+    }
+
+private:
+    CDataManager* previous_ = nullptr;
+};
+
+// The graph's rectangle for a 1600-pixel plot with one scale column per channel.
+RECT GraphRect(int channels) {
+    return RECT{0, 0, kPlotWidth + (4 * channels + 2) * 6 + 32 * 6, kHeight};
+}
+
+void BM_MainTyDraw(benchmark::State& state) {
+    const int channels = static_cast<int>(state.range(0));
+    const int samples = static_cast<int>(state.range(1));
+    BenchData data(channels, samples, 1000.0);
+    data.FillWaves();
+    CMainTyGraph graph(0, nullptr);
+    const RECT rect = GraphRect(channels);
+    graph.SetRect(rect);
+    graph.SetCharSize(SIZE{6, 12});
+    graph.settings().viewStart = 0.0;
+    graph.settings().msPerDiv = samples / 10.0;
+    graph.settings().viewEnd = samples;
+    CImageDC image(rect.right, rect.bottom);
+    graph.Draw(image.GetDC(), 0);
+    RECT plot;
+    graph.GetPlotRect(&plot);
+    // The reference: the same reduced points, drawn alone.
+    std::vector<std::vector<POINT>> reduced(static_cast<std::size_t>(channels));
+    const TYGroup* group = data.GetTYGroup(0);
+    for (int c = 0; c < channels; ++c) {
+        reduced[c].resize(static_cast<std::size_t>(kPlotWidth) * 4 + 100);
+        CColumnThinner thinner;
+        thinner.Begin(reduced[c].data(), reduced[c].size(), ExtremeOrder::kTopFirst);
+        ReduceAnalogColumns(data.GetChanData(c)->Values(), 0, samples - 1,
+                            ColumnTiming{1.0, 0.0, 0.0, static_cast<double>(samples), kPlotWidth, plot.left},
+                            ColumnValues{group->yChan[c].dispRangeMin, group->yChan[c].dispRangeMax,
+                                         plot.bottom - plot.top, plot.bottom},
+                            thinner);
+        reduced[c].resize(static_cast<std::size_t>(thinner.Finish()));
+    }
+    CImageDC referenceImage(rect.right, rect.bottom);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 255));
+    referenceImage.GetDC()->SelectObject(&pen);
+    RunAgainstReference(
+        state, "points",
+        [&] {
+            graph.Draw(image.GetDC(), 0);
+            return 0;
+        },
+        [&] {
+            for (const auto& points : reduced)
+                referenceImage.GetDC()->Polyline(points.data(), static_cast<int>(points.size()));
+            return 0;
+        });
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(channels) * samples);
+}
+BENCHMARK(BM_MainTyDraw)->Args({16, 1000000})->Args({64, 100000})->Unit(benchmark::kMillisecond);
+
+constexpr int kLiveChannels = 16;
+constexpr double kLiveRate = 102400.0;
+constexpr int kTickSamples = 10240;  // 100 ms
+constexpr int kRing = 1 << 20;       // 10 s kept
+
+// The live redraw, tick by tick: each tick stores 100 ms of every channel (not timed), then
+// times DrawMonitor. Ticks are sorted by what the window did: stayed (new samples only), moved
+// by one half window (scroll), or by several (whole redraw: a tick after a longer gap). The
+// reference reads the same new samples straight out of the rings.
+void RunLive(benchmark::State& state, double msPerDiv) {
+    BenchData data(kLiveChannels, kRing, kLiveRate);
+    data.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    CMainTyGraph graph(0, nullptr);
+    const RECT rect = GraphRect(kLiveChannels);
+    graph.SetRect(rect);
+    graph.SetCharSize(SIZE{6, 12});
+    graph.settings().msPerDiv = msPerDiv;
+    CImageDC image(rect.right, rect.bottom);
+    std::vector<std::uint16_t> words(kTickSamples * 4);
+    std::uint32_t phase = 0;
+    auto feed = [&](int ticks) {
+        const int n = kTickSamples * ticks;
+        for (int i = 0; i < n; ++i)
+            words[i] = static_cast<std::uint16_t>(32768 + 20000 * std::sin((phase + i) * 2e-4));
+        phase += static_cast<std::uint32_t>(n);
+        SampleBlock block;
+        block.samples = words.data();
+        block.count = n;
+        for (int c = 0; c < kLiveChannels; ++c) data.PutMonitorSamples(&block, c);
+    };
+    using Clock = std::chrono::steady_clock;
+    double sums[3] = {}, worst[3] = {};
+    long counts[3] = {};
+    double referenceSum = 0;
+    long referenceCount = 0;
+    feed(1);
+    graph.DrawMonitor(image.GetDC());
+    int tick = 0;
+    for (auto _ : state) {
+        const int ticks = (++tick % 40 == 0) ? 4 : 1;  // now and then a late tick
+        feed(ticks);
+        const double before = graph.settings().viewStart;
+        const auto t0 = Clock::now();
+        graph.DrawMonitor(image.GetDC());
+        const auto t1 = Clock::now();
+        // Reference: read the same new samples of every channel.
+        float sum = 0;
+        for (int c = 0; c < kLiveChannels; ++c) {
+            const ChanData* d = data.GetChanData(c);
+            for (int i = 0, at = (d->writeIndex - kTickSamples * ticks + kRing) % kRing;
+                 i < kTickSamples * ticks; ++i, at = (at + 1) % kRing)
+                sum += d->Values()[at];
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto t2 = Clock::now();
+        const double half = graph.settings().divisionCount * msPerDiv * 0.5;
+        const double moved = graph.settings().viewStart - before;
+        const int kind = graph.IsFastMode() || moved == 0 ? 0 : (moved <= half ? 1 : 2);
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        sums[kind] += ms;
+        worst[kind] = std::max(worst[kind], ms);
+        ++counts[kind];
+        referenceSum += std::chrono::duration<double, std::milli>(t2 - t1).count() / ticks;
+        ++referenceCount;
+    }
+    const char* names[3] = {"steady", "step", "steps"};
+    for (int k = 0; k < 3; ++k) {
+        if (!counts[k]) continue;
+        state.counters[std::string(names[k]) + "_ms"] = sums[k] / counts[k];
+        state.counters[std::string(names[k]) + "_max_ms"] = worst[k];
+    }
+    const double reference = referenceCount ? referenceSum / referenceCount : 0;
+    state.counters["read_ms"] = reference;
+    if (counts[0] && reference > 0) state.counters["steady/read"] = sums[0] / counts[0] / reference;
+}
+
+void BM_MainTyLivePageMode(benchmark::State& state) {
+    RunLive(state, 500.0);
+}
+BENCHMARK(BM_MainTyLivePageMode)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+void BM_MainTyLiveFastMode(benchmark::State& state) {
+    RunLive(state, 20.0);
+}
+BENCHMARK(BM_MainTyLiveFastMode)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The reduction alone: 10^6 samples of one channel into 1600 columns, against summing them.
+void BM_ReduceAnalogColumns(benchmark::State& state) {
+    std::vector<float> v(1000000);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<float>(std::sin(i * 1e-3));
+    std::vector<POINT> out(kPlotWidth * 4 + 100);
+    RunAgainstReference(
+        state, "sum",
+        [&] {
+            CColumnThinner thinner;
+            thinner.Begin(out.data(), out.size(), ExtremeOrder::kTopFirst);
+            ReduceAnalogColumns(v.data(), 0, static_cast<std::int64_t>(v.size()) - 1,
+                                ColumnTiming{1.0, 0.0, 0.0, 1e6, kPlotWidth, 0},
+                                ColumnValues{-1.0, 1.0, 800, 800}, thinner);
+            return thinner.Finish();
+        },
+        [&] {
+            float sum = 0;
+            for (float s : v) sum += s;
+            return sum;
+        });
+}
+BENCHMARK(BM_ReduceAnalogColumns)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+// What the T-Y graphs draw around their traces: the plot frame, the dotted grid, the time-axis
+// labels, one scale per channel left of the plot, the level marks on the scales and the
+// peak-hold marks. Each function restores the pen, brush, font, colours and modes it changes.
+// The DC's thread.
+#pragma once
+
+#include <vector>
+
+#include "data/condition/condition_records.h"
+#include "graph/timeseries/ty_graph_settings.h"
+#include "platform/win_types.h"
+
+class CDC;
+class CFont;
+
+// Dotted lines in the grid colour: without `rect` over the whole plot (divisionCount - 1
+// vertical lines and nine horizontal ones); with it, `count` vertical lines from `firstTime`
+// on, one division apart, and the nine horizontal ones inside `rect`.
+void DrawTyGrid(CDC* dc, const TyGraphSettings& settings, const RECT& plot, const RECT* rect,
+                double firstTime, int count);
+// The main view's eleven time labels at tenths of the strip (the unit under them on paper).
+void DrawMainTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& strip, CFont* font);
+// Fills the last label rectangle with the window colour (screen only).
+void EraseTyTimeLabels(CDC* dc, const RECT& labels);
+
+// The scale column of each group row (-1 for a row without one) and the number of columns.
+struct TyScaleColumns {
+    int column[TYGroup::kMaxChannels] = {};
+    bool digital[TYGroup::kMaxChannels] = {};
+    int count = 0;
+};
+TyScaleColumns FindTyScaleColumns(const TYGroup& group);
+// The x of column k's scale line.
+int TyScaleLineX(const RECT& scaleArea, SIZE cell, int column);
+void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RECT& plot, SIZE cell,
+                  CFont* uprightFont);
+// A triangle left of column k's line at the value's height, or at an end pointing away.
+void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int column, COLORREF color,
+                     bool filled, const RECT& scaleArea, SIZE cell);
+// Peak-hold marks in the inverting mode: 0 draw, 1 remove the old and draw the new, 2 remove.
+void DrawTyPeakHoldMarks(CDC* dc, int mode, const TYGroup* group, const RECT& scaleArea, SIZE cell,
+                         std::vector<float>& lastMax, std::vector<float>& lastMin);

@@ -1,0 +1,273 @@
+#include "graph/timeseries/ty_time_axis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "data/util/channel_id.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/plot_geometry.h"
+#include "graph/timeseries/ty_channel.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+constexpr const char* kTimeDivTexts[kTimeDivItemCount] = {
+    "100 us", "200 us", "400 us", "500 us", "800 us", "  1 ms", "  2 ms", "  4 ms", "  5 ms",
+    "  8 ms", " 10 ms", " 20 ms", " 40 ms", " 50 ms", " 80 ms", "100 ms", "200 ms", "400 ms",
+    "500 ms", "800 ms", "  1 s ", "  2 s ", "  4 s ", "  5 s ", "  8 s ", " 10 s ", " 20 s ",
+    " 40 s ", " 50 s ", " 80 s ", "100 s ", "200 s ", "400 s ", "500 s ", "800 s ",
+};
+
+// trunc(v) as a double; 0 for a value without one.
+double TruncOrZero(double v) {
+    return std::isfinite(v) ? std::trunc(v) : 0.0;
+}
+
+// The time per division in microseconds that a zoom asks for: the span over the divisions.
+double WantedMicroseconds(double spanMs, int divisions) {
+    return TruncOrZero(spanMs / divisions * 1000.0 + 0.5);
+}
+
+}  // namespace
+
+const char* TimeDivItemText(int index) {
+    return index >= 0 && index < kTimeDivItemCount ? kTimeDivTexts[index] : "";
+}
+
+std::uint32_t TimeDivItemMicroseconds(int index) {
+    static constexpr std::uint32_t kMantissa[5] = {100, 200, 400, 500, 800};
+    if (index < 0 || index >= kTimeDivItemCount) return 0;
+    std::uint32_t value = kMantissa[index % 5];
+    for (int i = 0; i < index / 5; ++i) value *= 10;
+    return value;
+}
+
+double SnapToDivision(double time, double msPerDiv) {
+    const double start = TruncOrZero((time * 10.0) / (msPerDiv * 10.0)) * msPerDiv;
+    return std::isfinite(start) ? start : 0.0;
+}
+
+int CTyTimeAxis::TimeToX(double t, const RECT* rect) {
+    const RECT r = rect ? *rect : host_.AxisPlotRect();
+    int x = r.left;
+    XValueToPixel(r, settings_.viewStart, settings_.viewEnd, t, &x);
+    return x;
+}
+
+double CTyTimeAxis::XToTime(int x) {
+    if (x == -1) return settings_.viewStart;
+    if (x == -2) return settings_.viewEnd;
+    double t = settings_.viewStart;
+    PixelToXValue(host_.AxisPlotRect(), settings_.viewStart, settings_.viewEnd, x, &t);
+    return t;
+}
+
+int CTyTimeAxis::CompareWithTimeRange(double t) {
+    return CompareToRangeD(settings_.viewStart, settings_.viewEnd, t);
+}
+
+TYGroup* CTyTimeAxis::Group() {
+    return FindTyGroup(GetGraphDataManager(), settings_.groupIndex);
+}
+
+TYGroupChan* CTyTimeAxis::CurrentAnalogEntry(int entry) {
+    TYGroup* group = Group();
+    if (!group || entry < 0 || entry >= TyGroupRows(*group)) return nullptr;
+    TyChannel channel;
+    if (!FindTyChannel(GetGraphDataManager(), group->yChan[entry].channel, &channel) || !channel.IsAnalog())
+        return nullptr;
+    return &group->yChan[entry];
+}
+
+int CTyTimeAxis::ItemCount() {
+    CComboBox* combo = host_.AxisTimeDivCombo();
+    return combo ? std::max(combo->GetCount(), 0) : 0;
+}
+
+std::uint32_t CTyTimeAxis::ItemMicroseconds(int index) {
+    return static_cast<std::uint32_t>(host_.AxisTimeDivCombo()->GetItemData(index));
+}
+
+int CTyTimeAxis::FirstItemNotBelow(double wanted) {
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (ItemMicroseconds(i) >= wanted) return i;
+    }
+    return -1;
+}
+
+int CTyTimeAxis::NeighbourItem(int step) {
+    const int count = ItemCount();
+    if (count == 0) return -1;
+    const int selected = host_.AxisTimeDivCombo()->GetCurSel();
+    return std::clamp(selected + step, 0, count - 1);
+}
+
+void CTyTimeAxis::UseItem(int index, double viewStart) {
+    const double ms = ItemMicroseconds(index) * 0.001;
+    settings_.msPerDiv = ms;
+    settings_.viewStart = viewStart;
+    host_.AxisSetTimePosition(viewStart);
+}
+
+int CTyTimeAxis::ZoomToRect(const RECT& rect) {
+    undo_.timeUndoValid = 0;
+    undo_.valueUndoValid = 0;
+    const RECT plot = host_.AxisPlotRect();
+    const RECT r{std::max(rect.left, plot.left), std::max(rect.top, plot.top),
+                 std::min(rect.right, plot.right), std::min(rect.bottom, plot.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) return -1;
+    ZoomTimeToRect(r);
+    ZoomValueToRect(r);
+    return 0;
+}
+
+void CTyTimeAxis::ZoomTimeToRect(const RECT& rect) {
+    const double t0 = XToTime(rect.left);
+    const double t1 = XToTime(rect.right);
+    const int item = FirstItemNotBelow(WantedMicroseconds(t1 - t0, settings_.divisionCount));
+    if (item < 0) return;
+    undo_.timeUndoValid = 1;
+    std::memcpy(undo_.savedTimeBlock, reinterpret_cast<const BYTE*>(&settings_) + kTyTimeBlockOffset,
+                kTyTimeBlockSize);
+    const double ms = ItemMicroseconds(item) * 0.001;
+    UseItem(item, TruncOrZero(t0 / ms) * ms);
+}
+
+void CTyTimeAxis::ZoomValueToRect(const RECT& rect) {
+    TYGroup* group = Group();
+    if (!group) return;
+    TYGroupChan* entry = CurrentAnalogEntry(group->refIndexA);
+    if (!entry) return;
+    const RECT plot = host_.AxisPlotRect();
+    const int height = plot.bottom - plot.top;
+    const double span = entry->dispRangeMax - entry->dispRangeMin;
+    // A plot of no height or a range of no span has no value per pixel: nothing to zoom.
+    if (height <= 0 || span == 0.0 || !std::isfinite(span)) return;
+    undo_.valueUndoValid = 1;
+    undo_.savedEntry = group->refIndexA;
+    undo_.savedRangeMin = entry->dispRangeMin;
+    undo_.savedRangeMax = entry->dispRangeMax;
+    const double u = span / height;
+    const double q = span * 0.1;
+    const double yTop = (plot.bottom - rect.top) * u + entry->dispRangeMin;
+    const double yBottom = (plot.bottom - rect.bottom) * u + entry->dispRangeMin;
+    if (yBottom < yTop) {
+        entry->dispRangeMax = q * std::trunc(yTop / q + 0.5);
+        entry->dispRangeMin = q * std::trunc(yBottom / q - 0.5);
+    } else {
+        entry->dispRangeMax = q * std::trunc(yTop / q - 0.5);
+        entry->dispRangeMin = q * std::trunc(yBottom / q + 0.5);
+    }
+}
+
+void CTyTimeAxis::UndoZoom() {
+    if (undo_.timeUndoValid) {
+        undo_.timeUndoValid = 0;
+        std::memcpy(reinterpret_cast<BYTE*>(&settings_) + kTyTimeBlockOffset, undo_.savedTimeBlock,
+                    kTyTimeBlockSize);
+    }
+    if (undo_.valueUndoValid) {
+        if (TYGroupChan* entry = CurrentAnalogEntry(undo_.savedEntry)) {
+            entry->dispRangeMin = undo_.savedRangeMin;
+            entry->dispRangeMax = undo_.savedRangeMax;
+        }
+        undo_.valueUndoValid = 0;
+    }
+}
+
+void CTyTimeAxis::StepAxisScale(int code) {
+    if (code == kNoticeTimeAxisIn || code == kNoticeTimeAxisOut) {
+        const int item = NeighbourItem(code == kNoticeTimeAxisIn ? -1 : 1);
+        if (item >= 0) UseItem(item, settings_.viewStart);
+        return;
+    }
+    if (code != kNoticeValueAxisIn && code != kNoticeValueAxisOut) return;
+    TYGroup* group = Group();
+    TYGroupChan* entry = group ? CurrentAnalogEntry(group->refIndexA) : nullptr;
+    if (!entry) return;
+    const double factor = code == kNoticeValueAxisIn ? 0.5 : 2.0;
+    entry->dispRangeMax *= factor;
+    entry->dispRangeMin *= factor;
+}
+
+void CTyTimeAxis::ZoomAtPoint(int code, POINT point) {
+    const double t = XToTime(point.x);
+    const int item = NeighbourItem(code == kNoticeZoomInAt ? -1 : 1);
+    if (item < 0) return;
+    const double ms = ItemMicroseconds(item) * 0.001;
+    UseItem(item, TruncOrZero((t - settings_.divisionCount * ms * 0.5) / ms) * ms);
+    CWnd* host = host_.AxisHostWindow();
+    if (!host) return;
+    POINT screen{TimeToX(t), point.y};
+    host->ClientToScreen(&screen);
+    SetCursorPos(screen.x, screen.y);
+}
+
+void CTyTimeAxis::FitTimeToData() {
+    CDataManager* manager = GetGraphDataManager();
+    if (!manager || ItemCount() == 0) return;
+    int item = FirstItemNotBelow(WantedMicroseconds(manager->GetDataLength(), settings_.divisionCount));
+    if (item < 0) item = ItemCount() - 1;
+    UseItem(item, 0.0);
+}
+
+void CTyTimeAxis::FillTimeDivCombo() {
+    CComboBox* combo = host_.AxisTimeDivCombo();
+    if (!combo) return;
+    combo->ResetContent();
+    for (int i = 0; i < kTimeDivItemCount; ++i) {
+        const int at = combo->AddString(kTimeDivTexts[i]);
+        combo->SetItemData(at, TimeDivItemMicroseconds(i));
+    }
+}
+
+int CTyTimeAxis::SelectTimeDivItem() {
+    CComboBox* combo = host_.AxisTimeDivCombo();
+    if (!combo) return -1;
+    const double wanted = TruncOrZero(settings_.msPerDiv * 1000.0 + 0.5);
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (ItemMicroseconds(i) == wanted) return combo->SetCurSel(i);
+    }
+    return combo->SetCurSel(0);
+}
+
+void CTyTimeAxis::FillChannelCombo() {
+    CComboBox* combo = host_.AxisChannelCombo();
+    if (!combo) return;
+    combo->ResetContent();
+    TYGroup* group = Group();
+    if (!group) return;
+    for (int k = 0; k < TyGroupRows(*group); ++k) {
+        TyChannel channel;
+        if (!FindTyChannel(GetGraphDataManager(), group->yChan[k].channel, &channel)) continue;
+        if (!channel.info || !channel.IsAnalog()) continue;
+        char label[32];
+        FormatChannelName(label, group->yChan[k].channel);
+        std::string text =
+            std::string(label) + " " +
+            std::string(channel.info->name, strnlen(channel.info->name, sizeof channel.info->name));
+        const int at = combo->AddString(text);
+        combo->SetItemData(at, static_cast<DWORD_PTR>(k));
+    }
+}
+
+void CTyTimeAxis::SelectChannelItem() {
+    CComboBox* combo = host_.AxisChannelCombo();
+    TYGroup* group = Group();
+    if (!combo || !group) return;
+    const int count = combo->GetCount();
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<int>(combo->GetItemData(i)) == group->refIndexA) {
+            combo->SetCurSel(i);
+            return;
+        }
+    }
+    combo->SetCurSel(0);
+    group->refIndexA = count > 0 ? static_cast<int>(combo->GetItemData(0)) : -1;
+}

@@ -1,0 +1,481 @@
+#include "graph/timeseries/ty_traces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/util/number_text.h"
+#include "graph/core/column_reduction.h"
+#include "graph/core/graph_context.h"
+#include "graph/timeseries/ty_axes.h"
+#include "graph/timeseries/ty_channel.h"
+#include "manager/data_file_manager.h"
+#include "platform/dc.h"
+
+namespace {
+
+CDataFileManager* MonitorSource() {
+    return dynamic_cast<CDataFileManager*>(GetGraphDataManager());
+}
+
+// A row's pen selected while it lives; the background mode transparent meanwhile.
+class RowPen {
+public:
+    RowPen(CDC* dc, const LineInfo& line)
+        : dc_(dc), pen_(line.style, line.width, line.color), old_(dc->SelectObject(&pen_)) {}
+    ~RowPen() {
+        if (old_) dc_->SelectObject(old_);
+    }
+    RowPen(const RowPen&) = delete;
+    RowPen& operator=(const RowPen&) = delete;
+
+private:
+    CDC* dc_;
+    CPen pen_;
+    CPen* old_;
+};
+
+class TransparentScope {
+public:
+    explicit TransparentScope(CDC* dc) : dc_(dc), old_(dc->SetBkMode(TRANSPARENT)) {}
+    ~TransparentScope() { dc_->SetBkMode(old_); }
+    TransparentScope(const TransparentScope&) = delete;
+    TransparentScope& operator=(const TransparentScope&) = delete;
+
+private:
+    CDC* dc_;
+    int old_;
+};
+
+void DrawPoints(CDC* dc, const CColumnThinner& thinner, int count) {
+    if (count >= 2) dc->Polyline(thinner.points(), count);
+}
+
+// The lanes of a digital row: the base of the lowest lane and the height of a lane in pixels.
+struct Lanes {
+    int bits = 0;
+    double height = 0.0;
+    int base = 0;
+};
+
+Lanes LanesOf(const RECT& plot, double rangeMax, double rangeMin, int mask) {
+    Lanes lanes;
+    const int h = plot.bottom - plot.top;
+    lanes.bits = CountBits16(static_cast<std::uint32_t>(mask));
+    if (lanes.bits == 0) return lanes;
+    lanes.height = h * rangeMin * 0.01 / (2 * lanes.bits - 1);
+    const double base = h * rangeMax * 0.01;
+    lanes.base = plot.bottom - static_cast<int>(std::isfinite(base) ? std::clamp(base, -1e9, 1e9) : 0.0);
+    if (!std::isfinite(lanes.height)) lanes.bits = 0;
+    return lanes;
+}
+
+}  // namespace
+
+void CTyTraces::SetPlot(const RECT& plot) {
+    const bool widthChanged = plot.right - plot.left != plot_.right - plot_.left || stored_.empty();
+    plot_ = plot;
+    if (!widthChanged) return;
+    const std::size_t width = static_cast<std::size_t>(std::max(plot.right - plot.left, 0));
+    stored_.assign(width * 4 + 100, POINT{});
+    wordColumns_.assign(width + 25, WordColumn{});
+    if (!monitor_.empty()) AllocMonitorBuffer();
+}
+
+void CTyTraces::AllocMonitorBuffer() {
+    monitor_.assign(static_cast<std::size_t>(std::max(plot_.right - plot_.left, 0)) * 4 + 100, POINT{});
+    chunkValues_.resize(kChunk);
+    chunkWords_.resize(kChunk);
+    chunkMarks_.resize(kChunk);
+}
+
+void CTyTraces::FreeMonitorBuffer() {
+    monitor_ = {};
+    chunkValues_ = {};
+    chunkWords_ = {};
+    chunkMarks_ = {};
+}
+
+void CTyTraces::ResetReaders() {
+    for (MonitorReadCursor& reader : readers_) {
+        reader = MonitorReadCursor{};
+        reader.channelId = -1;
+    }
+}
+
+void CTyTraces::PlaceWindowAt(double newest) {
+    const double half = settings_.divisionCount * settings_.msPerDiv * 0.5;
+    if (!(half > 0.0) || !std::isfinite(half)) return;
+    settings_.viewStart = 2.0 * half < newest ? (std::trunc(newest / half) - 1.0) * half : 0.0;
+    settings_.viewEnd = settings_.viewStart + settings_.divisionCount * settings_.msPerDiv;
+}
+
+void CTyTraces::StartReaders() {
+    ResetReaders();
+    CDataFileManager* source = MonitorSource();
+    TYGroup* group = FindTyGroup(source, settings_.groupIndex);
+    if (!group) return;
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        TyChannel channel;
+        if (!FindTyChannel(source, group->yChan[i].channel, &channel)) continue;
+        readers_[i].channelId = group->yChan[i].channel;
+        readers_[i].valueKind = channel.IsAnalog() ? 0 : 1;
+    }
+    ResyncMonitorChannels();
+}
+
+void CTyTraces::ResyncMonitorChannels() {
+    CDataFileManager* source = MonitorSource();
+    if (!source) return;
+    for (MonitorReadCursor& reader : readers_) {
+        if (reader.channelId == -1) continue;
+        TyChannel channel;
+        if (!FindTyChannel(source, reader.channelId, &channel)) continue;
+        std::int64_t count = 0;
+        double newest = 0.0;
+        int writeIndex = 0;
+        source->GetMonitorSampleCount(&count, reader.channelId);
+        source->GetMonitorLatestTime(&newest, reader.channelId);
+        source->GetMonitorWriteIndex(&writeIndex, reader.channelId);
+        // The reader is a packed record: its fields are filled through aligned locals.
+        float value = 0.0f;
+        std::uint16_t word = 0;
+        if (reader.valueKind == 0) {
+            source->GetMonitorValue(&value, reader.channelId);
+        } else {
+            source->GetMonitorDigitalWord(&word, reader.channelId);
+        }
+        reader.value = value;
+        reader.rawWord = word;
+        reader.sampleTime = std::max(newest - channel.data->deltaTime, 0.0);
+        reader.index = writeIndex;
+        reader.accumulatedTime = newest;
+        reader.count = count;
+        reader.countTime = newest;
+        PlaceWindowAt(newest);
+    }
+}
+
+int CTyTraces::AdvanceMonitorPage() {
+    const double half = settings_.divisionCount * settings_.msPerDiv * 0.5;
+    bool any = false;
+    double slowest = 0.0;
+    for (const MonitorReadCursor& reader : readers_) {
+        if (reader.channelId == -1) continue;
+        const double next = reader.countTime;
+        slowest = any ? std::min(slowest, next) : next;
+        any = true;
+    }
+    if (!any || !(half > 0.0) || !std::isfinite(slowest) || slowest <= settings_.viewEnd) return 0;
+    // As many half windows as it takes for the window's end to reach the slowest reader.
+    const double steps = std::ceil((slowest - settings_.viewEnd) / half);
+    settings_.viewStart += steps * half;
+    settings_.viewEnd += steps * half;
+    return steps > 1e9 ? 1000000000 : static_cast<int>(steps);
+}
+
+ColumnTiming CTyTraces::Timing(double start, double end, double period, double offset) const {
+    ColumnTiming timing;
+    timing.period = period;
+    timing.offset = offset;
+    timing.start = start;
+    timing.end = end;
+    timing.width = plot_.right - plot_.left;
+    timing.left = plot_.left;
+    return timing;
+}
+
+ColumnValues CTyTraces::Values(double rangeMax, double rangeMin) const {
+    ColumnValues values;
+    values.min = rangeMin;
+    values.max = rangeMax;
+    values.height = plot_.bottom - plot_.top;
+    values.bottom = plot_.bottom;
+    return values;
+}
+
+bool CTyTraces::StoredRange(int n, double period, double offset, std::int64_t* i0, std::int64_t* i1) const {
+    if (!(period > 0.0) || n <= 0) return false;
+    *i0 = std::max<std::int64_t>(RoundToInt64((settings_.viewStart - offset) / period) - 1, 0);
+    *i1 = std::min<std::int64_t>(RoundToInt64((settings_.viewEnd - offset) / period) + 1, n - 1);
+    return *i1 - *i0 > 0;
+}
+
+void CTyTraces::DrawTraces(CDC* dc) {
+    CDataManager* manager = GetGraphDataManager();
+    TYGroup* group = FindTyGroup(manager, settings_.groupIndex);
+    if (!group) return;
+    TransparentScope transparent(dc);
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        const TYGroupChan& row = group->yChan[i];
+        TyChannel channel;
+        if (!FindTyChannel(manager, row.channel, &channel) || !channel.channel || !channel.data->dt) continue;
+        if (channel.IsAnalog()) {
+            DrawAnalogTrace(dc, channel.data->Values(), channel.data->markBits.get(), channel.data->dtCount,
+                            channel.Period(), row.dispRangeMax, row.dispRangeMin, row.line, 0.0);
+        } else {
+            DrawDigitalTrace(dc, channel.data->Words(), channel.data->dtCount, channel.Period(),
+                             row.dispRangeMax, row.dispRangeMin, row.digitalDispBit, row.line, 0.0);
+        }
+    }
+}
+
+void CTyTraces::DrawAnalogTrace(CDC* dc, const float* samples, const std::uint16_t* marks, int n,
+                                double period, double rangeMax, double rangeMin, const LineInfo& pen,
+                                double offset) {
+    std::int64_t i0 = 0, i1 = 0;
+    if (!samples || !StoredRange(n, period, offset, &i0, &i1)) return;
+    const ColumnTiming timing = Timing(settings_.viewStart, settings_.viewEnd, period, offset);
+    const ColumnValues values = Values(rangeMax, rangeMin);
+    CColumnThinner thinner;
+    thinner.Begin(stored_.data(), stored_.size(), ExtremeOrder::kTopFirst);
+    ReduceAnalogColumns(samples, i0, i1, timing, values, thinner);
+    RowPen rowPen(dc, pen);
+    DrawPoints(dc, thinner, thinner.Finish());
+    if (!marks || settings_.markOff != 0) return;
+    for (std::int64_t i = i0; i <= i1; ++i) {
+        POINT p;
+        if ((marks[i] & 1) && SampleColumn(timing, i, &p.x) && ValueRow(values, samples[i], &p.y))
+            DrawSampleMark(dc, p);
+    }
+}
+
+void CTyTraces::DrawDigitalTrace(CDC* dc, const std::uint16_t* words, int n, double period, double rangeMax,
+                                 double rangeMin, int mask, const LineInfo& pen, double offset) {
+    std::int64_t i0 = 0, i1 = 0;
+    if (!words || !StoredRange(n, period, offset, &i0, &i1)) return;
+    const Lanes lanes = LanesOf(plot_, rangeMax, rangeMin, mask);
+    if (lanes.bits == 0) return;
+    CWordColumns columns;
+    columns.Begin(wordColumns_.data(), wordColumns_.size());
+    ReduceWordColumns(words, i0, i1, Timing(settings_.viewStart, settings_.viewEnd, period, offset), columns);
+    RowPen rowPen(dc, pen);
+    DrawBitLanes(dc, columns, mask, lanes.base, static_cast<int>(lanes.height),
+                 static_cast<int>(-2.0 * lanes.height), stored_);
+}
+
+void CTyTraces::DrawBitLanes(CDC* dc, const CWordColumns& columns, int mask, int base, int laneHeight,
+                             int pitch, std::vector<POINT>& buffer) {
+    int y = base;
+    for (int bit = 0; bit < 16; ++bit) {
+        if (!(mask & (1 << bit))) continue;
+        CColumnThinner thinner;
+        thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kBottomFirst);
+        WordColumnsToPoints(columns, static_cast<std::uint16_t>(1 << bit), y, y - laneHeight, thinner);
+        DrawPoints(dc, thinner, thinner.Finish());
+        y += pitch;
+    }
+}
+
+void CTyTraces::FillPlot(CDC* dc, const RECT& rect) {
+    const COLORREF back = dc->GetBkColor();
+    dc->FillSolidRect(rect, GetGraphAppSettings().graphBackColor);
+    dc->SetBkColor(back);
+}
+
+void CTyTraces::DrawMonitorTraces(CDC* dc, int mode) {
+    if (busy_) return;
+    busy_ = true;
+    if (mode == 1) {
+        FillPlot(dc, plot_);
+        if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
+        RedrawMonitorFrom(dc, settings_.viewStart);
+    } else if (mode == 2) {
+        const double w = settings_.viewEnd - settings_.viewStart;
+        int shift = 0;
+        if (ValueToOffsetHalf(w, &shift)) {
+            dc->ScrollDC(-shift, 0, &plot_, &plot_, nullptr, nullptr);
+            const RECT uncovered{plot_.left + shift, plot_.top, plot_.right, plot_.bottom};
+            FillPlot(dc, uncovered);
+            if (settings_.gridOff == 0)
+                DrawTyGrid(dc, settings_, plot_, &uncovered, settings_.viewStart + w * 0.5,
+                           settings_.divisionCount / 2);
+        }
+        RedrawMonitorFrom(dc, settings_.viewStart + w * 0.5);
+    } else {
+        DrawMonitorNewSamples(dc);
+    }
+    busy_ = false;
+}
+
+bool CTyTraces::ValueToOffsetHalf(double window, int* shift) const {
+    ColumnTiming timing = Timing(0.0, window, 1.0, 0.0);
+    timing.left = 0;
+    return TimeColumn(timing, window * 0.5, shift);
+}
+
+void CTyTraces::DrawMonitorNewSamples(CDC* dc) {
+    if (monitor_.empty()) return;  // no live display started
+    CDataFileManager* source = MonitorSource();
+    TYGroup* group = FindTyGroup(source, settings_.groupIndex);
+    if (!group) return;
+    TransparentScope transparent(dc);
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        MonitorReadCursor& reader = readers_[i];
+        const TYGroupChan& row = group->yChan[i];
+        TyChannel channel;
+        if (reader.channelId == -1 || !FindTyChannel(source, reader.channelId, &channel)) continue;
+        int remaining = source->GetMonitorNewCount(&reader);
+        if (remaining <= 0) continue;
+        // Sample times are count x period, as the reader counts them.
+        const ColumnTiming timing =
+            Timing(settings_.viewStart, settings_.viewEnd, channel.data->deltaTime, 0.0);
+        RowPen rowPen(dc, row.line);
+        const bool analog = reader.valueKind == 0;
+        const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
+        CColumnThinner thinner;
+        CWordColumns columns;
+        // The piece starts at the last sample read, so that it joins the trace drawn before.
+        if (analog) {
+            thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
+            AddMonitorPoint(thinner, timing, values, reader.sampleTime, reader.value);
+        } else {
+            columns.Begin(wordColumns_.data(), wordColumns_.size());
+            AddMonitorWord(columns, timing, reader.sampleTime, reader.rawWord);
+        }
+        // The reader passes every new sample even when the buffer is full, as the single reads did.
+        while (remaining > 0) {
+            const std::int64_t index = reader.count;
+            const int n = source->ReadMonitorSamples(&reader, chunkValues_.data(), chunkWords_.data(),
+                                                     chunkMarks_.data(), std::min<int>(remaining, kChunk));
+            if (n <= 0) break;
+            remaining -= n;
+            if (analog) {
+                if (thinner.IsFull()) continue;
+                ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, thinner);
+                DrawChunkMarks(dc, timing, values, index, n);
+            } else {
+                ReduceWordRun(chunkWords_.data(), index, n, timing, columns);
+            }
+        }
+        if (analog) {
+            DrawPoints(dc, thinner, thinner.Finish());
+        } else {
+            DrawMonitorLanes(dc, columns, row);
+        }
+    }
+}
+
+void CTyTraces::DrawChunkMarks(CDC* dc, const ColumnTiming& timing, const ColumnValues& values,
+                               std::int64_t index, int n) {
+    if (settings_.markOff != 0) return;
+    for (int j = 0; j < n; ++j) {
+        POINT p;
+        if ((chunkMarks_[j] & 1) && SampleColumn(timing, index + j, &p.x) &&
+            ValueRow(values, chunkValues_[j], &p.y))
+            DrawSampleMark(dc, p);
+    }
+}
+
+POINT CTyTraces::AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing,
+                                 const ColumnValues& values, double time, float value) {
+    POINT p{};
+    if (TimeColumn(timing, time, &p.x) && ValueRow(values, value, &p.y)) thinner.Add(p.x, p.y);
+    return p;
+}
+
+void CTyTraces::AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time,
+                               std::uint16_t word) {
+    int x = 0;
+    if (TimeColumn(timing, time, &x)) columns.Add(x, word);
+}
+
+void CTyTraces::DrawMonitorLanes(CDC* dc, const CWordColumns& columns, const TYGroupChan& row) {
+    const Lanes lanes = LanesOf(plot_, row.dispRangeMax, row.dispRangeMin, row.digitalDispBit);
+    if (lanes.bits == 0) return;
+    const int step = static_cast<int>(lanes.height);
+    DrawBitLanes(dc, columns, row.digitalDispBit, lanes.base, step, -2 * step, monitor_);
+}
+
+void CTyTraces::RedrawMonitorFrom(CDC* dc, double time) {
+    if (monitor_.empty()) return;  // no live display started
+    CDataFileManager* source = MonitorSource();
+    TYGroup* group = FindTyGroup(source, settings_.groupIndex);
+    if (!group) return;
+    TransparentScope transparent(dc);
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        const MonitorReadCursor& reader = readers_[i];
+        TyChannel channel;
+        if (reader.channelId == -1 || !FindTyChannel(source, reader.channelId, &channel)) continue;
+        MonitorRangeCursor range;
+        range.channelId = reader.channelId;
+        range.startTime = time - channel.data->deltaTime;
+        range.valueKind = reader.valueKind;
+        if (source->SeekMonitorBack(&range, &reader) != 0) continue;
+        DrawRange(dc, source, range, settings_.viewStart, settings_.viewEnd, channel.data->deltaTime,
+                  group->yChan[i]);
+    }
+}
+
+void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, double start,
+                          double end, double period, const TYGroupChan& row) {
+    const ColumnTiming timing = Timing(start, end, period, 0.0);
+    RowPen rowPen(dc, row.line);
+    const bool analog = range.valueKind == 0;
+    const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
+    CColumnThinner thinner;
+    CWordColumns columns;
+    // The first sample of the pass lies at the start time; the others at count x period.
+    if (analog) {
+        thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
+        const POINT p = AddMonitorPoint(thinner, timing, values, range.sampleTime, range.value);
+        if ((range.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p);
+    } else {
+        columns.Begin(wordColumns_.data(), wordColumns_.size());
+        AddMonitorWord(columns, timing, range.sampleTime, range.rawWord);
+    }
+    for (;;) {
+        if (analog ? thinner.IsFull() : columns.Count() >= static_cast<int>(wordColumns_.size())) break;
+        const std::int64_t index = range.count;
+        const int n = source->ReadMonitorRangeSamples(&range, chunkValues_.data(), chunkWords_.data(),
+                                                      chunkMarks_.data(), kChunk);
+        if (n <= 0) break;
+        if (analog) {
+            ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, thinner);
+            DrawChunkMarks(dc, timing, values, index, n);
+        } else {
+            ReduceWordRun(chunkWords_.data(), index, n, timing, columns);
+        }
+    }
+    if (analog) {
+        DrawPoints(dc, thinner, thinner.Finish());
+    } else {
+        DrawMonitorLanes(dc, columns, row);
+    }
+}
+
+void CTyTraces::DrawMonitorFastMode(CDC* dc) {
+    CDataFileManager* source = MonitorSource();
+    TYGroup* group = FindTyGroup(source, settings_.groupIndex);
+    if (!group || busy_ || monitor_.empty()) return;
+    busy_ = true;
+    double newest = 0.0;
+    for (int i = 0; i < TyGroupRows(*group); ++i) {
+        double t = 0.0;
+        if (source->GetMonitorLatestTime(&t, group->yChan[i].channel) == 0) newest = std::max(newest, t);
+    }
+    const double w = settings_.divisionCount * settings_.msPerDiv;
+    double end = newest;
+    double start = newest - w;
+    if (start < 0.0) {
+        start = 0.0;
+        end = w;
+    }
+    if (start != settings_.viewStart || end != settings_.viewEnd) {
+        FillPlot(dc, RECT{plot_.left, plot_.top, plot_.right + 1, plot_.bottom + 1});
+        if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
+        TransparentScope transparent(dc);
+        for (int i = 0; i < TyGroupRows(*group); ++i) {
+            TyChannel channel;
+            if (!FindTyChannel(source, group->yChan[i].channel, &channel)) continue;
+            MonitorRangeCursor range;
+            range.channelId = group->yChan[i].channel;
+            range.startTime = start;
+            range.valueKind = channel.IsAnalog() ? 0 : 1;
+            if (source->SeekMonitorLatest(&range) != 0) continue;
+            DrawRange(dc, source, range, start, end, channel.data->deltaTime, group->yChan[i]);
+        }
+        settings_.viewStart = start;
+        settings_.viewEnd = end;
+    }
+    busy_ = false;
+}

@@ -1,0 +1,98 @@
+// The channel traces of a T-Y group in the plot: stored data thinned to at most four points
+// per pixel column (analog polylines, digital bit lanes), and the live display while the
+// recorder is monitored, paging its window forward by half a window (page mode) or following
+// the newest sample (fast mode). Owned by a T-Y graph, which sets the clip to the plot first.
+// User-interface thread; the live drawing runs while the caller holds "dtAccessMutext".
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data/condition/condition_records.h"
+#include "graph/core/column_reduction.h"
+#include "graph/timeseries/ty_graph_settings.h"
+#include "manager/monitor_cursor.h"
+#include "platform/win_types.h"
+
+class CDC;
+class CDataFileManager;
+struct MonitorRangeCursor;
+
+inline constexpr int kTyMonitorReaders = 64;
+
+class CTyTraces {
+public:
+    explicit CTyTraces(TyGraphSettings& settings) : settings_(settings) { ResetReaders(); }
+
+    // The plot the traces are drawn into; the point buffers follow its width
+    // (4 points a column and 100 more), reallocated only when the width changes.
+    void SetPlot(const RECT& plot);
+    const RECT& plot() const { return plot_; }
+    std::size_t StoredCapacity() const { return stored_.size(); }
+    std::size_t MonitorCapacity() const { return monitor_.size(); }
+    void AllocMonitorBuffer();
+    void FreeMonitorBuffer();
+
+    // Stored data of every row of the graph's group.
+    void DrawTraces(CDC* dc);
+    void DrawAnalogTrace(CDC* dc, const float* samples, const std::uint16_t* marks, int n, double period,
+                         double rangeMax, double rangeMin, const LineInfo& pen, double offset);
+    void DrawDigitalTrace(CDC* dc, const std::uint16_t* words, int n, double period, double rangeMax,
+                          double rangeMin, int mask, const LineInfo& pen, double offset);
+
+    // The live display.
+    void ResetReaders();
+    // Binds reader i to row i of the group and places each on its channel's newest sample; the
+    // window then holds the newest time in its second half.
+    void StartReaders();
+    void ResyncMonitorChannels();
+    // Steps the window by half windows until it reaches the slowest reader; the steps taken.
+    int AdvanceMonitorPage();
+    // 1 whole window, 2 scroll by half a window, otherwise only the new samples.
+    void DrawMonitorTraces(CDC* dc, int mode);
+    void DrawMonitorFastMode(CDC* dc);
+    bool IsBusy() const { return busy_; }
+    void SetBusy(bool busy) { busy_ = busy; }
+    const MonitorReadCursor& reader(int i) const { return readers_[i]; }
+    MonitorReadCursor& reader(int i) { return readers_[i]; }
+
+private:
+    void PlaceWindowAt(double newest);
+    ColumnTiming Timing(double start, double end, double period, double offset) const;
+    ColumnValues Values(double rangeMax, double rangeMin) const;
+    // The samples to draw of a stored trace: those in the window and one beyond each end.
+    bool StoredRange(int n, double period, double offset, std::int64_t* i0, std::int64_t* i1) const;
+    // One Polyline per selected bit, the lowest bit at `base`, `pitch` pixels between lanes.
+    void DrawBitLanes(CDC* dc, const CWordColumns& columns, int mask, int base, int laneHeight, int pitch,
+                      std::vector<POINT>& buffer);
+    void DrawMonitorNewSamples(CDC* dc);
+    void RedrawMonitorFrom(CDC* dc, double time);
+    // The pass of a placed range cursor up to its end over the window start .. end, as a trace
+    // or as bit lanes.
+    void DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, double start, double end,
+                   double period, const TYGroupChan& row);
+    // The marks of the marked samples of the chunk just reduced (index: its first sample's).
+    void DrawChunkMarks(CDC* dc, const ColumnTiming& timing, const ColumnValues& values, std::int64_t index,
+                        int n);
+    POINT AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
+                          double time, float value);
+    void AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time, std::uint16_t word);
+    void DrawMonitorLanes(CDC* dc, const CWordColumns& columns, const TYGroupChan& row);
+    bool ValueToOffsetHalf(double window, int* shift) const;
+    void FillPlot(CDC* dc, const RECT& rect);
+    // The mark of a marked sample belongs to the cursor drawing, which is not built yet.
+    void DrawSampleMark(CDC* dc, POINT point) {}
+
+    TyGraphSettings& settings_;
+    RECT plot_{};
+    std::vector<POINT> stored_;
+    std::vector<POINT> monitor_;
+    std::vector<WordColumn> wordColumns_;
+    // The live samples are read out of the rings this many at a time.
+    static constexpr int kChunk = 4096;
+    std::vector<float> chunkValues_;
+    std::vector<std::uint16_t> chunkWords_;
+    std::vector<std::uint8_t> chunkMarks_;
+    MonitorReadCursor readers_[kTyMonitorReaders];
+    bool busy_ = false;
+};

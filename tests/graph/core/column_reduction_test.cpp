@@ -1,0 +1,127 @@
+// The per-column reduction of traces: the bulk pass over stored samples gives exactly what the
+// sample-by-sample thinner gives, and word columns carry the level of the column before.
+#include "graph/core/column_reduction.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<POINT> Thinned(const std::vector<float>& v, std::int64_t i0, std::int64_t i1,
+                           const ColumnTiming& t, const ColumnValues& values) {
+    std::vector<POINT> buffer(4 * 1000 + 100);
+    CColumnThinner thinner;
+    thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
+    for (std::int64_t i = i0; i <= i1; ++i) {
+        int x = 0, y = 0;
+        if (!SampleColumn(t, i, &x) || !ValueRow(values, v[i], &y)) continue;
+        thinner.Add(x, y);
+    }
+    buffer.resize(thinner.Finish());
+    return buffer;
+}
+
+TEST(ColumnReduction, BulkPassEqualsSampleBySample) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    for (double period : {0.013, 0.5, 1.0, 7.0, 33.3}) {
+        SCOPED_TRACE(period);
+        std::vector<float> v(20000);
+        for (float& s : v) s = value(random);
+        ColumnTiming t{period, 0.0, 37.25, 537.25, 700, 10};
+        ColumnValues values{-1.0, 1.0, 300, 400};
+        const std::int64_t i1 = std::min<std::int64_t>(static_cast<std::int64_t>(537.25 / period) + 1, 19999);
+        const std::int64_t i0 = std::max<std::int64_t>(static_cast<std::int64_t>(37.25 / period) - 1, 0);
+        const std::vector<POINT> expected = Thinned(v, i0, i1, t, values);
+        std::vector<POINT> buffer(4 * 700 + 100);
+        CColumnThinner thinner;
+        thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
+        ReduceAnalogColumns(v.data(), i0, i1, t, values, thinner);
+        const int n = thinner.Finish();
+        ASSERT_EQ(static_cast<std::size_t>(n), expected.size());
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(buffer[i].x, expected[i].x) << i;
+            EXPECT_EQ(buffer[i].y, expected[i].y) << i;
+        }
+        EXPECT_LE(n, 4 * (700 + 2));
+    }
+}
+
+TEST(ColumnReduction, ColumnOrderAndFullBuffer) {
+    // One column: first 0.5, then up to 1, down to -1, last 0.
+    const std::vector<float> v = {0.5f, 1.0f, -1.0f, 0.0f};
+    ColumnTiming t{1.0, 0.0, 0.0, 100.0, 10, 0};
+    ColumnValues values{-1.0, 1.0, 100, 100};
+    std::vector<POINT> buffer(8);
+    CColumnThinner thinner;
+    thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
+    ReduceAnalogColumns(v.data(), 0, 3, t, values, thinner);
+    ASSERT_EQ(thinner.Finish(), 4);
+    EXPECT_EQ(buffer[0].y, 25);
+    EXPECT_EQ(buffer[1].y, 0);
+    EXPECT_EQ(buffer[2].y, 100);
+    EXPECT_EQ(buffer[3].y, 50);
+    // A buffer too small for a column takes none; no window, no range: nothing.
+    CColumnThinner small;
+    small.Begin(buffer.data(), 3, ExtremeOrder::kTopFirst);
+    ReduceAnalogColumns(v.data(), 0, 3, t, values, small);
+    EXPECT_EQ(small.Finish(), 0);
+    for (ColumnTiming bad :
+         {ColumnTiming{1.0, 0.0, 5.0, 5.0, 10, 0}, ColumnTiming{1.0, 0.0, 0.0, 10.0, 0, 0}}) {
+        thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
+        ReduceAnalogColumns(v.data(), 0, 3, bad, values, thinner);
+        EXPECT_EQ(thinner.Finish(), 0);
+    }
+    thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
+    ReduceAnalogColumns(v.data(), 0, 3, t, ColumnValues{1.0, 1.0, 100, 100}, thinner);
+    EXPECT_EQ(thinner.Finish(), 0);
+}
+
+TEST(ColumnReduction, WordColumnsCarryTheLevelBefore) {
+    // Two samples per column; bit 0 rises in the second column's second sample.
+    const std::vector<std::uint16_t> w = {0, 0, 0, 1, 1, 1};
+    ColumnTiming t{1.0, 0.0, 0.0, 6.0, 3, 0};
+    std::vector<WordColumn> storage(8);
+    CWordColumns columns;
+    columns.Begin(storage.data(), storage.size());
+    ReduceWordColumns(w.data(), 0, 5, t, columns);
+    ASSERT_EQ(columns.Count(), 3);
+    std::vector<POINT> buffer(16);
+    CColumnThinner thinner;
+    thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kBottomFirst);
+    WordColumnsToPoints(columns, 1, 50, 40, thinner);  // set at 50, clear at 40
+    ASSERT_EQ(thinner.Finish(), 12);
+    const int expected[12] = {40, 40, 40, 40, 40, 50, 40, 50, 50, 50, 50, 50};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(buffer[i].y, expected[i]) << i;
+
+    // Sample by sample the same columns come out.
+    CWordColumns one;
+    std::vector<WordColumn> storage2(8);
+    one.Begin(storage2.data(), storage2.size());
+    for (int i = 0; i < 6; ++i) {
+        int x = 0;
+        ASSERT_TRUE(SampleColumn(t, i, &x));
+        one.Add(x, w[i]);
+    }
+    ASSERT_EQ(one.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(storage2[i].first, storage[i].first);
+        EXPECT_EQ(storage2[i].any, storage[i].any);
+        EXPECT_EQ(storage2[i].all, storage[i].all);
+        EXPECT_EQ(storage2[i].last, storage[i].last);
+    }
+    // A step at a column boundary: the later column starts at the earlier level.
+    const std::vector<std::uint16_t> step = {0, 0, 1, 1};
+    CWordColumns edge;
+    edge.Begin(storage.data(), storage.size());
+    ReduceWordColumns(step.data(), 0, 3, ColumnTiming{1.0, 0.0, 0.0, 4.0, 2, 0}, edge);
+    ASSERT_EQ(edge.Count(), 2);
+    EXPECT_EQ(storage[1].first, 0);
+    EXPECT_EQ(storage[1].any, 1);
+    EXPECT_EQ(storage[1].all, 0);
+}
+
+}  // namespace

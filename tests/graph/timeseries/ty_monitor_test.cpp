@@ -1,0 +1,171 @@
+// The live display of the main T-Y view: page mode (new samples, one half-window step with
+// its scroll, several steps), resuming after a pause, fast mode and a redraw during a redraw.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graph/timeseries/main_ty_graph.h"
+#include "graph/timeseries/ty_fixture.h"
+#include "platform/recording_dc.h"
+
+namespace {
+
+using tytest::Analog;
+using tytest::Digital;
+using tytest::TyDataManager;
+using tytest::V;
+
+std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char* op) {
+    std::vector<const CRecordingDC::Call*> out;
+    for (const auto& call : dc.calls())
+        if (call.op == op) out.push_back(&call);
+    return out;
+}
+
+// The rows' own lines (the grid and the frame are drawn in other pens).
+std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
+    std::vector<const CRecordingDC::Call*> out;
+    for (const auto* call : Calls(dc, "Polyline"))
+        if (call->pen.lopnColor == RGB(0, 0, 255)) out.push_back(call);
+    return out;
+}
+
+bool PlotFilled(const CRecordingDC& dc) {
+    for (const auto* fill : Calls(dc, "FillSolidRect"))
+        if (fill->rect.left == 12 && fill->rect.right >= 608 && fill->rect.top == 18) return true;
+    return false;
+}
+
+// One analog channel at 1 kHz with a ring of 20 s; the plot of the main view is
+// {12, 18, 608, 564} (596 pixels, no scale column: the row has none).
+struct Live : ::testing::Test {
+    void SetUp() override {
+        dm.AddChannels({Analog(0, 20000), Digital(1, 20000)});
+        dm.AddGroup({{0, 40000, 0, 1}, {1, 50, 20, 1, 0x1}});
+        dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+        graph.SetRect(RECT{0, 0, 800, 600});
+        graph.SetCharSize(SIZE{6, 12});
+    }
+    void Feed(int samples) {
+        std::vector<std::uint16_t> words(samples);
+        for (int i = 0; i < samples; ++i) words[i] = static_cast<std::uint16_t>((fed + i) % 30000);
+        mvxtest::Put(dm, 0, words);
+        mvxtest::Put(dm, 1, words);
+        fed += samples;
+    }
+    void Tick() {
+        dc.ClearCalls();
+        graph.DrawMonitor(&dc);
+    }
+    TyDataManager dm;
+    CMainTyGraph graph{0, nullptr};
+    CRecordingDC dc;
+    int fed = 0;
+};
+
+TEST_F(Live, PageModeStepsByHalfWindows) {
+    Feed(4000);
+    Tick();  // starts the display: 0 .. 5000
+    ASSERT_TRUE(graph.IsMonitorStarted());
+    ASSERT_FALSE(graph.IsFastMode());
+    EXPECT_EQ(V(graph.settings().viewStart), 0.0);
+
+    Feed(1500);  // up to 5500: drawn as new samples; the window moves at the next tick
+    Tick();
+    EXPECT_EQ(V(graph.settings().viewStart), 0.0);
+    EXPECT_TRUE(Calls(dc, "Scroll").empty());
+    auto lines = Traces(dc);
+    ASSERT_EQ(lines.size(), 2u);  // the trace and the bit lane
+    EXPECT_EQ(lines[0]->points.front().x, 12 + static_cast<int>(3999 / (5000.0 / 596)));
+
+    Tick();  // one step: 2500 .. 7500, the picture scrolls by half the plot
+    EXPECT_EQ(V(graph.settings().viewStart), 2500.0);
+    EXPECT_EQ(V(graph.settings().viewEnd), 7500.0);
+    const auto scrolls = Calls(dc, "Scroll");
+    ASSERT_EQ(scrolls.size(), 1u);
+    EXPECT_EQ(scrolls[0]->dx, -298);
+    EXPECT_EQ(scrolls[0]->rect.left, 12);
+    EXPECT_EQ(scrolls[0]->rect.right, 608);
+    const auto fills = Calls(dc, "FillSolidRect");
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0]->rect.left, 12 + 298);
+    lines = Traces(dc);
+    ASSERT_EQ(lines.size(), 2u);
+    // Only the right half is drawn again, from the middle time (one sample before it).
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_GE(lines[i]->points.front().x, 12 + 298 - 1);
+
+    Feed(6000);  // 11500: two steps at once redraw the whole window
+    Tick();
+    Tick();
+    EXPECT_EQ(V(graph.settings().viewStart), 7500.0);
+    EXPECT_EQ(V(graph.settings().viewEnd), 12500.0);
+    EXPECT_TRUE(Calls(dc, "Scroll").empty());
+    EXPECT_TRUE(PlotFilled(dc));
+}
+
+TEST_F(Live, PauseAndResume) {
+    Feed(1000);
+    Tick();
+    graph.SetPaused(true);
+    Feed(6000);  // 7000
+    Tick();
+    EXPECT_TRUE(Traces(dc).empty());
+    graph.SetPaused(false);
+    graph.traces().ResyncMonitorChannels();
+    EXPECT_EQ(V(graph.settings().viewStart), 2500.0);
+    EXPECT_EQ(V(graph.settings().viewEnd), 7500.0);
+    EXPECT_EQ(V(graph.traces().reader(0).countTime), 7000.0);
+    Tick();
+    EXPECT_TRUE(Calls(dc, "Scroll").empty());  // the samples of the pause are skipped
+}
+
+TEST_F(Live, FastModeFollowsTheNewestSample) {
+    graph.settings().msPerDiv = 5.0;  // a window of 50 ms
+    Feed(20);
+    Tick();
+    ASSERT_TRUE(graph.IsFastMode());
+    EXPECT_EQ(V(graph.settings().viewStart), 0.0);
+    EXPECT_EQ(V(graph.settings().viewEnd), 50.0);
+    Feed(20);  // still before the first full window: the window stays
+    Tick();
+    EXPECT_EQ(V(graph.settings().viewEnd), 50.0);
+    Feed(40);  // 80
+    Tick();
+    EXPECT_EQ(V(graph.settings().viewStart), 30.0);
+    EXPECT_EQ(V(graph.settings().viewEnd), 80.0);
+    EXPECT_TRUE(PlotFilled(dc));
+    const auto lines = Traces(dc);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->points.front().x, 12);
+    Tick();  // nothing new: the plot stays as it is
+    EXPECT_FALSE(PlotFilled(dc));
+    EXPECT_TRUE(Traces(dc).empty());
+}
+
+TEST_F(Live, ARedrawDuringARedrawDoesNothing) {
+    Feed(1000);
+    Tick();
+    Feed(100);
+    graph.traces().SetBusy(true);
+    CRecordingDC inner;
+    graph.traces().DrawMonitorTraces(&inner, 0);
+    graph.traces().DrawMonitorFastMode(&inner);
+    EXPECT_TRUE(inner.calls().empty());
+    graph.traces().SetBusy(false);
+    graph.traces().DrawMonitorTraces(&inner, 0);
+    EXPECT_FALSE(inner.calls().empty());
+}
+
+TEST_F(Live, DigitalLanesAreThinnedLikeStoredOnes) {
+    Feed(1000);
+    Tick();
+    Feed(3000);
+    Tick();
+    const auto lines = Traces(dc);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto& lane = lines[1]->points;  // one Polyline for the bit, at most 4 points a column
+    EXPECT_LE(lane.size(), 4u * (596 * 3000 / 5000 + 2));
+    for (std::size_t k = 0; k + 3 < lane.size(); k += 4) EXPECT_EQ(lane[k].x, lane[k + 3].x);
+}
+
+}  // namespace
