@@ -7,6 +7,8 @@
 #include "app/settings_text.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
+#include "graph/core/graph_context.h"
+#include "graph/spectrum/spectrum_app_settings.h"
 #include "platform/file.h"
 #include "platform/profile.h"
 
@@ -134,6 +136,24 @@ void CMvxApp::ReadSettings() {
     RpmSmoothingFlag = ReadInt(kParam, "RpmSmoothingFlag", 1) != 0 ? 1 : 0;
     RpmSmoothingLogThinningOutVal = ReadInt(kParam, "RpmSmoothingLogThinningOutVal", 1);
     if (RpmSmoothingLogThinningOutVal < 1) RpmSmoothingLogThinningOutVal = 1;
+    ShareGraphSettings();
+}
+
+void CMvxApp::ShareGraphSettings() {
+    GraphAppSettings graph = GetGraphAppSettings();
+    graph.graphBackColor = GraphBackColor;
+    graph.gridColor = GridColor;
+    graph.channelPeakHold = ChannelPHflag;
+    SetGraphAppSettings(graph);
+
+    SpectrumAppSettings spectrum = GetSpectrumAppSettings();
+    spectrum.dcCutFc = AkDCcutFc;
+    spectrum.dcCutOrder = AkDCcutOrder;
+    spectrum.analysisFramePos = AnalysisFramePos;
+    spectrum.dbAdjustSelector = dBadjustSelctor;
+    spectrum.peakDetectCoef = PeakDetectCoef;
+    spectrum.csvDecimalPoint = CsvDecimalPoint;
+    SetSpectrumAppSettings(spectrum);
 }
 
 bool CMvxApp::WriteSettings() {

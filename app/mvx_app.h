@@ -59,6 +59,8 @@ public:
     virtual void ReadFolderSettings();
     virtual void WriteFolderSettings();
     virtual void ReadSettings();
+    // Hands the graphs the settings they draw and compute with (after reading or changing them).
+    void ShareGraphSettings();
     // Writes every key; a failed write is reported once and keeps the file as it was. False
     // when a key could not be written.
     virtual bool WriteSettings();

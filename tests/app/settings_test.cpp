@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app_fixture.h"
+#include "graph/core/graph_context.h"
+#include "graph/spectrum/spectrum_app_settings.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
 
@@ -140,6 +142,10 @@ TEST_F(SettingsTest, CorrectsOutOfRangeValuesAndParsesCompositeTexts) {
     EXPECT_EQ(app.toolBarLayout[0].floating, 1);
     EXPECT_EQ(app.toolBarLayout[1].floating, 1);
     EXPECT_EQ(app.toolBarLayout[2].floating, 0);
+    // The graphs draw and compute with what was read.
+    EXPECT_EQ(GetGraphAppSettings().graphBackColor, RGB(44, 20, 0));
+    EXPECT_EQ(GetGraphAppSettings().gridColor, RGB(1, 3, 0));
+    EXPECT_EQ(GetSpectrumAppSettings().dcCutOrder, 5);
 }
 
 TEST_F(SettingsTest, FolderKeysFallBackToTheDataFolder) {
