@@ -85,6 +85,8 @@ struct DlgTemplate {
     std::string fontFace = "ＭＳ Ｐゴシック";
     int fontPoints = 9;
     std::vector<DlgItemTemplate> items;
+    // WS_CHILD: a page that Create places inside its parent (a tab page), not a window of its own.
+    DWORD style = 0;
 };
 
 namespace plat {

@@ -155,10 +155,12 @@ BOOL CDialog::Build(CWnd* parent) {
     const DlgTemplate* tmpl = plat::FindDialogTemplate(templateId_);
     if (!tmpl || m_hWnd) return FALSE;
     plat::EnsureGuiApplication();
+    const bool child = (tmpl->style & WS_CHILD) != 0 && parent;
     QWidget* parentWidget = ParentWidget(parent);
-    if (parentWidget) parentWidget = parentWidget->window();
+    if (parentWidget && !child) parentWidget = parentWidget->window();
     auto impl = std::make_unique<DialogImpl>(this);
     auto* widget = new DialogWidget(nullptr, parentWidget);
+    if (child) widget->setWindowFlags(Qt::Widget);
     impl->widget = widget;
     const QFont font = MapFont(tmpl->fontFace, (tmpl->fontPoints * 96 + 36) / 72);
     widget->setFont(font);

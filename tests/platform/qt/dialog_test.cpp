@@ -394,3 +394,62 @@ TEST(SpinControlTest, SpinBoundByTheExchangeKeepsItsBuddyRangeAndPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr UINT kPageHostDialog = 9301;
+constexpr UINT kPageDialog = 9302;
+constexpr int kPageEdit = 1001;
+
+const DlgTemplate kPageTemplates[] = {
+    {kPageHostDialog,
+     "頁",
+     200,
+     120,
+     "ＭＳ Ｐゴシック",
+     9,
+     {{DlgItemKind::PushButton, IDOK, "OK", 10, 100, 40, 14}}},
+    {kPageDialog,
+     "",
+     150,
+     80,
+     "ＭＳ Ｐゴシック",
+     9,
+     {{DlgItemKind::Edit, kPageEdit, "", 10, 10, 60, 12}},
+     WS_CHILD},
+};
+
+class PageNotices : public CDialog {
+public:
+    PageNotices() : CDialog(kPageDialog) {}
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(LOWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    std::vector<int> commands;
+};
+
+}  // namespace
+
+TEST(ChildDialogTest, APageTemplateLivesInsideItsParentAndTellsItsOwnHandlers) {
+    plat::RegisterDialogTemplates(kPageTemplates, std::size(kPageTemplates));
+    plat::ScopedDialogResponder responder;
+    bool pageShownAlone = true;
+    bool parentIsHost = false;
+    PageNotices notices;
+    responder.On(kPageHostDialog, [&](CDialog& dlg) {
+        ASSERT_TRUE(notices.Create(kPageDialog, &dlg));
+        // The answered host is never shown, so a page inside it is not visible either; a
+        // window of its own would be.
+        pageShownAlone = notices.IsWindowVisible() != FALSE;
+        parentIsHost = notices.GetParent() == &dlg;
+        notices.SendMessage(WM_COMMAND, MAKEWPARAM(kPageEdit, EN_KILLFOCUS), 0);
+        notices.DestroyWindow();
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    CDialog dlg(kPageHostDialog);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(pageShownAlone);
+    EXPECT_TRUE(parentIsHost);
+    EXPECT_EQ(notices.commands, std::vector<int>{kPageEdit});
+}
