@@ -1,0 +1,22 @@
+// The frame's two graph-settings commands ("ﾊﾟﾗﾒｰﾀ設定" and "表示設定") for the current view
+// of a view set, or its selected pane when the view is a multi view: which record and family
+// the graph settings dialog gets, with the context read from the data manager's state bits,
+// and the notice sent after OK. User-interface thread only.
+#pragma once
+
+#include "platform/gui/messages.h"
+#include "platform/win_types.h"
+
+class CDataManager;
+class CViewSet;
+class CWnd;
+
+// Notice codes sent to the view set after OK.
+inline constexpr UINT kNoticeParametersChanged = 7;
+inline constexpr UINT kNoticeDisplayChanged = 8;
+
+// Runs the dialog: `parameters` opens the FFT family on its analysis tab (3) and sends notice
+// 7 after OK; otherwise the first tab and notice 8. A bar-graph view gets its own dialog from
+// the display command. -1 (nothing shown, nothing written) for a view or pane whose family has
+// no pages here; else the dialog's result.
+INT_PTR RunGraphSettings(CViewSet& viewSet, CDataManager* manager, CWnd* frame, bool parameters);

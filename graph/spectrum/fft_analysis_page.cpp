@@ -1,0 +1,311 @@
+#include "graph/spectrum/fft_analysis_page.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "data/util/channel_id.h"
+#include "graph/core/division_lists.h"
+#include "graph/core/graph_context.h"
+#include "manager/data_manager.h"
+#include "manager/state_flags.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messages.h"
+
+namespace {
+
+constexpr int kUnitDb = 4;
+constexpr int kWindowExponential = 3;
+constexpr int kAveragingPeakHold = 0;
+constexpr int kAveragingMean = 1;
+constexpr int kAveragingExponential = 2;
+
+void FillItems(CComboBox& combo, std::initializer_list<DivisionItem> items) {
+    FillDivisionCombo(combo, std::span<const DivisionItem>(items.begin(), items.size()));
+}
+
+bool RmsUnit(std::int32_t unit) {
+    return unit == 0 || unit == 1 || unit == 2 || unit == 5;
+}
+
+}  // namespace
+
+void CFftAnalysisPage::Setup(SpectrumGraphSettings* record, int graphKind, int monitoring, int stateBit20,
+                             int parameterLock, int stateBit80) {
+    record_ = record;
+    graphKind_ = graphKind;
+    monitoring_ = monitoring;
+    stateBit20_ = stateBit20;
+    parameterLock_ = parameterLock;
+    stateBit80_ = stateBit80;
+}
+
+void CFftAnalysisPage::FillChannelCombo(int id) {
+    CComboBox* combo = Combo(id);
+    if (!combo) return;
+    combo->ResetContent();
+    combo->SetItemData(combo->AddString("Non"), static_cast<DWORD_PTR>(static_cast<std::intptr_t>(-1)));
+    CDataManager* manager = GetGraphDataManager();
+    if (!manager) return;
+    const bool dataOpen = (manager->GetStateFlags() & kStateDataOpen) != 0;
+    const int count = manager->GetChanInfoCount();
+    for (int i = 0; i < count; ++i) {
+        const ChanInfo* info = manager->GetChanInfo(i);
+        if (!info) continue;
+        if (dataOpen ? manager->FindChanData(info->chanIndex) < 0 : info->validFlag != 1) continue;
+        if (info->signal != 0) continue;
+        if (stateBit20_ && info->dBadjustFlag == 1) continue;
+        if (stateBit80_ && info->auxFlag != 1) continue;
+        char name[32];
+        const std::string text = std::string(FormatChannelName(name, info->chanIndex)) + " " +
+                                 std::string(info->name, strnlen(info->name, sizeof info->name));
+        combo->SetItemData(combo->AddString(text), static_cast<DWORD_PTR>(static_cast<std::intptr_t>(info->chanIndex)));
+    }
+}
+
+void CFftAnalysisPage::FillUnits(std::int32_t density, std::int32_t unit) {
+    CComboBox* combo = Combo(kFftUnitCombo);
+    if (!combo) return;
+    if (graphKind_ == 7)
+        FillItems(*combo, {{"LIN", 1}, {"dB", 4}});
+    else if (graphKind_ == 8)
+        combo->ResetContent();
+    else if (graphKind_ == 9)
+        FillItems(*combo, {{"PWR", 0}, {"dB", 4}});
+    else if (stateBit80_)
+        FillItems(*combo, {{"0-P", 1}});
+    else if (density == 1)
+        FillItems(*combo, {{"PWR", 0}, {"0-P", 1}, {"dB", 4}});
+    else
+        FillItems(*combo, {{"PWR", 0}, {"0-P", 1}, {"P-P", 3}, {"dB", 4}});
+    SelectItemByData(*combo, unit);
+}
+
+std::int32_t CFftAnalysisPage::SelectedUnit() const {
+    const CComboBox* combo = Combo(kFftUnitCombo);
+    return combo ? static_cast<std::int32_t>(SelectedOrFirstItemData(*combo, 0)) : 0;
+}
+
+void CFftAnalysisPage::ShowFrameLength() {
+    const CComboBox* resolution = Combo(kFftResolutionCombo);
+    const auto lines = resolution ? SelectedOrFirstItemData(*resolution, record_->analysis.lines) : 0;
+    SetEditInt(kFftFrameLengthText, static_cast<int>(static_cast<double>(lines) * 2.56));
+}
+
+float CFftAnalysisPage::ReadCoefficient() {
+    const double entered = EditNumber(kFftCoefficientEdit);
+    double value = entered;
+    if (!(value > 0.0)) value = 1.0;
+    if (value >= 100.0) value = 100.0;
+    if (value != entered) SetEditFormat(kFftCoefficientEdit, "%g", value);
+    return static_cast<float>(value);
+}
+
+int CFftAnalysisPage::ReadCount() const {
+    const int count = EditInteger(kFftAveragingCountEdit);
+    const CComboBox* kind = Combo(kFftAveragingKindCombo);
+    const auto mode = kind ? SelectedOrFirstItemData(*kind, kAveragingPeakHold) : kAveragingPeakHold;
+    if (mode == kAveragingMean) return std::clamp(count, 2, 999);
+    if (mode == kAveragingExponential) return std::clamp(count, 2, 16);
+    return count;
+}
+
+void CFftAnalysisPage::UpdateEnabling() {
+    const bool lock = parameterLock_ != 0;
+    const bool averaging = IsChecked(kFftAveragingCheck);
+    const bool liveAveraging = monitoring_ && averaging;
+    for (int id : {kFftChannelCombo, kFftInputChannelCombo, kFftResolutionCombo, kFftWindowCombo})
+        EnableItem(id, !lock && !liveAveraging);
+    for (int id : {kFftAcCheck, kFftInputAcCheck}) EnableItem(id, !lock);
+    EnableItem(kFftOverlapEdit, !lock && !monitoring_);
+    EnableItem(kFftDensityCombo, !lock && !stateBit80_);
+
+    const CComboBox* window = Combo(kFftWindowCombo);
+    const bool exponential = window && window->GetCurSel() == kWindowExponential;
+    EnableItem(kFftCoefficientEdit, exponential && !lock && !liveAveraging);
+    SetDlgItemText(kFftCoefficientUnit, exponential ? "%" : "");
+
+    const bool offered = !monitoring_ && AveragingOffered();
+    EnableItem(kFftAveragingCheck, offered);
+    EnableItem(kFftDirectionCombo, offered && averaging);
+    EnableItem(kFftAveragingKindCombo, offered && averaging);
+    const CComboBox* kind = Combo(kFftAveragingKindCombo);
+    const bool peakHold = kind && SelectedOrFirstItemData(*kind, kAveragingPeakHold) == kAveragingPeakHold;
+    EnableItem(kFftAveragingCountEdit, offered && averaging && !peakHold);
+
+    const std::int32_t unit = SelectedUnit();
+    const bool rmsGraph = SingleChannel() || graphKind_ == 9;
+    EnableItem(kFftRmsCheck, rmsGraph && RmsUnit(unit));
+    EnableItem(kFftWeightingCombo, SingleChannel() && unit == kUnitDb);
+    EnableItem(kFftUnitCombo, graphKind_ != 8);
+}
+
+BOOL CFftAnalysisPage::OnInitDialog() {
+    CSettingsPage::OnInitDialog();
+    const SpectrumGraphSettings& r = *record_;
+    const SpectrumAnalysisRecord& a = r.analysis;
+    FillChannelCombo(kFftChannelCombo);
+    FillChannelCombo(kFftInputChannelCombo);
+    if (CComboBox* resolution = Combo(kFftResolutionCombo)) {
+        resolution->ResetContent();
+        for (int lines : {25, 50, 100, 200, 400, 800, 1600, 3200, 6400, 12800})
+            resolution->SetItemData(resolution->AddString(std::to_string(lines)), static_cast<DWORD_PTR>(lines));
+        SelectItemByData(*resolution, a.lines);
+    }
+    if (CComboBox* window = Combo(kFftWindowCombo)) {
+        FillItems(*window, {{"ﾚｸﾀﾝｷﾞｭﾗ", 0}, {"ﾊﾆﾝｸﾞ", 1}, {"ﾌﾗｯﾄﾄｯﾌﾟ", 2}, {"指数", 3}});
+        window->SetCurSel(a.window >= 0 && a.window <= 3 ? a.window : 1);
+    }
+    if (CComboBox* weighting = Combo(kFftWeightingCombo)) {
+        weighting->ResetContent();
+        if (SingleChannel()) FillItems(*weighting, {{"ﾌﾗｯﾄ", 0}, {"A", 1}, {"C", 2}});
+        weighting->SetCurSel(a.weighting);
+    }
+    if (CComboBox* direction = Combo(kFftDirectionCombo)) {
+        if (SingleChannel())
+            FillItems(*direction, {{"ｵｰﾊﾞｰﾗｯﾌﾟ", 0}, {"ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)", 1}});
+        else
+            FillItems(*direction, {{"ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)", 1}});
+        SelectItemByData(*direction, r.liveAveraging.direction);
+    }
+    if (CComboBox* kind = Combo(kFftAveragingKindCombo)) {
+        if (SingleChannel())
+            FillItems(*kind, {{"ﾋﾟｰｸﾎｰﾙﾄﾞ", 0}, {"加算平均", 1}, {"指数化平均", 2}});
+        else
+            FillItems(*kind, {{"加算平均", 1}, {"指数化平均", 2}});
+        SelectItemByData(*kind, r.liveAveraging.mode);
+    }
+    if (CComboBox* density = Combo(kFftDensityCombo)) {
+        if (SingleChannel() && !stateBit80_)
+            FillItems(*density, {{"PS", 0}, {"PSD", 1}});
+        else
+            FillItems(*density, {{"PS", 0}});
+        SelectItemByData(*density, a.density);
+    }
+
+    if (graphKind_ == 7 || graphKind_ == 8) {
+        SetDlgItemText(kFftChannelLabel, "応答ﾁｬﾈﾙ");
+    } else if (graphKind_ == 9) {
+        SetDlgItemText(kFftChannelLabel, "チャネルA");
+        SetDlgItemText(kFftInputChannelLabel, "チャネルB");
+    } else {
+        SetDlgItemText(kFftChannelLabel, "チャネル");
+        for (int id : {kFftInputChannelLabel, kFftInputChannelCombo, kFftInputAcCheck}) ShowItem(id, false);
+    }
+    if (monitoring_) {
+        for (int id : {kFftAcCheck, kFftInputAcCheck}) ShowItem(id, false);
+    }
+
+    if (CComboBox* channel = Combo(kFftChannelCombo)) SelectItemByData(*channel, a.channel);
+    if (CComboBox* input = Combo(kFftInputChannelCombo)) SelectItemByData(*input, a.inputChannel);
+    std::string overlap = std::to_string(a.overlap);
+    if (overlap.size() > 2) overlap.resize(2);
+    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kFftOverlapEdit))) edit->SetLimitText(2);
+    SetDlgItemText(kFftOverlapEdit, overlap);
+    SetEditFormat(kFftCoefficientEdit, "%g", a.windowParam);
+    SetEditInt(kFftAveragingCountEdit, r.liveAveraging.count);
+    SetOffFlag(kFftAveragingCheck, r.liveAveraging.off);
+    SetOffFlag(kFftAcCheck, r.acOff);
+    SetOffFlag(kFftInputAcCheck, r.inputAcOff);
+
+    // 5 is PWR and 2 is 0-P, each with rms ticked.
+    const std::int32_t unit = a.unit == 5 ? 0 : a.unit == 2 ? 1 : a.unit;
+    const CComboBox* density = Combo(kFftDensityCombo);
+    FillUnits(density ? static_cast<std::int32_t>(SelectedOrFirstItemData(*density, 0)) : 0, unit);
+    SetCheck(kFftRmsCheck, graphKind_ != 8 && (a.unit == 5 || a.unit == 2));
+    ShowFrameLength();
+    UpdateEnabling();
+    return TRUE;
+}
+
+void CFftAnalysisPage::OnUnitChanged() {
+    const std::int32_t unit = SelectedUnit();
+    CComboBox* weighting = Combo(kFftWeightingCombo);
+    // A dB unit has no logarithmic amplitude axis.
+    if (unit == kUnitDb && graphKind_ != 8 && record_->ampAxis.scale == 1) {
+        record_->ampAxis.scale = 0;
+        record_->ampAxis.perDiv = 0.0001;
+    }
+    if (weighting) weighting->SetCurSel(SingleChannel() && unit == kUnitDb ? 0 : -1);
+    if (!RmsUnit(unit) || graphKind_ == 7 || graphKind_ == 8) SetCheck(kFftRmsCheck, false);
+    UpdateEnabling();
+}
+
+BOOL CFftAnalysisPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    if (code == CBN_SELCHANGE) {
+        switch (id) {
+            case kFftResolutionCombo:
+                ShowFrameLength();
+                return TRUE;
+            case kFftWindowCombo:
+                UpdateEnabling();
+                ReadCoefficient();
+                return TRUE;
+            case kFftUnitCombo:
+                OnUnitChanged();
+                return TRUE;
+            case kFftAveragingKindCombo:
+                UpdateEnabling();
+                return TRUE;
+            case kFftDensityCombo: {
+                const CComboBox* density = Combo(kFftDensityCombo);
+                FillUnits(static_cast<std::int32_t>(SelectedOrFirstItemData(*density, 0)), SelectedUnit());
+                OnUnitChanged();
+                return TRUE;
+            }
+            default:
+                break;
+        }
+    }
+    if (code == EN_KILLFOCUS && id == kFftCoefficientEdit) {
+        ReadCoefficient();
+        return TRUE;
+    }
+    if (code == EN_KILLFOCUS && id == kFftAveragingCountEdit) {
+        SetEditInt(kFftAveragingCountEdit, ReadCount());
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == kFftAveragingCheck) {
+        UpdateEnabling();
+        return TRUE;
+    }
+    return CSettingsPage::OnCommand(wParam, lParam);
+}
+
+void CFftAnalysisPage::Store() {
+    SpectrumGraphSettings& r = *record_;
+    SpectrumAnalysisRecord& a = r.analysis;
+    if (const CComboBox* channel = Combo(kFftChannelCombo)) a.channel = static_cast<std::int32_t>(SelectedItemData(*channel, -1));
+    if (const CComboBox* resolution = Combo(kFftResolutionCombo))
+        a.lines = static_cast<std::int32_t>(SelectedOrFirstItemData(*resolution, a.lines));
+    if (const CComboBox* window = Combo(kFftWindowCombo); window && window->GetCurSel() >= 0) a.window = window->GetCurSel();
+
+    const bool rms = IsChecked(kFftRmsCheck);
+    std::int32_t unit = graphKind_ == 8 ? 0 : SelectedUnit();
+    if (graphKind_ != 8 && rms && unit == 0) unit = 5;
+    if (graphKind_ != 8 && rms && unit == 1) unit = 2;
+    a.unit = unit;
+    const CComboBox* weighting = Combo(kFftWeightingCombo);
+    // Without a selection (no dB unit) the weighting is none.
+    a.weighting = SingleChannel() && weighting ? std::max(weighting->GetCurSel(), 0) : 0;
+    if (graphKind_ == 8 || unit == kUnitDb) r.ampAxis.scale = 0;
+
+    a.overlap = EditInteger(kFftOverlapEdit, 2);
+    a.windowParam = ReadCoefficient();
+    if (!SingleChannel()) {
+        if (const CComboBox* input = Combo(kFftInputChannelCombo))
+            a.inputChannel = static_cast<std::int32_t>(SelectedItemData(*input, -1));
+    }
+    if (const CComboBox* direction = Combo(kFftDirectionCombo))
+        r.liveAveraging.direction = static_cast<std::int32_t>(SelectedOrFirstItemData(*direction, r.liveAveraging.direction));
+    if (const CComboBox* kind = Combo(kFftAveragingKindCombo))
+        r.liveAveraging.mode = static_cast<std::int32_t>(SelectedOrFirstItemData(*kind, r.liveAveraging.mode));
+    r.liveAveraging.count = ReadCount();
+    r.liveAveraging.off = OffFlag(kFftAveragingCheck);
+    r.acOff = OffFlag(kFftAcCheck);
+    r.inputAcOff = OffFlag(kFftInputAcCheck);
+    const CComboBox* density = Combo(kFftDensityCombo);
+    a.density = SingleChannel() && density ? static_cast<std::int32_t>(SelectedItemData(*density, 0)) : 0;
+}
