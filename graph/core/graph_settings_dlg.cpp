@@ -12,7 +12,8 @@ CGraphSettingsDlg::CGraphSettingsDlg(CWnd* parent) : CDialog(kGraphSettingsDlgId
 
 CGraphSettingsDlg::~CGraphSettingsDlg() = default;
 
-void CGraphSettingsDlg::SetTySettings(TyGraphSettings* record, int graphKind, int initialTab, int monitoring) {
+void CGraphSettingsDlg::SetTySettings(TyGraphSettings* record, int graphKind, int initialTab,
+                                      int monitoring) {
     if (!record) return;
     family_ = CViewGraph::kFamilyTy;
     tyRecord_ = record;
@@ -22,8 +23,8 @@ void CGraphSettingsDlg::SetTySettings(TyGraphSettings* record, int graphKind, in
     monitoring_ = monitoring;
 }
 
-void CGraphSettingsDlg::SetFftSettings(SpectrumGraphSettings* record, int graphKind, int initialTab, int monitoring,
-                                       int stateBit20, int parameterLock, int stateBit80) {
+void CGraphSettingsDlg::SetFftSettings(SpectrumGraphSettings* record, int graphKind, int initialTab,
+                                       int monitoring, int stateBit20, int parameterLock, int stateBit80) {
     if (!record) return;
     family_ = CViewGraph::kFamilySpectrum;
     fftRecord_ = record;
@@ -80,7 +81,8 @@ BOOL CGraphSettingsDlg::OnInitDialog() {
         fftDisplay_->Setup(fftCopy_.get(), graphKind_, monitoring_);
         fftPlot_->Setup(fftCopy_.get(), graphKind_);
         fftCursor_->Setup(fftCopy_.get(), graphKind_);
-        fftAnalysis_->Setup(fftCopy_.get(), graphKind_, monitoring_, stateBit20_, parameterLock_, stateBit80_);
+        fftAnalysis_->Setup(fftCopy_.get(), graphKind_, monitoring_, stateBit20_, parameterLock_,
+                            stateBit80_);
         AddPage(fftDisplay_.get(), "表示");
         AddPage(fftPlot_.get(), "ﾌﾟﾛｯﾄ");
         AddPage(fftCursor_.get(), "ｶｰｿﾙ");

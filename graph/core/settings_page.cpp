@@ -126,7 +126,8 @@ void CSettingsPage::FillCursorRow(const CursorRowIds& ids, const CursorRecord& r
     EnableCursorRow(ids, record.hidden == 0);
 }
 
-void CSettingsPage::StoreCursorRow(const CursorRowIds& ids, CursorRecord& record, std::size_t positionChars) const {
+void CSettingsPage::StoreCursorRow(const CursorRowIds& ids, CursorRecord& record,
+                                   std::size_t positionChars) const {
     std::string label = GetDlgItemText(ids.label);
     TruncateDbcs(label, static_cast<int>(kLabelBytes));
     std::memset(record.label, 0, sizeof record.label);

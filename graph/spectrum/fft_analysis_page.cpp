@@ -59,7 +59,8 @@ void CFftAnalysisPage::FillChannelCombo(int id) {
         char name[32];
         const std::string text = std::string(FormatChannelName(name, info->chanIndex)) + " " +
                                  std::string(info->name, strnlen(info->name, sizeof info->name));
-        combo->SetItemData(combo->AddString(text), static_cast<DWORD_PTR>(static_cast<std::intptr_t>(info->chanIndex)));
+        combo->SetItemData(combo->AddString(text),
+                           static_cast<DWORD_PTR>(static_cast<std::intptr_t>(info->chanIndex)));
     }
 }
 
@@ -149,7 +150,8 @@ BOOL CFftAnalysisPage::OnInitDialog() {
     if (CComboBox* resolution = Combo(kFftResolutionCombo)) {
         resolution->ResetContent();
         for (int lines : {25, 50, 100, 200, 400, 800, 1600, 3200, 6400, 12800})
-            resolution->SetItemData(resolution->AddString(std::to_string(lines)), static_cast<DWORD_PTR>(lines));
+            resolution->SetItemData(resolution->AddString(std::to_string(lines)),
+                                    static_cast<DWORD_PTR>(lines));
         SelectItemByData(*resolution, a.lines);
     }
     if (CComboBox* window = Combo(kFftWindowCombo)) {
@@ -277,10 +279,12 @@ BOOL CFftAnalysisPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CFftAnalysisPage::Store() {
     SpectrumGraphSettings& r = *record_;
     SpectrumAnalysisRecord& a = r.analysis;
-    if (const CComboBox* channel = Combo(kFftChannelCombo)) a.channel = static_cast<std::int32_t>(SelectedItemData(*channel, -1));
+    if (const CComboBox* channel = Combo(kFftChannelCombo))
+        a.channel = static_cast<std::int32_t>(SelectedItemData(*channel, -1));
     if (const CComboBox* resolution = Combo(kFftResolutionCombo))
         a.lines = static_cast<std::int32_t>(SelectedOrFirstItemData(*resolution, a.lines));
-    if (const CComboBox* window = Combo(kFftWindowCombo); window && window->GetCurSel() >= 0) a.window = window->GetCurSel();
+    if (const CComboBox* window = Combo(kFftWindowCombo); window && window->GetCurSel() >= 0)
+        a.window = window->GetCurSel();
 
     const bool rms = IsChecked(kFftRmsCheck);
     std::int32_t unit = graphKind_ == 8 ? 0 : SelectedUnit();
@@ -299,9 +303,11 @@ void CFftAnalysisPage::Store() {
             a.inputChannel = static_cast<std::int32_t>(SelectedItemData(*input, -1));
     }
     if (const CComboBox* direction = Combo(kFftDirectionCombo))
-        r.liveAveraging.direction = static_cast<std::int32_t>(SelectedOrFirstItemData(*direction, r.liveAveraging.direction));
+        r.liveAveraging.direction =
+            static_cast<std::int32_t>(SelectedOrFirstItemData(*direction, r.liveAveraging.direction));
     if (const CComboBox* kind = Combo(kFftAveragingKindCombo))
-        r.liveAveraging.mode = static_cast<std::int32_t>(SelectedOrFirstItemData(*kind, r.liveAveraging.mode));
+        r.liveAveraging.mode =
+            static_cast<std::int32_t>(SelectedOrFirstItemData(*kind, r.liveAveraging.mode));
     r.liveAveraging.count = ReadCount();
     r.liveAveraging.off = OffFlag(kFftAveragingCheck);
     r.acOff = OffFlag(kFftAcCheck);

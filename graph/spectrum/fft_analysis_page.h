@@ -35,8 +35,8 @@ constexpr int kFftAveragingCountEdit = 1650;
 class CFftAnalysisPage : public CSettingsPage {
 public:
     CFftAnalysisPage() : CSettingsPage(kFftAnalysisPageId) {}
-    void Setup(SpectrumGraphSettings* record, int graphKind, int monitoring, int stateBit20, int parameterLock,
-               int stateBit80);
+    void Setup(SpectrumGraphSettings* record, int graphKind, int monitoring, int stateBit20,
+               int parameterLock, int stateBit80);
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void Store() override;

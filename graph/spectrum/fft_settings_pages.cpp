@@ -65,7 +65,8 @@ void CFftDisplayPage::RefreshAmplitudeAxis() {
     FillScaleCombo(kFftAmpScaleCombo, AmplitudeLinearOnly());
     if (CComboBox* scale = Combo(kFftAmpScaleCombo)) SelectItemByData(*scale, record_->ampAxis.scale);
     const bool log = SelectedScaleIsLog(kFftAmpScaleCombo);
-    FillDivisions(kFftAmpDivCombo, log, true, DivisionItemData(record_->ampAxis.perDiv, log ? 1.0 : kAmplitudeScale));
+    FillDivisions(kFftAmpDivCombo, log, true,
+                  DivisionItemData(record_->ampAxis.perDiv, log ? 1.0 : kAmplitudeScale));
     SetEditFormat(kFftAmpPosEdit, "%g", record_->ampAxis.position);
 }
 
@@ -167,7 +168,8 @@ BOOL CFftDisplayPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CFftDisplayPage::Validate(int* failedId, std::string* message) {
     // A logarithmic axis has no place for 0 or below: nothing could be drawn.
-    const std::pair<int, int> axes[] = {{kFftFreqScaleCombo, kFftFreqPosEdit}, {kFftAmpScaleCombo, kFftAmpPosEdit}};
+    const std::pair<int, int> axes[] = {{kFftFreqScaleCombo, kFftFreqPosEdit},
+                                        {kFftAmpScaleCombo, kFftAmpPosEdit}};
     for (const auto& [scale, position] : axes) {
         const double start = EditNumber(position, 30);
         if (SelectedScaleIsLog(scale) && !(start > 0.0)) {
@@ -186,12 +188,15 @@ void CFftDisplayPage::Store() {
     r.freqAxis.lead[0] = IsFft3D(graphKind_) && zy ? zy->GetCurSel() : -1;
     r.freqAxis.lead[1] = r.freqAxis.lead[0] == 1 && groups ? groups->GetCurSel() : -1;
 
-    if (const CComboBox* scale = Combo(kFftFreqScaleCombo)) r.freqAxis.scale = static_cast<std::int32_t>(SelectedItemData(*scale, r.freqAxis.scale));
+    if (const CComboBox* scale = Combo(kFftFreqScaleCombo))
+        r.freqAxis.scale = static_cast<std::int32_t>(SelectedItemData(*scale, r.freqAxis.scale));
     if (const CComboBox* division = Combo(kFftFreqDivCombo))
-        r.freqAxis.perDiv = static_cast<double>(SelectedItemData(*division, static_cast<std::intptr_t>(r.freqAxis.perDiv)));
+        r.freqAxis.perDiv =
+            static_cast<double>(SelectedItemData(*division, static_cast<std::intptr_t>(r.freqAxis.perDiv)));
     r.freqAxis.position = EditNumber(kFftFreqPosEdit, 30);
 
-    if (const CComboBox* scale = Combo(kFftAmpScaleCombo)) r.ampAxis.scale = static_cast<std::int32_t>(SelectedItemData(*scale, r.ampAxis.scale));
+    if (const CComboBox* scale = Combo(kFftAmpScaleCombo))
+        r.ampAxis.scale = static_cast<std::int32_t>(SelectedItemData(*scale, r.ampAxis.scale));
     if (const CComboBox* division = Combo(kFftAmpDivCombo); division && division->GetCurSel() >= 0) {
         const double data = static_cast<double>(SelectedItemData(*division, 0));
         r.ampAxis.perDiv = r.ampAxis.scale == 1 ? data : data * 0.0001;
@@ -208,10 +213,12 @@ void CFftDisplayPage::Store() {
     r.autoScaleOff = OffFlag(kFftAutoScaleCheck);
     r.timeBarOff = OffFlag(kFftTimeBarCheck);
     if (graphKind_ == 7 || graphKind_ == 9) {
-        if (const CComboBox* type = Combo(kFftGraphTypeCombo)) r.graphType = static_cast<std::int32_t>(SelectedOrFirstItemData(*type, r.graphType));
+        if (const CComboBox* type = Combo(kFftGraphTypeCombo))
+            r.graphType = static_cast<std::int32_t>(SelectedOrFirstItemData(*type, r.graphType));
     }
     r.fast3dOff = OffFlag(kFftFast3dCheck);
-    if (const CComboBox* thin = Combo(kFftThinCombo)) r.thinRatio = static_cast<std::int32_t>(SelectedOrFirstItemData(*thin, r.thinRatio));
+    if (const CComboBox* thin = Combo(kFftThinCombo))
+        r.thinRatio = static_cast<std::int32_t>(SelectedOrFirstItemData(*thin, r.thinRatio));
 }
 
 // ---- plot page
@@ -329,5 +336,6 @@ void CFftCursorPage::Store() {
     record_->cursorSyncOff = OffFlag(kFftCursorSyncCheck);
     record_->peakDetectOff = OffFlag(kFftPeakDetectCheck);
     if (const CComboBox* order = Combo(kFftPeakOrderCombo))
-        record_->peakDetectMode = static_cast<std::int32_t>(SelectedOrFirstItemData(*order, record_->peakDetectMode));
+        record_->peakDetectMode =
+            static_cast<std::int32_t>(SelectedOrFirstItemData(*order, record_->peakDetectMode));
 }

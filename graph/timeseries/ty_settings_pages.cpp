@@ -124,7 +124,8 @@ void CTyDisplayPage::FillDeltaYCombo() {
             const XYGroupChan& pair = group.xChan[row];
             TyChannel x;
             TyChannel y;
-            if (!HasDataAndInfo(manager, pair.xCchannel, &x) || !HasDataAndInfo(manager, pair.yCchannel, &y)) continue;
+            if (!HasDataAndInfo(manager, pair.xCchannel, &x) || !HasDataAndInfo(manager, pair.yCchannel, &y))
+                continue;
             add(ChannelText(pair.xCchannel) + " - " + ChannelText(pair.yCchannel), row);
         }
     } else {
@@ -133,7 +134,8 @@ void CTyDisplayPage::FillDeltaYCombo() {
             TyChannel channel;
             const std::int32_t id = group.yChan[row].channel;
             if (!HasDataAndInfo(manager, id, &channel) || !channel.IsAnalog()) continue;
-            add(ChannelText(id) + " " + std::string(channel.info->name, strnlen(channel.info->name, 61)), row);
+            add(ChannelText(id) + " " + std::string(channel.info->name, strnlen(channel.info->name, 61)),
+                row);
         }
     }
     SelectItemByData(*combo, entry);
@@ -161,11 +163,13 @@ void CTyDisplayPage::Store() {
         SetDeltaY(record_->groupIndex, static_cast<std::int32_t>(SelectedItemData(*deltaY, 0)));
     record_->fftSyncOff = OffFlag(kTyFftSyncCheck);
     if (const CComboBox* division = Combo(kTyDivisionCombo)) {
-        const std::intptr_t us = SelectedOrFirstItemData(*division, DivisionItemData(record_->msPerDiv, 1000.0));
+        const std::intptr_t us =
+            SelectedOrFirstItemData(*division, DivisionItemData(record_->msPerDiv, 1000.0));
         record_->msPerDiv = static_cast<double>(us) * 0.001;
     }
     record_->viewStart = EditNumber(kTyViewStartEdit, 30);
-    if (CWnd* frames = GetDlgItem(kTyFrameCountCombo)) record_->fftFrameCount = std::atoi(frames->GetWindowText().c_str());
+    if (CWnd* frames = GetDlgItem(kTyFrameCountCombo))
+        record_->fftFrameCount = std::atoi(frames->GetWindowText().c_str());
     record_->tySyncOff = OffFlag(kTyTySyncCheck);
     record_->contourSyncOff = OffFlag(kTyContourSyncCheck);
     record_->trackingSyncOff = OffFlag(kTyTrackingSyncCheck);

@@ -161,7 +161,8 @@ TEST_F(TySettingsDialog, TachoPulseBoxOnlyForRa20AndZu120OnTheTyGraphs) {
         int graphKind;
         bool shown;
     };
-    for (const Case& c : {Case{1, 0, false}, Case{2, 0, true}, Case{5, 3, true}, Case{2, 4, false}, Case{3, 3, false}}) {
+    for (const Case& c :
+         {Case{1, 0, false}, Case{2, 0, true}, Case{5, 3, true}, Case{2, 4, false}, Case{3, 3, false}}) {
         dm.SetHardware(c.hardware);
         record.markOff = 0;
         bool shown = !c.shown;
