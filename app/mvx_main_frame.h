@@ -19,7 +19,7 @@ struct BarPlacement {
 
 class CMvxMainFrame : public CFrameWnd {
 public:
-    CMvxMainFrame() = default;
+    CMvxMainFrame() { AddGraphSettingsCommands(); }
     // The layout rows forget the bars that go with the frame.
     ~CMvxMainFrame() override;
 
@@ -52,6 +52,11 @@ public:
     virtual bool OpenDataFile(const char* path);
     // Ends monitoring of workspace 0.
     virtual void StopMonitor();
+
+    // The graph-settings commands (graph_settings_cmds.cpp).
+    void AddGraphSettingsCommands();
+    void OnParameterSettings();
+    void OnDisplaySettings();
 
     CToolBar m_wndMainBar;
     CToolBar m_wndTimeBar;

@@ -54,7 +54,8 @@ protected:
     void SetUp() override {
         settingstest::RegisterSettingsResources();
         dm.AddChannels({tytest::Analog(Ch(1), 16), tytest::Analog(Ch(2), 16), tytest::Digital(Ch(3), 16)});
-        for (int i = 0; i < dm.GetChanInfoCount(); ++i) std::snprintf(dm.GetChanInfo(i)->name, 61, "n%d", i + 1);
+        for (int i = 0; i < dm.GetChanInfoCount(); ++i)
+            std::snprintf(dm.GetChanInfo(i)->name, 61, "n%d", i + 1);
         dm.GetChanInfo(2)->signal = 1;
         record = BaseRecord();
     }
@@ -164,9 +165,10 @@ TEST_F(FftSettingsDialog, CoefficientAndAveragingCountAreCorrectedWhereTheyAreRe
         const char* count;
         int storedCount;
     };
-    for (const Case& c : {Case{"指数", "0", 1.0f, "加算平均", "5000", 999}, Case{"指数", "250", 100.0f, "加算平均", "1", 2},
-                          Case{"指数", "42.5", 42.5f, "指数化平均", "20", 16},
-                          Case{"ﾊﾆﾝｸﾞ", "-3", 1.0f, "ﾋﾟｰｸﾎｰﾙﾄﾞ", "5000", 5000}}) {
+    for (const Case& c :
+         {Case{"指数", "0", 1.0f, "加算平均", "5000", 999}, Case{"指数", "250", 100.0f, "加算平均", "1", 2},
+          Case{"指数", "42.5", 42.5f, "指数化平均", "20", 16},
+          Case{"ﾊﾆﾝｸﾞ", "-3", 1.0f, "ﾋﾟｰｸﾎｰﾙﾄﾞ", "5000", 5000}}) {
         record = BaseRecord();
         std::string shown;
         Run(5, kAnalysis, [&](CDialog& dlg) {
@@ -184,7 +186,8 @@ TEST_F(FftSettingsDialog, CoefficientAndAveragingCountAreCorrectedWhereTheyAreRe
         EXPECT_FLOAT_EQ(V(record.analysis.windowParam), c.stored) << c.coefficient;
         EXPECT_EQ(V(record.liveAveraging.count), c.storedCount) << c.count;
         EXPECT_EQ(V(record.liveAveraging.off), 0);
-        if (std::string(c.window) == "指数") EXPECT_EQ(std::strtod(shown.c_str(), nullptr), c.stored) << shown;
+        if (std::string(c.window) == "指数")
+            EXPECT_EQ(std::strtod(shown.c_str(), nullptr), c.stored) << shown;
     }
 }
 
@@ -210,10 +213,13 @@ TEST_F(FftSettingsDialog, UnitListsFollowTheGraphAndTheDensity) {
     };
     for (const Case& c : {Case{7, 0, {"LIN", "dB"}}, Case{9, 0, {"PWR", "dB"}}, Case{5, 1, {"0-P"}},
                           Case{6, 0, {"PWR", "0-P", "P-P", "dB"}}}) {
-        Run(c.kind, kAnalysis, [&](CDialog& dlg) {
-            EXPECT_EQ(Tab(dlg, kAnalysis).items(kFftUnitCombo), c.units) << c.kind;
-            plat::PressDialogButton(dlg, IDCANCEL);
-        }, 0, 0, c.s80);
+        Run(
+            c.kind, kAnalysis,
+            [&](CDialog& dlg) {
+                EXPECT_EQ(Tab(dlg, kAnalysis).items(kFftUnitCombo), c.units) << c.kind;
+                plat::PressDialogButton(dlg, IDCANCEL);
+            },
+            0, 0, c.s80);
     }
     // PSD drops P-P; a P-P unit falls back to the first.
     record.analysis.unit = 3;
@@ -234,25 +240,32 @@ TEST_F(FftSettingsDialog, UnitListsFollowTheGraphAndTheDensity) {
 
 TEST_F(FftSettingsDialog, MonitoringAndLocksDisableWhatCannotChange) {
     record.liveAveraging.off = 0;
-    Run(5, kAnalysis, [](CDialog& dlg) {
-        auto page = Tab(dlg, kAnalysis);
-        for (int id : {kFftChannelCombo, kFftResolutionCombo, kFftWindowCombo, kFftCoefficientEdit, kFftOverlapEdit,
-                       kFftAveragingCheck, kFftDirectionCombo, kFftAveragingKindCombo, kFftAveragingCountEdit})
-            EXPECT_FALSE(page.enabled(id)) << id;
-        EXPECT_FALSE(page.visible(kFftAcCheck));
-        EXPECT_TRUE(page.enabled(kFftUnitCombo));
-        plat::PressDialogButton(dlg, IDCANCEL);
-    }, 1);
+    Run(
+        5, kAnalysis,
+        [](CDialog& dlg) {
+            auto page = Tab(dlg, kAnalysis);
+            for (int id : {kFftChannelCombo, kFftResolutionCombo, kFftWindowCombo, kFftCoefficientEdit,
+                           kFftOverlapEdit, kFftAveragingCheck, kFftDirectionCombo, kFftAveragingKindCombo,
+                           kFftAveragingCountEdit})
+                EXPECT_FALSE(page.enabled(id)) << id;
+            EXPECT_FALSE(page.visible(kFftAcCheck));
+            EXPECT_TRUE(page.enabled(kFftUnitCombo));
+            plat::PressDialogButton(dlg, IDCANCEL);
+        },
+        1);
     // The colour contour and the FFT-3D never average in real time; a lock holds the analysis.
     for (int kind : {6, 2}) {
-        Run(kind, kAnalysis, [&](CDialog& dlg) {
-            auto page = Tab(dlg, kAnalysis);
-            EXPECT_FALSE(page.enabled(kFftAveragingCheck)) << kind;
-            EXPECT_FALSE(page.enabled(kFftResolutionCombo)) << kind;
-            EXPECT_FALSE(page.enabled(kFftDensityCombo)) << kind;
-            EXPECT_FALSE(page.enabled(kFftAcCheck)) << kind;
-            plat::PressDialogButton(dlg, IDCANCEL);
-        }, 0, 1);
+        Run(
+            kind, kAnalysis,
+            [&](CDialog& dlg) {
+                auto page = Tab(dlg, kAnalysis);
+                EXPECT_FALSE(page.enabled(kFftAveragingCheck)) << kind;
+                EXPECT_FALSE(page.enabled(kFftResolutionCombo)) << kind;
+                EXPECT_FALSE(page.enabled(kFftDensityCombo)) << kind;
+                EXPECT_FALSE(page.enabled(kFftAcCheck)) << kind;
+                plat::PressDialogButton(dlg, IDCANCEL);
+            },
+            0, 1);
     }
 }
 
@@ -261,7 +274,8 @@ TEST_F(FftSettingsDialog, PlotPageShowsWhatEachGraphDraws) {
         int kind;
         bool gridTop, trace, angle;
     };
-    for (const Case& c : {Case{5, false, true, false}, Case{6, true, false, false}, Case{2, true, true, true}}) {
+    for (const Case& c :
+         {Case{5, false, true, false}, Case{6, true, false, false}, Case{2, true, true, true}}) {
         record.viewAngle = 30;
         Run(c.kind, kPlot, [&](CDialog& dlg) {
             auto page = Tab(dlg, kPlot);

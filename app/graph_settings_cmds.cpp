@@ -1,0 +1,32 @@
+// The Display menu's graph-settings commands of the main frame: "ﾊﾟﾗﾒｰﾀ設定" and "表示設定"
+// open the graph settings dialog for the current view or selected pane of workspace's current
+// view set; "表示設定" on a bar-graph view opens the bar graph's own dialog.
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "graph/core/graph_settings_cmd.h"
+
+namespace {
+
+constexpr UINT kIdParameterSettings = 32809;
+constexpr UINT kIdDisplaySettings = 32810;
+
+void RunCurrentGraphSettings(CWnd* frame, bool parameters) {
+    CMvxApp* app = GetMvxApp();
+    if (!app || !app->currentViewSet) return;
+    RunGraphSettings(*app->currentViewSet, app->currentDataManager, frame, parameters);
+}
+
+}  // namespace
+
+void CMvxMainFrame::AddGraphSettingsCommands() {
+    AddCommand(kIdParameterSettings, &CMvxMainFrame::OnParameterSettings);
+    AddCommand(kIdDisplaySettings, &CMvxMainFrame::OnDisplaySettings);
+}
+
+void CMvxMainFrame::OnParameterSettings() {
+    RunCurrentGraphSettings(this, true);
+}
+
+void CMvxMainFrame::OnDisplaySettings() {
+    RunCurrentGraphSettings(this, false);
+}

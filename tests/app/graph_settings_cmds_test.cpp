@@ -1,0 +1,55 @@
+// The Display menu's two graph-settings commands reach the graph settings dialog through the
+// main frame, on the tab each names.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "graph/core/graph_settings_dlg.h"
+#include "graph/core/multi_view.h"
+#include "manager/view_types.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/wnd.h"
+#include "platform/message_box.h"
+
+namespace {
+
+using GraphSettingsCommandsTest = AppTest;
+
+TEST_F(GraphSettingsCommandsTest, ParameterAndDisplayCommandsOpenTheDialogOnTheirTabs) {
+    CExtApp app;
+    CWnd host;
+    ASSERT_TRUE(host.Create("host", 0, RECT{0, 0, 1000, 700}, nullptr));
+    CViewSet& views = *app.currentViewSet;
+    views.SetHostView(&host);
+    views.CreateDefaultViews();
+    CMainFrame frame;
+    plat::ScopedDialogResponder responder;
+    std::vector<int> tabs;
+    responder.On(kGraphSettingsDlgId, [&](CDialog& dlg) {
+        tabs.push_back(static_cast<CGraphSettingsDlg&>(dlg).GetCurrentTab());
+        plat::PressDialogButton(dlg, IDCANCEL);
+    });
+    views.SetCurrentView(views.FindView(kViewMainTy, nullptr, 0));
+    EXPECT_TRUE(frame.OnCmdMsg(32809, CN_COMMAND, nullptr));
+    EXPECT_TRUE(frame.OnCmdMsg(32810, CN_COMMAND, nullptr));
+    views.SetCurrentView(views.FindView(kViewMulti, nullptr, 0));
+    auto* multi = dynamic_cast<CMultiView*>(views.GetCurrentView());
+    ASSERT_NE(multi, nullptr);
+    for (int i = 0; i < multi->CountPanes(); ++i) {
+        const int type = multi->GetPane(i)->GetAnalysisType();
+        if (type != kAnalysisTy && type != kAnalysisFft2D) continue;
+        multi->SetSelectedIndex(i);
+        frame.OnCmdMsg(32809, CN_COMMAND, nullptr);
+        frame.OnCmdMsg(32810, CN_COMMAND, nullptr);
+        tabs.push_back(type == kAnalysisTy ? -3 : -5);
+    }
+    // Main T-Y 0, 0; then per pane: T-Y 0, 0; FFT-2D 3, 0.
+    ASSERT_GE(tabs.size(), 9u);
+    EXPECT_EQ(tabs[0], 0);
+    EXPECT_EQ(tabs[1], 0);
+    for (std::size_t i = 4; i < tabs.size(); i += 3) {
+        EXPECT_EQ(tabs[i - 2], tabs[i] == -5 ? 3 : 0);
+        EXPECT_EQ(tabs[i - 1], 0);
+    }
+}
+
+}  // namespace
