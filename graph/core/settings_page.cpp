@@ -8,6 +8,7 @@
 #include "graph/timeseries/bar_settings_dialog.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messages.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ bool CSettingsPage::CheckFields() {
     dx.PrepareCtrl(failedId);
     dx.Fail(message);
     return false;
+}
+
+void CSettingsPage::OnCancel() {
+    if (CWnd* dialog = GetParent()) dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 void CSettingsPage::EnableItem(int id, bool enable) {

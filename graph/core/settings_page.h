@@ -43,9 +43,9 @@ public:
     // Validate, showing a refusal with the focus on its field. True when all fields pass.
     bool CheckFields();
 
-    // A page ends nothing by itself: Enter and Escape belong to the dialog.
+    // A page ends nothing by itself: Enter does nothing, Escape cancels the dialog.
     void OnOK() override {}
-    void OnCancel() override {}
+    void OnCancel() override;
 
 protected:
     void EnableItem(int id, bool enable);

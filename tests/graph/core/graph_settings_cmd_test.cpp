@@ -74,11 +74,13 @@ TEST_F(GraphSettingsCommand, MainTyViewOpensOnTheFirstTabForBothCommands) {
     auto* graph = dynamic_cast<CMainTyGraph*>(views.GetCurrentView());
     ASSERT_NE(graph, nullptr);
     graph->settings().gridOff = 0;
-    EXPECT_EQ(Open(true, [](CDialog& dlg) {
-        settingstest::ChooseTab(dlg, 1);
-        Tab(dlg, 1).click(kTyGridCheck);
-        PressOk(dlg);
-    }), 0);
+    EXPECT_EQ(Open(true,
+                   [](CDialog& dlg) {
+                       settingstest::ChooseTab(dlg, 1);
+                       Tab(dlg, 1).click(kTyGridCheck);
+                       PressOk(dlg);
+                   }),
+              0);
     EXPECT_EQ(graph->settings().gridOff, 1);
     EXPECT_EQ(Open(false, PressOk), 0);
     EXPECT_EQ(views.notices, (std::vector<UINT>{kNoticeParametersChanged, kNoticeDisplayChanged}));

@@ -268,6 +268,18 @@ TEST_F(TySettingsDialog, GroupButtonOpensTheGroupOfTheStoredIndex) {
     EXPECT_EQ(opener.calls.size(), 1u);
 }
 
+TEST_F(TySettingsDialog, EscapeInAPageCancelsTheDialog) {
+    const TyGraphSettings before = record;
+    const INT_PTR result = Run(0, [](CDialog& dlg) {
+        Tab(dlg, kDisplay).setText(kTyViewStartEdit, "9");
+        // What the page's window does with Escape.
+        Tab(dlg, kDisplay).page()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_TRUE(dlg.HasEnded());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
+}
+
 TEST(GraphSettingsDialog, WithoutAFamilyItOpensNothing) {
     settingstest::RegisterSettingsResources();
     plat::ScopedDialogResponder responder;
