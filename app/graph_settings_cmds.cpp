@@ -13,7 +13,10 @@ constexpr UINT kIdDisplaySettings = 32810;
 void RunCurrentGraphSettings(CWnd* frame, bool parameters) {
     CMvxApp* app = GetMvxApp();
     if (!app || !app->currentViewSet) return;
-    RunGraphSettings(*app->currentViewSet, app->currentDataManager, frame, parameters);
+    const INT_PTR result = RunGraphSettings(*app->currentViewSet, app->currentDataManager, frame, parameters);
+    // The tracking and correlation pages are not in this build: the application says so.
+    if (result == kSettingsPagesNotBuilt)
+        app->OnCmdMsg(parameters ? kIdParameterSettings : kIdDisplaySettings, CN_COMMAND, nullptr);
 }
 
 }  // namespace

@@ -39,9 +39,10 @@ bool OptionWordIsZero(CGraphSettingsBlocks* blocks, int word) {
 
 INT_PTR RunGraphSettings(CViewSet& viewSet, CDataManager* manager, CWnd* frame, bool parameters) {
     CViewGraph* view = viewSet.GetCurrentView();
-    if (!view) return -1;
+    if (!view) return kSettingsNoFamily;
     const int viewType = view->GetViewType();
-    if (viewType == kViewBarGraph) return parameters ? -1 : RunBarGraphSettings(viewSet, frame);
+    if (viewType == kViewBarGraph)
+        return parameters ? kSettingsNoFamily : RunBarGraphSettings(viewSet, frame);
 
     const int state = manager ? manager->GetStateFlags() : 0;
     const int mon = (state & kStateMonitoring) != 0 ? 1 : 0;
@@ -51,14 +52,18 @@ INT_PTR RunGraphSettings(CViewSet& viewSet, CDataManager* manager, CWnd* frame, 
 
     // A whole-view graph is its own kind: the main T-Y and the FFT-3D have pages here.
     int kind = viewType == kViewMainTy || viewType == kViewFft3D ? viewType : -1;
+    int family = view->GetFamily();
     CGraphSettingsBlocks* blocks = dynamic_cast<CGraphSettingsBlocks*>(view);
     if (viewType == kViewMulti) {
         auto* multi = dynamic_cast<CMultiView*>(view);
         CGraph2D* pane = multi ? multi->GetSelectedPane() : nullptr;
-        if (!pane) return -1;
+        if (!pane) return kSettingsNoFamily;
         kind = pane->GetAnalysisType();
+        family = pane->GetFamily();
         blocks = dynamic_cast<CGraphSettingsBlocks*>(pane);
     }
+    if (family == CViewGraph::kFamilyTracking || family == CViewGraph::kFamilyCorrelation)
+        return kSettingsPagesNotBuilt;
 
     CGraphSettingsDlg dialog(frame);
     if (kind == kViewMainTy || kind == kAnalysisTy || kind == kAnalysisXy) {

@@ -15,8 +15,11 @@ class CWnd;
 inline constexpr UINT kNoticeParametersChanged = 7;
 inline constexpr UINT kNoticeDisplayChanged = 8;
 
+// What RunGraphSettings answers when it shows nothing and writes nothing.
+inline constexpr INT_PTR kSettingsNoFamily = -1;       // the graph has no settings pages
+inline constexpr INT_PTR kSettingsPagesNotBuilt = -2;  // tracking and correlation graphs
+
 // Runs the dialog: `parameters` opens the FFT family on its analysis tab (3) and sends notice
 // 7 after OK; otherwise the first tab and notice 8. A bar-graph view gets its own dialog from
-// the display command. -1 (nothing shown, nothing written) for a view or pane whose family has
-// no pages here; else the dialog's result.
+// the display command. The dialog's result, or one of the two answers above.
 INT_PTR RunGraphSettings(CViewSet& viewSet, CDataManager* manager, CWnd* frame, bool parameters);

@@ -50,6 +50,15 @@ TEST_F(GraphSettingsCommandsTest, ParameterAndDisplayCommandsOpenTheDialogOnThei
         EXPECT_EQ(tabs[i - 2], tabs[i] == -5 ? 3 : 0);
         EXPECT_EQ(tabs[i - 1], 0);
     }
+    // A tracking pane has no pages in this build: one box says so, no dialog opens.
+    const std::size_t opened = responder.asked().size();
+    multi->ChangePaneType(kAnalysisCrTrack2D, 0);
+    multi->SetSelectedIndex(0);
+    plat::ScopedMessageBoxResponder boxes;
+    EXPECT_TRUE(frame.OnCmdMsg(32809, CN_COMMAND, nullptr));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
+    EXPECT_EQ(responder.asked().size(), opened);
 }
 
 }  // namespace

@@ -132,14 +132,19 @@ TEST_F(GraphSettingsCommand, AnAveragingFft2dLocksItsAnalysisWhileMonitoringIsPa
 
 TEST_F(GraphSettingsCommand, GraphsWithoutPagesHereOpenNothing) {
     CMultiView* multi = Multi();
-    multi->ChangePaneType(kAnalysisCrTrack2D, 0);
-    multi->SetSelectedIndex(0);
     INT_PTR result = 0;
-    EXPECT_EQ(Open(true, PressOk, &result), -1);
-    EXPECT_EQ(result, -1);
+    for (int type : {kAnalysisCrTrack2D, kAnalysisAutoCorrelation}) {
+        multi->ChangePaneType(type, 0);
+        multi->SetSelectedIndex(0);
+        EXPECT_EQ(Open(true, PressOk, &result), -1);
+        EXPECT_EQ(result, kSettingsPagesNotBuilt);
+    }
+    views.SetCurrentView(views.FindView(kViewCrTrack3D, nullptr, 0));
+    EXPECT_EQ(Open(false, PressOk, &result), -1);
+    EXPECT_EQ(result, kSettingsPagesNotBuilt);
     views.SetCurrentView(views.FindView(kViewBarGraph, nullptr, 0));
     EXPECT_EQ(Open(true, PressOk, &result), -1);
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, kSettingsNoFamily);
     EXPECT_TRUE(views.notices.empty());
 }
 
