@@ -110,7 +110,8 @@ void CGraphSettingsDlg::ShowPage(int tab) {
 
 bool CGraphSettingsDlg::StoreCurrentPage() {
     CSettingsPage* page = GetPage(currentTab_);
-    if (!page) return true;
+    // A page whose window could not be built has no controls to store.
+    if (!page || !page->GetSafeHwnd()) return true;
     if (!page->CheckFields()) return false;
     page->Store();
     if (page == tyDisplay_.get()) tyPlot_->UpdateGroupButton();

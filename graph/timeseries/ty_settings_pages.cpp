@@ -86,7 +86,8 @@ BOOL CTyDisplayPage::OnInitDialog() {
     if (CComboBox* frames = Combo(kTyFrameCountCombo)) {
         frames->ResetContent();
         for (int n : {1, 2, 5, 10, 20, 50, 100}) frames->SetItemData(frames->AddString(std::to_string(n)), n);
-        if (graphKind_ == 3) frames->SetWindowText(std::to_string(record_->fftFrameCount));
+        // Shown for every graph (only the T-Y pane edits it), so that storing keeps it.
+        frames->SetWindowText(std::to_string(record_->fftFrameCount));
     }
     SetOffFlag(kTyFftSyncCheck, record_->fftSyncOff);
     SetOffFlag(kTyTySyncCheck, record_->tySyncOff);

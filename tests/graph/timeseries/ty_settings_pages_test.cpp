@@ -280,6 +280,36 @@ TEST_F(TySettingsDialog, EscapeInAPageCancelsTheDialog) {
     EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
 }
 
+TEST_F(TySettingsDialog, APageThatCouldNotBeBuiltStoresNothing) {
+    // A cursor page whose swatch class is missing cannot be made.
+    static const DlgTemplate kBroken = [] {
+        DlgTemplate t{kTyCursorPageId,
+                      "",
+                      100,
+                      50,
+                      "ＭＳ Ｐゴシック",
+                      9,
+                      {{DlgItemKind::Custom, 1170, "", 1, 1, 10, 10, 0, "NoSuchSwatch"}}};
+        t.style = WS_CHILD;
+        return t;
+    }();
+    plat::RegisterDialogTemplates(&kBroken, 1);
+    dm.AddGroup({{Ch(1)}});
+    const TyGraphSettings before = record;
+    bool built = true;
+    const INT_PTR result = Run(0, [&](CDialog& dlg) {
+        built = Tab(dlg, kCursor).page()->GetSafeHwnd() != nullptr;
+        ChooseTab(dlg, kCursor);
+        ChooseTab(dlg, kDisplay);
+        ChooseTab(dlg, kCursor);
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    settingstest::RegisterSettingsResources();
+    EXPECT_FALSE(built);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
+}
+
 TEST(GraphSettingsDialog, WithoutAFamilyItOpensNothing) {
     settingstest::RegisterSettingsResources();
     plat::ScopedDialogResponder responder;
