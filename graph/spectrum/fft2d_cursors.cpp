@@ -286,15 +286,15 @@ void CFft2DGraph::DrawCursorReadout(CDC* dc, int live) {
         DrawLabel(dc, cell, s.c_str(), align);
     };
     if (live == 0) {
-        const double a = std::min(settings.rangeStart, settings.rangeEnd);
-        const double b = std::max(settings.rangeStart, settings.rangeEnd);
+        const double start = settings.rangeStart, end = settings.rangeEnd;  // the record is packed
+        const double a = std::min(start, end), b = std::max(start, end);
         if (!half || c.cursorTitle.size() < 2) {
             text(c.cursorTitle[0], Printf("%.3f<->%.3fms", a, b), 27);
         } else {
             text(c.cursorTitle[0], Printf("%.3f", a), 16);
             text(c.cursorTitle[1], Printf(" <->%.3fms", b), 16);
         }
-        text(c.cursorSummary[0], "⊿T", 2);
+        DrawLabel(dc, c.cursorSummary[0], "⊿T", TA_LEFT);
         text(c.cursorSummary[1], Printf("%.3fms", std::fabs(settings.rangeEnd - settings.rangeStart)),
              half ? 12 : 23);
     }

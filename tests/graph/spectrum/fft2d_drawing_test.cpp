@@ -81,8 +81,8 @@ TEST(Fft2DAxis, LinearAndLogarithmicMapping) {
         int offset;
     };
     const Case cases[] = {
-        {&linear, 250.0, true, 150},  {&linear, -100.0, true, -60}, {&log, 10.0, true, 200},
-        {&log, 1000.0, true, 600},    {&log, 0.0, false, 0},        {&log, -5.0, false, 0},
+        {&linear, 250.0, true, 150}, {&linear, -100.0, true, -60}, {&log, 10.0, true, 200},
+        {&log, 1000.0, true, 600},   {&log, 0.0, false, 0},        {&log, -5.0, false, 0},
         {&linear, NAN, false, 0},
     };
     for (const Case& c : cases) {
@@ -285,7 +285,13 @@ TEST(Fft2DDrawing, InformationLines) {
     f.graph.Draw(&dc, 0);
     const std::vector<std::string> expected = {
         "ch1 加速度センサ(AC ",  // 17 bytes, the double-byte character left whole, then "(AC"
-        "m/s2    ", "1kHz    ", "1/400   ", "exp 25% ", "dB(A)   ", "Avg.OFF ", "        "};
+        "m/s2    ",
+        "1kHz    ",
+        "1/400   ",
+        "exp 25% ",
+        "dB(A)   ",
+        "Avg.OFF ",
+        "        "};
     for (const std::string& line : expected) EXPECT_TRUE(Drawn(dc, line)) << line;
 
     // Time-range averaging reads its mode, overlap and frame count.

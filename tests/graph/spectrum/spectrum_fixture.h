@@ -76,12 +76,15 @@ struct Fixture {
     // given by the test, so that the first draw computes nothing; its plot is
     // {132, 18, 620, 276} (488 x 258 pixels).
     void UseDisplay(int lines, double spacing, float (*value)(int)) {
-        graph.SetRect(RECT{0, 0, 800, 300});
-        graph.computed = 1;
-        graph.lineSpacing = spacing;
-        graph.displayCount = lines;
-        graph.display.assign(static_cast<std::size_t>(lines) + 1, 0.0f);
-        for (int k = 0; k < lines; ++k) graph.display[k] = value(k);
+        UseDisplay(graph, lines, spacing, value);
+    }
+    static void UseDisplay(CFft2DGraph& g, int lines, double spacing, float (*value)(int)) {
+        g.SetRect(RECT{0, 0, 800, 300});
+        g.computed = 1;
+        g.lineSpacing = spacing;
+        g.displayCount = lines;
+        g.display.assign(static_cast<std::size_t>(lines) + 1, 0.0f);
+        for (int k = 0; k < lines; ++k) g.display[k] = value(k);
     }
     void SetApp(void (*change)(SpectrumAppSettings&)) {
         SpectrumAppSettings s = GetSpectrumAppSettings();
