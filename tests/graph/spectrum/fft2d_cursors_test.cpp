@@ -29,7 +29,8 @@ DisplayNotice Mouse(UINT code, int x, int y) {
     DisplayNotice notice;
     notice.code = code;
     notice.wParam = code == 0x411 ? 1 : 0;
-    notice.lParam = static_cast<LPARAM>((static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint16_t>(x));
+    notice.lParam =
+        static_cast<LPARAM>((static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint16_t>(x));
     return notice;
 }
 
@@ -207,8 +208,8 @@ TEST(Fft2DCursors, ReadOut) {
     std::strcpy(info.unit, "V");
     info.decimalPoint = 2;
     std::vector<std::string> texts = f.Texts(0);
-    const std::vector<std::string> head = {"2.500<->12.500ms           ", "⊿T", "10.000ms               ",
-                                           "OA", "    0.25", "V     "};
+    const std::vector<std::string> head = {
+        "2.500<->12.500ms           ", "⊿T", "10.000ms               ", "OA", "    0.25", "V     "};
     ASSERT_GE(texts.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 6), head);
     // One row for each of the two shown cursors: frequency, "Hz", value, unit.
