@@ -10,6 +10,7 @@
 
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/spectrum_fixture.h"
+#include "manager/state_flags.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
@@ -308,6 +309,36 @@ TEST(Fft2DDrawing, InformationLines) {
     CRecordingDC none;
     f.graph.DrawInfoPanel(&none, 0);
     EXPECT_TRUE(Calls(none, "TextOut").empty());
+}
+
+TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
+    Fixture f(400);
+    std::vector<std::uint16_t> words;
+    for (int i = 0; i < 300; ++i)
+        words.push_back(static_cast<std::uint16_t>(static_cast<std::int16_t>(100 * std::sin(i * 0.7))));
+    mvxtest::Put(f.dm, kAnalog, words);
+    f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    f.graph.SetRect(RECT{0, 0, 800, 300});
+    CRecordingDC dc;
+    f.graph.DrawMonitor(&dc);
+    EXPECT_EQ(f.graph.monitorStarted, 1);
+    EXPECT_EQ(f.graph.monitorPointBuffer.size(), 488u * 4 + 100);
+    ASSERT_EQ(Traces(dc).size(), 1u);
+    EXPECT_EQ(f.graph.displayCount, 26);
+    EXPECT_TRUE(Drawn(dc, "Avg.OFF "));
+    EXPECT_TRUE(Calls(dc, "Ellipse").empty());
+    // Following peaks, the shown cursors sit on them as small circles.
+    f.graph.settings.peakDetectOff = 0;
+    f.graph.AutoScale();
+    CRecordingDC peaks;
+    f.graph.DrawMonitor(&peaks);
+    EXPECT_EQ(Calls(peaks, "Ellipse").size(), 2u);
+    EXPECT_EQ(f.graph.FrequencyToLine(f.graph.settings.pickup[0].position), f.graph.FindMaxLine());
+    // Paused, a redraw draws nothing.
+    f.graph.paused = 1;
+    CRecordingDC paused;
+    f.graph.DrawMonitor(&paused);
+    EXPECT_TRUE(paused.calls().empty());
 }
 
 DisplayNotice SideNotice(int kind, int pane, LPARAM delta = 0) {

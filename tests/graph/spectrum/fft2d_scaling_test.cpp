@@ -145,7 +145,8 @@ TEST(Fft2DScaling, PeakCursors) {
         f.graph.settings.pickup[5].hidden = 0;
         f.graph.settings.pickup[1].position = 7.0;
         f.graph.HandleNotice(DisplayNotice{nullptr, static_cast<UINT>(code)});
-        const std::vector<double> expected = code == 89 ? std::vector<double>{60, 140, 20} : std::vector<double>{20, 60, 140};
+        const std::vector<double> expected =
+            code == 89 ? std::vector<double>{60, 140, 20} : std::vector<double>{20, 60, 140};
         EXPECT_EQ(+f.graph.settings.pickup[0].position, expected[0]) << code;
         EXPECT_EQ(+f.graph.settings.pickup[2].position, expected[1]) << code;
         EXPECT_EQ(+f.graph.settings.pickup[5].position, expected[2]) << code;
