@@ -25,12 +25,6 @@ constexpr UINT kMouseMove = 0x200;
 constexpr UINT kButtonDown = 0x201;
 constexpr UINT kButtonUp = 0x202;
 
-RECT Grown(RECT r) {
-    ++r.right;
-    ++r.bottom;
-    return r;
-}
-
 bool Contains(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
@@ -83,7 +77,7 @@ void CFft2DGraph::DrawCursorLine(CDC* dc, const SettingsLine& cursor) {
     CPen pen(cursor.style, cursor.width, cursor.colour);
     dc->SelectObject(&pen);
     const int clipped = dc->SaveDC();
-    dc->IntersectClipRect(Grown(r));
+    dc->IntersectClipRect(GrownByOne(r));
     dc->MoveTo(column, r.top);
     dc->LineTo(column, r.bottom);
     dc->RestoreDC(clipped);
@@ -106,7 +100,7 @@ void CFft2DGraph::DrawCursorCross(CDC* dc, const SettingsLine& cursor) {
     dc->SetROP2(R2_NOTXORPEN);
     CPen pen(cursor.style, cursor.width, cursor.colour);
     dc->SelectObject(&pen);
-    dc->IntersectClipRect(Grown(r));
+    dc->IntersectClipRect(GrownByOne(r));
     dc->MoveTo(r.left, row);
     dc->LineTo(r.right, row);
     dc->RestoreDC(saved);
@@ -353,43 +347,46 @@ void CFft2DGraph::ApplyCursorSync(const CursorSyncRecord& record) {
     CDC* dc = host.get();
     if (dc) DrawOffscaleTabs(dc);
     for (int i = 0; i < count; ++i) {
-        const int k = record.index[i];
-        if (k < 0 || k >= 8) continue;
-        SettingsLine& cursor = settings.pickup[k];
-        if (dc) {
-            DrawCursorLine(dc, cursor);
-            DrawCursorCross(dc, cursor);
-        }
-        const int line = FrequencyToLine(record.position[i]);
-        if (line >= 0) cursor.position = line * lineSpacing;
-        if (dc) {
-            DrawCursorLine(dc, cursor);
-            DrawCursorCross(dc, cursor);
-        }
+        if (record.index[i] >= 0 && record.index[i] < 8) SnapCursor(dc, record.index[i], record.position[i]);
     }
-    BuildOffscaleTabs();
+    ShowMovedCursors(dc);
+}
+
+void CFft2DGraph::SnapCursor(CDC* dc, int k, double frequency) {
+    SettingsLine& cursor = settings.pickup[k];
     if (dc) {
-        DrawOffscaleTabs(dc);
-        DrawCursorReadout(dc, 0);
+        DrawCursorLine(dc, cursor);
+        DrawCursorCross(dc, cursor);
     }
+    const int line = FrequencyToLine(frequency);
+    if (line >= 0) cursor.position = line * lineSpacing;
+    if (dc) {
+        DrawCursorLine(dc, cursor);
+        DrawCursorCross(dc, cursor);
+    }
+}
+
+void CFft2DGraph::ShowMovedCursors(CDC* dc) {
+    BuildOffscaleTabs();
+    if (!dc) return;
+    DrawOffscaleTabs(dc);
+    DrawCursorReadout(dc, 0);
 }
 
 void CFft2DGraph::EraseOverlays() {
     if (IsGraphMonitoring()) return;
     HostDc host(hostView_);
-    if (CDC* dc = host.get()) {
-        DrawCursors(dc);
-        DrawOffscaleTabs(dc);
-        DrawTimeBar(dc);
-    }
+    if (CDC* dc = host.get()) DrawOverlays(dc);
+}
+
+void CFft2DGraph::DrawOverlays(CDC* dc) {
+    DrawCursors(dc);
+    DrawOffscaleTabs(dc);
+    DrawTimeBar(dc);
 }
 
 void CFft2DGraph::DrawMarkers(CDC* dc, int flag) {
-    if (flag == 0 && dc) {
-        DrawCursors(dc);
-        DrawOffscaleTabs(dc);
-        DrawTimeBar(dc);
-    }
+    if (flag == 0 && dc) DrawOverlays(dc);
     DestroySideControls();
 }
 
@@ -403,25 +400,11 @@ void CFft2DGraph::ClearReadouts() {
 }
 
 void CFft2DGraph::MoveCursorTo(int k, double frequency) {
-    SettingsLine& cursor = settings.pickup[k];
     HostDc host(hostView_);
     CDC* dc = host.get();
-    if (dc) {
-        DrawCursorLine(dc, cursor);
-        DrawCursorCross(dc, cursor);
-        DrawOffscaleTabs(dc);
-    }
-    const int line = FrequencyToLine(frequency);
-    if (line >= 0) cursor.position = line * lineSpacing;
-    if (dc) {
-        DrawCursorLine(dc, cursor);
-        DrawCursorCross(dc, cursor);
-    }
-    BuildOffscaleTabs();
-    if (dc) {
-        DrawOffscaleTabs(dc);
-        DrawCursorReadout(dc, 0);
-    }
+    if (dc) DrawOffscaleTabs(dc);
+    SnapCursor(dc, k, frequency);
+    ShowMovedCursors(dc);
     BuildCursorSyncRecord(k);
     SendHostMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorSync), 0);
 }

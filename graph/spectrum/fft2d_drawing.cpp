@@ -20,16 +20,6 @@
 
 namespace {
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-RECT Grown(RECT r) {
-    ++r.right;
-    ++r.bottom;
-    return r;
-}
-
 void Line(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->MoveTo(x0, y0);
     dc->LineTo(x1, y1);
@@ -164,19 +154,19 @@ void CFft2DGraph::Draw(CDC* dc, int live) {
     RECT plot;
     GetPlotRect(&plot);
     const int kind = GetDcKind(dc);
-    if (kind == DC_KIND_SCREEN && !SameRect(plot, plotRectSeen)) {
+    if (kind == DC_KIND_SCREEN && !IsSameRect(plot, plotRectSeen)) {
         plotRectSeen = plot;
         PlaceSideControls();
     }
-    if (!SameRect(plot, pointRectSeen)) {
+    if (!IsSameRect(plot, pointRectSeen)) {
         pointRectSeen = plot;
         pointBuffer.assign(PointCapacity(plot), POINT{});
     }
-    if (kind != DC_KIND_SCREEN || dc->RectVisible(Grown(plot)) || dc->RectVisible(layout_.markerRow)) {
+    if (kind != DC_KIND_SCREEN || dc->RectVisible(GrownByOne(plot)) || dc->RectVisible(layout_.markerRow)) {
         FillPlot(dc, plot);
         if (settings.gridOff == 0) DrawGrid(dc);
         const int saved = dc->SaveDC();
-        dc->IntersectClipRect(Grown(plot));
+        dc->IntersectClipRect(GrownByOne(plot));
         if (live == 0) DrawTrace(dc);
         dc->RestoreDC(saved);
         if (live == 0) DrawCursors(dc);
@@ -198,7 +188,7 @@ void CFft2DGraph::DrawMonitor(CDC* dc) {
     PrepareDraw(dc);
     RECT plot;
     GetPlotRect(&plot);
-    if (dc && GetDcKind(dc) == DC_KIND_SCREEN && !SameRect(plot, plotRectSeen)) {
+    if (dc && GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, plotRectSeen)) {
         plotRectSeen = plot;
         PlaceSideControls();
     }
@@ -210,7 +200,7 @@ void CFft2DGraph::DrawMonitor(CDC* dc) {
         FillPlot(dc, plot);
         if (settings.gridOff == 0) DrawGrid(dc);
         const int saved = dc->SaveDC();
-        dc->IntersectClipRect(Grown(plot));
+        dc->IntersectClipRect(GrownByOne(plot));
         DrawMonitorTrace(dc);
         dc->RestoreDC(saved);
         if (settings.peakDetectOff == 0) {
@@ -335,7 +325,7 @@ void CFft2DGraph::DrawXAxisLabels(CDC* dc) {
     SelectTextState(dc);
     if (GetDcKind(dc) == DC_KIND_SCREEN) {
         for (const RECT& cell : {layout_.underPlot[0], layout_.xMaxLabel})
-            dc->FillSolidRect(Grown(cell), GetSysColor(COLOR_WINDOW));
+            dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
     }
     char text[64];
     DrawLabel(dc, layout_.underPlot[0], FormatFrequencyText(text, settings.freqAxis.position, 1, 1), TA_LEFT);
@@ -348,7 +338,7 @@ void CFft2DGraph::DrawYAxisLabels(CDC* dc) {
     SelectTextState(dc);
     if (GetDcKind(dc) == DC_KIND_SCREEN) {
         for (const RECT& cell : {layout_.yMinLabel, layout_.yMaxLabel})
-            dc->FillSolidRect(Grown(cell), GetSysColor(COLOR_WINDOW));
+            dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
     }
     const SpectrumAxis& y = settings.ampAxis;
     const bool log = y.scale != 0;
@@ -367,20 +357,21 @@ void CFft2DGraph::DrawTitle(CDC* dc) {
     dc->RestoreDC(saved);
 }
 
-void CFft2DGraph::FillXScaleCombo() {
-    if (!xScaleCombo_) return;
-    xScaleCombo_->ResetContent();
-    const SpectrumScaleList list = ScaleListOf(settings.freqAxis, false);
+namespace {
+void FillScaleCombo(CComboBox* combo, SpectrumScaleList list) {
+    if (!combo) return;
+    combo->ResetContent();
     for (int i = 0; i < ScaleItemCount(list); ++i)
-        xScaleCombo_->SetItemData(xScaleCombo_->AddString(ScaleItemText(list, i)), ScaleItemData(list, i));
+        combo->SetItemData(combo->AddString(ScaleItemText(list, i)), ScaleItemData(list, i));
+}
+}  // namespace
+
+void CFft2DGraph::FillXScaleCombo() {
+    FillScaleCombo(xScaleCombo_.get(), ScaleListOf(settings.freqAxis, false));
 }
 
 void CFft2DGraph::FillYScaleCombo() {
-    if (!yScaleCombo_) return;
-    yScaleCombo_->ResetContent();
-    const SpectrumScaleList list = ScaleListOf(settings.ampAxis, true);
-    for (int i = 0; i < ScaleItemCount(list); ++i)
-        yScaleCombo_->SetItemData(yScaleCombo_->AddString(ScaleItemText(list, i)), ScaleItemData(list, i));
+    FillScaleCombo(yScaleCombo_.get(), ScaleListOf(settings.ampAxis, true));
 }
 
 void CFft2DGraph::SyncXScaleTypeCombo() {
@@ -529,7 +520,7 @@ std::vector<RECT> CFft2DGraph::InvalidationRects(int flags) {
         RECT pane;
         rects.push_back(*GetPaneRect(&pane));
     }
-    auto add = [&](const RECT& r) { rects.push_back(Grown(r)); };
+    auto add = [&](const RECT& r) { rects.push_back(GrownByOne(r)); };
     if (flags & 2) add(plotRectSeen);
     if (flags & 4) {
         for (const RECT& r : {layout_.underPlot[0], layout_.xMaxLabel, layout_.yMinLabel, layout_.yMaxLabel})

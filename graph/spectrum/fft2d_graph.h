@@ -198,8 +198,12 @@ public:
     void ApplyCursorSync(const CursorSyncRecord& record);
     // Cursors, tabs and range bar drawn once more on the host window, unless monitoring.
     void EraseOverlays();
-    // A shown cursor moved to the line nearest below f: erased, moved, drawn, read out and sent.
+    // A cursor moved to the line at or below f: erased, moved, drawn, read out and sent.
     void MoveCursorTo(int cursor, double frequency);
+    // The cursor erased on dc (when given), moved to the line at or below f and drawn again.
+    void SnapCursor(CDC* dc, int cursor, double frequency);
+    // After cursor moves: the tabs built again and, on dc, drawn with the read-out.
+    void ShowMovedCursors(CDC* dc);
     const Fft2DLayout& layout() const { return layout_; }
 
     int FetchRealtimeSpectrum();
@@ -337,6 +341,8 @@ private:
     void OnMouse(const DisplayNotice& notice);
     void OnArrowKey(int key);
     void ClearReadouts();
+    // Cursors, tabs and range bar in their inverted state: drawn once more they are removed.
+    void DrawOverlays(CDC* dc);
     void RedrawAfterOverlays();
 
     Fft2DLayout layout_;
