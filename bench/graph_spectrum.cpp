@@ -2,8 +2,9 @@
 // samples) against FFTW's power spectrum of a frame of the same size in the same run (goal:
 // within 2x), and a time-range average over 10^7 samples in frames of 1024 samples (400
 // lines) with 75 % overlap, against FFTW transforming the same frames (frames per second);
-// and one monitor tick of three FFT-2D panes of 4096 lines each (goal: under 10 ms, spectra
-// and drawing on the raster DC) against FFTW's power spectra of the same three frames.
+// and one monitor tick of three FFT-2D panes (goal: under 10 ms, spectra and drawing on the
+// raster DC) against FFTW's power spectra of the same three frames: frames of 4096 samples
+// (1600 lines) and, as the nearest resolution above 4096 lines, of 16384 samples (6400 lines).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -91,12 +92,14 @@ void BM_Fft2DRangeAveraging(benchmark::State& state) {
 BENCHMARK(BM_Fft2DRangeAveraging)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Three panes of a multi view (three rows of 1280 x 300 pixels) while monitoring: each tick
-// every pane takes the newest frame of its channel's ring (4096 lines, 10485 samples at
-// 40960 Hz), computes, converts and draws its spectrum, grid, labels and read-outs.
+// every pane takes the newest frame of its channel's ring (40960 Hz), computes, converts and
+// draws its spectrum, grid, labels and read-outs. The frames are powers of two, so a
+// resolution is 25 x 2^k lines.
 void BM_Fft2DMonitorTick(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     CImageDC image(1280, 900);  // starts the application
-    constexpr int kLines = 4096, kPanes = 3, kRing = 16384;
+    const int kLines = static_cast<int>(state.range(0));
+    constexpr int kPanes = 3, kRing = 32768;
     CDataFileManager dm;
     std::vector<mvxtest::MonitorChannel> channels(kPanes);
     for (int c = 0; c < kPanes; ++c) {
@@ -140,9 +143,10 @@ void BM_Fft2DMonitorTick(benchmark::State& state) {
             for (auto& f : fftw) sum += f->Run();
             return sum;
         });
+    state.counters["lines"] = panes[0]->displayCount;  // 0 would mean no spectrum was drawn
     SetGraphDataManager(previous);
 }
-BENCHMARK(BM_Fft2DMonitorTick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fft2DMonitorTick)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
