@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
@@ -20,7 +21,9 @@ constexpr int kSamples = 10000000;
 constexpr int kFrame = 1000;
 
 void BM_StoredTriggerScan(benchmark::State& state) {
-    CLxDataManager dm;
+    // The manager is large for the stack.
+    auto owner = std::make_unique<CLxDataManager>();
+    CLxDataManager& dm = *owner;
     // Only the trigger channels are read by the scan: the other channels are kept short so
     // that the run fits in memory on a loaded machine.
     std::vector<mvxtest::MonitorChannel> channels(kChannels);
@@ -30,10 +33,12 @@ void BM_StoredTriggerScan(benchmark::State& state) {
         channels[c].capacity = c < kTriggerChannels ? kSamples : kFrame;
     }
     mvxtest::BuildMonitorBlock(dm, channels, kFrame);
+    dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
     for (int c = 0; c < kChannels; ++c) {
         ChanData* data = dm.GetChanData(c);
         data->slotSize = kFrame;
-        for (int i = 0; i < data->dtCount; ++i) data->Values()[i] = static_cast<float>(std::sin(i * 1e-3 * (c + 1)));
+        for (int i = 0; i < data->dtCount; ++i)
+            data->Values()[i] = static_cast<float>(std::sin(i * 1e-3 * (c + 1)));
     }
     AfterInfo& after = *dm.GetAfterInfo();
     after.onnTrigger.validFlag = kTriggerOr;

@@ -7,6 +7,7 @@
 #include "data/util/error_codes.h"
 #include "data/util/number_text.h"
 #include "data/util/path.h"
+#include "dsp/min_max.h"
 #include "manager/data_manager.h"
 #include "platform/file.h"
 #include "recorder/trigger_scan.h"
@@ -39,7 +40,8 @@ public:
             return trigger_scan::PassesBit(c.type, c.digitalBits, prev, Word(cur));
         }
         const float prev = trigger_scan::PreviousSample(places_[i].history, c.historyCount, c.historyIndex);
-        return trigger_scan::PassesLevel(c.type, static_cast<double>(prev), static_cast<double>(cur), c.level);
+        return trigger_scan::PassesLevel(c.type, static_cast<double>(prev), static_cast<double>(cur),
+                                         c.level);
     }
     void Remember(TriggerCondition& c, std::size_t i, float cur) const {
         if (c.isDigital != 0) {
@@ -53,6 +55,38 @@ public:
             trigger_scan::ArmHistory(c.history, c.historyCount, c.historyIndex, Word(At(i, 0)));
         } else {
             trigger_scan::ArmHistory(places_[i].history, c.historyCount, c.historyIndex, At(i, 0));
+        }
+    }
+
+    // An analog frame wholly on one side of the level, as far as its tests need (the samples
+    // before each one are the history's and the frame's own): a whole chunk of recorded data
+    // waiting for a level it never reaches is passed over at the speed of finding its extremes.
+    bool CannotPass(const TriggerCondition& c, std::size_t i, std::int32_t first, std::int32_t n) const {
+        if (c.isDigital != 0) return false;
+        const CStoredTriggerDetector::Place& p = places_[i];
+        float lo = 0.0f, hi = 0.0f;
+        MinMax(p.values.data() + first, n, &lo, &hi);
+        float before = lo, beforeHigh = hi;
+        for (std::int32_t k = 0; k < c.historyCount && k < 10; ++k) {
+            before = p.history[k] < before ? p.history[k] : before;
+            beforeHigh = p.history[k] > beforeHigh ? p.history[k] : beforeHigh;
+        }
+        const double level = c.level;
+        const bool noRise = hi < level || before >= level;
+        const bool noFall = lo > level || beforeHigh <= level;
+        switch (c.type) {
+            case kTriggerRise:
+                return noRise;
+            case kTriggerFall:
+                return noFall;
+            case kTriggerBoth:
+                return noRise && noFall;
+            case kTriggerAbove:
+                return hi < level;
+            case kTriggerBelow:
+                return lo > level;
+            default:
+                return true;  // a type that never passes
         }
     }
 
@@ -98,16 +132,18 @@ void CStoredTriggerDetector::BuildList(TriggerList& list, const TrigCond& block)
         c.chanDataIndex = manager_.FindChanData(entry.channel);
         if (c.chanDataIndex < 0) continue;
         const ChanData* data = manager_.GetChanData(c.chanDataIndex);
-        const DataChannel* channel = data ? manager_.GetDataChannel(data->fileIndex, data->dChanIndex) : nullptr;
+        const DataChannel* channel =
+            data ? manager_.GetDataChannel(data->fileIndex, data->dChanIndex) : nullptr;
         if (channel == nullptr) continue;
         c.isDigital = channel->signal;
         c.rateMilliHz = static_cast<std::int32_t>(std::trunc(channel->samplingRate * 1000.0));
         list.conditions.push_back(c);
     }
     if (!list.conditions.empty()) {
-        std::stable_sort(
-            list.conditions.begin(), list.conditions.end(),
-            [](const TriggerCondition& a, const TriggerCondition& b) { return a.rateMilliHz > b.rateMilliHz; });
+        std::stable_sort(list.conditions.begin(), list.conditions.end(),
+                         [](const TriggerCondition& a, const TriggerCondition& b) {
+                             return a.rateMilliHz > b.rateMilliHz;
+                         });
         list.rate = list.conditions.front().rateMilliHz;
     }
 }
@@ -126,10 +162,11 @@ std::int32_t CStoredTriggerDetector::Setup(double frameMs) {
     return 0;
 }
 
-bool CStoredTriggerDetector::DetectTriggers(std::int32_t frames, std::int32_t& onCounter, std::int32_t& offCounter) {
+bool CStoredTriggerDetector::DetectTriggers(std::int32_t frames, std::int32_t& onCounter,
+                                            std::int32_t& offCounter) {
     StoredProbe on(onPlaces_), off(offPlaces_);
-    return trigger_scan::Detect(onList_, on, offList_, off, state, frames, onCounter, offCounter, onWaitFrames,
-                                offWaitFrames, onResult, offResult);
+    return trigger_scan::Detect(onList_, on, offList_, off, state, frames, onCounter, offCounter,
+                                onWaitFrames, offWaitFrames, onResult, offResult);
 }
 
 CTriggerSplitter::CTriggerSplitter(CDataManager& manager) : CStoredTriggerDetector(manager) {}
@@ -198,10 +235,13 @@ int CTriggerSplitter::FindTriggers() {
         SetError(kErrorTriggerDetection, "");
         return -1;
     }
-    SetError(0, "");
     const AfterInfo* after = manager_.GetAfterInfo();
-    const int found = after != nullptr && after->trigMode == kTriggerModeTime ? MakeTimeSegments()
-                                                                                : FindTriggerSegments();
+    if (after == nullptr) {
+        SetError(kErrorTriggerDetection, "");
+        return -1;
+    }
+    SetError(0, "");
+    const int found = after->trigMode == kTriggerModeTime ? MakeTimeSegments() : FindTriggerSegments();
     if (found <= 0) {
         SetError(kErrorNoTriggerFound, "");
         return -1;
@@ -240,8 +280,8 @@ int CTriggerSplitter::FindTriggerSegments() {
         for (TriggerCondition& c : list->conditions) c.armed = 0;
     }
     std::int32_t onCounter = 0, offCounter = 0;
-    double t = 0.0;          // start of the chunk, ms
-    double recorded = 0.0;   // time inside the open segment, ms
+    double t = 0.0;         // start of the chunk, ms
+    double recorded = 0.0;  // time inside the open segment, ms
     SplitSegment current;
     if (onList_.conditions.empty() && offList_.conditions.empty()) return 0;
     for (bool last = false; !last;) {
@@ -249,21 +289,24 @@ int CTriggerSplitter::FindTriggerSegments() {
         last = !ReadChunk(offList_, offPlaces_);
         DetectTriggers(1, onCounter, offCounter);
         if (state == kTriggerWaitingStart && onResult.position >= 0) {
-            current.startMs = t + (onResult.position + onResult.subIndex) * RateToPeriodMs(onResult.rate / 1000.0);
+            current.startMs =
+                t + (onResult.position + onResult.subIndex) * RateToPeriodMs(onResult.rate / 1000.0);
             state = kTriggerRecording;
             recorded = 0.0;
             onCounter = 0;
         }
         if (state == kTriggerRecording) {
             if (offResult.position >= 0) {
-                current.endMs = t + (offResult.position + offResult.subIndex) * RateToPeriodMs(offResult.rate / 1000.0);
+                current.endMs =
+                    t + (offResult.position + offResult.subIndex) * RateToPeriodMs(offResult.rate / 1000.0);
                 segments_.push_back(current);
                 state = kTriggerWaitingStart;
                 offCounter = 0;
                 ResetOnTrigger();
                 ResetOffTrigger();
                 current = SplitSegment{};
-            } else if (after.trigAcqTime <= 0 || after.trigAcqTime > static_cast<std::int64_t>(recorded / 1000.0)) {
+            } else if (after.trigAcqTime <= 0 ||
+                       after.trigAcqTime > static_cast<std::int64_t>(recorded / 1000.0)) {
                 recorded += frameMs_;
             } else {
                 current.endMs = t;
@@ -302,7 +345,7 @@ int CTriggerSplitter::MakeTimeSegments() {
 }
 
 int CTriggerSplitter::WriteSplitFiles(const char* testCode) {
-    if (ready_ == 0) {
+    if (ready_ == 0 || manager_.GetAfterInfo() == nullptr) {
         SetError(kErrorTriggerDetection, "");
         return -1;
     }

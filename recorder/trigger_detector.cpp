@@ -59,6 +59,8 @@ public:
     void Arm(TriggerCondition& c, std::size_t i) const {
         trigger_scan::ArmHistory(c.history, c.historyCount, c.historyIndex, At(i, 0));
     }
+    // Live blocks are short: every sample is tested.
+    bool CannotPass(const TriggerCondition&, std::size_t, std::int32_t, std::int32_t) const { return false; }
 
 private:
     const CTriggerDetector::Place* places_;

@@ -7,6 +7,9 @@
 //   bool Passes(const TriggerCondition&, std::size_t i, Sample cur)
 //   void Remember(TriggerCondition&, std::size_t i, Sample cur)
 //   void Arm(TriggerCondition&, std::size_t i)   history cleared, entry 0 the chunk's first sample
+//   bool CannotPass(const TriggerCondition&, std::size_t i, std::int32_t first, std::int32_t n)
+//                                                true only when none of samples first .. first+n-1
+//                                                can pass against the samples before it
 #pragma once
 
 #include <algorithm>
@@ -23,13 +26,13 @@ inline constexpr TriggerResult kNoResult{-1, 1000, 0};
 // one kept while fewer are.
 template <typename T>
 T PreviousSample(const T* history, std::int32_t count, std::int32_t index) {
-    if (count >= 5) return history[(index + 6) % 10];
+    if (count >= 5) return history[index >= 4 ? index - 4 : index + 6];
     return history[0];
 }
 
 template <typename T>
 void RememberSample(T* history, std::int32_t& count, std::int32_t& index, T sample) {
-    index = (index + 1) % 10;
+    index = index == 9 ? 0 : index + 1;
     history[index] = sample;
     if (count < 10) ++count;
 }
@@ -87,18 +90,35 @@ inline bool PassesBit(std::int32_t type, std::int32_t digitalBits, std::int16_t 
     }
 }
 
+// A frame of a condition at the list's rate in which no sample can pass (nothing is tested, or
+// the probe knows no sample can): only its history moves on. Only the last ten samples stay
+// in it, each in the place one by one remembering would give it.
 template <typename Probe>
-void ScanOr(TriggerList& list, Probe& probe, std::int32_t f, bool& fired, std::int32_t counter, std::int32_t wait,
-            std::int32_t& frame, std::int32_t* positions) {
+bool SkipFrame(TriggerCondition& c, Probe& probe, std::size_t i, std::int32_t first, std::int32_t n,
+               bool untested) {
+    if (n < 1 || !(untested || probe.CannotPass(c, i, first, n))) return false;
+    const std::int32_t kept = std::min<std::int32_t>(n, 10);
+    c.historyIndex = (c.historyIndex + (n - kept)) % 10;
+    c.historyCount = std::min<std::int32_t>(10, c.historyCount + (n - kept));
+    for (std::int32_t k = n - kept; k < n; ++k) probe.Remember(c, i, probe.At(i, first + k));
+    return true;
+}
+
+template <typename Probe>
+void ScanOr(TriggerList& list, Probe& probe, std::int32_t f, bool& fired, std::int32_t counter,
+            std::int32_t wait, std::int32_t& frame, std::int32_t* positions) {
     const std::int32_t listRate = list.rate > 0 ? list.rate : 1;
     const std::size_t count = list.conditions.size();
     for (std::size_t i = 0; i < count; ++i) {
         TriggerCondition& c = list.conditions[i];
         const std::int32_t perFrame = probe.SamplesPerFrame(i);
         std::int32_t previousIndex = -1;
+        if (c.rateMilliHz == listRate &&
+            SkipFrame(c, probe, i, perFrame * f, perFrame, fired || counter < wait))
+            continue;
         for (std::int32_t k = 0; k < perFrame; ++k) {
-            const std::int32_t index =
-                static_cast<std::int32_t>(static_cast<std::int64_t>(c.rateMilliHz) * k / listRate + perFrame * f);
+            const std::int32_t index = static_cast<std::int32_t>(
+                static_cast<std::int64_t>(c.rateMilliHz) * k / listRate + perFrame * f);
             if (k > 0 && index == previousIndex) continue;
             previousIndex = index;
             const auto cur = probe.At(i, index);
@@ -117,8 +137,8 @@ void ScanOr(TriggerList& list, Probe& probe, std::int32_t f, bool& fired, std::i
 }
 
 template <typename Probe>
-void ScanAnd(TriggerList& list, Probe& probe, std::int32_t f, bool& fired, std::int32_t counter, std::int32_t wait,
-             std::int32_t& frame, std::int32_t* positions) {
+void ScanAnd(TriggerList& list, Probe& probe, std::int32_t f, bool& fired, std::int32_t counter,
+             std::int32_t wait, std::int32_t& frame, std::int32_t* positions) {
     const std::size_t count = list.conditions.size();
     if (count == 0) return;
     const std::int32_t listRate = list.rate > 0 ? list.rate : 1;
@@ -128,9 +148,9 @@ void ScanAnd(TriggerList& list, Probe& probe, std::int32_t f, bool& fired, std::
     for (std::int32_t k = 0; k < firstPerFrame; ++k) {
         const std::int32_t index0 = firstPerFrame * f + k;
         for (std::size_t j = 1; j < count; ++j) {
-            indexes[j] = static_cast<std::int32_t>(
-                static_cast<std::int64_t>(list.conditions[j].rateMilliHz) * k / listRate +
-                probe.SamplesPerFrame(j) * f);
+            indexes[j] = static_cast<std::int32_t>(static_cast<std::int64_t>(list.conditions[j].rateMilliHz) *
+                                                       k / listRate +
+                                                   probe.SamplesPerFrame(j) * f);
         }
         const auto cur0 = probe.At(0, index0);
         if (!fired) {
@@ -141,8 +161,8 @@ void ScanAnd(TriggerList& list, Probe& probe, std::int32_t f, bool& fired, std::
                 for (std::size_t j = 1; j < count; ++j) {
                     TriggerCondition& c = list.conditions[j];
                     if (probe.Passes(c, j, probe.At(j, indexes[j])))
-                        positions[j] =
-                            static_cast<std::int32_t>(static_cast<std::int64_t>(c.rateMilliHz) * k / listRate);
+                        positions[j] = static_cast<std::int32_t>(static_cast<std::int64_t>(c.rateMilliHz) *
+                                                                 k / listRate);
                     else
                         all = false;
                 }
@@ -153,7 +173,8 @@ void ScanAnd(TriggerList& list, Probe& probe, std::int32_t f, bool& fired, std::
             }
         }
         probe.Remember(first, 0, cur0);
-        for (std::size_t j = 1; j < count; ++j) probe.Remember(list.conditions[j], j, probe.At(j, indexes[j]));
+        for (std::size_t j = 1; j < count; ++j)
+            probe.Remember(list.conditions[j], j, probe.At(j, indexes[j]));
     }
 }
 
@@ -186,7 +207,8 @@ bool Detect(TriggerList& onList, Probe& onProbe, TriggerList& offList, Probe& of
     bool onFired = false;
     bool offFired = false;
     for (std::int32_t f = 0; f < frames; ++f) {
-        if (onList.mode == kTriggerOr) ScanOr(onList, onProbe, f, onFired, onCounter, onWait, onFrame, onPositions);
+        if (onList.mode == kTriggerOr)
+            ScanOr(onList, onProbe, f, onFired, onCounter, onWait, onFrame, onPositions);
         if (offList.mode == kTriggerOr)
             ScanOr(offList, offProbe, f, offFired, offCounter, offWait, offFrame, offPositions);
         if (onList.mode == kTriggerAnd)

@@ -40,8 +40,7 @@ struct StoredTriggerTest : ::testing::Test {
         dm.SetViewSet(&views);
         const int rows = static_cast<int>(analog.size());
         digital.resize(analog.size());
-        DataFileHeader header =
-            mvxtest::MakeDataHeader(0, 0, 0, kRate, kFrame, {{Ch(1)}, {Ch(2), 1}}, rows);
+        DataFileHeader header = mvxtest::MakeDataHeader(0, 0, 0, kRate, kFrame, {{Ch(1)}, {Ch(2), 1}}, rows);
         std::string bytes;
         for (int r = 0; r < rows; ++r) {
             bytes.append(reinterpret_cast<const char*>(&analog[r]), 2);
@@ -116,7 +115,8 @@ std::vector<int> Starts(Detector& d, int chunks, Load load) {
     for (int chunk = 0; chunk < chunks; ++chunk) {
         load(chunk);
         d.ResetOnTrigger();
-        if (d.DetectTriggers(1, onCounter, offCounter)) starts.push_back(chunk * kFrame + d.onResult.subIndex);
+        if (d.DetectTriggers(1, onCounter, offCounter))
+            starts.push_back(chunk * kFrame + d.onResult.subIndex);
     }
     return starts;
 }
