@@ -16,6 +16,7 @@
 #include "data/util/path.h"
 #include "data/util/text_scan.h"
 #include "manager/data_manager.h"
+#include "platform/file.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -374,13 +375,25 @@ int CDataManager::SplitDataFiles(const char* folder, const char* testCode, int t
 // The cut runs from pre time before the trigger to post time after the stop, both clamped to
 // the data and rounded down to whole frames; the trigger position is counted from the cut's
 // first row (-1 when the trigger lies before it).
+bool CDataManager::SplitFilePath(char* path, const char* folder, const char* testCode, int triggerNumber,
+                                 int index) {
+    const DataFileHeader* entry = GetDataFileHeader(index);
+    if (entry == nullptr) return false;
+    EntryPath(path, folder ? folder : "", testCode ? testCode : "", triggerNumber, *entry, triggerNoDigits_);
+    return true;
+}
+
 int CDataManager::SplitDataFile(const char* folder, const char* testCode, int triggerNumber, int index,
                                 double triggerTime, double stopTime, int preTime, int postTime) {
     ClearError();
     DataFileHeader* entry = GetDataFileHeader(index);
-    if (entry == nullptr) return -1;
     char path[MAX_PATH];
-    EntryPath(path, folder ? folder : "", testCode ? testCode : "", triggerNumber, *entry, triggerNoDigits_);
+    if (entry == nullptr || !SplitFilePath(path, folder, testCode, triggerNumber, index)) return -1;
+    // A cut never replaces a data file that is there already.
+    if (plat::FileExists(path)) {
+        SetError(kErrorTriggerNumberOverflow, path);
+        return -1;
+    }
     const std::int64_t row = entry->RowSize();
     if (!HasRowLayout(*entry) || entry->dataCount < 0 || (entry->dataCount > 0 && !entry->pData)) {
         SetError(kErrorDataFileWrite, path);

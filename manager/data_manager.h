@@ -210,7 +210,8 @@ public:
 
     // Data files of the open trigger: reading their headers, writing them back whole, cutting
     // them and rewriting headers in place. 0 / -1 with the error record set (kErrorDataFileRead,
-    // kErrorDataFileWrite or kErrorMemory).
+    // kErrorDataFileWrite or kErrorMemory; a cut refuses a file that exists with
+    // kErrorTriggerNumberOverflow).
     virtual int ReadDataFileHeadersString(const std::string& name);
     virtual int ReadDataFileHeaders(const char* name);
     virtual int SaveDataFiles();
@@ -219,6 +220,8 @@ public:
                                double triggerTime, double stopTime, int preTime, int postTime);
     virtual int SplitDataFile(const char* folder, const char* testCode, int triggerNumber, int index,
                               double triggerTime, double stopTime, int preTime, int postTime);
+    // The path SplitDataFile writes entry `index` of a cut to; false without that entry.
+    bool SplitFilePath(char* path, const char* folder, const char* testCode, int triggerNumber, int index);
     virtual int UpdateDataFileHeaders();
     virtual int UpdateDataFileHeader(int index);
 

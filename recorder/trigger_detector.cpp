@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "recorder/trigger_scan.h"
+
 namespace {
 
-constexpr TriggerResult kNoResult{-1, 1000, 0};
+using trigger_scan::kNoResult;
 
 std::int16_t SaturateToRaw(std::int32_t v) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
@@ -38,64 +40,31 @@ std::int32_t MirrorType(std::int32_t type) {
     }
 }
 
-// The sample five steps before the one under test, or the first one kept while fewer are.
-std::int16_t PreviousSample(const TriggerCondition& c) {
-    if (c.historyCount >= 5) return c.history[(c.historyIndex + 6) % 10];
-    return c.history[0];
-}
-
-void Remember(TriggerCondition& c, std::int16_t sample) {
-    c.historyIndex = (c.historyIndex + 1) % 10;
-    c.history[c.historyIndex] = sample;
-    if (c.historyCount < 10) ++c.historyCount;
-}
-
-bool Passes(const TriggerCondition& c, std::int16_t cur) {
-    const std::int16_t prev = PreviousSample(c);
-    if (c.isDigital == 0) {
-        const std::int16_t level = c.rawLevel;
-        const bool rise = prev < level && level <= cur;
-        const bool fall = level < prev && cur <= level;
-        switch (c.type) {
-            case kTriggerRise:
-                return rise;
-            case kTriggerFall:
-                return fall;
-            case kTriggerBoth:
-                return rise || fall;
-            case kTriggerAbove:
-                return level <= cur;
-            case kTriggerBelow:
-                return cur <= level;
-            default:
-                return false;
-        }
+// The raw counts of the acquisition blocks, tested against the level in counts.
+class LiveProbe {
+public:
+    explicit LiveProbe(const CTriggerDetector::Place* places) : places_(places) {}
+    std::int32_t SamplesPerFrame(std::size_t i) const { return places_[i].samplesPerFrame; }
+    std::int16_t At(std::size_t i, std::int32_t index) const {
+        return static_cast<std::int16_t>(places_[i].block->samples[index]);
     }
-    const int bit = ((c.digitalBits % 32) + 32) % 32;
-    const bool prevBit = ((static_cast<std::uint32_t>(static_cast<std::int32_t>(prev)) >> bit) & 1u) != 0;
-    const bool curBit = ((static_cast<std::uint32_t>(static_cast<std::int32_t>(cur)) >> bit) & 1u) != 0;
-    // On a digital line a rise is the bit going from 1 to 0, and "at or above" is the bit at 0.
-    const bool rise = prevBit && !curBit;
-    const bool fall = !prevBit && curBit;
-    switch (c.type) {
-        case kTriggerRise:
-            return rise;
-        case kTriggerFall:
-            return fall;
-        case kTriggerBoth:
-            return rise || fall;
-        case kTriggerAbove:
-            return !curBit;
-        case kTriggerBelow:
-            return curBit;
-        default:
-            return false;
+    bool Passes(const TriggerCondition& c, std::size_t, std::int16_t cur) const {
+        const std::int16_t prev = trigger_scan::PreviousSample(c.history, c.historyCount, c.historyIndex);
+        if (c.isDigital != 0) return trigger_scan::PassesBit(c.type, c.digitalBits, prev, cur);
+        return trigger_scan::PassesLevel(c.type, prev, cur, c.rawLevel);
     }
-}
+    void Remember(TriggerCondition& c, std::size_t, std::int16_t cur) const {
+        trigger_scan::RememberSample(c.history, c.historyCount, c.historyIndex, cur);
+    }
+    void Arm(TriggerCondition& c, std::size_t i) const {
+        trigger_scan::ArmHistory(c.history, c.historyCount, c.historyIndex, At(i, 0));
+    }
+    // Live blocks are short: every sample is tested.
+    bool CannotPass(const TriggerCondition&, std::size_t, std::int32_t, std::int32_t) const { return false; }
 
-std::int16_t SampleAt(const SampleBlock* block, std::int32_t index) {
-    return static_cast<std::int16_t>(block->samples[index]);
-}
+private:
+    const CTriggerDetector::Place* places_;
+};
 
 }  // namespace
 
@@ -229,126 +198,9 @@ std::int32_t CTriggerDetector::SetupEntries(std::int32_t measurementMode, std::i
     return 0;
 }
 
-void CTriggerDetector::ScanOr(TriggerList& list, Place* places, std::int32_t f, bool& fired,
-                              std::int32_t counter, std::int32_t wait, std::int32_t& frame,
-                              std::int32_t* positions) {
-    const std::int32_t listRate = list.rate > 0 ? list.rate : 1;
-    const std::size_t count = list.conditions.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        TriggerCondition& c = list.conditions[i];
-        const Place& p = places[i];
-        std::int32_t previousIndex = -1;
-        for (std::int32_t k = 0; k < p.samplesPerFrame; ++k) {
-            const std::int32_t index = static_cast<std::int32_t>(
-                static_cast<std::int64_t>(c.rateMilliHz) * k / listRate + p.samplesPerFrame * f);
-            if (k > 0 && index == previousIndex) continue;
-            previousIndex = index;
-            const std::int16_t cur = SampleAt(p.block, index);
-            if (!fired && counter >= wait && Passes(c, cur)) {
-                fired = true;
-                positions[i] = k;
-            }
-            Remember(c, cur);
-        }
-        if (frame == -1 && positions[i] >= 0) {
-            frame = f;
-            const std::int32_t pos = positions[i];
-            for (std::size_t j = 0; j < count; ++j) positions[j] = pos;
-        }
-    }
-}
-
-void CTriggerDetector::ScanAnd(TriggerList& list, Place* places, std::int32_t f, bool& fired,
-                               std::int32_t counter, std::int32_t wait, std::int32_t& frame,
-                               std::int32_t* positions) {
-    const std::size_t count = list.conditions.size();
-    if (count == 0) return;
-    const std::int32_t listRate = list.rate > 0 ? list.rate : 1;
-    TriggerCondition& first = list.conditions[0];
-    const Place& firstPlace = places[0];
-    std::int32_t indexes[kMaxConditions] = {};
-    for (std::int32_t k = 0; k < firstPlace.samplesPerFrame; ++k) {
-        const std::int32_t index0 = firstPlace.samplesPerFrame * f + k;
-        for (std::size_t j = 1; j < count; ++j) {
-            indexes[j] = static_cast<std::int32_t>(static_cast<std::int64_t>(list.conditions[j].rateMilliHz) *
-                                                       k / listRate +
-                                                   places[j].samplesPerFrame * f);
-        }
-        const std::int16_t cur0 = SampleAt(firstPlace.block, index0);
-        if (!fired) {
-            for (std::size_t j = 0; j < count; ++j) positions[j] = -1;
-            if (counter >= wait && Passes(first, cur0)) {
-                positions[0] = k;
-                bool all = true;
-                for (std::size_t j = 1; j < count; ++j) {
-                    TriggerCondition& c = list.conditions[j];
-                    if (Passes(c, SampleAt(places[j].block, indexes[j])))
-                        positions[j] = static_cast<std::int32_t>(static_cast<std::int64_t>(c.rateMilliHz) *
-                                                                 k / listRate);
-                    else
-                        all = false;
-                }
-                if (all) {
-                    fired = true;
-                    frame = f;
-                }
-            }
-        }
-        Remember(first, cur0);
-        for (std::size_t j = 1; j < count; ++j)
-            Remember(list.conditions[j], SampleAt(places[j].block, indexes[j]));
-    }
-}
-
 bool CTriggerDetector::DetectTriggers(std::int32_t frames, std::int32_t& onCounter,
                                       std::int32_t& offCounter) {
-    const std::int32_t st = state.load(std::memory_order_relaxed);
-    std::int32_t onFrame = -1;
-    std::int32_t offFrame = -1;
-    std::int32_t onPositions[kMaxConditions] = {-1, -1, -1};
-    std::int32_t offPositions[kMaxConditions] = {-1, -1, -1};
-
-    if (frames > 0) {
-        // Arm from the first sample of the block; a block without frames holds no sample yet.
-        auto arm = [](TriggerList& list, Place* places) {
-            for (std::size_t i = 0; i < list.conditions.size(); ++i) {
-                TriggerCondition& c = list.conditions[i];
-                if (c.armed != 0) continue;
-                c.armed = 1;
-                std::fill(std::begin(c.history), std::end(c.history), std::int16_t{0});
-                c.history[0] = SampleAt(places[i].block, 0);
-                c.historyCount = 1;
-                c.historyIndex = 0;
-            }
-        };
-        arm(onList_, onPlaces_);
-        arm(offList_, offPlaces_);
-    }
-
-    bool onFired = false;
-    bool offFired = false;
-    for (std::int32_t f = 0; f < frames; ++f) {
-        if (onList_.mode == kTriggerOr)
-            ScanOr(onList_, onPlaces_, f, onFired, onCounter, onWaitSamples, onFrame, onPositions);
-        if (offList_.mode == kTriggerOr)
-            ScanOr(offList_, offPlaces_, f, offFired, offCounter, offWaitSamples, offFrame, offPositions);
-        if (onList_.mode == kTriggerAnd)
-            ScanAnd(onList_, onPlaces_, f, onFired, onCounter, onWaitSamples, onFrame, onPositions);
-        if (offList_.mode == kTriggerAnd)
-            ScanAnd(offList_, offPlaces_, f, offFired, offCounter, offWaitSamples, offFrame, offPositions);
-        if ((offFrame >= 0 || st == kTriggerWaitingStart) && onCounter < onWaitSamples) ++onCounter;
-        if ((onFrame >= 0 || st == kTriggerRecording) && offCounter < offWaitSamples) ++offCounter;
-    }
-
-    if (st == kTriggerWaitingStart) {
-        if (offFrame >= 0 && offFrame < onFrame) offFrame = -1;
-        onResult = onFrame >= 0 ? TriggerResult{onFrame, onList_.rate, onPositions[0]} : kNoResult;
-    } else if (onFrame >= 0 && onFrame < offFrame) {
-        onResult = kNoResult;
-    } else {
-        onResult = onFrame >= 0 ? TriggerResult{onFrame, onList_.rate, onPositions[0]} : kNoResult;
-    }
-    offResult = offFrame >= 0 ? TriggerResult{offFrame, offList_.rate, offPositions[0]} : kNoResult;
-
-    return st == kTriggerWaitingStart ? onFrame >= 0 : offFrame >= 0;
+    LiveProbe on(onPlaces_), off(offPlaces_);
+    return trigger_scan::Detect(onList_, on, offList_, off, state.load(std::memory_order_relaxed), frames,
+                                onCounter, offCounter, onWaitSamples, offWaitSamples, onResult, offResult);
 }

@@ -146,18 +146,15 @@ public:
     std::int32_t onWaitSamples = 0;
     std::int32_t offWaitSamples = 0;
 
-private:
+    // Where a condition's samples are: its acquisition block and the samples per frame in it.
     struct Place {
         std::int32_t samplesPerFrame = 1;
         const SampleBlock* block = nullptr;
     };
 
+private:
     void BuildList(TriggerList& list, std::int32_t mode, const TriggerEntryInput* entries,
                    const TriggerChannelSource& source);
-    void ScanOr(TriggerList& list, Place* places, std::int32_t f, bool& fired, std::int32_t counter,
-                std::int32_t wait, std::int32_t& frame, std::int32_t* positions);
-    void ScanAnd(TriggerList& list, Place* places, std::int32_t f, bool& fired, std::int32_t counter,
-                 std::int32_t wait, std::int32_t& frame, std::int32_t* positions);
 
     TriggerList onList_;
     TriggerList offList_;
