@@ -85,6 +85,9 @@ struct DlgTemplate {
     std::string fontFace = "ＭＳ Ｐゴシック";
     int fontPoints = 9;
     std::vector<DlgItemTemplate> items;
+    // WS_CHILD: a page that lives inside its parent window (a tab's page) instead of a window
+    // of its own.
+    DWORD style = 0;
 };
 
 namespace plat {

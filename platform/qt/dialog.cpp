@@ -156,9 +156,11 @@ BOOL CDialog::Build(CWnd* parent) {
     if (!tmpl || m_hWnd) return FALSE;
     plat::EnsureGuiApplication();
     QWidget* parentWidget = ParentWidget(parent);
-    if (parentWidget) parentWidget = parentWidget->window();
+    const bool child = (tmpl->style & WS_CHILD) != 0 && parentWidget != nullptr;
+    if (parentWidget && !child) parentWidget = parentWidget->window();
     auto impl = std::make_unique<DialogImpl>(this);
     auto* widget = new DialogWidget(nullptr, parentWidget);
+    if (child) widget->setWindowFlags(Qt::Widget);
     impl->widget = widget;
     const QFont font = MapFont(tmpl->fontFace, (tmpl->fontPoints * 96 + 36) / 72);
     widget->setFont(font);
