@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gui/dialog.h"
+#include "platform/message_box.h"
 
 class CConditionPage : public CDialog {
 public:

@@ -17,6 +17,7 @@
 #include "data/condition/meas_cond.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/list_ctrl.h"
+#include "platform/message_box.h"
 
 class CDataManager;
 
@@ -127,6 +128,7 @@ public:
 private:
     void ApplyWidthRule();
     void OnChannelChange();
+    void OnRangeKillFocus(UINT id);
 
     LxMeasCond* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
@@ -179,6 +181,7 @@ public:
 
 private:
     void ApplyWidthRule();
+    void OnRangeKillFocus(UINT id);
 
     LxMeasCond* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;

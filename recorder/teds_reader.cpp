@@ -110,8 +110,8 @@ bool CTedsReader::LookupTemplate(const std::string& text, const std::string& key
         int field = 0;
         while (comma != std::string_view::npos) {
             const std::size_t next = row.find(',', comma + 1);
-            std::string value(row.substr(comma + 1, next == std::string_view::npos ? std::string_view::npos
-                                                                                    : next - comma - 1));
+            std::string value(row.substr(
+                comma + 1, next == std::string_view::npos ? std::string_view::npos : next - comma - 1));
             if (next == std::string_view::npos && !value.empty()) value.pop_back();
             switch (field++) {
                 case 0:
