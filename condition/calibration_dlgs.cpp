@@ -45,7 +45,8 @@ double EuCoefficient(const EuCoefInput& input) {
 
 double PulseCoefficient(const PulseEuInput& input, double samplingRate) {
     if (input.conversion != 0)
-        return std::pow(10.0, LengthPower(input.pulseUnit) - LengthPower(input.resultUnit)) / input.pulsesPerUnit;
+        return std::pow(10.0, LengthPower(input.pulseUnit) - LengthPower(input.resultUnit)) /
+               input.pulsesPerUnit;
     const double gate = RateToPeriodMs(samplingRate) * 0.001 * input.countType;
     return TimeSeconds(input.timeUnit) / gate /
            std::pow(10.0, LengthPower(input.resultUnit) - LengthPower(input.pulseUnit)) / input.pulsesPerUnit;
@@ -81,7 +82,8 @@ void CEuCoefDlg::OnOK() {
     input_.voltValue = ReadNumberText(GetDlgItemText(kCalValueEdit));
     input_.euValue = ReadNumberText(GetDlgItemText(kCalEuEdit));
     input_.voltPrefix = 2;
-    input_.euPrefix = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kCalPrefixCombo), 2));
+    input_.euPrefix =
+        static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kCalPrefixCombo), 2));
     EndDialog(IDOK);
 }
 
@@ -95,7 +97,8 @@ CPulseEuDlg::CPulseEuDlg(CWnd* parent) : CDialog(kPulseEuDlgId, parent) {
 
 BOOL CPulseEuDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    FillCombo(DlgItem<CComboBox>(this, kPulseConversionCombo), std::array<const char*, 2>{"Speed", "Distance"}.data(), 2);
+    FillCombo(DlgItem<CComboBox>(this, kPulseConversionCombo),
+              std::array<const char*, 2>{"Speed", "Distance"}.data(), 2);
     FillCombo(DlgItem<CComboBox>(this, kPulseUnitCombo), kLengthUnits, 5);
     FillCombo(DlgItem<CComboBox>(this, kPulseResultCombo), kLengthUnits, 5);
     FillCombo(DlgItem<CComboBox>(this, kPulseTimeCombo), kTimeUnits, 3);
@@ -163,21 +166,27 @@ void CPulseEuDlg::OnOK() {
     const bool speed = SelectedComboData(DlgItem<CComboBox>(this, kPulseConversionCombo), 0) == 0;
     const int count = ReadIntegerText(GetDlgItemText(kPulseCountEdit));
     if (speed && (count < 1 || count > 255)) {
-        plat::MessageBox(GetSafeHwnd(), "カウントタイプ レンジエラー [ 1 - 255 ]", kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+        plat::MessageBox(GetSafeHwnd(), "カウントタイプ レンジエラー [ 1 - 255 ]", kErrorCaption,
+                         MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     input_.countType = speed ? count : 0;
     input_.pulsesPerUnit = ReadNumberText(GetDlgItemText(kPulsesEdit));
-    input_.conversion = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kPulseConversionCombo), 0));
-    input_.pulseUnit = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kPulseUnitCombo), 3));
-    input_.resultUnit = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kPulseResultCombo), 4));
-    input_.timeUnit = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kPulseTimeCombo), 2));
+    input_.conversion =
+        static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kPulseConversionCombo), 0));
+    input_.pulseUnit =
+        static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kPulseUnitCombo), 3));
+    input_.resultUnit =
+        static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kPulseResultCombo), 4));
+    input_.timeUnit =
+        static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kPulseTimeCombo), 2));
     EndDialog(IDOK);
 }
 
 // ---- CDbValueDlg
 
-CDbValueDlg::CDbValueDlg(std::string label, CWnd* parent) : CDialog(kDbValueDlgId, parent), label_(std::move(label)) {}
+CDbValueDlg::CDbValueDlg(std::string label, CWnd* parent)
+    : CDialog(kDbValueDlgId, parent), label_(std::move(label)) {}
 
 BOOL CDbValueDlg::OnInitDialog() {
     CDialog::OnInitDialog();

@@ -72,12 +72,13 @@ const char* LxStStrRangeName(int code, const char* unit) {
 }
 
 std::vector<std::string> LxChanListHeadings(const LxMeasCond& cond) {
-    std::vector<std::string> headings = {"ON/OFF", "No.",      "ﾁｬﾈﾙ名", "ﾓｼﾞｭｰﾙ名", "ｽﾛｯﾄNo.", "ﾚﾝｼﾞ",
-                                         "ｶｯﾌﾟﾘﾝｸﾞ", "PA",       "特性",   "ﾛｰﾊﾟｽﾌｨﾙﾀｰ", "印加電圧", "ｹﾞｰｼﾞ率",
-                                         "単位",   "工学値",   "係数",   "ｵﾌｾｯﾄ",    "0点補正", "dB校正",
-                                         "Cal. SPL", "0dB",      "ｱﾗｰﾑ",   "ﾀｲﾌﾟ",     "しきい値"};
+    std::vector<std::string> headings = {"ON/OFF",   "No.",    "ﾁｬﾈﾙ名", "ﾓｼﾞｭｰﾙ名",   "ｽﾛｯﾄNo.",  "ﾚﾝｼﾞ",
+                                         "ｶｯﾌﾟﾘﾝｸﾞ", "PA",     "特性",   "ﾛｰﾊﾟｽﾌｨﾙﾀｰ", "印加電圧", "ｹﾞｰｼﾞ率",
+                                         "単位",     "工学値", "係数",   "ｵﾌｾｯﾄ",      "0点補正",  "dB校正",
+                                         "Cal. SPL", "0dB",    "ｱﾗｰﾑ",   "ﾀｲﾌﾟ",       "しきい値"};
     if (IsTachoModel(cond)) {
-        for (const char* h : {"ﾀｺ測定ﾓｰﾄﾞ", "ﾀｲﾌﾟ", "しきい値", "分周比", "移動平均", "ﾊﾟﾙｽ/回転"}) headings.push_back(h);
+        for (const char* h : {"ﾀｺ測定ﾓｰﾄﾞ", "ﾀｲﾌﾟ", "しきい値", "分周比", "移動平均", "ﾊﾟﾙｽ/回転"})
+            headings.push_back(h);
     }
     return headings;
 }
@@ -142,9 +143,10 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
             cells[0] = OnOff(chan.validFlag);
             cells[2] = Field(chan.name, sizeof chan.name);
             cells[3] = "TACHO";
-            cells[5] = tacho.modeID == 0   ? FormatText("%d", +chan.rangeID)
-                       : tacho.modeID == 1 ? std::string("-")
-                                           : std::string(Text(LxTachoRangeNameOfCode(tacho.modeID, chan.rangeID)));
+            cells[5] = tacho.modeID == 0 ? FormatText("%d", +chan.rangeID)
+                       : tacho.modeID == 1
+                           ? std::string("-")
+                           : std::string(Text(LxTachoRangeNameOfCode(tacho.modeID, chan.rangeID)));
             cells[12] = Field(chan.unit, sizeof chan.unit);
             FillCalibrationCells(cells, chan);
             cells[23] = Text(LxTachoModeNameOfCode(tacho.modeID));
@@ -188,7 +190,8 @@ BOOL CLxChanListPage::OnInitDialog() {
         if (condition_->lxAuxValue < 1) condition_->lxAuxValue = 1;
         if (auto* ranges = DlgItem<CComboBox>(this, kChanMonitorRange)) {
             ranges->ResetContent();
-            for (int i = 1; i < LxOutRangeCount(); ++i) AddComboItem(ranges, Text(LxMonitorRangeName(i)), LxMonitorRangeCode(i));
+            for (int i = 1; i < LxOutRangeCount(); ++i)
+                AddComboItem(ranges, Text(LxMonitorRangeName(i)), LxMonitorRangeCode(i));
             ranges->SetCurSel(LxMonitorRangeIndexOfCode(condition_->lxAuxValue) - 1);
         }
     }
@@ -206,10 +209,12 @@ void CLxChanListPage::RebuildRows() {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         list_.InsertItem(r, rows[r].cells[0]);
         list_.SetItemData(r, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(rows[r].channelId)));
-        for (int c = 1; c < static_cast<int>(rows[r].cells.size()); ++c) list_.SetItemText(r, c, rows[r].cells[c]);
+        for (int c = 1; c < static_cast<int>(rows[r].cells.size()); ++c)
+            list_.SetItemText(r, c, rows[r].cells[c]);
     }
     for (int i : selected) {
-        if (i < list_.GetItemCount()) list_.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (i < list_.GetItemCount())
+            list_.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
 }
 
@@ -225,9 +230,10 @@ void CLxChanListPage::Refresh() {
         const LxChanInfo& chan = condition_->pMchanInfo[c];
         const LxModInfo* module = LxModuleOfSlot(*condition_, chan.SlotNum);
         if (!module || module->validFlag == 1) continue;
-        AddComboItem(monitor,
-                     FormatText("%s %s", FormatChannelName(name, chan.chanIndex), Field(chan.name, 61).c_str()),
-                     chan.chanIndex);
+        AddComboItem(
+            monitor,
+            FormatText("%s %s", FormatChannelName(name, chan.chanIndex), Field(chan.name, 61).c_str()),
+            chan.chanIndex);
     }
     SelectComboData(monitor, condition_->lxAuxId, 0);
 }

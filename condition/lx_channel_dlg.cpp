@@ -79,12 +79,14 @@ LxChannelLayout LxChannelLayoutOf(int c) {
             l.names = 0, l.decimals = 3, l.eu = 4.5, l.zero = 8, l.db = 9.5, l.buttons = 13.5;
             break;
         case 6:
-            l.on = 0, l.names = 1, l.decimals = 4, l.tachoMode = 5, l.range = 6, l.countType = 6, l.threshold = 7;
+            l.on = 0, l.names = 1, l.decimals = 4, l.tachoMode = 5, l.range = 6, l.countType = 6,
+            l.threshold = 7;
             l.divider = 8, l.average = 9, l.pulse = 10, l.eu = 11.5, l.zero = 15, l.alarmCaption = 16.5;
             l.alarm = 17.5, l.buttons = 20;
             break;
         case 7:
-            l.on = 0, l.names = 1, l.decimals = 4, l.range = 5, l.coupling = 6, l.current = 7, l.weighting = 8;
+            l.on = 0, l.names = 1, l.decimals = 4, l.range = 5, l.coupling = 6, l.current = 7,
+            l.weighting = 8;
             l.eu = 9.5, l.zero = 13, l.db = 14.5, l.alarmCaption = 18, l.alarm = 19, l.buttons = 21.5;
             break;
         case 8:
@@ -122,7 +124,8 @@ LxModInfo* CLxChannelDlg::ModuleOfChannel(int id) const {
     return const_cast<LxModInfo*>(LxModuleOfSlot(*condition_, slot));
 }
 
-void CLxChannelDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, const int* channelIds, int count) {
+void CLxChannelDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, const int* channelIds,
+                                int count) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     ids_.assign(channelIds, channelIds + std::max(0, count));
@@ -261,7 +264,8 @@ void CLxChannelDlg::LayoutControls() {
 
 const char* CLxChannelDlg::StrainUnit() const {
     const LxModInfo* module = ids_.empty() ? nullptr : ModuleOfChannel(ids_[0]);
-    const int excitation = Combo(this, kChanExcitationCombo) ? Combo(this, kChanExcitationCombo)->GetCurSel() : -1;
+    const int excitation =
+        Combo(this, kChanExcitationCombo) ? Combo(this, kChanExcitationCombo)->GetCurSel() : -1;
     const int code = excitation >= 0 ? LxExcitationCode(excitation)
                      : firstIndex_ >= 0 && kind_ == kChanKindMeasured
                          ? +condition_->pMchanInfo[firstIndex_].STexcitationID
@@ -313,7 +317,8 @@ void CLxChannelDlg::FillRanges() {
         }
         case kLxAmpDcOut:
         case kLxAmpAo100Out: {
-            for (int i = 1; i < LxOutRangeCount(); ++i) AddComboItem(ranges, LxOutRangeName(i), LxOutRangeCode(i));
+            for (int i = 1; i < LxOutRangeCount(); ++i)
+                AddComboItem(ranges, LxOutRangeName(i), LxOutRangeCode(i));
             const int index = LxOutRangeIndexOfCode(code);
             ranges->SetCurSel(index > 0 ? index - 1 : 0);
             break;
@@ -341,7 +346,8 @@ BOOL CLxChannelDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    if (kind_ == kChanKindMeasured && ampId_ == kLxAmpTacho) tachoMode_ = condition_->pMchanInfo[firstIndex_].tachoInfo.modeID;
+    if (kind_ == kChanKindMeasured && ampId_ == kLxAmpTacho)
+        tachoMode_ = condition_->pMchanInfo[firstIndex_].tachoInfo.modeID;
     LayoutControls();
     auto fillTexts = [this](const char* name, const char* subName, const char* unit, int decimals) {
         if (auto* e = DlgItem<CEdit>(this, kChanNameEdit)) e->SetLimitText(60);
@@ -406,7 +412,8 @@ BOOL CLxChannelDlg::OnInitDialog() {
                 } else if (tachoMode_ == 1) {
                     EnableControl(this, kChanRangeCombo, false);
                 } else {
-                    Combo(this, kChanRangeCombo)->SetCurSel(LxTachoRangeIndexOfCode(tachoMode_, chan.rangeID));
+                    Combo(this, kChanRangeCombo)
+                        ->SetCurSel(LxTachoRangeIndexOfCode(tachoMode_, chan.rangeID));
                 }
                 auto* levels = Combo(this, kChanThresholdCombo);
                 if (levels) {
@@ -475,7 +482,8 @@ void CLxChannelDlg::OnCheckClick(UINT id) {
 
 void CLxChannelDlg::EnableEuControls() {
     const bool on = IsDlgButtonChecked(kChanEuCheck) == BST_CHECKED;
-    for (int id : {kChanCoefLabel, kChanCoefEdit, kChanOffsetLabel, kChanOffsetEdit, kChanEuSetButton, kChanTedsButton})
+    for (int id : {kChanCoefLabel, kChanCoefEdit, kChanOffsetLabel, kChanOffsetEdit, kChanEuSetButton,
+                   kChanTedsButton})
         EnableControl(this, id, on);
 }
 
@@ -547,7 +555,8 @@ void CLxChannelDlg::OnTachoModeChange() {
     } else {
         FillTachoRanges(mode);
         ShowControl(this, kChanCountTypeEdit, false);
-        if (CWnd* c = GetDlgItem(kChanRangeCombo)) c->MoveWindow(kValueLeft, ValueTop(l.range), kValueRight - kValueLeft, kRowHeight);
+        if (CWnd* c = GetDlgItem(kChanRangeCombo))
+            c->MoveWindow(kValueLeft, ValueTop(l.range), kValueRight - kValueLeft, kRowHeight);
         ShowControl(this, kChanRangeCombo, true);
         EnableControl(this, kChanRangeCombo, mode != 1);
         if (mode != 1 && Combo(this, kChanRangeCombo)) Combo(this, kChanRangeCombo)->SetCurSel(0);
@@ -577,7 +586,8 @@ void CLxChannelDlg::OnEuSet() {
     if (mixed_ || kind_ != kChanKindMeasured) return;
     if (ampId_ == kLxAmpTacho && tachoMode_ == 0) {
         CPulseEuDlg dialog(this);
-        const double rate = LxSamplingRate(condition_->DevInfo.sampID & 0xFF, condition_->DevInfo.baseSampID & 0xFF);
+        const double rate =
+            LxSamplingRate(condition_->DevInfo.sampID & 0xFF, condition_->DevInfo.baseSampID & 0xFF);
         dialog.SetInput(pulseInput_, rate);
         if (dialog.DoModal() != IDOK) return;
         dialog.GetInput(pulseInput_);
@@ -646,7 +656,8 @@ bool CLxChannelDlg::ConfirmAcCoupling() {
         unbalanced = unbalanced || (module && module->PApalID == 0);
     }
     if (!unbalanced) return true;
-    if (plat::MessageBox(GetSafeHwnd(), "カップリングでACを選択すると、アンプの入力形式は平衡になります。よろしいですか？",
+    if (plat::MessageBox(GetSafeHwnd(),
+                         "カップリングでACを選択すると、アンプの入力形式は平衡になります。よろしいですか？",
                          kErrorCaption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
     for (int id : ids_) {
@@ -750,11 +761,13 @@ bool CLxChannelDlg::StoreChannels(bool names) {
             if (code >= 0) chan.rangeID = code & 0xFF;
         }
         if (IsLxPaAmp(ampId_)) {
-            if (position(kChanCouplingCombo) >= 0) chan.couplingID = LxCouplingCode(position(kChanCouplingCombo));
+            if (position(kChanCouplingCombo) >= 0)
+                chan.couplingID = LxCouplingCode(position(kChanCouplingCombo));
             if (position(kChanPaCombo) >= 0) chan.paID = LxPaCurrentCode(position(kChanPaCombo));
         }
         if (IsLxStrainAmp(ampId_)) {
-            if (position(kChanLowpassCombo) >= 0) chan.STfilterID = LxLowpassCode(position(kChanLowpassCombo));
+            if (position(kChanLowpassCombo) >= 0)
+                chan.STfilterID = LxLowpassCode(position(kChanLowpassCombo));
             if (position(kChanExcitationCombo) >= 0)
                 chan.STexcitationID = LxExcitationCode(position(kChanExcitationCombo));
             chan.STgageFactor = number(kChanGageEdit);
@@ -773,8 +786,10 @@ bool CLxChannelDlg::StoreChannels(bool names) {
             } else if (position(kChanRangeCombo) >= 0) {
                 chan.rangeID = static_cast<std::int32_t>(SelectedComboData(Combo(this, kChanRangeCombo), 0));
             }
-            tacho.thresholdID = static_cast<std::int32_t>(SelectedComboData(Combo(this, kChanThresholdCombo), tacho.thresholdID));
-            tacho.tirgType = static_cast<std::int32_t>(SelectedComboData(Combo(this, kChanEdgeCombo), tacho.tirgType));
+            tacho.thresholdID = static_cast<std::int32_t>(
+                SelectedComboData(Combo(this, kChanThresholdCombo), tacho.thresholdID));
+            tacho.tirgType =
+                static_cast<std::int32_t>(SelectedComboData(Combo(this, kChanEdgeCombo), tacho.tirgType));
             chan.tachoInfo = tacho;
             const int divider = ReadIntegerText(GetDlgItemText(kChanDividerEdit));
             if (divider < 0 || divider > 255) return false;
@@ -817,8 +832,8 @@ void CLxChannelDlg::OnOK() {
     if (!condition_ || !afterInfo_ || ids_.empty()) return;
     bool names = true;
     if (ids_.size() > 1) {
-        const int answer = plat::MessageBox(GetSafeHwnd(), "名称と名称２を更新します。よろしいですか？", kErrorCaption,
-                                            MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        const int answer = plat::MessageBox(GetSafeHwnd(), "名称と名称２を更新します。よろしいですか？",
+                                            kErrorCaption, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
         if (answer == IDCANCEL) return;
         names = answer == IDYES;
     }

@@ -40,7 +40,8 @@ BOOL CLxCommentPage::OnInitDialog() {
 bool CLxCommentPage::Store() {
     if (!condition_ || !GetSafeHwnd()) return true;
     for (int i = 0; i < 6; ++i)
-        StoreFieldText(CommentField(*condition_, i), 1001, GetDlgItemText(CommentEditId(i)), kCommentTextLimit);
+        StoreFieldText(CommentField(*condition_, i), 1001, GetDlgItemText(CommentEditId(i)),
+                       kCommentTextLimit);
     return true;
 }
 

@@ -69,7 +69,8 @@ const char* OnOff(int flag) {
 // Rows selected in a report list, lowest first.
 std::vector<int> SelectedRowsOf(const CListCtrl& list) {
     std::vector<int> rows;
-    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED)) rows.push_back(i);
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+        rows.push_back(i);
     return rows;
 }
 
@@ -173,7 +174,8 @@ CLxTyGroupDlg::CLxTyGroupDlg(CWnd* parent) : CDialog(kTyGroupDlgId, parent) {
     AddNotify(kTyGroupEntryList, NM_DBLCLK, &CLxTyGroupDlg::OnListDoubleClick);
 }
 
-void CLxTyGroupDlg::SetGroup(LxMeasCond* condition, AfterInfo* afterInfo, TYGroup* group, int channelContext) {
+void CLxTyGroupDlg::SetGroup(LxMeasCond* condition, AfterInfo* afterInfo, TYGroup* group,
+                             int channelContext) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     group_ = group;
@@ -188,12 +190,13 @@ BOOL CLxTyGroupDlg::OnInitDialog() {
     const struct {
         const char* heading;
         int width;
-    } columns[] = {{"", 20}, {"ﾁｬﾈﾙ", 95}, {"最小値", 50}, {"最大値", 50}, {"ｽｹｰﾙ", 50}, {"rms", 50}, {"線種", 40}, {"太さ", 40}};
+    } columns[] = {{"", 20},     {"ﾁｬﾈﾙ", 95}, {"最小値", 50}, {"最大値", 50},
+                   {"ｽｹｰﾙ", 50}, {"rms", 50},  {"線種", 40},   {"太さ", 40}};
     for (int i = 0; i < 8; ++i) list_.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
     entries_.clear();
     if (group_) {
         SetDlgItemText(kGroupNameEdit, FieldText(group_->name, sizeof group_->name));
-        const int n = std::clamp<int>(group_->numOfYChan, 0, kMaxGroupEntries);
+        const int n = std::clamp(+group_->numOfYChan, 0, kMaxGroupEntries);
         for (int i = 0; i < n; ++i) {
             if (group_->yChan[i].channel != -1) entries_.push_back(group_->yChan[i]);
         }
@@ -209,7 +212,8 @@ void CLxTyGroupDlg::FillList(const std::vector<int>& selection) {
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
         const TYGroupChan& e = entries_[i];
         list_.InsertItem(i, FormatText("%ld", static_cast<long>(e.line.color)));
-        if (condition_ && afterInfo_) list_.SetItemText(i, 1, GroupChannelText(*condition_, *afterInfo_, e.channel));
+        if (condition_ && afterInfo_)
+            list_.SetItemText(i, 1, GroupChannelText(*condition_, *afterInfo_, e.channel));
         list_.SetItemText(i, 2, FormatText("%.12g", +e.dispRangeMin));
         list_.SetItemText(i, 3, FormatText("%.12g", +e.dispRangeMax));
         list_.SetItemText(i, 4, OnOff(e.dispFlag));
@@ -343,7 +347,8 @@ void CLxTyGroupChanDlg::OnOK() {
         TYGroupChan& entry = entries_[position];
         if (single) {
             entry.line.color = SwatchColor(this, entry.line.color);
-            entry.channel = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kTyChanCombo), -1));
+            entry.channel =
+                static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kTyChanCombo), -1));
         }
         entry.dispFlag = IsDlgButtonChecked(kTyChanScaleCheck) == BST_CHECKED ? 0 : 1;
         entry.line.style = static_cast<std::int32_t>(
@@ -369,7 +374,8 @@ CLxXyGroupDlg::CLxXyGroupDlg(CWnd* parent) : CDialog(kXyGroupDlgId, parent) {
     AddNotify(kXyGroupEntryList, NM_DBLCLK, &CLxXyGroupDlg::OnListDoubleClick);
 }
 
-void CLxXyGroupDlg::SetGroup(LxMeasCond* condition, AfterInfo* afterInfo, XYGroup* group, int channelContext) {
+void CLxXyGroupDlg::SetGroup(LxMeasCond* condition, AfterInfo* afterInfo, XYGroup* group,
+                             int channelContext) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     group_ = group;
@@ -384,13 +390,14 @@ BOOL CLxXyGroupDlg::OnInitDialog() {
     const struct {
         const char* heading;
         int width;
-    } columns[] = {{"", 20},       {"X-ﾁｬﾈﾙ", 95}, {"最小値", 50}, {"最大値", 50}, {"ｽｹｰﾙ", 50}, {"Y-ﾁｬﾈﾙ", 95},
-                   {"最小値", 50}, {"最大値", 50}, {"ｽｹｰﾙ", 50},   {"rms", 50},    {"線種", 40}, {"太さ", 40}};
+    } columns[] = {{"", 20},     {"X-ﾁｬﾈﾙ", 95}, {"最小値", 50}, {"最大値", 50},
+                   {"ｽｹｰﾙ", 50}, {"Y-ﾁｬﾈﾙ", 95}, {"最小値", 50}, {"最大値", 50},
+                   {"ｽｹｰﾙ", 50}, {"rms", 50},    {"線種", 40},   {"太さ", 40}};
     for (int i = 0; i < 12; ++i) list_.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
     entries_.clear();
     if (group_) {
         SetDlgItemText(kGroupNameEdit, FieldText(group_->name, sizeof group_->name));
-        const int n = std::clamp<int>(group_->numOfXYChan, 0, kMaxGroupEntries);
+        const int n = std::clamp(+group_->numOfXYChan, 0, kMaxGroupEntries);
         for (int i = 0; i < n; ++i) {
             const XYGroupChan& pair = group_->xChan[i];
             if (pair.xCchannel != -1 && pair.yCchannel != -1) entries_.push_back(pair);
@@ -507,7 +514,8 @@ BOOL CLxXyGroupChanDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!pairs_ || positions_.empty()) return TRUE;
     if (condition_ && afterInfo_) {
-        const std::vector<OfferedChannel> channels = OfferedGroupChannels(*condition_, *afterInfo_, channelContext_);
+        const std::vector<OfferedChannel> channels =
+            OfferedGroupChannels(*condition_, *afterInfo_, channelContext_);
         FillChannelCombo(DlgItem<CComboBox>(this, kXyChanXCombo), channels);
         FillChannelCombo(DlgItem<CComboBox>(this, kXyChanYCombo), channels);
     }
@@ -528,7 +536,8 @@ BOOL CLxXyGroupChanDlg::OnInitDialog() {
     CheckDlgButton(kGroupRmsCheck, first.lineFlag != 1 ? BST_CHECKED : BST_UNCHECKED);
     ApplyWidthRule();
     if (positions_.size() > 1) {
-        for (int id : {kGroupColorSwatch, kXyChanXCombo, kXyChanYCombo, kXyChanLabel}) EnableControl(this, id, false);
+        for (int id : {kGroupColorSwatch, kXyChanXCombo, kXyChanYCombo, kXyChanLabel})
+            EnableControl(this, id, false);
     }
     return TRUE;
 }
@@ -548,8 +557,10 @@ void CLxXyGroupChanDlg::OnOK() {
         XYGroupChan& pair = pairs_[position];
         if (single) {
             pair.line.color = SwatchColor(this, pair.line.color);
-            pair.xCchannel = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kXyChanXCombo), -1));
-            pair.yCchannel = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kXyChanYCombo), -1));
+            pair.xCchannel =
+                static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kXyChanXCombo), -1));
+            pair.yCchannel =
+                static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kXyChanYCombo), -1));
         }
         pair.xDispFlag = IsDlgButtonChecked(kXyChanXScaleCheck) == BST_CHECKED ? 0 : 1;
         pair.yDispFlag = IsDlgButtonChecked(kXyChanYScaleCheck) == BST_CHECKED ? 0 : 1;

@@ -17,7 +17,8 @@ CLxGroupListPage::CLxGroupListPage() : CConditionPage(kGroupListPageId) {
     AddControlNotify(kGroupList, LBN_DBLCLK, &CLxGroupListPage::OnListDoubleClick);
 }
 
-void CLxGroupListPage::SetCondition(LxMeasCond* condition, AfterInfo* afterInfo, int kind, int channelContext) {
+void CLxGroupListPage::SetCondition(LxMeasCond* condition, AfterInfo* afterInfo, int kind,
+                                    int channelContext) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     kind_ = kind;
@@ -139,8 +140,10 @@ void CLxGroupListPage::OnUp() {
     const int s = Selection();
     if (s < 0 || s >= GetGroupCount()) return;
     if (s > 0) {
-        if (kind_ == 0) std::swap(tyGroups_[s], tyGroups_[s - 1]);
-        else std::swap(xyGroups_[s], xyGroups_[s - 1]);
+        if (kind_ == 0)
+            std::swap(tyGroups_[s], tyGroups_[s - 1]);
+        else
+            std::swap(xyGroups_[s], xyGroups_[s - 1]);
     }
     FillList(s > 0 ? s - 1 : s);
 }
@@ -150,8 +153,10 @@ void CLxGroupListPage::OnDown() {
     if (s < 0 || s >= GetGroupCount()) return;
     const bool last = s == GetGroupCount() - 1;
     if (!last) {
-        if (kind_ == 0) std::swap(tyGroups_[s], tyGroups_[s + 1]);
-        else std::swap(xyGroups_[s], xyGroups_[s + 1]);
+        if (kind_ == 0)
+            std::swap(tyGroups_[s], tyGroups_[s + 1]);
+        else
+            std::swap(xyGroups_[s], xyGroups_[s + 1]);
     }
     FillList(last ? s : s + 1);
 }

@@ -69,10 +69,12 @@ BOOL CLxMeasPage::OnInitDialog() {
     const struct {
         const char* heading;
         int width, format;
-    } columns[] = {{"ON/OFF", 60, LVCFMT_CENTER}, {"ｽﾛｯﾄNo.", 60, LVCFMT_CENTER}, {"ﾓｼﾞｭｰﾙ名", 110, LVCFMT_LEFT},
-                   {"ﾁｬﾈﾙ数", 60, LVCFMT_LEFT},   {"出力元ｽﾛｯﾄ", 80, LVCFMT_LEFT},  {"入力形式", 70, LVCFMT_LEFT},
-                   {"ﾊｲﾊﾟｽﾌｨﾙﾀ", 75, LVCFMT_LEFT}, {"ｽﾄﾚｲﾝ単位", 80, LVCFMT_LEFT}};
-    for (int i = 0; i < 8; ++i) moduleList_.InsertColumn(i, columns[i].heading, columns[i].format, columns[i].width);
+    } columns[] = {{"ON/OFF", 60, LVCFMT_CENTER},   {"ｽﾛｯﾄNo.", 60, LVCFMT_CENTER},
+                   {"ﾓｼﾞｭｰﾙ名", 110, LVCFMT_LEFT},  {"ﾁｬﾈﾙ数", 60, LVCFMT_LEFT},
+                   {"出力元ｽﾛｯﾄ", 80, LVCFMT_LEFT}, {"入力形式", 70, LVCFMT_LEFT},
+                   {"ﾊｲﾊﾟｽﾌｨﾙﾀ", 75, LVCFMT_LEFT},  {"ｽﾄﾚｲﾝ単位", 80, LVCFMT_LEFT}};
+    for (int i = 0; i < 8; ++i)
+        moduleList_.InsertColumn(i, columns[i].heading, columns[i].format, columns[i].width);
     Refresh();
     if (condition_ && condition_->hardware == 1 && !slowRate_) {
         // The DE-10 without the slow series has one series: the rate takes the series' place.
@@ -126,7 +128,8 @@ void CLxMeasPage::RebuildModuleList() {
     if (!condition_ || !moduleList_.GetSafeHwnd()) return;
     const LxMeasCond& cond = *condition_;
     std::vector<int> selected;
-    for (int i = moduleList_.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = moduleList_.GetNextItem(i, LVNI_SELECTED))
+    for (int i = moduleList_.GetNextItem(-1, LVNI_SELECTED); i >= 0;
+         i = moduleList_.GetNextItem(i, LVNI_SELECTED))
         selected.push_back(i);
     moduleList_.DeleteAllItems();
     int row = 0;
@@ -164,7 +167,8 @@ bool CLxMeasPage::Store() {
     const long rate = SelectedComboData(DlgItem<CComboBox>(this, kMeasRateCombo), cond.DevInfo.sampID);
     cond.DevInfo.sampID = static_cast<std::int32_t>(rate & 0xFF);
     cond.DevInfo.baseSampID = series_;
-    cond.fanMode = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kMeasFanCombo), cond.fanMode));
+    cond.fanMode =
+        static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kMeasFanCombo), cond.fanMode));
     return true;
 }
 

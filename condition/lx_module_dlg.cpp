@@ -47,7 +47,8 @@ CLxModuleDlg::CLxModuleDlg(CWnd* parent) : CDialog(kLxModuleDlgId, parent) {
     AddControlNotify(kModuleFormCombo, CBN_SELCHANGE, &CLxModuleDlg::OnInputFormChange);
 }
 
-void CLxModuleDlg::SetModules(LxMeasCond* condition, AfterInfo* afterInfo, const int* moduleIndexes, int count) {
+void CLxModuleDlg::SetModules(LxMeasCond* condition, AfterInfo* afterInfo, const int* moduleIndexes,
+                              int count) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     modules_.assign(moduleIndexes, moduleIndexes + std::max(0, count));
@@ -120,7 +121,8 @@ BOOL CLxModuleDlg::OnInitDialog() {
         SelectComboData(highpass, first.PA2highpassID, 0);
         OnInputFormChange();
         auto* unit = DlgItem<CComboBox>(this, kModuleUnitCombo);
-        for (int i = 0; i < LxStrainUnitCount(); ++i) AddComboItem(unit, LxStrainUnitName(i), LxStrainUnitCode(i));
+        for (int i = 0; i < LxStrainUnitCount(); ++i)
+            AddComboItem(unit, LxStrainUnitName(i), LxStrainUnitCode(i));
         SelectComboData(unit, first.STunitID, 0);
         auto* source = DlgItem<CComboBox>(this, kModuleSourceCombo);
         for (int m = 0; m < condition_->numOfModule; ++m) {
@@ -157,8 +159,8 @@ void CLxModuleDlg::OnOK() {
     choice.strainUnit = static_cast<int>(SelectedComboData(DlgItem<CComboBox>(this, kModuleUnitCombo), 0));
     choice.sourceSlot = static_cast<int>(SelectedComboData(DlgItem<CComboBox>(this, kModuleSourceCombo), -1));
     // A channel count the record held outside 2, 4 and 8 selects nothing: it then stays.
-    choice.channelCount = static_cast<int>(
-        SelectedComboData(DlgItem<CComboBox>(this, kModuleChannelsCombo), cond.pModInfo[modules_[0]].useChannel));
+    choice.channelCount = static_cast<int>(SelectedComboData(DlgItem<CComboBox>(this, kModuleChannelsCombo),
+                                                             cond.pModInfo[modules_[0]].useChannel));
 
     // Channels of the selected fitted input modules, by array position.
     auto forEachChannel = [&](auto&& change) {
@@ -172,13 +174,13 @@ void CLxModuleDlg::OnOK() {
     };
     const bool askForm = !mixed_ && IsLxPaAmp(amp) && choice.inputForm != 1;
     const bool askHighpass = !mixed_ && IsLxPa2Amp(amp) && choice.highpass != LxHighpassCode(0);
-    if (askForm &&
-        Ask(this, "入力形式で不平衡を選択すると、選択アンプのチャネルのカップリングは全てDCになります。よろしいですか？") !=
-            IDYES)
+    if (askForm && Ask(this,
+                       "入力形式で不平衡を選択すると、選択アンプのチャネルのカップリングは全てDCになります。"
+                       "よろしいですか？") != IDYES)
         return;
-    if (askHighpass &&
-        Ask(this, "ハイパスフィルタを使用すると、選択アンプのチャネルのカップリングは全てAC、特性はFLATになります。よろしいですか？") !=
-            IDYES)
+    if (askHighpass && Ask(this,
+                           "ハイパスフィルタを使用すると、選択アンプのチャネルのカップリングは全てAC、特性はF"
+                           "LATになります。よろしいですか？") != IDYES)
         return;
     if (askForm) {
         forEachChannel([](LxChanInfo& chan) {

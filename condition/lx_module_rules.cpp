@@ -41,7 +41,8 @@ int LxModuleFirstChannel(const LxMeasCond& cond, int moduleIndex) {
     int first = 0;
     for (int m = 0; m < moduleIndex && m < cond.numOfModule; ++m) {
         const LxModInfo& module = cond.pModInfo[m];
-        if (IsLxModuleFitted(module) && !IsLxOutputAmp(module.AmpID)) first += std::max(0, +module.numOfChannel);
+        if (IsLxModuleFitted(module) && !IsLxOutputAmp(module.AmpID))
+            first += std::max(0, +module.numOfChannel);
     }
     return first;
 }
@@ -50,7 +51,8 @@ int LxModuleFirstOutput(const LxMeasCond& cond, int moduleIndex) {
     int first = 0;
     for (int m = 0; m < moduleIndex && m < cond.numOfModule; ++m) {
         const LxModInfo& module = cond.pModInfo[m];
-        if (IsLxModuleFitted(module) && IsLxOutputAmp(module.AmpID)) first += std::max(0, +module.numOfChannel);
+        if (IsLxModuleFitted(module) && IsLxOutputAmp(module.AmpID))
+            first += std::max(0, +module.numOfChannel);
     }
     return first;
 }
@@ -139,7 +141,8 @@ bool LxSlowRateFlag(const LxMeasCond& cond) {
         if (!IsLxModuleFitted(module)) continue;
         const int amp = module.AmpID;
         if (amp != kLxAmpDcOut && amp != kLxAmpAo100Out && amp != kLxAmpTacho && amp != 65535) ++inputs;
-        if (amp == kLxAmpDc100In || amp == kLxAmpPa100 || amp == kLxAmpSt || amp == kLxAmpSt100 || amp == kLxAmpDc2In)
+        if (amp == kLxAmpDc100In || amp == kLxAmpPa100 || amp == kLxAmpSt || amp == kLxAmpSt100 ||
+            amp == kLxAmpDc2In)
             ++newKinds;
     }
     return inputs > 0 && inputs == newKinds;

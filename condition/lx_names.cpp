@@ -34,9 +34,11 @@ void PlaceControl(CWnd* dialog, int id, int x, int y, bool show) {
 }
 
 void ShowControl(CWnd* dialog, int id, bool show) {
-    if (CWnd* control = dialog ? dialog->GetDlgItem(id) : nullptr) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (CWnd* control = dialog ? dialog->GetDlgItem(id) : nullptr)
+        control->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 void EnableControl(CWnd* dialog, int id, bool enable) {
-    if (CWnd* control = dialog ? dialog->GetDlgItem(id) : nullptr) control->EnableWindow(enable ? TRUE : FALSE);
+    if (CWnd* control = dialog ? dialog->GetDlgItem(id) : nullptr)
+        control->EnableWindow(enable ? TRUE : FALSE);
 }

@@ -11,12 +11,13 @@
 #include "platform/message_box.h"
 
 void ShowSettingError(CWnd* owner) {
-    plat::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, "設定値エラー", kErrorCaption, MB_OK | MB_ICONSTOP);
+    plat::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, "設定値エラー", kErrorCaption,
+                     MB_OK | MB_ICONSTOP);
 }
 
 namespace {
 
-const char* const kTabTexts[kTestCondTabCount] = {"計測",      "ﾁｬﾈﾙ", "ﾄﾘｶﾞ",       "T-Yｸﾞﾙｰﾌﾟ",
+const char* const kTabTexts[kTestCondTabCount] = {"計測",      "ﾁｬﾈﾙ", "ﾄﾘｶﾞ",      "T-Yｸﾞﾙｰﾌﾟ",
                                                   "X-Yｸﾞﾙｰﾌﾟ", "演算", "ﾘｻﾝﾌﾟﾘﾝｸﾞ", "ｺﾒﾝﾄ"};
 
 }  // namespace
@@ -103,8 +104,8 @@ BOOL CLxTestCondDlg::OnInitDialog() {
 
     auto* tabs = DlgItem<CTabCtrl>(this, kTestCondTabCtrl);
     RECT area = ControlRectOfTabs(tabs);
-    const int creationOrder[] = {kTabMeasurement, kTabChannels, kTabTyGroups, kTabXyGroups,
-                                 kTabCalculation, kTabResampling, kTabTrigger, kTabComment};
+    const int creationOrder[] = {kTabMeasurement, kTabChannels,   kTabTyGroups, kTabXyGroups,
+                                 kTabCalculation, kTabResampling, kTabTrigger,  kTabComment};
     for (int tab : creationOrder) {
         CConditionPage* page = GetPage(tab);
         page->Create(page->GetTemplateId(), this);
@@ -139,7 +140,8 @@ RECT CLxTestCondDlg::ControlRectOfTabs(CTabCtrl* tabs) const {
 
 void CLxTestCondDlg::ShowPage(int tab) {
     for (int t = 0; t < kTestCondTabCount; ++t) {
-        if (CConditionPage* page = GetPage(t); page && page->GetSafeHwnd()) page->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+        if (CConditionPage* page = GetPage(t); page && page->GetSafeHwnd())
+            page->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
     }
 }
 

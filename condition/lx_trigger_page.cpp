@@ -11,8 +11,8 @@ namespace {
 
 const char* const kModeTexts[4] = {"マニュアル", "ワンショット", "リピート", "時間"};
 const char* const kTypeTexts[5] = {"立上り", "立下り", "両方", "以上", "以下"};
-constexpr int kIntegerEdits[] = {kTrigPreEdit,    kTrigPostEdit,     kTrigOffWaitEdit,   kTrigUndetectedEdit,
-                                 kTrigHoursEdit,  kTrigMinutesEdit,  kTrigSecondsEdit,   kTrigIntervalEdit,
+constexpr int kIntegerEdits[] = {kTrigPreEdit,      kTrigPostEdit,    kTrigOffWaitEdit, kTrigUndetectedEdit,
+                                 kTrigHoursEdit,    kTrigMinutesEdit, kTrigSecondsEdit, kTrigIntervalEdit,
                                  kTrigSaveTimeEdit, kTrigCountEdit};
 
 // The fields the page edits, in the condition or in the after-information.
@@ -45,13 +45,15 @@ TriggerFields FieldsOf(int useAfterInfo, LxMeasCond& cond, AfterInfo* after) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Waddress-of-packed-member"
     if (useAfterInfo && after) {
-        return {&after->trigMode,    &after->onnTrigger,       &after->offTrigger,
-                &after->preTrigMsec, &after->pstTrigMsec,      &after->offTrigDelayTime,
-                &after->trashDataTime, &after->trigAcqTime,    &after->SaveInfo,
-                nullptr};
+        return {&after->trigMode,      &after->onnTrigger,
+                &after->offTrigger,    &after->preTrigMsec,
+                &after->pstTrigMsec,   &after->offTrigDelayTime,
+                &after->trashDataTime, &after->trigAcqTime,
+                &after->SaveInfo,      nullptr};
     }
-    return {&cond.mode,        &cond.onnTrigger,       &cond.offTrigger, &cond.preTrigMsec, &cond.pstTrigMsec,
-            &cond.offTrigDelayTime, nullptr,            &cond.acqTime,    &cond.SaveInfo,    &cond.trigNumInfo};
+    return {&cond.mode,        &cond.onnTrigger,       &cond.offTrigger, &cond.preTrigMsec,
+            &cond.pstTrigMsec, &cond.offTrigDelayTime, nullptr,          &cond.acqTime,
+            &cond.SaveInfo,    &cond.trigNumInfo};
 #pragma GCC diagnostic pop
 }
 
@@ -71,10 +73,12 @@ CLxTriggerPage::CLxTriggerPage() : CConditionPage(kLxTriggerPageId) {
         AddControlNotifyRange(kTrigLevelEdits[row], kTrigLevelEdits[row], EN_KILLFOCUS,
                               &CLxTriggerPage::OnLevelKillFocus);
     }
-    AddControlNotifyRange(kTrigOnCombination, kTrigOnCombination, CBN_SELCHANGE, &CLxTriggerPage::OnCombinationChange);
+    AddControlNotifyRange(kTrigOnCombination, kTrigOnCombination, CBN_SELCHANGE,
+                          &CLxTriggerPage::OnCombinationChange);
     AddControlNotifyRange(kTrigOffCombination, kTrigOffCombination, CBN_SELCHANGE,
                           &CLxTriggerPage::OnCombinationChange);
-    for (int id : kIntegerEdits) AddControlNotifyRange(id, id, EN_KILLFOCUS, &CLxTriggerPage::OnIntegerKillFocus);
+    for (int id : kIntegerEdits)
+        AddControlNotifyRange(id, id, EN_KILLFOCUS, &CLxTriggerPage::OnIntegerKillFocus);
 }
 
 void CLxTriggerPage::SetContext(int useAfterInfo, LxMeasCond* condition, AfterInfo* afterInfo, int modeMask) {
@@ -115,7 +119,8 @@ void CLxTriggerPage::FillChannels(int row, int channel) {
     for (int c = 0; c < condition_->numOfMchannel; ++c) {
         const LxChanInfo& chan = condition_->pMchanInfo[c];
         if (chan.validFlag == 1) continue;
-        AddComboItem(combo, FormatText("%s %s", FormatChannelName(name, chan.chanIndex), chan.name), chan.chanIndex);
+        AddComboItem(combo, FormatText("%s %s", FormatChannelName(name, chan.chanIndex), chan.name),
+                     chan.chanIndex);
     }
     if (useAfterInfo_ && afterInfo_) {
         for (int v = 0; v < afterInfo_->numOfVchannel && afterInfo_->pVchanInfo; ++v) {
@@ -232,7 +237,8 @@ bool CLxTriggerPage::ValidateAndStore() {
         for (int r = 0; r < 3; ++r) {
             const int row = half * 3 + r;
             TrigChan& entry = trigger.chan[r];
-            entry.channel = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kTrigChannelCombos[row]), -1));
+            entry.channel = static_cast<std::int32_t>(
+                SelectedComboData(DlgItem<CComboBox>(this, kTrigChannelCombos[row]), -1));
             entry.level = ReadNumberText(GetDlgItemText(kTrigLevelEdits[row]).substr(0, 31));
             auto* types = DlgItem<CComboBox>(this, kTrigTypeCombos[row]);
             const int type = types ? types->GetCurSel() : -1;

@@ -5,8 +5,9 @@
 std::vector<std::string> TedsRowCells(const TedsRow& row) {
     const TedsInfo& info = row.info;
     const char* axis = info.axis == 1 ? "X" : info.axis == 2 ? "Y" : info.axis == 3 ? "Z" : "NG";
-    return {row.slot, FormatText("%.15g", info.sensitivity), info.unit,  axis, info.kind, info.maker, info.model,
-            FormatText("%d", info.serial), info.calibrationDate};
+    return {
+        row.slot,   FormatText("%.15g", info.sensitivity), info.unit,           axis, info.kind, info.maker,
+        info.model, FormatText("%d", info.serial),         info.calibrationDate};
 }
 
 CTedsDlg::CTedsDlg(CWnd* parent) : CDialog(kTedsDlgId, parent) {}
@@ -19,7 +20,7 @@ BOOL CTedsDlg::OnInitDialog() {
     const struct {
         const char* heading;
         int width;
-    } columns[] = {{"ｽﾛｯﾄNo.", 60}, {"ｾﾝｻ感度", 120}, {"感度単位", 80}, {"軸方向", 50}, {"ｾﾝｻ種別", 80},
+    } columns[] = {{"ｽﾛｯﾄNo.", 60}, {"ｾﾝｻ感度", 120}, {"感度単位", 80}, {"軸方向", 50},  {"ｾﾝｻ種別", 80},
                    {"ﾒｰｶｰ名", 80},  {"ﾓﾃﾞﾙ", 60},     {"ｼﾙｱﾙNo", 60},   {"校正日付", 80}};
     for (int i = 0; i < 9; ++i) list_.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
     FillList();

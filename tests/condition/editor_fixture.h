@@ -98,14 +98,18 @@ inline std::string ConditionBytes(const LxMeasCond& c) {
     LxMeasCond head;
     std::string bytes(reinterpret_cast<const char*>(&c), sizeof c);
     auto zero = [&bytes, &c](const void* field, std::size_t n) {
-        std::memset(bytes.data() + (static_cast<const char*>(field) - reinterpret_cast<const char*>(&c)), 0, n);
+        std::memset(bytes.data() + (static_cast<const char*>(field) - reinterpret_cast<const char*>(&c)), 0,
+                    n);
     };
     zero(&c.pModInfo, sizeof c.pModInfo);
     zero(&c.pMchanInfo, sizeof c.pMchanInfo);
     zero(&c.pOchanInfo, sizeof c.pOchanInfo);
-    if (c.pModInfo) bytes.append(reinterpret_cast<const char*>(c.pModInfo), sizeof(LxModInfo) * c.numOfModule);
-    if (c.pMchanInfo) bytes.append(reinterpret_cast<const char*>(c.pMchanInfo), sizeof(LxChanInfo) * c.numOfMchannel);
-    if (c.pOchanInfo) bytes.append(reinterpret_cast<const char*>(c.pOchanInfo), sizeof(OchanInfo) * c.numOfOchannel);
+    if (c.pModInfo)
+        bytes.append(reinterpret_cast<const char*>(c.pModInfo), sizeof(LxModInfo) * c.numOfModule);
+    if (c.pMchanInfo)
+        bytes.append(reinterpret_cast<const char*>(c.pMchanInfo), sizeof(LxChanInfo) * c.numOfMchannel);
+    if (c.pOchanInfo)
+        bytes.append(reinterpret_cast<const char*>(c.pOchanInfo), sizeof(OchanInfo) * c.numOfOchannel);
     return bytes;
 }
 
@@ -117,7 +121,8 @@ inline std::string AfterBytes(const AfterInfo& a) {
     if (a.pXYGroup) add(a.pXYGroup, sizeof(XYGroup) * a.numOfXYG);
     add(&a.onnTrigger, sizeof a.onnTrigger);
     add(&a.offTrigger, sizeof a.offTrigger);
-    for (std::int32_t v : {+a.numOfTYG, +a.numOfXYG, +a.preTrigMsec, +a.pstTrigMsec, +a.trigMode, +a.trigAcqTime})
+    for (std::int32_t v :
+         {+a.numOfTYG, +a.numOfXYG, +a.preTrigMsec, +a.pstTrigMsec, +a.trigMode, +a.trigAcqTime})
         add(&v, sizeof v);
     return bytes;
 }
