@@ -1,10 +1,9 @@
 // The engineering-unit and dB calibration sub-dialogs and their formulas.
-#include "condition/calibration_dlgs.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "condition/calibration_dlgs.h"
 #include "condition/field_edit.h"
 #include "editor_fixture.h"
 #include "platform/gui/controls.h"

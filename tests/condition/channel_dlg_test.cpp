@@ -1,6 +1,4 @@
 // The LX channel list rows and the LX channel settings dialog.
-#include "condition/lx_channel_dlg.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 
 #include "condition/field_edit.h"
 #include "condition/lx_chan_list_page.h"
+#include "condition/lx_channel_dlg.h"
 #include "condition/teds_dlg.h"
 #include "editor_fixture.h"
 #include "platform/gui/controls.h"
@@ -123,7 +122,8 @@ TEST_F(ChannelDlg, AcCouplingMakesTheUnbalancedModuleBalancedAfterOneQuestion) {
     });
     ASSERT_EQ(result, IDOK);
     ASSERT_EQ(boxes.boxes().size(), 2u);
-    EXPECT_EQ(boxes.boxes()[1].text, "カップリングでACを選択すると、アンプの入力形式は平衡になります。よろしいですか？");
+    EXPECT_EQ(boxes.boxes()[1].text,
+              "カップリングでACを選択すると、アンプの入力形式は平衡になります。よろしいですか？");
     EXPECT_EQ(+cond.pModInfo[1].PApalID, 1);
     EXPECT_EQ(+cond.pMchanInfo[8].couplingID, 1);
     EXPECT_EQ(+cond.pMchanInfo[9].couplingID, 1);

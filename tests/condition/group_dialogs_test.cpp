@@ -1,11 +1,10 @@
 // The display-group list page and the T-Y and X-Y group dialogs of LX conditions.
-#include "condition/lx_group_dlgs.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "condition/field_edit.h"
+#include "condition/lx_group_dlgs.h"
 #include "condition/lx_group_list_page.h"
 #include "condition/lx_test_cond_dlg.h"
 #include "editor_fixture.h"
@@ -70,7 +69,8 @@ TEST_F(GroupDialogs, AddOffersTheSwitchedOnChannelsWithTheColourOfItsPosition) {
     responder.On(kTyGroupChanDlgId, [&](CDialog& dlg) {
         auto* channels = DlgItem<CComboBox>(&dlg, kTyChanCombo);
         EXPECT_EQ(channels->GetCount(), 7);  // ch8 is off
-        EXPECT_EQ(dlg.GetDlgItem(kGroupColorSwatch)->SendMessage(kGroupSwatchGetColor), added == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0));
+        EXPECT_EQ(dlg.GetDlgItem(kGroupColorSwatch)->SendMessage(kGroupSwatchGetColor),
+                  added == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0));
         channels->Choose(6);
         // A dashed line is drawn one pixel wide.
         DlgItem<CComboBox>(&dlg, kTyChanStyleCombo)->Choose(1);

@@ -1,8 +1,7 @@
 // The consistency rules of LX modules and channels, on records in memory.
-#include "condition/lx_module_rules.h"
-
 #include <gtest/gtest.h>
 
+#include "condition/lx_module_rules.h"
 #include "editor_fixture.h"
 
 namespace {

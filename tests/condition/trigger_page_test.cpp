@@ -1,13 +1,12 @@
 // The LX trigger page in the test-condition dialog (the condition's fields) and in the trigger
 // dialog (the after-information's, for splitting recorded data).
-#include "condition/lx_trigger_page.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "condition/field_edit.h"
 #include "condition/lx_test_cond_dlg.h"
+#include "condition/lx_trigger_page.h"
 #include "editor_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/message_box.h"
@@ -74,11 +73,11 @@ protected:
 
 TEST_F(TriggerPage, ValidationOfModesTimesAndSplitSaving) {
     const Entry cases[] = {
-        {1, 1, 0, "0", "0", "0", "1", "0", false, "10", "60", false},  // one shot without ON channel
-        {3, 1, 0, "0", "0", "0", "1", "0", false, "10", "60", true},   // time mode needs none
-        {1, 1, 1, "0", "0", "0", "0", "0", false, "10", "60", false},  // 0:00:00 for one shot
-        {2, 2, 1, "0", "0", "0", "0", "0", false, "10", "60", false},  // and for repeat
-        {0, 0, 0, "0", "0", "0", "0", "0", false, "10", "60", true},   // manual takes it
+        {1, 1, 0, "0", "0", "0", "1", "0", false, "10", "60", false},   // one shot without ON channel
+        {3, 1, 0, "0", "0", "0", "1", "0", false, "10", "60", true},    // time mode needs none
+        {1, 1, 1, "0", "0", "0", "0", "0", false, "10", "60", false},   // 0:00:00 for one shot
+        {2, 2, 1, "0", "0", "0", "0", "0", false, "10", "60", false},   // and for repeat
+        {0, 0, 0, "0", "0", "0", "0", "0", false, "10", "60", true},    // manual takes it
         {0, 0, 0, "0", "0", "0", "60", "0", false, "10", "60", false},  // minutes of 60
         {3, 0, 0, "0", "0", "0", "0", "60", false, "10", "60", false},  // seconds of 60
         {2, 1, 1, "5000", "5000", "0", "1", "0", false, "10", "60", true},
@@ -86,7 +85,7 @@ TEST_F(TriggerPage, ValidationOfModesTimesAndSplitSaving) {
         {2, 1, 1, "0", "-1", "0", "1", "0", false, "10", "60", false},
         {3, 0, 0, "0", "0", "0", "0", "0", false, "1", "61", false},  // save time over the interval
         {3, 0, 0, "0", "0", "0", "0", "0", false, "1", "60", true},
-        {3, 0, 0, "0", "0", "0", "0", "0", true, "1", "61", true},  // split save: not tested
+        {3, 0, 0, "0", "0", "0", "0", "0", true, "1", "61", true},   // split save: not tested
         {3, 0, 0, "0", "0", "0", "0", "0", true, "0", "60", false},  // interval not above 0
     };
     for (const Entry& e : cases) {
