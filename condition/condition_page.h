@@ -19,6 +19,20 @@ public:
     // A page lives as long as its dialog: OK and Cancel of a page never end it.
     void OnOK() override {}
     void OnCancel() override {}
+
+    // The control whose value the last refusal was about (0 for none); the host dialog puts
+    // the focus there after showing the refusal.
+    int GetFailedControl() const { return failedControl_; }
+    void FocusFailedControl();
+
+protected:
+    bool Refuse(int controlId) {
+        failedControl_ = controlId;
+        return false;
+    }
+
+private:
+    int failedControl_ = 0;
 };
 
 // The page of a tab without its editor: shows nothing and leaves the records as they are.

@@ -1,5 +1,6 @@
 #include "condition/lx_channel_dlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -187,8 +188,10 @@ void CLxChannelDlg::LayoutControls() {
         ShowControl(this, id, false);
     }
     const LxChannelLayout l = LxChannelLayoutOf(GetLayoutClass());
-    auto row = [this](double r, int label, int value, int button = 0) {
+    int lowest = 0;  // bottom of the lowest row shown
+    auto row = [this, &lowest](double r, int label, int value, int button = 0) {
         if (r < 0) return;
+        lowest = std::max(lowest, ValueTop(r) + kRowHeight);
         if (label) {
             const RECT lr = ControlRect(this, label);
             const int width = lr.right > lr.left ? lr.right - lr.left : kLabelRight - kLabelLeft;
@@ -249,7 +252,8 @@ void CLxChannelDlg::LayoutControls() {
         row(l.alarm + 1, kChanAlarmTypeLabel, kChanAlarmTypeCombo);
         row(l.alarm + 2, kChanAlarmLevelLabel, kChanAlarmLevelEdit);
     }
-    const int top = ValueTop(l.buttons);
+    // Half a row below the alarm level would overlap it: the buttons keep clear of every row.
+    const int top = std::max(ValueTop(l.buttons), lowest + 6);
     PlaceControl(this, IDOK, 152, top);
     PlaceControl(this, IDCANCEL, 249, top);
     RECT window{};
@@ -779,7 +783,7 @@ bool CLxChannelDlg::StoreChannels(bool names) {
             tacho.modeID = tachoMode_;
             if (tachoMode_ == 0) {
                 const int count = ReadIntegerText(GetDlgItemText(kChanCountTypeEdit));
-                if (count < 0 || count > 255) return false;
+                if (count < 0 || count > 255) return Refuse(kChanCountTypeEdit);
                 chan.rangeID = count;
             } else if (tachoMode_ == 1) {
                 chan.rangeID = 0;
@@ -792,17 +796,17 @@ bool CLxChannelDlg::StoreChannels(bool names) {
                 static_cast<std::int32_t>(SelectedComboData(Combo(this, kChanEdgeCombo), tacho.tirgType));
             chan.tachoInfo = tacho;
             const int divider = ReadIntegerText(GetDlgItemText(kChanDividerEdit));
-            if (divider < 0 || divider > 255) return false;
+            if (divider < 0 || divider > 255) return Refuse(kChanDividerEdit);
             tacho.minlap = divider;
             chan.tachoInfo = tacho;
             const int average = ReadIntegerText(GetDlgItemText(kChanAverageEdit));
-            if (average < 0 || average > 16) return false;
+            if (average < 0 || average > 16) return Refuse(kChanAverageEdit);
             tacho.average = average;
             chan.tachoInfo = tacho;
             int pulse = 0;
             if (tachoMode_ == 4) {
                 pulse = ReadIntegerText(GetDlgItemText(kChanPulseEdit));
-                if (pulse < 0 || pulse > 255) return false;
+                if (pulse < 0 || pulse > 255) return Refuse(kChanPulseEdit);
             }
             tacho.pulse = pulse;
             chan.tachoInfo = tacho;
@@ -840,6 +844,7 @@ void CLxChannelDlg::OnOK() {
     if (!ConfirmAcCoupling()) return;
     if (!StoreChannels(names)) {
         ShowSettingError(this);
+        if (CWnd* field = GetDlgItem(failedControl_)) field->SetFocus();
         return;
     }
     EndDialog(IDOK);

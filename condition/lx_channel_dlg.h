@@ -121,6 +121,10 @@ private:
     LxModInfo* ModuleOfChannel(int channelId) const;
     void OnNumberKillFocus(UINT id);
     void OnCheckClick(UINT id);
+    bool Refuse(int controlId) {
+        failedControl_ = controlId;
+        return false;
+    }
 
     LxMeasCond* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
@@ -133,4 +137,5 @@ private:
     PulseEuInput pulseInput_;
     DbValueInput dbInput_;
     int tachoMode_ = 0;
+    int failedControl_ = 0;  // the field of the last refusal
 };

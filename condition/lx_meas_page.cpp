@@ -161,7 +161,7 @@ void CLxMeasPage::RebuildModuleList() {
 bool CLxMeasPage::Store() {
     if (!condition_ || !GetSafeHwnd()) return true;
     const int redraw = ReadIntegerText(GetDlgItemText(kMeasRedrawEdit));
-    if (redraw < 0) return false;
+    if (redraw < 0) return Refuse(kMeasRedrawEdit);
     LxMeasCond& cond = *condition_;
     cond.redrawCycle = redraw;
     const long rate = SelectedComboData(DlgItem<CComboBox>(this, kMeasRateCombo), cond.DevInfo.sampID);

@@ -15,6 +15,10 @@ void ShowSettingError(CWnd* owner) {
                      MB_OK | MB_ICONSTOP);
 }
 
+void CConditionPage::FocusFailedControl() {
+    if (CWnd* control = failedControl_ ? GetDlgItem(failedControl_) : nullptr) control->SetFocus();
+}
+
 namespace {
 
 const char* const kTabTexts[kTestCondTabCount] = {"計測",      "ﾁｬﾈﾙ", "ﾄﾘｶﾞ",      "T-Yｸﾞﾙｰﾌﾟ",
@@ -182,7 +186,10 @@ bool CLxTestCondDlg::StorePages(int tab) {
 
 void CLxTestCondDlg::OnTabChanging(NMHDR*, LRESULT* result) {
     changeApproved_ = StorePages(startTab_);
-    if (!changeApproved_) ShowSettingError(this);
+    if (!changeApproved_) {
+        ShowSettingError(this);
+        GetPage(startTab_)->FocusFailedControl();
+    }
     *result = changeApproved_ ? 0 : 1;
 }
 
@@ -196,6 +203,7 @@ void CLxTestCondDlg::OnTabChange(NMHDR*, LRESULT*) {
     if (!changeApproved_ && !StorePages(startTab_)) {
         tabs->SetCurSel(startTab_);
         ShowSettingError(this);
+        GetPage(startTab_)->FocusFailedControl();
         return;
     }
     changeApproved_ = false;
@@ -206,6 +214,7 @@ void CLxTestCondDlg::OnTabChange(NMHDR*, LRESULT*) {
 void CLxTestCondDlg::OnOK() {
     if (!StorePages(startTab_)) {
         ShowSettingError(this);
+        GetPage(startTab_)->FocusFailedControl();
         return;
     }
     measPage_->Store();

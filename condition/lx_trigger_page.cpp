@@ -225,7 +225,9 @@ bool CLxTriggerPage::ValidateAndStore() {
     const TriggerFields f = FieldsOf(useAfterInfo_, *condition_, afterInfo_);
     const int pre = ReadInt(this, kTrigPreEdit), post = ReadInt(this, kTrigPostEdit);
     const int offWait = ReadInt(this, kTrigOffWaitEdit);
-    if (pre < 0 || pre > kMaxTriggerMsec || post < 0 || post > kMaxTriggerMsec || offWait < 0) return false;
+    if (pre < 0 || pre > kMaxTriggerMsec) return Refuse(kTrigPreEdit);
+    if (post < 0 || post > kMaxTriggerMsec) return Refuse(kTrigPostEdit);
+    if (offWait < 0) return Refuse(kTrigOffWaitEdit);
     const int mode = static_cast<int>(SelectedComboData(DlgItem<CComboBox>(this, kTrigModeCombo), 0));
     Save(f.mode, mode);
     for (int half = 0; half < 2; ++half) {
@@ -246,7 +248,8 @@ bool CLxTriggerPage::ValidateAndStore() {
             anyChannel = anyChannel || entry.channel != -1;
         }
         Save(half == 0 ? f.on : f.off, trigger);
-        if (half == 0 && RequiresTrigger(mode) && (trigger.validFlag == 5 || !anyChannel)) return false;
+        if (half == 0 && RequiresTrigger(mode) && (trigger.validFlag == 5 || !anyChannel))
+            return Refuse(trigger.validFlag == 5 ? kTrigOnCombination : kTrigChannelCombos[0]);
     }
     Save(f.pre, pre);
     Save(f.post, post);
@@ -255,28 +258,31 @@ bool CLxTriggerPage::ValidateAndStore() {
     const int h = ReadIntegerText(GetDlgItemText(kTrigHoursEdit).substr(0, 31));
     const int m = ReadIntegerText(GetDlgItemText(kTrigMinutesEdit).substr(0, 31));
     const int s = ReadIntegerText(GetDlgItemText(kTrigSecondsEdit).substr(0, 31));
-    if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59) return false;
+    if (h < 0) return Refuse(kTrigHoursEdit);
+    if (m < 0 || m > 59) return Refuse(kTrigMinutesEdit);
+    if (s < 0 || s > 59) return Refuse(kTrigSecondsEdit);
     const long long total = s + 60LL * (m + 60LL * h);
-    if (total > 0x7FFFFFFF) return false;
+    if (total > 0x7FFFFFFF) return Refuse(kTrigHoursEdit);
     Save(f.acqTime, static_cast<std::int32_t>(total));
-    if (RequiresTrigger(mode) && total <= 0) return false;
+    if (RequiresTrigger(mode) && total <= 0) return Refuse(kTrigSecondsEdit);
     SaveInfo save = Load(f.save);
     save.diveideFlag = IsDlgButtonChecked(kTrigSplitCheck) == BST_CHECKED ? 0 : 1;
     const long long interval = 60LL * ReadInt(this, kTrigIntervalEdit);
     save.interval = static_cast<std::int32_t>(interval);
     save.time = ReadInt(this, kTrigSaveTimeEdit);
     Save(f.save, save);
-    if (interval != save.interval) return false;
+    if (interval != save.interval) return Refuse(kTrigIntervalEdit);
     if (mode == 3) {
-        if (save.interval <= 0) return false;
-        if (save.diveideFlag == 1 && (save.time <= 0 || save.time > save.interval)) return false;
+        if (save.interval <= 0) return Refuse(kTrigIntervalEdit);
+        if (save.diveideFlag == 1 && (save.time <= 0 || save.time > save.interval))
+            return Refuse(kTrigSaveTimeEdit);
     }
     if (f.count) {
         trigNumInfo count = Load(f.count);
         count.validFlag = IsDlgButtonChecked(kTrigCountCheck) == BST_CHECKED ? 0 : 1;
         count.num = ReadInt(this, kTrigCountEdit);
         Save(f.count, count);
-        if (count.num < 1 || count.num > 10000) return false;
+        if (count.num < 1 || count.num > 10000) return Refuse(kTrigCountEdit);
     }
     return true;
 }
@@ -353,5 +359,6 @@ void CLxTriggerDlg::OnOK() {
         EndDialog(IDOK);
     } else {
         ShowSettingError(this);
+        page_.FocusFailedControl();
     }
 }

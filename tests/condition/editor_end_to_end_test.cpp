@@ -67,10 +67,20 @@ protected:
     }
     std::function<void(plat::ScopedDialogResponder&)> extra = [](plat::ScopedDialogResponder&) {};
 
+    // The saved condition read by a second data manager.
+    int Reopen(const char* name) {
+        reader.SetAppServices(&readerServices);
+        reader.SetViewSet(&views);
+        reader.SetDataFolder(dir.path().c_str());
+        return reader.ReadCondition(name);
+    }
+
     mvxtest::TempDir dir;
     mvxtest::AcqAppServices services;
     mvxtest::FakeViewSet views;
     CLxDataManager dm;
+    mvxtest::AcqAppServices readerServices;
+    CLxDataManager reader;
 };
 
 CTabCtrl* Tabs(CDialog& dlg) {
@@ -119,12 +129,7 @@ TEST_F(EditorEndToEnd, RateAndRangesEditedInTheDialogAreWhatTheMonitorRuns) {
               }),
               IDOK);
 
-    mvxtest::AcqAppServices readerServices;
-    CLxDataManager reader;
-    reader.SetAppServices(&readerServices);
-    reader.SetViewSet(&views);
-    reader.SetDataFolder(dir.path().c_str());
-    ASSERT_EQ(reader.ReadCondition("E2E.MXC"), 0);
+    ASSERT_EQ(Reopen("E2E.MXC"), 0);
     const LxMeasCond& read = *reader.GetLxMeasCond();
     EXPECT_EQ(+read.DevInfo.baseSampID, series);
     EXPECT_EQ(+read.DevInfo.sampID, LxSamplingRateCode(rateIndex, series));
@@ -151,26 +156,27 @@ TEST_F(EditorEndToEnd, RateAndRangesEditedInTheDialogAreWhatTheMonitorRuns) {
 
 TEST_F(EditorEndToEnd, ARepeatLevelTriggerRecordsOneFilePerCrossingWithItsPreAndPostTimes) {
     ASSERT_EQ(dm.CreateCondition("MXC", "RPT"), 0);
-    ASSERT_EQ(Edit([](CLxTestCondDlg& dlg) {
-                  Tabs(dlg)->Choose(kTabTrigger);
-                  CConditionPage* page = dlg.GetPage(kTabTrigger);
-                  SelectComboData(static_cast<CComboBox*>(page->GetDlgItem(kTrigModeCombo)), 2, -1);
-                  for (int half = 0; half < 2; ++half) {
-                      static_cast<CComboBox*>(page->GetDlgItem(half ? kTrigOffCombination : kTrigOnCombination))
-                          ->SetCurSel(2);
-                      const int row = half * 3;
-                      static_cast<CComboBox*>(page->GetDlgItem(kTrigChannelCombos[row]))->Choose(1);  // ch1
-                      page->SetDlgItemText(kTrigLevelEdits[row], "0");
-                      static_cast<CComboBox*>(page->GetDlgItem(kTrigTypeCombos[row]))->SetCurSel(half ? 1 : 0);
-                  }
-                  page->SetDlgItemText(kTrigPreEdit, "20");
-                  page->SetDlgItemText(kTrigPostEdit, "20");
-                  page->SetDlgItemText(kTrigHoursEdit, "0");
-                  page->SetDlgItemText(kTrigMinutesEdit, "0");
-                  page->SetDlgItemText(kTrigSecondsEdit, "10");
-                  plat::PressDialogButton(dlg, IDOK);
-              }),
-              IDOK);
+    ASSERT_EQ(
+        Edit([](CLxTestCondDlg& dlg) {
+            Tabs(dlg)->Choose(kTabTrigger);
+            CConditionPage* page = dlg.GetPage(kTabTrigger);
+            SelectComboData(static_cast<CComboBox*>(page->GetDlgItem(kTrigModeCombo)), 2, -1);
+            for (int half = 0; half < 2; ++half) {
+                static_cast<CComboBox*>(page->GetDlgItem(half ? kTrigOffCombination : kTrigOnCombination))
+                    ->SetCurSel(2);
+                const int row = half * 3;
+                static_cast<CComboBox*>(page->GetDlgItem(kTrigChannelCombos[row]))->Choose(1);  // ch1
+                page->SetDlgItemText(kTrigLevelEdits[row], "0");
+                static_cast<CComboBox*>(page->GetDlgItem(kTrigTypeCombos[row]))->SetCurSel(half ? 1 : 0);
+            }
+            page->SetDlgItemText(kTrigPreEdit, "20");
+            page->SetDlgItemText(kTrigPostEdit, "20");
+            page->SetDlgItemText(kTrigHoursEdit, "0");
+            page->SetDlgItemText(kTrigMinutesEdit, "0");
+            page->SetDlgItemText(kTrigSecondsEdit, "10");
+            plat::PressDialogButton(dlg, IDOK);
+        }),
+        IDOK);
     const LxMeasCond& cond = *dm.GetLxMeasCond();
     ASSERT_EQ(+cond.mode, 2);
     ASSERT_EQ(+cond.onnTrigger.chan[0].channel, Ch(1));
@@ -178,7 +184,8 @@ TEST_F(EditorEndToEnd, ARepeatLevelTriggerRecordsOneFilePerCrossingWithItsPreAnd
     ASSERT_EQ(dm.PrepareMonitor(0), 0) << dm.GetErrorInfo()->detail;
     ASSERT_EQ(dm.StartMonitor(), 0);
     ASSERT_EQ(dm.StartTrigger(), 0);
-    const char* names[] = {"RPT_0000_M000.MXD", "RPT_0001_M000.MXD", "RPT_0002_M000.MXD", "RPT_0003_M000.MXD"};
+    const char* names[] = {"RPT_0000_M000.MXD", "RPT_0001_M000.MXD", "RPT_0002_M000.MXD",
+                           "RPT_0003_M000.MXD"};
     EXPECT_TRUE(WaitFor([&] { return plat::FileExists(dir.File(names[3])); }));
     ASSERT_EQ(dm.StopTrigger(), 0);
     ASSERT_TRUE(WaitFor([&] { return (dm.GetStateFlags() & kStateTriggerRecording) == 0; }));
@@ -235,12 +242,7 @@ TEST_F(EditorEndToEnd, ATyGroupEditedToTwoChannelsIsWhatTheReopenedConditionHold
                   plat::PressDialogButton(dlg, IDOK);
               }),
               IDOK);
-    mvxtest::AcqAppServices readerServices;
-    CLxDataManager reader;
-    reader.SetAppServices(&readerServices);
-    reader.SetViewSet(&views);
-    reader.SetDataFolder(dir.path().c_str());
-    ASSERT_EQ(reader.ReadCondition("GRP.MXC"), 0);
+    ASSERT_EQ(Reopen("GRP.MXC"), 0);
     ASSERT_EQ(reader.GetTYGroupCount(), 1);
     const TYGroup* group = reader.GetTYGroup(0);
     ASSERT_NE(group, nullptr);

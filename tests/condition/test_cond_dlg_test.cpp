@@ -63,6 +63,7 @@ TEST_F(TestCondDlg, ANegativeDrawingIntervalKeepsTheMeasurementTabUntilCorrected
         EXPECT_EQ(boxes.boxes()[0].text, "設定値エラー");
         EXPECT_EQ(boxes.boxes()[0].caption, "Marovex LX Pelo");
         EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, MB_ICONSTOP);
+        EXPECT_EQ(page->GetFailedControl(), kMeasRedrawEdit);
         plat::PressDialogButton(dialog, IDOK);  // refused as well
         EXPECT_FALSE(dialog.HasEnded());
         // "abc" reads as 0, which is accepted.

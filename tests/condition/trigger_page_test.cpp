@@ -149,6 +149,7 @@ TEST_F(TriggerPage, TheSplitDialogOffersRepeatAndTimeWithTheVirtualChannels) {
         // Repeat without an ON channel is refused; the records stay.
         plat::PressDialogButton(dialog, IDOK);
         EXPECT_FALSE(dialog.HasEnded());
+        EXPECT_EQ(page.GetFailedControl(), kTrigChannelCombos[0]);
         modes->Choose(1);
         page.SetDlgItemText(kTrigUndetectedEdit, "77");
         plat::PressDialogButton(dialog, IDOK);
