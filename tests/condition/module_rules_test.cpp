@@ -1,8 +1,14 @@
 // The consistency rules of LX modules and channels, on records in memory.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "condition/field_edit.h"
+#include "condition/lx_module_dlg.h"
 #include "condition/lx_module_rules.h"
 #include "editor_fixture.h"
+#include "platform/gui/controls.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -111,6 +117,75 @@ TEST_F(ModuleRules, SlowRateFlagByModuleKindsAndModel) {
     EXPECT_TRUE(LxSlowRateFlag(de10));
     edtest::BuildCondition(de10, 1, {{136, 8}});
     EXPECT_FALSE(LxSlowRateFlag(de10));
+}
+
+}  // namespace
+
+// The module settings dialog on top of the rules.
+
+namespace {
+
+class ModuleDlg : public ModuleRules {
+protected:
+    void SetUp() override {
+        ModuleRules::SetUp();
+        edtest::RegisterEditor();
+    }
+    INT_PTR Run(std::vector<int> modules, const std::function<void(CLxModuleDlg&)>& act) {
+        plat::ScopedDialogResponder responder;
+        responder.On(kLxModuleDlgId, [&](CDialog& dialog) { act(static_cast<CLxModuleDlg&>(dialog)); });
+        CLxModuleDlg dlg;
+        dlg.SetModules(&cond, &after, modules.data(), static_cast<int>(modules.size()));
+        return dlg.DoModal();
+    }
+};
+
+TEST_F(ModuleDlg, RowsFollowTheFirstModulesKind) {
+    struct Case {
+        std::vector<int> modules;
+        std::vector<int> rows;
+    } cases[] = {{{0}, {kModuleChannelsCombo}},
+                 {{1}, {kModuleFormCombo, kModuleHighpassCombo}},
+                 {{2}, {kModuleUnitCombo}},
+                 {{3}, {kModuleSourceCombo}},
+                 {{1, 2}, {}}};
+    for (const Case& c : cases) {
+        Run(c.modules, [&](CLxModuleDlg& dlg) {
+            EXPECT_EQ(dlg.GetShownRows(), c.rows);
+            EXPECT_EQ(dlg.GetDlgItemText(kModuleNameText).empty(), dlg.IsMixed());
+            EXPECT_EQ(dlg.GetDlgItem(kModuleOnCheck)->IsWindowEnabled(), c.modules[0] != 0);
+        });
+    }
+}
+
+TEST_F(ModuleDlg, NoToTheInputFormQuestionKeepsTheDialogAndTheCondition) {
+    cond.pMchanInfo[8].couplingID = 1;
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDNO);
+    boxes.Push(IDYES);
+    const INT_PTR result = Run({1}, [](CLxModuleDlg& dlg) {
+        EXPECT_FALSE(dlg.GetDlgItem(kModuleHighpassCombo)->IsWindowEnabled());  // unbalanced
+        plat::PressDialogButton(dlg, IDOK);
+        EXPECT_FALSE(dlg.HasEnded());
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    ASSERT_EQ(result, IDOK);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "入力形式で不平衡を選択すると、選択アンプのチャネルのカップリングは全てDCになります。よろしいで"
+              "すか？");
+    EXPECT_EQ(+cond.pMchanInfo[8].couplingID, 0);
+}
+
+TEST_F(ModuleDlg, TheStrainUnitGoesToEveryStrainModuleWithGaugeFactorTwo) {
+    cond.pMchanInfo[16].STgageFactor = 3.0;
+    const INT_PTR result = Run({2}, [](CLxModuleDlg& dlg) {
+        DlgItem<CComboBox>(&dlg, kModuleUnitCombo)->SetCurSel(1);
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(+cond.pModInfo[2].STunitID, 1);
+    EXPECT_DOUBLE_EQ(+cond.pMchanInfo[16].STgageFactor, 2.0);
 }
 
 }  // namespace
