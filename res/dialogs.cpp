@@ -1,6 +1,7 @@
 // Dialog templates of the application: the about box (100).
 #include "platform/gui/dialog_template.h"
 #include "res/bar_settings_dialog.h"
+#include "res/condition_dialogs.h"
 #include "res/graph_settings_dialogs.h"
 #include "res/resource_tables.h"
 #include "res/resources.h"
@@ -25,4 +26,5 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(kDialogs, std::size(kDialogs));
     plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
     RegisterGraphSettingsTemplates();
+    RegisterConditionDialogs();
 }

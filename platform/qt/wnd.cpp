@@ -458,7 +458,11 @@ void CWnd::GetWindowRect(RECT* rect) const {
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     if (!impl_ || !impl_->widget) return;
-    impl_->widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
+    QWidget* widget = impl_->widget;
+    // A dialog's size is fixed by its template; a move that sizes it fixes the new size.
+    if (widget->minimumSize() == widget->maximumSize())
+        widget->setFixedSize(std::max(0, width), std::max(0, height));
+    widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
     if (impl_->hasBacking && impl_->SyncBackingSize()) impl_->QueuePaint(QRect(), true);
     if (repaint) InvalidateRect(nullptr);
 }

@@ -1,0 +1,47 @@
+// CConditionPage: a page of the test-condition dialog (a child dialog under one tab), and the
+// placeholder page of tabs whose editor this edition does not have. The dialog owns its pages;
+// every page edits the dialog's working records only. User-interface thread.
+#pragma once
+
+#include "platform/gui/dialog.h"
+#include "platform/message_box.h"
+
+class CConditionPage : public CDialog {
+public:
+    explicit CConditionPage(UINT templateId, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
+
+    // Reloads the controls from the working records.
+    virtual void Refresh() {}
+    // Validates the controls and writes them into the working records; false refuses (and
+    // writes nothing the page's own rules do not say).
+    virtual bool Store() { return true; }
+
+    // A page lives as long as its dialog: OK and Cancel of a page never end it.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // The control whose value the last refusal was about (0 for none); the host dialog puts
+    // the focus there after showing the refusal.
+    int GetFailedControl() const { return failedControl_; }
+    void FocusFailedControl();
+
+protected:
+    bool Refuse(int controlId) {
+        failedControl_ = controlId;
+        return false;
+    }
+
+private:
+    int failedControl_ = 0;
+};
+
+// The page of a tab without its editor: shows nothing and leaves the records as they are.
+constexpr UINT kPlaceholderPageId = 9148;
+
+class CPlaceholderPage : public CConditionPage {
+public:
+    CPlaceholderPage() : CConditionPage(kPlaceholderPageId) {}
+};
+
+// The message of a refused page (tab change, OK), titled with the program's name.
+void ShowSettingError(CWnd* owner);

@@ -1,0 +1,88 @@
+#include "condition/lx_comment_page.h"
+
+#include "condition/field_edit.h"
+#include "platform/gui/controls.h"
+#include "platform/message_box.h"
+
+namespace {
+
+MemoTitleSource g_memoTitles = nullptr;
+
+// The six texts of the page: the memos, then the comment.
+char* CommentField(LxMeasCond& c, int i) {
+    char* const fields[6] = {c.memo1, c.memo2, c.memo3, c.memo4, c.memo5, c.comment};
+    return fields[i];
+}
+
+int CommentEditId(int i) {
+    return i < 5 ? kCommentMemoEdits[i] : kCommentEdit;
+}
+
+}  // namespace
+
+void SetMemoTitleSource(MemoTitleSource source) {
+    g_memoTitles = source;
+}
+
+BOOL CLxCommentPage::OnInitDialog() {
+    CConditionPage::OnInitDialog();
+    for (int i = 0; i < 5; ++i) {
+        const char* title = g_memoTitles ? g_memoTitles(i + 1) : nullptr;
+        SetDlgItemText(kCommentMemoLabels[i], title ? title : "");
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (auto* edit = DlgItem<CEdit>(this, CommentEditId(i))) edit->SetLimitText(kCommentTextLimit);
+        if (condition_) SetDlgItemText(CommentEditId(i), CommentField(*condition_, i));
+    }
+    return TRUE;
+}
+
+bool CLxCommentPage::Store() {
+    if (!condition_ || !GetSafeHwnd()) return true;
+    for (int i = 0; i < 6; ++i)
+        StoreFieldText(CommentField(*condition_, i), 1001, GetDlgItemText(CommentEditId(i)),
+                       kCommentTextLimit);
+    return true;
+}
+
+CLxCommentDlg::CLxCommentDlg(std::string okText, CWnd* parent)
+    : CDialog(kCommentDlgId, parent),
+      condition_(std::make_unique<LxMeasCond>()),
+      afterInfo_(std::make_unique<AfterInfo>()),
+      okText_(std::move(okText)) {
+    InitMeasCondLx(*condition_);
+    InitAfterInfo(*afterInfo_);
+}
+
+CLxCommentDlg::~CLxCommentDlg() {
+    DestroyWindow();
+}
+
+void CLxCommentDlg::SetCondition(LxMeasCond* condition, AfterInfo* afterInfo) {
+    callerCondition_ = condition;
+    callerAfterInfo_ = afterInfo;
+    if (condition) CopyMeasCondLx(condition_.get(), condition);
+    if (afterInfo) CopyAfterInfo(afterInfo_.get(), afterInfo);
+}
+
+BOOL CLxCommentDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    page_.SetCondition(condition_.get());
+    // The page sits at the top left of the dialog, above OK and Cancel.
+    page_.Create(kCommentPageId, this);
+    page_.ShowWindow(SW_SHOW);
+    if (!okText_.empty()) SetDlgItemText(IDOK, okText_);
+    return TRUE;
+}
+
+int CLxCommentDlg::StoreCondition() {
+    page_.Store();
+    if (callerCondition_) CopyMeasCondLx(callerCondition_, condition_.get());
+    if (callerAfterInfo_) CopyAfterInfo(callerAfterInfo_, afterInfo_.get());
+    return 1;
+}
+
+void CLxCommentDlg::OnOK() {
+    StoreCondition();
+    EndDialog(IDOK);
+}

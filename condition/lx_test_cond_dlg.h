@@ -1,0 +1,89 @@
+// CLxTestCondDlg: the test-condition dialog of LX conditions (template 165 "試験条件設定"), eight
+// tabs over the pages that edit a test condition. It works on working copies that it owns:
+// SetCondition copies the caller's condition and after-information in, the pages edit the
+// copies, and only a successful OK copies them back. It writes nothing to disk: the command
+// that opened it saves. User-interface thread.
+//
+// Use (File > New, the condition list, the Measurement menu):
+//     CLxTestCondDlg dlg(parent);
+//     dlg.SetCondition(flag, dataManager.GetLxMeasCond(), dataManager.GetAfterInfo(),
+//                      startTab, resamplingMode, channelContext);
+//     if (dlg.DoModal() == IDOK) ... save ...
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "condition/condition_page.h"
+#include "data/condition/meas_cond.h"
+
+constexpr UINT kTestCondDlgId = 165;
+constexpr int kTestCondTabCtrl = 1069;
+
+// The tabs, in tab order.
+enum TestCondTab : int {
+    kTabMeasurement = 0,
+    kTabChannels = 1,
+    kTabTrigger = 2,
+    kTabTyGroups = 3,
+    kTabXyGroups = 4,
+    kTabCalculation = 5,
+    kTabResampling = 6,
+    kTabComment = 7,
+    kTestCondTabCount = 8,
+};
+
+class CTabCtrl;
+class CLxMeasPage;
+class CLxChanListPage;
+class CLxTriggerPage;
+class CLxGroupListPage;
+class CLxCommentPage;
+
+class CLxTestCondDlg : public CDialog {
+public:
+    explicit CLxTestCondDlg(CWnd* parent = nullptr);
+    ~CLxTestCondDlg() override;
+
+    // Remembers the caller's records and the three values, then CopyIn. `flag` is not used.
+    void SetCondition(int flag, LxMeasCond* condition, AfterInfo* afterInfo, int startTab, int resamplingMode,
+                      int channelContext);
+    void CopyIn();
+    void CopyBack();
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    // The validate-and-store step of a tab and the reloads that follow it; false refuses.
+    bool StorePages(int tab);
+
+    LxMeasCond& GetWorkingCondition() { return *condition_; }
+    AfterInfo& GetWorkingAfterInfo() { return *afterInfo_; }
+    CConditionPage* GetPage(int tab) const;
+    int GetCurrentTab() const { return startTab_; }
+
+private:
+    void OnTabChanging(NMHDR* header, LRESULT* result);
+    void OnTabChange(NMHDR* header, LRESULT* result);
+    void ShowPage(int tab);
+    // The area under the tab row that the pages fill.
+    RECT ControlRectOfTabs(CTabCtrl* tabs) const;
+
+    std::unique_ptr<LxMeasCond> condition_;
+    std::unique_ptr<AfterInfo> afterInfo_;
+    LxMeasCond* callerCondition_ = nullptr;
+    AfterInfo* callerAfterInfo_ = nullptr;
+    int startTab_ = 0;
+    int resamplingMode_ = 2;
+    int channelContext_ = -1;
+    bool changeApproved_ = false;
+
+    std::unique_ptr<CLxMeasPage> measPage_;
+    std::unique_ptr<CLxChanListPage> chanListPage_;
+    std::unique_ptr<CLxTriggerPage> triggerPage_;
+    std::unique_ptr<CLxGroupListPage> tyGroupPage_;
+    std::unique_ptr<CLxGroupListPage> xyGroupPage_;
+    std::unique_ptr<CPlaceholderPage> calcPage_;
+    std::unique_ptr<CPlaceholderPage> resamplingPage_;
+    std::unique_ptr<CLxCommentPage> commentPage_;
+};

@@ -1,0 +1,15 @@
+// The templates of the test-condition editor's dialogs and pages, registered by the
+// application with the other dialog templates (tests register them themselves).
+#pragma once
+
+#include <cstddef>
+
+#include "platform/gui/dialog_template.h"
+
+// The test-condition dialog, its pages, the module and comment dialogs, the TEDS list.
+const DlgTemplate* GetConditionDlgTemplates(std::size_t* count);
+// The channel settings dialog and the engineering-unit and dB sub-dialogs.
+const DlgTemplate* GetChannelDlgTemplates(std::size_t* count);
+// The trigger page and dialog, the group list page and the T-Y and X-Y group dialogs.
+const DlgTemplate* GetTriggerGroupDlgTemplates(std::size_t* count);
+void RegisterConditionDialogs();
