@@ -138,7 +138,7 @@ bool CLongPrintDlg::CheckScale(int id, char axis, double* value) {
         if (axis != 'Y' || Is3D() || *value >= kMinTyYScale) return true;
         plat::MessageBox(m_hWnd, "Y軸エラー [ 0.01 <= 設定値 ]", kErrorCaption, MB_OK);
     } else {
-        const char* text = axis == 'X' ? "X軸エラー [ 0 < 設定値 ]"
+        const char* text = axis == 'X'   ? "X軸エラー [ 0 < 設定値 ]"
                            : axis == 'Y' ? "Y軸エラー [ 0 < 設定値 ]"
                                          : "Z軸エラー [ 0 < 設定値 ]";
         plat::MessageBox(m_hWnd, text, kErrorCaption, MB_OK);

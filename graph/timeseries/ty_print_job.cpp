@@ -150,15 +150,17 @@ BOOL CTyPrintJob::BeginPrinting(const char* docName, PRINTDLG* pd, RECT* pageRec
     pageWidth_ = std::abs(pageRect->right - pageRect->left);
     pageHeight_ = std::abs(pageRect->bottom - pageRect->top);
     CDataManager* manager = GetGraphDataManager();
-    if (!settings_ || !manager || !(settings_->msPerDiv > 0.0) || !(xScale_ > 0.0) || pageWidth_ <= 0) return FALSE;
+    if (!settings_ || !manager || !(settings_->msPerDiv > 0.0) || !(xScale_ > 0.0) || pageWidth_ <= 0)
+        return FALSE;
     plotBand_.bottom = pageHeight_ - 1 - kBandBottomMargin;
-    plotBand_.top = plotBand_.bottom - static_cast<int>(std::trunc(yScale_ * 100.0)) * settings_->divisionCount;
+    plotBand_.top =
+        plotBand_.bottom - static_cast<int>(std::trunc(yScale_ * 100.0)) * settings_->divisionCount;
     pd->nFromPage = 1;
     RECT scale;
     GetScaleAreaRect(&scale, 0, 1);
     const double x100 = xScale_ * 100.0;
-    const double pages =
-        std::trunc((manager->GetDataLength() / (settings_->msPerDiv / x100) + scale.right) / pageWidth_ + 1.0);
+    const double pages = std::trunc(
+        (manager->GetDataLength() / (settings_->msPerDiv / x100) + scale.right) / pageWidth_ + 1.0);
     if (!std::isfinite(pages) || pages < 1.0 || pages > 0xFFFF) return FALSE;
     const int count = static_cast<int>(pages);
     if (count > kLongPrintQuestionPages) {
@@ -213,14 +215,16 @@ BOOL CTyPrintJob::PrintPage(CDC* dc, int page, PRINTDLG* pd) {
 }
 
 void CTyPrintJob::PrintAnalogChannel(CDC* dc, const float* samples, int sampleCount, double msPerSample,
-                                     double displayMax, double displayMin, COLORREF colour, int page, int count) {
+                                     double displayMax, double displayMin, COLORREF colour, int page,
+                                     int count) {
     DrawAnalogTrace(dc, samples, sampleCount, msPerSample, displayMax, displayMin, colour, page, count);
 }
 
 void CTyPrintJob::PrintDigitalChannel(CDC* dc, const std::uint16_t* samples, int sampleCount,
                                       double msPerSample, double displayMax, double displayMin, int bitMask,
                                       COLORREF colour, int page, int count) {
-    DrawDigitalTrace(dc, samples, sampleCount, msPerSample, displayMax, displayMin, bitMask, colour, page, count);
+    DrawDigitalTrace(dc, samples, sampleCount, msPerSample, displayMax, displayMin, bitMask, colour, page,
+                     count);
 }
 
 bool CTyPrintJob::PageSamples(int page, int count, int sampleCount, double msPerSample, std::int64_t* i0,
@@ -229,16 +233,19 @@ bool CTyPrintJob::PageSamples(int page, int count, int sampleCount, double msPer
     RECT r;
     GetPageRect(&r, page, count);
     // Traces follow the graph's window; the grid and the labels follow msPerDiv.
-    const double k = ((settings_->viewEnd - settings_->viewStart) / settings_->divisionCount) / (xScale_ * 100.0);
+    const double k =
+        ((settings_->viewEnd - settings_->viewStart) / settings_->divisionCount) / (xScale_ * 100.0);
     if (!(k > 0.0) || !std::isfinite(k)) return false;
     const double off = TraceOffset(page);
     *i0 = std::max<std::int64_t>(0, RoundToInt64(off * k / msPerSample) - 1);
-    *i1 = std::min<std::int64_t>(sampleCount - 1, RoundToInt64((r.right - r.left + off + 1) * k / msPerSample) + 1);
+    *i1 = std::min<std::int64_t>(sampleCount - 1,
+                                 RoundToInt64((r.right - r.left + off + 1) * k / msPerSample) + 1);
     *msPerUnit = k;
     return *i1 - *i0 > 0;
 }
 
-ColumnTiming CTyPrintJob::PageTiming(const RECT& r, std::int64_t i0, double msPerSample, double msPerUnit) const {
+ColumnTiming CTyPrintJob::PageTiming(const RECT& r, std::int64_t i0, double msPerSample,
+                                     double msPerUnit) const {
     // Column of sample i: trunc((i - i0) x msPerSample / msPerUnit) from the page's left edge.
     ColumnTiming timing;
     timing.period = msPerSample;
@@ -255,7 +262,8 @@ std::size_t CTyPrintJob::ColumnCapacity() const {
 }
 
 void CTyPrintJob::DrawAnalogTrace(CDC* dc, const float* samples, int sampleCount, double msPerSample,
-                                  double displayMax, double displayMin, COLORREF colour, int page, int count) {
+                                  double displayMax, double displayMin, COLORREF colour, int page,
+                                  int count) {
     std::int64_t i0 = 0, i1 = 0;
     double k = 0.0;
     if (!samples || !PageSamples(page, count, sampleCount, msPerSample, &i0, &i1, &k)) return;
@@ -276,8 +284,8 @@ void CTyPrintJob::DrawAnalogTrace(CDC* dc, const float* samples, int sampleCount
 }
 
 void CTyPrintJob::DrawDigitalTrace(CDC* dc, const std::uint16_t* samples, int sampleCount, double msPerSample,
-                                   double displayMax, double displayMin, int bitMask, COLORREF colour, int page,
-                                   int count) {
+                                   double displayMax, double displayMin, int bitMask, COLORREF colour,
+                                   int page, int count) {
     std::int64_t i0 = 0, i1 = 0;
     double k = 0.0;
     if (!samples || !PageSamples(page, count, sampleCount, msPerSample, &i0, &i1, &k)) return;
@@ -288,7 +296,8 @@ void CTyPrintJob::DrawDigitalTrace(CDC* dc, const std::uint16_t* samples, int sa
     const double h = r.bottom - r.top;
     const double baseLine = r.bottom - std::trunc(h * displayMax * 0.01);
     const double pulse = h * displayMin * 0.01 / (2 * bits - 1);
-    if (!std::isfinite(pulse) || !std::isfinite(baseLine) || std::fabs(pulse) > 1e6 || std::fabs(baseLine) > 1e6)
+    if (!std::isfinite(pulse) || !std::isfinite(baseLine) || std::fabs(pulse) > 1e6 ||
+        std::fabs(baseLine) > 1e6)
         return;
     const int base = static_cast<int>(baseLine);
     wordColumns_.resize(ColumnCapacity());
@@ -461,10 +470,12 @@ void CTyPrintJob::DrawHeader(CDC* dc) {
         char rate[64] = {};
         dc->TextOut(x26, y, Fitted(FormatFrequencyText(rate, channel.info->samplingRate, 1, 1), 12));
         y += lineHeight_;
-        dc->TextOut(x6, y,
-                    Fitted(Printf("%8g", row.dispRangeMin), 8) + "<->" + Fitted(Printf("%-8g", row.dispRangeMax), 8));
+        dc->TextOut(
+            x6, y,
+            Fitted(Printf("%8g", row.dispRangeMin), 8) + "<->" + Fitted(Printf("%-8g", row.dispRangeMax), 8));
         if (channel.IsAnalog()) {
-            dc->TextOut(x26, y, Fitted(Printf("%8g/Div", std::fabs(row.dispRangeMax - row.dispRangeMin) * 0.1), 12));
+            dc->TextOut(x26, y,
+                        Fitted(Printf("%8g/Div", std::fabs(row.dispRangeMax - row.dispRangeMin) * 0.1), 12));
         }
         y += 2 * lineHeight_;
     }

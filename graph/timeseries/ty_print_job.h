@@ -38,10 +38,11 @@ public:
     BOOL PrintPage(CDC* dc, int page, PRINTDLG* pd) override;
 
     virtual void PrintAnalogChannel(CDC* dc, const float* samples, int sampleCount, double msPerSample,
-                                    double displayMax, double displayMin, COLORREF colour, int page, int count);
-    virtual void PrintDigitalChannel(CDC* dc, const std::uint16_t* samples, int sampleCount, double msPerSample,
-                                     double displayMax, double displayMin, int bitMask, COLORREF colour,
-                                     int page, int count);
+                                    double displayMax, double displayMin, COLORREF colour, int page,
+                                    int count);
+    virtual void PrintDigitalChannel(CDC* dc, const std::uint16_t* samples, int sampleCount,
+                                     double msPerSample, double displayMax, double displayMin, int bitMask,
+                                     COLORREF colour, int page, int count);
     virtual void DrawHeader(CDC* dc);
     virtual void DrawGrid(CDC* dc, int page, int count);
     virtual void DrawPlotFrame(CDC* dc, int page, int count);
@@ -50,8 +51,8 @@ public:
     // displayMax: the first bit's base line, displayMin: the height of the bit stack, both in
     // percent of the band height.
     virtual void DrawDigitalTrace(CDC* dc, const std::uint16_t* samples, int sampleCount, double msPerSample,
-                                  double displayMax, double displayMin, int bitMask, COLORREF colour, int page,
-                                  int count);
+                                  double displayMax, double displayMin, int bitMask, COLORREF colour,
+                                  int page, int count);
     virtual void DrawTimeAxis(CDC* dc, int page, int count);
     virtual void DrawChannelScales(CDC* dc, int page, int count);
     virtual void GetPageRect(RECT* out, int page, int count);

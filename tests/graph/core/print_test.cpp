@@ -9,6 +9,7 @@
 #include "graph/core/graph_printer.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/print_job.h"
+#include "graph/timeseries/ty_fixture.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/dialog.h"
@@ -17,7 +18,6 @@
 #include "platform/recording_dc.h"
 #include "print_fakes.h"
 #include "res/print_dialogs.h"
-#include "graph/timeseries/ty_fixture.h"
 
 namespace {
 
@@ -116,9 +116,10 @@ TEST_F(PrintTest, PrintRunsTheHooksInTheFramesOrderWithTheMainWindowDisabled) {
     ASSERT_TRUE(job.Print("ﾋﾞｭｰ印刷", TRUE));
     EXPECT_EQ(job.GetOutcome(), PrintOutcome::kSent);
     const std::vector<std::string> expected = {
-        "SetupDevMode", "OnPreparePrinting", "PrepareDC",  "ShowProgress", "BeginPrinting ﾋﾞｭｰ印刷",
-        "StartDoc ﾋﾞｭｰ印刷", "PrintDocument", "StartPage", "PrintPage 1", "EndPage",
-        "StartPage", "PrintPage 2", "EndPage", "EndDoc", "EndPrinting", "HideProgress"};
+        "SetupDevMode",      "OnPreparePrinting", "PrepareDC", "ShowProgress", "BeginPrinting ﾋﾞｭｰ印刷",
+        "StartDoc ﾋﾞｭｰ印刷", "PrintDocument",     "StartPage", "PrintPage 1",  "EndPage",
+        "StartPage",         "PrintPage 2",       "EndPage",   "EndDoc",       "EndPrinting",
+        "HideProgress"};
     EXPECT_EQ(printer.log.events, expected);
     EXPECT_EQ(job.mainEnabledAtBegin, FALSE);
     EXPECT_TRUE(job.progressShown);
@@ -157,9 +158,9 @@ struct RangeCase {
 
 TEST_F(PrintTest, PageRangeAndCopiesAreCorrectedBeforeTheDocument) {
     const RangeCase cases[] = {
-        {0, 2, 1, 1, 2, 1},          // from below the minimum
-        {3, 2, 1, 1, 0xFFFF, 1},     // from above to: the whole range
-        {1, 1, 0, 1, 1, 1},          // no copies prints once
+        {0, 2, 1, 1, 2, 1},       // from below the minimum
+        {3, 2, 1, 1, 0xFFFF, 1},  // from above to: the whole range
+        {1, 1, 0, 1, 1, 1},       // no copies prints once
         {1, 1, 2, 1, 1, 2},
     };
     for (const RangeCase& c : cases) {
@@ -336,8 +337,8 @@ TEST_F(PrintTest, PagePrintIsOnePageOfOneCopyDrawnByTheHostView) {
 class LongPrintDialog : public PrintTest {
 protected:
     LongPrintDialog() {
-        data.AddChannels({tytest::Analog(0, 100), tytest::Analog(1, 100), tytest::Analog(2, 100),
-                          tytest::Analog(3, 100)});
+        data.AddChannels(
+            {tytest::Analog(0, 100), tytest::Analog(1, 100), tytest::Analog(2, 100), tytest::Analog(3, 100)});
         data.SetDataLength(10000.0);
         // Three channels with a scale column, one without, one without data.
         data.AddGroup({{0}, {1}, {2}, {3, 10.0, -10.0, 1}, {77}});
@@ -386,12 +387,9 @@ TEST_F(LongPrintDialog, RefusedValuesKeepTheDialogOpenWithTheAxissMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"0", "1", "X軸エラー [ 0 < 設定値 ]"},
-        {"-1", "1", "X軸エラー [ 0 < 設定値 ]"},
-        {"abc", "1", "X軸エラー [ 0 < 設定値 ]"},
-        {"  ", "1", "X軸エラー [ 0 < 設定値 ]"},
-        {"1", "", "Y軸エラー [ 0 < 設定値 ]"},
-        {"1", "0.005", "Y軸エラー [ 0.01 <= 設定値 ]"},
+        {"0", "1", "X軸エラー [ 0 < 設定値 ]"},   {"-1", "1", "X軸エラー [ 0 < 設定値 ]"},
+        {"abc", "1", "X軸エラー [ 0 < 設定値 ]"}, {"  ", "1", "X軸エラー [ 0 < 設定値 ]"},
+        {"1", "", "Y軸エラー [ 0 < 設定値 ]"},    {"1", "0.005", "Y軸エラー [ 0.01 <= 設定値 ]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + " / " + c.y);
