@@ -143,7 +143,8 @@ std::string CBatchProgressDlg::ErrorListText() {
 }
 
 BOOL CBatchProgressDlg::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && errorList_.m_hWnd) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
+        errorList_.m_hWnd) {
         plat::SetClipboardText(ErrorListText());
         return TRUE;
     }

@@ -36,7 +36,8 @@ BOOL COverwriteConfirmDlg::OnInitDialog() {
             RECT yesPlace;
             yes->GetWindowRect(&yesPlace);
             // Each button keeps its own size.
-            yes->MoveWindow(noPlace.left, noPlace.top, yesPlace.right - yesPlace.left, yesPlace.bottom - yesPlace.top);
+            yes->MoveWindow(noPlace.left, noPlace.top, yesPlace.right - yesPlace.left,
+                            yesPlace.bottom - yesPlace.top);
             no->MoveWindow(cancelPlace.left, cancelPlace.top, noPlace.right - noPlace.left,
                            noPlace.bottom - noPlace.top);
         }

@@ -18,6 +18,7 @@
 #include "graph/core/output_notices.h"
 #include "graph/core/view_record.h"
 #include "graph/core/view_set.h"
+#include "graph/timeseries/ty_channel.h"
 #include "manager/state_flags.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
@@ -115,7 +116,8 @@ void CMvxMainFrame::WriteGraphCsv(UINT code) {
     CViewSet* views = app->currentViewSet;
     char name[260] = {};
     Send(views, m_hWnd, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), static_cast<LPARAM>(code));
-    CFileDialog dialog(FALSE, "csv", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "CSV (*.csv)|*.csv|", this);
+    CFileDialog dialog(FALSE, "csv", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "CSV (*.csv)|*.csv|",
+                       this);
     dialog.m_title = "CSVファイルを保存";
     dialog.m_initialFolder = app->CSVpath;
     if (dialog.DoModal() != IDOK) return;
@@ -139,7 +141,7 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
     TYGroup* group = groupIndex >= 0 ? manager->GetTYGroup(groupIndex) : nullptr;
     if (!group) return;
     std::vector<TYGroupChan> entries;
-    const int rows = std::min(std::max(group->numOfYChan, 0), TYGroup::kMaxChannels);
+    const int rows = TyGroupRows(*group);
     for (int i = 0; i < rows; ++i) {
         if (manager->FindChanData(group->yChan[i].channel) >= 0) entries.push_back(group->yChan[i]);
     }
@@ -150,7 +152,7 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
     app->WriteSettings();
 
     auto progress = std::make_unique<CBatchProgressDlg>();
-    progress->Create(kChannelCsvCaption, this);
+    progress->Create(kChannelCsvCaption, m_hWnd ? this : nullptr);
     progress->SetStep(1);
     progress->SetRange(0, static_cast<int>(entries.size()));
     COverwriteConfirmDlg confirm;
@@ -185,7 +187,8 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
         if (answer == COverwriteConfirmDlg::kYes || answer == COverwriteConfirmDlg::kAll) {
             ChannelCsvRequest request{app->CSVpath, entries[i], 0};
             const intptr_t reply = Send(views, m_hWnd, code, reinterpret_cast<WPARAM>(&request), 0);
-            if (const auto* error = reinterpret_cast<const GraphErrorRecord*>(reply); error && error->code != 0)
+            if (const auto* error = reinterpret_cast<const GraphErrorRecord*>(reply);
+                error && error->code != 0)
                 progress->AddError(static_cast<int>(i) + 1, name, ErrorInfo{error->code, error->text});
         }
         if (progress->StepIt() == -1 && AskStop(m_hWnd)) stopped = true;
