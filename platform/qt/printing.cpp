@@ -158,10 +158,10 @@ public:
                                      (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName));
             // The document is written under a name of its own beside the file and takes the
             // file's name only when it is complete, so a failed print leaves no half document.
+            output_ = output;
             plat::File reserved;
             if (!reserved.OpenTemporaryBeside(output, "wb", temporary_)) return -1;
             reserved.Close();
-            output_ = output;
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setOutputFileName(QString::fromStdString(plat::ToUtf8(temporary_)));
         }

@@ -70,8 +70,8 @@ TEST_F(AppTest, OverwriteConfirmationAnswersAndItsTwoButtonForm) {
         int press;
         INT_PTR result;
     };
-    const Case cases[] = {{kOverwriteYes, 0}, {kOverwriteAll, 1}, {kOverwriteNo, 2},
-                          {kOverwriteCancel, 3}, {IDOK, 0}, {IDCANCEL, 2}};
+    const Case cases[] = {{kOverwriteYes, 0},    {kOverwriteAll, 1}, {kOverwriteNo, 2},
+                          {kOverwriteCancel, 3}, {IDOK, 0},          {IDCANCEL, 2}};
     for (const Case& c : cases) {
         plat::ScopedDialogResponder responder;
         std::string caption, message;
@@ -169,8 +169,9 @@ public:
         auto* progress = dynamic_cast<CBatchProgressDlg*>(CWnd::FindWindow("チャネル別CSV出力"));
         if (!progress || progress->GetCount() < 3) return;
         rows = progress->GetErrorList().GetItemCount();
-        if (rows > 0) firstRow = progress->GetErrorList().GetItemText(0, 0) + " " +
-                                 progress->GetErrorList().GetItemText(0, 1);
+        if (rows > 0)
+            firstRow =
+                progress->GetErrorList().GetItemText(0, 0) + " " + progress->GetErrorList().GetItemText(0, 1);
         plat::PressDialogButton(*progress, IDCANCEL);
         KillTimer(1);
     }
