@@ -21,7 +21,8 @@ namespace {
 
 int PdfPageCount(const std::string& pdf) {
     int pages = 0;
-    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+         at = pdf.find("/Type /Page", at + 1))
         if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
     return pages;
 }
@@ -39,7 +40,8 @@ std::string Rows(int frames) {
     std::string bytes;
     for (int f = 0; f < frames; ++f) {
         for (int c = 0; c < 8; ++c) {
-            const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(((f * (c + 1) * 37) % 16000) - 8000));
+            const auto v =
+                static_cast<std::uint16_t>(static_cast<std::int16_t>(((f * (c + 1) * 37) % 16000) - 8000));
             bytes.push_back(static_cast<char>(v & 0xFF));
             bytes.push_back(static_cast<char>(v >> 8));
         }
