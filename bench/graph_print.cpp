@@ -82,8 +82,8 @@ void BM_TyLongPaperPdf(benchmark::State& state) {
         CColumnThinner thinner;
         thinner.Begin(page[c].data(), page[c].size(), ExtremeOrder::kTopFirst);
         ReduceAnalogColumns(data.GetChanData(c)->Values(), 0, 200000,
-                            ColumnTiming{0.1, 0.0, 0.0, 20000.0, 2000, 0}, ColumnValues{-1.0, 1.0, 1000, 2700},
-                            thinner);
+                            ColumnTiming{0.1, 0.0, 0.0, 20000.0, 2000, 0},
+                            ColumnValues{-1.0, 1.0, 1000, 2700}, thinner);
         page[c].resize(static_cast<std::size_t>(thinner.Finish()));
     }
     int pages = 0;
@@ -97,7 +97,8 @@ void BM_TyLongPaperPdf(benchmark::State& state) {
             return pages;
         },
         [&] {
-            std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(DEVNAMES{"PDF", "PDF", reference}, pd.hDevMode);
+            std::unique_ptr<CPrinterDC> dc =
+                plat::CreatePrinterDC(DEVNAMES{"PDF", "PDF", reference}, pd.hDevMode);
             DOCINFO info;
             dc->StartDoc(info);
             CPen pen(PS_SOLID, 1, RGB(0, 0, 255));

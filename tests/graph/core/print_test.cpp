@@ -54,6 +54,8 @@ public:
         Log(std::string("BeginPrinting ") + docName);
         mainEnabledAtBegin = AfxGetMainWnd() ? AfxGetMainWnd()->IsWindowEnabled() : -1;
         progressShown = progress_.m_hWnd != nullptr;
+        CWnd* cancel = progress_.GetDlgItem(IDCANCEL);
+        cancelEnabled = cancel && cancel->IsWindowEnabled();
         rect = *pageRect;
         pd->nFromPage = fromPage;
         pd->nToPage = toPage;
@@ -97,6 +99,7 @@ public:
     int cancelAtPage = 0;
     int mainEnabledAtBegin = -2;
     bool progressShown = false;
+    bool cancelEnabled = false;
     RECT rect{};
 
 private:
@@ -123,6 +126,8 @@ TEST_F(PrintTest, PrintRunsTheHooksInTheFramesOrderWithTheMainWindowDisabled) {
     EXPECT_EQ(printer.log.events, expected);
     EXPECT_EQ(job.mainEnabledAtBegin, FALSE);
     EXPECT_TRUE(job.progressShown);
+    // The progress window's button works while the main window is disabled.
+    EXPECT_TRUE(job.cancelEnabled);
     EXPECT_TRUE(main.IsWindowEnabled());
     // The page rectangle in the job's 0.1 mm, y-down units: the printable area.
     EXPECT_EQ(job.rect.right, 2000);
