@@ -105,6 +105,11 @@ BOOL CGraphPrinter::Print(const char* docName, BOOL direct) {
     if (!BeginPrinting(docName, &pd, &pageRect_)) {
         HideProgress();
         if (main) main->EnableWindow(TRUE);
+        // A job that asked the user and was told not to print ends cancelled.
+        if (g_bPrintCancel) {
+            outcome_ = PrintOutcome::kCancelled;
+            return FALSE;
+        }
         return Fail();
     }
     if (pd.nFromPage < pd.nMinPage) pd.nFromPage = pd.nMinPage;

@@ -40,7 +40,8 @@ public:
 
     // Prints the job once per copy on the current printer (direct TRUE) or on the one the
     // print dialog chooses. TRUE when the document was sent or the user cancelled it; FALSE
-    // when a step before the document refused (nothing is shown) or the document failed.
+    // when a step before the document refused (nothing is shown; the outcome is cancelled when
+    // the job's BeginPrinting set g_bPrintCancel) or the document failed.
     BOOL Print(const char* docName, BOOL direct);
     // The print set-up dialog for the current printer; TRUE on OK. Without a printer FALSE
     // before any dialog is shown.

@@ -86,7 +86,7 @@ private:
 };
 
 // Data > long-paper print of a T-Y graph: the long-paper settings dialog for the graph, then
-// the strip at the chosen scales. The outcome of the print, or kFailed when the dialog was
+// the strip at the chosen scales. The outcome of the print; kCancelled when the dialog was
 // cancelled.
 PrintOutcome RunTyLongPaperPrint(const TyGraphSettings* settings, const char* docName);
 // The batch form: the scales given, no dialog.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/util/date_text.h"
+#include "graph/core/print_fakes.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "platform/message_box.h"
 #include "platform/recording_dc.h"
@@ -229,6 +230,12 @@ TEST_F(TyPrintJobTest, AStripOfMoreThanFiveHundredPagesAsksFirst) {
     boxes.Push(IDYES);
     EXPECT_TRUE(Begin());
     EXPECT_GT(pd.nToPage, 500);
+
+    // Through the frame: No prints nothing and the print ends cancelled.
+    printtest::FakePrinter printer;
+    boxes.Push(IDNO);
+    EXPECT_EQ(PrintTyLongPaper(&settings, kMainTyLongPrintDocName, 20.0, 1.0), PrintOutcome::kCancelled);
+    EXPECT_EQ(printer.log.pagesEnded, 0);
 }
 
 }  // namespace
