@@ -5,6 +5,11 @@
 #include "manager/state_flags.h"
 #include "platform/gui/messages.h"
 
+CMvxMainFrame::CMvxMainFrame() {
+    AddGraphSettingsCommands();
+    AddPrintCommands();
+}
+
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     cs.cx = 1024;
     cs.cy = 768;

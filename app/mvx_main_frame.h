@@ -19,7 +19,7 @@ struct BarPlacement {
 
 class CMvxMainFrame : public CFrameWnd {
 public:
-    CMvxMainFrame() { AddGraphSettingsCommands(); }
+    CMvxMainFrame();
     // The layout rows forget the bars that go with the frame.
     ~CMvxMainFrame() override;
 
@@ -74,7 +74,19 @@ public:
     std::vector<BarPlacement> m_dockedBars;
     std::vector<BarPlacement> m_floatingBars;
 
+    // The Data menu's print and CSV output commands (print_commands.cpp).
+    void AddPrintCommands();
+    virtual void OnDataPrint();
+    virtual void OnDataCsvAll();
+    virtual void OnDataCsvRange();
+    virtual void OnDataCsvChannelsAll();
+    virtual void OnDataCsvChannelsRange();
+
 private:
+    // The current graph's CSV file (code 34 or 35) and one CSV per channel of its T-Y group
+    // (code 104 or 105).
+    void WriteGraphCsv(UINT code);
+    void WriteChannelCsvs(UINT code);
     // Creates a bar (from its toolbar resource when it has one), titles it and enters it in its
     // layout row (found by toggle command, or by resource when the command is -1).
     int CreateToolBar(CToolBar& bar, int toggleCommand, int resource, const char* title);

@@ -3,6 +3,7 @@
 #include "res/bar_settings_dialog.h"
 #include "res/condition_dialogs.h"
 #include "res/graph_settings_dialogs.h"
+#include "res/print_dialogs.h"
 #include "res/resource_tables.h"
 #include "res/resources.h"
 
@@ -27,4 +28,7 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
     RegisterGraphSettingsTemplates();
     RegisterConditionDialogs();
+    std::size_t printCount = 0;
+    const DlgTemplate* printTemplates = GetPrintDlgTemplates(&printCount);
+    plat::RegisterDialogTemplates(printTemplates, printCount);
 }

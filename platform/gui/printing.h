@@ -7,6 +7,7 @@
 // User-interface thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +112,8 @@ public:
     }
     // The pages finished so far in the current or last document.
     virtual int GetPageCount() const = 0;
+    // The file the current or last document goes to (a PDF), empty for a printer's own output.
+    virtual std::string GetOutputPath() const { return {}; }
 
 protected:
     CPrinterDC() : CDC(DC_KIND_PRINTER) {}
@@ -135,7 +138,7 @@ protected:
 namespace plat {
 
 // The application's current printer; TRUE always (the PDF printer stands in when the system
-// has none). Sets hDevMode and hDevNames.
+// has none) unless a test's backend has no printer. Sets hDevMode and hDevNames.
 BOOL GetPrinterDeviceDefaults(PRINTDLG* pd);
 // Makes a printer the current one (the print set-up dialog does).
 void SelectPrinter(const DEVNAMES& names, const DEVMODE& mode);
@@ -144,6 +147,27 @@ std::unique_ptr<CPrinterDC> CreatePrinterDC(const DEVNAMES& names, const DEVMODE
 // The printers of the system (device names), the PDF printer last.
 std::vector<std::string> EnumPrinters();
 
+}  // namespace plat
+
+namespace plat {
+// For tests: while it lives it stands in for the system's printing. Without a printer the
+// application has no current printer (GetPrinterDeviceDefaults fails); otherwise every printer
+// DC comes from `factory`.
+class ScopedPrinterBackend {
+public:
+    using Factory = std::function<std::unique_ptr<CPrinterDC>(const DEVNAMES&, const DEVMODE*)>;
+    ScopedPrinterBackend(bool hasPrinter, Factory factory);
+    ~ScopedPrinterBackend();
+    ScopedPrinterBackend(const ScopedPrinterBackend&) = delete;
+    ScopedPrinterBackend& operator=(const ScopedPrinterBackend&) = delete;
+    static ScopedPrinterBackend* Current();
+
+    bool hasPrinter;
+    Factory factory;
+
+private:
+    ScopedPrinterBackend* previous_;
+};
 }  // namespace plat
 
 // The print dialog (or the print set-up dialog): DoModal returns IDOK or IDCANCEL; on OK the

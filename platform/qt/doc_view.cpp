@@ -92,7 +92,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info) {
     PRINTDLG& pd = info->m_pPD->m_pd;
     if (info->m_bPreview || info->m_bDirect) {
         // Preview and direct printing take the current printer without asking.
-        plat::GetPrinterDeviceDefaults(&pd);
+        if (!plat::GetPrinterDeviceDefaults(&pd)) return FALSE;
         if (info->m_bDirect && !info->m_bPreview) {
             delete pd.hDC;
             pd.hDC = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode).release();
@@ -149,7 +149,7 @@ void CView::RunPrint(bool direct, bool preview) {
     std::unique_ptr<CPrinterDC> dc;
     PreviewPrinterDC* previewDc = nullptr;
     if (preview) {
-        if (!pd.hDevNames) plat::GetPrinterDeviceDefaults(&pd);
+        if (!pd.hDevNames && !plat::GetPrinterDeviceDefaults(&pd)) return;
         auto p = std::make_unique<PreviewPrinterDC>(*pd.hDevNames, pd.hDevMode, 96);
         previewDc = p.get();
         dc = std::move(p);

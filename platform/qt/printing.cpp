@@ -148,20 +148,29 @@ public:
     int StartDoc(const DOCINFO& info) override {
         if (painter_.isActive()) return -1;
         printer_.setDocName(ToQString(info.lpszDocName));
+        output_.clear();
+        temporary_.clear();
         if (IsPdf(names_) || !info.lpszOutput.empty()) {
             std::string output = !info.lpszOutput.empty() ? info.lpszOutput : names_.output;
             // Without a file named the document goes beside the program, under its own name.
             if (output.empty())
                 output = FreePdfName(plat::GetProgramFolder() +
                                      (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName));
+            // The document is written under a name of its own beside the file and takes the
+            // file's name only when it is complete, so a failed print leaves no half document.
             output_ = output;
+            plat::File reserved;
+            if (!reserved.OpenTemporaryBeside(output, "wb", temporary_)) return -1;
+            reserved.Close();
             printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(QString::fromStdString(plat::ToUtf8(output)));
+            printer_.setOutputFileName(QString::fromStdString(plat::ToUtf8(temporary_)));
         }
         pages_ = 0;
         pageOpen_ = false;
         aborted_ = false;
-        return painter_.begin(&printer_) ? 1 : -1;
+        if (painter_.begin(&printer_)) return 1;
+        DiscardTemporary();
+        return -1;
     }
     int StartPage() override {
         if (!painter_.isActive() || pageOpen_) return -1;
@@ -182,23 +191,46 @@ public:
     }
     int EndDoc() override {
         if (!painter_.isActive()) return -1;
-        return painter_.end() ? 1 : -1;
+        const bool ended = painter_.end();
+        if (temporary_.empty()) return ended ? 1 : -1;
+        // A PDF the writer could not finish (the disk full) is empty or has no end marker.
+        bool complete = ended && plat::GetFileSize(temporary_) > 0;
+        if (complete) {
+            plat::File file;
+            std::string tail(64, '\0');
+            const std::int64_t size = plat::GetFileSize(temporary_);
+            complete = file.Open(temporary_, "rb") && file.Seek(std::max<std::int64_t>(0, size - 64)) &&
+                       file.ReadSome(tail.data(), tail.size()) > 0 && tail.find("%%EOF") != std::string::npos;
+        }
+        if (!complete || !plat::ReplaceFile(temporary_, output_)) {
+            DiscardTemporary();
+            return -1;
+        }
+        temporary_.clear();
+        return 1;
     }
     int AbortDoc() override {
         aborted_ = true;
         if (painter_.isActive()) painter_.end();
         // An abandoned PDF leaves no half document behind.
-        if (!output_.empty()) QFile::remove(QString::fromStdString(plat::ToUtf8(output_)));
+        DiscardTemporary();
         return 1;
     }
     int GetPageCount() const override { return pages_; }
+    std::string GetOutputPath() const override { return output_; }
 
 private:
+    void DiscardTemporary() {
+        if (!temporary_.empty()) plat::DeleteFile(temporary_);
+        temporary_.clear();
+    }
+
     DEVNAMES names_;
     QPrinter printer_;
     QPainter painter_;
     PageGeometry geometry_;
     std::string output_;
+    std::string temporary_;
     int pages_ = 0;
     int copies_ = 1;
     bool pageOpen_ = false;
@@ -255,8 +287,33 @@ using namespace plat::gui_detail;
 
 namespace plat {
 
+namespace {
+ScopedPrinterBackend*& BackendSlot() {
+    static ScopedPrinterBackend* current = nullptr;
+    return current;
+}
+}  // namespace
+
+ScopedPrinterBackend::ScopedPrinterBackend(bool hasPrinter, Factory factory)
+    : hasPrinter(hasPrinter), factory(std::move(factory)), previous_(BackendSlot()) {
+    BackendSlot() = this;
+}
+
+ScopedPrinterBackend::~ScopedPrinterBackend() {
+    BackendSlot() = previous_;
+}
+
+ScopedPrinterBackend* ScopedPrinterBackend::Current() {
+    return BackendSlot();
+}
+
 BOOL GetPrinterDeviceDefaults(PRINTDLG* pd) {
     if (!pd) return FALSE;
+    if (ScopedPrinterBackend* backend = ScopedPrinterBackend::Current(); backend && !backend->hasPrinter) {
+        pd->hDevMode = nullptr;
+        pd->hDevNames = nullptr;
+        return FALSE;
+    }
     CurrentPrinter& printer = Current();
     pd->hDevMode = &printer.mode;
     pd->hDevNames = &printer.names;
@@ -271,6 +328,8 @@ void SelectPrinter(const DEVNAMES& names, const DEVMODE& mode) {
 }
 
 std::unique_ptr<CPrinterDC> CreatePrinterDC(const DEVNAMES& names, const DEVMODE* mode) {
+    if (ScopedPrinterBackend* backend = ScopedPrinterBackend::Current())
+        return backend->hasPrinter && backend->factory ? backend->factory(names, mode) : nullptr;
     EnsureGuiApplication();
     if (!IsPdf(names) && QPrinterInfo::printerInfo(ToQString(names.device)).isNull()) return nullptr;
     return std::make_unique<QtPrinterDC>(names, mode);
@@ -309,7 +368,7 @@ std::string CPrintDialog::GetDeviceName() const {
 
 INT_PTR CPrintDialog::DoModal() {
     plat::EnsureGuiApplication();
-    if (!m_pd.hDevMode || !m_pd.hDevNames) plat::GetPrinterDeviceDefaults(&m_pd);
+    if ((!m_pd.hDevMode || !m_pd.hDevNames) && !plat::GetPrinterDeviceDefaults(&m_pd)) return IDCANCEL;
     DEVNAMES names = *m_pd.hDevNames;
     DEVMODE mode = *m_pd.hDevMode;
     const bool setup = (m_pd.Flags & PD_PRINTSETUP) || m_bPrintSetupOnly;

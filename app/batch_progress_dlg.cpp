@@ -1,0 +1,162 @@
+#include "app/batch_progress_dlg.h"
+
+#include "platform/gui/clipboard.h"
+#include "platform/gui/messages.h"
+#include "platform/message_box.h"
+#include "res/print_dialogs.h"
+
+namespace {
+
+constexpr const char* kRunningText = "ｷｬﾝｾﾙ(&C)";
+constexpr const char* kFinishedText = "終了(&F)";
+
+CWnd* TopLevelOf(CWnd* window) {
+    while (window && window->GetParent()) window = window->GetParent();
+    return window;
+}
+
+}  // namespace
+
+CBatchProgressDlg::CBatchProgressDlg(CWnd* parent) : CDialog(kBatchProgressDlgId, parent) {}
+
+CBatchProgressDlg::~CBatchProgressDlg() {
+    if (m_hWnd) DestroyWindow();
+    EnableOwner();
+}
+
+bool CBatchProgressDlg::Create(const char* caption, CWnd* parent) {
+    caption_ = caption ? caption : "";
+    owner_ = TopLevelOf(parent);
+    if (owner_ && owner_->IsWindowEnabled()) {
+        owner_->EnableWindow(FALSE);
+        ownerDisabled_ = 1;
+    }
+    if (!CDialog::Create(kBatchProgressDlgId, parent)) {
+        EnableOwner();
+        return false;
+    }
+    ShowWindow(SW_SHOW);
+    return true;
+}
+
+BOOL CBatchProgressDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    CDataExchange dx(this, FALSE);
+    DDX_Control(&dx, kBatchProgressBar, progress_);
+    DDX_Control(&dx, kBatchProgressErrors, errorList_);
+    count_ = position_;
+    ShowNumbers();
+    progress_.SetRange32(position_, total_);
+    progress_.SetStep(step_);
+    progress_.SetPos(position_);
+    errorList_.InsertColumn(0, "No.", LVCFMT_LEFT, 30);
+    errorList_.InsertColumn(1, "ﾌｧｲﾙ名", LVCFMT_LEFT, 150);
+    errorList_.InsertColumn(2, "ｴﾗｰ", LVCFMT_LEFT, 150);
+    errorList_.InsertColumn(3, "ｺﾒﾝﾄ", LVCFMT_LEFT, 150);
+    SetDlgItemText(IDCANCEL, kRunningText);
+    SetWindowText(caption_);
+    // Centred on its owner (on the work area without one).
+    RECT area = plat::GetDesktopWorkArea();
+    if (owner_) owner_->GetWindowRect(&area);
+    RECT own;
+    GetWindowRect(&own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    MoveWindow((area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, width, height);
+    return TRUE;
+}
+
+void CBatchProgressDlg::ShowNumbers() {
+    if (!m_hWnd) return;
+    SetDlgItemText(kBatchProgressCount, std::to_string(count_));
+    SetDlgItemText(kBatchProgressTotal, std::to_string(total_));
+}
+
+void CBatchProgressDlg::SetStep(int step) {
+    step_ = step;
+    if (progress_.m_hWnd) progress_.SetStep(step);
+}
+
+void CBatchProgressDlg::SetRange(int position, int total) {
+    position_ = position;
+    total_ = total;
+    // The bar's limits are 16-bit, as the control's own range message takes them.
+    if (progress_.m_hWnd) progress_.SetRange(static_cast<short>(position), static_cast<short>(total));
+    count_ = position;
+    ShowNumbers();
+}
+
+void CBatchProgressDlg::PumpMessages() {
+    plat::PumpMessages();
+}
+
+int CBatchProgressDlg::StepIt() {
+    PumpMessages();
+    const int previous = progress_.m_hWnd ? progress_.StepIt() : count_;
+    ++count_;
+    ShowNumbers();
+    if (count_ >= total_ && m_hWnd) SetDlgItemText(IDCANCEL, kFinishedText);
+    if (cancelRequested_) {
+        cancelRequested_ = 0;
+        return -1;
+    }
+    return previous;
+}
+
+int CBatchProgressDlg::CheckCancel() {
+    PumpMessages();
+    if (!cancelRequested_) return 0;
+    cancelRequested_ = 0;
+    return 1;
+}
+
+void CBatchProgressDlg::AddError(int fileNumber, const std::string& fileName, const ErrorInfo& error) {
+    char text[260] = {};
+    GetErrorText(text, error.code);
+    if (errorList_.m_hWnd) {
+        errorList_.InsertItem(0, std::to_string(fileNumber));
+        errorList_.SetItemText(0, 1, fileName);
+        errorList_.SetItemText(0, 2, text);
+        errorList_.SetItemText(0, 3, error.detail);
+    }
+    ++errorCount_;
+}
+
+// A caller may still wait for the button: Enter must neither hide nor end the window.
+void CBatchProgressDlg::OnOK() {}
+
+// The button and Esc only leave the request for the caller; the window stays.
+void CBatchProgressDlg::OnCancel() {
+    cancelRequested_ = 1;
+}
+
+std::string CBatchProgressDlg::ErrorListText() {
+    std::string text;
+    for (int row = 0; row < errorList_.GetItemCount(); ++row) {
+        for (int column = 0; column < 4; ++column) {
+            if (column > 0) text += '\t';
+            text += errorList_.GetItemText(row, column);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+BOOL CBatchProgressDlg::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
+        errorList_.m_hWnd) {
+        plat::SetClipboardText(ErrorListText());
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CBatchProgressDlg::EnableOwner() {
+    if (ownerDisabled_ && owner_) owner_->EnableWindow(TRUE);
+    ownerDisabled_ = 0;
+}
+
+BOOL CBatchProgressDlg::DestroyWindow() {
+    EnableOwner();
+    return CDialog::DestroyWindow();
+}

@@ -1,0 +1,200 @@
+// The Data menu's output commands: the page print of the current view and the CSV files of the
+// current graph, whole or per channel of its T-Y group. The graphs write the CSV contents; the
+// frame chooses the names and folders, asks before overwriting and shows the progress.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/batch_progress_dlg.h"
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "app/overwrite_confirm_dlg.h"
+#include "data/util/path.h"
+#include "graph/core/data_print_job.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "graph/core/multi_view.h"
+#include "graph/core/output_notices.h"
+#include "graph/core/view_record.h"
+#include "graph/core/view_set.h"
+#include "graph/timeseries/ty_channel.h"
+#include "manager/state_flags.h"
+#include "manager/view_types.h"
+#include "platform/file.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/doc_view.h"
+#include "platform/gui/win_app.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr UINT kCmdDataPrint = 32823;
+constexpr UINT kCmdDataCsvAll = 32893;
+constexpr UINT kCmdDataCsvRange = 32894;
+constexpr UINT kCmdDataCsvChannelsAll = 33154;
+constexpr UINT kCmdDataCsvChannelsRange = 33155;
+
+constexpr const char* kChannelCsvCaption = "チャネル別CSV出力";
+constexpr const char* kStopQuestion = "処理を中止します。よろしいですか？";
+// The 2D T-Y pane's analysis type.
+constexpr int kTyPaneType = 3;
+
+bool DataOpen(CMvxApp* app) {
+    return app && (app->currentDataManager->GetStateFlags() & kStateDataOpen) != 0;
+}
+
+intptr_t Send(CViewSet* views, HWND hwnd, UINT code, WPARAM wParam, LPARAM lParam) {
+    DisplayNotice notice;
+    notice.hwnd = hwnd;
+    notice.code = code;
+    notice.wParam = wParam;
+    notice.lParam = lParam;
+    return views->SendNotice(notice);
+}
+
+bool AskStop(HWND owner) {
+    return plat::MessageBox(owner, kStopQuestion, "Marovex LX Pelo", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The display group of the T-Y graph on show: the main T-Y view, or the selected pane of a
+// multi view when it is a T-Y graph; -1 otherwise. The group is the first word of its settings.
+int CurrentTyGroup(CViewSet* views) {
+    CViewGraph* view = views->GetCurrentView();
+    if (!view) return -1;
+    CGraphSettingsBlocks* graph = nullptr;
+    if (view->GetViewType() == kViewMainTy) {
+        graph = dynamic_cast<CGraphSettingsBlocks*>(view);
+    } else if (auto* multi = dynamic_cast<CMultiView*>(view)) {
+        CGraph2D* pane = multi->GetSelectedPane();
+        if (pane && pane->GetAnalysisType() == kTyPaneType) graph = dynamic_cast<CGraphSettingsBlocks*>(pane);
+    }
+    if (!graph) return -1;
+    const std::span<BYTE> record = graph->GetSettingsRecord();
+    if (record.size() < sizeof(std::int32_t)) return -1;
+    std::int32_t group = -1;
+    std::memcpy(&group, record.data(), sizeof group);
+    return group;
+}
+
+}  // namespace
+
+void CMvxMainFrame::AddPrintCommands() {
+    AddCommand(kCmdDataPrint, &CMvxMainFrame::OnDataPrint);
+    AddCommand(kCmdDataCsvAll, &CMvxMainFrame::OnDataCsvAll);
+    AddCommand(kCmdDataCsvRange, &CMvxMainFrame::OnDataCsvRange);
+    AddCommand(kCmdDataCsvChannelsAll, &CMvxMainFrame::OnDataCsvChannelsAll);
+    AddCommand(kCmdDataCsvChannelsRange, &CMvxMainFrame::OnDataCsvChannelsRange);
+}
+
+void CMvxMainFrame::OnDataPrint() {
+    if (!DataOpen(GetMvxApp())) return;
+    CDataPrintJob job(GetActiveView());
+    // Without a printer nothing is printed and nothing is shown.
+    if (job.QueryPaperSize() == 1) job.Print(kViewPrintDocName, TRUE);
+}
+
+void CMvxMainFrame::OnDataCsvAll() {
+    WriteGraphCsv(kNoticeCsvAll);
+}
+
+void CMvxMainFrame::OnDataCsvRange() {
+    WriteGraphCsv(kNoticeCsvRange);
+}
+
+void CMvxMainFrame::OnDataCsvChannelsAll() {
+    WriteChannelCsvs(kNoticeChannelCsvAll);
+}
+
+void CMvxMainFrame::OnDataCsvChannelsRange() {
+    WriteChannelCsvs(kNoticeChannelCsvRange);
+}
+
+void CMvxMainFrame::WriteGraphCsv(UINT code) {
+    CMvxApp* app = GetMvxApp();
+    if (!DataOpen(app)) return;
+    CViewSet* views = app->currentViewSet;
+    char name[260] = {};
+    Send(views, m_hWnd, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), static_cast<LPARAM>(code));
+    CFileDialog dialog(FALSE, "csv", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "CSV (*.csv)|*.csv|",
+                       this);
+    dialog.m_title = "CSVファイルを保存";
+    dialog.m_initialFolder = app->CSVpath;
+    if (dialog.DoModal() != IDOK) return;
+    char folder[260] = {};
+    app->CSVpath = GetFolderOfPath(folder, dialog.GetPathName());
+    app->WriteSettings();
+    char path[260] = {};
+    std::strncpy(path, dialog.GetPathName().c_str(), sizeof path - 1);
+    std::int32_t zero = 0;
+    CWaitCursor wait;
+    // The graph reports its own failures.
+    Send(views, m_hWnd, code, reinterpret_cast<WPARAM>(path), reinterpret_cast<LPARAM>(&zero));
+}
+
+void CMvxMainFrame::WriteChannelCsvs(UINT code) {
+    CMvxApp* app = GetMvxApp();
+    if (!DataOpen(app)) return;
+    CViewSet* views = app->currentViewSet;
+    CDataManager* manager = app->currentDataManager;
+    const int groupIndex = CurrentTyGroup(views);
+    TYGroup* group = groupIndex >= 0 ? manager->GetTYGroup(groupIndex) : nullptr;
+    if (!group) return;
+    std::vector<TYGroupChan> entries;
+    const int rows = TyGroupRows(*group);
+    for (int i = 0; i < rows; ++i) {
+        if (manager->FindChanData(group->yChan[i].channel) >= 0) entries.push_back(group->yChan[i]);
+    }
+    if (entries.empty()) return;
+    std::string folder;
+    if (!plat::BrowseForFolder(this, "CSVファイル保存先フォルダ", app->CSVpath, &folder)) return;
+    app->CSVpath = folder;
+    app->WriteSettings();
+
+    auto progress = std::make_unique<CBatchProgressDlg>();
+    progress->Create(kChannelCsvCaption, m_hWnd ? this : nullptr);
+    progress->SetStep(1);
+    progress->SetRange(0, static_cast<int>(entries.size()));
+    COverwriteConfirmDlg confirm;
+    manager->UpdateVirtualChannels();
+    manager->SaveOpenCondition();
+
+    int answer = COverwriteConfirmDlg::kYes;
+    bool stopped = false;
+    for (std::size_t i = 0; i < entries.size() && !stopped; ++i) {
+        char name[260] = {};
+        Send(views, m_hWnd, kNoticeChannelCsvName, reinterpret_cast<WPARAM>(name),
+             reinterpret_cast<LPARAM>(&entries[i]));
+        char path[260] = {};
+        JoinPath(path, app->CSVpath, name);
+        if (answer != COverwriteConfirmDlg::kAll) answer = COverwriteConfirmDlg::kYes;
+        if (answer != COverwriteConfirmDlg::kAll && plat::FileExists(path)) {
+            char shown[260] = {};
+            std::strncpy(shown, path, sizeof shown - 1);
+            const std::string message =
+                "\"" + std::string(AbbreviatePath(shown, 60)) + "\"\n" + "を上書きします。よろしいですか？";
+            confirm.SetTexts(1, kChannelCsvCaption, message);
+            for (;;) {
+                answer = static_cast<int>(confirm.DoModal());
+                if (answer != COverwriteConfirmDlg::kCancel) break;
+                if (AskStop(m_hWnd)) {
+                    stopped = true;
+                    break;
+                }
+            }
+            if (stopped) break;
+        }
+        if (answer == COverwriteConfirmDlg::kYes || answer == COverwriteConfirmDlg::kAll) {
+            ChannelCsvRequest request{app->CSVpath, entries[i], 0};
+            const intptr_t reply = Send(views, m_hWnd, code, reinterpret_cast<WPARAM>(&request), 0);
+            if (const auto* error = reinterpret_cast<const GraphErrorRecord*>(reply);
+                error && error->code != 0)
+                progress->AddError(static_cast<int>(i) + 1, name, ErrorInfo{error->code, error->text});
+        }
+        if (progress->StepIt() == -1 && AskStop(m_hWnd)) stopped = true;
+    }
+    if (!stopped) {
+        // The user reads the failures and closes the window.
+        while (progress->m_hWnd && progress->CheckCancel() == 0) plat::PumpMessagesFor(50);
+    }
+}

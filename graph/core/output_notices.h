@@ -1,0 +1,29 @@
+// The display notices through which the frame asks the current graph for its print and CSV
+// output, and the record of a per-channel CSV request. User-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/condition/condition_records.h"
+
+// wParam a 260-byte name buffer, lParam the CSV code that follows: the default file name.
+constexpr UINT kNoticeCsvFileName = 86;
+// wParam the chosen path, lParam the address of an int32 0.
+constexpr UINT kNoticeCsvAll = 34;
+constexpr UINT kNoticeCsvRange = 35;
+// wParam a 260-byte name buffer, lParam the address of the TYGroupChan entry.
+constexpr UINT kNoticeChannelCsvName = 106;
+// wParam the address of a ChannelCsvRequest; the reply is the graph's GraphErrorRecord.
+constexpr UINT kNoticeChannelCsvAll = 104;
+constexpr UINT kNoticeChannelCsvRange = 105;
+// The long-paper print with its settings dialog, and the batch form whose lParam points to
+// the X and Y scales (two doubles, cm per division).
+constexpr UINT kNoticeLongPrint = 38;
+constexpr UINT kNoticeBatchLongPrint = 39;
+
+struct ChannelCsvRequest {
+    std::string folder;
+    TYGroupChan entry;
+    std::int32_t reserved = 0;
+};
