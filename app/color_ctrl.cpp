@@ -23,7 +23,8 @@ void OpenChooser(HWND hwnd) {
     COLORREF* custom = CColorDialog::GetSavedCustomColors();
     for (int i = 0; i < 16; ++i) custom[i] = 0;
     CColorDialog chooser(ColorOf(hwnd), CC_RGBINIT, CWnd::FromHandle(hwnd));
-    if (chooser.DoModal() == IDOK) SendMessage(hwnd, COLORCTRL_SETCOLOR, 0, static_cast<LPARAM>(chooser.GetColor()));
+    if (chooser.DoModal() == IDOK)
+        SendMessage(hwnd, COLORCTRL_SETCOLOR, 0, static_cast<LPARAM>(chooser.GetColor()));
 }
 
 }  // namespace
