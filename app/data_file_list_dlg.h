@@ -15,24 +15,17 @@
 #include "data/condition/meas_cond.h"
 #include "data/files/data_file_list.h"
 #include "platform/gui/dialog.h"
-
-inline constexpr UINT kIdDataFileListDlg = 150;
-// Controls of its template.
-inline constexpr int kDfFolderEdit = 1276;
-inline constexpr int kDfFileList = 1277;
-inline constexpr int kDfBrowseButton = 1512;
-inline constexpr int kDfSelectAllButton = 1513;
-inline constexpr int kDfRefreshButton = 1514;
-inline constexpr int kDfSearchButton = 1515;
-inline constexpr int kDfChannelOption = 1888;
-inline constexpr int kDfTimeOption = 1889;
-inline constexpr int kDfSearch1Combo = 1893;
-inline constexpr int kDfSearch1Label = 1894;
-inline constexpr int kDfSearch2Combo = 1895;
-inline constexpr int kDfSearch2Label = 1896;
+#include "res/data_file_list_dialog.h"
 
 class CDataFileListDlg : public CDialog {
 public:
+    // The sort state handed to the row comparison: the last sorted column and its direction.
+    struct SortState {
+        int column = 0;
+        int descending = 0;
+        CReportListCtrl* list = nullptr;
+    };
+
     CDataFileListDlg(int singleSelect, int showSearch1, int showSearch2, int showSearchButton,
                      const std::string& caption, const std::string& okText, const std::string& question,
                      CWnd* parent = nullptr);
@@ -92,11 +85,5 @@ private:
     CDataFileList fileList_;
     CReportListCtrl list_;
     CEdit folderEdit_;
-    // The sort state handed to the comparison.
-    struct SortState {
-        int column = 0;
-        int descending = 0;
-        CReportListCtrl* list = nullptr;
-    };
     SortState sort_;
 };

@@ -9,11 +9,8 @@
 #include "app/report_list_ctrl.h"
 #include "data/condition/condition_records.h"
 #include "platform/gui/dialog.h"
+#include "res/data_file_list_dialog.h"
 
-inline constexpr UINT kIdChannelSelectDlg = 356;
-inline constexpr int kCsChannelList = 2198;
-inline constexpr int kCsSetButton = 2199;
-inline constexpr int kCsSelectAllButton = 2200;
 // The rows come from the records handed in by SetChannels.
 inline constexpr int kChannelSourceGiven = -2;
 

@@ -140,8 +140,9 @@ void CReportListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
     const int item = static_cast<int>(draw->itemID);
     const UINT state = GetItemState(item, 0xFFFF);
     const bool focused = CWnd::GetFocus() == this;
-    const bool highlighted = (state & LVIS_DROPHILITED) != 0 ||
-                             ((state & LVIS_SELECTED) != 0 && (focused || (GetListStyle() & LVS_SHOWSELALWAYS)));
+    const bool highlighted =
+        (state & LVIS_DROPHILITED) != 0 ||
+        ((state & LVIS_SELECTED) != 0 && (focused || (GetListStyle() & LVS_SHOWSELALWAYS)));
     const bool grid = (flags_ & kReportGrid) != 0;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     CFont* oldFont = font_.IsCreated() ? dc->SelectObject(&font_) : nullptr;
@@ -161,8 +162,10 @@ void CReportListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
         FillCell(dc, focus, dc->GetBkColor());
         if (grid) DrawGridEdges(dc, cell, GetGridColor(highlighted));
         const POINT at{icon.left, icon.top};
-        if (CImageList* states = GetImageList(LVSIL_STATE); states != nullptr && (state & LVIS_STATEIMAGEMASK))
-            states->Draw(dc, static_cast<int>(((state & LVIS_STATEIMAGEMASK) >> 12) - 1), at, ILD_TRANSPARENT);
+        if (CImageList* states = GetImageList(LVSIL_STATE);
+            states != nullptr && (state & LVIS_STATEIMAGEMASK))
+            states->Draw(dc, static_cast<int>(((state & LVIS_STATEIMAGEMASK) >> 12) - 1), at,
+                         ILD_TRANSPARENT);
         if (CImageList* small = GetImageList(LVSIL_SMALL))
             small->Draw(dc, GetItemImage(item), at,
                         ILD_TRANSPARENT | (highlighted ? ILD_BLEND50 : 0) | (state & LVIS_OVERLAYMASK));
@@ -171,7 +174,8 @@ void CReportListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
         switch (columnKinds_[0]) {
             case kCellText: {
                 RECT r{cell.left + 3, cell.top, cell.right - 3, cell.bottom};
-                dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP | DT_END_ELLIPSIS);
+                dc->DrawText(text, &r,
+                             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP | DT_END_ELLIPSIS);
                 break;
             }
             case kCellColor:
@@ -182,8 +186,8 @@ void CReportListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
                 DrawSampleLine(dc, ParseLineStyleCell(text), 1, oldText, label.left + 3, label.right - 3, y);
                 break;
             case kCellLineWidth:
-                DrawSampleLine(dc, PS_SOLID, ParseLineWidthCell(text), oldText, label.left + 3, label.right - 3,
-                               y);
+                DrawSampleLine(dc, PS_SOLID, ParseLineWidthCell(text), oldText, label.left + 3,
+                               label.right - 3, y);
                 break;
             default:
                 break;
@@ -206,7 +210,9 @@ void CReportListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
         switch (columnKinds_[column]) {
             case kCellText: {
                 const int format = GetColumnFormat(column);
-                const UINT align = format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+                const UINT align = format == LVCFMT_RIGHT    ? DT_RIGHT
+                                   : format == LVCFMT_CENTER ? DT_CENTER
+                                                             : DT_LEFT;
                 RECT r{cell.left + 3, cell.top, cell.right - 3, cell.bottom};
                 dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
                 break;
@@ -221,7 +227,8 @@ void CReportListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
                 DrawSampleLine(dc, ParseLineStyleCell(text), 1, lineColor, cell.left + 3, cell.right - 3, y);
                 break;
             case kCellLineWidth:
-                DrawSampleLine(dc, PS_SOLID, ParseLineWidthCell(text), lineColor, cell.left + 3, cell.right - 3, y);
+                DrawSampleLine(dc, PS_SOLID, ParseLineWidthCell(text), lineColor, cell.left + 3,
+                               cell.right - 3, y);
                 break;
             default:
                 break;

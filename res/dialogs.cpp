@@ -1,6 +1,7 @@
 // Dialog templates of the application: the about box (100).
 #include "platform/gui/dialog_template.h"
 #include "res/bar_settings_dialog.h"
+#include "res/data_file_list_dialog.h"
 #include "res/resource_tables.h"
 #include "res/resources.h"
 
@@ -23,4 +24,6 @@ const DlgTemplate kDialogs[] = {
 void RegisterDialogs() {
     plat::RegisterDialogTemplates(kDialogs, std::size(kDialogs));
     plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
+    plat::RegisterDialogTemplates(&GetDataFileListDlgTemplate(), 1);
+    plat::RegisterDialogTemplates(&GetChannelSelectDlgTemplate(), 1);
 }
