@@ -81,12 +81,10 @@ BOOL CDataFileListDlg::OnInitDialog() {
     CMvxApp* app = GetMvxApp();
     if (folder.empty() && app != nullptr) folder = app->FindDataPath;
     folderEdit_.SetWindowText(folder);
-    const std::pair<int, int> searchControls[] = {{kDfSearch1Label, showSearch1_},
-                                                  {kDfSearch1Combo, showSearch1_},
-                                                  {kDfSearch2Label, showSearch2_},
-                                                  {kDfSearch2Combo, showSearch2_},
-                                                  {kDfSearchButton, showSearchButton_},
-                                                  {kDfRefreshButton, 0}};
+    const std::pair<int, int> searchControls[] = {
+        {kDfSearch1Label, showSearch1_},      {kDfSearch1Combo, showSearch1_},
+        {kDfSearch2Label, showSearch2_},      {kDfSearch2Combo, showSearch2_},
+        {kDfSearchButton, showSearchButton_}, {kDfRefreshButton, 0}};
     for (const auto& [id, shown] : searchControls) {
         if (CWnd* control = GetDlgItem(id); control != nullptr && shown == 0) control->ShowWindow(SW_HIDE);
     }
@@ -224,7 +222,8 @@ void CDataFileListDlg::OnOK() {
         return;
     }
     selectedNames.clear();
-    for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list_.GetNextItem(row, LVNI_SELECTED))
+    for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = list_.GetNextItem(row, LVNI_SELECTED))
         selectedNames.push_back(list_.GetItemText(row, 0));
     if (selectedNames.empty()) {
         Warn(kNoFileSelectedText);
@@ -252,8 +251,8 @@ bool CDataFileListDlg::AcceptRow(int row) {
     }
     if (channelFlag != 0) {
         readChannels.clear();
-        CChannelSelectDlg channels(kChannelSourceGiven, 0, "読込みチャネル選択", "OK(&O)", "ｷｬﾝｾﾙ(&C)", "全選択(&A)",
-                                   "", 0, "", this);
+        CChannelSelectDlg channels(kChannelSourceGiven, 0, "読込みチャネル選択", "OK(&O)", "ｷｬﾝｾﾙ(&C)",
+                                   "全選択(&A)", "", 0, "", this);
         channels.SetChannels(channelRecords.data(), static_cast<int>(channelRecords.size()));
         channels.preselectAll = 1;
         if (channels.DoModal() != IDOK) {
@@ -303,7 +302,8 @@ bool CDataFileListDlg::CollectChannels() {
         if (data.Open(path, "rb") == nullptr) continue;
         DataFileHeader header;
         if (data.ReadHeader(header) == 0) {
-            for (std::int32_t c = 0; c < header.numOfChannel; ++c) ids.push_back(header.pDataChannel[c].chanIndex);
+            for (std::int32_t c = 0; c < header.numOfChannel; ++c)
+                ids.push_back(header.pDataChannel[c].chanIndex);
         }
         data.Close();
     }

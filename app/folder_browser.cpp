@@ -17,7 +17,8 @@ std::string CFolderBrowser::InitialSelection() const {
 BOOL CFolderBrowser::Browse() {
     const std::string shownTitle = title.empty() ? std::string(kFolderBrowserDefaultTitle) : title;
     std::string chosen;
-    if (!plat::BrowseForFolder(owner, shownTitle, InitialSelection(), &chosen) || chosen.empty()) return FALSE;
+    if (!plat::BrowseForFolder(owner, shownTitle, InitialSelection(), &chosen) || chosen.empty())
+        return FALSE;
     if (result != nullptr) *result = chosen;
     return TRUE;
 }

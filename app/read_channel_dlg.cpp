@@ -10,8 +10,8 @@ constexpr const char* kNoChannelSelectedText = "チャネルが選択されて�
 
 CChannelSelectDlg::CChannelSelectDlg(int source, int singleSelect, const std::string& caption,
                                      const std::string& okText, const std::string& cancelText,
-                                     const std::string& selectAllText, const std::string& question, int importMode,
-                                     const std::string& importButtonText, CWnd* parent)
+                                     const std::string& selectAllText, const std::string& question,
+                                     int importMode, const std::string& importButtonText, CWnd* parent)
     : CDialog(kIdChannelSelectDlg, parent),
       source_(source),
       singleSelect_(singleSelect),
@@ -89,7 +89,8 @@ void CChannelSelectDlg::OnSelectAll() {
 
 void CChannelSelectDlg::OnOK() {
     selectedIds.clear();
-    for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list_.GetNextItem(row, LVNI_SELECTED))
+    for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = list_.GetNextItem(row, LVNI_SELECTED))
         selectedIds.push_back(static_cast<int>(static_cast<std::int32_t>(list_.GetItemData(row))));
     if (selectedIds.empty()) {
         plat::MessageBox(m_hWnd, kNoChannelSelectedText, kProductName, MB_OK | MB_ICONEXCLAMATION);
