@@ -302,8 +302,10 @@ bool CDataFileListDlg::CollectChannels() {
         if (data.Open(path, "rb") == nullptr) continue;
         DataFileHeader header;
         if (data.ReadHeader(header) == 0) {
-            for (std::int32_t c = 0; c < header.numOfChannel; ++c)
-                ids.push_back(header.pDataChannel[c].chanIndex);
+            for (std::int32_t c = 0; c < header.numOfChannel; ++c) {
+                const std::int32_t id = header.pDataChannel[c].chanIndex;  // a packed record's field
+                ids.push_back(id);
+            }
         }
         data.Close();
     }
