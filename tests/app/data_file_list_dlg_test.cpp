@@ -57,7 +57,8 @@ void WriteCondition(const std::string& path) {
     GxMeasCond block;  // built from the condition when it is written
     file.AttachGxMeasCond(&block);
     MeasCond cond;
-    const ChanInfo measured[] = {Channel(1, "加速度", "m/s2"), Channel(2, "速度", "mm/s"), Channel(3, "変位", "mm")};
+    const ChanInfo measured[] = {Channel(1, "加速度", "m/s2"), Channel(2, "速度", "mm/s"),
+                                 Channel(3, "変位", "mm")};
     ReplaceMeasChannels(cond, measured, 3);
     AfterInfo after;
     const ChanInfo virtuals[] = {Channel(Vc(1), "計算", "V")};
@@ -74,7 +75,8 @@ void PressButton(CDialog& dlg, int id) {
 std::vector<std::string> Column(CDialog& dlg, int column) {
     auto* list = dynamic_cast<CListCtrl*>(dlg.GetDlgItem(kDfFileList));
     std::vector<std::string> texts;
-    for (int i = 0; list != nullptr && i < list->GetItemCount(); ++i) texts.push_back(list->GetItemText(i, column));
+    for (int i = 0; list != nullptr && i < list->GetItemCount(); ++i)
+        texts.push_back(list->GetItemText(i, column));
     return texts;
 }
 
@@ -160,7 +162,7 @@ TEST_F(DataFileListTest, ListsOneRowPerTriggerWithItsMemoAndSortsByTheClickedCol
 TEST_F(DataFileListTest, AcceptingAFileReadsItsConditionAndTheChannelsOfItsTrigger) {
     WriteCondition(Path("TEST.MXC"));
     WriteDataFile(Path("TEST_00001_M000.MXD"), {3, 1});
-    WriteDataFile(Path("TEST_00001_V001.MXD"), {Vc(1), 1, 9});  // ch9 has no record
+    WriteDataFile(Path("TEST_00001_V001.MXD"), {Vc(1), 1, 9});                // ch9 has no record
     ASSERT_TRUE(mvxtest::WriteBytes(Path("TEST_00001_M001.MXD"), "broken"));  // skipped
     WriteDataFile(Path("TEST_00002_M000.MXD"), {2});
     std::vector<std::string> rows;
@@ -170,7 +172,8 @@ TEST_F(DataFileListTest, AcceptingAFileReadsItsConditionAndTheChannelsOfItsTrigg
         auto* list = dynamic_cast<CListCtrl*>(d.GetDlgItem(kCsChannelList));
         ASSERT_NE(list, nullptr);
         for (int i = 0; i < list->GetItemCount(); ++i) {
-            rows.push_back(list->GetItemText(i, 0) + " " + list->GetItemText(i, 1) + " " + list->GetItemText(i, 2));
+            rows.push_back(list->GetItemText(i, 0) + " " + list->GetItemText(i, 1) + " " +
+                           list->GetItemText(i, 2));
             shown.push_back(list->GetItemState(i, LVIS_SELECTED));
         }
         list->ClickItem(2, MK_CONTROL);  // ch3 off
@@ -187,7 +190,8 @@ TEST_F(DataFileListTest, AcceptingAFileReadsItsConditionAndTheChannelsOfItsTrigg
     ASSERT_EQ(result, IDOK);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(dlg.selectedName, "TEST_00001_M000.MXD");
-    EXPECT_EQ(rows, (std::vector<std::string>{"ch1 加速度 m/s2", "ch1 加速度 m/s2", "ch3 変位 mm", "vc1 計算 V"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"ch1 加速度 m/s2", "ch1 加速度 m/s2", "ch3 変位 mm", "vc1 計算 V"}));
     EXPECT_EQ(shown, std::vector<UINT>(4, LVIS_SELECTED));
     EXPECT_EQ(dlg.readChannels, (std::vector<int>{1, 1, Vc(1)}));
     EXPECT_EQ(app.DataFileRead_ChFlag, 1);
@@ -307,7 +311,8 @@ TEST_F(DataFileListTest, ABrowsedOrTypedFolderIsListedWithoutItsTrailingSeparato
 TEST(ChannelSelectDlg, OpensWithEveryRowSelectedAndGivesTheChosenIdsInRowOrder) {
     RegisterProgramResources();
     const ChanInfo records[] = {Channel(1, "a", "V"), Channel(4, "b", "V"), Channel(Vc(2), "c", "m")};
-    CChannelSelectDlg dlg(kChannelSourceGiven, 0, "読込みチャネル選択", "OK(&O)", "ｷｬﾝｾﾙ(&C)", "全選択(&A)", "", 0, "");
+    CChannelSelectDlg dlg(kChannelSourceGiven, 0, "読込みチャネル選択", "OK(&O)", "ｷｬﾝｾﾙ(&C)", "全選択(&A)",
+                          "", 0, "");
     dlg.SetChannels(records, 3);
     dlg.preselectAll = 1;
     plat::ScopedDialogResponder responder;
