@@ -83,7 +83,8 @@ bool ReadSpectrumPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need) {
     need->averagingOff = ReadInt32At(record, kSpectrumAveragingOff);
     need->sampleCountMode = ReadInt32At(record, kSpectrumAveragingBasis);
     const std::int32_t lines = ReadInt32At(record, kSpectrumLines);
-    need->sampleCount = lines > 0 ? static_cast<std::int32_t>(std::min(lines * 2.56, double{kTriggerWavePoints})) : 0;
+    need->sampleCount =
+        lines > 0 ? static_cast<std::int32_t>(std::min(lines * 2.56, double{kTriggerWavePoints})) : 0;
     return true;
 }
 
@@ -122,7 +123,8 @@ void SizeRealtimeBuffers(CViewSet& views, CDataFileManager& manager) {
                 const std::int32_t id = k == 0 ? need.firstChannel : need.secondChannel;
                 const int index = manager.FindChanData(id);
                 ChanData* data = index >= 0 ? manager.GetChanData(index) : nullptr;
-                const DataChannel* channel = data ? manager.GetDataChannel(data->fileIndex, data->dChanIndex) : nullptr;
+                const DataChannel* channel =
+                    data ? manager.GetDataChannel(data->fileIndex, data->dChanIndex) : nullptr;
                 if (channel == nullptr || channel->signal != 0) continue;
                 data->requiredLength = std::max(data->requiredLength, count);
                 // A channel whose samples a pane needs keeps at least the newest waveform.
@@ -145,7 +147,8 @@ void CMvxApp::ShowDbCalibration() {
     if (m_cursorViewIndex[0] >= 0) return;
     CViewSet& views = *currentViewSet;
     const int layout = dBadjustViewSplit;
-    std::unique_ptr<CMultiView> view = NewMultiView(kDbCalibrationViewName, layout, kDbViewFlags, views.GetHostView());
+    std::unique_ptr<CMultiView> view =
+        NewMultiView(kDbCalibrationViewName, layout, kDbViewFlags, views.GetHostView());
     if (!view) return;
     // A multi view holds no more than four panes.
     const int panes = std::min(PaneCountOfLayout(layout), kMaxPanes);

@@ -14,6 +14,7 @@
 #include "data/condition/condition_file.h"
 #include "data/files/data_file.h"
 #include "platform/file.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/message_box.h"
 #include "res/resources.h"
@@ -137,6 +138,15 @@ TEST_F(DataFileListTest, ListsOneRowPerTriggerWithItsMemoAndSortsByTheClickedCol
         seen.push_back(Column(d, 1));
         ClickHeader(d, 1);
         seen.push_back(Column(d, 1));
+        {
+            // Ctrl+C anywhere in the dialog copies the list.
+            plat::ScopedKeyState control(VK_CONTROL);
+            plat::SetClipboardText("");
+            plat::DispatchQueuedMessage(d.GetDlgItem(kDfFolderEdit)->m_hWnd, WM_KEYDOWN, 'C', 0);
+            std::string copied;
+            plat::GetClipboardText(&copied);
+            EXPECT_EQ(copied, "ﾌｧｲﾙ名\tﾄﾘｶﾞﾒﾓ\t\nA_00002_V001.MXD\t二回目\t\nA_00001_M000.MXD\t\t\n");
+        }
         PressButton(d, IDOK);  // nothing selected
         PressButton(d, kDfSelectAllButton);
         PressButton(d, IDOK);

@@ -141,7 +141,7 @@ TEST(RealtimeBuffers, EachAnalogChannelGetsTheLargestCountItsPanesAskForAndNoMor
     views.AddView(std::move(view));
     std::unique_ptr<CMultiView> second = NewMultiView("w", 3, 0, nullptr);
     AddPane(*second, kAnalysisCrossCorrelation, 2, 3, 8192, 0, 1);  // ch3 from the second channel
-    AddPane(*second, kAnalysisCoherence, 3, 1, 12800, 0, 1);       // 32768 at most
+    AddPane(*second, kAnalysisCoherence, 3, 1, 12800, 0, 1);        // 32768 at most
     AddPane(*second, kAnalysisAutoCorrelation, 3, 0, 4096, 0, 0);   // overlapping frames: none
     views.AddView(std::move(second));
 
@@ -163,7 +163,8 @@ TEST(RealtimeBuffers, EachAnalogChannelGetsTheLargestCountItsPanesAskForAndNoMor
     EXPECT_EQ(manager.GetWaveCaptureOff(), 0);
 }
 
-TEST(RealtimeBuffers, TwoSpectrumPanesOnOneChannelNeedTheLargerCountAndPanesThatNeedNothingLeaveTheCaptureOff) {
+TEST(RealtimeBuffers,
+     TwoSpectrumPanesOnOneChannelNeedTheLargerCountAndPanesThatNeedNothingLeaveTheCaptureOff) {
     BufferManager manager;
     CViewSet views;
     std::unique_ptr<CMultiView> view = NewMultiView("v", 3, 0, nullptr);
