@@ -6,8 +6,11 @@
 namespace {
 
 // Solid, dot, dash: the list's order differs from the pen codes in its second and third entries.
-const std::vector<LineComboItem> kStyleItems = {
-    {PS_SOLID, "実線"}, {PS_DOT, "点線"}, {PS_DASH, "破線"}, {PS_DASHDOT, "一点破線"}, {PS_DASHDOTDOT, "二点破線"}};
+const std::vector<LineComboItem> kStyleItems = {{PS_SOLID, "実線"},
+                                                {PS_DOT, "点線"},
+                                                {PS_DASH, "破線"},
+                                                {PS_DASHDOT, "一点破線"},
+                                                {PS_DASHDOTDOT, "二点破線"}};
 const std::vector<LineComboItem> kWidthItems = {{1, "極細"}, {2, "細"}, {4, "中太"}, {6, "太"}};
 
 void DrawLine(CDC* dc, int style, int width, COLORREF color, int left, int right, int y) {
@@ -84,8 +87,8 @@ void CLineCombo::DrawItem(DRAWITEMSTRUCT* draw) {
         const LineComboItem& item = items[position];
         if (showText != 0) {
             CFont font;
-            font.CreateFont(h, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, FIXED_PITCH, "ＭＳ ゴシック");
+            font.CreateFont(h, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "ＭＳ ゴシック");
             CFont* old = dc->SelectObject(&font);
             RECT text{rc.left + w / 3, rc.top, rc.right, rc.bottom};
             dc->DrawText(item.text, &text, DT_VCENTER);
@@ -100,7 +103,8 @@ const std::vector<LineComboItem>& CLineStyleCombo::Table() const {
     return kStyleItems;
 }
 
-void CLineStyleCombo::DrawSample(CDC* dc, const LineComboItem& item, COLORREF color, int left, int right, int y) {
+void CLineStyleCombo::DrawSample(CDC* dc, const LineComboItem& item, COLORREF color, int left, int right,
+                                 int y) {
     DrawLine(dc, item.value, 1, color, left, right, y);
 }
 
@@ -108,7 +112,8 @@ const std::vector<LineComboItem>& CLineWidthCombo::Table() const {
     return kWidthItems;
 }
 
-void CLineWidthCombo::DrawSample(CDC* dc, const LineComboItem& item, COLORREF color, int left, int right, int y) {
+void CLineWidthCombo::DrawSample(CDC* dc, const LineComboItem& item, COLORREF color, int left, int right,
+                                 int y) {
     DrawLine(dc, PS_SOLID, item.value, color, left, right, y);
 }
 

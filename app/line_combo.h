@@ -36,7 +36,8 @@ protected:
     void SelectValue(int value);
     virtual const std::vector<LineComboItem>& Table() const = 0;
     // The sample line of one item from `left` to `right` at `y`.
-    virtual void DrawSample(CDC* dc, const LineComboItem& item, COLORREF color, int left, int right, int y) = 0;
+    virtual void DrawSample(CDC* dc, const LineComboItem& item, COLORREF color, int left, int right,
+                            int y) = 0;
     // Where the sample ends when the names are shown.
     virtual int SampleEnd(const RECT& rc, const LineComboItem& item) const;
 };

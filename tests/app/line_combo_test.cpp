@@ -53,7 +53,8 @@ void RunComboDlg(const std::function<void(ComboDlg&)>& act) {
 }
 
 // The lines DrawItem draws for position `item` of a 90 x 15 item.
-std::vector<CRecordingDC::Call> Draw(CLineCombo& combo, UINT item, UINT state, std::vector<std::string>* texts) {
+std::vector<CRecordingDC::Call> Draw(CLineCombo& combo, UINT item, UINT state,
+                                     std::vector<std::string>* texts) {
     CRecordingDC dc;
     DRAWITEMSTRUCT draw;
     draw.itemID = item;
