@@ -76,6 +76,14 @@ public:
     virtual void AddPopupItems(CMenu* menu);
 
     void SelectWorkspace(int index);
+    // Workspace reset, the dB-calibration view and the realtime sample buffers
+    // (workspace_reset.cpp). ResetWorkspaceBlock forgets the tracking analyses of workspace 0,
+    // 1, or for any other value the current one; 0.
+    virtual int ResetWorkspaceBlock(int workspace);
+    virtual void ShowDbCalibration();
+    virtual void ResetSelection();
+    virtual void ApplyDbCalibration();
+    virtual void CheckChannels();
     void InitPaths();
     void InitLocale();
     void ApplyChannelPHFlag(int workspace, int flag);
@@ -179,6 +187,8 @@ public:
     std::atomic<int> commentFileWritten{0};
     CTriggerDetector triggerDetector;
 
+    // The first word: the index of the "dB校正" view in the current view set, -1 for none.
+    int m_cursorViewIndex[3] = {-1, -1, -1};
     int workspaceIndex = 0;
     CViewSet* currentViewSet = nullptr;
     CViewSet viewSets[2];

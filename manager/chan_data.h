@@ -51,6 +51,8 @@ struct ChanData {
     TriggerWave wave;
     std::vector<TriggerWave> storedWaves;
     std::int32_t keepWaves = 0;
+    // The latest samples some pane needs while monitoring (at most one waveform's); 0 none.
+    std::int32_t requiredLength = 0;
 
     std::vector<std::int32_t> spectrumIndices;  // real-time spectra fed from the channel
 

@@ -153,6 +153,11 @@ public:
     // Name of the first data file of the last record closed (or imported) whole.
     const std::string& GetLastRecordName() const { return lastTriggerName; }
 
+    // 1 while no channel gathers trigger waveforms, 0 while some do; the user-interface thread
+    // changes it holding "dtAccessMutext".
+    int GetWaveCaptureOff() const { return waveCaptureOff; }
+    void SetWaveCaptureOff(int off) { waveCaptureOff = off != 0 ? 1 : 0; }
+
     // Copies the stored waveforms of a channel, oldest first, for a reader on the user-interface
     // thread: while acquisition runs the measurement thread changes them, so the copy is taken
     // holding "dtAccessMutext". 0, or -1 for a channel without data or when the mutex stays taken.

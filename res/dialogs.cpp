@@ -2,6 +2,7 @@
 #include "platform/gui/dialog_template.h"
 #include "res/bar_settings_dialog.h"
 #include "res/condition_dialogs.h"
+#include "res/data_file_list_dialog.h"
 #include "res/graph_settings_dialogs.h"
 #include "res/print_dialogs.h"
 #include "res/resource_tables.h"
@@ -31,4 +32,6 @@ void RegisterDialogs() {
     std::size_t printCount = 0;
     const DlgTemplate* printTemplates = GetPrintDlgTemplates(&printCount);
     plat::RegisterDialogTemplates(printTemplates, printCount);
+    plat::RegisterDialogTemplates(&GetDataFileListDlgTemplate(), 1);
+    plat::RegisterDialogTemplates(&GetChannelSelectDlgTemplate(), 1);
 }

@@ -8,6 +8,8 @@
 class CImageDC;
 
 namespace plat {
+// False when the program cannot use the clipboard at all.
+bool ClipboardAvailable();
 bool SetClipboardText(std::string_view textCp932);
 // False when the clipboard holds no text.
 bool GetClipboardText(std::string* textCp932);

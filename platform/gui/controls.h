@@ -126,6 +126,10 @@ public:
     DWORD_PTR GetItemData(int index) const;
     int SetItemData(int index, DWORD_PTR data);
     void SetDroppedWidth(int width);
+    // The height of the dropped list in pixels: as many items show as fit in it. A template's
+    // combo gets the height of its item below the selection field.
+    void SetDroppedHeight(int height);
+    int GetDroppedHeight() const;
     // As a user's choice: selects and notifies CBN_SELCHANGE.
     void Choose(int index);
     // Owner-drawn combos (CBS_OWNERDRAWFIXED): index -1 is the selection field, 0 the items.

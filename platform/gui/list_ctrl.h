@@ -134,6 +134,11 @@ public:
     CImageList* SetImageList(CImageList* images, int kind);
     CImageList* GetImageList(int kind) const;
     void RedrawItems(int first, int last);
+    // Puts the rows in the order of `compare` (called with two rows' item data and `data`; below
+    // 0 puts the first before the second, a stable order). The rows keep their places until
+    // every comparison is done, so a comparison may read rows by their numbers before the sort.
+    using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+    BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data);
 
     // As a user's click on a row (with MK_CONTROL / MK_SHIFT) and double click.
     void ClickItem(int item, UINT keys = 0);

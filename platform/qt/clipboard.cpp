@@ -11,6 +11,11 @@
 
 namespace plat {
 
+bool ClipboardAvailable() {
+    EnsureGuiApplication();
+    return QApplication::clipboard() != nullptr;
+}
+
 bool SetClipboardText(std::string_view text) {
     EnsureGuiApplication();
     QClipboard* clipboard = QApplication::clipboard();

@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
@@ -19,6 +20,7 @@ void ConnectComboBox(QWidget* widget, HWND self) {
     auto* c = qobject_cast<QComboBox*>(widget);
     if (!c) return;
     QObject::connect(c, &QComboBox::activated, [self] { NotifyCommand(self, CBN_SELCHANGE); });
+    NotifyFocus(c, self, CBN_SETFOCUS, CBN_KILLFOCUS);
     if (c->isEditable()) {
         QObject::connect(c, &QComboBox::editTextChanged, [self] { NotifyCommand(self, CBN_EDITCHANGE); });
     }
@@ -143,6 +145,24 @@ int CComboBox::SetItemData(int index, DWORD_PTR data) {
 
 void CComboBox::SetDroppedWidth(int width) {
     if (auto* c = As<QComboBox>(this)) c->view()->setMinimumWidth(width);
+}
+
+namespace {
+constexpr char kDroppedHeight[] = "mvxDroppedHeight";
+}  // namespace
+
+void CComboBox::SetDroppedHeight(int height) {
+    auto* c = As<QComboBox>(this);
+    if (!c) return;
+    height = std::max(0, height);
+    c->setProperty(kDroppedHeight, height);
+    const int item = std::max(1, GetItemHeight(0) > 0 ? GetItemHeight(0) : c->fontMetrics().height() + 4);
+    c->setMaxVisibleItems(std::max(1, height / item));
+}
+
+int CComboBox::GetDroppedHeight() const {
+    auto* c = As<QComboBox>(this);
+    return c ? c->property(kDroppedHeight).toInt() : 0;
 }
 
 void CComboBox::Choose(int index) {

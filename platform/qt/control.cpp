@@ -2,6 +2,7 @@
 // and the handover of a template's control to a member object.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,33 @@ void NotifyCommand(HWND self, UINT code) {
     if (!wnd || !wnd->GetParent()) return;
     wnd->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(wnd->GetDlgCtrlID(), code),
                                   reinterpret_cast<LPARAM>(self));
+}
+
+namespace {
+
+class FocusNotifier : public QObject {
+public:
+    FocusNotifier(HWND self, UINT setCode, UINT killCode, QObject* parent)
+        : QObject(parent), self_(self), setCode_(setCode), killCode_(killCode) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool in = event->type() == QEvent::FocusIn;
+        if (!in && event->type() != QEvent::FocusOut) return false;
+        if (CWnd* wnd = CWnd::FromHandle(self_)) wnd->SendMessage(in ? WM_SETFOCUS : WM_KILLFOCUS);
+        const UINT code = in ? setCode_ : killCode_;
+        if (code != 0) NotifyCommand(self_, code);
+        return false;
+    }
+
+private:
+    HWND self_;
+    UINT setCode_;
+    UINT killCode_;
+};
+
+}  // namespace
+
+void NotifyFocus(QWidget* widget, HWND self, UINT setCode, UINT killCode) {
+    widget->installEventFilter(new FocusNotifier(self, setCode, killCode, widget));
 }
 
 LRESULT NotifyParent(HWND self, int code, NMHDR* header) {

@@ -34,6 +34,11 @@ void NotifyCommand(HWND self, UINT code);
 LRESULT NotifyParent(HWND self, int code, NMHDR* header);
 void NotifyScroll(HWND self, bool vertical, UINT code, int pos);
 
+// The keyboard focus arriving at and leaving the control `self`'s widget: WM_COMMAND with
+// `setCode` and `killCode` to its parent (0: none), and WM_SETFOCUS / WM_KILLFOCUS to the
+// control's own object.
+void NotifyFocus(QWidget* widget, HWND self, UINT setCode, UINT killCode);
+
 // The radio buttons of the group that starts at `first`, in order.
 std::vector<CWnd*> RadioGroup(CWnd* first);
 

@@ -197,6 +197,10 @@ BOOL CDialog::Build(CWnd* parent) {
         }
         control->CreateControl(item.kind, item.text, item.style | WS_CHILD | WS_VISIBLE, rect, this,
                                static_cast<UINT>(item.id));
+        if (item.kind == DlgItemKind::ComboBox) {
+            static_cast<CComboBox*>(control.get())
+                ->SetDroppedHeight(units.Y(item.y + item.cy) - units.Y(item.y) - (rect.bottom - rect.top));
+        }
         if (item.kind == DlgItemKind::Edit) {
             // Without a limit of its own an edit takes what the control always took.
             static_cast<CEdit*>(control.get())->SetLimitText(0);

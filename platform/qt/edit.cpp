@@ -40,6 +40,7 @@ void ConnectEdit(QWidget* widget, HWND self) {
             impl->lastGoodText = text;
         });
         QObject::connect(e, &QLineEdit::textChanged, [self] { NotifyCommand(self, EN_CHANGE); });
+        NotifyFocus(e, self, EN_SETFOCUS, EN_KILLFOCUS);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(widget)) {
         QObject::connect(m, &QPlainTextEdit::textChanged, [self] { NotifyCommand(self, EN_CHANGE); });
     }

@@ -637,6 +637,28 @@ void CListCtrl::RedrawItems(int, int) {
     if (ListViewWidget* w = ListOf(this)) w->update();
 }
 
+BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
+    ListViewWidget* w = ListOf(this);
+    if (!w || !compare) return FALSE;
+    std::vector<std::size_t> order(w->items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return compare(static_cast<LPARAM>(w->items[a].data), static_cast<LPARAM>(w->items[b].data),
+                       static_cast<LPARAM>(data)) < 0;
+    });
+    std::vector<ListViewWidget::Item> sorted;
+    sorted.reserve(order.size());
+    int mark = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (static_cast<int>(order[i]) == w->mark) mark = static_cast<int>(i);
+        sorted.push_back(std::move(w->items[order[i]]));
+    }
+    w->items = std::move(sorted);
+    w->mark = mark;
+    w->update();
+    return TRUE;
+}
+
 void CListCtrl::ClickItem(int item, UINT keys) {
     if (ListViewWidget* w = ListOf(this)) w->Click(item, keys, true);
 }

@@ -6,6 +6,7 @@
 
 namespace {
 TEST(ClipboardTest, TextRoundTripsAsCp932AndPicturesReplaceIt) {
+    EXPECT_TRUE(plat::ClipboardAvailable());
     ASSERT_TRUE(plat::SetClipboardText("ch1\t電圧\r\n"));
     std::string text;
     ASSERT_TRUE(plat::GetClipboardText(&text));

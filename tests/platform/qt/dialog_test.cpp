@@ -453,3 +453,75 @@ TEST(ChildDialogTest, APageTemplateLivesInsideItsParentAndTellsItsOwnHandlers) {
     EXPECT_TRUE(parentIsHost);
     EXPECT_EQ(notices.commands, std::vector<int>{kPageEdit});
 }
+
+namespace {
+
+constexpr UINT kFocusDialog = 9005;
+constexpr int kFirstEdit = 1276;
+constexpr int kSecondEdit = 1277;
+constexpr int kDropCombo = 1893;
+
+const DlgTemplate kFocusTemplate{
+    kFocusDialog,
+    "焦点",
+    160,
+    100,
+    "ＭＳ Ｐゴシック",
+    9,
+    {{DlgItemKind::Edit, kFirstEdit, "", 10, 10, 80, 12, WS_BORDER | WS_TABSTOP},
+     {DlgItemKind::Edit, kSecondEdit, "", 10, 30, 80, 12, WS_BORDER | WS_TABSTOP},
+     {DlgItemKind::ComboBox, kDropCombo, "", 10, 50, 80, 60, CBS_DROPDOWNLIST}}};
+
+class FocusDlg : public CDialog {
+public:
+    FocusDlg() : CDialog(kFocusDialog) {}
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        const UINT code = HIWORD(wParam);
+        if (code == EN_SETFOCUS || code == EN_KILLFOCUS ||
+            (LOWORD(wParam) == kDropCombo && code == CBN_SETFOCUS))
+            notices.emplace_back(LOWORD(wParam), code);
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    std::vector<std::pair<int, UINT>> notices;
+};
+
+TEST(ControlFocusTest, EditsAndCombosTellTheirParentWhenTheFocusComesAndGoes) {
+    plat::RegisterDialogTemplates(&kFocusTemplate, 1);
+    FocusDlg dlg;
+    ASSERT_TRUE(dlg.Create(kFocusDialog));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetDlgItem(kFirstEdit)->SetFocus();
+    plat::PumpMessages();
+    if (CWnd::GetFocus() != dlg.GetDlgItem(kFirstEdit)) GTEST_SKIP() << "no keyboard focus on this display";
+    dlg.notices.clear();
+    dlg.GetDlgItem(kSecondEdit)->SetFocus();
+    dlg.GetDlgItem(kDropCombo)->SetFocus();
+    plat::PumpMessages();
+    using N = std::pair<int, UINT>;
+    EXPECT_EQ(dlg.notices, (std::vector<N>{{kFirstEdit, EN_KILLFOCUS},
+                                           {kSecondEdit, EN_SETFOCUS},
+                                           {kSecondEdit, EN_KILLFOCUS},
+                                           {kDropCombo, CBN_SETFOCUS}}));
+    dlg.DestroyWindow();
+}
+
+TEST(ControlFocusTest, ATemplateComboDropsTheListBelowItsSelectionField) {
+    plat::RegisterDialogTemplates(&kFocusTemplate, 1);
+    plat::ScopedDialogResponder responder;
+    int dropped = 0;
+    responder.On(kFocusDialog, [&](CDialog& dlg) {
+        auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(kDropCombo));
+        ASSERT_NE(combo, nullptr);
+        RECT box{};
+        combo->GetWindowRect(&box);
+        dropped = combo->GetDroppedHeight();
+        EXPECT_GT(dropped, 2 * (box.bottom - box.top));
+        combo->SetDroppedHeight(dropped + 100);
+        EXPECT_EQ(combo->GetDroppedHeight(), dropped + 100);
+    });
+    FocusDlg dlg;
+    dlg.DoModal();
+    EXPECT_GT(dropped, 0);
+}
+
+}  // namespace

@@ -108,6 +108,36 @@ TEST(ListCtrlTest, SingleSelectionListKeepsOneRow) {
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
 }
 
+// Compares the rows whose numbers the item data hold by their text, read while sorting.
+int CompareRowTexts(LPARAM a, LPARAM b, LPARAM data) {
+    const auto* list = reinterpret_cast<const CListCtrl*>(data);
+    const std::string x = list->GetItemText(static_cast<int>(a), 0);
+    const std::string y = list->GetItemText(static_cast<int>(b), 0);
+    return y.compare(x);  // descending
+}
+
+TEST(ListCtrlTest, SortItemsReadsRowsByTheirNumbersBeforeTheSortAndMovesStatesWithThem) {
+    Parent parent;
+    ASSERT_TRUE(parent.Create("p", 0, RECT{0, 0, 400, 300}, nullptr));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, RECT{0, 0, 300, 200}, &parent, kListId));
+    list.InsertColumn(0, "a", LVCFMT_LEFT, 50);
+    const char* names[] = {"b", "d", "a", "c", "e", "b"};
+    for (int i = 0; i < 6; ++i) {
+        list.InsertItem(i, names[i]);
+        list.SetItemData(i, static_cast<DWORD_PTR>(i));
+    }
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_TRUE(list.SortItems(CompareRowTexts, reinterpret_cast<DWORD_PTR>(&list)));
+    std::string order;
+    for (int i = 0; i < 6; ++i) order += list.GetItemText(i, 0);
+    EXPECT_EQ(order, "edcbba");
+    EXPECT_EQ(list.GetItemData(3), 0u);  // equal rows keep their order
+    EXPECT_EQ(list.GetItemData(4), 5u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 5);
+    EXPECT_FALSE(list.SortItems(nullptr, 0));
+}
+
 class OwnerList : public CListCtrl {
 public:
     void DrawItem(DRAWITEMSTRUCT* item) override {
