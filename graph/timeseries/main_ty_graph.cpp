@@ -33,7 +33,10 @@ CMainTyGraph::CMainTyGraph(BYTE flags, CWnd* hostView)
     : CViewGraph("ﾒｲﾝTY", kViewMainTy, kFamilyTy, 0, flags, hostView),
       settings_(DefaultTySettings()),
       timeAxis_(settings_, *this),
-      traces_(settings_) {}
+      traces_(settings_),
+      cursors_(settings_, timeAxis_, *this),
+      readout_(settings_, *this),
+      exports_(settings_, error_) {}
 
 CMainTyGraph::~CMainTyGraph() {
     DeleteControls();
@@ -112,9 +115,11 @@ void CMainTyGraph::SetTimePosition(double time) {
     settings_.viewEnd = settings_.viewStart + settings_.divisionCount * settings_.msPerDiv;
 }
 
-void CMainTyGraph::CursorsToRange() {
-    settings_.rangeBar.rangeStart = settings_.cursors[0].position;
-    settings_.rangeBar.rangeEnd = settings_.cursors[1].position;
+void CMainTyGraph::DrawCursors(CDC* dc) {
+    for (int i = 0; i < 2; ++i) {
+        cursors_.DrawCursorLine(dc, i);
+        cursors_.DrawCursorCross(dc, i);
+    }
 }
 
 void CMainTyGraph::EnsureControls(CDC* dc) {
@@ -168,9 +173,9 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
             if (!(*spin)->Create(WS_CHILD | WS_VISIBLE, rect, host, id)) spin->reset();
         }
     }
-    RebuildCursorIndicators();
-    CursorsToRange();
-    SendCursorMarkers();
+    cursors_.RebuildCursorIndicators();
+    cursors_.CursorsToRange();
+    readout_.SendCursorMarkers();
 }
 
 void CMainTyGraph::DeleteControls() {
@@ -229,19 +234,19 @@ void CMainTyGraph::Draw(CDC* dc, int live) {
         DrawTyPeakHoldMarks(dc, 0, group, layout_.scaleArea, charSize_, peakMax_, peakMin_);
     if (live == 0) {
         if (plotDrawn) DrawCursors(dc);
-        DrawCursorStrip(dc);
-        DrawRangeBar(dc);
+        cursors_.DrawCursorStrip(dc);
+        cursors_.DrawRangeBar(dc);
     }
-    DrawReadout(dc, live);
+    readout_.DrawReadout(dc, live, 0);
     DrawOutline(dc, plot);
-    if (kind != DC_KIND_SCREEN) DrawSelectedChannelTitle(dc);
+    if (kind != DC_KIND_SCREEN) readout_.DrawSelectedChannelTitle(dc);
 }
 
 void CMainTyGraph::DrawMarkers(CDC* dc, int flag) {
     if (flag == 0) {
         DrawCursors(dc);
-        DrawCursorStrip(dc);
-        DrawRangeBar(dc);
+        cursors_.DrawCursorStrip(dc);
+        cursors_.DrawRangeBar(dc);
     }
     if (GetGraphAppSettings().channelPeakHold != 0)
         DrawTyPeakHoldMarks(dc, 2, Group(), layout_.scaleArea, charSize_, peakMax_, peakMin_);
@@ -325,6 +330,6 @@ void CMainTyGraph::DrawMonitor(CDC* dc) {
     if (labels) DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
     if (GetGraphAppSettings().channelPeakHold != 0)
         DrawTyPeakHoldMarks(dc, 1, Group(), layout_.scaleArea, charSize_, peakMax_, peakMin_);
-    DrawReadout(dc, 1);
+    readout_.DrawReadout(dc, 1, 0);
     DrawOutline(dc, plot);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/util/date_text.h"
+#include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/plot_geometry.h"
@@ -12,19 +13,6 @@
 #include "platform/gui/wnd.h"
 
 namespace {
-
-// Restores the pen, brush, font, colours, modes and clip of a DC when it goes.
-class DcScope {
-public:
-    explicit DcScope(CDC* dc) : dc_(dc), level_(dc->SaveDC()) {}
-    ~DcScope() { dc_->RestoreDC(level_); }
-    DcScope(const DcScope&) = delete;
-    DcScope& operator=(const DcScope&) = delete;
-
-private:
-    CDC* dc_;
-    int level_;
-};
 
 std::string Format(const char* format, double value) {
     char text[64];
