@@ -49,7 +49,7 @@ struct Cursors : ::testing::Test {
 
 TEST_F(Cursors, CursorsAtAndBeyondTheWindowShowIndicators) {
     const RECT strip = graph.layout().cursorStrip;
-    Cursor(0).position = 0.0;  // viewStart
+    Cursor(0).position = 0.0;     // viewStart
     Cursor(1).position = 5000.0;  // viewEnd
     CRecordingDC dc;
     cursors().DrawCursorLine(&dc, 0);
