@@ -309,8 +309,11 @@ bool CTyCsvExport::HandleNotice(const DisplayNotice& notice, intptr_t* reply) {
     const double length = dm ? dm->GetDataLength() : 0.0;
     const TimeRangeBar& bar = settings_.rangeBar;
     const auto* path = reinterpret_cast<const char*>(notice.wParam);
-    const auto* stepPointer = reinterpret_cast<const int*>(notice.lParam);
-    const int step = stepPointer ? *stepPointer : 0;
+    // The group exports carry the address of their step in lParam.
+    auto step = [&] {
+        const auto* pointer = reinterpret_cast<const int*>(notice.lParam);
+        return pointer ? *pointer : 0;
+    };
     const auto* request = reinterpret_cast<const ChannelCsvRequest*>(notice.wParam);
     auto clear = [&] {
         error_.code = 0;
@@ -329,11 +332,11 @@ bool CTyCsvExport::HandleNotice(const DisplayNotice& notice, intptr_t* reply) {
         case kNoticeGroupCsvAll:
         case kNoticeGroupCsvBatch:
             clear();
-            WriteGroupDataCsv(path, 0.0, length, step);
+            WriteGroupDataCsv(path, 0.0, length, step());
             break;
         case kNoticeGroupCsvRange:
             clear();
-            WriteGroupDataCsv(path, bar.rangeStart, bar.rangeEnd, step);
+            WriteGroupDataCsv(path, bar.rangeStart, bar.rangeEnd, step());
             break;
         case kNoticeChannelCsvAll:
         case kNoticeChannelCsvRange:

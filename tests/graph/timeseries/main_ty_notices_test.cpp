@@ -26,7 +26,8 @@ DisplayNotice Notice(UINT code, WPARAM wParam = 0, LPARAM lParam = 0) {
 }
 
 DisplayNotice Mouse(UINT code, int x, int y) {
-    return Notice(code, 0, static_cast<LPARAM>((static_cast<unsigned>(y) << 16) | (static_cast<unsigned>(x) & 0xFFFF)));
+    return Notice(
+        code, 0, static_cast<LPARAM>((static_cast<unsigned>(y) << 16) | (static_cast<unsigned>(x) & 0xFFFF)));
 }
 
 struct MainNotices : ::testing::Test {
@@ -174,7 +175,8 @@ TEST_F(MainNotices, PrintRequestsGoToTheLongPaperPrinter) {
     EXPECT_EQ(graph.HandleNotice(Notice(kNoticeLongPaperPrint)), 0);
     TyPrintScales scales{2.5, 1.0};
     printer.failWith = 0x200;
-    const intptr_t reply = graph.HandleNotice(Notice(kNoticeBatchLongPaperPrint, reinterpret_cast<WPARAM>(&scales)));
+    const intptr_t reply =
+        graph.HandleNotice(Notice(kNoticeBatchLongPaperPrint, reinterpret_cast<WPARAM>(&scales)));
     EXPECT_EQ(reply, reinterpret_cast<intptr_t>(graph.GetError()));
     EXPECT_EQ(graph.GetError()->code, 0x200);
     EXPECT_EQ(printer.titles, (std::vector<std::string>{"ﾒｲﾝTY 長尺紙印刷", "ﾒｲﾝTY 長尺紙印刷"}));
