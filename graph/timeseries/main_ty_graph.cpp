@@ -53,7 +53,7 @@ bool CMainTyGraph::Monitoring() {
 
 TyLayoutInput CMainTyGraph::LayoutInput() {
     TyLayoutInput in;
-    in.kind = TyLayoutKind::kMain;
+    in.kind = LayoutKind();
     in.area = rect_;
     in.cell = charSize_;
     if (TYGroup* group = Group()) {
@@ -115,6 +115,20 @@ void CMainTyGraph::SetTimePosition(double time) {
     settings_.viewEnd = settings_.viewStart + settings_.divisionCount * settings_.msPerDiv;
 }
 
+UINT CMainTyGraph::ControlId(int slot) {
+    static constexpr UINT kIds[5] = {kMainTyTimeDivCombo, kMainTyTimeSpin, kMainTyChannelCombo,
+                                     kMainTyChannelSpin, kMainTyRangeSpin};
+    return kIds[slot];
+}
+
+void CMainTyGraph::DrawTimeLabels(CDC* dc) {
+    DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+}
+
+void CMainTyGraph::EraseTimeLabels(CDC* dc) {
+    EraseTyTimeLabels(dc, layout_.timeLabels);
+}
+
 void CMainTyGraph::DrawCursors(CDC* dc) {
     for (int i = 0; i < 2; ++i) {
         cursors_.DrawCursorLine(dc, i);
@@ -137,7 +151,7 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
         const bool monitoring = Monitoring();
         if (!monitoring && !timeSpin_) {
             timeSpin_ = std::make_unique<CSpinButtonCtrl>();
-            if (!timeSpin_->Create(WS_CHILD | WS_VISIBLE | UDS_HORZ, layout_.timeSpin, host, kMainTyTimeSpin))
+            if (!timeSpin_->Create(WS_CHILD | WS_VISIBLE | UDS_HORZ, layout_.timeSpin, host, ControlId(1)))
                 timeSpin_.reset();
         } else if (monitoring && timeSpin_) {
             timeSpin_->DestroyWindow();
@@ -147,7 +161,7 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
             timeDivCombo_ = std::make_unique<CComboBox>();
             RECT r = layout_.timeDivCombo;
             if (timeDivCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, r, host,
-                                      kMainTyTimeDivCombo)) {
+                                      ControlId(0))) {
                 timeDivCombo_->SetFont(&labelFont_);
                 timeAxis_.FillTimeDivCombo();
                 timeAxis_.SelectTimeDivItem();
@@ -158,7 +172,7 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
         if (!channelCombo_) {
             channelCombo_ = std::make_unique<CComboBox>();
             if (channelCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
-                                      layout_.channelCombo, host, kMainTyChannelCombo)) {
+                                      layout_.channelCombo, host, ControlId(2))) {
                 channelCombo_->SetFont(&labelFont_);
                 timeAxis_.FillChannelCombo();
                 timeAxis_.SelectChannelItem();
@@ -166,8 +180,8 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
                 channelCombo_.reset();
             }
         }
-        for (auto [spin, rect, id] : {std::tuple{&channelSpin_, layout_.channelSpin, kMainTyChannelSpin},
-                                      std::tuple{&rangeSpin_, layout_.rangeSpin, kMainTyRangeSpin}}) {
+        for (auto [spin, rect, id] : {std::tuple{&channelSpin_, layout_.channelSpin, ControlId(3)},
+                                      std::tuple{&rangeSpin_, layout_.rangeSpin, ControlId(4)}}) {
             if (*spin) continue;
             *spin = std::make_unique<CSpinButtonCtrl>();
             if (!(*spin)->Create(WS_CHILD | WS_VISIBLE, rect, host, id)) spin->reset();
@@ -227,7 +241,7 @@ void CMainTyGraph::Draw(CDC* dc, int live) {
         dc->RestoreDC(saved);
         DrawDemoMark(dc);
     }
-    DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+    DrawTimeLabels(dc);
     TYGroup* group = Group();
     DrawTyScales(dc, group, layout_.scaleArea, plot, charSize_, &labelFont_);
     if (app.channelPeakHold != 0)
@@ -261,11 +275,17 @@ std::vector<RECT> CMainTyGraph::InvalidationRects(int flags) const {
     if (flags & kTyInvalidateControls) rects.push_back(controlLayoutRect_);
     RECT labels = layout_.timeLabels;
     labels.left = layout_.scaleArea.left;
+    // A pane has two label rectangles where the main view has its strip.
+    const bool pane = LayoutKind() != TyLayoutKind::kMain;
     if (flags & kTyInvalidateAxes) {
         rects.push_back(labels);
+        if (pane) rects.push_back(layout_.timeLabelEnd);
         rects.push_back(layout_.scaleArea);
     }
-    if (flags & kTyInvalidateTimeLabels) rects.push_back(labels);
+    if (flags & kTyInvalidateTimeLabels) {
+        rects.push_back(pane ? layout_.timeLabels : labels);
+        if (pane) rects.push_back(layout_.timeLabelEnd);
+    }
     if (flags & kTyInvalidateScales) rects.push_back(layout_.scaleArea);
     if (flags & kTyInvalidatePanel) {
         for (const auto* list : {&layout_.cursorCells, &layout_.deltaCells, &layout_.rowCells})
@@ -312,7 +332,7 @@ void CMainTyGraph::DrawMonitor(CDC* dc) {
     }
     if (!monitorStarted_) {
         BeginMonitor();
-        DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+        DrawTimeLabels(dc);
     }
     if (paused_) return;
     // The labels lie under the plot, outside its clip: they are drawn once the window is known.
@@ -327,7 +347,7 @@ void CMainTyGraph::DrawMonitor(CDC* dc) {
         traces_.DrawMonitorTraces(dc, steps >= 2 ? 1 : (steps == 1 ? 2 : 0));
     }
     dc->RestoreDC(saved);
-    if (labels) DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+    if (labels) DrawTimeLabels(dc);
     if (GetGraphAppSettings().channelPeakHold != 0)
         DrawTyPeakHoldMarks(dc, 1, Group(), layout_.scaleArea, charSize_, peakMax_, peakMin_);
     readout_.DrawReadout(dc, 1, 0);

@@ -100,7 +100,22 @@ public:
     void DeleteControls();
     void PlaceControls();
 
-private:
+protected:
+    // What a T-Y pane does in its own way (ty_graph.h).
+    virtual TyLayoutKind LayoutKind() const { return TyLayoutKind::kMain; }
+    // Slots: 0 time per division, 1 time scroll, 2 channel, 3 channel scroll, 4 range shift.
+    virtual UINT ControlId(int slot);
+    // The slot of a child-control notice meant for this graph, else -1.
+    virtual int ControlSlot(const DisplayNotice& notice);
+    virtual void DrawTimeLabels(CDC* dc);
+    virtual void EraseTimeLabels(CDC* dc);
+    virtual const char* PrintTitle() { return "ﾒｲﾝTY 長尺紙印刷"; }
+    // After the mouse or a key moved a cursor (0, 1) or the range bar (part 0, 1, or 2 for both).
+    virtual void AfterCursorMove(int which) {}
+    // After the left button ended a drag.
+    virtual void AfterDragEnd() {}
+    virtual void AfterRangeShift() { RedrawNow(); }
+
     RECT AxisPlotRect() override;
     void AxisSetTimePosition(double time) override { SetTimePosition(time); }
     CComboBox* AxisTimeDivCombo() override { return timeDivCombo_.get(); }
@@ -114,7 +129,7 @@ private:
     RECT CursorPlotRect() override { return AxisPlotRect(); }
     const TyLayout& CursorLayout() override { return layout_; }
     SIZE CursorCell() override { return charSize_; }
-    TyLayoutKind CursorLayoutKind() override { return TyLayoutKind::kMain; }
+    TyLayoutKind CursorLayoutKind() override { return LayoutKind(); }
     int CursorGraphId() override { return id_; }
 
     // Both cursors' lines and crosses, as the cursor drawing of a whole graph draws them.
@@ -129,7 +144,7 @@ private:
     // Remove the cursors, clear the panel, refill the channel combo, erase the time labels,
     // place the controls anew and redraw at once; `selectGroup` reselects the group first.
     void Refresh(bool selectGroup);
-    void OnControl(const DisplayNotice& notice);
+    void OnControl(int slot, const DisplayNotice& notice);
     void OnArrowKey(int key);
     intptr_t OnExportNotice(const DisplayNotice& notice);
 

@@ -63,15 +63,25 @@ void CMainTyGraph::Refresh(bool selectGroup) {
     WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
     if (selectGroup) SelectGroup(-1);
     RefillChannelCombo();
-    WithHostDc([&](CDC* dc) { EraseTyTimeLabels(dc, layout_.timeLabels); });
+    WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
     controlLayoutRect_ = RECT{};
     RedrawNow();
 }
 
-void CMainTyGraph::OnControl(const DisplayNotice& notice) {
+int CMainTyGraph::ControlSlot(const DisplayNotice& notice) {
+    static constexpr UINT kCodes[5] = {kNoticeMainTimeDiv, kNoticeMainTimeScroll, kNoticeMainChannel,
+                                       kNoticeMainChannelScroll, kNoticeMainRangeShift};
+    for (int slot = 0; slot < 5; ++slot) {
+        // Controls of another view type carry their own type in the low byte.
+        if (notice.code == kCodes[slot]) return (notice.wParam & 0xFF) == 0 ? slot : -1;
+    }
+    return -1;
+}
+
+void CMainTyGraph::OnControl(int slot, const DisplayNotice& notice) {
     const int delta = static_cast<int>(notice.lParam);
-    switch (notice.code) {
-        case kNoticeMainTimeDiv: {
+    switch (slot) {
+        case 0: {
             if (!timeDivCombo_) return;
             const int item = timeDivCombo_->GetCurSel();
             if (item < 0) return;
@@ -82,7 +92,7 @@ void CMainTyGraph::OnControl(const DisplayNotice& notice) {
             RedrawNow();
             return;
         }
-        case kNoticeMainTimeScroll:
+        case 1:
             ToggleCursors();
             if (delta < 1) {
                 settings_.viewStart += settings_.msPerDiv;
@@ -98,8 +108,8 @@ void CMainTyGraph::OnControl(const DisplayNotice& notice) {
     }
     TYGroup* group = Group();
     if (!group) return;
-    switch (notice.code) {
-        case kNoticeMainChannel: {
+    switch (slot) {
+        case 2: {
             if (!channelCombo_) return;
             const int item = channelCombo_->GetCurSel();
             if (item < 0) return;
@@ -114,7 +124,7 @@ void CMainTyGraph::OnControl(const DisplayNotice& notice) {
             readout_.SendCursorMarkers();
             return;
         }
-        case kNoticeMainChannelScroll: {
+        case 3: {
             const int first = group->groupAux;
             if (delta < 1) {
                 if (first > 0) --group->groupAux;
@@ -125,7 +135,7 @@ void CMainTyGraph::OnControl(const DisplayNotice& notice) {
                 WithHostDc([&](CDC* dc) { readout_.DrawReadout(dc, Monitoring() ? 1 : 0, 1); });
             return;
         }
-        case kNoticeMainRangeShift: {
+        case 4: {
             const int row = group->refIndexA;
             if (row < 0 || row >= TyGroupRows(*group)) return;
             TYGroupChan& entry = group->yChan[row];
@@ -136,7 +146,7 @@ void CMainTyGraph::OnControl(const DisplayNotice& notice) {
             const double sign = (upper <= lower) == (delta > 0) ? -1.0 : 1.0;
             entry.dispRangeMax = SixDecimals(upper + sign * step);
             entry.dispRangeMin = SixDecimals(lower + sign * step);
-            RedrawNow();
+            AfterRangeShift();
             return;
         }
         default:
@@ -145,30 +155,33 @@ void CMainTyGraph::OnControl(const DisplayNotice& notice) {
 }
 
 int CMainTyGraph::OnMessage(const DisplayNotice& notice) {
+    const int slot = ControlSlot(notice);
+    if (slot >= 0) {
+        OnControl(slot, notice);
+        return 0;
+    }
     switch (notice.code) {
-        case kNoticeMainTimeDiv:
-        case kNoticeMainTimeScroll:
-        case kNoticeMainChannel:
-        case kNoticeMainChannelScroll:
-        case kNoticeMainRangeShift:
-            // Controls of another view type carry their own type in the low byte.
-            if ((notice.wParam & 0xFF) == 0) OnControl(notice);
-            return 0;
         case kMouseLeftDown:
         case kViewLeftDown:
             if (Monitoring() || IsTyMagnifyMode() || GetKeyState(VK_CONTROL) < 0) return 0;
             cursors_.BeginDrag(NoticePoint(notice));
             return 0;
         case kMouseLeftUp:
-        case kViewLeftUp:
+        case kViewLeftUp: {
+            const bool dragged = cursors_.IsDragging();
             cursors_.EndDrag();
+            if (dragged) AfterDragEnd();
             return 0;
-        case kMouseMove:
+        }
+        case kMouseMove: {
             if (!cursors_.IsDragging()) return 0;
+            int moved = -1;
             WithHostDc([&](CDC* dc) {
-                if (cursors_.DragTo(dc, NoticePoint(notice).x, nullptr)) readout_.DrawReadout(dc, 0, 0);
+                if (cursors_.DragTo(dc, NoticePoint(notice).x, &moved)) readout_.DrawReadout(dc, 0, 0);
             });
+            if (moved >= 0) AfterCursorMove(moved);
             return 0;
+        }
         default:
             return 0;
     }
@@ -215,16 +228,21 @@ void CMainTyGraph::OnArrowKey(int key) {
     if ((key != VK_LEFT && key != VK_RIGHT) || cursors_.selectedCursor() < 0) return;
     TYGroup* group = Group();
     if (!group) return;
-    const int row = cursors_.selectedCursor() == 0 ? group->refIndexA : group->refIndexB;
+    // The main view steps cursor 2 by the row the group keeps after its entries; a pane steps
+    // both by the selected row.
+    const int cursor = cursors_.selectedCursor();
+    const int row = cursor == 0 || LayoutKind() != TyLayoutKind::kMain ? group->refIndexA : group->refIndexB;
     if (row < 0 || row >= TyGroupRows(*group)) return;
     TyChannel channel;
     if (!FindTyChannel(GetGraphDataManager(), group->yChan[row].channel, &channel)) return;
     const double period = channel.data->deltaTime;
     const double ratePeriod = channel.Period();
+    bool moved = false;
     WithHostDc([&](CDC* dc) {
-        if (cursors_.StepSelected(dc, key, period, ratePeriod, GetGraphDataManager()->GetDataLength()))
-            readout_.DrawReadout(dc, 0, 0);
+        moved = cursors_.StepSelected(dc, key, period, ratePeriod, GetGraphDataManager()->GetDataLength());
+        if (moved) readout_.DrawReadout(dc, 0, 0);
     });
+    if (moved) AfterCursorMove(cursor);
 }
 
 intptr_t CMainTyGraph::HandleNotice(const DisplayNotice& notice) {
@@ -302,15 +320,14 @@ intptr_t CMainTyGraph::HandleNotice(const DisplayNotice& notice) {
         }
         case kNoticeLongPaperPrint:
             if (CTyLongPaperPrinter* printer = GetTyLongPaperPrinter())
-                printer->PrintWithDialog(settings_, "ﾒｲﾝTY 長尺紙印刷");
+                printer->PrintWithDialog(settings_, PrintTitle());
             return 0;
         case kNoticeBatchLongPaperPrint: {
             ClearError();
             CTyLongPaperPrinter* printer = GetTyLongPaperPrinter();
             const auto* scales = reinterpret_cast<const TyPrintScales*>(notice.wParam);
             if (printer && scales)
-                printer->PrintWithScales(settings_, scales->xScale, scales->yScale, "ﾒｲﾝTY 長尺紙印刷",
-                                         &error_);
+                printer->PrintWithScales(settings_, scales->xScale, scales->yScale, PrintTitle(), &error_);
             return reinterpret_cast<intptr_t>(GetError());
         }
         case kNoticePauseOn:
@@ -350,7 +367,7 @@ intptr_t CMainTyGraph::HandleNotice(const DisplayNotice& notice) {
             }
             timeAxis_.SelectTimeDivItem();
             RefillChannelCombo();
-            WithHostDc([&](CDC* dc) { EraseTyTimeLabels(dc, layout_.timeLabels); });
+            WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
             RedrawNow();
             return 0;
         case kNoticeZoomInAt:
@@ -361,7 +378,7 @@ intptr_t CMainTyGraph::HandleNotice(const DisplayNotice& notice) {
             WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
             timeAxis_.ZoomAtPoint(static_cast<int>(notice.code), point);
             timeAxis_.SelectTimeDivItem();
-            WithHostDc([&](CDC* dc) { EraseTyTimeLabels(dc, layout_.timeLabels); });
+            WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
             RedrawNow();
             return 0;
         }

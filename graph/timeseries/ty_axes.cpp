@@ -91,6 +91,25 @@ void DrawMainTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& 
     }
 }
 
+void DrawPaneTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& start, const RECT& end,
+                          CFont* font) {
+    DcScope scope(dc);
+    dc->SelectObject(font);
+    if (GetDcKind(dc) == DC_KIND_SCREEN) {
+        const COLORREF window = GetSysColor(COLOR_WINDOW);
+        dc->FillSolidRect(Grown(start), window);
+        dc->FillSolidRect(Grown(end), window);
+        dc->SetBkColor(window);
+    }
+    const double ms = settings.msPerDiv;
+    char unit[8];
+    GetTimeUnitShortText(unit, ms);
+    RECT r = start;
+    dc->DrawText(Format("%.0f", ScaleMsecForDisplay(settings.viewStart, ms)) + unit, &r, DT_LEFT);
+    r = end;
+    dc->DrawText(Format("%.0f", ScaleMsecForDisplay(settings.viewEnd, ms)) + unit, &r, DT_RIGHT);
+}
+
 void EraseTyTimeLabels(CDC* dc, const RECT& labels) {
     if (GetDcKind(dc) != DC_KIND_SCREEN) return;
     const COLORREF back = dc->GetBkColor();

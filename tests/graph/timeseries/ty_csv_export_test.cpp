@@ -50,7 +50,8 @@ Rows ReadCsv(const std::string& path, bool* crlf = nullptr) {
         std::size_t from = 0;
         while (true) {
             const std::size_t comma = line.find(',', from);
-            fields.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            fields.push_back(
+                line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
             if (comma == std::string::npos) break;
             from = comma + 1;
         }
