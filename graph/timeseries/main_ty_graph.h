@@ -20,6 +20,7 @@
 #include "graph/timeseries/ty_time_axis.h"
 #include "graph/timeseries/ty_traces.h"
 #include "platform/gdi_object.h"
+#include "platform/gui/wnd.h"
 
 class CComboBox;
 class CSpinButtonCtrl;
@@ -139,7 +140,13 @@ protected:
     void EraseLabelRects(CDC* dc);
     // Runs `draw` on a DC of the host window; nothing without one.
     template <class F>
-    void WithHostDc(F draw);
+    void WithHostDc(F draw) {
+        CWnd* host = GetHostView();
+        CDC* dc = host ? host->GetDC() : nullptr;
+        if (!dc) return;
+        draw(dc);
+        host->ReleaseDC(dc);
+    }
     void RefillChannelCombo();
     // Remove the cursors, clear the panel, refill the channel combo, erase the time labels,
     // place the controls anew and redraw at once; `selectGroup` reselects the group first.

@@ -32,15 +32,6 @@ bool InRect(const RECT& r, POINT p) {
 
 }  // namespace
 
-template <class F>
-void CMainTyGraph::WithHostDc(F draw) {
-    CWnd* host = GetHostView();
-    CDC* dc = host ? host->GetDC() : nullptr;
-    if (!dc) return;
-    draw(dc);
-    host->ReleaseDC(dc);
-}
-
 void CMainTyGraph::ToggleCursors() {
     if (Monitoring()) return;
     WithHostDc([&](CDC* dc) { cursors_.ToggleCursors(dc); });
