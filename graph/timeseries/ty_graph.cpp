@@ -145,8 +145,8 @@ void CTyPaneEngine::SetFftFrame(double time, const FftFrameRequest* request) {
     const int half = ((settings_.fftFrameCount - 1) * n) / 2;
     double period = 1.0;
     TyChannel channel;
-    if (FindTyChannel(GetGraphDataManager(), request->channel, &channel) && channel.info && channel.IsAnalog() &&
-        channel.Period() > 0.0)
+    if (FindTyChannel(GetGraphDataManager(), request->channel, &channel) && channel.info &&
+        channel.IsAnalog() && channel.Period() > 0.0)
         period = channel.Period();
     settings_.viewStart = time - half * period;
     settings_.viewEnd = time + (half + n) * period;

@@ -31,10 +31,10 @@ struct FftFrameRequest {
 };
 
 // Messages to the host window.
-inline constexpr UINT kMsgTyRangeMoved = 0x408;   // wParam: the TimeRangeBar
-inline constexpr UINT kMsgTyPaneZoomed = 0x40C;   // wParam: the pane position
-inline constexpr UINT kMsgTyDragEnded = 0x40E;    // wParam: the TimeRangeBar
-inline constexpr UINT kMsgTyCursorSync = 0x42B;   // wParam: the CursorSyncRecord
+inline constexpr UINT kMsgTyRangeMoved = 0x408;  // wParam: the TimeRangeBar
+inline constexpr UINT kMsgTyPaneZoomed = 0x40C;  // wParam: the pane position
+inline constexpr UINT kMsgTyDragEnded = 0x40E;   // wParam: the TimeRangeBar
+inline constexpr UINT kMsgTyCursorSync = 0x42B;  // wParam: the CursorSyncRecord
 
 // Child-control ids of a pane: the base plus the pane position.
 inline constexpr UINT kTyPaneTimeDivCombo = 5100;

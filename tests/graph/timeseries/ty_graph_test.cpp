@@ -28,7 +28,8 @@ DisplayNotice Notice(UINT code, WPARAM wParam = 0, LPARAM lParam = 0) {
 }
 
 DisplayNotice Mouse(UINT code, int x, int y) {
-    return Notice(code, 0, static_cast<LPARAM>((static_cast<unsigned>(y) << 16) | (static_cast<unsigned>(x) & 0xFFFF)));
+    return Notice(
+        code, 0, static_cast<LPARAM>((static_cast<unsigned>(y) << 16) | (static_cast<unsigned>(x) & 0xFFFF)));
 }
 
 // A host view that records the panes' messages and relays 0x42B to every pane as notice 76.
@@ -72,8 +73,8 @@ TEST_F(Pane, TheFftFrameSetsTheWindow) {
         int channel;
         double start, end;
     };
-    for (const Case& c : {Case{1, 0, 2000, 3024}, Case{3, 0, 976, 4048}, Case{1, 1, 2000, 4048},
-                          Case{1, 9, 2000, 3024}}) {
+    for (const Case& c :
+         {Case{1, 0, 2000, 3024}, Case{3, 0, 976, 4048}, Case{1, 1, 2000, 4048}, Case{1, 9, 2000, 3024}}) {
         SCOPED_TRACE(c.channel);
         g.settings().fftFrameCount = c.frames;
         const FftFrameRequest request{c.channel, 400};
@@ -99,7 +100,8 @@ TEST_F(Pane, NoticesItIgnores) {
     TimeRangeBar window;
     window.rangeStart = 100.0;
     window.rangeEnd = 900.0;
-    const auto frame = Notice(kNoticeFftFrame, reinterpret_cast<WPARAM>(&time), reinterpret_cast<LPARAM>(&request));
+    const auto frame =
+        Notice(kNoticeFftFrame, reinterpret_cast<WPARAM>(&time), reinterpret_cast<LPARAM>(&request));
     const auto span = Notice(kNoticeFftWindow, reinterpret_cast<WPARAM>(&window));
     g.settings().fftSyncOff = 1;
     g.HandleNotice(frame);
