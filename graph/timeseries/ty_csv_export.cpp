@@ -1,6 +1,7 @@
 #include "graph/timeseries/ty_csv_export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -67,18 +68,48 @@ bool Writable(CDataManager* dm, int id, TyChannel* out) {
     return FindTyChannel(dm, id, out) && out->info && out->channel && out->data->dtCount > 0 && out->data->dt;
 }
 
-// The sample of a time, clamped into the samples.
-int ClampedIndex(double t, double period, int count) {
-    const double k = t / period;
+// The sample at k periods, clamped into the samples.
+int IndexOfRatio(double k, int count) {
     if (!(k < count)) return count - 1;
     if (!(k > 0.0)) return 0;
     return std::clamp(RoundToInt(k), 0, count - 1);
+}
+
+// The sample of a time, clamped into the samples.
+int ClampedIndex(double t, double period, int count) {
+    return IndexOfRatio(t / period, count);
 }
 
 void WriteHead(plat::File* file, double t0, double t1) {
     WriteGraphCsvFileInfo(file);
     file->WriteText(Format("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(t0, t1), std::max(t0, t1)));
     file->WriteText("\n");
+}
+
+// The value as printf's "%.*f" (fixed) or "%g" (general, six digits) writes it, without the
+// cost of a formatted print per value.
+void AppendNumber(std::string& line, double value, std::chars_format format, int precision) {
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, format, precision);
+    if (result.ec == std::errc()) {
+        line.append(text, result.ptr);
+    } else if (format == std::chars_format::fixed) {
+        Append(line, "%.*f", precision, value);
+    } else {
+        Append(line, "%g", value);
+    }
+}
+
+void AppendWord(std::string& line, std::uint16_t word) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char text[7] = {',',
+                          '0',
+                          'x',
+                          kHex[(word >> 12) & 0xF],
+                          kHex[(word >> 8) & 0xF],
+                          kHex[(word >> 4) & 0xF],
+                          kHex[word & 0xF]};
+    line.append(text, sizeof text);
 }
 
 struct Column {
@@ -104,15 +135,25 @@ void WriteRows(plat::File* file, double t0, double t1, double period, int step, 
         if (!(t < dataLength)) break;
         if (counter == 0) {
             line.clear();
-            Append(line, "%.3f", RoundToInt(t / period) * period);
+            AppendNumber(line, RoundToInt(t / period) * period, std::chars_format::fixed, 3);
+            double lastPeriod = 0.0;
+            double ratio = 0.0;
             for (const Column& c : columns) {
-                const int k = ClampedIndex(t, c.period, c.count);
+                // Channels of one rate share the division of the row.
+                if (c.period != lastPeriod) {
+                    ratio = t / c.period;
+                    lastPeriod = c.period;
+                }
+                const int k = IndexOfRatio(ratio, c.count);
                 if (c.words) {
-                    Append(line, ",0x%04x", c.words[k]);
-                } else if (digits >= 0) {
-                    Append(line, ",%.*f", digits, static_cast<double>(c.values[k]));
+                    AppendWord(line, c.words[k]);
+                    continue;
+                }
+                line += ',';
+                if (digits >= 0) {
+                    AppendNumber(line, c.values[k], std::chars_format::fixed, digits);
                 } else {
-                    Append(line, ",%g", static_cast<double>(c.values[k]));
+                    AppendNumber(line, c.values[k], std::chars_format::general, 6);
                 }
             }
             line += '\n';

@@ -226,6 +226,30 @@ TEST_F(Csv, DefaultNames) {
     EXPECT_STREQ(buffer, "T_00001_M000.TY.ch1.CSV");
 }
 
+TEST_F(Csv, NoticesExportTheWholeDataOrTheRangeBar) {
+    graph.settings().rangeBar.rangeStart = 40.0;
+    graph.settings().rangeBar.rangeEnd = 20.0;
+    const std::string path = dir.File("n.CSV");
+    const int step = 4;
+    DisplayNotice n;
+    n.code = kNoticeGroupCsvRange;
+    n.wParam = reinterpret_cast<WPARAM>(path.c_str());
+    n.lParam = reinterpret_cast<LPARAM>(&step);
+    graph.GetError()->code = 7;  // cleared by the export
+    EXPECT_EQ(graph.HandleNotice(n), reinterpret_cast<intptr_t>(graph.GetError()));
+    EXPECT_EQ(graph.GetError()->code, 0);
+    Rows rows = ReadCsv(path);
+    EXPECT_EQ(rows[11], (std::vector<std::string>{"時間範囲(ms)", "20.000", "<->", "40.000"}));
+    const int at = Find(rows, "時間(ms)") + 1;
+    EXPECT_EQ(rows.size() - at, 5u);  // 20, 25, 30, 35, 40
+    n.code = kNoticeStatisticsAll;
+    n.lParam = kStatisticsRms;
+    graph.HandleNotice(n);
+    rows = ReadCsv(path);
+    EXPECT_EQ(rows[11], (std::vector<std::string>{"時間範囲(ms)", "0.000", "<->", "100.000"}));
+    EXPECT_EQ(rows[Find(rows, "No")].back(), "rms");
+}
+
 TEST_F(Csv, FailuresAreReportedAndLeaveNoFile) {
     // A missing group.
     graph.settings().groupIndex = 5;
