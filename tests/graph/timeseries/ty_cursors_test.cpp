@@ -247,4 +247,19 @@ TEST_F(Cursors, ArrowKeysStepBySamples) {
     EXPECT_FALSE(cursors().StepSelected(&dc, VK_RIGHT, 1.0, 1.0, 6000.0));
 }
 
+TEST(SampleMark, IsLargerOnPaperAndInPictures) {
+    for (auto [kind, d] :
+         {std::pair{DC_KIND_SCREEN, 3}, std::pair{DC_KIND_PRINTER, 5}, std::pair{DC_KIND_METAFILE, 5}}) {
+        CRecordingDC dc(kind);
+        DrawSampleMark(&dc, 100, 50);
+        ASSERT_EQ(dc.calls().size(), 1u);
+        const auto& p = dc.calls()[0].points;
+        ASSERT_EQ(p.size(), 4u);
+        EXPECT_EQ(p[0].y, 50 - d);
+        EXPECT_EQ(p[1].x, 100 - d);
+        EXPECT_EQ(p[2].x, 100 + d);
+        EXPECT_EQ(p[3].y, p[0].y);
+    }
+}
+
 }  // namespace
