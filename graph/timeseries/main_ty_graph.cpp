@@ -15,20 +15,6 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-RECT Grown(RECT r) {
-    ++r.right;
-    ++r.bottom;
-    return r;
-}
-
-}  // namespace
-
 CMainTyGraph::CMainTyGraph(BYTE flags, CWnd* hostView)
     : CViewGraph("ﾒｲﾝTY", kViewMainTy, kFamilyTy, 0, flags, hostView),
       settings_(DefaultTySettings()),
@@ -219,16 +205,16 @@ void CMainTyGraph::PlaceControls() {
 void CMainTyGraph::Draw(CDC* dc, int live) {
     EnsureControls(dc);
     const RECT plot = AxisPlotRect();
-    if (!SameRect(plot, lastPlot_)) {
+    if (!IsSameRect(plot, lastPlot_)) {
         lastPlot_ = plot;
         traces_.SetPlot(plot);
     }
     const int kind = GetDcKind(dc);
-    if (kind == DC_KIND_SCREEN && !SameRect(plot, controlLayoutRect_)) {
+    if (kind == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
         controlLayoutRect_ = plot;
         PlaceControls();
     }
-    const bool plotDrawn = kind != DC_KIND_SCREEN || dc->RectVisible(Grown(plot));
+    const bool plotDrawn = kind != DC_KIND_SCREEN || dc->RectVisible(GrownByOne(plot));
     const GraphAppSettings& app = GetGraphAppSettings();
     if (plotDrawn) {
         const COLORREF oldBack = dc->GetBkColor();
@@ -236,7 +222,7 @@ void CMainTyGraph::Draw(CDC* dc, int live) {
         dc->SetBkColor(oldBack);
         if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot, nullptr, 0.0, 0);
         const int saved = dc->SaveDC();
-        dc->IntersectClipRect(Grown(plot));
+        dc->IntersectClipRect(GrownByOne(plot));
         if (live == 0) traces_.DrawTraces(dc);
         dc->RestoreDC(saved);
         DrawDemoMark(dc);
@@ -292,7 +278,7 @@ std::vector<RECT> CMainTyGraph::InvalidationRects(int flags) const {
             rects.insert(rects.end(), list->begin(), list->end());
     }
     if (flags & kTyInvalidateRangeBar) rects.push_back(layout_.rangeBar);
-    for (RECT& r : rects) r = Grown(r);
+    for (RECT& r : rects) r = GrownByOne(r);
     return rects;
 }
 
@@ -322,11 +308,11 @@ void CMainTyGraph::EndMonitor() {
 void CMainTyGraph::DrawMonitor(CDC* dc) {
     EnsureControls(dc);
     const RECT plot = AxisPlotRect();
-    if (!SameRect(plot, lastPlot_)) {
+    if (!IsSameRect(plot, lastPlot_)) {
         lastPlot_ = plot;
         traces_.SetPlot(plot);
     }
-    if (GetDcKind(dc) == DC_KIND_SCREEN && !SameRect(plot, controlLayoutRect_)) {
+    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
         controlLayoutRect_ = plot;
         PlaceControls();
     }
@@ -337,7 +323,7 @@ void CMainTyGraph::DrawMonitor(CDC* dc) {
     if (paused_) return;
     // The labels lie under the plot, outside its clip: they are drawn once the window is known.
     const int saved = dc->SaveDC();
-    dc->IntersectClipRect(Grown(plot));
+    dc->IntersectClipRect(GrownByOne(plot));
     bool labels = fastMode_;
     if (fastMode_) {
         traces_.DrawMonitorFastMode(dc);

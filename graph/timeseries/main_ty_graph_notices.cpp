@@ -26,10 +26,6 @@ double SixDecimals(double value) {
     return std::strtod(text, nullptr);
 }
 
-bool InRect(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 }  // namespace
 
 void CMainTyGraph::ToggleCursors() {
@@ -364,7 +360,7 @@ intptr_t CMainTyGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeZoomInAt:
         case kNoticeZoomOutAt: {
             const POINT point = NoticePoint(notice);
-            if (!InRect(AxisPlotRect(), point)) return 0;
+            if (!PointInRect(AxisPlotRect(), point)) return 0;
             ToggleCursors();
             WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
             timeAxis_.ZoomAtPoint(static_cast<int>(notice.code), point);

@@ -25,12 +25,6 @@ void Line(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->LineTo(x1, y1);
 }
 
-RECT Grown(RECT r) {
-    ++r.right;
-    ++r.bottom;
-    return r;
-}
-
 }  // namespace
 
 void DrawTyGrid(CDC* dc, const TyGraphSettings& settings, const RECT& plot, const RECT* rect,
@@ -65,7 +59,7 @@ void DrawMainTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& 
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
     if (screen) {
         const COLORREF window = GetSysColor(COLOR_WINDOW);
-        dc->FillSolidRect(Grown(strip), window);
+        dc->FillSolidRect(GrownByOne(strip), window);
         dc->SetBkColor(window);
     }
     const double ms = settings.msPerDiv;
@@ -97,8 +91,8 @@ void DrawPaneTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& 
     dc->SelectObject(font);
     if (GetDcKind(dc) == DC_KIND_SCREEN) {
         const COLORREF window = GetSysColor(COLOR_WINDOW);
-        dc->FillSolidRect(Grown(start), window);
-        dc->FillSolidRect(Grown(end), window);
+        dc->FillSolidRect(GrownByOne(start), window);
+        dc->FillSolidRect(GrownByOne(end), window);
         dc->SetBkColor(window);
     }
     const double ms = settings.msPerDiv;
@@ -113,7 +107,7 @@ void DrawPaneTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& 
 void EraseTyTimeLabels(CDC* dc, const RECT& labels) {
     if (GetDcKind(dc) != DC_KIND_SCREEN) return;
     const COLORREF back = dc->GetBkColor();
-    dc->FillSolidRect(Grown(labels), GetSysColor(COLOR_WINDOW));
+    dc->FillSolidRect(GrownByOne(labels), GetSysColor(COLOR_WINDOW));
     dc->SetBkColor(back);
 }
 

@@ -18,11 +18,6 @@
 
 namespace {
 
-// As PtInRect: the right and bottom edges lie outside.
-bool InRect(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 RECT InnerClip(const RECT& plot) {
     return RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom};
 }
@@ -128,8 +123,8 @@ int CTyCursors::HitTestCursor(POINT point) {
         if (axis_.CompareWithTimeRange(c.position) != 0) continue;
         const int x = axis_.TimeToX(c.position);
         const int half = c.lineWidth / 2 + 4;
-        if (InRect(RECT{x - half, plot.top, x + half, plot.bottom}, point) ||
-            InRect(RECT{x - cw, strip.top, x + cw, strip.bottom}, point))
+        if (PointInRect(RECT{x - half, plot.top, x + half, plot.bottom}, point) ||
+            PointInRect(RECT{x - cw, strip.top, x + cw, strip.bottom}, point))
             return i;
     }
     return -1;
@@ -214,10 +209,10 @@ void CTyCursors::DrawCursorStrip(CDC* dc) {
 
 int CTyCursors::HitTestCursorIndicator(POINT point) {
     for (const CursorIndicator& entry : left_) {
-        if (InRect(entry.rect, point) && entry.cursor >= 0) return entry.cursor;
+        if (PointInRect(entry.rect, point) && entry.cursor >= 0) return entry.cursor;
     }
     for (const CursorIndicator& entry : right_) {
-        if (InRect(entry.rect, point)) return entry.cursor;
+        if (PointInRect(entry.rect, point)) return entry.cursor;
     }
     return -1;
 }
@@ -265,10 +260,10 @@ int CTyCursors::HitTestRangeBar(POINT point) {
     const int cw = host_.CursorCell().cx;
     int x1 = std::clamp(RangeX(settings_.rangeBar.rangeStart), plot.left, std::max(plot.left, plot.right));
     int x2 = std::clamp(RangeX(settings_.rangeBar.rangeEnd), plot.left, std::max(plot.left, plot.right));
-    if (InRect(RECT{x1 - cw, bar.top, x1 + cw, bar.bottom}, point)) return 0;
-    if (InRect(RECT{x2 - cw, bar.top, x2 + cw, bar.bottom}, point)) return 1;
+    if (PointInRect(RECT{x1 - cw, bar.top, x1 + cw, bar.bottom}, point)) return 0;
+    if (PointInRect(RECT{x2 - cw, bar.top, x2 + cw, bar.bottom}, point)) return 1;
     if (x2 < x1) std::swap(x1, x2);
-    if (InRect(RECT{x1, bar.top, x2, bar.bottom}, point)) return 2;
+    if (PointInRect(RECT{x1, bar.top, x2, bar.bottom}, point)) return 2;
     return -1;
 }
 

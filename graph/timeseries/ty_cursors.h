@@ -31,6 +31,11 @@ struct CursorIndicator {
     RECT rect{};
 };
 
+// As PtInRect: the right and bottom edges lie outside.
+inline bool PointInRect(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 // An outlined upward triangle at (x, y) in the DC's pen, larger on paper and in pictures.
 void DrawSampleMark(CDC* dc, int x, int y);
 

@@ -153,7 +153,8 @@ void CTyPaneEngine::SetFftFrame(double time, const FftFrameRequest* request) {
 }
 
 void CTyPaneEngine::ApplyCursorSync(const CursorSyncRecord& record) {
-    if (record.flag != 0 || record.count <= 0) return;
+    // A record of another kind of pane (an FFT pane marks its own with 1) is not ours.
+    if (record.valid != 0 || record.count <= 0) return;
     const int count = record.count < 8 ? record.count : 8;
     bool any = false;
     for (int i = 0; i < count; ++i) any = any || record.index[i] == 0 || record.index[i] == 1;
@@ -190,6 +191,7 @@ void CTyPaneEngine::ApplyCursorSync(const CursorSyncRecord& record) {
 CTyGraph::CTyGraph(int paneLayout, int panePosition, CWnd* hostView)
     : CGraph2D(paneLayout, panePosition, kAnalysisTy, 0, hostView),
       engine_(std::make_unique<CTyPaneEngine>(*this, hostView)) {
+    for (std::int32_t& index : cursorSync_.index) index = -1;
     PlaceEngine();
 }
 
@@ -331,6 +333,7 @@ void CTyGraph::StepGroup(int step) {
 
 void CTyGraph::BuildCursorSync(int which) {
     cursorSync_ = CursorSyncRecord{};
+    for (std::int32_t& index : cursorSync_.index) index = -1;
     const TyGraphSettings& s = engine_->settings();
     if (which == 0 || which == 1) {
         cursorSync_.count = 1;

@@ -9,20 +9,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "graph/core/cursor_sync_record.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/timeseries/ty_graph_settings.h"
 
 class CMainTyGraph;
 class CTyPaneEngine;
-
-// Handed from pane to pane by address: which cursors moved and where to.
-struct CursorSyncRecord {
-    std::int32_t flag = 0;  // a record whose flag is not 0 is ignored
-    std::int32_t count = 0;
-    std::int32_t index[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    double position[8] = {};
-};
 
 // The part of an FFT pane's request that notice 11 reads.
 struct FftFrameRequest {

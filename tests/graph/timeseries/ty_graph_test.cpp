@@ -128,10 +128,10 @@ TEST_F(Pane, NoticesItIgnores) {
     g.HandleNotice(sync);
     EXPECT_EQ(V(g.settings().cursors[0].position), 1000.0);
     g.settings().cursorSyncOff = 0;
-    record.flag = 1;
+    record.valid = 1;  // an FFT pane's
     g.HandleNotice(sync);
     EXPECT_EQ(V(g.settings().cursors[0].position), 1000.0);
-    record.flag = 0;
+    record.valid = 0;
     g.HandleNotice(sync);
     EXPECT_EQ(V(g.settings().cursors[0].position), 3500.0);
     EXPECT_EQ(V(g.settings().rangeBar.rangeStart), 3500.0);
