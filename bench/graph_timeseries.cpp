@@ -1,27 +1,37 @@
 // The main T-Y view on the raster DC: a full Draw of stored data at a 1600-pixel plot (16 x 10^6
 // and 64 x 10^5 samples in the window) against drawing the already-reduced points alone, and
 // the live redraw per 100 ms tick of 16 channels at 102.4 kHz (the time the frame holds the
-// data mutex) against reading the same new samples out of the rings.
+// data mutex) against reading the same new samples out of the rings; one cursor-drag step (the
+// cursor removed and drawn again in the inverting mode, the strip and range bar, and the
+// read-out panel of 16 RMS rows over 5000 samples each) against computing the 16 RMS windows
+// alone; and the group data CSV of 16 channels x 10^6 rows against writing the same numbers
+// with a plain fprintf loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "dsp/calc_rms.h"
 #include "graph/core/column_reduction.h"
 #include "graph/core/graph_context.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "manager/data_file_manager.h"
 #include "platform/gui/image_dc.h"
+#include "tests/manager/fake_app_services.h"
 #include "tests/manager/monitor_fixture.h"
 
 namespace {
 
 constexpr int kPlotWidth = 1600;
 constexpr int kHeight = 800;
+constexpr int kChannels = 16;
 
 // A data manager whose channels hold `samples` stored values (or a ring of that many) and one
 // T-Y group that shows them all.
@@ -46,6 +56,9 @@ public:
         }
         mvxtest::BuildMonitorBlock(*this, list);
         AddTYGroup(group);
+        dataLength_ = samples * 1000.0 / rate;
+        app_.rmsDetectCount = 5000;
+        SetAppServices(&app_);
         previous_ = SetGraphDataManager(this);
     }
     ~BenchData() override { SetGraphDataManager(previous_); }
@@ -61,7 +74,14 @@ public:
         }
     }
 
+    // The read-out rows show the running RMS (5000 samples) instead of the value.
+    void UseRms(bool rms) {
+        TYGroup* group = GetTYGroup(0);
+        for (int c = 0; c < group->numOfYChan; ++c) group->yChan[c].lineFlag = rms ? 0 : 1;
+    }
+
 private:
+    FakeAppServices app_;
     CDataManager* previous_ = nullptr;
 };
 
@@ -230,5 +250,83 @@ void BM_ReduceAnalogColumns(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_ReduceAnalogColumns)->Unit(benchmark::kMillisecond);
+
+void BM_TyCursorDragStep(benchmark::State& state) {
+    constexpr int kSamples = 5000;
+    BenchData data(kChannels, kSamples, 1000.0);
+    data.FillWaves();
+    data.UseRms(true);
+    CMainTyGraph graph(0, nullptr);
+    const RECT rect = GraphRect(kChannels);
+    graph.SetRect(rect);
+    graph.SetCharSize(SIZE{6, 12});
+    graph.settings().rangeBar.rangeBarOff = 0;
+    CImageDC image(rect.right, rect.bottom);
+    CDC* dc = image.GetDC();
+    graph.Draw(dc, 0);
+    RECT plot;
+    graph.GetPlotRect(&plot);
+    graph.cursors().BeginDrag(
+        POINT{graph.timeAxis().TimeToX(graph.settings().cursors[0].position), plot.top + 5});
+    // Without a hit (cursor 1 lies at the window's start) the indicator takes the press.
+    if (!graph.cursors().IsDragging())
+        graph.cursors().BeginDrag(graph.cursors().leftIndicators().empty()
+                                      ? POINT{plot.left, plot.top}
+                                      : POINT{graph.cursors().leftIndicators()[0].rect.left + 1,
+                                              graph.cursors().leftIndicators()[0].rect.top + 1});
+    int step = 0;
+    std::vector<const float*> samples;
+    for (int c = 0; c < kChannels; ++c) samples.push_back(data.GetChanData(c)->Values());
+    int referenceStep = 0;
+    RunAgainstReference(
+        state, "rms16",
+        [&] {
+            const int x = plot.left + 1 + (step++ * 7) % (kPlotWidth - 2);
+            graph.cursors().DragTo(dc, x, nullptr);
+            graph.readout().DrawReadout(dc, 0, 0);
+            return 0;
+        },
+        [&] {
+            const int k = (referenceStep++ * 7 * kSamples / kPlotWidth) % kSamples;
+            float sum = 0;
+            for (const float* s : samples) sum += CalcRmsAround(s, kSamples, 5000, k);
+            return static_cast<int>(sum);
+        });
+    if (!graph.cursors().IsDragging()) state.SkipWithError("no cursor was taken");
+}
+BENCHMARK(BM_TyCursorDragStep)->Unit(benchmark::kMillisecond);
+
+void BM_TyGroupCsv(benchmark::State& state) {
+    constexpr int kRows = 1000000;
+    BenchData data(kChannels, kRows, 1000.0);
+    data.FillWaves();
+    CMainTyGraph graph(0, nullptr);
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string ours = folder + "/mvx_bench_group.CSV";
+    const std::string plain = folder + "/mvx_bench_plain.CSV";
+    std::vector<const float*> samples;
+    for (int c = 0; c < kChannels; ++c) samples.push_back(data.GetChanData(c)->Values());
+    RunAgainstReference(
+        state, "fprintf", [&] { return graph.exports().WriteGroupDataCsv(ours.c_str(), 0.0, kRows, 0); },
+        [&] {
+            std::FILE* f = std::fopen(plain.c_str(), "w");
+            if (!f) return -1;
+            for (int i = 0; i < kRows; ++i) {
+                std::fprintf(f, "%.3f", static_cast<double>(i));
+                for (const float* s : samples) std::fprintf(f, ",%g", static_cast<double>(s[i]));
+                std::fprintf(f, "\r\n");
+            }
+            std::fclose(f);
+            return 0;
+        });
+    // Rows per second of each, from the mean times RunAgainstReference counted.
+    const double oursUs = state.counters["ours_us"];
+    const double plainUs = state.counters["fprintf_us"];
+    if (oursUs > 0) state.counters["rows_per_s"] = kRows / (oursUs * 1e-6);
+    if (plainUs > 0) state.counters["fprintf_rows_per_s"] = kRows / (plainUs * 1e-6);
+    std::filesystem::remove(ours);
+    std::filesystem::remove(plain);
+}
+BENCHMARK(BM_TyGroupCsv)->Iterations(2)->Unit(benchmark::kSecond);
 
 }  // namespace

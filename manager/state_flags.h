@@ -5,10 +5,11 @@
 #include <cstdint>
 
 enum : std::int32_t {
-    kStateConditionOpen = 0x02,     // a test condition or template is open
-    kStateDataOpen = 0x04,          // data files are open
-    kStateMonitoring = 0x08,        // the acquisition threads run
-    kStateTriggerRecording = 0x10,  // a trigger record is being written
-    kStateMonitorRun = 0x20,        // the main frame's monitor run (set by the frame only)
-    kStateAnalogOutput = 0x40,      // analog-output measurement
+    kStateConditionOpen = 0x02,      // a test condition or template is open
+    kStateDataOpen = 0x04,           // data files are open
+    kStateMonitoring = 0x08,         // the acquisition threads run
+    kStateTriggerRecording = 0x10,   // a trigger record is being written
+    kStateMonitorRun = 0x20,         // the main frame's monitor run (set by the frame only)
+    kStateAnalogOutput = 0x40,       // analog-output measurement
+    kStateCursorEuDialog = 0x40000,  // the cursor engineering-unit dialog is open
 };

@@ -7,6 +7,7 @@
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/timeseries/bar_graph.h"
 #include "graph/timeseries/main_ty_graph.h"
+#include "graph/timeseries/ty_graph.h"
 #include "manager/view_types.h"
 
 namespace {
@@ -86,6 +87,8 @@ constexpr PaneKind kPaneKinds[] = {
 std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int panePosition, CWnd* hostView) {
     if (analysisType == kAnalysisFft2D)
         return std::unique_ptr<CGraph2D>(CreateFft2DGraph(paneLayout, panePosition, hostView));
+    if (analysisType == kAnalysisTy)
+        return std::unique_ptr<CGraph2D>(CreateTyGraph(paneLayout, panePosition, hostView));
     for (const PaneKind& kind : kPaneKinds) {
         if (kind.analysisType != analysisType) continue;
         return std::unique_ptr<CGraph2D>(new (std::nothrow) CPlaceholderGraph2D(

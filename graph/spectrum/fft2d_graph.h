@@ -14,6 +14,7 @@
 
 #include "dsp/butterworth_filter.h"
 #include "dsp/fft_transform.h"
+#include "graph/core/cursor_sync_record.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/spectrum/spectrum_graph_settings.h"
@@ -55,13 +56,7 @@ struct OffscaleTab {
 static_assert(sizeof(OffscaleTab) == 24);
 
 // Cursor moves exchanged with other graphs: cursor index[i] is at position[i] Hz, i < count.
-struct CursorSyncRecord {
-    std::int32_t valid = 0;
-    std::int32_t count = 0;
-    std::int32_t index[8] = {};
-    double position[8] = {};
-};
-static_assert(sizeof(CursorSyncRecord) == 104);
+// (CursorSyncRecord, graph/core/cursor_sync_record.h)
 
 // The cells of the pane, laid out at every drawing.
 struct Fft2DLayout {

@@ -15,25 +15,14 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-RECT Grown(RECT r) {
-    ++r.right;
-    ++r.bottom;
-    return r;
-}
-
-}  // namespace
-
 CMainTyGraph::CMainTyGraph(BYTE flags, CWnd* hostView)
     : CViewGraph("ﾒｲﾝTY", kViewMainTy, kFamilyTy, 0, flags, hostView),
       settings_(DefaultTySettings()),
       timeAxis_(settings_, *this),
-      traces_(settings_) {}
+      traces_(settings_),
+      cursors_(settings_, timeAxis_, *this),
+      readout_(settings_, *this),
+      exports_(settings_, error_) {}
 
 CMainTyGraph::~CMainTyGraph() {
     DeleteControls();
@@ -50,7 +39,7 @@ bool CMainTyGraph::Monitoring() {
 
 TyLayoutInput CMainTyGraph::LayoutInput() {
     TyLayoutInput in;
-    in.kind = TyLayoutKind::kMain;
+    in.kind = LayoutKind();
     in.area = rect_;
     in.cell = charSize_;
     if (TYGroup* group = Group()) {
@@ -112,9 +101,25 @@ void CMainTyGraph::SetTimePosition(double time) {
     settings_.viewEnd = settings_.viewStart + settings_.divisionCount * settings_.msPerDiv;
 }
 
-void CMainTyGraph::CursorsToRange() {
-    settings_.rangeBar.rangeStart = settings_.cursors[0].position;
-    settings_.rangeBar.rangeEnd = settings_.cursors[1].position;
+UINT CMainTyGraph::ControlId(int slot) {
+    static constexpr UINT kIds[5] = {kMainTyTimeDivCombo, kMainTyTimeSpin, kMainTyChannelCombo,
+                                     kMainTyChannelSpin, kMainTyRangeSpin};
+    return kIds[slot];
+}
+
+void CMainTyGraph::DrawTimeLabels(CDC* dc) {
+    DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+}
+
+void CMainTyGraph::EraseTimeLabels(CDC* dc) {
+    EraseTyTimeLabels(dc, layout_.timeLabels);
+}
+
+void CMainTyGraph::DrawCursors(CDC* dc) {
+    for (int i = 0; i < 2; ++i) {
+        cursors_.DrawCursorLine(dc, i);
+        cursors_.DrawCursorCross(dc, i);
+    }
 }
 
 void CMainTyGraph::EnsureControls(CDC* dc) {
@@ -132,7 +137,7 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
         const bool monitoring = Monitoring();
         if (!monitoring && !timeSpin_) {
             timeSpin_ = std::make_unique<CSpinButtonCtrl>();
-            if (!timeSpin_->Create(WS_CHILD | WS_VISIBLE | UDS_HORZ, layout_.timeSpin, host, kMainTyTimeSpin))
+            if (!timeSpin_->Create(WS_CHILD | WS_VISIBLE | UDS_HORZ, layout_.timeSpin, host, ControlId(1)))
                 timeSpin_.reset();
         } else if (monitoring && timeSpin_) {
             timeSpin_->DestroyWindow();
@@ -142,7 +147,7 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
             timeDivCombo_ = std::make_unique<CComboBox>();
             RECT r = layout_.timeDivCombo;
             if (timeDivCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, r, host,
-                                      kMainTyTimeDivCombo)) {
+                                      ControlId(0))) {
                 timeDivCombo_->SetFont(&labelFont_);
                 timeAxis_.FillTimeDivCombo();
                 timeAxis_.SelectTimeDivItem();
@@ -153,7 +158,7 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
         if (!channelCombo_) {
             channelCombo_ = std::make_unique<CComboBox>();
             if (channelCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
-                                      layout_.channelCombo, host, kMainTyChannelCombo)) {
+                                      layout_.channelCombo, host, ControlId(2))) {
                 channelCombo_->SetFont(&labelFont_);
                 timeAxis_.FillChannelCombo();
                 timeAxis_.SelectChannelItem();
@@ -161,16 +166,16 @@ void CMainTyGraph::EnsureControls(CDC* dc) {
                 channelCombo_.reset();
             }
         }
-        for (auto [spin, rect, id] : {std::tuple{&channelSpin_, layout_.channelSpin, kMainTyChannelSpin},
-                                      std::tuple{&rangeSpin_, layout_.rangeSpin, kMainTyRangeSpin}}) {
+        for (auto [spin, rect, id] : {std::tuple{&channelSpin_, layout_.channelSpin, ControlId(3)},
+                                      std::tuple{&rangeSpin_, layout_.rangeSpin, ControlId(4)}}) {
             if (*spin) continue;
             *spin = std::make_unique<CSpinButtonCtrl>();
             if (!(*spin)->Create(WS_CHILD | WS_VISIBLE, rect, host, id)) spin->reset();
         }
     }
-    RebuildCursorIndicators();
-    CursorsToRange();
-    SendCursorMarkers();
+    cursors_.RebuildCursorIndicators();
+    cursors_.CursorsToRange();
+    readout_.SendCursorMarkers();
 }
 
 void CMainTyGraph::DeleteControls() {
@@ -200,16 +205,16 @@ void CMainTyGraph::PlaceControls() {
 void CMainTyGraph::Draw(CDC* dc, int live) {
     EnsureControls(dc);
     const RECT plot = AxisPlotRect();
-    if (!SameRect(plot, lastPlot_)) {
+    if (!IsSameRect(plot, lastPlot_)) {
         lastPlot_ = plot;
         traces_.SetPlot(plot);
     }
     const int kind = GetDcKind(dc);
-    if (kind == DC_KIND_SCREEN && !SameRect(plot, controlLayoutRect_)) {
+    if (kind == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
         controlLayoutRect_ = plot;
         PlaceControls();
     }
-    const bool plotDrawn = kind != DC_KIND_SCREEN || dc->RectVisible(Grown(plot));
+    const bool plotDrawn = kind != DC_KIND_SCREEN || dc->RectVisible(GrownByOne(plot));
     const GraphAppSettings& app = GetGraphAppSettings();
     if (plotDrawn) {
         const COLORREF oldBack = dc->GetBkColor();
@@ -217,31 +222,31 @@ void CMainTyGraph::Draw(CDC* dc, int live) {
         dc->SetBkColor(oldBack);
         if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot, nullptr, 0.0, 0);
         const int saved = dc->SaveDC();
-        dc->IntersectClipRect(Grown(plot));
+        dc->IntersectClipRect(GrownByOne(plot));
         if (live == 0) traces_.DrawTraces(dc);
         dc->RestoreDC(saved);
         DrawDemoMark(dc);
     }
-    DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+    DrawTimeLabels(dc);
     TYGroup* group = Group();
     DrawTyScales(dc, group, layout_.scaleArea, plot, charSize_, &labelFont_);
     if (app.channelPeakHold != 0)
         DrawTyPeakHoldMarks(dc, 0, group, layout_.scaleArea, charSize_, peakMax_, peakMin_);
     if (live == 0) {
         if (plotDrawn) DrawCursors(dc);
-        DrawCursorStrip(dc);
-        DrawRangeBar(dc);
+        cursors_.DrawCursorStrip(dc);
+        cursors_.DrawRangeBar(dc);
     }
-    DrawReadout(dc, live);
+    readout_.DrawReadout(dc, live, 0);
     DrawOutline(dc, plot);
-    if (kind != DC_KIND_SCREEN) DrawSelectedChannelTitle(dc);
+    if (kind != DC_KIND_SCREEN) readout_.DrawSelectedChannelTitle(dc);
 }
 
 void CMainTyGraph::DrawMarkers(CDC* dc, int flag) {
     if (flag == 0) {
         DrawCursors(dc);
-        DrawCursorStrip(dc);
-        DrawRangeBar(dc);
+        cursors_.DrawCursorStrip(dc);
+        cursors_.DrawRangeBar(dc);
     }
     if (GetGraphAppSettings().channelPeakHold != 0)
         DrawTyPeakHoldMarks(dc, 2, Group(), layout_.scaleArea, charSize_, peakMax_, peakMin_);
@@ -256,18 +261,24 @@ std::vector<RECT> CMainTyGraph::InvalidationRects(int flags) const {
     if (flags & kTyInvalidateControls) rects.push_back(controlLayoutRect_);
     RECT labels = layout_.timeLabels;
     labels.left = layout_.scaleArea.left;
+    // A pane has two label rectangles where the main view has its strip.
+    const bool pane = LayoutKind() != TyLayoutKind::kMain;
     if (flags & kTyInvalidateAxes) {
         rects.push_back(labels);
+        if (pane) rects.push_back(layout_.timeLabelEnd);
         rects.push_back(layout_.scaleArea);
     }
-    if (flags & kTyInvalidateTimeLabels) rects.push_back(labels);
+    if (flags & kTyInvalidateTimeLabels) {
+        rects.push_back(pane ? layout_.timeLabels : labels);
+        if (pane) rects.push_back(layout_.timeLabelEnd);
+    }
     if (flags & kTyInvalidateScales) rects.push_back(layout_.scaleArea);
     if (flags & kTyInvalidatePanel) {
         for (const auto* list : {&layout_.cursorCells, &layout_.deltaCells, &layout_.rowCells})
             rects.insert(rects.end(), list->begin(), list->end());
     }
     if (flags & kTyInvalidateRangeBar) rects.push_back(layout_.rangeBar);
-    for (RECT& r : rects) r = Grown(r);
+    for (RECT& r : rects) r = GrownByOne(r);
     return rects;
 }
 
@@ -297,22 +308,22 @@ void CMainTyGraph::EndMonitor() {
 void CMainTyGraph::DrawMonitor(CDC* dc) {
     EnsureControls(dc);
     const RECT plot = AxisPlotRect();
-    if (!SameRect(plot, lastPlot_)) {
+    if (!IsSameRect(plot, lastPlot_)) {
         lastPlot_ = plot;
         traces_.SetPlot(plot);
     }
-    if (GetDcKind(dc) == DC_KIND_SCREEN && !SameRect(plot, controlLayoutRect_)) {
+    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
         controlLayoutRect_ = plot;
         PlaceControls();
     }
     if (!monitorStarted_) {
         BeginMonitor();
-        DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+        DrawTimeLabels(dc);
     }
     if (paused_) return;
     // The labels lie under the plot, outside its clip: they are drawn once the window is known.
     const int saved = dc->SaveDC();
-    dc->IntersectClipRect(Grown(plot));
+    dc->IntersectClipRect(GrownByOne(plot));
     bool labels = fastMode_;
     if (fastMode_) {
         traces_.DrawMonitorFastMode(dc);
@@ -322,9 +333,9 @@ void CMainTyGraph::DrawMonitor(CDC* dc) {
         traces_.DrawMonitorTraces(dc, steps >= 2 ? 1 : (steps == 1 ? 2 : 0));
     }
     dc->RestoreDC(saved);
-    if (labels) DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+    if (labels) DrawTimeLabels(dc);
     if (GetGraphAppSettings().channelPeakHold != 0)
         DrawTyPeakHoldMarks(dc, 1, Group(), layout_.scaleArea, charSize_, peakMax_, peakMin_);
-    DrawReadout(dc, 1);
+    readout_.DrawReadout(dc, 1, 0);
     DrawOutline(dc, plot);
 }

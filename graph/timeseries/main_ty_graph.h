@@ -12,11 +12,15 @@
 
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/view_graph.h"
+#include "graph/timeseries/ty_csv_export.h"
+#include "graph/timeseries/ty_cursors.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "graph/timeseries/ty_layout.h"
+#include "graph/timeseries/ty_readout.h"
 #include "graph/timeseries/ty_time_axis.h"
 #include "graph/timeseries/ty_traces.h"
 #include "platform/gdi_object.h"
+#include "platform/gui/wnd.h"
 
 class CComboBox;
 class CSpinButtonCtrl;
@@ -40,7 +44,10 @@ enum : int {
     kTyInvalidateRangeBar = 0x100,
 };
 
-class CMainTyGraph : public CViewGraph, public CGraphSettingsBlocks, private CTyAxisHost {
+class CMainTyGraph : public CViewGraph,
+                     public CGraphSettingsBlocks,
+                     private CTyAxisHost,
+                     private CTyCursorHost {
 public:
     CMainTyGraph(BYTE flags, CWnd* hostView);
     ~CMainTyGraph() override;
@@ -58,6 +65,11 @@ public:
     void BeginMonitor() override;
     void EndMonitor() override;
     void DrawMonitor(CDC* dc) override;
+    bool IsDragging() override { return cursors_.IsDragging(); }
+    // The child controls and the mouse (main_ty_graph_notices.cpp).
+    int OnMessage(const DisplayNotice& notice) override;
+    void OnDataEvent(const DisplayNotice& notice) override;
+    intptr_t HandleNotice(const DisplayNotice& notice) override;
     virtual void SelectGroup(int index);
     virtual void StepGroup(int step);
 
@@ -68,6 +80,10 @@ public:
     TyGraphSettings& settings() { return settings_; }
     CTyTimeAxis& timeAxis() { return timeAxis_; }
     CTyTraces& traces() { return traces_; }
+    CTyCursors& cursors() { return cursors_; }
+    CTyReadout& readout() { return readout_; }
+    CTyCsvExport& exports() { return exports_; }
+    unsigned replayTime() const { return replayTime_; }
     // The layout of the last drawing.
     const TyLayout& layout() const { return layout_; }
     bool IsMonitorStarted() const { return monitorStarted_; }
@@ -85,7 +101,22 @@ public:
     void DeleteControls();
     void PlaceControls();
 
-private:
+protected:
+    // What a T-Y pane does in its own way (ty_graph.h).
+    virtual TyLayoutKind LayoutKind() const { return TyLayoutKind::kMain; }
+    // Slots: 0 time per division, 1 time scroll, 2 channel, 3 channel scroll, 4 range shift.
+    virtual UINT ControlId(int slot);
+    // The slot of a child-control notice meant for this graph, else -1.
+    virtual int ControlSlot(const DisplayNotice& notice);
+    virtual void DrawTimeLabels(CDC* dc);
+    virtual void EraseTimeLabels(CDC* dc);
+    virtual const char* PrintTitle() { return "ﾒｲﾝTY 長尺紙印刷"; }
+    // After the mouse or a key moved a cursor (0, 1) or the range bar (part 0, 1, or 2 for both).
+    virtual void AfterCursorMove(int which) {}
+    // After the left button ended a drag.
+    virtual void AfterDragEnd() {}
+    virtual void AfterRangeShift() { RedrawNow(); }
+
     RECT AxisPlotRect() override;
     void AxisSetTimePosition(double time) override { SetTimePosition(time); }
     CComboBox* AxisTimeDivCombo() override { return timeDivCombo_.get(); }
@@ -96,16 +127,33 @@ private:
     TyLayoutInput LayoutInput();
     bool Monitoring();
 
-    // What the cursors, the time-range bar and the read-out panel draw; they are not built
-    // yet, so these draw nothing.
-    void DrawCursors(CDC* dc) {}
-    void DrawCursorStrip(CDC* dc) {}
-    void DrawRangeBar(CDC* dc) {}
-    void DrawReadout(CDC* dc, int busy) {}
-    void DrawSelectedChannelTitle(CDC* dc) {}
-    void RebuildCursorIndicators() {}
-    void CursorsToRange();
-    void SendCursorMarkers() {}
+    RECT CursorPlotRect() override { return AxisPlotRect(); }
+    const TyLayout& CursorLayout() override { return layout_; }
+    SIZE CursorCell() override { return charSize_; }
+    TyLayoutKind CursorLayoutKind() override { return LayoutKind(); }
+    int CursorGraphId() override { return id_; }
+
+    // Both cursors' lines and crosses, as the cursor drawing of a whole graph draws them.
+    void DrawCursors(CDC* dc);
+    // Removes the cursors before the window changes, on a DC of the host (not while monitoring).
+    void ToggleCursors();
+    void EraseLabelRects(CDC* dc);
+    // Runs `draw` on a DC of the host window; nothing without one.
+    template <class F>
+    void WithHostDc(F draw) {
+        CWnd* host = GetHostView();
+        CDC* dc = host ? host->GetDC() : nullptr;
+        if (!dc) return;
+        draw(dc);
+        host->ReleaseDC(dc);
+    }
+    void RefillChannelCombo();
+    // Remove the cursors, clear the panel, refill the channel combo, erase the time labels,
+    // place the controls anew and redraw at once; `selectGroup` reselects the group first.
+    void Refresh(bool selectGroup);
+    void OnControl(int slot, const DisplayNotice& notice);
+    void OnArrowKey(int key);
+    intptr_t OnExportNotice(const DisplayNotice& notice);
 
     TyGraphSettings settings_;
     std::unique_ptr<CComboBox> timeDivCombo_;
@@ -115,9 +163,6 @@ private:
     std::unique_ptr<CSpinButtonCtrl> rangeSpin_;
     CFont labelFont_;
     bool fontCreated_ = false;
-    int dragCursor_ = -1;
-    int dragRangePart_ = -1;
-    int selectedCursor_ = -1;
     unsigned replayStart_ = 0;
     unsigned replayTime_ = 0;
     RECT controlLayoutRect_{};
@@ -128,6 +173,9 @@ private:
     CTyTimeAxis timeAxis_;
     CTyTraces traces_;
     TyLayout layout_;
+    CTyCursors cursors_;
+    CTyReadout readout_;
+    CTyCsvExport exports_;
     std::vector<float> peakMax_;
     std::vector<float> peakMin_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/util/date_text.h"
+#include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/plot_geometry.h"
@@ -12,19 +13,6 @@
 #include "platform/gui/wnd.h"
 
 namespace {
-
-// Restores the pen, brush, font, colours, modes and clip of a DC when it goes.
-class DcScope {
-public:
-    explicit DcScope(CDC* dc) : dc_(dc), level_(dc->SaveDC()) {}
-    ~DcScope() { dc_->RestoreDC(level_); }
-    DcScope(const DcScope&) = delete;
-    DcScope& operator=(const DcScope&) = delete;
-
-private:
-    CDC* dc_;
-    int level_;
-};
 
 std::string Format(const char* format, double value) {
     char text[64];
@@ -35,12 +23,6 @@ std::string Format(const char* format, double value) {
 void Line(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->MoveTo(x0, y0);
     dc->LineTo(x1, y1);
-}
-
-RECT Grown(RECT r) {
-    ++r.right;
-    ++r.bottom;
-    return r;
 }
 
 }  // namespace
@@ -77,7 +59,7 @@ void DrawMainTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& 
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
     if (screen) {
         const COLORREF window = GetSysColor(COLOR_WINDOW);
-        dc->FillSolidRect(Grown(strip), window);
+        dc->FillSolidRect(GrownByOne(strip), window);
         dc->SetBkColor(window);
     }
     const double ms = settings.msPerDiv;
@@ -103,10 +85,29 @@ void DrawMainTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& 
     }
 }
 
+void DrawPaneTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& start, const RECT& end,
+                          CFont* font) {
+    DcScope scope(dc);
+    dc->SelectObject(font);
+    if (GetDcKind(dc) == DC_KIND_SCREEN) {
+        const COLORREF window = GetSysColor(COLOR_WINDOW);
+        dc->FillSolidRect(GrownByOne(start), window);
+        dc->FillSolidRect(GrownByOne(end), window);
+        dc->SetBkColor(window);
+    }
+    const double ms = settings.msPerDiv;
+    char unit[8];
+    GetTimeUnitShortText(unit, ms);
+    RECT r = start;
+    dc->DrawText(Format("%.0f", ScaleMsecForDisplay(settings.viewStart, ms)) + unit, &r, DT_LEFT);
+    r = end;
+    dc->DrawText(Format("%.0f", ScaleMsecForDisplay(settings.viewEnd, ms)) + unit, &r, DT_RIGHT);
+}
+
 void EraseTyTimeLabels(CDC* dc, const RECT& labels) {
     if (GetDcKind(dc) != DC_KIND_SCREEN) return;
     const COLORREF back = dc->GetBkColor();
-    dc->FillSolidRect(Grown(labels), GetSysColor(COLOR_WINDOW));
+    dc->FillSolidRect(GrownByOne(labels), GetSysColor(COLOR_WINDOW));
     dc->SetBkColor(back);
 }
 

@@ -20,6 +20,10 @@ void DrawTyGrid(CDC* dc, const TyGraphSettings& settings, const RECT& plot, cons
                 double firstTime, int count);
 // The main view's eleven time labels at tenths of the strip (the unit under them on paper).
 void DrawMainTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& strip, CFont* font);
+// A pane's two labels: the window's start left-aligned in `start`, its end right-aligned in
+// `end`, each with the short time unit.
+void DrawPaneTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& start, const RECT& end,
+                          CFont* font);
 // Fills the last label rectangle with the window colour (screen only).
 void EraseTyTimeLabels(CDC* dc, const RECT& labels);
 

@@ -8,6 +8,7 @@
 #include "graph/core/graph_context.h"
 #include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_channel.h"
+#include "graph/timeseries/ty_cursors.h"
 #include "manager/data_file_manager.h"
 #include "platform/dc.h"
 
@@ -235,7 +236,7 @@ void CTyTraces::DrawAnalogTrace(CDC* dc, const float* samples, const std::uint16
     for (std::int64_t i = i0; i <= i1; ++i) {
         POINT p;
         if ((marks[i] & 1) && SampleColumn(timing, i, &p.x) && ValueRow(values, samples[i], &p.y))
-            DrawSampleMark(dc, p);
+            DrawSampleMark(dc, p.x, p.y);
     }
 }
 
@@ -362,7 +363,7 @@ void CTyTraces::DrawChunkMarks(CDC* dc, const ColumnTiming& timing, const Column
         POINT p;
         if ((chunkMarks_[j] & 1) && SampleColumn(timing, index + j, &p.x) &&
             ValueRow(values, chunkValues_[j], &p.y))
-            DrawSampleMark(dc, p);
+            DrawSampleMark(dc, p.x, p.y);
     }
 }
 
@@ -418,7 +419,7 @@ void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor&
     if (analog) {
         thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
         const POINT p = AddMonitorPoint(thinner, timing, values, range.sampleTime, range.value);
-        if ((range.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p);
+        if ((range.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p.x, p.y);
     } else {
         columns.Begin(wordColumns_.data(), wordColumns_.size());
         AddMonitorWord(columns, timing, range.sampleTime, range.rawWord);

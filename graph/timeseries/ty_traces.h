@@ -80,8 +80,6 @@ private:
     void DrawMonitorLanes(CDC* dc, const CWordColumns& columns, const TYGroupChan& row);
     bool ValueToOffsetHalf(double window, int* shift) const;
     void FillPlot(CDC* dc, const RECT& rect);
-    // The mark of a marked sample belongs to the cursor drawing, which is not built yet.
-    void DrawSampleMark(CDC* dc, POINT point) {}
 
     TyGraphSettings& settings_;
     RECT plot_{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "graph/core/graph_context.h"
@@ -25,10 +26,22 @@ public:
     }
     ~TyDataManager() override { SetGraphDataManager(previous_); }
     void SetDataLength(double ms) { dataLength_ = ms; }
+    // The open data file's path as the graphs read it.
+    std::string fileName;
+    char* GetDataFileName(char* buffer) override {
+        std::strcpy(buffer, fileName.c_str());
+        return buffer;
+    }
 
     // Channels as one data block; analog channels get the values, digital ones the words.
     void AddChannels(const std::vector<mvxtest::MonitorChannel>& channels) {
         mvxtest::BuildMonitorBlock(*this, channels);
+    }
+    void NameChannel(int id, const char* name, const char* unit, int decimals = 3) {
+        ChanInfo* info = GetChanInfo(FindChanInfo(id));
+        std::strcpy(info->name, name);
+        std::strcpy(info->unit, unit);
+        info->decimalPoint = decimals;
     }
     float* Values(int id) { return GetChanData(FindChanData(id))->Values(); }
     std::uint16_t* Words(int id) { return GetChanData(FindChanData(id))->Words(); }

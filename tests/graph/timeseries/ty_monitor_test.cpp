@@ -26,7 +26,8 @@ std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char*
 std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
     std::vector<const CRecordingDC::Call*> out;
     for (const auto* call : Calls(dc, "Polyline"))
-        if (call->pen.lopnColor == RGB(0, 0, 255)) out.push_back(call);
+        // The read-out panel right of the plot draws pen samples in the same colour.
+        if (call->pen.lopnColor == RGB(0, 0, 255) && call->clip.right <= 609) out.push_back(call);
     return out;
 }
 

@@ -1,0 +1,390 @@
+// CMainTyGraph's answers to its child controls, the mouse, the arrow keys and the frame's
+// display notices.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/util/number_text.h"
+#include "graph/core/graph_context.h"
+#include "graph/timeseries/main_ty_graph.h"
+#include "graph/timeseries/ty_axes.h"
+#include "graph/timeseries/ty_channel.h"
+#include "graph/timeseries/ty_csv_export.h"
+#include "graph/timeseries/ty_graph_services.h"
+#include "graph/timeseries/ty_notice_codes.h"
+#include "manager/data_manager.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messages.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+// A display limit as "%f" writes it: six decimals.
+double SixDecimals(double value) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%f", value);
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+void CMainTyGraph::ToggleCursors() {
+    if (Monitoring()) return;
+    WithHostDc([&](CDC* dc) { cursors_.ToggleCursors(dc); });
+}
+
+void CMainTyGraph::EraseLabelRects(CDC* dc) {
+    const COLORREF back = dc->GetBkColor();
+    for (const auto* list : {&layout_.cursorCells, &layout_.deltaCells, &layout_.rowCells})
+        for (const RECT& r : *list) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+    dc->SetBkColor(back);
+}
+
+void CMainTyGraph::RefillChannelCombo() {
+    timeAxis_.FillChannelCombo();
+    timeAxis_.SelectChannelItem();
+}
+
+void CMainTyGraph::Refresh(bool selectGroup) {
+    ToggleCursors();
+    WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
+    if (selectGroup) SelectGroup(-1);
+    RefillChannelCombo();
+    WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
+    controlLayoutRect_ = RECT{};
+    RedrawNow();
+}
+
+int CMainTyGraph::ControlSlot(const DisplayNotice& notice) {
+    static constexpr UINT kCodes[5] = {kNoticeMainTimeDiv, kNoticeMainTimeScroll, kNoticeMainChannel,
+                                       kNoticeMainChannelScroll, kNoticeMainRangeShift};
+    for (int slot = 0; slot < 5; ++slot) {
+        // Controls of another view type carry their own type in the low byte.
+        if (notice.code == kCodes[slot]) return (notice.wParam & 0xFF) == 0 ? slot : -1;
+    }
+    return -1;
+}
+
+void CMainTyGraph::OnControl(int slot, const DisplayNotice& notice) {
+    const int delta = static_cast<int>(notice.lParam);
+    switch (slot) {
+        case 0: {
+            if (!timeDivCombo_) return;
+            const int item = timeDivCombo_->GetCurSel();
+            if (item < 0) return;
+            ToggleCursors();
+            settings_.msPerDiv = static_cast<double>(timeDivCombo_->GetItemData(item)) * 0.001;
+            SetTimePosition(settings_.viewStart);
+            cursors_.RebuildCursorIndicators();
+            RedrawNow();
+            return;
+        }
+        case 1:
+            ToggleCursors();
+            if (delta < 1) {
+                settings_.viewStart += settings_.msPerDiv;
+            } else {
+                settings_.viewStart -= settings_.msPerDiv;
+            }
+            SetTimePosition(settings_.viewStart);
+            cursors_.RebuildCursorIndicators();
+            RedrawNow();
+            return;
+        default:
+            break;
+    }
+    TYGroup* group = Group();
+    if (!group) return;
+    switch (slot) {
+        case 2: {
+            if (!channelCombo_) return;
+            const int item = channelCombo_->GetCurSel();
+            if (item < 0) return;
+            WithHostDc([&](CDC* dc) {
+                cursors_.DrawCursorCross(dc, 0);
+                cursors_.DrawCursorCross(dc, 1);
+                group->refIndexA = static_cast<int>(channelCombo_->GetItemData(item));
+                cursors_.DrawCursorCross(dc, 0);
+                cursors_.DrawCursorCross(dc, 1);
+                readout_.DrawReadout(dc, Monitoring() ? 1 : 0, 0);
+            });
+            readout_.SendCursorMarkers();
+            return;
+        }
+        case 3: {
+            const int first = group->groupAux;
+            if (delta < 1) {
+                if (first > 0) --group->groupAux;
+            } else if (first < group->numOfYChan - 1) {
+                ++group->groupAux;
+            }
+            if (group->groupAux != first)
+                WithHostDc([&](CDC* dc) { readout_.DrawReadout(dc, Monitoring() ? 1 : 0, 1); });
+            return;
+        }
+        case 4: {
+            const int row = group->refIndexA;
+            if (row < 0 || row >= TyGroupRows(*group)) return;
+            TYGroupChan& entry = group->yChan[row];
+            ToggleCursors();
+            const double upper = entry.dispRangeMax;
+            const double lower = entry.dispRangeMin;
+            const double step = std::abs(upper - lower) * 0.1;
+            const double sign = (upper <= lower) == (delta > 0) ? -1.0 : 1.0;
+            entry.dispRangeMax = SixDecimals(upper + sign * step);
+            entry.dispRangeMin = SixDecimals(lower + sign * step);
+            AfterRangeShift();
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+int CMainTyGraph::OnMessage(const DisplayNotice& notice) {
+    const int slot = ControlSlot(notice);
+    if (slot >= 0) {
+        OnControl(slot, notice);
+        return 0;
+    }
+    switch (notice.code) {
+        case kMouseLeftDown:
+        case kViewLeftDown:
+            if (Monitoring() || IsTyMagnifyMode() || GetKeyState(VK_CONTROL) < 0) return 0;
+            cursors_.BeginDrag(NoticePoint(notice));
+            return 0;
+        case kMouseLeftUp:
+        case kViewLeftUp: {
+            const bool dragged = cursors_.IsDragging();
+            cursors_.EndDrag();
+            if (dragged) AfterDragEnd();
+            return 0;
+        }
+        case kMouseMove: {
+            if (!cursors_.IsDragging()) return 0;
+            int moved = -1;
+            WithHostDc([&](CDC* dc) {
+                if (cursors_.DragTo(dc, NoticePoint(notice).x, &moved)) readout_.DrawReadout(dc, 0, 0);
+            });
+            if (moved >= 0) AfterCursorMove(moved);
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+void CMainTyGraph::OnDataEvent(const DisplayNotice& notice) {
+    const int wParam = static_cast<int>(notice.wParam);
+    switch (notice.code) {
+        case kNoticeRefresh:
+        case kNoticeTriggerFilesRemoved:
+            if (!Monitoring()) SelectGroup(-1);
+            break;
+        case kNoticeConditionChanged:
+            SelectGroup(-1);
+            RefillChannelCombo();
+            break;
+        case kNoticeGroupSelected:
+        case kNoticePickup:
+            if (notice.lParam == 0 || wParam == settings_.groupIndex) SelectGroup(wParam);
+            break;
+        case kNoticeGroupStep:
+            StepGroup(wParam);
+            break;
+        case kNoticeParametersAccepted:
+        case kNoticeDisplayAccepted:
+            SelectGroup(-1);
+            SetTimePosition(settings_.viewStart);
+            break;
+        case kNoticeTimePosition:
+            if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            break;
+        case kNoticePauseOn:
+            paused_ = true;
+            break;
+        case kNoticePauseOff:
+            paused_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainTyGraph::OnArrowKey(int key) {
+    if ((key != VK_LEFT && key != VK_RIGHT) || cursors_.selectedCursor() < 0) return;
+    TYGroup* group = Group();
+    if (!group) return;
+    // The main view steps cursor 2 by the row the group keeps after its entries; a pane steps
+    // both by the selected row.
+    const int cursor = cursors_.selectedCursor();
+    const int row = cursor == 0 || LayoutKind() != TyLayoutKind::kMain ? group->refIndexA : group->refIndexB;
+    if (row < 0 || row >= TyGroupRows(*group)) return;
+    TyChannel channel;
+    if (!FindTyChannel(GetGraphDataManager(), group->yChan[row].channel, &channel)) return;
+    const double period = channel.data->deltaTime;
+    const double ratePeriod = channel.Period();
+    bool moved = false;
+    WithHostDc([&](CDC* dc) {
+        moved = cursors_.StepSelected(dc, key, period, ratePeriod, GetGraphDataManager()->GetDataLength());
+        if (moved) readout_.DrawReadout(dc, 0, 0);
+    });
+    if (moved) AfterCursorMove(cursor);
+}
+
+intptr_t CMainTyGraph::HandleNotice(const DisplayNotice& notice) {
+    const bool monitoring = Monitoring();
+    const int wParam = static_cast<int>(notice.wParam);
+    intptr_t reply = 0;
+    if (exports_.HandleNotice(notice, &reply)) return reply;
+    switch (notice.code) {
+        case kNoticeRefresh:
+        case kNoticeTriggerFilesRemoved:
+            if (!monitoring) Refresh(true);
+            return 0;
+        case kNoticeVirtualChannelDeleted:
+            if (!monitoring) Refresh(false);
+            return 0;
+        case kNoticeViewsChanged:
+            if (monitoring) monitorStarted_ = false;
+            controlLayoutRect_ = RECT{};
+            return 0;
+        case kNoticeGroupSelected:
+        case kNoticePickup:
+        case kNoticeGroupRedraw:
+            if (notice.lParam != 0 && wParam != settings_.groupIndex) return 0;
+            SelectGroup(wParam);
+            RefillChannelCombo();
+            if (notice.code == kNoticeGroupRedraw) {
+                Invalidate(0xC6, 0);
+            } else {
+                controlLayoutRect_ = RECT{};
+                Invalidate(kTyInvalidateAll, 1);
+            }
+            return 0;
+        case kNoticeGroupStep:
+            StepGroup(wParam);
+            Refresh(false);
+            return 0;
+        case kNoticeParametersAccepted:
+        case kNoticeDisplayAccepted:
+            SelectGroup(-1);
+            timeAxis_.SelectTimeDivItem();
+            RefillChannelCombo();
+            SetTimePosition(settings_.viewStart);
+            cursors_.RebuildCursorIndicators();
+            controlLayoutRect_ = RECT{};
+            Invalidate(kTyInvalidateAll, 1);
+            return 0;
+        case kNoticeTimePosition:
+            if (monitoring || notice.wParam == 0) return 0;
+            ToggleCursors();
+            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            cursors_.RebuildCursorIndicators();
+            RedrawNow();
+            return 0;
+        case kNoticeRangeBarToggle:
+            settings_.rangeBar.rangeBarOff = settings_.rangeBar.rangeBarOff != 1 ? 1 : 0;
+            cursors_.StopRangeDrag();
+            Invalidate(kTyInvalidateAll, 1);
+            return 0;
+        case kNoticeReplayStart:
+            WithHostDc([&](CDC* dc) { cursors_.DrawTimeMarker(dc, static_cast<double>(notice.wParam)); });
+            replayStart_ = static_cast<unsigned>(notice.wParam);
+            replayTime_ = replayStart_;
+            return 0;
+        case kNoticeReplayEnd:
+            WithHostDc([&](CDC* dc) { cursors_.DrawTimeMarker(dc, replayTime_); });
+            return 0;
+        case kNoticeReplayAdvance: {
+            const unsigned next = replayStart_ + static_cast<unsigned>(notice.wParam);
+            WithHostDc([&](CDC* dc) {
+                cursors_.DrawTimeMarker(dc, replayTime_);
+                cursors_.DrawTimeMarker(dc, next);
+            });
+            replayTime_ = next;
+            return 0;
+        }
+        case kNoticeLongPaperPrint:
+            if (CTyLongPaperPrinter* printer = GetTyLongPaperPrinter())
+                printer->PrintWithDialog(settings_, PrintTitle());
+            return 0;
+        case kNoticeBatchLongPaperPrint: {
+            ClearError();
+            CTyLongPaperPrinter* printer = GetTyLongPaperPrinter();
+            const auto* scales = reinterpret_cast<const TyPrintScales*>(notice.wParam);
+            if (printer && scales)
+                printer->PrintWithScales(settings_, scales->xScale, scales->yScale, PrintTitle(), &error_);
+            return reinterpret_cast<intptr_t>(GetError());
+        }
+        case kNoticePauseOn:
+            paused_ = true;
+            return 0;
+        case kNoticePauseOff:
+            traces_.ResyncMonitorChannels();
+            paused_ = false;
+            Invalidate(kTyInvalidateAll, 1);
+            return 0;
+        case kNoticeRangeGet:
+            return reinterpret_cast<intptr_t>(&settings_.rangeBar);
+        case kNoticeRangeSet:
+            if (notice.wParam == 0) return 0;
+            ToggleCursors();
+            cursors_.RebuildCursorIndicators();
+            std::memcpy(&settings_.rangeBar, reinterpret_cast<const void*>(notice.wParam),
+                        sizeof(TimeRangeBar));
+            cursors_.RangeToCursors();
+            RedrawNow();
+            return 0;
+        case kNoticeZoomToRect:
+        case kNoticeZoomBack:
+        case kNoticeTimeAxisIn:
+        case kNoticeTimeAxisOut:
+        case kNoticeValueAxisIn:
+        case kNoticeValueAxisOut:
+            if (notice.code == kNoticeZoomToRect && notice.wParam == 0) return 0;
+            ToggleCursors();
+            WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
+            if (notice.code == kNoticeZoomToRect) {
+                timeAxis_.ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
+            } else if (notice.code == kNoticeZoomBack) {
+                timeAxis_.UndoZoom();
+            } else {
+                timeAxis_.StepAxisScale(static_cast<int>(notice.code));
+            }
+            timeAxis_.SelectTimeDivItem();
+            RefillChannelCombo();
+            WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
+            RedrawNow();
+            return 0;
+        case kNoticeZoomInAt:
+        case kNoticeZoomOutAt: {
+            const POINT point = NoticePoint(notice);
+            if (!PointInRect(AxisPlotRect(), point)) return 0;
+            ToggleCursors();
+            WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
+            timeAxis_.ZoomAtPoint(static_cast<int>(notice.code), point);
+            timeAxis_.SelectTimeDivItem();
+            WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
+            RedrawNow();
+            return 0;
+        }
+        case kNoticeAutoscale:
+            ToggleCursors();
+            timeAxis_.FitTimeToData();
+            timeAxis_.SelectTimeDivItem();
+            cursors_.RebuildCursorIndicators();
+            RedrawNow();
+            return 0;
+        case kNoticeZoomQuery:
+            return timeAxis_.CanUndoZoom() ? 1 : 0;
+        case kNoticeKindName:
+            if (notice.wParam) std::memcpy(reinterpret_cast<char*>(notice.wParam), "TY", 3);
+            return 0;
+        case kKeyDown:
+            OnArrowKey(wParam);
+            return 0;
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,70 @@
+// The CSV files of the T-Y graphs: the statistics of each channel of the group over a time
+// range, the samples of the whole group side by side, and the samples of one channel, each
+// headed by the file-information block; and their default names. A file is written to a
+// temporary file beside it and takes the final name only when complete, so a failed export
+// leaves the earlier file as it was. Both T-Y graphs own one over their settings and error
+// record. User-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graph/core/display_notice.h"
+#include "graph/timeseries/ty_graph_settings.h"
+
+struct GraphErrorRecord;
+
+// Notice codes of the exports.
+inline constexpr UINT kNoticeStatisticsAll = 0x1f;
+inline constexpr UINT kNoticeStatisticsRange = 0x20;
+inline constexpr UINT kNoticeStatisticsBatch = 0x21;
+inline constexpr UINT kNoticeGroupCsvAll = 0x22;
+inline constexpr UINT kNoticeGroupCsvRange = 0x23;
+inline constexpr UINT kNoticeGroupCsvBatch = 0x25;
+inline constexpr UINT kNoticeCsvName = 0x56;
+inline constexpr UINT kNoticeChannelCsvAll = 0x68;
+inline constexpr UINT kNoticeChannelCsvRange = 0x69;
+inline constexpr UINT kNoticeChannelCsvName = 0x6a;
+
+// The columns of the statistics file: 0 peak, maximum, minimum, mean; 1 maximum, minimum,
+// mean; 5 rms; any other value peak alone.
+enum StatisticsKind : int {
+    kStatisticsAll = 0,
+    kStatisticsMaxMinMean = 1,
+    kStatisticsPeak = 2,
+    kStatisticsRms = 5
+};
+
+// What comes with the per-channel export notices.
+struct ChannelCsvRequest {
+    std::string folder;
+    std::int32_t channel = -1;
+    std::int32_t step = 0;  // time steps left out after each written row
+};
+
+// Buffers of the name notices receive at most this many bytes with the terminator.
+inline constexpr int kCsvNameBufferSize = 260;
+
+class CTyCsvExport {
+public:
+    CTyCsvExport(TyGraphSettings& settings, GraphErrorRecord& error) : settings_(settings), error_(error) {}
+
+    // 0, or -1 with the error record filled.
+    int WriteStatisticsCsv(const char* path, double t0, double t1, int kind);
+    int WriteGroupDataCsv(const char* path, double t0, double t1, int step);
+    int ExportChannelCsv(const ChannelCsvRequest& request, double t0, double t1);
+    int WriteChannelDataCsv(const char* path, double t0, double t1, int step, int channel);
+    // Bare file names: the open data file's title with ".Pickup.TY" (statistics notices) or ".TY"
+    // and ".CSV"; the suffix is left out when the name would pass 256 characters.
+    std::string BuildCsvFileName(int code);
+    std::string BuildChannelCsvFileName(int channel);
+
+    // The export and name notices: true when `notice` was one, with the notice's reply.
+    bool HandleNotice(const DisplayNotice& notice, intptr_t* reply);
+
+private:
+    int Fail(int code, const std::string& text);
+
+    TyGraphSettings& settings_;
+    GraphErrorRecord& error_;
+};

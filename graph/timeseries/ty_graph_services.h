@@ -1,0 +1,44 @@
+// What the T-Y graphs ask of the program around them, reached through small interfaces that the
+// application sets: the open cursor engineering-unit dialog, the long-paper printing of a T-Y
+// graph and the frame's magnify mode. Null interfaces (the defaults) mean "closed", "not
+// available" and "off". The application owns the objects behind them. User-interface thread.
+#pragma once
+
+#include "graph/timeseries/ty_graph_settings.h"
+
+struct GraphErrorRecord;
+
+// The open cursor engineering-unit dialog: the pens, the channel and the values at the cursors.
+class CTyCursorEuLink {
+public:
+    virtual ~CTyCursorEuLink() = default;
+    virtual void SetCursorMarker(int graphId, int index, const TyCursorSettings& cursor, int channel,
+                                 const char* name, const char* unit) = 0;
+    virtual void SetCursorValue(int graphId, int index, double value) = 0;
+};
+// The dialog while it is open, else null.
+CTyCursorEuLink* GetTyCursorEuLink();
+void SetTyCursorEuLink(CTyCursorEuLink* link);
+
+// The long-paper print of a T-Y graph's data ("title" names the print job).
+class CTyLongPaperPrinter {
+public:
+    virtual ~CTyLongPaperPrinter() = default;
+    // Asks for the scales in the long-paper dialog first; a cancelled dialog prints nothing.
+    virtual void PrintWithDialog(const TyGraphSettings& settings, const char* title) = 0;
+    // Scales in cm per division; failures go to the error record.
+    virtual void PrintWithScales(const TyGraphSettings& settings, double xScale, double yScale,
+                                 const char* title, GraphErrorRecord* error) = 0;
+};
+CTyLongPaperPrinter* GetTyLongPaperPrinter();
+void SetTyLongPaperPrinter(CTyLongPaperPrinter* printer);
+
+// The record notice 39 points to.
+struct TyPrintScales {
+    double xScale = 0.0;
+    double yScale = 0.0;
+};
+
+// The frame's magnify mode: while it is on, left-button presses zoom instead of taking a cursor.
+bool IsTyMagnifyMode();
+void SetTyMagnifyMode(bool on);
