@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/about_dlg.h"
+#include "app/app_links.h"
 #include "app/color_ctrl.h"
 #include "app/command_line_info.h"
 #include "app/ext_classes.h"
@@ -132,6 +133,7 @@ CMvxMainFrame* CMvxApp::GetMainFrame() const {
 BOOL CMvxApp::InitInstance() {
     RegisterProgramResources();
     RegisterColorCtrlClass();
+    InstallApplicationLinks();
     m_pszAppName = plat::LoadString(kIdAppTitle);
     InitLocale();
     // Qt's own dialogs speak Japanese like the rest of the program (when the translation is

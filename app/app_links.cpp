@@ -1,0 +1,67 @@
+#include "app/app_links.h"
+
+#include "app/mvx_app.h"
+#include "condition/lx_comment_page.h"
+#include "condition/lx_group_dlgs.h"
+#include "graph/core/group_dialog_link.h"
+#include "graph/timeseries/ty_graph_services.h"
+#include "graph/timeseries/ty_print_job.h"
+#include "manager/lx_data_manager.h"
+
+namespace {
+
+// The settings pages' group button: the editor's group dialogs on the group in place. RO-1
+// conditions have no dialogs of their own in this build.
+class GroupDialogOpener : public CGroupDialogOpener {
+public:
+    void RunGroupDialog(CDataManager* manager, GroupKind kind, int groupIndex) override {
+        auto* lx = dynamic_cast<CLxDataManager*>(manager);
+        LxMeasCond* condition = lx ? lx->GetLxMeasCond() : nullptr;
+        AfterInfo* after = manager ? manager->GetAfterInfo() : nullptr;
+        if (condition == nullptr || after == nullptr) return;
+        if (kind == kTyGroup) {
+            if (TYGroup* group = manager->GetTYGroup(groupIndex)) {
+                CLxTyGroupDlg dialog;
+                dialog.SetGroup(condition, after, group, -1);
+                dialog.DoModal();
+            }
+        } else if (XYGroup* group = manager->GetXYGroup(groupIndex)) {
+            CLxXyGroupDlg dialog;
+            dialog.SetGroup(condition, after, group, -1);
+            dialog.DoModal();
+        }
+    }
+};
+
+// Notices 38 and 39 of the T-Y graphs: the long-paper print job. A failed document has
+// already been reported to the user by the print itself.
+class LongPaperPrinter : public CTyLongPaperPrinter {
+public:
+    void PrintWithDialog(const TyGraphSettings& settings, const char* title) override {
+        RunTyLongPaperPrint(&settings, title);
+    }
+    void PrintWithScales(const TyGraphSettings& settings, double xScale, double yScale, const char* title,
+                         GraphErrorRecord*) override {
+        PrintTyLongPaper(&settings, title, xScale, yScale);
+    }
+};
+
+GroupDialogOpener g_groupOpener;
+LongPaperPrinter g_longPaperPrinter;
+
+}  // namespace
+
+void InstallApplicationLinks() {
+    SetMemoTitleSource([](int index) -> const char* {
+        const CMvxApp* a = GetMvxApp();
+        return a ? a->GetMemoTitle(index) : "";
+    });
+    SetChannelContextResolver([](int context) -> CDataManager* {
+        CMvxApp* a = GetMvxApp();
+        if (a == nullptr) return nullptr;
+        if (context == 0 || context == 1) return &a->dataManagers[context];
+        return context == -1 ? a->currentDataManager : nullptr;
+    });
+    SetGroupDialogOpener(&g_groupOpener);
+    SetTyLongPaperPrinter(&g_longPaperPrinter);
+}
