@@ -24,19 +24,29 @@ struct ComboItem {
     int data;
 };
 
-constexpr ComboItem kSplitItems[] = {{"ｼﾝｸﾞﾙ", 0}, {"ﾏﾙﾁ2", 1}, {"ﾏﾙﾁ3", 2}, {"ﾏﾙﾁ4", 3},
+constexpr ComboItem kSplitItems[] = {{"ｼﾝｸﾞﾙ", 0}, {"ﾏﾙﾁ2", 1},  {"ﾏﾙﾁ3", 2}, {"ﾏﾙﾁ4", 3},
                                      {"ﾏﾙﾁ3A", 4}, {"ﾏﾙﾁ3B", 5}, {"ｸﾛｽ", 6}};
 constexpr ComboItem kGraphItems[] = {
-    {"TY", 3},           {"XY", 4},
-    {"FFT-2D", 5},       {"ｶﾗｰｺﾝﾀｰ", 6},
-    {"FRF", 7},          {"ｺﾋｰﾚﾝｽ", 8},
-    {"ｸﾛｽｽﾍﾟｸﾄﾗﾑ", 9},   {"自己相関", 10},
-    {"相互相関", 11},     {"定比T 回転次数比", 21},
-    {"定比T rpmﾄﾗｯｷﾝｸﾞ", 22}, {"定比T ｶﾗｰｺﾝﾀｰ", 23},
-    {"定比T ｷｬﾝﾍﾞﾙ", 24},  {"定幅T 回転次数比", 31},
-    {"定幅T rpmﾄﾗｯｷﾝｸﾞ", 32}, {"定幅T ｶﾗｰｺﾝﾀｰ", 33},
-    {"定幅T ｷｬﾝﾍﾞﾙ", 34},  {"周波数T 2D", 41},
-    {"周波数T rpmﾄﾗｯｷﾝｸﾞ", 42}, {"周波数T ｶﾗｰｺﾝﾀｰ", 43},
+    {"TY", 3},
+    {"XY", 4},
+    {"FFT-2D", 5},
+    {"ｶﾗｰｺﾝﾀｰ", 6},
+    {"FRF", 7},
+    {"ｺﾋｰﾚﾝｽ", 8},
+    {"ｸﾛｽｽﾍﾟｸﾄﾗﾑ", 9},
+    {"自己相関", 10},
+    {"相互相関", 11},
+    {"定比T 回転次数比", 21},
+    {"定比T rpmﾄﾗｯｷﾝｸﾞ", 22},
+    {"定比T ｶﾗｰｺﾝﾀｰ", 23},
+    {"定比T ｷｬﾝﾍﾞﾙ", 24},
+    {"定幅T 回転次数比", 31},
+    {"定幅T rpmﾄﾗｯｷﾝｸﾞ", 32},
+    {"定幅T ｶﾗｰｺﾝﾀｰ", 33},
+    {"定幅T ｷｬﾝﾍﾞﾙ", 34},
+    {"周波数T 2D", 41},
+    {"周波数T rpmﾄﾗｯｷﾝｸﾞ", 42},
+    {"周波数T ｶﾗｰｺﾝﾀｰ", 43},
 };
 
 void Add(CComboBox& combo, const std::string& text, int data) {
@@ -162,10 +172,12 @@ void CMvxMainFrame::FillGroupCombo() {
     const AfterInfo* after = manager->GetAfterInfo();
     if (kind.viewType == kViewMainTy || (kind.viewType == kViewMulti && kind.paneType == kAnalysisTy)) {
         combo.EnableWindow(TRUE);
-        for (int g = 0; after != nullptr && g < after->numOfTYG; ++g) combo.AddString(after->pTYGroup[g].name);
+        for (int g = 0; after != nullptr && g < after->numOfTYG; ++g)
+            combo.AddString(after->pTYGroup[g].name);
     } else if (kind.viewType == kViewMulti && kind.paneType == kAnalysisXy) {
         combo.EnableWindow(TRUE);
-        for (int g = 0; after != nullptr && g < after->numOfXYG; ++g) combo.AddString(after->pXYGroup[g].name);
+        for (int g = 0; after != nullptr && g < after->numOfXYG; ++g)
+            combo.AddString(after->pXYGroup[g].name);
     } else {
         combo.EnableWindow(FALSE);
     }
@@ -175,7 +187,8 @@ void CMvxMainFrame::SelectGroupCombo() {
     CMvxApp* app = GetMvxApp();
     int group = 0;
     bool isTy = true;
-    if (m_wndGroupBar.groupCombo.m_hWnd == nullptr || !CurrentGroup(*app->currentViewSet, &group, &isTy)) return;
+    if (m_wndGroupBar.groupCombo.m_hWnd == nullptr || !CurrentGroup(*app->currentViewSet, &group, &isTy))
+        return;
     CLxDataManager* manager = app->currentDataManager;
     const bool exists = isTy ? manager->GetTYGroup(group) != nullptr : manager->GetXYGroup(group) != nullptr;
     m_wndGroupBar.groupCombo.SetCurSel(exists ? group : 0);
@@ -222,7 +235,8 @@ void CMvxMainFrame::UpdateFileBar() {
     const std::size_t last = text.rfind('_');
     if (last != std::string::npos && last > 0) {
         const std::size_t before = text.rfind('_', last - 1);
-        if (before != std::string::npos) number = std::atoi(text.substr(before + 1, last - before - 1).c_str());
+        if (before != std::string::npos)
+            number = std::atoi(text.substr(before + 1, last - before - 1).c_str());
     }
     char shown[16];
     std::snprintf(shown, sizeof shown, "%4d", number);

@@ -74,7 +74,8 @@ int CMvxMainFrame::CreateBarControls(CToolBar& bar, int toggleCommand, int resou
         const int index = bar.CommandToIndex(static_cast<UINT>(control.placeholder));
         if (index < 0) return -1;
         if (control.placeholder != lastPlaceholder) {
-            bar.SetButtonInfo(index, static_cast<UINT>(control.placeholder), TBBS_SEPARATOR, control.separatorWidth);
+            bar.SetButtonInfo(index, static_cast<UINT>(control.placeholder), TBBS_SEPARATOR,
+                              control.separatorWidth);
             if (row != nullptr) ++row->placeholderCount;
             lastPlaceholder = control.placeholder;
         }

@@ -248,7 +248,8 @@ void CMvxMainFrame::AddFrameMessages() {
         RefreshViewCombos(TRUE);
     });
     on(kMsgTriggerStarted, [this, state, viewSet](WPARAM, LPARAM) {
-        if ((state() & kStateMonitoring) != 0) viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeTriggerStarted));
+        if ((state() & kStateMonitoring) != 0)
+            viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeTriggerStarted));
     });
     // The cursor calibration dialogs' ends, the batch calibration steps and the analog-output
     // redraw belong to their commands, which register their own handlers after the frame's.
@@ -366,7 +367,8 @@ void CMvxMainFrame::SelectPane(int index, UINT tyNotice, UINT xyNotice) {
     CViewGraph* view = viewSet->GetCurrentView();
     if (view == nullptr) return;
     if (view->GetViewType() == kViewMainTy) {
-        viewSet->BroadcastNotice(Notice(m_hWnd, tyNotice, static_cast<WPARAM>(GroupOf(dynamic_cast<CGraphSettingsBlocks*>(view))), 1));
+        viewSet->BroadcastNotice(Notice(
+            m_hWnd, tyNotice, static_cast<WPARAM>(GroupOf(dynamic_cast<CGraphSettingsBlocks*>(view))), 1));
         return;
     }
     auto* multi = view->GetViewType() == kViewMulti ? dynamic_cast<CMultiView*>(view) : nullptr;
@@ -376,7 +378,8 @@ void CMvxMainFrame::SelectPane(int index, UINT tyNotice, UINT xyNotice) {
     const int type = pane->GetAnalysisType();
     if (type != kAnalysisTy && type != kAnalysisXy) return;
     const int group = GroupOf(dynamic_cast<CGraphSettingsBlocks*>(pane));
-    viewSet->BroadcastNotice(Notice(m_hWnd, type == kAnalysisTy ? tyNotice : xyNotice, static_cast<WPARAM>(group), 1));
+    viewSet->BroadcastNotice(
+        Notice(m_hWnd, type == kAnalysisTy ? tyNotice : xyNotice, static_cast<WPARAM>(group), 1));
 }
 
 int CMvxMainFrame::QueryViewSet(std::int32_t* range) {

@@ -56,8 +56,9 @@ void CMvxMainFrame::UpdateTitle() {
     const int state = manager->GetStateFlags();
     if ((state & kStateConditionOpen) != 0) {
         const bool isTemplate = manager->GetCondFileExtString().rfind("MXT", 0) == 0;
-        title += std::string("[ ") + (isTemplate ? "ﾃﾝﾌﾟﾚｰﾄ" : "試験条件") + " : " + manager->GetTestCodeString() +
-                 " - " + ViewName(app->currentViewSet->GetCurrentView()) + " ]";
+        title += std::string("[ ") + (isTemplate ? "ﾃﾝﾌﾟﾚｰﾄ" : "試験条件") + " : " +
+                 manager->GetTestCodeString() + " - " + ViewName(app->currentViewSet->GetCurrentView()) +
+                 " ]";
     }
     if ((state & kStateTriggerRecording) != 0)
         title += " [ トリガー中 ]";
@@ -108,14 +109,17 @@ void CMvxMainFrame::UpdateTimeBarColors() {
     CMvxApp* app = GetMvxApp();
     if (app == nullptr) return;
     if ((app->currentDataManager->GetStateFlags() & kStateTriggerRecording) == 0) {
-        m_wndTimeBar.SetTimeLabelStyle(false, &m_fontBar, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT));
+        m_wndTimeBar.SetTimeLabelStyle(false, &m_fontBar, GetSysColor(COLOR_BTNFACE),
+                                       GetSysColor(COLOR_WINDOWTEXT));
         return;
     }
     const int trigger = app->TriggerState().load();
     if (trigger == kTriggerWaitingStart)
-        m_wndTimeBar.SetTimeLabelStyle(true, &m_fontBarBold, app->TriggerWait_BackColor, app->TriggerWait_FontColor);
+        m_wndTimeBar.SetTimeLabelStyle(true, &m_fontBarBold, app->TriggerWait_BackColor,
+                                       app->TriggerWait_FontColor);
     else if (trigger >= kTriggerAccepted && trigger <= kTriggerWritingPost)
-        m_wndTimeBar.SetTimeLabelStyle(true, &m_fontBarBold, app->TriggerSave_BackColor, app->TriggerSave_FontColor);
+        m_wndTimeBar.SetTimeLabelStyle(true, &m_fontBarBold, app->TriggerSave_BackColor,
+                                       app->TriggerSave_FontColor);
 }
 
 void CMvxMainFrame::UpdateDisplays() {

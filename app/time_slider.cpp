@@ -36,7 +36,7 @@ void ApplyRangeScale(CTimeToolBar& bar, const SliderSource& source) {
     const double s = source.step;
     bar.rangeFrom = std::trunc(source.rangeStart / s) * s;
     bar.rangeTo = bar.rangeFrom <= source.rangeEnd ? (std::trunc(source.rangeEnd / s) + 1.0) * s
-                                                  : (std::trunc(source.rangeEnd / s) - 1.0) * s;
+                                                   : (std::trunc(source.rangeEnd / s) - 1.0) * s;
     const double span = std::fabs(bar.rangeTo - bar.rangeFrom);
     const double m = std::trunc(span / s);
     if (m <= kMaxSliderPositions) {

@@ -28,7 +28,7 @@ class CTimeToolBar : public CToolBar {
 public:
     CTimeToolBar();
 
-    CSliderCtrl slider;  // 32844
+    CSliderCtrl slider;    // 32844
     CColorLabel timeText;  // 32845
 
     int maxPosition = 10;
@@ -57,9 +57,9 @@ private:
 class CFileToolBar : public CToolBar {
 public:
     CFileToolBar();
-    CStatic triggerText;  // 32856
+    CStatic triggerText;   // 32856
     CStatic fileNameText;  // 32884
-    CComboBox fileCombo;  // 32885
+    CComboBox fileCombo;   // 32885
 
 private:
     void OnFileSelChange();
@@ -77,10 +77,10 @@ private:
 class COutputToolBar : public CToolBar {
 public:
     COutputToolBar();
-    CStatic modeLabel;  // 32933
-    CComboBox modeCombo;  // 32934
-    CStatic secondLabel;  // 32943
-    CEdit timeEdit;  // 32944
+    CStatic modeLabel;     // 32933
+    CComboBox modeCombo;   // 32934
+    CStatic secondLabel;   // 32943
+    CEdit timeEdit;        // 32944
     CComboBox eventCombo;  // 32942
 
 private:
