@@ -65,7 +65,8 @@ void CMvxApp::OnUpdateCommandUI(CCmdUI* cmdUI) {
     if ((manager.GetStateFlags() & kStateStartWaiting) != 0) value = entry.startWait;
     if ((manager.GetStateFlags() & kStateDbCalMonitor) != 0) value = entry.dbMonitorStart;
     if (manager.GetStateFlags() == kStateConditionOpen) PickEnableForConditionOnly(&value, row);
-    if ((manager.GetStateFlags() & kStateMonitoring) != 0 && (manager.GetStateFlags() & kStateDbCalMonitor) == 0)
+    if ((manager.GetStateFlags() & kStateMonitoring) != 0 &&
+        (manager.GetStateFlags() & kStateDbCalMonitor) == 0)
         PickEnableWhileMonitoring(&value, row);
     if ((manager.GetStateFlags() & kStateMonitoring) == 0 && (manager.GetStateFlags() & kStateDataOpen) != 0)
         PickEnableForDataFile(&value, row);
@@ -123,9 +124,9 @@ void CMvxApp::AfterCommandEnable(int* value, CCmdUI* cmdUI) {
             } else if (CGraph2D* pane = SelectedPaneOf(view)) {
                 if (pane->GetAnalysisType() == kAnalysisTy || pane->GetAnalysisType() == kAnalysisXy) {
                     blocks = dynamic_cast<CGraphSettingsBlocks*>(pane);
-                    count = after == nullptr                                 ? 0
+                    count = after == nullptr                         ? 0
                             : pane->GetAnalysisType() == kAnalysisTy ? after->numOfTYG
-                                                                             : after->numOfXYG;
+                                                                     : after->numOfXYG;
                 }
             }
             if (blocks == nullptr || blocks->GetSettingsRecord().size() < 4) break;
@@ -196,7 +197,9 @@ void CMvxApp::AfterCommandEnable(int* value, CCmdUI* cmdUI) {
         case 33017:
         case 33023:
             if ((state() & kStateConditionOpen) != 0) {
-                const int type = id == 33022 ? kViewCrTrack3D : id == 33017 ? kViewCbTrack3D : kViewFreqTrack3D;
+                const int type = id == 33022   ? kViewCrTrack3D
+                                 : id == 33017 ? kViewCbTrack3D
+                                               : kViewFreqTrack3D;
                 if (viewSets[0].FindView(type, nullptr, 0x01) < 0) *value = 0;
             }
             break;

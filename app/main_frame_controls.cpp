@@ -131,6 +131,8 @@ int CMvxMainFrame::CreateBarControls(CToolBar& bar, int toggleCommand, int resou
             }
         }
         if (!ok) return -1;
+        // A control made hidden stays hidden when its bar is shown.
+        if ((control.style & WS_VISIBLE) == 0) made->ShowWindow(SW_HIDE);
         made->SetFont(&m_fontBar, TRUE);
     }
     return 0;

@@ -26,9 +26,9 @@ struct PopupPlace {
     int position;
 };
 constexpr PopupPlace kPopups[] = {
-    {35000, kMenuFile, 6},    {35001, kMenuFile, 7},    {35002, kMenuFile, 8},   {35003, kMenuFile, 10},
-    {35020, kMenuOutput, 3},  {35030, kMenuView, 8},    {35040, kMenuDisplay, 0}, {35041, kMenuDisplay, 6},
-    {35050, kMenuData, 3},    {35051, kMenuData, 4},    {35052, kMenuData, 13},
+    {35000, kMenuFile, 6},   {35001, kMenuFile, 7}, {35002, kMenuFile, 8},    {35003, kMenuFile, 10},
+    {35020, kMenuOutput, 3}, {35030, kMenuView, 8}, {35040, kMenuDisplay, 0}, {35041, kMenuDisplay, 6},
+    {35050, kMenuData, 3},   {35051, kMenuData, 4}, {35052, kMenuData, 13},
 };
 
 // The main menu as shown, or null (no frame, or its menu bar hidden).
@@ -51,7 +51,8 @@ void CMvxApp::SetMenuItemState(int id, int enable) {
         if ((id == 35001 || id == 35002) && dataManagers[0].GetStateFlags() == kStateConditionOpen &&
             dataManagers[0].GetCondFileExtString() == "MXT")
             enable = 0;
-        top->EnableMenuItem(static_cast<UINT>(place.position), MF_BYPOSITION | (enable != 0 ? MF_ENABLED : MF_GRAYED));
+        top->EnableMenuItem(static_cast<UINT>(place.position),
+                            MF_BYPOSITION | (enable != 0 ? MF_ENABLED : MF_GRAYED));
         return;
     }
 }
@@ -83,7 +84,8 @@ void CMvxApp::UpdateMenuItem(int id) {
     if ((manager.GetStateFlags() & kStateStartWaiting) != 0) SetMenuItemState(id, entry.startWait);
     if ((manager.GetStateFlags() & kStateDbCalMonitor) != 0) SetMenuItemState(id, entry.dbMonitorStart);
     if (manager.GetStateFlags() == kStateConditionOpen) PickMenuStateForConditionOnly(id, row);
-    if ((manager.GetStateFlags() & kStateMonitoring) != 0 && (manager.GetStateFlags() & kStateDbCalMonitor) == 0)
+    if ((manager.GetStateFlags() & kStateMonitoring) != 0 &&
+        (manager.GetStateFlags() & kStateDbCalMonitor) == 0)
         PickMenuStateWhileMonitoring(id, row);
     if ((manager.GetStateFlags() & kStateMonitoring) == 0 && (manager.GetStateFlags() & kStateDataOpen) != 0)
         PickMenuStateForDataFile(id, row);
@@ -94,7 +96,8 @@ void CMvxApp::UpdateMenuItem(int id) {
 void CMvxApp::UpdateAllMenuItems() {
     for (int id : {35040, 35030, 35050, 35041, 35003, 35001, 35002, 35051, 35052}) UpdateMenuItem(id);
     CLxDataManager& manager = dataManagers[0];
-    SetMenuItemState(35020, (manager.GetAnalogOutputState() & 0x1) != 0 && manager.GetOutputMode() == 0 ? 1 : 0);
+    SetMenuItemState(35020,
+                     (manager.GetAnalogOutputState() & 0x1) != 0 && manager.GetOutputMode() == 0 ? 1 : 0);
     UpdateMenuItem(35000);
 }
 
@@ -102,7 +105,8 @@ void CMvxApp::RemoveUserViewItems() {
     CMenu* menu = ShownMenu(*this);
     CMenu* view = menu != nullptr ? menu->GetSubMenu(MapMenuPosition(kMenuView)) : nullptr;
     if (view == nullptr) return;
-    for (int i = 0; i < kUserViewItems; ++i) view->DeleteMenu(kFirstUserViewItem + static_cast<UINT>(i), MF_BYCOMMAND);
+    for (int i = 0; i < kUserViewItems; ++i)
+        view->DeleteMenu(kFirstUserViewItem + static_cast<UINT>(i), MF_BYCOMMAND);
 }
 
 void CMvxApp::RebuildUserViewItems() {

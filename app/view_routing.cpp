@@ -45,7 +45,7 @@ struct PanelGroup {
     bool redraw;
 };
 constexpr PanelGroup kPanelGroups[] = {
-    {5100, 4, false, 1124, true}, {5105, 4, true, 1129, true},   {5110, 4, true, 1134, false},
+    {5100, 4, false, 1124, true},  {5105, 4, true, 1129, true},   {5110, 4, true, 1134, false},
     {5115, 4, false, 1139, false}, {5120, 4, false, 1144, false}, {5125, 4, true, 1149, false},
     {5130, 4, false, 1154, false}, {5135, 4, false, 1159, false}, {5140, 4, false, 1164, false},
     {5145, 4, true, 1169, false},  {5150, 4, true, 1174, false},  {5155, 4, true, 1179, false},
@@ -164,7 +164,8 @@ BOOL CMvxView::PreTranslateMessage(MSG* msg) {
     }
     if (keyDown && shift && msg->wParam == VK_F9) SendToFrame(kMsgToggleBars);
     if (msg->message == WM_KEYDOWN && (state & kStateConditionOpen) != 0 &&
-        (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == VK_UP || msg->wParam == VK_DOWN)) {
+        (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == VK_UP ||
+         msg->wParam == VK_DOWN)) {
         DisplayNotice notice;
         notice.hwnd = msg->hwnd;
         notice.code = msg->message;
@@ -262,7 +263,8 @@ void CMvxView::CopyToClipboard(bool bitmap, bool picture) {
     std::string svg;
     if (picture) {
         CDC* reference = GetDC();
-        std::unique_ptr<CMetaFileDC> meta = CMetaFileDC::CreateEnhanced(reference, nullptr, "Marovex LX Pelo");
+        std::unique_ptr<CMetaFileDC> meta =
+            CMetaFileDC::CreateEnhanced(reference, nullptr, "Marovex LX Pelo");
         if (reference != nullptr) ReleaseDC(reference);
         if (meta) {
             OnDraw(meta.get());
