@@ -32,6 +32,13 @@ protected:
         app.viewSets[0].AddView(std::move(view));
         return raw;
     }
+    // Runs a command's update as the menus do; 1 enabled, 0 disabled.
+    int Update(int id) {
+        CCmdUI ui;
+        ui.m_nID = static_cast<UINT>(id);
+        app.OnUpdateCommandUI(&ui);
+        return ui.m_bEnabled ? 1 : 0;
+    }
     std::vector<std::string> ComboTexts(const CComboBox& combo) {
         std::vector<std::string> texts;
         for (int i = 0; i < combo.GetCount(); ++i) texts.push_back(combo.GetLBText(i));
@@ -191,10 +198,11 @@ TEST_F(FrameTest, ADraggedThumbWaitsForTheReleaseOnlyOnTheSlowViewsOfOpenData) {
         int state;
         bool waits;
     };
-    for (const Case& c : {Case{kViewFft3D, kStateDataOpen, true}, Case{kViewCrTrack3D, kStateDataOpen, true},
-                          Case{kViewCbTrack3D, kStateDataOpen, true}, Case{kViewFreqTrack3D, kStateDataOpen, false},
-                          Case{kViewFft3D, kStateDataOpen | kStateConditionOpen, false},
-                          Case{kViewMainTy, kStateDataOpen, false}, Case{kViewMulti, kStateDataOpen, false}}) {
+    for (const Case& c :
+         {Case{kViewFft3D, kStateDataOpen, true}, Case{kViewCrTrack3D, kStateDataOpen, true},
+          Case{kViewCbTrack3D, kStateDataOpen, true}, Case{kViewFreqTrack3D, kStateDataOpen, false},
+          Case{kViewFft3D, kStateDataOpen | kStateConditionOpen, false},
+          Case{kViewMainTy, kStateDataOpen, false}, Case{kViewMulti, kStateDataOpen, false}}) {
         SCOPED_TRACE(c.viewType);
         app.viewSets[0].DeleteView(0);
         AddView(c.viewType);
@@ -299,12 +307,14 @@ TEST_F(FrameTest, TheTitleSaysWhatIsOpenAndWhatRuns) {
         {"MXT", kStateConditionOpen, 0, product + "[ ﾃﾝﾌﾟﾚｰﾄ : DEMO - ﾒｲﾝ ]"},
         {"MXC", kStateConditionOpen, 0, product + "[ 試験条件 : DEMO - ﾒｲﾝ ]"},
         {"MXC", kStateConditionOpen | kStateDataOpen, 1, product + "[ 試験条件 : DEMO - ﾒｲﾝ ]"},
-        {"MXC", kStateConditionOpen | kStateMonitoring, 0, product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ モニタ中 ]"},
+        {"MXC", kStateConditionOpen | kStateMonitoring, 0,
+         product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ モニタ中 ]"},
         {"MXC", kStateConditionOpen | kStateMonitoring | kStateTriggerRecording, 0,
          product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ トリガー中 ]"},
         {"MXC", kStateConditionOpen | kStateMonitoring | kStateAnalogOutput, 0,
          product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ ｱﾅﾛｸﾞ出力 モニタ中 ]"},
-        {"MXC", kStateConditionOpen | kStateMonitoring, 1, product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ モニタ中 ] ●"},
+        {"MXC", kStateConditionOpen | kStateMonitoring, 1,
+         product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ モニタ中 ] ●"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -347,7 +357,9 @@ TEST_F(FrameTest, TheViewComboListsWhatTheStateAllowsAndKeepsTheIndicesOfTheView
         {kStateConditionOpen,
          {"ﾒｲﾝTY", "ﾊﾞｰｸﾞﾗﾌ", "FFT-3D", "定比ﾄﾗｯｷﾝｸﾞ", "ﾏﾙﾁ", "USER"},
          {0, 1, 2, 3, 4, 5}},
-        {kStateConditionOpen | kStateDataOpen, {"ﾒｲﾝTY", "FFT-3D", "定比ﾄﾗｯｷﾝｸﾞ", "ﾏﾙﾁ", "USER"}, {0, 2, 3, 4, 5}},
+        {kStateConditionOpen | kStateDataOpen,
+         {"ﾒｲﾝTY", "FFT-3D", "定比ﾄﾗｯｷﾝｸﾞ", "ﾏﾙﾁ", "USER"},
+         {0, 2, 3, 4, 5}},
         {kStateConditionOpen | kStateMonitoring, {"ﾒｲﾝTY", "ﾊﾞｰｸﾞﾗﾌ", "ﾏﾙﾁ", "USER"}, {0, 1, 4, 5}},
         {kStateConditionOpen | kStateDbCalMonitor, {}, {}},
     };
@@ -399,7 +411,8 @@ TEST_F(FrameTest, GroupAndPaneMessagesReachTheViewSet) {
     frame->SendMessage(0x41E);  // not monitoring: nothing
     app.dataManagers[0].SetStateFlags(kStateConditionOpen | kStateMonitoring);
     frame->SendMessage(0x41E);
-    EXPECT_EQ(seen, (std::vector<SeenNotice>{{"send", 1, 2, 0}, {"send", 14, 0, 0}, {"broadcast", 45, 0, 0}}));
+    EXPECT_EQ(seen,
+              (std::vector<SeenNotice>{{"send", 1, 2, 0}, {"send", 14, 0, 0}, {"broadcast", 45, 0, 0}}));
 }
 
 class TrigDeleteTest : public FrameTest {
@@ -443,6 +456,44 @@ TEST_F(TrigDeleteTest, OnlyAGoneRecordOfTheOpenCodeInTheOpenFolderIsFollowedAndT
     frame->SendMessage(0x42C);
     EXPECT_FALSE(plat::FileExists(trigDelete));
     EXPECT_EQ(frame->m_bTrigFileWatchBusy, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, TheViewMenuListsTheLastFiveUserViewsAndTemplatesOfferNoImport) {
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 4; ++i) AddView(kViewMainTy, "built-in", 0x01);
+    for (int i = 0; i < 6; ++i) AddView(kViewMulti, std::string("user" + std::to_string(i)).c_str(), 0);
+    CMenu* view = frame->GetMenu()->GetSubMenu(3);
+    auto userItems = [view] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < view->GetMenuItemCount(); ++i) {
+            const UINT id = view->GetMenuItemID(i);
+            if (id < 35100 || id > 35104) continue;
+            EXPECT_EQ(id, 35100u + texts.size());
+            std::string text;
+            view->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    EXPECT_EQ(Update(57601), 1);
+    EXPECT_EQ(userItems(), (std::vector<std::string>{"user1", "user2", "user3", "user4", "user5"}));
+    app.dataManagers[0].SetStateFlags(0);
+    Update(57601);
+    EXPECT_TRUE(userItems().empty());
+
+    // A template alone: import and export grayed whatever the table says.
+    CMenu* file = frame->GetMenu()->GetSubMenu(0);
+    app.dataManagers[0].SetCondFileExtString("MXT");
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    Update(57601);
+    EXPECT_EQ(file->GetMenuState(7, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(file->GetMenuState(8, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(file->GetMenuState(6, MF_BYPOSITION) & MF_GRAYED, 0u);
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ TEST_F(ViewRoutingTest, CtrlClicksNeedAnOpenConditionAndShowNoContextMenu) {
     plat::ScopedKeyState ctrl(VK_CONTROL);
     view.OnLButtonDown(0, POINT{30, 40});
     view.OnRButtonDown(0, POINT{30, 40});
-    EXPECT_EQ(Notices("broadcast"), (std::vector<SeenNotice>{{"broadcast", 64, 0, kPoint}, {"broadcast", 65, 0, kPoint}}));
+    EXPECT_EQ(Notices("broadcast"),
+              (std::vector<SeenNotice>{{"broadcast", 64, 0, kPoint}, {"broadcast", 65, 0, kPoint}}));
     EXPECT_EQ(frame.messages, (std::vector<UINT>{0x402, 0x402}));
     plat::ScopedMenuResponder menus([](CMenu&) { return 0u; });
     view.OnContextMenu(POINT{10, 10});
@@ -129,9 +130,9 @@ TEST_F(ViewRoutingTest, GraphMessagesBecomeNoticesAndPaneMessagesGoToTheFrame) {
         UINT code;
         LPARAM lParam;
     };
-    for (const Case& c : {Case{0x408, 10, 0}, Case{0x409, 11, 7}, Case{0x40A, 12, 7}, Case{0x40B, 13, 0},
-                          Case{0x40E, 26, 0}, Case{0x40F, 27, 0}, Case{0x420, 70, 7}, Case{0x421, 71, 7},
-                          Case{0x42B, 76, 7}}) {
+    for (const Case& c :
+         {Case{0x408, 10, 0}, Case{0x409, 11, 7}, Case{0x40A, 12, 7}, Case{0x40B, 13, 0}, Case{0x40E, 26, 0},
+          Case{0x40F, 27, 0}, Case{0x420, 70, 7}, Case{0x421, 71, 7}, Case{0x42B, 76, 7}}) {
         SCOPED_TRACE(c.message);
         seen.clear();
         view.SendMessage(c.message, 3, 7);
