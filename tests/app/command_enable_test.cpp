@@ -49,8 +49,8 @@ TEST_F(CommandEnableTest, TheTableHas147RowsOfDistinctIds) {
 
 TEST_F(CommandEnableTest, WithNothingOpenOnlyTheOpeningCommandsAndTheToolbarTogglesAreEnabled) {
     app.dataManagers[0].SetStateFlags(0);
-    const std::set<int> enabled = {57601, 32913, 32791, 32793, 32910, 32911, 32912, 32796, 33244, 32931,
-                                   32915, 32916, 32917, 32924, 32914, 32923, 32981, 33113};
+    const std::set<int> enabled = {57601, 32913, 32791, 32793, 32910, 32911, 32912, 32796, 33244,
+                                   32931, 32915, 32916, 32917, 32924, 32914, 32923, 32981, 33113};
     for (const CommandRow& row : app.commandTable) {
         if (row.id >= 35000) continue;
         SCOPED_TRACE(row.id);
