@@ -30,7 +30,8 @@ BYTE CCellSelectList::GetCell(int row, int column) const {
 bool CCellSelectList::IsCellSelected(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(cells.size())) return false;
     const std::vector<BYTE>& line = cells[static_cast<std::size_t>(row)];
-    return column >= 0 && column < static_cast<int>(line.size()) && line[static_cast<std::size_t>(column)] != 0;
+    return column >= 0 && column < static_cast<int>(line.size()) &&
+           line[static_cast<std::size_t>(column)] != 0;
 }
 
 void CCellSelectList::ClearAll() {

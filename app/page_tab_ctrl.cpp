@@ -18,14 +18,16 @@ CPageTabCtrl::CPageTabCtrl() {
 }
 
 CWnd* CPageTabCtrl::GetPage(int index) const {
-    return index >= 0 && index < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(index)]
+                                                                : nullptr;
 }
 
 BOOL CPageTabCtrl::SetPage(int index, CWnd* page) {
     if (index < 0) return FALSE;
     if (page != nullptr) {
         if (page->m_hWnd == nullptr) return FALSE;
-        if (index >= static_cast<int>(pages.size())) pages.resize(static_cast<std::size_t>(index) + 1, nullptr);
+        if (index >= static_cast<int>(pages.size()))
+            pages.resize(static_cast<std::size_t>(index) + 1, nullptr);
         pages[static_cast<std::size_t>(index)] = page;
         ShowPage(page, index == GetCurSel());
         return TRUE;

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/time_slider.h"
 #include "app_fixture.h"
 #include "fake_view_graph.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "graph/core/multi_view.h"
 #include "manager/state_flags.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
@@ -494,6 +499,92 @@ TEST_F(FrameTest, TheViewMenuListsTheLastFiveUserViewsAndTemplatesOfferNoImport)
     EXPECT_EQ(file->GetMenuState(7, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
     EXPECT_EQ(file->GetMenuState(8, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
     EXPECT_EQ(file->GetMenuState(6, MF_BYPOSITION) & MF_GRAYED, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A pane with a settings record of one word, which the pane copy carries.
+class RecordPane : public CGraph2D, public CGraphSettingsBlocks {
+public:
+    RecordPane(int type, std::int32_t word) : CGraph2D(1, 0, type, 0, nullptr), record{word} {}
+    std::span<BYTE> GetSettingsRecord() override { return {reinterpret_cast<BYTE*>(record), sizeof record}; }
+    std::int32_t record[1];
+};
+
+class PaneDropTest : public FrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_NE(frame, nullptr);
+        auto view = std::make_unique<CMultiView>("multi", 1, 0, nullptr);
+        multi = view.get();
+        for (auto [type, word] :
+             {std::pair{kAnalysisTy, 11}, std::pair{kAnalysisXy, 22}, std::pair{kAnalysisTy, 33}}) {
+            std::unique_ptr<CGraph2D> pane = std::make_unique<RecordPane>(type, word);
+            multi->AddPane(pane);
+        }
+        app.viewSets[0].AddView(std::move(view));
+        app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    }
+    std::int32_t Word(int index) { return dynamic_cast<RecordPane*>(multi->GetPane(index))->record[0]; }
+    void Drop(int source, int target, int shiftType) {
+        PaneDragRecord drop{source, target, shiftType};
+        frame->SendMessage(0x41D, reinterpret_cast<WPARAM>(&drop));
+    }
+    CMultiView* multi = nullptr;
+};
+
+TEST_F(PaneDropTest, ParametersCopyBetweenPanesOfOneKindAfterTheQuestion) {
+    plat::ScopedMessageBoxResponder boxes([](const plat::ScopedMessageBoxResponder::Box&) { return IDNO; });
+    Drop(0, 1, -1);  // a T-Y pane onto an X-Y pane without Shift: nothing, not even a question
+    EXPECT_TRUE(boxes.boxes().empty());
+    Drop(0, 2, kAnalysisTy);  // the same kind, Shift held: still a parameter copy
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "パラメータをコピーします。よろしいですか？");
+    EXPECT_EQ(Word(2), 33);  // answered No
+}
+
+TEST_F(PaneDropTest, WithShiftAPaneOfAnotherKindIsReplacedAfterTheQuestion) {
+    plat::ScopedMessageBoxResponder boxes([](const plat::ScopedMessageBoxResponder::Box&) { return IDYES; });
+    Drop(0, 2, -1);
+    EXPECT_EQ(Word(2), 11);
+    Drop(0, 1, kAnalysisTy);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, "グラフをコピーします。よろしいですか？");
+    ASSERT_NE(multi->GetPane(1), nullptr);
+    EXPECT_EQ(multi->GetPane(1)->GetAnalysisType(), kAnalysisTy);
+}
+
+// Records what the frame posts itself.
+class PostRecordingFrame : public CMainFrame {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message >= WM_USER) posted.push_back(msg->message);
+        return CMainFrame::PreTranslateMessage(msg);
+    }
+    std::vector<UINT> posted;
+};
+
+class PostRecordingApp : public CExtApp {
+protected:
+    std::unique_ptr<CFrameWnd> CreateMainFrame() override { return std::make_unique<PostRecordingFrame>(); }
+};
+
+using ThreadCheckTest = AppTest;
+
+TEST_F(ThreadCheckTest, AcquisitionThreadsThatEndedAreReportedByTheDataThreadsExitCode) {
+    PostRecordingApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<PostRecordingFrame*>(app.GetMainFrame());
+    ASSERT_NE(frame, nullptr);
+    // No acquisition threads: both count as ended normally.
+    frame->SendMessage(0x430);
+    plat::PumpMessages();
+    EXPECT_EQ(std::count(frame->posted.begin(), frame->posted.end(), 0x41Fu), 1);
+    EXPECT_EQ(std::count(frame->posted.begin(), frame->posted.end(), 0x406u), 0);
+    frame->DestroyWindow();
+    app.ExitInstance();
 }
 
 }  // namespace
