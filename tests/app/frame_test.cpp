@@ -21,13 +21,13 @@
 namespace {
 
 // The program as it starts: the application with its main frame shown.
-class FrameTest : public AppTest {
+class MainFrameTest : public AppTest {
 protected:
-    FrameTest() {
+    MainFrameTest() {
         EXPECT_TRUE(app.InitInstance());
         frame = app.GetMainFrame();
     }
-    ~FrameTest() override {
+    ~MainFrameTest() override {
         if (frame != nullptr) frame->DestroyWindow();
         app.ExitInstance();
     }
@@ -55,7 +55,7 @@ protected:
     std::vector<SeenNotice> seen;
 };
 
-TEST_F(FrameTest, TheWindowIsNeverSmallerThan1024By768AndTheRightAndBottomEdgesGiveWay) {
+TEST_F(MainFrameTest, TheWindowIsNeverSmallerThan1024By768AndTheRightAndBottomEdgesGiveWay) {
     ASSERT_NE(frame, nullptr);
     plat::ResizeAsUser(*frame, 800, 600);
     RECT window{};
@@ -70,7 +70,7 @@ TEST_F(FrameTest, TheWindowIsNeverSmallerThan1024By768AndTheRightAndBottomEdgesG
     EXPECT_EQ(proposed.bottom, 818);
 }
 
-TEST_F(FrameTest, TheBarsCarryTheirControlsAtThePlaceholdersInTheBarFont) {
+TEST_F(MainFrameTest, TheBarsCarryTheirControlsAtThePlaceholdersInTheBarFont) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->m_wndStatusBar.GetCount(), 3);
     struct Placed {
@@ -125,7 +125,7 @@ TEST_F(FrameTest, TheBarsCarryTheirControlsAtThePlaceholdersInTheBarFont) {
     EXPECT_FALSE(frame->m_wndOutputBar.IsWindowVisible());
 }
 
-TEST_F(FrameTest, TheMenuBarHidesAndComesBackOnceEachWay) {
+TEST_F(MainFrameTest, TheMenuBarHidesAndComesBackOnceEachWay) {
     ASSERT_NE(frame, nullptr);
     CMenu* menu = frame->GetMenu();
     ASSERT_NE(menu, nullptr);
@@ -153,7 +153,7 @@ struct ScrollCase {
     double posted;
 };
 
-TEST_F(FrameTest, TheTimeSliderFollowsItsScrollCodesAndPostsTheTimeByValue) {
+TEST_F(MainFrameTest, TheTimeSliderFollowsItsScrollCodesAndPostsTheTimeByValue) {
     ASSERT_NE(frame, nullptr);
     FakeViewGraph* view = AddView(kViewMainTy);
     app.dataManagers[0].SetStateFlags(kStateConditionOpen | kStateDataOpen);
@@ -195,7 +195,7 @@ TEST_F(FrameTest, TheTimeSliderFollowsItsScrollCodesAndPostsTheTimeByValue) {
     EXPECT_EQ(view->times, (std::vector<double>{4.0, 6.0}));
 }
 
-TEST_F(FrameTest, ADraggedThumbWaitsForTheReleaseOnlyOnTheSlowViewsOfOpenData) {
+TEST_F(MainFrameTest, ADraggedThumbWaitsForTheReleaseOnlyOnTheSlowViewsOfOpenData) {
     ASSERT_NE(frame, nullptr);
     CTimeToolBar& bar = frame->m_wndTimeBar;
     struct Case {
@@ -265,7 +265,7 @@ TEST(TimeSliderScale, WholeDataAndAnalysisRangeGiveTheirPositionsAndSteps) {
     EXPECT_DOUBLE_EQ(StepFrame(bar, 1), 380.0);
 }
 
-TEST_F(FrameTest, FrameStepsStayInsideTheDataAndAreDisabledAtTheEndsAndWhileMonitoring) {
+TEST_F(MainFrameTest, FrameStepsStayInsideTheDataAndAreDisabledAtTheEndsAndWhileMonitoring) {
     ASSERT_NE(frame, nullptr);
     CTimeToolBar& bar = frame->m_wndTimeBar;
     bar.maxPosition = 3;
@@ -295,7 +295,7 @@ TEST_F(FrameTest, FrameStepsStayInsideTheDataAndAreDisabledAtTheEndsAndWhileMoni
     EXPECT_DOUBLE_EQ(bar.time, 3.0);
 }
 
-TEST_F(FrameTest, TheTitleSaysWhatIsOpenAndWhatRuns) {
+TEST_F(MainFrameTest, TheTitleSaysWhatIsOpenAndWhatRuns) {
     ASSERT_NE(frame, nullptr);
     AddView(kViewMainTy, "ﾒｲﾝ");
     CLxDataManager& manager = app.dataManagers[0];
@@ -331,7 +331,7 @@ TEST_F(FrameTest, TheTitleSaysWhatIsOpenAndWhatRuns) {
     }
 }
 
-TEST_F(FrameTest, TheTimeTextIsNotRewrittenWithinTheSameSecond) {
+TEST_F(MainFrameTest, TheTimeTextIsNotRewrittenWithinTheSameSecond) {
     ASSERT_NE(frame, nullptr);
     CColorLabel& text = frame->m_wndTimeBar.timeText;
     frame->UpdateTimeText(3723900.0);
@@ -343,7 +343,7 @@ TEST_F(FrameTest, TheTimeTextIsNotRewrittenWithinTheSameSecond) {
     EXPECT_EQ(text.GetText(), "1:02:04");
 }
 
-TEST_F(FrameTest, TheViewComboListsWhatTheStateAllowsAndKeepsTheIndicesOfTheViews) {
+TEST_F(MainFrameTest, TheViewComboListsWhatTheStateAllowsAndKeepsTheIndicesOfTheViews) {
     ASSERT_NE(frame, nullptr);
     AddView(kViewMainTy, "TY");
     AddView(kViewBarGraph, "BAR");
@@ -385,7 +385,7 @@ TEST_F(FrameTest, TheViewComboListsWhatTheStateAllowsAndKeepsTheIndicesOfTheView
     EXPECT_EQ(combo.GetCurSel(), 5);
 }
 
-TEST_F(FrameTest, TheFileComboListsTheTriggersFilesOnlyWhileDataIsOpen) {
+TEST_F(MainFrameTest, TheFileComboListsTheTriggersFilesOnlyWhileDataIsOpen) {
     ASSERT_NE(frame, nullptr);
     CComboBox& combo = frame->m_wndFileBar.fileCombo;
     app.dataManagers[0].SetStateFlags(kStateConditionOpen);
@@ -407,7 +407,7 @@ TEST_F(FrameTest, TheFileComboListsTheTriggersFilesOnlyWhileDataIsOpen) {
     EXPECT_FALSE(frame->m_wndFileBar.fileNameText.IsWindowVisible());
 }
 
-TEST_F(FrameTest, GroupAndPaneMessagesReachTheViewSet) {
+TEST_F(MainFrameTest, GroupAndPaneMessagesReachTheViewSet) {
     ASSERT_NE(frame, nullptr);
     AddView(kViewMainTy);
     app.dataManagers[0].SetStateFlags(kStateConditionOpen);
@@ -420,7 +420,7 @@ TEST_F(FrameTest, GroupAndPaneMessagesReachTheViewSet) {
               (std::vector<SeenNotice>{{"send", 1, 2, 0}, {"send", 14, 0, 0}, {"broadcast", 45, 0, 0}}));
 }
 
-class TrigDeleteTest : public FrameTest {
+class TrigDeleteTest : public MainFrameTest {
 protected:
     void SetUp() override {
         ASSERT_NE(frame, nullptr);
@@ -467,7 +467,7 @@ TEST_F(TrigDeleteTest, OnlyAGoneRecordOfTheOpenCodeInTheOpenFolderIsFollowedAndT
 
 namespace {
 
-TEST_F(FrameTest, TheViewMenuListsTheLastFiveUserViewsAndTemplatesOfferNoImport) {
+TEST_F(MainFrameTest, TheViewMenuListsTheLastFiveUserViewsAndTemplatesOfferNoImport) {
     ASSERT_NE(frame, nullptr);
     for (int i = 0; i < 4; ++i) AddView(kViewMainTy, "built-in", 0x01);
     for (int i = 0; i < 6; ++i) AddView(kViewMulti, std::string("user" + std::to_string(i)).c_str(), 0);
@@ -513,7 +513,7 @@ public:
     std::int32_t record[1];
 };
 
-class PaneDropTest : public FrameTest {
+class PaneDropTest : public MainFrameTest {
 protected:
     void SetUp() override {
         ASSERT_NE(frame, nullptr);
