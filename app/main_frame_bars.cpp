@@ -5,6 +5,8 @@
 
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "manager/state_flags.h"
+#include "platform/gui/copy_link.h"
 #include "res/resources.h"
 
 namespace {
@@ -57,10 +59,15 @@ int CMvxMainFrame::OnCreate() {
     DockBars();
     RestoreFloatingBars();
     ShowOutputBar(FALSE);
+    StartPeriodicCheckTimer();
+    // Other processes reach the frame only through the per-user local channel, and only with
+    // the two trigger notices.
+    plat::StartCopyLink({0x42C, 0x42D});
     return 0;
 }
 
 BOOL CMvxMainFrame::DestroyWindow() {
+    plat::StopCopyLink();
     SaveBarRects();
     return CFrameWnd::DestroyWindow();
 }
@@ -75,7 +82,7 @@ int CMvxMainFrame::CreateToolBar(CToolBar& bar, int toggleCommand, int resource,
     if (resource != -1 && !bar.LoadToolBar(static_cast<UINT>(resource))) return -1;
     if (ToolBarLayoutRow* row = FindRow(toggleCommand, resource)) row->bar = &bar;
     bar.SetWindowText(title);
-    return 0;
+    return CreateBarControls(bar, toggleCommand, resource);
 }
 
 int CMvxMainFrame::CreateBars() {
@@ -219,6 +226,74 @@ void CMvxMainFrame::ApplyToolBarLayout() {
 }
 
 void CMvxMainFrame::ShowOutputBar(BOOL show) {
-    // The event mode and its first event are chosen here once the output bar's combos exist.
-    if (m_wndOutputBar.m_hWnd != nullptr) ShowControlBar(&m_wndOutputBar, show, FALSE);
+    if (m_wndOutputBar.m_hWnd == nullptr) return;
+    ShowControlBar(&m_wndOutputBar, show, FALSE);
+    if (!show) return;
+    // The bar always opens in event mode with the first event chosen.
+    SetOutputMode(0);
+    if (m_wndOutputBar.modeCombo.m_hWnd != nullptr) m_wndOutputBar.modeCombo.SetCurSel(0);
+    FillOutputEventCombo();
+    SelectOutputEvent(0);
+}
+
+void CMvxMainFrame::ShowStatusBar(BOOL show) {
+    if (m_wndStatusBar.m_hWnd != nullptr) ShowControlBar(&m_wndStatusBar, show, FALSE);
+}
+
+void CMvxMainFrame::ShowMenuBar(BOOL show) {
+    if (show) {
+        if (m_hHiddenMenu == nullptr) return;
+        SetMenu(m_hHiddenMenu);
+        m_hHiddenMenu = nullptr;
+    } else {
+        CMenu* menu = GetMenu();
+        if (m_hHiddenMenu != nullptr || menu == nullptr) return;
+        // The menu tree stays alive while hidden; the frame only stops showing it.
+        m_hHiddenMenu = menu->GetSafeHmenu();
+        SetMenu(static_cast<HMENU>(nullptr));
+    }
+    DrawMenuBar();
+}
+
+void CMvxMainFrame::DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf) {
+    if (bar == nullptr || leftOf == nullptr) return;
+    RecalcLayout(TRUE);
+    RECT rect{};
+    leftOf->GetWindowRect(&rect);
+    rect.left += 1;
+    rect.right += 1;
+    const DWORD style = leftOf->GetBarStyle();
+    UINT area = AFX_IDW_DOCKBAR_TOP;
+    if ((style & CBRS_ALIGN_TOP) != 0)
+        area = AFX_IDW_DOCKBAR_TOP;
+    else if ((style & CBRS_ALIGN_BOTTOM) != 0)
+        area = AFX_IDW_DOCKBAR_BOTTOM;
+    else if ((style & CBRS_ALIGN_LEFT) != 0)
+        area = AFX_IDW_DOCKBAR_LEFT;
+    else if ((style & CBRS_ALIGN_RIGHT) != 0)
+        area = AFX_IDW_DOCKBAR_RIGHT;
+    DockControlBar(bar, area, &rect);
+}
+
+void CMvxMainFrame::UpdateToolBarChecks() {
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr) return;
+    for (const ToolBarLayoutRow& row : app->toolBarLayout) {
+        CToolBar* bar = BarOfToggle(row.toggleCommand);
+        if (bar != nullptr && row.bar != nullptr && bar->m_hWnd != nullptr && bar->IsWindowVisible() &&
+            row.visible == 0)
+            ShowControlBar(bar, FALSE, FALSE);
+    }
+    CLxDataManager* manager = app->currentDataManager;
+    if (manager->GetAnalogOutputState() == 0 && m_wndOutputBar.m_hWnd != nullptr &&
+        m_wndOutputBar.IsWindowVisible() && (manager->GetStateFlags() & kStateAnalogOutput) == 0)
+        ShowOutputBar(FALSE);
+}
+
+void CMvxMainFrame::RecalcLayout(BOOL notify) {
+    CFrameWnd::RecalcLayout(notify);
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr || (app->currentDataManager->GetStateFlags() & kStateMonitoring) != 0) return;
+    UpdateToolBarChecks();
+    UpdateTitle();
 }

@@ -57,6 +57,7 @@ CMvxApp::CMvxApp() {
     AddCommandFunction(kCmdAppExit, kCmdAppExit, [this](UINT) { ExitApplication(1); });
     AddCommandRange(kFirstProgramCommand, kLastProgramCommand, &CMvxApp::OnCommandNotBuilt);
     AddCommandRange(ID_FILE_OPEN, ID_FILE_OPEN, &CMvxApp::OnCommandNotBuilt);
+    AddCommandEnableHandlers();
 }
 
 CMvxApp::~CMvxApp() {

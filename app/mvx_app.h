@@ -35,6 +35,23 @@ struct FilterGraphScaleInfo {
     int minLevel = -90;
 };
 
+// One row of the command-enable table: the enable value (1 or 0) of a command, or of a popup
+// submenu (35000 and up), for each operating state of workspace 0 and, in three states, for
+// each kind of graph on display.
+struct CommandRow {
+    int id = 0;
+    int noState = 0;
+    int startWait = 0;
+    int dbMonitorStart = 0;
+    int euDialog = 0;
+    int dbDialog = 0;
+    int conditionOnly[26] = {};
+    int monitoring[22] = {};
+    int dataFile[25] = {};
+};
+
+class CCmdUI;
+
 // Command ids the application object itself handles.
 constexpr UINT kCmdAppAbout = 57664;
 constexpr UINT kCmdAppExit = 57665;
@@ -74,6 +91,33 @@ public:
     // submenu each time it is shown.
     virtual void AddMenuItems(CMenu* menu);
     virtual void AddPopupItems(CMenu* menu);
+
+    // Command enabling (command_enable.cpp) and the run-time menu states (menu_state.cpp).
+    virtual void BuildCommandTable();
+    virtual void ApplyCommandOverrides() {}
+    virtual int FindCommandRow(int id);
+    virtual void OnUpdateCommandUI(CCmdUI* cmdUI);
+    virtual void PickEnableForConditionOnly(int* value, int row);
+    virtual void PickEnableWhileMonitoring(int* value, int row);
+    virtual void PickEnableForDataFile(int* value, int row);
+    virtual void AfterCommandEnable(int* value, CCmdUI* cmdUI);
+    virtual void AfterCommandUpdate(CCmdUI* cmdUI, int row);
+    virtual void UpdateAllMenuItems();
+    virtual void UpdateMenuItem(int id);
+    virtual void SetMenuItemState(int id, int enable);
+    virtual void UpdateToolBarToggleChecks(CCmdUI* cmdUI);
+    virtual void PickMenuStateForConditionOnly(int id, int row);
+    virtual void PickMenuStateWhileMonitoring(int id, int row);
+    virtual void PickMenuStateForDataFile(int id, int row);
+    virtual int GetPopupItemCount(int index);
+    virtual int FindMenuItem(int index);
+    virtual int FindSubMenu(int index, int id);
+    // The View menu's items of the user views of workspace 0 (35100 ..), or none.
+    void RebuildUserViewItems();
+    void RemoveUserViewItems();
+    std::vector<CommandRow> commandTable;
+    // Builds the table and gives each of its real commands (not the split patterns) the update.
+    void AddCommandEnableHandlers();
 
     void SelectWorkspace(int index);
     // Workspace reset, the dB-calibration view and the realtime sample buffers

@@ -4,10 +4,16 @@
 // control bars, timers and messages join it as they are built. User-interface thread only.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "app/toolbars.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
+
+class CDC;
+class CViewGraph;
 
 // Where a bar goes at start-up: its saved rectangle (relative to the frame window when docked,
 // in screen coordinates when floating), the bar and its layout row's toggle command.
@@ -36,6 +42,15 @@ public:
     virtual void RestoreFloatingBars();
     virtual void SaveBarRects();
     virtual void ShowOutputBar(BOOL show);
+    virtual void DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf);
+    // Hides the bars whose layout row says hidden, and the output bar while no output runs.
+    virtual void UpdateToolBarChecks();
+    // Hides the menu bar (keeping it) or puts it back; a second call the same way does nothing.
+    virtual void ShowMenuBar(BOOL show);
+    virtual void ShowStatusBar(BOOL show);
+    BOOL IsMenuBarHidden() const { return m_hHiddenMenu != nullptr; }
+    // The frame's relayout, then the bar checks and the title unless monitoring.
+    void RecalcLayout(BOOL notify = TRUE) override;
 
     // The window opens at 1024 x 768.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -43,8 +58,54 @@ public:
     // (trigger recording, then monitoring) before the window closes.
     void OnSysCommand(UINT id, LPARAM lParam) override;
 
-    // The window title: the product and edition marking.
+    // Title, status panes and time bar (main_frame_status.cpp).
+    // The window title: the product and edition marking, what is open, the current view and
+    // the measurement state.
     virtual void UpdateTitle();
+    virtual void UpdateBufferStatus();
+    virtual void UpdateTimeStatus();
+    virtual void UpdateDisplays();
+    virtual void UpdateTimeSlider();
+    // Shows a time (ms) as h:mm:ss; the same whole second is not written twice.
+    virtual void UpdateTimeText(double ms);
+    virtual void UpdateTimeBarColors();
+    // The time one analysis frame advances (ms) for a spectrum pane's and a correlation
+    // pane's settings record; 1.0 when the channel is missing or not a sampled signal.
+    virtual double GetFrameStepTime(const BYTE* fftSettings);
+    virtual double GetFrameStepTime2(const BYTE* corrSettings);
+    void OnPrevFrame();
+    void OnNextFrame();
+
+    // Toolbar combos and file bar (main_frame_combos.cpp).
+    virtual void UpdateFileBar();
+    virtual void UpdateTriggerCount();
+    virtual void FillFileCombo();
+    virtual void SelectFileCombo(const char* name);
+    virtual void FillGroupCombo();
+    virtual void SelectGroupCombo();
+    virtual void FillOutputEventCombo();
+    virtual void SelectOutputEvent(int index);
+    virtual void SetOutputMode(int mode);
+    virtual void FillViewCombo();
+    virtual void FillSplitCombo();
+    virtual void FillGraphCombo();
+    // Brings the file bar (refilled when `all`), time slider, combos and title up to date.
+    virtual void RefreshViewCombos(BOOL all);
+
+    // User messages and navigation (main_frame_messages.cpp).
+    virtual void SelectPaneGraph(int index);
+    virtual void SelectPaneGraph2(int index);
+    // The range record of the current view (ten words, the two doubles after the first in
+    // ascending order); -1 when the view has none.
+    virtual int QueryViewSet(std::int32_t* range);
+    virtual void OnPrevView();
+    virtual void OnNextView();
+    // Draws the current view's cursor markers once more (which removes them) before a
+    // command changes what they stand on.
+    void RemoveCursorMarkers();
+    // Another process deleted trigger data ("TrigDelete.txt" beside the settings file).
+    void OnTriggerDeleted();
+
     // Shows or hides each toolbar as its layout row's visible flag says.
     virtual void ApplyToolBarLayout();
     // Opens a data file of workspace 0 by path (the command line's file argument); a failure
@@ -57,16 +118,40 @@ public:
     void AddGraphSettingsCommands();
     void OnParameterSettings();
     void OnDisplaySettings();
+    // The 30-second periodic check (timer 1004).
+    virtual void StartPeriodicCheckTimer();
+    virtual void StopPeriodicCheckTimer();
+    // Main road and later commands reached from the frame's messages (stubs until built).
+    virtual void OnOutputEnd() {}
+    virtual void ApplySplitPattern(int code) {}
+    virtual void SwitchPaneGraph(int analysisType) {}
+    virtual void ResetWorkspaceBlock(int workspace) {}
+    virtual void RemoveTriggerFiles() {}
+    virtual void DeleteTrigDelete();
+
+    UINT m_nMonitorTimer = 0;
+    UINT m_nElapsedTimer = 0;
+    UINT m_nWaitClockTimer = 0;
+    UINT m_nPeriodicTimer = 0;
+    int m_bTrigFileWatchBusy = 0;
+    std::int64_t m_tTrigFileTime = 0;
+    HMENU m_hHiddenMenu = nullptr;
 
     CToolBar m_wndMainBar;
-    CToolBar m_wndTimeBar;
-    CToolBar m_wndFileBar;
-    CToolBar m_wndGroupBar;
-    CToolBar m_wndOutputBar;
-    CToolBar m_wndViewBar;
-    CToolBar m_wndViewEditBar;
+    CTimeToolBar m_wndTimeBar;
+    CFileToolBar m_wndFileBar;
+    CGroupToolBar m_wndGroupBar;
+    COutputToolBar m_wndOutputBar;
+    CViewToolBar m_wndViewBar;
+    CViewEditToolBar m_wndViewEditBar;
     CToolBar m_wndScaleBar;
-    CToolBar m_wndDataBar;
+    CMoToolBar m_wndMoBar;
+    CEventToolBar m_wndEventBar;
+    CDataToolBar m_wndDataBar;
+    int m_cursorViewIndex[3] = {-1, -1, -1};
+    int m_bDisplayBusy = 0;
+    int m_nShownSeconds = -1;
+    int m_doveImportFlags[2] = {0, 0};
     CStatusBar m_wndStatusBar;
     // The controls' font in the toolbars, and its bold cut for the time text.
     CFont m_fontBar;
@@ -81,6 +166,25 @@ public:
     virtual void OnDataCsvRange();
     virtual void OnDataCsvChannelsAll();
     virtual void OnDataCsvChannelsRange();
+
+protected:
+    // Message handlers (main_frame_messages.cpp), registered by the constructor.
+    void AddFrameMessages();
+    void AddFrameCommands();
+    LRESULT OnSizing(WPARAM edge, LPARAM rect);
+    LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    void OnClose();
+    void OnTimer(UINT_PTR id) override;
+    // Builds the controls of the bars over their placeholder buttons (main_frame_controls.cpp).
+    int CreateBarControls(CToolBar& bar, int toggleCommand, int resource);
+    // Posts the time bar's time to the frame as the slider does.
+    void PostTimeBarPosition();
+    // The busy bits that disable the view, split and graph combos.
+    static bool ViewCombosBusy(int state);
+    void SelectPane(int index, UINT tyNotice, UINT xyNotice);
+    void StepView(int direction);
+    std::string TrigDeletePath() const;
+    void FollowTrigDelete(class CMvxApp& app);
 
 private:
     // The current graph's CSV file (code 34 or 35) and one CSV per channel of its T-Y group

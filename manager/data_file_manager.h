@@ -152,6 +152,15 @@ public:
     CDoveHeader& doveHeader() { return doveHeader_; }
     // Name of the first data file of the last record closed (or imported) whole.
     const std::string& GetLastRecordName() const { return lastTriggerName; }
+    // What the main frame shows during measurement: the current trigger's recording time (ms),
+    // the records written, the file being written and the count it showed last.
+    double GetRecordingTime() const { return recordingTime; }
+    int GetTriggerCount() const { return triggerCount; }
+    const std::string& GetCurrentTriggerName() const { return currentTriggerName; }
+    void SetShownTriggerCount(int count) { shownTriggerNumber = count; }
+    int GetShownTriggerCount() const { return shownTriggerNumber; }
+    // True while trigger waveforms are not captured (ClearTriggerWaves then does nothing).
+    bool IsTriggerWaveCaptureOff() const { return waveCaptureOff != 0; }
 
     // 1 while no channel gathers trigger waveforms, 0 while some do; the user-interface thread
     // changes it holding "dtAccessMutext".

@@ -5,11 +5,14 @@
 #include <cstdint>
 
 enum : std::int32_t {
-    kStateConditionOpen = 0x02,      // a test condition or template is open
-    kStateDataOpen = 0x04,           // data files are open
-    kStateMonitoring = 0x08,         // the acquisition threads run
-    kStateTriggerRecording = 0x10,   // a trigger record is being written
-    kStateMonitorRun = 0x20,         // the main frame's monitor run (set by the frame only)
-    kStateAnalogOutput = 0x40,       // analog-output measurement
-    kStateCursorEuDialog = 0x40000,  // the cursor engineering-unit dialog is open
+    kStateStartWaiting = 0x01,          // a delayed monitor start is waiting
+    kStateConditionOpen = 0x02,         // a test condition or template is open
+    kStateDataOpen = 0x04,              // data files are open
+    kStateMonitoring = 0x08,            // the acquisition threads run
+    kStateTriggerRecording = 0x10,      // a trigger record is being written
+    kStateDbCalMonitor = 0x20,          // monitoring was started for dB calibration (the frame's bit)
+    kStateAnalogOutput = 0x40,          // analog-output measurement
+    kStateCursorEuDialog = 0x00040000,  // the cursor engineering-unit dialog is open (set with 0x80000)
+    kStateEuDialog = 0x00080000,        // the cursor engineering-unit dialog is open
+    kStateDbDialog = 0x00800000,        // the cursor dB-calibration dialog is open
 };

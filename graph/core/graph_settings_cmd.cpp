@@ -46,7 +46,7 @@ INT_PTR RunGraphSettings(CViewSet& viewSet, CDataManager* manager, CWnd* frame, 
 
     const int state = manager ? manager->GetStateFlags() : 0;
     const int mon = (state & kStateMonitoring) != 0 ? 1 : 0;
-    const int s20 = (state & kStateMonitorRun) != 0 ? 1 : 0;
+    const int s20 = (state & kStateDbCalMonitor) != 0 ? 1 : 0;
     const int s80 = (state & kStateAnalysisLocked) != 0 ? 1 : 0;
     const int tab = parameters ? 3 : 0;
 

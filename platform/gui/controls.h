@@ -246,4 +246,6 @@ public:
     void AdjustRect(BOOL larger, RECT* rect) const;
     // As a user's click on a tab: TCN_SELCHANGING (non-zero refuses), select, TCN_SELCHANGE.
     void Choose(int index);
+    // Notifications the tab control gives itself first; TRUE keeps them from the parent.
+    virtual BOOL OnReflectedNotify(NMHDR* header, LRESULT* result) { return FALSE; }
 };

@@ -141,6 +141,8 @@ constexpr UINT SB_PAGELEFT = 2;
 constexpr UINT SB_PAGERIGHT = 3;
 constexpr UINT SB_THUMBPOSITION = 4;
 constexpr UINT SB_THUMBTRACK = 5;
+constexpr UINT SB_TOP = 6;
+constexpr UINT SB_BOTTOM = 7;
 constexpr UINT SB_ENDSCROLL = 8;
 
 // WM_SIZING edges (lParam points to the proposed window RECT in screen coordinates).

@@ -14,12 +14,24 @@ QWidget* MakeTab(QWidget* parentWidget) {
     return t;
 }
 
+// The tab control sees its own notifications first; what it takes does not reach the parent.
+LRESULT NotifyTab(HWND self, int code, NMHDR* header) {
+    if (auto* tab = dynamic_cast<CTabCtrl*>(CWnd::FromHandle(self))) {
+        header->hwndFrom = self;
+        header->idFrom = static_cast<UINT_PTR>(tab->GetDlgCtrlID());
+        header->code = code;
+        LRESULT result = 0;
+        if (tab->OnReflectedNotify(header, &result)) return result;
+    }
+    return NotifyParent(self, code, header);
+}
+
 void ConnectTab(QWidget* widget, HWND self) {
     auto* t = qobject_cast<QTabBar*>(widget);
     if (!t) return;
     QObject::connect(t, &QTabBar::currentChanged, [self] {
         NMHDR header;
-        NotifyParent(self, TCN_SELCHANGE, &header);
+        NotifyTab(self, TCN_SELCHANGE, &header);
     });
 }
 
@@ -86,8 +98,8 @@ void CTabCtrl::Choose(int index) {
     if (index < 0 || index >= GetItemCount()) return;
     NMHDR header;
     const HWND self = m_hWnd;
-    if (NotifyParent(self, TCN_SELCHANGING, &header) != 0) return;
+    if (NotifyTab(self, TCN_SELCHANGING, &header) != 0) return;
     if (!CWnd::FromHandle(self)) return;
     SetCurSel(index);
-    NotifyParent(self, TCN_SELCHANGE, &header);
+    NotifyTab(self, TCN_SELCHANGE, &header);
 }

@@ -84,12 +84,12 @@ TEST(DataManagerState, ConcurrentBitChangesAreNotLost) {
         dm.SetStateBit(bit);
     };
     std::thread a(toggler, kStateTriggerRecording);
-    std::thread b(toggler, kStateMonitorRun);
+    std::thread b(toggler, kStateDbCalMonitor);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     stop.store(true);
     a.join();
     b.join();
-    EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen | kStateTriggerRecording | kStateMonitorRun);
+    EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen | kStateTriggerRecording | kStateDbCalMonitor);
 }
 
 TEST(DataManagerError, SetClearAndRecord) {

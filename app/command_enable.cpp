@@ -1,0 +1,218 @@
+// Which commands are available: the command-enable table looked up by the operating state of
+// workspace 0's data manager and the kind of graph workspace 0 shows, then the special rules.
+// The table and every state read here are workspace 0's, so the commands keep following the
+// foreground while a batch command has workspace 1 selected.
+#include <algorithm>
+#include <iterator>
+
+#include "app/mvx_app.h"
+#include "app/view_kind.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "manager/state_flags.h"
+#include "platform/gui/cmd_target.h"
+
+namespace {
+
+// A display kind as a key: the view type, or 100 + the selected pane's analysis type for a
+// multi view; -1 without one.
+int KindKey(const ViewKind& kind) {
+    if (kind.viewType == kViewMulti) return kind.paneType >= 0 ? 100 + kind.paneType : -1;
+    return kind.viewType;
+}
+
+// The kinds of each block, in the order of its values.
+constexpr int kConditionKinds[26] = {0,   1,   2,   103, 104, 105, 106, 107, 108, 109, 110, 111, 4,
+                                     121, 122, 123, 124, 5,   131, 132, 133, 134, 6,   141, 142, 143};
+constexpr int kMonitoringKinds[22] = {0,   1,   103, 104, 105, 106, 107, 108, 109, 110, 111,
+                                      121, 122, 123, 124, 131, 132, 133, 134, 141, 142, 143};
+constexpr int kDataFileKinds[25] = {0,   2,   103, 104, 105, 106, 107, 108, 109, 110, 111, 4,  121,
+                                    122, 123, 124, 5,   131, 132, 133, 134, 6,   141, 142, 143};
+
+template <std::size_t N>
+int IndexOf(const int (&kinds)[N], int key) {
+    const auto* it = std::find(std::begin(kinds), std::end(kinds), key);
+    return it == std::end(kinds) ? -1 : static_cast<int>(it - std::begin(kinds));
+}
+
+constexpr int kOutputOpened = 0x1;
+constexpr int kOutputPlaying = 0x2;
+constexpr int kOutputPaused = 0x4;
+
+}  // namespace
+
+void CMvxApp::PickEnableForConditionOnly(int* value, int row) {
+    const int i = IndexOf(kConditionKinds, KindKey(GetViewKind(viewSets[0])));
+    if (i >= 0) *value = commandTable[row].conditionOnly[i];
+}
+
+void CMvxApp::PickEnableWhileMonitoring(int* value, int row) {
+    const int i = IndexOf(kMonitoringKinds, KindKey(GetViewKind(viewSets[0])));
+    if (i >= 0) *value = commandTable[row].monitoring[i];
+}
+
+void CMvxApp::PickEnableForDataFile(int* value, int row) {
+    const int i = IndexOf(kDataFileKinds, KindKey(GetViewKind(viewSets[0])));
+    if (i >= 0) *value = commandTable[row].dataFile[i];
+}
+
+void CMvxApp::OnUpdateCommandUI(CCmdUI* cmdUI) {
+    const int row = FindCommandRow(static_cast<int>(cmdUI->m_nID));
+    if (row < 0) return;
+    CLxDataManager& manager = dataManagers[0];
+    const CommandRow& entry = commandTable[row];
+    int value = 1;
+    if (manager.GetStateFlags() == 0) value = entry.noState;
+    if ((manager.GetStateFlags() & kStateStartWaiting) != 0) value = entry.startWait;
+    if ((manager.GetStateFlags() & kStateDbCalMonitor) != 0) value = entry.dbMonitorStart;
+    if (manager.GetStateFlags() == kStateConditionOpen) PickEnableForConditionOnly(&value, row);
+    if ((manager.GetStateFlags() & kStateMonitoring) != 0 &&
+        (manager.GetStateFlags() & kStateDbCalMonitor) == 0)
+        PickEnableWhileMonitoring(&value, row);
+    if ((manager.GetStateFlags() & kStateMonitoring) == 0 && (manager.GetStateFlags() & kStateDataOpen) != 0)
+        PickEnableForDataFile(&value, row);
+    if ((manager.GetStateFlags() & kStateEuDialog) != 0) value = entry.euDialog;
+    if ((manager.GetStateFlags() & kStateDbDialog) != 0) value = entry.dbDialog;
+    AfterCommandEnable(&value, cmdUI);
+    cmdUI->Enable(value != 0);
+    AfterCommandUpdate(cmdUI, row);
+}
+
+void CMvxApp::AfterCommandEnable(int* value, CCmdUI* cmdUI) {
+    CLxDataManager& manager = dataManagers[0];
+    auto state = [&manager] { return manager.GetStateFlags(); };
+    const auto monitoringPlain = [&state] {
+        return (state() & kStateMonitoring) != 0 && (state() & kStateDbCalMonitor) == 0;
+    };
+    const int id = static_cast<int>(cmdUI->m_nID);
+    const int output = manager.GetAnalogOutputState();
+    const bool opened = (output & kOutputOpened) != 0;
+    const bool playing = (output & kOutputPlaying) != 0;
+    const bool paused = (output & kOutputPaused) != 0;
+    switch (id) {
+        case 32795:
+            if ((state() & kStateConditionOpen) == 0) *value = 0;
+            break;
+        case 32872:
+            if (monitoringPlain()) *value = 0;
+            break;
+        case 32799:
+            if (monitoringPlain()) *value = (state() & kStateTriggerRecording) == 0 ? 1 : 0;
+            break;
+        case 32800:
+            if (monitoringPlain()) *value = (state() & kStateTriggerRecording) != 0 ? 1 : 0;
+            break;
+        case 32875:
+        case 32859:
+            if ((state() & kStateMonitoring) == 0 && (state() & kStateDataOpen) != 0) {
+                const int count = manager.GetDataFileNameCount();
+                const int current = manager.GetCurrentDataFileNo();
+                if (id == 32875 && (count < 2 || current == 0)) *value = 0;
+                if (id == 32859) *value = count >= 2 && current < count - 1 ? 1 : 0;
+            }
+            break;
+        case 32874:
+        case 32868: {
+            if (state() == 0) break;
+            CViewGraph* view = currentViewSet->GetCurrentView();
+            if (view == nullptr) break;
+            CGraphSettingsBlocks* blocks = nullptr;
+            int count = 0;
+            const AfterInfo* after = manager.GetAfterInfo();
+            if (view->GetViewType() == kViewMainTy) {
+                blocks = dynamic_cast<CGraphSettingsBlocks*>(view);
+                count = after != nullptr ? after->numOfTYG : 0;
+            } else if (CGraph2D* pane = SelectedPaneOf(view)) {
+                if (pane->GetAnalysisType() == kAnalysisTy || pane->GetAnalysisType() == kAnalysisXy) {
+                    blocks = dynamic_cast<CGraphSettingsBlocks*>(pane);
+                    count = after == nullptr                         ? 0
+                            : pane->GetAnalysisType() == kAnalysisTy ? after->numOfTYG
+                                                                     : after->numOfXYG;
+                }
+            }
+            if (blocks == nullptr || blocks->GetSettingsRecord().size() < 4) break;
+            const int index = ReadInt32At(blocks->GetSettingsRecord(), 0);
+            if (id == 32874 && !(index >= 1 && index < count)) *value = 0;
+            if (id == 32868 && !(index >= 0 && index < count - 1)) *value = 0;
+            break;
+        }
+        case 32827:
+            if (state() != 0 && (state() & kStateDbCalMonitor) == 0) {
+                CViewGraph* view = viewSets[0].GetCurrentView();
+                *value = view != nullptr && (view->GetFlags() & 0x02) == 0 ? 1 : 0;
+            }
+            break;
+        case 32888:
+        case 32901:
+            if (state() == kStateConditionOpen && manager.GetCondFileExtString() == "MXT") *value = 0;
+            break;
+        case 32931:
+            if (opened) *value = 0;
+            break;
+        case 32935:
+            if (!opened) *value = 0;
+            break;
+        case 32936:
+            if (!(opened && manager.GetOutputMode() == 0 && manager.GetOutputEventIndex() != 0 && !playing))
+                *value = 0;
+            break;
+        case 32937: {
+            // The analog output keeps no event list in this build yet: no event follows.
+            const int eventCount = 0;
+            if (!(opened && manager.GetOutputMode() == 0 && manager.GetOutputEventIndex() < eventCount - 1 &&
+                  !playing))
+                *value = 0;
+            break;
+        }
+        case 32938:
+            if (!opened || (playing && !paused)) *value = 0;
+            break;
+        case 32945:
+            if (!opened || paused || (!playing && !paused)) *value = 0;
+            break;
+        case 32940:
+            if (!opened || (!playing && !paused)) *value = 0;
+            break;
+        default:
+            break;
+    }
+    switch (id) {
+        case 32872:
+        case 32873:
+        case 32799:
+        case 32800:
+        case 32871:
+        case 32892:
+        case 33244:
+        case 32801:
+            if (opened) *value = 0;
+            break;
+        case 32980: {
+            DisplayNotice notice;
+            notice.hwnd = MainWindowHandle();
+            notice.code = 57;
+            if (zoomMode == 0 || currentViewSet->SendNotice(notice) == 0) *value = 0;
+            break;
+        }
+        case 33022:
+        case 33017:
+        case 33023:
+            if ((state() & kStateConditionOpen) != 0) {
+                const int type = id == 33022   ? kViewCrTrack3D
+                                 : id == 33017 ? kViewCbTrack3D
+                                               : kViewFreqTrack3D;
+                if (viewSets[0].FindView(type, nullptr, 0x01) < 0) *value = 0;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CMvxApp::AddCommandEnableHandlers() {
+    BuildCommandTable();
+    ApplyCommandOverrides();
+    for (const CommandRow& row : commandTable) {
+        if (row.id >= 35000 || (row.id >= 32778 && row.id <= 32784)) continue;
+        AddUpdate(static_cast<UINT>(row.id), &CMvxApp::OnUpdateCommandUI);
+    }
+}

@@ -1,0 +1,426 @@
+// The main frame's user messages (from the toolbars, the view, the graphs, the timer callbacks,
+// the acquisition and other copies of the program) and its navigation commands.
+#include <cstring>
+#include <string>
+
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "app/view_kind.h"
+#include "data/util/data_file_name.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "manager/state_flags.h"
+#include "platform/dc.h"
+#include "platform/dir_search.h"
+#include "platform/file.h"
+#include "platform/gui/doc_view.h"
+#include "platform/gui/win_app.h"
+#include "platform/message_box.h"
+#include "platform/thread.h"
+
+namespace {
+
+constexpr UINT kMsgRefresh = 0x402;
+constexpr UINT kMsgMonitorRedraw = 0x403;
+constexpr UINT kMsgAbnormalEnd = 0x406;
+constexpr UINT kMsgPaneSelectedByView = 0x407;
+constexpr UINT kMsgSelectPaneGraph2 = 0x40C;
+constexpr UINT kMsgElapsedSecond = 0x413;
+constexpr UINT kMsgToggleBars = 0x41A;
+constexpr UINT kMsgPaneDrop = 0x41D;
+constexpr UINT kMsgTriggerStarted = 0x41E;
+constexpr UINT kMsgNormalEnd = 0x41F;
+constexpr UINT kMsgTriggerDeleted = 0x42C;
+constexpr UINT kMsgTriggerDisplay = 0x42D;
+constexpr UINT kMsgThreadCheck = 0x430;
+
+constexpr UINT kNoticeGroup = 1;
+constexpr UINT kNoticeSelectTy = 2;
+constexpr UINT kNoticeSelectXy = 3;
+constexpr UINT kNoticeSelectTy2 = 4;
+constexpr UINT kNoticeSelectXy2 = 5;
+constexpr UINT kNoticeSettingsCopied = 8;
+constexpr UINT kNoticeTimePosition = 9;
+constexpr UINT kNoticePaneSelected = 14;
+constexpr UINT kNoticeViewSwitched = 17;
+constexpr UINT kNoticePaneReplaced = 41;
+constexpr UINT kNoticePaneReplacing = 42;
+constexpr UINT kNoticeRange = 43;
+constexpr UINT kNoticeTriggerStarted = 45;
+constexpr UINT kNoticeDataEvent = 93;
+constexpr std::uint32_t kStillActive = 259;
+
+DisplayNotice Notice(HWND frame, UINT code, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DisplayNotice notice;
+    notice.hwnd = frame;
+    notice.code = code;
+    notice.wParam = wParam;
+    notice.lParam = lParam;
+    return notice;
+}
+
+// The group index of a T-Y or X-Y graph: the first word of its settings record.
+int GroupOf(void* graph) {
+    auto* blocks = static_cast<CGraphSettingsBlocks*>(graph);
+    if (blocks == nullptr || blocks->GetSettingsRecord().size() < 4) return 0;
+    return ReadInt32At(blocks->GetSettingsRecord(), 0);
+}
+
+// A pane's settings record and the block behind it, as one working copy.
+struct PaneSettings {
+    std::vector<BYTE> record;
+    std::vector<BYTE> options;
+};
+
+bool ReadPaneSettings(CGraph2D* pane, PaneSettings* copy) {
+    auto* blocks = dynamic_cast<CGraphSettingsBlocks*>(pane);
+    if (blocks == nullptr) return false;
+    const std::span<BYTE> record = blocks->GetSettingsRecord();
+    const std::span<BYTE> options = blocks->GetOptionsBlock();
+    copy->record.assign(record.begin(), record.end());
+    copy->options.assign(options.begin(), options.end());
+    return true;
+}
+
+void WritePaneSettings(CGraph2D* pane, const PaneSettings& copy) {
+    auto* blocks = dynamic_cast<CGraphSettingsBlocks*>(pane);
+    if (blocks == nullptr) return;
+    CopyBlock(blocks->GetSettingsRecord(), copy.record, copy.record.size());
+    if (!copy.options.empty()) CopyBlock(blocks->GetOptionsBlock(), copy.options, copy.options.size());
+}
+
+bool AskYesNo(HWND owner, const char* question) {
+    return plat::MessageBox(owner, question, "Marovex LX Pelo", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
+void CMvxMainFrame::AddFrameCommands() {
+    AddCommand(32882, &CMvxMainFrame::OnPrevFrame);
+    AddCommand(32883, &CMvxMainFrame::OnNextFrame);
+    AddCommand(32921, &CMvxMainFrame::OnPrevView);
+    AddCommand(32922, &CMvxMainFrame::OnNextView);
+    AddUpdateFunction(32882, 32882, [this](CCmdUI* ui) {
+        const int state = GetMvxApp()->currentDataManager->GetStateFlags();
+        ui->Enable((state & kStateMonitoring) == 0 && m_wndTimeBar.time > 0.0);
+    });
+    AddUpdateFunction(32883, 32883, [this](CCmdUI* ui) {
+        const int state = GetMvxApp()->currentDataManager->GetStateFlags();
+        ui->Enable((state & kStateMonitoring) == 0 &&
+                   m_wndTimeBar.time < m_wndTimeBar.maxPosition * m_wndTimeBar.step);
+    });
+    AddUpdateFunction(102, 102, [this](CCmdUI* ui) {
+        ui->Enable(TRUE);
+        UpdateBufferStatus();
+    });
+    AddUpdateFunction(106, 106, [this](CCmdUI* ui) {
+        ui->Enable(TRUE);
+        UpdateTimeStatus();
+    });
+}
+
+void CMvxMainFrame::AddFrameMessages() {
+    auto on = [this](UINT message, auto handler) {
+        AddMessageFunction(message, message, [this, handler](UINT, WPARAM w, LPARAM l) {
+            handler(w, l);
+            return LRESULT{0};
+        });
+    };
+    auto app = [] { return GetMvxApp(); };
+    auto state = [app] { return app()->currentDataManager->GetStateFlags(); };
+    auto viewSet = [app] { return app()->currentViewSet; };
+
+    on(kMsgTimePosition, [this, state, viewSet, app](WPARAM w, LPARAM) {
+        CViewGraph* view = viewSet()->GetCurrentView();
+        if ((state() & kStateDataOpen) == 0 || view == nullptr) return;
+        const DisplayNotice notice = Notice(m_hWnd, kNoticeTimePosition, w);
+        // The time travels by value; the notice carries it as the graphs expect it.
+        double time = UnpackTime(w);
+        DisplayNotice byAddress = notice;
+        byAddress.wParam = reinterpret_cast<WPARAM>(&time);
+        if (view->GetViewType() == kViewMulti && app()->syncAllGraphs != 0)
+            viewSet()->BroadcastNotice(byAddress);
+        else
+            viewSet()->SendNotice(byAddress);
+    });
+    on(kMsgRefresh, [this, state](WPARAM, LPARAM) {
+        if ((state() & kStateDataOpen) != 0) RefreshViewCombos(TRUE);
+    });
+    on(kMsgMonitorRedraw, [this, app, viewSet](WPARAM, LPARAM) {
+        // The redraw timer holds the monitor mutex while it sends this; nothing here waits for it.
+        if (CView* view = GetActiveView()) {
+            if (CDC* dc = view->GetDC()) {
+                viewSet()->DrawMonitor(dc);
+                view->ReleaseDC(dc);
+            }
+        }
+        if (!app()->currentDataManager->IsTriggerWaveCaptureOff())
+            viewSet()->PostDataEvent(Notice(m_hWnd, kNoticeDataEvent));
+        UpdateDisplays();
+    });
+    // Monitor start, start-wait cancel and the ends of acquisition belong to the monitoring
+    // commands, which register their own handlers for these after the frame's.
+    for (UINT message : {0x404u, 0x405u, kMsgAbnormalEnd, kMsgNormalEnd}) on(message, [](WPARAM, LPARAM) {});
+    on(kMsgPaneSelectedByView, [this, state, viewSet](WPARAM, LPARAM) {
+        if ((state() & kStateConditionOpen) == 0) return;
+        viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneSelected));
+        RefreshViewCombos(TRUE);
+    });
+    on(kMsgSelectPaneGraph2, [this](WPARAM w, LPARAM) { SelectPaneGraph2(static_cast<int>(w)); });
+    on(kMsgOpenTriggerFile, [this, app](WPARAM w, LPARAM) {
+        const char* name = reinterpret_cast<const char*>(w);
+        CLxDataManager* manager = app()->currentDataManager;
+        const int index = name != nullptr ? manager->FindDataFileName(name) : -1;
+        if (index < 0) return;
+        ErrorInfo error;
+        bool failed = false;
+        {
+            CWaitCursor wait;
+            if (manager->OpenListedDataFile(index) == -1) {
+                error = *manager->GetErrorInfo();
+                failed = true;
+            }
+            RemoveTriggerFiles();
+        }
+        if (failed) ShowErrorMessage(m_hWnd, error);
+    });
+    on(kMsgSelectGroup, [this, viewSet](WPARAM w, LPARAM) {
+        viewSet()->SendNotice(Notice(m_hWnd, kNoticeGroup, w));
+        RefreshViewCombos(TRUE);
+    });
+    on(kMsgElapsedSecond, [this](WPARAM, LPARAM) { UpdateDisplays(); });
+    on(kMsgOutputMode, [this](WPARAM w, LPARAM) {
+        const int mode = static_cast<int>(w);
+        SetOutputMode(mode);
+        m_wndOutputBar.secondLabel.ShowWindow(SW_HIDE);
+        m_wndOutputBar.timeEdit.ShowWindow(mode != 0 ? SW_SHOW : SW_HIDE);
+        m_wndOutputBar.eventCombo.ShowWindow(mode != 0 ? SW_HIDE : SW_SHOW);
+        if (mode != 0) return;
+        FillOutputEventCombo();
+        SelectOutputEvent(0);
+    });
+    on(kMsgOutputEvent, [this](WPARAM w, LPARAM) { SelectOutputEvent(static_cast<int>(w)); });
+    on(kMsgSwitchView, [this, viewSet](WPARAM w, LPARAM) {
+        RemoveCursorMarkers();
+        viewSet()->SetCurrentView(static_cast<int>(w));
+        viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeViewSwitched));
+        RefreshViewCombos(TRUE);
+        Invalidate(TRUE);
+    });
+    on(kMsgSplitPattern, [this](WPARAM w, LPARAM) { ApplySplitPattern(static_cast<int>(w)); });
+    on(kMsgPaneKind, [this](WPARAM w, LPARAM) {
+        const int type = static_cast<int>(w);
+        if ((type >= 3 && type <= 11) || (type >= 21 && type <= 24) || (type >= 31 && type <= 34) ||
+            (type >= 41 && type <= 43))
+            SwitchPaneGraph(type);
+    });
+    on(kMsgToggleBars, [this](WPARAM, LPARAM) {
+        ShowMenuBar(m_hHiddenMenu != nullptr ? TRUE : FALSE);
+        ShowStatusBar(m_wndStatusBar.IsWindowVisible() ? FALSE : TRUE);
+    });
+    on(kMsgPaneDrop, [this, state, viewSet](WPARAM w, LPARAM) {
+        const auto* drop = reinterpret_cast<const PaneDragRecord*>(w);
+        CViewGraph* view = viewSet()->GetCurrentView();
+        if (drop == nullptr || (state() & kStateConditionOpen) == 0 || view == nullptr ||
+            view->GetViewType() != kViewMulti)
+            return;
+        auto* multi = dynamic_cast<CMultiView*>(view);
+        CGraph2D* source = multi != nullptr ? multi->GetPane(drop->source) : nullptr;
+        CGraph2D* target = multi != nullptr ? multi->GetPane(drop->target) : nullptr;
+        PaneSettings copy;
+        if (source == nullptr || target == nullptr || !ReadPaneSettings(source, &copy)) return;
+        const int sourceType = source->GetAnalysisType();
+        const int targetType = target->GetAnalysisType();
+        if (drop->analysisType == -1 || sourceType == targetType) {
+            if ((targetType == kAnalysisTy || targetType == kAnalysisXy) && sourceType != targetType) return;
+            if (source->GetFamily() != target->GetFamily()) return;
+            if (!AskYesNo(m_hWnd, "パラメータをコピーします。よろしいですか？")) return;
+            WritePaneSettings(target, copy);
+            viewSet()->SendNotice(Notice(m_hWnd, kNoticeSettingsCopied));
+        } else {
+            if (!AskYesNo(m_hWnd, "グラフをコピーします。よろしいですか？")) return;
+            viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneReplacing));
+            multi->ChangePaneType(sourceType, drop->target);
+            if (CGraph2D* replaced = multi->GetPane(drop->target)) WritePaneSettings(replaced, copy);
+            viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneReplaced));
+        }
+        RefreshViewCombos(TRUE);
+    });
+    on(kMsgTriggerStarted, [this, state, viewSet](WPARAM, LPARAM) {
+        if ((state() & kStateMonitoring) != 0)
+            viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeTriggerStarted));
+    });
+    // The cursor calibration dialogs' ends, the batch calibration steps and the analog-output
+    // redraw belong to their commands, which register their own handlers after the frame's.
+    for (UINT message : {0x419u, 0x423u, 0x424u, 0x427u, 0x428u, 0x42Au, 0x42Eu})
+        on(message, [](WPARAM, LPARAM) {});
+    on(kMsgTriggerDeleted, [this](WPARAM, LPARAM) { OnTriggerDeleted(); });
+    // The trigger display is a mode of a second copy that this program does not have: the
+    // request is accepted over the local channel and ignored.
+    on(kMsgTriggerDisplay, [](WPARAM, LPARAM) {});
+    on(kMsgThreadCheck, [this, app](WPARAM, LPARAM) {
+        CLxDataManager* manager = app()->currentDataManager;
+        const plat::WorkerThread* device = manager->GetDeviceThread();
+        const plat::WorkerThread* data = manager->GetMeasThread();
+        const std::uint32_t deviceCode = device != nullptr ? device->GetExitCode() : 0;
+        const std::uint32_t dataCode = data != nullptr ? data->GetExitCode() : 0;
+        if (deviceCode == kStillActive && dataCode == kStillActive) return;
+        PostMessage(dataCode == 0 ? kMsgNormalEnd : kMsgAbnormalEnd);
+    });
+    for (UINT message : {kMsgEventBar, 0x436u, 0x437u}) on(message, [](WPARAM, LPARAM) {});
+}
+
+void CMvxMainFrame::OnTriggerDeleted() {
+    CMvxApp* app = GetMvxApp();
+    if (m_bTrigFileWatchBusy != 0 || app == nullptr) return;
+    m_bTrigFileWatchBusy = 1;
+    FollowTrigDelete(*app);
+    m_bTrigFileWatchBusy = 0;
+}
+
+std::string CMvxMainFrame::TrigDeletePath() const {
+    char folder[MAX_PATH] = {};
+    GetFolderOfPath(folder, GetMvxApp()->iniPath);
+    return std::string(folder) + "/TrigDelete.txt";
+}
+
+void CMvxMainFrame::DeleteTrigDelete() {
+    plat::DeleteFile(TrigDeletePath());
+}
+
+void CMvxMainFrame::FollowTrigDelete(CMvxApp& app) {
+    const std::string path = TrigDeletePath();
+    char folderOfPath[MAX_PATH] = {};
+    GetFolderOfPath(folderOfPath, path);
+    char nameOfPath[MAX_PATH] = {};
+    GetFileNameOfPath(nameOfPath, path);
+    plat::FileFinder finder;
+    plat::FindData found;
+    if (!finder.FindFirst(path, found) || found.isFolder) return;
+    finder.Close();
+    plat::File probe;
+    if (!probe.Open(path, "r+b")) return;
+    probe.Close();
+    if (static_cast<std::int64_t>(found.modified) == m_tTrigFileTime) return;
+    m_tTrigFileTime = static_cast<std::int64_t>(found.modified);
+    std::string line;
+    {
+        plat::File file;
+        if (!file.Open(path, "r")) return;
+        file.ReadLine(line);
+    }
+    if (line.size() > MAX_PATH) line.resize(MAX_PATH);
+    DeleteTrigDelete();
+    char folder[MAX_PATH] = {};
+    char name[MAX_PATH] = {};
+    char code[MAX_PATH] = {};
+    GetFolderOfPath(folder, line);
+    GetFileNameOfPath(name, line);
+    GetTestCodeOfDataFile(code, name);
+    CLxDataManager* manager = app.currentDataManager;
+    // Only a record of the open test code in the open data folder, and only once it is gone.
+    if (name[0] == '\0' || manager->GetDataFolderString() != folder || manager->GetTestCodeString() != code ||
+        plat::FileExists(line))
+        return;
+    const int state = manager->GetStateFlags();
+    if ((state & kStateMonitoring) != 0) {
+        manager->ForgetTrigger(name);
+        return;
+    }
+    if ((state & kStateDataOpen) == 0) return;
+    manager->ListOwnDataFileNames();
+    {
+        CWaitCursor wait;
+        const int count = manager->GetDataFileNameCount();
+        if (count == 0) {
+            manager->OpenCondition();
+        } else if (manager->OpenListedDataFile(count - 1) == -1) {
+            ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+        }
+    }
+    RemoveCursorMarkers();
+    app.currentViewSet->SetCurrentView(0);
+    RefreshViewCombos(TRUE);
+    ResetWorkspaceBlock(-1);
+    Invalidate(TRUE);
+}
+
+void CMvxMainFrame::RemoveCursorMarkers() {
+    CView* view = GetActiveView();
+    CDC* dc = view != nullptr ? view->GetDC() : nullptr;
+    if (dc == nullptr) return;
+    GetMvxApp()->currentViewSet->DrawCurrentMarkers(dc, 0);
+    view->ReleaseDC(dc);
+}
+
+void CMvxMainFrame::SelectPaneGraph(int index) {
+    SelectPane(index, kNoticeSelectTy, kNoticeSelectXy);
+}
+
+void CMvxMainFrame::SelectPaneGraph2(int index) {
+    SelectPane(index, kNoticeSelectTy2, kNoticeSelectXy2);
+}
+
+void CMvxMainFrame::SelectPane(int index, UINT tyNotice, UINT xyNotice) {
+    CViewSet* viewSet = GetMvxApp()->currentViewSet;
+    CViewGraph* view = viewSet->GetCurrentView();
+    if (view == nullptr) return;
+    if (view->GetViewType() == kViewMainTy) {
+        viewSet->BroadcastNotice(Notice(
+            m_hWnd, tyNotice, static_cast<WPARAM>(GroupOf(dynamic_cast<CGraphSettingsBlocks*>(view))), 1));
+        return;
+    }
+    auto* multi = view->GetViewType() == kViewMulti ? dynamic_cast<CMultiView*>(view) : nullptr;
+    if (multi == nullptr) return;
+    CGraph2D* pane = index < 0 ? multi->GetSelectedPane() : multi->GetPane(index);
+    if (pane == nullptr) return;
+    const int type = pane->GetAnalysisType();
+    if (type != kAnalysisTy && type != kAnalysisXy) return;
+    const int group = GroupOf(dynamic_cast<CGraphSettingsBlocks*>(pane));
+    viewSet->BroadcastNotice(
+        Notice(m_hWnd, type == kAnalysisTy ? tyNotice : xyNotice, static_cast<WPARAM>(group), 1));
+}
+
+int CMvxMainFrame::QueryViewSet(std::int32_t* range) {
+    const intptr_t answer = GetMvxApp()->currentViewSet->SendNotice(Notice(m_hWnd, kNoticeRange));
+    if (answer == 0 || range == nullptr) return -1;
+    std::memcpy(range, reinterpret_cast<const void*>(answer), 10 * sizeof(std::int32_t));
+    double from = 0.0, to = 0.0;
+    std::memcpy(&from, range + 1, sizeof from);
+    std::memcpy(&to, range + 3, sizeof to);
+    if (from > to) {
+        std::memcpy(range + 1, &to, sizeof to);
+        std::memcpy(range + 3, &from, sizeof from);
+    }
+    return 0;
+}
+
+void CMvxMainFrame::StepView(int direction) {
+    CMvxApp* app = GetMvxApp();
+    CViewSet* viewSet = app->currentViewSet;
+    RemoveCursorMarkers();
+    auto step = [viewSet, direction] { direction < 0 ? viewSet->PrevView() : viewSet->NextView(); };
+    step();
+    CViewGraph* current = viewSet->GetCurrentView();
+    if (current == nullptr) return;
+    const int state = app->currentDataManager->GetStateFlags();
+    const int type = current->GetViewType();
+    // A view that cannot show the current state is passed over once.
+    if (type == kViewBarGraph && (state & kStateDataOpen) != 0)
+        step();
+    else if ((type == kViewFft3D || type == kViewCrTrack3D || type == kViewCbTrack3D) &&
+             (state & kStateMonitoring) != 0)
+        step();
+    viewSet->BroadcastNotice(Notice(m_hWnd, kNoticeViewSwitched));
+    RefreshViewCombos(TRUE);
+    Invalidate(TRUE);
+}
+
+void CMvxMainFrame::OnPrevView() {
+    StepView(-1);
+}
+
+void CMvxMainFrame::OnNextView() {
+    StepView(1);
+}

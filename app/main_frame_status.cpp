@@ -1,0 +1,210 @@
+// What the main frame shows of the current workspace outside the graphs: the window title, the
+// buffer and MO panes of the status bar, and the time bar (time text, its trigger colours, the
+// slider's scale and the frame steps).
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "app/time_slider.h"
+#include "app/view_kind.h"
+#include "data/util/number_text.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "manager/state_flags.h"
+
+namespace {
+
+constexpr const char* kBlankPane = "          ";
+constexpr int kBufferPane = 2;
+constexpr int kTimePane = 1;
+
+std::string ViewName(CViewGraph* view) {
+    if (view == nullptr) return {};
+    char name[kViewNameSize] = {};
+    view->GetName(name);
+    return name;
+}
+
+// The advance of one analysis frame of n samples overlapping by `overlap` percent, on a sampled
+// signal channel; 1.0 when the channel is missing or not a sampled signal.
+double FrameStepOf(CLxDataManager* manager, int channelId, int n, int overlap) {
+    const int index = manager->FindChanData(channelId);
+    ChanData* data = index >= 0 ? manager->GetChanData(index) : nullptr;
+    if (data == nullptr || manager->GetChanInfo(data->chanInfoIndex) == nullptr) return 1.0;
+    const DataChannel* channel = manager->GetDataChannel(data->fileIndex, data->dChanIndex);
+    if (channel == nullptr || channel->signal != 0) return 1.0;
+    return (n - static_cast<int>(std::trunc(n * overlap * 0.01))) * data->deltaTime;
+}
+
+template <class Graph>
+std::span<BYTE> SettingsRecord(Graph* graph) {
+    auto* blocks = dynamic_cast<CGraphSettingsBlocks*>(graph);
+    return blocks != nullptr ? blocks->GetSettingsRecord() : std::span<BYTE>{};
+}
+
+}  // namespace
+
+void CMvxMainFrame::UpdateTitle() {
+    CMvxApp* app = GetMvxApp();
+    std::string title = FormatVersionTitle();
+    if (app == nullptr) {
+        SetWindowText(title);
+        return;
+    }
+    CLxDataManager* manager = app->currentDataManager;
+    const int state = manager->GetStateFlags();
+    if ((state & kStateConditionOpen) != 0) {
+        const bool isTemplate = manager->GetCondFileExtString().rfind("MXT", 0) == 0;
+        title += std::string("[ ") + (isTemplate ? "ﾃﾝﾌﾟﾚｰﾄ" : "試験条件") + " : " +
+                 manager->GetTestCodeString() + " - " + ViewName(app->currentViewSet->GetCurrentView()) +
+                 " ]";
+    }
+    if ((state & kStateTriggerRecording) != 0)
+        title += " [ トリガー中 ]";
+    else if ((state & kStateMonitoring) != 0)
+        title += (state & kStateAnalogOutput) != 0 ? " [ ｱﾅﾛｸﾞ出力 モニタ中 ]" : " [ モニタ中 ]";
+    if ((state & kStateMonitoring) != 0 && app->displayPaused != 0) title += " ●";
+    SetWindowText(title);
+}
+
+void CMvxMainFrame::UpdateBufferStatus() {
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr || m_wndStatusBar.m_hWnd == nullptr) return;
+    CLxDataManager* manager = app->currentDataManager;
+    std::string text = kBlankPane;
+    if ((manager->GetStateFlags() & kStateMonitoring) != 0) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " %dsec : %3d%% ", manager->GetRingSeconds(),
+                      static_cast<int>(manager->GetRingBuffer().GetUsagePercent()));
+        text = buffer;
+    }
+    UINT id = 0, style = 0;
+    int width = 0;
+    m_wndStatusBar.GetPaneInfo(kBufferPane, id, style, width);
+    m_wndStatusBar.SetPaneInfo(kBufferPane, id, style, m_wndStatusBar.GetTextExtent(text).cx);
+    m_wndStatusBar.SetPaneText(kBufferPane, text);
+}
+
+void CMvxMainFrame::UpdateTimeStatus() {
+    // The data manager keeps no MO (PC card) recording in this edition, so the pane stays blank.
+    if (m_wndStatusBar.m_hWnd == nullptr) return;
+    UINT id = 0, style = 0;
+    int width = 0;
+    m_wndStatusBar.GetPaneInfo(kTimePane, id, style, width);
+    m_wndStatusBar.SetPaneInfo(kTimePane, id, style, m_wndStatusBar.GetTextExtent(kBlankPane).cx);
+    m_wndStatusBar.SetPaneText(kTimePane, kBlankPane);
+}
+
+void CMvxMainFrame::UpdateTimeText(double ms) {
+    const int s = static_cast<int>(std::trunc(ms * 0.001));
+    if (s == m_nShownSeconds) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", s / 3600, s % 3600 / 60, s % 60);
+    m_wndTimeBar.timeText.SetText(text);
+    m_nShownSeconds = s;
+}
+
+void CMvxMainFrame::UpdateTimeBarColors() {
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr) return;
+    if ((app->currentDataManager->GetStateFlags() & kStateTriggerRecording) == 0) {
+        m_wndTimeBar.SetTimeLabelStyle(false, &m_fontBar, GetSysColor(COLOR_BTNFACE),
+                                       GetSysColor(COLOR_WINDOWTEXT));
+        return;
+    }
+    const int trigger = app->TriggerState().load();
+    if (trigger == kTriggerWaitingStart)
+        m_wndTimeBar.SetTimeLabelStyle(true, &m_fontBarBold, app->TriggerWait_BackColor,
+                                       app->TriggerWait_FontColor);
+    else if (trigger >= kTriggerAccepted && trigger <= kTriggerWritingPost)
+        m_wndTimeBar.SetTimeLabelStyle(true, &m_fontBarBold, app->TriggerSave_BackColor,
+                                       app->TriggerSave_FontColor);
+}
+
+void CMvxMainFrame::UpdateDisplays() {
+    CMvxApp* app = GetMvxApp();
+    if (m_bDisplayBusy != 0 || app == nullptr) return;
+    m_bDisplayBusy = 1;
+    UpdateTimeText(app->currentDataManager->GetRecordingTime());
+    UpdateTriggerCount();
+    UpdateTitle();
+    UpdateTimeBarColors();
+    UpdateBufferStatus();
+    UpdateTimeStatus();
+    m_bDisplayBusy = 0;
+}
+
+double CMvxMainFrame::GetFrameStepTime(const BYTE* settings) {
+    if (settings == nullptr) return 1.0;
+    // Channel id, spectral lines, ..., the overlap in percent in the sixth word.
+    const std::span<const BYTE> bytes(settings, 24);
+    const int n = static_cast<int>(std::trunc(ReadInt32At(bytes, 4) * 2.56));
+    return FrameStepOf(GetMvxApp()->currentDataManager, ReadInt32At(bytes, 0), n, ReadInt32At(bytes, 20));
+}
+
+double CMvxMainFrame::GetFrameStepTime2(const BYTE* settings) {
+    if (settings == nullptr) return 1.0;
+    // Channel id, ..., the frame size itself in the third word and the overlap in the fourth.
+    const std::span<const BYTE> bytes(settings, 16);
+    return FrameStepOf(GetMvxApp()->currentDataManager, ReadInt32At(bytes, 0), ReadInt32At(bytes, 8),
+                       ReadInt32At(bytes, 12));
+}
+
+void CMvxMainFrame::UpdateTimeSlider() {
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr) return;
+    CLxDataManager* manager = app->currentDataManager;
+    char length[MAX_PATH] = {};
+    manager->GetDataLengthText(length);
+    m_wndTimeBar.timeText.SetText(length);
+    CViewGraph* view = app->currentViewSet->GetCurrentView();
+    if (view == nullptr) return;
+    SliderSource source;
+    const double rate = manager->GetMaxSamplingRate();
+    const ViewKind kind = GetViewKind(*app->currentViewSet);
+    // The graphs expose only their settings records so far; the positions and steps they keep
+    // elsewhere join here as the graphs publish them.
+    if (kind.viewType == kViewBarGraph) source.step = RateToPeriodMs(rate);
+    if (kind.viewType == kViewMulti) {
+        const std::span<BYTE> record = SettingsRecord(SelectedPaneOf(view));
+        switch (kind.paneType) {
+            case kAnalysisFft2D:
+            case kAnalysisTransferFunction:
+            case kAnalysisCoherence:
+            case kAnalysisCrossSpectrum:
+                if (record.size() >= 24) source.step = GetFrameStepTime(record.data());
+                break;
+            case kAnalysisAutoCorrelation:
+            case kAnalysisCrossCorrelation:
+                if (record.size() >= 16) source.step = GetFrameStepTime2(record.data());
+                break;
+            default:
+                break;
+        }
+    }
+    if (source.analysisRange)
+        ApplyRangeScale(m_wndTimeBar, source);
+    else
+        ApplyWholeDataScale(m_wndTimeBar, manager->GetDataLength(), rate, source.step);
+    PlaceAtSourcePosition(m_wndTimeBar, source.position);
+    if (m_wndTimeBar.slider.m_hWnd != nullptr) {
+        m_wndTimeBar.slider.SetRange(0, m_wndTimeBar.maxPosition, FALSE);
+        m_wndTimeBar.slider.SetPos(m_wndTimeBar.position);
+    }
+}
+
+void CMvxMainFrame::PostTimeBarPosition() {
+    if (m_wndTimeBar.slider.m_hWnd != nullptr) m_wndTimeBar.slider.SetPos(m_wndTimeBar.position);
+    PostMessage(kMsgTimePosition, PackTime(m_wndTimeBar.postedTime), m_wndTimeBar.position);
+}
+
+void CMvxMainFrame::OnPrevFrame() {
+    StepFrame(m_wndTimeBar, -1);
+    PostTimeBarPosition();
+}
+
+void CMvxMainFrame::OnNextFrame() {
+    StepFrame(m_wndTimeBar, 1);
+    PostTimeBarPosition();
+}

@@ -1,0 +1,25 @@
+// The time slider's scale: how many positions it has and how many milliseconds each stands
+// for, over the whole data or over a view's analysis range, and the frame stepping within it.
+// Pure arithmetic on the time bar's fields; the frame applies it to the control.
+#pragma once
+
+class CTimeToolBar;
+
+struct SliderSource {
+    double position = 0.0;  // P: the view's time position (ms)
+    double step = 1.0;      // S: the view's step (ms)
+    bool analysisRange = false;
+    double rangeStart = 0.0;
+    double rangeEnd = 0.0;
+    int frameCount = 0;
+};
+
+// Whole data of `length` ms sampled at `rate` Hz (0: no rate).
+void ApplyWholeDataScale(CTimeToolBar& bar, double length, double rate, double viewStep);
+// The view's analysis range.
+void ApplyRangeScale(CTimeToolBar& bar, const SliderSource& source);
+// Position and time from the source's time position (a backward range counts from its start).
+void PlaceAtSourcePosition(CTimeToolBar& bar, double sourcePosition);
+// One line step back (-1) or forward (+1), kept inside 0 .. maxPosition x step; returns the
+// time to post (backward ranges count from rangeFrom).
+double StepFrame(CTimeToolBar& bar, int direction);

@@ -1,0 +1,132 @@
+// The toolbar classes of the main frame. Each holds the controls the frame builds into its bar
+// (main_frame_controls.cpp) and turns their notifications into the frame's user messages; the
+// time bar also turns slider movements into a time. The frame owns the bars; they read the
+// current workspace through the application. User-interface thread only.
+#pragma once
+
+#include "app/color_label.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/frame_wnd.h"
+
+// The frame's user messages the bars send or post.
+constexpr UINT kMsgTimePosition = 0x401;
+constexpr UINT kMsgOpenTriggerFile = 0x40D;
+constexpr UINT kMsgSelectGroup = 0x410;
+constexpr UINT kMsgOutputMode = 0x414;
+constexpr UINT kMsgOutputEvent = 0x415;
+constexpr UINT kMsgSwitchView = 0x416;
+constexpr UINT kMsgSplitPattern = 0x417;
+constexpr UINT kMsgPaneKind = 0x418;
+constexpr UINT kMsgEventBar = 0x435;
+
+// The time a 0x401 carries travels by value: the double's bits in the pointer-sized wParam,
+// so two posts queued before the frame handles them each keep their own time.
+WPARAM PackTime(double time);
+double UnpackTime(WPARAM wParam);
+
+class CTimeToolBar : public CToolBar {
+public:
+    CTimeToolBar();
+
+    CSliderCtrl slider;    // 32844
+    CColorLabel timeText;  // 32845
+
+    int maxPosition = 10;
+    double step = 1.0;
+    double lineStep = 1.0;
+    double pageStep = 2.0;
+    double shiftLineStep = 1.0;
+    int position = 0;
+    double time = 0.0;
+    int lastPosition = 0;
+    double rangeFrom = 0.0;
+    double rangeTo = 0.0;
+    double postedTime = 0.0;
+
+    // The time text's font and colours; colours equal to the system's change nothing at all.
+    void SetTimeLabelStyle(bool highlight, CFont* font, COLORREF bkColor, COLORREF textColor);
+    // The slider's scroll codes (WM_HSCROLL from the slider).
+    void OnSliderScroll(UINT code, int pos);
+
+private:
+    LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
+    // A dragged thumb waits for its release on views whose redraw is slow with open data.
+    static bool HoldsThumbTrack();
+};
+
+class CFileToolBar : public CToolBar {
+public:
+    CFileToolBar();
+    CStatic triggerText;   // 32856
+    CStatic fileNameText;  // 32884
+    CComboBox fileCombo;   // 32885
+
+private:
+    void OnFileSelChange();
+};
+
+class CGroupToolBar : public CToolBar {
+public:
+    CGroupToolBar();
+    CComboBox groupCombo;  // 32900
+
+private:
+    void OnGroupSelChange();
+};
+
+class COutputToolBar : public CToolBar {
+public:
+    COutputToolBar();
+    CStatic modeLabel;     // 32933
+    CComboBox modeCombo;   // 32934
+    CStatic secondLabel;   // 32943
+    CEdit timeEdit;        // 32944
+    CComboBox eventCombo;  // 32942
+
+private:
+    void OnModeSelChange();
+    void OnEventSelChange();
+};
+
+class CViewToolBar : public CToolBar {
+public:
+    CViewToolBar();
+    CComboBox viewCombo;  // 32918
+    // Selects the item of the current view set's current view (none when no item matches).
+    void SelectCurrentView();
+
+private:
+    void OnViewSelChange();
+};
+
+class CViewEditToolBar : public CToolBar {
+public:
+    CViewEditToolBar();
+    CComboBox splitCombo;  // 32919
+    CComboBox graphCombo;  // 32920
+    void SyncPaneLayout();
+    void SyncPaneKind();
+
+private:
+    void OnSplitSelChange();
+    void OnGraphSelChange();
+};
+
+// Declared for the layout of the frame; never created in this edition.
+class CMoToolBar : public CToolBar {
+public:
+    CStatic text1;
+    CStatic text2;
+};
+
+class CEventToolBar : public CToolBar {
+public:
+    CEventToolBar();
+    CComboBox eventCombo;  // 33098
+    CColorLabel label;
+
+private:
+    void OnEventSelChange();
+};
+
+class CDataToolBar : public CToolBar {};

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "app/cell_select_list.h"
+#include "app/color_label.h"
+#include "app/page_tab_ctrl.h"
+#include "app/toolbars.h"
+#include "app_fixture.h"
+#include "platform/recording_dc.h"
+
+namespace {
+
+class OwnControlsTest : public AppTest {
+protected:
+    OwnControlsTest() { parent.Create("parent", WS_OVERLAPPEDWINDOW, RECT{0, 0, 400, 300}, nullptr); }
+    CWnd parent;
+};
+
+TEST_F(OwnControlsTest, ALabelFollowsTheSystemColoursUntilItsOwnAreSet) {
+    CColorLabel label;
+    CRecordingDC dc;
+    EXPECT_EQ(label.CtlColor(&dc), nullptr);
+    // The text colour alone: no brush of its own, so the parent's face shows behind the text.
+    label.SetLabelTextColor(RGB(255, 0, 0));
+    CBrush* brush = label.CtlColor(&dc);
+    ASSERT_NE(brush, nullptr);
+    EXPECT_FALSE(brush->IsCreated());
+    EXPECT_EQ(dc.GetTextColor(), RGB(255, 0, 0));
+    label.SetLabelBkColor(RGB(0, 0, 255));
+    EXPECT_TRUE(label.CtlColor(&dc)->IsCreated());
+    EXPECT_EQ(dc.GetBkColor(), RGB(0, 0, 255));
+    label.UseSystemTextColor();
+    label.UseSystemBkColor();
+    EXPECT_EQ(label.CtlColor(&dc), nullptr);
+}
+
+TEST_F(OwnControlsTest, TheTimeLabelKeepsItsFontWhenAskedForTheSystemColours) {
+    CTimeToolBar bar;
+    ASSERT_TRUE(bar.timeText.Create("0:00:00", RECT{0, 0, 70, 20}, &parent, 32845));
+    CFont normal, bold;
+    normal.CreatePointFont(100, "ＭＳ Ｐゴシック");
+    bold.CreatePointFont(100, "ＭＳ Ｐゴシック");
+    bar.timeText.SetFont(&normal);
+    bar.SetTimeLabelStyle(true, &bold, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(bar.timeText.GetFont(), &normal);
+    EXPECT_EQ(bar.timeText.systemBkColor, 1);
+    bar.SetTimeLabelStyle(true, &bold, RGB(0, 0, 255), RGB(255, 255, 255));
+    EXPECT_EQ(bar.timeText.GetFont(), &bold);
+    EXPECT_EQ(bar.timeText.bkColor, RGB(0, 0, 255));
+    // Back to normal: the system colours, held as colours of its own.
+    bar.SetTimeLabelStyle(false, &normal, RGB(0, 0, 255), RGB(255, 255, 255));
+    EXPECT_EQ(bar.timeText.bkColor, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(bar.timeText.systemBkColor, 0);
+}
+
+class CellSelectListTest : public OwnControlsTest {
+protected:
+    CellSelectListTest() {
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 300, 200}, &parent, 100);
+        for (int c = 0; c < 4; ++c) list.InsertColumn(c, "c", LVCFMT_LEFT, 50);
+        for (int r = 0; r < 4; ++r) list.InsertItem(r, "r");
+        list.SetGridSize(4, 4);
+    }
+    POINT CellPoint(int row, int column) {
+        RECT bounds{};
+        list.GetItemRect(row, &bounds, LVIR_BOUNDS);
+        return POINT{bounds.left + column * 50 + 10, (bounds.top + bounds.bottom) / 2};
+    }
+    CCellSelectList list;
+};
+
+TEST_F(CellSelectListTest, ClicksToggleCellsAndShiftExtendsAlongTheAnchorsRowOrColumn) {
+    list.OnClick(CellPoint(1, 1));
+    EXPECT_TRUE(list.IsCellSelected(1, 1));
+    {
+        plat::ScopedKeyState shift(VK_SHIFT);
+        list.OnClick(CellPoint(1, 3));  // along the row
+        EXPECT_TRUE(list.IsCellSelected(1, 2));
+        EXPECT_TRUE(list.IsCellSelected(1, 3));
+        EXPECT_EQ(list.anchorColumn, 3);
+        list.OnClick(CellPoint(3, 0));  // another row and column: only that cell
+        EXPECT_TRUE(list.IsCellSelected(3, 0));
+        EXPECT_FALSE(list.IsCellSelected(2, 0));
+    }
+    // The anchor cell again: unmarked, and a following Shift+click toggles instead.
+    list.OnClick(CellPoint(3, 0));
+    EXPECT_FALSE(list.IsCellSelected(3, 0));
+    EXPECT_EQ(list.anchorRow, -1);
+    plat::ScopedKeyState shift(VK_SHIFT);
+    list.OnClick(CellPoint(3, 2));
+    EXPECT_TRUE(list.IsCellSelected(3, 2));
+    EXPECT_FALSE(list.IsCellSelected(3, 1));
+    EXPECT_FALSE(list.IsCellSelected(-1, 0));
+    EXPECT_FALSE(list.IsCellSelected(0, 4));
+    list.ClearAll();
+    EXPECT_FALSE(list.IsCellSelected(1, 1));
+}
+
+TEST_F(CellSelectListTest, CustomDrawPaintsMarkedCellsCyanAndOthersWhite) {
+    list.OnClick(CellPoint(0, 2));
+    NMLVCUSTOMDRAW draw;
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    LRESULT result = 0;
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    EXPECT_TRUE(list.OnReflectedNotify(&draw.nmcd.hdr, &result));
+    EXPECT_EQ(result, CDRF_NOTIFYITEMDRAW);
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+    draw.nmcd.dwItemSpec = 0;
+    draw.iSubItem = 2;
+    list.OnReflectedNotify(&draw.nmcd.hdr, &result);
+    EXPECT_EQ(result, 18);
+    EXPECT_EQ(draw.clrTextBk, 0xFFFF00u);
+    draw.nmcd.dwItemSpec = 9;  // outside the table
+    list.OnReflectedNotify(&draw.nmcd.hdr, &result);
+    EXPECT_EQ(draw.clrTextBk, 0xFFFFFFu);
+}
+
+TEST_F(OwnControlsTest, OnlyTheSelectedTabsPageShows) {
+    parent.ShowWindow(SW_SHOW);
+    CPageTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 30}, &parent, 200));
+    for (int i = 0; i < 3; ++i) tabs.InsertItem(i, "t");
+    tabs.SetCurSel(0);
+    CWnd first, second, unmade;
+    first.Create("1", WS_CHILD | WS_VISIBLE, RECT{0, 30, 300, 200}, &parent);
+    second.Create("2", WS_CHILD | WS_VISIBLE, RECT{0, 30, 300, 200}, &parent);
+    EXPECT_FALSE(tabs.SetPage(0, &unmade));
+    EXPECT_TRUE(tabs.SetPage(0, &first));
+    EXPECT_TRUE(tabs.SetPage(1, &second));
+    EXPECT_TRUE(first.IsWindowVisible());
+    EXPECT_FALSE(second.IsWindowVisible());
+    tabs.Choose(1);
+    EXPECT_FALSE(first.IsWindowVisible());
+    EXPECT_TRUE(second.IsWindowVisible());
+    EXPECT_TRUE(second.IsWindowEnabled());
+    // A tab without a page hides the previous page and shows nothing.
+    tabs.Choose(2);
+    EXPECT_FALSE(second.IsWindowVisible());
+    EXPECT_TRUE(tabs.DeleteItem(0));
+    EXPECT_EQ(tabs.pages.size(), 1u);
+    EXPECT_EQ(tabs.GetPage(0), &second);
+    EXPECT_TRUE(tabs.DeleteAllItems());
+    EXPECT_TRUE(tabs.pages.empty());
+}
+
+}  // namespace

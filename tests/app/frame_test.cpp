@@ -1,0 +1,590 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/time_slider.h"
+#include "app_fixture.h"
+#include "fake_view_graph.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "graph/core/multi_view.h"
+#include "manager/state_flags.h"
+#include "manager/view_types.h"
+#include "platform/file.h"
+#include "platform/gui/menu.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The program as it starts: the application with its main frame shown.
+class MainFrameTest : public AppTest {
+protected:
+    MainFrameTest() {
+        EXPECT_TRUE(app.InitInstance());
+        frame = app.GetMainFrame();
+    }
+    ~MainFrameTest() override {
+        if (frame != nullptr) frame->DestroyWindow();
+        app.ExitInstance();
+    }
+    FakeViewGraph* AddView(int type, const char* name = "v", BYTE flags = 0x01) {
+        auto view = std::make_unique<FakeViewGraph>(&seen, type, name, flags);
+        FakeViewGraph* raw = view.get();
+        app.viewSets[0].AddView(std::move(view));
+        return raw;
+    }
+    // Runs a command's update as the menus do; 1 enabled, 0 disabled.
+    int Update(int id) {
+        CCmdUI ui;
+        ui.m_nID = static_cast<UINT>(id);
+        app.OnUpdateCommandUI(&ui);
+        return ui.m_bEnabled ? 1 : 0;
+    }
+    std::vector<std::string> ComboTexts(const CComboBox& combo) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo.GetCount(); ++i) texts.push_back(combo.GetLBText(i));
+        return texts;
+    }
+
+    CExtApp app;
+    CMvxMainFrame* frame = nullptr;
+    std::vector<SeenNotice> seen;
+};
+
+TEST_F(MainFrameTest, TheWindowIsNeverSmallerThan1024By768AndTheRightAndBottomEdgesGiveWay) {
+    ASSERT_NE(frame, nullptr);
+    plat::ResizeAsUser(*frame, 800, 600);
+    RECT window{};
+    frame->GetWindowRect(&window);
+    EXPECT_GE(window.right - window.left, 1024);
+    EXPECT_GE(window.bottom - window.top, 768);
+    // Dragging the left edge of a 1024-wide window further right moves the right edge instead.
+    RECT proposed{300, 50, 1224, 818};
+    frame->SendMessage(WM_SIZING, WMSZ_LEFT, reinterpret_cast<LPARAM>(&proposed));
+    EXPECT_EQ(proposed.left, 300);
+    EXPECT_EQ(proposed.right, 1324);
+    EXPECT_EQ(proposed.bottom, 818);
+}
+
+TEST_F(MainFrameTest, TheBarsCarryTheirControlsAtThePlaceholdersInTheBarFont) {
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_wndStatusBar.GetCount(), 3);
+    struct Placed {
+        CWnd* control;
+        CToolBar* bar;
+        UINT placeholder;
+        int dx, width;
+        bool visible, enabled;
+    };
+    const Placed placed[] = {
+        {&frame->m_wndTimeBar.timeText, &frame->m_wndTimeBar, 32845, 0, 70, true, true},
+        {&frame->m_wndTimeBar.slider, &frame->m_wndTimeBar, 32845, 72, 200, true, true},
+        {&frame->m_wndFileBar.triggerText, &frame->m_wndFileBar, 32856, 2, 45, true, true},
+        {&frame->m_wndFileBar.fileNameText, &frame->m_wndFileBar, 32857, 2, 195, true, true},
+        {&frame->m_wndFileBar.fileCombo, &frame->m_wndFileBar, 32857, 2, 195, false, true},
+        {&frame->m_wndGroupBar.groupCombo, &frame->m_wndGroupBar, 32870, 2, 115, true, false},
+        {&frame->m_wndViewBar.viewCombo, &frame->m_wndViewBar, 32918, 2, 115, true, false},
+        {&frame->m_wndViewEditBar.splitCombo, &frame->m_wndViewEditBar, 32919, 2, 115, true, false},
+        {&frame->m_wndViewEditBar.graphCombo, &frame->m_wndViewEditBar, 32920, 2, 140, true, false},
+        {&frame->m_wndOutputBar.modeLabel, &frame->m_wndOutputBar, 32932, 2, 65, false, true},
+        {&frame->m_wndOutputBar.timeEdit, &frame->m_wndOutputBar, 32941, 2, 85, false, true},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.control->GetDlgCtrlID());
+        const int index = p.bar->CommandToIndex(p.placeholder);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(p.bar->GetButtonStyle(index) & TBBS_SEPARATOR, TBBS_SEPARATOR);
+        RECT item{}, control{};
+        p.bar->GetItemRect(index, &item);
+        p.control->GetWindowRect(&control);
+        p.bar->ScreenToClient(&control);
+        EXPECT_EQ(control.left, item.left + p.dx);
+        EXPECT_EQ(control.right - control.left, p.width);
+        // A hidden bar hides its controls with it; their own state is what counts here.
+        if (p.bar != &frame->m_wndOutputBar) EXPECT_EQ(p.control->IsWindowVisible() != 0, p.visible);
+        EXPECT_EQ(p.control->IsWindowEnabled() != 0, p.enabled);
+        EXPECT_EQ(p.control->GetFont(), &frame->m_fontBar);
+    }
+    EXPECT_EQ(frame->m_wndTimeBar.timeText.GetText(), "0:00:00");
+    EXPECT_EQ(frame->m_wndTimeBar.slider.GetRangeMax(), 100);
+    EXPECT_EQ(frame->m_wndOutputBar.modeCombo.GetCount(), 2);
+    EXPECT_EQ(frame->m_wndOutputBar.modeCombo.GetCurSel(), 0);
+    EXPECT_FALSE(frame->m_wndOutputBar.IsWindowVisible());
+    EXPECT_EQ(std::string(frame->m_fontBar.GetLogFont().lfFaceName), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(frame->m_fontBarBold.GetLogFont().lfWeight, 700);
+    // Showing the output bar opens it in event mode with the first event chosen; while no
+    // analog output runs the relayout's bar checks hide it again.
+    frame->m_wndOutputBar.modeCombo.SetCurSel(1);
+    frame->ShowOutputBar(TRUE);
+    EXPECT_EQ(frame->m_wndOutputBar.modeCombo.GetCurSel(), 0);
+    EXPECT_EQ(frame->m_wndOutputBar.eventCombo.GetCurSel(), 0);
+    EXPECT_FALSE(frame->m_wndOutputBar.IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, TheMenuBarHidesAndComesBackOnceEachWay) {
+    ASSERT_NE(frame, nullptr);
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    frame->SendMessage(0x41A);
+    EXPECT_EQ(frame->GetMenu(), nullptr);
+    EXPECT_FALSE(frame->m_wndStatusBar.IsWindowVisible());
+    frame->ShowMenuBar(FALSE);  // already hidden
+    EXPECT_TRUE(frame->IsMenuBarHidden());
+    frame->SendMessage(0x41A);
+    EXPECT_EQ(frame->GetMenu(), menu);
+    EXPECT_TRUE(frame->m_wndStatusBar.IsWindowVisible());
+    frame->ShowMenuBar(TRUE);
+    EXPECT_EQ(frame->GetMenu(), menu);
+}
+
+struct ScrollCase {
+    const char* what;
+    double time, rangeFrom, rangeTo, step;
+    int lastPosition;
+    UINT code;
+    int pos;
+    double expectTime;
+    int expectPosition;
+    bool posts;
+    double posted;
+};
+
+TEST_F(MainFrameTest, TheTimeSliderFollowsItsScrollCodesAndPostsTheTimeByValue) {
+    ASSERT_NE(frame, nullptr);
+    FakeViewGraph* view = AddView(kViewMainTy);
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen | kStateDataOpen);
+    CTimeToolBar& bar = frame->m_wndTimeBar;
+    const ScrollCase cases[] = {
+        {"page left to the start", 1.0, 0, 0, 1.0, 0, SB_PAGELEFT, 0, 0.0, 0, false, 0},
+        {"bottom", 3.0, 0, 0, 1.0, 3, SB_BOTTOM, 0, 10.0, 10, true, 10.0},
+        {"bottom again", 10.0, 0, 0, 1.0, 10, SB_BOTTOM, 0, 10.0, 10, false, 0},
+        {"backward range", 0.0, 10.0, 0.0, 0.5, 0, SB_THUMBPOSITION, 5, 2.5, 5, true, 7.5},
+        {"half-step rounding", 1.24, 0, 0, 0.5, 0, SB_ENDSCROLL, 0, 1.24, 2, true, 1.24},
+        {"line right", 2.0, 0, 0, 1.0, 2, SB_LINERIGHT, 0, 3.0, 3, true, 3.0},
+        {"beyond the end", 9.5, 0, 0, 1.0, 9, SB_PAGERIGHT, 0, 10.0, 10, true, 10.0},
+        {"top", 4.0, 0, 0, 1.0, 4, SB_TOP, 0, 0.0, 0, true, 0.0},
+    };
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.maxPosition = 10;
+        bar.time = c.time;
+        bar.rangeFrom = c.rangeFrom;
+        bar.rangeTo = c.rangeTo;
+        bar.step = c.step;
+        bar.lastPosition = c.lastPosition;
+        view->times.clear();
+        bar.OnSliderScroll(c.code, c.pos);
+        EXPECT_DOUBLE_EQ(bar.time, c.expectTime);
+        EXPECT_EQ(bar.position, c.expectPosition);
+        EXPECT_EQ(bar.lastPosition, c.expectPosition);
+        plat::PumpMessages();
+        EXPECT_EQ(view->times, c.posts ? std::vector<double>{c.posted} : std::vector<double>{});
+    }
+    // Two posts queued before the frame handles them keep their own times.
+    view->times.clear();
+    bar.step = 1.0;
+    bar.rangeFrom = bar.rangeTo = 0.0;
+    bar.lastPosition = 0;
+    bar.OnSliderScroll(SB_THUMBPOSITION, 4);
+    bar.OnSliderScroll(SB_THUMBPOSITION, 6);
+    plat::PumpMessages();
+    EXPECT_EQ(view->times, (std::vector<double>{4.0, 6.0}));
+}
+
+TEST_F(MainFrameTest, ADraggedThumbWaitsForTheReleaseOnlyOnTheSlowViewsOfOpenData) {
+    ASSERT_NE(frame, nullptr);
+    CTimeToolBar& bar = frame->m_wndTimeBar;
+    struct Case {
+        int viewType;
+        int state;
+        bool waits;
+    };
+    for (const Case& c :
+         {Case{kViewFft3D, kStateDataOpen, true}, Case{kViewCrTrack3D, kStateDataOpen, true},
+          Case{kViewCbTrack3D, kStateDataOpen, true}, Case{kViewFreqTrack3D, kStateDataOpen, false},
+          Case{kViewFft3D, kStateDataOpen | kStateConditionOpen, false},
+          Case{kViewMainTy, kStateDataOpen, false}, Case{kViewMulti, kStateDataOpen, false}}) {
+        SCOPED_TRACE(c.viewType);
+        app.viewSets[0].DeleteView(0);
+        AddView(c.viewType);
+        app.viewSets[0].SetCurrentView(0);
+        app.dataManagers[0].SetStateFlags(c.state);
+        bar.maxPosition = 10;
+        bar.step = 1.0;
+        bar.time = 0.0;
+        bar.lastPosition = 0;
+        bar.OnSliderScroll(SB_THUMBTRACK, 5);
+        EXPECT_EQ(bar.position, c.waits ? 0 : 5);
+        bar.OnSliderScroll(SB_THUMBPOSITION, 5);
+        EXPECT_EQ(bar.position, 5);
+    }
+}
+
+TEST(TimeSliderScale, WholeDataAndAnalysisRangeGiveTheirPositionsAndSteps) {
+    CTimeToolBar bar;
+    // 10 s at 1 kHz; then 100 s, more than 32000 positions.
+    ApplyWholeDataScale(bar, 10000.0, 1000.0, 4.0);
+    EXPECT_EQ(bar.maxPosition, 10001);
+    EXPECT_DOUBLE_EQ(bar.step, 1.0);
+    EXPECT_DOUBLE_EQ(bar.lineStep, 4.0);
+    EXPECT_DOUBLE_EQ(bar.pageStep, 20.0);
+    EXPECT_DOUBLE_EQ(bar.shiftLineStep, 1.0);
+    ApplyWholeDataScale(bar, 100000.0, 1000.0, 1.0);
+    EXPECT_EQ(bar.maxPosition, 32000);
+    EXPECT_DOUBLE_EQ(bar.step, 100000.0 / 32000.0);
+    ApplyWholeDataScale(bar, 50.0, 0.0, 1.0);  // no rate: one position per millisecond
+    EXPECT_EQ(bar.maxPosition, 51);
+    EXPECT_DOUBLE_EQ(bar.shiftLineStep, 1.0);
+
+    SliderSource range;
+    range.analysisRange = true;
+    range.step = 20.0;
+    range.rangeStart = 105.0;
+    range.rangeEnd = 510.0;
+    range.frameCount = 7;
+    ApplyRangeScale(bar, range);
+    EXPECT_DOUBLE_EQ(bar.rangeFrom, 100.0);
+    EXPECT_DOUBLE_EQ(bar.rangeTo, 520.0);
+    EXPECT_EQ(bar.maxPosition, 22);
+    EXPECT_DOUBLE_EQ(bar.pageStep, 60.0);
+    PlaceAtSourcePosition(bar, 250.0);
+    EXPECT_EQ(bar.position, 12);
+    EXPECT_DOUBLE_EQ(bar.time, 240.0);
+    // A range that runs backwards counts its positions from its start.
+    range.rangeStart = 500.0;
+    range.rangeEnd = 100.0;
+    ApplyRangeScale(bar, range);
+    EXPECT_DOUBLE_EQ(bar.rangeFrom, 500.0);
+    EXPECT_DOUBLE_EQ(bar.rangeTo, 80.0);
+    PlaceAtSourcePosition(bar, 400.0);
+    EXPECT_DOUBLE_EQ(bar.time, 100.0);
+    EXPECT_DOUBLE_EQ(StepFrame(bar, 1), 380.0);
+}
+
+TEST_F(MainFrameTest, FrameStepsStayInsideTheDataAndAreDisabledAtTheEndsAndWhileMonitoring) {
+    ASSERT_NE(frame, nullptr);
+    CTimeToolBar& bar = frame->m_wndTimeBar;
+    bar.maxPosition = 3;
+    bar.step = 1.0;
+    bar.lineStep = 2.0;
+    bar.time = 0.0;
+    CCmdUI prev, next;
+    prev.m_nID = 32882;
+    next.m_nID = 32883;
+    frame->OnCmdMsg(32882, CN_UPDATE_COMMAND_UI, &prev);
+    EXPECT_FALSE(prev.m_bEnabled);
+    frame->OnNextFrame();
+    frame->OnNextFrame();
+    EXPECT_DOUBLE_EQ(bar.time, 3.0);
+    frame->OnCmdMsg(32883, CN_UPDATE_COMMAND_UI, &next);
+    EXPECT_FALSE(next.m_bEnabled);
+    frame->OnCmdMsg(32882, CN_UPDATE_COMMAND_UI, &prev);
+    EXPECT_TRUE(prev.m_bEnabled);
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    frame->OnCmdMsg(32882, CN_UPDATE_COMMAND_UI, &prev);
+    EXPECT_FALSE(prev.m_bEnabled);
+    // A wheel turn towards the user steps forward, away from the user back.
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    frame->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_DOUBLE_EQ(bar.time, 1.0);
+    frame->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+    EXPECT_DOUBLE_EQ(bar.time, 3.0);
+}
+
+TEST_F(MainFrameTest, TheTitleSaysWhatIsOpenAndWhatRuns) {
+    ASSERT_NE(frame, nullptr);
+    AddView(kViewMainTy, "ﾒｲﾝ");
+    CLxDataManager& manager = app.dataManagers[0];
+    manager.SetTestCodeString("DEMO");
+    const std::string product = "Marovex LX Pelo 2.00a DEMO ";
+    struct Case {
+        const char* ext;
+        int state;
+        int paused;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"MXC", 0, 0, product},
+        {"MXT", kStateConditionOpen, 0, product + "[ ﾃﾝﾌﾟﾚｰﾄ : DEMO - ﾒｲﾝ ]"},
+        {"MXC", kStateConditionOpen, 0, product + "[ 試験条件 : DEMO - ﾒｲﾝ ]"},
+        {"MXC", kStateConditionOpen | kStateDataOpen, 1, product + "[ 試験条件 : DEMO - ﾒｲﾝ ]"},
+        {"MXC", kStateConditionOpen | kStateMonitoring, 0,
+         product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ モニタ中 ]"},
+        {"MXC", kStateConditionOpen | kStateMonitoring | kStateTriggerRecording, 0,
+         product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ トリガー中 ]"},
+        {"MXC", kStateConditionOpen | kStateMonitoring | kStateAnalogOutput, 0,
+         product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ ｱﾅﾛｸﾞ出力 モニタ中 ]"},
+        {"MXC", kStateConditionOpen | kStateMonitoring, 1,
+         product + "[ 試験条件 : DEMO - ﾒｲﾝ ] [ モニタ中 ] ●"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        manager.SetCondFileExtString(c.ext);
+        manager.SetStateFlags(c.state);
+        app.displayPaused = c.paused;
+        frame->UpdateTitle();
+        EXPECT_EQ(frame->GetWindowText(), c.title);
+    }
+}
+
+TEST_F(MainFrameTest, TheTimeTextIsNotRewrittenWithinTheSameSecond) {
+    ASSERT_NE(frame, nullptr);
+    CColorLabel& text = frame->m_wndTimeBar.timeText;
+    frame->UpdateTimeText(3723900.0);
+    EXPECT_EQ(text.GetText(), "1:02:03");
+    text.SetText("x");
+    frame->UpdateTimeText(3723100.0);
+    EXPECT_EQ(text.GetText(), "x");
+    frame->UpdateTimeText(3724000.0);
+    EXPECT_EQ(text.GetText(), "1:02:04");
+}
+
+TEST_F(MainFrameTest, TheViewComboListsWhatTheStateAllowsAndKeepsTheIndicesOfTheViews) {
+    ASSERT_NE(frame, nullptr);
+    AddView(kViewMainTy, "TY");
+    AddView(kViewBarGraph, "BAR");
+    AddView(kViewFft3D, "FFT");
+    AddView(kViewCrTrack3D, "CR");
+    AddView(kViewMulti, "MULTI");
+    AddView(kViewMulti, "USER");
+    CComboBox& combo = frame->m_wndViewBar.viewCombo;
+    struct Case {
+        int state;
+        std::vector<std::string> texts;
+        std::vector<int> data;
+    };
+    const Case cases[] = {
+        {0, {}, {}},
+        {kStateConditionOpen,
+         {"ﾒｲﾝTY", "ﾊﾞｰｸﾞﾗﾌ", "FFT-3D", "定比ﾄﾗｯｷﾝｸﾞ", "ﾏﾙﾁ", "USER"},
+         {0, 1, 2, 3, 4, 5}},
+        {kStateConditionOpen | kStateDataOpen,
+         {"ﾒｲﾝTY", "FFT-3D", "定比ﾄﾗｯｷﾝｸﾞ", "ﾏﾙﾁ", "USER"},
+         {0, 2, 3, 4, 5}},
+        {kStateConditionOpen | kStateMonitoring, {"ﾒｲﾝTY", "ﾊﾞｰｸﾞﾗﾌ", "ﾏﾙﾁ", "USER"}, {0, 1, 4, 5}},
+        {kStateConditionOpen | kStateDbCalMonitor, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        app.dataManagers[0].SetStateFlags(c.state);
+        frame->FillViewCombo();
+        EXPECT_EQ(ComboTexts(combo), c.texts);
+        std::vector<int> data;
+        for (int i = 0; i < combo.GetCount(); ++i) data.push_back(static_cast<int>(combo.GetItemData(i)));
+        EXPECT_EQ(data, c.data);
+        EXPECT_EQ(combo.IsWindowEnabled() != 0, !c.texts.empty());
+    }
+    // The current view's item is selected.
+    app.viewSets[0].SetCurrentView(5);
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    frame->FillViewCombo();
+    EXPECT_EQ(combo.GetCurSel(), 5);
+}
+
+TEST_F(MainFrameTest, TheFileComboListsTheTriggersFilesOnlyWhileDataIsOpen) {
+    ASSERT_NE(frame, nullptr);
+    CComboBox& combo = frame->m_wndFileBar.fileCombo;
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    frame->FillFileCombo();
+    EXPECT_FALSE(combo.IsWindowEnabled());
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen | kStateDataOpen);
+    frame->FillFileCombo();
+    EXPECT_TRUE(combo.IsWindowEnabled());
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen | kStateDataOpen | kStateEuDialog);
+    frame->FillFileCombo();
+    EXPECT_FALSE(combo.IsWindowEnabled());
+    // Measuring: the count and the file being written in place of the combo.
+    frame->UpdateTriggerCount();
+    EXPECT_FALSE(combo.IsWindowVisible());
+    EXPECT_TRUE(frame->m_wndFileBar.fileNameText.IsWindowVisible());
+    EXPECT_EQ(frame->m_wndFileBar.triggerText.GetWindowText(), "");
+    frame->UpdateFileBar();
+    EXPECT_TRUE(combo.IsWindowVisible());
+    EXPECT_FALSE(frame->m_wndFileBar.fileNameText.IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, GroupAndPaneMessagesReachTheViewSet) {
+    ASSERT_NE(frame, nullptr);
+    AddView(kViewMainTy);
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    frame->SendMessage(0x410, 2);
+    frame->SendMessage(0x407);
+    frame->SendMessage(0x41E);  // not monitoring: nothing
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    frame->SendMessage(0x41E);
+    EXPECT_EQ(seen,
+              (std::vector<SeenNotice>{{"send", 1, 2, 0}, {"send", 14, 0, 0}, {"broadcast", 45, 0, 0}}));
+}
+
+class TrigDeleteTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_NE(frame, nullptr);
+        folder = program.dir.File("data");
+        ASSERT_TRUE(plat::CreateFolder(folder));
+        CLxDataManager& manager = app.dataManagers[0];
+        manager.SetDataFolderString(folder);
+        manager.SetTestCodeString("DEMO");
+        manager.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+        trigDelete = program.dir.File("TrigDelete.txt");
+    }
+    void Write(const std::string& line) {
+        plat::File file;
+        ASSERT_TRUE(file.Open(trigDelete, "w"));
+        file.WriteText(line + "\n");
+        file.Close();
+        frame->m_tTrigFileTime = 0;
+    }
+    std::string folder;
+    std::string trigDelete;
+};
+
+TEST_F(TrigDeleteTest, OnlyAGoneRecordOfTheOpenCodeInTheOpenFolderIsFollowedAndTheFileIsReadOnce) {
+    // Another test code: the notice file is taken away, nothing else happens.
+    Write(folder + "/OTHER_0001_M000.MXD");
+    frame->SendMessage(0x42C);
+    EXPECT_FALSE(plat::FileExists(trigDelete));
+    // A code that only begins like the open one is another code.
+    Write(folder + "/DEMO2_0001_M000.MXD");
+    frame->SendMessage(0x42C);
+    EXPECT_FALSE(plat::FileExists(trigDelete));
+    // While a watch runs a second notice is ignored and the file stays.
+    Write(folder + "/DEMO_0001_M000.MXD");
+    frame->m_bTrigFileWatchBusy = 1;
+    frame->SendMessage(0x42C);
+    EXPECT_TRUE(plat::FileExists(trigDelete));
+    frame->m_bTrigFileWatchBusy = 0;
+    frame->SendMessage(0x42C);
+    EXPECT_FALSE(plat::FileExists(trigDelete));
+    EXPECT_EQ(frame->m_bTrigFileWatchBusy, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheViewMenuListsTheLastFiveUserViewsAndTemplatesOfferNoImport) {
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 4; ++i) AddView(kViewMainTy, "built-in", 0x01);
+    for (int i = 0; i < 6; ++i) AddView(kViewMulti, std::string("user" + std::to_string(i)).c_str(), 0);
+    CMenu* view = frame->GetMenu()->GetSubMenu(3);
+    auto userItems = [view] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < view->GetMenuItemCount(); ++i) {
+            const UINT id = view->GetMenuItemID(i);
+            if (id < 35100 || id > 35104) continue;
+            EXPECT_EQ(id, 35100u + texts.size());
+            std::string text;
+            view->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    EXPECT_EQ(Update(57601), 1);
+    EXPECT_EQ(userItems(), (std::vector<std::string>{"user1", "user2", "user3", "user4", "user5"}));
+    app.dataManagers[0].SetStateFlags(0);
+    Update(57601);
+    EXPECT_TRUE(userItems().empty());
+
+    // A template alone: import and export grayed whatever the table says.
+    CMenu* file = frame->GetMenu()->GetSubMenu(0);
+    app.dataManagers[0].SetCondFileExtString("MXT");
+    app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    Update(57601);
+    EXPECT_EQ(file->GetMenuState(7, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(file->GetMenuState(8, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(file->GetMenuState(6, MF_BYPOSITION) & MF_GRAYED, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A pane with a settings record of one word, which the pane copy carries.
+class RecordPane : public CGraph2D, public CGraphSettingsBlocks {
+public:
+    RecordPane(int type, std::int32_t word) : CGraph2D(1, 0, type, 0, nullptr), record{word} {}
+    std::span<BYTE> GetSettingsRecord() override { return {reinterpret_cast<BYTE*>(record), sizeof record}; }
+    std::int32_t record[1];
+};
+
+class PaneDropTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_NE(frame, nullptr);
+        auto view = std::make_unique<CMultiView>("multi", 1, 0, nullptr);
+        multi = view.get();
+        for (auto [type, word] :
+             {std::pair{kAnalysisTy, 11}, std::pair{kAnalysisXy, 22}, std::pair{kAnalysisTy, 33}}) {
+            std::unique_ptr<CGraph2D> pane = std::make_unique<RecordPane>(type, word);
+            multi->AddPane(pane);
+        }
+        app.viewSets[0].AddView(std::move(view));
+        app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    }
+    std::int32_t Word(int index) { return dynamic_cast<RecordPane*>(multi->GetPane(index))->record[0]; }
+    void Drop(int source, int target, int shiftType) {
+        PaneDragRecord drop{source, target, shiftType};
+        frame->SendMessage(0x41D, reinterpret_cast<WPARAM>(&drop));
+    }
+    CMultiView* multi = nullptr;
+};
+
+TEST_F(PaneDropTest, ParametersCopyBetweenPanesOfOneKindAfterTheQuestion) {
+    plat::ScopedMessageBoxResponder boxes([](const plat::ScopedMessageBoxResponder::Box&) { return IDNO; });
+    Drop(0, 1, -1);  // a T-Y pane onto an X-Y pane without Shift: nothing, not even a question
+    EXPECT_TRUE(boxes.boxes().empty());
+    Drop(0, 2, kAnalysisTy);  // the same kind, Shift held: still a parameter copy
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "パラメータをコピーします。よろしいですか？");
+    EXPECT_EQ(Word(2), 33);  // answered No
+}
+
+TEST_F(PaneDropTest, WithShiftAPaneOfAnotherKindIsReplacedAfterTheQuestion) {
+    plat::ScopedMessageBoxResponder boxes([](const plat::ScopedMessageBoxResponder::Box&) { return IDYES; });
+    Drop(0, 2, -1);
+    EXPECT_EQ(Word(2), 11);
+    Drop(0, 1, kAnalysisTy);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, "グラフをコピーします。よろしいですか？");
+    ASSERT_NE(multi->GetPane(1), nullptr);
+    EXPECT_EQ(multi->GetPane(1)->GetAnalysisType(), kAnalysisTy);
+}
+
+// Records what the frame posts itself.
+class PostRecordingFrame : public CMainFrame {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message >= WM_USER) posted.push_back(msg->message);
+        return CMainFrame::PreTranslateMessage(msg);
+    }
+    std::vector<UINT> posted;
+};
+
+class PostRecordingApp : public CExtApp {
+protected:
+    std::unique_ptr<CFrameWnd> CreateMainFrame() override { return std::make_unique<PostRecordingFrame>(); }
+};
+
+using ThreadCheckTest = AppTest;
+
+TEST_F(ThreadCheckTest, AcquisitionThreadsThatEndedAreReportedByTheDataThreadsExitCode) {
+    PostRecordingApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<PostRecordingFrame*>(app.GetMainFrame());
+    ASSERT_NE(frame, nullptr);
+    // No acquisition threads: both count as ended normally.
+    frame->SendMessage(0x430);
+    plat::PumpMessages();
+    EXPECT_EQ(std::count(frame->posted.begin(), frame->posted.end(), 0x41Fu), 1);
+    EXPECT_EQ(std::count(frame->posted.begin(), frame->posted.end(), 0x406u), 0);
+    frame->DestroyWindow();
+    app.ExitInstance();
+}
+
+}  // namespace
