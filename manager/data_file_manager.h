@@ -152,6 +152,8 @@ public:
     CDoveHeader& doveHeader() { return doveHeader_; }
     // Name of the first data file of the last record closed (or imported) whole.
     const std::string& GetLastRecordName() const { return lastTriggerName; }
+    // Trigger records the current measurement closed; read once its threads have ended.
+    int GetRecordedTriggerCount() const { return triggerCount; }
 
     // Copies the stored waveforms of a channel, oldest first, for a reader on the user-interface
     // thread: while acquisition runs the measurement thread changes them, so the copy is taken

@@ -3,6 +3,7 @@
 #include "res/bar_settings_dialog.h"
 #include "res/resource_tables.h"
 #include "res/resources.h"
+#include "res/road_dialogs.h"
 
 namespace {
 
@@ -23,4 +24,5 @@ const DlgTemplate kDialogs[] = {
 void RegisterDialogs() {
     plat::RegisterDialogTemplates(kDialogs, std::size(kDialogs));
     plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
+    plat::RegisterDialogTemplates(GetRoadDlgTemplates(), kRoadDlgTemplateCount);
 }
