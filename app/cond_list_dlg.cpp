@@ -87,7 +87,8 @@ void CConditionListDlg::Scan(const std::string& path) {
     JoinPathExt(pattern, path, "*", Ext());
     {
         plat::FileFinder finder;
-        for (bool more = pattern[0] != '\0' && finder.FindFirst(pattern, found); more; more = finder.FindNext(found)) {
+        for (bool more = pattern[0] != '\0' && finder.FindFirst(pattern, found); more;
+             more = finder.FindNext(found)) {
             if (found.isFolder) continue;
             char title[MAX_PATH];
             GetFileTitleOfPath(title, found.name);
@@ -97,7 +98,8 @@ void CConditionListDlg::Scan(const std::string& path) {
     std::vector<std::string> folders;
     JoinPath(pattern, path, "*");
     plat::FileFinder finder;
-    for (bool more = pattern[0] != '\0' && finder.FindFirst(pattern, found); more; more = finder.FindNext(found)) {
+    for (bool more = pattern[0] != '\0' && finder.FindFirst(pattern, found); more;
+         more = finder.FindNext(found)) {
         if (found.isFolder && !found.isHidden) folders.push_back(found.name);
     }
     for (const std::string& name : folders) {
@@ -141,7 +143,9 @@ void CConditionListDlg::OnFolderKillFocus() {
 
 void CConditionListDlg::OnBrowse() {
     std::string chosen = folder;
-    if (!RoadBrowseFolder(this, IsTemplateList() ? "テンプレート フォルダ選択" : "データフォルダ選択", chosen)) return;
+    if (!RoadBrowseFolder(this, IsTemplateList() ? "テンプレート フォルダ選択" : "データフォルダ選択",
+                          chosen))
+        return;
     SetDlgItemText(kIdCondListFolder, chosen);
     TakeFolder(true, true);
     Refresh();
@@ -150,7 +154,8 @@ void CConditionListDlg::OnBrowse() {
 int CConditionListDlg::SelectedEntry() {
     const int row = list.GetNextItem(-1, LVNI_SELECTED);
     if (row >= 0 && row < static_cast<int>(entries.size())) return row;
-    plat::MessageBox(m_hWnd, IsTemplateList() ? "テンプレートが選択されていません" : "試験条件が選択されていません",
+    plat::MessageBox(m_hWnd,
+                     IsTemplateList() ? "テンプレートが選択されていません" : "試験条件が選択されていません",
                      kProductName, kExclamation);
     return -1;
 }
@@ -183,7 +188,8 @@ void CConditionListDlg::OnListDoubleClick(NMHDR*, LRESULT*) {
     if (row >= 0 && row < static_cast<int>(entries.size())) Choose(row);
 }
 
-bool CConditionListDlg::FormTarget(const std::string& code, std::string& targetFolder, std::string& targetFile) {
+bool CConditionListDlg::FormTarget(const std::string& code, std::string& targetFolder,
+                                   std::string& targetFile) {
     CMvxApp* app = GetMvxApp();
     char path[MAX_PATH];
     if (!IsTemplateList() && app != nullptr && app->FolderFlag != 0) {
@@ -214,8 +220,9 @@ void CConditionListDlg::OnNew() {
     if (!FormTarget(codeDlg.GetCode(), targetFolder, targetFile)) return;
     manager_.SetDataFolder(targetFolder.c_str());
     if (manager_.CreateCondition(kind.c_str(), codeDlg.GetCode().c_str()) == -1) {
-        const std::string text = std::string(IsTemplateList() ? "テンプレート作成に失敗しました" : "試験条件作成に失敗しました") +
-                                 "\n[ " + targetFile + " ]";
+        const std::string text =
+            std::string(IsTemplateList() ? "テンプレート作成に失敗しました" : "試験条件作成に失敗しました") +
+            "\n[ " + targetFile + " ]";
         plat::MessageBox(m_hWnd, text, kProductName, kStop);
         return;
     }
@@ -275,14 +282,16 @@ void CConditionListDlg::OnDelete() {
         char open[MAX_PATH];
         JoinPath(open, current->GetDataFolderString(), current->GetCondFileNameString());
         if ((current->GetStateFlags() & kStateConditionOpen) != 0 && path == open) {
-            plat::MessageBox(m_hWnd, IsTemplateList() ? "テンプレートは既に開かれています" : "試験条件は既に開かれています",
-                             kProductName, kExclamation);
+            plat::MessageBox(
+                m_hWnd,
+                IsTemplateList() ? "テンプレートは既に開かれています" : "試験条件は既に開かれています",
+                kProductName, kExclamation);
             return;
         }
     }
-    const std::string question =
-        std::string(IsTemplateList() ? "テンプレートを削除します。よろしいですか？" : "試験条件を削除します。よろしいですか？") +
-        "\n[ " + path + " ]";
+    const std::string question = std::string(IsTemplateList() ? "テンプレートを削除します。よろしいですか？"
+                                                              : "試験条件を削除します。よろしいですか？") +
+                                 "\n[ " + path + " ]";
     if (plat::MessageBox(m_hWnd, question, kProductName, kQuestion) != IDYES) return;
     plat::DeleteFile(path);
     Refresh();

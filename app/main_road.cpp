@@ -84,7 +84,8 @@ INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int
     return IDCANCEL;
 }
 
-INT_PTR CMvxMainFrame::RunDataFileListDialog(std::string& folder, std::string& name, std::vector<int>& channels) {
+INT_PTR CMvxMainFrame::RunDataFileListDialog(std::string& folder, std::string& name,
+                                             std::vector<int>& channels) {
     // The data-file list dialog joins here.
     RoadShowNotBuilt(*this);
     return IDCANCEL;

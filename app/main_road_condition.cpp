@@ -20,7 +20,8 @@ constexpr const char* kDemoCode = "DEMO";
 
 // Whether `file` (of `code`, in `folder`) may be written: a condition whose data files exist
 // is never replaced, and any other existing file only when the user agrees.
-bool MayWriteCondition(HWND owner, const std::string& folder, const std::string& code, const std::string& file) {
+bool MayWriteCondition(HWND owner, const std::string& folder, const std::string& code,
+                       const std::string& file) {
     if (!plat::FileExists(file)) return true;
     if (!ListDataFilesOfCode(folder, code).empty()) {
         plat::MessageBox(owner, "既存の試験コードは指定できません", kProductName, MB_OK | MB_ICONSTOP);

@@ -31,7 +31,8 @@ void CMvxMainFrame::OnTriggerStop() {
 }
 
 void CMvxMainFrame::OnZeroCorrection() {
-    if (plat::MessageBox(m_hWnd, "0点補正します。よろしいですか？", kProductName, MB_YESNO | MB_ICONQUESTION) == IDNO)
+    if (plat::MessageBox(m_hWnd, "0点補正します。よろしいですか？", kProductName,
+                         MB_YESNO | MB_ICONQUESTION) == IDNO)
         return;
     GetMvxApp()->currentDataManager->ApplyZeroCorrection();
 }
@@ -39,7 +40,8 @@ void CMvxMainFrame::OnZeroCorrection() {
 void CMvxMainFrame::OnDbCalibration() {
     CViewSet* viewSet = GetMvxApp()->currentViewSet;
     viewSet->BroadcastNotice(NoticeOf(*this, kNoticeDbCalBegin));
-    if (plat::MessageBox(m_hWnd, "dB校正します。よろしいですか？", kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (plat::MessageBox(m_hWnd, "dB校正します。よろしいですか？", kProductName,
+                         MB_YESNO | MB_ICONQUESTION) == IDYES)
         viewSet->SendNotice(NoticeOf(*this, kNoticeDbCalConfirm));
     viewSet->BroadcastNotice(NoticeOf(*this, kNoticeDbCalEnd));
 }

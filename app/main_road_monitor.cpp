@@ -161,7 +161,8 @@ int CMvxMainFrame::ViewIndexToRestore() {
     CViewGraph* view = app->currentViewSet->GetCurrentView();
     const bool dbCalibration = (app->currentDataManager->GetStateFlags() & kStateMonitorRun) != 0;
     // The bar graph and the dB-calibration view are monitoring views only.
-    if (!dbCalibration && view != nullptr && view->GetViewType() != 1) return app->currentViewSet->GetCurrentIndex();
+    if (!dbCalibration && view != nullptr && view->GetViewType() != 1)
+        return app->currentViewSet->GetCurrentIndex();
     return 0;
 }
 
@@ -217,8 +218,8 @@ void CMvxMainFrame::StopMonitor() {
 }
 
 void CMvxMainFrame::OnMonitorStop() {
-    if (plat::MessageBox(m_hWnd, "モニタを終了します。よろしいですか？", kProductName, MB_YESNO | MB_ICONQUESTION) !=
-        IDYES)
+    if (plat::MessageBox(m_hWnd, "モニタを終了します。よろしいですか？", kProductName,
+                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CLxDataManager* manager = GetMvxApp()->currentDataManager;
     if ((manager->GetStateFlags() & kStateTriggerRecording) != 0) manager->StopTrigger();

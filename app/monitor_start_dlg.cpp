@@ -56,8 +56,8 @@ bool CMonitorStartDlg::Accept(bool plainStart) {
         for (const std::string& name : ListDataFilesOfCode(manager_.GetDataFolderString(), testCode))
             highest = std::max(highest, GetTriggerNoOfDataFile(name));
         if (highest + 1 > 0 &&
-            plat::MessageBox(m_hWnd, "この試験コードで計測ファイルが存在します。計測を継続しますか？", kProductName,
-                             MB_YESNO | MB_ICONQUESTION) != IDYES)
+            plat::MessageBox(m_hWnd, "この試験コードで計測ファイルが存在します。計測を継続しますか？",
+                             kProductName, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
     }
     return true;

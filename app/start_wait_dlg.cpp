@@ -9,8 +9,8 @@
 std::string FormatStartWaitTime(std::time_t t) {
     const plat::LocalTime local = plat::ToLocalTime(t);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d／%02d／%02d %02d：%02d：%02d", local.year, local.month, local.day,
-                  local.hour, local.minute, local.second);
+    std::snprintf(buffer, sizeof buffer, "%04d／%02d／%02d %02d：%02d：%02d", local.year, local.month,
+                  local.day, local.hour, local.minute, local.second);
     return buffer;
 }
 

@@ -1,0 +1,93 @@
+// The real program window on the offscreen platform, driven through its commands: an
+// application whose main frame lets a test stand in for the dialogs that other parts of the
+// shell build (the test-condition editor, the data-file list) and read the clock it is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app_fixture.h"
+#include "manager/state_flags.h"
+#include "platform/gui/wnd.h"
+
+class RoadFrame : public CMainFrame {
+public:
+    INT_PTR RunConditionEditor(CLxDataManager& manager, int mode, int group) override {
+        ++editorRuns;
+        return editorAnswer;
+    }
+    INT_PTR RunDataFileListDialog(std::string& folder, std::string& name, std::vector<int>& channels) override {
+        if (!listAnswer) return IDCANCEL;
+        folder = listFolder;
+        name = listName;
+        return IDOK;
+    }
+    INT_PTR editorAnswer = IDOK;
+    int editorRuns = 0;
+    bool listAnswer = false;
+    std::string listFolder;
+    std::string listName;
+};
+
+class RoadApp : public CExtApp {
+protected:
+    std::unique_ptr<CFrameWnd> CreateMainFrame() override { return std::make_unique<RoadFrame>(); }
+};
+
+class RoadTest : public AppTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.InitInstance());
+        frame = dynamic_cast<RoadFrame*>(app.GetMainFrame());
+        ASSERT_NE(frame, nullptr);
+        frame->m_clockNow = [this] { return now; };
+        app.FindDataPath = dataDir.path();
+        app.FindTemplatePath = templateDir.path();
+    }
+    void TearDown() override {
+        CLxDataManager& dm = app.dataManagers[0];
+        if ((dm.GetStateFlags() & (kStateMonitoring | kStateStartWaiting)) != 0) frame->StopMonitor();
+        if (frame != nullptr && frame->m_hWnd != nullptr) frame->DestroyWindow();
+        plat::PumpMessages();
+        app.ExitInstance();
+    }
+
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    int State() { return app.dataManagers[0].GetStateFlags(); }
+
+    // Runs the message loop until `done` or the limit.
+    static bool PumpUntil(const std::function<bool()>& done, int seconds = 20) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            plat::PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // The default LX condition of `code` (one input module, eight channels, MANUAL triggers)
+    // written into `folder` by a data manager of its own.
+    void WriteCondition(const std::string& folder, const char* code, const char* kind = "MXC") {
+        CViewSet views;
+        app.InitViewSet(&views);
+        CLxDataManager dm;
+        dm.SetViewSet(&views);
+        dm.SetDataFolder(folder.c_str());
+        ASSERT_EQ(dm.CreateCondition(kind, code), 0);
+        ASSERT_EQ(dm.SaveOpenLxCondition(), 0) << dm.GetErrorInfo()->detail;
+    }
+
+    mvxtest::TempDir dataDir;
+    mvxtest::TempDir templateDir;
+    RoadApp app;
+    RoadFrame* frame = nullptr;
+    std::time_t now = 1'800'000'000;
+};
