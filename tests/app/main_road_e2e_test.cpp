@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "../manager/recorder_scans.h"
+#include "app/cond_list_dlg.h"
 #include "data/files/data_file.h"
 #include "platform/file.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
-#include "app/cond_list_dlg.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ TEST_F(MainRoadEndToEnd, OpenMonitorRecordTwiceStopAndStepBackToTheFirstRecord) 
     int channels = 0;
     const std::vector<std::uint16_t> rows = RecordRows(names[0], channels);
     int scanChannels = 0;
-    const std::vector<std::uint16_t> scans = mvxtest::RecorderScans(*dm.GetLxMeasCond(), 60 * 1500, scanChannels);
+    const std::vector<std::uint16_t> scans =
+        mvxtest::RecorderScans(*dm.GetLxMeasCond(), 60 * 1500, scanChannels);
     ASSERT_EQ(scanChannels, channels);
     EXPECT_TRUE(mvxtest::IsRunOfScans(rows, scans, channels));
     const DataFileHeader* header = dm.GetDataFileHeader(0);
@@ -108,6 +109,22 @@ TEST_F(MainRoadEndToEnd, OpenMonitorRecordTwiceStopAndStepBackToTheFirstRecord) 
             first.inputConvB);
         ASSERT_FLOAT_EQ(data->Values()[i], expected) << i;
     }
+
+    // Stepping past either end of the list, or in a list of one, does nothing and says nothing.
+    Command(32875);
+    EXPECT_EQ(dm.GetDataFileNameString(), "E2E_0000_M000.MXD");
+    Command(32859);
+    EXPECT_EQ(dm.GetDataFileNameString(), "E2E_0001_M000.MXD");
+    Command(32859);
+    EXPECT_EQ(dm.GetDataFileNameString(), "E2E_0001_M000.MXD");
+    ASSERT_TRUE(plat::DeleteFile(names[1]));
+    ASSERT_TRUE(frame->OpenDataFile(names[0].c_str()));
+    for (const UINT step : {32875u, 32859u}) {
+        Command(step);
+        EXPECT_EQ(dm.GetDataFileNameString(), "E2E_0000_M000.MXD");
+        EXPECT_EQ(dm.GetDataFileNameCount(), 1);
+    }
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 }  // namespace

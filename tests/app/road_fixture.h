@@ -23,7 +23,8 @@ public:
         ++editorRuns;
         return editorAnswer;
     }
-    INT_PTR RunDataFileListDialog(std::string& folder, std::string& name, std::vector<int>& channels) override {
+    INT_PTR RunDataFileListDialog(std::string& folder, std::string& name,
+                                  std::vector<int>& channels) override {
         if (!listAnswer) return IDCANCEL;
         folder = listFolder;
         name = listName;
@@ -83,6 +84,15 @@ protected:
         dm.SetDataFolder(folder.c_str());
         ASSERT_EQ(dm.CreateCondition(kind, code), 0);
         ASSERT_EQ(dm.SaveOpenLxCondition(), 0) << dm.GetErrorInfo()->detail;
+    }
+
+    // Writes the condition `code` into the data folder and opens it in workspace 0.
+    void OpenCondition(const char* code) {
+        WriteCondition(dataDir.path(), code);
+        CLxDataManager& dm = app.dataManagers[0];
+        dm.SetDataFolder(dataDir.path().c_str());
+        dm.SetCondFileName((std::string(code) + ".MXC").c_str());
+        ASSERT_EQ(dm.OpenCondition(), 0) << dm.GetErrorInfo()->detail;
     }
 
     mvxtest::TempDir dataDir;
