@@ -15,7 +15,9 @@
 
 #include "app_fixture.h"
 #include "manager/state_flags.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/wnd.h"
+#include "platform/message_box.h"
 
 class RoadFrame : public CMainFrame {
 public:
@@ -93,6 +95,23 @@ protected:
         dm.SetDataFolder(dataDir.path().c_str());
         dm.SetCondFileName((std::string(code) + ".MXC").c_str());
         ASSERT_EQ(dm.OpenCondition(), 0) << dm.GetErrorInfo()->detail;
+    }
+
+    // Opens the condition `code` and records one MANUAL trigger of it through the frame's
+    // commands; true when its first data file exists and the monitor has stopped.
+    bool RecordOneTrigger(const char* code) {
+        OpenCondition(code);
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDYES);
+        Command(32872);
+        Command(32799);
+        const bool recorded = PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; });
+        Command(32800);
+        PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
+        Command(32873);
+        return recorded && boxes.boxes().size() == 1 && (State() & kStateMonitoring) == 0;
     }
 
     mvxtest::TempDir dataDir;
