@@ -130,7 +130,10 @@ void CMvxMainFrame::OnSaveAsTemplate() {
     char folder[MAX_PATH];
     GetFolderOfPath(folder, path);
     MakeFolderTree(folder);
-    if (!MayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
+    // The open template itself is written back without a question.
+    char open[MAX_PATH];
+    JoinPath(open, current->GetDataFolderString(), current->GetCondFileNameString());
+    if (std::string(open) != path && !MayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
     if (current->GetCondFileExtString() != "MXT") current->SetConditionKind("MXT", kDemoCode);
     int result = 0;
     {

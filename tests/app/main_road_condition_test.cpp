@@ -70,10 +70,26 @@ TEST_F(ConditionCommands, TheListHoldsTheFolderAndItsVisibleSubfoldersAndDeletes
     EXPECT_TRUE(plat::FileExists(dataDir.File("A.MXC")));
 
     plat::ScopedDialogResponder templateDialogs;
-    templateDialogs.On(kIdConditionListDlg, [&](CDialog& d) { rows = dynamic_cast<CConditionListDlg&>(d).entries; });
+    templateDialogs.On(kIdConditionListDlg,
+                       [&](CDialog& d) { rows = dynamic_cast<CConditionListDlg&>(d).entries; });
     CConditionListDlg templates("MXT");
     templates.DoModal();
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"T", templateDir.path()}}));
+}
+
+TEST_F(ConditionCommands, AConditionWhoseCodeNamesNoFileIsRefusedWhenOpened) {
+    WriteCondition(dataDir.path(), "A_B");
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdConditionListDlg, [](CDialog& d) {
+        dynamic_cast<CConditionListDlg&>(d).SelectRow(0);
+        plat::PressDialogButton(d, IDOK);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32791);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "試験コードに \"_\" が含まれています。計測できません");
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(app.FindDataPath, dataDir.path());
 }
 
 TEST_F(ConditionCommands, NewAndCopyNeverReplaceAConditionWhoseDataExist) {
