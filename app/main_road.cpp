@@ -71,11 +71,17 @@ void CMvxMainFrame::RemoveMarkers(int flag) {
     view->ReleaseDC(dc);
 }
 
+void CMvxMainFrame::RepaintWindow() {
+    Invalidate(TRUE);
+    // The view is a window of its own: the frame's repaint does not reach into it.
+    if (CView* view = GetActiveView()) view->Invalidate(TRUE);
+}
+
 void CMvxMainFrame::ShowNewData() {
     GetMvxApp()->currentViewSet->SetCurrentView(0);
     RoadRefreshViewCombos(*this, 1);
     RoadResetWorkspaceBlock(*this, -1);
-    Invalidate(TRUE);
+    RepaintWindow();
 }
 
 INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int group) {

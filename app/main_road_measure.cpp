@@ -77,5 +77,5 @@ void CMvxMainFrame::OnTestCondition() {
     viewSet->SetCurrentView(index);
     RoadRefreshViewCombos(*this, 1);
     RoadResetWorkspaceBlock(*this, -1);
-    Invalidate(TRUE);
+    RepaintWindow();
 }

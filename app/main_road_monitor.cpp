@@ -94,7 +94,7 @@ void CMvxMainFrame::OnMonitorStart() {
             notice.hwnd = m_hWnd;
             notice.code = kNoticeMonitorFailed;
             app->currentViewSet->PostDataEvent(notice);
-            Invalidate(TRUE);
+            RepaintWindow();
         } else {
             RemoveMarkers(0);
             if (result == CMonitorStartDlg::kDbCalibrationStart) {
@@ -105,7 +105,7 @@ void CMvxMainFrame::OnMonitorStart() {
             }
             app->displayPaused = 0;
             RoadApplyDbCalibration(*this);
-            Invalidate(TRUE);
+            RepaintWindow();
             const std::time_t now = Now();
             if (now >= m_tMonitorStart)
                 SendMessage(kMsgStartMonitorNow);
@@ -179,7 +179,7 @@ LRESULT CMvxMainFrame::OnCancelStartWait(WPARAM, LPARAM) {
     RoadResetSelection(*this);
     app->currentViewSet->SetCurrentView(index);
     UpdateTitle();
-    Invalidate(TRUE);
+    RepaintWindow();
     return 0;
 }
 
@@ -214,7 +214,7 @@ void CMvxMainFrame::StopMonitor() {
     app->currentViewSet->SetCurrentView(index);
     RoadRefreshViewCombos(*this, 1);
     RoadResetWorkspaceBlock(*this, -1);
-    Invalidate(TRUE);
+    RepaintWindow();
 }
 
 void CMvxMainFrame::OnMonitorStop() {

@@ -132,6 +132,8 @@ private:
     bool SaveOpenConditionFirst();
     void RemoveMarkers(int flag);
     void ShowNewData();
+    // The whole window, the view inside it included, drawn again.
+    void RepaintWindow();
     // The view a monitor stop or a cancelled start returns to.
     int ViewIndexToRestore();
     void OpenConditionOfKind(const char* kind, const char* ext);
