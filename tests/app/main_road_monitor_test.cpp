@@ -1,12 +1,15 @@
 // Monitoring from the frame: the monitor-start dialog's checks, the immediate and the delayed
 // start (on a clock the test sets), the cancelled wait and the stop without records.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/monitor_start_dlg.h"
 #include "data/util/data_file_name.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
+#include "platform/mutex.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
@@ -76,6 +79,31 @@ TEST_F(MonitorFromFrame, CancellingTheWaitReleasesThePreparedMonitor) {
     EXPECT_EQ(app.dataManagers[0].GetDeviceThread(), nullptr);
     plat::PumpMessagesFor(600);
     EXPECT_EQ(State() & kStateMonitoring, 0);
+}
+
+TEST_F(MonitorFromFrame, ABusyDataMutexSkipsTheRedrawButNotTheThreadCheck) {
+    OpenCondition("MON");
+    app.dataManagers[0].GetMeasCond()->redrawCycle = 50;
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "0");
+    Command(32872);
+    ASSERT_NE(State() & kStateMonitoring, 0);
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        plat::MutexLock data("dtAccessMutext", 5000);
+        held = data.Owns();
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    ASSERT_TRUE(PumpUntil([&] { return held.load(); }, 5));
+    frame->redraws = 0;
+    frame->threadChecks = 0;
+    plat::PumpMessagesFor(400);
+    EXPECT_EQ(frame->redraws, 0);
+    EXPECT_GE(frame->threadChecks, 3);
+    release = true;
+    holder.join();
+    EXPECT_TRUE(PumpUntil([&] { return frame->redraws > 0; }, 5));
 }
 
 // The start dialog alone on a data manager: what each accepting button says of a test code.

@@ -32,6 +32,14 @@ public:
         name = listName;
         return IDOK;
     }
+    // Counts the redraw and thread-check messages of the monitor tick.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == 0x403) ++redraws;
+        if (message == 0x430) ++threadChecks;
+        return CMainFrame::WindowProc(message, wParam, lParam);
+    }
+    int redraws = 0;
+    int threadChecks = 0;
     INT_PTR editorAnswer = IDOK;
     int editorRuns = 0;
     bool listAnswer = false;
