@@ -219,22 +219,53 @@ int CDataFileManager::ReadMonitorRangeSamples(MonitorRangeCursor* range, float* 
     const ChanData& data = *GetChanData(k);
     if (!data.dt) return -1;
     const bool wordRing = IsWordRing(data);
+    const bool asValues = range->valueKind == 0 && !wordRing;
     int n = 0;
-    for (; n < max; ++n) {
+    // The live redraw reads whole windows of every channel under the data mutex: the samples
+    // up to the range's end or the ring's end are copied as one stretch, and the cursor is left
+    // as reading them one by one leaves it.
+    while (n < max) {
         if (range->wrapped == 0) {
             if (range->currentIndex >= range->endIndex) break;
         } else if (range->currentIndex >= data.dtCount) {
             range->currentIndex = 0;
             range->wrapped = 0;
         }
-        if (range->currentIndex < 0 || range->currentIndex > data.dtCount) break;
-        ReadElement(data, wordRing, range->currentIndex, range);
-        StoreElement(*range, n, values, words, marks);
-        range->sampleTime = range->countTime;
-        ++range->currentIndex;
-        range->accumulatedTime += data.deltaTime;
-        ++range->count;
+        const int at = range->currentIndex;
+        if (at < 0 || at >= data.dtCount) break;
+        // Copies: the cursor is packed, and std::min takes references.
+        const int end = range->wrapped == 0 ? int{range->endIndex} : int{data.dtCount}, size = data.dtCount;
+        const int stop = std::min(end, size);
+        const int stretch = std::min(max - n, stop - at);
+        if (stretch <= 0) break;
+        if (values) {
+            if (asValues) {
+                std::copy_n(data.Values() + at, stretch, values + n);
+            } else {
+                std::fill_n(values + n, stretch, 0.0f);
+            }
+        }
+        if (words) {
+            if (asValues) {
+                std::fill_n(words + n, stretch, std::uint16_t{0});
+            } else {
+                std::copy_n(data.Words() + at, stretch, words + n);
+            }
+        }
+        if (marks) {
+            for (int j = 0; j < stretch; ++j)
+                marks[n + j] = data.markBits ? static_cast<std::uint8_t>(data.markBits[at + j] & 0xFF) : 0;
+        }
+        ReadElement(data, wordRing, at + stretch - 1, range);
+        double accumulated = range->accumulatedTime;
+        for (int j = 0; j < stretch; ++j) accumulated += data.deltaTime;
+        range->accumulatedTime = accumulated;
+        range->sampleTime = stretch == 1 ? range->countTime
+                                         : static_cast<double>(range->count + stretch - 1) * data.deltaTime;
+        range->currentIndex = at + stretch;
+        range->count += stretch;
         range->countTime = static_cast<double>(range->count) * data.deltaTime;
+        n += stretch;
     }
     return n > 0 || max <= 0 ? n : -1;
 }

@@ -205,6 +205,9 @@ POINT CDC::OffsetViewportOrg(int dx, int dy) {
 
 POINT CDC::ToDevice(POINT p) const {
     const State& s = state_;
+    // The text mapping is a shift: every polyline point passes here.
+    if (s.windowExt.cx == 1 && s.windowExt.cy == 1 && s.viewportExt.cx == 1 && s.viewportExt.cy == 1)
+        return {p.x - s.windowOrg.x + s.viewportOrg.x, p.y - s.windowOrg.y + s.viewportOrg.y};
     return {RoundCoord(static_cast<double>(p.x - s.windowOrg.x) * s.viewportExt.cx / s.windowExt.cx) +
                 s.viewportOrg.x,
             RoundCoord(static_cast<double>(p.y - s.windowOrg.y) * s.viewportExt.cy / s.windowExt.cy) +

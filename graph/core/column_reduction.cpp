@@ -1,8 +1,41 @@
 #include "graph/core/column_reduction.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "graph/core/plot_geometry.h"
+
+namespace {
+
+// A timing or value range with its axis scale worked out once: a reduction converts a few
+// values per column, and the division per conversion is what it then costs.
+struct TimeAxis {
+    explicit TimeAxis(const ColumnTiming& t) : timing(t), scale(MakeAxisScale(t.start, t.end, t.width)) {}
+    bool Column(std::int64_t i, int* x) const {
+        int offset = 0;
+        if (!ScaleToOffset(scale, static_cast<double>(i) * timing.period + timing.offset, &offset))
+            return false;
+        *x = timing.left + offset;
+        return true;
+    }
+    const ColumnTiming& timing;
+    AxisScale scale;
+};
+
+struct ValueAxis {
+    explicit ValueAxis(const ColumnValues& v) : values(v), scale(MakeAxisScale(v.min, v.max, v.height)) {}
+    bool Row(double v, int* y) const {
+        int offset = 0;
+        if (!ScaleToOffset(scale, v, &offset)) return false;
+        *y = values.bottom - offset;
+        return true;
+    }
+    const ColumnValues& values;
+    AxisScale scale;
+};
+
+}  // namespace
 
 bool TimeColumn(const ColumnTiming& timing, double t, int* x) {
     int offset = 0;
@@ -12,14 +45,11 @@ bool TimeColumn(const ColumnTiming& timing, double t, int* x) {
 }
 
 bool SampleColumn(const ColumnTiming& timing, std::int64_t i, int* x) {
-    return TimeColumn(timing, static_cast<double>(i) * timing.period + timing.offset, x);
+    return TimeAxis(timing).Column(i, x);
 }
 
 bool ValueRow(const ColumnValues& values, double v, int* y) {
-    int offset = 0;
-    if (!ValueToOffset(v, values.min, values.max, values.height, &offset)) return false;
-    *y = values.bottom - offset;
-    return true;
+    return ValueAxis(values).Row(v, y);
 }
 
 void CColumnThinner::Begin(POINT* buffer, std::size_t capacity, ExtremeOrder order, bool carry) {
@@ -86,14 +116,32 @@ int CColumnThinner::Finish() {
 
 namespace {
 
-// The first sample after `i` (at most i1 + 1) that lies in a later column than x: galloping
-// from i, then halving; the column of a sample never decreases with its index.
-std::int64_t ColumnEnd(const ColumnTiming& timing, std::int64_t i, std::int64_t i1, int x) {
+bool InColumn(const TimeAxis& axis, std::int64_t i, int x) {
+    int c = 0;
+    axis.Column(i, &c);
+    return c == x;
+}
+
+// The first sample after `i` (at most i1 + 1) that lies in a later column than x; the column
+// of a sample never decreases with its index. The end is guessed from the inverse mapping and
+// confirmed by its two neighbours; only where that fails (rounding at the edge, odd timings)
+// it is found by galloping from i, then halving.
+std::int64_t ColumnEnd(const TimeAxis& axis, std::int64_t i, std::int64_t i1, int x) {
+    const ColumnTiming& timing = axis.timing;
+    const double edge = (x + 1.0 - timing.left) * axis.scale.perPixel + timing.start;
+    const double guess = std::ceil((edge - timing.offset) / timing.period);
+    if (guess > static_cast<double>(i) && guess <= static_cast<double>(i1) + 1.0) {
+        for (std::int64_t g = static_cast<std::int64_t>(guess) - 1; g <= static_cast<std::int64_t>(guess) + 1;
+             ++g) {
+            if (g > i && g <= i1 + 1 && InColumn(axis, g - 1, x) && (g > i1 || !InColumn(axis, g, x)))
+                return g;
+        }
+    }
     std::int64_t inside = i;  // known to lie in column x
     std::int64_t beyond = i1 + 1;
     for (std::int64_t step = 1; inside + step <= i1; step *= 2) {
         int c = 0;
-        SampleColumn(timing, inside + step, &c);
+        axis.Column(inside + step, &c);
         if (c != x) {
             beyond = inside + step;
             break;
@@ -103,7 +151,7 @@ std::int64_t ColumnEnd(const ColumnTiming& timing, std::int64_t i, std::int64_t 
     while (beyond - inside > 1) {
         const std::int64_t mid = inside + (beyond - inside) / 2;
         int c = 0;
-        SampleColumn(timing, mid, &c);
+        axis.Column(mid, &c);
         if (c == x) {
             inside = mid;
         } else {
@@ -113,39 +161,49 @@ std::int64_t ColumnEnd(const ColumnTiming& timing, std::int64_t i, std::int64_t 
     return beyond;
 }
 
-// The extremes of a run of samples; eight lanes keep the comparisons independent.
+// The extremes of a run of samples. Eight lanes in two vectors keep the comparisons independent
+// and become packed compares (the compiler does not vectorise the scalar form at -O2).
 void MinMax(const float* v, std::int64_t n, float* low, float* high) {
-    float lo[8], hi[8];
-    for (int k = 0; k < 8; ++k) lo[k] = hi[k] = v[0];
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes lo0, hi0;
+    for (int k = 0; k < 4; ++k) lo0[k] = hi0[k] = v[0];
+    Lanes lo1 = lo0, hi1 = hi0;
     std::int64_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        for (int k = 0; k < 8; ++k) {
-            lo[k] = v[i + k] < lo[k] ? v[i + k] : lo[k];
-            hi[k] = v[i + k] > hi[k] ? v[i + k] : hi[k];
-        }
+        Lanes x0, x1;
+        std::memcpy(&x0, v + i, sizeof x0);
+        std::memcpy(&x1, v + i + 4, sizeof x1);
+        lo0 = x0 < lo0 ? x0 : lo0;
+        hi0 = x0 > hi0 ? x0 : hi0;
+        lo1 = x1 < lo1 ? x1 : lo1;
+        hi1 = x1 > hi1 ? x1 : hi1;
     }
+    float lo = v[0], hi = v[0];
     for (; i < n; ++i) {
-        lo[0] = v[i] < lo[0] ? v[i] : lo[0];
-        hi[0] = v[i] > hi[0] ? v[i] : hi[0];
+        lo = v[i] < lo ? v[i] : lo;
+        hi = v[i] > hi ? v[i] : hi;
     }
-    *low = lo[0];
-    *high = hi[0];
-    for (int k = 1; k < 8; ++k) {
-        *low = lo[k] < *low ? lo[k] : *low;
-        *high = hi[k] > *high ? hi[k] : *high;
+    for (int k = 0; k < 4; ++k) {
+        lo = lo0[k] < lo ? lo0[k] : lo;
+        lo = lo1[k] < lo ? lo1[k] : lo;
+        hi = hi0[k] > hi ? hi0[k] : hi;
+        hi = hi1[k] > hi ? hi1[k] : hi;
     }
+    *low = lo;
+    *high = hi;
 }
 
 // Calls column(x, begin, end) for each part of samples first .. last (indexes) that lies in
 // one column, until it answers false.
 template <class Column>
 void ForEachColumn(const ColumnTiming& timing, std::int64_t first, std::int64_t last, Column column) {
+    const TimeAxis axis(timing);
     int probe = 0;
-    if (last < first || !SampleColumn(timing, first, &probe)) return;
+    if (last < first || !axis.Column(first, &probe)) return;
     for (std::int64_t i = first; i <= last;) {
         int x = 0;
-        SampleColumn(timing, i, &x);
-        const std::int64_t end = ColumnEnd(timing, i, last, x);
+        axis.Column(i, &x);
+        const std::int64_t end = ColumnEnd(axis, i, last, x);
         if (!column(x, i, end)) return;
         i = end;
     }
@@ -155,16 +213,17 @@ void ForEachColumn(const ColumnTiming& timing, std::int64_t first, std::int64_t 
 
 void ReduceAnalogRun(const float* run, std::int64_t firstIndex, std::int64_t n, const ColumnTiming& timing,
                      const ColumnValues& values, CColumnThinner& thinner) {
+    const ValueAxis rows(values);
     int probe = 0;
-    if (!run || n <= 0 || !ValueRow(values, 0.0, &probe)) return;
+    if (!run || n <= 0 || !rows.Row(0.0, &probe)) return;
     ForEachColumn(timing, firstIndex, firstIndex + n - 1, [&](int x, std::int64_t begin, std::int64_t end) {
         const float* v = run + (begin - firstIndex);
         const std::int64_t count = end - begin;
         float low = 0, high = 0;
         MinMax(v, count, &low, &high);
         int first = 0, last = 0, a = 0, b = 0;
-        if (ValueRow(values, v[0], &first) && ValueRow(values, v[count - 1], &last) &&
-            ValueRow(values, low, &a) && ValueRow(values, high, &b))
+        if (rows.Row(v[0], &first) && rows.Row(v[count - 1], &last) && rows.Row(low, &a) &&
+            rows.Row(high, &b))
             thinner.AddColumn(x, first, a, b, last);
         return !thinner.IsFull();
     });

@@ -15,14 +15,25 @@ int SaturatedPixel(double offset) {
 }
 }  // namespace
 
-bool ValueToOffset(double value, double start, double end, int extent, int* offset) {
-    if (extent <= 0) return false;
-    const double perPixel = (end - start) / extent;
-    if (!std::isfinite(value) || !std::isfinite(perPixel) || perPixel == 0.0) return false;
-    const double pixels = (value - start) / perPixel;
+AxisScale MakeAxisScale(double start, double end, int extent) {
+    AxisScale axis;
+    if (extent <= 0) return axis;
+    axis.start = start;
+    axis.perPixel = (end - start) / extent;
+    axis.valid = std::isfinite(axis.perPixel) && axis.perPixel != 0.0;
+    return axis;
+}
+
+bool ScaleToOffset(const AxisScale& axis, double value, int* offset) {
+    if (!axis.valid || !std::isfinite(value)) return false;
+    const double pixels = (value - axis.start) / axis.perPixel;
     if (std::isnan(pixels)) return false;
     *offset = SaturatedPixel(pixels);
     return true;
+}
+
+bool ValueToOffset(double value, double start, double end, int extent, int* offset) {
+    return ScaleToOffset(MakeAxisScale(start, end, extent), value, offset);
 }
 
 bool OffsetToValue(double offset, int extent, double start, double end, double* value) {

@@ -11,6 +11,15 @@
 // trunc((value - start) / ((end - start) / extent)), not clamped to the axis. A reversed axis
 // (end < start) maps mirrored. False for extent <= 0 or a zero or non-finite value span.
 bool ValueToOffset(double value, double start, double end, int extent, int* offset);
+// The same axis with its span per pixel worked out once, for converting many values: the
+// offsets are those of ValueToOffset. `valid` is false where ValueToOffset always fails.
+struct AxisScale {
+    double start = 0.0;
+    double perPixel = 0.0;
+    bool valid = false;
+};
+AxisScale MakeAxisScale(double start, double end, int extent);
+bool ScaleToOffset(const AxisScale& axis, double value, int* offset);
 // The value at a pixel offset on the same axis: (end - start) / extent * offset + start, not
 // clamped. False for extent <= 0 or non-finite limits.
 bool OffsetToValue(double offset, int extent, double start, double end, double* value);

@@ -231,6 +231,21 @@ void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const REC
             for (int i = 0; i < segments; ++i) {
                 const POINT& a = points[i];
                 const POINT& b = points[(i + 1) % count];
+                if (cycle == 0 && a.x == b.x) {
+                    // Traces are mostly upright runs within a pixel column: walked down the
+                    // column directly, the same pixels as the general walk (end point left out).
+                    if (a.x < clip.left || a.x >= clip.right || a.y == b.y) continue;
+                    std::int64_t y0 = a.y < b.y ? a.y : std::int64_t{b.y} + 1;
+                    std::int64_t y1 = a.y < b.y ? std::int64_t{b.y} - 1 : a.y;
+                    y0 = std::max<std::int64_t>(y0, clip.top);
+                    y1 = std::min<std::int64_t>(y1, std::int64_t{clip.bottom} - 1);
+                    uchar* p = bits + stride * y0 + qsizetype{a.x} * 4;
+                    for (std::int64_t y = y0; y <= y1; ++y, p += stride) {
+                        QRgb& d = *reinterpret_cast<QRgb*>(p);
+                        d = RopPixel<R>(pen, d);
+                    }
+                    continue;
+                }
                 WalkThinLine(a.x, a.y, b.x, b.y, clip, step, plot);
             }
         }

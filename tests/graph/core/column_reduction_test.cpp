@@ -27,14 +27,19 @@ std::vector<POINT> Thinned(const std::vector<float>& v, std::int64_t i0, std::in
 TEST(ColumnReduction, BulkPassEqualsSampleBySample) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-    for (double period : {0.013, 0.5, 1.0, 7.0, 33.3}) {
-        SCOPED_TRACE(period);
+    // Offsets and periods that put column edges between samples and, with 0.1, right on them.
+    const double timings[][2] = {{0.013, 0.0}, {0.5, 0.0},     {1.0, 0.0},     {7.0, 0.0}, {33.3, 0.0},
+                                 {0.1, 0.0},   {0.0977, -3.1}, {0.7143, 0.37}, {1.0, 0.5}};
+    for (const auto& [period, offset] : timings) {
+        SCOPED_TRACE(testing::Message() << period << " " << offset);
         std::vector<float> v(20000);
         for (float& s : v) s = value(random);
-        ColumnTiming t{period, 0.0, 37.25, 537.25, 700, 10};
+        ColumnTiming t{period, offset, 37.25, 537.25, 700, 10};
         ColumnValues values{-1.0, 1.0, 300, 400};
-        const std::int64_t i1 = std::min<std::int64_t>(static_cast<std::int64_t>(537.25 / period) + 1, 19999);
-        const std::int64_t i0 = std::max<std::int64_t>(static_cast<std::int64_t>(37.25 / period) - 1, 0);
+        const std::int64_t i1 =
+            std::min<std::int64_t>(static_cast<std::int64_t>((537.25 - offset) / period) + 1, 19999);
+        const std::int64_t i0 =
+            std::max<std::int64_t>(static_cast<std::int64_t>((37.25 - offset) / period) - 1, 0);
         const std::vector<POINT> expected = Thinned(v, i0, i1, t, values);
         std::vector<POINT> buffer(4 * 700 + 100);
         CColumnThinner thinner;

@@ -43,6 +43,28 @@ TEST(RasterDcTest, FillSolidRectAndLineToCoverExactlyTheGdiPixels) {
               "\n.....#....\n");
 }
 
+// A trace's column: upright runs both ways, each without its end point, the way LineTo draws them.
+TEST(RasterDcTest, PolylineUprightRunsLeaveOutTheirEndPoints) {
+    CImageDC image(6, 8);
+    CDC* dc = image.GetDC();
+    const POINT trace[] = {{1, 6}, {1, 1}, {1, 4}, {2, 4}, {2, 7}, {4, 7}, {4, 7}, {4, 2}};
+    dc->Polyline(trace, 8);
+    EXPECT_EQ(Picture(image),
+              "......"
+              "\n.#...."
+              "\n.#...."
+              "\n.#..#."
+              "\n.##.#."
+              "\n.##.#."
+              "\n.##.#."
+              "\n..###.\n");
+    dc->SetROP2(R2_NOT);  // drawn twice, a column leaves the image as it was
+    const POINT column[] = {{5, 0}, {5, 8}};
+    dc->Polyline(column, 2);
+    dc->Polyline(column, 2);
+    EXPECT_EQ(image.GetPixel(5, 3), kWhite);
+}
+
 TEST(RasterDcTest, NotXorLineDrawnTwiceLeavesTheImageBitIdentical) {
     CImageDC image(120, 80);
     CImageDC before(120, 80);
@@ -187,7 +209,8 @@ TEST(RasterDcTest, ClippedLineCoversWhatTheWholeLineCoversInside) {
     };
     const Line lines[] = {{{-400, -60}, {590, 100}},  {{590, 100}, {-400, -60}},  {{13, -340}, {25, 440}},
                           {{25, 440}, {13, -340}},    {{-300, 250}, {500, -350}}, {{-300, 17}, {590, 19}},
-                          {{-340, -325}, {400, 415}}, {{39, 5}, {-390, 100}}};
+                          {{-340, -325}, {400, 415}}, {{39, 5}, {-390, 100}},     {{20, -50}, {20, 80}},
+                          {{20, 80}, {20, -50}},      {{5, 3}, {5, 25}},          {{32, 25}, {32, 3}}};
     constexpr int kLeft = 400, kTop = 350;  // where the small image lies in the large one
     CPen solid(PS_SOLID, 1, kBlack);
     CPen dotted(PS_DOT, 1, RGB(0, 0, 255));
