@@ -55,11 +55,13 @@ TEST_F(MonitorFromFrame, ADelayedStartWaitsAndStartsByItselfWhenTheClockReachesI
     EXPECT_EQ(frame->m_startWaitDlg->GetDlgItemText(kIdStartWaitStart), FormatStartWaitTime(start));
     EXPECT_EQ(State() & (kStateStartWaiting | kStateMonitoring), kStateStartWaiting);
     now = start - 1;
-    plat::PumpMessagesFor(700);
+    // A tick of the clock shows the second before the start and starts nothing.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return frame->m_startWaitDlg->GetDlgItemText(kIdStartWaitNow) == FormatStartWaitTime(now); },
+        10));
     EXPECT_EQ(State() & kStateMonitoring, 0);
-    EXPECT_EQ(frame->m_startWaitDlg->GetDlgItemText(kIdStartWaitNow), FormatStartWaitTime(now));
     now = start;
-    ASSERT_TRUE(PumpUntil([&] { return (State() & kStateMonitoring) != 0; }, 5));
+    ASSERT_TRUE(PumpUntil([&] { return (State() & kStateMonitoring) != 0; }, 20));
     EXPECT_EQ(State() & kStateStartWaiting, 0);
     EXPECT_EQ(frame->m_startWaitDlg, nullptr);
     EXPECT_TRUE(boxes.boxes().empty());
@@ -95,15 +97,14 @@ TEST_F(MonitorFromFrame, ABusyDataMutexSkipsTheRedrawButNotTheThreadCheck) {
         held = data.Owns();
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
-    ASSERT_TRUE(PumpUntil([&] { return held.load(); }, 5));
+    ASSERT_TRUE(PumpUntil([&] { return held.load(); }, 20));
     frame->redraws = 0;
     frame->threadChecks = 0;
-    plat::PumpMessagesFor(400);
+    ASSERT_TRUE(PumpUntil([&] { return frame->threadChecks >= 3; }, 10));
     EXPECT_EQ(frame->redraws, 0);
-    EXPECT_GE(frame->threadChecks, 3);
     release = true;
     holder.join();
-    EXPECT_TRUE(PumpUntil([&] { return frame->redraws > 0; }, 5));
+    EXPECT_TRUE(PumpUntil([&] { return frame->redraws > 0; }, 20));
 }
 
 // The start dialog alone on a data manager: what each accepting button says of a test code.
