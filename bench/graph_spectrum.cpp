@@ -1,16 +1,25 @@
 // The FFT-2D pane's computations on recorded data: the spectrum of one frame (4096 and 32768
 // samples) against FFTW's power spectrum of a frame of the same size in the same run (goal:
 // within 2x), and a time-range average over 10^7 samples in frames of 1024 samples (400
-// lines) with 75 % overlap, against FFTW transforming the same frames (frames per second).
+// lines) with 75 % overlap, against FFTW transforming the same frames (frames per second);
+// and one monitor tick of three FFT-2D panes (goal: under 10 ms, spectra and drawing on the
+// raster DC) against FFTW's power spectra of the same three frames: frames of 4096 samples
+// (1600 lines) and, as the nearest resolution above 4096 lines, of 16384 samples (6400 lines).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "bench/dsp_ratio.h"
 #include "bench/fftw_power.h"
 #include "graph/core/graph_context.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_app_settings.h"
+#include "manager/data_file_manager.h"
+#include "platform/gui/image_dc.h"
 #include "tests/manager/monitor_fixture.h"
 
 namespace {
@@ -81,6 +90,63 @@ void BM_Fft2DRangeAveraging(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Fft2DRangeAveraging)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Three panes of a multi view (three rows of 1280 x 300 pixels) while monitoring: each tick
+// every pane takes the newest frame of its channel's ring (40960 Hz), computes, converts and
+// draws its spectrum, grid, labels and read-outs. The frames are powers of two, so a
+// resolution is 25 x 2^k lines.
+void BM_Fft2DMonitorTick(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC image(1280, 900);  // starts the application
+    const int kLines = static_cast<int>(state.range(0));
+    constexpr int kPanes = 3, kRing = 32768;
+    CDataFileManager dm;
+    std::vector<mvxtest::MonitorChannel> channels(kPanes);
+    for (int c = 0; c < kPanes; ++c) {
+        channels[c].id = c + 1;
+        channels[c].capacity = kRing;
+        channels[c].rate = 40960.0;
+    }
+    mvxtest::BuildMonitorBlock(dm, channels);
+    for (int c = 0; c < kPanes; ++c) {
+        std::vector<std::uint16_t> words(kRing);
+        for (int i = 0; i < kRing; ++i)
+            words[i] =
+                static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.01 * (c + 1))));
+        mvxtest::Put(dm, c + 1, words);
+    }
+    dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    CDataManager* previous = SetGraphDataManager(&dm);
+    std::vector<std::unique_ptr<CFft2DGraph>> panes;
+    for (int p = 0; p < kPanes; ++p) {
+        auto pane = std::make_unique<CFft2DGraph>(2, p, nullptr);
+        pane->SetRect(RECT{0, 0, 1280, 900});
+        pane->settings.analysis.channel = p + 1;
+        pane->settings.analysis.lines = kLines;
+        pane->settings.ampAxis.end = 1e7;
+        pane->settings.ampAxis.perDiv = 1e6;
+        pane->settings.freqAxis.end = 16000.0;
+        pane->settings.freqAxis.perDiv = 1600.0;
+        panes.push_back(std::move(pane));
+    }
+    const int n = static_cast<int>(kLines * 2.56);
+    std::vector<std::unique_ptr<Fftw>> fftw;
+    for (int p = 0; p < kPanes; ++p) fftw.push_back(std::make_unique<Fftw>(n));
+    RunAgainstReference(
+        state, "fftw",
+        [&] {
+            for (auto& pane : panes) pane->DrawMonitor(image.GetDC());
+            return panes[0]->displayOverall;
+        },
+        [&] {
+            double sum = 0.0;
+            for (auto& f : fftw) sum += f->Run();
+            return sum;
+        });
+    state.counters["lines"] = panes[0]->displayCount;  // 0 would mean no spectrum was drawn
+    SetGraphDataManager(previous);
+}
+BENCHMARK(BM_Fft2DMonitorTick)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

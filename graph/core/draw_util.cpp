@@ -45,6 +45,16 @@ void FillLeftOfCurve(CDC* dc, const POINT* points, int count, const RECT& rect, 
     }
 }
 
+bool IsSameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+RECT GrownByOne(RECT r) {
+    ++r.right;
+    ++r.bottom;
+    return r;
+}
+
 int ClampCoordinate(int coordinate) {
     if (coordinate < -32768) return -32668;
     if (coordinate > 32767) return 32667;

@@ -14,6 +14,10 @@ void FillUnderCurve(CDC* dc, const POINT* points, int count, const RECT& rect, C
 void FillCurveToSlantedBase(CDC* dc, const POINT* points, int count, double slope, int baseX, int baseY);
 // Fills between a polyline whose time runs down the page and the rectangle's left edge.
 void FillLeftOfCurve(CDC* dc, const POINT* points, int count, const RECT& rect, CBrush* brush);
+bool IsSameRect(const RECT& a, const RECT& b);
+// The rectangle one pixel larger to the right and bottom, so that its right and bottom edges
+// are inside (clips and invalidations of figures drawn up to those edges).
+RECT GrownByOne(RECT r);
 // Keeps a coordinate inside the 16-bit drawing range (below -32768 gives -32668, above 32767
 // gives 32667).
 int ClampCoordinate(int coordinate);

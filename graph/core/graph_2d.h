@@ -70,6 +70,22 @@ public:
     void RedrawNow();
     // The range bar above the plot.
     RECT* GetRangeBarRect(RECT* rect);
+    // Cells around the plot that the 2D graphs share (pixels from the plot, the pane and the
+    // character cell; on a printer, whose cell height is negative, the row under the plot
+    // starts 3 units above its bottom edge).
+    RECT* GetUnderPlotCell1(RECT* rect);  // 10 cells from the plot's left, under the plot
+    RECT* GetUnderPlotCell2(RECT* rect);  // 4 cells after cell 1
+    RECT* GetUnderPlotCell3(RECT* rect);  // 10 cells, 2 cells after cell 2
+    RECT* GetUnderPlotCell4(RECT* rect);  // 10 cells after cell 3
+    RECT* GetXMaxLabelRect(RECT* rect);   // 10 cells ending at the plot's right, under it
+    RECT* GetYMinLabelRect(RECT* rect);   // 10 cells ending 4 pixels left of the plot's bottom
+    RECT* GetYMaxLabelRect(RECT* rect);   // the same at the plot's top
+    RECT* GetYSpinRect(RECT* rect);
+    RECT* GetYScaleComboRect(RECT* rect);
+    RECT* GetYAxisTypeComboRect(RECT* rect);
+    RECT* GetMarkerRowRect(RECT* rect);  // plot width, one row, a quarter row above the plot
+    RECT* GetInfoPanelRect(RECT* rect);  // right of the plot, down to its bottom
+    RECT* GetTitleRect(RECT* rect);
 
 protected:
     int paneLayout_;

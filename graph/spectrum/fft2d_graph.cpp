@@ -11,6 +11,7 @@
 #include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 
@@ -72,6 +73,7 @@ CFft2DGraph::CFft2DGraph(int paneLayout, int panePosition, CWnd* hostView)
 }
 
 CFft2DGraph::~CFft2DGraph() {
+    DestroySideControls();
     EndMonitor();
 }
 
@@ -145,42 +147,13 @@ int CFft2DGraph::SaveSettings(plat::File* file) {
     return SaveSpectrumGraphSettings(file, settings);
 }
 
-void CFft2DGraph::PrepareDraw(CDC* /*dc*/) {
-    if (computed != 0) return;
-    if (options.singleFrame == 1)
-        Recalculate(settings.timeAxis.position, 0.0);
-    else
-        Recalculate(settings.rangeStart, settings.rangeEnd);
-    computed = 1;
-}
-
-// The trace, the axes and the cursors are drawn by the pane's painter; until then the pane
-// shows its frames and the demo mark over the computed result.
-void CFft2DGraph::Draw(CDC* dc, int live) {
-    if (!dc) return;
-    PrepareDraw(dc);
-    CGraph2D::Draw(dc, live);
-    DrawDemoMark(dc);
-}
-
-void CFft2DGraph::DrawMarkers(CDC* /*dc*/, int /*flag*/) {}
-
-void CFft2DGraph::Invalidate(int /*flags*/, int erase) {
-    if (!hostView_) return;
-    RECT pane;
-    GetPaneRect(&pane);
-    hostView_->InvalidateRect(&pane, erase);
-}
-
-void CFft2DGraph::DrawMonitor(CDC* dc) {
-    if (!monitorStarted) BeginMonitor();
-    if (paused) return;
-    UpdateMonitorSpectrum();
-    if (dc) Draw(dc, 1);
-}
-
 void CFft2DGraph::BeginMonitor() {
     EndMonitor();
+    RECT plot;
+    GetPlotRect(&plot);
+    monitorPointBuffer.assign(static_cast<std::size_t>(std::max(0, plot.right - plot.left)) * 4 + 100,
+                              POINT{});
+    plotRectSeen = RECT{};
     SpectrumAveraging& live = settings.liveAveraging;
     if (live.off == 0) {
         if (live.mode == 0) {
@@ -199,6 +172,8 @@ void CFft2DGraph::BeginMonitor() {
 }
 
 void CFft2DGraph::EndMonitor() {
+    monitorPointBuffer.clear();
+    monitorPointBuffer.shrink_to_fit();
     triggerHistory.clear();
     historyLimit = 0;
     monitorStarted = 0;
@@ -243,6 +218,12 @@ void CFft2DGraph::SendHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CFft2DGraph::RedrawAfterChange() {
+    EraseOverlays();
+    RedrawNow();
+}
+
+void CFft2DGraph::RedrawAfterOverlays() {
+    SyncSideControls();
     RedrawNow();
 }
 
@@ -358,6 +339,13 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             } else {
                 SetTimePosition(settings.timeAxis.position);
             }
+            FillXScaleCombo();
+            SelectXScaleItem();
+            SyncXScaleTypeCombo();
+            FillYScaleCombo();
+            SelectYScaleItem();
+            SyncYScaleTypeCombo();
+            BuildOffscaleTabs();
             Invalidate(1, 1);
             return 0;
         case 9:
@@ -389,19 +377,17 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
                             reinterpret_cast<LPARAM>(&settings.analysis.channel));
             return 0;
         case 15:
-            if (!monitoring) {
-                computed = 0;
-                RedrawAfterChange();
-            }
-            return 0;
         case 75:
             if (!monitoring) {
-                computed = static_cast<std::int32_t>(notice.wParam);
-                RedrawAfterChange();
+                computed = notice.code == 15 ? 0 : static_cast<std::int32_t>(notice.wParam);
+                EraseOverlays();
+                ClearReadouts();
+                RedrawNow();
             }
             return 0;
         case 17:
         case 41:
+            plotRectSeen = RECT{};
             if (notice.code == 41) Invalidate(1, 1);
             return 0;
         case 18:
@@ -433,7 +419,9 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             return ExportCsv(notice, true, notice.code == 37);
         case 40:
             OnDataEvent(notice);
-            RedrawAfterChange();
+            EraseOverlays();
+            ClearReadouts();
+            RedrawNow();
             return 0;
         case 42:
             if (hostView_) {
@@ -465,7 +453,45 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             ClearError();
             WriteAnalysisResult();
             return reinterpret_cast<intptr_t>(GetError());
+        case 55:
+        case 56:
+            EraseOverlays();
+            ClearReadouts();
+            if (notice.code == 56)
+                UndoZoom();
+            else if (notice.wParam != 0)
+                ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
+            RedrawAfterOverlays();
+            return 0;
         case 57:
+            return xBackup.valid != 0 || yBackup.valid != 0 ? 1 : 0;
+        case 58:
+        case 59:
+        case 60:
+        case 61:
+            EraseOverlays();
+            ClearReadouts();
+            StepScaleItem(notice.code >= 60, notice.code == 58 || notice.code == 60 ? -1 : 1);
+            RedrawAfterOverlays();
+            return 0;
+        case 68:
+            EraseOverlays();
+            ClearReadouts();
+            AutoScale();
+            RedrawAfterOverlays();
+            return 0;
+        case 76:
+            if (settings.cursorSyncOff == 0 && notice.wParam != 0)
+                ApplyCursorSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
+            return 0;
+        case 89:
+        case 90:
+            EraseOverlays();
+            PlacePeakCursors(static_cast<int>(notice.code));
+            RedrawNow();
+            return 0;
+        case 256:
+            OnArrowKey(static_cast<int>(notice.wParam));
             return 0;
         case 86:
             if (notice.wParam != 0)

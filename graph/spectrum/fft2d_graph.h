@@ -17,7 +17,10 @@
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/spectrum/spectrum_graph_settings.h"
+#include "platform/gdi_object.h"
 
+class CComboBox;
+class CSpinButtonCtrl;
 class CDataManager;
 struct ChanData;
 struct ChanInfo;
@@ -26,6 +29,60 @@ struct DataChannel;
 // Messages to the host view.
 constexpr UINT kMsgTimePosition = 0x409;  // wParam the time position, lParam the channel id
 constexpr UINT kMsgTimeRange = 0x40a;     // wParam {timeBarOff, rangeStart, rangeEnd}
+constexpr UINT kMsgCursorSync = 0x42b;    // wParam the cursor-sync record
+
+// The side controls beside the plot: id 5110 + 5 x kind + pane position; the host view relays
+// their notifications with these codes (view type in wParam's low byte, pane position in its
+// high word, the spin delta in lParam).
+enum Fft2DSideControl {
+    kSideXSpin,
+    kSideXType,
+    kSideXScale,
+    kSideYSpin,
+    kSideYType,
+    kSideYScale,
+    kSideCount
+};
+constexpr UINT kSideControlBaseId = 5110;
+constexpr UINT kSideControlCodes[kSideCount] = {0x46e, 0x473, 0x478, 0x47d, 0x482, 0x487};
+
+// A cursor outside the visible frequency range, shown as a tab at an end of the marker row.
+struct OffscaleTab {
+    std::int32_t cursor = -1;
+    std::int32_t atEdge = 0;  // 1 exactly on the axis start or end, 0 beyond it
+    RECT rect{};
+};
+static_assert(sizeof(OffscaleTab) == 24);
+
+// Cursor moves exchanged with other graphs: cursor index[i] is at position[i] Hz, i < count.
+struct CursorSyncRecord {
+    std::int32_t valid = 0;
+    std::int32_t count = 0;
+    std::int32_t index[8] = {};
+    double position[8] = {};
+};
+static_assert(sizeof(CursorSyncRecord) == 104);
+
+// The cells of the pane, laid out at every drawing.
+struct Fft2DLayout {
+    RECT underPlot[4]{};  // X start label, X spin, X scale type, X scale
+    RECT ySpin{}, yTypeCombo{}, yScaleCombo{};
+    RECT xMaxLabel{}, yMinLabel{}, yMaxLabel{};
+    RECT markerRow{}, rangeBar{}, title{};
+    std::vector<RECT> infoLines;      // 8 cells
+    std::vector<RECT> cursorTitle;    // 1, or 2 in a half-width pane
+    std::vector<RECT> cursorSummary;  // 2
+    std::vector<RECT> cursorHeader;   // 3
+    std::vector<RECT> cursorRows;     // 5 per row
+    std::vector<RECT> calibration;    // 4 rows of label, value and unit
+    int rowCount = 0;
+};
+
+// An axis as it was before the last zoom.
+struct AxisBackup {
+    SpectrumAxis axis{};
+    std::int32_t valid = 0;
+};
 
 // One frame of a time-range average.
 struct SpectrumFrame {
@@ -51,12 +108,14 @@ public:
     std::span<BYTE> GetSettingsRecord() override;
     std::span<BYTE> GetOptionsBlock() override;
 
+    RECT* GetPlotRect(RECT* rect) override;
     bool IsDragging() override { return dragCursor != -1 || dragTimeBar != -1; }
     int LoadSettings(plat::File* file, const char* version) override;
     int SaveSettings(plat::File* file) override;
     void Draw(CDC* dc, int live) override;
     void DrawMarkers(CDC* dc, int flag) override;
     void Invalidate(int flags, int erase) override;
+    int OnMessage(const DisplayNotice& notice) override;
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     // The time position is the time axis's start.
@@ -80,13 +139,77 @@ public:
     // A file name without folder for the open data file; kinds 31 to 33 are pick-up lists and
     // 82 asks for ".OW". out holds at least 257 bytes.
     virtual char* BuildCsvFileName(char* out, int kind);
-    // Fits both axes to the display spectrum; the axis painter supplies it.
-    virtual void AutoScale() {}
+    // Fits both axes to the display spectrum.
+    virtual void AutoScale();
+    virtual void DrawMonitorTrace(CDC* dc);
+    virtual void DrawTrace(CDC* dc);
+    virtual void DrawInfoPanel(CDC* dc, int live);
+    virtual void DrawTitle(CDC* dc);
+    // Empty the scale combo and fill it with the list of the axis's scale type.
+    virtual void FillXScaleCombo();
+    virtual void FillYScaleCombo();
+    // Select the axis's scale type; dB forces a linear Y and disables the Y type combo.
+    virtual void SyncXScaleTypeCombo();
+    virtual void SyncYScaleTypeCombo();
+    // Select the first item that matches the axis's step, else item 0.
+    virtual void SelectXScaleItem();
+    virtual void SelectYScaleItem();
+
+    // Drawing.
+    void PlaceSideControls();
+    void DestroySideControls();
+    void DrawGrid(CDC* dc);
+    void DrawXAxisLabels(CDC* dc);
+    void DrawYAxisLabels(CDC* dc);
+    // The host-window rectangles that Invalidate(flags) invalidates.
+    std::vector<RECT> InvalidationRects(int flags);
+    CComboBox* SideCombo(int kind) const;
+    CSpinButtonCtrl* SideSpin(int kind) const;
+
+    // Layout, information lines and axis scaling.
+    void LayoutInfoPanel();
+    // 0, or -1 when the rectangle misses the plot.
+    int ZoomToRect(const RECT& rect);
+    void UndoZoom();
+    // 89: the shown cursors onto the highest peaks; 90: the same peaks by frequency.
+    void PlacePeakCursors(int code);
+    // The X pixel of a value in the plot, not clamped; false when the axis cannot be drawn.
+    bool XValueToPixel(double value, int* x);
+    // The X or Y value at a pixel of the plot, clamped to the axis.
+    bool PixelToXValue(int x, double* value);
+    bool PixelToYValue(int y, double* value);
+    // The row of a value in the plot, kept in the drawable range.
+    bool YValueToPixel(double value, int* y);
+
+    // Cursors, off-scale tabs, range bar and read-out.
+    void DrawCursorLine(CDC* dc, const SettingsLine& cursor);
+    void DrawCursorCross(CDC* dc, const SettingsLine& cursor);
+    void DrawMonitorCursor(CDC* dc, const SettingsLine& cursor);
+    void DrawCursors(CDC* dc);
+    void BuildOffscaleTabs();
+    void DrawOffscaleTabs(CDC* dc);
+    void DrawTimeBar(CDC* dc);
+    int HitTestCursor(POINT point);
+    int HitTestOffscaleTab(POINT point);
+    // 0 start handle, 1 end handle, 2 the band between, -1 none.
+    int HitTestTimeBar(POINT point);
+    void DrawCursorReadout(CDC* dc, int live);
+    void BuildCursorSyncRecord(int cursor);
+    void ApplyCursorSync(const CursorSyncRecord& record);
+    // Cursors, tabs and range bar drawn once more on the host window, unless monitoring.
+    void EraseOverlays();
+    // A cursor moved to the line at or below f: erased, moved, drawn, read out and sent.
+    void MoveCursorTo(int cursor, double frequency);
+    // The cursor erased on dc (when given), moved to the line at or below f and drawn again.
+    void SnapCursor(CDC* dc, int cursor, double frequency);
+    // After cursor moves: the tabs built again and, on dc, drawn with the read-out.
+    void ShowMovedCursors(CDC* dc);
+    const Fft2DLayout& layout() const { return layout_; }
 
     int FetchRealtimeSpectrum();
     int ComputeTriggerSpectra();
-    // One monitor redraw's computation by the monitor averaging settings.
-    void UpdateMonitorSpectrum();
+    // One monitor redraw's computation by the monitor averaging settings; 1 with a new result.
+    int UpdateMonitorSpectrum();
     void ConvertToDisplay(const float* values, int count, double overallValue);
     double ConvertValue(double value, double frequency);
     // The dB reference of the channel; -1 when the channel or its record is missing.
@@ -144,6 +267,16 @@ public:
     double newDbReference = 0.0;
     double newSensitivity = 0.0;
 
+    std::vector<OffscaleTab> leftTabs;
+    std::vector<OffscaleTab> rightTabs;
+    CursorSyncRecord cursorSync;
+    AxisBackup xBackup;
+    AxisBackup yBackup;
+    RECT plotRectSeen{};
+    RECT pointRectSeen{};
+    std::vector<POINT> pointBuffer;         // (plot width x 4 + 100) points
+    std::vector<POINT> monitorPointBuffer;  // the same while monitoring
+
 private:
     struct Channel {
         CDataManager* manager = nullptr;
@@ -193,6 +326,31 @@ private:
     intptr_t ExportCsv(const DisplayNotice& notice, bool spectrum, bool recalculate);
     int WriteCsv(const char* path, bool spectrum);
     void DefaultSettings();
+    void CreateSideControls();
+    void FillPlot(CDC* dc, const RECT& plot);
+    void DrawTraceInto(CDC* dc, std::vector<POINT>& buffer);
+    void DrawLabel(CDC* dc, const RECT& cell, const char* text, UINT align);
+    void SelectTextState(CDC* dc);
+    void OnSideControl(int kind, int delta);
+    void ShiftAxis(SpectrumAxis& axis, bool lower);
+    void SetScaleType(SpectrumAxis& axis, int type, bool yAxis);
+    void ApplyScaleItem(SpectrumAxis& axis, int data, bool yAxis);
+    void StepScaleItem(bool yAxis, int step);
+    void SyncSideControls();
+    void ZoomAxis(SpectrumAxis& axis, AxisBackup& backup, double low, double high, bool yAxis);
+    void OnMouse(const DisplayNotice& notice);
+    void OnArrowKey(int key);
+    void ClearReadouts();
+    // Cursors, tabs and range bar in their inverted state: drawn once more they are removed.
+    void DrawOverlays(CDC* dc);
+    void RedrawAfterOverlays();
+
+    Fft2DLayout layout_;
+    std::unique_ptr<CSpinButtonCtrl> xSpin_, ySpin_;
+    std::unique_ptr<CComboBox> xTypeCombo_, xScaleCombo_, yTypeCombo_, yScaleCombo_;
+    CFont sideFont_;
+    bool sideFontMade_ = false;
+    std::unique_ptr<CFont> textFont_;  // labels and read-outs, in the height of the DC drawn on
 
     CFftTransform transform_{CFftTransform::kMinCapacity};
     CButterworthFilter filter_;

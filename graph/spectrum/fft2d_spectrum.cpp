@@ -297,8 +297,8 @@ int CFft2DGraph::ComputeTriggerSpectra() {
     return 1;
 }
 
-void CFft2DGraph::UpdateMonitorSpectrum() {
-    if (paused) return;
+int CFft2DGraph::UpdateMonitorSpectrum() {
+    if (paused) return 0;
     const SpectrumAveraging& live = settings.liveAveraging;
     CDataManager* dm = GetGraphDataManager();
     const bool recording = dm && (dm->GetStateFlags() & kStateTriggerRecording) != 0;
@@ -309,10 +309,11 @@ void CFft2DGraph::UpdateMonitorSpectrum() {
         fresh = recording ? FetchRealtimeSpectrum() : ComputeMonitorSpectrum();
     else if (live.direction == 1)
         fresh = ComputeTriggerSpectra();
-    if (fresh != 1) return;
+    if (fresh != 1) return 0;
     ConvertToDisplay(result.data(), resultCount, overall);
     if (options.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
     if (options.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
+    return 1;
 }
 
 void CFft2DGraph::ConvertToDisplay(const float* values, int count, double overallValue) {
@@ -350,6 +351,7 @@ void CFft2DGraph::ConvertToDisplay(const float* values, int count, double overal
                                      : level(overallValue));
     else
         displayOverall = static_cast<float>(ConvertValue(overallValue, 0.0));
+    if (settings.peakDetectOff == 0) PlacePeakCursors(settings.peakDetectMode == 0 ? 89 : 90);
 }
 
 double CFft2DGraph::ConvertValue(double value, double frequency) {

@@ -123,13 +123,20 @@ TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     f.graph.settings.ampAxis.scale = 1;
     f.graph.settings.ampAxis.position = 0.001;
     f.graph.settings.ampAxis.perDiv = 3.0;
+    f.graph.settings.autoScaleOff = 1;
     f.graph.HandleNotice(Notice(7));
     EXPECT_EQ(+f.graph.settings.freqAxis.divisions, 10);
     EXPECT_DOUBLE_EQ(f.graph.settings.freqAxis.end, 250.0);
     EXPECT_EQ(+f.graph.settings.ampAxis.divisions, 3);
     EXPECT_NEAR(f.graph.settings.ampAxis.end, 1.0, 1e-12);
-    EXPECT_EQ(+f.graph.settings.autoScaleOff, 1);
     EXPECT_EQ(f.graph.resultCount, 26);
+    // Once asked for, the next one also fits the axes to the spectrum: 26 lines of 15.625 Hz
+    // take 40.6 Hz a division, so 40 Hz from 0.
+    f.graph.settings.autoScaleOff = 0;
+    f.graph.HandleNotice(Notice(8));
+    EXPECT_EQ(+f.graph.settings.autoScaleOff, 1);
+    EXPECT_DOUBLE_EQ(f.graph.settings.freqAxis.position, 0.0);
+    EXPECT_DOUBLE_EQ(f.graph.settings.freqAxis.end, 400.0);
 
     EXPECT_EQ(+f.graph.settings.timeBarOff, 1);
     f.graph.HandleNotice(Notice(18));

@@ -36,7 +36,9 @@ public:
         buffer[fileName.size()] = '\0';
         return buffer;
     }
+    double GetDataLength() override { return dataLength; }
     std::string fileName = "TEST_0001_M001.MXD";
+    double dataLength = 2000.0;  // ms
 };
 
 struct Fixture {
@@ -69,6 +71,20 @@ struct Fixture {
     DataChannel& Channel() {
         ChanData& d = Data();
         return *dm.GetDataChannel(d.fileIndex, d.dChanIndex);
+    }
+    // A pane of 800 x 300 pixels with a display spectrum of `lines` values of `spacing` Hz
+    // given by the test, so that the first draw computes nothing; its plot is
+    // {132, 18, 620, 276} (488 x 258 pixels).
+    void UseDisplay(int lines, double spacing, float (*value)(int)) {
+        UseDisplay(graph, lines, spacing, value);
+    }
+    static void UseDisplay(CFft2DGraph& g, int lines, double spacing, float (*value)(int)) {
+        g.SetRect(RECT{0, 0, 800, 300});
+        g.computed = 1;
+        g.lineSpacing = spacing;
+        g.displayCount = lines;
+        g.display.assign(static_cast<std::size_t>(lines) + 1, 0.0f);
+        for (int k = 0; k < lines; ++k) g.display[k] = value(k);
     }
     void SetApp(void (*change)(SpectrumAppSettings&)) {
         SpectrumAppSettings s = GetSpectrumAppSettings();
