@@ -242,11 +242,12 @@ public:
     std::unique_ptr<CAnalysisManager> analysisManagers[2];
     int menuItemsAdded = 0;
 
+    // Commands whose handlers are not in this build yet end here.
+    void OnCommandNotBuilt(UINT id);
+
 protected:
     // The main frame of the document template; the program's is CMainFrame.
     virtual std::unique_ptr<CFrameWnd> CreateMainFrame();
-    // Commands whose handlers are not in this build yet end here.
-    void OnCommandNotBuilt(UINT id);
 
 private:
     // Readers of one key with the table's default, and the writer, which stops after the

@@ -1,5 +1,6 @@
 #include "app/mvx_main_frame.h"
 
+#include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "data/util/error_info.h"
 #include "manager/state_flags.h"
@@ -28,6 +29,8 @@ CMvxMainFrame::CMvxMainFrame() {
     AddFrameCommands();
     AddGraphSettingsCommands();
     AddPrintCommands();
+    // The main road's handlers replace the frame's stubs of the same messages.
+    AddRoadCommands();
 }
 
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -83,21 +86,4 @@ void CMvxMainFrame::OnTimer(UINT_PTR id) {
     // The periodic check's work joins here with the analog-output commands.
     CLxDataManager* manager = app->currentDataManager;
     if ((manager->GetStateFlags() & (kStateMonitoring | kStateAnalogOutput)) == 0) manager->OnPeriodicCheck();
-}
-
-bool CMvxMainFrame::OpenDataFile(const char* path) {
-    CMvxApp* app = GetMvxApp();
-    if (app == nullptr || path == nullptr) return false;
-    CLxDataManager& manager = app->dataManagers[0];
-    if (manager.OpenDataFile(path) < 0) {
-        ShowErrorMessage(m_hWnd, *manager.GetErrorInfo());
-        return false;
-    }
-    UpdateTitle();
-    Invalidate();
-    return true;
-}
-
-void CMvxMainFrame::StopMonitor() {
-    if (CMvxApp* app = GetMvxApp()) app->dataManagers[0].StopMonitor();
 }

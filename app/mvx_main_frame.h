@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/start_wait_dlg.h"
 #include "app/toolbars.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
@@ -22,6 +26,8 @@ struct BarPlacement {
     CControlBar* bar = nullptr;
     int toggleCommand = -1;
 };
+
+class CLxDataManager;
 
 class CMvxMainFrame : public CFrameWnd {
 public:
@@ -108,10 +114,13 @@ public:
 
     // Shows or hides each toolbar as its layout row's visible flag says.
     virtual void ApplyToolBarLayout();
-    // Opens a data file of workspace 0 by path (the command line's file argument); a failure
-    // is reported with the data manager's error. True on success.
+    // Opens a data file of the current workspace by full path (the command line's file
+    // argument, the trigger-file watch); a failure is reported with the data manager's error
+    // and leaves the views alone. True on success.
     virtual bool OpenDataFile(const char* path);
-    // Ends monitoring of workspace 0.
+    // Ends monitoring: stops and releases the acquisition, saves the condition and reopens what
+    // was measured (the last trigger file, else the condition). Every failure is shown and the
+    // stop goes on; the program always ends idle.
     virtual void StopMonitor();
 
     // The graph-settings commands (graph_settings_cmds.cpp).
@@ -126,16 +135,56 @@ public:
     virtual void ApplySplitPattern(int code) {}
     virtual void SwitchPaneGraph(int analysisType) {}
     virtual void ResetWorkspaceBlock(int workspace) {}
-    virtual void RemoveTriggerFiles() {}
     virtual void DeleteTrigDelete();
 
-    UINT m_nMonitorTimer = 0;
-    UINT m_nElapsedTimer = 0;
-    UINT m_nWaitClockTimer = 0;
     UINT m_nPeriodicTimer = 0;
     int m_bTrigFileWatchBusy = 0;
     std::int64_t m_tTrigFileTime = 0;
     HMENU m_hHiddenMenu = nullptr;
+
+    // The main road (main_road_*.cpp): conditions and templates, opening and switching data
+    // files, monitoring and the Measurement menu. User-interface thread.
+    void AddRoadCommands();
+    void OnNewTestCondition();
+    void OnOpenTestCondition();
+    void OnOpenTemplate();
+    void OnSaveAsTemplate();
+    void OnOpenData();
+    void OnPreviousFile();
+    void OnNextFile();
+    // After a file switch: the combos, the tracking analyses and notice 15 to the graphs.
+    virtual void RemoveTriggerFiles();
+    virtual int BuildFileList() { return 0; }
+    void OnMonitorStart();
+    void OnMonitorStop();
+    LRESULT OnStartMonitorNow(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCancelStartWait(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAcquisitionError(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAcquisitionEnd(WPARAM wParam, LPARAM lParam);
+    virtual void StartWaitDialog(const std::time_t* now);
+    virtual void EndWaitDialog();
+    virtual void LeaveWaterfallView();
+    void OnTriggerStart();
+    void OnTriggerStop();
+    void OnZeroCorrection();
+    void OnDbCalibration();
+    void OnTestCondition();
+    // The test-condition editor on a data manager's condition (`mode` 0 new, 1 edit; `group`
+    // the group context); IDOK when the user accepted it.
+    virtual INT_PTR RunConditionEditor(CLxDataManager& manager, int mode, int group);
+    // The data-file list dialog in single mode: the folder and file chosen and, when the
+    // user picked them, the channels to read. IDOK when a file was chosen.
+    virtual INT_PTR RunDataFileListDialog(std::string& folder, std::string& name, std::vector<int>& channels);
+    // The current time of monitor starts and the start-wait clock, in seconds.
+    std::time_t Now() const { return m_clockNow ? m_clockNow() : std::time(nullptr); }
+    // Tests set their own clock.
+    std::function<std::time_t()> m_clockNow;
+    UINT_PTR m_nMonitorTimer = 0;
+    UINT_PTR m_nElapsedTimer = 0;
+    UINT_PTR m_nWaitClockTimer = 0;
+    // When the prepared monitor is to start.
+    std::time_t m_tMonitorStart = 0;
+    std::unique_ptr<CStartWaitDlg> m_startWaitDlg;
 
     CToolBar m_wndMainBar;
     CTimeToolBar m_wndTimeBar;
@@ -191,6 +240,20 @@ private:
     // (code 104 or 105).
     void WriteGraphCsv(UINT code);
     void WriteChannelCsvs(UINT code);
+
+    // Steps shared by the open commands: the open condition written back first (true when one
+    // was open), the old data's cursor markers taken off, the new data shown.
+    bool SaveOpenConditionFirst();
+    void RemoveMarkers(int flag);
+    void ShowNewData();
+    // The whole window, the view inside it included, drawn again.
+    void RepaintWindow();
+    // The view a monitor stop or a cancelled start returns to.
+    int ViewIndexToRestore();
+    void OpenConditionOfKind(const char* kind, const char* ext);
+    // A start-wait dialog whose window is gone, kept until no handler of it can still run.
+    std::vector<std::unique_ptr<CStartWaitDlg>> m_retiredWaitDlgs;
+
     // Creates a bar (from its toolbar resource when it has one), titles it and enters it in its
     // layout row (found by toggle command, or by resource when the command is -1).
     int CreateToolBar(CToolBar& bar, int toggleCommand, int resource, const char* title);

@@ -166,6 +166,8 @@ public:
     // changes it holding "dtAccessMutext".
     int GetWaveCaptureOff() const { return waveCaptureOff; }
     void SetWaveCaptureOff(int off) { waveCaptureOff = off != 0 ? 1 : 0; }
+    // Trigger records the current measurement closed; read once its threads have ended.
+    int GetRecordedTriggerCount() const { return triggerCount; }
 
     // Copies the stored waveforms of a channel, oldest first, for a reader on the user-interface
     // thread: while acquisition runs the measurement thread changes them, so the copy is taken

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 enum : std::int32_t {
-    kStateStartWaiting = 0x01,          // a delayed monitor start is waiting
+    kStateStartWaiting = 0x01,          // a delayed monitor start is waiting (set by the main frame)
     kStateConditionOpen = 0x02,         // a test condition or template is open
     kStateDataOpen = 0x04,              // data files are open
     kStateMonitoring = 0x08,            // the acquisition threads run

@@ -30,34 +30,6 @@ constexpr const char* kDataMutexName = "dtAccessMutext";
 // A reader gives up waiting for the measurement thread's block after this long.
 constexpr std::uint32_t kWaveReadWaitMs = 5000;
 
-// The data files (".MXD") in `folder` whose own test code is `code` and, when a trigger text is
-// given, whose trigger-number text is that one; sorted by name. The wildcard alone would also
-// take the files of longer codes ("A_B_0001_M000.MXD" for code "A").
-std::vector<std::string> ListDataFilesOf(const std::string& folder, const std::string& code,
-                                         const std::optional<std::string>& triggerText = std::nullopt) {
-    std::string pattern = code + "_";
-    if (triggerText) pattern += *triggerText + "_";
-    pattern += "*";
-    char path[MAX_PATH];
-    JoinPathExt(path, folder, pattern, ".MXD");
-    std::vector<std::string> names;
-    if (path[0] == '\0') return names;
-    CDataFileList list;
-    list.Find(path);
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const std::string name = list.GetAt(i);
-        char ownCode[MAX_PATH];
-        GetTestCodeOfDataFile(ownCode, name);
-        if (code != ownCode) continue;
-        if (triggerText) {
-            char ownTrigger[MAX_PATH];
-            if (*triggerText != GetTriggerNoTextOfDataFile(ownTrigger, name)) continue;
-        }
-        names.push_back(name);
-    }
-    return names;
-}
-
 // Deletes every listed file of the folder in order; false at the first one that stays.
 bool DeleteFiles(const std::string& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
@@ -163,7 +135,7 @@ int CDataFileManager::DeleteTriggerData() {
     char trigger[MAX_PATH];
     GetTestCodeOfDataFile(code, lastTriggerName);
     GetTriggerNoTextOfDataFile(trigger, lastTriggerName);
-    if (!DeleteFiles(dataFolder_, ListDataFilesOf(dataFolder_, code, std::string(trigger)))) return -1;
+    if (!DeleteFiles(dataFolder_, ListDataFilesOfCode(dataFolder_, code, std::string(trigger)))) return -1;
     --triggerCount;
     lastTriggerName.clear();
     return 0;
@@ -177,14 +149,14 @@ int CDataFileManager::DeleteAllData() {
     if (!ConfirmDeletion("全データファイルを削除します。よろしいですか？")) return -1;
     char code[MAX_PATH];
     GetTestCodeOfDataFile(code, lastTriggerName);
-    if (!DeleteFiles(dataFolder_, ListDataFilesOf(dataFolder_, code))) return -1;
+    if (!DeleteFiles(dataFolder_, ListDataFilesOfCode(dataFolder_, code))) return -1;
     triggerCount = 0;
     lastTriggerName.clear();
     return 0;
 }
 
 int CDataFileManager::FindNextTriggerNumber() {
-    const std::vector<std::string> names = ListDataFilesOf(dataFolder_, testCode_);
+    const std::vector<std::string> names = ListDataFilesOfCode(dataFolder_, testCode_);
     int highest = -1;
     for (const std::string& name : names) {
         const int n = GetTriggerNoOfDataFile(name);
@@ -200,7 +172,7 @@ int CDataFileManager::FindNextTriggerNumber() {
 
 int CDataFileManager::GetNextTriggerNumber() {
     int highest = -1;
-    for (const std::string& name : ListDataFilesOf(dataFolder_, testCode_)) {
+    for (const std::string& name : ListDataFilesOfCode(dataFolder_, testCode_)) {
         const int n = GetTriggerNoOfDataFile(name);
         if (n == 8888 || n == 9999) continue;
         if (n >= highest) {

@@ -7,6 +7,7 @@
 #include "res/print_dialogs.h"
 #include "res/resource_tables.h"
 #include "res/resources.h"
+#include "res/road_dialogs.h"
 
 namespace {
 
@@ -34,4 +35,5 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(printTemplates, printCount);
     plat::RegisterDialogTemplates(&GetDataFileListDlgTemplate(), 1);
     plat::RegisterDialogTemplates(&GetChannelSelectDlgTemplate(), 1);
+    plat::RegisterDialogTemplates(GetRoadDlgTemplates(), kRoadDlgTemplateCount);
 }

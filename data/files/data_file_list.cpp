@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/util/data_file_name.h"
+#include "data/util/path.h"
 #include "platform/dir_search.h"
 #include "platform/text.h"
 
@@ -85,4 +87,29 @@ int CDataFileList::RemoveAt(int index) {
 
 void CDataFileList::Clear() {
     names_.clear();
+}
+
+std::vector<std::string> ListDataFilesOfCode(const std::string& folder, const std::string& code,
+                                             const std::optional<std::string>& triggerText) {
+    std::string pattern = code + "_";
+    if (triggerText) pattern += *triggerText + "_";
+    pattern += "*";
+    char path[MAX_PATH];
+    JoinPathExt(path, folder, pattern, ".MXD");
+    std::vector<std::string> names;
+    if (path[0] == '\0') return names;
+    CDataFileList list;
+    list.Find(path);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const std::string name = list.GetAt(i);
+        char ownCode[MAX_PATH];
+        GetTestCodeOfDataFile(ownCode, name);
+        if (code != ownCode) continue;
+        if (triggerText) {
+            char ownTrigger[MAX_PATH];
+            if (*triggerText != GetTriggerNoTextOfDataFile(ownTrigger, name)) continue;
+        }
+        names.push_back(name);
+    }
+    return names;
 }

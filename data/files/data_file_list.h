@@ -6,6 +6,7 @@
 // case-insensitive (the platform's directory search). Used on one thread at a time.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,9 @@ private:
     std::vector<std::string> names_;
     std::string emptyName_;
 };
+
+// The data files (".MXD") in `folder` whose own test code is `code` and, when a trigger text is
+// given, whose trigger-number text is that one; sorted by name. The wildcard alone would also
+// take the files of longer codes ("A_B_0001_M000.MXD" for code "A").
+std::vector<std::string> ListDataFilesOfCode(const std::string& folder, const std::string& code,
+                                             const std::optional<std::string>& triggerText = std::nullopt);

@@ -7,6 +7,7 @@
 #include "data/util/channel_id.h"
 #include "data/util/path.h"
 #include "data/util/text_scan.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -93,4 +94,16 @@ int GetSubNoOfDataFile(std::string_view path) {
     std::string tail;
     if (!TailOfName(path, tail) || tail.size() < 2) return -1;
     return std::atoi(tail.c_str() + 1);
+}
+
+char FindRefusedTestCodeChar(std::string_view code) {
+    constexpr std::string_view kRefused = "\\/:*?\"<>|._";
+    for (std::size_t i = 0; i < code.size(); i += plat::CharLength(code, i)) {
+        if (kRefused.find(code[i]) != std::string_view::npos) return code[i];
+    }
+    return 0;
+}
+
+std::string RefusedTestCodeMessage(char c) {
+    return std::string("試験コードに \"") + c + "\" が含まれています。計測できません";
 }

@@ -4,6 +4,7 @@
 // Out buffers are the caller's MAX_PATH (260) bytes. Pure, any thread.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // digits 5 gives a five-digit trigger number, any other value four digits. A name that would
@@ -18,3 +19,10 @@ int GetTriggerNoDigits(std::string_view path);
 char GetKindLetterOfDataFile(std::string_view path);
 void GetSubNoTextOfDataFile(char* out, std::string_view path);
 int GetSubNoOfDataFile(std::string_view path);
+
+// A test code names files and folders, so it may hold none of backslash / : * ? " < > |, nor
+// "." (extensions) or "_" (the field separator of data-file names). The first such character, or 0
+// when there is none; the trail byte of a double-byte character is never taken for one.
+char FindRefusedTestCodeChar(std::string_view code);
+// The refusal of a code holding `c`: 試験コードに "c" が含まれています。計測できません
+std::string RefusedTestCodeMessage(char c);

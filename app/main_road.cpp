@@ -1,0 +1,108 @@
+// The main road's commands as the frame registers them, the steps its open commands share,
+// and the two dialogs of other parts that it runs through the frame.
+#include "app/main_road.h"
+
+#include "app/data_file_list_dlg.h"
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "condition/lx_test_cond_dlg.h"
+#include "graph/core/display_notice.h"
+#include "manager/state_flags.h"
+#include "platform/dc.h"
+#include "platform/gui/doc_view.h"
+#include "platform/gui/win_app.h"
+#include "platform/message_box.h"
+
+namespace {
+
+// Command ids of the File and Measurement menus.
+constexpr UINT kCmdOpenData = 57601;
+constexpr UINT kCmdNewTestCondition = 32913;
+constexpr UINT kCmdOpenTestCondition = 32791;
+constexpr UINT kCmdOpenTemplate = 32793;
+constexpr UINT kCmdSaveAsTemplate = 32795;
+constexpr UINT kCmdPreviousFile = 32875;
+constexpr UINT kCmdNextFile = 32859;
+constexpr UINT kCmdMonitorStart = 32872;
+constexpr UINT kCmdMonitorStop = 32873;
+constexpr UINT kCmdTriggerStart = 32799;
+constexpr UINT kCmdTriggerStop = 32800;
+constexpr UINT kCmdZeroCorrection = 32871;
+constexpr UINT kCmdDbCalibration = 32892;
+constexpr UINT kCmdTestCondition = 32801;
+
+}  // namespace
+
+void CMvxMainFrame::AddRoadCommands() {
+    AddCommand(kCmdOpenData, &CMvxMainFrame::OnOpenData);
+    AddCommand(kCmdNewTestCondition, &CMvxMainFrame::OnNewTestCondition);
+    AddCommand(kCmdOpenTestCondition, &CMvxMainFrame::OnOpenTestCondition);
+    AddCommand(kCmdOpenTemplate, &CMvxMainFrame::OnOpenTemplate);
+    AddCommand(kCmdSaveAsTemplate, &CMvxMainFrame::OnSaveAsTemplate);
+    AddCommand(kCmdPreviousFile, &CMvxMainFrame::OnPreviousFile);
+    AddCommand(kCmdNextFile, &CMvxMainFrame::OnNextFile);
+    AddCommand(kCmdMonitorStart, &CMvxMainFrame::OnMonitorStart);
+    AddCommand(kCmdMonitorStop, &CMvxMainFrame::OnMonitorStop);
+    AddCommand(kCmdTriggerStart, &CMvxMainFrame::OnTriggerStart);
+    AddCommand(kCmdTriggerStop, &CMvxMainFrame::OnTriggerStop);
+    AddCommand(kCmdZeroCorrection, &CMvxMainFrame::OnZeroCorrection);
+    AddCommand(kCmdDbCalibration, &CMvxMainFrame::OnDbCalibration);
+    AddCommand(kCmdTestCondition, &CMvxMainFrame::OnTestCondition);
+    AddMessage(kMsgStartMonitorNow, &CMvxMainFrame::OnStartMonitorNow);
+    AddMessage(kMsgCancelStartWait, &CMvxMainFrame::OnCancelStartWait);
+    AddMessage(kMsgAcquisitionError, &CMvxMainFrame::OnAcquisitionError);
+    AddMessage(kMsgAcquisitionEnd, &CMvxMainFrame::OnAcquisitionEnd);
+}
+
+bool CMvxMainFrame::SaveOpenConditionFirst() {
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
+    const bool open = (manager->GetStateFlags() & kStateConditionOpen) != 0;
+    if (open) {
+        CWaitCursor wait;
+        manager->SaveOpenConditionIfExists();
+    }
+    return open;
+}
+
+void CMvxMainFrame::RemoveMarkers(int flag) {
+    CView* view = GetActiveView();
+    if (view == nullptr) return;
+    CDC* dc = view->GetDC();
+    if (dc == nullptr) return;
+    GetMvxApp()->currentViewSet->DrawCurrentMarkers(dc, flag);
+    view->ReleaseDC(dc);
+}
+
+void CMvxMainFrame::RepaintWindow() {
+    Invalidate(TRUE);
+    // The view is a window of its own: the frame's repaint does not reach into it.
+    if (CView* view = GetActiveView()) view->Invalidate(TRUE);
+}
+
+void CMvxMainFrame::ShowNewData() {
+    GetMvxApp()->currentViewSet->SetCurrentView(0);
+    RoadRefreshViewCombos(*this, 1);
+    RoadResetWorkspaceBlock(*this, -1);
+    RepaintWindow();
+}
+
+INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int group) {
+    LxMeasCond* condition = manager.GetLxMeasCond();
+    AfterInfo* after = manager.GetAfterInfo();
+    if (condition == nullptr || after == nullptr) return IDCANCEL;
+    CLxTestCondDlg dialog(this);
+    dialog.SetCondition(mode, condition, after, 0, 0, group);
+    return dialog.DoModal();
+}
+
+INT_PTR CMvxMainFrame::RunDataFileListDialog(std::string& folder, std::string& name,
+                                             std::vector<int>& channels) {
+    CDataFileListDlg dialog(1, 0, 0, 0, "", "", "", this);
+    dialog.showChannelOption = 1;
+    if (CMvxApp* app = GetMvxApp()) dialog.SetFolder(app->currentDataManager->GetDataFolderString());
+    if (dialog.DoModal() != IDOK) return IDCANCEL;
+    folder = dialog.folder;
+    name = dialog.selectedName;
+    channels = dialog.readChannels;
+    return IDOK;
+}

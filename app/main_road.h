@@ -1,0 +1,44 @@
+// The main road's frame messages, and the few operations of the frame that other parts of the
+// shell build (combos, workspace reset, the dB-calibration view, the folder chooser): the main
+// road reaches them only through these functions, so that each has one place to be joined.
+// User-interface thread.
+#pragma once
+
+#include <string>
+
+#include "platform/gui/messages.h"
+
+class CMvxMainFrame;
+class CWnd;
+
+// Frame messages of monitoring.
+constexpr UINT kMsgMonitorRedraw = 0x403;
+constexpr UINT kMsgStartMonitorNow = 0x404;
+constexpr UINT kMsgCancelStartWait = 0x405;
+constexpr UINT kMsgAcquisitionError = 0x406;
+constexpr UINT kMsgDisplayUpdate = 0x413;
+constexpr UINT kMsgAcquisitionEnd = 0x41F;
+constexpr UINT kMsgThreadCheck = 0x430;
+
+// Display notices the main road sends.
+constexpr UINT kNoticeDataSwitched = 15;
+constexpr UINT kNoticeConditionEdited = 16;
+constexpr UINT kNoticeDbCalBegin = 28;
+constexpr UINT kNoticeDbCalEnd = 29;
+constexpr UINT kNoticeDbCalConfirm = 30;
+constexpr UINT kNoticeMonitorFailed = 75;
+
+// The view combos, file bar and title brought up to date (`updateViews` non-zero: also the
+// view, split and graph combos).
+void RoadRefreshViewCombos(CMvxMainFrame& frame, int updateViews);
+// Forgets the tracking analyses of workspace 0, 1 or (any other value) the current one.
+void RoadResetWorkspaceBlock(CMvxMainFrame& frame, int workspace);
+// The dB-calibration view and the channels' realtime sample buffers around monitoring.
+void RoadShowDbCalibration(CMvxMainFrame& frame);
+void RoadResetSelection(CMvxMainFrame& frame);
+void RoadApplyDbCalibration(CMvxMainFrame& frame);
+void RoadCheckChannels(CMvxMainFrame& frame);
+// The folder chooser: true and the folder when the user chose one.
+bool RoadBrowseFolder(CWnd* owner, const std::string& title, std::string& folder);
+// The box of a command whose dialog is not in this build.
+void RoadShowNotBuilt(CMvxMainFrame& frame);

@@ -1,0 +1,156 @@
+// Test conditions and templates from the File menu: new, open, open template, save as template.
+#include "app/cond_list_dlg.h"
+#include "app/main_road.h"
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "data/files/data_file_list.h"
+#include "data/util/data_file_name.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
+#include "manager/state_flags.h"
+#include "platform/file.h"
+#include "platform/gui/win_app.h"
+#include "platform/message_box.h"
+#include "res/resources.h"
+
+namespace {
+
+// Every new condition and template of this edition has this code.
+constexpr const char* kDemoCode = "DEMO";
+
+// Whether `file` (of `code`, in `folder`) may be written: a condition whose data files exist
+// is never replaced, and any other existing file only when the user agrees.
+bool MayWriteCondition(HWND owner, const std::string& folder, const std::string& code,
+                       const std::string& file) {
+    if (!plat::FileExists(file)) return true;
+    if (!ListDataFilesOfCode(folder, code).empty()) {
+        plat::MessageBox(owner, "既存の試験コードは指定できません", kProductName, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    const std::string question = "\"" + file + "\" を上書きします。よろしいですか？";
+    return plat::MessageBox(owner, question, kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// A condition just opened whose test code holds a character that names no file is closed again.
+bool RefuseBadTestCode(HWND owner, CLxDataManager& manager) {
+    const char c = FindRefusedTestCodeChar(manager.GetTestCodeString());
+    if (c == 0) return false;
+    plat::MessageBox(owner, RefusedTestCodeMessage(c), kProductName, MB_OK | MB_ICONEXCLAMATION);
+    manager.Clear();
+    return true;
+}
+
+}  // namespace
+
+void CMvxMainFrame::OnNewTestCondition() {
+    CMvxApp* app = GetMvxApp();
+    CLxDataManager* current = app->currentDataManager;
+    const bool wasOpen = SaveOpenConditionFirst();
+    std::string folder = current->GetDataFolderString();
+    if (folder.empty()) folder = app->FindDataPath;
+    char path[MAX_PATH];
+    JoinPathExt(path, folder, kDemoCode, ".MXC");
+    if (!MayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
+    CLxDataManager& background = app->dataManagers[1];
+    background.SetDataFolder(folder.c_str());
+    if (background.CreateCondition("MXC", kDemoCode) == -1) {
+        plat::MessageBox(m_hWnd, "試験条件作成に失敗しました", kProductName, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (RunConditionEditor(background, 0, 1) != IDOK) return;
+    JoinPathExt(path, background.GetDataFolderString(), kDemoCode, ".MXC");
+    char target[MAX_PATH];
+    GetFolderOfPath(target, path);
+    MakeFolderTree(target);
+    background.SetDataFolder(target);
+    background.SetConditionKind("MXC", kDemoCode);
+    background.UpdateConditionRanges();
+    if (background.SaveOpenLxCondition() == -1) {
+        // Nothing was written: the condition that was open stays open.
+        ShowErrorMessage(m_hWnd, *background.GetErrorInfo());
+        return;
+    }
+    if (wasOpen) RemoveMarkers(0);
+    current->SetDataFolderString(background.GetDataFolderString());
+    current->SetCondFileNameString(background.GetCondFileNameString());
+    RoadResetWorkspaceBlock(*this, -1);
+    int result = 0;
+    {
+        CWaitCursor wait;
+        result = current->OpenCondition();
+    }
+    if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
+    ShowNewData();
+}
+
+void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
+    CLxDataManager* current = GetMvxApp()->currentDataManager;
+    const bool wasOpen = SaveOpenConditionFirst();
+    {
+        CConditionListDlg dialog(kind);
+        if (dialog.DoModal() == IDOK) {
+            if (wasOpen) RemoveMarkers(0);
+            const std::string name = dialog.chosenName + ext;
+            current->SetDataFolder(dialog.chosenFolder.c_str());
+            current->SetCondFileName(name.c_str());
+            RoadResetWorkspaceBlock(*this, -1);
+            int result = 0;
+            {
+                CWaitCursor wait;
+                result = current->OpenCondition();
+            }
+            if (result == -1)
+                ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
+            else
+                RefuseBadTestCode(m_hWnd, *current);
+            ShowNewData();
+        }
+    }
+    UpdateTitle();
+}
+
+void CMvxMainFrame::OnOpenTestCondition() {
+    OpenConditionOfKind("MXC", ".MXC");
+}
+
+void CMvxMainFrame::OnOpenTemplate() {
+    OpenConditionOfKind("MXT", ".MXT");
+}
+
+void CMvxMainFrame::OnSaveAsTemplate() {
+    CMvxApp* app = GetMvxApp();
+    CLxDataManager* current = app->currentDataManager;
+    if ((current->GetStateFlags() & kStateConditionOpen) == 0) return;
+    {
+        CWaitCursor wait;
+        current->SaveOpenConditionIfExists();
+    }
+    char path[MAX_PATH];
+    JoinPathExt(path, app->FindTemplatePath, kDemoCode, ".MXT");
+    char folder[MAX_PATH];
+    GetFolderOfPath(folder, path);
+    MakeFolderTree(folder);
+    // The open template itself is written back without a question.
+    char open[MAX_PATH];
+    JoinPath(open, current->GetDataFolderString(), current->GetCondFileNameString());
+    if (std::string(open) != path && !MayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
+    if (current->GetCondFileExtString() != "MXT") current->SetConditionKind("MXT", kDemoCode);
+    int result = 0;
+    {
+        CWaitCursor wait;
+        result = current->SaveConditionAs(path);
+    }
+    if (result == -1) {
+        ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
+        return;
+    }
+    RemoveMarkers(0);
+    current->SetDataFolder(folder);
+    RoadResetWorkspaceBlock(*this, -1);
+    {
+        CWaitCursor wait;
+        result = current->OpenCondition();
+    }
+    if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
+    ShowNewData();
+}

@@ -1,0 +1,111 @@
+// Opening data files and switching between the data files of the open test code.
+#include "app/main_road.h"
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
+#include "graph/core/display_notice.h"
+#include "manager/state_flags.h"
+#include "platform/file.h"
+#include "platform/gui/win_app.h"
+#include "platform/message_box.h"
+#include "platform/system_info.h"
+
+void CMvxMainFrame::OnOpenData() {
+    CMvxApp* app = GetMvxApp();
+    CLxDataManager* manager = app->currentDataManager;
+    const bool wasOpen = SaveOpenConditionFirst();
+    std::string folder;
+    std::string name;
+    std::vector<int> channels;
+    if (RunDataFileListDialog(folder, name, channels) != IDOK) return;
+    if (wasOpen) RemoveMarkers(0);
+    manager->SetDataFolder(folder.c_str());
+    manager->ClearReadChannels();
+    manager->ClearReadTimeRange();
+    if (app->DataFileRead_ChFlag != 0) {
+        for (const int id : channels) manager->AddReadChannel(id);
+    }
+    // Analysis nodes borrow the channel data that the open replaces.
+    RoadResetWorkspaceBlock(*this, -1);
+    int result = 0;
+    {
+        CWaitCursor wait;
+        result = manager->OpenDataFileWithReadOptions(name.c_str());
+    }
+    if (result == -1) {
+        ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+        return;
+    }
+    ShowNewData();
+}
+
+bool CMvxMainFrame::OpenDataFile(const char* path) {
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr || path == nullptr) return false;
+    CLxDataManager* manager = app->currentDataManager;
+    const bool wasOpen = SaveOpenConditionFirst();
+    char folder[MAX_PATH];
+    char name[MAX_PATH];
+    GetFolderOfPath(folder, path);
+    GetFileNameOfPath(name, path);
+    if (wasOpen) RemoveMarkers(0);
+    manager->SetDataFolder(folder);
+    RoadResetWorkspaceBlock(*this, -1);
+    int result = 0;
+    {
+        CWaitCursor wait;
+        result = manager->OpenDataFile(name);
+    }
+    if (result == -1) {
+        ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+        return false;
+    }
+    ShowNewData();
+    return true;
+}
+
+namespace {
+
+// One step through the data-file list: `previous` towards the first file.
+void SwitchDataFile(CMvxMainFrame& frame, bool previous) {
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
+    if ((manager->GetStateFlags() & kStateDataOpen) != 0) {
+        const int count = manager->GetDataFileNameCount();
+        const int current = manager->GetCurrentDataFileNo();
+        if (count <= 1) return;
+        if (previous ? current == 0 : current >= count - 1) return;
+    }
+    RoadResetWorkspaceBlock(frame, -1);
+    int result = 0;
+    ErrorInfo error;
+    {
+        CWaitCursor wait;
+        result = previous ? manager->OpenPreviousDataFile() : manager->OpenNextDataFile();
+        // Taken at once: what follows may report errors of its own.
+        if (result == -1) error = *manager->GetErrorInfo();
+        frame.RemoveTriggerFiles();
+    }
+    if (result == -1) ShowErrorMessage(frame.m_hWnd, error);
+}
+
+}  // namespace
+
+void CMvxMainFrame::OnPreviousFile() {
+    SwitchDataFile(*this, true);
+}
+
+void CMvxMainFrame::OnNextFile() {
+    SwitchDataFile(*this, false);
+}
+
+void CMvxMainFrame::RemoveTriggerFiles() {
+    CViewSet* viewSet = GetMvxApp()->currentViewSet;
+    RoadRefreshViewCombos(*this, 0);
+    RoadResetWorkspaceBlock(*this, -1);
+    DisplayNotice notice;
+    notice.hwnd = m_hWnd;
+    notice.code = kNoticeDataSwitched;
+    viewSet->PostDataEvent(notice);
+    viewSet->BroadcastNotice(notice);
+}

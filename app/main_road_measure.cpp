@@ -1,0 +1,81 @@
+// The Measurement menu's commands on a running measurement and on the open test condition.
+#include "app/main_road.h"
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "data/util/error_info.h"
+#include "graph/core/display_notice.h"
+#include "manager/state_flags.h"
+#include "platform/gui/win_app.h"
+#include "platform/message_box.h"
+#include "res/resources.h"
+
+namespace {
+
+DisplayNotice NoticeOf(const CMvxMainFrame& frame, UINT code) {
+    DisplayNotice notice;
+    notice.hwnd = frame.m_hWnd;
+    notice.code = code;
+    return notice;
+}
+
+}  // namespace
+
+void CMvxMainFrame::OnTriggerStart() {
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
+    if (manager->StartTrigger() == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+}
+
+void CMvxMainFrame::OnTriggerStop() {
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
+    if (manager->StopTrigger() == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+}
+
+void CMvxMainFrame::OnZeroCorrection() {
+    if (plat::MessageBox(m_hWnd, "0点補正します。よろしいですか？", kProductName,
+                         MB_YESNO | MB_ICONQUESTION) == IDNO)
+        return;
+    GetMvxApp()->currentDataManager->ApplyZeroCorrection();
+}
+
+void CMvxMainFrame::OnDbCalibration() {
+    CViewSet* viewSet = GetMvxApp()->currentViewSet;
+    viewSet->BroadcastNotice(NoticeOf(*this, kNoticeDbCalBegin));
+    if (plat::MessageBox(m_hWnd, "dB校正します。よろしいですか？", kProductName,
+                         MB_YESNO | MB_ICONQUESTION) == IDYES)
+        viewSet->SendNotice(NoticeOf(*this, kNoticeDbCalConfirm));
+    viewSet->BroadcastNotice(NoticeOf(*this, kNoticeDbCalEnd));
+}
+
+void CMvxMainFrame::OnTestCondition() {
+    CMvxApp* app = GetMvxApp();
+    CLxDataManager* manager = app->currentDataManager;
+    if ((manager->GetStateFlags() & kStateConditionOpen) == 0) return;
+    if (RunConditionEditor(*manager, 1, -1) != IDOK) return;
+    const int hardware = manager->GetHardware();
+    {
+        CWaitCursor wait;
+        if (hardware >= 1 && hardware <= 6) {
+            manager->UpdateConditionRanges();
+            manager->SaveOpenLxCondition();
+        } else {
+            manager->SaveOpenCondition();
+        }
+    }
+    CViewSet* viewSet = app->currentViewSet;
+    const int index = viewSet->GetCurrentIndex();
+    RoadResetWorkspaceBlock(*this, -1);
+    int result = 0;
+    {
+        CWaitCursor wait;
+        if ((manager->GetStateFlags() & kStateDataOpen) == 0)
+            result = manager->ReadCondition(manager->GetCondFileNameString().c_str());
+        else
+            result = manager->OpenDataFile(manager->GetDataFileNameString().c_str());
+    }
+    if (result == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+    viewSet->PostDataEvent(NoticeOf(*this, kNoticeConditionEdited));
+    viewSet->SetCurrentView(index);
+    RoadRefreshViewCombos(*this, 1);
+    RoadResetWorkspaceBlock(*this, -1);
+    RepaintWindow();
+}

@@ -1,0 +1,208 @@
+// Conditions and data from the File menu: the test-code dialog, the condition list, New, Save
+// as template and Open data.
+#include <string>
+
+#include "app/cond_list_dlg.h"
+#include "app/test_code_dlg.h"
+#include "data/util/error_codes.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
+#include "platform/file.h"
+#include "platform/gui/dialog.h"
+#include "platform/message_box.h"
+#include "res/road_dialogs.h"
+#include "road_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using ConditionCommands = RoadTest;
+
+TEST_F(ConditionCommands, TheTestCodeDialogShowsTheFixedCodeUnderItsKindsLabel) {
+    for (const char* kind : {"MXT", "MXC"}) {
+        CTestCodeDlg dialog("追加", kind, 0);
+        dialog.SetCode("DEMO");
+        std::string label;
+        bool editable = true;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdTestCodeDlg, [&](CDialog& d) {
+            label = d.GetDlgItemText(kIdTestCodeLabel);
+            editable = d.GetDlgItem(kIdTestCodeEdit)->IsWindowEnabled() != FALSE;
+            EXPECT_EQ(d.GetWindowText(), "追加");
+            plat::PressDialogButton(d, IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(label, std::string(kind) == "MXT" ? "ﾃﾝﾌﾟﾚｰﾄ ｺｰﾄﾞ" : "試験ｺｰﾄﾞ");
+        EXPECT_FALSE(editable);
+        EXPECT_EQ(dialog.GetCode(), "DEMO");
+        EXPECT_EQ(dialog.moduleRebuild, 0);
+    }
+}
+
+TEST_F(ConditionCommands, TheListHoldsTheFolderAndItsVisibleSubfoldersAndDeletesNoOpenCondition) {
+    WriteCondition(dataDir.path(), "A");
+    ASSERT_EQ(MakeFolderTree(dataDir.File("B")), 0);
+    WriteCondition(dataDir.File("B"), "C");
+    ASSERT_EQ(MakeFolderTree(dataDir.File(".hidden")), 0);
+    WriteCondition(dataDir.File(".hidden"), "H");
+    WriteCondition(templateDir.path(), "T", "MXT");
+    OpenCondition("A");
+    std::vector<std::pair<std::string, std::string>> rows;
+    plat::ScopedDialogResponder dialogs;
+    plat::ScopedMessageBoxResponder boxes;
+    dialogs.On(kIdConditionListDlg, [&](CDialog& d) {
+        auto& list = dynamic_cast<CConditionListDlg&>(d);
+        rows = list.entries;
+        EXPECT_EQ(list.list.GetItemCount(), 2);
+        EXPECT_EQ(list.list.GetItemText(1, 0), "C");
+        // OK without a row says so; deleting the open condition is refused.
+        plat::PressDialogButton(d, IDOK);
+        list.SelectRow(0);
+        plat::PressDialogButton(d, kIdCondListDelete);
+    });
+    CConditionListDlg conditions("MXC");
+    EXPECT_EQ(conditions.DoModal(), IDCANCEL);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"A", dataDir.path()},
+                                                                      {"C", dataDir.File("B")}}));
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, "試験条件が選択されていません");
+    EXPECT_EQ(boxes.boxes()[1].text, "試験条件は既に開かれています");
+    EXPECT_TRUE(plat::FileExists(dataDir.File("A.MXC")));
+
+    plat::ScopedDialogResponder templateDialogs;
+    templateDialogs.On(kIdConditionListDlg,
+                       [&](CDialog& d) { rows = dynamic_cast<CConditionListDlg&>(d).entries; });
+    CConditionListDlg templates("MXT");
+    templates.DoModal();
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"T", templateDir.path()}}));
+}
+
+TEST_F(ConditionCommands, AConditionWhoseCodeNamesNoFileIsRefusedWhenOpened) {
+    WriteCondition(dataDir.path(), "A_B");
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdConditionListDlg, [](CDialog& d) {
+        dynamic_cast<CConditionListDlg&>(d).SelectRow(0);
+        plat::PressDialogButton(d, IDOK);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32791);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "試験コードに \"_\" が含まれています。計測できません");
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(app.FindDataPath, dataDir.path());
+}
+
+TEST_F(ConditionCommands, NewAndCopyNeverReplaceAConditionWhoseDataExist) {
+    WriteCondition(dataDir.path(), "DEMO");
+    WriteCondition(dataDir.path(), "A");
+    const std::string before = mvxtest::ReadBytes(dataDir.File("DEMO.MXC"));
+    ASSERT_TRUE(mvxtest::WriteBytes(dataDir.File("DEMO_0001_M000.MXD"), "x"));
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32913);
+    EXPECT_EQ(frame->editorRuns, 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "既存の試験コードは指定できません");
+    EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdTestCodeDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    dialogs.On(kIdConditionListDlg, [](CDialog& d) {
+        auto& list = dynamic_cast<CConditionListDlg&>(d);
+        for (int row = 0; row < list.GetRowCount(); ++row)
+            if (list.entries[row].first == "A") list.SelectRow(row);
+        plat::PressDialogButton(d, kIdCondListCopy);
+        plat::PressDialogButton(d, kIdCondListNew);
+    });
+    CConditionListDlg list("MXC");
+    list.DoModal();
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.boxes()[1].text, "既存の試験コードは指定できません");
+    EXPECT_EQ(boxes.boxes()[2].text, "既存の試験コードは指定できません");
+    EXPECT_EQ(frame->editorRuns, 0);
+    EXPECT_EQ(mvxtest::ReadBytes(dataDir.File("DEMO.MXC")), before);
+}
+
+TEST_F(ConditionCommands, NewAsksBeforeOverwritingAndOpensWhatItSaved) {
+    WriteCondition(dataDir.path(), "DEMO");
+    const std::string before = mvxtest::ReadBytes(dataDir.File("DEMO.MXC"));
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDNO);
+    Command(32913);
+    EXPECT_EQ(frame->editorRuns, 0);
+    EXPECT_EQ(State(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "\"" + dataDir.File("DEMO.MXC") + "\" を上書きします。よろしいですか？");
+
+    boxes.Push(IDYES);
+    Command(32913);
+    EXPECT_EQ(frame->editorRuns, 1);
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(State(), kStateConditionOpen);
+    EXPECT_EQ(app.dataManagers[0].GetCondFileNameString(), "DEMO.MXC");
+    EXPECT_EQ(app.dataManagers[0].GetDataFolderString(), dataDir.path());
+    EXPECT_NE(mvxtest::ReadBytes(dataDir.File("DEMO.MXC")), before);
+}
+
+TEST_F(ConditionCommands, AFailedSaveOfNewIsReportedAndTheOpenConditionStays) {
+    OpenCondition("A");
+    // The data folder lies below a file: nothing can be made there.
+    ASSERT_TRUE(mvxtest::WriteBytes(dataDir.File("file"), "x"));
+    app.dataManagers[0].SetDataFolder(dataDir.File("file/sub").c_str());
+    app.dataManagers[0].SetCondFileName("A.MXC");
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32913);
+    EXPECT_EQ(frame->editorRuns, 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(app.dataManagers[0].GetCondFileNameString(), "A.MXC");
+    EXPECT_EQ(State(), kStateConditionOpen);
+}
+
+TEST_F(ConditionCommands, SaveAsTemplateWritesDemoAndReopensItAsTheTemplate) {
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32795);
+    EXPECT_FALSE(plat::FileExists(templateDir.File("DEMO.MXT")));
+    OpenCondition("A");
+    Command(32795);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    EXPECT_TRUE(plat::FileExists(templateDir.File("DEMO.MXT")));
+    CLxDataManager& dm = app.dataManagers[0];
+    EXPECT_EQ(dm.GetCondFileExtString(), "MXT");
+    EXPECT_EQ(dm.GetCondFileNameString(), "DEMO.MXT");
+    EXPECT_EQ(dm.GetDataFolderString(), templateDir.path());
+    EXPECT_EQ(State(), kStateConditionOpen);
+    const int channels = dm.GetLxMeasCond()->numOfMchannel;
+    EXPECT_EQ(channels, 8);
+}
+
+TEST_F(ConditionCommands, OpenDataCancelledChangesNothingAFailureShowsTheErrorAndOkShowsTheFirstView) {
+    OpenCondition("A");
+    plat::ScopedMessageBoxResponder boxes;
+    Command(57601);
+    EXPECT_EQ(State(), kStateConditionOpen);
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    frame->listAnswer = true;
+    frame->listFolder = dataDir.path();
+    frame->listName = "A_0000_M000.MXD";
+    Command(57601);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    ErrorInfo error = *app.dataManagers[0].GetErrorInfo();
+    EXPECT_NE(error.code, 0);
+    EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(State() & kStateDataOpen, 0);
+
+    ASSERT_TRUE(RecordOneTrigger("A"));
+    ASSERT_TRUE(plat::FileExists(dataDir.File("A_0000_M000.MXD")));
+    ASSERT_TRUE(frame->OpenDataFile(dataDir.File("A_0000_M000.MXD").c_str()));
+    CViewSet& views = app.viewSets[0];
+    ASSERT_GT(views.GetViewCount(), 1);
+    views.SetCurrentView(1);
+    Command(57601);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(State() & kStateDataOpen, 0);
+    EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), "A_0000_M000.MXD");
+    EXPECT_EQ(views.GetCurrentIndex(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Monitoring from the frame: the monitor-start dialog's checks, the immediate and the delayed
+// start (on a clock the test sets), the cancelled wait and the stop without records.
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/monitor_start_dlg.h"
+#include "data/util/data_file_name.h"
+#include "platform/gui/dialog.h"
+#include "platform/message_box.h"
+#include "platform/mutex.h"
+#include "res/road_dialogs.h"
+#include "road_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using MonitorFromFrame = RoadTest;
+
+void PressStartWithDelay(plat::ScopedDialogResponder& dialogs, const char* minutes) {
+    dialogs.On(kIdMonitorStartDlg, [minutes](CDialog& d) {
+        d.SetDlgItemText(kIdMonitorDelay, minutes);
+        plat::PressDialogButton(d, IDOK);
+    });
+}
+
+TEST_F(MonitorFromFrame, NoDelayStartsAtOnceAndTheCommandWhileMonitoringDoesNothing) {
+    OpenCondition("MON");
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "0");
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32872);
+    EXPECT_EQ(State(), kStateConditionOpen | kStateMonitoring);
+    EXPECT_EQ(frame->m_startWaitDlg, nullptr);
+    Command(32872);
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+    // A stop without a record reopens the condition without data.
+    boxes.Push(IDYES);
+    Command(32873);
+    EXPECT_EQ(State(), kStateConditionOpen);
+    EXPECT_EQ(app.dataManagers[0].GetDeviceThread(), nullptr);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+TEST_F(MonitorFromFrame, ADelayedStartWaitsAndStartsByItselfWhenTheClockReachesIt) {
+    OpenCondition("MON");
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "1");
+    plat::ScopedMessageBoxResponder boxes;
+    const std::time_t start = now + 60;
+    Command(32872);
+    ASSERT_NE(frame->m_startWaitDlg, nullptr);
+    EXPECT_EQ(frame->m_startWaitDlg->startTime, start);
+    EXPECT_EQ(frame->m_startWaitDlg->GetDlgItemText(kIdStartWaitStart), FormatStartWaitTime(start));
+    EXPECT_EQ(State() & (kStateStartWaiting | kStateMonitoring), kStateStartWaiting);
+    now = start - 1;
+    // A tick of the clock shows the second before the start and starts nothing.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return frame->m_startWaitDlg->GetDlgItemText(kIdStartWaitNow) == FormatStartWaitTime(now); },
+        10));
+    EXPECT_EQ(State() & kStateMonitoring, 0);
+    now = start;
+    ASSERT_TRUE(PumpUntil([&] { return (State() & kStateMonitoring) != 0; }, 20));
+    EXPECT_EQ(State() & kStateStartWaiting, 0);
+    EXPECT_EQ(frame->m_startWaitDlg, nullptr);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(MonitorFromFrame, CancellingTheWaitReleasesThePreparedMonitor) {
+    OpenCondition("MON");
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "5");
+    Command(32872);
+    ASSERT_NE(frame->m_startWaitDlg, nullptr);
+    ASSERT_NE(app.dataManagers[0].GetDeviceThread(), nullptr);
+    // The window's own button ends the wait; its object outlives the handler.
+    plat::PressDialogButton(*frame->m_startWaitDlg, IDCANCEL);
+    EXPECT_EQ(frame->m_startWaitDlg, nullptr);
+    EXPECT_EQ(State() & (kStateStartWaiting | kStateMonitoring), 0);
+    EXPECT_EQ(app.dataManagers[0].GetDeviceThread(), nullptr);
+    plat::PumpMessagesFor(600);
+    EXPECT_EQ(State() & kStateMonitoring, 0);
+}
+
+TEST_F(MonitorFromFrame, ABusyDataMutexSkipsTheRedrawButNotTheThreadCheck) {
+    OpenCondition("MON");
+    app.dataManagers[0].GetMeasCond()->redrawCycle = 50;
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "0");
+    Command(32872);
+    ASSERT_NE(State() & kStateMonitoring, 0);
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        plat::MutexLock data("dtAccessMutext", 5000);
+        held = data.Owns();
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    ASSERT_TRUE(PumpUntil([&] { return held.load(); }, 20));
+    frame->redraws = 0;
+    frame->threadChecks = 0;
+    ASSERT_TRUE(PumpUntil([&] { return frame->threadChecks >= 3; }, 10));
+    EXPECT_EQ(frame->redraws, 0);
+    release = true;
+    holder.join();
+    EXPECT_TRUE(PumpUntil([&] { return frame->redraws > 0; }, 20));
+}
+
+// The start dialog alone on a data manager: what each accepting button says of a test code.
+class MonitorStartDialog : public AppTest {
+protected:
+    // Runs the dialog with `code` and presses `button`; the result (2 when it stayed open).
+    INT_PTR Run(const std::string& code, int button) {
+        CMonitorStartDlg dialog(dm, [] { return std::time_t{1000}; });
+        dialog.testCode = code;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdMonitorStartDlg, [button](CDialog& d) { plat::PressDialogButton(d, button); });
+        return dialog.DoModal();
+    }
+    mvxtest::TempDir dir;
+    CLxDataManager dm;
+};
+
+TEST_F(MonitorStartDialog, EveryCharacterThatNamesNoFileIsRefusedWithItsOwnMessage) {
+    struct Case {
+        const char* code;
+        const char* kind;
+        const char* message;  // null: accepted
+    };
+    const Case cases[] = {
+        {"A.B", "MXC", "試験コードに \".\" が含まれています。計測できません"},
+        {"A_B", "MXC", "試験コードに \"_\" が含まれています。計測できません"},
+        {"C:", "MXC", "試験コードに \":\" が含まれています。計測できません"},
+        {"x\\y", "MXT", "試験コードに \"\\\" が含まれています。計測できません"},
+        {"a|b", "MXC", "試験コードに \"|\" が含まれています。計測できません"},
+        // The second byte of 表 is a backslash: it is part of the character, not one of its own.
+        {"表", "MXC", nullptr},
+        {"", "MXT", "試験コードが入力されていません"},
+        {"", "MXC", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        dm.SetCondFileExt(c.kind);
+        plat::ScopedMessageBoxResponder boxes;
+        const INT_PTR result = Run(c.code, IDOK);
+        if (c.message == nullptr) {
+            EXPECT_EQ(result, CMonitorStartDlg::kPlainStart);
+            EXPECT_TRUE(boxes.boxes().empty());
+        } else {
+            EXPECT_EQ(result, IDCANCEL);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, c.message);
+            EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        }
+    }
+}
+
+TEST_F(MonitorStartDialog, DataOfTheCodeAskWhetherToContinueAndOnlyThePlainStartAsks) {
+    dm.SetDataFolder(dir.path().c_str());
+    // A longer code's file is not one of this code's.
+    ASSERT_TRUE(mvxtest::WriteBytes(dir.File("T_X_00003_M000.MXD"), "x"));
+    {
+        plat::ScopedMessageBoxResponder boxes;
+        EXPECT_EQ(Run("T", IDOK), CMonitorStartDlg::kPlainStart);
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
+    ASSERT_TRUE(mvxtest::WriteBytes(dir.File("T_00003_M000.MXD"), "x"));
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDNO);
+    EXPECT_EQ(Run("T", IDOK), IDCANCEL);
+    boxes.Push(IDYES);
+    EXPECT_EQ(Run("T", IDOK), CMonitorStartDlg::kPlainStart);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, "この試験コードで計測ファイルが存在します。計測を継続しますか？");
+    EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+}
+
+}  // namespace

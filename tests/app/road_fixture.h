@@ -1,0 +1,130 @@
+// The real program window on the offscreen platform, driven through its commands: an
+// application whose main frame lets a test stand in for the dialogs that other parts of the
+// shell build (the test-condition editor, the data-file list) and read the clock it is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app_fixture.h"
+#include "manager/state_flags.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/wnd.h"
+#include "platform/message_box.h"
+
+class RoadFrame : public CMainFrame {
+public:
+    INT_PTR RunConditionEditor(CLxDataManager& manager, int mode, int group) override {
+        ++editorRuns;
+        return editorAnswer;
+    }
+    INT_PTR RunDataFileListDialog(std::string& folder, std::string& name,
+                                  std::vector<int>& channels) override {
+        if (!listAnswer) return IDCANCEL;
+        folder = listFolder;
+        name = listName;
+        return IDOK;
+    }
+    // Counts the redraw and thread-check messages of the monitor tick.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == 0x403) ++redraws;
+        if (message == 0x430) ++threadChecks;
+        return CMainFrame::WindowProc(message, wParam, lParam);
+    }
+    int redraws = 0;
+    int threadChecks = 0;
+    INT_PTR editorAnswer = IDOK;
+    int editorRuns = 0;
+    bool listAnswer = false;
+    std::string listFolder;
+    std::string listName;
+};
+
+class RoadApp : public CExtApp {
+protected:
+    std::unique_ptr<CFrameWnd> CreateMainFrame() override { return std::make_unique<RoadFrame>(); }
+};
+
+class RoadTest : public AppTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.InitInstance());
+        frame = dynamic_cast<RoadFrame*>(app.GetMainFrame());
+        ASSERT_NE(frame, nullptr);
+        frame->m_clockNow = [this] { return now; };
+        app.FindDataPath = dataDir.path();
+        app.FindTemplatePath = templateDir.path();
+    }
+    void TearDown() override {
+        CLxDataManager& dm = app.dataManagers[0];
+        if ((dm.GetStateFlags() & (kStateMonitoring | kStateStartWaiting)) != 0) frame->StopMonitor();
+        if (frame != nullptr && frame->m_hWnd != nullptr) frame->DestroyWindow();
+        plat::PumpMessages();
+        app.ExitInstance();
+    }
+
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    int State() { return app.dataManagers[0].GetStateFlags(); }
+
+    // Runs the message loop until `done` or the limit.
+    static bool PumpUntil(const std::function<bool()>& done, int seconds = 20) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            plat::PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // The default LX condition of `code` (one input module, eight channels, MANUAL triggers)
+    // written into `folder` by a data manager of its own.
+    void WriteCondition(const std::string& folder, const char* code, const char* kind = "MXC") {
+        CViewSet views;
+        app.InitViewSet(&views);
+        CLxDataManager dm;
+        dm.SetViewSet(&views);
+        dm.SetDataFolder(folder.c_str());
+        ASSERT_EQ(dm.CreateCondition(kind, code), 0);
+        ASSERT_EQ(dm.SaveOpenLxCondition(), 0) << dm.GetErrorInfo()->detail;
+    }
+
+    // Writes the condition `code` into the data folder and opens it in workspace 0.
+    void OpenCondition(const char* code) {
+        WriteCondition(dataDir.path(), code);
+        CLxDataManager& dm = app.dataManagers[0];
+        dm.SetDataFolder(dataDir.path().c_str());
+        dm.SetCondFileName((std::string(code) + ".MXC").c_str());
+        ASSERT_EQ(dm.OpenCondition(), 0) << dm.GetErrorInfo()->detail;
+    }
+
+    // Opens the condition `code` and records one MANUAL trigger of it through the frame's
+    // commands; true when its first data file exists and the monitor has stopped.
+    bool RecordOneTrigger(const char* code) {
+        OpenCondition(code);
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDYES);
+        Command(32872);
+        Command(32799);
+        const bool recorded = PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; });
+        Command(32800);
+        PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
+        Command(32873);
+        return recorded && boxes.boxes().size() == 1 && (State() & kStateMonitoring) == 0;
+    }
+
+    mvxtest::TempDir dataDir;
+    mvxtest::TempDir templateDir;
+    RoadApp app;
+    RoadFrame* frame = nullptr;
+    std::time_t now = 1'800'000'000;
+};
