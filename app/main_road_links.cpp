@@ -1,28 +1,30 @@
-// The operations of the frame that other parts of the shell build, as the main road calls
-// them. Until those parts join, each does the least that keeps the road sound: the title for
-// the combos, the tracking analyses forgotten for the workspace reset, nothing for the
-// dB-calibration view and the realtime sample buffers.
+// The operations of the frame and the application that the main road calls: the combos and
+// title, the workspace reset, the dB-calibration view and the realtime sample buffers.
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "platform/gui/common_dialogs.h"
 
 void RoadRefreshViewCombos(CMvxMainFrame& frame, int updateViews) {
-    frame.UpdateTitle();
+    frame.RefreshViewCombos(updateViews != 0 ? TRUE : FALSE);
 }
 
 void RoadResetWorkspaceBlock(CMvxMainFrame& frame, int workspace) {
-    CMvxApp* app = GetMvxApp();
-    CAnalysisManager* analyses = workspace == 0   ? app->analysisManagers[0].get()
-                                 : workspace == 1 ? app->analysisManagers[1].get()
-                                                  : app->currentAnalysisManager;
-    if (analyses != nullptr) analyses->RemoveAll();
+    GetMvxApp()->ResetWorkspaceBlock(workspace);
 }
 
-void RoadShowDbCalibration(CMvxMainFrame& frame) {}
-void RoadResetSelection(CMvxMainFrame& frame) {}
-void RoadApplyDbCalibration(CMvxMainFrame& frame) {}
-void RoadCheckChannels(CMvxMainFrame& frame) {}
+void RoadShowDbCalibration(CMvxMainFrame& frame) {
+    GetMvxApp()->ShowDbCalibration();
+}
+void RoadResetSelection(CMvxMainFrame& frame) {
+    GetMvxApp()->ResetSelection();
+}
+void RoadApplyDbCalibration(CMvxMainFrame& frame) {
+    GetMvxApp()->ApplyDbCalibration();
+}
+void RoadCheckChannels(CMvxMainFrame& frame) {
+    GetMvxApp()->CheckChannels();
+}
 
 bool RoadBrowseFolder(CWnd* owner, const std::string& title, std::string& folder) {
     std::string chosen;

@@ -99,7 +99,7 @@ void CMvxMainFrame::OnMonitorStart() {
             RemoveMarkers(0);
             if (result == CMonitorStartDlg::kDbCalibrationStart) {
                 RoadShowDbCalibration(*this);
-                manager->SetStateBit(kStateMonitorRun);
+                manager->SetStateBit(kStateDbCalMonitor);
             } else {
                 LeaveWaterfallView();
             }
@@ -159,7 +159,7 @@ LRESULT CMvxMainFrame::OnStartMonitorNow(WPARAM, LPARAM) {
 int CMvxMainFrame::ViewIndexToRestore() {
     CMvxApp* app = GetMvxApp();
     CViewGraph* view = app->currentViewSet->GetCurrentView();
-    const bool dbCalibration = (app->currentDataManager->GetStateFlags() & kStateMonitorRun) != 0;
+    const bool dbCalibration = (app->currentDataManager->GetStateFlags() & kStateDbCalMonitor) != 0;
     // The bar graph and the dB-calibration view are monitoring views only.
     if (!dbCalibration && view != nullptr && view->GetViewType() != 1)
         return app->currentViewSet->GetCurrentIndex();
@@ -175,7 +175,7 @@ LRESULT CMvxMainFrame::OnCancelStartWait(WPARAM, LPARAM) {
     RemoveMarkers(1);
     RoadCheckChannels(*this);
     app->displayPaused = 0;
-    manager->ClearStateBit(kStateMonitorRun);
+    manager->ClearStateBit(kStateDbCalMonitor);
     RoadResetSelection(*this);
     app->currentViewSet->SetCurrentView(index);
     UpdateTitle();
@@ -197,7 +197,7 @@ void CMvxMainFrame::StopMonitor() {
     RemoveMarkers(1);
     RoadCheckChannels(*this);
     app->displayPaused = 0;
-    manager->ClearStateBit(kStateMonitorRun);
+    manager->ClearStateBit(kStateDbCalMonitor);
     RoadResetSelection(*this);
     manager->UpdateMeasChannels();
     if (manager->SaveOpenCondition() == -1) ShowError(m_hWnd, manager);

@@ -12,7 +12,6 @@ constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 768;
 constexpr UINT kPeriodicTimerId = 1004;
 constexpr UINT kPeriodicCheckMs = 30000;
-constexpr UINT kMsgCancelStartWait = 0x405;
 constexpr UINT kCmdPrevFrame = 32882;
 constexpr UINT kCmdNextFrame = 32883;
 

@@ -133,6 +133,7 @@ TEST_F(TriggerPage, AHiddenCountOfZeroRefusesTheTabAndTheDialogStaysOpen) {
 
 TEST_F(TriggerPage, TheSplitDialogOffersRepeatAndTimeWithTheVirtualChannels) {
     after.trigMode = 0;
+    after.onnTrigger.validFlag = 4;  // OR, but no channel chosen
     plat::ScopedMessageBoxResponder boxes;
     plat::ScopedDialogResponder responder;
     responder.On(kLxTriggerDlgId, [](CDialog& dialog) {
