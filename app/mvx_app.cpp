@@ -238,3 +238,11 @@ void CMvxApp::PostMainWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 void CMvxApp::ApplyToolBarLayout() {
     if (CMvxMainFrame* frame = GetMainFrame()) frame->ApplyToolBarLayout();
 }
+
+void CMvxApp::BeginMonitorViews() {
+    if (currentViewSet != nullptr) currentViewSet->BeginMonitor();
+}
+
+void CMvxApp::EndMonitorViews() {
+    if (currentViewSet != nullptr) currentViewSet->EndMonitor();
+}

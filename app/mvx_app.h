@@ -157,6 +157,10 @@ public:
     void SetCommentWritten(int written) override { commentFileWritten.store(written); }
     void PostMainWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     CTriggerDetector* GetTriggerDetector() override { return &triggerDetector; }
+    // A measurement's start and end reach the views of the workspace that measures (the current
+    // one): the graphs prepare their live display and go back to their stored windows.
+    void BeginMonitorViews() override;
+    void EndMonitorViews() override;
 
     std::string modulePath;
     std::string programFolder;

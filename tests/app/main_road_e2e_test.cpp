@@ -7,6 +7,7 @@
 #include "../manager/recorder_scans.h"
 #include "app/cond_list_dlg.h"
 #include "data/files/data_file.h"
+#include "graph/timeseries/main_ty_graph.h"
 #include "platform/file.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
@@ -83,6 +84,11 @@ TEST_F(MainRoadEndToEnd, OpenMonitorRecordTwiceStopAndStepBackToTheFirstRecord) 
     ASSERT_NE(State() & kStateDataOpen, 0);
     EXPECT_EQ(dm.GetDataFileNameString(), "E2E_0001_M000.MXD");
     EXPECT_EQ(channelText(), channelsAtOpen);
+    // The end of the measurement reached the views: the main T-Y view is back at the start.
+    auto* ty = dynamic_cast<CMainTyGraph*>(GetMvxApp()->currentViewSet->GetCurrentView());
+    ASSERT_NE(ty, nullptr);
+    const double viewStart = ty->settings().viewStart;  // a packed record: read by value
+    EXPECT_EQ(viewStart, 0.0);
     // Every question was the stop's; nothing failed on the way.
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxes.boxes().back().text;
 
