@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/util/channel_id.h"
+#include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/plot_geometry.h"
@@ -14,13 +15,6 @@
 #include "platform/gui/wnd.h"
 
 namespace {
-
-constexpr const char* kTimeDivTexts[kTimeDivItemCount] = {
-    "100 us", "200 us", "400 us", "500 us", "800 us", "  1 ms", "  2 ms", "  4 ms", "  5 ms",
-    "  8 ms", " 10 ms", " 20 ms", " 40 ms", " 50 ms", " 80 ms", "100 ms", "200 ms", "400 ms",
-    "500 ms", "800 ms", "  1 s ", "  2 s ", "  4 s ", "  5 s ", "  8 s ", " 10 s ", " 20 s ",
-    " 40 s ", " 50 s ", " 80 s ", "100 s ", "200 s ", "400 s ", "500 s ", "800 s ",
-};
 
 // trunc(v) as a double; 0 for a value without one.
 double TruncOrZero(double v) {
@@ -34,16 +28,14 @@ double WantedMicroseconds(double spanMs, int divisions) {
 
 }  // namespace
 
+// The combo's items are the settings dialog's time-division list.
 const char* TimeDivItemText(int index) {
-    return index >= 0 && index < kTimeDivItemCount ? kTimeDivTexts[index] : "";
+    return index >= 0 && index < kTimeDivItemCount ? TimeDivisionList()[index].text.c_str() : "";
 }
 
 std::uint32_t TimeDivItemMicroseconds(int index) {
-    static constexpr std::uint32_t kMantissa[5] = {100, 200, 400, 500, 800};
     if (index < 0 || index >= kTimeDivItemCount) return 0;
-    std::uint32_t value = kMantissa[index % 5];
-    for (int i = 0; i < index / 5; ++i) value *= 10;
-    return value;
+    return static_cast<std::uint32_t>(TimeDivisionList()[index].data);
 }
 
 double SnapToDivision(double time, double msPerDiv) {
@@ -221,7 +213,7 @@ void CTyTimeAxis::FillTimeDivCombo() {
     if (!combo) return;
     combo->ResetContent();
     for (int i = 0; i < kTimeDivItemCount; ++i) {
-        const int at = combo->AddString(kTimeDivTexts[i]);
+        const int at = combo->AddString(TimeDivItemText(i));
         combo->SetItemData(at, TimeDivItemMicroseconds(i));
     }
 }
