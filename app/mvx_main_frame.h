@@ -216,6 +216,22 @@ public:
     virtual void OnDataCsvChannelsAll();
     virtual void OnDataCsvChannelsRange();
 
+    // The Display menu: display groups (group_cmds.cpp), toggles, scale commands, the comment
+    // and the trigger memo (display_cmds.cpp).
+    void AddDisplayCommands();
+    void OnGroupList();
+    void OnPrevGroup();
+    void OnNextGroup();
+    void OnGroupSettings();
+    void OnAddGroup();
+    void OnDeleteGroup();
+    void OnPause();
+    void OnGraphClear();
+    void OnComment();
+    void OnTriggerMemo();
+    // Flips the visible flag of the layout row of the toggle command and shows or hides its bar.
+    void OnToolBarToggle(UINT id);
+
 protected:
     // Message handlers (main_frame_messages.cpp), registered by the constructor.
     void AddFrameMessages();
