@@ -53,9 +53,11 @@ bool NeedsRefresh(CViewSet& viewSet, FollowUp followUp) {
     const ViewKind kind = GetViewKind(viewSet);
     if (followUp == FollowUp::XAxis)
         return kind.viewType == kViewMainTy ||
-               (kind.viewType == kViewMulti && (kind.paneType == kAnalysisTy || kind.paneType == kAnalysisFftContour));
+               (kind.viewType == kViewMulti &&
+                (kind.paneType == kAnalysisTy || kind.paneType == kAnalysisFftContour));
     if (followUp == FollowUp::ZAxis)
-        return kind.viewType == kViewFft3D || kind.viewType == kViewCrTrack3D || kind.viewType == kViewCbTrack3D;
+        return kind.viewType == kViewFft3D || kind.viewType == kViewCrTrack3D ||
+               kind.viewType == kViewCbTrack3D;
     return false;
 }
 
@@ -113,7 +115,8 @@ void CMvxMainFrame::AddDisplayCommands() {
 void CMvxMainFrame::OnPause() {
     CMvxApp* app = GetMvxApp();
     app->displayPaused = app->displayPaused != 0 ? 0 : 1;
-    const DisplayNotice notice = FrameNotice(*this, app->displayPaused != 0 ? kNoticePauseOn : kNoticePauseOff);
+    const DisplayNotice notice =
+        FrameNotice(*this, app->displayPaused != 0 ? kNoticePauseOn : kNoticePauseOff);
     app->currentViewSet->BroadcastNotice(notice);
     app->currentViewSet->PostDataEvent(notice);
 }
@@ -124,7 +127,8 @@ void CMvxMainFrame::OnGraphClear() {
     const intptr_t cleared = SendFrameNotice(*this, kNoticeGraphClear, static_cast<WPARAM>(-1));
     // With the realtime X-Y buffer every graph of the view forgets the same points.
     if (app->RtXYbufFlag != 0 && cleared >= 0)
-        app->currentViewSet->BroadcastNotice(FrameNotice(*this, kNoticeGraphClear, static_cast<WPARAM>(cleared)));
+        app->currentViewSet->BroadcastNotice(
+            FrameNotice(*this, kNoticeGraphClear, static_cast<WPARAM>(cleared)));
 }
 
 void CMvxMainFrame::OnComment() {
@@ -175,5 +179,6 @@ void CMvxMainFrame::OnToolBarToggle(UINT id) {
     if (row == nullptr) return;
     row->visible = row->visible == 0 ? 1 : 0;
     CToolBar* bar = BarOfToggle(static_cast<int>(id));
-    if (bar != nullptr && bar->m_hWnd != nullptr) ShowControlBar(bar, row->visible != 0 ? TRUE : FALSE, FALSE);
+    if (bar != nullptr && bar->m_hWnd != nullptr)
+        ShowControlBar(bar, row->visible != 0 ? TRUE : FALSE, FALSE);
 }

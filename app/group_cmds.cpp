@@ -127,9 +127,10 @@ void CMvxMainFrame::OnAddGroup() {
         count = manager->AddXYGroup(group);
     }
     if (count == 0) {
-        plat::MessageBox(m_hWnd,
-                         target.kind == kKindTy ? "T-Yグループの追加に失敗しました" : "X-Yグループの追加に失敗しました",
-                         app->m_pszAppName, MB_OK | MB_ICONSTOP);
+        plat::MessageBox(
+            m_hWnd,
+            target.kind == kKindTy ? "T-Yグループの追加に失敗しました" : "X-Yグループの追加に失敗しました",
+            app->m_pszAppName, MB_OK | MB_ICONSTOP);
         return;
     }
     SendFrameNotice(*this, kNoticeShowGroup, static_cast<WPARAM>(count - 1));

@@ -12,7 +12,8 @@ const DlgTemplate* GetDisplayDlgTemplates() {
          "ＭＳ Ｐゴシック",
          9,
          {
-             {DlgItemKind::ListBox, kIdGroupListList, "", 7, 7, 116, 132, WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+             {DlgItemKind::ListBox, kIdGroupListList, "", 7, 7, 116, 132,
+              WS_VSCROLL | WS_BORDER | WS_TABSTOP},
              {DlgItemKind::PushButton, IDOK, "OK", 129, 7, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
              {DlgItemKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 129, 24, 50, 14, WS_TABSTOP},
          }},
@@ -24,7 +25,8 @@ const DlgTemplate* GetDisplayDlgTemplates() {
          9,
          {
              {DlgItemKind::Static, kIdTriggerMemoLabel, "ﾄﾘｶﾞﾒﾓ", 8, 10, 36, 8},
-             {DlgItemKind::Edit, kIdTriggerMemoEdit, "", 46, 8, 196, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+             {DlgItemKind::Edit, kIdTriggerMemoEdit, "", 46, 8, 196, 12,
+              ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
              {DlgItemKind::PushButton, IDOK, "OK", 136, 30, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
              {DlgItemKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 192, 30, 50, 14, WS_TABSTOP},
          }},

@@ -1,12 +1,11 @@
 // The Display menu's group commands, toggles, scale commands, comment and trigger memo, on the
 // program's frame with views that record what reaches them, and on the real graphs of a
 // recorded measurement.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -109,7 +108,8 @@ protected:
         views().AddView(std::make_unique<GroupView>(&seen, kViewMainTy, 2));
         auto multiView = std::make_unique<CMultiView>("multi", 1, 0, nullptr);
         multi = multiView.get();
-        for (auto [type, group] : {std::pair{kAnalysisTy, 0}, std::pair{kAnalysisXy, 1}, std::pair{kAnalysisFft2D, 0}}) {
+        for (auto [type, group] :
+             {std::pair{kAnalysisTy, 0}, std::pair{kAnalysisXy, 1}, std::pair{kAnalysisFft2D, 0}}) {
             std::unique_ptr<CGraph2D> pane = std::make_unique<GroupPane>(&seen, type, group);
             multi->AddPane(pane);
         }
@@ -352,9 +352,9 @@ TEST_F(DisplayCmdsTest, ScaleCommandsSendTheirNoticeAndTheAxisFollowUpWhereTheTi
         UINT notice;
         bool refresh;
     };
-    views().AddView(std::make_unique<GroupView>(&seen, kViewFft3D, 0));          // 3
-    views().AddView(std::make_unique<GroupView>(&seen, kViewFreqTrack3D, 0));    // 4
-    views().AddView(std::make_unique<GroupView>(&seen, kViewCbTrack3D, 0));      // 5
+    views().AddView(std::make_unique<GroupView>(&seen, kViewFft3D, 0));        // 3
+    views().AddView(std::make_unique<GroupView>(&seen, kViewFreqTrack3D, 0));  // 4
+    views().AddView(std::make_unique<GroupView>(&seen, kViewCbTrack3D, 0));    // 5
     const Case cases[] = {
         {0, -1, 32982, 58, true},  {1, 0, 32983, 59, true},   {1, 2, 32982, 58, false},
         {1, 1, 32984, 60, false},  {0, -1, 32985, 61, false}, {3, -1, 32986, 62, true},
@@ -399,8 +399,10 @@ TEST_F(DisplayCmdsTest, ModeTogglesFlipTheirFlagAndTheMenuChecksFollow) {
     Command(32906);
     EXPECT_EQ(app.displayPaused, 1);
     EXPECT_TRUE(menuChecked(32906));
-    const std::vector<SeenNotice> paused{{"broadcast", 28, 0, 0}, {"broadcast", 28, 0, 0},
-                                         {"broadcast", 28, 0, 0}, {"post", 28, 0, 0},
+    const std::vector<SeenNotice> paused{{"broadcast", 28, 0, 0},
+                                         {"broadcast", 28, 0, 0},
+                                         {"broadcast", 28, 0, 0},
+                                         {"post", 28, 0, 0},
                                          {"post", 28, 0, 0}};
     EXPECT_EQ(Seen(), paused);
     Command(32906);
@@ -628,7 +630,8 @@ TEST_F(DisplayRoadTest, ACommentThatCannotBeSavedIsReportedOnceAndNothingRunsWhi
         Command(33171);
     }
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(manager.GetErrorInfo()->code, manager.GetErrorInfo()->detail));
+    EXPECT_EQ(boxes.boxes()[0].text,
+              ComposeErrorMessage(manager.GetErrorInfo()->code, manager.GetErrorInfo()->detail));
     EXPECT_EQ(manager.GetErrorInfo()->code, kErrorConditionWrite);
     // The edit stays in memory for a later save.
     EXPECT_STREQ(manager.GetMeasCond()->comment, "保存できない");
