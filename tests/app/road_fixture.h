@@ -38,6 +38,9 @@ public:
         if (message == 0x430) ++threadChecks;
         return CMainFrame::WindowProc(message, wParam, lParam);
     }
+    // Stands in for the calculation list when set; unset, the frame's own answers.
+    INT_PTR RunCalcListDialog() override { return calcList ? calcList() : CMainFrame::RunCalcListDialog(); }
+    std::function<INT_PTR()> calcList;
     int redraws = 0;
     int threadChecks = 0;
     INT_PTR editorAnswer = IDOK;
