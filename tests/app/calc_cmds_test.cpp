@@ -19,6 +19,8 @@
 namespace {
 
 constexpr UINT kDataCalculation = 32814;
+constexpr UINT kDataFilter = 32886;
+constexpr UINT kDataIntegral = 32978;
 constexpr COLORREF kVcColor = RGB(255, 0, 255);
 
 class CalcCommandTest : public RoadTest {
@@ -77,7 +79,9 @@ protected:
             for (int x = 0; x < image.GetWidth(); ++x) count += image.GetPixel(x, y) == kVcColor ? 1 : 0;
         return count;
     }
-    CMainTyGraph* MainTy() { return dynamic_cast<CMainTyGraph*>(GetMvxApp()->currentViewSet->GetCurrentView()); }
+    CMainTyGraph* MainTy() {
+        return dynamic_cast<CMainTyGraph*>(GetMvxApp()->currentViewSet->GetCurrentView());
+    }
 
     std::int32_t source = -1;
 };
@@ -135,22 +139,53 @@ TEST_F(CalcCommandTest, AFormulaLineBecomesADataFileOfTheConditionAndTheMainView
     EXPECT_EQ(Values(MakeChannelId(kChanKindVirtual, 1)), result);
 }
 
-TEST_F(CalcCommandTest, WithoutDataOrWithoutItsDialogTheCommandRunsNothing) {
+TEST_F(CalcCommandTest, WithoutDataOrWithoutItsDialogTheCommandsRunNothing) {
+    const UINT commands[] = {kDataCalculation, kDataFilter, kDataIntegral};
     plat::ScopedMessageBoxResponder boxes;
-    int dialogs = 0;
-    frame->calcList = [&] { return ++dialogs, INT_PTR{IDOK}; };
-    Command(kDataCalculation);
-    EXPECT_EQ(dialogs, 0);
+    for (UINT id : commands) Command(id);
     EXPECT_TRUE(boxes.boxes().empty());
 
     Record();
     SetLine("vc1", "ch1 * 2", "");
-    // The calculation list is not in this build: the application's box, and nothing runs.
-    frame->calcList = nullptr;
-    Command(kDataCalculation);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "このコマンドは、このビルドでは使用できません。");
+    // The definition dialogs are not in this build: the application's box, and nothing runs.
+    for (UINT id : commands) {
+        SCOPED_TRACE(id);
+        const std::size_t before = boxes.boxes().size();
+        Command(id);
+        ASSERT_EQ(boxes.boxes().size(), before + 1);
+        EXPECT_EQ(boxes.boxes().back().text, "このコマンドは、このビルドでは使用できません。");
+    }
+    EXPECT_EQ(Dm().FindChanData(MakeChannelId(kChanKindVirtual, 1)), -1);
     EXPECT_FALSE(plat::FileExists(dataDir.File("CALC_0000_V001.MXD")));
+}
+
+TEST_F(CalcCommandTest, TheIntegralHoldsItsConstantAtTheStartOfTheMainViewsRange) {
+    Record();
+    CMainTyGraph* ty = MainTy();
+    ASSERT_NE(ty, nullptr);
+    const ChanData* data = Dm().GetChanData(Dm().FindChanData(source));
+    const double period = data->deltaTime;
+    ty->settings().rangeBar.rangeStart = 40 * period;
+    ty->settings().rangeBar.rangeEnd = 10 * period;
+    const std::vector<float> input = Values(source);
+    ASSERT_GT(input.size(), 50u);
+
+    plat::ScopedMessageBoxResponder boxes;
+    frame->integralDialog = [&](IntegralParams& definition) {
+        definition.source = source;
+        definition.result = MakeChannelId(kChanKindVirtual, 3);
+        definition.initialValue = 7.0f;
+        return INT_PTR{IDOK};
+    };
+    Command(kDataIntegral);
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    EXPECT_TRUE(plat::FileExists(dataDir.File("CALC_0000_V003.MXD")));
+    const std::vector<float> result = Values(MakeChannelId(kChanKindVirtual, 3));
+    ASSERT_EQ(result.size(), input.size());
+    EXPECT_FLOAT_EQ(result[40], 7.0f);
+    EXPECT_FLOAT_EQ(result[41] - result[40], (input[40] + input[41]) / 2);
+    // The frame keeps the definition for the next command.
+    EXPECT_EQ(frame->m_integralDef.result, MakeChannelId(kChanKindVirtual, 3));
 }
 
 TEST_F(CalcCommandTest, AFailingLineIsShownAndStoresNothing) {
@@ -164,7 +199,8 @@ TEST_F(CalcCommandTest, AFailingLineIsShownAndStoresNothing) {
     plat::ScopedMessageBoxResponder boxes;
     Command(kDataCalculation);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find("演算式コンパイルエラー"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_NE(boxes.boxes()[0].text.find("演算式コンパイルエラー"), std::string::npos)
+        << boxes.boxes()[0].text;
     EXPECT_NE(boxes.boxes()[0].text.find("line : 1"), std::string::npos);
     EXPECT_FALSE(plat::FileExists(dataDir.File("CALC_0000_V001.MXD")));
     EXPECT_EQ(Dm().FindChanData(MakeChannelId(kChanKindVirtual, 1)), -1);
