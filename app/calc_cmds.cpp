@@ -39,7 +39,8 @@ void CMvxMainFrame::AddCalcCommands() {
 
 int CMvxMainFrame::RunCalcDefinitions(ErrorInfo& error, int measuredOnly) {
     CCalcExecutor executor;
-    if (ExecuteCalcDefinitions(*GetMvxApp()->currentDataManager, error, measuredOnly, executor) < 0) return -1;
+    if (ExecuteCalcDefinitions(*GetMvxApp()->currentDataManager, error, measuredOnly, executor) < 0)
+        return -1;
     const int stored = StoreCalcResults(error, executor);
     executor.ReleaseResults();
     return stored;
