@@ -3,6 +3,7 @@
 // computed as virtual channels of the open data and opens the data file again, so that every
 // view shows the new channels. The frame's four operations are the runs of calc/calc_runs on the
 // current data manager; batch commands call them once per data file.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -94,8 +95,8 @@ void CMvxMainFrame::OnDataFilter() {
 
 void CMvxMainFrame::OnDataIntegral() {
     if (!DataOpen()) return;
-    // The integration constant holds at the current graph's first cursor; a graph without
-    // cursors gives no answer and the command ends.
+    // The integration constant holds at the first time of the current graph's cursor record; a
+    // graph without one gives no answer and the command ends.
     DisplayNotice query;
     query.hwnd = m_hWnd;
     query.code = kNoticeCursorRecord;
