@@ -98,7 +98,9 @@ TEST_F(CalcCommandTest, AFormulaLineBecomesADataFileOfTheConditionAndTheMainView
     CMainTyGraph* ty = MainTy();
     ASSERT_NE(ty, nullptr);
     ty->SelectGroup(group);
-    EXPECT_EQ(VcPixels(), 0);  // named by the group, no data yet
+    // Named by the group, no data yet: no trace (a cursor mark may share a pixel or two).
+    const long before = VcPixels();
+    EXPECT_LT(before, 10);
 
     plat::ScopedMessageBoxResponder boxes;
     int dialogs = 0;
@@ -127,7 +129,7 @@ TEST_F(CalcCommandTest, AFormulaLineBecomesADataFileOfTheConditionAndTheMainView
     ASSERT_NE(ty, nullptr);
     EXPECT_EQ(ty->settings().groupIndex, group);
     const long drawn = VcPixels();
-    EXPECT_GT(drawn, 100) << drawn;
+    EXPECT_GT(drawn, before + 100) << drawn;
     CComboBox* channels = ty->channelCombo();
     ASSERT_NE(channels, nullptr);
     std::vector<std::string> items;
