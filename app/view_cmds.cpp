@@ -34,7 +34,7 @@ struct CommandValue {
 
 // The built-in view each command shows, by view type.
 constexpr CommandValue kViewKindCommands[] = {
-    {32803, kViewMainTy},    {32806, kViewBarGraph},  {32804, kViewFft3D},       {33022, kViewCrTrack3D},
+    {32803, kViewMainTy},    {32806, kViewBarGraph},    {32804, kViewFft3D}, {33022, kViewCrTrack3D},
     {33017, kViewCbTrack3D}, {33023, kViewFreqTrack3D}, {32805, kViewMulti},
 };
 
@@ -129,7 +129,8 @@ void CMvxMainFrame::ShowBuiltInView(int viewType) {
 void CMvxMainFrame::ApplySplitPattern(int code) {
     CViewSet* viewSet = CurrentViewSet();
     CViewGraph* view = viewSet != nullptr ? viewSet->GetCurrentView() : nullptr;
-    if (view == nullptr || view->GetViewType() != kViewMulti || (view->GetFlags() & kViewFlagFixedLayout) != 0)
+    if (view == nullptr || view->GetViewType() != kViewMulti ||
+        (view->GetFlags() & kViewFlagFixedLayout) != 0)
         return;
     RemoveCursorMarkers();
     const int old = view->GetPaneLayout();
@@ -165,8 +166,8 @@ void CMvxMainFrame::OnDeleteView() {
     CViewSet* viewSet = CurrentViewSet();
     if (viewSet == nullptr) return;
     const std::string caption = AfxGetApp() != nullptr ? AfxGetApp()->m_pszAppName : std::string();
-    if (plat::MessageBox(m_hWnd, "ビューを削除します。よろしいですか？", caption, MB_YESNO | MB_ICONEXCLAMATION) !=
-        IDYES)
+    if (plat::MessageBox(m_hWnd, "ビューを削除します。よろしいですか？", caption,
+                         MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
     RemoveCursorMarkers();
     // The view set keeps a built-in view; the notice and the repaint follow all the same.
