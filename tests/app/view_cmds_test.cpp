@@ -51,14 +51,16 @@ protected:
         frame = app.GetMainFrame();
         // The seven built-in views in their order, the multi view with T-Y over three FFT-2D panes.
         views.DeleteAllViews();
-        for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D})
+        for (int type :
+             {kViewMainTy, kViewBarGraph, kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D})
             AddFake(type, "builtin", kBuiltIn);
-        auto view = std::make_unique<LoggingMultiView>(&seen, kBuiltIn | kViewFlagFixedType, views.GetHostView());
+        auto view =
+            std::make_unique<LoggingMultiView>(&seen, kBuiltIn | kViewFlagFixedType, views.GetHostView());
         multi = view.get();
         views.AddView(std::move(view));
         for (int i = 0; i < 4; ++i) {
-            std::unique_ptr<CGraph2D> pane = CreateGraph2D(multi->GetGraphKinds(), 3, i,
-                                                           i == 0 ? kAnalysisTy : kAnalysisFft2D, nullptr);
+            std::unique_ptr<CGraph2D> pane =
+                CreateGraph2D(multi->GetGraphKinds(), 3, i, i == 0 ? kAnalysisTy : kAnalysisFft2D, nullptr);
             multi->AddPane(pane);
         }
     }
@@ -394,7 +396,8 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
         EXPECT_FALSE(IsPaneKindBuilt(type)) << type;
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
     for (int type : {kViewMainTy, kViewBarGraph, kViewMulti}) EXPECT_TRUE(IsViewKindBuilt(type));
-    for (int type : {kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D}) EXPECT_FALSE(IsViewKindBuilt(type));
+    for (int type : {kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D})
+        EXPECT_FALSE(IsViewKindBuilt(type));
 }
 
 }  // namespace
