@@ -30,6 +30,8 @@ CMvxMainFrame::CMvxMainFrame() {
     AddPrintCommands();
     // The main road's handlers replace the frame's stubs of the same messages.
     AddRoadCommands();
+    AddViewCommands();
+    AddCalcCommands();
     AddDisplayCommands();
 }
 

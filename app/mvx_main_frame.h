@@ -13,6 +13,7 @@
 
 #include "app/start_wait_dlg.h"
 #include "app/toolbars.h"
+#include "calc/special_params.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
 
@@ -28,6 +29,8 @@ struct BarPlacement {
 };
 
 class CLxDataManager;
+class CCalcExecutor;
+struct ErrorInfo;
 
 class CMvxMainFrame : public CFrameWnd {
 public:
@@ -127,13 +130,22 @@ public:
     void AddGraphSettingsCommands();
     void OnParameterSettings();
     void OnDisplaySettings();
+    // The View menu and the graph switch (view_cmds.cpp). A split pattern applies to a multi
+    // view whose layout is not fixed; a graph switch replaces the selected pane of a multi view.
+    void AddViewCommands();
+    virtual void ApplySplitPattern(int code);
+    virtual void SwitchPaneGraph(int analysisType);
+    // The n-th (0 to 4) of the last five views, never a built-in one.
+    virtual void ActivateUserView(int n);
+    void ShowBuiltInView(int viewType);
+    void OnAddView();
+    void OnDeleteView();
+    void OnViewList();
     // The 30-second periodic check (timer 1004).
     virtual void StartPeriodicCheckTimer();
     virtual void StopPeriodicCheckTimer();
     // Main road and later commands reached from the frame's messages (stubs until built).
     virtual void OnOutputEnd() {}
-    virtual void ApplySplitPattern(int code) {}
-    virtual void SwitchPaneGraph(int analysisType) {}
     virtual void ResetWorkspaceBlock(int workspace) {}
     virtual void DeleteTrigDelete();
 
@@ -216,6 +228,26 @@ public:
     virtual void OnDataCsvChannelsAll();
     virtual void OnDataCsvChannelsRange();
 
+    // The Data menu's calculation, filter and integral runs (calc_cmds.cpp): each computes
+    // virtual channels of the current data manager's open data and stores them as data files
+    // of its condition. 0, or -1 with the error filled.
+    void AddCalcCommands();
+    void OnDataCalculation();
+    void OnDataFilter();
+    void OnDataIntegral();
+    virtual int RunCalcDefinitions(ErrorInfo& error, int measuredOnly);
+    virtual int StoreCalcResults(ErrorInfo& error, CCalcExecutor& executor);
+    virtual int RunFilterDefinition(ErrorInfo& error, const FilterParams& definition);
+    virtual int RunIntegralDefinition(ErrorInfo& error, const IntegralParams& definition,
+                                      double referenceTimeMs);
+    // The definition dialogs of the three commands: IDOK when the user chose to run. Until the
+    // dialogs are built each shows the application's "not available" box and answers IDCANCEL.
+    virtual INT_PTR RunCalcListDialog();
+    virtual INT_PTR RunFilterDialog(FilterParams& definition);
+    virtual INT_PTR RunIntegralDialog(IntegralParams& definition);
+    // The last filter and integral definitions, offered again by the next command.
+    FilterParams m_filterDef;
+    IntegralParams m_integralDef;
     // The Display menu: display groups (group_cmds.cpp), toggles, scale commands, the comment
     // and the trigger memo (display_cmds.cpp).
     void AddDisplayCommands();
@@ -264,6 +296,10 @@ private:
     void ShowNewData();
     // The whole window, the view inside it included, drawn again.
     void RepaintWindow();
+    // Makes a view current with its markers taken off first, tells the graphs and refreshes.
+    void ShowView(int index);
+    // The combos and the whole window after the current view or its panes changed.
+    void RefreshAfterViewChange();
     // The view a monitor stop or a cancelled start returns to.
     int ViewIndexToRestore();
     void OpenConditionOfKind(const char* kind, const char* ext);
@@ -275,4 +311,7 @@ private:
     int CreateToolBar(CToolBar& bar, int toggleCommand, int resource, const char* title);
     void SetupDataBar();
     CToolBar* BarOfToggle(int toggleCommand);
+    // Runs a calculation operation under the wait cursor and, when it succeeded, opens the data
+    // file again so that every view shows the new channels; a failure is shown.
+    void RunCalcCommand(const std::function<int(ErrorInfo&)>& run);
 };

@@ -9,6 +9,7 @@
 #include "res/resource_tables.h"
 #include "res/resources.h"
 #include "res/road_dialogs.h"
+#include "res/view_dialogs.h"
 
 namespace {
 
@@ -37,5 +38,6 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(&GetDataFileListDlgTemplate(), 1);
     plat::RegisterDialogTemplates(&GetChannelSelectDlgTemplate(), 1);
     plat::RegisterDialogTemplates(GetRoadDlgTemplates(), kRoadDlgTemplateCount);
+    plat::RegisterDialogTemplates(GetViewDlgTemplates(), kViewDlgTemplateCount);
     plat::RegisterDialogTemplates(GetDisplayDlgTemplates(), kDisplayDlgTemplateCount);
 }
