@@ -201,6 +201,9 @@ int CLxDataManager::ResetAcquisitionState() {
     stopFlag.store(0);
     doneFlag.store(0);
     abortFlag.store(0);
+    // A new output monitor plays from the first event, as its bar shows.
+    playEventIndex = 0;
+    selectedEventIndex = 0;
     return 0;
 }
 
