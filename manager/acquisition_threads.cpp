@@ -28,6 +28,11 @@ constexpr int kModeRepeat = 2;
 }  // namespace
 
 int CLxDataManager::PrepareMonitor(int startFlag) {
+    // The recorder plays or monitors, not both.
+    if (outputState != 0) {
+        SetError(kErrorMeasurement, "");
+        return -1;
+    }
     const int hardware = GetHardware();
     if (hardware < 1 || hardware > 6) {
         SetError(kErrorMeasurement, kOtherHardwareText);

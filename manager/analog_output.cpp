@@ -105,7 +105,9 @@ private:
 }  // namespace
 
 int CLxDataManager::OpenAnalogOutput(const OutputSourceRecord* selection) {
-    if (outputState != 0) {
+    // The recorder plays or monitors, not both: a monitor prepared or running refuses it.
+    if (outputState != 0 || (GetStateFlags() & (kStateMonitoring | kStateStartWaiting)) != 0 ||
+        deviceThread != nullptr) {
         SetError(kErrorAnalogOutput, "");
         return -1;
     }
@@ -124,8 +126,8 @@ int CLxDataManager::OpenAnalogOutput(const OutputSourceRecord* selection) {
     outputCommand = OutputCommandBlock{};
     if (selection != nullptr)
         for (int w = 0; w < 5; ++w) PutLe32(outputCommand.bytes + 4 * w, selection->words[w]);
-    outputCommand.Fill(OutputCommandBlock::kKindOpened, static_cast<std::uint8_t>(lxMeasCond_.DevInfo.sampID), 0,
-                       0);
+    outputCommand.Fill(OutputCommandBlock::kKindOpened, static_cast<std::uint8_t>(lxMeasCond_.DevInfo.sampID),
+                       0, 0);
     std::uint32_t words[9];
     outputCommand.ToWords(words);
     if (recorder.SetupOutput(words) != 0) {

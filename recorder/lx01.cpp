@@ -251,8 +251,6 @@ void CLX01::GenerateSamples(std::uint16_t* buffer, std::int32_t bytes) {
                     rows_[static_cast<std::size_t>(cursor)][static_cast<std::size_t>(c)]);
                 if (++cursor >= rowCount) cursor = 0;
             }
-            // A playback from the sample file ends at the recording's end as well.
-            ++playbackPosition_;
         }
         return;
     }

@@ -113,8 +113,7 @@ TEST(AnalogOutput, OpenChecksTheConditionAndTheRecordingAndListsItsMarks) {
 }
 
 TEST(AnalogOutput, TheHeaderMustDescribeTheConditionsRecorder) {
-    const std::string good =
-        "DEVICE DE-10\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\rID_END\r";
+    const std::string good = "DEVICE DE-10\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\rID_END\r";
     const struct {
         std::string header;
         bool tacho;
@@ -123,16 +122,20 @@ TEST(AnalogOutput, TheHeaderMustDescribeTheConditionsRecorder) {
         {good, false, kErrorNone},
         {good, true, kErrorNone},  // tacho modules are not slots of the recording
         {"DEVICE RA-20 X\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false, kErrorNone},
-        {"DEVICE DA-110\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false, kErrorOutputHardware},
+        {"DEVICE DA-110\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false,
+         kErrorOutputHardware},
         {"SLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false, kErrorBadOutputData},
         {"DEVICE DE-10\rNUM_SERIES 8\r", false, kErrorBadOutputData},
         {"DEVICE DE-10\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rSLOT3_AMP AD_AMP,8\rNUM_SERIES 8\r", false,
          kErrorOutputAmpMismatch},
         {"DEVICE DE-10\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false, kErrorBadOutputData},
-        {"DEVICE DE-10\rSLOT1_AMP DA_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false, kErrorOutputAmpMismatch},
-        {"DEVICE DE-10\rSLOT1_AMP AD_AMP,4\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false, kErrorOutputAmpMismatch},
+        {"DEVICE DE-10\rSLOT1_AMP DA_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false,
+         kErrorOutputAmpMismatch},
+        {"DEVICE DE-10\rSLOT1_AMP AD_AMP,4\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false,
+         kErrorOutputAmpMismatch},
         {"DEVICE DE-10\rSLOT1_AMP AD_AMP\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 8\r", false, kErrorBadOutputData},
-        {"DEVICE DE-10\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 7\r", false, kErrorOutputAmpMismatch},
+        {"DEVICE DE-10\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\rNUM_SERIES 7\r", false,
+         kErrorOutputAmpMismatch},
         {"DEVICE DE-10\rSLOT1_AMP AD_AMP,8\rSLOT2_AMP DA_AMP,8\r", false, kErrorBadOutputData},
     };
     for (const auto& c : cases) {
@@ -235,7 +238,8 @@ TEST(AnalogOutput, TheMonitorTakesThePlayedChannelsOfTheScanInFrameOrder) {
     cond->pMchanInfo[1].validFlag = 1;  // ch2 is off: no frame position
     OchanInfo* outs = ReplaceLxOutputs(*cond, nullptr, 4);
     const int sources[] = {Ch(5), Ch(3), -1, Ch(5)};
-    for (int c = 0; c < 4; ++c) outs[c] = OchanInfo{MakeChannelId(kChanKindOutput, c + 1), 1, 0, 0, sources[c]};
+    for (int c = 0; c < 4; ++c)
+        outs[c] = OchanInfo{MakeChannelId(kChanKindOutput, c + 1), 1, 0, 0, sources[c]};
     ASSERT_EQ(dm.ChooseOutputRingBufferSeconds(), 0);
     ASSERT_EQ(dm.BuildMeasurementData(), 0);
     ASSERT_EQ(dm.SetupOutputChannels(), 0);
@@ -290,7 +294,8 @@ protected:
         ASSERT_EQ(dm.PrepareOutputMonitor(), 0) << dm.GetErrorInfo()->detail;
         ASSERT_EQ(dm.StartOutputMonitor(), 0);
         ASSERT_TRUE(dm.GetRecorder().IsCommandLoopRunning());
-        ASSERT_EQ(dm.GetStateFlags() & (kStateMonitoring | kStateAnalogOutput), kStateMonitoring | kStateAnalogOutput);
+        ASSERT_EQ(dm.GetStateFlags() & (kStateMonitoring | kStateAnalogOutput),
+                  kStateMonitoring | kStateAnalogOutput);
         ASSERT_EQ(dm.RestartOutputMonitor(), 0);
     }
     void TearDown() override {
