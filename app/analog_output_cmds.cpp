@@ -55,7 +55,8 @@ void OutputRedrawTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD) {
             plat::MutexLock data(kDataMutexName, 0);
             if (data.Owns()) frame->SendMessage(kMsgMonitorRedraw);
         }
-        if (manager->GetRecorder().GetState() == CLX01::kStateStopped) frame->SendMessage(kMsgOutputEventEnded);
+        if (manager->GetRecorder().GetState() == CLX01::kStateStopped)
+            frame->SendMessage(kMsgOutputEventEnded);
     }
     frame->SendMessage(kMsgThreadCheck);
 }
@@ -93,12 +94,14 @@ void CMvxMainFrame::AddAnalogOutputCommands() {
     // The output monitor's threads ending by themselves end the output, not an input monitor.
     auto threadsEnded = [this](LRESULT (CMvxMainFrame::*monitorEnd)(WPARAM, LPARAM)) {
         return [this, monitorEnd](UINT, WPARAM w, LPARAM l) -> LRESULT {
-            if (GetMvxApp()->currentDataManager->GetAnalogOutputState() == 0) return (this->*monitorEnd)(w, l);
+            if (GetMvxApp()->currentDataManager->GetAnalogOutputState() == 0)
+                return (this->*monitorEnd)(w, l);
             OnOutputEnd();
             return 0;
         };
     };
-    AddMessageFunction(kMsgAcquisitionEnd, kMsgAcquisitionEnd, threadsEnded(&CMvxMainFrame::OnAcquisitionEnd));
+    AddMessageFunction(kMsgAcquisitionEnd, kMsgAcquisitionEnd,
+                       threadsEnded(&CMvxMainFrame::OnAcquisitionEnd));
     AddMessageFunction(kMsgAcquisitionError, kMsgAcquisitionError,
                        threadsEnded(&CMvxMainFrame::OnAcquisitionError));
 }
@@ -143,7 +146,8 @@ void CMvxMainFrame::OnOutputStart() {
         if (plat::MessageBox(m_hWnd, "アナログ出力を継続します。よろしいですか？", kProductName,
                              MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-    } else if ((manager->GetStateFlags() & kStateConditionOpen) == 0 || manager->GetCondFileExtString() == "MXT") {
+    } else if ((manager->GetStateFlags() & kStateConditionOpen) == 0 ||
+               manager->GetCondFileExtString() == "MXT") {
         // A template is not played.
         return;
     }
@@ -195,7 +199,8 @@ void CMvxMainFrame::OnOutputEnd() {
     if (app == nullptr) return;
     CLxDataManager* manager = app->currentDataManager;
     CWaitCursor wait;
-    if (ToolBarLayoutRow* row = FindLayoutRowByResource(app->toolBarLayout, kOutputBarResource)) SaveBarRect(*row);
+    if (ToolBarLayoutRow* row = FindLayoutRowByResource(app->toolBarLayout, kOutputBarResource))
+        SaveBarRect(*row);
     // A thread that failed while playing is reported; the end goes on.
     if (manager->StopOutputMonitor() == -1) ShowManagerError(m_hWnd, manager);
     StopOutput();
@@ -209,7 +214,8 @@ void CMvxMainFrame::StopOutput() {
     CViewSet* viewSet = app->currentViewSet;
     int index = 0;
     CViewGraph* view = viewSet->GetCurrentView();
-    if ((manager->GetStateFlags() & kKeepFirstView) == 0 && view != nullptr && view->GetViewType() != kViewBarGraph)
+    if ((manager->GetStateFlags() & kKeepFirstView) == 0 && view != nullptr &&
+        view->GetViewType() != kViewBarGraph)
         index = viewSet->GetCurrentIndex();
     KillTimer(m_nMonitorTimer);
     KillTimer(m_nElapsedTimer);

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "app_fixture.h"
 #include "app/toolbar_layout.h"
+#include "app_fixture.h"
 #include "data/condition/amp_ids.h"
 #include "data/util/error_codes.h"
 #include "manager/analog_output.h"
@@ -26,7 +26,8 @@ namespace {
 // The frame with the data-copy dialog answered by the test.
 class OutputFrame : public RoadFrame {
 public:
-    int RunOutputSourceDialog(OutputSourceRecord& source, std::string& folder, std::string& condFile) override {
+    int RunOutputSourceDialog(OutputSourceRecord& source, std::string& folder,
+                              std::string& condFile) override {
         ++sourceRuns;
         for (int w = 0; w < 5; ++w) source.words[w] = static_cast<std::uint32_t>(w + 1);
         folder = sourceFolder;
@@ -99,7 +100,8 @@ protected:
         cond->pModInfo[1].AmpID = kLxAmpDcOut;
         ASSERT_EQ(dm.SaveOpenLxCondition(), 0) << dm.GetErrorInfo()->detail;
         Manager().SetDataFolder(dataDir.path().c_str());
-        Manager().SetCondFileName((std::string(code) + (std::string(kind) == "MXT" ? ".MXT" : ".MXC")).c_str());
+        Manager().SetCondFileName(
+            (std::string(code) + (std::string(kind) == "MXT" ? ".MXT" : ".MXC")).c_str());
         ASSERT_EQ(Manager().OpenCondition(), 0) << Manager().GetErrorInfo()->detail;
     }
     bool Shown(CWnd& control) { return control.IsWindowVisible() != FALSE; }
