@@ -307,6 +307,20 @@ TEST_F(AnalogOutputCmds, TheExitQuestionEndsARunningOutputFirst) {
     EXPECT_EQ(Manager().GetDeviceThread(), nullptr);
 }
 
+TEST_F(AnalogOutputCmds, TheOutputMonitorsThreadsEndingEndTheOutput) {
+    OpenPlayableCondition("OUT");
+    Command(32931);
+    Command(32938);
+    ASSERT_EQ(Output(), 3);
+    // The measurement thread ends: the thread check's end of acquisition ends the output and
+    // reopens the condition, as the output's own end does.
+    Manager().SetAbortFlag(1);
+    ASSERT_TRUE(PumpUntil([&] { return Output() == 0; }));
+    EXPECT_EQ(State(), kStateConditionOpen);
+    EXPECT_EQ(Manager().GetDeviceThread(), nullptr);
+    EXPECT_FALSE(Shown(frame->m_wndOutputBar));
+}
+
 TEST_F(AnalogOutputCmds, FileExitEndsARunningOutputFirst) {
     OpenPlayableCondition("OUT");
     Command(32931);
