@@ -155,14 +155,11 @@ void CMvxApp::AfterCommandEnable(int* value, CCmdUI* cmdUI) {
             if (!(opened && manager.GetOutputMode() == 0 && manager.GetOutputEventIndex() != 0 && !playing))
                 *value = 0;
             break;
-        case 32937: {
-            // The analog output keeps no event list in this build yet: no event follows.
-            const int eventCount = 0;
-            if (!(opened && manager.GetOutputMode() == 0 && manager.GetOutputEventIndex() < eventCount - 1 &&
-                  !playing))
+        case 32937:
+            if (!(opened && manager.GetOutputMode() == 0 &&
+                  manager.GetOutputEventIndex() < manager.GetOutputEventCount() - 1 && !playing))
                 *value = 0;
             break;
-        }
         case 32938:
             if (!opened || (playing && !paused)) *value = 0;
             break;

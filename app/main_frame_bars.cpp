@@ -178,18 +178,20 @@ void CMvxMainFrame::RestoreFloatingBars() {
 void CMvxMainFrame::SaveBarRects() {
     CMvxApp* app = GetMvxApp();
     if (app == nullptr || m_hWnd == nullptr) return;
+    for (ToolBarLayoutRow& row : app->toolBarLayout) SaveBarRect(row);
+}
+
+void CMvxMainFrame::SaveBarRect(ToolBarLayoutRow& row) {
+    if (row.bar == nullptr || row.bar->m_hWnd == nullptr || m_hWnd == nullptr) return;
     RECT frame{};
     GetWindowRect(&frame);
-    for (ToolBarLayoutRow& row : app->toolBarLayout) {
-        if (row.bar == nullptr || row.bar->m_hWnd == nullptr) continue;
-        row.bar->GetWindowRect(&row.rect);
-        row.floating = row.bar->IsFloating() ? 1 : 0;
-        if (!row.floating) {
-            row.rect.left -= frame.left;
-            row.rect.right -= frame.left;
-            row.rect.top -= frame.top;
-            row.rect.bottom -= frame.top;
-        }
+    row.bar->GetWindowRect(&row.rect);
+    row.floating = row.bar->IsFloating() ? 1 : 0;
+    if (!row.floating) {
+        row.rect.left -= frame.left;
+        row.rect.right -= frame.left;
+        row.rect.top -= frame.top;
+        row.rect.bottom -= frame.top;
     }
 }
 

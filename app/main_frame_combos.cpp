@@ -266,16 +266,21 @@ void CMvxMainFrame::FillOutputEventCombo() {
     CComboBox& combo = m_wndOutputBar.eventCombo;
     if (combo.m_hWnd == nullptr) return;
     combo.ResetContent();
-    // The output events of the open data come with the analog-output commands; until then the
-    // list holds its first entry only.
-    combo.AddString("0:00:00");
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
+    // The first item is always there, even before the events are read.
+    OutputEvent event;
+    manager->GetFirstOutputEvent(&event);
+    combo.AddString(event.name);
+    while (manager->GetNextOutputEvent(&event) == 0) combo.AddString(event.name);
 }
 
 void CMvxMainFrame::SelectOutputEvent(int index) {
     if (m_wndOutputBar.eventCombo.m_hWnd != nullptr) m_wndOutputBar.eventCombo.SetCurSel(index);
+    GetMvxApp()->currentDataManager->SetOutputEventIndex(index);
 }
 
 void CMvxMainFrame::SetOutputMode(int mode) {
+    GetMvxApp()->currentDataManager->SetOutputMode(mode);
     if (m_wndOutputBar.eventCombo.m_hWnd == nullptr) return;
     // Time mode types a time; event mode picks an event.
     m_wndOutputBar.secondLabel.ShowWindow(SW_HIDE);

@@ -200,6 +200,10 @@ int CMvxApp::ExitInstance() {
 void CMvxApp::ExitApplication(int ask) {
     if (ask != 0 && !AskExit()) return;
     CLxDataManager& foreground = dataManagers[0];
+    // A running output ends first, as with the close box: its monitor is not the input's.
+    if (foreground.GetAnalogOutputState() != 0) {
+        if (CMvxMainFrame* frame = GetMainFrame()) frame->OnOutputEnd();
+    }
     if ((foreground.GetStateFlags() & kStateTriggerRecording) != 0) foreground.StopTrigger();
     if ((foreground.GetStateFlags() & kStateMonitoring) != 0) {
         if (CMvxMainFrame* frame = GetMainFrame()) frame->StopMonitor();

@@ -33,6 +33,7 @@ CMvxMainFrame::CMvxMainFrame() {
     AddViewCommands();
     AddCalcCommands();
     AddDisplayCommands();
+    AddAnalogOutputCommands();
 }
 
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

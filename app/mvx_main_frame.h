@@ -29,6 +29,8 @@ struct BarPlacement {
 };
 
 class CLxDataManager;
+struct OutputSourceRecord;
+struct ToolBarLayoutRow;
 class CCalcExecutor;
 struct ErrorInfo;
 
@@ -50,6 +52,8 @@ public:
     virtual void DockBars();
     virtual void RestoreFloatingBars();
     virtual void SaveBarRects();
+    // Where one bar stands now: its window rectangle, relative to the frame window when docked.
+    void SaveBarRect(ToolBarLayoutRow& row);
     virtual void ShowOutputBar(BOOL show);
     virtual void DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf);
     // Hides the bars whose layout row says hidden, and the output bar while no output runs.
@@ -144,8 +148,31 @@ public:
     // The 30-second periodic check (timer 1004).
     virtual void StartPeriodicCheckTimer();
     virtual void StopPeriodicCheckTimer();
+    // Analog output (analog_output_cmds.cpp): the Analog-output menu and bar, its redraw
+    // timers and the output-event bar. OnOutputEnd ends a running output and reopens the
+    // condition; the frame's close runs it too.
+    void AddAnalogOutputCommands();
+    void OnOutputStart();
+    virtual void OnOutputEnd();
+    void OnOutputPrevEvent();
+    void OnOutputNextEvent();
+    void OnOutputPlay();
+    void OnOutputPause();
+    void OnOutputStop();
+    LRESULT OnOutputEventEnded(WPARAM wParam, LPARAM lParam);
+    // Prepares the output monitor and starts its redraw and elapsed-time timers: 0, or -1
+    // (reported, the output closed) when the monitor cannot be prepared.
+    virtual int StartOutputTimers();
+    // Ends the output monitor's display and reopens the condition.
+    virtual void StopOutput();
+    // The output bar's settings controls while not playing, its read-out while playing.
+    virtual void UpdateEventBar();
+    // The LX data-copy dialog in its analog-output mode: 1 when it made a recording available
+    // on the PC and names its condition (folder, file name), 0 when it chose a recording for
+    // the open condition, -1 when cancelled. Without the dialog in this build: the "not
+    // available" box and -1.
+    virtual int RunOutputSourceDialog(OutputSourceRecord& source, std::string& folder, std::string& condFile);
     // Main road and later commands reached from the frame's messages (stubs until built).
-    virtual void OnOutputEnd() {}
     virtual void ResetWorkspaceBlock(int workspace) {}
     virtual void DeleteTrigDelete();
 

@@ -28,6 +28,11 @@ constexpr int kModeRepeat = 2;
 }  // namespace
 
 int CLxDataManager::PrepareMonitor(int startFlag) {
+    // The recorder plays or monitors, not both.
+    if (outputState != 0) {
+        SetError(kErrorMeasurement, "");
+        return -1;
+    }
     const int hardware = GetHardware();
     if (hardware < 1 || hardware > 6) {
         SetError(kErrorMeasurement, kOtherHardwareText);
@@ -201,6 +206,9 @@ int CLxDataManager::ResetAcquisitionState() {
     stopFlag.store(0);
     doneFlag.store(0);
     abortFlag.store(0);
+    // A new output monitor plays from the first event, as its bar shows.
+    playEventIndex = 0;
+    selectedEventIndex = 0;
     return 0;
 }
 

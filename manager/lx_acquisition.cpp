@@ -49,15 +49,23 @@ int CLxDataManager::ChooseRingBufferSeconds() {
         const double samples = std::trunc(ch.samplingRate * 60.0);
         if (samples > 0.0) perMinute += static_cast<std::uint64_t>(samples);
     }
-    const std::uint64_t need = 5 * perMinute;
-    const std::uint64_t avail = plat::GetAvailablePhysicalMemory();
+    SetRingSecondsFor(perMinute);
+    return 0;
+}
+
+std::uint64_t CLxDataManager::GetFreeMemory() const {
+    return plat::GetAvailablePhysicalMemory();
+}
+
+void CLxDataManager::SetRingSecondsFor(std::uint64_t samplesPerMinute) {
+    const std::uint64_t need = 5 * samplesPerMinute;
+    const std::uint64_t avail = GetFreeMemory();
     if (need < avail)
         ringSeconds = 30;
     else if (need / 2 < avail)
         ringSeconds = 15;
     else
         ringSeconds = 10;
-    return 0;
 }
 
 int CLxDataManager::BuildMeasurementData() {
@@ -162,28 +170,34 @@ int CLxDataManager::BuildMeasurementData() {
     return 0;
 }
 
-int CLxDataManager::SetupAcquisitionChannels() {
+std::vector<int> CLxDataManager::ScanChannelIds() const {
     const LxMeasCond& cond = lxMeasCond_;
-    RingModuleEntry& entry = ringLayout[0];
-    entry = RingModuleEntry{};
     std::vector<int> ids;
-    int positions = 0;
     for (int p = 0; p < cond.numOfMchannel && cond.pMchanInfo != nullptr; ++p) {
         const LxChanInfo& ch = cond.pMchanInfo[p];
         const LxModInfo* mod = LxModuleOfSlot(cond, ch.SlotNum);
         if (mod == nullptr || mod->validFlag == 1 || mod->useFlag == 1) continue;
         if (ch.SlotNum == 0 && p >= mod->useChannel) continue;
-        // A frame holds exactly the recorder's scan: the input channels in use. Switched-off
-        // channels and the output channels it plays out take no place.
+        // Switched-off channels and the output channels the recorder plays out take no place.
         if (ch.validFlag != 0 || CLX01::IsOutputAmp(mod->AmpID)) continue;
-        if (positions == kMaxAcqChannels) {
-            // More than the acquisition table holds: refused as the ring buffer refuses it.
-            acqChannelCount = 0;
-            return -99;
-        }
-        entry.channelEnabled[positions++] = 1;
         ids.push_back(+ch.chanIndex);
     }
+    return ids;
+}
+
+int CLxDataManager::SetupAcquisitionChannels() {
+    const LxMeasCond& cond = lxMeasCond_;
+    RingModuleEntry& entry = ringLayout[0];
+    entry = RingModuleEntry{};
+    // A frame holds exactly the recorder's scan.
+    const std::vector<int> ids = ScanChannelIds();
+    if (ids.size() > static_cast<std::size_t>(kMaxAcqChannels)) {
+        // More than the acquisition table holds: refused as the ring buffer refuses it.
+        acqChannelCount = 0;
+        return -99;
+    }
+    const int positions = static_cast<int>(ids.size());
+    for (int p = 0; p < positions; ++p) entry.channelEnabled[p] = 1;
     entry.channelCount = positions;
     const double rate = LxSamplingRate(cond.DevInfo.sampID, cond.DevInfo.baseSampID);
     entry.rateMilliHz = static_cast<std::int32_t>(std::trunc(rate * 1000.0));

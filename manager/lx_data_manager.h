@@ -19,6 +19,7 @@
 #include "data/condition/meas_cond.h"
 #include "data/files/data_file.h"
 #include "manager/acq_channel.h"
+#include "manager/analog_output.h"
 #include "manager/data_manager_ext.h"
 #include "manager/db_calibration_result.h"
 #include "manager/lx_trigger_source.h"
@@ -122,11 +123,58 @@ public:
     virtual int WritePostTriggerData(int frames, int* remaining);
     virtual int WriteTimeTriggerData(int frames);
 
-    // Analog-output words as the output operations leave them.
+    // Analog output: playing a recording on the recorder back through its output amplifier
+    // while the output monitor shows what is played (analog_output.cpp). User-interface thread.
+    // Results 0, or -1 with the error record set (kErrorAnalogOutput and its neighbours).
+    // Play, pause and stop wait for the recorder's command loop: only while the output
+    // monitor runs.
+    virtual int OpenAnalogOutput(const OutputSourceRecord* selection);
+    virtual int CloseAnalogOutput();
+    virtual int PlayAnalogOutput();
+    virtual int PauseAnalogOutput();
+    virtual int StopAnalogOutput();
+    // The recorder has reached the end of what it played: back to opened.
+    virtual int EndAnalogOutput();
+    // 0 closed, else bits: 1 opened, 2 playing, 4 paused.
     virtual int GetAnalogOutputState() { return outputState; }
+    // The event list: the start of the recording and the recording's marks.
+    virtual void LoadOutputEvents();
+    virtual void ClearOutputEvents();
+    virtual int GetOutputEventCount();
+    virtual int GetFirstOutputEvent(OutputEvent* event);
+    virtual int GetNextOutputEvent(OutputEvent* event);
+    // 0 and a copy of the event; -1 (the record untouched) for an index out of range.
+    virtual int GetOutputEvent(OutputEvent* event, int index);
+    // Mode 0 plays the selected event, 1 from the start time; the selection goes back to 0.
+    virtual int SetOutputMode(int mode);
+    virtual void SetOutputEventIndex(int index);
+    // Both return the index tried; the selection moves only within the list.
+    virtual int SelectPreviousOutputEvent();
+    virtual int SelectNextOutputEvent();
+    // "h:mm:ss" from the start of the recording.
+    virtual void SetOutputTimeRange(const std::string& text);
     virtual int GetOutputMode() { return outputMode; }
     virtual int GetOutputEventIndex() { return selectedEventIndex; }
     virtual OutputTimeRange* GetOutputTimeRange() { return &outputTimeRange; }
+    // The output monitor: the monitor machinery in acquisition mode 2, its channels the
+    // sources of the output channels. StopOutputMonitor gives the join result.
+    virtual int PrepareOutputMonitor();
+    virtual int ReleaseOutputMonitor();
+    virtual int StartOutputMonitor();
+    virtual int StopOutputMonitor();
+    virtual int RestartOutputMonitor();
+    // The recording's header against the open condition.
+    virtual int CheckOutputHeader();
+    // 0 when the condition has an output channel on a module in use with a source slot;
+    // -1 otherwise (no error record).
+    virtual int CheckOutputChannels();
+    virtual int ChooseOutputRingBufferSeconds();
+    virtual int SetupOutputChannels();
+    virtual void MarkUnacquiredChannels();
+    virtual void ResetMonitorChannels();
+    const OutputCommandBlock& GetOutputCommandBlock() const { return outputCommand; }
+    // The engineering-unit limits of a measured channel's range.
+    int GetChannelFullScale(double* max, double* min, int channelId) override;
 
     // Acquisition set-up, run by PrepareMonitor before the threads exist (and by the output
     // monitor).
@@ -227,12 +275,24 @@ protected:
     std::vector<std::unique_ptr<CDataFile>> dataFileWriters;
     CLxTriggerSource triggerSource{this};
 
-    // Analog-output words reported by the getters.
+    // Analog output.
+    OutputCommandBlock outputCommand;
     int outputState = 0;
     int outputMode = 0;
     int playEventIndex = 0;
-    int selectedEventIndex = 0;
     OutputTimeRange outputTimeRange;
+    std::vector<OutputEvent> outputEvents;
+    int eventIterIndex = 0;
+    int selectedEventIndex = 0;
+
+    // Free physical memory as the ring-length choice sees it.
+    virtual std::uint64_t GetFreeMemory() const;
+    // 30, 15 or 10 s: the longest ring for which five minutes' worth of `samplesPerMinute`
+    // (or half of it) fits into free memory.
+    void SetRingSecondsFor(std::uint64_t samplesPerMinute);
+    // The channel ids of the recorder's scan in frame order: the input channels in use on
+    // modules in use. A frame holds exactly this scan.
+    std::vector<int> ScanChannelIds() const;
 
     // The data model of an import: BuildMeasurementData without room for monitor rings.
     int BuildImportData();

@@ -166,6 +166,14 @@ std::int32_t CLX01::SetupMeasurement(const LxMeasCond& cond, const void*, std::i
         if (ch.zeroPointFlag == 0) s.zeroPoint = ch.zeroPoint;
         channels.push_back(s);
     }
+    // The output amplifier's channels are kept as output-channel records: they are what a
+    // playback drives.
+    for (std::int32_t i = 0; i < cond.numOfOchannel && cond.pOchanInfo != nullptr; ++i) {
+        if (cond.pOchanInfo[i].validFlag != 0) continue;
+        LxScanChannel s;
+        s.isOutput = true;
+        channels.push_back(s);
+    }
     return SetupChannels(cond.DevInfo.sampID, cond.DevInfo.baseSampID, channels);
 }
 

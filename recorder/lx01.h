@@ -115,7 +115,7 @@ public:
 
     std::int32_t GetInputCount() const { return inputCount_; }
     std::int32_t GetOutputCount() const { return outputCount_; }
-    std::int32_t GetPlaybackPosition() const { return playbackPosition_; }
+    std::int32_t GetPlaybackPosition() const { return playbackPosition_.load(std::memory_order_relaxed); }
     std::size_t GetCsvRowCount() const { return rows_.size(); }
     // Words per block and pause after a block, as the loops use them.
     void GetBlockPace(std::int32_t& wordsPerBlock, std::int32_t& pauseMs) const;
@@ -154,5 +154,6 @@ private:
     std::vector<std::int32_t> rowCursors_;
     std::int16_t sineTable_[360] = {};
     std::int32_t phase_[8] = {};
-    std::int32_t playbackPosition_ = 0;
+    // Read by the user-interface thread while the device thread plays.
+    std::atomic<std::int32_t> playbackPosition_{0};
 };

@@ -114,6 +114,13 @@ TEST(Lx01, SetupFromAnLxCondition) {
     lx.GetBlockPace(words, pause);
     EXPECT_EQ(words, 2400 * 3);  // 24 kHz
 
+    // The output amplifier's channels kept as output-channel records are played out as well;
+    // a switched-off one is not.
+    ReplaceLxOutputs(cond, nullptr, 3)[1].validFlag = 1;
+    ASSERT_EQ(lx.SetupMeasurement(cond, nullptr, 0), 0);
+    EXPECT_EQ(lx.GetInputCount(), 3);
+    EXPECT_EQ(lx.GetOutputCount(), 3);
+
     cond.pMchanInfo[0].validFlag = 1;
     cond.pMchanInfo[3].validFlag = 1;
     cond.pMchanInfo[4].validFlag = 1;
