@@ -238,6 +238,23 @@ TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
         EXPECT_NEAR(PeakFrequency(*fft), rate * pane / 360.0, fft->lineSpacing);
     }
     Screenshot("real-frame-spectra.png");
+
+    // The side controls are the view's children with the pane position in their ids: the
+    // frequency scale type of the third pane and the amplitude spin of the second reach only
+    // their own pane.
+    auto* second = dynamic_cast<CFft2DGraph*>(multi->GetPane(2));
+    auto* first = dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
+    auto* xType = dynamic_cast<CComboBox*>(View()->GetDlgItem(kSideControlBaseId + 5 * kSideXType + 3));
+    ASSERT_NE(xType, nullptr);
+    xType->Choose(xType->FindStringExact(-1, "ﾛｸﾞ"));
+    EXPECT_EQ(std::int32_t{dynamic_cast<CFft2DGraph*>(multi->GetPane(3))->settings.freqAxis.scale}, 1);
+    EXPECT_EQ(std::int32_t{second->settings.freqAxis.scale}, 0);
+    const double before = second->settings.ampAxis.position;
+    auto* ySpin = dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(kSideControlBaseId + 5 * kSideYSpin + 2));
+    ASSERT_NE(ySpin, nullptr);
+    ySpin->Step(1);
+    EXPECT_NE(double{second->settings.ampAxis.position}, before);
+    EXPECT_EQ(double{first->settings.ampAxis.position}, before);
 }
 
 TEST_F(RealFrameTest, WhileMonitoringTheSineTableTheSpectrumShowsItsLine) {
