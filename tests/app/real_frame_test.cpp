@@ -11,6 +11,7 @@
 
 #include "app/mvx_view.h"
 #include "app/toolbars.h"
+#include "condition/lx_group_dlgs.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/settings_page.h"
@@ -18,6 +19,7 @@
 #include "graph/spectrum/fft_analysis_page.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_graph.h"
+#include "graph/timeseries/ty_settings_pages.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
@@ -31,6 +33,7 @@
 namespace {
 
 constexpr UINT kCmdParameterSettings = 32809;
+constexpr UINT kCmdDisplaySettings = 32810;
 constexpr UINT kCmdMonitorStart = 32872;
 constexpr UINT kCmdMonitorStop = 32873;
 constexpr UINT kCmdTriggerStart = 32799;
@@ -308,6 +311,26 @@ TEST_F(RealFrameTest, CtrlRAndTheParameterCommandOpenTheSettingsOnATyViewAndATyP
     EXPECT_EQ(families[0], families[1]);
 }
 
+TEST_F(RealFrameTest, ThePlotPagesGroupButtonOpensTheEditorsTyGroupDialog) {
+    ASSERT_TRUE(RecordFor("RG", 300));
+    int groupDialogs = 0;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kTyGroupDlgId, [&](CDialog& d) {
+        ++groupDialogs;
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        dlg.GetTabCtrl()->Choose(1);
+        auto* button = dynamic_cast<CButton*>(dlg.GetPage(1)->GetDlgItem(kTyGroupButton));
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    Command(kCmdDisplaySettings);
+    EXPECT_EQ(groupDialogs, 1);
+}
+
 TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
     ASSERT_TRUE(RecordFor("RP", 300));
     Paint();
@@ -329,6 +352,8 @@ TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
     const std::string pdfBytes = mvxtest::ReadBytes(pdf);
     EXPECT_EQ(pdfBytes.rfind("%PDF", 0), 0u);
+    if (const char* folder = std::getenv("MVX_SCREENSHOTS"); folder != nullptr && *folder != '\0')
+        mvxtest::WriteBytes(std::string(folder) + "/real-frame-print.pdf", pdfBytes);
     const std::string csvBytes = mvxtest::ReadBytes(csv);
     EXPECT_NE(csvBytes.find(','), std::string::npos);
 }
