@@ -27,6 +27,7 @@
 #include "platform/gui/image_dc.h"
 #include "platform/gui/printing.h"
 #include "platform/gui/rect_tracker.h"
+#include "platform/recording_dc.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
 
@@ -356,6 +357,19 @@ TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
         mvxtest::WriteBytes(std::string(folder) + "/real-frame-print.pdf", pdfBytes);
     const std::string csvBytes = mvxtest::ReadBytes(csv);
     EXPECT_NE(csvBytes.find(','), std::string::npos);
+
+    // The page carries the traces the screen shows, not only the frame and the texts.
+    auto polylines = [this](CRecordingDC& dc) {
+        View()->OnDraw(&dc);
+        int count = 0;
+        for (const auto& call : dc.calls()) count += call.op == "Polyline" ? 1 : 0;
+        return count;
+    };
+    CRecordingDC screen(DC_KIND_SCREEN);
+    CRecordingDC page(DC_KIND_PRINTER, 2100, 2970, 254);
+    const int shown = polylines(screen);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(polylines(page), shown);
 }
 
 }  // namespace
