@@ -4,6 +4,7 @@
 #include "condition/lx_comment_page.h"
 #include "condition/lx_group_dlgs.h"
 #include "graph/core/group_dialog_link.h"
+#include "graph/spectrum/spectrum_app_settings.h"
 #include "graph/timeseries/ty_graph_services.h"
 #include "graph/timeseries/ty_print_job.h"
 #include "manager/lx_data_manager.h"
@@ -64,4 +65,19 @@ void InstallApplicationLinks() {
     });
     SetGroupDialogOpener(&g_groupOpener);
     SetTyLongPaperPrinter(&g_longPaperPrinter);
+    // The cursor engineering-unit dialog is not in this build (its command shows the
+    // not-available box), so the graphs never have an open dialog to feed.
+    SetTyCursorEuLink(nullptr);
+    ShareMagnifyMode();
+}
+
+void ShareMagnifyMode() {
+    const CMvxApp* app = GetMvxApp();
+    const bool on = app != nullptr && app->zoomMode != 0;
+    SetTyMagnifyMode(on);
+    const SpectrumAppSettings& current = GetSpectrumAppSettings();
+    if ((current.inputLock != 0) == on) return;
+    SpectrumAppSettings changed = current;
+    changed.inputLock = on ? 1 : 0;
+    SetSpectrumAppSettings(changed);
 }

@@ -4,19 +4,25 @@
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "graph/core/graph_settings_cmd.h"
+#include "platform/message_box.h"
 
 namespace {
 
 constexpr UINT kIdParameterSettings = 32809;
 constexpr UINT kIdDisplaySettings = 32810;
 
-void RunCurrentGraphSettings(CWnd* frame, bool parameters) {
+void RunCurrentGraphSettings(CMvxMainFrame* frame, bool parameters) {
     CMvxApp* app = GetMvxApp();
     if (!app || !app->currentViewSet) return;
     const INT_PTR result = RunGraphSettings(*app->currentViewSet, app->currentDataManager, frame, parameters);
     // The tracking and correlation pages are not in this build: the application says so.
     if (result == kSettingsPagesNotBuilt)
         app->OnCmdMsg(parameters ? kIdParameterSettings : kIdDisplaySettings, CN_COMMAND, nullptr);
+    // Accepted settings may change the group, the scales and what the combos list.
+    if (result == IDOK) {
+        frame->SelectPaneGraph(-1);
+        frame->RefreshViewCombos(1);
+    }
 }
 
 }  // namespace

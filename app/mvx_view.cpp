@@ -2,6 +2,7 @@
 
 #include "app/mvx_app.h"
 #include "graph/core/draw_util.h"
+#include "graph/core/print_job.h"
 #include "manager/state_flags.h"
 #include "platform/dc.h"
 #include "platform/gdi_object.h"
@@ -26,11 +27,13 @@ void CMvxView::OnDraw(CDC* dc) {
         SIZE cell{};
         int oldMapMode = 0;
         if (kind == DC_KIND_PRINTER) {
-            // A 10 mm margin left and top, 20 mm right and bottom.
-            oldMapMode = dc->SetMapMode(MM_LOMETRIC);
-            rect = {100, -100, (dc->GetDeviceCaps(HORZSIZE) - 20) * 10,
-                    (20 - dc->GetDeviceCaps(VERTSIZE)) * 10};
-            cell = {12, -24};
+            // A 10 mm margin left and top, 20 mm right and bottom, in 0.1 mm with y running
+            // down the page: with y up every plot would have a negative height, which the
+            // graphs' value-to-pixel conversion takes as not drawable.
+            oldMapMode = SetTenthMillimetreMapping(dc);
+            rect = {100, 100, (dc->GetDeviceCaps(HORZSIZE) - 20) * 10,
+                    (dc->GetDeviceCaps(VERTSIZE) - 20) * 10};
+            cell = {12, 24};
         } else {
             oldMapMode = dc->SetMapMode(MM_TEXT);
             GetClientRect(&rect);

@@ -3,6 +3,7 @@
 // the clipboard and print-preview messages.
 #include <memory>
 
+#include "app/app_links.h"
 #include "app/mvx_app.h"
 #include "app/mvx_view.h"
 #include "graph/core/display_notice.h"
@@ -146,6 +147,7 @@ BOOL CMvxView::PreTranslateMessage(MSG* msg) {
     CMvxApp* app = GetMvxApp();
     const int state = app->currentDataManager->GetStateFlags();
     if (state != 0) {
+        ShareMagnifyMode();
         DisplayNotice notice;
         notice.hwnd = msg->hwnd;
         notice.code = msg->message;

@@ -50,13 +50,18 @@ BOOL CPrintJob::SetupLandscape(PRINTDLG* pd) {
     return TRUE;
 }
 
-BOOL CPrintJob::PrepareDC(CDC* dc) {
-    dc->SetMapMode(MM_LOMETRIC);
+int SetTenthMillimetreMapping(CDC* dc) {
+    const int previous = dc->SetMapMode(MM_LOMETRIC);
     const SIZE window = dc->GetWindowExt();
     const SIZE viewport = dc->GetViewportExt();
     dc->SetMapMode(MM_ANISOTROPIC);
     dc->SetWindowExt(window.cx, window.cy);
     dc->SetViewportExt(viewport.cx, -viewport.cy);
+    return previous;
+}
+
+BOOL CPrintJob::PrepareDC(CDC* dc) {
+    SetTenthMillimetreMapping(dc);
     return TRUE;
 }
 

@@ -8,6 +8,11 @@
 #include "graph/core/graph_printer.h"
 #include "graph/core/print_progress_dlg.h"
 
+// 0.1 mm per unit, x to the right and y down: the mapping of every print job, and of the host
+// view's page drawing, since the graphs lay out their plots from top to bottom. Returns the
+// previous mapping mode.
+int SetTenthMillimetreMapping(CDC* dc);
+
 class CPrintJob : public CGraphPrinter {
 public:
     // Clears g_bPrintCancel.

@@ -357,7 +357,8 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
                 Recalculate(settings.timeAxis.position, 0.0);
                 RedrawAfterChange();
                 if (GetSpectrumAppSettings().timeSyncRelay == 0)
-                    SendHostMessage(kMsgTimePosition, reinterpret_cast<WPARAM>(&settings.timeAxis.position),
+                    SendHostMessage(kMsgPaneTimePosition,
+                                    reinterpret_cast<WPARAM>(&settings.timeAxis.position),
                                     reinterpret_cast<LPARAM>(&settings.analysis.channel));
             }
             return 0;
@@ -373,7 +374,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             return 0;
         }
         case 14:
-            SendHostMessage(kMsgTimePosition, reinterpret_cast<WPARAM>(&settings.timeAxis.position),
+            SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings.timeAxis.position),
                             reinterpret_cast<LPARAM>(&settings.analysis.channel));
             return 0;
         case 15:

@@ -28,9 +28,9 @@ struct ChanInfo;
 struct DataChannel;
 
 // Messages to the host view.
-constexpr UINT kMsgTimePosition = 0x409;  // wParam the time position, lParam the channel id
-constexpr UINT kMsgTimeRange = 0x40a;     // wParam {timeBarOff, rangeStart, rangeEnd}
-constexpr UINT kMsgCursorSync = 0x42b;    // wParam the cursor-sync record
+constexpr UINT kMsgPaneTimePosition = 0x409;  // wParam the time position, lParam the channel id
+constexpr UINT kMsgTimeRange = 0x40a;         // wParam {timeBarOff, rangeStart, rangeEnd}
+constexpr UINT kMsgCursorSync = 0x42b;        // wParam the cursor-sync record
 
 // The side controls beside the plot: id 5110 + 5 x kind + pane position; the host view relays
 // their notifications with these codes (view type in wParam's low byte, pane position in its

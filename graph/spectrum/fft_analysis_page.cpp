@@ -52,7 +52,8 @@ void CFftAnalysisPage::FillChannelCombo(int id) {
     for (int i = 0; i < count; ++i) {
         const ChanInfo* info = manager->GetChanInfo(i);
         if (!info) continue;
-        if (dataOpen ? manager->FindChanData(info->chanIndex) < 0 : info->validFlag != 1) continue;
+        // Without open data the switched-on channels are offered (0 is on, 1 off).
+        if (dataOpen ? manager->FindChanData(info->chanIndex) < 0 : info->validFlag == 1) continue;
         if (info->signal != 0) continue;
         if (stateBit20_ && info->dBadjustFlag == 1) continue;
         if (stateBit80_ && info->auxFlag != 1) continue;

@@ -2,6 +2,9 @@
 // main frame, on the tab each names.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app_fixture.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
@@ -59,6 +62,34 @@ TEST_F(GraphSettingsCommandsTest, ParameterAndDisplayCommandsOpenTheDialogOnThei
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
     EXPECT_EQ(responder.asked().size(), opened);
+}
+
+// Records the refresh calls the settings commands make after the dialog.
+class RefreshFrame : public CMainFrame {
+public:
+    void SelectPaneGraph(int index) override { calls.push_back("select " + std::to_string(index)); }
+    void RefreshViewCombos(BOOL all) override { calls.push_back("combos " + std::to_string(all)); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(GraphSettingsCommandsTest, OkRefreshesThePaneSelectionAndTheCombosAndCancelNothing) {
+    CExtApp app;
+    CWnd host;
+    ASSERT_TRUE(host.Create("host", 0, RECT{0, 0, 1000, 700}, nullptr));
+    CViewSet& views = *app.currentViewSet;
+    views.SetHostView(&host);
+    views.CreateDefaultViews();
+    views.SetCurrentView(views.FindView(kViewMainTy, nullptr, 0));
+    RefreshFrame frame;
+    plat::ScopedDialogResponder responder;
+    int answer = IDCANCEL;
+    responder.On(kGraphSettingsDlgId, [&](CDialog& dlg) { plat::PressDialogButton(dlg, answer); });
+    frame.OnCmdMsg(32810, CN_COMMAND, nullptr);
+    EXPECT_TRUE(frame.calls.empty());
+    answer = IDOK;
+    frame.OnCmdMsg(32809, CN_COMMAND, nullptr);
+    frame.OnCmdMsg(32810, CN_COMMAND, nullptr);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"select -1", "combos 1", "select -1", "combos 1"}));
 }
 
 }  // namespace

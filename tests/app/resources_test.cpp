@@ -121,6 +121,7 @@ TEST_F(ResourcesTest, AcceleratorsReachTheirCommands) {
                          {VK_F6, 0, 32922},
                          {VK_F6, FSHIFT, 32921},
                          {'A', FCONTROL, 32809},
+                         {'R', FCONTROL, 32810},
                          {'L', FCONTROL, 32807},
                          {'S', FCONTROL, 32813},
                          {'P', FCONTROL, 32823}})

@@ -7,6 +7,8 @@
 #include "app/mvx_view.h"
 #include "app_fixture.h"
 #include "fake_view_graph.h"
+#include "graph/spectrum/spectrum_app_settings.h"
+#include "graph/timeseries/ty_graph_services.h"
 #include "manager/state_flags.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/menu.h"
@@ -75,6 +77,41 @@ TEST_F(ViewRoutingTest, ClicksForwardTheirMouseCodesInAndOutOfZoomMode) {
     EXPECT_EQ(view.m_zoomRect.left, 30);
     EXPECT_EQ(view.m_zoomRect.bottom, 90);
     EXPECT_EQ(frame.messages, std::vector<UINT>{0x402});
+}
+
+TEST_F(ViewRoutingTest, TheMessageLoopHandsEveryMouseMessageToTheGraphBeforeTheViewsOwnCodes) {
+    // As the window system delivers them: the graph sees the window message itself through
+    // PreTranslateMessage, then the view's own code for a press or a release.
+    auto deliver = [this](UINT message, WPARAM keys) {
+        plat::DispatchQueuedMessage(view.m_hWnd, message, keys, kPoint);
+    };
+    deliver(WM_LBUTTONDOWN, MK_LBUTTON);
+    deliver(WM_MOUSEMOVE, MK_LBUTTON);
+    deliver(WM_LBUTTONUP, 0);
+    deliver(WM_LBUTTONDBLCLK, MK_LBUTTON);
+    deliver(WM_RBUTTONDOWN, MK_RBUTTON);
+    deliver(WM_MOUSEMOVE, 0);
+    std::vector<UINT> codes;
+    for (const SeenNotice& n : Notices("forward")) {
+        codes.push_back(n.code);
+        EXPECT_EQ(n.lParam, kPoint) << n.code;
+    }
+    EXPECT_EQ(codes, (std::vector<UINT>{WM_LBUTTONDOWN, 0x411, WM_MOUSEMOVE, WM_LBUTTONUP, 0x41B,
+                                        WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, 0x412, WM_MOUSEMOVE}));
+}
+
+TEST_F(ViewRoutingTest, TheGraphsFollowTheMagnifyModeBeforeAPressReachesThem) {
+    // In magnify mode a press draws the zoom rectangle: neither the T-Y cursors nor the
+    // spectrum cursors may take it.
+    app.zoomMode = 1;
+    plat::ScopedTrackerResponder band([](POINT, POINT*) { return false; });
+    plat::DispatchQueuedMessage(view.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, kPoint);
+    EXPECT_TRUE(IsTyMagnifyMode());
+    EXPECT_EQ(GetSpectrumAppSettings().inputLock, 1);
+    app.zoomMode = 0;
+    plat::DispatchQueuedMessage(view.m_hWnd, WM_MOUSEMOVE, 0, kPoint);
+    EXPECT_FALSE(IsTyMagnifyMode());
+    EXPECT_EQ(GetSpectrumAppSettings().inputLock, 0);
 }
 
 TEST_F(ViewRoutingTest, CtrlClicksNeedAnOpenConditionAndShowNoContextMenu) {

@@ -88,14 +88,15 @@ TEST_F(HostViewDrawTest, PrinterDrawsInTenthsOfMillimetresInsideTheMargins) {
     // 2100 x 2970 dots at 254 dpi: a 210 x 297 mm page.
     CRecordingDC dc(DC_KIND_PRINTER, 2100, 2970, 254);
     view.OnDraw(&dc);
-    EXPECT_EQ(seen.mapMode, MM_LOMETRIC);
+    // y runs down the page, as in the print jobs: 0.1 mm is one device dot at 254 dpi.
+    EXPECT_EQ(seen.mapMode, MM_ANISOTROPIC);
     EXPECT_EQ(seen.rect.left, 100);
-    EXPECT_EQ(seen.rect.top, -100);
+    EXPECT_EQ(seen.rect.top, 100);
     EXPECT_EQ(seen.rect.right, 1900);
-    EXPECT_EQ(seen.rect.bottom, -2770);
+    EXPECT_EQ(seen.rect.bottom, 2770);
     EXPECT_EQ(seen.cell.cx, 12);
-    EXPECT_EQ(seen.cell.cy, -24);
-    EXPECT_EQ(seen.font.lfHeight, -24);
+    EXPECT_EQ(seen.cell.cy, 24);
+    EXPECT_EQ(seen.font.lfHeight, 24);
     EXPECT_EQ(seen.bkMode, OPAQUE);
     EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
 }

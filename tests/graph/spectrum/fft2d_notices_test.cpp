@@ -83,7 +83,7 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     EXPECT_EQ(+f.graph.settings.rangeEnd, 564.0);
     EXPECT_EQ(f.graph.resultCount, 26);
     ASSERT_EQ(f.host.received.size(), 1u);
-    EXPECT_EQ(f.host.received[0].message, kMsgTimePosition);
+    EXPECT_EQ(f.host.received[0].message, kMsgPaneTimePosition);
     EXPECT_EQ(f.host.received[0].wParam, reinterpret_cast<WPARAM>(&f.graph.settings.timeAxis.position));
 
     f.SetApp([](SpectrumAppSettings& s) { s.timeSyncRelay = 1; });

@@ -205,6 +205,17 @@ TEST_F(FftSettingsDialog, AVanishedChannelShowsNonAndIsStoredAsMinusOne) {
     EXPECT_EQ(V(record.analysis.channel), -1);
 }
 
+TEST_F(FftSettingsDialog, WithoutOpenDataTheSwitchedOnChannelsAreOffered) {
+    // A condition alone (before or while monitoring): 0 is on, 1 off.
+    dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    dm.GetChanInfo(0)->validFlag = 0;
+    dm.GetChanInfo(1)->validFlag = 1;
+    Run(5, kAnalysis, [](CDialog& dlg) {
+        EXPECT_EQ(Tab(dlg, kAnalysis).items(kFftChannelCombo), (std::vector<std::string>{"Non", "ch1 n1"}));
+        plat::PressDialogButton(dlg, IDCANCEL);
+    });
+}
+
 TEST_F(FftSettingsDialog, UnitListsFollowTheGraphAndTheDensity) {
     struct Case {
         int kind;

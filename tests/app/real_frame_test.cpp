@@ -1,0 +1,375 @@
+// The graphs through the real program window: a file recorded by the frame's own commands, the
+// main T-Y view's cursor dragged and its plot zoomed with the mouse as the message loop
+// delivers it, cursors kept in step between T-Y panes, the default multi view's spectra of a
+// recorded file and of the monitored sine table, the settings dialog opened from the frame,
+// and the Data menu's print and CSV output. (The settings records are packed: their fields
+// are read by value.)
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/mvx_view.h"
+#include "app/toolbars.h"
+#include "condition/lx_group_dlgs.h"
+#include "graph/core/graph_settings_dlg.h"
+#include "graph/core/multi_view.h"
+#include "graph/core/settings_page.h"
+#include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/fft_analysis_page.h"
+#include "graph/timeseries/main_ty_graph.h"
+#include "graph/timeseries/ty_graph.h"
+#include "graph/timeseries/ty_settings_pages.h"
+#include "manager/view_types.h"
+#include "platform/file.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/image_dc.h"
+#include "platform/gui/printing.h"
+#include "platform/gui/rect_tracker.h"
+#include "platform/recording_dc.h"
+#include "road_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr UINT kCmdParameterSettings = 32809;
+constexpr UINT kCmdDisplaySettings = 32810;
+constexpr UINT kCmdMonitorStart = 32872;
+constexpr UINT kCmdMonitorStop = 32873;
+constexpr UINT kCmdTriggerStart = 32799;
+constexpr UINT kCmdTriggerStop = 32800;
+constexpr UINT kCmdDataPrint = 32823;
+constexpr UINT kCmdDataCsvAll = 32893;
+constexpr UINT kNoticeZoomBack = 56;
+constexpr UINT kNoticeZoomQuery = 57;
+
+POINT Centre(const RECT& r) {
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+class RealFrameTest : public RoadTest {
+protected:
+    CMvxView* View() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
+    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
+    CDataManager* Manager() { return GetMvxApp()->currentDataManager; }
+
+    // Opens the condition `code` and records one MANUAL trigger of about `ms` through the
+    // frame's commands; true when the monitor stopped with the record open.
+    bool RecordFor(const char* code, int ms) {
+        OpenCondition(code);
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDYES);
+        Command(kCmdMonitorStart);
+        Command(kCmdTriggerStart);
+        if (!PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; })) return false;
+        plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
+        Command(kCmdTriggerStop);
+        PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
+        Command(kCmdMonitorStop);
+        return boxes.boxes().size() == 1 && (State() & (kStateMonitoring | kStateDataOpen)) == kStateDataOpen;
+    }
+    // Draws the window now, as a paint of the message loop would.
+    void Paint() {
+        View()->Invalidate();
+        View()->UpdateWindow();
+        plat::PumpMessages();
+    }
+    // A mouse or key message as the message loop delivers it: the view and its parents see it
+    // first, then the view's handler.
+    void Deliver(UINT message, POINT point, WPARAM keys = 0) {
+        plat::DispatchQueuedMessage(View()->m_hWnd, message, keys, MAKELPARAM(point.x, point.y));
+    }
+    void Drag(POINT from, POINT to) {
+        Deliver(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        Deliver(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, to.y}, MK_LBUTTON);
+        Deliver(WM_MOUSEMOVE, to, MK_LBUTTON);
+        Deliver(WM_LBUTTONUP, to);
+    }
+    CMultiView* ShowMultiView() {
+        Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
+        frame->RefreshViewCombos(1);
+        Paint();
+        return dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    }
+    // Chooses the analysed channel of the multi view's pane `pane` on the analysis tab of the
+    // settings dialog opened by the frame's parameter command, as a user would.
+    void ChooseSpectrumChannel(CMultiView* multi, int pane, const std::string& channelPrefix) {
+        multi->SetSelectedIndex(pane);
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+            auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+            auto* combo = dynamic_cast<CComboBox*>(dlg.GetPage(3)->GetDlgItem(kFftChannelCombo));
+            ASSERT_NE(combo, nullptr);
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                if (combo->GetLBText(i).rfind(channelPrefix + " ", 0) == 0) combo->Choose(i);
+            }
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(kCmdParameterSettings);
+        ASSERT_EQ(dialogs.asked().size(), 1u);
+        Paint();
+    }
+    // The sample rate of channel `index`, from its data.
+    double RateOf(int index) {
+        const ChanData* data = Manager()->GetChanData(Manager()->FindChanData(index));
+        return data != nullptr && data->deltaTime > 0.0 ? 1000.0 / data->deltaTime : 0.0;
+    }
+    // The frequency of the highest line of the pane's display spectrum; -1 without one.
+    static double PeakFrequency(const CFft2DGraph& pane) {
+        if (pane.displayCount <= 1 || pane.display.empty()) return -1.0;
+        int best = 1;
+        for (int i = 1; i < pane.displayCount; ++i)
+            if (pane.display[static_cast<std::size_t>(i)] > pane.display[static_cast<std::size_t>(best)])
+                best = i;
+        return best * pane.lineSpacing;
+    }
+    // The window's picture into the folder MVX_SCREENSHOTS names, when it names one.
+    void Screenshot(const char* name) {
+        const char* folder = std::getenv("MVX_SCREENSHOTS");
+        if (folder == nullptr || *folder == '\0') return;
+        RECT client{};
+        View()->GetClientRect(&client);
+        CImageDC image(client.right, client.bottom);
+        if (plat::CopyWindowPicture(*View(), image)) image.SavePng(std::string(folder) + "/" + name);
+    }
+};
+
+TEST_F(RealFrameTest, ARecordedTyViewTakesACursorDragTheRubberBandAndTheZoomBack) {
+    ASSERT_TRUE(RecordFor("RT", 800));
+    ASSERT_NE(View(), nullptr);
+    Paint();
+    auto* ty = dynamic_cast<CMainTyGraph*>(Views()->GetCurrentView());
+    ASSERT_NE(ty, nullptr);
+    RECT plot{};
+    ty->GetPlotRect(&plot);
+    const double start = ty->settings().viewStart;
+    const double end = ty->settings().viewEnd;
+    ASSERT_LT(start, end);
+    auto timeAt = [&](int x) { return start + (x - plot.left) * (end - start) / (plot.right - plot.left); };
+
+    // A fresh record shows both cursors at its start, as indicators at the strip's left end.
+    ASSERT_EQ(ty->cursors().leftIndicators().size(), 2u);
+    const int toX = plot.left + (plot.right - plot.left) / 4;
+    Drag(Centre(ty->cursors().leftIndicators()[0].rect), POINT{toX, plot.bottom - 20});
+    const double dragged = ty->settings().cursors[0].position;
+    EXPECT_NEAR(dragged, timeAt(toX), (end - start) / (plot.right - plot.left));
+    EXPECT_EQ(ty->cursors().dragCursor(), -1);
+    EXPECT_EQ(double{ty->settings().cursors[1].position}, 0.0);
+
+    // Magnify mode: a press on that very cursor draws the rubber band and takes no cursor.
+    GetMvxApp()->zoomMode = 1;
+    const int bandRight = plot.left + (plot.right - plot.left) / 2;
+    {
+        plat::ScopedTrackerResponder band([&](POINT, POINT* release) {
+            *release = POINT{bandRight, plot.bottom - 10};
+            return true;
+        });
+        Deliver(WM_LBUTTONDOWN, POINT{toX, plot.top + 10}, MK_LBUTTON);
+        Deliver(WM_MOUSEMOVE, POINT{bandRight + 40, plot.top + 10}, MK_LBUTTON);
+        Deliver(WM_LBUTTONUP, POINT{bandRight + 40, plot.top + 10});
+    }
+    plat::PumpMessages();
+    EXPECT_EQ(double{ty->settings().cursors[0].position}, dragged);
+    const double zoomedStart = ty->settings().viewStart;
+    const double zoomedEnd = ty->settings().viewEnd;
+    EXPECT_GT(zoomedEnd - zoomedStart, 0.0);
+    EXPECT_LT(zoomedEnd - zoomedStart, end - start);
+    EXPECT_LE(zoomedStart, timeAt(toX));
+    Screenshot("real-frame-ty-zoomed.png");
+
+    // "拡大 戻る" is offered while the graph keeps a zoom to go back to, and restores it.
+    DisplayNotice query;
+    query.code = kNoticeZoomQuery;
+    EXPECT_EQ(Views()->SendNotice(query), 1);
+    DisplayNotice back;
+    back.hwnd = frame->m_hWnd;
+    back.code = kNoticeZoomBack;
+    Views()->SendNotice(back);
+    EXPECT_EQ(double{ty->settings().viewStart}, start);
+    EXPECT_EQ(double{ty->settings().viewEnd}, end);
+    EXPECT_EQ(Views()->SendNotice(query), 0);
+    GetMvxApp()->zoomMode = 0;
+}
+
+TEST_F(RealFrameTest, ACursorDraggedInOneTyPaneMovesTheOtherPanesCursor) {
+    ASSERT_TRUE(RecordFor("RC", 800));
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    multi->ChangePaneType(kAnalysisTy, 1);
+    Paint();
+    auto* source = dynamic_cast<CTyGraph*>(multi->GetPane(0));
+    auto* follower = dynamic_cast<CTyGraph*>(multi->GetPane(1));
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(follower, nullptr);
+    // The follower takes part in the cursor synchronisation, as its plot page's box would set.
+    follower->settings().cursorSyncOff = 0;
+    RECT plot{};
+    source->GetPlotRect(&plot);
+    ASSERT_FALSE(source->engine().cursors().leftIndicators().empty());
+    Drag(Centre(source->engine().cursors().leftIndicators()[0].rect),
+         POINT{(plot.left + plot.right) / 2, plot.bottom - 5});
+    const double moved = source->settings().cursors[0].position;
+    EXPECT_GT(moved, 0.0);
+    EXPECT_EQ(double{follower->settings().cursors[0].position}, moved);
+    Screenshot("real-frame-ty-panes.png");
+}
+
+TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
+    ASSERT_TRUE(RecordFor("RS", 1500));
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    ASSERT_EQ(multi->CountPanes(), 4);
+    EXPECT_EQ(multi->GetPane(0)->GetAnalysisType(), kAnalysisTy);
+    const double rate = RateOf(1);
+    ASSERT_GT(rate, 0.0);
+    for (int pane = 1; pane <= 3; ++pane) {
+        SCOPED_TRACE(pane);
+        auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(pane));
+        ASSERT_NE(fft, nullptr);
+        // A new condition's panes analyse channel id 0, which names no channel: nothing yet.
+        EXPECT_TRUE(fft->result.empty());
+        ChooseSpectrumChannel(multi, pane, "ch" + std::to_string(pane));
+        // A frame centred on time 0 would begin before the data: the time bar moves the
+        // selected pane to the middle of the record.
+        EXPECT_TRUE(fft->result.empty());
+        frame->SendMessage(kMsgTimePosition, PackTime(Manager()->GetDataLength() / 2), 0);
+        Paint();
+        ASSERT_FALSE(fft->result.empty());
+        // Channel n of the sine table turns n degrees a sample.
+        EXPECT_NEAR(PeakFrequency(*fft), rate * pane / 360.0, fft->lineSpacing);
+    }
+    Screenshot("real-frame-spectra.png");
+
+    // The side controls are the view's children with the pane position in their ids: the
+    // frequency scale type of the third pane and the amplitude spin of the second reach only
+    // their own pane.
+    auto* second = dynamic_cast<CFft2DGraph*>(multi->GetPane(2));
+    auto* first = dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
+    auto* xType = dynamic_cast<CComboBox*>(View()->GetDlgItem(kSideControlBaseId + 5 * kSideXType + 3));
+    ASSERT_NE(xType, nullptr);
+    xType->Choose(xType->FindStringExact(-1, "ﾛｸﾞ"));
+    EXPECT_EQ(std::int32_t{dynamic_cast<CFft2DGraph*>(multi->GetPane(3))->settings.freqAxis.scale}, 1);
+    EXPECT_EQ(std::int32_t{second->settings.freqAxis.scale}, 0);
+    const double before = second->settings.ampAxis.position;
+    auto* ySpin = dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(kSideControlBaseId + 5 * kSideYSpin + 2));
+    ASSERT_NE(ySpin, nullptr);
+    ySpin->Step(1);
+    EXPECT_NE(double{second->settings.ampAxis.position}, before);
+    EXPECT_EQ(double{first->settings.ampAxis.position}, before);
+}
+
+TEST_F(RealFrameTest, WhileMonitoringTheSineTableTheSpectrumShowsItsLine) {
+    OpenCondition("RM");
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
+    ASSERT_NE(fft, nullptr);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdMonitorStart);
+    ASSERT_NE(State() & kStateMonitoring, 0);
+    // The channels of a condition are listed once the monitor has built them.
+    ChooseSpectrumChannel(multi, 1, "ch1");
+    // Until a whole frame has arrived and a redraw has analysed it.
+    EXPECT_TRUE(PumpUntil([&] { return PeakFrequency(*fft) > 0.0; }, 10));
+    plat::PumpMessagesFor(500);
+    const double rate = RateOf(1);
+    ASSERT_GT(rate, 0.0);
+    EXPECT_NEAR(PeakFrequency(*fft), rate / 360.0, fft->lineSpacing);
+    Screenshot("real-frame-monitor-spectrum.png");
+    boxes.Push(IDYES);
+    Command(kCmdMonitorStop);
+    EXPECT_EQ(State() & kStateMonitoring, 0);
+}
+
+TEST_F(RealFrameTest, CtrlRAndTheParameterCommandOpenTheSettingsOnATyViewAndATyPane) {
+    ASSERT_TRUE(RecordFor("RD", 300));
+    std::vector<int> tabs;
+    std::vector<int> families;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        tabs.push_back(dlg.GetCurrentTab());
+        families.push_back(dlg.GetFamily());
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    {
+        // Ctrl+R pressed over the view reaches the frame's accelerator.
+        plat::ScopedKeyState ctrl(VK_CONTROL);
+        Deliver(WM_KEYDOWN, POINT{}, 'R');
+    }
+    ShowMultiView();
+    auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    ASSERT_NE(multi, nullptr);
+    multi->SetSelectedIndex(0);
+    Command(kCmdParameterSettings);
+    EXPECT_EQ(tabs, (std::vector<int>{0, 0}));
+    ASSERT_EQ(families.size(), 2u);
+    EXPECT_EQ(families[0], families[1]);
+}
+
+TEST_F(RealFrameTest, ThePlotPagesGroupButtonOpensTheEditorsTyGroupDialog) {
+    ASSERT_TRUE(RecordFor("RG", 300));
+    int groupDialogs = 0;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kTyGroupDlgId, [&](CDialog& d) {
+        ++groupDialogs;
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        dlg.GetTabCtrl()->Choose(1);
+        auto* button = dynamic_cast<CButton*>(dlg.GetPage(1)->GetDlgItem(kTyGroupButton));
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    Command(kCmdDisplaySettings);
+    EXPECT_EQ(groupDialogs, 1);
+}
+
+TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
+    ASSERT_TRUE(RecordFor("RP", 300));
+    Paint();
+    PRINTDLG defaults;
+    plat::GetPrinterDeviceDefaults(&defaults);
+    const DEVNAMES savedNames = *defaults.hDevNames;
+    const DEVMODE savedMode = *defaults.hDevMode;
+    const std::string pdf = dataDir.File("view.pdf");
+    plat::SelectPrinter(DEVNAMES{"PDF", "PDF", pdf}, DEVMODE{});
+    const std::string csv = dataDir.File("view.csv");
+    plat::ScopedCommonDialogResponder answers([&](plat::CommonDialogRequest& request) {
+        if (request.kind == plat::CommonDialogKind::kFileSave) request.paths = {csv};
+        return true;
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdDataPrint);
+    Command(kCmdDataCsvAll);
+    plat::SelectPrinter(savedNames, savedMode);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    const std::string pdfBytes = mvxtest::ReadBytes(pdf);
+    EXPECT_EQ(pdfBytes.rfind("%PDF", 0), 0u);
+    if (const char* folder = std::getenv("MVX_SCREENSHOTS"); folder != nullptr && *folder != '\0')
+        mvxtest::WriteBytes(std::string(folder) + "/real-frame-print.pdf", pdfBytes);
+    const std::string csvBytes = mvxtest::ReadBytes(csv);
+    EXPECT_NE(csvBytes.find(','), std::string::npos);
+
+    // The page carries the traces the screen shows, not only the frame and the texts.
+    auto polylines = [this](CRecordingDC& dc) {
+        View()->OnDraw(&dc);
+        int count = 0;
+        for (const auto& call : dc.calls()) count += call.op == "Polyline" ? 1 : 0;
+        return count;
+    };
+    CRecordingDC screen(DC_KIND_SCREEN);
+    CRecordingDC page(DC_KIND_PRINTER, 2100, 2970, 254);
+    const int shown = polylines(screen);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(polylines(page), shown);
+}
+
+}  // namespace
