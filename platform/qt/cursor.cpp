@@ -62,7 +62,8 @@ HCURSOR GetCursor() {
 
 void RestoreWaitCursor() {
     SetCursor(nullptr);
-    if (QApplication::overrideCursor() != nullptr) QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+    if (QApplication::overrideCursor() != nullptr)
+        QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 namespace plat {
@@ -72,8 +73,8 @@ void RefreshCursor(CWnd& wnd) {
     if (widget == nullptr) return;
     QWidget* const outer = g_asking;
     g_asking = widget;
-    const LRESULT kept =
-        wnd.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    const LRESULT kept = wnd.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd.m_hWnd),
+                                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     if (kept == 0) SetCursor(nullptr);
     g_asking = outer;
 }

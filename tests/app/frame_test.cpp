@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -270,6 +271,12 @@ TEST(TimeSliderScale, WholeDataAndAnalysisRangeGiveTheirPositionsAndSteps) {
     PlaceAtSourcePosition(bar, 400.0);
     EXPECT_DOUBLE_EQ(bar.time, 100.0);
     EXPECT_DOUBLE_EQ(StepFrame(bar, 1), 380.0);
+    // A graph's time far outside any data still gives a position.
+    ApplyWholeDataScale(bar, 50.0, 0.0, 1.0);
+    PlaceAtSourcePosition(bar, 1e300);
+    EXPECT_EQ(bar.position, std::numeric_limits<int>::max());
+    PlaceAtSourcePosition(bar, std::nan(""));
+    EXPECT_EQ(bar.position, 0);
 }
 
 // A pane that hands the slider what its graph kind would.

@@ -38,10 +38,10 @@ TEST(TrackingBlocks, ANewCampbellRecordHoldsItsDefaults) {
         std::size_t at;
         std::int32_t value;
     };
-    for (Word w : {Word{12, 1}, Word{16, 0}, Word{20, 0}, Word{24, -1}, Word{1040, -1}, Word{1044, 0},
-                   Word{1048, 1}, Word{1052, -1}, Word{2068, -1}, Word{2072, 0}, Word{2080, 0},
-                   Word{2084, 1}, Word{2088, 0}, Word{2092, 0}, Word{2096, 1}, Word{2100, 0}, Word{2104, 0},
-                   Word{2224, 0}}) {
+    for (Word w :
+         {Word{12, 1}, Word{16, 0}, Word{20, 0}, Word{24, -1}, Word{1040, -1}, Word{1044, 0}, Word{1048, 1},
+          Word{1052, -1}, Word{2068, -1}, Word{2072, 0}, Word{2080, 0}, Word{2084, 1}, Word{2088, 0},
+          Word{2092, 0}, Word{2096, 1}, Word{2100, 0}, Word{2104, 0}, Word{2224, 0}}) {
         SCOPED_TRACE(w.at);
         EXPECT_EQ(ReadInt32At(record, w.at), w.value);
     }
