@@ -13,6 +13,7 @@
 
 #include "app/start_wait_dlg.h"
 #include "app/toolbars.h"
+#include "calc/special_params.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
 
@@ -31,6 +32,8 @@ struct BarPlacement {
 };
 
 class CLxDataManager;
+class CCalcExecutor;
+struct ErrorInfo;
 
 class CMvxMainFrame : public CFrameWnd {
 public:
@@ -231,6 +234,27 @@ public:
     virtual void OnDataCsvChannelsAll();
     virtual void OnDataCsvChannelsRange();
 
+    // The Data menu's calculation, filter and integral runs (calc_cmds.cpp): each computes
+    // virtual channels of the current data manager's open data and stores them as data files
+    // of its condition. 0, or -1 with the error filled.
+    void AddCalcCommands();
+    void OnDataCalculation();
+    void OnDataFilter();
+    void OnDataIntegral();
+    virtual int RunCalcDefinitions(ErrorInfo& error, int measuredOnly);
+    virtual int StoreCalcResults(ErrorInfo& error, CCalcExecutor& executor);
+    virtual int RunFilterDefinition(ErrorInfo& error, const FilterParams& definition);
+    virtual int RunIntegralDefinition(ErrorInfo& error, const IntegralParams& definition,
+                                      double referenceTimeMs);
+    // The definition dialogs of the three commands: IDOK when the user chose to run. Until the
+    // dialogs are built each shows the application's "not available" box and answers IDCANCEL.
+    virtual INT_PTR RunCalcListDialog();
+    virtual INT_PTR RunFilterDialog(FilterParams& definition);
+    virtual INT_PTR RunIntegralDialog(IntegralParams& definition);
+    // The last filter and integral definitions, offered again by the next command.
+    FilterParams m_filterDef;
+    IntegralParams m_integralDef;
+
 protected:
     // Message handlers (main_frame_messages.cpp), registered by the constructor.
     void AddFrameMessages();
@@ -278,4 +302,7 @@ private:
     int CreateToolBar(CToolBar& bar, int toggleCommand, int resource, const char* title);
     void SetupDataBar();
     CToolBar* BarOfToggle(int toggleCommand);
+    // Runs a calculation operation under the wait cursor and, when it succeeded, opens the data
+    // file again so that every view shows the new channels; a failure is shown.
+    void RunCalcCommand(const std::function<int(ErrorInfo&)>& run);
 };
