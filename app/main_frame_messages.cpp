@@ -67,10 +67,12 @@ int GroupOf(void* graph) {
     return ReadInt32At(blocks->GetSettingsRecord(), 0);
 }
 
-// A pane's settings record and the block behind it, as one working copy.
+// A pane's settings record, the block behind it and a Campbell pane's CampbellSettings, as one
+// working copy.
 struct PaneSettings {
     std::vector<BYTE> record;
     std::vector<BYTE> options;
+    std::vector<BYTE> campbell;
 };
 
 bool ReadPaneSettings(CGraph2D* pane, PaneSettings* copy) {
@@ -80,6 +82,8 @@ bool ReadPaneSettings(CGraph2D* pane, PaneSettings* copy) {
     const std::span<BYTE> options = blocks->GetOptionsBlock();
     copy->record.assign(record.begin(), record.end());
     copy->options.assign(options.begin(), options.end());
+    const std::span<BYTE> campbell = blocks->GetCampbellSettings();
+    copy->campbell.assign(campbell.begin(), campbell.end());
     return true;
 }
 
@@ -88,6 +92,14 @@ void WritePaneSettings(CGraph2D* pane, const PaneSettings& copy) {
     if (blocks == nullptr) return;
     CopyBlock(blocks->GetSettingsRecord(), copy.record, copy.record.size());
     if (!copy.options.empty()) CopyBlock(blocks->GetOptionsBlock(), copy.options, copy.options.size());
+    // A Campbell pane given the settings of a tracking pane without Campbell settings starts its
+    // own from their defaults.
+    const std::span<BYTE> campbell = blocks->GetCampbellSettings();
+    if (campbell.empty()) return;
+    if (!copy.campbell.empty())
+        CopyBlock(campbell, copy.campbell, copy.campbell.size());
+    else
+        InitCampbellSettings(campbell);
 }
 
 bool AskYesNo(HWND owner, const char* question) {

@@ -2,6 +2,7 @@
 // buffer and MO panes of the status bar, and the time bar (time text, its trigger colours, the
 // slider's scale and the frame steps).
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -35,6 +36,15 @@ double FrameStepOf(CLxDataManager* manager, int channelId, int n, int overlap) {
     const DataChannel* channel = manager->GetDataChannel(data->fileIndex, data->dChanIndex);
     if (channel == nullptr || channel->signal != 0) return 1.0;
     return (n - static_cast<int>(std::trunc(n * overlap * 0.01))) * data->deltaTime;
+}
+
+// A status pane as wide as its text in the bar's font.
+void SetPaneFitting(CStatusBar& bar, int pane, const std::string& text) {
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar.GetPaneInfo(pane, id, style, width);
+    bar.SetPaneInfo(pane, id, style, bar.GetTextExtent(text).cx);
+    bar.SetPaneText(pane, text);
 }
 
 template <class Graph>
@@ -79,21 +89,28 @@ void CMvxMainFrame::UpdateBufferStatus() {
                       static_cast<int>(manager->GetRingBuffer().GetUsagePercent()));
         text = buffer;
     }
-    UINT id = 0, style = 0;
-    int width = 0;
-    m_wndStatusBar.GetPaneInfo(kBufferPane, id, style, width);
-    m_wndStatusBar.SetPaneInfo(kBufferPane, id, style, m_wndStatusBar.GetTextExtent(text).cx);
-    m_wndStatusBar.SetPaneText(kBufferPane, text);
+    SetPaneFitting(m_wndStatusBar, kBufferPane, text);
 }
 
 void CMvxMainFrame::UpdateTimeStatus() {
-    // The data manager keeps no MO (PC card) recording in this edition, so the pane stays blank.
-    if (m_wndStatusBar.m_hWnd == nullptr) return;
-    UINT id = 0, style = 0;
-    int width = 0;
-    m_wndStatusBar.GetPaneInfo(kTimePane, id, style, width);
-    m_wndStatusBar.SetPaneInfo(kTimePane, id, style, m_wndStatusBar.GetTextExtent(kBlankPane).cx);
-    m_wndStatusBar.SetPaneText(kTimePane, kBlankPane);
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr || m_wndStatusBar.m_hWnd == nullptr) return;
+    CLxDataManager* manager = app->currentDataManager;
+    std::string text = kBlankPane;
+    const std::int64_t records = manager->GetChanDataCount();
+    // The recorded time of MO (PC card) recording: 16-bit samples of every channel record.
+    if (manager->moRecording != 0 && (manager->GetStateFlags() & kStateMonitoring) != 0 && records > 0) {
+        const std::int64_t samples = manager->moByteCount / (2 * records);
+        const double period = RateToPeriodMs(manager->GetMaxSamplingRate());
+        const auto seconds =
+            static_cast<std::int64_t>(std::trunc(static_cast<double>(samples) * period * 0.001));
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, " %s : %d:%02d:%02d ", "MO (PCｶｰﾄﾞ)",
+                      static_cast<int>(seconds / 3600), static_cast<int>(seconds % 3600 / 60),
+                      static_cast<int>(seconds % 60));
+        text = buffer;
+    }
+    SetPaneFitting(m_wndStatusBar, kTimePane, text);
 }
 
 void CMvxMainFrame::UpdateTimeText(double ms) {
@@ -151,6 +168,84 @@ double CMvxMainFrame::GetFrameStepTime2(const BYTE* settings) {
                        ReadInt32At(bytes, 12));
 }
 
+SliderSource CMvxMainFrame::GetSliderSource(const ViewKind& kind, CViewGraph* view) {
+    SliderSource source;
+    const auto fromGraph = [&source](auto* graph) {
+        source.position = graph->GetTimePosition();
+        source.step = graph->GetTimeStep();
+    };
+    // A graph's analysis range; `countFromSpan` counts the frames of the range itself.
+    const auto rangeOf = [&source](auto* graph, bool countFromSpan) {
+        int count = 0;
+        if (!graph->GetAnalysisRange(&source.rangeStart, &source.rangeEnd, &count)) return;
+        source.analysisRange = true;
+        source.frameCount =
+            countFromSpan ? SliderFrameCount(source.rangeStart, source.rangeEnd, source.step) : count;
+    };
+    switch (kind.viewType) {
+        case kViewMainTy:
+        case kViewFft3D:
+            fromGraph(view);
+            return source;
+        case kViewBarGraph:
+            source.position = view->GetTimePosition();
+            source.step = RateToPeriodMs(GetMvxApp()->currentDataManager->GetMaxSamplingRate());
+            return source;
+        case kViewCrTrack3D:
+        case kViewCbTrack3D:
+        case kViewFreqTrack3D:
+            fromGraph(view);
+            rangeOf(view, false);
+            return source;
+        case kViewMulti:
+            break;
+        default:
+            return source;
+    }
+    CGraph2D* pane = SelectedPaneOf(view);
+    if (pane == nullptr) return source;
+    const std::span<BYTE> record = SettingsRecord(pane);
+    switch (kind.paneType) {
+        case kAnalysisTy:
+        case kAnalysisXy:
+        case kAnalysisFftContour:
+            fromGraph(pane);
+            break;
+        case kAnalysisFft2D:
+        case kAnalysisTransferFunction:
+        case kAnalysisCoherence:
+        case kAnalysisCrossSpectrum:
+            source.position = pane->GetTimePosition();
+            if (record.size() >= 24) source.step = GetFrameStepTime(record.data());
+            break;
+        case kAnalysisAutoCorrelation:
+        case kAnalysisCrossCorrelation:
+            source.position = pane->GetTimePosition();
+            if (record.size() >= 16) source.step = GetFrameStepTime2(record.data());
+            break;
+        case kAnalysisCrTrack2D:
+        case kAnalysisCbTrack2D:
+        case kAnalysisFreqTrack2D:
+            fromGraph(pane);
+            rangeOf(pane, true);
+            break;
+        case kAnalysisCrTrackRpm:
+        case kAnalysisCrTrackContour:
+        case kAnalysisCrTrackCampbell:
+        case kAnalysisCbTrackRpm:
+        case kAnalysisCbTrackContour:
+        case kAnalysisCbTrackCampbell:
+        case kAnalysisFreqTrackRpm:
+        case kAnalysisFreqTrackContour:
+            fromGraph(pane);
+            rangeOf(pane, false);
+            break;
+        default:
+            break;
+    }
+    return source;
+}
+
 void CMvxMainFrame::UpdateTimeSlider() {
     CMvxApp* app = GetMvxApp();
     if (app == nullptr) return;
@@ -160,33 +255,13 @@ void CMvxMainFrame::UpdateTimeSlider() {
     m_wndTimeBar.timeText.SetText(length);
     CViewGraph* view = app->currentViewSet->GetCurrentView();
     if (view == nullptr) return;
-    SliderSource source;
-    const double rate = manager->GetMaxSamplingRate();
-    const ViewKind kind = GetViewKind(*app->currentViewSet);
-    // The graphs expose only their settings records so far; the positions and steps they keep
-    // elsewhere join here as the graphs publish them.
-    if (kind.viewType == kViewBarGraph) source.step = RateToPeriodMs(rate);
-    if (kind.viewType == kViewMulti) {
-        const std::span<BYTE> record = SettingsRecord(SelectedPaneOf(view));
-        switch (kind.paneType) {
-            case kAnalysisFft2D:
-            case kAnalysisTransferFunction:
-            case kAnalysisCoherence:
-            case kAnalysisCrossSpectrum:
-                if (record.size() >= 24) source.step = GetFrameStepTime(record.data());
-                break;
-            case kAnalysisAutoCorrelation:
-            case kAnalysisCrossCorrelation:
-                if (record.size() >= 16) source.step = GetFrameStepTime2(record.data());
-                break;
-            default:
-                break;
-        }
-    }
-    if (source.analysisRange)
+    const SliderSource source = GetSliderSource(GetViewKind(*app->currentViewSet), view);
+    // A range whose step cannot divide it has no positions: the slider runs over the whole data.
+    if (source.analysisRange && IsUsableStep(source.step))
         ApplyRangeScale(m_wndTimeBar, source);
     else
-        ApplyWholeDataScale(m_wndTimeBar, manager->GetDataLength(), rate, source.step);
+        ApplyWholeDataScale(m_wndTimeBar, manager->GetDataLength(), manager->GetMaxSamplingRate(),
+                            source.step);
     PlaceAtSourcePosition(m_wndTimeBar, source.position);
     if (m_wndTimeBar.slider.m_hWnd != nullptr) {
         m_wndTimeBar.slider.SetRange(0, m_wndTimeBar.maxPosition, FALSE);

@@ -22,6 +22,9 @@ class CViewGraph;
 
 // Where a bar goes at start-up: its saved rectangle (relative to the frame window when docked,
 // in screen coordinates when floating), the bar and its layout row's toggle command.
+struct SliderSource;
+struct ViewKind;
+
 struct BarPlacement {
     RECT rect{};
     CControlBar* bar = nullptr;
@@ -79,6 +82,9 @@ public:
     virtual void UpdateTimeStatus();
     virtual void UpdateDisplays();
     virtual void UpdateTimeSlider();
+    // What the slider takes from the current view of that kind: time position, step and the
+    // analysis range of the tracking graphs.
+    SliderSource GetSliderSource(const ViewKind& kind, CViewGraph* view);
     // Shows a time (ms) as h:mm:ss; the same whole second is not written twice.
     virtual void UpdateTimeText(double ms);
     virtual void UpdateTimeBarColors();

@@ -32,6 +32,8 @@ public:
     void OnCopyPicture();
     void OnCopyBitmap();
     void OnCopyBoth();
+    // While the current view set drags a pane the view shows the drag cursor; TRUE then.
+    BOOL OnSetCursor(WPARAM wParam, LPARAM lParam);
 
     CRectTracker m_tracker;
     RECT m_zoomRect{};
@@ -46,4 +48,6 @@ private:
     void OnPanelSpin(UINT id, NMHDR* header, LRESULT* result);
     void ForwardPanel(UINT id, LPARAM lParam);
     void CopyToClipboard(bool bitmap, bool picture);
+    // The cursor messages (view_cursor.cpp).
+    void AddCursorHandlers();
 };

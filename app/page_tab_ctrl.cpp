@@ -29,6 +29,9 @@ BOOL CPageTabCtrl::SetPage(int index, CWnd* page) {
         if (index >= static_cast<int>(pages.size()))
             pages.resize(static_cast<std::size_t>(index) + 1, nullptr);
         pages[static_cast<std::size_t>(index)] = page;
+        // The page lies beside the tab control, in its parent's client area.
+        if (CWnd* parent = GetParent(); parent != nullptr && page->GetParent() != parent)
+            page->SetParent(parent);
         ShowPage(page, index == GetCurSel());
         return TRUE;
     }

@@ -1,6 +1,7 @@
 #include "app/time_slider.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/toolbars.h"
 #include "data/util/number_text.h"
@@ -9,11 +10,25 @@ namespace {
 
 constexpr int kMaxSliderPositions = 32000;
 
+// Toward zero, kept inside the int range (a position far outside the data stays a number).
 int Trunc(double value) {
-    return static_cast<int>(std::trunc(value));
+    if (std::isnan(value)) return 0;
+    const double t = std::trunc(value);
+    if (t >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (t <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(t);
 }
 
 }  // namespace
+
+bool IsUsableStep(double step) {
+    return std::isfinite(step) && step > 0.0;
+}
+
+int SliderFrameCount(double start, double end, double step) {
+    if (!IsUsableStep(step)) return 0;
+    return Trunc(std::fabs(end - start) / step) + 1;
+}
 
 void ApplyWholeDataScale(CTimeToolBar& bar, double length, double rate, double viewStep) {
     bar.rangeFrom = 0.0;

@@ -14,6 +14,10 @@ struct SliderSource {
     int frameCount = 0;
 };
 
+// A step that can divide a range into positions: positive and finite.
+bool IsUsableStep(double step);
+// The frames of a range stepped by `step`: trunc(|end - start| / step) + 1 (0 for an unusable step).
+int SliderFrameCount(double start, double end, double step);
 // Whole data of `length` ms sampled at `rate` Hz (0: no rate).
 void ApplyWholeDataScale(CTimeToolBar& bar, double length, double rate, double viewStep);
 // The view's analysis range.

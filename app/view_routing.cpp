@@ -88,8 +88,7 @@ CMvxView::CMvxView() {
         OnContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return LRESULT{0};
     });
-    // A pane drag of the view set ended; the cursor is the view's own again.
-    AddMessageFunction(0x41C, 0x41C, [](UINT, WPARAM, LPARAM) { return LRESULT{0}; });
+    AddCursorHandlers();
     for (UINT message : {0x407u, 0x40Cu, 0x41Du}) {
         AddMessageFunction(message, message, [this](UINT m, WPARAM w, LPARAM l) {
             SendToFrame(m, w, l);

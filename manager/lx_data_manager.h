@@ -237,6 +237,10 @@ public:
     const plat::WorkerThread* GetDeviceThread() const { return deviceThread.get(); }
     const plat::WorkerThread* GetMeasThread() const { return measThread.get(); }
     int GetRingSeconds() const { return ringSeconds; }
+    // Recording to MO (PC card) on the recorders that have it: the flag and the bytes written.
+    // The simulated recorder has no such media, so both stay 0 here.
+    int moRecording = 0;
+    std::int64_t moByteCount = 0;
     int GetAcqChannelCount() const { return acqChannelCount; }
     const AcqChannel* GetAcqChannel(int i) const {
         return i >= 0 && i < acqChannelCount ? &acqTable[i] : nullptr;

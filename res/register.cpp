@@ -7,4 +7,5 @@ void RegisterProgramResources() {
     RegisterAccelerators();
     RegisterToolBars();
     RegisterDialogs();
+    RegisterCursors();
 }

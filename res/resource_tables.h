@@ -8,3 +8,4 @@ void RegisterMenus();
 void RegisterAccelerators();
 void RegisterToolBars();
 void RegisterDialogs();
+void RegisterCursors();

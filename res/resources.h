@@ -21,6 +21,8 @@ inline constexpr UINT kIdGraphContextMenu = 183;
 inline constexpr UINT kIdAboutBox = 100;
 inline constexpr UINT kIdAboutVersionStatic = 2285;
 inline constexpr UINT kIdBitmapCursorPeak = 382;
+// The cursor over the view while a pane is dragged onto another.
+inline constexpr UINT kIdCursorPaneDrag = 105;
 // The toolbars, by resource id.
 inline constexpr UINT kIdMainToolBar = 128;
 inline constexpr UINT kIdTimeToolBar = 153;

@@ -20,6 +20,11 @@ struct PaneKind {
     const char* name;
 };
 
+// The tracking panes' display options (first word 1: follow the time position) are not saved;
+// a Campbell pane saves its CampbellSettings after the tracking settings.
+constexpr SettingsLayout kTrackLayout{kTrackSettingsSize, kTrackOptionsSize, false, 0};
+constexpr SettingsLayout kCampbellLayout{kTrackSettingsSize, kTrackOptionsSize, false, kCampbellSettingsSize};
+
 // The built-in pane kinds: their settings families, record layouts and the class each stands for.
 constexpr PaneKind kPaneKinds[] = {
     {kAnalysisTy, CViewGraph::kFamilyTy, {kTySettingsSize, 0}, 0, "CTyGraph"},
@@ -51,37 +56,17 @@ constexpr PaneKind kPaneKinds[] = {
      {kCorrSettingsSize, kCorrOptionsSize},
      1,
      "CCrossCorrelationGraph"},
-    {kAnalysisCrTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrack2DGraph"},
-    {kAnalysisCrTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCrTrackRpmGraph"},
-    {kAnalysisCrTrackContour,
-     CViewGraph::kFamilyTracking,
-     {kTrackSettingsSize, 0},
-     0,
-     "CCrTrackContourGraph"},
-    {kAnalysisCrTrackCampbell,
-     CViewGraph::kFamilyTracking,
-     {kTrackSettingsSize, 0},
-     0,
-     "CCrTrackCampbellGraph"},
-    {kAnalysisCbTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrack2DGraph"},
-    {kAnalysisCbTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CCbTrackRpmGraph"},
-    {kAnalysisCbTrackContour,
-     CViewGraph::kFamilyTracking,
-     {kTrackSettingsSize, 0},
-     0,
-     "CCbTrackContourGraph"},
-    {kAnalysisCbTrackCampbell,
-     CViewGraph::kFamilyTracking,
-     {kTrackSettingsSize, 0},
-     0,
-     "CCbTrackCampbellGraph"},
-    {kAnalysisFreqTrack2D, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrack2DGraph"},
-    {kAnalysisFreqTrackRpm, CViewGraph::kFamilyTracking, {kTrackSettingsSize, 0}, 0, "CFreqTrackRpmGraph"},
-    {kAnalysisFreqTrackContour,
-     CViewGraph::kFamilyTracking,
-     {kTrackSettingsSize, 0},
-     0,
-     "CFreqTrackContourGraph"},
+    {kAnalysisCrTrack2D, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CCrTrack2DGraph"},
+    {kAnalysisCrTrackRpm, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CCrTrackRpmGraph"},
+    {kAnalysisCrTrackContour, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CCrTrackContourGraph"},
+    {kAnalysisCrTrackCampbell, CViewGraph::kFamilyTracking, kCampbellLayout, 1, "CCrTrackCampbellGraph"},
+    {kAnalysisCbTrack2D, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CCbTrack2DGraph"},
+    {kAnalysisCbTrackRpm, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CCbTrackRpmGraph"},
+    {kAnalysisCbTrackContour, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CCbTrackContourGraph"},
+    {kAnalysisCbTrackCampbell, CViewGraph::kFamilyTracking, kCampbellLayout, 1, "CCbTrackCampbellGraph"},
+    {kAnalysisFreqTrack2D, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CFreqTrack2DGraph"},
+    {kAnalysisFreqTrackRpm, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CFreqTrackRpmGraph"},
+    {kAnalysisFreqTrackContour, CViewGraph::kFamilyTracking, kTrackLayout, 1, "CFreqTrackContourGraph"},
 };
 
 // The pane kinds whose graphs are built; the table's other kinds get placeholders.

@@ -41,3 +41,15 @@ bool CopyBlock(std::span<BYTE> destination, std::span<const BYTE> source, std::s
     std::memcpy(destination.data(), source.data(), size);
     return true;
 }
+
+void InitCampbellSettings(std::span<BYTE> record) {
+    if (record.size() < kCampbellSettingsSize) return;
+    std::memset(record.data(), 0, kCampbellSettingsSize);
+    const float orders[3] = {1.0f, 10.0f, 1.0f};  // first, last, step
+    std::memcpy(record.data(), orders, sizeof orders);
+    WriteInt32At(record, 12, 1);
+    std::memset(record.data() + 24, 0xFF, 1044 - 24);  // hidden orders
+    WriteInt32At(record, 1048, 1);
+    std::memset(record.data() + 1052, 0xFF, 2072 - 1052);  // highlighted orders
+    for (std::size_t pen : {std::size_t{2084}, std::size_t{2096}}) WriteInt32At(record, pen, 1);
+}

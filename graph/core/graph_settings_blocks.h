@@ -16,6 +16,7 @@ constexpr std::size_t kFftOptionsSize = 140;     // options block behind it in F
 constexpr std::size_t kCorrSettingsSize = 3427;  // CorrGraphSettings
 constexpr std::size_t kCorrOptionsSize = 132;
 constexpr std::size_t kTrackSettingsSize = 2033;  // TrackGraphSettings
+constexpr std::size_t kTrackOptionsSize = 132;    // TrackDisplayOptions behind it (not saved)
 
 // FftGraphSettings fields.
 constexpr std::size_t kFftAmplitudeAxis = 60;  // AxisRecord
@@ -39,7 +40,13 @@ public:
     virtual std::span<BYTE> GetSettingsRecord() = 0;
     // The options block behind it; empty for a graph without one.
     virtual std::span<BYTE> GetOptionsBlock() { return {}; }
+    // The CampbellSettings of a Campbell pane (kCampbellSettingsSize bytes); empty for others.
+    virtual std::span<BYTE> GetCampbellSettings() { return {}; }
 };
+
+// A new Campbell pane's CampbellSettings: order lines 1 to 10 by 1, circles on the order lines
+// only, no hidden or highlighted orders (tables all bits set), highlighting off, pens of width 1.
+void InitCampbellSettings(std::span<BYTE> record);
 
 std::int32_t ReadInt32At(std::span<const BYTE> bytes, std::size_t offset);
 double ReadDoubleAt(std::span<const BYTE> bytes, std::size_t offset);

@@ -6,21 +6,35 @@
 #include "platform/dc.h"
 
 PlaceholderBlocks::PlaceholderBlocks(SettingsLayout layout, int optionsLeadingOnes)
-    : settings_(layout.settings, 0), options_(layout.options, 0) {
+    : settings_(layout.settings, 0),
+      options_(layout.options, 0),
+      optionsSaved_(layout.optionsSaved),
+      campbell_(layout.campbell, 0) {
     for (int i = 0; i < optionsLeadingOnes; ++i) WriteInt32At(options_, static_cast<std::size_t>(i) * 4, 1);
+    if (!campbell_.empty()) InitCampbellSettings(campbell_);
 }
 
-int PlaceholderBlocks::ReadBlocks(plat::File* file) {
+int PlaceholderBlocks::ReadBlocks(plat::File* file, const char* version) {
     if (!file) return -1;
     if (!settings_.empty() && !file->Read(settings_.data(), settings_.size())) return -1;
-    if (!options_.empty() && !file->Read(options_.data(), options_.size())) return -1;
+    if (!campbell_.empty()) {
+        if (version == nullptr || std::strcmp(version, "1.01j") > 0) {
+            if (!file->Read(campbell_.data(), campbell_.size())) return -1;
+        } else {
+            std::vector<BYTE> old(campbell_.size(), 0);
+            if (!file->Read(old.data(), old.size())) return -1;
+            UpgradeCampbellSettings(campbell_.data(), old.data());
+        }
+    }
+    if (optionsSaved_ && !options_.empty() && !file->Read(options_.data(), options_.size())) return -1;
     return 0;
 }
 
 int PlaceholderBlocks::WriteBlocks(plat::File* file) {
     if (!file) return -1;
     if (!settings_.empty() && !file->Write(settings_.data(), settings_.size())) return -1;
-    if (!options_.empty() && !file->Write(options_.data(), options_.size())) return -1;
+    if (!campbell_.empty() && !file->Write(campbell_.data(), campbell_.size())) return -1;
+    if (optionsSaved_ && !options_.empty() && !file->Write(options_.data(), options_.size())) return -1;
     return 0;
 }
 
@@ -60,7 +74,7 @@ CPlaceholderGraph2D::CPlaceholderGraph2D(int paneLayout, int panePosition, int a
       kindName_(kindName) {}
 
 int CPlaceholderGraph2D::LoadSettings(plat::File* file, const char* version) {
-    return ReadBlocks(file);
+    return ReadBlocks(file, version);
 }
 
 int CPlaceholderGraph2D::SaveSettings(plat::File* file) {

@@ -12,10 +12,14 @@
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/view_graph.h"
 
-// A block layout: the settings record's size and the options block's (0 for none).
+// A block layout: the settings record's size and the options block's (0 for none), whether the
+// options go into the file, and the size of a Campbell pane's CampbellSettings (saved after the
+// settings record).
 struct SettingsLayout {
     std::size_t settings = 0;
     std::size_t options = 0;
+    bool optionsSaved = true;
+    std::size_t campbell = 0;
 };
 
 // The blocks of a placeholder and their reading and writing, shared by both kinds.
@@ -24,13 +28,17 @@ public:
     PlaceholderBlocks(SettingsLayout layout, int optionsLeadingOnes);
     std::span<BYTE> GetSettingsRecord() override { return settings_; }
     std::span<BYTE> GetOptionsBlock() override { return options_; }
-    // Both blocks in order; -1 on a short read or a failed write.
-    int ReadBlocks(plat::File* file);
+    std::span<BYTE> GetCampbellSettings() override { return campbell_; }
+    // The saved blocks in order; -1 on a short read or a failed write. CampbellSettings of the
+    // versions up to "1.01j" held integer counts and are converted.
+    int ReadBlocks(plat::File* file, const char* version = nullptr);
     int WriteBlocks(plat::File* file);
 
 private:
     std::vector<BYTE> settings_;
     std::vector<BYTE> options_;
+    bool optionsSaved_;
+    std::vector<BYTE> campbell_;
 };
 
 class CPlaceholderViewGraph : public CViewGraph, public PlaceholderBlocks {

@@ -71,6 +71,12 @@ public:
     virtual intptr_t HandleNoticeAll(const DisplayNotice& notice) { return HandleNotice(notice); }
     virtual intptr_t HandleNotice(const DisplayNotice& notice) { return 0; }
     virtual void SetTimePosition(double time) {}
+    // What the frame's time slider follows (ms): the time the graph shows and how far one of its
+    // steps moves; 0 and 1.0 for a graph without them.
+    virtual double GetTimePosition() { return 0.0; }
+    virtual double GetTimeStep() { return 1.0; }
+    // The analysis range the graph's steps run over and its frame count; false without one.
+    virtual bool GetAnalysisRange(double* start, double* end, int* frameCount) { return false; }
     virtual void SpareDoubleHook(double value) {}
     virtual void BeginMonitor() {}
     virtual void EndMonitor() {}

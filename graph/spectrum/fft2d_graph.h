@@ -115,6 +115,8 @@ public:
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     // The time position is the time axis's start.
     void SetTimePosition(double time) override { settings.timeAxis.position = time; }
+    // The analysed frame's time; its step follows from the FFT settings.
+    double GetTimePosition() override { return settings.timeAxis.position; }
     void BeginMonitor() override;
     void EndMonitor() override;
     void DrawMonitor(CDC* dc) override;

@@ -71,6 +71,7 @@ public:
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     void SetTimePosition(double time) override;
+    double GetTimePosition() override { return settings_.timePosition; }
     void DrawMonitor(CDC* dc) override;
     // At the top right of the whole graph, above the bars (the plot's corner is a bar's label).
     void DrawDemoMark(CDC* dc) override;

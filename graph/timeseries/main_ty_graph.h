@@ -62,6 +62,9 @@ public:
     // the right and bottom.
     std::vector<RECT> InvalidationRects(int flags) const;
     void SetTimePosition(double time) override;
+    // The window's start; the time scroll moves by one division.
+    double GetTimePosition() override { return settings_.viewStart; }
+    double GetTimeStep() override { return settings_.msPerDiv; }
     void BeginMonitor() override;
     void EndMonitor() override;
     void DrawMonitor(CDC* dc) override;

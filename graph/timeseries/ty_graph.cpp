@@ -298,6 +298,14 @@ void CTyGraph::SetTimePosition(double time) {
     engine_->SetTimePosition(time);
 }
 
+double CTyGraph::GetTimePosition() {
+    return engine_->GetTimePosition();
+}
+
+double CTyGraph::GetTimeStep() {
+    return engine_->GetTimeStep();
+}
+
 void CTyGraph::BeginMonitor() {
     engine_->BeginMonitor();
 }

@@ -55,6 +55,8 @@ public:
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     void SetTimePosition(double time) override;
+    double GetTimePosition() override;
+    double GetTimeStep() override;
     void BeginMonitor() override;
     void EndMonitor() override;
     void DrawMonitor(CDC* dc) override;

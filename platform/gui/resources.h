@@ -84,6 +84,15 @@ struct BitmapTemplate {
     std::vector<std::pair<char, COLORREF>> colors;
 };
 
+// A mouse cursor: one text row per pixel row, 'X' black, '.' white, any other character clear;
+// the hot spot is the pixel that points.
+struct CursorTemplate {
+    UINT id = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::vector<std::string> rows;
+};
+
 namespace plat {
 
 void RegisterStrings(const StringResource* strings, std::size_t count);
@@ -102,6 +111,8 @@ const ToolBarTemplate* FindToolBarTemplate(UINT id);
 
 void RegisterBitmapTemplates(const BitmapTemplate* bitmaps, std::size_t count);
 const BitmapTemplate* FindBitmapTemplate(UINT id);
+void RegisterCursorTemplates(const CursorTemplate* cursors, std::size_t count);
+const CursorTemplate* FindCursorTemplate(UINT id);
 // The colour of pixel (x, y) of the bitmap (black outside it).
 COLORREF BitmapPixel(const BitmapTemplate& bitmap, int x, int y);
 

@@ -156,6 +156,10 @@ public:
     void SetWindowText(std::string_view text);
     std::string GetWindowText() const;
     CWnd* GetParent() const { return parent_; }
+    // Moves a child window into another window's client area at the same coordinates, shown or
+    // hidden as it was; returns the former parent (null, and nothing changes, without a window
+    // or a parent window).
+    CWnd* SetParent(CWnd* parent);
     int GetDlgCtrlID() const { return id_; }
     CWnd* GetDlgItem(int id) const;
     void SetDlgItemText(int id, std::string_view text);

@@ -54,6 +54,13 @@ const AcceleratorTemplate* FindAcceleratorTemplate(UINT id) {
     return Find<AcceleratorTemplate>(id);
 }
 
+void RegisterCursorTemplates(const CursorTemplate* cursors, std::size_t count) {
+    Register(cursors, count);
+}
+const CursorTemplate* FindCursorTemplate(UINT id) {
+    return Find<CursorTemplate>(id);
+}
+
 void RegisterToolBarTemplates(const ToolBarTemplate* bars, std::size_t count) {
     Register(bars, count);
 }

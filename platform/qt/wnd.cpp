@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/gdi_object.h"
+#include "platform/gui/cursor.h"
 #include "platform/gui/win_app.h"
 #include "platform/qt/font_map.h"
 #include "platform/qt/raster_dc.h"
@@ -67,7 +68,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK);
     }
-    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (impl_) plat::RefreshCursor(*impl_->owner);
+        Mouse(e, WM_MOUSEMOVE);
+    }
     void wheelEvent(QWheelEvent* e) override {
         if (!impl_) return;
         const QPoint g = e->globalPosition().toPoint();
@@ -242,6 +246,22 @@ BOOL CWnd::Create(std::string_view title, DWORD style, const RECT& rect, CWnd* p
     if (style & WS_VISIBLE) widget->show();
     InvalidateRect(nullptr, TRUE);
     return TRUE;
+}
+
+CWnd* CWnd::SetParent(CWnd* parent) {
+    QWidget* host = ParentWidget(parent);
+    if (!impl_ || !impl_->widget || host == nullptr || parent == this) return nullptr;
+    QWidget* widget = impl_->widget;
+    CWnd* previous = parent_;
+    if (host != widget->parentWidget()) {
+        const QRect geometry = widget->geometry();
+        const bool shown = !widget->isHidden();
+        widget->setParent(host);
+        widget->setGeometry(geometry);
+        if (shown) widget->show();
+    }
+    parent_ = parent;
+    return previous;
 }
 
 void CWnd::Attach(std::unique_ptr<WndImpl> impl, CWnd* parent, UINT id) {

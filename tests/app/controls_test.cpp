@@ -142,4 +142,34 @@ TEST_F(OwnControlsTest, OnlyTheSelectedTabsPageShows) {
     EXPECT_TRUE(tabs.pages.empty());
 }
 
+TEST_F(OwnControlsTest, APageMadeElsewhereMovesBesideTheTabsAtItsOwnPlace) {
+    parent.ShowWindow(SW_SHOW);
+    CWnd elsewhere;
+    elsewhere.Create("elsewhere", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 200}, nullptr);
+    CPageTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 30}, &parent, 200));
+    for (int i = 0; i < 2; ++i) tabs.InsertItem(i, "t");
+    tabs.SetCurSel(1);
+    CWnd shown, hidden;
+    shown.Create("shown", WS_CHILD, RECT{10, 40, 210, 140}, &elsewhere);
+    hidden.Create("hidden", WS_CHILD | WS_VISIBLE, RECT{10, 40, 210, 140}, &elsewhere);
+    EXPECT_TRUE(tabs.SetPage(1, &shown));
+    EXPECT_TRUE(tabs.SetPage(0, &hidden));
+    for (CWnd* page : {&shown, &hidden}) {
+        EXPECT_EQ(page->GetParent(), &parent);
+        RECT at{};
+        page->GetWindowRect(&at);
+        parent.ScreenToClient(&at);
+        EXPECT_EQ(at.left, 10);
+        EXPECT_EQ(at.top, 40);
+        EXPECT_EQ(at.right - at.left, 200);
+    }
+    EXPECT_TRUE(shown.IsWindowVisible());
+    EXPECT_FALSE(hidden.IsWindowVisible());
+    EXPECT_FALSE(hidden.IsWindowEnabled());
+    tabs.Choose(0);
+    EXPECT_TRUE(hidden.IsWindowVisible());
+    EXPECT_FALSE(shown.IsWindowVisible());
+}
+
 }  // namespace

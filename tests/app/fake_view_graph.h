@@ -34,8 +34,24 @@ public:
         if (n.code == 9) times.push_back(*reinterpret_cast<const double*>(n.wParam));
         return answer;
     }
+    // What the time slider reads.
+    double GetTimePosition() override { return timePosition; }
+    double GetTimeStep() override { return timeStep; }
+    bool GetAnalysisRange(double* start, double* end, int* frameCount) override {
+        *start = rangeStart;
+        *end = rangeEnd;
+        *frameCount = frames;
+        return hasRange;
+    }
+    bool IsDragging() override { return dragging; }
+
     intptr_t answer = 0;
     std::vector<double> times;
+    double timePosition = 0.0, timeStep = 1.0;
+    bool hasRange = false;
+    double rangeStart = 0.0, rangeEnd = 0.0;
+    int frames = 0;
+    bool dragging = false;
 
 private:
     void Log(const char* way, const DisplayNotice& n) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -8,13 +10,19 @@
 #include <vector>
 
 #include "app/time_slider.h"
+#include "app/view_kind.h"
 #include "app_fixture.h"
+#include "data/condition/condition_records.h"
 #include "fake_view_graph.h"
+#include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
+#include "graph/timeseries/bar_graph.h"
+#include "graph/timeseries/main_ty_graph.h"
 #include "manager/state_flags.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
+#include "platform/gui/cursor.h"
 #include "platform/gui/menu.h"
 #include "support/temp_dir.h"
 
@@ -263,6 +271,196 @@ TEST(TimeSliderScale, WholeDataAndAnalysisRangeGiveTheirPositionsAndSteps) {
     PlaceAtSourcePosition(bar, 400.0);
     EXPECT_DOUBLE_EQ(bar.time, 100.0);
     EXPECT_DOUBLE_EQ(StepFrame(bar, 1), 380.0);
+    // A graph's time far outside any data still gives a position.
+    ApplyWholeDataScale(bar, 50.0, 0.0, 1.0);
+    PlaceAtSourcePosition(bar, 1e300);
+    EXPECT_EQ(bar.position, std::numeric_limits<int>::max());
+    PlaceAtSourcePosition(bar, std::nan(""));
+    EXPECT_EQ(bar.position, 0);
+}
+
+// A pane that hands the slider what its graph kind would.
+class SliderPane : public CGraph2D, public CGraphSettingsBlocks {
+public:
+    SliderPane(int type, double position, double step)
+        : CGraph2D(1, 0, type, 0, nullptr), p(position), s(step) {}
+    std::span<BYTE> GetSettingsRecord() override { return record; }
+    double GetTimePosition() override { return p; }
+    double GetTimeStep() override { return s; }
+    bool GetAnalysisRange(double* start, double* end, int* frameCount) override {
+        *start = from;
+        *end = to;
+        *frameCount = frames;
+        return hasRange;
+    }
+    double p, s;
+    bool hasRange = false;
+    double from = 0.0, to = 0.0;
+    int frames = 0;
+    // Channel id 0 is not a channel of the data: the frame steps of the spectrum panes are 1 ms.
+    std::vector<BYTE> record = std::vector<BYTE>(24, 0);
+};
+
+class TimeSliderInputTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_NE(frame, nullptr);
+        // A condition sampled at 500 Hz: 2 ms a sample.
+        ChanInfo info;
+        InitChanInfo(info);
+        info.samplingRate = 500.0f;
+        app.dataManagers[0].AddChanInfo(info);
+        app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    }
+    void ShowView(int viewType, double p, double s, bool range = false, double from = 0, double to = 0,
+                  int frames = 0) {
+        ClearViews();
+        FakeViewGraph* view = AddView(viewType);
+        view->timePosition = p;
+        view->timeStep = s;
+        view->hasRange = range;
+        view->rangeStart = from;
+        view->rangeEnd = to;
+        view->frames = frames;
+        app.viewSets[0].SetCurrentView(0);
+    }
+    SliderPane* ShowPane(int paneType, double p, double s) {
+        ClearViews();
+        auto multi = std::make_unique<CMultiView>("multi", 0, 0, nullptr);
+        std::unique_ptr<CGraph2D> pane = std::make_unique<SliderPane>(paneType, p, s);
+        auto* raw = static_cast<SliderPane*>(pane.get());
+        multi->AddPane(pane);
+        multi->SetSelectedIndex(0);
+        app.viewSets[0].AddView(std::move(multi));
+        app.viewSets[0].SetCurrentView(0);
+        return raw;
+    }
+    void ClearViews() {
+        while (app.viewSets[0].GetViewCount() > 0) app.viewSets[0].DeleteView(0);
+    }
+    SliderSource Source() {
+        return frame->GetSliderSource(GetViewKind(app.viewSets[0]), app.viewSets[0].GetCurrentView());
+    }
+};
+
+TEST_F(TimeSliderInputTest, EachGraphKindHandsOverItsPositionStepAndRange) {
+    struct Case {
+        const char* what;
+        int viewType, paneType;
+        double p, s;
+        bool range;
+        double from, to;
+        int frames;
+        double expectP, expectS;
+        bool expectRange;
+        int expectCount;
+    };
+    const Case cases[] = {
+        {"main T-Y", kViewMainTy, -1, 1500, 500, false, 0, 0, 0, 1500, 500, false, 0},
+        {"bar graph: a sample period", kViewBarGraph, -1, 250, 7, false, 0, 0, 0, 250, 2.0, false, 0},
+        {"FFT-3D", kViewFft3D, -1, 300, 40, false, 0, 0, 0, 300, 40, false, 0},
+        {"CR-T-3D with its range", kViewCrTrack3D, -1, 200, 100, true, 100, 900, 9, 200, 100, true, 9},
+        {"Freq-T-3D without a range", kViewFreqTrack3D, -1, 5, 10, false, 0, 0, 0, 5, 10, false, 0},
+        {"T-Y pane", kViewMulti, kAnalysisTy, 10, 2, false, 0, 0, 0, 10, 2, false, 0},
+        {"X-Y pane", kViewMulti, kAnalysisXy, 12, 4, false, 0, 0, 0, 12, 4, false, 0},
+        {"FFT-2D pane: its FFT frame", kViewMulti, kAnalysisFft2D, 64, 5, false, 0, 0, 0, 64, 1.0, false, 0},
+        {"coherence pane", kViewMulti, kAnalysisCoherence, 32, 5, false, 0, 0, 0, 32, 1.0, false, 0},
+        {"colour contour pane", kViewMulti, kAnalysisFftContour, 128, 32, false, 0, 0, 0, 128, 32, false, 0},
+        {"auto-correlation pane", kViewMulti, kAnalysisAutoCorrelation, 20, 9, false, 0, 0, 0, 20, 1.0, false,
+         0},
+        {"CB-T-2D: frames of the range", kViewMulti, kAnalysisCbTrack2D, 1500, 100, true, 1000, 3050, 5, 1500,
+         100, true, 21},
+        {"CB-T-Campbell: its frame count", kViewMulti, kAnalysisCbTrackCampbell, 1500, 100, true, 3000, 1000,
+         5, 1500, 100, true, 5},
+        {"Freq-T-Track", kViewMulti, kAnalysisFreqTrackRpm, 7, 1, true, 0, 50, 3, 7, 1, true, 3},
+        {"a pane kind of its own", kViewMulti, 99, 7, 3, true, 0, 50, 3, 0, 1.0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.viewType == kViewMulti) {
+            SliderPane* pane = ShowPane(c.paneType, c.p, c.s);
+            pane->hasRange = c.range;
+            pane->from = c.from;
+            pane->to = c.to;
+            pane->frames = c.frames;
+        } else {
+            ShowView(c.viewType, c.p, c.s, c.range, c.from, c.to, c.frames);
+        }
+        const SliderSource source = Source();
+        EXPECT_DOUBLE_EQ(source.position, c.expectP);
+        EXPECT_DOUBLE_EQ(source.step, c.expectS);
+        EXPECT_EQ(source.analysisRange, c.expectRange);
+        if (c.expectRange) {
+            EXPECT_DOUBLE_EQ(source.rangeStart, c.from);
+            EXPECT_DOUBLE_EQ(source.rangeEnd, c.to);
+            EXPECT_EQ(source.frameCount, c.expectCount);
+        }
+    }
+}
+
+TEST_F(TimeSliderInputTest, TheSliderIsScaledToTheCurrentGraph) {
+    CTimeToolBar& bar = frame->m_wndTimeBar;
+    // A main T-Y view steps by its division over the whole data.
+    ShowView(kViewMainTy, 1500, 500);
+    frame->UpdateTimeSlider();
+    EXPECT_DOUBLE_EQ(bar.rangeFrom, 0.0);
+    EXPECT_DOUBLE_EQ(bar.rangeTo, 0.0);
+    EXPECT_DOUBLE_EQ(bar.lineStep, 500.0);
+    EXPECT_DOUBLE_EQ(bar.pageStep, 2500.0);
+    EXPECT_DOUBLE_EQ(bar.shiftLineStep, 2.0);
+    // A run-down analysed from 3000 to 1000 rpm in steps of 100: positions count from its start.
+    SliderPane* pane = ShowPane(kAnalysisCbTrackCampbell, 2500, 100);
+    pane->hasRange = true;
+    pane->from = 3000;
+    pane->to = 1000;
+    pane->frames = 5;
+    frame->UpdateTimeSlider();
+    EXPECT_DOUBLE_EQ(bar.rangeFrom, 3000.0);
+    EXPECT_DOUBLE_EQ(bar.rangeTo, 900.0);
+    EXPECT_EQ(bar.maxPosition, 22);
+    EXPECT_DOUBLE_EQ(bar.step, 100.0);
+    EXPECT_DOUBLE_EQ(bar.pageStep, 200.0);
+    EXPECT_EQ(bar.position, 5);
+    EXPECT_DOUBLE_EQ(bar.time, 500.0);
+    EXPECT_EQ(bar.slider.GetRangeMax(), 22);
+    EXPECT_EQ(bar.slider.GetPos(), 5);
+    // A range without a usable step cannot be divided: the slider runs over the whole data.
+    for (double step : {0.0, -100.0, std::nan("")}) {
+        pane->s = step;
+        frame->UpdateTimeSlider();
+        EXPECT_DOUBLE_EQ(bar.rangeFrom, 0.0);
+        EXPECT_DOUBLE_EQ(bar.rangeTo, 0.0);
+        EXPECT_GE(bar.maxPosition, 1);
+    }
+}
+
+TEST_F(TimeSliderInputTest, TheTimeGraphsTellTheirTimeAndStep) {
+    std::unique_ptr<CViewGraph> ty = NewMainTyGraph(0, nullptr);
+    auto* main = dynamic_cast<CMainTyGraph*>(ty.get());
+    ASSERT_NE(main, nullptr);
+    main->settings().viewStart = 2000.0;
+    main->settings().msPerDiv = 200.0;
+    EXPECT_DOUBLE_EQ(ty->GetTimePosition(), 2000.0);
+    EXPECT_DOUBLE_EQ(ty->GetTimeStep(), 200.0);
+
+    std::unique_ptr<CViewGraph> bar = NewBarGraph(0, nullptr);
+    dynamic_cast<CBarGraph*>(bar.get())->GetSettings().timePosition = 750.0;
+    EXPECT_DOUBLE_EQ(bar->GetTimePosition(), 750.0);
+
+    GraphKindRegistry kinds;
+    std::unique_ptr<CGraph2D> tyPane = CreateGraph2D(kinds, 1, 0, kAnalysisTy, nullptr);
+    ASSERT_NE(tyPane, nullptr);
+    tyPane->SetTimePosition(1000.0);  // snapped to the 500 ms division
+    EXPECT_DOUBLE_EQ(tyPane->GetTimePosition(), 1000.0);
+    EXPECT_DOUBLE_EQ(tyPane->GetTimeStep(), 500.0);
+
+    std::unique_ptr<CGraph2D> fft = CreateGraph2D(kinds, 1, 0, kAnalysisFft2D, nullptr);
+    ASSERT_NE(fft, nullptr);
+    fft->SetTimePosition(123.5);
+    EXPECT_DOUBLE_EQ(fft->GetTimePosition(), 123.5);
+    double from = 0, to = 0;
+    int frames = 0;
+    EXPECT_FALSE(fft->GetAnalysisRange(&from, &to, &frames));
 }
 
 TEST_F(MainFrameTest, FrameStepsStayInsideTheDataAndAreDisabledAtTheEndsAndWhileMonitoring) {
@@ -341,6 +539,66 @@ TEST_F(MainFrameTest, TheTimeTextIsNotRewrittenWithinTheSameSecond) {
     EXPECT_EQ(text.GetText(), "x");
     frame->UpdateTimeText(3724000.0);
     EXPECT_EQ(text.GetText(), "1:02:04");
+}
+
+TEST_F(MainFrameTest, TheMoPaneShowsTheRecordedTimeOnlyWhileMonitoringToMo) {
+    ASSERT_NE(frame, nullptr);
+    CLxDataManager& manager = app.dataManagers[0];
+    ChanInfo info;
+    InitChanInfo(info);
+    info.samplingRate = 1000.0f;
+    manager.AddChanInfo(info);
+    for (int i = 0; i < 2; ++i) {
+        ChanData data;
+        data.chanIndex = i;
+        data.chanInfoIndex = 0;
+        manager.AddChanData(data);
+    }
+    // Two channels of 16-bit samples for 3723.5 s at 1 ms a sample.
+    manager.moByteCount = 2 * 2 * 3723500LL;
+    const std::string blank = "          ";
+    struct Case {
+        int recording;
+        int state;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{0, kStateConditionOpen | kStateMonitoring, blank}, Case{1, kStateConditionOpen, blank},
+          Case{1, kStateConditionOpen | kStateMonitoring, " MO (PCｶｰﾄﾞ) : 1:02:03 "}}) {
+        SCOPED_TRACE(c.text);
+        manager.moRecording = c.recording;
+        manager.SetStateFlags(c.state);
+        frame->UpdateTimeStatus();
+        EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(1), c.text);
+        UINT id = 0, style = 0;
+        int width = 0;
+        frame->m_wndStatusBar.GetPaneInfo(1, id, style, width);
+        EXPECT_EQ(width, frame->m_wndStatusBar.GetTextExtent(c.text).cx);
+    }
+    // Without channel records there is no time to show.
+    manager.ClearChanData();
+    frame->UpdateTimeStatus();
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(1), blank);
+}
+
+TEST_F(MainFrameTest, TheViewShowsTheDragCursorWhileAPaneIsDragged) {
+    ASSERT_NE(frame, nullptr);
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    FakeViewGraph* graph = AddView(kViewMulti);
+    app.viewSets[0].SetCurrentView(0);
+    ASSERT_NE(LoadCursor(105), nullptr);
+    graph->dragging = true;
+    plat::RefreshCursor(*view);
+    EXPECT_EQ(GetCursor(), LoadCursor(105));
+    // The drag ended: the view's own cursor again, before the mouse moves.
+    view->SendMessage(0x41C);
+    EXPECT_EQ(GetCursor(), nullptr);
+    plat::RefreshCursor(*view);
+    EXPECT_EQ(GetCursor(), LoadCursor(105));
+    graph->dragging = false;
+    plat::RefreshCursor(*view);
+    EXPECT_EQ(GetCursor(), nullptr);
 }
 
 TEST_F(MainFrameTest, TheViewComboListsWhatTheStateAllowsAndKeepsTheIndicesOfTheViews) {
@@ -554,6 +812,59 @@ TEST_F(PaneDropTest, WithShiftAPaneOfAnotherKindIsReplacedAfterTheQuestion) {
     EXPECT_EQ(boxes.boxes()[1].text, "グラフをコピーします。よろしいですか？");
     ASSERT_NE(multi->GetPane(1), nullptr);
     EXPECT_EQ(multi->GetPane(1)->GetAnalysisType(), kAnalysisTy);
+}
+
+class TrackingDropTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_NE(frame, nullptr);
+        auto view = std::make_unique<CMultiView>("multi", 2, 0, nullptr);
+        multi = view.get();
+        GraphKindRegistry kinds;
+        for (int type : {kAnalysisCbTrack2D, kAnalysisCbTrackCampbell, kAnalysisCbTrackCampbell}) {
+            std::unique_ptr<CGraph2D> pane = CreateGraph2D(kinds, 2, multi->CountPanes(), type, nullptr);
+            multi->AddPane(pane);
+        }
+        app.viewSets[0].AddView(std::move(view));
+        app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+    }
+    CGraphSettingsBlocks* Blocks(int index) {
+        return dynamic_cast<CGraphSettingsBlocks*>(multi->GetPane(index));
+    }
+    void Drop(int source, int target, int shiftType) {
+        PaneDragRecord drop{source, target, shiftType};
+        frame->SendMessage(0x41D, reinterpret_cast<WPARAM>(&drop));
+    }
+    CMultiView* multi = nullptr;
+};
+
+TEST_F(TrackingDropTest, TrackingPanesCarryTheirDisplayOptionsAndCampbellSettings) {
+    plat::ScopedMessageBoxResponder boxes([](const plat::ScopedMessageBoxResponder::Box&) { return IDYES; });
+    ASSERT_NE(Blocks(0), nullptr);
+    WriteInt32At(Blocks(0)->GetSettingsRecord(), 1061, 5);  // the analysed channel
+    WriteInt32At(Blocks(0)->GetOptionsBlock(), 0, 0);       // averaging
+    WriteInt32At(Blocks(1)->GetCampbellSettings(), 12, 0);
+    WriteInt32At(Blocks(2)->GetCampbellSettings(), 1044, 3);
+    // A tracking 2D pane onto a Campbell pane: the Campbell settings it lacks start from their defaults.
+    Drop(0, 1, -1);
+    EXPECT_EQ(ReadInt32At(Blocks(1)->GetSettingsRecord(), 1061), 5);
+    EXPECT_EQ(ReadInt32At(Blocks(1)->GetOptionsBlock(), 0), 0);
+    std::vector<BYTE> defaults(kCampbellSettingsSize);
+    InitCampbellSettings(defaults);
+    const std::span<BYTE> first = Blocks(1)->GetCampbellSettings();
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), defaults.begin(), defaults.end()));
+    // Campbell onto Campbell carries them.
+    WriteInt32At(Blocks(1)->GetCampbellSettings(), 1044, 7);
+    Drop(1, 2, -1);
+    EXPECT_EQ(ReadInt32At(Blocks(2)->GetCampbellSettings(), 1044), 7);
+    // With Shift the tracking 2D pane becomes a Campbell pane with the source's records.
+    WriteInt32At(Blocks(2)->GetCampbellSettings(), 12, 0);
+    Drop(2, 0, kAnalysisCbTrackCampbell);
+    ASSERT_EQ(multi->GetPane(0)->GetAnalysisType(), kAnalysisCbTrackCampbell);
+    EXPECT_EQ(ReadInt32At(Blocks(0)->GetCampbellSettings(), 12), 0);
+    EXPECT_EQ(ReadInt32At(Blocks(0)->GetCampbellSettings(), 1044), 7);
+    EXPECT_EQ(ReadInt32At(Blocks(0)->GetSettingsRecord(), 1061), 5);
+    EXPECT_EQ(boxes.boxes().size(), 3u);
 }
 
 // Records what the frame posts itself.
