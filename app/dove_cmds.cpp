@@ -68,7 +68,8 @@ int CMvxMainFrame::ChooseDoveImportCondition() {
     if (!exists) {
         // The title becomes the test code of the new condition and of its data files.
         if (RefusedCode(m_hWnd, conditionDialog.GetFileTitle())) return -1;
-        CFileDialog headerDialog(TRUE, "hdr", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kDoveFilter, this);
+        CFileDialog headerDialog(TRUE, "hdr", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kDoveFilter,
+                                 this);
         headerDialog.m_title = "試験条件作成DOVEradを開く";
         headerDialog.m_initialFolder = app->currentDataManager->GetDataFolderString();
         if (headerDialog.DoModal() != IDOK) return -1;
@@ -97,8 +98,8 @@ void CMvxMainFrame::OnImportDove() {
     CMvxApp* app = GetMvxApp();
     if (ChooseDoveImportCondition() == -1) return;
     CLxDataManager& background = app->dataManagers[1];
-    CFileDialog headerDialog(TRUE, "hdr", nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                             kDoveFilter, this);
+    CFileDialog headerDialog(TRUE, "hdr", nullptr,
+                             OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kDoveFilter, this);
     headerDialog.m_title = "インポートするDOVEradの選択";
     headerDialog.m_initialFolder = background.GetDataFolderString();
     if (headerDialog.DoModal() != IDOK) return;
@@ -149,7 +150,8 @@ void CMvxMainFrame::OnExportDove() {
     progress->SetRange(0, static_cast<int>(names.size()));
     CDoveProgressLink link(*progress, m_hWnd, app);
     app->SelectWorkspace(1);
-    const bool completed = ExportDoveFiles(m_doveExporter, *app->currentDataManager, list.folder, names, link);
+    const bool completed =
+        ExportDoveFiles(m_doveExporter, *app->currentDataManager, list.folder, names, link);
     app->SelectWorkspace(0);
     if (completed) progress->WaitUntilClosed();
 }
