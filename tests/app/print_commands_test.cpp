@@ -18,6 +18,7 @@
 #include "graph/core/view_record.h"
 #include "manager/monitor_fixture.h"
 #include "manager/state_flags.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
@@ -52,10 +53,19 @@ TEST_F(AppTest, BatchProgressListsFailuresNewestFirstAndFinishesOnlyWhenTheUserC
     EXPECT_EQ(progress->GetDlgItemText(IDCANCEL), "終了(&F)");
     CReportListCtrl& list = progress->GetErrorList();
     ASSERT_EQ(list.GetItemCount(), 2);
-    // The program's report list, filled across whole rows; its copy is what Ctrl+C puts out.
-    EXPECT_EQ(list.GetFlags(), kReportFullRow);
-    EXPECT_EQ(list.FormatContent().substr(0, 21), "No.\tﾌｧｲﾙ名\tｴﾗｰ\tｺﾒﾝﾄ\t\n");
     char text[260] = {};
+    // The program's report list, filled across whole rows; Ctrl+C copies it with its headings.
+    EXPECT_EQ(list.GetFlags(), kReportFullRow);
+    {
+        plat::ScopedKeyState control(VK_CONTROL);
+        plat::SetClipboardText("");
+        plat::DispatchQueuedMessage(list.m_hWnd, WM_KEYDOWN, 'C', 0);
+        std::string copied;
+        plat::GetClipboardText(&copied);
+        const std::string error = GetErrorText(text, kErrorCsvWrite);
+        EXPECT_EQ(copied, "No.\tﾌｧｲﾙ名\tｴﾗｰ\tｺﾒﾝﾄ\t\n2\tb.MXD\t" + error + "\t\t\n2\tb.MXD\t" + error +
+                              "\t/d/b.CSV\t\n");
+    }
     EXPECT_EQ(list.GetItemText(0, 0), "2");
     EXPECT_EQ(list.GetItemText(0, 1), "b.MXD");
     EXPECT_EQ(list.GetItemText(0, 2), GetErrorText(text, kErrorCsvWrite));

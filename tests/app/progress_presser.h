@@ -21,11 +21,13 @@ public:
         auto* progress = dynamic_cast<CBatchProgressDlg*>(CWnd::FindWindow(caption_.c_str()));
         if (!progress) return;
         // A run that never gets to its end is closed after 30 s, so the test fails instead of hanging.
-        const bool done = progress->GetCount() >= std::atoi(progress->GetDlgItemText(kBatchProgressTotal).c_str());
+        const bool done =
+            progress->GetCount() >= std::atoi(progress->GetDlgItemText(kBatchProgressTotal).c_str());
         if (!done && ++ticks_ < 1500) return;
         CListCtrl& list = progress->GetErrorList();
         rows.clear();
-        for (int r = 0; r < list.GetItemCount(); ++r) rows.push_back(list.GetItemText(r, 0) + " " + list.GetItemText(r, 1));
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            rows.push_back(list.GetItemText(r, 0) + " " + list.GetItemText(r, 1));
         finishText = progress->GetDlgItemText(IDCANCEL);
         plat::PressDialogButton(*progress, IDCANCEL);
         KillTimer(1);
