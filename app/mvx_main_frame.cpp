@@ -30,6 +30,7 @@ CMvxMainFrame::CMvxMainFrame() {
     AddPrintCommands();
     // The main road's handlers replace the frame's stubs of the same messages.
     AddRoadCommands();
+    AddViewCommands();
     AddDoveCommands();
 }
 

@@ -128,13 +128,22 @@ public:
     void AddGraphSettingsCommands();
     void OnParameterSettings();
     void OnDisplaySettings();
+    // The View menu and the graph switch (view_cmds.cpp). A split pattern applies to a multi
+    // view whose layout is not fixed; a graph switch replaces the selected pane of a multi view.
+    void AddViewCommands();
+    virtual void ApplySplitPattern(int code);
+    virtual void SwitchPaneGraph(int analysisType);
+    // The n-th (0 to 4) of the last five views, never a built-in one.
+    virtual void ActivateUserView(int n);
+    void ShowBuiltInView(int viewType);
+    void OnAddView();
+    void OnDeleteView();
+    void OnViewList();
     // The 30-second periodic check (timer 1004).
     virtual void StartPeriodicCheckTimer();
     virtual void StopPeriodicCheckTimer();
     // Main road and later commands reached from the frame's messages (stubs until built).
     virtual void OnOutputEnd() {}
-    virtual void ApplySplitPattern(int code) {}
-    virtual void SwitchPaneGraph(int analysisType) {}
     virtual void ResetWorkspaceBlock(int workspace) {}
     virtual void DeleteTrigDelete();
 
@@ -260,6 +269,10 @@ private:
     void ShowNewData();
     // The whole window, the view inside it included, drawn again.
     void RepaintWindow();
+    // Makes a view current with its markers taken off first, tells the graphs and refreshes.
+    void ShowView(int index);
+    // The combos and the whole window after the current view or its panes changed.
+    void RefreshAfterViewChange();
     // The view a monitor stop or a cancelled start returns to.
     int ViewIndexToRestore();
     void OpenConditionOfKind(const char* kind, const char* ext);

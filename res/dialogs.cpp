@@ -8,6 +8,7 @@
 #include "res/resource_tables.h"
 #include "res/resources.h"
 #include "res/road_dialogs.h"
+#include "res/view_dialogs.h"
 
 namespace {
 
@@ -36,4 +37,5 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(&GetDataFileListDlgTemplate(), 1);
     plat::RegisterDialogTemplates(&GetChannelSelectDlgTemplate(), 1);
     plat::RegisterDialogTemplates(GetRoadDlgTemplates(), kRoadDlgTemplateCount);
+    plat::RegisterDialogTemplates(GetViewDlgTemplates(), kViewDlgTemplateCount);
 }

@@ -84,11 +84,21 @@ constexpr PaneKind kPaneKinds[] = {
      "CFreqTrackContourGraph"},
 };
 
+// The pane kinds whose graphs are built; the table's other kinds get placeholders.
+struct BuiltPane {
+    int analysisType;
+    CGraph2D* (*create)(int paneLayout, int panePosition, CWnd* hostView);
+};
+constexpr BuiltPane kBuiltPanes[] = {
+    {kAnalysisTy, CreateTyGraph},
+    {kAnalysisFft2D, CreateFft2DGraph},
+};
+
 std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int panePosition, CWnd* hostView) {
-    if (analysisType == kAnalysisFft2D)
-        return std::unique_ptr<CGraph2D>(CreateFft2DGraph(paneLayout, panePosition, hostView));
-    if (analysisType == kAnalysisTy)
-        return std::unique_ptr<CGraph2D>(CreateTyGraph(paneLayout, panePosition, hostView));
+    for (const BuiltPane& built : kBuiltPanes) {
+        if (built.analysisType == analysisType)
+            return std::unique_ptr<CGraph2D>(built.create(paneLayout, panePosition, hostView));
+    }
     for (const PaneKind& kind : kPaneKinds) {
         if (kind.analysisType != analysisType) continue;
         return std::unique_ptr<CGraph2D>(new (std::nothrow) CPlaceholderGraph2D(
@@ -137,6 +147,21 @@ const char* DefaultTrackViewName(int viewType) {
         default:
             return "";
     }
+}
+
+bool IsPaneKindBuilt(int analysisType) {
+    for (const BuiltPane& built : kBuiltPanes) {
+        if (built.analysisType == analysisType) return true;
+    }
+    for (const PaneKind& kind : kPaneKinds) {
+        if (kind.analysisType == analysisType) return false;
+    }
+    return true;
+}
+
+bool IsViewKindBuilt(int viewType) {
+    return viewType != kViewFft3D && viewType != kViewCrTrack3D && viewType != kViewCbTrack3D &&
+           viewType != kViewFreqTrack3D;
 }
 
 std::unique_ptr<CViewGraph> CreateViewGraph(const ViewKindRegistry& kinds, int viewType, const char* name,

@@ -26,5 +26,10 @@ std::unique_ptr<CMultiView> NewMultiView(const char* name, int paneLayout, BYTE 
 std::unique_ptr<CGraph2D> NewTyGraph(int paneLayout, int panePosition, CWnd* hostView);
 std::unique_ptr<CGraph2D> NewFft2DGraph(int paneLayout, int panePosition, CWnd* hostView);
 
+// False for a built-in kind that the factory stands in for with a placeholder (its graph is not
+// in this build); true for the built graphs and for registered kinds.
+bool IsPaneKindBuilt(int analysisType);
+bool IsViewKindBuilt(int viewType);
+
 // The name the view set gives a default view of a view type 4, 5 or 6 it adds to an older file.
 const char* DefaultTrackViewName(int viewType);

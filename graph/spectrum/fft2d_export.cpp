@@ -15,6 +15,7 @@
 #include "dsp/spectrum_level.h"
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/graph_csv.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/app_services.h"
@@ -85,37 +86,6 @@ std::string AnalysisFolder(CDataManager* dm) {
 }
 
 }  // namespace
-
-void CFft2DGraph::WriteCsvFileInfo(plat::File* file) {
-    CDataManager* dm = GetGraphDataManager();
-    if (!dm || !file) return;
-    char date[MAX_PATH] = {}, time[MAX_PATH] = {}, name[MAX_PATH] = {}, trigger[MAX_PATH] = {};
-    dm->GetDataDateText(date);
-    dm->GetDataTimeText(time);
-    dm->GetDataFileName(name);
-    GetTriggerNoTextOfDataFile(trigger, name);
-    file->WriteText(Format("%s,%s\n", "日付", date));
-    file->WriteText(Format("%s,%s\n", "時刻", time));
-    file->WriteText(Format("%s,%g\n", "計測時間(ms)", dm->GetDataLength()));
-    file->WriteText(Format("%s,%s\n", "試験コード", dm->GetTestCodeString().c_str()));
-    file->WriteText(Format("%s,%s\n", "トリガNo", trigger));
-    const MeasCond* cond = dm->GetMeasCond();
-    const char* memos[5] = {"", "", "", "", ""};
-    if (cond) {
-        memos[0] = cond->memo1;
-        memos[1] = cond->memo2;
-        memos[2] = cond->memo3;
-        memos[3] = cond->memo4;
-        memos[4] = cond->memo5;
-    }
-    CAppServices* app = dm->GetAppServices();
-    for (int i = 1; i <= 5; ++i) {
-        const std::string fallback = Format("Memo%d", i);
-        const char* title = app ? app->GetMemoTitle(i) : nullptr;
-        file->WriteText(Format("%s,%s\n", title ? title : fallback.c_str(), memos[i - 1]));
-    }
-    file->WriteText("\n");
-}
 
 void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double rate, plat::File* file) {
     const SpectrumAnalysisRecord& a = settings.analysis;
@@ -221,7 +191,7 @@ int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
         error_.text = path ? path : "";
         return -1;
     }
-    WriteCsvFileInfo(file);
+    WriteGraphCsvFileInfo(file);
     WriteCsvConditions(channel.name.c_str(), channel.unit.c_str(), channel.rate, file);
     const std::string unit = settings.analysis.unit == 4 ? "dB" : channel.unit;
     std::string text;

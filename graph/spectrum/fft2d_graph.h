@@ -222,7 +222,6 @@ public:
     // Exports: 0, or -1 with the error record set.
     int WritePeakCsv(const char* path);
     int WriteSpectrumCsv(const char* path);
-    void WriteCsvFileInfo(plat::File* file);
     char* BuildChannelCsvFileName(char* out, int channelId);
     int WriteAnalysisResult();
     // 0 maximum, 1 mean, 2 exponential over the readable analysis-result files.

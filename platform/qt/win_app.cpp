@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/gui/doc_view.h"
 #include "platform/gui/printing.h"
+#include "platform/gui/qt_message_box.h"
 #include "platform/gui/wnd.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
@@ -46,6 +47,8 @@ void EnsureGuiApplication(int argc, char** argv) {
 
 int RunWinApp(CWinApp& app, int argc, char** argv) {
     EnsureGuiApplication(argc, argv);
+    // The program's boxes are real dialogs; without the service they would only be logged.
+    InstallQtMessageBoxService();
     app.m_args.clear();
     // The system hands the arguments over in UTF-8; the program's texts are CP932.
     for (int i = 1; i < argc; ++i) app.m_args.push_back(plat::ToCp932(argv[i]));

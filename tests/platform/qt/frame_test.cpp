@@ -11,6 +11,7 @@
 #include "platform/gui/rect_tracker.h"
 #include "platform/gui/resources.h"
 #include "platform/gui/win_app.h"
+#include "platform/message_box.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -556,3 +557,16 @@ TEST(FrameTest, BarThatOutlivesItsFrameLetsGoOfIt) {
 }
 
 }  // namespace
+
+// The program's boxes must reach the user as dialogs, not only the error stream.
+TEST(FrameTest, RunningTheApplicationInstallsTheDialogMessageBoxes) {
+    class QuickApp : public CWinApp {
+    public:
+        int Run() override { return 7; }
+    } app;
+    plat::MessageBoxService* before = plat::SetMessageBoxService(nullptr);
+    char name[] = "marovex";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(plat::RunWinApp(app, 1, argv), 7);
+    EXPECT_NE(plat::SetMessageBoxService(before), nullptr);
+}

@@ -1,0 +1,403 @@
+// The View menu's commands and the graph switch on the real frame: which view becomes current,
+// what the multi view's panes become, and which notices the graphs get.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/view_list_dlg.h"
+#include "app/view_name_dlg.h"
+#include "app_fixture.h"
+#include "fake_view_graph.h"
+#include "graph/core/graph_factory.h"
+#include "graph/core/multi_view.h"
+#include "manager/view_types.h"
+#include "platform/gui/dialog.h"
+#include "platform/message_box.h"
+#include "res/view_dialogs.h"
+
+namespace {
+
+// A multi view that logs the notices it gets and the selected pane's type at the time.
+class LoggingMultiView : public CMultiView {
+public:
+    LoggingMultiView(std::vector<SeenNotice>* log, BYTE flags, CWnd* host)
+        : CMultiView("ﾏﾙﾁ", 3, flags, host), log_(log) {}
+    intptr_t HandleNoticeAll(const DisplayNotice& n) override {
+        Log("broadcast", n);
+        return CMultiView::HandleNoticeAll(n);
+    }
+    intptr_t HandleNotice(const DisplayNotice& n) override {
+        Log("send", n);
+        return CMultiView::HandleNotice(n);
+    }
+    std::vector<int> selectedTypes;
+
+private:
+    void Log(const char* way, const DisplayNotice& n) {
+        log_->push_back({way, n.code, n.wParam, n.lParam});
+        selectedTypes.push_back(GetSelectedPane() != nullptr ? GetSelectedPane()->GetAnalysisType() : -1);
+    }
+    std::vector<SeenNotice>* log_;
+};
+
+constexpr BYTE kBuiltIn = kViewFlagBuiltIn | kViewFlagNoDelete;
+
+class ViewCommandsTest : public AppTest {
+protected:
+    ViewCommandsTest() {
+        EXPECT_TRUE(app.InitInstance());
+        frame = app.GetMainFrame();
+        // The seven built-in views in their order, the multi view with T-Y over three FFT-2D panes.
+        views.DeleteAllViews();
+        for (int type :
+             {kViewMainTy, kViewBarGraph, kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D})
+            AddFake(type, "builtin", kBuiltIn);
+        auto view =
+            std::make_unique<LoggingMultiView>(&seen, kBuiltIn | kViewFlagFixedType, views.GetHostView());
+        multi = view.get();
+        views.AddView(std::move(view));
+        for (int i = 0; i < 4; ++i) {
+            std::unique_ptr<CGraph2D> pane =
+                CreateGraph2D(multi->GetGraphKinds(), 3, i, i == 0 ? kAnalysisTy : kAnalysisFft2D, nullptr);
+            multi->AddPane(pane);
+        }
+    }
+    ~ViewCommandsTest() override {
+        if (frame != nullptr) frame->DestroyWindow();
+        app.ExitInstance();
+    }
+
+    FakeViewGraph* AddFake(int type, const char* name, BYTE flags) {
+        auto view = std::make_unique<FakeViewGraph>(&seen, type, name, flags);
+        FakeViewGraph* raw = view.get();
+        views.AddView(std::move(view));
+        return raw;
+    }
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    void MakeCurrent(int type) {
+        views.SetCurrentView(views.FindView(type, nullptr, 0));
+        seen.clear();
+    }
+    std::string NameOf(int index) {
+        char name[kViewNameSize] = {};
+        return views.GetView(index)->GetName(name);
+    }
+
+    CExtApp app;
+    CMvxMainFrame* frame = nullptr;
+    CViewSet& views = app.viewSets[0];
+    LoggingMultiView* multi = nullptr;
+    std::vector<SeenNotice> seen;
+};
+
+const SeenNotice kViewChanged{"broadcast", 17, 0, 0};
+
+TEST_F(ViewCommandsTest, SplitCommandsSetTheMultiViewsLayoutAndTellTheOldAndNewCodes) {
+    ASSERT_NE(frame, nullptr);
+    MakeCurrent(kViewMulti);
+    Command(32782);  // "ﾏﾙﾁ3A(&A)"
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (SeenNotice{"broadcast", 25, 3, 4}));
+    EXPECT_EQ(multi->CountPanes(), 3);
+    EXPECT_EQ(multi->GetPaneLayout(), 4);
+
+    struct Case {
+        UINT command;
+        int code;
+        int panes;
+    };
+    const Case cases[] = {{32778, 0, 1}, {32779, 1, 2}, {32780, 2, 3}, {32781, 3, 4},
+                          {32783, 5, 3}, {32784, 6, 4}, {32782, 4, 3}};
+    int old = 4;
+    for (const Case& c : cases) {
+        seen.clear();
+        Command(c.command);
+        ASSERT_EQ(seen.size(), 1u) << c.command;
+        EXPECT_EQ(seen[0], (SeenNotice{"broadcast", 25, static_cast<WPARAM>(old), c.code})) << c.command;
+        EXPECT_EQ(multi->CountPanes(), c.panes) << c.command;
+        old = c.code;
+    }
+    // The split combo's message runs the same operation.
+    seen.clear();
+    frame->SendMessage(0x417, 1, 0);
+    EXPECT_EQ(multi->CountPanes(), 2);
+    EXPECT_EQ(seen, (std::vector<SeenNotice>{{"broadcast", 25, 4, 1}}));
+}
+
+TEST_F(ViewCommandsTest, SplitCommandsLeaveOtherViewsAndFixedLayoutsAlone) {
+    ASSERT_NE(frame, nullptr);
+    MakeCurrent(kViewMainTy);
+    Command(32779);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(multi->CountPanes(), 4);
+
+    auto fixed = std::make_unique<LoggingMultiView>(&seen, kViewFlagFixedLayout, nullptr);
+    LoggingMultiView* raw = fixed.get();
+    views.AddView(std::move(fixed));
+    views.SetCurrentView(views.GetViewCount() - 1);
+    Command(32779);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(raw->GetPaneLayout(), 3);
+}
+
+TEST_F(ViewCommandsTest, ViewKindCommandsShowTheBuiltInViewOfTheirKind) {
+    ASSERT_NE(frame, nullptr);
+    // A user view of a kind comes after the built-in one and is never chosen by its command.
+    AddFake(kViewBarGraph, "user bar", 0);
+    struct Case {
+        UINT command;
+        int index;
+    };
+    for (const Case& c : {Case{32806, 1}, Case{32805, 6}, Case{32803, 0}}) {
+        seen.clear();
+        Command(c.command);
+        EXPECT_EQ(views.GetCurrentIndex(), c.index) << c.command;
+        EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged}) << c.command;
+    }
+    // The 3D views are not in this build: one box each and the view stays.
+    seen.clear();
+    plat::ScopedMessageBoxResponder boxes;
+    for (UINT command : {32804u, 33022u, 33017u, 33023u}) Command(command);
+    EXPECT_EQ(boxes.boxes().size(), 4u);
+    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
+    EXPECT_EQ(views.GetCurrentIndex(), 0);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ViewCommandsTest, AViewKindWhoseBuiltInViewIsGoneChangesNothing) {
+    ASSERT_NE(frame, nullptr);
+    // Only a bar graph view that is not built in remains.
+    views.DeleteAllViews();
+    AddFake(kViewMainTy, "builtin", kBuiltIn);
+    AddFake(kViewBarGraph, "user bar", 0);
+    views.SetCurrentView(0);
+    seen.clear();
+    Command(32806);
+    EXPECT_EQ(views.GetCurrentIndex(), 0);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ViewCommandsTest, UserViewCommandsAddressTheLastFiveViewsAfterTheBuiltInOnes) {
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        int userViews;
+        int expected[5];
+    };
+    // Nine views: 7 and 8, then past the end the last one. Twelve views: the last five.
+    const Case cases[] = {{2, {7, 8, 8, 8, 8}}, {5, {7, 8, 9, 10, 11}}};
+    for (const Case& c : cases) {
+        while (views.GetViewCount() > 7) {
+            views.SetCurrentView(views.GetViewCount() - 1);
+            views.DeleteCurrentView();
+        }
+        for (int i = 0; i < c.userViews; ++i) AddFake(kViewMulti, "user", 0);
+        for (int n = 0; n < 5; ++n) {
+            views.SetCurrentView(0);
+            seen.clear();
+            Command(35100 + n);
+            EXPECT_EQ(views.GetCurrentIndex(), c.expected[n]) << c.userViews << " " << n;
+            EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged});
+        }
+    }
+}
+
+TEST_F(ViewCommandsTest, AddViewAppendsTheNamedCopyAndKeepsTheCurrentView) {
+    ASSERT_NE(frame, nullptr);
+    const int fft3d = views.FindView(kViewFft3D, nullptr, 0);
+    MakeCurrent(kViewFft3D);
+    plat::ScopedDialogResponder dialogs;
+    std::string shownName;
+    std::string typed = "ｺﾋﾟｰ";
+    int button = IDOK;
+    dialogs.On(kIdViewNameDlg, [&](CDialog& dlg) {
+        shownName = dlg.GetDlgItemText(kIdViewNameEdit);
+        dlg.SetDlgItemText(kIdViewNameEdit, typed);
+        plat::PressDialogButton(dlg, button);
+    });
+    const int count = views.GetViewCount();
+    Command(32808);
+    EXPECT_EQ(shownName, "builtin");
+    ASSERT_EQ(views.GetViewCount(), count + 1);
+    EXPECT_EQ(NameOf(count), "ｺﾋﾟｰ");
+    EXPECT_EQ(views.GetView(count)->GetViewType(), kViewFft3D);
+    EXPECT_EQ(views.GetView(count)->GetFlags(), 0);
+    EXPECT_EQ(views.GetCurrentIndex(), fft3d);
+    EXPECT_TRUE(seen.empty());
+
+    // A name of more than 60 bytes is cut before a double-byte character that would not fit.
+    typed = "A";
+    for (int i = 0; i < 30; ++i) typed += "あ";
+    ASSERT_EQ(typed.size(), 61u);
+    Command(32808);
+    ASSERT_EQ(views.GetViewCount(), count + 2);
+    EXPECT_EQ(NameOf(count + 1), typed.substr(0, 59));
+
+    // Cancel copies nothing; the main T-Y and bar graph views are not copied and ask nothing.
+    button = IDCANCEL;
+    Command(32808);
+    const std::size_t asked = dialogs.asked().size();
+    for (int type : {kViewMainTy, kViewBarGraph}) {
+        MakeCurrent(type);
+        Command(32808);
+    }
+    EXPECT_EQ(dialogs.asked().size(), asked);
+    EXPECT_EQ(views.GetViewCount(), count + 2);
+}
+
+TEST_F(ViewCommandsTest, TheViewListShowsOnlyAddedViewsAndNeedsASelection) {
+    ASSERT_NE(frame, nullptr);
+    AddFake(kViewMulti, "first", 0);
+    AddFake(kViewMulti, "skipped", kViewFlagSkip);
+    AddFake(kViewFft3D, "second", 0);
+    MakeCurrent(kViewMainTy);
+    plat::ScopedDialogResponder dialogs;
+    std::vector<std::string> listed;
+    std::vector<DWORD_PTR> data;
+    bool stayedOpen = false;
+    bool cancel = false;
+    dialogs.On(kIdViewListDlg, [&](CDialog& dlg) {
+        if (cancel) {
+            plat::PressDialogButton(dlg, IDCANCEL);
+            return;
+        }
+        auto& list = static_cast<CViewListDlg&>(dlg).m_listView;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            listed.push_back(list.GetText(i));
+            data.push_back(list.GetItemData(i));
+        }
+        EXPECT_EQ(list.GetCurSel(), -1);
+        plat::PressDialogButton(dlg, IDOK);
+        stayedOpen = !dlg.HasEnded();
+        list.SetCurSel(1);
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    Command(32807);
+    EXPECT_EQ(listed, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(data, (std::vector<DWORD_PTR>{7, 9}));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(views.GetCurrentIndex(), 9);
+    EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged});
+
+    cancel = true;
+    seen.clear();
+    Command(32807);
+    EXPECT_EQ(views.GetCurrentIndex(), 9);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ViewCommandsTest, DeleteAsksFirstAndKeepsBuiltInViews) {
+    ASSERT_NE(frame, nullptr);
+    AddFake(kViewMulti, "first", 0);
+    AddFake(kViewMulti, "second", 0);
+    plat::ScopedMessageBoxResponder boxes;
+    // No keeps everything and tells nothing.
+    views.SetCurrentView(7);
+    seen.clear();
+    boxes.Push(IDNO);
+    Command(32827);
+    EXPECT_EQ(views.GetViewCount(), 9);
+    EXPECT_TRUE(seen.empty());
+    // Yes deletes an added view; the one after it becomes current.
+    boxes.Push(IDYES);
+    Command(32827);
+    EXPECT_EQ(views.GetViewCount(), 8);
+    EXPECT_EQ(NameOf(7), "second");
+    EXPECT_EQ(views.GetCurrentIndex(), 7);
+    EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged});
+    // Yes on a built-in view changes nothing, yet the graphs are told and the window repainted.
+    MakeCurrent(kViewBarGraph);
+    boxes.Push(IDYES);
+    Command(32827);
+    EXPECT_EQ(views.GetViewCount(), 8);
+    EXPECT_EQ(views.GetCurrentIndex(), 1);
+    EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged});
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.boxes()[0].text, "ビューを削除します。よろしいですか？");
+    EXPECT_EQ(boxes.boxes()[0].caption, app.m_pszAppName);
+    EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+}
+
+TEST_F(ViewCommandsTest, AGraphSwitchReplacesOnlyTheSelectedPaneBetweenItsTwoNotices) {
+    ASSERT_NE(frame, nullptr);
+    MakeCurrent(kViewMulti);
+    multi->SetSelectedIndex(1);
+    multi->selectedTypes.clear();
+    std::vector<CGraph2D*> before;
+    for (int i = 0; i < multi->CountPanes(); ++i) before.push_back(multi->GetPane(i));
+    Command(32842);  // "&TY"
+    EXPECT_EQ(seen, (std::vector<SeenNotice>{{"send", 42, 0, 0}, {"send", 41, 0, 0}}));
+    EXPECT_EQ(multi->selectedTypes, (std::vector<int>{kAnalysisFft2D, kAnalysisTy}));
+    EXPECT_EQ(multi->GetPane(1)->GetAnalysisType(), kAnalysisTy);
+    EXPECT_NE(multi->GetPane(1), before[1]);
+    for (int i : {0, 2, 3}) EXPECT_EQ(multi->GetPane(i), before[i]);
+    EXPECT_EQ(multi->GetSelectedIndex(), 1);
+
+    // The graph-kind combo's message switches the same way.
+    seen.clear();
+    frame->SendMessage(0x418, kAnalysisFft2D, 0);
+    EXPECT_EQ(multi->GetPane(1)->GetAnalysisType(), kAnalysisFft2D);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(ViewCommandsTest, AGraphSwitchToAKindNotInThisBuildOrOutsideAMultiViewChangesNothing) {
+    ASSERT_NE(frame, nullptr);
+    MakeCurrent(kViewMulti);
+    multi->SetSelectedIndex(1);
+    CGraph2D* pane = multi->GetPane(1);
+    plat::ScopedMessageBoxResponder boxes;
+    // "ｺﾋｰﾚﾝｽ(&H)" and "定幅T ｷｬﾝﾍﾞﾙ": graphs this build does not have.
+    Command(32947);
+    Command(33038);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, kCommandNotBuiltText);
+    EXPECT_EQ(multi->GetPane(1), pane);
+    EXPECT_TRUE(seen.empty());
+
+    MakeCurrent(kViewMainTy);
+    Command(32842);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+}
+
+TEST(ViewNameDlgTest, TheNameIsShownAndAnOverlongOneIsCutOnACharacterBoundary) {
+    RegisterProgramResources();
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const std::string sixty(60, 'x');
+    const Case cases[] = {
+        {"ﾋﾞｭｰ1", "ﾋﾞｭｰ1"},
+        {sixty, sixty},
+        {sixty + "y", sixty},
+        {std::string(59, 'x') + "あ", std::string(59, 'x')},
+    };
+    for (const Case& c : cases) {
+        CViewNameDlg dialog("start");
+        plat::ScopedDialogResponder dialogs;
+        std::string shown;
+        dialogs.On(kIdViewNameDlg, [&](CDialog& dlg) {
+            shown = dlg.GetDlgItemText(kIdViewNameEdit);
+            dlg.SetDlgItemText(kIdViewNameEdit, c.typed);
+            plat::PressDialogButton(dlg, IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(shown, "start");
+        EXPECT_EQ(dialog.GetName(), c.kept);
+    }
+}
+
+TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
+    EXPECT_TRUE(IsPaneKindBuilt(kAnalysisTy));
+    EXPECT_TRUE(IsPaneKindBuilt(kAnalysisFft2D));
+    for (int type : {kAnalysisXy, kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCbTrackCampbell})
+        EXPECT_FALSE(IsPaneKindBuilt(type)) << type;
+    EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
+    for (int type : {kViewMainTy, kViewBarGraph, kViewMulti}) EXPECT_TRUE(IsViewKindBuilt(type));
+    for (int type : {kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D})
+        EXPECT_FALSE(IsViewKindBuilt(type));
+}
+
+}  // namespace
