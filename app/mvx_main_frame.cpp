@@ -31,6 +31,8 @@ CMvxMainFrame::CMvxMainFrame() {
     // The main road's handlers replace the frame's stubs of the same messages.
     AddRoadCommands();
     AddViewCommands();
+    AddCalcCommands();
+    AddDisplayCommands();
     AddDoveCommands();
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/start_wait_dlg.h"
 #include "app/toolbars.h"
+#include "calc/special_params.h"
 #include "manager/dove_exporter.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
@@ -29,6 +30,8 @@ struct BarPlacement {
 };
 
 class CLxDataManager;
+class CCalcExecutor;
+struct ErrorInfo;
 
 class CMvxMainFrame : public CFrameWnd {
 public:
@@ -228,6 +231,42 @@ public:
     virtual void OnDataCsvChannelsAll();
     virtual void OnDataCsvChannelsRange();
 
+    // The Data menu's calculation, filter and integral runs (calc_cmds.cpp): each computes
+    // virtual channels of the current data manager's open data and stores them as data files
+    // of its condition. 0, or -1 with the error filled.
+    void AddCalcCommands();
+    void OnDataCalculation();
+    void OnDataFilter();
+    void OnDataIntegral();
+    virtual int RunCalcDefinitions(ErrorInfo& error, int measuredOnly);
+    virtual int StoreCalcResults(ErrorInfo& error, CCalcExecutor& executor);
+    virtual int RunFilterDefinition(ErrorInfo& error, const FilterParams& definition);
+    virtual int RunIntegralDefinition(ErrorInfo& error, const IntegralParams& definition,
+                                      double referenceTimeMs);
+    // The definition dialogs of the three commands: IDOK when the user chose to run. Until the
+    // dialogs are built each shows the application's "not available" box and answers IDCANCEL.
+    virtual INT_PTR RunCalcListDialog();
+    virtual INT_PTR RunFilterDialog(FilterParams& definition);
+    virtual INT_PTR RunIntegralDialog(IntegralParams& definition);
+    // The last filter and integral definitions, offered again by the next command.
+    FilterParams m_filterDef;
+    IntegralParams m_integralDef;
+    // The Display menu: display groups (group_cmds.cpp), toggles, scale commands, the comment
+    // and the trigger memo (display_cmds.cpp).
+    void AddDisplayCommands();
+    void OnGroupList();
+    void OnPrevGroup();
+    void OnNextGroup();
+    void OnGroupSettings();
+    void OnAddGroup();
+    void OnDeleteGroup();
+    void OnPause();
+    void OnGraphClear();
+    void OnComment();
+    void OnTriggerMemo();
+    // Flips the visible flag of the layout row of the toggle command and shows or hides its bar.
+    void OnToolBarToggle(UINT id);
+
     // File > DOVErad import and export (dove_cmds.cpp); the file work runs in workspace 1.
     void AddDoveCommands();
     void OnImportDove();
@@ -284,4 +323,7 @@ private:
     int CreateToolBar(CToolBar& bar, int toggleCommand, int resource, const char* title);
     void SetupDataBar();
     CToolBar* BarOfToggle(int toggleCommand);
+    // Runs a calculation operation under the wait cursor and, when it succeeded, opens the data
+    // file again so that every view shows the new channels; a failure is shown.
+    void RunCalcCommand(const std::function<int(ErrorInfo&)>& run);
 };

@@ -79,6 +79,13 @@ int StoreDerivedChannel(CDataManager& dm, ErrorInfo& error, const SourceChannel&
 int RunCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly, const char* constantsFile) {
     CCalcExecutor executor;
     if (constantsFile != nullptr) executor.SetConstantsFile(constantsFile);
+    if (ExecuteCalcDefinitions(dm, error, measuredOnly, executor) < 0) return -1;
+    const int stored = StoreCalcResults(dm, error, executor);
+    executor.ReleaseResults();
+    return stored;
+}
+
+int ExecuteCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly, CCalcExecutor& executor) {
     executor.Reset();
     for (int i = 0; i < dm.GetChanDataCount(); ++i) {
         ChanData* data = dm.GetChanData(i);
@@ -126,9 +133,7 @@ int RunCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly, con
             return -1;
         }
     }
-    const int stored = StoreCalcResults(dm, error, executor);
-    executor.ReleaseResults();
-    return stored;
+    return 0;
 }
 
 int StoreCalcResults(CDataManager& dm, ErrorInfo& error, CCalcExecutor& executor) {

@@ -15,6 +15,9 @@
 // constants file to merge (null: the installation's).
 int RunCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly,
                        const char* constantsFile = nullptr);
+// The same run up to the storing: the computed channels stay in executor for the caller to
+// store and release. On failure nothing stays (its buffers are released).
+int ExecuteCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly, CCalcExecutor& executor);
 // Stores every computed virtual channel of a finished run in list order, then rebuilds the
 // condition's virtual channels and saves it. 0x12 or 0x13 with the channel's name on failure.
 int StoreCalcResults(CDataManager& dm, ErrorInfo& error, CCalcExecutor& executor);

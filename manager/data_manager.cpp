@@ -488,7 +488,11 @@ int CDataManager::AddTYGroup(const TYGroup& group) {
 }
 
 int CDataManager::DeleteTYGroup(int index) {
-    if (GetStateFlags() == 0 || index < 0 || index >= afterInfo_.numOfTYG) return -1;
+    if (GetStateFlags() == 0 || index < 0 || index >= afterInfo_.numOfTYG) {
+        // The caller shows this; a graph can point past the groups after another removal.
+        SetError(kErrorBadSelectedGroup, nullptr);
+        return -1;
+    }
     std::vector<TYGroup> groups(afterInfo_.pTYGroup, afterInfo_.pTYGroup + afterInfo_.numOfTYG);
     groups.erase(groups.begin() + index);
     RebuildTYGroups(groups);
@@ -504,7 +508,11 @@ int CDataManager::AddXYGroup(const XYGroup& group) {
 }
 
 int CDataManager::DeleteXYGroup(int index) {
-    if (GetStateFlags() == 0 || index < 0 || index >= afterInfo_.numOfXYG) return -1;
+    if (GetStateFlags() == 0 || index < 0 || index >= afterInfo_.numOfXYG) {
+        // The caller shows this; a graph can point past the groups after another removal.
+        SetError(kErrorBadSelectedGroup, nullptr);
+        return -1;
+    }
     std::vector<XYGroup> groups(afterInfo_.pXYGroup, afterInfo_.pXYGroup + afterInfo_.numOfXYG);
     groups.erase(groups.begin() + index);
     RebuildXYGroups(groups);

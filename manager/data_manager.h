@@ -110,6 +110,8 @@ public:
     virtual AfterInfo* GetAfterInfo();
     virtual TYGroup* GetTYGroup(int index);
     virtual XYGroup* GetXYGroup(int index);
+    // Adding gives the new count (0 without a condition); deleting 0, or -1 with
+    // kErrorBadSelectedGroup for no condition or an index outside the groups.
     virtual int AddTYGroup(const TYGroup& group);
     virtual int DeleteTYGroup(int index);
     virtual int AddXYGroup(const XYGroup& group);

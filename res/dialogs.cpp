@@ -3,6 +3,7 @@
 #include "res/bar_settings_dialog.h"
 #include "res/condition_dialogs.h"
 #include "res/data_file_list_dialog.h"
+#include "res/display_dialogs.h"
 #include "res/graph_settings_dialogs.h"
 #include "res/print_dialogs.h"
 #include "res/resource_tables.h"
@@ -38,4 +39,5 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(&GetChannelSelectDlgTemplate(), 1);
     plat::RegisterDialogTemplates(GetRoadDlgTemplates(), kRoadDlgTemplateCount);
     plat::RegisterDialogTemplates(GetViewDlgTemplates(), kViewDlgTemplateCount);
+    plat::RegisterDialogTemplates(GetDisplayDlgTemplates(), kDisplayDlgTemplateCount);
 }

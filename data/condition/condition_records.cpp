@@ -63,6 +63,19 @@ XYGroupChan& InitXYGroupChanFull(XYGroupChan& entry) {
     return entry;
 }
 
+void InitXYGroup(XYGroup& group) {
+    for (char& c : group.name) c = '\0';
+    group.xyAux[0] = 0;
+    group.xyAux[1] = 0;
+    group.numOfXYChan = 0;
+    for (XYGroupChan& entry : group.xChan) {
+        const LineInfo line = entry.line;
+        InitXYGroupChanFull(entry);
+        entry.line = line;
+    }
+    std::memset(group.reserved, 0, sizeof(group.reserved));
+}
+
 ArithmeticInfo& InitArithmeticInfo(ArithmeticInfo& info) {
     info = ArithmeticInfo{};
     return info;

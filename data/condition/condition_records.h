@@ -335,6 +335,9 @@ void InitTYGroupChanFields(TYGroupChan& entry);
 void InitTYGroup(TYGroup& group);
 // Every field of an X-Y entry to its default, line and reserved bytes included.
 XYGroupChan& InitXYGroupChanFull(XYGroupChan& entry);
+// Name, the three ints before the entries and the reserved ints zero; every entry to its
+// defaults except line, which keeps its value.
+void InitXYGroup(XYGroup& group);
 // Empties the six texts of a calculation definition.
 ArithmeticInfo& InitArithmeticInfo(ArithmeticInfo& info);
 

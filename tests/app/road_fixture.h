@@ -38,6 +38,13 @@ public:
         if (message == 0x430) ++threadChecks;
         return CMainFrame::WindowProc(message, wParam, lParam);
     }
+    // Stands in for the calculation list when set; unset, the frame's own answers.
+    INT_PTR RunCalcListDialog() override { return calcList ? calcList() : CMainFrame::RunCalcListDialog(); }
+    std::function<INT_PTR()> calcList;
+    INT_PTR RunIntegralDialog(IntegralParams& definition) override {
+        return integralDialog ? integralDialog(definition) : CMainFrame::RunIntegralDialog(definition);
+    }
+    std::function<INT_PTR(IntegralParams&)> integralDialog;
     int redraws = 0;
     int threadChecks = 0;
     INT_PTR editorAnswer = IDOK;

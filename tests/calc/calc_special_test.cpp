@@ -311,4 +311,29 @@ TEST(SpecialFunctions, PhaseShiftOfAnOrderByRotationAngle) {
         EXPECT_EQ(RunOne("PHASE", text, {order2, tacho}, rate).status, -1) << text;
 }
 
+TEST(SpecialFunctions, PhaseAtConstantSpeedShiftsByTheAngleInSamples) {
+    // Ten turns a second at 1 kHz, one pulse a turn rising at 50, 150, ...: 90 degrees are 25
+    // samples (half a turn of two pulses, 100). A ramp shows how far each sample moved.
+    const int n = 2000;
+    std::vector<float> ramp(n), tacho(n);
+    for (int i = 0; i < n; ++i) {
+        ramp[i] = static_cast<float>(i);
+        tacho[i] = i % 100 >= 50 && i % 100 < 75 ? 1.0f : 0.0f;
+    }
+    struct Case {
+        const char* text;
+        int shift;  // samples back in time
+    };
+    for (const Case& c : {Case{"Phase,ch1,90,ch2,0,0.5,3,1", 25}, Case{"Phase,ch1,-90,ch2,0,0.5,3,1", -25},
+                          Case{"Phase,ch1,180,ch2,0,0.5,4,2", 100}}) {
+        SCOPED_TRACE(c.text);
+        const Output out = RunOne("PHASE", c.text, {ramp, tacho});
+        ASSERT_EQ(out.status, 0);
+        ASSERT_EQ(out.samples.size(), static_cast<std::size_t>(n));
+        for (int i = 200; i < n - 200; ++i) ASSERT_NEAR(out.samples[i], i - c.shift, 0.5) << i;
+        // Before the first pulse no angle is known.
+        EXPECT_EQ(out.samples[10], 0.0f);
+    }
+}
+
 }  // namespace

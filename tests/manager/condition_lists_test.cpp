@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/util/error_codes.h"
 #include "manager/lx_data_manager.h"
 #include "platform/win_types.h"
 #include "support/temp_dir.h"
@@ -75,6 +76,7 @@ TEST(Groups, NeedAnOpenCondition) {
     EXPECT_STREQ(dm.GetTYGroup(1)->name, "G2");
     EXPECT_EQ(dm.GetTYGroup(2), nullptr);
     EXPECT_EQ(dm.DeleteTYGroup(2), -1);
+    EXPECT_EQ(dm.GetErrorInfo()->code, kErrorBadSelectedGroup);
     EXPECT_EQ(dm.DeleteTYGroup(0), 0);
     EXPECT_STREQ(dm.GetTYGroup(0)->name, "G2");
     EXPECT_EQ(dm.DeleteTYGroup(0), 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "data/condition/after_info.h"
@@ -165,6 +166,23 @@ TEST(ConditionRecords, XYEntryAndArithmeticInitialisers) {
     EXPECT_EQ(+(entry.yCchannel), -1);
     EXPECT_EQ(+(entry.line.width), 1);
     EXPECT_EQ(+(entry.lineFlag), 1);
+
+    // A whole X-Y group: defaults everywhere but the entries' lines, which stay as they were.
+    auto group = std::make_unique<XYGroup>();
+    std::memset(group.get(), 0x5A, sizeof(XYGroup));
+    for (XYGroupChan& pair : group->xChan) pair.line = LineInfo{RGB(9, 8, 7), 2, 3};
+    InitXYGroup(*group);
+    EXPECT_EQ(+(group->name[0]), '\0');
+    EXPECT_EQ(+(group->xyAux[1]), 0);
+    EXPECT_EQ(+(group->numOfXYChan), 0);
+    EXPECT_EQ(+(group->reserved[127]), 0);
+    for (const XYGroupChan& pair : group->xChan) {
+        EXPECT_EQ(+(pair.line.width), 3);
+        EXPECT_EQ(+(pair.line.color), RGB(9, 8, 7));
+        EXPECT_EQ(+(pair.xCchannel), -1);
+        EXPECT_EQ(+(pair.yDispRangeMax), 1.0);
+        EXPECT_EQ(+(pair.reserved[63]), 0);
+    }
 
     ArithmeticInfo info;
     std::memset(&info, 'x', sizeof(info));

@@ -1,0 +1,184 @@
+// The Display menu's toggles and scale commands, the condition comment, the trigger memo of the
+// open data and the toolbar toggles. Most commands only hand the current graph a notice or flip
+// a flag of the application; the graphs do the rest.
+#include "app/display_cmds.h"
+
+#include <string>
+
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "app/trigger_memo_dlg.h"
+#include "app/view_kind.h"
+#include "condition/lx_comment_page.h"
+#include "data/files/record_io.h"
+#include "data/util/error_codes.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
+#include "manager/state_flags.h"
+#include "platform/file.h"
+#include "platform/gui/win_app.h"
+
+namespace {
+
+constexpr UINT kMsgRefresh = 0x402;
+constexpr UINT kNoticePauseOn = 28;
+constexpr UINT kNoticePauseOff = 29;
+constexpr UINT kNoticeGraphClear = 44;
+
+// Commands that hand the current graph one notice, and which axis follow-up comes after it.
+enum class FollowUp { None, XAxis, ZAxis };
+struct NoticeCommand {
+    UINT command;
+    UINT notice;
+    FollowUp followUp;
+};
+constexpr NoticeCommand kNoticeCommands[] = {
+    {32980, 56, FollowUp::None},   // "拡大 戻る"
+    {32982, 58, FollowUp::XAxis},  // "X軸 x2"
+    {32983, 59, FollowUp::XAxis},  // "X軸 1/2"
+    {32984, 60, FollowUp::None},   // "Y軸 x2"
+    {32985, 61, FollowUp::None},   // "Y軸 1/2"
+    {32986, 62, FollowUp::ZAxis},  // "Z軸 x2"
+    {32987, 63, FollowUp::ZAxis},  // "Z軸 1/2"
+    {32889, 18, FollowUp::None},   // "時間範囲ﾊﾞｰ表示"
+    {33018, 66, FollowUp::None},   // "ｶｰｿﾙ常時表示"
+    {33019, 67, FollowUp::None},   // "3D高速表示"
+    {33037, 68, FollowUp::None},   // "ｵｰﾄｽｹｰﾙ"
+};
+constexpr UINT kToolBarToggles[] = {32915, 32916, 32917, 32924, 32914, 32923, 32981, 33113};
+
+// Whether the graph on show keeps its time axis in the frame's time bar (the X-axis steps) or is a
+// 3D view whose Z axis does (the Z-axis steps): then the frame refreshes its bars.
+bool NeedsRefresh(CViewSet& viewSet, FollowUp followUp) {
+    const ViewKind kind = GetViewKind(viewSet);
+    if (followUp == FollowUp::XAxis)
+        return kind.viewType == kViewMainTy ||
+               (kind.viewType == kViewMulti &&
+                (kind.paneType == kAnalysisTy || kind.paneType == kAnalysisFftContour));
+    if (followUp == FollowUp::ZAxis)
+        return kind.viewType == kViewFft3D || kind.viewType == kViewCrTrack3D ||
+               kind.viewType == kViewCbTrack3D;
+    return false;
+}
+
+// The memo file beside the open data file: its title with ".CMT".
+std::string TriggerMemoPath(CLxDataManager& manager) {
+    char title[MAX_PATH] = {};
+    GetFileTitleOfPath(title, manager.GetDataFileNameString());
+    char path[MAX_PATH] = {};
+    JoinPathExt(path, manager.GetDataFolderString(), title, ".CMT");
+    return path;
+}
+
+}  // namespace
+
+DisplayNotice FrameNotice(CMvxMainFrame& frame, UINT code, WPARAM wParam) {
+    DisplayNotice notice;
+    notice.hwnd = frame.m_hWnd;
+    notice.code = code;
+    notice.wParam = wParam;
+    return notice;
+}
+
+intptr_t SendFrameNotice(CMvxMainFrame& frame, UINT code, WPARAM wParam) {
+    return GetMvxApp()->currentViewSet->SendNotice(FrameNotice(frame, code, wParam));
+}
+
+void CMvxMainFrame::AddDisplayCommands() {
+    AddCommand(32811, &CMvxMainFrame::OnGroupList);
+    AddCommand(32874, &CMvxMainFrame::OnPrevGroup);
+    AddCommand(32868, &CMvxMainFrame::OnNextGroup);
+    AddCommand(32867, &CMvxMainFrame::OnGroupSettings);
+    AddCommand(33123, &CMvxMainFrame::OnAddGroup);
+    AddCommand(33124, &CMvxMainFrame::OnDeleteGroup);
+    AddCommandFunction(32979, 32979, [](UINT) {
+        CMvxApp* app = GetMvxApp();
+        app->zoomMode = 1 - app->zoomMode;
+    });
+    AddCommandFunction(32846, 32846, [](UINT) {
+        CMvxApp* app = GetMvxApp();
+        app->syncAllGraphs = 1 - app->syncAllGraphs;
+    });
+    for (const NoticeCommand& entry : kNoticeCommands) {
+        AddCommandFunction(entry.command, entry.command, [this, entry](UINT) {
+            SendFrameNotice(*this, entry.notice);
+            if (NeedsRefresh(*GetMvxApp()->currentViewSet, entry.followUp)) SendMessage(kMsgRefresh, 0, 0);
+        });
+    }
+    AddCommand(32906, &CMvxMainFrame::OnPause);
+    AddCommand(32990, &CMvxMainFrame::OnGraphClear);
+    AddCommand(33171, &CMvxMainFrame::OnComment);
+    AddCommand(33242, &CMvxMainFrame::OnTriggerMemo);
+    for (UINT id : kToolBarToggles) AddCommandRange(id, id, &CMvxMainFrame::OnToolBarToggle);
+}
+
+void CMvxMainFrame::OnPause() {
+    CMvxApp* app = GetMvxApp();
+    app->displayPaused = app->displayPaused != 0 ? 0 : 1;
+    const DisplayNotice notice =
+        FrameNotice(*this, app->displayPaused != 0 ? kNoticePauseOn : kNoticePauseOff);
+    app->currentViewSet->BroadcastNotice(notice);
+    app->currentViewSet->PostDataEvent(notice);
+}
+
+void CMvxMainFrame::OnGraphClear() {
+    CMvxApp* app = GetMvxApp();
+    if (GetViewKind(*app->currentViewSet).paneType != kAnalysisXy) return;
+    const intptr_t cleared = SendFrameNotice(*this, kNoticeGraphClear, static_cast<WPARAM>(-1));
+    // With the realtime X-Y buffer every graph of the view forgets the same points.
+    if (app->RtXYbufFlag != 0 && cleared >= 0)
+        app->currentViewSet->BroadcastNotice(
+            FrameNotice(*this, kNoticeGraphClear, static_cast<WPARAM>(cleared)));
+}
+
+void CMvxMainFrame::OnComment() {
+    CMvxApp* app = GetMvxApp();
+    CLxDataManager* manager = app->currentDataManager;
+    const int state = manager->GetStateFlags();
+    if ((state & kStateConditionOpen) == 0 || (state & (kStateMonitoring | kStateAnalogOutput)) != 0) return;
+    if (!IsLxHardware(manager->GetHardware()) || manager->GetLxMeasCond() == nullptr) {
+        app->OnCommandNotBuilt(33171);
+        return;
+    }
+    CLxCommentDlg dialog;
+    dialog.SetCondition(manager->GetLxMeasCond(), manager->GetAfterInfo());
+    if (dialog.DoModal() != IDOK) return;
+    int saved = 0;
+    {
+        CWaitCursor wait;
+        saved = manager->SaveOpenLxCondition();
+    }
+    if (saved == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+    manager->SyncMemosToMeasCond();
+}
+
+void CMvxMainFrame::OnTriggerMemo() {
+    CMvxApp* app = GetMvxApp();
+    CLxDataManager* manager = app->currentDataManager;
+    if ((manager->GetStateFlags() & kStateDataOpen) == 0) return;
+    const std::string path = TriggerMemoPath(*manager);
+    std::string text;
+    if (ReadTextFile(path.c_str(), text) != 0) text.clear();
+    CTriggerMemoDlg dialog;
+    dialog.SetText(&text);
+    if (dialog.DoModal() != IDOK) return;
+    dialog.GetText(&text);
+    // An emptied memo leaves no file; any other text replaces the old memo only once it is
+    // written in full, so a failed write keeps the old one.
+    bool failed = false;
+    if (text.empty())
+        failed = !plat::DeleteFile(path) && plat::FileExists(path);
+    else
+        failed = WriteTextFile(path.c_str(), text) != 0;
+    if (failed) ShowErrorMessage(m_hWnd, ErrorInfo{kErrorTriggerMemoWrite, path});
+}
+
+void CMvxMainFrame::OnToolBarToggle(UINT id) {
+    CMvxApp* app = GetMvxApp();
+    ToolBarLayoutRow* row = FindLayoutRowByCommand(app->toolBarLayout, static_cast<int>(id));
+    if (row == nullptr) return;
+    row->visible = row->visible == 0 ? 1 : 0;
+    CToolBar* bar = BarOfToggle(static_cast<int>(id));
+    if (bar != nullptr && bar->m_hWnd != nullptr)
+        ShowControlBar(bar, row->visible != 0 ? TRUE : FALSE, FALSE);
+}
