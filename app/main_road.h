@@ -35,3 +35,5 @@ void RoadShowDbCalibration(CMvxMainFrame& frame);
 void RoadResetSelection(CMvxMainFrame& frame);
 void RoadApplyDbCalibration(CMvxMainFrame& frame);
 void RoadCheckChannels(CMvxMainFrame& frame);
+// The box of a command whose dialog is not in this build.
+void RoadShowNotBuilt(CMvxMainFrame& frame);

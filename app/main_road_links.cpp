@@ -24,3 +24,7 @@ void RoadApplyDbCalibration(CMvxMainFrame& frame) {
 void RoadCheckChannels(CMvxMainFrame& frame) {
     GetMvxApp()->CheckChannels();
 }
+
+void RoadShowNotBuilt(CMvxMainFrame& frame) {
+    GetMvxApp()->OnCommandNotBuilt(0);
+}
