@@ -1,9 +1,9 @@
 #include "app/batch_progress_dlg.h"
 
-#include "platform/gui/clipboard.h"
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
 #include "res/print_dialogs.h"
+#include "res/resources.h"
 
 namespace {
 
@@ -16,6 +16,11 @@ CWnd* TopLevelOf(CWnd* window) {
 }
 
 }  // namespace
+
+bool AskStopRun(HWND owner) {
+    return plat::MessageBox(owner, "処理を中止します。よろしいですか？", kProductName,
+                            MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
 
 CBatchProgressDlg::CBatchProgressDlg(CWnd* parent) : CDialog(kBatchProgressDlgId, parent) {}
 
@@ -49,6 +54,7 @@ BOOL CBatchProgressDlg::OnInitDialog() {
     progress_.SetRange32(position_, total_);
     progress_.SetStep(step_);
     progress_.SetPos(position_);
+    errorList_.Setup(kReportFullRow);
     errorList_.InsertColumn(0, "No.", LVCFMT_LEFT, 30);
     errorList_.InsertColumn(1, "ﾌｧｲﾙ名", LVCFMT_LEFT, 150);
     errorList_.InsertColumn(2, "ｴﾗｰ", LVCFMT_LEFT, 150);
@@ -130,22 +136,14 @@ void CBatchProgressDlg::OnCancel() {
     cancelRequested_ = 1;
 }
 
-std::string CBatchProgressDlg::ErrorListText() {
-    std::string text;
-    for (int row = 0; row < errorList_.GetItemCount(); ++row) {
-        for (int column = 0; column < 4; ++column) {
-            if (column > 0) text += '\t';
-            text += errorList_.GetItemText(row, column);
-        }
-        text += "\r\n";
-    }
-    return text;
+void CBatchProgressDlg::WaitUntilClosed() {
+    while (m_hWnd && CheckCancel() == 0) plat::PumpMessagesFor(50);
 }
 
 BOOL CBatchProgressDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
         errorList_.m_hWnd) {
-        plat::SetClipboardText(ErrorListText());
+        errorList_.CopyToClipboard();
         return TRUE;
     }
     return CDialog::PreTranslateMessage(msg);

@@ -9,10 +9,13 @@
 
 #include <string>
 
+#include "app/report_list_ctrl.h"
 #include "data/util/error_info.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
-#include "platform/gui/list_ctrl.h"
+
+// The question a run asks when the user pressed cancel: true when the user wants it stopped.
+bool AskStopRun(HWND owner);
 
 class CBatchProgressDlg : public CDialog {
 public:
@@ -29,6 +32,9 @@ public:
     // 1 (and the request forgotten) when the button was pressed, else 0.
     int CheckCancel();
     void AddError(int fileNumber, const std::string& fileName, const ErrorInfo& error);
+    // After the last file: runs the messages until the user presses the finish button (or the
+    // window is gone).
+    void WaitUntilClosed();
     // Enables the owner again, then closes the window.
     BOOL DestroyWindow() override;
 
@@ -39,17 +45,15 @@ public:
 
     int GetCount() const { return count_; }
     int GetErrorCount() const { return errorCount_; }
-    CListCtrl& GetErrorList() { return errorList_; }
+    CReportListCtrl& GetErrorList() { return errorList_; }
 
 private:
     void PumpMessages();
     void ShowNumbers();
     void EnableOwner();
-    // The error list as text, a line per row with its cells separated by tabs.
-    std::string ErrorListText();
 
     CProgressCtrl progress_;
-    CListCtrl errorList_;
+    CReportListCtrl errorList_;
     std::string caption_;
     int position_ = 0;
     int total_ = 100;

@@ -1,6 +1,6 @@
 #include "app/cond_list_dlg.h"
 
-#include "app/main_road.h"
+#include "app/folder_browser.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/test_code_dlg.h"
@@ -10,6 +10,7 @@
 #include "manager/state_flags.h"
 #include "platform/dir_search.h"
 #include "platform/file.h"
+#include "platform/gui/common_dialogs.h"
 #include "platform/message_box.h"
 #include "res/resources.h"
 #include "res/road_dialogs.h"
@@ -142,10 +143,13 @@ void CConditionListDlg::OnFolderKillFocus() {
 }
 
 void CConditionListDlg::OnBrowse() {
-    std::string chosen = folder;
-    if (!RoadBrowseFolder(this, IsTemplateList() ? "テンプレート フォルダ選択" : "データフォルダ選択",
-                          chosen))
-        return;
+    std::string chosen;
+    CFolderBrowser browser;
+    browser.result = &chosen;
+    browser.initialFolder = folder;
+    browser.title = IsTemplateList() ? "テンプレート フォルダ選択" : "データフォルダ選択";
+    browser.owner = this;
+    if (!browser.Browse()) return;
     SetDlgItemText(kIdCondListFolder, chosen);
     TakeFolder(true, true);
     Refresh();
@@ -189,7 +193,7 @@ void CConditionListDlg::OnListDoubleClick(NMHDR*, LRESULT*) {
 }
 
 bool CConditionListDlg::FormTarget(const std::string& code, std::string& targetFolder,
-                                   std::string& targetFile) {
+                                   std::string& targetFile, UINT questionIcon) {
     CMvxApp* app = GetMvxApp();
     char path[MAX_PATH];
     if (!IsTemplateList() && app != nullptr && app->FolderFlag != 0) {
@@ -207,7 +211,7 @@ bool CConditionListDlg::FormTarget(const std::string& code, std::string& targetF
         return false;
     }
     const std::string question = "\"" + targetFile + "\" を上書きします。よろしいですか？";
-    return plat::MessageBox(m_hWnd, question, kProductName, kQuestion) == IDYES;
+    return plat::MessageBox(m_hWnd, question, kProductName, MB_YESNO | questionIcon) == IDYES;
 }
 
 void CConditionListDlg::OnNew() {
@@ -298,6 +302,29 @@ void CConditionListDlg::OnDelete() {
 }
 
 void CConditionListDlg::OnImportDove() {
-    // The DOVErad import joins with the data exchange.
-    if (CMvxApp* app = GetMvxApp()) app->OnCommandNotBuilt(kIdCondListImportDove);
+    CFileDialog headerDialog(TRUE, "hdr", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                             "DOVErad (*.hdr)|*.hdr|", this);
+    headerDialog.m_title = "DOVEradを開く";
+    headerDialog.m_initialFolder = folder;
+    if (headerDialog.DoModal() != IDOK) return;
+    CTestCodeDlg codeDlg("インポートDOVEradヘッダー", "MXC", 0);
+    codeDlg.SetCode("DEMO");
+    if (codeDlg.DoModal() != IDOK) return;
+    TakeFolder(false, false);
+    std::string targetFolder;
+    std::string targetFile;
+    if (!FormTarget(codeDlg.GetCode(), targetFolder, targetFile, 0)) return;
+    manager_.SetDataFolder(targetFolder.c_str());
+    if (manager_.ImportDoveCondition(headerDialog.GetPathName().c_str(), codeDlg.GetCode().c_str()) == -1) {
+        plat::MessageBox(m_hWnd, "試験条件作成に失敗しました\n[ " + targetFile + " ]", kProductName, kStop);
+        return;
+    }
+    // Nothing is written unless the user accepts the condition in the editor.
+    CMvxMainFrame* frame = GetMvxApp() != nullptr ? GetMvxApp()->GetMainFrame() : nullptr;
+    if (frame != nullptr && frame->RunConditionEditor(manager_, 0, 1) == IDOK) {
+        MakeFolderTree(targetFolder);
+        manager_.SetDataFolder(targetFolder.c_str());
+        if (manager_.SaveOpenLxCondition() == -1) ShowErrorMessage(m_hWnd, *manager_.GetErrorInfo());
+    }
+    Refresh();
 }

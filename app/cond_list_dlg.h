@@ -12,6 +12,7 @@
 #include "manager/lx_data_manager.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/list_ctrl.h"
+#include "platform/message_box.h"
 
 class CConditionListDlg : public CDialog {
 public:
@@ -54,9 +55,11 @@ private:
     bool TakeFolder(bool create, bool ask);
     // The selected row, or -1 after the message that none is.
     int SelectedEntry();
-    // The target file of New and Copy for `code`; false (after its message) when it may not be
-    // written: data files of the code exist there, or the user keeps the existing file.
-    bool FormTarget(const std::string& code, std::string& targetFolder, std::string& targetFile);
+    // The target file of New, Copy and the DOVErad import for `code`; false (after its message)
+    // when it may not be written: data files of the code exist there, or the user keeps the
+    // existing file (asked with `questionIcon`).
+    bool FormTarget(const std::string& code, std::string& targetFolder, std::string& targetFile,
+                    UINT questionIcon = MB_ICONQUESTION);
     std::string EntryFile(int index) const;
     const char* Ext() const { return IsTemplateList() ? ".MXT" : ".MXC"; }
     void Choose(int index);

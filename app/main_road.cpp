@@ -29,6 +29,7 @@ constexpr UINT kCmdTriggerStart = 32799;
 constexpr UINT kCmdTriggerStop = 32800;
 constexpr UINT kCmdZeroCorrection = 32871;
 constexpr UINT kCmdDbCalibration = 32892;
+constexpr UINT kCmdReadTeds = 33244;
 constexpr UINT kCmdTestCondition = 32801;
 
 }  // namespace
@@ -47,6 +48,7 @@ void CMvxMainFrame::AddRoadCommands() {
     AddCommand(kCmdTriggerStop, &CMvxMainFrame::OnTriggerStop);
     AddCommand(kCmdZeroCorrection, &CMvxMainFrame::OnZeroCorrection);
     AddCommand(kCmdDbCalibration, &CMvxMainFrame::OnDbCalibration);
+    AddCommand(kCmdReadTeds, &CMvxMainFrame::OnReadTeds);
     AddCommand(kCmdTestCondition, &CMvxMainFrame::OnTestCondition);
     AddMessage(kMsgStartMonitorNow, &CMvxMainFrame::OnStartMonitorNow);
     AddMessage(kMsgCancelStartWait, &CMvxMainFrame::OnCancelStartWait);

@@ -1,15 +1,12 @@
 // The main road's frame messages, and the few operations of the frame that other parts of the
-// shell build (combos, workspace reset, the dB-calibration view, the folder chooser): the main
+// shell build (combos, workspace reset, the dB-calibration view): the main
 // road reaches them only through these functions, so that each has one place to be joined.
 // User-interface thread.
 #pragma once
 
-#include <string>
-
 #include "platform/gui/messages.h"
 
 class CMvxMainFrame;
-class CWnd;
 
 // Frame messages of monitoring.
 constexpr UINT kMsgMonitorRedraw = 0x403;
@@ -38,7 +35,5 @@ void RoadShowDbCalibration(CMvxMainFrame& frame);
 void RoadResetSelection(CMvxMainFrame& frame);
 void RoadApplyDbCalibration(CMvxMainFrame& frame);
 void RoadCheckChannels(CMvxMainFrame& frame);
-// The folder chooser: true and the folder when the user chose one.
-bool RoadBrowseFolder(CWnd* owner, const std::string& title, std::string& folder);
 // The box of a command whose dialog is not in this build.
 void RoadShowNotBuilt(CMvxMainFrame& frame);

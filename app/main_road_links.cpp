@@ -3,7 +3,6 @@
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
-#include "platform/gui/common_dialogs.h"
 
 void RoadRefreshViewCombos(CMvxMainFrame& frame, int updateViews) {
     frame.RefreshViewCombos(updateViews != 0 ? TRUE : FALSE);
@@ -24,13 +23,6 @@ void RoadApplyDbCalibration(CMvxMainFrame& frame) {
 }
 void RoadCheckChannels(CMvxMainFrame& frame) {
     GetMvxApp()->CheckChannels();
-}
-
-bool RoadBrowseFolder(CWnd* owner, const std::string& title, std::string& folder) {
-    std::string chosen;
-    if (!plat::BrowseForFolder(owner, title, folder, &chosen)) return false;
-    folder = chosen;
-    return true;
 }
 
 void RoadShowNotBuilt(CMvxMainFrame& frame) {

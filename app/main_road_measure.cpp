@@ -1,7 +1,10 @@
 // The Measurement menu's commands on a running measurement and on the open test condition.
+#include <vector>
+
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "condition/teds_dlg.h"
 #include "data/util/error_info.h"
 #include "graph/core/display_notice.h"
 #include "manager/state_flags.h"
@@ -44,6 +47,24 @@ void CMvxMainFrame::OnDbCalibration() {
                          MB_YESNO | MB_ICONQUESTION) == IDYES)
         viewSet->SendNotice(NoticeOf(*this, kNoticeDbCalConfirm));
     viewSet->BroadcastNotice(NoticeOf(*this, kNoticeDbCalEnd));
+}
+
+void CMvxMainFrame::OnReadTeds() {
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
+    // The recorder of this edition has no sensors with TEDS: the list stays empty.
+    std::vector<TedsRow> rows;
+    int result = 0;
+    {
+        CWaitCursor wait;
+        result = manager->ReadTeds();
+    }
+    if (result == -1) {
+        plat::MessageBox(m_hWnd, "TEDS情報の取得に失敗しました", kProductName, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    CTedsDlg dialog;
+    dialog.SetTedsList(rows);
+    dialog.DoModal();
 }
 
 void CMvxMainFrame::OnTestCondition() {

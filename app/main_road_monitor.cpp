@@ -197,6 +197,8 @@ void CMvxMainFrame::StopMonitor() {
     RemoveMarkers(1);
     RoadCheckChannels(*this);
     app->displayPaused = 0;
+    // The time text loses the colours of trigger recording.
+    m_wndTimeBar.SetTimeLabelStyle(false, &m_fontBar, 0, 0);
     manager->ClearStateBit(kStateDbCalMonitor);
     RoadResetSelection(*this);
     manager->UpdateMeasChannels();

@@ -34,6 +34,7 @@ CMvxMainFrame::CMvxMainFrame() {
     AddCalcCommands();
     AddDisplayCommands();
     AddAnalogOutputCommands();
+    AddDoveCommands();
 }
 
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

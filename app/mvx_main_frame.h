@@ -14,6 +14,7 @@
 #include "app/start_wait_dlg.h"
 #include "app/toolbars.h"
 #include "calc/special_params.h"
+#include "manager/dove_exporter.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
 
@@ -213,6 +214,7 @@ public:
     void OnTriggerStop();
     void OnZeroCorrection();
     void OnDbCalibration();
+    void OnReadTeds();
     void OnTestCondition();
     // The test-condition editor on a data manager's condition (`mode` 0 new, 1 edit; `group`
     // the group context); IDOK when the user accepted it.
@@ -256,6 +258,7 @@ public:
     // The Data menu's print and CSV output commands (print_commands.cpp).
     void AddPrintCommands();
     virtual void OnDataPrint();
+    virtual void OnDataLongPrint();
     virtual void OnDataCsvAll();
     virtual void OnDataCsvRange();
     virtual void OnDataCsvChannelsAll();
@@ -296,6 +299,15 @@ public:
     void OnTriggerMemo();
     // Flips the visible flag of the layout row of the toggle command and shows or hides its bar.
     void OnToolBarToggle(UINT id);
+
+    // File > DOVErad import and export (dove_cmds.cpp); the file work runs in workspace 1.
+    void AddDoveCommands();
+    void OnImportDove();
+    void OnExportDove();
+    // Workspace 1's data manager opens or builds the condition an import goes into: 0, or -1
+    // when the user cancelled or a failure has been shown.
+    virtual int ChooseDoveImportCondition();
+    CDoveExporter m_doveExporter;
 
 protected:
     // Message handlers (main_frame_messages.cpp), registered by the constructor.

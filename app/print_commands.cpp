@@ -1,6 +1,6 @@
-// The Data menu's output commands: the page print of the current view and the CSV files of the
-// current graph, whole or per channel of its T-Y group. The graphs write the CSV contents; the
-// frame chooses the names and folders, asks before overwriting and shows the progress.
+// The Data menu's output commands: the page print and the long-paper print of the current view
+// and the CSV files of the current graph, whole or per channel of its T-Y group. The graphs write the CSV
+// contents; the frame chooses the names and folders, asks before overwriting and shows the progress.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/batch_progress_dlg.h"
+#include "app/folder_browser.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/overwrite_confirm_dlg.h"
@@ -30,13 +31,13 @@
 namespace {
 
 constexpr UINT kCmdDataPrint = 32823;
+constexpr UINT kCmdDataLongPrint = 32824;
 constexpr UINT kCmdDataCsvAll = 32893;
 constexpr UINT kCmdDataCsvRange = 32894;
 constexpr UINT kCmdDataCsvChannelsAll = 33154;
 constexpr UINT kCmdDataCsvChannelsRange = 33155;
 
 constexpr const char* kChannelCsvCaption = "チャネル別CSV出力";
-constexpr const char* kStopQuestion = "処理を中止します。よろしいですか？";
 // The 2D T-Y pane's analysis type.
 constexpr int kTyPaneType = 3;
 
@@ -51,10 +52,6 @@ intptr_t Send(CViewSet* views, HWND hwnd, UINT code, WPARAM wParam, LPARAM lPara
     notice.wParam = wParam;
     notice.lParam = lParam;
     return views->SendNotice(notice);
-}
-
-bool AskStop(HWND owner) {
-    return plat::MessageBox(owner, kStopQuestion, "Marovex LX Pelo", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // The display group of the T-Y graph on show: the main T-Y view, or the selected pane of a
@@ -81,6 +78,7 @@ int CurrentTyGroup(CViewSet* views) {
 
 void CMvxMainFrame::AddPrintCommands() {
     AddCommand(kCmdDataPrint, &CMvxMainFrame::OnDataPrint);
+    AddCommand(kCmdDataLongPrint, &CMvxMainFrame::OnDataLongPrint);
     AddCommand(kCmdDataCsvAll, &CMvxMainFrame::OnDataCsvAll);
     AddCommand(kCmdDataCsvRange, &CMvxMainFrame::OnDataCsvRange);
     AddCommand(kCmdDataCsvChannelsAll, &CMvxMainFrame::OnDataCsvChannelsAll);
@@ -92,6 +90,14 @@ void CMvxMainFrame::OnDataPrint() {
     CDataPrintJob job(GetActiveView());
     // Without a printer nothing is printed and nothing is shown.
     if (job.QueryPaperSize() == 1) job.Print(kViewPrintDocName, TRUE);
+}
+
+void CMvxMainFrame::OnDataLongPrint() {
+    CMvxApp* app = GetMvxApp();
+    if (!DataOpen(app)) return;
+    // The graph asks for the scales and prints itself; a graph without a long-paper print
+    // ignores the request.
+    Send(app->currentViewSet, m_hWnd, kNoticeLongPrint, 0, 0);
 }
 
 void CMvxMainFrame::OnDataCsvAll() {
@@ -147,7 +153,12 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
     }
     if (entries.empty()) return;
     std::string folder;
-    if (!plat::BrowseForFolder(this, "CSVファイル保存先フォルダ", app->CSVpath, &folder)) return;
+    CFolderBrowser browser;
+    browser.result = &folder;
+    browser.initialFolder = app->CSVpath;
+    browser.title = "CSVファイル保存先フォルダ";
+    browser.owner = this;
+    if (!browser.Browse()) return;
     app->CSVpath = folder;
     app->WriteSettings();
 
@@ -177,7 +188,7 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
             for (;;) {
                 answer = static_cast<int>(confirm.DoModal());
                 if (answer != COverwriteConfirmDlg::kCancel) break;
-                if (AskStop(m_hWnd)) {
+                if (AskStopRun(m_hWnd)) {
                     stopped = true;
                     break;
                 }
@@ -191,10 +202,8 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
                 error && error->code != 0)
                 progress->AddError(static_cast<int>(i) + 1, name, ErrorInfo{error->code, error->text});
         }
-        if (progress->StepIt() == -1 && AskStop(m_hWnd)) stopped = true;
+        if (progress->StepIt() == -1 && AskStopRun(m_hWnd)) stopped = true;
     }
-    if (!stopped) {
-        // The user reads the failures and closes the window.
-        while (progress->m_hWnd && progress->CheckCancel() == 0) plat::PumpMessagesFor(50);
-    }
+    // The user reads the failures and closes the window.
+    if (!stopped) progress->WaitUntilClosed();
 }

@@ -177,7 +177,8 @@ public:
     void ClientToScreen(RECT* rect) const;
     void ScreenToClient(RECT* rect) const;
 
-    // The top-level window of this program with the given title (CP932), or null.
+    // The top-level window of this program with the given title (CP932), an owned dialog
+    // included, or null.
     static CWnd* FindWindow(std::string_view title);
 
     plat::gui_detail::WndImpl* impl() const { return impl_.get(); }

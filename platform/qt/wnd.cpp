@@ -632,7 +632,8 @@ void CWnd::ScreenToClient(RECT* rect) const {
 CWnd* CWnd::FindWindow(std::string_view title) {
     std::lock_guard<std::mutex> lock(g_tableLock);
     for (const auto& [hwnd, wnd] : g_windows) {
-        if (!wnd->parent_ && wnd->impl_ && wnd->impl_->widget && wnd->impl_->widget->isWindow() &&
+        // Dialogs owned by another window are top-level windows too.
+        if (wnd->impl_ && wnd->impl_->widget && wnd->impl_->widget->isWindow() &&
             FromQString(wnd->impl_->widget->windowTitle()) == title) {
             return wnd;
         }

@@ -1,12 +1,16 @@
 // Monitoring from the frame: the monitor-start dialog's checks, the immediate and the delayed
 // start (on a clock the test sets), the cancelled wait and the stop without records.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/monitor_start_dlg.h"
+#include "app/toolbars.h"
 #include "data/util/data_file_name.h"
+#include "fake_view_graph.h"
+#include "graph/core/view_set.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
 #include "platform/mutex.h"
@@ -105,6 +109,72 @@ TEST_F(MonitorFromFrame, ABusyDataMutexSkipsTheRedrawButNotTheThreadCheck) {
     release = true;
     holder.join();
     EXPECT_TRUE(PumpUntil([&] { return frame->redraws > 0; }, 20));
+}
+
+TEST_F(MonitorFromFrame, TheStopGivesTheTimeTextTheBarFontAndTheSystemColoursAgain) {
+    OpenCondition("MON");
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "0");
+    Command(32872);
+    ASSERT_NE(State() & kStateMonitoring, 0);
+    // As trigger recording leaves it.
+    CColorLabel& text = frame->m_wndTimeBar.timeText;
+    frame->m_wndTimeBar.SetTimeLabelStyle(true, &frame->m_fontBarBold, RGB(255, 0, 0), RGB(255, 255, 255));
+    ASSERT_EQ(text.bkColor, RGB(255, 0, 0));
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    Command(32873);
+    EXPECT_EQ(text.GetFont(), &frame->m_fontBar);
+    EXPECT_EQ(text.bkColor, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(text.textColor, GetSysColor(COLOR_WINDOWTEXT));
+}
+
+TEST_F(MonitorFromFrame, ADbCalibrationStartShowsItsViewTheCommandNotifiesAndTheStopRemovesIt) {
+    OpenCondition("DBC");
+    // The dB button needs a measured channel record not yet calibrated.
+    ChanInfo measured{};
+    measured.type = 0;
+    measured.dBadjustFlag = 0;
+    app.dataManagers[0].AddChanInfo(measured);
+    CViewSet& views = app.viewSets[0];
+    const int before = views.GetViewCount();
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdMonitorStartDlg, [](CDialog& d) {
+        EXPECT_TRUE(d.GetDlgItem(kIdMonitorDbButton)->IsWindowEnabled());
+        plat::PressDialogButton(d, kIdMonitorDbButton);
+    });
+    Command(32872);
+    ASSERT_EQ(State(), kStateConditionOpen | kStateMonitoring | kStateDbCalMonitor);
+    ASSERT_EQ(views.GetViewCount(), before + 1);
+    EXPECT_EQ(views.GetCurrentIndex(), before);
+    char name[64] = {};
+    EXPECT_STREQ(views.GetCurrentView()->GetName(name), "dB校正");
+
+    // The notices of the dB-calibration command, seen by the view on display.
+    std::vector<SeenNotice> seen;
+    views.AddView(std::make_unique<FakeViewGraph>(&seen));
+    views.SetCurrentView(before + 1);
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDNO);
+    Command(32892);
+    boxes.Push(IDYES);
+    Command(32892);
+    std::vector<std::string> codes;
+    for (const SeenNotice& n : seen)
+        if (n.code >= 28 && n.code <= 30) codes.push_back(n.way + " " + std::to_string(n.code));
+    EXPECT_EQ(codes, (std::vector<std::string>{"broadcast 28", "broadcast 29", "broadcast 28", "send 30",
+                                               "broadcast 29"}));
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, "dB校正します。よろしいですか？");
+
+    boxes.Push(IDYES);
+    Command(32873);
+    EXPECT_EQ(State() & (kStateMonitoring | kStateDbCalMonitor), 0);
+    // The dB-calibration view is gone (the reopened condition brings its own views back); the
+    // monitor returns to the first view.
+    EXPECT_EQ(views.GetViewCount(), before);
+    for (int i = 0; i < views.GetViewCount(); ++i) EXPECT_STRNE(views.GetView(i)->GetName(name), "dB校正");
+    EXPECT_EQ(views.GetCurrentIndex(), 0);
 }
 
 // The start dialog alone on a data manager: what each accepting button says of a test code.

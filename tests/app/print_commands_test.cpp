@@ -18,9 +18,11 @@
 #include "graph/core/view_record.h"
 #include "manager/monitor_fixture.h"
 #include "manager/state_flags.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
+#include "progress_presser.h"
 #include "res/print_dialogs.h"
 
 namespace {
@@ -49,9 +51,21 @@ TEST_F(AppTest, BatchProgressListsFailuresNewestFirstAndFinishesOnlyWhenTheUserC
     EXPECT_EQ(progress->GetDlgItemText(kBatchProgressCount), "3");
     EXPECT_EQ(progress->GetDlgItemText(kBatchProgressTotal), "3");
     EXPECT_EQ(progress->GetDlgItemText(IDCANCEL), "終了(&F)");
-    CListCtrl& list = progress->GetErrorList();
+    CReportListCtrl& list = progress->GetErrorList();
     ASSERT_EQ(list.GetItemCount(), 2);
     char text[260] = {};
+    // The program's report list, filled across whole rows; Ctrl+C copies it with its headings.
+    EXPECT_EQ(list.GetFlags(), kReportFullRow);
+    {
+        plat::ScopedKeyState control(VK_CONTROL);
+        plat::SetClipboardText("");
+        plat::DispatchQueuedMessage(list.m_hWnd, WM_KEYDOWN, 'C', 0);
+        std::string copied;
+        plat::GetClipboardText(&copied);
+        const std::string error = GetErrorText(text, kErrorCsvWrite);
+        EXPECT_EQ(copied, "No.\tﾌｧｲﾙ名\tｴﾗｰ\tｺﾒﾝﾄ\t\n2\tb.MXD\t" + error + "\t\t\n2\tb.MXD\t" + error +
+                              "\t/d/b.CSV\t\n");
+    }
     EXPECT_EQ(list.GetItemText(0, 0), "2");
     EXPECT_EQ(list.GetItemText(0, 1), "b.MXD");
     EXPECT_EQ(list.GetItemText(0, 2), GetErrorText(text, kErrorCsvWrite));
@@ -162,23 +176,6 @@ protected:
     std::string folder;
 };
 
-// Presses the progress window's finish button once the run waits for it, keeping its rows.
-class FinishPresser : public CWnd {
-public:
-    void OnTimer(UINT_PTR) override {
-        auto* progress = dynamic_cast<CBatchProgressDlg*>(CWnd::FindWindow("チャネル別CSV出力"));
-        if (!progress || progress->GetCount() < 3) return;
-        rows = progress->GetErrorList().GetItemCount();
-        if (rows > 0)
-            firstRow =
-                progress->GetErrorList().GetItemText(0, 0) + " " + progress->GetErrorList().GetItemText(0, 1);
-        plat::PressDialogButton(*progress, IDCANCEL);
-        KillTimer(1);
-    }
-    int rows = -1;
-    std::string firstRow;
-};
-
 TEST_F(ChannelCsvTest, OverwriteAllWritesEveryLaterFileAndFailuresAreListed) {
     ASSERT_TRUE(mvxtest::WriteBytes(folder + "/ch0.CSV", "old"));
     ASSERT_TRUE(mvxtest::WriteBytes(folder + "/ch2.CSV", "old"));
@@ -194,14 +191,11 @@ TEST_F(ChannelCsvTest, OverwriteAllWritesEveryLaterFileAndFailuresAreListed) {
                   std::string::npos);
         plat::PressDialogButton(dlg, kOverwriteAll);
     });
-    FinishPresser presser;
-    ASSERT_TRUE(presser.Create("presser", 0, RECT{0, 0, 10, 10}, nullptr));
-    presser.SetTimer(1, 20);
+    FinishPresser presser("チャネル別CSV出力");
     frame.OnDataCsvChannelsAll();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(csv->written, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(presser.rows, 1);
-    EXPECT_EQ(presser.firstRow, "2 ch1.CSV");
+    EXPECT_EQ(presser.rows, (std::vector<std::string>{"2 ch1.CSV"}));
     EXPECT_EQ(app.CSVpath, folder);
 }
 
@@ -219,9 +213,7 @@ TEST_F(ChannelCsvTest, NoSkipsOnlyThatFileAndCancelThenYesStopsTheRun) {
             ++asked;
             plat::PressDialogButton(dlg, kOverwriteNo);
         });
-        FinishPresser presser;
-        ASSERT_TRUE(presser.Create("presser", 0, RECT{0, 0, 10, 10}, nullptr));
-        presser.SetTimer(1, 20);
+        FinishPresser presser("チャネル別CSV出力");
         frame.OnDataCsvChannelsRange();
         EXPECT_EQ(asked, 2);
         EXPECT_EQ(csv->written, (std::vector<int>{1}));

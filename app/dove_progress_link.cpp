@@ -1,0 +1,23 @@
+#include "app/dove_progress_link.h"
+
+#include "app/batch_progress_dlg.h"
+#include "app/mvx_app.h"
+#include "platform/message_box.h"
+#include "res/resources.h"
+
+void CDoveProgressLink::AddError(int number, const std::string& name, const ErrorInfo& error) {
+    dialog_.AddError(number, name, error);
+}
+
+bool CDoveProgressLink::StepIt() {
+    return dialog_.StepIt() != -1 || !AskStopRun(owner_);
+}
+
+bool CDoveProgressLink::ConfirmReplace(const std::string& path) {
+    const std::string question = "\"" + path + "\" を上書きします。よろしいですか？";
+    return plat::MessageBox(owner_, question, kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CDoveProgressLink::ResetWorkspaceAnalyses() {
+    if (app_ != nullptr) app_->ResetWorkspaceBlock(1);
+}
