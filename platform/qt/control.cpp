@@ -199,10 +199,23 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
             break;
     }
     impl->widget = widget;
-    widget->setGeometry(ToQRect(rect));
+    QRect geometry = ToQRect(rect);
+    int droppedHeight = -1;
+    if (kind == DlgItemKind::ComboBox) {
+        // A combo's given height is its dropped list's; the box itself is one line.
+        const int line = widget->fontMetrics().height() + 8;
+        if (geometry.height() > line) {
+            droppedHeight = geometry.height() - line;
+            geometry.setHeight(line);
+        }
+    }
+    widget->setGeometry(geometry);
     widget->setEnabled(!(style & WS_DISABLED));
     Attach(std::move(impl), parent, id);
     const HWND self = m_hWnd;
+    if (droppedHeight >= 0) {
+        if (auto* combo = dynamic_cast<CComboBox*>(this)) combo->SetDroppedHeight(droppedHeight);
+    }
     if ((kind == DlgItemKind::ComboBox && (style & CBS_OWNERDRAWFIXED)) ||
         (kind == DlgItemKind::ListBox && (style & LBS_OWNERDRAWFIXED))) {
         InstallOwnerDraw(widget, self);

@@ -179,10 +179,6 @@ BOOL CDialog::Build(CWnd* parent) {
     for (const DlgItemTemplate& item : tmpl->items) {
         std::unique_ptr<CControl> control = MakeControl(item.kind);
         RECT rect{units.X(item.x), units.Y(item.y), units.X(item.x + item.cx), units.Y(item.y + item.cy)};
-        if (item.kind == DlgItemKind::ComboBox) {
-            // The template's height is the dropped list's; the box itself is one line.
-            rect.bottom = rect.top + std::min<int>(rect.bottom - rect.top, QFontMetrics(font).height() + 8);
-        }
         if (item.kind == DlgItemKind::Custom) {
             // A control of an unregistered class makes the whole dialog fail, as the system's would.
             if (!control->CreateCustom(item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, rect,
@@ -197,10 +193,6 @@ BOOL CDialog::Build(CWnd* parent) {
         }
         control->CreateControl(item.kind, item.text, item.style | WS_CHILD | WS_VISIBLE, rect, this,
                                static_cast<UINT>(item.id));
-        if (item.kind == DlgItemKind::ComboBox) {
-            static_cast<CComboBox*>(control.get())
-                ->SetDroppedHeight(units.Y(item.y + item.cy) - units.Y(item.y) - (rect.bottom - rect.top));
-        }
         if (item.kind == DlgItemKind::Edit) {
             // Without a limit of its own an edit takes what the control always took.
             static_cast<CEdit*>(control.get())->SetLimitText(0);

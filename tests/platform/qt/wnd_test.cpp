@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/gui/controls.h"
 #include "platform/gui/win_app.h"
 #include "platform/thread.h"
 
@@ -169,3 +170,17 @@ TEST(WndTest, WindowServicesSeeTheProgramsTopLevelWindows) {
     plat::SetWindowServices(nullptr);
 }
 }  // namespace
+
+// As on the system, a combo's given height is its dropped list's: a bar's combo made 200 high
+// must show as one line inside its bar, not as a tall box cut off at the bar's edge.
+TEST(WndTest, ComboMadeDirectlyIsOneLineHighAndKeepsTheRestForItsList) {
+    CWnd parent;
+    ASSERT_TRUE(parent.Create("parent", 0, RECT{0, 0, 300, 300}, nullptr));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{2, 0, 117, 200}, &parent, 7));
+    RECT box{};
+    combo.GetWindowRect(&box);
+    EXPECT_LT(box.bottom - box.top, 40);
+    EXPECT_EQ(box.right - box.left, 115);
+    EXPECT_EQ(combo.GetDroppedHeight(), 200 - (box.bottom - box.top));
+}
