@@ -1,6 +1,7 @@
 // What every control shares: its creation by kind, its text, its notifications to the parent,
 // and the handover of a template's control to a member object.
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -77,6 +78,27 @@ void NotifyScroll(HWND self, bool vertical, UINT code, int pos) {
     if (!wnd || !wnd->GetParent()) return;
     wnd->GetParent()->SendMessage(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos),
                                   reinterpret_cast<LPARAM>(self));
+}
+
+int ScrollCodeOfAction(int action, bool withEnds) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            return SB_LINERIGHT;
+        case QAbstractSlider::SliderSingleStepSub:
+            return SB_LINELEFT;
+        case QAbstractSlider::SliderPageStepAdd:
+            return SB_PAGERIGHT;
+        case QAbstractSlider::SliderPageStepSub:
+            return SB_PAGELEFT;
+        case QAbstractSlider::SliderToMinimum:
+            return withEnds ? SB_TOP : -1;
+        case QAbstractSlider::SliderToMaximum:
+            return withEnds ? SB_BOTTOM : -1;
+        case QAbstractSlider::SliderMove:
+            return SB_THUMBTRACK;
+        default:
+            return -1;
+    }
 }
 
 void ControlImpl::SetText(const QString& text) {

@@ -33,6 +33,9 @@ QString WithoutMnemonics(const QString& text);
 void NotifyCommand(HWND self, UINT code);
 LRESULT NotifyParent(HWND self, int code, NMHDR* header);
 void NotifyScroll(HWND self, bool vertical, UINT code, int pos);
+// The scroll code of a Qt slider action, or -1 for actions that send none. Track bars also
+// know the jumps to either end; scroll bars do not.
+int ScrollCodeOfAction(int action, bool withEnds);
 
 // The keyboard focus arriving at and leaving the control `self`'s widget: WM_COMMAND with
 // `setCode` and `killCode` to its parent (0: none), and WM_SETFOCUS / WM_KILLFOCUS to the

@@ -17,27 +17,9 @@ void ConnectScrollBar(QWidget* widget, HWND self) {
     if (!sb) return;
     const bool vertical = sb->orientation() == Qt::Vertical;
     QObject::connect(sb, &QScrollBar::actionTriggered, [self, vertical, sb](int action) {
-        UINT code = SB_ENDSCROLL;
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd:
-                code = SB_LINERIGHT;
-                break;
-            case QAbstractSlider::SliderSingleStepSub:
-                code = SB_LINELEFT;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                code = SB_PAGERIGHT;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                code = SB_PAGELEFT;
-                break;
-            case QAbstractSlider::SliderMove:
-                code = SB_THUMBTRACK;
-                break;
-            default:
-                return;
-        }
-        NotifyScroll(self, vertical, code, sb->sliderPosition());
+        const int code = ScrollCodeOfAction(action, false);
+        if (code < 0) return;
+        NotifyScroll(self, vertical, static_cast<UINT>(code), sb->sliderPosition());
     });
 }
 

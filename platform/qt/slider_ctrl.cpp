@@ -18,33 +18,9 @@ void ConnectSlider(QWidget* widget, HWND self) {
     // As a track bar: keys and clicks beside the thumb give line and page steps, a dragged
     // thumb SB_THUMBTRACK while it moves and SB_THUMBPOSITION where it is let go.
     QObject::connect(s, &QAbstractSlider::actionTriggered, [self, vertical, s](int action) {
-        UINT code = SB_ENDSCROLL;
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd:
-                code = SB_LINERIGHT;
-                break;
-            case QAbstractSlider::SliderSingleStepSub:
-                code = SB_LINELEFT;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                code = SB_PAGERIGHT;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                code = SB_PAGELEFT;
-                break;
-            case QAbstractSlider::SliderToMinimum:
-                code = SB_TOP;
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                code = SB_BOTTOM;
-                break;
-            case QAbstractSlider::SliderMove:
-                code = SB_THUMBTRACK;
-                break;
-            default:
-                return;
-        }
-        NotifyScroll(self, vertical, code, s->sliderPosition());
+        const int code = ScrollCodeOfAction(action, true);
+        if (code < 0) return;
+        NotifyScroll(self, vertical, static_cast<UINT>(code), s->sliderPosition());
     });
     QObject::connect(s, &QSlider::sliderReleased, [self, vertical, s] {
         NotifyScroll(self, vertical, SB_THUMBPOSITION, s->sliderPosition());
