@@ -175,7 +175,7 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
     for (std::size_t i = 0; i < entries.size() && !stopped; ++i) {
         char name[260] = {};
         Send(views, m_hWnd, kNoticeChannelCsvName, reinterpret_cast<WPARAM>(name),
-             reinterpret_cast<LPARAM>(&entries[i]));
+             static_cast<LPARAM>(entries[i].channel));
         char path[260] = {};
         JoinPath(path, app->CSVpath, name);
         if (answer != COverwriteConfirmDlg::kAll) answer = COverwriteConfirmDlg::kYes;
@@ -196,7 +196,8 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
             if (stopped) break;
         }
         if (answer == COverwriteConfirmDlg::kYes || answer == COverwriteConfirmDlg::kAll) {
-            ChannelCsvRequest request{app->CSVpath, entries[i], 0};
+            // The same channel id as the name request, so the file written is the one asked about.
+            ChannelCsvRequest request{app->CSVpath, entries[i].channel, 0};
             const intptr_t reply = Send(views, m_hWnd, code, reinterpret_cast<WPARAM>(&request), 0);
             if (const auto* error = reinterpret_cast<const GraphErrorRecord*>(reply);
                 error && error->code != 0)

@@ -370,12 +370,12 @@ bool CTyCsvExport::HandleNotice(const DisplayNotice& notice, intptr_t* reply) {
             clear();
             WriteStatisticsCsv(path, bar.rangeStart, bar.rangeEnd, static_cast<int>(notice.lParam));
             break;
-        case kNoticeGroupCsvAll:
+        case kNoticeCsvAll:
         case kNoticeGroupCsvBatch:
             clear();
             WriteGroupDataCsv(path, 0.0, length, step());
             break;
-        case kNoticeGroupCsvRange:
+        case kNoticeCsvRange:
             clear();
             WriteGroupDataCsv(path, bar.rangeStart, bar.rangeEnd, step());
             break;
@@ -390,7 +390,7 @@ bool CTyCsvExport::HandleNotice(const DisplayNotice& notice, intptr_t* reply) {
                 ExportChannelCsv(*request, bar.rangeStart, bar.rangeEnd);
             }
             break;
-        case kNoticeCsvName:
+        case kNoticeCsvFileName:
             CopyName(notice.wParam, BuildCsvFileName(static_cast<int>(notice.lParam)));
             *reply = 0;
             return true;

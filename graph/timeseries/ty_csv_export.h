@@ -10,21 +10,16 @@
 #include <string>
 
 #include "graph/core/display_notice.h"
+#include "graph/core/output_notices.h"
 #include "graph/timeseries/ty_graph_settings.h"
 
 struct GraphErrorRecord;
 
-// Notice codes of the exports.
+// Notice codes of the exports besides the frame's CSV output (graph/core/output_notices.h).
 inline constexpr UINT kNoticeStatisticsAll = 0x1f;
 inline constexpr UINT kNoticeStatisticsRange = 0x20;
 inline constexpr UINT kNoticeStatisticsBatch = 0x21;
-inline constexpr UINT kNoticeGroupCsvAll = 0x22;
-inline constexpr UINT kNoticeGroupCsvRange = 0x23;
 inline constexpr UINT kNoticeGroupCsvBatch = 0x25;
-inline constexpr UINT kNoticeCsvName = 0x56;
-inline constexpr UINT kNoticeChannelCsvAll = 0x68;
-inline constexpr UINT kNoticeChannelCsvRange = 0x69;
-inline constexpr UINT kNoticeChannelCsvName = 0x6a;
 
 // The columns of the statistics file: 0 peak, maximum, minimum, mean; 1 maximum, minimum,
 // mean; 5 rms; any other value peak alone.
@@ -33,13 +28,6 @@ enum StatisticsKind : int {
     kStatisticsMaxMinMean = 1,
     kStatisticsPeak = 2,
     kStatisticsRms = 5
-};
-
-// What comes with the per-channel export notices.
-struct ChannelCsvRequest {
-    std::string folder;
-    std::int32_t channel = -1;
-    std::int32_t step = 0;  // time steps left out after each written row
 };
 
 // Buffers of the name notices receive at most this many bytes with the terminator.

@@ -130,12 +130,13 @@ public:
     std::span<BYTE> GetSettingsRecord() override { return {settings, sizeof settings}; }
     intptr_t HandleNotice(const DisplayNotice& notice) override {
         if (notice.code == kNoticeChannelCsvName) {
-            const auto* entry = reinterpret_cast<const TYGroupChan*>(notice.lParam);
-            std::snprintf(reinterpret_cast<char*>(notice.wParam), 260, "ch%d.CSV", entry->channel);
+            std::snprintf(reinterpret_cast<char*>(notice.wParam), 260, "ch%d.CSV",
+                          static_cast<int>(notice.lParam));
         } else if (notice.code == kNoticeChannelCsvAll || notice.code == kNoticeChannelCsvRange) {
             const auto* request = reinterpret_cast<const ChannelCsvRequest*>(notice.wParam);
-            written.push_back(request->entry.channel);
-            error.code = request->entry.channel == 1 ? kErrorCsvWrite : 0;
+            written.push_back(request->channel);
+            EXPECT_EQ(request->step, 0);
+            error.code = request->channel == 1 ? kErrorCsvWrite : 0;
             return reinterpret_cast<intptr_t>(&error);
         }
         return 0;

@@ -206,10 +206,10 @@ TEST_F(Csv, DefaultNames) {
     dm.fileName = "/data/TEST_00003_M000.MXD";
     EXPECT_EQ(exports().BuildCsvFileName(kNoticeStatisticsAll), "TEST_00003_M000.Pickup.TY.CSV");
     EXPECT_EQ(exports().BuildCsvFileName(kNoticeStatisticsBatch), "TEST_00003_M000.Pickup.TY.CSV");
-    EXPECT_EQ(exports().BuildCsvFileName(kNoticeGroupCsvAll), "TEST_00003_M000.TY.CSV");
+    EXPECT_EQ(exports().BuildCsvFileName(kNoticeCsvAll), "TEST_00003_M000.TY.CSV");
     EXPECT_EQ(exports().BuildChannelCsvFileName(0x10002), "TEST_00003_M000.TY.vc2.CSV");
     dm.fileName.clear();
-    EXPECT_EQ(exports().BuildCsvFileName(kNoticeGroupCsvAll), ".TY.CSV");
+    EXPECT_EQ(exports().BuildCsvFileName(kNoticeCsvAll), ".TY.CSV");
     const std::string title(250, 'a');
     dm.fileName = title + ".MXD";
     for (int code : {0x1f, 0x20, 0x22, 0x25}) EXPECT_EQ(exports().BuildCsvFileName(code), title + ".CSV");
@@ -232,7 +232,7 @@ TEST_F(Csv, NoticesExportTheWholeDataOrTheRangeBar) {
     const std::string path = dir.File("n.CSV");
     const int step = 4;
     DisplayNotice n;
-    n.code = kNoticeGroupCsvRange;
+    n.code = kNoticeCsvRange;
     n.wParam = reinterpret_cast<WPARAM>(path.c_str());
     n.lParam = reinterpret_cast<LPARAM>(&step);
     graph.GetError()->code = 7;  // cleared by the export
