@@ -216,12 +216,15 @@ SliderSource CMvxMainFrame::GetSliderSource(const ViewKind& kind, CViewGraph* vi
         case kAnalysisCoherence:
         case kAnalysisCrossSpectrum:
             source.position = pane->GetTimePosition();
-            if (record.size() >= 24) source.step = GetFrameStepTime(record.data());
+            // The FFT settings lie inside the record, not at its start.
+            if (record.size() >= kFftAnalysisRecord + 24)
+                source.step = GetFrameStepTime(record.data() + kFftAnalysisRecord);
             break;
         case kAnalysisAutoCorrelation:
         case kAnalysisCrossCorrelation:
             source.position = pane->GetTimePosition();
-            if (record.size() >= 16) source.step = GetFrameStepTime2(record.data());
+            if (record.size() >= kCorrChannelRecord + 16)
+                source.step = GetFrameStepTime2(record.data() + kCorrChannelRecord);
             break;
         case kAnalysisCrTrack2D:
         case kAnalysisCbTrack2D:

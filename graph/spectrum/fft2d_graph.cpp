@@ -333,7 +333,9 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
         case 8:
             RebuildAxes();
             RecalculateCurrent();
-            if (settings.autoScaleOff == 0) {
+            // The first fit waits for a spectrum: fitted to an empty display the frequency axis
+            // would shrink to 0 .. 10 Hz and stay there.
+            if (settings.autoScaleOff == 0 && displayCount > 0) {
                 AutoScale();
                 settings.autoScaleOff = 1;
             } else {

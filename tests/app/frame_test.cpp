@@ -297,8 +297,9 @@ public:
     bool hasRange = false;
     double from = 0.0, to = 0.0;
     int frames = 0;
-    // Channel id 0 is not a channel of the data: the frame steps of the spectrum panes are 1 ms.
-    std::vector<BYTE> record = std::vector<BYTE>(24, 0);
+    // As long as the larger of the spectrum and correlation records; channel id 0 is not a
+    // channel of the data, so the frame steps of those panes are 1 ms.
+    std::vector<BYTE> record = std::vector<BYTE>(kCorrSettingsSize, 0);
 };
 
 class TimeSliderInputTest : public MainFrameTest {

@@ -4,6 +4,8 @@
 // recorded file and of the monitored sine table, the settings dialog opened from the frame,
 // and the Data menu's print and CSV output. (The settings records are packed: their fields
 // are read by value.)
+#include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -41,6 +43,9 @@ constexpr UINT kCmdTriggerStart = 32799;
 constexpr UINT kCmdTriggerStop = 32800;
 constexpr UINT kCmdDataPrint = 32823;
 constexpr UINT kCmdDataCsvAll = 32893;
+constexpr UINT kCmdOpenData = 57601;
+constexpr UINT kCmdMultiView = 32805;
+constexpr UINT kCmdNextFrame = 32883;
 constexpr UINT kNoticeZoomBack = 56;
 constexpr UINT kNoticeZoomQuery = 57;
 
@@ -111,6 +116,24 @@ protected:
         Command(kCmdParameterSettings);
         ASSERT_EQ(dialogs.asked().size(), 1u);
         Paint();
+    }
+    // A record of the sine table opened again from File > "ﾃﾞｰﾀを開く", the multi view chosen from
+    // the View menu and ch1 chosen for its first FFT-2D pane, as a user would; null when a step
+    // fails.
+    CFft2DGraph* ReopenedSpectrumPane(const char* code) {
+        if (!RecordFor(code, 1500)) return nullptr;
+        frame->listAnswer = true;
+        frame->listFolder = dataDir.path();
+        frame->listName = std::string(code) + "_0000_M000.MXD";
+        Command(kCmdOpenData);
+        if ((State() & kStateDataOpen) == 0 || Manager()->GetDataFileNameString() != frame->listName)
+            return nullptr;
+        Command(kCmdMultiView);
+        Paint();
+        auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+        if (multi == nullptr) return nullptr;
+        ChooseSpectrumChannel(multi, 1, "ch1");
+        return dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
     }
     // The sample rate of channel `index`, from its data.
     double RateOf(int index) {
@@ -259,6 +282,72 @@ TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
     ySpin->Step(1);
     EXPECT_NE(double{second->settings.ampAxis.position}, before);
     EXPECT_EQ(double{first->settings.ampAxis.position}, before);
+}
+
+TEST_F(RealFrameTest, ANewSpectrumPaneOnAReopenedRecordShowsItsDefaultAxes) {
+    CFft2DGraph* fft = ReopenedSpectrumPane("FA");
+    ASSERT_NE(fft, nullptr);
+    // Centred on time 0 the frame would begin before the data: no spectrum to fit yet.
+    EXPECT_TRUE(fft->result.empty());
+    const SpectrumAxis x = fft->settings.freqAxis;
+    const SpectrumAxis y = fft->settings.ampAxis;
+    EXPECT_EQ(std::int32_t{x.scale}, 0);
+    EXPECT_EQ(double{x.position}, 0.0);
+    EXPECT_EQ(double{x.end}, 1000.0);
+    EXPECT_EQ(double{x.perDiv}, 100.0);
+    EXPECT_EQ(double{y.position}, 0.0);
+    EXPECT_DOUBLE_EQ(double{y.end}, 0.1);
+    EXPECT_DOUBLE_EQ(double{y.perDiv}, 0.01);
+    CComboBox* xScale = fft->SideCombo(kSideXScale);
+    ASSERT_NE(xScale, nullptr);
+    EXPECT_EQ(xScale->GetLBText(xScale->GetCurSel()), "100 Hz");
+    Screenshot("real-frame-new-spectrum-pane.png");
+}
+
+TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLine) {
+    CFft2DGraph* fft = ReopenedSpectrumPane("FR");
+    ASSERT_NE(fft, nullptr);
+    const double rate = RateOf(1);
+    ASSERT_GT(rate, 0.0);
+    // The next-frame command moves by one frame less its 10 % overlap: 1024 - 102 samples.
+    const int n = fft->FrameSize();
+    ASSERT_EQ(n, 1024);
+    const double step = (n - n / 10) * 1000.0 / rate;
+    EXPECT_NEAR(frame->m_wndTimeBar.lineStep, step, 1e-9);
+    Command(kCmdNextFrame);
+    plat::PumpMessages();
+    Paint();
+    const double t = fft->GetTimePosition();
+    EXPECT_NEAR(t, step, 1.0);
+    ASSERT_FALSE(fft->result.empty());
+    EXPECT_GT(double{fft->displayOverall}, 0.0);
+    // Channel 1 of the sine table turns one degree a sample.
+    const double peak = PeakFrequency(*fft);
+    EXPECT_NEAR(peak, rate / 360.0, fft->lineSpacing);
+
+    // The levels of a plain DFT of the same frame (centred on the time position), Hanning
+    // windowed with its gain of 2: |X0|², then 4|Xk|², X divided by N.
+    const ChanData* data = Manager()->GetChanData(Manager()->FindChanData(1));
+    ASSERT_NE(data, nullptr);
+    const int start = static_cast<int>(std::lround(t * rate / 1000.0)) - n / 2;
+    ASSERT_GE(start, 0);
+    ASSERT_LT(start + n, data->dtCount);
+    const double pi = std::acos(-1.0);
+    auto dftPower = [&](int k) {
+        std::complex<double> sum = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double window = 2.0 * (0.5 - 0.5 * std::cos(2.0 * pi * i / n));
+            sum += window * data->Values()[start + i] * std::polar(1.0, -2.0 * pi * k * i / n);
+        }
+        sum /= n;
+        return (k == 0 ? 1.0 : 4.0) * std::norm(sum);
+    };
+    const int line = static_cast<int>(std::lround(peak / fft->lineSpacing));
+    const double top = dftPower(line);
+    ASSERT_GT(top, 0.0);
+    for (int k = std::max(0, line - 2); k <= line + 2; ++k)
+        EXPECT_NEAR(fft->display[static_cast<std::size_t>(k)], dftPower(k), top * 1e-4) << "line " << k;
+    Screenshot("real-frame-reopened-spectrum.png");
 }
 
 TEST_F(RealFrameTest, WhileMonitoringTheSineTableTheSpectrumShowsItsLine) {

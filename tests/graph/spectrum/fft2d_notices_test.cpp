@@ -115,6 +115,26 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     EXPECT_EQ(f.graph.resultCount, 26);
 }
 
+TEST(Fft2DNotices, TheFirstAutoScaleWaitsForASpectrum) {
+    HostFixture f;
+    // A new pane on data: the frame centred on time 0 would begin before the data.
+    f.graph.HandleNotice(Notice(7));
+    EXPECT_EQ(f.graph.displayCount, 0);
+    EXPECT_EQ(+f.graph.settings.autoScaleOff, 0);
+    EXPECT_EQ(+f.graph.settings.freqAxis.position, 0.0);
+    EXPECT_EQ(+f.graph.settings.freqAxis.end, 1000.0);
+    EXPECT_EQ(+f.graph.settings.freqAxis.perDiv, 100.0);
+    EXPECT_EQ(+f.graph.settings.ampAxis.position, 0.0);
+    EXPECT_DOUBLE_EQ(f.graph.settings.ampAxis.end, 0.1);
+    EXPECT_DOUBLE_EQ(f.graph.settings.ampAxis.perDiv, 0.01);
+    // The first notice with a spectrum fits it: 26 lines of 15.625 Hz, 40 Hz a division.
+    f.graph.settings.rangeStart = 500.0;
+    f.graph.HandleNotice(Notice(8));
+    EXPECT_GT(f.graph.displayCount, 0);
+    EXPECT_EQ(+f.graph.settings.autoScaleOff, 1);
+    EXPECT_EQ(+f.graph.settings.freqAxis.end, 400.0);
+}
+
 TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     HostFixture f;
     f.graph.settings.rangeStart = 500.0;  // the frame position that T-Y synchronisation keeps
