@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/report_list_ctrl.h"
+#include "controls/report_list_ctrl.h"
 #include "data/util/error_info.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

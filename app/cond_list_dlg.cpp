@@ -1,9 +1,9 @@
 #include "app/cond_list_dlg.h"
 
-#include "app/folder_browser.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/test_code_dlg.h"
+#include "controls/folder_browser.h"
 #include "data/files/data_file_list.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"

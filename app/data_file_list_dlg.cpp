@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/folder_browser.h"
 #include "app/mvx_app.h"
 #include "app/read_channel_dlg.h"
+#include "controls/folder_browser.h"
 #include "data/condition/condition_file.h"
 #include "data/files/data_file.h"
 #include "data/files/record_io.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report_list_ctrl.h"
+#include "controls/report_list_ctrl.h"
 #include "data/condition/after_info.h"
 #include "data/condition/meas_cond.h"
 #include "data/files/data_file_list.h"

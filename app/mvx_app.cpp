@@ -7,9 +7,9 @@
 
 #include "app/about_dlg.h"
 #include "app/app_links.h"
-#include "app/color_ctrl.h"
 #include "app/command_line_info.h"
 #include "app/ext_classes.h"
+#include "controls/color_ctrl.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/batch_progress_dlg.h"
-#include "app/folder_browser.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/overwrite_confirm_dlg.h"
+#include "controls/folder_browser.h"
 #include "data/util/path.h"
 #include "graph/core/data_print_job.h"
 #include "graph/core/graph_settings_blocks.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report_list_ctrl.h"
+#include "controls/report_list_ctrl.h"
 #include "data/condition/condition_records.h"
 #include "platform/gui/dialog.h"
 #include "res/data_file_list_dialog.h"

@@ -4,7 +4,7 @@
 // current workspace through the application. User-interface thread only.
 #pragma once
 
-#include "app/color_label.h"
+#include "controls/color_label.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/frame_wnd.h"
 

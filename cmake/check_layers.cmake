@@ -4,12 +4,13 @@
 
 # Bottom to top; a folder may include itself and the folders listed before it, except where an
 # entry of MVX_ALLOWED below narrows that.
-set(order platform data dsp recorder manager calc graph condition app)
+set(order platform data dsp recorder manager calc controls graph condition app)
 set(allowed_platform platform)
 set(allowed_data platform data)
 set(allowed_dsp dsp)
+set(allowed_controls platform data controls)
 # Only these may use the GUI half of the platform layer (platform/gui, platform/qt).
-set(gui_users graph condition app)
+set(gui_users controls graph condition app)
 
 set(errors "")
 set(below "")

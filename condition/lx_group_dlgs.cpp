@@ -14,52 +14,40 @@ namespace {
 
 ChannelContextResolver g_resolver = nullptr;
 
-constexpr int kStyles[] = {0, 1, 2, 3, 4};
-constexpr int kWidths[] = {1, 2, 4, 6};
-
 std::string FieldText(const char* field, std::size_t size) {
     return std::string(field, strnlen(field, size));
 }
 
-// The style and width combos (the program's sample-drawing combos where they are registered;
-// here their codes).
-void FillStyleCombos(CWnd* dialog, int styleId, int widthId) {
-    if (auto* styles = DlgItem<CComboBox>(dialog, styleId)) {
-        styles->ResetContent();
-        styles->SetItemHeight(0, 15);
-        for (int style : kStyles) AddComboItem(styles, FormatText("%d", style), style);
-    }
-    if (auto* widths = DlgItem<CComboBox>(dialog, widthId)) {
-        widths->ResetContent();
-        widths->SetItemHeight(0, 15);
-        for (int width : kWidths) AddComboItem(widths, FormatText("%d", width), width);
-    }
+// Both channel dialogs show the samples alone, in items 15 pixels high.
+void InitLineCombos(CLineStyleCombo& style, CLineWidthCombo& width) {
+    if (style.GetSafeHwnd()) style.Init(false, 15);
+    if (width.GetSafeHwnd()) width.Init(false, 15);
 }
 
-void ApplyWidthRuleOf(CWnd* dialog, int styleId, int widthId) {
-    const long style = SelectedComboData(DlgItem<CComboBox>(dialog, styleId), 0);
-    if (style != 0) SelectComboData(DlgItem<CComboBox>(dialog, widthId), 1, 0);
-    EnableControl(dialog, widthId, style == 0);
+// Only the solid style takes a width of its own; any other draws 1 pixel wide.
+void ApplyWidthRuleOf(CLineStyleCombo& style, CLineWidthCombo& width) {
+    int value = 0;
+    if (style.GetSafeHwnd()) style.GetSelectedValue(value);
+    if (!width.GetSafeHwnd()) return;
+    if (value != 0) width.SelectWidth(1);
+    width.EnableWindow(value == 0 ? TRUE : FALSE);
 }
 
-COLORREF SwatchColor(CWnd* dialog, COLORREF current) {
-    CWnd* swatch = dialog->GetDlgItem(kGroupColorSwatch);
-    return swatch ? static_cast<COLORREF>(swatch->SendMessage(kGroupSwatchGetColor)) : current;
+// The selected value, or `current` when nothing is selected.
+std::int32_t SelectedLineValue(CLineCombo& combo, std::int32_t current) {
+    int value = current;
+    if (combo.GetSafeHwnd()) combo.GetSelectedValue(value);
+    return value;
+}
+
+COLORREF SwatchColor(CColorCtrl& swatch, COLORREF current) {
+    return swatch.GetSafeHwnd() ? swatch.GetColor() : current;
 }
 
 void FillChannelCombo(CComboBox* combo, const std::vector<OfferedChannel>& channels) {
     if (!combo) return;
     combo->ResetContent();
     for (const OfferedChannel& channel : channels) AddComboItem(combo, channel.text, channel.id);
-}
-
-const char* StyleCell(int style) {
-    static const char* const kTexts[] = {"0", "1", "2", "3", "4"};
-    return style >= 1 && style <= 4 ? kTexts[style] : kTexts[0];
-}
-
-const char* WidthCell(int width) {
-    return width == 2 ? "2" : width == 4 ? "4" : width == 6 ? "6" : "1";
 }
 
 const char* OnOff(int flag) {
@@ -186,13 +174,17 @@ BOOL CLxTyGroupDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (auto* name = DlgItem<CEdit>(this, kGroupNameEdit)) name->SetLimitText(60);
     list_.SubclassDlgItem(kTyGroupEntryList, this);
-    list_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    list_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    list_.Setup(kReportFullRow);
     const struct {
         const char* heading;
         int width;
     } columns[] = {{"", 20},     {"ﾁｬﾈﾙ", 95}, {"最小値", 50}, {"最大値", 50},
                    {"ｽｹｰﾙ", 50}, {"rms", 50},  {"線種", 40},   {"太さ", 40}};
     for (int i = 0; i < 8; ++i) list_.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
+    const int kinds[8] = {kCellColor, kCellText, kCellText,      kCellText,
+                          kCellText,  kCellText, kCellLineStyle, kCellLineWidth};
+    list_.SetColumnKinds(8, kinds);
     entries_.clear();
     if (group_) {
         SetDlgItemText(kGroupNameEdit, FieldText(group_->name, sizeof group_->name));
@@ -211,15 +203,15 @@ void CLxTyGroupDlg::FillList(const std::vector<int>& selection) {
     list_.DeleteAllItems();
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
         const TYGroupChan& e = entries_[i];
-        list_.InsertItem(i, FormatText("%ld", static_cast<long>(e.line.color)));
+        list_.InsertItem(i, FormatColorCell(e.line.color));
         if (condition_ && afterInfo_)
             list_.SetItemText(i, 1, GroupChannelText(*condition_, *afterInfo_, e.channel));
         list_.SetItemText(i, 2, FormatText("%.12g", +e.dispRangeMin));
         list_.SetItemText(i, 3, FormatText("%.12g", +e.dispRangeMax));
         list_.SetItemText(i, 4, OnOff(e.dispFlag));
         list_.SetItemText(i, 5, OnOff(e.lineFlag));
-        list_.SetItemText(i, 6, StyleCell(e.line.style));
-        list_.SetItemText(i, 7, WidthCell(e.line.width));
+        list_.SetItemText(i, 6, FormatLineStyleCell(e.line.style));
+        list_.SetItemText(i, 7, FormatLineWidthCell(e.line.width));
     }
     SelectRows(list_, selection);
 }
@@ -303,22 +295,27 @@ void CLxTyGroupChanDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo,
     channelContext_ = channelContext;
 }
 
+void CLxTyGroupChanDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, kGroupColorSwatch, swatch_);
+    DDX_Control(pDX, kTyChanStyleCombo, style_);
+    DDX_Control(pDX, kTyChanWidthCombo, width_);
+}
+
 BOOL CLxTyGroupChanDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!entries_ || positions_.empty()) return TRUE;
     if (condition_ && afterInfo_)
         FillChannelCombo(DlgItem<CComboBox>(this, kTyChanCombo),
                          OfferedGroupChannels(*condition_, *afterInfo_, channelContext_));
-    FillStyleCombos(this, kTyChanStyleCombo, kTyChanWidthCombo);
+    InitLineCombos(style_, width_);
     const TYGroupChan& first = entries_[positions_[0]];
-    if (CWnd* swatch = GetDlgItem(kGroupColorSwatch))
-        swatch->SendMessage(kGroupSwatchSetColor, 0, static_cast<LPARAM>(first.line.color));
+    if (swatch_.GetSafeHwnd()) swatch_.SetColor(first.line.color);
     SelectComboData(DlgItem<CComboBox>(this, kTyChanCombo), first.channel, 0);
     SetDlgItemText(kTyChanMinEdit, FormatText("%.12g", +first.dispRangeMin));
     SetDlgItemText(kTyChanMaxEdit, FormatText("%.12g", +first.dispRangeMax));
     CheckDlgButton(kTyChanScaleCheck, first.dispFlag != 1 ? BST_CHECKED : BST_UNCHECKED);
-    SelectComboData(DlgItem<CComboBox>(this, kTyChanStyleCombo), first.line.style, -1);
-    SelectComboData(DlgItem<CComboBox>(this, kTyChanWidthCombo), first.line.width, -1);
+    if (style_.GetSafeHwnd()) style_.SelectStyle(first.line.style);
+    if (width_.GetSafeHwnd()) width_.SelectWidth(first.line.width);
     CheckDlgButton(kGroupRmsCheck, first.lineFlag != 1 ? BST_CHECKED : BST_UNCHECKED);
     ApplyWidthRule();
     if (positions_.size() > 1) {
@@ -328,7 +325,7 @@ BOOL CLxTyGroupChanDlg::OnInitDialog() {
 }
 
 void CLxTyGroupChanDlg::ApplyWidthRule() {
-    ApplyWidthRuleOf(this, kTyChanStyleCombo, kTyChanWidthCombo);
+    ApplyWidthRuleOf(style_, width_);
 }
 
 void CLxTyGroupChanDlg::OnChannelChange() {
@@ -346,15 +343,13 @@ void CLxTyGroupChanDlg::OnOK() {
     for (int position : positions_) {
         TYGroupChan& entry = entries_[position];
         if (single) {
-            entry.line.color = SwatchColor(this, entry.line.color);
+            entry.line.color = SwatchColor(swatch_, entry.line.color);
             entry.channel =
                 static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kTyChanCombo), -1));
         }
         entry.dispFlag = IsDlgButtonChecked(kTyChanScaleCheck) == BST_CHECKED ? 0 : 1;
-        entry.line.style = static_cast<std::int32_t>(
-            SelectedComboData(DlgItem<CComboBox>(this, kTyChanStyleCombo), entry.line.style));
-        entry.line.width = static_cast<std::int32_t>(
-            SelectedComboData(DlgItem<CComboBox>(this, kTyChanWidthCombo), entry.line.width));
+        entry.line.style = SelectedLineValue(style_, entry.line.style);
+        entry.line.width = SelectedLineValue(width_, entry.line.width);
         entry.lineFlag = IsDlgButtonChecked(kGroupRmsCheck) == BST_CHECKED ? 0 : 1;
         entry.dispRangeMin = ReadNumberText(GetDlgItemText(kTyChanMinEdit).substr(0, 31));
         entry.dispRangeMax = ReadNumberText(GetDlgItemText(kTyChanMaxEdit).substr(0, 31));
@@ -386,7 +381,8 @@ BOOL CLxXyGroupDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (auto* name = DlgItem<CEdit>(this, kGroupNameEdit)) name->SetLimitText(60);
     list_.SubclassDlgItem(kXyGroupEntryList, this);
-    list_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    list_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    list_.Setup(kReportFullRow);
     const struct {
         const char* heading;
         int width;
@@ -394,6 +390,10 @@ BOOL CLxXyGroupDlg::OnInitDialog() {
                    {"ｽｹｰﾙ", 50}, {"Y-ﾁｬﾈﾙ", 95}, {"最小値", 50}, {"最大値", 50},
                    {"ｽｹｰﾙ", 50}, {"rms", 50},    {"線種", 40},   {"太さ", 40}};
     for (int i = 0; i < 12; ++i) list_.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
+    int kinds[12] = {kCellColor};
+    kinds[10] = kCellLineStyle;
+    kinds[11] = kCellLineWidth;
+    list_.SetColumnKinds(12, kinds);
     entries_.clear();
     if (group_) {
         SetDlgItemText(kGroupNameEdit, FieldText(group_->name, sizeof group_->name));
@@ -413,7 +413,7 @@ void CLxXyGroupDlg::FillList(const std::vector<int>& selection) {
     list_.DeleteAllItems();
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
         const XYGroupChan& e = entries_[i];
-        list_.InsertItem(i, FormatText("%ld", static_cast<long>(e.line.color)));
+        list_.InsertItem(i, FormatColorCell(e.line.color));
         if (condition_ && afterInfo_) {
             list_.SetItemText(i, 1, GroupChannelText(*condition_, *afterInfo_, e.xCchannel));
             list_.SetItemText(i, 5, GroupChannelText(*condition_, *afterInfo_, e.yCchannel));
@@ -425,8 +425,8 @@ void CLxXyGroupDlg::FillList(const std::vector<int>& selection) {
         list_.SetItemText(i, 7, FormatText("%.12g", +e.yDispRangeMax));
         list_.SetItemText(i, 8, OnOff(e.yDispFlag));
         list_.SetItemText(i, 9, OnOff(e.lineFlag));
-        list_.SetItemText(i, 10, StyleCell(e.line.style));
-        list_.SetItemText(i, 11, WidthCell(e.line.width));
+        list_.SetItemText(i, 10, FormatLineStyleCell(e.line.style));
+        list_.SetItemText(i, 11, FormatLineWidthCell(e.line.width));
     }
     SelectRows(list_, selection);
 }
@@ -510,6 +510,12 @@ void CLxXyGroupChanDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo,
     channelContext_ = channelContext;
 }
 
+void CLxXyGroupChanDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, kGroupColorSwatch, swatch_);
+    DDX_Control(pDX, kXyChanStyleCombo, style_);
+    DDX_Control(pDX, kXyChanWidthCombo, width_);
+}
+
 BOOL CLxXyGroupChanDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!pairs_ || positions_.empty()) return TRUE;
@@ -519,18 +525,17 @@ BOOL CLxXyGroupChanDlg::OnInitDialog() {
         FillChannelCombo(DlgItem<CComboBox>(this, kXyChanXCombo), channels);
         FillChannelCombo(DlgItem<CComboBox>(this, kXyChanYCombo), channels);
     }
-    FillStyleCombos(this, kXyChanStyleCombo, kXyChanWidthCombo);
+    InitLineCombos(style_, width_);
     const XYGroupChan& first = pairs_[positions_[0]];
-    if (CWnd* swatch = GetDlgItem(kGroupColorSwatch))
-        swatch->SendMessage(kGroupSwatchSetColor, 0, static_cast<LPARAM>(first.line.color));
+    if (swatch_.GetSafeHwnd()) swatch_.SetColor(first.line.color);
     SelectComboData(DlgItem<CComboBox>(this, kXyChanXCombo), first.xCchannel, 0);
     SelectComboData(DlgItem<CComboBox>(this, kXyChanYCombo), first.yCchannel, 0);
     SetDlgItemText(kXyChanXMinEdit, FormatText("%.12g", +first.xDispRangeMin));
     SetDlgItemText(kXyChanXMaxEdit, FormatText("%.12g", +first.xDispRangeMax));
     SetDlgItemText(kXyChanYMinEdit, FormatText("%.12g", +first.yDispRangeMin));
     SetDlgItemText(kXyChanYMaxEdit, FormatText("%.12g", +first.yDispRangeMax));
-    SelectComboData(DlgItem<CComboBox>(this, kXyChanStyleCombo), first.line.style, -1);
-    SelectComboData(DlgItem<CComboBox>(this, kXyChanWidthCombo), first.line.width, -1);
+    if (style_.GetSafeHwnd()) style_.SelectStyle(first.line.style);
+    if (width_.GetSafeHwnd()) width_.SelectWidth(first.line.width);
     CheckDlgButton(kXyChanXScaleCheck, first.xDispFlag != 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kXyChanYScaleCheck, first.yDispFlag != 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kGroupRmsCheck, first.lineFlag != 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -543,7 +548,7 @@ BOOL CLxXyGroupChanDlg::OnInitDialog() {
 }
 
 void CLxXyGroupChanDlg::ApplyWidthRule() {
-    ApplyWidthRuleOf(this, kXyChanStyleCombo, kXyChanWidthCombo);
+    ApplyWidthRuleOf(style_, width_);
 }
 
 void CLxXyGroupChanDlg::OnRangeKillFocus(UINT id) {
@@ -556,7 +561,7 @@ void CLxXyGroupChanDlg::OnOK() {
     for (int position : positions_) {
         XYGroupChan& pair = pairs_[position];
         if (single) {
-            pair.line.color = SwatchColor(this, pair.line.color);
+            pair.line.color = SwatchColor(swatch_, pair.line.color);
             pair.xCchannel =
                 static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kXyChanXCombo), -1));
             pair.yCchannel =
@@ -565,10 +570,8 @@ void CLxXyGroupChanDlg::OnOK() {
         pair.xDispFlag = IsDlgButtonChecked(kXyChanXScaleCheck) == BST_CHECKED ? 0 : 1;
         pair.yDispFlag = IsDlgButtonChecked(kXyChanYScaleCheck) == BST_CHECKED ? 0 : 1;
         pair.lineFlag = IsDlgButtonChecked(kGroupRmsCheck) == BST_CHECKED ? 0 : 1;
-        pair.line.style = static_cast<std::int32_t>(
-            SelectedComboData(DlgItem<CComboBox>(this, kXyChanStyleCombo), pair.line.style));
-        pair.line.width = static_cast<std::int32_t>(
-            SelectedComboData(DlgItem<CComboBox>(this, kXyChanWidthCombo), pair.line.width));
+        pair.line.style = SelectedLineValue(style_, pair.line.style);
+        pair.line.width = SelectedLineValue(width_, pair.line.width);
         pair.xDispRangeMin = ReadNumberText(GetDlgItemText(kXyChanXMinEdit).substr(0, 127));
         pair.yDispRangeMin = ReadNumberText(GetDlgItemText(kXyChanYMinEdit).substr(0, 127));
         pair.xDispRangeMax = ReadNumberText(GetDlgItemText(kXyChanXMaxEdit).substr(0, 127));

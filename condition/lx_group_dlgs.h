@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/color_ctrl.h"
+#include "controls/line_combo.h"
+#include "controls/report_list_ctrl.h"
 #include "data/condition/meas_cond.h"
 #include "platform/gui/dialog.h"
-#include "platform/gui/list_ctrl.h"
 #include "platform/message_box.h"
 
 class CDataManager;
@@ -56,9 +58,6 @@ constexpr int kXyChanYMinEdit = 1406;
 constexpr int kXyChanYMaxEdit = 1407;
 constexpr int kXyChanYScaleCheck = 1465;
 constexpr int kXyChanLabel = 1482;
-// The swatch's messages: set the colour (lParam) and ask it.
-constexpr UINT kGroupSwatchSetColor = 0x401;
-constexpr UINT kGroupSwatchGetColor = 0x400;
 
 // The entries a group holds at most.
 constexpr int kMaxGroupEntries = 64;
@@ -100,7 +99,7 @@ public:
     void OnDown();
 
     const std::vector<TYGroupChan>& GetEntries() const { return entries_; }
-    CListCtrl& GetList() { return list_; }
+    CReportListCtrl& GetList() { return list_; }
 
 private:
     void FillList(const std::vector<int>& selection);
@@ -113,7 +112,7 @@ private:
     int channelContext_ = -1;
     std::string caption_;
     std::vector<TYGroupChan> entries_;
-    CListCtrl list_;
+    CReportListCtrl list_;
 };
 
 class CLxTyGroupChanDlg : public CDialog {
@@ -122,6 +121,7 @@ public:
 
     void SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, TYGroupChan* entries, const int* positions,
                      int count, int channelContext);
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
 
@@ -130,6 +130,9 @@ private:
     void OnChannelChange();
     void OnRangeKillFocus(UINT id);
 
+    CColorCtrl swatch_;
+    CLineStyleCombo style_;
+    CLineWidthCombo width_;
     LxMeasCond* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
     TYGroupChan* entries_ = nullptr;
@@ -154,7 +157,7 @@ public:
     void OnDown();
 
     const std::vector<XYGroupChan>& GetEntries() const { return entries_; }
-    CListCtrl& GetList() { return list_; }
+    CReportListCtrl& GetList() { return list_; }
 
 private:
     void FillList(const std::vector<int>& selection);
@@ -167,7 +170,7 @@ private:
     int channelContext_ = -1;
     std::string caption_;
     std::vector<XYGroupChan> entries_;
-    CListCtrl list_;
+    CReportListCtrl list_;
 };
 
 class CLxXyGroupChanDlg : public CDialog {
@@ -176,6 +179,7 @@ public:
 
     void SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, XYGroupChan* pairs, const int* positions,
                      int count, int channelContext);
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
 
@@ -183,6 +187,9 @@ private:
     void ApplyWidthRule();
     void OnRangeKillFocus(UINT id);
 
+    CColorCtrl swatch_;
+    CLineStyleCombo style_;
+    CLineWidthCombo width_;
     LxMeasCond* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
     XYGroupChan* pairs_ = nullptr;

@@ -14,6 +14,8 @@ namespace {
 
 using K = DlgItemKind;
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+// The line combos draw their samples themselves.
+constexpr DWORD kLineList = kList | CBS_OWNERDRAWFIXED;
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_TABSTOP;
 constexpr DWORD kReport = LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP;
 const char kFont[] = "ＭＳ Ｐゴシック";
@@ -131,8 +133,8 @@ const DlgTemplate kTemplates[] = {
       {K::CheckBox, kTyChanScaleCheck, "Scale", 135, 30, 45, 10, WS_TABSTOP},
       {K::CheckBox, kGroupRmsCheck, "rms", 135, 46, 45, 10, WS_TABSTOP},
       {K::Custom, kGroupColorSwatch, "", 10, 64, 30, 12, WS_TABSTOP, "ColorCtrl"},
-      {K::ComboBox, kTyChanStyleCombo, "", 50, 64, 60, 80, kList},
-      {K::ComboBox, kTyChanWidthCombo, "", 115, 64, 50, 80, kList},
+      {K::ComboBox, kTyChanStyleCombo, "", 50, 64, 60, 80, kLineList},
+      {K::ComboBox, kTyChanWidthCombo, "", 115, 64, 50, 80, kLineList},
       {K::PushButton, IDOK, "OK", 80, 86, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {K::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 135, 86, 50, 14, WS_TABSTOP}}},
     {kXyGroupChanDlgId,
@@ -156,8 +158,8 @@ const DlgTemplate kTemplates[] = {
       {K::CheckBox, kXyChanYScaleCheck, "Scale", 240, 35, 40, 10, WS_TABSTOP},
       {K::CheckBox, kGroupRmsCheck, "rms", 25, 52, 40, 10, WS_TABSTOP},
       {K::Custom, kGroupColorSwatch, "", 25, 66, 30, 12, WS_TABSTOP, "ColorCtrl"},
-      {K::ComboBox, kXyChanStyleCombo, "", 65, 66, 60, 80, kList},
-      {K::ComboBox, kXyChanWidthCombo, "", 130, 66, 50, 80, kList},
+      {K::ComboBox, kXyChanStyleCombo, "", 65, 66, 60, 80, kLineList},
+      {K::ComboBox, kXyChanWidthCombo, "", 130, 66, 50, 80, kLineList},
       {K::PushButton, IDOK, "OK", 175, 86, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {K::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 230, 86, 50, 14, WS_TABSTOP}}},
 };

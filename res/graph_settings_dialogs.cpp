@@ -18,6 +18,8 @@ using Items = std::vector<DlgItemTemplate>;
 constexpr int kPageCx = 320;
 constexpr int kPageCy = 212;
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+// The line style and width combos draw their samples themselves.
+constexpr DWORD kLineList = kList | CBS_OWNERDRAWFIXED;
 
 DlgItemTemplate Text(const char* text, int x, int y, int cx, int id = -1) {
     return {DlgItemKind::Static, id, text, x, y + 2, cx, 8};
@@ -52,8 +54,8 @@ void AddCursorRow(Items& items, const CursorRowIds& ids, const char* name, int y
     items.push_back(Check(ids.display, "", 104, y + 1, 12));
     items.push_back(Check(ids.cross, "", 122, y + 1, 12));
     items.push_back({DlgItemKind::Custom, ids.color, "", 138, y, 20, 12, WS_TABSTOP, "ColorCtrl"});
-    items.push_back(List(ids.style, 162, y, 52));
-    items.push_back(List(ids.width, 216, y, 42));
+    items.push_back(List(ids.style, 162, y, 52, kLineList));
+    items.push_back(List(ids.width, 216, y, 42, kLineList));
     items.push_back(Edit(ids.position, 262, y, 52));
 }
 
@@ -162,9 +164,9 @@ DlgTemplate FftPlotPage() {
                     Group("ﾌﾟﾛｯﾄ", 7, 30, 306, 34, kFftTraceGroup),
                     {DlgItemKind::Custom, kFftTraceColor, "", 15, 44, 20, 12, WS_TABSTOP, "ColorCtrl"},
                     Text("線種", 45, 44, 22, kFftTraceStyleLabel),
-                    List(kFftTraceStyle, 70, 44, 60),
+                    List(kFftTraceStyle, 70, 44, 60, kLineList),
                     Text("太さ", 142, 44, 22, kFftTraceWidthLabel),
-                    List(kFftTraceWidth, 166, 44, 50),
+                    List(kFftTraceWidth, 166, 44, 50, kLineList),
                     Check(kFftColour3dCheck, "3Dｶﾗｰ表示", 15, 76, 80),
                     Text("角度(0-90)", 110, 75, 48, kFftAngleLabel),
                     Edit(kFftAngleEdit, 160, 75, 40),

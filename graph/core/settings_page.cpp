@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/color_ctrl.h"
 #include "data/util/text_fit.h"
-#include "graph/core/division_lists.h"
-#include "graph/timeseries/bar_settings_dialog.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
@@ -13,10 +12,16 @@
 namespace {
 
 constexpr std::size_t kLabelBytes = 29;
+// The pages' line combos show samples alone, in items 15 pixels high.
+constexpr int kLineItemHeight = 15;
 
-// List order and pen styles: solid, dot, dash, dash-dot, dash-dot-dot.
-const DivisionItem kLineStyles[] = {{"実線", 0}, {"点線", 2}, {"破線", 1}, {"一点破線", 3}, {"二点破線", 4}};
-const DivisionItem kLineWidths[] = {{"極細", 1}, {"細", 2}, {"中太", 4}, {"太", 6}};
+// The selected value; without a selection the first item's, or `fallback` for an empty list.
+std::int32_t SelectedOrFirst(CLineCombo* combo, std::int32_t fallback) {
+    if (!combo) return fallback;
+    int value = fallback;
+    if (combo->GetSelectedValue(value) < 0 && !combo->items.empty()) value = combo->items.front().value;
+    return value;
+}
 
 }  // namespace
 
@@ -76,45 +81,61 @@ void CSettingsPage::SetEditInt(int id, int value) {
     SetDlgItemText(id, std::to_string(value));
 }
 
+CLineCombo* CSettingsPage::FindLineCombo(int id) const {
+    const auto found = lineCombos_.find(id);
+    return found != lineCombos_.end() ? found->second.get() : nullptr;
+}
+
+CLineCombo* CSettingsPage::BindLineCombo(int id, bool widths) {
+    if (CLineCombo* bound = FindLineCombo(id)) return bound;
+    if (!GetDlgItem(id)) return nullptr;
+    std::unique_ptr<CLineCombo> combo;
+    if (widths)
+        combo = std::make_unique<CLineWidthCombo>();
+    else
+        combo = std::make_unique<CLineStyleCombo>();
+    if (!combo->SubclassDlgItem(static_cast<UINT>(id), this)) return nullptr;
+    combo->Init(false, kLineItemHeight);
+    return lineCombos_.emplace(id, std::move(combo)).first->second.get();
+}
+
 void CSettingsPage::FillLineCombos(int styleId, int widthId, std::int32_t style, std::int32_t width) {
-    if (CComboBox* combo = Combo(styleId)) {
-        FillDivisionCombo(*combo, kLineStyles);
-        SelectItemByData(*combo, style);
+    if (auto* combo = dynamic_cast<CLineStyleCombo*>(BindLineCombo(styleId, false))) {
+        combo->SetCurSel(0);
+        combo->SelectStyle(style);
     }
-    if (CComboBox* combo = Combo(widthId)) {
-        FillDivisionCombo(*combo, kLineWidths);
-        SelectItemByData(*combo, width);
+    if (auto* combo = dynamic_cast<CLineWidthCombo*>(BindLineCombo(widthId, true))) {
+        combo->SetCurSel(0);
+        combo->SelectWidth(width);
     }
     FollowLineStyle(styleId, widthId, false);
 }
 
 std::int32_t CSettingsPage::SelectedLineStyle(int styleId) const {
-    const CComboBox* combo = Combo(styleId);
-    return combo ? static_cast<std::int32_t>(SelectedOrFirstItemData(*combo, 0)) : 0;
+    return SelectedOrFirst(FindLineCombo(styleId), 0);
 }
 
 std::int32_t CSettingsPage::SelectedLineWidth(int widthId) const {
-    const CComboBox* combo = Combo(widthId);
-    return combo ? static_cast<std::int32_t>(SelectedOrFirstItemData(*combo, 1)) : 1;
+    return SelectedOrFirst(FindLineCombo(widthId), 1);
 }
 
 void CSettingsPage::FollowLineStyle(int styleId, int widthId, bool forceWidth) {
     const bool solid = SelectedLineStyle(styleId) == 0;
-    CComboBox* width = Combo(widthId);
+    auto* width = dynamic_cast<CLineWidthCombo*>(FindLineCombo(widthId));
     if (!width) return;
-    if (!solid && forceWidth) SelectItemByData(*width, 1);
+    if (!solid && forceWidth) width->SelectWidth(1);
     // A row whose display is off keeps every control disabled.
     const CWnd* style = GetDlgItem(styleId);
     width->EnableWindow(solid && style && style->IsWindowEnabled() ? TRUE : FALSE);
 }
 
 void CSettingsPage::SetSwatchColor(int id, COLORREF color) {
-    if (CWnd* swatch = GetDlgItem(id)) swatch->SendMessage(kColorCtrlSetColor, 0, static_cast<LPARAM>(color));
+    if (CWnd* swatch = GetDlgItem(id)) swatch->SendMessage(COLORCTRL_SETCOLOR, 0, static_cast<LPARAM>(color));
 }
 
 COLORREF CSettingsPage::SwatchColor(int id, COLORREF fallback) const {
     CWnd* swatch = GetDlgItem(id);
-    return swatch ? static_cast<COLORREF>(swatch->SendMessage(kColorCtrlGetColor)) : fallback;
+    return swatch ? static_cast<COLORREF>(swatch->SendMessage(COLORCTRL_GETCOLOR)) : fallback;
 }
 
 void CSettingsPage::FillCursorRow(const CursorRowIds& ids, const CursorRecord& record,

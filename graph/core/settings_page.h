@@ -1,15 +1,17 @@
 // The base of the graph settings dialog's tab pages, and what every page shares: the 79-byte
-// cursor block and its row of controls, the line style and width lists, the colour swatch
-// messages, and reading numbers and texts out of edits. A page is created from its template
-// as a child window of the dialog; it fills its controls from the working copy, checks them
-// when asked (Validate, before anything is stored), and writes them back (Store).
-// User-interface thread only.
+// cursor block and its row of controls, the line style and width combos (samples without
+// names), the colour swatches, and reading numbers and texts out of edits. A page is created from its
+// template as a child window of the dialog; it fills its controls from the working copy, checks them when
+// asked (Validate, before anything is stored), and writes them back (Store). User-interface thread only.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "controls/line_combo.h"
 #include "platform/gui/dialog.h"
 
 // 79 bytes: the form of every cursor and marker block in the graphs' settings records.
@@ -76,11 +78,20 @@ protected:
     // The width combo follows the style: enabled only for the solid style.
     void FollowLineStyle(int styleId, int widthId, bool forceWidth);
 
+    // Binds the two template combos to the program's line combos the first time, fills them
+    // and selects the values (the first item for a value not in the list).
     void FillLineCombos(int styleId, int widthId, std::int32_t style, std::int32_t width);
     std::int32_t SelectedLineStyle(int styleId) const;
     std::int32_t SelectedLineWidth(int widthId) const;
     void SetSwatchColor(int id, COLORREF color);
     COLORREF SwatchColor(int id, COLORREF fallback) const;
+
+private:
+    CLineCombo* BindLineCombo(int id, bool widths);
+    CLineCombo* FindLineCombo(int id) const;
+
+    // The bound line combos by control id; the page owns them.
+    std::map<int, std::unique_ptr<CLineCombo>> lineCombos_;
 };
 
 // The cursor block of a record as the shared form and back (same 79-byte layout).

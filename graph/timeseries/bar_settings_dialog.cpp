@@ -1,6 +1,7 @@
 #include "graph/timeseries/bar_settings_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graph/core/graph_context.h"
 #include "graph/core/view_set.h"
@@ -14,14 +15,18 @@ CComboBox* CBarGraphDlg::PageCombo() const {
     return static_cast<CComboBox*>(GetDlgItem(kBarDlgPageCombo));
 }
 
+void CBarGraphDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, kBarDlgBarColor, barColor_);
+    DDX_Control(pDX, kBarDlgAlarmColor, alarmColor_);
+    DDX_Control(pDX, kBarDlgZeroColor, zeroColor_);
+}
+
 BOOL CBarGraphDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const std::pair<int, COLORREF> swatches[] = {{kBarDlgBarColor, settings_.barColor},
-                                                 {kBarDlgAlarmColor, settings_.alarmColor},
-                                                 {kBarDlgZeroColor, settings_.zeroColor}};
-    for (const auto& [id, color] : swatches) {
-        if (CWnd* swatch = GetDlgItem(id))
-            swatch->SendMessage(kColorCtrlSetColor, 0, static_cast<LPARAM>(color));
+    for (auto [swatch, color] :
+         {std::pair{&barColor_, settings_.barColor}, std::pair{&alarmColor_, settings_.alarmColor},
+          std::pair{&zeroColor_, settings_.zeroColor}}) {
+        if (swatch->GetSafeHwnd()) swatch->SetColor(color);
     }
     CheckDlgButton(kBarDlgPeakHold, settings_.peakHoldOff == 0 ? BST_CHECKED : BST_UNCHECKED);
     for (int id : {kBarDlgChannelsCaption, kBarDlgChannelsCombo}) {
@@ -52,13 +57,12 @@ void CBarGraphDlg::SelectPage() {
 }
 
 void CBarGraphDlg::OnOK() {
-    auto swatchColor = [this](int id, COLORREF current) {
-        CWnd* swatch = GetDlgItem(id);
-        return swatch ? static_cast<COLORREF>(swatch->SendMessage(kColorCtrlGetColor)) : current;
+    auto swatchColor = [](CColorCtrl& swatch, COLORREF current) {
+        return swatch.GetSafeHwnd() ? swatch.GetColor() : current;
     };
-    settings_.barColor = swatchColor(kBarDlgBarColor, settings_.barColor);
-    settings_.alarmColor = swatchColor(kBarDlgAlarmColor, settings_.alarmColor);
-    settings_.zeroColor = swatchColor(kBarDlgZeroColor, settings_.zeroColor);
+    settings_.barColor = swatchColor(barColor_, settings_.barColor);
+    settings_.alarmColor = swatchColor(alarmColor_, settings_.alarmColor);
+    settings_.zeroColor = swatchColor(zeroColor_, settings_.zeroColor);
     settings_.peakHoldOff = IsDlgButtonChecked(kBarDlgPeakHold) == BST_CHECKED ? 0 : 1;
     const int selection = PageCombo() ? PageCombo()->GetCurSel() : CB_ERR;
     settings_.pageIndex = selection < 0 ? 0 : selection;

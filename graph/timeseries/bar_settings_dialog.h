@@ -4,6 +4,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "controls/color_ctrl.h"
 #include "graph/timeseries/bar_graph_settings.h"
 #include "platform/gui/dialog.h"
 
@@ -18,9 +19,6 @@ constexpr int kBarDlgBarColor = 1459;  // colour swatches (window class "ColorCt
 constexpr int kBarDlgAlarmColor = 1160;
 constexpr int kBarDlgZeroColor = 1161;
 constexpr int kBarDlgPeakHold = 1888;
-// The swatch's messages: set the colour (lParam) and ask it.
-constexpr UINT kColorCtrlSetColor = 0x401;
-constexpr UINT kColorCtrlGetColor = 0x400;
 
 class CBarGraphDlg : public CDialog {
 public:
@@ -29,6 +27,7 @@ public:
     void SetSettings(const BarGraphSettings& settings) { settings_ = settings; }
     void GetSettings(BarGraphSettings& settings) const { settings = settings_; }
 
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
 
@@ -38,6 +37,9 @@ private:
     CComboBox* PageCombo() const;
 
     BarGraphSettings settings_;
+    CColorCtrl barColor_;
+    CColorCtrl alarmColor_;
+    CColorCtrl zeroColor_;
 };
 
 // The display-settings command for a bar-graph view: runs the dialog on the current view's

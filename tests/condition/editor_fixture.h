@@ -1,4 +1,4 @@
-// Shared set-up of the editor's tests: the templates and a stand-in colour swatch registered,
+// Shared set-up of the editor's tests: the templates and the program's colour swatch registered,
 // LX conditions with chosen modules built in memory, and byte images of records.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/color_ctrl.h"
 #include "data/condition/meas_cond.h"
 #include "data/util/channel_id.h"
 #include "platform/gui/wnd.h"
@@ -16,24 +17,8 @@
 
 namespace edtest {
 
-// A colour swatch that only keeps its colour, in place of the program's control.
-inline LRESULT SwatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == 0x401) {
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, lParam);
-        return 0;
-    }
-    if (message == 0x400) return GetWindowLongPtr(hwnd, GWLP_USERDATA);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 inline void RegisterEditor() {
-    WNDCLASS known;
-    if (!GetClassInfo("ColorCtrl", &known)) {
-        WNDCLASS swatch;
-        swatch.lpfnWndProc = SwatchProc;
-        swatch.lpszClassName = "ColorCtrl";
-        RegisterClass(swatch);
-    }
+    RegisterColorCtrlClass();
     RegisterConditionDialogs();
 }
 

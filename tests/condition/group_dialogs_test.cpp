@@ -11,6 +11,7 @@
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/image_dc.h"
 
 namespace {
 
@@ -69,13 +70,21 @@ TEST_F(GroupDialogs, AddOffersTheSwitchedOnChannelsWithTheColourOfItsPosition) {
     responder.On(kTyGroupChanDlgId, [&](CDialog& dlg) {
         auto* channels = DlgItem<CComboBox>(&dlg, kTyChanCombo);
         EXPECT_EQ(channels->GetCount(), 7);  // ch8 is off
-        EXPECT_EQ(dlg.GetDlgItem(kGroupColorSwatch)->SendMessage(kGroupSwatchGetColor),
+        EXPECT_EQ(dlg.GetDlgItem(kGroupColorSwatch)->SendMessage(COLORCTRL_GETCOLOR),
                   added == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0));
         channels->Choose(6);
-        // A dashed line is drawn one pixel wide.
-        DlgItem<CComboBox>(&dlg, kTyChanStyleCombo)->Choose(1);
-        EXPECT_EQ(SelectedComboData(DlgItem<CComboBox>(&dlg, kTyChanWidthCombo), 0), 1);
-        EXPECT_FALSE(dlg.GetDlgItem(kTyChanWidthCombo)->IsWindowEnabled());
+        // The pen combos are the program's sample combos; a dotted line is drawn one pixel wide.
+        auto* styles = dynamic_cast<CLineStyleCombo*>(dlg.GetDlgItem(kTyChanStyleCombo));
+        auto* widths = dynamic_cast<CLineWidthCombo*>(dlg.GetDlgItem(kTyChanWidthCombo));
+        ASSERT_NE(styles, nullptr);
+        ASSERT_NE(widths, nullptr);
+        EXPECT_EQ(styles->showText, 0);
+        int width = 0;
+        widths->SelectWidth(4);
+        styles->Choose(1);
+        EXPECT_EQ(widths->GetSelectedValue(width), 0);
+        EXPECT_EQ(width, 1);
+        EXPECT_FALSE(widths->IsWindowEnabled());
         ++added;
         plat::PressDialogButton(dlg, IDOK);
     });
@@ -94,8 +103,65 @@ TEST_F(GroupDialogs, AddOffersTheSwitchedOnChannelsWithTheColourOfItsPosition) {
     EXPECT_EQ(+empty.yChan[0].channel, Ch(7));
     EXPECT_EQ(+empty.yChan[0].line.color, RGB(255, 0, 0));
     EXPECT_EQ(+empty.yChan[1].line.color, RGB(0, 255, 0));
-    EXPECT_EQ(+empty.yChan[1].line.style, 1);
+    EXPECT_EQ(+empty.yChan[1].line.style, PS_DOT);
+    EXPECT_EQ(+empty.yChan[1].line.width, 1);
     EXPECT_EQ(GroupEntryColor(8), RGB(255, 0, 0));
+}
+
+// The pixels of a report row's cell along its middle line that have `color`, and how many runs
+// of them there are.
+struct CellLine {
+    int count = 0;
+    int runs = 0;
+};
+CellLine LineInCell(CImageDC& picture, const RECT& row, int left, int right, COLORREF color) {
+    CellLine line;
+    bool inRun = false;
+    const int y = row.top + (row.bottom - row.top) / 2;
+    for (int x = left; x < right; ++x) {
+        const bool on = picture.GetPixel(x, y) == color;
+        line.count += on ? 1 : 0;
+        if (on && !inRun) ++line.runs;
+        inRun = on;
+    }
+    return line;
+}
+
+// The list shows each entry's colour as a swatch and its pen as a sample line, not as numbers.
+TEST_F(GroupDialogs, TheListDrawsEachEntrysColourSwatchAndLineSamples) {
+    group.yChan[2].line = {RGB(200, 30, 60), PS_DASH, 1};
+    group.yChan[3].line = {RGB(20, 160, 90), PS_SOLID, 6};
+    plat::ScopedDialogResponder responder;
+    responder.On(kTyGroupDlgId, [](CDialog& dialog) {
+        auto& dlg = static_cast<CLxTyGroupDlg&>(dialog);
+        CReportListCtrl& list = dlg.GetList();
+        ASSERT_EQ(list.GetItemCount(), 4);
+        ASSERT_EQ(list.GetItemText(1, 0), "3940040");  // the cell keeps the colour's text
+        plat::PumpMessages();
+        CImageDC picture(1, 1);
+        ASSERT_TRUE(plat::CopyWindowPicture(list, picture));
+        // Cells start where the columns before them end: swatch 20, then 95 + 4 x 50, then 40, 40.
+        const int styleLeft = 20 + 95 + 4 * 50, widthLeft = styleLeft + 40;
+        for (int row : {1, 2}) {
+            RECT r;
+            ASSERT_TRUE(list.GetItemRect(row, &r, LVIR_BOUNDS));
+            const COLORREF color = row == 1 ? RGB(200, 30, 60) : RGB(20, 160, 90);
+            EXPECT_EQ(picture.GetPixel(10, r.top + (r.bottom - r.top) / 2), color) << row;
+            const CellLine style = LineInCell(picture, r, styleLeft + 3, styleLeft + 37, RGB(0, 0, 0));
+            const CellLine width = LineInCell(picture, r, widthLeft + 3, widthLeft + 37, RGB(0, 0, 0));
+            if (row == 1) {
+                EXPECT_GE(style.runs, 2) << "a dashed sample";
+                EXPECT_GE(style.count, 12);
+            } else {
+                EXPECT_EQ(style.runs, 1) << "a solid sample";
+                EXPECT_GE(width.count, 30) << "a wide solid sample across the cell";
+            }
+        }
+        plat::PressDialogButton(dialog, IDCANCEL);
+    });
+    CLxTyGroupDlg dlg;
+    dlg.SetGroup(&cond, &after, &group, -1);
+    dlg.DoModal();
 }
 
 TEST_F(GroupDialogs, EditingSeveralEntriesChangesRangesAndSwitchesOnly) {

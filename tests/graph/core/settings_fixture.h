@@ -1,5 +1,5 @@
-// What the graph settings dialog tests share: the dialog's templates, a colour swatch that only
-// keeps its colour in place of the program's control, a fake opener of the group dialogs, and
+// What the graph settings dialog tests share: the dialog's templates, the program's colour
+// swatch, a fake opener of the group dialogs, and
 // short ways to reach a page's controls from inside a dialog answer.
 #pragma once
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "controls/color_ctrl.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/group_dialog_link.h"
 #include "graph/core/settings_page.h"
-#include "graph/timeseries/bar_settings_dialog.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/wnd.h"
@@ -20,23 +20,8 @@
 
 namespace settingstest {
 
-inline LRESULT SwatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kColorCtrlSetColor) {
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, lParam);
-        return 0;
-    }
-    if (message == kColorCtrlGetColor) return GetWindowLongPtr(hwnd, GWLP_USERDATA);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 inline void RegisterSettingsResources() {
-    WNDCLASS known;
-    if (!GetClassInfo("ColorCtrl", &known)) {
-        WNDCLASS swatch;
-        swatch.lpfnWndProc = SwatchProc;
-        swatch.lpszClassName = "ColorCtrl";
-        RegisterClass(swatch);
-    }
+    RegisterColorCtrlClass();
     RegisterGraphSettingsTemplates();
 }
 

@@ -10,6 +10,7 @@
 #include "graph/core/view_set.h"
 #include "graph/timeseries/bar_graph.h"
 #include "manager/view_types.h"
+#include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
@@ -20,28 +21,14 @@ namespace {
 
 using bartest::BarData;
 
-// A colour swatch that only keeps its colour, in place of the program's control.
-LRESULT SwatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kColorCtrlSetColor) {
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, lParam);
-        return 0;
-    }
-    if (message == kColorCtrlGetColor) return GetWindowLongPtr(hwnd, GWLP_USERDATA);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 COLORREF SwatchColor(CDialog& dlg, int id) {
-    return static_cast<COLORREF>(dlg.GetDlgItem(id)->SendMessage(kColorCtrlGetColor));
+    return static_cast<COLORREF>(dlg.GetDlgItem(id)->SendMessage(COLORCTRL_GETCOLOR));
 }
 
 class BarSettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASS swatch;
-        swatch.lpfnWndProc = SwatchProc;
-        swatch.lpszClassName = "ColorCtrl";
-        WNDCLASS known;
-        if (!GetClassInfo("ColorCtrl", &known)) ASSERT_TRUE(RegisterClass(swatch));
+        ASSERT_TRUE(RegisterColorCtrlClass());
         plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
         ASSERT_TRUE(host.Create("host", 0, RECT{0, 0, 1000, 700}, nullptr));
         views.SetHostView(&host);
@@ -87,9 +74,9 @@ TEST_F(BarSettingsDialog, OkWritesColoursPeakHoldAndPageAndTheGraphRebuilds) {
         EXPECT_EQ(pages->GetLBText(1), "17 - 32");
         EXPECT_EQ(pages->GetCurSel(), 0);
 
-        dlg.GetDlgItem(kBarDlgBarColor)->SendMessage(kColorCtrlSetColor, 0, RGB(10, 20, 30));
-        dlg.GetDlgItem(kBarDlgAlarmColor)->SendMessage(kColorCtrlSetColor, 0, RGB(40, 50, 60));
-        dlg.GetDlgItem(kBarDlgZeroColor)->SendMessage(kColorCtrlSetColor, 0, RGB(70, 80, 90));
+        dlg.GetDlgItem(kBarDlgBarColor)->SendMessage(COLORCTRL_SETCOLOR, 0, RGB(10, 20, 30));
+        dlg.GetDlgItem(kBarDlgAlarmColor)->SendMessage(COLORCTRL_SETCOLOR, 0, RGB(40, 50, 60));
+        dlg.GetDlgItem(kBarDlgZeroColor)->SendMessage(COLORCTRL_SETCOLOR, 0, RGB(70, 80, 90));
         static_cast<CButton*>(dlg.GetDlgItem(kBarDlgPeakHold))->Click();
         pages->Choose(1);
         plat::PressDialogButton(dlg, IDOK);
@@ -112,13 +99,39 @@ TEST_F(BarSettingsDialog, OkWritesColoursPeakHoldAndPageAndTheGraphRebuilds) {
     EXPECT_EQ(graph->GetPageCombo()->GetCurSel(), 1);
 }
 
+// The swatches are the program's own: they show their colour and a click picks a new one.
+TEST_F(BarSettingsDialog, TheSwatchesShowTheirColourAndAClickPicksANewOne) {
+    plat::ScopedCommonDialogResponder chooser([](plat::CommonDialogRequest& request) {
+        request.color = RGB(9, 8, 7);
+        return true;
+    });
+    plat::ScopedDialogResponder responder;
+    responder.On(kBarGraphDlgId, [](CDialog& dlg) {
+        CWnd* bar = dlg.GetDlgItem(kBarDlgBarColor);
+        ASSERT_NE(bar, nullptr);
+        plat::PumpMessages();
+        CImageDC picture(1, 1);
+        ASSERT_TRUE(plat::CopyWindowPicture(*bar, picture));
+        EXPECT_EQ(picture.GetPixel(picture.GetWidth() / 2, picture.GetHeight() / 2), COLORREF{0x00800000});
+        bar->SendMessage(WM_LBUTTONUP);
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    CBarGraphDlg dlg;
+    dlg.SetSettings(graph->GetSettings());
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    BarGraphSettings settings;
+    dlg.GetSettings(settings);
+    EXPECT_EQ(settings.barColor, RGB(9, 8, 7));
+    EXPECT_EQ(settings.alarmColor, 0x000000FFu);
+}
+
 TEST_F(BarSettingsDialog, CancelLeavesTheBlockAndSendsNothing) {
     data.PutDcChannels(20);
     StartPeaks();
     BarGraphSettings before = graph->GetSettings();
     plat::ScopedDialogResponder responder;
     responder.On(kBarGraphDlgId, [&](CDialog& dlg) {
-        dlg.GetDlgItem(kBarDlgBarColor)->SendMessage(kColorCtrlSetColor, 0, RGB(1, 1, 1));
+        dlg.GetDlgItem(kBarDlgBarColor)->SendMessage(COLORCTRL_SETCOLOR, 0, RGB(1, 1, 1));
         static_cast<CButton*>(dlg.GetDlgItem(kBarDlgPeakHold))->Click();
         static_cast<CComboBox*>(dlg.GetDlgItem(kBarDlgPageCombo))->Choose(1);
         plat::PressDialogButton(dlg, IDCANCEL);

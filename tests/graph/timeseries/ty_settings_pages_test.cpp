@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "../core/settings_fixture.h"
 #include "data/util/channel_id.h"
 #include "graph/core/graph_settings_dlg.h"
+#include "platform/gui/image_dc.h"
 #include "ty_fixture.h"
 
 namespace {
@@ -209,6 +211,23 @@ TEST_F(TySettingsDialog, DottedCursorStyleForcesWidthOneAndDisablesTheWidth) {
         ChooseTab(dlg, kCursor);
         auto page = Tab(dlg, kCursor);
         const CursorRowIds& row = kTyCursorRows[0];
+        // The program's line combos, showing samples without names: the solid line of the
+        // selection field runs across most of the combo.
+        auto* styles = dynamic_cast<CLineStyleCombo*>(page.item(row.style));
+        ASSERT_NE(styles, nullptr);
+        EXPECT_EQ(styles->showText, 0);
+        ASSERT_NE(dynamic_cast<CLineWidthCombo*>(page.item(row.width)), nullptr);
+        CImageDC picture(1, 1);
+        ASSERT_TRUE(plat::CopyWindowPicture(*styles, picture));
+        int longest = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y) {
+            int run = 0;
+            for (int x = 0; x < picture.GetWidth(); ++x) {
+                run = picture.GetPixel(x, y) == RGB(0, 0, 0) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        EXPECT_GE(longest, picture.GetWidth() / 2);
         EXPECT_EQ(page.selectedText(row.width), "中太");
         EXPECT_TRUE(page.enabled(row.width));
         page.choose(row.style, "点線");
@@ -220,7 +239,7 @@ TEST_F(TySettingsDialog, DottedCursorStyleForcesWidthOneAndDisablesTheWidth) {
         EXPECT_FALSE(page.visible(kTyCursorLabelCheck));
         page.click(kTyCursorRows[1].display);
         EXPECT_TRUE(page.enabled(kTyCursorRows[1].label));
-        page.item(row.color)->SendMessage(kColorCtrlSetColor, 0, RGB(1, 2, 3));
+        page.item(row.color)->SendMessage(COLORCTRL_SETCOLOR, 0, RGB(1, 2, 3));
         plat::PressDialogButton(dlg, IDOK);
     });
     EXPECT_EQ(V(record.cursors[0].lineStyle), 2);

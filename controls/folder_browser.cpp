@@ -1,4 +1,4 @@
-#include "app/folder_browser.h"
+#include "controls/folder_browser.h"
 
 #include "platform/gui/common_dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "app/drop_down_combo.h"
+#include "controls/drop_down_combo.h"
 
 CDropDownCombo::CDropDownCombo() {
     AddMessage(WM_SETFOCUS, &CDropDownCombo::OnSetFocus);

@@ -1,4 +1,4 @@
-#include "app/page_tab_ctrl.h"
+#include "controls/page_tab_ctrl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/color_label.h"
+#include "controls/color_label.h"
 
 #include "platform/dc.h"
 

@@ -1,17 +1,15 @@
 // The colour swatch on a dialog template: its messages, its notifications to the dialog and the
 // colour chooser it opens on a click.
-#include "app/color_ctrl.h"
+#include "controls/color_ctrl.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "graph/timeseries/bar_settings_dialog.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/image_dc.h"
-#include "res/resources.h"
 
 namespace {
 
@@ -123,33 +121,6 @@ TEST_F(ColorCtrlTest, AClickOpensTheChooserOnTheCurrentColour) {
     });
     EXPECT_EQ(initial, (std::vector<COLORREF>{RGB(200, 0, 0), RGB(1, 2, 3), RGB(1, 2, 3)}));
     for (int i = 0; i < 16; ++i) EXPECT_EQ(CColorDialog::GetSavedCustomColors()[i], 0u);
-}
-
-}  // namespace
-
-namespace {
-
-// The bar graph's settings dialog needs the program's swatch class to open at all.
-TEST_F(ColorCtrlTest, TheBarGraphDialogOpensOnTheProgramsSwatchAndReadsAChosenColour) {
-    RegisterProgramResources();
-    plat::ScopedCommonDialogResponder chooser([](plat::CommonDialogRequest& request) {
-        request.color = RGB(9, 8, 7);
-        return true;
-    });
-    plat::ScopedDialogResponder responder;
-    responder.On(kBarGraphDlgId, [](CDialog& dlg) {
-        CWnd* bar = dlg.GetDlgItem(kBarDlgBarColor);
-        ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(bar->SendMessage(COLORCTRL_GETCOLOR), 0x00800000);
-        bar->SendMessage(WM_LBUTTONUP);
-        plat::PressDialogButton(dlg, IDOK);
-    });
-    CBarGraphDlg dlg;
-    ASSERT_EQ(dlg.DoModal(), IDOK);
-    BarGraphSettings settings;
-    dlg.GetSettings(settings);
-    EXPECT_EQ(settings.barColor, RGB(9, 8, 7));
-    EXPECT_EQ(settings.alarmColor, 0x000000FFu);
 }
 
 }  // namespace

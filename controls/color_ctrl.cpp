@@ -1,4 +1,4 @@
-#include "app/color_ctrl.h"
+#include "controls/color_ctrl.h"
 
 #include "platform/dc.h"
 #include "platform/gui/common_dialogs.h"

@@ -1,4 +1,4 @@
-#include "app/line_combo.h"
+#include "controls/line_combo.h"
 
 #include "platform/dc.h"
 #include "platform/gdi_object.h"
@@ -13,15 +13,15 @@ const std::vector<LineComboItem> kStyleItems = {{PS_SOLID, "実線"},
                                                 {PS_DASHDOTDOT, "二点破線"}};
 const std::vector<LineComboItem> kWidthItems = {{1, "極細"}, {2, "細"}, {4, "中太"}, {6, "太"}};
 
-void DrawLine(CDC* dc, int style, int width, COLORREF color, int left, int right, int y) {
+}  // namespace
+
+void DrawPenSample(CDC* dc, int style, int width, COLORREF color, int left, int right, int y) {
     CPen pen(style, width, color);
     CPen* old = dc->SelectObject(&pen);
     dc->MoveTo(left, y);
     dc->LineTo(right, y);
     dc->SelectObject(old);
 }
-
-}  // namespace
 
 void CLineCombo::Init(bool show, int itemHeight) {
     const UINT height = static_cast<UINT>(itemHeight) & 0xFFFF;
@@ -105,7 +105,7 @@ const std::vector<LineComboItem>& CLineStyleCombo::Table() const {
 
 void CLineStyleCombo::DrawSample(CDC* dc, const LineComboItem& item, COLORREF color, int left, int right,
                                  int y) {
-    DrawLine(dc, item.value, 1, color, left, right, y);
+    DrawPenSample(dc, item.value, 1, color, left, right, y);
 }
 
 const std::vector<LineComboItem>& CLineWidthCombo::Table() const {
@@ -114,7 +114,7 @@ const std::vector<LineComboItem>& CLineWidthCombo::Table() const {
 
 void CLineWidthCombo::DrawSample(CDC* dc, const LineComboItem& item, COLORREF color, int left, int right,
                                  int y) {
-    DrawLine(dc, PS_SOLID, item.value, color, left, right, y);
+    DrawPenSample(dc, PS_SOLID, item.value, color, left, right, y);
 }
 
 int CLineWidthCombo::SampleEnd(const RECT& rc, const LineComboItem& item) const {

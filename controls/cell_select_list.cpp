@@ -1,4 +1,4 @@
-#include "app/cell_select_list.h"
+#include "controls/cell_select_list.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The folder chooser's title and preselection, and the clipboard reader.
-#include "app/folder_browser.h"
+#include "controls/folder_browser.h"
 
 #include <gtest/gtest.h>
 
-#include "app/clipboard_reader.h"
+#include "controls/clipboard_reader.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/image_dc.h"

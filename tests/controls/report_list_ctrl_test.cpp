@@ -1,6 +1,6 @@
 // The report list's cell kinds as drawn (on the recording DC), its cell-text conversions and
 // its tab-separated copy.
-#include "app/report_list_ctrl.h"
+#include "controls/report_list_ctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,12 @@
 
 #include "platform/gui/controls.h"
 
+class CDC;
+
+// A horizontal line in the given pen from `left` to `right` at `y`: the pen sample that the line
+// combos and the report list's line cells draw.
+void DrawPenSample(CDC* dc, int style, int width, COLORREF color, int left, int right, int y);
+
 struct LineComboItem {
     std::int32_t value = 0;
     std::string text;

@@ -1,12 +1,12 @@
-#include "app/clipboard_reader.h"
+#include "controls/clipboard_reader.h"
 
+#include "data/util/error_info.h"
 #include "platform/gui/clipboard.h"
 #include "platform/message_box.h"
-#include "res/resources.h"
 
 namespace {
 void Warn(const char* text) {
-    plat::MessageBox(nullptr, text, kProductName, MB_OK | MB_ICONEXCLAMATION);
+    plat::MessageBox(nullptr, text, kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 }  // namespace
 

@@ -1,9 +1,10 @@
-#include "app/report_list_ctrl.h"
+#include "controls/report_list_ctrl.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/line_combo.h"
 #include "platform/dc.h"
 #include "platform/gui/clipboard.h"
 
@@ -41,14 +42,6 @@ void DrawGridEdges(CDC* dc, const RECT& cell, COLORREF color) {
     dc->MoveTo(cell.left, cell.bottom - 1);
     dc->LineTo(cell.right - 1, cell.bottom - 1);
     dc->LineTo(cell.right - 1, cell.top);
-    dc->SelectObject(old);
-}
-
-void DrawSampleLine(CDC* dc, int style, int width, COLORREF color, int left, int right, int y) {
-    CPen pen(style, width, color);
-    CPen* old = dc->SelectObject(&pen);
-    dc->MoveTo(left, y);
-    dc->LineTo(right, y);
     dc->SelectObject(old);
 }
 
@@ -183,11 +176,11 @@ void CReportListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
                          ParseColorCell(text));
                 break;
             case kCellLineStyle:
-                DrawSampleLine(dc, ParseLineStyleCell(text), 1, oldText, label.left + 3, label.right - 3, y);
+                DrawPenSample(dc, ParseLineStyleCell(text), 1, oldText, label.left + 3, label.right - 3, y);
                 break;
             case kCellLineWidth:
-                DrawSampleLine(dc, PS_SOLID, ParseLineWidthCell(text), oldText, label.left + 3,
-                               label.right - 3, y);
+                DrawPenSample(dc, PS_SOLID, ParseLineWidthCell(text), oldText, label.left + 3,
+                              label.right - 3, y);
                 break;
             default:
                 break;
@@ -224,11 +217,11 @@ void CReportListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
                 break;
             }
             case kCellLineStyle:
-                DrawSampleLine(dc, ParseLineStyleCell(text), 1, lineColor, cell.left + 3, cell.right - 3, y);
+                DrawPenSample(dc, ParseLineStyleCell(text), 1, lineColor, cell.left + 3, cell.right - 3, y);
                 break;
             case kCellLineWidth:
-                DrawSampleLine(dc, PS_SOLID, ParseLineWidthCell(text), lineColor, cell.left + 3,
-                               cell.right - 3, y);
+                DrawPenSample(dc, PS_SOLID, ParseLineWidthCell(text), lineColor, cell.left + 3,
+                              cell.right - 3, y);
                 break;
             default:
                 break;

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/cell_select_list.h"
-#include "app/color_label.h"
-#include "app/page_tab_ctrl.h"
-#include "app/toolbars.h"
-#include "app_fixture.h"
+#include "controls/cell_select_list.h"
+#include "controls/color_label.h"
+#include "controls/page_tab_ctrl.h"
 #include "platform/recording_dc.h"
 
 namespace {
 
-class OwnControlsTest : public AppTest {
+class OwnControlsTest : public ::testing::Test {
 protected:
     OwnControlsTest() { parent.Create("parent", WS_OVERLAPPEDWINDOW, RECT{0, 0, 400, 300}, nullptr); }
     CWnd parent;
@@ -31,25 +29,6 @@ TEST_F(OwnControlsTest, ALabelFollowsTheSystemColoursUntilItsOwnAreSet) {
     label.UseSystemTextColor();
     label.UseSystemBkColor();
     EXPECT_EQ(label.CtlColor(&dc), nullptr);
-}
-
-TEST_F(OwnControlsTest, TheTimeLabelKeepsItsFontWhenAskedForTheSystemColours) {
-    CTimeToolBar bar;
-    ASSERT_TRUE(bar.timeText.Create("0:00:00", RECT{0, 0, 70, 20}, &parent, 32845));
-    CFont normal, bold;
-    normal.CreatePointFont(100, "ＭＳ Ｐゴシック");
-    bold.CreatePointFont(100, "ＭＳ Ｐゴシック");
-    bar.timeText.SetFont(&normal);
-    bar.SetTimeLabelStyle(true, &bold, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(bar.timeText.GetFont(), &normal);
-    EXPECT_EQ(bar.timeText.systemBkColor, 1);
-    bar.SetTimeLabelStyle(true, &bold, RGB(0, 0, 255), RGB(255, 255, 255));
-    EXPECT_EQ(bar.timeText.GetFont(), &bold);
-    EXPECT_EQ(bar.timeText.bkColor, RGB(0, 0, 255));
-    // Back to normal: the system colours, held as colours of its own.
-    bar.SetTimeLabelStyle(false, &normal, RGB(0, 0, 255), RGB(255, 255, 255));
-    EXPECT_EQ(bar.timeText.bkColor, GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(bar.timeText.systemBkColor, 0);
 }
 
 class CellSelectListTest : public OwnControlsTest {

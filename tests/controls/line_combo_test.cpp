@@ -1,5 +1,5 @@
 // The line-style and line-width combos and the drop-down combo on a dialog template.
-#include "app/line_combo.h"
+#include "controls/line_combo.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/drop_down_combo.h"
+#include "controls/drop_down_combo.h"
 #include "platform/gui/dialog.h"
 #include "platform/recording_dc.h"
 
