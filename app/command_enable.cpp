@@ -209,7 +209,9 @@ void CMvxApp::AddCommandEnableHandlers() {
     BuildCommandTable();
     ApplyCommandOverrides();
     for (const CommandRow& row : commandTable) {
-        if (row.id >= 35000 || (row.id >= 32778 && row.id <= 32784)) continue;
+        // The popup submenus (35000 to 35052) and the split patterns are no commands; the
+        // framework's ids above them (open, print, preview, print set-up) are.
+        if ((row.id >= 35000 && row.id <= 35052) || (row.id >= 32778 && row.id <= 32784)) continue;
         AddUpdate(static_cast<UINT>(row.id), &CMvxApp::OnUpdateCommandUI);
     }
 }

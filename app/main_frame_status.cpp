@@ -126,8 +126,9 @@ void CMvxMainFrame::UpdateTimeBarColors() {
     CMvxApp* app = GetMvxApp();
     if (app == nullptr) return;
     if ((app->currentDataManager->GetStateFlags() & kStateTriggerRecording) == 0) {
-        m_wndTimeBar.SetTimeLabelStyle(false, &m_fontBar, GetSysColor(COLOR_BTNFACE),
-                                       GetSysColor(COLOR_WINDOWTEXT));
+        // Colours other than the system's ones ask for the normal look (the bar font and the
+        // system colours); the system colours themselves would leave the recording look on.
+        m_wndTimeBar.SetTimeLabelStyle(false, &m_fontBar, 0, 0);
         return;
     }
     const int trigger = app->TriggerState().load();

@@ -37,6 +37,8 @@ void CMvxMainFrame::OnOpenData() {
         ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
         return;
     }
+    char path[MAX_PATH];
+    app->AddToRecentFileList(JoinPath(path, folder.c_str(), name.c_str()));
     ShowNewData();
 }
 
@@ -61,6 +63,7 @@ bool CMvxMainFrame::OpenDataFile(const char* path) {
         ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
         return false;
     }
+    app->AddToRecentFileList(path);
     ShowNewData();
     return true;
 }

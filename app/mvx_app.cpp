@@ -58,6 +58,7 @@ CMvxApp::CMvxApp() {
     AddCommandRange(kFirstProgramCommand, kLastProgramCommand, &CMvxApp::OnCommandNotBuilt);
     AddCommandRange(ID_FILE_OPEN, ID_FILE_OPEN, &CMvxApp::OnCommandNotBuilt);
     AddCommandEnableHandlers();
+    AddUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CMvxApp::OnUpdateRecentFile);
 }
 
 CMvxApp::~CMvxApp() {
@@ -219,6 +220,22 @@ bool CMvxApp::AskExit() {
 void CMvxApp::OnAppAbout() {
     CMvxAboutDlg dialog;
     dialog.DoModal();
+}
+
+CDocument* CMvxApp::OpenDocumentFile(const char* path) {
+    CMvxMainFrame* frame = GetMainFrame();
+    // At start-up the framework's open makes the window; the file named on the command line
+    // is opened as data once the window is shown.
+    if (frame == nullptr || path == nullptr) return CWinApp::OpenDocumentFile(path);
+    if (!frame->OpenDataFile(path)) return nullptr;
+    return CWinApp::OpenDocumentFile(path);
+}
+
+void CMvxApp::OnUpdateRecentFile(CCmdUI* cmdUI) {
+    CCmdUI openData;
+    openData.m_nID = ID_FILE_OPEN;
+    OnUpdateCommandUI(&openData);
+    cmdUI->Enable(openData.m_bEnabled && cmdUI->m_nID - ID_FILE_MRU_FILE1 < GetRecentFiles().size());
 }
 
 void CMvxApp::OnCommandNotBuilt(UINT id) {

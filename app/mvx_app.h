@@ -248,6 +248,11 @@ public:
 
     // Commands whose handlers are not in this build yet end here.
     void OnCommandNotBuilt(UINT id);
+    // Once the window is up, a file the framework opens (a recent-file entry) is opened as a
+    // data file of workspace 0; null when that fails, which takes the entry off the list.
+    CDocument* OpenDocumentFile(const char* path) override;
+    // The recent-file entries open data files: they are offered when File > Open data is.
+    void OnUpdateRecentFile(CCmdUI* cmdUI);
 
 protected:
     // The main frame of the document template; the program's is CMainFrame.

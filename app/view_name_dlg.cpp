@@ -16,8 +16,13 @@ CViewNameDlg::CViewNameDlg(const char* initialName, CWnd* parent)
 
 BOOL CViewNameDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kIdViewNameEdit))) edit->SetLimitText(kNameBytes);
-    return TRUE;
+    auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kIdViewNameEdit));
+    if (edit == nullptr) return TRUE;
+    edit->SetLimitText(kNameBytes);
+    // The proposed name is selected, so what the user types replaces it.
+    edit->SetFocus();
+    edit->SetSel(0, -1);
+    return FALSE;
 }
 
 void CViewNameDlg::DoDataExchange(CDataExchange* pDX) {

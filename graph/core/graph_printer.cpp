@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/util/error_info.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
@@ -14,6 +15,8 @@ namespace {
 
 // The box of a document the printer could not take.
 constexpr const char* kPrintFailedText = "印刷できませんでした。";
+// The status text and the box of a document printed into a file.
+constexpr const char* kPrintedToFileText = "PDFファイルに印刷しました。";
 
 HWND MainWindowHandle() {
     CWnd* main = AfxGetMainWnd();
@@ -72,6 +75,15 @@ void CGraphPrinter::ReportFailedDocument(const CPrinterDC& dc) {
     const std::string path = dc.GetOutputPath();
     if (!path.empty()) text += "\n[ " + path + " ]";
     plat::MessageBox(MainWindowHandle(), text, kErrorCaption, MB_OK | MB_ICONSTOP);
+}
+
+void CGraphPrinter::ReportFileDocument(const CPrinterDC& dc) {
+    const std::string path = dc.GetOutputPath();
+    if (path.empty()) return;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        frame->SetMessageText(std::string(kPrintedToFileText) + " " + path);
+    plat::MessageBox(MainWindowHandle(), std::string(kPrintedToFileText) + "\n[ " + path + " ]",
+                     kErrorCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 BOOL CGraphPrinter::Print(const char* docName, BOOL direct) {
@@ -150,6 +162,8 @@ BOOL CGraphPrinter::Print(const char* docName, BOOL direct) {
         ReportFailedDocument(*dc);
         return FALSE;
     }
+    // Without a printer of the system the page goes into a file: the user is told where.
+    if (outcome_ == PrintOutcome::kSent) ReportFileDocument(*dc);
     return TRUE;
 }
 

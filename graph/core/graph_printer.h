@@ -3,7 +3,8 @@
 // hooks in a fixed order, and keeps the user interface alive between pages. It draws nothing
 // itself: the print jobs derived from it do. A print ends sent, cancelled or failed; a
 // document that the printer could not take (a PDF file that cannot be written) is reported
-// once with a stop box and leaves no half-written file.
+// once with a stop box and leaves no half-written file; one written into a file is reported
+// with its path.
 // A frame object lives for one command, on its caller's stack. User-interface thread only.
 #pragma once
 
@@ -66,6 +67,8 @@ protected:
 private:
     BOOL Fail();
     void ReportFailedDocument(const CPrinterDC& dc);
+    // A document written into a file: its path in the status bar and in a box.
+    void ReportFileDocument(const CPrinterDC& dc);
 
     int setupDone_ = 0;
     CPrintInfo printInfo_;

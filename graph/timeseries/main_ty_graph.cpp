@@ -123,13 +123,17 @@ void CMainTyGraph::DrawCursors(CDC* dc) {
 }
 
 void CMainTyGraph::EnsureControls(CDC* dc) {
-    if (!fontCreated_) {
+    // The labels follow the character cell: a page print lays the graph out with a cell of its
+    // own in 0.1 mm, where the screen's font would print at a fraction of its size.
+    if (!fontCreated_ || fontHeight_ != charSize_.cy) {
         LOGFONT font;
         font.lfHeight = charSize_.cy;
         font.lfCharSet = DEFAULT_CHARSET;
         font.lfPitchAndFamily = FIXED_PITCH;
         font.lfFaceName = "ＭＳ ゴシック";
+        labelFont_.DeleteObject();
         fontCreated_ = labelFont_.CreateFontIndirect(font) != FALSE;
+        fontHeight_ = charSize_.cy;
     }
     layout_ = CalcTyLayout(LayoutInput());
     CWnd* host = GetHostView();

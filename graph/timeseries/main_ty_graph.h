@@ -166,6 +166,8 @@ protected:
     std::unique_ptr<CSpinButtonCtrl> rangeSpin_;
     CFont labelFont_;
     bool fontCreated_ = false;
+    // The cell height the label font was made for.
+    int fontHeight_ = 0;
     unsigned replayStart_ = 0;
     unsigned replayTime_ = 0;
     RECT controlLayoutRect_{};

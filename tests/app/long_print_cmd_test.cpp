@@ -54,7 +54,9 @@ TEST_F(LongPrintCommand, TheTyViewOfARecordedFilePrintsItsStripAtTheChosenScales
     plat::ScopedMessageBoxResponder boxes;
     Command(32824);
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(boxes.boxes().empty());
+    // The strip went into a file, and the box says which.
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
     const std::string bytes = mvxtest::ReadBytes(pdf);
     EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
     EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);

@@ -129,6 +129,26 @@ TEST_F(MonitorFromFrame, TheStopGivesTheTimeTextTheBarFontAndTheSystemColoursAga
     EXPECT_EQ(text.textColor, GetSysColor(COLOR_WINDOWTEXT));
 }
 
+TEST_F(MonitorFromFrame, TheTriggerEndGivesTheTimeTextItsNormalLookWhileMonitoringGoesOn) {
+    OpenCondition("TEN");
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "0");
+    Command(32872);
+    ASSERT_NE(State() & kStateMonitoring, 0);
+    CColorLabel& text = frame->m_wndTimeBar.timeText;
+    Command(32799);
+    // The once-a-second refresh shows the recording look.
+    ASSERT_TRUE(PumpUntil([&] { return text.bkColor == app.TriggerSave_BackColor; }));
+    EXPECT_EQ(text.GetFont(), &frame->m_fontBarBold);
+    Command(32800);
+    ASSERT_TRUE(PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; }));
+    frame->UpdateDisplays();
+    EXPECT_NE(State() & kStateMonitoring, 0);
+    EXPECT_EQ(text.GetFont(), &frame->m_fontBar);
+    EXPECT_EQ(text.bkColor, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(text.textColor, GetSysColor(COLOR_WINDOWTEXT));
+}
+
 TEST_F(MonitorFromFrame, ADbCalibrationStartShowsItsViewTheCommandNotifiesAndTheStopRemovesIt) {
     OpenCondition("DBC");
     // The dB button needs a measured channel record not yet calibrated.

@@ -14,6 +14,7 @@
 #include "graph/timeseries/ty_print_job.h"
 #include "manager/view_types.h"
 #include "platform/gui/printing.h"
+#include "platform/message_box.h"
 #include "recorder/lx01.h"
 #include "support/temp_dir.h"
 
@@ -88,6 +89,7 @@ protected:
 };
 
 TEST_F(PrintPdfTest, ThePagePrintAndTheTwoPageStripAreA4PdfFiles) {
+    plat::ScopedMessageBoxResponder boxes;
     const std::string page = data.File("page.pdf");
     PrintInto(page);
     CMainFrame frame;

@@ -439,7 +439,10 @@ TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
     Command(kCmdDataPrint);
     Command(kCmdDataCsvAll);
     plat::SelectPrinter(savedNames, savedMode);
-    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    // The print into a file says where the file went; the CSV output shows nothing.
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "PDFファイルに印刷しました。 " + pdf);
     const std::string pdfBytes = mvxtest::ReadBytes(pdf);
     EXPECT_EQ(pdfBytes.rfind("%PDF", 0), 0u);
     if (const char* folder = std::getenv("MVX_SCREENSHOTS"); folder != nullptr && *folder != '\0')
@@ -459,6 +462,16 @@ TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
     const int shown = polylines(screen);
     EXPECT_GT(shown, 0);
     EXPECT_EQ(polylines(page), shown);
+
+    // At 0.1 mm per unit every text of the page, time labels and channel scales included, has
+    // the print's character height of 2.4 mm, not the screen's 12 units.
+    int texts = 0;
+    for (const auto& call : page.calls()) {
+        if (call.op != "TextOut") continue;
+        ++texts;
+        EXPECT_GE(std::abs(call.font.lfHeight), 24) << call.text;
+    }
+    EXPECT_GT(texts, 10);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
 #include "manager/view_types.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
 #include "res/view_dialogs.h"
@@ -244,6 +245,23 @@ TEST_F(ViewCommandsTest, AddViewAppendsTheNamedCopyAndKeepsTheCurrentView) {
     }
     EXPECT_EQ(dialogs.asked().size(), asked);
     EXPECT_EQ(views.GetViewCount(), count + 2);
+}
+
+TEST_F(ViewCommandsTest, WhatTheUserTypesReplacesTheProposedViewName) {
+    ASSERT_NE(frame, nullptr);
+    MakeCurrent(kViewFft3D);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdViewNameDlg, [](CDialog& dlg) {
+        // Typing goes in where the edit's selection is, as a key press does.
+        auto* edit = dynamic_cast<CEdit*>(dlg.GetDlgItem(kIdViewNameEdit));
+        ASSERT_NE(edit, nullptr);
+        edit->ReplaceSel("ｺﾋﾟｰ");
+        plat::PressDialogButton(dlg, IDOK);
+    });
+    const int count = views.GetViewCount();
+    Command(32808);
+    ASSERT_EQ(views.GetViewCount(), count + 1);
+    EXPECT_EQ(NameOf(count), "ｺﾋﾟｰ");
 }
 
 TEST_F(ViewCommandsTest, TheViewListShowsOnlyAddedViewsAndNeedsASelection) {

@@ -16,6 +16,8 @@ struct SpoolLog {
     int startDocResult = 1;
     int endDocResult = 1;
     int pagesEnded = 0;
+    // The file the document goes into; empty for a printer of the system.
+    std::string outputPath;
 };
 
 class FakePrinterDC : public CPrinterDC {
@@ -45,7 +47,7 @@ public:
         return 1;
     }
     int GetPageCount() const override { return log_->pagesEnded; }
-    std::string GetOutputPath() const override { return "/out/print.pdf"; }
+    std::string GetOutputPath() const override { return log_->outputPath; }
 
 protected:
     void DevPolyline(const POINT*, int) override {}

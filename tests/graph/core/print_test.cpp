@@ -221,6 +221,7 @@ TEST_F(PrintTest, CancelStopsThePageLoopAtTheNextPageAndAbandonsTheDocument) {
 TEST_F(PrintTest, AFailedDocumentIsReportedOnceAndTheOutcomeSaysFailed) {
     for (bool failAtStart : {true, false}) {
         FakePrinter printer;
+        printer.log.outputPath = "/out/print.pdf";
         if (failAtStart) {
             printer.log.startDocResult = -1;
         } else {
@@ -235,6 +236,24 @@ TEST_F(PrintTest, AFailedDocumentIsReportedOnceAndTheOutcomeSaysFailed) {
         EXPECT_EQ(boxes.boxes()[0].text, "印刷できませんでした。\n[ /out/print.pdf ]");
         EXPECT_EQ(boxes.boxes()[0].style, MB_OK | MB_ICONSTOP);
         EXPECT_EQ(printer.log.events.back(), "HideProgress");
+    }
+}
+
+TEST_F(PrintTest, ADocumentPrintedIntoAFileIsReportedWithItsPathAndOneOnAPrinterIsNot) {
+    for (const std::string path : {"/out/print.pdf", ""}) {
+        FakePrinter printer;
+        printer.log.outputPath = path;
+        LoggingJob job(&printer.log);
+        plat::ScopedMessageBoxResponder boxes;
+        EXPECT_TRUE(job.Print("doc", TRUE));
+        EXPECT_EQ(job.GetOutcome(), PrintOutcome::kSent);
+        if (path.empty()) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ /out/print.pdf ]");
+        EXPECT_EQ(boxes.boxes()[0].style, MB_OK | MB_ICONINFORMATION);
     }
 }
 
