@@ -287,6 +287,40 @@ TEST(FrameTest, DockedBarsComeBackAtTheirSavedRectanglesAndFloatingBarsFloat) {
     EXPECT_FALSE(f.second.IsFloating());
 }
 
+TEST(FrameTest, ABarThatDoesNotFitItsRowWrapsBelowAndComesBackWhenTheFrameWidens) {
+    Program p;
+    TestFrame& f = *p.frame;
+    f.ShowWindow(SW_SHOW);
+    RECT top;
+    f.GetDockAreaRect(AFX_IDW_DOCKBAR_TOP, &top);
+    RECT first{top.left, top.top, top.left + 10, top.top + 10};
+    f.DockControlBar(&f.toolBar, AFX_IDW_DOCKBAR_TOP, &first);
+    RECT r1;
+    f.toolBar.GetWindowRect(&r1);
+    // In the same row, 600 pixels further: past the 640-pixel frame's edge.
+    const int along = r1.left + 600 - top.left;
+    RECT sameRow{top.left + along, r1.top + 2, top.left + along + 10, r1.top + 12};
+    f.DockControlBar(&f.second, AFX_IDW_DOCKBAR_TOP, &sameRow);
+    RECT r2;
+    f.toolBar.GetWindowRect(&r1);
+    f.second.GetWindowRect(&r2);
+    EXPECT_EQ(r2.top, r1.bottom);
+    EXPECT_EQ(r2.left, top.left);
+    // The view starts below the second line.
+    RECT view;
+    f.GetViewRect(&view);
+    RECT wrapped = r2;
+    f.ScreenToClient(&wrapped);
+    EXPECT_EQ(view.top, wrapped.bottom);
+    // Wide enough: back at its place in the row.
+    f.MoveWindow(100, 100, 1000, 480);
+    f.GetDockAreaRect(AFX_IDW_DOCKBAR_TOP, &top);
+    f.toolBar.GetWindowRect(&r1);
+    f.second.GetWindowRect(&r2);
+    EXPECT_EQ(r2.top, r1.top);
+    EXPECT_EQ(r2.left, top.left + along);
+}
+
 TEST(FrameTest, MenuBarAddressedByIdAndPositionAndUpdatedWhenItOpens) {
     Program p;
     CMenu* menu = p.frame->GetMenu();
