@@ -77,11 +77,16 @@ BOOL CConditionListDlg::OnInitDialog() {
 
 void CConditionListDlg::Refresh() {
     entries.clear();
+    unreadable_.clear();
     Scan(folder);
     Fill();
+    // The list alone would not tell a folder that cannot be read from one without files.
+    if (!unreadable_.empty())
+        plat::MessageBox(m_hWnd, WithErrorDetail(kFolderReadFailedText, unreadable_), kProductName, kStop);
 }
 
 void CConditionListDlg::Scan(const std::string& path) {
+    if (unreadable_.empty() && plat::IsUnlistableFolder(path)) unreadable_ = path;
     if (path.empty() || !plat::FolderExists(path)) return;
     char pattern[MAX_PATH];
     plat::FindData found;

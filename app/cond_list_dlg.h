@@ -66,4 +66,6 @@ private:
 
     CViewSet viewSet_;
     CLxDataManager manager_;
+    // The first folder of the last scan whose entries could not be listed; empty when none.
+    std::string unreadable_;
 };

@@ -10,7 +10,9 @@
 #include "data/files/record_io.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
+#include "data/util/error_info.h"
 #include "data/util/path.h"
+#include "platform/dir_search.h"
 #include "platform/message_box.h"
 #include "res/resources.h"
 
@@ -150,6 +152,8 @@ void CDataFileListDlg::FillList() {
         list_.SetItemData(row, static_cast<DWORD_PTR>(i));
         ++row;
     }
+    // An empty list alone would not tell a folder that cannot be read from one without files.
+    if (plat::IsUnlistableFolder(folder)) Warn(WithErrorDetail(kFolderReadFailedText, folder).c_str());
 }
 
 bool CDataFileListDlg::TakeFolderFromEdit() {

@@ -69,6 +69,9 @@ int CMvxMainFrame::OnCreate() {
 BOOL CMvxMainFrame::DestroyWindow() {
     plat::StopCopyLink();
     SaveBarRects();
+    // The exit's write-back of the open condition, while a failure can still be shown over
+    // this window.
+    if (CMvxApp* app = GetMvxApp()) app->WriteBackConditionAtExit(m_hWnd);
     return CFrameWnd::DestroyWindow();
 }
 

@@ -1,5 +1,6 @@
 // The main frame's user messages (from the toolbars, the view, the graphs, the timer callbacks,
 // the acquisition and other copies of the program) and its navigation commands.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "data/util/data_file_name.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
+#include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "manager/state_flags.h"
 #include "platform/dc.h"
@@ -213,13 +215,7 @@ void CMvxMainFrame::AddFrameMessages() {
         SelectOutputEvent(0);
     });
     on(kMsgOutputEvent, [this](WPARAM w, LPARAM) { SelectOutputEvent(static_cast<int>(w)); });
-    on(kMsgSwitchView, [this, viewSet](WPARAM w, LPARAM) {
-        RemoveCursorMarkers();
-        viewSet()->SetCurrentView(static_cast<int>(w));
-        viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeViewSwitched));
-        RefreshViewCombos(TRUE);
-        Invalidate(TRUE);
-    });
+    on(kMsgSwitchView, [this](WPARAM w, LPARAM) { ShowView(static_cast<int>(w)); });
     on(kMsgSplitPattern, [this](WPARAM w, LPARAM) { ApplySplitPattern(static_cast<int>(w)); });
     on(kMsgPaneKind, [this](WPARAM w, LPARAM) {
         const int type = static_cast<int>(w);
@@ -354,7 +350,7 @@ void CMvxMainFrame::FollowTrigDelete(CMvxApp& app) {
     app.currentViewSet->SetCurrentView(0);
     RefreshViewCombos(TRUE);
     ResetWorkspaceBlock(-1);
-    Invalidate(TRUE);
+    RepaintWindow();
 }
 
 void CMvxMainFrame::RemoveCursorMarkers() {
@@ -411,7 +407,16 @@ void CMvxMainFrame::StepView(int direction) {
     CMvxApp* app = GetMvxApp();
     CViewSet* viewSet = app->currentViewSet;
     RemoveCursorMarkers();
-    auto step = [viewSet, direction] { direction < 0 ? viewSet->PrevView() : viewSet->NextView(); };
+    const int start = viewSet->GetCurrentIndex();
+    // A view of a kind not in this build is passed over like a hidden one (a box at each would
+    // leave F6 stuck before it and the views behind it out of reach).
+    auto step = [viewSet, direction] {
+        for (int n = 0; n < std::max(1, viewSet->GetViewCount()); ++n) {
+            direction < 0 ? viewSet->PrevView() : viewSet->NextView();
+            CViewGraph* reached = viewSet->GetCurrentView();
+            if (reached == nullptr || IsViewKindBuilt(reached->GetViewType())) return;
+        }
+    };
     step();
     CViewGraph* current = viewSet->GetCurrentView();
     if (current == nullptr) return;
@@ -423,9 +428,12 @@ void CMvxMainFrame::StepView(int direction) {
     else if ((type == kViewFft3D || type == kViewCrTrack3D || type == kViewCbTrack3D) &&
              (state & kStateMonitoring) != 0)
         step();
+    // No built view to step to: the view stays.
+    if (CViewGraph* reached = viewSet->GetCurrentView();
+        reached != nullptr && !IsViewKindBuilt(reached->GetViewType()))
+        viewSet->SetCurrentView(start);
     viewSet->BroadcastNotice(Notice(m_hWnd, kNoticeViewSwitched));
-    RefreshViewCombos(TRUE);
-    Invalidate(TRUE);
+    RefreshAfterViewChange();
 }
 
 void CMvxMainFrame::OnPrevView() {

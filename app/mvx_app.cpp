@@ -184,18 +184,23 @@ BOOL CMvxApp::InitInstance() {
 
 int CMvxApp::ExitInstance() {
     mainWindow_.store(nullptr);
-    CLxDataManager& foreground = dataManagers[0];
-    if ((foreground.GetStateFlags() & kStateConditionOpen) != 0) {
-        // Only a condition whose file still exists is written back; a file that is gone is no
-        // failure. A failed write is reported (the file is written through a temporary one,
-        // so the old one stays).
-        char path[MAX_PATH];
-        JoinPath(path, foreground.GetDataFolderString(), foreground.GetCondFileNameString());
-        if (plat::FileExists(path) && foreground.SaveOpenConditionIfExists() < 0)
-            ShowErrorMessage(MainWindowHandle(), *foreground.GetErrorInfo());
-    }
+    WriteBackConditionAtExit(nullptr);
     WriteSettings();
     return CWinApp::ExitInstance();
+}
+
+void CMvxApp::WriteBackConditionAtExit(HWND owner) {
+    if (conditionWrittenBack_) return;
+    conditionWrittenBack_ = true;
+    CLxDataManager& foreground = dataManagers[0];
+    if ((foreground.GetStateFlags() & kStateConditionOpen) == 0) return;
+    // Only a condition whose file still exists is written back; a file that is gone is no
+    // failure. A failed write is reported (the file is written through a temporary one, so
+    // the old one stays).
+    char path[MAX_PATH];
+    JoinPath(path, foreground.GetDataFolderString(), foreground.GetCondFileNameString());
+    if (plat::FileExists(path) && foreground.SaveOpenConditionIfExists() < 0)
+        ShowErrorMessage(owner, *foreground.GetErrorInfo());
 }
 
 void CMvxApp::ExitApplication(int ask) {

@@ -136,6 +136,11 @@ public:
     void ExitApplication(int ask);
     // The exit question (Yes/No); true on Yes.
     bool AskExit();
+    // Writes workspace 0's open test condition back to its file when that file still exists,
+    // once a run; a failed write is shown in a box owned by `owner`. The main window's
+    // destruction calls it while the window can still own the box; ExitInstance for a run
+    // whose window never closed.
+    void WriteBackConditionAtExit(HWND owner);
     void OnAppAbout();
 
     // The main frame, once the document template made it; null before.
@@ -272,6 +277,7 @@ private:
     std::atomic<HWND> mainWindow_{nullptr};
     mutable std::mutex memoMutex_;
     bool settingsWriteFailed_ = false;
+    bool conditionWrittenBack_ = false;
 };
 
 // The one application object, or null before it exists.

@@ -155,7 +155,10 @@ CViewToolBar::CViewToolBar() {
 
 void CViewToolBar::OnViewSelChange() {
     const int index = Selected(viewCombo);
-    if (index >= 0) SendToFrame(kMsgSwitchView, viewCombo.GetItemData(index));
+    if (index < 0) return;
+    SendToFrame(kMsgSwitchView, viewCombo.GetItemData(index));
+    // A view the frame refused leaves the current one selected.
+    SelectCurrentView();
 }
 
 void CViewToolBar::SelectCurrentView() {

@@ -81,14 +81,7 @@ void ShowNotBuilt() {
 void CMvxMainFrame::AddViewCommands() {
     for (const CommandValue& entry : kViewKindCommands) {
         const int type = entry.value;
-        AddCommandFunction(entry.command, entry.command, [this, type](UINT) {
-            // The 3D views are not in this build: the application says so.
-            if (!IsViewKindBuilt(type)) {
-                ShowNotBuilt();
-                return;
-            }
-            ShowBuiltInView(type);
-        });
+        AddCommandFunction(entry.command, entry.command, [this, type](UINT) { ShowBuiltInView(type); });
     }
     for (const CommandValue& entry : kSplitCommands) {
         const int code = entry.value;
@@ -107,7 +100,14 @@ void CMvxMainFrame::AddViewCommands() {
 
 void CMvxMainFrame::ShowView(int index) {
     CViewSet* viewSet = CurrentViewSet();
-    if (viewSet == nullptr) return;
+    if (viewSet == nullptr || viewSet->GetViewCount() == 0) return;
+    // The view the set would make current (it clamps the index); a kind not in this build is
+    // refused with the application's box and the current view stays.
+    CViewGraph* target = viewSet->GetView(std::clamp(index, 0, viewSet->GetViewCount() - 1));
+    if (target != nullptr && !IsViewKindBuilt(target->GetViewType())) {
+        ShowNotBuilt();
+        return;
+    }
     RemoveCursorMarkers();
     viewSet->SetCurrentView(index);
     viewSet->BroadcastNotice(DisplayNotice{m_hWnd, kNoticeViewChanged});

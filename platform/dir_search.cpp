@@ -47,6 +47,14 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
     return pi == p.size();
 }
 
+bool IsUnlistableFolder(std::string_view path) {
+    if (path.empty() || !FileExists(path)) return false;
+    DIR* dir = opendir(ToOsPath(path).c_str());
+    if (dir == nullptr) return true;
+    closedir(dir);
+    return false;
+}
+
 bool FileFinder::FindFirst(std::string_view pattern, FindData& found) {
     Close();
     std::size_t cut = std::string_view::npos;

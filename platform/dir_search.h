@@ -23,6 +23,10 @@ struct FindData {
 // Wildcard match of one name (both CP932).
 bool MatchWildcard(std::string_view pattern, std::string_view name);
 
+// True when `path` exists but its entries cannot be listed (it is no folder, or reading it is
+// not permitted), which a search that finds nothing would hide.
+bool IsUnlistableFolder(std::string_view path);
+
 // One search at a time; `FindFirst` restarts it. Entries "." and ".." are not reported.
 class FileFinder {
 public:

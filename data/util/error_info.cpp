@@ -113,7 +113,11 @@ char* GetErrorText(char* out, int code) {
 }
 
 std::string ComposeErrorMessage(int code, std::string_view detail) {
-    std::string text = ErrorText(code);
+    return WithErrorDetail(ErrorText(code), detail);
+}
+
+std::string WithErrorDetail(std::string_view message, std::string_view detail) {
+    std::string text(message);
     if (!detail.empty()) {
         text += "\n[ ";
         text += detail;

@@ -22,6 +22,10 @@ inline constexpr const char* kErrorCaption = "Marovex LX Pelo";
 char* GetErrorText(char* out, int code);
 // The box's text: the message, and a non-empty detail on a new line as "[ detail ]".
 std::string ComposeErrorMessage(int code, std::string_view detail);
+std::string WithErrorDetail(std::string_view text, std::string_view detail);
+
+// A folder whose entries cannot be listed; the lists that search it show it with its path.
+inline constexpr const char* kFolderReadFailedText = "フォルダの読込みに失敗しました";
 // Shows a modal stop box with an OK button owned by the window; a code of 0 shows nothing.
 void ShowErrorMessage(HWND owner, const ErrorInfo& error);
 void ShowErrorMessageV(HWND owner, int code, std::string_view detail);

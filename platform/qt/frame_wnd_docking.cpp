@@ -93,7 +93,8 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
     std::size_t rowIndex = area->rows.size();
     bool inRow = false;
     for (std::size_t r = 0; r < area->rows.size(); ++r) {
-        int thickness = 0;
+        // A row that the last layout broke into lines is as thick as all of them.
+        int thickness = area->rows[r].laidOut;
         for (CControlBar* b : area->rows[r].bars) {
             const SIZE s = b->CalcFixedLayout(FALSE, area->horizontal);
             thickness = std::max(thickness, static_cast<int>(area->horizontal ? s.cy : s.cx));
@@ -179,9 +180,17 @@ void CFrameWnd::RecalcLayout(BOOL) {
     auto isShown = [](CControlBar* b) {
         return b->impl() && b->impl()->widget && !b->impl()->widget->isHidden();
     };
-    // Rows of one area: each row as thick as its thickest bar; bars at their places, pushed
-    // along when they would overlap.
-    auto place = [&](Impl::Area& area, int from, int extent, bool reverse) -> int {
+    // Rows of one area: bars at their places along the row, pushed along when they would
+    // overlap. A bar that would run past the area's length starts a further line of its row
+    // (the bars after it follow one another there), so no bar ends up out of sight; the first
+    // bar of a line moves back to fit instead. Each line is as thick as its thickest bar.
+    struct Placed {
+        CControlBar* bar;
+        SIZE size;
+        std::size_t line;
+        int along;
+    };
+    auto place = [&](Impl::Area& area, int from, int extent, int length, bool reverse) -> int {
         int used = 0;
         for (Impl::Row& row : area.rows) {
             std::vector<CControlBar*> bars;
@@ -191,41 +200,63 @@ void CFrameWnd::RecalcLayout(BOOL) {
             std::stable_sort(bars.begin(), bars.end(), [&](CControlBar* a, CControlBar* b) {
                 return frame_->offsets[a] < frame_->offsets[b];
             });
-            int thickness = 0;
-            for (CControlBar* b : bars) {
-                const SIZE s = b->CalcFixedLayout(FALSE, area.horizontal);
-                thickness = std::max(thickness, static_cast<int>(area.horizontal ? s.cy : s.cx));
-            }
+            std::vector<Placed> placed;
+            std::vector<int> lines;  // thickness of each line
             int at = 0;
+            bool packed = false;
             for (CControlBar* b : bars) {
                 const SIZE s = b->CalcFixedLayout(FALSE, area.horizontal);
-                at = std::max(at, frame_->offsets[b]);
-                const int a = reverse ? from - used - thickness : from + used;
-                if (area.horizontal) {
-                    b->impl()->widget->setGeometry(at, a, s.cx, s.cy);
-                } else {
-                    b->impl()->widget->setGeometry(a, extent + at, s.cx, s.cy);
+                const int size = area.horizontal ? s.cx : s.cy;
+                int along = packed ? at : std::max(at, frame_->offsets[b]);
+                if (along + size > length) {
+                    // Every line holds a bar from the moment it starts.
+                    if (!placed.empty()) {
+                        lines.push_back(0);
+                        packed = true;
+                        along = 0;
+                    } else {
+                        along = std::max(0, std::min(along, length - size));
+                    }
                 }
-                at += area.horizontal ? s.cx : s.cy;
+                if (lines.empty()) lines.push_back(0);
+                lines.back() = std::max(lines.back(), static_cast<int>(area.horizontal ? s.cy : s.cx));
+                placed.push_back(Placed{b, s, lines.size() - 1, along});
+                at = along + size;
             }
+            int thickness = 0;
+            std::vector<int> lineStart;
+            for (int line : lines) {
+                lineStart.push_back(thickness);
+                thickness += line;
+            }
+            for (const Placed& p : placed) {
+                const int across =
+                    reverse ? from - used - thickness + lineStart[p.line] : from + used + lineStart[p.line];
+                if (area.horizontal) {
+                    p.bar->impl()->widget->setGeometry(p.along, across, p.size.cx, p.size.cy);
+                } else {
+                    p.bar->impl()->widget->setGeometry(across, extent + p.along, p.size.cx, p.size.cy);
+                }
+            }
+            row.laidOut = thickness;
             used += thickness;
         }
         return used;
     };
     Impl::Area& topArea = *frame_->AreaOf(AFX_IDW_DOCKBAR_TOP);
-    const int topUsed = place(topArea, top, 0, false);
+    const int topUsed = place(topArea, top, 0, width, false);
     topArea.rect = RECT{0, top, width, top + topUsed};
     top += topUsed;
     Impl::Area& bottomArea = *frame_->AreaOf(AFX_IDW_DOCKBAR_BOTTOM);
-    const int bottomUsed = place(bottomArea, bottom, 0, true);
+    const int bottomUsed = place(bottomArea, bottom, 0, width, true);
     bottomArea.rect = RECT{0, bottom - bottomUsed, width, bottom};
     bottom -= bottomUsed;
     Impl::Area& leftArea = *frame_->AreaOf(AFX_IDW_DOCKBAR_LEFT);
-    const int leftUsed = place(leftArea, left, top, false);
+    const int leftUsed = place(leftArea, left, top, bottom - top, false);
     leftArea.rect = RECT{left, top, left + leftUsed, bottom};
     left += leftUsed;
     Impl::Area& rightArea = *frame_->AreaOf(AFX_IDW_DOCKBAR_RIGHT);
-    const int rightUsed = place(rightArea, right, top, true);
+    const int rightUsed = place(rightArea, right, top, bottom - top, true);
     rightArea.rect = RECT{right - rightUsed, top, right, bottom};
     right -= rightUsed;
     frame_->viewRect = RECT{left, top, std::max(left, right), std::max(top, bottom)};

@@ -45,6 +45,7 @@ BarWidget* MakeStatusBarWidget(CStatusBar* bar);
 struct CFrameWnd::Impl {
     struct Row {
         std::vector<CControlBar*> bars;
+        int laidOut = 0;  // thickness across all its lines in the last layout
     };
     struct Area {
         UINT id = 0;

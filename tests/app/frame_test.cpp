@@ -78,6 +78,28 @@ TEST_F(MainFrameTest, TheWindowIsNeverSmallerThan1024By768AndTheRightAndBottomEd
     EXPECT_EQ(proposed.bottom, 818);
 }
 
+TEST_F(MainFrameTest, At1024PixelsEveryShownBarLiesInsideTheWindowAndNoneOverlaps) {
+    ASSERT_NE(frame, nullptr);
+    RECT client{};
+    frame->GetClientRect(&client);
+    ASSERT_EQ(client.right, 1024);
+    std::vector<RECT> shown;
+    for (const ToolBarLayoutRow& row : app.toolBarLayout) {
+        if (row.bar == nullptr || !row.bar->IsWindowVisible()) continue;
+        RECT r{};
+        row.bar->GetWindowRect(&r);
+        frame->ScreenToClient(&r);
+        SCOPED_TRACE(row.toggleCommand);
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.right, client.right);
+        for (const RECT& other : shown)
+            EXPECT_FALSE(r.left < other.right && other.left < r.right && r.top < other.bottom &&
+                         other.top < r.bottom);
+        shown.push_back(r);
+    }
+    EXPECT_EQ(shown.size(), 8u);  // all but the analog-output bar
+}
+
 TEST_F(MainFrameTest, TheBarsCarryTheirControlsAtThePlaceholdersInTheBarFont) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->m_wndStatusBar.GetCount(), 3);

@@ -1,14 +1,18 @@
 // Conditions and data from the File menu: the test-code dialog, the condition list, New, Save
 // as template and Open data.
 #include <string>
+#include <vector>
 
 #include "app/cond_list_dlg.h"
+#include "app/data_file_list_dlg.h"
 #include "app/test_code_dlg.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "platform/file.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/list_ctrl.h"
 #include "platform/message_box.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
@@ -141,6 +145,69 @@ TEST_F(ConditionCommands, NewAsksBeforeOverwritingAndOpensWhatItSaved) {
     EXPECT_EQ(app.dataManagers[0].GetCondFileNameString(), "DEMO.MXC");
     EXPECT_EQ(app.dataManagers[0].GetDataFolderString(), dataDir.path());
     EXPECT_NE(mvxtest::ReadBytes(dataDir.File("DEMO.MXC")), before);
+}
+
+TEST_F(ConditionCommands, AFolderTheListsCannotReadIsNamedAMissingOneGivesAnEmptyList) {
+    ASSERT_TRUE(mvxtest::WriteBytes(dataDir.File("file"), "x"));
+    struct Case {
+        std::string folder;
+        bool told;
+    };
+    const Case cases[] = {{dataDir.File("missing"), false}, {dataDir.File("file"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        app.FindDataPath = c.folder;
+        int conditionRows = -1;
+        int dataRows = -1;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdConditionListDlg,
+                   [&](CDialog& d) { conditionRows = dynamic_cast<CConditionListDlg&>(d).GetRowCount(); });
+        dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
+            dataRows = dynamic_cast<CListCtrl*>(d.GetDlgItem(kDfFileList))->GetItemCount();
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        CConditionListDlg conditions("MXC");
+        conditions.DoModal();
+        CDataFileListDlg files(1, 0, 0, 0, "", "", "", nullptr);
+        files.DoModal();
+        EXPECT_EQ(conditionRows, 0);
+        EXPECT_EQ(dataRows, 0);
+        if (!c.told) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 2u);
+        for (const auto& box : boxes.boxes()) {
+            EXPECT_EQ(box.text, "フォルダの読込みに失敗しました\n[ " + c.folder + " ]");
+            EXPECT_EQ(box.caption, "Marovex LX Pelo");
+        }
+        // A failure in the condition list, a warning in the data-file list, as their other texts.
+        EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(boxes.boxes()[1].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    }
+}
+
+TEST_F(ConditionCommands, AFailedWriteBackOfTheConditionAtExitIsShownWhileTheWindowStands) {
+    OpenCondition("EX");
+    // A folder in the condition file's place: it exists, and no file can replace it.
+    const std::string path = dataDir.File("EX.MXC");
+    ASSERT_TRUE(plat::DeleteFile(path));
+    ASSERT_EQ(MakeFolderTree(path), 0);
+    std::vector<bool> windowStood;
+    plat::ScopedMessageBoxResponder boxes([&](const plat::ScopedMessageBoxResponder::Box&) {
+        windowStood.push_back(frame->m_hWnd != nullptr && frame->IsWindowVisible());
+        return IDOK;
+    });
+    boxes.Push(IDYES);  // the exit question
+    Command(57665);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, "試験条件の書込みに失敗しました\n[ " + path + " ]");
+    EXPECT_EQ(windowStood, std::vector<bool>{true});
+    EXPECT_EQ(frame->m_hWnd, nullptr);
+    // The exit's own write-back does not run it again.
+    app.WriteBackConditionAtExit(nullptr);
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_TRUE(plat::FolderExists(path));
 }
 
 TEST_F(ConditionCommands, AFailedSaveOfNewIsReportedAndTheOpenConditionStays) {

@@ -28,7 +28,8 @@ TEST(Program, StartsClosesByItselfAndWritesItsSettingsBesideItself) {
     const std::string ini = dir.File("marovex.ini");
     ASSERT_TRUE(plat::FileExists(ini));
     // The bars are recorded where they stood: all docked, the main bar first at the top left,
-    // the file bar to the right of it in the same row.
+    // the file bar, which does not fit beside the main and time bars at 1024 pixels, at the
+    // start of the line below.
     EXPECT_EQ(plat::GetProfileString(ini, "File", "FloatingToolBar", ""), "0,0,0,0,0,0,0,0,0");
     int main[4] = {};
     int file[4] = {};
@@ -40,8 +41,8 @@ TEST(Program, StartsClosesByItselfAndWritesItsSettingsBesideItself) {
               4);
     EXPECT_LT(main[0], 10);
     EXPECT_GT(main[2], main[0]);
-    EXPECT_EQ(file[1], main[1]);
-    EXPECT_GT(file[0], main[0]);
+    EXPECT_EQ(file[1], main[3]);
+    EXPECT_EQ(file[0], main[0]);
     EXPECT_EQ(plat::GetProfileString(ini, "Param", "RMSdetectCount", ""), "5000");
     EXPECT_EQ(plat::GetProfileString(ini, "TextImport", "MaxLine", ""), "1000");
     EXPECT_EQ(plat::GetProfileString(ini, "File", "MaxLogLine", "<missing>"), "<missing>");

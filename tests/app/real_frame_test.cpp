@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,52 @@ TEST_F(RealFrameTest, CtrlRAndTheParameterCommandOpenTheSettingsOnATyViewAndATyP
     EXPECT_EQ(tabs, (std::vector<int>{0, 0}));
     ASSERT_EQ(families.size(), 2u);
     EXPECT_EQ(families[0], families[1]);
+}
+
+TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnceAndRefuseAKindNotBuilt) {
+    OpenCondition("RV");
+    frame->RefreshViewCombos(1);
+    ASSERT_NE(View(), nullptr);
+    Paint();
+    RECT client{};
+    View()->GetClientRect(&client);
+    // The view's picture after the message loop has run, with no resize in between.
+    auto picture = [&] {
+        plat::PumpMessages();
+        auto image = std::make_unique<CImageDC>(client.right, client.bottom);
+        EXPECT_TRUE(plat::CopyWindowPicture(*View(), *image));
+        return image;
+    };
+    std::unique_ptr<CImageDC> before = picture();
+    plat::ScopedMessageBoxResponder boxes;
+    // F6 over the view: the bar graph, then past the 3D views to the multi view.
+    for (int expected : {kViewBarGraph, kViewMulti}) {
+        Deliver(WM_KEYDOWN, POINT{}, VK_F6);
+        ASSERT_EQ(Views()->GetCurrentView()->GetViewType(), expected);
+        std::unique_ptr<CImageDC> after = picture();
+        EXPECT_GT(after->CountDifferentPixels(*before, 0), 0) << expected;
+        before = std::move(after);
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // The view combo: FFT-3D answers the box and the multi view stays, drawn and selected.
+    CComboBox& combo = frame->m_wndViewBar.viewCombo;
+    auto itemOf = [&](const char* text) {
+        for (int i = 0; i < combo.GetCount(); ++i)
+            if (combo.GetLBText(i) == text) return i;
+        return -1;
+    };
+    ASSERT_GE(itemOf("FFT-3D"), 0);
+    combo.Choose(itemOf("FFT-3D"));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
+    EXPECT_EQ(Views()->GetCurrentView()->GetViewType(), kViewMulti);
+    EXPECT_EQ(combo.GetCurSel(), itemOf("ﾏﾙﾁ"));
+    std::unique_ptr<CImageDC> refused = picture();
+    EXPECT_EQ(refused->CountDifferentPixels(*before, 0), 0);
+    combo.Choose(itemOf("ﾒｲﾝTY"));
+    EXPECT_EQ(Views()->GetCurrentView()->GetViewType(), kViewMainTy);
+    EXPECT_GT(picture()->CountDifferentPixels(*before, 0), 0);
 }
 
 TEST_F(RealFrameTest, ThePlotPagesGroupButtonOpensTheEditorsTyGroupDialog) {

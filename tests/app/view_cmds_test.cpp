@@ -12,6 +12,7 @@
 #include "fake_view_graph.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
+#include "manager/state_flags.h"
 #include "manager/view_types.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -167,6 +168,61 @@ TEST_F(ViewCommandsTest, ViewKindCommandsShowTheBuiltInViewOfTheirKind) {
     EXPECT_TRUE(seen.empty());
 }
 
+TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox) {
+    ASSERT_NE(frame, nullptr);
+    // Views 2 to 5 are the FFT-3D and tracking 3D views; with data open the bar graph (1) is
+    // passed over once as well.
+    struct Case {
+        int state;
+        int from;
+        UINT command;
+        int to;
+    };
+    const Case cases[] = {
+        {0, 1, 32922, 6},
+        {0, 6, 32922, 0},
+        {0, 0, 32921, 6},
+        {0, 6, 32921, 1},
+        {kStateConditionOpen | kStateDataOpen, 0, 32922, 6},
+        {kStateConditionOpen | kStateDataOpen, 6, 32921, 0},
+    };
+    plat::ScopedMessageBoxResponder boxes;
+    for (const Case& c : cases) {
+        app.dataManagers[0].SetStateFlags(c.state);
+        views.SetCurrentView(c.from);
+        seen.clear();
+        Command(c.command);
+        EXPECT_EQ(views.GetCurrentIndex(), c.to) << c.from << " " << c.command;
+        EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged}) << c.from << " " << c.command;
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+    // With no other built view to go to, the view stays.
+    views.DeleteAllViews();
+    AddFake(kViewMainTy, "builtin", kBuiltIn);
+    AddFake(kViewFft3D, "builtin", kBuiltIn);
+    Command(32922);
+    EXPECT_EQ(views.GetCurrentIndex(), 0);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ViewCommandsTest, TheViewComboAndTheUserViewsRefuseAKindNotBuiltWithTheBox) {
+    ASSERT_NE(frame, nullptr);
+    AddFake(kViewFft3D, "user fft", 0);  // view 7, the first user view
+    plat::ScopedMessageBoxResponder boxes;
+    // The view combo's message with the FFT-3D view's index, then the user-view command.
+    frame->SendMessage(0x416, 2);
+    Command(35100);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
+    EXPECT_EQ(views.GetCurrentIndex(), 0);
+    EXPECT_TRUE(seen.empty());
+    // A built kind still switches.
+    frame->SendMessage(0x416, 6);
+    EXPECT_EQ(views.GetCurrentIndex(), 6);
+    EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged});
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+}
+
 TEST_F(ViewCommandsTest, AViewKindWhoseBuiltInViewIsGoneChangesNothing) {
     ASSERT_NE(frame, nullptr);
     // Only a bar graph view that is not built in remains.
@@ -268,7 +324,7 @@ TEST_F(ViewCommandsTest, TheViewListShowsOnlyAddedViewsAndNeedsASelection) {
     ASSERT_NE(frame, nullptr);
     AddFake(kViewMulti, "first", 0);
     AddFake(kViewMulti, "skipped", kViewFlagSkip);
-    AddFake(kViewFft3D, "second", 0);
+    AddFake(kViewMulti, "second", 0);
     MakeCurrent(kViewMainTy);
     plat::ScopedDialogResponder dialogs;
     std::vector<std::string> listed;

@@ -144,6 +144,15 @@ struct Program {
         view = static_cast<TestView*>(frame->GetActiveView());
         doc = static_cast<TestDoc*>(frame->GetActiveDocument());
     }
+    // Shows the frame and docks its first bar at the start of the top dock area; the area's
+    // rectangle and the bar's, in screen coordinates.
+    void ShowWithFirstBarDocked(RECT* top, RECT* bar) {
+        frame->ShowWindow(SW_SHOW);
+        frame->GetDockAreaRect(AFX_IDW_DOCKBAR_TOP, top);
+        RECT first{top->left, top->top, top->left + 10, top->top + 10};
+        frame->DockControlBar(&frame->toolBar, AFX_IDW_DOCKBAR_TOP, &first);
+        frame->toolBar.GetWindowRect(bar);
+    }
     TestApp app;
     TestFrame* frame = nullptr;
     TestView* view = nullptr;
@@ -247,16 +256,11 @@ TEST(FrameTest, StatusPanesShowTheirUpdateTextAndPanesWithoutHandlerShowTheirOwn
 TEST(FrameTest, DockedBarsComeBackAtTheirSavedRectanglesAndFloatingBarsFloat) {
     Program p;
     TestFrame& f = *p.frame;
-    f.ShowWindow(SW_SHOW);
+    RECT top, r1;
+    p.ShowWithFirstBarDocked(&top, &r1);
     RECT window;
     f.GetWindowRect(&window);
-    RECT top;
-    f.GetDockAreaRect(AFX_IDW_DOCKBAR_TOP, &top);
     // Two bars in one row, the second one 300 pixels in; then a row below.
-    RECT first{top.left, top.top, top.left + 10, top.top + 10};
-    f.DockControlBar(&f.toolBar, AFX_IDW_DOCKBAR_TOP, &first);
-    RECT r1;
-    f.toolBar.GetWindowRect(&r1);
     RECT sameRow{r1.left + 300, r1.top + 2, r1.left + 310, r1.top + 12};
     f.DockControlBar(&f.second, AFX_IDW_DOCKBAR_TOP, &sameRow);
     RECT r2;
@@ -285,6 +289,35 @@ TEST(FrameTest, DockedBarsComeBackAtTheirSavedRectanglesAndFloatingBarsFloat) {
     f.ShowControlBar(&f.second, TRUE, FALSE);
     f.DockControlBar(&f.second);
     EXPECT_FALSE(f.second.IsFloating());
+}
+
+TEST(FrameTest, ABarThatDoesNotFitItsRowWrapsBelowAndComesBackWhenTheFrameWidens) {
+    Program p;
+    TestFrame& f = *p.frame;
+    RECT top, r1;
+    p.ShowWithFirstBarDocked(&top, &r1);
+    // In the same row, 600 pixels further: past the 640-pixel frame's edge.
+    const int along = r1.left + 600 - top.left;
+    RECT sameRow{top.left + along, r1.top + 2, top.left + along + 10, r1.top + 12};
+    f.DockControlBar(&f.second, AFX_IDW_DOCKBAR_TOP, &sameRow);
+    RECT r2;
+    f.toolBar.GetWindowRect(&r1);
+    f.second.GetWindowRect(&r2);
+    EXPECT_EQ(r2.top, r1.bottom);
+    EXPECT_EQ(r2.left, top.left);
+    // The view starts below the second line.
+    RECT view;
+    f.GetViewRect(&view);
+    RECT wrapped = r2;
+    f.ScreenToClient(&wrapped);
+    EXPECT_EQ(view.top, wrapped.bottom);
+    // Wide enough: back at its place in the row.
+    f.MoveWindow(100, 100, 1000, 480);
+    f.GetDockAreaRect(AFX_IDW_DOCKBAR_TOP, &top);
+    f.toolBar.GetWindowRect(&r1);
+    f.second.GetWindowRect(&r2);
+    EXPECT_EQ(r2.top, r1.top);
+    EXPECT_EQ(r2.left, top.left + along);
 }
 
 TEST(FrameTest, MenuBarAddressedByIdAndPositionAndUpdatedWhenItOpens) {
