@@ -81,6 +81,9 @@ public:
     virtual void UpdateTitle();
     virtual void UpdateBufferStatus();
     virtual void UpdateTimeStatus();
+    // The message pane after an open: how many rows a data file cut short still gave; the
+    // note of an earlier open goes when the new data is whole.
+    void ShowShortDataNote();
     virtual void UpdateDisplays();
     virtual void UpdateTimeSlider();
     // What the slider takes from the current view of that kind: time position, step and the
@@ -246,6 +249,7 @@ public:
     CDataToolBar m_wndDataBar;
     int m_cursorViewIndex[3] = {-1, -1, -1};
     int m_bDisplayBusy = 0;
+    bool m_bShortDataNoteShown = false;
     int m_nShownSeconds = -1;
     int m_doveImportFlags[2] = {0, 0};
     CStatusBar m_wndStatusBar;
