@@ -182,8 +182,6 @@ public:
     // the open condition, -1 when cancelled. Without the dialog in this build: the "not
     // available" box and -1.
     virtual int RunOutputSourceDialog(OutputSourceRecord& source, std::string& folder, std::string& condFile);
-    // Main road and later commands reached from the frame's messages (stubs until built).
-    virtual void ResetWorkspaceBlock(int workspace) {}
     virtual void DeleteTrigDelete();
 
     UINT m_nPeriodicTimer = 0;
