@@ -352,6 +352,19 @@ private:
     void OpenConditionOfKind(const char* kind, const char* ext);
     // A start-wait dialog whose window is gone, kept until no handler of it can still run.
     std::vector<std::unique_ptr<CStartWaitDlg>> m_retiredWaitDlgs;
+    // What was open when a monitor start was accepted: a cancelled wait opens it again, since
+    // the prepared monitor has put its own data model (and, from a template, a new test
+    // condition's names) in its place.
+    struct OpenBeforeStart {
+        std::string dataFolder;
+        std::string testCode;
+        std::string condFileName;
+        std::string condFileExt;
+        std::string dataFileName;
+        bool dataOpen = false;
+    };
+    OpenBeforeStart m_openBeforeStart;
+    void ReopenWhatWasOpenBeforeStart();
 
     // Creates a bar (from its toolbar resource when it has one), titles it and enters it in its
     // layout row (found by toggle command, or by resource when the command is -1).
