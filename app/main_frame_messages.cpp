@@ -337,6 +337,8 @@ void CMvxMainFrame::FollowTrigDelete(CMvxApp& app) {
     }
     if ((state & kStateDataOpen) == 0) return;
     manager->ListOwnDataFileNames();
+    // Analysis nodes borrow the channel data that the open replaces.
+    app.ResetWorkspaceBlock(-1);
     {
         CWaitCursor wait;
         const int count = manager->GetDataFileNameCount();
@@ -349,7 +351,7 @@ void CMvxMainFrame::FollowTrigDelete(CMvxApp& app) {
     RemoveCursorMarkers();
     app.currentViewSet->SetCurrentView(0);
     RefreshViewCombos(TRUE);
-    ResetWorkspaceBlock(-1);
+    app.ResetWorkspaceBlock(-1);
     RepaintWindow();
 }
 

@@ -13,10 +13,12 @@
 #include "data/util/number_text.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "manager/state_flags.h"
+#include "platform/gui/resources.h"
 
 namespace {
 
 constexpr const char* kBlankPane = "          ";
+constexpr UINT kIdleMessageId = 57345;
 constexpr int kBufferPane = 2;
 constexpr int kTimePane = 1;
 
@@ -111,6 +113,23 @@ void CMvxMainFrame::UpdateTimeStatus() {
         text = buffer;
     }
     SetPaneFitting(m_wndStatusBar, kTimePane, text);
+}
+
+void CMvxMainFrame::ShowShortDataNote() {
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr || m_wndStatusBar.m_hWnd == nullptr) return;
+    CLxDataManager* manager = app->currentDataManager;
+    const CDataManager::ShortDataFileNote& note = manager->GetShortDataFileNote();
+    if (note.headerCount < 0 || (manager->GetStateFlags() & kStateDataOpen) == 0) {
+        if (m_bShortDataNoteShown) SetMessageText(plat::LoadString(kIdleMessageId));
+        m_bShortDataNoteShown = false;
+        return;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "データファイルがヘッダーより短いため、%d行のうち%d行を読み込みました",
+                  note.headerCount, note.rowsRead);
+    SetMessageText(text);
+    m_bShortDataNoteShown = true;
 }
 
 void CMvxMainFrame::UpdateTimeText(double ms) {

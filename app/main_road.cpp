@@ -85,6 +85,7 @@ void CMvxMainFrame::ShowNewData() {
     GetMvxApp()->currentViewSet->SetCurrentView(0);
     RoadRefreshViewCombos(*this, 1);
     RoadResetWorkspaceBlock(*this, -1);
+    ShowShortDataNote();
     RepaintWindow();
 }
 

@@ -31,12 +31,14 @@ bool MayWriteCondition(HWND owner, const std::string& folder, const std::string&
     return plat::MessageBox(owner, question, kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// A condition just opened whose test code holds a character that names no file is closed again.
-bool RefuseBadTestCode(HWND owner, CLxDataManager& manager) {
-    const char c = FindRefusedTestCodeChar(manager.GetTestCodeString());
+// A condition whose test code (its file title) holds a character that names no file is
+// refused before anything that is open is touched; true when refused.
+bool RefuseBadTestCode(HWND owner, const std::string& conditionName) {
+    char code[MAX_PATH];
+    GetFileTitleOfPath(code, conditionName);
+    const char c = FindRefusedTestCodeChar(code);
     if (c == 0) return false;
     plat::MessageBox(owner, RefusedTestCodeMessage(c), kProductName, MB_OK | MB_ICONEXCLAMATION);
-    manager.Clear();
     return true;
 }
 
@@ -88,9 +90,10 @@ void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
     const bool wasOpen = SaveOpenConditionFirst();
     {
         CConditionListDlg dialog(kind);
-        if (dialog.DoModal() == IDOK) {
+        const bool chosen = dialog.DoModal() == IDOK;
+        const std::string name = dialog.chosenName + ext;
+        if (chosen && !RefuseBadTestCode(m_hWnd, name)) {
             if (wasOpen) RemoveMarkers(0);
-            const std::string name = dialog.chosenName + ext;
             current->SetDataFolder(dialog.chosenFolder.c_str());
             current->SetCondFileName(name.c_str());
             RoadResetWorkspaceBlock(*this, -1);
@@ -99,10 +102,7 @@ void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
                 CWaitCursor wait;
                 result = current->OpenCondition();
             }
-            if (result == -1)
-                ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
-            else
-                RefuseBadTestCode(m_hWnd, *current);
+            if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
             ShowNewData();
         }
     }

@@ -89,7 +89,10 @@ void SwitchDataFile(CMvxMainFrame& frame, bool previous) {
         if (result == -1) error = *manager->GetErrorInfo();
         frame.RemoveTriggerFiles();
     }
-    if (result == -1) ShowErrorMessage(frame.m_hWnd, error);
+    if (result == -1)
+        ShowErrorMessage(frame.m_hWnd, error);
+    else
+        frame.ShowShortDataNote();
 }
 
 }  // namespace

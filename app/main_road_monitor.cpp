@@ -71,6 +71,10 @@ void CMvxMainFrame::OnMonitorStart() {
     const INT_PTR result = dialog.DoModal();
     if (result == CMonitorStartDlg::kPlainStart || result == CMonitorStartDlg::kDbCalibrationStart) {
         app->triggerMemo = dialog.triggerMemo;
+        m_openBeforeStart = {
+            manager->GetDataFolderString(),   manager->GetTestCodeString(),
+            manager->GetCondFileNameString(), manager->GetCondFileExtString(),
+            manager->GetDataFileNameString(), (manager->GetStateFlags() & kStateDataOpen) != 0};
         if (manager->GetCondFileExtString() == "MXT") {
             // Monitoring from a template makes a test condition of the code.
             char folder[MAX_PATH];
@@ -177,10 +181,31 @@ LRESULT CMvxMainFrame::OnCancelStartWait(WPARAM, LPARAM) {
     app->displayPaused = 0;
     manager->ClearStateBit(kStateDbCalMonitor);
     RoadResetSelection(*this);
+    ReopenWhatWasOpenBeforeStart();
     app->currentViewSet->SetCurrentView(index);
+    RoadRefreshViewCombos(*this, 1);
     UpdateTitle();
     RepaintWindow();
     return 0;
+}
+
+void CMvxMainFrame::ReopenWhatWasOpenBeforeStart() {
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
+    const OpenBeforeStart& open = m_openBeforeStart;
+    manager->SetDataFolderString(open.dataFolder);
+    manager->SetTestCodeString(open.testCode);
+    manager->SetCondFileNameString(open.condFileName);
+    manager->SetCondFileExtString(open.condFileExt);
+    // Analysis nodes borrow the channel data that the open replaces.
+    RoadResetWorkspaceBlock(*this, -1);
+    int result = 0;
+    {
+        CWaitCursor wait;
+        // The read options of the open data are still set: the same channels come back.
+        result = open.dataOpen ? manager->OpenDataFileWithReadOptions(open.dataFileName.c_str())
+                               : manager->OpenCondition();
+    }
+    if (result == -1) ShowError(m_hWnd, manager);
 }
 
 void CMvxMainFrame::StopMonitor() {

@@ -1,6 +1,8 @@
 #include "app/monitor_start_dlg.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "data/files/data_file_list.h"
@@ -48,7 +50,11 @@ bool CMonitorStartDlg::Accept(bool plainStart) {
     if (manager_.GetCondFileExtString() == "MXT" && testCode.empty())
         return refuse("試験コードが入力されていません");
     if (const char c = FindRefusedTestCodeChar(testCode); c != 0) return refuse(RefusedTestCodeMessage(c));
-    const long minutes = std::strtol(GetDlgItemText(kIdMonitorDelay).c_str(), nullptr, 10);
+    // The delay has no limit, but the start stays a time: minutes beyond any date are held
+    // back instead of wrapping round into the past.
+    constexpr long long kMostMinutes = std::numeric_limits<std::time_t>::max() / 120;
+    const long long minutes = std::clamp<long long>(
+        std::strtoll(GetDlgItemText(kIdMonitorDelay).c_str(), nullptr, 10), -kMostMinutes, kMostMinutes);
     startTime = (clock_ ? clock_() : std::time(nullptr)) + 60 * static_cast<std::time_t>(minutes);
     triggerMemo = GetDlgItemText(kIdMonitorMemo);
     if (plainStart) {

@@ -81,6 +81,9 @@ public:
     virtual void UpdateTitle();
     virtual void UpdateBufferStatus();
     virtual void UpdateTimeStatus();
+    // The message pane after an open: how many rows a data file cut short still gave; the
+    // note of an earlier open goes when the new data is whole.
+    void ShowShortDataNote();
     virtual void UpdateDisplays();
     virtual void UpdateTimeSlider();
     // What the slider takes from the current view of that kind: time position, step and the
@@ -179,8 +182,6 @@ public:
     // the open condition, -1 when cancelled. Without the dialog in this build: the "not
     // available" box and -1.
     virtual int RunOutputSourceDialog(OutputSourceRecord& source, std::string& folder, std::string& condFile);
-    // Main road and later commands reached from the frame's messages (stubs until built).
-    virtual void ResetWorkspaceBlock(int workspace) {}
     virtual void DeleteTrigDelete();
 
     UINT m_nPeriodicTimer = 0;
@@ -246,6 +247,7 @@ public:
     CDataToolBar m_wndDataBar;
     int m_cursorViewIndex[3] = {-1, -1, -1};
     int m_bDisplayBusy = 0;
+    bool m_bShortDataNoteShown = false;
     int m_nShownSeconds = -1;
     int m_doveImportFlags[2] = {0, 0};
     CStatusBar m_wndStatusBar;
@@ -350,6 +352,19 @@ private:
     void OpenConditionOfKind(const char* kind, const char* ext);
     // A start-wait dialog whose window is gone, kept until no handler of it can still run.
     std::vector<std::unique_ptr<CStartWaitDlg>> m_retiredWaitDlgs;
+    // What was open when a monitor start was accepted: a cancelled wait opens it again, since
+    // the prepared monitor has put its own data model (and, from a template, a new test
+    // condition's names) in its place.
+    struct OpenBeforeStart {
+        std::string dataFolder;
+        std::string testCode;
+        std::string condFileName;
+        std::string condFileExt;
+        std::string dataFileName;
+        bool dataOpen = false;
+    };
+    OpenBeforeStart m_openBeforeStart;
+    void ReopenWhatWasOpenBeforeStart();
 
     // Creates a bar (from its toolbar resource when it has one), titles it and enters it in its
     // layout row (found by toggle command, or by resource when the command is -1).

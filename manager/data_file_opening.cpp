@@ -119,12 +119,14 @@ int CDataManager::ReadDataFileHeaders(const char* name) {
                 dataFile_->Close();
                 continue;
             }
+            if (dataFile_->HeaderDataCount() > header.dataCount && shortDataFile_.headerCount < 0)
+                shortDataFile_ = {dataFile_->HeaderDataCount(), header.dataCount};
             RaisePositions(header);
             const double duration = (1000.0 / header.samplingRate) * header.dataCount;
             if (firstRead || duration < dataLength_) dataLength_ = duration;
             firstRead = false;
             if (keepBlockBuffers_ != 0) {
-                // The reader checked dataCount against the bytes the file holds.
+                // The reader cut dataCount to the rows the file holds.
                 const std::int64_t bytes = header.RowSize() * header.dataCount + 1;
                 header.pData.reset(new (std::nothrow) char[static_cast<std::size_t>(bytes)]);
                 if (!header.pData) {

@@ -77,6 +77,7 @@ int CDataManager::DeleteDataFileHeader(int index) {
 
 void CDataManager::ClearDataFileHeaders() {
     dataFileHeaders_.clear();
+    shortDataFile_ = {};
 }
 
 void CDataManager::FreeBlockBuffers() {

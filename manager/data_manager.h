@@ -216,6 +216,14 @@ public:
     // kErrorTriggerNumberOverflow).
     virtual int ReadDataFileHeadersString(const std::string& name);
     virtual int ReadDataFileHeaders(const char* name);
+    // The first data file of the listed headers that holds fewer rows than its header counts
+    // (it is read with the rows it holds): that count and the rows there are. headerCount is -1
+    // while every listed file is whole; clearing the header list clears the note.
+    struct ShortDataFileNote {
+        std::int32_t headerCount = -1;
+        std::int32_t rowsRead = 0;
+    };
+    const ShortDataFileNote& GetShortDataFileNote() const { return shortDataFile_; }
     virtual int SaveDataFiles();
     virtual int SaveDataFile(int index);
     virtual int SplitDataFiles(const char* folder, const char* testCode, int triggerNumber,
@@ -364,6 +372,7 @@ protected:
     AfterInfo afterInfo_;
     std::vector<ChanInfo> chanInfos_;
     std::vector<DataFileHeader> dataFileHeaders_;
+    ShortDataFileNote shortDataFile_;
     std::vector<ChanData> chanDatas_;
     std::vector<RotationPulseInfo> rotationPulses_;
     std::vector<ResampledChanInfo> resampledChans_;

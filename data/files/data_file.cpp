@@ -24,6 +24,7 @@ int CDataFile::ReadHeader(DataFileHeader& header) {
         FreeDataChannels(header);
         return -1;
     };
+    headerDataCount_ = -1;
     if (!file || !file->Seek(0)) return fail();
     bool ok = file->Read(header.id, sizeof header.id) && file->Read(header.version, sizeof header.version) &&
               file->Read(&header.hardware, 4) && file->Read(header.date, sizeof header.date) &&
@@ -50,11 +51,15 @@ int CDataFile::ReadHeader(DataFileHeader& header) {
         return fail();
     std::int64_t remaining = RemainingBytes(*file);
     std::int64_t row = header.RowSize();
-    if (header.dataCount < 0 || remaining < 0 || (row > 0 && header.dataCount > remaining / row))
-        return fail();
+    if (header.dataCount < 0 || remaining < 0) return fail();
+    const std::int32_t counted = header.dataCount;
+    // A file cut short behind its header still holds its first rows: those are what it counts.
+    if (row > 0 && header.dataCount > remaining / row)
+        header.dataCount = static_cast<std::int32_t>(remaining / row);
     // A row sizes the readers' buffers even when no row is counted: one longer than the whole
     // file is no row of it.
     if (row > file->Size()) return fail();
+    headerDataCount_ = counted;
     return 0;
 }
 

@@ -33,9 +33,14 @@ public:
     plat::File* OpenMemory(std::string_view bytes);
     // Reads the header, its channels, the chain and dataCount; the stream then stands at the
     // first row. Counts are checked against what the file holds: a negative numOfChannel,
-    // dataCount or channel size, or more channels or rows than the file's bytes, fail.
+    // dataCount or channel size, or more channels than the file's bytes, fail. A dataCount
+    // above the whole rows behind the header becomes the number of those rows (the file was
+    // cut short); HeaderDataCount tells what the header itself said.
     // On failure the header holds no channel array. 0 / -1.
     virtual int ReadHeader(DataFileHeader& header);
+    // The dataCount the last successful ReadHeader found in the file, before it was cut to
+    // the rows the file holds; -1 when the last read failed.
+    std::int32_t HeaderDataCount() const { return headerDataCount_; }
     virtual std::int64_t ReadData(void* buffer, std::int64_t size);
     // Sets the header's version to "2.00a" and writes the header, the chain and dataCount; the
     // stream then stands at the first row. 0 / -1.
@@ -62,4 +67,5 @@ private:
     CRecordStream stream_;
     std::string path_;
     CBlockChain chain_;
+    std::int32_t headerDataCount_ = -1;
 };

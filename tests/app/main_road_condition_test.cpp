@@ -6,6 +6,7 @@
 #include "app/cond_list_dlg.h"
 #include "app/data_file_list_dlg.h"
 #include "app/test_code_dlg.h"
+#include "data/files/data_file.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
@@ -13,6 +14,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/list_ctrl.h"
+#include "platform/gui/resources.h"
 #include "platform/message_box.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
@@ -81,19 +83,112 @@ TEST_F(ConditionCommands, TheListHoldsTheFolderAndItsVisibleSubfoldersAndDeletes
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"T", templateDir.path()}}));
 }
 
-TEST_F(ConditionCommands, AConditionWhoseCodeNamesNoFileIsRefusedWhenOpened) {
+TEST_F(ConditionCommands, AConditionWhoseCodeNamesNoFileIsRefusedAndWhatWasOpenStays) {
     WriteCondition(dataDir.path(), "A_B");
     plat::ScopedDialogResponder dialogs;
     dialogs.On(kIdConditionListDlg, [](CDialog& d) {
-        dynamic_cast<CConditionListDlg&>(d).SelectRow(0);
+        auto& list = dynamic_cast<CConditionListDlg&>(d);
+        for (int i = 0; i < static_cast<int>(list.entries.size()); ++i)
+            if (list.entries[static_cast<std::size_t>(i)].first == "A_B") list.SelectRow(i);
         plat::PressDialogButton(d, IDOK);
     });
+    {
+        plat::ScopedMessageBoxResponder boxes;
+        Command(32791);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "試験コードに \"_\" が含まれています。計測できません");
+        EXPECT_EQ(State(), 0);
+        EXPECT_EQ(app.FindDataPath, dataDir.path());
+    }
+
+    // With a record open, the refusal changes nothing of it.
+    ASSERT_TRUE(RecordOneTrigger("OPEN"));
+    CLxDataManager& dm = app.dataManagers[0];
+    const int state = State();
+    const std::string title = frame->GetWindowText();
+    ASSERT_GT(dm.GetChanDataCount(), 0);
+    const int samples = dm.GetChanData(0)->dtCount;
+    ASSERT_GT(samples, 0);
     plat::ScopedMessageBoxResponder boxes;
     Command(32791);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "試験コードに \"_\" が含まれています。計測できません");
-    EXPECT_EQ(State(), 0);
-    EXPECT_EQ(app.FindDataPath, dataDir.path());
+    EXPECT_EQ(State(), state);
+    EXPECT_EQ(dm.GetTestCodeString(), "OPEN");
+    EXPECT_EQ(dm.GetCondFileNameString(), "OPEN.MXC");
+    EXPECT_EQ(dm.GetDataFolderString(), dataDir.path());
+    EXPECT_EQ(dm.GetDataFileNameString(), "OPEN_0000_M000.MXD");
+    ASSERT_GT(dm.GetChanDataCount(), 0);
+    EXPECT_EQ(dm.GetChanData(0)->dtCount, samples);
+    EXPECT_EQ(frame->GetWindowText(), title);
+}
+
+// Rows of a data file: its header (the count cut to the rows it holds) and its bytes.
+std::string RecordBytes(const std::string& path, DataFileHeader& header) {
+    CDataFile file;
+    if (file.Open(path.c_str(), "rb") == nullptr) return {};
+    const int read = file.ReadHeader(header);
+    file.Close();
+    return read == 0 ? mvxtest::ReadBytes(path) : std::string{};
+}
+
+TEST_F(ConditionCommands, ARecordCutShortOpensWithItsRowsAndTheStatusBarSaysSoOnce) {
+    ASSERT_TRUE(RecordOneTrigger("CUT"));
+    const std::string path = dataDir.File("CUT_0000_M000.MXD");
+    DataFileHeader header;
+    const std::string whole = RecordBytes(path, header);
+    ASSERT_FALSE(whole.empty());
+    const int kept = header.dataCount / 2;
+    ASSERT_GT(kept, 0);
+    const std::int64_t firstRow = CDataFile::FirstRowOffset(header.numOfChannel);
+    // Half the rows and a byte of the next.
+    ASSERT_TRUE(mvxtest::WriteBytes(
+        path, whole.substr(0, static_cast<std::size_t>(firstRow + kept * header.RowSize() + 1))));
+
+    frame->listAnswer = true;
+    frame->listFolder = dataDir.path();
+    frame->listName = "CUT_0000_M000.MXD";
+    plat::ScopedMessageBoxResponder boxes;
+    Command(57601);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
+    CLxDataManager& dm = app.dataManagers[0];
+    ASSERT_NE(State() & kStateDataOpen, 0);
+    ASSERT_GT(dm.GetChanDataCount(), 0);
+    EXPECT_EQ(dm.GetChanData(0)->dtCount, kept);
+    const std::string note = "データファイルがヘッダーより短いため、" + std::to_string(header.dataCount) +
+                             "行のうち" + std::to_string(kept) + "行を読み込みました";
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), note);
+
+    // The whole record again: the note of the cut one goes.
+    ASSERT_TRUE(mvxtest::WriteBytes(path, whole));
+    Command(57601);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(dm.GetChanData(0)->dtCount, header.dataCount);
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), plat::LoadString(57345));
+
+    // A header cut short is still refused with the open error.
+    ASSERT_TRUE(mvxtest::WriteBytes(path, whole.substr(0, static_cast<std::size_t>(firstRow - 1))));
+    Command(57601);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("データファイルの読込みに失敗しました"), std::string::npos)
+        << boxes.boxes()[0].text;
+}
+
+TEST_F(ConditionCommands, ARecordDeletedElsewhereIsFollowedAndTheWorkspaceForgetsItsAnalyses) {
+    ASSERT_TRUE(RecordOneTrigger("DEL"));
+    app.currentAnalysisManager->NewCondition(7);
+    const std::string gone = dataDir.File("DEL_0000_M000.MXD");
+    ASSERT_TRUE(plat::DeleteFile(gone.c_str()));
+    char folder[MAX_PATH] = {};
+    GetFolderOfPath(folder, app.iniPath);
+    ASSERT_TRUE(mvxtest::WriteBytes(std::string(folder) + "/TrigDelete.txt", gone + "\n"));
+    frame->m_tTrigFileTime = 0;
+    plat::ScopedMessageBoxResponder boxes;
+    frame->SendMessage(0x42C);
+    // No record of the code is left: the condition is open again, and no analysis survives.
+    EXPECT_EQ(State(), kStateConditionOpen);
+    EXPECT_LT(app.currentAnalysisManager->FindCondition(7), 0);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(ConditionCommands, NewAndCopyNeverReplaceAConditionWhoseDataExist) {

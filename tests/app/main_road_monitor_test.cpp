@@ -87,6 +87,64 @@ TEST_F(MonitorFromFrame, CancellingTheWaitReleasesThePreparedMonitor) {
     EXPECT_EQ(State() & kStateMonitoring, 0);
 }
 
+TEST_F(MonitorFromFrame, CancellingALongDelayedStartLeavesTheOpenRecordAsItWas) {
+    ASSERT_TRUE(RecordOneTrigger("WAIT"));
+    CLxDataManager& dm = app.dataManagers[0];
+    auto samples = [&dm] {
+        std::vector<float> values;
+        for (int i = 0; i < dm.GetChanDataCount(); ++i) {
+            const ChanData& data = *dm.GetChanData(i);
+            values.push_back(static_cast<float>(data.dtCount));
+            if (data.dtCount > 0) values.push_back(data.Values()[data.dtCount / 2]);
+        }
+        return values;
+    };
+    auto groups = [this] {
+        std::vector<std::string> texts;
+        CComboBox& combo = frame->m_wndGroupBar.groupCombo;
+        for (int i = 0; i < combo.GetCount(); ++i) texts.push_back(combo.GetLBText(i));
+        return texts;
+    };
+    const int state = State();
+    const std::string name = dm.GetDataFileNameString();
+    const std::vector<float> before = samples();
+    const std::vector<std::string> groupsBefore = groups();
+    const std::string title = frame->GetWindowText();
+    ASSERT_NE(state & kStateDataOpen, 0);
+    ASSERT_FALSE(groupsBefore.empty());
+    ASSERT_GT(before.size(), 1u);
+    ASSERT_NE(before[1], 0.0f);
+
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "99999999");
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);  // the code has a record: go on measuring
+    Command(32872);
+    ASSERT_NE(frame->m_startWaitDlg, nullptr);
+    // No limit on the delay: the start lies some two centuries ahead.
+    EXPECT_EQ(frame->m_startWaitDlg->GetDlgItemText(kIdStartWaitStart).substr(0, 4), "2217");
+    plat::PressDialogButton(*frame->m_startWaitDlg, IDCANCEL);
+    EXPECT_EQ(frame->m_startWaitDlg, nullptr);
+    EXPECT_EQ(State(), state);
+    EXPECT_EQ(dm.GetDataFileNameString(), name);
+    EXPECT_EQ(samples(), before);
+    EXPECT_EQ(groups(), groupsBefore);
+    EXPECT_EQ(frame->GetWindowText(), title);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+TEST_F(MonitorFromFrame, ADelayBeyondAnyDateStillWaits) {
+    OpenCondition("MON");
+    plat::ScopedDialogResponder dialogs;
+    PressStartWithDelay(dialogs, "999999999999999999999");
+    Command(32872);
+    ASSERT_NE(frame->m_startWaitDlg, nullptr);
+    EXPECT_GT(frame->m_startWaitDlg->startTime, now);
+    EXPECT_EQ(State() & (kStateStartWaiting | kStateMonitoring), kStateStartWaiting);
+    plat::PressDialogButton(*frame->m_startWaitDlg, IDCANCEL);
+    EXPECT_EQ(State(), kStateConditionOpen);
+}
+
 TEST_F(MonitorFromFrame, ABusyDataMutexSkipsTheRedrawButNotTheThreadCheck) {
     OpenCondition("MON");
     app.dataManagers[0].GetMeasCond()->redrawCycle = 50;

@@ -173,6 +173,63 @@ TEST_F(OpeningTest, HugeChannelSizesAreRefusedWithTheOpenError) {
     }
 }
 
+TEST_F(OpeningTest, AFileShorterThanItsHeaderOpensWithTheRowsItHoldsAndSaysSo) {
+    WriteTrigger(1, 100);
+    mvxtest::WriteValueFile(File("TEST_00001_V001.MXD"), 1, 1, 1000.0, {Vc(1)},
+                            std::vector<std::vector<float>>(100, {1.f}));
+    const std::string path = File("TEST_00001_M000.MXD");
+    const std::string whole = mvxtest::ReadBytes(path);
+    const std::size_t firstRow = static_cast<std::size_t>(CDataFile::FirstRowOffset(2));
+    dm.SetKeepBlockBuffers(1);  // the raw block, too, is sized by the rows there are
+    struct Case {
+        std::size_t bytes;
+        std::int32_t rows;
+    };
+    // Cut inside a row (its part is no row), at a row's end, and right behind the header.
+    for (const Case c : {Case{firstRow + 4 * 37 + 3, 37}, Case{firstRow + 4 * 60, 60}, Case{firstRow, 0}}) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_TRUE(mvxtest::WriteBytes(path, whole.substr(0, c.bytes)));
+        ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);
+        ASSERT_EQ(dm.GetDataFileHeaderCount(), 2);
+        EXPECT_EQ(dm.GetDataFileHeader(0)->dataCount, c.rows);
+        EXPECT_EQ(dm.GetDataFileHeader(1)->dataCount, 100);
+        EXPECT_EQ(dm.GetShortDataFileNote().headerCount, 100);
+        EXPECT_EQ(dm.GetShortDataFileNote().rowsRead, c.rows);
+        EXPECT_DOUBLE_EQ(dm.GetDataLength(), static_cast<double>(c.rows));  // the shortest file's
+        const ChanData& ch2 = *dm.GetChanData(dm.FindChanData(Ch(2)));
+        ASSERT_EQ(ch2.dtCount, c.rows);
+        for (int r = 0; r < c.rows; ++r) ASSERT_EQ(ch2.Values()[r], r * 10 + 1.0f) << r;
+        EXPECT_EQ(0, std::memcmp(dm.GetDataFileHeader(0)->pData.get(), whole.data() + firstRow,
+                                 static_cast<std::size_t>(c.rows) * 4));
+        EXPECT_NE(dm.GetStateFlags() & kStateDataOpen, 0);
+    }
+    dm.SetKeepBlockBuffers(0);
+
+    // A count far beyond the rows sizes nothing by itself.
+    std::string counted = whole.substr(0, firstRow + 4 * 5);
+    const std::int32_t huge = 0x7FFFFFFF;
+    std::memcpy(counted.data() + firstRow - 4, &huge, 4);
+    ASSERT_TRUE(mvxtest::WriteBytes(path, counted));
+    dm.SetKeepBlockBuffers(1);
+    ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);
+    dm.SetKeepBlockBuffers(0);
+    EXPECT_EQ(dm.GetChanData(dm.FindChanData(Ch(1)))->dtCount, 5);
+    EXPECT_EQ(dm.GetShortDataFileNote().headerCount, huge);
+
+    // Whole files leave no note behind.
+    ASSERT_TRUE(mvxtest::WriteBytes(path, whole));
+    ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);
+    EXPECT_EQ(dm.GetShortDataFileNote().headerCount, -1);
+    EXPECT_EQ(dm.GetChanData(dm.FindChanData(Ch(1)))->dtCount, 100);
+
+    // A header that is itself cut stays refused: with no other file of the trigger, the open fails.
+    plat::DeleteFile(File("TEST_00001_V001.MXD").c_str());
+    ASSERT_TRUE(mvxtest::WriteBytes(path, whole.substr(0, firstRow - 1)));
+    EXPECT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), -1);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
+    EXPECT_EQ(dm.GetShortDataFileNote().headerCount, -1);
+}
+
 TEST_F(OpeningTest, SteppingStaysInsideTheListAndStopsOnAFailedEntry) {
     for (int trigger = 1; trigger <= 3; ++trigger) WriteTrigger(trigger);
     ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);

@@ -128,20 +128,35 @@ TEST(DataFile, RewriteIsByteIdenticalWithAnUnknownChain) {
     reader.Close();
 }
 
-TEST(DataFile, EveryTruncationFailsAndLeavesNoChannels) {
+TEST(DataFile, ACutHeaderFailsAndACutSampleAreaReadsTheWholeRowsItHolds) {
     mvxtest::TempDir dir;
     DataFileHeader h = MakeHeader(2, 3);
     std::string rows = Rows(h);
     CDataFile file;
     WriteFile(dir.File("full.MXD"), h, rows, file);
     std::string full = mvxtest::ReadBytes(dir.File("full.MXD"));
+    const std::size_t firstRow = static_cast<std::size_t>(CDataFile::FirstRowOffset(2));
+    const std::int64_t row = h.RowSize();
     for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        SCOPED_TRACE(cut);
         ASSERT_TRUE(mvxtest::WriteBytes(dir.File("cut.MXD"), full.substr(0, cut)));
         DataFileHeader r = MakeHeader(1, 0);
         ASSERT_NE(file.Open(dir.File("cut.MXD").c_str(), "rb"), nullptr);
-        EXPECT_EQ(file.ReadHeader(r), -1) << "cut at " << cut;
-        EXPECT_EQ(r.pDataChannel, nullptr);
-        EXPECT_EQ(r.numOfChannel, 0);
+        if (cut < firstRow) {
+            EXPECT_EQ(file.ReadHeader(r), -1);
+            EXPECT_EQ(r.pDataChannel, nullptr);
+            EXPECT_EQ(r.numOfChannel, 0);
+            EXPECT_EQ(file.HeaderDataCount(), -1);
+        } else {
+            ASSERT_EQ(file.ReadHeader(r), 0);
+            const std::int64_t whole = static_cast<std::int64_t>(cut - firstRow) / row;
+            EXPECT_EQ(r.dataCount, whole);  // a partial last row is no row
+            EXPECT_EQ(file.HeaderDataCount(), 3);
+            EXPECT_EQ(r.numOfChannel, 2);
+            std::string back(static_cast<std::size_t>(whole * row), '\0');
+            EXPECT_EQ(file.ReadData(back.data(), whole * row), whole * row);
+            EXPECT_EQ(back, rows.substr(0, back.size()));
+        }
         file.Close();
     }
 }
@@ -167,13 +182,11 @@ TEST(DataFile, GarbageCountsAreRefusedBeforeAnyAllocation) {
         return bytes;
     };
     const std::string cases[] = {
-        patched(67, 0x7FFFFFFF),           // channel count far beyond the file
-        patched(67, -3),                   // negative channel count
-        patched(71 + 63, -2),              // negative sample size
-        patched(71 + 63, 0x40000000),      // rows far beyond the file
-        patched(dataCountAt, 0x7FFFFFFF),  // sample count far beyond the file
+        patched(67, 0x7FFFFFFF),       // channel count far beyond the file
+        patched(67, -3),               // negative channel count
+        patched(71 + 63, -2),          // negative sample size
+        patched(71 + 63, 0x40000000),  // rows far beyond the file
         patched(dataCountAt, -1),
-        patched(dataCountAt, 3),  // one row more than stored
         // no rows, but a row longer than the whole file
         patchedEmpty(71 + 63, 0x7FFFFFFF),
     };
@@ -187,6 +200,16 @@ TEST(DataFile, GarbageCountsAreRefusedBeforeAnyAllocation) {
         // The same bytes held in memory are checked against their own size.
         ASSERT_NE(file.OpenMemory(bytes), nullptr);
         EXPECT_EQ(file.ReadHeader(r), -1);
+        file.Close();
+    }
+    // A sample count beyond the file's rows is cut to the rows it holds, however large.
+    for (const std::int32_t counted : {3, 0x7FFFFFFF}) {
+        const std::string bytes = patched(dataCountAt, counted);
+        ASSERT_NE(file.OpenMemory(bytes), nullptr);
+        DataFileHeader cut;
+        ASSERT_EQ(file.ReadHeader(cut), 0);
+        EXPECT_EQ(cut.dataCount, 2);
+        EXPECT_EQ(file.HeaderDataCount(), counted);
         file.Close();
     }
     // A record that counts no rows yet is a file like any other.
