@@ -310,7 +310,11 @@ std::uint32_t CLxDataManager::MeasurementThreadProc(void* param) {
                 for (int i = 0; i < dm->acqChannelCount; ++i)
                     dm->PutMonitorSamples(&dm->blockBuffers[i], dm->acqTable[i].chanId);
                 if (dm->acqChannelCount >= 1) dm->PadUnacquiredChannels(dm->blockBuffers[0].count);
-                if ((dm->GetStateFlags() & kStateAnalogOutput) != 0) dm->AddRecordingTime(f);
+                // Frames still in the ring after a play has ended add nothing: the ended play's
+                // time stays 0.
+                if ((dm->GetStateFlags() & kStateAnalogOutput) != 0 &&
+                    (dm->outputState.load() & kOutputPlaying) != 0)
+                    dm->AddRecordingTime(f);
                 if (dm->OnMonitorBlock() == -1) {
                     exitCode = 1;
                     break;

@@ -29,9 +29,6 @@ namespace {
 constexpr const char* kOtherHardwareText = "試験条件は異なるハードウェアで作成されています";
 constexpr int kHighestRateCode = 6;  // 96000 Hz of the first clock series: more than the output plays
 constexpr int kSlotCount = 4;
-constexpr int kOutputOpened = 0x1;
-constexpr int kOutputPlaying = 0x2;
-constexpr int kOutputPaused = 0x4;
 // How long a step of the user-interface thread waits for the measurement thread's pass.
 constexpr std::uint32_t kPassWaitMs = 5000;
 constexpr std::uint32_t kLoopPollMs = 10;
@@ -370,8 +367,8 @@ int CLxDataManager::EndAnalogOutput() {
         // Frames still in the ring add to the time until the thread's pass has taken them.
         PassLock pass(hDataMutex, hRingMutex);
         recordingTime = 0.0;
+        outputState = kOutputOpened;
     }
-    outputState = kOutputOpened;
     return 0;
 }
 

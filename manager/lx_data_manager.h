@@ -281,7 +281,11 @@ protected:
 
     // Analog output.
     OutputCommandBlock outputCommand;
-    int outputState = 0;
+    // Bits of outputState; read by the measurement thread to count the played time.
+    static constexpr int kOutputOpened = 0x1;
+    static constexpr int kOutputPlaying = 0x2;
+    static constexpr int kOutputPaused = 0x4;
+    std::atomic<int> outputState{0};
     int outputMode = 0;
     int playEventIndex = 0;
     OutputTimeRange outputTimeRange;

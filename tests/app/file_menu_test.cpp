@@ -16,7 +16,9 @@ class FileMenuTest : public RoadTest {
 protected:
     CMenu* FileMenu() { return frame->GetMenu()->GetSubMenu(0); }
     // The File menu as it drops down.
-    void DropFileMenu() { frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(FileMenu()->m_hMenu), 0); }
+    void DropFileMenu() {
+        frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(FileMenu()->m_hMenu), 0);
+    }
     // The recent-file entries' texts, in menu order, each with "+" when enabled.
     std::vector<std::string> RecentEntries() {
         DropFileMenu();
@@ -53,8 +55,8 @@ TEST_F(FileMenuTest, OpenedRecordsFillTheRecentEntriesWhichOpenThemAgain) {
     Command(ID_FILE_OPEN);
     ASSERT_EQ(app.dataManagers[0].GetDataFileNameString(), first);
     ASSERT_TRUE(frame->OpenDataFile(dataDir.File(second).c_str()));
-    EXPECT_EQ(RecentEntries(),
-              (std::vector<std::string>{"&1 " + dataDir.File(second) + "+", "&2 " + dataDir.File(first) + "+"}));
+    EXPECT_EQ(RecentEntries(), (std::vector<std::string>{"&1 " + dataDir.File(second) + "+",
+                                                         "&2 " + dataDir.File(first) + "+"}));
 
     // The second entry opens its record as data and moves to the head of the list.
     Command(ID_FILE_MRU_FILE1 + 1);
@@ -78,11 +80,13 @@ TEST_F(FileMenuTest, OpenedRecordsFillTheRecentEntriesWhichOpenThemAgain) {
 
 TEST_F(FileMenuTest, ThePrintCommandsAreGrayedWithNothingOpen) {
     DropFileMenu();
-    for (UINT id : {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) EXPECT_TRUE(Grayed(id)) << id;
+    for (UINT id : {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
+        EXPECT_TRUE(Grayed(id)) << id;
     EXPECT_FALSE(Grayed(ID_FILE_OPEN));
     OpenCondition("PR");
     DropFileMenu();
-    for (UINT id : {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) EXPECT_FALSE(Grayed(id)) << id;
+    for (UINT id : {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
+        EXPECT_FALSE(Grayed(id)) << id;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // The script runs on a copy of itself beside stand-ins for the package check, the build and the
 // program, so nothing is built.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -22,8 +21,8 @@ bool WriteScript(const std::string& path, const std::string& text) {
 class RunScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(std::system(("mkdir -p '" + tree.File("tools") + "' '" + tree.File("build/release") + "' '" +
-                               tree.File("bin") + "' '" + tree.File("user") + "'")
+        ASSERT_EQ(std::system(("mkdir -p '" + tree.File("tools") + "' '" + tree.File("build/release") +
+                               "' '" + tree.File("bin") + "' '" + tree.File("user") + "'")
                                   .c_str()),
                   0);
         ASSERT_TRUE(mvxtest::WriteBytes(tree.File("run"), mvxtest::ReadBytes(kScript)));
@@ -32,9 +31,9 @@ protected:
                                         "ensure_packages() { :; }\nMVX_BUILD_PACKAGES=()\n"));
         ASSERT_TRUE(WriteScript(tree.File("bin/cmake"), "exit 0\n"));
         // The program's stand-in writes where it runs and each argument on a line.
-        ASSERT_TRUE(WriteScript(tree.File("build/release/marovex"),
-                                "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-                                    tree.File("seen.txt") + "'\n"));
+        ASSERT_TRUE(WriteScript(
+            tree.File("build/release/marovex"),
+            "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + tree.File("seen.txt") + "'\n"));
         ASSERT_TRUE(mvxtest::WriteBytes(tree.File("user/rec.MXD"), "x"));
     }
     // Runs the script from the folder "user" with the environment and arguments given.
