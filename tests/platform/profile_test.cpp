@@ -89,4 +89,44 @@ TEST(Profile, ParsesHandWrittenFiles) {
     EXPECT_NE(ReadBytes(ini).find("E=4294967295\r\nF=6\r\n[Other]"), std::string::npos);
 }
 
+// Hand-written layout: a comment and a blank line before the first section, LF-only lines, a
+// section that appears twice, blank lines at a section's end and no line end at the end.
+constexpr const char* kHandLayout =
+    "; settings\n\n[ Param ]\r\nA=1\r\n; note\r\nB = 2\r\n\r\n\r\n[Other]\nA=99\n[param]\nC=3\n"
+    "[Last]\nX=\"q\"";
+
+struct LayoutWrite {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+// Replaces a key, adds keys before the section's trailing blank lines (a key of the section's
+// second appearance goes into its first), adds a section, replaces the last line, and writes a
+// value with line ends in it (the file then holds what it reads back as more lines).
+constexpr LayoutWrite kLayoutWrites[] = {
+    {"Param", "b", "20"}, {"Param", "D", "4"}, {"PARAM", "C", "30"}, {"New", "K", "v"},
+    {"Last", "X", "y"},   {"Odd", "k", "1\n[Other]\nZ=5"},
+};
+constexpr const char* kLayoutAfterWrites =
+    "; settings\r\n\r\n[ Param ]\r\nA=1\r\n; note\r\nb=20\r\nD=4\r\nC=30\r\n\r\n\r\n[Other]\r\nA=99\r\n"
+    "[param]\r\nC=3\r\n[Last]\r\nX=y\r\n[New]\r\nK=v\r\n[Odd]\r\nk=1\n[Other]\nZ=5\r\n";
+
+void ExpectLayoutReads(const std::string& ini) {
+    EXPECT_EQ(plat::GetProfileString(ini, "Param", "B", "-"), "20");
+    EXPECT_EQ(plat::GetProfileString(ini, "param", "C", "-"), "30");
+    EXPECT_EQ(plat::GetProfileString(ini, "Last", "X", "-"), "y");
+    EXPECT_EQ(plat::GetProfileString(ini, "Other", "A", "-"), "99");
+    EXPECT_EQ(plat::GetProfileString(ini, "Other", "Z", "-"), "5");  // from the written line ends
+    EXPECT_EQ(plat::GetProfileString(ini, "Odd", "k", "-"), "1");
+}
+
+TEST(Profile, WritesKeepTheLayoutOfAHandWrittenFile) {
+    mvxtest::TempDir dir;
+    const std::string ini = dir.File("hand.ini");
+    ASSERT_TRUE(WriteBytes(ini, kHandLayout));
+    for (const LayoutWrite& w : kLayoutWrites) ASSERT_TRUE(plat::WriteProfileString(ini, w.section, w.key, w.value));
+    EXPECT_EQ(ReadBytes(ini), kLayoutAfterWrites);
+    ExpectLayoutReads(ini);
+}
+
 }  // namespace
