@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -92,29 +93,38 @@ bool StampOf(const std::string& osPath, Stamp& stamp) {
 bool ReadAll(std::string_view file, std::string& text) {
     File f;
     if (!f.Open(file, "rb")) return false;
-    const std::int64_t size = f.Size();
-    if (size > 0) text.reserve(static_cast<std::size_t>(size));
-    char buffer[1 << 16];
-    while (const std::size_t n = f.ReadSome(buffer, sizeof buffer)) text.append(buffer, n);
+    // Straight into the text; a file that grows meanwhile is read to its end.
+    std::size_t have = 0;
+    text.resize(static_cast<std::size_t>(std::max<std::int64_t>(f.Size(), 0)) + 1);
+    while (const std::size_t n = f.ReadSome(text.data() + have, text.size() - have)) {
+        have += n;
+        if (have == text.size()) text.resize(text.size() * 2);
+    }
+    text.resize(have);
     return !f.Error();
 }
 
 struct Section {
     std::string_view header;              // the "[name]" line; empty for the lines before the first
     std::vector<std::string_view> lines;  // up to the next header, without line ends
+    std::size_t nextOfName = 0;           // the next section of the same name, 0 for none
     bool indexed = false;
     NoCaseMap<std::size_t> keys;  // each key's first line, built at the first look
 };
 
-// One file's copy. Its lines point into `bytes` (the file as read or last written) or into
-// `added` (lines written since).
+struct FirstAndLast {
+    std::size_t first, last;
+};
+
+// One file's copy. Its lines point into `bytes` (the file as read) or into `added` (lines
+// written since).
 struct Copy {
     bool loaded = false;  // matches the file of `stamp`
     Stamp stamp;
     std::string bytes;
     std::deque<std::string> added;
-    std::vector<Section> sections;               // [0] holds the lines before the first header
-    NoCaseMap<std::vector<std::size_t>> byName;  // the sections of each name in file order
+    std::vector<Section> sections;   // [0] holds the lines before the first header
+    NoCaseMap<FirstAndLast> byName;  // the sections of each name, linked in file order
     // A line written holds line ends or reads as a header: it is kept as written (the file gets
     // it so), and the copy is parsed again from its text before the next write changes it.
     bool reshape = false;
@@ -138,11 +148,14 @@ Copy& CopyFor(const std::string& osPath) {
     return g_copies[osPath];
 }
 
-void IndexNames(Copy& c) {
-    c.byName.clear();
-    for (std::size_t i = 1; i < c.sections.size(); ++i) {
-        std::string_view name;
-        if (SectionOf(c.sections[i].header, name)) c.byName[name].push_back(i);
+// Links the section of `index` (the last so far) to the others of its name.
+void AddName(Copy& c, std::size_t index) {
+    std::string_view name;
+    SectionOf(c.sections[index].header, name);
+    auto [named, added] = c.byName.try_emplace(name, FirstAndLast{index, index});
+    if (!added) {
+        c.sections[named->second.last].nextOfName = index;
+        named->second.last = index;
     }
 }
 
@@ -155,96 +168,112 @@ void IndexKeys(Section& s) {
     s.indexed = true;
 }
 
-// Lines end at "\n", a "\r" before it dropped; text after the last "\n" is a line of its own.
+// Calls line(text) for each line: lines end at "\n", a "\r" before it dropped; text after the
+// last "\n" is a line of its own.
+template <typename Line>
+void ForEachLine(std::string_view all, Line&& line) {
+    for (std::size_t pos = 0; pos < all.size();) {
+        const std::size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos) {
+            line(all.substr(pos));
+            return;
+        }
+        std::string_view text = all.substr(pos, end - pos);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        line(text);
+        pos = end + 1;
+    }
+}
+
 void Parse(Copy& c, std::string text) {
     c.bytes = std::move(text);
     c.added.clear();
-    c.sections.assign(1, Section{});
     c.reshape = false;
-    const std::string_view all = c.bytes;
-    for (std::size_t pos = 0; pos < all.size();) {
-        std::size_t end = all.find('\n', pos);
-        std::string_view line;
-        if (end == std::string_view::npos) {
-            line = all.substr(pos);
-            pos = all.size();
-        } else {
-            line = all.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            pos = end + 1;
-        }
+    // Counted first, so that each section's lines take one allocation.
+    std::vector<std::size_t> counts(1, 0);
+    ForEachLine(c.bytes, [&counts](std::string_view line) {
         std::string_view name;
-        if (SectionOf(line, name)) {
-            c.sections.emplace_back().header = line;
-        } else {
-            c.sections.back().lines.push_back(line);
-        }
+        if (SectionOf(line, name))
+            counts.push_back(0);
+        else
+            ++counts.back();
+    });
+    c.sections.clear();
+    c.sections.resize(counts.size());
+    for (std::size_t i = 0; i < counts.size(); ++i) c.sections[i].lines.reserve(counts[i]);
+    std::size_t current = 0;
+    ForEachLine(c.bytes, [&c, &current](std::string_view line) {
+        std::string_view name;
+        if (SectionOf(line, name))
+            c.sections[++current].header = line;
+        else
+            c.sections[current].lines.push_back(line);
+    });
+    c.byName.clear();
+    c.byName.reserve(c.sections.size());
+    for (std::size_t i = 1; i < c.sections.size(); ++i) AddName(c, i);
+}
+
+// Hands the file's text to `put` in pieces of about a megabyte.
+template <typename Put>
+bool Emit(const Copy& c, Put&& put) {
+    std::string piece;
+    piece.reserve(1 << 20);
+    const auto add = [&](std::string_view line) {
+        piece.append(line).append("\r\n");
+        if (piece.size() < (1 << 20)) return true;
+        const bool ok = put(std::string_view(piece));
+        piece.clear();
+        return ok;
+    };
+    for (std::size_t i = 0; i < c.sections.size(); ++i) {
+        if (i > 0 && !add(c.sections[i].header)) return false;
+        for (std::string_view line : c.sections[i].lines)
+            if (!add(line)) return false;
     }
-    IndexNames(c);
+    return piece.empty() || put(std::string_view(piece));
 }
 
 std::string Serialize(const Copy& c) {
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < c.sections.size(); ++i) {
-        if (i > 0) size += c.sections[i].header.size() + 2;
-        for (std::string_view line : c.sections[i].lines) size += line.size() + 2;
-    }
     std::string out;
-    out.reserve(size);
-    for (std::size_t i = 0; i < c.sections.size(); ++i) {
-        if (i > 0) out.append(c.sections[i].header).append("\r\n");
-        for (std::string_view line : c.sections[i].lines) out.append(line).append("\r\n");
-    }
+    Emit(c, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
-}
-
-// After a write `bytes` holds the file as written: the lines point into it again, in order.
-void Rebase(Copy& c) {
-    const char* at = c.bytes.data();
-    const auto move = [&at](std::string_view& line) {
-        line = std::string_view(at, line.size());
-        at += line.size() + 2;
-    };
-    for (std::size_t i = 0; i < c.sections.size(); ++i) {
-        Section& s = c.sections[i];
-        if (i > 0) move(s.header);
-        for (std::string_view& line : s.lines) move(line);
-        s.keys.clear();
-        s.indexed = false;
-    }
-    c.added.clear();
-    IndexNames(c);
 }
 
 std::string_view Keep(Copy& c, std::string line) {
     return c.added.emplace_back(std::move(line));
 }
 
-// Sets key=value in the first section of the name, or in a new one at the end; a new key goes
-// after the section's last line that is not blank.
 void Reshape(Copy& c) {
     if (c.reshape) Parse(c, Serialize(c));
 }
 
+// Sets key=value in the first section of the name, or in a new one at the end; a new key goes
+// after the section's last line that is not blank.
 void Apply(Copy& c, std::string_view section, std::string_view key, std::string_view value) {
     Reshape(c);
-    const std::string_view entry = Keep(c, std::string(key) + "=" + std::string(value));
+    std::string text = std::string(key) + "=" + std::string(value);
+    std::string_view entry = text;
     auto named = c.byName.find(section);
     if (named == c.byName.end()) {
         Section& s = c.sections.emplace_back();
         s.header = Keep(c, "[" + std::string(section) + "]");
-        s.lines.push_back(entry);
-        std::string_view name;
-        if (SectionOf(s.header, name)) c.byName[name].push_back(c.sections.size() - 1);
+        s.lines.push_back(entry = Keep(c, std::move(text)));
+        AddName(c, c.sections.size() - 1);
     } else {
-        Section& s = c.sections[named->second.front()];
+        Section& s = c.sections[named->second.first];
         IndexKeys(s);
         if (auto found = s.keys.find(key); found != s.keys.end()) {
-            s.lines[found->second] = entry;
+            // An unchanged line keeps its text: saving the same settings again adds nothing.
+            if (s.lines[found->second] != entry) s.lines[found->second] = entry = Keep(c, std::move(text));
         } else {
             std::size_t at = s.lines.size();
             while (at > 0 && Trim(s.lines[at - 1]).empty()) --at;
-            s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+            s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                           entry = Keep(c, std::move(text)));
             std::string_view k, v;
             if (KeyOf(entry, k, v)) s.keys.emplace(k, at);  // only blank lines follow it
         }
@@ -280,11 +309,10 @@ bool Refresh(Copy& c, std::string_view file, const std::string& osPath) {
 // The whole file goes to a temporary beside it that then replaces it, so a failed write leaves
 // the previous file.
 bool WriteWhole(Copy& c, std::string_view file) {
-    std::string text = Serialize(c);
     std::string temp;
     File out;
     if (!out.OpenTemporaryBeside(file, "wb", temp)) return false;
-    bool ok = out.WriteText(text);
+    bool ok = Emit(c, [&out](std::string_view piece) { return out.WriteText(piece); });
     ok = out.Close() && ok;
     Stamp written;
     ok = ok && StampOf(ToOsPath(temp), written) && written.exists;  // a rename keeps it
@@ -292,12 +320,7 @@ bool WriteWhole(Copy& c, std::string_view file) {
         DeleteFile(temp);
         return false;
     }
-    if (c.reshape) {
-        Parse(c, std::move(text));  // what the file reads back as
-    } else {
-        c.bytes = std::move(text);
-        Rebase(c);
-    }
+    if (c.reshape) Parse(c, Serialize(c));  // what the file reads back as
     c.stamp = written;
     return true;
 }
@@ -305,7 +328,7 @@ bool WriteWhole(Copy& c, std::string_view file) {
 bool Find(Copy& c, std::string_view section, std::string_view key, std::string& out) {
     auto named = c.byName.find(section);
     if (named == c.byName.end()) return false;
-    for (std::size_t index : named->second) {
+    for (std::size_t index = named->second.first; index != 0; index = c.sections[index].nextOfName) {
         Section& s = c.sections[index];
         IndexKeys(s);
         auto found = s.keys.find(key);
