@@ -85,7 +85,8 @@ void BM_ProfileStartAndSave(benchmark::State& state) {
             plat::ProfileWriteScope save(ini);
             for (const char* section : kSections)
                 for (int key = 0; key < 25; ++key)
-                    plat::WriteProfileString(ini, section, "Setting" + std::to_string(key), std::to_string(sum));
+                    plat::WriteProfileString(ini, section, "Setting" + std::to_string(key),
+                                             std::to_string(sum));
             return save.Commit() ? sum : -1;
         },
         [&] {
@@ -95,8 +96,8 @@ void BM_ProfileStartAndSave(benchmark::State& state) {
             const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
             std::fclose(f);
             std::size_t lines = 0;
-            for (const char* p = buffer.data(); (p = static_cast<const char*>(
-                                                     std::memchr(p, '\n', buffer.data() + got - p))) != nullptr;
+            for (const char* p = buffer.data();
+                 (p = static_cast<const char*>(std::memchr(p, '\n', buffer.data() + got - p))) != nullptr;
                  ++p)
                 ++lines;
             f = std::fopen(plainTemp.c_str(), "wb");
