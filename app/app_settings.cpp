@@ -1,5 +1,5 @@
 // The settings file: sections "File", "Param" and "TextImport", one key per member of the
-// application object. Reading takes the default of a missing key; writing goes key by key.
+// application object. Reading takes the default of a missing key; a save writes the file once.
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,9 +77,11 @@ void CMvxApp::ReadFolderSettings() {
 }
 
 void CMvxApp::WriteFolderSettings() {
+    plat::ProfileWriteScope once(iniPath);
     WriteSetting(kFile, "FindDataPath", FindDataPath);
     WriteSetting(kFile, "FindTemplatePath", FindTemplatePath);
     WriteSetting(kFile, "FolderFlag", std::to_string(FolderFlag));
+    if (!once.Commit()) settingsWriteFailed_ = true;
 }
 
 void CMvxApp::ReadSettings() {
@@ -158,6 +160,7 @@ void CMvxApp::ShareGraphSettings() {
 
 bool CMvxApp::WriteSettings() {
     settingsWriteFailed_ = false;
+    plat::ProfileWriteScope once(iniPath);  // one write of the whole file: a large one saves fast
     WriteFolderSettings();
     WriteToolBarRects();
     for (int i = 0; i < 5; ++i) WriteSetting(kFile, kMemoKeys[i], MemoTitle[i]);
@@ -210,8 +213,9 @@ bool CMvxApp::WriteSettings() {
     writeInt("RpmSmoothingFlag", RpmSmoothingFlag != 0 ? 1 : 0);
     writeInt("RpmSmoothingLogThinningOutVal", RpmSmoothingLogThinningOutVal);
 
+    if (!once.Commit()) settingsWriteFailed_ = true;
     if (!settingsWriteFailed_) return true;
-    // Once per write: the keys that were not written keep their old text in the file.
+    // Once per write; a failed write keeps the file as it was.
     ShowErrorMessageV(MainWindowHandle(), kErrorFileWrite, iniPath);
     return false;
 }
