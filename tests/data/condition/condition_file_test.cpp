@@ -196,6 +196,52 @@ TEST(ConditionFile, LxRoundTripIsByteIdentical) {
     EXPECT_EQ(mvxtest::ReadBytes(dir.File("B.MXC")), first);
 }
 
+// Decimals are a printf precision wherever a channel's values are shown: a file's value is
+// brought into the channel dialog's 0 to 10 as it is read.
+TEST(ConditionFile, ChannelDecimalsAreClampedAsTheyAreRead) {
+    mvxtest::TempDir dir;
+    FakeViewSet views;
+    CConditionFile cf;
+    LxMeasCond lx;
+    cf.AttachLxMeasCond(&lx);
+    lx.hardware = 1;
+    std::strcpy(lx.version, "1.99");
+    lx.numOfModule = 1;
+    lx.pModInfo = new LxModInfo[1];
+    lx.pModInfo[0].AmpID = kLxAmpDcIn;
+    lx.numOfMchannel = 3;
+    lx.pMchanInfo = new LxChanInfo[3];
+    const std::int32_t stored[3] = {200000000, -4, 7};
+    for (int i = 0; i < 3; ++i) {
+        lx.pMchanInfo[i].SlotNum = 0;
+        lx.pMchanInfo[i].decimalPoint = stored[i];
+    }
+    AfterInfo a;
+    FillAfterInfo(a);
+    a.pVchanInfo[0].decimalPoint = 1000000;
+    a.pCchanInfo[0].decimalPoint = -1;
+    ASSERT_NE(cf.Open(dir.File("A.MXC").c_str(), "wb"), nullptr);
+    ASSERT_EQ(cf.WriteLxCondition(lx, a), 0);
+    ASSERT_EQ(views.SaveViews(cf.file()), 0);
+    ASSERT_EQ(cf.Close(), 0);
+
+    CConditionFile reader;
+    LxMeasCond rlx;
+    reader.AttachLxMeasCond(&rlx);
+    MeasCond m;
+    AfterInfo ra;
+    ASSERT_EQ(Load(reader, dir.File("A.MXC"), m, ra, views), 0);
+    ASSERT_EQ(Val(m.numOfMchannel), 3);
+    const std::int32_t expected[3] = {10, 0, 7};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Val(rlx.pMchanInfo[i].decimalPoint), expected[i]) << i;
+        EXPECT_EQ(Val(m.pMchanInfo[i].decimalPoint), expected[i]) << i;
+    }
+    EXPECT_EQ(Val(ra.pVchanInfo[0].decimalPoint), 10);
+    EXPECT_EQ(Val(ra.pVchanInfo[1].decimalPoint), 3);
+    EXPECT_EQ(Val(ra.pCchanInfo[0].decimalPoint), 0);
+}
+
 TEST(ConditionFile, VersionsAndHardwareCodes) {
     mvxtest::TempDir dir;
     FakeViewSet views;
