@@ -77,6 +77,18 @@ void FillAfterInfo(AfterInfo& a) {
     a.reserved[971] = 0x11;
 }
 
+// An LX condition of one DC module and `channels` channels on it.
+void FillLxCondition(LxMeasCond& lx, int channels) {
+    lx.hardware = 1;
+    std::strcpy(lx.version, "1.99");
+    lx.numOfModule = 1;
+    lx.pModInfo = new LxModInfo[1];
+    lx.pModInfo[0].AmpID = kLxAmpDcIn;
+    lx.numOfMchannel = channels;
+    lx.pMchanInfo = new LxChanInfo[channels];
+    for (int i = 0; i < channels; ++i) lx.pMchanInfo[i].SlotNum = 0;
+}
+
 std::int64_t AfterInfoSize(const AfterInfo& a) {
     return 1176 + std::int64_t{2262} * (a.numOfVchannel + a.numOfAuxChannel + a.numOfCchannel) +
            7501 * a.numOfTYG + 8777 * a.numOfXYG + 326 * a.numOfArithmetic + 68 * a.numOfRotationPulse +
@@ -152,14 +164,7 @@ TEST(ConditionFile, LxRoundTripIsByteIdentical) {
     CConditionFile cf;
     LxMeasCond lx;
     cf.AttachLxMeasCond(&lx);
-    lx.hardware = 1;
-    std::strcpy(lx.version, "1.99");
-    lx.numOfModule = 1;
-    lx.pModInfo = new LxModInfo[1];
-    lx.pModInfo[0].AmpID = kLxAmpDcIn;
-    lx.numOfMchannel = 1;
-    lx.pMchanInfo = new LxChanInfo[1];
-    lx.pMchanInfo[0].SlotNum = 0;
+    FillLxCondition(lx, 1);
     lx.pMchanInfo[0].chanIndex = 0;
     std::strcpy(lx.pMchanInfo[0].name, "加速度");
     std::strcpy(lx.memo1, "メモ");
@@ -204,18 +209,9 @@ TEST(ConditionFile, ChannelDecimalsAreClampedAsTheyAreRead) {
     CConditionFile cf;
     LxMeasCond lx;
     cf.AttachLxMeasCond(&lx);
-    lx.hardware = 1;
-    std::strcpy(lx.version, "1.99");
-    lx.numOfModule = 1;
-    lx.pModInfo = new LxModInfo[1];
-    lx.pModInfo[0].AmpID = kLxAmpDcIn;
-    lx.numOfMchannel = 3;
-    lx.pMchanInfo = new LxChanInfo[3];
+    FillLxCondition(lx, 3);
     const std::int32_t stored[3] = {200000000, -4, 7};
-    for (int i = 0; i < 3; ++i) {
-        lx.pMchanInfo[i].SlotNum = 0;
-        lx.pMchanInfo[i].decimalPoint = stored[i];
-    }
+    for (int i = 0; i < 3; ++i) lx.pMchanInfo[i].decimalPoint = stored[i];
     AfterInfo a;
     FillAfterInfo(a);
     a.pVchanInfo[0].decimalPoint = 1000000;
