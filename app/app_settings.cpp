@@ -7,6 +7,7 @@
 #include "app/settings_text.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
+#include "data/util/number_text.h"
 #include "graph/core/graph_context.h"
 #include "graph/spectrum/spectrum_app_settings.h"
 #include "platform/file.h"
@@ -108,7 +109,8 @@ void CMvxApp::ReadSettings() {
     TriggerSave_BackColor = ParseColorText(ReadText(kParam, "TriggerSave_BackColor", "255,0,0"));
     ChannelPHflag = ReadInt(kParam, "ChannelPHflag", 0);
     dBadjustViewSplit = ReadInt(kParam, "dBadjustViewSplit", 3);
-    CsvDecimalPoint = ReadInt(kParam, "CsvDecimalPoint", -1);
+    // Every CSV writer uses it as a precision: a huge one would write megabytes per value.
+    CsvDecimalPoint = ClampCsvDecimals(ReadInt(kParam, "CsvDecimalPoint", -1));
     AkDCcutFc = std::strtod(ReadText(kParam, "AkDCcutFc", "0.5").c_str(), nullptr);
     AkDCcutOrder = ReadIntText(kParam, "AkDCcutOrder", "3");
     RtXYbufFlag = ReadInt(kParam, "RtXYbufFlag", 0);

@@ -320,6 +320,8 @@ private:
     std::unique_ptr<std::uint16_t[]> blockStorage_[kMaxAcqChannels];
 
     // Trigger recording.
+    // Closes and deletes the files a record has opened so far (a refused record leaves none).
+    void RemoveOpenedRecordFiles();
     enum class RecordHeaderUpdate { kNone, kAddPostFrames, kSetPostFrames, kSetTriggerPosition };
     // Appends frames firstFrame .. firstFrame + frames - 1 of the sample blocks to every open
     // record file, changes the header as `update` says (by `frames` or to `value`) and

@@ -79,9 +79,18 @@ int CLxDataManager::OpenTriggerDataFiles() {
         header->postTriggerFrames = 0;
         header->dataCount = 0;
 
+        // Created exclusively: another copy of the program may take the number after the check
+        // above, and its file must neither be replaced nor shared.
         auto writer = std::make_unique<CDataFile>();
-        if (!writer->Open(path.c_str(), "w+b")) {
-            SetError(kErrorDataFileWrite, path.c_str());
+        if (!writer->Open(path.c_str(), "w+bx")) {
+            const bool taken = plat::LastFileError() == plat::FileError::kExists;
+            RemoveOpenedRecordFiles();
+            if (taken) {
+                recordRefused_.store(true);
+                CDataManagerExt::SetError(kErrorTriggerNumberOverflow, path.c_str());
+            } else {
+                SetError(kErrorDataFileWrite, path.c_str());
+            }
             return -1;
         }
         dataFileWriters.push_back(std::move(writer));
@@ -97,6 +106,16 @@ int CLxDataManager::OpenTriggerDataFiles() {
     ResetRealtimeSpectra();
     ClearTriggerWaves();
     return 0;
+}
+
+void CLxDataManager::RemoveOpenedRecordFiles() {
+    for (auto& writer : dataFileWriters) {
+        if (!writer || !writer->IsOpen()) continue;
+        const std::string path = writer->path();
+        writer->Close();
+        plat::DeleteFile(path);
+    }
+    dataFileWriters.clear();
 }
 
 int CLxDataManager::CloseTriggerDataFiles() {
@@ -147,7 +166,7 @@ int CLxDataManager::WriteRecordRows(int firstFrame, int frames, RecordHeaderUpda
         // The rows reach the file before the header that counts them.
         const std::int64_t bytes = w * static_cast<std::int64_t>(sizeof(std::uint16_t));
         if (writer.AppendData(out, bytes) != bytes || writer.Flush() != 0) {
-            SetError(kErrorDataFileWrite, "");
+            SetError(kErrorDataFileWrite, writer.path().c_str());
             return -1;
         }
         switch (update) {
@@ -165,7 +184,7 @@ int CLxDataManager::WriteRecordRows(int firstFrame, int frames, RecordHeaderUpda
         }
         header.dataCount += static_cast<std::int32_t>(samples);
         if (writer.WriteHeader(header) != 0 || writer.Flush() != 0) {
-            SetError(kErrorDataFileWrite, "");
+            SetError(kErrorDataFileWrite, writer.path().c_str());
             return -1;
         }
     }

@@ -33,7 +33,8 @@ public:
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
 
-    // Modes: "rb", "wb", "w+b", "r+b", "ab", "a", "wt", "rt", "w", "r" (and "+" forms).
+    // Modes: "rb", "wb", "w+b", "r+b", "ab", "a", "wt", "rt", "w", "r" (and "+" forms); an "x" after
+    // a "w" mode creates the file only when none of that name exists (kExists otherwise).
     bool Open(std::string_view path, const char* mode);
     // Reads the bytes as a file opened with a read mode ("rb", "r", "rt"); they must stay as they
     // are while the stream is open. Nothing can be written, nor sought past the end.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/files/record_io.h"
+#include "data/util/number_text.h"
 #include "platform/file.h"
 
 namespace condition_fields {
@@ -69,7 +70,8 @@ struct List {
 // Reads a count and that many records of `stored` bytes each into a new array whose records
 // hold their defaults first; a shorter stored record is converted by upgrade(record, bytes).
 // A negative count, or more records than the file still holds, fails before anything is
-// allocated. False on failure, with nothing allocated.
+// allocated. A record's decimalPoint is clamped to what the channel dialog offers. False on
+// failure, with nothing allocated.
 template <class Record, class Upgrade>
 bool ReadList(plat::File& file, List<Record>& list, std::size_t stored, Upgrade upgrade) {
     list = List<Record>();
@@ -90,6 +92,10 @@ bool ReadList(plat::File& file, List<Record>& list, std::size_t stored, Upgrade 
             upgrade(fresh[i], old.get());
         }
     }
+    // A channel's decimals become a format's precision wherever its values are shown.
+    if constexpr (requires(Record r) { r.decimalPoint; })
+        for (std::int32_t i = 0; i < n; ++i)
+            fresh[i].decimalPoint = ClampChannelDecimals(fresh[i].decimalPoint);
     list.count = n;
     list.records = fresh.release();
     return true;

@@ -4,6 +4,7 @@
 
 #include "data/files/record_io.h"
 #include "data/files/version_text.h"
+#include "data/util/number_text.h"
 
 CRecordFile::CRecordFile() {
     chain_.AddBlock(0, 0, nullptr);
@@ -85,6 +86,7 @@ int CResampledDataFile::ReadHeader(ResampledFileHeader& header) {
     if (!ok) return -1;
     // Files up to this version hold no channel description in that place.
     if (VersionUpTo(header.version, "1.08i")) header.desc = ResampledChanDesc();
+    header.desc.decimalPoint = ClampChannelDecimals(header.desc.decimalPoint);
     if (!file->Read(header.reserved, sizeof header.reserved) || ReadBlocks() != 0 ||
         !file->Read(&header.storedCount, 4))
         return -1;

@@ -1,5 +1,6 @@
 #include "data/util/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -101,4 +102,12 @@ double RateToPeriodMs(double rate) {
         if (kSlowRates[i].rate <= rate) return kSlowRates[i].period;
     }
     return 60000.0;
+}
+
+int ClampChannelDecimals(int decimals) {
+    return std::clamp(decimals, 0, kMaxChannelDecimals);
+}
+
+int ClampCsvDecimals(int decimals) {
+    return decimals < 0 ? -1 : std::min(decimals, kMaxCsvDecimals);
 }

@@ -28,3 +28,10 @@ int CountBits16(std::uint32_t value);
 // Sample period in ms: 1000 / rate from 1 Hz up; below, the period of the first slow rate
 // (60, 30, 10, 5, 2 s) not above the rate, 60000 ms when none is.
 double RateToPeriodMs(double rate);
+// Precisions read from files and settings, brought into what their dialogs offer before any
+// format uses them: a channel's decimals 0 to 10; the CSV decimals (CsvDecimalPoint) -1 for
+// "%g" (any negative value) or 0 to 20.
+inline constexpr int kMaxChannelDecimals = 10;
+inline constexpr int kMaxCsvDecimals = 20;
+int ClampChannelDecimals(int decimals);
+int ClampCsvDecimals(int decimals);

@@ -120,10 +120,11 @@ struct Column {
 };
 
 // The rows of a data file: from t0 (ordered range) in steps of `period` while t <= t1, from
-// the first step at or after 0 and before the data length, then `step` steps left out.
-void WriteRows(plat::File* file, double t0, double t1, double period, int step, double dataLength,
+// the first step at or after 0 and before the data length, then `step` steps left out. False at
+// the first failed write: nothing more is formatted for a file that is not being written.
+bool WriteRows(plat::File* file, double t0, double t1, double period, int step, double dataLength,
                const std::vector<Column>& columns) {
-    if (!(period > 0.0) || !std::isfinite(period)) return;
+    if (!(period > 0.0) || !std::isfinite(period)) return true;
     const int digits = Digits();
     std::string line;
     int counter = 0;
@@ -157,11 +158,12 @@ void WriteRows(plat::File* file, double t0, double t1, double period, int step, 
                 }
             }
             line += '\n';
-            file->WriteText(line);
+            if (!file->WriteText(line)) return false;
         }
         if (++counter > step) counter = 0;
         if (t + period == t) break;
     }
+    return true;
 }
 
 Column ColumnOf(const TyChannel& channel) {
@@ -252,7 +254,10 @@ int CTyCsvExport::WriteStatisticsCsv(const char* path, double t0, double t1, int
         if (kind == kStatisticsRms) values.push_back(CalcRms(s, n));
         for (double v : values) line += "," + CsvValueText(v, digits);
         line += "\n";
-        file->WriteText(line);
+        if (!file->WriteText(line)) {
+            stream.MarkFailed();
+            break;
+        }
     }
     if (!stream.Close()) return Fail(kErrorCsvWrite, target);
     return 0;
@@ -281,7 +286,9 @@ int CTyCsvExport::WriteGroupDataCsv(const char* path, double t0, double t1, int 
     }
     file->WriteText(ids + "\n" + names + "\n" + units + "\n" + rates + "\n");
     file->WriteText("時間(ms)\n");
-    WriteRows(file, t0, t1, RateToPeriodMs(dm->GetTYGroupMaxRate(group)), step, dm->GetDataLength(), columns);
+    if (!WriteRows(file, t0, t1, RateToPeriodMs(dm->GetTYGroupMaxRate(group)), step, dm->GetDataLength(),
+                   columns))
+        stream.MarkFailed();
     if (!stream.Close()) return Fail(kErrorMatrixCsvWrite, target);
     return 0;
 }
@@ -305,7 +312,8 @@ int CTyCsvExport::WriteChannelDataCsv(const char* path, double t0, double t1, in
     Append(head, "%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", static_cast<double>(channel.channel->samplingRate));
     head += "時間(ms)\n";
     file->WriteText(head);
-    WriteRows(file, t0, t1, channel.Period(), step, dm->GetDataLength(), {ColumnOf(channel)});
+    if (!WriteRows(file, t0, t1, channel.Period(), step, dm->GetDataLength(), {ColumnOf(channel)}))
+        stream.MarkFailed();
     if (!stream.Close()) return Fail(kErrorMatrixCsvWrite, target);
     return 0;
 }

@@ -109,6 +109,7 @@ TEST_F(SettingsTest, CorrectsOutOfRangeValuesAndParsesCompositeTexts) {
     Put("Param", "FilterGraphScaleInfo", "2,12.5");
     Put("Param", "AkDCcutOrder", "5x");
     Put("Param", "CSVaxis3D", "abc");
+    Put("Param", "CsvDecimalPoint", "1000000");
     Put("File", "MainToolBarRect", "10,20,30");
     Put("File", "EnableToolBar", "0,1,0");
     Put("File", "FloatingToolBar", "1,,1");
@@ -130,6 +131,8 @@ TEST_F(SettingsTest, CorrectsOutOfRangeValuesAndParsesCompositeTexts) {
     EXPECT_EQ(app.FilterGraphScale.minLevel, -90);
     EXPECT_EQ(app.AkDCcutOrder, 5);
     EXPECT_EQ(app.CSVaxis3D, 0);
+    // A precision of every CSV value: no more decimals than a double has.
+    EXPECT_EQ(app.CsvDecimalPoint, 20);
     const ToolBarLayoutRow* main = FindLayoutRowByCommand(app.toolBarLayout, 32917);
     EXPECT_EQ(main->rect.left, 10);
     EXPECT_EQ(main->rect.right, 30);
@@ -146,6 +149,7 @@ TEST_F(SettingsTest, CorrectsOutOfRangeValuesAndParsesCompositeTexts) {
     EXPECT_EQ(GetGraphAppSettings().graphBackColor, RGB(44, 20, 0));
     EXPECT_EQ(GetGraphAppSettings().gridColor, RGB(1, 3, 0));
     EXPECT_EQ(GetSpectrumAppSettings().dcCutOrder, 5);
+    EXPECT_EQ(GetSpectrumAppSettings().csvDecimalPoint, 20);
 }
 
 TEST_F(SettingsTest, FolderKeysFallBackToTheDataFolder) {

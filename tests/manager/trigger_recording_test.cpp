@@ -603,3 +603,42 @@ TEST_F(TriggerRecordingTest, AcquisitionTimeLimit) {
 }
 
 }  // namespace
+
+TEST_F(TriggerRecordingTest, FullDiskEndsTheRecordWithThePathOfItsFile) {
+    Recording rec(dir.path(), kManual);
+    rec.SetupTriggers(0, 0);
+    ASSERT_EQ(rec.StartTrigger(), 0);
+    ASSERT_EQ(rec.Block(100), 0);
+    {
+        mvxtest::FullDisk full;
+        EXPECT_EQ(rec.Block(100), -1);
+    }
+    EXPECT_EQ(rec.State(), kTriggerEndOfRecord);
+    EXPECT_EQ(rec.GetErrorCode(), kErrorDataFileWrite);
+    EXPECT_EQ(rec.GetErrorInfo()->detail, Path("T_0000_M000.MXD"));
+}
+
+// Another copy of the program recording under the same test code takes the number this one
+// is about to use: the record is refused with that file's path, and the file stays as it is.
+TEST_F(TriggerRecordingTest, NumberTakenByAnotherCopyIsRefusedWithThePathOfItsFile) {
+    for (int mode : {kManual, kTime}) {
+        mvxtest::TempDir folder;
+        Recording rec(folder.path(), mode);
+        rec.SetupTriggers(0, 0);
+        if (mode == kTime) rec.SetSaveInfo(0, 1, 1);
+        ASSERT_EQ(rec.StartTrigger(), 0);
+        ASSERT_EQ(rec.Block(500), 0) << mode;
+        if (mode == kManual) {
+            ASSERT_EQ(rec.StopTrigger(), 0);
+            ASSERT_EQ(rec.Block(50), 0);
+            ASSERT_EQ(rec.StartTrigger(), 0);
+        }
+        const std::string taken = folder.File("T_0001_M000.MXD");
+        ASSERT_TRUE(mvxtest::WriteBytes(taken, "other"));
+        EXPECT_EQ(rec.Block(600), -1) << mode;
+        EXPECT_EQ(rec.State(), kTriggerEndOfRecord) << mode;
+        EXPECT_EQ(rec.GetErrorCode(), kErrorTriggerNumberOverflow) << mode;
+        EXPECT_EQ(rec.GetErrorInfo()->detail, taken) << mode;
+        EXPECT_EQ(mvxtest::ReadBytes(taken), "other") << mode;
+    }
+}

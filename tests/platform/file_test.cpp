@@ -125,6 +125,12 @@ TEST(File, OpenFailuresSayWhy) {
     EXPECT_EQ(plat::LastFileError(), plat::FileError::kPathNotFound);
     EXPECT_FALSE(f.Open(dir.File("x.bin"), "q"));
     EXPECT_FALSE(f.IsOpen());
+    // An exclusive creation leaves a file of that name as it is.
+    ASSERT_TRUE(WriteBytes(dir.File("taken.bin"), "kept"));
+    EXPECT_FALSE(f.Open(dir.File("taken.bin"), "w+bx"));
+    EXPECT_EQ(plat::LastFileError(), plat::FileError::kExists);
+    EXPECT_EQ(ReadBytes(dir.File("taken.bin")), "kept");
+    EXPECT_TRUE(f.Open(dir.File("fresh.bin"), "w+bx"));
 }
 
 TEST(File, TemporaryFilesAreShortUniqueAndBesideTheirTarget) {

@@ -64,12 +64,23 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-FullDisk::FullDisk() {
+namespace {
+
+volatile std::sig_atomic_t g_failedWrites = 0;
+
+void CountFailedWrite(int) {
+    g_failedWrites = g_failedWrites + 1;
+}
+
+}  // namespace
+
+FullDisk::FullDisk(unsigned long long bytes) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit_ = limit.rlim_cur;
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    limit.rlim_cur = 0;
+    g_failedWrites = 0;
+    signal_ = std::signal(SIGXFSZ, CountFailedWrite);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
 }
 
@@ -79,6 +90,10 @@ FullDisk::~FullDisk() {
     limit.rlim_cur = static_cast<rlim_t>(limit_);
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, signal_);
+}
+
+int FullDisk::FailedWrites() {
+    return g_failedWrites;
 }
 
 bool WriteBytes(std::string_view path, std::string_view bytes) {

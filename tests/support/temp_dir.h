@@ -51,13 +51,17 @@ private:
 };
 
 // While one lives, writes to files of this process fail as on a full disk: the file-size limit
-// is 0 and its signal ignored. Files still open and reads are not affected.
+// is `bytes` (0 unless given), so a write past it fails. Files still open and reads are not
+// affected.
 class FullDisk {
 public:
-    FullDisk();
+    explicit FullDisk(unsigned long long bytes = 0);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
+    // The writes that have failed on the limit since this one began (each raises the signal
+    // the limit sends, which is counted instead of ending the process).
+    static int FailedWrites();
 
 private:
     unsigned long long limit_ = 0;  // the earlier soft limit

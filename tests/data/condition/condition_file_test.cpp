@@ -77,6 +77,18 @@ void FillAfterInfo(AfterInfo& a) {
     a.reserved[971] = 0x11;
 }
 
+// An LX condition of one DC module and `channels` channels on it.
+void FillLxCondition(LxMeasCond& lx, int channels) {
+    lx.hardware = 1;
+    std::strcpy(lx.version, "1.99");
+    lx.numOfModule = 1;
+    lx.pModInfo = new LxModInfo[1];
+    lx.pModInfo[0].AmpID = kLxAmpDcIn;
+    lx.numOfMchannel = channels;
+    lx.pMchanInfo = new LxChanInfo[channels];
+    for (int i = 0; i < channels; ++i) lx.pMchanInfo[i].SlotNum = 0;
+}
+
 std::int64_t AfterInfoSize(const AfterInfo& a) {
     return 1176 + std::int64_t{2262} * (a.numOfVchannel + a.numOfAuxChannel + a.numOfCchannel) +
            7501 * a.numOfTYG + 8777 * a.numOfXYG + 326 * a.numOfArithmetic + 68 * a.numOfRotationPulse +
@@ -152,14 +164,7 @@ TEST(ConditionFile, LxRoundTripIsByteIdentical) {
     CConditionFile cf;
     LxMeasCond lx;
     cf.AttachLxMeasCond(&lx);
-    lx.hardware = 1;
-    std::strcpy(lx.version, "1.99");
-    lx.numOfModule = 1;
-    lx.pModInfo = new LxModInfo[1];
-    lx.pModInfo[0].AmpID = kLxAmpDcIn;
-    lx.numOfMchannel = 1;
-    lx.pMchanInfo = new LxChanInfo[1];
-    lx.pMchanInfo[0].SlotNum = 0;
+    FillLxCondition(lx, 1);
     lx.pMchanInfo[0].chanIndex = 0;
     std::strcpy(lx.pMchanInfo[0].name, "加速度");
     std::strcpy(lx.memo1, "メモ");
@@ -194,6 +199,43 @@ TEST(ConditionFile, LxRoundTripIsByteIdentical) {
 
     ASSERT_TRUE(Save(reader, dir.File("B.MXC"), m, ra, views));
     EXPECT_EQ(mvxtest::ReadBytes(dir.File("B.MXC")), first);
+}
+
+// Decimals are a printf precision wherever a channel's values are shown: a file's value is
+// brought into the channel dialog's 0 to 10 as it is read.
+TEST(ConditionFile, ChannelDecimalsAreClampedAsTheyAreRead) {
+    mvxtest::TempDir dir;
+    FakeViewSet views;
+    CConditionFile cf;
+    LxMeasCond lx;
+    cf.AttachLxMeasCond(&lx);
+    FillLxCondition(lx, 3);
+    const std::int32_t stored[3] = {200000000, -4, 7};
+    for (int i = 0; i < 3; ++i) lx.pMchanInfo[i].decimalPoint = stored[i];
+    AfterInfo a;
+    FillAfterInfo(a);
+    a.pVchanInfo[0].decimalPoint = 1000000;
+    a.pCchanInfo[0].decimalPoint = -1;
+    ASSERT_NE(cf.Open(dir.File("A.MXC").c_str(), "wb"), nullptr);
+    ASSERT_EQ(cf.WriteLxCondition(lx, a), 0);
+    ASSERT_EQ(views.SaveViews(cf.file()), 0);
+    ASSERT_EQ(cf.Close(), 0);
+
+    CConditionFile reader;
+    LxMeasCond rlx;
+    reader.AttachLxMeasCond(&rlx);
+    MeasCond m;
+    AfterInfo ra;
+    ASSERT_EQ(Load(reader, dir.File("A.MXC"), m, ra, views), 0);
+    ASSERT_EQ(Val(m.numOfMchannel), 3);
+    const std::int32_t expected[3] = {10, 0, 7};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Val(rlx.pMchanInfo[i].decimalPoint), expected[i]) << i;
+        EXPECT_EQ(Val(m.pMchanInfo[i].decimalPoint), expected[i]) << i;
+    }
+    EXPECT_EQ(Val(ra.pVchanInfo[0].decimalPoint), 10);
+    EXPECT_EQ(Val(ra.pVchanInfo[1].decimalPoint), 3);
+    EXPECT_EQ(Val(ra.pCchanInfo[0].decimalPoint), 0);
 }
 
 TEST(ConditionFile, VersionsAndHardwareCodes) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data/files/record_io.h"
 #include "support/temp_dir.h"
@@ -114,6 +115,22 @@ TEST(ResampledDataFile, OldVersionsGetTheDefaultDescription) {
             EXPECT_STREQ(r.desc.unit, "rpm") << c.version;
             EXPECT_EQ(Val(r.desc.dBadjust), 2.5);
         }
+    }
+}
+
+TEST(ResampledDataFile, StoredDecimalsAreClampedToTheChannelDialogsRange) {
+    mvxtest::TempDir dir;
+    for (const auto& [stored, read] : {std::pair{200000000, 10}, std::pair{-7, 0}, std::pair{10, 10}}) {
+        std::string path = dir.File("d.MXR");
+        ResampledFileHeader h = MakeHeader("2.00a");
+        h.desc.decimalPoint = stored;
+        CResampledDataFile file;
+        WriteFile(path, h, 1, file);
+        ResampledFileHeader r;
+        ASSERT_NE(file.Open(path.c_str(), "rb"), nullptr);
+        ASSERT_EQ(file.ReadHeader(r), 0);
+        file.Close();
+        EXPECT_EQ(Val(r.desc.decimalPoint), read) << stored;
     }
 }
 

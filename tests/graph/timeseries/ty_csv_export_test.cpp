@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -293,6 +294,43 @@ TEST_F(Csv, FailuresAreReportedAndLeaveNoFile) {
     graph.HandleNotice(n);
     EXPECT_EQ(graph.GetError()->code, 0);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{".TY.ch0.CSV", "taken.CSV", "x.CSV"}));
+}
+
+// On a full disk an export stops at its first failed write (it does not format the rest of a
+// long file for nothing), reports the path and leaves no file behind.
+TEST_F(Csv, AFullDiskEndsTheExportAtItsFirstFailedWrite) {
+    TyDataManager big;
+    big.AddChannels({Analog(0, 200000)});
+    big.NameChannel(0, "accel", "V");
+    big.SetDataLength(200000.0);
+    big.AddGroup({{0}});
+    Digits(20);
+    struct Export {
+        const char* name;
+        std::function<int(const char*)> run;
+        int code;
+    };
+    const Export exports_[] = {
+        {"group.CSV", [&](const char* p) { return exports().WriteGroupDataCsv(p, 0, 200000, 0); },
+         kErrorMatrixCsvWrite},
+        {"channel.CSV", [&](const char* p) { return exports().WriteChannelDataCsv(p, 0, 200000, 0, 0); },
+         kErrorMatrixCsvWrite},
+    };
+    for (const Export& e : exports_) {
+        const std::string path = dir.File(e.name);
+        int failed = 0;
+        {
+            mvxtest::FullDisk full(64 * 1024);
+            EXPECT_EQ(e.run(path.c_str()), -1) << e.name;
+            failed = mvxtest::FullDisk::FailedWrites();
+        }
+        // The failed write and the final flush; going on would fail once per buffer of rows.
+        EXPECT_GE(failed, 1) << e.name;
+        EXPECT_LE(failed, 4) << e.name;
+        EXPECT_EQ(graph.GetError()->code, e.code) << e.name;
+        EXPECT_EQ(graph.GetError()->text, path) << e.name;
+        EXPECT_TRUE(dir.Names().empty()) << e.name;
+    }
 }
 
 }  // namespace
