@@ -72,6 +72,23 @@ function(mvx_check_layers)
         COMMENT "Checking the library layers" VERBATIM)
 endfunction()
 
+# Precompiled headers, parsed once for each target that takes them: the Qt headers most of
+# platform/qt includes, and GoogleTest's, which weigh more than most tests (CMake's
+# CMAKE_DISABLE_PRECOMPILE_HEADERS turns them off).
+set(MVX_STD_PRECOMPILED_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <string>
+    <string_view> <vector>)
+set(MVX_QT_PRECOMPILED_HEADERS <QApplication> <QEvent> <QFontMetrics> <QImage> <QKeyEvent>
+    <QMouseEvent> <QPainter> <QPointer> <QSignalBlocker> <QString> <QTimer> <QWidget>)
+set(MVX_TEST_PRECOMPILED_HEADERS <gmock/gmock.h> <gtest/gtest.h>)
+
+# mvx_precompile_headers(target header...)
+# The headers precompiled for the target; the compiler cache takes such sources only when GCC
+# names the precompiled header in its preprocessed output (-fpch-preprocess).
+function(mvx_precompile_headers target)
+    target_precompile_headers(${target} PRIVATE ${ARGN} ${MVX_STD_PRECOMPILED_HEADERS})
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fpch-preprocess>)
+endfunction()
+
 # mvx_add_test(name DIRS dir... DEPS lib... [EXCLUDE regex] [LABELS label...])
 # One GoogleTest executable of every test source below the given folders of tests/.
 function(mvx_add_test name)
@@ -92,8 +109,7 @@ function(mvx_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mvx_test_support GTest::gtest GTest::gmock
                           Threads::Threads)
-    target_compile_definitions(${name} PRIVATE
-        MVX_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+    mvx_precompile_headers(${name} ${MVX_TEST_PRECOMPILED_HEADERS})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES LABELS "${name};${ARG_LABELS}")
 endfunction()
