@@ -89,6 +89,10 @@ function(mvx_precompile_headers target)
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fpch-preprocess>)
 endfunction()
 
+# How many CTest tests each test program makes (each a part of its tests), so that ctest -j
+# spreads one program over the cores.
+set(MVX_TEST_SHARDS 4)
+
 # mvx_add_test(name DIRS dir... DEPS lib... [EXCLUDE regex] [LABELS label...])
 # One GoogleTest executable of every test source below the given folders of tests/.
 function(mvx_add_test name)
@@ -110,6 +114,13 @@ function(mvx_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mvx_test_support GTest::gtest GTest::gmock
                           Threads::Threads)
     mvx_precompile_headers(${name} ${MVX_TEST_PRECOMPILED_HEADERS})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES LABELS "${name};${ARG_LABELS}")
+    # The program runs in a few shards (GoogleTest's own sharding), not once per test: starting
+    # a sanitized program costs more than most tests. A shard's output names the tests that
+    # failed; one test runs alone with --gtest_filter.
+    foreach(shard RANGE 1 ${MVX_TEST_SHARDS})
+        math(EXPR index "${shard} - 1")
+        add_test(NAME ${name}.${shard} COMMAND ${name})
+        set_tests_properties(${name}.${shard} PROPERTIES LABELS "${name};${ARG_LABELS}"
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${MVX_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
 endfunction()
