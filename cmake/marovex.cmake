@@ -72,6 +72,27 @@ function(mvx_check_layers)
         COMMENT "Checking the library layers" VERBATIM)
 endfunction()
 
+# Precompiled headers, parsed once for each target that takes them: the Qt headers most of
+# platform/qt includes, and GoogleTest's, which weigh more than most tests (CMake's
+# CMAKE_DISABLE_PRECOMPILE_HEADERS turns them off).
+set(MVX_STD_PRECOMPILED_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <string>
+    <string_view> <vector>)
+set(MVX_QT_PRECOMPILED_HEADERS <QApplication> <QEvent> <QFontMetrics> <QImage> <QKeyEvent>
+    <QMouseEvent> <QPainter> <QPointer> <QSignalBlocker> <QString> <QTimer> <QWidget>)
+set(MVX_TEST_PRECOMPILED_HEADERS <gmock/gmock.h> <gtest/gtest.h>)
+
+# mvx_precompile_headers(target header...)
+# The headers precompiled for the target; the compiler cache takes such sources only when GCC
+# names the precompiled header in its preprocessed output (-fpch-preprocess).
+function(mvx_precompile_headers target)
+    target_precompile_headers(${target} PRIVATE ${ARGN} ${MVX_STD_PRECOMPILED_HEADERS})
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fpch-preprocess>)
+endfunction()
+
+# How many CTest tests each test program makes (each a part of its tests), so that ctest -j
+# spreads one program over the cores.
+set(MVX_TEST_SHARDS 4)
+
 # mvx_add_test(name DIRS dir... DEPS lib... [EXCLUDE regex] [LABELS label...])
 # One GoogleTest executable of every test source below the given folders of tests/.
 function(mvx_add_test name)
@@ -92,8 +113,14 @@ function(mvx_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mvx_test_support GTest::gtest GTest::gmock
                           Threads::Threads)
-    target_compile_definitions(${name} PRIVATE
-        MVX_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES LABELS "${name};${ARG_LABELS}")
+    mvx_precompile_headers(${name} ${MVX_TEST_PRECOMPILED_HEADERS})
+    # The program runs in a few shards (GoogleTest's own sharding), not once per test: starting
+    # a sanitized program costs more than most tests. A shard's output names the tests that
+    # failed; one test runs alone with --gtest_filter.
+    foreach(shard RANGE 1 ${MVX_TEST_SHARDS})
+        math(EXPR index "${shard} - 1")
+        add_test(NAME ${name}.${shard} COMMAND ${name})
+        set_tests_properties(${name}.${shard} PROPERTIES LABELS "${name};${ARG_LABELS}"
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${MVX_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
 endfunction()

@@ -12,8 +12,18 @@ if [ "$mode" = fix ]; then
     printf '%s\n' $files | xargs -P "$(nproc)" -n 16 clang-format -i
     exit 0
 fi
-bad=$(printf '%s\n' $files | xargs -P "$(nproc)" -n 16 sh -c \
-    'for f in "$@"; do clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || echo "$f"; done' _)
+# Many files to one clang-format: starting it costs more than checking a file. Each file that
+# differs shows in its report as "file:line:column: error: code should be clang-formatted".
+status=0
+report=$(printf '%s\n' $files | xargs -P "$(nproc)" -n 64 clang-format --dry-run -Werror 2>&1 >/dev/null) ||
+    status=$?
+bad=$(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' |
+    sort -u)
+if [ "$status" -ne 0 ] && [ -z "$bad" ]; then
+    printf '%s\n' "$report" >&2
+    echo "clang-format failed" >&2
+    exit 1
+fi
 if [ -n "$bad" ]; then
     echo "These files are not laid out as .clang-format says (tools/check_format.sh --fix mends them):" >&2
     printf '  %s\n' $bad >&2

@@ -8,18 +8,31 @@ ensure_packages() {
             missing+=("$pkg")
         fi
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=()
+        if [ "$(id -u)" -ne 0 ]; then
+            sudo=(sudo)
+        fi
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    ensure_compiler_cache_size
+}
+
+# The compiler cache (ccache's own folder, ~/.cache/ccache unless CCACHE_DIR says otherwise)
+# outlives a clone, so a fresh clone on this machine builds from it. ccache's default of 5 GB
+# holds less than the sanitizer, fuzz and release builds together: a limit still at that
+# default is raised; one set by hand stays.
+ensure_compiler_cache_size() {
+    command -v ccache >/dev/null || return 0
+    if ccache --show-config 2>/dev/null | grep -q '^(default) max_size '; then
+        ccache --max-size 20G >/dev/null
+    fi
 }
 
 # What every build needs.
-MVX_BUILD_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libc6-dev
+MVX_BUILD_PACKAGES=(g++ cmake ninja-build ccache libgtest-dev libgmock-dev libc6-dev
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-translations-l10n fonts-ipafont-gothic clang-format)
 # What the fuzz targets need on top: clang and its libFuzzer runtime.
 MVX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

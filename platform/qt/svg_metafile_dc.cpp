@@ -1,8 +1,8 @@
 // The metafile DC: a picture recorded as SVG, written element by element with the drawing rules
-// of the vector DCs (painter_dc.h). The clip in force goes into the picture twice: lines and
-// fills are cut to it, so that a reader without clip paths shows nothing outside it either, and
-// each run of figures under one clip sits in a group with that clip path, which also cuts texts,
-// ellipses and the ends of wide lines exactly. A long polyline is split into pieces that share
+// of the vector DCs (painter_dc.h). The clip in force goes into the picture twice: lines, fills
+// and ellipses are cut to it, so that a reader without clip paths shows nothing outside it
+// either, and each run of figures under one clip sits in a group with that clip path, which also
+// cuts texts and the ends of wide lines exactly. A long polyline is split into pieces that share
 // their joining points, as readers handle a few thousand points to an element.
 #include <QSize>
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -258,6 +259,15 @@ protected:
             cy - ry - reach > clip.bottom) {
             return;
         }
+        if (cx - rx - reach < clip.left || cx + rx + reach > clip.right || cy - ry - reach < clip.top ||
+            cy + ry + reach > clip.bottom) {
+            // Across the clip's edge the ellipse goes as its outline, which is cut to the clip
+            // like any polygon: a reader without clip paths would show it whole.
+            const std::vector<Pt> outline = EllipseOutline(cx, cy, rx, ry);
+            FillPolygon(outline);
+            StrokeLine(outline, true);
+            return;
+        }
         std::string shape = "<ellipse cx=\"" + Number(cx) + "\" cy=\"" + Number(cy) + "\" rx=\"" +
                             Number(rx) + "\" ry=\"" + Number(ry) + "\"";
         if (const std::string fill = FillAttributes(); !fill.empty())
@@ -372,6 +382,21 @@ private:
         for (int i = 0; i < count; ++i)
             path[static_cast<std::size_t>(i)] = Pt{points[i].x + 0.5, points[i].y + 0.5};
         return path;
+    }
+
+    // Points on the ellipse, from its right end the way an SVG ellipse runs, no more than a
+    // tenth of a pixel inside the curve (up to radii of some 300000 pixels).
+    static std::vector<Pt> EllipseOutline(double cx, double cy, double rx, double ry) {
+        constexpr double kPi = std::numbers::pi;
+        const double radius = std::max({rx, ry, 1.0});
+        const int count =
+            static_cast<int>(std::clamp(std::ceil(2 * kPi / std::sqrt(0.8 / radius)), 16.0, 4096.0));
+        std::vector<Pt> points(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const double t = 2 * kPi * i / count;
+            points[static_cast<std::size_t>(i)] = Pt{cx + rx * std::cos(t), cy + ry * std::sin(t)};
+        }
+        return points;
     }
 
     // The pen's stroke, none for the null pen.

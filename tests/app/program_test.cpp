@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 TEST(Program, StartsClosesByItselfAndWritesItsSettingsBesideItself) {
     mvxtest::TempDir dir;
     const std::string program = dir.File("marovex");
-    ASSERT_TRUE(plat::CopyFile(MVX_PROGRAM, program, true));
+    ASSERT_TRUE(plat::CopyFile(mvxtest::ProgramPath(), program, true));
     ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
     mvxtest::ScopedEnv exitNow("MVX_EXIT_AFTER_START", "1");
     mvxtest::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
@@ -52,7 +53,7 @@ TEST(Program, StartsClosesByItselfAndWritesItsSettingsBesideItself) {
 void RunOnce(const mvxtest::TempDir& dir) {
     const std::string program = dir.File("marovex");
     if (!plat::FileExists(program)) {
-        ASSERT_TRUE(plat::CopyFile(MVX_PROGRAM, program, true));
+        ASSERT_TRUE(plat::CopyFile(mvxtest::ProgramPath(), program, true));
         ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
     }
     mvxtest::ScopedEnv exitNow("MVX_EXIT_AFTER_START", "1");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/build_paths.h"
+
 namespace fftref {
 
 using Blocks = std::map<std::string, std::vector<double>>;
@@ -15,7 +17,7 @@ using Blocks = std::map<std::string, std::vector<double>>;
 // Blocks of "name count" followed by count values; empty when the file cannot be read.
 inline Blocks Load(const std::string& name) {
     Blocks blocks;
-    std::ifstream in(std::string(MVX_FIXTURE_DIR) + "/dsp/" + name);
+    std::ifstream in(mvxtest::FixturePath("dsp/" + name));
     std::string key;
     std::size_t count = 0;
     while (in >> key >> count) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/build_paths.h"
+
 namespace mvxtest {
 
 struct ReferenceBlock {
@@ -19,7 +21,7 @@ struct ReferenceBlock {
 
 // Empty when the file cannot be read or is cut short.
 inline std::vector<ReferenceBlock> ReadReferenceBlocks(const std::string& name) {
-    std::ifstream in(std::string(MVX_FIXTURE_DIR) + "/dsp/" + name);
+    std::ifstream in(mvxtest::FixturePath("dsp/" + name));
     std::vector<ReferenceBlock> blocks;
     std::string line;
     while (std::getline(in, line)) {

@@ -12,18 +12,19 @@
 #include "fake_view_set.h"
 #include "manager/lx_data_manager.h"
 #include "platform/win_types.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 std::string Fixture(const char* name) {
-    return mvxtest::ReadBytes(std::string(MVX_FIXTURE_DIR) + "/manager/" + name);
+    return mvxtest::ReadBytes(mvxtest::FixturePath(std::string("manager/") + name));
 }
 
 // Regenerates a fixture instead of comparing when MVX_UPDATE_FIXTURES is set.
 void Compare(const std::string& actual, const char* name) {
     if (std::getenv("MVX_UPDATE_FIXTURES") != nullptr) {
-        ASSERT_TRUE(mvxtest::WriteBytes(std::string(MVX_FIXTURE_DIR) + "/manager/" + name, actual));
+        ASSERT_TRUE(mvxtest::WriteBytes(mvxtest::FixturePath(std::string("manager/") + name), actual));
         return;
     }
     const std::string expected = Fixture(name);

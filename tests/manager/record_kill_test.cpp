@@ -20,6 +20,7 @@
 #include "manager/lx_data_manager.h"
 #include "platform/file.h"
 #include "recorder_scans.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -48,7 +49,7 @@ TEST(RecordKill, KilledRecordIsAValidDataFileWithTheRecordersSamples) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string helper = MVX_RECORD_KILL_HELPER;
+    std::string helper = mvxtest::RecordKillHelperPath();
     std::string folder = dir.path();
     char* args[] = {helper.data(), folder.data(), nullptr};
     pid_t pid = 0;

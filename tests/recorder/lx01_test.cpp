@@ -13,6 +13,7 @@
 #include "recorder/dove_header.h"
 #include "recorder/lx_catalogue.h"
 #include "recorder/ring_buffer.h"
+#include "support/build_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -129,8 +130,7 @@ TEST(Lx01, SetupFromAnLxCondition) {
 
 TEST(Lx01, SampleFileGivesConvertedCountsAndReplays) {
     ProgramFolder folder;
-    ASSERT_TRUE(
-        folder.PutSampleFile(mvxtest::ReadBytes(std::string(MVX_FIXTURE_DIR) + "/recorder/dummy.csv")));
+    ASSERT_TRUE(folder.PutSampleFile(mvxtest::ReadBytes(mvxtest::FixturePath("recorder/dummy.csv"))));
     std::vector<LxScanChannel> ch(2);
     ch[0].euFactor = 2.0;
     ch[0].euOffset = 1.0;

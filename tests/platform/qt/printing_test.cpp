@@ -391,6 +391,91 @@ TEST(PrintingTest, MetafileKeepsEveryClipOfItsFigures) {
     EXPECT_EQ(svg.find("<text"), std::string::npos);
 }
 
+// An ellipse over a clip's edges: the picture, as Qt's reader shows it, holds the same pixels
+// as the raster DC just inside and just outside the clip, whichever way the clip was set, and
+// the figure drawn after RestoreDC is no longer cut.
+TEST(PrintingTest, MetafileCutsAnEllipseToEachClipAsTheRasterDcDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(CDC&)> clip;
+        RECT device;  // the clip in force, device pixels
+    };
+    const Case cases[] = {
+        {"IntersectClipRect", [](CDC& dc) { dc.IntersectClipRect(30, 25, 90, 70); }, {30, 25, 90, 70}},
+        {"two IntersectClipRect",
+         [](CDC& dc) {
+             dc.IntersectClipRect(20, 20, 100, 80);
+             dc.IntersectClipRect(40, 10, 120, 60);
+         },
+         {40, 20, 100, 60}},
+        {"SelectClipRgn",
+         [](CDC& dc) {
+             CRgn region;
+             region.CreateRectRgn(25, 30, 95, 75);
+             dc.SelectClipRgn(&region);
+         },
+         {25, 30, 95, 75}},
+        {"SelectClipRgn, then IntersectClipRect",
+         [](CDC& dc) {
+             CRgn region;
+             region.CreateRectRgn(25, 30, 95, 75);
+             dc.SelectClipRgn(&region);
+             dc.IntersectClipRect(10, 10, 70, 60);
+         },
+         {25, 30, 70, 60}},
+        {"IntersectClipRect with a viewport origin",
+         [](CDC& dc) {
+             dc.SetViewportOrg(10, 5);
+             dc.IntersectClipRect(20, 20, 70, 60);
+             dc.SetViewportOrg(0, 0);
+         },
+         {30, 25, 80, 65}},
+        {"the outer clip after RestoreDC",
+         [](CDC& dc) {
+             dc.IntersectClipRect(30, 25, 90, 70);
+             dc.SaveDC();
+             dc.IntersectClipRect(50, 40, 60, 50);
+             dc.RestoreDC(-1);
+         },
+         {30, 25, 90, 70}},
+    };
+    const RECT bounds{0, 0, 120, 100};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDC raster(120, 100);
+        std::unique_ptr<CMetaFileDC> picture = CMetaFileDC::CreateEnhanced(nullptr, &bounds, "clip");
+        for (CDC* dc : {raster.GetDC(), static_cast<CDC*>(picture.get())}) {
+            CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+            CBrush blue(RGB(0, 0, 255));
+            dc->SelectObject(&pen);
+            dc->SelectObject(&blue);
+            const int saved = dc->SaveDC();
+            c.clip(*dc);
+            dc->Ellipse(5, 5, 115, 95);
+            ASSERT_TRUE(dc->RestoreDC(saved));
+            dc->Ellipse(2, 2, 12, 12);  // outside every clip, drawn whole
+        }
+        const QImage svg = RenderSvg(picture->CloseEnhanced(), QSize(120, 100));
+        int differing = 0;
+        std::string first;
+        auto same = [&](int x, int y) {
+            const bool drawn = svg.pixel(x, y) != qRgb(255, 255, 255);
+            if (drawn != (raster.GetPixel(x, y) != RGB(255, 255, 255)) && differing++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+        };
+        const RECT& r = c.device;
+        for (int x = r.left - 1; x <= r.right; ++x) {
+            for (const int y : {r.top - 1, r.top, r.bottom - 1, r.bottom}) same(x, y);
+        }
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (const int x : {r.left - 1, r.left, r.right - 1, r.right}) same(x, y);
+        }
+        EXPECT_EQ(differing, 0) << "first at " << first;
+        EXPECT_EQ(raster.GetPixel(r.left, r.top), RGB(0, 0, 255));  // the clip lies inside the ellipse
+        EXPECT_EQ(svg.pixel(7, 7), qRgb(0, 0, 255));
+    }
+}
+
 // The points of every polyline of a picture, in order.
 std::vector<std::vector<QPointF>> SvgPolylines(const std::string& svg) {
     std::vector<std::vector<QPointF>> lines;

@@ -3,6 +3,7 @@
 #include "platform/gdi_object.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(ScreenshotTest, JapaneseTextInBothFacesMatchesTheReference) {
     EXPECT_EQ(written.CountDifferentPixels(shot, 0), 0);
 
     CImageDC reference(1, 1);
-    ASSERT_TRUE(reference.LoadPng(MVX_FIXTURE_DIR "/platform/qt/japanese_text.png"));
+    ASSERT_TRUE(reference.LoadPng(mvxtest::FixturePath("platform/qt/japanese_text.png")));
     // A little room for a different build of the font rasteriser.
     EXPECT_LE(shot.CountDifferentPixels(reference, 8), 40) << "written to " << dir.File("shot.png");
 }
