@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr const char* kScript = MVX_FIXTURE_DIR "/../../run";
+const std::string kScript = mvxtest::FixturePath("../../run");
 
 bool WriteScript(const std::string& path, const std::string& text) {
     return mvxtest::WriteBytes(path, "#!/usr/bin/env bash\n" + text) && chmod(path.c_str(), 0755) == 0;
