@@ -21,18 +21,20 @@ constexpr const char* kDataMutexName = "dtAccessMutext";
 constexpr std::uint32_t kDataMutexWaitMs = 5000;
 constexpr std::size_t kSpectrumRecordSize = 1821;
 
-// Spectrum settings record: analysed and input channel, lines, the realtime averaging record.
-constexpr std::size_t kSpectrumChannel = 990;
-constexpr std::size_t kSpectrumLines = 994;
-constexpr std::size_t kSpectrumInputChannel = 1018;
-constexpr std::size_t kSpectrumAveragingOff = 1150;
-constexpr std::size_t kSpectrumAveragingBasis = 1154;
-// Correlation settings record: channels A and B, frame length, the realtime averaging record.
-constexpr std::size_t kCorrChannelA = 883;
-constexpr std::size_t kCorrChannelB = 887;
-constexpr std::size_t kCorrFrameLength = 891;
-constexpr std::size_t kCorrAveragingOff = 1027;
-constexpr std::size_t kCorrAveragingBasis = 1031;
+// Spectrum settings record: analysed and input channel, lines, the realtime averaging record,
+// counted from its analysis block.
+constexpr std::size_t kSpectrumChannel = kFftAnalysisRecord;
+constexpr std::size_t kSpectrumLines = kFftAnalysisRecord + 4;
+constexpr std::size_t kSpectrumInputChannel = kFftAnalysisRecord + 28;
+constexpr std::size_t kSpectrumAveragingOff = kFftAnalysisRecord + 160;
+constexpr std::size_t kSpectrumAveragingBasis = kFftAnalysisRecord + 164;
+// Correlation settings record: channels A and B, frame length, the realtime averaging record,
+// counted from its channel block.
+constexpr std::size_t kCorrChannelA = kCorrChannelRecord;
+constexpr std::size_t kCorrChannelB = kCorrChannelRecord + 4;
+constexpr std::size_t kCorrFrameLength = kCorrChannelRecord + 8;
+constexpr std::size_t kCorrAveragingOff = kCorrChannelRecord + 144;
+constexpr std::size_t kCorrAveragingBasis = kCorrChannelRecord + 148;
 
 // The dB-calibration view's flags: a default view whose layout and type are fixed.
 constexpr BYTE kDbViewFlags = kViewFlagBuiltIn | kViewFlagFixedLayout | kViewFlagFixedType;
