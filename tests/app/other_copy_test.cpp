@@ -137,7 +137,9 @@ TEST_F(OtherCopyTest, ARefusedRecordSaysWhetherAnotherCopyTookItsNumberOrTheNumb
         SCOPED_TRACE(c.code);
         OpenCondition(c.code);
         const std::string code = c.code;
-        auto recordPath = [&](int n) { return dataDir.File(code + "_000" + std::to_string(n) + "_M000.MXD"); };
+        auto recordPath = [&](int n) {
+            return dataDir.File(code + "_000" + std::to_string(n) + "_M000.MXD");
+        };
         for (int n = 0; n < c.recordsBefore; ++n) ASSERT_TRUE(mvxtest::WriteBytes(recordPath(n), "earlier"));
         plat::ScopedDialogResponder dialogs;
         dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
