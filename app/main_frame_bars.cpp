@@ -7,6 +7,7 @@
 #include "app/mvx_main_frame.h"
 #include "manager/state_flags.h"
 #include "platform/gui/copy_link.h"
+#include "platform/gui/qt_window_services.h"
 #include "res/resources.h"
 
 namespace {
@@ -61,7 +62,9 @@ int CMvxMainFrame::OnCreate() {
     ShowOutputBar(FALSE);
     StartPeriodicCheckTimer();
     // Other processes reach the frame only through the per-user local channel, and only with
-    // the two trigger notices.
+    // the two trigger notices. The link answers for the windows the services list, so they
+    // come first: without them no window of this copy could be named and every post is refused.
+    plat::InstallQtWindowServices();
     plat::StartCopyLink({0x42C, 0x42D});
     return 0;
 }

@@ -317,22 +317,16 @@ void CMvxMainFrame::FollowTrigDelete(CMvxApp& app) {
         if (!file.Open(path, "r")) return;
         file.ReadLine(line);
     }
-    if (line.size() > MAX_PATH) line.resize(MAX_PATH);
     DeleteTrigDelete();
-    char folder[MAX_PATH] = {};
-    char name[MAX_PATH] = {};
-    char code[MAX_PATH] = {};
-    GetFolderOfPath(folder, line);
-    GetFileNameOfPath(name, line);
-    GetTestCodeOfDataFile(code, name);
     CLxDataManager* manager = app.currentDataManager;
     // Only a record of the open test code in the open data folder, and only once it is gone.
-    if (name[0] == '\0' || manager->GetDataFolderString() != folder || manager->GetTestCodeString() != code ||
-        plat::FileExists(line))
-        return;
+    const std::string folder = manager->GetDataFolderString();
+    const std::string name = TrigDeleteRecordName(line, folder, manager->GetTestCodeString());
+    char record[MAX_PATH] = {};
+    if (name.empty() || plat::FileExists(JoinPath(record, folder, name))) return;
     const int state = manager->GetStateFlags();
     if ((state & kStateMonitoring) != 0) {
-        manager->ForgetTrigger(name);
+        manager->ForgetTrigger(name.c_str());
         return;
     }
     if ((state & kStateDataOpen) == 0) return;

@@ -194,6 +194,7 @@ int CLxDataManager::ResetAcquisitionState() {
     // A measurement continues the numbering of its test code: no record replaces an earlier one.
     // Its first number wraps as every later one does, so a test code whose numbers are all
     // taken has its first record refused.
+    numbersWrapped_.store(false);
     triggerNumber = FindNextTriggerNumber();
     WrapTriggerNumber();
     lastTriggerName.clear();

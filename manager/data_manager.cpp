@@ -734,6 +734,7 @@ int CDataManager::IsListingDataFiles() {
 void CDataManager::SetError(int code, const char* detail) {
     error_.code = code;
     error_.detail = detail ? detail : "";
+    error_.fileExists = false;
 }
 
 void CDataManager::ClearError() {

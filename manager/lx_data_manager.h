@@ -312,9 +312,16 @@ private:
     // starts again at 0.
     static constexpr int kTriggerNumbersKept = 5;
     void WrapTriggerNumber() {
-        if (triggerNumber >= kTriggerNumbersKept) triggerNumber = 0;
+        if (triggerNumber < kTriggerNumbersKept) return;
+        triggerNumber = 0;
+        numbersWrapped_.store(true);
     }
-    std::atomic<bool> recordRefused_{false};  // a kErrorTriggerNumberOverflow refusal holds the error record
+    // Refuses the record whose file `path` exists with kErrorTriggerNumberOverflow: after a wrap
+    // because the kept numbers are used up, else because another copy of the program took the
+    // number (the error record then says the file exists).
+    void RefuseRecord(const char* path);
+    std::atomic<bool> recordRefused_{false};   // a kErrorTriggerNumberOverflow refusal holds the error record
+    std::atomic<bool> numbersWrapped_{false};  // this measurement's numbers started again at 0
 
     // The owned sample blocks of the acquisition table.
     std::unique_ptr<std::uint16_t[]> blockStorage_[kMaxAcqChannels];

@@ -37,6 +37,12 @@ int CLxDataManager::StampTriggerTime() {
     return 0;
 }
 
+void CLxDataManager::RefuseRecord(const char* path) {
+    recordRefused_.store(true);
+    CDataManagerExt::SetError(kErrorTriggerNumberOverflow, path);
+    GetErrorInfo()->fileExists = !numbersWrapped_.load();
+}
+
 int CLxDataManager::OpenTriggerDataFiles() {
     const std::time_t t =
         lxMeasCond_.mode == kModeTime ? nextFileTime : std::time(nullptr) - lxMeasCond_.preTrigMsec / 1000;
@@ -59,8 +65,7 @@ int CLxDataManager::OpenTriggerDataFiles() {
             return -1;
         }
         if (plat::FileExists(path)) {
-            recordRefused_.store(true);
-            CDataManagerExt::SetError(kErrorTriggerNumberOverflow, path);
+            RefuseRecord(path);
             return -1;
         }
         names[static_cast<std::size_t>(i)] = name;
@@ -86,8 +91,7 @@ int CLxDataManager::OpenTriggerDataFiles() {
             const bool taken = plat::LastFileError() == plat::FileError::kExists;
             RemoveOpenedRecordFiles();
             if (taken) {
-                recordRefused_.store(true);
-                CDataManagerExt::SetError(kErrorTriggerNumberOverflow, path.c_str());
+                RefuseRecord(path.c_str());
             } else {
                 SetError(kErrorDataFileWrite, path.c_str());
             }

@@ -1,5 +1,6 @@
 #include "data/util/data_file_name.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -94,6 +95,22 @@ int GetSubNoOfDataFile(std::string_view path) {
     std::string tail;
     if (!TailOfName(path, tail) || tail.size() < 2) return -1;
     return std::atoi(tail.c_str() + 1);
+}
+
+std::string TrigDeleteRecordName(std::string_view line, std::string_view dataFolder,
+                                 std::string_view testCode) {
+    line = line.substr(0, std::min<std::size_t>(line.size(), MAX_PATH));
+    // No path holds a NUL: with one, the folder compared would not be the folder of the path.
+    if (line.find('\0') != npos) return {};
+    char folder[MAX_PATH];
+    char name[MAX_PATH];
+    char code[MAX_PATH];
+    GetFolderOfPath(folder, line);
+    GetFileNameOfPath(name, line);
+    GetTestCodeOfDataFile(code, name);
+    // A name without a test code is no record's.
+    if (name[0] == '\0' || code[0] == '\0' || dataFolder != folder || testCode != code) return {};
+    return name;
 }
 
 char FindRefusedTestCodeChar(std::string_view code) {

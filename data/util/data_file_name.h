@@ -20,6 +20,13 @@ char GetKindLetterOfDataFile(std::string_view path);
 void GetSubNoTextOfDataFile(char* out, std::string_view path);
 int GetSubNoOfDataFile(std::string_view path);
 
+// The file name of the record that the first line of "TrigDelete.txt" (another copy's notice of
+// a deleted record) names, when that line is a path in `dataFolder` of a record of `testCode`,
+// both compared whole; else an empty text. Only the name is taken from the line, so what the
+// caller does with it stays in the folder. Lines are read up to 260 bytes.
+std::string TrigDeleteRecordName(std::string_view line, std::string_view dataFolder,
+                                 std::string_view testCode);
+
 // A test code names files and folders, so it may hold none of backslash / : * ? " < > |, nor
 // "." (extensions) or "_" (the field separator of data-file names). The first such character, or 0
 // when there is none; the trail byte of a double-byte character is never taken for one.

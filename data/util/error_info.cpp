@@ -116,6 +116,11 @@ std::string ComposeErrorMessage(int code, std::string_view detail) {
     return WithErrorDetail(ErrorText(code), detail);
 }
 
+std::string ComposeErrorMessage(const ErrorInfo& error) {
+    if (error.fileExists) return WithErrorDetail(kDataFileExistsText, error.detail);
+    return ComposeErrorMessage(error.code, error.detail);
+}
+
 std::string WithErrorDetail(std::string_view message, std::string_view detail) {
     std::string text(message);
     if (!detail.empty()) {
@@ -127,10 +132,10 @@ std::string WithErrorDetail(std::string_view message, std::string_view detail) {
 }
 
 void ShowErrorMessageV(HWND owner, int code, std::string_view detail) {
-    if (code == kErrorNone) return;
-    plat::MessageBox(owner, ComposeErrorMessage(code, detail), kErrorCaption, MB_ICONSTOP | MB_OK);
+    ShowErrorMessage(owner, ErrorInfo{code, std::string(detail)});
 }
 
 void ShowErrorMessage(HWND owner, const ErrorInfo& error) {
-    ShowErrorMessageV(owner, error.code, error.detail);
+    if (error.code == kErrorNone) return;
+    plat::MessageBox(owner, ComposeErrorMessage(error), kErrorCaption, MB_ICONSTOP | MB_OK);
 }

@@ -12,6 +12,9 @@
 struct ErrorInfo {
     int code = 0;
     std::string detail;
+    // The refusal is for a file that is there already (its path is the detail), not for what
+    // the code itself says: the box names the file's existence instead.
+    bool fileExists = false;
 };
 
 // The caption of every error box.
@@ -22,8 +25,13 @@ inline constexpr const char* kErrorCaption = "Marovex LX Pelo";
 char* GetErrorText(char* out, int code);
 // The box's text: the message, and a non-empty detail on a new line as "[ detail ]".
 std::string ComposeErrorMessage(int code, std::string_view detail);
+// The box's text of an error record: as above, with the existing file's message for a refusal
+// because of an existing file.
+std::string ComposeErrorMessage(const ErrorInfo& error);
 std::string WithErrorDetail(std::string_view text, std::string_view detail);
 
+// A record refused because a file of its number exists (another copy of the program took it).
+inline constexpr const char* kDataFileExistsText = "データファイルが既に存在します";
 // A folder whose entries cannot be listed; the lists that search it show it with its path.
 inline constexpr const char* kFolderReadFailedText = "フォルダの読込みに失敗しました";
 // Shows a modal stop box with an OK button owned by the window; a code of 0 shows nothing.

@@ -353,6 +353,7 @@ public:
         return !link_->IsOtherWindow(window) && inner_ &&
                inner_->MoveWindow(window, x, y, width, height, repaint);
     }
+    bool GetWorkArea(RECT* rect) override { return inner_ && inner_->GetWorkArea(rect); }
 
 private:
     WindowServices* inner_;

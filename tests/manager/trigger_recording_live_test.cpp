@@ -181,6 +181,7 @@ TEST_F(TriggerRecordingLive, ATestCodeWithAllFiveRecordsRefusesTheNextInEveryNew
         EXPECT_EQ(dm.GetMeasThread()->GetExitCode(), 1u);
         EXPECT_EQ(dm.GetErrorCode(), kErrorTriggerNumberOverflow);
         EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("FULL_0000_M000.MXD"));
+        EXPECT_FALSE(dm.GetErrorInfo()->fileExists) << "all five numbers are used: an overflow";
         // What the user and the main frame do next reports no error of its own over it.
         EXPECT_EQ(dm.StartTrigger(), -1);
         dm.SetAbortFlag(1);
@@ -188,6 +189,7 @@ TEST_F(TriggerRecordingLive, ATestCodeWithAllFiveRecordsRefusesTheNextInEveryNew
         EXPECT_EQ(dm.StopMonitor(), -1);
         dm.ReleaseMonitor();
         EXPECT_EQ(dm.GetErrorCode(), kErrorTriggerNumberOverflow);
+        EXPECT_FALSE(dm.GetErrorInfo()->fileExists);
         EXPECT_EQ(FolderImage(dir.path()), before);
     }
     // Once the run is released, a new failure reports itself.

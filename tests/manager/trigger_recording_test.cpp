@@ -502,6 +502,7 @@ TEST_F(TriggerRecordingTest, SixthRecordWouldReplaceTheFirstAndEndsWithOverflow)
     EXPECT_EQ(rec.Block(50), -1);
     EXPECT_EQ(rec.State(), kTriggerEndOfRecord);
     EXPECT_EQ(rec.GetErrorCode(), kErrorTriggerNumberOverflow);
+    EXPECT_FALSE(rec.GetErrorInfo()->fileExists) << "the numbers are used up: an overflow";
     EXPECT_EQ(rec.OpenWriters(), 0u);
     for (int r = 0; r < 5; ++r) {
         char name[32];
@@ -639,6 +640,7 @@ TEST_F(TriggerRecordingTest, NumberTakenByAnotherCopyIsRefusedWithThePathOfItsFi
         EXPECT_EQ(rec.State(), kTriggerEndOfRecord) << mode;
         EXPECT_EQ(rec.GetErrorCode(), kErrorTriggerNumberOverflow) << mode;
         EXPECT_EQ(rec.GetErrorInfo()->detail, taken) << mode;
+        EXPECT_TRUE(rec.GetErrorInfo()->fileExists) << mode;
         EXPECT_EQ(mvxtest::ReadBytes(taken), "other") << mode;
     }
 }

@@ -14,4 +14,8 @@ std::string RecordKillHelperPath() {
     return MVX_RECORD_KILL_HELPER;
 }
 
+std::string CopyNoticeHelperPath() {
+    return MVX_COPY_NOTICE_HELPER;
+}
+
 }  // namespace mvxtest

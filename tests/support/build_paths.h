@@ -11,9 +11,10 @@ namespace mvxtest {
 
 // tests/fixtures/<relative>
 std::string FixturePath(std::string_view relative);
-// The program itself and the helper the crash test of recording starts; empty when the build
-// has none.
+// The program itself, the helper the crash test of recording starts and the one that posts the
+// program window as another copy would; empty when the build has none.
 std::string ProgramPath();
 std::string RecordKillHelperPath();
+std::string CopyNoticeHelperPath();
 
 }  // namespace mvxtest

@@ -60,4 +60,43 @@ TEST(DataFileName, Parsing) {
     }
 }
 
+// What another copy's notice of a deleted record may name: only a record of the open code in the
+// open folder, whatever the line does to look like one.
+TEST(DataFileName, TrigDeleteLineNamesOnlyARecordOfTheOpenCodeInTheOpenFolder) {
+    const std::string folder = "/d/data";
+    const std::string nul(1, '\0');
+    const std::string longName = "DEMO_1_" + std::string(300, 'x');
+    const struct {
+        std::string line;
+        std::string name;
+    } cases[] = {
+        {folder + "/DEMO_0001_M000.MXD", "DEMO_0001_M000.MXD"},
+        {"/d/data\\DEMO_0002_M000.MXD", "DEMO_0002_M000.MXD"},  // written on another system
+        {folder + "/OTHER_0001_M000.MXD", ""},
+        {folder + "/DEMO2_0001_M000.MXD", ""},
+        {folder + "/sub/DEMO_0001_M000.MXD", ""},
+        {folder + "/../data/DEMO_0001_M000.MXD", ""},
+        {folder + "/DEMO_0001_M000.MXD/../../etc/DEMO_0001_M000.MXD", ""},
+        {"/d/DEMO_0001_M000.MXD", ""},
+        {"DEMO_0001_M000.MXD", ""},
+        {folder + "/", ""},
+        {folder + "/..", ""},
+        {folder + "/DEMO", ""},
+        {"", ""},
+        // A NUL would make the folder compared differ from the folder of the path.
+        {folder + nul + "/../../etc/DEMO_0001_M000.MXD", ""},
+        {folder + "/DEMO_0001_M000.MXD" + nul + "/x", ""},
+        // Only the first 260 bytes of the line count.
+        {folder + "/" + longName, longName.substr(0, 260 - folder.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 80));
+        EXPECT_EQ(TrigDeleteRecordName(c.line, folder, "DEMO"), c.name);
+    }
+    // The code and folder of the open data are compared whole, never as a prefix.
+    EXPECT_EQ(TrigDeleteRecordName(folder + "/DEMO_0001_M000.MXD", "/d/dat", "DEMO"), "");
+    EXPECT_EQ(TrigDeleteRecordName(folder + "/DEMO_0001_M000.MXD", folder, "DEM"), "");
+    EXPECT_EQ(TrigDeleteRecordName("/DEMO_0001_M000.MXD", "", "DEMO"), "");
+}
+
 }  // namespace

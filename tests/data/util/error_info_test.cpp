@@ -59,4 +59,19 @@ TEST(ErrorMessage, DetailOnItsOwnLineInBrackets) {
     EXPECT_EQ(responder.boxes()[2].text, "\n[ x ]");
 }
 
+// A record refused because its file is there already says so, with the file; any other error
+// of the same code keeps the code's own text.
+TEST(ErrorMessage, AnExistingFileIsNamedAsSuch) {
+    plat::ScopedMessageBoxResponder responder;
+    ErrorInfo taken{kErrorTriggerNumberOverflow, "/d/T_0001_M000.MXD"};
+    taken.fileExists = true;
+    ShowErrorMessage(nullptr, taken);
+    ShowErrorMessage(nullptr, ErrorInfo{kErrorTriggerNumberOverflow, "/d/T_0000_M000.MXD"});
+    ASSERT_EQ(responder.boxes().size(), 2u);
+    EXPECT_EQ(responder.boxes()[0].text, "データファイルが既に存在します\n[ /d/T_0001_M000.MXD ]");
+    EXPECT_EQ(responder.boxes()[0].style, MB_ICONSTOP | MB_OK);
+    EXPECT_EQ(responder.boxes()[1].text, "トリガ番号がオーバーフローしました\n[ /d/T_0000_M000.MXD ]");
+    EXPECT_EQ(ComposeErrorMessage(taken), responder.boxes()[0].text);
+}
+
 }  // namespace

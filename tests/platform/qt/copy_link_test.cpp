@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include "platform/gui/qt_window_services.h"
@@ -120,6 +121,12 @@ TEST(CopyLinkTest, WindowServicesCoverTheOtherCopy) {
     EXPECT_TRUE(services->SetForegroundWindow(remote));
     RECT rect;
     EXPECT_FALSE(services->GetNormalRect(remote, &rect));
+    // The desktop stays this copy's: its work area is what the program's own services say.
+    RECT desktop{}, area{};
+    ASSERT_TRUE(local->GetWorkArea(&desktop));
+    ASSERT_TRUE(services->GetWorkArea(&area));
+    EXPECT_EQ(std::tie(area.left, area.top, area.right, area.bottom),
+              std::tie(desktop.left, desktop.top, desktop.right, desktop.bottom));
     EXPECT_TRUE(plat::PostCopyMessage(remote, kTrigDisplay));
     plat::PumpMessages();
     ASSERT_EQ(wnd.received.size(), 1u);
