@@ -34,6 +34,11 @@ std::string RectText(const RECT& r) {
            std::to_string(r.bottom) + ";";
 }
 
+template <class... T>
+std::string Join(T... values) {
+    return ((std::to_string(static_cast<long>(values)) + ",") + ...);
+}
+
 // Everything a call draws and everything in force while it draws.
 std::uint64_t PictureHash(const CRecordingDC& dc) {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -41,13 +46,10 @@ std::uint64_t PictureHash(const CRecordingDC& dc) {
         std::string s = c.op + "|";
         for (const POINT& p : c.points) s += std::to_string(p.x) + " " + std::to_string(p.y) + ";";
         s += RectText(c.rect) + RectText(c.clipArg) + RectText(c.clip);
-        for (long v : {long{c.dx}, long{c.dy}, long{c.color}, long{c.pen.lopnStyle}, long{c.pen.lopnWidth.x},
-                       long{c.pen.lopnColor}, long{c.brush.lbStyle}, long{c.brush.lbColor},
-                       long{c.brush.lbHatch}, long{c.font.lfHeight}, long{c.font.lfEscapement},
-                       long{c.font.lfWeight}, long{c.font.lfPitchAndFamily}, long{c.penWidth},
-                       long{c.penStyle}, long{c.fontHeight}, long{c.rop2}, long{c.bkMode}, long{c.bkColor},
-                       long{c.textColor}, long{c.textAlign}, long{c.polyFillMode}})
-            s += std::to_string(v) + ",";
+        s += Join(c.dx, c.dy, c.color, c.pen.lopnStyle, c.pen.lopnWidth.x, c.pen.lopnColor);
+        s += Join(c.brush.lbStyle, c.brush.lbColor, c.brush.lbHatch, c.font.lfHeight, c.font.lfEscapement);
+        s += Join(c.font.lfWeight, c.font.lfPitchAndFamily, c.penWidth, c.penStyle, c.fontHeight, c.rop2);
+        s += Join(c.bkMode, c.bkColor, c.textColor, c.textAlign, c.polyFillMode);
         s += c.font.lfFaceName + "|" + c.text + "\n";
         hash = Fnv(hash, s);
     }
