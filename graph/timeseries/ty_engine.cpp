@@ -193,19 +193,24 @@ void CTyEngine::PlaceControls() {
     }
 }
 
-void CTyEngine::Draw(CDC* dc, int live) {
+RECT CTyEngine::LayOut(CDC* dc) {
     EnsureControls(dc);
-    const SIZE cell = host_.EngineCell();
     const RECT plot = PlotRect();
     if (!IsSameRect(plot, lastPlot_)) {
         lastPlot_ = plot;
         traces_.SetPlot(plot);
     }
-    const int kind = GetDcKind(dc);
-    if (kind == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
+    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
         controlLayoutRect_ = plot;
         PlaceControls();
     }
+    return plot;
+}
+
+void CTyEngine::Draw(CDC* dc, int live) {
+    const RECT plot = LayOut(dc);
+    const SIZE cell = host_.EngineCell();
+    const int kind = GetDcKind(dc);
     const bool plotDrawn = kind != DC_KIND_SCREEN || dc->RectVisible(GrownByOne(plot));
     const GraphAppSettings& app = GetGraphAppSettings();
     if (plotDrawn) {
@@ -299,17 +304,8 @@ void CTyEngine::EndMonitor() {
 }
 
 void CTyEngine::DrawMonitor(CDC* dc) {
-    EnsureControls(dc);
+    const RECT plot = LayOut(dc);
     const SIZE cell = host_.EngineCell();
-    const RECT plot = PlotRect();
-    if (!IsSameRect(plot, lastPlot_)) {
-        lastPlot_ = plot;
-        traces_.SetPlot(plot);
-    }
-    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
-        controlLayoutRect_ = plot;
-        PlaceControls();
-    }
     if (!monitorStarted_) {
         BeginMonitor();
         DrawTimeLabels(dc);

@@ -148,6 +148,9 @@ private:
     TyLayoutKind CursorLayoutKind() override { return host_.EngineLayoutKind(); }
     int CursorGraphId() override { return host_.EngineGraphId(); }
 
+    // EnsureControls, then the traces follow the plot and, on screen, the controls are placed
+    // anew when the plot moved; the plot.
+    RECT LayOut(CDC* dc);
     TYGroup* Group();
     TyLayoutInput LayoutInput();
     bool Monitoring();
