@@ -1,345 +1,39 @@
 #include "graph/timeseries/main_ty_graph.h"
 
-#include <cmath>
-
-#include "data/files/record_io.h"
-#include "graph/core/draw_util.h"
-#include "graph/core/graph_context.h"
-#include "graph/core/graph_frames.h"
-#include "graph/timeseries/ty_axes.h"
-#include "graph/timeseries/ty_channel.h"
-#include "manager/data_manager.h"
+#include "graph/timeseries/ty_notice_codes.h"
 #include "manager/view_types.h"
-#include "platform/dc.h"
-#include "platform/gui/controls.h"
-#include "platform/gui/dialog_template.h"
-#include "platform/gui/wnd.h"
 
 CMainTyGraph::CMainTyGraph(BYTE flags, CWnd* hostView)
-    : CViewGraph("ﾒｲﾝTY", kViewMainTy, kFamilyTy, 0, flags, hostView),
-      settings_(DefaultTySettings()),
-      timeAxis_(settings_, *this),
-      traces_(settings_),
-      cursors_(settings_, timeAxis_, *this),
-      readout_(settings_, *this),
-      exports_(settings_, error_) {}
+    : CViewGraph("ﾒｲﾝTY", kViewMainTy, kFamilyTy, 0, flags, hostView), engine_(*this, error_) {}
 
-CMainTyGraph::~CMainTyGraph() {
-    DeleteControls();
-    EndMonitor();
-}
-
-TYGroup* CMainTyGraph::Group() {
-    return FindTyGroup(GetGraphDataManager(), settings_.groupIndex);
-}
-
-bool CMainTyGraph::Monitoring() {
-    return IsGraphMonitoring();
-}
-
-TyLayoutInput CMainTyGraph::LayoutInput() {
-    TyLayoutInput in;
-    in.kind = LayoutKind();
-    in.area = rect_;
-    in.cell = charSize_;
-    if (TYGroup* group = Group()) {
-        CDataManager* manager = GetGraphDataManager();
-        for (int k = 0; k < TyGroupRows(*group); ++k) {
-            if (group->yChan[k].dispFlag == 0 && manager->FindChanData(group->yChan[k].channel) >= 0)
-                ++in.scaleColumns;
-        }
-    }
-    in.monitoring = Monitoring();
-    in.rangeBarShown = settings_.rangeBar.rangeBarOff == 0;
-    in.cursorShown[0] = settings_.cursors[0].hidden == 0;
-    in.cursorShown[1] = settings_.cursors[1].hidden == 0;
-    return in;
-}
+CMainTyGraph::~CMainTyGraph() = default;
 
 RECT* CMainTyGraph::GetPlotRect(RECT* rect) {
-    *rect = TyPlotRect(LayoutInput());
+    *rect = engine_.PlotRect();
     return rect;
 }
 
-RECT CMainTyGraph::AxisPlotRect() {
-    RECT plot;
-    GetPlotRect(&plot);
-    return plot;
-}
-
 int CMainTyGraph::LoadSettings(plat::File* file, const char* version, const ViewRecord& record) {
-    return ReadTySettings(file, version, settings_);
+    return ReadTySettings(file, version, engine_.settings());
 }
 
 int CMainTyGraph::SaveSettings(plat::File* file) {
     if (CViewGraph::SaveSettings(file) != 0) return -1;
-    return WriteTySettings(file, settings_);
+    return WriteTySettings(file, engine_.settings());
 }
 
-void CMainTyGraph::SelectGroup(int index) {
-    if (index >= 0) settings_.groupIndex = index;
-    CDataManager* manager = GetGraphDataManager();
-    if (manager && !manager->GetTYGroup(settings_.groupIndex)) {
-        const int count = manager->GetTYGroupCount();
-        if (settings_.groupIndex >= count) settings_.groupIndex = count - 1;
-    }
-    if (Monitoring()) monitorStarted_ = false;
-}
-
-void CMainTyGraph::StepGroup(int step) {
-    settings_.groupIndex += step;
-    if (settings_.groupIndex < 0) settings_.groupIndex = 0;
-    SelectGroup(-1);
-}
-
-void CMainTyGraph::SetTimePosition(double time) {
-    if (Monitoring()) {
-        monitorStarted_ = false;
-        return;
-    }
-    settings_.viewStart = SnapToDivision(time, settings_.msPerDiv);
-    settings_.viewEnd = settings_.viewStart + settings_.divisionCount * settings_.msPerDiv;
-}
-
-UINT CMainTyGraph::ControlId(int slot) {
+UINT CMainTyGraph::EngineControlId(int slot) {
     static constexpr UINT kIds[5] = {kMainTyTimeDivCombo, kMainTyTimeSpin, kMainTyChannelCombo,
                                      kMainTyChannelSpin, kMainTyRangeSpin};
     return kIds[slot];
 }
 
-void CMainTyGraph::DrawTimeLabels(CDC* dc) {
-    DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
-}
-
-void CMainTyGraph::EraseTimeLabels(CDC* dc) {
-    EraseTyTimeLabels(dc, layout_.timeLabels);
-}
-
-void CMainTyGraph::DrawCursors(CDC* dc) {
-    for (int i = 0; i < 2; ++i) {
-        cursors_.DrawCursorLine(dc, i);
-        cursors_.DrawCursorCross(dc, i);
+int CMainTyGraph::EngineControlSlot(const DisplayNotice& notice) {
+    static constexpr UINT kCodes[5] = {kNoticeMainTimeDiv, kNoticeMainTimeScroll, kNoticeMainChannel,
+                                       kNoticeMainChannelScroll, kNoticeMainRangeShift};
+    for (int slot = 0; slot < 5; ++slot) {
+        // Controls of another view type carry their own type in the low byte.
+        if (notice.code == kCodes[slot]) return (notice.wParam & 0xFF) == 0 ? slot : -1;
     }
-}
-
-void CMainTyGraph::EnsureControls(CDC* dc) {
-    // The labels follow the character cell: a page print lays the graph out with a cell of its
-    // own in 0.1 mm, where the screen's font would print at a fraction of its size.
-    if (!fontCreated_ || fontHeight_ != charSize_.cy) {
-        LOGFONT font;
-        font.lfHeight = charSize_.cy;
-        font.lfCharSet = DEFAULT_CHARSET;
-        font.lfPitchAndFamily = FIXED_PITCH;
-        font.lfFaceName = "ＭＳ ゴシック";
-        labelFont_.DeleteObject();
-        fontCreated_ = labelFont_.CreateFontIndirect(font) != FALSE;
-        fontHeight_ = charSize_.cy;
-    }
-    layout_ = CalcTyLayout(LayoutInput());
-    CWnd* host = GetHostView();
-    if (GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd()) {
-        const bool monitoring = Monitoring();
-        if (!monitoring && !timeSpin_) {
-            timeSpin_ = std::make_unique<CSpinButtonCtrl>();
-            if (!timeSpin_->Create(WS_CHILD | WS_VISIBLE | UDS_HORZ, layout_.timeSpin, host, ControlId(1)))
-                timeSpin_.reset();
-        } else if (monitoring && timeSpin_) {
-            timeSpin_->DestroyWindow();
-            timeSpin_.reset();
-        }
-        if (!timeDivCombo_) {
-            timeDivCombo_ = std::make_unique<CComboBox>();
-            RECT r = layout_.timeDivCombo;
-            if (timeDivCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, r, host,
-                                      ControlId(0))) {
-                timeDivCombo_->SetFont(&labelFont_);
-                timeAxis_.FillTimeDivCombo();
-                timeAxis_.SelectTimeDivItem();
-            } else {
-                timeDivCombo_.reset();
-            }
-        }
-        if (!channelCombo_) {
-            channelCombo_ = std::make_unique<CComboBox>();
-            if (channelCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
-                                      layout_.channelCombo, host, ControlId(2))) {
-                channelCombo_->SetFont(&labelFont_);
-                timeAxis_.FillChannelCombo();
-                timeAxis_.SelectChannelItem();
-            } else {
-                channelCombo_.reset();
-            }
-        }
-        for (auto [spin, rect, id] : {std::tuple{&channelSpin_, layout_.channelSpin, ControlId(3)},
-                                      std::tuple{&rangeSpin_, layout_.rangeSpin, ControlId(4)}}) {
-            if (*spin) continue;
-            *spin = std::make_unique<CSpinButtonCtrl>();
-            if (!(*spin)->Create(WS_CHILD | WS_VISIBLE, rect, host, id)) spin->reset();
-        }
-    }
-    cursors_.RebuildCursorIndicators();
-    cursors_.CursorsToRange();
-    readout_.SendCursorMarkers();
-}
-
-void CMainTyGraph::DeleteControls() {
-    for (CWnd* control :
-         std::initializer_list<CWnd*>{timeDivCombo_.get(), timeSpin_.get(), channelCombo_.get(),
-                                      channelSpin_.get(), rangeSpin_.get()}) {
-        if (control) control->DestroyWindow();
-    }
-    timeDivCombo_.reset();
-    timeSpin_.reset();
-    channelCombo_.reset();
-    channelSpin_.reset();
-    rangeSpin_.reset();
-}
-
-void CMainTyGraph::PlaceControls() {
-    const std::pair<CWnd*, RECT> places[] = {
-        {timeDivCombo_.get(), layout_.timeDivCombo}, {timeSpin_.get(), layout_.timeSpin},
-        {channelCombo_.get(), layout_.channelCombo}, {channelSpin_.get(), layout_.channelSpin},
-        {rangeSpin_.get(), layout_.rangeSpin},
-    };
-    for (const auto& [control, rect] : places) {
-        if (control) control->MoveWindow(rect, TRUE);
-    }
-}
-
-void CMainTyGraph::Draw(CDC* dc, int live) {
-    EnsureControls(dc);
-    const RECT plot = AxisPlotRect();
-    if (!IsSameRect(plot, lastPlot_)) {
-        lastPlot_ = plot;
-        traces_.SetPlot(plot);
-    }
-    const int kind = GetDcKind(dc);
-    if (kind == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
-        controlLayoutRect_ = plot;
-        PlaceControls();
-    }
-    const bool plotDrawn = kind != DC_KIND_SCREEN || dc->RectVisible(GrownByOne(plot));
-    const GraphAppSettings& app = GetGraphAppSettings();
-    if (plotDrawn) {
-        const COLORREF oldBack = dc->GetBkColor();
-        dc->FillSolidRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom}, app.graphBackColor);
-        dc->SetBkColor(oldBack);
-        if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot, nullptr, 0.0, 0);
-        const int saved = dc->SaveDC();
-        dc->IntersectClipRect(GrownByOne(plot));
-        if (live == 0) traces_.DrawTraces(dc);
-        dc->RestoreDC(saved);
-        DrawDemoMark(dc);
-    }
-    DrawTimeLabels(dc);
-    TYGroup* group = Group();
-    DrawTyScales(dc, group, layout_.scaleArea, plot, charSize_, &labelFont_);
-    if (app.channelPeakHold != 0)
-        DrawTyPeakHoldMarks(dc, 0, group, layout_.scaleArea, charSize_, peakMax_, peakMin_);
-    if (live == 0) {
-        if (plotDrawn) DrawCursors(dc);
-        cursors_.DrawCursorStrip(dc);
-        cursors_.DrawRangeBar(dc);
-    }
-    readout_.DrawReadout(dc, live, 0);
-    DrawOutline(dc, plot);
-    if (kind != DC_KIND_SCREEN) readout_.DrawSelectedChannelTitle(dc);
-}
-
-void CMainTyGraph::DrawMarkers(CDC* dc, int flag) {
-    if (flag == 0) {
-        DrawCursors(dc);
-        cursors_.DrawCursorStrip(dc);
-        cursors_.DrawRangeBar(dc);
-    }
-    if (GetGraphAppSettings().channelPeakHold != 0)
-        DrawTyPeakHoldMarks(dc, 2, Group(), layout_.scaleArea, charSize_, peakMax_, peakMin_);
-    peakMax_.clear();
-    peakMin_.clear();
-    DeleteControls();
-}
-
-std::vector<RECT> CMainTyGraph::InvalidationRects(int flags) const {
-    std::vector<RECT> rects;
-    if (flags & kTyInvalidateAll) rects.push_back(rect_);
-    if (flags & kTyInvalidateControls) rects.push_back(controlLayoutRect_);
-    RECT labels = layout_.timeLabels;
-    labels.left = layout_.scaleArea.left;
-    // A pane has two label rectangles where the main view has its strip.
-    const bool pane = LayoutKind() != TyLayoutKind::kMain;
-    if (flags & kTyInvalidateAxes) {
-        rects.push_back(labels);
-        if (pane) rects.push_back(layout_.timeLabelEnd);
-        rects.push_back(layout_.scaleArea);
-    }
-    if (flags & kTyInvalidateTimeLabels) {
-        rects.push_back(pane ? layout_.timeLabels : labels);
-        if (pane) rects.push_back(layout_.timeLabelEnd);
-    }
-    if (flags & kTyInvalidateScales) rects.push_back(layout_.scaleArea);
-    if (flags & kTyInvalidatePanel) {
-        for (const auto* list : {&layout_.cursorCells, &layout_.deltaCells, &layout_.rowCells})
-            rects.insert(rects.end(), list->begin(), list->end());
-    }
-    if (flags & kTyInvalidateRangeBar) rects.push_back(layout_.rangeBar);
-    for (RECT& r : rects) r = GrownByOne(r);
-    return rects;
-}
-
-void CMainTyGraph::Invalidate(int flags, int erase) {
-    CWnd* host = GetHostView();
-    if (!host) return;
-    for (const RECT& r : InvalidationRects(flags)) host->InvalidateRect(&r, erase);
-}
-
-void CMainTyGraph::BeginMonitor() {
-    EndMonitor();
-    if (!Group()) return;
-    traces_.AllocMonitorBuffer();
-    fastMode_ = std::trunc(settings_.msPerDiv + 0.5) < 100.0;
-    traces_.StartReaders();
-    controlLayoutRect_ = RECT{};
-    traces_.SetBusy(false);
-    monitorStarted_ = true;
-}
-
-void CMainTyGraph::EndMonitor() {
-    traces_.FreeMonitorBuffer();
-    settings_.viewStart = 0.0;
-    settings_.viewEnd = settings_.divisionCount * settings_.msPerDiv;
-}
-
-void CMainTyGraph::DrawMonitor(CDC* dc) {
-    EnsureControls(dc);
-    const RECT plot = AxisPlotRect();
-    if (!IsSameRect(plot, lastPlot_)) {
-        lastPlot_ = plot;
-        traces_.SetPlot(plot);
-    }
-    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
-        controlLayoutRect_ = plot;
-        PlaceControls();
-    }
-    if (!monitorStarted_) {
-        BeginMonitor();
-        DrawTimeLabels(dc);
-    }
-    if (paused_) return;
-    // The labels lie under the plot, outside its clip: they are drawn once the window is known.
-    const int saved = dc->SaveDC();
-    dc->IntersectClipRect(GrownByOne(plot));
-    bool labels = fastMode_;
-    if (fastMode_) {
-        traces_.DrawMonitorFastMode(dc);
-    } else {
-        const int steps = traces_.AdvanceMonitorPage();
-        labels = steps >= 1;
-        traces_.DrawMonitorTraces(dc, steps >= 2 ? 1 : (steps == 1 ? 2 : 0));
-    }
-    dc->RestoreDC(saved);
-    if (labels) DrawTimeLabels(dc);
-    if (GetGraphAppSettings().channelPeakHold != 0)
-        DrawTyPeakHoldMarks(dc, 1, Group(), layout_.scaleArea, charSize_, peakMax_, peakMin_);
-    readout_.DrawReadout(dc, 1, 0);
-    DrawOutline(dc, plot);
+    return -1;
 }

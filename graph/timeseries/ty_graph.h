@@ -2,20 +2,17 @@
 // T-Y view shows inside its pane, with the pane's own child controls (ids by pane position),
 // the kind label "TY", the pane and selection frames, the FFT frame it can follow, and cursors
 // it keeps in step with the other T-Y panes through the host window. The drawing and handling
-// it shares with the main T-Y view run in an engine of that class laid out for the pane. The
-// multi view owns it. User-interface thread.
+// it shares with the main T-Y view run in the engine it owns, laid out over the pane; the
+// pane's id and window are its own. The multi view owns it. User-interface thread.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "graph/core/cursor_sync_record.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/timeseries/ty_engine.h"
 #include "graph/timeseries/ty_graph_settings.h"
-
-class CMainTyGraph;
-class CTyPaneEngine;
 
 // The part of an FFT pane's request that notice 11 reads.
 struct FftFrameRequest {
@@ -36,14 +33,11 @@ inline constexpr UINT kTyPaneChannelCombo = 5140;
 inline constexpr UINT kTyPaneChannelSpin = 5145;
 inline constexpr UINT kTyPaneRangeSpin = 5150;
 
-class CTyGraph : public CGraph2D, public CGraphSettingsBlocks {
+class CTyGraph : public CGraph2D, public CGraphSettingsBlocks, private CTyEngineHost {
 public:
     CTyGraph(int paneLayout, int panePosition, CWnd* hostView);
     ~CTyGraph() override;
 
-    void SetRect(const RECT& rect) override;
-    void SetCharSize(const SIZE& size) override;
-    void SetId(int id) override;
     RECT* GetPlotRect(RECT* rect) override;
     bool IsDragging() override;
     int LoadSettings(plat::File* file, const char* version) override;
@@ -60,8 +54,6 @@ public:
     void BeginMonitor() override;
     void EndMonitor() override;
     void DrawMonitor(CDC* dc) override;
-    void ClearError() override;
-    GraphErrorRecord* GetError() override;
     std::span<BYTE> GetSettingsRecord() override;
 
     // The window around the FFT frame that starts at `time`: (fftFrameCount - 1) frames of the
@@ -74,20 +66,31 @@ public:
     void ApplyCursorSync(const CursorSyncRecord& record);
     const CursorSyncRecord& cursorSync() const { return cursorSync_; }
 
-    TyGraphSettings& settings();
-    CMainTyGraph& engine();
-    // The pane's part of a drawing that the engine does not know: the remembered selection
-    // frame goes first, the pane and plot frames come last.
-    void DrawPane(CDC* dc, int live);
+    TyGraphSettings& settings() { return engine_.settings(); }
+    CTyEngine& engine() { return engine_; }
+
+private:
+    RECT EngineArea() override;
+    SIZE EngineCell() override { return charSize_; }
+    int EngineGraphId() override { return id_; }
+    TyLayoutKind EngineLayoutKind() override;
+    CWnd* EngineHostWindow() override { return GetHostView(); }
+    UINT EngineControlId(int slot) override;
+    int EngineControlSlot(const DisplayNotice& notice) override;
+    const char* EnginePrintTitle() override { return "TY 長尺紙印刷"; }
+    void EngineRedraw() override { RedrawNow(); }
+    void EngineAfterCursorMove(int which) override;
+    void EngineAfterDragEnd() override;
+    void EngineAfterRangeShift() override;
+
+    // The notices a pane answers in its own way, or not at all; true when `notice` was one.
+    bool HandlePaneNotice(const DisplayNotice& notice);
     // Erases a shown selection frame and draws it again (after the pane was laid out anew).
     void RefreshSelectionFrame(CDC* dc);
     // Sends a host-window message; nothing without a host.
     void SendToHost(UINT message, WPARAM wParam);
 
-private:
-    void PlaceEngine();
-
-    std::unique_ptr<CTyPaneEngine> engine_;
+    CTyEngine engine_;
     CursorSyncRecord cursorSync_;
 };
 

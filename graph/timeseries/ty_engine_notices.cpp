@@ -1,4 +1,4 @@
-// CMainTyGraph's answers to its child controls, the mouse, the arrow keys and the frame's
+// CTyEngine's answers to its child controls, the mouse, the arrow keys and the frame's
 // display notices.
 #include <cstdio>
 #include <cstdlib>
@@ -6,10 +6,11 @@
 
 #include "data/util/number_text.h"
 #include "graph/core/graph_context.h"
-#include "graph/timeseries/main_ty_graph.h"
+#include "graph/core/view_record.h"
 #include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/ty_csv_export.h"
+#include "graph/timeseries/ty_engine.h"
 #include "graph/timeseries/ty_graph_services.h"
 #include "graph/timeseries/ty_notice_codes.h"
 #include "manager/data_manager.h"
@@ -28,24 +29,24 @@ double SixDecimals(double value) {
 
 }  // namespace
 
-void CMainTyGraph::ToggleCursors() {
+void CTyEngine::ToggleCursors() {
     if (Monitoring()) return;
     WithHostDc([&](CDC* dc) { cursors_.ToggleCursors(dc); });
 }
 
-void CMainTyGraph::EraseLabelRects(CDC* dc) {
+void CTyEngine::EraseLabelRects(CDC* dc) {
     const COLORREF back = dc->GetBkColor();
     for (const auto* list : {&layout_.cursorCells, &layout_.deltaCells, &layout_.rowCells})
         for (const RECT& r : *list) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
     dc->SetBkColor(back);
 }
 
-void CMainTyGraph::RefillChannelCombo() {
+void CTyEngine::RefillChannelCombo() {
     timeAxis_.FillChannelCombo();
     timeAxis_.SelectChannelItem();
 }
 
-void CMainTyGraph::Refresh(bool selectGroup) {
+void CTyEngine::Refresh(bool selectGroup) {
     ToggleCursors();
     WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
     if (selectGroup) SelectGroup(-1);
@@ -55,17 +56,7 @@ void CMainTyGraph::Refresh(bool selectGroup) {
     RedrawNow();
 }
 
-int CMainTyGraph::ControlSlot(const DisplayNotice& notice) {
-    static constexpr UINT kCodes[5] = {kNoticeMainTimeDiv, kNoticeMainTimeScroll, kNoticeMainChannel,
-                                       kNoticeMainChannelScroll, kNoticeMainRangeShift};
-    for (int slot = 0; slot < 5; ++slot) {
-        // Controls of another view type carry their own type in the low byte.
-        if (notice.code == kCodes[slot]) return (notice.wParam & 0xFF) == 0 ? slot : -1;
-    }
-    return -1;
-}
-
-void CMainTyGraph::OnControl(int slot, const DisplayNotice& notice) {
+void CTyEngine::OnControl(int slot, const DisplayNotice& notice) {
     const int delta = static_cast<int>(notice.lParam);
     switch (slot) {
         case 0: {
@@ -133,7 +124,7 @@ void CMainTyGraph::OnControl(int slot, const DisplayNotice& notice) {
             const double sign = (upper <= lower) == (delta > 0) ? -1.0 : 1.0;
             entry.dispRangeMax = SixDecimals(upper + sign * step);
             entry.dispRangeMin = SixDecimals(lower + sign * step);
-            AfterRangeShift();
+            host_.EngineAfterRangeShift();
             return;
         }
         default:
@@ -141,8 +132,8 @@ void CMainTyGraph::OnControl(int slot, const DisplayNotice& notice) {
     }
 }
 
-int CMainTyGraph::OnMessage(const DisplayNotice& notice) {
-    const int slot = ControlSlot(notice);
+int CTyEngine::OnMessage(const DisplayNotice& notice) {
+    const int slot = host_.EngineControlSlot(notice);
     if (slot >= 0) {
         OnControl(slot, notice);
         return 0;
@@ -157,7 +148,7 @@ int CMainTyGraph::OnMessage(const DisplayNotice& notice) {
         case kViewLeftUp: {
             const bool dragged = cursors_.IsDragging();
             cursors_.EndDrag();
-            if (dragged) AfterDragEnd();
+            if (dragged) host_.EngineAfterDragEnd();
             return 0;
         }
         case kMouseMove: {
@@ -166,7 +157,7 @@ int CMainTyGraph::OnMessage(const DisplayNotice& notice) {
             WithHostDc([&](CDC* dc) {
                 if (cursors_.DragTo(dc, NoticePoint(notice).x, &moved)) readout_.DrawReadout(dc, 0, 0);
             });
-            if (moved >= 0) AfterCursorMove(moved);
+            if (moved >= 0) host_.EngineAfterCursorMove(moved);
             return 0;
         }
         default:
@@ -174,7 +165,7 @@ int CMainTyGraph::OnMessage(const DisplayNotice& notice) {
     }
 }
 
-void CMainTyGraph::OnDataEvent(const DisplayNotice& notice) {
+void CTyEngine::OnDataEvent(const DisplayNotice& notice) {
     const int wParam = static_cast<int>(notice.wParam);
     switch (notice.code) {
         case kNoticeRefresh:
@@ -211,14 +202,14 @@ void CMainTyGraph::OnDataEvent(const DisplayNotice& notice) {
     }
 }
 
-void CMainTyGraph::OnArrowKey(int key) {
+void CTyEngine::OnArrowKey(int key) {
     if ((key != VK_LEFT && key != VK_RIGHT) || cursors_.selectedCursor() < 0) return;
     TYGroup* group = Group();
     if (!group) return;
     // The main view steps cursor 2 by the row the group keeps after its entries; a pane steps
     // both by the selected row.
     const int cursor = cursors_.selectedCursor();
-    const int row = cursor == 0 || LayoutKind() != TyLayoutKind::kMain ? group->refIndexA : group->refIndexB;
+    const int row = cursor == 0 || IsPane() ? group->refIndexA : group->refIndexB;
     if (row < 0 || row >= TyGroupRows(*group)) return;
     TyChannel channel;
     if (!FindTyChannel(GetGraphDataManager(), group->yChan[row].channel, &channel)) return;
@@ -229,10 +220,10 @@ void CMainTyGraph::OnArrowKey(int key) {
         moved = cursors_.StepSelected(dc, key, period, ratePeriod, GetGraphDataManager()->GetDataLength());
         if (moved) readout_.DrawReadout(dc, 0, 0);
     });
-    if (moved) AfterCursorMove(cursor);
+    if (moved) host_.EngineAfterCursorMove(cursor);
 }
 
-intptr_t CMainTyGraph::HandleNotice(const DisplayNotice& notice) {
+intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
     const bool monitoring = Monitoring();
     const int wParam = static_cast<int>(notice.wParam);
     intptr_t reply = 0;
@@ -307,15 +298,16 @@ intptr_t CMainTyGraph::HandleNotice(const DisplayNotice& notice) {
         }
         case kNoticeLongPaperPrint:
             if (CTyLongPaperPrinter* printer = GetTyLongPaperPrinter())
-                printer->PrintWithDialog(settings_, PrintTitle());
+                printer->PrintWithDialog(settings_, host_.EnginePrintTitle());
             return 0;
         case kNoticeBatchLongPaperPrint: {
-            ClearError();
+            error_ = GraphErrorRecord{};
             CTyLongPaperPrinter* printer = GetTyLongPaperPrinter();
             const auto* scales = reinterpret_cast<const TyPrintScales*>(notice.wParam);
             if (printer && scales)
-                printer->PrintWithScales(settings_, scales->xScale, scales->yScale, PrintTitle(), &error_);
-            return reinterpret_cast<intptr_t>(GetError());
+                printer->PrintWithScales(settings_, scales->xScale, scales->yScale, host_.EnginePrintTitle(),
+                                         &error_);
+            return reinterpret_cast<intptr_t>(&error_);
         }
         case kNoticePauseOn:
             paused_ = true;
