@@ -1,5 +1,6 @@
 #include "app/cond_list_dlg.h"
 
+#include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/test_code_dlg.h"
@@ -253,16 +254,9 @@ void CConditionListDlg::OnEdit() {
     JoinPathExt(name, "", entries[index].first, Ext());
     if (manager_.ReadCondition(name) == -1) return;
     CMvxMainFrame* frame = GetMvxApp() != nullptr ? GetMvxApp()->GetMainFrame() : nullptr;
-    if (frame == nullptr || frame->RunConditionEditor(manager_, 1, 1) != IDOK) return;
-    const int hardware = manager_.GetHardware();
-    int saved = 0;
-    if (hardware >= 1 && hardware <= 6) {
-        manager_.UpdateConditionRanges();
-        saved = manager_.SaveOpenLxCondition();
-    } else {
-        saved = manager_.SaveOpenCondition();
-    }
-    if (saved == -1) ShowErrorMessage(m_hWnd, *manager_.GetErrorInfo());
+    // A save that fails keeps the editor open over the edit.
+    if (frame != nullptr)
+        frame->RunConditionEditor(manager_, 1, 1, [this] { return RoadSaveEditedCondition(manager_); });
 }
 
 void CConditionListDlg::OnCopy() {

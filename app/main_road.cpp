@@ -89,12 +89,14 @@ void CMvxMainFrame::ShowNewData() {
     RepaintWindow();
 }
 
-INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int group) {
+INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int group,
+                                          const CLxTestCondDlg::SaveStep& save) {
     LxMeasCond* condition = manager.GetLxMeasCond();
     AfterInfo* after = manager.GetAfterInfo();
     if (condition == nullptr || after == nullptr) return IDCANCEL;
     CLxTestCondDlg dialog(this);
     dialog.SetCondition(mode, condition, after, 0, 0, group);
+    dialog.SetSaveStep(save);
     return dialog.DoModal();
 }
 

@@ -6,7 +6,9 @@
 
 #include "platform/gui/messages.h"
 
+class CLxDataManager;
 class CMvxMainFrame;
+struct ErrorInfo;
 
 // Frame messages of monitoring.
 constexpr UINT kMsgMonitorRedraw = 0x403;
@@ -37,3 +39,6 @@ void RoadApplyDbCalibration(CMvxMainFrame& frame);
 void RoadCheckChannels(CMvxMainFrame& frame);
 // The box of a command whose dialog is not in this build.
 void RoadShowNotBuilt(CMvxMainFrame& frame);
+// Stores an edited condition as the editor's OK does: the LX family with its ranges brought up
+// to date. Null when it was written, else the data manager's error.
+const ErrorInfo* RoadSaveEditedCondition(CLxDataManager& manager);

@@ -67,21 +67,27 @@ void CMvxMainFrame::OnReadTeds() {
     dialog.DoModal();
 }
 
+const ErrorInfo* RoadSaveEditedCondition(CLxDataManager& manager) {
+    CWaitCursor wait;
+    const int hardware = manager.GetHardware();
+    int saved = 0;
+    if (hardware >= 1 && hardware <= 6) {
+        manager.UpdateConditionRanges();
+        saved = manager.SaveOpenLxCondition();
+    } else {
+        saved = manager.SaveOpenCondition();
+    }
+    return saved == 0 ? nullptr : manager.GetErrorInfo();
+}
+
 void CMvxMainFrame::OnTestCondition() {
     CMvxApp* app = GetMvxApp();
     CLxDataManager* manager = app->currentDataManager;
     if ((manager->GetStateFlags() & kStateConditionOpen) == 0) return;
-    if (RunConditionEditor(*manager, 1, -1) != IDOK) return;
-    const int hardware = manager->GetHardware();
-    {
-        CWaitCursor wait;
-        if (hardware >= 1 && hardware <= 6) {
-            manager->UpdateConditionRanges();
-            manager->SaveOpenLxCondition();
-        } else {
-            manager->SaveOpenCondition();
-        }
-    }
+    // The reload below reads the condition back from its file: the editor ends only once the
+    // edit is stored there.
+    if (RunConditionEditor(*manager, 1, -1, [manager] { return RoadSaveEditedCondition(*manager); }) != IDOK)
+        return;
     CViewSet* viewSet = app->currentViewSet;
     const int index = viewSet->GetCurrentIndex();
     RoadResetWorkspaceBlock(*this, -1);

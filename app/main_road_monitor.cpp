@@ -63,7 +63,11 @@ void CMvxMainFrame::OnMonitorStart() {
     if ((manager->GetStateFlags() & kStateMonitoring) != 0) return;
     if ((manager->GetStateFlags() & kStateConditionOpen) != 0) {
         manager->UpdateVirtualChannels();
-        manager->SaveOpenCondition();
+        // Records are made under the condition on disk: monitoring waits until it is stored.
+        if (manager->SaveOpenCondition() != 0) {
+            ShowError(m_hWnd, manager);
+            return;
+        }
     }
     CMonitorStartDlg dialog(*manager, [this] { return Now(); });
     dialog.triggerMemo = app->triggerMemo;

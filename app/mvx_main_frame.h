@@ -14,6 +14,7 @@
 #include "app/start_wait_dlg.h"
 #include "app/toolbars.h"
 #include "calc/special_params.h"
+#include "condition/lx_test_cond_dlg.h"
 #include "manager/dove_exporter.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
@@ -218,8 +219,10 @@ public:
     void OnReadTeds();
     void OnTestCondition();
     // The test-condition editor on a data manager's condition (`mode` 0 new, 1 edit; `group`
-    // the group context); IDOK when the user accepted it.
-    virtual INT_PTR RunConditionEditor(CLxDataManager& manager, int mode, int group);
+    // the group context); IDOK when the user accepted it. With a save step, OK runs it and ends
+    // the editor only once the condition is stored.
+    virtual INT_PTR RunConditionEditor(CLxDataManager& manager, int mode, int group,
+                                       const CLxTestCondDlg::SaveStep& save = {});
     // The data-file list dialog in single mode: the folder and file chosen and, when the
     // user picked them, the channels to read. IDOK when a file was chosen.
     virtual INT_PTR RunDataFileListDialog(std::string& folder, std::string& name, std::vector<int>& channels);

@@ -12,6 +12,7 @@
 #include "app/mvx_main_frame.h"
 #include "app/overwrite_confirm_dlg.h"
 #include "controls/folder_browser.h"
+#include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "graph/core/data_print_job.h"
 #include "graph/core/graph_settings_blocks.h"
@@ -133,9 +134,14 @@ void CMvxMainFrame::WriteGraphCsv(UINT code) {
     char path[260] = {};
     std::strncpy(path, dialog.GetPathName().c_str(), sizeof path - 1);
     std::int32_t zero = 0;
-    CWaitCursor wait;
-    // The graph reports its own failures.
-    Send(views, m_hWnd, code, reinterpret_cast<WPARAM>(path), reinterpret_cast<LPARAM>(&zero));
+    intptr_t reply = 0;
+    {
+        CWaitCursor wait;
+        reply = Send(views, m_hWnd, code, reinterpret_cast<WPARAM>(path), reinterpret_cast<LPARAM>(&zero));
+    }
+    // The graph answers with its error record; a failed write would otherwise pass in silence.
+    if (const auto* error = reinterpret_cast<const GraphErrorRecord*>(reply); error && error->code != 0)
+        ShowErrorMessage(m_hWnd, ErrorInfo{error->code, error->text});
 }
 
 void CMvxMainFrame::WriteChannelCsvs(UINT code) {

@@ -45,10 +45,46 @@ bool FindSourceChannel(CDataManager& dm, ErrorInfo& error, std::int32_t id, Sour
     return true;
 }
 
+// The channels a run adds to the open data. A run that cannot finish takes them back with their
+// data files, so that no file stays which the condition on disk does not list; a channel that
+// was there before keeps its place (the condition already lists it).
+class AddedChannels {
+public:
+    explicit AddedChannels(CDataManager& dm) : dm_(dm) {}
+    // Before `id` is stored.
+    void Note(std::int32_t id) {
+        if (dm_.FindChanInfo(id) < 0 && dm_.FindChanData(id) < 0) ids_.push_back(id);
+    }
+    int Fail(ErrorInfo& error, int code, std::int32_t id) {
+        error.code = code;
+        error.detail = ChannelName(id);
+        Withdraw();
+        return -1;
+    }
+    // The condition lists the stored channels once it is saved; a failed save shows its path.
+    int SaveCondition(ErrorInfo& error) {
+        dm_.UpdateVirtualChannels();
+        if (dm_.SaveOpenCondition() == 0) return 0;
+        error = *dm_.GetErrorInfo();
+        Withdraw();
+        return -1;
+    }
+
+private:
+    void Withdraw() {
+        for (const std::int32_t id : ids_) dm_.WithdrawVirtualChannel(id);
+        ids_.clear();
+    }
+
+    CDataManager& dm_;
+    std::vector<std::int32_t> ids_;
+};
+
 // Stores one computed channel made from a source channel and saves the condition.
 int StoreDerivedChannel(CDataManager& dm, ErrorInfo& error, const SourceChannel& source, std::int32_t result,
                         const CalcLineTexts& texts, const std::vector<float>& samples,
                         const ArithmeticInfo& line) {
+    AddedChannels added(dm);
     ChanInfo info = *source.info;
     info.chanIndex = result;
     info.validFlag = 2;
@@ -57,21 +93,13 @@ int StoreDerivedChannel(CDataManager& dm, ErrorInfo& error, const SourceChannel&
     info.samplingRate = source.rate;
     info.type = kChanKindVirtual;
     info.signal = 0;
+    added.Note(result);
     if (dm.StoreVirtualChannelData(&info, samples.data(), static_cast<int>(samples.size()), 4,
                                    source.data->slotSize, source.data->chanIndex, 0, &line, nullptr,
-                                   nullptr) < 0) {
-        error.code = kErrorVirtualChannelAdd;
-        error.detail = ChannelName(result);
-        return -1;
-    }
-    if (dm.SaveVirtualChannelData(result) < 0) {
-        error.code = kErrorVirtualChannelWrite;
-        error.detail = ChannelName(result);
-        return -1;
-    }
-    dm.UpdateVirtualChannels();
-    dm.SaveOpenCondition();
-    return 0;
+                                   nullptr) < 0)
+        return added.Fail(error, kErrorVirtualChannelAdd, result);
+    if (dm.SaveVirtualChannelData(result) < 0) return added.Fail(error, kErrorVirtualChannelWrite, result);
+    return added.SaveCondition(error);
 }
 
 }  // namespace
@@ -137,6 +165,7 @@ int ExecuteCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly,
 }
 
 int StoreCalcResults(CDataManager& dm, ErrorInfo& error, CCalcExecutor& executor) {
+    AddedChannels added(dm);
     for (int i = 0; i < executor.GetResultCount(); ++i) {
         const CalcResultEntry& entry = executor.GetResult(i);
         if (GetChannelKind(entry.id) != kChanKindVirtual || entry.external != 0) continue;
@@ -151,22 +180,15 @@ int StoreCalcResults(CDataManager& dm, ErrorInfo& error, CCalcExecutor& executor
         info.type = kChanKindVirtual;
         info.signal = 0;
         info.samplingRate = entry.samplingRate;
+        added.Note(entry.id);
         if (dm.StoreVirtualChannelData(&info, entry.samples, entry.sampleCount, 4, entry.slotSize,
                                        entry.rootSource, 0, dm.GetArithmeticInfo(entry.line), nullptr,
-                                       nullptr) < 0) {
-            error.code = kErrorVirtualChannelAdd;
-            error.detail = ChannelName(entry.id);
-            return -1;
-        }
-        if (dm.SaveVirtualChannelData(entry.id) < 0) {
-            error.code = kErrorVirtualChannelWrite;
-            error.detail = ChannelName(entry.id);
-            return -1;
-        }
+                                       nullptr) < 0)
+            return added.Fail(error, kErrorVirtualChannelAdd, entry.id);
+        if (dm.SaveVirtualChannelData(entry.id) < 0)
+            return added.Fail(error, kErrorVirtualChannelWrite, entry.id);
     }
-    dm.UpdateVirtualChannels();
-    dm.SaveOpenCondition();
-    return 0;
+    return added.SaveCondition(error);
 }
 
 int RunFilterDefinition(CDataManager& dm, ErrorInfo& error, const FilterParams& definition) {

@@ -225,6 +225,20 @@ void CLxTestCondDlg::OnOK() {
     commentPage_->Store();
     calcPage_->Store();
     resamplingPage_->Store();
+    if (!saveStep_) {
+        CopyBack();
+        EndDialog(IDOK);
+        return;
+    }
+    // The caller's records before OK, for a save that fails.
+    const auto keptCondition = callerCondition_ ? std::make_unique<LxMeasCond>(*callerCondition_) : nullptr;
+    const auto keptAfterInfo = callerAfterInfo_ ? std::make_unique<AfterInfo>(*callerAfterInfo_) : nullptr;
     CopyBack();
+    if (const ErrorInfo* error = saveStep_()) {
+        if (keptCondition) *callerCondition_ = *keptCondition;
+        if (keptAfterInfo) *callerAfterInfo_ = *keptAfterInfo;
+        ShowErrorMessage(m_hWnd, *error);
+        return;
+    }
     EndDialog(IDOK);
 }

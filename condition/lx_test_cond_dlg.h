@@ -1,8 +1,9 @@
 // CLxTestCondDlg: the test-condition dialog of LX conditions (template 165 "試験条件設定"), eight
 // tabs over the pages that edit a test condition. It works on working copies that it owns:
 // SetCondition copies the caller's condition and after-information in, the pages edit the
-// copies, and only a successful OK copies them back. It writes nothing to disk: the command
-// that opened it saves. User-interface thread.
+// copies, and only a successful OK copies them back. It writes nothing to disk itself: the
+// command that opened it may hand it the save step that OK runs after copying back, so that a
+// failed save keeps the dialog open over the edit. User-interface thread.
 //
 // Use (File > New, the condition list, the Measurement menu):
 //     CLxTestCondDlg dlg(parent);
@@ -12,10 +13,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "condition/condition_page.h"
 #include "data/condition/meas_cond.h"
+
+struct ErrorInfo;
 
 constexpr UINT kTestCondDlgId = 165;
 constexpr int kTestCondTabCtrl = 1069;
@@ -50,6 +54,11 @@ public:
                       int channelContext);
     void CopyIn();
     void CopyBack();
+    // Run by OK once the edit is in the caller's records: null when the condition was stored,
+    // else the error to show. The dialog then stays open and the caller's records are put back
+    // as they were before OK.
+    using SaveStep = std::function<const ErrorInfo*()>;
+    void SetSaveStep(SaveStep step) { saveStep_ = std::move(step); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -77,6 +86,7 @@ private:
     int resamplingMode_ = 2;
     int channelContext_ = -1;
     bool changeApproved_ = false;
+    SaveStep saveStep_;
 
     std::unique_ptr<CLxMeasPage> measPage_;
     std::unique_ptr<CLxChanListPage> chanListPage_;

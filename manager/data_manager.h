@@ -243,6 +243,9 @@ public:
                                         int frameSize, int refChannelId, int sign,
                                         const ArithmeticInfo* arith, const char* date, const char* time);
     virtual int DeleteVirtualChannel(int channelId);
+    // Deletes a virtual channel's data file and then the channel, for a run whose condition could
+    // not be saved to list it; 0, or -1 as DeleteVirtualChannel.
+    int WithdrawVirtualChannel(int channelId);
     virtual void RemoveChannelFromGroups(int channelId);
     virtual int SaveVirtualChannelData(int channelId);
     virtual int SaveResampledDataFiles();

@@ -13,6 +13,7 @@
 #include "data/util/error_codes.h"
 #include "data/util/path.h"
 #include "manager/data_file_manager.h"
+#include "platform/file.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -23,6 +24,15 @@ void CopyField(char (&to)[N], const char* from) {
     std::memset(to, 0, N);
     if (from == nullptr) return;
     std::strncpy(to, from, N - 1);
+}
+
+// The path of a data file of the test code in `folder`.
+void DataFilePath(char* path, const std::string& folder, const std::string& testCode, int triggerNumber,
+                  int sequenceNumber, int kind, int digits) {
+    char name[MAX_PATH];
+    BuildDataFileName(name, testCode, triggerNumber, sequenceNumber, kind, digits);
+    const PathParts parts = SplitPath(name);
+    JoinPathExt(path, folder, parts.name, parts.ext);
 }
 
 void ClearTYEntries(TYGroup& group, int from) {
@@ -142,6 +152,22 @@ int CDataManager::DeleteVirtualChannel(int channelId) {
     return 0;
 }
 
+int CDataManager::WithdrawVirtualChannel(int channelId) {
+    const int dataIndex = FindChanData(channelId);
+    const ChanData* data = dataIndex >= 0 ? GetChanData(dataIndex) : nullptr;
+    const DataChannel* channel =
+        data != nullptr ? GetDataChannel(data->fileIndex, data->dChanIndex) : nullptr;
+    const DataFileHeader* entry = data != nullptr ? GetDataFileHeader(data->fileIndex) : nullptr;
+    // Only a virtual channel's own file: a recorded one is never deleted here.
+    if (channel != nullptr && channel->type == kChanKindVirtual && entry != nullptr) {
+        char path[MAX_PATH];
+        DataFilePath(path, dataFolder_, testCode_, entry->triggerNumber, entry->sequenceNumber, entry->kind,
+                     triggerNoDigits_);
+        if (path[0] != '\0') plat::DeleteFile(path);
+    }
+    return DeleteVirtualChannel(channelId);
+}
+
 void CDataManager::RemoveChannelFromGroups(int channelId) {
     for (int g = 0; afterInfo_.pTYGroup != nullptr && g < afterInfo_.numOfTYG; ++g) {
         TYGroup& group = afterInfo_.pTYGroup[g];
@@ -207,12 +233,9 @@ int CDataManager::SaveResampledDataFile(int index) {
     ResampledData* record = GetResampledData(index);
     if (record == nullptr) return -1;
     ResampledFileHeader& header = record->header;
-    char name[MAX_PATH];
-    BuildDataFileName(name, testCode_, header.triggerNumber, header.sequenceNumber, header.kind,
-                      triggerNoDigits_);
     char path[MAX_PATH];
-    const PathParts parts = SplitPath(name);
-    JoinPathExt(path, dataFolder_, parts.name, parts.ext);
+    DataFilePath(path, dataFolder_, testCode_, header.triggerNumber, header.sequenceNumber, header.kind,
+                 triggerNoDigits_);
     const int points = record->pointCount;
     // Checked before the file is made, so that a refused record leaves no file behind.
     bool ok = path[0] != '\0' && points >= 0 && (points == 0 || (record->x && record->y));

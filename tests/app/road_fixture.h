@@ -21,8 +21,12 @@
 
 class RoadFrame : public CMainFrame {
 public:
-    INT_PTR RunConditionEditor(CLxDataManager& manager, int mode, int group) override {
+    INT_PTR RunConditionEditor(CLxDataManager& manager, int mode, int group,
+                               const CLxTestCondDlg::SaveStep& save) override {
         ++editorRuns;
+        if (realEditor) return CMainFrame::RunConditionEditor(manager, mode, group, save);
+        // As the editor's OK: a save that fails keeps it open, and the user then cancels.
+        if (editorAnswer == IDOK && save && save() != nullptr) return IDCANCEL;
         return editorAnswer;
     }
     INT_PTR RunDataFileListDialog(std::string& folder, std::string& name,
@@ -48,6 +52,7 @@ public:
     int redraws = 0;
     int threadChecks = 0;
     INT_PTR editorAnswer = IDOK;
+    bool realEditor = false;  // the test-condition editor itself, answered by the test
     int editorRuns = 0;
     bool listAnswer = false;
     std::string listFolder;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,18 @@ ArithmeticInfo Line(const char* result, const char* op, const char* formula, con
     std::strcpy(line.name, name);
     std::strcpy(line.unit, "V");
     return line;
+}
+
+// A second-order Butterworth low-pass at 0.2 of the rate.
+FilterParams Lowpass(std::int32_t source, std::int32_t result) {
+    FilterParams filter;
+    filter.source = source;
+    filter.result = result;
+    filter.filterType = 3;
+    filter.highCutoff = 0.2f;
+    filter.normalized = 1;
+    filter.order = 2;
+    return filter;
 }
 
 TEST_F(CalcRunTest, FormulaLinesAreStoredAsDataFilesAndComeBackWithTheData) {
@@ -139,13 +152,7 @@ TEST_F(CalcRunTest, DigitalWordsAreNoFormulaOrFilterInput) {
 
 TEST_F(CalcRunTest, FilterAndIntegralDefinitionsStoreTheirLines) {
     Open();
-    FilterParams filter;
-    filter.source = Ch(1);
-    filter.result = Vc(4);
-    filter.filterType = 3;
-    filter.highCutoff = 0.2f;
-    filter.normalized = 1;
-    filter.order = 2;
+    FilterParams filter = Lowpass(Ch(1), Vc(4));
     filter.reverse = 1;
     std::strcpy(filter.texts.name, "smooth");
     ASSERT_EQ(RunFilterDefinition(dm, error, filter), 0) << error.detail;
@@ -183,6 +190,54 @@ TEST_F(CalcRunTest, FilterAndIntegralDefinitionsStoreTheirLines) {
     EXPECT_EQ(RunIntegralDefinition(dm, error, integral, 0.0), -1);
     EXPECT_EQ(error.code, kErrorBadChannel);
     EXPECT_EQ(error.detail, "ch9");
+}
+
+TEST_F(CalcRunTest, AConditionThatCannotBeSavedTakesBackTheNewChannelsAndTheirFiles) {
+    Open();
+    SetLines({Line("vc1", "=", "ch1 * 2", "twice")});
+    ASSERT_EQ(Run(), 0) << error.detail;
+    const std::string kept = dir.File("TEST_00001_V001.MXD");
+    // A folder in the condition's place: its data files can be written, the condition cannot
+    // (whoever runs the test).
+    const std::string condition = dir.File("TEST.MXC");
+    ASSERT_TRUE(plat::DeleteFile(condition));
+    ASSERT_TRUE(plat::CreateFolder(condition));
+    const FilterParams filter = Lowpass(Ch(1), Vc(4));
+    struct Case {
+        const char* what;
+        std::function<int()> run;
+        std::vector<std::int32_t> added;
+    };
+    const Case cases[] = {
+        {"lines",
+         [&] {
+             SetLines({Line("vc1", "=", "ch1 * 3", "thrice"), Line("vc2", "=", "vc1 + 1"),
+                       Line("vc3", "=", "ch1")});
+             return Run();
+         },
+         {Vc(2), Vc(3)}},
+        {"filter", [&] { return RunFilterDefinition(dm, error, filter); }, {Vc(4)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        error = ErrorInfo{};
+        EXPECT_EQ(c.run(), -1);
+        EXPECT_EQ(error.code, kErrorConditionWrite);
+        EXPECT_EQ(error.detail, condition);
+        for (const std::int32_t id : c.added) {
+            EXPECT_EQ(dm.FindChanData(id), -1) << id;
+            EXPECT_EQ(dm.FindChanInfo(id), -1) << id;
+        }
+        // Only the recorded file, the channel the condition already lists and the folder remain.
+        EXPECT_EQ(dir.Names(),
+                  (std::vector<std::string>{"TEST.MXC", "TEST_00001_M000.MXD", "TEST_00001_V001.MXD"}));
+        const AfterInfo* after = dm.GetAfterInfo();
+        ASSERT_EQ(after->numOfVchannel, 1);
+        EXPECT_EQ(after->pVchanInfo[0].chanIndex, Vc(1));
+    }
+    // The channel that was there before keeps its place and its file.
+    EXPECT_GE(dm.FindChanData(Vc(1)), 0);
+    EXPECT_TRUE(plat::FileExists(kept));
 }
 
 }  // namespace

@@ -315,6 +315,25 @@ TEST_F(VirtualChannelFiles, FailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(dm.GetDataFileHeader(0)->pData, nullptr);
 }
 
+TEST_F(VirtualChannelFiles, AWithdrawnChannelTakesItsFileAlongButNeverARecordedOne) {
+    ASSERT_EQ(Store(dm, Chan(kVc1), {1.0f, 2.0f}), 0);
+    ASSERT_EQ(dm.SaveVirtualChannelData(kVc1), 0);
+    AddMeasured(dm, kCh1, 0, 0);
+    // The file the recorded channel's entry names (trigger 0, sequence 0).
+    const std::string recorded = dir.File("TEST_0000_M000.MXD");
+    ASSERT_TRUE(mvxtest::WriteBytes(recorded, "recorded"));
+
+    EXPECT_EQ(dm.WithdrawVirtualChannel(kVc1), 0);
+    EXPECT_FALSE(plat::FileExists(dir.File("TEST_0012_V001.MXD")));
+    EXPECT_EQ(dm.FindChanData(kVc1), -1);
+    EXPECT_EQ(dm.FindChanInfo(kVc1), -1);
+
+    EXPECT_EQ(dm.WithdrawVirtualChannel(kCh1), -1);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorVirtualChannelDelete);
+    EXPECT_EQ(mvxtest::ReadBytes(recorded), "recorded");
+    EXPECT_GE(dm.FindChanData(kCh1), 0);
+}
+
 ResampledChanInfo ResampledChan(std::int32_t id) {
     ResampledChanInfo chan;
     chan.resampChannel = id;
