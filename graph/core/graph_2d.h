@@ -11,12 +11,11 @@
 //      range bar (not on a live draw);
 //   6. the read-out panel and the title;
 //   7. the pane frame and the plot frame (CGraph2D::Draw, called last).
-// Passes 1 to 3 come first and in this order; an inverted figure is drawn only after all that
-// lies under it, so drawing it once more gives back the picture beneath. Draw may draw all of
-// it. DrawMarkers(dc, 0) draws only pass 5 once more (removing the inverted figures; the range
-// bar, drawn plainly, is drawn again over itself) and ends the side controls' life.
-// DrawMonitor draws passes 1 and 2 and the monitor's marks on fresh data, then the read-out;
-// never the frames or the inverted figures.
+// Passes 1 to 3 come first and in this order, so an inverted figure inside the plot is drawn
+// after what lies under it and drawing it once more gives that back. Draw may draw all of it. DrawMarkers(dc,
+// 0) draws only pass 5 once more (removing the inverted figures; the range bar, drawn plainly, is drawn again
+// over itself) and ends the side controls' life. DrawMonitor draws passes 1 and 2 and the monitor's marks on
+// fresh data, then the read-out; never the frames or the inverted figures.
 #pragma once
 
 #include "graph/core/display_notice.h"
