@@ -37,7 +37,7 @@ struct Recorded {
         SpectrumAppSettings app;
         app.analysisFramePos = 0;
         SetSpectrumAppSettings(app);
-        graph.settings.analysis.channel = 1;
+        graph.settings().analysis.channel = 1;
     }
     ~Recorded() { SetGraphDataManager(nullptr); }
     CLxDataManager dm;
@@ -48,7 +48,7 @@ struct Recorded {
 void BM_Fft2DFrameSpectrumRatio(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Recorded recorded(2 * n);
-    recorded.graph.settings.analysis.lines = static_cast<int>(n / 2.56);
+    recorded.graph.settings().analysis.lines = static_cast<int>(n / 2.56);
     Fftw fftw(n);
     RunAgainstReference(
         state, "fftw",
@@ -64,8 +64,8 @@ void BM_Fft2DRangeAveraging(benchmark::State& state) {
     constexpr int kSamples = 10000000, kFrame = 1024;
     Recorded recorded(kSamples);
     CFft2DGraph& graph = recorded.graph;
-    graph.settings.analysis.lines = 400;
-    graph.settings.rangeAveraging.overlap = 75;
+    graph.settings().analysis.lines = 400;
+    graph.settings().rangeAveraging.overlap = 75;
     Fftw fftw(kFrame);
     const float* samples = recorded.dm.GetChanData(0)->Values();
     const int step = kFrame / 4;
@@ -121,12 +121,12 @@ void BM_Fft2DMonitorTick(benchmark::State& state) {
     for (int p = 0; p < kPanes; ++p) {
         auto pane = std::make_unique<CFft2DGraph>(2, p, nullptr);
         pane->SetRect(RECT{0, 0, 1280, 900});
-        pane->settings.analysis.channel = p + 1;
-        pane->settings.analysis.lines = kLines;
-        pane->settings.ampAxis.end = 1e7;
-        pane->settings.ampAxis.perDiv = 1e6;
-        pane->settings.freqAxis.end = 16000.0;
-        pane->settings.freqAxis.perDiv = 1600.0;
+        pane->settings().analysis.channel = p + 1;
+        pane->settings().analysis.lines = kLines;
+        pane->settings().ampAxis.end = 1e7;
+        pane->settings().ampAxis.perDiv = 1e6;
+        pane->settings().freqAxis.end = 16000.0;
+        pane->settings().freqAxis.perDiv = 1600.0;
         panes.push_back(std::move(pane));
     }
     const int n = static_cast<int>(kLines * 2.56);

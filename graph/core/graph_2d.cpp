@@ -1,5 +1,6 @@
 #include "graph/core/graph_2d.h"
 
+#include "graph/core/dc_scope.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_frames.h"
 #include "platform/dc.h"
@@ -140,11 +141,8 @@ void CGraph2D::ClearError() {
 }
 
 void CGraph2D::RedrawNow() {
-    if (!hostView_) return;
-    CDC* dc = hostView_->GetDC();
-    if (!dc) return;
-    Draw(dc, IsGraphMonitoring() ? 1 : 0);
-    hostView_->ReleaseDC(dc);
+    HostDcScope host(hostView_);
+    if (CDC* dc = host.get()) Draw(dc, IsGraphMonitoring() ? 1 : 0);
 }
 
 RECT* CGraph2D::GetRangeBarRect(RECT* rect) {

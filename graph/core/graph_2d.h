@@ -1,6 +1,21 @@
 // The base of the graphs shown as panes of a multi view (T-Y, X-Y, spectrum, cross-channel and
 // tracking 2D graphs). A pane keeps the whole view's rectangle and derives its own part from
 // its multi view's pane layout and its position. The multi view owns it. User-interface thread.
+//
+// The passes of a draw, through the plot kit of graph/core where it has a piece:
+//   1. the plot's background and grid;
+//   2. the traces, clipped to the plot (not on a live draw: the monitor draws them);
+//   3. the demo mark;
+//   4. the axis labels and the family's own cells beside the plot (scales, information lines);
+//   5. the inverted figures: cursors' lines and crosses, handles and off-scale tabs; and the
+//      range bar (not on a live draw);
+//   6. the read-out panel and the title;
+//   7. the pane frame and the plot frame (CGraph2D::Draw, called last).
+// Passes 1 to 3 come first and in this order, so an inverted figure inside the plot is drawn
+// after what lies under it and drawing it once more gives that back. Draw may draw all of it. DrawMarkers(dc,
+// 0) draws only pass 5 once more (removing the inverted figures; the range bar, drawn plainly, is drawn again
+// over itself) and ends the side controls' life. DrawMonitor draws passes 1 and 2 and the monitor's marks on
+// fresh data, then the read-out; never the frames or the inverted figures.
 #pragma once
 
 #include "graph/core/display_notice.h"

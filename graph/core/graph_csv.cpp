@@ -5,22 +5,11 @@
 
 #include "data/util/data_file_name.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/number_format.h"
 #include "manager/app_services.h"
 #include "manager/data_manager.h"
 
-namespace {
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0) return {};
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void WriteGraphCsvFileInfo(plat::File* file) {
     CDataManager* dm = GetGraphDataManager();
@@ -31,11 +20,11 @@ void WriteGraphCsvFileInfo(plat::File* file) {
     dm->GetDataFileName(name);
     GetTriggerNoTextOfDataFile(trigger, name);
     std::string text;
-    text += Format("%s,%s\n", "日付", date);
-    text += Format("%s,%s\n", "時刻", time);
-    text += Format("%s,%g\n", "計測時間(ms)", dm->GetDataLength());
-    text += Format("%s,%s\n", "試験コード", dm->GetTestCodeString().c_str());
-    text += Format("%s,%s\n", "トリガNo", trigger);
+    text += FormatText("%s,%s\n", "日付", date);
+    text += FormatText("%s,%s\n", "時刻", time);
+    text += FormatText("%s,%g\n", "計測時間(ms)", dm->GetDataLength());
+    text += FormatText("%s,%s\n", "試験コード", dm->GetTestCodeString().c_str());
+    text += FormatText("%s,%s\n", "トリガNo", trigger);
     const MeasCond* cond = dm->GetMeasCond();
     // A memo that fills its field has no terminator.
     std::string memos[5];
@@ -45,14 +34,14 @@ void WriteGraphCsvFileInfo(plat::File* file) {
     }
     CAppServices* app = dm->GetAppServices();
     for (int i = 1; i <= 5; ++i) {
-        const std::string fallback = Format("Memo%d", i);
+        const std::string fallback = FormatText("Memo%d", i);
         const char* title = app ? app->GetMemoTitle(i) : nullptr;
-        text += Format("%s,%s\n", title ? title : fallback.c_str(), memos[i - 1].c_str());
+        text += FormatText("%s,%s\n", title ? title : fallback.c_str(), memos[i - 1].c_str());
     }
     text += "\n";
     file->WriteText(text);
 }
 
 std::string CsvValueText(double value, int digits) {
-    return digits >= 0 ? Format("%.*f", digits, value) : Format("%g", value);
+    return digits >= 0 ? FormatText("%.*f", digits, value) : FormatText("%g", value);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "graph/core/dc_scope.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_frames.h"
 #include "platform/dc.h"
@@ -74,11 +75,8 @@ void CViewGraph::ClearError() {
 }
 
 void CViewGraph::RedrawNow() {
-    if (!hostView_) return;
-    CDC* dc = hostView_->GetDC();
-    if (!dc) return;
-    Draw(dc, IsGraphMonitoring() ? 1 : 0);
-    hostView_->ReleaseDC(dc);
+    HostDcScope host(hostView_);
+    if (CDC* dc = host.get()) Draw(dc, IsGraphMonitoring() ? 1 : 0);
 }
 
 RECT* CViewGraph::GetTitleRect(RECT* rect) {

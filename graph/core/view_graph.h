@@ -63,6 +63,8 @@ public:
     // Writes the 222-byte record; derived graphs write their own settings after it.
     virtual int SaveSettings(plat::File* file);
     // `live` is 1 while the data manager monitors.
+    // The passes of a draw and what Draw, DrawMarkers and DrawMonitor may draw are those of the
+    // 2D graphs (graph_2d.h), over the whole view.
     virtual void Draw(CDC* dc, int live) {}
     virtual void DrawMarkers(CDC* dc, int flag) {}
     virtual void Invalidate(int flags, int erase) {}

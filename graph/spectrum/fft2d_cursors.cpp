@@ -8,10 +8,14 @@
 #include <string>
 
 #include "data/util/text_fit.h"
+#include "graph/core/cursor_set.h"
+#include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/multi_view.h"
+#include "graph/core/number_format.h"
 #include "graph/core/plot_geometry.h"
+#include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/data_manager.h"
@@ -25,47 +29,10 @@ constexpr UINT kMouseMove = 0x200;
 constexpr UINT kButtonDown = 0x201;
 constexpr UINT kButtonUp = 0x202;
 
-bool Contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-// Filled and outlined with the colour, as the tabs and handles are.
-void DrawMark(CDC* dc, const POINT (&corners)[3], COLORREF colour) {
-    CPen pen(PS_SOLID, 1, colour);
-    CBrush brush(colour);
-    dc->SelectObject(&pen);
-    dc->SelectObject(&brush);
-    const POINT closed[4] = {corners[0], corners[1], corners[2], corners[0]};
-    dc->Polygon(closed, 4);
-    dc->Polyline(closed, 4);
-}
-
-std::string Printf(const char* format, auto... values) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
-// The host window's DC for a drawing outside the paint cycle, released when it goes.
-class HostDc {
-public:
-    explicit HostDc(CWnd* host) : host_(host), dc_(host ? host->GetDC() : nullptr) {}
-    ~HostDc() {
-        if (dc_) host_->ReleaseDC(dc_);
-    }
-    HostDc(const HostDc&) = delete;
-    HostDc& operator=(const HostDc&) = delete;
-    CDC* get() const { return dc_; }
-
-private:
-    CWnd* host_;
-    CDC* dc_;
-};
-
 }  // namespace
 
 void CFft2DGraph::DrawCursorLine(CDC* dc, const SettingsLine& cursor) {
-    const SpectrumAxis& x = settings.freqAxis;
+    const SpectrumAxis& x = settings_.freqAxis;
     if (cursor.hidden != 0 || CompareWithXRange(cursor.position) != 0) return;
     if (cursor.position == x.position || cursor.position == x.end) return;
     int column = 0;
@@ -83,8 +50,8 @@ void CFft2DGraph::DrawCursorLine(CDC* dc, const SettingsLine& cursor) {
     dc->RestoreDC(clipped);
     const int cw = charSize_.cx;
     const RECT& m = layout_.markerRow;
-    DrawMark(dc, {POINT{column - cw, m.top}, POINT{column + cw, m.top}, POINT{column, m.bottom}},
-             cursor.colour);
+    DrawCursorMark(dc, {POINT{column - cw, m.top}, POINT{column + cw, m.top}, POINT{column, m.bottom}},
+                   cursor.colour);
     dc->RestoreDC(saved);
 }
 
@@ -125,57 +92,49 @@ void CFft2DGraph::DrawMonitorCursor(CDC* dc, const SettingsLine& cursor) {
 }
 
 void CFft2DGraph::DrawCursors(CDC* dc) {
-    for (const SettingsLine& cursor : settings.pickup) {
+    for (const SettingsLine& cursor : settings_.pickup) {
         DrawCursorLine(dc, cursor);
         DrawCursorCross(dc, cursor);
     }
 }
 
+int CFft2DGraph::CursorCount() {
+    return 8;
+}
+
+bool CFft2DGraph::CursorShown(int cursor) {
+    return settings_.pickup[cursor].hidden == 0;
+}
+
+double CFft2DGraph::CursorPosition(int cursor) {
+    return settings_.pickup[cursor].position;
+}
+
+int CFft2DGraph::CompareWithCursorRange(double position) {
+    return CompareWithXRange(position);
+}
+
+void CFft2DGraph::CursorRangeEnds(double* start, double* end) {
+    *start = settings_.freqAxis.position;
+    *end = settings_.freqAxis.end;
+}
+
+RECT CFft2DGraph::CursorTabRow() {
+    return layout_.markerRow;
+}
+
+SIZE CFft2DGraph::CursorTabCell() {
+    return charSize_;
+}
+
 void CFft2DGraph::BuildOffscaleTabs() {
-    leftTabs.clear();
-    rightTabs.clear();
-    const SpectrumAxis& x = settings.freqAxis;
-    const int cw = charSize_.cx, ch = charSize_.cy;
-    const RECT& m = layout_.markerRow;
-    for (int k = 0; k < 8; ++k) {
-        const SettingsLine& cursor = settings.pickup[k];
-        if (cursor.hidden != 0) continue;
-        const int where = CompareWithXRange(cursor.position);
-        if (where < 0 || cursor.position == x.position) {
-            const int n = static_cast<int>(leftTabs.size());
-            leftTabs.push_back(
-                OffscaleTab{k, cursor.position == x.position ? 1 : 0,
-                            RECT{m.left + 2 * cw * n, m.top, m.left + 2 * cw * (n + 1), m.top + ch}});
-        } else if (where > 0 || cursor.position == x.end) {
-            const int n = static_cast<int>(rightTabs.size());
-            rightTabs.push_back(
-                OffscaleTab{k, cursor.position == x.end ? 1 : 0,
-                            RECT{m.right - 2 * cw * (n + 1), m.top, m.right - 2 * cw * n, m.top + ch}});
-        }
-    }
-    auto byCursor = [](const OffscaleTab& a, const OffscaleTab& b) { return a.cursor < b.cursor; };
-    std::sort(leftTabs.begin(), leftTabs.end(), byCursor);
-    std::sort(rightTabs.begin(), rightTabs.end(), byCursor);
+    cursors_.BuildOffscaleTabs();
 }
 
 void CFft2DGraph::DrawOffscaleTabs(CDC* dc) {
-    const int saved = dc->SaveDC();
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SetPolyFillMode(ALTERNATE);
-    for (const OffscaleTab& tab : leftTabs) {
-        const RECT& t = tab.rect;
-        const int middle = (t.top + t.bottom) / 2;
-        DrawMark(dc, {POINT{t.left, middle}, POINT{t.right, t.bottom}, POINT{t.right, t.top}},
-                 settings.pickup[tab.cursor].colour);
-    }
-    for (const OffscaleTab& tab : rightTabs) {
-        const RECT& t = tab.rect;
-        const int middle = (t.top + t.bottom) / 2;
-        DrawMark(dc, {POINT{t.right, middle}, POINT{t.left, t.bottom}, POINT{t.left, t.top}},
-                 settings.pickup[tab.cursor].colour);
-    }
-    dc->SetPolyFillMode(WINDING);
-    dc->RestoreDC(saved);
+    COLORREF colours[8];
+    for (int k = 0; k < 8; ++k) colours[k] = settings_.pickup[k].colour;
+    cursors_.DrawTabs(dc, colours);
 }
 
 namespace {
@@ -198,107 +157,86 @@ double DataLength() {
 
 }  // namespace
 
+RECT CFft2DGraph::RangeBarRect() {
+    return layout_.rangeBar;
+}
+
+int CFft2DGraph::RangeBarColumn(double t) {
+    return TimeColumn(layout_.rangeBar, DataLength(), t);
+}
+
+bool CFft2DGraph::RangeBarTime(int x, double* t) {
+    return XToMeasuredTime(layout_.rangeBar, DataLength(), x, t);
+}
+
+int CFft2DGraph::RangeBarHandleHalfWidth() {
+    return charSize_.cx;
+}
+
 void CFft2DGraph::DrawTimeBar(CDC* dc) {
-    if (settings.timeBarOff == 1) return;
-    const RECT& bar = layout_.rangeBar;
-    const double length = DataLength();
-    int x0 = TimeColumn(bar, length, settings.rangeStart);
-    int x1 = TimeColumn(bar, length, settings.rangeEnd);
-    if (x0 > x1) std::swap(x0, x1);
-    const int saved = dc->SaveDC();
-    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush grey(RGB(0xC0, 0xC0, 0xC0));
-    dc->SelectObject(&black);
-    dc->SelectObject(&grey);
-    dc->Rectangle(bar);
-    if (x0 == x1) {
-        dc->MoveTo(x0, bar.top);
-        dc->LineTo(x0, bar.bottom);
-    } else {
-        dc->FillSolidRect(RECT{x0, bar.top, x1, bar.bottom}, RGB(0, 0, 0));
-    }
-    dc->RestoreDC(saved);
+    if (settings_.timeBarOff != 1) rangeBar_.Draw(dc, BarRange{settings_.rangeStart, settings_.rangeEnd});
 }
 
 int CFft2DGraph::HitTestCursor(POINT point) {
     RECT r;
     GetPlotRect(&r);
-    const int cw = charSize_.cx;
-    const RECT& m = layout_.markerRow;
     for (int k = 0; k < 8; ++k) {
-        const SettingsLine& cursor = settings.pickup[k];
+        const SettingsLine& cursor = settings_.pickup[k];
         int x = 0;
         if (cursor.hidden != 0 || CompareWithXRange(cursor.position) != 0 ||
             !XValueToPixel(cursor.position, &x))
             continue;
-        const int half = cursor.width / 2;
-        if (Contains(RECT{x - half - 4, r.top, x + half + 4, r.bottom}, point) ||
-            Contains(RECT{x - cw, m.top, x + cw, m.bottom}, point))
-            return k;
+        if (HitsCursor(point, x, cursor.width, r, layout_.markerRow, charSize_.cx)) return k;
     }
     return -1;
 }
 
 int CFft2DGraph::HitTestOffscaleTab(POINT point) {
-    for (const auto* list : {&leftTabs, &rightTabs}) {
-        for (const OffscaleTab& tab : *list) {
-            if (Contains(tab.rect, point) && tab.cursor >= 0) return tab.cursor;
-        }
-    }
-    return -1;
+    return cursors_.HitTestTab(point);
 }
 
 int CFft2DGraph::HitTestTimeBar(POINT point) {
-    if (settings.timeBarOff == 1) return -1;
-    const RECT& bar = layout_.rangeBar;
-    const double length = DataLength();
-    const int x0 = TimeColumn(bar, length, settings.rangeStart);
-    const int x1 = TimeColumn(bar, length, settings.rangeEnd);
-    const int cw = charSize_.cx;
-    if (Contains(RECT{x0 - cw, bar.top, x0 + cw, bar.bottom}, point)) return 0;
-    if (Contains(RECT{x1 - cw, bar.top, x1 + cw, bar.bottom}, point)) return 1;
-    if (Contains(RECT{std::min(x0, x1), bar.top, std::max(x0, x1), bar.bottom}, point)) return 2;
-    return -1;
+    if (settings_.timeBarOff == 1) return -1;
+    return rangeBar_.HitTest(point, BarRange{settings_.rangeStart, settings_.rangeEnd});
 }
 
 void CFft2DGraph::DrawCursorReadout(CDC* dc, int live) {
     CDataManager* dm = GetGraphDataManager();
     if (!dm || (dm->GetStateFlags() & kStateConditionOpen) == 0) return;
-    const int index = dm->FindChanData(settings.analysis.channel);
+    const int index = dm->FindChanData(settings_.analysis.channel);
     ChanData* data = index >= 0 ? dm->GetChanData(index) : nullptr;
     const ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
     if (!info) return;
     const Fft2DLayout& c = layout_;
     if (c.cursorTitle.empty() || c.cursorSummary.size() < 2 || c.cursorHeader.size() < 3) return;
     const bool half = IsHalfWidth();
-    const int decimals = std::clamp(static_cast<int>(info->decimalPoint), 0, 20);
-    std::string unit = settings.analysis.unit == 4 ? "dB" : info->unit;
+    const int decimals = info->decimalPoint;
+    std::string unit = settings_.analysis.unit == 4 ? "dB" : info->unit;
     const int saved = dc->SaveDC();
     SelectTextState(dc);
     auto text = [&](const RECT& cell, std::string s, int width, UINT align = TA_LEFT) {
-        FitToWidth(s, width);
-        DrawLabel(dc, cell, s.c_str(), align);
+        DrawFittedLabel(dc, cell, std::move(s), width, align);
     };
     if (live == 0) {
-        const double start = settings.rangeStart, end = settings.rangeEnd;  // the record is packed
+        const double start = settings_.rangeStart, end = settings_.rangeEnd;  // the record is packed
         const double a = std::min(start, end), b = std::max(start, end);
         if (!half || c.cursorTitle.size() < 2) {
-            text(c.cursorTitle[0], Printf("%.3f<->%.3fms", a, b), 27);
+            text(c.cursorTitle[0], FormatText("%.3f<->%.3fms", a, b), 27);
         } else {
-            text(c.cursorTitle[0], Printf("%.3f", a), 16);
-            text(c.cursorTitle[1], Printf(" <->%.3fms", b), 16);
+            text(c.cursorTitle[0], FormatText("%.3f", a), 16);
+            text(c.cursorTitle[1], FormatText(" <->%.3fms", b), 16);
         }
-        DrawLabel(dc, c.cursorSummary[0], "⊿T", TA_LEFT);
-        text(c.cursorSummary[1], Printf("%.3fms", std::fabs(settings.rangeEnd - settings.rangeStart)),
+        DrawCellLabel(dc, c.cursorSummary[0], "⊿T", TA_LEFT);
+        text(c.cursorSummary[1], FormatText("%.3fms", std::fabs(settings_.rangeEnd - settings_.rangeStart)),
              half ? 12 : 23);
     }
     text(c.cursorHeader[0], "OA", 2);
-    text(c.cursorHeader[1], Printf("%8.*f", decimals, static_cast<double>(displayOverall)), 8);
+    text(c.cursorHeader[1], FormatReading(displayOverall, decimals), 8);
     text(c.cursorHeader[2], unit, half ? 5 : 6);
-    const bool rows = !IsGraphMonitoring() || (live == 1 && settings.peakDetectOff == 0);
+    const bool rows = !IsGraphMonitoring() || (live == 1 && settings_.peakDetectOff == 0);
     if (rows) {
         int row = 0;
-        for (const SettingsLine& cursor : settings.pickup) {
+        for (const SettingsLine& cursor : settings_.pickup) {
             if (cursor.hidden != 0) continue;
             if (row >= c.rowCount || static_cast<std::size_t>(row * 5 + 5) > c.cursorRows.size()) break;
             const RECT* cell = &c.cursorRows[static_cast<std::size_t>(row) * 5];
@@ -313,37 +251,26 @@ void CFft2DGraph::DrawCursorReadout(CDC* dc, int live) {
                 dc->LineTo(cell[0].right, y);
                 dc->RestoreDC(sample);
             }
-            text(cell[1], Printf("%8.3f", cursor.position), 8, TA_RIGHT);
-            DrawLabel(dc, cell[2], "Hz", TA_LEFT);
+            text(cell[1], FormatText("%8.3f", cursor.position), 8, TA_RIGHT);
+            DrawCellLabel(dc, cell[2], "Hz", TA_LEFT);
             const int line = FrequencyToLine(cursor.position);
             const bool known = line >= 0 && line < static_cast<int>(display.size());
-            text(cell[3], known ? Printf("%8.*f", decimals, static_cast<double>(display[line])) : "-", 8,
-                 TA_RIGHT);
-            DrawLabel(dc, cell[4], unit.c_str(), TA_LEFT);
+            text(cell[3], known ? FormatReading(display[line], decimals) : "-", 8, TA_RIGHT);
+            DrawCellLabel(dc, cell[4], unit.c_str(), TA_LEFT);
         }
     }
     dc->RestoreDC(saved);
 }
 
 void CFft2DGraph::BuildCursorSyncRecord(int cursor) {
-    cursorSync = CursorSyncRecord{};
-    cursorSync.valid = 1;
-    for (std::int32_t& index : cursorSync.index) index = -1;
-    if (cursor >= 0 && cursor < 8) {
-        cursorSync.count = 1;
-        cursorSync.index[0] = cursor;
-        cursorSync.position[0] = settings.pickup[cursor].position;
-    }
+    cursorSync_ =
+        MakeCursorSyncRecord(1, cursor, cursor >= 0 && cursor < 8 ? settings_.pickup[cursor].position : 0.0);
 }
 
 void CFft2DGraph::ApplyCursorSync(const CursorSyncRecord& record) {
-    // A record from another graph may claim more entries than it holds.
-    const int count = std::min<std::int32_t>(record.count, 8);
-    if (record.valid != 1 || count <= 0) return;
-    bool any = false;
-    for (int i = 0; i < count; ++i) any = any || (record.index[i] >= 0 && record.index[i] < 8);
-    if (!any) return;
-    HostDc host(IsGraphMonitoring() ? nullptr : hostView_);
+    const int count = UsableSyncEntries(record, 1, 8);
+    if (count == 0) return;
+    HostDcScope host(IsGraphMonitoring() ? nullptr : hostView_);
     CDC* dc = host.get();
     if (dc) DrawOffscaleTabs(dc);
     for (int i = 0; i < count; ++i) {
@@ -353,7 +280,7 @@ void CFft2DGraph::ApplyCursorSync(const CursorSyncRecord& record) {
 }
 
 void CFft2DGraph::SnapCursor(CDC* dc, int k, double frequency) {
-    SettingsLine& cursor = settings.pickup[k];
+    SettingsLine& cursor = settings_.pickup[k];
     if (dc) {
         DrawCursorLine(dc, cursor);
         DrawCursorCross(dc, cursor);
@@ -375,7 +302,7 @@ void CFft2DGraph::ShowMovedCursors(CDC* dc) {
 
 void CFft2DGraph::EraseOverlays() {
     if (IsGraphMonitoring()) return;
-    HostDc host(hostView_);
+    HostDcScope host(hostView_);
     if (CDC* dc = host.get()) DrawOverlays(dc);
 }
 
@@ -391,7 +318,7 @@ void CFft2DGraph::DrawMarkers(CDC* dc, int flag) {
 }
 
 void CFft2DGraph::ClearReadouts() {
-    HostDc host(hostView_);
+    HostDcScope host(hostView_);
     CDC* dc = host.get();
     if (!dc) return;
     const COLORREF window = GetSysColor(COLOR_WINDOW);
@@ -400,19 +327,20 @@ void CFft2DGraph::ClearReadouts() {
 }
 
 void CFft2DGraph::MoveCursorTo(int k, double frequency) {
-    HostDc host(hostView_);
+    HostDcScope host(hostView_);
     CDC* dc = host.get();
     if (dc) DrawOffscaleTabs(dc);
     SnapCursor(dc, k, frequency);
     ShowMovedCursors(dc);
     BuildCursorSyncRecord(k);
-    SendHostMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorSync), 0);
+    SendHostMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorSync_), 0);
 }
 
 void CFft2DGraph::OnArrowKey(int key) {
-    if (keyCursor < 0 || keyCursor >= 8 || (key != VK_LEFT && key != VK_RIGHT)) return;
+    const int k = cursors_.keyCursor();
+    if (k < 0 || k >= 8 || (key != VK_LEFT && key != VK_RIGHT)) return;
     const double step = key == VK_LEFT ? -lineSpacing : lineSpacing;
-    MoveCursorTo(keyCursor, settings.pickup[keyCursor].position + step);
+    MoveCursorTo(k, settings_.pickup[k].position + step);
 }
 
 void CFft2DGraph::OnMouse(const DisplayNotice& notice) {
@@ -422,41 +350,36 @@ void CFft2DGraph::OnMouse(const DisplayNotice& notice) {
         case kButtonDown:
             if (IsGraphMonitoring() || GetSpectrumAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
                 return;
-            dragCursor = HitTestCursor(point);
-            if (dragCursor == -1) dragCursor = HitTestOffscaleTab(point);
-            if (dragCursor == -1 && options.singleFrame == 1) dragTimeBar = HitTestTimeBar(point);
-            keyCursor = dragCursor;
-            return;
+            {
+                int cursor = HitTestCursor(point);
+                if (cursor == -1) cursor = HitTestOffscaleTab(point);
+                if (cursor == -1 && options_.singleFrame == 1) rangeBar_.BeginDrag(HitTestTimeBar(point));
+                cursors_.BeginDrag(cursor);
+                return;
+            }
         case kNoticeLeftUp:
         case kButtonUp:
-            dragCursor = -1;
-            dragTimeBar = -1;
+            cursors_.EndDrag();
+            rangeBar_.EndDrag();
             return;
         case kMouseMove:
             break;
         default:
             return;
     }
-    if (dragCursor >= 0 && dragCursor < 8) {
+    if (const int k = cursors_.dragCursor(); k >= 0 && k < 8) {
         double f = 0.0;
-        if (PixelToXValue(point.x, &f)) MoveCursorTo(dragCursor, f);
+        if (PixelToXValue(point.x, &f)) MoveCursorTo(k, f);
         return;
     }
-    if (dragTimeBar < 0) return;
-    HostDc host(hostView_);
+    if (!rangeBar_.IsDragging()) return;
+    HostDcScope host(hostView_);
     CDC* dc = host.get();
     if (dc) DrawTimeBar(dc);
-    double t = 0.0;
-    if (XToMeasuredTime(layout_.rangeBar, DataLength(), point.x, &t)) {
-        if (dragTimeBar == 0) {
-            settings.rangeStart = t;
-        } else if (dragTimeBar == 1) {
-            settings.rangeEnd = t;
-        } else {
-            const double half = (settings.rangeEnd - settings.rangeStart) * 0.5;
-            settings.rangeStart = t - half;
-            settings.rangeEnd = t + half;
-        }
+    BarRange range{settings_.rangeStart, settings_.rangeEnd};
+    if (rangeBar_.DragTo(point.x, &range)) {
+        settings_.rangeStart = range.start;
+        settings_.rangeEnd = range.end;
     }
     if (dc) {
         DrawTimeBar(dc);
@@ -465,10 +388,8 @@ void CFft2DGraph::OnMouse(const DisplayNotice& notice) {
 }
 
 int CFft2DGraph::OnMessage(const DisplayNotice& notice) {
-    for (int kind = 0; kind < kSideCount; ++kind) {
-        if (notice.code != kSideControlCodes[kind]) continue;
-        const bool mine = (notice.wParam & 0xFF) == 3 &&
-                          static_cast<int>((notice.wParam >> 16) & 0xFFFF) == GetPanePosition();
+    bool mine = false;
+    if (const int kind = side_.RelayedSlot(notice, 3, GetPanePosition(), &mine); kind >= 0) {
         if (mine) OnSideControl(kind, static_cast<int>(notice.lParam));
         return 0;
     }

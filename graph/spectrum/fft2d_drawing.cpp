@@ -11,6 +11,7 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/plot_geometry.h"
+#include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "manager/view_types.h"
@@ -43,10 +44,10 @@ std::size_t PointCapacity(const RECT& plot) {
 void CFft2DGraph::PrepareDraw(CDC* dc) {
     if (!sideFontMade_) sideFontMade_ = sideFont_.CreateFontIndirect(PaneFont(charSize_.cy)) != FALSE;
     if (computed == 0) {
-        if (options.singleFrame == 1)
-            Recalculate(settings.timeAxis.position, 0.0);
+        if (options_.singleFrame == 1)
+            Recalculate(settings_.timeAxis.position, 0.0);
         else
-            Recalculate(settings.rangeStart, settings.rangeEnd);
+            Recalculate(settings_.rangeStart, settings_.rangeEnd);
         computed = 1;
     }
     LayoutInfoPanel();
@@ -57,88 +58,46 @@ void CFft2DGraph::PrepareDraw(CDC* dc) {
 void CFft2DGraph::CreateSideControls() {
     CWnd* host = GetHostView();
     if (!host || !host->GetSafeHwnd()) return;
-    const UINT base = kSideControlBaseId + static_cast<UINT>(GetPanePosition());
-    const DWORD comboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
-    auto spin = [&](std::unique_ptr<CSpinButtonCtrl>& control, const RECT& rect, int kind, DWORD style) {
-        if (control) return;
-        control = std::make_unique<CSpinButtonCtrl>();
-        if (!control->Create(WS_CHILD | WS_VISIBLE | style, rect, host, base + 5 * kind)) control.reset();
-    };
-    auto combo = [&](std::unique_ptr<CComboBox>& control, const RECT& rect, int kind) {
-        if (control) return false;
-        control = std::make_unique<CComboBox>();
-        if (!control->Create(comboStyle, rect, host, base + 5 * kind)) {
-            control.reset();
-            return false;
-        }
-        control->SetFont(&sideFont_);
-        return true;
-    };
+    const int position = GetPanePosition();
     auto typeItems = [](CComboBox& control) {
         control.SetItemData(control.AddString("ﾘﾆｱ"), 0);
         control.SetItemData(control.AddString("ﾛｸﾞ"), 1);
     };
-    spin(xSpin_, layout_.underPlot[1], kSideXSpin, UDS_HORZ);
-    if (combo(xTypeCombo_, layout_.underPlot[2], kSideXType)) {
-        typeItems(*xTypeCombo_);
+    side_.CreateSpin(kSideXSpin, host, layout_.underPlot[1], UDS_HORZ, position);
+    if (side_.CreateCombo(kSideXType, host, layout_.underPlot[2], &sideFont_, position)) {
+        typeItems(*side_.Combo(kSideXType));
         SyncXScaleTypeCombo();
     }
-    if (combo(xScaleCombo_, layout_.underPlot[3], kSideXScale)) {
+    if (side_.CreateCombo(kSideXScale, host, layout_.underPlot[3], &sideFont_, position)) {
         FillXScaleCombo();
         SelectXScaleItem();
     }
-    spin(ySpin_, layout_.ySpin, kSideYSpin, 0);
-    if (combo(yTypeCombo_, layout_.yTypeCombo, kSideYType)) {
-        typeItems(*yTypeCombo_);
+    side_.CreateSpin(kSideYSpin, host, layout_.ySpin, 0, position);
+    if (side_.CreateCombo(kSideYType, host, layout_.yTypeCombo, &sideFont_, position)) {
+        typeItems(*side_.Combo(kSideYType));
         SyncYScaleTypeCombo();
     }
-    if (combo(yScaleCombo_, layout_.yScaleCombo, kSideYScale)) {
+    if (side_.CreateCombo(kSideYScale, host, layout_.yScaleCombo, &sideFont_, position)) {
         FillYScaleCombo();
         SelectYScaleItem();
     }
 }
 
 void CFft2DGraph::PlaceSideControls() {
-    const std::pair<CWnd*, RECT> places[] = {
-        {xSpin_.get(), layout_.underPlot[1]},       {xTypeCombo_.get(), layout_.underPlot[2]},
-        {xScaleCombo_.get(), layout_.underPlot[3]}, {ySpin_.get(), layout_.ySpin},
-        {yTypeCombo_.get(), layout_.yTypeCombo},    {yScaleCombo_.get(), layout_.yScaleCombo},
-    };
-    for (const auto& [control, rect] : places) {
-        if (control) control->MoveWindow(rect, TRUE);
-    }
+    side_.Place({layout_.underPlot[1], layout_.underPlot[2], layout_.underPlot[3], layout_.ySpin,
+                 layout_.yTypeCombo, layout_.yScaleCombo});
 }
 
 void CFft2DGraph::DestroySideControls() {
-    for (CWnd* control : std::initializer_list<CWnd*>{xSpin_.get(), xTypeCombo_.get(), xScaleCombo_.get(),
-                                                      ySpin_.get(), yTypeCombo_.get(), yScaleCombo_.get()}) {
-        if (control) control->DestroyWindow();
-    }
-    xSpin_.reset();
-    xTypeCombo_.reset();
-    xScaleCombo_.reset();
-    ySpin_.reset();
-    yTypeCombo_.reset();
-    yScaleCombo_.reset();
+    side_.DestroyAll();
 }
 
 CComboBox* CFft2DGraph::SideCombo(int kind) const {
-    switch (kind) {
-        case kSideXType:
-            return xTypeCombo_.get();
-        case kSideXScale:
-            return xScaleCombo_.get();
-        case kSideYType:
-            return yTypeCombo_.get();
-        case kSideYScale:
-            return yScaleCombo_.get();
-        default:
-            return nullptr;
-    }
+    return side_.Combo(kind);
 }
 
 CSpinButtonCtrl* CFft2DGraph::SideSpin(int kind) const {
-    return kind == kSideXSpin ? xSpin_.get() : kind == kSideYSpin ? ySpin_.get() : nullptr;
+    return side_.Spin(kind);
 }
 
 void CFft2DGraph::FillPlot(CDC* dc, const RECT& plot) {
@@ -154,17 +113,17 @@ void CFft2DGraph::Draw(CDC* dc, int live) {
     RECT plot;
     GetPlotRect(&plot);
     const int kind = GetDcKind(dc);
-    if (kind == DC_KIND_SCREEN && !IsSameRect(plot, plotRectSeen)) {
-        plotRectSeen = plot;
+    if (kind == DC_KIND_SCREEN && !IsSameRect(plot, plotRectSeen_)) {
+        plotRectSeen_ = plot;
         PlaceSideControls();
     }
-    if (!IsSameRect(plot, pointRectSeen)) {
-        pointRectSeen = plot;
-        pointBuffer.assign(PointCapacity(plot), POINT{});
+    if (!IsSameRect(plot, pointRectSeen_)) {
+        pointRectSeen_ = plot;
+        pointBuffer_.assign(PointCapacity(plot), POINT{});
     }
     if (kind != DC_KIND_SCREEN || dc->RectVisible(GrownByOne(plot)) || dc->RectVisible(layout_.markerRow)) {
         FillPlot(dc, plot);
-        if (settings.gridOff == 0) DrawGrid(dc);
+        if (settings_.gridOff == 0) DrawGrid(dc);
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(GrownByOne(plot));
         if (live == 0) DrawTrace(dc);
@@ -188,23 +147,23 @@ void CFft2DGraph::DrawMonitor(CDC* dc) {
     PrepareDraw(dc);
     RECT plot;
     GetPlotRect(&plot);
-    if (dc && GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, plotRectSeen)) {
-        plotRectSeen = plot;
+    if (dc && GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, plotRectSeen_)) {
+        plotRectSeen_ = plot;
         PlaceSideControls();
     }
-    if (!monitorStarted) BeginMonitor();
+    if (!monitorStarted_) BeginMonitor();
     if (paused) return;
     const bool fresh = UpdateMonitorSpectrum() == 1;
     if (!dc) return;
     if (fresh) {
         FillPlot(dc, plot);
-        if (settings.gridOff == 0) DrawGrid(dc);
+        if (settings_.gridOff == 0) DrawGrid(dc);
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(GrownByOne(plot));
         DrawMonitorTrace(dc);
         dc->RestoreDC(saved);
-        if (settings.peakDetectOff == 0) {
-            for (const SettingsLine& cursor : settings.pickup) DrawMonitorCursor(dc, cursor);
+        if (settings_.peakDetectOff == 0) {
+            for (const SettingsLine& cursor : settings_.pickup) DrawMonitorCursor(dc, cursor);
         }
     }
     DrawCursorReadout(dc, 1);
@@ -244,8 +203,8 @@ void CFft2DGraph::DrawGrid(CDC* dc) {
             }
         }
     };
-    lines(settings.freqAxis, w, [&](int x) { Line(dc, r.left + x, r.top, r.left + x, r.bottom); });
-    lines(settings.ampAxis, h, [&](int y) {
+    lines(settings_.freqAxis, w, [&](int x) { Line(dc, r.left + x, r.top, r.left + x, r.bottom); });
+    lines(settings_.ampAxis, h, [&](int y) {
         const int row = ClampCoordinate(r.bottom - y);
         Line(dc, r.left, row, r.right, row);
     });
@@ -257,8 +216,8 @@ void CFft2DGraph::DrawTraceInto(CDC* dc, std::vector<POINT>& buffer) {
     if (!guard.Acquired()) return;
     const int count = std::min(displayCount, static_cast<int>(display.size()));
     if (count < 1 || buffer.empty() || !(lineSpacing > 0.0)) return;
-    const int i0 = std::max(0, static_cast<int>(std::trunc(settings.freqAxis.position / lineSpacing)) - 1);
-    const double last = std::trunc(settings.freqAxis.end / lineSpacing) + 1.0;
+    const int i0 = std::max(0, static_cast<int>(std::trunc(settings_.freqAxis.position / lineSpacing)) - 1);
+    const double last = std::trunc(settings_.freqAxis.end / lineSpacing) + 1.0;
     const int i1 = static_cast<int>(std::min<double>(last, count - 1));
     if (i1 - i0 <= 0) return;
     RECT r;
@@ -269,14 +228,14 @@ void CFft2DGraph::DrawTraceInto(CDC* dc, std::vector<POINT>& buffer) {
     for (int i = i0; i <= i1 && !thinner.IsFull(); ++i) {
         int x = 0, y = 0;
         // A line whose position or level has no finite logarithm is left out.
-        if (!SpectrumAxisOffset(settings.freqAxis, i * lineSpacing, w, &x)) continue;
-        if (!SpectrumAxisOffset(settings.ampAxis, display[i], h, &y)) continue;
+        if (!SpectrumAxisOffset(settings_.freqAxis, i * lineSpacing, w, &x)) continue;
+        if (!SpectrumAxisOffset(settings_.ampAxis, display[i], h, &y)) continue;
         thinner.Add(r.left + x, ClampCoordinate(r.bottom - y));
     }
     const int n = thinner.Finish();
     if (n < 1) return;
     const int saved = dc->SaveDC();
-    CPen pen(settings.plotLine.style, settings.plotLine.width, settings.plotLine.colour);
+    CPen pen(settings_.plotLine.style, settings_.plotLine.width, settings_.plotLine.colour);
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
     dc->Polyline(thinner.points(), n);
@@ -284,11 +243,11 @@ void CFft2DGraph::DrawTraceInto(CDC* dc, std::vector<POINT>& buffer) {
 }
 
 void CFft2DGraph::DrawTrace(CDC* dc) {
-    DrawTraceInto(dc, pointBuffer);
+    DrawTraceInto(dc, pointBuffer_);
 }
 
 void CFft2DGraph::DrawMonitorTrace(CDC* dc) {
-    DrawTraceInto(dc, monitorPointBuffer);
+    DrawTraceInto(dc, monitorPointBuffer_);
 }
 
 void CFft2DGraph::SelectTextState(CDC* dc) {
@@ -296,11 +255,6 @@ void CFft2DGraph::SelectTextState(CDC* dc) {
     textFont_->CreateFontIndirect(PaneFont(charSize_.cy));
     dc->SelectObject(textFont_.get());
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-}
-
-void CFft2DGraph::DrawLabel(CDC* dc, const RECT& cell, const char* text, UINT align) {
-    dc->SetTextAlign(align | TA_TOP);
-    dc->TextOut(align == TA_RIGHT ? cell.right : cell.left, cell.top, text);
 }
 
 namespace {
@@ -328,8 +282,9 @@ void CFft2DGraph::DrawXAxisLabels(CDC* dc) {
             dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
     }
     char text[64];
-    DrawLabel(dc, layout_.underPlot[0], FormatFrequencyText(text, settings.freqAxis.position, 1, 1), TA_LEFT);
-    DrawLabel(dc, layout_.xMaxLabel, FormatFrequencyText(text, settings.freqAxis.end, 1, 1), TA_RIGHT);
+    DrawCellLabel(dc, layout_.underPlot[0], FormatFrequencyText(text, settings_.freqAxis.position, 1, 1),
+                  TA_LEFT);
+    DrawCellLabel(dc, layout_.xMaxLabel, FormatFrequencyText(text, settings_.freqAxis.end, 1, 1), TA_RIGHT);
     dc->RestoreDC(saved);
 }
 
@@ -340,25 +295,25 @@ void CFft2DGraph::DrawYAxisLabels(CDC* dc) {
         for (const RECT& cell : {layout_.yMinLabel, layout_.yMaxLabel})
             dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
     }
-    const SpectrumAxis& y = settings.ampAxis;
+    const SpectrumAxis& y = settings_.ampAxis;
     const bool log = y.scale != 0;
-    DrawLabel(dc, layout_.yMinLabel, (log ? LogLabel(y.position) : LinearLabel(y.position)).c_str(),
-              TA_RIGHT);
-    DrawLabel(dc, layout_.yMaxLabel, (log ? LogLabel(y.end) : LinearLabel(y.end)).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, layout_.yMinLabel, (log ? LogLabel(y.position) : LinearLabel(y.position)).c_str(),
+                  TA_RIGHT);
+    DrawCellLabel(dc, layout_.yMaxLabel, (log ? LogLabel(y.end) : LinearLabel(y.end)).c_str(), TA_RIGHT);
     dc->RestoreDC(saved);
 }
 
 void CFft2DGraph::DrawTitle(CDC* dc) {
-    std::string title = settings.analysis.density == 1 ? "FFT-2D(PSD" : "FFT-2D";
+    std::string title = settings_.analysis.density == 1 ? "FFT-2D(PSD" : "FFT-2D";
     FitToWidth(title, IsHalfWidth() ? 14 : 20);
     const int saved = dc->SaveDC();
     SelectTextState(dc);
-    DrawLabel(dc, layout_.title, title.c_str(), TA_LEFT);
+    DrawCellLabel(dc, layout_.title, title.c_str(), TA_LEFT);
     dc->RestoreDC(saved);
 }
 
 namespace {
-void FillScaleCombo(CComboBox* combo, SpectrumScaleList list) {
+void FillScaleCombo(CComboBox* combo, PlotScaleList list) {
     if (!combo) return;
     combo->ResetContent();
     for (int i = 0; i < ScaleItemCount(list); ++i)
@@ -367,29 +322,28 @@ void FillScaleCombo(CComboBox* combo, SpectrumScaleList list) {
 }  // namespace
 
 void CFft2DGraph::FillXScaleCombo() {
-    FillScaleCombo(xScaleCombo_.get(), ScaleListOf(settings.freqAxis, false));
+    FillScaleCombo(side_.Combo(kSideXScale), xAxis_.ScaleList());
 }
 
 void CFft2DGraph::FillYScaleCombo() {
-    FillScaleCombo(yScaleCombo_.get(), ScaleListOf(settings.ampAxis, true));
+    FillScaleCombo(side_.Combo(kSideYScale), yAxis_.ScaleList());
 }
 
 void CFft2DGraph::SyncXScaleTypeCombo() {
-    if (xTypeCombo_) xTypeCombo_->SetCurSel(settings.freqAxis.scale);
+    if (CComboBox* combo = side_.Combo(kSideXType)) combo->SetCurSel(settings_.freqAxis.scale);
 }
 
 void CFft2DGraph::SyncYScaleTypeCombo() {
-    const bool db = settings.analysis.unit == 4;
-    if (db) settings.ampAxis.scale = 0;
-    if (!yTypeCombo_) return;
-    yTypeCombo_->SetCurSel(settings.ampAxis.scale);
-    yTypeCombo_->EnableWindow(db ? FALSE : TRUE);
+    const bool choosable = yAxis_.ApplyDb(settings_.analysis.unit == 4);
+    CComboBox* combo = side_.Combo(kSideYType);
+    if (!combo) return;
+    combo->SetCurSel(settings_.ampAxis.scale);
+    combo->EnableWindow(choosable ? TRUE : FALSE);
 }
 
 namespace {
-void SelectStepItem(CComboBox* combo, double step) {
+void SelectStepItem(CComboBox* combo, long long wanted) {
     if (!combo) return;
-    const auto wanted = static_cast<long long>(std::trunc(std::clamp(step + 0.5, -1e15, 1e15)));
     int select = 0;
     for (int i = 0; i < combo->GetCount(); ++i) {
         if (static_cast<long long>(combo->GetItemData(i)) == wanted) {
@@ -402,12 +356,11 @@ void SelectStepItem(CComboBox* combo, double step) {
 }  // namespace
 
 void CFft2DGraph::SelectXScaleItem() {
-    SelectStepItem(xScaleCombo_.get(), settings.freqAxis.perDiv);
+    SelectStepItem(side_.Combo(kSideXScale), xAxis_.StepItemData());
 }
 
 void CFft2DGraph::SelectYScaleItem() {
-    const SpectrumAxis& y = settings.ampAxis;
-    SelectStepItem(yScaleCombo_.get(), y.scale == 0 ? y.perDiv * 10000.0 : y.perDiv);
+    SelectStepItem(side_.Combo(kSideYScale), yAxis_.StepItemData());
 }
 
 void CFft2DGraph::SyncSideControls() {
@@ -417,32 +370,8 @@ void CFft2DGraph::SyncSideControls() {
     SyncYScaleTypeCombo();
 }
 
-void CFft2DGraph::ShiftAxis(SpectrumAxis& axis, bool lower) {
-    if (axis.scale == 0) {
-        const double step = lower ? -axis.perDiv : axis.perDiv;
-        axis.position += step;
-        axis.end += step;
-    } else {
-        const double decade = lower ? -1.0 : 1.0;
-        axis.position = std::pow(10.0, std::log10(axis.position) + decade);
-        axis.end = std::pow(10.0, std::log10(axis.end) + decade);
-    }
-}
-
-void CFft2DGraph::SetScaleType(SpectrumAxis& axis, int type, bool yAxis) {
-    if (type < 0 || type > 1 || type == axis.scale) return;
-    axis.scale = type;
-    if (type == 0) {
-        axis.position = 0.0;
-        axis.end = yAxis ? 1.0 : 1000.0;
-        axis.perDiv = yAxis ? 0.1 : 100.0;
-        axis.divisions = 10;
-    } else {
-        axis.position = yAxis ? 0.001 : 1.0;
-        axis.end = yAxis ? 1.0 : 1000.0;
-        axis.perDiv = 3.0;
-        axis.divisions = 3;
-    }
+void CFft2DGraph::SetScaleType(bool yAxis, int type) {
+    if (!(yAxis ? yAxis_ : xAxis_).SetScaleType(type)) return;
     if (yAxis) {
         FillYScaleCombo();
         SelectYScaleItem();
@@ -452,35 +381,9 @@ void CFft2DGraph::SetScaleType(SpectrumAxis& axis, int type, bool yAxis) {
     }
 }
 
-void CFft2DGraph::ApplyScaleItem(SpectrumAxis& axis, int data, bool yAxis) {
-    if (axis.scale != 0) {
-        axis.perDiv = data;
-        axis.end = std::pow(10.0, std::log10(axis.position) + data);
-        return;
-    }
-    const double step = yAxis ? data * 0.0001 : data;
-    if (!(step > 0.0)) return;
-    axis.perDiv = step;
-    axis.position = std::trunc(axis.position / step) * step;
-    axis.end = axis.position + axis.divisions * step;
-}
-
 void CFft2DGraph::StepScaleItem(bool yAxis, int step) {
-    SpectrumAxis& axis = yAxis ? settings.ampAxis : settings.freqAxis;
-    CComboBox* combo = yAxis ? yScaleCombo_.get() : xScaleCombo_.get();
-    const SpectrumScaleList list = ScaleListOf(axis, yAxis);
-    int current = combo ? combo->GetCurSel() : -1;
-    if (current < 0) {
-        // Without the combo (a pane not yet drawn on the screen) the axis's own item counts.
-        current = 0;
-        const double wanted =
-            std::trunc((axis.scale == 0 && yAxis ? axis.perDiv * 10000.0 : axis.perDiv) + 0.5);
-        for (int i = 0; i < ScaleItemCount(list); ++i) {
-            if (ScaleItemData(list, i) == wanted) current = i;
-        }
-    }
-    const int next = std::clamp(current + step, 0, ScaleItemCount(list) - 1);
-    ApplyScaleItem(axis, ScaleItemData(list, next), yAxis);
+    CComboBox* combo = yAxis ? side_.Combo(kSideYScale) : side_.Combo(kSideXScale);
+    (yAxis ? yAxis_ : xAxis_).StepScaleItem(combo ? combo->GetCurSel() : -1, step);
 }
 
 void CFft2DGraph::OnSideControl(int kind, int delta) {
@@ -488,14 +391,12 @@ void CFft2DGraph::OnSideControl(int kind, int delta) {
     switch (kind) {
         case kSideXSpin:
         case kSideYSpin:
-            ShiftAxis(kind == kSideXSpin ? settings.freqAxis : settings.ampAxis, delta >= 1);
+            (kind == kSideXSpin ? xAxis_ : yAxis_).Shift(delta >= 1);
             break;
         case kSideXType:
         case kSideYType: {
             CComboBox* combo = SideCombo(kind);
-            if (combo)
-                SetScaleType(kind == kSideXType ? settings.freqAxis : settings.ampAxis, combo->GetCurSel(),
-                             kind == kSideYType);
+            if (combo) SetScaleType(kind == kSideYType, combo->GetCurSel());
             break;
         }
         case kSideXScale:
@@ -503,8 +404,8 @@ void CFft2DGraph::OnSideControl(int kind, int delta) {
             CComboBox* combo = SideCombo(kind);
             const int selected = combo ? combo->GetCurSel() : -1;
             if (selected >= 0)
-                ApplyScaleItem(kind == kSideXScale ? settings.freqAxis : settings.ampAxis,
-                               static_cast<int>(combo->GetItemData(selected)), kind == kSideYScale);
+                (kind == kSideXScale ? xAxis_ : yAxis_)
+                    .ApplyScaleItem(static_cast<int>(combo->GetItemData(selected)));
             break;
         }
         default:
@@ -521,7 +422,7 @@ std::vector<RECT> CFft2DGraph::InvalidationRects(int flags) {
         rects.push_back(*GetPaneRect(&pane));
     }
     auto add = [&](const RECT& r) { rects.push_back(GrownByOne(r)); };
-    if (flags & 2) add(plotRectSeen);
+    if (flags & 2) add(plotRectSeen_);
     if (flags & 4) {
         for (const RECT& r : {layout_.underPlot[0], layout_.xMaxLabel, layout_.yMinLabel, layout_.yMaxLabel})
             add(r);

@@ -16,6 +16,7 @@
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
+#include "graph/core/number_format.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/app_services.h"
@@ -24,16 +25,6 @@
 namespace {
 
 constexpr int kMaxPeaks = 8;
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0) return {};
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
 
 const char* AveragingModeText(int mode) {
     switch (mode) {
@@ -68,7 +59,7 @@ const char* UnitText(int unit) {
 // A value column: "%g", or CsvDecimalPoint digits.
 std::string ValueText(double value) {
     const int digits = GetSpectrumAppSettings().csvDecimalPoint;
-    return digits >= 0 ? Format("%.*f", digits, value) : Format("%g", value);
+    return digits >= 0 ? FormatText("%.*f", digits, value) : FormatText("%g", value);
 }
 
 std::string DataFileTitle(CDataManager* dm) {
@@ -88,16 +79,16 @@ std::string AnalysisFolder(CDataManager* dm) {
 }  // namespace
 
 void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double rate, plat::File* file) {
-    const SpectrumAnalysisRecord& a = settings.analysis;
+    const SpectrumAnalysisRecord& a = settings_.analysis;
     char id[32] = {};
     FormatChannelName(id, a.channel);
-    std::string text = Format("%s,%s,%s", "ﾁｬﾈﾙ", id, name);
-    if (settings.acOff == 0) text += ",AC";
+    std::string text = FormatText("%s,%s,%s", "ﾁｬﾈﾙ", id, name);
+    if (settings_.acOff == 0) text += ",AC";
     text += "\n";
-    text += Format("%s,%s\n", "単位", unit);
-    text += Format("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", rate);
+    text += FormatText("%s,%s\n", "単位", unit);
+    text += FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", rate);
     text += "\n";
-    text += Format("%s,%d\n", "分解能", a.lines);
+    text += FormatText("%s,%d\n", "分解能", a.lines);
     switch (a.window) {
         case 0:
             text += "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
@@ -109,7 +100,7 @@ void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double 
             text += "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
             break;
         default:
-            text += Format("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(a.windowParam));
+            text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(a.windowParam));
             break;
     }
     text += std::string("単位,") + UnitText(a.unit);
@@ -118,24 +109,24 @@ void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double 
     if (a.density == 1) text += ",PSD";
     text += "\n";
     const bool monitoring = IsGraphMonitoring();
-    const SpectrumAveraging& live = settings.liveAveraging;
-    const SpectrumAveraging& range = settings.rangeAveraging;
+    const SpectrumAveraging& live = settings_.liveAveraging;
+    const SpectrumAveraging& range = settings_.rangeAveraging;
     const char* mode = monitoring ? (live.off == 1 ? "OFF" : AveragingModeText(live.mode))
-                                  : (options.singleFrame == 1 ? "OFF" : AveragingModeText(range.mode));
+                                  : (options_.singleFrame == 1 ? "OFF" : AveragingModeText(range.mode));
     text += std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ,") + mode + "\n";
     if (monitoring && live.off != 1 && live.direction == 0) {
-        text += Format("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", live.overlap);
-        text += Format("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
+        text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", live.overlap);
+        text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
     } else if (monitoring && live.off != 1 && live.direction == 1) {
         // No line end of its own: the block's closing line end ends it.
-        text += Format("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount, live.count);
-    } else if (!monitoring && options.singleFrame != 1) {
-        if (range.direction != 1) text += Format("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", range.overlap);
-        text += Format("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
+        text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount, live.count);
+    } else if (!monitoring && options_.singleFrame != 1) {
+        if (range.direction != 1) text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", range.overlap);
+        text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
     }
     text += "\n";
-    const double start = settings.rangeStart, end = settings.rangeEnd;  // copies: the record is packed
-    text += Format("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
+    const double start = settings_.rangeStart, end = settings_.rangeEnd;  // copies: the record is packed
+    text += FormatText("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
     text += "\n";
     if (file) file->WriteText(text);
 }
@@ -177,11 +168,11 @@ int CFft2DGraph::WriteSpectrumCsv(const char* path) {
 
 int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
     CsvChannel channel;
-    if (!FindCsvChannel(settings.analysis.channel, &channel)) {
+    if (!FindCsvChannel(settings_.analysis.channel, &channel)) {
         char id[32] = {};
-        FormatChannelName(id, settings.analysis.channel);
+        FormatChannelName(id, settings_.analysis.channel);
         error_.code = kErrorBadSelectedChannel;
-        error_.text = Format("%s:%s", "ﾁｬﾈﾙ", id);
+        error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", id);
         return -1;
     }
     CRecordStream stream;
@@ -193,12 +184,12 @@ int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
     }
     WriteGraphCsvFileInfo(file);
     WriteCsvConditions(channel.name.c_str(), channel.unit.c_str(), channel.rate, file);
-    const std::string unit = settings.analysis.unit == 4 ? "dB" : channel.unit;
+    const std::string unit = settings_.analysis.unit == 4 ? "dB" : channel.unit;
     std::string text;
     if (spectrum) {
         text = "周波数(Hz),ﾃﾞｰﾀ,単位\n";
         for (int k = 0; k < displayCount; ++k)
-            text += Format("%g,", k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
+            text += FormatText("%g,", k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
         text += std::string("OA,") + ValueText(displayOverall) + "," + unit + "\n";
     } else {
         text = "No,周波数(Hz),ﾃﾞｰﾀ,単位\n";
@@ -209,7 +200,7 @@ int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
                               : 0;
         for (int i = 0; i < found; ++i) {
             const int k = lines[i];
-            text += Format("%d,%g,", i + 1, k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
+            text += FormatText("%d,%g,", i + 1, k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
         }
     }
     if (!file->WriteText(text)) stream.MarkFailed();
@@ -224,7 +215,7 @@ int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
 char* CFft2DGraph::BuildCsvFileName(char* out, int kind) {
     const std::string title = DataFileTitle(GetGraphDataManager());
     char id[32] = {};
-    FormatChannelName(id, settings.analysis.channel);
+    FormatChannelName(id, settings_.analysis.channel);
     std::string suffix = kind == 31 || kind == 32 || kind == 33 ? ".Pickup" : "";
     suffix += std::string(".FFT-2D.") + id;
     const std::string ext = kind == 82 ? ".OW" : ".CSV";
@@ -254,11 +245,11 @@ int CFft2DGraph::WriteAnalysisResult() {
     const std::string folder = AnalysisFolder(dm);
     char path[MAX_PATH] = {};
     JoinPathExt(path, folder, DataFileTitle(dm) + "_Analysis", ".CSV");
-    if (options.singleFrame == 1) {
-        ComputeFrameSpectrum(settings.rangeStart);
+    if (options_.singleFrame == 1) {
+        ComputeFrameSpectrum(settings_.rangeStart);
     } else {
-        ComputeRangeFrames(settings.rangeStart, settings.rangeEnd);
-        AverageFrames(settings.rangeAveraging.mode);
+        ComputeRangeFrames(settings_.rangeStart, settings_.rangeEnd);
+        AverageFrames(settings_.rangeAveraging.mode);
     }
     const int count = std::min(resultCount, static_cast<int>(result.size()));
     if (WriteAnalysisResultFile(path, result.data(), count) != 0) {
@@ -277,9 +268,9 @@ void CFft2DGraph::CombineAnalysisFiles(int mode) {
     Channel channel;
     if (!LookUpChannel(&channel, true)) return;
     if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 &&
-        settings.analysis.lines > kMonitorMaxLines)
-        settings.analysis.lines = kMonitorMaxLines;
-    if (settings.analysis.lines < 1) return;
+        settings_.analysis.lines > kMonitorMaxLines)
+        settings_.analysis.lines = kMonitorMaxLines;
+    if (settings_.analysis.lines < 1) return;
     SetResultMembers(channel, true);
     const int count = resultCount;
     const std::string folder = AnalysisFolder(channel.manager);
@@ -319,5 +310,5 @@ void CFft2DGraph::CombineAnalysisFiles(int mode) {
     if (mode == 1) {
         for (int k = 0; k < count; ++k) result[k] = static_cast<float>(sum[k] / averagedCount);
     }
-    overall = static_cast<float>(OverallPower(settings.analysis.window, count, result.data()));
+    overall = static_cast<float>(OverallPower(settings_.analysis.window, count, result.data()));
 }

@@ -78,8 +78,8 @@ CFft2DGraph::~CFft2DGraph() {
 }
 
 void CFft2DGraph::DefaultSettings() {
-    std::memset(&settings, 0, sizeof settings);
-    SpectrumGraphSettings& s = settings;
+    std::memset(&settings_, 0, sizeof settings_);
+    SpectrumGraphSettings& s = settings_;
     SetAxis(s.freqAxis, 0.0, 1000.0, 100.0);
     SetAxis(s.ampAxis, 0.0, 0.1, 0.01);
     SetAxis(s.timeAxis, 0.0, 1000.0, 100.0);
@@ -121,96 +121,96 @@ void CFft2DGraph::DefaultSettings() {
     s.cursorSyncOff = 1;
     s.peakDetectOff = 1;
     s.peakDetectMode = 0;
-    std::memset(&options, 0, sizeof options);
-    options.singleFrame = 1;
-    options.dbAdjustReadoutOff = 1;
-    options.sensitivityReadoutOff = 1;
+    std::memset(&options_, 0, sizeof options_);
+    options_.singleFrame = 1;
+    options_.dbAdjustReadoutOff = 1;
+    options_.sensitivityReadoutOff = 1;
 }
 
 std::span<BYTE> CFft2DGraph::GetSettingsRecord() {
-    return {reinterpret_cast<BYTE*>(&settings), sizeof settings};
+    return {reinterpret_cast<BYTE*>(&settings_), sizeof settings_};
 }
 
 std::span<BYTE> CFft2DGraph::GetOptionsBlock() {
-    return {reinterpret_cast<BYTE*>(&options), sizeof options};
+    return {reinterpret_cast<BYTE*>(&options_), sizeof options_};
 }
 
 int CFft2DGraph::LoadSettings(plat::File* file, const char* version) {
-    const int result = LoadSpectrumGraphSettings(file, version, &settings);
+    const int result = LoadSpectrumGraphSettings(file, version, &settings_);
     // The transform holds 32768 points: a stored resolution above the monitor limit would
     // ask for a longer frame.
-    if (settings.analysis.lines > kMonitorMaxLines) settings.analysis.lines = kMonitorMaxLines;
+    if (settings_.analysis.lines > kMonitorMaxLines) settings_.analysis.lines = kMonitorMaxLines;
     return result;
 }
 
 int CFft2DGraph::SaveSettings(plat::File* file) {
-    return SaveSpectrumGraphSettings(file, settings);
+    return SaveSpectrumGraphSettings(file, settings_);
 }
 
 void CFft2DGraph::BeginMonitor() {
     EndMonitor();
     RECT plot;
     GetPlotRect(&plot);
-    monitorPointBuffer.assign(static_cast<std::size_t>(std::max(0, plot.right - plot.left)) * 4 + 100,
-                              POINT{});
-    plotRectSeen = RECT{};
-    SpectrumAveraging& live = settings.liveAveraging;
+    monitorPointBuffer_.assign(static_cast<std::size_t>(std::max(0, plot.right - plot.left)) * 4 + 100,
+                               POINT{});
+    plotRectSeen_ = RECT{};
+    SpectrumAveraging& live = settings_.liveAveraging;
     if (live.off == 0) {
         if (live.mode == 0) {
-            triggerHistory.resize(1);
-            historyLimit = 1;
+            triggerHistory_.resize(1);
+            historyLimit_ = 1;
         } else {
             const std::int32_t count = live.count;  // a copy: the record is packed
             if (live.mode == 1) live.count = std::clamp(count, 2, 999);
             if (live.mode == 2) live.count = std::clamp(count, 2, 16);
-            historyLimit = live.count;
+            historyLimit_ = live.count;
         }
     }
     averagedCount = 0;
-    options.singleFrame = 1;
-    monitorStarted = 1;
+    options_.singleFrame = 1;
+    monitorStarted_ = 1;
 }
 
 void CFft2DGraph::EndMonitor() {
-    monitorPointBuffer.clear();
-    monitorPointBuffer.shrink_to_fit();
-    triggerHistory.clear();
-    historyLimit = 0;
-    monitorStarted = 0;
+    monitorPointBuffer_.clear();
+    monitorPointBuffer_.shrink_to_fit();
+    triggerHistory_.clear();
+    historyLimit_ = 0;
+    monitorStarted_ = 0;
 }
 
 void CFft2DGraph::Recalculate(double t0, double t1) {
     if (paused || IsGraphMonitoring()) return;
-    if (options.singleFrame == 1) {
+    if (options_.singleFrame == 1) {
         ComputeFrameSpectrum(t0);
     } else {
         CWaitCursor wait;
-        if (settings.rangeAveraging.direction == 1) {
-            CombineAnalysisFiles(settings.rangeAveraging.mode);
+        if (settings_.rangeAveraging.direction == 1) {
+            CombineAnalysisFiles(settings_.rangeAveraging.mode);
         } else {
             ComputeRangeFrames(t0, t1);
-            AverageFrames(settings.rangeAveraging.mode);
+            AverageFrames(settings_.rangeAveraging.mode);
         }
     }
     ConvertToDisplay(result.empty() ? nullptr : result.data(), resultCount, overall);
-    if (options.singleFrame == 1) {
-        if (options.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
-        if (options.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
+    if (options_.singleFrame == 1) {
+        if (options_.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
+        if (options_.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
     }
 }
 
 void CFft2DGraph::RecalculateSingleFrameTimes() {
-    const double t = settings.tySyncOff == 1 && settings.contourSyncOff == 1 ? settings.timeAxis.position
-                                                                             : settings.rangeStart;
+    const double t = settings_.tySyncOff == 1 && settings_.contourSyncOff == 1 ? settings_.timeAxis.position
+                                                                               : settings_.rangeStart;
     SetFrameTimeRange(t);
     Recalculate(t, 0.0);
 }
 
 void CFft2DGraph::RecalculateCurrent() {
-    if (options.singleFrame == 1)
+    if (options_.singleFrame == 1)
         RecalculateSingleFrameTimes();
     else
-        Recalculate(settings.rangeStart, settings.rangeEnd);
+        Recalculate(settings_.rangeStart, settings_.rangeEnd);
 }
 
 void CFft2DGraph::SendHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -228,50 +228,51 @@ void CFft2DGraph::RedrawAfterOverlays() {
 }
 
 void CFft2DGraph::RebuildAxes() {
-    RebuildAxis(settings.freqAxis);
-    RebuildAxis(settings.ampAxis);
+    RebuildAxis(settings_.freqAxis);
+    RebuildAxis(settings_.ampAxis);
 }
 
 void CFft2DGraph::FollowTimeRange(double start, double end) {
-    if (IsGraphMonitoring() || options.singleFrame != 1) return;
+    if (IsGraphMonitoring() || options_.singleFrame != 1) return;
     SetTimePosition(start);
-    settings.rangeStart = start;
-    settings.rangeEnd = end;
-    Recalculate(settings.timeAxis.position, 0.0);
+    settings_.rangeStart = start;
+    settings_.rangeEnd = end;
+    Recalculate(settings_.timeAxis.position, 0.0);
     RedrawAfterChange();
 }
 
 void CFft2DGraph::ApplyAveraging(const DisplayNotice& notice) {
     if (notice.wParam != 0)
-        std::memcpy(&settings.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
-                    sizeof settings.rangeAveraging);
-    SpectrumAveraging& range = settings.rangeAveraging;
+        std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                    sizeof settings_.rangeAveraging);
+    SpectrumAveraging& range = settings_.rangeAveraging;
     range.off = 0;
-    options.singleFrame = 0;
+    options_.singleFrame = 0;
     Channel channel;
     if (range.direction == 0 && range.frameCount > 0) {
         if (LookUpChannel(&channel, true)) {
             const int n = FrameSize();
             const int step = n - static_cast<int>(range.overlap * 0.01 * n);
             const double samples = static_cast<double>(step) * (range.frameCount - 1) + n + 1;
-            settings.rangeEnd = settings.rangeStart + samples * RateToPeriodMs(channel.channel->samplingRate);
+            settings_.rangeEnd =
+                settings_.rangeStart + samples * RateToPeriodMs(channel.channel->samplingRate);
         }
     } else if (range.direction == 1) {
-        SetFrameTimeRange(settings.rangeStart);
+        SetFrameTimeRange(settings_.rangeStart);
     }
-    Recalculate(settings.rangeStart, settings.rangeEnd);
+    Recalculate(settings_.rangeStart, settings_.rangeEnd);
     RedrawAfterChange();
-    SendHostMessage(kMsgTimeRange, reinterpret_cast<WPARAM>(&settings.timeBarOff),
-                    reinterpret_cast<LPARAM>(&settings.analysis.channel));
+    SendHostMessage(kMsgTimeRange, reinterpret_cast<WPARAM>(&settings_.timeBarOff),
+                    reinterpret_cast<LPARAM>(&settings_.analysis.channel));
 }
 
 void CFft2DGraph::CancelAveraging() {
-    settings.rangeAveraging.off = 1;
-    options.singleFrame = 1;
+    settings_.rangeAveraging.off = 1;
+    options_.singleFrame = 1;
     RecalculateSingleFrameTimes();
     RedrawAfterChange();
-    SendHostMessage(kMsgTimeRange, reinterpret_cast<WPARAM>(&settings.timeBarOff),
-                    reinterpret_cast<LPARAM>(&settings.analysis.channel));
+    SendHostMessage(kMsgTimeRange, reinterpret_cast<WPARAM>(&settings_.timeBarOff),
+                    reinterpret_cast<LPARAM>(&settings_.analysis.channel));
 }
 
 intptr_t CFft2DGraph::ExportCsv(const DisplayNotice& notice, bool spectrum, bool recalculate) {
@@ -291,7 +292,7 @@ void CFft2DGraph::OnDataEvent(const DisplayNotice& notice) {
     const bool monitoring = IsGraphMonitoring();
     switch (notice.code) {
         case 9:
-            if (options.singleFrame == 1 && notice.wParam != 0) {
+            if (options_.singleFrame == 1 && notice.wParam != 0) {
                 const double t = *reinterpret_cast<const double*>(notice.wParam);
                 SetTimePosition(t);
                 SetFrameTimeRange(t);
@@ -308,7 +309,7 @@ void CFft2DGraph::OnDataEvent(const DisplayNotice& notice) {
             break;
         case 40: {
             CDataManager* dm = GetGraphDataManager();
-            if (!monitoring && (!dm || dm->FindChanData(settings.analysis.channel) < 0)) computed = 0;
+            if (!monitoring && (!dm || dm->FindChanData(settings_.analysis.channel) < 0)) computed = 0;
             break;
         }
         case 75:
@@ -316,8 +317,8 @@ void CFft2DGraph::OnDataEvent(const DisplayNotice& notice) {
             break;
         case 93:
             if (!monitoring) break;
-            if (!monitorStarted) BeginMonitor();
-            if (!paused && settings.liveAveraging.off == 0 && settings.liveAveraging.direction == 1 &&
+            if (!monitorStarted_) BeginMonitor();
+            if (!paused && settings_.liveAveraging.off == 0 && settings_.liveAveraging.direction == 1 &&
                 ComputeTriggerSpectra() == 1)
                 ConvertToDisplay(result.data(), resultCount, overall);
             break;
@@ -335,11 +336,11 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             RecalculateCurrent();
             // The first fit waits for a spectrum: fitted to an empty display the frequency axis
             // would shrink to 0 .. 10 Hz and stay there.
-            if (settings.autoScaleOff == 0 && displayCount > 0) {
+            if (settings_.autoScaleOff == 0 && displayCount > 0) {
                 AutoScale();
-                settings.autoScaleOff = 1;
+                settings_.autoScaleOff = 1;
             } else {
-                SetTimePosition(settings.timeAxis.position);
+                SetTimePosition(settings_.timeAxis.position);
             }
             FillXScaleCombo();
             SelectXScaleItem();
@@ -351,33 +352,33 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             Invalidate(1, 1);
             return 0;
         case 9:
-            if (monitoring || options.singleFrame != 1 || notice.wParam == 0) return 0;
+            if (monitoring || options_.singleFrame != 1 || notice.wParam == 0) return 0;
             {
                 const double t = *reinterpret_cast<const double*>(notice.wParam);
                 SetTimePosition(t);
                 SetFrameTimeRange(t);
-                Recalculate(settings.timeAxis.position, 0.0);
+                Recalculate(settings_.timeAxis.position, 0.0);
                 RedrawAfterChange();
                 if (GetSpectrumAppSettings().timeSyncRelay == 0)
                     SendHostMessage(kMsgPaneTimePosition,
-                                    reinterpret_cast<WPARAM>(&settings.timeAxis.position),
-                                    reinterpret_cast<LPARAM>(&settings.analysis.channel));
+                                    reinterpret_cast<WPARAM>(&settings_.timeAxis.position),
+                                    reinterpret_cast<LPARAM>(&settings_.analysis.channel));
             }
             return 0;
         case 10:
         case 13:
         case 70: {
-            const std::int32_t off = notice.code == 10   ? settings.tySyncOff
-                                     : notice.code == 13 ? settings.contourSyncOff
-                                                         : settings.trackingSyncOff;
+            const std::int32_t off = notice.code == 10   ? settings_.tySyncOff
+                                     : notice.code == 13 ? settings_.contourSyncOff
+                                                         : settings_.trackingSyncOff;
             double start = 0.0, end = 0.0;
             const intptr_t record = notice.code == 70 ? notice.lParam : static_cast<intptr_t>(notice.wParam);
             if (off == 0 && ReadRangeRecord(record, &start, &end)) FollowTimeRange(start, end);
             return 0;
         }
         case 14:
-            SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings.timeAxis.position),
-                            reinterpret_cast<LPARAM>(&settings.analysis.channel));
+            SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.timeAxis.position),
+                            reinterpret_cast<LPARAM>(&settings_.analysis.channel));
             return 0;
         case 15:
         case 75:
@@ -390,12 +391,12 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             return 0;
         case 17:
         case 41:
-            plotRectSeen = RECT{};
+            plotRectSeen_ = RECT{};
             if (notice.code == 41) Invalidate(1, 1);
             return 0;
         case 18:
-            settings.timeBarOff = settings.timeBarOff == 1 ? 0 : 1;
-            dragTimeBar = -1;
+            settings_.timeBarOff = settings_.timeBarOff == 1 ? 0 : 1;
+            rangeBar_.EndDrag();
             Invalidate(1, 1);
             return 0;
         case 28:
@@ -411,7 +412,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
                 ApplyDbAdjust();
             else
                 ApplySensitivity();
-            Recalculate(settings.timeAxis.position, 0.0);
+            Recalculate(settings_.timeAxis.position, 0.0);
             RedrawAfterChange();
             return 0;
         case 31:
@@ -435,7 +436,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             }
             return 0;
         case 43:
-            return reinterpret_cast<intptr_t>(&settings.timeBarOff);
+            return reinterpret_cast<intptr_t>(&settings_.timeBarOff);
         case 50:
             ApplyAveraging(notice);
             return 0;
@@ -443,16 +444,16 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             CancelAveraging();
             return 0;
         case 52:
-            if (notice.wParam == 0 && settings.rangeAveraging.off != 0) {
-                settings.liveAveraging.overlap = settings.analysis.overlap;
-                return reinterpret_cast<intptr_t>(&settings.liveAveraging);
+            if (notice.wParam == 0 && settings_.rangeAveraging.off != 0) {
+                settings_.liveAveraging.overlap = settings_.analysis.overlap;
+                return reinterpret_cast<intptr_t>(&settings_.liveAveraging);
             }
-            return reinterpret_cast<intptr_t>(&settings.rangeAveraging);
+            return reinterpret_cast<intptr_t>(&settings_.rangeAveraging);
         case 53:
             if (notice.wParam != 0)
-                std::memcpy(&settings.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
-                            sizeof settings.rangeAveraging);
-            options.singleFrame = static_cast<std::int32_t>(notice.lParam);
+                std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                            sizeof settings_.rangeAveraging);
+            options_.singleFrame = static_cast<std::int32_t>(notice.lParam);
             ClearError();
             WriteAnalysisResult();
             return reinterpret_cast<intptr_t>(GetError());
@@ -467,7 +468,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             RedrawAfterOverlays();
             return 0;
         case 57:
-            return xBackup.valid != 0 || yBackup.valid != 0 ? 1 : 0;
+            return xAxis_.CanUndo() || yAxis_.CanUndo() ? 1 : 0;
         case 58:
         case 59:
         case 60:
@@ -484,7 +485,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             RedrawAfterOverlays();
             return 0;
         case 76:
-            if (settings.cursorSyncOff == 0 && notice.wParam != 0)
+            if (settings_.cursorSyncOff == 0 && notice.wParam != 0)
                 ApplyCursorSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
             return 0;
         case 89:
@@ -514,7 +515,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
 }
 
 int CFft2DGraph::CompareWithXRange(double value) const {
-    return CompareToRangeD(settings.freqAxis.position, settings.freqAxis.end, value);
+    return xAxis_.Compare(value);
 }
 
 CGraph2D* CreateFft2DGraph(int paneLayout, int panePosition, CWnd* hostView) {

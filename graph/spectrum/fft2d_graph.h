@@ -14,9 +14,12 @@
 
 #include "dsp/butterworth_filter.h"
 #include "dsp/fft_transform.h"
-#include "graph/core/cursor_sync_record.h"
+#include "graph/core/cursor_set.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/plot_axis.h"
+#include "graph/core/range_bar.h"
+#include "graph/core/side_controls.h"
 #include "graph/spectrum/spectrum_graph_settings.h"
 #include "platform/gdi_object.h"
 
@@ -47,14 +50,6 @@ enum Fft2DSideControl {
 constexpr UINT kSideControlBaseId = 5110;
 constexpr UINT kSideControlCodes[kSideCount] = {0x46e, 0x473, 0x478, 0x47d, 0x482, 0x487};
 
-// A cursor outside the visible frequency range, shown as a tab at an end of the marker row.
-struct OffscaleTab {
-    std::int32_t cursor = -1;
-    std::int32_t atEdge = 0;  // 1 exactly on the axis start or end, 0 beyond it
-    RECT rect{};
-};
-static_assert(sizeof(OffscaleTab) == 24);
-
 // Cursor moves exchanged with other graphs: cursor index[i] is at position[i] Hz, i < count.
 // (CursorSyncRecord, graph/core/cursor_sync_record.h)
 
@@ -73,12 +68,6 @@ struct Fft2DLayout {
     int rowCount = 0;
 };
 
-// An axis as it was before the last zoom.
-struct AxisBackup {
-    SpectrumAxis axis{};
-    std::int32_t valid = 0;
-};
-
 // One frame of a time-range average.
 struct SpectrumFrame {
     float time = 0.0f;  // frame start, ms
@@ -93,7 +82,11 @@ struct TriggerSpectrum {
     std::vector<float> values = std::vector<float>(CFftTransform::kMinCapacity, 0.0f);
 };
 
-class CFft2DGraph : public CGraph2D, public CGraphSettingsBlocks {
+class CFft2DGraph : public CGraph2D,
+                    public CGraphSettingsBlocks,
+                    private CRangeBarHost,
+                    private CPlotAxisHost,
+                    private CCursorSetHost {
 public:
     static constexpr int kMonitorMaxLines = 12800;
 
@@ -104,7 +97,7 @@ public:
     std::span<BYTE> GetOptionsBlock() override;
 
     RECT* GetPlotRect(RECT* rect) override;
-    bool IsDragging() override { return dragCursor != -1 || dragTimeBar != -1; }
+    bool IsDragging() override { return cursors_.dragCursor() != -1 || rangeBar_.IsDragging(); }
     int LoadSettings(plat::File* file, const char* version) override;
     int SaveSettings(plat::File* file) override;
     void Draw(CDC* dc, int live) override;
@@ -114,9 +107,9 @@ public:
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     // The time position is the time axis's start.
-    void SetTimePosition(double time) override { settings.timeAxis.position = time; }
+    void SetTimePosition(double time) override { settings_.timeAxis.position = time; }
     // The analysed frame's time; its step follows from the FFT settings.
-    double GetTimePosition() override { return settings.timeAxis.position; }
+    double GetTimePosition() override { return settings_.timeAxis.position; }
     void BeginMonitor() override;
     void EndMonitor() override;
     void DrawMonitor(CDC* dc) override;
@@ -168,6 +161,8 @@ public:
     // 0, or -1 when the rectangle misses the plot.
     int ZoomToRect(const RECT& rect);
     void UndoZoom();
+    // Whether the last zoom changed the axis, so an undo restores it.
+    bool CanUndoZoom(bool yAxis) const { return (yAxis ? yAxis_ : xAxis_).CanUndo(); }
     // 89: the shown cursors onto the highest peaks; 90: the same peaks by frequency.
     void PlacePeakCursors(int code);
     // The X pixel of a value in the plot, not clamped; false when the axis cannot be drawn.
@@ -202,6 +197,22 @@ public:
     // After cursor moves: the tabs built again and, on dc, drawn with the read-out.
     void ShowMovedCursors(CDC* dc);
     const Fft2DLayout& layout() const { return layout_; }
+    const std::vector<OffscaleTab>& leftTabs() const { return cursors_.leftTabs(); }
+    const std::vector<OffscaleTab>& rightTabs() const { return cursors_.rightTabs(); }
+    // The per-trigger spectra of the monitor averaging, newest first.
+    const std::vector<TriggerSpectrum>& triggerHistory() const { return triggerHistory_; }
+    bool MonitorStarted() const { return monitorStarted_ != 0; }
+    // Points the trace of a draw (or of a monitor draw) may take.
+    std::size_t TracePointCapacity(bool monitor) const {
+        return (monitor ? monitorPointBuffer_ : pointBuffer_).size();
+    }
+    // The record last sent to the host.
+    const CursorSyncRecord& cursorSync() const { return cursorSync_; }
+    // The cursor being dragged and the one the arrow keys move, -1 when none.
+    int DragCursor() const { return cursors_.dragCursor(); }
+    int KeyCursor() const { return cursors_.keyCursor(); }
+    // The range-bar part being dragged, -1 when none.
+    int DraggedTimeBarPart() const { return rangeBar_.dragPart(); }
 
     int FetchRealtimeSpectrum();
     int ComputeTriggerSpectra();
@@ -229,22 +240,18 @@ public:
     // 0 maximum, 1 mean, 2 exponential over the readable analysis-result files.
     void CombineAnalysisFiles(int mode);
 
-    int FrameSize() const { return static_cast<int>(settings.analysis.lines * 2.56); }
+    int FrameSize() const { return static_cast<int>(settings_.analysis.lines * 2.56); }
 
-    SpectrumGraphSettings settings{};
-    SpectrumPaneOptions options{};  // singleFrame and the two read-out switches
+    // The settings record and the options block, as saved and shared with the settings dialog.
+    SpectrumGraphSettings& settings() { return settings_; }
+    const SpectrumGraphSettings& settings() const { return settings_; }
+    SpectrumPaneOptions& options() { return options_; }  // singleFrame and the two read-out switches
     std::int32_t computed = 0;
     std::int32_t paused = 0;
-    std::int32_t monitorStarted = 0;
-    std::int32_t dragCursor = -1;
-    std::int32_t dragTimeBar = -1;
-    std::int32_t keyCursor = -1;
 
     // The result set, replaced by every computation.
     std::int32_t busy = 0;
-    std::int32_t resultLines = 0;
     std::int32_t frameSize = 0;
-    double sampleRate = 0.0;
     std::int32_t resultCount = 0;
     std::vector<float> result;  // empty: no result
     float overall = 0.0f;
@@ -255,23 +262,6 @@ public:
     float displayOverall = 0.0f;
 
     std::vector<SpectrumFrame> frames;
-    std::vector<float> frameStore;  // the lines of every frame, frame after frame
-    std::vector<TriggerSpectrum> triggerHistory;
-    std::int32_t historyLimit = 0;
-    std::int32_t dbPeakLine = -1;
-    std::int32_t sensitivityPeakLine = -1;
-    double newDbReference = 0.0;
-    double newSensitivity = 0.0;
-
-    std::vector<OffscaleTab> leftTabs;
-    std::vector<OffscaleTab> rightTabs;
-    CursorSyncRecord cursorSync;
-    AxisBackup xBackup;
-    AxisBackup yBackup;
-    RECT plotRectSeen{};
-    RECT pointRectSeen{};
-    std::vector<POINT> pointBuffer;         // (plot width x 4 + 100) points
-    std::vector<POINT> monitorPointBuffer;  // the same while monitoring
 
 private:
     struct Channel {
@@ -325,25 +315,62 @@ private:
     void CreateSideControls();
     void FillPlot(CDC* dc, const RECT& plot);
     void DrawTraceInto(CDC* dc, std::vector<POINT>& buffer);
-    void DrawLabel(CDC* dc, const RECT& cell, const char* text, UINT align);
     void SelectTextState(CDC* dc);
     void OnSideControl(int kind, int delta);
-    void ShiftAxis(SpectrumAxis& axis, bool lower);
-    void SetScaleType(SpectrumAxis& axis, int type, bool yAxis);
-    void ApplyScaleItem(SpectrumAxis& axis, int data, bool yAxis);
+    // The type and the scale combo of an axis follow its new type.
+    void SetScaleType(bool yAxis, int type);
     void StepScaleItem(bool yAxis, int step);
     void SyncSideControls();
-    void ZoomAxis(SpectrumAxis& axis, AxisBackup& backup, double low, double high, bool yAxis);
     void OnMouse(const DisplayNotice& notice);
     void OnArrowKey(int key);
     void ClearReadouts();
     // Cursors, tabs and range bar in their inverted state: drawn once more they are removed.
     void DrawOverlays(CDC* dc);
     void RedrawAfterOverlays();
+    // The range bar spans the whole measured time.
+    RECT RangeBarRect() override;
+    int RangeBarColumn(double t) override;
+    bool RangeBarTime(int x, double* t) override;
+    int RangeBarHandleHalfWidth() override;
+    // The axes are the record's frequency and amplitude axes over the plot.
+    PlotAxisRange PlotAxisOf(bool vertical) override;
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+    RECT PlotAxisRect() override;
+    // The cursors are the record's eight pick-ups on the frequency axis.
+    int CursorCount() override;
+    bool CursorShown(int cursor) override;
+    double CursorPosition(int cursor) override;
+    int CompareWithCursorRange(double position) override;
+    void CursorRangeEnds(double* start, double* end) override;
+    RECT CursorTabRow() override;
+    SIZE CursorTabCell() override;
 
+    SpectrumGraphSettings settings_{};
+    std::int32_t monitorStarted_ = 0;
+    // Of the result set: the lines of every frame of a range, frame after frame; the
+    // per-trigger spectra of the monitor averaging and how many it keeps.
+    std::int32_t resultLines_ = 0;
+    double sampleRate_ = 0.0;
+    std::vector<float> frameStore_;
+    std::vector<TriggerSpectrum> triggerHistory_;
+    std::int32_t historyLimit_ = 0;
+    // The calibration read-outs: the peak line and the new value they offer.
+    std::int32_t dbPeakLine_ = -1;
+    std::int32_t sensitivityPeakLine_ = -1;
+    double newDbReference_ = 0.0;
+    double newSensitivity_ = 0.0;
+    RECT plotRectSeen_{};
+    RECT pointRectSeen_{};
+    std::vector<POINT> pointBuffer_;         // (plot width x 4 + 100) points
+    std::vector<POINT> monitorPointBuffer_;  // the same while monitoring
+    SpectrumPaneOptions options_{};
     Fft2DLayout layout_;
-    std::unique_ptr<CSpinButtonCtrl> xSpin_, ySpin_;
-    std::unique_ptr<CComboBox> xTypeCombo_, xScaleCombo_, yTypeCombo_, yScaleCombo_;
+    CRangeBar rangeBar_{*this};
+    CCursorSet cursors_{*this};
+    CursorSyncRecord cursorSync_;
+    CPlotAxis xAxis_{*this, false};
+    CPlotAxis yAxis_{*this, true};
+    CSideControls side_{kSideControlBaseId, {std::begin(kSideControlCodes), std::end(kSideControlCodes)}};
     CFont sideFont_;
     bool sideFontMade_ = false;
     std::unique_ptr<CFont> textFont_;  // labels and read-outs, in the height of the DC drawn on

@@ -12,6 +12,8 @@
 #include "dsp/peak_search.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/number_format.h"
+#include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_app_settings.h"
@@ -25,17 +27,11 @@ RECT Cell(int left, int top, int right, int bottom) {
     return RECT{left, top, right, bottom};
 }
 
-std::string Printf(const char* format, auto... values) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 }  // namespace
 
 RECT* CFft2DGraph::GetPlotRect(RECT* rect) {
     CGraph2D::GetPlotRect(rect);
-    if (!IsGraphMonitoring() && settings.timeBarOff == 0) rect->top += charSize_.cy;
+    if (!IsGraphMonitoring() && settings_.timeBarOff == 0) rect->top += charSize_.cy;
     return rect;
 }
 
@@ -132,7 +128,7 @@ void CFft2DGraph::LayoutInfoPanel() {
 void CFft2DGraph::DrawInfoPanel(CDC* dc, int /*live*/) {
     CDataManager* dm = GetGraphDataManager();
     if (!dm || layout_.infoLines.size() < 8) return;
-    const int index = dm->FindChanData(settings.analysis.channel);
+    const int index = dm->FindChanData(settings_.analysis.channel);
     if (index < 0) return;
     ChanData* data = dm->GetChanData(index);
     ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
@@ -143,16 +139,16 @@ void CFft2DGraph::DrawInfoPanel(CDC* dc, int /*live*/) {
     std::string lines[8];
 
     char id[16] = {};
-    lines[0] = std::string(FormatChannelName(id, settings.analysis.channel)) + " " + info->name;
-    if (!monitoring && settings.acOff == 0) {
+    lines[0] = std::string(FormatChannelName(id, settings_.analysis.channel)) + " " + info->name;
+    if (!monitoring && settings_.acOff == 0) {
         TruncateDbcs(lines[0], half ? 11 : 17);
         lines[0] += "(AC";
     }
     lines[1] = info->unit;
     char rate[32] = {};
     if (channel) lines[2] = FormatFrequencyText(rate, channel->samplingRate, 1, 1);
-    lines[3] = Printf("1/%d", static_cast<int>(settings.analysis.lines));
-    switch (settings.analysis.window) {
+    lines[3] = FormatText("1/%d", static_cast<int>(settings_.analysis.lines));
+    switch (settings_.analysis.window) {
         case 0:
             lines[4] = "rct";
             break;
@@ -163,135 +159,63 @@ void CFft2DGraph::DrawInfoPanel(CDC* dc, int /*live*/) {
             lines[4] = "flt";
             break;
         default:
-            lines[4] = Printf("%s %.0f%%", "exp", static_cast<double>(settings.analysis.windowParam));
+            lines[4] = FormatText("%s %.0f%%", "exp", static_cast<double>(settings_.analysis.windowParam));
             break;
     }
     static const char* const kUnits[] = {"PWR", "0-P", "rms", "P-P", "dB", "PWRrms"};
-    const int unit = settings.analysis.unit;
+    const int unit = settings_.analysis.unit;
     if (unit >= 0 && unit <= 5) lines[5] = kUnits[unit];
-    if (unit == 4 && settings.analysis.weighting == 1) lines[5] += "(A)";
-    if (unit == 4 && settings.analysis.weighting == 2) lines[5] += "(C)";
+    if (unit == 4 && settings_.analysis.weighting == 1) lines[5] += "(A)";
+    if (unit == 4 && settings_.analysis.weighting == 2) lines[5] += "(C)";
     static const char* const kAveraging[] = {"Avg.PH", "Avg.SUM", "Avg.EXP"};
     auto averagingText = [](int mode) { return mode >= 0 && mode <= 2 ? kAveraging[mode] : "Avg.OFF"; };
-    const SpectrumAveraging& live = settings.liveAveraging;
-    const SpectrumAveraging& range = settings.rangeAveraging;
+    const SpectrumAveraging& live = settings_.liveAveraging;
+    const SpectrumAveraging& range = settings_.rangeAveraging;
     if (monitoring) {
         lines[6] = live.off == 1 ? "Avg.OFF" : averagingText(live.mode);
         if (live.off != 1) {
             const bool triggers = live.direction == 1;
             if (live.mode == 0)
-                lines[7] =
-                    triggers ? Printf("n%d", averagedCount) : Printf("%d%%", static_cast<int>(live.overlap));
+                lines[7] = triggers ? FormatText("n%d", averagedCount)
+                                    : FormatText("%d%%", static_cast<int>(live.overlap));
             else
-                lines[7] = triggers ? Printf("n%d/%d", averagedCount, static_cast<int>(live.count))
-                                    : Printf("%d%%n%d", static_cast<int>(live.overlap), averagedCount);
+                lines[7] = triggers ? FormatText("n%d/%d", averagedCount, static_cast<int>(live.count))
+                                    : FormatText("%d%%n%d", static_cast<int>(live.overlap), averagedCount);
         }
-    } else if (options.singleFrame == 1) {
+    } else if (options_.singleFrame == 1) {
         lines[6] = "Avg.OFF";
     } else {
         lines[6] = averagingText(range.mode);
-        if (range.direction != 1) lines[7] = Printf("%d%%", static_cast<int>(range.overlap));
-        lines[7] += Printf("n%d", averagedCount);
+        if (range.direction != 1) lines[7] = FormatText("%d%%", static_cast<int>(range.overlap));
+        lines[7] += FormatText("n%d", averagedCount);
     }
 
     const int saved = dc->SaveDC();
     SelectTextState(dc);
     for (int k = 0; k < 8; ++k) {
         FitToWidth(lines[k], k == 0 ? (half ? 14 : 20) : 8);
-        DrawLabel(dc, layout_.infoLines[k], lines[k].c_str(), TA_LEFT);
+        DrawCellLabel(dc, layout_.infoLines[k], lines[k].c_str(), TA_LEFT);
     }
     dc->RestoreDC(saved);
 }
 
-void CFft2DGraph::ZoomAxis(SpectrumAxis& axis, AxisBackup& backup, double low, double high, bool yAxis) {
-    if (axis.scale != 0) {
-        if (!(low > 0.0) || !(high > 0.0)) return;
-        backup = AxisBackup{axis, 1};
-        const int lower = LowerDecadeExponent(low), upper = UpperDecadeExponent(high);
-        axis.position = std::pow(10.0, lower);
-        axis.end = std::pow(10.0, upper);
-        axis.perDiv = upper - lower;
-        return;
-    }
-    if (axis.divisions < 1) return;
-    const double perDivision = (high - low) / axis.divisions;
-    const double d = yAxis ? std::trunc(perDivision * 10000.0 + 0.5) : std::trunc(perDivision);
-    const SpectrumScaleList list = yAxis ? SpectrumScaleList::kLinearY : SpectrumScaleList::kLinearX;
-    const int item = FindScaleItemAtLeast(list, d);
-    if (item < 0) return;
-    backup = AxisBackup{axis, 1};
-    axis.perDiv = ScaleItemData(list, item) * (yAxis ? 0.0001 : 1.0);
-    axis.position = std::trunc(low / axis.perDiv) * axis.perDiv;
-    axis.end = axis.position + axis.divisions * axis.perDiv;
-}
-
 int CFft2DGraph::ZoomToRect(const RECT& rect) {
-    xBackup.valid = 0;
-    yBackup.valid = 0;
     RECT plot;
     GetPlotRect(&plot);
-    const RECT r{std::max(std::min(rect.left, rect.right), plot.left),
-                 std::max(std::min(rect.top, rect.bottom), plot.top),
-                 std::min(std::max(rect.left, rect.right), plot.right),
-                 std::min(std::max(rect.top, rect.bottom), plot.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return -1;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    if (PixelToXValue(r.left, &x1) && PixelToXValue(r.right, &x2))
-        ZoomAxis(settings.freqAxis, xBackup, x1, x2, false);
-    if (PixelToYValue(r.bottom, &y1) && PixelToYValue(r.top, &y2))
-        ZoomAxis(settings.ampAxis, yBackup, y1, y2, true);
-    return 0;
+    return ZoomAxesToRect(xAxis_, yAxis_, plot, rect);
 }
 
 void CFft2DGraph::UndoZoom() {
-    for (auto [backup, axis] :
-         {std::pair{&xBackup, &settings.freqAxis}, std::pair{&yBackup, &settings.ampAxis}}) {
-        if (backup->valid == 0) continue;
-        backup->valid = 0;
-        *axis = backup->axis;
-    }
+    UndoAxesZoom(xAxis_, yAxis_);
 }
-
-namespace {
-
-// A logarithmic axis from the decade below low to the decade above high, at most as many
-// decades as the scale list holds.
-void FitLogAxis(SpectrumAxis& axis, double low, double high) {
-    const int lower = LowerDecadeExponent(low), upper = UpperDecadeExponent(high);
-    const int items = ScaleItemCount(SpectrumScaleList::kLog);
-    axis.end = std::pow(10.0, upper);
-    if (upper - lower > items) {
-        axis.perDiv = items;
-        axis.position = std::pow(10.0, upper - items);
-    } else {
-        axis.perDiv = upper - lower;
-        axis.position = std::pow(10.0, lower);
-    }
-}
-
-// A linear axis of the first scale item that holds the span (else the largest) from low on.
-void FitLinearAxis(SpectrumAxis& axis, double low, double span, bool yAxis, bool fromZero) {
-    if (axis.divisions < 1) return;
-    const SpectrumScaleList list = yAxis ? SpectrumScaleList::kLinearY : SpectrumScaleList::kLinearX;
-    const double perDivision = std::fabs(span) / axis.divisions;
-    const double d = yAxis ? std::trunc(perDivision * 10000.0 + 0.5) : std::trunc(perDivision);
-    int item = FindScaleItemAtLeast(list, d);
-    if (item < 0) item = ScaleItemCount(list) - 1;
-    axis.perDiv = ScaleItemData(list, item) * (yAxis ? 0.0001 : 1.0);
-    axis.position = fromZero ? 0.0 : std::trunc(low / axis.perDiv) * axis.perDiv;
-    axis.end = axis.position + axis.divisions * axis.perDiv;
-}
-
-}  // namespace
 
 void CFft2DGraph::AutoScale() {
     double f = displayCount * lineSpacing;
     if (!std::isfinite(f)) f = 0.0;
-    SpectrumAxis& x = settings.freqAxis;
-    if (x.scale != 0)
-        FitLogAxis(x, 1e-6, f > 0.0 ? f : 1.0);
+    if (settings_.freqAxis.scale != 0)
+        xAxis_.FitLog(1e-6, f > 0.0 ? f : 1.0);
     else
-        FitLinearAxis(x, 0.0, f, false, true);
+        xAxis_.FitLinear(0.0, f, true);
 
     const int count = std::min(displayCount, static_cast<int>(display.size()));
     double m = 0.0, M = 0.1;
@@ -300,25 +224,24 @@ void CFft2DGraph::AutoScale() {
         m = *lo;
         M = *hi;
     }
-    SpectrumAxis& y = settings.ampAxis;
-    if (y.scale != 0)
-        FitLogAxis(y, m > 0.0 ? m : 1e-6, M > 0.0 ? M : 1.0);
+    if (settings_.ampAxis.scale != 0)
+        yAxis_.FitLog(m > 0.0 ? m : 1e-6, M > 0.0 ? M : 1.0);
     else
-        FitLinearAxis(y, m, M - m, true, false);
+        yAxis_.FitLinear(m, M - m, false);
 }
 
 void CFft2DGraph::PlacePeakCursors(int code) {
     const int count = std::min(displayCount, static_cast<int>(display.size()));
     if (count < 1) return;
     int shown = 0;
-    for (const SettingsLine& cursor : settings.pickup) shown += cursor.hidden == 0 ? 1 : 0;
+    for (const SettingsLine& cursor : settings_.pickup) shown += cursor.hidden == 0 ? 1 : 0;
     if (shown == 0) return;
     int peaks[8];
     const int found = FindPeaks(peaks, shown, GetSpectrumAppSettings().peakDetectCoef, display.data(), count);
     if (found < 1) return;
     if (code == 90) std::sort(peaks, peaks + found);
     int next = 0;
-    for (SettingsLine& cursor : settings.pickup) {
+    for (SettingsLine& cursor : settings_.pickup) {
         if (cursor.hidden != 0) continue;
         if (next >= found) break;
         cursor.position = peaks[next++] * lineSpacing;
@@ -326,34 +249,30 @@ void CFft2DGraph::PlacePeakCursors(int code) {
 }
 
 bool CFft2DGraph::XValueToPixel(double value, int* x) {
-    RECT plot;
-    GetPlotRect(&plot);
-    int offset = 0;
-    if (!SpectrumAxisOffset(settings.freqAxis, value, std::abs(plot.right - plot.left), &offset))
-        return false;
-    *x = plot.left + offset;
-    return true;
+    return xAxis_.ValueToPixel(value, x);
 }
 
 bool CFft2DGraph::YValueToPixel(double value, int* y) {
-    RECT plot;
-    GetPlotRect(&plot);
-    int offset = 0;
-    if (!SpectrumAxisOffset(settings.ampAxis, value, plot.bottom - plot.top, &offset)) return false;
-    *y = ClampCoordinate(plot.bottom - offset);
-    return true;
+    return yAxis_.ValueToPixel(value, y);
 }
 
 bool CFft2DGraph::PixelToXValue(int x, double* value) {
-    RECT plot;
-    GetPlotRect(&plot);
-    return SpectrumAxisValue(settings.freqAxis, static_cast<double>(x) - plot.left, plot.right - plot.left,
-                             value);
+    return xAxis_.PixelToValue(x, value);
 }
 
 bool CFft2DGraph::PixelToYValue(int y, double* value) {
+    return yAxis_.PixelToValue(y, value);
+}
+
+PlotAxisRange CFft2DGraph::PlotAxisOf(bool vertical) {
+    return ToPlotAxis(vertical ? settings_.ampAxis : settings_.freqAxis);
+}
+
+void CFft2DGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
+    FromPlotAxis(range, vertical ? &settings_.ampAxis : &settings_.freqAxis);
+}
+
+RECT CFft2DGraph::PlotAxisRect() {
     RECT plot;
-    GetPlotRect(&plot);
-    return SpectrumAxisValue(settings.ampAxis, static_cast<double>(plot.bottom) - y, plot.bottom - plot.top,
-                             value);
+    return *GetPlotRect(&plot);
 }

@@ -16,7 +16,7 @@
 bool CFft2DGraph::LookUpChannel(Channel* out, bool analogOnly) const {
     CDataManager* dm = GetGraphDataManager();
     if (!dm) return false;
-    const int k = dm->FindChanData(settings.analysis.channel);
+    const int k = dm->FindChanData(settings_.analysis.channel);
     if (k < 0) return false;
     ChanData* data = dm->GetChanData(k);
     if (!data) return false;
@@ -30,12 +30,12 @@ bool CFft2DGraph::LookUpChannel(Channel* out, bool analogOnly) const {
 
 bool CFft2DGraph::PrepareTransform(const Channel& channel) {
     if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 &&
-        settings.analysis.lines > kMonitorMaxLines)
-        settings.analysis.lines = kMonitorMaxLines;
+        settings_.analysis.lines > kMonitorMaxLines)
+        settings_.analysis.lines = kMonitorMaxLines;
     const int n = FrameSize();
-    if (settings.analysis.lines < 1 || !transform_.SetSize(n)) return false;
-    const int kind = settings.analysis.window;
-    const double p = kind == kFftWindowExponential ? settings.analysis.windowParam * 0.01 : 0.0;
+    if (settings_.analysis.lines < 1 || !transform_.SetSize(n)) return false;
+    const int kind = settings_.analysis.window;
+    const double p = kind == kFftWindowExponential ? settings_.analysis.windowParam * 0.01 : 0.0;
     if (!transform_.SetWindow(kind, false, p)) return false;
     frame_.resize(static_cast<std::size_t>(n) + 1);
     return true;
@@ -43,42 +43,42 @@ bool CFft2DGraph::PrepareTransform(const Channel& channel) {
 
 void CFft2DGraph::ClearResult() {
     result.clear();
-    resultLines = 0;
+    resultLines_ = 0;
     frameSize = 0;
-    sampleRate = 0.0;
+    sampleRate_ = 0.0;
     resultCount = 0;
     overall = 0.0f;
 }
 
 void CFft2DGraph::SetResultMembers(const Channel& channel, bool allocate) {
-    const int lines = settings.analysis.lines;
-    resultLines = lines;
+    const int lines = settings_.analysis.lines;
+    resultLines_ = lines;
     frameSize = FrameSize();
-    sampleRate = channel.channel->samplingRate;
+    sampleRate_ = channel.channel->samplingRate;
     resultCount = lines + 1;
-    lineSpacing = sampleRate * 0.390625 / lines;
+    lineSpacing = sampleRate_ * 0.390625 / lines;
     if (allocate) result.assign(static_cast<std::size_t>(lines) + 1, 0.0f);
 }
 
 double CFft2DGraph::FrameSpectrum(float frame[], float out[]) {
-    const int lines = settings.analysis.lines;
+    const int lines = settings_.analysis.lines;
     const int n = transform_.GetSize();
-    const int kind = settings.analysis.window;
+    const int kind = settings_.analysis.window;
     const double power = transform_.PowerSpectrum(frame);
-    if (settings.analysis.density != 1) {
+    if (settings_.analysis.density != 1) {
         std::copy(frame, frame + lines + 1, out);
         return power;
     }
-    const auto rate = static_cast<float>(sampleRate);
+    const auto rate = static_cast<float>(sampleRate_);
     PowerToDensity(out, kind, n, rate, lines, frame);
     return IntegrateDensity(kind, n, rate, lines + 1, out);
 }
 
 const float* CFft2DGraph::RecordedSamples(const Channel& channel) {
     const float* samples = channel.data->Values();
-    if (settings.acOff != 0) return samples;
+    if (settings_.acOff != 0) return samples;
     const SpectrumAppSettings& app = GetSpectrumAppSettings();
-    const auto cut = static_cast<float>(app.dcCutFc / sampleRate);
+    const auto cut = static_cast<float>(app.dcCutFc / sampleRate_);
     if (!filter_.Design(1, 0.0f, cut, app.dcCutOrder)) return samples;
     dcCut_.resize(static_cast<std::size_t>(channel.data->dtCount));
     filter_.Filter(channel.data->dtCount, samples, dcCut_.data());
@@ -108,9 +108,9 @@ void CFft2DGraph::ComputeRangeFrames(double t0, double t1) {
     BusyGuard guard(busy);
     if (!guard.Acquired()) return;
     frames.clear();
-    resultLines = 0;
+    resultLines_ = 0;
     frameSize = 0;
-    sampleRate = 0.0;
+    sampleRate_ = 0.0;
     resultCount = 0;
     Channel channel;
     if (!LookUpChannel(&channel, true) || !PrepareTransform(channel)) return;
@@ -121,13 +121,13 @@ void CFft2DGraph::ComputeRangeFrames(double t0, double t1) {
     const std::int64_t begin = std::max<std::int64_t>(std::min(first, lastStart), 0);
     const std::int64_t end = std::min<std::int64_t>(std::max(first, lastStart), channel.data->dtCount - n);
     // An overlap of 100 % or more would never advance: such a range has no frames.
-    const int step = n - static_cast<int>(settings.rangeAveraging.overlap * 0.01 * n);
+    const int step = n - static_cast<int>(settings_.rangeAveraging.overlap * 0.01 * n);
     SetResultMembers(channel, false);
     if (step < 1 || begin > end) return;
-    const int count = settings.analysis.lines + 1;
+    const int count = settings_.analysis.lines + 1;
     const auto frameCount = static_cast<std::size_t>((end - begin) / step + 1);
     // One store for all frames: a long range would otherwise allocate once per frame.
-    frameStore.resize(frameCount * static_cast<std::size_t>(count));
+    frameStore_.resize(frameCount * static_cast<std::size_t>(count));
     frames.resize(frameCount);
     const float* samples = RecordedSamples(channel);
     std::size_t f = 0;
@@ -135,7 +135,7 @@ void CFft2DGraph::ComputeRangeFrames(double t0, double t1) {
         SpectrumFrame& record = frames[f];
         record.time = static_cast<float>(period * static_cast<double>(start));
         record.count = count;
-        record.values = frameStore.data() + f * static_cast<std::size_t>(count);
+        record.values = frameStore_.data() + f * static_cast<std::size_t>(count);
         std::copy(samples + start, samples + start + n, frame_.data());
         record.overall = static_cast<float>(FrameSpectrum(frame_.data(), record.values));
     }
@@ -173,7 +173,7 @@ void CFft2DGraph::AverageFrames(int mode) {
         }
     }
     averagedCount = F;
-    overall = static_cast<float>(OverallPower(settings.analysis.window, count, result.data()));
+    overall = static_cast<float>(OverallPower(settings_.analysis.window, count, result.data()));
 }
 
 int CFft2DGraph::ComputeMonitorSpectrum() {
@@ -186,9 +186,9 @@ int CFft2DGraph::ComputeMonitorSpectrum() {
     const int n = FrameSize();
     if (!manager || channel.data->dtCount < n) return 0;
     double latest = 0.0;
-    if (manager->GetMonitorLatestTime(&latest, settings.analysis.channel) != 0) return 0;
+    if (manager->GetMonitorLatestTime(&latest, settings_.analysis.channel) != 0) return 0;
     MonitorRangeCursor range;
-    range.channelId = settings.analysis.channel;
+    range.channelId = settings_.analysis.channel;
     range.valueKind = channel.channel->signal;
     range.startTime = latest - (n + 2) * channel.data->deltaTime;
     if (range.startTime < 0.0) return 0;
@@ -209,12 +209,12 @@ int CFft2DGraph::FetchRealtimeSpectrum() {
     ClearResult();
     averagedCount = 0;
     Channel channel;
-    if (!LookUpChannel(&channel, true) || settings.analysis.lines < 1) return 0;
+    if (!LookUpChannel(&channel, true) || settings_.analysis.lines < 1) return 0;
     SetResultMembers(channel, true);
     resultCount = 0;
     auto* manager = dynamic_cast<CDataFileManager*>(channel.manager);
     const int index =
-        manager ? manager->FindRealtimeSpectrum(&settings.analysis, &settings.liveAveraging) : -1;
+        manager ? manager->FindRealtimeSpectrum(&settings_.analysis, &settings_.liveAveraging) : -1;
     const CRealtimeSpectrum* spectrum = manager ? manager->GetRealtimeSpectrum(index) : nullptr;
     if (spectrum) {
         const int count = std::clamp(spectrum->result.count, 0, static_cast<int>(result.size()));
@@ -234,11 +234,11 @@ int CFft2DGraph::ComputeTriggerSpectra() {
         ClearResult();
         return 0;
     }
-    const int mode = settings.liveAveraging.mode;
+    const int mode = settings_.liveAveraging.mode;
     if (mode < 0 || mode > 2) return 0;
     const int n = FrameSize();
     std::int32_t newest = -1;
-    for (const TriggerSpectrum& entry : triggerHistory) newest = std::max(newest, entry.id);
+    for (const TriggerSpectrum& entry : triggerHistory_) newest = std::max(newest, entry.id);
     std::vector<const TriggerWave*> pending;
     for (const TriggerWave& wave : channel.data->storedWaves) {
         if (wave.number > newest && wave.count >= n && static_cast<int>(wave.points.size()) >= n)
@@ -248,13 +248,13 @@ int CFft2DGraph::ComputeTriggerSpectra() {
     ClearResult();
     SetResultMembers(channel, true);
     const int count = resultCount;
-    if (mode == 0 && triggerHistory.empty()) triggerHistory.resize(1);
+    if (mode == 0 && triggerHistory_.empty()) triggerHistory_.resize(1);
     std::vector<float> values(static_cast<std::size_t>(count));
     for (const TriggerWave* wave : pending) {
         std::copy(wave->points.begin(), wave->points.begin() + n, frame_.begin());
         FrameSpectrum(frame_.data(), values.data());
         if (mode == 0) {
-            TriggerSpectrum& held = triggerHistory.front();
+            TriggerSpectrum& held = triggerHistory_.front();
             for (int k = 0; k < count; ++k) {
                 result[k] = std::max(values[k], held.values[k]);
                 held.values[k] = result[k];
@@ -264,42 +264,42 @@ int CFft2DGraph::ComputeTriggerSpectra() {
             TriggerSpectrum entry;
             entry.id = wave->number;
             std::copy(values.begin(), values.end(), entry.values.begin());
-            triggerHistory.push_back(std::move(entry));
+            triggerHistory_.push_back(std::move(entry));
         }
     }
     if (mode == 0) {
         ++averagedCount;
     } else {
-        const auto limit = static_cast<std::size_t>(std::max(historyLimit, 1));
-        if (triggerHistory.size() > limit)
-            triggerHistory.erase(triggerHistory.begin(),
-                                 triggerHistory.end() - static_cast<std::ptrdiff_t>(limit));
-        const auto E = static_cast<int>(triggerHistory.size());
+        const auto limit = static_cast<std::size_t>(std::max(historyLimit_, 1));
+        if (triggerHistory_.size() > limit)
+            triggerHistory_.erase(triggerHistory_.begin(),
+                                  triggerHistory_.end() - static_cast<std::ptrdiff_t>(limit));
+        const auto E = static_cast<int>(triggerHistory_.size());
         if (mode == 1) {
             for (int k = 0; k < count; ++k) {
                 double sum = 0.0;
-                for (const TriggerSpectrum& entry : triggerHistory) sum += entry.values[k];
+                for (const TriggerSpectrum& entry : triggerHistory_) sum += entry.values[k];
                 result[k] = static_cast<float>(sum / E);
             }
         } else {
             const double keep = 1.0 - 1.0 / E, take = 1.0 / E;
-            std::copy(triggerHistory.front().values.begin(), triggerHistory.front().values.begin() + count,
+            std::copy(triggerHistory_.front().values.begin(), triggerHistory_.front().values.begin() + count,
                       result.begin());
             for (int e = 1; e < E; ++e) {
-                const std::vector<float>& v = triggerHistory[e].values;
+                const std::vector<float>& v = triggerHistory_[e].values;
                 for (int k = 0; k < count; ++k)
                     result[k] = static_cast<float>(result[k] * keep + v[k] * take);
             }
         }
         averagedCount = E;
     }
-    overall = static_cast<float>(OverallPower(settings.analysis.window, count, result.data()));
+    overall = static_cast<float>(OverallPower(settings_.analysis.window, count, result.data()));
     return 1;
 }
 
 int CFft2DGraph::UpdateMonitorSpectrum() {
     if (paused) return 0;
-    const SpectrumAveraging& live = settings.liveAveraging;
+    const SpectrumAveraging& live = settings_.liveAveraging;
     CDataManager* dm = GetGraphDataManager();
     const bool recording = dm && (dm->GetStateFlags() & kStateTriggerRecording) != 0;
     int fresh = 0;
@@ -311,8 +311,8 @@ int CFft2DGraph::UpdateMonitorSpectrum() {
         fresh = ComputeTriggerSpectra();
     if (fresh != 1) return 0;
     ConvertToDisplay(result.data(), resultCount, overall);
-    if (options.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
-    if (options.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
+    if (options_.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
+    if (options_.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
     return 1;
 }
 
@@ -327,8 +327,8 @@ void CFft2DGraph::ConvertToDisplay(const float* values, int count, double overal
     if (GetDbReference(&ref) != 0) return;
     display.assign(static_cast<std::size_t>(count) + 1, 0.0f);
     displayCount = count;
-    const int unit = settings.analysis.unit;
-    const int weighting = unit == 4 ? settings.analysis.weighting : 0;
+    const int unit = settings_.analysis.unit;
+    const int weighting = unit == 4 ? settings_.analysis.weighting : 0;
     const double* table = weighting == 1 ? AWeightingTable : weighting == 2 ? CWeightingTable : nullptr;
     auto level = [&](double p) { return p > 0.0 ? 10.0 * std::log10(p / ref) : 0.0; };
     for (int k = 0; k < count; ++k) {
@@ -347,16 +347,16 @@ void CFft2DGraph::ConvertToDisplay(const float* values, int count, double overal
     }
     if (unit == 4)
         displayOverall =
-            static_cast<float>(table ? CalcOverallLevel(display.data(), count, ref, settings.analysis.window)
+            static_cast<float>(table ? CalcOverallLevel(display.data(), count, ref, settings_.analysis.window)
                                      : level(overallValue));
     else
         displayOverall = static_cast<float>(ConvertValue(overallValue, 0.0));
-    if (settings.peakDetectOff == 0) PlacePeakCursors(settings.peakDetectMode == 0 ? 89 : 90);
+    if (settings_.peakDetectOff == 0) PlacePeakCursors(settings_.peakDetectMode == 0 ? 89 : 90);
 }
 
 double CFft2DGraph::ConvertValue(double value, double frequency) {
     const double root = value > 0.0 ? std::sqrt(value) : 0.0;
-    switch (settings.analysis.unit) {
+    switch (settings_.analysis.unit) {
         case 1:
             return root;
         case 2:
@@ -367,8 +367,8 @@ double CFft2DGraph::ConvertValue(double value, double frequency) {
             double ref = 0.0;
             if (GetDbReference(&ref) != 0 || value <= 0.0) return 0.0;
             double v = 10.0 * std::log10(value / ref);
-            if (settings.analysis.weighting == 1) v += InterpolateTable(AWeightingTable, frequency);
-            if (settings.analysis.weighting == 2) v += InterpolateTable(CWeightingTable, frequency);
+            if (settings_.analysis.weighting == 1) v += InterpolateTable(AWeightingTable, frequency);
+            if (settings_.analysis.weighting == 2) v += InterpolateTable(CWeightingTable, frequency);
             return v;
         }
         case 5:
@@ -411,42 +411,42 @@ int CFft2DGraph::FrequencyToLine(double frequency) const {
 void CFft2DGraph::SetFrameTimeRange(double t) {
     Channel channel;
     if (!LookUpChannel(&channel, true)) return;
-    settings.rangeStart = t;
-    settings.rangeEnd = t + FrameSize() * RateToPeriodMs(channel.channel->samplingRate);
+    settings_.rangeStart = t;
+    settings_.rangeEnd = t + FrameSize() * RateToPeriodMs(channel.channel->samplingRate);
 }
 
 void CFft2DGraph::UpdateDbAdjustReadout() {
-    dbPeakLine = FindMaxLine();
-    if (dbPeakLine < 0) return;
+    dbPeakLine_ = FindMaxLine();
+    if (dbPeakLine_ < 0) return;
     Channel channel;
     const double standard = LookUpChannel(&channel, false) ? channel.info->dBstandard : 0.0;
     // The power that makes the peak read exactly the channel's dB standard.
-    newDbReference = result[dbPeakLine] / std::pow(10.0, standard * 0.1);
+    newDbReference_ = result[dbPeakLine_] / std::pow(10.0, standard * 0.1);
 }
 
 void CFft2DGraph::ApplyDbAdjust() {
     Channel channel;
-    if (dbPeakLine < 0 || !LookUpChannel(&channel, false)) return;
-    channel.info->dBadjust = newDbReference;
-    channel.channel->dBadjust = newDbReference;
+    if (dbPeakLine_ < 0 || !LookUpChannel(&channel, false)) return;
+    channel.info->dBadjust = newDbReference_;
+    channel.channel->dBadjust = newDbReference_;
 }
 
 void CFft2DGraph::UpdateSensitivityReadout() {
-    sensitivityPeakLine = FindMaxLine();
-    newSensitivity = 0.0;
+    sensitivityPeakLine_ = FindMaxLine();
+    newSensitivity_ = 0.0;
     Channel channel;
-    if (sensitivityPeakLine < 0 || !LookUpChannel(&channel, false)) return;
-    const double p = result[sensitivityPeakLine];
+    if (sensitivityPeakLine_ < 0 || !LookUpChannel(&channel, false)) return;
+    const double p = result[sensitivityPeakLine_];
     const double root = p > 0.0 ? std::sqrt(p) : 0.0;
     // The channel's sensitivity, reference level and reference kind (1 peak, 2 rms).
     const ChanInfo& info = *channel.info;
     const double amplitude = info.auxKind == 1 ? root : info.auxKind == 2 ? root / std::sqrt(2.0) : -1.0;
     if (amplitude < 0.0 || info.auxFactor == 0.0) return;
-    newSensitivity = amplitude * info.calCoef / info.auxFactor;
+    newSensitivity_ = amplitude * info.calCoef / info.auxFactor;
 }
 
 void CFft2DGraph::ApplySensitivity() {
     Channel channel;
-    if (sensitivityPeakLine < 0 || !LookUpChannel(&channel, false)) return;
-    channel.info->calCoef = newSensitivity;
+    if (sensitivityPeakLine_ < 0 || !LookUpChannel(&channel, false)) return;
+    channel.info->calCoef = newSensitivity_;
 }

@@ -10,6 +10,7 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_frames.h"
+#include "graph/core/number_format.h"
 #include "graph/core/plot_geometry.h"
 #include "graph/timeseries/bar_graph.h"
 #include "manager/app_services.h"
@@ -35,12 +36,6 @@ bool DigitalAlarm(const BarRecord& bar, unsigned word) {
     // A bit number outside the word watches nothing that is set.
     const unsigned bit = bar.alarmBit >= 0 && bar.alarmBit < 16 ? (word >> bar.alarmBit) & 1u : 0u;
     return bar.alarmHighLow == -1 ? bit == 0 : bit == 1;
-}
-
-std::string FormatFixed(const char* format, int digits, double value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, digits, value);
-    return text;
 }
 
 std::string FormatWord(unsigned word) {
@@ -131,8 +126,8 @@ void CBarGraph::DrawStaticTexts(CDC* dc) {
         if (sixteen) {
             std::string alarm = "( - )";
             if (bar.alarmFlag == 0 && bar.signal == 0) {
-                alarm = FormatFixed(bar.alarmHighLow == -1 ? "(%.*f Under)" : "(%.*f Over)",
-                                    info->decimalPoint, bar.alarmLevel);
+                alarm = FormatText(bar.alarmHighLow == -1 ? "(%.*f Under)" : "(%.*f Over)",
+                                   info->decimalPoint, bar.alarmLevel);
             } else if (bar.alarmFlag == 0) {
                 char text[48];
                 std::snprintf(text, sizeof text, bar.alarmHighLow == -1 ? "(%d Bit Low)" : "(%d Bit High)",
@@ -276,7 +271,7 @@ void CBarGraph::DrawRecordedValues(CDC* dc) {
             const double v = data->Values()[k];
             const bool alarm = AnalogAlarm(bar, v);
             dc->SetTextColor(alarm ? settings_.alarmColor : kBlack);
-            DrawCentred(dc, cell.value, FormatFixed("%.*f", info->decimalPoint, v));
+            DrawCentred(dc, cell.value, FormatText("%.*f", info->decimalPoint, v));
             DrawBar(dc, v, bar, cell.frame, alarm ? settings_.alarmColor : settings_.barColor);
         } else {
             const unsigned w = data->Words()[k];
@@ -328,7 +323,7 @@ void CBarGraph::DrawMonitorValues(CDC* dc) {
             if (channelPeaks)
                 DrawChannelPeakLines(dc, data->peakMaxInput, data->peakMinInput, bar, cell.frame,
                                      settings_.barColor);
-            text = FormatFixed("%10.*f", info->decimalPoint, v);
+            text = FormatText("%10.*f", info->decimalPoint, v);
             FitToWidth(text, kLiveValueWidth);
         } else if (data) {
             const unsigned w = data->lastDigitalWord;

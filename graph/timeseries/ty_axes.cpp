@@ -7,18 +7,13 @@
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/number_format.h"
 #include "graph/core/plot_geometry.h"
 #include "graph/timeseries/ty_channel.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
 namespace {
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 void Line(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->MoveTo(x0, y0);
@@ -67,16 +62,16 @@ void DrawMainTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& 
         ScaleMsecForDisplay((settings.viewEnd - settings.viewStart) / settings.divisionCount, ms);
     double value = ScaleMsecForDisplay(settings.viewStart, ms);
     const int spacing = (strip.right - strip.left) / 10;
-    dc->TextOut(strip.left, strip.top, Format("%.0f", value));
+    dc->TextOut(strip.left, strip.top, FormatText("%.0f", value));
     int x = strip.left;
     for (int i = 0; i < 9; ++i) {
         value += step;
         x += spacing;
-        const std::string text = Format("%.0f", value);
+        const std::string text = FormatText("%.0f", value);
         dc->TextOut(x - dc->GetTextExtent(text).cx / 2, strip.top, text);
     }
     value += step;
-    const std::string text = Format("%.0f", value);
+    const std::string text = FormatText("%.0f", value);
     dc->TextOut(strip.right - dc->GetTextExtent(text).cx, strip.top, text);
     if (dc->IsPrinting()) {
         char unit[8];
@@ -99,9 +94,9 @@ void DrawPaneTyTimeLabels(CDC* dc, const TyGraphSettings& settings, const RECT& 
     char unit[8];
     GetTimeUnitShortText(unit, ms);
     RECT r = start;
-    dc->DrawText(Format("%.0f", ScaleMsecForDisplay(settings.viewStart, ms)) + unit, &r, DT_LEFT);
+    dc->DrawText(FormatText("%.0f", ScaleMsecForDisplay(settings.viewStart, ms)) + unit, &r, DT_LEFT);
     r = end;
-    dc->DrawText(Format("%.0f", ScaleMsecForDisplay(settings.viewEnd, ms)) + unit, &r, DT_RIGHT);
+    dc->DrawText(FormatText("%.0f", ScaleMsecForDisplay(settings.viewEnd, ms)) + unit, &r, DT_RIGHT);
 }
 
 void EraseTyTimeLabels(CDC* dc, const RECT& labels) {
@@ -174,8 +169,8 @@ void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RE
                 dc->TextOut(x - half - textHeight, y0 + up * w / 2, "0");
             }
         }
-        const std::string low = Format("%g", lower);
-        const std::string high = Format("%g", upper);
+        const std::string low = FormatText("%g", lower);
+        const std::string high = FormatText("%g", upper);
         dc->TextOut(x - textHeight - 1, a.bottom, low);
         dc->TextOut(x - textHeight - 1, a.top + up * dc->GetTextExtent(high).cx, high);
     }

@@ -121,36 +121,34 @@ int CTyCursors::HitTestCursor(POINT point) {
         if (!Shown(i)) continue;
         const TyCursorSettings& c = settings_.cursors[i];
         if (axis_.CompareWithTimeRange(c.position) != 0) continue;
-        const int x = axis_.TimeToX(c.position);
-        const int half = c.lineWidth / 2 + 4;
-        if (PointInRect(RECT{x - half, plot.top, x + half, plot.bottom}, point) ||
-            PointInRect(RECT{x - cw, strip.top, x + cw, strip.bottom}, point))
-            return i;
+        if (HitsCursor(point, axis_.TimeToX(c.position), c.lineWidth, plot, strip, cw)) return i;
     }
     return -1;
 }
 
+double CTyCursors::CursorPosition(int cursor) {
+    return settings_.cursors[cursor].position;
+}
+
+int CTyCursors::CompareWithCursorRange(double position) {
+    return axis_.CompareWithTimeRange(position);
+}
+
+void CTyCursors::CursorRangeEnds(double* start, double* end) {
+    *start = settings_.viewStart;
+    *end = settings_.viewEnd;
+}
+
+RECT CTyCursors::CursorTabRow() {
+    return host_.CursorLayout().cursorStrip;
+}
+
+SIZE CTyCursors::CursorTabCell() {
+    return host_.CursorCell();
+}
+
 void CTyCursors::RebuildCursorIndicators() {
-    left_.clear();
-    right_.clear();
-    const RECT& strip = host_.CursorLayout().cursorStrip;
-    const SIZE cell = host_.CursorCell();
-    const int w = 2 * cell.cx;
-    for (int i = 0; i < 2; ++i) {
-        if (!Shown(i)) continue;
-        const double t = settings_.cursors[i].position;
-        const int where = axis_.CompareWithTimeRange(t);
-        if (where < 0 || t == settings_.viewStart) {
-            const int n = static_cast<int>(left_.size());
-            left_.push_back(
-                {i, RECT{strip.left + w * n, strip.top, strip.left + w * (n + 1), strip.top + cell.cy}});
-        } else if (where > 0 || t == settings_.viewEnd) {
-            const int n = static_cast<int>(right_.size());
-            right_.push_back(
-                {i, RECT{strip.right - w * (n + 1), strip.top, strip.right - w * n, strip.top + cell.cy}});
-        }
-    }
-    // Cursor 1 is placed first, so both lists are already in cursor order.
+    cursorSet_.BuildOffscaleTabs();
 }
 
 void CTyCursors::DrawCursorStrip(CDC* dc) {
@@ -164,8 +162,8 @@ void CTyCursors::DrawCursorStrip(CDC* dc) {
     }
     dc->SetROP2(R2_NOTXORPEN);
     dc->SetPolyFillMode(ALTERNATE);
-    for (const auto* list : {&left_, &right_}) {
-        const bool pointsLeft = list == &left_;
+    for (const auto* list : {&cursorSet_.leftTabs(), &cursorSet_.rightTabs()}) {
+        const bool pointsLeft = list == &cursorSet_.leftTabs();
         for (const CursorIndicator& entry : *list) {
             const COLORREF color = settings_.cursors[entry.cursor].color;
             CPen pen(PS_SOLID, 1, color);
@@ -208,16 +206,14 @@ void CTyCursors::DrawCursorStrip(CDC* dc) {
 }
 
 int CTyCursors::HitTestCursorIndicator(POINT point) {
-    for (const CursorIndicator& entry : left_) {
-        if (PointInRect(entry.rect, point) && entry.cursor >= 0) return entry.cursor;
-    }
-    for (const CursorIndicator& entry : right_) {
-        if (PointInRect(entry.rect, point)) return entry.cursor;
-    }
-    return -1;
+    return cursorSet_.HitTestTab(point);
 }
 
-int CTyCursors::RangeX(double t) {
+RECT CTyCursors::RangeBarRect() {
+    return host_.CursorLayout().rangeBar;
+}
+
+int CTyCursors::RangeBarColumn(double t) {
     const RECT& bar = host_.CursorLayout().rangeBar;
     const int where = axis_.CompareWithTimeRange(t);
     if (where < 0) return bar.left;
@@ -225,46 +221,40 @@ int CTyCursors::RangeX(double t) {
     return axis_.TimeToX(t);
 }
 
+int CTyCursors::RangeBarHitColumn(double t) {
+    const RECT plot = host_.CursorPlotRect();
+    return std::clamp(RangeBarColumn(t), plot.left, std::max(plot.left, plot.right));
+}
+
+bool CTyCursors::RangeBarTime(int x, double* t) {
+    *t = axis_.XToTime(x);
+    return true;
+}
+
+int CTyCursors::RangeBarHandleHalfWidth() {
+    return host_.CursorCell().cx;
+}
+
+BarRange CTyCursors::Range() const {
+    return BarRange{settings_.rangeBar.rangeStart, settings_.rangeBar.rangeEnd};
+}
+
+void CTyCursors::SetRange(const BarRange& range) {
+    settings_.rangeBar.rangeStart = range.start;
+    settings_.rangeBar.rangeEnd = range.end;
+}
+
 void CTyCursors::DrawRangeBar(CDC* dc) {
-    if (settings_.rangeBar.rangeBarOff == 1) return;
-    const RECT& bar = host_.CursorLayout().rangeBar;
-    int x1 = RangeX(settings_.rangeBar.rangeStart);
-    int x2 = RangeX(settings_.rangeBar.rangeEnd);
-    if (x2 < x1) std::swap(x1, x2);
-    DcScope scope(dc);
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush brush(RGB(0xC0, 0xC0, 0xC0));
-    dc->SelectObject(&pen);
-    dc->SelectObject(&brush);
-    dc->Rectangle(bar);
-    if (x1 == x2) {
-        Line(dc, x1, bar.top, x1, bar.bottom);
-    } else {
-        const COLORREF back = dc->GetBkColor();
-        dc->FillSolidRect(RECT{x1, bar.top, x2, bar.bottom}, RGB(0, 0, 0));
-        dc->SetBkColor(back);
-    }
+    if (settings_.rangeBar.rangeBarOff != 1) rangeBar_.Draw(dc, Range());
 }
 
 void CTyCursors::EraseRangeBar(CDC* dc) {
-    if (settings_.rangeBar.rangeBarOff == 1) return;
-    const COLORREF back = dc->GetBkColor();
-    dc->FillSolidRect(host_.CursorLayout().rangeBar, GetSysColor(COLOR_WINDOW));
-    dc->SetBkColor(back);
+    if (settings_.rangeBar.rangeBarOff != 1) rangeBar_.Erase(dc);
 }
 
 int CTyCursors::HitTestRangeBar(POINT point) {
     if (settings_.rangeBar.rangeBarOff == 1) return -1;
-    const RECT plot = host_.CursorPlotRect();
-    const RECT& bar = host_.CursorLayout().rangeBar;
-    const int cw = host_.CursorCell().cx;
-    int x1 = std::clamp(RangeX(settings_.rangeBar.rangeStart), plot.left, std::max(plot.left, plot.right));
-    int x2 = std::clamp(RangeX(settings_.rangeBar.rangeEnd), plot.left, std::max(plot.left, plot.right));
-    if (PointInRect(RECT{x1 - cw, bar.top, x1 + cw, bar.bottom}, point)) return 0;
-    if (PointInRect(RECT{x2 - cw, bar.top, x2 + cw, bar.bottom}, point)) return 1;
-    if (x2 < x1) std::swap(x1, x2);
-    if (PointInRect(RECT{x1, bar.top, x2, bar.bottom}, point)) return 2;
-    return -1;
+    return rangeBar_.HitTest(point, Range());
 }
 
 void CTyCursors::CursorsToRange() {
@@ -307,15 +297,15 @@ void CTyCursors::ToggleCursors(CDC* dc) {
 }
 
 void CTyCursors::BeginDrag(POINT point) {
-    dragCursor_ = HitTestCursor(point);
-    if (dragCursor_ < 0) dragCursor_ = HitTestCursorIndicator(point);
-    dragRangePart_ = dragCursor_ < 0 ? HitTestRangeBar(point) : -1;
-    selectedCursor_ = dragCursor_;
+    int cursor = HitTestCursor(point);
+    if (cursor < 0) cursor = HitTestCursorIndicator(point);
+    rangeBar_.BeginDrag(cursor < 0 ? HitTestRangeBar(point) : CRangeBar::kNone);
+    cursorSet_.BeginDrag(cursor);
 }
 
 bool CTyCursors::DragTo(CDC* dc, int x, int* moved) {
-    if (dragCursor_ >= 0) {
-        const int c = dragCursor_;
+    if (cursorSet_.dragCursor() >= 0) {
+        const int c = cursorSet_.dragCursor();
         DrawCursor(dc, c);
         DrawCursorStrip(dc);
         DrawRangeBar(dc);
@@ -328,23 +318,15 @@ bool CTyCursors::DragTo(CDC* dc, int x, int* moved) {
         if (moved) *moved = c;
         return true;
     }
-    if (dragRangePart_ < 0) return false;
-    const int part = dragRangePart_;
+    if (!rangeBar_.IsDragging()) return false;
+    const int part = rangeBar_.dragPart();
     if (part != 1) DrawCursor(dc, 0);
     if (part != 0) DrawCursor(dc, 1);
     DrawCursorStrip(dc);
     DrawRangeBar(dc);
-    TimeRangeBar& bar = settings_.rangeBar;
-    const double t = axis_.XToTime(x);
-    if (part == 0) {
-        bar.rangeStart = t;
-    } else if (part == 1) {
-        bar.rangeEnd = t;
-    } else {
-        const double h = (bar.rangeEnd - bar.rangeStart) * 0.5;
-        bar.rangeStart = t - h;
-        bar.rangeEnd = t + h;
-    }
+    BarRange range = Range();
+    rangeBar_.DragTo(x, &range);
+    SetRange(range);
     RangeToCursors();
     if (part != 1) DrawCursor(dc, 0);
     if (part != 0) DrawCursor(dc, 1);
@@ -356,12 +338,12 @@ bool CTyCursors::DragTo(CDC* dc, int x, int* moved) {
 }
 
 void CTyCursors::EndDrag() {
-    dragCursor_ = -1;
-    dragRangePart_ = -1;
+    cursorSet_.EndDrag();
+    rangeBar_.EndDrag();
 }
 
 bool CTyCursors::StepSelected(CDC* dc, int key, double period, double ratePeriod, double dataLength) {
-    const int c = selectedCursor_;
+    const int c = cursorSet_.keyCursor();
     if (c < 0 || c > 1 || (key != VK_LEFT && key != VK_RIGHT)) return false;
     if (!(period > 0.0) || !(ratePeriod > 0.0)) return false;
     const double position = settings_.cursors[c].position;

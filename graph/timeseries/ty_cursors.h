@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include "graph/core/cursor_set.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/range_bar.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "graph/timeseries/ty_layout.h"
 #include "graph/timeseries/ty_time_axis.h"
@@ -26,20 +29,13 @@ public:
     virtual int CursorGraphId() = 0;
 };
 
-struct CursorIndicator {
-    int cursor = -1;
-    RECT rect{};
-};
-
-// As PtInRect: the right and bottom edges lie outside.
-inline bool PointInRect(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
+// A cursor outside the window, shown at an end of the cursor strip.
+using CursorIndicator = OffscaleTab;
 
 // An outlined upward triangle at (x, y) in the DC's pen, larger on paper and in pictures.
 void DrawSampleMark(CDC* dc, int x, int y);
 
-class CTyCursors {
+class CTyCursors : private CRangeBarHost, private CCursorSetHost {
 public:
     CTyCursors(TyGraphSettings& settings, CTyTimeAxis& axis, CTyCursorHost& host)
         : settings_(settings), axis_(axis), host_(host) {}
@@ -68,33 +64,44 @@ public:
     // the cursor index, or for a range part 0, 1 or 2 (both).
     bool DragTo(CDC* dc, int x, int* moved);
     void EndDrag();
-    bool IsDragging() const { return dragCursor_ >= 0 || dragRangePart_ >= 0; }
+    bool IsDragging() const { return cursorSet_.dragCursor() >= 0 || rangeBar_.IsDragging(); }
     // Moves the selected cursor one sample of `period` ms (the channel's own period) for the
     // arrow key (0x25 left, 0x27 right); `ratePeriod` is the period of its sampling rate and
     // `dataLength` the open data's length. False when no cursor is selected or the key is another.
     bool StepSelected(CDC* dc, int key, double period, double ratePeriod, double dataLength);
 
-    int dragCursor() const { return dragCursor_; }
-    int dragRangePart() const { return dragRangePart_; }
-    int selectedCursor() const { return selectedCursor_; }
-    void SetSelectedCursor(int cursor) { selectedCursor_ = cursor; }
-    void StopRangeDrag() { dragRangePart_ = -1; }
-    const std::vector<CursorIndicator>& leftIndicators() const { return left_; }
-    const std::vector<CursorIndicator>& rightIndicators() const { return right_; }
+    int dragCursor() const { return cursorSet_.dragCursor(); }
+    int dragRangePart() const { return rangeBar_.dragPart(); }
+    int selectedCursor() const { return cursorSet_.keyCursor(); }
+    void SetSelectedCursor(int cursor) { cursorSet_.SelectKeyCursor(cursor); }
+    void StopRangeDrag() { rangeBar_.EndDrag(); }
+    const std::vector<CursorIndicator>& leftIndicators() const { return cursorSet_.leftTabs(); }
+    const std::vector<CursorIndicator>& rightIndicators() const { return cursorSet_.rightTabs(); }
 
 private:
     bool Shown(int cursor) const;
-    // The bar's x of a time: an edge of the bar when the time lies outside the window.
-    int RangeX(double t);
+    // The bar follows the time axis; its hit areas stay inside the plot.
+    RECT RangeBarRect() override;
+    int RangeBarColumn(double t) override;
+    int RangeBarHitColumn(double t) override;
+    bool RangeBarTime(int x, double* t) override;
+    int RangeBarHandleHalfWidth() override;
+    BarRange Range() const;
+    // The set holds the two cursors against the time window, its tabs in the cursor strip.
+    int CursorCount() override { return 2; }
+    bool CursorShown(int cursor) override { return Shown(cursor); }
+    double CursorPosition(int cursor) override;
+    int CompareWithCursorRange(double position) override;
+    void CursorRangeEnds(double* start, double* end) override;
+    RECT CursorTabRow() override;
+    SIZE CursorTabCell() override;
+    void SetRange(const BarRange& range);
     // Removes the cursor's line and cross (drawn before), moves nothing.
     void DrawCursor(CDC* dc, int cursor);
 
     TyGraphSettings& settings_;
     CTyTimeAxis& axis_;
     CTyCursorHost& host_;
-    std::vector<CursorIndicator> left_;
-    std::vector<CursorIndicator> right_;
-    int dragCursor_ = -1;
-    int dragRangePart_ = -1;
-    int selectedCursor_ = -1;
+    CRangeBar rangeBar_{*this};
+    CCursorSet cursorSet_{*this};
 };

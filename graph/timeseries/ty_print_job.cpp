@@ -15,6 +15,7 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/long_print_dlg.h"
+#include "graph/core/number_format.h"
 #include "graph/core/plot_geometry.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/ty_graph_settings.h"
@@ -72,12 +73,6 @@ void Line(CDC* dc, int x0, int y0, int x1, int y1) {
 
 std::string Fitted(std::string text, int bytes) {
     FitToWidth(text, bytes);
-    return text;
-}
-
-std::string Printf(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
@@ -362,7 +357,7 @@ void CTyPrintJob::DrawTimeAxis(CDC* dc, int page, int count) {
     for (double k = std::trunc(off / x100); k < last; ++k) {
         const int x = static_cast<int>(std::trunc(x100 * k - off + r.left));
         Line(dc, x, r.bottom, x, top);
-        const std::string label = Printf("%.0f", ScaleMsecForDisplay(k * msPerDiv, msPerDiv));
+        const std::string label = FormatText("%.0f", ScaleMsecForDisplay(k * msPerDiv, msPerDiv));
         const SIZE size = dc->GetTextExtent(label);
         dc->TextOut(x - size.cx / 2, top, label);
         unitLeft = x - size.cx / 2 + size.cx;
@@ -403,9 +398,9 @@ void CTyPrintJob::DrawChannelScales(CDC* dc, int page, int count) {
                 Line(dc, x - tick, y0, x + tick, y0);
                 dc->TextOut(x - tick - dc->GetTextExtent("0").cy, y0, "0");
             }
-            const std::string minText = Printf("%g", lo);
+            const std::string minText = FormatText("%g", lo);
             dc->TextOut(x - tick - dc->GetTextExtent(minText).cy, a.bottom, minText);
-            const std::string maxText = Printf("%g", hi);
+            const std::string maxText = FormatText("%g", hi);
             const SIZE maxSize = dc->GetTextExtent(maxText);
             dc->TextOut(x - tick - maxSize.cy, a.top + maxSize.cx, maxText);
         } else if (!channel.IsDigital()) {
@@ -433,7 +428,7 @@ void CTyPrintJob::DrawHeader(CDC* dc) {
     char buffer[1024] = {};
     line("日付", manager->GetDataDateText(buffer));
     line("時刻", manager->GetDataTimeText(buffer));
-    line("計測時間", Printf("%gms", manager->GetDataLength()));
+    line("計測時間", FormatText("%gms", manager->GetDataLength()));
     line("試験コード", manager->GetTestCodeString());
     line("トリガNo", GetTriggerNoTextOfDataFile(buffer, manager->GetDataFileNameString()));
     CAppServices* services = manager->GetAppServices();
@@ -470,12 +465,13 @@ void CTyPrintJob::DrawHeader(CDC* dc) {
         char rate[64] = {};
         dc->TextOut(x26, y, Fitted(FormatFrequencyText(rate, channel.info->samplingRate, 1, 1), 12));
         y += lineHeight_;
-        dc->TextOut(
-            x6, y,
-            Fitted(Printf("%8g", row.dispRangeMin), 8) + "<->" + Fitted(Printf("%-8g", row.dispRangeMax), 8));
+        dc->TextOut(x6, y,
+                    Fitted(FormatText("%8g", row.dispRangeMin), 8) + "<->" +
+                        Fitted(FormatText("%-8g", row.dispRangeMax), 8));
         if (channel.IsAnalog()) {
-            dc->TextOut(x26, y,
-                        Fitted(Printf("%8g/Div", std::fabs(row.dispRangeMax - row.dispRangeMin) * 0.1), 12));
+            dc->TextOut(
+                x26, y,
+                Fitted(FormatText("%8g/Div", std::fabs(row.dispRangeMax - row.dispRangeMin) * 0.1), 12));
         }
         y += 2 * lineHeight_;
     }

@@ -11,6 +11,7 @@
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/number_format.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/ty_graph_services.h"
 #include "manager/app_services.h"
@@ -21,13 +22,6 @@
 namespace {
 
 constexpr int kDefaultRmsWindow = 5000;
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
 
 std::string Fitted(std::string text, int n) {
     FitToWidth(text, n);
@@ -125,7 +119,7 @@ std::string CTyReadout::ValueText(const TYGroup& group, int row, bool monitor) {
         if (channel.IsDigital()) {
             std::uint16_t word = 0;
             source->GetMonitorDigitalWord(&word, entry.channel);
-            return Format("0x%04x", word & 0xFFFF);
+            return FormatText("0x%04x", word & 0xFFFF);
         }
         float value = 0.0f;
         if (rms) {
@@ -133,16 +127,16 @@ std::string CTyReadout::ValueText(const TYGroup& group, int row, bool monitor) {
         } else {
             source->GetMonitorValue(&value, entry.channel);
         }
-        return Format("%.*f", digits, static_cast<double>(value));
+        return FormatText("%.*f", digits, static_cast<double>(value));
     }
     const TyCursorSettings& cursor = settings_.cursors[0];
     if (cursor.hidden != 0 || !channel.channel) return " - ";
     const int k = SampleIndex(channel, cursor.position);
     if (k < 0) return " - ";
-    if (channel.IsDigital()) return Format("0x%04x", channel.data->Words()[k]);
+    if (channel.IsDigital()) return FormatText("0x%04x", channel.data->Words()[k]);
     const float* samples = channel.data->Values();
     const double value = rms ? RmsAt(row, samples, channel.data->dtCount, RmsWindow(manager), k) : samples[k];
-    return Format("%.*f", digits, value);
+    return FormatText("%.*f", digits, value);
 }
 
 void CTyReadout::DrawReadout(CDC* dc, int monitor, int erase) {
@@ -185,12 +179,12 @@ void CTyReadout::DrawReadout(CDC* dc, int monitor, int erase) {
             const std::string unit = entry.lineFlag == 0 ? unitText + "r" : unitText;
             if (main) {
                 DrawCellText(dc, layout.rowCells, base + 1, Fitted(name, 23));
-                DrawCellText(dc, layout.rowCells, base + 2, Fitted(Format("%10s", value.c_str()), 10));
+                DrawCellText(dc, layout.rowCells, base + 2, Fitted(FormatText("%10s", value.c_str()), 10));
                 DrawCellText(dc, layout.rowCells, base + 3,
-                             Fitted(Format("%8g", static_cast<double>(entry.dispRangeMax)), 8));
+                             Fitted(FormatText("%8g", static_cast<double>(entry.dispRangeMax)), 8));
                 DrawCellText(dc, layout.rowCells, base + 4, Fitted(unit, 10));
                 DrawCellText(dc, layout.rowCells, base + 5,
-                             Fitted(Format("%8g", static_cast<double>(entry.dispRangeMin)), 8));
+                             Fitted(FormatText("%8g", static_cast<double>(entry.dispRangeMin)), 8));
             } else {
                 DrawCellText(dc, layout.rowCells, base + 1, Fitted(name, half ? 11 : 10));
                 DrawCellText(dc, layout.rowCells, base + 2, Fitted(value, 8));
@@ -208,7 +202,7 @@ void CTyReadout::DrawReadout(CDC* dc, int monitor, int erase) {
                 if (2 * j < layout.cursorCells.size())
                     DrawPenSample(dc, layout.cursorCells[2 * j], c->lineStyle, c->lineWidth, c->color, ch);
                 DrawCellText(dc, layout.cursorCells, 2 * j + 1,
-                             Fitted(Format("%.3fms", static_cast<double>(c->position)), timeWidth));
+                             Fitted(FormatText("%.3fms", static_cast<double>(c->position)), timeWidth));
                 ++j;
             }
             if (a.hidden == 0 && b.hidden == 0) {
@@ -218,11 +212,11 @@ void CTyReadout::DrawReadout(CDC* dc, int monitor, int erase) {
                 const std::size_t yLabel = half ? 4 : 2;
                 DrawCellText(dc, layout.deltaCells, 0, "⊿T");
                 if (half) {
-                    DrawCellText(dc, layout.deltaCells, 1, Fitted(Format("%.3fms", dT), 12));
-                    DrawCellText(dc, layout.deltaCells, 3, Fitted(Format("%.2fHz", f), 12));
+                    DrawCellText(dc, layout.deltaCells, 1, Fitted(FormatText("%.3fms", dT), 12));
+                    DrawCellText(dc, layout.deltaCells, 3, Fitted(FormatText("%.2fHz", f), 12));
                 } else {
                     DrawCellText(dc, layout.deltaCells, 1,
-                                 Fitted(Format("%.3fms : %.2fHz", dT, f), timeWidth));
+                                 Fitted(FormatText("%.3fms : %.2fHz", dT, f), timeWidth));
                 }
                 const int row = group->refIndexA;
                 TyChannel channel;
@@ -237,10 +231,10 @@ void CTyReadout::DrawReadout(CDC* dc, int monitor, int erase) {
                     if (channel.IsAnalog() && kA >= 0 && kB >= 0) {
                         const float* s = channel.data->Values();
                         const double dY = std::fabs(static_cast<double>(s[kA]) - static_cast<double>(s[kB]));
-                        text = Format("%.*f%s%s", static_cast<int>(channel.info->decimalPoint), dY,
-                                      unit.c_str(), rms ? "r" : "");
+                        text = FormatText("%.*f%s%s", static_cast<int>(channel.info->decimalPoint), dY,
+                                          unit.c_str(), rms ? "r" : "");
                     } else {
-                        text = Format("- %s%s", unit.c_str(), rms ? "r" : "");
+                        text = FormatText("- %s%s", unit.c_str(), rms ? "r" : "");
                     }
                     DrawCellText(dc, layout.deltaCells, yLabel, "⊿Y");
                     DrawCellText(dc, layout.deltaCells, yLabel + 1, Fitted(text, timeWidth));

@@ -275,14 +275,14 @@ TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
     auto* xType = dynamic_cast<CComboBox*>(View()->GetDlgItem(kSideControlBaseId + 5 * kSideXType + 3));
     ASSERT_NE(xType, nullptr);
     xType->Choose(xType->FindStringExact(-1, "ﾛｸﾞ"));
-    EXPECT_EQ(std::int32_t{dynamic_cast<CFft2DGraph*>(multi->GetPane(3))->settings.freqAxis.scale}, 1);
-    EXPECT_EQ(std::int32_t{second->settings.freqAxis.scale}, 0);
-    const double before = second->settings.ampAxis.position;
+    EXPECT_EQ(std::int32_t{dynamic_cast<CFft2DGraph*>(multi->GetPane(3))->settings().freqAxis.scale}, 1);
+    EXPECT_EQ(std::int32_t{second->settings().freqAxis.scale}, 0);
+    const double before = second->settings().ampAxis.position;
     auto* ySpin = dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(kSideControlBaseId + 5 * kSideYSpin + 2));
     ASSERT_NE(ySpin, nullptr);
     ySpin->Step(1);
-    EXPECT_NE(double{second->settings.ampAxis.position}, before);
-    EXPECT_EQ(double{first->settings.ampAxis.position}, before);
+    EXPECT_NE(double{second->settings().ampAxis.position}, before);
+    EXPECT_EQ(double{first->settings().ampAxis.position}, before);
 }
 
 TEST_F(RealFrameTest, ANewSpectrumPaneOnAReopenedRecordShowsItsDefaultAxes) {
@@ -290,8 +290,8 @@ TEST_F(RealFrameTest, ANewSpectrumPaneOnAReopenedRecordShowsItsDefaultAxes) {
     ASSERT_NE(fft, nullptr);
     // Centred on time 0 the frame would begin before the data: no spectrum to fit yet.
     EXPECT_TRUE(fft->result.empty());
-    const SpectrumAxis x = fft->settings.freqAxis;
-    const SpectrumAxis y = fft->settings.ampAxis;
+    const SpectrumAxis x = fft->settings().freqAxis;
+    const SpectrumAxis y = fft->settings().ampAxis;
     EXPECT_EQ(std::int32_t{x.scale}, 0);
     EXPECT_EQ(double{x.position}, 0.0);
     EXPECT_EQ(double{x.end}, 1000.0);

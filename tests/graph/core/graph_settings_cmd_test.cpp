@@ -111,14 +111,14 @@ TEST_F(GraphSettingsCommand, AnAveragingFft2dLocksItsAnalysisWhileMonitoringIsPa
     multi->SetSelectedIndex(fft);
     auto* pane = dynamic_cast<CFft2DGraph*>(multi->GetPane(fft));
     ASSERT_NE(pane, nullptr);
-    pane->options.singleFrame = 0;
+    pane->options().singleFrame = 0;
     bool channelEnabled = true;
     Open(true, [&](CDialog& dlg) {
         channelEnabled = Tab(dlg, 3).enabled(kFftChannelCombo);
         PressOk(dlg);
     });
     EXPECT_FALSE(channelEnabled);
-    pane->options.singleFrame = 1;
+    pane->options().singleFrame = 1;
     dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
     bool rangeBarEnabled = true;
     Open(true, [&](CDialog& dlg) {

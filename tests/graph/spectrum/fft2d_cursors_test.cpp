@@ -44,10 +44,10 @@ DisplayNotice Key(UINT key) {
 // A pane in a real host window, 200 lines of 5 Hz (0 .. 1000 Hz on the axis).
 struct CursorFixture : Fixture {
     CursorFixture() : Fixture(2000), created(host.Create("host", 0, RECT{0, 0, 800, 300}, nullptr)) {
-        graph.settings.analysis.channel = kAnalog;
+        graph.settings().analysis.channel = kAnalog;
         UseDisplay(graph, 200, 5.0, Ramp);
-        graph.settings.pickup[0].position = 250.0;
-        graph.settings.pickup[1].position = 500.0;
+        graph.settings().pickup[0].position = 250.0;
+        graph.settings().pickup[1].position = 500.0;
         dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
         Show();
     }
@@ -78,12 +78,12 @@ struct CursorFixture : Fixture {
 
 TEST(Fft2DCursors, InvertedFiguresTwiceLeaveTheImage) {
     CursorFixture f;
-    f.graph.settings.timeBarOff = 0;
-    f.graph.settings.pickup[2].hidden = 0;
-    f.graph.settings.pickup[2].position = 2000.0;  // beyond the axis: a right tab
+    f.graph.settings().timeBarOff = 0;
+    f.graph.settings().pickup[2].hidden = 0;
+    f.graph.settings().pickup[2].position = 2000.0;  // beyond the axis: a right tab
     f.Show();
     const auto before = f.Picture();
-    ASSERT_EQ(f.graph.rightTabs.size(), 1u);
+    ASSERT_EQ(f.graph.rightTabs().size(), 1u);
     CDC* dc = f.host.GetDC();
     f.graph.DrawCursors(dc);
     f.graph.DrawOffscaleTabs(dc);
@@ -105,12 +105,12 @@ TEST(Fft2DCursors, InvertedFiguresTwiceLeaveTheImage) {
 
     // A cursor stepped away and back leaves the picture as it was, read-out included.
     f.graph.OnMessage(Mouse(0x411, x, 100));
-    EXPECT_EQ(f.graph.keyCursor, 0);
+    EXPECT_EQ(f.graph.KeyCursor(), 0);
     f.graph.HandleNotice(Key(VK_RIGHT));
-    EXPECT_EQ(+f.graph.settings.pickup[0].position, 255.0);
+    EXPECT_EQ(+f.graph.settings().pickup[0].position, 255.0);
     EXPECT_GT(f.Picture()->CountDifferentPixels(*before, 0), 0);
     f.graph.HandleNotice(Key(VK_LEFT));
-    EXPECT_EQ(+f.graph.settings.pickup[0].position, 250.0);
+    EXPECT_EQ(+f.graph.settings().pickup[0].position, 250.0);
     EXPECT_EQ(f.Picture()->CountDifferentPixels(*before, 0), 0);
 }
 
@@ -119,21 +119,21 @@ TEST(Fft2DCursors, DragsSnapToLinesAndAreSent) {
     int x = 0;
     ASSERT_TRUE(f.graph.XValueToPixel(500.0, &x));
     f.graph.OnMessage(Mouse(0x411, x + 3, 150));  // within 4 pixels of the line
-    EXPECT_EQ(f.graph.dragCursor, 1);
+    EXPECT_EQ(f.graph.DragCursor(), 1);
     EXPECT_TRUE(f.graph.IsDragging());
     f.graph.OnMessage(Mouse(0x200, kPlot.left + 100, 150));
     // 100 px of 488 over 1000 Hz is 204.9 Hz: the line at 200 Hz.
-    EXPECT_EQ(+f.graph.settings.pickup[1].position, 200.0);
-    EXPECT_EQ(f.graph.cursorSync.count, 1);
-    EXPECT_EQ(f.graph.cursorSync.index[0], 1);
-    EXPECT_EQ(f.graph.cursorSync.position[0], 200.0);
+    EXPECT_EQ(+f.graph.settings().pickup[1].position, 200.0);
+    EXPECT_EQ(f.graph.cursorSync().count, 1);
+    EXPECT_EQ(f.graph.cursorSync().index[0], 1);
+    EXPECT_EQ(f.graph.cursorSync().position[0], 200.0);
     // Beyond the plot's right edge: the last line not above the axis end; the display's last
     // line when the axis reaches beyond it.
     f.graph.OnMessage(Mouse(0x200, kPlot.right + 50, 150));
-    EXPECT_EQ(+f.graph.settings.pickup[1].position, 995.0);
-    f.graph.settings.freqAxis.end = 900.0;
+    EXPECT_EQ(+f.graph.settings().pickup[1].position, 995.0);
+    f.graph.settings().freqAxis.end = 900.0;
     f.graph.OnMessage(Mouse(0x200, kPlot.right + 50, 150));
-    EXPECT_EQ(+f.graph.settings.pickup[1].position, 900.0);
+    EXPECT_EQ(+f.graph.settings().pickup[1].position, 900.0);
     f.graph.OnMessage(Mouse(0x41b, 0, 0));
     EXPECT_FALSE(f.graph.IsDragging());
 
@@ -141,42 +141,42 @@ TEST(Fft2DCursors, DragsSnapToLinesAndAreSent) {
     {
         plat::ScopedKeyState ctrl(VK_CONTROL);
         f.graph.OnMessage(Mouse(0x411, x, 150));
-        EXPECT_EQ(f.graph.dragCursor, -1);
+        EXPECT_EQ(f.graph.DragCursor(), -1);
     }
     f.SetApp([](SpectrumAppSettings& s) { s.inputLock = 1; });
     f.graph.OnMessage(Mouse(0x411, x, 150));
-    EXPECT_EQ(f.graph.dragCursor, -1);
+    EXPECT_EQ(f.graph.DragCursor(), -1);
 }
 
 TEST(Fft2DCursors, CursorOnTheAxisStartIsATab) {
     CursorFixture f;
-    f.graph.settings.pickup[0].position = 0.0;  // exactly the axis start
+    f.graph.settings().pickup[0].position = 0.0;  // exactly the axis start
     f.graph.BuildOffscaleTabs();
-    ASSERT_EQ(f.graph.leftTabs.size(), 1u);
-    EXPECT_EQ(f.graph.leftTabs[0].cursor, 0);
-    EXPECT_EQ(f.graph.leftTabs[0].atEdge, 1);
-    const RECT tab = f.graph.leftTabs[0].rect;
+    ASSERT_EQ(f.graph.leftTabs().size(), 1u);
+    EXPECT_EQ(f.graph.leftTabs()[0].cursor, 0);
+    EXPECT_EQ(f.graph.leftTabs()[0].atEdge, 1);
+    const RECT tab = f.graph.leftTabs()[0].rect;
     EXPECT_EQ(tab.left, kPlot.left);
     EXPECT_EQ(tab.right, kPlot.left + 12);
     // Clicking the tab and one right arrow bring it one line into the plot.
     f.graph.OnMessage(Mouse(0x411, tab.left + 2, tab.top + 2));
-    EXPECT_EQ(f.graph.keyCursor, 0);
+    EXPECT_EQ(f.graph.KeyCursor(), 0);
     f.graph.OnMessage(Mouse(0x41b, 0, 0));
     f.graph.HandleNotice(Key(VK_RIGHT));
-    EXPECT_EQ(+f.graph.settings.pickup[0].position, 5.0);
-    EXPECT_TRUE(f.graph.leftTabs.empty());
+    EXPECT_EQ(+f.graph.settings().pickup[0].position, 5.0);
+    EXPECT_TRUE(f.graph.leftTabs().empty());
     // Another key does nothing; a click elsewhere forgets the key cursor.
     f.graph.HandleNotice(Key(VK_UP));
-    EXPECT_EQ(+f.graph.settings.pickup[0].position, 5.0);
+    EXPECT_EQ(+f.graph.settings().pickup[0].position, 5.0);
     f.graph.OnMessage(Mouse(0x411, 700, 290));
-    EXPECT_EQ(f.graph.keyCursor, -1);
+    EXPECT_EQ(f.graph.KeyCursor(), -1);
 }
 
 TEST(Fft2DCursors, RangeBarHandles) {
     CursorFixture f;
-    f.graph.settings.timeBarOff = 0;
-    f.graph.settings.rangeStart = 500.0;
-    f.graph.settings.rangeEnd = 1000.0;
+    f.graph.settings().timeBarOff = 0;
+    f.graph.settings().rangeStart = 500.0;
+    f.graph.settings().rangeEnd = 1000.0;
     f.Show();
     const RECT bar = f.graph.layout().rangeBar;
     const int width = bar.right - bar.left;
@@ -188,21 +188,21 @@ TEST(Fft2DCursors, RangeBarHandles) {
     EXPECT_EQ(f.graph.HitTestTimeBar(POINT{bar.right - 2, middle}), -1);
     // Dragging the band keeps the range's length and centres it on the pointer.
     f.graph.OnMessage(Mouse(0x411, (x0 + x1) / 2, middle));
-    EXPECT_EQ(f.graph.dragTimeBar, 2);
+    EXPECT_EQ(f.graph.DraggedTimeBarPart(), 2);
     f.graph.OnMessage(Mouse(0x200, bar.left + width / 2, middle));
-    EXPECT_DOUBLE_EQ(f.graph.settings.rangeEnd - f.graph.settings.rangeStart, 500.0);
-    EXPECT_NEAR((f.graph.settings.rangeEnd + f.graph.settings.rangeStart) / 2, 1000.0, 5.0);
+    EXPECT_DOUBLE_EQ(f.graph.settings().rangeEnd - f.graph.settings().rangeStart, 500.0);
+    EXPECT_NEAR((f.graph.settings().rangeEnd + f.graph.settings().rangeStart) / 2, 1000.0, 5.0);
     f.graph.OnMessage(Mouse(0x41b, 0, 0));
     // In time-range mode the bar cannot be dragged.
-    f.graph.options.singleFrame = 0;
+    f.graph.options().singleFrame = 0;
     f.graph.OnMessage(Mouse(0x411, (x0 + x1) / 2, middle));
-    EXPECT_EQ(f.graph.dragTimeBar, -1);
+    EXPECT_EQ(f.graph.DraggedTimeBarPart(), -1);
 }
 
 TEST(Fft2DCursors, ReadOut) {
     CursorFixture f;
-    f.graph.settings.rangeStart = 12.5;
-    f.graph.settings.rangeEnd = 2.5;
+    f.graph.settings().rangeStart = 12.5;
+    f.graph.settings().rangeEnd = 2.5;
     f.graph.displayOverall = 0.25f;
     ChanInfo& info = *f.dm.GetChanInfo(f.Data().chanInfoIndex);
     std::strcpy(info.unit, "V");
@@ -221,13 +221,13 @@ TEST(Fft2DCursors, ReadOut) {
     EXPECT_EQ(texts[8], value);
     EXPECT_EQ(texts[9], "V");
     // All cursors hidden: the time range, its length and the overall value only.
-    for (SettingsLine& cursor : f.graph.settings.pickup) cursor.hidden = 1;
+    for (SettingsLine& cursor : f.graph.settings().pickup) cursor.hidden = 1;
     EXPECT_EQ(f.Texts(0), head);
     // While monitoring only the overall value, and the rows when peaks are followed.
-    f.graph.settings.pickup[0].hidden = 0;
+    f.graph.settings().pickup[0].hidden = 0;
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
     EXPECT_EQ(f.Texts(1).size(), 3u);
-    f.graph.settings.peakDetectOff = 0;
+    f.graph.settings().peakDetectOff = 0;
     EXPECT_EQ(f.Texts(1).size(), 7u);
     // Nothing without an open condition.
     f.dm.SetStateFlags(kStateDataOpen);
@@ -236,7 +236,7 @@ TEST(Fft2DCursors, ReadOut) {
 
 TEST(Fft2DCursors, SynchronisationFromOtherGraphs) {
     CursorFixture f;
-    f.graph.settings.cursorSyncOff = 0;
+    f.graph.settings().cursorSyncOff = 0;
     CursorSyncRecord record;
     record.valid = 1;
     record.count = 1;
@@ -247,7 +247,7 @@ TEST(Fft2DCursors, SynchronisationFromOtherGraphs) {
     notice.wParam = reinterpret_cast<WPARAM>(&record);
     const auto before = f.Picture();
     f.graph.HandleNotice(notice);
-    EXPECT_EQ(+f.graph.settings.pickup[3].position, 330.0);  // this graph's line
+    EXPECT_EQ(+f.graph.settings().pickup[3].position, 330.0);  // this graph's line
     EXPECT_EQ(f.Picture()->CountDifferentPixels(*before, 0), 0);
     // A record claiming more entries than it has, or one naming no cursor of ours, is safe.
     record.count = 1000;
@@ -255,16 +255,16 @@ TEST(Fft2DCursors, SynchronisationFromOtherGraphs) {
     record.index[7] = 0;
     record.position[7] = 10.0;
     f.graph.HandleNotice(notice);
-    EXPECT_EQ(+f.graph.settings.pickup[0].position, 10.0);
+    EXPECT_EQ(+f.graph.settings().pickup[0].position, 10.0);
     record.valid = 0;
     record.position[7] = 20.0;
     f.graph.HandleNotice(notice);
-    EXPECT_EQ(+f.graph.settings.pickup[0].position, 10.0);
+    EXPECT_EQ(+f.graph.settings().pickup[0].position, 10.0);
     // Switched off, the pane keeps its cursors.
     record.valid = 1;
-    f.graph.settings.cursorSyncOff = 1;
+    f.graph.settings().cursorSyncOff = 1;
     f.graph.HandleNotice(notice);
-    EXPECT_EQ(+f.graph.settings.pickup[0].position, 10.0);
+    EXPECT_EQ(+f.graph.settings().pickup[0].position, 10.0);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(Fft2DDrawing, TraceKeepsFourPointsPerColumnInOnePolyline) {
     }
     for (const auto& [x, n] : perColumn) EXPECT_LE(n, 4) << x;
     EXPECT_GE(perColumn.size(), 480u);
-    EXPECT_EQ(f.graph.pointBuffer.size(), 488u * 4 + 100);
+    EXPECT_EQ(f.graph.TracePointCapacity(false), 488u * 4 + 100);
     // The first column holds the first line, the largest and smallest level and the last line
     // in that order: top of the screen before bottom.
     EXPECT_EQ(points[0].x, kPlot.left);
@@ -170,14 +170,14 @@ TEST(Fft2DDrawing, NoTraceWithoutDrawableLines) {
         {"empty display", [](CFft2DGraph& g) { g.displayCount = 0; }},
         {"X range beyond the last line",
          [](CFft2DGraph& g) {
-             g.settings.freqAxis.position = 5000.0;
-             g.settings.freqAxis.end = 6000.0;
+             g.settings().freqAxis.position = 5000.0;
+             g.settings().freqAxis.end = 6000.0;
          }},
         {"logarithmic Y from 0",
          [](CFft2DGraph& g) {
-             g.settings.ampAxis.scale = 1;
-             g.settings.ampAxis.position = 0.0;
-             g.settings.ampAxis.perDiv = 3.0;
+             g.settings().ampAxis.scale = 1;
+             g.settings().ampAxis.position = 0.0;
+             g.settings().ampAxis.perDiv = 3.0;
          }},
         {"busy computation", [](CFft2DGraph& g) { g.busy = 1; }},
     };
@@ -195,10 +195,10 @@ TEST(Fft2DDrawing, NoTraceWithoutDrawableLines) {
     // A logarithmic X axis leaves out the line at 0 Hz and draws the rest.
     Fixture f(2000);
     f.UseDisplay(100, 10.0, Ramp);
-    f.graph.settings.freqAxis.scale = 1;
-    f.graph.settings.freqAxis.position = 1.0;
-    f.graph.settings.freqAxis.end = 1000.0;
-    f.graph.settings.freqAxis.perDiv = 3.0;
+    f.graph.settings().freqAxis.scale = 1;
+    f.graph.settings().freqAxis.position = 1.0;
+    f.graph.settings().freqAxis.end = 1000.0;
+    f.graph.settings().freqAxis.perDiv = 3.0;
     CRecordingDC dc;
     f.graph.Draw(&dc, 0);
     ASSERT_EQ(Traces(dc).size(), 1u);
@@ -219,7 +219,7 @@ TEST(Fft2DDrawing, GridOfLinearAndLogarithmicAxes) {
     for (const Case& c : cases) {
         Fixture f(2000);
         f.UseDisplay(100, 1.0, Ramp);
-        SpectrumAxis& x = f.graph.settings.freqAxis;
+        SpectrumAxis& x = f.graph.settings().freqAxis;
         x.scale = c.xScale;
         x.divisions = c.xDivisions;
         x.position = c.xStart;
@@ -236,7 +236,7 @@ TEST(Fft2DDrawing, GridOfLinearAndLogarithmicAxes) {
     }
     Fixture f(2000);
     f.UseDisplay(100, 1.0, Ramp);
-    f.graph.settings.gridOff = 1;
+    f.graph.settings().gridOff = 1;
     CRecordingDC dc;
     f.graph.Draw(&dc, 0);
     EXPECT_TRUE(GridLines(dc, true).empty());
@@ -256,12 +256,12 @@ TEST(Fft2DDrawing, AxisLabelsAndTitle) {
     EXPECT_EQ(at(kPlot.left - 4, kPlot.top), "0.1000");
     EXPECT_EQ(at(6, 3), "FFT-2D              ");
 
-    SpectrumAxis& y = f.graph.settings.ampAxis;
+    SpectrumAxis& y = f.graph.settings().ampAxis;
     y.scale = 1;
     y.position = 0.001;
     y.end = 1.0;
     y.perDiv = 3.0;
-    f.graph.settings.analysis.density = 1;
+    f.graph.settings().analysis.density = 1;
     f.graph.SetPaneLayout(6);  // four half-width panes
     CRecordingDC half;
     f.graph.Draw(&half, 0);
@@ -275,12 +275,12 @@ TEST(Fft2DDrawing, InformationLines) {
     ChanInfo& info = *f.dm.GetChanInfo(f.Data().chanInfoIndex);
     std::strcpy(info.name, "加速度センサ前輪左側");
     std::strcpy(info.unit, "m/s2");
-    f.graph.settings.analysis.lines = 400;
-    f.graph.settings.analysis.unit = 4;
-    f.graph.settings.analysis.weighting = 1;
-    f.graph.settings.analysis.window = 3;
-    f.graph.settings.analysis.windowParam = 25.0f;
-    f.graph.settings.acOff = 0;
+    f.graph.settings().analysis.lines = 400;
+    f.graph.settings().analysis.unit = 4;
+    f.graph.settings().analysis.weighting = 1;
+    f.graph.settings().analysis.window = 3;
+    f.graph.settings().analysis.windowParam = 25.0f;
+    f.graph.settings().acOff = 0;
     f.UseDisplay(100, 1.0, Ramp);
     CRecordingDC dc;
     f.graph.Draw(&dc, 0);
@@ -296,16 +296,16 @@ TEST(Fft2DDrawing, InformationLines) {
     for (const std::string& line : expected) EXPECT_TRUE(Drawn(dc, line)) << line;
 
     // Time-range averaging reads its mode, overlap and frame count.
-    f.graph.options.singleFrame = 0;
-    f.graph.settings.rangeAveraging.mode = 2;
-    f.graph.settings.rangeAveraging.overlap = 75;
+    f.graph.options().singleFrame = 0;
+    f.graph.settings().rangeAveraging.mode = 2;
+    f.graph.settings().rangeAveraging.overlap = 75;
     f.graph.averagedCount = 12;
     CRecordingDC range;
     f.graph.Draw(&range, 0);
     EXPECT_TRUE(Drawn(range, "Avg.EXP "));
     EXPECT_TRUE(Drawn(range, "75%n12  "));
     // Nothing without the channel.
-    f.graph.settings.analysis.channel = kMissing;
+    f.graph.settings().analysis.channel = kMissing;
     CRecordingDC none;
     f.graph.DrawInfoPanel(&none, 0);
     EXPECT_TRUE(Calls(none, "TextOut").empty());
@@ -321,19 +321,19 @@ TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
     f.graph.SetRect(RECT{0, 0, 800, 300});
     CRecordingDC dc;
     f.graph.DrawMonitor(&dc);
-    EXPECT_EQ(f.graph.monitorStarted, 1);
-    EXPECT_EQ(f.graph.monitorPointBuffer.size(), 488u * 4 + 100);
+    EXPECT_TRUE(f.graph.MonitorStarted());
+    EXPECT_EQ(f.graph.TracePointCapacity(true), 488u * 4 + 100);
     ASSERT_EQ(Traces(dc).size(), 1u);
     EXPECT_EQ(f.graph.displayCount, 26);
     EXPECT_TRUE(Drawn(dc, "Avg.OFF "));
     EXPECT_TRUE(Calls(dc, "Ellipse").empty());
     // Following peaks, the shown cursors sit on them as small circles.
-    f.graph.settings.peakDetectOff = 0;
+    f.graph.settings().peakDetectOff = 0;
     f.graph.AutoScale();
     CRecordingDC peaks;
     f.graph.DrawMonitor(&peaks);
     EXPECT_EQ(Calls(peaks, "Ellipse").size(), 2u);
-    EXPECT_EQ(f.graph.FrequencyToLine(f.graph.settings.pickup[0].position), f.graph.FindMaxLine());
+    EXPECT_EQ(f.graph.FrequencyToLine(f.graph.settings().pickup[0].position), f.graph.FindMaxLine());
     // Paused, a redraw draws nothing.
     f.graph.paused = 1;
     CRecordingDC paused;
@@ -354,14 +354,14 @@ TEST(Fft2DDrawing, SideControlsChangeTheAxes) {
     CWnd host;
     ASSERT_TRUE(host.Create("host", 0, RECT{0, 0, 800, 300}, nullptr));
     CFft2DGraph g(0, 0, &host);
-    g.settings.analysis.channel = kAnalog;
-    g.settings.analysis.lines = 25;
+    g.settings().analysis.channel = kAnalog;
+    g.settings().analysis.lines = 25;
     g.SetRect(RECT{0, 0, 800, 300});
     CRecordingDC printer(DC_KIND_PRINTER);
     g.Draw(&printer, 0);
     EXPECT_EQ(g.SideCombo(kSideXScale), nullptr);  // only a screen gets controls
     CRecordingDC screen;
-    g.settings.freqAxis.perDiv = 150.0;  // no item of that step: the first one is selected
+    g.settings().freqAxis.perDiv = 150.0;  // no item of that step: the first one is selected
     g.Draw(&screen, 0);
     for (int kind = 0; kind < kSideCount; ++kind) {
         CWnd* control = kind == kSideXSpin || kind == kSideYSpin ? static_cast<CWnd*>(g.SideSpin(kind))
@@ -376,48 +376,48 @@ TEST(Fft2DDrawing, SideControlsChangeTheAxes) {
     EXPECT_EQ(g.SideCombo(kSideXType)->GetLBText(1), "ﾛｸﾞ");
 
     // The Y scale item "0.05  " on an axis from 0.12: step 0.05 from 0.1 to 0.6.
-    g.settings.ampAxis.position = 0.12;
+    g.settings().ampAxis.position = 0.12;
     g.SideCombo(kSideYScale)->SetCurSel(13);
     g.OnMessage(SideNotice(kSideYScale, 0));
-    EXPECT_DOUBLE_EQ(+g.settings.ampAxis.perDiv, 0.05);
-    EXPECT_NEAR(+g.settings.ampAxis.position, 0.1, 1e-12);
-    EXPECT_NEAR(+g.settings.ampAxis.end, 0.6, 1e-12);
+    EXPECT_DOUBLE_EQ(+g.settings().ampAxis.perDiv, 0.05);
+    EXPECT_NEAR(+g.settings().ampAxis.position, 0.1, 1e-12);
+    EXPECT_NEAR(+g.settings().ampAxis.end, 0.6, 1e-12);
     // Another pane's notification, or one from another view type, is not this pane's.
-    g.settings.freqAxis.perDiv = 100.0;
+    g.settings().freqAxis.perDiv = 100.0;
     g.OnMessage(SideNotice(kSideXSpin, 1, 1));
     DisplayNotice otherView = SideNotice(kSideXSpin, 0, 1);
     otherView.wParam &= ~0xFFu;
     g.OnMessage(otherView);
-    EXPECT_EQ(+g.settings.freqAxis.position, 0.0);
+    EXPECT_EQ(+g.settings().freqAxis.position, 0.0);
     // The X spin shifts by a division: a delta of 1 down, of 0 or less up.
     g.OnMessage(SideNotice(kSideXSpin, 0, -1));
-    EXPECT_EQ(+g.settings.freqAxis.position, 100.0);
-    EXPECT_EQ(+g.settings.freqAxis.end, 1100.0);
+    EXPECT_EQ(+g.settings().freqAxis.position, 100.0);
+    EXPECT_EQ(+g.settings().freqAxis.end, 1100.0);
     g.OnMessage(SideNotice(kSideXSpin, 0, 1));
-    EXPECT_EQ(+g.settings.freqAxis.position, 0.0);
+    EXPECT_EQ(+g.settings().freqAxis.position, 0.0);
     // Logarithmic X: defaults 1 .. 1000 Hz over three decades and the decade list.
     g.SideCombo(kSideXType)->SetCurSel(1);
     g.OnMessage(SideNotice(kSideXType, 0));
-    EXPECT_EQ(+g.settings.freqAxis.scale, 1);
-    EXPECT_EQ(+g.settings.freqAxis.position, 1.0);
-    EXPECT_EQ(+g.settings.freqAxis.end, 1000.0);
+    EXPECT_EQ(+g.settings().freqAxis.scale, 1);
+    EXPECT_EQ(+g.settings().freqAxis.position, 1.0);
+    EXPECT_EQ(+g.settings().freqAxis.end, 1000.0);
     EXPECT_EQ(xScale->GetCount(), 6);
     EXPECT_EQ(xScale->GetCurSel(), 2);
     g.OnMessage(SideNotice(kSideXSpin, 0, 0));
-    EXPECT_NEAR(+g.settings.freqAxis.position, 10.0, 1e-9);
-    EXPECT_NEAR(+g.settings.freqAxis.end, 10000.0, 1e-6);
+    EXPECT_NEAR(+g.settings().freqAxis.position, 10.0, 1e-9);
+    EXPECT_NEAR(+g.settings().freqAxis.end, 10000.0, 1e-6);
     // The axis zoom notices step through the scale list, not beyond its ends.
     DisplayNotice zoom;
     zoom.code = 59;
     for (int i = 0; i < 8; ++i) g.HandleNotice(zoom);
-    EXPECT_EQ(+g.settings.freqAxis.perDiv, 6.0);
+    EXPECT_EQ(+g.settings().freqAxis.perDiv, 6.0);
     EXPECT_EQ(xScale->GetCurSel(), 5);
 
     // dB forces a linear Y and locks its type combo.
-    g.settings.ampAxis.scale = 1;
-    g.settings.analysis.unit = 4;
+    g.settings().ampAxis.scale = 1;
+    g.settings().analysis.unit = 4;
     g.SyncYScaleTypeCombo();
-    EXPECT_EQ(+g.settings.ampAxis.scale, 0);
+    EXPECT_EQ(+g.settings().ampAxis.scale, 0);
     EXPECT_EQ(g.SideCombo(kSideYType)->GetCurSel(), 0);
     EXPECT_FALSE(g.SideCombo(kSideYType)->IsWindowEnabled());
 

@@ -102,14 +102,14 @@ TEST(Fft2DExport, DecimalsUnitsWindowsAndTimeRange) {
         s.analysisFramePos = 0;
         s.csvDecimalPoint = 3;
     });
-    f.graph.settings.analysis.unit = 4;
-    f.graph.settings.analysis.weighting = 1;
-    f.graph.settings.analysis.density = 1;
-    f.graph.settings.analysis.window = 3;
-    f.graph.settings.analysis.windowParam = 37.6f;
-    f.graph.settings.acOff = 0;
-    f.graph.settings.rangeStart = 50.0;
-    f.graph.settings.rangeEnd = 10.0;
+    f.graph.settings().analysis.unit = 4;
+    f.graph.settings().analysis.weighting = 1;
+    f.graph.settings().analysis.density = 1;
+    f.graph.settings().analysis.window = 3;
+    f.graph.settings().analysis.windowParam = 37.6f;
+    f.graph.settings().acOff = 0;
+    f.graph.settings().rangeStart = 50.0;
+    f.graph.settings().rangeEnd = 10.0;
     f.graph.Recalculate(40.0, 0.0);
     const std::string path = f.dir.File("db.CSV");
     ASSERT_EQ(f.graph.WriteSpectrumCsv(path.c_str()), 0);
@@ -137,31 +137,31 @@ TEST(Fft2DExport, AveragingLinesOfTheModes) {
         }
         return Lines(path);
     };
-    f.graph.options.singleFrame = 0;
-    f.graph.settings.rangeAveraging.mode = 1;
-    f.graph.settings.rangeAveraging.overlap = 75;
+    f.graph.options().singleFrame = 0;
+    f.graph.settings().rangeAveraging.mode = 1;
+    f.graph.settings().rangeAveraging.overlap = 75;
     f.graph.averagedCount = 7;
     std::vector<std::string> lines = conditions();
     EXPECT_EQ(lines[7], "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均");
     EXPECT_EQ(lines[8], "ｵｰﾊﾞｰﾗｯﾌﾟ(%),75");
     EXPECT_EQ(lines[9], "ｱﾍﾞﾚｰｼﾞ回数,7");
-    f.graph.settings.rangeAveraging.direction = 1;  // combined files: no overlap line
+    f.graph.settings().rangeAveraging.direction = 1;  // combined files: no overlap line
     lines = conditions();
     EXPECT_EQ(lines[8], "ｱﾍﾞﾚｰｼﾞ回数,7");
 
     // Per-trigger monitor averaging: the count line runs straight into the time range.
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
-    f.graph.settings.liveAveraging.off = 0;
-    f.graph.settings.liveAveraging.direction = 1;
-    f.graph.settings.liveAveraging.mode = 2;
-    f.graph.settings.liveAveraging.count = 10;
+    f.graph.settings().liveAveraging.off = 0;
+    f.graph.settings().liveAveraging.direction = 1;
+    f.graph.settings().liveAveraging.mode = 2;
+    f.graph.settings().liveAveraging.count = 10;
     f.graph.averagedCount = 5;
     lines = conditions();
     EXPECT_EQ(lines[7], "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,指数化平均");
     EXPECT_EQ(lines[8], "ｱﾍﾞﾚｰｼﾞ回数,5,/,10");
     EXPECT_EQ(lines[9].rfind("時間範囲(ms),", 0), 0u);
-    f.graph.settings.liveAveraging.direction = 0;
-    f.graph.settings.liveAveraging.overlap = 10;
+    f.graph.settings().liveAveraging.direction = 0;
+    f.graph.settings().liveAveraging.overlap = 10;
     lines = conditions();
     EXPECT_EQ(lines[8], "ｵｰﾊﾞｰﾗｯﾌﾟ(%),10");
     EXPECT_EQ(lines[9], "ｱﾍﾞﾚｰｼﾞ回数,5");
@@ -197,7 +197,7 @@ TEST(Fft2DExport, ErrorsNameTheChannelOrThePath) {
     EXPECT_EQ(f.graph.WriteSpectrumCsv(missing.c_str()), -1);
     EXPECT_EQ(f.graph.GetError()->code, kErrorCsvWrite);
     EXPECT_EQ(f.graph.GetError()->text, missing);
-    f.graph.settings.analysis.channel = kMissing;
+    f.graph.settings().analysis.channel = kMissing;
     const std::string path = f.dir.File("x.CSV");
     EXPECT_EQ(f.graph.WritePeakCsv(path.c_str()), -1);
     EXPECT_EQ(f.graph.GetError()->code, kErrorBadSelectedChannel);
@@ -218,7 +218,7 @@ TEST(Fft2DExport, FailedWriteKeepsTheEarlierFile) {
     const std::string path = f.dir.File("spectrum.CSV");
     ASSERT_EQ(f.graph.WriteSpectrumCsv(path.c_str()), 0);
     const std::string earlier = mvxtest::ReadBytes(path);
-    f.graph.settings.analysis.unit = 1;
+    f.graph.settings().analysis.unit = 1;
     f.graph.Recalculate(40.0, 0.0);
     {
         mvxtest::FullDisk full;
@@ -251,7 +251,7 @@ TEST(Fft2DExport, FileNames) {
 TEST(Fft2DExport, AnalysisResultFileHoldsTheRawResult) {
     ExportFixture f;
     f.dm.SetDataFolder(f.dir.path().c_str());
-    f.graph.settings.analysis.unit = 1;            // the file keeps power, not the display unit
+    f.graph.settings().analysis.unit = 1;          // the file keeps power, not the display unit
     EXPECT_EQ(f.graph.WriteAnalysisResult(), -1);  // no "Analysis" folder
     EXPECT_EQ(f.graph.GetError()->code, kErrorMatrixCsvWrite);
     EXPECT_EQ(f.graph.GetError()->text, f.dir.File("Analysis/TEST_0001_M001_Analysis.CSV"));
@@ -279,11 +279,11 @@ TEST(Fft2DExport, CombinationOfTheFolderAnalysisResults) {
     ASSERT_EQ(WriteAnalysisResultFile(f.dir.File("Analysis/D_Analysis.CSV"), files[2].data(), 25),
               0);  // other count
     ASSERT_TRUE(mvxtest::WriteBytes(f.dir.File("Analysis/E_Other.CSV"), "26\n"));
-    f.graph.options.singleFrame = 0;
-    f.graph.settings.rangeAveraging.direction = 1;
+    f.graph.options().singleFrame = 0;
+    f.graph.settings().rangeAveraging.direction = 1;
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
-        f.graph.settings.rangeAveraging.mode = mode;
+        f.graph.settings().rangeAveraging.mode = mode;
         f.graph.Recalculate(0.0, 0.0);
         EXPECT_EQ(f.graph.averagedCount, 3);
         ASSERT_EQ(f.graph.resultCount, 26);
@@ -300,7 +300,7 @@ TEST(Fft2DExport, CombinationOfTheFolderAnalysisResults) {
         EXPECT_EQ(f.graph.displayCount, 26);
     }
     // A folder without readable files: an empty result.
-    f.graph.settings.analysis.lines = 50;
+    f.graph.settings().analysis.lines = 50;
     f.graph.Recalculate(0.0, 0.0);
     EXPECT_TRUE(f.graph.result.empty());
     EXPECT_EQ(f.graph.displayCount, 0);

@@ -29,8 +29,8 @@ struct HostFixture : Fixture {
 
 TEST(Fft2DNotices, TimeRangeQueryAndAveragingNotices) {
     HostFixture f;
-    f.graph.settings.rangeStart = 100.0;
-    f.graph.settings.rangeEnd = 164.0;
+    f.graph.settings().rangeStart = 100.0;
+    f.graph.settings().rangeEnd = 164.0;
     // What T-Y panes read of the answer: the start at +4, the end at +12.
     const auto* times = reinterpret_cast<const unsigned char*>(f.graph.HandleNotice(Notice(43)));
     double start = 0.0, end = 0.0;
@@ -45,51 +45,53 @@ TEST(Fft2DNotices, TimeRangeQueryAndAveragingNotices) {
     averaging.overlap = 50;
     averaging.frameCount = 3;
     f.graph.HandleNotice(Notice(50, reinterpret_cast<WPARAM>(&averaging)));
-    EXPECT_EQ(+f.graph.options.singleFrame, 0);
-    EXPECT_EQ(+f.graph.settings.rangeAveraging.off, 0);
-    EXPECT_EQ(+f.graph.settings.rangeAveraging.mode, 1);
+    EXPECT_EQ(+f.graph.options().singleFrame, 0);
+    EXPECT_EQ(+f.graph.settings().rangeAveraging.off, 0);
+    EXPECT_EQ(+f.graph.settings().rangeAveraging.mode, 1);
     // Three frames of 64 with steps of 32, and one sample more: 129 ms.
-    EXPECT_DOUBLE_EQ(f.graph.settings.rangeEnd, 229.0);
+    EXPECT_DOUBLE_EQ(f.graph.settings().rangeEnd, 229.0);
     EXPECT_EQ(f.graph.frames.size(), 3u);
     EXPECT_EQ(f.graph.averagedCount, 3);
     ASSERT_FALSE(f.host.received.empty());
     EXPECT_EQ(f.host.received.back().message, kMsgTimeRange);
-    EXPECT_EQ(f.host.received.back().wParam, reinterpret_cast<WPARAM>(&f.graph.settings.timeBarOff));
+    EXPECT_EQ(f.host.received.back().wParam, reinterpret_cast<WPARAM>(&f.graph.settings().timeBarOff));
 
     // Another average of no frame count keeps the end.
     averaging.frameCount = 0;
-    f.graph.settings.rangeEnd = 300.0;
+    f.graph.settings().rangeEnd = 300.0;
     f.graph.HandleNotice(Notice(50, reinterpret_cast<WPARAM>(&averaging)));
-    EXPECT_EQ(+f.graph.settings.rangeEnd, 300.0);
+    EXPECT_EQ(+f.graph.settings().rangeEnd, 300.0);
 
     // The query of an averaging record follows the mode.
-    EXPECT_EQ(f.graph.HandleNotice(Notice(52)), reinterpret_cast<intptr_t>(&f.graph.settings.rangeAveraging));
+    EXPECT_EQ(f.graph.HandleNotice(Notice(52)),
+              reinterpret_cast<intptr_t>(&f.graph.settings().rangeAveraging));
     f.graph.HandleNotice(Notice(51));
-    EXPECT_EQ(+f.graph.options.singleFrame, 1);
-    EXPECT_EQ(+f.graph.settings.rangeAveraging.off, 1);
-    f.graph.settings.analysis.overlap = 66;
-    EXPECT_EQ(f.graph.HandleNotice(Notice(52)), reinterpret_cast<intptr_t>(&f.graph.settings.liveAveraging));
-    EXPECT_EQ(+f.graph.settings.liveAveraging.overlap, 66);
+    EXPECT_EQ(+f.graph.options().singleFrame, 1);
+    EXPECT_EQ(+f.graph.settings().rangeAveraging.off, 1);
+    f.graph.settings().analysis.overlap = 66;
+    EXPECT_EQ(f.graph.HandleNotice(Notice(52)),
+              reinterpret_cast<intptr_t>(&f.graph.settings().liveAveraging));
+    EXPECT_EQ(+f.graph.settings().liveAveraging.overlap, 66);
     EXPECT_EQ(f.graph.HandleNotice(Notice(52, 1)),
-              reinterpret_cast<intptr_t>(&f.graph.settings.rangeAveraging));
+              reinterpret_cast<intptr_t>(&f.graph.settings().rangeAveraging));
 }
 
 TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     HostFixture f;
     double t = 500.0;
     f.graph.HandleNotice(Notice(9, reinterpret_cast<WPARAM>(&t)));
-    EXPECT_EQ(+f.graph.settings.timeAxis.position, 500.0);
-    EXPECT_EQ(+f.graph.settings.rangeStart, 500.0);
-    EXPECT_EQ(+f.graph.settings.rangeEnd, 564.0);
+    EXPECT_EQ(+f.graph.settings().timeAxis.position, 500.0);
+    EXPECT_EQ(+f.graph.settings().rangeStart, 500.0);
+    EXPECT_EQ(+f.graph.settings().rangeEnd, 564.0);
     EXPECT_EQ(f.graph.resultCount, 26);
     ASSERT_EQ(f.host.received.size(), 1u);
     EXPECT_EQ(f.host.received[0].message, kMsgPaneTimePosition);
-    EXPECT_EQ(f.host.received[0].wParam, reinterpret_cast<WPARAM>(&f.graph.settings.timeAxis.position));
+    EXPECT_EQ(f.host.received[0].wParam, reinterpret_cast<WPARAM>(&f.graph.settings().timeAxis.position));
 
     f.SetApp([](SpectrumAppSettings& s) { s.timeSyncRelay = 1; });
     t = 600.0;
     f.graph.HandleNotice(Notice(9, reinterpret_cast<WPARAM>(&t)));
-    EXPECT_EQ(+f.graph.settings.timeAxis.position, 600.0);
+    EXPECT_EQ(+f.graph.settings().timeAxis.position, 600.0);
     EXPECT_EQ(f.host.received.size(), 1u);
 
     // A T-Y range is followed while its switch is on, a colour-contour one only when asked.
@@ -100,10 +102,10 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     std::memcpy(record + 4, &from, 8);
     std::memcpy(record + 12, &to, 8);
     f.graph.HandleNotice(Notice(13, reinterpret_cast<WPARAM>(record)));
-    EXPECT_EQ(+f.graph.settings.rangeStart, 600.0);
+    EXPECT_EQ(+f.graph.settings().rangeStart, 600.0);
     f.graph.HandleNotice(Notice(10, reinterpret_cast<WPARAM>(record)));
-    EXPECT_EQ(+f.graph.settings.timeAxis.position, 200.0);
-    EXPECT_EQ(+f.graph.settings.rangeEnd, 300.0);
+    EXPECT_EQ(+f.graph.settings().timeAxis.position, 200.0);
+    EXPECT_EQ(+f.graph.settings().rangeEnd, 300.0);
 
     // Paused by the dB calibration: nothing is recalculated.
     f.graph.HandleNotice(Notice(28));
@@ -120,47 +122,47 @@ TEST(Fft2DNotices, TheFirstAutoScaleWaitsForASpectrum) {
     // A new pane on data: the frame centred on time 0 would begin before the data.
     f.graph.HandleNotice(Notice(7));
     EXPECT_EQ(f.graph.displayCount, 0);
-    EXPECT_EQ(+f.graph.settings.autoScaleOff, 0);
-    EXPECT_EQ(+f.graph.settings.freqAxis.position, 0.0);
-    EXPECT_EQ(+f.graph.settings.freqAxis.end, 1000.0);
-    EXPECT_EQ(+f.graph.settings.freqAxis.perDiv, 100.0);
-    EXPECT_EQ(+f.graph.settings.ampAxis.position, 0.0);
-    EXPECT_DOUBLE_EQ(f.graph.settings.ampAxis.end, 0.1);
-    EXPECT_DOUBLE_EQ(f.graph.settings.ampAxis.perDiv, 0.01);
+    EXPECT_EQ(+f.graph.settings().autoScaleOff, 0);
+    EXPECT_EQ(+f.graph.settings().freqAxis.position, 0.0);
+    EXPECT_EQ(+f.graph.settings().freqAxis.end, 1000.0);
+    EXPECT_EQ(+f.graph.settings().freqAxis.perDiv, 100.0);
+    EXPECT_EQ(+f.graph.settings().ampAxis.position, 0.0);
+    EXPECT_DOUBLE_EQ(f.graph.settings().ampAxis.end, 0.1);
+    EXPECT_DOUBLE_EQ(f.graph.settings().ampAxis.perDiv, 0.01);
     // The first notice with a spectrum fits it: 26 lines of 15.625 Hz, 40 Hz a division.
-    f.graph.settings.rangeStart = 500.0;
+    f.graph.settings().rangeStart = 500.0;
     f.graph.HandleNotice(Notice(8));
     EXPECT_GT(f.graph.displayCount, 0);
-    EXPECT_EQ(+f.graph.settings.autoScaleOff, 1);
-    EXPECT_EQ(+f.graph.settings.freqAxis.end, 400.0);
+    EXPECT_EQ(+f.graph.settings().autoScaleOff, 1);
+    EXPECT_EQ(+f.graph.settings().freqAxis.end, 400.0);
 }
 
 TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     HostFixture f;
-    f.graph.settings.rangeStart = 500.0;  // the frame position that T-Y synchronisation keeps
-    f.graph.settings.freqAxis.position = 50.0;
-    f.graph.settings.freqAxis.perDiv = 20.0;
-    f.graph.settings.ampAxis.scale = 1;
-    f.graph.settings.ampAxis.position = 0.001;
-    f.graph.settings.ampAxis.perDiv = 3.0;
-    f.graph.settings.autoScaleOff = 1;
+    f.graph.settings().rangeStart = 500.0;  // the frame position that T-Y synchronisation keeps
+    f.graph.settings().freqAxis.position = 50.0;
+    f.graph.settings().freqAxis.perDiv = 20.0;
+    f.graph.settings().ampAxis.scale = 1;
+    f.graph.settings().ampAxis.position = 0.001;
+    f.graph.settings().ampAxis.perDiv = 3.0;
+    f.graph.settings().autoScaleOff = 1;
     f.graph.HandleNotice(Notice(7));
-    EXPECT_EQ(+f.graph.settings.freqAxis.divisions, 10);
-    EXPECT_DOUBLE_EQ(f.graph.settings.freqAxis.end, 250.0);
-    EXPECT_EQ(+f.graph.settings.ampAxis.divisions, 3);
-    EXPECT_NEAR(f.graph.settings.ampAxis.end, 1.0, 1e-12);
+    EXPECT_EQ(+f.graph.settings().freqAxis.divisions, 10);
+    EXPECT_DOUBLE_EQ(f.graph.settings().freqAxis.end, 250.0);
+    EXPECT_EQ(+f.graph.settings().ampAxis.divisions, 3);
+    EXPECT_NEAR(f.graph.settings().ampAxis.end, 1.0, 1e-12);
     EXPECT_EQ(f.graph.resultCount, 26);
     // Once asked for, the next one also fits the axes to the spectrum: 26 lines of 15.625 Hz
     // take 40.6 Hz a division, so 40 Hz from 0.
-    f.graph.settings.autoScaleOff = 0;
+    f.graph.settings().autoScaleOff = 0;
     f.graph.HandleNotice(Notice(8));
-    EXPECT_EQ(+f.graph.settings.autoScaleOff, 1);
-    EXPECT_DOUBLE_EQ(f.graph.settings.freqAxis.position, 0.0);
-    EXPECT_DOUBLE_EQ(f.graph.settings.freqAxis.end, 400.0);
+    EXPECT_EQ(+f.graph.settings().autoScaleOff, 1);
+    EXPECT_DOUBLE_EQ(f.graph.settings().freqAxis.position, 0.0);
+    EXPECT_DOUBLE_EQ(f.graph.settings().freqAxis.end, 400.0);
 
-    EXPECT_EQ(+f.graph.settings.timeBarOff, 1);
+    EXPECT_EQ(+f.graph.settings().timeBarOff, 1);
     f.graph.HandleNotice(Notice(18));
-    EXPECT_EQ(+f.graph.settings.timeBarOff, 0);
+    EXPECT_EQ(+f.graph.settings().timeBarOff, 0);
     // "Data changed" leaves the result for the next draw to compute.
     f.graph.computed = 1;
     f.graph.HandleNotice(Notice(75, 0));
@@ -182,10 +184,10 @@ TEST(Fft2DNotices, ViewSetPanesAreTheRealGraph) {
     ASSERT_NE(view, nullptr);
     auto* pane = dynamic_cast<CFft2DGraph*>(view->GetPane(1));
     ASSERT_NE(pane, nullptr);
-    pane->settings.analysis.channel = 7;
-    pane->settings.analysis.lines = 800;
-    pane->settings.liveAveraging.off = 0;
-    pane->options.dbAdjustReadoutOff = 0;
+    pane->settings().analysis.channel = 7;
+    pane->settings().analysis.lines = 800;
+    pane->settings().liveAveraging.off = 0;
+    pane->options().dbAdjustReadoutOff = 0;
 
     SpectrumAnalysisRecord analysis{};
     SpectrumAveraging averaging{};
@@ -203,8 +205,8 @@ TEST(Fft2DNotices, ViewSetPanesAreTheRealGraph) {
     ASSERT_NE(copy, nullptr);
     auto* copied = dynamic_cast<CFft2DGraph*>(copy->GetPane(1));
     ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(std::memcmp(&copied->settings, &pane->settings, sizeof pane->settings), 0);
-    EXPECT_EQ(std::memcmp(&copied->options, &pane->options, sizeof pane->options), 0);
+    EXPECT_EQ(std::memcmp(&copied->settings(), &pane->settings(), sizeof pane->settings()), 0);
+    EXPECT_EQ(std::memcmp(&copied->options(), &pane->options(), sizeof pane->options()), 0);
 }
 
 // While a trigger record is written, continuous monitor averaging shows the data manager's
@@ -216,15 +218,15 @@ TEST(Fft2DNotices, RecordingShowsTheRealtimeSpectrumOfThePane) {
     const int multi = set.FindView(kViewMulti, nullptr, 0);
     auto* pane = dynamic_cast<CFft2DGraph*>(dynamic_cast<CMultiView*>(set.GetView(multi))->GetPane(2));
     ASSERT_NE(pane, nullptr);
-    pane->settings.analysis.channel = kAnalog;
-    pane->settings.analysis.lines = 25;
-    SpectrumAveraging& live = pane->settings.liveAveraging;
+    pane->settings().analysis.channel = kAnalog;
+    pane->settings().analysis.lines = 25;
+    SpectrumAveraging& live = pane->settings().liveAveraging;
     live.off = 0;
     live.direction = 0;
     live.mode = 1;
     f.dm.SetViewSet(&set);
     f.dm.CreateRealtimeSpectra();
-    const int index = f.dm.FindRealtimeSpectrum(&pane->settings.analysis, &live);
+    const int index = f.dm.FindRealtimeSpectrum(&pane->settings().analysis, &live);
     const CRealtimeSpectrum* spectrum = f.dm.GetRealtimeSpectrum(index);
     ASSERT_NE(spectrum, nullptr);
     std::vector<std::uint16_t> words;

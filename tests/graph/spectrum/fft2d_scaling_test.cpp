@@ -39,40 +39,40 @@ TEST(Fft2DScaling, ZoomToRectangleAndUndo) {
     CFft2DGraph& g = f.graph;
     // Outside the plot: nothing changes.
     EXPECT_EQ(g.ZoomToRect(RECT{0, 0, 100, 10}), -1);
-    ExpectAxis(g.settings.freqAxis, Axis{0, 1000, 100, 10}, "missed");
+    ExpectAxis(g.settings().freqAxis, Axis{0, 1000, 100, 10}, "missed");
     // 130 Hz of X (63.44 px of 488 per 1000 Hz) need 13 Hz a division: the 20 Hz item from
     // trunc(x1 / 20) x 20. The Y span of 0.05 over 10 divisions is the 0.005 item.
     const int left = kPlot.left + static_cast<int>(std::ceil(210.0 * 0.488));
     const int right = kPlot.left + static_cast<int>(340.0 * 0.488);
     const int bottom = kPlot.bottom - static_cast<int>(0.02 * 2580.0);
     const int top = kPlot.bottom - static_cast<int>(0.07 * 2580.0);
-    const Axis x0 = Of(g.settings.freqAxis), y0 = Of(g.settings.ampAxis);
+    const Axis x0 = Of(g.settings().freqAxis), y0 = Of(g.settings().ampAxis);
     EXPECT_EQ(g.HandleNotice(DisplayNotice{nullptr, 57}), 0);
     RECT zoom{right, bottom, left, top};  // drawn from its other corner
     DisplayNotice notice{nullptr, 55, reinterpret_cast<WPARAM>(&zoom)};
     g.HandleNotice(notice);
-    ExpectAxis(g.settings.freqAxis, Axis{200, 400, 20, 10}, "zoomed X");
-    ExpectAxis(g.settings.ampAxis, Axis{0.015, 0.065, 0.005, 10}, "zoomed Y");
+    ExpectAxis(g.settings().freqAxis, Axis{200, 400, 20, 10}, "zoomed X");
+    ExpectAxis(g.settings().ampAxis, Axis{0.015, 0.065, 0.005, 10}, "zoomed Y");
     EXPECT_EQ(g.HandleNotice(DisplayNotice{nullptr, 57}), 1);
     g.HandleNotice(DisplayNotice{nullptr, 56});
-    ExpectAxis(g.settings.freqAxis, x0, "undone X");
-    ExpectAxis(g.settings.ampAxis, y0, "undone Y");
+    ExpectAxis(g.settings().freqAxis, x0, "undone X");
+    ExpectAxis(g.settings().ampAxis, y0, "undone Y");
     EXPECT_EQ(g.HandleNotice(DisplayNotice{nullptr, 57}), 0);
 
     // A linear Y span beyond the largest item leaves Y as it is (and without a backup).
-    g.settings.ampAxis.end = 1e7;
-    g.settings.ampAxis.perDiv = 1e6;
+    g.settings().ampAxis.end = 1e7;
+    g.settings().ampAxis.perDiv = 1e6;
     g.ZoomToRect(RECT{kPlot.left, kPlot.top, kPlot.right, kPlot.bottom});
-    EXPECT_EQ(g.yBackup.valid, 0);
-    EXPECT_EQ(+g.settings.ampAxis.end, 1e7);
+    EXPECT_FALSE(g.CanUndoZoom(true));
+    EXPECT_EQ(+g.settings().ampAxis.end, 1e7);
     // Logarithmic X: from the decade below to the decade above.
-    g.settings.freqAxis = SpectrumAxis{};
-    g.settings.freqAxis.scale = 1;
-    g.settings.freqAxis.position = 1.0;
-    g.settings.freqAxis.end = 1000.0;
-    g.settings.freqAxis.perDiv = 3.0;
+    g.settings().freqAxis = SpectrumAxis{};
+    g.settings().freqAxis.scale = 1;
+    g.settings().freqAxis.position = 1.0;
+    g.settings().freqAxis.end = 1000.0;
+    g.settings().freqAxis.perDiv = 3.0;
     g.ZoomToRect(RECT{kPlot.left + 200, kPlot.top, kPlot.left + 300, kPlot.bottom});  // 16.9 .. 69.6 Hz
-    ExpectAxis(g.settings.freqAxis, Axis{10, 100, 1, 0}, "log X");
+    ExpectAxis(g.settings().freqAxis, Axis{10, 100, 1, 0}, "log X");
 }
 
 TEST(Fft2DScaling, AutoScaleCases) {
@@ -99,11 +99,11 @@ TEST(Fft2DScaling, AutoScaleCases) {
     for (const Case& c : cases) {
         Fixture f(2000);
         f.UseDisplay(c.lines, c.spacing, c.value);
-        f.graph.settings.freqAxis.scale = c.xScale;
-        f.graph.settings.ampAxis.scale = c.yScale;
+        f.graph.settings().freqAxis.scale = c.xScale;
+        f.graph.settings().ampAxis.scale = c.yScale;
         f.graph.HandleNotice(DisplayNotice{nullptr, 68});
-        ExpectAxis(f.graph.settings.freqAxis, c.x, c.what);
-        ExpectAxis(f.graph.settings.ampAxis, c.y, c.what);
+        ExpectAxis(f.graph.settings().freqAxis, c.x, c.what);
+        ExpectAxis(f.graph.settings().ampAxis, c.y, c.what);
     }
 }
 
@@ -111,21 +111,21 @@ TEST(Fft2DScaling, ZeroSpansAreSafe) {
     Fixture f(2000);
     f.UseDisplay(200, 5.0, Ramp);
     CFft2DGraph& g = f.graph;
-    for (SpectrumAxis* axis : {&g.settings.freqAxis, &g.settings.ampAxis}) {
+    for (SpectrumAxis* axis : {&g.settings().freqAxis, &g.settings().ampAxis}) {
         axis->end = axis->position;
         axis->divisions = 0;
     }
-    g.settings.pickup[0].position = 0.0;
+    g.settings().pickup[0].position = 0.0;
     EXPECT_EQ(g.ZoomToRect(RECT{kPlot.left + 10, kPlot.top + 10, kPlot.left + 100, kPlot.top + 100}), 0);
-    EXPECT_EQ(g.xBackup.valid, 0);
+    EXPECT_FALSE(g.CanUndoZoom(false));
     g.AutoScale();
-    EXPECT_EQ(+g.settings.freqAxis.end, +g.settings.freqAxis.position);
+    EXPECT_EQ(+g.settings().freqAxis.end, +g.settings().freqAxis.position);
     int x = 0;
     EXPECT_FALSE(g.XValueToPixel(10.0, &x));
     CRecordingDC dc;
     g.Draw(&dc, 0);  // draws frames and labels, no trace, no cursor
     g.OnMessage(DisplayNotice{nullptr, 0x411, 1, static_cast<LPARAM>((100 << 16) | 200)});
-    EXPECT_EQ(g.dragCursor, -1);
+    EXPECT_EQ(g.DragCursor(), -1);
 }
 
 TEST(Fft2DScaling, PeakCursors) {
@@ -140,26 +140,26 @@ TEST(Fft2DScaling, PeakCursors) {
     for (int code : {89, 90}) {
         Fixture f(2000);
         f.UseDisplay(100, 2.0, peaks);
-        f.graph.settings.pickup[1].hidden = 1;
-        f.graph.settings.pickup[2].hidden = 0;
-        f.graph.settings.pickup[5].hidden = 0;
-        f.graph.settings.pickup[1].position = 7.0;
+        f.graph.settings().pickup[1].hidden = 1;
+        f.graph.settings().pickup[2].hidden = 0;
+        f.graph.settings().pickup[5].hidden = 0;
+        f.graph.settings().pickup[1].position = 7.0;
         f.graph.HandleNotice(DisplayNotice{nullptr, static_cast<UINT>(code)});
         const std::vector<double> expected =
             code == 89 ? std::vector<double>{60, 140, 20} : std::vector<double>{20, 60, 140};
-        EXPECT_EQ(+f.graph.settings.pickup[0].position, expected[0]) << code;
-        EXPECT_EQ(+f.graph.settings.pickup[2].position, expected[1]) << code;
-        EXPECT_EQ(+f.graph.settings.pickup[5].position, expected[2]) << code;
-        EXPECT_EQ(+f.graph.settings.pickup[1].position, 7.0) << code;  // hidden: kept
+        EXPECT_EQ(+f.graph.settings().pickup[0].position, expected[0]) << code;
+        EXPECT_EQ(+f.graph.settings().pickup[2].position, expected[1]) << code;
+        EXPECT_EQ(+f.graph.settings().pickup[5].position, expected[2]) << code;
+        EXPECT_EQ(+f.graph.settings().pickup[1].position, 7.0) << code;  // hidden: kept
     }
     // With peak detection on, every display conversion places them.
     Fixture f(2000);
-    f.graph.settings.peakDetectOff = 0;
-    f.graph.settings.peakDetectMode = 1;
+    f.graph.settings().peakDetectOff = 0;
+    f.graph.settings().peakDetectMode = 1;
     f.graph.ComputeFrameSpectrum(100.0);
     f.graph.ConvertToDisplay(f.graph.result.data(), f.graph.resultCount, f.graph.overall);
-    EXPECT_NE(+f.graph.settings.pickup[0].position, 0.0);
-    EXPECT_LT(+f.graph.settings.pickup[0].position, +f.graph.settings.pickup[1].position);
+    EXPECT_NE(+f.graph.settings().pickup[0].position, 0.0);
+    EXPECT_LT(+f.graph.settings().pickup[0].position, +f.graph.settings().pickup[1].position);
 }
 
 TEST(Fft2DScaling, ReadOutCellsOfFullAndHalfPanes) {

@@ -33,8 +33,8 @@ TEST(Fft2DSpectrum, OneFrameForEachWindow) {
     const Case cases[] = {{0, &kRectangular}, {1, &kHanning}, {2, &kFlatTop}, {3, &kExponential}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        f.graph.settings.analysis.window = c.window;
-        f.graph.settings.analysis.windowParam = 37.6f;  // the exponential window's end value in percent
+        f.graph.settings().analysis.window = c.window;
+        f.graph.settings().analysis.windowParam = 37.6f;  // the exponential window's end value in percent
         f.graph.Recalculate(40.0, 0.0);
         ASSERT_EQ(f.graph.resultCount, 26);
         EXPECT_EQ(f.graph.frameSize, 64);
@@ -49,7 +49,7 @@ TEST(Fft2DSpectrum, OneFrameForEachWindow) {
 TEST(Fft2DSpectrum, DensityLinesAndIntegratedOverall) {
     Fixture f(200);
     f.SetApp([](SpectrumAppSettings& s) { s.analysisFramePos = 0; });
-    f.graph.settings.analysis.density = 1;
+    f.graph.settings().analysis.density = 1;
     f.graph.Recalculate(40.0, 0.0);
     ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kHanningDensity.lines);
     EXPECT_NEAR(f.graph.overall, kHanningDensity.overall, 2e-5 * kHanningDensity.overall);
@@ -67,7 +67,7 @@ TEST(Fft2DSpectrum, DisplayUnits) {
         {1, &kHanning0P}, {2, &kHanningRms}, {3, &kHanningPP}, {5, &kHanningPwrRms}, {9, &kHanning}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        f.graph.settings.analysis.unit = c.unit;
+        f.graph.settings().analysis.unit = c.unit;
         f.graph.Recalculate(40.0, 0.0);
         ExpectSpectrum(f.graph.display.data(), f.graph.displayCount, c.expected->lines);
         EXPECT_NEAR(f.graph.displayOverall, c.expected->overall, 2e-5 * c.expected->overall);
@@ -77,10 +77,10 @@ TEST(Fft2DSpectrum, DisplayUnits) {
         const Reference* expected;
     };
     const DbCase dbCases[] = {{0, &kHanningDb}, {1, &kHanningDbA}, {2, &kHanningDbC}, {7, &kHanningDb}};
-    f.graph.settings.analysis.unit = 4;
+    f.graph.settings().analysis.unit = 4;
     for (const DbCase& c : dbCases) {
         SCOPED_TRACE(c.weighting);
-        f.graph.settings.analysis.weighting = c.weighting;
+        f.graph.settings().analysis.weighting = c.weighting;
         f.graph.Recalculate(40.0, 0.0);
         ASSERT_EQ(f.graph.displayCount, 26);
         ExpectDb(f.graph.display, *c.expected);
@@ -95,7 +95,7 @@ TEST(Fft2DSpectrum, DbReferenceFromTheConditionWhenSelectedAndZeroPowerReadsZero
         s.dbAdjustSelector = 1;
     });
     f.dm.GetChanInfo(f.Data().chanInfoIndex)->dBadjust = 4e-10;
-    f.graph.settings.analysis.unit = 4;
+    f.graph.settings().analysis.unit = 4;
     f.graph.Recalculate(40.0, 0.0);
     ExpectDb(f.graph.display, kHanningDb);
     EXPECT_EQ(f.graph.ConvertValue(0.0, 100.0), 0.0);
@@ -113,7 +113,7 @@ TEST(Fft2DSpectrum, FramePositionRules) {
     Fixture f(200);
     float* values = f.Data().Values();
     for (int i = 0; i < 200; ++i) values[i] = static_cast<float>(i);
-    f.graph.settings.analysis.window = 0;
+    f.graph.settings().analysis.window = 0;
     auto startOf = [&](double t) {
         f.graph.ComputeFrameSpectrum(t);
         if (f.graph.result.empty()) return -1.0;
@@ -137,18 +137,18 @@ TEST(Fft2DSpectrum, FramePositionRules) {
     }
     // The time range of a frame at a position: one frame long.
     f.graph.SetFrameTimeRange(10.0);
-    EXPECT_EQ(+f.graph.settings.rangeStart, 10.0);
-    EXPECT_EQ(+f.graph.settings.rangeEnd, 74.0);
+    EXPECT_EQ(+f.graph.settings().rangeStart, 10.0);
+    EXPECT_EQ(+f.graph.settings().rangeEnd, 74.0);
 }
 
 TEST(Fft2DSpectrum, TimeRangeAveraging) {
     Fixture f(300);
-    f.graph.options.singleFrame = 0;
-    f.graph.settings.rangeAveraging.overlap = 50;
+    f.graph.options().singleFrame = 0;
+    f.graph.settings().rangeAveraging.overlap = 50;
     const Reference* expected[3] = {&kRangePeak, &kRangeMean, &kRangeExponential};
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
-        f.graph.settings.rangeAveraging.mode = mode;
+        f.graph.settings().rangeAveraging.mode = mode;
         f.graph.Recalculate(0.0, 299.0);
         ASSERT_EQ(f.graph.frames.size(), 8u);
         EXPECT_FLOAT_EQ(f.graph.frames[7].time, 224.0f);
@@ -162,12 +162,12 @@ TEST(Fft2DSpectrum, TimeRangeAveraging) {
     EXPECT_FLOAT_EQ(f.graph.frames[0].time, 27.0f);
     EXPECT_FLOAT_EQ(f.graph.frames[2].time, 91.0f);
     // Clipped to the data.
-    f.graph.settings.rangeAveraging.overlap = 0;
+    f.graph.settings().rangeAveraging.overlap = 0;
     f.graph.ComputeRangeFrames(-500.0, 5000.0);
     ASSERT_EQ(f.graph.frames.size(), 4u);
     EXPECT_FLOAT_EQ(f.graph.frames[3].time, 192.0f);
     // An overlap that never advances gives no frames, and so no result.
-    f.graph.settings.rangeAveraging.overlap = 100;
+    f.graph.settings().rangeAveraging.overlap = 100;
     f.graph.ComputeRangeFrames(0.0, 299.0);
     EXPECT_TRUE(f.graph.frames.empty());
     f.graph.AverageFrames(0);
@@ -183,10 +183,10 @@ TEST(Fft2DSpectrum, MonitorSpectrumOfTheNewestSamples) {
         words.push_back(static_cast<std::uint16_t>(static_cast<std::int16_t>((37 * i) % 101 - 50)));
     mvxtest::Put(dm, kAnalog, words);
     dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
-    f.graph.settings.analysis.lines = 12801;  // replaced by 12800 while monitoring
+    f.graph.settings().analysis.lines = 12801;  // replaced by 12800 while monitoring
     EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
-    EXPECT_EQ(+f.graph.settings.analysis.lines, 12800);
-    f.graph.settings.analysis.lines = 25;
+    EXPECT_EQ(+f.graph.settings().analysis.lines, 12800);
+    f.graph.settings().analysis.lines = 25;
     ASSERT_EQ(f.graph.ComputeMonitorSpectrum(), 1);
     ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kMonitor.lines);
     EXPECT_NEAR(f.graph.overall, kMonitor.overall, 2e-5 * kMonitor.overall);
@@ -197,9 +197,9 @@ TEST(Fft2DSpectrum, MonitorSpectrumOfTheNewestSamples) {
     f.graph.Recalculate(0.0, 0.0);
     EXPECT_EQ(f.graph.resultCount, 26);
     // Fewer samples received than a frame and its two newest: no spectrum.
-    f.graph.settings.analysis.lines = 100;  // 256 samples: more than the ring
+    f.graph.settings().analysis.lines = 100;  // 256 samples: more than the ring
     EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
-    f.graph.settings.analysis.lines = 50;  // 128 samples, 150 received
+    f.graph.settings().analysis.lines = 50;  // 128 samples, 150 received
     EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 1);
 }
 
@@ -219,7 +219,7 @@ TEST(Fft2DSpectrum, AverageOverStoredTriggerWaveforms) {
     addWave(4, 1, 64);
     addWave(5, 2, 64);
     addWave(6, 2, 63);  // shorter than a frame: never taken
-    SpectrumAveraging& live = f.graph.settings.liveAveraging;
+    SpectrumAveraging& live = f.graph.settings().liveAveraging;
     live.off = 0;
     live.direction = 1;
     live.mode = 1;
@@ -236,11 +236,11 @@ TEST(Fft2DSpectrum, AverageOverStoredTriggerWaveforms) {
 
     live.mode = 0;
     f.graph.BeginMonitor();
-    ASSERT_EQ(f.graph.triggerHistory.size(), 1u);
+    ASSERT_EQ(f.graph.triggerHistory().size(), 1u);
     ASSERT_EQ(f.graph.ComputeTriggerSpectra(), 1);
     EXPECT_EQ(f.graph.averagedCount, 1);
     ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kTriggerPeak.lines);
-    EXPECT_EQ(f.graph.triggerHistory[0].id, 5);
+    EXPECT_EQ(f.graph.triggerHistory()[0].id, 5);
 
     live.mode = 2;
     live.count = 3;
@@ -254,7 +254,7 @@ TEST(Fft2DSpectrum, AverageOverStoredTriggerWaveforms) {
     f.graph.BeginMonitor();
     EXPECT_EQ(+live.count, 16);
     f.graph.EndMonitor();
-    EXPECT_TRUE(f.graph.triggerHistory.empty());
+    EXPECT_TRUE(f.graph.triggerHistory().empty());
 }
 
 TEST(Fft2DSpectrum, ChannelsWithoutAResultReadNothing) {
@@ -269,14 +269,14 @@ TEST(Fft2DSpectrum, ChannelsWithoutAResultReadNothing) {
     const Case cases[] = {{kMissing, 25}, {kDigital, 25}, {kAnalog, 50}, {kAnalog, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.channel * 1000 + c.lines);
-        f.graph.settings.analysis.channel = c.channel;
-        f.graph.settings.analysis.lines = c.lines;
-        f.graph.options.singleFrame = 1;
+        f.graph.settings().analysis.channel = c.channel;
+        f.graph.settings().analysis.lines = c.lines;
+        f.graph.options().singleFrame = 1;
         f.graph.Recalculate(0.0, 0.0);
         EXPECT_TRUE(f.graph.result.empty());
         EXPECT_EQ(f.graph.resultCount, 0);
         EXPECT_EQ(f.graph.displayCount, 0);
-        f.graph.options.singleFrame = 0;
+        f.graph.options().singleFrame = 0;
         f.graph.Recalculate(0.0, 1000.0);
         EXPECT_TRUE(f.graph.frames.empty());
         EXPECT_TRUE(f.graph.result.empty());
@@ -284,18 +284,18 @@ TEST(Fft2DSpectrum, ChannelsWithoutAResultReadNothing) {
         EXPECT_EQ(f.graph.ComputeTriggerSpectra(), 0);
     }
     // A record without lines gives no spectrum in any routine.
-    f.graph.settings.analysis.channel = kAnalog;
+    f.graph.settings().analysis.channel = kAnalog;
     for (int lines : {0, -3}) {
-        f.graph.settings.analysis.lines = lines;
+        f.graph.settings().analysis.lines = lines;
         EXPECT_EQ(f.graph.FetchRealtimeSpectrum(), 0);
         EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
         f.graph.CombineAnalysisFiles(1);
         EXPECT_TRUE(f.graph.result.empty());
     }
     double ref = 0.0;
-    f.graph.settings.analysis.channel = kMissing;
+    f.graph.settings().analysis.channel = kMissing;
     EXPECT_EQ(f.graph.GetDbReference(&ref), -1);
-    f.graph.settings.analysis.channel = kDigital;
+    f.graph.settings().analysis.channel = kDigital;
     EXPECT_EQ(f.graph.GetDbReference(&ref), 0);  // the reference needs no analog channel
 }
 
@@ -336,10 +336,10 @@ TEST(Fft2DSpectrum, DcCutRemovesTheOffsetOfRecordedData) {
     });
     float* values = f.Data().Values();
     for (int i = 0; i < 4096; ++i) values[i] = 3.0f + std::sin(2 * 3.14159265358979323846 * 8 * i / 64);
-    f.graph.settings.acOff = 1;
+    f.graph.settings().acOff = 1;
     f.graph.Recalculate(3000.0, 0.0);
     const float withDc = f.graph.result[0];
-    f.graph.settings.acOff = 0;
+    f.graph.settings().acOff = 0;
     f.graph.Recalculate(3000.0, 0.0);
     EXPECT_NEAR(withDc, 9.0f, 1e-3);
     EXPECT_LT(f.graph.result[0], 1e-3f);

@@ -60,8 +60,8 @@ struct Fixture {
         for (int i = 0; i < samples; ++i) values[i] = Signal(i);
         previous = SetGraphDataManager(&dm);
         SetSpectrumAppSettings(SpectrumAppSettings{});
-        graph.settings.analysis.channel = kAnalog;
-        graph.settings.analysis.lines = 25;  // frames of 64 samples
+        graph.settings().analysis.channel = kAnalog;
+        graph.settings().analysis.lines = 25;  // frames of 64 samples
     }
     ~Fixture() {
         SetGraphDataManager(previous);

@@ -76,7 +76,7 @@ std::string Old1525() {
 
 TEST(SpectrumGraphSettings, NewFft2DPaneDefaults) {
     CFft2DGraph graph(0, 0, nullptr);
-    const SpectrumGraphSettings& s = graph.settings;
+    const SpectrumGraphSettings& s = graph.settings();
     EXPECT_EQ(+s.freqAxis.scale, 0);
     EXPECT_EQ(+s.freqAxis.end, 1000.0);
     EXPECT_EQ(+s.freqAxis.perDiv, 100.0);
@@ -122,18 +122,18 @@ TEST(SpectrumGraphSettings, NewFft2DPaneDefaults) {
     EXPECT_EQ(+s.autoScaleOff, 0);
     EXPECT_EQ(+s.cursorSyncOff, 1);
     EXPECT_EQ(+s.peakDetectOff, 1);
-    EXPECT_EQ(+graph.options.singleFrame, 1);
-    EXPECT_EQ(+graph.options.dbAdjustReadoutOff, 1);
-    EXPECT_EQ(+graph.options.sensitivityReadoutOff, 1);
+    EXPECT_EQ(+graph.options().singleFrame, 1);
+    EXPECT_EQ(+graph.options().dbAdjustReadoutOff, 1);
+    EXPECT_EQ(+graph.options().sensitivityReadoutOff, 1);
     EXPECT_EQ(graph.GetSettingsRecord().size(), 1821u);
     EXPECT_EQ(graph.GetOptionsBlock().size(), 140u);
 }
 
 TEST(SpectrumGraphSettings, SavedBytesLoadBackUnderTheCurrentVersion) {
     CFft2DGraph graph(0, 0, nullptr);
-    graph.settings.analysis.channel = 0x10003;
-    graph.settings.rangeEnd = 42.5;
-    graph.settings.reserved1749[71] = 0xAB;  // reserved bytes travel too
+    graph.settings().analysis.channel = 0x10003;
+    graph.settings().rangeEnd = 42.5;
+    graph.settings().reserved1749[71] = 0xAB;  // reserved bytes travel too
     mvxtest::TempDir dir;
     const std::string path = dir.File("pane.bin");
     {
@@ -143,13 +143,13 @@ TEST(SpectrumGraphSettings, SavedBytesLoadBackUnderTheCurrentVersion) {
     }
     const std::string saved = mvxtest::ReadBytes(path);
     ASSERT_EQ(saved.size(), 1821u);
-    EXPECT_EQ(std::memcmp(saved.data(), &graph.settings, 1821), 0);
+    EXPECT_EQ(std::memcmp(saved.data(), &graph.settings(), 1821), 0);
 
     CFft2DGraph loaded(0, 1, nullptr);
     plat::File file;
     ASSERT_TRUE(file.Open(path, "rb"));
     ASSERT_EQ(loaded.LoadSettings(&file, "2.00a"), 0);
-    EXPECT_EQ(std::memcmp(&loaded.settings, &graph.settings, 1821), 0);
+    EXPECT_EQ(std::memcmp(&loaded.settings(), &graph.settings(), 1821), 0);
     EXPECT_EQ(loaded.SaveSettings(nullptr), -1);
 }
 
@@ -263,15 +263,15 @@ TEST(SpectrumGraphSettings, ShortReadsFailAndOldLayoutsLeaveTheRecord) {
 // The transform holds 32768 points: a stored resolution above 12800 lines would ask for more.
 TEST(SpectrumGraphSettings, LoadedResolutionIsLimitedToTheTransform) {
     CFft2DGraph graph(0, 0, nullptr);
-    graph.settings.analysis.lines = 25600;
-    const std::string bytes(reinterpret_cast<const char*>(&graph.settings), sizeof graph.settings);
+    graph.settings().analysis.lines = 25600;
+    const std::string bytes(reinterpret_cast<const char*>(&graph.settings()), sizeof graph.settings());
     mvxtest::TempDir dir;
     ASSERT_TRUE(mvxtest::WriteBytes(dir.File("s"), bytes));
     plat::File file;
     ASSERT_TRUE(file.Open(dir.File("s"), "rb"));
     CFft2DGraph loaded(0, 0, nullptr);
     ASSERT_EQ(loaded.LoadSettings(&file, "2.00a"), 0);
-    EXPECT_EQ(+loaded.settings.analysis.lines, 12800);
+    EXPECT_EQ(+loaded.settings().analysis.lines, 12800);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "graph/core/number_format.h"
+
+#include <algorithm>
+
+int ClampDecimals(int decimals) {
+    return std::clamp(decimals, 0, 20);
+}

@@ -1,0 +1,290 @@
+#include "graph/core/plot_axis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "graph/core/draw_util.h"
+#include "graph/core/plot_geometry.h"
+
+namespace {
+
+// The axis as a linear span: logarithms on a logarithmic axis.
+bool LinearSpan(const PlotAxisRange& axis, double* start, double* end) {
+    if (axis.scale == 0) {
+        *start = axis.start;
+        *end = axis.end;
+    } else {
+        *start = std::log10(axis.start);
+        *end = *start + axis.perDiv;
+    }
+    return std::isfinite(*start) && std::isfinite(*end);
+}
+
+const char* const kXTexts[] = {"  1 Hz", "  2 Hz", "  4 Hz", "  5 Hz", "  8 Hz", " 10 Hz", " 20 Hz",
+                               " 40 Hz", " 50 Hz", " 80 Hz", "100 Hz", "200 Hz", "400 Hz", "500 Hz",
+                               "800 Hz", " 1k Hz", " 2k Hz", " 4k Hz", " 5k Hz", " 8k Hz", "10k Hz",
+                               "20k Hz", "40k Hz", "50k Hz", "80k Hz"};
+const char* const kYTexts[] = {"0.0001", "0.0002", "0.0004", "0.0005", "0.0008", "0.001 ", "0.002 ", "0.004 ",
+                               "0.005 ", "0.008 ", "0.01  ", "0.02  ", "0.04  ", "0.05  ", "0.08  ", "0.1   ",
+                               "0.2   ", "0.4   ", "0.5   ", "0.8   ", "1     ", "2     ", "4     ", "5     ",
+                               "8     ", "10    ", "20    ", "40    ", "50    ", "80    ", "100   ", "200   ",
+                               "400   ", "500   ", "800   ", "1000  ", "2000  ", "4000  ", "5000  ", "8000  ",
+                               "10000 ", "20000 ", "40000 ", "50000 ", "80000 "};
+const char* const kLogTexts[] = {"E1", "E2", "E3", "E4", "E5", "E6"};
+
+}  // namespace
+
+bool AxisValueToOffset(const PlotAxisRange& axis, double v, int extent, int* offset) {
+    double start = 0.0, end = 0.0;
+    if (!LinearSpan(axis, &start, &end)) return false;
+    return ValueToOffset(axis.scale == 0 ? v : std::log10(v), start, end, extent, offset);
+}
+
+bool AxisOffsetToValue(const PlotAxisRange& axis, double offset, int extent, double* v) {
+    double start = 0.0, end = 0.0, value = 0.0;
+    if (!LinearSpan(axis, &start, &end) || start == end) return false;
+    if (!OffsetToValue(offset, extent, start, end, &value)) return false;
+    value = ClampToAxis(value, start, end);
+    if (axis.scale != 0) value = ClampToAxis(std::pow(10.0, value), axis.start, axis.end);
+    *v = value;
+    return true;
+}
+
+int LowerDecadeExponent(double v) {
+    const double l = std::log10(v);
+    return static_cast<int>(std::trunc(l)) - (l < 0.0 ? 1 : 0);
+}
+
+int UpperDecadeExponent(double v) {
+    const double l = std::log10(v);
+    return l < 0.0 ? static_cast<int>(std::trunc(l)) : static_cast<int>(std::trunc(l + 1.0));
+}
+
+int ScaleItemCount(PlotScaleList list) {
+    switch (list) {
+        case PlotScaleList::kLinearX:
+            return 25;
+        case PlotScaleList::kLinearY:
+            return 45;
+        default:
+            return 6;
+    }
+}
+
+int ScaleItemData(PlotScaleList list, int index) {
+    if (list == PlotScaleList::kLog) return index + 1;
+    static constexpr int kMantissa[5] = {1, 2, 4, 5, 8};
+    int value = kMantissa[index % 5];
+    for (int d = 0; d < index / 5; ++d) value *= 10;
+    return value;
+}
+
+const char* ScaleItemText(PlotScaleList list, int index) {
+    switch (list) {
+        case PlotScaleList::kLinearX:
+            return kXTexts[index];
+        case PlotScaleList::kLinearY:
+            return kYTexts[index];
+        default:
+            return kLogTexts[index];
+    }
+}
+
+int FindScaleItemAtLeast(PlotScaleList list, double d) {
+    if (!(d >= 0.0)) return -1;
+    for (int i = 0; i < ScaleItemCount(list); ++i) {
+        if (ScaleItemData(list, i) >= d) return i;
+    }
+    return -1;
+}
+
+PlotScaleList CPlotAxis::ScaleList() const {
+    if (Range().scale != 0) return PlotScaleList::kLog;
+    return vertical_ ? PlotScaleList::kLinearY : PlotScaleList::kLinearX;
+}
+
+bool CPlotAxis::ValueToPixel(double v, int* pixel) const {
+    const RECT plot = host_.PlotAxisRect();
+    int offset = 0;
+    if (!vertical_) {
+        if (!AxisValueToOffset(Range(), v, std::abs(plot.right - plot.left), &offset)) return false;
+        *pixel = plot.left + offset;
+        return true;
+    }
+    if (!AxisValueToOffset(Range(), v, plot.bottom - plot.top, &offset)) return false;
+    *pixel = ClampCoordinate(plot.bottom - offset);
+    return true;
+}
+
+bool CPlotAxis::PixelToValue(int pixel, double* v) const {
+    const RECT plot = host_.PlotAxisRect();
+    if (!vertical_)
+        return AxisOffsetToValue(Range(), static_cast<double>(pixel) - plot.left, plot.right - plot.left, v);
+    return AxisOffsetToValue(Range(), static_cast<double>(plot.bottom) - pixel, plot.bottom - plot.top, v);
+}
+
+int CPlotAxis::Compare(double v) const {
+    const PlotAxisRange axis = Range();
+    return CompareToRangeD(axis.start, axis.end, v);
+}
+
+double CPlotAxis::StepToItem(double perDivision) const {
+    // Y steps round to the nearest item unit, X steps down to a whole hertz.
+    return vertical_ ? std::trunc(perDivision * 10000.0 + 0.5) : std::trunc(perDivision);
+}
+
+void CPlotAxis::Zoom(double low, double high) {
+    PlotAxisRange axis = Range();
+    const PlotAxisRange before = axis;
+    if (axis.scale != 0) {
+        if (!(low > 0.0) || !(high > 0.0)) return;
+        const int lower = LowerDecadeExponent(low), upper = UpperDecadeExponent(high);
+        axis.start = std::pow(10.0, lower);
+        axis.end = std::pow(10.0, upper);
+        axis.perDiv = upper - lower;
+    } else {
+        if (axis.divisions < 1) return;
+        const PlotScaleList list = ScaleList();
+        const int item = FindScaleItemAtLeast(list, StepToItem((high - low) / axis.divisions));
+        if (item < 0) return;
+        axis.perDiv = ItemStep(ScaleItemData(list, item));
+        axis.start = std::trunc(low / axis.perDiv) * axis.perDiv;
+        axis.end = axis.start + axis.divisions * axis.perDiv;
+    }
+    undo_.push_back(before);
+    Store(axis);
+}
+
+bool CPlotAxis::Undo() {
+    if (undo_.empty()) return false;
+    Store(undo_.back());
+    undo_.pop_back();
+    return true;
+}
+
+void CPlotAxis::FitLog(double low, double high) {
+    PlotAxisRange axis = Range();
+    const int lower = LowerDecadeExponent(low), upper = UpperDecadeExponent(high);
+    const int items = ScaleItemCount(PlotScaleList::kLog);
+    axis.end = std::pow(10.0, upper);
+    if (upper - lower > items) {
+        axis.perDiv = items;
+        axis.start = std::pow(10.0, upper - items);
+    } else {
+        axis.perDiv = upper - lower;
+        axis.start = std::pow(10.0, lower);
+    }
+    Store(axis);
+}
+
+void CPlotAxis::FitLinear(double low, double span, bool fromZero) {
+    PlotAxisRange axis = Range();
+    if (axis.divisions < 1) return;
+    const PlotScaleList list = vertical_ ? PlotScaleList::kLinearY : PlotScaleList::kLinearX;
+    int item = FindScaleItemAtLeast(list, StepToItem(std::fabs(span) / axis.divisions));
+    if (item < 0) item = ScaleItemCount(list) - 1;
+    axis.perDiv = ItemStep(ScaleItemData(list, item));
+    axis.start = fromZero ? 0.0 : std::trunc(low / axis.perDiv) * axis.perDiv;
+    axis.end = axis.start + axis.divisions * axis.perDiv;
+    Store(axis);
+}
+
+void CPlotAxis::Shift(bool lower) {
+    PlotAxisRange axis = Range();
+    if (axis.scale == 0) {
+        const double step = lower ? -axis.perDiv : axis.perDiv;
+        axis.start += step;
+        axis.end += step;
+    } else {
+        const double decade = lower ? -1.0 : 1.0;
+        axis.start = std::pow(10.0, std::log10(axis.start) + decade);
+        axis.end = std::pow(10.0, std::log10(axis.end) + decade);
+    }
+    Store(axis);
+}
+
+bool CPlotAxis::SetScaleType(int type) {
+    PlotAxisRange axis = Range();
+    if (type < 0 || type > 1 || type == axis.scale) return false;
+    axis.scale = type;
+    if (type == 0) {
+        axis.start = 0.0;
+        axis.end = vertical_ ? 1.0 : 1000.0;
+        axis.perDiv = vertical_ ? 0.1 : 100.0;
+        axis.divisions = 10;
+    } else {
+        axis.start = vertical_ ? 0.001 : 1.0;
+        axis.end = vertical_ ? 1.0 : 1000.0;
+        axis.perDiv = 3.0;
+        axis.divisions = 3;
+    }
+    Store(axis);
+    return true;
+}
+
+void CPlotAxis::ApplyScaleItem(int data) {
+    PlotAxisRange axis = Range();
+    if (axis.scale != 0) {
+        axis.perDiv = data;
+        axis.end = std::pow(10.0, std::log10(axis.start) + data);
+        Store(axis);
+        return;
+    }
+    const double step = ItemStep(data);
+    if (!(step > 0.0)) return;
+    axis.perDiv = step;
+    axis.start = std::trunc(axis.start / step) * step;
+    axis.end = axis.start + axis.divisions * step;
+    Store(axis);
+}
+
+void CPlotAxis::StepScaleItem(int current, int step) {
+    const PlotAxisRange axis = Range();
+    const PlotScaleList list = ScaleList();
+    if (current < 0) {
+        // Without a combo (a pane not yet drawn on the screen) the axis's own item counts.
+        current = 0;
+        const double wanted =
+            std::trunc((axis.scale == 0 && vertical_ ? axis.perDiv * 10000.0 : axis.perDiv) + 0.5);
+        for (int i = 0; i < ScaleItemCount(list); ++i) {
+            if (ScaleItemData(list, i) == wanted) current = i;
+        }
+    }
+    const int next = std::clamp(current + step, 0, ScaleItemCount(list) - 1);
+    ApplyScaleItem(ScaleItemData(list, next));
+}
+
+long long CPlotAxis::StepItemData() const {
+    const PlotAxisRange axis = Range();
+    const double step = vertical_ && axis.scale == 0 ? axis.perDiv * 10000.0 : axis.perDiv;
+    return static_cast<long long>(std::trunc(std::clamp(step + 0.5, -1e15, 1e15)));
+}
+
+bool CPlotAxis::ApplyDb(bool db) {
+    if (db) {
+        PlotAxisRange axis = Range();
+        axis.scale = 0;
+        Store(axis);
+    }
+    return !db;
+}
+
+int ZoomAxesToRect(CPlotAxis& x, CPlotAxis& y, const RECT& plot, const RECT& rect) {
+    x.ClearUndo();
+    y.ClearUndo();
+    const RECT r{std::max(std::min(rect.left, rect.right), plot.left),
+                 std::max(std::min(rect.top, rect.bottom), plot.top),
+                 std::min(std::max(rect.left, rect.right), plot.right),
+                 std::min(std::max(rect.top, rect.bottom), plot.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) return -1;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    if (x.PixelToValue(r.left, &x1) && x.PixelToValue(r.right, &x2)) x.Zoom(x1, x2);
+    if (y.PixelToValue(r.bottom, &y1) && y.PixelToValue(r.top, &y2)) y.Zoom(y1, y2);
+    return 0;
+}
+
+void UndoAxesZoom(CPlotAxis& x, CPlotAxis& y) {
+    x.Undo();
+    y.Undo();
+}

@@ -1,0 +1,154 @@
+// The plot kit's value axis: zoom and its undo stack on linear, logarithmic and dB axes, the
+// zoom of both axes to a rectangle, pixels on a vertical axis, auto-scale, shift and the
+// stepping through the scale list.
+#include "graph/core/plot_axis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A plot of 400 x 200 pixels at (100, 50); the host keeps both ranges.
+class Host : public CPlotAxisHost {
+public:
+    PlotAxisRange PlotAxisOf(bool vertical) override { return vertical ? y : x; }
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override { (vertical ? y : x) = range; }
+    RECT PlotAxisRect() override { return RECT{100, 50, 500, 250}; }
+    PlotAxisRange x{0, 0.0, 1000.0, 100.0, 10};
+    PlotAxisRange y{0, 0.0, 1.0, 0.1, 10};
+};
+
+void ExpectRange(const PlotAxisRange& r, double start, double end, double perDiv, const char* what) {
+    EXPECT_NEAR(r.start, start, 1e-12) << what;
+    EXPECT_NEAR(r.end, end, 1e-12) << what;
+    EXPECT_NEAR(r.perDiv, perDiv, 1e-12) << what;
+}
+
+TEST(PlotAxis, ZoomsOntoTheScaleListAndUndoesInOrder) {
+    Host host;
+    CPlotAxis x(host, false);
+    CPlotAxis y(host, true);
+    // 230 .. 470 Hz over 10 divisions: 24 Hz a division, so the 40 Hz item from 200 Hz.
+    x.Zoom(230.0, 470.0);
+    ExpectRange(host.x, 200.0, 600.0, 40.0, "first X zoom");
+    x.Zoom(210.0, 290.0);
+    ExpectRange(host.x, 208.0, 288.0, 8.0, "second X zoom");
+    // Y rounds its step to the nearest item unit (0.0001): 0.0123 a division gives 0.02.
+    y.Zoom(0.05, 0.173);
+    ExpectRange(host.y, 0.04, 0.24, 0.02, "Y zoom");
+    EXPECT_TRUE(x.Undo());
+    ExpectRange(host.x, 200.0, 600.0, 40.0, "one undo");
+    EXPECT_TRUE(x.Undo());
+    ExpectRange(host.x, 0.0, 1000.0, 100.0, "two undos");
+    EXPECT_FALSE(x.Undo());
+    EXPECT_TRUE(y.CanUndo());
+    y.ClearUndo();
+    EXPECT_FALSE(y.Undo());
+    ExpectRange(host.y, 0.04, 0.24, 0.02, "Y kept after the stack was emptied");
+}
+
+TEST(PlotAxis, ZoomsThatCannotBeShownChangeNothing) {
+    struct Case {
+        const char* what;
+        PlotAxisRange axis;
+        double low, high;
+    };
+    const Case cases[] = {
+        {"span beyond the largest item", {0, 0.0, 1e7, 1e6, 10}, 0.0, 9e6},
+        {"no divisions", {0, 0.0, 1000.0, 100.0, 0}, 100.0, 200.0},
+        {"log from 0", {1, 1.0, 1000.0, 3.0, 3}, 0.0, 100.0},
+        {"log to a negative value", {1, 1.0, 1000.0, 3.0, 3}, 10.0, -1.0},
+        {"not a number", {0, 0.0, 1000.0, 100.0, 10}, NAN, 200.0},
+    };
+    for (const Case& c : cases) {
+        Host host;
+        host.x = c.axis;
+        CPlotAxis x(host, false);
+        x.Zoom(c.low, c.high);
+        EXPECT_FALSE(x.CanUndo()) << c.what;
+        ExpectRange(host.x, c.axis.start, c.axis.end, c.axis.perDiv, c.what);
+    }
+}
+
+TEST(PlotAxis, LogarithmicAndDbAxes) {
+    Host host;
+    host.y = PlotAxisRange{1, 0.001, 10.0, 4.0, 4};
+    CPlotAxis y(host, true);
+    // Decades around the span; an exact non-negative power of ten ends a decade higher.
+    y.Zoom(0.005, 1.0);
+    ExpectRange(host.y, 0.001, 10.0, 4.0, "log zoom");
+    y.Zoom(0.02, 0.3);
+    ExpectRange(host.y, 0.01, 1.0, 2.0, "log zoom inside");
+    // A pixel on the log axis: 0.1 lies in the middle of two decades over 200 pixels.
+    int pixel = 0;
+    ASSERT_TRUE(y.ValueToPixel(0.1, &pixel));
+    EXPECT_NEAR(pixel, 150, 1);
+    double v = 0.0;
+    ASSERT_TRUE(y.PixelToValue(150, &v));
+    EXPECT_NEAR(v, 0.1, 1e-12);
+    EXPECT_FALSE(y.ValueToPixel(0.0, &pixel));
+    // dB values make the axis linear and its type fixed; linear zooms then apply.
+    EXPECT_FALSE(y.ApplyDb(true));
+    EXPECT_EQ(host.y.scale, 0);
+    EXPECT_EQ(y.ScaleList(), PlotScaleList::kLinearY);
+    host.y = PlotAxisRange{0, -80.0, 0.0, 8.0, 10};
+    y.Zoom(-60.0, -20.0);
+    ExpectRange(host.y, -60.0, -20.0, 4.0, "dB zoom");
+    EXPECT_TRUE(y.Undo());
+    ExpectRange(host.y, -80.0, 0.0, 8.0, "dB undo");
+    EXPECT_TRUE(y.Undo());
+    EXPECT_EQ(host.y.scale, 1);  // the log zoom before it
+    EXPECT_TRUE(y.ApplyDb(false));
+}
+
+TEST(PlotAxis, ZoomOfBothAxesToARectangle) {
+    Host host;
+    CPlotAxis x(host, false);
+    CPlotAxis y(host, true);
+    x.Zoom(0.0, 1000.0);  // an older zoom: emptied by the next rectangle
+    // Drawn from its lower right corner, partly left of the plot: 0 .. 400 Hz, 0.25 .. 0.75.
+    EXPECT_EQ(ZoomAxesToRect(x, y, host.PlotAxisRect(), RECT{260, 200, 20, 100}), 0);
+    ExpectRange(host.x, 0.0, 400.0, 40.0, "X");
+    ExpectRange(host.y, 0.25, 0.75, 0.05, "Y");
+    UndoAxesZoom(x, y);
+    ExpectRange(host.x, 0.0, 1000.0, 100.0, "X undone over the last zoom only");
+    ExpectRange(host.y, 0.0, 1.0, 0.1, "Y undone");
+    EXPECT_FALSE(x.CanUndo());
+    // A rectangle beside the plot zooms nothing and leaves no undo.
+    x.Zoom(100.0, 900.0);
+    EXPECT_EQ(ZoomAxesToRect(x, y, host.PlotAxisRect(), RECT{520, 60, 600, 100}), -1);
+    EXPECT_FALSE(x.CanUndo());
+}
+
+TEST(PlotAxis, AutoScaleShiftAndScaleSteps) {
+    Host host;
+    CPlotAxis x(host, false);
+    CPlotAxis y(host, true);
+    x.FitLinear(0.0, 1234.0, true);
+    ExpectRange(host.x, 0.0, 2000.0, 200.0, "fit X from 0");
+    y.FitLinear(0.013, 0.05, false);
+    ExpectRange(host.y, 0.01, 0.06, 0.005, "fit Y from low");
+    y.FitLinear(0.0, 1e12, false);
+    EXPECT_EQ(host.y.perDiv, 80000.0);  // the largest item
+    host.y = PlotAxisRange{1, 1.0, 10.0, 1.0, 3};
+    y.FitLog(1e-9, 5.0);  // more decades than the list holds: the upper six
+    ExpectRange(host.y, 1e-5, 10.0, 6.0, "fit log");
+    x.Shift(true);
+    ExpectRange(host.x, -200.0, 1800.0, 200.0, "shift down a division");
+    y.Shift(false);
+    ExpectRange(host.y, 1e-4, 100.0, 6.0, "shift up a decade");
+    // Steps from the axis's own item, held at the list's ends.
+    host.x = PlotAxisRange{0, 130.0, 1130.0, 100.0, 10};
+    x.StepScaleItem(-1, 1);
+    ExpectRange(host.x, 0.0, 2000.0, 200.0, "next item from the axis's own");
+    x.StepScaleItem(24, 1);
+    EXPECT_EQ(host.x.perDiv, 80000.0);
+    EXPECT_EQ(x.StepItemData(), 80000);
+    EXPECT_FALSE(x.SetScaleType(0));
+    EXPECT_TRUE(x.SetScaleType(1));
+    ExpectRange(host.x, 1.0, 1000.0, 3.0, "log default");
+    EXPECT_EQ(x.ScaleList(), PlotScaleList::kLog);
+}
+
+}  // namespace
