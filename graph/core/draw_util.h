@@ -15,6 +15,10 @@ void FillCurveToSlantedBase(CDC* dc, const POINT* points, int count, double slop
 // Fills between a polyline whose time runs down the page and the rectangle's left edge.
 void FillLeftOfCurve(CDC* dc, const POINT* points, int count, const RECT& rect, CBrush* brush);
 bool IsSameRect(const RECT& a, const RECT& b);
+// As PtInRect: the right and bottom edges lie outside.
+inline bool PointInRect(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 // The rectangle one pixel larger to the right and bottom, so that its right and bottom edges
 // are inside (clips and invalidations of figures drawn up to those edges).
 RECT GrownByOne(RECT r);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "graph/core/draw_util.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "graph/timeseries/ty_layout.h"
 #include "graph/timeseries/ty_time_axis.h"
@@ -30,11 +31,6 @@ struct CursorIndicator {
     int cursor = -1;
     RECT rect{};
 };
-
-// As PtInRect: the right and bottom edges lie outside.
-inline bool PointInRect(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 // An outlined upward triangle at (x, y) in the DC's pen, larger on paper and in pictures.
 void DrawSampleMark(CDC* dc, int x, int y);
