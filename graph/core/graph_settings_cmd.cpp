@@ -11,8 +11,6 @@
 #include "manager/view_types.h"
 #include "platform/message_box.h"
 
-constexpr int kStateAnalysisLocked = 0x80;  // TEMP
-
 INT_PTR RunGraphSettings(CViewSet& viewSet, CDataManager* manager, CWnd* frame, bool parameters) {
     CViewGraph* view = viewSet.GetCurrentView();
     if (!view) return kSettingsNoFamily;
