@@ -26,6 +26,8 @@ protected:
     // The combo filled for the workspace's multi view with a condition open: its texts and data.
     std::vector<std::pair<std::string, int>> Filled() {
         app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+        // The views are made when a condition opens.
+        if (app.viewSets[0].GetViewCount() == 0) app.viewSets[0].CreateDefaultViews();
         app.viewSets[0].SetCurrentView(app.viewSets[0].FindView(kViewMulti, nullptr, 0));
         frame->FillGraphCombo();
         CComboBox& combo = frame->m_wndViewEditBar.graphCombo;
