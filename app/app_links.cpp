@@ -3,8 +3,8 @@
 #include "app/mvx_app.h"
 #include "condition/lx_comment_page.h"
 #include "condition/lx_group_dlgs.h"
+#include "graph/core/graph_context.h"
 #include "graph/core/group_dialog_link.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "graph/timeseries/ty_graph_services.h"
 #include "graph/timeseries/ty_print_job.h"
 #include "manager/lx_data_manager.h"
@@ -75,9 +75,9 @@ void ShareMagnifyMode() {
     const CMvxApp* app = GetMvxApp();
     const bool on = app != nullptr && app->zoomMode != 0;
     SetTyMagnifyMode(on);
-    const SpectrumAppSettings& current = GetSpectrumAppSettings();
+    const GraphAppSettings& current = GetGraphAppSettings();
     if ((current.inputLock != 0) == on) return;
-    SpectrumAppSettings changed = current;
+    GraphAppSettings changed = current;
     changed.inputLock = on ? 1 : 0;
-    SetSpectrumAppSettings(changed);
+    SetGraphAppSettings(changed);
 }

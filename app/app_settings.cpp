@@ -9,7 +9,6 @@
 #include "data/util/error_info.h"
 #include "data/util/number_text.h"
 #include "graph/core/graph_context.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "platform/file.h"
 #include "platform/profile.h"
 
@@ -148,16 +147,13 @@ void CMvxApp::ShareGraphSettings() {
     graph.graphBackColor = GraphBackColor;
     graph.gridColor = GridColor;
     graph.channelPeakHold = ChannelPHflag;
+    graph.dcCutFc = AkDCcutFc;
+    graph.dcCutOrder = AkDCcutOrder;
+    graph.analysisFramePos = AnalysisFramePos;
+    graph.dbAdjustSelector = dBadjustSelctor;
+    graph.peakDetectCoef = PeakDetectCoef;
+    graph.csvDecimalPoint = CsvDecimalPoint;
     SetGraphAppSettings(graph);
-
-    SpectrumAppSettings spectrum = GetSpectrumAppSettings();
-    spectrum.dcCutFc = AkDCcutFc;
-    spectrum.dcCutOrder = AkDCcutOrder;
-    spectrum.analysisFramePos = AnalysisFramePos;
-    spectrum.dbAdjustSelector = dBadjustSelctor;
-    spectrum.peakDetectCoef = PeakDetectCoef;
-    spectrum.csvDecimalPoint = CsvDecimalPoint;
-    SetSpectrumAppSettings(spectrum);
 }
 
 bool CMvxApp::WriteSettings() {

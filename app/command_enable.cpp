@@ -7,17 +7,20 @@
 
 #include "app/mvx_app.h"
 #include "app/view_kind.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "manager/state_flags.h"
 #include "platform/gui/cmd_target.h"
 
 namespace {
 
-// A display kind as a key: the view type, or 100 + the selected pane's analysis type for a
-// multi view; -1 without one.
+// A display kind as a key: the enable key of the view's kind, or of a multi view's selected
+// pane; -1 without one or for a kind no family describes.
 int KindKey(const ViewKind& kind) {
-    if (kind.viewType == kViewMulti) return kind.paneType >= 0 ? 100 + kind.paneType : -1;
-    return kind.viewType;
+    const GraphKindDescriptor* shown =
+        kind.viewType == kViewMulti ? (kind.paneType >= 0 ? GraphFamilies().FindPane(kind.paneType) : nullptr)
+                                    : GraphFamilies().FindView(kind.viewType);
+    return shown != nullptr ? shown->enableKey : -1;
 }
 
 // The kinds of each block, in the order of its values.

@@ -6,6 +6,7 @@
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/view_kind.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "manager/state_flags.h"
 
@@ -26,28 +27,6 @@ struct ComboItem {
 
 constexpr ComboItem kSplitItems[] = {{"ｼﾝｸﾞﾙ", 0}, {"ﾏﾙﾁ2", 1},  {"ﾏﾙﾁ3", 2}, {"ﾏﾙﾁ4", 3},
                                      {"ﾏﾙﾁ3A", 4}, {"ﾏﾙﾁ3B", 5}, {"ｸﾛｽ", 6}};
-constexpr ComboItem kGraphItems[] = {
-    {"TY", 3},
-    {"XY", 4},
-    {"FFT-2D", 5},
-    {"ｶﾗｰｺﾝﾀｰ", 6},
-    {"FRF", 7},
-    {"ｺﾋｰﾚﾝｽ", 8},
-    {"ｸﾛｽｽﾍﾟｸﾄﾗﾑ", 9},
-    {"自己相関", 10},
-    {"相互相関", 11},
-    {"定比T 回転次数比", 21},
-    {"定比T rpmﾄﾗｯｷﾝｸﾞ", 22},
-    {"定比T ｶﾗｰｺﾝﾀｰ", 23},
-    {"定比T ｷｬﾝﾍﾞﾙ", 24},
-    {"定幅T 回転次数比", 31},
-    {"定幅T rpmﾄﾗｯｷﾝｸﾞ", 32},
-    {"定幅T ｶﾗｰｺﾝﾀｰ", 33},
-    {"定幅T ｷｬﾝﾍﾞﾙ", 34},
-    {"周波数T 2D", 41},
-    {"周波数T rpmﾄﾗｯｷﾝｸﾞ", 42},
-    {"周波数T ｶﾗｰｺﾝﾀｰ", 43},
-};
 
 void Add(CComboBox& combo, const std::string& text, int data) {
     const int index = combo.AddString(text);
@@ -148,7 +127,9 @@ void CMvxMainFrame::FillGraphCombo() {
     }
     combo.EnableWindow(TRUE);
     combo.ResetContent();
-    for (const ComboItem& item : kGraphItems) Add(combo, item.text, item.data);
+    for (const GraphKindDescriptor* kind : GraphFamilies().PaneKinds()) {
+        if (kind->comboText != nullptr) Add(combo, kind->comboText, kind->kind);
+    }
     for (int k = 0; k < viewSet.GetGraphKindCount(); ++k) {
         if (const GraphKindEntry* kind = viewSet.GetGraphKind(k)) Add(combo, kind->name, kind->id);
     }

@@ -11,6 +11,7 @@
 #include "app/time_slider.h"
 #include "app/view_kind.h"
 #include "data/util/number_text.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "manager/state_flags.h"
 #include "platform/gui/resources.h"
@@ -53,6 +54,43 @@ template <class Graph>
 std::span<BYTE> SettingsRecord(Graph* graph) {
     auto* blocks = dynamic_cast<CGraphSettingsBlocks*>(graph);
     return blocks != nullptr ? blocks->GetSettingsRecord() : std::span<BYTE>{};
+}
+
+template <class Graph>
+// What the time slider takes from a graph by its family's rule.
+SliderSource SliderSourceOf(CMvxMainFrame& frame, const SliderRule& rule, Graph* graph) {
+    SliderSource source;
+    if (rule.step == SliderStep::kNone) return source;
+    source.position = graph->GetTimePosition();
+    // The frame settings lie inside the record, not at its start.
+    const std::span<BYTE> record = SettingsRecord(graph);
+    switch (rule.step) {
+        case SliderStep::kGraph:
+            source.step = graph->GetTimeStep();
+            break;
+        case SliderStep::kSamplePeriod:
+            source.step = RateToPeriodMs(GetMvxApp()->currentDataManager->GetMaxSamplingRate());
+            break;
+        case SliderStep::kLineFrames:
+            if (record.size() >= rule.frameRecord + 24)
+                source.step = frame.GetFrameStepTime(record.data() + rule.frameRecord);
+            break;
+        case SliderStep::kSizedFrames:
+            if (record.size() >= rule.frameRecord + 16)
+                source.step = frame.GetFrameStepTime2(record.data() + rule.frameRecord);
+            break;
+        case SliderStep::kNone:
+            break;
+    }
+    int count = 0;
+    if (rule.range == SliderRange::kNone ||
+        !graph->GetAnalysisRange(&source.rangeStart, &source.rangeEnd, &count))
+        return source;
+    source.analysisRange = true;
+    source.frameCount = rule.range == SliderRange::kSpanCount
+                            ? SliderFrameCount(source.rangeStart, source.rangeEnd, source.step)
+                            : count;
+    return source;
 }
 
 }  // namespace
@@ -189,84 +227,15 @@ double CMvxMainFrame::GetFrameStepTime2(const BYTE* settings) {
 }
 
 SliderSource CMvxMainFrame::GetSliderSource(const ViewKind& kind, CViewGraph* view) {
-    SliderSource source;
-    const auto fromGraph = [&source](auto* graph) {
-        source.position = graph->GetTimePosition();
-        source.step = graph->GetTimeStep();
-    };
-    // A graph's analysis range; `countFromSpan` counts the frames of the range itself.
-    const auto rangeOf = [&source](auto* graph, bool countFromSpan) {
-        int count = 0;
-        if (!graph->GetAnalysisRange(&source.rangeStart, &source.rangeEnd, &count)) return;
-        source.analysisRange = true;
-        source.frameCount =
-            countFromSpan ? SliderFrameCount(source.rangeStart, source.rangeEnd, source.step) : count;
-    };
-    switch (kind.viewType) {
-        case kViewMainTy:
-        case kViewFft3D:
-            fromGraph(view);
-            return source;
-        case kViewBarGraph:
-            source.position = view->GetTimePosition();
-            source.step = RateToPeriodMs(GetMvxApp()->currentDataManager->GetMaxSamplingRate());
-            return source;
-        case kViewCrTrack3D:
-        case kViewCbTrack3D:
-        case kViewFreqTrack3D:
-            fromGraph(view);
-            rangeOf(view, false);
-            return source;
-        case kViewMulti:
-            break;
-        default:
-            return source;
+    // What the slider follows is the graph's family's rule: the view's, or a multi view's
+    // selected pane's.
+    if (kind.viewType != kViewMulti) {
+        const GraphKindDescriptor* shown = GraphFamilies().FindView(kind.viewType);
+        return shown != nullptr ? SliderSourceOf(*this, shown->slider, view) : SliderSource{};
     }
     CGraph2D* pane = SelectedPaneOf(view);
-    if (pane == nullptr) return source;
-    const std::span<BYTE> record = SettingsRecord(pane);
-    switch (kind.paneType) {
-        case kAnalysisTy:
-        case kAnalysisXy:
-        case kAnalysisFftContour:
-            fromGraph(pane);
-            break;
-        case kAnalysisFft2D:
-        case kAnalysisTransferFunction:
-        case kAnalysisCoherence:
-        case kAnalysisCrossSpectrum:
-            source.position = pane->GetTimePosition();
-            // The FFT settings lie inside the record, not at its start.
-            if (record.size() >= kFftAnalysisRecord + 24)
-                source.step = GetFrameStepTime(record.data() + kFftAnalysisRecord);
-            break;
-        case kAnalysisAutoCorrelation:
-        case kAnalysisCrossCorrelation:
-            source.position = pane->GetTimePosition();
-            if (record.size() >= kCorrChannelRecord + 16)
-                source.step = GetFrameStepTime2(record.data() + kCorrChannelRecord);
-            break;
-        case kAnalysisCrTrack2D:
-        case kAnalysisCbTrack2D:
-        case kAnalysisFreqTrack2D:
-            fromGraph(pane);
-            rangeOf(pane, true);
-            break;
-        case kAnalysisCrTrackRpm:
-        case kAnalysisCrTrackContour:
-        case kAnalysisCrTrackCampbell:
-        case kAnalysisCbTrackRpm:
-        case kAnalysisCbTrackContour:
-        case kAnalysisCbTrackCampbell:
-        case kAnalysisFreqTrackRpm:
-        case kAnalysisFreqTrackContour:
-            fromGraph(pane);
-            rangeOf(pane, false);
-            break;
-        default:
-            break;
-    }
-    return source;
+    const GraphKindDescriptor* shown = pane != nullptr ? GraphFamilies().FindPane(kind.paneType) : nullptr;
+    return shown != nullptr ? SliderSourceOf(*this, shown->slider, pane) : SliderSource{};
 }
 
 void CMvxMainFrame::UpdateTimeSlider() {

@@ -14,6 +14,7 @@
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "graph/core/graph_context.h"
+#include "graph/graph_families.h"
 #include "manager/state_flags.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -45,6 +46,8 @@ CMvxApp* GetMvxApp() {
 
 CMvxApp::CMvxApp() {
     g_mvxApp = this;
+    // The views of both workspaces are built from the families' descriptors.
+    RegisterGraphFamilies();
     // A tracking analysis may hold no more than the memory that is free when the program starts.
     const std::uint64_t available = plat::GetAvailablePhysicalMemory();
     for (auto& manager : analysisManagers) {

@@ -7,6 +7,7 @@
 
 #include "app/mvx_app.h"
 #include "graph/core/graph_factory.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/view_record.h"
@@ -19,23 +20,6 @@ namespace {
 
 constexpr const char* kDataMutexName = "dtAccessMutext";
 constexpr std::uint32_t kDataMutexWaitMs = 5000;
-constexpr std::size_t kSpectrumRecordSize = 1821;
-
-// Spectrum settings record: analysed and input channel, lines, the realtime averaging record,
-// counted from its analysis block.
-constexpr std::size_t kSpectrumChannel = kFftAnalysisRecord;
-constexpr std::size_t kSpectrumLines = kFftAnalysisRecord + 4;
-constexpr std::size_t kSpectrumInputChannel = kFftAnalysisRecord + 28;
-constexpr std::size_t kSpectrumAveragingOff = kFftAnalysisRecord + 160;
-constexpr std::size_t kSpectrumAveragingBasis = kFftAnalysisRecord + 164;
-// Correlation settings record: channels A and B, frame length, the realtime averaging record,
-// counted from its channel block.
-constexpr std::size_t kCorrChannelA = kCorrChannelRecord;
-constexpr std::size_t kCorrChannelB = kCorrChannelRecord + 4;
-constexpr std::size_t kCorrFrameLength = kCorrChannelRecord + 8;
-constexpr std::size_t kCorrAveragingOff = kCorrChannelRecord + 144;
-constexpr std::size_t kCorrAveragingBasis = kCorrChannelRecord + 148;
-
 // The dB-calibration view's flags: a default view whose layout and type are fixed.
 constexpr BYTE kDbViewFlags = kViewFlagBuiltIn | kViewFlagFixedLayout | kViewFlagFixedType;
 
@@ -57,48 +41,15 @@ void RestartWaves(ChanData& data) {
     data.requiredLength = 0;
 }
 
-// The record a pane's kind asks of the buffers; false for a kind that asks nothing.
-bool ReadPaneNeed(CGraph2D& pane, PaneSampleNeed* need) {
+// What a pane's kind asks of the buffers, and of how many of its channels (0: nothing).
+int ReadPaneNeed(CGraph2D& pane, PaneSampleNeed* need) {
+    const GraphKindDescriptor* kind = GraphFamilies().FindPane(pane.GetAnalysisType());
     auto* blocks = dynamic_cast<CGraphSettingsBlocks*>(&pane);
-    if (blocks == nullptr) return false;
-    const std::span<const BYTE> record = blocks->GetSettingsRecord();
-    switch (pane.GetAnalysisType()) {
-        case kAnalysisFft2D:
-        case kAnalysisTransferFunction:
-        case kAnalysisCoherence:
-        case kAnalysisCrossSpectrum:
-            return ReadSpectrumPaneNeed(record, need);
-        case kAnalysisAutoCorrelation:
-        case kAnalysisCrossCorrelation:
-            return ReadCorrelationPaneNeed(record, need);
-        default:
-            return false;
-    }
+    if (kind == nullptr || kind->readSampleNeed == nullptr || blocks == nullptr) return 0;
+    return kind->readSampleNeed(blocks->GetSettingsRecord(), need) ? kind->sampleChannels : 0;
 }
 
 }  // namespace
-
-bool ReadSpectrumPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need) {
-    if (record.size() != kSpectrumRecordSize) return false;
-    need->firstChannel = ReadInt32At(record, kSpectrumChannel);
-    need->secondChannel = ReadInt32At(record, kSpectrumInputChannel);
-    need->averagingOff = ReadInt32At(record, kSpectrumAveragingOff);
-    need->sampleCountMode = ReadInt32At(record, kSpectrumAveragingBasis);
-    const std::int32_t lines = ReadInt32At(record, kSpectrumLines);
-    need->sampleCount =
-        lines > 0 ? static_cast<std::int32_t>(std::min(lines * 2.56, double{kTriggerWavePoints})) : 0;
-    return true;
-}
-
-bool ReadCorrelationPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need) {
-    if (record.size() != kCorrSettingsSize) return false;
-    need->firstChannel = ReadInt32At(record, kCorrChannelA);
-    need->secondChannel = ReadInt32At(record, kCorrChannelB);
-    need->averagingOff = ReadInt32At(record, kCorrAveragingOff);
-    need->sampleCountMode = ReadInt32At(record, kCorrAveragingBasis);
-    need->sampleCount = ReadInt32At(record, kCorrFrameLength);
-    return true;
-}
 
 void ClearRealtimeBuffers(CDataFileManager& manager) {
     DataLock lock;
@@ -116,11 +67,10 @@ void SizeRealtimeBuffers(CViewSet& views, CDataFileManager& manager) {
         for (int p = 0; p < multi->CountPanes(); ++p) {
             CGraph2D* pane = multi->GetPane(p);
             PaneSampleNeed need;
-            if (pane == nullptr || !ReadPaneNeed(*pane, &need)) continue;
+            const int channels = pane != nullptr ? ReadPaneNeed(*pane, &need) : 0;
+            if (channels == 0) continue;
             if (need.averagingOff == 1 || need.sampleCountMode != 1) continue;
             const int count = std::clamp(need.sampleCount, 0, kTriggerWavePoints);
-            // The FFT-2D reads one channel, the two-channel graphs both.
-            const int channels = pane->GetAnalysisType() == kAnalysisFft2D ? 1 : 2;
             for (int k = 0; k < channels; ++k) {
                 const std::int32_t id = k == 0 ? need.firstChannel : need.secondChannel;
                 const int index = manager.FindChanData(id);

@@ -17,7 +17,6 @@
 #include "bench/fftw_power.h"
 #include "graph/core/graph_context.h"
 #include "graph/spectrum/fft2d_graph.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/data_file_manager.h"
 #include "platform/gui/image_dc.h"
 #include "tests/manager/monitor_fixture.h"
@@ -34,9 +33,9 @@ struct Recorded {
         const std::vector<float> values = Frame(samples);
         std::copy(values.begin(), values.end(), dm.GetChanData(0)->Values());
         SetGraphDataManager(&dm);
-        SpectrumAppSettings app;
+        GraphAppSettings app;
         app.analysisFramePos = 0;
-        SetSpectrumAppSettings(app);
+        SetGraphAppSettings(app);
         graph.settings().analysis.channel = 1;
     }
     ~Recorded() { SetGraphDataManager(nullptr); }

@@ -1,16 +1,23 @@
 # Fails when a source includes a header of a library above its own, or when Qt is included
-# outside platform/qt. Run as a build step (target check_layers) so an upward dependency is a
-# build error as soon as it is written. Usage: cmake -DROOT=<source folder> -P check_layers.cmake
+# outside platform/qt. Inside a library the sub-folders are layers too: data/util, data/files and
+# data/condition in that order, and graph/core below the graph families (graph/timeseries,
+# graph/spectrum, ...), of which none includes another. Run as a build step (target
+# check_layers) so an upward dependency is a build error as soon as it is written.
+# Usage: cmake -DROOT=<source folder> -P check_layers.cmake
 
 # Bottom to top; a folder may include itself and the folders listed before it, except where an
 # entry of MVX_ALLOWED below narrows that.
-set(order platform data dsp recorder manager calc controls graph condition app)
+set(order platform data dsp recorder manager calc controls graph condition res app)
 set(allowed_platform platform)
 set(allowed_data platform data)
 set(allowed_dsp dsp)
 set(allowed_controls platform data controls)
 # Only these may use the GUI half of the platform layer (platform/gui, platform/qt).
-set(gui_users controls graph condition app)
+set(gui_users controls graph condition res app)
+# The sub-folders of data/, bottom to top.
+set(data_order util files condition)
+# The sub-folder of graph/ that every graph family builds on; every other one is a family.
+set(graph_base core)
 
 set(errors "")
 set(below "")
@@ -46,6 +53,26 @@ foreach(folder IN LISTS order)
                     elseif(top STREQUAL "platform" AND NOT inGui AND restPath MATCHES "^(qt|gui)/"
                            AND guiUser EQUAL -1)
                         string(APPEND errors "  ${rel}: ${folder} includes ${top}/${restPath}, the platform's GUI half\n")
+                    elseif(top STREQUAL folder AND rel MATCHES "^${folder}/([a-z_]+)/"
+                           AND restPath MATCHES "^([a-z_]+)/")
+                        string(REGEX MATCH "^${folder}/([a-z_]+)/" unused ${rel})
+                        set(fromSub ${CMAKE_MATCH_1})
+                        string(REGEX MATCH "^([a-z_]+)/" unused ${restPath})
+                        set(toSub ${CMAKE_MATCH_1})
+                        if(folder STREQUAL "data")
+                            list(FIND data_order ${fromSub} fromIndex)
+                            list(FIND data_order ${toSub} toIndex)
+                            if(toIndex GREATER fromIndex)
+                                string(APPEND errors "  ${rel}: includes data/${restPath}, a folder above it\n")
+                            endif()
+                        elseif(folder STREQUAL "graph" AND NOT toSub STREQUAL graph_base
+                               AND NOT toSub STREQUAL fromSub)
+                            if(fromSub STREQUAL graph_base)
+                                string(APPEND errors "  ${rel}: graph/${graph_base} includes the family graph/${restPath}\n")
+                            else()
+                                string(APPEND errors "  ${rel}: the family graph/${fromSub} includes another family, graph/${restPath}\n")
+                            endif()
+                        endif()
                     endif()
                 endif()
             endif()

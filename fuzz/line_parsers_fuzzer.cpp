@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/arithmetic_line.h"
 #include "data/condition/condition_records.h"
-#include "data/util/arithmetic_line.h"
 #include "data/util/number_text.h"
 #include "data/util/system_and_windows.h"
 #include "data/util/text_fit.h"

@@ -12,6 +12,7 @@ enum : std::int32_t {
     kStateTriggerRecording = 0x10,      // a trigger record is being written
     kStateDbCalMonitor = 0x20,          // monitoring was started for dB calibration (the frame's bit)
     kStateAnalogOutput = 0x40,          // analog-output measurement
+    kStateAnalysisLocked = 0x80,        // an analysis is locked to its data (parameters cannot change)
     kStateCursorEuDialog = 0x00040000,  // the cursor engineering-unit dialog is open (set with 0x80000)
     kStateEuDialog = 0x00080000,        // the cursor engineering-unit dialog is open
     kStateDbDialog = 0x00800000,        // the cursor dB-calibration dialog is open

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "data/condition/condition_records.h"
+#include "data/files/channel_records.h"
 
 #pragma pack(push, 1)
 

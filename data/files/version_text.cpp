@@ -14,3 +14,12 @@ int CompareVersionText(const char* version, const char* other, std::size_t field
 void SetCurrentVersion(char* field) {
     std::memcpy(field, kCurrentVersion, sizeof kCurrentVersion);
 }
+
+bool IsBetaVersion(const char* version) {
+    for (std::size_t i = 0; i + 1 < kVersionFieldSize && version[i] != '\0'; ++i) {
+        if (static_cast<unsigned char>(version[i]) == 0x83 &&
+            static_cast<unsigned char>(version[i + 1]) == 0xC0)
+            return true;
+    }
+    return false;
+}

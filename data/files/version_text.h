@@ -17,5 +17,9 @@ inline bool VersionUpTo(const char* version, const char* threshold) {
     return CompareVersionText(version, threshold) <= 0;
 }
 
+// True when a version field (at most kVersionFieldSize bytes) holds the Shift-JIS Greek small beta
+// "β" that marks the beta releases.
+bool IsBetaVersion(const char* version);
+
 // Puts kCurrentVersion with its terminating zero into a version field of 7 bytes.
 void SetCurrentVersion(char* field);

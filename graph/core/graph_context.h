@@ -7,12 +7,22 @@
 
 class CDataManager;
 
-// The application's settings that the graphs draw with; the application hands them in after
-// reading its settings file. The defaults hold until then.
+// The application's settings that the graphs of every family read (most from section "Param" of
+// the ini file), and the application's time-sync relay and input-lock flags. The application
+// hands them in after reading its settings file and when they change; the defaults are those of
+// a missing ini entry.
 struct GraphAppSettings {
     COLORREF graphBackColor = RGB(255, 255, 255);  // plot background
     COLORREF gridColor = RGB(128, 128, 128);
-    int channelPeakHold = 0;  // not 0: the T-Y graphs show peak-hold marks on their scales
+    int channelPeakHold = 0;   // not 0: the T-Y graphs show peak-hold marks on their scales
+    double dcCutFc = 0.5;      // AkDCcutFc, Hz
+    int dcCutOrder = 3;        // AkDCcutOrder
+    int analysisFramePos = 1;  // AnalysisFramePos: 1 centres a frame on its time position
+    int dbAdjustSelector = 0;  // dBadjustSelctor: non-zero takes the condition's dB reference
+    int peakDetectCoef = 2;    // PeakDetectCoef: half width of the peak search
+    int csvDecimalPoint = -1;  // CsvDecimalPoint: digits of CSV values, -1 for "%g"
+    int timeSyncRelay = 0;     // set while a time-position notice is being relayed
+    int inputLock = 0;         // set while the application takes no mouse input in the graphs
 };
 const GraphAppSettings& GetGraphAppSettings();
 void SetGraphAppSettings(const GraphAppSettings& settings);

@@ -1,6 +1,6 @@
 // The two factories through which every graph is created: a view graph from a view type and a
-// pane graph from an analysis type. Keys the factories do not list are looked up in the given
-// registry; a key that nothing answers, or a failed allocation, gives null.
+// pane graph from an analysis type. The families' descriptors answer first; other keys are looked
+// up in the given registry; a key that nothing answers, or a failed allocation, gives null.
 // User-interface thread.
 #pragma once
 
@@ -19,15 +19,19 @@ std::unique_ptr<CViewGraph> CreateViewGraph(const ViewKindRegistry& kinds, int v
 std::unique_ptr<CGraph2D> CreateGraph2D(const GraphKindRegistry& kinds, int paneLayout, int panePosition,
                                         int analysisType, CWnd* hostView);
 
-// Built-in kinds the frame builds views of its own from.
+// A graph of a view type from its family's descriptor (a placeholder for a kind not built);
+// null for an unknown type or a failed allocation.
+std::unique_ptr<CViewGraph> NewViewGraph(int viewType, const char* name, int paneLayout, BYTE flags,
+                                         CWnd* hostView);
+// Kinds the frame and the multi view build graphs of their own from, through their families.
 std::unique_ptr<CViewGraph> NewMainTyGraph(BYTE flags, CWnd* hostView);
 std::unique_ptr<CViewGraph> NewBarGraph(BYTE flags, CWnd* hostView);
 std::unique_ptr<CMultiView> NewMultiView(const char* name, int paneLayout, BYTE flags, CWnd* hostView);
 std::unique_ptr<CGraph2D> NewTyGraph(int paneLayout, int panePosition, CWnd* hostView);
 std::unique_ptr<CGraph2D> NewFft2DGraph(int paneLayout, int panePosition, CWnd* hostView);
 
-// False for a built-in kind that the factory stands in for with a placeholder (its graph is not
-// in this build); true for the built graphs and for registered kinds.
+// False for a family's kind that the factory stands in for with a placeholder (its graph is not
+// in this build); true for the built graphs and for kinds no family describes.
 bool IsPaneKindBuilt(int analysisType);
 bool IsViewKindBuilt(int viewType);
 

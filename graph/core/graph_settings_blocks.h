@@ -50,6 +50,14 @@ public:
 // only, no hidden or highlighted orders (tables all bits set), highlighting off, pens of width 1.
 void InitCampbellSettings(std::span<BYTE> record);
 
+// The settings record seen as `Record`; null without blocks or for a record of another size.
+template <class Record>
+Record* RecordOf(CGraphSettingsBlocks* blocks) {
+    if (!blocks) return nullptr;
+    const std::span<BYTE> bytes = blocks->GetSettingsRecord();
+    return bytes.size() == sizeof(Record) ? reinterpret_cast<Record*>(bytes.data()) : nullptr;
+}
+
 std::int32_t ReadInt32At(std::span<const BYTE> bytes, std::size_t offset);
 double ReadDoubleAt(std::span<const BYTE> bytes, std::size_t offset);
 void WriteInt32At(std::span<BYTE> bytes, std::size_t offset, std::int32_t value);

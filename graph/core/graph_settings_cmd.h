@@ -17,9 +17,10 @@ inline constexpr UINT kNoticeDisplayChanged = 8;
 
 // What RunGraphSettings answers when it shows nothing and writes nothing.
 inline constexpr INT_PTR kSettingsNoFamily = -1;       // the graph has no settings pages
-inline constexpr INT_PTR kSettingsPagesNotBuilt = -2;  // tracking and correlation graphs
+inline constexpr INT_PTR kSettingsPagesNotBuilt = -2;  // a settings family without pages in this build
 
-// Runs the dialog: `parameters` opens the FFT family on its analysis tab (3) and sends notice
-// 7 after OK; otherwise the first tab and notice 8. A bar-graph view gets its own dialog from
-// the display command. The dialog's result, or one of the two answers above.
+// Runs the dialog with the pages the graph's settings family sets up: `parameters` sends notice 7
+// after OK, otherwise notice 8 (a family opens its parameter tab for the first). A kind with a
+// dialog of its own (the bar graph) gets it from the display command. The dialog's result, or one
+// of the two answers above.
 INT_PTR RunGraphSettings(CViewSet& viewSet, CDataManager* manager, CWnd* frame, bool parameters);

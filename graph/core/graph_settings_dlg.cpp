@@ -1,10 +1,6 @@
 #include "graph/core/graph_settings_dlg.h"
 
 #include "graph/core/settings_page.h"
-#include "graph/core/view_graph.h"
-#include "graph/spectrum/fft_analysis_page.h"
-#include "graph/spectrum/fft_settings_pages.h"
-#include "graph/timeseries/ty_settings_pages.h"
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
 
@@ -12,34 +8,17 @@ CGraphSettingsDlg::CGraphSettingsDlg(CWnd* parent) : CDialog(kGraphSettingsDlgId
 
 CGraphSettingsDlg::~CGraphSettingsDlg() = default;
 
-void CGraphSettingsDlg::SetTySettings(TyGraphSettings* record, int graphKind, int initialTab,
-                                      int monitoring) {
-    if (!record) return;
-    family_ = CViewGraph::kFamilyTy;
-    tyRecord_ = record;
-    tyCopy_ = std::make_unique<TyGraphSettings>(*record);
-    graphKind_ = graphKind;
+void CGraphSettingsDlg::SetFamilyPages(int family, int initialTab,
+                                       std::unique_ptr<SettingsFamilyPages> pages) {
+    if (!pages) return;
+    family_ = family;
     initialTab_ = initialTab;
-    monitoring_ = monitoring;
-}
-
-void CGraphSettingsDlg::SetFftSettings(SpectrumGraphSettings* record, int graphKind, int initialTab,
-                                       int monitoring, int stateBit20, int parameterLock, int stateBit80) {
-    if (!record) return;
-    family_ = CViewGraph::kFamilySpectrum;
-    fftRecord_ = record;
-    fftCopy_ = std::make_unique<SpectrumGraphSettings>(*record);
-    graphKind_ = graphKind;
-    initialTab_ = initialTab;
-    monitoring_ = monitoring;
-    stateBit20_ = stateBit20;
-    parameterLock_ = parameterLock;
-    stateBit80_ = stateBit80;
+    pages_ = std::move(pages);
 }
 
 INT_PTR CGraphSettingsDlg::DoModal() {
     // No working copy to edit: nothing may be shown or written.
-    if (family_ != CViewGraph::kFamilyTy && family_ != CViewGraph::kFamilySpectrum) return -1;
+    if (!pages_) return -1;
     return CDialog::DoModal();
 }
 
@@ -63,31 +42,7 @@ void CGraphSettingsDlg::AddPage(CSettingsPage* page, const char* caption) {
 BOOL CGraphSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     tab_.SubclassDlgItem(kGraphSettingsTab, this);
-    if (family_ == CViewGraph::kFamilyTy) {
-        tyDisplay_ = std::make_unique<CTyDisplayPage>();
-        tyPlot_ = std::make_unique<CTyPlotPage>();
-        tyCursor_ = std::make_unique<CTyCursorPage>();
-        tyDisplay_->Setup(tyCopy_.get(), graphKind_, monitoring_);
-        tyPlot_->Setup(tyCopy_.get(), graphKind_);
-        tyCursor_->Setup(tyCopy_.get(), graphKind_);
-        AddPage(tyDisplay_.get(), "表示");
-        AddPage(tyPlot_.get(), "ﾌﾟﾛｯﾄ");
-        AddPage(tyCursor_.get(), "ｶｰｿﾙ");
-    } else {
-        fftDisplay_ = std::make_unique<CFftDisplayPage>();
-        fftPlot_ = std::make_unique<CFftPlotPage>();
-        fftCursor_ = std::make_unique<CFftCursorPage>();
-        fftAnalysis_ = std::make_unique<CFftAnalysisPage>();
-        fftDisplay_->Setup(fftCopy_.get(), graphKind_, monitoring_);
-        fftPlot_->Setup(fftCopy_.get(), graphKind_);
-        fftCursor_->Setup(fftCopy_.get(), graphKind_);
-        fftAnalysis_->Setup(fftCopy_.get(), graphKind_, monitoring_, stateBit20_, parameterLock_,
-                            stateBit80_);
-        AddPage(fftDisplay_.get(), "表示");
-        AddPage(fftPlot_.get(), "ﾌﾟﾛｯﾄ");
-        AddPage(fftCursor_.get(), "ｶｰｿﾙ");
-        AddPage(fftAnalysis_.get(), "FFTﾊﾟﾗﾒｰﾀ");
-    }
+    pages_->AddPages(*this);
     // A tab the family lacks opens the first.
     const int first = GetPage(initialTab_) ? initialTab_ : 0;
     tab_.SetCurSel(first);
@@ -114,9 +69,7 @@ bool CGraphSettingsDlg::StoreCurrentPage() {
     if (!page || !page->GetSafeHwnd()) return true;
     if (!page->CheckFields()) return false;
     page->Store();
-    if (page == tyDisplay_.get()) tyPlot_->UpdateGroupButton();
-    // The amplitude unit chosen on the analysis page decides the scales the display offers.
-    if (page == fftAnalysis_.get()) fftDisplay_->RefreshAmplitudeAxis();
+    pages_->AfterStore(page);
     return true;
 }
 
@@ -143,8 +96,7 @@ BOOL CGraphSettingsDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
 
 void CGraphSettingsDlg::OnOK() {
     if (!StoreCurrentPage()) return;
-    if (tyRecord_ && tyCopy_) *tyRecord_ = *tyCopy_;
-    if (fftRecord_ && fftCopy_) *fftRecord_ = *fftCopy_;
+    pages_->Commit();
     EndDialog(IDOK);
 }
 

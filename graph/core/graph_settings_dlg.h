@@ -3,7 +3,8 @@
 // working copy: a page is stored into it when its tab is left, and OK copies it over the
 // graph's record; Cancel drops it. Every field of a page is checked before the page is
 // stored, so a refused field keeps its tab and OK writes nothing. Without a set-up call (no
-// family) the dialog does not open. User-interface thread only.
+// family) the dialog does not open. A settings family gives the dialog its pages through a
+// `SettingsFamilyPages` object that owns them and the working copy. User-interface thread only.
 #pragma once
 
 #include <memory>
@@ -12,16 +13,20 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 
-struct TyGraphSettings;
-struct SpectrumGraphSettings;
 class CSettingsPage;
-class CTyDisplayPage;
-class CTyPlotPage;
-class CTyCursorPage;
-class CFftDisplayPage;
-class CFftPlotPage;
-class CFftCursorPage;
-class CFftAnalysisPage;
+class CGraphSettingsDlg;
+
+// The pages of one settings family on a working copy of a graph's record.
+class SettingsFamilyPages {
+public:
+    virtual ~SettingsFamilyPages() = default;
+    // Builds the pages and adds them to the dialog in tab order (CGraphSettingsDlg::AddPage).
+    virtual void AddPages(CGraphSettingsDlg& dialog) = 0;
+    // After `page` was checked and stored into the working copy: what depends on it.
+    virtual void AfterStore(CSettingsPage* page) {}
+    // OK: the working copy over the graph's record.
+    virtual void Commit() = 0;
+};
 
 constexpr UINT kGraphSettingsDlgId = 158;
 constexpr int kGraphSettingsTab = 1069;
@@ -31,12 +36,8 @@ public:
     explicit CGraphSettingsDlg(CWnd* parent = nullptr);
     ~CGraphSettingsDlg() override;
 
-    // Family 0: the main T-Y view (graphKind 0), the T-Y pane (3) or the X-Y pane (4).
-    void SetTySettings(TyGraphSettings* record, int graphKind, int initialTab, int monitoring);
-    // Family 1: FFT-3D (2), FFT-2D (5), colour contour (6), transfer function (7),
-    // coherence (8), cross spectrum (9); the data manager's state bits 0x20 and 0x80.
-    void SetFftSettings(SpectrumGraphSettings* record, int graphKind, int initialTab, int monitoring,
-                        int stateBit20, int parameterLock, int stateBit80);
+    // The family's pages, opened on `initialTab` (a tab the family lacks opens the first).
+    void SetFamilyPages(int family, int initialTab, std::unique_ptr<SettingsFamilyPages> pages);
 
     // -1 without a family; else IDOK (the record was written) or IDCANCEL.
     INT_PTR DoModal() override;
@@ -50,35 +51,19 @@ public:
     // The page of a tab, null outside the family's tabs (for tests and the refreshes).
     CSettingsPage* GetPage(int tab) const;
     CTabCtrl* GetTabCtrl() { return &tab_; }
+    // A page of the family, owned by its SettingsFamilyPages; from AddPages only.
+    void AddPage(CSettingsPage* page, const char* caption);
 
 private:
-    void AddPage(CSettingsPage* page, const char* caption);
     void ShowPage(int tab);
     // Checks and stores the current tab's page, then runs the refresh that depends on it.
     bool StoreCurrentPage();
     void OnTabChange();
 
     CTabCtrl tab_;
-    std::unique_ptr<CTyDisplayPage> tyDisplay_;
-    std::unique_ptr<CTyPlotPage> tyPlot_;
-    std::unique_ptr<CTyCursorPage> tyCursor_;
-    std::unique_ptr<CFftDisplayPage> fftDisplay_;
-    std::unique_ptr<CFftPlotPage> fftPlot_;
-    std::unique_ptr<CFftCursorPage> fftCursor_;
-    std::unique_ptr<CFftAnalysisPage> fftAnalysis_;
+    std::unique_ptr<SettingsFamilyPages> pages_;
     std::vector<CSettingsPage*> tabs_;
     int currentTab_ = 0;
-
-    std::unique_ptr<TyGraphSettings> tyCopy_;
-    TyGraphSettings* tyRecord_ = nullptr;
-    std::unique_ptr<SpectrumGraphSettings> fftCopy_;
-    SpectrumGraphSettings* fftRecord_ = nullptr;
-
     int initialTab_ = 0;
     int family_ = -1;
-    int graphKind_ = -1;
-    int monitoring_ = 0;
-    int stateBit20_ = 0;
-    int parameterLock_ = 0;
-    int stateBit80_ = 0;
 };

@@ -7,8 +7,6 @@
 #include "data/util/error_info.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_printer.h"
-#include "graph/timeseries/ty_graph_settings.h"
-#include "graph/timeseries/ty_print_job.h"
 #include "manager/data_manager.h"
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
@@ -40,9 +38,9 @@ CLongPrintDlg::CLongPrintDlg(CWnd* parent) : CDialog(kLongPrintDlgId, parent) {
 
 CLongPrintDlg::~CLongPrintDlg() = default;
 
-void CLongPrintDlg::SetTyScales(CGraphPrinter* job, const TyGraphSettings* settings) {
+void CLongPrintDlg::SetTyScales(CGraphPrinter* job, const TyStripSource& source) {
     job_ = job;
-    tySettings_ = settings;
+    tyStrip_ = source;
     mode_ = kLongPrintTy;
 }
 
@@ -107,10 +105,10 @@ std::string CLongPrintDlg::ComputeMaxLength() {
     if (!Is3D()) {
         double x = 0.0;
         CDataManager* manager = GetGraphDataManager();
-        if (!ReadScale(kLongPrintXEdit, 0.0, &x) || !manager || !tySettings_) return {};
-        const double msPerDiv = tySettings_->msPerDiv;
+        if (!ReadScale(kLongPrintXEdit, 0.0, &x) || !manager) return {};
+        const double msPerDiv = tyStrip_.msPerDiv;
         if (!(msPerDiv > 0.0)) return {};
-        const int columns = CountTyScaleColumns(manager, tySettings_->groupIndex);
+        const int columns = tyStrip_.scaleColumns;
         const double length = std::trunc((manager->GetDataLength() / msPerDiv + 1.0) * x * 100.0);
         std::snprintf(text, sizeof text, "%.2f", length * 0.01 + columns * kTyScaleColumnCm + kTyLeadCm);
         return text;

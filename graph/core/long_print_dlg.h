@@ -10,7 +10,6 @@
 #include "platform/gui/dialog.h"
 
 class CGraphPrinter;
-struct TyGraphSettings;
 
 constexpr UINT kLongPrintDlgId = 180;
 constexpr int kLongPrintXEdit = 1044;
@@ -39,12 +38,19 @@ struct StripLengthSource {
     double lastTraceValue = 0.0;
 };
 
+// What the T-Y strip's length depends on beside the data length: the graph's time per division
+// and the scale columns in front of the strip.
+struct TyStripSource {
+    double msPerDiv = 0.0;
+    int scaleColumns = 0;
+};
+
 class CLongPrintDlg : public CDialog {
 public:
     explicit CLongPrintDlg(CWnd* parent = nullptr);
     ~CLongPrintDlg() override;
 
-    void SetTyScales(CGraphPrinter* job, const TyGraphSettings* settings);
+    void SetTyScales(CGraphPrinter* job, const TyStripSource& source);
     void SetFft3DScales(CGraphPrinter* job, const StripLengthSource& source);
     void SetCbTrackingScales(CGraphPrinter* job, const StripLengthSource& source);
     void SetCrTrackingScales(CGraphPrinter* job, const StripLengthSource& source);
@@ -78,7 +84,7 @@ private:
     double yScale_ = 0.0;
     double zScale_ = 0.0;
     CGraphPrinter* job_ = nullptr;
-    const TyGraphSettings* tySettings_ = nullptr;
+    TyStripSource tyStrip_;
     StripLengthSource strip_;
     int mode_ = kLongPrintTy;
 };

@@ -9,6 +9,7 @@
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
+#include "manager/view_types.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messages.h"
 
@@ -68,11 +69,11 @@ void CFftAnalysisPage::FillChannelCombo(int id) {
 void CFftAnalysisPage::FillUnits(std::int32_t density, std::int32_t unit) {
     CComboBox* combo = Combo(kFftUnitCombo);
     if (!combo) return;
-    if (graphKind_ == 7)
+    if (graphKind_ == kAnalysisTransferFunction)
         FillItems(*combo, {{"LIN", 1}, {"dB", 4}});
-    else if (graphKind_ == 8)
+    else if (graphKind_ == kAnalysisCoherence)
         combo->ResetContent();
-    else if (graphKind_ == 9)
+    else if (graphKind_ == kAnalysisCrossSpectrum)
         FillItems(*combo, {{"PWR", 0}, {"dB", 4}});
     else if (stateBit80_)
         FillItems(*combo, {{"0-P", 1}});
@@ -136,10 +137,10 @@ void CFftAnalysisPage::UpdateEnabling() {
     EnableItem(kFftAveragingCountEdit, offered && averaging && !peakHold);
 
     const std::int32_t unit = SelectedUnit();
-    const bool rmsGraph = SingleChannel() || graphKind_ == 9;
+    const bool rmsGraph = SingleChannel() || graphKind_ == kAnalysisCrossSpectrum;
     EnableItem(kFftRmsCheck, rmsGraph && RmsUnit(unit));
     EnableItem(kFftWeightingCombo, SingleChannel() && unit == kUnitDb);
-    EnableItem(kFftUnitCombo, graphKind_ != 8);
+    EnableItem(kFftUnitCombo, graphKind_ != kAnalysisCoherence);
 }
 
 BOOL CFftAnalysisPage::OnInitDialog() {
@@ -186,9 +187,9 @@ BOOL CFftAnalysisPage::OnInitDialog() {
         SelectItemByData(*density, a.density);
     }
 
-    if (graphKind_ == 7 || graphKind_ == 8) {
+    if (graphKind_ == kAnalysisTransferFunction || graphKind_ == kAnalysisCoherence) {
         SetDlgItemText(kFftChannelLabel, "応答ﾁｬﾈﾙ");
-    } else if (graphKind_ == 9) {
+    } else if (graphKind_ == kAnalysisCrossSpectrum) {
         SetDlgItemText(kFftChannelLabel, "チャネルA");
         SetDlgItemText(kFftInputChannelLabel, "チャネルB");
     } else {
@@ -215,7 +216,7 @@ BOOL CFftAnalysisPage::OnInitDialog() {
     const std::int32_t unit = a.unit == 5 ? 0 : a.unit == 2 ? 1 : a.unit;
     const CComboBox* density = Combo(kFftDensityCombo);
     FillUnits(density ? static_cast<std::int32_t>(SelectedOrFirstItemData(*density, 0)) : 0, unit);
-    SetCheck(kFftRmsCheck, graphKind_ != 8 && (a.unit == 5 || a.unit == 2));
+    SetCheck(kFftRmsCheck, graphKind_ != kAnalysisCoherence && (a.unit == 5 || a.unit == 2));
     ShowFrameLength();
     UpdateEnabling();
     return TRUE;
@@ -225,12 +226,13 @@ void CFftAnalysisPage::OnUnitChanged() {
     const std::int32_t unit = SelectedUnit();
     CComboBox* weighting = Combo(kFftWeightingCombo);
     // A dB unit has no logarithmic amplitude axis.
-    if (unit == kUnitDb && graphKind_ != 8 && record_->ampAxis.scale == 1) {
+    if (unit == kUnitDb && graphKind_ != kAnalysisCoherence && record_->ampAxis.scale == 1) {
         record_->ampAxis.scale = 0;
         record_->ampAxis.perDiv = 0.0001;
     }
     if (weighting) weighting->SetCurSel(SingleChannel() && unit == kUnitDb ? 0 : -1);
-    if (!RmsUnit(unit) || graphKind_ == 7 || graphKind_ == 8) SetCheck(kFftRmsCheck, false);
+    if (!RmsUnit(unit) || graphKind_ == kAnalysisTransferFunction || graphKind_ == kAnalysisCoherence)
+        SetCheck(kFftRmsCheck, false);
     UpdateEnabling();
 }
 
@@ -288,14 +290,14 @@ void CFftAnalysisPage::Store() {
         a.window = window->GetCurSel();
 
     const bool rms = IsChecked(kFftRmsCheck);
-    std::int32_t unit = graphKind_ == 8 ? 0 : SelectedUnit();
-    if (graphKind_ != 8 && rms && unit == 0) unit = 5;
-    if (graphKind_ != 8 && rms && unit == 1) unit = 2;
+    std::int32_t unit = graphKind_ == kAnalysisCoherence ? 0 : SelectedUnit();
+    if (graphKind_ != kAnalysisCoherence && rms && unit == 0) unit = 5;
+    if (graphKind_ != kAnalysisCoherence && rms && unit == 1) unit = 2;
     a.unit = unit;
     const CComboBox* weighting = Combo(kFftWeightingCombo);
     // Without a selection (no dB unit) the weighting is none.
     a.weighting = SingleChannel() && weighting ? std::max(weighting->GetCurSel(), 0) : 0;
-    if (graphKind_ == 8 || unit == kUnitDb) r.ampAxis.scale = 0;
+    if (graphKind_ == kAnalysisCoherence || unit == kUnitDb) r.ampAxis.scale = 0;
 
     a.overlap = EditInteger(kFftOverlapEdit, 2);
     a.windowParam = ReadCoefficient();

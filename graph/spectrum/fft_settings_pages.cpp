@@ -7,6 +7,7 @@
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
+#include "manager/view_types.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messages.h"
 
@@ -16,7 +17,7 @@ constexpr int kUnitDb = 4;
 constexpr double kAmplitudeScale = 10000.0;  // amplitude division item data per record unit
 
 bool IsFft3D(int kind) {
-    return kind == 2;
+    return kind == kViewFft3D;
 }
 
 void FillItems(CComboBox& combo, std::initializer_list<DivisionItem> items) {
@@ -34,7 +35,7 @@ void CFftDisplayPage::Setup(SpectrumGraphSettings* record, int graphKind, int mo
 }
 
 bool CFftDisplayPage::AmplitudeLinearOnly() const {
-    return graphKind_ == 8 || record_->analysis.unit == kUnitDb;
+    return graphKind_ == kAnalysisCoherence || record_->analysis.unit == kUnitDb;
 }
 
 void CFftDisplayPage::FillScaleCombo(int id, bool linearOnly) {
@@ -92,11 +93,13 @@ BOOL CFftDisplayPage::OnInitDialog() {
         for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 50, 100})
             thin->SetItemData(thin->AddString("1/" + std::to_string(n)), static_cast<DWORD_PTR>(n));
     }
-    const bool typed = graphKind_ == 7 || graphKind_ == 9;
+    const bool typed = graphKind_ == kAnalysisTransferFunction || graphKind_ == kAnalysisCrossSpectrum;
     if (CComboBox* type = Combo(kFftGraphTypeCombo)) {
         type->ResetContent();
-        if (graphKind_ == 7) FillItems(*type, {{"ゲイン", 0}, {"位相", 1}, {"ゲイン+位相", 2}});
-        if (graphKind_ == 9) FillItems(*type, {{"振幅", 0}, {"位相", 1}, {"振幅+位相", 2}});
+        if (graphKind_ == kAnalysisTransferFunction)
+            FillItems(*type, {{"ゲイン", 0}, {"位相", 1}, {"ゲイン+位相", 2}});
+        if (graphKind_ == kAnalysisCrossSpectrum)
+            FillItems(*type, {{"振幅", 0}, {"位相", 1}, {"振幅+位相", 2}});
         if (typed) SelectItemByData(*type, r.graphType);
     }
     EnableItem(kFftGraphTypeCombo, typed);
@@ -112,8 +115,8 @@ BOOL CFftDisplayPage::OnInitDialog() {
                   DivisionItemData(r.freqAxis.perDiv, 1.0));
     SetEditFormat(kFftFreqPosEdit, "%g", r.freqAxis.position);
     RefreshAmplitudeAxis();
-    EnableItem(kFftAmpScaleCombo, graphKind_ != 8);
-    const bool timeAxis = graphKind_ == 6 || IsFft3D(graphKind_);
+    EnableItem(kFftAmpScaleCombo, graphKind_ != kAnalysisCoherence);
+    const bool timeAxis = graphKind_ == kAnalysisFftContour || IsFft3D(graphKind_);
     if (CComboBox* time = Combo(kFftTimeDivCombo)) {
         if (timeAxis)
             SelectItemByData(*time, DivisionItemData(r.timeAxis.perDiv, 1000.0));
@@ -212,7 +215,7 @@ void CFftDisplayPage::Store() {
     r.trackingSyncOff = OffFlag(kFftTrackingSyncCheck);
     r.autoScaleOff = OffFlag(kFftAutoScaleCheck);
     r.timeBarOff = OffFlag(kFftTimeBarCheck);
-    if (graphKind_ == 7 || graphKind_ == 9) {
+    if (graphKind_ == kAnalysisTransferFunction || graphKind_ == kAnalysisCrossSpectrum) {
         if (const CComboBox* type = Combo(kFftGraphTypeCombo))
             r.graphType = static_cast<std::int32_t>(SelectedOrFirstItemData(*type, r.graphType));
     }
@@ -238,11 +241,11 @@ BOOL CFftPlotPage::OnInitDialog() {
     FillLineCombos(kFftTraceStyle, kFftTraceWidth, r.plotLine.style, r.plotLine.width);
     SetEditInt(kFftAngleEdit, r.viewAngle);
 
-    if (graphKind_ == 5)
+    if (graphKind_ == kAnalysisFft2D)
         ShowItem(kFftGridTopCheck, false);
     else
         EnableItem(kFftGridTopCheck, IsChecked(kFftGridCheck));
-    if (graphKind_ == 6) {
+    if (graphKind_ == kAnalysisFftContour) {
         for (int id : {kFftTraceGroup, kFftTraceColor, kFftTraceStyle, kFftTraceWidth, kFftTraceStyleLabel,
                        kFftTraceWidthLabel})
             ShowItem(id, false);
@@ -256,7 +259,8 @@ BOOL CFftPlotPage::OnInitDialog() {
 BOOL CFftPlotPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (id == kFftGridCheck && code == BN_CLICKED && (graphKind_ == 6 || IsFft3D(graphKind_))) {
+    if (id == kFftGridCheck && code == BN_CLICKED &&
+        (graphKind_ == kAnalysisFftContour || IsFft3D(graphKind_))) {
         SetCheck(kFftGridTopCheck, false);
         EnableItem(kFftGridTopCheck, IsChecked(kFftGridCheck));
         return TRUE;
@@ -303,7 +307,7 @@ BOOL CFftCursorPage::OnInitDialog() {
     }
     EnableItem(kFftPeakOrderCombo, IsChecked(kFftPeakDetectCheck));
     // The FFT-2D has no time cursors: their rows stay as they are.
-    if (graphKind_ == 5) {
+    if (graphKind_ == kAnalysisFft2D) {
         for (int row = 8; row < 10; ++row) {
             EnableCursorRow(kFftCursorRows[row], false);
             EnableItem(kFftCursorRows[row].display, false);

@@ -112,3 +112,11 @@ private:
     SpectrumGraphSettings* record_ = nullptr;
     int graphKind_ = 5;
 };
+
+class CGraphSettingsDlg;
+
+// Gives the graph settings dialog the family's four pages (the three above and the analysis
+// page) on a working copy of `record`, with the data manager's state bits 0x20 and 0x80 and
+// the graph's parameter lock; nothing for a null record, so the dialog does not open.
+void SetFftSettings(CGraphSettingsDlg& dialog, SpectrumGraphSettings* record, int graphKind, int initialTab,
+                    int monitoring, int stateBit20, int parameterLock, int stateBit80);

@@ -11,16 +11,6 @@ static_assert(kFftSettingsSize == sizeof(SpectrumGraphSettings));
 
 namespace {
 
-// "β" in the program's code page.
-bool HasBeta(const char* version) {
-    for (std::size_t i = 0; i + 1 < kVersionFieldSize && version[i] != '\0'; ++i) {
-        if (static_cast<unsigned char>(version[i]) == 0x83 &&
-            static_cast<unsigned char>(version[i + 1]) == 0xC0)
-            return true;
-    }
-    return false;
-}
-
 int ReadConverted(plat::File* file, std::size_t size, void (*upgrade)(void*, const void*),
                   SpectrumGraphSettings* settings) {
     std::vector<unsigned char> old(size);
@@ -34,7 +24,7 @@ int ReadConverted(plat::File* file, std::size_t size, void (*upgrade)(void*, con
 int LoadSpectrumGraphSettings(plat::File* file, const char* version, SpectrumGraphSettings* settings) {
     if (!file || !version || !settings) return -1;
     int result;
-    if (HasBeta(version) || VersionUpTo(version, "1.00i")) {
+    if (IsBetaVersion(version) || VersionUpTo(version, "1.00i")) {
         result = ReadConverted(file, kFftSettings870Size, UpgradeFftSettingsFrom870, settings);
     } else if (CompareVersionText(version, "1.00j") == 0) {
         result = ReadConverted(file, kFftSettings1525Size, UpgradeFftSettingsFrom1525, settings);

@@ -18,7 +18,6 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
 #include "graph/core/view_record.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "graph/timeseries/ty_channel.h"
 
 namespace {
@@ -59,7 +58,7 @@ std::string Label(int id) {
 
 // The CSV settings of the settings file (the application hands them to the graphs once).
 int Digits() {
-    return GetSpectrumAppSettings().csvDecimalPoint;
+    return GetGraphAppSettings().csvDecimalPoint;
 }
 
 // A channel of the group that can be written: loaded, with channel information and a data-file
@@ -219,7 +218,7 @@ int CTyCsvExport::WriteStatisticsCsv(const char* path, double t0, double t1, int
             break;
     }
     const int digits = Digits();
-    const int halfWidth = GetSpectrumAppSettings().peakDetectCoef;
+    const int halfWidth = GetGraphAppSettings().peakDetectCoef;
     for (int r = 0; r < TyGroupRows(*group); ++r) {
         TyChannel channel;
         if (!Writable(dm, group->yChan[r].channel, &channel) || !channel.IsAnalog()) continue;

@@ -13,20 +13,10 @@ constexpr int kDefaultDivisions = 10;
 constexpr double kDefaultMsPerDiv = 500.0;
 
 // Versions written before a layout change or before a flag existed.
-constexpr char kLastOldLayout[] = "1.00i";
+constexpr char kLastOldLayout[] = "1.00i";  // and every beta release
 constexpr char kBeforeTrackingSync[] = "1.01g";
 constexpr char kBeforeCursorSync[] = "1.02g";
 constexpr char kBeforeMarks[] = "1.02m";
-
-// The Shift-JIS Greek small beta that marks the beta releases, which wrote the old layout.
-bool IsBetaVersion(const char* version) {
-    for (std::size_t i = 0; i + 1 < kVersionFieldSize && version[i] != '\0'; ++i) {
-        if (static_cast<unsigned char>(version[i]) == 0x83 &&
-            static_cast<unsigned char>(version[i + 1]) == 0xC0)
-            return true;
-    }
-    return false;
-}
 
 void SetCursor(TyCursorSettings& cursor, const char* label, COLORREF color) {
     std::strncpy(cursor.label, label, sizeof cursor.label - 1);

@@ -89,6 +89,10 @@ int CountTyScaleColumns(CDataManager* manager, int groupIndex) {
     return n;
 }
 
+TyStripSource TyStripSourceOf(const TyGraphSettings& settings) {
+    return {settings.msPerDiv, CountTyScaleColumns(GetGraphDataManager(), settings.groupIndex)};
+}
+
 CTyPrintJob::CTyPrintJob() = default;
 
 CTyPrintJob::~CTyPrintJob() = default;
@@ -488,7 +492,7 @@ PrintOutcome PrintTyLongPaper(const TyGraphSettings* settings, const char* docNa
 PrintOutcome RunTyLongPaperPrint(const TyGraphSettings* settings, const char* docName) {
     CTyPrintJob job;
     CLongPrintDlg dialog;
-    dialog.SetTyScales(&job, settings);
+    dialog.SetTyScales(&job, settings ? TyStripSourceOf(*settings) : TyStripSource{});
     if (dialog.DoModal() != IDOK) return PrintOutcome::kCancelled;
     job.SetPrintParameters(settings, dialog.GetXScale(), dialog.GetYScale());
     job.Print(docName, TRUE);

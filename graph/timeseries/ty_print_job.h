@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graph/core/column_reduction.h"
+#include "graph/core/long_print_dlg.h"
 #include "graph/core/print_job.h"
 
 class CDataManager;
@@ -25,6 +26,9 @@ inline constexpr int kLongPrintQuestionPages = 500;
 // The entries of T-Y group `groupIndex` whose channel has data and a scale column of its own
 // (`dispFlag`, the no-scale flag, 0); 0 without such a group.
 int CountTyScaleColumns(CDataManager* manager, int groupIndex);
+// What the long-paper dialog needs of the graph's settings for the strip's length, with the
+// scale columns of the current data manager.
+TyStripSource TyStripSourceOf(const TyGraphSettings& settings);
 
 class CTyPrintJob : public CPrintJob {
 public:

@@ -1,12 +1,15 @@
 #include "graph/timeseries/ty_settings_pages.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "data/util/channel_id.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/graph_settings_dlg.h"
 #include "graph/core/group_dialog_link.h"
+#include "graph/core/view_graph.h"
 #include "graph/timeseries/ty_channel.h"
 #include "manager/data_manager.h"
 #include "platform/gui/controls.h"
@@ -255,4 +258,44 @@ void CTyCursorPage::Store() {
     }
     record_->cursorSyncOff = OffFlag(kTyCursorSyncCheck);
     record_->cursorLabelOff = 1;
+}
+
+namespace {
+
+class TySettingsPages : public SettingsFamilyPages {
+public:
+    TySettingsPages(TyGraphSettings* record, int graphKind, int monitoring)
+        : record_(record), copy_(*record), graphKind_(graphKind), monitoring_(monitoring) {}
+
+    void AddPages(CGraphSettingsDlg& dialog) override {
+        display_.Setup(&copy_, graphKind_, monitoring_);
+        plot_.Setup(&copy_, graphKind_);
+        cursor_.Setup(&copy_, graphKind_);
+        dialog.AddPage(&display_, "表示");
+        dialog.AddPage(&plot_, "ﾌﾟﾛｯﾄ");
+        dialog.AddPage(&cursor_, "ｶｰｿﾙ");
+    }
+    // The group chosen on the display page decides the plot page's group button.
+    void AfterStore(CSettingsPage* page) override {
+        if (page == &display_) plot_.UpdateGroupButton();
+    }
+    void Commit() override { *record_ = copy_; }
+
+private:
+    TyGraphSettings* record_;
+    TyGraphSettings copy_;
+    int graphKind_;
+    int monitoring_;
+    CTyDisplayPage display_;
+    CTyPlotPage plot_;
+    CTyCursorPage cursor_;
+};
+
+}  // namespace
+
+void SetTySettings(CGraphSettingsDlg& dialog, TyGraphSettings* record, int graphKind, int initialTab,
+                   int monitoring) {
+    if (!record) return;
+    dialog.SetFamilyPages(CViewGraph::kFamilyTy, initialTab,
+                          std::make_unique<TySettingsPages>(record, graphKind, monitoring));
 }

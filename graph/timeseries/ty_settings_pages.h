@@ -84,3 +84,10 @@ private:
     TyGraphSettings* record_ = nullptr;
     int graphKind_ = 0;
 };
+
+class CGraphSettingsDlg;
+
+// Gives the graph settings dialog the three pages on a working copy of `record` (nothing for a
+// null record, so the dialog does not open).
+void SetTySettings(CGraphSettingsDlg& dialog, TyGraphSettings* record, int graphKind, int initialTab,
+                   int monitoring);

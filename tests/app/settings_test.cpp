@@ -5,7 +5,6 @@
 
 #include "app_fixture.h"
 #include "graph/core/graph_context.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
 
@@ -148,8 +147,8 @@ TEST_F(SettingsTest, CorrectsOutOfRangeValuesAndParsesCompositeTexts) {
     // The graphs draw and compute with what was read.
     EXPECT_EQ(GetGraphAppSettings().graphBackColor, RGB(44, 20, 0));
     EXPECT_EQ(GetGraphAppSettings().gridColor, RGB(1, 3, 0));
-    EXPECT_EQ(GetSpectrumAppSettings().dcCutOrder, 5);
-    EXPECT_EQ(GetSpectrumAppSettings().csvDecimalPoint, 20);
+    EXPECT_EQ(GetGraphAppSettings().dcCutOrder, 5);
+    EXPECT_EQ(GetGraphAppSettings().csvDecimalPoint, 20);
 }
 
 TEST_F(SettingsTest, FolderKeysFallBackToTheDataFolder) {

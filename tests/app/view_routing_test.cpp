@@ -7,7 +7,7 @@
 #include "app/mvx_view.h"
 #include "app_fixture.h"
 #include "fake_view_graph.h"
-#include "graph/spectrum/spectrum_app_settings.h"
+#include "graph/core/graph_context.h"
 #include "graph/timeseries/ty_graph_services.h"
 #include "manager/state_flags.h"
 #include "platform/gui/controls.h"
@@ -107,11 +107,11 @@ TEST_F(ViewRoutingTest, TheGraphsFollowTheMagnifyModeBeforeAPressReachesThem) {
     plat::ScopedTrackerResponder band([](POINT, POINT*) { return false; });
     plat::DispatchQueuedMessage(view.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, kPoint);
     EXPECT_TRUE(IsTyMagnifyMode());
-    EXPECT_EQ(GetSpectrumAppSettings().inputLock, 1);
+    EXPECT_EQ(GetGraphAppSettings().inputLock, 1);
     app.zoomMode = 0;
     plat::DispatchQueuedMessage(view.m_hWnd, WM_MOUSEMOVE, 0, kPoint);
     EXPECT_FALSE(IsTyMagnifyMode());
-    EXPECT_EQ(GetSpectrumAppSettings().inputLock, 0);
+    EXPECT_EQ(GetGraphAppSettings().inputLock, 0);
 }
 
 TEST_F(ViewRoutingTest, CtrlClicksNeedAnOpenConditionAndShowNoContextMenu) {

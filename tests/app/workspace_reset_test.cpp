@@ -11,6 +11,7 @@
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
+#include "graph/core/pane_sample_need.h"
 #include "graph/core/view_set.h"
 #include "manager/view_types.h"
 

@@ -28,4 +28,20 @@ TEST(VersionText, ComparesBytesUpToTheTerminator) {
     EXPECT_FALSE(VersionUpTo("1.08j", "1.08i"));
 }
 
+TEST(VersionText, BetaReleasesAreMarkedByTheGreekBetaWithinTheField) {
+    struct Case {
+        const char version[9];
+        bool beta;
+    };
+    const Case cases[] = {
+        {"1.00\x83\xC0", true},
+        {"\x83\xC0", true},
+        {"1.02a", false},
+        {"1.0\x83", false},                                       // a lead byte alone
+        {{'1', '.', '0', '\0', '\x83', '\xC0'}, false},           // after the terminator
+        {{'1', '.', '0', '0', 'a', 'b', '\x83', '\xC0'}, false},  // beyond the 7-byte field
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsBetaVersion(c.version), c.beta) << c.version;
+}
+
 }  // namespace

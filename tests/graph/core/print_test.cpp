@@ -11,6 +11,7 @@
 #include "graph/core/print_job.h"
 #include "graph/timeseries/ty_fixture.h"
 #include "graph/timeseries/ty_graph_settings.h"
+#include "graph/timeseries/ty_print_job.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/win_app.h"
@@ -392,7 +393,7 @@ protected:
 TEST_F(LongPrintDialog, TyModeShowsTheMaximumLengthAndAcceptsThePrintedScales) {
     CGraphPrinter job;
     CLongPrintDlg dialog;
-    dialog.SetTyScales(&job, &settings);
+    dialog.SetTyScales(&job, TyStripSourceOf(settings));
     std::string length;
     EXPECT_EQ(Run(dialog, nullptr, "1.5cm", nullptr, &length), IDOK);
     // (10000 / 500 + 1) x 1 cm + 3 x 0.48 cm + 6.5 cm
@@ -419,7 +420,7 @@ TEST_F(LongPrintDialog, RefusedValuesKeepTheDialogOpenWithTheAxissMessage) {
         SCOPED_TRACE(std::string(c.x) + " / " + c.y);
         CGraphPrinter job;
         CLongPrintDlg dialog;
-        dialog.SetTyScales(&job, &settings);
+        dialog.SetTyScales(&job, TyStripSourceOf(settings));
         plat::ScopedMessageBoxResponder boxes;
         EXPECT_EQ(Run(dialog, c.x, c.y, nullptr), IDCANCEL);  // still open
         ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -440,7 +441,7 @@ TEST_F(LongPrintDialog, ZIsIgnoredInTyModeAndCheckedIn3DModes) {
     });
     CGraphPrinter job;
     CLongPrintDlg ty;
-    ty.SetTyScales(&job, &settings);
+    ty.SetTyScales(&job, TyStripSourceOf(settings));
     EXPECT_EQ(ty.DoModal(), IDOK);
     EXPECT_FALSE(zEnabled);
     EXPECT_EQ(zText, "");
@@ -462,7 +463,7 @@ TEST_F(LongPrintDialog, ZIsIgnoredInTyModeAndCheckedIn3DModes) {
 TEST_F(LongPrintDialog, AnInvalidEditKeepsTheShownLengthAndBatchUseShowsNone) {
     CGraphPrinter job;
     CLongPrintDlg dialog;
-    dialog.SetTyScales(&job, &settings);
+    dialog.SetTyScales(&job, TyStripSourceOf(settings));
     std::string after;
     {
         plat::ScopedDialogResponder responder;
@@ -498,7 +499,7 @@ TEST_F(LongPrintDialog, CancelledSetupEndsTheDialogAsCancelled) {
     plat::ScopedCommonDialogResponder cancel([](plat::CommonDialogRequest&) { return false; });
     CGraphPrinter job;
     CLongPrintDlg dialog;
-    dialog.SetTyScales(&job, &settings);
+    dialog.SetTyScales(&job, TyStripSourceOf(settings));
     plat::ScopedMessageBoxResponder boxes;
     EXPECT_EQ(Run(dialog, "0", nullptr, nullptr), IDCANCEL);
     EXPECT_TRUE(boxes.boxes().empty());

@@ -143,7 +143,7 @@ TEST(Fft2DCursors, DragsSnapToLinesAndAreSent) {
         f.graph.OnMessage(Mouse(0x411, x, 150));
         EXPECT_EQ(f.graph.DragCursor(), -1);
     }
-    f.SetApp([](SpectrumAppSettings& s) { s.inputLock = 1; });
+    f.SetApp([](GraphAppSettings& s) { s.inputLock = 1; });
     f.graph.OnMessage(Mouse(0x411, x, 150));
     EXPECT_EQ(f.graph.DragCursor(), -1);
 }

@@ -51,7 +51,7 @@ int IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 
 struct ExportFixture : Fixture {
     ExportFixture() : Fixture(200) {
-        SetApp([](SpectrumAppSettings& s) { s.analysisFramePos = 0; });
+        SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
         std::strcpy(dm.GetChanInfo(Data().chanInfoIndex)->name, "加速度");
         std::strcpy(dm.GetChanInfo(Data().chanInfoIndex)->unit, "m/s2");
         graph.Recalculate(40.0, 0.0);
@@ -98,7 +98,7 @@ TEST(Fft2DExport, SpectrumCsvReadsBackAsTheSpectrum) {
 
 TEST(Fft2DExport, DecimalsUnitsWindowsAndTimeRange) {
     ExportFixture f;
-    f.SetApp([](SpectrumAppSettings& s) {
+    f.SetApp([](GraphAppSettings& s) {
         s.analysisFramePos = 0;
         s.csvDecimalPoint = 3;
     });

@@ -88,7 +88,7 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     EXPECT_EQ(f.host.received[0].message, kMsgPaneTimePosition);
     EXPECT_EQ(f.host.received[0].wParam, reinterpret_cast<WPARAM>(&f.graph.settings().timeAxis.position));
 
-    f.SetApp([](SpectrumAppSettings& s) { s.timeSyncRelay = 1; });
+    f.SetApp([](GraphAppSettings& s) { s.timeSyncRelay = 1; });
     t = 600.0;
     f.graph.HandleNotice(Notice(9, reinterpret_cast<WPARAM>(&t)));
     EXPECT_EQ(+f.graph.settings().timeAxis.position, 600.0);

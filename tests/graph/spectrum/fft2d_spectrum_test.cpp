@@ -25,7 +25,7 @@ void ExpectDb(const std::vector<float>& actual, const Reference& expected) {
 
 TEST(Fft2DSpectrum, OneFrameForEachWindow) {
     Fixture f(200);
-    f.SetApp([](SpectrumAppSettings& s) { s.analysisFramePos = 0; });
+    f.SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
     struct Case {
         int window;
         const Reference* expected;
@@ -48,7 +48,7 @@ TEST(Fft2DSpectrum, OneFrameForEachWindow) {
 
 TEST(Fft2DSpectrum, DensityLinesAndIntegratedOverall) {
     Fixture f(200);
-    f.SetApp([](SpectrumAppSettings& s) { s.analysisFramePos = 0; });
+    f.SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
     f.graph.settings().analysis.density = 1;
     f.graph.Recalculate(40.0, 0.0);
     ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kHanningDensity.lines);
@@ -57,7 +57,7 @@ TEST(Fft2DSpectrum, DensityLinesAndIntegratedOverall) {
 
 TEST(Fft2DSpectrum, DisplayUnits) {
     Fixture f(200);
-    f.SetApp([](SpectrumAppSettings& s) { s.analysisFramePos = 0; });
+    f.SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
     f.Channel().dBadjust = 4e-10;  // the data file's reference, chosen while dBadjustSelctor is 0
     struct Case {
         int unit;
@@ -90,7 +90,7 @@ TEST(Fft2DSpectrum, DisplayUnits) {
 
 TEST(Fft2DSpectrum, DbReferenceFromTheConditionWhenSelectedAndZeroPowerReadsZero) {
     Fixture f(200);
-    f.SetApp([](SpectrumAppSettings& s) {
+    f.SetApp([](GraphAppSettings& s) {
         s.analysisFramePos = 0;
         s.dbAdjustSelector = 1;
     });
@@ -131,8 +131,8 @@ TEST(Fft2DSpectrum, FramePositionRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
-        f.SetApp(c.centred ? [](SpectrumAppSettings& s) { s.analysisFramePos = 1; }
-                           : [](SpectrumAppSettings& s) { s.analysisFramePos = 0; });
+        f.SetApp(c.centred ? [](GraphAppSettings& s) { s.analysisFramePos = 1; }
+                           : [](GraphAppSettings& s) { s.analysisFramePos = 0; });
         EXPECT_NEAR(startOf(c.t), c.start, 1e-3);
     }
     // The time range of a frame at a position: one frame long.
@@ -259,7 +259,7 @@ TEST(Fft2DSpectrum, AverageOverStoredTriggerWaveforms) {
 
 TEST(Fft2DSpectrum, ChannelsWithoutAResultReadNothing) {
     Fixture f(100, 1000.0, true);
-    f.SetApp([](SpectrumAppSettings& s) { s.analysisFramePos = 0; });
+    f.SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
     struct Case {
         int channel;
         int lines;
@@ -301,7 +301,7 @@ TEST(Fft2DSpectrum, ChannelsWithoutAResultReadNothing) {
 
 TEST(Fft2DSpectrum, LineLookups) {
     Fixture f(200);
-    f.SetApp([](SpectrumAppSettings& s) { s.analysisFramePos = 0; });
+    f.SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
     EXPECT_EQ(f.graph.FrequencyToLine(10.0), -1);
     f.graph.Recalculate(40.0, 0.0);
     EXPECT_EQ(f.graph.FindMaxLine(), 5);
@@ -330,7 +330,7 @@ TEST(Fft2DSpectrum, BusyFlagStopsReentry) {
 
 TEST(Fft2DSpectrum, DcCutRemovesTheOffsetOfRecordedData) {
     Fixture f(4096);
-    f.SetApp([](SpectrumAppSettings& s) {
+    f.SetApp([](GraphAppSettings& s) {
         s.analysisFramePos = 0;
         s.dcCutFc = 5.0;
     });

@@ -67,7 +67,7 @@ protected:
             answer(dlg);
         });
         CGraphSettingsDlg dialog;
-        dialog.SetFftSettings(&record, graphKind, tab, monitoring, 0, lock, s80);
+        SetFftSettings(dialog, &record, graphKind, tab, monitoring, 0, lock, s80);
         return dialog.DoModal();
     }
 

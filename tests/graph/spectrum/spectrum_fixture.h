@@ -11,7 +11,6 @@
 #include "graph/core/fake_host.h"
 #include "graph/core/graph_context.h"
 #include "graph/spectrum/fft2d_graph.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/monitor_fixture.h"
 
 namespace spectrumtest {
@@ -59,13 +58,13 @@ struct Fixture {
         float* values = Data().Values();
         for (int i = 0; i < samples; ++i) values[i] = Signal(i);
         previous = SetGraphDataManager(&dm);
-        SetSpectrumAppSettings(SpectrumAppSettings{});
+        SetGraphAppSettings(GraphAppSettings{});
         graph.settings().analysis.channel = kAnalog;
         graph.settings().analysis.lines = 25;  // frames of 64 samples
     }
     ~Fixture() {
         SetGraphDataManager(previous);
-        SetSpectrumAppSettings(SpectrumAppSettings{});
+        SetGraphAppSettings(GraphAppSettings{});
     }
     ChanData& Data() { return *dm.GetChanData(dm.FindChanData(kAnalog)); }
     DataChannel& Channel() {
@@ -86,10 +85,10 @@ struct Fixture {
         g.display.assign(static_cast<std::size_t>(lines) + 1, 0.0f);
         for (int k = 0; k < lines; ++k) g.display[k] = value(k);
     }
-    void SetApp(void (*change)(SpectrumAppSettings&)) {
-        SpectrumAppSettings s = GetSpectrumAppSettings();
+    void SetApp(void (*change)(GraphAppSettings&)) {
+        GraphAppSettings s = GetGraphAppSettings();
         change(s);
-        SetSpectrumAppSettings(s);
+        SetGraphAppSettings(s);
     }
 
     TestManager dm;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "data/util/error_codes.h"
+#include "graph/core/graph_context.h"
 #include "graph/core/view_record.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
 #include "support/temp_dir.h"
@@ -81,14 +81,14 @@ struct Csv : ::testing::Test {
         dm.NameChannel(1, "dio", "bit");
         dm.SetDataLength(100.0);
         dm.AddGroup({{0}, {1}});
-        SetSpectrumAppSettings(SpectrumAppSettings{});
+        SetGraphAppSettings(GraphAppSettings{});
     }
-    ~Csv() override { SetSpectrumAppSettings(SpectrumAppSettings{}); }
+    ~Csv() override { SetGraphAppSettings(GraphAppSettings{}); }
     CTyCsvExport& exports() { return graph.exports(); }
     void Digits(int digits) {
-        SpectrumAppSettings s;
+        GraphAppSettings s;
         s.csvDecimalPoint = digits;
-        SetSpectrumAppSettings(s);
+        SetGraphAppSettings(s);
     }
 
     TyDataManager dm;

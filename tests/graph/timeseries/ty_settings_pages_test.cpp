@@ -48,7 +48,7 @@ protected:
             answer(dlg);
         });
         CGraphSettingsDlg dialog;
-        dialog.SetTySettings(&record, graphKind, 0, monitoring);
+        SetTySettings(dialog, &record, graphKind, 0, monitoring);
         return dialog.DoModal();
     }
 

@@ -1,4 +1,4 @@
-#include "data/util/arithmetic_line.h"
+#include "calc/arithmetic_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,13 @@
+// What a pane's settings record asks of the realtime sample buffers, read from the two records
+// the sample-hungry panes keep: the 1821-byte spectrum settings record (the frame is
+// trunc(lines x 2.56) samples) and the 3427-byte correlation settings record.
+#pragma once
+
+#include <span>
+
+#include "graph/core/graph_family.h"
+#include "platform/win_types.h"
+
+// False for a record of another size.
+bool ReadSpectrumPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need);
+bool ReadCorrelationPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need);

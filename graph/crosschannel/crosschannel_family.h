@@ -1,0 +1,9 @@
+// The cross-channel family: the transfer-function, coherence and cross-spectrum panes (on the
+// spectrum settings record and pages) and the auto- and cross-correlation panes; placeholders in
+// this build.
+#pragma once
+
+class GraphFamilyRegistry;
+
+// Adds the family's descriptors; a second call adds nothing.
+void RegisterCrossChannelFamily(GraphFamilyRegistry& registry);

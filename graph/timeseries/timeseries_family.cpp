@@ -1,0 +1,83 @@
+#include "graph/timeseries/timeseries_family.h"
+
+#include <new>
+
+#include "graph/core/graph_family.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "graph/core/graph_settings_dlg.h"
+#include "graph/core/long_print_dlg.h"
+#include "graph/timeseries/bar_graph.h"
+#include "graph/timeseries/bar_settings_dialog.h"
+#include "graph/timeseries/main_ty_graph.h"
+#include "graph/timeseries/ty_graph.h"
+#include "graph/timeseries/ty_settings_pages.h"
+#include "manager/view_types.h"
+
+namespace {
+
+CViewGraph* NewMainTy(const char*, int, BYTE flags, CWnd* hostView) {
+    return new (std::nothrow) CMainTyGraph(flags, hostView);
+}
+
+CViewGraph* NewBar(const char*, int, BYTE flags, CWnd* hostView) {
+    return new (std::nothrow) CBarGraph(flags, hostView);
+}
+
+bool SetUpTyPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& request) {
+    TyGraphSettings* record = RecordOf<TyGraphSettings>(request.blocks);
+    if (!record) return false;
+    // The T-Y family has no parameter tab: both commands open the display page.
+    SetTySettings(dialog, record, request.graphKind, 0, request.monitoring);
+    return true;
+}
+
+}  // namespace
+
+void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
+    constexpr SliderRule kGraphTime{SliderStep::kGraph};
+
+    GraphKindDescriptor mainTy;
+    mainTy.kind = kViewMainTy;
+    mainTy.view = true;
+    mainTy.name = "CMainTyGraph";
+    mainTy.family = CViewGraph::kFamilyTy;
+    mainTy.createView = NewMainTy;
+    mainTy.longPaperMode = kLongPrintTy;
+    mainTy.slider = kGraphTime;
+    mainTy.enableKey = kViewMainTy;
+    registry.Add(mainTy);
+
+    GraphKindDescriptor bar;
+    bar.kind = kViewBarGraph;
+    bar.view = true;
+    bar.name = "CBarGraph";
+    bar.createView = NewBar;
+    bar.runOwnSettings = RunBarGraphSettings;
+    bar.slider = {SliderStep::kSamplePeriod};
+    bar.enableKey = kViewBarGraph;
+    registry.Add(bar);
+
+    GraphKindDescriptor ty;
+    ty.kind = kAnalysisTy;
+    ty.name = "CTyGraph";
+    ty.comboText = "TY";
+    ty.family = CViewGraph::kFamilyTy;
+    ty.layout = {kTySettingsSize, 0};
+    ty.createPane = CreateTyGraph;
+    ty.longPaperMode = kLongPrintTy;
+    ty.slider = kGraphTime;
+    ty.enableKey = 100 + kAnalysisTy;
+    registry.Add(ty);
+
+    GraphKindDescriptor xy;
+    xy.kind = kAnalysisXy;
+    xy.name = "CXyGraph";
+    xy.comboText = "XY";
+    xy.family = CViewGraph::kFamilyTy;
+    xy.layout = {kTySettingsSize, 0};
+    xy.slider = kGraphTime;
+    xy.enableKey = 100 + kAnalysisXy;
+    registry.Add(xy);
+
+    registry.AddSettingsFamily({CViewGraph::kFamilyTy, SetUpTyPages});
+}
