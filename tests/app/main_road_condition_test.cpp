@@ -305,6 +305,92 @@ TEST_F(ConditionCommands, AFailedWriteBackOfTheConditionAtExitIsShownWhileTheWin
     EXPECT_TRUE(plat::FolderExists(path));
 }
 
+TEST_F(ConditionCommands, AFailedDataOpenLeavesTheRecordOpenAndQuittingLeavesTheConditionFile) {
+    ASSERT_TRUE(RecordOneTrigger("DEMO"));
+    CLxDataManager& dm = app.dataManagers[0];
+    ASSERT_EQ(dm.GetDataFileNameString(), "DEMO_0000_M000.MXD");
+    const std::string condition = dataDir.File("DEMO.MXC");
+    const std::string before = mvxtest::ReadBytes(condition);
+    // A record of the same condition whose only data file is damaged.
+    const std::string damaged = dataDir.File("DEMO_0001_M000.MXD");
+    ASSERT_TRUE(
+        mvxtest::WriteBytes(damaged, mvxtest::ReadBytes(dataDir.File("DEMO_0000_M000.MXD")).substr(0, 100)));
+    const int views = app.currentViewSet->GetViewCount();
+    const int current = app.currentViewSet->GetCurrentIndex();
+    const int channels = dm.GetChanDataCount();
+
+    plat::ScopedMessageBoxResponder boxes;
+    EXPECT_FALSE(frame->OpenDataFile(damaged.c_str()));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
+    EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorDataFileRead, dm.GetErrorInfo()->detail));
+    EXPECT_EQ(dm.GetDataFileNameString(), "DEMO_0000_M000.MXD");
+    EXPECT_EQ(dm.GetDataFolderString(), app.dataManagers[0].GetDataFolderString());
+    EXPECT_NE(State() & kStateDataOpen, 0);
+    EXPECT_EQ(dm.GetChanDataCount(), channels);
+    EXPECT_EQ(app.currentViewSet->GetViewCount(), views);
+    EXPECT_EQ(app.currentViewSet->GetCurrentIndex(), current);
+
+    // Nothing changed, so quitting writes nothing back.
+    boxes.Push(IDYES);
+    Command(57665);
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(frame->m_hWnd, nullptr);
+    EXPECT_EQ(mvxtest::ReadBytes(condition), before);
+}
+
+// The other copy of the program on the same folder is a second data manager with a view set
+// of its own in this process: it adds a view to DEMO.MXC and saves while this one runs.
+class TwoCopies : public RoadTest {
+protected:
+    // DEMO.MXC read by a data manager and view set of their own.
+    bool ReadDemo(CLxDataManager& dm, CViewSet& views) {
+        app.InitViewSet(&views);
+        dm.SetViewSet(&views);
+        dm.SetDataFolder(dataDir.path().c_str());
+        dm.SetCondFileName("DEMO.MXC");
+        return dm.OpenCondition() == 0;
+    }
+    void SaveViewFromOtherCopy(const char* name) {
+        CViewSet views;
+        CLxDataManager other;
+        ASSERT_TRUE(ReadDemo(other, views));
+        ASSERT_EQ(views.CopyView(0, name), 0);
+        ASSERT_EQ(other.SaveOpenCondition(), 0);
+    }
+    bool FileHasView(const char* name) {
+        CViewSet views;
+        CLxDataManager reader;
+        return ReadDemo(reader, views) && views.FindViewByName(name) >= 0;
+    }
+};
+
+TEST_F(TwoCopies, QuittingWithoutChangesKeepsTheViewTheOtherCopySaved) {
+    OpenCondition("DEMO");
+    SaveViewFromOtherCopy("OTHER");
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    Command(57665);
+    EXPECT_EQ(boxes.boxes().size(), 1u);  // the exit question only
+    EXPECT_TRUE(FileHasView("OTHER"));
+}
+
+TEST_F(TwoCopies, QuittingWithChangesAsksAndNoKeepsTheOtherCopysFile) {
+    OpenCondition("DEMO");
+    SaveViewFromOtherCopy("OTHER");
+    ASSERT_EQ(app.currentViewSet->CopyView(0, "MINE"), 0);
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    boxes.Push(IDNO);
+    Command(57665);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text,
+              dataDir.File("DEMO.MXC") + " は他のプログラムで変更されています。上書きしますか?");
+    EXPECT_EQ(boxes.boxes()[1].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_TRUE(FileHasView("OTHER"));
+    EXPECT_FALSE(FileHasView("MINE"));
+}
+
 TEST_F(ConditionCommands, AFailedSaveOfNewIsReportedAndTheOpenConditionStays) {
     OpenCondition("A");
     // The data folder lies below a file: nothing can be made there.
