@@ -1,5 +1,6 @@
 // Conditions and data from the File menu: the test-code dialog, the condition list, New, Save
 // as template and Open data.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -340,7 +341,7 @@ TEST_F(ConditionCommands, AFailedDataOpenLeavesTheRecordOpenAndQuittingLeavesThe
 }
 
 // The other copy of the program on the same folder is a second data manager with a view set
-// of its own in this process: it adds a view to DEMO.MXC and saves while this one runs.
+// of its own in this process: it changes DEMO.MXC and saves while this one runs.
 class TwoCopies : public RoadTest {
 protected:
     // DEMO.MXC read by a data manager and view set of their own.
@@ -351,34 +352,36 @@ protected:
         dm.SetCondFileName("DEMO.MXC");
         return dm.OpenCondition() == 0;
     }
-    void SaveViewFromOtherCopy(const char* name) {
+    void SaveChangeFromOtherCopy(const char* name) {
         CViewSet views;
         CLxDataManager other;
         ASSERT_TRUE(ReadDemo(other, views));
-        ASSERT_EQ(views.CopyView(0, name), 0);
+        // Renaming its T-Y group stands for any change of the other copy: it lands in the file.
+        ASSERT_NE(other.GetTYGroup(0), nullptr);
+        std::snprintf(other.GetTYGroup(0)->name, sizeof other.GetTYGroup(0)->name, "%s", name);
         ASSERT_EQ(other.SaveOpenCondition(), 0);
     }
-    bool FileHasView(const char* name) {
-        CViewSet views;
-        CLxDataManager reader;
-        return ReadDemo(reader, views) && views.FindViewByName(name) >= 0;
+    // Looked up in the file's bytes, which hold the group names as they are.
+    bool FileHas(const char* name) {
+        return mvxtest::ReadBytes(dataDir.File("DEMO.MXC")).find(name) != std::string::npos;
     }
 };
 
-TEST_F(TwoCopies, QuittingWithoutChangesKeepsTheViewTheOtherCopySaved) {
+TEST_F(TwoCopies, QuittingWithoutChangesKeepsWhatTheOtherCopySaved) {
     OpenCondition("DEMO");
-    SaveViewFromOtherCopy("OTHER");
+    SaveChangeFromOtherCopy("OTHER");
+    ASSERT_TRUE(FileHas("OTHER"));
     plat::ScopedMessageBoxResponder boxes;
     boxes.Push(IDYES);
     Command(57665);
     EXPECT_EQ(boxes.boxes().size(), 1u);  // the exit question only
-    EXPECT_TRUE(FileHasView("OTHER"));
+    EXPECT_TRUE(FileHas("OTHER"));
 }
 
 TEST_F(TwoCopies, QuittingWithChangesAsksAndNoKeepsTheOtherCopysFile) {
     OpenCondition("DEMO");
-    SaveViewFromOtherCopy("OTHER");
-    ASSERT_EQ(app.currentViewSet->CopyView(0, "MINE"), 0);
+    SaveChangeFromOtherCopy("OTHER");
+    std::snprintf(app.dataManagers[0].GetTYGroup(0)->name, 61, "%s", "MINE");
     plat::ScopedMessageBoxResponder boxes;
     boxes.Push(IDYES);
     boxes.Push(IDNO);
@@ -387,8 +390,8 @@ TEST_F(TwoCopies, QuittingWithChangesAsksAndNoKeepsTheOtherCopysFile) {
     EXPECT_EQ(boxes.boxes()[1].text,
               dataDir.File("DEMO.MXC") + " は他のプログラムで変更されています。上書きしますか?");
     EXPECT_EQ(boxes.boxes()[1].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
-    EXPECT_TRUE(FileHasView("OTHER"));
-    EXPECT_FALSE(FileHasView("MINE"));
+    EXPECT_TRUE(FileHas("OTHER"));
+    EXPECT_FALSE(FileHas("MINE"));
 }
 
 TEST_F(ConditionCommands, AFailedSaveOfNewIsReportedAndTheOpenConditionStays) {
