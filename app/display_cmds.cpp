@@ -10,6 +10,7 @@
 #include "app/trigger_memo_dlg.h"
 #include "app/view_kind.h"
 #include "condition/lx_comment_page.h"
+#include "data/files/file_stamp.h"
 #include "data/files/record_io.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
@@ -159,10 +160,13 @@ void CMvxMainFrame::OnTriggerMemo() {
     const std::string path = TriggerMemoPath(*manager);
     std::string text;
     if (ReadTextFile(path.c_str(), text) != 0) text.clear();
+    const FileStamp read = FileStamp::OfFile(path);
     CTriggerMemoDlg dialog;
     dialog.SetText(&text);
     if (dialog.DoModal() != IDOK) return;
     dialog.GetText(&text);
+    // Another copy of the program may have written the memo while the dialog was open.
+    if (!manager->MayReplaceChangedFile(path, read)) return;
     // An emptied memo leaves no file; any other text replaces the old memo only once it is
     // written in full, so a failed write keeps the old one.
     bool failed = false;

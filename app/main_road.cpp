@@ -81,6 +81,14 @@ void CMvxMainFrame::RepaintWindow() {
     if (CView* view = GetActiveView()) view->Invalidate(TRUE);
 }
 
+void CMvxMainFrame::ShowRestoredData() {
+    // The current view is the one that was shown before.
+    RoadRefreshViewCombos(*this, 1);
+    RoadResetWorkspaceBlock(*this, -1);
+    UpdateTitle();
+    RepaintWindow();
+}
+
 void CMvxMainFrame::ShowNewData() {
     GetMvxApp()->currentViewSet->SetCurrentView(0);
     RoadRefreshViewCombos(*this, 1);

@@ -67,21 +67,32 @@ void CMvxMainFrame::OnNewTestCondition() {
     background.SetDataFolder(target);
     background.SetConditionKind("MXC", kDemoCode);
     background.UpdateConditionRanges();
-    if (background.SaveOpenLxCondition() == -1) {
-        // Nothing was written: the condition that was open stays open.
-        ShowErrorMessage(m_hWnd, *background.GetErrorInfo());
+    if (const int saved = background.SaveOpenLxCondition(); saved != 0) {
+        // Nothing was written (failed, or the user kept a file another copy changed): the
+        // condition that was open stays open.
+        if (saved == -1) ShowErrorMessage(m_hWnd, *background.GetErrorInfo());
         return;
     }
     if (wasOpen) RemoveMarkers(0);
-    current->SetDataFolderString(background.GetDataFolderString());
-    current->SetCondFileNameString(background.GetCondFileNameString());
+    OpenConditionNamed(background.GetDataFolderString(), background.GetCondFileNameString());
+}
+
+void CMvxMainFrame::OpenConditionNamed(const std::string& folder, const std::string& name) {
+    CLxDataManager* current = GetMvxApp()->currentDataManager;
+    COpenRollback rollback(*current);
+    current->SetDataFolderString(folder);
+    current->SetCondFileNameString(name);
     RoadResetWorkspaceBlock(*this, -1);
     int result = 0;
     {
         CWaitCursor wait;
         result = current->OpenCondition();
     }
-    if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
+    if (rollback.Finish(result) == -1) {
+        ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
+        ShowRestoredData();
+        return;
+    }
     ShowNewData();
 }
 
@@ -94,16 +105,7 @@ void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
         const std::string name = dialog.chosenName + ext;
         if (chosen && !RefuseBadTestCode(m_hWnd, name)) {
             if (wasOpen) RemoveMarkers(0);
-            current->SetDataFolder(dialog.chosenFolder.c_str());
-            current->SetCondFileName(name.c_str());
-            RoadResetWorkspaceBlock(*this, -1);
-            int result = 0;
-            {
-                CWaitCursor wait;
-                result = current->OpenCondition();
-            }
-            if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
-            ShowNewData();
+            OpenConditionNamed(dialog.chosenFolder, name);
         }
     }
     UpdateTitle();
@@ -140,17 +142,10 @@ void CMvxMainFrame::OnSaveAsTemplate() {
         CWaitCursor wait;
         result = current->SaveConditionAs(path);
     }
-    if (result == -1) {
-        ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
+    if (result != 0) {
+        if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
         return;
     }
     RemoveMarkers(0);
-    current->SetDataFolder(folder);
-    RoadResetWorkspaceBlock(*this, -1);
-    {
-        CWaitCursor wait;
-        result = current->OpenCondition();
-    }
-    if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
-    ShowNewData();
+    OpenConditionNamed(folder, current->GetCondFileNameString());
 }

@@ -20,6 +20,8 @@ void CMvxMainFrame::OnOpenData() {
     std::vector<int> channels;
     if (RunDataFileListDialog(folder, name, channels) != IDOK) return;
     if (wasOpen) RemoveMarkers(0);
+    // A failed open leaves the folder and read options as they were too.
+    COpenRollback rollback(*manager);
     manager->SetDataFolder(folder.c_str());
     manager->ClearReadChannels();
     manager->ClearReadTimeRange();
@@ -33,8 +35,9 @@ void CMvxMainFrame::OnOpenData() {
         CWaitCursor wait;
         result = manager->OpenDataFileWithReadOptions(name.c_str());
     }
-    if (result == -1) {
+    if (rollback.Finish(result) == -1) {
         ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+        ShowRestoredData();
         return;
     }
     char path[MAX_PATH];
@@ -52,6 +55,7 @@ bool CMvxMainFrame::OpenDataFile(const char* path) {
     GetFolderOfPath(folder, path);
     GetFileNameOfPath(name, path);
     if (wasOpen) RemoveMarkers(0);
+    COpenRollback rollback(*manager);
     manager->SetDataFolder(folder);
     RoadResetWorkspaceBlock(*this, -1);
     int result = 0;
@@ -59,8 +63,9 @@ bool CMvxMainFrame::OpenDataFile(const char* path) {
         CWaitCursor wait;
         result = manager->OpenDataFile(name);
     }
-    if (result == -1) {
+    if (rollback.Finish(result) == -1) {
         ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+        ShowRestoredData();
         return false;
     }
     app->AddToRecentFileList(path);

@@ -198,8 +198,9 @@ void CMvxApp::WriteBackConditionAtExit(HWND owner) {
     CLxDataManager& foreground = dataManagers[0];
     if ((foreground.GetStateFlags() & kStateConditionOpen) == 0) return;
     // Only a condition whose file still exists is written back; a file that is gone is no
-    // failure. A failed write is reported (the file is written through a temporary one, so
-    // the old one stays).
+    // failure. The manager writes only a condition that changed since it was read or written,
+    // and asks before replacing a file another copy changed. A failed write is reported (the
+    // file is written through a temporary one, so the old one stays).
     char path[MAX_PATH];
     JoinPath(path, foreground.GetDataFolderString(), foreground.GetCondFileNameString());
     if (plat::FileExists(path) && foreground.SaveOpenConditionIfExists() < 0)
@@ -266,6 +267,11 @@ void CMvxApp::PostMainWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void CMvxApp::ApplyToolBarLayout() {
     if (CMvxMainFrame* frame = GetMainFrame()) frame->ApplyToolBarLayout();
+}
+
+bool CMvxApp::AskReplaceChangedFile(const std::string& path) {
+    const std::string question = path + " は他のプログラムで変更されています。上書きしますか?";
+    return plat::MessageBox(MainWindowHandle(), question, kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void CMvxApp::BeginMonitorViews() {

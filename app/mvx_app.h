@@ -164,6 +164,7 @@ public:
     CTriggerDetector* GetTriggerDetector() override { return &triggerDetector; }
     // A measurement's start and end reach the views of the workspace that measures (the current
     // one): the graphs prepare their live display and go back to their stored windows.
+    bool AskReplaceChangedFile(const std::string& path) override;
     void BeginMonitorViews() override;
     void EndMonitorViews() override;
 

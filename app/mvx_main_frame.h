@@ -344,6 +344,11 @@ private:
     bool SaveOpenConditionFirst();
     void RemoveMarkers(int flag);
     void ShowNewData();
+    // After a failed open: the data and views that were open are back; shows them again.
+    void ShowRestoredData();
+    // Opens the condition or template `name` of `folder` in the current workspace and shows it;
+    // a failed open shows its error and leaves open what was open.
+    void OpenConditionNamed(const std::string& folder, const std::string& name);
     // The whole window, the view inside it included, drawn again.
     void RepaintWindow();
     // Makes a view current with its markers taken off first, tells the graphs and refreshes.

@@ -48,4 +48,8 @@ public:
     virtual void EndMonitorViews() {}
     // The main frame's time slider, disabled while a monitor is prepared.
     virtual void EnableTimeSlider(bool /*enable*/) {}
+    // Asks whether the file at `path`, which another program changed since this one read or
+    // wrote it, is to be replaced; false keeps it. User-interface thread only. Without a user to
+    // ask, the file is kept.
+    virtual bool AskReplaceChangedFile(const std::string& /*path*/) { return false; }
 };

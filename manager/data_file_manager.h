@@ -50,7 +50,9 @@ public:
 
     // Hooks of the measurement thread around a trigger record: a start trigger accepted, the
     // record's files opened (posts kTriggerRecordStartedMessage to the main window), the record
-    // complete (writes the measurement's comment file once).
+    // complete (writes the measurement's comment file once). The comment file is not written
+    // over one that another program put there while the record was written: this thread
+    // cannot ask, so the flag stays clear and the next record of the measurement takes it.
     virtual int OnTriggerDetected();
     virtual int OnTriggerRecordStarted();
     virtual int UpdateCommentFile();
@@ -181,6 +183,11 @@ protected:
     std::string lastTriggerName;
     double recordingTime = 0.0;
     std::string currentTriggerName;
+    // The comment file of the record being written as it was when the record's files were
+    // opened; measurement thread. The comment is written only over what was there then.
+    FileStamp commentStamp_;
+    // The comment file beside the record of that name: its title with ".CMT".
+    std::string CommentFilePath(const std::string& triggerName) const;
     int triggerCount = 0;
     double saveIntervalMs = 600000.0;
     double saveTimeMs = 600000.0;

@@ -211,6 +211,11 @@ int CDataManager::LoadTestCodeHeaders(const char* name) {
 }
 
 int CDataManager::OpenCondition() {
+    COpenRollback rollback(*this);
+    return rollback.Finish(OpenConditionSteps());
+}
+
+int CDataManager::OpenConditionSteps() {
     const std::string name = condFileName_;
     if (ReadCondition(name.c_str()) == -1) return -1;
     ClearDataFileHeaders();
@@ -227,6 +232,11 @@ int CDataManager::OpenCondition() {
 }
 
 int CDataManager::OpenDataFileSteps(const char* name, bool clearReadOptions, bool singleFile) {
+    COpenRollback rollback(*this);
+    return rollback.Finish(ReadDataFileSteps(name, clearReadOptions, singleFile));
+}
+
+int CDataManager::ReadDataFileSteps(const char* name, bool clearReadOptions, bool singleFile) {
     const std::string given = name ? name : "";
     char testCode[MAX_PATH] = {};
     GetTestCodeOfDataFile(testCode, given);
@@ -286,13 +296,14 @@ int CDataManager::OpenSingleDataFileWithReadOptions(const char* name) {
 int CDataManager::OpenListedDataFile(int index) {
     if (index < 0 || index >= GetDataFileNameCount()) return -1;
     const std::string name = dataFileNames_[static_cast<std::size_t>(index)];
+    COpenRollback rollback(*this);
     if (ReadDataFileHeadersString(name) == -1) {
         LoadData();
-        return -1;
+        return rollback.Finish(-1);
     }
-    if (LoadData() == -1) return -1;
+    if (LoadData() == -1) return rollback.Finish(-1);
     currentDataFileIndex_ = index;
-    return 0;
+    return rollback.Finish(0);
 }
 
 // Next and previous move the index before opening, so a failed open leaves it on the entry

@@ -12,6 +12,7 @@
 #include "data/util/date_text.h"
 #include "data/util/error_codes.h"
 #include "data/util/path.h"
+#include "manager/app_services.h"
 #include "manager/list_access.h"
 #include "manager/view_set_link.h"
 #include "platform/dir_search.h"
@@ -348,9 +349,14 @@ int CDataManager::ReadCondition(const char* name) {
     const bool isTemplate = IsTemplateExt(parts.ext);
     bool ok = false;
     bool newer = false;
+    // The bytes are read once and parsed from memory, so that the stamp kept for the next save
+    // is of exactly what was read.
+    std::string bytes;
     if (viewSet_ != nullptr) {
+        SetConditionAsideForOpen();
         conditionFile_->ClearLastError();
-        if (plat::File* file = conditionFile_->Open(path, "rb")) {
+        plat::File* file = ReadWholeFile(path, bytes) ? conditionFile_->OpenMemory(bytes) : nullptr;
+        if (file != nullptr) {
             if (conditionFile_->Read(measCond_, afterInfo_) != 0) {
                 newer = conditionFile_->GetLastError() == CConditionFile::kNewerOrMissing;
             } else {
@@ -370,6 +376,7 @@ int CDataManager::ReadCondition(const char* name) {
         condFileExt_.clear();
         return -1;
     }
+    conditionStamps_[path] = FileStamp::OfBytes(bytes);
     hardware_ = conditionFile_->GetHardware();
     for (std::int32_t i = 0; i < measCond_.numOfMchannel; ++i) AddChanInfo(measCond_.pMchanInfo[i]);
     for (std::int32_t i = 0; i < afterInfo_.numOfVchannel; ++i) AddChanInfo(afterInfo_.pVchanInfo[i]);
@@ -436,13 +443,35 @@ int CDataManager::SaveConditionFile(const char* path,
     if (noSave_ != 0) return 0;
     plat::File* file = conditionFile_->Open(target.c_str(), "wb");
     if (file == nullptr) return SaveFailed(target);
-    if (writeCondition(*conditionFile_) != 0 || viewSet_->SaveViews(file) != 0) {
+    std::string bytes;
+    if (writeCondition(*conditionFile_) != 0 || viewSet_->SaveViews(file) != 0 ||
+        !conditionFile_->ReadWrittenBytes(bytes)) {
         // Nothing half-written may replace the earlier file.
         conditionFile_->Discard();
         return SaveFailed(target);
     }
+    const FileStamp written = FileStamp::OfBytes(bytes);
+    if (const auto known = conditionStamps_.find(target); known != conditionStamps_.end()) {
+        // Nothing changed here since the file was read or written: it keeps what it holds, which
+        // another copy of the program may have changed meanwhile.
+        if (written == known->second && FileStamp::OfFile(target).present) {
+            conditionFile_->Discard();
+            return 0;
+        }
+        if (!MayReplaceChangedFile(target, known->second)) {
+            conditionFile_->Discard();
+            return kSaveKeptDiskFile;
+        }
+    }
     if (conditionFile_->Close() != 0) return SaveFailed(target);
+    conditionStamps_[target] = written;
     return 0;
+}
+
+bool CDataManager::MayReplaceChangedFile(const std::string& path, const FileStamp& known) {
+    const FileStamp disk = FileStamp::OfFile(path);
+    if (!disk.present || disk == known) return true;
+    return appServices_ != nullptr && appServices_->AskReplaceChangedFile(path);
 }
 
 int CDataManager::SaveConditionFileIfExists(const std::function<int(const char*)>& saveAs) {

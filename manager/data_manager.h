@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "data/condition/meas_cond.h"
 #include "data/files/data_file.h"
 #include "data/files/data_file_header.h"
+#include "data/files/file_stamp.h"
 #include "data/files/record_file.h"
 #include "data/util/error_info.h"
 #include "manager/chan_data.h"
@@ -31,6 +33,12 @@
 
 class CViewSetLink;
 class CAppServices;
+class COpenRollback;
+
+// What a condition save gives when the file had been changed by another program since it was
+// read or written here and the user chose to keep that file: nothing was written, and no error
+// is stored. Callers take it as "not written" (0 is written, -1 failed).
+inline constexpr int kSaveKeptDiskFile = 1;
 
 // Default colours of the T-Y group entries are not kept here; see the value-conversion code.
 
@@ -95,7 +103,10 @@ public:
     virtual void SetTriggerNoDigits(int digits) { triggerNoDigits_ = digits; }
     virtual int GetTriggerNoDigits() { return triggerNoDigits_; }
 
-    // Condition and template files; 0 / -1 with the error record set.
+    // Condition and template files; 0 / -1 with the error record set. A save writes nothing
+    // when the file would get the bytes it held when last read or written here (0); over a file
+    // another program changed since then it asks first (CAppServices::AskReplaceChangedFile)
+    // and gives kSaveKeptDiskFile when the answer keeps that file.
     virtual int ReadConditionString(const std::string& name);
     virtual int ReadCondition(const char* name);
     virtual int SaveConditionString(const std::string& name);
@@ -295,6 +306,8 @@ public:
 
     // Opening a condition with empty data, opening data files by name and stepping through the
     // data-file name list. 0 / -1 (the error record says why, except when stepping outside the list).
+    // A failed open leaves the manager as it was (COpenRollback), except that next and previous
+    // stay on the entry that failed, so that the user can step on past it.
     virtual int OpenCondition();
     virtual int OpenDataFileString(const std::string& name);
     virtual int OpenDataFile(const char* name);
@@ -328,7 +341,25 @@ public:
     void SetAppServices(CAppServices* services) { appServices_ = services; }
     CAppServices* GetAppServices() const { return appServices_; }
 
+    // Whether the file at `path` may be written over: yes when it is missing or still holds
+    // what `known` says, else when the user agrees. User-interface thread.
+    bool MayReplaceChangedFile(const std::string& path, const FileStamp& known);
+
 protected:
+    friend class COpenRollback;
+    struct OpenState;
+    // The innermost open under way (COpenRollback); null when none.
+    OpenState* openState_ = nullptr;
+    // Sets the condition file and the views aside for the open under way, once, before a
+    // condition read replaces them.
+    void SetConditionAsideForOpen();
+    // The LX layer's own condition block, which the condition file reads into; null below it.
+    virtual LxMeasCond* OwnLxBlock() { return nullptr; }
+    // Ties a condition file to this layer's records, as the constructor did its first one.
+    virtual void AttachConditionFile(CConditionFile& /*file*/) {}
+    // The condition and template files as they were last read or written here, by path.
+    std::map<std::string, FileStamp> conditionStamps_;
+
     // Frees the condition's and after-info's arrays and gives both their defaults.
     void ResetConditionRecords();
     // The save steps shared by the condition and LX condition saves: `writeCondition` writes
@@ -393,6 +424,36 @@ protected:
     std::unique_ptr<CDataFile> dataFile_ = std::make_unique<CDataFile>();
     std::unique_ptr<CResampledDataFile> resampledFile_ = std::make_unique<CResampledDataFile>();
 
-    // The open operations' shared steps; singleFile lists only the name opened.
+    // The open operations' shared steps; singleFile lists only the name opened. A failure
+    // leaves everything as it was before the open.
     int OpenDataFileSteps(const char* name, bool clearReadOptions, bool singleFile);
+    // The steps themselves, which leave what they changed on failure.
+    int ReadDataFileSteps(const char* name, bool clearReadOptions, bool singleFile);
+    int OpenConditionSteps();
+};
+
+// Keeps what an open replaces aside, so that an open that fails leaves the data manager as it
+// was: the condition in memory with its views and condition file, the lists and channel data,
+// the names, the folder, the read options and the state word (the error record shows why it
+// failed). Made before the open, or before the settings that lead up to it (folder, names,
+// read options); Commit once the open succeeded, else the destructor or Restore puts
+// everything back. Rollbacks nest; each restores what was there when it was made.
+// User-interface thread, with no monitor running.
+class COpenRollback {
+public:
+    explicit COpenRollback(CDataManager& manager);
+    ~COpenRollback();
+    COpenRollback(const COpenRollback&) = delete;
+    COpenRollback& operator=(const COpenRollback&) = delete;
+
+    // Keeps what the open made and drops what was set aside.
+    void Commit();
+    // Puts back what was set aside (once; the destructor then does nothing).
+    void Restore();
+    // Commits when result is 0, restores otherwise; returns result.
+    int Finish(int result);
+
+private:
+    CDataManager& manager_;
+    std::unique_ptr<CDataManager::OpenState> state_;
 };

@@ -6,7 +6,7 @@
 CLxDataManager::CLxDataManager() {
     InitMeasCondLx(lxMeasCond_);
     // The condition file reads LX files straight into our LX condition.
-    conditionFile_->AttachLxMeasCond(&lxMeasCond_);
+    AttachConditionFile(*conditionFile_);
 }
 
 CLxDataManager::~CLxDataManager() {

@@ -257,6 +257,8 @@ public:
 
 protected:
     LxMeasCond lxMeasCond_;
+    LxMeasCond* OwnLxBlock() override { return &lxMeasCond_; }
+    void AttachConditionFile(CConditionFile& file) override { file.AttachLxMeasCond(&lxMeasCond_); }
 
     // Acquisition.
     plat::MutexHandle hDataMutex = nullptr;

@@ -112,14 +112,21 @@ int CDataFileManager::CopyStoredTriggerWaves(int channelId, std::vector<TriggerW
     return index >= 0 ? 0 : -1;
 }
 
-int CDataFileManager::UpdateCommentFile() {
-    if (appServices_ == nullptr || appServices_->GetCommentWritten() != 0) return 0;
+std::string CDataFileManager::CommentFilePath(const std::string& triggerName) const {
     char title[MAX_PATH];
-    GetFileTitleOfPath(title, lastTriggerName);
+    GetFileTitleOfPath(title, triggerName);
     char path[MAX_PATH];
     JoinPathExt(path, dataFolder_, title, ".CMT");
-    // A failed write leaves the flag clear so that the next completed record tries again.
-    if (path[0] != '\0' && WriteTextFile(path, appServices_->GetCommentText()) == 0) {
+    return path;
+}
+
+int CDataFileManager::UpdateCommentFile() {
+    if (appServices_ == nullptr || appServices_->GetCommentWritten() != 0) return 0;
+    const std::string path = CommentFilePath(lastTriggerName);
+    // A failed or refused write leaves the flag clear so that the next completed record tries
+    // again.
+    if (!path.empty() && FileStamp::OfFile(path) == commentStamp_ &&
+        WriteTextFile(path.c_str(), appServices_->GetCommentText()) == 0) {
         appServices_->SetCommentWritten(1);
     }
     return 0;

@@ -104,6 +104,7 @@ int CLxDataManager::OpenTriggerDataFiles() {
         }
         if (i == 0) currentTriggerName = names[0];
     }
+    commentStamp_ = FileStamp::OfFile(CommentFilePath(currentTriggerName));
 
     if (lxMeasCond_.mode == kModeTime) nextFileTime += lxMeasCond_.SaveInfo.interval;
     recordingTime = 0.0;

@@ -4,6 +4,8 @@
 // user-interface thread only.
 #pragma once
 
+#include <memory>
+
 #include "data/condition/view_section_io.h"
 #include "dsp/spectrum_analysis_record.h"
 
@@ -13,6 +15,17 @@ public:
     virtual void DeleteAllViews() = 0;
     // Discards the views and builds the default ones from the data manager's condition.
     virtual void CreateDefaultViews() = 0;
+
+    // Views set aside by an open that may still fail: the set holds none of them meanwhile,
+    // and a failed open puts them back as they were (the views read since are dropped).
+    // Dropping what was set aside releases those views. A set that does not override these
+    // keeps nothing aside.
+    class CKeptViews {
+    public:
+        virtual ~CKeptViews() = default;
+    };
+    virtual std::unique_ptr<CKeptViews> SetViewsAside() { return nullptr; }
+    virtual void PutViewsBack(std::unique_ptr<CKeptViews> /*kept*/) {}
 
     // The views and their panes as far as the real-time spectra need them (types of
     // manager/view_types.h). A set that does not override these has no views.

@@ -73,6 +73,9 @@ public:
     // Closes a file opened "wb" without replacing the earlier file (a later writer, such as the
     // views section, failed).
     void Discard();
+    // The bytes written so far by a file opened "wb" (its views section included), before Close
+    // puts them in place; false when none can be had.
+    bool ReadWrittenBytes(std::string& bytes) { return stream_.ReadWrittenBytes(bytes); }
 
     void AttachLxMeasCond(LxMeasCond* cond);
     void AttachGxMeasCond(GxMeasCond* cond);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/files/file_stamp.h"
+
 namespace {
 
 bool IsWholeFileWrite(const char* mode) {
@@ -39,6 +41,12 @@ bool CRecordStream::Close() {
     target_.clear();
     temporary_.clear();
     return ok;
+}
+
+bool CRecordStream::ReadWrittenBytes(std::string& bytes) {
+    bytes.clear();
+    if (!file_.IsOpen() || temporary_.empty() || file_.Error() || !file_.Flush()) return false;
+    return ReadWholeFile(temporary_, bytes);
 }
 
 void CRecordStream::Abandon() {

@@ -29,6 +29,9 @@ public:
     bool Close();
     // Closes without putting a whole-file write in place.
     void Abandon();
+    // The bytes a whole-file write has put out so far (flushed first); false when no whole-file
+    // write is open or its file cannot be read back.
+    bool ReadWrittenBytes(std::string& bytes);
     // Makes the coming Close discard a whole-file write (a writer failed without a stream error).
     void MarkFailed() { failed_ = true; }
 

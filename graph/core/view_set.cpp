@@ -63,6 +63,37 @@ void CViewSet::DeleteAllViews() {
     current_ = 0;
 }
 
+namespace {
+
+class CKeptViewList : public CViewSetLink::CKeptViews {
+public:
+    ~CKeptViewList() override {
+        for (auto& view : views) view->ReleaseGraphs();
+    }
+    std::vector<std::unique_ptr<CViewGraph>> views;
+    int current = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<CViewSetLink::CKeptViews> CViewSet::SetViewsAside() {
+    auto kept = std::make_unique<CKeptViewList>();
+    kept->views = std::move(views_);
+    kept->current = current_;
+    views_.clear();
+    current_ = 0;
+    return kept;
+}
+
+void CViewSet::PutViewsBack(std::unique_ptr<CKeptViews> kept) {
+    auto* list = dynamic_cast<CKeptViewList*>(kept.get());
+    if (list == nullptr) return;
+    DeleteAllViews();
+    views_ = std::move(list->views);
+    list->views.clear();
+    current_ = list->current;
+}
+
 int CViewSet::CountBuiltInViews() {
     int count = 0;
     for (auto& view : views_) count += (view->GetFlags() & kViewFlagBuiltIn) != 0;

@@ -52,6 +52,8 @@ public:
     // with the mask (when not 0); -1 when none.
     virtual int FindView(int viewType, const char* name, BYTE mask);
     void CreateDefaultViews() override;
+    std::unique_ptr<CKeptViews> SetViewsAside() override;
+    void PutViewsBack(std::unique_ptr<CKeptViews> kept) override;
     int LoadViews(plat::File* file, const char* version) override;
     int SaveViews(plat::File* file) override;
     virtual void DrawCurrentView(CDC* dc, int flag);

@@ -615,6 +615,30 @@ TEST_F(DisplayRoadTest, CommentAndTriggerMemoRoundTripThroughTheirFiles) {
     EXPECT_EQ(boxes.boxes().size(), reported);
 }
 
+TEST_F(DisplayRoadTest, ATriggerMemoAnotherCopyWroteMeanwhileIsReplacedOnlyWhenTheUserAgrees) {
+    ASSERT_TRUE(RecordOneTrigger("A"));
+    const std::string memoPath = dataDir.File("A_0000_M000.CMT");
+    plat::ScopedDialogResponder dialogs;
+    std::string theirs;
+    // The other copy writes its memo while this one's dialog is open.
+    dialogs.On(kIdTriggerMemoDlg, [&](CDialog& d) {
+        ASSERT_EQ(WriteTextFile(memoPath.c_str(), theirs), 0);
+        d.SetDlgItemText(kIdTriggerMemoEdit, "このメモ");
+        plat::PressDialogButton(d, IDOK);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    std::string onDisk;
+    for (const int answer : {IDNO, IDYES}) {
+        theirs = answer == IDNO ? "よそのメモ" : "よそのメモ２";
+        boxes.Push(answer);
+        Command(33242);
+        ASSERT_EQ(ReadTextFile(memoPath.c_str(), onDisk), 0);
+        EXPECT_EQ(onDisk, answer == IDNO ? theirs : "このメモ");
+    }
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, memoPath + " は他のプログラムで変更されています。上書きしますか?");
+}
+
 TEST_F(DisplayRoadTest, ACommentThatCannotBeSavedIsReportedOnceAndNothingRunsWhileMonitoring) {
     OpenCondition("B");
     CLxDataManager& manager = app.dataManagers[0];

@@ -1,5 +1,6 @@
 // Conditions and data from the File menu: the test-code dialog, the condition list, New, Save
 // as template and Open data.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,94 @@ TEST_F(ConditionCommands, AFailedWriteBackOfTheConditionAtExitIsShownWhileTheWin
     app.WriteBackConditionAtExit(nullptr);
     EXPECT_EQ(boxes.boxes().size(), 2u);
     EXPECT_TRUE(plat::FolderExists(path));
+}
+
+TEST_F(ConditionCommands, AFailedDataOpenLeavesTheRecordOpenAndQuittingLeavesTheConditionFile) {
+    ASSERT_TRUE(RecordOneTrigger("DEMO"));
+    CLxDataManager& dm = app.dataManagers[0];
+    ASSERT_EQ(dm.GetDataFileNameString(), "DEMO_0000_M000.MXD");
+    const std::string condition = dataDir.File("DEMO.MXC");
+    const std::string before = mvxtest::ReadBytes(condition);
+    // A record of the same condition whose only data file is damaged.
+    const std::string damaged = dataDir.File("DEMO_0001_M000.MXD");
+    ASSERT_TRUE(
+        mvxtest::WriteBytes(damaged, mvxtest::ReadBytes(dataDir.File("DEMO_0000_M000.MXD")).substr(0, 100)));
+    const int views = app.currentViewSet->GetViewCount();
+    const int current = app.currentViewSet->GetCurrentIndex();
+    const int channels = dm.GetChanDataCount();
+
+    plat::ScopedMessageBoxResponder boxes;
+    EXPECT_FALSE(frame->OpenDataFile(damaged.c_str()));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
+    EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorDataFileRead, dm.GetErrorInfo()->detail));
+    EXPECT_EQ(dm.GetDataFileNameString(), "DEMO_0000_M000.MXD");
+    EXPECT_EQ(dm.GetDataFolderString(), app.dataManagers[0].GetDataFolderString());
+    EXPECT_NE(State() & kStateDataOpen, 0);
+    EXPECT_EQ(dm.GetChanDataCount(), channels);
+    EXPECT_EQ(app.currentViewSet->GetViewCount(), views);
+    EXPECT_EQ(app.currentViewSet->GetCurrentIndex(), current);
+
+    // Nothing changed, so quitting writes nothing back.
+    boxes.Push(IDYES);
+    Command(57665);
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(frame->m_hWnd, nullptr);
+    EXPECT_EQ(mvxtest::ReadBytes(condition), before);
+}
+
+// The other copy of the program on the same folder is a second data manager with a view set
+// of its own in this process: it changes DEMO.MXC and saves while this one runs.
+class TwoCopies : public RoadTest {
+protected:
+    // DEMO.MXC read by a data manager and view set of their own.
+    bool ReadDemo(CLxDataManager& dm, CViewSet& views) {
+        app.InitViewSet(&views);
+        dm.SetViewSet(&views);
+        dm.SetDataFolder(dataDir.path().c_str());
+        dm.SetCondFileName("DEMO.MXC");
+        return dm.OpenCondition() == 0;
+    }
+    void SaveChangeFromOtherCopy(const char* name) {
+        CViewSet views;
+        CLxDataManager other;
+        ASSERT_TRUE(ReadDemo(other, views));
+        // Renaming its T-Y group stands for any change of the other copy: it lands in the file.
+        ASSERT_NE(other.GetTYGroup(0), nullptr);
+        std::snprintf(other.GetTYGroup(0)->name, sizeof other.GetTYGroup(0)->name, "%s", name);
+        ASSERT_EQ(other.SaveOpenCondition(), 0);
+    }
+    // Looked up in the file's bytes, which hold the group names as they are.
+    bool FileHas(const char* name) {
+        return mvxtest::ReadBytes(dataDir.File("DEMO.MXC")).find(name) != std::string::npos;
+    }
+};
+
+TEST_F(TwoCopies, QuittingWithoutChangesKeepsWhatTheOtherCopySaved) {
+    OpenCondition("DEMO");
+    SaveChangeFromOtherCopy("OTHER");
+    ASSERT_TRUE(FileHas("OTHER"));
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    Command(57665);
+    EXPECT_EQ(boxes.boxes().size(), 1u);  // the exit question only
+    EXPECT_TRUE(FileHas("OTHER"));
+}
+
+TEST_F(TwoCopies, QuittingWithChangesAsksAndNoKeepsTheOtherCopysFile) {
+    OpenCondition("DEMO");
+    SaveChangeFromOtherCopy("OTHER");
+    std::snprintf(app.dataManagers[0].GetTYGroup(0)->name, 61, "%s", "MINE");
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    boxes.Push(IDNO);
+    Command(57665);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text,
+              dataDir.File("DEMO.MXC") + " は他のプログラムで変更されています。上書きしますか?");
+    EXPECT_EQ(boxes.boxes()[1].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_TRUE(FileHas("OTHER"));
+    EXPECT_FALSE(FileHas("MINE"));
 }
 
 TEST_F(ConditionCommands, AFailedSaveOfNewIsReportedAndTheOpenConditionStays) {

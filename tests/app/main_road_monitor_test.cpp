@@ -244,6 +244,9 @@ TEST_F(MonitorFromFrame, ADbCalibrationStartShowsItsViewTheCommandNotifiesAndThe
                                                "broadcast 29"}));
     ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[0].text, "dB校正します。よろしいですか？");
+    // The stand-in view writes no settings the condition file could be read back with; a failed
+    // reopen would keep the views that were open.
+    views.DeleteView(before + 1);
 
     boxes.Push(IDYES);
     Command(32873);

@@ -3,9 +3,12 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "data/condition/amp_ids.h"
 #include "data/util/error_codes.h"
+#include "fake_app_services.h"
 #include "fake_view_set.h"
 #include "manager/lx_data_manager.h"
 #include "platform/dir_search.h"
@@ -183,6 +186,95 @@ TEST(ConditionOpen, OlderVersionLeavesACopyNamedAfterIt) {
     PatchVersion(path, "1/x.0");
     ASSERT_EQ(dm.ReadCondition("A.MXC"), 0);
     EXPECT_FALSE(plat::FileExists(dir.File("A.MXC.1/x0")));
+}
+
+TEST(ConditionOpen, AFailedOpenKeepsTheConditionThatWasOpen) {
+    mvxtest::TempDir dir;
+    FakeViewSet views;
+    views.sectionBytes = "VIEWS";
+    const std::string path = WriteCondition(dir, "A.MXC", views);
+    const std::string bytes = mvxtest::ReadBytes(path);
+    ASSERT_TRUE(mvxtest::WriteBytes(dir.File("B.MXC"), bytes.substr(0, bytes.size() / 2)));
+
+    CLxDataManager dm;
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(dir.path().c_str());
+    dm.SetCondFileName("A.MXC");
+    ASSERT_EQ(dm.OpenCondition(), 0);
+    for (const char* name : {"B.MXC", "MISSING.MXC"}) {
+        COpenRollback rollback(dm);
+        dm.SetCondFileName(name);
+        EXPECT_EQ(rollback.Finish(dm.OpenCondition()), -1) << name;
+        EXPECT_EQ(dm.GetErrorCode(), kErrorConditionRead) << name;
+        EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File(name));
+        EXPECT_EQ(dm.GetCondFileNameString(), "A.MXC");
+        EXPECT_EQ(dm.GetTestCodeString(), "A");
+        EXPECT_EQ(dm.GetCondFileExtString(), "MXC");
+        EXPECT_EQ(dm.GetStateFlags(), kStateConditionOpen);
+        EXPECT_EQ(dm.GetHardware(), 4);
+        EXPECT_EQ(dm.GetChanInfoCount(), 3);
+        EXPECT_EQ(+dm.GetLxMeasCond()->numOfMchannel, 2);
+        EXPECT_STREQ(dm.GetLxMeasCond()->pMchanInfo[1].name, "CH-2");
+        EXPECT_EQ(+dm.GetAfterInfo()->numOfVchannel, 1);
+        EXPECT_EQ(dm.GetConditionFile()->GetVersionString(), "2.00a");
+    }
+    // Nothing changed: the save leaves the file as it was read.
+    EXPECT_EQ(dm.SaveOpenConditionIfExists(), 0);
+    EXPECT_EQ(mvxtest::ReadBytes(path), bytes);
+}
+
+// Two copies of the program on one folder, as two data managers: a save writes only what
+// changed here, and asks before replacing what the other copy wrote.
+TEST(ConditionSave, AFileTheOtherCopyChangedIsReplacedOnlyWhenTheUserAgrees) {
+    mvxtest::TempDir dir;
+    FakeViewSet viewsA;
+    viewsA.sectionBytes = "VIEWS-1";
+    const std::string path = WriteCondition(dir, "A.MXC", viewsA);
+    FakeViewSet viewsB = viewsA;
+    FakeAppServices servicesA;
+    FakeAppServices servicesB;
+    CLxDataManager copyA;
+    CLxDataManager copyB;
+    for (auto [dm, views, services] :
+         {std::tuple{&copyA, &viewsA, &servicesA}, {&copyB, &viewsB, &servicesB}}) {
+        dm->SetViewSet(views);
+        dm->SetAppServices(services);
+        dm->SetDataFolder(dir.path().c_str());
+        dm->SetCondFileName("A.MXC");
+        ASSERT_EQ(dm->OpenCondition(), 0);
+    }
+    auto onDisk = [&] { return mvxtest::ReadBytes(path); };
+
+    // B adds a view and saves: the file is as B read it, so nobody is asked.
+    viewsB.sectionBytes = "VIEWS-B";
+    ASSERT_EQ(copyB.SaveOpenCondition(), 0);
+    EXPECT_NE(onDisk().find("VIEWS-B"), std::string::npos);
+    // A changed nothing: its save (at exit, say) leaves B's file.
+    EXPECT_EQ(copyA.SaveOpenConditionIfExists(), 0);
+    EXPECT_NE(onDisk().find("VIEWS-B"), std::string::npos);
+    EXPECT_TRUE(servicesA.askedToReplace.empty());
+
+    // A changed its views too: it asks; No keeps B's file and says nothing was written.
+    viewsA.sectionBytes = "VIEWS-A";
+    EXPECT_EQ(copyA.SaveOpenConditionIfExists(), kSaveKeptDiskFile);
+    EXPECT_EQ(copyA.SaveOpenLxCondition(), kSaveKeptDiskFile);
+    EXPECT_EQ(copyA.GetErrorCode(), kErrorNone);
+    EXPECT_NE(onDisk().find("VIEWS-B"), std::string::npos);
+    EXPECT_EQ(servicesA.askedToReplace, (std::vector<std::string>{path, path}));
+    // Yes replaces it; after that A's own file needs no question.
+    servicesA.replaceChangedFile = true;
+    EXPECT_EQ(copyA.SaveOpenCondition(), 0);
+    EXPECT_NE(onDisk().find("VIEWS-A"), std::string::npos);
+    viewsA.sectionBytes = "VIEWS-A2";
+    EXPECT_EQ(copyA.SaveOpenCondition(), 0);
+    EXPECT_NE(onDisk().find("VIEWS-A2"), std::string::npos);
+    EXPECT_EQ(servicesA.askedToReplace.size(), 3u);
+
+    // Without a user to ask, B keeps the file A wrote.
+    copyB.SetAppServices(nullptr);
+    viewsB.sectionBytes = "VIEWS-B2";
+    EXPECT_EQ(copyB.SaveOpenCondition(), kSaveKeptDiskFile);
+    EXPECT_NE(onDisk().find("VIEWS-A2"), std::string::npos);
 }
 
 TEST(ConditionSave, FailedWriteKeepsTheEarlierFile) {

@@ -125,10 +125,71 @@ TEST_F(OpeningTest, UnreadableFilesArePassedOverAndNoneReadFails) {
     EXPECT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), -1);
     EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
     EXPECT_EQ(dm.GetErrorInfo()->detail, File("TEST_00001_M000.MXD"));
-    EXPECT_EQ(dm.GetDataFileHeaderCount(), 0);
-    // The channel data were rebuilt from the condition, with no file to fill them.
-    EXPECT_EQ(dm.GetChanDataCount(), 0);
-    EXPECT_EQ(dm.GetChanInfoCount(), 3);
+}
+
+// A failed open, whichever step fails, leaves what was open as it was: the data, the lists,
+// the names and folder, the read options and the state word.
+TEST_F(OpeningTest, AFailedOpenLeavesTheOpenDataAsItWas) {
+    WriteTrigger(1, 6);
+    WriteTrigger(2);
+    mvxtest::WriteBytes(File("TEST_00003_M000.MXD"), "MXD");  // damaged: no header reads
+    mvxtest::TempDir other;
+    ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);
+    dm.AddReadChannel(Ch(2));
+    dm.SetReadTimeRange(1, 2);
+    const int state = dm.GetStateFlags();
+    const float* samples = dm.GetChanData(1)->Values();
+
+    auto expectUnchanged = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(dm.GetStateFlags(), state);
+        EXPECT_EQ(dm.GetDataFolderString(), dir.path());
+        EXPECT_EQ(dm.GetTestCodeString(), "TEST");
+        EXPECT_EQ(dm.GetCondFileNameString(), "TEST.MXC");
+        EXPECT_EQ(dm.GetDataFileNameString(), "TEST_00001_M000.MXD");
+        EXPECT_EQ(dm.GetDataLength(), 6.0);
+        EXPECT_EQ(dm.GetDataFileNameCount(), 3);
+        EXPECT_EQ(dm.GetCurrentDataFileNo(), 0);
+        ASSERT_EQ(dm.GetDataFileHeaderCount(), 1);
+        EXPECT_EQ(dm.GetDataFileHeader(0)->triggerNumber, 1);
+        EXPECT_EQ(dm.GetChanInfoCount(), 3);
+        ASSERT_EQ(dm.GetChanDataCount(), 2);
+        EXPECT_EQ(dm.GetChanData(1)->Values(), samples);  // the very samples, not a reload
+        EXPECT_TRUE(dm.IsReadChannel(Ch(2), false));
+        EXPECT_FALSE(dm.IsReadChannel(Ch(1), true));
+        EXPECT_EQ(+dm.GetMeasCond()->numOfMchannel, 2);
+    };
+
+    EXPECT_EQ(dm.OpenDataFile("TEST_00003_M000.MXD"), -1);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
+    expectUnchanged("damaged data file");
+    EXPECT_EQ(dm.OpenSingleDataFileWithReadOptions("TEST_00003_M000.MXD"), -1);
+    expectUnchanged("single file with read options");
+
+    dm.conditionMissing = true;
+    EXPECT_EQ(dm.OpenDataFile("TEST_00002_M000.MXD"), -1);
+    EXPECT_EQ(dm.GetErrorCode(), kErrorConditionRead);
+    expectUnchanged("condition missing");
+    EXPECT_EQ(dm.OpenCondition(), -1);
+    expectUnchanged("condition open");
+    dm.conditionMissing = false;
+
+    // What the caller set up for the open goes back as well.
+    {
+        COpenRollback rollback(dm);
+        dm.SetDataFolder(other.path().c_str());
+        dm.ClearReadChannels();
+        EXPECT_EQ(rollback.Finish(dm.OpenDataFile("TEST_00002_M000.MXD")), -1);
+    }
+    expectUnchanged("folder set by the caller");
+
+    // A success keeps what it opened.
+    {
+        COpenRollback rollback(dm);
+        EXPECT_EQ(rollback.Finish(dm.OpenDataFile("TEST_00002_M000.MXD")), 0);
+    }
+    EXPECT_EQ(dm.GetDataFileNameString(), "TEST_00002_M000.MXD");
+    EXPECT_EQ(dm.GetCurrentDataFileNo(), 1);
 }
 
 TEST_F(OpeningTest, MeasuredOnlyReadsTheMFilesAndStillTheResampledOnes) {
@@ -247,11 +308,16 @@ TEST_F(OpeningTest, SteppingStaysInsideTheListAndStopsOnAFailedEntry) {
     EXPECT_EQ(dm.GetDataFileNameString(), "TEST_00003_M000.MXD");
     EXPECT_EQ(dm.ReopenDataFile(), 0);
 
-    // The middle file goes bad: stepping onto it fails, but the index names it.
+    // The middle file goes bad: stepping onto it fails, but the index names it; the data of the
+    // file that was open stay.
     mvxtest::WriteBytes(File("TEST_00002_M000.MXD"), "MXD");
     EXPECT_EQ(dm.OpenPreviousDataFile(), -1);
     EXPECT_EQ(dm.GetCurrentDataFileNo(), 1);
     EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
+    EXPECT_EQ(dm.GetDataFileNameString(), "TEST_00003_M000.MXD");
+    ASSERT_EQ(dm.GetDataFileHeaderCount(), 1);
+    EXPECT_EQ(dm.GetDataFileHeader(0)->triggerNumber, 3);
+    EXPECT_EQ(dm.GetChanDataCount(), 2);
     ASSERT_EQ(dm.OpenPreviousDataFile(), 0);
     EXPECT_EQ(dm.GetCurrentDataFileNo(), 0);
     EXPECT_EQ(dm.GetChanDataCount(), 2);

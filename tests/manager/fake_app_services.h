@@ -38,6 +38,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         posted.push_back({message, wParam, lParam});
     }
+    bool AskReplaceChangedFile(const std::string& path) override {
+        askedToReplace.push_back(path);
+        return replaceChangedFile;
+    }
     std::vector<Posted> PostedMessages() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return posted;
@@ -53,6 +57,9 @@ public:
     std::atomic<std::int32_t> triggerState{0};
     std::string commentText;
     std::atomic<int> commentWritten{0};
+    // The answer to AskReplaceChangedFile and the paths it was asked about.
+    bool replaceChangedFile = false;
+    std::vector<std::string> askedToReplace;
 
 private:
     mutable std::mutex mutex_;

@@ -17,6 +17,7 @@ namespace {
 
 // Opens the bookkeeping members to the tests.
 struct Probe : CLxDataManager {
+    using CDataFileManager::commentStamp_;
     using CDataFileManager::dataFileCount;
     using CDataFileManager::lastTriggerName;
     using CDataFileManager::shownTriggerNumber;
@@ -231,6 +232,28 @@ TEST(CommentFile, WrittenOnceAfterTheFirstCompleteRecord) {
     EXPECT_EQ(dm.UpdateCommentFile(), 0);
     EXPECT_EQ(services.GetCommentWritten(), 1);
     EXPECT_FALSE(plat::FileExists(dir.File("T_0002_M000.CMT")));
+}
+
+TEST(CommentFile, NotWrittenOverOneAnotherProgramPutThereDuringTheRecord) {
+    mvxtest::TempDir dir;
+    FakeAppServices services;
+    services.commentText = "ours";
+    Probe dm;
+    dm.SetAppServices(&services);
+    dm.SetDataFolder(dir.path().c_str());
+    dm.lastTriggerName = "T_0003_M000.MXD";
+    // No comment file when the record's files were opened; another copy wrote one since.
+    dm.commentStamp_ = FileStamp::OfFile(dir.File("T_0003_M000.CMT"));
+    ASSERT_TRUE(mvxtest::WriteBytes(dir.File("T_0003_M000.CMT"), "theirs"));
+    EXPECT_EQ(dm.UpdateCommentFile(), 0);
+    EXPECT_EQ(mvxtest::ReadBytes(dir.File("T_0003_M000.CMT")), "theirs");
+    EXPECT_EQ(services.GetCommentWritten(), 0);  // the next record takes the comment
+
+    // A file that was there already when the record began is this record's to replace.
+    dm.commentStamp_ = FileStamp::OfFile(dir.File("T_0003_M000.CMT"));
+    EXPECT_EQ(dm.UpdateCommentFile(), 0);
+    EXPECT_EQ(mvxtest::ReadBytes(dir.File("T_0003_M000.CMT")), "ours");
+    EXPECT_EQ(services.GetCommentWritten(), 1);
 }
 
 }  // namespace
