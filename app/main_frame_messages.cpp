@@ -6,6 +6,7 @@
 
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "app/trig_delete.h"
 #include "app/view_kind.h"
 #include "data/util/data_file_name.h"
 #include "data/util/error_info.h"
@@ -296,6 +297,19 @@ void CMvxMainFrame::DeleteTrigDelete() {
     plat::DeleteFile(TrigDeletePath());
 }
 
+std::string TrigDeleteRecordName(std::string line, std::string_view dataFolder, std::string_view testCode) {
+    if (line.size() > MAX_PATH) line.resize(MAX_PATH);
+    char folder[MAX_PATH] = {};
+    char name[MAX_PATH] = {};
+    char code[MAX_PATH] = {};
+    GetFolderOfPath(folder, line);
+    GetFileNameOfPath(name, line);
+    GetTestCodeOfDataFile(code, name);
+    // Only a record of the open test code in the open data folder, and only once it is gone.
+    if (name[0] == '\0' || dataFolder != folder || testCode != code || plat::FileExists(line)) return "";
+    return name;
+}
+
 void CMvxMainFrame::FollowTrigDelete(CMvxApp& app) {
     const std::string path = TrigDeletePath();
     char folderOfPath[MAX_PATH] = {};
@@ -317,22 +331,14 @@ void CMvxMainFrame::FollowTrigDelete(CMvxApp& app) {
         if (!file.Open(path, "r")) return;
         file.ReadLine(line);
     }
-    if (line.size() > MAX_PATH) line.resize(MAX_PATH);
     DeleteTrigDelete();
-    char folder[MAX_PATH] = {};
-    char name[MAX_PATH] = {};
-    char code[MAX_PATH] = {};
-    GetFolderOfPath(folder, line);
-    GetFileNameOfPath(name, line);
-    GetTestCodeOfDataFile(code, name);
     CLxDataManager* manager = app.currentDataManager;
-    // Only a record of the open test code in the open data folder, and only once it is gone.
-    if (name[0] == '\0' || manager->GetDataFolderString() != folder || manager->GetTestCodeString() != code ||
-        plat::FileExists(line))
-        return;
+    const std::string name =
+        TrigDeleteRecordName(line, manager->GetDataFolderString(), manager->GetTestCodeString());
+    if (name.empty()) return;
     const int state = manager->GetStateFlags();
     if ((state & kStateMonitoring) != 0) {
-        manager->ForgetTrigger(name);
+        manager->ForgetTrigger(name.c_str());
         return;
     }
     if ((state & kStateDataOpen) == 0) return;
