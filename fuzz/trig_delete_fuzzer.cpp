@@ -9,9 +9,10 @@
 
 #include "app/trig_delete.h"
 #include "data/util/data_file_name.h"
-#include "data/util/path.h"
+#include "data/util/text_scan.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/file.h"
+#include "platform/win_types.h"
 
 namespace {
 
@@ -39,14 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string name = TrigDeleteRecordName(line, folders.data, "TEST");
     if (name.empty()) return 0;
-    char joined[MAX_PATH] = {};
-    JoinPath(joined, folders.data, name);
-    char folder[MAX_PATH] = {};
-    GetFolderOfPath(folder, joined);
+    // A name of a record of the open folder (no separator of its own), gone, and of the open
+    // test code. The line may have been cut to a path's length, so the name is joined here
+    // without the path buffer's limit.
+    const std::string joined = folders.data + "/" + name;
     char code[MAX_PATH] = {};
     GetTestCodeOfDataFile(code, name);
-    // A name of a record of the open folder, gone, and of the open test code.
-    if (folder != folders.data || plat::FileExists(joined) || std::string(code) != "TEST") __builtin_trap();
+    if (FindFirstCharOf(name, "/\\") != std::string_view::npos || plat::FileExists(joined) ||
+        std::string(code) != "TEST")
+        __builtin_trap();
     // What the system makes of the path (a "/" that the program reads as the second byte of a
     // character is a separator there) still lies below the data folder.
     const std::filesystem::path os = std::filesystem::path(plat::ToOsPath(joined)).lexically_normal();

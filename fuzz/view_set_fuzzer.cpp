@@ -1,7 +1,8 @@
 // The views section as a condition file's reader hands it to the view set: the first seven
 // input bytes are the file's version field, the rest the section. A section is read whole
 // (0) or refused with the default views (-1). Whatever the set then holds saves as a section
-// that reads back as the current version and saves again byte for byte.
+// that reads back as the current version, with every view not flagged as unsaved, and saves
+// again byte for byte.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -40,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plat::File again;
     if (!again.OpenMemory(saved, "rb")) __builtin_trap();
     if (reread.LoadViews(&again, kCurrentVersion) != 0) __builtin_trap();
-    if (reread.GetViewCount() != set.GetViewCount()) __builtin_trap();
+    // Views flagged as not saved are left out of the section.
+    int kept = 0;
+    for (int i = 0; i < set.GetViewCount(); ++i)
+        kept += (set.GetView(i)->GetFlags() & kViewFlagNotSaved) == 0;
+    if (reread.GetViewCount() != kept) __builtin_trap();
     if (Save(reread) != saved) __builtin_trap();
     return 0;
 }
