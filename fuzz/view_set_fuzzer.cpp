@@ -1,8 +1,8 @@
 // The views section as a condition file's reader hands it to the view set: the first seven
 // input bytes are the file's version field, the rest the section. A section is read whole
 // (0) or refused with the default views (-1). Whatever the set then holds saves as a section
-// that reads back as the current version, with every view not flagged as unsaved, and saves
-// again byte for byte.
+// that reads back as the current version, with every view not flagged as unsaved, and (when
+// none was left out) saves again byte for byte.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < set.GetViewCount(); ++i)
         kept += (set.GetView(i)->GetFlags() & kViewFlagNotSaved) == 0;
     if (reread.GetViewCount() != kept) __builtin_trap();
-    if (Save(reread) != saved) __builtin_trap();
+    // Views take their user values from their places, so a section read without its unsaved
+    // views numbers the others anew; with none left out it saves as it was read.
+    if (kept == set.GetViewCount() && Save(reread) != saved) __builtin_trap();
     return 0;
 }
