@@ -1,6 +1,7 @@
 // Writes the seed inputs of the targets that read the program's own files and messages with
 // the program's own writers: seed_writer <folder> creates <folder>/<target>/ for the condition
-// file, data file, open-and-load, WAVE, copy message and views block targets.
+// file, data file, open-and-load, WAVE, copy message, views block, views section and analysis
+// result targets.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,8 +14,11 @@
 #include "data/files/data_file.h"
 #include "data/files/data_file_header.h"
 #include "data/files/record_file.h"
+#include "data/files/version_text.h"
 #include "data/util/channel_id.h"
 #include "fuzz/trigger_file.h"
+#include "graph/core/analysis_result_file.h"
+#include "graph/core/view_set.h"
 #include "platform/copy_message.h"
 #include "platform/file.h"
 
@@ -157,6 +161,30 @@ bool WriteViewBlockSeeds(const std::string& folder) {
     return WriteBytes(folder + "/section", bytes);
 }
 
+// The default views as the view set saves them, behind the version field of a current file.
+bool WriteViewSetSeeds(const std::string& folder) {
+    const std::string scratch = folder + "/scratch";
+    CViewSet set;
+    set.CreateDefaultViews();
+    plat::File file;
+    const bool saved = file.Open(scratch, "wb") && set.SaveViews(&file) == 0 && file.Close();
+    const std::string section = ReadBytes(scratch);
+    plat::DeleteFile(scratch);
+    std::string version(kVersionFieldSize, '\0');
+    version.replace(0, std::strlen(kCurrentVersion), kCurrentVersion);
+    return saved && WriteBytes(folder + "/default_views", version + section);
+}
+
+// A count of three (the two count bytes) and the file the graph writes for it.
+bool WriteAnalysisResultSeeds(const std::string& folder) {
+    const std::string scratch = folder + "/scratch";
+    const float values[3] = {-12.5f, 0.0f, 3.25e-7f};
+    const bool written = WriteAnalysisResultFile(scratch, values, 3) == 0;
+    const std::string bytes = ReadBytes(scratch);
+    plat::DeleteFile(scratch);
+    return written && WriteBytes(folder + "/three_values", std::string("\x03\x00", 2) + bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,15 +193,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* target :
-         {"condition_file", "data_file", "open_load", "wave", "copy_message", "view_blocks"})
+    for (const char* target : {"condition_file", "data_file", "open_load", "wave", "copy_message",
+                               "view_blocks", "view_set", "analysis_result"})
         plat::CreateFolder(root + "/" + target);
     bool ok = WriteLxCondition(root + "/condition_file/lx.MXC") &&
               WriteGxCondition(root + "/condition_file/ro1.MXC") &&
               WriteDataFile(root + "/data_file/two_channels.MXD") &&
               WriteResampledFile(root + "/data_file/resampled.MXR") &&
               WriteOpenLoadSeeds(root + "/open_load") && WriteWaveSeeds(root + "/wave") &&
-              WriteCopyMessageSeeds(root + "/copy_message") && WriteViewBlockSeeds(root + "/view_blocks");
+              WriteCopyMessageSeeds(root + "/copy_message") && WriteViewBlockSeeds(root + "/view_blocks") &&
+              WriteViewSetSeeds(root + "/view_set") && WriteAnalysisResultSeeds(root + "/analysis_result");
     if (!ok) std::fprintf(stderr, "seed_writer: a seed could not be written\n");
     return ok ? 0 : 1;
 }

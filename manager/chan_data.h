@@ -47,8 +47,10 @@ struct ChanData {
     std::uint16_t lastDigitalWord = 0;
     std::int32_t notAcquired = 0;
 
-    // Trigger waveforms: the one being gathered and the stored ones, oldest first.
-    TriggerWave wave;
+    // Trigger waveforms: the one being gathered and the stored ones, oldest first. The one
+    // being gathered gets its storage with its first point, so the records of a loaded file
+    // (which gather none) hold none.
+    TriggerWave wave = {-1, 0, {}};
     std::vector<TriggerWave> storedWaves;
     std::int32_t keepWaves = 0;
     // The latest samples some pane needs while monitoring (at most one waveform's); 0 none.

@@ -242,7 +242,10 @@ int CDataManager::LoadData() {
         DataFileHeader onDisk;
         if (rowBytes > 0 && dataFile_->Open(path, "rb") != nullptr) {
             if (dataFile_->ReadHeader(onDisk) == 0) {
-                const std::int64_t pieceBytes = std::max(rowBytes, kLoadPieceBytes / rowBytes * rowBytes);
+                // Whole rows, no more than the file's rows need: a short file gets a short piece.
+                const std::int64_t pieceRows = std::clamp<std::int64_t>(
+                    rowLimit, 1, std::max<std::int64_t>(1, kLoadPieceBytes / rowBytes));
+                const std::int64_t pieceBytes = pieceRows * rowBytes;
                 std::unique_ptr<char[]> piece(
                     new (std::nothrow) char[static_cast<std::size_t>(pieceBytes) + 1]);
                 if (!piece) {

@@ -265,7 +265,8 @@ protected:
     plat::MutexHandle hRingMutex = nullptr;
     int ringSeconds = 30;
     CRingBuffer ringBuffer;
-    std::vector<RingModuleEntry> ringLayout = std::vector<RingModuleEntry>(100);
+    // The recorder delivers one frame for all its channels: the ring takes one module entry.
+    std::vector<RingModuleEntry> ringLayout = std::vector<RingModuleEntry>(1);
     int acqChannelCount = 0;
     double framePeriodMs = 0.0;
     AcqChannel acqTable[kMaxAcqChannels] = {};

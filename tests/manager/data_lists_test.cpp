@@ -89,7 +89,8 @@ TEST(ChanDataList, TakesOverBuffersKeepsWavesAndFrees) {
     EXPECT_FLOAT_EQ(got->Values()[3], 1.5f);
     EXPECT_EQ(got->storedWaves.at(0).number, 2);
     EXPECT_EQ(got->wave.number, -1);
-    EXPECT_EQ(got->wave.points.size(), static_cast<std::size_t>(kTriggerWavePoints));
+    // No waveform storage until a waveform is gathered.
+    EXPECT_TRUE(got->wave.points.empty());
 
     dm.FreeChanDataBuffers();
     EXPECT_EQ(dm.GetChanDataCount(), 2);
