@@ -40,7 +40,7 @@ int CCursorSet::HitTestTab(POINT point) const {
     return -1;
 }
 
-void CCursorSet::DrawTabs(CDC* dc, const COLORREF* colours) const {
+void CCursorSet::DrawTabs(CDC* dc, const COLORREF* colours, CursorMarkFill fill) const {
     const int saved = dc->SaveDC();
     dc->SetROP2(R2_NOTXORPEN);
     dc->SetPolyFillMode(ALTERNATE);
@@ -48,13 +48,13 @@ void CCursorSet::DrawTabs(CDC* dc, const COLORREF* colours) const {
         const RECT& t = tab.rect;
         const int middle = (t.top + t.bottom) / 2;
         DrawCursorMark(dc, {POINT{t.left, middle}, POINT{t.right, t.bottom}, POINT{t.right, t.top}},
-                       colours[tab.cursor]);
+                       colours[tab.cursor], fill);
     }
     for (const OffscaleTab& tab : right_) {
         const RECT& t = tab.rect;
         const int middle = (t.top + t.bottom) / 2;
         DrawCursorMark(dc, {POINT{t.right, middle}, POINT{t.left, t.bottom}, POINT{t.left, t.top}},
-                       colours[tab.cursor]);
+                       colours[tab.cursor], fill);
     }
     dc->SetPolyFillMode(WINDING);
     dc->RestoreDC(saved);
@@ -66,13 +66,13 @@ bool HitsCursor(POINT point, int x, int lineWidth, const RECT& plot, const RECT&
            PointInRect(RECT{x - cellWidth, row.top, x + cellWidth, row.bottom}, point);
 }
 
-void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour) {
+void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour, CursorMarkFill fill) {
     CPen pen(PS_SOLID, 1, colour);
     CBrush brush(colour);
     dc->SelectObject(&pen);
     dc->SelectObject(&brush);
     const POINT closed[4] = {corners[0], corners[1], corners[2], corners[0]};
-    dc->Polygon(closed, 4);
+    dc->Polygon(closed, fill == CursorMarkFill::kClosed ? 4 : 3);
     dc->Polyline(closed, 4);
 }
 
@@ -80,12 +80,15 @@ CursorSyncRecord MakeCursorSyncRecord(int kind, int cursor, double position) {
     CursorSyncRecord record;
     record.valid = kind;
     for (std::int32_t& index : record.index) index = -1;
-    if (cursor >= 0 && cursor < 8) {
-        record.count = 1;
-        record.index[0] = cursor;
-        record.position[0] = position;
-    }
+    if (cursor >= 0 && cursor < 8) AddCursorSyncEntry(record, cursor, position);
     return record;
+}
+
+void AddCursorSyncEntry(CursorSyncRecord& record, int cursor, double position) {
+    if (record.count < 0 || record.count >= 8) return;
+    record.index[record.count] = cursor;
+    record.position[record.count] = position;
+    ++record.count;
 }
 
 int UsableSyncEntries(const CursorSyncRecord& record, int kind, int cursors) {

@@ -14,6 +14,9 @@
 
 class CDC;
 
+// How a cursor mark's triangle is filled (see DrawCursorMark).
+enum class CursorMarkFill { kClosed, kCorners };
+
 // A cursor outside the visible range, shown as a tab at an end of the marker row.
 struct OffscaleTab {
     std::int32_t cursor = -1;
@@ -47,8 +50,8 @@ public:
     const std::vector<OffscaleTab>& rightTabs() const { return right_; }
     // The cursor whose tab is under the point, else -1.
     int HitTestTab(POINT point) const;
-    // The tabs, inverted, each in its cursor's colour (colours[cursor]).
-    void DrawTabs(CDC* dc, const COLORREF* colours) const;
+    // The tabs, inverted, each in its cursor's colour (colours[cursor]); fill as DrawCursorMark.
+    void DrawTabs(CDC* dc, const COLORREF* colours, CursorMarkFill fill = CursorMarkFill::kClosed) const;
 
     int dragCursor() const { return dragCursor_; }
     int keyCursor() const { return keyCursor_; }
@@ -68,12 +71,17 @@ private:
 // A cursor's line at column x of `lineWidth` pixels over the plot, with 4 pixels to spare on
 // each side, or its handle two cells wide in the marker row.
 bool HitsCursor(POINT point, int x, int lineWidth, const RECT& plot, const RECT& row, int cellWidth);
-// A filled triangle outlined in the colour: a cursor's handle or tab.
-void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour);
+// A filled triangle outlined in the colour: a cursor's handle or tab. The fill takes the closed
+// outline (four points) or the three corners alone; the two differ by a pixel on some slopes,
+// and each graph keeps the one its pictures were drawn with.
+void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour,
+                    CursorMarkFill fill = CursorMarkFill::kClosed);
 
 // The record of one cursor moved (or none for cursor -1) in a pane of `kind` (0 positions in
 // ms, 1 in Hz).
 CursorSyncRecord MakeCursorSyncRecord(int kind, int cursor, double position);
+// One more moved cursor in the record (a pane that moves several at once); none beyond eight.
+void AddCursorSyncEntry(CursorSyncRecord& record, int cursor, double position);
 // The entries of a record a pane of `kind` with `cursors` cursors applies: 0 when the record is
 // another kind's or names none of its cursors; never more than the record holds.
 int UsableSyncEntries(const CursorSyncRecord& record, int kind, int cursors);

@@ -59,7 +59,9 @@ void CFft2DGraph::DrawCursorCross(CDC* dc, const SettingsLine& cursor) {
     if (cursor.hidden != 0 || cursor.crossOff != 0 || CompareWithXRange(cursor.position) != 0) return;
     const int line = FrequencyToLine(cursor.position);
     int row = 0;
-    if (line < 0 || line >= static_cast<int>(display.size()) || !YValueToPixel(display[line], &row)) return;
+    if (line < 0 || line >= static_cast<int>(res().display.size()) ||
+        !YValueToPixel(res().display[line], &row))
+        return;
     RECT r;
     GetPlotRect(&r);
     if (row < r.top || row > r.bottom) return;
@@ -74,11 +76,11 @@ void CFft2DGraph::DrawCursorCross(CDC* dc, const SettingsLine& cursor) {
 }
 
 void CFft2DGraph::DrawMonitorCursor(CDC* dc, const SettingsLine& cursor) {
-    if (busy != 0 || cursor.hidden != 0 || CompareWithXRange(cursor.position) != 0) return;
+    if (res().busy != 0 || cursor.hidden != 0 || CompareWithXRange(cursor.position) != 0) return;
     const int line = FrequencyToLine(cursor.position);
     int x = 0, y = 0;
-    if (line < 0 || line >= static_cast<int>(display.size())) return;
-    if (!XValueToPixel(cursor.position, &x) || !YValueToPixel(display[line], &y)) return;
+    if (line < 0 || line >= static_cast<int>(res().display.size())) return;
+    if (!XValueToPixel(cursor.position, &x) || !YValueToPixel(res().display[line], &y)) return;
     RECT r;
     GetPlotRect(&r);
     if (x < r.left || x > r.right || y < r.top || y > r.bottom) return;
@@ -231,7 +233,7 @@ void CFft2DGraph::DrawCursorReadout(CDC* dc, int live) {
              half ? 12 : 23);
     }
     text(c.cursorHeader[0], "OA", 2);
-    text(c.cursorHeader[1], FormatReading(displayOverall, decimals), 8);
+    text(c.cursorHeader[1], FormatReading(res().displayOverall, decimals), 8);
     text(c.cursorHeader[2], unit, half ? 5 : 6);
     const bool rows = !IsGraphMonitoring() || (live == 1 && settings_.peakDetectOff == 0);
     if (rows) {
@@ -254,8 +256,8 @@ void CFft2DGraph::DrawCursorReadout(CDC* dc, int live) {
             text(cell[1], FormatText("%8.3f", cursor.position), 8, TA_RIGHT);
             DrawCellLabel(dc, cell[2], "Hz", TA_LEFT);
             const int line = FrequencyToLine(cursor.position);
-            const bool known = line >= 0 && line < static_cast<int>(display.size());
-            text(cell[3], known ? FormatReading(display[line], decimals) : "-", 8, TA_RIGHT);
+            const bool known = line >= 0 && line < static_cast<int>(res().display.size());
+            text(cell[3], known ? FormatReading(res().display[line], decimals) : "-", 8, TA_RIGHT);
             DrawCellLabel(dc, cell[4], unit.c_str(), TA_LEFT);
         }
     }
@@ -286,7 +288,7 @@ void CFft2DGraph::SnapCursor(CDC* dc, int k, double frequency) {
         DrawCursorCross(dc, cursor);
     }
     const int line = FrequencyToLine(frequency);
-    if (line >= 0) cursor.position = line * lineSpacing;
+    if (line >= 0) cursor.position = line * res().lineSpacing;
     if (dc) {
         DrawCursorLine(dc, cursor);
         DrawCursorCross(dc, cursor);
@@ -339,7 +341,7 @@ void CFft2DGraph::MoveCursorTo(int k, double frequency) {
 void CFft2DGraph::OnArrowKey(int key) {
     const int k = cursors_.keyCursor();
     if (k < 0 || k >= 8 || (key != VK_LEFT && key != VK_RIGHT)) return;
-    const double step = key == VK_LEFT ? -lineSpacing : lineSpacing;
+    const double step = key == VK_LEFT ? -res().lineSpacing : res().lineSpacing;
     MoveCursorTo(k, settings_.pickup[k].position + step);
 }
 

@@ -43,12 +43,12 @@ std::size_t PointCapacity(const RECT& plot) {
 
 void CFft2DGraph::PrepareDraw(CDC* dc) {
     if (!sideFontMade_) sideFontMade_ = sideFont_.CreateFontIndirect(PaneFont(charSize_.cy)) != FALSE;
-    if (computed == 0) {
+    if (res().computed == 0) {
         if (options_.singleFrame == 1)
             Recalculate(settings_.timeAxis.position, 0.0);
         else
             Recalculate(settings_.rangeStart, settings_.rangeEnd);
-        computed = 1;
+        res().computed = 1;
     }
     LayoutInfoPanel();
     if (dc && GetDcKind(dc) == DC_KIND_SCREEN) CreateSideControls();
@@ -152,7 +152,7 @@ void CFft2DGraph::DrawMonitor(CDC* dc) {
         PlaceSideControls();
     }
     if (!monitorStarted_) BeginMonitor();
-    if (paused) return;
+    if (res().paused) return;
     const bool fresh = UpdateMonitorSpectrum() == 1;
     if (!dc) return;
     if (fresh) {
@@ -212,12 +212,13 @@ void CFft2DGraph::DrawGrid(CDC* dc) {
 }
 
 void CFft2DGraph::DrawTraceInto(CDC* dc, std::vector<POINT>& buffer) {
-    BusyGuard guard(busy);
+    CFft2DSpectrum::BusyGuard guard(res().busy);
     if (!guard.Acquired()) return;
-    const int count = std::min(displayCount, static_cast<int>(display.size()));
-    if (count < 1 || buffer.empty() || !(lineSpacing > 0.0)) return;
-    const int i0 = std::max(0, static_cast<int>(std::trunc(settings_.freqAxis.position / lineSpacing)) - 1);
-    const double last = std::trunc(settings_.freqAxis.end / lineSpacing) + 1.0;
+    const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
+    if (count < 1 || buffer.empty() || !(res().lineSpacing > 0.0)) return;
+    const int i0 =
+        std::max(0, static_cast<int>(std::trunc(settings_.freqAxis.position / res().lineSpacing)) - 1);
+    const double last = std::trunc(settings_.freqAxis.end / res().lineSpacing) + 1.0;
     const int i1 = static_cast<int>(std::min<double>(last, count - 1));
     if (i1 - i0 <= 0) return;
     RECT r;
@@ -228,8 +229,8 @@ void CFft2DGraph::DrawTraceInto(CDC* dc, std::vector<POINT>& buffer) {
     for (int i = i0; i <= i1 && !thinner.IsFull(); ++i) {
         int x = 0, y = 0;
         // A line whose position or level has no finite logarithm is left out.
-        if (!SpectrumAxisOffset(settings_.freqAxis, i * lineSpacing, w, &x)) continue;
-        if (!SpectrumAxisOffset(settings_.ampAxis, display[i], h, &y)) continue;
+        if (!SpectrumAxisOffset(settings_.freqAxis, i * res().lineSpacing, w, &x)) continue;
+        if (!SpectrumAxisOffset(settings_.ampAxis, res().display[i], h, &y)) continue;
         thinner.Add(r.left + x, ClampCoordinate(r.bottom - y));
     }
     const int n = thinner.Finish();

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "data/files/data_file_list.h"
 #include "data/files/record_stream.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
@@ -68,14 +67,6 @@ std::string DataFileTitle(CDataManager* dm) {
     return SplitPath(name).name;
 }
 
-std::string AnalysisFolder(CDataManager* dm) {
-    char folder[MAX_PATH] = {};
-    char joined[MAX_PATH] = {};
-    if (dm) dm->GetDataFolder(folder);
-    JoinPath(joined, folder, "Analysis");
-    return joined;
-}
-
 }  // namespace
 
 void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double rate, plat::File* file) {
@@ -116,13 +107,13 @@ void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double 
     text += std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ,") + mode + "\n";
     if (monitoring && live.off != 1 && live.direction == 0) {
         text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", live.overlap);
-        text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
+        text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", res().averagedCount);
     } else if (monitoring && live.off != 1 && live.direction == 1) {
         // No line end of its own: the block's closing line end ends it.
-        text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount, live.count);
+        text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", res().averagedCount, live.count);
     } else if (!monitoring && options_.singleFrame != 1) {
         if (range.direction != 1) text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", range.overlap);
-        text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", averagedCount);
+        text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", res().averagedCount);
     }
     text += "\n";
     const double start = settings_.rangeStart, end = settings_.rangeEnd;  // copies: the record is packed
@@ -188,19 +179,21 @@ int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
     std::string text;
     if (spectrum) {
         text = "周波数(Hz),ﾃﾞｰﾀ,単位\n";
-        for (int k = 0; k < displayCount; ++k)
-            text += FormatText("%g,", k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
-        text += std::string("OA,") + ValueText(displayOverall) + "," + unit + "\n";
+        for (int k = 0; k < res().displayCount; ++k)
+            text +=
+                FormatText("%g,", k * res().lineSpacing) + ValueText(res().display[k]) + "," + unit + "\n";
+        text += std::string("OA,") + ValueText(res().displayOverall) + "," + unit + "\n";
     } else {
         text = "No,周波数(Hz),ﾃﾞｰﾀ,単位\n";
         int lines[kMaxPeaks] = {};
-        const int found = displayCount > 0
+        const int found = res().displayCount > 0
                               ? FindPeaks(lines, kMaxPeaks, GetSpectrumAppSettings().peakDetectCoef,
-                                          display.data(), displayCount)
+                                          res().display.data(), res().displayCount)
                               : 0;
         for (int i = 0; i < found; ++i) {
             const int k = lines[i];
-            text += FormatText("%d,%g,", i + 1, k * lineSpacing) + ValueText(display[k]) + "," + unit + "\n";
+            text += FormatText("%d,%g,", i + 1, k * res().lineSpacing) + ValueText(res().display[k]) + "," +
+                    unit + "\n";
         }
     }
     if (!file->WriteText(text)) stream.MarkFailed();
@@ -251,64 +244,11 @@ int CFft2DGraph::WriteAnalysisResult() {
         ComputeRangeFrames(settings_.rangeStart, settings_.rangeEnd);
         AverageFrames(settings_.rangeAveraging.mode);
     }
-    const int count = std::min(resultCount, static_cast<int>(result.size()));
-    if (WriteAnalysisResultFile(path, result.data(), count) != 0) {
+    const int count = std::min(res().resultCount, static_cast<int>(res().result.size()));
+    if (WriteAnalysisResultFile(path, res().result.data(), count) != 0) {
         error_.code = kErrorMatrixCsvWrite;
         error_.text = path;
         return -1;
     }
     return 0;
-}
-
-void CFft2DGraph::CombineAnalysisFiles(int mode) {
-    BusyGuard guard(busy);
-    if (!guard.Acquired()) return;
-    ClearResult();
-    averagedCount = 0;
-    Channel channel;
-    if (!LookUpChannel(&channel, true)) return;
-    if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 &&
-        settings_.analysis.lines > kMonitorMaxLines)
-        settings_.analysis.lines = kMonitorMaxLines;
-    if (settings_.analysis.lines < 1) return;
-    SetResultMembers(channel, true);
-    const int count = resultCount;
-    const std::string folder = AnalysisFolder(channel.manager);
-    char pattern[MAX_PATH] = {};
-    JoinPath(pattern, folder, "*_Analysis.CSV");
-    CDataFileList list;
-    const int files = list.Find(pattern);
-    std::vector<float> values(static_cast<std::size_t>(count));
-    auto read = [&](int i) {
-        char path[MAX_PATH] = {};
-        JoinPath(path, folder, list.GetAt(i));
-        return ReadAnalysisResultFile(path, values.data(), count) == 0;
-    };
-    int readable = 0;
-    for (int i = 0; i < files; ++i) readable += read(i) ? 1 : 0;
-    // Nothing readable, or a mode the settings do not offer: an empty result.
-    if (readable == 0 || mode < 0 || mode > 2) {
-        ClearResult();
-        return;
-    }
-    std::vector<double> sum(static_cast<std::size_t>(count), 0.0);
-    for (int i = 0; i < files; ++i) {
-        if (!read(i)) continue;
-        ++averagedCount;
-        for (int k = 0; k < count; ++k) {
-            if (averagedCount == 1 && mode != 1)
-                result[k] = values[k];
-            else if (mode == 0)
-                result[k] = std::max(result[k], values[k]);
-            else if (mode == 1)
-                sum[k] += values[k];
-            else
-                result[k] =
-                    static_cast<float>(result[k] * (1.0 - 1.0 / readable) + values[k] * (1.0 / readable));
-        }
-    }
-    if (mode == 1) {
-        for (int k = 0; k < count; ++k) result[k] = static_cast<float>(sum[k] / averagedCount);
-    }
-    overall = static_cast<float>(OverallPower(settings_.analysis.window, count, result.data()));
 }

@@ -143,6 +143,74 @@ int CFft2DGraph::LoadSettings(plat::File* file, const char* version) {
     return result;
 }
 
+// The computation is the spectrum object's; the pane adds what follows a new display.
+void CFft2DGraph::ComputeFrameSpectrum(double t) {
+    spectrum_.ComputeFrameSpectrum(t);
+}
+
+void CFft2DGraph::ComputeRangeFrames(double t0, double t1) {
+    spectrum_.ComputeRangeFrames(t0, t1);
+}
+
+void CFft2DGraph::AverageFrames(int mode) {
+    spectrum_.AverageFrames(mode);
+}
+
+void CFft2DGraph::CombineAnalysisFiles(int mode) {
+    spectrum_.CombineAnalysisFiles(mode);
+}
+
+int CFft2DGraph::ComputeMonitorSpectrum() {
+    return spectrum_.ComputeMonitorSpectrum();
+}
+
+int CFft2DGraph::FetchRealtimeSpectrum() {
+    return spectrum_.FetchRealtimeSpectrum();
+}
+
+int CFft2DGraph::ComputeTriggerSpectra() {
+    return spectrum_.ComputeTriggerSpectra();
+}
+
+int CFft2DGraph::UpdateMonitorSpectrum() {
+    if (res().paused) return 0;
+    const SpectrumAveraging& live = settings_.liveAveraging;
+    CDataManager* dm = GetGraphDataManager();
+    const bool recording = dm && (dm->GetStateFlags() & kStateTriggerRecording) != 0;
+    int fresh = 0;
+    if (live.off == 1)
+        fresh = ComputeMonitorSpectrum();
+    else if (live.direction == 0)
+        fresh = recording ? FetchRealtimeSpectrum() : ComputeMonitorSpectrum();
+    else if (live.direction == 1)
+        fresh = ComputeTriggerSpectra();
+    if (fresh != 1) return 0;
+    ConvertToDisplay(res().result.data(), res().resultCount, res().overall);
+    if (options_.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
+    if (options_.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
+    return 1;
+}
+
+void CFft2DGraph::ConvertToDisplay(const float* values, int count, double overallValue) {
+    if (spectrum_.ConvertToDisplay(values, count, overallValue) && settings_.peakDetectOff == 0)
+        PlacePeakCursors(settings_.peakDetectMode == 0 ? 89 : 90);
+}
+
+void CFft2DGraph::SetFrameTimeRange(double t) {
+    Fft2DChannel channel;
+    if (!spectrum_.LookUpChannel(&channel, true)) return;
+    settings_.rangeStart = t;
+    settings_.rangeEnd = t + FrameSize() * RateToPeriodMs(channel.channel->samplingRate);
+}
+
+void CFft2DGraph::ShowSpectrum(std::vector<float> display, int count, double lineSpacing, float overall) {
+    res().display = std::move(display);
+    res().displayCount = count;
+    res().lineSpacing = lineSpacing;
+    res().displayOverall = overall;
+    res().computed = 1;
+}
+
 int CFft2DGraph::SaveSettings(plat::File* file) {
     return SaveSpectrumGraphSettings(file, settings_);
 }
@@ -154,19 +222,7 @@ void CFft2DGraph::BeginMonitor() {
     monitorPointBuffer_.assign(static_cast<std::size_t>(std::max(0, plot.right - plot.left)) * 4 + 100,
                                POINT{});
     plotRectSeen_ = RECT{};
-    SpectrumAveraging& live = settings_.liveAveraging;
-    if (live.off == 0) {
-        if (live.mode == 0) {
-            triggerHistory_.resize(1);
-            historyLimit_ = 1;
-        } else {
-            const std::int32_t count = live.count;  // a copy: the record is packed
-            if (live.mode == 1) live.count = std::clamp(count, 2, 999);
-            if (live.mode == 2) live.count = std::clamp(count, 2, 16);
-            historyLimit_ = live.count;
-        }
-    }
-    averagedCount = 0;
+    spectrum_.BeginTriggerHistory();
     options_.singleFrame = 1;
     monitorStarted_ = 1;
 }
@@ -174,13 +230,12 @@ void CFft2DGraph::BeginMonitor() {
 void CFft2DGraph::EndMonitor() {
     monitorPointBuffer_.clear();
     monitorPointBuffer_.shrink_to_fit();
-    triggerHistory_.clear();
-    historyLimit_ = 0;
+    spectrum_.EndTriggerHistory();
     monitorStarted_ = 0;
 }
 
 void CFft2DGraph::Recalculate(double t0, double t1) {
-    if (paused || IsGraphMonitoring()) return;
+    if (res().paused || IsGraphMonitoring()) return;
     if (options_.singleFrame == 1) {
         ComputeFrameSpectrum(t0);
     } else {
@@ -192,7 +247,7 @@ void CFft2DGraph::Recalculate(double t0, double t1) {
             AverageFrames(settings_.rangeAveraging.mode);
         }
     }
-    ConvertToDisplay(result.empty() ? nullptr : result.data(), resultCount, overall);
+    ConvertToDisplay(res().result.empty() ? nullptr : res().result.data(), res().resultCount, res().overall);
     if (options_.singleFrame == 1) {
         if (options_.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
         if (options_.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
@@ -248,9 +303,9 @@ void CFft2DGraph::ApplyAveraging(const DisplayNotice& notice) {
     SpectrumAveraging& range = settings_.rangeAveraging;
     range.off = 0;
     options_.singleFrame = 0;
-    Channel channel;
+    Fft2DChannel channel;
     if (range.direction == 0 && range.frameCount > 0) {
-        if (LookUpChannel(&channel, true)) {
+        if (spectrum_.LookUpChannel(&channel, true)) {
             const int n = FrameSize();
             const int step = n - static_cast<int>(range.overlap * 0.01 * n);
             const double samples = static_cast<double>(step) * (range.frameCount - 1) + n + 1;
@@ -299,28 +354,28 @@ void CFft2DGraph::OnDataEvent(const DisplayNotice& notice) {
             }
             break;
         case 15:
-            if (!monitoring) computed = 0;
+            if (!monitoring) res().computed = 0;
             break;
         case 28:
-            paused = 1;
+            res().paused = 1;
             break;
         case 29:
-            paused = 0;
+            res().paused = 0;
             break;
         case 40: {
             CDataManager* dm = GetGraphDataManager();
-            if (!monitoring && (!dm || dm->FindChanData(settings_.analysis.channel) < 0)) computed = 0;
+            if (!monitoring && (!dm || dm->FindChanData(settings_.analysis.channel) < 0)) res().computed = 0;
             break;
         }
         case 75:
-            if (!monitoring) computed = static_cast<std::int32_t>(notice.wParam);
+            if (!monitoring) res().computed = static_cast<std::int32_t>(notice.wParam);
             break;
         case 93:
             if (!monitoring) break;
             if (!monitorStarted_) BeginMonitor();
-            if (!paused && settings_.liveAveraging.off == 0 && settings_.liveAveraging.direction == 1 &&
+            if (!res().paused && settings_.liveAveraging.off == 0 && settings_.liveAveraging.direction == 1 &&
                 ComputeTriggerSpectra() == 1)
-                ConvertToDisplay(result.data(), resultCount, overall);
+                ConvertToDisplay(res().result.data(), res().resultCount, res().overall);
             break;
         default:
             break;
@@ -336,7 +391,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             RecalculateCurrent();
             // The first fit waits for a spectrum: fitted to an empty display the frequency axis
             // would shrink to 0 .. 10 Hz and stay there.
-            if (settings_.autoScaleOff == 0 && displayCount > 0) {
+            if (settings_.autoScaleOff == 0 && res().displayCount > 0) {
                 AutoScale();
                 settings_.autoScaleOff = 1;
             } else {
@@ -383,7 +438,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
         case 15:
         case 75:
             if (!monitoring) {
-                computed = notice.code == 15 ? 0 : static_cast<std::int32_t>(notice.wParam);
+                res().computed = notice.code == 15 ? 0 : static_cast<std::int32_t>(notice.wParam);
                 EraseOverlays();
                 ClearReadouts();
                 RedrawNow();
@@ -400,10 +455,10 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             Invalidate(1, 1);
             return 0;
         case 28:
-            paused = 1;
+            res().paused = 1;
             return 0;
         case 29:
-            paused = 0;
+            res().paused = 0;
             Invalidate(1, 1);
             return 0;
         case 30:

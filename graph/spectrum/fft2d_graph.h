@@ -12,14 +12,13 @@
 #include <span>
 #include <vector>
 
-#include "dsp/butterworth_filter.h"
-#include "dsp/fft_transform.h"
 #include "graph/core/cursor_set.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/plot_axis.h"
 #include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
+#include "graph/spectrum/fft2d_spectrum.h"
 #include "graph/spectrum/spectrum_graph_settings.h"
 #include "platform/gdi_object.h"
 
@@ -68,27 +67,13 @@ struct Fft2DLayout {
     int rowCount = 0;
 };
 
-// One frame of a time-range average.
-struct SpectrumFrame {
-    float time = 0.0f;  // frame start, ms
-    float overall = 0.0f;
-    std::int32_t count = 0;   // lines + 1
-    float* values = nullptr;  // the frame's lines, in the graph's frame store
-};
-
-// One spectrum of the per-trigger monitor averaging.
-struct TriggerSpectrum {
-    std::int32_t id = -1;  // trigger number of its waveform, -1 for an empty entry
-    std::vector<float> values = std::vector<float>(CFftTransform::kMinCapacity, 0.0f);
-};
-
 class CFft2DGraph : public CGraph2D,
                     public CGraphSettingsBlocks,
                     private CRangeBarHost,
                     private CPlotAxisHost,
                     private CCursorSetHost {
 public:
-    static constexpr int kMonitorMaxLines = 12800;
+    static constexpr int kMonitorMaxLines = CFft2DSpectrum::kMonitorMaxLines;
 
     CFft2DGraph(int paneLayout, int panePosition, CWnd* hostView);
     ~CFft2DGraph() override;
@@ -200,7 +185,7 @@ public:
     const std::vector<OffscaleTab>& leftTabs() const { return cursors_.leftTabs(); }
     const std::vector<OffscaleTab>& rightTabs() const { return cursors_.rightTabs(); }
     // The per-trigger spectra of the monitor averaging, newest first.
-    const std::vector<TriggerSpectrum>& triggerHistory() const { return triggerHistory_; }
+    const std::vector<TriggerSpectrum>& triggerHistory() const { return spectrum_.triggerHistory(); }
     bool MonitorStarted() const { return monitorStarted_ != 0; }
     // Points the trace of a draw (or of a monitor draw) may take.
     std::size_t TracePointCapacity(bool monitor) const {
@@ -219,18 +204,18 @@ public:
     // One monitor redraw's computation by the monitor averaging settings; 1 with a new result.
     int UpdateMonitorSpectrum();
     void ConvertToDisplay(const float* values, int count, double overallValue);
-    double ConvertValue(double value, double frequency);
+    double ConvertValue(double value, double frequency) { return spectrum_.ConvertValue(value, frequency); }
     // The dB reference of the channel; -1 when the channel or its record is missing.
-    int GetDbReference(double* out);
-    int FindMaxLine() const;
-    int FrequencyToLine(double frequency) const;
+    int GetDbReference(double* out) { return spectrum_.GetDbReference(out); }
+    int FindMaxLine() const { return spectrum_.FindMaxLine(); }
+    int FrequencyToLine(double frequency) const { return spectrum_.FrequencyToLine(frequency); }
     // rangeStart = t, rangeEnd = t + one frame, for an analog channel.
     void SetFrameTimeRange(double t);
     int CompareWithXRange(double value) const;
-    void UpdateDbAdjustReadout();
-    void ApplyDbAdjust();
-    void UpdateSensitivityReadout();
-    void ApplySensitivity();
+    void UpdateDbAdjustReadout() { spectrum_.UpdateDbAdjustReadout(); }
+    void ApplyDbAdjust() { spectrum_.ApplyDbAdjust(); }
+    void UpdateSensitivityReadout() { spectrum_.UpdateSensitivityReadout(); }
+    void ApplySensitivity() { spectrum_.ApplySensitivity(); }
 
     // Exports: 0, or -1 with the error record set.
     int WritePeakCsv(const char* path);
@@ -240,67 +225,25 @@ public:
     // 0 maximum, 1 mean, 2 exponential over the readable analysis-result files.
     void CombineAnalysisFiles(int mode);
 
-    int FrameSize() const { return static_cast<int>(settings_.analysis.lines * 2.56); }
+    int FrameSize() const { return spectrum_.FrameSize(); }
 
     // The settings record and the options block, as saved and shared with the settings dialog.
     SpectrumGraphSettings& settings() { return settings_; }
     const SpectrumGraphSettings& settings() const { return settings_; }
     SpectrumPaneOptions& options() { return options_; }  // singleFrame and the two read-out switches
-    std::int32_t computed = 0;
-    std::int32_t paused = 0;
 
     // The result set, replaced by every computation.
-    std::int32_t busy = 0;
-    std::int32_t frameSize = 0;
-    std::int32_t resultCount = 0;
-    std::vector<float> result;  // empty: no result
-    float overall = 0.0f;
-    double lineSpacing = 0.0;
-    std::int32_t averagedCount = 0;
-    std::int32_t displayCount = 0;
-    std::vector<float> display;
-    float displayOverall = 0.0f;
-
-    std::vector<SpectrumFrame> frames;
+    const Fft2DResult& ResultSet() const { return spectrum_.ResultSet(); }
+    // Whether the next draw computes the result first; a paused pane computes nothing.
+    void SetComputed(bool computed) { res().computed = computed ? 1 : 0; }
+    void SetPaused(bool paused) { res().paused = paused ? 1 : 0; }
+    // Marks a computation as running, so drawing and other computations keep out.
+    void SetBusy(bool busy) { res().busy = busy ? 1 : 0; }
+    void SetAveragedCount(int count) { res().averagedCount = count; }
+    // Shows the first `count` values of a display spectrum as computed.
+    void ShowSpectrum(std::vector<float> display, int count, double lineSpacing, float overall = 0.0f);
 
 private:
-    struct Channel {
-        CDataManager* manager = nullptr;
-        ChanData* data = nullptr;
-        ChanInfo* info = nullptr;
-        DataChannel* channel = nullptr;
-    };
-    // Raises the busy flag for one computation and lowers it on every way out; a
-    // computation that finds it raised does nothing.
-    class BusyGuard {
-    public:
-        explicit BusyGuard(std::int32_t& busy) : busy_(busy), owner_(busy == 0) {
-            if (owner_) busy_ = 1;
-        }
-        ~BusyGuard() {
-            if (owner_) busy_ = 0;
-        }
-        BusyGuard(const BusyGuard&) = delete;
-        BusyGuard& operator=(const BusyGuard&) = delete;
-        bool Acquired() const { return owner_; }
-
-    private:
-        std::int32_t& busy_;
-        bool owner_;
-    };
-
-    // The channel, its record and its data-file channel; false when one is missing or, with
-    // analogOnly, when the channel is digital.
-    bool LookUpChannel(Channel* out, bool analogOnly) const;
-    // Line limit while monitoring, transform size and window; false when the frame does not
-    // fit the transform.
-    bool PrepareTransform(const Channel& channel);
-    void ClearResult();
-    void SetResultMembers(const Channel& channel, bool allocate);
-    // The power or density lines of frame (N samples, overwritten) into out; the overall.
-    double FrameSpectrum(float frame[], float out[]);
-    // The samples to frame: the DC-cut copy when asked, else the channel's own.
-    const float* RecordedSamples(const Channel& channel);
     void RecalculateCurrent();
     void RecalculateSingleFrameTimes();
     void FollowTimeRange(double start, double end);
@@ -345,20 +288,12 @@ private:
     RECT CursorTabRow() override;
     SIZE CursorTabCell() override;
 
+    Fft2DResult& res() { return spectrum_.ResultSet(); }
+    const Fft2DResult& res() const { return spectrum_.ResultSet(); }
+
     SpectrumGraphSettings settings_{};
+    CFft2DSpectrum spectrum_{settings_};
     std::int32_t monitorStarted_ = 0;
-    // Of the result set: the lines of every frame of a range, frame after frame; the
-    // per-trigger spectra of the monitor averaging and how many it keeps.
-    std::int32_t resultLines_ = 0;
-    double sampleRate_ = 0.0;
-    std::vector<float> frameStore_;
-    std::vector<TriggerSpectrum> triggerHistory_;
-    std::int32_t historyLimit_ = 0;
-    // The calibration read-outs: the peak line and the new value they offer.
-    std::int32_t dbPeakLine_ = -1;
-    std::int32_t sensitivityPeakLine_ = -1;
-    double newDbReference_ = 0.0;
-    double newSensitivity_ = 0.0;
     RECT plotRectSeen_{};
     RECT pointRectSeen_{};
     std::vector<POINT> pointBuffer_;         // (plot width x 4 + 100) points
@@ -374,11 +309,6 @@ private:
     CFont sideFont_;
     bool sideFontMade_ = false;
     std::unique_ptr<CFont> textFont_;  // labels and read-outs, in the height of the DC drawn on
-
-    CFftTransform transform_{CFftTransform::kMinCapacity};
-    CButterworthFilter filter_;
-    std::vector<float> dcCut_;  // the DC-cut copy of the channel during a computation
-    std::vector<float> frame_;
 };
 
 // The factory's constructor of the FFT-2D pane.

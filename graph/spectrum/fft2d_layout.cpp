@@ -176,18 +176,19 @@ void CFft2DGraph::DrawInfoPanel(CDC* dc, int /*live*/) {
         if (live.off != 1) {
             const bool triggers = live.direction == 1;
             if (live.mode == 0)
-                lines[7] = triggers ? FormatText("n%d", averagedCount)
+                lines[7] = triggers ? FormatText("n%d", res().averagedCount)
                                     : FormatText("%d%%", static_cast<int>(live.overlap));
             else
-                lines[7] = triggers ? FormatText("n%d/%d", averagedCount, static_cast<int>(live.count))
-                                    : FormatText("%d%%n%d", static_cast<int>(live.overlap), averagedCount);
+                lines[7] = triggers
+                               ? FormatText("n%d/%d", res().averagedCount, static_cast<int>(live.count))
+                               : FormatText("%d%%n%d", static_cast<int>(live.overlap), res().averagedCount);
         }
     } else if (options_.singleFrame == 1) {
         lines[6] = "Avg.OFF";
     } else {
         lines[6] = averagingText(range.mode);
         if (range.direction != 1) lines[7] = FormatText("%d%%", static_cast<int>(range.overlap));
-        lines[7] += FormatText("n%d", averagedCount);
+        lines[7] += FormatText("n%d", res().averagedCount);
     }
 
     const int saved = dc->SaveDC();
@@ -210,17 +211,17 @@ void CFft2DGraph::UndoZoom() {
 }
 
 void CFft2DGraph::AutoScale() {
-    double f = displayCount * lineSpacing;
+    double f = res().displayCount * res().lineSpacing;
     if (!std::isfinite(f)) f = 0.0;
     if (settings_.freqAxis.scale != 0)
         xAxis_.FitLog(1e-6, f > 0.0 ? f : 1.0);
     else
         xAxis_.FitLinear(0.0, f, true);
 
-    const int count = std::min(displayCount, static_cast<int>(display.size()));
+    const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
     double m = 0.0, M = 0.1;
     if (count > 0) {
-        const auto [lo, hi] = std::minmax_element(display.begin(), display.begin() + count);
+        const auto [lo, hi] = std::minmax_element(res().display.begin(), res().display.begin() + count);
         m = *lo;
         M = *hi;
     }
@@ -231,20 +232,21 @@ void CFft2DGraph::AutoScale() {
 }
 
 void CFft2DGraph::PlacePeakCursors(int code) {
-    const int count = std::min(displayCount, static_cast<int>(display.size()));
+    const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
     if (count < 1) return;
     int shown = 0;
     for (const SettingsLine& cursor : settings_.pickup) shown += cursor.hidden == 0 ? 1 : 0;
     if (shown == 0) return;
     int peaks[8];
-    const int found = FindPeaks(peaks, shown, GetSpectrumAppSettings().peakDetectCoef, display.data(), count);
+    const int found =
+        FindPeaks(peaks, shown, GetSpectrumAppSettings().peakDetectCoef, res().display.data(), count);
     if (found < 1) return;
     if (code == 90) std::sort(peaks, peaks + found);
     int next = 0;
     for (SettingsLine& cursor : settings_.pickup) {
         if (cursor.hidden != 0) continue;
         if (next >= found) break;
-        cursor.position = peaks[next++] * lineSpacing;
+        cursor.position = peaks[next++] * res().lineSpacing;
     }
 }
 

@@ -1,19 +1,59 @@
-// The arithmetic of the FFT-2D pane: spectra of recorded frames, time-range averages, the
-// monitor's newest samples, the real-time spectrum and the stored trigger waveforms, and the
-// conversion of a result into the display unit.
+// The arithmetic of the FFT-2D pane: spectra of recorded frames, time-range averages and
+// analysis-result files, the monitor's newest samples, the real-time spectrum and the stored
+// trigger waveforms, and the conversion of a result into the display unit.
+#include "graph/spectrum/fft2d_spectrum.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "data/files/data_file_list.h"
 #include "data/util/number_text.h"
+#include "data/util/path.h"
 #include "dsp/realtime_spectrum.h"
 #include "dsp/spectrum_level.h"
+#include "graph/core/analysis_result_file.h"
 #include "graph/core/graph_context.h"
-#include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_app_settings.h"
+#include "graph/spectrum/spectrum_graph_settings.h"
 #include "manager/data_file_manager.h"
 
-bool CFft2DGraph::LookUpChannel(Channel* out, bool analogOnly) const {
+std::string AnalysisFolder(CDataManager* dm) {
+    char folder[MAX_PATH] = {};
+    char joined[MAX_PATH] = {};
+    if (dm) dm->GetDataFolder(folder);
+    JoinPath(joined, folder, "Analysis");
+    return joined;
+}
+
+int CFft2DSpectrum::FrameSize() const {
+    return static_cast<int>(settings_.analysis.lines * 2.56);
+}
+
+void CFft2DSpectrum::BeginTriggerHistory() {
+    EndTriggerHistory();
+    SpectrumAveraging& live = settings_.liveAveraging;
+    if (live.off == 0) {
+        if (live.mode == 0) {
+            triggerHistory_.resize(1);
+            historyLimit_ = 1;
+        } else {
+            const std::int32_t count = live.count;  // a copy: the record is packed
+            if (live.mode == 1) live.count = std::clamp(count, 2, 999);
+            if (live.mode == 2) live.count = std::clamp(count, 2, 16);
+            historyLimit_ = live.count;
+        }
+    }
+    res_.averagedCount = 0;
+}
+
+void CFft2DSpectrum::EndTriggerHistory() {
+    triggerHistory_.clear();
+    historyLimit_ = 0;
+}
+
+bool CFft2DSpectrum::LookUpChannel(Fft2DChannel* out, bool analogOnly) const {
     CDataManager* dm = GetGraphDataManager();
     if (!dm) return false;
     const int k = dm->FindChanData(settings_.analysis.channel);
@@ -24,11 +64,11 @@ bool CFft2DGraph::LookUpChannel(Channel* out, bool analogOnly) const {
     DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
     if (!info || !channel) return false;
     if (analogOnly && (channel->signal != 0 || !data->dt)) return false;
-    *out = Channel{dm, data, info, channel};
+    *out = Fft2DChannel{dm, data, info, channel};
     return true;
 }
 
-bool CFft2DGraph::PrepareTransform(const Channel& channel) {
+bool CFft2DSpectrum::PrepareTransform(const Fft2DChannel& channel) {
     if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 &&
         settings_.analysis.lines > kMonitorMaxLines)
         settings_.analysis.lines = kMonitorMaxLines;
@@ -41,26 +81,26 @@ bool CFft2DGraph::PrepareTransform(const Channel& channel) {
     return true;
 }
 
-void CFft2DGraph::ClearResult() {
-    result.clear();
+void CFft2DSpectrum::ClearResult() {
+    res_.result.clear();
     resultLines_ = 0;
-    frameSize = 0;
+    res_.frameSize = 0;
     sampleRate_ = 0.0;
-    resultCount = 0;
-    overall = 0.0f;
+    res_.resultCount = 0;
+    res_.overall = 0.0f;
 }
 
-void CFft2DGraph::SetResultMembers(const Channel& channel, bool allocate) {
+void CFft2DSpectrum::SetResultMembers(const Fft2DChannel& channel, bool allocate) {
     const int lines = settings_.analysis.lines;
     resultLines_ = lines;
-    frameSize = FrameSize();
+    res_.frameSize = FrameSize();
     sampleRate_ = channel.channel->samplingRate;
-    resultCount = lines + 1;
-    lineSpacing = sampleRate_ * 0.390625 / lines;
-    if (allocate) result.assign(static_cast<std::size_t>(lines) + 1, 0.0f);
+    res_.resultCount = lines + 1;
+    res_.lineSpacing = sampleRate_ * 0.390625 / lines;
+    if (allocate) res_.result.assign(static_cast<std::size_t>(lines) + 1, 0.0f);
 }
 
-double CFft2DGraph::FrameSpectrum(float frame[], float out[]) {
+double CFft2DSpectrum::FrameSpectrum(float frame[], float out[]) {
     const int lines = settings_.analysis.lines;
     const int n = transform_.GetSize();
     const int kind = settings_.analysis.window;
@@ -74,7 +114,7 @@ double CFft2DGraph::FrameSpectrum(float frame[], float out[]) {
     return IntegrateDensity(kind, n, rate, lines + 1, out);
 }
 
-const float* CFft2DGraph::RecordedSamples(const Channel& channel) {
+const float* CFft2DSpectrum::RecordedSamples(const Fft2DChannel& channel) {
     const float* samples = channel.data->Values();
     if (settings_.acOff != 0) return samples;
     const SpectrumAppSettings& app = GetSpectrumAppSettings();
@@ -85,11 +125,11 @@ const float* CFft2DGraph::RecordedSamples(const Channel& channel) {
     return dcCut_.data();
 }
 
-void CFft2DGraph::ComputeFrameSpectrum(double t) {
-    BusyGuard guard(busy);
+void CFft2DSpectrum::ComputeFrameSpectrum(double t) {
+    BusyGuard guard(res_.busy);
     if (!guard.Acquired()) return;
     ClearResult();
-    Channel channel;
+    Fft2DChannel channel;
     if (!LookUpChannel(&channel, true) || !PrepareTransform(channel)) return;
     const int n = FrameSize();
     const double period = RateToPeriodMs(channel.channel->samplingRate);
@@ -100,19 +140,19 @@ void CFft2DGraph::ComputeFrameSpectrum(double t) {
     SetResultMembers(channel, true);
     const float* samples = RecordedSamples(channel);
     std::copy(samples + start, samples + start + n, frame_.data());
-    overall = static_cast<float>(FrameSpectrum(frame_.data(), result.data()));
+    res_.overall = static_cast<float>(FrameSpectrum(frame_.data(), res_.result.data()));
     dcCut_.clear();
 }
 
-void CFft2DGraph::ComputeRangeFrames(double t0, double t1) {
-    BusyGuard guard(busy);
+void CFft2DSpectrum::ComputeRangeFrames(double t0, double t1) {
+    BusyGuard guard(res_.busy);
     if (!guard.Acquired()) return;
-    frames.clear();
+    res_.frames.clear();
     resultLines_ = 0;
-    frameSize = 0;
+    res_.frameSize = 0;
     sampleRate_ = 0.0;
-    resultCount = 0;
-    Channel channel;
+    res_.resultCount = 0;
+    Fft2DChannel channel;
     if (!LookUpChannel(&channel, true) || !PrepareTransform(channel)) return;
     const int n = FrameSize();
     const double period = RateToPeriodMs(channel.channel->samplingRate);
@@ -128,11 +168,11 @@ void CFft2DGraph::ComputeRangeFrames(double t0, double t1) {
     const auto frameCount = static_cast<std::size_t>((end - begin) / step + 1);
     // One store for all frames: a long range would otherwise allocate once per frame.
     frameStore_.resize(frameCount * static_cast<std::size_t>(count));
-    frames.resize(frameCount);
+    res_.frames.resize(frameCount);
     const float* samples = RecordedSamples(channel);
     std::size_t f = 0;
     for (std::int64_t start = begin; start <= end; start += step, ++f) {
-        SpectrumFrame& record = frames[f];
+        SpectrumFrame& record = res_.frames[f];
         record.time = static_cast<float>(period * static_cast<double>(start));
         record.count = count;
         record.values = frameStore_.data() + f * static_cast<std::size_t>(count);
@@ -142,45 +182,46 @@ void CFft2DGraph::ComputeRangeFrames(double t0, double t1) {
     dcCut_.clear();
 }
 
-void CFft2DGraph::AverageFrames(int mode) {
-    BusyGuard guard(busy);
+void CFft2DSpectrum::AverageFrames(int mode) {
+    BusyGuard guard(res_.busy);
     if (!guard.Acquired()) return;
-    result.clear();
-    overall = 0.0f;
-    averagedCount = 0;
-    if (frames.empty() || mode < 0 || mode > 2) return;
-    const int count = frames.front().count;
-    result.assign(frames.front().values, frames.front().values + count);
-    const auto F = static_cast<int>(frames.size());
+    res_.result.clear();
+    res_.overall = 0.0f;
+    res_.averagedCount = 0;
+    if (res_.frames.empty() || mode < 0 || mode > 2) return;
+    const int count = res_.frames.front().count;
+    res_.result.assign(res_.frames.front().values, res_.frames.front().values + count);
+    const auto F = static_cast<int>(res_.frames.size());
     if (mode == 0) {
         for (int f = 1; f < F; ++f) {
-            const float* v = frames[f].values;
-            for (int k = 0; k < count; ++k) result[k] = std::max(result[k], v[k]);
+            const float* v = res_.frames[f].values;
+            for (int k = 0; k < count; ++k) res_.result[k] = std::max(res_.result[k], v[k]);
         }
     } else if (mode == 1) {
-        std::vector<double> sum(result.begin(), result.end());
+        std::vector<double> sum(res_.result.begin(), res_.result.end());
         for (int f = 1; f < F; ++f) {
-            const float* v = frames[f].values;
+            const float* v = res_.frames[f].values;
             for (int k = 0; k < count; ++k) sum[k] += v[k];
         }
-        for (int k = 0; k < count; ++k) result[k] = static_cast<float>(sum[k] / F);
+        for (int k = 0; k < count; ++k) res_.result[k] = static_cast<float>(sum[k] / F);
     } else {
         // Every frame after the first weighs 1/F, in frame order.
         const double keep = 1.0 - 1.0 / F, take = 1.0 / F;
         for (int f = 1; f < F; ++f) {
-            const float* v = frames[f].values;
-            for (int k = 0; k < count; ++k) result[k] = static_cast<float>(result[k] * keep + v[k] * take);
+            const float* v = res_.frames[f].values;
+            for (int k = 0; k < count; ++k)
+                res_.result[k] = static_cast<float>(res_.result[k] * keep + v[k] * take);
         }
     }
-    averagedCount = F;
-    overall = static_cast<float>(OverallPower(settings_.analysis.window, count, result.data()));
+    res_.averagedCount = F;
+    res_.overall = static_cast<float>(OverallPower(settings_.analysis.window, count, res_.result.data()));
 }
 
-int CFft2DGraph::ComputeMonitorSpectrum() {
-    BusyGuard guard(busy);
+int CFft2DSpectrum::ComputeMonitorSpectrum() {
+    BusyGuard guard(res_.busy);
     if (!guard.Acquired()) return 0;
     ClearResult();
-    Channel channel;
+    Fft2DChannel channel;
     if (!LookUpChannel(&channel, true) || !PrepareTransform(channel)) return 0;
     auto* manager = dynamic_cast<CDataFileManager*>(channel.manager);
     const int n = FrameSize();
@@ -199,37 +240,37 @@ int CFft2DGraph::ComputeMonitorSpectrum() {
     // A ring that ends early gives no new spectrum rather than one of a partly empty frame.
     if (got < n) return 0;
     SetResultMembers(channel, true);
-    overall = static_cast<float>(FrameSpectrum(frame_.data(), result.data()));
+    res_.overall = static_cast<float>(FrameSpectrum(frame_.data(), res_.result.data()));
     return 1;
 }
 
-int CFft2DGraph::FetchRealtimeSpectrum() {
-    BusyGuard guard(busy);
+int CFft2DSpectrum::FetchRealtimeSpectrum() {
+    BusyGuard guard(res_.busy);
     if (!guard.Acquired()) return 0;
     ClearResult();
-    averagedCount = 0;
-    Channel channel;
+    res_.averagedCount = 0;
+    Fft2DChannel channel;
     if (!LookUpChannel(&channel, true) || settings_.analysis.lines < 1) return 0;
     SetResultMembers(channel, true);
-    resultCount = 0;
+    res_.resultCount = 0;
     auto* manager = dynamic_cast<CDataFileManager*>(channel.manager);
     const int index =
         manager ? manager->FindRealtimeSpectrum(&settings_.analysis, &settings_.liveAveraging) : -1;
     const CRealtimeSpectrum* spectrum = manager ? manager->GetRealtimeSpectrum(index) : nullptr;
     if (spectrum) {
-        const int count = std::clamp(spectrum->result.count, 0, static_cast<int>(result.size()));
-        std::copy(spectrum->result.values, spectrum->result.values + count, result.begin());
-        resultCount = count;
-        overall = spectrum->result.overall;
-        averagedCount = spectrum->averagedFrames;
+        const int count = std::clamp(spectrum->result.count, 0, static_cast<int>(res_.result.size()));
+        std::copy(spectrum->result.values, spectrum->result.values + count, res_.result.begin());
+        res_.resultCount = count;
+        res_.overall = spectrum->result.overall;
+        res_.averagedCount = spectrum->averagedFrames;
     }
     return 1;
 }
 
-int CFft2DGraph::ComputeTriggerSpectra() {
-    BusyGuard guard(busy);
+int CFft2DSpectrum::ComputeTriggerSpectra() {
+    BusyGuard guard(res_.busy);
     if (!guard.Acquired()) return 0;
-    Channel channel;
+    Fft2DChannel channel;
     if (!LookUpChannel(&channel, true) || !PrepareTransform(channel)) {
         ClearResult();
         return 0;
@@ -247,7 +288,7 @@ int CFft2DGraph::ComputeTriggerSpectra() {
     if (pending.empty()) return 0;
     ClearResult();
     SetResultMembers(channel, true);
-    const int count = resultCount;
+    const int count = res_.resultCount;
     if (mode == 0 && triggerHistory_.empty()) triggerHistory_.resize(1);
     std::vector<float> values(static_cast<std::size_t>(count));
     for (const TriggerWave* wave : pending) {
@@ -256,8 +297,8 @@ int CFft2DGraph::ComputeTriggerSpectra() {
         if (mode == 0) {
             TriggerSpectrum& held = triggerHistory_.front();
             for (int k = 0; k < count; ++k) {
-                result[k] = std::max(values[k], held.values[k]);
-                held.values[k] = result[k];
+                res_.result[k] = std::max(values[k], held.values[k]);
+                held.values[k] = res_.result[k];
             }
             held.id = wave->number;
         } else {
@@ -268,7 +309,7 @@ int CFft2DGraph::ComputeTriggerSpectra() {
         }
     }
     if (mode == 0) {
-        ++averagedCount;
+        ++res_.averagedCount;
     } else {
         const auto limit = static_cast<std::size_t>(std::max(historyLimit_, 1));
         if (triggerHistory_.size() > limit)
@@ -279,54 +320,35 @@ int CFft2DGraph::ComputeTriggerSpectra() {
             for (int k = 0; k < count; ++k) {
                 double sum = 0.0;
                 for (const TriggerSpectrum& entry : triggerHistory_) sum += entry.values[k];
-                result[k] = static_cast<float>(sum / E);
+                res_.result[k] = static_cast<float>(sum / E);
             }
         } else {
             const double keep = 1.0 - 1.0 / E, take = 1.0 / E;
             std::copy(triggerHistory_.front().values.begin(), triggerHistory_.front().values.begin() + count,
-                      result.begin());
+                      res_.result.begin());
             for (int e = 1; e < E; ++e) {
                 const std::vector<float>& v = triggerHistory_[e].values;
                 for (int k = 0; k < count; ++k)
-                    result[k] = static_cast<float>(result[k] * keep + v[k] * take);
+                    res_.result[k] = static_cast<float>(res_.result[k] * keep + v[k] * take);
             }
         }
-        averagedCount = E;
+        res_.averagedCount = E;
     }
-    overall = static_cast<float>(OverallPower(settings_.analysis.window, count, result.data()));
+    res_.overall = static_cast<float>(OverallPower(settings_.analysis.window, count, res_.result.data()));
     return 1;
 }
 
-int CFft2DGraph::UpdateMonitorSpectrum() {
-    if (paused) return 0;
-    const SpectrumAveraging& live = settings_.liveAveraging;
-    CDataManager* dm = GetGraphDataManager();
-    const bool recording = dm && (dm->GetStateFlags() & kStateTriggerRecording) != 0;
-    int fresh = 0;
-    if (live.off == 1)
-        fresh = ComputeMonitorSpectrum();
-    else if (live.direction == 0)
-        fresh = recording ? FetchRealtimeSpectrum() : ComputeMonitorSpectrum();
-    else if (live.direction == 1)
-        fresh = ComputeTriggerSpectra();
-    if (fresh != 1) return 0;
-    ConvertToDisplay(result.data(), resultCount, overall);
-    if (options_.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
-    if (options_.sensitivityReadoutOff == 0) UpdateSensitivityReadout();
-    return 1;
-}
-
-void CFft2DGraph::ConvertToDisplay(const float* values, int count, double overallValue) {
-    BusyGuard guard(busy);
-    if (!guard.Acquired()) return;
-    display.clear();
-    displayCount = 0;
-    displayOverall = 0.0f;
-    if (!values || count < 0) return;
+bool CFft2DSpectrum::ConvertToDisplay(const float* values, int count, double overallValue) {
+    BusyGuard guard(res_.busy);
+    if (!guard.Acquired()) return false;
+    res_.display.clear();
+    res_.displayCount = 0;
+    res_.displayOverall = 0.0f;
+    if (!values || count < 0) return false;
     double ref = 0.0;
-    if (GetDbReference(&ref) != 0) return;
-    display.assign(static_cast<std::size_t>(count) + 1, 0.0f);
-    displayCount = count;
+    if (GetDbReference(&ref) != 0) return false;
+    res_.display.assign(static_cast<std::size_t>(count) + 1, 0.0f);
+    res_.displayCount = count;
     const int unit = settings_.analysis.unit;
     const int weighting = unit == 4 ? settings_.analysis.weighting : 0;
     const double* table = weighting == 1 ? AWeightingTable : weighting == 2 ? CWeightingTable : nullptr;
@@ -337,24 +359,24 @@ void CFft2DGraph::ConvertToDisplay(const float* values, int count, double overal
         switch (unit) {
             case 4:
                 v = level(p);
-                if (table) v += InterpolateTable(table, k * lineSpacing);
+                if (table) v += InterpolateTable(table, k * res_.lineSpacing);
                 break;
             default:
-                v = ConvertValue(p, k * lineSpacing);
+                v = ConvertValue(p, k * res_.lineSpacing);
                 break;
         }
-        display[k] = static_cast<float>(v);
+        res_.display[k] = static_cast<float>(v);
     }
     if (unit == 4)
-        displayOverall =
-            static_cast<float>(table ? CalcOverallLevel(display.data(), count, ref, settings_.analysis.window)
-                                     : level(overallValue));
+        res_.displayOverall = static_cast<float>(
+            table ? CalcOverallLevel(res_.display.data(), count, ref, settings_.analysis.window)
+                  : level(overallValue));
     else
-        displayOverall = static_cast<float>(ConvertValue(overallValue, 0.0));
-    if (settings_.peakDetectOff == 0) PlacePeakCursors(settings_.peakDetectMode == 0 ? 89 : 90);
+        res_.displayOverall = static_cast<float>(ConvertValue(overallValue, 0.0));
+    return true;
 }
 
-double CFft2DGraph::ConvertValue(double value, double frequency) {
+double CFft2DSpectrum::ConvertValue(double value, double frequency) {
     const double root = value > 0.0 ? std::sqrt(value) : 0.0;
     switch (settings_.analysis.unit) {
         case 1:
@@ -378,29 +400,30 @@ double CFft2DGraph::ConvertValue(double value, double frequency) {
     }
 }
 
-int CFft2DGraph::GetDbReference(double* out) {
-    Channel channel;
+int CFft2DSpectrum::GetDbReference(double* out) {
+    Fft2DChannel channel;
     if (!out || !LookUpChannel(&channel, false)) return -1;
     *out =
         GetSpectrumAppSettings().dbAdjustSelector != 0 ? channel.info->dBadjust : channel.channel->dBadjust;
     return 0;
 }
 
-int CFft2DGraph::FindMaxLine() const {
-    const int count = std::min(resultCount, static_cast<int>(result.size()));
+int CFft2DSpectrum::FindMaxLine() const {
+    const int count = std::min(res_.resultCount, static_cast<int>(res_.result.size()));
     if (count < 1) return -1;
-    return static_cast<int>(std::max_element(result.begin(), result.begin() + count) - result.begin());
+    return static_cast<int>(std::max_element(res_.result.begin(), res_.result.begin() + count) -
+                            res_.result.begin());
 }
 
-int CFft2DGraph::FrequencyToLine(double frequency) const {
-    if (displayCount < 1) return -1;
-    if (frequency < lineSpacing) return 0;
-    if (frequency >= (displayCount - 1) * lineSpacing) return displayCount - 1;
+int CFft2DSpectrum::FrequencyToLine(double frequency) const {
+    if (res_.displayCount < 1) return -1;
+    if (frequency < res_.lineSpacing) return 0;
+    if (frequency >= (res_.displayCount - 1) * res_.lineSpacing) return res_.displayCount - 1;
     // The last line whose frequency is not above f.
-    int low = 0, high = displayCount - 1;
+    int low = 0, high = res_.displayCount - 1;
     while (high - low > 1) {
         const int mid = (low + high) / 2;
-        if (mid * lineSpacing <= frequency)
+        if (mid * res_.lineSpacing <= frequency)
             low = mid;
         else
             high = mid;
@@ -408,35 +431,28 @@ int CFft2DGraph::FrequencyToLine(double frequency) const {
     return low;
 }
 
-void CFft2DGraph::SetFrameTimeRange(double t) {
-    Channel channel;
-    if (!LookUpChannel(&channel, true)) return;
-    settings_.rangeStart = t;
-    settings_.rangeEnd = t + FrameSize() * RateToPeriodMs(channel.channel->samplingRate);
-}
-
-void CFft2DGraph::UpdateDbAdjustReadout() {
+void CFft2DSpectrum::UpdateDbAdjustReadout() {
     dbPeakLine_ = FindMaxLine();
     if (dbPeakLine_ < 0) return;
-    Channel channel;
+    Fft2DChannel channel;
     const double standard = LookUpChannel(&channel, false) ? channel.info->dBstandard : 0.0;
     // The power that makes the peak read exactly the channel's dB standard.
-    newDbReference_ = result[dbPeakLine_] / std::pow(10.0, standard * 0.1);
+    newDbReference_ = res_.result[dbPeakLine_] / std::pow(10.0, standard * 0.1);
 }
 
-void CFft2DGraph::ApplyDbAdjust() {
-    Channel channel;
+void CFft2DSpectrum::ApplyDbAdjust() {
+    Fft2DChannel channel;
     if (dbPeakLine_ < 0 || !LookUpChannel(&channel, false)) return;
     channel.info->dBadjust = newDbReference_;
     channel.channel->dBadjust = newDbReference_;
 }
 
-void CFft2DGraph::UpdateSensitivityReadout() {
+void CFft2DSpectrum::UpdateSensitivityReadout() {
     sensitivityPeakLine_ = FindMaxLine();
     newSensitivity_ = 0.0;
-    Channel channel;
+    Fft2DChannel channel;
     if (sensitivityPeakLine_ < 0 || !LookUpChannel(&channel, false)) return;
-    const double p = result[sensitivityPeakLine_];
+    const double p = res_.result[sensitivityPeakLine_];
     const double root = p > 0.0 ? std::sqrt(p) : 0.0;
     // The channel's sensitivity, reference level and reference kind (1 peak, 2 rms).
     const ChanInfo& info = *channel.info;
@@ -445,8 +461,61 @@ void CFft2DGraph::UpdateSensitivityReadout() {
     newSensitivity_ = amplitude * info.calCoef / info.auxFactor;
 }
 
-void CFft2DGraph::ApplySensitivity() {
-    Channel channel;
+void CFft2DSpectrum::ApplySensitivity() {
+    Fft2DChannel channel;
     if (sensitivityPeakLine_ < 0 || !LookUpChannel(&channel, false)) return;
     channel.info->calCoef = newSensitivity_;
+}
+
+void CFft2DSpectrum::CombineAnalysisFiles(int mode) {
+    BusyGuard guard(res_.busy);
+    if (!guard.Acquired()) return;
+    ClearResult();
+    res_.averagedCount = 0;
+    Fft2DChannel channel;
+    if (!LookUpChannel(&channel, true)) return;
+    if ((channel.manager->GetStateFlags() & kStateMonitoring) != 0 &&
+        settings_.analysis.lines > kMonitorMaxLines)
+        settings_.analysis.lines = kMonitorMaxLines;
+    if (settings_.analysis.lines < 1) return;
+    SetResultMembers(channel, true);
+    const int count = res_.resultCount;
+    const std::string folder = AnalysisFolder(channel.manager);
+    char pattern[MAX_PATH] = {};
+    JoinPath(pattern, folder, "*_Analysis.CSV");
+    CDataFileList list;
+    const int files = list.Find(pattern);
+    std::vector<float> values(static_cast<std::size_t>(count));
+    auto read = [&](int i) {
+        char path[MAX_PATH] = {};
+        JoinPath(path, folder, list.GetAt(i));
+        return ReadAnalysisResultFile(path, values.data(), count) == 0;
+    };
+    int readable = 0;
+    for (int i = 0; i < files; ++i) readable += read(i) ? 1 : 0;
+    // Nothing readable, or a mode the settings do not offer: an empty result.
+    if (readable == 0 || mode < 0 || mode > 2) {
+        ClearResult();
+        return;
+    }
+    std::vector<double> sum(static_cast<std::size_t>(count), 0.0);
+    for (int i = 0; i < files; ++i) {
+        if (!read(i)) continue;
+        ++res_.averagedCount;
+        for (int k = 0; k < count; ++k) {
+            if (res_.averagedCount == 1 && mode != 1)
+                res_.result[k] = values[k];
+            else if (mode == 0)
+                res_.result[k] = std::max(res_.result[k], values[k]);
+            else if (mode == 1)
+                sum[k] += values[k];
+            else
+                res_.result[k] = static_cast<float>(res_.result[k] * (1.0 - 1.0 / readable) +
+                                                    values[k] * (1.0 / readable));
+        }
+    }
+    if (mode == 1) {
+        for (int k = 0; k < count; ++k) res_.result[k] = static_cast<float>(sum[k] / res_.averagedCount);
+    }
+    res_.overall = static_cast<float>(OverallPower(settings_.analysis.window, count, res_.result.data()));
 }

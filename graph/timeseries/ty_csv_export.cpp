@@ -17,22 +17,13 @@
 #include "dsp/series_routines.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
+#include "graph/core/number_format.h"
 #include "graph/core/view_record.h"
 #include "graph/timeseries/ty_channel.h"
 
 namespace {
 
 constexpr std::size_t kMaxNameLength = 256;
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0) return {};
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
 
 // Appends a formatted field to a line without a temporary string.
 template <class... Args>
@@ -42,7 +33,7 @@ void Append(std::string& line, const char* format, Args... args) {
     if (n > 0 && n < static_cast<int>(sizeof field)) {
         line.append(field, static_cast<std::size_t>(n));
     } else if (n > 0) {
-        line += Format(format, args...);
+        line += FormatText(format, args...);
     }
 }
 
@@ -81,7 +72,7 @@ int ClampedIndex(double t, double period, int count) {
 
 void WriteHead(plat::File* file, double t0, double t1) {
     WriteGraphCsvFileInfo(file);
-    file->WriteText(Format("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(t0, t1), std::max(t0, t1)));
+    file->WriteText(FormatText("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(t0, t1), std::max(t0, t1)));
     file->WriteText("\n");
 }
 
@@ -197,7 +188,7 @@ int CTyCsvExport::WriteStatisticsCsv(const char* path, double t0, double t1, int
     if (t1 < t0) std::swap(t0, t1);
     CDataManager* dm = GetGraphDataManager();
     TYGroup* group = FindTyGroup(dm, settings_.groupIndex);
-    if (!group) return Fail(kErrorBadSelectedGroup, Format("%s:%d", "ｸﾞﾙｰﾌﾟNo", settings_.groupIndex));
+    if (!group) return Fail(kErrorBadSelectedGroup, FormatText("%s:%d", "ｸﾞﾙｰﾌﾟNo", settings_.groupIndex));
     const std::string target = path ? path : "";
     CRecordStream stream;
     plat::File* file = target.empty() ? nullptr : stream.Open(target, "wt");
@@ -266,7 +257,7 @@ int CTyCsvExport::WriteGroupDataCsv(const char* path, double t0, double t1, int 
     if (t1 < t0) std::swap(t0, t1);
     CDataManager* dm = GetGraphDataManager();
     TYGroup* group = FindTyGroup(dm, settings_.groupIndex);
-    if (!group) return Fail(kErrorMatrixBadGroup, Format("%s:%d", "ｸﾞﾙｰﾌﾟNo", settings_.groupIndex));
+    if (!group) return Fail(kErrorMatrixBadGroup, FormatText("%s:%d", "ｸﾞﾙｰﾌﾟNo", settings_.groupIndex));
     const std::string target = path ? path : "";
     CRecordStream stream;
     plat::File* file = target.empty() ? nullptr : stream.Open(target, "wt");

@@ -27,13 +27,6 @@ void Line(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->LineTo(x1, y1);
 }
 
-// A filled triangle outlined in the same points, in the DC's pen and brush.
-void Triangle(CDC* dc, POINT a, POINT b, POINT c) {
-    const POINT points[4] = {a, b, c, a};
-    dc->Polygon(points, 3);
-    dc->Polyline(points, 4);
-}
-
 }  // namespace
 
 void DrawSampleMark(CDC* dc, int x, int y) {
@@ -66,13 +59,10 @@ void CTyCursors::DrawCursorLine(CDC* dc, int cursor, const RECT* rect) {
         dc->IntersectClipRect(InnerClip(plot));
         Line(dc, x, plot.top, x, plot.bottom);
     }
-    if (settings_.cursorLabelOff == 1) {
-        CPen pen(PS_SOLID, 1, c.color);
-        CBrush brush(c.color);
-        dc->SelectObject(&pen);
-        dc->SelectObject(&brush);
-        Triangle(dc, POINT{x - cell.cx, strip.top}, POINT{x + cell.cx, strip.top}, POINT{x, strip.bottom});
-    }
+    if (settings_.cursorLabelOff == 1)
+        DrawCursorMark(dc,
+                       {POINT{x - cell.cx, strip.top}, POINT{x + cell.cx, strip.top}, POINT{x, strip.bottom}},
+                       c.color, CursorMarkFill::kCorners);
 }
 
 void CTyCursors::DrawCursorCross(CDC* dc, int cursor) {
@@ -160,25 +150,8 @@ void CTyCursors::DrawCursorStrip(CDC* dc) {
                           GetSysColor(COLOR_WINDOW));
         dc->SetBkColor(back);
     }
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SetPolyFillMode(ALTERNATE);
-    for (const auto* list : {&cursorSet_.leftTabs(), &cursorSet_.rightTabs()}) {
-        const bool pointsLeft = list == &cursorSet_.leftTabs();
-        for (const CursorIndicator& entry : *list) {
-            const COLORREF color = settings_.cursors[entry.cursor].color;
-            CPen pen(PS_SOLID, 1, color);
-            CBrush brush(color);
-            dc->SelectObject(&pen);
-            dc->SelectObject(&brush);
-            const RECT& r = entry.rect;
-            const int mid = r.top + (r.bottom - r.top) / 2;
-            if (pointsLeft) {
-                Triangle(dc, POINT{r.left, mid}, POINT{r.right, r.bottom}, POINT{r.right, r.top});
-            } else {
-                Triangle(dc, POINT{r.right, mid}, POINT{r.left, r.bottom}, POINT{r.left, r.top});
-            }
-        }
-    }
+    const COLORREF colours[2] = {settings_.cursors[0].color, settings_.cursors[1].color};
+    cursorSet_.DrawTabs(dc, colours, CursorMarkFill::kCorners);
     if (settings_.cursorLabelOff != 0) return;
     dc->SetROP2(R2_COPYPEN);
     LOGFONT logFont;

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "graph/core/dc_scope.h"
 #include "graph/core/display_notice.h"
 #include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_cursors.h"
@@ -128,11 +129,8 @@ public:
     // Runs `draw` on a DC of the host window; nothing without one.
     template <class F>
     void WithHostDc(F draw) {
-        CWnd* host = host_.EngineHostWindow();
-        CDC* dc = host ? host->GetDC() : nullptr;
-        if (!dc) return;
-        draw(dc);
-        host->ReleaseDC(dc);
+        HostDcScope host(host_.EngineHostWindow());
+        if (host.get()) draw(host.get());
     }
 
 private:

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "graph/core/cursor_set.h"
+#include "graph/core/dc_scope.h"
 #include "graph/core/graph_context.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/ty_notice_codes.h"
@@ -18,9 +20,9 @@ constexpr WPARAM kMultiViewType = 3;
 }  // namespace
 
 CTyGraph::CTyGraph(int paneLayout, int panePosition, CWnd* hostView)
-    : CGraph2D(paneLayout, panePosition, kAnalysisTy, 0, hostView), engine_(*this, error_) {
-    for (std::int32_t& index : cursorSync_.index) index = -1;
-}
+    : CGraph2D(paneLayout, panePosition, kAnalysisTy, 0, hostView),
+      engine_(*this, error_),
+      cursorSync_(MakeCursorSyncRecord(0, -1, 0.0)) {}
 
 CTyGraph::~CTyGraph() = default;
 
@@ -236,32 +238,20 @@ void CTyGraph::StepGroup(int step) {
 }
 
 void CTyGraph::BuildCursorSync(int which) {
-    cursorSync_ = CursorSyncRecord{};
-    for (std::int32_t& index : cursorSync_.index) index = -1;
+    // T-Y positions are in ms (kind 0); 2 or more stands for both cursors moved together.
     const TyGraphSettings& s = engine_.settings();
-    if (which == 0 || which == 1) {
-        cursorSync_.count = 1;
-        cursorSync_.index[0] = which;
-        cursorSync_.position[0] = s.cursors[which].position;
-    } else if (which >= 2) {
-        cursorSync_.count = 2;
-        cursorSync_.index[0] = 0;
-        cursorSync_.position[0] = s.cursors[0].position;
-        cursorSync_.index[1] = 1;
-        cursorSync_.position[1] = s.cursors[1].position;
-    }
+    const int first = which >= 2 ? 0 : which;
+    cursorSync_ = MakeCursorSyncRecord(0, first, first >= 0 ? s.cursors[first].position : 0.0);
+    if (which >= 2) AddCursorSyncEntry(cursorSync_, 1, s.cursors[1].position);
 }
 
 void CTyGraph::ApplyCursorSync(const CursorSyncRecord& record) {
     // A record of another kind of pane (an FFT pane marks its own with 1) is not ours.
-    if (record.valid != 0 || record.count <= 0) return;
-    const int count = record.count < 8 ? record.count : 8;
-    bool any = false;
-    for (int i = 0; i < count; ++i) any = any || record.index[i] == 0 || record.index[i] == 1;
-    if (!any) return;
+    const int count = UsableSyncEntries(record, 0, 2);
+    if (count == 0) return;
     CTyCursors& cursors = engine_.cursors();
-    CWnd* host = GetHostView();
-    CDC* dc = host ? host->GetDC() : nullptr;
+    HostDcScope host(GetHostView());
+    CDC* dc = host.get();
     if (dc) {
         cursors.DrawCursorStrip(dc);
         cursors.DrawRangeBar(dc);
@@ -285,7 +275,6 @@ void CTyGraph::ApplyCursorSync(const CursorSyncRecord& record) {
         cursors.DrawCursorStrip(dc);
         cursors.DrawRangeBar(dc);
         engine_.readout().DrawReadout(dc, 0, 0);
-        host->ReleaseDC(dc);
     }
 }
 

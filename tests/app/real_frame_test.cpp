@@ -143,12 +143,13 @@ protected:
     }
     // The frequency of the highest line of the pane's display spectrum; -1 without one.
     static double PeakFrequency(const CFft2DGraph& pane) {
-        if (pane.displayCount <= 1 || pane.display.empty()) return -1.0;
+        if (pane.ResultSet().displayCount <= 1 || pane.ResultSet().display.empty()) return -1.0;
         int best = 1;
-        for (int i = 1; i < pane.displayCount; ++i)
-            if (pane.display[static_cast<std::size_t>(i)] > pane.display[static_cast<std::size_t>(best)])
+        for (int i = 1; i < pane.ResultSet().displayCount; ++i)
+            if (pane.ResultSet().display[static_cast<std::size_t>(i)] >
+                pane.ResultSet().display[static_cast<std::size_t>(best)])
                 best = i;
-        return best * pane.lineSpacing;
+        return best * pane.ResultSet().lineSpacing;
     }
     // The window's picture into the folder MVX_SCREENSHOTS names, when it names one.
     void Screenshot(const char* name) {
@@ -254,16 +255,16 @@ TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
         auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(pane));
         ASSERT_NE(fft, nullptr);
         // A new condition's panes analyse channel id 0, which names no channel: nothing yet.
-        EXPECT_TRUE(fft->result.empty());
+        EXPECT_TRUE(fft->ResultSet().result.empty());
         ChooseSpectrumChannel(multi, pane, "ch" + std::to_string(pane));
         // A frame centred on time 0 would begin before the data: the time bar moves the
         // selected pane to the middle of the record.
-        EXPECT_TRUE(fft->result.empty());
+        EXPECT_TRUE(fft->ResultSet().result.empty());
         frame->SendMessage(kMsgTimePosition, PackTime(Manager()->GetDataLength() / 2), 0);
         Paint();
-        ASSERT_FALSE(fft->result.empty());
+        ASSERT_FALSE(fft->ResultSet().result.empty());
         // Channel n of the sine table turns n degrees a sample.
-        EXPECT_NEAR(PeakFrequency(*fft), rate * pane / 360.0, fft->lineSpacing);
+        EXPECT_NEAR(PeakFrequency(*fft), rate * pane / 360.0, fft->ResultSet().lineSpacing);
     }
     Screenshot("real-frame-spectra.png");
 
@@ -289,7 +290,7 @@ TEST_F(RealFrameTest, ANewSpectrumPaneOnAReopenedRecordShowsItsDefaultAxes) {
     CFft2DGraph* fft = ReopenedSpectrumPane("FA");
     ASSERT_NE(fft, nullptr);
     // Centred on time 0 the frame would begin before the data: no spectrum to fit yet.
-    EXPECT_TRUE(fft->result.empty());
+    EXPECT_TRUE(fft->ResultSet().result.empty());
     const SpectrumAxis x = fft->settings().freqAxis;
     const SpectrumAxis y = fft->settings().ampAxis;
     EXPECT_EQ(std::int32_t{x.scale}, 0);
@@ -320,11 +321,11 @@ TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLi
     Paint();
     const double t = fft->GetTimePosition();
     EXPECT_NEAR(t, step, 1.0);
-    ASSERT_FALSE(fft->result.empty());
-    EXPECT_GT(double{fft->displayOverall}, 0.0);
+    ASSERT_FALSE(fft->ResultSet().result.empty());
+    EXPECT_GT(double{fft->ResultSet().displayOverall}, 0.0);
     // Channel 1 of the sine table turns one degree a sample.
     const double peak = PeakFrequency(*fft);
-    EXPECT_NEAR(peak, rate / 360.0, fft->lineSpacing);
+    EXPECT_NEAR(peak, rate / 360.0, fft->ResultSet().lineSpacing);
 
     // The levels of a plain DFT of the same frame (centred on the time position), Hanning
     // windowed with its gain of 2: |X0|², then 4|Xk|², X divided by N.
@@ -343,11 +344,12 @@ TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLi
         sum /= n;
         return (k == 0 ? 1.0 : 4.0) * std::norm(sum);
     };
-    const int line = static_cast<int>(std::lround(peak / fft->lineSpacing));
+    const int line = static_cast<int>(std::lround(peak / fft->ResultSet().lineSpacing));
     const double top = dftPower(line);
     ASSERT_GT(top, 0.0);
     for (int k = std::max(0, line - 2); k <= line + 2; ++k)
-        EXPECT_NEAR(fft->display[static_cast<std::size_t>(k)], dftPower(k), top * 1e-4) << "line " << k;
+        EXPECT_NEAR(fft->ResultSet().display[static_cast<std::size_t>(k)], dftPower(k), top * 1e-4)
+            << "line " << k;
     Screenshot("real-frame-reopened-spectrum.png");
 }
 
@@ -369,7 +371,7 @@ TEST_F(RealFrameTest, WhileMonitoringTheSineTableTheSpectrumShowsItsLine) {
     plat::PumpMessagesFor(500);
     const double rate = RateOf(1);
     ASSERT_GT(rate, 0.0);
-    EXPECT_NEAR(PeakFrequency(*fft), rate / 360.0, fft->lineSpacing);
+    EXPECT_NEAR(PeakFrequency(*fft), rate / 360.0, fft->ResultSet().lineSpacing);
     Screenshot("real-frame-monitor-spectrum.png");
     boxes.Push(IDYES);
     Command(kCmdMonitorStop);

@@ -203,7 +203,8 @@ TEST(Fft2DCursors, ReadOut) {
     CursorFixture f;
     f.graph.settings().rangeStart = 12.5;
     f.graph.settings().rangeEnd = 2.5;
-    f.graph.displayOverall = 0.25f;
+    const Fft2DResult& shown = f.graph.ResultSet();
+    f.graph.ShowSpectrum(shown.display, shown.displayCount, shown.lineSpacing, 0.25f);
     ChanInfo& info = *f.dm.GetChanInfo(f.Data().chanInfoIndex);
     std::strcpy(info.unit, "V");
     info.decimalPoint = 2;
@@ -217,7 +218,7 @@ TEST(Fft2DCursors, ReadOut) {
     EXPECT_EQ(texts[6], " 250.000");
     EXPECT_EQ(texts[7], "Hz");
     char value[16];
-    std::snprintf(value, sizeof value, "%8.2f", f.graph.display[50]);
+    std::snprintf(value, sizeof value, "%8.2f", f.graph.ResultSet().display[50]);
     EXPECT_EQ(texts[8], value);
     EXPECT_EQ(texts[9], "V");
     // All cursors hidden: the time range, its length and the overall value only.

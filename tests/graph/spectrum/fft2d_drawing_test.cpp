@@ -167,7 +167,8 @@ TEST(Fft2DDrawing, NoTraceWithoutDrawableLines) {
         void (*change)(CFft2DGraph&);
     };
     const Case cases[] = {
-        {"empty display", [](CFft2DGraph& g) { g.displayCount = 0; }},
+        {"empty display",
+         [](CFft2DGraph& g) { g.ShowSpectrum(g.ResultSet().display, 0, g.ResultSet().lineSpacing); }},
         {"X range beyond the last line",
          [](CFft2DGraph& g) {
              g.settings().freqAxis.position = 5000.0;
@@ -179,7 +180,7 @@ TEST(Fft2DDrawing, NoTraceWithoutDrawableLines) {
              g.settings().ampAxis.position = 0.0;
              g.settings().ampAxis.perDiv = 3.0;
          }},
-        {"busy computation", [](CFft2DGraph& g) { g.busy = 1; }},
+        {"busy computation", [](CFft2DGraph& g) { g.SetBusy(true); }},
     };
     for (const Case& c : cases) {
         Fixture f(2000);
@@ -299,7 +300,7 @@ TEST(Fft2DDrawing, InformationLines) {
     f.graph.options().singleFrame = 0;
     f.graph.settings().rangeAveraging.mode = 2;
     f.graph.settings().rangeAveraging.overlap = 75;
-    f.graph.averagedCount = 12;
+    f.graph.SetAveragedCount(12);
     CRecordingDC range;
     f.graph.Draw(&range, 0);
     EXPECT_TRUE(Drawn(range, "Avg.EXP "));
@@ -324,7 +325,7 @@ TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
     EXPECT_TRUE(f.graph.MonitorStarted());
     EXPECT_EQ(f.graph.TracePointCapacity(true), 488u * 4 + 100);
     ASSERT_EQ(Traces(dc).size(), 1u);
-    EXPECT_EQ(f.graph.displayCount, 26);
+    EXPECT_EQ(f.graph.ResultSet().displayCount, 26);
     EXPECT_TRUE(Drawn(dc, "Avg.OFF "));
     EXPECT_TRUE(Calls(dc, "Ellipse").empty());
     // Following peaks, the shown cursors sit on them as small circles.
@@ -335,7 +336,7 @@ TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
     EXPECT_EQ(Calls(peaks, "Ellipse").size(), 2u);
     EXPECT_EQ(f.graph.FrequencyToLine(f.graph.settings().pickup[0].position), f.graph.FindMaxLine());
     // Paused, a redraw draws nothing.
-    f.graph.paused = 1;
+    f.graph.SetPaused(true);
     CRecordingDC paused;
     f.graph.DrawMonitor(&paused);
     EXPECT_TRUE(paused.calls().empty());

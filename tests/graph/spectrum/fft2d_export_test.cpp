@@ -140,7 +140,7 @@ TEST(Fft2DExport, AveragingLinesOfTheModes) {
     f.graph.options().singleFrame = 0;
     f.graph.settings().rangeAveraging.mode = 1;
     f.graph.settings().rangeAveraging.overlap = 75;
-    f.graph.averagedCount = 7;
+    f.graph.SetAveragedCount(7);
     std::vector<std::string> lines = conditions();
     EXPECT_EQ(lines[7], "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均");
     EXPECT_EQ(lines[8], "ｵｰﾊﾞｰﾗｯﾌﾟ(%),75");
@@ -155,7 +155,7 @@ TEST(Fft2DExport, AveragingLinesOfTheModes) {
     f.graph.settings().liveAveraging.direction = 1;
     f.graph.settings().liveAveraging.mode = 2;
     f.graph.settings().liveAveraging.count = 10;
-    f.graph.averagedCount = 5;
+    f.graph.SetAveragedCount(5);
     lines = conditions();
     EXPECT_EQ(lines[7], "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,指数化平均");
     EXPECT_EQ(lines[8], "ｱﾍﾞﾚｰｼﾞ回数,5,/,10");
@@ -285,25 +285,25 @@ TEST(Fft2DExport, CombinationOfTheFolderAnalysisResults) {
         SCOPED_TRACE(mode);
         f.graph.settings().rangeAveraging.mode = mode;
         f.graph.Recalculate(0.0, 0.0);
-        EXPECT_EQ(f.graph.averagedCount, 3);
-        ASSERT_EQ(f.graph.resultCount, 26);
+        EXPECT_EQ(f.graph.ResultSet().averagedCount, 3);
+        ASSERT_EQ(f.graph.ResultSet().resultCount, 26);
         double total = 0.0;
         for (int k = 0; k < 26; ++k) {
             const double a = files[0][k], b = files[1][k], c = files[2][k];
             const double expected = mode == 0   ? std::max({a, b, c})
                                     : mode == 1 ? (a + b + c) / 3
                                                 : (a * 2 / 3 + b / 3) * 2 / 3 + c / 3;
-            EXPECT_NEAR(f.graph.result[k], expected, 1e-4 * expected) << k;
+            EXPECT_NEAR(f.graph.ResultSet().result[k], expected, 1e-4 * expected) << k;
             total += (k == 0 ? 2 : 1) * expected;
         }
-        EXPECT_NEAR(f.graph.overall, total * 2 / 3, 1e-4 * total);  // Hanning's power correction
-        EXPECT_EQ(f.graph.displayCount, 26);
+        EXPECT_NEAR(f.graph.ResultSet().overall, total * 2 / 3, 1e-4 * total);  // Hanning's power correction
+        EXPECT_EQ(f.graph.ResultSet().displayCount, 26);
     }
     // A folder without readable files: an empty result.
     f.graph.settings().analysis.lines = 50;
     f.graph.Recalculate(0.0, 0.0);
-    EXPECT_TRUE(f.graph.result.empty());
-    EXPECT_EQ(f.graph.displayCount, 0);
+    EXPECT_TRUE(f.graph.ResultSet().result.empty());
+    EXPECT_EQ(f.graph.ResultSet().displayCount, 0);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST(Fft2DNotices, TimeRangeQueryAndAveragingNotices) {
     EXPECT_EQ(+f.graph.settings().rangeAveraging.mode, 1);
     // Three frames of 64 with steps of 32, and one sample more: 129 ms.
     EXPECT_DOUBLE_EQ(f.graph.settings().rangeEnd, 229.0);
-    EXPECT_EQ(f.graph.frames.size(), 3u);
-    EXPECT_EQ(f.graph.averagedCount, 3);
+    EXPECT_EQ(f.graph.ResultSet().frames.size(), 3u);
+    EXPECT_EQ(f.graph.ResultSet().averagedCount, 3);
     ASSERT_FALSE(f.host.received.empty());
     EXPECT_EQ(f.host.received.back().message, kMsgTimeRange);
     EXPECT_EQ(f.host.received.back().wParam, reinterpret_cast<WPARAM>(&f.graph.settings().timeBarOff));
@@ -83,7 +83,7 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     EXPECT_EQ(+f.graph.settings().timeAxis.position, 500.0);
     EXPECT_EQ(+f.graph.settings().rangeStart, 500.0);
     EXPECT_EQ(+f.graph.settings().rangeEnd, 564.0);
-    EXPECT_EQ(f.graph.resultCount, 26);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
     ASSERT_EQ(f.host.received.size(), 1u);
     EXPECT_EQ(f.host.received[0].message, kMsgPaneTimePosition);
     EXPECT_EQ(f.host.received[0].wParam, reinterpret_cast<WPARAM>(&f.graph.settings().timeAxis.position));
@@ -111,17 +111,17 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     f.graph.HandleNotice(Notice(28));
     f.graph.ComputeFrameSpectrum(-10000.0);  // an empty result
     f.graph.Recalculate(500.0, 0.0);
-    EXPECT_EQ(f.graph.resultCount, 0);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 0);
     f.graph.HandleNotice(Notice(29));
     f.graph.Recalculate(500.0, 0.0);
-    EXPECT_EQ(f.graph.resultCount, 26);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
 }
 
 TEST(Fft2DNotices, TheFirstAutoScaleWaitsForASpectrum) {
     HostFixture f;
     // A new pane on data: the frame centred on time 0 would begin before the data.
     f.graph.HandleNotice(Notice(7));
-    EXPECT_EQ(f.graph.displayCount, 0);
+    EXPECT_EQ(f.graph.ResultSet().displayCount, 0);
     EXPECT_EQ(+f.graph.settings().autoScaleOff, 0);
     EXPECT_EQ(+f.graph.settings().freqAxis.position, 0.0);
     EXPECT_EQ(+f.graph.settings().freqAxis.end, 1000.0);
@@ -132,7 +132,7 @@ TEST(Fft2DNotices, TheFirstAutoScaleWaitsForASpectrum) {
     // The first notice with a spectrum fits it: 26 lines of 15.625 Hz, 40 Hz a division.
     f.graph.settings().rangeStart = 500.0;
     f.graph.HandleNotice(Notice(8));
-    EXPECT_GT(f.graph.displayCount, 0);
+    EXPECT_GT(f.graph.ResultSet().displayCount, 0);
     EXPECT_EQ(+f.graph.settings().autoScaleOff, 1);
     EXPECT_EQ(+f.graph.settings().freqAxis.end, 400.0);
 }
@@ -151,7 +151,7 @@ TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     EXPECT_DOUBLE_EQ(f.graph.settings().freqAxis.end, 250.0);
     EXPECT_EQ(+f.graph.settings().ampAxis.divisions, 3);
     EXPECT_NEAR(f.graph.settings().ampAxis.end, 1.0, 1e-12);
-    EXPECT_EQ(f.graph.resultCount, 26);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
     // Once asked for, the next one also fits the axes to the spectrum: 26 lines of 15.625 Hz
     // take 40.6 Hz a division, so 40 Hz from 0.
     f.graph.settings().autoScaleOff = 0;
@@ -164,15 +164,15 @@ TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     f.graph.HandleNotice(Notice(18));
     EXPECT_EQ(+f.graph.settings().timeBarOff, 0);
     // "Data changed" leaves the result for the next draw to compute.
-    f.graph.computed = 1;
+    f.graph.SetComputed(true);
     f.graph.HandleNotice(Notice(75, 0));
-    EXPECT_EQ(f.graph.computed, 0);
+    EXPECT_EQ(f.graph.ResultSet().computed, 0);
     f.graph.ComputeFrameSpectrum(-10000.0);  // an empty result
     f.graph.SetTimePosition(500.0);          // the first draw computes the frame at the time position
     CRecordingDC dc;
     f.graph.Draw(&dc, 0);
-    EXPECT_EQ(f.graph.computed, 1);
-    EXPECT_EQ(f.graph.resultCount, 26);
+    EXPECT_EQ(f.graph.ResultSet().computed, 1);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
 }
 
 TEST(Fft2DNotices, ViewSetPanesAreTheRealGraph) {
@@ -238,16 +238,16 @@ TEST(Fft2DNotices, RecordingShowsTheRealtimeSpectrumOfThePane) {
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring | kStateTriggerRecording);
     pane->BeginMonitor();
     pane->UpdateMonitorSpectrum();
-    ASSERT_EQ(pane->resultCount, 26);
-    for (int k = 0; k < 26; ++k) EXPECT_EQ(pane->result[k], spectrum->result.values[k]) << k;
-    EXPECT_EQ(pane->overall, spectrum->result.overall);
-    EXPECT_EQ(pane->averagedCount, spectrum->averagedFrames);
-    EXPECT_EQ(pane->displayCount, 26);
+    ASSERT_EQ(pane->ResultSet().resultCount, 26);
+    for (int k = 0; k < 26; ++k) EXPECT_EQ(pane->ResultSet().result[k], spectrum->result.values[k]) << k;
+    EXPECT_EQ(pane->ResultSet().overall, spectrum->result.overall);
+    EXPECT_EQ(pane->ResultSet().averagedCount, spectrum->averagedFrames);
+    EXPECT_EQ(pane->ResultSet().displayCount, 26);
     // Another setting has no real-time spectrum: an empty display.
     live.mode = 2;
     pane->UpdateMonitorSpectrum();
-    EXPECT_EQ(pane->resultCount, 0);
-    EXPECT_EQ(pane->displayCount, 0);
+    EXPECT_EQ(pane->ResultSet().resultCount, 0);
+    EXPECT_EQ(pane->ResultSet().displayCount, 0);
     f.dm.DeleteRealtimeSpectra();
     f.dm.SetViewSet(nullptr);
 }

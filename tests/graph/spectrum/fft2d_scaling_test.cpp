@@ -157,7 +157,8 @@ TEST(Fft2DScaling, PeakCursors) {
     f.graph.settings().peakDetectOff = 0;
     f.graph.settings().peakDetectMode = 1;
     f.graph.ComputeFrameSpectrum(100.0);
-    f.graph.ConvertToDisplay(f.graph.result.data(), f.graph.resultCount, f.graph.overall);
+    f.graph.ConvertToDisplay(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount,
+                             f.graph.ResultSet().overall);
     EXPECT_NE(+f.graph.settings().pickup[0].position, 0.0);
     EXPECT_LT(+f.graph.settings().pickup[0].position, +f.graph.settings().pickup[1].position);
 }

@@ -36,13 +36,14 @@ TEST(Fft2DSpectrum, OneFrameForEachWindow) {
         f.graph.settings().analysis.window = c.window;
         f.graph.settings().analysis.windowParam = 37.6f;  // the exponential window's end value in percent
         f.graph.Recalculate(40.0, 0.0);
-        ASSERT_EQ(f.graph.resultCount, 26);
-        EXPECT_EQ(f.graph.frameSize, 64);
-        EXPECT_DOUBLE_EQ(f.graph.lineSpacing, 15.625);
-        ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, c.expected->lines);
-        EXPECT_NEAR(f.graph.overall, c.expected->overall, 2e-5 * c.expected->overall);
+        ASSERT_EQ(f.graph.ResultSet().resultCount, 26);
+        EXPECT_EQ(f.graph.ResultSet().frameSize, 64);
+        EXPECT_DOUBLE_EQ(f.graph.ResultSet().lineSpacing, 15.625);
+        ExpectSpectrum(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount, c.expected->lines);
+        EXPECT_NEAR(f.graph.ResultSet().overall, c.expected->overall, 2e-5 * c.expected->overall);
         // PWR shows the lines as they are.
-        ExpectSpectrum(f.graph.display.data(), f.graph.displayCount, c.expected->lines);
+        ExpectSpectrum(f.graph.ResultSet().display.data(), f.graph.ResultSet().displayCount,
+                       c.expected->lines);
     }
 }
 
@@ -51,8 +52,8 @@ TEST(Fft2DSpectrum, DensityLinesAndIntegratedOverall) {
     f.SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
     f.graph.settings().analysis.density = 1;
     f.graph.Recalculate(40.0, 0.0);
-    ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kHanningDensity.lines);
-    EXPECT_NEAR(f.graph.overall, kHanningDensity.overall, 2e-5 * kHanningDensity.overall);
+    ExpectSpectrum(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount, kHanningDensity.lines);
+    EXPECT_NEAR(f.graph.ResultSet().overall, kHanningDensity.overall, 2e-5 * kHanningDensity.overall);
 }
 
 TEST(Fft2DSpectrum, DisplayUnits) {
@@ -69,8 +70,9 @@ TEST(Fft2DSpectrum, DisplayUnits) {
         SCOPED_TRACE(c.unit);
         f.graph.settings().analysis.unit = c.unit;
         f.graph.Recalculate(40.0, 0.0);
-        ExpectSpectrum(f.graph.display.data(), f.graph.displayCount, c.expected->lines);
-        EXPECT_NEAR(f.graph.displayOverall, c.expected->overall, 2e-5 * c.expected->overall);
+        ExpectSpectrum(f.graph.ResultSet().display.data(), f.graph.ResultSet().displayCount,
+                       c.expected->lines);
+        EXPECT_NEAR(f.graph.ResultSet().displayOverall, c.expected->overall, 2e-5 * c.expected->overall);
     }
     struct DbCase {
         int weighting;
@@ -82,9 +84,9 @@ TEST(Fft2DSpectrum, DisplayUnits) {
         SCOPED_TRACE(c.weighting);
         f.graph.settings().analysis.weighting = c.weighting;
         f.graph.Recalculate(40.0, 0.0);
-        ASSERT_EQ(f.graph.displayCount, 26);
-        ExpectDb(f.graph.display, *c.expected);
-        EXPECT_NEAR(f.graph.displayOverall, c.expected->overall, 1e-3);
+        ASSERT_EQ(f.graph.ResultSet().displayCount, 26);
+        ExpectDb(f.graph.ResultSet().display, *c.expected);
+        EXPECT_NEAR(f.graph.ResultSet().displayOverall, c.expected->overall, 1e-3);
     }
 }
 
@@ -97,14 +99,14 @@ TEST(Fft2DSpectrum, DbReferenceFromTheConditionWhenSelectedAndZeroPowerReadsZero
     f.dm.GetChanInfo(f.Data().chanInfoIndex)->dBadjust = 4e-10;
     f.graph.settings().analysis.unit = 4;
     f.graph.Recalculate(40.0, 0.0);
-    ExpectDb(f.graph.display, kHanningDb);
+    ExpectDb(f.graph.ResultSet().display, kHanningDb);
     EXPECT_EQ(f.graph.ConvertValue(0.0, 100.0), 0.0);
     EXPECT_NEAR(f.graph.ConvertValue(4e-8, 0.0), 20.0, 1e-9);
     float zero[3] = {0.0f, 4e-10f, 0.0f};
     f.graph.ConvertToDisplay(zero, 3, 0.0);
-    EXPECT_EQ(f.graph.display[0], 0.0f);
-    EXPECT_NEAR(f.graph.display[1], 0.0f, 1e-5);
-    EXPECT_EQ(f.graph.displayOverall, 0.0f);
+    EXPECT_EQ(f.graph.ResultSet().display[0], 0.0f);
+    EXPECT_NEAR(f.graph.ResultSet().display[1], 0.0f, 1e-5);
+    EXPECT_EQ(f.graph.ResultSet().displayOverall, 0.0f);
 }
 
 // A ramp frame's mean is its centre sample: the DC line (rectangular window) tells where the
@@ -116,8 +118,8 @@ TEST(Fft2DSpectrum, FramePositionRules) {
     f.graph.settings().analysis.window = 0;
     auto startOf = [&](double t) {
         f.graph.ComputeFrameSpectrum(t);
-        if (f.graph.result.empty()) return -1.0;
-        return std::sqrt(f.graph.result[0]) - 31.5;
+        if (f.graph.ResultSet().result.empty()) return -1.0;
+        return std::sqrt(f.graph.ResultSet().result[0]) - 31.5;
     };
     struct Case {
         int centred;
@@ -150,28 +152,29 @@ TEST(Fft2DSpectrum, TimeRangeAveraging) {
         SCOPED_TRACE(mode);
         f.graph.settings().rangeAveraging.mode = mode;
         f.graph.Recalculate(0.0, 299.0);
-        ASSERT_EQ(f.graph.frames.size(), 8u);
-        EXPECT_FLOAT_EQ(f.graph.frames[7].time, 224.0f);
-        EXPECT_EQ(f.graph.averagedCount, 8);
-        ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, expected[mode]->lines);
-        EXPECT_NEAR(f.graph.overall, expected[mode]->overall, 2e-5 * expected[mode]->overall);
+        ASSERT_EQ(f.graph.ResultSet().frames.size(), 8u);
+        EXPECT_FLOAT_EQ(f.graph.ResultSet().frames[7].time, 224.0f);
+        EXPECT_EQ(f.graph.ResultSet().averagedCount, 8);
+        ExpectSpectrum(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount,
+                       expected[mode]->lines);
+        EXPECT_NEAR(f.graph.ResultSet().overall, expected[mode]->overall, 2e-5 * expected[mode]->overall);
     }
     // Backwards and shorter than a frame: frames start between t1 + 1 - N and t0.
     f.graph.ComputeRangeFrames(100.0, 90.0);
-    ASSERT_EQ(f.graph.frames.size(), 3u);
-    EXPECT_FLOAT_EQ(f.graph.frames[0].time, 27.0f);
-    EXPECT_FLOAT_EQ(f.graph.frames[2].time, 91.0f);
+    ASSERT_EQ(f.graph.ResultSet().frames.size(), 3u);
+    EXPECT_FLOAT_EQ(f.graph.ResultSet().frames[0].time, 27.0f);
+    EXPECT_FLOAT_EQ(f.graph.ResultSet().frames[2].time, 91.0f);
     // Clipped to the data.
     f.graph.settings().rangeAveraging.overlap = 0;
     f.graph.ComputeRangeFrames(-500.0, 5000.0);
-    ASSERT_EQ(f.graph.frames.size(), 4u);
-    EXPECT_FLOAT_EQ(f.graph.frames[3].time, 192.0f);
+    ASSERT_EQ(f.graph.ResultSet().frames.size(), 4u);
+    EXPECT_FLOAT_EQ(f.graph.ResultSet().frames[3].time, 192.0f);
     // An overlap that never advances gives no frames, and so no result.
     f.graph.settings().rangeAveraging.overlap = 100;
     f.graph.ComputeRangeFrames(0.0, 299.0);
-    EXPECT_TRUE(f.graph.frames.empty());
+    EXPECT_TRUE(f.graph.ResultSet().frames.empty());
     f.graph.AverageFrames(0);
-    EXPECT_TRUE(f.graph.result.empty());
+    EXPECT_TRUE(f.graph.ResultSet().result.empty());
     EXPECT_EQ(f.graph.FindMaxLine(), -1);
 }
 
@@ -188,14 +191,14 @@ TEST(Fft2DSpectrum, MonitorSpectrumOfTheNewestSamples) {
     EXPECT_EQ(+f.graph.settings().analysis.lines, 12800);
     f.graph.settings().analysis.lines = 25;
     ASSERT_EQ(f.graph.ComputeMonitorSpectrum(), 1);
-    ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kMonitor.lines);
-    EXPECT_NEAR(f.graph.overall, kMonitor.overall, 2e-5 * kMonitor.overall);
+    ExpectSpectrum(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount, kMonitor.lines);
+    EXPECT_NEAR(f.graph.ResultSet().overall, kMonitor.overall, 2e-5 * kMonitor.overall);
     // The redraw step converts it; recorded-data recalculation is ignored while monitoring.
     f.graph.BeginMonitor();
     f.graph.UpdateMonitorSpectrum();
-    ExpectSpectrum(f.graph.display.data(), f.graph.displayCount, kMonitor.lines);
+    ExpectSpectrum(f.graph.ResultSet().display.data(), f.graph.ResultSet().displayCount, kMonitor.lines);
     f.graph.Recalculate(0.0, 0.0);
-    EXPECT_EQ(f.graph.resultCount, 26);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
     // Fewer samples received than a frame and its two newest: no spectrum.
     f.graph.settings().analysis.lines = 100;  // 256 samples: more than the ring
     EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
@@ -227,28 +230,29 @@ TEST(Fft2DSpectrum, AverageOverStoredTriggerWaveforms) {
     f.graph.BeginMonitor();
     EXPECT_EQ(+live.count, 2);
     ASSERT_EQ(f.graph.ComputeTriggerSpectra(), 1);
-    EXPECT_EQ(f.graph.averagedCount, 2);
-    ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kTriggerMean.lines);
-    EXPECT_NEAR(f.graph.overall, kTriggerMean.overall, 2e-5 * kTriggerMean.overall);
+    EXPECT_EQ(f.graph.ResultSet().averagedCount, 2);
+    ExpectSpectrum(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount, kTriggerMean.lines);
+    EXPECT_NEAR(f.graph.ResultSet().overall, kTriggerMean.overall, 2e-5 * kTriggerMean.overall);
     // Nothing new: the previous result stays.
     EXPECT_EQ(f.graph.ComputeTriggerSpectra(), 0);
-    EXPECT_EQ(f.graph.resultCount, 26);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
 
     live.mode = 0;
     f.graph.BeginMonitor();
     ASSERT_EQ(f.graph.triggerHistory().size(), 1u);
     ASSERT_EQ(f.graph.ComputeTriggerSpectra(), 1);
-    EXPECT_EQ(f.graph.averagedCount, 1);
-    ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kTriggerPeak.lines);
+    EXPECT_EQ(f.graph.ResultSet().averagedCount, 1);
+    ExpectSpectrum(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount, kTriggerPeak.lines);
     EXPECT_EQ(f.graph.triggerHistory()[0].id, 5);
 
     live.mode = 2;
     live.count = 3;
     f.graph.BeginMonitor();
     ASSERT_EQ(f.graph.ComputeTriggerSpectra(), 1);
-    EXPECT_EQ(f.graph.averagedCount, 3);
-    ExpectSpectrum(f.graph.result.data(), f.graph.resultCount, kTriggerExponential.lines);
-    EXPECT_NEAR(f.graph.overall, kTriggerExponential.overall, 2e-5 * kTriggerExponential.overall);
+    EXPECT_EQ(f.graph.ResultSet().averagedCount, 3);
+    ExpectSpectrum(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount,
+                   kTriggerExponential.lines);
+    EXPECT_NEAR(f.graph.ResultSet().overall, kTriggerExponential.overall, 2e-5 * kTriggerExponential.overall);
 
     live.count = 20;
     f.graph.BeginMonitor();
@@ -273,13 +277,13 @@ TEST(Fft2DSpectrum, ChannelsWithoutAResultReadNothing) {
         f.graph.settings().analysis.lines = c.lines;
         f.graph.options().singleFrame = 1;
         f.graph.Recalculate(0.0, 0.0);
-        EXPECT_TRUE(f.graph.result.empty());
-        EXPECT_EQ(f.graph.resultCount, 0);
-        EXPECT_EQ(f.graph.displayCount, 0);
+        EXPECT_TRUE(f.graph.ResultSet().result.empty());
+        EXPECT_EQ(f.graph.ResultSet().resultCount, 0);
+        EXPECT_EQ(f.graph.ResultSet().displayCount, 0);
         f.graph.options().singleFrame = 0;
         f.graph.Recalculate(0.0, 1000.0);
-        EXPECT_TRUE(f.graph.frames.empty());
-        EXPECT_TRUE(f.graph.result.empty());
+        EXPECT_TRUE(f.graph.ResultSet().frames.empty());
+        EXPECT_TRUE(f.graph.ResultSet().result.empty());
         EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
         EXPECT_EQ(f.graph.ComputeTriggerSpectra(), 0);
     }
@@ -290,7 +294,7 @@ TEST(Fft2DSpectrum, ChannelsWithoutAResultReadNothing) {
         EXPECT_EQ(f.graph.FetchRealtimeSpectrum(), 0);
         EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
         f.graph.CombineAnalysisFiles(1);
-        EXPECT_TRUE(f.graph.result.empty());
+        EXPECT_TRUE(f.graph.ResultSet().result.empty());
     }
     double ref = 0.0;
     f.graph.settings().analysis.channel = kMissing;
@@ -317,15 +321,15 @@ TEST(Fft2DSpectrum, LineLookups) {
 // A computation that finds another one running leaves the result alone.
 TEST(Fft2DSpectrum, BusyFlagStopsReentry) {
     Fixture f(200);
-    f.graph.busy = 1;
+    f.graph.SetBusy(true);
     f.graph.ComputeFrameSpectrum(50.0);
-    EXPECT_EQ(f.graph.resultCount, 0);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 0);
     EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 0);
-    EXPECT_EQ(f.graph.busy, 1);
-    f.graph.busy = 0;
+    EXPECT_EQ(f.graph.ResultSet().busy, 1);
+    f.graph.SetBusy(false);
     f.graph.ComputeFrameSpectrum(50.0);
-    EXPECT_EQ(f.graph.resultCount, 26);
-    EXPECT_EQ(f.graph.busy, 0);
+    EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
+    EXPECT_EQ(f.graph.ResultSet().busy, 0);
 }
 
 TEST(Fft2DSpectrum, DcCutRemovesTheOffsetOfRecordedData) {
@@ -338,12 +342,12 @@ TEST(Fft2DSpectrum, DcCutRemovesTheOffsetOfRecordedData) {
     for (int i = 0; i < 4096; ++i) values[i] = 3.0f + std::sin(2 * 3.14159265358979323846 * 8 * i / 64);
     f.graph.settings().acOff = 1;
     f.graph.Recalculate(3000.0, 0.0);
-    const float withDc = f.graph.result[0];
+    const float withDc = f.graph.ResultSet().result[0];
     f.graph.settings().acOff = 0;
     f.graph.Recalculate(3000.0, 0.0);
     EXPECT_NEAR(withDc, 9.0f, 1e-3);
-    EXPECT_LT(f.graph.result[0], 1e-3f);
-    EXPECT_NEAR(f.graph.result[8], 1.0f, 0.02f);  // the tone passes
+    EXPECT_LT(f.graph.ResultSet().result[0], 1e-3f);
+    EXPECT_NEAR(f.graph.ResultSet().result[8], 1.0f, 0.02f);  // the tone passes
 }
 
 }  // namespace

@@ -79,11 +79,9 @@ struct Fixture {
     }
     static void UseDisplay(CFft2DGraph& g, int lines, double spacing, float (*value)(int)) {
         g.SetRect(RECT{0, 0, 800, 300});
-        g.computed = 1;
-        g.lineSpacing = spacing;
-        g.displayCount = lines;
-        g.display.assign(static_cast<std::size_t>(lines) + 1, 0.0f);
-        for (int k = 0; k < lines; ++k) g.display[k] = value(k);
+        std::vector<float> display(static_cast<std::size_t>(lines) + 1, 0.0f);
+        for (int k = 0; k < lines; ++k) display[k] = value(k);
+        g.ShowSpectrum(std::move(display), lines, spacing);
     }
     void SetApp(void (*change)(GraphAppSettings&)) {
         GraphAppSettings s = GetGraphAppSettings();

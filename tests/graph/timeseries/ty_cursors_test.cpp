@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
 #include "platform/gui/image_dc.h"
@@ -74,6 +76,43 @@ TEST_F(Cursors, CursorsAtAndBeyondTheWindowShowIndicators) {
     EXPECT_EQ(left[1].rect.bottom, strip.top + 12);
     // An indicator is a handle to drag: it hits its cursor.
     EXPECT_EQ(cursors().HitTestCursorIndicator(POINT{strip.left + 13, strip.top + 1}), 1);
+}
+
+// T-Y fills its indicators and handles from the three corners alone (the FFT panes fill the
+// closed outline): the pictures of both are kept as they were drawn.
+TEST_F(Cursors, IndicatorsAndHandlesFillTheThreeCorners) {
+    Cursor(0).color = RGB(255, 0, 0);
+    Cursor(1).color = RGB(0, 0, 255);
+    Cursor(0).position = -20.0;
+    Cursor(1).position = 5000.0;
+    cursors().RebuildCursorIndicators();
+    CRecordingDC dc;
+    cursors().DrawCursorStrip(&dc);
+    std::vector<const CRecordingDC::Call*> fills;
+    for (const auto& call : dc.calls())
+        if (call.op == "Polygon") fills.push_back(&call);
+    ASSERT_EQ(fills.size(), 2u);
+    const COLORREF colours[2] = {RGB(255, 0, 0), RGB(0, 0, 255)};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fills[i]->points.size(), 3u) << i;
+        EXPECT_EQ(fills[i]->pen.lopnColor, colours[i]) << i;
+        EXPECT_EQ(fills[i]->brush.lbColor, colours[i]) << i;
+        EXPECT_EQ(fills[i]->rop2, R2_NOTXORPEN) << i;
+        EXPECT_EQ(fills[i]->polyFillMode, ALTERNATE) << i;
+    }
+
+    graph.settings().cursorLabelOff = 1;  // the handle is drawn with the line
+    Cursor(0).position = 1000.0;
+    dc.ClearCalls();
+    cursors().DrawCursorLine(&dc, 0);
+    int handles = 0;
+    for (const auto& call : dc.calls()) {
+        if (call.op != "Polygon") continue;
+        ++handles;
+        EXPECT_EQ(call.points.size(), 3u);
+        EXPECT_EQ(call.brush.lbColor, colours[0]);
+    }
+    EXPECT_EQ(handles, 1);
 }
 
 TEST_F(Cursors, DragsStopAtTheWindowEnds) {

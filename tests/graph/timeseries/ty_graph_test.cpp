@@ -181,6 +181,9 @@ TEST_F(Pane, ADragInOnePaneMovesTheOthersCursorInPlace) {
     // The range bar's drag of both cursors fills the record for both.
     a.BuildCursorSync(2);
     EXPECT_EQ(a.cursorSync().count, 2);
+    EXPECT_EQ(a.cursorSync().valid, 0);  // a T-Y record, in ms
+    EXPECT_EQ(a.cursorSync().index[1], 1);
+    EXPECT_EQ(a.cursorSync().position[1], moved);
     a.BuildCursorSync(-1);
     EXPECT_EQ(a.cursorSync().count, 0);
 }
