@@ -17,7 +17,6 @@
 #include "graph/core/plot_geometry.h"
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_graph.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/data_manager.h"
 #include "platform/dc.h"
 #include "platform/gui/messages.h"
@@ -350,7 +349,7 @@ void CFft2DGraph::OnMouse(const DisplayNotice& notice) {
     switch (notice.code) {
         case kNoticeLeftDown:
         case kButtonDown:
-            if (IsGraphMonitoring() || GetSpectrumAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
+            if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
                 return;
             {
                 int cursor = HitTestCursor(point);

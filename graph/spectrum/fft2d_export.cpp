@@ -17,7 +17,6 @@
 #include "graph/core/graph_csv.h"
 #include "graph/core/number_format.h"
 #include "graph/spectrum/fft2d_graph.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/app_services.h"
 #include "manager/data_manager.h"
 
@@ -57,7 +56,7 @@ const char* UnitText(int unit) {
 
 // A value column: "%g", or CsvDecimalPoint digits.
 std::string ValueText(double value) {
-    const int digits = GetSpectrumAppSettings().csvDecimalPoint;
+    const int digits = GetGraphAppSettings().csvDecimalPoint;
     return digits >= 0 ? FormatText("%.*f", digits, value) : FormatText("%g", value);
 }
 
@@ -187,7 +186,7 @@ int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
         text = "No,周波数(Hz),ﾃﾞｰﾀ,単位\n";
         int lines[kMaxPeaks] = {};
         const int found = res().displayCount > 0
-                              ? FindPeaks(lines, kMaxPeaks, GetSpectrumAppSettings().peakDetectCoef,
+                              ? FindPeaks(lines, kMaxPeaks, GetGraphAppSettings().peakDetectCoef,
                                           res().display.data(), res().displayCount)
                               : 0;
         for (int i = 0; i < found; ++i) {

@@ -8,7 +8,6 @@
 #include "data/util/number_text.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
 #include "platform/gui/controls.h"
@@ -414,7 +413,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
                 SetFrameTimeRange(t);
                 Recalculate(settings_.timeAxis.position, 0.0);
                 RedrawAfterChange();
-                if (GetSpectrumAppSettings().timeSyncRelay == 0)
+                if (GetGraphAppSettings().timeSyncRelay == 0)
                     SendHostMessage(kMsgPaneTimePosition,
                                     reinterpret_cast<WPARAM>(&settings_.timeAxis.position),
                                     reinterpret_cast<LPARAM>(&settings_.analysis.channel));

@@ -16,7 +16,6 @@
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "manager/data_manager.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
@@ -239,7 +238,7 @@ void CFft2DGraph::PlacePeakCursors(int code) {
     if (shown == 0) return;
     int peaks[8];
     const int found =
-        FindPeaks(peaks, shown, GetSpectrumAppSettings().peakDetectCoef, res().display.data(), count);
+        FindPeaks(peaks, shown, GetGraphAppSettings().peakDetectCoef, res().display.data(), count);
     if (found < 1) return;
     if (code == 90) std::sort(peaks, peaks + found);
     int next = 0;

@@ -15,7 +15,6 @@
 #include "dsp/spectrum_level.h"
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/graph_context.h"
-#include "graph/spectrum/spectrum_app_settings.h"
 #include "graph/spectrum/spectrum_graph_settings.h"
 #include "manager/data_file_manager.h"
 
@@ -117,7 +116,7 @@ double CFft2DSpectrum::FrameSpectrum(float frame[], float out[]) {
 const float* CFft2DSpectrum::RecordedSamples(const Fft2DChannel& channel) {
     const float* samples = channel.data->Values();
     if (settings_.acOff != 0) return samples;
-    const SpectrumAppSettings& app = GetSpectrumAppSettings();
+    const GraphAppSettings& app = GetGraphAppSettings();
     const auto cut = static_cast<float>(app.dcCutFc / sampleRate_);
     if (!filter_.Design(1, 0.0f, cut, app.dcCutOrder)) return samples;
     dcCut_.resize(static_cast<std::size_t>(channel.data->dtCount));
@@ -134,7 +133,7 @@ void CFft2DSpectrum::ComputeFrameSpectrum(double t) {
     const int n = FrameSize();
     const double period = RateToPeriodMs(channel.channel->samplingRate);
     int start = RoundToInt(t / period);
-    if (GetSpectrumAppSettings().analysisFramePos == 1) start -= n / 2;
+    if (GetGraphAppSettings().analysisFramePos == 1) start -= n / 2;
     // A frame that would end on the channel's last sample is refused as well.
     if (start < 0 || static_cast<std::int64_t>(start) + n >= channel.data->dtCount) return;
     SetResultMembers(channel, true);
@@ -403,8 +402,7 @@ double CFft2DSpectrum::ConvertValue(double value, double frequency) {
 int CFft2DSpectrum::GetDbReference(double* out) {
     Fft2DChannel channel;
     if (!out || !LookUpChannel(&channel, false)) return -1;
-    *out =
-        GetSpectrumAppSettings().dbAdjustSelector != 0 ? channel.info->dBadjust : channel.channel->dBadjust;
+    *out = GetGraphAppSettings().dbAdjustSelector != 0 ? channel.info->dBadjust : channel.channel->dBadjust;
     return 0;
 }
 
