@@ -213,8 +213,8 @@ void CMvxApp::AddCommandEnableHandlers() {
     BuildCommandTable();
     ApplyCommandOverrides();
     for (const CommandRow& row : commandTable) {
-        // The popup submenus (kPopupLxDataCopy to kPopupDataSplit) and the split patterns are no commands;
-        // the framework's ids above them (open, print, preview, print set-up) are.
+        // The popup submenus (kPopupLxDataCopy to kPopupDataSplit) and the split patterns are no
+        // commands; the framework's ids above them (open, print, preview, print set-up) are.
         if ((row.id >= kPopupLxDataCopy && row.id <= kPopupDataSplit) ||
             (row.id >= kCmdSplitSingle && row.id <= kCmdSplitCross))
             continue;

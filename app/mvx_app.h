@@ -37,8 +37,8 @@ struct FilterGraphScaleInfo {
 };
 
 // One row of the command-enable table: the enable value (1 or 0) of a command, or of a popup
-// submenu (kPopupLxDataCopy and up), for each operating state of workspace 0 and, in three states, for
-// each kind of graph on display.
+// submenu (kPopupLxDataCopy and up), for each operating state of workspace 0 and, in three
+// states, for each kind of graph on display.
 struct CommandRow {
     int id = 0;
     int noState = 0;
