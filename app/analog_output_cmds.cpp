@@ -15,18 +15,11 @@
 #include "platform/message_box.h"
 #include "platform/mutex.h"
 #include "recorder/lx01.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 
 namespace {
 
-constexpr UINT kCmdOutputStart = 32931;
-constexpr UINT kCmdOutputEnd = 32935;
-constexpr UINT kCmdOutputPrevEvent = 32936;
-constexpr UINT kCmdOutputNextEvent = 32937;
-constexpr UINT kCmdOutputPlay = 32938;
-constexpr UINT kCmdOutputPause = 32945;
-constexpr UINT kCmdOutputStop = 32940;
-constexpr UINT kCmdMonitorStart = 32872;
 constexpr UINT kMsgOutputEventEnded = 0x419;
 constexpr UINT_PTR kTimerOutputRedraw = 1001;
 constexpr UINT_PTR kTimerElapsed = 1002;
@@ -81,7 +74,8 @@ void CMvxMainFrame::AddAnalogOutputCommands() {
     AddCommand(kCmdOutputStop, &CMvxMainFrame::OnOutputStop);
     AddMessage(kMsgOutputEventEnded, &CMvxMainFrame::OnOutputEventEnded);
     // Playing and monitoring exclude each other: a monitor start while the output is open is
-    // refused before anything changes.
+    // refused before anything changes. This is monitor start's one registration: it wraps
+    // OnMonitorStart explicitly instead of hiding an earlier registration.
     AddCommandFunction(kCmdMonitorStart, kCmdMonitorStart, [this](UINT) {
         CLxDataManager* manager = GetMvxApp()->currentDataManager;
         if (manager->GetAnalogOutputState() == 0) {

@@ -17,12 +17,10 @@
 #include "manager/state_flags.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 
 namespace {
 
-constexpr UINT kIdDataCalculation = 32814;
-constexpr UINT kIdDataFilter = 32886;
-constexpr UINT kIdDataIntegral = 32978;
 // Asks the current graph for its cursor record: {valid flag, first time, second time} (ms).
 constexpr UINT kNoticeCursorRecord = 43;
 
@@ -33,9 +31,9 @@ bool DataOpen() {
 }  // namespace
 
 void CMvxMainFrame::AddCalcCommands() {
-    AddCommand(kIdDataCalculation, &CMvxMainFrame::OnDataCalculation);
-    AddCommand(kIdDataFilter, &CMvxMainFrame::OnDataFilter);
-    AddCommand(kIdDataIntegral, &CMvxMainFrame::OnDataIntegral);
+    AddCommand(kCmdDataCalculation, &CMvxMainFrame::OnDataCalculation);
+    AddCommand(kCmdDataFilter, &CMvxMainFrame::OnDataFilter);
+    AddCommand(kCmdDataIntegral, &CMvxMainFrame::OnDataIntegral);
 }
 
 int CMvxMainFrame::RunCalcDefinitions(ErrorInfo& error, int measuredOnly) {

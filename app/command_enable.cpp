@@ -11,6 +11,7 @@
 #include "graph/core/graph_settings_blocks.h"
 #include "manager/state_flags.h"
 #include "platform/gui/cmd_target.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -92,29 +93,29 @@ void CMvxApp::AfterCommandEnable(int* value, CCmdUI* cmdUI) {
     const bool playing = (output & kOutputPlaying) != 0;
     const bool paused = (output & kOutputPaused) != 0;
     switch (id) {
-        case 32795:
+        case kCmdSaveAsTemplate:
             if ((state() & kStateConditionOpen) == 0) *value = 0;
             break;
-        case 32872:
+        case kCmdMonitorStart:
             if (monitoringPlain()) *value = 0;
             break;
-        case 32799:
+        case kCmdTriggerStart:
             if (monitoringPlain()) *value = (state() & kStateTriggerRecording) == 0 ? 1 : 0;
             break;
-        case 32800:
+        case kCmdTriggerStop:
             if (monitoringPlain()) *value = (state() & kStateTriggerRecording) != 0 ? 1 : 0;
             break;
-        case 32875:
-        case 32859:
+        case kCmdPreviousFile:
+        case kCmdNextFile:
             if ((state() & kStateMonitoring) == 0 && (state() & kStateDataOpen) != 0) {
                 const int count = manager.GetDataFileNameCount();
                 const int current = manager.GetCurrentDataFileNo();
-                if (id == 32875 && (count < 2 || current == 0)) *value = 0;
-                if (id == 32859) *value = count >= 2 && current < count - 1 ? 1 : 0;
+                if (id == kCmdPreviousFile && (count < 2 || current == 0)) *value = 0;
+                if (id == kCmdNextFile) *value = count >= 2 && current < count - 1 ? 1 : 0;
             }
             break;
-        case 32874:
-        case 32868: {
+        case kCmdPrevGroup:
+        case kCmdNextGroup: {
             if (state() == 0) break;
             CViewGraph* view = currentViewSet->GetCurrentView();
             if (view == nullptr) break;
@@ -134,72 +135,72 @@ void CMvxApp::AfterCommandEnable(int* value, CCmdUI* cmdUI) {
             }
             if (blocks == nullptr || blocks->GetSettingsRecord().size() < 4) break;
             const int index = ReadInt32At(blocks->GetSettingsRecord(), 0);
-            if (id == 32874 && !(index >= 1 && index < count)) *value = 0;
-            if (id == 32868 && !(index >= 0 && index < count - 1)) *value = 0;
+            if (id == kCmdPrevGroup && !(index >= 1 && index < count)) *value = 0;
+            if (id == kCmdNextGroup && !(index >= 0 && index < count - 1)) *value = 0;
             break;
         }
-        case 32827:
+        case kCmdDeleteView:
             if (state() != 0 && (state() & kStateDbCalMonitor) == 0) {
                 CViewGraph* view = viewSets[0].GetCurrentView();
                 *value = view != nullptr && (view->GetFlags() & 0x02) == 0 ? 1 : 0;
             }
             break;
-        case 32888:
-        case 32901:
+        case kCmdImportDove:
+        case kCmdExportDove:
             if (state() == kStateConditionOpen && manager.GetCondFileExtString() == "MXT") *value = 0;
             break;
-        case 32931:
+        case kCmdOutputStart:
             if (opened) *value = 0;
             break;
-        case 32935:
+        case kCmdOutputEnd:
             if (!opened) *value = 0;
             break;
-        case 32936:
+        case kCmdOutputPrevEvent:
             if (!(opened && manager.GetOutputMode() == 0 && manager.GetOutputEventIndex() != 0 && !playing))
                 *value = 0;
             break;
-        case 32937:
+        case kCmdOutputNextEvent:
             if (!(opened && manager.GetOutputMode() == 0 &&
                   manager.GetOutputEventIndex() < manager.GetOutputEventCount() - 1 && !playing))
                 *value = 0;
             break;
-        case 32938:
+        case kCmdOutputPlay:
             if (!opened || (playing && !paused)) *value = 0;
             break;
-        case 32945:
+        case kCmdOutputPause:
             if (!opened || paused || (!playing && !paused)) *value = 0;
             break;
-        case 32940:
+        case kCmdOutputStop:
             if (!opened || (!playing && !paused)) *value = 0;
             break;
         default:
             break;
     }
     switch (id) {
-        case 32872:
-        case 32873:
-        case 32799:
-        case 32800:
-        case 32871:
-        case 32892:
-        case 33244:
-        case 32801:
+        case kCmdMonitorStart:
+        case kCmdMonitorStop:
+        case kCmdTriggerStart:
+        case kCmdTriggerStop:
+        case kCmdZeroCorrection:
+        case kCmdDbCalibration:
+        case kCmdReadTeds:
+        case kCmdTestCondition:
             if (opened) *value = 0;
             break;
-        case 32980: {
+        case kCmdZoomBack: {
             DisplayNotice notice;
             notice.hwnd = MainWindowHandle();
             notice.code = 57;
             if (zoomMode == 0 || currentViewSet->SendNotice(notice) == 0) *value = 0;
             break;
         }
-        case 33022:
-        case 33017:
-        case 33023:
+        case kCmdViewCrTrack3D:
+        case kCmdViewCbTrack3D:
+        case kCmdViewFreqTrack3D:
             if ((state() & kStateConditionOpen) != 0) {
-                const int type = id == 33022   ? kViewCrTrack3D
-                                 : id == 33017 ? kViewCbTrack3D
-                                               : kViewFreqTrack3D;
+                const int type = id == kCmdViewCrTrack3D   ? kViewCrTrack3D
+                                 : id == kCmdViewCbTrack3D ? kViewCbTrack3D
+                                                           : kViewFreqTrack3D;
                 if (viewSets[0].FindView(type, nullptr, 0x01) < 0) *value = 0;
             }
             break;
@@ -212,9 +213,11 @@ void CMvxApp::AddCommandEnableHandlers() {
     BuildCommandTable();
     ApplyCommandOverrides();
     for (const CommandRow& row : commandTable) {
-        // The popup submenus (35000 to 35052) and the split patterns are no commands; the
-        // framework's ids above them (open, print, preview, print set-up) are.
-        if ((row.id >= 35000 && row.id <= 35052) || (row.id >= 32778 && row.id <= 32784)) continue;
+        // The popup submenus (kPopupLxDataCopy to kPopupDataSplit) and the split patterns are no
+        // commands; the framework's ids above them (open, print, preview, print set-up) are.
+        if ((row.id >= kPopupLxDataCopy && row.id <= kPopupDataSplit) ||
+            (row.id >= kCmdSplitSingle && row.id <= kCmdSplitCross))
+            continue;
         AddUpdate(static_cast<UINT>(row.id), &CMvxApp::OnUpdateCommandUI);
     }
 }

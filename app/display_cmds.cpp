@@ -18,6 +18,7 @@
 #include "manager/state_flags.h"
 #include "platform/file.h"
 #include "platform/gui/win_app.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -34,19 +35,20 @@ struct NoticeCommand {
     FollowUp followUp;
 };
 constexpr NoticeCommand kNoticeCommands[] = {
-    {32980, 56, FollowUp::None},   // "拡大 戻る"
-    {32982, 58, FollowUp::XAxis},  // "X軸 x2"
-    {32983, 59, FollowUp::XAxis},  // "X軸 1/2"
-    {32984, 60, FollowUp::None},   // "Y軸 x2"
-    {32985, 61, FollowUp::None},   // "Y軸 1/2"
-    {32986, 62, FollowUp::ZAxis},  // "Z軸 x2"
-    {32987, 63, FollowUp::ZAxis},  // "Z軸 1/2"
-    {32889, 18, FollowUp::None},   // "時間範囲ﾊﾞｰ表示"
-    {33018, 66, FollowUp::None},   // "ｶｰｿﾙ常時表示"
-    {33019, 67, FollowUp::None},   // "3D高速表示"
-    {33037, 68, FollowUp::None},   // "ｵｰﾄｽｹｰﾙ"
+    {kCmdZoomBack, 56, FollowUp::None},           // "拡大 戻る"
+    {kCmdXAxisDouble, 58, FollowUp::XAxis},       // "X軸 x2"
+    {kCmdXAxisHalf, 59, FollowUp::XAxis},         // "X軸 1/2"
+    {kCmdYAxisDouble, 60, FollowUp::None},        // "Y軸 x2"
+    {kCmdYAxisHalf, 61, FollowUp::None},          // "Y軸 1/2"
+    {kCmdZAxisDouble, 62, FollowUp::ZAxis},       // "Z軸 x2"
+    {kCmdZAxisHalf, 63, FollowUp::ZAxis},         // "Z軸 1/2"
+    {kCmdTimeRangeBar, 18, FollowUp::None},       // "時間範囲ﾊﾞｰ表示"
+    {kCmdCursorAlwaysShown, 66, FollowUp::None},  // "ｶｰｿﾙ常時表示"
+    {kCmd3DFastDisplay, 67, FollowUp::None},      // "3D高速表示"
+    {kCmdAutoScale, 68, FollowUp::None},          // "ｵｰﾄｽｹｰﾙ"
 };
-constexpr UINT kToolBarToggles[] = {32915, 32916, 32917, 32924, 32914, 32923, 32981, 33113};
+constexpr UINT kToolBarToggles[] = {kCmdFileBar, kCmdGroupBar,    kCmdMainBar,  kCmdTimeBar,
+                                    kCmdViewBar, kCmdViewEditBar, kCmdScaleBar, kCmdDataBar};
 
 // Whether the graph on show keeps its time axis in the frame's time bar (the X-axis steps) or is a
 // 3D view whose Z axis does (the Z-axis steps): then the frame refreshes its bars.
@@ -86,17 +88,17 @@ intptr_t SendFrameNotice(CMvxMainFrame& frame, UINT code, WPARAM wParam) {
 }
 
 void CMvxMainFrame::AddDisplayCommands() {
-    AddCommand(32811, &CMvxMainFrame::OnGroupList);
-    AddCommand(32874, &CMvxMainFrame::OnPrevGroup);
-    AddCommand(32868, &CMvxMainFrame::OnNextGroup);
-    AddCommand(32867, &CMvxMainFrame::OnGroupSettings);
-    AddCommand(33123, &CMvxMainFrame::OnAddGroup);
-    AddCommand(33124, &CMvxMainFrame::OnDeleteGroup);
-    AddCommandFunction(32979, 32979, [](UINT) {
+    AddCommand(kCmdGroupList, &CMvxMainFrame::OnGroupList);
+    AddCommand(kCmdPrevGroup, &CMvxMainFrame::OnPrevGroup);
+    AddCommand(kCmdNextGroup, &CMvxMainFrame::OnNextGroup);
+    AddCommand(kCmdGroupSettings, &CMvxMainFrame::OnGroupSettings);
+    AddCommand(kCmdAddGroup, &CMvxMainFrame::OnAddGroup);
+    AddCommand(kCmdDeleteGroup, &CMvxMainFrame::OnDeleteGroup);
+    AddCommandFunction(kCmdZoom, kCmdZoom, [](UINT) {
         CMvxApp* app = GetMvxApp();
         app->zoomMode = 1 - app->zoomMode;
     });
-    AddCommandFunction(32846, 32846, [](UINT) {
+    AddCommandFunction(kCmdSyncAllGraphs, kCmdSyncAllGraphs, [](UINT) {
         CMvxApp* app = GetMvxApp();
         app->syncAllGraphs = 1 - app->syncAllGraphs;
     });
@@ -106,10 +108,10 @@ void CMvxMainFrame::AddDisplayCommands() {
             if (NeedsRefresh(*GetMvxApp()->currentViewSet, entry.followUp)) SendMessage(kMsgRefresh, 0, 0);
         });
     }
-    AddCommand(32906, &CMvxMainFrame::OnPause);
-    AddCommand(32990, &CMvxMainFrame::OnGraphClear);
-    AddCommand(33171, &CMvxMainFrame::OnComment);
-    AddCommand(33242, &CMvxMainFrame::OnTriggerMemo);
+    AddCommand(kCmdPause, &CMvxMainFrame::OnPause);
+    AddCommand(kCmdGraphClear, &CMvxMainFrame::OnGraphClear);
+    AddCommand(kCmdComment, &CMvxMainFrame::OnComment);
+    AddCommand(kCmdTriggerMemo, &CMvxMainFrame::OnTriggerMemo);
     for (UINT id : kToolBarToggles) AddCommandRange(id, id, &CMvxMainFrame::OnToolBarToggle);
 }
 
@@ -138,7 +140,7 @@ void CMvxMainFrame::OnComment() {
     const int state = manager->GetStateFlags();
     if ((state & kStateConditionOpen) == 0 || (state & (kStateMonitoring | kStateAnalogOutput)) != 0) return;
     if (!IsLxHardware(manager->GetHardware()) || manager->GetLxMeasCond() == nullptr) {
-        app->OnCommandNotBuilt(33171);
+        app->OnCommandNotBuilt(kCmdComment);
         return;
     }
     CLxCommentDlg dialog;

@@ -20,12 +20,11 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 
 namespace {
 
-constexpr UINT kCmdImportDove = 32888;
-constexpr UINT kCmdExportDove = 32901;
 constexpr const char* kDoveFilter = "DOVErad (*.hdr)|*.hdr|";
 
 // The folder both commands start in: the open condition's (written back first), else the

@@ -5,11 +5,9 @@
 #include "app/mvx_main_frame.h"
 #include "graph/core/graph_settings_cmd.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 
 namespace {
-
-constexpr UINT kIdParameterSettings = 32809;
-constexpr UINT kIdDisplaySettings = 32810;
 
 void RunCurrentGraphSettings(CMvxMainFrame* frame, bool parameters) {
     CMvxApp* app = GetMvxApp();
@@ -17,7 +15,7 @@ void RunCurrentGraphSettings(CMvxMainFrame* frame, bool parameters) {
     const INT_PTR result = RunGraphSettings(*app->currentViewSet, app->currentDataManager, frame, parameters);
     // The tracking and correlation pages are not in this build: the application says so.
     if (result == kSettingsPagesNotBuilt)
-        app->OnCmdMsg(parameters ? kIdParameterSettings : kIdDisplaySettings, CN_COMMAND, nullptr);
+        app->OnCmdMsg(parameters ? kCmdParameterSettings : kCmdDisplaySettings, CN_COMMAND, nullptr);
     // Accepted settings may change the group, the scales and what the combos list.
     if (result == IDOK) {
         frame->SelectPaneGraph(-1);
@@ -28,8 +26,8 @@ void RunCurrentGraphSettings(CMvxMainFrame* frame, bool parameters) {
 }  // namespace
 
 void CMvxMainFrame::AddGraphSettingsCommands() {
-    AddCommand(kIdParameterSettings, &CMvxMainFrame::OnParameterSettings);
-    AddCommand(kIdDisplaySettings, &CMvxMainFrame::OnDisplaySettings);
+    AddCommand(kCmdParameterSettings, &CMvxMainFrame::OnParameterSettings);
+    AddCommand(kCmdDisplaySettings, &CMvxMainFrame::OnDisplaySettings);
 }
 
 void CMvxMainFrame::OnParameterSettings() {

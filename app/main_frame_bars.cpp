@@ -8,6 +8,7 @@
 #include "manager/state_flags.h"
 #include "platform/gui/copy_link.h"
 #include "platform/gui/qt_window_services.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 
 namespace {
@@ -100,15 +101,15 @@ int CMvxMainFrame::CreateBars() {
         const char* title;
     };
     const BarEntry bars[] = {
-        {&m_wndMainBar, 32917, kIdMainToolBar, "ﾒｲﾝ"},
-        {&m_wndTimeBar, 32924, kIdTimeToolBar, "時間"},
-        {&m_wndFileBar, 32915, kIdFileToolBar, "ﾌｧｲﾙ"},
-        {&m_wndGroupBar, 32916, kIdGroupToolBar, "ｸﾞﾙｰﾌﾟ"},
+        {&m_wndMainBar, kCmdMainBar, kIdMainToolBar, "ﾒｲﾝ"},
+        {&m_wndTimeBar, kCmdTimeBar, kIdTimeToolBar, "時間"},
+        {&m_wndFileBar, kCmdFileBar, kIdFileToolBar, "ﾌｧｲﾙ"},
+        {&m_wndGroupBar, kCmdGroupBar, kIdGroupToolBar, "ｸﾞﾙｰﾌﾟ"},
         {&m_wndOutputBar, -1, kIdOutputToolBar, "ｱﾅﾛｸﾞ出力"},
-        {&m_wndViewBar, 32914, kIdViewToolBar, "ﾋﾞｭｰ"},
-        {&m_wndViewEditBar, 32923, kIdViewEditToolBar, "ﾋﾞｭｰ編集"},
-        {&m_wndScaleBar, 32981, kIdScaleToolBar, "ｽｹｰﾙ"},
-        {&m_wndDataBar, 33113, -1, "ﾃﾞｰﾀ"},
+        {&m_wndViewBar, kCmdViewBar, kIdViewToolBar, "ﾋﾞｭｰ"},
+        {&m_wndViewEditBar, kCmdViewEditBar, kIdViewEditToolBar, "ﾋﾞｭｰ編集"},
+        {&m_wndScaleBar, kCmdScaleBar, kIdScaleToolBar, "ｽｹｰﾙ"},
+        {&m_wndDataBar, kCmdDataBar, -1, "ﾃﾞｰﾀ"},
     };
     for (const BarEntry& entry : bars) {
         if (CreateToolBar(*entry.bar, entry.toggleCommand, entry.resource, entry.title) == -1) return -1;
@@ -203,21 +204,21 @@ void CMvxMainFrame::SaveBarRect(ToolBarLayoutRow& row) {
 
 CToolBar* CMvxMainFrame::BarOfToggle(int toggleCommand) {
     switch (toggleCommand) {
-        case 32914:
+        case kCmdViewBar:
             return &m_wndViewBar;
-        case 32915:
+        case kCmdFileBar:
             return &m_wndFileBar;
-        case 32916:
+        case kCmdGroupBar:
             return &m_wndGroupBar;
-        case 32917:
+        case kCmdMainBar:
             return &m_wndMainBar;
-        case 32923:
+        case kCmdViewEditBar:
             return &m_wndViewEditBar;
-        case 32924:
+        case kCmdTimeBar:
             return &m_wndTimeBar;
-        case 32981:
+        case kCmdScaleBar:
             return &m_wndScaleBar;
-        case 33113:
+        case kCmdDataBar:
             return &m_wndDataBar;
         default:
             return nullptr;

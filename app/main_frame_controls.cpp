@@ -5,6 +5,7 @@
 
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -25,30 +26,35 @@ constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL;
 
 // Placeholder, control and where it goes (left and top offsets from the placeholder).
 const BarControl kTimeControls[] = {
-    {32845, 250, Kind::kLabel, 32845, 0, 0, 70, 0, WS_VISIBLE, "0:00:00"},
-    {32845, 250, Kind::kSlider, 32844, 72, 0, 200, 0, WS_VISIBLE, ""},
+    {kCtlTimeText, 250, Kind::kLabel, kCtlTimeText, 0, 0, 70, 0, WS_VISIBLE, "0:00:00"},
+    {kCtlTimeText, 250, Kind::kSlider, kCtlTimeSlider, 72, 0, 200, 0, WS_VISIBLE, ""},
 };
 const BarControl kFileControls[] = {
-    {32856, 50, Kind::kStatic, 32856, 2, 0, 45, 0, WS_VISIBLE | kSunken, ""},
-    {32857, 200, Kind::kStatic, 32884, 2, 0, 195, 0, WS_VISIBLE | kSunken, ""},
-    {32857, 200, Kind::kCombo, 32885, 2, 0, 195, 200, kDropList, ""},
+    {kCtlTriggerText, 50, Kind::kStatic, kCtlTriggerText, 2, 0, 45, 0, WS_VISIBLE | kSunken, ""},
+    {kCtlFileSlot, 200, Kind::kStatic, kCtlFileNameText, 2, 0, 195, 0, WS_VISIBLE | kSunken, ""},
+    {kCtlFileSlot, 200, Kind::kCombo, kCtlFileCombo, 2, 0, 195, 200, kDropList, ""},
 };
 const BarControl kGroupControls[] = {
-    {32870, 120, Kind::kCombo, 32900, 2, 0, 115, 200, WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST, ""},
+    {kCtlGroupSlot, 120, Kind::kCombo, kCtlGroupCombo, 2, 0, 115, 200,
+     WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST, ""},
 };
 const BarControl kOutputControls[] = {
-    {32932, 70, Kind::kStatic, 32933, 2, 0, 65, 0, kSunken, "ｲﾍﾞﾝﾄ"},
-    {32932, 70, Kind::kCombo, 32934, 2, 0, 65, 200, WS_VISIBLE | CBS_DROPDOWNLIST, ""},
-    {32941, 90, Kind::kStatic, 32943, 2, 0, 85, 0, kSunken, ""},
-    {32941, 90, Kind::kEdit, 32944, 2, 0, 85, 0, WS_BORDER, "0:00:00"},
-    {32941, 90, Kind::kCombo, 32942, 2, 0, 85, 200, WS_VISIBLE | CBS_DROPDOWNLIST, ""},
+    {kCtlModeSlot, 70, Kind::kStatic, kCtlModeLabel, 2, 0, 65, 0, kSunken, "ｲﾍﾞﾝﾄ"},
+    {kCtlModeSlot, 70, Kind::kCombo, kCtlModeCombo, 2, 0, 65, 200, WS_VISIBLE | CBS_DROPDOWNLIST, ""},
+    {kCtlOutputEventSlot, 90, Kind::kStatic, kCtlSecondLabel, 2, 0, 85, 0, kSunken, ""},
+    {kCtlOutputEventSlot, 90, Kind::kEdit, kCtlTimeEdit, 2, 0, 85, 0, WS_BORDER, "0:00:00"},
+    {kCtlOutputEventSlot, 90, Kind::kCombo, kCtlOutputEventCombo, 2, 0, 85, 200,
+     WS_VISIBLE | CBS_DROPDOWNLIST, ""},
 };
 const BarControl kViewControls[] = {
-    {32918, 120, Kind::kCombo, 32918, 2, 1, 115, 200, WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST, ""},
+    {kCtlViewCombo, 120, Kind::kCombo, kCtlViewCombo, 2, 1, 115, 200,
+     WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST, ""},
 };
 const BarControl kViewEditControls[] = {
-    {32919, 120, Kind::kCombo, 32919, 2, 1, 115, 200, WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST, ""},
-    {32920, 145, Kind::kCombo, 32920, 2, 1, 140, 400, WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST, ""},
+    {kCtlSplitCombo, 120, Kind::kCombo, kCtlSplitCombo, 2, 1, 115, 200,
+     WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST, ""},
+    {kCtlGraphCombo, 145, Kind::kCombo, kCtlGraphCombo, 2, 1, 140, 400,
+     WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST, ""},
 };
 
 template <std::size_t N>
@@ -98,10 +104,10 @@ int CMvxMainFrame::CreateBarControls(CToolBar& bar, int toggleCommand, int resou
                 made = &m_wndTimeBar.slider;
                 break;
             case Kind::kStatic: {
-                CStatic* target = control.id == 32856   ? &m_wndFileBar.triggerText
-                                  : control.id == 32884 ? &m_wndFileBar.fileNameText
-                                  : control.id == 32933 ? &m_wndOutputBar.modeLabel
-                                                        : &m_wndOutputBar.secondLabel;
+                CStatic* target = control.id == kCtlTriggerText    ? &m_wndFileBar.triggerText
+                                  : control.id == kCtlFileNameText ? &m_wndFileBar.fileNameText
+                                  : control.id == kCtlModeLabel    ? &m_wndOutputBar.modeLabel
+                                                                   : &m_wndOutputBar.secondLabel;
                 ok = target->Create(control.text, style, rect, &bar, control.id);
                 made = target;
                 break;
@@ -112,20 +118,20 @@ int CMvxMainFrame::CreateBarControls(CToolBar& bar, int toggleCommand, int resou
                 made = &m_wndOutputBar.timeEdit;
                 break;
             case Kind::kCombo: {
-                CComboBox* target = control.id == 32885   ? &m_wndFileBar.fileCombo
-                                    : control.id == 32900 ? &m_wndGroupBar.groupCombo
-                                    : control.id == 32934 ? &m_wndOutputBar.modeCombo
-                                    : control.id == 32942 ? &m_wndOutputBar.eventCombo
-                                    : control.id == 32918 ? &m_wndViewBar.viewCombo
-                                    : control.id == 32919 ? &m_wndViewEditBar.splitCombo
-                                                          : &m_wndViewEditBar.graphCombo;
+                CComboBox* target = control.id == kCtlFileCombo          ? &m_wndFileBar.fileCombo
+                                    : control.id == kCtlGroupCombo       ? &m_wndGroupBar.groupCombo
+                                    : control.id == kCtlModeCombo        ? &m_wndOutputBar.modeCombo
+                                    : control.id == kCtlOutputEventCombo ? &m_wndOutputBar.eventCombo
+                                    : control.id == kCtlViewCombo        ? &m_wndViewBar.viewCombo
+                                    : control.id == kCtlSplitCombo       ? &m_wndViewEditBar.splitCombo
+                                                                         : &m_wndViewEditBar.graphCombo;
                 ok = target->Create(style, rect, &bar, control.id);
-                if (ok && control.id == 32934) {
+                if (ok && control.id == kCtlModeCombo) {
                     target->AddString("ｲﾍﾞﾝﾄ");
                     target->AddString("時間");
                     target->SetCurSel(0);
                 }
-                if (ok && control.id == 32942) target->SetCurSel(0);
+                if (ok && control.id == kCtlOutputEventCombo) target->SetCurSel(0);
                 made = target;
                 break;
             }

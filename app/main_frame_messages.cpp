@@ -20,6 +20,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -111,15 +112,15 @@ bool AskYesNo(HWND owner, const char* question) {
 }  // namespace
 
 void CMvxMainFrame::AddFrameCommands() {
-    AddCommand(32882, &CMvxMainFrame::OnPrevFrame);
-    AddCommand(32883, &CMvxMainFrame::OnNextFrame);
-    AddCommand(32921, &CMvxMainFrame::OnPrevView);
-    AddCommand(32922, &CMvxMainFrame::OnNextView);
-    AddUpdateFunction(32882, 32882, [this](CCmdUI* ui) {
+    AddCommand(kCmdPrevFrame, &CMvxMainFrame::OnPrevFrame);
+    AddCommand(kCmdNextFrame, &CMvxMainFrame::OnNextFrame);
+    AddCommand(kCmdPrevView, &CMvxMainFrame::OnPrevView);
+    AddCommand(kCmdNextView, &CMvxMainFrame::OnNextView);
+    AddUpdateFunction(kCmdPrevFrame, kCmdPrevFrame, [this](CCmdUI* ui) {
         const int state = GetMvxApp()->currentDataManager->GetStateFlags();
         ui->Enable((state & kStateMonitoring) == 0 && m_wndTimeBar.time > 0.0);
     });
-    AddUpdateFunction(32883, 32883, [this](CCmdUI* ui) {
+    AddUpdateFunction(kCmdNextFrame, kCmdNextFrame, [this](CCmdUI* ui) {
         const int state = GetMvxApp()->currentDataManager->GetStateFlags();
         ui->Enable((state & kStateMonitoring) == 0 &&
                    m_wndTimeBar.time < m_wndTimeBar.maxPosition * m_wndTimeBar.step);

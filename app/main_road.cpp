@@ -12,37 +12,24 @@
 #include "platform/gui/doc_view.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 
 namespace {
 
 // Command ids of the File and Measurement menus.
-constexpr UINT kCmdOpenData = 57601;
-constexpr UINT kCmdNewTestCondition = 32913;
-constexpr UINT kCmdOpenTestCondition = 32791;
-constexpr UINT kCmdOpenTemplate = 32793;
-constexpr UINT kCmdSaveAsTemplate = 32795;
-constexpr UINT kCmdPreviousFile = 32875;
-constexpr UINT kCmdNextFile = 32859;
-constexpr UINT kCmdMonitorStart = 32872;
-constexpr UINT kCmdMonitorStop = 32873;
-constexpr UINT kCmdTriggerStart = 32799;
-constexpr UINT kCmdTriggerStop = 32800;
-constexpr UINT kCmdZeroCorrection = 32871;
-constexpr UINT kCmdDbCalibration = 32892;
-constexpr UINT kCmdReadTeds = 33244;
-constexpr UINT kCmdTestCondition = 32801;
 
 }  // namespace
 
 void CMvxMainFrame::AddRoadCommands() {
-    AddCommand(kCmdOpenData, &CMvxMainFrame::OnOpenData);
+    AddCommand(ID_FILE_OPEN, &CMvxMainFrame::OnOpenData);
     AddCommand(kCmdNewTestCondition, &CMvxMainFrame::OnNewTestCondition);
     AddCommand(kCmdOpenTestCondition, &CMvxMainFrame::OnOpenTestCondition);
     AddCommand(kCmdOpenTemplate, &CMvxMainFrame::OnOpenTemplate);
     AddCommand(kCmdSaveAsTemplate, &CMvxMainFrame::OnSaveAsTemplate);
     AddCommand(kCmdPreviousFile, &CMvxMainFrame::OnPreviousFile);
     AddCommand(kCmdNextFile, &CMvxMainFrame::OnNextFile);
-    AddCommand(kCmdMonitorStart, &CMvxMainFrame::OnMonitorStart);
+    // Monitor start has its one registration with the analog output commands, which refuse it
+    // while the output is open.
     AddCommand(kCmdMonitorStop, &CMvxMainFrame::OnMonitorStop);
     AddCommand(kCmdTriggerStart, &CMvxMainFrame::OnTriggerStart);
     AddCommand(kCmdTriggerStop, &CMvxMainFrame::OnTriggerStop);

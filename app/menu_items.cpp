@@ -3,6 +3,7 @@
 #include "app/mvx_app.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/resources.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -49,52 +50,55 @@ void CMvxApp::AddMenuItems(CMenu* menu) {
     // The data toolbar's toggle exists only with a button for that bar.
     bool hasDataButton = false;
     for (const DataToolButton& button : dataToolButtons)
-        hasDataButton = hasDataButton || button.toggleCommand == 33113;
-    if (ToolBarLayoutRow* row = FindLayoutRowByCommand(toolBarLayout, 33113)) {
+        hasDataButton = hasDataButton || button.toggleCommand == kCmdDataBar;
+    if (ToolBarLayoutRow* row = FindLayoutRowByCommand(toolBarLayout, kCmdDataBar)) {
         if (hasDataButton)
-            Append(Sub(display, 23), {33113, 40124}, MF_STRING | MF_CHECKED);
+            Append(Sub(display, 23), {kCmdDataBar, 40124}, MF_STRING | MF_CHECKED);
         else
             row->visible = 0;
     }
-    for (const MenuAddition& item :
-         {MenuAddition{32946, 40002}, {32947, 40003}, {33051, 40081}, {33240, 40214}, {33241, 40215}})
+    for (const MenuAddition& item : {MenuAddition{kCmdAnalysisTransferFunction, 40002},
+                                     {kCmdAnalysisCoherence, 40003},
+                                     {kCmdAnalysisCrossSpectrum, 40081},
+                                     {kCmdAnalysisAutoCorrelation, 40214},
+                                     {kCmdAnalysisCrossCorrelation, 40215}})
         Append(graphSwitch, item);
-    Insert(data, 12, {32978, 40004});
-    Append(data, {33060, 40091});
-    Append(batch, {33061, 40092});
-    Append(data, {33055, 40086});
-    Append(batch, {33056, 40087});
-    Insert(view, 3, {33022, 40051});
-    Insert(view, 4, {33017, 40048});
-    Insert(view, 5, {33023, 40052});
-    for (const MenuAddition& item : {MenuAddition{33024, 40053},
-                                     {33027, 40056},
-                                     {33030, 40059},
-                                     {33036, 40065},
-                                     {33025, 40054},
-                                     {33028, 40057},
-                                     {33031, 40060},
-                                     {33038, 40066},
-                                     {33026, 40055},
-                                     {33029, 40058},
-                                     {33032, 40061}})
+    Insert(data, 12, {kCmdDataIntegral, 40004});
+    Append(data, {kCmdDataEuConversion, 40091});
+    Append(batch, {kCmdBatchEuConversion, 40092});
+    Append(data, {kCmdDataDbCalibration, 40086});
+    Append(batch, {kCmdBatchDbCalibration, 40087});
+    Insert(view, 3, {kCmdViewCrTrack3D, 40051});
+    Insert(view, 4, {kCmdViewCbTrack3D, 40048});
+    Insert(view, 5, {kCmdViewFreqTrack3D, 40052});
+    for (const MenuAddition& item : {MenuAddition{kCmdAnalysisCrTrack2D, 40053},
+                                     {kCmdAnalysisCrTrackRpm, 40056},
+                                     {kCmdAnalysisCrTrackContour, 40059},
+                                     {kCmdAnalysisCrTrackCampbell, 40065},
+                                     {kCmdAnalysisCbTrack2D, 40054},
+                                     {kCmdAnalysisCbTrackRpm, 40057},
+                                     {kCmdAnalysisCbTrackContour, 40060},
+                                     {kCmdAnalysisCbTrackCampbell, 40066},
+                                     {kCmdAnalysisFreqTrack2D, 40055},
+                                     {kCmdAnalysisFreqTrackRpm, 40058},
+                                     {kCmdAnalysisFreqTrackContour, 40061}})
         Append(graphSwitch, item);
-    Append(data, {33020, 40049});
-    Append(batch, {33021, 40050});
-    Append(data, {33112, 40123});
+    Append(data, {kCmdResampling, 40049});
+    Append(batch, {kCmdBatchResampling, 40050});
+    Append(data, {kCmdCursorPeak, 40123});
     if (CMenu* csv = Sub(data, 4)) {
         csv->AppendMenu(MF_SEPARATOR);
-        Append(csv, {33154, 40152});
-        Append(csv, {33155, 40153});
+        Append(csv, {kCmdDataCsvChannelsAll, 40152});
+        Append(csv, {kCmdDataCsvChannelsRange, 40153});
     }
-    Append(Sub(file, 7), {33172, 40165});
-    Insert(display, 22, {33242, 40216});
-    Insert(measurement, 9, {33244, 40219});
+    Append(Sub(file, 7), {kCmdImportText, 40165});
+    Insert(display, 22, {kCmdTriggerMemo, 40216});
+    Insert(measurement, 9, {kCmdReadTeds, 40219});
 }
 
 void CMvxApp::AddPopupItems(CMenu* menu) {
     if (menu == nullptr) return;
     menu->InsertMenu(12, MF_BYPOSITION | MF_SEPARATOR);
-    Insert(menu, 13, {33112, 40123});
-    Insert(menu, 16, {33242, 40216});
+    Insert(menu, 13, {kCmdCursorPeak, 40123});
+    Insert(menu, 16, {kCmdTriggerMemo, 40216});
 }

@@ -9,6 +9,7 @@
 #include "manager/state_flags.h"
 #include "platform/gui/cmd_target.h"
 #include "platform/gui/menu.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr int kMenuOutput = 2;
 constexpr int kMenuView = 3;
 constexpr int kMenuDisplay = 4;
 constexpr int kMenuData = 5;
-constexpr UINT kFirstUserViewItem = 35100;
 constexpr int kUserViewItems = 5;
 
 struct PopupPlace {
@@ -26,9 +26,12 @@ struct PopupPlace {
     int position;
 };
 constexpr PopupPlace kPopups[] = {
-    {35000, kMenuFile, 6},   {35001, kMenuFile, 7}, {35002, kMenuFile, 8},    {35003, kMenuFile, 10},
-    {35020, kMenuOutput, 3}, {35030, kMenuView, 8}, {35040, kMenuDisplay, 0}, {35041, kMenuDisplay, 6},
-    {35050, kMenuData, 3},   {35051, kMenuData, 4}, {35052, kMenuData, 13},
+    {kPopupLxDataCopy, kMenuFile, 6},     {kPopupImport, kMenuFile, 7},
+    {kPopupExport, kMenuFile, 8},         {kPopupFileSwitch, kMenuFile, 10},
+    {kPopupOutputEvent, kMenuOutput, 3},  {kPopupSplitPattern, kMenuView, 8},
+    {kPopupGraphSwitch, kMenuDisplay, 0}, {kPopupGroupSwitch, kMenuDisplay, 6},
+    {kPopupExtract, kMenuData, 3},        {kPopupCsvOutput, kMenuData, 4},
+    {kPopupDataSplit, kMenuData, 13},
 };
 
 // The main menu as shown, or null (no frame, or its menu bar hidden).
@@ -48,7 +51,8 @@ void CMvxApp::SetMenuItemState(int id, int enable) {
         CMenu* top = menu->GetSubMenu(MapMenuPosition(place.menu));
         if (top == nullptr) return;
         // A template opened alone offers no import or export.
-        if ((id == 35001 || id == 35002) && dataManagers[0].GetStateFlags() == kStateConditionOpen &&
+        if ((id == kPopupImport || id == kPopupExport) &&
+            dataManagers[0].GetStateFlags() == kStateConditionOpen &&
             dataManagers[0].GetCondFileExtString() == "MXT")
             enable = 0;
         top->EnableMenuItem(static_cast<UINT>(place.position),
@@ -94,11 +98,13 @@ void CMvxApp::UpdateMenuItem(int id) {
 }
 
 void CMvxApp::UpdateAllMenuItems() {
-    for (int id : {35040, 35030, 35050, 35041, 35003, 35001, 35002, 35051, 35052}) UpdateMenuItem(id);
+    for (int id : {kPopupGraphSwitch, kPopupSplitPattern, kPopupExtract, kPopupGroupSwitch, kPopupFileSwitch,
+                   kPopupImport, kPopupExport, kPopupCsvOutput, kPopupDataSplit})
+        UpdateMenuItem(id);
     CLxDataManager& manager = dataManagers[0];
-    SetMenuItemState(35020,
+    SetMenuItemState(kPopupOutputEvent,
                      (manager.GetAnalogOutputState() & 0x1) != 0 && manager.GetOutputMode() == 0 ? 1 : 0);
-    UpdateMenuItem(35000);
+    UpdateMenuItem(kPopupLxDataCopy);
 }
 
 void CMvxApp::RemoveUserViewItems() {
@@ -106,7 +112,7 @@ void CMvxApp::RemoveUserViewItems() {
     CMenu* view = menu != nullptr ? menu->GetSubMenu(MapMenuPosition(kMenuView)) : nullptr;
     if (view == nullptr) return;
     for (int i = 0; i < kUserViewItems; ++i)
-        view->DeleteMenu(kFirstUserViewItem + static_cast<UINT>(i), MF_BYCOMMAND);
+        view->DeleteMenu(kCmdFirstUserView + static_cast<UINT>(i), MF_BYCOMMAND);
 }
 
 void CMvxApp::RebuildUserViewItems() {
@@ -126,7 +132,7 @@ void CMvxApp::RebuildUserViewItems() {
     std::vector<std::string> shown;
     for (int i = 0; i < view->GetMenuItemCount(); ++i) {
         const UINT id = view->GetMenuItemID(i);
-        if (id < kFirstUserViewItem || id >= kFirstUserViewItem + kUserViewItems) continue;
+        if (id < kCmdFirstUserView || id >= kCmdFirstUserView + kUserViewItems) continue;
         std::string text;
         view->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
         shown.push_back(text);
@@ -134,30 +140,30 @@ void CMvxApp::RebuildUserViewItems() {
     if (shown == names) return;
     RemoveUserViewItems();
     for (std::size_t i = 0; i < names.size(); ++i)
-        view->AppendMenu(MF_STRING, kFirstUserViewItem + static_cast<UINT>(i), names[i]);
+        view->AppendMenu(MF_STRING, kCmdFirstUserView + static_cast<UINT>(i), names[i]);
 }
 
 void CMvxApp::UpdateToolBarToggleChecks(CCmdUI* cmdUI) {
     const int id = static_cast<int>(cmdUI->m_nID);
     switch (id) {
-        case 32915:
-        case 32916:
-        case 32917:
-        case 32924:
-        case 32914:
-        case 32923:
-        case 32981:
-        case 33113:
+        case kCmdFileBar:
+        case kCmdGroupBar:
+        case kCmdMainBar:
+        case kCmdTimeBar:
+        case kCmdViewBar:
+        case kCmdViewEditBar:
+        case kCmdScaleBar:
+        case kCmdDataBar:
             if (const ToolBarLayoutRow* row = FindLayoutRowByCommand(toolBarLayout, id))
                 cmdUI->SetCheck(row->visible != 0 ? 1 : 0);
             break;
-        case 32979:
+        case kCmdZoom:
             cmdUI->SetCheck(zoomMode != 0 ? 1 : 0);
             break;
-        case 32846:
+        case kCmdSyncAllGraphs:
             cmdUI->SetCheck(syncAllGraphs != 0 ? 1 : 0);
             break;
-        case 32906:
+        case kCmdPause:
             cmdUI->SetCheck(displayPaused != 0 ? 1 : 0);
             break;
         default:

@@ -24,6 +24,7 @@
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
+#include "res/command_ids.h"
 #include "res/resources.h"
 
 namespace {
@@ -56,8 +57,8 @@ CMvxApp::CMvxApp() {
     }
     for (CLxDataManager& manager : dataManagers) manager.SetAppServices(this);
     SelectWorkspace(0);
-    AddCommand(kCmdAppAbout, &CMvxApp::OnAppAbout);
-    AddCommandFunction(kCmdAppExit, kCmdAppExit, [this](UINT) { ExitApplication(1); });
+    AddCommand(ID_APP_ABOUT, &CMvxApp::OnAppAbout);
+    AddCommandFunction(ID_APP_EXIT, ID_APP_EXIT, [this](UINT) { ExitApplication(1); });
     AddCommandRange(kFirstProgramCommand, kLastProgramCommand, &CMvxApp::OnCommandNotBuilt);
     AddCommandRange(ID_FILE_OPEN, ID_FILE_OPEN, &CMvxApp::OnCommandNotBuilt);
     AddCommandEnableHandlers();
@@ -120,7 +121,7 @@ void CMvxApp::SelectResourceIds() {
 }
 
 void CMvxApp::AddDataToolButtons() {
-    dataToolButtons.push_back({33113, 33112, kIdBitmapCursorPeak, 0, 0, 0, 50, 100});
+    dataToolButtons.push_back({kCmdDataBar, kCmdCursorPeak, kIdBitmapCursorPeak, 0, 0, 0, 50, 100});
 }
 
 std::unique_ptr<CFrameWnd> CMvxApp::CreateMainFrame() {

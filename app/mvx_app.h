@@ -21,6 +21,7 @@
 #include "manager/lx_data_manager.h"
 #include "platform/gui/win_app.h"
 #include "recorder/trigger_detector.h"
+#include "res/command_ids.h"
 
 class CFrameWnd;
 class CMenu;
@@ -36,8 +37,8 @@ struct FilterGraphScaleInfo {
 };
 
 // One row of the command-enable table: the enable value (1 or 0) of a command, or of a popup
-// submenu (35000 and up), for each operating state of workspace 0 and, in three states, for
-// each kind of graph on display.
+// submenu (kPopupLxDataCopy and up), for each operating state of workspace 0 and, in three
+// states, for each kind of graph on display.
 struct CommandRow {
     int id = 0;
     int noState = 0;
@@ -51,10 +52,6 @@ struct CommandRow {
 };
 
 class CCmdUI;
-
-// Command ids the application object itself handles.
-constexpr UINT kCmdAppAbout = 57664;
-constexpr UINT kCmdAppExit = 57665;
 
 // "Marovex LX Pelo 2.00a DEMO ": the product, version and edition marking that begins every
 // title of the program's windows.
@@ -112,7 +109,7 @@ public:
     virtual int GetPopupItemCount(int index);
     virtual int FindMenuItem(int index);
     virtual int FindSubMenu(int index, int id);
-    // The View menu's items of the user views of workspace 0 (35100 ..), or none.
+    // The View menu's items of the user views of workspace 0 (kCmdFirstUserView ..), or none.
     void RebuildUserViewItems();
     void RemoveUserViewItems();
     std::vector<CommandRow> commandTable;

@@ -5,6 +5,7 @@
 #include "data/util/error_info.h"
 #include "manager/state_flags.h"
 #include "platform/gui/messages.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -12,8 +13,6 @@ constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 768;
 constexpr UINT kPeriodicTimerId = 1004;
 constexpr UINT kPeriodicCheckMs = 30000;
-constexpr UINT kCmdPrevFrame = 32882;
-constexpr UINT kCmdNextFrame = 32883;
 
 }  // namespace
 

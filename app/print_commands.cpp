@@ -28,15 +28,9 @@
 #include "platform/gui/doc_view.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 
 namespace {
-
-constexpr UINT kCmdDataPrint = 32823;
-constexpr UINT kCmdDataLongPrint = 32824;
-constexpr UINT kCmdDataCsvAll = 32893;
-constexpr UINT kCmdDataCsvRange = 32894;
-constexpr UINT kCmdDataCsvChannelsAll = 33154;
-constexpr UINT kCmdDataCsvChannelsRange = 33155;
 
 constexpr const char* kChannelCsvCaption = "チャネル別CSV出力";
 // The 2D T-Y pane's analysis type.

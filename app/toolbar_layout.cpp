@@ -3,6 +3,7 @@
 #include "app/mvx_app.h"
 #include "app/settings_text.h"
 #include "platform/profile.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -15,20 +16,21 @@ struct LayoutDefault {
 };
 
 constexpr LayoutDefault kLayout[] = {
-    {32915, 154, 1, {668, 42, 981, 68}, "FileToolBarRect"},
-    {32916, 155, 1, {2, 66, 208, 92}, "GroupToolBarRect"},
-    {32917, 128, 1, {2, 42, 267, 68}, "MainToolBarRect"},
-    {32924, 153, 1, {265, 42, 670, 68}, "TimeToolBarRect"},
-    {32914, 199, 1, {206, 66, 441, 92}, "ViewToolBarRect"},
-    {32923, 201, 1, {439, 66, 748, 92}, "ViewEditToolBarRect"},
-    {32981, 244, 1, {746, 66, 947, 92}, "MagnifyGraphToolBarRect"},
-    {33113, -1, 1, {746, 66, 947, 92}, "DataToolBarRect"},
+    {kCmdFileBar, 154, 1, {668, 42, 981, 68}, "FileToolBarRect"},
+    {kCmdGroupBar, 155, 1, {2, 66, 208, 92}, "GroupToolBarRect"},
+    {kCmdMainBar, 128, 1, {2, 42, 267, 68}, "MainToolBarRect"},
+    {kCmdTimeBar, 153, 1, {265, 42, 670, 68}, "TimeToolBarRect"},
+    {kCmdViewBar, 199, 1, {206, 66, 441, 92}, "ViewToolBarRect"},
+    {kCmdViewEditBar, 201, 1, {439, 66, 748, 92}, "ViewEditToolBarRect"},
+    {kCmdScaleBar, 244, 1, {746, 66, 947, 92}, "MagnifyGraphToolBarRect"},
+    {kCmdDataBar, -1, 1, {746, 66, 947, 92}, "DataToolBarRect"},
     {-1, 156, 0, {2, 90, 323, 116}, "OutputToolBarRect"},
 };
 
 // The rectangles are read and written in this order of toggle commands, then the
 // analog-output bar by its resource.
-constexpr int kRectOrder[] = {32917, 32924, 32915, 32916, 32914, 32923, 32981, 33113};
+constexpr int kRectOrder[] = {kCmdMainBar, kCmdTimeBar,     kCmdFileBar,  kCmdGroupBar,
+                              kCmdViewBar, kCmdViewEditBar, kCmdScaleBar, kCmdDataBar};
 constexpr int kOutputBarResource = 156;
 
 constexpr const char* kSectionFile = "File";

@@ -6,6 +6,7 @@
 
 #include "app/mvx_app.h"
 #include "app/view_kind.h"
+#include "res/command_ids.h"
 
 static_assert(sizeof(double) == sizeof(WPARAM), "the time travels in one pointer-sized word");
 
@@ -114,7 +115,7 @@ void CTimeToolBar::SetTimeLabelStyle(bool highlight, CFont* font, COLORREF bkCol
 }
 
 CFileToolBar::CFileToolBar() {
-    AddControlNotify(32885, CBN_SELCHANGE, &CFileToolBar::OnFileSelChange);
+    AddControlNotify(kCtlFileCombo, CBN_SELCHANGE, &CFileToolBar::OnFileSelChange);
 }
 
 void CFileToolBar::OnFileSelChange() {
@@ -126,7 +127,7 @@ void CFileToolBar::OnFileSelChange() {
 }
 
 CGroupToolBar::CGroupToolBar() {
-    AddControlNotify(32900, CBN_SELCHANGE, &CGroupToolBar::OnGroupSelChange);
+    AddControlNotify(kCtlGroupCombo, CBN_SELCHANGE, &CGroupToolBar::OnGroupSelChange);
 }
 
 void CGroupToolBar::OnGroupSelChange() {
@@ -135,8 +136,8 @@ void CGroupToolBar::OnGroupSelChange() {
 }
 
 COutputToolBar::COutputToolBar() {
-    AddControlNotify(32934, CBN_SELCHANGE, &COutputToolBar::OnModeSelChange);
-    AddControlNotify(32942, CBN_SELCHANGE, &COutputToolBar::OnEventSelChange);
+    AddControlNotify(kCtlModeCombo, CBN_SELCHANGE, &COutputToolBar::OnModeSelChange);
+    AddControlNotify(kCtlOutputEventCombo, CBN_SELCHANGE, &COutputToolBar::OnEventSelChange);
 }
 
 void COutputToolBar::OnModeSelChange() {
@@ -150,7 +151,7 @@ void COutputToolBar::OnEventSelChange() {
 }
 
 CViewToolBar::CViewToolBar() {
-    AddControlNotify(32918, CBN_SELCHANGE, &CViewToolBar::OnViewSelChange);
+    AddControlNotify(kCtlViewCombo, CBN_SELCHANGE, &CViewToolBar::OnViewSelChange);
 }
 
 void CViewToolBar::OnViewSelChange() {
@@ -175,8 +176,8 @@ void CViewToolBar::SelectCurrentView() {
 }
 
 CViewEditToolBar::CViewEditToolBar() {
-    AddControlNotify(32919, CBN_SELCHANGE, &CViewEditToolBar::OnSplitSelChange);
-    AddControlNotify(32920, CBN_SELCHANGE, &CViewEditToolBar::OnGraphSelChange);
+    AddControlNotify(kCtlSplitCombo, CBN_SELCHANGE, &CViewEditToolBar::OnSplitSelChange);
+    AddControlNotify(kCtlGraphCombo, CBN_SELCHANGE, &CViewEditToolBar::OnGraphSelChange);
 }
 
 void CViewEditToolBar::OnSplitSelChange() {
@@ -210,7 +211,7 @@ void CViewEditToolBar::SyncPaneKind() {
 }
 
 CEventToolBar::CEventToolBar() {
-    AddControlNotify(33098, CBN_SELCHANGE, &CEventToolBar::OnEventSelChange);
+    AddControlNotify(kCtlEventCombo, CBN_SELCHANGE, &CEventToolBar::OnEventSelChange);
 }
 
 void CEventToolBar::OnEventSelChange() {

@@ -7,6 +7,7 @@
 #include "controls/color_label.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/frame_wnd.h"
+#include "res/command_ids.h"
 
 // The frame's user messages the bars send or post.
 constexpr UINT kMsgTimePosition = 0x401;
@@ -28,8 +29,8 @@ class CTimeToolBar : public CToolBar {
 public:
     CTimeToolBar();
 
-    CSliderCtrl slider;    // 32844
-    CColorLabel timeText;  // 32845
+    CSliderCtrl slider;    // kCtlTimeSlider
+    CColorLabel timeText;  // kCtlTimeText
 
     int maxPosition = 10;
     double step = 1.0;
@@ -57,9 +58,9 @@ private:
 class CFileToolBar : public CToolBar {
 public:
     CFileToolBar();
-    CStatic triggerText;   // 32856
-    CStatic fileNameText;  // 32884
-    CComboBox fileCombo;   // 32885
+    CStatic triggerText;   // kCtlTriggerText
+    CStatic fileNameText;  // kCtlFileNameText
+    CComboBox fileCombo;   // kCtlFileCombo
 
 private:
     void OnFileSelChange();
@@ -68,7 +69,7 @@ private:
 class CGroupToolBar : public CToolBar {
 public:
     CGroupToolBar();
-    CComboBox groupCombo;  // 32900
+    CComboBox groupCombo;  // kCtlGroupCombo
 
 private:
     void OnGroupSelChange();
@@ -77,11 +78,11 @@ private:
 class COutputToolBar : public CToolBar {
 public:
     COutputToolBar();
-    CStatic modeLabel;     // 32933
-    CComboBox modeCombo;   // 32934
-    CStatic secondLabel;   // 32943
-    CEdit timeEdit;        // 32944
-    CComboBox eventCombo;  // 32942
+    CStatic modeLabel;     // kCtlModeLabel
+    CComboBox modeCombo;   // kCtlModeCombo
+    CStatic secondLabel;   // kCtlSecondLabel
+    CEdit timeEdit;        // kCtlTimeEdit
+    CComboBox eventCombo;  // kCtlOutputEventCombo
 
 private:
     void OnModeSelChange();
@@ -91,7 +92,7 @@ private:
 class CViewToolBar : public CToolBar {
 public:
     CViewToolBar();
-    CComboBox viewCombo;  // 32918
+    CComboBox viewCombo;  // kCtlViewCombo
     // Selects the item of the current view set's current view (none when no item matches).
     void SelectCurrentView();
 
@@ -102,8 +103,8 @@ private:
 class CViewEditToolBar : public CToolBar {
 public:
     CViewEditToolBar();
-    CComboBox splitCombo;  // 32919
-    CComboBox graphCombo;  // 32920
+    CComboBox splitCombo;  // kCtlSplitCombo
+    CComboBox graphCombo;  // kCtlGraphCombo
     void SyncPaneLayout();
     void SyncPaneKind();
 
@@ -122,7 +123,7 @@ public:
 class CEventToolBar : public CToolBar {
 public:
     CEventToolBar();
-    CComboBox eventCombo;  // 33098
+    CComboBox eventCombo;  // kCtlEventCombo
     CColorLabel label;
 
 private:

@@ -13,6 +13,7 @@
 #include "graph/core/multi_view.h"
 #include "manager/view_types.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ constexpr UINT kNoticeViewChanged = 17;
 constexpr UINT kNoticePaneReplaced = 41;
 constexpr UINT kNoticePaneReplacing = 42;
 
-constexpr UINT kIdViewList = 32807;
-constexpr UINT kIdAddView = 32808;
-constexpr UINT kIdDeleteView = 32827;
-constexpr UINT kIdFirstUserView = 35100;
 constexpr int kUserViewCount = 5;
 
 struct CommandValue {
@@ -34,37 +31,40 @@ struct CommandValue {
 
 // The built-in view each command shows, by view type.
 constexpr CommandValue kViewKindCommands[] = {
-    {32803, kViewMainTy},    {32806, kViewBarGraph},    {32804, kViewFft3D}, {33022, kViewCrTrack3D},
-    {33017, kViewCbTrack3D}, {33023, kViewFreqTrack3D}, {32805, kViewMulti},
+    {kCmdViewMainTy, kViewMainTy},       {kCmdViewBarGraph, kViewBarGraph},
+    {kCmdViewFft3D, kViewFft3D},         {kCmdViewCrTrack3D, kViewCrTrack3D},
+    {kCmdViewCbTrack3D, kViewCbTrack3D}, {kCmdViewFreqTrack3D, kViewFreqTrack3D},
+    {kCmdViewMulti, kViewMulti},
 };
 
 // The split commands' pane layout codes (the six-pane codes are not offered).
 constexpr CommandValue kSplitCommands[] = {
-    {32778, 0}, {32779, 1}, {32780, 2}, {32781, 3}, {32782, 4}, {32783, 5}, {32784, 6},
+    {kCmdSplitSingle, 0},  {kCmdSplitMulti2, 1},  {kCmdSplitMulti3, 2}, {kCmdSplitMulti4, 3},
+    {kCmdSplitMulti3A, 4}, {kCmdSplitMulti3B, 5}, {kCmdSplitCross, 6},
 };
 
 // The graph-switch commands' analysis types.
 constexpr CommandValue kGraphSwitchCommands[] = {
-    {32842, kAnalysisTy},
-    {32843, kAnalysisXy},
-    {32832, kAnalysisFft2D},
-    {32833, kAnalysisFftContour},
-    {32946, kAnalysisTransferFunction},
-    {32947, kAnalysisCoherence},
-    {33051, kAnalysisCrossSpectrum},
-    {33240, kAnalysisAutoCorrelation},
-    {33241, kAnalysisCrossCorrelation},
-    {33024, kAnalysisCrTrack2D},
-    {33027, kAnalysisCrTrackRpm},
-    {33030, kAnalysisCrTrackContour},
-    {33036, kAnalysisCrTrackCampbell},
-    {33025, kAnalysisCbTrack2D},
-    {33028, kAnalysisCbTrackRpm},
-    {33031, kAnalysisCbTrackContour},
-    {33038, kAnalysisCbTrackCampbell},
-    {33026, kAnalysisFreqTrack2D},
-    {33029, kAnalysisFreqTrackRpm},
-    {33032, kAnalysisFreqTrackContour},
+    {kCmdGraphTy, kAnalysisTy},
+    {kCmdGraphXy, kAnalysisXy},
+    {kCmdGraphFft2D, kAnalysisFft2D},
+    {kCmdGraphColorContour, kAnalysisFftContour},
+    {kCmdAnalysisTransferFunction, kAnalysisTransferFunction},
+    {kCmdAnalysisCoherence, kAnalysisCoherence},
+    {kCmdAnalysisCrossSpectrum, kAnalysisCrossSpectrum},
+    {kCmdAnalysisAutoCorrelation, kAnalysisAutoCorrelation},
+    {kCmdAnalysisCrossCorrelation, kAnalysisCrossCorrelation},
+    {kCmdAnalysisCrTrack2D, kAnalysisCrTrack2D},
+    {kCmdAnalysisCrTrackRpm, kAnalysisCrTrackRpm},
+    {kCmdAnalysisCrTrackContour, kAnalysisCrTrackContour},
+    {kCmdAnalysisCrTrackCampbell, kAnalysisCrTrackCampbell},
+    {kCmdAnalysisCbTrack2D, kAnalysisCbTrack2D},
+    {kCmdAnalysisCbTrackRpm, kAnalysisCbTrackRpm},
+    {kCmdAnalysisCbTrackContour, kAnalysisCbTrackContour},
+    {kCmdAnalysisCbTrackCampbell, kAnalysisCbTrackCampbell},
+    {kCmdAnalysisFreqTrack2D, kAnalysisFreqTrack2D},
+    {kCmdAnalysisFreqTrackRpm, kAnalysisFreqTrackRpm},
+    {kCmdAnalysisFreqTrackContour, kAnalysisFreqTrackContour},
 };
 
 CViewSet* CurrentViewSet() {
@@ -91,11 +91,11 @@ void CMvxMainFrame::AddViewCommands() {
         const int type = entry.value;
         AddCommandFunction(entry.command, entry.command, [this, type](UINT) { SwitchPaneGraph(type); });
     }
-    AddCommand(kIdAddView, &CMvxMainFrame::OnAddView);
-    AddCommand(kIdDeleteView, &CMvxMainFrame::OnDeleteView);
-    AddCommand(kIdViewList, &CMvxMainFrame::OnViewList);
-    AddCommandFunction(kIdFirstUserView, kIdFirstUserView + kUserViewCount - 1,
-                       [this](UINT id) { ActivateUserView(static_cast<int>(id - kIdFirstUserView)); });
+    AddCommand(kCmdAddView, &CMvxMainFrame::OnAddView);
+    AddCommand(kCmdDeleteView, &CMvxMainFrame::OnDeleteView);
+    AddCommand(kCmdViewList, &CMvxMainFrame::OnViewList);
+    AddCommandFunction(kCmdFirstUserView, kCmdFirstUserView + kUserViewCount - 1,
+                       [this](UINT id) { ActivateUserView(static_cast<int>(id - kCmdFirstUserView)); });
 }
 
 void CMvxMainFrame::ShowView(int index) {

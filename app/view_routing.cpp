@@ -14,6 +14,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/printing.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ CMvxView::CMvxView() {
         else
             AddControlNotifyRange(group.first, last, LBN_SELCHANGE, &CMvxView::OnPanelSelChange);
     }
-    AddCommand(32876, &CMvxView::OnCopyPicture);
-    AddCommand(32877, &CMvxView::OnCopyBitmap);
-    AddCommand(32904, &CMvxView::OnCopyBoth);
+    AddCommand(kCmdCopyPicture, &CMvxView::OnCopyPicture);
+    AddCommand(kCmdCopyBitmap, &CMvxView::OnCopyBitmap);
+    AddCommand(kCmdCopyBoth, &CMvxView::OnCopyBoth);
 }
 
 void CMvxView::SendToFrame(UINT message, WPARAM wParam, LPARAM lParam) {

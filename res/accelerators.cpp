@@ -1,6 +1,7 @@
 // The main frame's accelerator table (213).
 #include "platform/gui/messages.h"
 #include "platform/gui/resources.h"
+#include "res/command_ids.h"
 #include "res/resource_tables.h"
 
 namespace {
@@ -11,11 +12,13 @@ constexpr ACCEL Key(BYTE modifiers, UINT key, UINT command) {
 
 const AcceleratorTemplate kAccelerators[] = {
     {213,
-     {Key(0, VK_F4, 32872), Key(0, VK_F5, 32873), Key(0, VK_F8, 32799), Key(0, VK_F9, 32800),
-      Key(FCONTROL, 'O', 57601), Key(FCONTROL, 'N', 32913), Key(FALT, VK_PRIOR, 32875),
-      Key(FALT, VK_NEXT, 32859), Key(0, VK_F6, 32922), Key(FSHIFT, VK_F6, 32921), Key(FCONTROL, 'A', 32809),
-      Key(FCONTROL, 'R', 32810), Key(FCONTROL, 'L', 32807), Key(FCONTROL, 'S', 32813),
-      Key(FCONTROL, 'P', 32823), Key(FCONTROL, 'G', 32811)}},
+     {Key(0, VK_F4, kCmdMonitorStart), Key(0, VK_F5, kCmdMonitorStop), Key(0, VK_F8, kCmdTriggerStart),
+      Key(0, VK_F9, kCmdTriggerStop), Key(FCONTROL, 'O', ID_FILE_OPEN),
+      Key(FCONTROL, 'N', kCmdNewTestCondition), Key(FALT, VK_PRIOR, kCmdPreviousFile),
+      Key(FALT, VK_NEXT, kCmdNextFile), Key(0, VK_F6, kCmdNextView), Key(FSHIFT, VK_F6, kCmdPrevView),
+      Key(FCONTROL, 'A', kCmdParameterSettings), Key(FCONTROL, 'R', kCmdDisplaySettings),
+      Key(FCONTROL, 'L', kCmdViewList), Key(FCONTROL, 'S', kCmdSoundPlayback),
+      Key(FCONTROL, 'P', kCmdDataPrint), Key(FCONTROL, 'G', kCmdGroupList)}},
 };
 
 }  // namespace

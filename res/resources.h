@@ -4,16 +4,13 @@
 #pragma once
 
 #include "platform/win_types.h"
+#include "res/command_ids.h"
 
 inline constexpr const char* kProductName = "Marovex LX Pelo";
 inline constexpr const char* kProductVersion = "2.00a";
 inline constexpr const char* kAboutVersionText = "Marovex LX Pelo Version 2.00a DEMO";
 // The one message of every command that is not in this build yet.
 inline constexpr const char* kCommandNotBuiltText = "このコマンドは、このビルドでは使用できません。";
-
-// The program's own command ids run from here to there (menus, toolbars, user views).
-inline constexpr UINT kFirstProgramCommand = 32768;
-inline constexpr UINT kLastProgramCommand = 35104;
 
 inline constexpr UINT kIdAppTitle = 57344;
 inline constexpr UINT kIdMainMenu = 213;

@@ -14,13 +14,11 @@
 #include "platform/file.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
+#include "res/command_ids.h"
 #include "road_fixture.h"
 
 namespace {
 
-constexpr UINT kDataCalculation = 32814;
-constexpr UINT kDataFilter = 32886;
-constexpr UINT kDataIntegral = 32978;
 constexpr COLORREF kVcColor = RGB(255, 0, 255);
 
 class CalcCommandTest : public RoadTest {
@@ -109,7 +107,7 @@ TEST_F(CalcCommandTest, AFormulaLineBecomesADataFileOfTheConditionAndTheMainView
         SetLine("vc1", formula, "二倍");
         return INT_PTR{IDOK};
     };
-    Command(kDataCalculation);
+    Command(kCmdDataCalculation);
     ASSERT_EQ(dialogs, 1);
     ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
 
@@ -142,7 +140,7 @@ TEST_F(CalcCommandTest, AFormulaLineBecomesADataFileOfTheConditionAndTheMainView
 }
 
 TEST_F(CalcCommandTest, WithoutDataOrWithoutItsDialogTheCommandsRunNothing) {
-    const UINT commands[] = {kDataCalculation, kDataFilter, kDataIntegral};
+    const UINT commands[] = {kCmdDataCalculation, kCmdDataFilter, kCmdDataIntegral};
     plat::ScopedMessageBoxResponder boxes;
     for (UINT id : commands) Command(id);
     EXPECT_TRUE(boxes.boxes().empty());
@@ -179,7 +177,7 @@ TEST_F(CalcCommandTest, TheIntegralHoldsItsConstantAtTheStartOfTheMainViewsRange
         definition.initialValue = 7.0f;
         return INT_PTR{IDOK};
     };
-    Command(kDataIntegral);
+    Command(kCmdDataIntegral);
     ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
     EXPECT_TRUE(plat::FileExists(dataDir.File("CALC_0000_V003.MXD")));
     const std::vector<float> result = Values(MakeChannelId(kChanKindVirtual, 3));
@@ -199,7 +197,7 @@ TEST_F(CalcCommandTest, AFailingLineIsShownAndStoresNothing) {
         return INT_PTR{IDOK};
     };
     plat::ScopedMessageBoxResponder boxes;
-    Command(kDataCalculation);
+    Command(kCmdDataCalculation);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.boxes()[0].text.find("演算式コンパイルエラー"), std::string::npos)
         << boxes.boxes()[0].text;

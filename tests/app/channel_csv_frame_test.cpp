@@ -15,13 +15,13 @@
 #include "manager/chan_data.h"
 #include "platform/gui/common_dialogs.h"
 #include "progress_presser.h"
+#include "res/command_ids.h"
 #include "res/print_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr UINT kCmdDataCsvChannelsAll = 33154;
 constexpr int kRows = 3000;
 
 using Fields = std::vector<std::string>;

@@ -16,17 +16,12 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-constexpr UINT kCmdTestCondition = 32801;
-constexpr UINT kCmdMonitorStart = 32872;
-constexpr UINT kCmdDataCalculation = 32814;
-constexpr UINT kCmdDataCsvAll = 32893;
-constexpr UINT kCmdDataCsvRange = 32894;
 
 class FailedSaves : public RoadTest {
 protected:

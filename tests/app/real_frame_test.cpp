@@ -31,22 +31,12 @@
 #include "platform/gui/printing.h"
 #include "platform/gui/rect_tracker.h"
 #include "platform/recording_dc.h"
+#include "res/command_ids.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr UINT kCmdParameterSettings = 32809;
-constexpr UINT kCmdDisplaySettings = 32810;
-constexpr UINT kCmdMonitorStart = 32872;
-constexpr UINT kCmdMonitorStop = 32873;
-constexpr UINT kCmdTriggerStart = 32799;
-constexpr UINT kCmdTriggerStop = 32800;
-constexpr UINT kCmdDataPrint = 32823;
-constexpr UINT kCmdDataCsvAll = 32893;
-constexpr UINT kCmdOpenData = 57601;
-constexpr UINT kCmdMultiView = 32805;
-constexpr UINT kCmdNextFrame = 32883;
 constexpr UINT kNoticeZoomBack = 56;
 constexpr UINT kNoticeZoomQuery = 57;
 
@@ -126,10 +116,10 @@ protected:
         frame->listAnswer = true;
         frame->listFolder = dataDir.path();
         frame->listName = std::string(code) + "_0000_M000.MXD";
-        Command(kCmdOpenData);
+        Command(ID_FILE_OPEN);
         if ((State() & kStateDataOpen) == 0 || Manager()->GetDataFileNameString() != frame->listName)
             return nullptr;
-        Command(kCmdMultiView);
+        Command(kCmdViewMulti);
         Paint();
         auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
         if (multi == nullptr) return nullptr;
