@@ -53,7 +53,7 @@ void BM_Fft2DFrameSpectrumRatio(benchmark::State& state) {
         state, "fftw",
         [&] {
             recorded.graph.ComputeFrameSpectrum(100.0);
-            return recorded.graph.overall;
+            return recorded.graph.ResultSet().overall;
         },
         [&] { return fftw.Run(); });
 }
@@ -75,8 +75,8 @@ void BM_Fft2DRangeAveraging(benchmark::State& state) {
             // The computation of a range recalculation, without its wait cursor.
             graph.ComputeRangeFrames(0.0, kSamples - 1.0);
             graph.AverageFrames(1);
-            frames += graph.frames.size();
-            return graph.overall;
+            frames += graph.ResultSet().frames.size();
+            return graph.ResultSet().overall;
         },
         [&] {
             double sum = 0.0;
@@ -135,14 +135,14 @@ void BM_Fft2DMonitorTick(benchmark::State& state) {
         state, "fftw",
         [&] {
             for (auto& pane : panes) pane->DrawMonitor(image.GetDC());
-            return panes[0]->displayOverall;
+            return panes[0]->ResultSet().displayOverall;
         },
         [&] {
             double sum = 0.0;
             for (auto& f : fftw) sum += f->Run();
             return sum;
         });
-    state.counters["lines"] = panes[0]->displayCount;  // 0 would mean no spectrum was drawn
+    state.counters["lines"] = panes[0]->ResultSet().displayCount;  // 0 would mean no spectrum was drawn
     SetGraphDataManager(previous);
 }
 BENCHMARK(BM_Fft2DMonitorTick)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);

@@ -41,6 +41,12 @@ bool AxisValueToOffset(const PlotAxisRange& axis, double v, int extent, int* off
     return ValueToOffset(axis.scale == 0 ? v : std::log10(v), start, end, extent, offset);
 }
 
+AxisOffsetMap MakeAxisOffsetMap(const PlotAxisRange& axis, int extent) {
+    double start = 0.0, end = 0.0;
+    if (!LinearSpan(axis, &start, &end)) return {};
+    return {MakeAxisScale(start, end, extent), axis.scale != 0};
+}
+
 bool AxisOffsetToValue(const PlotAxisRange& axis, double offset, int extent, double* v) {
     double start = 0.0, end = 0.0, value = 0.0;
     if (!LinearSpan(axis, &start, &end) || start == end) return false;

@@ -7,8 +7,10 @@
 // record stays what is saved and shared. User-interface thread.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
+#include "graph/core/plot_geometry.h"
 #include "platform/win_types.h"
 
 // The range of an axis as its record holds it.
@@ -23,6 +25,13 @@ struct PlotAxisRange {
 // The pixel offset of v from the axis start over `extent` pixels, not clamped; false when the
 // axis or the value cannot be drawn.
 bool AxisValueToOffset(const PlotAxisRange& axis, double v, int extent, int* offset);
+// The same conversion prepared once for the many values of a trace.
+struct AxisOffsetMap {
+    AxisScale scale;
+    bool log = false;
+    bool Offset(double v, int* offset) const { return ScaleToOffset(scale, log ? std::log10(v) : v, offset); }
+};
+AxisOffsetMap MakeAxisOffsetMap(const PlotAxisRange& axis, int extent);
 // The value at a pixel offset, clamped to the axis range; false when the axis cannot be drawn.
 bool AxisOffsetToValue(const PlotAxisRange& axis, double offset, int extent, double* v);
 

@@ -10,6 +10,7 @@
 #include "graph/core/column_reduction.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/plot_axis.h"
 #include "graph/core/plot_geometry.h"
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
@@ -224,13 +225,15 @@ void CFft2DGraph::DrawTraceInto(CDC* dc, std::vector<POINT>& buffer) {
     RECT r;
     GetPlotRect(&r);
     const int w = std::abs(r.right - r.left), h = r.bottom - r.top;
+    const AxisOffsetMap xMap = MakeAxisOffsetMap(ToPlotAxis(settings_.freqAxis), w);
+    const AxisOffsetMap yMap = MakeAxisOffsetMap(ToPlotAxis(settings_.ampAxis), h);
     CColumnThinner thinner;
     thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
     for (int i = i0; i <= i1 && !thinner.IsFull(); ++i) {
         int x = 0, y = 0;
         // A line whose position or level has no finite logarithm is left out.
-        if (!SpectrumAxisOffset(settings_.freqAxis, i * res().lineSpacing, w, &x)) continue;
-        if (!SpectrumAxisOffset(settings_.ampAxis, res().display[i], h, &y)) continue;
+        if (!xMap.Offset(i * res().lineSpacing, &x)) continue;
+        if (!yMap.Offset(res().display[i], &y)) continue;
         thinner.Add(r.left + x, ClampCoordinate(r.bottom - y));
     }
     const int n = thinner.Finish();
