@@ -176,7 +176,7 @@ int CMvxMainFrame::StartOutputTimers() {
         ShowManagerError(m_hWnd, manager);
         DisplayNotice notice;
         notice.hwnd = m_hWnd;
-        notice.code = kNoticeMonitorFailed;
+        notice.code = kNoticeRefresh;
         app->currentViewSet->PostDataEvent(notice);
         app->currentViewSet->BroadcastNotice(notice);
         return -1;

@@ -24,7 +24,6 @@ constexpr UINT kIdDataCalculation = 32814;
 constexpr UINT kIdDataFilter = 32886;
 constexpr UINT kIdDataIntegral = 32978;
 // Asks the current graph for its cursor record: {valid flag, first time, second time} (ms).
-constexpr UINT kNoticeCursorRecord = 43;
 
 bool DataOpen() {
     return (GetMvxApp()->currentDataManager->GetStateFlags() & kStateDataOpen) != 0;
@@ -99,7 +98,7 @@ void CMvxMainFrame::OnDataIntegral() {
     // graph without one gives no answer and the command ends.
     DisplayNotice query;
     query.hwnd = m_hWnd;
-    query.code = kNoticeCursorRecord;
+    query.code = kNoticeRangeGet;
     const intptr_t answer = GetMvxApp()->currentViewSet->SendNotice(query);
     if (answer == 0) return;
     double referenceTimeMs = 0.0;

@@ -22,9 +22,6 @@
 namespace {
 
 constexpr UINT kMsgRefresh = 0x402;
-constexpr UINT kNoticePauseOn = 28;
-constexpr UINT kNoticePauseOff = 29;
-constexpr UINT kNoticeGraphClear = 44;
 
 // Commands that hand the current graph one notice, and which axis follow-up comes after it.
 enum class FollowUp { None, XAxis, ZAxis };

@@ -37,20 +37,6 @@ constexpr UINT kMsgTriggerDeleted = 0x42C;
 constexpr UINT kMsgTriggerDisplay = 0x42D;
 constexpr UINT kMsgThreadCheck = 0x430;
 
-constexpr UINT kNoticeGroup = 1;
-constexpr UINT kNoticeSelectTy = 2;
-constexpr UINT kNoticeSelectXy = 3;
-constexpr UINT kNoticeSelectTy2 = 4;
-constexpr UINT kNoticeSelectXy2 = 5;
-constexpr UINT kNoticeSettingsCopied = 8;
-constexpr UINT kNoticeTimePosition = 9;
-constexpr UINT kNoticePaneSelected = 14;
-constexpr UINT kNoticeViewSwitched = 17;
-constexpr UINT kNoticePaneReplaced = 41;
-constexpr UINT kNoticePaneReplacing = 42;
-constexpr UINT kNoticeRange = 43;
-constexpr UINT kNoticeTriggerStarted = 45;
-constexpr UINT kNoticeDataEvent = 93;
 constexpr std::uint32_t kStillActive = 259;
 
 DisplayNotice Notice(HWND frame, UINT code, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -200,7 +186,7 @@ void CMvxMainFrame::AddFrameMessages() {
         if (failed) ShowErrorMessage(m_hWnd, error);
     });
     on(kMsgSelectGroup, [this, viewSet](WPARAM w, LPARAM) {
-        viewSet()->SendNotice(Notice(m_hWnd, kNoticeGroup, w));
+        viewSet()->SendNotice(Notice(m_hWnd, kNoticeGroupSelected, w));
         RefreshViewCombos(TRUE);
     });
     on(kMsgElapsedSecond, [this](WPARAM, LPARAM) { UpdateDisplays(); });
@@ -245,7 +231,7 @@ void CMvxMainFrame::AddFrameMessages() {
             if (source->GetFamily() != target->GetFamily()) return;
             if (!AskYesNo(m_hWnd, "パラメータをコピーします。よろしいですか？")) return;
             WritePaneSettings(target, copy);
-            viewSet()->SendNotice(Notice(m_hWnd, kNoticeSettingsCopied));
+            viewSet()->SendNotice(Notice(m_hWnd, kNoticeDisplayChanged));
         } else {
             if (!AskYesNo(m_hWnd, "グラフをコピーします。よろしいですか？")) return;
             viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneReplacing));
@@ -386,7 +372,7 @@ void CMvxMainFrame::SelectPane(int index, UINT tyNotice, UINT xyNotice) {
 }
 
 int CMvxMainFrame::QueryViewSet(std::int32_t* range) {
-    const intptr_t answer = GetMvxApp()->currentViewSet->SendNotice(Notice(m_hWnd, kNoticeRange));
+    const intptr_t answer = GetMvxApp()->currentViewSet->SendNotice(Notice(m_hWnd, kNoticeRangeGet));
     if (answer == 0 || range == nullptr) return -1;
     std::memcpy(range, reinterpret_cast<const void*>(answer), 10 * sizeof(std::int32_t));
     double from = 0.0, to = 0.0;
@@ -428,7 +414,7 @@ void CMvxMainFrame::StepView(int direction) {
     if (CViewGraph* reached = viewSet->GetCurrentView();
         reached != nullptr && !IsViewKindBuilt(reached->GetViewType()))
         viewSet->SetCurrentView(start);
-    viewSet->BroadcastNotice(Notice(m_hWnd, kNoticeViewSwitched));
+    viewSet->BroadcastNotice(Notice(m_hWnd, kNoticeViewChanged));
     RefreshAfterViewChange();
 }
 

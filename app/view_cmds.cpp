@@ -16,11 +16,6 @@
 
 namespace {
 
-constexpr UINT kNoticeSplitChanged = 25;
-constexpr UINT kNoticeViewChanged = 17;
-constexpr UINT kNoticePaneReplaced = 41;
-constexpr UINT kNoticePaneReplacing = 42;
-
 constexpr UINT kIdViewList = 32807;
 constexpr UINT kIdAddView = 32808;
 constexpr UINT kIdDeleteView = 32827;

@@ -21,9 +21,6 @@ constexpr UINT kMsgFrameRefresh = 0x402;
 constexpr UINT kMsgToggleBars = 0x41A;
 constexpr UINT kMsgPrintPreviewBegin = 0x436;
 constexpr UINT kMsgPrintPreviewEnd = 0x437;
-constexpr UINT kNoticeZoomRect = 55;
-constexpr UINT kNoticeCtrlLeft = 64;
-constexpr UINT kNoticeCtrlRight = 65;
 
 // The graphs' messages the view turns into notices for every pane of the current view.
 struct NoticeMessage {
@@ -184,11 +181,11 @@ void CMvxView::OnLButtonDown(UINT, POINT point) {
         Forward(kNoticeLeftDown, 0, PointParam(point));
         if (m_tracker.TrackRubberBand(this, point, TRUE)) {
             m_zoomRect = m_tracker.m_rect;
-            Broadcast(kNoticeZoomRect, reinterpret_cast<WPARAM>(&m_zoomRect), 0);
+            Broadcast(kNoticeZoomToRect, reinterpret_cast<WPARAM>(&m_zoomRect), 0);
             SendToFrame(kMsgFrameRefresh);
         }
     } else if ((state & kStateConditionOpen) != 0 && GetKeyState(VK_CONTROL) < 0) {
-        Broadcast(kNoticeCtrlLeft, 0, PointParam(point));
+        Broadcast(kNoticeZoomInAt, 0, PointParam(point));
         SendToFrame(kMsgFrameRefresh);
     } else {
         Forward(kNoticeLeftDown, 1, PointParam(point));
@@ -199,7 +196,7 @@ void CMvxView::OnLButtonDown(UINT, POINT point) {
 void CMvxView::OnRButtonDown(UINT, POINT point) {
     const int state = State();
     if (GetMvxApp()->zoomMode == 0 && (state & kStateConditionOpen) != 0 && GetKeyState(VK_CONTROL) < 0) {
-        Broadcast(kNoticeCtrlRight, 0, PointParam(point));
+        Broadcast(kNoticeZoomOutAt, 0, PointParam(point));
         SendToFrame(kMsgFrameRefresh);
     } else {
         Forward(kNoticeRightDown, 1, PointParam(point));

@@ -10,6 +10,7 @@
 
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_kinds.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/view_graph.h"
 
 // Its address is sent to the host window, so the layout is fixed.
@@ -24,10 +25,6 @@ static_assert(sizeof(PaneDragRecord) == 12);
 constexpr UINT kMsgPaneSelected = 0x407;  // wParam new index, lParam previous index
 constexpr UINT kMsgPaneDragEnded = 0x41c;
 constexpr UINT kMsgPaneDropped = 0x41d;  // wParam the drag record's address
-// Mouse codes the host view forwards.
-constexpr UINT kNoticeLeftDown = 0x411;  // wParam not 0: a pane drag may start
-constexpr UINT kNoticeRightDown = 0x412;
-constexpr UINT kNoticeLeftUp = 0x41b;
 
 constexpr int kMaxPanes = 4;
 

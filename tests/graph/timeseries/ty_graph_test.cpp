@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "graph/core/notice_codes.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
-#include "graph/timeseries/ty_notice_codes.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 
