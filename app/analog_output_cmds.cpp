@@ -10,6 +10,7 @@
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
@@ -27,7 +28,6 @@ constexpr UINT kCmdOutputPlay = 32938;
 constexpr UINT kCmdOutputPause = 32945;
 constexpr UINT kCmdOutputStop = 32940;
 constexpr UINT kCmdMonitorStart = 32872;
-constexpr UINT kMsgOutputEventEnded = 0x419;
 constexpr UINT_PTR kTimerOutputRedraw = 1001;
 constexpr UINT_PTR kTimerElapsed = 1002;
 constexpr UINT kElapsedMs = 1000;

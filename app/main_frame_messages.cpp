@@ -12,6 +12,7 @@
 #include "data/util/path.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
 #include "platform/dc.h"
 #include "platform/dir_search.h"
@@ -22,20 +23,6 @@
 #include "platform/thread.h"
 
 namespace {
-
-constexpr UINT kMsgRefresh = 0x402;
-constexpr UINT kMsgMonitorRedraw = 0x403;
-constexpr UINT kMsgAbnormalEnd = 0x406;
-constexpr UINT kMsgPaneSelectedByView = 0x407;
-constexpr UINT kMsgSelectPaneGraph2 = 0x40C;
-constexpr UINT kMsgElapsedSecond = 0x413;
-constexpr UINT kMsgToggleBars = 0x41A;
-constexpr UINT kMsgPaneDrop = 0x41D;
-constexpr UINT kMsgTriggerStarted = 0x41E;
-constexpr UINT kMsgNormalEnd = 0x41F;
-constexpr UINT kMsgTriggerDeleted = 0x42C;
-constexpr UINT kMsgTriggerDisplay = 0x42D;
-constexpr UINT kMsgThreadCheck = 0x430;
 
 constexpr std::uint32_t kStillActive = 259;
 
@@ -161,13 +148,14 @@ void CMvxMainFrame::AddFrameMessages() {
     });
     // Monitor start, start-wait cancel and the ends of acquisition belong to the monitoring
     // commands, which register their own handlers for these after the frame's.
-    for (UINT message : {0x404u, 0x405u, kMsgAbnormalEnd, kMsgNormalEnd}) on(message, [](WPARAM, LPARAM) {});
-    on(kMsgPaneSelectedByView, [this, state, viewSet](WPARAM, LPARAM) {
+    for (UINT message : {kMsgStartMonitorNow, kMsgCancelStartWait, kMsgAcquisitionError, kMsgAcquisitionEnd})
+        on(message, [](WPARAM, LPARAM) {});
+    on(kMsgPaneSelected, [this, state, viewSet](WPARAM, LPARAM) {
         if ((state() & kStateConditionOpen) == 0) return;
         viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneSelected));
         RefreshViewCombos(TRUE);
     });
-    on(kMsgSelectPaneGraph2, [this](WPARAM w, LPARAM) { SelectPaneGraph2(static_cast<int>(w)); });
+    on(kMsgTyPaneZoomed, [this](WPARAM w, LPARAM) { SelectPaneGraph2(static_cast<int>(w)); });
     on(kMsgOpenTriggerFile, [this, app](WPARAM w, LPARAM) {
         const char* name = reinterpret_cast<const char*>(w);
         CLxDataManager* manager = app()->currentDataManager;
@@ -189,7 +177,7 @@ void CMvxMainFrame::AddFrameMessages() {
         viewSet()->SendNotice(Notice(m_hWnd, kNoticeGroupSelected, w));
         RefreshViewCombos(TRUE);
     });
-    on(kMsgElapsedSecond, [this](WPARAM, LPARAM) { UpdateDisplays(); });
+    on(kMsgDisplayUpdate, [this](WPARAM, LPARAM) { UpdateDisplays(); });
     on(kMsgOutputMode, [this](WPARAM w, LPARAM) {
         const int mode = static_cast<int>(w);
         SetOutputMode(mode);
@@ -213,7 +201,7 @@ void CMvxMainFrame::AddFrameMessages() {
         ShowMenuBar(m_hHiddenMenu != nullptr ? TRUE : FALSE);
         ShowStatusBar(m_wndStatusBar.IsWindowVisible() ? FALSE : TRUE);
     });
-    on(kMsgPaneDrop, [this, state, viewSet](WPARAM w, LPARAM) {
+    on(kMsgPaneDropped, [this, state, viewSet](WPARAM w, LPARAM) {
         const auto* drop = reinterpret_cast<const PaneDragRecord*>(w);
         CViewGraph* view = viewSet()->GetCurrentView();
         if (drop == nullptr || (state() & kStateConditionOpen) == 0 || view == nullptr ||
@@ -259,9 +247,10 @@ void CMvxMainFrame::AddFrameMessages() {
         const std::uint32_t deviceCode = device != nullptr ? device->GetExitCode() : 0;
         const std::uint32_t dataCode = data != nullptr ? data->GetExitCode() : 0;
         if (deviceCode == kStillActive && dataCode == kStillActive) return;
-        PostMessage(dataCode == 0 ? kMsgNormalEnd : kMsgAbnormalEnd);
+        PostMessage(dataCode == 0 ? kMsgAcquisitionEnd : kMsgAcquisitionError);
     });
-    for (UINT message : {kMsgEventBar, 0x436u, 0x437u}) on(message, [](WPARAM, LPARAM) {});
+    for (UINT message : {kMsgEventBar, kMsgPrintPreviewBegin, kMsgPrintPreviewEnd})
+        on(message, [](WPARAM, LPARAM) {});
 }
 
 void CMvxMainFrame::OnTriggerDeleted() {

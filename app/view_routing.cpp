@@ -7,6 +7,7 @@
 #include "app/mvx_app.h"
 #include "app/mvx_view.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/multi_view.h"
 #include "manager/state_flags.h"
 #include "platform/gui/clipboard.h"
@@ -16,11 +17,6 @@
 #include "platform/message_box.h"
 
 namespace {
-
-constexpr UINT kMsgFrameRefresh = 0x402;
-constexpr UINT kMsgToggleBars = 0x41A;
-constexpr UINT kMsgPrintPreviewBegin = 0x436;
-constexpr UINT kMsgPrintPreviewEnd = 0x437;
 
 // The graphs' messages the view turns into notices for every pane of the current view.
 struct NoticeMessage {
@@ -86,7 +82,7 @@ CMvxView::CMvxView() {
         return LRESULT{0};
     });
     AddCursorHandlers();
-    for (UINT message : {0x407u, 0x40Cu, 0x41Du}) {
+    for (UINT message : {kMsgPaneSelected, kMsgTyPaneZoomed, kMsgPaneDropped}) {
         AddMessageFunction(message, message, [this](UINT m, WPARAM w, LPARAM l) {
             SendToFrame(m, w, l);
             return LRESULT{0};
@@ -182,11 +178,11 @@ void CMvxView::OnLButtonDown(UINT, POINT point) {
         if (m_tracker.TrackRubberBand(this, point, TRUE)) {
             m_zoomRect = m_tracker.m_rect;
             Broadcast(kNoticeZoomToRect, reinterpret_cast<WPARAM>(&m_zoomRect), 0);
-            SendToFrame(kMsgFrameRefresh);
+            SendToFrame(kMsgRefresh);
         }
     } else if ((state & kStateConditionOpen) != 0 && GetKeyState(VK_CONTROL) < 0) {
         Broadcast(kNoticeZoomInAt, 0, PointParam(point));
-        SendToFrame(kMsgFrameRefresh);
+        SendToFrame(kMsgRefresh);
     } else {
         Forward(kNoticeLeftDown, 1, PointParam(point));
     }
@@ -197,7 +193,7 @@ void CMvxView::OnRButtonDown(UINT, POINT point) {
     const int state = State();
     if (GetMvxApp()->zoomMode == 0 && (state & kStateConditionOpen) != 0 && GetKeyState(VK_CONTROL) < 0) {
         Broadcast(kNoticeZoomOutAt, 0, PointParam(point));
-        SendToFrame(kMsgFrameRefresh);
+        SendToFrame(kMsgRefresh);
     } else {
         Forward(kNoticeRightDown, 1, PointParam(point));
     }
@@ -229,7 +225,7 @@ void CMvxView::ForwardPanel(UINT id, LPARAM lParam) {
     const WPARAM viewType = view != nullptr ? static_cast<WPARAM>(view->GetViewType()) : 0;
     const WPARAM index = group->count > 1 ? static_cast<WPARAM>(id - group->first) << 16 : 0;
     Forward(group->message, viewType + index, lParam);
-    if (group->redraw) SendToFrame(kMsgFrameRefresh);
+    if (group->redraw) SendToFrame(kMsgRefresh);
 }
 
 void CMvxView::OnPanelSelChange(UINT id) {

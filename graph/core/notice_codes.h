@@ -41,13 +41,18 @@ inline constexpr UINT kNoticeDbCalConfirm = 30;           // the dB calibration 
 inline constexpr UINT kNoticeVirtualChannelDeleted = 40;  // a virtual channel was deleted
 
 // Extraction and CSV output: the reply is the graph's GraphErrorRecord.
-inline constexpr UINT kNoticeStatisticsAll = 31;    // wParam the working file's path, lParam the extraction kind
-inline constexpr UINT kNoticeStatisticsRange = 32;  // as 31, over the cursor range
-inline constexpr UINT kNoticeStatisticsBatch = 33;  // wParam the output file's path, lParam the extraction kind
-inline constexpr UINT kNoticeCsvAll = 34;           // wParam the chosen path, lParam the address of an int32 0
-inline constexpr UINT kNoticeCsvRange = 35;         // as 34, over the cursor range
-inline constexpr UINT kNoticeGroupCsvBatch = 37;    // wParam the output file's path, lParam the address of an int32 0
-inline constexpr UINT kNoticeCsvFileName = 86;      // wParam a 260-byte name buffer, lParam the export that follows
+// wParam the working file's path, lParam the extraction kind; 32 over the cursor range.
+inline constexpr UINT kNoticeStatisticsAll = 31;
+inline constexpr UINT kNoticeStatisticsRange = 32;
+// wParam the output file's path, lParam the extraction kind.
+inline constexpr UINT kNoticeStatisticsBatch = 33;
+// wParam the chosen path, lParam the address of an int32 0; 35 over the cursor range.
+inline constexpr UINT kNoticeCsvAll = 34;
+inline constexpr UINT kNoticeCsvRange = 35;
+// wParam the output file's path, lParam the address of an int32 0.
+inline constexpr UINT kNoticeGroupCsvBatch = 37;
+// wParam a 260-byte name buffer, lParam the export that follows: the default file name.
+inline constexpr UINT kNoticeCsvFileName = 86;
 // wParam the address of a ChannelCsvRequest.
 inline constexpr UINT kNoticeChannelCsvAll = 104;
 inline constexpr UINT kNoticeChannelCsvRange = 105;
@@ -77,7 +82,7 @@ inline constexpr UINT kNoticeAveragingQuery = 52;  // wParam 1; reply: the graph
 inline constexpr UINT kNoticeAveragingBatch = 53;
 
 // Zoom and scales.
-inline constexpr UINT kNoticeZoomToRect = 55;    // wParam the address of the zoom RECT
+inline constexpr UINT kNoticeZoomToRect = 55;  // wParam the address of the zoom RECT
 inline constexpr UINT kNoticeZoomBack = 56;
 inline constexpr UINT kNoticeZoomQuery = 57;     // reply: non-zero when a zoom step can be undone
 inline constexpr UINT kNoticeTimeAxisIn = 58;    // "X軸 x2"

@@ -56,7 +56,7 @@ int CTyGraph::EngineControlSlot(const DisplayNotice& notice) {
 void CTyGraph::EngineAfterCursorMove(int which) {
     SendToHost(kMsgTyRangeMoved, reinterpret_cast<WPARAM>(&engine_.settings().rangeBar));
     BuildCursorSync(which);
-    SendToHost(kMsgTyCursorSync, reinterpret_cast<WPARAM>(&cursorSync_));
+    SendToHost(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorSync_));
 }
 
 void CTyGraph::EngineAfterDragEnd() {
