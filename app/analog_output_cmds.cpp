@@ -10,6 +10,7 @@
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr UINT kMsgOutputEventEnded = 0x419;
 constexpr UINT_PTR kTimerOutputRedraw = 1001;
 constexpr UINT_PTR kTimerElapsed = 1002;
 constexpr UINT kElapsedMs = 1000;
@@ -170,7 +170,7 @@ int CMvxMainFrame::StartOutputTimers() {
         ShowManagerError(m_hWnd, manager);
         DisplayNotice notice;
         notice.hwnd = m_hWnd;
-        notice.code = kNoticeMonitorFailed;
+        notice.code = kNoticeRefresh;
         app->currentViewSet->PostDataEvent(notice);
         app->currentViewSet->BroadcastNotice(notice);
         return -1;

@@ -22,7 +22,6 @@
 namespace {
 
 // Asks the current graph for its cursor record: {valid flag, first time, second time} (ms).
-constexpr UINT kNoticeCursorRecord = 43;
 
 bool DataOpen() {
     return (GetMvxApp()->currentDataManager->GetStateFlags() & kStateDataOpen) != 0;
@@ -97,7 +96,7 @@ void CMvxMainFrame::OnDataIntegral() {
     // graph without one gives no answer and the command ends.
     DisplayNotice query;
     query.hwnd = m_hWnd;
-    query.code = kNoticeCursorRecord;
+    query.code = kNoticeRangeGet;
     const intptr_t answer = GetMvxApp()->currentViewSet->SendNotice(query);
     if (answer == 0) return;
     double referenceTimeMs = 0.0;

@@ -15,17 +15,13 @@
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
+#include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
 #include "platform/file.h"
 #include "platform/gui/win_app.h"
 #include "res/command_ids.h"
 
 namespace {
-
-constexpr UINT kMsgRefresh = 0x402;
-constexpr UINT kNoticePauseOn = 28;
-constexpr UINT kNoticePauseOff = 29;
-constexpr UINT kNoticeGraphClear = 44;
 
 // Commands that hand the current graph one notice, and which axis follow-up comes after it.
 enum class FollowUp { None, XAxis, ZAxis };

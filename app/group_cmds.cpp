@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr UINT kNoticeShowGroup = 1;
-constexpr UINT kNoticeStepGroup = 6;
 constexpr int kKindTy = 0;
 constexpr int kKindXy = 1;
 
@@ -79,17 +77,17 @@ void CMvxMainFrame::OnGroupList() {
     if (target.kind < 0) return;
     CGroupListDlg dialog(target.kind);
     if (dialog.DoModal() != IDOK) return;
-    SendFrameNotice(*this, kNoticeShowGroup, static_cast<WPARAM>(dialog.GetGroupIndex()));
+    SendFrameNotice(*this, kNoticeGroupSelected, static_cast<WPARAM>(dialog.GetGroupIndex()));
     RefreshViewCombos(TRUE);
 }
 
 void CMvxMainFrame::OnPrevGroup() {
-    SendFrameNotice(*this, kNoticeStepGroup, static_cast<WPARAM>(-1));
+    SendFrameNotice(*this, kNoticeGroupStep, static_cast<WPARAM>(-1));
     RefreshViewCombos(TRUE);
 }
 
 void CMvxMainFrame::OnNextGroup() {
-    SendFrameNotice(*this, kNoticeStepGroup, 1);
+    SendFrameNotice(*this, kNoticeGroupStep, 1);
     RefreshViewCombos(TRUE);
 }
 
@@ -133,7 +131,7 @@ void CMvxMainFrame::OnAddGroup() {
             app->m_pszAppName, MB_OK | MB_ICONSTOP);
         return;
     }
-    SendFrameNotice(*this, kNoticeShowGroup, static_cast<WPARAM>(count - 1));
+    SendFrameNotice(*this, kNoticeGroupSelected, static_cast<WPARAM>(count - 1));
     RefreshViewCombos(TRUE);
 }
 
@@ -151,6 +149,6 @@ void CMvxMainFrame::OnDeleteGroup() {
         ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
         return;
     }
-    SendFrameNotice(*this, kNoticeStepGroup, static_cast<WPARAM>(-1));
+    SendFrameNotice(*this, kNoticeGroupStep, static_cast<WPARAM>(-1));
     RefreshViewCombos(TRUE);
 }

@@ -5,6 +5,7 @@
 
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
 #include "platform/gui/copy_link.h"
 #include "platform/gui/qt_window_services.h"
@@ -66,7 +67,7 @@ int CMvxMainFrame::OnCreate() {
     // the two trigger notices. The link answers for the windows the services list, so they
     // come first: without them no window of this copy could be named and every post is refused.
     plat::InstallQtWindowServices();
-    plat::StartCopyLink({0x42C, 0x42D});
+    plat::StartCopyLink({kMsgTriggerDeleted, kMsgTriggerDisplay});
     return 0;
 }
 

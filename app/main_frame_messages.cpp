@@ -12,6 +12,7 @@
 #include "data/util/path.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
 #include "platform/dc.h"
 #include "platform/dir_search.h"
@@ -24,34 +25,6 @@
 
 namespace {
 
-constexpr UINT kMsgRefresh = 0x402;
-constexpr UINT kMsgMonitorRedraw = 0x403;
-constexpr UINT kMsgAbnormalEnd = 0x406;
-constexpr UINT kMsgPaneSelectedByView = 0x407;
-constexpr UINT kMsgSelectPaneGraph2 = 0x40C;
-constexpr UINT kMsgElapsedSecond = 0x413;
-constexpr UINT kMsgToggleBars = 0x41A;
-constexpr UINT kMsgPaneDrop = 0x41D;
-constexpr UINT kMsgTriggerStarted = 0x41E;
-constexpr UINT kMsgNormalEnd = 0x41F;
-constexpr UINT kMsgTriggerDeleted = 0x42C;
-constexpr UINT kMsgTriggerDisplay = 0x42D;
-constexpr UINT kMsgThreadCheck = 0x430;
-
-constexpr UINT kNoticeGroup = 1;
-constexpr UINT kNoticeSelectTy = 2;
-constexpr UINT kNoticeSelectXy = 3;
-constexpr UINT kNoticeSelectTy2 = 4;
-constexpr UINT kNoticeSelectXy2 = 5;
-constexpr UINT kNoticeSettingsCopied = 8;
-constexpr UINT kNoticeTimePosition = 9;
-constexpr UINT kNoticePaneSelected = 14;
-constexpr UINT kNoticeViewSwitched = 17;
-constexpr UINT kNoticePaneReplaced = 41;
-constexpr UINT kNoticePaneReplacing = 42;
-constexpr UINT kNoticeRange = 43;
-constexpr UINT kNoticeTriggerStarted = 45;
-constexpr UINT kNoticeDataEvent = 93;
 constexpr std::uint32_t kStillActive = 259;
 
 DisplayNotice Notice(HWND frame, UINT code, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -176,13 +149,14 @@ void CMvxMainFrame::AddFrameMessages() {
     });
     // Monitor start, start-wait cancel and the ends of acquisition belong to the monitoring
     // commands, which register their own handlers for these after the frame's.
-    for (UINT message : {0x404u, 0x405u, kMsgAbnormalEnd, kMsgNormalEnd}) on(message, [](WPARAM, LPARAM) {});
-    on(kMsgPaneSelectedByView, [this, state, viewSet](WPARAM, LPARAM) {
+    for (UINT message : {kMsgStartMonitorNow, kMsgCancelStartWait, kMsgAcquisitionError, kMsgAcquisitionEnd})
+        on(message, [](WPARAM, LPARAM) {});
+    on(kMsgPaneSelected, [this, state, viewSet](WPARAM, LPARAM) {
         if ((state() & kStateConditionOpen) == 0) return;
         viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneSelected));
         RefreshViewCombos(TRUE);
     });
-    on(kMsgSelectPaneGraph2, [this](WPARAM w, LPARAM) { SelectPaneGraph2(static_cast<int>(w)); });
+    on(kMsgTyPaneZoomed, [this](WPARAM w, LPARAM) { SelectPaneGraph2(static_cast<int>(w)); });
     on(kMsgOpenTriggerFile, [this, app](WPARAM w, LPARAM) {
         const char* name = reinterpret_cast<const char*>(w);
         CLxDataManager* manager = app()->currentDataManager;
@@ -201,10 +175,10 @@ void CMvxMainFrame::AddFrameMessages() {
         if (failed) ShowErrorMessage(m_hWnd, error);
     });
     on(kMsgSelectGroup, [this, viewSet](WPARAM w, LPARAM) {
-        viewSet()->SendNotice(Notice(m_hWnd, kNoticeGroup, w));
+        viewSet()->SendNotice(Notice(m_hWnd, kNoticeGroupSelected, w));
         RefreshViewCombos(TRUE);
     });
-    on(kMsgElapsedSecond, [this](WPARAM, LPARAM) { UpdateDisplays(); });
+    on(kMsgDisplayUpdate, [this](WPARAM, LPARAM) { UpdateDisplays(); });
     on(kMsgOutputMode, [this](WPARAM w, LPARAM) {
         const int mode = static_cast<int>(w);
         SetOutputMode(mode);
@@ -228,7 +202,7 @@ void CMvxMainFrame::AddFrameMessages() {
         ShowMenuBar(m_hHiddenMenu != nullptr ? TRUE : FALSE);
         ShowStatusBar(m_wndStatusBar.IsWindowVisible() ? FALSE : TRUE);
     });
-    on(kMsgPaneDrop, [this, state, viewSet](WPARAM w, LPARAM) {
+    on(kMsgPaneDropped, [this, state, viewSet](WPARAM w, LPARAM) {
         const auto* drop = reinterpret_cast<const PaneDragRecord*>(w);
         CViewGraph* view = viewSet()->GetCurrentView();
         if (drop == nullptr || (state() & kStateConditionOpen) == 0 || view == nullptr ||
@@ -246,7 +220,7 @@ void CMvxMainFrame::AddFrameMessages() {
             if (source->GetFamily() != target->GetFamily()) return;
             if (!AskYesNo(m_hWnd, "パラメータをコピーします。よろしいですか？")) return;
             WritePaneSettings(target, copy);
-            viewSet()->SendNotice(Notice(m_hWnd, kNoticeSettingsCopied));
+            viewSet()->SendNotice(Notice(m_hWnd, kNoticeDisplayChanged));
         } else {
             if (!AskYesNo(m_hWnd, "グラフをコピーします。よろしいですか？")) return;
             viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneReplacing));
@@ -274,9 +248,10 @@ void CMvxMainFrame::AddFrameMessages() {
         const std::uint32_t deviceCode = device != nullptr ? device->GetExitCode() : 0;
         const std::uint32_t dataCode = data != nullptr ? data->GetExitCode() : 0;
         if (deviceCode == kStillActive && dataCode == kStillActive) return;
-        PostMessage(dataCode == 0 ? kMsgNormalEnd : kMsgAbnormalEnd);
+        PostMessage(dataCode == 0 ? kMsgAcquisitionEnd : kMsgAcquisitionError);
     });
-    for (UINT message : {kMsgEventBar, 0x436u, 0x437u}) on(message, [](WPARAM, LPARAM) {});
+    for (UINT message : {kMsgEventBar, kMsgPrintPreviewBegin, kMsgPrintPreviewEnd})
+        on(message, [](WPARAM, LPARAM) {});
 }
 
 void CMvxMainFrame::OnTriggerDeleted() {
@@ -387,7 +362,7 @@ void CMvxMainFrame::SelectPane(int index, UINT tyNotice, UINT xyNotice) {
 }
 
 int CMvxMainFrame::QueryViewSet(std::int32_t* range) {
-    const intptr_t answer = GetMvxApp()->currentViewSet->SendNotice(Notice(m_hWnd, kNoticeRange));
+    const intptr_t answer = GetMvxApp()->currentViewSet->SendNotice(Notice(m_hWnd, kNoticeRangeGet));
     if (answer == 0 || range == nullptr) return -1;
     std::memcpy(range, reinterpret_cast<const void*>(answer), 10 * sizeof(std::int32_t));
     double from = 0.0, to = 0.0;
@@ -429,7 +404,7 @@ void CMvxMainFrame::StepView(int direction) {
     if (CViewGraph* reached = viewSet->GetCurrentView();
         reached != nullptr && !IsViewKindBuilt(reached->GetViewType()))
         viewSet->SetCurrentView(start);
-    viewSet->BroadcastNotice(Notice(m_hWnd, kNoticeViewSwitched));
+    viewSet->BroadcastNotice(Notice(m_hWnd, kNoticeViewChanged));
     RefreshAfterViewChange();
 }
 

@@ -4,28 +4,13 @@
 // User-interface thread.
 #pragma once
 
+#include "graph/core/host_messages.h"
+#include "graph/core/notice_codes.h"
 #include "platform/gui/messages.h"
 
 class CLxDataManager;
 class CMvxMainFrame;
 struct ErrorInfo;
-
-// Frame messages of monitoring.
-constexpr UINT kMsgMonitorRedraw = 0x403;
-constexpr UINT kMsgStartMonitorNow = 0x404;
-constexpr UINT kMsgCancelStartWait = 0x405;
-constexpr UINT kMsgAcquisitionError = 0x406;
-constexpr UINT kMsgDisplayUpdate = 0x413;
-constexpr UINT kMsgAcquisitionEnd = 0x41F;
-constexpr UINT kMsgThreadCheck = 0x430;
-
-// Display notices the main road sends.
-constexpr UINT kNoticeDataSwitched = 15;
-constexpr UINT kNoticeConditionEdited = 16;
-constexpr UINT kNoticeDbCalBegin = 28;
-constexpr UINT kNoticeDbCalEnd = 29;
-constexpr UINT kNoticeDbCalConfirm = 30;
-constexpr UINT kNoticeMonitorFailed = 75;
 
 // The view combos, file bar and title brought up to date (`updateViews` non-zero: also the
 // view, split and graph combos).

@@ -42,11 +42,11 @@ void CMvxMainFrame::OnZeroCorrection() {
 
 void CMvxMainFrame::OnDbCalibration() {
     CViewSet* viewSet = GetMvxApp()->currentViewSet;
-    viewSet->BroadcastNotice(NoticeOf(*this, kNoticeDbCalBegin));
+    viewSet->BroadcastNotice(NoticeOf(*this, kNoticePauseOn));
     if (plat::MessageBox(m_hWnd, "dB校正します。よろしいですか？", kProductName,
                          MB_YESNO | MB_ICONQUESTION) == IDYES)
         viewSet->SendNotice(NoticeOf(*this, kNoticeDbCalConfirm));
-    viewSet->BroadcastNotice(NoticeOf(*this, kNoticeDbCalEnd));
+    viewSet->BroadcastNotice(NoticeOf(*this, kNoticePauseOff));
 }
 
 void CMvxMainFrame::OnReadTeds() {
@@ -100,7 +100,7 @@ void CMvxMainFrame::OnTestCondition() {
             result = manager->OpenDataFile(manager->GetDataFileNameString().c_str());
     }
     if (result == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
-    viewSet->PostDataEvent(NoticeOf(*this, kNoticeConditionEdited));
+    viewSet->PostDataEvent(NoticeOf(*this, kNoticeConditionChanged));
     viewSet->SetCurrentView(index);
     RoadRefreshViewCombos(*this, 1);
     RoadResetWorkspaceBlock(*this, -1);

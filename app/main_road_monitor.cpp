@@ -100,7 +100,7 @@ void CMvxMainFrame::OnMonitorStart() {
             ShowError(m_hWnd, manager);
             DisplayNotice notice;
             notice.hwnd = m_hWnd;
-            notice.code = kNoticeMonitorFailed;
+            notice.code = kNoticeRefresh;
             app->currentViewSet->PostDataEvent(notice);
             RepaintWindow();
         } else {

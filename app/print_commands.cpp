@@ -92,7 +92,7 @@ void CMvxMainFrame::OnDataLongPrint() {
     if (!DataOpen(app)) return;
     // The graph asks for the scales and prints itself; a graph without a long-paper print
     // ignores the request.
-    Send(app->currentViewSet, m_hWnd, kNoticeLongPrint, 0, 0);
+    Send(app->currentViewSet, m_hWnd, kNoticeLongPaperPrint, 0, 0);
 }
 
 void CMvxMainFrame::OnDataCsvAll() {

@@ -5,20 +5,10 @@
 #pragma once
 
 #include "controls/color_label.h"
+#include "graph/core/host_messages.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/frame_wnd.h"
 #include "res/command_ids.h"
-
-// The frame's user messages the bars send or post.
-constexpr UINT kMsgTimePosition = 0x401;
-constexpr UINT kMsgOpenTriggerFile = 0x40D;
-constexpr UINT kMsgSelectGroup = 0x410;
-constexpr UINT kMsgOutputMode = 0x414;
-constexpr UINT kMsgOutputEvent = 0x415;
-constexpr UINT kMsgSwitchView = 0x416;
-constexpr UINT kMsgSplitPattern = 0x417;
-constexpr UINT kMsgPaneKind = 0x418;
-constexpr UINT kMsgEventBar = 0x435;
 
 // The time a 0x401 carries travels by value: the double's bits in the pointer-sized wParam,
 // so two posts queued before the frame handles them each keep their own time.

@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr UINT kNoticeSplitChanged = 25;
-constexpr UINT kNoticeViewChanged = 17;
-constexpr UINT kNoticePaneReplaced = 41;
-constexpr UINT kNoticePaneReplacing = 42;
-
 constexpr int kUserViewCount = 5;
 
 struct CommandValue {

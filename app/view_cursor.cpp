@@ -2,14 +2,11 @@
 // when the drag ends.
 #include "app/mvx_app.h"
 #include "app/mvx_view.h"
+#include "graph/core/host_messages.h"
 #include "platform/gui/cursor.h"
 #include "res/resources.h"
 
-namespace {
-
-constexpr UINT kMsgPaneDragEnded = 0x41C;
-
-}  // namespace
+namespace {}  // namespace
 
 void CMvxView::AddCursorHandlers() {
     AddMessageFunction(WM_SETCURSOR, WM_SETCURSOR, [this](UINT message, WPARAM wParam, LPARAM lParam) {

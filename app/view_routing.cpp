@@ -7,6 +7,7 @@
 #include "app/mvx_app.h"
 #include "app/mvx_view.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/multi_view.h"
 #include "manager/state_flags.h"
 #include "platform/gui/clipboard.h"
@@ -17,14 +18,6 @@
 #include "res/command_ids.h"
 
 namespace {
-
-constexpr UINT kMsgFrameRefresh = 0x402;
-constexpr UINT kMsgToggleBars = 0x41A;
-constexpr UINT kMsgPrintPreviewBegin = 0x436;
-constexpr UINT kMsgPrintPreviewEnd = 0x437;
-constexpr UINT kNoticeZoomRect = 55;
-constexpr UINT kNoticeCtrlLeft = 64;
-constexpr UINT kNoticeCtrlRight = 65;
 
 // The graphs' messages the view turns into notices for every pane of the current view.
 struct NoticeMessage {
@@ -90,7 +83,7 @@ CMvxView::CMvxView() {
         return LRESULT{0};
     });
     AddCursorHandlers();
-    for (UINT message : {0x407u, 0x40Cu, 0x41Du}) {
+    for (UINT message : {kMsgPaneSelected, kMsgTyPaneZoomed, kMsgPaneDropped}) {
         AddMessageFunction(message, message, [this](UINT m, WPARAM w, LPARAM l) {
             SendToFrame(m, w, l);
             return LRESULT{0};
@@ -185,12 +178,12 @@ void CMvxView::OnLButtonDown(UINT, POINT point) {
         Forward(kNoticeLeftDown, 0, PointParam(point));
         if (m_tracker.TrackRubberBand(this, point, TRUE)) {
             m_zoomRect = m_tracker.m_rect;
-            Broadcast(kNoticeZoomRect, reinterpret_cast<WPARAM>(&m_zoomRect), 0);
-            SendToFrame(kMsgFrameRefresh);
+            Broadcast(kNoticeZoomToRect, reinterpret_cast<WPARAM>(&m_zoomRect), 0);
+            SendToFrame(kMsgRefresh);
         }
     } else if ((state & kStateConditionOpen) != 0 && GetKeyState(VK_CONTROL) < 0) {
-        Broadcast(kNoticeCtrlLeft, 0, PointParam(point));
-        SendToFrame(kMsgFrameRefresh);
+        Broadcast(kNoticeZoomInAt, 0, PointParam(point));
+        SendToFrame(kMsgRefresh);
     } else {
         Forward(kNoticeLeftDown, 1, PointParam(point));
     }
@@ -200,8 +193,8 @@ void CMvxView::OnLButtonDown(UINT, POINT point) {
 void CMvxView::OnRButtonDown(UINT, POINT point) {
     const int state = State();
     if (GetMvxApp()->zoomMode == 0 && (state & kStateConditionOpen) != 0 && GetKeyState(VK_CONTROL) < 0) {
-        Broadcast(kNoticeCtrlRight, 0, PointParam(point));
-        SendToFrame(kMsgFrameRefresh);
+        Broadcast(kNoticeZoomOutAt, 0, PointParam(point));
+        SendToFrame(kMsgRefresh);
     } else {
         Forward(kNoticeRightDown, 1, PointParam(point));
     }
@@ -233,7 +226,7 @@ void CMvxView::ForwardPanel(UINT id, LPARAM lParam) {
     const WPARAM viewType = view != nullptr ? static_cast<WPARAM>(view->GetViewType()) : 0;
     const WPARAM index = group->count > 1 ? static_cast<WPARAM>(id - group->first) << 16 : 0;
     Forward(group->message, viewType + index, lParam);
-    if (group->redraw) SendToFrame(kMsgFrameRefresh);
+    if (group->redraw) SendToFrame(kMsgRefresh);
 }
 
 void CMvxView::OnPanelSelChange(UINT id) {

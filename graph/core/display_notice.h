@@ -3,6 +3,7 @@
 // the parameters are pointer-sized, and nothing stores the record.
 #pragma once
 
+#include "graph/core/notice_codes.h"
 #include "platform/win_types.h"
 
 struct DisplayNotice {

@@ -4,16 +4,13 @@
 // and the notice sent after OK. User-interface thread only.
 #pragma once
 
+#include "graph/core/notice_codes.h"
 #include "platform/gui/messages.h"
 #include "platform/win_types.h"
 
 class CDataManager;
 class CViewSet;
 class CWnd;
-
-// Notice codes sent to the view set after OK.
-inline constexpr UINT kNoticeParametersChanged = 7;
-inline constexpr UINT kNoticeDisplayChanged = 8;
 
 // What RunGraphSettings answers when it shows nothing and writes nothing.
 inline constexpr INT_PTR kSettingsNoFamily = -1;       // the graph has no settings pages

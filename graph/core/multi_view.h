@@ -10,6 +10,8 @@
 
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_kinds.h"
+#include "graph/core/host_messages.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/view_graph.h"
 
 // Its address is sent to the host window, so the layout is fixed.
@@ -19,15 +21,6 @@ struct PaneDragRecord {
     std::int32_t analysisType = -1;  // the source's type when Shift was held at the drop
 };
 static_assert(sizeof(PaneDragRecord) == 12);
-
-// Messages to the host window.
-constexpr UINT kMsgPaneSelected = 0x407;  // wParam new index, lParam previous index
-constexpr UINT kMsgPaneDragEnded = 0x41c;
-constexpr UINT kMsgPaneDropped = 0x41d;  // wParam the drag record's address
-// Mouse codes the host view forwards.
-constexpr UINT kNoticeLeftDown = 0x411;  // wParam not 0: a pane drag may start
-constexpr UINT kNoticeRightDown = 0x412;
-constexpr UINT kNoticeLeftUp = 0x41b;
 
 constexpr int kMaxPanes = 4;
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr UINT kMouseMove = 0x200;
 constexpr UINT kButtonDown = 0x201;
 constexpr UINT kButtonUp = 0x202;
 

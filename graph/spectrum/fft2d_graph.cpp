@@ -345,31 +345,31 @@ intptr_t CFft2DGraph::ExportCsv(const DisplayNotice& notice, bool spectrum, bool
 void CFft2DGraph::OnDataEvent(const DisplayNotice& notice) {
     const bool monitoring = IsGraphMonitoring();
     switch (notice.code) {
-        case 9:
+        case kNoticeTimePosition:
             if (options_.singleFrame == 1 && notice.wParam != 0) {
                 const double t = *reinterpret_cast<const double*>(notice.wParam);
                 SetTimePosition(t);
                 SetFrameTimeRange(t);
             }
             break;
-        case 15:
+        case kNoticeDataSwitched:
             if (!monitoring) res().computed = 0;
             break;
-        case 28:
+        case kNoticePauseOn:
             res().paused = 1;
             break;
-        case 29:
+        case kNoticePauseOff:
             res().paused = 0;
             break;
-        case 40: {
+        case kNoticeVirtualChannelDeleted: {
             CDataManager* dm = GetGraphDataManager();
             if (!monitoring && (!dm || dm->FindChanData(settings_.analysis.channel) < 0)) res().computed = 0;
             break;
         }
-        case 75:
+        case kNoticeRefresh:
             if (!monitoring) res().computed = static_cast<std::int32_t>(notice.wParam);
             break;
-        case 93:
+        case kNoticeDataEvent:
             if (!monitoring) break;
             if (!monitorStarted_) BeginMonitor();
             if (!res().paused && settings_.liveAveraging.off == 0 && settings_.liveAveraging.direction == 1 &&
@@ -384,8 +384,8 @@ void CFft2DGraph::OnDataEvent(const DisplayNotice& notice) {
 intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
     const bool monitoring = IsGraphMonitoring();
     switch (notice.code) {
-        case 7:
-        case 8:
+        case kNoticeParametersChanged:
+        case kNoticeDisplayChanged:
             RebuildAxes();
             RecalculateCurrent();
             // The first fit waits for a spectrum: fitted to an empty display the frequency axis
@@ -405,7 +405,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             BuildOffscaleTabs();
             Invalidate(1, 1);
             return 0;
-        case 9:
+        case kNoticeTimePosition:
             if (monitoring || options_.singleFrame != 1 || notice.wParam == 0) return 0;
             {
                 const double t = *reinterpret_cast<const double*>(notice.wParam);
@@ -419,69 +419,71 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
                                     reinterpret_cast<LPARAM>(&settings_.analysis.channel));
             }
             return 0;
-        case 10:
-        case 13:
-        case 70: {
-            const std::int32_t off = notice.code == 10   ? settings_.tySyncOff
-                                     : notice.code == 13 ? settings_.contourSyncOff
-                                                         : settings_.trackingSyncOff;
+        case kNoticeTyRangeMoved:
+        case kNoticeContourRange:
+        case kNoticeTrackingRange: {
+            const std::int32_t off = notice.code == kNoticeTyRangeMoved   ? settings_.tySyncOff
+                                     : notice.code == kNoticeContourRange ? settings_.contourSyncOff
+                                                                          : settings_.trackingSyncOff;
             double start = 0.0, end = 0.0;
-            const intptr_t record = notice.code == 70 ? notice.lParam : static_cast<intptr_t>(notice.wParam);
+            const intptr_t record =
+                notice.code == kNoticeTrackingRange ? notice.lParam : static_cast<intptr_t>(notice.wParam);
             if (off == 0 && ReadRangeRecord(record, &start, &end)) FollowTimeRange(start, end);
             return 0;
         }
-        case 14:
+        case kNoticePaneSelected:
             SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.timeAxis.position),
                             reinterpret_cast<LPARAM>(&settings_.analysis.channel));
             return 0;
-        case 15:
-        case 75:
+        case kNoticeDataSwitched:
+        case kNoticeRefresh:
             if (!monitoring) {
-                res().computed = notice.code == 15 ? 0 : static_cast<std::int32_t>(notice.wParam);
+                res().computed =
+                    notice.code == kNoticeDataSwitched ? 0 : static_cast<std::int32_t>(notice.wParam);
                 EraseOverlays();
                 ClearReadouts();
                 RedrawNow();
             }
             return 0;
-        case 17:
-        case 41:
+        case kNoticeViewChanged:
+        case kNoticePaneReplaced:
             plotRectSeen_ = RECT{};
-            if (notice.code == 41) Invalidate(1, 1);
+            if (notice.code == kNoticePaneReplaced) Invalidate(1, 1);
             return 0;
-        case 18:
+        case kNoticeRangeBarToggle:
             settings_.timeBarOff = settings_.timeBarOff == 1 ? 0 : 1;
             rangeBar_.EndDrag();
             Invalidate(1, 1);
             return 0;
-        case 28:
+        case kNoticePauseOn:
             res().paused = 1;
             return 0;
-        case 29:
+        case kNoticePauseOff:
             res().paused = 0;
             Invalidate(1, 1);
             return 0;
-        case 30:
-        case 79:
-            if (notice.code == 30)
+        case kNoticeDbCalConfirm:
+        case kNoticeSensitivityChanged:
+            if (notice.code == kNoticeDbCalConfirm)
                 ApplyDbAdjust();
             else
                 ApplySensitivity();
             Recalculate(settings_.timeAxis.position, 0.0);
             RedrawAfterChange();
             return 0;
-        case 31:
-        case 33:
-            return ExportCsv(notice, false, notice.code == 33);
-        case 34:
-        case 37:
-            return ExportCsv(notice, true, notice.code == 37);
-        case 40:
+        case kNoticeStatisticsAll:
+        case kNoticeStatisticsBatch:
+            return ExportCsv(notice, false, notice.code == kNoticeStatisticsBatch);
+        case kNoticeCsvAll:
+        case kNoticeGroupCsvBatch:
+            return ExportCsv(notice, true, notice.code == kNoticeGroupCsvBatch);
+        case kNoticeVirtualChannelDeleted:
             OnDataEvent(notice);
             EraseOverlays();
             ClearReadouts();
             RedrawNow();
             return 0;
-        case 42:
+        case kNoticePaneReplacing:
             if (hostView_) {
                 if (CDC* dc = hostView_->GetDC()) {
                     DrawMarkers(dc, 0);
@@ -489,21 +491,21 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
                 }
             }
             return 0;
-        case 43:
+        case kNoticeRangeGet:
             return reinterpret_cast<intptr_t>(&settings_.timeBarOff);
-        case 50:
+        case kNoticeAveragingApply:
             ApplyAveraging(notice);
             return 0;
-        case 51:
+        case kNoticeAveragingEnd:
             CancelAveraging();
             return 0;
-        case 52:
+        case kNoticeAveragingQuery:
             if (notice.wParam == 0 && settings_.rangeAveraging.off != 0) {
                 settings_.liveAveraging.overlap = settings_.analysis.overlap;
                 return reinterpret_cast<intptr_t>(&settings_.liveAveraging);
             }
             return reinterpret_cast<intptr_t>(&settings_.rangeAveraging);
-        case 53:
+        case kNoticeAveragingBatch:
             if (notice.wParam != 0)
                 std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
                             sizeof settings_.rangeAveraging);
@@ -511,54 +513,55 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             ClearError();
             WriteAnalysisResult();
             return reinterpret_cast<intptr_t>(GetError());
-        case 55:
-        case 56:
+        case kNoticeZoomToRect:
+        case kNoticeZoomBack:
             EraseOverlays();
             ClearReadouts();
-            if (notice.code == 56)
+            if (notice.code == kNoticeZoomBack)
                 UndoZoom();
             else if (notice.wParam != 0)
                 ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
             RedrawAfterOverlays();
             return 0;
-        case 57:
+        case kNoticeZoomQuery:
             return xAxis_.CanUndo() || yAxis_.CanUndo() ? 1 : 0;
-        case 58:
-        case 59:
-        case 60:
-        case 61:
+        case kNoticeTimeAxisIn:
+        case kNoticeTimeAxisOut:
+        case kNoticeValueAxisIn:
+        case kNoticeValueAxisOut:
             EraseOverlays();
             ClearReadouts();
-            StepScaleItem(notice.code >= 60, notice.code == 58 || notice.code == 60 ? -1 : 1);
+            StepScaleItem(notice.code >= kNoticeValueAxisIn,
+                          notice.code == kNoticeTimeAxisIn || notice.code == kNoticeValueAxisIn ? -1 : 1);
             RedrawAfterOverlays();
             return 0;
-        case 68:
+        case kNoticeAutoscale:
             EraseOverlays();
             ClearReadouts();
             AutoScale();
             RedrawAfterOverlays();
             return 0;
-        case 76:
+        case kNoticeCursorSync:
             if (settings_.cursorSyncOff == 0 && notice.wParam != 0)
                 ApplyCursorSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
             return 0;
-        case 89:
-        case 90:
+        case kNoticePeakByOrder:
+        case kNoticePeakByFrequency:
             EraseOverlays();
             PlacePeakCursors(static_cast<int>(notice.code));
             RedrawNow();
             return 0;
-        case 256:
+        case kKeyDown:
             OnArrowKey(static_cast<int>(notice.wParam));
             return 0;
-        case 86:
+        case kNoticeCsvFileName:
             if (notice.wParam != 0)
                 BuildCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
             return 0;
-        case 87:
+        case kNoticeKindName:
             if (notice.wParam != 0) std::strcpy(reinterpret_cast<char*>(notice.wParam), "FFT-2D");
             return 0;
-        case 106:
+        case kNoticeChannelCsvName:
             if (notice.wParam != 0)
                 BuildChannelCsvFileName(reinterpret_cast<char*>(notice.wParam),
                                         static_cast<int>(notice.lParam));

@@ -15,6 +15,7 @@
 #include "graph/core/cursor_set.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/plot_axis.h"
 #include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
@@ -28,11 +29,6 @@ class CDataManager;
 struct ChanData;
 struct ChanInfo;
 struct DataChannel;
-
-// Messages to the host view.
-constexpr UINT kMsgPaneTimePosition = 0x409;  // wParam the time position, lParam the channel id
-constexpr UINT kMsgTimeRange = 0x40a;         // wParam {timeBarOff, rangeStart, rangeEnd}
-constexpr UINT kMsgCursorSync = 0x42b;        // wParam the cursor-sync record
 
 // The side controls beside the plot: id 5110 + 5 x kind + pane position; the host view relays
 // their notifications with these codes (view type in wParam's low byte, pane position in its

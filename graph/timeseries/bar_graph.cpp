@@ -237,19 +237,19 @@ void CBarGraph::OnDataEvent(const DisplayNotice& notice) {
 
 intptr_t CBarGraph::HandleNotice(const DisplayNotice& notice) {
     switch (notice.code) {
-        case 8:
+        case kNoticeDisplayChanged:
             FillPageCombo();
             SelectPageCombo();
             BuildBarRecords();
             RedrawNow();
             break;
-        case 9:
+        case kNoticeTimePosition:
             if (IsBusy() || !notice.wParam) break;
             SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
             RedrawNow();
             break;
-        case 15:
-        case 75:
+        case kNoticeDataSwitched:
+        case kNoticeRefresh:
             if (IsBusy()) break;
             SetTimePosition(settings_.timePosition);
             RedrawNow();

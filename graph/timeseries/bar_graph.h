@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "graph/core/notice_codes.h"
 #include "graph/core/view_graph.h"
 #include "graph/timeseries/bar_graph_settings.h"
 #include "platform/gdi_object.h"
@@ -17,9 +18,8 @@
 class CComboBox;
 class CDataManager;
 
-// The page combo's control id and the notice the host view makes of its selection change.
+// The page combo's control id (its selection change reaches the graph as kNoticeBarPageChanged).
 constexpr UINT kBarPageComboId = 5400;
-constexpr UINT kNoticeBarPageChanged = 0x590;
 
 // One bar of the current page; channelId -1 marks an empty slot.
 struct BarRecord {

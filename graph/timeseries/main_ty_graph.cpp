@@ -1,6 +1,6 @@
 #include "graph/timeseries/main_ty_graph.h"
 
-#include "graph/timeseries/ty_notice_codes.h"
+#include "graph/core/notice_codes.h"
 #include "manager/view_types.h"
 
 CMainTyGraph::CMainTyGraph(BYTE flags, CWnd* hostView)

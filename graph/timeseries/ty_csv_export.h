@@ -15,12 +15,6 @@
 
 struct GraphErrorRecord;
 
-// Notice codes of the exports besides the frame's CSV output (graph/core/output_notices.h).
-inline constexpr UINT kNoticeStatisticsAll = 0x1f;
-inline constexpr UINT kNoticeStatisticsRange = 0x20;
-inline constexpr UINT kNoticeStatisticsBatch = 0x21;
-inline constexpr UINT kNoticeGroupCsvBatch = 0x25;
-
 // The columns of the statistics file: 0 peak, maximum, minimum, mean; 1 maximum, minimum,
 // mean; 5 rms; any other value peak alone.
 enum StatisticsKind : int {

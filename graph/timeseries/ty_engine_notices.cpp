@@ -6,13 +6,13 @@
 
 #include "data/util/number_text.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/view_record.h"
 #include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_engine.h"
 #include "graph/timeseries/ty_graph_services.h"
-#include "graph/timeseries/ty_notice_codes.h"
 #include "manager/data_manager.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messages.h"
@@ -140,12 +140,12 @@ int CTyEngine::OnMessage(const DisplayNotice& notice) {
     }
     switch (notice.code) {
         case kMouseLeftDown:
-        case kViewLeftDown:
+        case kNoticeLeftDown:
             if (Monitoring() || IsTyMagnifyMode() || GetKeyState(VK_CONTROL) < 0) return 0;
             cursors_.BeginDrag(NoticePoint(notice));
             return 0;
         case kMouseLeftUp:
-        case kViewLeftUp: {
+        case kNoticeLeftUp: {
             const bool dragged = cursors_.IsDragging();
             cursors_.EndDrag();
             if (dragged) host_.EngineAfterDragEnd();
@@ -169,7 +169,7 @@ void CTyEngine::OnDataEvent(const DisplayNotice& notice) {
     const int wParam = static_cast<int>(notice.wParam);
     switch (notice.code) {
         case kNoticeRefresh:
-        case kNoticeTriggerFilesRemoved:
+        case kNoticeDataSwitched:
             if (!Monitoring()) SelectGroup(-1);
             break;
         case kNoticeConditionChanged:
@@ -177,14 +177,14 @@ void CTyEngine::OnDataEvent(const DisplayNotice& notice) {
             RefillChannelCombo();
             break;
         case kNoticeGroupSelected:
-        case kNoticePickup:
+        case kNoticeSelectTy:
             if (notice.lParam == 0 || wParam == settings_.groupIndex) SelectGroup(wParam);
             break;
         case kNoticeGroupStep:
             StepGroup(wParam);
             break;
-        case kNoticeParametersAccepted:
-        case kNoticeDisplayAccepted:
+        case kNoticeParametersChanged:
+        case kNoticeDisplayChanged:
             SelectGroup(-1);
             SetTimePosition(settings_.viewStart);
             break;
@@ -230,23 +230,23 @@ intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
     if (exports_.HandleNotice(notice, &reply)) return reply;
     switch (notice.code) {
         case kNoticeRefresh:
-        case kNoticeTriggerFilesRemoved:
+        case kNoticeDataSwitched:
             if (!monitoring) Refresh(true);
             return 0;
         case kNoticeVirtualChannelDeleted:
             if (!monitoring) Refresh(false);
             return 0;
-        case kNoticeViewsChanged:
+        case kNoticeViewChanged:
             if (monitoring) monitorStarted_ = false;
             controlLayoutRect_ = RECT{};
             return 0;
         case kNoticeGroupSelected:
-        case kNoticePickup:
-        case kNoticeGroupRedraw:
+        case kNoticeSelectTy:
+        case kNoticeSelectTy2:
             if (notice.lParam != 0 && wParam != settings_.groupIndex) return 0;
             SelectGroup(wParam);
             RefillChannelCombo();
-            if (notice.code == kNoticeGroupRedraw) {
+            if (notice.code == kNoticeSelectTy2) {
                 Invalidate(0xC6, 0);
             } else {
                 controlLayoutRect_ = RECT{};
@@ -257,8 +257,8 @@ intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
             StepGroup(wParam);
             Refresh(false);
             return 0;
-        case kNoticeParametersAccepted:
-        case kNoticeDisplayAccepted:
+        case kNoticeParametersChanged:
+        case kNoticeDisplayChanged:
             SelectGroup(-1);
             timeAxis_.SelectTimeDivItem();
             RefillChannelCombo();

@@ -6,8 +6,8 @@
 #include "graph/core/cursor_set.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/notice_codes.h"
 #include "graph/timeseries/ty_channel.h"
-#include "graph/timeseries/ty_notice_codes.h"
 #include "manager/view_types.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
@@ -56,7 +56,7 @@ int CTyGraph::EngineControlSlot(const DisplayNotice& notice) {
 void CTyGraph::EngineAfterCursorMove(int which) {
     SendToHost(kMsgTyRangeMoved, reinterpret_cast<WPARAM>(&engine_.settings().rangeBar));
     BuildCursorSync(which);
-    SendToHost(kMsgTyCursorSync, reinterpret_cast<WPARAM>(&cursorSync_));
+    SendToHost(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorSync_));
 }
 
 void CTyGraph::EngineAfterDragEnd() {
@@ -131,8 +131,8 @@ intptr_t CTyGraph::HandleNotice(const DisplayNotice& notice) {
 bool CTyGraph::HandlePaneNotice(const DisplayNotice& notice) {
     TyGraphSettings& settings = engine_.settings();
     switch (notice.code) {
-        case kNoticeParametersAccepted:
-        case kNoticeDisplayAccepted:
+        case kNoticeParametersChanged:
+        case kNoticeDisplayChanged:
             engine_.HandleNotice(notice);
             engine_.WithHostDc([&](CDC* dc) { RefreshSelectionFrame(dc); });
             return true;
@@ -156,15 +156,15 @@ bool CTyGraph::HandlePaneNotice(const DisplayNotice& notice) {
             engine_.cursors().RebuildCursorIndicators();
             engine_.RedrawNow();
             return true;
-        case kNoticeRangeToHost:
+        case kNoticePaneSelected:
             if (settings.cursors[1].hidden == 0)
                 SendToHost(kMsgTyRangeMoved, reinterpret_cast<WPARAM>(&settings.rangeBar));
             return true;
-        case kNoticeGraphSwitchPlace:
+        case kNoticePaneReplaced:
             engine_.ForgetControlPlaces();
             engine_.Invalidate(kTyInvalidateAll, 1);
             return true;
-        case kNoticeGraphSwitchMarkers:
+        case kNoticePaneReplacing:
             engine_.WithHostDc([&](CDC* dc) { engine_.DrawMarkers(dc, 0); });
             return true;
         case kNoticeZoomToRect:

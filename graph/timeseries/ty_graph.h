@@ -11,6 +11,7 @@
 #include "graph/core/cursor_sync_record.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/host_messages.h"
 #include "graph/timeseries/ty_engine.h"
 #include "graph/timeseries/ty_graph_settings.h"
 
@@ -19,12 +20,6 @@ struct FftFrameRequest {
     std::int32_t channel = -1;
     std::int32_t lineCount = 0;
 };
-
-// Messages to the host window.
-inline constexpr UINT kMsgTyRangeMoved = 0x408;  // wParam: the TimeRangeBar
-inline constexpr UINT kMsgTyPaneZoomed = 0x40C;  // wParam: the pane position
-inline constexpr UINT kMsgTyDragEnded = 0x40E;   // wParam: the TimeRangeBar
-inline constexpr UINT kMsgTyCursorSync = 0x42B;  // wParam: the CursorSyncRecord
 
 // Child-control ids of a pane: the base plus the pane position.
 inline constexpr UINT kTyPaneTimeDivCombo = 5100;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "graph/core/notice_codes.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "platform/win_types.h"
 
@@ -13,14 +14,6 @@ class CComboBox;
 class CDataManager;
 class CWnd;
 struct TYGroup;
-
-// Notice codes of the axis steps and the pointer zoom.
-inline constexpr int kNoticeTimeAxisIn = 0x3a;    // "X軸 x2"
-inline constexpr int kNoticeTimeAxisOut = 0x3b;   // "X軸 1/2"
-inline constexpr int kNoticeValueAxisIn = 0x3c;   // "Y軸 x2"
-inline constexpr int kNoticeValueAxisOut = 0x3d;  // "Y軸 1/2"
-inline constexpr int kNoticeZoomInAt = 0x40;
-inline constexpr int kNoticeZoomOutAt = 0x41;
 
 // The entries of the time-per-division combo box: 100 us to 800 s.
 inline constexpr int kTimeDivItemCount = 35;

@@ -3,10 +3,10 @@
 // range bar, the time position, the print requests, the zoom state and the time range.
 #include <gtest/gtest.h>
 
+#include "graph/core/notice_codes.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
 #include "graph/timeseries/ty_graph_services.h"
-#include "graph/timeseries/ty_notice_codes.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/messages.h"
 #include "platform/gui/wnd.h"
@@ -94,7 +94,7 @@ TEST_F(MainNotices, ADragAndItsWayBackLeaveThePicture) {
     Picture(before);
 
     const int y = Plot().top + 20;
-    graph.OnMessage(Mouse(kViewLeftDown, X(1000.0), y));
+    graph.OnMessage(Mouse(kNoticeLeftDown, X(1000.0), y));
     ASSERT_TRUE(graph.IsDragging());
     graph.OnMessage(Mouse(kMouseMove, X(3000.0), y));
     EXPECT_NEAR(V(graph.settings().cursors[0].position), 3000.0, 10.0);
@@ -103,7 +103,7 @@ TEST_F(MainNotices, ADragAndItsWayBackLeaveThePicture) {
     Picture(moved);
     EXPECT_GT(moved.CountDifferentPixels(before, 0), 0);
     graph.OnMessage(Mouse(kMouseMove, X(1000.0), y));
-    graph.OnMessage(Mouse(kViewLeftUp, X(1000.0), y));
+    graph.OnMessage(Mouse(kNoticeLeftUp, X(1000.0), y));
     EXPECT_FALSE(graph.IsDragging());
     ASSERT_DOUBLE_EQ(V(graph.settings().cursors[0].position), start);
     CImageDC after(800, 600);

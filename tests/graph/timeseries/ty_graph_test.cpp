@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "graph/core/notice_codes.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
-#include "graph/timeseries/ty_notice_codes.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 
@@ -38,7 +38,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message >= 0x400) {
             messages.push_back(message);
-            if (message == kMsgTyCursorSync)
+            if (message == kMsgCursorSync)
                 for (CTyGraph* pane : panes) pane->HandleNotice(Notice(kNoticeCursorSync, wParam, lParam));
             return 0;
         }
@@ -154,7 +154,7 @@ TEST_F(Pane, ADragInOnePaneMovesTheOthersCursorInPlace) {
     ASSERT_TRUE(a.IsDragging());
     a.OnMessage(Mouse(0x200, x0 + 120, y));
     a.OnMessage(Mouse(0x41b, x0 + 120, y));
-    EXPECT_EQ(host.messages, (std::vector<UINT>{kMsgTyRangeMoved, kMsgTyCursorSync, kMsgTyDragEnded}));
+    EXPECT_EQ(host.messages, (std::vector<UINT>{kMsgTyRangeMoved, kMsgCursorSync, kMsgTyDragEnded}));
     EXPECT_EQ(a.cursorSync().count, 1);
     EXPECT_EQ(a.cursorSync().index[0], 1);
     const double moved = a.settings().cursors[1].position;
