@@ -11,10 +11,9 @@
 namespace plat::gui_detail {
 
 GlyphRunCache::Entry& GlyphRunCache::Find(std::string_view text) {
-    const std::string key(text);
-    if (auto found = recent_.find(key); found != recent_.end()) return found->second;
+    if (auto found = recent_.find(text); found != recent_.end()) return found->second;
     Entry entry;
-    if (auto old = older_.find(key); old != older_.end()) {
+    if (auto old = older_.find(text); old != older_.end()) {
         entry = std::move(old->second);
         older_.erase(old);
     }
@@ -22,7 +21,7 @@ GlyphRunCache::Entry& GlyphRunCache::Find(std::string_view text) {
         older_ = std::move(recent_);
         recent_.clear();
     }
-    return recent_.emplace(key, std::move(entry)).first->second;
+    return recent_.emplace(std::string(text), std::move(entry)).first->second;
 }
 
 int GlyphRunCache::Width(const QFont& font, std::string_view text) {

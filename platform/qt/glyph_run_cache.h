@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPainter>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,8 +38,14 @@ private:
         int width = -1;  // not measured yet
     };
     Entry& Find(std::string_view text);
+    // Looked up by the text as it comes, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using Texts = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
 
-    std::unordered_map<std::string, Entry> recent_, older_;
+    Texts recent_, older_;
     // The runs hold the device's resolution: another resolution starts afresh.
     int dpiX_ = 0, dpiY_ = 0;
 };

@@ -48,14 +48,15 @@ QImage Draw(const DeviceFont& font, const std::vector<std::string>& texts) {
 TEST(GlyphRunCacheTest, CachedTextsDrawAndMeasureAsTextsLaidOutAfresh) {
     CImageDC app(1, 1);  // the application
     const std::vector<std::string> texts = {"0.000  1.000  2.000", "ﾁｬﾝﾈﾙ 1  振動 -12.345 m/s2",
-                                            "12:34:56.789 ﾄﾘｶﾞ", "試験条件 LX-120 ch16", "W.i.j,Tyg", " ",
+                                            "12:34:56.789 ﾄﾘｶﾞ",   "試験条件 LX-120 ch16",
+                                            "W.i.j,Tyg",           " ",
                                             "Hz  dB(A)  ｍ／ｓ２"};
     struct Style {
         int height, weight, italic, underline, strikeOut, escapement;
     };
-    const Style styles[] = {{12, FW_NORMAL, 0, 0, 0, 0},  {-16, FW_BOLD, 0, 0, 0, 0},
-                            {20, FW_NORMAL, 1, 0, 0, 0},  {12, FW_NORMAL, 0, 1, 0, 0},
-                            {14, FW_NORMAL, 0, 0, 1, 0},  {12, FW_NORMAL, 0, 0, 0, 900},
+    const Style styles[] = {{12, FW_NORMAL, 0, 0, 0, 0},   {-16, FW_BOLD, 0, 0, 0, 0},
+                            {20, FW_NORMAL, 1, 0, 0, 0},   {12, FW_NORMAL, 0, 1, 0, 0},
+                            {14, FW_NORMAL, 0, 0, 1, 0},   {12, FW_NORMAL, 0, 0, 0, 900},
                             {-13, FW_NORMAL, 0, 0, 0, 450}};
     for (const Style& s : styles) {
         LOGFONT lf = Proportional(s.height);
