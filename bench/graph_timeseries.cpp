@@ -1,11 +1,11 @@
 // The main T-Y view on the raster DC: a full Draw of stored data at a 1600-pixel plot (16 x 10^6
 // and 64 x 10^5 samples in the window) against drawing the already-reduced points alone, and
-// the live redraw per 100 ms tick of 16 channels at 102.4 kHz (the time the frame holds the
-// data mutex) against reading the same new samples out of the rings; one cursor-drag step (the
-// cursor removed and drawn again in the inverting mode, the strip and range bar, and the
-// read-out panel of 16 RMS rows over 5000 samples each) against computing the 16 RMS windows
-// alone; and the group data CSV of 16 channels x 10^6 rows against writing the same numbers
-// with a plain fprintf loop.
+// the same Draw with 2-pixel pens against the 1-pixel one; the live redraw per 100 ms tick of
+// 16 channels at 102.4 kHz (the time the frame holds the data mutex) against reading the same
+// new samples out of the rings; one cursor-drag step (the cursor removed and drawn again in the
+// inverting mode, the strip and range bar, and the read-out panel of 16 RMS rows over 5000
+// samples each) against computing the 16 RMS windows alone; and the group data CSV of 16
+// channels x 10^6 rows against writing the same numbers with a plain fprintf loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,6 +74,11 @@ public:
         }
     }
 
+    void SetPenWidth(int width) {
+        TYGroup* group = GetTYGroup(0);
+        for (int c = 0; c < group->numOfYChan; ++c) group->yChan[c].line.width = width;
+    }
+
     // The read-out rows show the running RMS (5000 samples) instead of the value.
     void UseRms(bool rms) {
         TYGroup* group = GetTYGroup(0);
@@ -90,20 +95,33 @@ RECT GraphRect(int channels) {
     return RECT{0, 0, kPlotWidth + (4 * channels + 2) * 6 + 32 * 6, kHeight};
 }
 
+// The graph over the whole stored record of `samples` on each of `channels` (at 1 kHz), drawn
+// once.
+struct WholeRecordView {
+    WholeRecordView(int channels, int samples)
+        : data(channels, samples, 1000.0), rect(GraphRect(channels)), image(rect.right, rect.bottom) {
+        data.FillWaves();
+        graph.SetRect(rect);
+        graph.SetCharSize(SIZE{6, 12});
+        graph.settings().viewStart = 0.0;
+        graph.settings().msPerDiv = samples / 10.0;
+        graph.settings().viewEnd = samples;
+        graph.Draw(image.GetDC(), 0);
+    }
+    BenchData data;
+    CMainTyGraph graph{0, nullptr};
+    RECT rect;
+    CImageDC image;
+};
+
 void BM_MainTyDraw(benchmark::State& state) {
     const int channels = static_cast<int>(state.range(0));
     const int samples = static_cast<int>(state.range(1));
-    BenchData data(channels, samples, 1000.0);
-    data.FillWaves();
-    CMainTyGraph graph(0, nullptr);
-    const RECT rect = GraphRect(channels);
-    graph.SetRect(rect);
-    graph.SetCharSize(SIZE{6, 12});
-    graph.settings().viewStart = 0.0;
-    graph.settings().msPerDiv = samples / 10.0;
-    graph.settings().viewEnd = samples;
-    CImageDC image(rect.right, rect.bottom);
-    graph.Draw(image.GetDC(), 0);
+    WholeRecordView view(channels, samples);
+    BenchData& data = view.data;
+    CMainTyGraph& graph = view.graph;
+    const RECT& rect = view.rect;
+    CImageDC& image = view.image;
     RECT plot;
     graph.GetPlotRect(&plot);
     // The reference: the same reduced points, drawn alone.
@@ -137,6 +155,27 @@ void BM_MainTyDraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(channels) * samples);
 }
 BENCHMARK(BM_MainTyDraw)->Args({16, 1000000})->Args({64, 100000})->Unit(benchmark::kMillisecond);
+
+// The same Draw with 2-pixel pens on every trace against the 1-pixel Draw, alternating.
+void BM_MainTyDrawWidePens(benchmark::State& state) {
+    const int channels = static_cast<int>(state.range(0));
+    const int samples = static_cast<int>(state.range(1));
+    WholeRecordView view(channels, samples);
+    RunAgainstReference(
+        state, "1px",
+        [&] {
+            view.data.SetPenWidth(2);
+            view.graph.Draw(view.image.GetDC(), 0);
+            return 0;
+        },
+        [&] {
+            view.data.SetPenWidth(1);
+            view.graph.Draw(view.image.GetDC(), 0);
+            return 0;
+        });
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(channels) * samples);
+}
+BENCHMARK(BM_MainTyDrawWidePens)->Args({16, 1000000})->Args({64, 100000})->Unit(benchmark::kMillisecond);
 
 constexpr int kLiveChannels = 16;
 constexpr double kLiveRate = 102400.0;

@@ -82,6 +82,7 @@ DeviceFont ResolveFont(const LOGFONT& lf, int deviceHeight) {
         out.cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
         out.aveCharWidth = std::max(1, fm.averageCharWidth());
         out.maxCharWidth = std::max(out.aveCharWidth, fm.maxWidth());
+        out.runs = std::make_shared<GlyphRunCache>();
     }
     out.escapementDegrees = lf.lfEscapement / 10.0;
     return out;
@@ -92,6 +93,8 @@ SIZE TextExtent(const DeviceFont& font, std::string_view text) {
     size.cy = font.height;
     if (font.fixed) {
         size.cx = static_cast<std::int32_t>(text.size()) * font.cellWidth;
+    } else if (font.runs) {
+        size.cx = font.runs->Width(font.font, text);
     } else {
         size.cx = QFontMetrics(font.font).horizontalAdvance(ToQStringCp932(text));
     }
@@ -182,7 +185,7 @@ void PaintText(QPainter& p, const DeviceFont& font, QPoint at, std::string_view 
     p.setFont(font.font);
     if (font.fixed) {
         PaintCells(p, font, QPoint(ox, oy + font.ascent), text);
-    } else {
+    } else if (!font.runs || !font.runs->Draw(p, font.font, QPoint(ox, oy + font.ascent), text)) {
         p.drawText(QPoint(ox, oy + font.ascent), ToQStringCp932(text));
     }
     p.restore();

@@ -8,10 +8,12 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/gdi_object.h"
+#include "platform/qt/glyph_run_cache.h"
 #include "platform/win_types.h"
 
 namespace plat::gui_detail {
@@ -42,6 +44,8 @@ struct DeviceFont {
     int maxCharWidth = 0;
     double escapementDegrees = 0;  // counter-clockwise
     QRawFont raw;                  // the fixed face's glyphs, placed cell by cell
+    // The proportional face's texts laid out so far, shared by the copies of this font.
+    std::shared_ptr<GlyphRunCache> runs;
 };
 
 // `deviceHeight` is the LOGFONT height mapped to device pixels (sign kept; 0 the default).

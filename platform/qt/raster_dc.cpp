@@ -133,10 +133,20 @@ public:
         });
     }
     void Span(int y, int x0, int x1) override { (this->*paint_)(Row(y), y, x0, x1); }
+    void Rows(int y0, int y1, int x0, int x1) override { Rect(x0, y0, x1, y1); }
     // The rectangle's rows; where they all come out alike, the first is copied into the others.
     void Rect(int x0, int y0, int x1, int y1) {
         if (x0 >= x1 || y0 >= y1) return;
         Span(y0, x0, x1);
+        if (rowsAlike_ && x1 - x0 <= 8) {
+            // A wide pen's upright run: a few pixels a row, cheaper stored than copied.
+            const QRgb value = Row(y0)[x0];
+            for (int y = y0 + 1; y < y1; ++y) {
+                QRgb* row = Row(y);
+                for (int x = x0; x < x1; ++x) row[x] = value;
+            }
+            return;
+        }
         for (int y = y0 + 1; y < y1; ++y) {
             if (rowsAlike_) {
                 std::memcpy(Row(y) + x0, Row(y0) + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));

@@ -53,7 +53,7 @@ void CapsuleSpans(double ax, double ay, double bx, double by, double r, const RE
         }
     }
     const double r2 = r * r;
-    for (int y = y0; y < y1; ++y) {
+    auto row = [&](int y) {
         const double ys = y + kNudge;
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         const double da = ys - ay, db = ys - by;
@@ -77,7 +77,22 @@ void CapsuleSpans(double ax, double ay, double bx, double by, double r, const RE
             }
         }
         if (lo < hi) EmitColumns(lo, hi, y, clip, sink);
+    };
+    if (sides && dx == 0) {
+        // Upright: rows top < y <= bottom sample inside both sides, where the disks reach no
+        // further, so they all take the columns between the sides.
+        const std::int64_t top = static_cast<std::int64_t>(std::min(ay, by));
+        const std::int64_t bottom = static_cast<std::int64_t>(std::max(ay, by));
+        const int m0 = static_cast<int>(std::clamp<std::int64_t>(top + 1, y0, y1));
+        const int m1 = static_cast<int>(std::clamp<std::int64_t>(bottom + 1, m0, y1));
+        for (int y = y0; y < m0; ++y) row(y);
+        int x0 = 0, x1 = 0;
+        if (m0 < m1 && ax - r < ax + r && Indices(ax - r, ax + r, clip.left, clip.right, x0, x1))
+            sink.Rows(m0, m1, x0, x1);
+        for (int y = m1; y < y1; ++y) row(y);
+        return;
     }
+    for (int y = y0; y < y1; ++y) row(y);
 }
 
 }  // namespace
@@ -86,11 +101,24 @@ void WidePolylineSpans(const POINT* points, int count, bool closed, double width
                        SpanSink& sink) {
     if (count < 1 || clip.right <= clip.left || clip.bottom <= clip.top) return;
     const double r = width / 2;
-    for (int i = 1; i < count; ++i) {
-        CapsuleSpans(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, r, clip, sink);
-    }
-    if (count == 1 || closed) {
-        CapsuleSpans(points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, r, clip, sink);
+    // A lone point is the segment from it to itself.
+    const int segments = count == 1 ? 1 : (closed ? count : count - 1);
+    for (int i = 0; i < segments;) {
+        const POINT& a = points[i];
+        const POINT& b = points[(i + 1) % count];
+        if (a.x != b.x) {
+            CapsuleSpans(a.x, a.y, b.x, b.y, r, clip, sink);
+            ++i;
+            continue;
+        }
+        // The upright segments that follow at this x join into one over their extent: each
+        // one's capsule lies inside that one's, and every row of it is some segment's widest.
+        std::int32_t top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+        for (++i; i < segments && points[(i + 1) % count].x == a.x; ++i) {
+            top = std::min(top, points[(i + 1) % count].y);
+            bottom = std::max(bottom, points[(i + 1) % count].y);
+        }
+        CapsuleSpans(a.x, top, a.x, bottom, r, clip, sink);
     }
 }
 

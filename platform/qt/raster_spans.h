@@ -16,6 +16,10 @@ namespace plat::gui_detail {
 class SpanSink {
 public:
     virtual void Span(int y, int x0, int x1) = 0;
+    // The same columns on rows y0 <= y < y1.
+    virtual void Rows(int y0, int y1, int x0, int x1) {
+        for (int y = y0; y < y1; ++y) Span(y, x0, x1);
+    }
 
 protected:
     ~SpanSink() = default;
@@ -83,6 +87,9 @@ void WalkThinLine(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_
 // ends and joins; closed joins the last point to the first. Each pixel is covered whose
 // position, nudged a little left and up, lies inside, so that a width of w covers w rows of a
 // level line and w columns of an upright one. Overlapping parts give overlapping spans.
+// Consecutive upright segments at one x (a trace's pixel column) are covered as the one
+// segment over their extent, which covers the same pixels, with its straight part as a block
+// of rows: the work of a column does not grow with the points in it.
 void WidePolylineSpans(const POINT* points, int count, bool closed, double width, const RECT& clip,
                        SpanSink& sink);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi_object.h"
@@ -461,6 +463,63 @@ TEST(RasterDcTest, WideOutlinesAndBrushedShapesCoverEachPixelOnceAndXorTwiceRest
     }
     dc->Rectangle(15, 12, 95, 70);
     EXPECT_FALSE(image == before);
+}
+
+// A wide trace covers exactly the pixels whose position (nudged a little left and up) lies
+// within half the pen width of the polyline, however its points crowd into pixel columns, and
+// as many as its segments drawn one by one cover: a dense trace as the column reduction gives
+// it (first, top, bottom, last per column) and a sparse one of slanted segments.
+TEST(RasterDcTest, WideTracesCoverThePixelsWithinHalfThePenWidthDenseOrSparse) {
+    std::vector<POINT> dense, sparse;
+    std::uint32_t seed = 99;
+    auto next = [&](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int x = 10; x < 70; ++x) {
+        const int a = 8 + next(44), b = 8 + next(44);
+        dense.insert(dense.end(),
+                     {{x, 8 + next(44)}, {x, std::min(a, b)}, {x, std::max(a, b)}, {x, 8 + next(44)}});
+    }
+    for (int x = 5; x < 115; x += 1 + next(12)) sparse.push_back(POINT{x, 5 + next(50)});
+    auto within = [](const std::vector<POINT>& trace, double r, int x, int y) {
+        const double px = x - 1.0 / 4096, py = y - 1.0 / 4096;
+        for (std::size_t i = 0; i + 1 < trace.size(); ++i) {
+            const double ax = trace[i].x, ay = trace[i].y, dx = trace[i + 1].x - ax, dy = trace[i + 1].y - ay;
+            const double length2 = dx * dx + dy * dy;
+            const double t =
+                length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+            const double qx = ax + t * dx - px, qy = ay + t * dy - py;
+            if (qx * qx + qy * qy < r * r) return true;
+        }
+        return false;
+    };
+    for (const std::vector<POINT>* trace : {&dense, &sparse}) {
+        for (int width : {2, 3, 5}) {
+            CPen pen(PS_SOLID, width, kBlack);
+            CImageDC whole(120, 60), bySegment(120, 60), inverted(120, 60);
+            for (CImageDC* image : {&whole, &bySegment, &inverted}) image->GetDC()->SelectObject(&pen);
+            whole.GetDC()->Polyline(trace->data(), static_cast<int>(trace->size()));
+            for (std::size_t i = 0; i + 1 < trace->size(); ++i) bySegment.GetDC()->Polyline(&(*trace)[i], 2);
+            std::string expected;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 120; ++x) expected += within(*trace, width / 2.0, x, y) ? '#' : '.';
+                expected += '\n';
+            }
+            const char* kind = trace == &dense ? "dense" : "sparse";
+            EXPECT_EQ(Picture(whole), expected) << kind << ", width " << width;
+            EXPECT_EQ(Picture(bySegment), expected) << kind << ", width " << width;
+            // Inverting covers each pixel once: twice leaves the image as it was.
+            CDC* dc = inverted.GetDC();
+            dc->SetROP2(R2_NOT);
+            dc->Polyline(trace->data(), static_cast<int>(trace->size()));
+            EXPECT_EQ(Picture(inverted), expected) << kind << ", width " << width;
+            dc->Polyline(trace->data(), static_cast<int>(trace->size()));
+            std::string blank;
+            for (int y = 0; y < 60; ++y) blank += std::string(120, '.') + '\n';
+            EXPECT_EQ(Picture(inverted), blank) << kind << ", width " << width;
+        }
+    }
 }
 
 }  // namespace
