@@ -2,6 +2,7 @@
 // frames, and the realtime accumulator fed by 16 channels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -47,7 +48,8 @@ void BM_PowerSpectrumRatio(benchmark::State& state) {
 BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
 #endif
 
-// One second of 16 channels at 100 kHz into accumulators of 1600 lines (N = 4096), 75 % overlap.
+// One second of 16 channels at 100 kHz into accumulators of 1600 lines (N = 4096), 75 % overlap,
+// pushed in the stretches of 1024 samples that the monitor's feed hands over.
 void BM_RealtimeSpectrumPush(benchmark::State& state) {
     constexpr int kChannels = 16, kRate = 100000;
     SpectrumAnalysisRecord params = {};
@@ -65,7 +67,8 @@ void BM_RealtimeSpectrumPush(benchmark::State& state) {
     const std::vector<float> samples = Frame(kRate);
     for (auto _ : state) {
         for (auto& spectrum : spectra)
-            for (float v : samples) spectrum->PushSample(v);
+            for (int at = 0; at < kRate; at += 1024)
+                spectrum->PushSamples(samples.data() + at, std::min(1024, kRate - at));
         benchmark::DoNotOptimize(spectra.front()->result.overall);
     }
     state.SetItemsProcessed(state.iterations() * kChannels * kRate);

@@ -2,10 +2,12 @@
 // and the moving-RMS push that runs for every acquired block of every monitor channel.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/dsp_ratio.h"
 #include "dsp/butterworth_filter.h"
 #include "dsp/moving_rms.h"
 
@@ -18,17 +20,45 @@ std::vector<float> TestSignal(int n) {
     return x;
 }
 
+// The reference: a plain cascade of the design's sections, each run over the whole signal in
+// direct form II transposed with its state in locals.
+void PlainCascade(const CButterworthFilter& filter, int n, const float* in, float* out) {
+    std::copy_n(in, n, out);
+    for (int k = 0; k < filter.GetSectionCount(); ++k) {
+        const double* a = filter.GetDenominator(k);
+        const double* b = filter.GetNumerator(k);
+        const double b0 = b[0], b1 = b[1], b2 = b[2], a1 = a[1], a2 = a[2];
+        double z1 = 0.0, z2 = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double x = out[i];
+            const double y = b0 * x + z1;
+            z1 = b1 * x + a1 * y + z2;
+            z2 = b2 * x + a2 * y;
+            out[i] = static_cast<float>(y);
+        }
+    }
+}
+
+// The high-pass that AC-couples a channel on every recalculation, against the plain cascade of
+// the same sections in the same run. Goal: at most 1.2x.
 void BM_ButterworthHighPassOrder3(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<float> in = TestSignal(n);
-    std::vector<float> out(n);
+    std::vector<float> out(n), plain(n);
     auto filter = std::make_unique<CButterworthFilter>();
     filter->Design(kFilterHighPass, 0.0f, 1.0f / 10000.0f, 3);
-    for (auto _ : state) {
-        filter->Filter(n, in.data(), out.data());
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
+    RunAgainstReference(
+        state, "plain",
+        [&] {
+            filter->Filter(n, in.data(), out.data());
+            benchmark::ClobberMemory();
+            return out[n - 1];
+        },
+        [&] {
+            PlainCascade(*filter, n, in.data(), plain.data());
+            benchmark::ClobberMemory();
+            return plain[n - 1];
+        });
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ButterworthHighPassOrder3)->Arg(10000000)->Unit(benchmark::kMillisecond);

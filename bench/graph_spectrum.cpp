@@ -4,7 +4,9 @@
 // lines) with 75 % overlap, against FFTW transforming the same frames (frames per second);
 // and one monitor tick of three FFT-2D panes (goal: under 10 ms, spectra and drawing on the
 // raster DC) against FFTW's power spectra of the same three frames: frames of 4096 samples
-// (1600 lines) and, as the nearest resolution above 4096 lines, of 16384 samples (6400 lines).
+// (1600 lines) and, as the nearest resolution above 4096 lines, of 16384 samples (6400 lines);
+// and the spectra alone of sixteen panes reading their frames out of wrapped rings, against
+// FFTW's power spectra of the same frames copied out of the same rings (goal: within 2x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,6 +46,26 @@ struct Recorded {
 };
 
 #ifdef MVX_HAVE_FFTW
+// Channels 1 .. count of a monitor, each with a ring of `ring` samples at `rate` Hz that has
+// received `pushed` samples of a sine of its own frequency; the manager is left monitoring.
+void FillLiveRings(CDataFileManager& dm, int count, int ring, double rate, int pushed) {
+    std::vector<mvxtest::MonitorChannel> channels(count);
+    for (int c = 0; c < count; ++c) {
+        channels[c].id = c + 1;
+        channels[c].capacity = ring;
+        channels[c].rate = rate;
+    }
+    mvxtest::BuildMonitorBlock(dm, channels);
+    for (int c = 0; c < count; ++c) {
+        std::vector<std::uint16_t> words(pushed);
+        for (int i = 0; i < pushed; ++i)
+            words[i] =
+                static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.01 * (c + 1))));
+        mvxtest::Put(dm, c + 1, words);
+    }
+    dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+}
+
 void BM_Fft2DFrameSpectrumRatio(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Recorded recorded(2 * n);
@@ -100,21 +122,7 @@ void BM_Fft2DMonitorTick(benchmark::State& state) {
     const int kLines = static_cast<int>(state.range(0));
     constexpr int kPanes = 3, kRing = 32768;
     CDataFileManager dm;
-    std::vector<mvxtest::MonitorChannel> channels(kPanes);
-    for (int c = 0; c < kPanes; ++c) {
-        channels[c].id = c + 1;
-        channels[c].capacity = kRing;
-        channels[c].rate = 40960.0;
-    }
-    mvxtest::BuildMonitorBlock(dm, channels);
-    for (int c = 0; c < kPanes; ++c) {
-        std::vector<std::uint16_t> words(kRing);
-        for (int i = 0; i < kRing; ++i)
-            words[i] =
-                static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.01 * (c + 1))));
-        mvxtest::Put(dm, c + 1, words);
-    }
-    dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    FillLiveRings(dm, kPanes, kRing, 40960.0, kRing);
     CDataManager* previous = SetGraphDataManager(&dm);
     std::vector<std::unique_ptr<CFft2DGraph>> panes;
     for (int p = 0; p < kPanes; ++p) {
@@ -146,6 +154,64 @@ void BM_Fft2DMonitorTick(benchmark::State& state) {
     SetGraphDataManager(previous);
 }
 BENCHMARK(BM_Fft2DMonitorTick)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
+
+// Sixteen FFT-2D panes while monitoring 16 channels at 102.4 kHz (rings of one second, wrapped,
+// so that every newest frame runs across a ring's end): each pane takes the newest frame of 4096
+// samples (1600 lines) out of its channel's ring and computes its power spectrum. The reference
+// copies the same 16 frames out of the same rings (two copies each) and gives them to FFTW's
+// real transform and the same power loop. Goal: at most 2x.
+void BM_Fft2DMonitorSpectra16(benchmark::State& state) {
+    constexpr int kChannels = 16, kLines = 1600, kRing = 102400, kSkipped = 2;
+    const int n = static_cast<int>(kLines * 2.56);
+    CDataFileManager dm;
+    FillLiveRings(dm, kChannels, kRing, 102400.0, kRing + n / 2);
+    CDataManager* previous = SetGraphDataManager(&dm);
+    std::vector<std::unique_ptr<CFft2DGraph>> panes;
+    std::vector<std::unique_ptr<Fftw>> fftw;
+    for (int p = 0; p < kChannels; ++p) {
+        auto pane = std::make_unique<CFft2DGraph>(2, p, nullptr);
+        pane->settings().analysis.channel = p + 1;
+        pane->settings().analysis.lines = kLines;
+        pane->settings().analysis.window = kFftWindowHanning;
+        pane->settings().analysis.density = 0;
+        panes.push_back(std::move(pane));
+        fftw.push_back(std::make_unique<Fftw>(n));
+    }
+    // The newest frame of a ring by plain index arithmetic: the part up to the ring's end, then
+    // the part from its start.
+    auto copyFrame = [&](int c, float* out) {
+        const ChanData& data = *dm.GetChanData(c);
+        int start = data.writeIndex - kSkipped - n;
+        if (start < 0) start += data.dtCount;
+        const int first = std::min(n, data.dtCount - start);
+        std::copy_n(data.Values() + start, first, out);
+        std::copy_n(data.Values(), n - first, out + first);
+    };
+    RunAgainstReference(
+        state, "fftw",
+        [&] {
+            double sum = 0.0;
+            for (auto& pane : panes) {
+                pane->ComputeMonitorSpectrum();
+                sum += pane->ResultSet().overall;
+            }
+            return sum;
+        },
+        [&] {
+            double sum = 0.0;
+            for (int c = 0; c < kChannels; ++c) {
+                copyFrame(c, fftw[c]->input.data());
+                sum += fftw[c]->Run();
+            }
+            return sum;
+        });
+    // Both sides must have seen the same frame: their overalls agree to float precision.
+    copyFrame(0, fftw[0]->input.data());
+    state.counters["overall_diff"] =
+        std::abs(panes[0]->ResultSet().overall - fftw[0]->Run()) / std::max(1e-30, fftw[0]->Run());
+    SetGraphDataManager(previous);
+}
+BENCHMARK(BM_Fft2DMonitorSpectra16)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

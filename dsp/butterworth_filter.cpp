@@ -1,5 +1,6 @@
 #include "dsp/butterworth_filter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -51,23 +52,56 @@ void CButterworthFilter::DesignSections(double f, double s, int n) {
     order = n;
 }
 
+namespace {
+
+// Samples each section runs over before the next takes them: short enough that the sections'
+// recursions of neighbouring blocks overlap in the processor, and the block stays in double.
+constexpr int kBlock = 16;
+
+// One section in direct form II transposed over n samples, its state carried in s1 and s2.
+// The recursion's own additions come last, so that each sample waits on one multiply and add.
+template <typename In, typename Out>
+void RunSection(const double a[3], const double b[3], double& s1, double& s2, int n, const In* x, Out* y) {
+    const double b0 = b[0], b1 = b[1], b2 = b[2], a1 = a[1], a2 = a[2];
+    double z1 = s1, z2 = s2;
+    for (int i = 0; i < n; ++i) {
+        const double v = x[i];
+        const double out = b0 * v + z1;
+        z1 = a1 * out + (b1 * v + z2);
+        z2 = a2 * out + b2 * v;
+        y[i] = static_cast<Out>(out);
+    }
+    s1 = z1;
+    s2 = z2;
+}
+
+}  // namespace
+
 void CButterworthFilter::FilterBlock(int n, const float in[], float out[]) const {
     if (n < 1) return;
     const int sections = (order + 1) / 2;
-    // Direct form II per section; the state lives only for this call.
+    if (sections == 0) {
+        if (in != out) std::copy_n(in, n, out);
+        return;
+    }
+    // The state lives only for this call.
     double state1[kMaxSections];
     double state2[kMaxSections];
-    for (int k = 0; k < sections; ++k) state1[k] = state2[k] = 0.0;
-    for (int i = 0; i < n; ++i) {
-        double x = in[i];
-        for (int k = 0; k < sections; ++k) {
-            const double* a = denominators[k];
-            const double* b = numerators[k];
-            const double w0 = x + a[1] * state1[k] + a[2] * state2[k];
-            x = b[0] * w0 + b[1] * state1[k] + b[2] * state2[k];
-            state2[k] = state1[k];
-            state1[k] = w0;
+    std::fill_n(state1, sections, 0.0);
+    std::fill_n(state2, sections, 0.0);
+    double work[kBlock];
+    const int last = sections - 1;
+    for (int start = 0; start < n; start += kBlock) {
+        const int m = std::min(kBlock, n - start);
+        const float* x = in + start;
+        float* y = out + start;
+        if (last == 0) {
+            RunSection(denominators[0], numerators[0], state1[0], state2[0], m, x, y);
+            continue;
         }
-        out[i] = static_cast<float>(x);
+        RunSection(denominators[0], numerators[0], state1[0], state2[0], m, x, work);
+        for (int k = 1; k < last; ++k)
+            RunSection(denominators[k], numerators[k], state1[k], state2[k], m, work, work);
+        RunSection(denominators[last], numerators[last], state1[last], state2[last], m, work, y);
     }
 }

@@ -1,7 +1,8 @@
 // Butterworth low- or high-pass filter made of second-order sections (bilinear transform),
-// applied as one forward pass. The object holds coefficients only: every Filter call starts
-// from a cleared state, so one design may serve many channels. Embedded by value; not
-// thread-safe while a design changes it.
+// applied as one forward pass: a cascade of direct-form-II-transposed sections, each run over a
+// short block of samples in turn, with double state and a double signal between sections. The object holds
+// coefficients only: every Filter call starts from a cleared state, so one design may serve many channels.
+// Embedded by value; not thread-safe while a design changes it.
 #pragma once
 
 #include <cstdint>

@@ -56,10 +56,23 @@ void CRealtimeSpectrum::Reset() {
 }
 
 void CRealtimeSpectrum::PushSample(float value) {
-    if (N == 0) return;
-    frame.values[frame.count++] = value;
-    if (frame.count < N) return;
+    PushSamples(&value, 1);
+}
 
+void CRealtimeSpectrum::PushSamples(const float* values, int n) {
+    if (N == 0 || !values) return;
+    // Whole stretches up to the end of the frame at a time; the frame is never written past N.
+    while (n > 0) {
+        const int take = std::min(n, N - frame.count);
+        std::copy_n(values, take, frame.values + frame.count);
+        frame.count += take;
+        values += take;
+        n -= take;
+        if (frame.count == N) CompleteFrame();
+    }
+}
+
+void CRealtimeSpectrum::CompleteFrame() {
     const int lines = parameters.lines;
     current.count = N;
     std::copy(frame.values, frame.values + N, current.values);

@@ -38,6 +38,8 @@ public:
     // Empties the frame, the three entries, the frame counter and the history.
     void Reset();
     void PushSample(float value);
+    // As n single pushes, a stretch at a time.
+    void PushSamples(const float* values, int n);
     void Average();
 
     int GetFrameSize() const { return N; }
@@ -59,6 +61,8 @@ public:
 
 private:
     void ClearEntries();
+    // The full frame's spectrum joins the history; the frame moves on by the step.
+    void CompleteFrame();
 
     // Oldest first. Entries leaving the history are kept in spare and reused, so that a
     // running accumulator does not allocate.

@@ -77,9 +77,15 @@ void CDataFileManager::FeedRealtimeSpectra(const SampleBlock* block, int channel
     // Never past the block, whatever the caller asks for.
     to = to < 0 ? block->count : std::min(to, block->count);
     const ChannelConversion conv(channel, GetChanInfo(data.chanInfoIndex), data.subType);
-    for (int i = from; i < to; ++i) {
-        const float value = static_cast<float>(conv.Value(conv.Input(conv.Count(block->samples[i]))));
+    // Each stretch is converted once and handed to every spectrum of the channel as a block.
+    constexpr int kStretch = 1024;
+    float values[kStretch];
+    for (int i = from; i < to; i += kStretch) {
+        const int n = std::min(kStretch, to - i);
+        for (int j = 0; j < n; ++j)
+            values[j] = static_cast<float>(conv.Value(conv.Input(conv.Count(block->samples[i + j]))));
         for (std::int32_t s : data.spectrumIndices)
-            if (s >= 0 && s < static_cast<int>(realtimeSpectra.size())) realtimeSpectra[s]->PushSample(value);
+            if (s >= 0 && s < static_cast<int>(realtimeSpectra.size()))
+                realtimeSpectra[s]->PushSamples(values, n);
     }
 }

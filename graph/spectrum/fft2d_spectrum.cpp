@@ -17,6 +17,7 @@
 #include "graph/core/graph_context.h"
 #include "graph/spectrum/spectrum_graph_settings.h"
 #include "manager/data_file_manager.h"
+#include "manager/monitor_spans.h"
 
 std::string AnalysisFolder(CDataManager* dm) {
     char folder[MAX_PATH] = {};
@@ -222,22 +223,12 @@ int CFft2DSpectrum::ComputeMonitorSpectrum() {
     ClearResult();
     Fft2DChannel channel;
     if (!LookUpChannel(&channel, true) || !PrepareTransform(channel)) return 0;
-    auto* manager = dynamic_cast<CDataFileManager*>(channel.manager);
     const int n = FrameSize();
-    if (!manager || channel.data->dtCount < n) return 0;
-    double latest = 0.0;
-    if (manager->GetMonitorLatestTime(&latest, settings_.analysis.channel) != 0) return 0;
-    MonitorRangeCursor range;
-    range.channelId = settings_.analysis.channel;
-    range.valueKind = channel.channel->signal;
-    range.startTime = latest - (n + 2) * channel.data->deltaTime;
-    if (range.startTime < 0.0) return 0;
-    if (manager->SeekMonitorLatest(&range) != 0) return 0;
-    frame_[0] = range.value;
-    int got = 1;
-    while (got < n && manager->ReadMonitorRange(&range) == 0) frame_[got++] = range.value;
-    // A ring that ends early gives no new spectrum rather than one of a partly empty frame.
-    if (got < n) return 0;
+    // The frame ends two samples before the newest; a ring that has not received them all yet
+    // (or cannot hold them) gives no new spectrum rather than one of a partly empty frame.
+    MonitorValueSpans spans;
+    if (!GetMonitorLatestSpans(*channel.data, n, kMonitorNewestSkipped, &spans)) return 0;
+    CopyMonitorSpans(spans, frame_.data());
     SetResultMembers(channel, true);
     res_.overall = static_cast<float>(FrameSpectrum(frame_.data(), res_.result.data()));
     return 1;

@@ -67,6 +67,8 @@ std::string AnalysisFolder(CDataManager* dm);
 class CFft2DSpectrum {
 public:
     static constexpr int kMonitorMaxLines = 12800;
+    // The newest samples of the ring that a monitor frame leaves out.
+    static constexpr int kMonitorNewestSkipped = 2;
 
     // Raises the busy flag for one computation or trace draw and lowers it on every way out;
     // one that finds it raised does nothing.

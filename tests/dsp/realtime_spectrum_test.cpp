@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -62,6 +63,32 @@ TEST(RealtimeSpectrumTest, OverlapMakesASpectrumEveryStep) {
     ASSERT_TRUE(s->Setup(Params(400, 1, 75), Averaging(1, 100), 1000.0));
     for (int i = 0; i < 1024 + 3 * 256; ++i) s->PushSample(0.5f);
     EXPECT_EQ(s->GetHistorySize(), 4);
+}
+
+// Blocks of any length, several frames or none per call, give what single pushes give.
+TEST(RealtimeSpectrumTest, BlocksActAsSinglePushes) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        auto one = std::make_unique<CRealtimeSpectrum>();
+        auto blocks = std::make_unique<CRealtimeSpectrum>();
+        ASSERT_TRUE(one->Setup(Params(100, 1, 50), Averaging(mode, 3), 1000.0));
+        ASSERT_TRUE(blocks->Setup(Params(100, 1, 50), Averaging(mode, 3), 1000.0));
+        std::vector<float> x(3000);
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::sin(0.3 * i) + 0.01 * i);
+        for (float v : x) one->PushSample(v);
+        std::size_t at = 0;
+        for (int size : {1, 127, 128, 2, 900, 0, 1842}) {
+            blocks->PushSamples(x.data() + at, size);
+            at += static_cast<std::size_t>(size);
+        }
+        ASSERT_EQ(at, x.size());
+        EXPECT_EQ(blocks->averagedFrames, one->averagedFrames);
+        EXPECT_EQ(blocks->frame.count, one->frame.count);
+        ASSERT_EQ(blocks->result.count, one->result.count);
+        EXPECT_TRUE(
+            std::equal(one->result.values, one->result.values + one->result.count, blocks->result.values));
+        EXPECT_EQ(blocks->result.overall, one->result.overall);
+    }
 }
 
 TEST(RealtimeSpectrumTest, AveragingModes) {

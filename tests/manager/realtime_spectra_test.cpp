@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +101,32 @@ TEST(RealtimeSpectra, PanesWithEqualSettingsShareOneSpectrum) {
     EXPECT_TRUE(dm.realtimeSpectra.empty());
     EXPECT_TRUE(dm.GetChanData(0)->spectrumIndices.empty());
     dm.FeedRealtimeSpectra(&block, 0, 0, -1);  // nothing left to feed
+}
+
+// A block of several thousand samples (fed in stretches) gives what the samples one by one give.
+TEST(RealtimeSpectra, LongBlocksFeedEverySampleOnce) {
+    PaneViewSet views;
+    SpectraManager dm;
+    dm.SetViewSet(&views);
+    MonitorChannel a;
+    mvxtest::BuildMonitorBlock(dm, {a});
+    views.views = {{Pane(0, 100)}};
+    dm.CreateRealtimeSpectra();
+    ASSERT_EQ(dm.realtimeSpectra.size(), 1u);
+    std::vector<std::uint16_t> words(5000);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint16_t>(static_cast<std::int16_t>((i * 7919) % 2001) - 1000);
+    SampleBlock block{words.data(), static_cast<std::int32_t>(words.size())};
+    dm.FeedRealtimeSpectra(&block, 0, 3, 4100);
+
+    CRealtimeSpectrum one;
+    one.Setup(views.views[0][0].analysis, views.views[0][0].averaging, 1000.0);
+    for (int i = 3; i < 4100; ++i) one.PushSample(static_cast<float>(static_cast<std::int16_t>(words[i])));
+    const CRealtimeSpectrum& fed = *dm.realtimeSpectra[0];
+    EXPECT_EQ(fed.averagedFrames, 4);
+    EXPECT_EQ(fed.frame.count, one.frame.count);
+    ASSERT_EQ(fed.result.count, one.result.count);
+    EXPECT_TRUE(std::equal(one.result.values, one.result.values + one.result.count, fed.result.values));
 }
 
 TEST(RealtimeSpectra, MonitorPreparationBuildsAndReleasesBoth) {

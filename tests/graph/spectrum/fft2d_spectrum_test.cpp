@@ -206,6 +206,29 @@ TEST(Fft2DSpectrum, MonitorSpectrumOfTheNewestSamples) {
     EXPECT_EQ(f.graph.ComputeMonitorSpectrum(), 1);
 }
 
+// A ring that has wrapped: the newest frame runs across its end and is the spectrum of the
+// same samples as a recorded frame.
+TEST(Fft2DSpectrum, MonitorFrameAcrossTheRingsEnd) {
+    std::vector<float> frame;
+    std::vector<float> live;
+    {
+        Fixture f(200);
+        std::vector<std::uint16_t> words;
+        for (int i = 0; i < 240; ++i)  // write position 40: the frame starts at 174
+            words.push_back(static_cast<std::uint16_t>(static_cast<std::int16_t>((37 * i) % 101 - 50)));
+        mvxtest::Put(f.dm, kAnalog, words);
+        f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+        ASSERT_EQ(f.graph.ComputeMonitorSpectrum(), 1);
+        live.assign(f.graph.ResultSet().result.begin(), f.graph.ResultSet().result.end());
+        for (int i = 240 - 66; i < 240 - 2; ++i) frame.push_back(static_cast<float>((37 * i) % 101 - 50));
+    }
+    Fixture g(65);
+    g.SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
+    std::copy(frame.begin(), frame.end(), g.Data().Values());
+    g.graph.ComputeFrameSpectrum(0.0);
+    EXPECT_EQ(live, g.graph.ResultSet().result);
+}
+
 TEST(Fft2DSpectrum, AverageOverStoredTriggerWaveforms) {
     Fixture f(64);
     ChanData& data = f.Data();
