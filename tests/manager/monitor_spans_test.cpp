@@ -19,7 +19,8 @@ std::vector<float> ReadByCursor(CDataFileManager& dm, int id, int count, int ski
     std::vector<float> out;
     if (range.startTime < 0.0 || dm.SeekMonitorLatest(&range) != 0) return out;
     out.push_back(range.value);
-    while (static_cast<int>(out.size()) < count && dm.ReadMonitorRange(&range) == 0) out.push_back(range.value);
+    while (static_cast<int>(out.size()) < count && dm.ReadMonitorRange(&range) == 0)
+        out.push_back(range.value);
     return out;
 }
 
