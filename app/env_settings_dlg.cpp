@@ -27,7 +27,7 @@ struct ListItem {
     const char* text;
     int data;
 };
-constexpr ListItem kSplitItems[] = {{"ｼﾝｸﾞﾙ", 0}, {"ﾏﾙﾁ2", 1}, {"ﾏﾙﾁ3", 2},  {"ﾏﾙﾁ4", 3},
+constexpr ListItem kSplitItems[] = {{"ｼﾝｸﾞﾙ", 0}, {"ﾏﾙﾁ2", 1},  {"ﾏﾙﾁ3", 2}, {"ﾏﾙﾁ4", 3},
                                     {"ﾏﾙﾁ3A", 4}, {"ﾏﾙﾁ3B", 5}, {"ｸﾛｽ", 6}};
 constexpr ListItem kAxisItems[] = {{"行: Z軸  列: X軸", 0}, {"行: X軸  列: Z軸", 1}};
 constexpr ListItem kFramePosItems[] = {{"先頭", 0}, {"中心", 1}};

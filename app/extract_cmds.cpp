@@ -138,7 +138,8 @@ void CMvxMainFrame::ExtractTable(UINT code, const char* caption) {
     table.path = working.path;
     if (table.DoModal() != IDOK) return;
     char name[260] = {};
-    views->SendNotice(DisplayNotice{m_hWnd, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), static_cast<LPARAM>(code)});
+    views->SendNotice(
+        DisplayNotice{m_hWnd, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), static_cast<LPARAM>(code)});
     CFileDialog save(FALSE, "csv", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "CSV (*.csv)|*.csv|", this);
     save.m_title = "CSVファイルを保存";
     save.m_initialFolder = app->PickupPath;
@@ -170,8 +171,8 @@ void CMvxMainFrame::OnDataSound() {
     char title[260] = {};
     GetFileTitleOfPath(title, app->currentDataManager->GetDataFileNameString());
     const std::string name = std::string(title) + ".WAV";
-    CFileDialog save(FALSE, "wav", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "WAVE (*.wav)|*.wav|",
-                     this);
+    CFileDialog save(FALSE, "wav", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "WAVE (*.wav)|*.wav|", this);
     save.m_title = "WAVEファイルを保存";
     save.m_initialFolder = app->WavePath;
     if (save.DoModal() != IDOK) return;

@@ -14,7 +14,8 @@ struct KindItem {
     int kind;
 };
 // The kinds the combo offers; kind 4 (frame parameters) is not one of them.
-constexpr KindItem kKinds[] = {{"ﾋﾟｰｸ,最大,最小,平均", 0}, {"最大,最小,平均", 1}, {"ﾋﾟｰｸ", 2}, {"実効値(rms)", 5}};
+constexpr KindItem kKinds[] = {
+    {"ﾋﾟｰｸ,最大,最小,平均", 0}, {"最大,最小,平均", 1}, {"ﾋﾟｰｸ", 2}, {"実効値(rms)", 5}};
 constexpr int kFrameKind = 4;
 
 bool UsesPeak(int kind) {
@@ -77,7 +78,8 @@ void CExtractionFramePanel::OnCancel() {
 }
 
 bool CExtractionFramePanel::Check() {
-    const int length = static_cast<int>(SelectedComboData(DlgItem<CComboBox>(this, kIdFramePanelLength), 1024));
+    const int length =
+        static_cast<int>(SelectedComboData(DlgItem<CComboBox>(this, kIdFramePanelLength), 1024));
     const int enteredOverlap = ReadIntegerText(GetDlgItemText(kIdFramePanelOverlap));
     if (enteredOverlap < 0 || enteredOverlap > 99) {
         FocusWholeText(this, kIdFramePanelOverlap);
@@ -131,7 +133,8 @@ BOOL CExtractionDlg::OnInitDialog() {
         placeholder->GetWindowRect(&place);
         ScreenToClient(&place);
     }
-    for (CDialog* panel : {static_cast<CDialog*>(peakPanel_.get()), static_cast<CDialog*>(framePanel_.get())}) {
+    for (CDialog* panel :
+         {static_cast<CDialog*>(peakPanel_.get()), static_cast<CDialog*>(framePanel_.get())}) {
         if (panel->Create(panel->GetTemplateId(), this)) panel->MoveWindow(place);
     }
     auto* kinds = DlgItem<CComboBox>(this, kIdExtractionKind);
@@ -150,7 +153,8 @@ void CExtractionDlg::ShowPanels(int kind) {
 }
 
 void CExtractionDlg::OnKindChanged() {
-    ShowPanels(static_cast<int>(SelectedComboData(DlgItem<CComboBox>(this, kIdExtractionKind), kKinds[0].kind)));
+    ShowPanels(
+        static_cast<int>(SelectedComboData(DlgItem<CComboBox>(this, kIdExtractionKind), kKinds[0].kind)));
 }
 
 void CExtractionDlg::OnOK() {

@@ -29,7 +29,8 @@ double RangeTime(const std::int32_t* range, int word) {
 }
 
 void Tell(CWnd* dialog, UINT code, WPARAM wParam = 0) {
-    if (CMvxApp* app = GetMvxApp()) app->currentViewSet->SendNotice(DisplayNotice{dialog->m_hWnd, code, wParam, 0});
+    if (CMvxApp* app = GetMvxApp())
+        app->currentViewSet->SendNotice(DisplayNotice{dialog->m_hWnd, code, wParam, 0});
 }
 
 void ShowStop(CWnd* dialog, const std::string& text) {
@@ -103,7 +104,8 @@ void CSoundPlayDlg::ReadControls() {
 void CSoundPlayDlg::EnableIdleControls(bool idle) {
     for (int id : {kIdSoundMono, kIdSoundStereo, kIdSoundLeft, kIdSoundRepeat, kIdSoundPlay, IDOK, IDCANCEL})
         if (CWnd* control = GetDlgItem(id)) control->EnableWindow(idle);
-    if (CWnd* right = GetDlgItem(kIdSoundRight)) right->EnableWindow(idle && IsDlgButtonChecked(kIdSoundStereo));
+    if (CWnd* right = GetDlgItem(kIdSoundRight))
+        right->EnableWindow(idle && IsDlgButtonChecked(kIdSoundStereo));
     if (CWnd* stop = GetDlgItem(kIdSoundStop)) stop->EnableWindow(!idle);
 }
 

@@ -54,7 +54,8 @@ void CTextTableDlg::FillFromFile(const std::string& file) {
         std::vector<std::string> fields;
         for (const char* field = StrTokDbcs(line.c_str(), ","); field; field = StrTokDbcs(nullptr, ","))
             fields.emplace_back(field);
-        while (columns < static_cast<int>(fields.size())) table_.InsertColumn(columns++, " ", LVCFMT_LEFT, kColumnWidth);
+        while (columns < static_cast<int>(fields.size()))
+            table_.InsertColumn(columns++, " ", LVCFMT_LEFT, kColumnWidth);
         const int row = table_.GetItemCount();
         if (fields.empty()) {
             if (columns == 0) table_.InsertColumn(columns++, " ", LVCFMT_LEFT, kColumnWidth);
@@ -62,7 +63,8 @@ void CTextTableDlg::FillFromFile(const std::string& file) {
             continue;
         }
         table_.InsertItem(row, fields[0]);
-        for (std::size_t i = 1; i < fields.size(); ++i) table_.SetItemText(row, static_cast<int>(i), fields[i]);
+        for (std::size_t i = 1; i < fields.size(); ++i)
+            table_.SetItemText(row, static_cast<int>(i), fields[i]);
     }
 }
 
