@@ -56,6 +56,23 @@ bool CopyWhole(const std::string& from, const std::string& to) {
     return stream.Close();
 }
 
+// Offers `name` in a save dialog opened on `folder` and copies the working file there; the
+// chosen folder becomes `folder`. A failed copy is reported with its path as `errorCode`.
+void SaveWorkingCopy(CWnd* owner, const std::string& working, const char* name, const char* ext,
+                     const char* filter, const char* title, std::string& folder, int errorCode) {
+    CFileDialog save(FALSE, ext, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, owner);
+    save.m_title = title;
+    save.m_initialFolder = folder;
+    if (save.DoModal() != IDOK) return;
+    const std::string target = save.GetPathName();
+    if (!CopyWhole(working, target)) {
+        ShowErrorMessage(owner->m_hWnd, ErrorInfo{errorCode, target});
+        return;
+    }
+    char chosen[260] = {};
+    folder = GetFolderOfPath(chosen, target);
+}
+
 // Deletes a working file when the command that made it ends, however it ends.
 struct WorkingFile {
     std::string path;
@@ -140,17 +157,8 @@ void CMvxMainFrame::ExtractTable(UINT code, const char* caption) {
     char name[260] = {};
     views->SendNotice(
         DisplayNotice{m_hWnd, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), static_cast<LPARAM>(code)});
-    CFileDialog save(FALSE, "csv", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "CSV (*.csv)|*.csv|", this);
-    save.m_title = "CSVファイルを保存";
-    save.m_initialFolder = app->PickupPath;
-    if (save.DoModal() != IDOK) return;
-    const std::string target = save.GetPathName();
-    if (!CopyWhole(working.path, target)) {
-        ShowErrorMessage(m_hWnd, ErrorInfo{kErrorCsvWrite, target});
-        return;
-    }
-    char folder[260] = {};
-    app->PickupPath = GetFolderOfPath(folder, target);
+    SaveWorkingCopy(this, working.path, name, "csv", "CSV (*.csv)|*.csv|", "CSVファイルを保存",
+                    app->PickupPath, kErrorCsvWrite);
 }
 
 void CMvxMainFrame::OnDataSound() {
@@ -171,18 +179,8 @@ void CMvxMainFrame::OnDataSound() {
     char title[260] = {};
     GetFileTitleOfPath(title, app->currentDataManager->GetDataFileNameString());
     const std::string name = std::string(title) + ".WAV";
-    CFileDialog save(FALSE, "wav", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     "WAVE (*.wav)|*.wav|", this);
-    save.m_title = "WAVEファイルを保存";
-    save.m_initialFolder = app->WavePath;
-    if (save.DoModal() != IDOK) return;
-    const std::string target = save.GetPathName();
-    if (!CopyWhole(working.path, target)) {
-        ShowErrorMessage(m_hWnd, ErrorInfo{kErrorWaveWrite, target});
-        return;
-    }
-    char folder[260] = {};
-    app->WavePath = GetFolderOfPath(folder, target);
+    SaveWorkingCopy(this, working.path, name.c_str(), "wav", "WAVE (*.wav)|*.wav|", "WAVEファイルを保存",
+                    app->WavePath, kErrorWaveWrite);
 }
 
 void CMvxMainFrame::OnEnvironment() {

@@ -24,8 +24,13 @@ TEST(TrimFolderSeparator, RemovesOneTrailingSeparatorButKeepsARoot) {
         std::string in, out;
     };
     const Case cases[] = {
-        {"/data/", "/data"}, {"C:\\data\\", "C:\\data"}, {"C:\\", "C:"},     {"/", "/"},
-        {"/data//", "/data/"}, {"/data", "/data"},     {"/\x83\x5C", "/\x83\x5C"},  // "ソ" ends in 0x5C
+        {"/data/", "/data"},
+        {"C:\\data\\", "C:\\data"},
+        {"C:\\", "C:"},
+        {"/", "/"},
+        {"/data//", "/data/"},
+        {"/data", "/data"},
+        {"/\x83\x5C", "/\x83\x5C"},  // "ソ" ends in 0x5C
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(TrimFolderSeparator(c.in), c.out) << c.in;
@@ -69,15 +74,17 @@ TEST_F(EnvSettingsTest, RefusedFieldsKeepTheDialogOpenAndChangeNoSetting) {
         SCOPED_TRACE(c.id);
         plat::ScopedMessageBoxResponder boxes;
         bool stayedOpen = false;
-        Run([&](CDialog& d) {
-            // Fields before the refused one are valid and must not be stored either.
-            d.SetDlgItemText(kIdEnvTemplatePath, "/elsewhere/");
-            d.SetDlgItemText(kIdEnvMemoTitle[0], "changed");
-            dynamic_cast<CButton*>(d.GetDlgItem(kIdEnvXyDots))->Click();
-            d.SetDlgItemText(c.id, c.text);
-            plat::PressDialogButton(d, IDOK);
-            stayedOpen = !d.HasEnded();
-        }, false);
+        Run(
+            [&](CDialog& d) {
+                // Fields before the refused one are valid and must not be stored either.
+                d.SetDlgItemText(kIdEnvTemplatePath, "/elsewhere/");
+                d.SetDlgItemText(kIdEnvMemoTitle[0], "changed");
+                dynamic_cast<CButton*>(d.GetDlgItem(kIdEnvXyDots))->Click();
+                d.SetDlgItemText(c.id, c.text);
+                plat::PressDialogButton(d, IDOK);
+                stayedOpen = !d.HasEnded();
+            },
+            false);
         EXPECT_TRUE(stayedOpen);
         if (c.message) {
             ASSERT_EQ(boxes.boxes().size(), 1u);

@@ -32,7 +32,8 @@
 namespace {
 
 std::uint16_t U16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                      static_cast<unsigned char>(b[at + 1]) << 8);
 }
 std::uint32_t U32(const std::string& b, std::size_t at) {
     return U16(b, at) | static_cast<std::uint32_t>(U16(b, at + 2)) << 16;
@@ -135,7 +136,8 @@ protected:
         bar.rangeBarOff = 0;
         bar.rangeStart = from;
         bar.rangeEnd = to;
-        app.currentViewSet->SendNotice(DisplayNotice{frame->m_hWnd, kNoticeRangeSet, reinterpret_cast<WPARAM>(&bar)});
+        app.currentViewSet->SendNotice(
+            DisplayNotice{frame->m_hWnd, kNoticeRangeSet, reinterpret_cast<WPARAM>(&bar)});
     }
 
     static std::string Label(int channel) {
@@ -152,6 +154,21 @@ protected:
     plat::WaveAudioService* previousAudio = nullptr;
     int ch1 = -1, ch2 = -1;
 };
+
+// A save dialog answered with `target`.
+plat::ScopedCommonDialogResponder::Answer SaveAs(const std::string& target) {
+    return [target](plat::CommonDialogRequest& request) {
+        request.paths = {target};
+        return true;
+    };
+}
+
+// Selects the item of channel `channel` in combo `id`, as the user would.
+void ChooseChannel(CDialog& d, int id, int channel) {
+    auto* combo = dynamic_cast<CComboBox*>(d.GetDlgItem(id));
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (static_cast<int>(combo->GetItemData(i)) == channel) combo->Choose(i);
+}
 
 // The table as the dialog shows it, and whether its working file was there meanwhile.
 struct ShownTable {
@@ -188,7 +205,8 @@ TEST_F(ExtractCmdsTest, AllDataTablesShowTheSinesStatisticsAndCloseWritesNothing
         double tolerance;
     };
     // Maximum and minimum of ch1 within 0.1 %, its mean within 0.01, its rms within 0.5 %.
-    const Case cases[] = {{0, 5, 2.0, 0.002}, {0, 6, -2.0, 0.002}, {0, 7, 0.0, 0.01}, {3, 4, std::sqrt(2.0), 0.007}};
+    const Case cases[] = {
+        {0, 5, 2.0, 0.002}, {0, 6, -2.0, 0.002}, {0, 7, 0.0, 0.01}, {3, 4, std::sqrt(2.0), 0.007}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         plat::ScopedDialogResponder dialogs;
@@ -232,10 +250,7 @@ TEST_F(ExtractCmdsTest, RangeTableStatesTheCursorsAndSavesTheTableToTheChosenFil
         plat::PressDialogButton(d, IDOK);
     });
     plat::ScopedMessageBoxResponder boxes;
-    plat::ScopedCommonDialogResponder files([&](plat::CommonDialogRequest& request) {
-        request.paths = {target};
-        return true;
-    });
+    plat::ScopedCommonDialogResponder files(SaveAs(target));
     Command(kCmdExtractRange);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(shown.caption, "抽出 [指定範囲]");
@@ -336,19 +351,12 @@ TEST_F(ExtractCmdsTest, SaveWritesTheCursorRangeAsStereoWaveOnOneScale) {
     plat::ScopedDialogResponder dialogs;
     dialogs.On(kIdSoundPlayDlg, [&](CDialog& d) {
         dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundStereo))->Click();
-        auto* left = dynamic_cast<CComboBox*>(d.GetDlgItem(kIdSoundLeft));
-        auto* right = dynamic_cast<CComboBox*>(d.GetDlgItem(kIdSoundRight));
-        for (int i = 0; i < left->GetCount(); ++i) {
-            if (static_cast<int>(left->GetItemData(i)) == ch1) left->Choose(i);
-            if (static_cast<int>(right->GetItemData(i)) == ch2) right->Choose(i);
-        }
+        ChooseChannel(d, kIdSoundLeft, ch1);
+        ChooseChannel(d, kIdSoundRight, ch2);
         plat::PressDialogButton(d, IDOK);
     });
     plat::ScopedMessageBoxResponder boxes;
-    plat::ScopedCommonDialogResponder files([&](plat::CommonDialogRequest& request) {
-        request.paths = {target};
-        return true;
-    });
+    plat::ScopedCommonDialogResponder files(SaveAs(target));
     Command(kCmdSoundPlayback);
     EXPECT_TRUE(boxes.boxes().empty());
     ASSERT_EQ(files.asked().size(), 1u);
@@ -388,10 +396,7 @@ TEST_F(ExtractCmdsTest, RecordingOf96kHzIsSavedAt44100Hz) {
         plat::PressDialogButton(d, IDOK);
     });
     plat::ScopedMessageBoxResponder boxes;
-    plat::ScopedCommonDialogResponder files([&](plat::CommonDialogRequest& request) {
-        request.paths = {target};
-        return true;
-    });
+    plat::ScopedCommonDialogResponder files(SaveAs(target));
     Command(kCmdSoundPlayback);
     const Wave wave = ReadWave(target);
     ASSERT_TRUE(wave.ok);
@@ -460,18 +465,20 @@ TEST_F(ExtractCmdsTest, PlayTellsTheGraphStartPositionsAndStopAndRepeatsUntilSto
         dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundRepeat))->Click();
         dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundPlay))->Click();
         ASSERT_TRUE(dialog.IsPlaying());
-        for (int id : {kIdSoundMono, kIdSoundStereo, kIdSoundLeft, kIdSoundRight, kIdSoundRepeat, kIdSoundPlay,
-                       kIdSoundStop, IDOK, IDCANCEL})
+        for (int id : {kIdSoundMono, kIdSoundStereo, kIdSoundLeft, kIdSoundRight, kIdSoundRepeat,
+                       kIdSoundPlay, kIdSoundStop, IDOK, IDCANCEL})
             if (d.GetDlgItem(id)->IsWindowEnabled()) enabledWhilePlaying.push_back(id);
         audio.position = 120;
-        plat::PumpMessagesFor(180);
+        // A few ticks of the 50 ms timer, however busy the machine is.
+        PumpUntil([&] { return replay().size() >= 3; });
         // The device's end: with repeat on the sound starts again.
         beforeRepeat = replay();
         d.SendMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, static_cast<LPARAM>(audio.lastId));
         afterRepeat = replay();
         ASSERT_TRUE(dialog.IsPlaying());
         dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundStop))->Click();
-        playIdleEnabled = d.GetDlgItem(kIdSoundPlay)->IsWindowEnabled() && !d.GetDlgItem(kIdSoundStop)->IsWindowEnabled();
+        playIdleEnabled =
+            d.GetDlgItem(kIdSoundPlay)->IsWindowEnabled() && !d.GetDlgItem(kIdSoundStop)->IsWindowEnabled();
         plat::PressDialogButton(d, IDCANCEL);
     });
     plat::ScopedMessageBoxResponder boxes;
@@ -504,14 +511,12 @@ TEST_F(ExtractCmdsTest, WithoutAudioDevicePlayFailsAndSaveStillWorks) {
     bool playing = true;
     dialogs.On(kIdSoundPlayDlg, [&](CDialog& d) {
         dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundPlay))->Click();
-        playing = dynamic_cast<CSoundPlayDlg&>(d).IsPlaying() || !d.GetDlgItem(kIdSoundPlay)->IsWindowEnabled();
+        playing =
+            dynamic_cast<CSoundPlayDlg&>(d).IsPlaying() || !d.GetDlgItem(kIdSoundPlay)->IsWindowEnabled();
         plat::PressDialogButton(d, IDOK);
     });
     plat::ScopedMessageBoxResponder boxes;
-    plat::ScopedCommonDialogResponder files([&](plat::CommonDialogRequest& request) {
-        request.paths = {target};
-        return true;
-    });
+    plat::ScopedCommonDialogResponder files(SaveAs(target));
     Command(kCmdSoundPlayback);
     EXPECT_FALSE(playing);
     ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -528,7 +533,8 @@ TEST_F(ExtractCmdsTest, SoundRefusesAnEmptyRangeAndStereoOfDifferentRates) {
     };
     const std::string creation = "WAVEファイル作成に失敗しました\n[ " + app.wavePath + " ]";
     // Past the data's end (100 ms) nothing is left; a range partly past it is cut.
-    const Case cases[] = {{150.0, 300.0, false, "時間範囲エラー"}, {50.0, 300.0, false, ""}, {0.0, 50.0, true, creation}};
+    const Case cases[] = {
+        {150.0, 300.0, false, "時間範囲エラー"}, {50.0, 300.0, false, ""}, {0.0, 50.0, true, creation}};
     // ch2 as if sampled at half the rate: one rate for both sides would play it too fast.
     int header = -1, column = -1;
     ASSERT_GE(app.currentDataManager->FindDataChannel(&header, &column, ch2), 0);
@@ -539,9 +545,7 @@ TEST_F(ExtractCmdsTest, SoundRefusesAnEmptyRangeAndStereoOfDifferentRates) {
         dialogs.On(kIdSoundPlayDlg, [&](CDialog& d) {
             if (c.stereo) {
                 dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundStereo))->Click();
-                auto* right = dynamic_cast<CComboBox*>(d.GetDlgItem(kIdSoundRight));
-                for (int i = 0; i < right->GetCount(); ++i)
-                    if (static_cast<int>(right->GetItemData(i)) == ch2) right->Choose(i);
+                ChooseChannel(d, kIdSoundRight, ch2);
             } else {
                 dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundMono))->Click();
             }
@@ -579,10 +583,7 @@ TEST_F(ExtractCmdsTest, AFailedCopyIsReportedWithItsPathAndLeavesNothing) {
         dialogs.On(kIdExtractionDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
         dialogs.On(c.dialog, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
         plat::ScopedMessageBoxResponder boxes;
-        plat::ScopedCommonDialogResponder files([&](plat::CommonDialogRequest& request) {
-            request.paths = {c.target};
-            return true;
-        });
+        plat::ScopedCommonDialogResponder files(SaveAs(c.target));
         Command(c.command);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_NE(boxes.boxes()[0].text.find(c.target), std::string::npos) << boxes.boxes()[0].text;
@@ -611,7 +612,8 @@ TEST_F(ExtractCmdsTest, TextTableKeepsEmptyFieldsDropsATrailingOneAndReadsWholeL
     EXPECT_TRUE(okHidden);  // no OK text: only 閉じる
     ASSERT_EQ(shown.rows.size(), 4u);
     EXPECT_EQ(shown.rows[0], (std::vector<std::string>{"a", "", "c"}));
-    EXPECT_EQ(shown.rows[1], (std::vector<std::string>{"d", "e", ""}));  // two fields; the table has three columns
+    EXPECT_EQ(shown.rows[1],
+              (std::vector<std::string>{"d", "e", ""}));  // two fields; the table has three columns
     EXPECT_EQ(shown.rows[2][0], " ");
     EXPECT_EQ(shown.rows[3][0], longField);
     EXPECT_EQ(shown.rows[3][1], "z");
