@@ -17,6 +17,9 @@ struct KindItem {
 constexpr KindItem kKinds[] = {
     {"ﾋﾟｰｸ,最大,最小,平均", 0}, {"最大,最小,平均", 1}, {"ﾋﾟｰｸ", 2}, {"実効値(rms)", 5}};
 constexpr int kFrameKind = 4;
+// The frame lengths offered: every power of two from 2^8 to 2^15.
+constexpr int kShortestFrame = 1 << 8;
+constexpr int kLongestFrame = 1 << 15;
 
 bool UsesPeak(int kind) {
     return kind == 0 || kind == 2;
@@ -64,7 +67,7 @@ BOOL CExtractionFramePanel::OnInitDialog() {
     auto* lengths = DlgItem<CComboBox>(this, kIdFramePanelLength);
     if (lengths) {
         lengths->ResetContent();
-        for (int length = 256; length <= 32768; length *= 2)
+        for (int length = kShortestFrame; length <= kLongestFrame; length *= 2)
             AddComboItem(lengths, std::to_string(length), length);
         SelectComboData(lengths, frameLength, 0);
     }
