@@ -21,7 +21,8 @@ constexpr int kSeconds = 30;
 std::vector<float> Tone(double frequency, double amplitude) {
     std::vector<float> samples(static_cast<std::size_t>(kSourceRate) * kSeconds);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * frequency * i / kSourceRate));
+        samples[i] =
+            static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * frequency * i / kSourceRate));
     return samples;
 }
 
