@@ -34,6 +34,7 @@ CMvxMainFrame::CMvxMainFrame() {
     AddDisplayCommands();
     AddAnalogOutputCommands();
     AddDoveCommands();
+    AddExtractCommands();
 }
 
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

@@ -269,6 +269,15 @@ public:
     virtual void OnDataCsvChannelsAll();
     virtual void OnDataCsvChannelsRange();
 
+    // Data > 抽出 and 音再生, File > 環境設定 (extract_cmds.cpp). IsTimeGraphView: the current
+    // view is the main T-Y view, or a multi view whose selected pane is a T-Y or X-Y graph.
+    void AddExtractCommands();
+    void OnDataExtractAll();
+    void OnDataExtractRange();
+    void OnDataSound();
+    void OnEnvironment();
+    BOOL IsTimeGraphView();
+
     // The Data menu's calculation, filter and integral runs (calc_cmds.cpp): each computes
     // virtual channels of the current data manager's open data and stores them as data files
     // of its condition. 0, or -1 with the error filled.
@@ -338,6 +347,8 @@ private:
     // (code 104 or 105).
     void WriteGraphCsv(UINT code);
     void WriteChannelCsvs(UINT code);
+    // The current graph's table of notice 31 or 32, shown and saved under `caption`.
+    void ExtractTable(UINT code, const char* caption);
 
     // Steps shared by the open commands: the open condition written back first (true when one
     // was open), the old data's cursor markers taken off, the new data shown.

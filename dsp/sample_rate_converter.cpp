@@ -83,8 +83,7 @@ void CSampleRateConverter::BuildPhaseKernel(double frac) {
     }
 }
 
-double CSampleRateConverter::DotAt(std::int64_t start) const {
-    const float* k = kernel.get();
+double CSampleRateConverter::DotAt(const float* k, std::int64_t start) const {
     const float* x = work.get() + start;
     double sum = 0.0;
     for (int i = 0; i <= 2 * halfTaps; ++i) sum += static_cast<double>(k[i]) * x[i];
@@ -95,31 +94,53 @@ bool CSampleRateConverter::BandLimitedResample(const float src[], int srcCount, 
                                                int outCount, int outRate) {
     SetKernelParams(srcRate, outRate);
     const int h = halfTaps;
+    const std::size_t taps = static_cast<std::size_t>(2 * h + 1);
     // One zero more than the padding: an output in the last source interval starts its
     // window on the sample after the last, and the tap that reads beyond is the zero tap.
     const std::size_t workCount = static_cast<std::size_t>(srcCount) + 2 * h + 1;
-    kernel.reset(new (std::nothrow) float[2 * h + 1]());
-    work.reset(new (std::nothrow) float[workCount]());
-    if (!kernel || !work) {
-        kernel.reset();
-        work.reset();
-        return false;
-    }
-    std::copy(src, src + srcCount, work.get() + h);
 
     const std::int64_t g = GreatestCommonDivisor(srcRate, outRate);
     const std::int64_t up = outRate / g;
     const std::int64_t down = srcRate / g;
     // Never more than the caller was told to provide.
     const std::int64_t total = std::min<std::int64_t>(srcCount * up / down, outCount);
-
-    BuildPhaseKernel(0.0);
-    for (std::int64_t j = 0; j < total; j += up) out[j] = static_cast<float>(DotAt(j * down / up));
-    for (std::int64_t p = 1; p < up && p < total; ++p) {
+    const std::int64_t phases = std::min<std::int64_t>(up, std::max<std::int64_t>(total, 1));
+    // Every phase's kernel once, then the outputs in order: one pass over the source instead of
+    // one per phase. Rates of many phases (a large bank) go phase by phase with one kernel.
+    constexpr std::int64_t kMaxBankFloats = std::int64_t{1} << 22;
+    const bool banked = phases * static_cast<std::int64_t>(taps) <= kMaxBankFloats;
+    std::unique_ptr<float[]> bank;
+    if (banked) bank.reset(new (std::nothrow) float[static_cast<std::size_t>(phases) * taps]());
+    kernel.reset(new (std::nothrow) float[taps]());
+    work.reset(new (std::nothrow) float[workCount]());
+    if ((banked && !bank) || !kernel || !work) {
+        kernel.reset();
+        work.reset();
+        return false;
+    }
+    std::copy(src, src + srcCount, work.get() + h);
+    auto phaseFraction = [&](std::int64_t p) {
         const double v = static_cast<double>(p) * static_cast<double>(down - up) / static_cast<double>(up);
-        BuildPhaseKernel(v - std::floor(v));
-        for (std::int64_t j = p; j < total; j += up) {
-            out[j] = static_cast<float>(DotAt((j * down + up - 1) / up));
+        return p == 0 ? 0.0 : v - std::floor(v);
+    };
+    auto startOf = [&](std::int64_t j, std::int64_t p) {
+        return p == 0 ? j * down / up : (j * down + up - 1) / up;
+    };
+    if (banked) {
+        for (std::int64_t p = 0; p < phases; ++p) {
+            BuildPhaseKernel(phaseFraction(p));
+            std::copy(kernel.get(), kernel.get() + taps, bank.get() + static_cast<std::size_t>(p) * taps);
+        }
+        for (std::int64_t j = 0; j < total; ++j) {
+            const std::int64_t p = j % up;
+            out[j] =
+                static_cast<float>(DotAt(bank.get() + static_cast<std::size_t>(p) * taps, startOf(j, p)));
+        }
+    } else {
+        for (std::int64_t p = 0; p < phases; ++p) {
+            BuildPhaseKernel(phaseFraction(p));
+            for (std::int64_t j = p; j < total; j += up)
+                out[j] = static_cast<float>(DotAt(kernel.get(), startOf(j, p)));
         }
     }
     kernel.reset();

@@ -41,8 +41,8 @@ private:
                              int outRate);
     // The 2H + 1 taps for one fractional position of the output between source samples.
     void BuildPhaseKernel(double frac);
-    // Σ kernel[k]·work[start + k], k = 0 .. 2H.
-    double DotAt(std::int64_t start) const;
+    // Σ k[i]·work[start + i], i = 0 .. 2H.
+    double DotAt(const float* k, std::int64_t start) const;
 
     std::unique_ptr<float[]> work;
     float transitionWidth;

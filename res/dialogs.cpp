@@ -4,6 +4,7 @@
 #include "res/condition_dialogs.h"
 #include "res/data_file_list_dialog.h"
 #include "res/display_dialogs.h"
+#include "res/extract_dialogs.h"
 #include "res/graph_settings_dialogs.h"
 #include "res/print_dialogs.h"
 #include "res/resource_tables.h"
@@ -40,4 +41,5 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(GetRoadDlgTemplates(), kRoadDlgTemplateCount);
     plat::RegisterDialogTemplates(GetViewDlgTemplates(), kViewDlgTemplateCount);
     plat::RegisterDialogTemplates(GetDisplayDlgTemplates(), kDisplayDlgTemplateCount);
+    plat::RegisterDialogTemplates(GetExtractDlgTemplates(), kExtractDlgTemplateCount);
 }
