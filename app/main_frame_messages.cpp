@@ -234,9 +234,11 @@ void CMvxMainFrame::AddFrameMessages() {
         if ((state() & kStateMonitoring) != 0)
             viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeTriggerStarted));
     });
-    // The cursor calibration dialogs' ends and the batch calibration steps belong to their
-    // commands, which register their own handlers after the frame's.
-    for (UINT message : {0x423u, 0x424u, 0x427u, 0x428u, 0x42Au, 0x42Eu}) on(message, [](WPARAM, LPARAM) {});
+    // The cursor calibration dialogs and the batch calibrations are not in this build: their
+    // messages are taken and ignored.
+    for (UINT message : {kMsgCursorEuCoefOk, kMsgCursorEuCoefCancel, kMsgCursorDbCalOk, kMsgCursorDbCalCancel,
+                         kMsgBatchDbCalibrationRun, kMsgBatchEuConversionRun})
+        on(message, [](WPARAM, LPARAM) {});
     on(kMsgTriggerDeleted, [this](WPARAM, LPARAM) { OnTriggerDeleted(); });
     // The trigger display is a mode of a second copy that this program does not have: the
     // request is accepted over the local channel and ignored.
