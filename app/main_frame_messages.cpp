@@ -147,10 +147,8 @@ void CMvxMainFrame::AddFrameMessages() {
             viewSet()->PostDataEvent(Notice(m_hWnd, kNoticeDataEvent));
         UpdateDisplays();
     });
-    // Monitor start, start-wait cancel and the ends of acquisition belong to the monitoring
-    // commands, which register their own handlers for these after the frame's.
-    for (UINT message : {kMsgStartMonitorNow, kMsgCancelStartWait, kMsgAcquisitionError, kMsgAcquisitionEnd})
-        on(message, [](WPARAM, LPARAM) {});
+    // Monitor start, start-wait cancel and the ends of acquisition are the monitoring commands'
+    // (main_road.cpp, analog_output_cmds.cpp), registered there once each.
     on(kMsgPaneSelected, [this, state, viewSet](WPARAM, LPARAM) {
         if ((state() & kStateConditionOpen) == 0) return;
         viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneSelected));
