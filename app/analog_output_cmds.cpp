@@ -85,7 +85,9 @@ void CMvxMainFrame::AddAnalogOutputCommands() {
         manager->SetError(kErrorMeasurement, "");
         ShowManagerError(m_hWnd, manager);
     });
-    // The output monitor's threads ending by themselves end the output, not an input monitor.
+    // The ends of acquisition, registered here once: while the output runs the threads that
+    // ended are the output monitor's, and their end ends the output, not an input monitor;
+    // otherwise they go to the monitoring's handlers.
     auto threadsEnded = [this](LRESULT (CMvxMainFrame::*monitorEnd)(WPARAM, LPARAM)) {
         return [this, monitorEnd](UINT, WPARAM w, LPARAM l) -> LRESULT {
             if (GetMvxApp()->currentDataManager->GetAnalogOutputState() == 0)

@@ -5,8 +5,6 @@
 #include "condition/lx_group_dlgs.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/group_dialog_link.h"
-#include "graph/timeseries/ty_graph_services.h"
-#include "graph/timeseries/ty_print_job.h"
 #include "manager/lx_data_manager.h"
 
 namespace {
@@ -34,21 +32,7 @@ public:
     }
 };
 
-// Notices 38 and 39 of the T-Y graphs: the long-paper print job. A failed document has
-// already been reported to the user by the print itself.
-class LongPaperPrinter : public CTyLongPaperPrinter {
-public:
-    void PrintWithDialog(const TyGraphSettings& settings, const char* title) override {
-        RunTyLongPaperPrint(&settings, title);
-    }
-    void PrintWithScales(const TyGraphSettings& settings, double xScale, double yScale, const char* title,
-                         GraphErrorRecord*) override {
-        PrintTyLongPaper(&settings, title, xScale, yScale);
-    }
-};
-
 GroupDialogOpener g_groupOpener;
-LongPaperPrinter g_longPaperPrinter;
 
 }  // namespace
 
@@ -64,17 +48,12 @@ void InstallApplicationLinks() {
         return context == -1 ? a->currentDataManager : nullptr;
     });
     SetGroupDialogOpener(&g_groupOpener);
-    SetTyLongPaperPrinter(&g_longPaperPrinter);
-    // The cursor engineering-unit dialog is not in this build (its command shows the
-    // not-available box), so the graphs never have an open dialog to feed.
-    SetTyCursorEuLink(nullptr);
     ShareMagnifyMode();
 }
 
 void ShareMagnifyMode() {
     const CMvxApp* app = GetMvxApp();
     const bool on = app != nullptr && app->zoomMode != 0;
-    SetTyMagnifyMode(on);
     const GraphAppSettings& current = GetGraphAppSettings();
     if ((current.inputLock != 0) == on) return;
     GraphAppSettings changed = current;

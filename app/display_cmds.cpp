@@ -43,8 +43,9 @@ constexpr NoticeCommand kNoticeCommands[] = {
     {kCmd3DFastDisplay, 67, FollowUp::None},      // "3D高速表示"
     {kCmdAutoScale, 68, FollowUp::None},          // "ｵｰﾄｽｹｰﾙ"
 };
-constexpr UINT kToolBarToggles[] = {kCmdFileBar, kCmdGroupBar,    kCmdMainBar,  kCmdTimeBar,
-                                    kCmdViewBar, kCmdViewEditBar, kCmdScaleBar, kCmdDataBar};
+constexpr UINT kToolBarToggles[] = {kCmdToggleFileBar,  kCmdToggleGroupBar, kCmdToggleMainBar,
+                                    kCmdToggleTimeBar,  kCmdToggleViewBar,  kCmdToggleViewEditBar,
+                                    kCmdToggleScaleBar, kCmdToggleDataBar};
 
 // Whether the graph on show keeps its time axis in the frame's time bar (the X-axis steps) or is a
 // 3D view whose Z axis does (the Z-axis steps): then the frame refreshes its bars.

@@ -102,15 +102,15 @@ int CMvxMainFrame::CreateBars() {
         const char* title;
     };
     const BarEntry bars[] = {
-        {&m_wndMainBar, kCmdMainBar, kIdMainToolBar, "ﾒｲﾝ"},
-        {&m_wndTimeBar, kCmdTimeBar, kIdTimeToolBar, "時間"},
-        {&m_wndFileBar, kCmdFileBar, kIdFileToolBar, "ﾌｧｲﾙ"},
-        {&m_wndGroupBar, kCmdGroupBar, kIdGroupToolBar, "ｸﾞﾙｰﾌﾟ"},
+        {&m_wndMainBar, kCmdToggleMainBar, kIdMainToolBar, "ﾒｲﾝ"},
+        {&m_wndTimeBar, kCmdToggleTimeBar, kIdTimeToolBar, "時間"},
+        {&m_wndFileBar, kCmdToggleFileBar, kIdFileToolBar, "ﾌｧｲﾙ"},
+        {&m_wndGroupBar, kCmdToggleGroupBar, kIdGroupToolBar, "ｸﾞﾙｰﾌﾟ"},
         {&m_wndOutputBar, -1, kIdOutputToolBar, "ｱﾅﾛｸﾞ出力"},
-        {&m_wndViewBar, kCmdViewBar, kIdViewToolBar, "ﾋﾞｭｰ"},
-        {&m_wndViewEditBar, kCmdViewEditBar, kIdViewEditToolBar, "ﾋﾞｭｰ編集"},
-        {&m_wndScaleBar, kCmdScaleBar, kIdScaleToolBar, "ｽｹｰﾙ"},
-        {&m_wndDataBar, kCmdDataBar, -1, "ﾃﾞｰﾀ"},
+        {&m_wndViewBar, kCmdToggleViewBar, kIdViewToolBar, "ﾋﾞｭｰ"},
+        {&m_wndViewEditBar, kCmdToggleViewEditBar, kIdViewEditToolBar, "ﾋﾞｭｰ編集"},
+        {&m_wndScaleBar, kCmdToggleScaleBar, kIdScaleToolBar, "ｽｹｰﾙ"},
+        {&m_wndDataBar, kCmdToggleDataBar, -1, "ﾃﾞｰﾀ"},
     };
     for (const BarEntry& entry : bars) {
         if (CreateToolBar(*entry.bar, entry.toggleCommand, entry.resource, entry.title) == -1) return -1;
@@ -205,21 +205,21 @@ void CMvxMainFrame::SaveBarRect(ToolBarLayoutRow& row) {
 
 CToolBar* CMvxMainFrame::BarOfToggle(int toggleCommand) {
     switch (toggleCommand) {
-        case kCmdViewBar:
+        case kCmdToggleViewBar:
             return &m_wndViewBar;
-        case kCmdFileBar:
+        case kCmdToggleFileBar:
             return &m_wndFileBar;
-        case kCmdGroupBar:
+        case kCmdToggleGroupBar:
             return &m_wndGroupBar;
-        case kCmdMainBar:
+        case kCmdToggleMainBar:
             return &m_wndMainBar;
-        case kCmdViewEditBar:
+        case kCmdToggleViewEditBar:
             return &m_wndViewEditBar;
-        case kCmdTimeBar:
+        case kCmdToggleTimeBar:
             return &m_wndTimeBar;
-        case kCmdScaleBar:
+        case kCmdToggleScaleBar:
             return &m_wndScaleBar;
-        case kCmdDataBar:
+        case kCmdToggleDataBar:
             return &m_wndDataBar;
         default:
             return nullptr;

@@ -147,10 +147,8 @@ void CMvxMainFrame::AddFrameMessages() {
             viewSet()->PostDataEvent(Notice(m_hWnd, kNoticeDataEvent));
         UpdateDisplays();
     });
-    // Monitor start, start-wait cancel and the ends of acquisition belong to the monitoring
-    // commands, which register their own handlers for these after the frame's.
-    for (UINT message : {kMsgStartMonitorNow, kMsgCancelStartWait, kMsgAcquisitionError, kMsgAcquisitionEnd})
-        on(message, [](WPARAM, LPARAM) {});
+    // Monitor start, start-wait cancel and the ends of acquisition are the monitoring commands'
+    // (main_road.cpp, analog_output_cmds.cpp), registered there once each.
     on(kMsgPaneSelected, [this, state, viewSet](WPARAM, LPARAM) {
         if ((state() & kStateConditionOpen) == 0) return;
         viewSet()->SendNotice(Notice(m_hWnd, kNoticePaneSelected));
@@ -234,9 +232,11 @@ void CMvxMainFrame::AddFrameMessages() {
         if ((state() & kStateMonitoring) != 0)
             viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeTriggerStarted));
     });
-    // The cursor calibration dialogs' ends and the batch calibration steps belong to their
-    // commands, which register their own handlers after the frame's.
-    for (UINT message : {0x423u, 0x424u, 0x427u, 0x428u, 0x42Au, 0x42Eu}) on(message, [](WPARAM, LPARAM) {});
+    // The cursor calibration dialogs and the batch calibrations are not in this build: their
+    // messages are taken and ignored.
+    for (UINT message : {kMsgCursorEuCoefOk, kMsgCursorEuCoefCancel, kMsgCursorDbCalOk, kMsgCursorDbCalCancel,
+                         kMsgBatchDbCalibrationRun, kMsgBatchEuConversionRun})
+        on(message, [](WPARAM, LPARAM) {});
     on(kMsgTriggerDeleted, [this](WPARAM, LPARAM) { OnTriggerDeleted(); });
     // The trigger display is a mode of a second copy that this program does not have: the
     // request is accepted over the local channel and ignored.

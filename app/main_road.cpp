@@ -39,8 +39,8 @@ void CMvxMainFrame::AddRoadCommands() {
     AddCommand(kCmdTestCondition, &CMvxMainFrame::OnTestCondition);
     AddMessage(kMsgStartMonitorNow, &CMvxMainFrame::OnStartMonitorNow);
     AddMessage(kMsgCancelStartWait, &CMvxMainFrame::OnCancelStartWait);
-    AddMessage(kMsgAcquisitionError, &CMvxMainFrame::OnAcquisitionError);
-    AddMessage(kMsgAcquisitionEnd, &CMvxMainFrame::OnAcquisitionEnd);
+    // The ends of acquisition have their one registration with the analog output commands too,
+    // which hand them to the output while it runs.
 }
 
 bool CMvxMainFrame::SaveOpenConditionFirst() {

@@ -50,10 +50,10 @@ void CMvxApp::AddMenuItems(CMenu* menu) {
     // The data toolbar's toggle exists only with a button for that bar.
     bool hasDataButton = false;
     for (const DataToolButton& button : dataToolButtons)
-        hasDataButton = hasDataButton || button.toggleCommand == kCmdDataBar;
-    if (ToolBarLayoutRow* row = FindLayoutRowByCommand(toolBarLayout, kCmdDataBar)) {
+        hasDataButton = hasDataButton || button.toggleCommand == kCmdToggleDataBar;
+    if (ToolBarLayoutRow* row = FindLayoutRowByCommand(toolBarLayout, kCmdToggleDataBar)) {
         if (hasDataButton)
-            Append(Sub(display, 23), {kCmdDataBar, 40124}, MF_STRING | MF_CHECKED);
+            Append(Sub(display, 23), {kCmdToggleDataBar, 40124}, MF_STRING | MF_CHECKED);
         else
             row->visible = 0;
     }

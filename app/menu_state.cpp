@@ -146,14 +146,14 @@ void CMvxApp::RebuildUserViewItems() {
 void CMvxApp::UpdateToolBarToggleChecks(CCmdUI* cmdUI) {
     const int id = static_cast<int>(cmdUI->m_nID);
     switch (id) {
-        case kCmdFileBar:
-        case kCmdGroupBar:
-        case kCmdMainBar:
-        case kCmdTimeBar:
-        case kCmdViewBar:
-        case kCmdViewEditBar:
-        case kCmdScaleBar:
-        case kCmdDataBar:
+        case kCmdToggleFileBar:
+        case kCmdToggleGroupBar:
+        case kCmdToggleMainBar:
+        case kCmdToggleTimeBar:
+        case kCmdToggleViewBar:
+        case kCmdToggleViewEditBar:
+        case kCmdToggleScaleBar:
+        case kCmdToggleDataBar:
             if (const ToolBarLayoutRow* row = FindLayoutRowByCommand(toolBarLayout, id))
                 cmdUI->SetCheck(row->visible != 0 ? 1 : 0);
             break;

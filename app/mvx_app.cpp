@@ -121,7 +121,7 @@ void CMvxApp::SelectResourceIds() {
 }
 
 void CMvxApp::AddDataToolButtons() {
-    dataToolButtons.push_back({kCmdDataBar, kCmdCursorPeak, kIdBitmapCursorPeak, 0, 0, 0, 50, 100});
+    dataToolButtons.push_back({kCmdToggleDataBar, kCmdCursorPeak, kIdBitmapCursorPeak, 0, 0, 0, 50, 100});
 }
 
 std::unique_ptr<CFrameWnd> CMvxApp::CreateMainFrame() {

@@ -12,15 +12,16 @@
 #include "app/mvx_main_frame.h"
 #include "app/overwrite_confirm_dlg.h"
 #include "controls/folder_browser.h"
+#include "data/condition/ty_group_rows.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "graph/core/data_print_job.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/output_notices.h"
 #include "graph/core/view_record.h"
 #include "graph/core/view_set.h"
-#include "graph/timeseries/ty_channel.h"
 #include "manager/state_flags.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
@@ -90,8 +91,9 @@ void CMvxMainFrame::OnDataPrint() {
 void CMvxMainFrame::OnDataLongPrint() {
     CMvxApp* app = GetMvxApp();
     if (!DataOpen(app)) return;
-    // The graph asks for the scales and prints itself; a graph without a long-paper print
-    // ignores the request.
+    // Only a kind with a strip print is asked; the graph asks for the scales and prints itself.
+    const GraphKindDescriptor* shown = FindShownKind(app->currentViewSet->GetCurrentView());
+    if (shown == nullptr || shown->longPaperMode < 0) return;
     Send(app->currentViewSet, m_hWnd, kNoticeLongPaperPrint, 0, 0);
 }
 

@@ -16,21 +16,22 @@ struct LayoutDefault {
 };
 
 constexpr LayoutDefault kLayout[] = {
-    {kCmdFileBar, 154, 1, {668, 42, 981, 68}, "FileToolBarRect"},
-    {kCmdGroupBar, 155, 1, {2, 66, 208, 92}, "GroupToolBarRect"},
-    {kCmdMainBar, 128, 1, {2, 42, 267, 68}, "MainToolBarRect"},
-    {kCmdTimeBar, 153, 1, {265, 42, 670, 68}, "TimeToolBarRect"},
-    {kCmdViewBar, 199, 1, {206, 66, 441, 92}, "ViewToolBarRect"},
-    {kCmdViewEditBar, 201, 1, {439, 66, 748, 92}, "ViewEditToolBarRect"},
-    {kCmdScaleBar, 244, 1, {746, 66, 947, 92}, "MagnifyGraphToolBarRect"},
-    {kCmdDataBar, -1, 1, {746, 66, 947, 92}, "DataToolBarRect"},
+    {kCmdToggleFileBar, 154, 1, {668, 42, 981, 68}, "FileToolBarRect"},
+    {kCmdToggleGroupBar, 155, 1, {2, 66, 208, 92}, "GroupToolBarRect"},
+    {kCmdToggleMainBar, 128, 1, {2, 42, 267, 68}, "MainToolBarRect"},
+    {kCmdToggleTimeBar, 153, 1, {265, 42, 670, 68}, "TimeToolBarRect"},
+    {kCmdToggleViewBar, 199, 1, {206, 66, 441, 92}, "ViewToolBarRect"},
+    {kCmdToggleViewEditBar, 201, 1, {439, 66, 748, 92}, "ViewEditToolBarRect"},
+    {kCmdToggleScaleBar, 244, 1, {746, 66, 947, 92}, "MagnifyGraphToolBarRect"},
+    {kCmdToggleDataBar, -1, 1, {746, 66, 947, 92}, "DataToolBarRect"},
     {-1, 156, 0, {2, 90, 323, 116}, "OutputToolBarRect"},
 };
 
 // The rectangles are read and written in this order of toggle commands, then the
 // analog-output bar by its resource.
-constexpr int kRectOrder[] = {kCmdMainBar, kCmdTimeBar,     kCmdFileBar,  kCmdGroupBar,
-                              kCmdViewBar, kCmdViewEditBar, kCmdScaleBar, kCmdDataBar};
+constexpr int kRectOrder[] = {kCmdToggleMainBar,  kCmdToggleTimeBar, kCmdToggleFileBar,
+                              kCmdToggleGroupBar, kCmdToggleViewBar, kCmdToggleViewEditBar,
+                              kCmdToggleScaleBar, kCmdToggleDataBar};
 constexpr int kOutputBarResource = 156;
 
 constexpr const char* kSectionFile = "File";

@@ -9,6 +9,7 @@
 #include "graph/core/display_notice.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/multi_view.h"
+#include "graph/core/notice_codes.h"
 #include "manager/state_flags.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/image_dc.h"
@@ -26,30 +27,30 @@ struct NoticeMessage {
     bool keepsLParam;
 };
 constexpr NoticeMessage kNoticeMessages[] = {
-    {0x408, 10, false}, {0x409, 11, true}, {0x40A, 12, true}, {0x40B, 13, false}, {0x40E, 26, false},
-    {0x40F, 27, false}, {0x420, 70, true}, {0x421, 71, true}, {0x42B, 76, true},  {0x434, 88, true},
+    {kMsgTyRangeMoved, kNoticeTyRangeMoved, false},  {kMsgPaneTimePosition, kNoticeFftFrame, true},
+    {kMsgTimeRange, kNoticeFftWindow, true},         {kMsgContourTimeRange, kNoticeContourRange, false},
+    {kMsgTyDragEnded, kNoticeTyDragEnded, false},    {kMsgContourDragEnded, kNoticeContourDragEnded, false},
+    {kMsgTrackingRange, kNoticeTrackingRange, true}, {kMsgTrackingDragEnded, kNoticeTrackingDragEnded, true},
+    {kMsgCursorSync, kNoticeCursorSync, true},       {kMsgAllViews, kNoticeAllViews, true},
 };
 
-// A group of side-panel controls: its first id, how many, whether they are spins, the
-// message number and whether the frame redraws afterwards.
+// A group of side-panel controls: its first id, how many, whether they are spins and whether
+// the frame redraws afterwards. The message is the group's side-control code.
 struct PanelGroup {
     UINT first;
     int count;
     bool spin;
-    UINT message;
     bool redraw;
 };
 constexpr PanelGroup kPanelGroups[] = {
-    {5100, 4, false, 1124, true},  {5105, 4, true, 1129, true},   {5110, 4, true, 1134, false},
-    {5115, 4, false, 1139, false}, {5120, 4, false, 1144, false}, {5125, 4, true, 1149, false},
-    {5130, 4, false, 1154, false}, {5135, 4, false, 1159, false}, {5140, 4, false, 1164, false},
-    {5145, 4, true, 1169, false},  {5150, 4, true, 1174, false},  {5155, 4, true, 1179, false},
-    {5200, 1, false, 1224, true},  {5205, 1, true, 1229, true},   {5210, 1, false, 1234, false},
-    {5215, 1, true, 1239, false},  {5220, 1, true, 1244, false},  {5300, 1, true, 1324, false},
-    {5305, 1, false, 1329, false}, {5310, 1, false, 1334, false}, {5315, 1, true, 1339, false},
-    {5320, 1, false, 1344, false}, {5325, 1, false, 1349, false}, {5330, 1, true, 1354, true},
-    {5335, 1, false, 1359, true},  {5340, 1, true, 1364, false},  {5400, 1, false, 1424, false},
-    {5500, 4, true, 1474, false},  {5505, 4, false, 1479, false},
+    {5100, 4, false, true},  {5105, 4, true, true},   {5110, 4, true, false},  {5115, 4, false, false},
+    {5120, 4, false, false}, {5125, 4, true, false},  {5130, 4, false, false}, {5135, 4, false, false},
+    {5140, 4, false, false}, {5145, 4, true, false},  {5150, 4, true, false},  {5155, 4, true, false},
+    {5200, 1, false, true},  {5205, 1, true, true},   {5210, 1, false, false}, {5215, 1, true, false},
+    {5220, 1, true, false},  {5300, 1, true, false},  {5305, 1, false, false}, {5310, 1, false, false},
+    {5315, 1, true, false},  {5320, 1, false, false}, {5325, 1, false, false}, {5330, 1, true, true},
+    {5335, 1, false, true},  {5340, 1, true, false},  {5400, 1, false, false}, {5500, 4, true, false},
+    {5505, 4, false, false},
 };
 
 const PanelGroup* FindPanelGroup(UINT id) {
@@ -98,7 +99,7 @@ CMvxView::CMvxView() {
             notice.lParam = entry.keepsLParam ? l : 0;
             CViewSet* viewSet = GetMvxApp()->currentViewSet;
             viewSet->BroadcastNotice(notice);
-            if (entry.message == 0x434) viewSet->PostDataEvent(notice);
+            if (entry.message == kMsgAllViews) viewSet->PostDataEvent(notice);
             return LRESULT{0};
         });
     }
@@ -225,7 +226,7 @@ void CMvxView::ForwardPanel(UINT id, LPARAM lParam) {
     CViewGraph* view = GetMvxApp()->currentViewSet->GetCurrentView();
     const WPARAM viewType = view != nullptr ? static_cast<WPARAM>(view->GetViewType()) : 0;
     const WPARAM index = group->count > 1 ? static_cast<WPARAM>(id - group->first) << 16 : 0;
-    Forward(group->message, viewType + index, lParam);
+    Forward(SideControlCode(group->first), viewType + index, lParam);
     if (group->redraw) SendToFrame(kMsgRefresh);
 }
 

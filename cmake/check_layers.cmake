@@ -1,7 +1,9 @@
 # Fails when a source includes a header of a library above its own, or when Qt is included
 # outside platform/qt. Inside a library the sub-folders are layers too: data/util, data/files and
 # data/condition in that order, and graph/core below the graph families (graph/timeseries,
-# graph/spectrum, ...), of which none includes another. Run as a build step (target
+# graph/spectrum, ...), of which none includes another; above graph/ only graph/core and the
+# families' one registration are seen, so a family plugs in without the layers above naming
+# it. Run as a build step (target
 # check_layers) so an upward dependency is a build error as soon as it is written.
 # Usage: cmake -DROOT=<source folder> -P check_layers.cmake
 
@@ -50,6 +52,9 @@ foreach(folder IN LISTS order)
                     list(FIND allowed ${top} ok)
                     if(ok EQUAL -1)
                         string(APPEND errors "  ${rel}: includes ${top}/${restPath}, a library above it\n")
+                    elseif(top STREQUAL "graph" AND NOT folder STREQUAL "graph" AND restPath MATCHES "^([a-z_]+)/"
+                           AND NOT CMAKE_MATCH_1 STREQUAL graph_base)
+                        string(APPEND errors "  ${rel}: ${folder} includes the family graph/${restPath}\n")
                     elseif(top STREQUAL "platform" AND NOT inGui AND restPath MATCHES "^(qt|gui)/"
                            AND guiUser EQUAL -1)
                         string(APPEND errors "  ${rel}: ${folder} includes ${top}/${restPath}, the platform's GUI half\n")

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/condition/amp_ids.h"
+#include "data/condition/ty_group_rows.h"
 #include "data/util/channel_id.h"
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
@@ -189,7 +190,7 @@ void CLxDataManager::FormatTriggerTable(std::string& out, const TrigCond& trigge
 
 void CLxDataManager::FormatTYGroupTable(std::string& out, const TYGroup& group) {
     out += "Channel\tMin\tMax\tScale\tColor\tStyle\tWidth\n";
-    const int n = std::clamp(+group.numOfYChan, 0, TYGroup::kMaxChannels);
+    const int n = TyGroupRows(group);
     for (int j = 0; j < n; ++j) {
         const TYGroupChan& e = group.yChan[j];
         AddRow(out, {ChannelName(e.channel), Format("%g", e.dispRangeMin), Format("%g", e.dispRangeMax),

@@ -1,6 +1,5 @@
 // Dialog templates of the application: the about box (100).
 #include "platform/gui/dialog_template.h"
-#include "res/bar_settings_dialog.h"
 #include "res/condition_dialogs.h"
 #include "res/data_file_list_dialog.h"
 #include "res/display_dialogs.h"
@@ -30,7 +29,6 @@ const DlgTemplate kDialogs[] = {
 
 void RegisterDialogs() {
     plat::RegisterDialogTemplates(kDialogs, std::size(kDialogs));
-    plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
     RegisterGraphSettingsTemplates();
     RegisterConditionDialogs();
     std::size_t printCount = 0;

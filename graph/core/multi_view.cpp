@@ -4,6 +4,7 @@
 
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/notice_codes.h"
 #include "manager/view_types.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
@@ -11,11 +12,9 @@
 namespace {
 
 // Side-panel controls of a pane; the pane's index is in the high word of wParam.
-constexpr UINT kPanelCodes[] = {0x464, 0x469, 0x46E, 0x473, 0x478, 0x47D, 0x482,
-                                0x487, 0x48C, 0x491, 0x496, 0x49B, 0x5C2, 0x5C7};
-
 bool IsPanelCode(UINT code) {
-    return std::find(std::begin(kPanelCodes), std::end(kPanelCodes), code) != std::end(kPanelCodes);
+    return std::any_of(std::begin(kPaneSideControlIds), std::end(kPaneSideControlIds),
+                       [code](UINT id) { return SideControlCode(id) == code; });
 }
 
 CGraphSettingsBlocks* BlocksOf(CGraph2D* pane) {

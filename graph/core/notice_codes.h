@@ -19,12 +19,16 @@ inline constexpr UINT kNoticeDisplayChanged = 8;     // display settings confirm
 inline constexpr UINT kNoticeTimePosition = 9;       // wParam the address of the time (double, ms)
 
 // Relayed from the view's own messages: wParam and lParam as the message had them.
-inline constexpr UINT kNoticeTyRangeMoved = 10;   // wParam the range record; lParam 0
-inline constexpr UINT kNoticeFftFrame = 11;       // wParam the time position, lParam the channel id
-inline constexpr UINT kNoticeFftWindow = 12;      // wParam {timeBarOff, rangeStart, rangeEnd}
-inline constexpr UINT kNoticeContourRange = 13;   // wParam the range record; lParam 0
-inline constexpr UINT kNoticeTrackingRange = 70;  // lParam the range record
-inline constexpr UINT kNoticeCursorSync = 76;     // wParam the CursorSyncRecord
+inline constexpr UINT kNoticeTyRangeMoved = 10;       // wParam the range record; lParam 0
+inline constexpr UINT kNoticeFftFrame = 11;           // wParam the time position, lParam the channel id
+inline constexpr UINT kNoticeFftWindow = 12;          // wParam {timeBarOff, rangeStart, rangeEnd}
+inline constexpr UINT kNoticeContourRange = 13;       // wParam the range record; lParam 0
+inline constexpr UINT kNoticeTyDragEnded = 26;        // wParam the range record; lParam 0
+inline constexpr UINT kNoticeContourDragEnded = 27;   // wParam the range record; lParam 0
+inline constexpr UINT kNoticeTrackingRange = 70;      // lParam the range record
+inline constexpr UINT kNoticeTrackingDragEnded = 71;  // lParam the range record
+inline constexpr UINT kNoticeCursorSync = 76;         // wParam the CursorSyncRecord
+inline constexpr UINT kNoticeAllViews = 88;           // to every pane of the current view, then to every view
 
 inline constexpr UINT kNoticePaneSelected = 14;           // a pane of a multi view was selected
 inline constexpr UINT kNoticeDataSwitched = 15;           // data reloaded after a file switch
@@ -110,6 +114,20 @@ inline constexpr UINT kMouseLeftUp = 0x202;
 inline constexpr UINT kNoticeLeftDown = 0x411;   // wParam not 0: a pane drag may start
 inline constexpr UINT kNoticeRightDown = 0x412;  // wParam 1
 inline constexpr UINT kNoticeLeftUp = 0x41B;
+
+// Side-panel controls. A control's id is its kind's base id plus the pane position (0 in a whole
+// view); the host view hands its changes to the graphs as the notice of its kind, which lies as
+// far above 0x464 as the base id above 5100, except that the kinds from 5500 on start at 0x5C2.
+// wParam: the pane position in the high word, the view type in the low byte; lParam: a spin's
+// delta, 0 for a combo.
+constexpr UINT SideControlCode(UINT baseId) {
+    return baseId >= 5500 ? 0x5C2 + (baseId - 5500) : 0x464 + (baseId - 5100);
+}
+// The base ids of the controls beside a multi view's panes: 5100 to 5155 in steps of 5, 5500 and
+// 5505. Each kind has four ids, one per pane of a row.
+inline constexpr UINT kPaneSideControlIds[] = {5100, 5105, 5110, 5115, 5120, 5125, 5130,
+                                               5135, 5140, 5145, 5150, 5155, 5500, 5505};
+inline constexpr int kPaneSideControlCount = 4;
 
 // Side-panel controls of the main T-Y view: wParam low byte the view type (0), lParam the
 // spin delta or 0.

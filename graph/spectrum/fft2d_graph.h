@@ -16,6 +16,7 @@
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/host_messages.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/plot_axis.h"
 #include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
@@ -43,7 +44,10 @@ enum Fft2DSideControl {
     kSideCount
 };
 constexpr UINT kSideControlBaseId = 5110;
-constexpr UINT kSideControlCodes[kSideCount] = {0x46e, 0x473, 0x478, 0x47d, 0x482, 0x487};
+constexpr UINT kSideControlCodes[kSideCount] = {
+    SideControlCode(kSideControlBaseId),      SideControlCode(kSideControlBaseId + 5),
+    SideControlCode(kSideControlBaseId + 10), SideControlCode(kSideControlBaseId + 15),
+    SideControlCode(kSideControlBaseId + 20), SideControlCode(kSideControlBaseId + 25)};
 
 // Cursor moves exchanged with other graphs: cursor index[i] is at position[i] Hz, i < count.
 // (CursorSyncRecord, graph/core/cursor_sync_record.h)

@@ -120,3 +120,6 @@ class CGraphSettingsDlg;
 // the graph's parameter lock; nothing for a null record, so the dialog does not open.
 void SetFftSettings(CGraphSettingsDlg& dialog, SpectrumGraphSettings* record, int graphKind, int initialTab,
                     int monitoring, int stateBit20, int parameterLock, int stateBit80);
+
+// Makes the four pages' templates findable by the dialog; the family does it when it registers.
+void RegisterFftSettingsTemplates();

@@ -90,6 +90,8 @@ void SetFftSettings(CGraphSettingsDlg& dialog, SpectrumGraphSettings* record, in
 }
 
 void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
+    RegisterFftSettingsTemplates();
+
     GraphKindDescriptor fft3d;
     fft3d.kind = kViewFft3D;
     fft3d.view = true;

@@ -1,6 +1,6 @@
 // CBarGraphDlg: the modal dialog 174 "バーグラフ設定" that edits a copy of the bar graph's
-// settings block: the bar, alarm and zero colours, peak hold and the page shown. Its template
-// (res/) is registered by the application; without it the dialog does not open.
+// settings block: the bar, alarm and zero colours, peak hold and the page shown. The family
+// registers its template; without it the dialog does not open.
 // User-interface thread only.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "platform/gui/dialog.h"
 
 class CViewSet;
+struct DlgTemplate;
 
 constexpr UINT kBarGraphDlgId = 174;
 // Controls of the template.
@@ -19,6 +20,8 @@ constexpr int kBarDlgBarColor = 1459;  // colour swatches (window class "ColorCt
 constexpr int kBarDlgAlarmColor = 1160;
 constexpr int kBarDlgZeroColor = 1161;
 constexpr int kBarDlgPeakHold = 1888;
+
+const DlgTemplate& GetBarGraphDlgTemplate();
 
 class CBarGraphDlg : public CDialog {
 public:

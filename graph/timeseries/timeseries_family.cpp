@@ -10,8 +10,11 @@
 #include "graph/timeseries/bar_settings_dialog.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_graph.h"
+#include "graph/timeseries/ty_graph_services.h"
+#include "graph/timeseries/ty_print_job.h"
 #include "graph/timeseries/ty_settings_pages.h"
 #include "manager/view_types.h"
+#include "platform/gui/dialog_template.h"
 
 namespace {
 
@@ -31,9 +34,29 @@ bool SetUpTyPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& request
     return true;
 }
 
+// Notices 38 and 39 of the T-Y graphs: the long-paper print job. A failed document has already
+// been reported to the user by the print itself.
+class LongPaperPrinter : public CTyLongPaperPrinter {
+public:
+    void PrintWithDialog(const TyGraphSettings& settings, const char* title) override {
+        RunTyLongPaperPrint(&settings, title);
+    }
+    void PrintWithScales(const TyGraphSettings& settings, double xScale, double yScale, const char* title,
+                         GraphErrorRecord*) override {
+        PrintTyLongPaper(&settings, title, xScale, yScale);
+    }
+};
+
+LongPaperPrinter g_longPaperPrinter;
+
 }  // namespace
 
 void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
+    RegisterTySettingsTemplates();
+    plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
+    // A printer someone set already (a test's) stays.
+    if (GetTyLongPaperPrinter() == nullptr) SetTyLongPaperPrinter(&g_longPaperPrinter);
+
     constexpr SliderRule kGraphTime{SliderStep::kGraph};
 
     GraphKindDescriptor mainTy;

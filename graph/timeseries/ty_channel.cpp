@@ -21,8 +21,3 @@ bool FindTyChannel(CDataManager* manager, int channelId, TyChannel* out) {
 TYGroup* FindTyGroup(CDataManager* manager, int groupIndex) {
     return manager ? manager->GetTYGroup(groupIndex) : nullptr;
 }
-
-int TyGroupRows(const TYGroup& group) {
-    if (group.numOfYChan < 0) return 0;
-    return group.numOfYChan < TYGroup::kMaxChannels ? group.numOfYChan : TYGroup::kMaxChannels;
-}

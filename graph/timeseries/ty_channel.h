@@ -3,6 +3,7 @@
 // information. User-interface thread.
 #pragma once
 
+#include "data/condition/ty_group_rows.h"
 #include "manager/data_manager.h"
 
 struct TyChannel {
@@ -19,5 +20,3 @@ struct TyChannel {
 bool FindTyChannel(CDataManager* manager, int channelId, TyChannel* out);
 // The group at the index of the graph's settings, or null.
 TYGroup* FindTyGroup(CDataManager* manager, int groupIndex);
-// The rows in use, never more than the group holds.
-int TyGroupRows(const TYGroup& group);

@@ -141,7 +141,8 @@ int CTyEngine::OnMessage(const DisplayNotice& notice) {
     switch (notice.code) {
         case kMouseLeftDown:
         case kNoticeLeftDown:
-            if (Monitoring() || IsTyMagnifyMode() || GetKeyState(VK_CONTROL) < 0) return 0;
+            // The frame's magnify mode locks the input: the press draws the zoom rectangle instead.
+            if (Monitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0) return 0;
             cursors_.BeginDrag(NoticePoint(notice));
             return 0;
         case kMouseLeftUp:

@@ -43,7 +43,10 @@ UINT CTyGraph::EngineControlId(int slot) {
 }
 
 int CTyGraph::EngineControlSlot(const DisplayNotice& notice) {
-    static constexpr UINT kCodes[5] = {0x464, 0x469, 0x48C, 0x491, 0x496};
+    static constexpr UINT kCodes[5] = {SideControlCode(kTyPaneTimeDivCombo), SideControlCode(kTyPaneTimeSpin),
+                                       SideControlCode(kTyPaneChannelCombo),
+                                       SideControlCode(kTyPaneChannelSpin),
+                                       SideControlCode(kTyPaneRangeSpin)};
     for (int slot = 0; slot < 5; ++slot) {
         if (notice.code != kCodes[slot]) continue;
         const bool ours = (notice.wParam & 0xFF) == kMultiViewType &&

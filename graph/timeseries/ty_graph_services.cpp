@@ -4,7 +4,6 @@ namespace {
 
 CTyCursorEuLink* g_cursorEuLink = nullptr;
 CTyLongPaperPrinter* g_longPaperPrinter = nullptr;
-bool g_magnifyMode = false;
 
 }  // namespace
 
@@ -22,12 +21,4 @@ CTyLongPaperPrinter* GetTyLongPaperPrinter() {
 
 void SetTyLongPaperPrinter(CTyLongPaperPrinter* printer) {
     g_longPaperPrinter = printer;
-}
-
-bool IsTyMagnifyMode() {
-    return g_magnifyMode;
-}
-
-void SetTyMagnifyMode(bool on) {
-    g_magnifyMode = on;
 }

@@ -1,7 +1,7 @@
 // What the T-Y graphs ask of the program around them, reached through small interfaces that the
-// application sets: the open cursor engineering-unit dialog, the long-paper printing of a T-Y
-// graph and the frame's magnify mode. Null interfaces (the defaults) mean "closed", "not
-// available" and "off". The application owns the objects behind them. User-interface thread.
+// application or the family sets: the open cursor engineering-unit dialog and the long-paper
+// printing of a T-Y graph (the family's own print job, set when the family registers). Null
+// interfaces mean "closed" and "not available". User-interface thread.
 #pragma once
 
 #include "graph/timeseries/ty_graph_settings.h"
@@ -38,7 +38,3 @@ struct TyPrintScales {
     double xScale = 0.0;
     double yScale = 0.0;
 };
-
-// The frame's magnify mode: while it is on, left-button presses zoom instead of taking a cursor.
-bool IsTyMagnifyMode();
-void SetTyMagnifyMode(bool on);

@@ -91,3 +91,6 @@ class CGraphSettingsDlg;
 // null record, so the dialog does not open).
 void SetTySettings(CGraphSettingsDlg& dialog, TyGraphSettings* record, int graphKind, int initialTab,
                    int monitoring);
+
+// Makes the three pages' templates findable by the dialog; the family does it when it registers.
+void RegisterTySettingsTemplates();

@@ -13,6 +13,7 @@
 #include "app_fixture.h"
 #include "data/condition/amp_ids.h"
 #include "data/util/error_codes.h"
+#include "graph/core/host_messages.h"
 #include "manager/analog_output.h"
 #include "manager/state_flags.h"
 #include "platform/gui/win_app.h"
@@ -319,6 +320,30 @@ TEST_F(AnalogOutputCmds, TheOutputMonitorsThreadsEndingEndTheOutput) {
     EXPECT_EQ(State(), kStateConditionOpen);
     EXPECT_EQ(Manager().GetDeviceThread(), nullptr);
     EXPECT_FALSE(Shown(frame->m_wndOutputBar));
+}
+
+// One registration takes the ends of acquisition: while the output plays they end the output,
+// otherwise they stop the monitor.
+TEST_F(AnalogOutputCmds, TheEndsOfAcquisitionEndTheOutputWhileItPlaysElseTheMonitor) {
+    OpenPlayableCondition("OUT");
+    plat::ScopedDialogResponder dialogs;
+    plat::ScopedMessageBoxResponder boxes;
+    dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    for (UINT message : {kMsgAcquisitionEnd, kMsgAcquisitionError}) {
+        SCOPED_TRACE(message);
+        Command(32872);
+        ASSERT_NE(State() & kStateMonitoring, 0);
+        frame->SendMessage(message);
+        EXPECT_EQ(State() & kStateMonitoring, 0);
+        EXPECT_EQ(Output(), 0);
+
+        Command(32931);
+        ASSERT_EQ(Output(), 1);
+        frame->SendMessage(message);
+        EXPECT_EQ(Output(), 0);
+        EXPECT_EQ(State() & (kStateMonitoring | kStateAnalogOutput), 0);
+        EXPECT_FALSE(Shown(frame->m_wndOutputBar));
+    }
 }
 
 TEST_F(AnalogOutputCmds, FileExitEndsARunningOutputFirst) {

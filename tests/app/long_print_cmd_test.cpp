@@ -1,5 +1,6 @@
 // Data > long-paper print through the real frame: the T-Y view of a recorded file asks for its
-// scales and prints its strip into a PDF file; without open data the command does nothing.
+// scales and prints its strip into a PDF file; without open data, or on a view without a strip
+// print, the command does nothing.
 #include <string>
 
 #include "graph/core/long_print_dlg.h"
@@ -60,6 +61,11 @@ TEST_F(LongPrintCommand, TheTyViewOfARecordedFilePrintsItsStripAtTheChosenScales
     const std::string bytes = mvxtest::ReadBytes(pdf);
     EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
     EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
+
+    // The bar graph has no strip print: nothing is asked.
+    views.SetCurrentView(views.FindView(kViewBarGraph, nullptr, 0));
+    Command(32824);
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

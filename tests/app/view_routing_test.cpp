@@ -8,7 +8,6 @@
 #include "app_fixture.h"
 #include "fake_view_graph.h"
 #include "graph/core/graph_context.h"
-#include "graph/timeseries/ty_graph_services.h"
 #include "manager/state_flags.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/menu.h"
@@ -106,11 +105,9 @@ TEST_F(ViewRoutingTest, TheGraphsFollowTheMagnifyModeBeforeAPressReachesThem) {
     app.zoomMode = 1;
     plat::ScopedTrackerResponder band([](POINT, POINT*) { return false; });
     plat::DispatchQueuedMessage(view.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, kPoint);
-    EXPECT_TRUE(IsTyMagnifyMode());
     EXPECT_EQ(GetGraphAppSettings().inputLock, 1);
     app.zoomMode = 0;
     plat::DispatchQueuedMessage(view.m_hWnd, WM_MOUSEMOVE, 0, kPoint);
-    EXPECT_FALSE(IsTyMagnifyMode());
     EXPECT_EQ(GetGraphAppSettings().inputLock, 0);
 }
 

@@ -37,8 +37,9 @@ check_tree(allowed ""
     graph/core/a.cpp graph/core/b.h
     graph/timeseries/a.cpp graph/core/b.h
     graph/timeseries/b.cpp graph/timeseries/c.h
-    res/a.cpp graph/spectrum/b.h
+    res/a.cpp graph/core/b.h
     app/a.cpp res/b.h
+    app/b.cpp graph/graph_families.h
     data/condition/a.cpp data/files/b.h
     data/files/a.cpp data/util/b.h)
 check_tree(core_includes_family "graph/core includes the family graph/spectrum/fft2d_graph.h"
@@ -47,6 +48,10 @@ check_tree(family_includes_family "the family graph/timeseries includes another 
     graph/timeseries/ty_csv_export.cpp graph/spectrum/x.h)
 check_tree(new_family_includes_family "the family graph/tracking includes another family, graph/crosschannel/y.h"
     graph/tracking/a.cpp graph/crosschannel/y.h)
+check_tree(res_includes_family "res/a.cpp: res includes the family graph/spectrum/b.h"
+    res/a.cpp graph/spectrum/b.h)
+check_tree(app_includes_family "app/a.cpp: app includes the family graph/timeseries/c.h"
+    app/a.cpp graph/timeseries/c.h)
 check_tree(graph_includes_res "graph/core/a.cpp: includes res/resources.h, a library above it"
     graph/core/a.cpp res/resources.h)
 check_tree(condition_includes_res "condition/a.cpp: includes res/resources.h, a library above it"

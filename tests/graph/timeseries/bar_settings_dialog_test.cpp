@@ -15,7 +15,6 @@
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
-#include "res/bar_settings_dialog.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ class BarSettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(RegisterColorCtrlClass());
-        plat::RegisterDialogTemplates(&GetBarGraphDlgTemplate(), 1);
         ASSERT_TRUE(host.Create("host", 0, RECT{0, 0, 1000, 700}, nullptr));
         views.SetHostView(&host);
         views.CreateDefaultViews();

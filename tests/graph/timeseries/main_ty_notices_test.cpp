@@ -3,6 +3,7 @@
 // range bar, the time position, the print requests, the zoom state and the time range.
 #include <gtest/gtest.h>
 
+#include "graph/core/graph_context.h"
 #include "graph/core/notice_codes.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
@@ -118,10 +119,13 @@ TEST_F(MainNotices, PressesThatTakeNoCursor) {
         graph.OnMessage(Mouse(kMouseLeftDown, X(1000.0), y));
         EXPECT_FALSE(graph.IsDragging());
     }
-    SetTyMagnifyMode(true);
+    GraphAppSettings locked = GetGraphAppSettings();
+    locked.inputLock = 1;  // the frame's magnify mode
+    SetGraphAppSettings(locked);
     graph.OnMessage(Mouse(kMouseLeftDown, X(1000.0), y));
     EXPECT_FALSE(graph.IsDragging());
-    SetTyMagnifyMode(false);
+    locked.inputLock = 0;
+    SetGraphAppSettings(locked);
     dm.SetStateFlags(dm.GetStateFlags() | kStateMonitoring);
     graph.OnMessage(Mouse(kMouseLeftDown, X(1000.0), y));
     EXPECT_FALSE(graph.IsDragging());
@@ -169,6 +173,8 @@ struct FakePrinter : CTyLongPaperPrinter {
 };
 
 TEST_F(MainNotices, PrintRequestsGoToTheLongPaperPrinter) {
+    CTyLongPaperPrinter* const programPrinter = GetTyLongPaperPrinter();
+    SetTyLongPaperPrinter(nullptr);
     EXPECT_EQ(graph.HandleNotice(Notice(kNoticeLongPaperPrint)), 0);  // no printer: nothing
     FakePrinter printer;
     SetTyLongPaperPrinter(&printer);
@@ -181,7 +187,7 @@ TEST_F(MainNotices, PrintRequestsGoToTheLongPaperPrinter) {
     EXPECT_EQ(graph.GetError()->code, 0x200);
     EXPECT_EQ(printer.titles, (std::vector<std::string>{"ﾒｲﾝTY 長尺紙印刷", "ﾒｲﾝTY 長尺紙印刷"}));
     EXPECT_EQ(printer.scales, (std::pair<double, double>{2.5, 1.0}));
-    SetTyLongPaperPrinter(nullptr);
+    SetTyLongPaperPrinter(programPrinter);
 }
 
 TEST_F(MainNotices, ZoomStateAndTimeRange) {

@@ -1,7 +1,6 @@
-#include "res/bar_settings_dialog.h"
-
 #include "graph/timeseries/bar_settings_dialog.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
 
