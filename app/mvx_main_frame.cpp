@@ -34,6 +34,8 @@ CMvxMainFrame::CMvxMainFrame() {
     AddDisplayCommands();
     AddAnalogOutputCommands();
     AddDoveCommands();
+    AddTextImportCommands();
+    AddLxDataCopyCommands();
 }
 
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
