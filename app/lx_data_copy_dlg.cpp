@@ -44,7 +44,8 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 
 std::string TrimRight(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
     return text;
 }
@@ -136,7 +137,8 @@ void CLxDataCopyDlg::InitControls() {
     CLX01& recorder = Recorder();
     if (!recorder.Reset()) return;
     columnsMade = false;
-    if (images_.Create(kIdLxSourceTreeBitmap, 16, 5, RGB(0, 0, 128))) tree.SetImageList(&images_, TVSIL_NORMAL);
+    if (images_.Create(kIdLxSourceTreeBitmap, 16, 5, RGB(0, 0, 128)))
+        tree.SetImageList(&images_, TVSIL_NORMAL);
     {
         CWaitCursor wait;
         FillSourceTree(sourceMedia);
@@ -158,8 +160,8 @@ void CLxDataCopyDlg::InitControls() {
     SetWindowText("アナログ出力ファイル選択");
     CLxDataManager* current = GetMvxApp()->currentDataManager;
     // A template is not played, and without a condition nothing is.
-    Enable(kIdLxStart, (current->GetStateFlags() & kStateConditionOpen) != 0 &&
-                           current->GetCondFileExtString() != "MXT");
+    Enable(kIdLxStart,
+           (current->GetStateFlags() & kStateConditionOpen) != 0 && current->GetCondFileExtString() != "MXT");
 }
 
 void CLxDataCopyDlg::FillSourceTree(int media) {
@@ -173,7 +175,8 @@ void CLxDataCopyDlg::FillSourceTree(int media) {
     const int current = recorder.GetCurrentMedia();
     const std::uint8_t* entries = nullptr;
     std::uint16_t count = 0;
-    if ((current == kMediaMo || current == kMediaPcCard) && recorder.GetDirectory(current, &entries, &count) > 0) {
+    if ((current == kMediaMo || current == kMediaPcCard) &&
+        recorder.GetDirectory(current, &entries, &count) > 0) {
         HTREEITEM item = tree.InsertItem(current == kMediaMo ? "LX MO" : "LX PCｶｰﾄﾞ", 1, 1);
         tree.SetItemData(item, static_cast<DWORD_PTR>(current));
         const bool onMedia = media == kMediaMo || media == kMediaPcCard;
@@ -241,8 +244,8 @@ void CLxDataCopyDlg::ListFiles(int media, const std::string& folder) {
         const std::uint8_t* e = entries + kEntrySize * i;
         if (e[0] != kKindFile) continue;
         char date[64];
-        std::snprintf(date, sizeof date, "%d/%02d/%02d %02d:%02d:%02d", e[12] | e[13] << 8, e[14], e[15], e[16],
-                      e[17], e[18]);
+        std::snprintf(date, sizeof date, "%d/%02d/%02d %02d:%02d:%02d", e[12] | e[13] << 8, e[14], e[15],
+                      e[16], e[17], e[18]);
         const int item = list.InsertItem(row++, EntryName(e));
         list.SetItemText(item, 1, date);
         list.SetItemText(item, 2, std::to_string(static_cast<std::int32_t>(Le32(e + 20))));
@@ -398,11 +401,11 @@ void CLxDataCopyDlg::OnCopy() {
         if (recorder.CopyFile(source, sourceFolder.c_str(), name.c_str(), destination, destFolder.c_str(),
                               name.c_str(), 1, 0) != 1) {
             const std::string text = recorder.GetErrorMessage();
-            plat::MessageBox(m_hWnd,
-                             !text.empty() ? text
-                                           : WithErrorDetail("ファイルのコピーに失敗しました",
-                                                             destFolder + name + ".hdr"),
-                             kProductName, MB_OK | MB_ICONEXCLAMATION);
+            plat::MessageBox(
+                m_hWnd,
+                !text.empty() ? text
+                              : WithErrorDetail("ファイルのコピーに失敗しました", destFolder + name + ".hdr"),
+                kProductName, MB_OK | MB_ICONEXCLAMATION);
             break;
         }
     }

@@ -166,8 +166,8 @@ void CMvxMainFrame::OnImportText() {
     if (fileDialog.DoModal() != IDOK) return;
     CTextImportDelimiterDlg delimiterDialog(",\t");
     if (delimiterDialog.DoModal() != IDOK) return;
-    auto importDialog =
-        std::make_unique<CTextImportDlg>(fileDialog.GetPathName().c_str(), delimiterDialog.delimiters.c_str());
+    auto importDialog = std::make_unique<CTextImportDlg>(fileDialog.GetPathName().c_str(),
+                                                         delimiterDialog.delimiters.c_str());
     const INT_PTR ended = importDialog->DoModal();
     if (ended == CTextImportDlg::kFailed) {
         ShowErrorMessage(m_hWnd, importDialog->error);

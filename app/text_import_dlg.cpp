@@ -87,8 +87,8 @@ BOOL CTextImportDlg::OnInitDialog() {
         FillGrid();
     }
     if (!readable)
-        plat::MessageBox(m_hWnd, WithErrorDetail("テキストファイルの読込みに失敗しました", filePath), kProductName,
-                         kStop);
+        plat::MessageBox(m_hWnd, WithErrorDetail("テキストファイルの読込みに失敗しました", filePath),
+                         kProductName, kStop);
     kind_ = kImportMarkRate;
     CheckRadioButton(kIdImportRadioRate, kIdImportRadioNumber, kIdImportRadioRate);
     ShowKind();
@@ -128,7 +128,8 @@ void CTextImportDlg::ShowKind() {
     for (const ImportCell& cell : marks.cells[kind_]) {
         if (lines.Contains(cell)) grid.cells[cell.row][cell.column] = 1;
     }
-    if (grid.m_hWnd != nullptr && !grid.cells.empty()) grid.RedrawItems(0, static_cast<int>(grid.cells.size()) - 1);
+    if (grid.m_hWnd != nullptr && !grid.cells.empty())
+        grid.RedrawItems(0, static_cast<int>(grid.cells.size()) - 1);
 }
 
 void CTextImportDlg::ShowTypedTexts() {
@@ -172,7 +173,8 @@ void CTextImportDlg::OnOK() {
             plat::MessageBox(m_hWnd, "データの列が指定されていません", kProductName, kExclamation);
             return;
         case ImportRefusal::kNoCount:
-            plat::MessageBox(m_hWnd, "データ数を 0 より大きい値で指定してください", kProductName, kExclamation);
+            plat::MessageBox(m_hWnd, "データ数を 0 より大きい値で指定してください", kProductName,
+                             kExclamation);
             return;
         case ImportRefusal::kTooFewLines:
             plat::MessageBox(m_hWnd,
@@ -195,7 +197,8 @@ void CTextImportDlg::OnCancel() {
 void CTextImportDlg::OnSaveTemplate() {
     StoreMarks();
     CMvxApp* app = GetMvxApp();
-    CFileDialog dialog(FALSE, "*.tit", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kTemplateFilter, this);
+    CFileDialog dialog(FALSE, "*.tit", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kTemplateFilter,
+                       this);
     dialog.m_title = "ﾃｷｽﾄｲﾝﾎﾟｰﾄ ﾃﾝﾌﾟﾚｰﾄを保存";
     if (app != nullptr) dialog.m_initialFolder = app->TextImportTemplatePath;
     if (dialog.DoModal() != IDOK) return;
@@ -208,8 +211,8 @@ void CTextImportDlg::OnSaveTemplate() {
         written = WriteImportTemplate(path, marks);
     }
     if (!written)
-        plat::MessageBox(m_hWnd, WithErrorDetail("ﾃｷｽﾄｲﾝﾎﾟｰﾄ ﾃﾝﾌﾟﾚｰﾄの書込みに失敗しました", path), kProductName,
-                         kStop);
+        plat::MessageBox(m_hWnd, WithErrorDetail("ﾃｷｽﾄｲﾝﾎﾟｰﾄ ﾃﾝﾌﾟﾚｰﾄの書込みに失敗しました", path),
+                         kProductName, kStop);
 }
 
 void CTextImportDlg::OnLoadTemplate() {
@@ -224,8 +227,8 @@ void CTextImportDlg::OnLoadTemplate() {
     // The marks shown now stay what they were should the template be refused.
     StoreMarks();
     if (!ReadImportTemplate(path, lines, marks)) {
-        plat::MessageBox(m_hWnd, WithErrorDetail("ﾃｷｽﾄｲﾝﾎﾟｰﾄ ﾃﾝﾌﾟﾚｰﾄの読込みに失敗しました", path), kProductName,
-                         kStop);
+        plat::MessageBox(m_hWnd, WithErrorDetail("ﾃｷｽﾄｲﾝﾎﾟｰﾄ ﾃﾝﾌﾟﾚｰﾄの読込みに失敗しました", path),
+                         kProductName, kStop);
         return;
     }
     ShowTypedTexts();

@@ -19,9 +19,8 @@ namespace {
 
 constexpr std::size_t kReadBlock = 1 << 20;
 // Section names by marking kind.
-constexpr const char* kSectionNames[kImportMarkKinds] = {"[TextImport_Rate]", "[TextImport_Name]",
-                                                         "[TextImport_Unit]", "[TextImport_Data]",
-                                                         "[TextImport_Num]"};
+constexpr const char* kSectionNames[kImportMarkKinds] = {
+    "[TextImport_Rate]", "[TextImport_Name]", "[TextImport_Unit]", "[TextImport_Data]", "[TextImport_Num]"};
 // The order in which a template holds its sections.
 constexpr int kTemplateOrder[kImportMarkKinds] = {kImportMarkRate, kImportMarkName, kImportMarkUnit,
                                                   kImportMarkNumber, kImportMarkData};
@@ -204,7 +203,8 @@ ImportOutcome ReadChannels(CImportLineReader& reader, std::string_view delimiter
 
 }  // namespace
 
-void SplitImportLine(std::string_view line, std::string_view delimiters, std::vector<std::string_view>& fields) {
+void SplitImportLine(std::string_view line, std::string_view delimiters,
+                     std::vector<std::string_view>& fields) {
     CSplitter(delimiters).Split(line, fields);
 }
 

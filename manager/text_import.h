@@ -40,7 +40,8 @@ struct ImportMarks {
 // Splits one line, its line end removed, at every delimiter byte: n delimiters give n + 1
 // fields, so "1,,2" has three fields and an empty line one empty field. The second byte of a
 // double-byte character never splits. `fields` is replaced; its views point into `line`.
-void SplitImportLine(std::string_view line, std::string_view delimiters, std::vector<std::string_view>& fields);
+void SplitImportLine(std::string_view line, std::string_view delimiters,
+                     std::vector<std::string_view>& fields);
 
 // Reads a file line by line in large blocks; lines are whole whatever their length, their
 // CR LF or LF end removed (a file's last line may lack it).

@@ -17,7 +17,10 @@ constexpr DWORD kTab = WS_TABSTOP;
 BitmapTemplate SourceTreeBitmap() {
     constexpr int kW = 16;
     constexpr int kH = 15;
-    BitmapTemplate bitmap{kIdLxSourceTreeBitmap, 6 * kW, kH, std::vector<std::string>(kH, std::string(6 * kW, 'm')),
+    BitmapTemplate bitmap{kIdLxSourceTreeBitmap,
+                          6 * kW,
+                          kH,
+                          std::vector<std::string>(kH, std::string(6 * kW, 'm')),
                           {{'m', RGB(0, 0, 128)},
                            {'k', RGB(0, 0, 0)},
                            {'g', RGB(0, 128, 0)},
@@ -73,7 +76,8 @@ const DlgTemplate* GetImportDlgTemplates() {
              {DlgItemKind::ListView, kIdImportGrid, "", 7, 7, 290, 248,
               LVS_REPORT | LVS_NOSORTHEADER | WS_BORDER | kTab},
              {DlgItemKind::Static, -1, "手入力（優先）", 376, 8, 60, 8},
-             {DlgItemKind::RadioButton, kIdImportRadioRate, "ｻﾝﾌﾟﾘﾝｸﾞ周波数", 304, 22, 70, 10, WS_GROUP | kTab},
+             {DlgItemKind::RadioButton, kIdImportRadioRate, "ｻﾝﾌﾟﾘﾝｸﾞ周波数", 304, 22, 70, 10,
+              WS_GROUP | kTab},
              {DlgItemKind::Edit, kIdImportRateEdit, "", 376, 20, 44, 12, ES_AUTOHSCROLL | kTab},
              {DlgItemKind::Static, -1, "Hz", 423, 22, 12, 8},
              {DlgItemKind::RadioButton, kIdImportRadioName, "ﾁｬﾈﾙ名称", 304, 38, 70, 10, 0},
@@ -99,7 +103,8 @@ const DlgTemplate* GetImportDlgTemplates() {
              {DlgItemKind::GroupBox, -1, "LX", 7, 7, 293, 156},
              {DlgItemKind::TreeView, kIdLxSourceTree, "", 16, 22, 99, 132,
               TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER | kTab},
-             {DlgItemKind::ListView, kIdLxFileList, "", 120, 22, 171, 132, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kTab},
+             {DlgItemKind::ListView, kIdLxFileList, "", 120, 22, 171, 132,
+              LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kTab},
              {DlgItemKind::GroupBox, kIdLxDestinationGroup, "コピー先", 7, 169, 293, 46},
              {DlgItemKind::RadioButton, kIdLxRadioPc, "PC", 21, 182, 25, 10, WS_GROUP | kTab},
              {DlgItemKind::Edit, kIdLxPcFolder, "", 64, 180, 199, 14, ES_AUTOHSCROLL | kTab},

@@ -135,8 +135,8 @@ TEST_F(TextImportRead, WhatIsMissingIsSaid) {
         ImportRefusal refusal;
     };
     const Case cases[] = {
-        {"", "", true, ImportRefusal::kNoRate},     {"-5", "2", true, ImportRefusal::kNoRate},
-        {"abc", "2", true, ImportRefusal::kNoRate}, {"10", "2", false, ImportRefusal::kNoData},
+        {"", "", true, ImportRefusal::kNoRate},      {"-5", "2", true, ImportRefusal::kNoRate},
+        {"abc", "2", true, ImportRefusal::kNoRate},  {"10", "2", false, ImportRefusal::kNoData},
         {"10", "-1", true, ImportRefusal::kNoCount}, {"10", "4", true, ImportRefusal::kTooFewLines},
     };
     for (const Case& c : cases) {
@@ -200,13 +200,14 @@ TEST(TextImportTemplate, CountsAndCellsAreCheckedBeforeUse) {
     marks.cells[kImportMarkData] = {{0, 0}};
     const ImportMarks before = marks;
     // A count beyond the lines present, or negative, refuses the template whole.
-    EXPECT_FALSE(ParseImportTemplate("[TextImport_Rate]\r\n5\r\n99999999999\r\n0,0\r\n", GridOf(2, 2), marks));
+    EXPECT_FALSE(
+        ParseImportTemplate("[TextImport_Rate]\r\n5\r\n99999999999\r\n0,0\r\n", GridOf(2, 2), marks));
     EXPECT_FALSE(ParseImportTemplate("[TextImport_Data]\r\n-1\r\n", GridOf(2, 2), marks));
     EXPECT_FALSE(ParseImportTemplate("[TextImport_Name]\r\n", GridOf(2, 2), marks));
     EXPECT_EQ(marks, before);
     // Cells outside the grid are dropped; a missing section keeps its typed text.
-    ASSERT_TRUE(ParseImportTemplate("junk\r\n[TextImport_Data]\r\n3\r\n1,1\r\n2,0\r\n0,-1\r\n", GridOf(2, 2),
-                                    marks));
+    ASSERT_TRUE(
+        ParseImportTemplate("junk\r\n[TextImport_Data]\r\n3\r\n1,1\r\n2,0\r\n0,-1\r\n", GridOf(2, 2), marks));
     EXPECT_EQ(marks.cells[kImportMarkData], (std::vector<ImportCell>{{1, 1}}));
     EXPECT_EQ(marks.typed[kImportMarkRate], "kept");
 }
