@@ -15,7 +15,11 @@ namespace {
 
 std::size_t CountDelimiters(std::string_view line, char delimiter) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < line.size(); i += plat::CharLength(line, i)) count += line[i] == delimiter;
+    // A byte that starts a double-byte character is part of it, never a delimiter.
+    for (std::size_t i = 0, length = 0; i < line.size(); i += length) {
+        length = plat::CharLength(line, i);
+        count += length == 1 && line[i] == delimiter;
+    }
     return count;
 }
 
