@@ -2,7 +2,6 @@
 // the dialog, copies to the PC and to the media, the header import with its temporary file, and
 // the file choice that starts playing.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -30,7 +29,8 @@ std::vector<std::string> TreeTexts(CTreeCtrl& tree, HTREEITEM first) {
     std::vector<std::string> texts;
     for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item)) {
         texts.push_back(tree.GetItemText(item));
-        for (const std::string& child : TreeTexts(tree, tree.GetChildItem(item))) texts.push_back("  " + child);
+        for (const std::string& child : TreeTexts(tree, tree.GetChildItem(item)))
+            texts.push_back("  " + child);
     }
     return texts;
 }
@@ -40,7 +40,8 @@ int HeaderScratchFolders() {
     int count = 0;
     std::error_code error;
     const std::string prefix = "marovex-header-" + std::to_string(getuid()) + "-";
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error))
         count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
     return count;
 }
@@ -105,8 +106,9 @@ TEST_F(LxDataCopy, TheMediaFolderIsCheckedAndACopyOntoTheMediaWritesNothingHere)
     Command(32911);
     std::vector<std::string> texts;
     for (const auto& box : boxes.boxes()) texts.push_back(box.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"フォルダ名は英数字8文字までです", "フォルダ名は英数字8文字までです",
-                                               "コピー先が指定されていません"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"フォルダ名は英数字8文字までです", "フォルダ名は英数字8文字までです",
+                                        "コピー先が指定されていません"}));
     EXPECT_EQ(dataDir.Names(), before);
     EXPECT_FALSE(plat::FileExists("ABC        TEST    .hdr"));
 }
@@ -133,7 +135,8 @@ TEST_F(LxDataCopy, TheHeaderImportWritesDemoAfterTheEditorAndLeavesNoTemporaryFi
     const int scratchBefore = HeaderScratchFolders();
     for (const INT_PTR codeAnswer : {IDCANCEL, IDOK}) {
         plat::ScopedDialogResponder dialogs;
-        dialogs.On(kIdTestCodeDlg, [&](CDialog& d) { plat::PressDialogButton(d, static_cast<int>(codeAnswer)); });
+        dialogs.On(kIdTestCodeDlg,
+                   [&](CDialog& d) { plat::PressDialogButton(d, static_cast<int>(codeAnswer)); });
         dialogs.On(kIdLxDataCopyDlg, [&](CDialog& d) {
             CLxDataCopyDlg& dlg = CopyDialog(d);
             plat::PressDialogButton(dlg, kIdLxImportHeader);
@@ -150,7 +153,8 @@ TEST_F(LxDataCopy, TheHeaderImportWritesDemoAfterTheEditorAndLeavesNoTemporaryFi
             EXPECT_EQ(texts, std::vector<std::string>{"ファイルが選択されていません"});
             EXPECT_FALSE(plat::FileExists(dataDir.File("DEMO.MXC")));
         } else {
-            EXPECT_EQ(texts, (std::vector<std::string>{"ファイルが選択されていません", "試験条件の作成が終了しました"}));
+            EXPECT_EQ(texts, (std::vector<std::string>{"ファイルが選択されていません",
+                                                       "試験条件の作成が終了しました"}));
             EXPECT_TRUE(plat::FileExists(dataDir.File("DEMO.MXC")));
         }
     }

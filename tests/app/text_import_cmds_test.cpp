@@ -43,8 +43,8 @@ void ClickCell(CCellSelectList& grid, int row, int column) {
 void MarkFirstExample(CDialog& d) {
     auto& dlg = dynamic_cast<CTextImportDlg&>(d);
     dlg.SetDlgItemText(kIdImportRateEdit, "1000");
-    for (const auto& [radio, row] : {std::pair{kIdImportRadioName, 0}, {kIdImportRadioUnit, 1},
-                                     {kIdImportRadioData, 2}}) {
+    for (const auto& [radio, row] :
+         {std::pair{kIdImportRadioName, 0}, {kIdImportRadioUnit, 1}, {kIdImportRadioData, 2}}) {
         dynamic_cast<CButton*>(dlg.GetDlgItem(radio))->Click();
         for (int c = 0; c < 3; ++c) ClickCell(dlg.grid, row, c);
     }
@@ -68,7 +68,8 @@ protected:
         plat::ScopedDialogResponder dialogs;
         dialogs.On(kIdTextImportDelimiterDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
         dialogs.On(kIdTextImportDlg, grid);
-        plat::ScopedMessageBoxResponder boxes([answer](const plat::ScopedMessageBoxResponder::Box&) { return answer; });
+        plat::ScopedMessageBoxResponder boxes(
+            [answer](const plat::ScopedMessageBoxResponder::Box&) { return answer; });
         Command(33172);
         std::vector<std::string> texts;
         for (const auto& box : boxes.boxes()) texts.push_back(box.text);
