@@ -20,7 +20,8 @@ constexpr int kColumns = 8;
 
 const std::string& CsvFile() {
     static const std::string path = [] {
-        std::string p = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench_text_import.csv";
+        std::string p =
+            std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench_text_import.csv";
         std::FILE* file = std::fopen(p.c_str(), "wb");
         char line[256];
         for (int i = 0; i < kLines; ++i) {

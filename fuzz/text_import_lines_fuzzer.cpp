@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SplitImportLine(line, delimiters, fields);
         if (fields.size() != CountDelimiters(line, delimiters[0]) + 1) __builtin_trap();
         std::string joined;
-        for (std::size_t i = 0; i < fields.size(); ++i) joined += (i > 0 ? delimiters : "") + std::string(fields[i]);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            joined += (i > 0 ? delimiters : "") + std::string(fields[i]);
         if (joined != line) __builtin_trap();
     }
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.refusal == ImportRefusal::kNone) {
         if (channels.size() != marks.cells[kImportMarkData].size()) __builtin_trap();
         for (const ImportChannel& channel : channels) {
-            if (channel.sampleCount <= 0 || channel.samples.size() != static_cast<std::size_t>(channel.sampleCount))
+            if (channel.sampleCount <= 0 ||
+                channel.samples.size() != static_cast<std::size_t>(channel.sampleCount))
                 __builtin_trap();
         }
     } else if (!channels.empty()) {
