@@ -2,7 +2,10 @@
 // pause, stop and the event steps, the output monitor's redraw timers, the end of a played
 // event, and the output bar's switch between its settings and its read-out while playing.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
+#include "app/lx_data_copy_dlg.h"
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
@@ -102,9 +105,18 @@ void CMvxMainFrame::AddAnalogOutputCommands() {
                        threadsEnded(&CMvxMainFrame::OnAcquisitionError));
 }
 
-int CMvxMainFrame::RunOutputSourceDialog(OutputSourceRecord&, std::string&, std::string&) {
-    RoadShowNotBuilt(*this);
-    return -1;
+int CMvxMainFrame::RunOutputSourceDialog(OutputSourceRecord& source, std::string& folder,
+                                         std::string& condFile) {
+    auto dialog = std::make_unique<CLxDataCopyDlg>(1);
+    dialog->PrepareRecorder(CLxDataCopyDlg::kMediaMemory, CLxDataCopyDlg::kMediaPc);
+    const INT_PTR chosen = dialog->DoModal();
+    // Any other end (the dialog's close) chooses nothing.
+    if (chosen != CLxDataCopyDlg::kFileChosen && chosen != CLxDataCopyDlg::kHeaderImported) return -1;
+    static_assert(sizeof source.words == sizeof dialog->selectedFile);
+    std::memcpy(source.words, dialog->selectedFile, sizeof source.words);
+    folder = dialog->chosenDataFolder;
+    condFile = dialog->chosenCondFile;
+    return static_cast<int>(chosen);
 }
 
 void CMvxMainFrame::OnOutputStart() {

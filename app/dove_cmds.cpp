@@ -27,23 +27,6 @@ namespace {
 
 constexpr const char* kDoveFilter = "DOVErad (*.hdr)|*.hdr|";
 
-// The folder both commands start in: the open condition's (written back first), else the
-// data folder of the settings.
-std::string StartingFolder(CMvxApp& app) {
-    CLxDataManager* current = app.currentDataManager;
-    if ((current->GetStateFlags() & kStateConditionOpen) == 0) return app.FindDataPath;
-    current->UpdateVirtualChannels();
-    current->SaveOpenCondition();
-    return current->GetDataFolderString();
-}
-
-bool RefusedCode(HWND owner, const std::string& code) {
-    const char c = FindRefusedTestCodeChar(code);
-    if (c == 0) return false;
-    plat::MessageBox(owner, RefusedTestCodeMessage(c), kProductName, MB_OK | MB_ICONEXCLAMATION);
-    return true;
-}
-
 }  // namespace
 
 void CMvxMainFrame::AddDoveCommands() {
@@ -55,7 +38,7 @@ int CMvxMainFrame::ChooseDoveImportCondition() {
     CMvxApp* app = GetMvxApp();
     m_doveImportFlags[0] = 0;
     m_doveImportFlags[1] = 0;
-    const std::string folder = StartingFolder(*app);
+    const std::string folder = RoadImportStartFolder(*app);
     // A name that does not exist yet may be typed: it names the condition made from a header.
     CFileDialog conditionDialog(FALSE, "mxc", nullptr, 0, "試験条件 (*.mxc)|*.mxc|", this);
     conditionDialog.m_title = "試験条件の選択／新規作成";
@@ -66,7 +49,7 @@ int CMvxMainFrame::ChooseDoveImportCondition() {
     std::string headerPath;
     if (!exists) {
         // The title becomes the test code of the new condition and of its data files.
-        if (RefusedCode(m_hWnd, conditionDialog.GetFileTitle())) return -1;
+        if (RoadRefusedTestCode(m_hWnd, conditionDialog.GetFileTitle())) return -1;
         CFileDialog headerDialog(TRUE, "hdr", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kDoveFilter,
                                  this);
         headerDialog.m_title = "試験条件作成DOVEradを開く";
@@ -83,7 +66,7 @@ int CMvxMainFrame::ChooseDoveImportCondition() {
         ShowErrorMessage(m_hWnd, error);
         return -1;
     }
-    if (exists && RefusedCode(m_hWnd, background.GetTestCodeString())) {
+    if (exists && RoadRefusedTestCode(m_hWnd, background.GetTestCodeString())) {
         background.Clear();
         return -1;
     }
@@ -137,7 +120,7 @@ void CMvxMainFrame::OnImportDove() {
 void CMvxMainFrame::OnExportDove() {
     CMvxApp* app = GetMvxApp();
     CDataFileListDlg list(0, 0, 0, 0, "", "", "");
-    list.SetFolder(StartingFolder(*app));
+    list.SetFolder(RoadImportStartFolder(*app));
     list.okText = "実行(&E)";
     if (list.DoModal() != IDOK) return;
     std::vector<std::string> names;

@@ -6,14 +6,12 @@
 
 #include <memory>
 
+#include "graph/core/host_messages.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 
 // Focuses an edit of `dialog` with its whole text selected, so the user retypes it.
 void FocusWholeText(CWnd* dialog, int id);
-
-// A cancel inside either panel, posted to the dialog, which ends with IDCANCEL.
-inline constexpr UINT kMsgExtractionPanelCancel = 0x451;
 
 class CExtractionPeakPanel : public CDialog {
 public:

@@ -4,11 +4,14 @@
 // User-interface thread.
 #pragma once
 
+#include <string>
+
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "platform/gui/messages.h"
 
 class CLxDataManager;
+class CMvxApp;
 class CMvxMainFrame;
 struct ErrorInfo;
 
@@ -27,3 +30,12 @@ void RoadShowNotBuilt(CMvxMainFrame& frame);
 // Stores an edited condition as the editor's OK does: the LX family with its ranges brought up
 // to date. Null when it was written, else the data manager's error.
 const ErrorInfo* RoadSaveEditedCondition(CLxDataManager& manager);
+// The folder the File menu's imports start in: the open condition's (written back first), else
+// the data folder of the settings.
+std::string RoadImportStartFolder(CMvxApp& app);
+// A test code holding a character that names no file is refused with its message; true then.
+bool RoadRefusedTestCode(HWND owner, const std::string& code);
+// Whether the condition `file` of `code` in `folder` may be written: a condition whose data
+// files exist is never replaced, and any other existing file only when the user agrees.
+bool RoadMayWriteCondition(HWND owner, const std::string& folder, const std::string& code,
+                           const std::string& file);

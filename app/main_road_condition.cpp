@@ -18,19 +18,6 @@ namespace {
 // Every new condition and template of this edition has this code.
 constexpr const char* kDemoCode = "DEMO";
 
-// Whether `file` (of `code`, in `folder`) may be written: a condition whose data files exist
-// is never replaced, and any other existing file only when the user agrees.
-bool MayWriteCondition(HWND owner, const std::string& folder, const std::string& code,
-                       const std::string& file) {
-    if (!plat::FileExists(file)) return true;
-    if (!ListDataFilesOfCode(folder, code).empty()) {
-        plat::MessageBox(owner, "既存の試験コードは指定できません", kProductName, MB_OK | MB_ICONSTOP);
-        return false;
-    }
-    const std::string question = "\"" + file + "\" を上書きします。よろしいですか？";
-    return plat::MessageBox(owner, question, kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
 // A condition whose test code (its file title) holds a character that names no file is
 // refused before anything that is open is touched; true when refused.
 bool RefuseBadTestCode(HWND owner, const std::string& conditionName) {
@@ -44,6 +31,17 @@ bool RefuseBadTestCode(HWND owner, const std::string& conditionName) {
 
 }  // namespace
 
+bool RoadMayWriteCondition(HWND owner, const std::string& folder, const std::string& code,
+                           const std::string& file) {
+    if (!plat::FileExists(file)) return true;
+    if (!ListDataFilesOfCode(folder, code).empty()) {
+        plat::MessageBox(owner, "既存の試験コードは指定できません", kProductName, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    const std::string question = "\"" + file + "\" を上書きします。よろしいですか？";
+    return plat::MessageBox(owner, question, kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void CMvxMainFrame::OnNewTestCondition() {
     CMvxApp* app = GetMvxApp();
     CLxDataManager* current = app->currentDataManager;
@@ -52,7 +50,7 @@ void CMvxMainFrame::OnNewTestCondition() {
     if (folder.empty()) folder = app->FindDataPath;
     char path[MAX_PATH];
     JoinPathExt(path, folder, kDemoCode, ".MXC");
-    if (!MayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
+    if (!RoadMayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
     CLxDataManager& background = app->dataManagers[1];
     background.SetDataFolder(folder.c_str());
     if (background.CreateCondition("MXC", kDemoCode) == -1) {
@@ -135,7 +133,7 @@ void CMvxMainFrame::OnSaveAsTemplate() {
     // The open template itself is written back without a question.
     char open[MAX_PATH];
     JoinPath(open, current->GetDataFolderString(), current->GetCondFileNameString());
-    if (std::string(open) != path && !MayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
+    if (std::string(open) != path && !RoadMayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
     if (current->GetCondFileExtString() != "MXT") current->SetConditionKind("MXT", kDemoCode);
     int result = 0;
     {

@@ -3,6 +3,10 @@
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "data/util/data_file_name.h"
+#include "manager/state_flags.h"
+#include "platform/message_box.h"
+#include "res/resources.h"
 
 void RoadRefreshViewCombos(CMvxMainFrame& frame, int updateViews) {
     frame.RefreshViewCombos(updateViews != 0 ? TRUE : FALSE);
@@ -27,4 +31,19 @@ void RoadCheckChannels(CMvxMainFrame& frame) {
 
 void RoadShowNotBuilt(CMvxMainFrame& frame) {
     GetMvxApp()->OnCommandNotBuilt(0);
+}
+
+std::string RoadImportStartFolder(CMvxApp& app) {
+    CLxDataManager* current = app.currentDataManager;
+    if ((current->GetStateFlags() & kStateConditionOpen) == 0) return app.FindDataPath;
+    current->UpdateVirtualChannels();
+    current->SaveOpenCondition();
+    return current->GetDataFolderString();
+}
+
+bool RoadRefusedTestCode(HWND owner, const std::string& code) {
+    const char c = FindRefusedTestCodeChar(code);
+    if (c == 0) return false;
+    plat::MessageBox(owner, RefusedTestCodeMessage(c), kProductName, MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }

@@ -35,6 +35,8 @@ CMvxMainFrame::CMvxMainFrame() {
     AddAnalogOutputCommands();
     AddDoveCommands();
     AddExtractCommands();
+    AddTextImportCommands();
+    AddLxDataCopyCommands();
 }
 
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

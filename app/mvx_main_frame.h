@@ -180,8 +180,7 @@ public:
     virtual void UpdateEventBar();
     // The LX data-copy dialog in its analog-output mode: 1 when it made a recording available
     // on the PC and names its condition (folder, file name), 0 when it chose a recording for
-    // the open condition, -1 when cancelled. Without the dialog in this build: the "not
-    // available" box and -1.
+    // the open condition, -1 when cancelled.
     virtual int RunOutputSourceDialog(OutputSourceRecord& source, std::string& folder, std::string& condFile);
     virtual void DeleteTrigDelete();
 
@@ -322,6 +321,19 @@ public:
     // when the user cancelled or a failure has been shown.
     virtual int ChooseDoveImportCondition();
     CDoveExporter m_doveExporter;
+
+    // File > import > text (text_import_cmds.cpp); the file work runs in workspace 1.
+    void AddTextImportCommands();
+    void OnImportText();
+    // Workspace 1 opens or makes the condition a text import goes into and the append flag
+    // (m_doveImportFlags[1]) is decided: 0, or -1 when cancelled or a failure has been shown.
+    virtual int ChooseTextImportCondition();
+    // File > LX data copy (lx_data_copy_cmds.cpp): the data-copy dialog from one medium to another.
+    void AddLxDataCopyCommands();
+    void OnLxCopyMemoryToPc();
+    void OnLxCopyMemoryToMo();
+    void OnLxCopyMoToPc();
+    void RunLxDataCopy(int sourceMedia, int destinationMedia);
 
 protected:
     // Message handlers (main_frame_messages.cpp), registered by the constructor.

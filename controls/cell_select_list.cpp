@@ -9,12 +9,7 @@ constexpr COLORREF kUnmarked = 0xFFFFFF;
 
 }  // namespace
 
-CCellSelectList::CCellSelectList() {
-    AddMessageFunction(WM_LBUTTONDOWN, WM_LBUTTONDOWN, [this](UINT, WPARAM, LPARAM lParam) {
-        OnClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return LRESULT{0};
-    });
-}
+CCellSelectList::CCellSelectList() = default;
 
 void CCellSelectList::SetGridSize(int rows, int columns) {
     cells.assign(static_cast<std::size_t>(std::max(rows, 0)),
@@ -88,6 +83,12 @@ void CCellSelectList::OnClick(POINT point) {
 }
 
 BOOL CCellSelectList::OnReflectedNotify(NMHDR* header, LRESULT* result) {
+    // The list reports a mouse press as a click with its point; the parent hears of it too.
+    if (header != nullptr && header->code == NM_CLICK) {
+        const POINT at = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
+        if (at.x >= 0 && at.y >= 0) OnClick(at);
+        return FALSE;
+    }
     if (header == nullptr || header->code != NM_CUSTOMDRAW) return FALSE;
     auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
     switch (draw->nmcd.dwDrawStage) {
@@ -100,6 +101,8 @@ BOOL CCellSelectList::OnReflectedNotify(NMHDR* header, LRESULT* result) {
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
             draw->clrTextBk =
                 IsCellSelected(static_cast<int>(draw->nmcd.dwItemSpec), draw->iSubItem) ? kMarked : kUnmarked;
+            // On the cell colours the text stays black, in a selected row too.
+            draw->clrText = 0;
             *result = CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT;
             break;
         default:

@@ -484,8 +484,10 @@ void CLX01::FreeDirectory() {
     references_.clear();
 }
 
-std::int32_t CLX01::CopyFile(std::int32_t, const char*, const char*, std::int32_t, const char* destFolder,
-                             const char* destName, std::uint32_t, std::uint32_t) {
+std::int32_t CLX01::CopyFile(std::int32_t, const char*, const char*, std::int32_t destMedia,
+                             const char* destFolder, const char* destName, std::uint32_t, std::uint32_t) {
+    // A copy onto the recorder's own media stays on the recorder: nothing is written on the PC.
+    if (destMedia != kMediaPc) return 1;
     const std::string path =
         std::string(destFolder != nullptr ? destFolder : "") + (destName != nullptr ? destName : "") + ".hdr";
     const std::string text = HeaderText("\n");

@@ -46,6 +46,8 @@ public:
     // How long a command waits for the device loop to answer.
     static constexpr std::uint32_t kCommandTimeoutMs = 5000;
     static constexpr const char* kSampleFileName = "dummy.csv";
+    // The media code of the PC as a copy's destination.
+    static constexpr std::int32_t kMediaPc = 255;
 
     CLX01();
     ~CLX01();
@@ -102,8 +104,9 @@ public:
     void FreeDirectory();
     const std::uint8_t* GetFileReferences() const { return references_.data(); }
     std::int32_t GetFileReferenceCount() const { return static_cast<std::int32_t>(references_.size() / 24); }
-    // Writes the built-in header with LF line ends to destFolder + destName + ".hdr".
-    // 1 written, 0 when the file could not be written (an earlier file then stays as it was).
+    // To the PC (kMediaPc) writes the built-in header with LF line ends to destFolder +
+    // destName + ".hdr": 1 written, 0 when the file could not be written (an earlier file then
+    // stays as it was). A copy onto the recorder's media writes nothing and gives 1.
     std::int32_t CopyFile(std::int32_t srcMedia, const char* srcFolder, const char* srcName,
                           std::int32_t destMedia, const char* destFolder, const char* destName,
                           std::uint32_t option1, std::uint32_t option2);

@@ -5,6 +5,7 @@
 #include "res/display_dialogs.h"
 #include "res/extract_dialogs.h"
 #include "res/graph_settings_dialogs.h"
+#include "res/import_dialogs.h"
 #include "res/print_dialogs.h"
 #include "res/resource_tables.h"
 #include "res/resources.h"
@@ -37,6 +38,7 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(&GetDataFileListDlgTemplate(), 1);
     plat::RegisterDialogTemplates(&GetChannelSelectDlgTemplate(), 1);
     plat::RegisterDialogTemplates(GetRoadDlgTemplates(), kRoadDlgTemplateCount);
+    RegisterImportDialogs();
     plat::RegisterDialogTemplates(GetViewDlgTemplates(), kViewDlgTemplateCount);
     plat::RegisterDialogTemplates(GetDisplayDlgTemplates(), kDisplayDlgTemplateCount);
     plat::RegisterDialogTemplates(GetExtractDlgTemplates(), kExtractDlgTemplateCount);

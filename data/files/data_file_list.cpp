@@ -90,12 +90,12 @@ void CDataFileList::Clear() {
 }
 
 std::vector<std::string> ListDataFilesOfCode(const std::string& folder, const std::string& code,
-                                             const std::optional<std::string>& triggerText) {
+                                             const std::optional<std::string>& triggerText, const char* ext) {
     std::string pattern = code + "_";
     if (triggerText) pattern += *triggerText + "_";
     pattern += "*";
     char path[MAX_PATH];
-    JoinPathExt(path, folder, pattern, ".MXD");
+    JoinPathExt(path, folder, pattern, ext);
     std::vector<std::string> names;
     if (path[0] == '\0') return names;
     CDataFileList list;

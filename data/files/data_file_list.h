@@ -43,8 +43,9 @@ private:
     std::string emptyName_;
 };
 
-// The data files (".MXD") in `folder` whose own test code is `code` and, when a trigger text is
-// given, whose trigger-number text is that one; sorted by name. The wildcard alone would also
-// take the files of longer codes ("A_B_0001_M000.MXD" for code "A").
+// The data files (".MXD", or the extension given) in `folder` whose own test code is `code` and,
+// when a trigger text is given, whose trigger-number text is that one; sorted by name. The
+// wildcard alone would also take the files of longer codes ("A_B_0001_M000.MXD" for code "A").
 std::vector<std::string> ListDataFilesOfCode(const std::string& folder, const std::string& code,
-                                             const std::optional<std::string>& triggerText = std::nullopt);
+                                             const std::optional<std::string>& triggerText = std::nullopt,
+                                             const char* ext = ".MXD");

@@ -51,3 +51,7 @@ inline constexpr UINT kMsgAllViews = 0x434;     // wParam and lParam handed on a
 inline constexpr UINT kMsgEventBar = 0x435;     // the event bar changed
 inline constexpr UINT kMsgPrintPreviewBegin = 0x436;
 inline constexpr UINT kMsgPrintPreviewEnd = 0x437;
+
+// Inside a dialog: a cancel in one of the extraction dialog's panels, posted to the dialog,
+// which ends with IDCANCEL.
+inline constexpr UINT kMsgExtractionPanelCancel = 0x451;

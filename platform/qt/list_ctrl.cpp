@@ -111,7 +111,8 @@ public:
         update();
         Notify(&nm.hdr);
     }
-    void Click(int item, UINT keys, bool notify) {
+    // `at`: where the mouse pressed, in client coordinates; (-1, -1) for a click by program.
+    void Click(int item, UINT keys, bool notify, POINT at = POINT{-1, -1}) {
         const bool single = style & LVS_SINGLESEL;
         if (item >= 0 && !single && (keys & MK_SHIFT) && mark >= 0) {
             const int a = std::min(mark, item), b = std::max(mark, item);
@@ -132,6 +133,7 @@ public:
             NMITEMACTIVATE nm;
             nm.hdr.code = NM_CLICK;
             nm.iItem = item;
+            nm.ptAction = at;
             Notify(&nm.hdr);
         }
     }
@@ -174,7 +176,7 @@ protected:
         if (e->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
         if (e->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
         const int item = ItemAt(p);
-        Click(item, keys, e->button() == Qt::LeftButton);
+        Click(item, keys, e->button() == Qt::LeftButton, POINT{p.x(), p.y()});
         if (e->button() == Qt::RightButton) {
             NMITEMACTIVATE nm;
             nm.hdr.code = NM_RCLICK;

@@ -16,9 +16,11 @@
 #include "graph/core/host_messages.h"
 #include "manager/analog_output.h"
 #include "manager/state_flags.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
+#include "res/import_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
 
@@ -286,11 +288,14 @@ TEST_F(AnalogOutputCmds, StartWithoutPlayingWhenCancelledForATemplateOrAnsweredN
     boxes.Push(IDYES);
     Command(32931);
     EXPECT_EQ(Output(), 1);
-    // Without the dialog in this build the start shows the box of commands not yet built.
+    // The frame's own choice, the data-copy dialog, closed by the user chooses nothing.
     OutputSourceRecord source;
     std::string folder, name;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdLxDataCopyDlg, [](CDialog& d) { plat::PressDialogButton(d, kIdLxClose); });
     EXPECT_EQ(frame->CMvxMainFrame::RunOutputSourceDialog(source, folder, name), -1);
-    EXPECT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
 }
 
 TEST_F(AnalogOutputCmds, TheExitQuestionEndsARunningOutputFirst) {

@@ -14,6 +14,7 @@
 #include "data/files/data_file.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
+#include "file_dialog_answers.h"
 #include "manager/state_flags.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
@@ -43,28 +44,6 @@ std::vector<std::uint16_t> RawCounts(const std::string& path, int& channels) {
     file.Close();
     return rows;
 }
-
-// Answers the file dialogs by their titles, in the order they come.
-class FileDialogs {
-public:
-    FileDialogs()
-        : responder_([this](plat::CommonDialogRequest& request) {
-              titles.push_back(request.title);
-              for (const auto& [title, paths] : answers_) {
-                  if (title != request.title) continue;
-                  request.paths = paths;
-                  return !paths.empty();
-              }
-              return false;
-          }) {}
-    // An empty list cancels the dialog of that title.
-    void On(const std::string& title, std::vector<std::string> paths) { answers_.emplace_back(title, paths); }
-    std::vector<std::string> titles;
-
-private:
-    std::vector<std::pair<std::string, std::vector<std::string>>> answers_;
-    plat::ScopedCommonDialogResponder responder_;
-};
 
 constexpr const char* kConditionTitle = "試験条件の選択／新規作成";
 constexpr const char* kNewFromHeaderTitle = "試験条件作成DOVEradを開く";

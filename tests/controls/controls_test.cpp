@@ -74,6 +74,20 @@ TEST_F(CellSelectListTest, ClicksToggleCellsAndShiftExtendsAlongTheAnchorsRowOrC
     EXPECT_FALSE(list.IsCellSelected(1, 1));
 }
 
+TEST_F(CellSelectListTest, TheListsClickNoticeMarksTheCellUnderItsPoint) {
+    NMITEMACTIVATE click;
+    click.hdr.code = NM_CLICK;
+    click.ptAction = CellPoint(2, 1);
+    LRESULT result = 0;
+    // The parent hears of the click as well.
+    EXPECT_FALSE(list.OnReflectedNotify(&click.hdr, &result));
+    EXPECT_TRUE(list.IsCellSelected(2, 1));
+    click.ptAction = POINT{-1, -1};
+    list.OnReflectedNotify(&click.hdr, &result);
+    EXPECT_TRUE(list.IsCellSelected(2, 1));
+    EXPECT_FALSE(list.IsCellSelected(0, 0));
+}
+
 TEST_F(CellSelectListTest, CustomDrawPaintsMarkedCellsCyanAndOthersWhite) {
     list.OnClick(CellPoint(0, 2));
     NMLVCUSTOMDRAW draw;

@@ -249,6 +249,9 @@ TEST(Lx01, HeaderDirectoryAndCopy) {
         EXPECT_EQ(lx.CopyFile(1, "DIR", "TEST", 255, (dir.path() + "/").c_str(), "TEST    ", 0, 0), 0);
     }
     EXPECT_EQ(mvxtest::ReadBytes(dir.File("TEST    .hdr")), copied);
+    // A copy onto the recorder's media writes nothing on the PC, whatever folder it names.
+    EXPECT_EQ(lx.CopyFile(0, "        ", "TEST    ", 1, (dir.path() + "/").c_str(), "TEST    ", 1, 0), 1);
+    EXPECT_EQ(lx.CopyFile(0, "        ", "TEST    ", 1, (dir.path() + "/MEDIA").c_str(), "X", 1, 0), 1);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"TEST    .hdr"});
 
     std::uint8_t teds[32];

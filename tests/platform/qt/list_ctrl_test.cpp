@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include "platform/gui/image_dc.h"
 #include "platform/gui/resources.h"
 #include "platform/gui/win_app.h"
+#include "platform/qt/wnd_impl.h"
 
 namespace {
 
@@ -47,6 +52,37 @@ public:
     std::vector<Change> changes;
     std::vector<std::pair<HTREEITEM, UINT>> selections;
 };
+
+// A list that keeps the point of the clicks it is told of, as a cell grid needs it.
+class PointList : public CListCtrl {
+public:
+    BOOL OnReflectedNotify(NMHDR* header, LRESULT*) override {
+        if (header->code == NM_CLICK) points.push_back(reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction);
+        return FALSE;
+    }
+    std::vector<POINT> points;
+};
+
+TEST(ListCtrlTest, AMousePressTellsTheListWhereAndAProgramClickTellsNoPoint) {
+    Parent parent;
+    ASSERT_TRUE(parent.Create("p", 0, RECT{0, 0, 400, 300}, nullptr));
+    PointList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 300, 200}, &parent, kListId));
+    list.InsertColumn(0, "1", LVCFMT_LEFT, 50);
+    list.InsertColumn(1, "2", LVCFMT_LEFT, 50);
+    list.InsertItem(0, "a");
+    RECT row{};
+    ASSERT_TRUE(list.GetItemRect(0, &row, LVIR_BOUNDS));
+    const QPointF at(70, (row.top + row.bottom) / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.impl()->widget, &press);
+    list.ClickItem(0);
+    ASSERT_EQ(list.points.size(), 2u);
+    EXPECT_EQ(list.points[0].x, 70);
+    EXPECT_EQ(list.points[0].y, (row.top + row.bottom) / 2);
+    EXPECT_EQ(list.points[1].x, -1);
+    EXPECT_EQ(std::count(parent.codes.begin(), parent.codes.end(), static_cast<UINT>(NM_CLICK)), 2);
+}
 
 TEST(ListCtrlTest, ReportRowsSelectionAndItsNotifications) {
     Parent parent;
