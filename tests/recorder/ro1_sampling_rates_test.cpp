@@ -10,7 +10,8 @@ namespace {
 // Codes below 17 are the old decade steps: 1-2-5 from 1 Hz to 200 kHz, wherever the newer
 // codes were put between them.
 TEST(Ro1SamplingRates, CodesBelowSeventeenAreTheOneTwoFiveSteps) {
-    const double steps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000};
+    const double steps[] = {1,    2,    5,    10,    20,    50,    100,    200,   500,
+                            1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000};
     for (int code = 0; code < 17; ++code) {
         SCOPED_TRACE(code);
         EXPECT_DOUBLE_EQ(Ro1SamplingRate(code, kRo1BaseClockDecimal), steps[code]);
