@@ -1,7 +1,7 @@
 // The calculation dialogs through the real window, on a record of 2 kHz whose first channel is
 // a 10 Hz sine with half as much 400 Hz on it: Data > 演算 with a formula and a constant added
 // through its dialogs, Data > ﾌｨﾙﾀｰ with the Butterworth low-pass, Data > 積分, the editor's
-// tab 演算 (Measurement > 試験条件), and File > 仮想ﾁｬﾈﾙ削除.
+// tab 演算 (File > New), and File > 仮想ﾁｬﾈﾙ削除.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -195,7 +195,6 @@ TEST_F(CalcDialogsFrame, TheIntegralHoldsItsConstantAtTheCursorsSample) {
 }
 
 TEST_F(CalcDialogsFrame, TheEditorsCalculationTabReachesTheConditionOnOkOnly) {
-    OpenCondition("EDIT");
     frame->realEditor = true;
     plat::ScopedMessageBoxResponder boxes;
     for (const int button : {IDCANCEL, IDOK}) {
@@ -209,14 +208,20 @@ TEST_F(CalcDialogsFrame, TheEditorsCalculationTabReachesTheConditionOnOkOnly) {
             EXPECT_EQ(editor.GetWorkingAfterInfo().numOfArithmetic, 0);  // not yet stored
             plat::PressDialogButton(d, button);
         });
-        const std::string before(reinterpret_cast<const char*>(Dm().GetAfterInfo()), sizeof(AfterInfo));
-        Command(kCmdTestCondition);
+        auto records = [this] {
+            const AfterInfo* after = Dm().GetAfterInfo();
+            return after ? std::string(reinterpret_cast<const char*>(after), sizeof(AfterInfo))
+                         : std::string();
+        };
+        const std::string before = records();
+        Command(kCmdNewTestCondition);
         EXPECT_EQ(dialogs.asked().size(), 2u);
         if (button == IDCANCEL) {
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(Dm().GetAfterInfo()), sizeof(AfterInfo)),
-                      before);
+            EXPECT_EQ(records(), before);
+            EXPECT_FALSE(plat::FileExists(dataDir.File("DEMO.MXC")));
             continue;
         }
+        EXPECT_TRUE(plat::FileExists(dataDir.File("DEMO.MXC")));
         const AfterInfo* after = Dm().GetAfterInfo();
         ASSERT_EQ(after->numOfArithmetic, 1);
         EXPECT_STREQ(after->pArithmeticInfo[0].result, "vc7");
