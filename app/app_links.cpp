@@ -1,6 +1,7 @@
 #include "app/app_links.h"
 
 #include "app/mvx_app.h"
+#include "condition/filter_response.h"
 #include "condition/lx_comment_page.h"
 #include "condition/lx_group_dlgs.h"
 #include "graph/core/graph_context.h"
@@ -46,6 +47,10 @@ void InstallApplicationLinks() {
         if (a == nullptr) return nullptr;
         if (context == 0 || context == 1) return &a->dataManagers[context];
         return context == -1 ? a->currentDataManager : nullptr;
+    });
+    SetFilterPlotSettingsSource([]() -> FilterPlotSettings* {
+        CMvxApp* a = GetMvxApp();
+        return a ? &a->FilterGraphScale : nullptr;
     });
     SetGroupDialogOpener(&g_groupOpener);
     ShareMagnifyMode();

@@ -28,18 +28,18 @@ std::string FormatDouble(double value) {
 
 std::string FormatFilterScale(const FilterGraphScaleInfo& info) {
     char text[160];
-    std::snprintf(text, sizeof text, "%d,%g,%d,%d,%d", info.mode, info.maxFrequency, info.logScale,
-                  info.gridOn, info.minLevel);
+    std::snprintf(text, sizeof text, "%d,%g,%d,%d,%d", info.xLog, info.logRatio, info.xInHz, info.yDb,
+                  info.dbFloor);
     return text;
 }
 
 // Missing parts keep the field; the second part is a floating-point number.
 void ParseFilterScale(std::string_view text, FilterGraphScaleInfo& info) {
     const std::vector<std::string> parts = SplitSettingList(text);
-    int* const ints[] = {&info.mode, nullptr, &info.logScale, &info.gridOn, &info.minLevel};
+    int* const ints[] = {&info.xLog, nullptr, &info.xInHz, &info.yDb, &info.dbFloor};
     for (std::size_t i = 0; i < parts.size() && i < 5; ++i) {
         if (i == 1)
-            info.maxFrequency = std::strtod(parts[i].c_str(), nullptr);
+            info.logRatio = std::strtod(parts[i].c_str(), nullptr);
         else
             *ints[i] = static_cast<int>(std::strtol(parts[i].c_str(), nullptr, 10));
     }

@@ -12,6 +12,10 @@
 #include "app/mvx_main_frame.h"
 #include "calc/calc_executor.h"
 #include "calc/calc_runs.h"
+#include "condition/calc_func_dlgs.h"
+#include "condition/calc_list_page.h"
+#include "condition/filter_dlg.h"
+#include "data/condition/meas_cond.h"
 #include "data/util/error_info.h"
 #include "graph/core/display_notice.h"
 #include "manager/state_flags.h"
@@ -20,8 +24,6 @@
 #include "res/command_ids.h"
 
 namespace {
-
-// Asks the current graph for its cursor record: {valid flag, first time, second time} (ms).
 
 bool DataOpen() {
     return (GetMvxApp()->currentDataManager->GetStateFlags() & kStateDataOpen) != 0;
@@ -58,18 +60,35 @@ int CMvxMainFrame::RunIntegralDefinition(ErrorInfo& error, const IntegralParams&
 }
 
 INT_PTR CMvxMainFrame::RunCalcListDialog() {
-    RoadShowNotBuilt(*this);
-    return IDCANCEL;
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
+    CCalcListDlg dialog("実行");
+    const int hardware = manager->GetHardware();
+    if (hardware >= 1 && hardware <= 6) {
+        dialog.SetLxCondition(manager->GetLxMeasCond(), manager->GetAfterInfo());
+    } else {
+        dialog.SetCondition(static_cast<MeasCond*>(manager->GetFileMeasCond()), manager->GetAfterInfo());
+    }
+    return dialog.DoModal();
 }
 
 INT_PTR CMvxMainFrame::RunFilterDialog(FilterParams& definition) {
-    RoadShowNotBuilt(*this);
-    return IDCANCEL;
+    CMvxApp* app = GetMvxApp();
+    CFilterDlg dialog("実行", true);
+    dialog.SetParams(definition);
+    dialog.plotSettings = app->FilterGraphScale;
+    // Cancel keeps the definition and the plot settings as they were.
+    if (dialog.DoModal() != IDOK) return IDCANCEL;
+    dialog.GetParams(definition);
+    app->FilterGraphScale = dialog.plotSettings;
+    return IDOK;
 }
 
 INT_PTR CMvxMainFrame::RunIntegralDialog(IntegralParams& definition) {
-    RoadShowNotBuilt(*this);
-    return IDCANCEL;
+    CIntegralDlg dialog("実行", false);
+    dialog.SetParams(definition);
+    if (dialog.DoModal() != IDOK) return IDCANCEL;
+    dialog.GetParams(definition);
+    return IDOK;
 }
 
 void CMvxMainFrame::OnDataCalculation() {

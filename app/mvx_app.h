@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/toolbar_layout.h"
+#include "condition/filter_response.h"
 #include "dsp/analysis/analysis_manager.h"
 #include "graph/core/view_set.h"
 #include "manager/app_services.h"
@@ -27,14 +28,8 @@ class CFrameWnd;
 class CMenu;
 class CMvxMainFrame;
 
-// The scale of the filter dialogs' response graph.
-struct FilterGraphScaleInfo {
-    int mode = 0;
-    double maxFrequency = 100.0;
-    int logScale = 1;
-    int gridOn = 1;
-    int minLevel = -90;
-};
+// The scale of the filter dialogs' response graph (setting "FilterGraphScaleInfo").
+using FilterGraphScaleInfo = FilterPlotSettings;
 
 // One row of the command-enable table: the enable value (1 or 0) of a command, or of a popup
 // submenu (kPopupLxDataCopy and up), for each operating state of workspace 0 and, in three

@@ -289,14 +289,17 @@ public:
     virtual int RunFilterDefinition(ErrorInfo& error, const FilterParams& definition);
     virtual int RunIntegralDefinition(ErrorInfo& error, const IntegralParams& definition,
                                       double referenceTimeMs);
-    // The definition dialogs of the three commands: IDOK when the user chose to run. Until the
-    // dialogs are built each shows the application's "not available" box and answers IDCANCEL.
+    // The definition dialogs of the three commands: IDOK when the user chose to run (the
+    // calculation list has then stored its lines in the condition's after-information).
     virtual INT_PTR RunCalcListDialog();
     virtual INT_PTR RunFilterDialog(FilterParams& definition);
     virtual INT_PTR RunIntegralDialog(IntegralParams& definition);
     // The last filter and integral definitions, offered again by the next command.
     FilterParams m_filterDef;
     IntegralParams m_integralDef;
+    // File > 仮想ﾁｬﾈﾙ削除 (virtual_channel_cmds.cpp): deletes calculated channels with their files.
+    void AddVirtualChannelCommands();
+    void OnDeleteVirtualChannel();
     // The Display menu: display groups (group_cmds.cpp), toggles, scale commands, the comment
     // and the trigger memo (display_cmds.cpp).
     void AddDisplayCommands();

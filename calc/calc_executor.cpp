@@ -37,6 +37,7 @@ CCalcExecutor::CCalcExecutor() : constantsFile_(GetConstantsFilePath()) {
 
 void CCalcExecutor::Reset() {
     channels_.clear();
+    wordValues_.clear();
     results_.clear();
     ResetConstants();
 }
@@ -67,6 +68,15 @@ void CCalcExecutor::AddMeasuredChannel(std::int32_t id, int count, double rate, 
     entry.samples = samples;
     entry.signal = signal;
     channels_.push_back(entry);
+}
+
+void CCalcExecutor::AddDigitalChannel(std::int32_t id, int count, double rate, int slotSize,
+                                      const std::uint16_t* words) {
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+    auto values = std::make_unique<float[]>(n + 1);
+    for (std::size_t i = 0; words != nullptr && i < n; ++i) values[i] = static_cast<float>(words[i]);
+    AddMeasuredChannel(id, count, rate, slotSize, values.get(), 1);
+    wordValues_.push_back(std::move(values));
 }
 
 void CCalcExecutor::AddVirtualChannel(std::int32_t id, int count, double rate, int slotSize, float* samples) {
@@ -130,7 +140,9 @@ int CCalcExecutor::RegisterLineResult(ErrorInfo& error, int line, const std::str
     if (!measured && !virtualChannel) return 0;
     const std::int32_t id = ParseChannelName(token);
     CalcResultEntry entry;
-    const int found = id < 0 ? -1 : measured ? FindChannel(id) : FindLastResult(id);
+    int found = id < 0 ? -1 : measured ? FindChannel(id) : FindLastResult(id);
+    // A digital channel is registered only as a pulse source: a line cannot compute with it.
+    if (measured && found >= 0 && channels_[static_cast<std::size_t>(found)].signal != 0) found = -1;
     if (found < 0) {
         error.code = kErrorBadFormulaChannel;
         error.detail = LineDetail("line : %2d '%s'", line + 1, token.c_str());

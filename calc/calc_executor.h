@@ -70,6 +70,9 @@ public:
     // signal 1 marks a digital word channel, whose samples PHASE reads as bits.
     void AddMeasuredChannel(std::int32_t id, int count, double rate, int slotSize, const float* samples,
                             int signal = 0);
+    // A digital measured channel held as 16-bit words (as the data manager holds it): the
+    // executor keeps their values for PHASE's pulses until Reset.
+    void AddDigitalChannel(std::int32_t id, int count, double rate, int slotSize, const std::uint16_t* words);
     // An existing virtual channel: its samples stay the data manager's and are never written.
     void AddVirtualChannel(std::int32_t id, int count, double rate, int slotSize, float* samples);
 
@@ -137,6 +140,7 @@ private:
     bool Fail(std::string message);
 
     std::vector<CalcChannelEntry> channels_;
+    std::vector<std::unique_ptr<float[]>> wordValues_;  // the digital channels' words as values
     std::vector<CalcResultEntry> results_;
     ConstantList constants_;
     std::string constantsFile_;

@@ -123,6 +123,10 @@ int ExecuteCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly,
         if (data->type == kChanKindMeasured && channel->signal == 0) {
             executor.AddMeasuredChannel(data->chanIndex, data->dtCount, channel->samplingRate, data->slotSize,
                                         data->Values());
+        } else if (data->type == kChanKindMeasured) {
+            // Digital channels are there for PHASE's pulses; formulas and sources refuse them.
+            executor.AddDigitalChannel(data->chanIndex, data->dtCount, channel->samplingRate, data->slotSize,
+                                       data->Words());
         } else if (data->type == kChanKindVirtual && measuredOnly == 0) {
             executor.AddVirtualChannel(data->chanIndex, data->dtCount, channel->samplingRate, data->slotSize,
                                        data->Values());

@@ -10,9 +10,9 @@
 #include "data/util/error_info.h"
 #include "manager/data_manager.h"
 
-// Registers the open data's channels (analog measured ones, and the virtual ones unless
-// measuredOnly), checks and runs every line, then stores the results. constantsFile names the
-// constants file to merge (null: the installation's).
+// Registers the open data's channels (the measured ones, digital ones only as PHASE pulses, and
+// the virtual ones unless measuredOnly), checks and runs every line, then stores the results. constantsFile
+// names the constants file to merge (null: the installation's).
 int RunCalcDefinitions(CDataManager& dm, ErrorInfo& error, int measuredOnly,
                        const char* constantsFile = nullptr);
 // The same run up to the storing: the computed channels stay in executor for the caller to

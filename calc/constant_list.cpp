@@ -54,8 +54,12 @@ int WriteConstantsFile(std::string_view path, const ConstantList& list) {
     if (file == nullptr) return -1;
     bool ok = true;
     for (const ConstantEntry& entry : list) {
+        // "%g" loses digits ("3.14159265" would read back as 3.14159): the shortest of the two
+        // forms that reads back exactly.
         char value[64];
         std::snprintf(value, sizeof value, "%g", entry.value);
+        if (std::strtod(value, nullptr) != entry.value)
+            std::snprintf(value, sizeof value, "%.17g", entry.value);
         ok = ok && file->WriteText(entry.name + "," + value + "\n");
     }
     if (!ok) stream.MarkFailed();

@@ -1,6 +1,6 @@
 // The named constants of formulas and their file "MvxConstVal.txt" (one "name,value" line per
-// constant, the value as "%g"). The list is held by value; names are compared byte by byte.
-// Reading and writing run on the user-interface thread.
+// constant, the value as "%g" where that reads back exactly, else with 17 digits). The list is held by value;
+// names are compared byte by byte. Reading and writing run on the user-interface thread.
 #pragma once
 
 #include <string>
@@ -27,7 +27,7 @@ std::string GetConstantsFilePath();
 // break in the name), its second sets the value (0 for no number); a missing field keeps the
 // entry's earlier value; every line appends a copy. 0, or -1 when the file cannot be opened.
 int ReadConstantsFile(std::string_view path, ConstantList& list);
-// Rewrites the whole file, "%s,%g" and CR LF per entry, through a temporary file beside it, so
+// Rewrites the whole file, "name,value" and CR LF per entry, through a temporary file beside it, so
 // a failed write leaves the old file as it was. 0, or -1 when it cannot be written.
 int WriteConstantsFile(std::string_view path, const ConstantList& list);
 

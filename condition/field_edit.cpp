@@ -84,6 +84,7 @@ template CButton* DlgItem<CButton>(const CWnd*, int);
 template CListBox* DlgItem<CListBox>(const CWnd*, int);
 template CTabCtrl* DlgItem<CTabCtrl>(const CWnd*, int);
 template CSliderCtrl* DlgItem<CSliderCtrl>(const CWnd*, int);
+template CSpinButtonCtrl* DlgItem<CSpinButtonCtrl>(const CWnd*, int);
 
 void NormalizeNumberField(CWnd* dialog, int id, const char* format) {
     if (!dialog || !dialog->GetDlgItem(id)) return;

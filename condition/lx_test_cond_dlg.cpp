@@ -1,5 +1,6 @@
 #include "condition/lx_test_cond_dlg.h"
 
+#include "condition/calc_list_page.h"
 #include "condition/field_edit.h"
 #include "condition/lx_chan_list_page.h"
 #include "condition/lx_comment_page.h"
@@ -35,7 +36,7 @@ CLxTestCondDlg::CLxTestCondDlg(CWnd* parent)
       triggerPage_(std::make_unique<CLxTriggerPage>()),
       tyGroupPage_(std::make_unique<CLxGroupListPage>()),
       xyGroupPage_(std::make_unique<CLxGroupListPage>()),
-      calcPage_(std::make_unique<CPlaceholderPage>()),
+      calcPage_(std::make_unique<CCalcListPage>()),
       resamplingPage_(std::make_unique<CPlaceholderPage>()),
       commentPage_(std::make_unique<CLxCommentPage>()) {
     InitMeasCondLx(*condition_);
@@ -105,6 +106,7 @@ BOOL CLxTestCondDlg::OnInitDialog() {
     xyGroupPage_->SetCondition(cond, after, 1, channelContext_);
     triggerPage_->SetContext(0, cond, after, 15);
     commentPage_->SetCondition(cond);
+    calcPage_->SetLxCondition(cond, after);
 
     auto* tabs = DlgItem<CTabCtrl>(this, kTestCondTabCtrl);
     RECT area = ControlRectOfTabs(tabs);

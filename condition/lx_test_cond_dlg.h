@@ -43,6 +43,7 @@ class CLxChanListPage;
 class CLxTriggerPage;
 class CLxGroupListPage;
 class CLxCommentPage;
+class CCalcListPage;
 
 class CLxTestCondDlg : public CDialog {
 public:
@@ -93,7 +94,7 @@ private:
     std::unique_ptr<CLxTriggerPage> triggerPage_;
     std::unique_ptr<CLxGroupListPage> tyGroupPage_;
     std::unique_ptr<CLxGroupListPage> xyGroupPage_;
-    std::unique_ptr<CPlaceholderPage> calcPage_;
+    std::unique_ptr<CCalcListPage> calcPage_;
     std::unique_ptr<CPlaceholderPage> resamplingPage_;
     std::unique_ptr<CLxCommentPage> commentPage_;
 };

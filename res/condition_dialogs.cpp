@@ -15,6 +15,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
+#include "res/calc_dialogs.h"
 
 namespace {
 
@@ -141,4 +142,5 @@ void RegisterConditionDialogs() {
     plat::RegisterDialogTemplates(t, n);
     t = GetTriggerGroupDlgTemplates(&n);
     plat::RegisterDialogTemplates(t, n);
+    RegisterCalcDialogs();
 }

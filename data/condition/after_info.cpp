@@ -150,3 +150,7 @@ RotationPulseInfo* ReplaceRotationPulses(AfterInfo& after, const RotationPulseIn
 ResampledChanInfo* ReplaceResampledChans(AfterInfo& after, const ResampledChanInfo* chans, std::int32_t n) {
     MVX_RETURN_REPLACED_LIST(after, numOfResampledChan, pResampledChanInfo, chans, n);
 }
+
+ArithmeticInfo* ReplaceArithmeticLines(AfterInfo& after, const ArithmeticInfo* lines, std::int32_t n) {
+    MVX_RETURN_REPLACED_LIST(after, numOfArithmetic, pArithmeticInfo, lines, n);
+}

@@ -66,3 +66,4 @@ XYGroup* ReplaceXYGroups(AfterInfo& after, const XYGroup* groups, std::int32_t n
 ChanInfo* ReplaceVirtualChannels(AfterInfo& after, const ChanInfo* channels, std::int32_t n);
 RotationPulseInfo* ReplaceRotationPulses(AfterInfo& after, const RotationPulseInfo* pulses, std::int32_t n);
 ResampledChanInfo* ReplaceResampledChans(AfterInfo& after, const ResampledChanInfo* chans, std::int32_t n);
+ArithmeticInfo* ReplaceArithmeticLines(AfterInfo& after, const ArithmeticInfo* lines, std::int32_t n);

@@ -147,14 +147,17 @@ TEST_F(CalcCommandTest, WithoutDataOrWithoutItsDialogTheCommandsRunNothing) {
 
     Record();
     SetLine("vc1", "ch1 * 2", "");
-    // The definition dialogs are not in this build: the application's box, and nothing runs.
+    // Each command opens its definition dialog; cancelled, nothing runs and nothing is shown.
+    plat::ScopedDialogResponder dialogs;
     for (UINT id : commands) {
         SCOPED_TRACE(id);
-        const std::size_t before = boxes.boxes().size();
         Command(id);
-        ASSERT_EQ(boxes.boxes().size(), before + 1);
-        EXPECT_EQ(boxes.boxes().back().text, "このコマンドは、このビルドでは使用できません。");
+        EXPECT_TRUE(boxes.boxes().empty());
     }
+    ASSERT_EQ(dialogs.asked().size(), 3u);
+    EXPECT_EQ(dialogs.asked()[0].templateId, 179u);
+    EXPECT_EQ(dialogs.asked()[1].templateId, 245u);
+    EXPECT_EQ(dialogs.asked()[2].templateId, 243u);
     EXPECT_EQ(Dm().FindChanData(MakeChannelId(kChanKindVirtual, 1)), -1);
     EXPECT_FALSE(plat::FileExists(dataDir.File("CALC_0000_V001.MXD")));
 }

@@ -81,11 +81,11 @@ TEST_F(SettingsTest, WithoutAFileEveryKeyHasItsDefault) {
     EXPECT_EQ(app.PickupParam_Averaging[0], 1024);
     EXPECT_EQ(app.PickupParam_Averaging[1], 50);
     EXPECT_EQ(app.PickupParam_Averaging[2], 0);
-    EXPECT_EQ(app.FilterGraphScale.mode, 0);
-    EXPECT_DOUBLE_EQ(app.FilterGraphScale.maxFrequency, 100.0);
-    EXPECT_EQ(app.FilterGraphScale.logScale, 1);
-    EXPECT_EQ(app.FilterGraphScale.gridOn, 1);
-    EXPECT_EQ(app.FilterGraphScale.minLevel, -90);
+    EXPECT_EQ(app.FilterGraphScale.xLog, 0);
+    EXPECT_DOUBLE_EQ(app.FilterGraphScale.logRatio, 100.0);
+    EXPECT_EQ(app.FilterGraphScale.xInHz, 1);
+    EXPECT_EQ(app.FilterGraphScale.yDb, 1);
+    EXPECT_EQ(app.FilterGraphScale.dbFloor, -90);
     // Every bar starts visible, the analog-output bar's row included, at its default place.
     ASSERT_EQ(app.toolBarLayout.size(), 9u);
     for (const ToolBarLayoutRow& row : app.toolBarLayout) {
@@ -125,9 +125,9 @@ TEST_F(SettingsTest, CorrectsOutOfRangeValuesAndParsesCompositeTexts) {
     // Missing parts keep what the member held.
     EXPECT_EQ(app.PickupParam_Averaging[0], 2048);
     EXPECT_EQ(app.PickupParam_Averaging[1], 50);
-    EXPECT_EQ(app.FilterGraphScale.mode, 2);
-    EXPECT_DOUBLE_EQ(app.FilterGraphScale.maxFrequency, 12.5);
-    EXPECT_EQ(app.FilterGraphScale.minLevel, -90);
+    EXPECT_EQ(app.FilterGraphScale.xLog, 2);
+    EXPECT_DOUBLE_EQ(app.FilterGraphScale.logRatio, 12.5);
+    EXPECT_EQ(app.FilterGraphScale.dbFloor, -90);
     EXPECT_EQ(app.AkDCcutOrder, 5);
     EXPECT_EQ(app.CSVaxis3D, 0);
     // A precision of every CSV value: no more decimals than a double has.

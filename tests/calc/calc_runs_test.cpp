@@ -150,6 +150,22 @@ TEST_F(CalcRunTest, DigitalWordsAreNoFormulaOrFilterInput) {
     EXPECT_EQ(error.detail, "ch2");
 }
 
+// The phase dialog offers digital pulse channels: the run finds them, while formulas still cannot.
+TEST_F(CalcRunTest, APhaseLineTakesItsPulsesFromADigitalChannel) {
+    Open(true);
+    PhaseParams phase;
+    phase.source = Ch(1);
+    phase.result = Vc(2);
+    phase.pulseChannel = Ch(2);
+    phase.bit = 1;  // 10·row + 1 toggles bit 1 every row
+    phase.edge = 0;
+    ArithmeticInfo line;
+    FormatPhaseDef(phase, line);
+    SetLines({line});
+    ASSERT_EQ(Run(), 0) << error.detail;
+    EXPECT_EQ(Values(Vc(2)).size(), static_cast<std::size_t>(kRows));
+}
+
 TEST_F(CalcRunTest, FilterAndIntegralDefinitionsStoreTheirLines) {
     Open();
     FilterParams filter = Lowpass(Ch(1), Vc(4));

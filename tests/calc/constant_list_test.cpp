@@ -29,10 +29,11 @@ MATCHER_P2(Entry, name, value, "") {
 
 TEST_F(ConstantsFileTest, WritesNameCommaValueLinesAndReadsThemBack) {
     ASSERT_EQ(WriteConstantsFile(path, {{"e", 2.718281828}, {"big", 1.5e20}, {"温度", -0.25}}), 0);
-    EXPECT_EQ(mvxtest::ReadBytes(path), "e,2.71828\r\nbig,1.5e+20\r\n温度,-0.25\r\n");
+    // "%g" where it reads back exactly; 17 digits where it would lose some.
+    EXPECT_EQ(mvxtest::ReadBytes(path), "e,2.7182818279999998\r\nbig,1.5e+20\r\n温度,-0.25\r\n");
     ASSERT_EQ(ReadConstantsFile(path, list), 0);
     EXPECT_THAT(list,
-                ::testing::ElementsAre(Entry("e", 2.71828), Entry("big", 1.5e20), Entry("温度", -0.25)));
+                ::testing::ElementsAre(Entry("e", 2.718281828), Entry("big", 1.5e20), Entry("温度", -0.25)));
     EXPECT_THAT(BuiltinConstants(), ::testing::ElementsAre(Entry("pi", 3.141592653589793)));
 }
 

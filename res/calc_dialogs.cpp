@@ -1,0 +1,321 @@
+#include "res/calc_dialogs.h"
+
+#include <iterator>
+
+#include "condition/calc_dlg_helpers.h"
+#include "condition/calc_expr_dlg.h"
+#include "condition/calc_func_dlgs.h"
+#include "condition/calc_list_page.h"
+#include "condition/const_dlgs.h"
+#include "condition/filter_dlg.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/wnd.h"
+#include "platform/message_box.h"
+
+namespace {
+
+using K = DlgItemKind;
+constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kTypedCombo = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_TABSTOP;
+constexpr DWORD kButton = WS_TABSTOP;
+constexpr DWORD kDefault = BS_DEFPUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kReport = LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP;
+
+const char kPFont[] = "ＭＳ Ｐゴシック";
+const char kFixedFont[] = "ＭＳ ゴシック";
+
+// The four result rows of a function dialog from row y on, labels at x 10, controls at x 70.
+#define MVX_RESULT_ROWS(ids, y)                                        \
+    {K::Static, -1, "仮想チャネル", 10, (y) + 2, 58, 8},               \
+        {K::ComboBox, (ids).combo, "", 70, (y), 60, 120, kTypedCombo}, \
+        {K::Static, -1, "チャネル名称", 10, (y) + 20, 58, 8},          \
+        {K::Edit, (ids).name, "", 70, (y) + 18, 130, 12, kEdit},       \
+        {K::Static, -1, "単位", 10, (y) + 38, 58, 8},                  \
+        {K::Edit, (ids).unit, "", 70, (y) + 36, 65, 12, kEdit},        \
+        {K::Static, -1, "コメント", 10, (y) + 56, 58, 8}, {            \
+        K::Edit, (ids).remarks, "", 70, (y) + 54, 170, 12, kEdit       \
+    }
+// OK and Cancel at the bottom right of a dialog `cx` wide, on row y.
+#define MVX_OK_CANCEL(cx, y)                                            \
+    {K::PushButton, IDOK, "OK", (cx)-112, (y), 50, 14, kDefault}, {     \
+        K::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", (cx)-57, (y), 50, 14, kButton \
+    }
+
+const DlgTemplate kTemplates[] = {
+    {kCalcListPageId,
+     "",
+     362,
+     246,
+     kFixedFont,
+     9,
+     {{K::ListView, kCalcList, "", 0, 0, 292, 240, kReport | LVS_SINGLESEL},
+      {K::PushButton, kCalcAddFormula, "演算式追加(&F)", 297, 0, 60, 14, kButton},
+      {K::PushButton, kCalcAddFunction, "関数追加(&O)", 297, 19, 60, 14, kButton},
+      {K::PushButton, kCalcEdit, "編集(&E)", 297, 44, 60, 14, kButton},
+      {K::PushButton, kCalcCopy, "ｺﾋﾟｰ(&C)", 297, 64, 60, 14, kButton},
+      {K::PushButton, kCalcDelete, "削除(&D)", 297, 84, 60, 14, kButton},
+      {K::PushButton, kCalcUp, "上へ(&U)", 297, 109, 60, 14, kButton},
+      {K::PushButton, kCalcDown, "下へ(&N)", 297, 129, 60, 14, kButton},
+      {K::PushButton, kCalcConstants, "定数(&V)", 297, 155, 60, 14, kButton}},
+     WS_CHILD},
+    {kCalcListDlgId,
+     "演算式一覧",
+     372,
+     279,
+     kPFont,
+     9,
+     {{K::PushButton, IDOK, "実行", 260, 258, 50, 14, kDefault},
+      {K::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 315, 258, 50, 14, kButton}}},
+    {kCalcExprDlgId,
+     "演算設定",
+     293,
+     156,
+     kFixedFont,
+     9,
+     {{K::Static, -1, "仮想チャネル", 10, 12, 54, 8},
+      {K::Edit, kExprResultEdit, "", 65, 10, 50, 12, kEdit},
+      {K::Static, -1, "演算子", 10, 32, 54, 8},
+      {K::ComboBox, kExprOperatorCombo, "", 65, 30, 50, 60, kList},
+      {K::Static, -1, "式", 10, 52, 54, 8},
+      {K::Edit, kExprFormulaEdit, "", 65, 50, 215, 12, kEdit},
+      {K::Static, -1, "チャネル名称", 10, 72, 54, 8},
+      {K::Edit, kExprNameEdit, "", 65, 70, 130, 12, kEdit},
+      {K::Static, -1, "単位", 10, 92, 54, 8},
+      {K::Edit, kExprUnitEdit, "", 65, 90, 65, 12, kEdit},
+      {K::Static, -1, "コメント", 10, 112, 54, 8},
+      {K::Edit, kExprRemarksEdit, "", 65, 110, 215, 12, kEdit},
+      {K::PushButton, IDOK, "OK", 175, 135, 50, 14, kDefault},
+      {K::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 231, 135, 50, 14, kButton}}},
+    {kCalcFuncDlgId,
+     "演算関数",
+     170,
+     62,
+     kPFont,
+     9,
+     {{K::Static, -1, "関数", 10, 12, 30, 8},
+      {K::ComboBox, kCalcFuncList, "", 45, 10, 115, 120, kList},
+      MVX_OK_CANCEL(170, 40)}},
+    {kFilterDlgId,
+     "フィルター設定",
+     445,
+     232,
+     kPFont,
+     9,
+     {{K::Static, -1, "チャネル", 7, 9, 40, 8},
+      {K::ComboBox, kFilterChannelList, "", 50, 7, 140, 120, kList},
+      {K::Edit, kFilterChannelEdit, "", 50, 7, 60, 12, kEdit},
+      {K::Static, -1, "fs [Hz]", 7, 26, 40, 8},
+      {K::ComboBox, kFilterFsCombo, "", 50, 24, 70, 120, kTypedCombo},
+      {K::CheckBox, kFilterReverseCheck, "逆方向", 130, 25, 50, 10, kButton},
+      {K::Static, -1, "ﾌｨﾙﾀｰﾀｲﾌﾟ", 7, 43, 40, 8},
+      {K::ComboBox, kFilterTypeCombo, "", 50, 41, 100, 100, kList},
+      {K::Static, kFilterCutoffLabel, "", 7, 60, 62, 8},
+      {K::Static, kFilterLowLabel, "低", 70, 74, 10, 8},
+      {K::Edit, kFilterLowEdit, "", 82, 72, 40, 12, kEdit},
+      {K::Static, kFilterHighLabel, "高", 128, 74, 10, 8},
+      {K::Edit, kFilterHighEdit, "", 140, 72, 40, 12, kEdit},
+      {K::Static, kFilterOrderLabel, "次数", 7, 93, 22, 8},
+      {K::Static, kFilterSlowLabel, "緩", 32, 93, 10, 8},
+      {K::Slider, kFilterOrderSlider, "", 42, 90, 96, 14, WS_TABSTOP},
+      {K::Static, kFilterSteepLabel, "急", 140, 93, 10, 8},
+      {K::Edit, kFilterOrderEdit, "", 154, 91, 30, 12, kEdit},
+      {K::PushButton, kFilterGraphButton, "ｸﾞﾗﾌ", 7, 110, 40, 14, kButton},
+      {K::Static, kFilterResultLabels[0], "仮想ﾁｬﾈﾙ", 7, 137, 40, 8},
+      {K::ComboBox, kFilterResultCombo, "", 50, 135, 60, 120, kTypedCombo},
+      {K::Static, kFilterResultLabels[1], "名称", 7, 154, 40, 8},
+      {K::Edit, kFilterNameEdit, "", 50, 152, 140, 12, kEdit},
+      {K::Static, kFilterResultLabels[2], "単位", 7, 171, 40, 8},
+      {K::Edit, kFilterUnitEdit, "", 50, 169, 80, 12, kEdit},
+      {K::Static, kFilterResultLabels[3], "コメント", 7, 188, 40, 8},
+      {K::Edit, kFilterRemarksEdit, "", 50, 186, 140, 12, kEdit},
+      {K::CheckBox, kFilterFsFactorCheck, "x fs ( 正規化 0 - 0.5)", 130, 60, 90, 10, kButton},
+      {K::Static, kFilterFsFactorLabel, "[Hz]", 185, 74, 20, 8},
+      // The response plot: level axis at the left, frequency axis under it.
+      {K::Static, kFilterLevelUnit, "", 200, 7, 32, 8},
+      {K::ComboBox, kFilterYScaleCombo, "", 200, 19, 38, 60, kList},
+      {K::ComboBox, kFilterFloorCombo, "", 200, 36, 38, 80, kList},
+      {K::Static, kFilterPlotFrame, "", 258, 19, 150, 140},
+      {K::Static, kFilterAxisUnit, "", 410, 160, 32, 18},
+      {K::Static, kFilterAxisLeft, "", 258, 181, 50, 8},
+      {K::Static, kFilterAxisRight, "", 358, 181, 50, 8, SS_RIGHT},
+      {K::ComboBox, kFilterXScaleCombo, "", 258, 193, 40, 60, kList},
+      {K::Spin, kFilterDecadeSpin, "", 302, 193, 20, 12, UDS_HORZ},
+      {K::CheckBox, kFilterNormalizedCheck, "正規化", 330, 194, 50, 10, kButton},
+      MVX_OK_CANCEL(445, 212)}},
+    {kIntegralDlgId,
+     "積分設定",
+     250,
+     180,
+     kPFont,
+     9,
+     {{K::Static, -1, "チャネル", 10, 12, 58, 8},
+      {K::ComboBox, kIntegralSourceList, "", 70, 10, 140, 120, kList},
+      {K::Edit, kIntegralSourceEdit, "", 70, 10, 60, 12, kEdit},
+      {K::Static, -1, "積分", 10, 30, 58, 8},
+      {K::ComboBox, kIntegralMethod, "", 70, 28, 80, 60, kList},
+      {K::Static, -1, "係数", 160, 30, 20, 8},
+      {K::Edit, kIntegralCoefficient, "", 182, 28, 58, 12, kEdit},
+      {K::Static, -1, "時間単位", 10, 48, 58, 8},
+      {K::ComboBox, kIntegralTimeUnit, "", 70, 46, 60, 80, kList},
+      MVX_RESULT_ROWS(kIntegralResult, 72),
+      MVX_OK_CANCEL(250, 158)}},
+    {kDiffDlgId,
+     "微分設定",
+     250,
+     180,
+     kPFont,
+     9,
+     {{K::Static, -1, "チャネル", 10, 12, 58, 8},
+      {K::ComboBox, kDiffSourceList, "", 70, 10, 140, 120, kList},
+      {K::Edit, kDiffSourceEdit, "", 70, 10, 60, 12, kEdit},
+      {K::Static, -1, "微分", 10, 30, 58, 8},
+      {K::ComboBox, kDiffMethod, "", 70, 28, 80, 60, kList},
+      {K::Static, -1, "時間単位", 10, 48, 58, 8},
+      {K::ComboBox, kDiffTimeUnit, "", 70, 46, 60, 80, kList},
+      MVX_RESULT_ROWS(kDiffResult, 72),
+      MVX_OK_CANCEL(250, 158)}},
+    {kEnvelopeDlgId,
+     "エンベロープ設定",
+     250,
+     198,
+     kPFont,
+     9,
+     {{K::Static, -1, "チャネル", 10, 12, 58, 8},
+      {K::ComboBox, kEnvelopeSourceList, "", 70, 10, 140, 120, kList},
+      {K::Edit, kEnvelopeSourceEdit, "", 70, 10, 60, 12, kEdit},
+      {K::Static, -1, "検出", 10, 30, 58, 8},
+      {K::ComboBox, kEnvelopeDirection, "", 70, 28, 60, 60, kList},
+      {K::Static, -1, "間隔", 10, 48, 58, 8},
+      {K::ComboBox, kEnvelopeMode, "", 70, 46, 70, 60, kList},
+      {K::ComboBox, kEnvelopeRefList, "", 145, 46, 95, 120, kList},
+      {K::Edit, kEnvelopeRefEdit, "", 145, 46, 60, 12, kEdit},
+      {K::Edit, kEnvelopeWidth, "", 70, 64, 50, 12, kEdit},
+      {K::Static, -1, "毎", 124, 66, 20, 8},
+      MVX_RESULT_ROWS(kEnvelopeResult, 90),
+      MVX_OK_CANCEL(250, 176)}},
+    {kPhaseDlgId,
+     "位相補正設定",
+     250,
+     238,
+     kPFont,
+     9,
+     {{K::Static, -1, "補正チャネル", 10, 12, 58, 8},
+      {K::Edit, kPhaseSourceEdit, "", 70, 10, 60, 12, kEdit},
+      {K::Static, -1, "回転角補正", 10, 30, 58, 8},
+      {K::Edit, kPhaseAngle, "", 70, 28, 40, 12, kEdit},
+      {K::Static, -1, "°", 113, 30, 10, 8},
+      {K::GroupBox, -1, "回転ﾊﾟﾙｽ", 7, 46, 236, 82},
+      {K::Static, -1, "ﾁｬﾈﾙ", 15, 60, 50, 8},
+      {K::Edit, kPhasePulseEdit, "", 70, 58, 60, 12, kEdit},
+      {K::Static, -1, "しきい値", 15, 78, 50, 8},
+      {K::Edit, kPhaseThreshold, "", 70, 76, 50, 12, kEdit},
+      {K::Static, -1, "ﾋﾞｯﾄ", 135, 78, 25, 8},
+      {K::ComboBox, kPhaseBit, "", 165, 76, 40, 120, kList},
+      {K::Static, -1, "ﾀｲﾌﾟ", 15, 96, 50, 8},
+      {K::ComboBox, kPhaseEdge, "", 70, 94, 60, 60, kList},
+      {K::Static, -1, "ﾊﾟﾙｽ/回転", 15, 112, 50, 8},
+      {K::Edit, kPhasePulsesPerRev, "", 70, 110, 50, 12, kEdit},
+      MVX_RESULT_ROWS(kPhaseResult, 136),
+      MVX_OK_CANCEL(250, 218)}},
+    {kRpmConvDlgId,
+     "回転数／周波数変換設定",
+     250,
+     198,
+     kPFont,
+     9,
+     {{K::Static, -1, "変換", 10, 12, 58, 8},
+      {K::ComboBox, kRpmMode, "", 70, 10, 50, 60, kList},
+      {K::Static, -1, "チャネル", 10, 30, 58, 8},
+      {K::ComboBox, kRpmSourceList, "", 70, 28, 100, 120, kList},
+      {K::Edit, kRpmSourceEdit, "", 70, 28, 50, 12, kEdit},
+      {K::Static, kRpmThresholdLabel, "しきい値", 175, 30, 40, 8},
+      {K::Edit, kRpmThreshold, "", 175, 40, 50, 12, kEdit},
+      {K::Static, kRpmEdgeLabel, "ﾀｲﾌﾟ", 175, 56, 40, 8},
+      {K::ComboBox, kRpmEdge, "", 175, 66, 50, 60, kList},
+      {K::Static, -1, "ﾊﾟﾙｽ/回転", 10, 48, 58, 8},
+      {K::Edit, kRpmPulsesPerRev, "", 70, 46, 50, 12, kEdit},
+      MVX_RESULT_ROWS(kRpmResult, 90),
+      MVX_OK_CANCEL(250, 176)}},
+    {kResFreqDlgId,
+     "周波数リサンプリング設定",
+     250,
+     162,
+     kPFont,
+     9,
+     {{K::Static, -1, "チャネル", 10, 12, 58, 8},
+      {K::ComboBox, kResFreqSourceList, "", 70, 10, 140, 120, kList},
+      {K::Edit, kResFreqSourceEdit, "", 70, 10, 60, 12, kEdit},
+      {K::Static, -1, "変換周波数[Hz]", 10, 30, 58, 8},
+      {K::Edit, kResFreqRate, "", 70, 28, 60, 12, kEdit},
+      MVX_RESULT_ROWS(kResFreqResult, 54),
+      MVX_OK_CANCEL(250, 140)}},
+    {kTimeAvgDlgId,
+     "時間平均設定",
+     250,
+     180,
+     kPFont,
+     9,
+     {{K::Static, -1, "チャネル", 10, 12, 58, 8},
+      {K::ComboBox, kTimeAvgSourceList, "", 70, 10, 140, 120, kList},
+      {K::Edit, kTimeAvgSourceEdit, "", 70, 10, 60, 12, kEdit},
+      {K::Static, -1, "平均化", 10, 30, 58, 8},
+      {K::ComboBox, kTimeAvgMode, "", 70, 28, 70, 60, kList},
+      {K::Static, kTimeAvgLengthLabel, "", 10, 48, 58, 8},
+      {K::Edit, kTimeAvgLength, "", 70, 46, 50, 12, kEdit},
+      {K::ComboBox, kTimeAvgTimeUnit, "", 125, 46, 55, 80, kList},
+      MVX_RESULT_ROWS(kTimeAvgResult, 72),
+      MVX_OK_CANCEL(250, 158)}},
+    {kConstListDlgId,
+     "定数一覧",
+     193,
+     235,
+     kPFont,
+     9,
+     {{K::ListView, kConstList, "", 7, 7, 117, 191, kReport | LVS_SINGLESEL},
+      {K::PushButton, kConstAdd, "追加(&A)", 132, 19, 50, 14, kButton},
+      {K::PushButton, kConstEdit, "編集(&E)", 132, 39, 50, 14, kButton},
+      {K::PushButton, kConstCopy, "ｺﾋﾟｰ(&C)", 132, 59, 50, 14, kButton},
+      {K::PushButton, kConstDelete, "削除(&D)", 132, 79, 50, 14, kButton},
+      {K::PushButton, kConstUp, "上へ(&U)", 132, 109, 50, 14, kButton},
+      {K::PushButton, kConstDown, "下へ(&N)", 132, 129, 50, 14, kButton},
+      {K::PushButton, IDOK, "OK", 82, 214, 50, 14, kDefault},
+      {K::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 136, 214, 50, 14, kButton}}},
+    {kConstDlgId,
+     "定数設定",
+     154,
+     80,
+     kPFont,
+     9,
+     {{K::Static, -1, "名称", 19, 16, 40, 8},
+      {K::Edit, kConstNameEdit, "", 19, 27, 40, 12, kEdit},
+      {K::Static, -1, "=", 64, 29, 8, 8},
+      {K::Static, -1, "数値", 75, 16, 40, 8},
+      {K::Edit, kConstValueEdit, "", 75, 27, 60, 12, kEdit},
+      MVX_OK_CANCEL(154, 58)}},
+    {kIdVirtualChannelDeleteDlg,
+     "仮想チャネル削除",
+     300,
+     200,
+     kPFont,
+     9,
+     {{K::ListView, kIdVirtualChannelList, "", 7, 7, 230, 186, kReport},
+      {K::PushButton, IDOK, "削除(&D)", 243, 7, 50, 14, kDefault},
+      {K::PushButton, IDCANCEL, "閉じる(&C)", 243, 26, 50, 14, kButton}}},
+};
+
+#undef MVX_RESULT_ROWS
+#undef MVX_OK_CANCEL
+
+}  // namespace
+
+const DlgTemplate* GetCalcDlgTemplates(std::size_t* count) {
+    *count = std::size(kTemplates);
+    return kTemplates;
+}
+
+void RegisterCalcDialogs() {
+    std::size_t n = 0;
+    const DlgTemplate* t = GetCalcDlgTemplates(&n);
+    plat::RegisterDialogTemplates(t, n);
+}
