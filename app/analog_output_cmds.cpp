@@ -7,6 +7,7 @@
 
 #include "app/lx_data_copy_dlg.h"
 #include "app/main_road.h"
+#include "app/monitor_redraw.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/toolbar_layout.h"
@@ -51,6 +52,7 @@ void OutputRedrawTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD) {
             plat::MutexLock data(kDataMutexName, 0);
             if (data.Owns()) frame->SendMessage(kMsgMonitorRedraw);
         }
+        DrawCopiedMonitorTick(*frame);
         if (manager->GetRecorder().GetState() == CLX01::kStateStopped)
             frame->SendMessage(kMsgOutputEventEnded);
     }

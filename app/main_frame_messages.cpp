@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/monitor_redraw.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/view_kind.h"
@@ -135,18 +136,8 @@ void CMvxMainFrame::AddFrameMessages() {
     on(kMsgRefresh, [this, state](WPARAM, LPARAM) {
         if ((state() & kStateDataOpen) != 0) RefreshViewCombos(TRUE);
     });
-    on(kMsgMonitorRedraw, [this, app, viewSet](WPARAM, LPARAM) {
-        // The redraw timer holds the monitor mutex while it sends this; nothing here waits for it.
-        if (CView* view = GetActiveView()) {
-            if (CDC* dc = view->GetDC()) {
-                viewSet()->DrawMonitor(dc);
-                view->ReleaseDC(dc);
-            }
-        }
-        if (!app()->currentDataManager->IsTriggerWaveCaptureOff())
-            viewSet()->PostDataEvent(Notice(m_hWnd, kNoticeDataEvent));
-        UpdateDisplays();
-    });
+    // The redraw timer holds the data mutex while it sends this; nothing here waits for it.
+    on(kMsgMonitorRedraw, [this](WPARAM, LPARAM) { CopyMonitorTick(*this); });
     // Monitor start, start-wait cancel and the ends of acquisition are the monitoring commands'
     // (main_road.cpp, analog_output_cmds.cpp), registered there once each.
     on(kMsgPaneSelected, [this, state, viewSet](WPARAM, LPARAM) {

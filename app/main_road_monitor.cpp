@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_road.h"
+#include "app/monitor_redraw.h"
 #include "app/monitor_start_dlg.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
@@ -29,7 +30,8 @@ CMvxMainFrame* FrameOf(HWND hwnd) {
 }
 
 // A redraw never waits for the measurement thread: a tick that finds the data busy skips its
-// drawing, and the threads are checked on every tick.
+// drawing, and the threads are checked on every tick. What the views copied under the data
+// mutex is drawn after it is released.
 void MonitorRedrawTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD) {
     CMvxMainFrame* frame = FrameOf(hwnd);
     if (frame == nullptr) return;
@@ -37,6 +39,7 @@ void MonitorRedrawTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD) {
         plat::MutexLock data(kDataMutexName, 0);
         if (data.Owns()) frame->SendMessage(kMsgMonitorRedraw);
     }
+    DrawCopiedMonitorTick(*frame);
     frame->SendMessage(kMsgThreadCheck);
 }
 

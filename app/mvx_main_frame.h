@@ -249,6 +249,7 @@ public:
     CDataToolBar m_wndDataBar;
     int m_cursorViewIndex[3] = {-1, -1, -1};
     int m_bDisplayBusy = 0;
+    CViewGraph* m_monitorCopiedView = nullptr;  // copied by the live tick, drawn once it lets go of the data
     bool m_bShortDataNoteShown = false;
     int m_nShownSeconds = -1;
     int m_doveImportFlags[2] = {0, 0};

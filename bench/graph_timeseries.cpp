@@ -1,13 +1,14 @@
 // The main T-Y view on the raster DC: a full Draw of stored data at a 1600-pixel plot (16 x 10^6
 // and 64 x 10^5 samples in the window) against drawing the already-reduced points alone, and
 // the same Draw with 2-pixel pens against the 1-pixel one; the live redraw per 100 ms tick of
-// 16 channels at 102.4 kHz (the time the frame holds the data mutex) against reading the same
-// new samples out of the rings; one cursor-drag step (the cursor removed and drawn again in the
-// inverting mode, the strip and range bar, and the read-out panel of 16 RMS rows over 5000
-// samples each) against computing the 16 RMS windows alone; and the group data CSV of 16
-// channels x 10^6 rows against writing the same numbers with a plain fprintf loop.
+// 16 channels at 102.4 kHz (the whole tick and the part the frame holds the data mutex for)
+// against reading the same new samples out of the rings; one cursor-drag step (the cursor removed
+// and drawn again in the inverting mode, the strip and range bar, and the read-out panel of 16
+// RMS rows over 5000 samples each) against computing the 16 RMS windows alone; and the group data
+// CSV of 16 channels x 10^6 rows against writing the same numbers with a plain fprintf loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -183,9 +184,11 @@ constexpr int kTickSamples = 10240;  // 100 ms
 constexpr int kRing = 1 << 20;       // 10 s kept
 
 // The live redraw, tick by tick: each tick stores 100 ms of every channel (not timed), then
-// times DrawMonitor. Ticks are sorted by what the window did: stayed (new samples only), moved
-// by one half window (scroll), or by several (whole redraw: a tick after a longer gap). The
-// reference reads the same new samples straight out of the rings.
+// times the tick's two halves: CopyMonitor (what the frame does while it holds the data mutex)
+// and DrawMonitor after it. Ticks are sorted by what the window did: stayed (new samples only),
+// moved by one half window (scroll), or by several (whole redraw: a tick after a longer gap).
+// The reference reads the same new samples straight out of the rings. 600 ticks are 60 s of
+// signal; the percentiles are over every tick.
 void RunLive(benchmark::State& state, double msPerDiv) {
     BenchData data(kLiveChannels, kRing, kLiveRate);
     data.SetStateFlags(kStateConditionOpen | kStateMonitoring);
@@ -212,6 +215,7 @@ void RunLive(benchmark::State& state, double msPerDiv) {
     long counts[3] = {};
     double referenceSum = 0;
     long referenceCount = 0;
+    std::vector<double> lockMs, tickMs;
     feed(1);
     graph.DrawMonitor(image.GetDC());
     int tick = 0;
@@ -220,8 +224,12 @@ void RunLive(benchmark::State& state, double msPerDiv) {
         feed(ticks);
         const double before = graph.settings().viewStart;
         const auto t0 = Clock::now();
+        graph.CopyMonitor(image.GetDC());
+        const auto copied = Clock::now();
         graph.DrawMonitor(image.GetDC());
         const auto t1 = Clock::now();
+        lockMs.push_back(std::chrono::duration<double, std::milli>(copied - t0).count());
+        tickMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         // Reference: read the same new samples of every channel.
         float sum = 0;
         for (int c = 0; c < kLiveChannels; ++c) {
@@ -248,6 +256,15 @@ void RunLive(benchmark::State& state, double msPerDiv) {
         state.counters[std::string(names[k]) + "_ms"] = sums[k] / counts[k];
         state.counters[std::string(names[k]) + "_max_ms"] = worst[k];
     }
+    auto percentile = [](std::vector<double> v, double p) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+    };
+    state.counters["tick_p95_ms"] = percentile(tickMs, 0.95);
+    state.counters["tick_max_ms"] = percentile(tickMs, 1.0);
+    state.counters["lock_p95_ms"] = percentile(lockMs, 0.95);
+    state.counters["lock_max_ms"] = percentile(lockMs, 1.0);
     const double reference = referenceCount ? referenceSum / referenceCount : 0;
     state.counters["read_ms"] = reference;
     if (counts[0] && reference > 0) state.counters["steady/read"] = sums[0] / counts[0] / reference;
@@ -256,12 +273,12 @@ void RunLive(benchmark::State& state, double msPerDiv) {
 void BM_MainTyLivePageMode(benchmark::State& state) {
     RunLive(state, 500.0);
 }
-BENCHMARK(BM_MainTyLivePageMode)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainTyLivePageMode)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void BM_MainTyLiveFastMode(benchmark::State& state) {
     RunLive(state, 20.0);
 }
-BENCHMARK(BM_MainTyLiveFastMode)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainTyLiveFastMode)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

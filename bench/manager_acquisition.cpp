@@ -7,39 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <string>
 
-#include "data/condition/amp_ids.h"
-#include "data/util/channel_id.h"
-#include "manager/app_services.h"
-#include "manager/lx_data_manager.h"
-#include "platform/system_info.h"
+#include "bench/acquisition_setup.h"
 #include "platform/thread.h"
-#include "recorder/trigger_detector.h"
 
 namespace {
-
-class BenchServices : public CAppServices {
-public:
-    int GetRtXYbufFlag() const override { return 0; }
-    int GetRtXYnotTrigClear() const override { return 0; }
-    int GetChannelPHflag() const override { return 0; }
-    int GetRMSdetectCount() const override { return 5000; }
-    int GetPulseAdditionDisp() const override { return 0; }
-    int GetPulseTposZero() const override { return 0; }
-    const char* GetMemoTitle(int) const override { return ""; }
-    std::atomic<std::int32_t>& TriggerState() override { return state; }
-    std::string GetCommentText() const override { return {}; }
-    int GetCommentWritten() const override { return 0; }
-    void SetCommentWritten(int) override {}
-    void PostMainWindowMessage(UINT, WPARAM, LPARAM) override {}
-    CTriggerDetector* GetTriggerDetector() override { return &detector; }
-
-    std::atomic<std::int32_t> state{0};
-    CTriggerDetector detector;
-};
 
 double CpuSeconds() {
     rusage usage{};
@@ -48,41 +20,19 @@ double CpuSeconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void PutCondition(CLxDataManager& dm, int channels) {
-    dm.SetHardware(1);
-    dm.SetStateFlags(kStateConditionOpen);
-    LxMeasCond* cond = dm.GetLxMeasCond();
-    cond->DevInfo.sampID = 6;  // 96 kHz in the first clock series
-    cond->DevInfo.baseSampID = 0;
-    ReplaceLxModules(*cond, nullptr, 1);
-    cond->pModInfo[0].validFlag = 0;
-    cond->pModInfo[0].useFlag = 0;
-    cond->pModInfo[0].AmpID = kLxAmpDcIn;
-    cond->pModInfo[0].useChannel = channels;
-    ReplaceLxChannels(*cond, nullptr, channels);
-    for (int i = 0; i < channels; ++i) {
-        cond->pMchanInfo[i].chanIndex = MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(i + 1));
-        cond->pMchanInfo[i].SlotNum = 0;
-        cond->pMchanInfo[i].validFlag = 0;
-        cond->pMchanInfo[i].samplingRate = 96000.0;
-    }
-}
-
 void BM_MonitorAcquisition(benchmark::State& state) {
     constexpr int kChannels = 16;
     constexpr int kSeconds = 10;
-    // A fresh program folder without "dummy.csv": the recorder plays its sine table.
-    char folder[] = "/tmp/mvxbench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
+    benchsetup::ProgramFolder folder;
+    if (!folder.ok()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    plat::SetProgramPathForTesting(std::string(folder) + "/marovex");
     for (auto _ : state) {
-        BenchServices services;
+        benchsetup::BenchServices services;
         CLxDataManager dm;
         dm.SetAppServices(&services);
-        PutCondition(dm, kChannels);
+        benchsetup::PutCondition(dm, kChannels);
         if (dm.PrepareMonitor(0) != 0) {
             state.SkipWithError("PrepareMonitor failed");
             break;
@@ -104,8 +54,6 @@ void BM_MonitorAcquisition(benchmark::State& state) {
         state.counters["cpu_pct_of_core"] = signalSeconds > 0.0 ? 100.0 * cpu / signalSeconds : 0.0;
         state.counters["signal_s"] = signalSeconds;
     }
-    plat::SetProgramPathForTesting("");
-    rmdir(folder);
 }
 BENCHMARK(BM_MonitorAcquisition)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

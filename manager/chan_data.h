@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dsp/moving_rms.h"
+#include "platform/zeroed_array.h"
 
 // One waveform of one channel around a trigger.
 constexpr int kTriggerWavePoints = 32768;
@@ -31,9 +32,10 @@ struct ChanData {
     std::int32_t dChanIndex = -1;     // index of the channel within that header
     std::int32_t dtCount = 0;         // samples in dt (ring capacity while monitoring)
     // dtCount + 1 elements: floats for an analog channel, 16-bit words for a digital one; the
-    // last element is spare and never written.
-    std::unique_ptr<unsigned char[]> dt;
-    std::unique_ptr<std::uint16_t[]> markBits;  // dtCount + 1 words, marker bit in bit 0
+    // last element is spare and never written. Both arrays are zeroed pages mapped lazily: a
+    // ring of many seconds costs memory only as far as it has been written.
+    plat::ZeroedArray<unsigned char> dt;
+    plat::ZeroedArray<std::uint16_t> markBits;  // dtCount + 1 words, marker bit in bit 0
     double deltaTime = 0.0;                     // milliseconds per sample
     std::int32_t slotSize = 0;                  // samples per channel in one acquisition frame
 

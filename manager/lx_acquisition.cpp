@@ -155,7 +155,8 @@ int CLxDataManager::BuildMeasurementData() {
                 data.slotSize = block->frameSize;
                 if (dc.signal == 0) {
                     data.rms.Init(rmsWindow);
-                    data.blockValues.reset(new float[static_cast<std::size_t>(capacity) + 1]());
+                    // Written before it is read: no fill.
+                    data.blockValues.reset(new float[static_cast<std::size_t>(capacity) + 1]);
                 }
                 AddChanData(data);
             }
@@ -214,7 +215,8 @@ void CLxDataManager::AllocAcquisitionBuffers(const std::vector<int>& ids, double
         acqTable[i] = AcqChannel{ids[i], ringLayout[0].samplesPerFrame, ringLayout[0].rateMilliHz};
     const std::int64_t words = SamplesOfSeconds(ringSeconds, rate);
     for (int i = 0; i < acqChannelCount && i < kMaxAcqChannels; ++i) {
-        blockStorage_[i].reset(new std::uint16_t[static_cast<std::size_t>(words)]());
+        blockStorage_[i] = plat::ZeroedArray<std::uint16_t>::Make(static_cast<std::size_t>(words));
+        if (!blockStorage_[i]) throw std::bad_alloc();
         blockBuffers[i].samples = blockStorage_[i].get();
         blockBuffers[i].count = 0;
     }

@@ -26,6 +26,7 @@
 #include "manager/output_time_range.h"
 #include "platform/mutex.h"
 #include "platform/thread.h"
+#include "platform/zeroed_array.h"
 #include "recorder/lx01.h"
 #include "recorder/ring_buffer.h"
 
@@ -327,7 +328,7 @@ private:
     std::atomic<bool> numbersWrapped_{false};  // this measurement's numbers started again at 0
 
     // The owned sample blocks of the acquisition table.
-    std::unique_ptr<std::uint16_t[]> blockStorage_[kMaxAcqChannels];
+    plat::ZeroedArray<std::uint16_t> blockStorage_[kMaxAcqChannels];
 
     // Trigger recording.
     // Closes and deletes the files a record has opened so far (a refused record leaves none).

@@ -23,12 +23,40 @@ void ReadElement(const ChanData& data, bool wordRing, int index, Cursor* cursor)
     cursor->mark = data.markBits ? static_cast<std::uint8_t>(data.markBits[index] & 0xFF) : 0;
 }
 
-// The sample just read into a cursor, copied to place n of the caller's arrays (each may be null).
+// `stretch` samples from ring index `at` to places n on of the caller's arrays (each may be null).
+void CopyStretch(const ChanData& data, bool asValues, int at, int stretch, float* values,
+                 std::uint16_t* words, std::uint8_t* marks, int n) {
+    if (values) {
+        if (asValues) {
+            std::copy_n(data.Values() + at, stretch, values + n);
+        } else {
+            std::fill_n(values + n, stretch, 0.0f);
+        }
+    }
+    if (words) {
+        if (asValues) {
+            std::fill_n(words + n, stretch, std::uint16_t{0});
+        } else {
+            std::copy_n(data.Words() + at, stretch, words + n);
+        }
+    }
+    if (marks) {
+        for (int j = 0; j < stretch; ++j)
+            marks[n + j] = data.markBits ? static_cast<std::uint8_t>(data.markBits[at + j] & 0xFF) : 0;
+    }
+}
+
+// A cursor moved past `stretch` samples as reading them one by one moves it (its last sample
+// already read into it).
 template <typename Cursor>
-void StoreElement(const Cursor& cursor, int n, float* values, std::uint16_t* words, std::uint8_t* marks) {
-    if (values) values[n] = cursor.value;
-    if (words) words[n] = cursor.rawWord;
-    if (marks) marks[n] = cursor.mark;
+void AdvanceTimes(const ChanData& data, Cursor* cursor, int stretch) {
+    double accumulated = cursor->accumulatedTime;
+    for (int j = 0; j < stretch; ++j) accumulated += data.deltaTime;
+    cursor->accumulatedTime = accumulated;
+    cursor->sampleTime =
+        stretch == 1 ? cursor->countTime : static_cast<double>(cursor->count + stretch - 1) * data.deltaTime;
+    cursor->count += stretch;
+    cursor->countTime = static_cast<double>(cursor->count) * data.deltaTime;
 }
 
 void Advance(ChanData& data) {
@@ -171,20 +199,26 @@ int CDataFileManager::ReadMonitorSamples(MonitorReadCursor* cursor, float* value
     const ChanData& data = *GetChanData(k);
     if (!data.dt || cursor->index < 0) return -1;
     const bool wordRing = IsWordRing(data);
+    const bool asValues = cursor->valueKind == 0 && !wordRing;
     int n = 0;
-    for (; n < max; ++n) {
+    // The live display reads every new sample of every channel under the data mutex: runs up
+    // to the write position or the ring's end are copied as one stretch.
+    while (n < max) {
         if (data.wrapped == 0) {
             if (data.writeIndex <= cursor->index) break;
         } else if (cursor->index >= data.dtCount) {
             cursor->index = 0;
         }
-        ReadElement(data, wordRing, cursor->index, cursor);
-        StoreElement(*cursor, n, values, words, marks);
-        cursor->sampleTime = cursor->countTime;
-        ++cursor->index;
-        cursor->accumulatedTime += data.deltaTime;
-        ++cursor->count;
-        cursor->countTime = static_cast<double>(cursor->count) * data.deltaTime;
+        // Copies: the cursor is packed, and std::min takes references.
+        const int at = cursor->index, write = data.writeIndex, size = data.dtCount;
+        const int stop = data.wrapped == 0 ? std::min(write, size) : size;
+        const int stretch = std::min(max - n, stop - at);
+        if (stretch <= 0) break;
+        CopyStretch(data, asValues, at, stretch, values, words, marks, n);
+        ReadElement(data, wordRing, at + stretch - 1, cursor);
+        AdvanceTimes(data, cursor, stretch);
+        cursor->index = at + stretch;
+        n += stretch;
     }
     return n > 0 || max <= 0 ? n : -1;
 }
@@ -238,33 +272,10 @@ int CDataFileManager::ReadMonitorRangeSamples(MonitorRangeCursor* range, float* 
         const int stop = std::min(end, size);
         const int stretch = std::min(max - n, stop - at);
         if (stretch <= 0) break;
-        if (values) {
-            if (asValues) {
-                std::copy_n(data.Values() + at, stretch, values + n);
-            } else {
-                std::fill_n(values + n, stretch, 0.0f);
-            }
-        }
-        if (words) {
-            if (asValues) {
-                std::fill_n(words + n, stretch, std::uint16_t{0});
-            } else {
-                std::copy_n(data.Words() + at, stretch, words + n);
-            }
-        }
-        if (marks) {
-            for (int j = 0; j < stretch; ++j)
-                marks[n + j] = data.markBits ? static_cast<std::uint8_t>(data.markBits[at + j] & 0xFF) : 0;
-        }
+        CopyStretch(data, asValues, at, stretch, values, words, marks, n);
         ReadElement(data, wordRing, at + stretch - 1, range);
-        double accumulated = range->accumulatedTime;
-        for (int j = 0; j < stretch; ++j) accumulated += data.deltaTime;
-        range->accumulatedTime = accumulated;
-        range->sampleTime = stretch == 1 ? range->countTime
-                                         : static_cast<double>(range->count + stretch - 1) * data.deltaTime;
+        AdvanceTimes(data, range, stretch);
         range->currentIndex = at + stretch;
-        range->count += stretch;
-        range->countTime = static_cast<double>(range->count) * data.deltaTime;
         n += stretch;
     }
     return n > 0 || max <= 0 ? n : -1;

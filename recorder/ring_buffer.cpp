@@ -4,13 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <new>
-
-namespace {
-
-constexpr std::uint8_t kFillByte = 0x58;
-
-}  // namespace
 
 CRingBuffer::CRingBuffer() = default;
 
@@ -44,9 +37,9 @@ std::int32_t CRingBuffer::Init(RingModuleEntry* modules, std::int32_t moduleCoun
         channels > std::numeric_limits<std::int32_t>::max())
         return -2;
 
-    std::unique_ptr<std::uint16_t[]> storage(new (std::nothrow)
-                                                 std::uint16_t[static_cast<std::size_t>(capacity)]);
-    if (!storage && capacity > 0) return -2;
+    plat::ZeroedArray<std::uint16_t> storage =
+        plat::ZeroedArray<std::uint16_t>::Make(static_cast<std::size_t>(capacity));
+    if (!storage) return -2;
 
     storage_ = std::move(storage);
     modules_ = std::make_unique<RingModuleEntry[]>(static_cast<std::size_t>(moduleCount));
@@ -69,18 +62,12 @@ std::int32_t CRingBuffer::Term() {
     return 0;
 }
 
-void CRingBuffer::Fill() {
-    if (storage_ && capacity_ > 0)
-        std::memset(storage_.get(), kFillByte, static_cast<std::size_t>(capacity_) * 2);
-}
-
 void CRingBuffer::Reset() {
     writePos_.store(0, std::memory_order_relaxed);
     readPos_.store(0, std::memory_order_relaxed);
     historyStart_.store(0, std::memory_order_relaxed);
     historyLength_ = 0;
     wrapped_ = false;
-    Fill();
 }
 
 const char* CRingBuffer::GetErrorText(std::int32_t code) {

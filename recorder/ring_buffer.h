@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/zeroed_array.h"
+
 // One recorder module as the ring buffer sees it. Init fills samplesPerFrame and
 // wordsPerFrame in the caller's entry before taking its copy.
 struct RingModuleEntry {
@@ -51,7 +53,7 @@ public:
     std::int32_t Init(RingModuleEntry* modules, std::int32_t moduleCount, std::int32_t seconds);
     // 0, or -4 when Init was not called.
     std::int32_t Term();
-    // Empties the buffer and refills the storage; the sizes stay.
+    // Empties the buffer; the sizes and the storage stay.
     void Reset();
 
     // The status text of a result code, in a buffer of the object (valid until the next call).
@@ -89,9 +91,10 @@ private:
     // Delivers the frame at `pos` to the blocks and returns the position after it.
     std::int32_t DeliverFrame(std::int32_t pos, SampleBlock* blocks);
     void ClearCounts(SampleBlock* blocks) const;
-    void Fill();
 
-    std::unique_ptr<std::uint16_t[]> storage_;
+    // Zeroed pages mapped lazily: only what the recorder has put is ever touched. Nothing reads
+    // a word before it is put, so the storage is never filled.
+    plat::ZeroedArray<std::uint16_t> storage_;
     char statusText_[260] = {};
     std::unique_ptr<RingModuleEntry[]> modules_;
     std::int32_t moduleCount_ = 0;

@@ -76,6 +76,9 @@ public:
     virtual void SpareDoubleHook(double value) {}
     virtual void BeginMonitor() {}
     virtual void EndMonitor() {}
+    // The copying half of a live tick, as CViewGraph::CopyMonitor: false for a pane that reads
+    // the data while it draws.
+    virtual bool CopyMonitor(CDC* dc) { return false; }
     virtual void DrawMonitor(CDC* dc) {}
     virtual void DrawDemoMark(CDC* dc);
     virtual void ClearError();

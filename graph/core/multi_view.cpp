@@ -298,8 +298,20 @@ void CMultiView::EndMonitor() {
     for (auto& pane : panes_) pane->EndMonitor();
 }
 
+bool CMultiView::CopyMonitor(CDC* dc) {
+    drawnUnderLock_.assign(panes_.size(), false);
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+        if (panes_[i]->CopyMonitor(dc)) continue;
+        panes_[i]->DrawMonitor(dc);
+        drawnUnderLock_[i] = true;
+    }
+    return true;
+}
+
 void CMultiView::DrawMonitor(CDC* dc) {
-    for (auto& pane : panes_) pane->DrawMonitor(dc);
+    for (std::size_t i = 0; i < panes_.size(); ++i)
+        if (i >= drawnUnderLock_.size() || !drawnUnderLock_[i]) panes_[i]->DrawMonitor(dc);
+    drawnUnderLock_.clear();
 }
 
 void CMultiView::SelectNextPane() {

@@ -47,6 +47,8 @@ public:
     void SpareDoubleHook(double value) override;
     void BeginMonitor() override;
     void EndMonitor() override;
+    // Panes that cannot copy are drawn at once, under the lock; the others after it.
+    bool CopyMonitor(CDC* dc) override;
     void DrawMonitor(CDC* dc) override;
 
     virtual int CountPanes() { return static_cast<int>(panes_.size()); }
@@ -81,6 +83,7 @@ private:
     void EndDrag();
 
     std::vector<std::unique_ptr<CGraph2D>> panes_;
+    std::vector<bool> drawnUnderLock_;  // of the tick being drawn
     int selected_ = 0;
     int paneCounter_ = 0;
     PaneDragRecord drag_;

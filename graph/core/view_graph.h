@@ -82,6 +82,11 @@ public:
     virtual void SpareDoubleHook(double value) {}
     virtual void BeginMonitor() {}
     virtual void EndMonitor() {}
+    // A live tick in two halves: CopyMonitor runs while the frame holds "dtAccessMutext" and
+    // copies out of the rings what the next DrawMonitor draws, which then runs without the lock.
+    // False (the default) for a graph that reads the data while it draws: the frame then draws
+    // it under the lock. DrawMonitor alone (under the lock) still does both.
+    virtual bool CopyMonitor(CDC* dc) { return false; }
     virtual void DrawMonitor(CDC* dc) {}
     // The edition's grey "DEMO" mark at the plot's top right; restores every DC setting.
     virtual void DrawDemoMark(CDC* dc);

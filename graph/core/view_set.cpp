@@ -346,6 +346,11 @@ void CViewSet::EndMonitor() {
     for (auto& view : views_) view->EndMonitor();
 }
 
+bool CViewSet::CopyMonitor(CDC* dc) {
+    CViewGraph* view = GetCurrentView();
+    return view != nullptr && view->CopyMonitor(dc);
+}
+
 void CViewSet::DrawMonitor(CDC* dc) {
     if (CViewGraph* view = GetCurrentView()) view->DrawMonitor(dc);
 }

@@ -68,6 +68,8 @@ public:
     virtual void SetCharSizeAll(const SIZE& size);
     virtual void BeginMonitor();
     virtual void EndMonitor();
+    // The current view's halves of a live tick (CViewGraph::CopyMonitor).
+    virtual bool CopyMonitor(CDC* dc);
     virtual void DrawMonitor(CDC* dc);
 
     virtual void ClearGraphKinds();

@@ -4,7 +4,7 @@
 // in the host window (time per division, time scroll, channel, channel scroll, range shift).
 // The drawing and handling it shares with the T-Y pane run in the engine it owns, laid out over
 // the whole view; the view's record, id and window are its own. The view set owns it.
-// User-interface thread; DrawMonitor runs while the frame holds "dtAccessMutext".
+// User-interface thread; CopyMonitor runs while the frame holds "dtAccessMutext".
 #pragma once
 
 #include <span>
@@ -38,6 +38,10 @@ public:
     double GetTimeStep() override { return engine_.GetTimeStep(); }
     void BeginMonitor() override { engine_.BeginMonitor(); }
     void EndMonitor() override { engine_.EndMonitor(); }
+    bool CopyMonitor(CDC* dc) override {
+        engine_.CopyMonitor(dc);
+        return true;
+    }
     void DrawMonitor(CDC* dc) override { engine_.DrawMonitor(dc); }
     bool IsDragging() override { return engine_.IsDragging(); }
     int OnMessage(const DisplayNotice& notice) override { return engine_.OnMessage(notice); }

@@ -237,8 +237,22 @@ void Store(std::vector<float>& list, int k, float value) {
 
 }  // namespace
 
+void CopyTyHeldPeaks(const TYGroup* group, std::vector<TyHeldPeak>& peaks) {
+    peaks.clear();
+    if (!group) return;
+    CDataManager* manager = GetGraphDataManager();
+    for (int k = 0; k < TyGroupRows(*group); ++k) {
+        TyChannel channel;
+        TyHeldPeak peak;
+        if (FindTyChannel(manager, group->yChan[k].channel, &channel))
+            peak = {true, channel.data->peakMaxInput, channel.data->peakMinInput};
+        peaks.push_back(peak);
+    }
+}
+
 void DrawTyPeakHoldMarks(CDC* dc, int mode, const TYGroup* group, const RECT& scaleArea, SIZE cell,
-                         std::vector<float>& lastMax, std::vector<float>& lastMin) {
+                         std::vector<float>& lastMax, std::vector<float>& lastMin,
+                         const std::vector<TyHeldPeak>* held) {
     if (!group) return;
     DcScope scope(dc);
     dc->SetROP2(R2_NOTXORPEN);
@@ -248,12 +262,19 @@ void DrawTyPeakHoldMarks(CDC* dc, int mode, const TYGroup* group, const RECT& sc
     for (int k = 0; k < TyGroupRows(*group); ++k) {
         const int column = columns.column[k];
         if (column < 0) continue;
-        TyChannel channel;
-        if (!FindTyChannel(manager, group->yChan[k].channel, &channel)) continue;
+        TyHeldPeak peak;
+        if (held) {
+            if (static_cast<std::size_t>(k) < held->size()) peak = (*held)[static_cast<std::size_t>(k)];
+        } else {
+            TyChannel channel;
+            if (FindTyChannel(manager, group->yChan[k].channel, &channel))
+                peak = {true, channel.data->peakMaxInput, channel.data->peakMinInput};
+        }
+        if (!peak.found) continue;
         const TYGroupChan& entry = group->yChan[k];
         const std::size_t c = static_cast<std::size_t>(column);
-        const float newMax = channel.data->peakMaxInput;
-        const float newMin = channel.data->peakMinInput;
+        const float newMax = peak.max;
+        const float newMin = peak.min;
         if (columns.digital[k]) {
             if (mode != 2) {
                 Store(lastMax, column, newMax);

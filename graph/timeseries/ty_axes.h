@@ -41,6 +41,15 @@ void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RE
 // A triangle left of column k's line at the value's height, or at an end pointing away.
 void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int column, COLORREF color,
                      bool filled, const RECT& scaleArea, SIZE cell);
+// The held input peaks of a group's rows, copied while the data mutex is held.
+struct TyHeldPeak {
+    bool found = false;  // the row's channel has a record
+    float max = 0.0f;
+    float min = 0.0f;
+};
+void CopyTyHeldPeaks(const TYGroup* group, std::vector<TyHeldPeak>& peaks);
 // Peak-hold marks in the inverting mode: 0 draw, 1 remove the old and draw the new, 2 remove.
+// The new peaks are `held` (one a row) when given, else read from the channel records.
 void DrawTyPeakHoldMarks(CDC* dc, int mode, const TYGroup* group, const RECT& scaleArea, SIZE cell,
-                         std::vector<float>& lastMax, std::vector<float>& lastMin);
+                         std::vector<float>& lastMax, std::vector<float>& lastMin,
+                         const std::vector<TyHeldPeak>* held = nullptr);

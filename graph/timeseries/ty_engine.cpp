@@ -303,29 +303,53 @@ void CTyEngine::EndMonitor() {
     settings_.viewEnd = settings_.divisionCount * settings_.msPerDiv;
 }
 
-void CTyEngine::DrawMonitor(CDC* dc) {
-    const RECT plot = LayOut(dc);
-    const SIZE cell = host_.EngineCell();
-    if (!monitorStarted_) {
+void CTyEngine::CopyMonitor(CDC* dc) {
+    live_.copied = true;
+    live_.plot = LayOut(dc);
+    live_.started = !monitorStarted_;
+    if (live_.started) {
         BeginMonitor();
-        DrawTimeLabels(dc);
+        live_.startedFrom = settings_.viewStart;
+        live_.startedTo = settings_.viewEnd;
     }
-    if (paused_) return;
+    live_.draw = !paused_;
+    if (!live_.draw) return;
+    live_.labels = fastMode_;
+    if (fastMode_) {
+        traces_.GatherMonitorFastMode();
+    } else {
+        const int steps = traces_.AdvanceMonitorPage();
+        live_.labels = steps >= 1;
+        traces_.GatherMonitorTraces(steps >= 2 ? 1 : (steps == 1 ? 2 : 0));
+    }
+    live_.peaks.clear();
+    if (GetGraphAppSettings().channelPeakHold != 0) CopyTyHeldPeaks(Group(), live_.peaks);
+    readout_.CopyMonitorTexts();
+}
+
+void CTyEngine::DrawMonitor(CDC* dc) {
+    if (!live_.copied) CopyMonitor(dc);
+    live_.copied = false;
+    const RECT plot = live_.plot;
+    const SIZE cell = host_.EngineCell();
+    if (live_.started) {
+        // The labels of the window the display began with, before this tick moved it.
+        const double from = settings_.viewStart, to = settings_.viewEnd;
+        settings_.viewStart = live_.startedFrom;
+        settings_.viewEnd = live_.startedTo;
+        DrawTimeLabels(dc);
+        settings_.viewStart = from;
+        settings_.viewEnd = to;
+    }
+    if (!live_.draw) return;
     // The labels lie under the plot, outside its clip: they are drawn once the window is known.
     const int saved = dc->SaveDC();
     dc->IntersectClipRect(GrownByOne(plot));
-    bool labels = fastMode_;
-    if (fastMode_) {
-        traces_.DrawMonitorFastMode(dc);
-    } else {
-        const int steps = traces_.AdvanceMonitorPage();
-        labels = steps >= 1;
-        traces_.DrawMonitorTraces(dc, steps >= 2 ? 1 : (steps == 1 ? 2 : 0));
-    }
+    traces_.DrawGatheredMonitor(dc);
     dc->RestoreDC(saved);
-    if (labels) DrawTimeLabels(dc);
+    if (live_.labels) DrawTimeLabels(dc);
     if (GetGraphAppSettings().channelPeakHold != 0)
-        DrawTyPeakHoldMarks(dc, 1, Group(), layout_.scaleArea, cell, peakMax_, peakMin_);
+        DrawTyPeakHoldMarks(dc, 1, Group(), layout_.scaleArea, cell, peakMax_, peakMin_, &live_.peaks);
     readout_.DrawReadout(dc, 1, 0);
     DrawOutline(dc, plot);
 }

@@ -5,8 +5,8 @@
 // child controls in the host window (time per division, time scroll, channel, channel scroll,
 // range shift). It is a plain object owned by its form, which answers CTyEngineHost: where it
 // lies, its cell and id, its control ids and what follows a cursor move. The form keeps its own
-// record, id and window. User-interface thread; DrawMonitor runs while the frame holds
-// "dtAccessMutext".
+// record, id and window. User-interface thread; CopyMonitor runs while the frame holds
+// "dtAccessMutext", the DrawMonitor after it without the lock (alone, it does both and needs it).
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@
 
 #include "graph/core/dc_scope.h"
 #include "graph/core/display_notice.h"
+#include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_cursors.h"
 #include "graph/timeseries/ty_graph_settings.h"
@@ -87,6 +88,9 @@ public:
     double GetTimeStep() const { return settings_.msPerDiv; }
     void BeginMonitor();
     void EndMonitor();
+    // The live tick's reading half: the layout, the traces' new columns, the read-out values and
+    // the held peaks, for the next DrawMonitor.
+    void CopyMonitor(CDC* dc);
     void DrawMonitor(CDC* dc);
     bool IsDragging() const { return cursors_.IsDragging(); }
     // The child controls and the mouse (ty_engine_notices.cpp).
@@ -193,4 +197,15 @@ private:
     CTyCsvExport exports_;
     std::vector<float> peakMax_;
     std::vector<float> peakMin_;
+    // What CopyMonitor left for DrawMonitor.
+    struct LiveTick {
+        bool copied = false;
+        bool started = false;  // the display began with this tick: its labels first
+        double startedFrom = 0.0, startedTo = 0.0;
+        bool draw = false;  // not paused
+        bool labels = false;
+        RECT plot{};
+        std::vector<TyHeldPeak> peaks;
+    };
+    LiveTick live_;
 };

@@ -213,6 +213,11 @@ void CTyGraph::EndMonitor() {
     engine_.EndMonitor();
 }
 
+bool CTyGraph::CopyMonitor(CDC* dc) {
+    engine_.CopyMonitor(dc);
+    return true;
+}
+
 void CTyGraph::DrawMonitor(CDC* dc) {
     engine_.DrawMonitor(dc);
     engine_.readout().DrawKindLabel(dc);

@@ -48,6 +48,7 @@ public:
     double GetTimeStep() override;
     void BeginMonitor() override;
     void EndMonitor() override;
+    bool CopyMonitor(CDC* dc) override;
     void DrawMonitor(CDC* dc) override;
     std::span<BYTE> GetSettingsRecord() override;
 

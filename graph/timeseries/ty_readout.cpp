@@ -114,6 +114,8 @@ std::string CTyReadout::ValueText(const TYGroup& group, int row, bool monitor) {
     const int digits = channel.info->decimalPoint;
     const bool rms = entry.lineFlag == 0;
     if (monitor) {
+        if (liveTextsCopied_ && static_cast<std::size_t>(row) < liveTexts_.size())
+            return liveTexts_[static_cast<std::size_t>(row)];
         auto* source = dynamic_cast<CDataFileManager*>(manager);
         if (!source) return " - ";
         if (channel.IsDigital()) {
@@ -139,7 +141,21 @@ std::string CTyReadout::ValueText(const TYGroup& group, int row, bool monitor) {
     return FormatText("%.*f", digits, value);
 }
 
+void CTyReadout::CopyMonitorTexts() {
+    liveTextsCopied_ = false;
+    liveTexts_.clear();
+    TYGroup* group = FindTyGroup(GetGraphDataManager(), settings_.groupIndex);
+    if (!group) return;
+    for (int r = 0; r < TyGroupRows(*group); ++r) liveTexts_.push_back(ValueText(*group, r, true));
+    liveTextsCopied_ = true;
+}
+
 void CTyReadout::DrawReadout(CDC* dc, int monitor, int erase) {
+    // Copied texts serve one drawing only.
+    struct CopiedTexts {
+        bool& copied;
+        ~CopiedTexts() { copied = false; }
+    } once{liveTextsCopied_};
     CDataManager* manager = GetGraphDataManager();
     if (!manager || !(manager->GetStateFlags() & kStateConditionOpen)) return;
     TYGroup* group = FindTyGroup(manager, settings_.groupIndex);

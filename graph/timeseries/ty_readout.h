@@ -30,6 +30,9 @@ public:
 
     // The value text of a group row at cursor 1 (" - " when there is none), as the panel shows it.
     std::string ValueText(const TYGroup& group, int row, bool monitor);
+    // The live value texts of the group's rows, read while the data mutex is held; the next
+    // DrawReadout shows them, and reads the channels itself again after that.
+    void CopyMonitorTexts();
     // How many running RMS values were computed (each cursor position once per row).
     int RmsComputations() const { return rmsComputations_; }
 
@@ -47,4 +50,6 @@ private:
     CTyCursorHost& host_;
     std::vector<RmsMemo> rms_;
     int rmsComputations_ = 0;
+    std::vector<std::string> liveTexts_;
+    bool liveTextsCopied_ = false;
 };

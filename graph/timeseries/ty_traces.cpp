@@ -87,6 +87,8 @@ void CTyTraces::AllocMonitorBuffer() {
     chunkValues_.resize(kChunk);
     chunkWords_.resize(kChunk);
     chunkMarks_.resize(kChunk);
+    // The pieces' buffers are pointed into while a tick gathers: the list never moves them.
+    pieces_.reserve(kTyMonitorReaders);
 }
 
 void CTyTraces::FreeMonitorBuffer() {
@@ -94,6 +96,8 @@ void CTyTraces::FreeMonitorBuffer() {
     chunkValues_ = {};
     chunkWords_ = {};
     chunkMarks_ = {};
+    pieces_ = {};
+    ClearGathered();
 }
 
 void CTyTraces::ResetReaders() {
@@ -275,27 +279,99 @@ void CTyTraces::FillPlot(CDC* dc, const RECT& rect) {
 
 void CTyTraces::DrawMonitorTraces(CDC* dc, int mode) {
     if (busy_) return;
+    GatherMonitorTraces(mode);
+    DrawGatheredMonitor(dc);
+}
+
+void CTyTraces::DrawMonitorFastMode(CDC* dc) {
+    if (busy_) return;
+    GatherMonitorFastMode();
+    DrawGatheredMonitor(dc);
+}
+
+void CTyTraces::GatherMonitorTraces(int mode) {
+    if (busy_) return;
     busy_ = true;
+    ClearGathered();
     if (mode == 1) {
-        FillPlot(dc, plot_);
-        if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
-        RedrawMonitorFrom(dc, settings_.viewStart);
+        background_ = LiveBackground::kWholeWindow;
+        GatherFrom(settings_.viewStart);
     } else if (mode == 2) {
         const double w = settings_.viewEnd - settings_.viewStart;
-        int shift = 0;
-        if (ValueToOffsetHalf(w, &shift)) {
-            dc->ScrollDC(-shift, 0, &plot_, &plot_, nullptr, nullptr);
-            const RECT uncovered{plot_.left + shift, plot_.top, plot_.right, plot_.bottom};
-            FillPlot(dc, uncovered);
-            if (settings_.gridOff == 0)
-                DrawTyGrid(dc, settings_, plot_, &uncovered, settings_.viewStart + w * 0.5,
-                           settings_.divisionCount / 2);
+        if (ValueToOffsetHalf(w, &scrollShift_)) {
+            background_ = LiveBackground::kHalfWindow;
+            gridFrom_ = settings_.viewStart + w * 0.5;
         }
-        RedrawMonitorFrom(dc, settings_.viewStart + w * 0.5);
+        GatherFrom(settings_.viewStart + w * 0.5);
     } else {
-        DrawMonitorNewSamples(dc);
+        GatherNewSamples();
     }
     busy_ = false;
+}
+
+void CTyTraces::ClearGathered() {
+    background_ = LiveBackground::kNone;
+    transparentRows_ = false;
+    pieceCount_ = 0;
+}
+
+CTyTraces::LivePiece& CTyTraces::NewPiece(const TYGroupChan& row, bool analog) {
+    if (pieceCount_ == pieces_.size()) pieces_.emplace_back();
+    LivePiece& piece = pieces_[pieceCount_++];
+    piece.row = row;
+    piece.analog = analog;
+    piece.pointCount = 0;
+    piece.marks.clear();
+    if (analog) {
+        if (piece.points.size() != monitor_.size()) piece.points.assign(monitor_.size(), POINT{});
+        piece.thinner.Begin(piece.points.data(), piece.points.size(), ExtremeOrder::kTopFirst);
+    } else {
+        if (piece.columnBuffer.size() != wordColumns_.size())
+            piece.columnBuffer.assign(wordColumns_.size(), {});
+        piece.columns.Begin(piece.columnBuffer.data(), piece.columnBuffer.size());
+    }
+    return piece;
+}
+
+void CTyTraces::FinishPiece(LivePiece& piece) {
+    if (piece.analog) piece.pointCount = piece.thinner.Finish();
+}
+
+void CTyTraces::DrawGatheredMonitor(CDC* dc) {
+    switch (background_) {
+        case LiveBackground::kWholeWindow:
+            FillPlot(dc, plot_);
+            if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
+            break;
+        case LiveBackground::kHalfWindow: {
+            dc->ScrollDC(-scrollShift_, 0, &plot_, &plot_, nullptr, nullptr);
+            const RECT uncovered{plot_.left + scrollShift_, plot_.top, plot_.right, plot_.bottom};
+            FillPlot(dc, uncovered);
+            if (settings_.gridOff == 0)
+                DrawTyGrid(dc, settings_, plot_, &uncovered, gridFrom_, settings_.divisionCount / 2);
+            break;
+        }
+        case LiveBackground::kFastWindow:
+            FillPlot(dc, RECT{plot_.left, plot_.top, plot_.right + 1, plot_.bottom + 1});
+            if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
+            break;
+        case LiveBackground::kNone:
+            break;
+    }
+    if (transparentRows_) {
+        TransparentScope transparent(dc);
+        for (std::size_t i = 0; i < pieceCount_; ++i) {
+            const LivePiece& piece = pieces_[i];
+            RowPen rowPen(dc, piece.row.line);
+            for (const POINT& p : piece.marks) DrawSampleMark(dc, p.x, p.y);
+            if (piece.analog) {
+                if (piece.pointCount >= 2) dc->Polyline(piece.points.data(), piece.pointCount);
+            } else {
+                DrawMonitorLanes(dc, piece.columns, piece.row);
+            }
+        }
+    }
+    ClearGathered();
 }
 
 bool CTyTraces::ValueToOffsetHalf(double window, int* shift) const {
@@ -304,12 +380,12 @@ bool CTyTraces::ValueToOffsetHalf(double window, int* shift) const {
     return TimeColumn(timing, window * 0.5, shift);
 }
 
-void CTyTraces::DrawMonitorNewSamples(CDC* dc) {
+void CTyTraces::GatherNewSamples() {
     if (monitor_.empty()) return;  // no live display started
     CDataFileManager* source = MonitorSource();
     TYGroup* group = FindTyGroup(source, settings_.groupIndex);
     if (!group) return;
-    TransparentScope transparent(dc);
+    transparentRows_ = true;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         MonitorReadCursor& reader = readers_[i];
         const TYGroupChan& row = group->yChan[i];
@@ -320,18 +396,14 @@ void CTyTraces::DrawMonitorNewSamples(CDC* dc) {
         // Sample times are count x period, as the reader counts them.
         const ColumnTiming timing =
             Timing(settings_.viewStart, settings_.viewEnd, channel.data->deltaTime, 0.0);
-        RowPen rowPen(dc, row.line);
         const bool analog = reader.valueKind == 0;
         const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
-        CColumnThinner thinner;
-        CWordColumns columns;
+        LivePiece& piece = NewPiece(row, analog);
         // The piece starts at the last sample read, so that it joins the trace drawn before.
         if (analog) {
-            thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
-            AddMonitorPoint(thinner, timing, values, reader.sampleTime, reader.value);
+            AddMonitorPoint(piece.thinner, timing, values, reader.sampleTime, reader.value);
         } else {
-            columns.Begin(wordColumns_.data(), wordColumns_.size());
-            AddMonitorWord(columns, timing, reader.sampleTime, reader.rawWord);
+            AddMonitorWord(piece.columns, timing, reader.sampleTime, reader.rawWord);
         }
         // The reader passes every new sample even when the buffer is full, as the single reads did.
         while (remaining > 0) {
@@ -341,29 +413,25 @@ void CTyTraces::DrawMonitorNewSamples(CDC* dc) {
             if (n <= 0) break;
             remaining -= n;
             if (analog) {
-                if (thinner.IsFull()) continue;
-                ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, thinner);
-                DrawChunkMarks(dc, timing, values, index, n);
+                if (piece.thinner.IsFull()) continue;
+                ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, piece.thinner);
+                GatherChunkMarks(piece, timing, values, index, n);
             } else {
-                ReduceWordRun(chunkWords_.data(), index, n, timing, columns);
+                ReduceWordRun(chunkWords_.data(), index, n, timing, piece.columns);
             }
         }
-        if (analog) {
-            DrawPoints(dc, thinner, thinner.Finish());
-        } else {
-            DrawMonitorLanes(dc, columns, row);
-        }
+        FinishPiece(piece);
     }
 }
 
-void CTyTraces::DrawChunkMarks(CDC* dc, const ColumnTiming& timing, const ColumnValues& values,
-                               std::int64_t index, int n) {
+void CTyTraces::GatherChunkMarks(LivePiece& piece, const ColumnTiming& timing, const ColumnValues& values,
+                                 std::int64_t index, int n) {
     if (settings_.markOff != 0) return;
     for (int j = 0; j < n; ++j) {
         POINT p;
         if ((chunkMarks_[j] & 1) && SampleColumn(timing, index + j, &p.x) &&
             ValueRow(values, chunkValues_[j], &p.y))
-            DrawSampleMark(dc, p.x, p.y);
+            piece.marks.push_back(p);
     }
 }
 
@@ -387,12 +455,12 @@ void CTyTraces::DrawMonitorLanes(CDC* dc, const CWordColumns& columns, const TYG
     DrawBitLanes(dc, columns, row.digitalDispBit, lanes.base, step, -2 * step, monitor_);
 }
 
-void CTyTraces::RedrawMonitorFrom(CDC* dc, double time) {
+void CTyTraces::GatherFrom(double time) {
     if (monitor_.empty()) return;  // no live display started
     CDataFileManager* source = MonitorSource();
     TYGroup* group = FindTyGroup(source, settings_.groupIndex);
     if (!group) return;
-    TransparentScope transparent(dc);
+    transparentRows_ = true;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         const MonitorReadCursor& reader = readers_[i];
         TyChannel channel;
@@ -402,53 +470,48 @@ void CTyTraces::RedrawMonitorFrom(CDC* dc, double time) {
         range.startTime = time - channel.data->deltaTime;
         range.valueKind = reader.valueKind;
         if (source->SeekMonitorBack(&range, &reader) != 0) continue;
-        DrawRange(dc, source, range, settings_.viewStart, settings_.viewEnd, channel.data->deltaTime,
-                  group->yChan[i]);
+        GatherRange(source, range, settings_.viewStart, settings_.viewEnd, channel.data->deltaTime,
+                    group->yChan[i]);
     }
 }
 
-void CTyTraces::DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, double start,
-                          double end, double period, const TYGroupChan& row) {
+void CTyTraces::GatherRange(CDataFileManager* source, MonitorRangeCursor& range, double start, double end,
+                            double period, const TYGroupChan& row) {
     const ColumnTiming timing = Timing(start, end, period, 0.0);
-    RowPen rowPen(dc, row.line);
     const bool analog = range.valueKind == 0;
     const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
-    CColumnThinner thinner;
-    CWordColumns columns;
+    LivePiece& piece = NewPiece(row, analog);
     // The first sample of the pass lies at the start time; the others at count x period.
     if (analog) {
-        thinner.Begin(monitor_.data(), monitor_.size(), ExtremeOrder::kTopFirst);
-        const POINT p = AddMonitorPoint(thinner, timing, values, range.sampleTime, range.value);
-        if ((range.mark & 1) && settings_.markOff == 0) DrawSampleMark(dc, p.x, p.y);
+        const POINT p = AddMonitorPoint(piece.thinner, timing, values, range.sampleTime, range.value);
+        if ((range.mark & 1) && settings_.markOff == 0) piece.marks.push_back(p);
     } else {
-        columns.Begin(wordColumns_.data(), wordColumns_.size());
-        AddMonitorWord(columns, timing, range.sampleTime, range.rawWord);
+        AddMonitorWord(piece.columns, timing, range.sampleTime, range.rawWord);
     }
     for (;;) {
-        if (analog ? thinner.IsFull() : columns.Count() >= static_cast<int>(wordColumns_.size())) break;
+        if (analog ? piece.thinner.IsFull()
+                   : piece.columns.Count() >= static_cast<int>(piece.columnBuffer.size()))
+            break;
         const std::int64_t index = range.count;
         const int n = source->ReadMonitorRangeSamples(&range, chunkValues_.data(), chunkWords_.data(),
                                                       chunkMarks_.data(), kChunk);
         if (n <= 0) break;
         if (analog) {
-            ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, thinner);
-            DrawChunkMarks(dc, timing, values, index, n);
+            ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, piece.thinner);
+            GatherChunkMarks(piece, timing, values, index, n);
         } else {
-            ReduceWordRun(chunkWords_.data(), index, n, timing, columns);
+            ReduceWordRun(chunkWords_.data(), index, n, timing, piece.columns);
         }
     }
-    if (analog) {
-        DrawPoints(dc, thinner, thinner.Finish());
-    } else {
-        DrawMonitorLanes(dc, columns, row);
-    }
+    FinishPiece(piece);
 }
 
-void CTyTraces::DrawMonitorFastMode(CDC* dc) {
+void CTyTraces::GatherMonitorFastMode() {
     CDataFileManager* source = MonitorSource();
     TYGroup* group = FindTyGroup(source, settings_.groupIndex);
     if (!group || busy_ || monitor_.empty()) return;
     busy_ = true;
+    ClearGathered();
     double newest = 0.0;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         double t = 0.0;
@@ -462,9 +525,8 @@ void CTyTraces::DrawMonitorFastMode(CDC* dc) {
         end = w;
     }
     if (start != settings_.viewStart || end != settings_.viewEnd) {
-        FillPlot(dc, RECT{plot_.left, plot_.top, plot_.right + 1, plot_.bottom + 1});
-        if (settings_.gridOff == 0) DrawTyGrid(dc, settings_, plot_, nullptr, 0.0, 0);
-        TransparentScope transparent(dc);
+        background_ = LiveBackground::kFastWindow;
+        transparentRows_ = true;
         for (int i = 0; i < TyGroupRows(*group); ++i) {
             TyChannel channel;
             if (!FindTyChannel(source, group->yChan[i].channel, &channel)) continue;
@@ -473,7 +535,7 @@ void CTyTraces::DrawMonitorFastMode(CDC* dc) {
             range.startTime = start;
             range.valueKind = channel.IsAnalog() ? 0 : 1;
             if (source->SeekMonitorLatest(&range) != 0) continue;
-            DrawRange(dc, source, range, start, end, channel.data->deltaTime, group->yChan[i]);
+            GatherRange(source, range, start, end, channel.data->deltaTime, group->yChan[i]);
         }
         settings_.viewStart = start;
         settings_.viewEnd = end;

@@ -2,7 +2,9 @@
 // per pixel column (analog polylines, digital bit lanes), and the live display while the
 // recorder is monitored, paging its window forward by half a window (page mode) or following
 // the newest sample (fast mode). Owned by a T-Y graph, which sets the clip to the plot first.
-// User-interface thread; the live drawing runs while the caller holds "dtAccessMutext".
+// User-interface thread. A live tick has two halves: the Gather calls read the rings while the
+// caller holds "dtAccessMutext" and keep only the reduced columns (at most four points a pixel
+// column) and marks of each row; DrawGatheredMonitor draws them and needs no lock.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +51,11 @@ public:
     // Steps the window by half windows until it reaches the slowest reader; the steps taken.
     int AdvanceMonitorPage();
     // 1 whole window, 2 scroll by half a window, otherwise only the new samples.
+    void GatherMonitorTraces(int mode);
+    void GatherMonitorFastMode();
+    // Draws what was gathered last (once), the plot's fill or scroll first.
+    void DrawGatheredMonitor(CDC* dc);
+    // Both halves at once, for a caller that holds the lock across the drawing.
     void DrawMonitorTraces(CDC* dc, int mode);
     void DrawMonitorFastMode(CDC* dc);
     bool IsBusy() const { return busy_; }
@@ -65,15 +72,32 @@ private:
     // One Polyline per selected bit, the lowest bit at `base`, `pitch` pixels between lanes.
     void DrawBitLanes(CDC* dc, const CWordColumns& columns, int mask, int base, int laneHeight, int pitch,
                       std::vector<POINT>& buffer);
-    void DrawMonitorNewSamples(CDC* dc);
-    void RedrawMonitorFrom(CDC* dc, double time);
+    // One row's part of a live tick: its record, and its points, marks or word columns.
+    struct LivePiece {
+        TYGroupChan row;
+        bool analog = true;
+        std::vector<POINT> points;  // the thinner's buffer
+        CColumnThinner thinner;
+        int pointCount = 0;
+        std::vector<POINT> marks;
+        std::vector<WordColumn> columnBuffer;
+        CWordColumns columns;
+    };
+    // What a tick does to the plot before its rows are drawn.
+    enum class LiveBackground { kNone, kWholeWindow, kHalfWindow, kFastWindow };
+    void ClearGathered();
+    // The next row's piece, its buffers sized for the plot (they keep their size from tick to tick).
+    LivePiece& NewPiece(const TYGroupChan& row, bool analog);
+    void FinishPiece(LivePiece& piece);
+    void GatherNewSamples();
+    void GatherFrom(double time);
     // The pass of a placed range cursor up to its end over the window start .. end, as a trace
     // or as bit lanes.
-    void DrawRange(CDC* dc, CDataFileManager* source, MonitorRangeCursor& range, double start, double end,
-                   double period, const TYGroupChan& row);
+    void GatherRange(CDataFileManager* source, MonitorRangeCursor& range, double start, double end,
+                     double period, const TYGroupChan& row);
     // The marks of the marked samples of the chunk just reduced (index: its first sample's).
-    void DrawChunkMarks(CDC* dc, const ColumnTiming& timing, const ColumnValues& values, std::int64_t index,
-                        int n);
+    void GatherChunkMarks(LivePiece& piece, const ColumnTiming& timing, const ColumnValues& values,
+                          std::int64_t index, int n);
     POINT AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
                           double time, float value);
     void AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time, std::uint16_t word);
@@ -93,4 +117,11 @@ private:
     std::vector<std::uint8_t> chunkMarks_;
     MonitorReadCursor readers_[kTyMonitorReaders];
     bool busy_ = false;
+    // The last tick gathered: the plot's treatment, then the rows' pieces in row order.
+    LiveBackground background_ = LiveBackground::kNone;
+    int scrollShift_ = 0;
+    double gridFrom_ = 0.0;
+    bool transparentRows_ = false;
+    std::vector<LivePiece> pieces_;
+    std::size_t pieceCount_ = 0;
 };

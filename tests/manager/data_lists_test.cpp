@@ -114,6 +114,27 @@ TEST(ChanData, RefusesImpossibleSizes) {
     EXPECT_NE(data.dt, nullptr);
 }
 
+// A buffer handed out again after the last one was written all over still reads zero, heap-sized
+// or mapped, samples and marks alike.
+TEST(ChanData, ReallocatedBuffersReadZero) {
+    for (const int size : {4, 2}) {
+        for (const std::int64_t count : {std::int64_t{10}, std::int64_t{200000}}) {
+            ChanData data;
+            for (int pass = 0; pass < 2; ++pass) {
+                ASSERT_TRUE(data.AllocateSamples(count, size));
+                ASSERT_TRUE(data.AllocateMarkBits());
+                const std::size_t bytes = static_cast<std::size_t>(count + 1) * size;
+                std::size_t dirty = 0;
+                for (std::size_t i = 0; i < bytes; ++i) dirty += data.dt[i] != 0;
+                for (std::int64_t i = 0; i <= count; ++i) dirty += data.markBits[i] != 0;
+                EXPECT_EQ(dirty, 0u) << size << " " << count << " pass " << pass;
+                std::memset(data.dt.get(), 0xA5, bytes);
+                for (std::int64_t i = 0; i <= count; ++i) data.markBits[i] = 1;
+            }
+        }
+    }
+}
+
 TEST(ResampledDataList, AddPointsBuildsTheHeader) {
     CDataManager dm;
     dm.SetHardware(30);

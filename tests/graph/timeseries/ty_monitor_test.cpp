@@ -169,4 +169,65 @@ TEST_F(Live, DigitalLanesAreThinnedLikeStoredOnes) {
     for (std::size_t k = 0; k + 3 < lane.size(); k += 4) EXPECT_EQ(lane[k].x, lane[k + 3].x);
 }
 
+// What a tick draws is what it copied while the frame held the data mutex: samples stored
+// between the copy and the drawing (the measurement thread runs again once the mutex is free)
+// change nothing of that tick's picture, traces, marks of the window and read-out alike.
+TEST(LiveCopy, TheDrawingAfterTheCopyReadsNoSample) {
+    struct Case {
+        const char* what;
+        double msPerDiv;
+        std::vector<int> feeds;  // samples stored before each tick; the last tick is compared
+    };
+    const Case cases[] = {
+        {"new samples", 500.0, {4000, 1500}},
+        {"half-window step", 500.0, {4000, 1500, 0}},
+        {"fast mode", 5.0, {60, 40}},
+    };
+    auto run = [](const Case& c, bool storeBetween) {
+        TyDataManager dm;
+        dm.AddChannels({Analog(0, 20000), Digital(1, 20000)});
+        dm.AddGroup({{0, 40000, 0, 1}, {1, 50, 20, 1, 0x1}});
+        dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+        CMainTyGraph graph{0, nullptr};
+        graph.SetRect(RECT{0, 0, 800, 600});
+        graph.SetCharSize(SIZE{6, 12});
+        graph.settings().msPerDiv = c.msPerDiv;
+        auto feed = [&dm](int n, int base) {
+            std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) words[i] = static_cast<std::uint16_t>((base + i * 7) % 30000);
+            mvxtest::Put(dm, 0, words);
+            mvxtest::Put(dm, 1, words);
+        };
+        CRecordingDC dc;
+        int fed = 0;
+        for (std::size_t k = 0; k < c.feeds.size(); ++k) {
+            feed(c.feeds[k], fed);
+            fed += c.feeds[k];
+            if (k + 1 < c.feeds.size()) graph.DrawMonitor(&dc);
+        }
+        dc.ClearCalls();
+        graph.CopyMonitor(&dc);
+        if (storeBetween) feed(3000, 12345);
+        graph.DrawMonitor(&dc);
+        return dc.calls();
+    };
+    for (const Case& c : cases) {
+        const std::vector<CRecordingDC::Call> quiet = run(c, false);
+        const std::vector<CRecordingDC::Call> busy = run(c, true);
+        int lines = 0;
+        for (const auto& call : quiet) lines += call.op == "Polyline" && call.pen.lopnColor == RGB(0, 0, 255);
+        EXPECT_GE(lines, 2) << c.what;  // something of both rows is drawn
+        ASSERT_EQ(busy.size(), quiet.size()) << c.what;
+        for (std::size_t i = 0; i < quiet.size(); ++i) {
+            EXPECT_EQ(busy[i].op, quiet[i].op) << c.what << " call " << i;
+            EXPECT_EQ(busy[i].text, quiet[i].text) << c.what << " call " << i;
+            ASSERT_EQ(busy[i].points.size(), quiet[i].points.size()) << c.what << " call " << i;
+            for (std::size_t k = 0; k < quiet[i].points.size(); ++k) {
+                EXPECT_EQ(busy[i].points[k].x, quiet[i].points[k].x) << c.what << " call " << i;
+                EXPECT_EQ(busy[i].points[k].y, quiet[i].points[k].y) << c.what << " call " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
