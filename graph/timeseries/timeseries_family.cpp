@@ -68,6 +68,8 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     mainTy.longPaperMode = kLongPrintTy;
     mainTy.slider = kGraphTime;
     mainTy.enableKey = kViewMainTy;
+    mainTy.displayGroup = DisplayGroupKind::kTy;
+    mainTy.refreshAfterXSteps = true;
     registry.Add(mainTy);
 
     GraphKindDescriptor bar;
@@ -78,6 +80,7 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     bar.runOwnSettings = RunBarGraphSettings;
     bar.slider = {SliderStep::kSamplePeriod};
     bar.enableKey = kViewBarGraph;
+    bar.monitorOnly = true;
     registry.Add(bar);
 
     GraphKindDescriptor ty;
@@ -90,6 +93,8 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     ty.longPaperMode = kLongPrintTy;
     ty.slider = kGraphTime;
     ty.enableKey = 100 + kAnalysisTy;
+    ty.displayGroup = DisplayGroupKind::kTy;
+    ty.refreshAfterXSteps = true;
     registry.Add(ty);
 
     GraphKindDescriptor xy;
@@ -100,6 +105,8 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     xy.layout = {kTySettingsSize, 0};
     xy.slider = kGraphTime;
     xy.enableKey = 100 + kAnalysisXy;
+    xy.displayGroup = DisplayGroupKind::kXy;
+    xy.clearsPoints = true;
     registry.Add(xy);
 
     registry.AddSettingsFamily({CViewGraph::kFamilyTy, SetUpTyPages});
