@@ -95,6 +95,8 @@ struct GraphKindDescriptor {
     // monitor), or one that cannot show a running monitor (left when it starts, passed over during).
     bool monitorOnly = false;
     bool notWhileMonitoring = false;
+    // A view the workspace holds once: the add-view command does not copy it.
+    bool notCopied = false;
 
     bool IsBuilt() const { return createView != nullptr || createPane != nullptr; }
 };

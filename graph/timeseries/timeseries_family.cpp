@@ -70,6 +70,7 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     mainTy.enableKey = kViewMainTy;
     mainTy.displayGroup = DisplayGroupKind::kTy;
     mainTy.refreshAfterXSteps = true;
+    mainTy.notCopied = true;
     registry.Add(mainTy);
 
     GraphKindDescriptor bar;
@@ -81,6 +82,7 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     bar.slider = {SliderStep::kSamplePeriod};
     bar.enableKey = kViewBarGraph;
     bar.monitorOnly = true;
+    bar.notCopied = true;
     registry.Add(bar);
 
     GraphKindDescriptor ty;
