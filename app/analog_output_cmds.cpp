@@ -14,6 +14,7 @@
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
 #include "platform/gui/win_app.h"
@@ -31,7 +32,6 @@ constexpr UINT kElapsedMs = 1000;
 constexpr int kOutputBarResource = 156;
 constexpr int kOutputPlaying = 0x2;
 constexpr int kOutputPaused = 0x4;
-constexpr int kViewBarGraph = 1;
 // Busy states in which a stop returns to the first view.
 constexpr int kKeepFirstView = 0x20 | 0x80 | 0x200 | 0x800;
 constexpr const char* kDataMutexName = "dtAccessMutext";
@@ -224,8 +224,10 @@ void CMvxMainFrame::StopOutput() {
     CViewSet* viewSet = app->currentViewSet;
     int index = 0;
     CViewGraph* view = viewSet->GetCurrentView();
+    const GraphKindDescriptor* kind =
+        view != nullptr ? GraphFamilies().FindView(view->GetViewType()) : nullptr;
     if ((manager->GetStateFlags() & kKeepFirstView) == 0 && view != nullptr &&
-        view->GetViewType() != kViewBarGraph)
+        !(kind != nullptr && kind->monitorOnly))
         index = viewSet->GetCurrentIndex();
     KillTimer(m_nMonitorTimer);
     KillTimer(m_nElapsedTimer);

@@ -117,24 +117,13 @@ void CMvxApp::AfterCommandEnable(int* value, CCmdUI* cmdUI) {
         case kCmdPrevGroup:
         case kCmdNextGroup: {
             if (state() == 0) break;
-            CViewGraph* view = currentViewSet->GetCurrentView();
-            if (view == nullptr) break;
-            CGraphSettingsBlocks* blocks = nullptr;
-            int count = 0;
+            const ShownGroup shown = FindShownGroup(currentViewSet->GetCurrentView());
+            if (shown.kind == DisplayGroupKind::kNone) break;
             const AfterInfo* after = manager.GetAfterInfo();
-            if (view->GetViewType() == kViewMainTy) {
-                blocks = dynamic_cast<CGraphSettingsBlocks*>(view);
-                count = after != nullptr ? after->numOfTYG : 0;
-            } else if (CGraph2D* pane = SelectedPaneOf(view)) {
-                if (pane->GetAnalysisType() == kAnalysisTy || pane->GetAnalysisType() == kAnalysisXy) {
-                    blocks = dynamic_cast<CGraphSettingsBlocks*>(pane);
-                    count = after == nullptr                         ? 0
-                            : pane->GetAnalysisType() == kAnalysisTy ? after->numOfTYG
-                                                                     : after->numOfXYG;
-                }
-            }
-            if (blocks == nullptr || blocks->GetSettingsRecord().size() < 4) break;
-            const int index = ReadInt32At(blocks->GetSettingsRecord(), 0);
+            const int count = after == nullptr                      ? 0
+                              : shown.kind == DisplayGroupKind::kTy ? after->numOfTYG
+                                                                    : after->numOfXYG;
+            const int index = shown.group;
             if (id == kCmdPrevGroup && !(index >= 1 && index < count)) *value = 0;
             if (id == kCmdNextGroup && !(index >= 0 && index < count - 1)) *value = 0;
             break;

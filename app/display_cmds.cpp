@@ -15,6 +15,7 @@
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
 #include "platform/file.h"
@@ -50,14 +51,10 @@ constexpr UINT kToolBarToggles[] = {kCmdToggleFileBar,  kCmdToggleGroupBar, kCmd
 // Whether the graph on show keeps its time axis in the frame's time bar (the X-axis steps) or is a
 // 3D view whose Z axis does (the Z-axis steps): then the frame refreshes its bars.
 bool NeedsRefresh(CViewSet& viewSet, FollowUp followUp) {
-    const ViewKind kind = GetViewKind(viewSet);
-    if (followUp == FollowUp::XAxis)
-        return kind.viewType == kViewMainTy ||
-               (kind.viewType == kViewMulti &&
-                (kind.paneType == kAnalysisTy || kind.paneType == kAnalysisFftContour));
-    if (followUp == FollowUp::ZAxis)
-        return kind.viewType == kViewFft3D || kind.viewType == kViewCrTrack3D ||
-               kind.viewType == kViewCbTrack3D;
+    const GraphKindDescriptor* kind = FindShownKind(viewSet.GetCurrentView());
+    if (kind == nullptr) return false;
+    if (followUp == FollowUp::XAxis) return kind->refreshAfterXSteps;
+    if (followUp == FollowUp::ZAxis) return kind->refreshAfterZSteps;
     return false;
 }
 
@@ -123,7 +120,8 @@ void CMvxMainFrame::OnPause() {
 
 void CMvxMainFrame::OnGraphClear() {
     CMvxApp* app = GetMvxApp();
-    if (GetViewKind(*app->currentViewSet).paneType != kAnalysisXy) return;
+    const GraphKindDescriptor* kind = FindShownKind(app->currentViewSet->GetCurrentView());
+    if (kind == nullptr || !kind->clearsPoints) return;
     const intptr_t cleared = SendFrameNotice(*this, kNoticeGraphClear, static_cast<WPARAM>(-1));
     // With the realtime X-Y buffer every graph of the view forgets the same points.
     if (app->RtXYbufFlag != 0 && cleared >= 0)

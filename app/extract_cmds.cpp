@@ -20,6 +20,7 @@
 #include "data/util/path.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/graph_factory.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_record.h"
@@ -103,14 +104,8 @@ void CMvxMainFrame::AddExtractCommands() {
 
 BOOL CMvxMainFrame::IsTimeGraphView() {
     CMvxApp* app = GetMvxApp();
-    CViewGraph* view = app ? app->currentViewSet->GetCurrentView() : nullptr;
-    if (!view) return FALSE;
-    if (view->GetViewType() == kViewMainTy) return TRUE;
-    if (view->GetViewType() != kViewMulti) return FALSE;
-    auto* multi = dynamic_cast<CMultiView*>(view);
-    CGraph2D* pane = multi ? multi->GetSelectedPane() : nullptr;
-    const int type = pane ? pane->GetAnalysisType() : -1;
-    return type == kAnalysisTy || type == kAnalysisXy;
+    const GraphKindDescriptor* kind = app ? FindShownKind(app->currentViewSet->GetCurrentView()) : nullptr;
+    return kind != nullptr && kind->displayGroup != DisplayGroupKind::kNone;
 }
 
 void CMvxMainFrame::OnDataExtractAll() {

@@ -11,6 +11,7 @@
 #include "condition/lx_group_dlgs.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "platform/message_box.h"
 
@@ -28,22 +29,10 @@ struct GroupTarget {
 
 GroupTarget FindGroupTarget(CViewSet& viewSet) {
     GroupTarget target;
-    CViewGraph* view = viewSet.GetCurrentView();
-    if (view == nullptr) return target;
-    CGraphSettingsBlocks* blocks = nullptr;
-    if (view->GetViewType() == kViewMainTy) {
-        target.kind = kKindTy;
-        blocks = dynamic_cast<CGraphSettingsBlocks*>(view);
-    } else if (CGraph2D* pane = SelectedPaneOf(view)) {
-        const int type = pane->GetAnalysisType();
-        if (type != kAnalysisTy && type != kAnalysisXy) return target;
-        target.kind = type == kAnalysisTy ? kKindTy : kKindXy;
-        blocks = dynamic_cast<CGraphSettingsBlocks*>(pane);
-    } else {
-        return target;
-    }
-    if (blocks != nullptr && blocks->GetSettingsRecord().size() >= sizeof(std::int32_t))
-        target.group = ReadInt32At(blocks->GetSettingsRecord(), 0);
+    const ShownGroup shown = FindShownGroup(viewSet.GetCurrentView());
+    if (shown.kind == DisplayGroupKind::kNone) return target;
+    target.kind = shown.kind == DisplayGroupKind::kTy ? kKindTy : kKindXy;
+    target.group = shown.group;
     return target;
 }
 

@@ -36,19 +36,10 @@ void Add(CComboBox& combo, const std::string& text, int data) {
 // The group the current T-Y or X-Y graph shows (the first word of its settings record), and
 // whether it is a T-Y (true) or X-Y graph; false from `found` for any other view or pane.
 bool CurrentGroup(CViewSet& viewSet, int* group, bool* isTy) {
-    CViewGraph* view = viewSet.GetCurrentView();
-    if (view == nullptr) return false;
-    CGraphSettingsBlocks* blocks = nullptr;
-    if (view->GetViewType() == kViewMainTy) {
-        blocks = dynamic_cast<CGraphSettingsBlocks*>(view);
-        *isTy = true;
-    } else if (CGraph2D* pane = SelectedPaneOf(view)) {
-        if (pane->GetAnalysisType() != kAnalysisTy && pane->GetAnalysisType() != kAnalysisXy) return false;
-        blocks = dynamic_cast<CGraphSettingsBlocks*>(pane);
-        *isTy = pane->GetAnalysisType() == kAnalysisTy;
-    }
-    if (blocks == nullptr || blocks->GetSettingsRecord().size() < 4) return false;
-    *group = ReadInt32At(blocks->GetSettingsRecord(), 0);
+    const ShownGroup shown = FindShownGroup(viewSet.GetCurrentView());
+    if (shown.kind == DisplayGroupKind::kNone) return false;
+    *group = shown.group;
+    *isTy = shown.kind == DisplayGroupKind::kTy;
     return true;
 }
 
@@ -149,13 +140,14 @@ void CMvxMainFrame::FillGroupCombo() {
     }
     CViewGraph* view = app->currentViewSet->GetCurrentView();
     if (view == nullptr) return;
-    const ViewKind kind = GetViewKind(*app->currentViewSet);
+    const GraphKindDescriptor* kind = FindShownKind(view);
+    const DisplayGroupKind groups = kind != nullptr ? kind->displayGroup : DisplayGroupKind::kNone;
     const AfterInfo* after = manager->GetAfterInfo();
-    if (kind.viewType == kViewMainTy || (kind.viewType == kViewMulti && kind.paneType == kAnalysisTy)) {
+    if (groups == DisplayGroupKind::kTy) {
         combo.EnableWindow(TRUE);
         for (int g = 0; after != nullptr && g < after->numOfTYG; ++g)
             combo.AddString(after->pTYGroup[g].name);
-    } else if (kind.viewType == kViewMulti && kind.paneType == kAnalysisXy) {
+    } else if (groups == DisplayGroupKind::kXy) {
         combo.EnableWindow(TRUE);
         for (int g = 0; after != nullptr && g < after->numOfXYG; ++g)
             combo.AddString(after->pXYGroup[g].name);

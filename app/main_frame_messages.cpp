@@ -12,6 +12,7 @@
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "graph/core/graph_factory.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/host_messages.h"
 #include "manager/state_flags.h"
@@ -205,7 +206,11 @@ void CMvxMainFrame::AddFrameMessages() {
         const int sourceType = source->GetAnalysisType();
         const int targetType = target->GetAnalysisType();
         if (drop->analysisType == -1 || sourceType == targetType) {
-            if ((targetType == kAnalysisTy || targetType == kAnalysisXy) && sourceType != targetType) return;
+            // A graph of display groups takes only its own kind's parameters.
+            const GraphKindDescriptor* targetKind = GraphFamilies().FindPane(targetType);
+            if (targetKind != nullptr && targetKind->displayGroup != DisplayGroupKind::kNone &&
+                sourceType != targetType)
+                return;
             if (source->GetFamily() != target->GetFamily()) return;
             if (!AskYesNo(m_hWnd, "パラメータをコピーします。よろしいですか？")) return;
             WritePaneSettings(target, copy);
@@ -336,20 +341,21 @@ void CMvxMainFrame::SelectPane(int index, UINT tyNotice, UINT xyNotice) {
     CViewSet* viewSet = GetMvxApp()->currentViewSet;
     CViewGraph* view = viewSet->GetCurrentView();
     if (view == nullptr) return;
-    if (view->GetViewType() == kViewMainTy) {
-        viewSet->BroadcastNotice(Notice(
-            m_hWnd, tyNotice, static_cast<WPARAM>(GroupOf(dynamic_cast<CGraphSettingsBlocks*>(view))), 1));
-        return;
+    // The graph told of: a whole view, or the given (else the selected) pane of a multi view.
+    void* graph = nullptr;
+    const GraphKindDescriptor* kind = nullptr;
+    if (view->GetViewType() != kViewMulti) {
+        graph = dynamic_cast<CGraphSettingsBlocks*>(view);
+        kind = GraphFamilies().FindView(view->GetViewType());
+    } else if (auto* multi = dynamic_cast<CMultiView*>(view)) {
+        CGraph2D* pane = index < 0 ? multi->GetSelectedPane() : multi->GetPane(index);
+        if (pane == nullptr) return;
+        graph = dynamic_cast<CGraphSettingsBlocks*>(pane);
+        kind = GraphFamilies().FindPane(pane->GetAnalysisType());
     }
-    auto* multi = view->GetViewType() == kViewMulti ? dynamic_cast<CMultiView*>(view) : nullptr;
-    if (multi == nullptr) return;
-    CGraph2D* pane = index < 0 ? multi->GetSelectedPane() : multi->GetPane(index);
-    if (pane == nullptr) return;
-    const int type = pane->GetAnalysisType();
-    if (type != kAnalysisTy && type != kAnalysisXy) return;
-    const int group = GroupOf(dynamic_cast<CGraphSettingsBlocks*>(pane));
-    viewSet->BroadcastNotice(
-        Notice(m_hWnd, type == kAnalysisTy ? tyNotice : xyNotice, static_cast<WPARAM>(group), 1));
+    if (kind == nullptr || kind->displayGroup == DisplayGroupKind::kNone) return;
+    viewSet->BroadcastNotice(Notice(m_hWnd, kind->displayGroup == DisplayGroupKind::kTy ? tyNotice : xyNotice,
+                                    static_cast<WPARAM>(GroupOf(graph)), 1));
 }
 
 int CMvxMainFrame::QueryViewSet(std::int32_t* range) {
@@ -384,12 +390,11 @@ void CMvxMainFrame::StepView(int direction) {
     CViewGraph* current = viewSet->GetCurrentView();
     if (current == nullptr) return;
     const int state = app->currentDataManager->GetStateFlags();
-    const int type = current->GetViewType();
+    const GraphKindDescriptor* kind = GraphFamilies().FindView(current->GetViewType());
     // A view that cannot show the current state is passed over once.
-    if (type == kViewBarGraph && (state & kStateDataOpen) != 0)
+    if (kind != nullptr && kind->monitorOnly && (state & kStateDataOpen) != 0)
         step();
-    else if ((type == kViewFft3D || type == kViewCrTrack3D || type == kViewCbTrack3D) &&
-             (state & kStateMonitoring) != 0)
+    else if (kind != nullptr && kind->notWhileMonitoring && (state & kStateMonitoring) != 0)
         step();
     // No built view to step to: the view stays.
     if (CViewGraph* reached = viewSet->GetCurrentView();

@@ -10,6 +10,7 @@
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/graph_family.h"
 #include "manager/state_flags.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
@@ -172,7 +173,9 @@ int CMvxMainFrame::ViewIndexToRestore() {
     CViewGraph* view = app->currentViewSet->GetCurrentView();
     const bool dbCalibration = (app->currentDataManager->GetStateFlags() & kStateDbCalMonitor) != 0;
     // The bar graph and the dB-calibration view are monitoring views only.
-    if (!dbCalibration && view != nullptr && view->GetViewType() != 1)
+    const GraphKindDescriptor* kind =
+        view != nullptr ? GraphFamilies().FindView(view->GetViewType()) : nullptr;
+    if (!dbCalibration && view != nullptr && !(kind != nullptr && kind->monitorOnly))
         return app->currentViewSet->GetCurrentIndex();
     return 0;
 }
@@ -279,6 +282,6 @@ void CMvxMainFrame::LeaveWaterfallView() {
     CViewSet* viewSet = GetMvxApp()->currentViewSet;
     CViewGraph* view = viewSet->GetCurrentView();
     if (view == nullptr) return;
-    const int type = view->GetViewType();
-    if (type == 2 || type == 4 || type == 5) viewSet->SetCurrentView(0);
+    const GraphKindDescriptor* kind = GraphFamilies().FindView(view->GetViewType());
+    if (kind != nullptr && kind->notWhileMonitoring) viewSet->SetCurrentView(0);
 }

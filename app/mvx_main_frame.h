@@ -269,8 +269,8 @@ public:
     virtual void OnDataCsvChannelsAll();
     virtual void OnDataCsvChannelsRange();
 
-    // Data > 抽出 and 音再生, File > 環境設定 (extract_cmds.cpp). IsTimeGraphView: the current
-    // view is the main T-Y view, or a multi view whose selected pane is a T-Y or X-Y graph.
+    // Data > 抽出 and 音再生, File > 環境設定 (extract_cmds.cpp). IsTimeGraphView: the
+    // graph on show shows a display group (a T-Y or X-Y graph).
     void AddExtractCommands();
     void OnDataExtractAll();
     void OnDataExtractRange();

@@ -34,8 +34,6 @@
 namespace {
 
 constexpr const char* kChannelCsvCaption = "チャネル別CSV出力";
-// The 2D T-Y pane's analysis type.
-constexpr int kTyPaneType = 3;
 
 bool DataOpen(CMvxApp* app) {
     return app && (app->currentDataManager->GetStateFlags() & kStateDataOpen) != 0;
@@ -50,24 +48,10 @@ intptr_t Send(CViewSet* views, HWND hwnd, UINT code, WPARAM wParam, LPARAM lPara
     return views->SendNotice(notice);
 }
 
-// The display group of the T-Y graph on show: the main T-Y view, or the selected pane of a
-// multi view when it is a T-Y graph; -1 otherwise. The group is the first word of its settings.
+// The display group of the T-Y graph on show; -1 when the graph on show shows no T-Y group.
 int CurrentTyGroup(CViewSet* views) {
-    CViewGraph* view = views->GetCurrentView();
-    if (!view) return -1;
-    CGraphSettingsBlocks* graph = nullptr;
-    if (view->GetViewType() == kViewMainTy) {
-        graph = dynamic_cast<CGraphSettingsBlocks*>(view);
-    } else if (auto* multi = dynamic_cast<CMultiView*>(view)) {
-        CGraph2D* pane = multi->GetSelectedPane();
-        if (pane && pane->GetAnalysisType() == kTyPaneType) graph = dynamic_cast<CGraphSettingsBlocks*>(pane);
-    }
-    if (!graph) return -1;
-    const std::span<BYTE> record = graph->GetSettingsRecord();
-    if (record.size() < sizeof(std::int32_t)) return -1;
-    std::int32_t group = -1;
-    std::memcpy(&group, record.data(), sizeof group);
-    return group;
+    const ShownGroup shown = FindShownGroup(views->GetCurrentView());
+    return shown.kind == DisplayGroupKind::kTy ? shown.group : -1;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/mvx_app.h"
 #include "app/view_kind.h"
+#include "graph/core/graph_family.h"
 #include "res/command_ids.h"
 
 static_assert(sizeof(double) == sizeof(WPARAM), "the time travels in one pointer-sized word");
@@ -50,17 +51,8 @@ LRESULT CTimeToolBar::OnHScroll(WPARAM wParam, LPARAM lParam) {
 bool CTimeToolBar::HoldsThumbTrack() {
     CMvxApp* app = GetMvxApp();
     if (app == nullptr || app->currentDataManager->GetStateFlags() != kStateDataOpen) return false;
-    const ViewKind kind = GetViewKind(*app->currentViewSet);
-    switch (kind.viewType) {
-        case kViewFft3D:
-        case kViewCrTrack3D:
-        case kViewCbTrack3D:
-            return true;
-        case kViewMulti:
-            return kind.paneType == kAnalysisFftContour;
-        default:
-            return false;
-    }
+    const GraphKindDescriptor* kind = FindShownKind(app->currentViewSet->GetCurrentView());
+    return kind != nullptr && kind->holdsThumbTrack;
 }
 
 void CTimeToolBar::OnSliderScroll(UINT code, int pos) {

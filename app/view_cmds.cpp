@@ -10,6 +10,7 @@
 #include "app/view_list_dlg.h"
 #include "app/view_name_dlg.h"
 #include "graph/core/graph_factory.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/multi_view.h"
 #include "manager/view_types.h"
 #include "platform/message_box.h"
@@ -146,8 +147,9 @@ void CMvxMainFrame::ActivateUserView(int n) {
 void CMvxMainFrame::OnAddView() {
     CViewSet* viewSet = CurrentViewSet();
     CViewGraph* view = viewSet != nullptr ? viewSet->GetCurrentView() : nullptr;
-    // The main T-Y and bar graph views are not copied.
-    if (view == nullptr || view->GetViewType() == kViewMainTy || view->GetViewType() == kViewBarGraph) return;
+    if (view == nullptr) return;
+    const GraphKindDescriptor* kind = GraphFamilies().FindView(view->GetViewType());
+    if (kind != nullptr && kind->notCopied) return;
     char name[kViewNameSize] = {};
     view->GetName(name);
     CViewNameDlg dialog(name, nullptr);

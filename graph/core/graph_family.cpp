@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
 #include "manager/view_types.h"
 
@@ -52,10 +53,31 @@ GraphFamilyRegistry& GraphFamilies() {
     return registry;
 }
 
+namespace {
+
+CGraph2D* SelectedPane(CViewGraph* view) {
+    auto* multi = dynamic_cast<CMultiView*>(view);
+    return multi != nullptr ? multi->GetSelectedPane() : nullptr;
+}
+
+}  // namespace
+
 const GraphKindDescriptor* FindShownKind(CViewGraph* view) {
     if (view == nullptr) return nullptr;
     if (view->GetViewType() != kViewMulti) return GraphFamilies().FindView(view->GetViewType());
-    auto* multi = dynamic_cast<CMultiView*>(view);
-    CGraph2D* pane = multi != nullptr ? multi->GetSelectedPane() : nullptr;
+    CGraph2D* pane = SelectedPane(view);
     return pane != nullptr ? GraphFamilies().FindPane(pane->GetAnalysisType()) : nullptr;
+}
+
+ShownGroup FindShownGroup(CViewGraph* view) {
+    ShownGroup shown;
+    const GraphKindDescriptor* kind = FindShownKind(view);
+    if (kind == nullptr || kind->displayGroup == DisplayGroupKind::kNone) return shown;
+    // The record is the shown graph's own: the view's, or its selected pane's.
+    auto* blocks = kind->view ? dynamic_cast<CGraphSettingsBlocks*>(view)
+                              : dynamic_cast<CGraphSettingsBlocks*>(SelectedPane(view));
+    if (blocks == nullptr || blocks->GetSettingsRecord().size() < sizeof(std::int32_t)) return shown;
+    shown.kind = kind->displayGroup;
+    shown.group = ReadInt32At(blocks->GetSettingsRecord(), 0);
+    return shown;
 }

@@ -53,6 +53,10 @@ struct SliderRule {
     std::size_t frameRecord = 0;
 };
 
+// Whose display groups a graph of the kind shows (the first word of its settings record is the
+// group's index): the condition's T-Y groups, its X-Y groups, or none.
+enum class DisplayGroupKind { kNone, kTy, kXy };
+
 struct GraphKindDescriptor {
     int kind = -1;                         // the view type or analysis type
     bool view = false;                     // a whole-view graph (else a pane of a multi view)
@@ -77,6 +81,22 @@ struct GraphKindDescriptor {
     int sampleChannels = 0;
     // The kind's column in the command-enable table; -1 for none.
     int enableKey = -1;
+    DisplayGroupKind displayGroup = DisplayGroupKind::kNone;
+    // The graph clear command forgets the points a graph of the kind has drawn.
+    bool clearsPoints = false;
+    // The frame's bars show the kind's X axis as time (refreshed after the X-axis steps) or, for a
+    // 3-D view, its Z axis (refreshed after the Z-axis steps).
+    bool refreshAfterXSteps = false;
+    bool refreshAfterZSteps = false;
+    // With data open, dragging the time slider's thumb leaves the time as it is until the thumb
+    // is let go: the kind's graph recomputes on every move of the time.
+    bool holdsThumbTrack = false;
+    // A view that shows only a running monitor (passed over with data open, not kept after the
+    // monitor), or one that cannot show a running monitor (left when it starts, passed over during).
+    bool monitorOnly = false;
+    bool notWhileMonitoring = false;
+    // A view the workspace holds once: the add-view command does not copy it.
+    bool notCopied = false;
 
     bool IsBuilt() const { return createView != nullptr || createPane != nullptr; }
 };
@@ -124,3 +144,11 @@ GraphFamilyRegistry& GraphFamilies();
 // The descriptor of what a view shows: the view's own, or its selected pane's for a multi view
 // (null without a selected pane or for an unknown kind).
 const GraphKindDescriptor* FindShownKind(CViewGraph* view);
+
+// The display group the graph on show shows: its kind (kNone for a graph that shows none, or
+// whose record is too short to name one) and the group's index.
+struct ShownGroup {
+    DisplayGroupKind kind = DisplayGroupKind::kNone;
+    int group = -1;
+};
+ShownGroup FindShownGroup(CViewGraph* view);

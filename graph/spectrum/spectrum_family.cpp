@@ -101,6 +101,9 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     fft3d.longPaperMode = kLongPrintFft3D;
     fft3d.slider = {SliderStep::kGraph};
     fft3d.enableKey = kViewFft3D;
+    fft3d.refreshAfterZSteps = true;
+    fft3d.holdsThumbTrack = true;
+    fft3d.notWhileMonitoring = true;
     registry.Add(fft3d);
 
     GraphKindDescriptor fft2d;
@@ -125,6 +128,8 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     contour.layout = {kFftSettingsSize, 0};
     contour.slider = {SliderStep::kGraph};
     contour.enableKey = 100 + kAnalysisFftContour;
+    contour.refreshAfterXSteps = true;
+    contour.holdsThumbTrack = true;
     registry.Add(contour);
 
     registry.AddSettingsFamily({CViewGraph::kFamilySpectrum, SetUpFftPages});

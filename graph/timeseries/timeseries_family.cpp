@@ -68,6 +68,9 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     mainTy.longPaperMode = kLongPrintTy;
     mainTy.slider = kGraphTime;
     mainTy.enableKey = kViewMainTy;
+    mainTy.displayGroup = DisplayGroupKind::kTy;
+    mainTy.refreshAfterXSteps = true;
+    mainTy.notCopied = true;
     registry.Add(mainTy);
 
     GraphKindDescriptor bar;
@@ -78,6 +81,8 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     bar.runOwnSettings = RunBarGraphSettings;
     bar.slider = {SliderStep::kSamplePeriod};
     bar.enableKey = kViewBarGraph;
+    bar.monitorOnly = true;
+    bar.notCopied = true;
     registry.Add(bar);
 
     GraphKindDescriptor ty;
@@ -90,6 +95,8 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     ty.longPaperMode = kLongPrintTy;
     ty.slider = kGraphTime;
     ty.enableKey = 100 + kAnalysisTy;
+    ty.displayGroup = DisplayGroupKind::kTy;
+    ty.refreshAfterXSteps = true;
     registry.Add(ty);
 
     GraphKindDescriptor xy;
@@ -100,6 +107,8 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     xy.layout = {kTySettingsSize, 0};
     xy.slider = kGraphTime;
     xy.enableKey = 100 + kAnalysisXy;
+    xy.displayGroup = DisplayGroupKind::kXy;
+    xy.clearsPoints = true;
     registry.Add(xy);
 
     registry.AddSettingsFamily({CViewGraph::kFamilyTy, SetUpTyPages});

@@ -15,11 +15,14 @@ constexpr SettingsLayout kCampbellLayout{kTrackSettingsSize, kTrackOptionsSize, 
 struct TrackView {
     int kind;
     int longPaperMode;
+    // The order-tracking views keep their Z axis in the frame's bars, hold the slider's thumb and
+    // cannot show a running monitor.
+    bool orderTracking;
 };
 constexpr TrackView kViews[] = {
-    {kViewCrTrack3D, kLongPrintCrTracking},
-    {kViewCbTrack3D, kLongPrintCbTracking},
-    {kViewFreqTrack3D, kLongPrintFreqTracking},
+    {kViewCrTrack3D, kLongPrintCrTracking, true},
+    {kViewCbTrack3D, kLongPrintCbTracking, true},
+    {kViewFreqTrack3D, kLongPrintFreqTracking, false},
 };
 
 struct TrackPane {
@@ -57,6 +60,9 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.longPaperMode = view.longPaperMode;
         d.slider = {SliderStep::kGraph, SliderRange::kGraphCount};
         d.enableKey = view.kind;
+        d.refreshAfterZSteps = view.orderTracking;
+        d.holdsThumbTrack = view.orderTracking;
+        d.notWhileMonitoring = view.orderTracking;
         registry.Add(d);
     }
     for (const TrackPane& pane : kPanes) {

@@ -24,8 +24,10 @@
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "fake_view_graph.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
+#include "graph/dummy_family.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "manager/state_flags.h"
 #include "manager/view_types.h"
@@ -430,6 +432,45 @@ TEST_F(DisplayCmdsTest, GraphClearOnlyOnAnXyPaneAndEveryGraphOfTheViewWithTheRea
     xy->answer = -1;
     Command(32990);
     EXPECT_EQ(Seen().size(), 1u);
+}
+
+// A kind a family plugs in is followed by its descriptor's answers alone: with them set, the X-
+// and Z-axis steps refresh the bars, the graph clear reaches it, the group bar lists the groups
+// of its kind and a dragged thumb waits for the release; without them, none of these.
+TEST_F(DisplayCmdsTest, AFamilysOwnKindIsFollowedByItsDescriptorsAnswers) {
+    std::unique_ptr<CGraph2D> pane = std::make_unique<GroupPane>(&seen, dummyfamily::kKind, 1);
+    ASSERT_EQ(multi->AddPane(pane), 0);
+    CTimeToolBar& bar = frame->m_wndTimeBar;
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "answers set" : "no answers");
+        dummyfamily::ScopedDummyFamily family([answers](GraphKindDescriptor& d) {
+            if (!answers) return;
+            d.displayGroup = DisplayGroupKind::kXy;
+            d.clearsPoints = true;
+            d.refreshAfterXSteps = true;
+            d.refreshAfterZSteps = true;
+            d.holdsThumbTrack = true;
+        });
+        ShowPane(3);
+        Command(32982);  // X軸 x2
+        EXPECT_EQ(Sent0x402(), answers);
+        Command(32987);  // Z軸 1/2
+        EXPECT_EQ(Sent0x402(), answers);
+        Command(32990);  // ｸﾞﾗﾌｸﾘｱ
+        const std::vector<SeenNotice> cleared{{"send", 44, kMinusOne, 0}};
+        EXPECT_EQ(Seen(), answers ? cleared : std::vector<SeenNotice>{});
+        frame->FillGroupCombo();
+        EXPECT_EQ(frame->m_wndGroupBar.groupCombo.GetCount(), answers ? 3 : 0);
+
+        dm().SetStateFlags(kStateDataOpen);
+        bar.maxPosition = 10;
+        bar.step = 1.0;
+        bar.time = 1.0;
+        bar.OnSliderScroll(SB_THUMBTRACK, 5);
+        EXPECT_DOUBLE_EQ(bar.time, answers ? 1.0 : 5.0);
+        plat::PumpMessages();
+        dm().SetStateFlags(kStateConditionOpen);
+    }
 }
 
 TEST_F(DisplayCmdsTest, ToolBarTogglesFlipTheirRowAndBarAndTheChecksFollow) {

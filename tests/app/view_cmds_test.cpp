@@ -11,12 +11,15 @@
 #include "app_fixture.h"
 #include "fake_view_graph.h"
 #include "graph/core/graph_factory.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/multi_view.h"
+#include "graph/dummy_family.h"
 #include "manager/state_flags.h"
 #include "manager/view_types.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 #include "res/view_dialogs.h"
 
 namespace {
@@ -301,6 +304,56 @@ TEST_F(ViewCommandsTest, AddViewAppendsTheNamedCopyAndKeepsTheCurrentView) {
     }
     EXPECT_EQ(dialogs.asked().size(), asked);
     EXPECT_EQ(views.GetViewCount(), count + 2);
+}
+
+// A view kind a family plugs in is kept or passed over by its descriptor's answers alone: a
+// monitor-only view is passed over with data open, a view that cannot show a monitor while one
+// runs, and a view held once is not copied.
+TEST_F(ViewCommandsTest, AFamilysOwnViewKindIsPassedOverAndCopiedByItsDescriptorsAnswers) {
+    ASSERT_NE(frame, nullptr);
+    const int dummy = views.GetViewCount();
+    AddFake(dummyfamily::kKind, "dummy", 0);
+    struct Case {
+        const char* what;
+        bool monitorOnly;
+        bool notWhileMonitoring;
+        bool notCopied;
+        int state;
+        int to;  // from the multi view (6), the next view
+    };
+    const int dataOpen = kStateConditionOpen | kStateDataOpen;
+    const int monitoring = kStateConditionOpen | kStateMonitoring;
+    const Case cases[] = {
+        {"no answers, data open", false, false, false, dataOpen, dummy},
+        {"no answers, monitoring", false, false, false, monitoring, dummy},
+        {"monitor only, data open", true, false, true, dataOpen, 0},
+        {"monitor only, monitoring", true, false, false, monitoring, dummy},
+        {"not while monitoring, monitoring", false, true, false, monitoring, 0},
+        {"not while monitoring, data open", false, true, true, dataOpen, dummy},
+    };
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdViewNameDlg, [](CDialog& dlg) { plat::PressDialogButton(dlg, IDCANCEL); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dummyfamily::ScopedDummyFamily family([&c](GraphKindDescriptor& d) {
+            d.view = true;
+            d.createPane = nullptr;
+            d.createView = [](const char*, int, BYTE, CWnd*) -> CViewGraph* { return nullptr; };
+            d.monitorOnly = c.monitorOnly;
+            d.notWhileMonitoring = c.notWhileMonitoring;
+            d.notCopied = c.notCopied;
+        });
+        app.dataManagers[0].SetStateFlags(c.state);
+        views.SetCurrentView(6);
+        Command(kCmdNextView);
+        EXPECT_EQ(views.GetCurrentIndex(), c.to);
+
+        app.dataManagers[0].SetStateFlags(kStateConditionOpen);
+        views.SetCurrentView(dummy);
+        const std::size_t asked = dialogs.asked().size();
+        Command(kCmdAddView);
+        EXPECT_EQ(dialogs.asked().size(), asked + (c.notCopied ? 0 : 1));
+    }
 }
 
 TEST_F(ViewCommandsTest, WhatTheUserTypesReplacesTheProposedViewName) {

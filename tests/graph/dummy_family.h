@@ -1,11 +1,13 @@
 // A graph family that exists only in the tests: one pane kind with a trivial graph and an 8-byte
 // settings record, and a settings family of one page that edits the record's first word. It
-// plugs in through its descriptors alone, as a new family would. Registered for the lifetime of
-// a ScopedDummyFamily, which puts the program's registry back as it was.
+// plugs in through its descriptors alone, as a new family would; a test may set the kind's other
+// answers. Registered for the lifetime of a ScopedDummyFamily, which puts the program's registry
+// back as it was.
 #pragma once
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -92,13 +94,17 @@ inline void RegisterDummyPageTemplate() {
 
 class ScopedDummyFamily {
 public:
-    ScopedDummyFamily() : saved_(GraphFamilies()) {
+    // `answers` sets what the kind answers the rest of the program (display group, refreshes,
+    // slider) before it is registered.
+    explicit ScopedDummyFamily(const std::function<void(GraphKindDescriptor&)>& answers = {})
+        : saved_(GraphFamilies()) {
         GraphKindDescriptor d;
         d.kind = kKind;
         d.name = "CDummyGraph";
         d.comboText = kComboText;
         d.family = kSettingsFamily;
         d.createPane = NewDummyGraph;
+        if (answers) answers(d);
         GraphFamilies().Add(d);
         GraphFamilies().AddSettingsFamily({kSettingsFamily, SetUpDummyPages});
         RegisterDummyPageTemplate();
