@@ -52,7 +52,9 @@ void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baselin
     dc->MoveTo(points[0]);
     for (int j = 1; j < count; ++j) {
         const POINT a = points[j - 1], b = points[j];
-        const int n = pieceStep > 0.0 ? static_cast<int>(std::min(std::trunc(std::abs(a.y - b.y) / pieceStep), 1e6)) : 0;
+        const int n = pieceStep > 0.0
+                          ? static_cast<int>(std::min(std::trunc(std::abs(a.y - b.y) / pieceStep), 1e6))
+                          : 0;
         for (int s = 1; s < n; ++s)
             lineTo(a.x + static_cast<int>(std::trunc(static_cast<double>(b.x - a.x) / n * s)),
                    a.y + static_cast<int>(std::trunc(static_cast<double>(b.y - a.y) / n * s)));

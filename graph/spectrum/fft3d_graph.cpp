@@ -70,8 +70,8 @@ void CFft3DGraph::Recalculate() {
     if (!done) return;
     double ref = 0.0;
     if (AnalysisDbReference(settings_.analysis.channel, &ref) != 0) return;
-    list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting, settings_.analysis.window, ref,
-                               list_.LineSpacing()});
+    list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting,
+                               settings_.analysis.window, ref, list_.LineSpacing()});
     waterfallPoints_.assign(static_cast<std::size_t>(list_.Lines()) + 3, POINT{});
 }
 
@@ -113,18 +113,20 @@ void CFft3DGraph::DrawWaterfallFrame(CDC* dc, const Layout& l) {
     dc->SelectObject(&back);
     dc->SelectObject(&none);
     // The hexagon spanned by the front and the back rectangle.
-    const POINT hull[7] = {{f.left, f.bottom},  {f.left, f.top},     {k.left, k.top}, {k.right, k.top},
+    const POINT hull[7] = {{f.left, f.bottom},  {f.left, f.top},     {k.left, k.top},   {k.right, k.top},
                            {k.right, k.bottom}, {f.right, f.bottom}, {f.left, f.bottom}};
     dc->Polygon(hull, 7);
     // The edges that meet at the back corner lie behind the spectra: grid colour.
     CPen grid(PS_SOLID, 1, GetGraphAppSettings().gridColor);
     dc->SelectObject(&grid);
     const POINT corner = {k.left, k.bottom};
-    const POINT hidden[3][2] = {{corner, {k.left, k.top}}, {corner, {k.right, k.bottom}}, {corner, {f.left, f.bottom}}};
+    const POINT hidden[3][2] = {
+        {corner, {k.left, k.top}}, {corner, {k.right, k.bottom}}, {corner, {f.left, f.bottom}}};
     for (const auto& e : hidden) dc->Polyline(e, 2);
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     dc->SelectObject(&black);
-    const POINT front[5] = {{f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}};
+    const POINT front[5] = {
+        {f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}};
     dc->Polyline(front, 5);
     const POINT top[4] = {{f.left, f.top}, {k.left, k.top}, {k.right, k.top}, {f.right, f.top}};
     dc->Polyline(top, 4);
@@ -159,7 +161,8 @@ void CFft3DGraph::DrawLevelHistories(CDC* dc, const Layout& l) {
     if (!time.valid || !level.valid || settings_.ampAxis.scale != 0) return;
     const AxisScale fromZero{0.0, level.perPixel, true};
     int q0 = 0, q1 = 0;
-    if (!ScaleToOffset(fromZero, settings_.ampAxis.position, &q0) || !ScaleToOffset(fromZero, settings_.ampAxis.end, &q1))
+    if (!ScaleToOffset(fromZero, settings_.ampAxis.position, &q0) ||
+        !ScaleToOffset(fromZero, settings_.ampAxis.end, &q1))
         return;
     const int sy = a.bottom - a.top < 0 ? -1 : 1;
     const int saved = dc->SaveDC();
@@ -172,7 +175,8 @@ void CFft3DGraph::DrawLevelHistories(CDC* dc, const Layout& l) {
         for (std::size_t i = 0; i < frames.size() && n < pts.size(); ++i) {
             if (!Fft3DFrameShown(settings_, frames[i], static_cast<int>(i))) continue;
             int dy = 0, q = 0;
-            ScaleToOffset(AxisScale{0.0, time.perPixel, true}, std::abs(frames[i].time - settings_.timeAxis.position), &dy);
+            ScaleToOffset(AxisScale{0.0, time.perPixel, true},
+                          std::abs(frames[i].time - settings_.timeAxis.position), &dy);
             const double v = line < 0 ? frames[i].overall : frames[i].values[line];
             ScaleToOffset(fromZero, v, &q);
             q = std::clamp(q, std::min(q0, q1), std::max(q0, q1));
@@ -185,7 +189,8 @@ void CFft3DGraph::DrawLevelHistories(CDC* dc, const Layout& l) {
     };
     const int count = frames.front().count;
     for (int k = 0; k < 8; ++k) {
-        const int line = CShortTimeSpectrumList::FindLine(settings_.pickup[k].position, list_.LineSpacing(), count);
+        const int line =
+            CShortTimeSpectrumList::FindLine(settings_.pickup[k].position, list_.LineSpacing(), count);
         if (line > 0) history(line, settings_.pickup[k]);  // line 0 has no history
     }
     history(-1, settings_.plotLine);
@@ -199,7 +204,8 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
         computed_ = 1;
     }
     const Layout l = GetLayout();
-    const std::size_t capacity = static_cast<std::size_t>(std::max(0, 4 * std::abs(l.spectrum.right - l.spectrum.left))) + 100;
+    const std::size_t capacity =
+        static_cast<std::size_t>(std::max(0, 4 * std::abs(l.spectrum.right - l.spectrum.left))) + 100;
     if (pointBuffer_.size() != capacity) pointBuffer_.assign(capacity, POINT{});
     DrawPanelFrame(dc, l.time);
     if (!live && settings_.freqAxis.lead[0] == 0) DrawLevelHistories(dc, l);

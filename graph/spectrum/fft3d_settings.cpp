@@ -8,9 +8,15 @@
 
 namespace {
 
-void SetFreqAxis(SpectrumAxis& a) { SetSpectrumAxis(a, 0.0, 1000.0, 100.0); }
-void SetAmpAxis(SpectrumAxis& a) { SetSpectrumAxis(a, 0.0, 0.1, 0.01); }
-void SetTimeAxis(SpectrumAxis& a) { SetSpectrumAxis(a, 0.0, 5000.0, 500.0); }
+void SetFreqAxis(SpectrumAxis& a) {
+    SetSpectrumAxis(a, 0.0, 1000.0, 100.0);
+}
+void SetAmpAxis(SpectrumAxis& a) {
+    SetSpectrumAxis(a, 0.0, 0.1, 0.01);
+}
+void SetTimeAxis(SpectrumAxis& a) {
+    SetSpectrumAxis(a, 0.0, 5000.0, 500.0);
+}
 
 bool Drawable(const SpectrumAxis& a) {
     const double perDiv = a.perDiv;  // copies: the record is packed
@@ -74,7 +80,8 @@ void HoldFft3DSettings(SpectrumGraphSettings& s) {
         SetFft3DDefaults(s);
         return;
     }
-    if (s.analysis.lines > CShortTimeSpectrumList::kMaxLines) s.analysis.lines = CShortTimeSpectrumList::kMaxLines;
+    if (s.analysis.lines > CShortTimeSpectrumList::kMaxLines)
+        s.analysis.lines = CShortTimeSpectrumList::kMaxLines;
     Repair(s.freqAxis, SetFreqAxis);
     Repair(s.ampAxis, SetAmpAxis);
     Repair(s.timeAxis, SetTimeAxis);

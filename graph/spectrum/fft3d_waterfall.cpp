@@ -16,7 +16,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-int Sign(const RECT& r) { return r.bottom - r.top < 0 ? -1 : 1; }
+int Sign(const RECT& r) {
+    return r.bottom - r.top < 0 ? -1 : 1;
+}
 
 // Offsets of one axis as the waterfall maps them: on a linear axis trunc(v / perPixel) less
 // trunc(start / perPixel), on a logarithmic one from log10 of the start.

@@ -16,8 +16,8 @@ void CShortTimeSpectrumList::Clear() {
     rate_ = lineSpacing_ = 0.0;
 }
 
-void CShortTimeSpectrumList::Fill(std::vector<SpectrumFrame>& frames, std::vector<float>& store, std::size_t count,
-                                  int lineCount) {
+void CShortTimeSpectrumList::Fill(std::vector<SpectrumFrame>& frames, std::vector<float>& store,
+                                  std::size_t count, int lineCount) {
     store.assign(count * static_cast<std::size_t>(lineCount), 0.0f);
     frames.assign(count, SpectrumFrame{});
     for (std::size_t k = 0; k < count; ++k) {
@@ -89,7 +89,8 @@ bool CShortTimeSpectrumList::Convert(const SpectrumUnit& unit) {
         const SpectrumFrame& from = power_[k];
         SpectrumFrame& to = display_[k];
         to.time = from.time;
-        to.overall = static_cast<float>(ConvertPowerLines(from.values, lineCount, from.overall, u, to.values));
+        to.overall =
+            static_cast<float>(ConvertPowerLines(from.values, lineCount, from.overall, u, to.values));
     }
     return true;
 }

@@ -54,7 +54,8 @@ public:
     // The frame of frames at time t, -1 for no frames: with atOrAfter false the last frame at or
     // before t, else the first at or after it; clamped to the list. With thinRatio above 1 the
     // index is rounded down to a multiple of it (the frames the fast display draws).
-    static int FindFrame(const std::vector<SpectrumFrame>& frames, double t, bool atOrAfter, int thinRatio = 1);
+    static int FindFrame(const std::vector<SpectrumFrame>& frames, double t, bool atOrAfter,
+                         int thinRatio = 1);
     // The last line of lineCount lines at or below f, clamped; -1 for no lines.
     static int FindLine(double f, double lineSpacing, int lineCount);
 

@@ -34,13 +34,33 @@ TEST(Fft3DSettingsTest, NewViewFields) {
     EXPECT_EQ(kind, 0);  // zyGraphKind: pick-up levels
     EXPECT_EQ(group, 0);
     const std::int32_t words[][2] = {
-        {s.tySyncOff, 1},         {s.contourSyncOff, 1},     {s.graphType, 0},          {s.gridOff, 0},
-        {s.gridBehind, 1},        {s.colour3dOff, 0},        {s.viewAngle, 63},         {s.cursorAlwaysOff, 0},
-        {s.reserved986, 1},       {s.analysis.lines, 400},   {s.analysis.window, 1},    {s.analysis.unit, 0},
-        {s.analysis.overlap, 90}, {s.analysis.density, 0},   {s.timeBarOff, 0},         {s.acOff, 1},
-        {s.inputAcOff, 1},        {s.fast3dOff, 1},          {s.thinRatio, 2},          {s.trackingSyncOff, 0},
-        {s.autoScaleOff, 0},      {s.cursorSyncOff, 1},      {s.peakDetectOff, 1},      {s.peakDetectMode, 0},
-        {s.liveAveraging.off, 1}, {s.liveAveraging.count, 2}, {s.rangeAveraging.overlap, 10},
+        {s.tySyncOff, 1},
+        {s.contourSyncOff, 1},
+        {s.graphType, 0},
+        {s.gridOff, 0},
+        {s.gridBehind, 1},
+        {s.colour3dOff, 0},
+        {s.viewAngle, 63},
+        {s.cursorAlwaysOff, 0},
+        {s.reserved986, 1},
+        {s.analysis.lines, 400},
+        {s.analysis.window, 1},
+        {s.analysis.unit, 0},
+        {s.analysis.overlap, 90},
+        {s.analysis.density, 0},
+        {s.timeBarOff, 0},
+        {s.acOff, 1},
+        {s.inputAcOff, 1},
+        {s.fast3dOff, 1},
+        {s.thinRatio, 2},
+        {s.trackingSyncOff, 0},
+        {s.autoScaleOff, 0},
+        {s.cursorSyncOff, 1},
+        {s.peakDetectOff, 1},
+        {s.peakDetectMode, 0},
+        {s.liveAveraging.off, 1},
+        {s.liveAveraging.count, 2},
+        {s.rangeAveraging.overlap, 10},
     };
     for (const auto& w : words) EXPECT_EQ(w[0], w[1]) << "word " << (&w - words);
     const float windowParam = s.analysis.windowParam;
@@ -49,9 +69,11 @@ TEST(Fft3DSettingsTest, NewViewFields) {
     EXPECT_EQ(windowParam, 100.0f);
     EXPECT_EQ(plotColour, 0x000000u);
     EXPECT_EQ(plotWidth, 1);
-    const std::uint32_t colours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF, 0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
+    const std::uint32_t colours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
+                                      0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
     for (int k = 0; k < 8; ++k) {
-        const std::int32_t hidden = s.pickup[k].hidden, width = s.pickup[k].width, cross = s.pickup[k].crossOff;
+        const std::int32_t hidden = s.pickup[k].hidden, width = s.pickup[k].width,
+                           cross = s.pickup[k].crossOff;
         const std::uint32_t colour = s.pickup[k].colour;
         EXPECT_EQ(hidden, k < 4 ? 0 : 1) << k;
         EXPECT_EQ(colour, colours[k]) << k;

@@ -22,8 +22,9 @@ TEST(Fft3DWaterfallTest, BackRectangleByAngle) {
         int angle;
         RECT expected;
     } cases[] = {
-        {0, {300, 200, 500, 300}},  {90, {100, 0, 300, 100}}, {30, {300, 85, 500, 185}},
-        {45, {300, 1, 500, 101}},  // trunc(200 tan 45°) = 199   {63, {201, 0, 401, 100}},  // the slope reaches the top first
+        {0, {300, 200, 500, 300}},  {90, {100, 0, 300, 100}},  {30, {300, 85, 500, 185}},
+        {45, {300, 1, 500, 101}},  // trunc(200 tan 45°) = 199   {63, {201, 0, 401, 100}},  // the slope
+                                   // reaches the top first
         {-5, {300, 200, 500, 300}}, {120, {100, 0, 300, 100}},
     };
     for (const Case& c : cases) {
@@ -63,9 +64,11 @@ struct Waterfall {
         EXPECT_TRUE(DrawFft3DWaterfall(&dc, in, points));
         return dc.calls();
     }
-    static std::vector<CRecordingDC::Call> Only(const std::vector<CRecordingDC::Call>& calls, const char* op) {
+    static std::vector<CRecordingDC::Call> Only(const std::vector<CRecordingDC::Call>& calls,
+                                                const char* op) {
         std::vector<CRecordingDC::Call> out;
-        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out), [&](const auto& c) { return c.op == op; });
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [&](const auto& c) { return c.op == op; });
         return out;
     }
     SpectrumGraphSettings s;
@@ -107,7 +110,8 @@ TEST(Fft3DWaterfallTest, ThinningAnglesAndLevelsOutsideTheAxis) {
         ASSERT_EQ(traces.size(), 4u);  // frames 9, 6, 3, 0
         for (std::size_t i = 0; i < traces.size(); ++i) {
             const int frame = 9 - 3 * static_cast<int>(i);
-            EXPECT_EQ(traces[i].points.front().y, 200 + static_cast<int>((900 - 100 * frame) / (900.0 / 200))) << frame;
+            EXPECT_EQ(traces[i].points.front().y, 200 + static_cast<int>((900 - 100 * frame) / (900.0 / 200)))
+                << frame;
         }
     }
     struct Angle {

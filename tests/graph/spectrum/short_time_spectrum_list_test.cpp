@@ -86,15 +86,20 @@ TEST(ShortTimeSpectrumListTest, ToneAtALineCentreInEveryUnit) {
         int unit, weighting;
         double expected, tolerance;
     } cases[] = {
-        {0, 0, a * a, 0.02 * a * a},  {1, 0, a, 0.01 * a},           {2, 0, a / std::sqrt(2.0), 0.01 * a},
-        {3, 0, 2 * a, 0.02 * a},      {5, 0, a * a / 2, 0.01 * a * a}, {4, 0, flatDb, 0.1},
+        {0, 0, a * a, 0.02 * a * a},
+        {1, 0, a, 0.01 * a},
+        {2, 0, a / std::sqrt(2.0), 0.01 * a},
+        {3, 0, 2 * a, 0.02 * a},
+        {5, 0, a * a / 2, 0.01 * a * a},
+        {4, 0, flatDb, 0.1},
         {4, 1, flatDb - 19.1, 0.2},  // A weighting at 100 Hz
         {4, 2, flatDb - 0.3, 0.2},   // C weighting at 100 Hz
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(list.Convert(SpectrumUnit{c.unit, c.weighting, kFftWindowHanning, ref, 0.0})) << c.unit;
         const SpectrumFrame& f = list.DisplayFrames()[1];
-        EXPECT_NEAR(f.values[10], c.expected, c.tolerance) << "unit " << c.unit << " weighting " << c.weighting;
+        EXPECT_NEAR(f.values[10], c.expected, c.tolerance)
+            << "unit " << c.unit << " weighting " << c.weighting;
     }
     // A line of no power reads 0 dB.
     std::vector<float> silent(4096, 0.0f);
