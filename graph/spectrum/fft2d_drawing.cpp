@@ -15,6 +15,7 @@
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/spectrum_trace.h"
 #include "manager/view_types.h"
 #include "platform/dc.h"
 #include "platform/gui/controls.h"
@@ -216,34 +217,9 @@ void CFft2DGraph::DrawTraceInto(CDC* dc, std::vector<POINT>& buffer) {
     CFft2DSpectrum::BusyGuard guard(res().busy);
     if (!guard.Acquired()) return;
     const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
-    if (count < 1 || buffer.empty() || !(res().lineSpacing > 0.0)) return;
-    const int i0 =
-        std::max(0, static_cast<int>(std::trunc(settings_.freqAxis.position / res().lineSpacing)) - 1);
-    const double last = std::trunc(settings_.freqAxis.end / res().lineSpacing) + 1.0;
-    const int i1 = static_cast<int>(std::min<double>(last, count - 1));
-    if (i1 - i0 <= 0) return;
     RECT r;
     GetPlotRect(&r);
-    const int w = std::abs(r.right - r.left), h = r.bottom - r.top;
-    const AxisOffsetMap xMap = MakeAxisOffsetMap(ToPlotAxis(settings_.freqAxis), w);
-    const AxisOffsetMap yMap = MakeAxisOffsetMap(ToPlotAxis(settings_.ampAxis), h);
-    CColumnThinner thinner;
-    thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
-    for (int i = i0; i <= i1 && !thinner.IsFull(); ++i) {
-        int x = 0, y = 0;
-        // A line whose position or level has no finite logarithm is left out.
-        if (!xMap.Offset(i * res().lineSpacing, &x)) continue;
-        if (!yMap.Offset(res().display[i], &y)) continue;
-        thinner.Add(r.left + x, ClampCoordinate(r.bottom - y));
-    }
-    const int n = thinner.Finish();
-    if (n < 1) return;
-    const int saved = dc->SaveDC();
-    CPen pen(settings_.plotLine.style, settings_.plotLine.width, settings_.plotLine.colour);
-    dc->SelectObject(&pen);
-    dc->SetBkMode(TRANSPARENT);
-    dc->Polyline(thinner.points(), n);
-    dc->RestoreDC(saved);
+    DrawSpectrumLines(dc, r, settings_, res().display.data(), count, res().lineSpacing, buffer);
 }
 
 void CFft2DGraph::DrawTrace(CDC* dc) {

@@ -16,34 +16,6 @@
 
 namespace {
 
-void SetAxis(SpectrumAxis& axis, double position, double end, double perDiv) {
-    axis.scale = 0;
-    axis.position = position;
-    axis.end = end;
-    axis.perDiv = perDiv;
-    axis.divisions = 10;
-}
-
-void SetLine(SettingsLine& line, std::int32_t hidden, std::uint32_t colour, std::int32_t width,
-             std::int32_t crossOff, const char* label) {
-    line.hidden = hidden;
-    std::strncpy(line.label, label, sizeof line.label - 1);
-    line.colour = colour;
-    line.style = 0;
-    line.width = width;
-    line.position = 0.0;
-    line.crossOff = crossOff;
-}
-
-void SetAveraging(SpectrumAveraging& averaging) {
-    averaging.off = 1;
-    averaging.direction = 0;
-    averaging.mode = 0;
-    averaging.count = 2;
-    averaging.overlap = 10;
-    averaging.frameCount = 0;
-}
-
 // A linear axis shows ten divisions; a logarithmic one as many decades as perDiv says.
 void RebuildAxis(SpectrumAxis& axis) {
     if (axis.scale == 0) {
@@ -79,23 +51,23 @@ CFft2DGraph::~CFft2DGraph() {
 void CFft2DGraph::DefaultSettings() {
     std::memset(&settings_, 0, sizeof settings_);
     SpectrumGraphSettings& s = settings_;
-    SetAxis(s.freqAxis, 0.0, 1000.0, 100.0);
-    SetAxis(s.ampAxis, 0.0, 0.1, 0.01);
-    SetAxis(s.timeAxis, 0.0, 1000.0, 100.0);
+    SetSpectrumAxis(s.freqAxis, 0.0, 1000.0, 100.0);
+    SetSpectrumAxis(s.ampAxis, 0.0, 0.1, 0.01);
+    SetSpectrumAxis(s.timeAxis, 0.0, 1000.0, 100.0);
     s.tySyncOff = 0;
     s.contourSyncOff = 1;
     s.gridOff = 0;
     s.gridBehind = 1;
-    SetLine(s.plotLine, 0, 0x0000FF, 1, 1, "");
+    SetSettingsLine(s.plotLine, 0, 0x0000FF, 1, 1, "");
     s.colour3dOff = 1;
     s.viewAngle = 0;
     static constexpr std::uint32_t kCursorColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
                                                         0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
     for (int k = 0; k < 8; ++k) {
         const std::int32_t off = k < 2 ? 0 : 1;
-        SetLine(s.pickup[k], off, kCursorColours[k], 1, off, "");
+        SetSettingsLine(s.pickup[k], off, kCursorColours[k], 1, off, "");
     }
-    SetLine(s.frameMarker, 0, 0x0000FF, 2, 1, "FFT frame");
+    SetSettingsLine(s.frameMarker, 0, 0x0000FF, 2, 1, "FFT frame");
     s.cursorAlwaysOff = 1;
     s.reserved986 = 1;
     s.analysis.channel = 0;
@@ -107,10 +79,10 @@ void CFft2DGraph::DefaultSettings() {
     s.analysis.windowParam = 100.0f;
     s.analysis.inputChannel = 0;
     s.analysis.density = 0;
-    SetAveraging(s.liveAveraging);
-    SetAveraging(s.rangeAveraging);
+    SetSpectrumAveraging(s.liveAveraging);
+    SetSpectrumAveraging(s.rangeAveraging);
     s.timeBarOff = 1;
-    SetLine(s.rangeMarker, 0, 0xFF0000, 2, 1, "Range");
+    SetSettingsLine(s.rangeMarker, 0, 0xFF0000, 2, 1, "Range");
     s.acOff = 1;
     s.inputAcOff = 1;
     s.fast3dOff = 1;

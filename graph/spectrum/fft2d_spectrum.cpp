@@ -54,18 +54,7 @@ void CFft2DSpectrum::EndTriggerHistory() {
 }
 
 bool CFft2DSpectrum::LookUpChannel(Fft2DChannel* out, bool analogOnly) const {
-    CDataManager* dm = GetGraphDataManager();
-    if (!dm) return false;
-    const int k = dm->FindChanData(settings_.analysis.channel);
-    if (k < 0) return false;
-    ChanData* data = dm->GetChanData(k);
-    if (!data) return false;
-    ChanInfo* info = dm->GetChanInfo(data->chanInfoIndex);
-    DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
-    if (!info || !channel) return false;
-    if (analogOnly && (channel->signal != 0 || !data->dt)) return false;
-    *out = Fft2DChannel{dm, data, info, channel};
-    return true;
+    return LookUpAnalysisChannel(settings_.analysis.channel, analogOnly, out);
 }
 
 bool CFft2DSpectrum::PrepareTransform(const Fft2DChannel& channel) {
@@ -115,14 +104,7 @@ double CFft2DSpectrum::FrameSpectrum(float frame[], float out[]) {
 }
 
 const float* CFft2DSpectrum::RecordedSamples(const Fft2DChannel& channel) {
-    const float* samples = channel.data->Values();
-    if (settings_.acOff != 0) return samples;
-    const GraphAppSettings& app = GetGraphAppSettings();
-    const auto cut = static_cast<float>(app.dcCutFc / sampleRate_);
-    if (!filter_.Design(1, 0.0f, cut, app.dcCutOrder)) return samples;
-    dcCut_.resize(static_cast<std::size_t>(channel.data->dtCount));
-    filter_.Filter(channel.data->dtCount, samples, dcCut_.data());
-    return dcCut_.data();
+    return AnalysisSamples(channel, settings_.acOff == 0, filter_, dcCut_);
 }
 
 void CFft2DSpectrum::ComputeFrameSpectrum(double t) {
@@ -188,31 +170,9 @@ void CFft2DSpectrum::AverageFrames(int mode) {
     res_.result.clear();
     res_.overall = 0.0f;
     res_.averagedCount = 0;
-    if (res_.frames.empty() || mode < 0 || mode > 2) return;
-    const int count = res_.frames.front().count;
-    res_.result.assign(res_.frames.front().values, res_.frames.front().values + count);
     const auto F = static_cast<int>(res_.frames.size());
-    if (mode == 0) {
-        for (int f = 1; f < F; ++f) {
-            const float* v = res_.frames[f].values;
-            for (int k = 0; k < count; ++k) res_.result[k] = std::max(res_.result[k], v[k]);
-        }
-    } else if (mode == 1) {
-        std::vector<double> sum(res_.result.begin(), res_.result.end());
-        for (int f = 1; f < F; ++f) {
-            const float* v = res_.frames[f].values;
-            for (int k = 0; k < count; ++k) sum[k] += v[k];
-        }
-        for (int k = 0; k < count; ++k) res_.result[k] = static_cast<float>(sum[k] / F);
-    } else {
-        // Every frame after the first weighs 1/F, in frame order.
-        const double keep = 1.0 - 1.0 / F, take = 1.0 / F;
-        for (int f = 1; f < F; ++f) {
-            const float* v = res_.frames[f].values;
-            for (int k = 0; k < count; ++k)
-                res_.result[k] = static_cast<float>(res_.result[k] * keep + v[k] * take);
-        }
-    }
+    if (!AverageSpectrumFrames(res_.frames.data(), F, mode, &res_.result)) return;
+    const int count = static_cast<int>(res_.result.size());
     res_.averagedCount = F;
     res_.overall = static_cast<float>(OverallPower(settings_.analysis.window, count, res_.result.data()));
 }
@@ -339,62 +299,22 @@ bool CFft2DSpectrum::ConvertToDisplay(const float* values, int count, double ove
     if (GetDbReference(&ref) != 0) return false;
     res_.display.assign(static_cast<std::size_t>(count) + 1, 0.0f);
     res_.displayCount = count;
-    const int unit = settings_.analysis.unit;
-    const int weighting = unit == 4 ? settings_.analysis.weighting : 0;
-    const double* table = weighting == 1 ? AWeightingTable : weighting == 2 ? CWeightingTable : nullptr;
-    auto level = [&](double p) { return p > 0.0 ? 10.0 * std::log10(p / ref) : 0.0; };
-    for (int k = 0; k < count; ++k) {
-        const double p = values[k];
-        double v;
-        switch (unit) {
-            case 4:
-                v = level(p);
-                if (table) v += InterpolateTable(table, k * res_.lineSpacing);
-                break;
-            default:
-                v = ConvertValue(p, k * res_.lineSpacing);
-                break;
-        }
-        res_.display[k] = static_cast<float>(v);
-    }
-    if (unit == 4)
-        res_.displayOverall = static_cast<float>(
-            table ? CalcOverallLevel(res_.display.data(), count, ref, settings_.analysis.window)
-                  : level(overallValue));
-    else
-        res_.displayOverall = static_cast<float>(ConvertValue(overallValue, 0.0));
+    const SpectrumUnit u{settings_.analysis.unit, settings_.analysis.weighting, settings_.analysis.window,
+                         ref, res_.lineSpacing};
+    res_.displayOverall =
+        static_cast<float>(ConvertPowerLines(values, count, overallValue, u, res_.display.data()));
     return true;
 }
 
 double CFft2DSpectrum::ConvertValue(double value, double frequency) {
-    const double root = value > 0.0 ? std::sqrt(value) : 0.0;
-    switch (settings_.analysis.unit) {
-        case 1:
-            return root;
-        case 2:
-            return root / std::sqrt(2.0);
-        case 3:
-            return 2.0 * root;
-        case 4: {
-            double ref = 0.0;
-            if (GetDbReference(&ref) != 0 || value <= 0.0) return 0.0;
-            double v = 10.0 * std::log10(value / ref);
-            if (settings_.analysis.weighting == 1) v += InterpolateTable(AWeightingTable, frequency);
-            if (settings_.analysis.weighting == 2) v += InterpolateTable(CWeightingTable, frequency);
-            return v;
-        }
-        case 5:
-            return value * 0.5;
-        default:
-            return value;
-    }
+    SpectrumUnit u{settings_.analysis.unit, settings_.analysis.weighting, settings_.analysis.window, 1.0,
+                   0.0};
+    if (u.unit == 4 && GetDbReference(&u.dbReference) != 0) return 0.0;
+    return ConvertPowerValue(value, frequency, u);
 }
 
 int CFft2DSpectrum::GetDbReference(double* out) {
-    Fft2DChannel channel;
-    if (!out || !LookUpChannel(&channel, false)) return -1;
-    *out = GetGraphAppSettings().dbAdjustSelector != 0 ? channel.info->dBadjust : channel.channel->dBadjust;
-    return 0;
+    return AnalysisDbReference(settings_.analysis.channel, out);
 }
 
 int CFft2DSpectrum::FindMaxLine() const {

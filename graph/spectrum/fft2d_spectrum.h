@@ -14,20 +14,15 @@
 
 #include "dsp/butterworth_filter.h"
 #include "dsp/fft_transform.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/busy_guard.h"
+#include "graph/spectrum/spectrum_lines.h"
 
 class CDataManager;
 struct ChanData;
 struct ChanInfo;
 struct DataChannel;
 struct SpectrumGraphSettings;
-
-// One frame of a time-range average.
-struct SpectrumFrame {
-    float time = 0.0f;  // frame start, ms
-    float overall = 0.0f;
-    std::int32_t count = 0;   // lines + 1
-    float* values = nullptr;  // the frame's lines, in the spectrum's frame store
-};
 
 // One spectrum of the per-trigger monitor averaging.
 struct TriggerSpectrum {
@@ -52,14 +47,7 @@ struct Fft2DResult {
     std::vector<SpectrumFrame> frames;
 };
 
-// The channel a spectrum is computed from: its record, its condition entry and its data-file
-// channel.
-struct Fft2DChannel {
-    CDataManager* manager = nullptr;
-    ChanData* data = nullptr;
-    ChanInfo* info = nullptr;
-    DataChannel* channel = nullptr;
-};
+using Fft2DChannel = AnalysisChannel;
 
 // The folder of the analysis-result files of the open data.
 std::string AnalysisFolder(CDataManager* dm);
@@ -70,24 +58,7 @@ public:
     // The newest samples of the ring that a monitor frame leaves out.
     static constexpr int kMonitorNewestSkipped = 2;
 
-    // Raises the busy flag for one computation or trace draw and lowers it on every way out;
-    // one that finds it raised does nothing.
-    class BusyGuard {
-    public:
-        explicit BusyGuard(std::int32_t& busy) : busy_(busy), owner_(busy == 0) {
-            if (owner_) busy_ = 1;
-        }
-        ~BusyGuard() {
-            if (owner_) busy_ = 0;
-        }
-        BusyGuard(const BusyGuard&) = delete;
-        BusyGuard& operator=(const BusyGuard&) = delete;
-        bool Acquired() const { return owner_; }
-
-    private:
-        std::int32_t& busy_;
-        bool owner_;
-    };
+    using BusyGuard = ::BusyGuard;
 
     explicit CFft2DSpectrum(SpectrumGraphSettings& settings) : settings_(settings) {}
 

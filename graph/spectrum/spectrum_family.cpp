@@ -8,6 +8,7 @@
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/pane_sample_need.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/fft3d_graph.h"
 #include "graph/spectrum/fft_analysis_page.h"
 #include "graph/spectrum/fft_settings_pages.h"
 #include "manager/view_types.h"
@@ -98,6 +99,7 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     fft3d.name = "CFft3DGraph";
     fft3d.family = CViewGraph::kFamilySpectrum;
     fft3d.layout = {kFftSettingsSize, 0};
+    fft3d.createView = CreateFft3DGraph;
     fft3d.longPaperMode = kLongPrintFft3D;
     fft3d.slider = {SliderStep::kGraph};
     fft3d.enableKey = kViewFft3D;

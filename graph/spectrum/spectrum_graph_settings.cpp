@@ -50,3 +50,31 @@ int LoadSpectrumGraphSettings(plat::File* file, const char* version, SpectrumGra
 int SaveSpectrumGraphSettings(plat::File* file, const SpectrumGraphSettings& settings) {
     return WriteBlock(&settings, sizeof settings, file);
 }
+
+void SetSpectrumAxis(SpectrumAxis& axis, double position, double end, double perDiv) {
+    axis.scale = 0;
+    axis.position = position;
+    axis.end = end;
+    axis.perDiv = perDiv;
+    axis.divisions = 10;
+}
+
+void SetSettingsLine(SettingsLine& line, std::int32_t hidden, std::uint32_t colour, std::int32_t width,
+                     std::int32_t crossOff, const char* label) {
+    line.hidden = hidden;
+    std::strncpy(line.label, label, sizeof line.label - 1);
+    line.colour = colour;
+    line.style = 0;
+    line.width = width;
+    line.position = 0.0;
+    line.crossOff = crossOff;
+}
+
+void SetSpectrumAveraging(SpectrumAveraging& averaging) {
+    averaging.off = 1;
+    averaging.direction = 0;
+    averaging.mode = 0;
+    averaging.count = 2;
+    averaging.overlap = 10;
+    averaging.frameCount = 0;
+}

@@ -112,3 +112,10 @@ static_assert(sizeof(SpectrumPaneOptions) == 140);
 int LoadSpectrumGraphSettings(plat::File* file, const char* version, SpectrumGraphSettings* settings);
 // Writes the 1821 bytes; 0, or -1 without a file or on a failed write.
 int SaveSpectrumGraphSettings(plat::File* file, const SpectrumGraphSettings& settings);
+
+// Pieces of a graph's defaults: a linear axis of ten divisions; a line with style 0 and
+// position 0; an averaging record off, peak hold, count 2, overlap 10.
+void SetSpectrumAxis(SpectrumAxis& axis, double position, double end, double perDiv);
+void SetSettingsLine(SettingsLine& line, std::int32_t hidden, std::uint32_t colour, std::int32_t width,
+                     std::int32_t crossOff, const char* label);
+void SetSpectrumAveraging(SpectrumAveraging& averaging);

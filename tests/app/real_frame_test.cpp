@@ -394,7 +394,7 @@ TEST_F(RealFrameTest, CtrlRAndTheParameterCommandOpenTheSettingsOnATyViewAndATyP
     EXPECT_EQ(families[0], families[1]);
 }
 
-TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnceAndRefuseAKindNotBuilt) {
+TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnce) {
     OpenCondition("RV");
     frame->RefreshViewCombos(1);
     ASSERT_NE(View(), nullptr);
@@ -410,8 +410,9 @@ TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnceAndRefuseAKindNotBuilt
     };
     std::unique_ptr<CImageDC> before = picture();
     plat::ScopedMessageBoxResponder boxes;
-    // F6 over the view: the bar graph, then past the 3D views to the multi view.
-    for (int expected : {kViewBarGraph, kViewMulti}) {
+    // F6 over the view: the bar graph, the FFT-3D view, then past the tracking views to the
+    // multi view.
+    for (int expected : {kViewBarGraph, kViewFft3D, kViewMulti}) {
         Deliver(WM_KEYDOWN, POINT{}, VK_F6);
         ASSERT_EQ(Views()->GetCurrentView()->GetViewType(), expected);
         std::unique_ptr<CImageDC> after = picture();
@@ -420,7 +421,7 @@ TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnceAndRefuseAKindNotBuilt
     }
     EXPECT_TRUE(boxes.boxes().empty());
 
-    // The view combo: FFT-3D answers the box and the multi view stays, drawn and selected.
+    // The view combo: the FFT-3D view is shown in place of the multi view.
     CComboBox& combo = frame->m_wndViewBar.viewCombo;
     auto itemOf = [&](const char* text) {
         for (int i = 0; i < combo.GetCount(); ++i)
@@ -429,12 +430,11 @@ TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnceAndRefuseAKindNotBuilt
     };
     ASSERT_GE(itemOf("FFT-3D"), 0);
     combo.Choose(itemOf("FFT-3D"));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
-    EXPECT_EQ(Views()->GetCurrentView()->GetViewType(), kViewMulti);
-    EXPECT_EQ(combo.GetCurSel(), itemOf("ﾏﾙﾁ"));
-    std::unique_ptr<CImageDC> refused = picture();
-    EXPECT_EQ(refused->CountDifferentPixels(*before, 0), 0);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(Views()->GetCurrentView()->GetViewType(), kViewFft3D);
+    std::unique_ptr<CImageDC> shown = picture();
+    EXPECT_GT(shown->CountDifferentPixels(*before, 0), 0);
+    before = std::move(shown);
     combo.Choose(itemOf("ﾒｲﾝTY"));
     EXPECT_EQ(Views()->GetCurrentView()->GetViewType(), kViewMainTy);
     EXPECT_GT(picture()->CountDifferentPixels(*before, 0), 0);

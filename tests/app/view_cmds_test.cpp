@@ -155,17 +155,17 @@ TEST_F(ViewCommandsTest, ViewKindCommandsShowTheBuiltInViewOfTheirKind) {
         UINT command;
         int index;
     };
-    for (const Case& c : {Case{32806, 1}, Case{32805, 6}, Case{32803, 0}}) {
+    for (const Case& c : {Case{32806, 1}, Case{32805, 6}, Case{32804, 2}, Case{32803, 0}}) {
         seen.clear();
         Command(c.command);
         EXPECT_EQ(views.GetCurrentIndex(), c.index) << c.command;
         EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged}) << c.command;
     }
-    // The 3D views are not in this build: one box each and the view stays.
+    // The tracking 3D views are not in this build: one box each and the view stays.
     seen.clear();
     plat::ScopedMessageBoxResponder boxes;
-    for (UINT command : {32804u, 33022u, 33017u, 33023u}) Command(command);
-    EXPECT_EQ(boxes.boxes().size(), 4u);
+    for (UINT command : {33022u, 33017u, 33023u}) Command(command);
+    EXPECT_EQ(boxes.boxes().size(), 3u);
     for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
     EXPECT_EQ(views.GetCurrentIndex(), 0);
     EXPECT_TRUE(seen.empty());
@@ -173,8 +173,8 @@ TEST_F(ViewCommandsTest, ViewKindCommandsShowTheBuiltInViewOfTheirKind) {
 
 TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox) {
     ASSERT_NE(frame, nullptr);
-    // Views 2 to 5 are the FFT-3D and tracking 3D views; with data open the bar graph (1) is
-    // passed over once as well.
+    // View 2 is the FFT-3D view, 3 to 5 the tracking 3D views; with data open the bar graph
+    // (1) is passed over once as well.
     struct Case {
         int state;
         int from;
@@ -182,12 +182,13 @@ TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox)
         int to;
     };
     const Case cases[] = {
-        {0, 1, 32922, 6},
+        {0, 1, 32922, 2},
+        {0, 2, 32922, 6},
         {0, 6, 32922, 0},
         {0, 0, 32921, 6},
-        {0, 6, 32921, 1},
-        {kStateConditionOpen | kStateDataOpen, 0, 32922, 6},
-        {kStateConditionOpen | kStateDataOpen, 6, 32921, 0},
+        {0, 6, 32921, 2},
+        {kStateConditionOpen | kStateDataOpen, 0, 32922, 2},
+        {kStateConditionOpen | kStateDataOpen, 2, 32921, 0},
     };
     plat::ScopedMessageBoxResponder boxes;
     for (const Case& c : cases) {
@@ -202,7 +203,7 @@ TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox)
     // With no other built view to go to, the view stays.
     views.DeleteAllViews();
     AddFake(kViewMainTy, "builtin", kBuiltIn);
-    AddFake(kViewFft3D, "builtin", kBuiltIn);
+    AddFake(kViewCrTrack3D, "builtin", kBuiltIn);
     Command(32922);
     EXPECT_EQ(views.GetCurrentIndex(), 0);
     EXPECT_TRUE(boxes.boxes().empty());
@@ -210,10 +211,10 @@ TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox)
 
 TEST_F(ViewCommandsTest, TheViewComboAndTheUserViewsRefuseAKindNotBuiltWithTheBox) {
     ASSERT_NE(frame, nullptr);
-    AddFake(kViewFft3D, "user fft", 0);  // view 7, the first user view
+    AddFake(kViewCrTrack3D, "user track", 0);  // view 7, the first user view
     plat::ScopedMessageBoxResponder boxes;
-    // The view combo's message with the FFT-3D view's index, then the user-view command.
-    frame->SendMessage(0x416, 2);
+    // The view combo's message with a tracking view's index, then the user-view command.
+    frame->SendMessage(0x416, 3);
     Command(35100);
     ASSERT_EQ(boxes.boxes().size(), 2u);
     for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
@@ -522,9 +523,8 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     for (int type : {kAnalysisXy, kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCbTrackCampbell})
         EXPECT_FALSE(IsPaneKindBuilt(type)) << type;
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
-    for (int type : {kViewMainTy, kViewBarGraph, kViewMulti}) EXPECT_TRUE(IsViewKindBuilt(type));
-    for (int type : {kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D})
-        EXPECT_FALSE(IsViewKindBuilt(type));
+    for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti}) EXPECT_TRUE(IsViewKindBuilt(type));
+    for (int type : {kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D}) EXPECT_FALSE(IsViewKindBuilt(type));
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "graph/core/level_colours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/gdi_object.h"
+
+COLORREF LevelColourTable(int index) {
+    const int k = std::clamp(index, 0, kLevelColourCount - 1);
+    const int ramp = k / 52, v = 5 * (k % 52);
+    switch (ramp) {
+        case 0:
+            return RGB(0, v, 255);
+        case 1:
+            return RGB(0, 255, 255 - v);
+        case 2:
+            return RGB(v, 255, 0);
+        default:
+            return RGB(255, 255 - v, 0);
+    }
+}
+
+namespace {
+
+int ColourIndex(int y, int baseline, double colourStep) {
+    if (!(colourStep > 0.0)) return 0;
+    const double c = std::trunc(std::abs(y - baseline) / colourStep);
+    return c >= kLevelColourCount - 1 ? kLevelColourCount - 1 : static_cast<int>(c);
+}
+
+}  // namespace
+
+void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double pieceStep,
+                            double colourStep, int style, int width) {
+    if (count < 1) return;
+    const int saved = dc->SaveDC();
+    // The pen in use stays alive until the next one is selected.
+    std::unique_ptr<CPen> pen;
+    int penColour = -1;
+    auto lineTo = [&](int x, int y) {
+        const int c = ColourIndex(y, baseline, colourStep);
+        if (c != penColour) {
+            auto next = std::make_unique<CPen>(style, width, LevelColourTable(c));
+            dc->SelectObject(next.get());
+            pen = std::move(next);
+            penColour = c;
+        }
+        dc->LineTo(x, y);
+    };
+    dc->MoveTo(points[0]);
+    for (int j = 1; j < count; ++j) {
+        const POINT a = points[j - 1], b = points[j];
+        const int n = pieceStep > 0.0
+                          ? static_cast<int>(std::min(std::trunc(std::abs(a.y - b.y) / pieceStep), 1e6))
+                          : 0;
+        for (int s = 1; s < n; ++s)
+            lineTo(a.x + static_cast<int>(std::trunc(static_cast<double>(b.x - a.x) / n * s)),
+                   a.y + static_cast<int>(std::trunc(static_cast<double>(b.y - a.y) / n * s)));
+        lineTo(b.x, b.y);
+    }
+    dc->RestoreDC(saved);
+}

@@ -1,0 +1,18 @@
+// The 208-colour level scale of the spectrum, contour and tracking graphs (blue at the start of
+// a scale over cyan, green and yellow to red at its end), and the line that takes the colour of
+// its height above a baseline. The DC's thread.
+#pragma once
+
+#include "platform/dc.h"
+
+inline constexpr int kLevelColourCount = 208;
+
+// The colour of a level-scale index, clamped to 0 .. 207.
+COLORREF LevelColourTable(int index);
+
+// A polyline whose pieces take the level colour of their end's height above baseline: every
+// segment is cut into pieces of at most pieceStep pixels of height, and a piece ending at y is
+// drawn in colour trunc(|y - baseline| / colourStep) (colour 0 for a colourStep of 0). The
+// pen's style and width are given; the DC's pen is restored.
+void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double pieceStep,
+                            double colourStep, int style, int width);

@@ -1,0 +1,312 @@
+#include "graph/spectrum/fft3d_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "data/util/number_text.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/busy_guard.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/graph_frames.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/plot_geometry.h"
+#include "graph/spectrum/fft3d_settings.h"
+#include "graph/spectrum/fft3d_waterfall.h"
+#include "graph/spectrum/spectrum_trace.h"
+#include "manager/data_manager.h"
+#include "manager/view_types.h"
+#include "platform/gdi_object.h"
+#include "platform/gui/win_app.h"
+
+CFft3DGraph::CFft3DGraph(const char* name, BYTE flags, CWnd* hostView)
+    : CViewGraph(name, kViewFft3D, kFamilySpectrum, 0, flags, hostView) {
+    SetPaneType(kViewFft3D, 0);
+    SetFft3DDefaults(settings_);
+}
+
+CViewGraph* CreateFft3DGraph(const char* name, int, BYTE flags, CWnd* hostView) {
+    return new (std::nothrow) CFft3DGraph(name, flags, hostView);
+}
+
+std::span<BYTE> CFft3DGraph::GetSettingsRecord() {
+    return {reinterpret_cast<BYTE*>(&settings_), sizeof settings_};
+}
+
+int CFft3DGraph::LoadSettings(plat::File* file, const char* version, const ViewRecord&) {
+    const int result = LoadSpectrumGraphSettings(file, version, &settings_);
+    HoldFft3DSettings(settings_);
+    computed_ = 0;
+    return result;
+}
+
+int CFft3DGraph::SaveSettings(plat::File* file) {
+    if (CViewGraph::SaveSettings(file) != 0) return -1;
+    return SaveSpectrumGraphSettings(file, settings_);
+}
+
+void CFft3DGraph::Recalculate() {
+    BusyGuard guard(busy_);
+    if (!guard.Acquired()) return;
+    CWaitCursor wait;
+    list_.Clear();
+    AnalysisChannel channel;
+    if (!LookUpAnalysisChannel(settings_.analysis.channel, true, &channel)) return;
+    ShortTimeSpectrumParams p;
+    p.lines = settings_.analysis.lines;
+    p.window = settings_.analysis.window;
+    p.windowParam = settings_.analysis.windowParam;
+    p.overlap = settings_.analysis.overlap;
+    p.density = settings_.analysis.density;
+    p.centred = GetGraphAppSettings().analysisFramePos == 1;
+    p.monitoring = IsGraphMonitoring();
+    p.memoryLimit = memoryLimit_;
+    const float* samples = AnalysisSamples(channel, settings_.acOff == 0, acFilter_, filtered_);
+    const bool done = list_.Compute(samples, channel.data->dtCount, channel.channel->samplingRate, p);
+    filtered_.clear();
+    filtered_.shrink_to_fit();
+    if (!done) return;
+    double ref = 0.0;
+    if (AnalysisDbReference(settings_.analysis.channel, &ref) != 0) return;
+    list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting,
+                               settings_.analysis.window, ref, list_.LineSpacing()});
+    waterfallPoints_.assign(static_cast<std::size_t>(list_.Lines()) + 3, POINT{});
+}
+
+CFft3DGraph::Layout CFft3DGraph::GetLayout() const {
+    const int cw = charSize_.cx, ch = charSize_.cy;
+    const RECT& g = rect_;
+    Layout l{};
+    l.base = RECT{g.left + 16 * cw, g.top + static_cast<int>(std::trunc(1.5 * ch)), g.right - 2 * cw,
+                  g.bottom - 4 * ch};
+    const RECT& b = l.base;
+    // A page's y grows upwards: the offsets below turn with the sign of the cell height.
+    const int sy = ch < 0 ? -1 : 1;
+    const int q = std::abs(b.bottom - b.top) / 4;
+    l.spectrum = RECT{b.left + q + 2, b.bottom - sy * (q - 2), b.right - q, b.bottom};
+    l.waterfall = RECT{b.left + q + 2, b.top, b.right, b.bottom - sy * (q + 2)};
+    const int sw = l.spectrum.right - l.spectrum.left, sh = l.spectrum.bottom - l.spectrum.top;
+    l.front = RECT{l.waterfall.left, l.waterfall.bottom - sh, l.waterfall.left + sw, l.waterfall.bottom};
+    l.back = Fft3DBackRect(l.waterfall, l.front, settings_.viewAngle);
+    l.time = RECT{b.left, l.back.bottom, b.left + q - 2, b.bottom - sy * (q + 2)};
+    return l;
+}
+
+void CFft3DGraph::DrawPanelFrame(CDC* dc, const RECT& r) {
+    const int saved = dc->SaveDC();
+    CBrush back(GetGraphAppSettings().graphBackColor);
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    dc->SelectObject(&back);
+    dc->SelectObject(&black);
+    dc->Rectangle(r);
+    dc->RestoreDC(saved);
+}
+
+void CFft3DGraph::DrawWaterfallFrame(CDC* dc, const Layout& l) {
+    const RECT& f = l.front;
+    const RECT& k = l.back;
+    const int saved = dc->SaveDC();
+    CBrush back(GetGraphAppSettings().graphBackColor);
+    CPen none(PS_NULL, 1, 0);
+    dc->SelectObject(&back);
+    dc->SelectObject(&none);
+    // The hexagon spanned by the front and the back rectangle.
+    const POINT hull[7] = {{f.left, f.bottom},  {f.left, f.top},     {k.left, k.top},   {k.right, k.top},
+                           {k.right, k.bottom}, {f.right, f.bottom}, {f.left, f.bottom}};
+    dc->Polygon(hull, 7);
+    // The edges that meet at the back corner lie behind the spectra: grid colour.
+    CPen grid(PS_SOLID, 1, GetGraphAppSettings().gridColor);
+    dc->SelectObject(&grid);
+    const POINT corner = {k.left, k.bottom};
+    const POINT hidden[3][2] = {
+        {corner, {k.left, k.top}}, {corner, {k.right, k.bottom}}, {corner, {f.left, f.bottom}}};
+    for (const auto& e : hidden) dc->Polyline(e, 2);
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    dc->SelectObject(&black);
+    const POINT front[5] = {
+        {f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}};
+    dc->Polyline(front, 5);
+    const POINT top[4] = {{f.left, f.top}, {k.left, k.top}, {k.right, k.top}, {f.right, f.top}};
+    dc->Polyline(top, 4);
+    const POINT side[3] = {{k.right, k.top}, {k.right, k.bottom}, {f.right, f.bottom}};
+    dc->Polyline(side, 3);
+    dc->RestoreDC(saved);
+}
+
+void CFft3DGraph::DrawSpectrumPanelTrace(CDC* dc, const Layout& l) {
+    BusyGuard guard(busy_);
+    if (!guard.Acquired()) return;
+    const std::vector<SpectrumFrame>& frames = list_.DisplayFrames();
+    const int k = CShortTimeSpectrumList::FindFrame(frames, settings_.frameMarker.position, false,
+                                                    settings_.fast3dOff == 0 ? settings_.thinRatio : 1);
+    if (k < 0) return;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(GrownByOne(l.spectrum));
+    DrawSpectrumLines(dc, l.spectrum, settings_, frames[k].values, frames[k].count, list_.LineSpacing(),
+                      pointBuffer_);
+    dc->RestoreDC(saved);
+}
+
+void CFft3DGraph::DrawLevelHistories(CDC* dc, const Layout& l) {
+    BusyGuard guard(busy_);
+    if (!guard.Acquired()) return;
+    const std::vector<SpectrumFrame>& frames = list_.DisplayFrames();
+    if (frames.empty()) return;
+    const RECT& a = l.time;
+    const int height = std::abs(a.bottom - a.top), width = std::abs(a.right - a.left);
+    const AxisScale time = MakeAxisScale(settings_.timeAxis.position, settings_.timeAxis.end, height);
+    const AxisScale level = MakeAxisScale(settings_.ampAxis.position, settings_.ampAxis.end, width);
+    if (!time.valid || !level.valid || settings_.ampAxis.scale != 0) return;
+    const AxisScale fromZero{0.0, level.perPixel, true};
+    int q0 = 0, q1 = 0;
+    if (!ScaleToOffset(fromZero, settings_.ampAxis.position, &q0) ||
+        !ScaleToOffset(fromZero, settings_.ampAxis.end, &q1))
+        return;
+    const int sy = a.bottom - a.top < 0 ? -1 : 1;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(GrownByOne(a));
+    dc->SetBkMode(TRANSPARENT);
+    auto history = [&](int line, const SettingsLine& pen) {
+        if (pen.hidden == 1) return;
+        std::vector<POINT>& pts = pointBuffer_;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < frames.size() && n < pts.size(); ++i) {
+            if (!Fft3DFrameShown(settings_, frames[i], static_cast<int>(i))) continue;
+            int dy = 0, q = 0;
+            ScaleToOffset(AxisScale{0.0, time.perPixel, true},
+                          std::abs(frames[i].time - settings_.timeAxis.position), &dy);
+            const double v = line < 0 ? frames[i].overall : frames[i].values[line];
+            ScaleToOffset(fromZero, v, &q);
+            q = std::clamp(q, std::min(q0, q1), std::max(q0, q1));
+            pts[n++] = POINT{a.right + 1 - q + q0, ClampCoordinate(a.bottom + 1 - sy * dy)};
+        }
+        if (n < 1) return;
+        CPen p(pen.style, pen.width, pen.colour);
+        dc->SelectObject(&p);
+        dc->Polyline(pts.data(), static_cast<int>(n));
+    };
+    const int count = frames.front().count;
+    for (int k = 0; k < 8; ++k) {
+        const int line =
+            CShortTimeSpectrumList::FindLine(settings_.pickup[k].position, list_.LineSpacing(), count);
+        if (line > 0) history(line, settings_.pickup[k]);  // line 0 has no history
+    }
+    history(-1, settings_.plotLine);
+    dc->RestoreDC(saved);
+}
+
+void CFft3DGraph::Draw(CDC* dc, int live) {
+    if (!dc) return;
+    if (computed_ == 0) {
+        Recalculate();
+        computed_ = 1;
+    }
+    const Layout l = GetLayout();
+    const std::size_t capacity =
+        static_cast<std::size_t>(std::max(0, 4 * std::abs(l.spectrum.right - l.spectrum.left))) + 100;
+    if (pointBuffer_.size() != capacity) pointBuffer_.assign(capacity, POINT{});
+    DrawPanelFrame(dc, l.time);
+    if (!live && settings_.freqAxis.lead[0] == 0) DrawLevelHistories(dc, l);
+    DrawPanelFrame(dc, l.spectrum);
+    if (!live) DrawSpectrumPanelTrace(dc, l);
+    DrawWaterfallFrame(dc, l);
+    if (!live) {
+        BusyGuard guard(busy_);
+        if (guard.Acquired()) {
+            WaterfallInput in;
+            in.settings = &settings_;
+            in.frames = &list_.DisplayFrames();
+            in.lineSpacing = list_.LineSpacing();
+            in.front = l.front;
+            in.back = l.back;
+            in.background = GetGraphAppSettings().graphBackColor;
+            DrawFft3DWaterfall(dc, in, waterfallPoints_);
+        }
+    }
+    DrawDemoMark(dc);
+}
+
+void CFft3DGraph::DrawDemoMark(CDC* dc) {
+    const Layout l = GetLayout();
+    DrawDemoText(dc, l.back);
+}
+
+void CFft3DGraph::SetTimePosition(double t) {
+    SpectrumAxis& axis = settings_.timeAxis;
+    const double perDiv = axis.perDiv;
+    if (!(perDiv > 0.0) || !std::isfinite(perDiv) || !std::isfinite(t)) return;
+    axis.position = std::trunc(t / perDiv) * perDiv;
+    axis.end = axis.position + axis.divisions * perDiv;
+}
+
+double CFft3DGraph::GetTimeStep() {
+    const double rate = list_.SampleRate();
+    return rate > 0.0 && list_.Step() > 0 ? RateToPeriodMs(rate) * list_.Step() : 1.0;
+}
+
+void CFft3DGraph::OnDataEvent(const DisplayNotice& notice) {
+    const bool monitoring = IsGraphMonitoring();
+    switch (notice.code) {
+        case kNoticeRefresh:
+            if (!monitoring) computed_ = notice.wParam != 0 ? 1 : 0;
+            break;
+        case kNoticeVirtualChannelDeleted: {
+            CDataManager* dm = GetGraphDataManager();
+            if (!monitoring && (!dm || dm->FindChanData(settings_.analysis.channel) < 0)) computed_ = 0;
+            break;
+        }
+        case kNoticeDataSwitched:
+            if (!monitoring) computed_ = 0;
+            break;
+        case kNoticeTimePosition:
+            if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            break;
+        default:
+            break;
+    }
+}
+
+void CFft3DGraph::SettingsChanged() {
+    HoldFft3DSettings(settings_);
+    for (SpectrumAxis* axis : {&settings_.freqAxis, &settings_.ampAxis}) {
+        const double position = axis->position, perDiv = axis->perDiv;
+        if (axis->scale == 0) {
+            axis->divisions = 10;
+            axis->end = position + 10 * perDiv;
+        } else {
+            axis->divisions = static_cast<std::int32_t>(std::trunc(perDiv));
+            axis->end = position * std::pow(10.0, perDiv);
+        }
+    }
+    Recalculate();
+    computed_ = 1;
+    SetTimePosition(settings_.timeAxis.position);
+}
+
+intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
+    const bool monitoring = IsGraphMonitoring();
+    switch (notice.code) {
+        case kNoticeParametersChanged:
+        case kNoticeDisplayChanged:
+            SettingsChanged();
+            RedrawNow();
+            break;
+        case kNoticeRefresh:
+        case kNoticeVirtualChannelDeleted:
+        case kNoticeDataSwitched:
+            if (monitoring) break;
+            OnDataEvent(notice);
+            RedrawNow();
+            break;
+        case kNoticeTimePosition:
+            if (monitoring || !notice.wParam) break;
+            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            RedrawNow();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
