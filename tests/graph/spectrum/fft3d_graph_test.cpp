@@ -41,7 +41,9 @@ TEST(Fft3DGraphTest, ComputesOnTheFirstDrawAndWhenDataEventsAskForIt) {
         UINT code;
         WPARAM wParam;
         int runsAfterDraw;
-    } cases[] = {{kNoticeRefresh, 1, 1}, {kNoticeRefresh, 0, 2}, {kNoticeDataSwitched, 0, 3},
+    } cases[] = {{kNoticeRefresh, 1, 1},
+                 {kNoticeRefresh, 0, 2},
+                 {kNoticeDataSwitched, 0, 3},
                  {kNoticeVirtualChannelDeleted, 0, 3}};  // the channel is still there
     for (const Case& c : cases) {
         g.OnDataEvent(DisplayNotice{nullptr, c.code, c.wParam});

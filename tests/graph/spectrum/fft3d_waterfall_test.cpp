@@ -22,10 +22,13 @@ TEST(Fft3DWaterfallTest, BackRectangleByAngle) {
         int angle;
         RECT expected;
     } cases[] = {
-        {0, {300, 200, 500, 300}},  {90, {100, 0, 300, 100}},  {30, {300, 85, 500, 185}},
+        {0, {300, 200, 500, 300}},
+        {90, {100, 0, 300, 100}},
+        {30, {300, 85, 500, 185}},
         {45, {300, 1, 500, 101}},  // trunc(200 tan 45°) = 199   {63, {201, 0, 401, 100}},  // the slope
                                    // reaches the top first
-        {-5, {300, 200, 500, 300}}, {120, {100, 0, 300, 100}},
+        {-5, {300, 200, 500, 300}},
+        {120, {100, 0, 300, 100}},
     };
     for (const Case& c : cases) {
         const RECT k = Fft3DBackRect(w, f, c.angle);
