@@ -38,7 +38,8 @@ XyChannelSamples SamplesOf(const TyChannel& channel) {
 }  // namespace
 
 CXyGraph::CXyGraph(int paneLayout, int panePosition, CWnd* hostView)
-    : CGraph2D(paneLayout, panePosition, kAnalysisXy, CViewGraph::kFamilyTy, hostView), settings_(DefaultXySettings()) {}
+    : CGraph2D(paneLayout, panePosition, kAnalysisXy, CViewGraph::kFamilyTy, hostView),
+      settings_(DefaultXySettings()) {}
 
 CGraph2D* CreateXyGraph(int paneLayout, int panePosition, CWnd* hostView) {
     return new (std::nothrow) CXyGraph(paneLayout, panePosition, hostView);
@@ -252,9 +253,10 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeTyDragEnded:
         case kNoticeContourDragEnded:
         case kNoticeTrackingDragEnded: {
-            const std::int32_t ignore = notice.code == kNoticeTyDragEnded        ? xy::ignoreRange26(settings_)
-                                        : notice.code == kNoticeContourDragEnded ? xy::ignoreRange27(settings_)
-                                                                                 : xy::ignoreRange71(settings_);
+            const std::int32_t ignore = notice.code == kNoticeTyDragEnded ? xy::ignoreRange26(settings_)
+                                        : notice.code == kNoticeContourDragEnded
+                                            ? xy::ignoreRange27(settings_)
+                                            : xy::ignoreRange71(settings_);
             const auto* range = reinterpret_cast<const TimeRangeBar*>(
                 notice.code == kNoticeTrackingDragEnded ? notice.lParam : notice.wParam);
             // A range sent without its record is ignored.

@@ -11,9 +11,13 @@
 namespace xy {
 
 // The record is packed: its words are read and written by value, never bound to references.
-#define MVX_XY_FIELD(Type, name, field)                                               \
-    inline Type name(const TyGraphSettings& s) { return s.field; }                    \
-    inline void set_##name(TyGraphSettings& s, Type value) { s.field = value; }
+#define MVX_XY_FIELD(Type, name, field)                      \
+    inline Type name(const TyGraphSettings& s) {             \
+        return s.field;                                      \
+    }                                                        \
+    inline void set_##name(TyGraphSettings& s, Type value) { \
+        s.field = value;                                     \
+    }
 
 // Time in ms by which Shift+Left and Shift+Right move the selected marker.
 MVX_XY_FIELD(double, markerBigStep, msPerDiv)
@@ -29,7 +33,9 @@ MVX_XY_FIELD(double, timeRangeStart, rangeBar.rangeStart)
 MVX_XY_FIELD(double, timeRangeEnd, rangeBar.rangeEnd)
 #undef MVX_XY_FIELD
 
-inline TyCursorSettings* markers(TyGraphSettings& s) { return s.cursors; }
+inline TyCursorSettings* markers(TyGraphSettings& s) {
+    return s.cursors;
+}
 
 }  // namespace xy
 

@@ -25,8 +25,9 @@ XYGroupChan Pair(double xMin, double xMax, double yMin, double yMax) {
     return pair;
 }
 
-std::vector<CRecordingDC::Call> Draw(const XyChannelSamples& x, const XyChannelSamples& y, const XYGroupChan& pair,
-                                     double start, double end, XyPlotStyle style = {}) {
+std::vector<CRecordingDC::Call> Draw(const XyChannelSamples& x, const XyChannelSamples& y,
+                                     const XYGroupChan& pair, double start, double end,
+                                     XyPlotStyle style = {}) {
     CRecordingDC dc;
     DrawXyPair(&dc, kPlot, x, y, pair, start, end, style);
     return dc.calls();

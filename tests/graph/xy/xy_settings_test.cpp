@@ -26,7 +26,9 @@ void Put(std::string& bytes, std::size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
-std::string Bytes(const TyGraphSettings& s) { return std::string(reinterpret_cast<const char*>(&s), sizeof s); }
+std::string Bytes(const TyGraphSettings& s) {
+    return std::string(reinterpret_cast<const char*>(&s), sizeof s);
+}
 
 int Read(const std::string& bytes, const char* version, TyGraphSettings& s) {
     plat::File file;
@@ -41,9 +43,9 @@ std::string PatternRecord() {
     Put<std::int32_t>(bytes, 278, 0);
     Put<std::int32_t>(bytes, 282, 0);
     Put<std::int32_t>(bytes, 286, 0);
-    Put<std::int32_t>(bytes, 290, 0);     // the T-Y forces this word; the X-Y keeps it
-    Put<double>(bytes, 28, -1.0);         // a step the T-Y would repair
-    Put<std::int32_t>(bytes, 36, 0);      // no divisions: the same
+    Put<std::int32_t>(bytes, 290, 0);  // the T-Y forces this word; the X-Y keeps it
+    Put<double>(bytes, 28, -1.0);      // a step the T-Y would repair
+    Put<std::int32_t>(bytes, 36, 0);   // no divisions: the same
     return bytes;
 }
 
@@ -53,8 +55,24 @@ TEST(XySettings, NewPaneHasTheXyDefaults) {
         std::size_t offset;
         std::int32_t value;
     };
-    for (const Word w : {Word{0, 0}, {4, 1}, {8, 0}, {12, 0}, {16, 0}, {36, 10}, {60, 1}, {64, 0}, {68, 1},
-                         {72, 0}, {76, 0}, {155, 0}, {234, 1}, {238, 1}, {278, 0}, {282, 1}, {286, 1}, {290, 0}})
+    for (const Word w : {Word{0, 0},
+                         {4, 1},
+                         {8, 0},
+                         {12, 0},
+                         {16, 0},
+                         {36, 10},
+                         {60, 1},
+                         {64, 0},
+                         {68, 1},
+                         {72, 0},
+                         {76, 0},
+                         {155, 0},
+                         {234, 1},
+                         {238, 1},
+                         {278, 0},
+                         {282, 1},
+                         {286, 1},
+                         {290, 0}})
         EXPECT_EQ(At<std::int32_t>(b, w.offset), w.value) << "offset " << w.offset;
     EXPECT_EQ(At<double>(b, 20), 5000.0);
     EXPECT_EQ(At<double>(b, 28), 500.0);
@@ -92,8 +110,12 @@ TEST(XySettings, VersionsPickTheLayoutAndTheFlags) {
         std::int32_t f278, f282, f286;
     };
     const Case cases[] = {
-        {"2.00a", false, 0, 0, 0}, {"1.02n", false, 0, 0, 0}, {"1.02m", false, 0, 0, 1},
-        {"1.02g", false, 0, 1, 1}, {"1.01g", false, 1, 1, 1}, {"1.00i", true, 1, 1, 1},
+        {"2.00a", false, 0, 0, 0},
+        {"1.02n", false, 0, 0, 0},
+        {"1.02m", false, 0, 0, 1},
+        {"1.02g", false, 0, 1, 1},
+        {"1.01g", false, 1, 1, 1},
+        {"1.00i", true, 1, 1, 1},
         // A beta release reads the old layout whatever its number; its number alone sets flags.
         {"2.00\x83\xC0", true, 0, 0, 0},
         {"1.00\x83\xC0", true, 1, 1, 1},
@@ -175,7 +197,8 @@ TEST(XySettings, BigMarkerStepFallsBackToThePlainStep) {
         double stored;
         double expected;
     };
-    for (const Case c : {Case{500.0, 500.0}, {0.5, 0.5}, {0.0, 2.0}, {-3.0, 2.0}, {inf, 2.0}, {std::nan(""), 2.0}}) {
+    for (const Case c :
+         {Case{500.0, 500.0}, {0.5, 0.5}, {0.0, 2.0}, {-3.0, 2.0}, {inf, 2.0}, {std::nan(""), 2.0}}) {
         TyGraphSettings s = DefaultXySettings();
         xy::set_markerBigStep(s, c.stored);
         EXPECT_EQ(XyBigMarkerStep(s, 2.0), c.expected) << c.stored;
