@@ -151,6 +151,7 @@ void CXyGraph::Draw(CDC* dc, int live) {
     const bool screen = GetDcKind(dc) == 0;
     if (screen) layoutPlotRect_ = plot;
     if (!screen || dc->RectVisible(plot)) {
+        DcScope scope(dc);  // the fill changes the background colour
         if (plot.right - plot.left > 1 && plot.bottom - plot.top > 1)
             dc->FillSolidRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom},
                               GetGraphAppSettings().graphBackColor);
