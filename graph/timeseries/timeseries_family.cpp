@@ -13,6 +13,7 @@
 #include "graph/timeseries/ty_graph_services.h"
 #include "graph/timeseries/ty_print_job.h"
 #include "graph/timeseries/ty_settings_pages.h"
+#include "graph/timeseries/xy_graph.h"
 #include "manager/view_types.h"
 #include "platform/gui/dialog_template.h"
 
@@ -105,6 +106,7 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     xy.comboText = "XY";
     xy.family = CViewGraph::kFamilyTy;
     xy.layout = {kTySettingsSize, 0};
+    xy.createPane = CreateXyGraph;
     xy.slider = kGraphTime;
     xy.enableKey = 100 + kAnalysisXy;
     xy.displayGroup = DisplayGroupKind::kXy;

@@ -41,7 +41,7 @@ bool RepairTyTimeAxis(TyGraphSettings& settings) {
     return true;
 }
 
-int ReadTySettings(plat::File* file, const char* version, TyGraphSettings& settings) {
+int ReadTimeGraphRecord(plat::File* file, const char* version, TyGraphSettings& settings) {
     if (!file || !version) return -1;
     int result = 0;
     if (!IsBetaVersion(version) && CompareVersionText(version, kLastOldLayout) > 0) {
@@ -54,6 +54,12 @@ int ReadTySettings(plat::File* file, const char* version, TyGraphSettings& setti
     if (VersionUpTo(version, kBeforeTrackingSync)) settings.trackingSyncOff = 1;
     if (VersionUpTo(version, kBeforeCursorSync)) settings.cursorSyncOff = 1;
     if (VersionUpTo(version, kBeforeMarks)) settings.markOff = 1;
+    return result;
+}
+
+int ReadTySettings(plat::File* file, const char* version, TyGraphSettings& settings) {
+    const int result = ReadTimeGraphRecord(file, version, settings);
+    if (!file || !version) return result;
     settings.cursorLabelOff = 1;
     RepairTyTimeAxis(settings);
     return result;

@@ -79,9 +79,12 @@ TyGraphSettings DefaultTySettings();
 // the defaults 10 x 500 ms and the window end that follows from them. True when it changed.
 bool RepairTyTimeAxis(TyGraphSettings& settings);
 
-// Reads the record at the file position in the layout that `version` (the file's version text)
-// selects, converting the old layout, then forces the flags that older versions lacked and
-// repairs the time axis. 0, or -1 for a missing file or a short read.
+// Reads the record at the file position in the layout that `version` selects, converting the
+// old layout, and forces the flags at 278, 282 and 286 that older versions lacked; nothing else.
+// 0, or -1 for a missing file or a short read.
+int ReadTimeGraphRecord(plat::File* file, const char* version, TyGraphSettings& settings);
+// ReadTimeGraphRecord, then the T-Y's own steps: the cursor labels forced off and the time
+// axis repaired. 0, or -1 for a missing file or a short read.
 int ReadTySettings(plat::File* file, const char* version, TyGraphSettings& settings);
 // Writes the 534 bytes; 0 or -1.
 int WriteTySettings(plat::File* file, const TyGraphSettings& settings);

@@ -520,7 +520,8 @@ TEST(ViewNameDlgTest, TheNameIsShownAndAnOverlongOneIsCutOnACharacterBoundary) {
 TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisTy));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisFft2D));
-    for (int type : {kAnalysisXy, kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCbTrackCampbell})
+    EXPECT_TRUE(IsPaneKindBuilt(kAnalysisXy));
+    for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCbTrackCampbell})
         EXPECT_FALSE(IsPaneKindBuilt(type)) << type;
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
     for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti}) EXPECT_TRUE(IsViewKindBuilt(type));

@@ -1,0 +1,35 @@
+// Plotting one X-Y pair from recorded samples: every sample of the faster channel inside the
+// time range becomes a point, paired with the slower channel's sample nearest in time, as one
+// polyline or as dots. The caller clips to the plot rectangle. The DC's thread.
+#pragma once
+
+#include "data/condition/condition_records.h"
+#include "platform/dc.h"
+
+// The recorded samples of one channel (not copied) and their period in ms.
+struct XyChannelSamples {
+    const float* samples = nullptr;
+    int count = 0;
+    double periodMs = 0.0;
+};
+
+struct XyPlotStyle {
+    bool dots = false;  // dots instead of a polyline
+    int markSize = 0;   // dot size in device pixels
+};
+
+// The pixel of a value pair in the plot rectangle: the pair's display limits span the
+// rectangle, fractions of a pixel cut toward zero. False when the point has no pixel (limits
+// that span nothing, a plot without width or height, a value that is not finite); far points
+// are kept inside the 16-bit drawing range.
+bool XyValueToPixel(const RECT& plot, const XYGroupChan& pair, double x, double y, POINT& pixel);
+
+// A dot of `markSize` pixels at `pixel`: one pixel up to size 2, else a square of size - 1
+// pixels around it.
+void DrawXyDot(CDC* dc, POINT pixel, int markSize, COLORREF color);
+
+// Draws the pair's trajectory over the time range [rangeStart, rangeEnd] ms (either order) with
+// the pair's line attributes. A range that starts after a channel's last sample, a channel
+// without samples or a period that is not positive draws nothing.
+void DrawXyPair(CDC* dc, const RECT& plot, const XyChannelSamples& x, const XyChannelSamples& y,
+                const XYGroupChan& pair, double rangeStart, double rangeEnd, XyPlotStyle style);
