@@ -145,7 +145,13 @@ void CFft2DGraph::Draw(CDC* dc, int live) {
     CGraph2D::Draw(dc, live);
 }
 
-void CFft2DGraph::DrawMonitor(CDC* dc) {
+bool CFft2DGraph::CopyMonitor(CDC* dc) {
+    CopyMonitorTick(dc);
+    monitorCopied_ = true;
+    return true;
+}
+
+void CFft2DGraph::CopyMonitorTick(CDC* dc) {
     PrepareDraw(dc);
     RECT plot;
     GetPlotRect(&plot);
@@ -154,9 +160,19 @@ void CFft2DGraph::DrawMonitor(CDC* dc) {
         PlaceSideControls();
     }
     if (!monitorStarted_) BeginMonitor();
-    if (res().paused) return;
-    const bool fresh = UpdateMonitorSpectrum() == 1;
+    monitorPaused_ = res().paused;
+    monitorCopy_ = monitorPaused_ ? 0 : CopyMonitorSpectrum();
+}
+
+void CFft2DGraph::DrawMonitor(CDC* dc) {
+    if (!monitorCopied_) CopyMonitorTick(dc);
+    monitorCopied_ = false;
+    if (monitorPaused_) return;
+    const bool fresh = FinishMonitorSpectrum(monitorCopy_) == 1;
+    monitorCopy_ = 0;
     if (!dc) return;
+    RECT plot;
+    GetPlotRect(&plot);
     if (fresh) {
         FillPlot(dc, plot);
         if (settings_.gridOff == 0) DrawGrid(dc);

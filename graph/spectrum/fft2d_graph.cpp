@@ -144,17 +144,23 @@ int CFft2DGraph::ComputeTriggerSpectra() {
 }
 
 int CFft2DGraph::UpdateMonitorSpectrum() {
+    return FinishMonitorSpectrum(CopyMonitorSpectrum());
+}
+
+int CFft2DGraph::CopyMonitorSpectrum() {
     if (res().paused) return 0;
     const SpectrumAveraging& live = settings_.liveAveraging;
     CDataManager* dm = GetGraphDataManager();
     const bool recording = dm && (dm->GetStateFlags() & kStateTriggerRecording) != 0;
-    int fresh = 0;
-    if (live.off == 1)
-        fresh = ComputeMonitorSpectrum();
-    else if (live.direction == 0)
-        fresh = recording ? FetchRealtimeSpectrum() : ComputeMonitorSpectrum();
-    else if (live.direction == 1)
-        fresh = ComputeTriggerSpectra();
+    if (live.off == 1 || (live.direction == 0 && !recording))
+        return spectrum_.CopyMonitorFrame() ? kFramePending : 0;
+    if (live.direction == 0) return FetchRealtimeSpectrum();
+    if (live.direction == 1) return ComputeTriggerSpectra();
+    return 0;
+}
+
+int CFft2DGraph::FinishMonitorSpectrum(int copied) {
+    const int fresh = copied == kFramePending ? spectrum_.FinishMonitorSpectrum() : copied;
     if (fresh != 1) return 0;
     ConvertToDisplay(res().result.data(), res().resultCount, res().overall);
     if (options_.dbAdjustReadoutOff == 0) UpdateDbAdjustReadout();
@@ -203,6 +209,7 @@ void CFft2DGraph::EndMonitor() {
     monitorPointBuffer_.shrink_to_fit();
     spectrum_.EndTriggerHistory();
     monitorStarted_ = 0;
+    monitorCopied_ = false;
 }
 
 void CFft2DGraph::Recalculate(double t0, double t1) {

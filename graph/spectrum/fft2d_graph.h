@@ -97,6 +97,10 @@ public:
     double GetTimePosition() override { return settings_.timeAxis.position; }
     void BeginMonitor() override;
     void EndMonitor() override;
+    // A live tick: CopyMonitor takes the newest frame (or the real-time or trigger spectra)
+    // under "dtAccessMutext"; DrawMonitor computes the spectrum and draws after it (alone, it
+    // does both).
+    bool CopyMonitor(CDC* dc) override;
     void DrawMonitor(CDC* dc) override;
 
     // First-draw work: the first result.
@@ -203,6 +207,12 @@ public:
     int ComputeTriggerSpectra();
     // One monitor redraw's computation by the monitor averaging settings; 1 with a new result.
     int UpdateMonitorSpectrum();
+    // UpdateMonitorSpectrum's halves: what was taken (1 a new result, kFramePending a frame
+    // whose spectrum is still to be computed, 0 nothing), then the result made ready for display.
+    static constexpr int kFramePending = 2;
+    int CopyMonitorSpectrum();
+    int FinishMonitorSpectrum(int copied);
+    void CopyMonitorTick(CDC* dc);
     void ConvertToDisplay(const float* values, int count, double overallValue);
     double ConvertValue(double value, double frequency) { return spectrum_.ConvertValue(value, frequency); }
     // The dB reference of the channel; -1 when the channel or its record is missing.
@@ -295,6 +305,10 @@ private:
     CFft2DSpectrum spectrum_{settings_};
     std::int32_t monitorStarted_ = 0;
     RECT plotRectSeen_{};
+    // The last CopyMonitor's outcome, for the DrawMonitor after it.
+    bool monitorCopied_ = false;
+    bool monitorPaused_ = false;
+    int monitorCopy_ = 0;
     RECT pointRectSeen_{};
     std::vector<POINT> pointBuffer_;         // (plot width x 4 + 100) points
     std::vector<POINT> monitorPointBuffer_;  // the same while monitoring

@@ -178,18 +178,28 @@ void CFft2DSpectrum::AverageFrames(int mode) {
 }
 
 int CFft2DSpectrum::ComputeMonitorSpectrum() {
+    return CopyMonitorFrame() ? FinishMonitorSpectrum() : 0;
+}
+
+bool CFft2DSpectrum::CopyMonitorFrame() {
     BusyGuard guard(res_.busy);
-    if (!guard.Acquired()) return 0;
+    if (!guard.Acquired()) return false;
     ClearResult();
     Fft2DChannel channel;
-    if (!LookUpChannel(&channel, true) || !PrepareTransform(channel)) return 0;
+    if (!LookUpChannel(&channel, true) || !PrepareTransform(channel)) return false;
     const int n = FrameSize();
     // The frame ends two samples before the newest; a ring that has not received them all yet
     // (or cannot hold them) gives no new spectrum rather than one of a partly empty frame.
     MonitorValueSpans spans;
-    if (!GetMonitorLatestSpans(*channel.data, n, kMonitorNewestSkipped, &spans)) return 0;
+    if (!GetMonitorLatestSpans(*channel.data, n, kMonitorNewestSkipped, &spans)) return false;
     CopyMonitorSpans(spans, frame_.data());
     SetResultMembers(channel, true);
+    return true;
+}
+
+int CFft2DSpectrum::FinishMonitorSpectrum() {
+    BusyGuard guard(res_.busy);
+    if (!guard.Acquired()) return 0;
     res_.overall = static_cast<float>(FrameSpectrum(frame_.data(), res_.result.data()));
     return 1;
 }

@@ -80,6 +80,10 @@ public:
     void CombineAnalysisFiles(int mode);
     // Monitoring; 1 when a new result exists.
     int ComputeMonitorSpectrum();
+    // Its two halves: the newest frame copied out of the ring (under the data mutex; false when
+    // none was taken), then that frame's spectrum, which needs no lock (1 when computed).
+    bool CopyMonitorFrame();
+    int FinishMonitorSpectrum();
     int FetchRealtimeSpectrum();
     int ComputeTriggerSpectra();
     // The per-trigger history of the monitor averaging: sized from the live averaging settings

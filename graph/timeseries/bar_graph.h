@@ -4,7 +4,8 @@
 // hold), otherwise each channel's sample at the stored time position of the open data. A combo
 // above the bars (control 5400, a child of the host view) selects the page.
 // It reads the data manager of the graph context; it owns its settings block, font and combo.
-// User-interface thread only.
+// User-interface thread only; CopyMonitor runs while the frame holds "dtAccessMutext" and keeps
+// the live values, the DrawMonitor after it draws them without the lock.
 #pragma once
 
 #include <memory>
@@ -72,6 +73,7 @@ public:
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     void SetTimePosition(double time) override;
     double GetTimePosition() override { return settings_.timePosition; }
+    bool CopyMonitor(CDC* dc) override;
     void DrawMonitor(CDC* dc) override;
     // At the top right of the whole graph, above the bars (the plot's corner is a bar's label).
     void DrawDemoMark(CDC* dc) override;
@@ -94,6 +96,17 @@ private:
     void DrawBarFrames(CDC* dc);
     void DrawLevelMarkers(CDC* dc);
     void DrawRecordedValues(CDC* dc);
+    // One cell's live values as the last copy found them.
+    struct LiveCell {
+        bool present = false;
+        bool analog = false;
+        float value = 0.0f;
+        float peakMaxInput = 0.0f;
+        float peakMinInput = 0.0f;
+        unsigned word = 0;
+        int decimals = 0;
+    };
+    void CopyMonitorValues();
     void DrawMonitorValues(CDC* dc);
     void DrawBar(CDC* dc, double value, const BarRecord& bar, const RECT& frame, COLORREF color);
     void DrawChannelPeakLines(CDC* dc, double maximum, double minimum, const BarRecord& bar,
@@ -114,4 +127,7 @@ private:
     BarRecord bars_[kBarSlotCount];
     RECT comboRect_{};
     BarCellLayout cells_[kBarSlotCount];
+    LiveCell live_[kBarSlotCount];
+    bool liveChannelPeaks_ = false;
+    bool liveCopied_ = false;
 };

@@ -282,15 +282,43 @@ void CBarGraph::DrawRecordedValues(CDC* dc) {
     dc->RestoreDC(saved);
 }
 
+bool CBarGraph::CopyMonitor(CDC* /*dc*/) {
+    if (!initialized_) Initialize();
+    CopyMonitorValues();
+    liveCopied_ = true;
+    return true;
+}
+
 void CBarGraph::DrawMonitor(CDC* dc) {
     if (!initialized_) Initialize();
+    // Alone (under the lock) it copies as well.
+    if (!liveCopied_) CopyMonitorValues();
+    liveCopied_ = false;
     DrawMonitorValues(dc);
 }
 
-void CBarGraph::DrawMonitorValues(CDC* dc) {
+void CBarGraph::CopyMonitorValues() {
     CDataManager* dm = GetGraphDataManager();
     CAppServices* app = dm ? dm->GetAppServices() : nullptr;
-    const bool channelPeaks = app && app->GetChannelPHflag() != 0;
+    liveChannelPeaks_ = app && app->GetChannelPHflag() != 0;
+    for (int i = 0; i < ChannelsPerPage(); ++i) {
+        LiveCell& cell = live_[i];
+        cell = LiveCell{};
+        const ChanInfo* info = FindBarChanInfo(bars_[i]);
+        const ChanData* data = info && dm ? dm->GetChanData(bars_[i].chanDataIndex) : nullptr;
+        if (!data) continue;
+        cell.present = true;
+        cell.analog = bars_[i].signal == 0;
+        cell.value = data->lastValue;
+        cell.peakMaxInput = data->peakMaxInput;
+        cell.peakMinInput = data->peakMinInput;
+        cell.word = data->lastDigitalWord;
+        cell.decimals = info->decimalPoint;
+    }
+}
+
+void CBarGraph::DrawMonitorValues(CDC* dc) {
+    const bool channelPeaks = liveChannelPeaks_;
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
     const int saved = dc->SaveDC();
     dc->SelectObject(&font_);
@@ -299,12 +327,11 @@ void CBarGraph::DrawMonitorValues(CDC* dc) {
     for (int i = 0; i < ChannelsPerPage(); ++i) {
         const BarCellLayout& cell = cells_[i];
         BarRecord& bar = bars_[i];
-        const ChanInfo* info = FindBarChanInfo(bar);
-        const ChanData* data = info && dm ? dm->GetChanData(bar.chanDataIndex) : nullptr;
+        const LiveCell& live = live_[i];
         std::string text(kLiveValueWidth, ' ');
         COLORREF textColor = kBlack;
-        if (data && bar.signal == 0) {
-            const float v = data->lastValue;
+        if (live.present && live.analog) {
+            const float v = live.value;
             COLORREF barColor = settings_.barColor;
             if (AnalogAlarm(bar, v)) {
                 barColor = textColor = settings_.alarmColor;
@@ -321,12 +348,12 @@ void CBarGraph::DrawMonitorValues(CDC* dc) {
             }
             DrawBar(dc, v, bar, cell.frame, barColor);
             if (channelPeaks)
-                DrawChannelPeakLines(dc, data->peakMaxInput, data->peakMinInput, bar, cell.frame,
+                DrawChannelPeakLines(dc, live.peakMaxInput, live.peakMinInput, bar, cell.frame,
                                      settings_.barColor);
-            text = FormatText("%10.*f", info->decimalPoint, v);
+            text = FormatText("%10.*f", live.decimals, v);
             FitToWidth(text, kLiveValueWidth);
-        } else if (data) {
-            const unsigned w = data->lastDigitalWord;
+        } else if (live.present) {
+            const unsigned w = live.word;
             if (DigitalAlarm(bar, w)) {
                 textColor = settings_.alarmColor;
                 beep = true;

@@ -97,6 +97,8 @@ void CTyTraces::FreeMonitorBuffer() {
     chunkWords_ = {};
     chunkMarks_ = {};
     pieces_ = {};
+    windowCopies_ = {};
+    fastRows_ = {};
     ClearGathered();
 }
 
@@ -105,6 +107,8 @@ void CTyTraces::ResetReaders() {
         reader = MonitorReadCursor{};
         reader.channelId = -1;
     }
+    // A new start reads every window again.
+    for (WindowCopy& copy : windowCopies_) copy.valid = false;
 }
 
 void CTyTraces::PlaceWindowAt(double newest) {
@@ -313,6 +317,7 @@ void CTyTraces::ClearGathered() {
     background_ = LiveBackground::kNone;
     transparentRows_ = false;
     pieceCount_ = 0;
+    fastRows_.clear();
 }
 
 CTyTraces::LivePiece& CTyTraces::NewPiece(const TYGroupChan& row, bool analog) {
@@ -338,6 +343,7 @@ void CTyTraces::FinishPiece(LivePiece& piece) {
 }
 
 void CTyTraces::DrawGatheredMonitor(CDC* dc) {
+    ReduceFastRows();
     switch (background_) {
         case LiveBackground::kWholeWindow:
             FillPlot(dc, plot_);
@@ -415,7 +421,7 @@ void CTyTraces::GatherNewSamples() {
             if (analog) {
                 if (piece.thinner.IsFull()) continue;
                 ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, piece.thinner);
-                GatherChunkMarks(piece, timing, values, index, n);
+                GatherChunkMarks(piece, timing, values, index, n, chunkValues_.data(), chunkMarks_.data());
             } else {
                 ReduceWordRun(chunkWords_.data(), index, n, timing, piece.columns);
             }
@@ -425,12 +431,13 @@ void CTyTraces::GatherNewSamples() {
 }
 
 void CTyTraces::GatherChunkMarks(LivePiece& piece, const ColumnTiming& timing, const ColumnValues& values,
-                                 std::int64_t index, int n) {
+                                 std::int64_t index, int n, const float* runValues,
+                                 const std::uint8_t* runMarks) {
     if (settings_.markOff != 0) return;
     for (int j = 0; j < n; ++j) {
         POINT p;
-        if ((chunkMarks_[j] & 1) && SampleColumn(timing, index + j, &p.x) &&
-            ValueRow(values, chunkValues_[j], &p.y))
+        if ((runMarks[j] & 1) && SampleColumn(timing, index + j, &p.x) &&
+            ValueRow(values, runValues[j], &p.y))
             piece.marks.push_back(p);
     }
 }
@@ -498,7 +505,7 @@ void CTyTraces::GatherRange(CDataFileManager* source, MonitorRangeCursor& range,
         if (n <= 0) break;
         if (analog) {
             ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, piece.thinner);
-            GatherChunkMarks(piece, timing, values, index, n);
+            GatherChunkMarks(piece, timing, values, index, n, chunkValues_.data(), chunkMarks_.data());
         } else {
             ReduceWordRun(chunkWords_.data(), index, n, timing, piece.columns);
         }
@@ -527,18 +534,126 @@ void CTyTraces::GatherMonitorFastMode() {
     if (start != settings_.viewStart || end != settings_.viewEnd) {
         background_ = LiveBackground::kFastWindow;
         transparentRows_ = true;
+        fastStart_ = start;
+        fastEnd_ = end;
+        if (windowCopies_.empty()) windowCopies_.resize(kTyMonitorReaders);
         for (int i = 0; i < TyGroupRows(*group); ++i) {
             TyChannel channel;
             if (!FindTyChannel(source, group->yChan[i].channel, &channel)) continue;
-            MonitorRangeCursor range;
-            range.channelId = group->yChan[i].channel;
-            range.startTime = start;
-            range.valueKind = channel.IsAnalog() ? 0 : 1;
-            if (source->SeekMonitorLatest(&range) != 0) continue;
-            GatherRange(source, range, start, end, channel.data->deltaTime, group->yChan[i]);
+            FastRow fast;
+            fast.row = group->yChan[i];
+            fast.range.channelId = group->yChan[i].channel;
+            fast.range.startTime = start;
+            fast.range.valueKind = channel.IsAnalog() ? 0 : 1;
+            if (source->SeekMonitorLatest(&fast.range) != 0) continue;
+            // The samples after the first up to the newest, across the ring's end when wrapped.
+            const int span = fast.range.endIndex - fast.range.startIndex - 1 +
+                             (fast.range.wrapped != 0 ? channel.data->dtCount : 0);
+            fast.rest = std::max(span, 0);
+            fast.period = channel.data->deltaTime;
+            fast.copy = i;
+            if (!FollowWindow(source, windowCopies_[i], fast.range, fast.rest)) continue;
+            fastRows_.push_back(fast);
         }
         settings_.viewStart = start;
         settings_.viewEnd = end;
     }
     busy_ = false;
+}
+
+bool CTyTraces::AppendToWindow(CDataFileManager* source, WindowCopy& copy, int n) {
+    if (n <= 0) return true;
+    const std::size_t at = copy.end;
+    const bool analog = copy.follow.valueKind == 0;
+    if (analog) {
+        copy.values.resize(at + n);
+        copy.marks.resize(at + n);
+    } else {
+        copy.words.resize(at + n);
+    }
+    const int read = source->ReadMonitorSamples(&copy.follow, analog ? copy.values.data() + at : nullptr,
+                                                analog ? nullptr : copy.words.data() + at,
+                                                analog ? copy.marks.data() + at : nullptr, n);
+    if (read != n) return false;
+    copy.end = at + n;
+    return true;
+}
+
+bool CTyTraces::FollowWindow(CDataFileManager* source, WindowCopy& copy, const MonitorRangeCursor& range,
+                             int rest) {
+    std::int64_t total = 0;
+    if (source->GetMonitorSampleCount(&total, range.channelId) != 0) return false;
+    MonitorReadCursor& follow = copy.follow;
+    bool ok = false;
+    if (copy.valid && follow.channelId == range.channelId && follow.valueKind == range.valueKind) {
+        // More than a ring's worth of new samples shows as a count that does not add up.
+        const int fresh = source->GetMonitorNewCount(&follow);
+        const std::int64_t before = follow.count;
+        ok = before + fresh == total && AppendToWindow(source, copy, fresh) &&
+             copy.Size() >= static_cast<std::size_t>(rest);
+    }
+    if (!ok) {
+        copy.head = copy.end = 0;
+        follow = MonitorReadCursor{};
+        follow.channelId = range.channelId;
+        follow.valueKind = range.valueKind;
+        follow.index = rest > 0 ? range.currentIndex : range.endIndex;
+        follow.count = total - rest;
+        copy.valid = AppendToWindow(source, copy, rest);
+        if (!copy.valid) return false;
+    }
+    // Only the window is kept; the samples before it go once they are as many as those kept.
+    copy.head = copy.end - static_cast<std::size_t>(rest);
+    if (copy.head > 0 && copy.head >= copy.Size()) {
+        auto drop = [&copy](auto& v) {
+            if (v.size() >= copy.end) std::copy(v.begin() + copy.head, v.begin() + copy.end, v.begin());
+        };
+        drop(copy.values);
+        drop(copy.marks);
+        drop(copy.words);
+        copy.end -= copy.head;
+        copy.head = 0;
+    }
+    return true;
+}
+
+void CTyTraces::ReduceFastRows() {
+    for (const FastRow& fast : fastRows_) ReduceFastRow(fast);
+    fastRows_.clear();
+}
+
+void CTyTraces::ReduceFastRow(const FastRow& fast) {
+    const WindowCopy& copy = windowCopies_[fast.copy];
+    const MonitorRangeCursor& range = fast.range;
+    const ColumnTiming timing = Timing(fastStart_, fastEnd_, fast.period, 0.0);
+    const bool analog = range.valueKind == 0;
+    const ColumnValues values = Values(fast.row.dispRangeMax, fast.row.dispRangeMin);
+    LivePiece& piece = NewPiece(fast.row, analog);
+    // The first sample of the window lies at its start time; the others at count x period.
+    if (analog) {
+        const POINT p = AddMonitorPoint(piece.thinner, timing, values, range.sampleTime, range.value);
+        if ((range.mark & 1) && settings_.markOff == 0) piece.marks.push_back(p);
+    } else {
+        AddMonitorWord(piece.columns, timing, range.sampleTime, range.rawWord);
+    }
+    const float* runValues = analog ? copy.values.data() + copy.head : nullptr;
+    const std::uint8_t* runMarks = analog ? copy.marks.data() + copy.head : nullptr;
+    const std::uint16_t* runWords = analog ? nullptr : copy.words.data() + copy.head;
+    std::int64_t index = range.count;
+    // In the pieces the ring was read in, so that the picture is the one a fresh read gives.
+    for (int done = 0; done < fast.rest;) {
+        if (analog ? piece.thinner.IsFull()
+                   : piece.columns.Count() >= static_cast<int>(piece.columnBuffer.size()))
+            break;
+        const int n = std::min(kChunk, fast.rest - done);
+        if (analog) {
+            ReduceAnalogRun(runValues + done, index, n, timing, values, piece.thinner);
+            GatherChunkMarks(piece, timing, values, index, n, runValues + done, runMarks + done);
+        } else {
+            ReduceWordRun(runWords + done, index, n, timing, piece.columns);
+        }
+        index += n;
+        done += n;
+    }
+    FinishPiece(piece);
 }

@@ -4,7 +4,9 @@
 // the newest sample (fast mode). Owned by a T-Y graph, which sets the clip to the plot first.
 // User-interface thread. A live tick has two halves: the Gather calls read the rings while the
 // caller holds "dtAccessMutext" and keep only the reduced columns (at most four points a pixel
-// column) and marks of each row; DrawGatheredMonitor draws them and needs no lock.
+// column) and marks of each row; DrawGatheredMonitor draws them and needs no lock. Fast mode
+// keeps each row's window of samples between ticks: under the lock only the samples that came
+// since the last tick are copied, and the window is reduced from that copy while drawing.
 #pragma once
 
 #include <cstdint>
@@ -97,7 +99,35 @@ private:
                      double period, const TYGroupChan& row);
     // The marks of the marked samples of the chunk just reduced (index: its first sample's).
     void GatherChunkMarks(LivePiece& piece, const ColumnTiming& timing, const ColumnValues& values,
-                          std::int64_t index, int n);
+                          std::int64_t index, int n, const float* runValues, const std::uint8_t* runMarks);
+    // A row's window samples kept for fast mode: `follow` is the ring position of the next
+    // sample to copy; the samples from `head` to `end` are the newest ones copied, oldest first
+    // (values and marks of an analog row, words of a digital one).
+    struct WindowCopy {
+        bool valid = false;
+        MonitorReadCursor follow;
+        std::vector<float> values;
+        std::vector<std::uint16_t> words;
+        std::vector<std::uint8_t> marks;
+        std::size_t head = 0;
+        std::size_t end = 0;
+        std::size_t Size() const { return end - head; }
+    };
+    // One fast-mode row as copied: the range placed on the window's first sample and how many
+    // samples follow it up to the newest, which are the last `rest` of the row's window copy.
+    struct FastRow {
+        TYGroupChan row;
+        MonitorRangeCursor range;
+        double period = 0.0;
+        int rest = 0;
+        int copy = 0;
+    };
+    // Brings the row's window copy up to the newest sample and keeps the last `rest` samples;
+    // the whole window is read again only at the start or when the ring outran the copy.
+    bool FollowWindow(CDataFileManager* source, WindowCopy& copy, const MonitorRangeCursor& range, int rest);
+    bool AppendToWindow(CDataFileManager* source, WindowCopy& copy, int n);
+    void ReduceFastRows();
+    void ReduceFastRow(const FastRow& fast);
     POINT AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
                           double time, float value);
     void AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time, std::uint16_t word);
@@ -124,4 +154,8 @@ private:
     bool transparentRows_ = false;
     std::vector<LivePiece> pieces_;
     std::size_t pieceCount_ = 0;
+    std::vector<WindowCopy> windowCopies_;
+    std::vector<FastRow> fastRows_;
+    double fastStart_ = 0.0;
+    double fastEnd_ = 0.0;
 };

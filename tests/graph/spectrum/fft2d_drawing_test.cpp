@@ -312,14 +312,19 @@ TEST(Fft2DDrawing, InformationLines) {
     EXPECT_TRUE(Calls(none, "TextOut").empty());
 }
 
-TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
-    Fixture f(400);
+// 300 samples of a sine stored while monitoring, the pane laid out for a live tick.
+void StartLiveSine(Fixture& f) {
     std::vector<std::uint16_t> words;
     for (int i = 0; i < 300; ++i)
         words.push_back(static_cast<std::uint16_t>(static_cast<std::int16_t>(100 * std::sin(i * 0.7))));
     mvxtest::Put(f.dm, kAnalog, words);
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
     f.graph.SetRect(RECT{0, 0, 800, 300});
+}
+
+TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
+    Fixture f(400);
+    StartLiveSine(f);
     CRecordingDC dc;
     f.graph.DrawMonitor(&dc);
     EXPECT_TRUE(f.graph.MonitorStarted());
@@ -340,6 +345,29 @@ TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
     CRecordingDC paused;
     f.graph.DrawMonitor(&paused);
     EXPECT_TRUE(paused.calls().empty());
+}
+
+// A live tick copies the newest frame while the frame holds the data mutex and computes and
+// draws after it: samples stored in between change nothing of that tick's spectrum.
+TEST(Fft2DDrawing, MonitorTickDrawsTheFrameCopiedUnderTheLock) {
+    auto tick = [](bool storeBetween) {
+        Fixture f(400);
+        StartLiveSine(f);
+        CRecordingDC dc;
+        EXPECT_TRUE(f.graph.CopyMonitor(&dc));
+        if (storeBetween) mvxtest::Put(f.dm, kAnalog, std::vector<std::uint16_t>(200, 5000));
+        f.graph.DrawMonitor(&dc);
+        const auto traces = Traces(dc);
+        return traces.size() == 1 ? traces[0]->points : std::vector<POINT>{};
+    };
+    const std::vector<POINT> quiet = tick(false);
+    const std::vector<POINT> busy = tick(true);
+    ASSERT_FALSE(quiet.empty());
+    ASSERT_EQ(busy.size(), quiet.size());
+    for (std::size_t k = 0; k < quiet.size(); ++k) {
+        EXPECT_EQ(busy[k].x, quiet[k].x) << k;
+        EXPECT_EQ(busy[k].y, quiet[k].y) << k;
+    }
 }
 
 DisplayNotice SideNotice(int kind, int pane, LPARAM delta = 0) {

@@ -612,3 +612,22 @@ TEST(BarGraph, DrawingLeavesTheDcAsItWas) {
 }
 
 }  // namespace
+
+// A live tick copies the bars' values while the frame holds the data mutex and draws after it:
+// a value stored in between is the next tick's.
+TEST(BarGraphLive, TheTickDrawsTheValuesCopiedUnderTheLock) {
+    BarData data;
+    data.Put({kLxAmpDcIn}, {Channel{.rangeID = 3, .euConvFlag = 0, .euConvA = 1.0}});
+    auto graph = MakeGraph();
+    CRecordingDC dc;
+    graph->Draw(&dc, 1);
+    data.Data(0)->lastValue = 3.0f;
+    ASSERT_TRUE(graph->CopyMonitor(&dc));
+    data.Data(0)->lastValue = 7.0f;
+    graph->DrawMonitor(&dc);
+    EXPECT_TRUE(HasText(dc, "     3.000"));
+    EXPECT_FALSE(HasText(dc, "     7.000"));
+    CRecordingDC next;
+    graph->DrawMonitor(&next);  // alone, it copies as well
+    EXPECT_TRUE(HasText(next, "     7.000"));
+}

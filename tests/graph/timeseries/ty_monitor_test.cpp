@@ -231,3 +231,68 @@ TEST(LiveCopy, TheDrawingAfterTheCopyReadsNoSample) {
 }
 
 }  // namespace
+
+// Fast mode keeps each row's window between ticks and copies only the new samples: over a run
+// of ticks (small and large steps, one past the ring's size) every tick draws what a graph
+// reading the whole window afresh at that moment draws, for dense noise and for a sparse
+// signal with marked spikes, an analog row and a bit lane alike.
+TEST(LiveCopy, FastModeKeptWindowDrawsAsAFreshRead) {
+    struct Signal {
+        const char* what;
+        std::uint16_t (*word)(int i);
+    };
+    const Signal signals[] = {
+        {"dense noise", [](int i) { return static_cast<std::uint16_t>((i * 2654435761u) >> 16); }},
+        {"sparse", [](int i) { return static_cast<std::uint16_t>(i % 997 == 0 ? 20001 : 0); }},
+    };
+    const int feeds[] = {1700, 1, 333, 999, 1000, 1001, 5000, 17, 45000, 2, 640, 1, 0, 3000, 250};
+    auto makeManager = [](tytest::TyDataManager& dm) {
+        mvxtest::MonitorChannel analog = Analog(0, 40000, 20000.0);
+        analog.subType = 1;  // spikes are marked
+        dm.AddChannels({analog, Digital(1, 40000, 20000.0)});
+        dm.AddGroup({{0, 40000, -40000, 1}, {1, 50, 20, 1, 0x7}});
+        dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    };
+    auto makeGraph = [](CMainTyGraph& graph) {
+        graph.SetRect(RECT{0, 0, 800, 600});
+        graph.SetCharSize(SIZE{6, 12});
+        graph.settings().msPerDiv = 5.0;  // 50 ms: 1000 samples over 596 pixels
+    };
+    for (const Signal& s : signals) {
+        TyDataManager dm;
+        makeManager(dm);
+        CMainTyGraph kept{0, nullptr};
+        makeGraph(kept);
+        CRecordingDC dc;
+        int fed = 0;
+        for (int n : feeds) {
+            std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) words[i] = s.word(fed + i);
+            mvxtest::Put(dm, 0, words);
+            mvxtest::Put(dm, 1, words);
+            fed += n;
+            dc.ClearCalls();
+            kept.DrawMonitor(&dc);
+            ASSERT_TRUE(kept.IsFastMode());
+            CMainTyGraph fresh{0, nullptr};
+            makeGraph(fresh);
+            CRecordingDC freshDc;
+            fresh.DrawMonitor(&freshDc);
+            const auto want = Traces(freshDc);
+            const auto got = Traces(dc);
+            if (n == 0) {
+                EXPECT_TRUE(got.empty()) << s.what;  // nothing new: nothing drawn
+                continue;
+            }
+            ASSERT_GE(want.size(), 2u) << s.what << " after " << fed;  // the trace, its marks, the lanes
+            ASSERT_EQ(got.size(), want.size()) << s.what << " after " << fed;
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                ASSERT_EQ(got[k]->points.size(), want[k]->points.size()) << s.what << " after " << fed;
+                for (std::size_t j = 0; j < want[k]->points.size(); ++j) {
+                    ASSERT_EQ(got[k]->points[j].x, want[k]->points[j].x) << s.what << " after " << fed;
+                    ASSERT_EQ(got[k]->points[j].y, want[k]->points[j].y) << s.what << " after " << fed;
+                }
+            }
+        }
+    }
+}
