@@ -45,7 +45,8 @@ int OrderKey(double order) {
 
 std::vector<ResamplingChannel> ListResamplingChannels(const CCalcChannelLookup& lookup, bool analogOnly) {
     std::vector<ResamplingChannel> out;
-    if (const MeasCond* c = lookup.GetCondition()) AddRecords(out, c->pMchanInfo, c->numOfMchannel, analogOnly);
+    if (const MeasCond* c = lookup.GetCondition())
+        AddRecords(out, c->pMchanInfo, c->numOfMchannel, analogOnly);
     if (const LxMeasCond* c = lookup.GetLxCondition())
         AddRecords(out, c->pMchanInfo, c->numOfMchannel, analogOnly);
     const AfterInfo* after = lookup.GetAfterInfo();
@@ -153,8 +154,9 @@ void CResamplingPage::OnPulseChannelChange() {
     FillPulseEdgeCombo(edges, digital);
     pulseClass_ = 0;
     if (GetChannelKind(id) == kChanKindMeasured) {
-        const std::int32_t subType = lookup_.GetCondition() ? lookup_.GetCondition()->pMchanInfo[index].subType
-                                                            : lookup_.GetLxCondition()->pMchanInfo[index].subType;
+        const std::int32_t subType = lookup_.GetCondition()
+                                         ? lookup_.GetCondition()->pMchanInfo[index].subType
+                                         : lookup_.GetLxCondition()->pMchanInfo[index].subType;
         if (subType == 1) pulseClass_ = 3;
     }
     if (pulseClass_ == 3) {
@@ -175,7 +177,8 @@ void CResamplingPage::Refresh() {
     if (pulses) {
         pulses->ResetContent();
         AddComboItem(pulses, "Non", -1);
-        for (const ResamplingChannel& c : ListResamplingChannels(lookup_, false)) AddComboItem(pulses, c.text, c.id);
+        for (const ResamplingChannel& c : ListResamplingChannels(lookup_, false))
+            AddComboItem(pulses, c.text, c.id);
     }
     const AfterInfo* after = lookup_.GetAfterInfo();
     if (after && after->pRotationPulseInfo && after->numOfRotationPulse >= 1) {
@@ -196,7 +199,8 @@ void CResamplingPage::Refresh() {
     }
     entries_.clear();
     for (int i = 0; after && after->pResampledChanInfo && i < after->numOfResampledChan; ++i)
-        if (IsOffered(after->pResampledChanInfo[i].srcChanIndex)) entries_.push_back(after->pResampledChanInfo[i]);
+        if (IsOffered(after->pResampledChanInfo[i].srcChanIndex))
+            entries_.push_back(after->pResampledChanInfo[i]);
     FillList();
 }
 
@@ -209,9 +213,11 @@ void CResamplingPage::FillList() {
         if (!IsOffered(entry.srcChanIndex)) continue;
         char name[16];
         listCtrl_.InsertItem(row, FormatChannelName(name, entry.resampChannel));
-        auto found = std::find_if(offered.begin(), offered.end(),
-                                  [&entry](const ResamplingChannel& c) { return c.id == entry.srcChanIndex; });
-        listCtrl_.SetItemText(row, 1, found != offered.end() ? found->text : ChannelText(entry.srcChanIndex, ""));
+        auto found = std::find_if(offered.begin(), offered.end(), [&entry](const ResamplingChannel& c) {
+            return c.id == entry.srcChanIndex;
+        });
+        listCtrl_.SetItemText(row, 1,
+                              found != offered.end() ? found->text : ChannelText(entry.srcChanIndex, ""));
         listCtrl_.SetItemText(row, 2, entry.acFlag == 0 ? "ON" : "OFF");
         listCtrl_.SetItemText(row, 3, FormatText("%g", static_cast<double>(entry.maxOrder)));
         ++row;
@@ -228,7 +234,8 @@ void CResamplingPage::StoreCondition() {
     if (GetSafeHwnd()) {
         pulse.pulseChannel =
             static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kResampPulseCombo), -1));
-        pulse.pulseBit = static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kResampBitCombo), 0));
+        pulse.pulseBit =
+            static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kResampBitCombo), 0));
         pulse.pulseLevel = ReadNumberText(GetDlgItemText(kResampLevelEdit));
         auto* edges = DlgItem<CComboBox>(this, kResampEdgeCombo);
         long edge = SelectedComboData(edges, -1);
@@ -241,13 +248,15 @@ void CResamplingPage::StoreCondition() {
     std::vector<ResampledChanInfo> kept;
     for (const ResampledChanInfo& entry : entries_)
         if (IsOffered(entry.srcChanIndex)) kept.push_back(entry);
-    ReplaceResampledChans(*after, kept.empty() ? nullptr : kept.data(), static_cast<std::int32_t>(kept.size()));
+    ReplaceResampledChans(*after, kept.empty() ? nullptr : kept.data(),
+                          static_cast<std::int32_t>(kept.size()));
 }
 
 std::vector<int> CResamplingPage::SelectedRows() const {
     std::vector<int> rows;
     if (!listCtrl_.GetSafeHwnd()) return rows;
-    for (int row = listCtrl_.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = listCtrl_.GetNextItem(row, LVNI_SELECTED))
+    for (int row = listCtrl_.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = listCtrl_.GetNextItem(row, LVNI_SELECTED))
         if (row < static_cast<int>(entries_.size())) rows.push_back(row);
     return rows;
 }
@@ -340,8 +349,8 @@ void CResamplingChanDlg::SetCondition(const ResampledChanInfo& entry, MeasCond* 
     multiEdit_ = multiEdit;
 }
 
-void CResamplingChanDlg::SetLxCondition(const ResampledChanInfo& entry, LxMeasCond* condition, AfterInfo* after,
-                                        int mode, bool multiEdit) {
+void CResamplingChanDlg::SetLxCondition(const ResampledChanInfo& entry, LxMeasCond* condition,
+                                        AfterInfo* after, int mode, bool multiEdit) {
     entry_ = entry;
     lookup_.SetLxCondition(condition, after, mode);
     multiEdit_ = multiEdit;
@@ -365,7 +374,8 @@ BOOL CResamplingChanDlg::OnInitDialog() {
         }
         channels->EnableWindow(multiEdit_ ? FALSE : TRUE);
     }
-    if (auto* ac = DlgItem<CButton>(this, kResampAcCheck)) ac->SetCheck(entry_.acFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
+    if (auto* ac = DlgItem<CButton>(this, kResampAcCheck))
+        ac->SetCheck(entry_.acFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
     return TRUE;
 }
 
@@ -384,7 +394,9 @@ void CResamplingChanDlg::OnOK() {
 }
 
 CResamplingDlg::CResamplingDlg(const char* okCaption, CWnd* parent)
-    : CDialog(kResamplingDlgId, parent), okCaption_(okCaption ? okCaption : ""), working_(std::make_unique<AfterInfo>()) {
+    : CDialog(kResamplingDlgId, parent),
+      okCaption_(okCaption ? okCaption : ""),
+      working_(std::make_unique<AfterInfo>()) {
     InitAfterInfo(*working_);
 }
 
