@@ -1,6 +1,8 @@
 // The resampling page inside its dialog: the pulse controls follow the chosen channel, the list
 // keeps only channels still offered, several rows are edited together, and the caller's record
 // changes on OK only.
+#include "condition/resampling_page.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "condition/field_edit.h"
-#include "condition/resampling_page.h"
 #include "editor_fixture.h"
 #include "platform/gui/controls.h"
 
@@ -20,7 +21,8 @@ using edtest::Ch;
 std::vector<long> ComboData(CWnd& dialog, int id) {
     std::vector<long> data;
     auto* combo = DlgItem<CComboBox>(&dialog, id);
-    for (int i = 0; combo && i < combo->GetCount(); ++i) data.push_back(static_cast<long>(combo->GetItemData(i)));
+    for (int i = 0; combo && i < combo->GetCount(); ++i)
+        data.push_back(static_cast<long>(combo->GetItemData(i)));
     return data;
 }
 
