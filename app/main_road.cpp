@@ -90,7 +90,7 @@ INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int
     AfterInfo* after = manager.GetAfterInfo();
     if (condition == nullptr || after == nullptr) return IDCANCEL;
     CLxTestCondDlg dialog(this);
-    dialog.SetCondition(mode, condition, after, 0, 0, group);
+    dialog.SetCondition(mode, condition, after, 0, 2, group);
     dialog.SetSaveStep(save);
     return dialog.DoModal();
 }

@@ -31,6 +31,7 @@ CMvxMainFrame::CMvxMainFrame() {
     AddRoadCommands();
     AddViewCommands();
     AddCalcCommands();
+    AddResamplingCommands();
     AddVirtualChannelCommands();
     AddDisplayCommands();
     AddAnalogOutputCommands();

@@ -295,6 +295,13 @@ public:
     virtual INT_PTR RunCalcListDialog();
     virtual INT_PTR RunFilterDialog(FilterParams& definition);
     virtual INT_PTR RunIntegralDialog(IntegralParams& definition);
+    // Data > ﾘｻﾝﾌﾟﾘﾝｸﾞ (resampling_cmds.cpp): the channels of the resampling settings taken at
+    // the angle points of the rotation pulses and written as resampled-data files. 0, or -1
+    // with the error filled.
+    void AddResamplingCommands();
+    void OnDataResampling();
+    virtual INT_PTR RunResamplingDialog();
+    virtual int RunResampling(ErrorInfo& error);
     // The last filter and integral definitions, offered again by the next command.
     FilterParams m_filterDef;
     IntegralParams m_integralDef;

@@ -7,6 +7,7 @@
 #include "condition/lx_group_list_page.h"
 #include "condition/lx_meas_page.h"
 #include "condition/lx_trigger_page.h"
+#include "condition/resampling_page.h"
 #include "data/util/error_info.h"
 #include "platform/gui/controls.h"
 #include "platform/message_box.h"
@@ -37,7 +38,7 @@ CLxTestCondDlg::CLxTestCondDlg(CWnd* parent)
       tyGroupPage_(std::make_unique<CLxGroupListPage>()),
       xyGroupPage_(std::make_unique<CLxGroupListPage>()),
       calcPage_(std::make_unique<CCalcListPage>()),
-      resamplingPage_(std::make_unique<CPlaceholderPage>()),
+      resamplingPage_(std::make_unique<CResamplingPage>()),
       commentPage_(std::make_unique<CLxCommentPage>()) {
     InitMeasCondLx(*condition_);
     InitAfterInfo(*afterInfo_);
@@ -107,6 +108,7 @@ BOOL CLxTestCondDlg::OnInitDialog() {
     triggerPage_->SetContext(0, cond, after, 15);
     commentPage_->SetCondition(cond);
     calcPage_->SetLxCondition(cond, after);
+    resamplingPage_->SetLxCondition(cond, after, resamplingMode_);
 
     auto* tabs = DlgItem<CTabCtrl>(this, kTestCondTabCtrl);
     RECT area = ControlRectOfTabs(tabs);

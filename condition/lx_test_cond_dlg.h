@@ -44,6 +44,7 @@ class CLxTriggerPage;
 class CLxGroupListPage;
 class CLxCommentPage;
 class CCalcListPage;
+class CResamplingPage;
 
 class CLxTestCondDlg : public CDialog {
 public:
@@ -95,6 +96,6 @@ private:
     std::unique_ptr<CLxGroupListPage> tyGroupPage_;
     std::unique_ptr<CLxGroupListPage> xyGroupPage_;
     std::unique_ptr<CCalcListPage> calcPage_;
-    std::unique_ptr<CPlaceholderPage> resamplingPage_;
+    std::unique_ptr<CResamplingPage> resamplingPage_;
     std::unique_ptr<CLxCommentPage> commentPage_;
 };

@@ -16,6 +16,7 @@
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
 #include "res/calc_dialogs.h"
+#include "res/resampling_dialogs.h"
 
 namespace {
 
@@ -143,4 +144,5 @@ void RegisterConditionDialogs() {
     t = GetTriggerGroupDlgTemplates(&n);
     plat::RegisterDialogTemplates(t, n);
     RegisterCalcDialogs();
+    RegisterResamplingDialogs();
 }
