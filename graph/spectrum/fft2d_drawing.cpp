@@ -54,6 +54,7 @@ void CFft2DGraph::PrepareDraw(CDC* dc) {
     LayoutInfoPanel();
     if (dc && GetDcKind(dc) == DC_KIND_SCREEN) CreateSideControls();
     BuildOffscaleTabs();
+    UpdateDbCalDlgMarker();
 }
 
 void CFft2DGraph::CreateSideControls() {
