@@ -13,6 +13,7 @@
 #include "app/mvx_main_frame.h"
 #include "app/sound_play_dlg.h"
 #include "app/text_table_dlg.h"
+#include "app/view_kind.h"
 #include "data/files/file_stamp.h"
 #include "data/files/record_stream.h"
 #include "data/util/error_codes.h"
@@ -81,17 +82,6 @@ struct WorkingFile {
         if (!path.empty()) plat::DeleteFile(path);
     }
 };
-
-// A view or pane whose graph this build does not have.
-bool IsPlaceholderGraph(CViewGraph* view) {
-    if (!view) return false;
-    if (!IsViewKindBuilt(view->GetViewType())) return true;
-    if (auto* multi = dynamic_cast<CMultiView*>(view)) {
-        CGraph2D* pane = multi->GetSelectedPane();
-        return pane && !IsPaneKindBuilt(pane->GetAnalysisType());
-    }
-    return false;
-}
 
 }  // namespace
 

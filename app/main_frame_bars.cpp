@@ -36,6 +36,8 @@ bool SameRow(const RECT& rowRect, const RECT& rect) {
 
 CMvxMainFrame::~CMvxMainFrame() {
     if (CMvxApp* app = GetMvxApp()) {
+        CloseCursorEuCoefDlg(0);
+        CloseCursorDbCalDlg(0);
         for (ToolBarLayoutRow& row : app->toolBarLayout) row.bar = nullptr;
     }
 }

@@ -228,10 +228,8 @@ void CMvxMainFrame::AddFrameMessages() {
         if ((state() & kStateMonitoring) != 0)
             viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeTriggerStarted));
     });
-    // The cursor calibration dialogs and the batch calibrations are not in this build: their
-    // messages are taken and ignored.
-    for (UINT message : {kMsgCursorEuCoefOk, kMsgCursorEuCoefCancel, kMsgCursorDbCalOk, kMsgCursorDbCalCancel,
-                         kMsgBatchDbCalibrationRun, kMsgBatchEuConversionRun})
+    // The batch calibrations are not in this build: their hand-backs are taken and ignored.
+    for (UINT message : {kMsgBatchDbCalibrationRun, kMsgBatchEuConversionRun})
         on(message, [](WPARAM, LPARAM) {});
     on(kMsgTriggerDeleted, [this](WPARAM, LPARAM) { OnTriggerDeleted(); });
     // The trigger display is a mode of a second copy that this program does not have: the

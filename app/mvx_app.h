@@ -233,6 +233,9 @@ public:
     std::atomic<int> commentFileWritten{0};
     CTriggerDetector triggerDetector;
 
+    // The requests of the cursor calibration dialogs, reset by the commands that open them.
+    EuConvRequest m_euConvRequest;
+    DbCalRequest m_dbCalRequest;
     // The first word: the index of the "dB校正" view in the current view set, -1 for none.
     int m_cursorViewIndex[3] = {-1, -1, -1};
     int workspaceIndex = 0;

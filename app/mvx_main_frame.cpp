@@ -39,6 +39,8 @@ CMvxMainFrame::CMvxMainFrame() {
     AddExtractCommands();
     AddTextImportCommands();
     AddLxDataCopyCommands();
+    AddCursorCalCommands();
+    AddAveragingCommands();
 }
 
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/averaging_dlg.h"
+#include "app/cursor_cal_dlgs.h"
 #include "app/start_wait_dlg.h"
 #include "app/toolbars.h"
 #include "calc/special_params.h"
@@ -346,6 +348,29 @@ public:
     void OnLxCopyMoToPc();
     void RunLxDataCopy(int sourceMedia, int destinationMedia);
 
+    // Data > 工学値変換, dB校正 and ｶｰｿﾙ ﾋﾟｰｸ検出 (cursor_cal_cmds.cpp): the modeless cursor
+    // calibration dialogs and their ends, and the cursor peak search.
+    void AddCursorCalCommands();
+    void OnDataCursorEuConv();
+    void OnDataCursorDbCal();
+    void OnDataCursorPeak();
+    // 0 when the dialog is shown, -1 when its window cannot be made.
+    int OpenCursorEuCoefDlg(int graphId);
+    int OpenCursorDbCalDlg(int graphId);
+    // mode 0 closes without effect, 1 applies the request (OK), 2 is Cancel.
+    void CloseCursorEuCoefDlg(int mode);
+    void CloseCursorDbCalDlg(int mode);
+    // Data > ｱﾍﾞﾚｰｼﾞﾝｸﾞ and ｱﾍﾞﾚｰｼﾞﾝｸﾞ終了 (averaging_cmds.cpp). RunBatchAnalysis averages one
+    // frame per trigger of the files the user picks; MirrorViewToWorkspace1 gives workspace 1
+    // the foreground view, pane and display options.
+    void AddAveragingCommands();
+    void OnDataAveraging();
+    void OnDataAveragingEnd();
+    void RunBatchAnalysis(AveragingSettings& settings);
+    void MirrorViewToWorkspace1();
+    std::unique_ptr<CCursorEuCoefDlg> m_pCursorEuCoefDlg;
+    std::unique_ptr<CCursorDbCalDlg> m_pCursorDbCalDlg;
+
 protected:
     // Message handlers (main_frame_messages.cpp), registered by the constructor.
     void AddFrameMessages();
@@ -394,6 +419,8 @@ private:
     void OpenConditionOfKind(const char* kind, const char* ext);
     // A start-wait dialog whose window is gone, kept until no handler of it can still run.
     std::vector<std::unique_ptr<CStartWaitDlg>> m_retiredWaitDlgs;
+    // Calibration dialogs closed from their own buttons: the objects go at the next opening.
+    std::vector<std::unique_ptr<CDialog>> m_retiredCalDlgs;
     // What was open when a monitor start was accepted: a cancelled wait opens it again, since
     // the prepared monitor has put its own data model (and, from a template, a new test
     // condition's names) in its place.

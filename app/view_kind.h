@@ -3,6 +3,7 @@
 // table decide by it.
 #pragma once
 
+#include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/view_set.h"
 #include "manager/view_types.h"
@@ -25,4 +26,12 @@ inline ViewKind GetViewKind(CViewSet& viewSet) {
     kind.viewType = view->GetViewType();
     if (CGraph2D* pane = SelectedPaneOf(view)) kind.paneType = pane->GetAnalysisType();
     return kind;
+}
+
+// A view or pane whose graph this build does not have.
+inline bool IsPlaceholderGraph(CViewGraph* view) {
+    if (!view) return false;
+    if (!IsViewKindBuilt(view->GetViewType())) return true;
+    CGraph2D* pane = SelectedPaneOf(view);
+    return pane && !IsPaneKindBuilt(pane->GetAnalysisType());
 }

@@ -15,5 +15,6 @@ enum : std::int32_t {
     kStateAnalysisLocked = 0x80,        // an analysis is locked to its data (parameters cannot change)
     kStateCursorEuDialog = 0x00040000,  // the cursor engineering-unit dialog is open (set with 0x80000)
     kStateEuDialog = 0x00080000,        // the cursor engineering-unit dialog is open
+    kStateCursorDbDialog = 0x00400000,  // the cursor dB-calibration dialog is open (set with 0x800000)
     kStateDbDialog = 0x00800000,        // the cursor dB-calibration dialog is open
 };

@@ -1,5 +1,6 @@
 // Dialog templates of the application: the about box (100).
 #include "platform/gui/dialog_template.h"
+#include "res/calibration_dialogs.h"
 #include "res/condition_dialogs.h"
 #include "res/data_file_list_dialog.h"
 #include "res/display_dialogs.h"
@@ -42,4 +43,5 @@ void RegisterDialogs() {
     plat::RegisterDialogTemplates(GetViewDlgTemplates(), kViewDlgTemplateCount);
     plat::RegisterDialogTemplates(GetDisplayDlgTemplates(), kDisplayDlgTemplateCount);
     plat::RegisterDialogTemplates(GetExtractDlgTemplates(), kExtractDlgTemplateCount);
+    plat::RegisterDialogTemplates(GetCalibrationDlgTemplates(), kCalibrationDlgTemplateCount);
 }

@@ -260,6 +260,7 @@ void CFft2DGraph::DrawCursorReadout(CDC* dc, int live) {
         }
     }
     dc->RestoreDC(saved);
+    UpdateDbCalDlgValue();
 }
 
 void CFft2DGraph::BuildCursorSyncRecord(int cursor) {

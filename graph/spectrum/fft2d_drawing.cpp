@@ -55,6 +55,7 @@ void CFft2DGraph::PrepareDraw(CDC* dc) {
     LayoutInfoPanel();
     if (dc && GetDcKind(dc) == DC_KIND_SCREEN) CreateSideControls();
     BuildOffscaleTabs();
+    UpdateDbCalDlgMarker();
 }
 
 void CFft2DGraph::CreateSideControls() {

@@ -175,6 +175,9 @@ public:
     // 0 start handle, 1 end handle, 2 the band between, -1 none.
     int HitTestTimeBar(POINT point);
     void DrawCursorReadout(CDC* dc, int live);
+    // Feed the open cursor dB-calibration dialog (fft2d_db_cal_link.cpp).
+    void UpdateDbCalDlgMarker();
+    void UpdateDbCalDlgValue();
     void BuildCursorSyncRecord(int cursor);
     void ApplyCursorSync(const CursorSyncRecord& record);
     // Cursors, tabs and range bar drawn once more on the host window, unless monitoring.

@@ -1,0 +1,187 @@
+// Data > ｱﾍﾞﾚｰｼﾞﾝｸﾞ and ｱﾍﾞﾚｰｼﾞﾝｸﾞ終了: the averaging of the current graph over overlapping
+// frames of the open data, or over one frame per trigger of many recordings, each of which
+// writes its one-frame result into the data folder's "Analysis" folder in workspace 1 before
+// the foreground graph combines them. The averaging itself is the graphs'.
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/averaging_dlg.h"
+#include "app/batch_progress_dlg.h"
+#include "app/data_file_list_dlg.h"
+#include "app/main_road.h"
+#include "app/mvx_app.h"
+#include "app/mvx_main_frame.h"
+#include "app/view_kind.h"
+#include "data/files/data_file_list.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
+#include "graph/core/display_notice.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "graph/core/notice_codes.h"
+#include "graph/spectrum/fft2d_spectrum.h"
+#include "manager/state_flags.h"
+#include "platform/file.h"
+#include "res/command_ids.h"
+
+namespace {
+
+// The graph kind the averaging dialog is set up for: the FFT-3D view, the tracking 3D views
+// (as 20, 30, 40) or the analysis type of a multi view's pane that averages; -1 for a graph
+// without averaging.
+int AveragingKind(CViewGraph* view) {
+    if (!view) return -1;
+    switch (view->GetViewType()) {
+        case kViewFft3D:
+            return kViewFft3D;
+        case kViewCrTrack3D:
+            return 20;
+        case kViewCbTrack3D:
+            return 30;
+        case kViewFreqTrack3D:
+            return 40;
+        default:
+            break;
+    }
+    CGraph2D* pane = SelectedPaneOf(view);
+    const int type = pane ? pane->GetAnalysisType() : -1;
+    for (int kind : {kAnalysisFft2D, kAnalysisTransferFunction, kAnalysisCoherence, kAnalysisCrossSpectrum,
+                     kAnalysisAutoCorrelation, kAnalysisCrossCorrelation, kAnalysisCrTrack2D,
+                     kAnalysisCbTrack2D, kAnalysisFreqTrack2D})
+        if (type == kind) return kind;
+    return -1;
+}
+
+// The display options that follow a graph's saved settings, copied from one graph to another
+// of the same kind.
+template <class Graph>
+void CopyOptions(Graph* from, Graph* to) {
+    auto* source = dynamic_cast<CGraphSettingsBlocks*>(from);
+    auto* target = dynamic_cast<CGraphSettingsBlocks*>(to);
+    if (!source || !target) return;
+    const std::span<BYTE> a = source->GetOptionsBlock();
+    const std::span<BYTE> b = target->GetOptionsBlock();
+    if (!a.empty() && a.size() == b.size()) std::memcpy(b.data(), a.data(), a.size());
+}
+
+}  // namespace
+
+void CMvxMainFrame::AddAveragingCommands() {
+    AddCommand(kCmdAveraging, &CMvxMainFrame::OnDataAveraging);
+    AddCommand(kCmdAveragingEnd, &CMvxMainFrame::OnDataAveragingEnd);
+}
+
+void CMvxMainFrame::OnDataAveraging() {
+    CMvxApp* app = GetMvxApp();
+    if (!app || (app->currentDataManager->GetStateFlags() & kStateDataOpen) == 0) return;
+    CViewSet* views = app->currentViewSet;
+    if (IsPlaceholderGraph(views->GetCurrentView())) {
+        app->OnCommandNotBuilt(kCmdAveraging);
+        return;
+    }
+    const int kind = AveragingKind(views->GetCurrentView());
+    if (kind < 0) return;
+    const intptr_t reply = views->SendNotice(DisplayNotice{m_hWnd, kNoticeAveragingQuery, 1});
+    if (reply == 0) return;
+    AveragingSettings settings;
+    std::memcpy(&settings, reinterpret_cast<const void*>(reply), sizeof settings);
+    CAveragingDlg dialog(this);
+    dialog.SetParams(settings, kind);
+    if (dialog.DoModal() != IDOK) return;
+    dialog.GetParams(&settings);
+    if (settings.direction == 0)
+        views->SendNotice(DisplayNotice{m_hWnd, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&settings)});
+    else
+        RunBatchAnalysis(settings);
+}
+
+void CMvxMainFrame::OnDataAveragingEnd() {
+    CMvxApp* app = GetMvxApp();
+    if (!app || (app->currentDataManager->GetStateFlags() & kStateDataOpen) == 0) return;
+    app->currentViewSet->SendNotice(DisplayNotice{m_hWnd, kNoticeAveragingEnd});
+}
+
+void CMvxMainFrame::RunBatchAnalysis(AveragingSettings& settings) {
+    CMvxApp* app = GetMvxApp();
+    CDataFileListDlg list(0, 0, 0, 0, "", "実行(&E)", "", this);
+    list.SetFolder(app->currentDataManager->GetDataFolderString());
+    if (list.DoModal() != IDOK) return;
+    const int count = list.GetSelectedCount();
+    auto progress = std::make_unique<CBatchProgressDlg>();
+    progress->Create((std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ(ﾄﾘｶﾞ) ") + AveragingModeName(settings.mode)).c_str(),
+                     m_hWnd ? this : nullptr);
+    progress->SetStep(1);
+    progress->SetRange(0, count);
+    app->currentDataManager->UpdateVirtualChannels();
+    app->currentDataManager->SaveOpenCondition();
+    app->SelectWorkspace(1);
+    CLxDataManager* manager = app->currentDataManager;
+    manager->SetDataFolder(list.folder.c_str());
+    const LPARAM trigger = settings.direction == 1 ? 1 : 0;
+
+    // Results of earlier runs would be averaged in with this run's.
+    const std::string folder = AnalysisFolder(manager);
+    char pattern[MAX_PATH] = {};
+    JoinPath(pattern, folder, "*_Analysis.CSV");
+    CDataFileList old;
+    old.Find(pattern);
+    for (int i = 0; i < old.GetCount(); ++i) {
+        char path[MAX_PATH] = {};
+        JoinPath(path, folder, old.GetAt(i));
+        plat::DeleteFile(path);
+    }
+    MakeFolderTree(folder);
+
+    int produced = 0;
+    bool stopped = false;
+    for (int i = 0; i < count && !stopped; ++i) {
+        const std::string name = list.GetSelectedName(i);
+        const bool opened = manager->OpenSingleDataFile(name.c_str()) != -1;
+        if (!opened) progress->AddError(i + 1, name, *manager->GetErrorInfo());
+        RoadResetWorkspaceBlock(*this, 1);
+        if (opened) {
+            MirrorViewToWorkspace1();
+            const intptr_t reply = app->currentViewSet->SendNotice(
+                DisplayNotice{m_hWnd, kNoticeAveragingBatch, reinterpret_cast<WPARAM>(&settings), trigger});
+            if (const auto* error = reinterpret_cast<const ErrorInfo*>(reply); error && error->code != 0)
+                progress->AddError(i + 1, name, *error);
+            else if (reply != 0)
+                ++produced;
+        }
+        if (progress->StepIt() == -1 && AskStopRun(m_hWnd)) stopped = true;
+    }
+    app->dataManagers[1].Clear();
+    app->SelectWorkspace(0);
+    if (stopped) return;
+    // Without a single result the graph keeps its averaging; the user reads the failures.
+    if (produced == 0) {
+        progress->WaitUntilClosed();
+        return;
+    }
+    progress->DestroyWindow();
+    app->currentViewSet->SendNotice(
+        DisplayNotice{m_hWnd, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&settings)});
+}
+
+void CMvxMainFrame::MirrorViewToWorkspace1() {
+    CMvxApp* app = GetMvxApp();
+    CViewSet& source = app->viewSets[0];
+    CViewSet& target = app->viewSets[1];
+    target.SetCurrentView(source.GetCurrentIndex());
+    CViewGraph* from = source.GetCurrentView();
+    CViewGraph* to = target.GetCurrentView();
+    if (!from || !to) return;
+    if (from->GetViewType() != to->GetViewType()) return;
+    if (from->GetViewType() != kViewMulti) {
+        CopyOptions(from, to);
+    } else {
+        auto* a = dynamic_cast<CMultiView*>(from);
+        auto* b = dynamic_cast<CMultiView*>(to);
+        if (!a || !b) return;
+        b->SetSelectedIndex(a->GetSelectedIndex());
+        CGraph2D* pa = a->GetSelectedPane();
+        CGraph2D* pb = b->GetSelectedPane();
+        if (pa && pb && pa->GetAnalysisType() == pb->GetAnalysisType()) CopyOptions(pa, pb);
+    }
+}

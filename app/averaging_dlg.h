@@ -1,0 +1,31 @@
+// CAveragingDlg (template 224): the averaging of the current spectrum, correlation or tracking
+// graph: direction (overlapping frames or one frame per trigger), mode, overlap and number of
+// frames. The items offered and the fields enabled depend on the graph kind. An overlap outside
+// 0..99 keeps the dialog open. User-interface thread only.
+#pragma once
+
+#include "dsp/spectrum_analysis_record.h"
+#include "platform/gui/dialog.h"
+
+// The graph's averaging record, as the graphs hand it out and take it back.
+using AveragingSettings = SpectrumAveraging;
+
+// The name of an averaging mode as the dialog offers it; empty for another mode.
+const char* AveragingModeName(int mode);
+
+class CAveragingDlg : public CDialog {
+public:
+    explicit CAveragingDlg(CWnd* parent = nullptr);
+
+    void SetParams(const AveragingSettings& settings, int kind);
+    void GetParams(AveragingSettings* settings) const { *settings = settings_; }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void OnDirectionChanged();
+
+    AveragingSettings settings_{};
+    int kind_ = 5;
+};
