@@ -135,10 +135,10 @@ void CCursorEuCoefDlg::ShowOffsetField() {
     if (CWnd* edit = GetDlgItem(kIdEuInput2)) edit->EnableWindow(FALSE);
 }
 
-void CCursorEuCoefDlg::SetCursorMarker(int graphId, int index, const TyCursorSettings& cursor, int channel,
+void CCursorEuCoefDlg::SetCursorMarker(int graphId, int index, const CursorPen& pen, int channel,
                                        const char* name, const char* unit) {
     if ((graphId_ >= 0 && graphId != graphId_) || index < 0 || index > 1) return;
-    pens_[index] = {cursor.color, cursor.lineStyle, cursor.lineWidth};
+    pens_[index] = {pen.colour, pen.style, pen.width};
     SetDlgItemText(kIdEuUnit, unit ? unit : "");
     request_.channelId = channel;
     ShowCaption(this, baseCaption_, channel, name);
@@ -262,10 +262,10 @@ void CCursorDbCalDlg::ShowAmplitude() {
     SetDlgItemText(kIdDbValue, Number(AmplitudeOfPower(power_, SelectedKind())));
 }
 
-void CCursorDbCalDlg::SetCursorMarker(int graphId, const SettingsLine& cursor, int channel, const char* name,
+void CCursorDbCalDlg::SetCursorMarker(int graphId, const CursorPen& pen, int channel, const char* name,
                                       const char*) {
     if (graphId_ >= 0 && graphId != graphId_) return;
-    pen_ = {static_cast<COLORREF>(cursor.colour), cursor.style, cursor.width};
+    pen_ = {pen.colour, pen.style, pen.width};
     DrawPenSample(this, kIdDbPen, pen_);
     request_.channelId = channel;
     ShowCaption(this, baseCaption_, channel, name);

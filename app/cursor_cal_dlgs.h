@@ -10,18 +10,10 @@
 #include <string>
 
 #include "data/condition/condition_records.h"
-#include "graph/spectrum/fft2d_db_cal_link.h"
-#include "graph/timeseries/ty_graph_services.h"
+#include "graph/core/cursor_cal_links.h"
 #include "platform/gui/dialog.h"
 
 class CDataManager;
-
-// The pen of a cursor, as its sample line in the dialog shows it.
-struct CursorPen {
-    COLORREF colour = RGB(255, 0, 0);
-    int style = 0;
-    int width = 1;
-};
 
 class CCursorEuCoefDlg : public CDialog, public CTyCursorEuLink {
 public:
@@ -34,8 +26,8 @@ public:
     // The channel's kind is read here: a virtual channel cannot take equal engineering values.
     void SetDataManager(CDataManager* manager) { manager_ = manager; }
 
-    void SetCursorMarker(int graphId, int index, const TyCursorSettings& cursor, int channel,
-                         const char* name, const char* unit) override;
+    void SetCursorMarker(int graphId, int index, const CursorPen& pen, int channel, const char* name,
+                         const char* unit) override;
     void SetCursorValue(int graphId, int index, double value) override;
 
     BOOL OnInitDialog() override;
@@ -68,7 +60,7 @@ public:
     void GetRequest(DbCalRequest* request) const { *request = request_; }
     bool CreateModeless(CWnd* owner);
 
-    void SetCursorMarker(int graphId, const SettingsLine& cursor, int channel, const char* name,
+    void SetCursorMarker(int graphId, const CursorPen& pen, int channel, const char* name,
                          const char* unit) override;
     void SetCursorValue(int graphId, double position, double display, double power, double band) override;
 

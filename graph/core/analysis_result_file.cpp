@@ -5,6 +5,16 @@
 #include <string>
 
 #include "data/files/record_stream.h"
+#include "data/util/path.h"
+#include "manager/data_manager.h"
+
+std::string AnalysisFolder(CDataManager* dm) {
+    char folder[MAX_PATH] = {};
+    char joined[MAX_PATH] = {};
+    if (dm) dm->GetDataFolder(folder);
+    JoinPath(joined, folder, "Analysis");
+    return joined;
+}
 
 int WriteAnalysisResultFile(std::string_view path, const float* values, int count) {
     CRecordStream stream;

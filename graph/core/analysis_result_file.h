@@ -2,7 +2,13 @@
 // first line and one value per line. The caller's thread.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+class CDataManager;
+
+// The folder of the analysis-result files of the open data ("Analysis" in its data folder).
+std::string AnalysisFolder(CDataManager* dm);
 
 // Writes the count and the values ("%d", then "%g" per line); the file appears only when
 // complete. 0, or -1 when it cannot be written (an earlier file then stays as it was).

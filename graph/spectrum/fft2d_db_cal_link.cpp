@@ -17,23 +17,14 @@ std::string Field(const char* field, std::size_t size) {
     return std::string(field, strnlen(field, size));
 }
 
-CFft2DDbCalLink* g_dbCalLink = nullptr;
-
 // The link when the dialog is open in the graphs' data manager, else null.
 CFft2DDbCalLink* OpenLink(CDataManager* dm) {
-    if (!g_dbCalLink || !dm || (dm->GetStateFlags() & kStateCursorDbDialog) == 0) return nullptr;
-    return g_dbCalLink;
+    CFft2DDbCalLink* link = GetFft2DDbCalLink();
+    if (!link || !dm || (dm->GetStateFlags() & kStateCursorDbDialog) == 0) return nullptr;
+    return link;
 }
 
 }  // namespace
-
-CFft2DDbCalLink* GetFft2DDbCalLink() {
-    return g_dbCalLink;
-}
-
-void SetFft2DDbCalLink(CFft2DDbCalLink* link) {
-    g_dbCalLink = link;
-}
 
 void CFft2DGraph::UpdateDbCalDlgMarker() {
     CDataManager* dm = GetGraphDataManager();
@@ -47,7 +38,10 @@ void CFft2DGraph::UpdateDbCalDlgMarker() {
     const std::string unit = settings_.analysis.unit == 4 ? std::string("dB")
                              : info                       ? Field(info->unit, sizeof info->unit)
                                                           : "";
-    link->SetCursorMarker(GetId(), settings_.pickup[0], channel, name.c_str(), unit.c_str());
+    const SettingsLine& cursor = settings_.pickup[0];
+    link->SetCursorMarker(GetId(),
+                          CursorPen{static_cast<COLORREF>(cursor.colour), cursor.style, cursor.width},
+                          channel, name.c_str(), unit.c_str());
 }
 
 void CFft2DGraph::UpdateDbCalDlgValue() {

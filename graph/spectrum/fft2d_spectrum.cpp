@@ -19,14 +19,6 @@
 #include "manager/data_file_manager.h"
 #include "manager/monitor_spans.h"
 
-std::string AnalysisFolder(CDataManager* dm) {
-    char folder[MAX_PATH] = {};
-    char joined[MAX_PATH] = {};
-    if (dm) dm->GetDataFolder(folder);
-    JoinPath(joined, folder, "Analysis");
-    return joined;
-}
-
 int CFft2DSpectrum::FrameSize() const {
     return static_cast<int>(settings_.analysis.lines * 2.56);
 }

@@ -49,9 +49,6 @@ struct Fft2DResult {
 
 using Fft2DChannel = AnalysisChannel;
 
-// The folder of the analysis-result files of the open data.
-std::string AnalysisFolder(CDataManager* dm);
-
 class CFft2DSpectrum {
 public:
     static constexpr int kMonitorMaxLines = 12800;

@@ -2,18 +2,9 @@
 
 namespace {
 
-CTyCursorEuLink* g_cursorEuLink = nullptr;
 CTyLongPaperPrinter* g_longPaperPrinter = nullptr;
 
 }  // namespace
-
-CTyCursorEuLink* GetTyCursorEuLink() {
-    return g_cursorEuLink;
-}
-
-void SetTyCursorEuLink(CTyCursorEuLink* link) {
-    g_cursorEuLink = link;
-}
 
 CTyLongPaperPrinter* GetTyLongPaperPrinter() {
     return g_longPaperPrinter;

@@ -4,21 +4,10 @@
 // interfaces mean "closed" and "not available". User-interface thread.
 #pragma once
 
+#include "graph/core/cursor_cal_links.h"
 #include "graph/timeseries/ty_graph_settings.h"
 
 struct GraphErrorRecord;
-
-// The open cursor engineering-unit dialog: the pens, the channel and the values at the cursors.
-class CTyCursorEuLink {
-public:
-    virtual ~CTyCursorEuLink() = default;
-    virtual void SetCursorMarker(int graphId, int index, const TyCursorSettings& cursor, int channel,
-                                 const char* name, const char* unit) = 0;
-    virtual void SetCursorValue(int graphId, int index, double value) = 0;
-};
-// The dialog while it is open, else null.
-CTyCursorEuLink* GetTyCursorEuLink();
-void SetTyCursorEuLink(CTyCursorEuLink* link);
 
 // The long-paper print of a T-Y graph's data ("title" names the print job).
 class CTyLongPaperPrinter {

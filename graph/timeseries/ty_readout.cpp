@@ -296,9 +296,12 @@ void CTyReadout::SendCursorMarkers() {
         name = FieldText(channel.info->name, sizeof channel.info->name);
         unit = FieldText(channel.info->unit, sizeof channel.info->unit);
     }
-    for (int j = 0; j < 2; ++j)
-        link->SetCursorMarker(host_.CursorGraphId(), j, settings_.cursors[j], channelId, name.c_str(),
-                              unit.c_str());
+    for (int j = 0; j < 2; ++j) {
+        const TyCursorSettings& cursor = settings_.cursors[j];
+        link->SetCursorMarker(host_.CursorGraphId(), j,
+                              CursorPen{cursor.color, cursor.lineStyle, cursor.lineWidth}, channelId,
+                              name.c_str(), unit.c_str());
+    }
 }
 
 void CTyReadout::SendCursorValues() {

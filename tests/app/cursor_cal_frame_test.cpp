@@ -197,7 +197,7 @@ TEST_F(CursorCalFrame, EuDialogRefusesWhatTheConversionCannotComputeWithTheField
         SCOPED_TRACE(c.message);
         Command(kCmdDataEuConversion);
         ASSERT_NE(Eu(), nullptr);
-        Eu()->SetCursorMarker(Eu()->BoundGraph(), 0, TyCursorSettings{}, ch[0], "", "V");
+        Eu()->SetCursorMarker(Eu()->BoundGraph(), 0, CursorPen{}, ch[0], "", "V");
         Choose(Eu(), kIdEuMode, c.mode);
         Eu()->SetDlgItemText(kIdEuInput1, c.in1);
         Eu()->SetDlgItemText(kIdEuInput2, c.in2);

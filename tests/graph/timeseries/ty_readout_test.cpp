@@ -144,7 +144,7 @@ TEST_F(Readout, TheRunningRmsIsComputedOncePerCursorPosition) {
 }
 
 struct FakeEuDialog : CTyCursorEuLink {
-    void SetCursorMarker(int graphId, int index, const TyCursorSettings&, int channel, const char* name,
+    void SetCursorMarker(int graphId, int index, const CursorPen&, int channel, const char* name,
                          const char* unit) override {
         markers.push_back(std::to_string(index) + ":" + std::to_string(channel) + ":" + name + ":" + unit);
     }
