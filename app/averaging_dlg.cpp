@@ -29,19 +29,6 @@ long Selected(const CWnd* dialog, int id) {
 
 }  // namespace
 
-const char* AveragingModeName(int mode) {
-    switch (mode) {
-        case 0:
-            return "ﾋﾟｰｸﾎｰﾙﾄﾞ";
-        case 1:
-            return "加算平均";
-        case 2:
-            return "指数化平均";
-        default:
-            return "";
-    }
-}
-
 CAveragingDlg::CAveragingDlg(CWnd* parent) : CDialog(kIdAveragingDlg, parent) {
     AddControlNotify(kIdAvgDirection, CBN_SELCHANGE, &CAveragingDlg::OnDirectionChanged);
 }

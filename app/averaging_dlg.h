@@ -5,13 +5,11 @@
 #pragma once
 
 #include "dsp/spectrum_analysis_record.h"
+#include "graph/core/averaging_mode_names.h"
 #include "platform/gui/dialog.h"
 
 // The graph's averaging record, as the graphs hand it out and take it back.
 using AveragingSettings = SpectrumAveraging;
-
-// The name of an averaging mode as the dialog offers it; empty for another mode.
-const char* AveragingModeName(int mode);
 
 class CAveragingDlg : public CDialog {
 public:

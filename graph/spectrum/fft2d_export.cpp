@@ -13,6 +13,7 @@
 #include "dsp/peak_search.h"
 #include "dsp/spectrum_level.h"
 #include "graph/core/analysis_result_file.h"
+#include "graph/core/averaging_mode_names.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
 #include "graph/core/number_format.h"
@@ -25,16 +26,8 @@ namespace {
 constexpr int kMaxPeaks = 8;
 
 const char* AveragingModeText(int mode) {
-    switch (mode) {
-        case 0:
-            return "ﾋﾟｰｸﾎｰﾙﾄﾞ";
-        case 1:
-            return "加算平均";
-        case 2:
-            return "指数化平均";
-        default:
-            return "OFF";
-    }
+    const char* name = AveragingModeName(mode);
+    return *name ? name : "OFF";
 }
 
 const char* UnitText(int unit) {
