@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graph/core/plot_axis.h"
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 
 PlotAxisRange ToPlotAxis(const SpectrumAxis& axis);
 // The range into the record; the record's other fields stay.

@@ -20,8 +20,8 @@
 #include "graph/core/plot_axis.h"
 #include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
+#include "graph/core/spectrum_graph_settings.h"
 #include "graph/spectrum/fft2d_spectrum.h"
-#include "graph/spectrum/spectrum_graph_settings.h"
 #include "platform/gdi_object.h"
 
 class CComboBox;

@@ -15,7 +15,7 @@
 #include "dsp/spectrum_level.h"
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/graph_context.h"
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 #include "manager/data_file_manager.h"
 #include "manager/monitor_spans.h"
 

@@ -10,9 +10,9 @@
 
 #include "dsp/butterworth_filter.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/spectrum_graph_settings.h"
 #include "graph/core/view_graph.h"
 #include "graph/spectrum/short_time_spectrum_list.h"
-#include "graph/spectrum/spectrum_graph_settings.h"
 
 class CFft3DGraph : public CViewGraph, public CGraphSettingsBlocks {
 public:

@@ -3,7 +3,7 @@
 // thread.
 #pragma once
 
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 
 // The record of a new FFT-3D view.
 void SetFft3DDefaults(SpectrumGraphSettings& s);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 #include "graph/spectrum/spectrum_lines.h"
 #include "platform/dc.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "graph/core/settings_page.h"
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 
 constexpr UINT kFftAnalysisPageId = 156;
 

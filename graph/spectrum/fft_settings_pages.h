@@ -8,7 +8,7 @@
 #pragma once
 
 #include "graph/core/settings_page.h"
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 
 constexpr UINT kFftCursorPageId = 154;
 constexpr UINT kFftDisplayPageId = 155;

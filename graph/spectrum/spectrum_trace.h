@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 #include "platform/dc.h"
 
 // Draws count values of lineSpacing Hz into r on the record's frequency and amplitude axes;

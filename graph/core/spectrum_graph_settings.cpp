@@ -1,4 +1,4 @@
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 // The spectrum settings record of the FFT-2D pane: a new pane's defaults, the 1821-byte round
 // trip, the older 870- and 1525-byte layouts chosen by the version text, and the fields that
 // older versions lacked.
-#include "graph/spectrum/spectrum_graph_settings.h"
+#include "graph/core/spectrum_graph_settings.h"
 
 #include <gtest/gtest.h>
 
