@@ -64,7 +64,8 @@ void CTrackGraphBase::SetDisplayOptions(const TrackDisplayOptions* options) {
 
 void CTrackGraphBase::DrawNotAvailable(CDC* dc) {
     CFont font;
-    font.CreateFont(charSize_.cy, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "ＭＳ ゴシック");
+    font.CreateFont(charSize_.cy, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
+                    "ＭＳ ゴシック");
     CFont* oldFont = dc->SelectObject(&font);
     // A printout or a picture keeps the background it was given.
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;

@@ -17,7 +17,8 @@ void SetAxis(TrackAxis& axis, double maximum, double perDivision) {
     axis.divisions = 10;
 }
 
-void SetLine(TrackLineStyle& line, std::int32_t hidden, const char* label, COLORREF color, std::int32_t width) {
+void SetLine(TrackLineStyle& line, std::int32_t hidden, const char* label, COLORREF color,
+             std::int32_t width) {
     line = TrackLineStyle{};
     line.hidden = hidden;
     std::strncpy(line.label, label, sizeof line.label - 1);
@@ -43,8 +44,10 @@ bool PositiveFinite(double value) {
 }  // namespace
 
 TrackVariant TrackVariantOf(int graphKind) {
-    if (graphKind == kViewCrTrack3D || (graphKind >= 20 && graphKind <= 29)) return TrackVariant::kConstantRatio;
-    if (graphKind == kViewFreqTrack3D || (graphKind >= 40 && graphKind <= 49)) return TrackVariant::kFrequency;
+    if (graphKind == kViewCrTrack3D || (graphKind >= 20 && graphKind <= 29))
+        return TrackVariant::kConstantRatio;
+    if (graphKind == kViewFreqTrack3D || (graphKind >= 40 && graphKind <= 49))
+        return TrackVariant::kFrequency;
     return TrackVariant::kConstantBandwidth;
 }
 
@@ -125,7 +128,8 @@ bool ReadTrackSizing(const TrackGraphSettings& s, TrackVariant variant, TrackSiz
     auto listed = [](std::span<const std::int32_t> list, std::int32_t value) {
         return std::find(list.begin(), list.end(), value) != list.end();
     };
-    sizing.orderResolution = pick(s.orderResolution, sizing.orderResolution, listed(kResolutions, s.orderResolution));
+    sizing.orderResolution =
+        pick(s.orderResolution, sizing.orderResolution, listed(kResolutions, s.orderResolution));
     sizing.fftLines = pick(s.fftLines, sizing.fftLines, listed(kLines, s.fftLines));
     // More divisions than pixels draw nothing useful; 1000 is far past any pane.
     auto divisions = [](std::int32_t n) { return n > 0 && n <= 1000; };
@@ -135,8 +139,8 @@ bool ReadTrackSizing(const TrackGraphSettings& s, TrackVariant variant, TrackSiz
     sizing.xPerDivision = pick(s.xAxis.perDivision, sizing.xPerDivision, PositiveFinite(s.xAxis.perDivision));
     sizing.yPerDivision = pick(s.yAxis.perDivision, sizing.yPerDivision, PositiveFinite(s.yAxis.perDivision));
     sizing.zPerDivision = pick(s.zAxis.perDivision, sizing.zPerDivision, PositiveFinite(s.zAxis.perDivision));
-    sizing.pulsesPerRev =
-        pick(s.rotationSource.pulsesPerRev, sizing.pulsesPerRev, PositiveFinite(s.rotationSource.pulsesPerRev));
+    sizing.pulsesPerRev = pick(s.rotationSource.pulsesPerRev, sizing.pulsesPerRev,
+                               PositiveFinite(s.rotationSource.pulsesPerRev));
     sizing.rangeStep = pick(std::fabs(s.rangeStep), sizing.rangeStep, PositiveFinite(std::fabs(s.rangeStep)));
     if (out) *out = sizing;
     return usable;

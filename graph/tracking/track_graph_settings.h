@@ -46,8 +46,10 @@ struct TrackRotationSource {
     BYTE reserved[32] = {};
 };
 static_assert(sizeof(TrackRotationSource) == 68);
-static_assert(offsetof(TrackRotationSource, edge) == 16 && offsetof(TrackRotationSource, pulsesPerRev) == 20 &&
-              offsetof(TrackRotationSource, inputKind) == 28 && offsetof(TrackRotationSource, smoothing) == 32);
+static_assert(offsetof(TrackRotationSource, edge) == 16 &&
+              offsetof(TrackRotationSource, pulsesPerRev) == 20 &&
+              offsetof(TrackRotationSource, inputKind) == 28 &&
+              offsetof(TrackRotationSource, smoothing) == 32);
 
 struct TrackAveraging {
     std::int32_t averagingOff = 1;
@@ -112,36 +114,29 @@ struct TrackGraphSettings {
     BYTE reserved1737[296];
 };
 static_assert(sizeof(TrackGraphSettings) == kTrackSettingsSize);
-static_assert(offsetof(TrackGraphSettings, yAxis) == kTrackYAxis && offsetof(TrackGraphSettings, zAxis) == 104 &&
-              offsetof(TrackGraphSettings, tySyncOff) == 156 && offsetof(TrackGraphSettings, gridHidden) == 172 &&
-              offsetof(TrackGraphSettings, plotLine) == 180 && offsetof(TrackGraphSettings, colour3dOff) == 259 &&
-              offsetof(TrackGraphSettings, viewAngle) == 263 && offsetof(TrackGraphSettings, orderCursors) == 267 &&
-              offsetof(TrackGraphSettings, zCursors) == 899 &&
-              offsetof(TrackGraphSettings, cursorAlwaysOff) == 1057 &&
-              offsetof(TrackGraphSettings, analysisChannel) == 1061 &&
-              offsetof(TrackGraphSettings, rotationUnit) == 1065 &&
-              offsetof(TrackGraphSettings, rangeStart) == 1069 && offsetof(TrackGraphSettings, rangeEnd) == 1077 &&
-              offsetof(TrackGraphSettings, rangeStep) == 1085 && offsetof(TrackGraphSettings, fftLines) == 1097 &&
-              offsetof(TrackGraphSettings, windowKind) == 1101 &&
-              offsetof(TrackGraphSettings, amplitudeType) == 1105 &&
-              offsetof(TrackGraphSettings, weighting) == 1109 &&
-              offsetof(TrackGraphSettings, reserved1113) == 1113 &&
-              offsetof(TrackGraphSettings, windowParam) == 1117 &&
-              offsetof(TrackGraphSettings, dcIncluded) == 1253 &&
-              offsetof(TrackGraphSettings, rotationSource) == 1257 &&
-              offsetof(TrackGraphSettings, maxOrder) == 1325 &&
-              offsetof(TrackGraphSettings, orderResolution) == 1329 &&
-              offsetof(TrackGraphSettings, averaging) == 1333 &&
-              offsetof(TrackGraphSettings, zRangeBarOff) == 1481 &&
-              offsetof(TrackGraphSettings, rangeSelStart) == 1485 &&
-              offsetof(TrackGraphSettings, rangeSelEnd) == 1493 &&
-              offsetof(TrackGraphSettings, smoothingType) == 1521 &&
-              offsetof(TrackGraphSettings, orderPeakWidth) == 1529 &&
-              offsetof(TrackGraphSettings, fast3dOff) == 1533 &&
-              offsetof(TrackGraphSettings, thinningRate) == 1537 &&
-              offsetof(TrackGraphSettings, autoScaleOff) == 1545 &&
-              offsetof(TrackGraphSettings, cursorSyncOff) == 1549 &&
-              offsetof(TrackGraphSettings, swapXZOff) == 1733);
+static_assert(
+    offsetof(TrackGraphSettings, yAxis) == kTrackYAxis && offsetof(TrackGraphSettings, zAxis) == 104 &&
+    offsetof(TrackGraphSettings, tySyncOff) == 156 && offsetof(TrackGraphSettings, gridHidden) == 172 &&
+    offsetof(TrackGraphSettings, plotLine) == 180 && offsetof(TrackGraphSettings, colour3dOff) == 259 &&
+    offsetof(TrackGraphSettings, viewAngle) == 263 && offsetof(TrackGraphSettings, orderCursors) == 267 &&
+    offsetof(TrackGraphSettings, zCursors) == 899 && offsetof(TrackGraphSettings, cursorAlwaysOff) == 1057 &&
+    offsetof(TrackGraphSettings, analysisChannel) == 1061 &&
+    offsetof(TrackGraphSettings, rotationUnit) == 1065 && offsetof(TrackGraphSettings, rangeStart) == 1069 &&
+    offsetof(TrackGraphSettings, rangeEnd) == 1077 && offsetof(TrackGraphSettings, rangeStep) == 1085 &&
+    offsetof(TrackGraphSettings, fftLines) == 1097 && offsetof(TrackGraphSettings, windowKind) == 1101 &&
+    offsetof(TrackGraphSettings, amplitudeType) == 1105 && offsetof(TrackGraphSettings, weighting) == 1109 &&
+    offsetof(TrackGraphSettings, reserved1113) == 1113 && offsetof(TrackGraphSettings, windowParam) == 1117 &&
+    offsetof(TrackGraphSettings, dcIncluded) == 1253 &&
+    offsetof(TrackGraphSettings, rotationSource) == 1257 && offsetof(TrackGraphSettings, maxOrder) == 1325 &&
+    offsetof(TrackGraphSettings, orderResolution) == 1329 &&
+    offsetof(TrackGraphSettings, averaging) == 1333 && offsetof(TrackGraphSettings, zRangeBarOff) == 1481 &&
+    offsetof(TrackGraphSettings, rangeSelStart) == 1485 &&
+    offsetof(TrackGraphSettings, rangeSelEnd) == 1493 &&
+    offsetof(TrackGraphSettings, smoothingType) == 1521 &&
+    offsetof(TrackGraphSettings, orderPeakWidth) == 1529 && offsetof(TrackGraphSettings, fast3dOff) == 1533 &&
+    offsetof(TrackGraphSettings, thinningRate) == 1537 &&
+    offsetof(TrackGraphSettings, autoScaleOff) == 1545 &&
+    offsetof(TrackGraphSettings, cursorSyncOff) == 1549 && offsetof(TrackGraphSettings, swapXZOff) == 1733);
 
 // Only the first word is read: 1 the graph shows single steps and follows the time position,
 // 0 it shows the average over the selected range.
@@ -182,7 +177,8 @@ static_assert(offsetof(CampbellSettings, minLevel) == 16 && offsetof(CampbellSet
               offsetof(CampbellSettings, highlightOrderCount) == 2072 &&
               offsetof(CampbellSettings, orderLineColor) == 2076 &&
               offsetof(CampbellSettings, highlightColor) == 2088 &&
-              offsetof(CampbellSettings, circleColor) == 2100 && offsetof(CampbellSettings, overSizeColor) == 2104);
+              offsetof(CampbellSettings, circleColor) == 2100 &&
+              offsetof(CampbellSettings, overSizeColor) == 2104);
 
 #pragma pack(pop)
 

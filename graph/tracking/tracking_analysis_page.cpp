@@ -50,7 +50,8 @@ int SelectFirstByData(CComboBox* combo, std::intptr_t value) {
 
 }  // namespace
 
-void CTrackingAnalysisPage::Setup(TrackGraphSettings* record, int graphKind, int monitoring, int parameterLock) {
+void CTrackingAnalysisPage::Setup(TrackGraphSettings* record, int graphKind, int monitoring,
+                                  int parameterLock) {
     record_ = record;
     graphKind_ = graphKind;
     monitoring_ = monitoring;
@@ -80,7 +81,8 @@ void CTrackingAnalysisPage::FillAnalysisChannels() {
             const ChanInfo* source =
                 data->sourceChanInfoIndex >= 0 ? manager->GetChanInfo(data->sourceChanInfoIndex) : nullptr;
             const char* name = source ? source->name : "";
-            AddItem(*combo, ChannelText(data->resultId, name, source ? sizeof source->name : 0), data->resultId);
+            AddItem(*combo, ChannelText(data->resultId, name, source ? sizeof source->name : 0),
+                    data->resultId);
         }
         return;
     }
@@ -139,7 +141,8 @@ void CTrackingAnalysisPage::FillRotationUnits(bool analog, bool tacho, bool noPu
 
 void CTrackingAnalysisPage::OnRotationChange(bool initial) {
     const CComboBox* units = Combo(kTrackSourceUnitCombo);
-    const std::intptr_t unit = initial || !units ? record_->rotationSource.inputKind : SelectedItemData(*units, 0);
+    const std::intptr_t unit =
+        initial || !units ? record_->rotationSource.inputKind : SelectedItemData(*units, 0);
     const CComboBox* channels = Combo(kTrackRotationChannelCombo);
     const auto id = channels ? static_cast<int>(SelectedItemData(*channels, -1)) : -1;
     CDataManager* manager = GetGraphDataManager();
@@ -249,7 +252,8 @@ BOOL CTrackingAnalysisPage::OnInitDialog() {
     }
     if (CComboBox* c = Combo(kTrackWindowCombo))
         FillItems(*c, {{"ﾚｸﾀﾝｷﾞｭﾗ", 0}, {"ﾊﾆﾝｸﾞ", 1}, {"ﾌﾗｯﾄﾄｯﾌﾟ", 2}, {"指数", 3}});
-    if (CComboBox* c = Combo(kTrackAmplitudeCombo)) FillItems(*c, {{"PWR", 0}, {"0-P", 1}, {"P-P", 3}, {"dB", 4}});
+    if (CComboBox* c = Combo(kTrackAmplitudeCombo))
+        FillItems(*c, {{"PWR", 0}, {"0-P", 1}, {"P-P", 3}, {"dB", 4}});
     if (CComboBox* c = Combo(kTrackWeightingCombo)) FillItems(*c, {{"ﾌﾗｯﾄ", 0}, {"A", 1}, {"C", 2}});
     if (CComboBox* c = Combo(kTrackBitCombo)) {
         c->ResetContent();
@@ -395,7 +399,8 @@ void CTrackingAnalysisPage::Store() {
     r.rotationSource.threshold = EditNumber(kTrackThresholdEdit);
     r.rotationSource.bit = static_cast<std::int32_t>(data(kTrackBitCombo, 0));
     if (const CComboBox* edge = Combo(kTrackEdgeCombo))
-        r.rotationSource.edge = static_cast<std::int32_t>(SelectedOrFirstItemData(*edge, r.rotationSource.edge));
+        r.rotationSource.edge =
+            static_cast<std::int32_t>(SelectedOrFirstItemData(*edge, r.rotationSource.edge));
     r.rotationSource.pulsesPerRev = EditNumber(kTrackPulsesEdit);
     r.rotationSource.smoothing = IsChecked(kTrackSmoothingCheck) ? 1 : 0;
 }

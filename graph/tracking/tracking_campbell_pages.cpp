@@ -31,7 +31,8 @@ std::vector<float> UsedOrders(const float (&table)[kCampbellOrderTableSize], std
     return orders;
 }
 
-void WriteOrders(float (&table)[kCampbellOrderTableSize], std::int32_t& count, const std::vector<float>& orders) {
+void WriteOrders(float (&table)[kCampbellOrderTableSize], std::int32_t& count,
+                 const std::vector<float>& orders) {
     std::memset(table, 0xFF, sizeof table);
     const std::size_t n = std::min<std::size_t>(orders.size(), kCampbellOrderTableSize);
     std::copy_n(orders.begin(), n, table);
@@ -106,7 +107,8 @@ void CTrackingCampbellPage::Setup(CampbellSettings* record, int, int) {
 }
 
 CTrackingCampbellPage::Range CTrackingCampbellPage::ReadRange() const {
-    Range range{static_cast<float>(EditNumber(kCampbellStartEdit)), static_cast<float>(EditNumber(kCampbellEndEdit)),
+    Range range{static_cast<float>(EditNumber(kCampbellStartEdit)),
+                static_cast<float>(EditNumber(kCampbellEndEdit)),
                 static_cast<float>(EditNumber(kCampbellStepEdit))};
     if (range.start > range.end) std::swap(range.start, range.end);
     range.step = range.step == 0.0f ? 1.0f : std::fabs(range.step);
@@ -160,9 +162,10 @@ BOOL CTrackingCampbellPage::OnInitDialog() {
     SetSwatchColor(kCampbellOverSizeColor, r.overSizeColor);
     FillLineCombos(kCampbellLineStyle, kCampbellLineWidth, r.orderLineStyle, r.orderLineWidth);
     FillLineCombos(kCampbellHighlightStyle, kCampbellHighlightWidth, r.highlightStyle, r.highlightWidth);
-    for (int id : {kCampbellHiddenGroup, kCampbellHiddenList, kCampbellShowAllButton, kCampbellHighlightGroup,
-                   kCampbellHighlightCheck, kCampbellHighlightList, kCampbellHighlightStepCombo, kCampbellAddButton,
-                   kCampbellDeleteButton, kCampbellHighlightColor, kCampbellHighlightStyle, kCampbellHighlightWidth})
+    for (int id :
+         {kCampbellHiddenGroup, kCampbellHiddenList, kCampbellShowAllButton, kCampbellHighlightGroup,
+          kCampbellHighlightCheck, kCampbellHighlightList, kCampbellHighlightStepCombo, kCampbellAddButton,
+          kCampbellDeleteButton, kCampbellHighlightColor, kCampbellHighlightStyle, kCampbellHighlightWidth})
         ShowItem(id, false);
     initialised_ = true;
     return TRUE;

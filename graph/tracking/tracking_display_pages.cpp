@@ -89,10 +89,12 @@ bool CTrackingDisplayPage::SelectedScaleIsLog(int scaleId) const {
     return combo && combo->GetCount() > 0 && SelectedItemData(*combo, 0) == 1;
 }
 
-void CTrackingDisplayPage::FillDivisions(int divisionId, bool logarithmic, bool amplitude, std::intptr_t data) {
+void CTrackingDisplayPage::FillDivisions(int divisionId, bool logarithmic, bool amplitude,
+                                         std::intptr_t data) {
     CComboBox* combo = Combo(divisionId);
     if (!combo) return;
-    const bool orders = !amplitude && graphKind_ % 10 != 4 && !IsFrequencyTrackKind(graphKind_) && graphKind_ != 40;
+    const bool orders =
+        !amplitude && graphKind_ % 10 != 4 && !IsFrequencyTrackKind(graphKind_) && graphKind_ != 40;
     if (logarithmic)
         FillDivisionCombo(*combo, DecadeDivisionList());
     else if (amplitude)
@@ -199,7 +201,8 @@ BOOL CTrackingDisplayPage::OnInitDialog() {
     if (group == 1)
         EnableItem(kTrackZDivCombo, false);
     else
-        for (int id : {kTrackTySyncCheck, kTrackContourSyncCheck, kTrackTrackingSyncCheck}) EnableItem(id, false);
+        for (int id : {kTrackTySyncCheck, kTrackContourSyncCheck, kTrackTrackingSyncCheck})
+            EnableItem(id, false);
     SetEditFormat(kTrackZPosEdit, "%f", r.zAxis.minimum);
 
     SetOffFlag(kTrackTySyncCheck, r.tySyncOff);
@@ -239,7 +242,8 @@ BOOL CTrackingDisplayPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CTrackingDisplayPage::Validate(int* failedId, std::string* message) {
     // A logarithmic axis has no place for 0 or below: nothing could be drawn.
-    const std::pair<int, int> axes[] = {{kTrackXScaleCombo, kTrackXPosEdit}, {kTrackYScaleCombo, kTrackYPosEdit}};
+    const std::pair<int, int> axes[] = {{kTrackXScaleCombo, kTrackXPosEdit},
+                                        {kTrackYScaleCombo, kTrackYPosEdit}};
     for (const auto& [scale, position] : axes) {
         if (scale == kTrackXScaleCombo && !XScaleOffered()) continue;
         if (SelectedScaleIsLog(scale) && !(EditNumber(position, 30) > 0.0)) {
@@ -307,12 +311,13 @@ BOOL CTrackingPlotPage::OnInitDialog() {
     else
         EnableItem(kTrackGridTopCheck, IsChecked(kTrackGridCheck));
     if (OneOf(graphKind_, {23, 24, 33, 34}))
-        for (int id : {kTrackTraceGroup, kTrackTraceColor, kTrackTraceStyle, kTrackTraceWidth, kTrackTraceStyleLabel,
-                       kTrackTraceWidthLabel})
+        for (int id : {kTrackTraceGroup, kTrackTraceColor, kTrackTraceStyle, kTrackTraceWidth,
+                       kTrackTraceStyleLabel, kTrackTraceWidthLabel})
             ShowItem(id, false);
     for (int id : {kTrackColour3dCheck, kTrackAngleEdit, kTrackAngleLabel}) ShowItem(id, view3d);
     ShowItem(kTrackZReverseCheck, TrackGroupOf(graphKind_) == 4);
-    if (TrackGroupOf(graphKind_) == 2 && !IsFrequencyTrackKind(graphKind_)) SetDlgItemText(kTrackTraceGroup, "OA");
+    if (TrackGroupOf(graphKind_) == 2 && !IsFrequencyTrackKind(graphKind_))
+        SetDlgItemText(kTrackTraceGroup, "OA");
     ShowItem(kTrackCircleCheck, false);
     return TRUE;
 }

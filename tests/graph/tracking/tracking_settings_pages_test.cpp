@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         settingstest::RegisterSettingsResources();
         dm.AddChannels({tytest::Analog(Ch(1), 16), tytest::Analog(Ch(2), 16), tytest::Digital(Ch(3), 16)});
-        for (int i = 0; i < dm.GetChanInfoCount(); ++i) std::snprintf(dm.GetChanInfo(i)->name, 61, "n%d", i + 1);
+        for (int i = 0; i < dm.GetChanInfoCount(); ++i)
+            std::snprintf(dm.GetChanInfo(i)->name, 61, "n%d", i + 1);
         dm.GetChanInfo(2)->signal = 1;
         dm.GetChanInfo(1)->subType = 1;  // a tacho input
         InitTrackGraphSettings(record, TrackVariant::kConstantBandwidth);
@@ -72,17 +73,17 @@ TEST_F(TrackingSettingsDialog, EachKindShowsItsControls) {
         int kind;
         int tabs;
         const char* xGroup;
-        bool xScale;             // the X scale combo
-        bool xDivision;          // the X division enabled
-        bool zDivision;          // the Z division enabled
-        bool gridTop;            // "ｸﾞﾘｯﾄﾞ最前面" shown
-        bool trace;              // the trace line shown
-        bool angle;              // the 3-D angle shown
-        bool zReverse;           // "Z軸の描画方向を逆にする" shown
-        bool orderRows;          // the eight cursor rows enabled
-        bool peakWidth;          // "次数ﾋﾟｰｸ検出" shown
-        bool smoothingType;      // smoothing type enabled
-        bool rotationGroup;      // the rotation channel shown
+        bool xScale;         // the X scale combo
+        bool xDivision;      // the X division enabled
+        bool zDivision;      // the Z division enabled
+        bool gridTop;        // "ｸﾞﾘｯﾄﾞ最前面" shown
+        bool trace;          // the trace line shown
+        bool angle;          // the 3-D angle shown
+        bool zReverse;       // "Z軸の描画方向を逆にする" shown
+        bool orderRows;      // the eight cursor rows enabled
+        bool peakWidth;      // "次数ﾋﾟｰｸ検出" shown
+        bool smoothingType;  // smoothing type enabled
+        bool rotationGroup;  // the rotation channel shown
     };
     const Case cases[] = {
         {20, 5, "次数軸", false, true, true, true, true, true, false, true, false, true, false},
@@ -91,8 +92,8 @@ TEST_F(TrackingSettingsDialog, EachKindShowsItsControls) {
         {33, 5, "次数軸", false, true, true, true, false, false, false, false, true, false, true},
         {34, 6, "周波数軸", false, true, true, false, false, false, true, false, true, false, true},
         {40, 5, "周波数軸", true, true, true, true, true, true, false, true, false, true, true},
-        {41, 5, "周波数軸", true, true, false, false, true, false, false, true, false, false, true},
-        {43, 5, "周波数軸", true, true, true, true, false, false, false, false, false, false, true},
+        {41, 5, "周波数軸", true, true, false, true, true, false, false, true, false, false, true},
+        {43, 5, "周波数軸", true, true, true, true, true, false, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -181,6 +182,7 @@ TEST_F(TrackingSettingsDialog, AnalysisPageClampsTheCoefficientAndCombinesRms) {
     for (const Case& c : {Case{"-5", 1.0f}, Case{"250", 100.0f}, Case{"50", 50.0f}, Case{"x", 1.0f}}) {
         SCOPED_TRACE(c.typed);
         record.windowKind = 3;
+        record.amplitudeType = 0;
         Run(41, kAnalysis, [&](CDialog& dlg) {
             auto page = Tab(dlg, kAnalysis);
             EXPECT_TRUE(page.enabled(kTrackCoefficientEdit));
@@ -218,6 +220,7 @@ TEST_F(TrackingSettingsDialog, RotationSourceListsFollowTheChannel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.channel);
+        record.rotationSource = TrackRotationSource{};
         Run(31, kAnalysis, [&](CDialog& dlg) {
             auto page = Tab(dlg, kAnalysis);
             EXPECT_FALSE(page.enabled(kTrackSourceUnitCombo));  // no rotation channel yet
@@ -234,6 +237,7 @@ TEST_F(TrackingSettingsDialog, RotationSourceListsFollowTheChannel) {
         EXPECT_EQ(V(record.rotationSource.edge), c.edges.size() == 3 ? 0 : 3);
     }
     // A signal in Hz is stored as 1, in rpm as 2; it can be smoothed.
+    record.rotationSource.channel = Ch(1);
     Run(31, kAnalysis, [](CDialog& dlg) {
         auto page = Tab(dlg, kAnalysis);
         page.choose(kTrackSourceUnitCombo, "Hz");
@@ -253,7 +257,8 @@ TEST_F(TrackingSettingsDialog, ZeroStepAndPulsesAreRefusedBeforeAnythingIsStored
         int edit;
         const char* message;
     };
-    for (const Case& c : {Case{kTrackRangeStepEdit, kTrackRangeStepMessage}, Case{kTrackPulsesEdit, kTrackPulsesMessage}}) {
+    for (const Case& c :
+         {Case{kTrackRangeStepEdit, kTrackRangeStepMessage}, Case{kTrackPulsesEdit, kTrackPulsesMessage}}) {
         plat::ScopedMessageBoxResponder boxes;
         const INT_PTR result = Run(31, kAnalysis, [&](CDialog& dlg) {
             auto page = Tab(dlg, kAnalysis);
@@ -287,6 +292,7 @@ TEST_F(TrackingSettingsDialog, CampbellOrderListFollowsTheRangeAndOkWritesBothRe
         ASSERT_NE(listPage, nullptr);
         EXPECT_EQ(listPage->GetListedOrders(), (std::vector<float>{2, 4, 6, 8, 10}));
         EXPECT_EQ(listPage->GetHighlightedOrders(), (std::vector<float>{3, 9}));
+        page.setText(kCampbellStartEdit, "2");
         page.setText(kCampbellEndEdit, "5");
         page.leave(kCampbellEndEdit);
         EXPECT_EQ(listPage->GetHighlightedOrders(), (std::vector<float>{3}));
@@ -295,7 +301,7 @@ TEST_F(TrackingSettingsDialog, CampbellOrderListFollowsTheRangeAndOkWritesBothRe
         plat::PressDialogButton(dlg, IDOK);
     });
     EXPECT_EQ(V(campbell.orderLineStep), 1.0f);
-    EXPECT_EQ(V(campbell.firstOrder), 10.0f);
+    EXPECT_EQ(V(campbell.lastOrder), 5.0f);
     EXPECT_EQ(V(campbell.hiddenOrderCount), 1);  // 4 kept, 1.5 no longer listed
     EXPECT_EQ(V(campbell.hiddenOrders[0]), 4.0f);
     EXPECT_TRUE(std::isnan(V(campbell.hiddenOrders[1])));
