@@ -410,9 +410,9 @@ TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnce) {
     };
     std::unique_ptr<CImageDC> before = picture();
     plat::ScopedMessageBoxResponder boxes;
-    // F6 over the view: the bar graph, the FFT-3D view, then past the tracking views to the
-    // multi view.
-    for (int expected : {kViewBarGraph, kViewFft3D, kViewMulti}) {
+    // F6 over the view: the bar graph, the FFT-3D view, the three tracking views, the multi view.
+    for (int expected :
+         {kViewBarGraph, kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D, kViewMulti}) {
         Deliver(WM_KEYDOWN, POINT{}, VK_F6);
         ASSERT_EQ(Views()->GetCurrentView()->GetViewType(), expected);
         std::unique_ptr<CImageDC> after = picture();
