@@ -14,6 +14,9 @@ std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int pan
     if (!kind) return nullptr;
     if (kind->createPane)
         return std::unique_ptr<CGraph2D>(kind->createPane(paneLayout, panePosition, hostView));
+    if (kind->createStandIn)
+        return std::unique_ptr<CGraph2D>(
+            kind->createStandIn(paneLayout, panePosition, analysisType, hostView));
     return std::unique_ptr<CGraph2D>(
         new (std::nothrow) CPlaceholderGraph2D(paneLayout, panePosition, analysisType, kind->family, hostView,
                                                kind->layout, kind->optionsLeadingOnes, kind->name));

@@ -70,6 +70,9 @@ struct GraphKindDescriptor {
     // placeholder.
     CViewGraph* (*createView)(const char* name, int paneLayout, BYTE flags, CWnd* hostView) = nullptr;
     CGraph2D* (*createPane)(int paneLayout, int panePosition, CWnd* hostView) = nullptr;
+    // For a pane kind not built yet: the family's stand-in graph holding the kind's typed records
+    // (null: the generic placeholder). The kind still counts as not built.
+    CGraph2D* (*createStandIn)(int paneLayout, int panePosition, int analysisType, CWnd* hostView) = nullptr;
     // A dialog of its own instead of the graph settings dialog's pages (the display command).
     INT_PTR (*runOwnSettings)(CViewSet& viewSet, CWnd* frame) = nullptr;
     // The long-paper dialog's mode of the kind's strip print; -1 without one.

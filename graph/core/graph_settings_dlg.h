@@ -51,6 +51,8 @@ public:
     // The page of a tab, null outside the family's tabs (for tests and the refreshes).
     CSettingsPage* GetPage(int tab) const;
     CTabCtrl* GetTabCtrl() { return &tab_; }
+    // The family's pages as SetFamilyPages gave them; null before.
+    SettingsFamilyPages* GetFamilyPages() const { return pages_.get(); }
     // A page of the family, owned by its SettingsFamilyPages; from AddPages only.
     void AddPage(CSettingsPage* page, const char* caption);
 

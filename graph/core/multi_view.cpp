@@ -33,6 +33,10 @@ bool IsTrackingType(int type) {
            InRange(type, kAnalysisFreqTrack2D, kAnalysisFreqTrackContour);
 }
 
+bool IsCampbellType(int type) {
+    return type == kAnalysisCrTrackCampbell || type == kAnalysisCbTrackCampbell;
+}
+
 // Copies the settings record, and the options block when asked, between two panes that both have them.
 void CopyRecords(CGraph2D* to, CGraph2D* from, std::size_t settingsSize, std::size_t optionsSize) {
     CGraphSettingsBlocks* dst = BlocksOf(to);
@@ -40,6 +44,13 @@ void CopyRecords(CGraph2D* to, CGraph2D* from, std::size_t settingsSize, std::si
     if (!dst || !src) return;
     CopyBlock(dst->GetSettingsRecord(), src->GetSettingsRecord(), settingsSize);
     if (optionsSize) CopyBlock(dst->GetOptionsBlock(), src->GetOptionsBlock(), optionsSize);
+}
+
+// A Campbell pane's own record, between two panes that both have one.
+void CopyCampbellRecord(CGraph2D* to, CGraph2D* from) {
+    CGraphSettingsBlocks* dst = BlocksOf(to);
+    CGraphSettingsBlocks* src = BlocksOf(from);
+    if (dst && src) CopyBlock(dst->GetCampbellSettings(), src->GetCampbellSettings(), kCampbellSettingsSize);
 }
 
 // The carried spectrum record of a cross-channel pane: density "PS", and the amplitude axis
@@ -101,7 +112,8 @@ void CopyPaneSettings(CGraph2D* copy, CGraph2D* source, const GraphKindRegistry&
     } else if (type == kAnalysisAutoCorrelation || type == kAnalysisCrossCorrelation) {
         CopyRecords(copy, source, kCorrSettingsSize, kCorrOptionsSize);
     } else if (IsTrackingType(type)) {
-        CopyRecords(copy, source, kTrackSettingsSize, 0);
+        CopyRecords(copy, source, kTrackSettingsSize, kTrackOptionsSize);
+        CopyCampbellRecord(copy, source);
     } else {
         for (const GraphKindEntry& entry : kinds.entries()) {
             if (entry.id == type && entry.copySettings) entry.copySettings(copy, source);
@@ -123,11 +135,14 @@ void CarryPaneSettings(CGraph2D* newPane, CGraph2D* oldPane, const GraphKindRegi
     } else if (both([](int t) { return t == kAnalysisAutoCorrelation || t == kAnalysisCrossCorrelation; })) {
         CopyRecords(newPane, oldPane, kCorrSettingsSize, 0);
     } else if (TrackingFamilyOf(newType) >= 0 && TrackingFamilyOf(newType) == TrackingFamilyOf(oldType)) {
-        CopyRecords(newPane, oldPane, kTrackSettingsSize, 0);
+        CopyRecords(newPane, oldPane, kTrackSettingsSize, kTrackOptionsSize);
         CGraphSettingsBlocks* blocks = BlocksOf(newPane);
         if (blocks && TrackingFamilyOf(newType) != 4)
             AdjustTrackingRecord(blocks->GetSettingsRecord(), newType, oldType);
-    } else if (!IsBuiltInPaneType(newType)) {
+    }
+    // The Campbell panes of both variants share their own record.
+    if (IsCampbellType(newType) && IsCampbellType(oldType)) CopyCampbellRecord(newPane, oldPane);
+    if (!IsBuiltInPaneType(newType)) {
         for (const GraphKindEntry& entry : kinds.entries()) {
             if (entry.id == newType && entry.canCopy && entry.canCopy(newPane, oldPane) &&
                 entry.copySettings) {

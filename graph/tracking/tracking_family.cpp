@@ -1,11 +1,22 @@
 #include "graph/tracking/tracking_family.h"
 
+#include <memory>
+#include <new>
+
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
+#include "graph/tracking/track_graph_base.h"
+#include "graph/tracking/tracking_analysis_page.h"
+#include "graph/tracking/tracking_campbell_pages.h"
+#include "graph/tracking/tracking_display_pages.h"
 #include "manager/view_types.h"
 
 namespace {
+
+// The tab of the analysis page, which the parameter command opens.
+constexpr int kAnalysisTab = 3;
 
 // The tracking panes' display options (first word 1: follow the time position) are not saved;
 // a Campbell pane saves its CampbellSettings after the tracking settings.
@@ -47,9 +58,118 @@ constexpr TrackPane kPanes[] = {
     {kAnalysisFreqTrackContour, "CFreqTrackContourGraph", "周波数T ｶﾗｰｺﾝﾀｰ", false, false},
 };
 
+class TrackingSettingsPages : public SettingsFamilyPages {
+public:
+    TrackingSettingsPages(TrackGraphSettings* record, int graphKind, int monitoring, int parameterLock)
+        : record_(record),
+          copy_(std::make_unique<TrackGraphSettings>(*record)),
+          graphKind_(graphKind),
+          monitoring_(monitoring),
+          parameterLock_(parameterLock) {}
+
+    void SetCampbell(CampbellSettings* record) {
+        campbell_ = record;
+        campbellCopy_ = record ? std::make_unique<CampbellSettings>(*record) : nullptr;
+    }
+
+    void AddPages(CGraphSettingsDlg& dialog) override {
+        display_.Setup(copy_.get(), graphKind_, monitoring_);
+        plot_.Setup(copy_.get(), graphKind_);
+        cursor_.Setup(copy_.get(), graphKind_);
+        analysis_.Setup(copy_.get(), graphKind_, monitoring_, parameterLock_);
+        analysisGraph_.Setup(copy_.get(), graphKind_, monitoring_, parameterLock_);
+        dialog.AddPage(&display_, "表示");
+        dialog.AddPage(&plot_, "ﾌﾟﾛｯﾄ");
+        dialog.AddPage(&cursor_, "ｶｰｿﾙ");
+        dialog.AddPage(&analysis_, "解析ﾊﾟﾗﾒｰﾀ");
+        dialog.AddPage(&analysisGraph_, "解析ﾊﾟﾗﾒｰﾀ(2)");
+        if (campbellCopy_) {
+            campbellPage_.Setup(campbellCopy_.get(), monitoring_, parameterLock_);
+            dialog.AddPage(&campbellPage_, "ｷｬﾝﾍﾞﾙ");
+        }
+    }
+    // The amplitude unit chosen on the analysis page decides the scales the display offers.
+    void AfterStore(CSettingsPage* page) override {
+        if (page == &analysis_) display_.RefreshAmplitudeAxis();
+    }
+    void Commit() override {
+        *record_ = *copy_;
+        if (campbell_ && campbellCopy_) *campbell_ = *campbellCopy_;
+    }
+
+private:
+    TrackGraphSettings* record_;
+    std::unique_ptr<TrackGraphSettings> copy_;
+    CampbellSettings* campbell_ = nullptr;
+    std::unique_ptr<CampbellSettings> campbellCopy_;
+    int graphKind_;
+    int monitoring_;
+    int parameterLock_;
+    CTrackingDisplayPage display_;
+    CTrackingPlotPage plot_;
+    CTrackingCursorPage cursor_;
+    CTrackingAnalysisPage analysis_;
+    CTrackingAnalysisGraphPage analysisGraph_;
+    CTrackingCampbellPage campbellPage_;
+};
+
+// A 3-D view is its variant's graph kind 20, 30 or 40.
+int GraphKindOf(int kind) {
+    switch (kind) {
+        case kViewCrTrack3D:
+            return 20;
+        case kViewCbTrack3D:
+            return 30;
+        case kViewFreqTrack3D:
+            return 40;
+        default:
+            return kind;
+    }
+}
+
+bool SetUpTrackingPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& request) {
+    TrackGraphSettings* record = RecordOf<TrackGraphSettings>(request.blocks);
+    if (!record) return false;
+    // The graph averaging over its range (first options word 0) keeps its analysis parameters.
+    const std::span<BYTE> options = request.blocks->GetOptionsBlock();
+    const int lock = options.size() >= 4 && ReadInt32At(options, 0) == 0 ? 1 : 0;
+    const int kind = GraphKindOf(request.graphKind);
+    SetTrackingSettings(dialog, record, kind, request.parameters ? kAnalysisTab : 0, request.monitoring,
+                        lock);
+    const std::span<BYTE> campbell = request.blocks->GetCampbellSettings();
+    if (IsCampbellKind(kind) && campbell.size() == sizeof(CampbellSettings))
+        SetCampbellSettings(dialog, reinterpret_cast<CampbellSettings*>(campbell.data()));
+    return true;
+}
+
+template <int ViewType>
+CViewGraph* NewTrackViewOf(const char* name, int, BYTE flags, CWnd* hostView) {
+    return new (std::nothrow) CTrackViewGraph(name, ViewType, flags, hostView);
+}
+
 }  // namespace
 
+const char* TrackKindTitle(int analysisType) {
+    for (const TrackPane& pane : kPanes)
+        if (pane.kind == analysisType) return pane.comboText;
+    return "";
+}
+
+void SetTrackingSettings(CGraphSettingsDlg& dialog, TrackGraphSettings* record, int graphKind, int initialTab,
+                         int monitoring, int parameterLock) {
+    if (!record) return;
+    dialog.SetFamilyPages(
+        CViewGraph::kFamilyTracking, initialTab,
+        std::make_unique<TrackingSettingsPages>(record, graphKind, monitoring, parameterLock));
+}
+
+void SetCampbellSettings(CGraphSettingsDlg& dialog, CampbellSettings* record) {
+    if (auto* pages = dynamic_cast<TrackingSettingsPages*>(dialog.GetFamilyPages()))
+        pages->SetCampbell(record);
+}
+
 void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
+    RegisterTrackingSettingsTemplates();
     for (const TrackView& view : kViews) {
         GraphKindDescriptor d;
         d.kind = view.kind;
@@ -57,6 +177,9 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.name = "CTrack3DGraph";
         d.family = CViewGraph::kFamilyTracking;
         d.layout = {kTrackSettingsSize, 0};
+        d.createView = view.kind == kViewCrTrack3D   ? NewTrackViewOf<kViewCrTrack3D>
+                       : view.kind == kViewCbTrack3D ? NewTrackViewOf<kViewCbTrack3D>
+                                                     : NewTrackViewOf<kViewFreqTrack3D>;
         d.longPaperMode = view.longPaperMode;
         d.slider = {SliderStep::kGraph, SliderRange::kGraphCount};
         d.enableKey = view.kind;
@@ -73,8 +196,10 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.family = CViewGraph::kFamilyTracking;
         d.layout = pane.campbell ? kCampbellLayout : kTrackLayout;
         d.optionsLeadingOnes = 1;
+        d.createStandIn = NewTrackBasePane;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
         d.enableKey = 100 + pane.kind;
         registry.Add(d);
     }
+    registry.AddSettingsFamily({CViewGraph::kFamilyTracking, SetUpTrackingPages});
 }

@@ -331,11 +331,11 @@ TEST_F(ExtractCmdsTest, FftPaneGetsTheStoredKindWithoutTheSettingsDialog) {
 TEST_F(ExtractCmdsTest, PlaceholderViewAnswersTheNotAvailableBox) {
     OpenSines(10000.0, 1000);
     std::vector<SeenNotice> seen;
-    app.currentViewSet->AddView(std::make_unique<FakeViewGraph>(&seen, kViewCrTrack3D, "3D", 0));
+    app.currentViewSet->AddView(std::make_unique<FakeViewGraph>(&seen, kViewNotBuilt, "3D", 0));
     app.currentViewSet->SetCurrentView(app.currentViewSet->GetViewCount() - 1);
     plat::ScopedDialogResponder dialogs;
     plat::ScopedMessageBoxResponder boxes;
-    ASSERT_FALSE(IsViewKindBuilt(kViewCrTrack3D));
+    ASSERT_FALSE(IsViewKindBuilt(kViewNotBuilt));
     Command(kCmdExtractRange);
     EXPECT_TRUE(dialogs.asked().empty());
     ASSERT_EQ(boxes.boxes().size(), 1u);

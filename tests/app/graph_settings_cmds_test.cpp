@@ -53,9 +53,14 @@ TEST_F(GraphSettingsCommandsTest, ParameterAndDisplayCommandsOpenTheDialogOnThei
         EXPECT_EQ(tabs[i - 2], tabs[i] == -5 ? 3 : 0);
         EXPECT_EQ(tabs[i - 1], 0);
     }
-    // A tracking pane has no pages in this build: one box says so, no dialog opens.
-    const std::size_t opened = responder.asked().size();
+    // A tracking pane opens its analysis parameters; a pane whose pages are not in this build
+    // gets one box that says so, and no dialog opens.
     multi->ChangePaneType(kAnalysisCrTrack2D, 0);
+    multi->SetSelectedIndex(0);
+    frame.OnCmdMsg(32809, CN_COMMAND, nullptr);
+    EXPECT_EQ(tabs.back(), 3);
+    const std::size_t opened = responder.asked().size();
+    multi->ChangePaneType(kAnalysisAutoCorrelation, 0);
     multi->SetSelectedIndex(0);
     plat::ScopedMessageBoxResponder boxes;
     EXPECT_TRUE(frame.OnCmdMsg(32809, CN_COMMAND, nullptr));

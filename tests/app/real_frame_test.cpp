@@ -23,6 +23,8 @@
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_graph.h"
 #include "graph/timeseries/ty_settings_pages.h"
+#include "graph/tracking/track_graph_base.h"
+#include "graph/tracking/tracking_analysis_page.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
@@ -410,9 +412,9 @@ TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnce) {
     };
     std::unique_ptr<CImageDC> before = picture();
     plat::ScopedMessageBoxResponder boxes;
-    // F6 over the view: the bar graph, the FFT-3D view, then past the tracking views to the
-    // multi view.
-    for (int expected : {kViewBarGraph, kViewFft3D, kViewMulti}) {
+    // F6 over the view: the bar graph, the FFT-3D view, the three tracking views, the multi view.
+    for (int expected :
+         {kViewBarGraph, kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D, kViewMulti}) {
         Deliver(WM_KEYDOWN, POINT{}, VK_F6);
         ASSERT_EQ(Views()->GetCurrentView()->GetViewType(), expected);
         std::unique_ptr<CImageDC> after = picture();
@@ -438,6 +440,78 @@ TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnce) {
     combo.Choose(itemOf("ﾒｲﾝTY"));
     EXPECT_EQ(Views()->GetCurrentView()->GetViewType(), kViewMainTy);
     EXPECT_GT(picture()->CountDifferentPixels(*before, 0), 0);
+}
+
+TEST_F(RealFrameTest, ATrackingViewKeepsItsAnalysisParametersWithTheCondition) {
+    ASSERT_TRUE(RecordFor("RK", 300));
+    frame->RefreshViewCombos(1);
+    CComboBox& combo = frame->m_wndViewBar.viewCombo;
+    int item = -1;
+    for (int i = 0; i < combo.GetCount(); ++i)
+        if (combo.GetLBText(i) == "定幅ﾄﾗｯｷﾝｸﾞ") item = i;
+    ASSERT_GE(item, 0);
+    plat::ScopedMessageBoxResponder boxes;
+    combo.Choose(item);
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(Views()->GetCurrentView()->GetViewType(), kViewCbTrack3D);
+
+    plat::ScopedDialogResponder dialogs;
+    int tab = -1;
+    int chosen = -1;
+    std::vector<std::string> channels;
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        tab = dlg.GetCurrentTab();
+        auto* list = dynamic_cast<CComboBox*>(dlg.GetPage(3)->GetDlgItem(kTrackChannelCombo));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->GetCount(); ++i) channels.push_back(list->GetLBText(i));
+        ASSERT_GE(list->GetCount(), 2);
+        list->Choose(1);
+        chosen = static_cast<int>(static_cast<std::intptr_t>(list->GetItemData(1)));
+        dlg.GetPage(3)->GetDlgItem(kTrackRangeEndEdit)->SetWindowText("250");
+        plat::PressDialogButton(d, IDOK);
+    });
+    Command(kCmdParameterSettings);
+    EXPECT_EQ(tab, 3);
+    ASSERT_GE(channels.size(), 2u);
+    EXPECT_EQ(channels[0], "Non");
+
+    // Saved with the condition and read back from it.
+    CLxDataManager& dm = app.dataManagers[0];
+    ASSERT_EQ(dm.SaveOpenLxCondition(), 0) << dm.GetErrorInfo()->detail;
+    ASSERT_EQ(dm.OpenCondition(), 0) << dm.GetErrorInfo()->detail;
+    auto* view =
+        dynamic_cast<CTrackViewGraph*>(Views()->GetView(Views()->FindView(kViewCbTrack3D, nullptr, 0)));
+    ASSERT_NE(view, nullptr);
+    const int channel = view->GetSettings()->analysisChannel;
+    const double end = view->GetSettings()->rangeEnd;
+    EXPECT_EQ(channel, chosen);
+    EXPECT_EQ(end, 250.0);
+}
+
+TEST_F(RealFrameTest, ACampbellPaneSaysItCannotBeShownAndOpensSixTabs) {
+    ASSERT_TRUE(RecordFor("RC", 300));
+    Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
+    auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    ASSERT_NE(multi, nullptr);
+    // As a views section with the pane would read it.
+    multi->ChangePaneType(kAnalysisCbTrackCampbell, 0);
+    multi->SetSelectedIndex(0);
+    CRecordingDC dc;
+    multi->GetPane(0)->Draw(&dc, 0);
+    bool said = false;
+    for (const auto& call : dc.calls()) said = said || call.text == kTrackNotAvailableText;
+    EXPECT_TRUE(said);
+    plat::ScopedDialogResponder dialogs;
+    int tabs = 0;
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        tabs = static_cast<CGraphSettingsDlg&>(d).GetTabCtrl()->GetItemCount();
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdDisplaySettings);
+    EXPECT_EQ(tabs, 6);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(RealFrameTest, ThePlotPagesGroupButtonOpensTheEditorsTyGroupDialog) {

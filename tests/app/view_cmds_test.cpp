@@ -155,26 +155,20 @@ TEST_F(ViewCommandsTest, ViewKindCommandsShowTheBuiltInViewOfTheirKind) {
         UINT command;
         int index;
     };
-    for (const Case& c : {Case{32806, 1}, Case{32805, 6}, Case{32804, 2}, Case{32803, 0}}) {
+    for (const Case& c : {Case{32806, 1}, Case{32805, 6}, Case{32804, 2}, Case{33022, 3}, Case{33017, 4},
+                          Case{33023, 5}, Case{32803, 0}}) {
         seen.clear();
         Command(c.command);
         EXPECT_EQ(views.GetCurrentIndex(), c.index) << c.command;
         EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged}) << c.command;
     }
-    // The tracking 3D views are not in this build: one box each and the view stays.
-    seen.clear();
-    plat::ScopedMessageBoxResponder boxes;
-    for (UINT command : {33022u, 33017u, 33023u}) Command(command);
-    EXPECT_EQ(boxes.boxes().size(), 3u);
-    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
-    EXPECT_EQ(views.GetCurrentIndex(), 0);
-    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox) {
     ASSERT_NE(frame, nullptr);
-    // View 2 is the FFT-3D view, 3 to 5 the tracking 3D views; with data open the bar graph
+    // View 2 is the FFT-3D view, 3 to 5 of a kind not built here; with data open the bar graph
     // (1) is passed over once as well.
+    for (int i = 3; i <= 5; ++i) views.GetView(i)->SetViewType(kViewNotBuilt);
     struct Case {
         int state;
         int from;
@@ -203,7 +197,7 @@ TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox)
     // With no other built view to go to, the view stays.
     views.DeleteAllViews();
     AddFake(kViewMainTy, "builtin", kBuiltIn);
-    AddFake(kViewCrTrack3D, "builtin", kBuiltIn);
+    AddFake(kViewNotBuilt, "builtin", kBuiltIn);
     Command(32922);
     EXPECT_EQ(views.GetCurrentIndex(), 0);
     EXPECT_TRUE(boxes.boxes().empty());
@@ -211,10 +205,10 @@ TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox)
 
 TEST_F(ViewCommandsTest, TheViewComboAndTheUserViewsRefuseAKindNotBuiltWithTheBox) {
     ASSERT_NE(frame, nullptr);
-    AddFake(kViewCrTrack3D, "user track", 0);  // view 7, the first user view
+    AddFake(kViewNotBuilt, "user view", 0);  // view 7, the first user view
     plat::ScopedMessageBoxResponder boxes;
-    // The view combo's message with a tracking view's index, then the user-view command.
-    frame->SendMessage(0x416, 3);
+    // The view combo's message with that view's index, then the user-view command.
+    frame->SendMessage(0x416, 7);
     Command(35100);
     ASSERT_EQ(boxes.boxes().size(), 2u);
     for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
@@ -524,8 +518,10 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCbTrackCampbell})
         EXPECT_FALSE(IsPaneKindBuilt(type)) << type;
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
-    for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti}) EXPECT_TRUE(IsViewKindBuilt(type));
-    for (int type : {kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D}) EXPECT_FALSE(IsViewKindBuilt(type));
+    for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti, kViewCrTrack3D, kViewCbTrack3D,
+                     kViewFreqTrack3D})
+        EXPECT_TRUE(IsViewKindBuilt(type));
+    EXPECT_FALSE(IsViewKindBuilt(kViewNotBuilt));
 }
 
 }  // namespace

@@ -130,17 +130,24 @@ TEST_F(GraphSettingsCommand, AnAveragingFft2dLocksItsAnalysisWhileMonitoringIsPa
     EXPECT_FALSE(rangeBarEnabled);
 }
 
+TEST_F(GraphSettingsCommand, TrackingPanesAndViewsOpenTheirPagesOnTheAnalysisTabForParameters) {
+    CMultiView* multi = Multi();
+    INT_PTR result = 0;
+    multi->ChangePaneType(kAnalysisCrTrack2D, 0);
+    multi->SetSelectedIndex(0);
+    EXPECT_EQ(Open(true, PressOk, &result), 3);
+    EXPECT_EQ(result, IDOK);
+    views.SetCurrentView(views.FindView(kViewCrTrack3D, nullptr, 0));
+    EXPECT_EQ(Open(false, PressOk, &result), 0);
+    EXPECT_EQ(result, IDOK);
+}
+
 TEST_F(GraphSettingsCommand, GraphsWithoutPagesHereOpenNothing) {
     CMultiView* multi = Multi();
     INT_PTR result = 0;
-    for (int type : {kAnalysisCrTrack2D, kAnalysisAutoCorrelation}) {
-        multi->ChangePaneType(type, 0);
-        multi->SetSelectedIndex(0);
-        EXPECT_EQ(Open(true, PressOk, &result), -1);
-        EXPECT_EQ(result, kSettingsPagesNotBuilt);
-    }
-    views.SetCurrentView(views.FindView(kViewCrTrack3D, nullptr, 0));
-    EXPECT_EQ(Open(false, PressOk, &result), -1);
+    multi->ChangePaneType(kAnalysisAutoCorrelation, 0);
+    multi->SetSelectedIndex(0);
+    EXPECT_EQ(Open(true, PressOk, &result), -1);
     EXPECT_EQ(result, kSettingsPagesNotBuilt);
     views.SetCurrentView(views.FindView(kViewBarGraph, nullptr, 0));
     EXPECT_EQ(Open(true, PressOk, &result), -1);

@@ -178,8 +178,8 @@ TEST(MultiView, ChangingAPaneCarriesTheSharedSettings) {
     track = Settings(m.GetPane(3));
     EXPECT_EQ(ReadDoubleAt(track, kTrackYAxis + kAxisPosition), 0.0);
     EXPECT_EQ(ReadDoubleAt(track, kTrackYAxis + kAxisEnd), 4.0);
-    m.ChangePaneType(kAnalysisCbTrack2D, 3);  // another tracking family carries nothing
-    EXPECT_EQ(ReadInt32At(Settings(m.GetPane(3)), kTrackYAxis + kAxisDivisionCount), 0);
+    m.ChangePaneType(kAnalysisCbTrack2D, 3);  // another tracking family carries nothing: its defaults
+    EXPECT_EQ(ReadInt32At(Settings(m.GetPane(3)), kTrackYAxis + kAxisDivisionCount), 10);
 }
 
 CGraph2D* CreateKind(int layout, int position, CWnd* host) {

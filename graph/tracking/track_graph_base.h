@@ -1,0 +1,112 @@
+// The base of every tracking pane: it owns the pane's TrackGraphSettings and TrackDisplayOptions,
+// saves and loads the record with the views, lends both to the settings dialog and the parameter
+// copy, and draws that the graph cannot be shown. The constant-ratio, constant-bandwidth and
+// frequency variants are three thin classes over it. The graphs of this build are these bases
+// themselves (frame, title and the not-available text); a Campbell pane adds its
+// CampbellSettings. The 3-D views hold the same record. User-interface thread only.
+#pragma once
+
+#include <string>
+
+#include "graph/core/graph_2d.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "graph/core/view_graph.h"
+#include "graph/tracking/track_graph_settings.h"
+
+inline constexpr const char* kTrackNotAvailableText = "このグラフは表示できません";
+
+class CTrackGraphBase : public CGraph2D, public CGraphSettingsBlocks {
+public:
+    int LoadSettings(plat::File* file, const char* version) override;
+    int SaveSettings(plat::File* file) override;
+    // The plot starts a row lower while the range bar is shown above it.
+    RECT* GetPlotRect(RECT* rect) override;
+    // Frame, title and the not-available text.
+    void Draw(CDC* dc, int live) override;
+
+    // The setters copy only: the notices that follow them recompute and redraw.
+    virtual void SetSettings(const TrackGraphSettings* settings);
+    virtual TrackGraphSettings* GetSettings() { return &settings_; }
+    virtual void SetDisplayOptions(const TrackDisplayOptions* options);
+    virtual TrackDisplayOptions* GetDisplayOptions() { return &displayOptions_; }
+    virtual void DrawNotAvailable(CDC* dc);
+
+    std::span<BYTE> GetSettingsRecord() override;
+    std::span<BYTE> GetOptionsBlock() override;
+
+    TrackVariant GetVariant() const { return variant_; }
+
+protected:
+    CTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
+
+    TrackGraphSettings settings_;
+    TrackDisplayOptions displayOptions_;
+
+private:
+    TrackVariant variant_;
+};
+
+class CCrTrackGraphBase : public CTrackGraphBase {
+public:
+    CCrTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
+        : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
+};
+
+class CCbTrackGraphBase : public CTrackGraphBase {
+public:
+    CCbTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
+        : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
+};
+
+class CFreqTrackGraphBase : public CTrackGraphBase {
+public:
+    CFreqTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
+        : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
+};
+
+// A Campbell pane: the tracking record, then its CampbellSettings, in the views.
+template <class Base>
+class CTrackCampbellBase : public Base {
+public:
+    CTrackCampbellBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
+        : Base(paneLayout, panePosition, analysisType, hostView) {
+        InitCampbellSettings(GetCampbellSettings());
+    }
+    int LoadSettings(plat::File* file, const char* version) override {
+        const int result = Base::LoadSettings(file, version);
+        if (result != 0) return result;
+        return LoadCampbellSettings(file, version, campbell_);
+    }
+    int SaveSettings(plat::File* file) override {
+        if (Base::SaveSettings(file) != 0) return -1;
+        return file->Write(&campbell_, sizeof campbell_) ? 0 : -1;
+    }
+    std::span<BYTE> GetCampbellSettings() override {
+        return {reinterpret_cast<BYTE*>(&campbell_), sizeof campbell_};
+    }
+    CampbellSettings* GetCampbell() { return &campbell_; }
+
+private:
+    CampbellSettings campbell_{};
+};
+
+// The pane of a tracking kind as this build has it (the variant's base class).
+CGraph2D* NewTrackBasePane(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
+
+// A tracking 3-D view: its typed record behind a placeholder drawing.
+class CTrackViewGraph : public CViewGraph, public CGraphSettingsBlocks {
+public:
+    CTrackViewGraph(const char* name, int viewType, BYTE flags, CWnd* hostView);
+    int LoadSettings(plat::File* file, const char* version, const ViewRecord& record) override;
+    int SaveSettings(plat::File* file) override;
+    void Draw(CDC* dc, int live) override;
+    std::span<BYTE> GetSettingsRecord() override;
+    std::span<BYTE> GetOptionsBlock() override;
+    TrackGraphSettings* GetSettings() { return &settings_; }
+    TrackDisplayOptions* GetDisplayOptions() { return &displayOptions_; }
+
+private:
+    TrackGraphSettings settings_;
+    TrackDisplayOptions displayOptions_;
+    TrackVariant variant_;
+};
