@@ -27,8 +27,8 @@ bool Drawable(const ContourScale& s) {
 
 // The value-to-pixel scales of one painting.
 struct Scales {
-    AxisScale x;     // positions to pixels from the plot's left
-    AxisScale y;     // row values (or their logarithms) to pixels up from the plot's bottom
+    AxisScale x;  // positions to pixels from the plot's left
+    AxisScale y;  // row values (or their logarithms) to pixels up from the plot's bottom
     bool logRows = false;
     double levelPerStep = 0.0;  // linear level scale
     double stepsPerDecade = 0.0;
@@ -178,7 +178,8 @@ void CContourPainter::Density(const ContourMap& map, const ContourView& view, co
         *rowsPerPx = y0 == y1 ? 0.0 : static_cast<double>(r.j1 - r.j0) / (y0 - y1);
     }
     const int x1 = ColumnPixel(map, view, s, r.i1), x0 = ColumnPixel(map, view, s, r.i0);
-    *columnsPerPx = x1 == x0 ? static_cast<double>(r.i1 - r.i0) : static_cast<double>(r.i1 - r.i0) / (x1 - x0);
+    *columnsPerPx =
+        x1 == x0 ? static_cast<double>(r.i1 - r.i0) : static_cast<double>(r.i1 - r.i0) / (x1 - x0);
 }
 
 CContourPainter::Method CContourPainter::Paint(CDC* dc, const ContourMap& map, const ContourView& view) {
@@ -233,7 +234,8 @@ int CContourPainter::WindowIndex(double maximum, const ContourScale& level, doub
     if (level.scale == 0) {
         const double m = maximum - level.start;
         if (!(m > 0.0)) return 0;
-        const double c = m / levelPerStep;
+        const double c = m / levelPerStep;  // negative on a reversed scale
+        if (!(c >= 0.0)) return 0;
         return c >= kTopIndex ? kTopIndex : static_cast<int>(c);
     }
     return maximum > 0.0 ? ColourIndex(maximum, level) : 0;
@@ -253,9 +255,11 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
     columnMax_.assign(static_cast<std::size_t>(map.rowCount), kNoValue);
 
     int px0 = 0, py0 = 0;
-    if (h.start < 0.0) px0 = static_cast<int>(std::min<double>(width, std::fabs(h.start) / (h.end - h.start) * width));
+    if (h.start < 0.0)
+        px0 = static_cast<int>(std::min<double>(width, std::fabs(h.start) / (h.end - h.start) * width));
     if (!s.logRows && vert.start < 0.0)
-        py0 = static_cast<int>(std::min<double>(height, std::fabs(vert.start) / (vert.end - vert.start) * height));
+        py0 = static_cast<int>(
+            std::min<double>(height, std::fabs(vert.start) / (vert.end - vert.start) * height));
 
     // On a logarithmic axis each pixel row covers the rows between the frequencies of its edges;
     // the same for every column.

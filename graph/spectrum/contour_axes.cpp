@@ -54,7 +54,8 @@ int CFftContourGraph::TimeToPixel(double t) {
     RECT p;
     GetPlotRect(&p);
     int offset = 0;
-    ValueToOffset(t, settings_.timeAxis.position, settings_.timeAxis.end, std::abs(p.right - p.left), &offset);
+    ValueToOffset(t, settings_.timeAxis.position, settings_.timeAxis.end, std::abs(p.right - p.left),
+                  &offset);
     return ClampCoordinate(p.left + offset);
 }
 
@@ -109,12 +110,20 @@ void CFftContourGraph::CreateControls() {
         combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
         combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
     };
-    side_.CreateSpin(kContourTimeSpin, host, r[kContourTimeSpin], UDS_HORZ, position);
+    // The up-down control's standard range runs from 100 down to 0, so that the up and right
+    // arrows report the negative deltas the spin messages read; the platform's default runs
+    // the other way.
+    auto spin = [&](int slot, DWORD style) {
+        if (side_.Spin(slot)) return;
+        side_.CreateSpin(slot, host, r[slot], style, position);
+        if (CSpinButtonCtrl* made = side_.Spin(slot)) made->SetRange(100, 0);
+    };
+    spin(kContourTimeSpin, UDS_HORZ);
     if (side_.CreateCombo(kContourTimeStep, host, r[kContourTimeStep], &controlFont_, position)) {
         FillDivisionCombo(*side_.Combo(kContourTimeStep), TimeDivisionList());
         SyncTimeStepCombo();
     }
-    side_.CreateSpin(kContourFreqSpin, host, r[kContourFreqSpin], 0, position);
+    spin(kContourFreqSpin, 0);
     if (side_.CreateCombo(kContourFreqScale, host, r[kContourFreqScale], &controlFont_, position)) {
         scaleItems(*side_.Combo(kContourFreqScale));
         SyncFrequencyScaleCombo();
@@ -123,7 +132,7 @@ void CFftContourGraph::CreateControls() {
         FillFrequencyStepCombo();
         SyncFrequencyStepCombo();
     }
-    side_.CreateSpin(kContourLevelSpin, host, r[kContourLevelSpin], 0, position);
+    spin(kContourLevelSpin, 0);
     if (side_.CreateCombo(kContourLevelScale, host, r[kContourLevelScale], &controlFont_, position)) {
         scaleItems(*side_.Combo(kContourLevelScale));
         SyncLevelScaleCombo();
@@ -173,7 +182,8 @@ void CFftContourGraph::SyncTimeStepCombo() {
 }
 
 void CFftContourGraph::SyncFrequencyScaleCombo() {
-    if (CComboBox* combo = side_.Combo(kContourFreqScale)) combo->SetCurSel(settings_.freqAxis.scale != 0 ? 1 : 0);
+    if (CComboBox* combo = side_.Combo(kContourFreqScale))
+        combo->SetCurSel(settings_.freqAxis.scale != 0 ? 1 : 0);
 }
 
 void CFftContourGraph::SyncFrequencyStepCombo() {
@@ -276,7 +286,8 @@ void CFftContourGraph::OnSideControl(int slot, int delta) {
 // Zooms.
 
 void CFftContourGraph::HandleAxisZoom(int code) {
-    const int step = code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn || code == kNoticeLevelAxisIn ? -1 : 1;
+    const int step =
+        code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn || code == kNoticeLevelAxisIn ? -1 : 1;
     switch (code) {
         case kNoticeTimeAxisIn:
         case kNoticeTimeAxisOut: {

@@ -153,7 +153,8 @@ void CFftContourGraph::LayoutPane() {
     l.pickupColumn = RECT{pickLeft, P.top, pickLeft + 2 * cw, P.bottom};
 
     const int x0 = R.left + cw, y0 = P.top + ch;
-    l.infoRows = {RECT{x0, y0, x0 + (half ? 14 : 20) * cw, y0 + ch}, RECT{x0, y0 + ch, x0 + 8 * cw, y0 + 2 * ch},
+    l.infoRows = {RECT{x0, y0, x0 + (half ? 14 : 20) * cw, y0 + ch},
+                  RECT{x0, y0 + ch, x0 + 8 * cw, y0 + 2 * ch},
                   RECT{x0, y0 + 2 * ch, x0 + 8 * cw, y0 + 3 * ch}};
     const int y3 = Trunc(y0 + 2 * ch + 1.5 * ch);
     for (int k = 0; k < 4; ++k) l.infoRows.push_back(RECT{x0, y3 + k * ch, x0 + 8 * cw, y3 + (k + 1) * ch});
@@ -182,7 +183,8 @@ void CFftContourGraph::DrawGrid(CDC* dc) {
             draw(offset);
         }
     };
-    divisions(settings_.timeAxis, r.right - r.left, [&](int x) { line(r.left + x, r.top, r.left + x, r.bottom); });
+    divisions(settings_.timeAxis, r.right - r.left,
+              [&](int x) { line(r.left + x, r.top, r.left + x, r.bottom); });
     const SpectrumAxis& f = settings_.freqAxis;
     const int height = r.bottom - r.top;
     auto row = [&](int offset) {
@@ -233,10 +235,10 @@ void CFftContourGraph::DrawTimeLabels(CDC* dc) {
     const SpectrumAxis& t = settings_.timeAxis;
     char unit[8] = {};
     GetTimeUnitShortText(unit, t.perDiv);
-    DrawCellLabel(dc, layout_.timeMin, FormatText("%.0f%s", ScaleMsecForDisplay(t.position, t.perDiv), unit).c_str(),
-                  TA_LEFT);
-    DrawCellLabel(dc, layout_.timeMax, FormatText("%.0f%s", ScaleMsecForDisplay(t.end, t.perDiv), unit).c_str(),
-                  TA_RIGHT);
+    DrawCellLabel(dc, layout_.timeMin,
+                  FormatText("%.0f%s", ScaleMsecForDisplay(t.position, t.perDiv), unit).c_str(), TA_LEFT);
+    DrawCellLabel(dc, layout_.timeMax,
+                  FormatText("%.0f%s", ScaleMsecForDisplay(t.end, t.perDiv), unit).c_str(), TA_RIGHT);
 }
 
 void CFftContourGraph::DrawFrequencyLabels(CDC* dc) {
@@ -292,7 +294,8 @@ void CFftContourGraph::DrawReadouts(CDC* dc, int monitoring) {
         if (rows >= layout_.pickupRowCount || rows >= static_cast<int>(layout_.pickupRows.size())) break;
         const ContourReadoutRow& r = layout_.pickupRows[rows++];
         SampleLine(dc, r.sample, p, ch);
-        DrawCellLabel(dc, r.text, FormatText("%8.3f%s", static_cast<double>(p.position), "Hz").c_str(), TA_RIGHT);
+        DrawCellLabel(dc, r.text, FormatText("%8.3f%s", static_cast<double>(p.position), "Hz").c_str(),
+                      TA_RIGHT);
     }
 }
 
@@ -336,7 +339,8 @@ void CFftContourGraph::DrawInfoPanel(CDC* dc) {
     const std::vector<std::string> texts = InfoTexts();
     if (texts.size() != layout_.infoRows.size()) return;
     TextScope text(dc, charSize_.cy);
-    for (std::size_t k = 0; k < texts.size(); ++k) DrawCellLabel(dc, layout_.infoRows[k], texts[k].c_str(), TA_LEFT);
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        DrawCellLabel(dc, layout_.infoRows[k], texts[k].c_str(), TA_LEFT);
 }
 
 void CFftContourGraph::DrawTitle(CDC* dc) {

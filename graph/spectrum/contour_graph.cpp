@@ -30,7 +30,8 @@ std::vector<UINT> SideCodes() {
 }  // namespace
 
 CFftContourGraph::CFftContourGraph(int paneLayout, int panePosition, CWnd* hostView)
-    : CGraph2D(paneLayout, panePosition, kAnalysisFftContour, 1, hostView), side_(kContourSideBaseId, SideCodes()) {
+    : CGraph2D(paneLayout, panePosition, kAnalysisFftContour, 1, hostView),
+      side_(kContourSideBaseId, SideCodes()) {
     SetContourDefaults(settings_);
 }
 
@@ -93,8 +94,8 @@ void CFftContourGraph::Recalculate() {
         list_.Clear();
         return;
     }
-    list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting, settings_.analysis.window,
-                               ref, list_.LineSpacing()});
+    list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting,
+                               settings_.analysis.window, ref, list_.LineSpacing()});
     BuildMap();
 }
 

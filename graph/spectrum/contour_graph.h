@@ -53,7 +53,7 @@ struct ContourLayout {
     RECT timeMin{}, timeMax{}, freqMin{}, freqMax{}, levelMin{}, levelMax{};
     RECT markerRow{}, pickupColumn{}, title{}, rangeBar{};
     std::vector<ContourReadoutRow> markerRows, deltaRows, pickupRows;
-    int pickupRowCount = 0;  // at most 8
+    int pickupRowCount = 0;      // at most 8
     std::vector<RECT> infoRows;  // 7
 };
 

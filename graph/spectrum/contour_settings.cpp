@@ -62,7 +62,8 @@ void HoldContourSettings(SpectrumGraphSettings& s) {
         SetContourDefaults(s);
         return;
     }
-    if (s.analysis.lines > CShortTimeSpectrumList::kMaxLines) s.analysis.lines = CShortTimeSpectrumList::kMaxLines;
+    if (s.analysis.lines > CShortTimeSpectrumList::kMaxLines)
+        s.analysis.lines = CShortTimeSpectrumList::kMaxLines;
     if (!SpectrumAxisDrawable(s.freqAxis)) SetAxis(s.freqAxis, kFreqAxis);
     if (!SpectrumAxisDrawable(s.ampAxis)) SetAxis(s.ampAxis, kAmpAxis);
     // The time axis is always linear; its scale word is kept as it came.

@@ -60,10 +60,10 @@ TEST(ContourPainterTest, ColourIndexOnBothLevelScales) {
         double v;
         int index;
     } cases[] = {
-        {&lin, 1.0, 0},    {&lin, 3.0, 207},  // the end gives 208, shown as 207
-        {&lin, 2.0, 104},  {&lin, -5.0, 0},   {&lin, 1e300, 207}, {&lin, nan, 0},
-        {&log, 0.001, 0},  {&log, 1.0, 207},  {&log, 0.01, 69},   // 208 / 3 steps a decade
-        {&log, 0.0, 0},    {&log, -1.0, 0},   {&log, nan, 0},     {&log, 1e9, 207},
+        {&lin, 1.0, 0},   {&lin, 3.0, 207},  // the end gives 208, shown as 207
+        {&lin, 2.0, 104}, {&lin, -5.0, 0},  {&lin, 1e300, 207}, {&lin, nan, 0},
+        {&log, 0.001, 0}, {&log, 1.0, 207}, {&log, 0.01, 69},  // 208 / 3 steps a decade
+        {&log, 0.0, 0},   {&log, -1.0, 0},  {&log, nan, 0},     {&log, 1e9, 207},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CContourPainter::ColourIndex(c.v, *c.scale), c.index) << c.scale->scale << " " << c.v;
@@ -87,7 +87,7 @@ TEST(ContourPainterTest, ACellReachingIntoTheLeftEdgeStartsOutsideThePlot) {
     CContourPainter painter;
     EXPECT_EQ(painter.Paint(image.GetDC(), m.map, v), CContourPainter::kCells);
     const COLORREF top = LevelColourTable(207);
-    EXPECT_EQ(image.GetPixel(50, 60), top);   // 10 ms lies 50 pixels left of the plot
+    EXPECT_EQ(image.GetPixel(50, 60), top);  // 10 ms lies 50 pixels left of the plot
     EXPECT_EQ(image.GetPixel(49, 60), kWhite);
     EXPECT_EQ(image.GetPixel(949, 60), top);  // up to the column at 100 ms, past the right edge
     EXPECT_EQ(image.GetPixel(950, 60), kWhite);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "data/util/channel_id.h"
-
 #include "graph/core/level_colours.h"
 #include "graph/core/notice_codes.h"
 #include "graph/spectrum/contour_graph.h"
@@ -95,8 +94,8 @@ TEST(ContourAxesTest, AutoScaleFitsTheThreeAxesToTheSpectra) {
     ExpectAxis(g.settings().freqAxis, Axis{1, 0.01, 10000.0, 6.0}, "log frequency");
     const int upper = static_cast<int>(std::floor(std::log10(hi))) + 1;
     const int lower = std::max(static_cast<int>(std::floor(std::log10(lo))), upper - 6);
-    ExpectAxis(g.settings().ampAxis, Axis{1, std::pow(10.0, lower), std::pow(10.0, upper), double(upper - lower)},
-               "log level");
+    ExpectAxis(g.settings().ampAxis,
+               Axis{1, std::pow(10.0, lower), std::pow(10.0, upper), double(upper - lower)}, "log level");
 
     // Without spectra: 5 s, 1 kHz and 0 .. 0.1.
     Contour empty;
@@ -124,15 +123,25 @@ TEST(ContourAxesTest, SideControlMessagesMoveTheirOwnPanesAxes) {
         Axis expected;
     } cases[] = {
         // The up arrow reports a negative delta: a decade up; the down arrow a decade down.
-        {kContourFreqSpin, -1, [](Contour& g) -> const SpectrumAxis& { return g.settings().freqAxis; },
+        {kContourFreqSpin,
+         -1,
+         [](Contour& g) -> const SpectrumAxis& { return g.settings().freqAxis; },
          {1, 10.0, 10000.0, 3.0}},
-        {kContourFreqSpin, 1, [](Contour& g) -> const SpectrumAxis& { return g.settings().freqAxis; },
+        {kContourFreqSpin,
+         1,
+         [](Contour& g) -> const SpectrumAxis& { return g.settings().freqAxis; },
          {1, 1.0, 1000.0, 3.0}},
-        {kContourFreqSpin, 1, [](Contour& g) -> const SpectrumAxis& { return g.settings().freqAxis; },
+        {kContourFreqSpin,
+         1,
+         [](Contour& g) -> const SpectrumAxis& { return g.settings().freqAxis; },
          {1, 0.1, 100.0, 3.0}},
-        {kContourTimeSpin, -1, [](Contour& g) -> const SpectrumAxis& { return g.settings().timeAxis; },
+        {kContourTimeSpin,
+         -1,
+         [](Contour& g) -> const SpectrumAxis& { return g.settings().timeAxis; },
          {0, 500.0, 5500.0, 500.0}},
-        {kContourLevelSpin, 1, [](Contour& g) -> const SpectrumAxis& { return g.settings().ampAxis; },
+        {kContourLevelSpin,
+         1,
+         [](Contour& g) -> const SpectrumAxis& { return g.settings().ampAxis; },
          {0, -0.01, 0.09, 0.01}},
     };
     for (const Case& c : cases) {
@@ -163,7 +172,7 @@ TEST(ContourAxesTest, MenuZoomsTakeTheNeighbouringItemOfTheAxisValue) {
         Contour g;
         g.HandleNotice(DisplayNotice{nullptr, c.code, 0});
         const SpectrumGraphSettings& s = g.settings();
-        const SpectrumAxis& a = std::string(c.axis) == "time" ? s.timeAxis
+        const SpectrumAxis& a = std::string(c.axis) == "time"   ? s.timeAxis
                                 : std::string(c.axis) == "freq" ? s.freqAxis
                                                                 : s.ampAxis;
         const double perDiv = a.perDiv, end = a.end, position = a.position;
@@ -199,8 +208,9 @@ TEST(ContourAxesTest, RectangleZoomZoomBackAndZoomAtAPoint) {
     ExpectAxis(g.settings().timeAxis, Axis{0, 0.0, 5000.0, 500.0}, "outside");
     g.HandleNotice(DisplayNotice{nullptr, kNoticeZoomInAt, 0, inside});
     const double t = g.PixelToTime(x);
-    ExpectAxis(g.settings().timeAxis, Axis{0, std::trunc((t - 2000.0) / 400.0) * 400.0,
-                                          std::trunc((t - 2000.0) / 400.0) * 400.0 + 4000.0, 400.0},
+    ExpectAxis(g.settings().timeAxis,
+               Axis{0, std::trunc((t - 2000.0) / 400.0) * 400.0,
+                    std::trunc((t - 2000.0) / 400.0) * 400.0 + 4000.0, 400.0},
                "zoom in at");
 }
 
@@ -295,7 +305,8 @@ TEST(ContourLabelsTest, InformationPanelAndTheAcMark) {
     auto texts = g.InfoTexts();
     ASSERT_EQ(texts.size(), 7u);
     EXPECT_EQ(texts[0], (name + " " + chan).substr(0, 17) + "(AC");
-    const std::vector<std::string> rest = {"m/s2    ", "1kHz    ", "1/25    ", "han     ", "PWR     ", "90%     "};
+    const std::vector<std::string> rest = {"m/s2    ", "1kHz    ", "1/25    ",
+                                           "han     ", "PWR     ", "90%     "};
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), rest);
     g.settings().analysis.window = 3;
     g.settings().analysis.unit = 4;
@@ -319,8 +330,8 @@ TEST(ContourLabelsTest, ColourBarRowsRunFromTheStartColourAtTheBottom) {
     // A bar of 64 rows: every row a line, the bottom one the start colour, the top one the end's.
     std::vector<std::pair<int, COLORREF>> rows;
     for (const auto& c : dc.calls())
-        if (c.op == "Polyline" && c.points.size() == 2 && c.points[0].x == bar.left && c.points[1].x == bar.right &&
-            c.points[0].y == c.points[1].y)
+        if (c.op == "Polyline" && c.points.size() == 2 && c.points[0].x == bar.left &&
+            c.points[1].x == bar.right && c.points[0].y == c.points[1].y)
             rows.emplace_back(c.points[0].y, c.pen.lopnColor);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(bar.bottom - bar.top + 1));
     EXPECT_EQ(rows.front().first, bar.bottom);

@@ -60,21 +60,47 @@ TEST(ContourSettingsTest, NewPaneFields) {
         EXPECT_EQ(divisions, 10);
     }
     const std::int32_t words[][2] = {
-        {s.tySyncOff, 0},           {s.contourSyncOff, 1},       {s.gridOff, 0},          {s.gridBehind, 1},
-        {s.plotLine.hidden, 0},     {s.plotLine.width, 1},       {s.plotLine.crossOff, 1}, {s.colour3dOff, 1},
-        {s.viewAngle, 63},          {s.frameMarker.hidden, 0},   {s.frameMarker.width, 2}, {s.cursorAlwaysOff, 1},
-        {s.reserved986, 1},         {s.analysis.channel, 0},     {s.analysis.lines, 400}, {s.analysis.window, 1},
-        {s.analysis.unit, 0},       {s.analysis.weighting, 0},   {s.analysis.overlap, 90},
-        {s.liveAveraging.off, 1},   {s.rangeAveraging.count, 2}, {s.rangeAveraging.overlap, 10},
-        {s.timeBarOff, 1},          {s.rangeMarker.hidden, 0},   {s.rangeMarker.width, 2}, {s.acOff, 1},
-        {s.inputAcOff, 1},          {s.fast3dOff, 1},            {s.thinRatio, 2},        {s.trackingSyncOff, 0},
-        {s.autoScaleOff, 0},        {s.cursorSyncOff, 1},        {s.peakDetectOff, 1},    {s.peakDetectMode, 0},
+        {s.tySyncOff, 0},
+        {s.contourSyncOff, 1},
+        {s.gridOff, 0},
+        {s.gridBehind, 1},
+        {s.plotLine.hidden, 0},
+        {s.plotLine.width, 1},
+        {s.plotLine.crossOff, 1},
+        {s.colour3dOff, 1},
+        {s.viewAngle, 63},
+        {s.frameMarker.hidden, 0},
+        {s.frameMarker.width, 2},
+        {s.cursorAlwaysOff, 1},
+        {s.reserved986, 1},
+        {s.analysis.channel, 0},
+        {s.analysis.lines, 400},
+        {s.analysis.window, 1},
+        {s.analysis.unit, 0},
+        {s.analysis.weighting, 0},
+        {s.analysis.overlap, 90},
+        {s.liveAveraging.off, 1},
+        {s.rangeAveraging.count, 2},
+        {s.rangeAveraging.overlap, 10},
+        {s.timeBarOff, 1},
+        {s.rangeMarker.hidden, 0},
+        {s.rangeMarker.width, 2},
+        {s.acOff, 1},
+        {s.inputAcOff, 1},
+        {s.fast3dOff, 1},
+        {s.thinRatio, 2},
+        {s.trackingSyncOff, 0},
+        {s.autoScaleOff, 0},
+        {s.cursorSyncOff, 1},
+        {s.peakDetectOff, 1},
+        {s.peakDetectMode, 0},
     };
     for (const auto& w : words) EXPECT_EQ(w[0], w[1]) << "word " << (&w - words);
     const float windowParam = s.analysis.windowParam;
     EXPECT_EQ(windowParam, 100.0f);
     EXPECT_EQ(std::uint32_t{s.plotLine.colour}, 0x808080u);
-    const std::uint32_t colours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF, 0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
+    const std::uint32_t colours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
+                                      0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(std::int32_t{s.pickup[k].hidden}, 1) << k;
         EXPECT_EQ(std::uint32_t{s.pickup[k].colour}, colours[k]) << k;
@@ -187,7 +213,8 @@ TEST(ContourSpectraTest, FrameAndLineSearches) {
     CountingContour h;
     h.Recalculate();
     ASSERT_FALSE(h.spectra().DisplayFrames().empty());
-    for (auto [f, line] : {std::pair{6.0, 2}, {7.5, 3}, {-1.0, 0}, {1e6, 25}}) EXPECT_EQ(h.FindLineIndex(f, 0), line) << f;
+    for (auto [f, line] : {std::pair{6.0, 2}, {7.5, 3}, {-1.0, 0}, {1e6, 25}})
+        EXPECT_EQ(h.FindLineIndex(f, 0), line) << f;
 }
 
 TEST(ContourSpectraTest, WeightedDecibelOverallIsSummedFromTheWeightedLines) {
@@ -218,9 +245,12 @@ TEST(ContourSpectraTest, DataEventsAndNoticesMarkTheSpectraStaleButNothingIsComp
         WPARAM wParam;
         bool notice;
         int runsAfterDraw;
-    } cases[] = {{kNoticeRefresh, 1, false, 1},          {kNoticeRefresh, 0, false, 2},
-                 {kNoticeDataSwitched, 0, false, 3},     {kNoticeVirtualChannelDeleted, 0, false, 3},
-                 {kNoticeRefresh, 0, true, 4},           {kNoticeDataSwitched, 0, true, 5},
+    } cases[] = {{kNoticeRefresh, 1, false, 1},
+                 {kNoticeRefresh, 0, false, 2},
+                 {kNoticeDataSwitched, 0, false, 3},
+                 {kNoticeVirtualChannelDeleted, 0, false, 3},
+                 {kNoticeRefresh, 0, true, 4},
+                 {kNoticeDataSwitched, 0, true, 5},
                  {kNoticeVirtualChannelDeleted, 0, true, 5}};
     for (const Case& c : cases) {
         const DisplayNotice n{nullptr, c.code, c.wParam};
