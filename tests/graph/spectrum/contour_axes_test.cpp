@@ -323,21 +323,25 @@ TEST(ContourLabelsTest, InformationPanelAndTheAcMark) {
 }
 
 TEST(ContourLabelsTest, ColourBarRowsRunFromTheStartColourAtTheBottom) {
-    Contour g;
-    CRecordingDC dc;
-    g.Draw(&dc, 0);
-    const RECT bar = g.layout().colourBar;
-    // A bar of 64 rows: every row a line, the bottom one the start colour, the top one the end's.
-    std::vector<std::pair<int, COLORREF>> rows;
-    for (const auto& c : dc.calls())
-        if (c.op == "Polyline" && c.points.size() == 2 && c.points[0].x == bar.left &&
-            c.points[1].x == bar.right && c.points[0].y == c.points[1].y)
-            rows.emplace_back(c.points[0].y, c.pen.lopnColor);
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(bar.bottom - bar.top + 1));
-    EXPECT_EQ(rows.front().first, bar.bottom);
-    EXPECT_EQ(rows.front().second, LevelColourTable(0));
-    EXPECT_EQ(rows.back().first, bar.top);
-    EXPECT_EQ(rows.back().second, LevelColourTable(207));
+    // On the screen, a metafile and the y-down page of a print alike.
+    for (int kind : {DC_KIND_SCREEN, DC_KIND_METAFILE, DC_KIND_PRINTER}) {
+        SCOPED_TRACE(kind);
+        Contour g;
+        CRecordingDC dc(kind);
+        g.Draw(&dc, 0);
+        const RECT bar = g.layout().colourBar;
+        // A bar of 64 rows: every row a line, the bottom one the start colour, the top one the end's.
+        std::vector<std::pair<int, COLORREF>> rows;
+        for (const auto& c : dc.calls())
+            if (c.op == "Polyline" && c.points.size() == 2 && c.points[0].x == bar.left &&
+                c.points[1].x == bar.right && c.points[0].y == c.points[1].y)
+                rows.emplace_back(c.points[0].y, c.pen.lopnColor);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(bar.bottom - bar.top + 1));
+        EXPECT_EQ(rows.front().first, bar.bottom);
+        EXPECT_EQ(rows.front().second, LevelColourTable(0));
+        EXPECT_EQ(rows.back().first, bar.top);
+        EXPECT_EQ(rows.back().second, LevelColourTable(207));
+    }
 }
 
 TEST(ContourLabelsTest, LogarithmicGridHasNoLineAtTheStart) {
