@@ -54,8 +54,8 @@ struct Map {
 
 // The plain search: per pixel column the frames of its window, per pixel row the lines of its
 // window, the largest value's colour into an array.
-std::uint32_t PlainPixels(const Map& m, double framesPerPx, double linesPerPx, std::vector<std::uint32_t>& pixels,
-                          const std::uint32_t* colours) {
+std::uint32_t PlainPixels(const Map& m, double framesPerPx, double linesPerPx,
+                          std::vector<std::uint32_t>& pixels, const std::uint32_t* colours) {
     const int width = kPlot.right - kPlot.left, height = kPlot.bottom - kPlot.top;
     const int rows = m.map.rowCount, last = m.map.columnCount - 1, top = rows - 1;
     std::vector<double> column(static_cast<std::size_t>(rows));
@@ -126,9 +126,12 @@ void BM_ContourCells(benchmark::State& state) {
             // The same four rectangles a cell in the colours of its corners.
             QPainter p(&theirs);
             const double cw = 1200.0 / 200, rh = 600.0 / 100;
-            auto index = [&](int c, int r) { return CContourPainter::ColourIndex(m->map.columns[c][r], m->view.level); };
+            auto index = [&](int c, int r) {
+                return CContourPainter::ColourIndex(m->map.columns[c][r], m->view.level);
+            };
             for (int c = 0; c < 200; ++c) {
-                const int xa = static_cast<int>(c * cw), xb = static_cast<int>((c + 1) * cw), xm = xa + (xb - xa) / 2;
+                const int xa = static_cast<int>(c * cw), xb = static_cast<int>((c + 1) * cw),
+                          xm = xa + (xb - xa) / 2;
                 for (int r = 0; r < 100; ++r) {
                     const int ya = 600 - static_cast<int>(r * rh), yb = 600 - static_cast<int>((r + 1) * rh);
                     const int ym = ya + (yb - ya) / 2;
