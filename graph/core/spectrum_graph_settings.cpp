@@ -1,5 +1,6 @@
 #include "graph/core/spectrum_graph_settings.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -77,4 +78,20 @@ void SetSpectrumAveraging(SpectrumAveraging& averaging) {
     averaging.count = 2;
     averaging.overlap = 10;
     averaging.frameCount = 0;
+}
+
+bool SpectrumAxisDrawable(const SpectrumAxis& axis) {
+    const double perDiv = axis.perDiv;  // a copy: the record is packed
+    return axis.divisions >= 1 && perDiv > 0.0 && std::isfinite(perDiv);
+}
+
+void RebuildSpectrumAxis(SpectrumAxis& axis) {
+    const double position = axis.position, perDiv = axis.perDiv;
+    if (axis.scale == 0) {
+        axis.divisions = 10;
+        axis.end = position + 10.0 * perDiv;
+    } else {
+        axis.divisions = static_cast<std::int32_t>(std::trunc(perDiv));
+        axis.end = std::pow(10.0, std::log10(position) + perDiv);
+    }
 }

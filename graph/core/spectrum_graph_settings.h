@@ -119,3 +119,9 @@ void SetSpectrumAxis(SpectrumAxis& axis, double position, double end, double per
 void SetSettingsLine(SettingsLine& line, std::int32_t hidden, std::uint32_t colour, std::int32_t width,
                      std::int32_t crossOff, const char* label);
 void SetSpectrumAveraging(SpectrumAveraging& averaging);
+
+// An axis that can be drawn: at least one division of a positive, finite value.
+bool SpectrumAxisDrawable(const SpectrumAxis& axis);
+// The end and divisions that follow from an axis's start and division value: ten divisions on a
+// linear axis, as many as the decades shown on a logarithmic one.
+void RebuildSpectrumAxis(SpectrumAxis& axis);

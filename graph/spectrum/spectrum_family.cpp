@@ -7,6 +7,7 @@
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/pane_sample_need.h"
+#include "graph/spectrum/contour_graph.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/fft3d_graph.h"
 #include "graph/spectrum/fft_analysis_page.h"
@@ -128,6 +129,7 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     contour.comboText = "ｶﾗｰｺﾝﾀｰ";
     contour.family = CViewGraph::kFamilySpectrum;
     contour.layout = {kFftSettingsSize, 0};
+    contour.createPane = CreateFftContourGraph;
     contour.slider = {SliderStep::kGraph};
     contour.enableKey = 100 + kAnalysisFftContour;
     contour.refreshAfterXSteps = true;

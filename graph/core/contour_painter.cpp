@@ -1,0 +1,325 @@
+#include "graph/core/contour_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "graph/core/draw_util.h"
+#include "graph/core/level_colours.h"
+#include "graph/core/plot_geometry.h"
+
+namespace {
+
+constexpr double kNoValue = -std::numeric_limits<double>::infinity();
+constexpr int kTopIndex = kLevelColourCount - 1;
+
+bool Finite(double v) {
+    return std::isfinite(v);
+}
+
+// The scale can be drawn: a finite span, and on a logarithmic scale a positive start and a
+// positive number of decades.
+bool Drawable(const ContourScale& s) {
+    if (!Finite(s.start) || !Finite(s.end)) return false;
+    if (s.scale == 0) return s.end != s.start;
+    return s.start > 0.0 && s.decades > 0.0 && Finite(s.decades);
+}
+
+// The value-to-pixel scales of one painting.
+struct Scales {
+    AxisScale x;  // positions to pixels from the plot's left
+    AxisScale y;  // row values (or their logarithms) to pixels up from the plot's bottom
+    bool logRows = false;
+    double levelPerStep = 0.0;  // linear level scale
+    double stepsPerDecade = 0.0;
+};
+
+bool MakeScales(const ContourView& v, Scales* s) {
+    const int width = v.plot.right - v.plot.left, height = v.plot.bottom - v.plot.top;
+    if (width <= 0 || height <= 0) return false;
+    if (v.horizontal.scale != 0 || !Drawable(v.horizontal) || !Drawable(v.vertical) || !Drawable(v.level))
+        return false;
+    s->x = MakeAxisScale(v.horizontal.start, v.horizontal.end, width);
+    s->logRows = v.vertical.scale != 0;
+    if (s->logRows) {
+        const double low = std::log10(v.vertical.start);
+        s->y = MakeAxisScale(low, low + v.vertical.decades, height);
+    } else {
+        s->y = MakeAxisScale(v.vertical.start, v.vertical.end, height);
+    }
+    if (v.level.scale == 0) {
+        s->levelPerStep = (v.level.end - v.level.start) * (1.0 / kLevelColourCount);
+        if (!Finite(s->levelPerStep) || s->levelPerStep == 0.0) return false;
+    } else {
+        s->stepsPerDecade = kLevelColourCount / v.level.decades;
+    }
+    return s->x.valid && s->y.valid;
+}
+
+int ColumnPixel(const ContourMap& map, const ContourView& v, const Scales& s, int c) {
+    int offset = 0;
+    ScaleToOffset(s.x, map.positions[c], &offset);
+    return ClampCoordinate(v.plot.left + offset);
+}
+
+int RowPixel(const ContourMap& map, const ContourView& v, const Scales& s, int r) {
+    const double f = r * map.rowSpacing;
+    int offset = 0;
+    ScaleToOffset(s.y, s.logRows ? std::log10(f) : f, &offset);
+    return ClampCoordinate(v.plot.bottom - offset);
+}
+
+// A column of pixels painted run by run: one fill per run of one colour.
+class ColumnRuns {
+public:
+    ColumnRuns(CDC* dc, int x) : dc_(dc), x_(x) {}
+    ~ColumnRuns() { Flush(); }
+    // A pixel continues the run when it has the run's colour and lies next to its last pixel
+    // in the run's direction.
+    void Set(int y, COLORREF colour) {
+        const int d = y - last_;
+        if (length_ > 0 && colour == colour_ && (d == 1 || d == -1) && (length_ == 1 || d == step_)) {
+            step_ = d;
+            last_ = y;
+            ++length_;
+            return;
+        }
+        Flush();
+        first_ = last_ = y;
+        colour_ = colour;
+        length_ = 1;
+        step_ = 0;
+    }
+    void Flush() {
+        if (length_ == 0) return;
+        const int top = std::min(first_, last_), bottom = std::max(first_, last_) + 1;
+        if (length_ == 1)
+            dc_->SetPixel(x_, top, colour_);
+        else
+            dc_->FillSolidRect(RECT{x_, top, x_ + 1, bottom}, colour_);
+        length_ = 0;
+    }
+
+private:
+    CDC* dc_;
+    int x_;
+    int first_ = 0, last_ = 0, length_ = 0, step_ = 0;
+    COLORREF colour_ = 0;
+};
+
+}  // namespace
+
+CContourPainter::CContourPainter() {
+    for (int k = 0; k < kLevelColourCount; ++k) colours_[k] = LevelColourTable(k);
+}
+
+int CContourPainter::ColourIndex(double v, const ContourScale& level) {
+    double c = 0.0;
+    if (level.scale == 0) {
+        const double step = (level.end - level.start) * (1.0 / kLevelColourCount);
+        c = (v - level.start) / step;
+    } else {
+        if (!(v > 0.0) || !(level.start > 0.0)) return 0;
+        const double spd = kLevelColourCount / level.decades;
+        c = std::log10(v) * spd - std::log10(level.start) * spd;
+    }
+    // Clamped in double, so that no conversion sees a value outside the ramp.
+    if (!(c >= 0.0)) return 0;
+    if (c >= kTopIndex) return kTopIndex;
+    return static_cast<int>(c);
+}
+
+bool CContourPainter::FindRange(const ContourMap& map, const ContourView& view, ContourRange* range) {
+    *range = ContourRange{};
+    Scales s;
+    if (map.columnCount < 1 || map.rowCount < 1 || !MakeScales(view, &s)) return false;
+    const double* begin = map.positions;
+    const double* end = map.positions + map.columnCount;
+    const double* first = std::lower_bound(begin, end, view.horizontal.start);
+    if (first == end) return false;
+    range->i0 = static_cast<int>(first - begin);
+    if (range->i0 > 0) --range->i0;
+    const double* last = std::lower_bound(begin, end, view.horizontal.end);
+    range->i1 = last == end ? map.columnCount - 1 : static_cast<int>(last - begin);
+
+    // The first row at or above a value (rowCount for none).
+    const double spacing = map.rowSpacing;
+    if (!(spacing > 0.0) || !Finite(spacing)) return false;
+    auto rowAtOrAbove = [&](double f) {
+        double guess = std::ceil(f / spacing);
+        if (!(guess > 0.0)) guess = 0.0;
+        if (guess > map.rowCount) return map.rowCount;
+        int r = static_cast<int>(guess);
+        while (r > 0 && (r - 1) * spacing >= f) --r;
+        while (r < map.rowCount && r * spacing < f) ++r;
+        return r;
+    };
+    int j0 = rowAtOrAbove(view.vertical.start);
+    if (j0 >= map.rowCount) return false;
+    if (j0 > 0) --j0;
+    // Row 0 (0 Hz) has no place on a logarithmic axis.
+    if (s.logRows && j0 < 1) j0 = 1;
+    const int j1 = rowAtOrAbove(view.vertical.end);
+    range->j0 = j0;
+    range->j1 = j1 >= map.rowCount ? map.rowCount - 1 : j1;
+    if (range->j0 > range->j1) return false;
+    return true;
+}
+
+void CContourPainter::Density(const ContourMap& map, const ContourView& view, const ContourRange& r,
+                              double* columnsPerPx, double* rowsPerPx) {
+    Scales s;
+    *columnsPerPx = 0.0;
+    *rowsPerPx = 0.0;
+    if (!MakeScales(view, &s)) return;
+    if (!s.logRows) {
+        const int y1 = std::max(0, RowPixel(map, view, s, r.j1));
+        const int y0 = RowPixel(map, view, s, r.j0);
+        *rowsPerPx = y0 == y1 ? 0.0 : static_cast<double>(r.j1 - r.j0) / (y0 - y1);
+    }
+    const int x1 = ColumnPixel(map, view, s, r.i1), x0 = ColumnPixel(map, view, s, r.i0);
+    *columnsPerPx =
+        x1 == x0 ? static_cast<double>(r.i1 - r.i0) : static_cast<double>(r.i1 - r.i0) / (x1 - x0);
+}
+
+CContourPainter::Method CContourPainter::Paint(CDC* dc, const ContourMap& map, const ContourView& view) {
+    ContourRange range;
+    if (!dc || !FindRange(map, view, &range)) return kNone;
+    double columnsPerPx = 0.0, rowsPerPx = 0.0;
+    Density(map, view, range, &columnsPerPx, &rowsPerPx);
+    if (columnsPerPx <= 1.0 && rowsPerPx <= 1.0) {
+        PaintCells(dc, map, view, range);
+        return kCells;
+    }
+    PaintPixels(dc, map, view, range, columnsPerPx, rowsPerPx);
+    return kPixels;
+}
+
+void CContourPainter::PaintCells(CDC* dc, const ContourMap& map, const ContourView& view,
+                                 const ContourRange& r) {
+    Scales s;
+    if (!MakeScales(view, &s) || r.i0 < 0 || r.j0 < 0 || r.i1 >= map.columnCount || r.j1 >= map.rowCount)
+        return;
+    const COLORREF back = dc->GetBkColor();
+    auto index = [&](int c, int row) { return ColourIndex(map.columns[c][row], view.level); };
+    for (int i = r.i0; i < r.i1; ++i) {
+        const int xa = ColumnPixel(map, view, s, i), xb = ColumnPixel(map, view, s, i + 1);
+        const int xm = xa + (xb - xa) / 2;
+        int ya = RowPixel(map, view, s, r.j0);
+        for (int j = r.j0; j < r.j1; ++j) {
+            const int yb = RowPixel(map, view, s, j + 1);
+            const int ym = ya + (yb - ya) / 2;
+            dc->FillSolidRect(RECT{xa, ym, xm, ya}, colours_[index(i, j)]);
+            dc->FillSolidRect(RECT{xa, yb, xm, ym}, colours_[index(i, j + 1)]);
+            dc->FillSolidRect(RECT{xm, ym, xb, ya}, colours_[index(i + 1, j)]);
+            dc->FillSolidRect(RECT{xm, yb, xb, ym}, colours_[index(i + 1, j + 1)]);
+            ya = yb;
+        }
+    }
+    dc->SetBkColor(back);
+}
+
+void CContourPainter::ColumnMaximum(const ContourMap& map, int c0, double c1, int row0, int row1) {
+    std::fill(columnMax_.begin() + row0, columnMax_.begin() + row1 + 1, kNoValue);
+    for (int c = std::max(0, c0); c <= c1 && c < map.columnCount; ++c) {
+        const float* values = map.columns[c];
+        for (int j = row0; j <= row1; ++j) {
+            const double v = values[j];
+            if (v > columnMax_[j]) columnMax_[j] = v;
+        }
+    }
+}
+
+int CContourPainter::WindowIndex(double maximum, const ContourScale& level, double levelPerStep) const {
+    if (level.scale == 0) {
+        const double m = maximum - level.start;
+        if (!(m > 0.0)) return 0;
+        const double c = m / levelPerStep;  // negative on a reversed scale
+        if (!(c >= 0.0)) return 0;
+        return c >= kTopIndex ? kTopIndex : static_cast<int>(c);
+    }
+    return maximum > 0.0 ? ColourIndex(maximum, level) : 0;
+}
+
+void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourView& view,
+                                  const ContourRange& r, double columnsPerPx, double rowsPerPx) {
+    Scales s;
+    if (!MakeScales(view, &s) || r.i0 < 0 || r.j0 < 0 || r.i1 >= map.columnCount || r.j1 >= map.rowCount)
+        return;
+    if (!Finite(columnsPerPx) || !Finite(rowsPerPx) || columnsPerPx < 0.0 || rowsPerPx < 0.0) return;
+    const RECT& p = view.plot;
+    const int width = p.right - p.left, height = p.bottom - p.top;
+    const ContourScale& h = view.horizontal;
+    const ContourScale& vert = view.vertical;
+    const COLORREF back = dc->GetBkColor();
+    columnMax_.assign(static_cast<std::size_t>(map.rowCount), kNoValue);
+
+    int px0 = 0, py0 = 0;
+    if (h.start < 0.0)
+        px0 = static_cast<int>(std::min<double>(width, std::fabs(h.start) / (h.end - h.start) * width));
+    if (!s.logRows && vert.start < 0.0)
+        py0 = static_cast<int>(
+            std::min<double>(height, std::fabs(vert.start) / (vert.end - vert.start) * height));
+
+    // On a logarithmic axis each pixel row covers the rows between the frequencies of its edges;
+    // the same for every column.
+    if (s.logRows) {
+        rowLow_.resize(static_cast<std::size_t>(height));
+        rowHigh_.resize(static_cast<std::size_t>(height));
+        const double low = std::log10(vert.start), ppd = height / vert.decades;
+        for (int py = 0; py < height; ++py) {
+            const double upper = std::pow(10.0, low + (height - py + 0.5) / ppd);
+            const double lower = std::pow(10.0, low + (height - py - 0.5) / ppd);
+            rowHigh_[py] = upper / map.rowSpacing + 0.5;
+            rowLow_[py] = lower / map.rowSpacing - 0.5;
+        }
+    }
+    // The rows any pixel can cover; row 0 has no place on a logarithmic axis.
+    int row0 = r.j0;
+    if (s.logRows && height > 0) row0 = std::clamp(static_cast<int>(rowLow_[height - 1]), 1, r.j0);
+    auto windowMax = [&](double from, double to) {
+        double m = kNoValue;
+        const int first = std::max(row0, static_cast<int>(from));
+        for (int j = first; j <= to && j <= r.j1; ++j) m = std::max(m, columnMax_[j]);
+        return m;
+    };
+
+    double fs = r.i0, fe = r.i0 + columnsPerPx;
+    for (int px = px0; px < width; ++px) {
+        ColumnMaximum(map, static_cast<int>(fs), fe, row0, r.j1);
+        ColumnRuns runs(dc, p.left + px);
+        auto unset = [&](int y) {
+            if (view.fillUnset) runs.Set(y, view.unsetColour);
+        };
+        if (!s.logRows) {
+            double js = r.j0, je = r.j0 + rowsPerPx;
+            for (int py = py0; py < height; ++py) {
+                if (static_cast<int>(js) >= r.j1) {
+                    for (; py < height; ++py) unset(p.bottom - py);
+                    break;
+                }
+                if (static_cast<int>(je) > r.j1) je = r.j1;
+                runs.Set(p.bottom - py, colours_[WindowIndex(windowMax(js, je), view.level, s.levelPerStep)]);
+                js = je;
+                je += rowsPerPx;
+            }
+        } else {
+            for (int py = 0; py < height; ++py) {
+                const double jA = rowHigh_[py];
+                double jB = rowLow_[py];
+                if (static_cast<int>(jA) > r.j1) {
+                    unset(p.top + py);
+                    continue;
+                }
+                if (static_cast<int>(jB) > r.j1) jB = r.j1;
+                runs.Set(p.top + py, colours_[WindowIndex(windowMax(jB, jA), view.level, s.levelPerStep)]);
+            }
+        }
+        runs.Flush();
+        fs = fe;
+        fe += columnsPerPx;
+        if (r.i1 <= fs) break;
+        if (fe > r.i1) fe = r.i1;
+    }
+    dc->SetBkColor(back);
+}

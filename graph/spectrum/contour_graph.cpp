@@ -1,0 +1,421 @@
+#include "graph/spectrum/contour_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "data/util/number_text.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/busy_guard.h"
+#include "graph/core/dc_scope.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/host_messages.h"
+#include "graph/spectrum/contour_settings.h"
+#include "manager/data_manager.h"
+#include "manager/view_types.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+std::vector<UINT> SideCodes() {
+    std::vector<UINT> codes;
+    for (int slot = 0; slot < kContourSideCount; ++slot)
+        codes.push_back(SideControlCode(kContourSideBaseId + 5 * static_cast<UINT>(slot)));
+    return codes;
+}
+
+}  // namespace
+
+CFftContourGraph::CFftContourGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CGraph2D(paneLayout, panePosition, kAnalysisFftContour, 1, hostView),
+      side_(kContourSideBaseId, SideCodes()) {
+    SetContourDefaults(settings_);
+}
+
+CFftContourGraph::~CFftContourGraph() {
+    DestroyControls();
+}
+
+CGraph2D* CreateFftContourGraph(int paneLayout, int panePosition, CWnd* hostView) {
+    return new (std::nothrow) CFftContourGraph(paneLayout, panePosition, hostView);
+}
+
+std::span<BYTE> CFftContourGraph::GetSettingsRecord() {
+    return {reinterpret_cast<BYTE*>(&settings_), sizeof settings_};
+}
+
+int CFftContourGraph::LoadSettings(plat::File* file, const char* version) {
+    const int result = LoadSpectrumGraphSettings(file, version, &settings_);
+    HoldContourSettings(settings_);
+    computed_ = 0;
+    return result;
+}
+
+int CFftContourGraph::SaveSettings(plat::File* file) {
+    return SaveSpectrumGraphSettings(file, settings_);
+}
+
+RECT* CFftContourGraph::GetPlotRect(RECT* rect) {
+    CGraph2D::GetPlotRect(rect);
+    if (!IsGraphMonitoring() && settings_.timeBarOff == 0) rect->top += charSize_.cy;
+    rect->left += 3 * charSize_.cx;
+    return rect;
+}
+
+void CFftContourGraph::Recalculate() {
+    BusyGuard guard(busy_);
+    if (!guard.Acquired()) return;
+    CWaitCursor wait;
+    list_.Clear();
+    mapPositions_.clear();
+    mapColumns_.clear();
+    AnalysisChannel channel;
+    if (!LookUpAnalysisChannel(settings_.analysis.channel, true, &channel)) return;
+    ShortTimeSpectrumParams p;
+    p.lines = settings_.analysis.lines;
+    p.window = settings_.analysis.window;
+    p.windowParam = settings_.analysis.windowParam;
+    p.overlap = settings_.analysis.overlap;
+    p.density = settings_.analysis.density;
+    p.centred = GetGraphAppSettings().analysisFramePos == 1;
+    p.lastGap = 1;
+    p.monitoring = IsGraphMonitoring();
+    p.memoryLimit = memoryLimit_;
+    const float* samples = AnalysisSamples(channel, settings_.acOff == 0, acFilter_, filtered_);
+    const bool done = list_.Compute(samples, channel.data->dtCount, channel.channel->samplingRate, p);
+    filtered_.clear();
+    filtered_.shrink_to_fit();
+    if (!done) return;
+    double ref = 0.0;
+    if (AnalysisDbReference(settings_.analysis.channel, &ref) != 0) {
+        list_.Clear();
+        return;
+    }
+    list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting,
+                               settings_.analysis.window, ref, list_.LineSpacing()});
+    BuildMap();
+}
+
+void CFftContourGraph::BuildMap() {
+    const std::vector<SpectrumFrame>& frames = list_.DisplayFrames();
+    mapPositions_.resize(frames.size());
+    mapColumns_.resize(frames.size());
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        mapPositions_[k] = frames[k].time;
+        mapColumns_[k] = frames[k].values;
+    }
+}
+
+int CFftContourGraph::FindFrameIndex(double t) const {
+    return CShortTimeSpectrumList::FindFrame(list_.DisplayFrames(), t, true);
+}
+
+int CFftContourGraph::FindLineIndex(double f, int frame) const {
+    const std::vector<SpectrumFrame>& frames = list_.DisplayFrames();
+    if (frame < 0 || frame >= static_cast<int>(frames.size())) return -1;
+    return CShortTimeSpectrumList::FindLine(f, list_.LineSpacing(), frames[frame].count);
+}
+
+double CFftContourGraph::GetTimeStep() {
+    const double rate = list_.SampleRate();
+    return rate > 0.0 && list_.Step() > 0 ? RateToPeriodMs(rate) * list_.Step() : 1.0;
+}
+
+void CFftContourGraph::SetTimePosition(double t) {
+    SpectrumAxis& axis = settings_.timeAxis;
+    const double perDiv = axis.perDiv;
+    if (!(perDiv > 0.0) || !std::isfinite(perDiv) || !std::isfinite(t)) return;
+    axis.position = std::trunc(t / perDiv) * perDiv;
+    axis.end = axis.position + axis.divisions * perDiv;
+}
+
+ContourView CFftContourGraph::MakeView() {
+    ContourView v;
+    GetPlotRect(&v.plot);
+    const SpectrumAxis& t = settings_.timeAxis;
+    const SpectrumAxis& f = settings_.freqAxis;
+    const SpectrumAxis& a = settings_.ampAxis;
+    v.horizontal = ContourScale{0, t.position, t.end, 0.0};
+    v.vertical = ContourScale{f.scale != 0 ? 1 : 0, f.position, f.end, f.perDiv};
+    v.level = ContourScale{a.scale != 0 ? 1 : 0, a.position, a.end, a.perDiv};
+    return v;
+}
+
+void CFftContourGraph::DrawContour(CDC* dc) {
+    BusyGuard guard(busy_);
+    if (!guard.Acquired() || mapColumns_.empty()) return;
+    ContourMap map;
+    map.positions = mapPositions_.data();
+    map.columns = mapColumns_.data();
+    map.columnCount = static_cast<int>(mapColumns_.size());
+    map.rowCount = list_.DisplayFrames().front().count;
+    map.rowSpacing = list_.LineSpacing();
+    painter_.Paint(dc, map, MakeView());
+}
+
+void CFftContourGraph::PrepareDraw(CDC* dc) {
+    if (!fontCreated_) {
+        LOGFONT font;
+        font.lfHeight = charSize_.cy;
+        font.lfCharSet = 1;
+        font.lfPitchAndFamily = 1;
+        font.lfFaceName = "ＭＳ ゴシック";
+        fontCreated_ = controlFont_.CreateFontIndirect(font) != FALSE;
+    }
+    if (computed_ == 0) {
+        Recalculate();
+        computed_ = 1;
+    }
+    LayoutPane();
+    if (dc && GetDcKind(dc) == DC_KIND_SCREEN) CreateControls();
+    BuildMarkerLabels();
+    BuildPickupLabels();
+    settings_.rangeStart = settings_.frameMarker.position;
+    settings_.rangeEnd = settings_.rangeMarker.position;
+}
+
+void CFftContourGraph::Draw(CDC* dc, int live) {
+    if (!dc) return;
+    PrepareDraw(dc);
+    RECT plot;
+    GetPlotRect(&plot);
+    const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
+    if (screen && !IsSameRect(plot, lastPlotRect_)) {
+        lastPlotRect_ = plot;
+        MoveControls();
+    }
+    if (!screen || dc->RectVisible(GrownByOne(plot)) || dc->RectVisible(layout_.markerRow)) {
+        const COLORREF back = dc->GetBkColor();
+        dc->FillSolidRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom},
+                          GetGraphAppSettings().graphBackColor);
+        dc->SetBkColor(back);
+        if (settings_.gridOff == 0 && settings_.gridBehind == 1) DrawGrid(dc);
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(GrownByOne(plot));
+        if (live == 0) DrawContour(dc);
+        dc->RestoreDC(saved);
+        if (settings_.gridOff == 0 && settings_.gridBehind == 0) DrawGrid(dc);
+        DrawDemoMark(dc);
+    }
+    DrawColourBar(dc);
+    DrawTimeLabels(dc);
+    DrawFrequencyLabels(dc);
+    DrawLevelLabels(dc);
+    DrawReadouts(dc, live);
+    DrawInfoPanel(dc);
+    DrawTitle(dc);
+    CGraph2D::Draw(dc, live);
+}
+
+void CFftContourGraph::DrawMarkers(CDC* /*dc*/, int /*skip*/) {
+    // The markers and pick-ups drawn inverted come with their own part; the controls end here.
+    DestroyControls();
+}
+
+std::vector<RECT> CFftContourGraph::InvalidationRects(int flags) {
+    std::vector<RECT> rects;
+    if (flags & 1) {
+        RECT pane;
+        rects.push_back(*GetPaneRect(&pane));
+    }
+    auto add = [&](const RECT& r) { rects.push_back(GrownByOne(r)); };
+    const ContourLayout& l = layout_;
+    if (flags & 2) add(lastPlotRect_);
+    if (flags & (4 | 8)) {
+        add(l.timeMin);
+        add(l.timeMax);
+    }
+    if (flags & (4 | 16)) {
+        add(l.freqMin);
+        add(l.freqMax);
+    }
+    if (flags & (4 | 32)) {
+        add(l.levelMin);
+        add(l.levelMax);
+    }
+    if (flags & 128) {
+        for (const RECT& r : l.infoRows) add(r);
+    }
+    if (flags & 256) add(l.rangeBar);
+    return rects;
+}
+
+void CFftContourGraph::Invalidate(int flags, int erase) {
+    if (!hostView_) return;
+    for (const RECT& r : InvalidationRects(flags)) hostView_->InvalidateRect(&r, erase);
+}
+
+void CFftContourGraph::EraseInfoLines() {
+    HostDcScope host(hostView_);
+    if (CDC* dc = host.get())
+        for (const RECT& r : layout_.infoRows) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+}
+
+void CFftContourGraph::RedrawAfter() {
+    RedrawNow();
+}
+
+void CFftContourGraph::SendHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hostView_) hostView_->SendMessage(message, wParam, lParam);
+}
+
+int CFftContourGraph::OnMessage(const DisplayNotice& notice) {
+    bool mine = false;
+    const int slot = side_.RelayedSlot(notice, kViewMulti, GetPanePosition(), &mine);
+    if (slot >= 0) {
+        if (mine) OnSideControl(slot, static_cast<int>(notice.lParam));
+        return 0;
+    }
+    // Mouse messages drag the markers, the time bar and the pick-ups (their own part).
+    return 0;
+}
+
+void CFftContourGraph::OnDataEvent(const DisplayNotice& notice) {
+    const bool monitoring = IsGraphMonitoring();
+    switch (notice.code) {
+        case kNoticeRefresh:
+            if (!monitoring) computed_ = notice.wParam != 0 ? 1 : 0;
+            break;
+        case kNoticeVirtualChannelDeleted: {
+            CDataManager* dm = GetGraphDataManager();
+            if (!monitoring && (!dm || dm->FindChanData(settings_.analysis.channel) < 0)) computed_ = 0;
+            break;
+        }
+        case kNoticeDataSwitched:
+            if (!monitoring) computed_ = 0;
+            break;
+        case kNoticeTimePosition:
+            if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            break;
+        default:
+            break;
+    }
+}
+
+void CFftContourGraph::ApplySettings() {
+    HoldContourSettings(settings_);
+    RebuildSpectrumAxis(settings_.freqAxis);
+    RebuildSpectrumAxis(settings_.ampAxis);
+    Recalculate();
+    computed_ = 1;
+    if (settings_.autoScaleOff == 0) {
+        AutoScale();
+        settings_.autoScaleOff = 1;
+    } else {
+        SetTimePosition(settings_.timeAxis.position);
+    }
+    SyncAllCombos();
+    BuildMarkerLabels();
+    BuildPickupLabels();
+    Invalidate(1, 1);
+}
+
+intptr_t CFftContourGraph::HandleNotice(const DisplayNotice& notice) {
+    const bool monitoring = IsGraphMonitoring();
+    // The axis-changing notices: markers off, the change, the combos, an immediate redraw.
+    auto refresh = [&](auto change) {
+        ToggleMarkers();
+        EraseInfoLines();
+        change();
+        RedrawAfter();
+    };
+    switch (notice.code) {
+        case kNoticeParametersChanged:
+        case kNoticeDisplayChanged:
+            ApplySettings();
+            return 0;
+        case kNoticeTimePosition:
+            if (monitoring || notice.wParam == 0) return 0;
+            ToggleMarkers();
+            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            BuildMarkerLabels();
+            RedrawAfter();
+            return 0;
+        case kNoticePaneSelected:
+            SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.frameMarker.position),
+                            reinterpret_cast<LPARAM>(&settings_.analysis.channel));
+            SendHostMessage(kMsgContourTimeRange, reinterpret_cast<WPARAM>(&settings_.timeBarOff), 0);
+            return 0;
+        case kNoticeVirtualChannelDeleted: {
+            CDataManager* dm = GetGraphDataManager();
+            if (monitoring || (dm && dm->FindChanData(settings_.analysis.channel) >= 0)) return 0;
+            refresh([&] { computed_ = 0; });
+            return 0;
+        }
+        case kNoticeDataSwitched:
+        case kNoticeRefresh:
+            if (monitoring) return 0;
+            refresh([&] { OnDataEvent(notice); });
+            return 0;
+        case kNoticeViewChanged:
+            lastPlotRect_ = RECT{};
+            return 0;
+        case kNoticePaneReplaced:
+            lastPlotRect_ = RECT{};
+            Invalidate(1, 1);
+            return 0;
+        case kNoticePaneReplacing: {
+            HostDcScope host(hostView_);
+            if (CDC* dc = host.get()) DrawMarkers(dc, 0);
+            return 0;
+        }
+        case kNoticeZoomToRect:
+            refresh([&] {
+                if (notice.wParam != 0) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
+                SyncTimeStepCombo();
+                SyncFrequencyStepCombo();
+                SyncFrequencyScaleCombo();
+            });
+            return 0;
+        case kNoticeZoomBack:
+            refresh([&] {
+                ZoomBack();
+                SyncTimeStepCombo();
+                FillFrequencyStepCombo();
+                SyncFrequencyStepCombo();
+                SyncFrequencyScaleCombo();
+            });
+            return 0;
+        case kNoticeZoomQuery:
+            return CanZoomBack() ? 1 : 0;
+        case kNoticeTimeAxisIn:
+        case kNoticeTimeAxisOut:
+        case kNoticeValueAxisIn:
+        case kNoticeValueAxisOut:
+        case kNoticeLevelAxisIn:
+        case kNoticeLevelAxisOut:
+            refresh([&] {
+                HandleAxisZoom(static_cast<int>(notice.code));
+                SyncAllCombos();
+            });
+            return 0;
+        case kNoticeZoomInAt:
+        case kNoticeZoomOutAt: {
+            const POINT point = NoticePoint(notice);
+            RECT plot;
+            GetPlotRect(&plot);
+            if (!PointInRect(plot, point)) return 0;
+            refresh([&] {
+                ZoomAtPoint(static_cast<int>(notice.code), point);
+                SyncTimeStepCombo();
+            });
+            return 0;
+        }
+        case kNoticeAutoscale:
+            refresh([&] {
+                AutoScale();
+                SyncAllCombos();
+            });
+            return 0;
+        case kNoticeRangeGet:
+            return reinterpret_cast<intptr_t>(&settings_.timeBarOff);
+        case kNoticeKindName:
+            if (notice.wParam != 0) std::strcpy(reinterpret_cast<char*>(notice.wParam), "FFT-Contour");
+            return 0;
+        default:
+            return 0;
+    }
+}

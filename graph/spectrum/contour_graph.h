@@ -1,0 +1,195 @@
+// CFftContourGraph: the colour-contour pane of a multi view (analysis type 6). It shows how one
+// channel's spectrum changes over the record: a frame slides along the channel, one spectrum
+// per position (the short-time list), painted as colour cells with time across, frequency up
+// and the level as a colour of the 208-colour scale beside the plot. Eight side controls scale
+// and scroll the time, frequency and level axes; the menus zoom, zoom at a point and fit the
+// axes to the data. The spectra are computed on the first draw after a change, never from live
+// data. The multi view owns it; it reads the channel through the current data manager (graph
+// context). User-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dsp/butterworth_filter.h"
+#include "graph/core/contour_painter.h"
+#include "graph/core/graph_2d.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/plot_axis.h"
+#include "graph/core/side_controls.h"
+#include "graph/core/spectrum_graph_settings.h"
+#include "graph/spectrum/short_time_spectrum_list.h"
+#include "platform/gdi_object.h"
+
+class CComboBox;
+
+// The eight side controls, in their slot order; ids 5100 + 5 x slot + pane position.
+enum ContourSideControl {
+    kContourTimeStep,
+    kContourTimeSpin,
+    kContourFreqSpin,
+    kContourFreqScale,
+    kContourFreqStep,
+    kContourLevelSpin,
+    kContourLevelScale,
+    kContourLevelStep,
+    kContourSideCount
+};
+constexpr UINT kContourSideBaseId = 5100;
+
+// A read-out row: a short line in the item's pen across `sample`, its text in `text`.
+struct ContourReadoutRow {
+    RECT sample{};
+    RECT text{};
+};
+
+// Where everything of the pane goes, computed at every drawing.
+struct ContourLayout {
+    RECT controls[kContourSideCount]{};  // in the slot order
+    RECT colourBar{};
+    RECT timeMin{}, timeMax{}, freqMin{}, freqMax{}, levelMin{}, levelMax{};
+    RECT markerRow{}, pickupColumn{}, title{}, rangeBar{};
+    std::vector<ContourReadoutRow> markerRows, deltaRows, pickupRows;
+    int pickupRowCount = 0;      // at most 8
+    std::vector<RECT> infoRows;  // 7
+};
+
+class CFftContourGraph : public CGraph2D, public CGraphSettingsBlocks, private CPlotAxisHost {
+public:
+    CFftContourGraph(int paneLayout, int panePosition, CWnd* hostView);
+    ~CFftContourGraph() override;
+
+    std::span<BYTE> GetSettingsRecord() override;
+
+    RECT* GetPlotRect(RECT* rect) override;
+    bool IsDragging() override { return dragMarker_ >= 0 || dragTimeBar_ >= 0 || dragPickup_ >= 0; }
+    int LoadSettings(plat::File* file, const char* version) override;
+    int SaveSettings(plat::File* file) override;
+    void Draw(CDC* dc, int live) override;
+    void DrawMarkers(CDC* dc, int skip) override;
+    void Invalidate(int flags, int erase) override;
+    int OnMessage(const DisplayNotice& notice) override;
+    void OnDataEvent(const DisplayNotice& notice) override;
+    intptr_t HandleNotice(const DisplayNotice& notice) override;
+    // The time axis starts on a whole division at or toward zero from t.
+    void SetTimePosition(double t) override;
+    double GetTimePosition() override { return settings_.timeAxis.position; }
+    // One frame step in ms.
+    double GetTimeStep() override;
+
+    // The spectra of the channel computed again: the power list and the display list.
+    virtual void Recalculate();
+    void PrepareDraw(CDC* dc);
+
+    // The frame at or after t (the last for a later t), -1 without frames; the line at or below f.
+    int FindFrameIndex(double t) const;
+    int FindLineIndex(double f, int frame) const;
+
+    // Axis conversions over the plot (6.123's rounding).
+    int TimeToPixel(double t);
+    double PixelToTime(int x);
+    int CompareTimeToAxis(double t) const;
+    int FrequencyToPixel(double f);
+    double PixelToFrequency(int y);
+
+    // Axis changes; the caller synchronises the combos.
+    void HandleAxisZoom(int code);
+    int ZoomToRect(const RECT& rect);
+    void ZoomBack();
+    void ZoomAtPoint(int code, POINT point);
+    void AutoScale();
+    bool CanZoomBack() const { return timeZoomSaved_ || freqAxis_.CanUndo(); }
+
+    // The painting and the cells around the plot.
+    void DrawContour(CDC* dc);
+    void LayoutPane();
+    void DrawGrid(CDC* dc);
+    void DrawColourBar(CDC* dc);
+    void DrawTimeLabels(CDC* dc);
+    void DrawFrequencyLabels(CDC* dc);
+    void DrawLevelLabels(CDC* dc);
+    void DrawReadouts(CDC* dc, int monitoring);
+    void DrawInfoPanel(CDC* dc);
+    void DrawTitle(CDC* dc);
+    // The seven texts of the information panel; empty without the channel.
+    std::vector<std::string> InfoTexts();
+    // The rectangles Invalidate(flags) invalidates in the host window.
+    std::vector<RECT> InvalidationRects(int flags);
+
+    // The side controls.
+    void CreateControls();
+    void MoveControls();
+    void DestroyControls();
+    void SyncTimeStepCombo();
+    void FillFrequencyStepCombo();
+    void SyncFrequencyScaleCombo();
+    void SyncFrequencyStepCombo();
+    void FillLevelStepCombo();
+    void SyncLevelScaleCombo();
+    void SyncLevelStepCombo();
+    void SyncAllCombos();
+    CComboBox* Combo(int slot) const { return side_.Combo(slot); }
+    CWnd* Control(int slot) const;
+
+    SpectrumGraphSettings& settings() { return settings_; }
+    const ContourLayout& layout() const { return layout_; }
+    const CShortTimeSpectrumList& spectra() const { return list_; }
+    bool computed() const { return computed_ != 0; }
+    void SetComputed(bool computed) { computed_ = computed ? 1 : 0; }
+    // Marks a computation or painting as running, so another keeps out.
+    void SetBusy(bool busy) { busy_ = busy ? 1 : 0; }
+    // Test access: the memory limit of the spectrum lists.
+    void SetListMemoryLimit(std::uint64_t bytes) { memoryLimit_ = bytes; }
+
+private:
+    void OnSideControl(int slot, int delta);
+    // The apply-settings sequence of notices 7 and 8.
+    void ApplySettings();
+    // Notices that change the axes: markers off, info lines erased, the change, a redraw.
+    void ToggleMarkers() {}
+    void EraseInfoLines();
+    void BuildMarkerLabels() {}
+    void BuildPickupLabels() {}
+    void RedrawAfter();
+    void SendHostMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The map of the display frames the painter reads, rebuilt after every computation.
+    void BuildMap();
+    ContourView MakeView();
+    // The time combo's item for the axis's division, 0 when none matches.
+    int TimeStepIndex() const;
+    void ApplyTimeStep(int index, double position);
+    bool TimeOf(int x, double* t);
+
+    // The frequency and level axes of the kit: horizontal = the frequency axis, vertical = the
+    // level scale (their scale lists are the Hz and the value lists).
+    PlotAxisRange PlotAxisOf(bool vertical) override;
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+    RECT PlotAxisRect() override;
+
+    SpectrumGraphSettings settings_{};
+    CShortTimeSpectrumList list_;
+    CButterworthFilter acFilter_;
+    std::vector<float> filtered_;
+    std::vector<double> mapPositions_;
+    std::vector<const float*> mapColumns_;
+    CContourPainter painter_;
+    std::int32_t computed_ = 0;
+    std::int32_t busy_ = 0;
+    std::uint64_t memoryLimit_ = ShortTimeSpectrumParams{}.memoryLimit;
+    std::int32_t dragMarker_ = -1, dragTimeBar_ = -1, keyMarker_ = -1;
+    std::int32_t dragPickup_ = -1, keyPickup_ = -1;
+    RECT lastPlotRect_{};
+    ContourLayout layout_;
+    CSideControls side_;
+    CFont controlFont_;
+    bool fontCreated_ = false;
+    bool timeZoomSaved_ = false;
+    SpectrumAxis savedTimeAxis_{};
+    CPlotAxis freqAxis_{*this, false};
+    CPlotAxis levelAxis_{*this, true};
+};
+
+CGraph2D* CreateFftContourGraph(int paneLayout, int panePosition, CWnd* hostView);

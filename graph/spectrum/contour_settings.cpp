@@ -1,0 +1,75 @@
+#include "graph/spectrum/contour_settings.h"
+
+#include <cstring>
+
+#include "dsp/fft_transform.h"
+#include "graph/spectrum/short_time_spectrum_list.h"
+
+namespace {
+
+constexpr double kFreqAxis[3] = {0.0, 1000.0, 100.0};
+constexpr double kAmpAxis[3] = {0.0, 0.1, 0.01};
+constexpr double kTimeAxis[3] = {0.0, 5000.0, 500.0};
+
+void SetAxis(SpectrumAxis& axis, const double (&d)[3]) {
+    SetSpectrumAxis(axis, d[0], d[1], d[2]);
+}
+
+}  // namespace
+
+void SetContourDefaults(SpectrumGraphSettings& s) {
+    std::memset(&s, 0, sizeof s);
+    SetAxis(s.freqAxis, kFreqAxis);
+    SetAxis(s.ampAxis, kAmpAxis);
+    SetAxis(s.timeAxis, kTimeAxis);
+    s.tySyncOff = 0;
+    s.contourSyncOff = 1;
+    s.gridOff = 0;
+    s.gridBehind = 1;
+    SetSettingsLine(s.plotLine, 0, 0x808080, 1, 1, "");
+    s.colour3dOff = 1;
+    s.viewAngle = 63;
+    static constexpr std::uint32_t kPickupColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
+                                                        0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
+    for (int k = 0; k < 8; ++k) SetSettingsLine(s.pickup[k], 1, kPickupColours[k], 2, 1, "");
+    SetSettingsLine(s.frameMarker, 0, 0x0000FF, 2, 1, "FFT frame");
+    s.cursorAlwaysOff = 1;
+    s.reserved986 = 1;
+    s.analysis.channel = 0;
+    s.analysis.lines = 400;
+    s.analysis.window = kFftWindowHanning;
+    s.analysis.unit = 0;
+    s.analysis.weighting = 0;
+    s.analysis.overlap = 90;
+    s.analysis.windowParam = 100.0f;
+    SetSpectrumAveraging(s.liveAveraging);
+    SetSpectrumAveraging(s.rangeAveraging);
+    s.timeBarOff = 1;
+    SetSettingsLine(s.rangeMarker, 0, 0xFF0000, 2, 1, "Range");
+    s.acOff = 1;
+    s.inputAcOff = 1;
+    s.fast3dOff = 1;
+    s.thinRatio = 2;
+    s.autoScaleOff = 0;
+    s.cursorSyncOff = 1;
+    s.peakDetectOff = 1;
+    s.peakDetectMode = 0;
+}
+
+void HoldContourSettings(SpectrumGraphSettings& s) {
+    static const SpectrumGraphSettings kZero{};
+    if (std::memcmp(&s, &kZero, sizeof s) == 0) {
+        SetContourDefaults(s);
+        return;
+    }
+    if (s.analysis.lines > CShortTimeSpectrumList::kMaxLines)
+        s.analysis.lines = CShortTimeSpectrumList::kMaxLines;
+    if (!SpectrumAxisDrawable(s.freqAxis)) SetAxis(s.freqAxis, kFreqAxis);
+    if (!SpectrumAxisDrawable(s.ampAxis)) SetAxis(s.ampAxis, kAmpAxis);
+    // The time axis is always linear; its scale word is kept as it came.
+    if (!SpectrumAxisDrawable(s.timeAxis)) {
+        const std::int32_t scale = s.timeAxis.scale;
+        SetAxis(s.timeAxis, kTimeAxis);
+        s.timeAxis.scale = scale;
+    }
+}

@@ -1,0 +1,174 @@
+// The colour-contour pane through the real program window: a record of the sine table, the
+// multi view's pane switched to "ｶﾗｰｺﾝﾀｰ" from the graph-switch command, ch1 chosen on the
+// parameter page; the map fitted to its band at rate / 360, the frequency spin's up arrow, the
+// Ctrl-click zoom with the pointer moved, zoom-back and the auto-scale from the menus.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/mvx_view.h"
+#include "graph/core/graph_settings_dlg.h"
+#include "graph/core/level_colours.h"
+#include "graph/core/multi_view.h"
+#include "graph/spectrum/contour_graph.h"
+#include "graph/spectrum/fft_analysis_page.h"
+#include "manager/view_types.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/image_dc.h"
+#include "platform/gui/wnd.h"
+#include "res/command_ids.h"
+#include "road_fixture.h"
+
+namespace {
+
+// The index of a colour in the level ramp; -1 for another colour.
+int RampIndex(COLORREF c) {
+    for (int k = 0; k < kLevelColourCount; ++k)
+        if (LevelColourTable(k) == c) return k;
+    return -1;
+}
+
+class ContourFrameTest : public RoadTest {
+protected:
+    CMvxView* View() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
+    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
+    CDataManager* Manager() { return GetMvxApp()->currentDataManager; }
+
+    // One MANUAL trigger of about `ms` of the condition `code`, recorded through the frame.
+    bool Record(const char* code, int ms) {
+        OpenCondition(code);
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDYES);
+        Command(kCmdMonitorStart);
+        Command(kCmdTriggerStart);
+        if (!PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; })) return false;
+        plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
+        Command(kCmdTriggerStop);
+        PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
+        Command(kCmdMonitorStop);
+        return (State() & (kStateMonitoring | kStateDataOpen)) == kStateDataOpen;
+    }
+    void Paint() {
+        View()->Invalidate();
+        View()->UpdateWindow();
+        plat::PumpMessages();
+    }
+    // The picture the window shows.
+    void Picture(CImageDC& image) { ASSERT_TRUE(plat::CopyWindowPicture(*View(), image)); }
+    void Screenshot(const char* name) {
+        const char* folder = std::getenv("MVX_SCREENSHOTS");
+        if (folder == nullptr || *folder == '\0') return;
+        RECT client{};
+        View()->GetClientRect(&client);
+        CImageDC image(client.right, client.bottom);
+        Picture(image);
+        image.SavePng(std::string(folder) + "/" + name);
+    }
+};
+
+TEST_F(ContourFrameTest, ASwitchedPaneShowsTheSineBandAndAnswersItsControlsAndTheMenus) {
+    ASSERT_TRUE(Record("CC", 3000));
+    Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
+    frame->RefreshViewCombos(1);
+    Paint();
+    auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    ASSERT_NE(multi, nullptr);
+    multi->SetSelectedIndex(1);
+    Command(kCmdGraphColorContour);
+    Paint();
+    auto* pane = dynamic_cast<CFftContourGraph*>(multi->GetPane(1));
+    ASSERT_NE(pane, nullptr);
+
+    // ch1 on the parameter page: the first settings notice fits the axes to the spectra.
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        auto* combo = dynamic_cast<CComboBox*>(dlg.GetPage(3)->GetDlgItem(kFftChannelCombo));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetLBText(i).rfind("ch1 ", 0) == 0) combo->Choose(i);
+        plat::PressDialogButton(d, IDOK);
+    });
+    Command(kCmdParameterSettings);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    Paint();
+    ASSERT_FALSE(pane->spectra().DisplayFrames().empty());
+    EXPECT_EQ(std::int32_t{pane->settings().autoScaleOff}, 1);
+    const double spacing = pane->spectra().LineSpacing();
+    const double fTop = pane->spectra().DisplayFrames().front().count * spacing;
+    EXPECT_GE(double{pane->settings().freqAxis.end}, fTop);
+    EXPECT_LT(double{pane->settings().freqAxis.end}, 2 * fTop);
+
+    // Channel 1 of the sine table turns one degree a sample: its band lies at rate / 360.
+    const ChanData* data = Manager()->GetChanData(Manager()->FindChanData(pane->settings().analysis.channel));
+    ASSERT_NE(data, nullptr);
+    const double band = 1000.0 / data->deltaTime / 360.0;
+    const SpectrumFrame& middle = pane->spectra().DisplayFrames()[pane->spectra().DisplayFrames().size() / 2];
+    int peak = 1;
+    for (int k = 1; k < middle.count; ++k)
+        if (middle.values[k] > middle.values[peak]) peak = k;
+    EXPECT_NEAR(peak * spacing, band, spacing);
+    Screenshot("contour-pane.png");
+
+    // The band lies in the lowest pixel rows: "  1 Hz" a division from the frequency combo
+    // shows it over the plot's height, in the upper colours; 8 Hz is in the lowest.
+    CComboBox* freqStep = pane->Combo(kContourFreqStep);
+    ASSERT_NE(freqStep, nullptr);
+    freqStep->Choose(freqStep->FindStringExact(-1, "  1 Hz"));
+    EXPECT_DOUBLE_EQ(double{pane->settings().freqAxis.end}, 10.0);
+    RECT client{};
+    View()->GetClientRect(&client);
+    {
+        CImageDC image(client.right, client.bottom);
+        Picture(image);
+        const int x = pane->TimeToPixel(middle.time);
+        EXPECT_GT(RampIndex(image.GetPixel(x, pane->FrequencyToPixel(peak * spacing))), 150);
+        EXPECT_LT(RampIndex(image.GetPixel(x, pane->FrequencyToPixel(8.0))), 20);
+    }
+    Screenshot("contour-pane-band.png");
+
+    // The up arrow of the frequency spin: the axis one division up.
+    const double position = pane->settings().freqAxis.position, perDiv = pane->settings().freqAxis.perDiv;
+    auto* spin = dynamic_cast<CSpinButtonCtrl*>(
+        View()->GetDlgItem(kContourSideBaseId + 5 * kContourFreqSpin + pane->GetPanePosition()));
+    ASSERT_NE(spin, nullptr);
+    spin->Step(1);
+    EXPECT_DOUBLE_EQ(double{pane->settings().freqAxis.position}, position + perDiv);
+    spin->Step(-1);
+    EXPECT_DOUBLE_EQ(double{pane->settings().freqAxis.position}, position);
+
+    // Ctrl-click in the plot: a finer time step around the point, the pointer kept on its time.
+    RECT plot;
+    pane->GetPlotRect(&plot);
+    const POINT at{(plot.left + 2 * plot.right) / 3, (plot.top + plot.bottom) / 2};
+    const double t = pane->PixelToTime(at.x);
+    const double before = pane->settings().timeAxis.perDiv;
+    {
+        plat::ScopedKeyState ctrl(VK_CONTROL);
+        plat::DispatchQueuedMessage(View()->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL,
+                                    MAKELPARAM(at.x, at.y));
+        plat::DispatchQueuedMessage(View()->m_hWnd, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(at.x, at.y));
+    }
+    EXPECT_LT(double{pane->settings().timeAxis.perDiv}, before);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    POINT expected{pane->TimeToPixel(t), at.y};
+    View()->ClientToScreen(&expected);
+    EXPECT_EQ(cursor.x, expected.x);
+    EXPECT_EQ(cursor.y, expected.y);
+    CComboBox* timeStep = pane->Combo(kContourTimeStep);
+    ASSERT_NE(timeStep, nullptr);
+    EXPECT_EQ(static_cast<double>(timeStep->GetItemData(timeStep->GetCurSel())) * 0.001,
+              double{pane->settings().timeAxis.perDiv});
+
+    // "ｵｰﾄｽｹｰﾙ" fits the axes again.
+    Command(kCmdAutoScale);
+    EXPECT_DOUBLE_EQ(double{pane->settings().freqAxis.position}, 0.0);
+    EXPECT_EQ(double{pane->settings().timeAxis.perDiv}, before);
+    Paint();
+    Screenshot("contour-pane-autoscaled.png");
+}
+
+}  // namespace

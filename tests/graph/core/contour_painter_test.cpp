@@ -1,0 +1,167 @@
+// The contour painter on the raster DC: the colour index of a value on both level scales, the
+// visible range and the method it chooses, a cell reaching past the plot's left edge, a peak of
+// one column kept when many columns share a pixel column, and the cases that paint nothing.
+#include "graph/core/contour_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "graph/core/level_colours.h"
+#include "platform/gui/image_dc.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// A map of `columns` columns at 0, step, 2 step ... and `rows` rows of 1 Hz, all zero.
+struct Map {
+    Map(int columns, int rows, double step) : values(columns, std::vector<float>(rows, 0.0f)) {
+        for (int c = 0; c < columns; ++c) {
+            positions.push_back(c * step);
+            pointers.push_back(values[c].data());
+        }
+        map.positions = positions.data();
+        map.columns = pointers.data();
+        map.columnCount = columns;
+        map.rowCount = rows;
+        map.rowSpacing = 1.0;
+    }
+    std::vector<std::vector<float>> values;
+    std::vector<double> positions;
+    std::vector<const float*> pointers;
+    ContourMap map;
+};
+
+ContourView View(RECT plot, double t0, double t1, double f0, double f1, double l0 = 0.0, double l1 = 1.0) {
+    ContourView v;
+    v.plot = plot;
+    v.horizontal = ContourScale{0, t0, t1, 0.0};
+    v.vertical = ContourScale{0, f0, f1, 0.0};
+    v.level = ContourScale{0, l0, l1, 0.0};
+    return v;
+}
+
+long CountNot(const CImageDC& image, COLORREF colour) {
+    long n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) n += image.GetPixel(x, y) != colour ? 1 : 0;
+    return n;
+}
+
+TEST(ContourPainterTest, ColourIndexOnBothLevelScales) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ContourScale lin{0, 1.0, 3.0, 0.0};
+    const ContourScale log{1, 0.001, 1.0, 3.0};
+    struct Case {
+        const ContourScale* scale;
+        double v;
+        int index;
+    } cases[] = {
+        {&lin, 1.0, 0},   {&lin, 3.0, 207},  // the end gives 208, shown as 207
+        {&lin, 2.0, 104}, {&lin, -5.0, 0},  {&lin, 1e300, 207}, {&lin, nan, 0},
+        {&log, 0.001, 0}, {&log, 1.0, 207}, {&log, 0.01, 69},  // 208 / 3 steps a decade
+        {&log, 0.0, 0},   {&log, -1.0, 0},  {&log, nan, 0},     {&log, 1e9, 207},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CContourPainter::ColourIndex(c.v, *c.scale), c.index) << c.scale->scale << " " << c.v;
+}
+
+TEST(ContourPainterTest, ACellReachingIntoTheLeftEdgeStartsOutsideThePlot) {
+    // Columns at 0, 10, ... 100 ms, 15 .. 95 ms over 800 pixels: 0.1 ms a pixel.
+    Map m(11, 4, 10.0);
+    for (auto& column : m.values) column.assign(4, 1.0f);
+    const RECT plot{100, 10, 900, 110};
+    const ContourView v = View(plot, 15.0, 95.0, 0.0, 3.0);
+    ContourRange r;
+    ASSERT_TRUE(CContourPainter::FindRange(m.map, v, &r));
+    EXPECT_EQ(r.i0, 1);   // the column at 10 ms
+    EXPECT_EQ(r.i1, 10);  // the first at or after 95 ms
+    double columnsPerPx = 0.0, rowsPerPx = 0.0;
+    CContourPainter::Density(m.map, v, r, &columnsPerPx, &rowsPerPx);
+    EXPECT_DOUBLE_EQ(columnsPerPx, 9.0 / 900.0);
+
+    CImageDC image(1000, 120);
+    CContourPainter painter;
+    EXPECT_EQ(painter.Paint(image.GetDC(), m.map, v), CContourPainter::kCells);
+    const COLORREF top = LevelColourTable(207);
+    EXPECT_EQ(image.GetPixel(50, 60), top);  // 10 ms lies 50 pixels left of the plot
+    EXPECT_EQ(image.GetPixel(49, 60), kWhite);
+    EXPECT_EQ(image.GetPixel(949, 60), top);  // up to the column at 100 ms, past the right edge
+    EXPECT_EQ(image.GetPixel(950, 60), kWhite);
+}
+
+TEST(ContourPainterTest, APeakOfOneColumnStaysVisibleWhereManyColumnsShareAPixel) {
+    Map m(1000, 10, 1.0);
+    m.values[537][5] = 1.0f;
+    const RECT plot{0, 0, 100, 90};
+    const ContourView v = View(plot, 0.0, 1000.0, 0.0, 9.0);
+    CImageDC image(101, 91);
+    CContourPainter painter;
+    EXPECT_EQ(painter.Paint(image.GetDC(), m.map, v), CContourPainter::kPixels);
+    // The pixel column of 537 ms, the pixel row of line 5.
+    const int x = 53, y = 90 - 50;
+    EXPECT_EQ(image.GetPixel(x, y), LevelColourTable(207));
+    for (int other : {x - 2, x + 2}) EXPECT_EQ(image.GetPixel(other, y), LevelColourTable(0)) << other;
+}
+
+TEST(ContourPainterTest, LogarithmicAxisStartsAtLineOne) {
+    Map m(4, 100, 10.0);
+    for (auto& column : m.values) {
+        column[0] = 1.0f;  // 0 Hz has no row on a logarithmic axis
+        column[10] = 1.0f;
+    }
+    ContourView v = View(RECT{0, 0, 60, 60}, 0.0, 30.0, 0.5, 50.0);
+    v.vertical = ContourScale{1, 0.5, 50.0, 2.0};
+    ContourRange r;
+    ASSERT_TRUE(CContourPainter::FindRange(m.map, v, &r));
+    EXPECT_EQ(r.j0, 1);
+    CImageDC image(61, 61);
+    CContourPainter painter;
+    EXPECT_EQ(painter.Paint(image.GetDC(), m.map, v), CContourPainter::kCells);
+    // 10 Hz lies two thirds of the way up: a decade over 30 pixels from 0.5 Hz.
+    const int y10 = 60 - static_cast<int>((std::log10(10.0) - std::log10(0.5)) * 30.0);
+    EXPECT_EQ(image.GetPixel(20, y10), LevelColourTable(207));
+    EXPECT_EQ(image.GetPixel(20, 48), LevelColourTable(0));  // between lines 1 and 2
+    EXPECT_EQ(image.GetPixel(20, 59), kWhite);               // below line 1
+}
+
+TEST(ContourPainterTest, NothingIsPaintedWithoutADrawableSpanOrData) {
+    Map m(20, 10, 1.0);
+    for (auto& column : m.values) column.assign(10, 0.5f);
+    const RECT plot{0, 0, 50, 50};
+    struct Case {
+        const char* name;
+        ContourView view;
+        int columns;
+    } cases[] = {
+        {"time span 0", View(plot, 5.0, 5.0, 0.0, 9.0), 20},
+        {"time span NaN", View(plot, 0.0, std::nan(""), 0.0, 9.0), 20},
+        {"frequency span 0", View(plot, 0.0, 19.0, 3.0, 3.0), 20},
+        {"level span 0", View(plot, 0.0, 19.0, 0.0, 9.0, 1.0, 1.0), 20},
+        {"no width", View(RECT{10, 0, 10, 50}, 0.0, 19.0, 0.0, 9.0), 20},
+        {"no height", View(RECT{0, 10, 50, 10}, 0.0, 19.0, 0.0, 9.0), 20},
+        {"no frame at or after the start", View(plot, 25.0, 40.0, 0.0, 9.0), 20},
+        {"no line at or above the start", View(plot, 0.0, 19.0, 20.0, 30.0), 20},
+        {"no columns", View(plot, 0.0, 19.0, 0.0, 9.0), 0},
+    };
+    ContourView logLevel = View(plot, 0.0, 19.0, 0.0, 9.0);
+    logLevel.level = ContourScale{1, 0.0, 1.0, 3.0};
+    ContourView logFreq = View(plot, 0.0, 19.0, 0.0, 9.0);
+    logFreq.vertical = ContourScale{1, -1.0, 9.0, 1.0};
+    CContourPainter painter;
+    auto expectNothing = [&](const char* name, const ContourView& v, int columns) {
+        ContourMap map = m.map;
+        map.columnCount = columns;
+        CImageDC image(60, 60);
+        EXPECT_EQ(painter.Paint(image.GetDC(), map, v), CContourPainter::kNone) << name;
+        EXPECT_EQ(CountNot(image, kWhite), 0) << name;
+    };
+    for (const Case& c : cases) expectNothing(c.name, c.view, c.columns);
+    expectNothing("log level from 0", logLevel, 20);
+    expectNothing("log frequency from -1", logFreq, 20);
+}
+
+}  // namespace
