@@ -69,14 +69,15 @@ static_assert(sizeof(CorrAxis) == 52 && offsetof(CorrAxis, start) == kAxisPositi
 static_assert(sizeof(CorrTimeRange) == 40 && offsetof(CorrTimeRange, start) == 4 &&
               offsetof(CorrTimeRange, end) == 12);
 static_assert(sizeof(CorrGraphSettings) == kCorrSettingsSize);
-static_assert(offsetof(CorrGraphSettings, corrAxis) == 52 && offsetof(CorrGraphSettings, analysisTimeAxis) == 104 &&
-              offsetof(CorrGraphSettings, tySyncOff) == 156 && offsetof(CorrGraphSettings, gridOff) == 168 &&
-              offsetof(CorrGraphSettings, traceLine) == 172 && offsetof(CorrGraphSettings, cursors) == 251 &&
-              offsetof(CorrGraphSettings, channelA) == kCorrChannelRecord &&
-              offsetof(CorrGraphSettings, frameLength) == 891 && offsetof(CorrGraphSettings, overlapPercent) == 895 &&
-              offsetof(CorrGraphSettings, realtimeAveraging) == 1027 &&
-              offsetof(CorrGraphSettings, batchAveraging) == 1175 && offsetof(CorrGraphSettings, timeRange) == 1323 &&
-              offsetof(CorrGraphSettings, autoscaleDone) == 1363 && offsetof(CorrGraphSettings, cursorSyncOff) == 1367);
+static_assert(
+    offsetof(CorrGraphSettings, corrAxis) == 52 && offsetof(CorrGraphSettings, analysisTimeAxis) == 104 &&
+    offsetof(CorrGraphSettings, tySyncOff) == 156 && offsetof(CorrGraphSettings, gridOff) == 168 &&
+    offsetof(CorrGraphSettings, traceLine) == 172 && offsetof(CorrGraphSettings, cursors) == 251 &&
+    offsetof(CorrGraphSettings, channelA) == kCorrChannelRecord &&
+    offsetof(CorrGraphSettings, frameLength) == 891 && offsetof(CorrGraphSettings, overlapPercent) == 895 &&
+    offsetof(CorrGraphSettings, realtimeAveraging) == 1027 &&
+    offsetof(CorrGraphSettings, batchAveraging) == 1175 && offsetof(CorrGraphSettings, timeRange) == 1323 &&
+    offsetof(CorrGraphSettings, autoscaleDone) == 1363 && offsetof(CorrGraphSettings, cursorSyncOff) == 1367);
 static_assert(sizeof(CorrDisplayOptions) == kCorrOptionsSize);
 
 // A new correlation pane's record and display block (zero but for the defaults).

@@ -83,7 +83,8 @@ void CCorrelationComputation::ComputeFrame(double t) {
     if (!LookUpChannels(&a, &b)) return;
     const int n = settings_.frameLength;
     int sa = 0, sb = 0;
-    if (!AnalysisFrameStart(a, t, n, FrameCentred(), &sa) || !AnalysisFrameStart(b, t, n, FrameCentred(), &sb))
+    if (!AnalysisFrameStart(a, t, n, FrameCentred(), &sa) ||
+        !AnalysisFrameStart(b, t, n, FrameCentred(), &sb))
         return;
     if (!Configure(n)) return;
     result_.values.assign(static_cast<std::size_t>(n), 0.0f);

@@ -3,6 +3,7 @@
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/pane_sample_need.h"
+#include "graph/crosschannel/crosschannel_graph.h"
 #include "manager/view_types.h"
 
 namespace {
@@ -11,17 +12,18 @@ struct CrossKind {
     int kind;
     const char* name;
     const char* comboText;
+    CGraph2D* (*create)(int paneLayout, int panePosition, CWnd* hostView);
 };
 
 // The panes that analyse a channel pair on the spectrum settings record.
 constexpr CrossKind kSpectrumPairs[] = {
-    {kAnalysisTransferFunction, "CTransferFunctionGraph", "FRF"},
-    {kAnalysisCoherence, "CCoherenceGraph", "ｺﾋｰﾚﾝｽ"},
-    {kAnalysisCrossSpectrum, "CCrossSpectrumGraph", "ｸﾛｽｽﾍﾟｸﾄﾗﾑ"},
+    {kAnalysisTransferFunction, "CTransferFunctionGraph", "FRF", nullptr},
+    {kAnalysisCoherence, "CCoherenceGraph", "ｺﾋｰﾚﾝｽ", CreateCoherenceGraph},
+    {kAnalysisCrossSpectrum, "CCrossSpectrumGraph", "ｸﾛｽｽﾍﾟｸﾄﾗﾑ", nullptr},
 };
 constexpr CrossKind kCorrelations[] = {
-    {kAnalysisAutoCorrelation, "CAutoCorrelationGraph", "自己相関"},
-    {kAnalysisCrossCorrelation, "CCrossCorrelationGraph", "相互相関"},
+    {kAnalysisAutoCorrelation, "CAutoCorrelationGraph", "自己相関", CreateAutoCorrelationGraph},
+    {kAnalysisCrossCorrelation, "CCrossCorrelationGraph", "相互相関", CreateCrossCorrelationGraph},
 };
 
 GraphKindDescriptor PairPane(const CrossKind& kind) {
@@ -30,6 +32,7 @@ GraphKindDescriptor PairPane(const CrossKind& kind) {
     d.name = kind.name;
     d.comboText = kind.comboText;
     d.sampleChannels = 2;
+    d.createPane = kind.create;
     d.enableKey = 100 + kind.kind;
     return d;
 }

@@ -43,7 +43,8 @@ constexpr std::uint32_t kCursorColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x008
                                              0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
 
 void PutCursors(std::vector<unsigned char>& bytes, std::size_t at) {
-    for (int i = 0; i < 8; ++i) PutLine(bytes, at + 79 * i, i < 2 ? 0 : 1, kCursorColours[i], 1, i < 2 ? 0 : 1);
+    for (int i = 0; i < 8; ++i)
+        PutLine(bytes, at + 79 * i, i < 2 ? 0 : 1, kCursorColours[i], 1, i < 2 ? 0 : 1);
 }
 
 TEST(CorrSettings, NewCorrelationPaneIsTheTableByteForByte) {

@@ -29,12 +29,14 @@ struct CorrCase {
 };
 
 int PeakIndex(const CrossChannelResult& r) {
-    return static_cast<int>(std::max_element(r.values.begin(), r.values.begin() + r.count) - r.values.begin());
+    return static_cast<int>(std::max_element(r.values.begin(), r.values.begin() + r.count) -
+                            r.values.begin());
 }
 
 TEST(CorrelationComputation, SineFrameCorrelatesAsItsCosine) {
     Fixture f({{1, 2048}});
-    f.Fill(1, [](int i) { return static_cast<float>(3.0 * std::sin(2 * kPi * i / 64) + 0.7); }, 2048);
+    f.Fill(
+        1, [](int i) { return static_cast<float>(3.0 * std::sin(2 * kPi * i / 64) + 0.7); }, 2048);
     CorrCase c(1, 0, 512);
     CCorrelationComputation auto_(c.settings, false);
     auto_.ComputeFrame(300.0);  // centred: samples 44 .. 555
@@ -99,7 +101,8 @@ TEST(CorrelationComputation, RangeIsTheMeanOfItsFramesCorrelations) {
 
 TEST(CorrelationComputation, FrameCountFollowsTheOverlapStep) {
     Fixture f({{1, 2000}});
-    f.Fill(1, [](int i) { return static_cast<float>(std::sin(i * 0.37) + std::cos(i * 0.011)); }, 2000);
+    f.Fill(
+        1, [](int i) { return static_cast<float>(std::sin(i * 0.37) + std::cos(i * 0.011)); }, 2000);
     CorrCase c(1, 0, 512);
     c.settings.batchAveraging.overlap = 50;
     CCorrelationComputation auto_(c.settings, false);
@@ -171,7 +174,8 @@ TEST(CorrelationComputation, UndefinedRequestsLeaveNoResult) {
 
 TEST(CorrelationComputation, FlatFrameCorrelatesToZeros) {
     Fixture f({{1, 1000}});
-    f.Fill(1, [](int) { return 2.5f; }, 1000);
+    f.Fill(
+        1, [](int) { return 2.5f; }, 1000);
     CorrCase c(1, 0, 64);
     CCorrelationComputation auto_(c.settings, false);
     auto_.ComputeFrame(500.0);
@@ -220,7 +224,8 @@ TEST(CoherenceComputation, FilteredInputIsCoherentWhereTheFilterPasses) {
     Fixture f({{1, kSamples}, {2, kSamples}});
     Noise x(31);
     for (int i = 0; i < kSamples; ++i) f.Samples(1)[i] = x.Next();
-    for (int i = 0; i < kSamples; ++i) f.Samples(2)[i] = f.Samples(1)[i] - (i > 0 ? f.Samples(1)[i - 1] : 0.0f);
+    for (int i = 0; i < kSamples; ++i)
+        f.Samples(2)[i] = f.Samples(1)[i] - (i > 0 ? f.Samples(1)[i - 1] : 0.0f);
     CohCase c(1, 2, 400);
     CCoherenceComputation coherence(c.settings);
     for (int kind : {1, 2}) {
