@@ -12,12 +12,17 @@
 namespace {
 
 constexpr CrossChannelFields kCoherenceFields{
-    offsetof(SpectrumGraphSettings, tySyncOff),       offsetof(SpectrumGraphSettings, contourSyncOff),
-    offsetof(SpectrumGraphSettings, trackingSyncOff), offsetof(SpectrumGraphSettings, gridOff),
-    offsetof(SpectrumGraphSettings, plotLine),        offsetof(SpectrumGraphSettings, pickup),
+    offsetof(SpectrumGraphSettings, tySyncOff),
+    offsetof(SpectrumGraphSettings, contourSyncOff),
+    offsetof(SpectrumGraphSettings, trackingSyncOff),
+    offsetof(SpectrumGraphSettings, gridOff),
+    offsetof(SpectrumGraphSettings, plotLine),
+    offsetof(SpectrumGraphSettings, pickup),
     offsetof(SpectrumGraphSettings, timeAxis) + offsetof(SpectrumAxis, position),
-    offsetof(SpectrumGraphSettings, timeBarOff),      offsetof(SpectrumGraphSettings, liveAveraging),
-    offsetof(SpectrumGraphSettings, rangeAveraging),  offsetof(SpectrumGraphSettings, autoScaleOff),
+    offsetof(SpectrumGraphSettings, timeBarOff),
+    offsetof(SpectrumGraphSettings, liveAveraging),
+    offsetof(SpectrumGraphSettings, rangeAveraging),
+    offsetof(SpectrumGraphSettings, autoScaleOff),
 };
 
 enum Slot { kXSpin, kXType, kXScale, kYSpin, kYType, kYScale, kSlots };
@@ -79,6 +84,10 @@ int CCoherenceGraph::SaveSettings(plat::File* file) {
 
 std::vector<int> CCoherenceGraph::Channels() const {
     return {settings_.analysis.channel, settings_.analysis.inputChannel};
+}
+
+int CCoherenceGraph::FrameSamples() const {
+    return computation_.FrameSize();
 }
 
 void CCoherenceGraph::PreparePane() {
@@ -197,7 +206,8 @@ void CCoherenceGraph::CreateSideControls(CWnd* host) {
 }
 
 void CCoherenceGraph::PlaceSideControls() {
-    side_.Place({layout_.xSpin, layout_.xTypeCombo, layout_.xScaleCombo, layout_.ySpin, RECT{}, layout_.yScaleCombo});
+    side_.Place(
+        {layout_.xSpin, layout_.xTypeCombo, layout_.xScaleCombo, layout_.ySpin, RECT{}, layout_.yScaleCombo});
 }
 
 void CCoherenceGraph::DestroySideControls() {
@@ -231,7 +241,8 @@ bool CCoherenceGraph::OnSideControl(const DisplayNotice& notice) {
         case kYScale:
             if (selected >= 0)
                 (slot == kXScale ? xAxis_ : yAxis_)
-                    .ApplyScaleItem(static_cast<int>(static_cast<std::uint32_t>(combo->GetItemData(selected))));
+                    .ApplyScaleItem(
+                        static_cast<int>(static_cast<std::uint32_t>(combo->GetItemData(selected))));
             break;
         default:
             return true;

@@ -5,8 +5,8 @@
 
 #include "graph/core/division_lists.h"
 #include "graph/core/notice_codes.h"
-#include "graph/core/view_graph.h"
 #include "graph/core/plot_geometry.h"
+#include "graph/core/view_graph.h"
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "manager/view_types.h"
 #include "platform/gui/controls.h"
@@ -14,12 +14,17 @@
 namespace {
 
 constexpr CrossChannelFields kCorrFields{
-    offsetof(CorrGraphSettings, tySyncOff),         offsetof(CorrGraphSettings, contourSyncOff),
-    offsetof(CorrGraphSettings, trackingSyncOff),   offsetof(CorrGraphSettings, gridOff),
-    offsetof(CorrGraphSettings, traceLine),         offsetof(CorrGraphSettings, cursors),
+    offsetof(CorrGraphSettings, tySyncOff),
+    offsetof(CorrGraphSettings, contourSyncOff),
+    offsetof(CorrGraphSettings, trackingSyncOff),
+    offsetof(CorrGraphSettings, gridOff),
+    offsetof(CorrGraphSettings, traceLine),
+    offsetof(CorrGraphSettings, cursors),
     offsetof(CorrGraphSettings, analysisTimeAxis) + offsetof(CorrAxis, start),
-    offsetof(CorrGraphSettings, timeRange),         offsetof(CorrGraphSettings, realtimeAveraging),
-    offsetof(CorrGraphSettings, batchAveraging),    offsetof(CorrGraphSettings, autoscaleDone),
+    offsetof(CorrGraphSettings, timeRange),
+    offsetof(CorrGraphSettings, realtimeAveraging),
+    offsetof(CorrGraphSettings, batchAveraging),
+    offsetof(CorrGraphSettings, autoscaleDone),
 };
 
 constexpr double kXItemScale = 0.001;   // X items are microseconds a division
@@ -56,7 +61,8 @@ void SelectAxisItem(CComboBox* combo, double perDivision, double itemScale) {
 }  // namespace
 
 CCorrelationGraph::CCorrelationGraph(int paneLayout, int panePosition, CWnd* hostView, bool cross)
-    : CCrossChannelGraph(paneLayout, panePosition, cross ? kAnalysisCrossCorrelation : kAnalysisAutoCorrelation,
+    : CCrossChannelGraph(paneLayout, panePosition,
+                         cross ? kAnalysisCrossCorrelation : kAnalysisAutoCorrelation,
                          CViewGraph::kFamilyCorrelation, hostView),
       computation_(settings_, cross),
       xSide_(5500, {SideControlCode(5500), SideControlCode(5505)}),
@@ -93,6 +99,10 @@ double CCorrelationGraph::PointPosition(int i) const {
 std::vector<int> CCorrelationGraph::Channels() const {
     if (computation_.cross()) return {settings_.channelA, settings_.channelB};
     return {settings_.channelA};
+}
+
+int CCorrelationGraph::FrameSamples() const {
+    return settings_.frameLength;
 }
 
 void CCorrelationGraph::LayoutInfoCells(const RECT& pane, const RECT& plot) {
@@ -182,8 +192,9 @@ void CCorrelationGraph::StepScale(UINT code) {
     const double itemScale = yAxis ? kYItemScale : kXItemScale;
     CComboBox* combo = yAxis ? YScaleCombo() : XScaleCombo();
     int current = combo ? combo->GetCurSel() : -1;
-    if (current < 0) current = std::max(0, FindDivisionItem(list, static_cast<std::int32_t>(
-                                                                        Round(axis.perDivision / itemScale))));
+    if (current < 0)
+        current = std::max(
+            0, FindDivisionItem(list, static_cast<std::int32_t>(Round(axis.perDivision / itemScale))));
     const int next = std::clamp(current + (finer ? -1 : 1), 0, static_cast<int>(list.size()) - 1);
     CentreOnZero(axis, list[next].data * itemScale);
 }

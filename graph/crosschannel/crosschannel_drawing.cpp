@@ -61,7 +61,8 @@ void CCrossChannelGraph::DrawGrid(CDC* dc) {
     DcScope scope(dc);
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
-    GridOffsets(PlotAxisOf(false), r.right - r.left, [&](int x) { GridLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
+    GridOffsets(PlotAxisOf(false), r.right - r.left,
+                [&](int x) { GridLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
     GridOffsets(PlotAxisOf(true), r.bottom - r.top, [&](int y) {
         const int row = ClampCoordinate(r.bottom - y);
         GridLine(dc, r.left, row, r.right, row);
@@ -91,8 +92,8 @@ void CCrossChannelGraph::DrawTrace(CDC* dc) {
     i1 = std::min(i1, std::min(result.count, static_cast<int>(result.values.size())) - 1);
     if (i1 - i0 <= 0) return;
     const AxisOffsetMap xMap = MakeAxisOffsetMap(x, r.right - r.left);
-    const AxisOffsetMap yMap = MakeAxisOffsetMap(PlotAxisRange{0, y.start, y.end, y.perDiv, y.divisions},
-                                                 r.bottom - r.top);
+    const AxisOffsetMap yMap =
+        MakeAxisOffsetMap(PlotAxisRange{0, y.start, y.end, y.perDiv, y.divisions}, r.bottom - r.top);
     const SettingsLine& trace = Line(fields_.traceLine);
     CPen pen(trace.style, trace.width, trace.colour);
     DcScope scope(dc);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/util/number_text.h"
+#include "graph/core/analysis_channel.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
@@ -197,7 +199,8 @@ void CCrossChannelGraph::Invalidate(int flags, int erase) {
     auto grown = [&](const RECT& r) { rects.push_back(GrownByOne(r)); };
     if (flags & 0x002) grown(layoutPlotRect_);
     if (flags & 0x004) {
-        for (const RECT& r : {layout_.xMinLabel, layout_.xMaxLabel, layout_.yMinLabel, layout_.yMaxLabel}) grown(r);
+        for (const RECT& r : {layout_.xMinLabel, layout_.xMaxLabel, layout_.yMinLabel, layout_.yMaxLabel})
+            grown(r);
     }
     if (flags & 0x008) {
         grown(layout_.xMinLabel);
@@ -246,14 +249,23 @@ void CCrossChannelGraph::Recalculate(double from, double to) {
     ComputeAveraged(ReadInt32At(batch, 8), from, to);
 }
 
+void CCrossChannelGraph::SetRangeToFrame(double t) {
+    AnalysisChannel channel;
+    if (!LookUpAnalysisChannel(Channels().front(), true, &channel)) return;
+    WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 4, t);
+    WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 12,
+                  t + FrameSamples() * RateToPeriodMs(channel.channel->samplingRate));
+}
+
 void CCrossChannelGraph::RecalculateCurrent() {
     if (!SingleFrameMode()) {
         Recalculate(RangeStart(), RangeEnd());
-    } else if (Field(fields_.tySyncOff) == 1 && Field(fields_.contourSyncOff) == 1) {
-        Recalculate(GetTimePosition(), 0.0);
-    } else {
-        Recalculate(RangeStart(), 0.0);
+        return;
     }
+    const bool followsNone = Field(fields_.tySyncOff) == 1 && Field(fields_.contourSyncOff) == 1;
+    const double t = followsNone ? GetTimePosition() : RangeStart();
+    SetRangeToFrame(t);
+    Recalculate(t, 0.0);
 }
 
 void CCrossChannelGraph::FollowRange(double start, double end) {
@@ -280,8 +292,8 @@ int CCrossChannelGraph::ZoomToRect(const RECT& rect) {
     xZoomSaved_ = yZoomSaved_ = false;
     RECT plot;
     GetPlotRect(&plot);
-    const RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-                 std::max(rect.top, rect.bottom)};
+    const RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
     const RECT cut{std::max(r.left, plot.left), std::max(r.top, plot.top), std::min(r.right, plot.right),
                    std::min(r.bottom, plot.bottom)};
     if (cut.left >= cut.right || cut.top >= cut.bottom) return -1;
@@ -321,7 +333,10 @@ void CCrossChannelGraph::OnDataEvent(const DisplayNotice& notice) {
             break;
         }
         case kNoticeTimePosition:
-            if (SingleFrameMode() && notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            if (SingleFrameMode() && notice.wParam) {
+                SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+                SetRangeToFrame(GetTimePosition());
+            }
             break;
         case kNoticePauseOn:
             suspended_ = 1;
@@ -375,6 +390,7 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeTimePosition:
             if (monitoring || !SingleFrameMode() || !notice.wParam) return 0;
             SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            SetRangeToFrame(GetTimePosition());
             Recalculate(GetTimePosition(), 0.0);
             RedrawNow();
             return 0;
@@ -424,6 +440,7 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
                         reinterpret_cast<const void*>(notice.wParam), sizeof(SpectrumAveraging));
             SetField(fields_.batchAveraging, 0);
             SetSingleFrameMode(false);
+            if (ReadInt32At(Record(), fields_.batchAveraging + 4) == 1) SetRangeToFrame(RangeStart());
             Recalculate(RangeStart(), RangeEnd());
             RedrawNow();
             return 0;

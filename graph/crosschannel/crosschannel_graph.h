@@ -54,9 +54,13 @@ public:
     int OnMessage(const DisplayNotice& notice) override;
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
-    void SetTimePosition(double time) override { WriteDoubleAt(GetSettingsRecord(), fields_.analysisTime, time); }
+    void SetTimePosition(double time) override {
+        WriteDoubleAt(GetSettingsRecord(), fields_.analysisTime, time);
+    }
     double GetTimePosition() override { return ReadDoubleAt(GetSettingsRecord(), fields_.analysisTime); }
 
+    // The selected range becomes the frame from t (analog first channel only).
+    void SetRangeToFrame(double t);
     // One frame at `from`, or the average over from .. to; nothing while paused or monitoring.
     void Recalculate(double from, double to);
     // Font, first result, layout and, on the screen, the side controls.
@@ -94,13 +98,17 @@ protected:
     virtual const char* KindTag() const = 0;
     virtual void ComputeFrame(double t) = 0;
     virtual void ComputeAveraged(int kind, double from, double to) = 0;
-    // The channels the result depends on.
+    // Samples a frame of the kind.
+    virtual int FrameSamples() const = 0;
+    // The channels the result depends on, the one that times the frame first.
     virtual std::vector<int> Channels() const = 0;
     // The number of info cells of the kind's layout rows.
     virtual void LayoutInfoCells(const RECT& pane, const RECT& plot) = 0;
     virtual std::span<const BYTE> Options() const = 0;
     virtual std::span<BYTE> MutableOptions() = 0;
-    std::span<const BYTE> Record() const { return const_cast<CCrossChannelGraph*>(this)->GetSettingsRecord(); }
+    std::span<const BYTE> Record() const {
+        return const_cast<CCrossChannelGraph*>(this)->GetSettingsRecord();
+    }
 
     // The kinds' axis operations (crosschannel_axes.cpp for the correlation panes).
     virtual void ZoomXToRect(const RECT& rect) = 0;
@@ -120,7 +128,9 @@ protected:
     virtual void NormaliseAxes() = 0;
 
     std::int32_t Field(std::size_t offset) const { return ReadInt32At(Record(), offset); }
-    void SetField(std::size_t offset, std::int32_t value) { WriteInt32At(GetSettingsRecord(), offset, value); }
+    void SetField(std::size_t offset, std::int32_t value) {
+        WriteInt32At(GetSettingsRecord(), offset, value);
+    }
     const SettingsLine& Line(std::size_t offset) const {
         return *reinterpret_cast<const SettingsLine*>(Record().data() + offset);
     }
@@ -172,8 +182,11 @@ protected:
     const char* Title() const override { return computation_.cross() ? "相互相関" : "自己相関"; }
     const char* KindTag() const override { return computation_.cross() ? "CCF" : "ACF"; }
     void ComputeFrame(double t) override { computation_.ComputeFrame(t); }
-    void ComputeAveraged(int kind, double from, double to) override { computation_.ComputeAveraged(kind, from, to); }
+    void ComputeAveraged(int kind, double from, double to) override {
+        computation_.ComputeAveraged(kind, from, to);
+    }
     std::vector<int> Channels() const override;
+    int FrameSamples() const override;
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
     std::span<const BYTE> Options() const override;
     std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
@@ -223,8 +236,11 @@ protected:
     const char* Title() const override { return "ｺﾋｰﾚﾝｽ"; }
     const char* KindTag() const override { return "COH"; }
     void ComputeFrame(double t) override { computation_.ComputeFrame(t); }
-    void ComputeAveraged(int kind, double from, double to) override { computation_.ComputeAveraged(kind, from, to); }
+    void ComputeAveraged(int kind, double from, double to) override {
+        computation_.ComputeAveraged(kind, from, to);
+    }
     std::vector<int> Channels() const override;
+    int FrameSamples() const override;
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
     std::span<const BYTE> Options() const override;
     std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
