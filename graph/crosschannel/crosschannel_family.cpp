@@ -2,7 +2,9 @@
 
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/graph_settings_dlg.h"
 #include "graph/core/pane_sample_need.h"
+#include "graph/crosschannel/corr_settings_pages.h"
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "manager/view_types.h"
 
@@ -37,6 +39,18 @@ GraphKindDescriptor PairPane(const CrossKind& kind) {
     return d;
 }
 
+// The analysis page opens for the parameter command; a pane that averages over its range keeps
+// its channels, frame and overlap.
+bool SetUpCorrPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& request) {
+    CorrGraphSettings* record = RecordOf<CorrGraphSettings>(request.blocks);
+    if (!record) return false;
+    const std::span<BYTE> options = request.blocks->GetOptionsBlock();
+    const int lock = options.size() >= 4 && ReadInt32At(options, 0) == 0 ? 1 : 0;
+    SetCorrelationSettings(dialog, record, request.graphKind, request.parameters ? 3 : 0, request.monitoring,
+                           lock);
+    return true;
+}
+
 }  // namespace
 
 void RegisterCrossChannelFamily(GraphFamilyRegistry& registry) {
@@ -58,4 +72,5 @@ void RegisterCrossChannelFamily(GraphFamilyRegistry& registry) {
         d.readSampleNeed = ReadCorrelationPaneNeed;
         registry.Add(d);
     }
+    registry.AddSettingsFamily({CViewGraph::kFamilyCorrelation, SetUpCorrPages});
 }

@@ -133,7 +133,7 @@ TEST_F(GraphSettingsCommand, AnAveragingFft2dLocksItsAnalysisWhileMonitoringIsPa
 TEST_F(GraphSettingsCommand, GraphsWithoutPagesHereOpenNothing) {
     CMultiView* multi = Multi();
     INT_PTR result = 0;
-    for (int type : {kAnalysisCrTrack2D, kAnalysisAutoCorrelation}) {
+    for (int type : {kAnalysisCrTrack2D}) {
         multi->ChangePaneType(type, 0);
         multi->SetSelectedIndex(0);
         EXPECT_EQ(Open(true, PressOk, &result), -1);

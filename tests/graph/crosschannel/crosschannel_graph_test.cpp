@@ -95,14 +95,17 @@ TEST(CrossChannelGraph, FirstDrawComputesAndDrawsTheLagsOnTheAxis) {
     g.GetPlotRect(&plot);
     const int w = plot.right - plot.left;
     // Lag points 383 .. 641: one beyond each end of -16 .. 16 ms.
-    auto px = [&](int i) { return plot.left + static_cast<int>(std::trunc(((i - 512) * 0.125 + 16.0) / (32.0 / w))); };
+    auto px = [&](int i) {
+        return plot.left + static_cast<int>(std::trunc(((i - 512) * 0.125 + 16.0) / (32.0 / w)));
+    };
     EXPECT_EQ(traces[0]->points.front().x, px(383));
     EXPECT_EQ(traces[0]->points.back().x, px(641));
     std::map<int, int> perColumn;
     for (const POINT& p : traces[0]->points) ++perColumn[p.x];
     for (const auto& [x, n] : perColumn) EXPECT_LE(n, 4) << x;
     const std::set<std::string> texts = Texts(dc);
-    EXPECT_TRUE(texts.count("-16ms") && texts.count("16ms") && texts.count("-1.0000") && texts.count("1.0000"));
+    EXPECT_TRUE(texts.count("-16ms") && texts.count("16ms") && texts.count("-1.0000") &&
+                texts.count("1.0000"));
     EXPECT_TRUE(texts.count("自己相関            "));  // brought to 20 bytes
     EXPECT_EQ(GridLineCount(dc, true), 9);
     EXPECT_EQ(GridLineCount(dc, false), 9);
@@ -204,7 +207,8 @@ TEST(CrossChannelGraph, LogarithmicFrequencyAxisLeavesOutZeroHertz) {
     ASSERT_EQ(traces.size(), 1u);
     RECT plot;
     g.GetPlotRect(&plot);
-    for (const POINT& p : traces[0]->points) EXPECT_GE(p.x, plot.left - 200) << "no point runs off to -infinity";
+    for (const POINT& p : traces[0]->points)
+        EXPECT_GE(p.x, plot.left - 200) << "no point runs off to -infinity";
     EXPECT_EQ(GridLineCount(dc, true), 3 * 9 - 1);  // 2 .. 9, 10 .. 90, 100 .. 900 but the start
 }
 
@@ -223,7 +227,8 @@ TEST(CrossChannelGraph, LayoutRowsFollowPaneAndCursors) {
     EXPECT_EQ(half.layout().rangeTextCells.size(), 2u);
     EXPECT_TRUE(half.layout().cursorDeltaCells.empty());
     EXPECT_EQ(half.layout().infoCells.size(), 9u);
-    EXPECT_EQ(half.layout().cursorTableCells.size(), static_cast<std::size_t>(5 * half.layout().cursorTableRows));
+    EXPECT_EQ(half.layout().cursorTableCells.size(),
+              static_cast<std::size_t>(5 * half.layout().cursorTableRows));
 
     CCoherenceGraph low(0, 0, nullptr);
     low.SetRect(RECT{0, 0, 800, 60});
@@ -292,7 +297,8 @@ TEST(CrossChannelGraph, NoticesOfSettingsZoomAndScale) {
     RECT plot;
     g.GetPlotRect(&plot);
     EXPECT_EQ(g.HandleNotice(Notice(kNoticeZoomQuery)), 0);
-    const RECT zoom{plot.left + 10, plot.top + 10, (plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+    const RECT zoom{plot.left + 10, plot.top + 10, (plot.left + plot.right) / 2,
+                    (plot.top + plot.bottom) / 2};
     g.HandleNotice(Notice(kNoticeZoomToRect, reinterpret_cast<WPARAM>(&zoom)));
     EXPECT_EQ(g.HandleNotice(Notice(kNoticeZoomQuery)), 1);
     EXPECT_LT(+g.settings().timeAxis.perDivision, 8.0);
