@@ -28,6 +28,7 @@ void FillAnalysisChannelCombo(CComboBox& combo, bool skipDbAdjusted, bool auxOnl
         char name[32];
         const std::string text = std::string(FormatChannelName(name, info->chanIndex)) + " " +
                                  std::string(info->name, strnlen(info->name, sizeof info->name));
-        combo.SetItemData(combo.AddString(text), static_cast<DWORD_PTR>(static_cast<std::intptr_t>(info->chanIndex)));
+        combo.SetItemData(combo.AddString(text),
+                          static_cast<DWORD_PTR>(static_cast<std::intptr_t>(info->chanIndex)));
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/core/division_lists.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_graph.h"
 #include "graph/crosschannel/crosschannel_graph.h"
@@ -34,22 +35,11 @@ std::vector<UINT> SlotCodes() {
 }
 
 void FillScaleCombo(CComboBox* combo, PlotScaleList list) {
-    if (!combo) return;
-    combo->ResetContent();
-    for (int i = 0; i < ScaleItemCount(list); ++i)
-        combo->SetItemData(combo->AddString(ScaleItemText(list, i)), ScaleItemData(list, i));
+    if (combo) FillPlotScaleCombo(*combo, list);
 }
 
 void SelectStepItem(CComboBox* combo, long long wanted) {
-    if (!combo) return;
-    int select = 0;
-    for (int i = 0; i < combo->GetCount(); ++i) {
-        if (static_cast<long long>(combo->GetItemData(i)) == wanted) {
-            select = i;
-            break;
-        }
-    }
-    combo->SetCurSel(select);
+    if (combo) SelectItemByData(*combo, static_cast<std::intptr_t>(wanted));
 }
 
 }  // namespace
@@ -130,12 +120,6 @@ void CCoherenceGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
     a.end = range.end;
     a.perDiv = range.perDiv;
     a.divisions = range.divisions;
-}
-
-RECT CCoherenceGraph::PlotAxisRect() {
-    RECT plot;
-    GetPlotRect(&plot);
-    return plot;
 }
 
 void CCoherenceGraph::ZoomXToRect(const RECT& rect) {

@@ -230,7 +230,8 @@ BOOL CCorrAnalysisPage::OnInitDialog() {
     if (monitoring_) {
         for (int id : {kCorrOverlapEdit, kCorrAveragingCheck}) EnableItem(id, false);
         if (r.realtimeAveraging.off == 0) {
-            for (int id : {kCorrFrameLengthCombo, kCorrChannelACombo, kCorrChannelBCombo}) EnableItem(id, false);
+            for (int id : {kCorrFrameLengthCombo, kCorrChannelACombo, kCorrChannelBCombo})
+                EnableItem(id, false);
         }
     }
     if (parameterLock_) {
@@ -256,7 +257,8 @@ BOOL CCorrAnalysisPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CCorrAnalysisPage::Store() {
     CorrGraphSettings& r = *record_;
-    if (const CComboBox* a = Combo(kCorrChannelACombo)) r.channelA = static_cast<std::int32_t>(SelectedItemData(*a, -1));
+    if (const CComboBox* a = Combo(kCorrChannelACombo))
+        r.channelA = static_cast<std::int32_t>(SelectedItemData(*a, -1));
     if (const CComboBox* b = Combo(kCorrChannelBCombo); b && Cross())
         r.channelB = static_cast<std::int32_t>(SelectedItemData(*b, -1));
     if (const CComboBox* frame = Combo(kCorrFrameLengthCombo))
@@ -271,8 +273,8 @@ void CCorrAnalysisPage::Store() {
     r.realtimeAveraging.off = OffFlag(kCorrAveragingCheck);
 }
 
-void SetCorrelationSettings(CGraphSettingsDlg& dialog, CorrGraphSettings* record, int graphKind, int initialTab,
-                            int monitoring, int parameterLock) {
+void SetCorrelationSettings(CGraphSettingsDlg& dialog, CorrGraphSettings* record, int graphKind,
+                            int initialTab, int monitoring, int parameterLock) {
     if (!record) return;
     dialog.SetFamilyPages(CViewGraph::kFamilyCorrelation, initialTab,
                           std::make_unique<CorrSettingsPages>(record, graphKind, monitoring, parameterLock));

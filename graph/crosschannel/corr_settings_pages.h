@@ -70,5 +70,5 @@ private:
 
 // The pages on a copy of `record`, opened on `initialTab` (3 the analysis page); OK writes the
 // copy back.
-void SetCorrelationSettings(CGraphSettingsDlg& dialog, CorrGraphSettings* record, int graphKind, int initialTab,
-                            int monitoring, int parameterLock);
+void SetCorrelationSettings(CGraphSettingsDlg& dialog, CorrGraphSettings* record, int graphKind,
+                            int initialTab, int monitoring, int parameterLock);

@@ -146,12 +146,6 @@ void CCorrelationGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
     a.divisions = range.divisions;
 }
 
-RECT CCorrelationGraph::PlotAxisRect() {
-    RECT plot;
-    GetPlotRect(&plot);
-    return plot;
-}
-
 void CCorrelationGraph::ZoomXToRect(const RECT& rect) {
     CorrAxis& axis = settings_.timeAxis;
     const RECT plot = PlotAxisRect();

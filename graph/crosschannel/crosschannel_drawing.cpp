@@ -112,14 +112,7 @@ void CCrossChannelGraph::DrawTrace(CDC* dc) {
 }
 
 void CCrossChannelGraph::SelectTextState(CDC* dc, CFont& font) {
-    font.CreateFontIndirect([this] {
-        LOGFONT f;
-        f.lfHeight = charSize_.cy;
-        f.lfCharSet = DEFAULT_CHARSET;
-        f.lfPitchAndFamily = FIXED_PITCH;
-        f.lfFaceName = "ＭＳ ゴシック";
-        return f;
-    }());
+    font.CreateFontIndirect(PaneTextFont(charSize_.cy));
     dc->SelectObject(&font);
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
 }

@@ -20,15 +20,6 @@
 
 namespace {
 
-LOGFONT PaneFont(int height) {
-    LOGFONT font;
-    font.lfHeight = height;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfPitchAndFamily = FIXED_PITCH;
-    font.lfFaceName = "ＭＳ ゴシック";
-    return font;
-}
-
 std::size_t PointCapacityFor(const RECT& plot) {
     return static_cast<std::size_t>(std::max(0, static_cast<int>(plot.right - plot.left))) * 4 + 100;
 }
@@ -45,6 +36,12 @@ bool CCrossChannelGraph::Monitoring() const {
     return IsGraphMonitoring();
 }
 
+RECT CCrossChannelGraph::PlotAxisRect() {
+    RECT plot;
+    GetPlotRect(&plot);
+    return plot;
+}
+
 RECT* CCrossChannelGraph::GetPlotRect(RECT* rect) {
     CGraph2D::GetPlotRect(rect);
     if (!Monitoring() && Field(fields_.timeRange) == 0) rect->top += charSize_.cy;
@@ -52,7 +49,7 @@ RECT* CCrossChannelGraph::GetPlotRect(RECT* rect) {
 }
 
 void CCrossChannelGraph::CreateSidePanel(CDC* dc) {
-    if (!fontCreated_) fontCreated_ = controlFont_.CreateFontIndirect(PaneFont(charSize_.cy)) != FALSE;
+    if (!fontCreated_) fontCreated_ = controlFont_.CreateFontIndirect(PaneTextFont(charSize_.cy)) != FALSE;
     if (!initialRecalcDone_) {
         if (SingleFrameMode())
             Recalculate(GetTimePosition(), 0.0);

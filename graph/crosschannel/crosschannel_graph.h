@@ -147,6 +147,8 @@ protected:
     void RecalculateCurrent();
     void FollowRange(double start, double end);
     void OnSettingsApplied();
+    // Both axes span the plot.
+    RECT PlotAxisRect() override;
 
     CrossChannelFields fields_{};
     CrossChannelLayout layout_;
@@ -203,7 +205,6 @@ protected:
     void NormaliseAxes() override;
     PlotAxisRange PlotAxisOf(bool vertical) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
-    RECT PlotAxisRect() override;
 
 private:
     CorrGraphSettings settings_{};
@@ -258,7 +259,6 @@ protected:
     void NormaliseAxes() override;
     PlotAxisRange PlotAxisOf(bool vertical) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
-    RECT PlotAxisRect() override;
 
 private:
     SpectrumGraphSettings settings_{};

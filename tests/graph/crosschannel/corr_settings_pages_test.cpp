@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         settingstest::RegisterSettingsResources();
         dm.AddChannels({tytest::Analog(Ch(1), 16), tytest::Analog(Ch(2), 16), tytest::Digital(Ch(3), 16)});
-        for (int i = 0; i < dm.GetChanInfoCount(); ++i) std::snprintf(dm.GetChanInfo(i)->name, 61, "n%d", i + 1);
+        for (int i = 0; i < dm.GetChanInfoCount(); ++i)
+            std::snprintf(dm.GetChanInfo(i)->name, 61, "n%d", i + 1);
         dm.GetChanInfo(2)->signal = 1;
         InitCorrGraphSettings(&record, nullptr);
         record.channelA = Ch(1);
@@ -117,7 +118,7 @@ TEST_F(CorrSettingsDialog, LocksOfAveragingAndMonitoring) {
         bool channels, overlap, averagingSwitch, count;
     };
     const Case cases[] = {
-        {0, 1, 1, false, false, true, false},  // an averaging pane: its analysis stays
+        {0, 1, 1, false, false, true, false},   // an averaging pane: its analysis stays
         {1, 0, 0, false, false, false, false},  // monitoring with realtime averaging: nothing
         {1, 0, 1, true, false, false, false},
     };
