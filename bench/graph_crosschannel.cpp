@@ -134,8 +134,8 @@ void BM_CrossCorrelationFrameFftw(benchmark::State& state) {
         std::copy(x.begin() + 37, x.begin() + 37 + n, in);
         fftwf_execute(forwardY);
         for (int k = 0; k <= n / 2; ++k) {
-            const std::complex<float> p = std::conj(std::complex<float>(fx[k][0], fx[k][1])) *
-                                          std::complex<float>(fy[k][0], fy[k][1]);
+            const std::complex<float> p =
+                std::conj(std::complex<float>(fx[k][0], fx[k][1])) * std::complex<float>(fy[k][0], fy[k][1]);
             fx[k][0] = p.real();
             fx[k][1] = p.imag();
         }

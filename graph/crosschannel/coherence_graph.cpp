@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "graph/core/division_lists.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_graph.h"
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "manager/view_types.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/wnd.h"
 
 namespace {
 
@@ -74,6 +76,15 @@ int CCoherenceGraph::SaveSettings(plat::File* file) {
 
 std::vector<int> CCoherenceGraph::Channels() const {
     return {settings_.analysis.channel, settings_.analysis.inputChannel};
+}
+
+void CCoherenceGraph::SendTimeToHost(bool range) {
+    CWnd* host = GetHostView();
+    if (!host) return;
+    const WPARAM what = range ? reinterpret_cast<WPARAM>(&settings_.timeBarOff)
+                              : reinterpret_cast<WPARAM>(&settings_.timeAxis.position);
+    host->SendMessage(range ? kMsgTimeRange : kMsgPaneTimePosition, what,
+                      reinterpret_cast<LPARAM>(&settings_.analysis.channel));
 }
 
 int CCoherenceGraph::FrameSamples() const {

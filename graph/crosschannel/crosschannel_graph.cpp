@@ -390,6 +390,10 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
             SetRangeToFrame(GetTimePosition());
             Recalculate(GetTimePosition(), 0.0);
             RedrawNow();
+            if (GetGraphAppSettings().timeSyncRelay == 0) SendTimeToHost(false);
+            return 0;
+        case kNoticePaneSelected:
+            SendTimeToHost(false);
             return 0;
         case kNoticeTyRangeMoved:
         case kNoticeContourRange:
@@ -440,12 +444,14 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
             if (ReadInt32At(Record(), fields_.batchAveraging + 4) == 1) SetRangeToFrame(RangeStart());
             Recalculate(RangeStart(), RangeEnd());
             RedrawNow();
+            SendTimeToHost(true);
             return 0;
         case kNoticeAveragingEnd:
             SetField(fields_.batchAveraging, 1);
             SetSingleFrameMode(true);
             RecalculateCurrent();
             RedrawNow();
+            SendTimeToHost(true);
             return 0;
         case kNoticeZoomToRect:
             if (!notice.wParam) return 0;

@@ -121,6 +121,8 @@ protected:
     virtual void SyncScaleCombos() = 0;
     // A side-control relay for this pane; false when it is none of the kind's.
     virtual bool OnSideControl(const DisplayNotice& notice) = 0;
+    // The coherence pane tells the host its analysis time (0x409) or its range (0x40A).
+    virtual void SendTimeToHost(bool range) {}
     // What the kind sets before every layout.
     virtual void PreparePane() {}
     virtual void RestoreAxes(bool yAxis) = 0;
@@ -255,6 +257,7 @@ protected:
     void SyncScaleCombos() override;
     bool OnSideControl(const DisplayNotice& notice) override;
     void PreparePane() override;
+    void SendTimeToHost(bool range) override;
     void RestoreAxes(bool yAxis) override;
     void NormaliseAxes() override;
     PlotAxisRange PlotAxisOf(bool vertical) override;

@@ -12,7 +12,9 @@
 #include <set>
 #include <string>
 
+#include "graph/core/fake_host.h"
 #include "graph/core/graph_family.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "graph/crosschannel/crosschannel_fixture.h"
 #include "manager/view_types.h"
@@ -391,6 +393,29 @@ TEST(CrossChannelGraph, RegisteredKindsBuildTheirPanes) {
         EXPECT_EQ(dynamic_cast<CCrossChannelGraph*>(pane.get())->GetSettingsRecord().size(),
                   kind == kAnalysisCoherence ? 1821u : 3427u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrossChannelGraph, CoherenceTellsTheHostItsTimeAndRange) {
+    SineFixture f(1000.0);
+    graphtest::FakeHost host;
+    CCoherenceGraph g(0, 0, &host);
+    g.HandleNotice(Notice(kNoticePaneSelected));
+    SpectrumAveraging averaging = g.settings().rangeAveraging;
+    g.HandleNotice(Notice(kNoticeAveragingApply, reinterpret_cast<WPARAM>(&averaging)));
+    ASSERT_EQ(host.received.size(), 2u);
+    EXPECT_EQ(host.received[0].message, kMsgPaneTimePosition);
+    EXPECT_EQ(host.received[0].wParam, reinterpret_cast<WPARAM>(&g.settings().timeAxis.position));
+    EXPECT_EQ(host.received[1].message, kMsgTimeRange);
+    EXPECT_EQ(host.received[1].wParam, reinterpret_cast<WPARAM>(&g.settings().timeBarOff));
+    EXPECT_EQ(host.received[1].lParam, reinterpret_cast<LPARAM>(&g.settings().analysis.channel));
+    // The correlation panes keep theirs.
+    CCorrelationGraph corr(0, 1, &host, false);
+    corr.HandleNotice(Notice(kNoticePaneSelected));
+    EXPECT_EQ(host.received.size(), 2u);
 }
 
 }  // namespace
