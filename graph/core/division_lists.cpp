@@ -6,6 +6,12 @@
 
 #include "platform/gui/controls.h"
 
+void FillPlotScaleCombo(CComboBox& combo, PlotScaleList list) {
+    combo.ResetContent();
+    for (int i = 0; i < ScaleItemCount(list); ++i)
+        combo.SetItemData(combo.AddString(ScaleItemText(list, i)), ScaleItemData(list, i));
+}
+
 namespace {
 
 constexpr std::int32_t kSteps[5] = {1, 2, 4, 5, 8};

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "graph/core/plot_axis.h"
+
 class CComboBox;
 
 struct DivisionItem {
@@ -30,6 +32,8 @@ std::int32_t DivisionItemData(double value, double scale);
 // The index of the item whose data is `data`; -1 when none is.
 int FindDivisionItem(std::span<const DivisionItem> list, std::int32_t data);
 
+// Empties the combo and adds the scale list's texts with their data.
+void FillPlotScaleCombo(CComboBox& combo, PlotScaleList list);
 // Empties the combo and adds the list's texts with their data.
 void FillDivisionCombo(CComboBox& combo, std::span<const DivisionItem> list);
 // Selects the item whose data is `data`, the first item when none is; the index (-1 when

@@ -82,3 +82,12 @@ int CompareToRange(int a, int b, int x) {
 int CompareToRangeD(double a, double b, double x) {
     return Compare(a, b, x);
 }
+
+LOGFONT PaneTextFont(int height) {
+    LOGFONT font;
+    font.lfHeight = height;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = FIXED_PITCH;
+    font.lfFaceName = "ＭＳ ゴシック";
+    return font;
+}

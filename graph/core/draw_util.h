@@ -29,3 +29,5 @@ int ClampCoordinate(int coordinate);
 // the range runs downwards from a.
 int CompareToRange(int a, int b, int x);
 int CompareToRangeD(double a, double b, double x);
+// The font of a pane's texts and side controls: "ＭＳ ゴシック", fixed pitch, `height` pixels.
+LOGFONT PaneTextFont(int height);

@@ -2,7 +2,10 @@
 
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/graph_settings_dlg.h"
 #include "graph/core/pane_sample_need.h"
+#include "graph/crosschannel/corr_settings_pages.h"
+#include "graph/crosschannel/crosschannel_graph.h"
 #include "manager/view_types.h"
 
 namespace {
@@ -11,17 +14,18 @@ struct CrossKind {
     int kind;
     const char* name;
     const char* comboText;
+    CGraph2D* (*create)(int paneLayout, int panePosition, CWnd* hostView);
 };
 
 // The panes that analyse a channel pair on the spectrum settings record.
 constexpr CrossKind kSpectrumPairs[] = {
-    {kAnalysisTransferFunction, "CTransferFunctionGraph", "FRF"},
-    {kAnalysisCoherence, "CCoherenceGraph", "ｺﾋｰﾚﾝｽ"},
-    {kAnalysisCrossSpectrum, "CCrossSpectrumGraph", "ｸﾛｽｽﾍﾟｸﾄﾗﾑ"},
+    {kAnalysisTransferFunction, "CTransferFunctionGraph", "FRF", nullptr},
+    {kAnalysisCoherence, "CCoherenceGraph", "ｺﾋｰﾚﾝｽ", CreateCoherenceGraph},
+    {kAnalysisCrossSpectrum, "CCrossSpectrumGraph", "ｸﾛｽｽﾍﾟｸﾄﾗﾑ", nullptr},
 };
 constexpr CrossKind kCorrelations[] = {
-    {kAnalysisAutoCorrelation, "CAutoCorrelationGraph", "自己相関"},
-    {kAnalysisCrossCorrelation, "CCrossCorrelationGraph", "相互相関"},
+    {kAnalysisAutoCorrelation, "CAutoCorrelationGraph", "自己相関", CreateAutoCorrelationGraph},
+    {kAnalysisCrossCorrelation, "CCrossCorrelationGraph", "相互相関", CreateCrossCorrelationGraph},
 };
 
 GraphKindDescriptor PairPane(const CrossKind& kind) {
@@ -30,8 +34,21 @@ GraphKindDescriptor PairPane(const CrossKind& kind) {
     d.name = kind.name;
     d.comboText = kind.comboText;
     d.sampleChannels = 2;
+    d.createPane = kind.create;
     d.enableKey = 100 + kind.kind;
     return d;
+}
+
+// The analysis page opens for the parameter command; a pane that averages over its range keeps
+// its channels, frame and overlap.
+bool SetUpCorrPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& request) {
+    CorrGraphSettings* record = RecordOf<CorrGraphSettings>(request.blocks);
+    if (!record) return false;
+    const std::span<BYTE> options = request.blocks->GetOptionsBlock();
+    const int lock = options.size() >= 4 && ReadInt32At(options, 0) == 0 ? 1 : 0;
+    SetCorrelationSettings(dialog, record, request.graphKind, request.parameters ? 3 : 0, request.monitoring,
+                           lock);
+    return true;
 }
 
 }  // namespace
@@ -55,4 +72,5 @@ void RegisterCrossChannelFamily(GraphFamilyRegistry& registry) {
         d.readSampleNeed = ReadCorrelationPaneNeed;
         registry.Add(d);
     }
+    registry.AddSettingsFamily({CViewGraph::kFamilyCorrelation, SetUpCorrPages});
 }

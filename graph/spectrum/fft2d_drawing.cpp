@@ -8,6 +8,7 @@
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
 #include "graph/core/column_reduction.h"
+#include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/plot_axis.h"
@@ -28,15 +29,6 @@ void Line(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->LineTo(x1, y1);
 }
 
-LOGFONT PaneFont(int height) {
-    LOGFONT font;
-    font.lfHeight = height;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfPitchAndFamily = FIXED_PITCH;
-    font.lfFaceName = "ＭＳ ゴシック";
-    return font;
-}
-
 std::size_t PointCapacity(const RECT& plot) {
     return static_cast<std::size_t>(std::max(0, plot.right - plot.left)) * 4 + 100;
 }
@@ -44,7 +36,7 @@ std::size_t PointCapacity(const RECT& plot) {
 }  // namespace
 
 void CFft2DGraph::PrepareDraw(CDC* dc) {
-    if (!sideFontMade_) sideFontMade_ = sideFont_.CreateFontIndirect(PaneFont(charSize_.cy)) != FALSE;
+    if (!sideFontMade_) sideFontMade_ = sideFont_.CreateFontIndirect(PaneTextFont(charSize_.cy)) != FALSE;
     if (res().computed == 0) {
         if (options_.singleFrame == 1)
             Recalculate(settings_.timeAxis.position, 0.0);
@@ -249,7 +241,7 @@ void CFft2DGraph::DrawMonitorTrace(CDC* dc) {
 
 void CFft2DGraph::SelectTextState(CDC* dc) {
     textFont_ = std::make_unique<CFont>();
-    textFont_->CreateFontIndirect(PaneFont(charSize_.cy));
+    textFont_->CreateFontIndirect(PaneTextFont(charSize_.cy));
     dc->SelectObject(textFont_.get());
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
 }
@@ -311,10 +303,7 @@ void CFft2DGraph::DrawTitle(CDC* dc) {
 
 namespace {
 void FillScaleCombo(CComboBox* combo, PlotScaleList list) {
-    if (!combo) return;
-    combo->ResetContent();
-    for (int i = 0; i < ScaleItemCount(list); ++i)
-        combo->SetItemData(combo->AddString(ScaleItemText(list, i)), ScaleItemData(list, i));
+    if (combo) FillPlotScaleCombo(*combo, list);
 }
 }  // namespace
 
@@ -340,15 +329,7 @@ void CFft2DGraph::SyncYScaleTypeCombo() {
 
 namespace {
 void SelectStepItem(CComboBox* combo, long long wanted) {
-    if (!combo) return;
-    int select = 0;
-    for (int i = 0; i < combo->GetCount(); ++i) {
-        if (static_cast<long long>(combo->GetItemData(i)) == wanted) {
-            select = i;
-            break;
-        }
-    }
-    combo->SetCurSel(select);
+    if (combo) SelectItemByData(*combo, static_cast<std::intptr_t>(wanted));
 }
 }  // namespace
 

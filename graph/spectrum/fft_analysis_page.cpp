@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/util/channel_id.h"
+#include "graph/core/analysis_channel_combo.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
@@ -42,28 +43,7 @@ void CFftAnalysisPage::Setup(SpectrumGraphSettings* record, int graphKind, int m
 }
 
 void CFftAnalysisPage::FillChannelCombo(int id) {
-    CComboBox* combo = Combo(id);
-    if (!combo) return;
-    combo->ResetContent();
-    combo->SetItemData(combo->AddString("Non"), static_cast<DWORD_PTR>(static_cast<std::intptr_t>(-1)));
-    CDataManager* manager = GetGraphDataManager();
-    if (!manager) return;
-    const bool dataOpen = (manager->GetStateFlags() & kStateDataOpen) != 0;
-    const int count = manager->GetChanInfoCount();
-    for (int i = 0; i < count; ++i) {
-        const ChanInfo* info = manager->GetChanInfo(i);
-        if (!info) continue;
-        // Without open data the switched-on channels are offered (0 is on, 1 off).
-        if (dataOpen ? manager->FindChanData(info->chanIndex) < 0 : info->validFlag == 1) continue;
-        if (info->signal != 0) continue;
-        if (stateBit20_ && info->dBadjustFlag == 1) continue;
-        if (stateBit80_ && info->auxFlag != 1) continue;
-        char name[32];
-        const std::string text = std::string(FormatChannelName(name, info->chanIndex)) + " " +
-                                 std::string(info->name, strnlen(info->name, sizeof info->name));
-        combo->SetItemData(combo->AddString(text),
-                           static_cast<DWORD_PTR>(static_cast<std::intptr_t>(info->chanIndex)));
-    }
+    if (CComboBox* combo = Combo(id)) FillAnalysisChannelCombo(*combo, stateBit20_ != 0, stateBit80_ != 0);
 }
 
 void CFftAnalysisPage::FillUnits(std::int32_t density, std::int32_t unit) {

@@ -469,8 +469,8 @@ TEST_F(ViewCommandsTest, AGraphSwitchToAKindNotInThisBuildOrOutsideAMultiViewCha
     multi->SetSelectedIndex(1);
     CGraph2D* pane = multi->GetPane(1);
     plat::ScopedMessageBoxResponder boxes;
-    // "ｺﾋｰﾚﾝｽ(&H)" and "定幅T ｷｬﾝﾍﾞﾙ": graphs this build does not have.
-    Command(32947);
+    // "FRF" and "定幅T ｷｬﾝﾍﾞﾙ": graphs this build does not have.
+    Command(32946);
     Command(33038);
     ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[1].text, kCommandNotBuiltText);
@@ -515,7 +515,9 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisTy));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisFft2D));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisXy));
-    for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCbTrackCampbell})
+    for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation})
+        EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
+    for (int type : {kAnalysisTransferFunction, kAnalysisCrossSpectrum, kAnalysisCbTrackCampbell})
         EXPECT_FALSE(IsPaneKindBuilt(type)) << type;
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
     for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti, kViewCrTrack3D, kViewCbTrack3D,

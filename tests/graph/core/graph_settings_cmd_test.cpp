@@ -145,7 +145,7 @@ TEST_F(GraphSettingsCommand, TrackingPanesAndViewsOpenTheirPagesOnTheAnalysisTab
 TEST_F(GraphSettingsCommand, GraphsWithoutPagesHereOpenNothing) {
     CMultiView* multi = Multi();
     INT_PTR result = 0;
-    multi->ChangePaneType(kAnalysisAutoCorrelation, 0);
+    multi->ChangePaneType(kAnalysisCrossSpectrum, 0);
     multi->SetSelectedIndex(0);
     EXPECT_EQ(Open(true, PressOk, &result), -1);
     EXPECT_EQ(result, kSettingsPagesNotBuilt);

@@ -1,0 +1,279 @@
+// The cross-channel panes of a multi view: the auto-correlation (analysis type 10, "自己相関"),
+// the cross-correlation (11, "相互相関") and the coherence (8, "ｺﾋｰﾚﾝｽ"). One design for the
+// three: a 2D plot of one result (correlation over the lag time, coherence over the frequency)
+// of one frame at the analysis time or averaged over the selected range, the side controls that
+// scale both axes, the notices that recalculate, zoom and scale it. CCrossChannelGraph holds
+// what the three share and reaches the records through the hooks of its kinds; the multi view
+// owns the graphs. User-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "graph/core/graph_2d.h"
+#include "graph/core/graph_settings_blocks.h"
+#include "graph/core/plot_axis.h"
+#include "graph/core/side_controls.h"
+#include "graph/crosschannel/corr_settings.h"
+#include "graph/crosschannel/crosschannel_compute.h"
+#include "platform/gdi_object.h"
+
+// The cells of a pane, laid out at every drawing.
+struct CrossChannelLayout {
+    RECT xSpin{}, xTypeCombo{}, xScaleCombo{}, ySpin{}, yTypeCombo{}, yScaleCombo{};
+    RECT xMinLabel{}, xMaxLabel{}, yMinLabel{}, yMaxLabel{}, cursorRow{}, rangeBar{}, title{};
+    std::vector<RECT> rangeTextCells;
+    std::vector<RECT> rangeDeltaCells;
+    std::vector<RECT> cursorDeltaCells;  // the correlation panes, with two cursors shown
+    std::vector<RECT> cursorTableCells;
+    std::vector<RECT> infoCells;
+    int cursorTableRows = 0;
+};
+
+// Where the fields the three kinds share lie in their settings records.
+struct CrossChannelFields {
+    std::size_t tySyncOff, contourSyncOff, trackingSyncOff, gridOff;
+    std::size_t traceLine, cursors;  // SettingsLine, and the first of eight
+    std::size_t analysisTime;        // double
+    std::size_t timeRange;           // the 40-byte range record: bar switch, start, end
+    std::size_t realtimeAveraging, batchAveraging;
+    std::size_t autoscaleDone;
+};
+
+class CCrossChannelGraph : public CGraph2D, public CGraphSettingsBlocks, protected CPlotAxisHost {
+public:
+    CCrossChannelGraph(int paneLayout, int panePosition, int analysisType, int family, CWnd* hostView);
+    ~CCrossChannelGraph() override;
+
+    // The base rectangle; its top a row lower while the range bar shows (not while monitoring).
+    RECT* GetPlotRect(RECT* rect) override;
+    void Draw(CDC* dc, int live) override;
+    void DrawMarkers(CDC* dc, int flag) override;
+    void Invalidate(int flags, int erase) override;
+    int OnMessage(const DisplayNotice& notice) override;
+    void OnDataEvent(const DisplayNotice& notice) override;
+    intptr_t HandleNotice(const DisplayNotice& notice) override;
+    void SetTimePosition(double time) override {
+        WriteDoubleAt(GetSettingsRecord(), fields_.analysisTime, time);
+    }
+    double GetTimePosition() override { return ReadDoubleAt(GetSettingsRecord(), fields_.analysisTime); }
+
+    // The selected range becomes the frame from t (analog first channel only).
+    void SetRangeToFrame(double t);
+    // One frame at `from`, or the average over from .. to; nothing while paused or monitoring.
+    void Recalculate(double from, double to);
+    // Font, first result, layout and, on the screen, the side controls.
+    void CreateSidePanel(CDC* dc);
+    void DestroySidePanel();
+    void LayoutPane();
+
+    const CrossChannelLayout& layout() const { return layout_; }
+    virtual const CrossChannelResult& Result() const = 0;
+    // The X position of result point i: lag in ms, or frequency in Hz.
+    virtual double PointPosition(int i) const = 0;
+    bool SingleFrameMode() const { return ReadInt32At(Options(), 0) == 1; }
+    bool Suspended() const { return suspended_ != 0; }
+    bool InitialRecalcDone() const { return initialRecalcDone_ != 0; }
+    bool CanUndoZoom() const { return xZoomSaved_ || yZoomSaved_; }
+    std::size_t PointCapacity() const { return pointBuffer_.size(); }
+    virtual CComboBox* XScaleCombo() const = 0;
+    virtual CComboBox* YScaleCombo() const = 0;
+
+    // Drawing pieces (crosschannel_drawing.cpp).
+    void DrawGrid(CDC* dc);
+    void DrawXLabels(CDC* dc);
+    void DrawYLabels(CDC* dc);
+    void DrawTrace(CDC* dc);
+    void DrawTitle(CDC* dc);
+
+    // Axis requests: 0, or -1 when the rectangle misses the plot.
+    int ZoomToRect(const RECT& rect);
+    void UndoZoom();
+    void AutoScale();
+
+protected:
+    virtual bool IsCoherence() const { return false; }
+    virtual const char* Title() const = 0;
+    virtual const char* KindTag() const = 0;
+    virtual void ComputeFrame(double t) = 0;
+    virtual void ComputeAveraged(int kind, double from, double to) = 0;
+    // Samples a frame of the kind.
+    virtual int FrameSamples() const = 0;
+    // The channels the result depends on, the one that times the frame first.
+    virtual std::vector<int> Channels() const = 0;
+    // The number of info cells of the kind's layout rows.
+    virtual void LayoutInfoCells(const RECT& pane, const RECT& plot) = 0;
+    virtual std::span<const BYTE> Options() const = 0;
+    virtual std::span<BYTE> MutableOptions() = 0;
+    std::span<const BYTE> Record() const {
+        return const_cast<CCrossChannelGraph*>(this)->GetSettingsRecord();
+    }
+
+    // The kinds' axis operations (crosschannel_axes.cpp for the correlation panes).
+    virtual void ZoomXToRect(const RECT& rect) = 0;
+    virtual void ZoomYToRect(const RECT& rect) = 0;
+    virtual void StepScale(UINT code) = 0;
+    virtual void AutoScaleAxes() = 0;
+    virtual void CreateSideControls(CWnd* host) = 0;
+    virtual void PlaceSideControls() = 0;
+    virtual void DestroySideControls() = 0;
+    virtual void SyncScaleCombos() = 0;
+    // A side-control relay for this pane; false when it is none of the kind's.
+    virtual bool OnSideControl(const DisplayNotice& notice) = 0;
+    // The coherence pane tells the host its analysis time (0x409) or its range (0x40A).
+    virtual void SendTimeToHost(bool range) {}
+    // What the kind sets before every layout.
+    virtual void PreparePane() {}
+    virtual void RestoreAxes(bool yAxis) = 0;
+    // X and Y: ten divisions, the end at start + 10 divisions (a logarithmic axis its decades).
+    virtual void NormaliseAxes() = 0;
+
+    std::int32_t Field(std::size_t offset) const { return ReadInt32At(Record(), offset); }
+    void SetField(std::size_t offset, std::int32_t value) {
+        WriteInt32At(GetSettingsRecord(), offset, value);
+    }
+    const SettingsLine& Line(std::size_t offset) const {
+        return *reinterpret_cast<const SettingsLine*>(Record().data() + offset);
+    }
+    double RangeStart() const { return ReadDoubleAt(Record(), fields_.timeRange + 4); }
+    double RangeEnd() const { return ReadDoubleAt(Record(), fields_.timeRange + 12); }
+    void SetSingleFrameMode(bool single) { WriteInt32At(MutableOptions(), 0, single ? 1 : 0); }
+    void FillPlot(CDC* dc, const RECT& plot);
+    void SelectTextState(CDC* dc, CFont& font);
+    void RedrawAfterChange(bool clearInfo);
+    void ClearInfoCells();
+    bool Monitoring() const;
+    // The current state recomputed: the frame at the analysis time (or the followed range's
+    // start), else the range.
+    void RecalculateCurrent();
+    void FollowRange(double start, double end);
+    void OnSettingsApplied();
+    // Both axes span the plot.
+    RECT PlotAxisRect() override;
+
+    CrossChannelFields fields_{};
+    CrossChannelLayout layout_;
+    CFont controlFont_;
+    bool fontCreated_ = false;
+    std::int32_t initialRecalcDone_ = 0;
+    std::int32_t suspended_ = 0;
+    bool xZoomSaved_ = false;
+    bool yZoomSaved_ = false;
+    RECT layoutPlotRect_{};
+    RECT bufferPlotRect_{};
+    std::vector<POINT> pointBuffer_;
+};
+
+// The two correlation panes: one record, one design; the cross pane adds channel B.
+class CCorrelationGraph : public CCrossChannelGraph {
+public:
+    CCorrelationGraph(int paneLayout, int panePosition, CWnd* hostView, bool cross);
+
+    std::span<BYTE> GetSettingsRecord() override;
+    std::span<BYTE> GetOptionsBlock() override;
+    int LoadSettings(plat::File* file, const char* version) override;
+    int SaveSettings(plat::File* file) override;
+    const CrossChannelResult& Result() const override { return computation_.result(); }
+    double PointPosition(int i) const override;
+    CComboBox* XScaleCombo() const override { return xSide_.Combo(1); }
+    CComboBox* YScaleCombo() const override { return ySide_.Combo(2); }
+
+    CorrGraphSettings& settings() { return settings_; }
+    CorrDisplayOptions& options() { return options_; }
+
+protected:
+    const char* Title() const override { return computation_.cross() ? "相互相関" : "自己相関"; }
+    const char* KindTag() const override { return computation_.cross() ? "CCF" : "ACF"; }
+    void ComputeFrame(double t) override { computation_.ComputeFrame(t); }
+    void ComputeAveraged(int kind, double from, double to) override {
+        computation_.ComputeAveraged(kind, from, to);
+    }
+    std::vector<int> Channels() const override;
+    int FrameSamples() const override;
+    void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
+    std::span<const BYTE> Options() const override;
+    std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
+    void ZoomXToRect(const RECT& rect) override;
+    void ZoomYToRect(const RECT& rect) override;
+    void StepScale(UINT code) override;
+    void AutoScaleAxes() override;
+    void CreateSideControls(CWnd* host) override;
+    void PlaceSideControls() override;
+    void DestroySideControls() override;
+    void SyncScaleCombos() override;
+    bool OnSideControl(const DisplayNotice& notice) override;
+    void RestoreAxes(bool yAxis) override;
+    void NormaliseAxes() override;
+    PlotAxisRange PlotAxisOf(bool vertical) override;
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+
+private:
+    CorrGraphSettings settings_{};
+    CorrDisplayOptions options_{};
+    CCorrelationComputation computation_;
+    CorrAxis savedX_{}, savedY_{};
+    // X: spin 5500 and scale 5505; Y: spin 5125 and scale 5135.
+    CSideControls xSide_;
+    CSideControls ySide_;
+};
+
+class CCoherenceGraph : public CCrossChannelGraph {
+public:
+    CCoherenceGraph(int paneLayout, int panePosition, CWnd* hostView);
+
+    std::span<BYTE> GetSettingsRecord() override;
+    std::span<BYTE> GetOptionsBlock() override;
+    int LoadSettings(plat::File* file, const char* version) override;
+    int SaveSettings(plat::File* file) override;
+    const CrossChannelResult& Result() const override { return computation_.result(); }
+    double PointPosition(int i) const override { return i * computation_.result().step; }
+    CComboBox* XScaleCombo() const override { return side_.Combo(2); }
+    CComboBox* YScaleCombo() const override { return side_.Combo(5); }
+
+    SpectrumGraphSettings& settings() { return settings_; }
+    SpectrumPaneOptions& options() { return options_; }
+
+protected:
+    bool IsCoherence() const override { return true; }
+    const char* Title() const override { return "ｺﾋｰﾚﾝｽ"; }
+    const char* KindTag() const override { return "COH"; }
+    void ComputeFrame(double t) override { computation_.ComputeFrame(t); }
+    void ComputeAveraged(int kind, double from, double to) override {
+        computation_.ComputeAveraged(kind, from, to);
+    }
+    std::vector<int> Channels() const override;
+    int FrameSamples() const override;
+    void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
+    std::span<const BYTE> Options() const override;
+    std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
+    void ZoomXToRect(const RECT& rect) override;
+    void ZoomYToRect(const RECT& rect) override;
+    void StepScale(UINT code) override;
+    void AutoScaleAxes() override;
+    void CreateSideControls(CWnd* host) override;
+    void PlaceSideControls() override;
+    void DestroySideControls() override;
+    void SyncScaleCombos() override;
+    bool OnSideControl(const DisplayNotice& notice) override;
+    void PreparePane() override;
+    void SendTimeToHost(bool range) override;
+    void RestoreAxes(bool yAxis) override;
+    void NormaliseAxes() override;
+    PlotAxisRange PlotAxisOf(bool vertical) override;
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+
+private:
+    SpectrumGraphSettings settings_{};
+    SpectrumPaneOptions options_{};
+    CCoherenceComputation computation_;
+    CPlotAxis xAxis_{*this, false};
+    CPlotAxis yAxis_{*this, true};
+    // Spin 5110, axis type 5115, scale 5120, Y spin 5125, (no Y type control), Y scale 5135.
+    CSideControls side_;
+};
+
+// The factory's constructors.
+CGraph2D* CreateAutoCorrelationGraph(int paneLayout, int panePosition, CWnd* hostView);
+CGraph2D* CreateCrossCorrelationGraph(int paneLayout, int panePosition, CWnd* hostView);
+CGraph2D* CreateCoherenceGraph(int paneLayout, int panePosition, CWnd* hostView);

@@ -1,0 +1,84 @@
+// Channels built by hand for the cross-channel panes' tests: analog channels of given lengths
+// and rates, filled by the test, made the graphs' current data manager while the fixture lives.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "graph/core/graph_context.h"
+#include "manager/lx_data_manager.h"
+#include "manager/monitor_fixture.h"
+
+namespace crosstest {
+
+struct ChannelSpec {
+    int id;
+    int samples;
+    double rate = 1000.0;
+};
+
+struct Fixture {
+    explicit Fixture(const std::vector<ChannelSpec>& specs) {
+        std::vector<mvxtest::MonitorChannel> channels;
+        for (const ChannelSpec& spec : specs) {
+            mvxtest::MonitorChannel c;
+            c.id = spec.id;
+            c.capacity = spec.samples;
+            c.rate = spec.rate;
+            channels.push_back(c);
+        }
+        mvxtest::BuildMonitorBlock(dm, channels);
+        previous = SetGraphDataManager(&dm);
+        SetGraphAppSettings(GraphAppSettings{});
+    }
+    ~Fixture() {
+        SetGraphDataManager(previous);
+        SetGraphAppSettings(GraphAppSettings{});
+    }
+    float* Samples(int id) { return dm.GetChanData(dm.FindChanData(id))->Values(); }
+    void Fill(int id, float (*value)(int), int count) {
+        float* v = Samples(id);
+        for (int i = 0; i < count; ++i) v[i] = value(i);
+    }
+
+    CLxDataManager dm;
+    CDataManager* previous = nullptr;
+};
+
+// Deterministic white noise in -1 .. 1.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed) {}
+    float Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<double>(state_) / 2147483648.0 - 1.0);
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// The circular correlation coefficient of frames x and y at lag tau, straight from its sum:
+// (1/N) sum x'[m] y'[(m - tau) mod N] over the mean-free frames scaled to unit energy, times N.
+inline double DirectCorrelation(const float* x, const float* y, int n, int tau) {
+    auto prepare = [n](const float* in) {
+        double mean = 0.0;
+        for (int i = 0; i < n; ++i) mean += in[i];
+        mean /= n;
+        std::vector<double> out(static_cast<std::size_t>(n));
+        double energy = 0.0;
+        for (int i = 0; i < n; ++i) {
+            out[i] = in[i] - mean;
+            energy += out[i] * out[i];
+        }
+        for (double& v : out) v /= std::sqrt(energy);
+        return out;
+    };
+    const std::vector<double> a = prepare(x), b = prepare(y);
+    double sum = 0.0;
+    for (int m = 0; m < n; ++m) sum += a[m] * b[((m - tau) % n + n) % n];
+    return sum;
+}
+
+}  // namespace crosstest
