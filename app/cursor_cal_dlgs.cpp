@@ -8,10 +8,12 @@
 
 #include "app/extraction_dlg.h"
 #include "condition/field_edit.h"
+#include "controls/line_combo.h"
 #include "data/util/channel_id.h"
 #include "graph/core/host_messages.h"
 #include "manager/data_manager.h"
 #include "platform/dc.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
 #include "res/calibration_dialogs.h"
@@ -42,24 +44,32 @@ bool ReadFinite(const std::string& text, double* value) {
     return true;
 }
 
-// A horizontal line in the cursor's pen across the label, one pixel in from each side, at its
-// vertical middle; the label's text goes.
-void DrawPenSample(CWnd* dialog, int id, const CursorPen& pen) {
-    CWnd* label = dialog->GetDlgItem(id);
-    if (!label) return;
-    label->SetWindowText("");
-    CDC* dc = label->GetDC();
+// A cursor label: its text where it has one ("ｵﾌｾｯﾄ"), else the sample line in the cursor's pen
+// once the cursor has been seen, one pixel in from each side at the label's vertical middle.
+void DrawCursorLabel(CWnd* dialog, const DRAWITEMSTRUCT& item, const CursorPen* pen) {
+    CDC* dc = item.hDC;
     if (!dc) return;
-    RECT r;
-    label->GetClientRect(&r);
-    const int saved = dc->SaveDC();
-    CPen line(pen.style, pen.width, pen.colour);
-    dc->SelectObject(&line);
-    const int y = r.top + (r.bottom - r.top) / 2;
-    dc->MoveTo(r.left + 1, y);
-    dc->LineTo(r.right - 1, y);
-    dc->RestoreDC(saved);
-    label->ReleaseDC(dc);
+    const RECT& r = item.rcItem;
+    const std::string text = dialog->GetDlgItemText(static_cast<int>(item.CtlID));
+    if (!text.empty()) {
+        const int saved = dc->SaveDC();
+        if (CFont* font = dialog->GetFont()) dc->SelectObject(font);
+        dc->SetBkMode(TRANSPARENT);
+        RECT area = r;
+        dc->DrawText(text, &area, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        dc->RestoreDC(saved);
+        return;
+    }
+    if (pen)
+        DrawPenSample(dc, pen->style, pen->width, pen->colour, r.left + 1, r.right - 1,
+                      r.top + (r.bottom - r.top) / 2);
+}
+
+// The label shows the sample line from now on (its text goes).
+void ShowPenSample(CWnd* dialog, int id, bool* shown) {
+    *shown = true;
+    dialog->SetDlgItemText(id, "");
+    if (CWnd* label = dialog->GetDlgItem(id)) label->Invalidate();
 }
 
 void ShowCaption(CWnd* dialog, const std::string& base, int channel, const char* name) {
@@ -92,6 +102,15 @@ double DbAdjustment(double dBstandard, double value, int kind) {
 
 CCursorEuCoefDlg::CCursorEuCoefDlg() : CDialog(kIdCursorEuCoefDlg) {
     AddControlNotify(kIdEuMode, CBN_SELCHANGE, &CCursorEuCoefDlg::OnModeChanged);
+    AddMessage(WM_DRAWITEM, &CCursorEuCoefDlg::OnDrawItem);
+}
+
+LRESULT CCursorEuCoefDlg::OnDrawItem(WPARAM id, LPARAM lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    const int index = id == kIdEuPen1 ? 0 : id == kIdEuPen2 ? 1 : -1;
+    if (!item || index < 0) return FALSE;
+    DrawCursorLabel(this, *item, sampleShown_[index] ? &pens_[index] : nullptr);
+    return TRUE;
 }
 
 void CCursorEuCoefDlg::SetRequest(const EuConvRequest& request, int graphId) {
@@ -151,7 +170,7 @@ void CCursorEuCoefDlg::SetCursorValue(int graphId, int index, double value) {
     if (SelectedMode() == kTwoPoint || index == 0) {
         SetDlgItemText(edit, Number(value));
         if (CWnd* field = GetDlgItem(edit)) field->EnableWindow(TRUE);
-        DrawPenSample(this, label, pens_[index]);
+        ShowPenSample(this, label, &sampleShown_[index]);
     } else {
         ShowOffsetField();
     }
@@ -159,12 +178,13 @@ void CCursorEuCoefDlg::SetCursorValue(int graphId, int index, double value) {
 
 void CCursorEuCoefDlg::OnModeChanged() {
     SetDlgItemText(kIdEuPen2, "");
+    sampleShown_[1] = false;
     if (SelectedMode() == kOnePoint) {
         ShowOffsetField();
         return;
     }
     if (CWnd* edit = GetDlgItem(kIdEuInput2)) edit->EnableWindow(TRUE);
-    DrawPenSample(this, kIdEuPen2, pens_[1]);
+    ShowPenSample(this, kIdEuPen2, &sampleShown_[1]);
 }
 
 bool CCursorEuCoefDlg::ReadFields() {
@@ -222,6 +242,14 @@ CCursorDbCalDlg::CCursorDbCalDlg() : CDialog(kIdCursorDbCalDlg) {
     AddControlNotify(kIdDbValueKind, CBN_SELCHANGE, &CCursorDbCalDlg::OnKindChanged);
     AddControlNotify(kIdDbCursor, BN_CLICKED, &CCursorDbCalDlg::OnCursorMode);
     AddControlNotify(kIdDbManual, BN_CLICKED, &CCursorDbCalDlg::OnManualMode);
+    AddMessage(WM_DRAWITEM, &CCursorDbCalDlg::OnDrawItem);
+}
+
+LRESULT CCursorDbCalDlg::OnDrawItem(WPARAM id, LPARAM lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (!item || id != kIdDbPen) return FALSE;
+    DrawCursorLabel(this, *item, sampleShown_ ? &pen_ : nullptr);
+    return TRUE;
 }
 
 void CCursorDbCalDlg::SetRequest(const DbCalRequest& request, int graphId) {
@@ -266,7 +294,7 @@ void CCursorDbCalDlg::SetCursorMarker(int graphId, const CursorPen& pen, int cha
                                       const char*) {
     if (graphId_ >= 0 && graphId != graphId_) return;
     pen_ = {pen.colour, pen.style, pen.width};
-    DrawPenSample(this, kIdDbPen, pen_);
+    ShowPenSample(this, kIdDbPen, &sampleShown_);
     request_.channelId = channel;
     ShowCaption(this, baseCaption_, channel, name);
 }

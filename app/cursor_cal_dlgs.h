@@ -39,6 +39,7 @@ public:
 
 private:
     int SelectedMode() const;
+    LRESULT OnDrawItem(WPARAM id, LPARAM item);
     void OnModeChanged();
     void ShowOffsetField();
     // Everything the conversion can compute, else a message and the focus on the field.
@@ -50,6 +51,8 @@ private:
     int graphId_ = -1;
     std::string baseCaption_;
     CursorPen pens_[2] = {{RGB(255, 0, 0), 0, 1}, {RGB(0, 255, 0), 0, 1}};
+    // A label shows its sample line once its cursor has been read (owner-drawn statics).
+    bool sampleShown_[2] = {false, false};
 };
 
 class CCursorDbCalDlg : public CDialog, public CFft2DDbCalLink {
@@ -73,6 +76,7 @@ public:
 
 private:
     int SelectedKind() const;
+    LRESULT OnDrawItem(WPARAM id, LPARAM item);
     void ShowAmplitude();
     void OnKindChanged();
     void OnCursorMode();
@@ -83,6 +87,7 @@ private:
     int graphId_ = -1;
     std::string baseCaption_;
     CursorPen pen_;
+    bool sampleShown_ = false;
     double power_ = 0.0;
 };
 

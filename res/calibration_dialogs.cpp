@@ -1,6 +1,7 @@
 #include "res/calibration_dialogs.h"
 
 #include "platform/gui/controls.h"
+#include "platform/gui/owner_drawn_static.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
 
@@ -22,10 +23,10 @@ DlgTemplate CursorEuCoefDlg() {
                 {K::Edit, kIdEuUnit, "", 154, 8, 44, 12, ES_AUTOHSCROLL | WS_TABSTOP},
                 {K::Static, -1, "ｶｰｿﾙ値", 52, 28, 60, 8},
                 {K::Static, -1, "工学値", 126, 28, 60, 8},
-                {K::Static, kIdEuPen1, "", 8, 42, 40, 8},
+                {K::Static, kIdEuPen1, "", 8, 42, 40, 8, SS_OWNERDRAW},
                 {K::Edit, kIdEuInput1, "", 52, 40, 66, 12, ES_AUTOHSCROLL | WS_TABSTOP},
                 {K::Edit, kIdEuOutput1, "", 126, 40, 72, 12, ES_AUTOHSCROLL | WS_TABSTOP},
-                {K::Static, kIdEuPen2, "", 8, 60, 40, 8},
+                {K::Static, kIdEuPen2, "", 8, 60, 40, 8, SS_OWNERDRAW},
                 {K::Edit, kIdEuInput2, "", 52, 58, 66, 12, ES_AUTOHSCROLL | WS_TABSTOP},
                 {K::Edit, kIdEuOutput2, "", 126, 58, 72, 12, ES_AUTOHSCROLL | WS_TABSTOP},
                 {K::PushButton, IDOK, "OK", 88, 94, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
@@ -47,7 +48,7 @@ DlgTemplate CursorDbCalDlg() {
             {K::Static, -1, "dB", 120, 10, 14, 8},
             {K::RadioButton, kIdDbCursor, "カーソル", 8, 30, 44, 10, WS_GROUP | WS_TABSTOP},
             {K::RadioButton, kIdDbManual, "手動", 56, 30, 40, 10},
-            {K::Static, kIdDbPen, "", 8, 48, 40, 8},
+            {K::Static, kIdDbPen, "", 8, 48, 40, 8, SS_OWNERDRAW},
             {K::Static, kIdDbPosition, "", 56, 48, 50, 8},
             {K::Static, -1, "Hz", 110, 48, 14, 8},
             {K::Edit, kIdDbValue, "", 56, 64, 60, 12, ES_AUTOHSCROLL | WS_TABSTOP},

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/owner_drawn_static.h"
 #include "platform/gui/win_app.h"
 #include "platform/qt/controls_impl.h"
 
@@ -239,7 +240,8 @@ BOOL CControl::CreateControl(DlgItemKind kind, std::string_view text, DWORD styl
         if (auto* combo = dynamic_cast<CComboBox*>(this)) combo->SetDroppedHeight(droppedHeight);
     }
     if ((kind == DlgItemKind::ComboBox && (style & CBS_OWNERDRAWFIXED)) ||
-        (kind == DlgItemKind::ListBox && (style & LBS_OWNERDRAWFIXED))) {
+        (kind == DlgItemKind::ListBox && (style & LBS_OWNERDRAWFIXED)) ||
+        (kind == DlgItemKind::Static && (style & SS_TYPEMASK) == SS_OWNERDRAW)) {
         InstallOwnerDraw(widget, self);
     }
 

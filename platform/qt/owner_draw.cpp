@@ -1,7 +1,9 @@
-// Owner-drawn combo boxes and list boxes: each item (and a combo's selection field) is
-// painted by the control's DrawItem through a raster DC on an image of the item's size.
+// Owner-drawn combo boxes, list boxes and statics: each item (a combo's selection field, a
+// static's whole area) is painted by the control's DrawItem through a raster DC on an image of
+// the item's size.
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyleOptionComboBox>
@@ -9,6 +11,8 @@
 #include <QStyledItemDelegate>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/messages.h"
+#include "platform/gui/owner_drawn_static.h"
 #include "platform/qt/raster_dc.h"
 #include "platform/qt/wnd_impl.h"
 
@@ -23,12 +27,15 @@ void PaintItem(QPainter* painter, HWND self, const QRect& area, int index, bool 
     CWnd* wnd = CWnd::FromHandle(self);
     auto* combo = dynamic_cast<CComboBox*>(wnd);
     auto* list = dynamic_cast<CListBox*>(wnd);
-    if ((!combo && !list) || area.isEmpty()) return;
+    auto* label = dynamic_cast<CStatic*>(wnd);
+    if ((!combo && !list && !label) || area.isEmpty()) return;
     QImage image(area.size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
+    // A static lies on its dialog, so it starts from the dialog's background.
+    const QWidget* widget = wnd->impl() ? wnd->impl()->widget.data() : nullptr;
+    image.fill(label && widget ? widget->palette().color(QPalette::Window) : QColor(Qt::white));
     CRasterDC dc(&image);
     DRAWITEMSTRUCT item;
-    item.CtlType = combo ? ODT_COMBOBOX : ODT_LISTBOX;
+    item.CtlType = combo ? ODT_COMBOBOX : list ? ODT_LISTBOX : ODT_STATIC;
     item.CtlID = static_cast<UINT>(wnd->GetDlgCtrlID());
     item.itemID = index < 0 ? 0xFFFFFFFFu : static_cast<UINT>(index);
     item.itemState = (selected ? ODS_SELECTED : 0) | (field ? ODS_COMBOBOXEDIT : 0) |
@@ -36,11 +43,14 @@ void PaintItem(QPainter* painter, HWND self, const QRect& area, int index, bool 
     item.hwndItem = self;
     item.hDC = &dc;
     item.rcItem = RECT{0, 0, area.width(), area.height()};
-    if (index >= 0) item.itemData = combo ? combo->GetItemData(index) : list->GetItemData(index);
+    if (index >= 0 && !label) item.itemData = combo ? combo->GetItemData(index) : list->GetItemData(index);
     if (combo) {
         combo->DrawItem(&item);
-    } else {
+    } else if (list) {
         list->DrawItem(&item);
+    } else if (CWnd* parent = label->GetParent()) {
+        // A static has no drawing of its own: its parent paints it, as the system asks it to.
+        parent->SendMessage(WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     }
     painter->drawImage(area.topLeft(), image);
 }
@@ -87,9 +97,29 @@ private:
     HWND self_;
 };
 
+// Paints a static with DrawItem instead of its text.
+class StaticPainter : public QObject {
+public:
+    explicit StaticPainter(HWND self, QObject* parent) : QObject(parent), self_(self) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (!label || event->type() != QEvent::Paint) return false;
+        QPainter painter(label);
+        PaintItem(&painter, self_, label->rect(), 0, false, false);
+        return true;
+    }
+
+private:
+    HWND self_;
+};
+
 }  // namespace
 
 void InstallOwnerDraw(QWidget* widget, HWND self) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->installEventFilter(new StaticPainter(self, label));
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setItemDelegate(new OwnerDrawDelegate(self, combo));
         combo->installEventFilter(new FieldPainter(self, combo));

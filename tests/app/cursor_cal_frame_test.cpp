@@ -1,6 +1,6 @@
 // Calibrating channels with the graph cursors through the real window, on a record of 1 kHz:
 // ch1 = 1.0 + 0.5·sin 5 Hz, ch2 = sin of 1.0 on spectral line 100 of a 1024-point frame, ch3 =
-// three tones on lines 50, 150 and 250 of amplitudes 0.3, 1.0 and 0.6, ch4 = white noise (V).
+// 0.5 + three tones on lines 50, 150 and 250 of amplitudes 0.3, 1.0 and 0.6, ch4 = white noise (V).
 // Data > 工学値変換 on the main T-Y view; Data > dB校正, ｶｰｿﾙ ﾋﾟｰｸ検出 and ｱﾍﾞﾚｰｼﾞﾝｸﾞ on an
 // FFT-2D pane.
 #include <cmath>
@@ -25,6 +25,7 @@
 #include "graph/timeseries/ty_graph_settings.h"
 #include "manager/data_file_fixture.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/image_dc.h"
 #include "res/calibration_dialogs.h"
 #include "res/command_ids.h"
 #include "res/data_file_list_dialog.h"
@@ -69,7 +70,8 @@ protected:
         for (int r = 0; r < kRows; ++r) {
             const double t = r / kRate;
             const double v[4] = {1.0 + 0.5 * std::sin(2 * std::numbers::pi * 5 * t), Tone(100, t),
-                                 0.3 * Tone(50, t) + 1.0 * Tone(150, t) + 0.6 * Tone(250, t), noise(random)};
+                                 0.5 + 0.3 * Tone(50, t) + 1.0 * Tone(150, t) + 0.6 * Tone(250, t),
+                                 noise(random)};
             for (int k = 0; k < 4; ++k) rows[r][k] = static_cast<std::int16_t>(std::lround(v[k] * 1e4));
         }
         char name[32];
@@ -304,10 +306,50 @@ TEST_F(CursorCalFrame, DbDialogRefusesAZeroOrInfiniteAdjustmentAndKeepsTheFocusO
     EXPECT_EQ(double{Info(ch[1])->dBadjust}, before);
 }
 
-TEST_F(CursorCalFrame, DISABLED_CursorPeakPutsThePaneCursorsOnTheTonesInTheChosenOrder) {
+// Whether the label shows a line of `colour` across most of its middle row, as the dialog
+// shows it on the screen.
+bool ShowsPenLine(CDialog* dialog, int id, COLORREF colour) {
+    CWnd* label = dialog->GetDlgItem(id);
+    CImageDC picture(1, 1);
+    if (!label || !plat::CopyWindowPicture(*label, picture)) return false;
+    const int y = picture.GetHeight() / 2;
+    int hits = 0;
+    for (int x = 0; x < picture.GetWidth(); ++x) hits += picture.GetPixel(x, y) == colour ? 1 : 0;
+    return hits > picture.GetWidth() / 2;
+}
+
+TEST_F(CursorCalFrame, CursorLabelsShowTheSampleLinesOfTheCursorPens) {
+    OpenSignals();
+    Command(kCmdDataEuConversion);
+    ASSERT_NE(Eu(), nullptr);
+    SetTyCursors(150.0, 50.0);
+    const COLORREF first = Eu()->Pen(0).colour, second = Eu()->Pen(1).colour;
+    EXPECT_TRUE(ShowsPenLine(Eu(), kIdEuPen1, first));
+    EXPECT_TRUE(ShowsPenLine(Eu(), kIdEuPen2, second));
+    // One point: the second label shows its offset text instead; two points bring the line back.
+    Choose(Eu(), kIdEuMode, 1);
+    EXPECT_FALSE(ShowsPenLine(Eu(), kIdEuPen2, second));
+    EXPECT_TRUE(ShowsPenLine(Eu(), kIdEuPen1, first));
+    Choose(Eu(), kIdEuMode, 0);
+    EXPECT_TRUE(ShowsPenLine(Eu(), kIdEuPen2, second));
+    plat::PressDialogButton(*Eu(), IDCANCEL);
+
+    CFft2DGraph* fft = FftPane(ch[1]);
+    ASSERT_NE(fft, nullptr);
+    Command(kCmdDataDbCalibration);
+    ASSERT_NE(Db(), nullptr);
+    Refresh();
+    EXPECT_TRUE(ShowsPenLine(Db(), kIdDbPen, fft->settings().pickup[0].colour));
+    plat::PressDialogButton(*Db(), IDCANCEL);
+}
+
+TEST_F(CursorCalFrame, CursorPeakPutsThePaneCursorsOnTheTonesInTheChosenOrder) {
     OpenSignals();
     CFft2DGraph* fft = FftPane(ch[2]);
     ASSERT_NE(fft, nullptr);
+    // Three cursors shown for three tones; the DC line and the noise floor are no peaks of them.
+    fft->settings().pickup[2].hidden = 0;
+    fft->settings().pickup[3].position = 7.0;
     Refresh();
     struct Case {
         int order;
@@ -325,14 +367,10 @@ TEST_F(CursorCalFrame, DISABLED_CursorPeakPutsThePaneCursorsOnTheTonesInTheChose
         Command(kCmdCursorPeak);
         EXPECT_EQ(app.PeakDetectOrder, c.order);
         EXPECT_EQ(app.PeakDetectCoef, 3);
-        // The pane also takes its DC line as a peak; the tones follow in the chosen order.
-        std::vector<double> tones;
-        for (int i = 0; i < 8 && tones.size() < 3; ++i) {
-            const double position = fft->settings().pickup[i].position;
-            if (position > kSpacing) tones.push_back(position);
-        }
-        ASSERT_EQ(tones.size(), 3u);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(tones[k], c.lines[k] * kSpacing, 1e-9) << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(double{fft->settings().pickup[k].position}, c.lines[k] * kSpacing, 1e-9) << k;
+        // A hidden cursor keeps its place.
+        EXPECT_EQ(double{fft->settings().pickup[3].position}, 7.0);
     }
 }
 
@@ -391,17 +429,18 @@ TEST_F(CursorCalFrame, ArithmeticMeanOfSixteenFramesNarrowsTheNoiseSpectrumAndEn
     EXPECT_GT(RelativeSpread(*fft), 0.7);
 }
 
-TEST_F(CursorCalFrame, DISABLED_OneFramePerTriggerAveragesTheResultFilesOfTheChosenRecordings) {
+TEST_F(CursorCalFrame, OneFramePerTriggerAveragesTheResultFilesOfTheChosenRecordings) {
     OpenSignals();
     WriteSignals(1);
     WriteSignals(2);
-    // The pane as its views file has it: workspace 1 reads the same settings.
-    Command(kCmdViewMulti);
-    auto* multi = dynamic_cast<CMultiView*>(app.currentViewSet->GetCurrentView());
-    ASSERT_NE(multi, nullptr);
-    multi->SelectPane(1);
-    auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetSelectedPane());
+    // The pane's channel and frame set in the foreground only: each recording is analysed
+    // with them all the same.
+    CFft2DGraph* fft = FftPane(ch[3]);
     ASSERT_NE(fft, nullptr);
+    // The frame at 1 s, as the time bar puts it there.
+    const double at = 1000.0;
+    app.currentViewSet->SendNotice(
+        DisplayNotice{frame->m_hWnd, kNoticeTimePosition, reinterpret_cast<WPARAM>(&at)});
     const std::string analysis = dataDir.File("Analysis");
     ASSERT_EQ(MakeFolderTree(analysis), 0);
     ASSERT_TRUE(mvxtest::WriteBytes(analysis + "/OLD_0000_M000_Analysis.CSV", "1\n"));

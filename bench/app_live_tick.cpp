@@ -1,0 +1,227 @@
+// Live ticks of the real program window (offscreen): a condition of 16 channels at 102.4 kHz
+// monitored from the frame's own command, the simulated recorder playing its sine table in real
+// time, and every 100 ms (the condition's redraw cycle) the tick that the frame's redraw timer
+// runs: "dtAccessMutext" taken without waiting, the copy out of the rings under it, the drawing
+// after it, the thread check. 600 ticks are 60 s of signal from the monitor start on, so the
+// first seconds (rings and channel arrays touched for the first time) are counted too. Page
+// mode at 500 ms/div, fast mode at 20 ms/div. The counters: tick_p95_ms and tick_max_ms over
+// the whole tick, lock_p95_ms and lock_max_ms over the time the tick held the data mutex, and
+// the ticks that found it busy (skipped, as the frame skips them). The reference is what the
+// frame cannot do without: one read of the tick's new samples of every channel.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ext_classes.h"
+#include "app/monitor_redraw.h"
+#include "data/condition/amp_ids.h"
+#include "data/util/channel_id.h"
+#include "graph/core/host_messages.h"
+#include "graph/core/view_set.h"
+#include "graph/timeseries/main_ty_graph.h"
+#include "manager/lx_data_manager.h"
+#include "manager/state_flags.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
+#include "platform/message_box.h"
+#include "platform/mutex.h"
+#include "platform/system_info.h"
+#include "res/resources.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kTicks = 600;
+constexpr UINT kCmdMonitorStart = 32872;
+constexpr UINT kCmdMonitorStop = 32873;
+constexpr int kMonitorStartDialog = 151;
+
+// A program folder, data folder and configuration folder of their own, removed at the end.
+class Folders {
+public:
+    Folders() {
+        if (mkdtemp(root_) == nullptr) return;
+        ok_ = true;
+        std::filesystem::create_directories(Data());
+        plat::SetProgramPathForTesting(std::string(root_) + "/marovex");
+        setenv("XDG_CONFIG_HOME", (std::string(root_) + "/config").c_str(), 1);
+    }
+    ~Folders() {
+        plat::SetProgramPathForTesting("");
+        if (ok_) std::filesystem::remove_all(root_);
+    }
+    bool ok() const { return ok_; }
+    std::string Data() const { return std::string(root_) + "/data"; }
+
+private:
+    char root_[32] = "/tmp/mvxlive-XXXXXX";
+    bool ok_ = false;
+};
+
+// The default condition made over into 16 channels of one DC module at 102.4 kHz, all of them
+// in the T-Y group the main view shows, and written into `folder`.
+bool WriteCondition(CMvxApp& app, const std::string& folder, const char* code) {
+    CViewSet views;
+    app.InitViewSet(&views);
+    CLxDataManager dm;
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(folder.c_str());
+    if (dm.CreateCondition("MXC", code) != 0) return false;
+    LxMeasCond* cond = dm.GetLxMeasCond();
+    cond->DevInfo.sampID = 86;
+    cond->DevInfo.baseSampID = 2;
+    LxModInfo module = cond->pModInfo[0];
+    module.AmpID = kLxAmpDcIn;
+    module.numOfChannel = kChannels;
+    module.useChannel = kChannels;
+    ReplaceLxModules(*cond, &module, 1);
+    const LxChanInfo first = cond->pMchanInfo[0];
+    LxChanInfo* channels = ReplaceLxChannels(*cond, nullptr, kChannels);
+    for (int c = 0; c < kChannels; ++c) {
+        channels[c] = first;
+        channels[c].chanIndex = MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(c + 1));
+        channels[c].SlotNum = 0;
+    }
+    dm.UpdateConditionRanges();
+    TYGroup* group = dm.GetTYGroup(0);
+    if (group == nullptr) return false;
+    group->numOfYChan = kChannels;
+    for (int c = 0; c < kChannels; ++c) {
+        TYGroupChan& entry = group->yChan[c];
+        entry = group->yChan[0];
+        entry.channel = MakeChannelId(kChanKindMeasured, static_cast<std::uint32_t>(c + 1));
+        entry.line.color = RGB(40 * (c % 6), 255 - 15 * c, 60 + 12 * c);
+    }
+    return dm.SaveOpenLxCondition() == 0;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+void RunLiveTicks(benchmark::State& state, double msPerDiv) {
+    Folders folders;
+    if (!folders.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    RegisterProgramResources();
+    CExtApp app;
+    if (!app.InitInstance()) {
+        state.SkipWithError("the program window did not start");
+        return;
+    }
+    auto* frame = dynamic_cast<CMvxMainFrame*>(app.GetMainFrame());
+    app.FindDataPath = folders.Data();
+    CLxDataManager& dm = app.dataManagers[0];
+    bool started = frame != nullptr && WriteCondition(app, folders.Data(), "LIVE");
+    if (started) {
+        dm.SetDataFolder(folders.Data().c_str());
+        dm.SetCondFileName("LIVE.MXC");
+        started = dm.OpenCondition() == 0;
+    }
+    auto* view = started ? dynamic_cast<CMainTyGraph*>(app.currentViewSet->GetCurrentView()) : nullptr;
+    if (view != nullptr) {
+        view->settings().msPerDiv = msPerDiv;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kMonitorStartDialog, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdMonitorStart, 0), 0);
+        // The ticks are this benchmark's, at the timer's period.
+        frame->KillTimer(frame->m_nMonitorTimer);
+    }
+    if (view == nullptr || (dm.GetStateFlags() & kStateMonitoring) == 0) {
+        state.SkipWithError("monitoring did not start");
+        if (frame != nullptr) frame->DestroyWindow();
+        app.ExitInstance();
+        return;
+    }
+    const MeasCond* cond = dm.GetMeasCond();
+    const auto period = std::chrono::milliseconds(cond != nullptr && cond->redrawCycle > 0 ? cond->redrawCycle : 100);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> tickMs, lockMs, readMs;
+    int skipped = 0;
+    std::vector<int> lastWrite(kChannels, 0);
+    auto next = Clock::now() + period;
+    for (auto _ : state) {
+        std::this_thread::sleep_until(next);
+        next += period;
+        const auto t0 = Clock::now();
+        bool owned = false;
+        double held = 0.0;
+        {
+            plat::MutexLock data("dtAccessMutext", 0);
+            if (data.Owns()) {
+                owned = true;
+                const auto locked = Clock::now();
+                frame->SendMessage(kMsgMonitorRedraw);
+                held = std::chrono::duration<double, std::milli>(Clock::now() - locked).count();
+            }
+        }
+        DrawCopiedMonitorTick(*frame);
+        frame->SendMessage(kMsgThreadCheck);
+        const auto t1 = Clock::now();
+        if (!owned) {
+            ++skipped;
+        } else {
+            tickMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            lockMs.push_back(held);
+        }
+        // Reference: the new samples of every channel read once, under the mutex like the copy.
+        {
+            plat::MutexLock data("dtAccessMutext", 1000);
+            const auto r0 = Clock::now();
+            float sum = 0.0f;
+            for (int c = 0; c < kChannels && c < dm.GetChanDataCount(); ++c) {
+                const ChanData* d = dm.GetChanData(c);
+                const int capacity = d->dtCount;
+                if (capacity <= 0) continue;
+                for (int at = lastWrite[c]; at != d->writeIndex; at = (at + 1) % capacity) sum += d->Values()[at];
+                lastWrite[c] = d->writeIndex;
+            }
+            benchmark::DoNotOptimize(sum);
+            readMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
+        }
+        // What the window does between ticks: its messages and repaints.
+        plat::PumpMessages();
+    }
+    state.counters["tick_p95_ms"] = Percentile(tickMs, 0.95);
+    state.counters["tick_max_ms"] = Percentile(tickMs, 1.0);
+    state.counters["tick_median_ms"] = Percentile(tickMs, 0.5);
+    state.counters["lock_p95_ms"] = Percentile(lockMs, 0.95);
+    state.counters["lock_max_ms"] = Percentile(lockMs, 1.0);
+    state.counters["skipped_ticks"] = skipped;
+    state.counters["read_p95_ms"] = Percentile(readMs, 0.95);
+    state.counters["fast_mode"] = view->IsFastMode() ? 1 : 0;
+
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdMonitorStop, 0), 0);
+    frame->DestroyWindow();
+    plat::PumpMessages();
+    app.ExitInstance();
+}
+
+void BM_FrameLiveTickPageMode(benchmark::State& state) {
+    RunLiveTicks(state, 500.0);
+}
+BENCHMARK(BM_FrameLiveTickPageMode)->Iterations(kTicks)->Unit(benchmark::kMillisecond);
+
+void BM_FrameLiveTickFastMode(benchmark::State& state) {
+    RunLiveTicks(state, 20.0);
+}
+BENCHMARK(BM_FrameLiveTickFastMode)->Iterations(kTicks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
