@@ -3,6 +3,7 @@
 #include "condition/calc_list_page.h"
 #include "condition/gx_chan_list_page.h"
 #include "condition/gx_meas_page.h"
+#include "condition/lx_comment_page.h"
 #include "condition/resampling_page.h"
 
 GxCondLayout::Pages::Pages()
@@ -13,7 +14,7 @@ GxCondLayout::Pages::Pages()
       xyGroups(std::make_unique<CPlaceholderPage>()),
       calc(std::make_unique<CCalcListPage>()),
       resampling(std::make_unique<CResamplingPage>()),
-      comment(std::make_unique<CPlaceholderPage>()) {}
+      comment(std::make_unique<CGxCommentPage>()) {}
 
 GxCondLayout::Pages::~Pages() = default;
 
@@ -30,4 +31,5 @@ void GxCondLayout::Pages::SetContext(GxMeasCond* cond, AfterInfo* after, int res
     chanList->SetCondition(cond, after);
     calc->SetCondition(cond, after);
     resampling->SetCondition(cond, after, resamplingMode);
+    comment->SetCondition(cond);
 }

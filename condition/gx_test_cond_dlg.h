@@ -1,7 +1,7 @@
 // CGxTestCondDlg: the test-condition dialog of RO-1 conditions, on the RO-1 device block
 // (GxMeasCond) and the RO-1 pages (see test_cond_dlg.h for what the dialog does). The
-// trigger, group and comment tabs have no RO-1 editor yet: their placeholder pages leave the
-// working records as they are.
+// trigger and group tabs have no RO-1 editor yet: their placeholder pages leave the working
+// records as they are.
 //
 // Use (the Measurement menu and the condition list, for a condition that is not LX):
 //     CGxTestCondDlg dlg(parent);
@@ -16,6 +16,7 @@
 
 class CGxMeasPage;
 class CGxChanListPage;
+class CGxCommentPage;
 class CCalcListPage;
 class CResamplingPage;
 
@@ -39,7 +40,7 @@ struct GxCondLayout {
         std::unique_ptr<CPlaceholderPage> xyGroups;
         std::unique_ptr<CCalcListPage> calc;
         std::unique_ptr<CResamplingPage> resampling;
-        std::unique_ptr<CPlaceholderPage> comment;
+        std::unique_ptr<CGxCommentPage> comment;
     };
 };
 

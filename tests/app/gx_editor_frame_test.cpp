@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../condition/gx_condition_fixture.h"
 #include "app/cond_list_dlg.h"
 #include "condition/field_edit.h"
 #include "condition/gx_chan_list_page.h"
@@ -13,6 +14,7 @@
 #include "condition/gx_meas_page.h"
 #include "condition/gx_test_cond_dlg.h"
 #include "condition/lx_channel_dlg.h"
+#include "condition/lx_comment_page.h"
 #include "condition/lx_test_cond_dlg.h"
 #include "data/util/channel_id.h"
 #include "manager/data_file_fixture.h"
@@ -21,7 +23,6 @@
 #include "res/command_ids.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
-#include "../condition/gx_condition_fixture.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ protected:
         CLxDataManager dm;
         dm.SetViewSet(&views);
         dm.SetDataFolder(dataDir.path().c_str());
+        // A condition in memory, whose records then become the RO-1 fixture's.
+        ASSERT_EQ(dm.CreateCondition("MXC", "GX"), 0);
         dm.SetHardware(0);
         CopyMeasCondGx(static_cast<GxMeasCond*>(dm.GetFileMeasCond()), &block);
         ASSERT_EQ(LoadGxBlock(*dm.GetMeasCond(), block), 0);
@@ -55,15 +58,17 @@ protected:
             columns.push_back({block.pMchanInfo[c].chanIndex, block.pMchanInfo[c].signal});
         mvxtest::WriteCountFile(dataDir.File("GX_0000_M000.MXD"), 0, 0, 1000.0, 100, columns);
     }
-    // Chooses the condition `code` in the condition list and presses `button` there.
-    void FromConditionList(const std::string& code, int button) {
-        plat::ScopedDialogResponder list;
-        list.On(kIdConditionListDlg, [&](CDialog& d) {
+    // Chooses the condition `code` in the condition list and presses `button` there; `editor`
+    // answers the test-condition editor that may open.
+    void FromConditionList(const std::string& code, int button,
+                           plat::ScopedDialogResponder::Answer editor = {}) {
+        plat::ScopedDialogResponder dialogs;
+        if (editor) dialogs.On(kTestCondDlgId, editor);
+        dialogs.On(kIdConditionListDlg, [code, button](CDialog& d) {
             auto& dialog = dynamic_cast<CConditionListDlg&>(d);
             for (int row = 0; row < dialog.GetRowCount(); ++row)
                 if (dialog.entries[static_cast<std::size_t>(row)].first == code) dialog.SelectRow(row);
             plat::PressDialogButton(d, button);
-            if (d.GetSafeHwnd()) plat::PressDialogButton(d, IDCANCEL);
         });
         if (button == IDOK) {
             Command(kCmdOpenTestCondition);
@@ -74,7 +79,9 @@ protected:
     }
     void OpenRo1() {
         WriteRo1Condition();
+        plat::ScopedMessageBoxResponder boxes;
         FromConditionList("GX", IDOK);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
         ASSERT_NE(State() & kStateConditionOpen, 0);
         ASSERT_EQ(Dm().GetHardware(), 0);
     }
@@ -109,17 +116,20 @@ TEST_F(GxEditorFrame, Ro1ConditionsOpenTheRo1EditorFromTheMenuAndTheListAndLxOne
     OpenRo1();
     WriteCondition(dataDir.path(), "LX");
     std::vector<std::string> opened;
-    plat::ScopedDialogResponder editors;
-    editors.On(kTestCondDlgId, [&](CDialog& d) {
+    const auto editor = [&](CDialog& d) {
         opened.push_back(dynamic_cast<CGxTestCondDlg*>(&d)   ? "RO-1"
                          : dynamic_cast<CLxTestCondDlg*>(&d) ? "LX"
                                                              : "?");
         EXPECT_EQ(d.GetWindowText(), "試験条件設定");
         plat::PressDialogButton(d, IDCANCEL);
-    });
-    Command(kCmdTestCondition);
-    FromConditionList("GX", kIdCondListEdit);
-    FromConditionList("LX", kIdCondListEdit);
+    };
+    {
+        plat::ScopedDialogResponder editors;
+        editors.On(kTestCondDlgId, editor);
+        Command(kCmdTestCondition);
+    }
+    FromConditionList("GX", kIdCondListEdit, editor);
+    FromConditionList("LX", kIdCondListEdit, editor);
     EXPECT_EQ(opened, (std::vector<std::string>{"RO-1", "RO-1", "LX"}));
 }
 
@@ -147,6 +157,7 @@ TEST_F(GxEditorFrame, EditsOfEveryPageSurviveSavingAndReopening) {
         CConditionPage* meas = dlg.GetPage(kTabMeasurement);
         meas->SetDlgItemText(kGxMeasRedrawEdit, "250");
         DlgItem<CComboBox>(meas, kGxMeasClockCombo)->Choose(1);
+        dlg.GetPage(kTabComment)->SetDlgItemText(kCommentEdit, "RO-1 の試験");
         static_cast<CTabCtrl*>(d.GetDlgItem(kTestCondTabCtrl))->Choose(kTabChannels);
         auto& channels = static_cast<CGxChanListPage&>(*dlg.GetPage(kTabChannels));
         CListCtrl& list = channels.GetList();
@@ -166,6 +177,7 @@ TEST_F(GxEditorFrame, EditsOfEveryPageSurviveSavingAndReopening) {
     GxMeasCond saved = ReadBack();
     EXPECT_EQ(+saved.redrawCycle, 250);
     EXPECT_EQ(+saved.DevInfo.baseClockID, 1);
+    EXPECT_STREQ(saved.comment, "RO-1 の試験");
     EXPECT_EQ(+ChanOf(saved, mc).dBadjustFlag, 0);
     EXPECT_EQ(+ChanOf(saved, mc).calLevelIndex, 2);
     EXPECT_DOUBLE_EQ(+ChanOf(saved, mc).dBstandard, 124.0);
@@ -195,9 +207,10 @@ TEST_F(GxEditorFrame, AnEngineeringUnitConversionOfARo1ChannelSurvivesReopening)
     GxMeasCond saved = ReadBack();
     EXPECT_EQ(+ChanOf(saved, dc).euConvFlag, 0);
     EXPECT_STREQ(ChanOf(saved, dc).unit, "kPa");
-    // The RO-1 settings of the block stay as they were.
-    EXPECT_EQ(+saved.pModInfo[0].AmpID, kGxModuleDc);
+    // The settings only the RO-1 block holds stay as they were.
     EXPECT_EQ(+saved.numOfMchannel, 18);
+    EXPECT_EQ(+saved.pModInfo[8].baudID, 6);
+    EXPECT_EQ(+ChanOf(saved, FirstChannelOf(kGxModulePc)).inputAux[1], 4);
 }
 
 // Only pictures: what the pages and several channel layouts look like (MVX_SCREENSHOTS).
@@ -226,7 +239,8 @@ TEST_F(GxEditorFrame, PicturesOfThePagesAndChannelLayouts) {
         auto& channels = static_cast<CGxChanListPage&>(*dlg.GetPage(kTabChannels));
         CListCtrl& list = channels.GetList();
         for (int row = 0; row < 18; row += 2) {
-            for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+            for (int r = 0; r < list.GetItemCount(); ++r)
+                list.SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
             channels.OnProperties();
         }
         tabs->Choose(kTabCalculation);

@@ -65,6 +65,7 @@ inline void Build(GxMeasCond& cond, AfterInfo& after) {
     ChanInfo virtualChannel;
     virtualChannel.chanIndex = MakeChannelId(1, 1);
     virtualChannel.validFlag = 0;
+    virtualChannel.type = 1;
     virtualChannel.samplingRate = 2000.0;
     std::strcpy(virtualChannel.name, "計算");
     std::strcpy(virtualChannel.unit, "V");

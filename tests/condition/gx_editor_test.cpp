@@ -13,8 +13,12 @@
 #include "condition/gx_module_dlg.h"
 #include "condition/gx_test_cond_dlg.h"
 #include "condition/lx_channel_dlg.h"
+#include "condition/lx_meas_page.h"
+#include "condition/lx_test_cond_dlg.h"
+#include "condition/resampling_page.h"
 #include "editor_fixture.h"
 #include "gx_condition_fixture.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/controls.h"
 #include "platform/message_box.h"
 
@@ -270,6 +274,57 @@ TEST_F(GxTestCondDlg, StoringTheMeasurementPageGivesMicrophoneChannelsTheirBias)
     ASSERT_EQ(Edit([](CGxTestCondDlg& d) { plat::PressDialogButton(d, IDOK); }), IDOK);
     EXPECT_EQ(+Chan(FirstChannelOf(kGxModuleMc)).inputAux[1], 1);
     EXPECT_EQ(+Chan(FirstChannelOf(kGxModulePa)).inputAux[1], 0);
+}
+
+// Ctrl+C on the measurement page copies the module list, in both families.
+TEST_F(GxTestCondDlg, CtrlCCopiesTheModuleListInBothFamilies) {
+    if (!plat::ClipboardAvailable()) GTEST_SKIP() << "no clipboard";
+    auto pressCtrlC = [](CConditionPage& page, CListCtrl& list) {
+        plat::ScopedKeyState control(VK_CONTROL);
+        MSG msg{};
+        msg.hwnd = list.GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = 'C';
+        EXPECT_TRUE(page.PreTranslateMessage(&msg));
+        std::string text;
+        EXPECT_TRUE(plat::GetClipboardText(&text));
+        return text;
+    };
+    std::string ro1;
+    Edit([&](CGxTestCondDlg& d) {
+        auto& page = static_cast<CGxMeasPage&>(*d.GetPage(kTabMeasurement));
+        ro1 = pressCtrlC(page, page.GetModuleList());
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(ro1.rfind("ｽﾛｯﾄNo.\tﾓｼﾞｭｰﾙ名\tｻﾝﾌﾟﾘﾝｸﾞ\t", 0), 0u);
+    EXPECT_NE(ro1.find("1\tDE-RIDA （DCアンプ）\t1kHz\t"), std::string::npos);
+
+    LxMeasCond lx;
+    edtest::BuildCondition(lx, 1, {{24, 8}});
+    std::string copied;
+    plat::ScopedDialogResponder responder;
+    responder.On(kTestCondDlgId, [&](CDialog& d) {
+        auto& page = static_cast<CLxMeasPage&>(*static_cast<CLxTestCondDlg&>(d).GetPage(kTabMeasurement));
+        copied = pressCtrlC(page, page.GetModuleList());
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    CLxTestCondDlg dlg;
+    dlg.SetCondition(1, &lx, &after, 0, 2, -1);
+    dlg.DoModal();
+    EXPECT_EQ(copied.rfind("ON/OFF\tｽﾛｯﾄNo.\t", 0), 0u);
+}
+
+// The calculation and resampling pages read the RO-1 block's own channel records.
+TEST_F(GxEditor, TheResamplingChannelsOfTheRo1BlockAreItsChannels) {
+    CCalcChannelLookup lookup;
+    lookup.SetCondition(&cond, &after, 2);
+    const std::vector<ResamplingChannel> all = ListResamplingChannels(lookup, false);
+    ASSERT_EQ(all.size(), 19u);
+    EXPECT_EQ(all[17].text, "ch18 CH-18");
+    EXPECT_EQ(all[18].text, "vc1 計算");
+    const std::vector<ResamplingChannel> analog = ListResamplingChannels(lookup, true);
+    EXPECT_EQ(analog.size(), 17u);  // the two digital channels are left out
+    EXPECT_EQ(lookup.FindChannelIndex(FirstChannelOf(kGxModuleCan)), 16);
 }
 
 // ---- the channel list
