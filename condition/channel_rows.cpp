@@ -90,3 +90,24 @@ bool AskChannelNames(CWnd* dialog, bool& names) {
     names = answer == IDYES;
     return true;
 }
+
+void ShowEuFields(CWnd* dialog, const ChannelFieldValues& values) {
+    dialog->CheckDlgButton(kChanEuCheck, values.euConvFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
+    dialog->SetDlgItemText(kChanCoefEdit, FormatText("%.15g", values.euConvA));
+    dialog->SetDlgItemText(kChanOffsetEdit, FormatText("%.15g", values.euConvB));
+}
+
+ChannelFieldValues ReadEuAndAlarmFields(const CWnd* dialog) {
+    auto checked = [dialog](int id) { return dialog->IsDlgButtonChecked(id) == BST_CHECKED ? 0 : 1; };
+    auto number = [dialog](int id) { return ReadNumberText(dialog->GetDlgItemText(id)); };
+    const auto* types = DlgItem<CComboBox>(dialog, kChanAlarmTypeCombo);
+    ChannelFieldValues v{};
+    v.euConvFlag = checked(kChanEuCheck);
+    v.euConvA = number(kChanCoefEdit);
+    v.euConvB = number(kChanOffsetEdit);
+    v.zeroPointFlag = checked(kChanZeroCheck);
+    v.alarmFlag = checked(kChanAlarmCheck);
+    v.alarmHighLow = types && types->GetCurSel() == 0 ? -1 : 1;
+    v.alarmLevel = number(kChanAlarmLevelEdit);
+    return v;
+}

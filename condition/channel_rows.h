@@ -43,6 +43,35 @@ void FillAlarmTypes(CWnd* dialog, const char* below, const char* above, int alar
 // With several channels: whether the names are stored too; false when the user cancels.
 bool AskChannelNames(CWnd* dialog, bool& names);
 
+// The engineering-unit box, coefficient and offset ("%.15g") and the zero-correction box of
+// a channel record, and back; flags 0 on, 1 off.
+struct ChannelFieldValues {
+    int euConvFlag, zeroPointFlag, alarmFlag, alarmHighLow;
+    double euConvA, euConvB, alarmLevel;
+};
+void ShowEuFields(CWnd* dialog, const ChannelFieldValues& values);
+ChannelFieldValues ReadEuAndAlarmFields(const CWnd* dialog);
+template <class Chan>
+ChannelFieldValues FieldValuesOf(const Chan& chan) {
+    return {chan.euConvFlag, chan.zeroPointFlag, chan.alarmFlag, chan.alarmHighLow,
+            chan.euConvA,    chan.euConvB,       chan.alarmLevel};
+}
+// Engineering units and zero correction into the record.
+template <class Chan>
+void StoreEuFields(const ChannelFieldValues& v, Chan& chan) {
+    chan.euConvFlag = v.euConvFlag;
+    chan.euConvA = v.euConvA;
+    chan.euConvB = v.euConvB;
+    chan.zeroPointFlag = v.zeroPointFlag;
+}
+// The alarm box, type and level into the record.
+template <class Chan>
+void StoreAlarmFields(const ChannelFieldValues& v, Chan& chan) {
+    chan.alarmFlag = v.alarmFlag;
+    chan.alarmHighLow = v.alarmHighLow;
+    chan.alarmLevel = v.alarmLevel;
+}
+
 // The inputs of the calibration sub-dialogs, kept in a channel record's 72-byte group.
 struct ChannelCalInputs {
     EuCoefInput eu;

@@ -428,9 +428,7 @@ BOOL CGxChannelDlg::OnInitDialog() {
         return TRUE;
     }
     SetDlgItemText(kChanEuCheck, FormatText("EU/%s", GxModuleUnitOf(type_)));
-    CheckDlgButton(kChanEuCheck, chan.euConvFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemText(kChanCoefEdit, FormatText("%.15g", +chan.euConvA));
-    SetDlgItemText(kChanOffsetEdit, FormatText("%.15g", +chan.euConvB));
+    ShowEuFields(this, FieldValuesOf(chan));
     EnableEuControls();
     CheckDlgButton(kChanZeroCheck, chan.zeroPointFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kChanDbCheck, chan.dBadjustFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
@@ -684,10 +682,8 @@ bool CGxChannelDlg::StoreChannels(bool names) {
             chan.alarmHighLow = position(kChanAlarmTypeCombo) == 0 ? -1 : 1;
             chan.alarmDigitalBits = position(kGxChanBitCombo);
         } else {
-            chan.euConvFlag = checked(kChanEuCheck);
-            chan.euConvA = number(kChanCoefEdit);
-            chan.euConvB = number(kChanOffsetEdit);
-            chan.zeroPointFlag = checked(kChanZeroCheck);
+            const ChannelFieldValues fields = ReadEuAndAlarmFields(this);
+            StoreEuFields(fields, chan);
             chan.dBadjustFlag = checked(kChanDbCheck);
             if (type_ == kGxModuleMc) {
                 const int piston = position(kGxChanPistonCombo);
@@ -698,9 +694,7 @@ bool CGxChannelDlg::StoreChannels(bool names) {
                 chan.dBstandard = number(kChanCalSplEdit);
                 chan.dBadjust = number(kChanZeroDbEdit);
             }
-            chan.alarmFlag = checked(kChanAlarmCheck);
-            chan.alarmHighLow = position(kChanAlarmTypeCombo) == 0 ? -1 : 1;
-            chan.alarmLevel = number(kChanAlarmLevelEdit);
+            StoreAlarmFields(fields, chan);
         }
         inputs_.StoreInto(chan);
     }

@@ -396,14 +396,12 @@ BOOL CLxChannelDlg::OnInitDialog() {
                 SetPulsesPerRevolution(tacho.pulse);
             }
             UpdateEuCheckLabel();
-            CheckDlgButton(kChanEuCheck, chan.euConvFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
+            ShowEuFields(this, FieldValuesOf(chan));
             if (auto* source = Combo(this, kChanCoefSourceCombo)) {
                 source->ResetContent();
                 AddComboItem(source, "[手入力]", -1);
                 source->SetCurSel(0);
             }
-            SetDlgItemText(kChanCoefEdit, FormatText("%.15g", +chan.euConvA));
-            SetDlgItemText(kChanOffsetEdit, FormatText("%.15g", +chan.euConvB));
             EnableEuControls();
             CheckDlgButton(kChanZeroCheck, chan.zeroPointFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
             if (ampId_ != kLxAmpTacho) {
@@ -766,18 +764,14 @@ bool CLxChannelDlg::StoreChannels(bool names) {
             chan.tachoInfo = tacho;
         }
         if (IsInputSettingsAmp(ampId_)) {
-            chan.euConvFlag = checked(kChanEuCheck);
-            chan.euConvA = number(kChanCoefEdit);
-            chan.euConvB = number(kChanOffsetEdit);
-            chan.zeroPointFlag = checked(kChanZeroCheck);
+            const ChannelFieldValues fields = ReadEuAndAlarmFields(this);
+            StoreEuFields(fields, chan);
             if (ampId_ != kLxAmpTacho) {
                 chan.dBadjustFlag = checked(kChanDbCheck);
                 chan.dBstandard = number(kChanCalSplEdit);
                 chan.dBadjust = number(kChanZeroDbEdit);
             }
-            chan.alarmFlag = checked(kChanAlarmCheck);
-            chan.alarmHighLow = position(kChanAlarmTypeCombo) == 0 ? -1 : 1;
-            chan.alarmLevel = number(kChanAlarmLevelEdit);
+            StoreAlarmFields(fields, chan);
         }
         inputs_.StoreInto(chan);
     }
