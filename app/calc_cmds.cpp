@@ -66,7 +66,7 @@ INT_PTR CMvxMainFrame::RunCalcListDialog() {
     if (hardware >= 1 && hardware <= 6) {
         dialog.SetLxCondition(manager->GetLxMeasCond(), manager->GetAfterInfo());
     } else {
-        dialog.SetCondition(static_cast<MeasCond*>(manager->GetFileMeasCond()), manager->GetAfterInfo());
+        dialog.SetCondition(static_cast<GxMeasCond*>(manager->GetFileMeasCond()), manager->GetAfterInfo());
     }
     return dialog.DoModal();
 }

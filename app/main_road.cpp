@@ -5,6 +5,7 @@
 #include "app/data_file_list_dlg.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "condition/gx_test_cond_dlg.h"
 #include "condition/lx_test_cond_dlg.h"
 #include "graph/core/display_notice.h"
 #include "manager/state_flags.h"
@@ -86,11 +87,25 @@ void CMvxMainFrame::ShowNewData() {
 
 INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int group,
                                           const CLxTestCondDlg::SaveStep& save) {
-    LxMeasCond* condition = manager.GetLxMeasCond();
     AfterInfo* after = manager.GetAfterInfo();
-    if (condition == nullptr || after == nullptr) return IDCANCEL;
-    CLxTestCondDlg dialog(this);
-    dialog.SetCondition(mode, condition, after, 0, 2, group);
+    if (after == nullptr) return IDCANCEL;
+    const int hardware = manager.GetHardware();
+    // A new or imported condition is always an LX one (mode 0).
+    if (mode == 0 || (hardware >= 1 && hardware <= 6)) {
+        LxMeasCond* condition = manager.GetLxMeasCond();
+        if (condition == nullptr) return IDCANCEL;
+        CLxTestCondDlg dialog(this);
+        dialog.SetCondition(mode, condition, after, 0, 2, group);
+        dialog.SetSaveStep(save);
+        return dialog.DoModal();
+    }
+    // The RO-1 dialog edits the RO-1 device block, which only a hardware-0 file fills: the
+    // blocks of hardware 10 and 20 are written back as they were read, so an edit there
+    // would be lost.
+    auto* block = hardware == 0 ? static_cast<GxMeasCond*>(manager.GetFileMeasCond()) : nullptr;
+    if (block == nullptr) return IDCANCEL;
+    CGxTestCondDlg dialog(this);
+    dialog.SetCondition(mode, block, after, 0, 2, group);
     dialog.SetSaveStep(save);
     return dialog.DoModal();
 }

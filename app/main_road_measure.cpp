@@ -5,6 +5,7 @@
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "condition/teds_dlg.h"
+#include "data/condition/device_block.h"
 #include "data/util/error_info.h"
 #include "graph/core/display_notice.h"
 #include "manager/state_flags.h"
@@ -75,6 +76,10 @@ const ErrorInfo* RoadSaveEditedCondition(CLxDataManager& manager) {
         manager.UpdateConditionRanges();
         saved = manager.SaveOpenLxCondition();
     } else {
+        // The RO-1 dialog edited the device block: the MeasCond takes the edit first, so that
+        // storing it into the block on writing does not undo it.
+        if (auto* block = hardware == 0 ? static_cast<GxMeasCond*>(manager.GetFileMeasCond()) : nullptr)
+            LoadGxBlock(*manager.GetMeasCond(), *block);
         saved = manager.SaveOpenCondition();
     }
     return saved == 0 ? nullptr : manager.GetErrorInfo();

@@ -26,7 +26,7 @@ INT_PTR CMvxMainFrame::RunResamplingDialog() {
     if (hardware >= 1 && hardware <= 6)
         dialog.SetLxCondition(manager->GetLxMeasCond(), manager->GetAfterInfo(), 2);
     else
-        dialog.SetCondition(static_cast<MeasCond*>(manager->GetFileMeasCond()), manager->GetAfterInfo(), 2);
+        dialog.SetCondition(static_cast<GxMeasCond*>(manager->GetFileMeasCond()), manager->GetAfterInfo(), 2);
     return dialog.DoModal();
 }
 

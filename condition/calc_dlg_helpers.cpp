@@ -5,6 +5,7 @@
 
 #include "condition/field_edit.h"
 #include "condition/lx_group_dlgs.h"
+#include "data/condition/device_block.h"
 #include "data/condition/meas_cond.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_info.h"
@@ -151,7 +152,7 @@ void CCalcFuncDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-void CCalcChannelLookup::SetCondition(MeasCond* condition, AfterInfo* after, int mode) {
+void CCalcChannelLookup::SetCondition(GxMeasCond* condition, AfterInfo* after, int mode) {
     condition_ = condition;
     lxCondition_ = nullptr;
     after_ = after;

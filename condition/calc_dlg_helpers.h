@@ -16,7 +16,7 @@ class CComboBox;
 class CDataManager;
 struct AfterInfo;
 struct LxMeasCond;
-struct MeasCond;
+struct GxMeasCond;
 
 // Selects the first item whose data equals `value`, item 0 when none does (nothing in an empty
 // list). The selected index, or CB_ERR.
@@ -85,10 +85,10 @@ public:
 // any other value both (records first, lines as 1000 + position).
 class CCalcChannelLookup {
 public:
-    void SetCondition(MeasCond* condition, AfterInfo* after, int mode);
+    void SetCondition(GxMeasCond* condition, AfterInfo* after, int mode);
     void SetLxCondition(LxMeasCond* condition, AfterInfo* after, int mode);
     bool HasCondition() const { return condition_ != nullptr || lxCondition_ != nullptr; }
-    MeasCond* GetCondition() const { return condition_; }
+    GxMeasCond* GetCondition() const { return condition_; }
     LxMeasCond* GetLxCondition() const { return lxCondition_; }
     AfterInfo* GetAfterInfo() const { return after_; }
 
@@ -97,7 +97,7 @@ public:
     int GetChannelSignal(std::int32_t id) const;
 
 private:
-    MeasCond* condition_ = nullptr;
+    GxMeasCond* condition_ = nullptr;
     LxMeasCond* lxCondition_ = nullptr;
     AfterInfo* after_ = nullptr;
     int mode_ = 2;

@@ -95,7 +95,7 @@ template <class Params>
 class CLookupParamDlg : public CCalcParamDlg<Params> {
 public:
     using CCalcParamDlg<Params>::CCalcParamDlg;
-    void SetCondition(MeasCond* condition, AfterInfo* after, int mode) {
+    void SetCondition(GxMeasCond* condition, AfterInfo* after, int mode) {
         lookup_.SetCondition(condition, after, mode);
     }
     void SetLxCondition(LxMeasCond* condition, AfterInfo* after, int mode) {

@@ -11,6 +11,7 @@
 #include "condition/const_dlgs.h"
 #include "condition/filter_dlg.h"
 #include "controls/clipboard_reader.h"
+#include "data/condition/device_block.h"
 #include "data/condition/meas_cond.h"
 #include "data/util/channel_id.h"
 #include "platform/gui/controls.h"
@@ -72,7 +73,7 @@ CCalcListPage::CCalcListPage(CWnd* parent) : CConditionPage(kCalcListPageId, par
     AddNotify(kCalcList, NM_DBLCLK, &CCalcListPage::OnListDoubleClick);
 }
 
-void CCalcListPage::SetCondition(MeasCond* condition, AfterInfo* after) {
+void CCalcListPage::SetCondition(GxMeasCond* condition, AfterInfo* after) {
     condition_ = condition;
     lxCondition_ = nullptr;
     after_ = after;
@@ -342,7 +343,7 @@ CCalcListDlg::~CCalcListDlg() {
     DestroyWindow();
 }
 
-void CCalcListDlg::SetCondition(MeasCond* condition, AfterInfo* after) {
+void CCalcListDlg::SetCondition(GxMeasCond* condition, AfterInfo* after) {
     condition_ = condition;
     lxCondition_ = nullptr;
     callerAfter_ = after;

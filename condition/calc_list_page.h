@@ -16,7 +16,7 @@
 #include "data/condition/after_info.h"
 
 struct LxMeasCond;
-struct MeasCond;
+struct GxMeasCond;
 
 constexpr UINT kCalcListPageId = 145;
 constexpr UINT kCalcListDlgId = 179;
@@ -38,7 +38,7 @@ public:
     explicit CCalcListPage(CWnd* parent = nullptr);
 
     // One of the two before the window is made; neither record is owned.
-    void SetCondition(MeasCond* condition, AfterInfo* after);
+    void SetCondition(GxMeasCond* condition, AfterInfo* after);
     void SetLxCondition(LxMeasCond* condition, AfterInfo* after);
 
     BOOL OnInitDialog() override;
@@ -73,7 +73,7 @@ private:
 
     CReportListCtrl listCtrl_;
     std::vector<ArithmeticInfo> lines_;
-    MeasCond* condition_ = nullptr;
+    GxMeasCond* condition_ = nullptr;
     LxMeasCond* lxCondition_ = nullptr;
     AfterInfo* after_ = nullptr;
 };
@@ -85,7 +85,7 @@ public:
     ~CCalcListDlg() override;
 
     // The caller's record is copied in now and written back by OK only.
-    void SetCondition(MeasCond* condition, AfterInfo* after);
+    void SetCondition(GxMeasCond* condition, AfterInfo* after);
     void SetLxCondition(LxMeasCond* condition, AfterInfo* after);
 
     BOOL OnInitDialog() override;
@@ -95,7 +95,7 @@ public:
 private:
     CCalcListPage page_;
     std::string okText_;
-    MeasCond* condition_ = nullptr;
+    GxMeasCond* condition_ = nullptr;
     LxMeasCond* lxCondition_ = nullptr;
     std::unique_ptr<AfterInfo> working_;
     AfterInfo* callerAfter_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "condition/calc_dlg_helpers.h"
 #include "condition/field_edit.h"
+#include "data/condition/device_block.h"
 #include "data/condition/meas_cond.h"
 #include "data/util/channel_id.h"
 #include "data/util/system_and_windows.h"
@@ -75,7 +76,7 @@ CFilterDlg::~CFilterDlg() {
     DestroyWindow();
 }
 
-void CFilterDlg::SetCondition(MeasCond* condition) {
+void CFilterDlg::SetCondition(GxMeasCond* condition) {
     condition_ = condition;
     lxCondition_ = nullptr;
 }
@@ -90,11 +91,11 @@ double CFilterDlg::GetChannelSamplingRate(std::int32_t id) const {
         if (entry.channel == id) return entry.rate;
     if (condition_) {
         for (int i = 0; condition_->pMchanInfo && i < condition_->numOfMchannel; ++i) {
-            const ChanInfo& channel = condition_->pMchanInfo[i];
+            const GxChanInfo& channel = condition_->pMchanInfo[i];
             if (channel.chanIndex != id || channel.validFlag != 0) continue;
             const int slot = channel.SlotNum;
             if (!condition_->pModInfo || slot < 0 || slot >= condition_->numOfModule) return 0.0;
-            const ModInfo& module = condition_->pModInfo[slot];
+            const GxModInfo& module = condition_->pModInfo[slot];
             return module.validFlag == 0 ? Ro1SamplingRate(module.sampID, condition_->DevInfo.baseClockID)
                                          : 0.0;
         }

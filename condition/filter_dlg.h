@@ -17,7 +17,7 @@
 
 struct AfterInfo;
 struct LxMeasCond;
-struct MeasCond;
+struct GxMeasCond;
 
 constexpr UINT kFilterDlgId = 245;
 constexpr int kFilterChannelList = 1043;
@@ -81,7 +81,7 @@ public:
 
     void SetParams(const FilterParams& params) { params_ = params; }
     void GetParams(FilterParams& params) const { params = params_; }
-    void SetCondition(MeasCond* condition);
+    void SetCondition(GxMeasCond* condition);
     void SetLxCondition(LxMeasCond* condition);
     void SetAfterInfo(AfterInfo* after) { after_ = after; }
     void SetResampledRates(const std::vector<ResampledRate>& rates) { rates_ = rates; }
@@ -127,7 +127,7 @@ private:
     bool withResultFields_;
     FilterParams params_;
     int orderMirror_ = 3;
-    MeasCond* condition_ = nullptr;
+    GxMeasCond* condition_ = nullptr;
     LxMeasCond* lxCondition_ = nullptr;
     AfterInfo* after_ = nullptr;
     std::vector<ResampledRate> rates_;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "condition/chan_list_cells.h"
 #include "condition/field_edit.h"
 #include "condition/lx_channel_dlg.h"
 #include "condition/lx_names.h"
@@ -21,10 +22,6 @@ const char* Text(const char* name) {
 
 std::string Field(const char* text, std::size_t size) {
     return std::string(text, strnlen(text, size));
-}
-
-const char* OnOff(int flag) {
-    return flag == 0 ? "ON" : "OFF";
 }
 
 bool IsTachoModel(const LxMeasCond& cond) {
@@ -48,21 +45,6 @@ std::string RangeText(const LxChanInfo& chan, const LxModInfo* module) {
     CLxAmp lxAmp;
     lxAmp.SetAmpId(static_cast<unsigned char>(amp));
     return Text(lxAmp.GetRangeNameOfCode(chan.rangeID, chan.tachoInfo.modeID));
-}
-
-// Columns 13 to 22: engineering units, zero correction, dB calibration and alarm.
-void FillCalibrationCells(std::vector<std::string>& cells, const LxChanInfo& chan) {
-    const bool eu = chan.euConvFlag == 0, db = chan.dBadjustFlag == 0, alarm = chan.alarmFlag == 0;
-    cells[13] = OnOff(chan.euConvFlag);
-    cells[14] = eu ? FormatText("%g", +chan.euConvA) : "-";
-    cells[15] = eu ? FormatText("%g", +chan.euConvB) : "-";
-    cells[16] = OnOff(chan.zeroPointFlag);
-    cells[17] = OnOff(chan.dBadjustFlag);
-    cells[18] = db ? FormatText("%gdB", +chan.dBstandard) : "-";
-    cells[19] = db ? FormatText("%g", +chan.dBadjust) : "-";
-    cells[20] = OnOff(chan.alarmFlag);
-    cells[21] = alarm ? (chan.alarmHighLow == -1 ? "以下" : "以上") : "-";
-    cells[22] = alarm ? FormatText("%g", +chan.alarmLevel) : "-";
 }
 
 }  // namespace
@@ -106,7 +88,7 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
         const int amp = module ? +module->AmpID : -1;
         const int row = static_cast<int>(rows.size());
         std::vector<std::string>& cells = newRow(chan.chanIndex);
-        cells[0] = OnOff(chan.validFlag);
+        cells[0] = OnOffText(chan.validFlag);
         cells[2] = Field(chan.name, sizeof chan.name);
         if (module && (IsLxInputAmp(amp) || amp == 65535)) cells[3] = LxModuleName(*module);
         cells[4] = slotText(chan.SlotNum, row);
@@ -122,14 +104,14 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
             cells[11] = chan.STexcitationID == 0 ? "-" : FormatText("%g", +chan.STgageFactor);
         }
         cells[12] = Field(chan.unit, sizeof chan.unit);
-        FillCalibrationCells(cells, chan);
+        FillCalibrationCells(cells, 13, chan);
     }
     for (int o = 0; o < cond.numOfOchannel; ++o) {
         OchanInfo& out = cond.pOchanInfo[o];
         if (out.rangeID <= 0) out.rangeID = 1;
         const LxModInfo* module = LxModuleOfSlot(cond, out.SlotNum);
         std::vector<std::string>& cells = newRow(out.chanIndex);
-        cells[0] = module ? OnOff(module->useFlag) : "";
+        cells[0] = module ? OnOffText(module->useFlag) : "";
         if (module && IsLxOutputAmp(module->AmpID)) cells[3] = LxModuleName(*module);
         cells[4] = slotText(out.SlotNum, o);
         cells[5] = Text(LxOutRangeNameOfCode(out.rangeID));
@@ -140,7 +122,7 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
             if (!isTacho(chan)) continue;
             const TachoInfo tacho = chan.tachoInfo;
             std::vector<std::string>& cells = newRow(chan.chanIndex);
-            cells[0] = OnOff(chan.validFlag);
+            cells[0] = OnOffText(chan.validFlag);
             cells[2] = Field(chan.name, sizeof chan.name);
             cells[3] = "TACHO";
             cells[5] = tacho.modeID == 0 ? FormatText("%d", +chan.rangeID)
@@ -148,7 +130,7 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
                            ? std::string("-")
                            : std::string(Text(LxTachoRangeNameOfCode(tacho.modeID, chan.rangeID)));
             cells[12] = Field(chan.unit, sizeof chan.unit);
-            FillCalibrationCells(cells, chan);
+            FillCalibrationCells(cells, 13, chan);
             cells[23] = Text(LxTachoModeNameOfCode(tacho.modeID));
             cells[24] = tacho.tirgType == 0 ? "立上り" : "立下り";
             cells[25] = Text(LxTachoLevelNameOfCode(tacho.thresholdID));

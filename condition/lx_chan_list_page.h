@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "condition/chan_list_cells.h"
 #include "condition/condition_page.h"
 #include "data/condition/meas_cond.h"
 #include "platform/gui/list_ctrl.h"
@@ -38,11 +39,6 @@ private:
     CListCtrl list_;
 };
 
-// The rows of the list: each the channel id and the cell texts in column order.
-struct ChanListRow {
-    int channelId = -1;
-    std::vector<std::string> cells;
-};
 // Column headings of the list for the condition's model.
 std::vector<std::string> LxChanListHeadings(const LxMeasCond& cond);
 // The rows; a stored output range of 0 or less is set to 1 in the record on the way.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "condition/channel_rows.h"
 #include "condition/condition_page.h"
 #include "condition/field_edit.h"
 #include "condition/lx_names.h"
@@ -43,15 +44,6 @@ void FillNames(CComboBox* combo, const char* (*name)(int), int count) {
     if (!combo) return;
     combo->ResetContent();
     for (int i = 0; i < count; ++i) combo->AddString(name(i) ? name(i) : "");
-}
-
-// Row geometry of the dialog's client area, in pixels.
-constexpr int kValueLeft = 105, kValueRight = 214, kLabelLeft = 26, kLabelRight = 98, kRowHeight = 20;
-int ValueTop(double row) {
-    return static_cast<int>(122 + 26 * (row - 4));
-}
-int LabelTop(double row) {
-    return static_cast<int>(126 + 26 * (row - 4));
 }
 
 }  // namespace
@@ -144,10 +136,7 @@ void CLxChannelDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, con
     }
     firstIndex_ = FindChanIndexLx(condition_, afterInfo_, ids_[0]);
     if (kind_ == kChanKindMeasured && firstIndex_ >= 0) {
-        const LxChanInfo& chan = condition_->pMchanInfo[firstIndex_];
-        std::memcpy(&euInput_, &chan.tachoAux, sizeof euInput_);
-        std::memcpy(&pulseInput_, &chan.chanOption, sizeof pulseInput_);
-        std::memcpy(&dbInput_, &chan.scalePair, sizeof dbInput_);
+        inputs_.LoadFrom(condition_->pMchanInfo[firstIndex_]);
     }
 }
 
@@ -188,29 +177,9 @@ void CLxChannelDlg::LayoutControls() {
         ShowControl(this, id, false);
     }
     const LxChannelLayout l = LxChannelLayoutOf(GetLayoutClass());
-    int lowest = 0;  // bottom of the lowest row shown
-    auto row = [this, &lowest](double r, int label, int value, int button = 0) {
-        if (r < 0) return;
-        lowest = std::max(lowest, ValueTop(r) + kRowHeight);
-        if (label) {
-            const RECT lr = ControlRect(this, label);
-            const int width = lr.right > lr.left ? lr.right - lr.left : kLabelRight - kLabelLeft;
-            if (CWnd* c = GetDlgItem(label)) {
-                c->MoveWindow(kLabelLeft, LabelTop(r), std::max(width, kLabelRight - kLabelLeft), kRowHeight);
-                c->ShowWindow(SW_SHOW);
-            }
-        }
-        if (value) {
-            if (CWnd* c = GetDlgItem(value)) {
-                c->MoveWindow(kValueLeft, ValueTop(r), kValueRight - kValueLeft, kRowHeight);
-                c->ShowWindow(SW_SHOW);
-            }
-        }
-        if (button) {
-            const RECT br = ControlRect(this, button);
-            PlaceControl(this, button, kValueRight + 4, ValueTop(r));
-            (void)br;
-        }
+    CChannelRowPlacer placer(this);
+    auto row = [&placer](double r, int label, int value, int button = 0) {
+        placer.Row(r, label, value, button);
     };
     row(l.on, kChanOnLabel, kChanOnCheck);
     row(l.names, kChanNameLabel, kChanNameEdit);
@@ -252,13 +221,7 @@ void CLxChannelDlg::LayoutControls() {
         row(l.alarm + 1, kChanAlarmTypeLabel, kChanAlarmTypeCombo);
         row(l.alarm + 2, kChanAlarmLevelLabel, kChanAlarmLevelEdit);
     }
-    // Half a row below the alarm level would overlap it: the buttons keep clear of every row.
-    const int top = std::max(ValueTop(l.buttons), lowest + 6);
-    PlaceControl(this, IDOK, 152, top);
-    PlaceControl(this, IDCANCEL, 249, top);
-    RECT window{};
-    GetWindowRect(&window);
-    MoveWindow(window.left, window.top, 354, top + kRowHeight + 15);
+    placer.PlaceButtons(l.buttons);
     SetDlgItemText(kChanCouplingLabel, "ｶｯﾌﾟﾘﾝｸﾞ");
     SetDlgItemText(kChanPaLabel, "PA");
     SetDlgItemText(kChanLowpassLabel, "ﾛｰﾊﾟｽﾌｨﾙﾀｰ");
@@ -354,17 +317,12 @@ BOOL CLxChannelDlg::OnInitDialog() {
         tachoMode_ = condition_->pMchanInfo[firstIndex_].tachoInfo.modeID;
     LayoutControls();
     auto fillTexts = [this](const char* name, const char* subName, const char* unit, int decimals) {
-        if (auto* e = DlgItem<CEdit>(this, kChanNameEdit)) e->SetLimitText(60);
-        if (auto* e = DlgItem<CEdit>(this, kChanSubNameEdit)) e->SetLimitText(60);
-        if (auto* e = DlgItem<CEdit>(this, kChanUnitEdit)) e->SetLimitText(30);
-        SetDlgItemText(kChanNameEdit, name ? Field(name, 61) : "");
-        SetDlgItemText(kChanSubNameEdit, subName ? Field(subName, 61) : "");
-        SetDlgItemText(kChanUnitEdit, unit ? Field(unit, 31) : "");
-        if (auto* decimalsList = Combo(this, kChanDecimalsCombo)) {
+        FillChannelTexts(this, name ? Field(name, 61) : "", subName ? Field(subName, 61) : "",
+                         unit ? Field(unit, 31) : "");
+        if (decimals >= -1) {
+            FillDecimalsList(this, decimals);
+        } else if (auto* decimalsList = Combo(this, kChanDecimalsCombo)) {
             decimalsList->ResetContent();
-            if (decimals < -1) return;
-            for (int i = 0; i <= 10; ++i) decimalsList->AddString(FormatText("%d", i));
-            decimalsList->SetCurSel(decimals);
         }
     };
     if (kind_ == kChanKindVirtual) {
@@ -438,14 +396,12 @@ BOOL CLxChannelDlg::OnInitDialog() {
                 SetPulsesPerRevolution(tacho.pulse);
             }
             UpdateEuCheckLabel();
-            CheckDlgButton(kChanEuCheck, chan.euConvFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
+            ShowEuFields(this, FieldValuesOf(chan));
             if (auto* source = Combo(this, kChanCoefSourceCombo)) {
                 source->ResetContent();
                 AddComboItem(source, "[手入力]", -1);
                 source->SetCurSel(0);
             }
-            SetDlgItemText(kChanCoefEdit, FormatText("%.15g", +chan.euConvA));
-            SetDlgItemText(kChanOffsetEdit, FormatText("%.15g", +chan.euConvB));
             EnableEuControls();
             CheckDlgButton(kChanZeroCheck, chan.zeroPointFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
             if (ampId_ != kLxAmpTacho) {
@@ -457,12 +413,7 @@ BOOL CLxChannelDlg::OnInitDialog() {
                 SetDlgItemText(kChanCalSplEdit, FormatText("%.12g", +chan.dBstandard));
                 SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", +chan.dBadjust));
             }
-            if (auto* types = Combo(this, kChanAlarmTypeCombo)) {
-                types->ResetContent();
-                types->AddString("以下");
-                types->AddString("以上");
-                types->SetCurSel(chan.alarmHighLow == -1 ? 0 : 1);
-            }
+            FillAlarmTypes(this, "以下", "以上", chan.alarmHighLow);
             CheckDlgButton(kChanAlarmCheck, chan.alarmFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
             EnableAlarmControls();
             SetDlgItemText(kChanAlarmLevelEdit, FormatText("%g", +chan.alarmLevel));
@@ -554,13 +505,14 @@ void CLxChannelDlg::OnTachoModeChange() {
     if (mode == 0) {
         ShowControl(this, kChanRangeCombo, false);
         EnableControl(this, kChanRangeCombo, false);
-        PlaceControl(this, kChanCountTypeEdit, kValueLeft, ValueTop(l.countType));
+        PlaceControl(this, kChanCountTypeEdit, kChanValueLeft, ChanValueTop(l.countType));
         SetDlgItemText(kChanCountTypeEdit, "1");
     } else {
         FillTachoRanges(mode);
         ShowControl(this, kChanCountTypeEdit, false);
         if (CWnd* c = GetDlgItem(kChanRangeCombo))
-            c->MoveWindow(kValueLeft, ValueTop(l.range), kValueRight - kValueLeft, kRowHeight);
+            c->MoveWindow(kChanValueLeft, ChanValueTop(l.range), kChanValueRight - kChanValueLeft,
+                          kChanRowHeight);
         ShowControl(this, kChanRangeCombo, true);
         EnableControl(this, kChanRangeCombo, mode != 1);
         if (mode != 1 && Combo(this, kChanRangeCombo)) Combo(this, kChanRangeCombo)->SetCurSel(0);
@@ -592,11 +544,11 @@ void CLxChannelDlg::OnEuSet() {
         CPulseEuDlg dialog(this);
         const double rate =
             LxSamplingRate(condition_->DevInfo.sampID & 0xFF, condition_->DevInfo.baseSampID & 0xFF);
-        dialog.SetInput(pulseInput_, rate);
+        dialog.SetInput(inputs_.pulse, rate);
         if (dialog.DoModal() != IDOK) return;
-        dialog.GetInput(pulseInput_);
-        SetDlgItemText(kChanCountTypeEdit, FormatText("%d", +pulseInput_.countType));
-        const double coefficient = PulseCoefficient(pulseInput_, rate);
+        dialog.GetInput(inputs_.pulse);
+        SetDlgItemText(kChanCountTypeEdit, FormatText("%d", +inputs_.pulse.countType));
+        const double coefficient = PulseCoefficient(inputs_.pulse, rate);
         if (std::isfinite(coefficient)) SetDlgItemText(kChanCoefEdit, FormatText("%.15g", coefficient));
         return;
     }
@@ -610,20 +562,20 @@ void CLxChannelDlg::OnEuSet() {
         unit = text ? text : "";
     }
     CEuCoefDlg dialog(unit, "EU", this);
-    dialog.SetInput(euInput_);
+    dialog.SetInput(inputs_.eu);
     if (dialog.DoModal() != IDOK) return;
-    dialog.GetInput(euInput_);
-    const double coefficient = EuCoefficient(euInput_);
+    dialog.GetInput(inputs_.eu);
+    const double coefficient = EuCoefficient(inputs_.eu);
     if (std::isfinite(coefficient)) SetDlgItemText(kChanCoefEdit, FormatText("%.15g", coefficient));
 }
 
 void CLxChannelDlg::OnDbSet() {
     if (mixed_ || kind_ != kChanKindMeasured) return;
     CDbValueDlg dialog(IsDlgButtonChecked(kChanEuCheck) == BST_CHECKED ? "EU/V" : "V", this);
-    dialog.SetInput(dbInput_);
+    dialog.SetInput(inputs_.db);
     if (dialog.DoModal() != IDOK) return;
-    dialog.GetInput(dbInput_);
-    SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", DbReference(dbInput_)));
+    dialog.GetInput(inputs_.db);
+    SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", DbReference(inputs_.db)));
 }
 
 void CLxChannelDlg::OnTedsRead() {
@@ -812,22 +764,16 @@ bool CLxChannelDlg::StoreChannels(bool names) {
             chan.tachoInfo = tacho;
         }
         if (IsInputSettingsAmp(ampId_)) {
-            chan.euConvFlag = checked(kChanEuCheck);
-            chan.euConvA = number(kChanCoefEdit);
-            chan.euConvB = number(kChanOffsetEdit);
-            chan.zeroPointFlag = checked(kChanZeroCheck);
+            const ChannelFieldValues fields = ReadEuAndAlarmFields(this);
+            StoreEuFields(fields, chan);
             if (ampId_ != kLxAmpTacho) {
                 chan.dBadjustFlag = checked(kChanDbCheck);
                 chan.dBstandard = number(kChanCalSplEdit);
                 chan.dBadjust = number(kChanZeroDbEdit);
             }
-            chan.alarmFlag = checked(kChanAlarmCheck);
-            chan.alarmHighLow = position(kChanAlarmTypeCombo) == 0 ? -1 : 1;
-            chan.alarmLevel = number(kChanAlarmLevelEdit);
+            StoreAlarmFields(fields, chan);
         }
-        std::memcpy(&chan.tachoAux, &euInput_, sizeof euInput_);
-        std::memcpy(&chan.chanOption, &pulseInput_, sizeof pulseInput_);
-        std::memcpy(&chan.scalePair, &dbInput_, sizeof dbInput_);
+        inputs_.StoreInto(chan);
     }
     return true;
 }
@@ -835,12 +781,7 @@ bool CLxChannelDlg::StoreChannels(bool names) {
 void CLxChannelDlg::OnOK() {
     if (!condition_ || !afterInfo_ || ids_.empty()) return;
     bool names = true;
-    if (ids_.size() > 1) {
-        const int answer = plat::MessageBox(GetSafeHwnd(), "名称と名称２を更新します。よろしいですか？",
-                                            kErrorCaption, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-        if (answer == IDCANCEL) return;
-        names = answer == IDYES;
-    }
+    if (ids_.size() > 1 && !AskChannelNames(this, names)) return;
     if (!ConfirmAcCoupling()) return;
     if (!StoreChannels(names)) {
         ShowSettingError(this);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "condition/calibration_dlgs.h"
+#include "condition/channel_rows.h"
 #include "data/condition/meas_cond.h"
 #include "platform/gui/dialog.h"
 
@@ -133,9 +134,7 @@ private:
     bool mixed_ = false;
     int ampId_ = 0;
     int firstIndex_ = -1;
-    EuCoefInput euInput_;
-    PulseEuInput pulseInput_;
-    DbValueInput dbInput_;
+    ChannelCalInputs inputs_;
     int tachoMode_ = 0;
     int failedControl_ = 0;  // the field of the last refusal
 };

@@ -9,7 +9,8 @@ namespace {
 MemoTitleSource g_memoTitles = nullptr;
 
 // The six texts of the page: the memos, then the comment.
-char* CommentField(LxMeasCond& c, int i) {
+template <class Condition>
+char* CommentField(Condition& c, int i) {
     char* const fields[6] = {c.memo1, c.memo2, c.memo3, c.memo4, c.memo5, c.comment};
     return fields[i];
 }
@@ -24,7 +25,8 @@ void SetMemoTitleSource(MemoTitleSource source) {
     g_memoTitles = source;
 }
 
-BOOL CLxCommentPage::OnInitDialog() {
+template <class Condition>
+BOOL CCommentPage<Condition>::OnInitDialog() {
     CConditionPage::OnInitDialog();
     for (int i = 0; i < 5; ++i) {
         const char* title = g_memoTitles ? g_memoTitles(i + 1) : nullptr;
@@ -37,13 +39,17 @@ BOOL CLxCommentPage::OnInitDialog() {
     return TRUE;
 }
 
-bool CLxCommentPage::Store() {
+template <class Condition>
+bool CCommentPage<Condition>::Store() {
     if (!condition_ || !GetSafeHwnd()) return true;
     for (int i = 0; i < 6; ++i)
         StoreFieldText(CommentField(*condition_, i), 1001, GetDlgItemText(CommentEditId(i)),
                        kCommentTextLimit);
     return true;
 }
+
+template class CCommentPage<LxMeasCond>;
+template class CCommentPage<GxMeasCond>;
 
 CLxCommentDlg::CLxCommentDlg(std::string okText, CWnd* parent)
     : CDialog(kCommentDlgId, parent),

@@ -1,12 +1,13 @@
-// CLxCommentPage (template 148): the five memo lines and the free comment of an LX condition,
-// the tab "ｺﾒﾝﾄ" of the test-condition dialog; CLxCommentDlg (template 428 "ｺﾒﾝﾄ") wraps it
-// for the main frame's comment command, on working copies of its own. User-interface thread.
+// CLxCommentPage and CGxCommentPage (template 148): the five memo lines and the free comment of
+// an LX or RO-1 condition, the tab "ｺﾒﾝﾄ" of the test-condition dialog; CLxCommentDlg (template 428 "ｺﾒﾝﾄ")
+// wraps it for the main frame's comment command, on working copies of its own. User-interface thread.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "condition/condition_page.h"
+#include "data/condition/device_block.h"
 #include "data/condition/meas_cond.h"
 
 constexpr UINT kCommentPageId = 148;
@@ -16,17 +17,22 @@ constexpr int kCommentMemoLabels[5] = {1437, 1438, 1439, 1440, 1441};
 constexpr int kCommentEdit = 1030;
 constexpr int kCommentTextLimit = 1000;
 
-class CLxCommentPage : public CConditionPage {
+// The page over either family's condition record (both keep the same six texts).
+template <class Condition>
+class CCommentPage : public CConditionPage {
 public:
-    CLxCommentPage() : CConditionPage(kCommentPageId) {}
+    CCommentPage() : CConditionPage(kCommentPageId) {}
 
-    void SetCondition(LxMeasCond* condition) { condition_ = condition; }
+    void SetCondition(Condition* condition) { condition_ = condition; }
     BOOL OnInitDialog() override;
     bool Store() override;
 
 private:
-    LxMeasCond* condition_ = nullptr;
+    Condition* condition_ = nullptr;
 };
+
+class CLxCommentPage : public CCommentPage<LxMeasCond> {};
+class CGxCommentPage : public CCommentPage<GxMeasCond> {};
 
 // The memo titles the labels show (settings MemoTitle1 to MemoTitle5); the application sets
 // the source at start. Without one the labels are empty.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "condition/field_edit.h"
+#include "condition/list_rows.h"
 #include "condition/lx_module_dlg.h"
 #include "condition/lx_module_rules.h"
 #include "condition/lx_names.h"
@@ -170,6 +171,10 @@ bool CLxMeasPage::Store() {
     cond.fanMode =
         static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kMeasFanCombo), cond.fanMode));
     return true;
+}
+
+BOOL CLxMeasPage::PreTranslateMessage(MSG* msg) {
+    return CopyListOnCtrlC(msg, moduleList_) ? TRUE : CConditionPage::PreTranslateMessage(msg);
 }
 
 void CLxMeasPage::OnClockChange() {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "condition/condition_page.h"
+#include "controls/report_list_ctrl.h"
 #include "data/condition/meas_cond.h"
-#include "platform/gui/list_ctrl.h"
 
 constexpr UINT kLxMeasPageId = 192;
 constexpr int kMeasClockCombo = 1499;
@@ -28,6 +28,8 @@ public:
     BOOL OnInitDialog() override;
     void Refresh() override;
     bool Store() override;
+    // Ctrl+C copies the module list as tab-separated text.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // "ﾌﾟﾛﾊﾟﾃｨ(&P)" and a double click on the module list: the module settings of the rows selected.
     void OnProperties();
@@ -48,7 +50,7 @@ private:
     AfterInfo* afterInfo_ = nullptr;
     int series_ = 0;
     bool slowRate_ = false;
-    CListCtrl moduleList_;
+    CReportListCtrl moduleList_;
 };
 
 // The "ﾁｬﾈﾙ数" cell of a module row.

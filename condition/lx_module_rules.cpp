@@ -2,24 +2,13 @@
 
 #include <algorithm>
 
+#include "condition/forget_channel.h"
 #include "data/condition/amp_ids.h"
 
 namespace {
 
 bool IsInputKind(int amp) {
     return IsLxInputAmp(amp);
-}
-
-void Forget(std::int32_t& channel, int id) {
-    if (channel == id) channel = -1;
-}
-
-void ForgetInTrigger(TrigCond& trigger, int id) {
-    for (TrigChan& entry : trigger.chan) {
-        std::int32_t channel = entry.channel;
-        Forget(channel, id);
-        entry.channel = channel;
-    }
 }
 
 // Whether any selected module is slot 1 alone.
@@ -58,40 +47,7 @@ int LxModuleFirstOutput(const LxMeasCond& cond, int moduleIndex) {
 }
 
 void ForgetChannel(LxMeasCond& cond, AfterInfo& after, int id) {
-    if (id == -1) return;
-    ForgetInTrigger(cond.onnTrigger, id);
-    ForgetInTrigger(cond.offTrigger, id);
-    ForgetInTrigger(after.onnTrigger, id);
-    ForgetInTrigger(after.offTrigger, id);
-    for (int g = 0; g < after.numOfTYG && after.pTYGroup; ++g) {
-        for (TYGroupChan& entry : after.pTYGroup[g].yChan) {
-            std::int32_t channel = entry.channel;
-            Forget(channel, id);
-            entry.channel = channel;
-        }
-    }
-    for (int g = 0; g < after.numOfXYG && after.pXYGroup; ++g) {
-        for (XYGroupChan& entry : after.pXYGroup[g].xChan) {
-            std::int32_t x = entry.xCchannel, y = entry.yCchannel;
-            Forget(x, id);
-            Forget(y, id);
-            entry.xCchannel = x;
-            entry.yCchannel = y;
-        }
-    }
-    for (int i = 0; i < after.numOfRotationPulse && after.pRotationPulseInfo; ++i) {
-        std::int32_t channel = after.pRotationPulseInfo[i].pulseChannel;
-        Forget(channel, id);
-        after.pRotationPulseInfo[i].pulseChannel = channel;
-    }
-    for (int i = 0; i < after.numOfResampledChan && after.pResampledChanInfo; ++i) {
-        ResampledChanInfo& entry = after.pResampledChanInfo[i];
-        std::int32_t result = entry.resampChannel, source = entry.srcChanIndex;
-        Forget(result, id);
-        Forget(source, id);
-        entry.resampChannel = result;
-        entry.srcChanIndex = source;
-    }
+    ForgetChannelRefs(cond.onnTrigger, cond.offTrigger, after, id);
 }
 
 void ForgetModuleChannels(LxMeasCond& cond, AfterInfo& after, int moduleIndex) {

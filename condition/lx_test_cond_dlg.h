@@ -1,9 +1,5 @@
-// CLxTestCondDlg: the test-condition dialog of LX conditions (template 165 "試験条件設定"), eight
-// tabs over the pages that edit a test condition. It works on working copies that it owns:
-// SetCondition copies the caller's condition and after-information in, the pages edit the
-// copies, and only a successful OK copies them back. It writes nothing to disk itself: the
-// command that opened it may hand it the save step that OK runs after copying back, so that a
-// failed save keeps the dialog open over the edit. User-interface thread.
+// CLxTestCondDlg: the test-condition dialog of LX conditions, on the LxMeasCond and the LX
+// pages (see test_cond_dlg.h for what the dialog does).
 //
 // Use (File > New, the condition list, the Measurement menu):
 //     CLxTestCondDlg dlg(parent);
@@ -12,32 +8,11 @@
 //     if (dlg.DoModal() == IDOK) ... save ...
 #pragma once
 
-#include <array>
-#include <functional>
 #include <memory>
 
-#include "condition/condition_page.h"
+#include "condition/test_cond_dlg.h"
 #include "data/condition/meas_cond.h"
 
-struct ErrorInfo;
-
-constexpr UINT kTestCondDlgId = 165;
-constexpr int kTestCondTabCtrl = 1069;
-
-// The tabs, in tab order.
-enum TestCondTab : int {
-    kTabMeasurement = 0,
-    kTabChannels = 1,
-    kTabTrigger = 2,
-    kTabTyGroups = 3,
-    kTabXyGroups = 4,
-    kTabCalculation = 5,
-    kTabResampling = 6,
-    kTabComment = 7,
-    kTestCondTabCount = 8,
-};
-
-class CTabCtrl;
 class CLxMeasPage;
 class CLxChanListPage;
 class CLxTriggerPage;
@@ -46,56 +21,31 @@ class CLxCommentPage;
 class CCalcListPage;
 class CResamplingPage;
 
-class CLxTestCondDlg : public CDialog {
+struct LxCondLayout {
+    using Condition = LxMeasCond;
+    static void Init(LxMeasCond& cond) { InitMeasCondLx(cond); }
+    static void Copy(LxMeasCond* dst, const LxMeasCond* src) { CopyMeasCondLx(dst, src); }
+    // The LX channel list stores the monitor output, which the measurement page shows.
+    static constexpr bool kChannelTabReloadsMeasurement = true;
+
+    struct Pages {
+        Pages();
+        ~Pages();
+        CConditionPage* Get(int tab) const;
+        void SetContext(LxMeasCond* cond, AfterInfo* after, int resamplingMode, int channelContext);
+
+        std::unique_ptr<CLxMeasPage> meas;
+        std::unique_ptr<CLxChanListPage> chanList;
+        std::unique_ptr<CLxTriggerPage> trigger;
+        std::unique_ptr<CLxGroupListPage> tyGroups;
+        std::unique_ptr<CLxGroupListPage> xyGroups;
+        std::unique_ptr<CCalcListPage> calc;
+        std::unique_ptr<CResamplingPage> resampling;
+        std::unique_ptr<CLxCommentPage> comment;
+    };
+};
+
+class CLxTestCondDlg : public CTestCondDlg<LxCondLayout> {
 public:
-    explicit CLxTestCondDlg(CWnd* parent = nullptr);
-    ~CLxTestCondDlg() override;
-
-    // Remembers the caller's records and the three values, then CopyIn. `flag` is not used.
-    void SetCondition(int flag, LxMeasCond* condition, AfterInfo* afterInfo, int startTab, int resamplingMode,
-                      int channelContext);
-    void CopyIn();
-    void CopyBack();
-    // Run by OK once the edit is in the caller's records: null when the condition was stored,
-    // else the error to show. The dialog then stays open and the caller's records are put back
-    // as they were before OK.
-    using SaveStep = std::function<const ErrorInfo*()>;
-    void SetSaveStep(SaveStep step) { saveStep_ = std::move(step); }
-
-    BOOL OnInitDialog() override;
-    void OnOK() override;
-
-    // The validate-and-store step of a tab and the reloads that follow it; false refuses.
-    bool StorePages(int tab);
-
-    LxMeasCond& GetWorkingCondition() { return *condition_; }
-    AfterInfo& GetWorkingAfterInfo() { return *afterInfo_; }
-    CConditionPage* GetPage(int tab) const;
-    int GetCurrentTab() const { return startTab_; }
-
-private:
-    void OnTabChanging(NMHDR* header, LRESULT* result);
-    void OnTabChange(NMHDR* header, LRESULT* result);
-    void ShowPage(int tab);
-    // The area under the tab row that the pages fill.
-    RECT ControlRectOfTabs(CTabCtrl* tabs) const;
-
-    std::unique_ptr<LxMeasCond> condition_;
-    std::unique_ptr<AfterInfo> afterInfo_;
-    LxMeasCond* callerCondition_ = nullptr;
-    AfterInfo* callerAfterInfo_ = nullptr;
-    int startTab_ = 0;
-    int resamplingMode_ = 2;
-    int channelContext_ = -1;
-    bool changeApproved_ = false;
-    SaveStep saveStep_;
-
-    std::unique_ptr<CLxMeasPage> measPage_;
-    std::unique_ptr<CLxChanListPage> chanListPage_;
-    std::unique_ptr<CLxTriggerPage> triggerPage_;
-    std::unique_ptr<CLxGroupListPage> tyGroupPage_;
-    std::unique_ptr<CLxGroupListPage> xyGroupPage_;
-    std::unique_ptr<CCalcListPage> calcPage_;
-    std::unique_ptr<CResamplingPage> resamplingPage_;
-    std::unique_ptr<CLxCommentPage> commentPage_;
+    using CTestCondDlg<LxCondLayout>::CTestCondDlg;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "condition/field_edit.h"
+#include "data/condition/device_block.h"
 #include "data/condition/meas_cond.h"
 #include "data/util/channel_id.h"
 #include "platform/gui/controls.h"
@@ -45,7 +46,7 @@ int OrderKey(double order) {
 
 std::vector<ResamplingChannel> ListResamplingChannels(const CCalcChannelLookup& lookup, bool analogOnly) {
     std::vector<ResamplingChannel> out;
-    if (const MeasCond* c = lookup.GetCondition())
+    if (const GxMeasCond* c = lookup.GetCondition())
         AddRecords(out, c->pMchanInfo, c->numOfMchannel, analogOnly);
     if (const LxMeasCond* c = lookup.GetLxCondition())
         AddRecords(out, c->pMchanInfo, c->numOfMchannel, analogOnly);
@@ -85,7 +86,7 @@ CResamplingPage::CResamplingPage(CWnd* parent) : CConditionPage(kResamplingPageI
     AddNotify(kResampList, NM_DBLCLK, &CResamplingPage::OnListDoubleClick);
 }
 
-void CResamplingPage::SetCondition(MeasCond* condition, AfterInfo* after, int mode) {
+void CResamplingPage::SetCondition(GxMeasCond* condition, AfterInfo* after, int mode) {
     lookup_.SetCondition(condition, after, mode);
     mode_ = mode;
 }
@@ -342,7 +343,7 @@ void CResamplingPage::OnListDoubleClick(NMHDR*, LRESULT*) {
     OnEdit();
 }
 
-void CResamplingChanDlg::SetCondition(const ResampledChanInfo& entry, MeasCond* condition, AfterInfo* after,
+void CResamplingChanDlg::SetCondition(const ResampledChanInfo& entry, GxMeasCond* condition, AfterInfo* after,
                                       int mode, bool multiEdit) {
     entry_ = entry;
     lookup_.SetCondition(condition, after, mode);
@@ -405,7 +406,7 @@ CResamplingDlg::~CResamplingDlg() {
     DestroyWindow();
 }
 
-void CResamplingDlg::SetCondition(MeasCond* condition, AfterInfo* callerAfterInfo, int mode) {
+void CResamplingDlg::SetCondition(GxMeasCond* condition, AfterInfo* callerAfterInfo, int mode) {
     condition_ = condition;
     lxCondition_ = nullptr;
     mode_ = mode;

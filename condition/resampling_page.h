@@ -18,7 +18,7 @@
 #include "data/condition/after_info.h"
 
 struct LxMeasCond;
-struct MeasCond;
+struct GxMeasCond;
 
 constexpr UINT kResamplingPageId = 278;
 constexpr UINT kResamplingChanDlgId = 280;
@@ -60,7 +60,7 @@ public:
     explicit CResamplingPage(CWnd* parent = nullptr);
 
     // One of the two before the window is made; neither record is owned.
-    void SetCondition(MeasCond* condition, AfterInfo* after, int mode);
+    void SetCondition(GxMeasCond* condition, AfterInfo* after, int mode);
     void SetLxCondition(LxMeasCond* condition, AfterInfo* after, int mode);
 
     void DoDataExchange(CDataExchange* pDX) override;
@@ -103,7 +103,7 @@ class CResamplingChanDlg : public CDialog {
 public:
     explicit CResamplingChanDlg(CWnd* parent = nullptr) : CDialog(kResamplingChanDlgId, parent) {}
 
-    void SetCondition(const ResampledChanInfo& entry, MeasCond* condition, AfterInfo* after, int mode,
+    void SetCondition(const ResampledChanInfo& entry, GxMeasCond* condition, AfterInfo* after, int mode,
                       bool multiEdit);
     void SetLxCondition(const ResampledChanInfo& entry, LxMeasCond* condition, AfterInfo* after, int mode,
                         bool multiEdit);
@@ -125,7 +125,7 @@ public:
     ~CResamplingDlg() override;
 
     // The caller's record is copied in now and written back by OK only.
-    void SetCondition(MeasCond* condition, AfterInfo* callerAfterInfo, int mode);
+    void SetCondition(GxMeasCond* condition, AfterInfo* callerAfterInfo, int mode);
     void SetLxCondition(LxMeasCond* condition, AfterInfo* callerAfterInfo, int mode);
     void StoreCondition();
 
@@ -136,7 +136,7 @@ public:
 private:
     CResamplingPage page_;
     std::string okCaption_;
-    MeasCond* condition_ = nullptr;
+    GxMeasCond* condition_ = nullptr;
     LxMeasCond* lxCondition_ = nullptr;
     int mode_ = 2;
     std::unique_ptr<AfterInfo> working_;

@@ -10,8 +10,8 @@
 #include "condition/lx_comment_page.h"
 #include "condition/lx_meas_page.h"
 #include "condition/lx_module_dlg.h"
-#include "condition/lx_test_cond_dlg.h"
 #include "condition/teds_dlg.h"
+#include "condition/test_cond_dlg.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
@@ -145,4 +145,5 @@ void RegisterConditionDialogs() {
     plat::RegisterDialogTemplates(t, n);
     RegisterCalcDialogs();
     RegisterResamplingDialogs();
+    RegisterRo1Dialogs();
 }

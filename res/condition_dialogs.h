@@ -13,3 +13,5 @@ const DlgTemplate* GetChannelDlgTemplates(std::size_t* count);
 // The trigger page and dialog, the group list page and the T-Y and X-Y group dialogs.
 const DlgTemplate* GetTriggerGroupDlgTemplates(std::size_t* count);
 void RegisterConditionDialogs();
+// The RO-1 pages and dialogs (registered by RegisterConditionDialogs).
+void RegisterRo1Dialogs();

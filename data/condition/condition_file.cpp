@@ -429,8 +429,10 @@ int CConditionFile::Write(MeasCond& cond, AfterInfo& after) {
     int result = 0;
     const std::int32_t hardware = cond.hardware;
     if (hardware == 0) {
+        // Whoever owns the RO-1 block, the MeasCond is what the data manager changed (units,
+        // calibrations): writing the block as it was read would lose those changes.
         GxMeasCond& gx = GxBlock();
-        if (attachedKind_ == kGxAttached) StoreGxBlock(gx, cond);
+        StoreGxBlock(gx, cond);
         result = WriteGxBlock(gx);
     } else if (hardware >= 1 && hardware <= 6) {
         LxMeasCond& lx = LxBlock();

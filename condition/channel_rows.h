@@ -1,0 +1,93 @@
+// What the channel settings dialogs of both families share: the row layout (each shown group
+// of controls sits on a row, halves allowed, of a fixed geometry, with its label on the left,
+// its value beside it and an optional button after the value; OK and Cancel go below the
+// lowest row and the dialog's height is fitted), the names and decimals fields, the alarm type
+// list, the names question and the calibration input records a channel keeps.
+// User-interface thread.
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+#include "condition/calibration_dlgs.h"
+
+class CWnd;
+
+// Row geometry of the dialogs' client area, in pixels.
+constexpr int kChanValueLeft = 105, kChanValueRight = 214, kChanLabelLeft = 26, kChanLabelRight = 98;
+constexpr int kChanRowHeight = 20;
+int ChanValueTop(double row);
+int ChanLabelTop(double row);
+
+class CChannelRowPlacer {
+public:
+    explicit CChannelRowPlacer(CWnd* dialog) : dialog_(dialog) {}
+    // Shows the controls of a row (0 for none); a negative row places nothing.
+    void Row(double row, int label, int value, int button = 0);
+    // A control in the third column after the value (a unit caption).
+    void Third(double row, int control);
+    // OK and Cancel on the buttons' row, clear of every row placed, and the dialog fitted.
+    void PlaceButtons(double row);
+
+private:
+    CWnd* dialog_;
+    int lowest_ = 0;  // bottom of the lowest row shown
+};
+
+// Name, second name and unit fields with their byte limits.
+void FillChannelTexts(CWnd* dialog, std::string_view name, std::string_view subName, std::string_view unit);
+// "0" to "10", with `selected` chosen.
+void FillDecimalsList(CWnd* dialog, int selected);
+// The two alarm types; the first is chosen for an alarmHighLow of -1.
+void FillAlarmTypes(CWnd* dialog, const char* below, const char* above, int alarmHighLow);
+// With several channels: whether the names are stored too; false when the user cancels.
+bool AskChannelNames(CWnd* dialog, bool& names);
+
+// The engineering-unit box, coefficient and offset ("%.15g") and the zero-correction box of
+// a channel record, and back; flags 0 on, 1 off.
+struct ChannelFieldValues {
+    int euConvFlag, zeroPointFlag, alarmFlag, alarmHighLow;
+    double euConvA, euConvB, alarmLevel;
+};
+void ShowEuFields(CWnd* dialog, const ChannelFieldValues& values);
+ChannelFieldValues ReadEuAndAlarmFields(const CWnd* dialog);
+template <class Chan>
+ChannelFieldValues FieldValuesOf(const Chan& chan) {
+    return {chan.euConvFlag, chan.zeroPointFlag, chan.alarmFlag, chan.alarmHighLow,
+            chan.euConvA,    chan.euConvB,       chan.alarmLevel};
+}
+// Engineering units and zero correction into the record.
+template <class Chan>
+void StoreEuFields(const ChannelFieldValues& v, Chan& chan) {
+    chan.euConvFlag = v.euConvFlag;
+    chan.euConvA = v.euConvA;
+    chan.euConvB = v.euConvB;
+    chan.zeroPointFlag = v.zeroPointFlag;
+}
+// The alarm box, type and level into the record.
+template <class Chan>
+void StoreAlarmFields(const ChannelFieldValues& v, Chan& chan) {
+    chan.alarmFlag = v.alarmFlag;
+    chan.alarmHighLow = v.alarmHighLow;
+    chan.alarmLevel = v.alarmLevel;
+}
+
+// The inputs of the calibration sub-dialogs, kept in a channel record's 72-byte group.
+struct ChannelCalInputs {
+    EuCoefInput eu;
+    PulseEuInput pulse;
+    DbValueInput db;
+
+    template <class Chan>
+    void LoadFrom(const Chan& chan) {
+        std::memcpy(&eu, &chan.tachoAux, sizeof eu);
+        std::memcpy(&pulse, &chan.chanOption, sizeof pulse);
+        std::memcpy(&db, &chan.scalePair, sizeof db);
+    }
+    template <class Chan>
+    void StoreInto(Chan& chan) const {
+        std::memcpy(&chan.tachoAux, &eu, sizeof eu);
+        std::memcpy(&chan.chanOption, &pulse, sizeof pulse);
+        std::memcpy(&chan.scalePair, &db, sizeof db);
+    }
+};

@@ -1,0 +1,15 @@
+// The rows selected in a report list, kept across a rebuild of the list by row position.
+// User-interface thread.
+#pragma once
+
+#include <vector>
+
+#include "controls/report_list_ctrl.h"
+#include "platform/gui/list_ctrl.h"
+
+std::vector<int> SelectedListRows(const CListCtrl& list);
+// Selects and focuses the rows that still exist.
+void ReselectListRows(CListCtrl& list, const std::vector<int>& rows);
+// Ctrl+C on a page copies its report list to the clipboard as tab-separated text; true when
+// the key was taken.
+bool CopyListOnCtrlC(const MSG* msg, CReportListCtrl& list);

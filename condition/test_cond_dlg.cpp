@@ -1,0 +1,213 @@
+#include "condition/test_cond_dlg.h"
+
+#include "condition/field_edit.h"
+#include "condition/gx_test_cond_dlg.h"
+#include "condition/lx_test_cond_dlg.h"
+#include "data/util/error_info.h"
+#include "platform/gui/controls.h"
+#include "platform/message_box.h"
+
+void ShowSettingError(CWnd* owner) {
+    plat::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, "設定値エラー", kErrorCaption,
+                     MB_OK | MB_ICONSTOP);
+}
+
+void CConditionPage::FocusFailedControl() {
+    if (CWnd* control = failedControl_ ? GetDlgItem(failedControl_) : nullptr) control->SetFocus();
+}
+
+namespace {
+
+const char* const kTabTexts[kTestCondTabCount] = {"計測",      "ﾁｬﾈﾙ", "ﾄﾘｶﾞ",      "T-Yｸﾞﾙｰﾌﾟ",
+                                                  "X-Yｸﾞﾙｰﾌﾟ", "演算", "ﾘｻﾝﾌﾟﾘﾝｸﾞ", "ｺﾒﾝﾄ"};
+
+}  // namespace
+
+template <class Layout>
+CTestCondDlg<Layout>::CTestCondDlg(CWnd* parent)
+    : CDialog(kTestCondDlgId, parent),
+      condition_(std::make_unique<Condition>()),
+      afterInfo_(std::make_unique<AfterInfo>()) {
+    Layout::Init(*condition_);
+    InitAfterInfo(*afterInfo_);
+    AddNotify(kTestCondTabCtrl, TCN_SELCHANGING, &CTestCondDlg::OnTabChanging);
+    AddNotify(kTestCondTabCtrl, TCN_SELCHANGE, &CTestCondDlg::OnTabChange);
+}
+
+template <class Layout>
+CTestCondDlg<Layout>::~CTestCondDlg() {
+    // The pages are child windows of the dialog: they go before it.
+    for (int tab = 0; tab < kTestCondTabCount; ++tab) {
+        if (CConditionPage* page = GetPage(tab)) page->DestroyWindow();
+    }
+    DestroyWindow();
+}
+
+template <class Layout>
+void CTestCondDlg<Layout>::SetCondition(int /*flag*/, Condition* condition, AfterInfo* afterInfo,
+                                        int startTab, int resamplingMode, int channelContext) {
+    callerCondition_ = condition;
+    callerAfterInfo_ = afterInfo;
+    startTab_ = startTab >= 0 && startTab < kTestCondTabCount ? startTab : 0;
+    resamplingMode_ = resamplingMode;
+    channelContext_ = channelContext;
+    CopyIn();
+}
+
+template <class Layout>
+void CTestCondDlg<Layout>::CopyIn() {
+    if (callerCondition_) Layout::Copy(condition_.get(), callerCondition_);
+    if (callerAfterInfo_) CopyAfterInfo(afterInfo_.get(), callerAfterInfo_);
+}
+
+template <class Layout>
+void CTestCondDlg<Layout>::CopyBack() {
+    if (callerCondition_) Layout::Copy(callerCondition_, condition_.get());
+    if (callerAfterInfo_) CopyAfterInfo(callerAfterInfo_, afterInfo_.get());
+}
+
+template <class Layout>
+BOOL CTestCondDlg<Layout>::OnInitDialog() {
+    CDialog::OnInitDialog();
+    pages_.SetContext(condition_.get(), afterInfo_.get(), resamplingMode_, channelContext_);
+
+    auto* tabs = DlgItem<CTabCtrl>(this, kTestCondTabCtrl);
+    RECT area = ControlRectOfTabs(tabs);
+    const int creationOrder[] = {kTabMeasurement, kTabChannels,   kTabTyGroups, kTabXyGroups,
+                                 kTabCalculation, kTabResampling, kTabTrigger,  kTabComment};
+    for (int tab : creationOrder) {
+        CConditionPage* page = GetPage(tab);
+        page->Create(page->GetTemplateId(), this);
+        page->MoveWindow(area);
+        page->ShowWindow(SW_HIDE);
+    }
+    if (tabs) {
+        for (int tab = 0; tab < kTestCondTabCount; ++tab) tabs->InsertItem(tab, kTabTexts[tab]);
+        tabs->SetCurSel(startTab_);
+    }
+    ShowPage(startTab_);
+    return TRUE;
+}
+
+template <class Layout>
+RECT CTestCondDlg<Layout>::ControlRectOfTabs(CTabCtrl* tabs) const {
+    RECT area{};
+    if (!tabs) return area;
+    tabs->GetWindowRect(&area);
+    ScreenToClient(&area);
+    // The tab row itself is a bar above the pages: the pages fill the dialog below it.
+    RECT client{};
+    GetClientRect(&client);
+    RECT ok{};
+    if (CWnd* button = GetDlgItem(IDOK)) {
+        button->GetWindowRect(&ok);
+        ScreenToClient(&ok);
+    }
+    area.top = area.bottom;
+    area.bottom = ok.top > area.top ? ok.top - 4 : client.bottom;
+    return area;
+}
+
+template <class Layout>
+void CTestCondDlg<Layout>::ShowPage(int tab) {
+    for (int t = 0; t < kTestCondTabCount; ++t) {
+        if (CConditionPage* page = GetPage(t); page && page->GetSafeHwnd())
+            page->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+    }
+}
+
+template <class Layout>
+bool CTestCondDlg<Layout>::StorePages(int tab) {
+    auto page = [this](int t) { return GetPage(t); };
+    switch (tab) {
+        case kTabMeasurement:
+            if (!page(kTabMeasurement)->Store()) return false;
+            page(kTabChannels)->Refresh();
+            page(kTabTrigger)->Refresh();
+            return true;
+        case kTabChannels:
+            // The RO-1 list edits the working records directly; its Store writes nothing.
+            page(kTabChannels)->Store();
+            page(kTabTrigger)->Refresh();
+            if (Layout::kChannelTabReloadsMeasurement) page(kTabMeasurement)->Refresh();
+            page(kTabTyGroups)->Refresh();
+            page(kTabXyGroups)->Refresh();
+            page(kTabResampling)->Refresh();
+            return true;
+        case kTabTrigger:
+            return page(kTabTrigger)->Store();
+        case kTabTyGroups:
+        case kTabXyGroups:
+        case kTabResampling:
+            page(tab)->Store();
+            return true;
+        case kTabCalculation:
+            page(kTabCalculation)->Store();
+            page(kTabResampling)->Refresh();
+            return true;
+        default:
+            return true;
+    }
+}
+
+template <class Layout>
+void CTestCondDlg<Layout>::Refuse() {
+    ShowSettingError(this);
+    GetPage(startTab_)->FocusFailedControl();
+}
+
+template <class Layout>
+void CTestCondDlg<Layout>::OnTabChanging(NMHDR*, LRESULT* result) {
+    changeApproved_ = StorePages(startTab_);
+    if (!changeApproved_) Refuse();
+    *result = changeApproved_ ? 0 : 1;
+}
+
+template <class Layout>
+void CTestCondDlg<Layout>::OnTabChange(NMHDR*, LRESULT*) {
+    auto* tabs = DlgItem<CTabCtrl>(this, kTestCondTabCtrl);
+    if (!tabs) return;
+    const int selected = tabs->GetCurSel();
+    if (selected == startTab_) return;
+    // A click on a tab changes the selection without asking first: the step runs now, and a
+    // refusal puts the selection back.
+    if (!changeApproved_ && !StorePages(startTab_)) {
+        tabs->SetCurSel(startTab_);
+        Refuse();
+        return;
+    }
+    changeApproved_ = false;
+    startTab_ = selected;
+    ShowPage(startTab_);
+}
+
+template <class Layout>
+void CTestCondDlg<Layout>::OnOK() {
+    if (!StorePages(startTab_)) {
+        Refuse();
+        return;
+    }
+    // Every other page was validated when it was left: these results are not consulted.
+    for (int tab : {kTabMeasurement, kTabChannels, kTabTrigger, kTabTyGroups, kTabXyGroups, kTabComment,
+                    kTabCalculation, kTabResampling})
+        GetPage(tab)->Store();
+    if (!saveStep_) {
+        CopyBack();
+        EndDialog(IDOK);
+        return;
+    }
+    // The caller's records before OK, for a save that fails.
+    const auto keptCondition = callerCondition_ ? std::make_unique<Condition>(*callerCondition_) : nullptr;
+    const auto keptAfterInfo = callerAfterInfo_ ? std::make_unique<AfterInfo>(*callerAfterInfo_) : nullptr;
+    CopyBack();
+    if (const ErrorInfo* error = saveStep_()) {
+        if (keptCondition) *callerCondition_ = *keptCondition;
+        if (keptAfterInfo) *callerAfterInfo_ = *keptAfterInfo;
+        ShowErrorMessage(m_hWnd, *error);
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+template class CTestCondDlg<LxCondLayout>;
+template class CTestCondDlg<GxCondLayout>;

@@ -1,0 +1,253 @@
+// The RO-1 test-condition editor through the real program window: a RO-1 condition written
+// through the condition file and a data manager, opened as a user opens it, edited from the
+// Measurement menu and from the condition list, saved and read back.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../condition/gx_condition_fixture.h"
+#include "app/cond_list_dlg.h"
+#include "condition/field_edit.h"
+#include "condition/gx_chan_list_page.h"
+#include "condition/gx_channel_dlg.h"
+#include "condition/gx_meas_page.h"
+#include "condition/gx_test_cond_dlg.h"
+#include "condition/lx_channel_dlg.h"
+#include "condition/lx_comment_page.h"
+#include "condition/lx_test_cond_dlg.h"
+#include "data/util/channel_id.h"
+#include "manager/data_file_fixture.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/image_dc.h"
+#include "res/command_ids.h"
+#include "res/road_dialogs.h"
+#include "road_fixture.h"
+
+namespace {
+
+using gxtest::FirstChannelOf;
+
+class GxEditorFrame : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        frame->realEditor = true;
+    }
+    CLxDataManager& Dm() { return app.dataManagers[0]; }
+
+    // The RO-1 fixture as "GX.MXC" in the data folder, with one data file of its channels.
+    void WriteRo1Condition() {
+        GxMeasCond block;
+        AfterInfo after;
+        gxtest::Build(block, after);
+        CViewSet views;
+        app.InitViewSet(&views);
+        CLxDataManager dm;
+        dm.SetViewSet(&views);
+        dm.SetDataFolder(dataDir.path().c_str());
+        // A condition in memory, whose records then become the RO-1 fixture's.
+        ASSERT_EQ(dm.CreateCondition("MXC", "GX"), 0);
+        dm.SetHardware(0);
+        CopyMeasCondGx(static_cast<GxMeasCond*>(dm.GetFileMeasCond()), &block);
+        ASSERT_EQ(LoadGxBlock(*dm.GetMeasCond(), block), 0);
+        CopyAfterInfo(dm.GetAfterInfo(), &after);
+        ASSERT_EQ(dm.SaveConditionAs(dataDir.File("GX.MXC").c_str()), 0) << dm.GetErrorInfo()->detail;
+        std::vector<mvxtest::ColumnSpec> columns;
+        for (int c = 0; c < block.numOfMchannel; ++c)
+            columns.push_back({block.pMchanInfo[c].chanIndex, block.pMchanInfo[c].signal});
+        mvxtest::WriteCountFile(dataDir.File("GX_0000_M000.MXD"), 0, 0, 1000.0, 100, columns);
+    }
+    // Chooses the condition `code` in the condition list and presses `button` there; `editor`
+    // answers the test-condition editor that may open.
+    void FromConditionList(const std::string& code, int button,
+                           plat::ScopedDialogResponder::Answer editor = {}) {
+        plat::ScopedDialogResponder dialogs;
+        if (editor) dialogs.On(kTestCondDlgId, editor);
+        dialogs.On(kIdConditionListDlg, [code, button](CDialog& d) {
+            auto& dialog = dynamic_cast<CConditionListDlg&>(d);
+            for (int row = 0; row < dialog.GetRowCount(); ++row)
+                if (dialog.entries[static_cast<std::size_t>(row)].first == code) dialog.SelectRow(row);
+            plat::PressDialogButton(d, button);
+        });
+        if (button == IDOK) {
+            Command(kCmdOpenTestCondition);
+        } else {
+            CConditionListDlg conditions("MXC");
+            conditions.DoModal();
+        }
+    }
+    void OpenRo1() {
+        WriteRo1Condition();
+        plat::ScopedMessageBoxResponder boxes;
+        FromConditionList("GX", IDOK);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        ASSERT_NE(State() & kStateConditionOpen, 0);
+        ASSERT_EQ(Dm().GetHardware(), 0);
+    }
+    // The RO-1 block of a fresh read of the condition file.
+    GxMeasCond ReadBack() {
+        CViewSet views;
+        app.InitViewSet(&views);
+        CLxDataManager dm;
+        dm.SetViewSet(&views);
+        dm.SetDataFolder(dataDir.path().c_str());
+        dm.SetCondFileName("GX.MXC");
+        EXPECT_EQ(dm.ReadCondition("GX.MXC"), 0);
+        GxMeasCond block;
+        CopyMeasCondGx(&block, static_cast<GxMeasCond*>(dm.GetFileMeasCond()));
+        return block;
+    }
+    // A window's picture into the folder MVX_SCREENSHOTS names, when it names one.
+    static void Picture(CWnd& wnd, const std::string& name) {
+        const char* folder = std::getenv("MVX_SCREENSHOTS");
+        if (folder == nullptr || *folder == '\0') return;
+        RECT window{};
+        wnd.GetWindowRect(&window);
+        CImageDC image(window.right - window.left, window.bottom - window.top);
+        if (plat::CopyWindowPicture(wnd, image)) image.SavePng(std::string(folder) + "/" + name);
+    }
+    static GxChanInfo& ChanOf(GxMeasCond& cond, int id) {
+        return cond.pMchanInfo[FindChanIndexGx(&cond, nullptr, id)];
+    }
+};
+
+TEST_F(GxEditorFrame, Ro1ConditionsOpenTheRo1EditorFromTheMenuAndTheListAndLxOnesTheLxEditor) {
+    OpenRo1();
+    WriteCondition(dataDir.path(), "LX");
+    std::vector<std::string> opened;
+    const auto editor = [&](CDialog& d) {
+        opened.push_back(dynamic_cast<CGxTestCondDlg*>(&d)   ? "RO-1"
+                         : dynamic_cast<CLxTestCondDlg*>(&d) ? "LX"
+                                                             : "?");
+        EXPECT_EQ(d.GetWindowText(), "試験条件設定");
+        plat::PressDialogButton(d, IDCANCEL);
+    };
+    {
+        plat::ScopedDialogResponder editors;
+        editors.On(kTestCondDlgId, editor);
+        Command(kCmdTestCondition);
+    }
+    FromConditionList("GX", kIdCondListEdit, editor);
+    FromConditionList("LX", kIdCondListEdit, editor);
+    EXPECT_EQ(opened, (std::vector<std::string>{"RO-1", "RO-1", "LX"}));
+}
+
+TEST_F(GxEditorFrame, EditsOfEveryPageSurviveSavingAndReopening) {
+    OpenRo1();
+    const int mc = FirstChannelOf(kGxModuleMc), fv = FirstChannelOf(kGxModuleFv);
+    plat::ScopedMessageBoxResponder boxes;
+    plat::ScopedDialogResponder dialogs;
+    int channelDialogs = 0;
+    dialogs.On(kGxChannelDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGxChannelDlg&>(d);
+        ++channelDialogs;
+        if (dlg.GetTypeCode() == kGxModuleMc) {
+            dlg.CheckDlgButton(kChanDbCheck, BST_CHECKED);
+            DlgItem<CComboBox>(&d, kGxChanPistonCombo)->Choose(2);
+        } else {
+            d.SetDlgItemText(kChanNameEdit, "周波数");
+            d.SetDlgItemText(kGxChanMisc2Edit, "3");
+            d.SetDlgItemText(kGxChanMisc3Edit, "8");
+        }
+        plat::PressDialogButton(d, IDOK);
+    });
+    dialogs.On(kTestCondDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGxTestCondDlg&>(d);
+        CConditionPage* meas = dlg.GetPage(kTabMeasurement);
+        meas->SetDlgItemText(kGxMeasRedrawEdit, "250");
+        DlgItem<CComboBox>(meas, kGxMeasClockCombo)->Choose(1);
+        dlg.GetPage(kTabComment)->SetDlgItemText(kCommentEdit, "RO-1 の試験");
+        static_cast<CTabCtrl*>(d.GetDlgItem(kTestCondTabCtrl))->Choose(kTabChannels);
+        auto& channels = static_cast<CGxChanListPage&>(*dlg.GetPage(kTabChannels));
+        CListCtrl& list = channels.GetList();
+        EXPECT_EQ(list.GetItemText(0, 3), "1.024kHz");  // the rates follow the new base clock
+        for (int id : {mc, fv}) {
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                list.SetItemState(row, static_cast<int>(list.GetItemData(row)) == id ? LVIS_SELECTED : 0,
+                                  LVIS_SELECTED);
+            channels.OnProperties();
+        }
+        plat::PressDialogButton(d, IDOK);
+    });
+    Command(kCmdTestCondition);
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    EXPECT_EQ(channelDialogs, 2);
+
+    GxMeasCond saved = ReadBack();
+    EXPECT_EQ(+saved.redrawCycle, 250);
+    EXPECT_EQ(+saved.DevInfo.baseClockID, 1);
+    EXPECT_STREQ(saved.comment, "RO-1 の試験");
+    EXPECT_EQ(+ChanOf(saved, mc).dBadjustFlag, 0);
+    EXPECT_EQ(+ChanOf(saved, mc).calLevelIndex, 2);
+    EXPECT_DOUBLE_EQ(+ChanOf(saved, mc).dBstandard, 124.0);
+    EXPECT_STREQ(ChanOf(saved, fv).name, "周波数");
+    EXPECT_EQ(+ChanOf(saved, fv).inputAux[1], 3);
+    EXPECT_EQ(+ChanOf(saved, fv).inputAux[2], 8);
+    // The frame read the saved condition back: the data manager shows the edit too.
+    EXPECT_EQ(+Dm().GetMeasCond()->redrawCycle, 250);
+}
+
+TEST_F(GxEditorFrame, AnEngineeringUnitConversionOfARo1ChannelSurvivesReopening) {
+    OpenRo1();
+    ASSERT_EQ(Dm().OpenDataFile("GX_0000_M000.MXD"), 0) << Dm().GetErrorInfo()->detail;
+    const int dc = FirstChannelOf(kGxModuleDc);
+    EuConvRequest request;
+    request.kind = 0;
+    request.mode = 1;
+    request.in1 = 1.0;
+    request.out1 = 4.0;
+    request.out2 = 0.5;
+    std::strcpy(request.unit, "kPa");
+    request.channelId = dc;
+    // As the cursor dialog's OK does with a measured channel.
+    ASSERT_EQ(Dm().ConvertEngineeringUnit(&request), 0) << Dm().GetErrorInfo()->detail;
+    Dm().UpdateMeasChannels();
+    ASSERT_EQ(Dm().SaveOpenCondition(), 0);
+    GxMeasCond saved = ReadBack();
+    EXPECT_EQ(+ChanOf(saved, dc).euConvFlag, 0);
+    EXPECT_STREQ(ChanOf(saved, dc).unit, "kPa");
+    // The settings only the RO-1 block holds stay as they were.
+    EXPECT_EQ(+saved.numOfMchannel, 18);
+    EXPECT_EQ(+saved.pModInfo[8].baudID, 6);
+    EXPECT_EQ(+ChanOf(saved, FirstChannelOf(kGxModulePc)).inputAux[1], 4);
+}
+
+// Only pictures: what the pages and several channel layouts look like (MVX_SCREENSHOTS).
+TEST_F(GxEditorFrame, PicturesOfThePagesAndChannelLayouts) {
+    if (std::getenv("MVX_SCREENSHOTS") == nullptr) GTEST_SKIP() << "MVX_SCREENSHOTS names no folder";
+    OpenRo1();
+    plat::ScopedMessageBoxResponder boxes;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGxChannelDlgId, [&](CDialog& d) {
+        Picture(d, FormatText("ro1-channel-%d.png", static_cast<CGxChannelDlg&>(d).GetTypeCode()));
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    dialogs.On(164, [&](CDialog& d) {
+        Picture(d, "ro1-module.png");
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    dialogs.On(kTestCondDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGxTestCondDlg&>(d);
+        auto* tabs = static_cast<CTabCtrl*>(d.GetDlgItem(kTestCondTabCtrl));
+        auto& meas = static_cast<CGxMeasPage&>(*dlg.GetPage(kTabMeasurement));
+        Picture(d, "ro1-page-meas.png");
+        meas.GetModuleList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        meas.OnProperties();
+        tabs->Choose(kTabChannels);
+        Picture(d, "ro1-page-channels.png");
+        auto& channels = static_cast<CGxChanListPage&>(*dlg.GetPage(kTabChannels));
+        CListCtrl& list = channels.GetList();
+        for (int row = 0; row < 18; row += 2) {
+            for (int r = 0; r < list.GetItemCount(); ++r)
+                list.SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+            channels.OnProperties();
+        }
+        tabs->Choose(kTabCalculation);
+        Picture(d, "ro1-page-calc.png");
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    Command(kCmdTestCondition);
+}
+
+}  // namespace
