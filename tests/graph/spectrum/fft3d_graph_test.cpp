@@ -77,6 +77,7 @@ TEST(Fft3DGraphTest, SettingsChangedRecomputesAtOnceAndRederivesTheAxes) {
     CountingGraph g;
     g.settings().freqAxis.perDiv = 50.0;
     g.settings().ampAxis.divisions = 0;  // cannot be drawn: the default axis
+    g.settings().autoScaleOff = 1;       // rederived from the record, not fitted to the data
     g.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0});
     EXPECT_EQ(g.runs, 1);
     const double freqEnd = g.settings().freqAxis.end, ampEnd = g.settings().ampAxis.end;
