@@ -22,7 +22,9 @@ struct Graph : CFft3DGraph {
         settings().analysis.channel = spectrumtest::kAnalog;
         settings().analysis.lines = 25;
     }
-    intptr_t Notice(UINT code, WPARAM w = 0, LPARAM l = 0) { return HandleNotice(DisplayNotice{nullptr, code, w, l}); }
+    intptr_t Notice(UINT code, WPARAM w = 0, LPARAM l = 0) {
+        return HandleNotice(DisplayNotice{nullptr, code, w, l});
+    }
     void Control(int slot, LPARAM step = 0, int viewType = 2) {
         DisplayNotice n{nullptr, Fft3DControlCodes()[static_cast<std::size_t>(slot)],
                         static_cast<WPARAM>(viewType), step};
@@ -121,9 +123,9 @@ TEST(Fft3DAxesTest, AxisZoomNoticesStepTheListsWithoutControls) {
         int axis;  // 0 frequency, 1 level, 2 time
         double perDivAfter;
     } cases[] = {
-        {58, 100.0, 0, 80.0},   {59, 100.0, 0, 200.0}, {58, 1.0, 0, 1.0},        // not below the first
-        {59, 80000.0, 0, 80000.0}, {60, 0.01, 1, 0.008}, {61, 0.01, 1, 0.02},
-        {62, 500.0, 2, 400.0},  {63, 500.0, 2, 800.0}, {62, 0.1, 2, 0.1},        // the first time item
+        {58, 100.0, 0, 80.0},        {59, 100.0, 0, 200.0}, {58, 1.0, 0, 1.0},  // not below the first
+        {59, 80000.0, 0, 80000.0},   {60, 0.01, 1, 0.008},  {61, 0.01, 1, 0.02},
+        {62, 500.0, 2, 400.0},       {63, 500.0, 2, 800.0}, {62, 0.1, 2, 0.1},  // the first time item
         {63, 800000.0, 2, 800000.0},
     };
     for (const Case& c : cases) {

@@ -69,8 +69,8 @@ TEST(Fft3DFurnitureTest, GridsFollowTheViewAngle) {
         {63, 0, 10, {18, 18, 54}},  // nine time and nine level lines; three of each pair in the box
         {63, 0, 4, {18, 12, 42}},   // the time panel keeps tenths of its width
         {63, 1, 3, {9 + 26, 9 + 26, 18 + 52 + 18}},  // decade lines 2 .. 9, 10, 20 .. 900
-        {0, 0, 10, {0, 18, 45}},    // no time panel, no floor time lines
-        {90, 0, 10, {18, 18, 36}},  // no left wall: neither level nor time lines on it
+        {0, 0, 10, {0, 18, 45}},                     // no time panel, no floor time lines
+        {90, 0, 10, {18, 18, 36}},                   // no left wall: neither level nor time lines on it
     };
     for (const Case& c : cases) {
         Graph g;
@@ -112,13 +112,17 @@ TEST(Fft3DFurnitureTest, AxisLabels) {
         int strip;  // 0 frequency, 1 level, 2 time
         std::vector<std::string> expected;
     } cases[] = {
-        {"linear frequency", [](SpectrumGraphSettings&) {}, 0,
+        {"linear frequency",
+         [](SpectrumGraphSettings&) {},
+         0,
          {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
         {"division of 1000 Hz: k throughout",
-         [](SpectrumGraphSettings& s) { SetSpectrumAxis(s.freqAxis, 0.0, 10000.0, 1000.0); }, 0,
+         [](SpectrumGraphSettings& s) { SetSpectrumAxis(s.freqAxis, 0.0, 10000.0, 1000.0); },
+         0,
          {"0k", "1k", "2k", "3k", "4k", "5k", "6k", "7k", "8k", "9k", "10k"}},
         {"division of 999 Hz: no k form",
-         [](SpectrumGraphSettings& s) { SetSpectrumAxis(s.freqAxis, 0.0, 9990.0, 999.0); }, 0,
+         [](SpectrumGraphSettings& s) { SetSpectrumAxis(s.freqAxis, 0.0, 9990.0, 999.0); },
+         0,
          {"0", "999", "1998", "2997", "3996", "4995", "5994", "6993", "7992", "8991", "9990"}},
         {"three decades from 1 Hz",
          [](SpectrumGraphSettings& s) {
@@ -127,15 +131,19 @@ TEST(Fft3DFurnitureTest, AxisLabels) {
              s.freqAxis.perDiv = 3.0;
              s.freqAxis.end = 1000.0;
          },
-         0, {"1", "10", "100", "1000"}},
-        {"level of 10 divisions", [](SpectrumGraphSettings&) {}, 1,
+         0,
+         {"1", "10", "100", "1000"}},
+        {"level of 10 divisions",
+         [](SpectrumGraphSettings&) {},
+         1,
          {"0.0000", "0.0200", "0.0400", "0.0600", "0.0800", "0.1000"}},
         {"level of 5 divisions",
          [](SpectrumGraphSettings& s) {
              s.ampAxis.divisions = 5;
              s.ampAxis.perDiv = 0.02;
          },
-         1, {"0.0000", "0.0400", "0.1000"}},
+         1,
+         {"0.0000", "0.0400", "0.1000"}},
         {"logarithmic level",
          [](SpectrumGraphSettings& s) {
              s.ampAxis.scale = 1;
@@ -143,7 +151,8 @@ TEST(Fft3DFurnitureTest, AxisLabels) {
              s.ampAxis.perDiv = 3.0;
              s.ampAxis.end = 1.0;
          },
-         1, {"1E-3", "1E-2", "1E-1", "1E+0"}},
+         1,
+         {"1E-3", "1E-2", "1E-1", "1E+0"}},
         {"time in ms", [](SpectrumGraphSettings&) {}, 2, {"0", "1000", "2000", "3000", "4000", "5000"}},
     };
     for (const Case& c : cases) {
