@@ -59,13 +59,15 @@ double CFft3DGraph::PixelToTime(int y) {
     const double start = settings_.timeAxis.position, end = settings_.timeAxis.end;
     const int sy = t0.bottom - t0.top < 0 ? -1 : 1;
     double t = start;
-    if (!OffsetToValue(sy * (static_cast<double>(t0.bottom) - y), std::abs(t0.bottom - t0.top), start, end, &t))
+    if (!OffsetToValue(sy * (static_cast<double>(t0.bottom) - y), std::abs(t0.bottom - t0.top), start, end,
+                       &t))
         return start;
     return ClampToAxis(t, start, end);
 }
 
 int CFft3DGraph::TimeItemIndex() const {
-    const int index = FindDivisionItem(TimeDivisionList(), DivisionItemData(settings_.timeAxis.perDiv, 1000.0));
+    const int index =
+        FindDivisionItem(TimeDivisionList(), DivisionItemData(settings_.timeAxis.perDiv, 1000.0));
     return std::max(index, 0);
 }
 

@@ -62,7 +62,8 @@ void CFft3DGraph::SyncControls() {
         combo->SetCurSel(settings_.ampAxis.scale);
         combo->EnableWindow(levelChoosable ? TRUE : FALSE);
     }
-    if (CComboBox* combo = controls_.Combo(kFft3DFreqStep)) SelectItemByData(*combo, freqAxis_.StepItemData());
+    if (CComboBox* combo = controls_.Combo(kFft3DFreqStep))
+        SelectItemByData(*combo, freqAxis_.StepItemData());
     if (CComboBox* combo = controls_.Combo(kFft3DAmpStep)) SelectItemByData(*combo, ampAxis_.StepItemData());
     if (CComboBox* combo = controls_.Combo(kFft3DTimeStep))
         SelectItemByData(*combo, DivisionItemData(settings_.timeAxis.perDiv, 1000.0));

@@ -30,7 +30,8 @@ void Line(CDC* dc, int x0, int y0, int x1, int y1) {
 // The grid's pen and mode for the scope of a drawing.
 class GridScope {
 public:
-    explicit GridScope(CDC* dc) : dc_(dc), saved_(dc->SaveDC()), pen_(PS_DOT, 1, GetGraphAppSettings().gridColor) {
+    explicit GridScope(CDC* dc)
+        : dc_(dc), saved_(dc->SaveDC()), pen_(PS_DOT, 1, GetGraphAppSettings().gridColor) {
         dc->SelectObject(&pen_);
         dc->SetBkMode(TRANSPARENT);
     }
@@ -98,7 +99,8 @@ void CFft3DGraph::DrawTimePanelGrid(CDC* dc, const Layout& l) {
 void CFft3DGraph::DrawSpectrumPanelGrid(CDC* dc, const Layout& l) {
     const RECT& s = l.spectrum;
     GridScope scope(dc);
-    ForEachGridOffset(settings_.freqAxis, s.right - s.left, [&](int x) { Line(dc, s.left + x, s.top, s.left + x, s.bottom); });
+    ForEachGridOffset(settings_.freqAxis, s.right - s.left,
+                      [&](int x) { Line(dc, s.left + x, s.top, s.left + x, s.bottom); });
     const int sy = s.bottom - s.top < 0 ? -1 : 1;
     ForEachGridOffset(settings_.ampAxis, std::abs(s.bottom - s.top), [&](int y) {
         const int row = ClampCoordinate(s.bottom - sy * y);
@@ -162,7 +164,8 @@ void CFft3DGraph::DrawFrequencyLabels(CDC* dc, const Layout& l) {
         const int decades = static_cast<int>(std::trunc(perDiv));
         const int step = static_cast<int>(std::trunc(width / perDiv));
         for (int i = 1; i < decades; ++i)
-            Text(dc, r.left + i * step, r.top, TA_CENTER | TA_TOP, label(std::pow(10.0, std::log10(start) + i)));
+            Text(dc, r.left + i * step, r.top, TA_CENTER | TA_TOP,
+                 label(std::pow(10.0, std::log10(start) + i)));
     }
     Text(dc, r.right, r.top, TA_RIGHT | TA_TOP, label(end));
     if (GetDcKind(dc) == DC_KIND_PRINTER) Text(dc, r.right, r.top, TA_LEFT | TA_TOP, "[Hz]");
@@ -172,14 +175,16 @@ namespace {
 
 // Labels up a column, ending at its right edge: the first with its bottom on the bottom edge,
 // every second division centred on its place, the last with its top on the top edge.
-void DrawColumnLabels(CDC* dc, const RECT& r, int ch, const SpectrumAxis& a, std::string (*text)(double, double)) {
+void DrawColumnLabels(CDC* dc, const RECT& r, int ch, const SpectrumAxis& a,
+                      std::string (*text)(double, double)) {
     const double start = a.position, end = a.end, perDiv = a.perDiv;
     Text(dc, r.right, r.bottom, TA_RIGHT | TA_BOTTOM, text(start, perDiv));
     if (a.divisions >= 1) {
         const int step = (r.bottom - r.top) / a.divisions;
         const double valueStep = (end - start) / a.divisions;
         for (int k = 2; k <= 2 * (a.divisions / 2 - 1); k += 2)
-            Text(dc, r.right, r.bottom - k * step - ch / 2, TA_RIGHT | TA_TOP, text(start + k * valueStep, perDiv));
+            Text(dc, r.right, r.bottom - k * step - ch / 2, TA_RIGHT | TA_TOP,
+                 text(start + k * valueStep, perDiv));
     }
     Text(dc, r.right, r.top, TA_RIGHT | TA_TOP, text(end, perDiv));
 }

@@ -50,21 +50,23 @@ void CFft3DGraph::DrawTyGroupTraces(CDC* dc, const Layout& l) {
         CPen pen(entry.line.style, entry.line.width, entry.line.color);
         dc->SelectObject(&pen);
         if (channel->signal == 0)
-            DrawTyAnalogTrace(dc, l.time, data->Values(), data->dtCount, period, entry.dispRangeMax, entry.dispRangeMin);
+            DrawTyAnalogTrace(dc, l.time, data->Values(), data->dtCount, period, entry.dispRangeMax,
+                              entry.dispRangeMin);
         else
-            DrawTyDigitalTrace(dc, l.time, data->Words(), data->dtCount, period, entry.dispRangeMax, entry.dispRangeMin,
-                               static_cast<std::uint32_t>(entry.digitalDispBit));
+            DrawTyDigitalTrace(dc, l.time, data->Words(), data->dtCount, period, entry.dispRangeMax,
+                               entry.dispRangeMin, static_cast<std::uint32_t>(entry.digitalDispBit));
     }
     dc->RestoreDC(saved);
 }
 
-void CFft3DGraph::DrawTyAnalogTrace(CDC* dc, const RECT& a, const float* samples, std::int64_t count, double period,
-                                    double maximum, double minimum) {
+void CFft3DGraph::DrawTyAnalogTrace(CDC* dc, const RECT& a, const float* samples, std::int64_t count,
+                                    double period, double maximum, double minimum) {
     const double position = settings_.timeAxis.position, end = settings_.timeAxis.end;
     std::int64_t first = 0, last = 0;
     if (!SampleRange(position, end, period, count, &first, &last, 1)) return;
     const AxisScale rows = MakeAxisScale(position, end, a.bottom - a.top);
-    const AxisScale columns = MakeAxisScale(minimum, minimum + std::fabs(maximum - minimum), a.right - a.left);
+    const AxisScale columns =
+        MakeAxisScale(minimum, minimum + std::fabs(maximum - minimum), a.right - a.left);
     if (!rows.valid || !columns.valid || pointBuffer_.size() < 4) return;
     CColumnThinner thinner;
     thinner.Begin(pointBuffer_.data(), pointBuffer_.size(), ExtremeOrder::kTopFirst);
@@ -103,7 +105,8 @@ void CFft3DGraph::DrawTyDigitalTrace(CDC* dc, const RECT& a, const std::uint16_t
             int r = 0;
             ScaleToOffset(rows, static_cast<double>(i) * period, &r);
             const int y = ClampCoordinate(a.bottom - r);
-            const int x = ClampCoordinate((words[i] >> b) & 1 ? base : base - static_cast<int>(std::trunc(unit)));
+            const int x =
+                ClampCoordinate((words[i] >> b) & 1 ? base : base - static_cast<int>(std::trunc(unit)));
             if (n > 0) {
                 // Across to the new level at the old row, then up to the new row.
                 const int previousRow = pointBuffer_[n - 1].y;
