@@ -148,7 +148,8 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
         return;
     }
     const MeasCond* cond = dm.GetMeasCond();
-    const auto period = std::chrono::milliseconds(cond != nullptr && cond->redrawCycle > 0 ? cond->redrawCycle : 100);
+    const auto period =
+        std::chrono::milliseconds(cond != nullptr && cond->redrawCycle > 0 ? cond->redrawCycle : 100);
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> tickMs, lockMs, readMs;
@@ -188,7 +189,8 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
                 const ChanData* d = dm.GetChanData(c);
                 const int capacity = d->dtCount;
                 if (capacity <= 0) continue;
-                for (int at = lastWrite[c]; at != d->writeIndex; at = (at + 1) % capacity) sum += d->Values()[at];
+                for (int at = lastWrite[c]; at != d->writeIndex; at = (at + 1) % capacity)
+                    sum += d->Values()[at];
                 lastWrite[c] = d->writeIndex;
             }
             benchmark::DoNotOptimize(sum);

@@ -93,10 +93,11 @@ inline constexpr UINT kNoticeTimeAxisIn = 58;    // "X軸 x2"
 inline constexpr UINT kNoticeTimeAxisOut = 59;   // "X軸 1/2"
 inline constexpr UINT kNoticeValueAxisIn = 60;   // "Y軸 x2"
 inline constexpr UINT kNoticeValueAxisOut = 61;  // "Y軸 1/2"
-inline constexpr UINT kNoticeLevelAxisIn = 62;   // "Z軸 x2"
-inline constexpr UINT kNoticeLevelAxisOut = 63;  // "Z軸 1/2"
+inline constexpr UINT kNoticeZAxisIn = 62;       // "Z軸 x2"
+inline constexpr UINT kNoticeZAxisOut = 63;      // "Z軸 1/2"
 inline constexpr UINT kNoticeZoomInAt = 64;      // Ctrl+left click; lParam the point
 inline constexpr UINT kNoticeZoomOutAt = 65;     // Ctrl+right click; lParam the point
+inline constexpr UINT kNoticeFast3D = 67;        // "3D高速表示" on or off
 inline constexpr UINT kNoticeAutoscale = 68;
 
 // wParam 1: a cursor calibration dialog was opened; 0: the data changed or monitoring failed.

@@ -287,7 +287,7 @@ void CFftContourGraph::OnSideControl(int slot, int delta) {
 
 void CFftContourGraph::HandleAxisZoom(int code) {
     const int step =
-        code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn || code == kNoticeLevelAxisIn ? -1 : 1;
+        code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn || code == kNoticeZAxisIn ? -1 : 1;
     switch (code) {
         case kNoticeTimeAxisIn:
         case kNoticeTimeAxisOut: {
@@ -299,8 +299,8 @@ void CFftContourGraph::HandleAxisZoom(int code) {
         case kNoticeValueAxisOut:
             freqAxis_.StepScaleItem(-1, step);
             break;
-        case kNoticeLevelAxisIn:
-        case kNoticeLevelAxisOut:
+        case kNoticeZAxisIn:
+        case kNoticeZAxisOut:
             levelAxis_.StepScaleItem(-1, step);
             break;
         default:

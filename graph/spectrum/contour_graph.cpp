@@ -385,8 +385,8 @@ intptr_t CFftContourGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeTimeAxisOut:
         case kNoticeValueAxisIn:
         case kNoticeValueAxisOut:
-        case kNoticeLevelAxisIn:
-        case kNoticeLevelAxisOut:
+        case kNoticeZAxisIn:
+        case kNoticeZAxisOut:
             refresh([&] {
                 HandleAxisZoom(static_cast<int>(notice.code));
                 SyncAllCombos();

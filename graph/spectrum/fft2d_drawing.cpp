@@ -16,6 +16,7 @@
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/spectrum_axis_marks.h"
 #include "graph/spectrum/spectrum_trace.h"
 #include "manager/view_types.h"
 #include "platform/dc.h"
@@ -192,30 +193,9 @@ void CFft2DGraph::DrawGrid(CDC* dc) {
     CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
-    // The offsets of the inner lines of one axis: the divisions of a linear axis, the 2 .. 9
-    // and the decade lines of a logarithmic one.
-    auto lines = [](const SpectrumAxis& axis, int extent, auto draw) {
-        if (axis.scale == 0) {
-            if (axis.divisions <= 1) return;
-            const double perDivision = (axis.end - axis.position) / axis.divisions;
-            for (int i = 1; i < axis.divisions; ++i) {
-                int offset = 0;
-                if (!ValueToOffset(i * perDivision, 0.0, axis.end - axis.position, extent, &offset)) return;
-                draw(offset);
-            }
-            return;
-        }
-        const double decades = axis.perDiv;
-        for (int d = 0; d < decades && d < 64; ++d) {
-            for (int m = 1; m <= 9; ++m) {
-                const double v = m * std::pow(10.0, d) * axis.position;
-                int offset = 0;
-                if (v != axis.position && SpectrumAxisOffset(axis, v, extent, &offset)) draw(offset);
-            }
-        }
-    };
-    lines(settings_.freqAxis, w, [&](int x) { Line(dc, r.left + x, r.top, r.left + x, r.bottom); });
-    lines(settings_.ampAxis, h, [&](int y) {
+    ForEachGridOffset(settings_.freqAxis, w,
+                      [&](int x) { Line(dc, r.left + x, r.top, r.left + x, r.bottom); });
+    ForEachGridOffset(settings_.ampAxis, h, [&](int y) {
         const int row = ClampCoordinate(r.bottom - y);
         Line(dc, r.left, row, r.right, row);
     });
@@ -246,23 +226,6 @@ void CFft2DGraph::SelectTextState(CDC* dc) {
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
 }
 
-namespace {
-
-std::string LinearLabel(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    return text;
-}
-
-std::string LogLabel(double v) {
-    char text[64];
-    const double l = std::log10(v);
-    std::snprintf(text, sizeof text, l >= 0.0 ? "1E+%g" : "1E%g", l);
-    return text;
-}
-
-}  // namespace
-
 void CFft2DGraph::DrawXAxisLabels(CDC* dc) {
     const int saved = dc->SaveDC();
     SelectTextState(dc);
@@ -286,9 +249,10 @@ void CFft2DGraph::DrawYAxisLabels(CDC* dc) {
     }
     const SpectrumAxis& y = settings_.ampAxis;
     const bool log = y.scale != 0;
-    DrawCellLabel(dc, layout_.yMinLabel, (log ? LogLabel(y.position) : LinearLabel(y.position)).c_str(),
+    DrawCellLabel(dc, layout_.yMinLabel,
+                  (log ? LogLevelText(y.position) : LinearLevelText(y.position)).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, layout_.yMaxLabel, (log ? LogLevelText(y.end) : LinearLevelText(y.end)).c_str(),
                   TA_RIGHT);
-    DrawCellLabel(dc, layout_.yMaxLabel, (log ? LogLabel(y.end) : LinearLabel(y.end)).c_str(), TA_RIGHT);
     dc->RestoreDC(saved);
 }
 

@@ -16,6 +16,7 @@
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/spectrum_info_texts.h"
 #include "manager/data_manager.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
@@ -137,37 +138,8 @@ void CFft2DGraph::DrawInfoPanel(CDC* dc, int /*live*/) {
     const bool half = IsHalfWidth();
     std::string lines[8];
 
-    char id[16] = {};
-    lines[0] = std::string(FormatChannelName(id, settings_.analysis.channel)) + " " + info->name;
-    if (!monitoring && settings_.acOff == 0) {
-        TruncateDbcs(lines[0], half ? 11 : 17);
-        lines[0] += "(AC";
-    }
-    lines[1] = info->unit;
-    char rate[32] = {};
-    if (channel) lines[2] = FormatFrequencyText(rate, channel->samplingRate, 1, 1);
-    lines[3] = FormatText("1/%d", static_cast<int>(settings_.analysis.lines));
-    switch (settings_.analysis.window) {
-        case 0:
-            lines[4] = "rct";
-            break;
-        case 1:
-            lines[4] = "han";
-            break;
-        case 2:
-            lines[4] = "flt";
-            break;
-        default:
-            lines[4] = FormatText("%s %.0f%%", "exp", static_cast<double>(settings_.analysis.windowParam));
-            break;
-    }
-    static const char* const kUnits[] = {"PWR", "0-P", "rms", "P-P", "dB", "PWRrms"};
-    const int unit = settings_.analysis.unit;
-    if (unit >= 0 && unit <= 5) lines[5] = kUnits[unit];
-    if (unit == 4 && settings_.analysis.weighting == 1) lines[5] += "(A)";
-    if (unit == 4 && settings_.analysis.weighting == 2) lines[5] += "(C)";
-    static const char* const kAveraging[] = {"Avg.PH", "Avg.SUM", "Avg.EXP"};
-    auto averagingText = [](int mode) { return mode >= 0 && mode <= 2 ? kAveraging[mode] : "Avg.OFF"; };
+    SpectrumInfoTexts(settings_, *info, channel, monitoring, half ? 11 : 17, lines);
+    auto averagingText = AveragingModeText;
     const SpectrumAveraging& live = settings_.liveAveraging;
     const SpectrumAveraging& range = settings_.rangeAveraging;
     if (monitoring) {

@@ -15,6 +15,7 @@
 #include "graph/core/plot_geometry.h"
 #include "graph/spectrum/fft3d_settings.h"
 #include "graph/spectrum/fft3d_waterfall.h"
+#include "graph/spectrum/spectrum_axis_marks.h"
 #include "graph/spectrum/spectrum_trace.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
@@ -73,25 +74,6 @@ void CFft3DGraph::Recalculate() {
     list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting,
                                settings_.analysis.window, ref, list_.LineSpacing()});
     waterfallPoints_.assign(static_cast<std::size_t>(list_.Lines()) + 3, POINT{});
-}
-
-CFft3DGraph::Layout CFft3DGraph::GetLayout() const {
-    const int cw = charSize_.cx, ch = charSize_.cy;
-    const RECT& g = rect_;
-    Layout l{};
-    l.base = RECT{g.left + 16 * cw, g.top + static_cast<int>(std::trunc(1.5 * ch)), g.right - 2 * cw,
-                  g.bottom - 4 * ch};
-    const RECT& b = l.base;
-    // A page's y grows upwards: the offsets below turn with the sign of the cell height.
-    const int sy = ch < 0 ? -1 : 1;
-    const int q = std::abs(b.bottom - b.top) / 4;
-    l.spectrum = RECT{b.left + q + 2, b.bottom - sy * (q - 2), b.right - q, b.bottom};
-    l.waterfall = RECT{b.left + q + 2, b.top, b.right, b.bottom - sy * (q + 2)};
-    const int sw = l.spectrum.right - l.spectrum.left, sh = l.spectrum.bottom - l.spectrum.top;
-    l.front = RECT{l.waterfall.left, l.waterfall.bottom - sh, l.waterfall.left + sw, l.waterfall.bottom};
-    l.back = Fft3DBackRect(l.waterfall, l.front, settings_.viewAngle);
-    l.time = RECT{b.left, l.back.bottom, b.left + q - 2, b.bottom - sy * (q + 2)};
-    return l;
 }
 
 void CFft3DGraph::DrawPanelFrame(CDC* dc, const RECT& r) {
@@ -197,6 +179,15 @@ void CFft3DGraph::DrawLevelHistories(CDC* dc, const Layout& l) {
     dc->RestoreDC(saved);
 }
 
+CFft3DGraph::~CFft3DGraph() {
+    controls_.DestroyAll();
+}
+
+void CFft3DGraph::PrepareDraw(CDC* dc, const Layout& l) {
+    if (!fontCreated_) fontCreated_ = controlFont_.CreateFontIndirect(PaneTextFont(charSize_.cy)) != FALSE;
+    if (GetDcKind(dc) == DC_KIND_SCREEN) CreateControls(l);
+}
+
 void CFft3DGraph::Draw(CDC* dc, int live) {
     if (!dc) return;
     if (computed_ == 0) {
@@ -204,14 +195,33 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
         computed_ = 1;
     }
     const Layout l = GetLayout();
-    const std::size_t capacity =
-        static_cast<std::size_t>(std::max(0, 4 * std::abs(l.spectrum.right - l.spectrum.left))) + 100;
-    if (pointBuffer_.size() != capacity) pointBuffer_.assign(capacity, POINT{});
+    PrepareDraw(dc, l);
+    RECT plot;
+    GetPlotRect(&plot);
+    if (!IsSameRect(plot, plotRectCache_)) {
+        plotRectCache_ = plot;
+        const std::size_t capacity =
+            static_cast<std::size_t>(std::max(0, 4 * std::abs(l.spectrum.right - l.spectrum.left))) + 100;
+        pointBuffer_.assign(capacity, POINT{});
+    }
+    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, controlsRect_)) {
+        controlsRect_ = plot;
+        controls_.Place({std::begin(l.controls), std::end(l.controls)});
+    }
+    const bool grid = settings_.gridOff == 0;
     DrawPanelFrame(dc, l.time);
-    if (!live && settings_.freqAxis.lead[0] == 0) DrawLevelHistories(dc, l);
+    if (grid) DrawTimePanelGrid(dc, l);
+    if (!live) {
+        if (settings_.freqAxis.lead[0] == 0)
+            DrawLevelHistories(dc, l);
+        else
+            DrawTyGroupTraces(dc, l);
+    }
     DrawPanelFrame(dc, l.spectrum);
+    if (grid) DrawSpectrumPanelGrid(dc, l);
     if (!live) DrawSpectrumPanelTrace(dc, l);
     DrawWaterfallFrame(dc, l);
+    if (grid && settings_.gridBehind == 1) DrawWaterfallGrid(dc, l);
     if (!live) {
         BusyGuard guard(busy_);
         if (guard.Acquired()) {
@@ -225,7 +235,13 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
             DrawFft3DWaterfall(dc, in, waterfallPoints_);
         }
     }
+    if (grid && settings_.gridBehind == 0) DrawWaterfallGrid(dc, l);
     DrawDemoMark(dc);
+    DrawFrequencyLabels(dc, l);
+    DrawLevelLabels(dc, l);
+    DrawTimeLabels(dc, l);
+    DrawInfoPanel(dc, l);
+    DrawTitle(dc, l);
 }
 
 void CFft3DGraph::DrawDemoMark(CDC* dc) {
@@ -282,7 +298,16 @@ void CFft3DGraph::SettingsChanged() {
     }
     Recalculate();
     computed_ = 1;
-    SetTimePosition(settings_.timeAxis.position);
+    if (settings_.autoScaleOff == 0) {
+        // Once: later changes keep the scales the user set.
+        AutoScale();
+        settings_.autoScaleOff = 1;
+    } else {
+        SetTimePosition(settings_.timeAxis.position);
+    }
+    FillStepCombo(kFft3DFreqStep);
+    FillStepCombo(kFft3DAmpStep);
+    SyncControls();
 }
 
 intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
@@ -298,6 +323,55 @@ intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeDataSwitched:
             if (monitoring) break;
             OnDataEvent(notice);
+            RedrawNow();
+            break;
+        case kNoticeViewChanged:
+            controlsRect_ = RECT{};  // the next draw places the controls again
+            break;
+        case kNoticeFast3D:
+            settings_.fast3dOff = settings_.fast3dOff == 0 ? 1 : 0;
+            RedrawNow();
+            break;
+        case kNoticeZoomToRect:
+            if (notice.wParam) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
+            SyncControls();
+            RedrawNow();
+            break;
+        case kNoticeZoomBack:
+            ZoomBack();
+            FillStepCombo(kFft3DFreqStep);
+            FillStepCombo(kFft3DAmpStep);
+            SyncControls();
+            RedrawNow();
+            break;
+        case kNoticeZoomQuery:
+            return CanZoomBack() ? 1 : 0;
+        case kNoticeTimeAxisIn:
+        case kNoticeTimeAxisOut:
+        case kNoticeValueAxisIn:
+        case kNoticeValueAxisOut:
+        case kNoticeZAxisIn:
+        case kNoticeZAxisOut:
+            HandleAxisZoom(notice.code);
+            SyncControls();
+            RedrawNow();
+            break;
+        case kNoticeZoomInAt:
+        case kNoticeZoomOutAt: {
+            const POINT p{static_cast<short>(notice.lParam & 0xFFFF),
+                          static_cast<short>((notice.lParam >> 16) & 0xFFFF)};
+            const RECT t = GetLayout().time;
+            const RECT inside{std::min(t.left, t.right), std::min(t.top, t.bottom),
+                              std::max(t.left, t.right) + 1, std::max(t.top, t.bottom) + 1};
+            if (!PointInRect(inside, p)) break;
+            ZoomAtPoint(notice.code, p);
+            SyncControls();
+            RedrawNow();
+            break;
+        }
+        case kNoticeAutoscale:
+            AutoScale();
+            SyncControls();
             RedrawNow();
             break;
         case kNoticeTimePosition:

@@ -164,9 +164,9 @@ TEST(ContourAxesTest, MenuZoomsTakeTheNeighbouringItemOfTheAxisValue) {
         const char* axis;
         double perDiv;
     } cases[] = {
-        {kNoticeTimeAxisIn, "time", 400.0},   {kNoticeTimeAxisOut, "time", 800.0},
-        {kNoticeValueAxisIn, "freq", 80.0},   {kNoticeValueAxisOut, "freq", 200.0},
-        {kNoticeLevelAxisIn, "level", 0.008}, {kNoticeLevelAxisOut, "level", 0.02},
+        {kNoticeTimeAxisIn, "time", 400.0}, {kNoticeTimeAxisOut, "time", 800.0},
+        {kNoticeValueAxisIn, "freq", 80.0}, {kNoticeValueAxisOut, "freq", 200.0},
+        {kNoticeZAxisIn, "level", 0.008},   {kNoticeZAxisOut, "level", 0.02},
     };
     for (const Case& c : cases) {
         Contour g;

@@ -77,6 +77,7 @@ TEST(Fft3DGraphTest, SettingsChangedRecomputesAtOnceAndRederivesTheAxes) {
     CountingGraph g;
     g.settings().freqAxis.perDiv = 50.0;
     g.settings().ampAxis.divisions = 0;  // cannot be drawn: the default axis
+    g.settings().autoScaleOff = 1;       // rederived from the record, not fitted to the data
     g.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0});
     EXPECT_EQ(g.runs, 1);
     const double freqEnd = g.settings().freqAxis.end, ampEnd = g.settings().ampAxis.end;
@@ -85,6 +86,28 @@ TEST(Fft3DGraphTest, SettingsChangedRecomputesAtOnceAndRederivesTheAxes) {
     CRecordingDC dc;
     g.Draw(&dc, 0);
     EXPECT_EQ(g.runs, 1);
+}
+
+TEST(Fft3DGraphTest, TheTimePanelShowsTheOverallLevelOfEveryFrame) {
+    Fixture fx(2000);
+    CountingGraph g;
+    g.settings().autoScaleOff = 0;
+    g.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0});  // scaled to the data
+    g.settings().ampAxis.end = 10 * (+g.settings().ampAxis.end);          // room for the overall
+    CRecordingDC dc(DC_KIND_SCREEN, 1000, 700);
+    g.Draw(&dc, 0);
+    const RECT t = g.GetLayout().time;
+    std::size_t points = 0;
+    for (const auto& c : dc.calls()) {
+        if (c.op != "Polyline" || c.clip.right > t.right + 1 || c.pen.lopnColor != RGB(0, 0, 0)) continue;
+        if (c.penStyle == PS_DOT) continue;
+        points += c.points.size();
+        for (const POINT& p : c.points) {
+            EXPECT_GT(p.x, t.left);
+            EXPECT_LE(p.x, t.right + 1);
+        }
+    }
+    EXPECT_EQ(points, g.spectra().DisplayFrames().size());
 }
 
 }  // namespace

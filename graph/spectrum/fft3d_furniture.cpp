@@ -1,0 +1,264 @@
+// The FFT-3D view's static furniture: the dotted grids of the time panel, the spectrum panel and
+// the waterfall box, the frequency, level and time labels, the information boxes and the title.
+// Offsets follow the sign of each area's bottom - top, so a page (y upwards) draws the same.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "data/util/date_text.h"
+#include "data/util/number_text.h"
+#include "data/util/text_fit.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/number_format.h"
+#include "graph/core/plot_geometry.h"
+#include "graph/core/readout_panel.h"
+#include "graph/spectrum/fft3d_graph.h"
+#include "graph/spectrum/spectrum_axis_marks.h"
+#include "graph/spectrum/spectrum_info_texts.h"
+#include "manager/data_manager.h"
+#include "platform/gdi_object.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+void Line(CDC* dc, int x0, int y0, int x1, int y1) {
+    dc->MoveTo(x0, y0);
+    dc->LineTo(x1, y1);
+}
+
+// The grid's pen and mode for the scope of a drawing.
+class GridScope {
+public:
+    explicit GridScope(CDC* dc)
+        : dc_(dc), saved_(dc->SaveDC()), pen_(PS_DOT, 1, GetGraphAppSettings().gridColor) {
+        dc->SelectObject(&pen_);
+        dc->SetBkMode(TRANSPARENT);
+    }
+    ~GridScope() { dc_->RestoreDC(saved_); }
+
+private:
+    CDC* dc_;
+    int saved_;
+    CPen pen_;
+};
+
+// The label font; on the screen the label regions are cleared in the window colour first.
+class LabelScope {
+public:
+    LabelScope(CDC* dc, int height, std::initializer_list<RECT> regions) : dc_(dc), saved_(dc->SaveDC()) {
+        font_.CreateFontIndirect(PaneTextFont(height));
+        dc->SelectObject(&font_);
+        if (GetDcKind(dc) == DC_KIND_SCREEN) {
+            for (const RECT& r : regions) dc->FillSolidRect(GrownByOne(r), GetSysColor(COLOR_WINDOW));
+            dc->SetBkColor(GetSysColor(COLOR_WINDOW));
+        }
+    }
+    ~LabelScope() { dc_->RestoreDC(saved_); }
+
+private:
+    CDC* dc_;
+    int saved_;
+    CFont font_;
+};
+
+void Text(CDC* dc, int x, int y, UINT align, const std::string& text) {
+    dc->SetTextAlign(align);
+    dc->TextOut(x, y, text.c_str());
+}
+
+SpectrumAxis LinearOf(SpectrumAxis axis) {
+    axis.scale = 0;
+    return axis;
+}
+
+}  // namespace
+
+void CFft3DGraph::DrawTimePanelGrid(CDC* dc, const Layout& l) {
+    if (settings_.viewAngle == 0) return;  // the panel has no height
+    const RECT& a = l.time;
+    const int width = a.right - a.left, height = std::abs(a.bottom - a.top);
+    const int sy = a.bottom - a.top < 0 ? -1 : 1;
+    GridScope scope(dc);
+    ForEachGridOffset(LinearOf(settings_.timeAxis), height, [&](int y) {
+        const int row = ClampCoordinate(a.bottom - sy * y);
+        Line(dc, a.left, row, a.right, row);
+    });
+    auto column = [&](int x) { Line(dc, a.right - x, a.bottom, a.right - x, a.top); };
+    if (settings_.ampAxis.scale == 0 || settings_.freqAxis.lead[0] != 0) {
+        // Tenths of the width, whatever the level axis's divisions.
+        for (int v = 10; v <= 90; v += 10) {
+            int x = 0;
+            if (ValueToOffset(v, 0.0, 100.0, width, &x)) column(x);
+        }
+    } else {
+        ForEachGridOffset(settings_.ampAxis, width, column);
+    }
+}
+
+void CFft3DGraph::DrawSpectrumPanelGrid(CDC* dc, const Layout& l) {
+    const RECT& s = l.spectrum;
+    GridScope scope(dc);
+    ForEachGridOffset(settings_.freqAxis, s.right - s.left,
+                      [&](int x) { Line(dc, s.left + x, s.top, s.left + x, s.bottom); });
+    const int sy = s.bottom - s.top < 0 ? -1 : 1;
+    ForEachGridOffset(settings_.ampAxis, std::abs(s.bottom - s.top), [&](int y) {
+        const int row = ClampCoordinate(s.bottom - sy * y);
+        Line(dc, s.left, row, s.right, row);
+    });
+}
+
+void CFft3DGraph::DrawWaterfallGrid(CDC* dc, const Layout& l) {
+    const RECT& F = l.front;
+    const RECT& B = l.back;
+    const int angle = settings_.viewAngle;
+    const int sy = F.bottom - F.top < 0 ? -1 : 1;
+    GridScope scope(dc);
+    ForEachGridOffset(settings_.freqAxis, F.right - F.left, [&](int x) {
+        Line(dc, F.left + x, F.bottom, B.left + x, B.bottom);
+        Line(dc, B.left + x, B.top, B.left + x, B.bottom);
+    });
+    ForEachGridOffset(settings_.ampAxis, std::abs(F.bottom - F.top), [&](int y) {
+        const int front = ClampCoordinate(F.bottom - sy * y), back = ClampCoordinate(B.bottom - sy * y);
+        if (angle != 90) Line(dc, F.left, front, B.left, back);
+        Line(dc, B.left, back, B.right, back);
+    });
+    const SpectrumAxis& t = settings_.timeAxis;
+    if (t.divisions < 1) return;
+    const double span = t.end - t.position;
+    // Offsets along the slant; 0 where the box has no depth in that direction.
+    auto along = [&](double v, int extent) {
+        int d = 0;
+        return extent != 0 && ValueToOffset(v, 0.0, span, extent, &d) ? d : 0;
+    };
+    for (int i = t.divisions - 1; i >= 1; --i) {
+        const double v = i * (span / t.divisions);
+        const int dx = along(v, std::abs(B.right - F.right));
+        const int dy = along(v, std::abs(F.top - B.top)) * sy;
+        const int x = B.left - dx, y1 = B.top + dy, y2 = B.bottom + dy;
+        if (angle != 90) Line(dc, x, y1, x, y2);
+        if (angle != 0) Line(dc, x, y2, B.right - dx, y2);
+    }
+}
+
+void CFft3DGraph::DrawFrequencyLabels(CDC* dc, const Layout& l) {
+    const RECT& r = l.freqLabels;
+    const SpectrumAxis& a = settings_.freqAxis;
+    const double perDiv = a.perDiv, start = a.position, end = a.end;
+    LabelScope scope(dc, charSize_.cy, {r});
+    char text[64];
+    auto label = [&](double v) { return std::string(FormatFrequencyTextByRef(text, v, perDiv, 1, 0)); };
+    Text(dc, r.left, r.top, TA_LEFT | TA_TOP, label(start));
+    const int width = r.right - r.left;
+    if (a.scale == 0) {
+        if (a.divisions >= 1) {
+            const int step = width / a.divisions;
+            const double valueStep = (end - start) / a.divisions;
+            double v = start;
+            for (int i = 1; i < a.divisions; ++i) {
+                v += valueStep;
+                Text(dc, r.left + i * step, r.top, TA_CENTER | TA_TOP, label(v));
+            }
+        }
+    } else if (perDiv >= 1.0 && perDiv < 64.0) {
+        const int decades = static_cast<int>(std::trunc(perDiv));
+        const int step = static_cast<int>(std::trunc(width / perDiv));
+        for (int i = 1; i < decades; ++i)
+            Text(dc, r.left + i * step, r.top, TA_CENTER | TA_TOP,
+                 label(std::pow(10.0, std::log10(start) + i)));
+    }
+    Text(dc, r.right, r.top, TA_RIGHT | TA_TOP, label(end));
+    if (GetDcKind(dc) == DC_KIND_PRINTER) Text(dc, r.right, r.top, TA_LEFT | TA_TOP, "[Hz]");
+}
+
+namespace {
+
+// Labels up a column, ending at its right edge: the first with its bottom on the bottom edge,
+// every second division centred on its place, the last with its top on the top edge.
+void DrawColumnLabels(CDC* dc, const RECT& r, int ch, const SpectrumAxis& a,
+                      std::string (*text)(double, double)) {
+    const double start = a.position, end = a.end, perDiv = a.perDiv;
+    Text(dc, r.right, r.bottom, TA_RIGHT | TA_BOTTOM, text(start, perDiv));
+    if (a.divisions >= 1) {
+        const int step = (r.bottom - r.top) / a.divisions;
+        const double valueStep = (end - start) / a.divisions;
+        for (int k = 2; k <= 2 * (a.divisions / 2 - 1); k += 2)
+            Text(dc, r.right, r.bottom - k * step - ch / 2, TA_RIGHT | TA_TOP,
+                 text(start + k * valueStep, perDiv));
+    }
+    Text(dc, r.right, r.top, TA_RIGHT | TA_TOP, text(end, perDiv));
+}
+
+std::string LevelText(double v, double) {
+    return LinearLevelText(v);
+}
+
+std::string TimeText(double v, double perDiv) {
+    return FormatText("%.0f", ScaleMsecForDisplay(v, perDiv));
+}
+
+}  // namespace
+
+void CFft3DGraph::DrawLevelLabels(CDC* dc, const Layout& l) {
+    const RECT& r = l.ampLabels;
+    const SpectrumAxis& a = settings_.ampAxis;
+    LabelScope scope(dc, charSize_.cy, {r});
+    if (a.scale == 0) {
+        DrawColumnLabels(dc, r, charSize_.cy, a, LevelText);
+        return;
+    }
+    const double start = a.position, end = a.end, perDiv = a.perDiv;
+    Text(dc, r.right, r.bottom, TA_RIGHT | TA_BOTTOM, LogLevelText(start));
+    if (perDiv >= 1.0 && perDiv < 64.0) {
+        const int decades = static_cast<int>(std::trunc(perDiv));
+        const int step = static_cast<int>(std::trunc((r.bottom - r.top) / perDiv));
+        for (int i = 1; i < decades; ++i)
+            Text(dc, r.right, r.bottom - i * step - charSize_.cy / 2, TA_RIGHT | TA_TOP,
+                 LogLevelText(std::pow(10.0, std::log10(start) + i)));
+    }
+    Text(dc, r.right, r.top, TA_RIGHT | TA_TOP, LogLevelText(end));
+}
+
+void CFft3DGraph::DrawTimeLabels(CDC* dc, const Layout& l) {
+    const RECT& r = l.timeLabels;
+    LabelScope scope(dc, charSize_.cy, {r});
+    DrawColumnLabels(dc, r, charSize_.cy, settings_.timeAxis, TimeText);
+    if (GetDcKind(dc) == DC_KIND_PRINTER) {
+        char unit[32];
+        Text(dc, r.right, r.bottom, TA_RIGHT | TA_TOP,
+             FormatText("[%s]", GetTimeUnitText(unit, settings_.timeAxis.perDiv)));
+    }
+}
+
+void CFft3DGraph::DrawInfoPanel(CDC* dc, const Layout& l) {
+    LabelScope scope(dc, charSize_.cy, {});
+    if (GetDcKind(dc) == DC_KIND_SCREEN) {
+        for (const RECT& r : l.info) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+    }
+    CDataManager* dm = GetGraphDataManager();
+    if (!dm) return;
+    const int index = dm->FindChanData(settings_.analysis.channel);
+    if (index < 0) return;
+    ChanData* data = dm->GetChanData(index);
+    ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
+    if (!info) return;
+    std::string texts[8];
+    SpectrumInfoTexts(settings_, *info, dm->GetDataChannel(data->fileIndex, data->dChanIndex),
+                      (dm->GetStateFlags() & 0x8) != 0, 17, texts);
+    const SpectrumAveraging& range = settings_.rangeAveraging;
+    const int overlap = settings_.analysis.overlap;
+    if (perFrameMode_ == 1) {
+        texts[6] = "Avg.OFF";
+        texts[7] = FormatText("%d%%", overlap);
+    } else {
+        texts[6] = AveragingModeText(range.mode);
+        if (range.direction != 1) texts[7] = FormatText("%d%%", overlap);
+        texts[7] += FormatText("n%d", averagedCount_);
+    }
+    for (int k = 0; k < 8; ++k) DrawFittedLabel(dc, l.info[k], texts[k], k == 0 ? 20 : 8);
+}
+
+void CFft3DGraph::DrawTitle(CDC* dc, const Layout& l) {
+    LabelScope scope(dc, charSize_.cy, {});
+    DrawFittedLabel(dc, l.title, settings_.analysis.density == 1 ? "FFT-3D(PSD" : "FFT-3D", 20);
+}
