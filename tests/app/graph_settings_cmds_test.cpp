@@ -8,6 +8,7 @@
 #include "app_fixture.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
+#include "graph/dummy_family.h"
 #include "manager/view_types.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/wnd.h"
@@ -60,7 +61,9 @@ TEST_F(GraphSettingsCommandsTest, ParameterAndDisplayCommandsOpenTheDialogOnThei
     frame.OnCmdMsg(32809, CN_COMMAND, nullptr);
     EXPECT_EQ(tabs.back(), 3);
     const std::size_t opened = responder.asked().size();
-    multi->ChangePaneType(kAnalysisAutoCorrelation, 0);
+    dummyfamily::ScopedDummyFamily pageless(
+        [](GraphKindDescriptor& d) { d.createPane = dummyfamily::NewPagelessGraph; });
+    multi->ChangePaneType(dummyfamily::kKind, 0);
     multi->SetSelectedIndex(0);
     plat::ScopedMessageBoxResponder boxes;
     EXPECT_TRUE(frame.OnCmdMsg(32809, CN_COMMAND, nullptr));

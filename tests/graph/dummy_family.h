@@ -70,6 +70,12 @@ inline CGraph2D* NewDummyGraph(int paneLayout, int panePosition, CWnd* hostView)
     return new (std::nothrow) DummyGraph(paneLayout, panePosition, hostView);
 }
 
+// The kind as a graph of a settings family that has no pages in this build.
+inline constexpr int kPagelessFamily = 8;
+inline CGraph2D* NewPagelessGraph(int paneLayout, int panePosition, CWnd* hostView) {
+    return new (std::nothrow) CGraph2D(paneLayout, panePosition, kKind, kPagelessFamily, hostView);
+}
+
 inline bool SetUpDummyPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& request) {
     const std::span<BYTE> record = request.blocks ? request.blocks->GetSettingsRecord() : std::span<BYTE>{};
     if (record.size() != 8) return false;

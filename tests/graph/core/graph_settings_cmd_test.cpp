@@ -6,6 +6,7 @@
 
 #include "graph/core/multi_view.h"
 #include "graph/core/view_set.h"
+#include "graph/dummy_family.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/fft_analysis_page.h"
 #include "graph/timeseries/main_ty_graph.h"
@@ -145,7 +146,9 @@ TEST_F(GraphSettingsCommand, TrackingPanesAndViewsOpenTheirPagesOnTheAnalysisTab
 TEST_F(GraphSettingsCommand, GraphsWithoutPagesHereOpenNothing) {
     CMultiView* multi = Multi();
     INT_PTR result = 0;
-    multi->ChangePaneType(kAnalysisCrossSpectrum, 0);
+    dummyfamily::ScopedDummyFamily pageless(
+        [](GraphKindDescriptor& d) { d.createPane = dummyfamily::NewPagelessGraph; });
+    multi->ChangePaneType(dummyfamily::kKind, 0);
     multi->SetSelectedIndex(0);
     EXPECT_EQ(Open(true, PressOk, &result), -1);
     EXPECT_EQ(result, kSettingsPagesNotBuilt);
