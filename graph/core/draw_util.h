@@ -29,3 +29,8 @@ int ClampCoordinate(int coordinate);
 // the range runs downwards from a.
 int CompareToRange(int a, int b, int x);
 int CompareToRangeD(double a, double b, double x);
+// A line from (x0, y0) to (x1, y1) with the DC's pen, the last pixel left out as LineTo does.
+inline void DrawLine(CDC* dc, int x0, int y0, int x1, int y1) {
+    dc->MoveTo(x0, y0);
+    dc->LineTo(x1, y1);
+}

@@ -17,3 +17,12 @@ void DrawFittedLabel(CDC* dc, const RECT& cell, std::string text, int width, UIN
 std::string FormatReading(double value, int decimals, int width) {
     return FormatText("%*.*f", width, ClampDecimals(decimals), value);
 }
+
+LOGFONT PaneTextFont(int height) {
+    LOGFONT font;
+    font.lfHeight = height;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = FIXED_PITCH;
+    font.lfFaceName = "ＭＳ ゴシック";
+    return font;
+}

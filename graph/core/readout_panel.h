@@ -14,3 +14,6 @@ void DrawFittedLabel(CDC* dc, const RECT& cell, std::string text, int width, UIN
 
 // A reading in `width` columns at the channel's decimals, clamped to 0 .. 20.
 std::string FormatReading(double value, int decimals, int width = 8);
+
+// The panes' text font at a character height: fixed-pitch "ＭＳ ゴシック".
+LOGFONT PaneTextFont(int height);

@@ -29,12 +29,7 @@ void Line(CDC* dc, int x0, int y0, int x1, int y1) {
 }
 
 LOGFONT PaneFont(int height) {
-    LOGFONT font;
-    font.lfHeight = height;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfPitchAndFamily = FIXED_PITCH;
-    font.lfFaceName = "ＭＳ ゴシック";
-    return font;
+    return PaneTextFont(height);
 }
 
 std::size_t PointCapacity(const RECT& plot) {

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kDefaultRmsWindow = 5000;
-
 std::string Fitted(std::string text, int n) {
     FitToWidth(text, n);
     return text;
@@ -73,11 +71,6 @@ private:
     DcScope scope_;
     CFont font_;
 };
-
-int RmsWindow(CDataManager* manager) {
-    CAppServices* app = manager ? manager->GetAppServices() : nullptr;
-    return app ? app->GetRMSdetectCount() : kDefaultRmsWindow;
-}
 
 // The sample of a time on the channel, or -1 outside its samples.
 int SampleIndex(const TyChannel& channel, double t) {
@@ -137,7 +130,8 @@ std::string CTyReadout::ValueText(const TYGroup& group, int row, bool monitor) {
     if (k < 0) return " - ";
     if (channel.IsDigital()) return FormatText("0x%04x", channel.data->Words()[k]);
     const float* samples = channel.data->Values();
-    const double value = rms ? RmsAt(row, samples, channel.data->dtCount, RmsWindow(manager), k) : samples[k];
+    const double value =
+        rms ? RmsAt(row, samples, channel.data->dtCount, TyRmsWindow(manager), k) : samples[k];
     return FormatText("%.*f", digits, value);
 }
 
