@@ -300,6 +300,14 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeTriggerStarted:
             RedrawNow();
             break;
+        case kNoticeGraphClear:
+            // The selected pane answers its group, so the frame clears every pane showing it.
+            if (wParam < 0) {
+                if (GetGraphAppSettings().rtXYbufFlag == 0) RedrawNow();
+                return settings_.groupIndex;
+            }
+            if (wParam == settings_.groupIndex) RedrawNow();
+            break;
         case kNoticePaneReplaced:
             Relayout();
             break;

@@ -100,18 +100,20 @@ void CXyGraph::LayoutSidePanel() {
     const int legend = static_cast<int>(2.5 * cw);
     // A row height of zero or less would never reach the panel's bottom.
     for (int b = y + ch; ch > 0 && b + (half ? 4 : 2) * ch <= s.bottom; b += (half ? 4 : 2) * ch) {
-        const std::vector<RECT> row =
-            half ? std::vector<RECT>{cell(0, legend, b),
-                                     cell(3 * cw, 14 * cw, b),
-                                     cell(3 * cw, 11 * cw, b + ch),
-                                     cell(11 * cw, 14 * cw, b + ch),
-                                     cell(3 * cw, 14 * cw, b + 2 * ch),
-                                     cell(3 * cw, 11 * cw, b + 3 * ch),
-                                     cell(11 * cw, 14 * cw, b + 3 * ch)}
-                 : std::vector<RECT>{cell(0, legend, b),          cell(3 * cw, 13 * cw, b),
-                                     cell(c13, c13 + 8 * cw, b),  cell(22 * cw, 26 * cw, b),
-                                     cell(3 * cw, 13 * cw, b + ch), cell(c13, c13 + 8 * cw, b + ch),
-                                     cell(22 * cw, 26 * cw, b + ch)};
+        const std::vector<RECT> row = half ? std::vector<RECT>{cell(0, legend, b),
+                                                               cell(3 * cw, 14 * cw, b),
+                                                               cell(3 * cw, 11 * cw, b + ch),
+                                                               cell(11 * cw, 14 * cw, b + ch),
+                                                               cell(3 * cw, 14 * cw, b + 2 * ch),
+                                                               cell(3 * cw, 11 * cw, b + 3 * ch),
+                                                               cell(11 * cw, 14 * cw, b + 3 * ch)}
+                                           : std::vector<RECT>{cell(0, legend, b),
+                                                               cell(3 * cw, 13 * cw, b),
+                                                               cell(c13, c13 + 8 * cw, b),
+                                                               cell(22 * cw, 26 * cw, b),
+                                                               cell(3 * cw, 13 * cw, b + ch),
+                                                               cell(c13, c13 + 8 * cw, b + ch),
+                                                               cell(22 * cw, 26 * cw, b + ch)};
         l.rowRects.insert(l.rowRects.end(), row.begin(), row.end());
         ++l.rowCapacity;
     }
@@ -139,8 +141,8 @@ void CXyGraph::Invalidate(int flags, int erase) {
     if (flags & 0x8) invalidate(xArea);
     if (flags & 0x10) invalidate(layout_.yScale);
     if (flags & 0x40) {
-        for (const auto* list :
-             {&layout_.rangeRects, &layout_.deltaTRects, &layout_.rowRects, &layout_.markerRects, &layout_.deltaRects})
+        for (const auto* list : {&layout_.rangeRects, &layout_.deltaTRects, &layout_.rowRects,
+                                 &layout_.markerRects, &layout_.deltaRects})
             for (const RECT& r : *list) invalidate(r);
     }
     if (flags & 0x100) invalidate(layout_.rangeBar);

@@ -41,8 +41,8 @@ int CXyGraph::MarkerToPlotPoint(int index[2], POINT* point, double timeMs) {
     const XYGroupChan* pair = SelectedPair();
     TyChannel x, y;
     CDataManager* manager = GetGraphDataManager();
-    if (!pair || !FindTyChannel(manager, pair->xCchannel, &x) || !FindTyChannel(manager, pair->yCchannel, &y) ||
-        !x.IsAnalog() || !y.IsAnalog())
+    if (!pair || !FindTyChannel(manager, pair->xCchannel, &x) ||
+        !FindTyChannel(manager, pair->yCchannel, &y) || !x.IsAnalog() || !y.IsAnalog())
         return -1;
     // A channel without samples has no point to mark.
     const int xCount = x.data->dtCount;
@@ -57,10 +57,10 @@ int CXyGraph::MarkerToPlotPoint(int index[2], POINT* point, double timeMs) {
     GetPlotRect(&plot);
     int px = 0;
     int py = 0;
-    if (!ValueToOffset(x.data->Values()[index[0]], pair->xDispRangeMin, pair->xDispRangeMax, plot.right - plot.left,
-                       &px) ||
-        !ValueToOffset(y.data->Values()[index[1]], pair->yDispRangeMin, pair->yDispRangeMax, plot.bottom - plot.top,
-                       &py))
+    if (!ValueToOffset(x.data->Values()[index[0]], pair->xDispRangeMin, pair->xDispRangeMax,
+                       plot.right - plot.left, &px) ||
+        !ValueToOffset(y.data->Values()[index[1]], pair->yDispRangeMin, pair->yDispRangeMax,
+                       plot.bottom - plot.top, &py))
         return -1;
     point->x = px;
     point->y = py;

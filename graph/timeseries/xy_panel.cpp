@@ -27,12 +27,11 @@
 
 namespace {
 
-
 // Both channels with channel data, channel information and analog samples.
 bool FindShownPair(const XYGroupChan& pair, TyChannel* x, TyChannel* y) {
     CDataManager* manager = GetGraphDataManager();
-    return FindTyChannel(manager, pair.xCchannel, x) && FindTyChannel(manager, pair.yCchannel, y) && x->info &&
-           y->info && x->IsAnalog() && y->IsAnalog();
+    return FindTyChannel(manager, pair.xCchannel, x) && FindTyChannel(manager, pair.yCchannel, y) &&
+           x->info && y->info && x->IsAnalog() && y->IsAnalog();
 }
 
 std::string ChannelName(std::int32_t id) {
@@ -104,7 +103,8 @@ void CXyGraph::DrawXScales(CDC* dc) {
         const double lo = pair.xDispRangeMin;
         const double hi = pair.xDispRangeMax;
         int x0 = 0;
-        if (((lo < 0.0 && 0.0 < hi) || (hi < 0.0 && 0.0 < lo)) && ValueToOffset(0.0, lo, hi, a.right - a.left, &x0)) {
+        if (((lo < 0.0 && 0.0 < hi) || (hi < 0.0 && 0.0 < lo)) &&
+            ValueToOffset(0.0, lo, hi, a.right - a.left, &x0)) {
             DrawLine(dc, a.left + x0, row - cw / 2, a.left + x0, row + cw / 2);
             dc->TextOut(a.left + x0 - dc->GetTextExtent("0").cx / 2, row + ch / 2, "0");
         }
@@ -233,8 +233,8 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
         if (markers[m].hidden != 0) continue;
         const RECT& legend = layout_.markerRects[static_cast<std::size_t>(2 * m)];
         Legend(dc, legend, markers[m].lineStyle, markers[m].lineWidth, markers[m].color, ch);
-        Text(dc, layout_.markerRects[static_cast<std::size_t>(2 * m + 1)], FormatText("%.3fms", markers[m].position),
-             wide);
+        Text(dc, layout_.markerRects[static_cast<std::size_t>(2 * m + 1)],
+             FormatText("%.3fms", markers[m].position), wide);
     }
     const XYGroupChan* pair = SelectedPair();
     if (markers[0].hidden != 0 || markers[1].hidden != 0 || !pair || layout_.deltaRects.size() < 4) return;
@@ -251,7 +251,8 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
         };
         const int i0 = index(markers[0].position);
         const int i1 = index(markers[1].position);
-        DrawCellLabel(dc, layout_.deltaRects[static_cast<std::size_t>(2 * side)], side == 0 ? "⊿X" : "⊿Y", TA_LEFT);
+        DrawCellLabel(dc, layout_.deltaRects[static_cast<std::size_t>(2 * side)], side == 0 ? "⊿X" : "⊿Y",
+                      TA_LEFT);
         const std::string unit = std::string(c.info->unit) + (rms ? "r" : "");
         std::string value;
         if (i0 >= 0 && i0 < count0 && i1 >= 0 && i1 < count0 && c.data->Values()) {
@@ -270,8 +271,8 @@ void CXyGraph::ClearReadouts() {
     if (!dc) return;
     DcScope scope(dc);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
-    for (const auto* list :
-         {&layout_.rowRects, &layout_.markerRects, &layout_.deltaRects, &layout_.rangeRects, &layout_.deltaTRects})
+    for (const auto* list : {&layout_.rowRects, &layout_.markerRects, &layout_.deltaRects,
+                             &layout_.rangeRects, &layout_.deltaTRects})
         for (const RECT& r : *list) dc->FillSolidRect(r, window);
 }
 
@@ -295,8 +296,8 @@ void CXyGraph::FillPairCombo() {
     for (int i = 0; i < XyPairCount(*group); ++i) {
         const XYGroupChan& pair = group->xChan[i];
         TyChannel x, y;
-        if (!FindTyChannel(manager, pair.xCchannel, &x) || !FindTyChannel(manager, pair.yCchannel, &y) || !x.info ||
-            !y.info)
+        if (!FindTyChannel(manager, pair.xCchannel, &x) || !FindTyChannel(manager, pair.yCchannel, &y) ||
+            !x.info || !y.info)
             continue;
         combo->SetItemData(combo->AddString(PairText(pair)), static_cast<DWORD_PTR>(i));
     }

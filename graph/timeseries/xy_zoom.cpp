@@ -79,7 +79,8 @@ bool CXyGraph::ZoomYRange(const RECT& r) {
     const double max = pair->yDispRangeMax;
     const double u = (max - min) / height;
     XyLimits limits;
-    if (!XyZoomedLimits(min, max, (plot.bottom - r.bottom) * u + min, (plot.bottom - r.top) * u + min, &limits))
+    if (!XyZoomedLimits(min, max, (plot.bottom - r.bottom) * u + min, (plot.bottom - r.top) * u + min,
+                        &limits))
         return false;
     yUndo_ = XyRangeUndo{Group()->xyAux[0], min, max};
     yUndoPending_ = true;
@@ -91,8 +92,8 @@ bool CXyGraph::ZoomYRange(const RECT& r) {
 int CXyGraph::ZoomToRect(const RECT& rect) {
     RECT plot;
     GetPlotRect(&plot);
-    const RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-                 std::max(rect.top, rect.bottom)};
+    const RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
     const RECT cut{std::max(r.left, plot.left), std::max(r.top, plot.top), std::min(r.right, plot.right),
                    std::min(r.bottom, plot.bottom)};
     if (cut.left >= cut.right || cut.top >= cut.bottom) {

@@ -112,12 +112,13 @@ TEST_F(XyMarkers, ArrowKeysStepTheSelectedMarkerInsideTheData) {
         double to;
     };
     // One key step is the larger period: 1 ms.
-    for (const Case c : {Case{"left", 10.0, VK_LEFT, false, 50.0, 9.0}, Case{"right", 10.0, VK_RIGHT, false, 50.0, 11.0},
-                         Case{"left at 0", 0.0, VK_LEFT, false, 50.0, 0.0},
-                         Case{"shift+right near the end", 90.0, VK_RIGHT, true, 50.0, 99.0},
-                         Case{"shift+left", 90.0, VK_LEFT, true, 50.0, 40.0},
-                         Case{"shift without a big step", 90.0, VK_LEFT, true, -1.0, 89.0},
-                         Case{"shift with a NaN step", 90.0, VK_LEFT, true, std::nan(""), 89.0}}) {
+    for (const Case c :
+         {Case{"left", 10.0, VK_LEFT, false, 50.0, 9.0}, Case{"right", 10.0, VK_RIGHT, false, 50.0, 11.0},
+          Case{"left at 0", 0.0, VK_LEFT, false, 50.0, 0.0},
+          Case{"shift+right near the end", 90.0, VK_RIGHT, true, 50.0, 99.0},
+          Case{"shift+left", 90.0, VK_LEFT, true, 50.0, 40.0},
+          Case{"shift without a big step", 90.0, VK_LEFT, true, -1.0, 89.0},
+          Case{"shift with a NaN step", 90.0, VK_LEFT, true, std::nan(""), 89.0}}) {
         SetTime(0, c.from);
         xy::set_markerBigStep(pane.settings(), c.bigStep);
         if (c.shift) {

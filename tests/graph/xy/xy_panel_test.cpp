@@ -98,8 +98,8 @@ TEST_F(XyPanel, ValuesAtMarkerZeroAndTheDifferences) {
         const char* x;  // channel 1 holds i at sample i, one decimal
         const char* y;  // channel 2 holds 99 - i, two decimals
     };
-    for (const Case c : {Case{10.0, "10.0", "89.00"}, Case{10.4, "10.0", "89.00"}, Case{10.5, "10.0", "89.00"},
-                         Case{10.6, "11.0", "88.00"}, Case{150.0, " -", " -"}}) {
+    for (const Case c : {Case{10.0, "10.0", "89.00"}, Case{10.4, "10.0", "89.00"},
+                         Case{10.5, "10.0", "89.00"}, Case{10.6, "11.0", "88.00"}, Case{150.0, " -", " -"}}) {
         pane.settings().cursors[0].position = c.t;
         pane.settings().cursors[1].position = 30.0;
         const Texts texts = ReadoutTexts();
@@ -207,7 +207,8 @@ TEST_F(XyPanel, PairComboAndPrintTitle) {
     CRecordingDC printer(DC_KIND_PRINTER);
     shown.Draw(&printer, 0);
     bool titled = false;
-    for (const auto& call : printer.calls()) titled |= call.op == "TextOut" && call.text.rfind("ch2 - ch1", 0) == 0;
+    for (const auto& call : printer.calls())
+        titled |= call.op == "TextOut" && call.text.rfind("ch2 - ch1", 0) == 0;
     EXPECT_TRUE(titled);
     // Taking the markers off before a view change destroys the controls.
     shown.DrawMarkers(nullptr, 1);

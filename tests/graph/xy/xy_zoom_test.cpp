@@ -31,9 +31,10 @@ TEST(XyZoomLimits, SpinStepsMoveTheDataTheSameWayInBothOrientations) {
         int delta;
         double newMin, newMax;
     };
-    for (const Case c : {Case{0, 10, 1, 1, 11}, Case{10, 0, 1, 9, -1}, Case{0, 10, -1, -1, 9}, Case{0, 10, 0, -1, 9},
-                         // six decimals, to the nearest
-                         Case{0, 0.00000123, 1, 0.0, 0.000001}}) {
+    for (const Case c :
+         {Case{0, 10, 1, 1, 11}, Case{10, 0, 1, 9, -1}, Case{0, 10, -1, -1, 9}, Case{0, 10, 0, -1, 9},
+          // six decimals, to the nearest
+          Case{0, 0.00000123, 1, 0.0, 0.000001}}) {
         const XyLimits l = XyStepLimits(c.min, c.max, c.delta);
         EXPECT_DOUBLE_EQ(l.min, c.newMin) << c.min << " " << c.delta;
         EXPECT_DOUBLE_EQ(l.max, c.newMax) << c.min << " " << c.delta;
@@ -53,8 +54,8 @@ protected:
     RECT Over(double lo, double hi) {
         const RECT p = Plot();
         const double w = p.right - p.left;
-        return RECT{p.left + static_cast<int>(lo / 10.0 * w + 0.5), p.top, p.left + static_cast<int>(hi / 10.0 * w + 0.5),
-                    p.bottom};
+        return RECT{p.left + static_cast<int>(lo / 10.0 * w + 0.5), p.top,
+                    p.left + static_cast<int>(hi / 10.0 * w + 0.5), p.bottom};
     }
 };
 
@@ -106,8 +107,9 @@ TEST_F(XyZoom, HalvingAndDoublingTheSelectedPair) {
         UINT code;
         double xMin, xMax, yMin, yMax;
     };
-    for (const Case c : {Case{kNoticeTimeAxisIn, -2.5, 2.5, -5, 5}, Case{kNoticeTimeAxisOut, -10, 10, -5, 5},
-                         Case{kNoticeValueAxisIn, -5, 5, -2.5, 2.5}, Case{kNoticeValueAxisOut, -5, 5, -10, 10}}) {
+    for (const Case c :
+         {Case{kNoticeTimeAxisIn, -2.5, 2.5, -5, 5}, Case{kNoticeTimeAxisOut, -10, 10, -5, 5},
+          Case{kNoticeValueAxisIn, -5, 5, -2.5, 2.5}, Case{kNoticeValueAxisOut, -5, 5, -10, 10}}) {
         Pair().xDispRangeMin = Pair().yDispRangeMin = -5.0;
         Pair().xDispRangeMax = Pair().yDispRangeMax = 5.0;
         Notice(c.code);
