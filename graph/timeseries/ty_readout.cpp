@@ -12,6 +12,7 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
+#include "graph/timeseries/panel_text.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/ty_graph_services.h"
 #include "manager/app_services.h"
@@ -41,36 +42,6 @@ void DrawCellText(CDC* dc, const std::vector<RECT>& cells, std::size_t index, co
     RECT r = cells[index];
     dc->DrawText(text, &r, 0);
 }
-
-// The pen sample of a row or a cursor: a level line through the middle of the cell.
-void DrawPenSample(CDC* dc, const RECT& cell, int style, int width, COLORREF color, int charHeight) {
-    DcScope scope(dc);
-    CPen pen(style, width, color);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(cell);
-    const int y = cell.top + charHeight / 2;
-    dc->MoveTo(cell.left, y);
-    dc->LineTo(cell.right, y);
-}
-
-// The panel's font, and on the screen the window colour behind the texts.
-class PanelText {
-public:
-    PanelText(CDC* dc, int charHeight) : scope_(dc) {
-        LOGFONT logFont;
-        logFont.lfHeight = charHeight;
-        logFont.lfCharSet = DEFAULT_CHARSET;
-        logFont.lfPitchAndFamily = FIXED_PITCH;
-        logFont.lfFaceName = "ＭＳ ゴシック";
-        font_.CreateFontIndirect(logFont);
-        dc->SelectObject(&font_);
-        if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-    }
-
-private:
-    DcScope scope_;
-    CFont font_;
-};
 
 // The sample of a time on the channel, or -1 outside its samples.
 int SampleIndex(const TyChannel& channel, double t) {

@@ -15,6 +15,7 @@
 #include "graph/core/number_format.h"
 #include "graph/core/plot_geometry.h"
 #include "graph/core/readout_panel.h"
+#include "graph/timeseries/panel_text.h"
 #include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/xy_graph.h"
@@ -49,34 +50,6 @@ void Text(CDC* dc, const RECT& cell, std::string text, int width) {
     DrawFittedLabel(dc, cell, std::move(text), width);
 }
 
-// A legend line across a cell at mid-height, clipped to it.
-void Legend(CDC* dc, const RECT& cell, int style, int width, COLORREF colour, int charHeight) {
-    DcScope scope(dc);
-    CPen pen(style, width, colour);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(cell);
-    const int y = cell.top + charHeight / 2;
-    DrawLine(dc, cell.left, y, cell.right, y);
-}
-
-// The text font selected, the window colour behind text on a screen.
-class PanelText {
-public:
-    PanelText(CDC* dc, int height, int escapement = 0) : scope_(dc) {
-        LOGFONT logFont = PaneTextFont(height);
-        logFont.lfEscapement = escapement;
-        logFont.lfOrientation = escapement;
-        font_.CreateFontIndirect(logFont);
-        dc->SelectObject(&font_);
-        dc->SetTextAlign(TA_LEFT | TA_TOP);
-        if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-    }
-
-private:
-    DcScope scope_;
-    CFont font_;
-};
-
 }  // namespace
 
 void CXyGraph::DrawXScales(CDC* dc) {
@@ -84,6 +57,7 @@ void CXyGraph::DrawXScales(CDC* dc) {
     const int cw = charSize_.cx;
     const int ch = charSize_.cy;
     PanelText text(dc, ch);
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->FillSolidRect(GrownByOne(a), GetSysColor(COLOR_WINDOW));
     const XYGroup* group = Group();
     if (!group) return;
@@ -125,6 +99,7 @@ void CXyGraph::DrawYScales(CDC* dc) {
         dc->FillSolidRect(GrownByOne(a), GetSysColor(COLOR_WINDOW));
     }
     PanelText text(dc, charSize_.cy, dc->IsPrinting() ? -900 : 900);
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
     const XYGroup* group = Group();
     if (!group) return;
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
@@ -217,7 +192,7 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
         if (!FindShownPair(pair, &x, &y)) continue;
         const RECT* cells = &layout_.rowRects[static_cast<std::size_t>(7 * r)];
         const bool rms = pair.lineFlag == 0;
-        Legend(dc, cells[0], pair.line.style, pair.line.width, pair.line.color, ch);
+        DrawPenSample(dc, cells[0], pair.line.style, pair.line.width, pair.line.color, ch);
         const TyChannel* both[2] = {&x, &y};
         const std::int32_t ids[2] = {pair.xCchannel, pair.yCchannel};
         for (int side = 0; side < 2; ++side) {
@@ -232,7 +207,7 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
     for (int m = 0; m < 2 && layout_.markerRects.size() >= 4; ++m) {
         if (markers[m].hidden != 0) continue;
         const RECT& legend = layout_.markerRects[static_cast<std::size_t>(2 * m)];
-        Legend(dc, legend, markers[m].lineStyle, markers[m].lineWidth, markers[m].color, ch);
+        DrawPenSample(dc, legend, markers[m].lineStyle, markers[m].lineWidth, markers[m].color, ch);
         Text(dc, layout_.markerRects[static_cast<std::size_t>(2 * m + 1)],
              FormatText("%.3fms", markers[m].position), wide);
     }
