@@ -153,6 +153,8 @@ void CMvxApp::ShareGraphSettings() {
     graph.dbAdjustSelector = dBadjustSelctor;
     graph.peakDetectCoef = PeakDetectCoef;
     graph.csvDecimalPoint = CsvDecimalPoint;
+    graph.rtXYbufFlag = RtXYbufFlag;
+    graph.rtXYbufMarkSize = RtXYbufMarkSize;
     SetGraphAppSettings(graph);
 }
 

@@ -51,8 +51,9 @@ struct Recorded {
             e.xDispRangeMin = e.yDispRangeMin = -1.5;
             e.xDispRangeMax = e.yDispRangeMax = 1.5;
         }
-        dm.AddXYGroup(group);
+        // Groups are taken only while a condition is open.
         dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
+        dm.AddXYGroup(group);
         SetGraphDataManager(&dm);
         pane.SetRect(kPane);
         xy::set_timeRangeEnd(pane.settings(), static_cast<double>(kSamples));

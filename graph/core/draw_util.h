@@ -31,3 +31,8 @@ int CompareToRange(int a, int b, int x);
 int CompareToRangeD(double a, double b, double x);
 // The font of a pane's texts and side controls: "ＭＳ ゴシック", fixed pitch, `height` pixels.
 LOGFONT PaneTextFont(int height);
+// A line from (x0, y0) to (x1, y1) with the DC's pen, the last pixel left out as LineTo does.
+inline void DrawLine(CDC* dc, int x0, int y0, int x1, int y1) {
+    dc->MoveTo(x0, y0);
+    dc->LineTo(x1, y1);
+}

@@ -21,6 +21,8 @@ struct GraphAppSettings {
     int dbAdjustSelector = 0;  // dBadjustSelctor: non-zero takes the condition's dB reference
     int peakDetectCoef = 2;    // PeakDetectCoef: half width of the peak search
     int csvDecimalPoint = -1;  // CsvDecimalPoint: digits of CSV values, -1 for "%g"
+    int rtXYbufFlag = 0;       // RtXYbufFlag: not 0, the X-Y graphs plot dots, not lines
+    int rtXYbufMarkSize = 0;   // RtXYbufMarkSize: the X-Y dots' size in device pixels
     int timeSyncRelay = 0;     // set while a time-position notice is being relayed
     int inputLock = 0;         // set while the application takes no mouse input in the graphs
 };

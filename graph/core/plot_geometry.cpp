@@ -111,3 +111,12 @@ bool XToMeasuredTime(const RECT& plot, double dataLength, int x, double* t) {
     }
     return OffsetToValue(static_cast<double>(x) - plot.left, plot.right - plot.left, 0.0, dataLength, t);
 }
+
+int MeasuredTimeColumn(const RECT& bar, double dataLength, double t) {
+    const int where = CompareWithMeasuredTime(t, dataLength);
+    if (where < 0) return bar.left;
+    if (where > 0) return bar.right;
+    int x = bar.left;
+    MeasuredTimeToX(bar, dataLength, t, &x);
+    return x;
+}

@@ -43,3 +43,6 @@ int CompareWithMeasuredTime(double t, double dataLength);
 bool MeasuredTimeToX(const RECT& plot, double dataLength, double t, int* x);
 // The time of an X pixel, not clamped; x = -1 gives 0 and x = -2 the data length.
 bool XToMeasuredTime(const RECT& plot, double dataLength, int x, double* t);
+// The column of a time on a bar that shows the whole measured time; times outside it at the
+// bar's nearer end.
+int MeasuredTimeColumn(const RECT& bar, double dataLength, double t);

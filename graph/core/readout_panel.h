@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "graph/core/draw_util.h"  // PaneTextFont, used with the read-outs
 #include "platform/dc.h"
 
 // The text at the cell's top, from its left edge (TA_LEFT) or to its right edge (TA_RIGHT).

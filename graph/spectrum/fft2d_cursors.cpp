@@ -142,12 +142,7 @@ namespace {
 // The column of a time on the range bar: the whole measured time over the bar, times outside
 // it at the bar's ends.
 int TimeColumn(const RECT& bar, double length, double t) {
-    const int where = CompareWithMeasuredTime(t, length);
-    if (where < 0) return bar.left;
-    if (where > 0) return bar.right;
-    int x = bar.left;
-    MeasuredTimeToX(bar, length, t, &x);
-    return x;
+    return MeasuredTimeColumn(bar, length, t);
 }
 
 double DataLength() {

@@ -144,7 +144,6 @@ void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RE
     if (screen) dc->SetBkColor(window);
     // The turned text runs upward; its cell lies right of its reference point.
     const int textHeight = cell.cy < 0 ? -cell.cy : cell.cy;
-    const int up = a.bottom >= a.top ? 1 : -1;
     const int half = cell.cx / 2;
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     const TyScaleColumns columns = FindTyScaleColumns(*group);
@@ -154,26 +153,38 @@ void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RE
         const double upper = entry.dispRangeMax;
         const double lower = entry.dispRangeMin;
         const int x = TyScaleLineX(a, cell, columns.column[k]);
-        CPen line(PS_SOLID, 1, entry.line.color);
-        dc->SelectObject(&line);
-        Line(dc, x, a.top, x, a.bottom);
-        dc->SelectObject(&black);
-        Line(dc, x - half, a.bottom, x + half, a.bottom);
-        Line(dc, x - half, a.top, x + half, a.top);
-        if ((lower < 0.0 && 0.0 < upper) || (upper < 0.0 && 0.0 < lower)) {
-            int offset = 0;
-            if (ValueToOffset(0.0, lower, upper, (a.bottom - a.top) * up, &offset)) {
-                const int y0 = a.bottom - offset * up;
-                Line(dc, x - half, y0, x + half, y0);
-                const int w = dc->GetTextExtent("0").cx;
-                dc->TextOut(x - half - textHeight, y0 + up * w / 2, "0");
-            }
-        }
-        const std::string low = FormatText("%g", lower);
-        const std::string high = FormatText("%g", upper);
-        dc->TextOut(x - textHeight - 1, a.bottom, low);
-        dc->TextOut(x - textHeight - 1, a.top + up * dc->GetTextExtent(high).cx, high);
+        DrawTurnedScaleBar(dc,
+                           TurnedScaleBar{x, a.top, a.bottom, lower, upper, entry.line.color,
+                                          x - textHeight - 1, x - half - textHeight, true},
+                           half, &black);
     }
+}
+
+void DrawTurnedScaleBar(CDC* dc, const TurnedScaleBar& bar, int halfTick, CPen* black) {
+    const int up = bar.bottom >= bar.top ? 1 : -1;
+    const int x = bar.x;
+    const int half = halfTick;
+    CPen line(PS_SOLID, 1, bar.color);
+    dc->SelectObject(&line);
+    Line(dc, x, bar.top, x, bar.bottom);
+    dc->SelectObject(black);
+    Line(dc, x - half, bar.bottom, x + half, bar.bottom);
+    Line(dc, x - half, bar.top, x + half, bar.top);
+    const double lower = bar.lower;
+    const double upper = bar.upper;
+    if ((lower < 0.0 && 0.0 < upper) || (upper < 0.0 && 0.0 < lower)) {
+        int offset = 0;
+        if (ValueToOffset(0.0, lower, upper, (bar.bottom - bar.top) * up, &offset)) {
+            const int y0 = bar.bottom - offset * up;
+            Line(dc, x - half, y0, x + half, y0);
+            const int w = dc->GetTextExtent("0").cx;
+            dc->TextOut(bar.zeroX, bar.centreZero ? y0 + up * w / 2 : y0, "0");
+        }
+    }
+    const std::string low = FormatText("%g", lower);
+    const std::string high = FormatText("%g", upper);
+    dc->TextOut(bar.labelX, bar.bottom, low);
+    dc->TextOut(bar.labelX, bar.top + up * dc->GetTextExtent(high).cx, high);
 }
 
 void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int column, COLORREF color,

@@ -12,6 +12,7 @@
 
 class CDC;
 class CFont;
+class CPen;
 
 // Dotted lines in the grid colour: without `rect` over the whole plot (divisionCount - 1
 // vertical lines and nine horizontal ones); with it, `count` vertical lines from `firstTime`
@@ -38,6 +39,22 @@ TyScaleColumns FindTyScaleColumns(const TYGroup& group);
 int TyScaleLineX(const RECT& scaleArea, SIZE cell, int column);
 void DrawTyScales(CDC* dc, const TYGroup* group, const RECT& scaleArea, const RECT& plot, SIZE cell,
                   CFont* uprightFont);
+// One scale bar with its text turned: a line in the bar's colour from top to bottom, black end
+// ticks, a zero tick with "0" when zero lies strictly inside, and the lower and upper limits
+// ("%g"), all left of the line at labelX (zeroX for "0", centred on its tick or starting
+// there). The DC's font must be the turned one and `black` a black pen; pens are left selected.
+struct TurnedScaleBar {
+    int x = 0;
+    int top = 0;
+    int bottom = 0;
+    double lower = 0.0;
+    double upper = 0.0;
+    COLORREF color = 0;
+    int labelX = 0;
+    int zeroX = 0;
+    bool centreZero = true;
+};
+void DrawTurnedScaleBar(CDC* dc, const TurnedScaleBar& bar, int halfTick, CPen* black);
 // A triangle left of column k's line at the value's height, or at an end pointing away.
 void DrawTyLevelMark(CDC* dc, double value, double upper, double lower, int column, COLORREF color,
                      bool filled, const RECT& scaleArea, SIZE cell);

@@ -1,6 +1,7 @@
 #include "graph/timeseries/ty_channel.h"
 
 #include "data/util/number_text.h"
+#include "manager/app_services.h"
 
 double TyChannel::Period() const {
     return channel ? RateToPeriodMs(channel->samplingRate) : 0.0;
@@ -20,4 +21,9 @@ bool FindTyChannel(CDataManager* manager, int channelId, TyChannel* out) {
 
 TYGroup* FindTyGroup(CDataManager* manager, int groupIndex) {
     return manager ? manager->GetTYGroup(groupIndex) : nullptr;
+}
+
+int TyRmsWindow(CDataManager* manager) {
+    CAppServices* app = manager ? manager->GetAppServices() : nullptr;
+    return app ? app->GetRMSdetectCount() : 5000;
 }

@@ -20,3 +20,5 @@ struct TyChannel {
 bool FindTyChannel(CDataManager* manager, int channelId, TyChannel* out);
 // The group at the index of the graph's settings, or null.
 TYGroup* FindTyGroup(CDataManager* manager, int groupIndex);
+// The RMS read-outs' window in samples (RMSdetectCount; 5000 without the application).
+int TyRmsWindow(CDataManager* manager);

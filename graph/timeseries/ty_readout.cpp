@@ -12,6 +12,7 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
+#include "graph/timeseries/panel_text.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/ty_graph_services.h"
 #include "manager/app_services.h"
@@ -20,8 +21,6 @@
 #include "platform/gui/wnd.h"
 
 namespace {
-
-constexpr int kDefaultRmsWindow = 5000;
 
 std::string Fitted(std::string text, int n) {
     FitToWidth(text, n);
@@ -42,41 +41,6 @@ void DrawCellText(CDC* dc, const std::vector<RECT>& cells, std::size_t index, co
     if (index >= cells.size()) return;
     RECT r = cells[index];
     dc->DrawText(text, &r, 0);
-}
-
-// The pen sample of a row or a cursor: a level line through the middle of the cell.
-void DrawPenSample(CDC* dc, const RECT& cell, int style, int width, COLORREF color, int charHeight) {
-    DcScope scope(dc);
-    CPen pen(style, width, color);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(cell);
-    const int y = cell.top + charHeight / 2;
-    dc->MoveTo(cell.left, y);
-    dc->LineTo(cell.right, y);
-}
-
-// The panel's font, and on the screen the window colour behind the texts.
-class PanelText {
-public:
-    PanelText(CDC* dc, int charHeight) : scope_(dc) {
-        LOGFONT logFont;
-        logFont.lfHeight = charHeight;
-        logFont.lfCharSet = DEFAULT_CHARSET;
-        logFont.lfPitchAndFamily = FIXED_PITCH;
-        logFont.lfFaceName = "ＭＳ ゴシック";
-        font_.CreateFontIndirect(logFont);
-        dc->SelectObject(&font_);
-        if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-    }
-
-private:
-    DcScope scope_;
-    CFont font_;
-};
-
-int RmsWindow(CDataManager* manager) {
-    CAppServices* app = manager ? manager->GetAppServices() : nullptr;
-    return app ? app->GetRMSdetectCount() : kDefaultRmsWindow;
 }
 
 // The sample of a time on the channel, or -1 outside its samples.
@@ -137,7 +101,8 @@ std::string CTyReadout::ValueText(const TYGroup& group, int row, bool monitor) {
     if (k < 0) return " - ";
     if (channel.IsDigital()) return FormatText("0x%04x", channel.data->Words()[k]);
     const float* samples = channel.data->Values();
-    const double value = rms ? RmsAt(row, samples, channel.data->dtCount, RmsWindow(manager), k) : samples[k];
+    const double value =
+        rms ? RmsAt(row, samples, channel.data->dtCount, TyRmsWindow(manager), k) : samples[k];
     return FormatText("%.*f", digits, value);
 }
 

@@ -7,6 +7,7 @@
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/plot_geometry.h"
 #include "graph/core/view_graph.h"
@@ -26,11 +27,6 @@ bool FindXyPair(CDataManager* manager, const XYGroupChan& pair, TyChannel& x, Ty
            x.IsAnalog() && y.IsAnalog();
 }
 
-int PairCount(const XYGroup& group) {
-    const int count = group.numOfXYChan;  // by value: the record is packed
-    return std::clamp(count, 0, XYGroup::kMaxChannels);
-}
-
 XyChannelSamples SamplesOf(const TyChannel& channel) {
     return {channel.data->Values(), channel.data->dtCount, channel.Period()};
 }
@@ -39,7 +35,17 @@ XyChannelSamples SamplesOf(const TyChannel& channel) {
 
 CXyGraph::CXyGraph(int paneLayout, int panePosition, CWnd* hostView)
     : CGraph2D(paneLayout, panePosition, kAnalysisXy, CViewGraph::kFamilyTy, hostView),
-      settings_(DefaultXySettings()) {}
+      settings_(DefaultXySettings()),
+      markerSync_(MakeCursorSyncRecord(0, -1, 0.0)) {}
+
+CXyGraph::~CXyGraph() {
+    side_.DestroyAll();
+}
+
+int XyPairCount(const XYGroup& group) {
+    const int count = group.numOfXYChan;  // by value: the record is packed
+    return std::clamp(count, 0, XYGroup::kMaxChannels);
+}
 
 CGraph2D* CreateXyGraph(int paneLayout, int panePosition, CWnd* hostView) {
     return new (std::nothrow) CXyGraph(paneLayout, panePosition, hostView);
@@ -50,37 +56,11 @@ XYGroup* CXyGraph::Group() {
     return manager ? manager->GetXYGroup(settings_.groupIndex) : nullptr;
 }
 
-RECT* CXyGraph::GetPlotRect(RECT* rect) {
-    RECT pane;
-    GetPaneRect(&pane);
-    SIZE cell;
-    GetCharSize(&cell);
-    const int cw = cell.cx;
-    const int ch = cell.cy;
-    int nX = 0;
-    int nY = 0;
-    CDataManager* manager = GetGraphDataManager();
-    if (const XYGroup* group = Group()) {
-        for (int i = 0; i < PairCount(*group); ++i) {
-            const XYGroupChan& pair = group->xChan[i];
-            if (pair.xDispFlag == 0 && manager->FindChanData(pair.xCchannel) >= 0) ++nX;
-            if (pair.yDispFlag == 0 && manager->FindChanData(pair.yCchannel) >= 0) ++nY;
-        }
-    }
-    const bool half = IsHalfWidth();
-    RECT p;
-    p.left = pane.left + (4 * nY + (half ? 16 : 22)) * cw;
-    p.right = pane.right - (half ? 18 : 30) * cw;
-    p.top = static_cast<int>(pane.top + 1.5 * ch);
-    p.bottom = pane.bottom - (2 * nX + 1) * ch - 6;
-    if (!IsGraphMonitoring() && xy::rangeBarHidden(settings_) == 0) p.top += ch;
-    if (nX > 0) p.bottom -= ch / 2;
-    if (nY > 0) p.left += cw;
-    // A pane too small for its scales gets an empty plot rather than an inverted one.
-    p.right = std::max(p.right, p.left);
-    p.bottom = std::max(p.bottom, p.top);
-    *rect = p;
-    return rect;
+XYGroupChan* CXyGraph::SelectedPair() {
+    XYGroup* group = Group();
+    if (!group) return nullptr;
+    const int selected = group->xyAux[0];
+    return selected >= 0 && selected < XyPairCount(*group) ? &group->xChan[selected] : nullptr;
 }
 
 int CXyGraph::LoadSettings(plat::File* file, const char* version) {
@@ -93,6 +73,10 @@ int CXyGraph::SaveSettings(plat::File* file) {
 
 std::span<BYTE> CXyGraph::GetSettingsRecord() {
     return {reinterpret_cast<BYTE*>(&settings_), sizeof settings_};
+}
+
+void CXyGraph::SendHostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CWnd* host = GetHostView()) host->SendMessage(message, wParam, lParam);
 }
 
 void CXyGraph::SelectGroup(int index) {
@@ -110,6 +94,11 @@ void CXyGraph::StepGroup(int step) {
     SelectGroup(-1);
 }
 
+void CXyGraph::Reselect() {
+    FillPairCombo();
+    SelectPairInCombo();
+}
+
 void CXyGraph::DrawPairs(CDC* dc) {
     CDataManager* manager = GetGraphDataManager();
     if (!manager || (manager->GetStateFlags() & kStateConditionOpen) == 0) return;
@@ -117,12 +106,14 @@ void CXyGraph::DrawPairs(CDC* dc) {
     if (!group) return;
     RECT plot;
     GetPlotRect(&plot);
-    for (int i = 0; i < PairCount(*group); ++i) {
+    const GraphAppSettings& app = GetGraphAppSettings();
+    const XyPlotStyle style{app.rtXYbufFlag != 0, app.rtXYbufMarkSize};
+    for (int i = 0; i < XyPairCount(*group); ++i) {
         const XYGroupChan& pair = group->xChan[i];
         TyChannel x, y;
         if (!FindXyPair(manager, pair, x, y)) continue;
         DrawXyPair(dc, plot, SamplesOf(x), SamplesOf(y), pair, xy::timeRangeStart(settings_),
-                   xy::timeRangeEnd(settings_), {});
+                   xy::timeRangeEnd(settings_), style);
     }
 }
 
@@ -146,38 +137,50 @@ void CXyGraph::DrawGrid(CDC* dc, const RECT& plot) {
 }
 
 void CXyGraph::Draw(CDC* dc, int live) {
+    CreateSideControls(dc);
     RECT plot;
     GetPlotRect(&plot);
     const bool screen = GetDcKind(dc) == 0;
-    if (screen) layoutPlotRect_ = plot;
+    if (screen && !IsSameRect(plot, layoutPlotRect_)) {
+        layoutPlotRect_ = plot;
+        PlaceSideControls();
+    }
     if (!screen || dc->RectVisible(plot)) {
-        DcScope scope(dc);  // the fill changes the background colour
-        if (plot.right - plot.left > 1 && plot.bottom - plot.top > 1)
-            dc->FillSolidRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom},
-                              GetGraphAppSettings().graphBackColor);
+        {
+            DcScope scope(dc);  // the fill changes the background colour
+            if (plot.right - plot.left > 1 && plot.bottom - plot.top > 1)
+                dc->FillSolidRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom},
+                                  GetGraphAppSettings().graphBackColor);
+        }
         if (settings_.gridOff == 0) DrawGrid(dc, plot);
         {
             DcScope clip(dc);
             dc->IntersectClipRect(GrownByOne(plot));
             if (!live) DrawPairs(dc);
         }
+        if (!live) {
+            DrawMarker(dc, 0);
+            DrawMarker(dc, 1);
+        }
         DrawDemoMark(dc);
     }
+    DrawXScales(dc);
+    DrawYScales(dc);
+    if (!live) DrawRangeBar(dc);
+    DrawReadouts(dc, live, 0);
+    DrawCaption(dc);
     DrawPlotFrame(dc);
+    if (!screen) DrawPairTitle(dc);
     CGraph2D::Draw(dc, live);
 }
 
-void CXyGraph::Invalidate(int flags, int erase) {
-    CWnd* host = GetHostView();
-    if (!host) return;
-    if (flags & 0x1) {
-        RECT pane;
-        host->InvalidateRect(GetPaneRect(&pane), erase);
+void CXyGraph::DrawMarkers(CDC* dc, int flag) {
+    if (flag == 0 && dc) {
+        DrawMarker(dc, 0);
+        DrawMarker(dc, 1);
+        DrawRangeBar(dc);
     }
-    if (flags & 0x2) {
-        const RECT plot = GrownByOne(layoutPlotRect_);
-        host->InvalidateRect(&plot, erase);
-    }
+    side_.DestroyAll();
 }
 
 void CXyGraph::Relayout() {
@@ -197,8 +200,11 @@ void CXyGraph::OnDataEvent(const DisplayNotice& notice) {
             break;
         case kNoticeParametersChanged:
         case kNoticeDisplayChanged:
+            SelectGroup(-1);
+            break;
         case kNoticeConditionChanged:
             SelectGroup(-1);
+            Reselect();
             break;
         case kNoticeDataSwitched:
         case kNoticeRefresh:
@@ -209,13 +215,26 @@ void CXyGraph::OnDataEvent(const DisplayNotice& notice) {
     }
 }
 
+int CXyGraph::OnMessage(const DisplayNotice& notice) {
+    bool mine = false;
+    if (const int slot = side_.RelayedSlot(notice, 3, GetPanePosition(), &mine); slot >= 0) {
+        if (mine) OnSideControl(slot, static_cast<int>(notice.lParam));
+        return 0;
+    }
+    OnMouse(notice);
+    return 0;
+}
+
 intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
     const int wParam = static_cast<int>(notice.wParam);
     switch (notice.code) {
         case kNoticeGroupSelected:
         case kNoticeSelectXy:
         case kNoticeSelectXy2:
-            if (notice.lParam == 0 || wParam == settings_.groupIndex) SelectGroup(wParam);
+            if (notice.lParam == 0 || wParam == settings_.groupIndex) {
+                SelectGroup(wParam);
+                Reselect();
+            }
             if (notice.code == kNoticeSelectXy2) {
                 RedrawNow();
             } else {
@@ -230,6 +249,7 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
             } else {
                 SelectGroup(-1);
             }
+            Reselect();
             HostDcScope dc(GetHostView());
             if (dc.get()) {
                 EraseSelectionFrame(dc.get());
@@ -241,7 +261,16 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeDataSwitched:
         case kNoticeRefresh:
             if (IsGraphMonitoring()) break;
+            EraseMarkers();
+            ClearReadouts();
             SelectGroup(-1);
+            RedrawNow();
+            break;
+        case kNoticeVirtualChannelDeleted:
+            if (IsGraphMonitoring()) break;
+            EraseMarkers();
+            ClearReadouts();
+            Reselect();
             RedrawNow();
             break;
         case kNoticeViewChanged:
@@ -249,6 +278,7 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
             break;
         case kNoticeRangeBarToggle:
             xy::set_rangeBarHidden(settings_, xy::rangeBarHidden(settings_) == 1 ? 0 : 1);
+            rangeBar_.EndDrag();
             Invalidate(0x1, 1);
             break;
         case kNoticeTyDragEnded:
@@ -270,13 +300,52 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeTriggerStarted:
             RedrawNow();
             break;
+        case kNoticeGraphClear:
+            // The selected pane answers its group, so the frame clears every pane showing it.
+            if (wParam < 0) {
+                if (GetGraphAppSettings().rtXYbufFlag == 0) RedrawNow();
+                return settings_.groupIndex;
+            }
+            if (wParam == settings_.groupIndex) RedrawNow();
+            break;
         case kNoticePaneReplaced:
             Relayout();
             break;
+        case kNoticePaneReplacing: {
+            HostDcScope dc(GetHostView());
+            DrawMarkers(dc.get(), 0);
+            break;
+        }
         case kNoticeRangeGet:
             return reinterpret_cast<intptr_t>(&settings_.rangeBar);
+        case kNoticeZoomToRect:
+            // A notice without its rectangle is ignored.
+            if (notice.wParam) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
+            SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
+            break;
+        case kNoticeZoomBack:
+            UndoZoom();
+            SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
+            break;
+        case kNoticeZoomQuery:
+            return CanUndoZoom() ? 1 : 0;
+        case kNoticeTimeAxisIn:
+        case kNoticeTimeAxisOut:
+        case kNoticeValueAxisIn:
+        case kNoticeValueAxisOut:
+            ScaleSelectedPairRange(notice.code);
+            SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
+            break;
+        case kNoticeCursorSync:
+            // A record sent without its address is ignored.
+            if (xy::ignoreMarkerMoves(settings_) == 0 && notice.wParam)
+                ApplyMarkerSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
+            break;
         case kNoticeKindName:
             if (notice.wParam) std::memcpy(reinterpret_cast<char*>(notice.wParam), "XY", 3);
+            break;
+        case kKeyDown:
+            OnArrowKey(wParam);
             break;
         default:
             break;

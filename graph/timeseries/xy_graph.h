@@ -1,27 +1,73 @@
 // CXyGraph: the X-Y graph as a pane of a multi view (analysis type 4). It plots every analog
 // pair of one X-Y group of the test condition, X channel against Y channel, over the pane's
-// time range. Its settings are the T-Y record (xy_settings.h), so switching a pane between
-// T-Y and X-Y carries the bytes. The multi view owns it. User-interface thread.
+// time range, with a scale bar per pair, two markers whose crosshairs ride the selected pair's
+// trajectory, a range bar over the measured time, the pair combo and three spins beside the
+// plot, zoom of the selected pair with one undo, and the values at marker 0. Its settings are
+// the T-Y record (xy_settings.h), so switching a pane between T-Y and X-Y carries the bytes.
+// Display ranges changed here live in the group of the test condition, so every pane of the
+// group sees them. The multi view owns it. User-interface thread.
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "data/condition/condition_records.h"
+#include "graph/core/cursor_set.h"
+#include "graph/core/cursor_sync_record.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/range_bar.h"
+#include "graph/core/side_controls.h"
 #include "graph/timeseries/ty_graph_settings.h"
+#include "platform/gdi_object.h"
 
-class CXyGraph : public CGraph2D, public CGraphSettingsBlocks {
+class CComboBox;
+class CSpinButtonCtrl;
+
+// The side controls: id 5140 + 5 x slot + pane position; the host view relays them with
+// these codes.
+enum XySideControl { kXyPairCombo, kXySpinA, kXySpinB, kXySpinHorz, kXySideCount };
+constexpr UINT kXySideControlBaseId = 5140;
+constexpr UINT kXySideControlCodes[kXySideCount] = {
+    SideControlCode(kXySideControlBaseId), SideControlCode(kXySideControlBaseId + 5),
+    SideControlCode(kXySideControlBaseId + 10), SideControlCode(kXySideControlBaseId + 15)};
+
+// The rectangles of the side panel and of the scales, laid out before every drawing.
+struct XyLayout {
+    RECT combo{}, spinA{}, spinHorz{}, spinB{};
+    RECT xScale{}, yScale{}, rangeBar{}, groupName{}, title{};
+    std::vector<RECT> rangeRects;   // the time range: 1 line, 2 in a half-width pane
+    std::vector<RECT> deltaTRects;  // "⊿T" and the range's length
+    std::vector<RECT> markerRects;  // per marker: legend line, time
+    std::vector<RECT> deltaRects;   // "⊿X", its value, "⊿Y", its value
+    std::vector<RECT> rowRects;     // per pair row: legend, X name, value, unit, Y name, value, unit
+    int rowCapacity = 0;
+};
+
+// One level of zoom undo of one pair's axis.
+struct XyRangeUndo {
+    int pair = -1;
+    double min = 0.0;
+    double max = 10.0;
+};
+
+class CXyGraph : public CGraph2D, public CGraphSettingsBlocks, private CRangeBarHost, private CCursorSetHost {
 public:
     CXyGraph(int paneLayout, int panePosition, CWnd* hostView);
+    ~CXyGraph() override;
 
     // The pane less the side panel, the rows of the pairs' own X scales below and the cells of
     // their Y scales to the left, and the range bar's row when it shows; never inverted.
     RECT* GetPlotRect(RECT* rect) override;
+    bool IsDragging() override { return markerSet_.dragCursor() >= 0 || rangeBar_.IsDragging(); }
     int LoadSettings(plat::File* file, const char* version) override;
     int SaveSettings(plat::File* file) override;
     void Draw(CDC* dc, int live) override;
+    // Takes the markers off (flag 0) and destroys the side controls before the display changes.
+    void DrawMarkers(CDC* dc, int flag) override;
     void Invalidate(int flags, int erase) override;
+    int OnMessage(const DisplayNotice& notice) override;
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     std::span<BYTE> GetSettingsRecord() override;
@@ -32,16 +78,106 @@ public:
     virtual void StepGroup(int step);
 
     TyGraphSettings& settings() { return settings_; }
+    const XyLayout& layout() const { return layout_; }
     // Draws every drawable pair of the group from the recorded samples in the time range.
     void DrawPairs(CDC* dc);
 
+    // Layout.
+    void LayoutSidePanel();
+    RECT GetSidePanelRect();
+
+    // Markers: where the selected pair is at a time (offsets from the plot's left and up from
+    // its bottom; the sample indices in index), 0 or -1.
+    int MarkerToPlotPoint(int index[2], POINT* point, double timeMs);
+    // The crosshair of marker 0 or 1, inverted: drawn twice it is gone.
+    void DrawMarker(CDC* dc, int marker);
+    int HitTestMarker(POINT point);
+    // The time of one arrow-key press: 0 without a drawable selected pair, -1 when no pair is
+    // selected, else the larger sample period.
+    double GetMarkerKeyStep();
+    void BuildMarkerSync(int marker);
+    void ApplyMarkerSync(const CursorSyncRecord& record);
+    const CursorSyncRecord& markerSync() const { return markerSync_; }
+    int selectedMarker() const { return markerSet_.keyCursor(); }
+    // Both crosshairs taken off on the host window, unless monitoring.
+    void EraseMarkers();
+
+    // The range bar over the whole measured time; 0 start, 1 end, 2 band or -1.
+    void DrawRangeBar(CDC* dc);
+    int HitTestRangeBar(POINT point);
+    int DraggedRangePart() const { return rangeBar_.dragPart(); }
+
+    // Zoom of the selected pair: 0, or -1 when the rectangle misses the plot.
+    int ZoomToRect(const RECT& rect);
+    void UndoZoom();
+    bool CanUndoZoom() const { return xUndoPending_ || yUndoPending_; }
+    // Notices 58 to 61: the selected pair's X or Y limits halved or doubled.
+    void ScaleSelectedPairRange(UINT code);
+
+    // Scales, caption, print title and the read-out panel.
+    void DrawXScales(CDC* dc);
+    void DrawYScales(CDC* dc);
+    void DrawCaption(CDC* dc);
+    void DrawPairTitle(CDC* dc);
+    void DrawReadouts(CDC* dc, int monitoring, int clearRows);
+    void ClearReadouts();
+
+    // The pair combo: one item per pair with both channels, the pair index as item data.
+    void FillPairCombo();
+    void SelectPairInCombo();
+    CComboBox* PairCombo() const;
+    CSpinButtonCtrl* SideSpin(int slot) const;
+
 private:
     XYGroup* Group();
+    // The selected pair when it is one of the group's, else null.
+    XYGroupChan* SelectedPair();
     void DrawGrid(CDC* dc, const RECT& plot);
     void Relayout();
+    void SendHostMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateSideControls(CDC* dc);
+    void PlaceSideControls();
+    void OnSideControl(int slot, int delta);
+    void OnMouse(const DisplayNotice& notice);
+    void OnArrowKey(int key);
+    // The marker moved to t on the host window (erased, moved, drawn, read out) and sent.
+    void MoveMarker(int marker, double t);
+    bool ZoomXRange(const RECT& rect);
+    bool ZoomYRange(const RECT& rect);
+    void Reselect();
+
+    // The range bar spans the plot over the whole measured time.
+    RECT RangeBarRect() override;
+    int RangeBarColumn(double t) override;
+    int RangeBarHitColumn(double t) override;
+    bool RangeBarTime(int x, double* t) override;
+    int RangeBarHandleHalfWidth() override;
+    // The set's cursors are the two markers; they have no off-scale tabs.
+    int CursorCount() override { return 2; }
+    bool CursorShown(int cursor) override;
+    double CursorPosition(int cursor) override;
+    int CompareWithCursorRange(double) override { return 0; }
+    void CursorRangeEnds(double* start, double* end) override;
+    RECT CursorTabRow() override { return RECT{}; }
+    SIZE CursorTabCell() override { return charSize_; }
 
     TyGraphSettings settings_;
     RECT layoutPlotRect_{};
+    XyLayout layout_;
+    CRangeBar rangeBar_{*this};
+    CCursorSet markerSet_{*this};
+    CursorSyncRecord markerSync_;
+    bool xUndoPending_ = false;
+    bool yUndoPending_ = false;
+    XyRangeUndo xUndo_;
+    XyRangeUndo yUndo_;
+    CSideControls side_{kXySideControlBaseId,
+                        {std::begin(kXySideControlCodes), std::end(kXySideControlCodes)}};
+    CFont sideFont_;
+    bool sideFontMade_ = false;
 };
 
 CGraph2D* CreateXyGraph(int paneLayout, int panePosition, CWnd* hostView);
+
+// The pairs in use: numOfXYChan held to 0 .. 64.
+int XyPairCount(const XYGroup& group);

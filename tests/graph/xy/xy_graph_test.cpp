@@ -9,42 +9,15 @@
 #include <string>
 
 #include "graph/core/notice_codes.h"
-#include "graph/timeseries/ty_fixture.h"
 #include "graph/timeseries/ty_graph.h"
 #include "graph/timeseries/xy_settings.h"
+#include "graph/xy/xy_fixture.h"
 #include "platform/recording_dc.h"
 
 namespace {
 
-using tytest::Analog;
-using tytest::Digital;
-
-class XyPane : public ::testing::Test {
+class XyPane : public xytest::XyFixture {
 protected:
-    void SetUp() override {
-        dm.AddChannels({Analog(1, 100), Analog(2, 100), Digital(3, 100), Analog(4, 10, 100.0)});
-        for (int id : {1, 2}) {
-            float* v = dm.Values(id);
-            for (int i = 0; i < 100; ++i) v[i] = static_cast<float>(id == 1 ? i : 99 - i);
-        }
-        pane.SetRect(RECT{0, 0, 1000, 600});
-    }
-
-    void AddGroup(std::initializer_list<std::pair<int, int>> pairs) {
-        XYGroup group;
-        std::strcpy(group.name, "XY");
-        for (const auto& [x, y] : pairs) {
-            XYGroupChan& e = group.xChan[group.numOfXYChan++];
-            e.xCchannel = x;
-            e.yCchannel = y;
-            e.xDispRangeMin = 0.0;
-            e.xDispRangeMax = 100.0;
-            e.yDispRangeMin = 0.0;
-            e.yDispRangeMax = 100.0;
-        }
-        dm.AddXYGroup(group);
-    }
-
     int Polylines() {
         CRecordingDC dc;
         pane.DrawPairs(&dc);
@@ -52,17 +25,6 @@ protected:
         for (const auto& call : dc.calls()) count += call.op == "Polyline";
         return count;
     }
-
-    intptr_t Notice(UINT code, WPARAM w = 0, LPARAM l = 0) {
-        DisplayNotice n;
-        n.code = code;
-        n.wParam = w;
-        n.lParam = l;
-        return pane.HandleNotice(n);
-    }
-
-    tytest::TyDataManager dm;
-    CXyGraph pane{0, 0, nullptr};
 };
 
 TEST_F(XyPane, DrawsOnlyTheAnalogPairsWithData) {
@@ -92,20 +54,20 @@ TEST_F(XyPane, GroupSelectionStaysInsideTheGroups) {
         } else {
             pane.StepGroup(c.step);
         }
-        EXPECT_EQ(pane.settings().groupIndex, c.expected) << c.start << " " << c.step;
+        EXPECT_EQ(+pane.settings().groupIndex, c.expected) << c.start << " " << c.step;
     }
     // Notice 1 with lParam 0 switches any pane, with lParam 1 only the pane showing the group.
     pane.settings().groupIndex = 0;
     Notice(kNoticeGroupSelected, 1, 1);
-    EXPECT_EQ(pane.settings().groupIndex, 0);
+    EXPECT_EQ(+pane.settings().groupIndex, 0);
     Notice(kNoticeGroupSelected, 1, 0);
-    EXPECT_EQ(pane.settings().groupIndex, 1);
+    EXPECT_EQ(+pane.settings().groupIndex, 1);
 }
 
 TEST_F(XyPane, NoGroupLeftShowsOnlyTheFrame) {
     pane.settings().groupIndex = 2;
     pane.SelectGroup(-1);
-    EXPECT_EQ(pane.settings().groupIndex, -1);
+    EXPECT_EQ(+pane.settings().groupIndex, -1);
     EXPECT_EQ(Polylines(), 0);
 }
 
@@ -185,6 +147,33 @@ TEST_F(XyPane, RecordRoundTripsThroughATyPane) {
     Notice(kNoticeKindName, 0);  // answering notices leaves the record alone
     std::memcpy(tyBytes.data(), xyBytes.data(), xyBytes.size());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(tyBytes.data()), tyBytes.size()), original);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XyPane, DotModeFollowsTheApplicationSettings) {
+    AddGroup({{1, 2}});
+    xy::set_timeRangeEnd(pane.settings(), 10.0);
+    GraphAppSettings app = GetGraphAppSettings();
+    const GraphAppSettings saved = app;
+    app.rtXYbufFlag = 1;
+    app.rtXYbufMarkSize = 4;
+    SetGraphAppSettings(app);
+    CRecordingDC dc;
+    pane.DrawPairs(&dc);
+    SetGraphAppSettings(saved);
+    int dots = 0;
+    for (const auto& call : dc.calls()) {
+        EXPECT_NE(call.op, "Polyline");
+        if (call.op != "FillSolidRect") continue;
+        ++dots;
+        EXPECT_EQ(call.rect.right - call.rect.left, 3);  // size 4: a 3 x 3 square
+        EXPECT_EQ(call.rect.bottom - call.rect.top, 3);
+    }
+    EXPECT_EQ(dots, 11);  // the first point, then samples 0 .. 9
+    EXPECT_EQ(Polylines(), 1);
 }
 
 }  // namespace
