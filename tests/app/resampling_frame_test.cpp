@@ -41,7 +41,9 @@ protected:
         DataFileHeader header = mvxtest::MakeDataHeader(0, 0, 0, kRate, 1, columns, kRows);
         std::vector<std::vector<std::int16_t>> rows(kRows, std::vector<std::int16_t>(columns.size(), 0));
         // Revolutions r(t) = 10 t + 2 t²: 10 to 50 turns a second. Each pulse is a two-sample ramp
-        // up from its first sample; the angle runs linearly between pulse samples.
+        // up from the first sample at or after its turn, and θ is 2πk at pulse k's first sample:
+        // the angle runs on with the shaft's speed between pulse samples and reaches the next
+        // turn exactly at the next pulse, so the signal never jumps.
         std::vector<int> pulses;
         for (int k = 0;; ++k) {
             const double t = (-10.0 + std::sqrt(100.0 + 8.0 * k)) / 4.0;
@@ -51,10 +53,10 @@ protected:
         }
         for (std::size_t k = 0; k + 1 < pulses.size(); ++k) {
             const int p = pulses[k], next = pulses[k + 1];
+            auto turns = [](double t) { return 10.0 * t + 2.0 * t * t; };
+            const double from = turns(p / kRate), span = turns(next / kRate) - from;
             for (int i = p; i < next; ++i) {
-                auto turns = [](double t) { return 10.0 * t + 2.0 * t * t; };
-                // θ is 0 at the pulse sample itself, which lags the exact turn by under a sample.
-                const double theta = 2 * M_PI * (turns(i / kRate) - turns(p / kRate) + k);
+                const double theta = 2 * M_PI * (k + (turns(i / kRate) - from) / span);
                 rows[i][1] = static_cast<std::int16_t>(std::lround(20000.0 * std::sin(4 * theta)));
                 rows[i][0] = i == p ? 10000 : (i - p < 20 ? 20000 : 0);
             }
@@ -110,9 +112,7 @@ protected:
     std::string caption, okText;
 };
 
-// Off until the angle points are placed to the sample: at 50 turns a second the values stand
-// about one sample late (0.11 off the sine), at the slow start within 0.02.
-TEST_F(ResamplingFrame, DISABLED_WritesSixtyFourPointsARevolutionOfTheSine) {
+TEST_F(ResamplingFrame, WritesSixtyFourPointsARevolutionOfTheSine) {
     OpenTacho();
     plat::ScopedMessageBoxResponder boxes;
     plat::ScopedDialogResponder dialogs;
