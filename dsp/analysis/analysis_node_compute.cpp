@@ -191,9 +191,8 @@ bool CAnalysisManager::ComputePulseTimes(PulseNode& node) {
         return false;
     std::vector<double> times;
     std::vector<float> rates;
-    const int n =
-        CalcRotationCurve(&times, &rates, node.pointsPerTurn, node.pulsesPerTurn, edges->sampleRate,
-                          static_cast<int>(edges->sampleCount), edges->mask, node.refine, kPulseSmoothing);
+    const int n = CalcRotationCurve(&times, &rates, node.pointsPerTurn, node.pulsesPerTurn, edges->sampleRate,
+                                    static_cast<int>(edges->sampleCount), edges->mask, true, kPulseSmoothing);
     if (n < 0) return false;
     node.owned = std::move(times);
     node.times = node.owned.data();

@@ -19,7 +19,7 @@ bool SameNode(const EdgeNode& a, const EdgeNode& b) {
 
 bool SameNode(const PulseNode& a, const PulseNode& b) {
     return a.externalId == b.externalId && a.sourceEdge == b.sourceEdge && a.fromEdges == b.fromEdges &&
-           a.pointsPerTurn == b.pointsPerTurn && a.pulsesPerTurn == b.pulsesPerTurn && a.refine == b.refine;
+           a.pointsPerTurn == b.pointsPerTurn && a.pulsesPerTurn == b.pulsesPerTurn;
 }
 
 bool SameNode(const RateNode& a, const RateNode& b) {

@@ -59,9 +59,6 @@ struct PulseNode {
     bool fromEdges = false;  // angle-point times of an edge node
     float pointsPerTurn = 1.0f;
     float pulsesPerTurn = 1.0f;
-    // Pulse times smoothed over their neighbours before the angle points are placed; off for
-    // resampled data, whose revolutions start at the pulses' own edges.
-    bool refine = true;
     std::vector<double> owned;
 };
 

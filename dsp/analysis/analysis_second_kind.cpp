@@ -89,10 +89,6 @@ bool CAnalysisManager::ResolveSecondCondition(const SecondCondition& c, SecondRe
         p.fromEdges = c.pulseParams.fromEdges != 0;
         p.pointsPerTurn = c.pulseParams.pointsPerTurn;
         p.pulsesPerTurn = c.pulseParams.pulsesPerTurn;
-        // Each resampled revolution counts its angle from its own pulse: the smoothed pulse
-        // times of a shaft that speeds up stand up to a sample before the edges, which put
-        // every point of the record that much early.
-        p.refine = false;
         pulses = FindOrCreate(p);
     } else {
         pulses = ObtainPulseTimes(c.pulseTimes);

@@ -127,30 +127,4 @@ TEST_F(SecondKindTest, FailuresLeaveNoResult) {
     EXPECT_TRUE(m.GetSignalNodes().empty());
 }
 
-// A shaft speeding up from 10 to 50 turns a second, one pulse a turn at 10 kHz: every 64th angle
-// point is the time of a pulse's own rising edge, however the speed changes around it.
-TEST_F(SecondKindTest, EachRevolutionStartsAtItsPulseEdge) {
-    constexpr double kRate = 10000.0;
-    constexpr int kRows = 100000;
-    TestChannel pulses{20, static_cast<float>(kRate), std::vector<float>(kRows, 0.0f)};
-    std::vector<int> edges;
-    for (int k = 1;; ++k) {
-        const int edge = static_cast<int>(std::ceil((-10.0 + std::sqrt(100.0 + 8.0 * k)) / 4.0 * kRate));
-        if (edge + 20 >= kRows) break;
-        edges.push_back(edge);
-        for (int i = edge; i < edge + 20; ++i) pulses.samples[i] = 1.0f;
-    }
-    const TestChannel flat{21, static_cast<float>(kRate), std::vector<float>(kRows, 0.0f)};
-    m.NewSecondCondition(1);
-    m.SetSecondPulseChannel(1, SourceOf(pulses), RisingAt(0.5f));
-    m.SetSecondPulseParams(1, 1, 64.0f, 1.0f);
-    m.SetSecondChannel(1, SourceOf(flat));
-    const std::int32_t ids[] = {1};
-    ASSERT_TRUE(m.CalculateSecond(1, ids));
-    const SecondResult& r = m.GetSecondResult(m.FindSecondResult(1));
-    ASSERT_EQ(r.valueCount, 64 * (static_cast<int>(edges.size()) - 1) + 1);
-    for (std::size_t k = 0; k < edges.size(); ++k)
-        ASSERT_NEAR(r.pulseTimesRef[64 * k] * kRate, edges[k], 1e-6) << "pulse " << k;
-}
-
 }  // namespace
