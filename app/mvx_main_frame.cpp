@@ -32,6 +32,7 @@ CMvxMainFrame::CMvxMainFrame() {
     AddViewCommands();
     AddCalcCommands();
     AddResamplingCommands();
+    AddSplitCommands();
     AddVirtualChannelCommands();
     AddDisplayCommands();
     AddAnalogOutputCommands();

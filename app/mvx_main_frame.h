@@ -39,6 +39,7 @@ class CLxDataManager;
 struct OutputSourceRecord;
 struct ToolBarLayoutRow;
 class CCalcExecutor;
+class CTriggerSplitter;
 struct ErrorInfo;
 
 class CMvxMainFrame : public CFrameWnd {
@@ -304,6 +305,17 @@ public:
     void OnDataResampling();
     virtual INT_PTR RunResamplingDialog();
     virtual int RunResampling(ErrorInfo& error);
+    // Data > 分割 > 指定範囲 and ﾄﾘｶﾞｰ (split_cmds.cpp): the cursor range or every trigger found
+    // again cut out into new data files beside the data. RunSplitTriggerDialog chooses the
+    // trigger dialog by the condition's family.
+    void AddSplitCommands();
+    void OnDataSplitRange();
+    void OnDataSplitTrigger();
+    virtual INT_PTR RunSplitTriggerDialog();
+    int SplitRange(double fromMs, double toMs, ErrorInfo& error);
+    int SplitTriggers(CTriggerSplitter& splitter, ErrorInfo& error);
+    int ReopenSplitData(ErrorInfo& error);
+    void FinishSplit();
     // The last filter and integral definitions, offered again by the next command.
     FilterParams m_filterDef;
     IntegralParams m_integralDef;

@@ -145,7 +145,9 @@ int RunPulseResampling(CDataManager& dm, CAnalysisManager& analysis, const Pulse
                 error.detail = detail;
                 return -1;
             }
-            auto buffer = std::make_unique<float[]>(static_cast<std::size_t>(n) + 1);
+            // The filter writes every sample: only the spare element needs clearing.
+            auto buffer = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(n) + 1);
+            buffer[n] = 0.0f;
             filter.Filter(n, reinterpret_cast<const float*>(data->dt.get()), buffer.get());
             signal.samples = buffer.get();
             signal.channelId = DcCutChannelId(entry.srcChanIndex);

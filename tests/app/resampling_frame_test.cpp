@@ -40,25 +40,19 @@ protected:
         signal = columns[1].id;
         DataFileHeader header = mvxtest::MakeDataHeader(0, 0, 0, kRate, 1, columns, kRows);
         std::vector<std::vector<std::int16_t>> rows(kRows, std::vector<std::int16_t>(columns.size(), 0));
-        // Revolutions r(t) = 10 t + 2 t²: 10 to 50 turns a second. Each pulse is a two-sample ramp
-        // up from its first sample; the angle runs linearly between pulse samples.
-        std::vector<int> pulses;
+        // Revolutions r(t) = 10 t + 2 t²: 10 to 50 turns a second, θ = 2π r(t), so θ is 2πk at
+        // the k-th turn. Each pulse is a two-sample ramp up from the first sample at or after
+        // its turn, as a sampled tacho shows it.
+        auto turns = [](double t) { return 10.0 * t + 2.0 * t * t; };
         for (int k = 0;; ++k) {
             const double t = (-10.0 + std::sqrt(100.0 + 8.0 * k)) / 4.0;
             const int p = static_cast<int>(std::ceil(t * kRate));
             if (p >= kRows) break;
-            pulses.push_back(p);
+            for (int i = p; i < std::min(p + 20, kRows); ++i) rows[i][0] = i == p ? 10000 : 20000;
         }
-        for (std::size_t k = 0; k + 1 < pulses.size(); ++k) {
-            const int p = pulses[k], next = pulses[k + 1];
-            for (int i = p; i < next; ++i) {
-                auto turns = [](double t) { return 10.0 * t + 2.0 * t * t; };
-                // θ is 0 at the pulse sample itself, which lags the exact turn by under a sample.
-                const double theta = 2 * M_PI * (turns(i / kRate) - turns(p / kRate) + k);
-                rows[i][1] = static_cast<std::int16_t>(std::lround(20000.0 * std::sin(4 * theta)));
-                rows[i][0] = i == p ? 10000 : (i - p < 20 ? 20000 : 0);
-            }
-        }
+        for (int i = 0; i < kRows; ++i)
+            rows[i][1] =
+                static_cast<std::int16_t>(std::lround(20000.0 * std::sin(4 * 2 * M_PI * turns(i / kRate))));
         const std::string path = dataDir.File("RSMP_0000_M000.MXD");
         mvxtest::WriteDataFile(path, header, mvxtest::CountRows(rows));
         ASSERT_TRUE(frame->OpenDataFile(path.c_str()));
@@ -110,8 +104,9 @@ protected:
     std::string caption, okText;
 };
 
-// Off until the angle points are placed to the sample: at 50 turns a second the values stand
-// about one sample late (0.11 off the sine), at the slow start within 0.02.
+// Off: the pulse edges are known only to the sample (up to one sample after the turn, the
+// smoothing of the pulse times narrowing as the speed changes), which at 33 turns a second is up
+// to 0.08 off the order-4 sine; 0.02 needs the pulse times to about a sixth of a sample.
 TEST_F(ResamplingFrame, DISABLED_WritesSixtyFourPointsARevolutionOfTheSine) {
     OpenTacho();
     plat::ScopedMessageBoxResponder boxes;
