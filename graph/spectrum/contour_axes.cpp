@@ -151,23 +151,12 @@ void CFftContourGraph::DestroyControls() {
     side_.DestroyAll();
 }
 
-namespace {
-
-void FillScaleCombo(CComboBox* combo, PlotScaleList list) {
-    if (!combo) return;
-    combo->ResetContent();
-    for (int i = 0; i < ScaleItemCount(list); ++i)
-        combo->SetItemData(combo->AddString(ScaleItemText(list, i)), ScaleItemData(list, i));
-}
-
-}  // namespace
-
 void CFftContourGraph::FillFrequencyStepCombo() {
-    FillScaleCombo(side_.Combo(kContourFreqStep), freqAxis_.ScaleList());
+    if (CComboBox* combo = side_.Combo(kContourFreqStep)) FillPlotScaleCombo(*combo, freqAxis_.ScaleList());
 }
 
 void CFftContourGraph::FillLevelStepCombo() {
-    FillScaleCombo(side_.Combo(kContourLevelStep), levelAxis_.ScaleList());
+    if (CComboBox* combo = side_.Combo(kContourLevelStep)) FillPlotScaleCombo(*combo, levelAxis_.ScaleList());
 }
 
 int CFftContourGraph::TimeStepIndex() const {

@@ -13,6 +13,7 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/host_messages.h"
 #include "graph/spectrum/contour_settings.h"
+#include "graph/spectrum/short_time_graph.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
 #include "platform/gui/win_app.h"
@@ -69,34 +70,19 @@ void CFftContourGraph::Recalculate() {
     BusyGuard guard(busy_);
     if (!guard.Acquired()) return;
     CWaitCursor wait;
-    list_.Clear();
     mapPositions_.clear();
     mapColumns_.clear();
-    AnalysisChannel channel;
-    if (!LookUpAnalysisChannel(settings_.analysis.channel, true, &channel)) return;
-    ShortTimeSpectrumParams p;
-    p.lines = settings_.analysis.lines;
-    p.window = settings_.analysis.window;
-    p.windowParam = settings_.analysis.windowParam;
-    p.overlap = settings_.analysis.overlap;
-    p.density = settings_.analysis.density;
-    p.centred = GetGraphAppSettings().analysisFramePos == 1;
-    p.lastGap = 1;
-    p.monitoring = IsGraphMonitoring();
-    p.memoryLimit = memoryLimit_;
-    const float* samples = AnalysisSamples(channel, settings_.acOff == 0, acFilter_, filtered_);
-    const bool done = list_.Compute(samples, channel.data->dtCount, channel.channel->samplingRate, p);
-    filtered_.clear();
-    filtered_.shrink_to_fit();
-    if (!done) return;
-    double ref = 0.0;
-    if (AnalysisDbReference(settings_.analysis.channel, &ref) != 0) {
-        list_.Clear();
-        return;
+    // The contour's frames end one sample short of the record's end.
+    switch (ComputeShortTimeSpectra(settings_, 1, memoryLimit_, acFilter_, filtered_, list_)) {
+        case ShortTimeOutcome::kNoReference:
+            list_.Clear();
+            break;
+        case ShortTimeOutcome::kConverted:
+            BuildMap();
+            break;
+        case ShortTimeOutcome::kNoList:
+            break;
     }
-    list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting,
-                               settings_.analysis.window, ref, list_.LineSpacing()});
-    BuildMap();
 }
 
 void CFftContourGraph::BuildMap() {
@@ -120,16 +106,11 @@ int CFftContourGraph::FindLineIndex(double f, int frame) const {
 }
 
 double CFftContourGraph::GetTimeStep() {
-    const double rate = list_.SampleRate();
-    return rate > 0.0 && list_.Step() > 0 ? RateToPeriodMs(rate) * list_.Step() : 1.0;
+    return ShortTimeFrameStepMs(list_);
 }
 
 void CFftContourGraph::SetTimePosition(double t) {
-    SpectrumAxis& axis = settings_.timeAxis;
-    const double perDiv = axis.perDiv;
-    if (!(perDiv > 0.0) || !std::isfinite(perDiv) || !std::isfinite(t)) return;
-    axis.position = std::trunc(t / perDiv) * perDiv;
-    axis.end = axis.position + axis.divisions * perDiv;
+    StartTimeAxisAt(settings_.timeAxis, t);
 }
 
 ContourView CFftContourGraph::MakeView() {
@@ -274,25 +255,8 @@ int CFftContourGraph::OnMessage(const DisplayNotice& notice) {
 }
 
 void CFftContourGraph::OnDataEvent(const DisplayNotice& notice) {
-    const bool monitoring = IsGraphMonitoring();
-    switch (notice.code) {
-        case kNoticeRefresh:
-            if (!monitoring) computed_ = notice.wParam != 0 ? 1 : 0;
-            break;
-        case kNoticeVirtualChannelDeleted: {
-            CDataManager* dm = GetGraphDataManager();
-            if (!monitoring && (!dm || dm->FindChanData(settings_.analysis.channel) < 0)) computed_ = 0;
-            break;
-        }
-        case kNoticeDataSwitched:
-            if (!monitoring) computed_ = 0;
-            break;
-        case kNoticeTimePosition:
-            if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            break;
-        default:
-            break;
-    }
+    double t = 0.0;
+    if (ShortTimeDataEvent(notice, settings_.analysis.channel, computed_, &t)) SetTimePosition(t);
 }
 
 void CFftContourGraph::ApplySettings() {

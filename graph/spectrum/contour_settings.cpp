@@ -3,25 +3,19 @@
 #include <cstring>
 
 #include "dsp/fft_transform.h"
-#include "graph/spectrum/short_time_spectrum_list.h"
+#include "graph/spectrum/short_time_graph.h"
 
 namespace {
 
-constexpr double kFreqAxis[3] = {0.0, 1000.0, 100.0};
-constexpr double kAmpAxis[3] = {0.0, 0.1, 0.01};
-constexpr double kTimeAxis[3] = {0.0, 5000.0, 500.0};
-
-void SetAxis(SpectrumAxis& axis, const double (&d)[3]) {
-    SetSpectrumAxis(axis, d[0], d[1], d[2]);
-}
+constexpr ShortTimeAxisDefaults kAxes{{0.0, 1000.0, 100.0}, {0.0, 0.1, 0.01}, {0.0, 5000.0, 500.0}};
 
 }  // namespace
 
 void SetContourDefaults(SpectrumGraphSettings& s) {
     std::memset(&s, 0, sizeof s);
-    SetAxis(s.freqAxis, kFreqAxis);
-    SetAxis(s.ampAxis, kAmpAxis);
-    SetAxis(s.timeAxis, kTimeAxis);
+    SetAxisDefault(s.freqAxis, kAxes.freq);
+    SetAxisDefault(s.ampAxis, kAxes.amp);
+    SetAxisDefault(s.timeAxis, kAxes.time);
     s.tySyncOff = 0;
     s.contourSyncOff = 1;
     s.gridOff = 0;
@@ -57,19 +51,6 @@ void SetContourDefaults(SpectrumGraphSettings& s) {
 }
 
 void HoldContourSettings(SpectrumGraphSettings& s) {
-    static const SpectrumGraphSettings kZero{};
-    if (std::memcmp(&s, &kZero, sizeof s) == 0) {
-        SetContourDefaults(s);
-        return;
-    }
-    if (s.analysis.lines > CShortTimeSpectrumList::kMaxLines)
-        s.analysis.lines = CShortTimeSpectrumList::kMaxLines;
-    if (!SpectrumAxisDrawable(s.freqAxis)) SetAxis(s.freqAxis, kFreqAxis);
-    if (!SpectrumAxisDrawable(s.ampAxis)) SetAxis(s.ampAxis, kAmpAxis);
     // The time axis is always linear; its scale word is kept as it came.
-    if (!SpectrumAxisDrawable(s.timeAxis)) {
-        const std::int32_t scale = s.timeAxis.scale;
-        SetAxis(s.timeAxis, kTimeAxis);
-        s.timeAxis.scale = scale;
-    }
+    HoldShortTimeSettings(s, SetContourDefaults, kAxes, true);
 }

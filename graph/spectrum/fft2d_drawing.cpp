@@ -265,18 +265,12 @@ void CFft2DGraph::DrawTitle(CDC* dc) {
     dc->RestoreDC(saved);
 }
 
-namespace {
-void FillScaleCombo(CComboBox* combo, PlotScaleList list) {
-    if (combo) FillPlotScaleCombo(*combo, list);
-}
-}  // namespace
-
 void CFft2DGraph::FillXScaleCombo() {
-    FillScaleCombo(side_.Combo(kSideXScale), xAxis_.ScaleList());
+    if (CComboBox* combo = side_.Combo(kSideXScale)) FillPlotScaleCombo(*combo, xAxis_.ScaleList());
 }
 
 void CFft2DGraph::FillYScaleCombo() {
-    FillScaleCombo(side_.Combo(kSideYScale), yAxis_.ScaleList());
+    if (CComboBox* combo = side_.Combo(kSideYScale)) FillPlotScaleCombo(*combo, yAxis_.ScaleList());
 }
 
 void CFft2DGraph::SyncXScaleTypeCombo() {

@@ -16,17 +16,6 @@
 
 namespace {
 
-// A linear axis shows ten divisions; a logarithmic one as many decades as perDiv says.
-void RebuildAxis(SpectrumAxis& axis) {
-    if (axis.scale == 0) {
-        axis.divisions = 10;
-        axis.end = axis.position + 10.0 * axis.perDiv;
-    } else {
-        axis.divisions = static_cast<std::int32_t>(axis.perDiv);
-        axis.end = std::pow(10.0, std::log10(axis.position) + axis.perDiv);
-    }
-}
-
 // A range record as the range notices carry it: the bar's off flag, then start and end.
 bool ReadRangeRecord(intptr_t address, double* start, double* end) {
     if (address == 0) return false;
@@ -261,8 +250,8 @@ void CFft2DGraph::RedrawAfterOverlays() {
 }
 
 void CFft2DGraph::RebuildAxes() {
-    RebuildAxis(settings_.freqAxis);
-    RebuildAxis(settings_.ampAxis);
+    RebuildSpectrumAxis(settings_.freqAxis);
+    RebuildSpectrumAxis(settings_.ampAxis);
 }
 
 void CFft2DGraph::FollowTimeRange(double start, double end) {

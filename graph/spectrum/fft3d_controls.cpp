@@ -47,10 +47,7 @@ void CFft3DGraph::FillStepCombo(int slot) {
         FillDivisionCombo(*combo, TimeDivisionList());
         return;
     }
-    combo->ResetContent();
-    const PlotScaleList list = AxisOf(slot).ScaleList();
-    for (int i = 0; i < ScaleItemCount(list); ++i)
-        combo->SetItemData(combo->AddString(ScaleItemText(list, i)), ScaleItemData(list, i));
+    FillPlotScaleCombo(*combo, AxisOf(slot).ScaleList());
 }
 
 void CFft3DGraph::SyncControls() {

@@ -15,6 +15,7 @@
 #include "graph/core/plot_geometry.h"
 #include "graph/spectrum/fft3d_settings.h"
 #include "graph/spectrum/fft3d_waterfall.h"
+#include "graph/spectrum/short_time_graph.h"
 #include "graph/spectrum/spectrum_axis_marks.h"
 #include "graph/spectrum/spectrum_trace.h"
 #include "manager/data_manager.h"
@@ -52,28 +53,10 @@ void CFft3DGraph::Recalculate() {
     BusyGuard guard(busy_);
     if (!guard.Acquired()) return;
     CWaitCursor wait;
-    list_.Clear();
-    AnalysisChannel channel;
-    if (!LookUpAnalysisChannel(settings_.analysis.channel, true, &channel)) return;
-    ShortTimeSpectrumParams p;
-    p.lines = settings_.analysis.lines;
-    p.window = settings_.analysis.window;
-    p.windowParam = settings_.analysis.windowParam;
-    p.overlap = settings_.analysis.overlap;
-    p.density = settings_.analysis.density;
-    p.centred = GetGraphAppSettings().analysisFramePos == 1;
-    p.monitoring = IsGraphMonitoring();
-    p.memoryLimit = memoryLimit_;
-    const float* samples = AnalysisSamples(channel, settings_.acOff == 0, acFilter_, filtered_);
-    const bool done = list_.Compute(samples, channel.data->dtCount, channel.channel->samplingRate, p);
-    filtered_.clear();
-    filtered_.shrink_to_fit();
-    if (!done) return;
-    double ref = 0.0;
-    if (AnalysisDbReference(settings_.analysis.channel, &ref) != 0) return;
-    list_.Convert(SpectrumUnit{settings_.analysis.unit, settings_.analysis.weighting,
-                               settings_.analysis.window, ref, list_.LineSpacing()});
-    waterfallPoints_.assign(static_cast<std::size_t>(list_.Lines()) + 3, POINT{});
+    // Without a dB reference the power list stays and nothing is displayed.
+    if (ComputeShortTimeSpectra(settings_, 0, memoryLimit_, acFilter_, filtered_, list_) ==
+        ShortTimeOutcome::kConverted)
+        waterfallPoints_.assign(static_cast<std::size_t>(list_.Lines()) + 3, POINT{});
 }
 
 void CFft3DGraph::DrawPanelFrame(CDC* dc, const RECT& r) {
@@ -250,38 +233,16 @@ void CFft3DGraph::DrawDemoMark(CDC* dc) {
 }
 
 void CFft3DGraph::SetTimePosition(double t) {
-    SpectrumAxis& axis = settings_.timeAxis;
-    const double perDiv = axis.perDiv;
-    if (!(perDiv > 0.0) || !std::isfinite(perDiv) || !std::isfinite(t)) return;
-    axis.position = std::trunc(t / perDiv) * perDiv;
-    axis.end = axis.position + axis.divisions * perDiv;
+    StartTimeAxisAt(settings_.timeAxis, t);
 }
 
 double CFft3DGraph::GetTimeStep() {
-    const double rate = list_.SampleRate();
-    return rate > 0.0 && list_.Step() > 0 ? RateToPeriodMs(rate) * list_.Step() : 1.0;
+    return ShortTimeFrameStepMs(list_);
 }
 
 void CFft3DGraph::OnDataEvent(const DisplayNotice& notice) {
-    const bool monitoring = IsGraphMonitoring();
-    switch (notice.code) {
-        case kNoticeRefresh:
-            if (!monitoring) computed_ = notice.wParam != 0 ? 1 : 0;
-            break;
-        case kNoticeVirtualChannelDeleted: {
-            CDataManager* dm = GetGraphDataManager();
-            if (!monitoring && (!dm || dm->FindChanData(settings_.analysis.channel) < 0)) computed_ = 0;
-            break;
-        }
-        case kNoticeDataSwitched:
-            if (!monitoring) computed_ = 0;
-            break;
-        case kNoticeTimePosition:
-            if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            break;
-        default:
-            break;
-    }
+    double t = 0.0;
+    if (ShortTimeDataEvent(notice, settings_.analysis.channel, computed_, &t)) SetTimePosition(t);
 }
 
 void CFft3DGraph::SettingsChanged() {

@@ -1,40 +1,21 @@
 #include "graph/spectrum/fft3d_settings.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "dsp/fft_transform.h"
-#include "graph/spectrum/short_time_spectrum_list.h"
+#include "graph/spectrum/short_time_graph.h"
 
 namespace {
 
-void SetFreqAxis(SpectrumAxis& a) {
-    SetSpectrumAxis(a, 0.0, 1000.0, 100.0);
-}
-void SetAmpAxis(SpectrumAxis& a) {
-    SetSpectrumAxis(a, 0.0, 0.1, 0.01);
-}
-void SetTimeAxis(SpectrumAxis& a) {
-    SetSpectrumAxis(a, 0.0, 5000.0, 500.0);
-}
-
-bool Drawable(const SpectrumAxis& a) {
-    const double perDiv = a.perDiv;  // copies: the record is packed
-    return a.divisions >= 1 && perDiv > 0.0 && std::isfinite(perDiv);
-}
-
-// The axis words beside the first axis's fields are the graph kind and group: kept.
-void Repair(SpectrumAxis& a, void (*setDefault)(SpectrumAxis&)) {
-    if (!Drawable(a)) setDefault(a);
-}
+constexpr ShortTimeAxisDefaults kAxes{{0.0, 1000.0, 100.0}, {0.0, 0.1, 0.01}, {0.0, 5000.0, 500.0}};
 
 }  // namespace
 
 void SetFft3DDefaults(SpectrumGraphSettings& s) {
     std::memset(&s, 0, sizeof s);
-    SetFreqAxis(s.freqAxis);
-    SetAmpAxis(s.ampAxis);
-    SetTimeAxis(s.timeAxis);
+    SetAxisDefault(s.freqAxis, kAxes.freq);
+    SetAxisDefault(s.ampAxis, kAxes.amp);
+    SetAxisDefault(s.timeAxis, kAxes.time);
     s.tySyncOff = 1;
     s.contourSyncOff = 1;
     s.gridOff = 0;
@@ -75,14 +56,5 @@ void SetFft3DDefaults(SpectrumGraphSettings& s) {
 }
 
 void HoldFft3DSettings(SpectrumGraphSettings& s) {
-    static const SpectrumGraphSettings kZero{};
-    if (std::memcmp(&s, &kZero, sizeof s) == 0) {
-        SetFft3DDefaults(s);
-        return;
-    }
-    if (s.analysis.lines > CShortTimeSpectrumList::kMaxLines)
-        s.analysis.lines = CShortTimeSpectrumList::kMaxLines;
-    Repair(s.freqAxis, SetFreqAxis);
-    Repair(s.ampAxis, SetAmpAxis);
-    Repair(s.timeAxis, SetTimeAxis);
+    HoldShortTimeSettings(s, SetFft3DDefaults, kAxes, false);
 }

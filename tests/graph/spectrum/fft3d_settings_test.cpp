@@ -130,6 +130,15 @@ TEST(Fft3DSettingsTest, EnteringRecordHeldToWhatCanBeDrawn) {
          [](const SpectrumGraphSettings& s, const SpectrumGraphSettings& d) {
              EXPECT_EQ(std::memcmp(&s.timeAxis, &d.timeAxis, sizeof s.timeAxis), 0);
          }},
+        // Unlike the contour pane, the whole time axis comes back, its scale word too.
+        {"no divisions on a logarithmic time axis",
+         [](SpectrumGraphSettings& s) {
+             s.timeAxis.divisions = 0;
+             s.timeAxis.scale = 1;
+         },
+         [](const SpectrumGraphSettings& s, const SpectrumGraphSettings& d) {
+             EXPECT_EQ(std::memcmp(&s.timeAxis, &d.timeAxis, sizeof s.timeAxis), 0);
+         }},
         {"zero per division", [](SpectrumGraphSettings& s) { s.ampAxis.perDiv = 0.0; },
          [](const SpectrumGraphSettings& s, const SpectrumGraphSettings& d) {
              EXPECT_EQ(std::memcmp(&s.ampAxis, &d.ampAxis, sizeof s.ampAxis), 0);
