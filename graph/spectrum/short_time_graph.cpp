@@ -9,9 +9,9 @@
 #include "graph/core/notice_codes.h"
 #include "manager/data_manager.h"
 
-ShortTimeOutcome ComputeShortTimeSpectra(const SpectrumGraphSettings& s, int lastGap, std::uint64_t memoryLimit,
-                                         CButterworthFilter& acFilter, std::vector<float>& filtered,
-                                         CShortTimeSpectrumList& list) {
+ShortTimeOutcome ComputeShortTimeSpectra(const SpectrumGraphSettings& s, int lastGap,
+                                         std::uint64_t memoryLimit, CButterworthFilter& acFilter,
+                                         std::vector<float>& filtered, CShortTimeSpectrumList& list) {
     list.Clear();
     AnalysisChannel channel;
     if (!LookUpAnalysisChannel(s.analysis.channel, true, &channel)) return ShortTimeOutcome::kNoList;
@@ -37,7 +37,8 @@ ShortTimeOutcome ComputeShortTimeSpectra(const SpectrumGraphSettings& s, int las
     return ShortTimeOutcome::kConverted;
 }
 
-bool ShortTimeDataEvent(const DisplayNotice& notice, std::int32_t channel, std::int32_t& computed, double* time) {
+bool ShortTimeDataEvent(const DisplayNotice& notice, std::int32_t channel, std::int32_t& computed,
+                        double* time) {
     const bool monitoring = IsGraphMonitoring();
     switch (notice.code) {
         case kNoticeRefresh:

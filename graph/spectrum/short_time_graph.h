@@ -20,14 +20,15 @@ enum class ShortTimeOutcome { kNoList, kNoReference, kConverted };
 // The list emptied, then computed from the channel, resolution, window and unit of s (the AC
 // filter unless acOff, the frame position of the application settings); `filtered` is the
 // filter's work buffer and is released afterwards. lastGap and memoryLimit go to the list.
-ShortTimeOutcome ComputeShortTimeSpectra(const SpectrumGraphSettings& s, int lastGap, std::uint64_t memoryLimit,
-                                         CButterworthFilter& acFilter, std::vector<float>& filtered,
-                                         CShortTimeSpectrumList& list);
+ShortTimeOutcome ComputeShortTimeSpectra(const SpectrumGraphSettings& s, int lastGap,
+                                         std::uint64_t memoryLimit, CButterworthFilter& acFilter,
+                                         std::vector<float>& filtered, CShortTimeSpectrumList& list);
 
 // The data notices of such a graph (not while monitoring): a refresh sets `computed` from its
 // flag, a data switch or the deletion of the graph's channel clears it. True with *time for a
 // time-position notice that carries one.
-bool ShortTimeDataEvent(const DisplayNotice& notice, std::int32_t channel, std::int32_t& computed, double* time);
+bool ShortTimeDataEvent(const DisplayNotice& notice, std::int32_t channel, std::int32_t& computed,
+                        double* time);
 
 // The time axis starts on a whole division at or toward zero from t; an axis without a usable
 // division or a t that is not finite is left as it is.
