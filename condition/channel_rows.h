@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/line_text.h"
 #include "condition/calibration_dlgs.h"
 #include "condition/field_edit.h"
 
@@ -41,6 +42,11 @@ private:
 
 // Name, second name and unit fields with their byte limits.
 void FillChannelTexts(CWnd* dialog, std::string_view name, std::string_view subName, std::string_view unit);
+// A channel record's texts, each up to its terminator (a record read from a file may lack one).
+template <class Chan>
+void ShowChannelTexts(CWnd* dialog, const Chan& chan) {
+    FillChannelTexts(dialog, FieldText(chan.name), FieldText(chan.subName), FieldText(chan.unit));
+}
 // "0" to "10", with `selected` chosen.
 void FillDecimalsList(CWnd* dialog, int selected);
 // The two alarm types; the first is chosen for an alarmHighLow of -1.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "calc/line_text.h"
 #include "condition/channel_rows.h"
 #include "condition/condition_page.h"
 #include "condition/field_edit.h"
@@ -321,16 +320,13 @@ BOOL CGxChannelDlg::OnInitDialog() {
         return TRUE;
     }
     LayoutControls();
-    auto fillTexts = [this](const char(&name)[61], const char(&subName)[61], const char(&unit)[31]) {
-        FillChannelTexts(this, FieldText(name), FieldText(subName), FieldText(unit));
-    };
     auto fillDecimals = [this](int selected) { FillDecimalsList(this, selected); };
     char channelName[16];
     if (ids_.size() == 1)
         SetWindowText(FormatText("%s %s", "チャネル設定", FormatChannelName(channelName, ids_[0])));
     if (!measured) {
         const ChanInfo& chan = afterInfo_->pVchanInfo[firstIndex_];
-        fillTexts(chan.name, chan.subName, chan.unit);
+        ShowChannelTexts(this, chan);
         fillDecimals(chan.decimalPoint);
         return TRUE;
     }
@@ -341,7 +337,7 @@ BOOL CGxChannelDlg::OnInitDialog() {
         CheckDlgButton(kChanOnCheck, BST_UNCHECKED);
         EnableControl(this, kChanOnCheck, false);
     }
-    fillTexts(chan.name, chan.subName, chan.unit);
+    ShowChannelTexts(this, chan);
     const int misc1 = chan.inputAux[0], misc2 = chan.inputAux[1], misc3 = chan.inputAux[2];
     if (HasRange(type_)) {
         fillDecimals(chan.decimalPoint);

@@ -31,10 +31,6 @@ bool IsInputSettingsAmp(int amp) {
     return IsAcceptedAmp(amp) && !IsLxOutputAmp(amp);
 }
 
-std::string Field(const char* text, std::size_t size) {
-    return std::string(text, strnlen(text, size));
-}
-
 CComboBox* Combo(const CWnd* dialog, int id) {
     return DlgItem<CComboBox>(dialog, id);
 }
@@ -312,9 +308,8 @@ BOOL CLxChannelDlg::OnInitDialog() {
     if (kind_ == kChanKindMeasured && ampId_ == kLxAmpTacho)
         tachoMode_ = condition_->pMchanInfo[firstIndex_].tachoInfo.modeID;
     LayoutControls();
-    auto fillTexts = [this](const char* name, const char* subName, const char* unit, int decimals) {
-        FillChannelTexts(this, name ? Field(name, 61) : "", subName ? Field(subName, 61) : "",
-                         unit ? Field(unit, 31) : "");
+    // A decimals value below -1 leaves the list empty, as for an output channel.
+    auto fillDecimals = [this](int decimals) {
         if (decimals >= -1) {
             FillDecimalsList(this, decimals);
         } else if (auto* decimalsList = Combo(this, kChanDecimalsCombo)) {
@@ -323,16 +318,20 @@ BOOL CLxChannelDlg::OnInitDialog() {
     };
     if (kind_ == kChanKindVirtual) {
         const ChanInfo& chan = afterInfo_->pVchanInfo[firstIndex_];
-        fillTexts(chan.name, chan.subName, chan.unit, chan.decimalPoint);
+        ShowChannelTexts(this, chan);
+        fillDecimals(chan.decimalPoint);
     }
     if (kind_ == kChanKindMeasured || kind_ == kChanKindOutput) {
         const bool input = IsInputSettingsAmp(ampId_) && kind_ == kChanKindMeasured;
         if (input) {
             const LxChanInfo& chan = condition_->pMchanInfo[firstIndex_];
             CheckDlgButton(kChanOnCheck, chan.validFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
-            fillTexts(chan.name, chan.subName, chan.unit, chan.decimalPoint);
+            ShowChannelTexts(this, chan);
+            fillDecimals(chan.decimalPoint);
         } else {
-            fillTexts(nullptr, nullptr, nullptr, -2);
+            // Without input settings the texts stay empty.
+            FillChannelTexts(this, "", "", "");
+            fillDecimals(-2);
         }
         FillRanges();
         if (input) {
