@@ -161,9 +161,7 @@ void CGxChanListPage::OnListDoubleClick(NMHDR*, LRESULT*) {
 
 void CGxChanListPage::OnProperties() {
     if (!condition_ || !afterInfo_) return;
-    std::vector<int> ids;
-    for (int row : SelectedListRows(list_))
-        ids.push_back(static_cast<int>(static_cast<std::uint32_t>(list_.GetItemData(row))));
+    const std::vector<int> ids = SelectedChannelIds(list_);
     if (ids.empty()) return;
     CGxChannelDlg dialog(this);
     dialog.SetChannels(condition_, afterInfo_, ids.data(), static_cast<int>(ids.size()));

@@ -29,6 +29,13 @@ void ShowChanListRows(CListCtrl& list, const std::vector<ChanListRow>& rows) {
     ReselectListRows(list, selected);
 }
 
+std::vector<int> SelectedChannelIds(const CListCtrl& list) {
+    std::vector<int> ids;
+    for (int row : SelectedListRows(list))
+        ids.push_back(static_cast<int>(static_cast<std::uint32_t>(list.GetItemData(row))));
+    return ids;
+}
+
 bool CopyListOnCtrlC(const MSG* msg, CReportListCtrl& list) {
     if (msg->message != WM_KEYDOWN || msg->wParam != 'C' || GetKeyState(VK_CONTROL) >= 0 || !list.m_hWnd)
         return false;

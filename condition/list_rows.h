@@ -14,6 +14,8 @@ void ReselectListRows(CListCtrl& list, const std::vector<int>& rows);
 // Refills a channel list with its rows, each row's item data its channel id, and keeps the
 // selection by row position.
 void ShowChanListRows(CListCtrl& list, const std::vector<ChanListRow>& rows);
+// The channel ids of the selected rows of such a list, in row order.
+std::vector<int> SelectedChannelIds(const CListCtrl& list);
 // Ctrl+C on a page copies its report list to the clipboard as tab-separated text; true when
 // the key was taken.
 bool CopyListOnCtrlC(const MSG* msg, CReportListCtrl& list);

@@ -217,9 +217,7 @@ void CLxChanListPage::OnListDoubleClick(NMHDR*, LRESULT*) {
 
 void CLxChanListPage::OnProperties() {
     if (!condition_ || !afterInfo_) return;
-    std::vector<int> ids;
-    for (int i = list_.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list_.GetNextItem(i, LVNI_SELECTED))
-        ids.push_back(static_cast<int>(static_cast<std::uint32_t>(list_.GetItemData(i))));
+    const std::vector<int> ids = SelectedChannelIds(list_);
     if (ids.empty()) return;
     CLxChannelDlg dialog(this);
     dialog.SetChannels(condition_, afterInfo_, ids.data(), static_cast<int>(ids.size()));
