@@ -60,12 +60,7 @@ BOOL CLxMeasPage::OnInitDialog() {
     CConditionPage::OnInitDialog();
     moduleList_.SubclassDlgItem(kMeasModuleList, this);
     moduleList_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    if (auto* fan = DlgItem<CComboBox>(this, kMeasFanCombo)) {
-        fan->ResetContent();
-        AddComboItem(fan, "停止しない", 0);
-        AddComboItem(fan, "全停止", 1);
-        AddComboItem(fan, "ﾄﾘｶﾞ中停止", 2);
-    }
+    FillFanModes(this, kMeasFanCombo);
     SetDlgItemText(kMeasFanLabel, "LX ﾌｧﾝ (最大10分間停止)");
     const struct {
         const char* heading;
