@@ -1,7 +1,9 @@
 #include "condition/channel_rows.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "condition/condition_page.h"
 #include "condition/field_edit.h"
 #include "condition/lx_channel_dlg.h"
 #include "condition/lx_names.h"
@@ -16,6 +18,13 @@ int ChanValueTop(double row) {
 
 int ChanLabelTop(double row) {
     return static_cast<int>(126 + 26 * (row - 4));
+}
+
+void HideChannelControls(CWnd* dialog) {
+    for (int id = 1000; id < 2700; ++id) {
+        if (id == IDOK || id == IDCANCEL) continue;
+        ShowControl(dialog, id, false);
+    }
 }
 
 void CChannelRowPlacer::Row(double r, int label, int value, int button) {
@@ -91,10 +100,21 @@ bool AskChannelNames(CWnd* dialog, bool& names) {
     return true;
 }
 
+void ShowChannelRefusal(CWnd* dialog, int failedControl) {
+    ShowSettingError(dialog);
+    if (CWnd* field = dialog->GetDlgItem(failedControl)) field->SetFocus();
+}
+
+ChannelTexts ReadChannelTexts(const CWnd* dialog) {
+    return {dialog->GetDlgItemText(kChanNameEdit), dialog->GetDlgItemText(kChanSubNameEdit),
+            dialog->GetDlgItemText(kChanUnitEdit)};
+}
+
 void ShowEuFields(CWnd* dialog, const ChannelFieldValues& values) {
     dialog->CheckDlgButton(kChanEuCheck, values.euConvFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
     dialog->SetDlgItemText(kChanCoefEdit, FormatText("%.15g", values.euConvA));
     dialog->SetDlgItemText(kChanOffsetEdit, FormatText("%.15g", values.euConvB));
+    dialog->CheckDlgButton(kChanZeroCheck, values.zeroPointFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 ChannelFieldValues ReadEuAndAlarmFields(const CWnd* dialog) {
@@ -110,4 +130,45 @@ ChannelFieldValues ReadEuAndAlarmFields(const CWnd* dialog) {
     v.alarmHighLow = types && types->GetCurSel() == 0 ? -1 : 1;
     v.alarmLevel = number(kChanAlarmLevelEdit);
     return v;
+}
+
+void ShowAlarmFields(CWnd* dialog, const ChannelFieldValues& values) {
+    FillAlarmTypes(dialog, "以下", "以上", values.alarmHighLow);
+    dialog->CheckDlgButton(kChanAlarmCheck, values.alarmFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
+    dialog->SetDlgItemText(kChanAlarmLevelEdit, FormatText("%g", values.alarmLevel));
+}
+
+void ShowDbValues(CWnd* dialog, double dBstandard, double dBadjust) {
+    dialog->SetDlgItemText(kChanDbLabel, "dB校正");
+    dialog->SetDlgItemText(kChanCalSplLabel, "Cal. SPL(dB)");
+    dialog->SetDlgItemText(kChanZeroDbLabel, "OdB");
+    dialog->SetDlgItemText(kChanCalSplEdit, FormatText("%.12g", dBstandard));
+    dialog->SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", dBadjust));
+}
+
+void RunEuCoefDialog(CWnd* dialog, const std::string& unit, EuCoefInput& input) {
+    CEuCoefDlg sub(unit, "EU", dialog);
+    sub.SetInput(input);
+    if (sub.DoModal() != IDOK) return;
+    sub.GetInput(input);
+    const double coefficient = EuCoefficient(input);
+    if (std::isfinite(coefficient)) dialog->SetDlgItemText(kChanCoefEdit, FormatText("%.15g", coefficient));
+}
+
+void RunPulseEuDialog(CWnd* dialog, double samplingRate, int countTypeEdit, PulseEuInput& input) {
+    CPulseEuDlg sub(dialog);
+    sub.SetInput(input, samplingRate);
+    if (sub.DoModal() != IDOK) return;
+    sub.GetInput(input);
+    dialog->SetDlgItemText(countTypeEdit, FormatText("%d", +input.countType));
+    const double coefficient = PulseCoefficient(input, samplingRate);
+    if (std::isfinite(coefficient)) dialog->SetDlgItemText(kChanCoefEdit, FormatText("%.15g", coefficient));
+}
+
+void RunDbValueDialog(CWnd* dialog, const std::string& unit, DbValueInput& input) {
+    CDbValueDlg sub(unit, dialog);
+    sub.SetInput(input);
+    if (sub.DoModal() != IDOK) return;
+    sub.GetInput(input);
+    dialog->SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", DbReference(input)));
 }

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "calc/line_text.h"
 #include "condition/calibration_dlgs.h"
+#include "condition/field_edit.h"
 
 class CWnd;
 
@@ -18,6 +21,9 @@ constexpr int kChanValueLeft = 105, kChanValueRight = 214, kChanLabelLeft = 26, 
 constexpr int kChanRowHeight = 20;
 int ChanValueTop(double row);
 int ChanLabelTop(double row);
+
+// Hides every control but OK and Cancel, before a layout's rows are shown.
+void HideChannelControls(CWnd* dialog);
 
 class CChannelRowPlacer {
 public:
@@ -36,12 +42,34 @@ private:
 
 // Name, second name and unit fields with their byte limits.
 void FillChannelTexts(CWnd* dialog, std::string_view name, std::string_view subName, std::string_view unit);
+// A channel record's texts, each up to its terminator (a record read from a file may lack one).
+template <class Chan>
+void ShowChannelTexts(CWnd* dialog, const Chan& chan) {
+    FillChannelTexts(dialog, FieldText(chan.name), FieldText(chan.subName), FieldText(chan.unit));
+}
 // "0" to "10", with `selected` chosen.
 void FillDecimalsList(CWnd* dialog, int selected);
 // The two alarm types; the first is chosen for an alarmHighLow of -1.
 void FillAlarmTypes(CWnd* dialog, const char* below, const char* above, int alarmHighLow);
 // With several channels: whether the names are stored too; false when the user cancels.
 bool AskChannelNames(CWnd* dialog, bool& names);
+// After a refused store: the setting error, then the refused field takes the focus.
+void ShowChannelRefusal(CWnd* dialog, int failedControl);
+
+// The name, second name and unit as entered, stored into each channel of the selection.
+struct ChannelTexts {
+    std::string name, subName, unit;
+};
+ChannelTexts ReadChannelTexts(const CWnd* dialog);
+// The names only when `names`; the unit always.
+template <class Chan>
+void StoreChannelTexts(const ChannelTexts& texts, bool names, Chan& chan) {
+    if (names) {
+        StoreFieldText(chan.name, texts.name, 60);
+        StoreFieldText(chan.subName, texts.subName, 60);
+    }
+    StoreFieldText(chan.unit, texts.unit, 30);
+}
 
 // The engineering-unit box, coefficient and offset ("%.15g") and the zero-correction box of
 // a channel record, and back; flags 0 on, 1 off.
@@ -50,6 +78,10 @@ struct ChannelFieldValues {
     double euConvA, euConvB, alarmLevel;
 };
 void ShowEuFields(CWnd* dialog, const ChannelFieldValues& values);
+// The alarm box, the types "以下" and "以上" and the level ("%g").
+void ShowAlarmFields(CWnd* dialog, const ChannelFieldValues& values);
+// The dB group's captions with its Cal. SPL and 0 dB values ("%.12g").
+void ShowDbValues(CWnd* dialog, double dBstandard, double dBadjust);
 ChannelFieldValues ReadEuAndAlarmFields(const CWnd* dialog);
 template <class Chan>
 ChannelFieldValues FieldValuesOf(const Chan& chan) {
@@ -71,6 +103,13 @@ void StoreAlarmFields(const ChannelFieldValues& v, Chan& chan) {
     chan.alarmHighLow = v.alarmHighLow;
     chan.alarmLevel = v.alarmLevel;
 }
+
+// The calibration sub-dialogs behind the set buttons: each keeps its input when the user
+// confirms and writes a finite result into the coefficient (dB: 0 dB) field.
+void RunEuCoefDialog(CWnd* dialog, const std::string& unit, EuCoefInput& input);
+// The count type goes back into `countTypeEdit` too.
+void RunPulseEuDialog(CWnd* dialog, double samplingRate, int countTypeEdit, PulseEuInput& input);
+void RunDbValueDialog(CWnd* dialog, const std::string& unit, DbValueInput& input);
 
 // The inputs of the calibration sub-dialogs, kept in a channel record's 72-byte group.
 struct ChannelCalInputs {

@@ -45,3 +45,5 @@ public:
 
 // The message of a refused page (tab change, OK), titled with the program's name.
 void ShowSettingError(CWnd* owner);
+// The recorder's fan modes of a measurement page, each item's data its code.
+void FillFanModes(CWnd* page, int comboId);

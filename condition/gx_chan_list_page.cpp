@@ -152,15 +152,7 @@ BOOL CGxChanListPage::OnInitDialog() {
 
 void CGxChanListPage::Refresh() {
     if (!condition_ || !afterInfo_ || !list_.GetSafeHwnd()) return;
-    const std::vector<int> selected = SelectedListRows(list_);
-    list_.DeleteAllItems();
-    const std::vector<ChanListRow> rows = GxChanListRows(*condition_, *afterInfo_);
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        list_.InsertItem(r, rows[r].cells[0]);
-        list_.SetItemData(r, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(rows[r].channelId)));
-        for (int c = 1; c < kColumnCount; ++c) list_.SetItemText(r, c, rows[r].cells[c]);
-    }
-    ReselectListRows(list_, selected);
+    ShowChanListRows(list_, GxChanListRows(*condition_, *afterInfo_));
 }
 
 void CGxChanListPage::OnListDoubleClick(NMHDR*, LRESULT*) {
@@ -169,9 +161,7 @@ void CGxChanListPage::OnListDoubleClick(NMHDR*, LRESULT*) {
 
 void CGxChanListPage::OnProperties() {
     if (!condition_ || !afterInfo_) return;
-    std::vector<int> ids;
-    for (int row : SelectedListRows(list_))
-        ids.push_back(static_cast<int>(static_cast<std::uint32_t>(list_.GetItemData(row))));
+    const std::vector<int> ids = SelectedChannelIds(list_);
     if (ids.empty()) return;
     CGxChannelDlg dialog(this);
     dialog.SetChannels(condition_, afterInfo_, ids.data(), static_cast<int>(ids.size()));

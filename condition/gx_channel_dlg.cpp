@@ -5,7 +5,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "calc/line_text.h"
 #include "condition/channel_rows.h"
 #include "condition/condition_page.h"
 #include "condition/field_edit.h"
@@ -254,10 +253,7 @@ bool CGxChannelDlg::IsDigital() const {
 }
 
 void CGxChannelDlg::LayoutControls() {
-    for (int id = 1000; id < 2700; ++id) {
-        if (id == IDOK || id == IDCANCEL) continue;
-        ShowControl(this, id, false);
-    }
+    HideChannelControls(this);
     const GxChannelLayout l = GxChannelLayoutOf(GetLayoutClass());
     CChannelRowPlacer placer(this);
     placer.Row(l.on, kChanOnLabel, kChanOnCheck);
@@ -324,16 +320,13 @@ BOOL CGxChannelDlg::OnInitDialog() {
         return TRUE;
     }
     LayoutControls();
-    auto fillTexts = [this](const char(&name)[61], const char(&subName)[61], const char(&unit)[31]) {
-        FillChannelTexts(this, FieldText(name), FieldText(subName), FieldText(unit));
-    };
     auto fillDecimals = [this](int selected) { FillDecimalsList(this, selected); };
     char channelName[16];
     if (ids_.size() == 1)
         SetWindowText(FormatText("%s %s", "チャネル設定", FormatChannelName(channelName, ids_[0])));
     if (!measured) {
         const ChanInfo& chan = afterInfo_->pVchanInfo[firstIndex_];
-        fillTexts(chan.name, chan.subName, chan.unit);
+        ShowChannelTexts(this, chan);
         fillDecimals(chan.decimalPoint);
         return TRUE;
     }
@@ -344,7 +337,7 @@ BOOL CGxChannelDlg::OnInitDialog() {
         CheckDlgButton(kChanOnCheck, BST_UNCHECKED);
         EnableControl(this, kChanOnCheck, false);
     }
-    fillTexts(chan.name, chan.subName, chan.unit);
+    ShowChannelTexts(this, chan);
     const int misc1 = chan.inputAux[0], misc2 = chan.inputAux[1], misc3 = chan.inputAux[2];
     if (HasRange(type_)) {
         fillDecimals(chan.decimalPoint);
@@ -430,7 +423,6 @@ BOOL CGxChannelDlg::OnInitDialog() {
     SetDlgItemText(kChanEuCheck, FormatText("EU/%s", GxModuleUnitOf(type_)));
     ShowEuFields(this, FieldValuesOf(chan));
     EnableEuControls();
-    CheckDlgButton(kChanZeroCheck, chan.zeroPointFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kChanDbCheck, chan.dBadjustFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
     if (type_ == kGxModuleMc) {
         SetDlgItemText(kChanDbLabel, "ｷｬﾘﾌﾞﾚｰｼｮﾝ");
@@ -443,17 +435,11 @@ BOOL CGxChannelDlg::OnInitDialog() {
         }
         SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", +chan.calCoef));
     } else if (!HasNoDbValues(type_)) {
-        SetDlgItemText(kChanDbLabel, "dB校正");
-        SetDlgItemText(kChanCalSplLabel, "Cal. SPL(dB)");
-        SetDlgItemText(kChanZeroDbLabel, "OdB");
-        SetDlgItemText(kChanCalSplEdit, FormatText("%.12g", +chan.dBstandard));
-        SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", +chan.dBadjust));
+        ShowDbValues(this, chan.dBstandard, chan.dBadjust);
     }
     EnableDbControls();
-    FillAlarmTypes(this, "以下", "以上", chan.alarmHighLow);
-    CheckDlgButton(kChanAlarmCheck, chan.alarmFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
+    ShowAlarmFields(this, FieldValuesOf(chan));
     EnableAlarmControls();
-    SetDlgItemText(kChanAlarmLevelEdit, FormatText("%g", +chan.alarmLevel));
     return TRUE;
 }
 
@@ -518,21 +504,10 @@ void CGxChannelDlg::OnEuSet() {
         const double rate = slot >= 0 && slot < condition_->numOfModule
                                 ? Ro1SamplingRate(condition_->pModInfo[slot].sampID, baseClock_)
                                 : 0.0;
-        CPulseEuDlg dialog(this);
-        dialog.SetInput(inputs_.pulse, rate);
-        if (dialog.DoModal() != IDOK) return;
-        dialog.GetInput(inputs_.pulse);
-        SetDlgItemText(kGxChanMisc3Edit, FormatText("%d", +inputs_.pulse.countType));
-        const double coefficient = PulseCoefficient(inputs_.pulse, rate);
-        if (std::isfinite(coefficient)) SetDlgItemText(kChanCoefEdit, FormatText("%.15g", coefficient));
+        RunPulseEuDialog(this, rate, kGxChanMisc3Edit, inputs_.pulse);
         return;
     }
-    CEuCoefDlg dialog(GxModuleUnitOf(type_), "EU", this);
-    dialog.SetInput(inputs_.eu);
-    if (dialog.DoModal() != IDOK) return;
-    dialog.GetInput(inputs_.eu);
-    const double coefficient = EuCoefficient(inputs_.eu);
-    if (std::isfinite(coefficient)) SetDlgItemText(kChanCoefEdit, FormatText("%.15g", coefficient));
+    RunEuCoefDialog(this, GxModuleUnitOf(type_), inputs_.eu);
 }
 
 void CGxChannelDlg::OnDbSet() {
@@ -548,11 +523,7 @@ void CGxChannelDlg::OnDbSet() {
     }
     const char* unit = GxModuleUnitOf(type_);
     const bool eu = IsDlgButtonChecked(kChanEuCheck) == BST_CHECKED;
-    CDbValueDlg dialog(eu ? FormatText("EU/%s", unit) : std::string(unit), this);
-    dialog.SetInput(inputs_.db);
-    if (dialog.DoModal() != IDOK) return;
-    dialog.GetInput(inputs_.db);
-    SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", DbReference(inputs_.db)));
+    RunDbValueDialog(this, eu ? FormatText("EU/%s", unit) : std::string(unit), inputs_.db);
 }
 
 void CGxChannelDlg::ForgetChannel(int id) {
@@ -595,17 +566,9 @@ bool CGxChannelDlg::CheckModuleNumbers() {
 bool CGxChannelDlg::StoreChannels(bool names) {
     if (!CheckModuleNumbers()) return false;
     GxMeasCond& cond = *condition_;
-    const std::string name = GetDlgItemText(kChanNameEdit), subName = GetDlgItemText(kChanSubNameEdit);
-    const std::string unit = GetDlgItemText(kChanUnitEdit);
+    const ChannelTexts texts = ReadChannelTexts(this);
     const int decimals = Position(this, kChanDecimalsCombo);
     const bool on = IsDlgButtonChecked(kChanOnCheck) == BST_CHECKED;
-    auto storeTexts = [&](auto& chan) {
-        if (names) {
-            StoreFieldText(chan.name, name, 60);
-            StoreFieldText(chan.subName, subName, 60);
-        }
-        StoreFieldText(chan.unit, unit, 30);
-    };
     for (int id : ids_) {
         const int index = FindChanIndexGx(&cond, afterInfo_, id);
         if (index < 0) continue;
@@ -617,13 +580,13 @@ bool CGxChannelDlg::StoreChannels(bool names) {
                 chan.validFlag = on ? 0 : 1;
                 if (!on) ForgetChannel(id);
             }
-            storeTexts(chan);
+            StoreChannelTexts(texts, names, chan);
             if (HasRange(type_) && decimals >= 0) chan.decimalPoint = decimals;
             if (type_ == kGxModuleAo) chan.validFlag = 1;
         } else {
             ChanInfo& chan = afterInfo_->pVchanInfo[index];
             chan.validFlag = 2;
-            storeTexts(chan);
+            StoreChannelTexts(texts, names, chan);
             if (decimals >= 0) chan.decimalPoint = decimals;
         }
     }
@@ -707,8 +670,7 @@ void CGxChannelDlg::OnOK() {
     // CAN channels always take the names.
     if (ids_.size() > 1 && type_ != kGxModuleCan && !AskChannelNames(this, names)) return;
     if (!StoreChannels(names)) {
-        ShowSettingError(this);
-        if (CWnd* field = GetDlgItem(failedControl_)) field->SetFocus();
+        ShowChannelRefusal(this, failedControl_);
         return;
     }
     EndDialog(IDOK);

@@ -48,12 +48,7 @@ BOOL CGxMeasPage::OnInitDialog() {
         AddComboItem(clock, "1000", 0);
         AddComboItem(clock, "1024", 1);
     }
-    if (auto* fan = DlgItem<CComboBox>(this, kGxMeasFanCombo)) {
-        fan->ResetContent();
-        AddComboItem(fan, "停止しない", 0);
-        AddComboItem(fan, "全停止", 1);
-        AddComboItem(fan, "ﾄﾘｶﾞ中停止", 2);
-    }
+    FillFanModes(this, kGxMeasFanCombo);
     const struct {
         const char* heading;
         int width;

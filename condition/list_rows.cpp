@@ -1,5 +1,7 @@
 #include "condition/list_rows.h"
 
+#include <cstdint>
+
 std::vector<int> SelectedListRows(const CListCtrl& list) {
     std::vector<int> rows;
     if (!list.GetSafeHwnd()) return rows;
@@ -13,6 +15,25 @@ void ReselectListRows(CListCtrl& list, const std::vector<int>& rows) {
         if (i < list.GetItemCount())
             list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
+}
+
+void ShowChanListRows(CListCtrl& list, const std::vector<ChanListRow>& rows) {
+    const std::vector<int> selected = SelectedListRows(list);
+    list.DeleteAllItems();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        list.InsertItem(r, rows[r].cells[0]);
+        list.SetItemData(r, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(rows[r].channelId)));
+        for (int c = 1; c < static_cast<int>(rows[r].cells.size()); ++c)
+            list.SetItemText(r, c, rows[r].cells[c]);
+    }
+    ReselectListRows(list, selected);
+}
+
+std::vector<int> SelectedChannelIds(const CListCtrl& list) {
+    std::vector<int> ids;
+    for (int row : SelectedListRows(list))
+        ids.push_back(static_cast<int>(static_cast<std::uint32_t>(list.GetItemData(row))));
+    return ids;
 }
 
 bool CopyListOnCtrlC(const MSG* msg, CReportListCtrl& list) {

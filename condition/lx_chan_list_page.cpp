@@ -1,9 +1,9 @@
 #include "condition/lx_chan_list_page.h"
 
-#include <cstring>
-
+#include "calc/line_text.h"
 #include "condition/chan_list_cells.h"
 #include "condition/field_edit.h"
+#include "condition/list_rows.h"
 #include "condition/lx_channel_dlg.h"
 #include "condition/lx_names.h"
 #include "data/condition/amp_ids.h"
@@ -18,10 +18,6 @@ constexpr int kColumnCount = 23;
 
 const char* Text(const char* name) {
     return name ? name : "";
-}
-
-std::string Field(const char* text, std::size_t size) {
-    return std::string(text, strnlen(text, size));
 }
 
 bool IsTachoModel(const LxMeasCond& cond) {
@@ -89,7 +85,7 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
         const int row = static_cast<int>(rows.size());
         std::vector<std::string>& cells = newRow(chan.chanIndex);
         cells[0] = OnOffText(chan.validFlag);
-        cells[2] = Field(chan.name, sizeof chan.name);
+        cells[2] = FieldText(chan.name);
         if (module && (IsLxInputAmp(amp) || amp == 65535)) cells[3] = LxModuleName(*module);
         cells[4] = slotText(chan.SlotNum, row);
         cells[5] = RangeText(chan, module);
@@ -103,7 +99,7 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
             cells[10] = Text(LxExcitationName(LxExcitationIndexOfCode(chan.STexcitationID)));
             cells[11] = chan.STexcitationID == 0 ? "-" : FormatText("%g", +chan.STgageFactor);
         }
-        cells[12] = Field(chan.unit, sizeof chan.unit);
+        cells[12] = FieldText(chan.unit);
         FillCalibrationCells(cells, 13, chan);
     }
     for (int o = 0; o < cond.numOfOchannel; ++o) {
@@ -123,13 +119,13 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
             const TachoInfo tacho = chan.tachoInfo;
             std::vector<std::string>& cells = newRow(chan.chanIndex);
             cells[0] = OnOffText(chan.validFlag);
-            cells[2] = Field(chan.name, sizeof chan.name);
+            cells[2] = FieldText(chan.name);
             cells[3] = "TACHO";
             cells[5] = tacho.modeID == 0 ? FormatText("%d", +chan.rangeID)
                        : tacho.modeID == 1
                            ? std::string("-")
                            : std::string(Text(LxTachoRangeNameOfCode(tacho.modeID, chan.rangeID)));
-            cells[12] = Field(chan.unit, sizeof chan.unit);
+            cells[12] = FieldText(chan.unit);
             FillCalibrationCells(cells, 13, chan);
             cells[23] = Text(LxTachoModeNameOfCode(tacho.modeID));
             cells[24] = tacho.tirgType == 0 ? "立上り" : "立下り";
@@ -142,9 +138,9 @@ std::vector<ChanListRow> LxChanListRows(LxMeasCond& cond, const AfterInfo& after
     for (int v = 0; v < after.numOfVchannel && after.pVchanInfo; ++v) {
         const ChanInfo& chan = after.pVchanInfo[v];
         std::vector<std::string>& cells = newRow(chan.chanIndex);
-        cells[2] = Field(chan.name, sizeof chan.name);
+        cells[2] = FieldText(chan.name);
         cells[3] = "Arithmetic";
-        cells[12] = Field(chan.unit, sizeof chan.unit);
+        cells[12] = FieldText(chan.unit);
     }
     return rows;
 }
@@ -183,21 +179,7 @@ BOOL CLxChanListPage::OnInitDialog() {
 
 void CLxChanListPage::RebuildRows() {
     if (!condition_ || !afterInfo_ || !list_.GetSafeHwnd()) return;
-    std::vector<int> selected;
-    for (int i = list_.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list_.GetNextItem(i, LVNI_SELECTED))
-        selected.push_back(i);
-    list_.DeleteAllItems();
-    const std::vector<ChanListRow> rows = LxChanListRows(*condition_, *afterInfo_);
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        list_.InsertItem(r, rows[r].cells[0]);
-        list_.SetItemData(r, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(rows[r].channelId)));
-        for (int c = 1; c < static_cast<int>(rows[r].cells.size()); ++c)
-            list_.SetItemText(r, c, rows[r].cells[c]);
-    }
-    for (int i : selected) {
-        if (i < list_.GetItemCount())
-            list_.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    }
+    ShowChanListRows(list_, LxChanListRows(*condition_, *afterInfo_));
 }
 
 void CLxChanListPage::Refresh() {
@@ -214,7 +196,7 @@ void CLxChanListPage::Refresh() {
         if (!module || module->validFlag == 1) continue;
         AddComboItem(
             monitor,
-            FormatText("%s %s", FormatChannelName(name, chan.chanIndex), Field(chan.name, 61).c_str()),
+            FormatText("%s %s", FormatChannelName(name, chan.chanIndex), FieldText(chan.name).c_str()),
             chan.chanIndex);
     }
     SelectComboData(monitor, condition_->lxAuxId, 0);
@@ -235,9 +217,7 @@ void CLxChanListPage::OnListDoubleClick(NMHDR*, LRESULT*) {
 
 void CLxChanListPage::OnProperties() {
     if (!condition_ || !afterInfo_) return;
-    std::vector<int> ids;
-    for (int i = list_.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list_.GetNextItem(i, LVNI_SELECTED))
-        ids.push_back(static_cast<int>(static_cast<std::uint32_t>(list_.GetItemData(i))));
+    const std::vector<int> ids = SelectedChannelIds(list_);
     if (ids.empty()) return;
     CLxChannelDlg dialog(this);
     dialog.SetChannels(condition_, afterInfo_, ids.data(), static_cast<int>(ids.size()));

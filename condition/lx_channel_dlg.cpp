@@ -1,7 +1,6 @@
 #include "condition/lx_channel_dlg.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "condition/channel_rows.h"
@@ -30,10 +29,6 @@ bool IsAcceptedAmp(int amp) {
 // Every accepted amplifier but the output ones has the input settings.
 bool IsInputSettingsAmp(int amp) {
     return IsAcceptedAmp(amp) && !IsLxOutputAmp(amp);
-}
-
-std::string Field(const char* text, std::size_t size) {
-    return std::string(text, strnlen(text, size));
 }
 
 CComboBox* Combo(const CWnd* dialog, int id) {
@@ -172,10 +167,7 @@ int CLxChannelDlg::GetLayoutClass() const {
 }
 
 void CLxChannelDlg::LayoutControls() {
-    for (int id = 1000; id < 2700; ++id) {
-        if (id == IDOK || id == IDCANCEL) continue;
-        ShowControl(this, id, false);
-    }
+    HideChannelControls(this);
     const LxChannelLayout l = LxChannelLayoutOf(GetLayoutClass());
     CChannelRowPlacer placer(this);
     auto row = [&placer](double r, int label, int value, int button = 0) {
@@ -316,9 +308,8 @@ BOOL CLxChannelDlg::OnInitDialog() {
     if (kind_ == kChanKindMeasured && ampId_ == kLxAmpTacho)
         tachoMode_ = condition_->pMchanInfo[firstIndex_].tachoInfo.modeID;
     LayoutControls();
-    auto fillTexts = [this](const char* name, const char* subName, const char* unit, int decimals) {
-        FillChannelTexts(this, name ? Field(name, 61) : "", subName ? Field(subName, 61) : "",
-                         unit ? Field(unit, 31) : "");
+    // A decimals value below -1 leaves the list empty, as for an output channel.
+    auto fillDecimals = [this](int decimals) {
         if (decimals >= -1) {
             FillDecimalsList(this, decimals);
         } else if (auto* decimalsList = Combo(this, kChanDecimalsCombo)) {
@@ -327,16 +318,20 @@ BOOL CLxChannelDlg::OnInitDialog() {
     };
     if (kind_ == kChanKindVirtual) {
         const ChanInfo& chan = afterInfo_->pVchanInfo[firstIndex_];
-        fillTexts(chan.name, chan.subName, chan.unit, chan.decimalPoint);
+        ShowChannelTexts(this, chan);
+        fillDecimals(chan.decimalPoint);
     }
     if (kind_ == kChanKindMeasured || kind_ == kChanKindOutput) {
         const bool input = IsInputSettingsAmp(ampId_) && kind_ == kChanKindMeasured;
         if (input) {
             const LxChanInfo& chan = condition_->pMchanInfo[firstIndex_];
             CheckDlgButton(kChanOnCheck, chan.validFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
-            fillTexts(chan.name, chan.subName, chan.unit, chan.decimalPoint);
+            ShowChannelTexts(this, chan);
+            fillDecimals(chan.decimalPoint);
         } else {
-            fillTexts(nullptr, nullptr, nullptr, -2);
+            // Without input settings the texts stay empty.
+            FillChannelTexts(this, "", "", "");
+            fillDecimals(-2);
         }
         FillRanges();
         if (input) {
@@ -403,20 +398,13 @@ BOOL CLxChannelDlg::OnInitDialog() {
                 source->SetCurSel(0);
             }
             EnableEuControls();
-            CheckDlgButton(kChanZeroCheck, chan.zeroPointFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
             if (ampId_ != kLxAmpTacho) {
                 CheckDlgButton(kChanDbCheck, chan.dBadjustFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
                 EnableDbControls();
-                SetDlgItemText(kChanDbLabel, "dB校正");
-                SetDlgItemText(kChanCalSplLabel, "Cal. SPL(dB)");
-                SetDlgItemText(kChanZeroDbLabel, "OdB");
-                SetDlgItemText(kChanCalSplEdit, FormatText("%.12g", +chan.dBstandard));
-                SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", +chan.dBadjust));
+                ShowDbValues(this, chan.dBstandard, chan.dBadjust);
             }
-            FillAlarmTypes(this, "以下", "以上", chan.alarmHighLow);
-            CheckDlgButton(kChanAlarmCheck, chan.alarmFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
+            ShowAlarmFields(this, FieldValuesOf(chan));
             EnableAlarmControls();
-            SetDlgItemText(kChanAlarmLevelEdit, FormatText("%g", +chan.alarmLevel));
         }
     }
     if (ids_.size() == 1) {
@@ -541,15 +529,9 @@ void CLxChannelDlg::UpdateEuCheckLabel() {
 void CLxChannelDlg::OnEuSet() {
     if (mixed_ || kind_ != kChanKindMeasured) return;
     if (ampId_ == kLxAmpTacho && tachoMode_ == 0) {
-        CPulseEuDlg dialog(this);
         const double rate =
             LxSamplingRate(condition_->DevInfo.sampID & 0xFF, condition_->DevInfo.baseSampID & 0xFF);
-        dialog.SetInput(inputs_.pulse, rate);
-        if (dialog.DoModal() != IDOK) return;
-        dialog.GetInput(inputs_.pulse);
-        SetDlgItemText(kChanCountTypeEdit, FormatText("%d", +inputs_.pulse.countType));
-        const double coefficient = PulseCoefficient(inputs_.pulse, rate);
-        if (std::isfinite(coefficient)) SetDlgItemText(kChanCoefEdit, FormatText("%.15g", coefficient));
+        RunPulseEuDialog(this, rate, kChanCountTypeEdit, inputs_.pulse);
         return;
     }
     std::string unit;
@@ -561,21 +543,12 @@ void CLxChannelDlg::OnEuSet() {
         const char* text = amp.GetUnit(tachoMode_);
         unit = text ? text : "";
     }
-    CEuCoefDlg dialog(unit, "EU", this);
-    dialog.SetInput(inputs_.eu);
-    if (dialog.DoModal() != IDOK) return;
-    dialog.GetInput(inputs_.eu);
-    const double coefficient = EuCoefficient(inputs_.eu);
-    if (std::isfinite(coefficient)) SetDlgItemText(kChanCoefEdit, FormatText("%.15g", coefficient));
+    RunEuCoefDialog(this, unit, inputs_.eu);
 }
 
 void CLxChannelDlg::OnDbSet() {
     if (mixed_ || kind_ != kChanKindMeasured) return;
-    CDbValueDlg dialog(IsDlgButtonChecked(kChanEuCheck) == BST_CHECKED ? "EU/V" : "V", this);
-    dialog.SetInput(inputs_.db);
-    if (dialog.DoModal() != IDOK) return;
-    dialog.GetInput(inputs_.db);
-    SetDlgItemText(kChanZeroDbEdit, FormatText("%.12g", DbReference(inputs_.db)));
+    RunDbValueDialog(this, IsDlgButtonChecked(kChanEuCheck) == BST_CHECKED ? "EU/V" : "V", inputs_.db);
 }
 
 void CLxChannelDlg::OnTedsRead() {
@@ -624,8 +597,7 @@ bool CLxChannelDlg::ConfirmAcCoupling() {
 
 bool CLxChannelDlg::StoreChannels(bool names) {
     LxMeasCond& cond = *condition_;
-    const std::string name = GetDlgItemText(kChanNameEdit), subName = GetDlgItemText(kChanSubNameEdit);
-    const std::string unit = GetDlgItemText(kChanUnitEdit);
+    const ChannelTexts texts = ReadChannelTexts(this);
     auto* decimalsList = Combo(this, kChanDecimalsCombo);
     const int decimals = decimalsList ? decimalsList->GetCurSel() : -1;
     const bool on = IsDlgButtonChecked(kChanOnCheck) == BST_CHECKED;
@@ -645,19 +617,11 @@ bool CLxChannelDlg::StoreChannels(bool names) {
                     if (!IsLxOutputAmp(first.AmpID) && first.AmpID != kLxAmpTacho) first.useChannel = 8;
                 }
             }
-            if (names) {
-                StoreFieldText(chan.name, name, 60);
-                StoreFieldText(chan.subName, subName, 60);
-            }
-            StoreFieldText(chan.unit, unit, 30);
+            StoreChannelTexts(texts, names, chan);
             if (decimals >= 0) chan.decimalPoint = decimals;
         } else if (kind != kChanKindOutput) {
             ChanInfo& chan = afterInfo_->pVchanInfo[index];
-            if (names) {
-                StoreFieldText(chan.name, name, 60);
-                StoreFieldText(chan.subName, subName, 60);
-            }
-            StoreFieldText(chan.unit, unit, 30);
+            StoreChannelTexts(texts, names, chan);
             if (decimals >= 0) chan.decimalPoint = decimals;
         }
     }
@@ -784,8 +748,7 @@ void CLxChannelDlg::OnOK() {
     if (ids_.size() > 1 && !AskChannelNames(this, names)) return;
     if (!ConfirmAcCoupling()) return;
     if (!StoreChannels(names)) {
-        ShowSettingError(this);
-        if (CWnd* field = GetDlgItem(failedControl_)) field->SetFocus();
+        ShowChannelRefusal(this, failedControl_);
         return;
     }
     EndDialog(IDOK);

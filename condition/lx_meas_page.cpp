@@ -60,12 +60,7 @@ BOOL CLxMeasPage::OnInitDialog() {
     CConditionPage::OnInitDialog();
     moduleList_.SubclassDlgItem(kMeasModuleList, this);
     moduleList_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    if (auto* fan = DlgItem<CComboBox>(this, kMeasFanCombo)) {
-        fan->ResetContent();
-        AddComboItem(fan, "停止しない", 0);
-        AddComboItem(fan, "全停止", 1);
-        AddComboItem(fan, "ﾄﾘｶﾞ中停止", 2);
-    }
+    FillFanModes(this, kMeasFanCombo);
     SetDlgItemText(kMeasFanLabel, "LX ﾌｧﾝ (最大10分間停止)");
     const struct {
         const char* heading;
@@ -128,10 +123,7 @@ void CLxMeasPage::Refresh() {
 void CLxMeasPage::RebuildModuleList() {
     if (!condition_ || !moduleList_.GetSafeHwnd()) return;
     const LxMeasCond& cond = *condition_;
-    std::vector<int> selected;
-    for (int i = moduleList_.GetNextItem(-1, LVNI_SELECTED); i >= 0;
-         i = moduleList_.GetNextItem(i, LVNI_SELECTED))
-        selected.push_back(i);
+    const std::vector<int> selected = SelectedListRows(moduleList_);
     moduleList_.DeleteAllItems();
     int row = 0;
     for (int m = 0; m < cond.numOfModule; ++m) {
@@ -153,10 +145,7 @@ void CLxMeasPage::RebuildModuleList() {
         moduleList_.SetItemText(row, 7, unit ? unit : "");
         ++row;
     }
-    for (int i : selected) {
-        if (i < moduleList_.GetItemCount())
-            moduleList_.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    }
+    ReselectListRows(moduleList_, selected);
 }
 
 bool CLxMeasPage::Store() {
@@ -198,8 +187,7 @@ void CLxMeasPage::OnModuleDoubleClick(NMHDR*, LRESULT*) {
 void CLxMeasPage::OnProperties() {
     if (!condition_ || !afterInfo_) return;
     std::vector<int> modules;
-    for (int i = moduleList_.GetNextItem(-1, LVNI_SELECTED); i >= 0;
-         i = moduleList_.GetNextItem(i, LVNI_SELECTED)) {
+    for (int i : SelectedListRows(moduleList_)) {
         const int m = static_cast<int>(moduleList_.GetItemData(i));
         if (m < 0 || m >= condition_->numOfModule || condition_->pModInfo[m].AmpID == 65535) return;
         modules.push_back(m);

@@ -12,6 +12,15 @@ void ShowSettingError(CWnd* owner) {
                      MB_OK | MB_ICONSTOP);
 }
 
+void FillFanModes(CWnd* page, int comboId) {
+    auto* fan = DlgItem<CComboBox>(page, comboId);
+    if (!fan) return;
+    fan->ResetContent();
+    AddComboItem(fan, "停止しない", 0);
+    AddComboItem(fan, "全停止", 1);
+    AddComboItem(fan, "ﾄﾘｶﾞ中停止", 2);
+}
+
 void CConditionPage::FocusFailedControl() {
     if (CWnd* control = failedControl_ ? GetDlgItem(failedControl_) : nullptr) control->SetFocus();
 }
