@@ -3,11 +3,9 @@
 #include <cstring>
 
 #include "data/files/record_io.h"
+#include "graph/core/cursor_colours.h"
 
 namespace {
-
-constexpr std::uint32_t kCursorColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
-                                             0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
 
 void SetCorrAxis(CorrAxis& axis, double start, double perDivision) {
     axis.mode = 0;
@@ -32,7 +30,7 @@ void SetWordAt(SpectrumGraphSettings* settings, std::size_t offset, std::int32_t
 void InitCrossChannelCursors(SettingsLine (&cursors)[8]) {
     for (int i = 0; i < 8; ++i) {
         const std::int32_t off = i < 2 ? 0 : 1;
-        SetSettingsLine(cursors[i], off, kCursorColours[i], 1, off, "");
+        SetSettingsLine(cursors[i], off, kDefaultCursorColours[i], 1, off, "");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dsp/fft_transform.h"
+#include "graph/core/cursor_colours.h"
 #include "graph/spectrum/short_time_graph.h"
 
 namespace {
@@ -23,9 +24,7 @@ void SetContourDefaults(SpectrumGraphSettings& s) {
     SetSettingsLine(s.plotLine, 0, 0x808080, 1, 1, "");
     s.colour3dOff = 1;
     s.viewAngle = 63;
-    static constexpr std::uint32_t kPickupColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
-                                                        0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
-    for (int k = 0; k < 8; ++k) SetSettingsLine(s.pickup[k], 1, kPickupColours[k], 2, 1, "");
+    for (int k = 0; k < 8; ++k) SetSettingsLine(s.pickup[k], 1, kDefaultCursorColours[k], 2, 1, "");
     SetSettingsLine(s.frameMarker, 0, 0x0000FF, 2, 1, "FFT frame");
     s.cursorAlwaysOff = 1;
     s.reserved986 = 1;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "data/util/number_text.h"
+#include "graph/core/cursor_colours.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
@@ -50,11 +51,9 @@ void CFft2DGraph::DefaultSettings() {
     SetSettingsLine(s.plotLine, 0, 0x0000FF, 1, 1, "");
     s.colour3dOff = 1;
     s.viewAngle = 0;
-    static constexpr std::uint32_t kCursorColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
-                                                        0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
     for (int k = 0; k < 8; ++k) {
         const std::int32_t off = k < 2 ? 0 : 1;
-        SetSettingsLine(s.pickup[k], off, kCursorColours[k], 1, off, "");
+        SetSettingsLine(s.pickup[k], off, kDefaultCursorColours[k], 1, off, "");
     }
     SetSettingsLine(s.frameMarker, 0, 0x0000FF, 2, 1, "FFT frame");
     s.cursorAlwaysOff = 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "graph/core/cursor_colours.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
 
@@ -68,9 +69,7 @@ void InitTrackGraphSettings(TrackGraphSettings& s, TrackVariant variant) {
     s.gridBehind = 1;
     SetLine(s.plotLine, 0, "", 0x808080, 1);
     s.viewAngle = 63;
-    static constexpr COLORREF kCursorColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0080FF,
-                                                   0xFF00FF, 0xFFFF00, 0x800000, 0x008000};
-    for (int i = 0; i < 8; ++i) SetLine(s.orderCursors[i], i < 4 ? 0 : 1, "", kCursorColours[i], 1);
+    for (int i = 0; i < 8; ++i) SetLine(s.orderCursors[i], i < 4 ? 0 : 1, "", kDefaultCursorColours[i], 1);
     SetLine(s.zCursors[0], 0, "Frame", 0x0000FF, 2);
     SetLine(s.zCursors[1], 0, "Range", 0xFF0000, 2);
     s.analysisChannel = -1;
