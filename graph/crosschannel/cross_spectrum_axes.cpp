@@ -187,7 +187,8 @@ bool CCrossSpectrumGraph::OnSideControl(const DisplayNotice& notice) {
         case kYScale:
             if (selected >= 0)
                 (slot == kXScale ? xAxis_ : yAxis_)
-                    .ApplyScaleItem(static_cast<int>(static_cast<std::uint32_t>(combo->GetItemData(selected))));
+                    .ApplyScaleItem(
+                        static_cast<int>(static_cast<std::uint32_t>(combo->GetItemData(selected))));
             break;
         default:
             return true;

@@ -32,7 +32,8 @@ bool CCrossSpectrumComputation::LookUpChannels(AnalysisChannel* first, AnalysisC
         !LookUpAnalysisChannel(settings_.analysis.inputChannel, true, second) ||
         first->channel->samplingRate != second->channel->samplingRate)
         return false;
-    if ((first->manager->GetStateFlags() & kStateMonitoring) != 0 && settings_.analysis.lines > kMonitorMaxLines)
+    if ((first->manager->GetStateFlags() & kStateMonitoring) != 0 &&
+        settings_.analysis.lines > kMonitorMaxLines)
         settings_.analysis.lines = kMonitorMaxLines;
     return settings_.analysis.lines > 0 && first->channel->samplingRate > 0.0;
 }
@@ -63,7 +64,8 @@ void CCrossSpectrumComputation::Shape(const AnalysisChannel& first, int n) {
 
 void CCrossSpectrumComputation::ToMagnitudePhase() {
     if (transfer_)
-        engine_.ToMagnitudePhase(spectrum_.magnitude.data(), spectrum_.phase.data(), spectrum_.complex.data());
+        engine_.ToMagnitudePhase(spectrum_.magnitude.data(), spectrum_.phase.data(),
+                                 spectrum_.complex.data());
     else
         ToCrossMagnitudeAndPhase(spectrum_.magnitude.data(), spectrum_.phase.data(), spectrum_.frameSize,
                                  spectrum_.complex.data());
@@ -85,7 +87,8 @@ void CCrossSpectrumComputation::ComputeFrame(double t) {
         if (!Configure(n)) return;
         Shape(first, n);
         const float* a = AnalysisSamples(first, settings_.acOff == 0, dcCutFilter_, firstFiltered_) + s1;
-        const float* b = AnalysisSamples(second, settings_.inputAcOff == 0, dcCutFilter_, secondFiltered_) + s2;
+        const float* b =
+            AnalysisSamples(second, settings_.inputAcOff == 0, dcCutFilter_, secondFiltered_) + s2;
         // The engine's transfer function takes the input first: the second channel.
         if (transfer_)
             engine_.TransferFunction(spectrum_.complex.data(), b, a);
@@ -117,7 +120,8 @@ void CCrossSpectrumComputation::ComputeAveraged(int mode, double from, double to
         if (frames == 0) return;
         Shape(first, n);
         const float* a = AnalysisSamples(first, settings_.acOff == 0, dcCutFilter_, firstFiltered_) + lo1;
-        const float* b = AnalysisSamples(second, settings_.inputAcOff == 0, dcCutFilter_, secondFiltered_) + lo2;
+        const float* b =
+            AnalysisSamples(second, settings_.inputAcOff == 0, dcCutFilter_, secondFiltered_) + lo2;
         if (transfer_)
             engine_.AveragedTransferFunction(spectrum_.complex.data(), count, b, a, mode, -1);
         else

@@ -102,7 +102,8 @@ void CCrossSpectrumGraph::DrawPhaseTrace(CDC* dc) {
     DrawLineTrace(dc, GetPhasePlotRect(), computation_.displayPhase(), true);
 }
 
-void CCrossSpectrumGraph::DrawLineTrace(CDC* dc, const RECT& r, const std::vector<float>& values, bool phase) {
+void CCrossSpectrumGraph::DrawLineTrace(CDC* dc, const RECT& r, const std::vector<float>& values,
+                                        bool phase) {
     CrossChannelResult& result = computation_.display();
     BusyGuard guard(result.busy);
     if (!guard.Acquired() || pointBuffer_.empty()) return;

@@ -46,7 +46,8 @@ int LoadCrossSpectrumSettings(plat::File* file, const char* version, SpectrumGra
 }
 
 CCrossSpectrumGraph::CCrossSpectrumGraph(int paneLayout, int panePosition, CWnd* hostView, bool transfer)
-    : CCrossChannelGraph(paneLayout, panePosition, transfer ? kAnalysisTransferFunction : kAnalysisCrossSpectrum,
+    : CCrossChannelGraph(paneLayout, panePosition,
+                         transfer ? kAnalysisTransferFunction : kAnalysisCrossSpectrum,
                          CViewGraph::kFamilySpectrum, hostView),
       computation_(settings_, transfer),
       side_(5110, SlotCodes()) {

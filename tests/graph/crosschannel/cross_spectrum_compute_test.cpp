@@ -58,9 +58,8 @@ TEST(CrossSpectrumComputation, SineOnALineGivesTheProductOfAmplitudesAndTheirPha
         bool swapped;
         double magnitude;
     } rows[] = {
-        {0, 0, false, kA * kB},         {1, 0, false, kA * kB},
-        {0, 5, false, kA * kB / 2},     {1, 2, false, kA * kB / 2},
-        {1, 0, true, kA * kB},          {1, 4, false, 20 * std::log10(kA * kB)},
+        {0, 0, false, kA * kB},     {1, 0, false, kA * kB}, {0, 5, false, kA * kB / 2},
+        {1, 2, false, kA * kB / 2}, {1, 0, true, kA * kB},  {1, 4, false, 20 * std::log10(kA * kB)},
     };
     for (const Row& row : rows) {
         Case c(row.swapped ? 2 : 1, row.swapped ? 1 : 2);
@@ -100,14 +99,17 @@ TEST(CrossSpectrumComputation, RangeMeansAreTheMeansOfTheFramesSpectra) {
             const auto x = Dft(f.Samples(1) + 32 * j, kN, true), y = Dft(f.Samples(2) + 32 * j, kN, true);
             for (int k = 0; k < kN; ++k) {
                 const std::complex<double> g = std::conj(x[k]) * y[k];
-                if (mode == 1) mean[k] += g / double(frames);
-                else mean[k] = j == 0 ? g : mean[k] * (1.0 - 1.0 / frames) + g / double(frames);
+                if (mode == 1)
+                    mean[k] += g / double(frames);
+                else
+                    mean[k] = j == 0 ? g : mean[k] * (1.0 - 1.0 / frames) + g / double(frames);
             }
         }
         ASSERT_EQ(d.count, kLines + 1);
         for (int k = 0; k <= kLines; ++k) {
             const double scale = k == 0 ? 1.0 : 4.0;
-            EXPECT_NEAR(d.values[k], scale * std::abs(mean[k]), 1e-4 + 1e-4 * d.values[k]) << mode << " " << k;
+            EXPECT_NEAR(d.values[k], scale * std::abs(mean[k]), 1e-4 + 1e-4 * d.values[k])
+                << mode << " " << k;
             if (std::abs(mean[k]) > 1e-3) {
                 EXPECT_NEAR(cs.displayPhase()[k], std::arg(mean[k]) * 180 / kPi, 0.05) << mode << " " << k;
             }
@@ -119,7 +121,7 @@ TEST(CrossSpectrumComputation, TransferFunctionOfAScaledChannelIsItsGainOnEveryL
     Fixture f({{1, 4096, 1024.0}, {2, 4096, 1024.0}, {3, 4096, 1024.0}});
     Noise noise(9);
     for (int i = 0; i < 4096; ++i) {
-        f.Samples(2)[i] = noise.Next();             // input
+        f.Samples(2)[i] = noise.Next();            // input
         f.Samples(1)[i] = 2.5f * f.Samples(2)[i];  // response
         f.Samples(3)[i] = 0.0f;
     }
@@ -202,12 +204,9 @@ TEST(CrossSpectrumComputation, FramesAndRangesThatCannotBeAnalysedGiveNoResult) 
         double from, to;
         int frames;
     } ranges[] = {
-        {"5120 samples", 2, 1, 0.0, 511.9, 9},
-        {"reversed", 2, 1, 511.9, 0.0, 9},
-        {"exponential", 2, 2, 0.0, 511.9, 9},
-        {"peak hold is not an average here", 2, 0, 0.0, 511.9, 0},
-        {"less than a frame", 2, 1, 0.0, 100.0, 0},
-        {"the second channel's end", 4, 1, 0.0, 999.9, 4},
+        {"5120 samples", 2, 1, 0.0, 511.9, 9},      {"reversed", 2, 1, 511.9, 0.0, 9},
+        {"exponential", 2, 2, 0.0, 511.9, 9},       {"peak hold is not an average here", 2, 0, 0.0, 511.9, 0},
+        {"less than a frame", 2, 1, 0.0, 100.0, 0}, {"the second channel's end", 4, 1, 0.0, 999.9, 4},
     };
     for (const RangeRow& row : ranges) {
         Case c(1, row.second);
@@ -247,9 +246,11 @@ TEST(CrossSpectrumComputation, DisplayUnitsOfEachKind) {
         int unit;
         double value;
     } rows[] = {
-        {false, 0, 1.2}, {false, 1, 1.2}, {false, 2, 0.6}, {false, 3, 1.2}, {false, 5, 0.6},
-        {true, 0, 1.875}, {true, 1, 1.875}, {true, 2, 1.875}, {true, 5, 1.875},
-        {true, 4, 20 * std::log10(1.875)},
+        {false, 0, 1.2},  {false, 1, 1.2},
+        {false, 2, 0.6},  {false, 3, 1.2},
+        {false, 5, 0.6},  {true, 0, 1.875},
+        {true, 1, 1.875}, {true, 2, 1.875},
+        {true, 5, 1.875}, {true, 4, 20 * std::log10(1.875)},
     };
     for (const Row& row : rows) {
         Case c(1, 2);
