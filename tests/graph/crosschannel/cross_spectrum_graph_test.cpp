@@ -113,9 +113,9 @@ TEST(CrossSpectrumGraph, NewPanesStartWithTheirRecordByteForByte) {
     line(903, 0, 0x0000FF, 2, 1, "FFT frame");
     line(1486, 0, 0xFF0000, 2, 1, "Range");
     const std::pair<std::size_t, std::int32_t> words[] = {
-        {168, 1},   {180, 1},  {263, 1},  {982, 1},  {986, 1},  {994, 400}, {998, 1},   {1010, 10},
-        {1150, 1},  {1162, 2}, {1166, 10}, {1298, 1}, {1310, 2}, {1314, 10}, {1446, 1}, {1565, 1},
-        {1569, 1},  {1573, 1}, {1577, 2},  {1589, 1}, {1741, 1},
+        {168, 1},   {180, 1},  {263, 1},  {982, 1},   {986, 1},  {994, 400}, {998, 1},
+        {1010, 10}, {1150, 1}, {1162, 2}, {1166, 10}, {1298, 1}, {1310, 2},  {1314, 10},
+        {1446, 1},  {1565, 1}, {1569, 1}, {1573, 1},  {1577, 2}, {1589, 1},  {1741, 1},
     };
     for (const auto& [at, value] : words) Put<std::int32_t>(expected, at, value);
     Put<float>(expected, 1014, 100.0f);
@@ -137,7 +137,7 @@ TEST(CrossSpectrumGraph, LoadingFollowsTheVersionAndTheRmsRuleOfTheCrossSpectrum
         int result;
         int crossUnit, frfUnit;  // a 1821-byte record's unit 2 after loading
     } rows[] = {
-        {"1.02h", 1821, 0, 5, 2}, {"1.02g", 1821, 0, 5, 2}, {"1.02i", 1821, 0, 2, 2},
+        {"1.02h", 1821, 0, 5, 2},   {"1.02g", 1821, 0, 5, 2},    {"1.02i", 1821, 0, 2, 2},
         {"1.00j", 1525, 0, -1, -1}, {"1.01a", 1525, -1, -1, -1}, {"1.05\x83\xC0", 870, 0, -1, -1},
         {"1.00i", 870, 0, -1, -1},
     };
@@ -256,7 +256,8 @@ TEST(CrossSpectrumGraph, TracesReachTheirValuesOnTheAxes) {
     EXPECT_EQ(top, m.bottom - static_cast<int>(1.2 / (2.0 / (m.bottom - m.top))));  // 1.5 x 0.8
     bool atPhase = false;
     const int want = p.bottom - static_cast<int>((0.6 * 180 / kPi + 180) / (360.0 / (p.bottom - p.top)));
-    for (const POINT& pt : phase->points) atPhase = atPhase || (pt.x == column(64) && std::abs(pt.y - want) <= 1);
+    for (const POINT& pt : phase->points)
+        atPhase = atPhase || (pt.x == column(64) && std::abs(pt.y - want) <= 1);
     EXPECT_TRUE(atPhase);
 }
 
@@ -356,7 +357,7 @@ TEST(CrossSpectrumGraph, ZoomAndAutoScaleOfBothAxes) {
     struct Row {
         const char* what;
         int xScale, yScale;
-        double low, high;      // Hz, or the values the result holds
+        double low, high;  // Hz, or the values the result holds
         double start, end, perDiv;
         bool yAxis;
     } rows[] = {
