@@ -107,10 +107,11 @@ void CCrossSpectrumGraph::StepScale(UINT code) {
 
 void CCrossSpectrumGraph::AutoScaleAxes() {
     const CrossChannelResult& r = computation_.display();
+    // Without a result the frequency axis keeps its range: there is no top line to fit.
     const double top = r.count * r.step;
-    if (settings_.freqAxis.scale != 0)
+    if (r.count > 0 && settings_.freqAxis.scale != 0)
         xAxis_.FitLog(kLogFloor, top > 0.0 ? top : 1.0);
-    else
+    else if (r.count > 0)
         xAxis_.FitLinear(0.0, top, true);
     double low = 0.0, high = 0.1;
     if (r.count > 0) {

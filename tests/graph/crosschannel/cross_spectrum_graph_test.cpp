@@ -498,6 +498,39 @@ TEST(CrossSpectrumGraph, SideControlsScaleTheAxesAndDbFixesTheMagnitudeAxis) {
     EXPECT_DOUBLE_EQ(+g.settings().ampAxis.position, 0.01);
 }
 
+TEST(CrossSpectrumGraph, AutoScaleWithoutAResultKeepsTheFrequencyAxis) {
+    SineFixture f;
+    CCrossSpectrumGraph g(0, 0, nullptr);
+    Pair(g, 0.0);  // a centred frame at 0 ms does not fit: no result
+    g.HandleNotice(Notice(kNoticeParametersChanged));
+    ASSERT_EQ(g.Result().count, 0);
+    EXPECT_DOUBLE_EQ(+g.settings().freqAxis.end, 1000.0);
+    EXPECT_DOUBLE_EQ(+g.settings().ampAxis.end, 0.1);  // the magnitude axis of an empty result
+}
+
+TEST(CrossSpectrumGraph, APrintedPaneDrawsBothPlotsOnItsOwnBackground) {
+    SineFixture f;
+    CCrossSpectrumGraph g(0, 0, nullptr);
+    Pair(g);
+    g.settings().graphType = 2;
+    g.SetCharSize(SIZE{6, -12});  // the printer's y axis points up
+    g.SetRect(RECT{0, 342, 800, 0});
+    CRecordingDC printer(DC_KIND_PRINTER);
+    g.Draw(&printer, 0);
+    EXPECT_EQ(Traces(printer).size(), 2u);
+    // Only the two plots are filled (beside the pane's edges): no label cell.
+    RECT plot;
+    g.GetPlotRect(&plot);
+    int areas = 0;
+    for (const auto* call : Calls(printer, "FillSolidRect")) {
+        if (call->rect.right - call->rect.left <= 2 || call->rect.bottom - call->rect.top <= 2) continue;
+        ++areas;
+        EXPECT_EQ(call->rect.left, plot.left);
+    }
+    EXPECT_EQ(areas, 2);
+    EXPECT_EQ(Texts(printer).count("180ﾟ"), 1u);
+}
+
 TEST(CrossSpectrumGraph, SettingsNoticeComputesAndScalesOnce) {
     SineFixture f;
     CCrossSpectrumGraph g(0, 0, nullptr);
