@@ -62,6 +62,16 @@ void CCrossSpectrumComputation::Shape(const AnalysisChannel& first, int n) {
     spectrum_.lineSpacing = first.channel->samplingRate * 0.390625 / lines;
 }
 
+const float* CCrossSpectrumComputation::Samples(const AnalysisChannel& channel, bool first) {
+    const bool dcCut = (first ? settings_.acOff : settings_.inputAcOff) == 0;
+    return AnalysisSamples(channel, dcCut, dcCutFilter_, first ? firstFiltered_ : secondFiltered_);
+}
+
+void CCrossSpectrumComputation::ReleaseSamples() {
+    firstFiltered_ = {};
+    secondFiltered_ = {};
+}
+
 void CCrossSpectrumComputation::ToMagnitudePhase() {
     if (transfer_)
         engine_.ToMagnitudePhase(spectrum_.magnitude.data(), spectrum_.phase.data(),
@@ -86,17 +96,15 @@ void CCrossSpectrumComputation::ComputeFrame(double t) {
             return;
         if (!Configure(n)) return;
         Shape(first, n);
-        const float* a = AnalysisSamples(first, settings_.acOff == 0, dcCutFilter_, firstFiltered_) + s1;
-        const float* b =
-            AnalysisSamples(second, settings_.inputAcOff == 0, dcCutFilter_, secondFiltered_) + s2;
+        const float* a = Samples(first, true) + s1;
+        const float* b = Samples(second, false) + s2;
         // The engine's transfer function takes the input first: the second channel.
         if (transfer_)
             engine_.TransferFunction(spectrum_.complex.data(), b, a);
         else
             engine_.CrossSpectrum(spectrum_.complex.data(), a, b);
         ToMagnitudePhase();
-        firstFiltered_ = {};
-        secondFiltered_ = {};
+        ReleaseSamples();
     }
     ConvertForDisplay();
 }
@@ -119,17 +127,15 @@ void CCrossSpectrumComputation::ComputeAveraged(int mode, double from, double to
         const int frames = engine_.CountFrames(count);
         if (frames == 0) return;
         Shape(first, n);
-        const float* a = AnalysisSamples(first, settings_.acOff == 0, dcCutFilter_, firstFiltered_) + lo1;
-        const float* b =
-            AnalysisSamples(second, settings_.inputAcOff == 0, dcCutFilter_, secondFiltered_) + lo2;
+        const float* a = Samples(first, true) + lo1;
+        const float* b = Samples(second, false) + lo2;
         if (transfer_)
             engine_.AveragedTransferFunction(spectrum_.complex.data(), count, b, a, mode, -1);
         else
             engine_.AveragedCrossSpectrum(spectrum_.complex.data(), count, a, b, mode, -1);
         ToMagnitudePhase();
         display_.averagedFrameCount = frames;
-        firstFiltered_ = {};
-        secondFiltered_ = {};
+        ReleaseSamples();
     }
     ConvertForDisplay();
 }

@@ -64,6 +64,9 @@ private:
     void Clear();
     void Shape(const AnalysisChannel& first, int n);
     void ToMagnitudePhase();
+    // The channel's samples, DC-cut when its coupling asks for it; the copies go afterwards.
+    const float* Samples(const AnalysisChannel& channel, bool first);
+    void ReleaseSamples();
 
     SpectrumGraphSettings& settings_;
     bool transfer_;

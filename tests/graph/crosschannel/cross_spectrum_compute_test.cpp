@@ -220,6 +220,29 @@ TEST(CrossSpectrumComputation, FramesAndRangesThatCannotBeAnalysedGiveNoResult) 
     }
 }
 
+TEST(CrossSpectrumComputation, AcCouplingCutsTheOffsetOfItsChannelOnly) {
+    Fixture f({{1, 8192, 1024.0}, {2, 8192, 1024.0}});
+    for (int i = 0; i < 8192; ++i) {
+        f.Samples(1)[i] = static_cast<float>(5.0 + std::sin(2 * kPi * 64 * i / 1024));
+        f.Samples(2)[i] = f.Samples(1)[i];
+    }
+    struct Row {
+        int acOff, inputAcOff;
+        double dcLow, dcHigh;
+    } rows[] = {{1, 1, 24.0, 26.0}, {0, 0, 0.0, 0.05}, {0, 1, 0.0, 0.3}};
+    for (const Row& row : rows) {
+        Case c(1, 2);
+        c.settings.acOff = row.acOff;
+        c.settings.inputAcOff = row.inputAcOff;
+        CCrossSpectrumComputation cs(c.settings, false);
+        cs.ComputeFrame(6000.0);  // well after the filter settled
+        ASSERT_EQ(cs.display().count, 401);
+        EXPECT_GE(cs.display().values[0], row.dcLow) << row.acOff << row.inputAcOff;
+        EXPECT_LE(cs.display().values[0], row.dcHigh) << row.acOff << row.inputAcOff;
+        EXPECT_NEAR(cs.display().values[64], 1.0, 0.02) << row.acOff << row.inputAcOff;
+    }
+}
+
 TEST(CrossSpectrumComputation, FrameTimingHoldsTheFrameCount) {
     Fixture f({{1, 20000, 1000.0}});
     Case c(1, 1);
