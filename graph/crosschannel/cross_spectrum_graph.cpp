@@ -39,6 +39,11 @@ void InitCrossSpectrumSettings(SpectrumGraphSettings* settings, SpectrumPaneOpti
 int LoadCrossSpectrumSettings(plat::File* file, const char* version, SpectrumGraphSettings* settings,
                               bool transfer) {
     const int result = LoadSpectrumGraphSettings(file, version, settings);
+    // The placeholder panes of earlier builds saved their record all zero: such a pane starts
+    // as a new one.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(settings);
+    if (result == 0 && std::all_of(bytes, bytes + sizeof *settings, [](unsigned char b) { return b == 0; }))
+        InitCrossSpectrumSettings(settings, nullptr);
     // Up to 1.02h the cross spectrum's rms kind was stored as 2.
     if (!transfer && version && settings && VersionUpTo(version, "1.02h") && settings->analysis.unit == 2)
         settings->analysis.unit = 5;

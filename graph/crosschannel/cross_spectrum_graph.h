@@ -19,7 +19,7 @@
 // A new pane's record and options block; the two kinds start alike.
 void InitCrossSpectrumSettings(SpectrumGraphSettings* settings, SpectrumPaneOptions* options);
 // The spectrum panes' loader; the cross spectrum (not the FRF) also reads amplitude kind 2 of a
-// file not above "1.02h" as kind 5.
+// file not above "1.02h" as kind 5. A record read all zero becomes a new pane's.
 int LoadCrossSpectrumSettings(plat::File* file, const char* version, SpectrumGraphSettings* settings,
                               bool transfer);
 

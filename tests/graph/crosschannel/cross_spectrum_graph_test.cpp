@@ -158,6 +158,18 @@ TEST(CrossSpectrumGraph, LoadingFollowsTheVersionAndTheRmsRuleOfTheCrossSpectrum
             }
         }
     }
+    // The placeholder panes of earlier builds saved 1821 zero bytes.
+    {
+        mvxtest::TempDir dir;
+        const std::string path = dir.File("placeholder.bin");
+        ASSERT_TRUE(mvxtest::WriteBytes(path, std::string(1821, '\0')));
+        CCrossSpectrumGraph g(0, 0, nullptr);
+        CCrossSpectrumGraph fresh(0, 0, nullptr);
+        plat::File file;
+        ASSERT_TRUE(file.Open(path, "rb"));
+        EXPECT_EQ(g.LoadSettings(&file, "2.00a"), 0);
+        EXPECT_EQ(std::memcmp(g.GetSettingsRecord().data(), fresh.GetSettingsRecord().data(), 1821), 0);
+    }
     mvxtest::TempDir dir;
     const std::string path = dir.File("saved.bin");
     CTransferFunctionGraph g(0, 0, nullptr);
