@@ -67,7 +67,7 @@ public:
 
     // Painters (cross_spectrum_drawing.cpp).
     void DrawSpectrumGrid(CDC* dc);
-    void DrawPlotFrame(CDC* dc);
+    void DrawPlotFrame(CDC* dc) override;
     void DrawSpectrumYLabels(CDC* dc);
     void DrawMagnitudeTrace(CDC* dc);
     void DrawPhaseTrace(CDC* dc);
