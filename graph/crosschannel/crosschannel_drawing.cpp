@@ -14,42 +14,16 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/plot_geometry.h"
+#include "graph/core/plot_grid.h"
 #include "graph/core/readout_panel.h"
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "platform/dc.h"
 
 namespace {
 
-// A grid line a pixel at most, and 64 decades: division counts come from files.
-constexpr int kMaxDecades = 64;
-
 void GridLine(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->MoveTo(x0, y0);
     dc->LineTo(x1, y1);
-}
-
-// The offsets of an axis's inner grid lines: its divisions, or 2 .. 9 times each decade.
-template <class Draw>
-void GridOffsets(const PlotAxisRange& axis, int extent, Draw draw) {
-    if (extent <= 0) return;
-    if (axis.scale == 0) {
-        const int divisions = std::min(axis.divisions, extent);
-        if (divisions <= 1) return;
-        const double perDivision = (axis.end - axis.start) / divisions;
-        for (int i = 1; i < divisions; ++i) {
-            int offset = 0;
-            if (!ValueToOffset(i * perDivision, 0.0, axis.end - axis.start, extent, &offset)) return;
-            draw(offset);
-        }
-        return;
-    }
-    for (int d = 0; d < axis.perDiv && d < kMaxDecades; ++d) {
-        for (int m = 1; m <= 9; ++m) {
-            const double v = m * std::pow(10.0, d) * axis.start;
-            int offset = 0;
-            if (v != axis.start && AxisValueToOffset(axis, v, extent, &offset)) draw(offset);
-        }
-    }
 }
 
 }  // namespace
@@ -61,9 +35,9 @@ void CCrossChannelGraph::DrawGrid(CDC* dc) {
     DcScope scope(dc);
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
-    GridOffsets(PlotAxisOf(false), r.right - r.left,
-                [&](int x) { GridLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
-    GridOffsets(PlotAxisOf(true), r.bottom - r.top, [&](int y) {
+    ForEachPlotGridOffset(PlotAxisOf(false), r.right - r.left,
+                          [&](int x) { GridLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
+    ForEachPlotGridOffset(PlotAxisOf(true), r.bottom - r.top, [&](int y) {
         const int row = ClampCoordinate(r.bottom - y);
         GridLine(dc, r.left, row, r.right, row);
     });

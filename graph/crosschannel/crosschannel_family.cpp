@@ -5,6 +5,7 @@
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/pane_sample_need.h"
 #include "graph/crosschannel/corr_settings_pages.h"
+#include "graph/crosschannel/cross_spectrum_graph.h"
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "manager/view_types.h"
 
@@ -19,9 +20,9 @@ struct CrossKind {
 
 // The panes that analyse a channel pair on the spectrum settings record.
 constexpr CrossKind kSpectrumPairs[] = {
-    {kAnalysisTransferFunction, "CTransferFunctionGraph", "FRF", nullptr},
+    {kAnalysisTransferFunction, "CTransferFunctionGraph", "FRF", CreateTransferFunctionGraph},
     {kAnalysisCoherence, "CCoherenceGraph", "ｺﾋｰﾚﾝｽ", CreateCoherenceGraph},
-    {kAnalysisCrossSpectrum, "CCrossSpectrumGraph", "ｸﾛｽｽﾍﾟｸﾄﾗﾑ", nullptr},
+    {kAnalysisCrossSpectrum, "CCrossSpectrumGraph", "ｸﾛｽｽﾍﾟｸﾄﾗﾑ", CreateCrossSpectrumGraph},
 };
 constexpr CrossKind kCorrelations[] = {
     {kAnalysisAutoCorrelation, "CAutoCorrelationGraph", "自己相関", CreateAutoCorrelationGraph},

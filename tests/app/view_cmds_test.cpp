@@ -469,18 +469,17 @@ TEST_F(ViewCommandsTest, AGraphSwitchToAKindNotInThisBuildOrOutsideAMultiViewCha
     multi->SetSelectedIndex(1);
     CGraph2D* pane = multi->GetPane(1);
     plat::ScopedMessageBoxResponder boxes;
-    // "FRF" and "定幅T ｷｬﾝﾍﾞﾙ": graphs this build does not have.
-    Command(32946);
+    // "定幅T ｷｬﾝﾍﾞﾙ": a graph this build does not have.
     Command(33038);
-    ASSERT_EQ(boxes.boxes().size(), 2u);
-    EXPECT_EQ(boxes.boxes()[1].text, kCommandNotBuiltText);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
     EXPECT_EQ(multi->GetPane(1), pane);
     EXPECT_TRUE(seen.empty());
 
     MakeCurrent(kViewMainTy);
     Command(32842);
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST(ViewNameDlgTest, TheNameIsShownAndAnOverlongOneIsCutOnACharacterBoundary) {
@@ -515,10 +514,10 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisTy));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisFft2D));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisXy));
-    for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation})
+    for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation,
+                     kAnalysisTransferFunction, kAnalysisCrossSpectrum})
         EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
-    for (int type : {kAnalysisTransferFunction, kAnalysisCrossSpectrum, kAnalysisCbTrackCampbell})
-        EXPECT_FALSE(IsPaneKindBuilt(type)) << type;
+    EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCbTrackCampbell));
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
     for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti, kViewCrTrack3D, kViewCbTrack3D,
                      kViewFreqTrack3D})

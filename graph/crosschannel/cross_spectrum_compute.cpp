@@ -1,0 +1,174 @@
+#include "graph/crosschannel/cross_spectrum_compute.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/util/number_text.h"
+#include "dsp/spectrum_level.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/busy_guard.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/spectrum_graph_settings.h"
+#include "manager/chan_data.h"
+#include "manager/data_manager.h"
+#include "manager/state_flags.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+bool FrameCentred() {
+    return GetGraphAppSettings().analysisFramePos == 1;
+}
+
+}  // namespace
+
+int CCrossSpectrumComputation::FrameSize() const {
+    return static_cast<int>(settings_.analysis.lines * 2.56);
+}
+
+bool CCrossSpectrumComputation::LookUpChannels(AnalysisChannel* first, AnalysisChannel* second) {
+    if (!LookUpAnalysisChannel(settings_.analysis.channel, true, first) ||
+        !LookUpAnalysisChannel(settings_.analysis.inputChannel, true, second) ||
+        first->channel->samplingRate != second->channel->samplingRate)
+        return false;
+    if ((first->manager->GetStateFlags() & kStateMonitoring) != 0 &&
+        settings_.analysis.lines > kMonitorMaxLines)
+        settings_.analysis.lines = kMonitorMaxLines;
+    return settings_.analysis.lines > 0 && first->channel->samplingRate > 0.0;
+}
+
+bool CCrossSpectrumComputation::Configure(int n) {
+    if (engine_.SetFrame(n, static_cast<float>(settings_.rangeAveraging.overlap)) < 0) return false;
+    const int kind = settings_.analysis.window;
+    const float p = kind == kFftWindowExponential ? settings_.analysis.windowParam * 0.01f : 0.0f;
+    return engine_.SetWindow(kind, p, 0.0f, 0.0f);
+}
+
+void CCrossSpectrumComputation::Clear() {
+    spectrum_ = CrossSpectrumSpectrum{};
+    display_.Clear();
+    display_.step = 0.0;
+    displayPhase_.clear();
+}
+
+void CCrossSpectrumComputation::Shape(const AnalysisChannel& first, int n) {
+    const int lines = settings_.analysis.lines;
+    spectrum_.complex.assign(static_cast<std::size_t>(n), CComplex{});
+    spectrum_.magnitude.assign(static_cast<std::size_t>(n), 0.0f);
+    spectrum_.phase.assign(static_cast<std::size_t>(n), 0.0f);
+    spectrum_.frameSize = n;
+    spectrum_.lineCount = lines + 1;
+    spectrum_.lineSpacing = first.channel->samplingRate * 0.390625 / lines;
+}
+
+const float* CCrossSpectrumComputation::Samples(const AnalysisChannel& channel, bool first) {
+    const bool dcCut = (first ? settings_.acOff : settings_.inputAcOff) == 0;
+    return AnalysisSamples(channel, dcCut, dcCutFilter_, first ? firstFiltered_ : secondFiltered_);
+}
+
+void CCrossSpectrumComputation::ReleaseSamples() {
+    firstFiltered_ = {};
+    secondFiltered_ = {};
+}
+
+void CCrossSpectrumComputation::ToMagnitudePhase() {
+    if (transfer_)
+        engine_.ToMagnitudePhase(spectrum_.magnitude.data(), spectrum_.phase.data(),
+                                 spectrum_.complex.data());
+    else
+        ToCrossMagnitudeAndPhase(spectrum_.magnitude.data(), spectrum_.phase.data(), spectrum_.frameSize,
+                                 spectrum_.complex.data());
+}
+
+void CCrossSpectrumComputation::ComputeFrame(double t) {
+    {
+        BusyGuard guard(display_.busy);
+        if (!guard.Acquired()) return;
+        Clear();
+        display_.averagedFrameCount = 0;
+        AnalysisChannel first, second;
+        if (!LookUpChannels(&first, &second)) return;
+        const int n = FrameSize();
+        int s1 = 0, s2 = 0;
+        if (!AnalysisFrameStart(first, t, n, FrameCentred(), &s1) ||
+            !AnalysisFrameStart(second, t, n, FrameCentred(), &s2))
+            return;
+        if (!Configure(n)) return;
+        Shape(first, n);
+        const float* a = Samples(first, true) + s1;
+        const float* b = Samples(second, false) + s2;
+        // The engine's transfer function takes the input first: the second channel.
+        if (transfer_)
+            engine_.TransferFunction(spectrum_.complex.data(), b, a);
+        else
+            engine_.CrossSpectrum(spectrum_.complex.data(), a, b);
+        ToMagnitudePhase();
+        ReleaseSamples();
+    }
+    ConvertForDisplay();
+}
+
+void CCrossSpectrumComputation::ComputeAveraged(int mode, double from, double to) {
+    {
+        BusyGuard guard(display_.busy);
+        if (!guard.Acquired()) return;
+        Clear();
+        display_.averagedFrameCount = 0;
+        AnalysisChannel first, second;
+        if (!LookUpChannels(&first, &second)) return;
+        int lo1 = 0, count1 = 0, lo2 = 0, count2 = 0;
+        if (!AnalysisRange(first, from, to, &lo1, &count1) || !AnalysisRange(second, from, to, &lo2, &count2))
+            return;
+        const int n = FrameSize();
+        if ((mode != 1 && mode != 2) || !Configure(n)) return;
+        // The second channel is read no further than it holds.
+        const int count = std::min(count1, count2);
+        const int frames = engine_.CountFrames(count);
+        if (frames == 0) return;
+        Shape(first, n);
+        const float* a = Samples(first, true) + lo1;
+        const float* b = Samples(second, false) + lo2;
+        if (transfer_)
+            engine_.AveragedTransferFunction(spectrum_.complex.data(), count, b, a, mode, -1);
+        else
+            engine_.AveragedCrossSpectrum(spectrum_.complex.data(), count, a, b, mode, -1);
+        ToMagnitudePhase();
+        display_.averagedFrameCount = frames;
+        ReleaseSamples();
+    }
+    ConvertForDisplay();
+}
+
+bool CCrossSpectrumComputation::CalcFrameTiming(double start) {
+    AnalysisChannel first;
+    if (!LookUpAnalysisChannel(settings_.analysis.channel, true, &first)) return false;
+    const int frames = settings_.rangeAveraging.frameCount;
+    if (frames <= 0) return false;
+    const int n = FrameSize();
+    const int overlapSamples = static_cast<int>(settings_.rangeAveraging.overlap * 0.01 * n);
+    const double samples = static_cast<double>(n - overlapSamples) * (frames - 1) + n + 1;
+    settings_.rangeStart = start;
+    settings_.rangeEnd = start + RateToPeriodMs(first.channel->samplingRate) * samples;
+    return true;
+}
+
+void CCrossSpectrumComputation::ConvertForDisplay() {
+    BusyGuard guard(display_.busy);
+    if (!guard.Acquired()) return;
+    const int count = spectrum_.frameSize > 0 ? std::min(spectrum_.lineCount, spectrum_.frameSize) : 0;
+    display_.values.assign(static_cast<std::size_t>(count) + 1, 0.0f);
+    displayPhase_.assign(static_cast<std::size_t>(count) + 1, 0.0f);
+    display_.count = count;
+    display_.step = spectrum_.lineSpacing;
+    const int kind = settings_.analysis.unit;
+    const bool halve = !transfer_ && (kind == 2 || kind == 5);
+    for (int i = 0; i < count; ++i) {
+        displayPhase_[i] = static_cast<float>(spectrum_.phase[i] * kDegreesPerRadian);
+        const double v = spectrum_.magnitude[i];
+        if (kind == 4)
+            display_.values[i] = v > 0.0 ? static_cast<float>(20.0 * std::log10(v)) : 0.0f;
+        else
+            display_.values[i] = static_cast<float>(halve ? v * 0.5 : v);
+    }
+}

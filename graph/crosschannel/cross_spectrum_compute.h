@@ -1,0 +1,80 @@
+// The computation of the cross-spectrum and transfer-function (FRF) panes on recorded data: one
+// frame at the analysis time or the average over a time range, then the conversion into the
+// unit the pane shows. The cross spectrum is conj(FFT(A))·FFT(B), shown single-sided; the FRF
+// is the H1 estimate from the input (second channel) to the response (first channel). The
+// numerical work is the FFT engine's; this class checks the channels and sizes first and keeps
+// its result until the next computation replaces it. A computation that cannot run leaves no
+// result (count 0), never zeros. User-interface thread; the busy flag of the display result
+// keeps a redraw that runs inside a computation away from the arrays, and the reverse.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dsp/butterworth_filter.h"
+#include "dsp/complex.h"
+#include "dsp/fft_engine.h"
+#include "graph/crosschannel/crosschannel_compute.h"
+
+struct AnalysisChannel;
+struct SpectrumGraphSettings;
+
+// The spectrum as computed: N complex values, their modulus and phase (radians), the lines.
+struct CrossSpectrumSpectrum {
+    std::vector<CComplex> complex;
+    std::vector<float> magnitude;
+    std::vector<float> phase;
+    int frameSize = 0;
+    int lineCount = 0;  // L + 1: DC to line L
+    double lineSpacing = 0.0;
+};
+
+class CCrossSpectrumComputation {
+public:
+    static constexpr int kMonitorMaxLines = 12800;
+
+    CCrossSpectrumComputation(SpectrumGraphSettings& settings, bool transfer)
+        : settings_(settings), transfer_(transfer) {}
+
+    // One frame at t (ms), then the display conversion.
+    void ComputeFrame(double t);
+    // The mean over the frames of from .. to (either order); modes 1 (arithmetic) and 2
+    // (exponential) are defined, any other gives no result.
+    void ComputeAveraged(int mode, double from, double to);
+    // The range end that holds the analysis averaging's frame count from start; false (range
+    // unchanged) without an analog first channel or a frame count.
+    bool CalcFrameTiming(double start);
+    // The display arrays from the computed spectrum: the magnitude in the amplitude kind's unit,
+    // the phase in degrees.
+    void ConvertForDisplay();
+
+    bool transfer() const { return transfer_; }
+    const CrossSpectrumSpectrum& spectrum() const { return spectrum_; }
+    // The display magnitude (values, count = L + 1, step = line spacing, averaged frames).
+    CrossChannelResult& display() { return display_; }
+    const CrossChannelResult& display() const { return display_; }
+    const std::vector<float>& displayPhase() const { return displayPhase_; }
+    // N = trunc(lines x 2.56).
+    int FrameSize() const;
+
+private:
+    // First then second channel, analog, with equal rates.
+    bool LookUpChannels(AnalysisChannel* first, AnalysisChannel* second);
+    bool Configure(int n);
+    void Clear();
+    void Shape(const AnalysisChannel& first, int n);
+    void ToMagnitudePhase();
+    // The channel's samples, DC-cut when its coupling asks for it; the copies go afterwards.
+    const float* Samples(const AnalysisChannel& channel, bool first);
+    void ReleaseSamples();
+
+    SpectrumGraphSettings& settings_;
+    bool transfer_;
+    CrossSpectrumSpectrum spectrum_;
+    CrossChannelResult display_;
+    std::vector<float> displayPhase_;
+    CFftEngine engine_;
+    CButterworthFilter dcCutFilter_;
+    std::vector<float> firstFiltered_;
+    std::vector<float> secondFiltered_;
+};

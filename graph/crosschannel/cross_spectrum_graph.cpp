@@ -1,0 +1,274 @@
+// The cross-spectrum and FRF panes: their record, the plot split and geometry, the draw order
+// and the notices they answer differently from the other cross-channel panes.
+#include "graph/crosschannel/cross_spectrum_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "data/files/version_text.h"
+#include "graph/core/dc_scope.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/host_messages.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/view_graph.h"
+#include "graph/crosschannel/corr_settings.h"
+#include "manager/view_types.h"
+#include "platform/dc.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+std::vector<UINT> SlotCodes() {
+    std::vector<UINT> codes;
+    for (UINT i = 0; i < 6; ++i) codes.push_back(SideControlCode(5110 + 5 * i));
+    return codes;
+}
+
+std::size_t PointCapacityFor(const RECT& plot) {
+    return static_cast<std::size_t>(std::max(0, static_cast<int>(plot.right - plot.left))) * 4 + 100;
+}
+
+}  // namespace
+
+void InitCrossSpectrumSettings(SpectrumGraphSettings* settings, SpectrumPaneOptions* options) {
+    InitCoherenceSettings(settings, options);
+    settings->trackingSyncOff = 0;  // these panes follow a tracking graph's range from the start
+}
+
+int LoadCrossSpectrumSettings(plat::File* file, const char* version, SpectrumGraphSettings* settings,
+                              bool transfer) {
+    const int result = LoadSpectrumGraphSettings(file, version, settings);
+    // The placeholder panes of earlier builds saved their record all zero: such a pane starts
+    // as a new one.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(settings);
+    if (result == 0 && std::all_of(bytes, bytes + sizeof *settings, [](unsigned char b) { return b == 0; }))
+        InitCrossSpectrumSettings(settings, nullptr);
+    // Up to 1.02h the cross spectrum's rms kind was stored as 2.
+    if (!transfer && version && settings && VersionUpTo(version, "1.02h") && settings->analysis.unit == 2)
+        settings->analysis.unit = 5;
+    return result;
+}
+
+CCrossSpectrumGraph::CCrossSpectrumGraph(int paneLayout, int panePosition, CWnd* hostView, bool transfer)
+    : CCrossChannelGraph(paneLayout, panePosition,
+                         transfer ? kAnalysisTransferFunction : kAnalysisCrossSpectrum,
+                         CViewGraph::kFamilySpectrum, hostView),
+      computation_(settings_, transfer),
+      side_(5110, SlotCodes()) {
+    fields_ = CrossChannelFields{
+        offsetof(SpectrumGraphSettings, tySyncOff),
+        offsetof(SpectrumGraphSettings, contourSyncOff),
+        offsetof(SpectrumGraphSettings, trackingSyncOff),
+        offsetof(SpectrumGraphSettings, gridOff),
+        offsetof(SpectrumGraphSettings, plotLine),
+        offsetof(SpectrumGraphSettings, pickup),
+        offsetof(SpectrumGraphSettings, timeAxis) + offsetof(SpectrumAxis, position),
+        offsetof(SpectrumGraphSettings, timeBarOff),
+        offsetof(SpectrumGraphSettings, liveAveraging),
+        offsetof(SpectrumGraphSettings, rangeAveraging),
+        offsetof(SpectrumGraphSettings, autoScaleOff),
+    };
+    InitCrossSpectrumSettings(&settings_, &options_);
+}
+
+std::span<BYTE> CCrossSpectrumGraph::GetSettingsRecord() {
+    return {reinterpret_cast<BYTE*>(&settings_), sizeof settings_};
+}
+
+std::span<BYTE> CCrossSpectrumGraph::GetOptionsBlock() {
+    return {reinterpret_cast<BYTE*>(&options_), sizeof options_};
+}
+
+std::span<const BYTE> CCrossSpectrumGraph::Options() const {
+    return {reinterpret_cast<const BYTE*>(&options_), sizeof options_};
+}
+
+int CCrossSpectrumGraph::LoadSettings(plat::File* file, const char* version) {
+    return LoadCrossSpectrumSettings(file, version, &settings_, IsTransfer());
+}
+
+int CCrossSpectrumGraph::SaveSettings(plat::File* file) {
+    return SaveSpectrumGraphSettings(file, settings_);
+}
+
+std::vector<int> CCrossSpectrumGraph::Channels() const {
+    return {settings_.analysis.channel, settings_.analysis.inputChannel};
+}
+
+void CCrossSpectrumGraph::SendTimeToHost(bool range) {
+    CWnd* host = GetHostView();
+    if (!host) return;
+    const WPARAM what = range ? reinterpret_cast<WPARAM>(&settings_.timeBarOff)
+                              : reinterpret_cast<WPARAM>(&settings_.timeAxis.position);
+    host->SendMessage(range ? kMsgTimeRange : kMsgPaneTimePosition, what,
+                      reinterpret_cast<LPARAM>(&settings_.analysis.channel));
+}
+
+// ---- geometry
+
+RECT CCrossSpectrumGraph::GetMagnitudePlotRect() {
+    RECT p;
+    GetPlotRect(&p);
+    if (settings_.graphType == 2) p.top = p.top + (p.bottom - p.top) / 3 + charSize_.cy / 4;
+    return p;
+}
+
+RECT CCrossSpectrumGraph::GetPhasePlotRect() {
+    RECT p;
+    GetPlotRect(&p);
+    if (settings_.graphType == 2) p.bottom = p.top + (p.bottom - p.top) / 3;
+    return p;
+}
+
+double CCrossSpectrumGraph::PixelToXValue(int x) {
+    double v = settings_.freqAxis.position;
+    xAxis_.PixelToValue(x, &v);
+    return v;
+}
+
+double CCrossSpectrumGraph::PixelToYValue(int y) {
+    double v = settings_.ampAxis.position;
+    yAxis_.PixelToValue(y, &v);
+    return v;
+}
+
+int CCrossSpectrumGraph::FrequencyToLine(double f) const {
+    const CrossChannelResult& r = computation_.display();
+    if (r.count < 1 || !(r.step > 0.0)) return -1;
+    const double line = std::floor(f / r.step);
+    if (!(line >= 0.0)) return 0;  // below line 1, or not a number
+    return line >= r.count - 1 ? r.count - 1 : static_cast<int>(line);
+}
+
+void CCrossSpectrumGraph::LayoutInfoCells(const RECT& pane, const RECT& plot) {
+    const int cw = charSize_.cx, ch = charSize_.cy;
+    const int q = pane.left;
+    const int k = settings_.graphType == 2 && GetPaneLayout() == 3 ? 10 : 12;
+    int y = plot.top + ch;
+    for (int channel = 0; channel < 2; ++channel) {
+        layout_.infoCells.push_back(RECT{q + cw, y, q + 5 * cw, y + ch});
+        if (IsHalfWidth()) {
+            y += ch;
+            layout_.infoCells.push_back(RECT{q + 2 * cw, y, q + (2 + k) * cw, y + ch});
+        } else {
+            layout_.infoCells.push_back(RECT{q + 5 * cw, y, q + (5 + k) * cw, y + ch});
+        }
+        y += ch;
+    }
+    auto row = [&] {
+        layout_.infoCells.push_back(RECT{q + cw, y, q + 9 * cw, y + ch});
+        y += ch;
+    };
+    row();
+    row();
+    y = static_cast<int>(std::trunc(y - ch + 1.5 * ch));
+    for (int i = 0; i < 5; ++i) row();
+
+    // The Y labels of each plot shown: 10 cells ending 4 pixels left of it.
+    auto labels = [&](const RECT& p, RECT* top, RECT* bottom) {
+        const int right = p.left - 4;
+        *top = RECT{right - 10 * cw, p.top, right, p.top + ch};
+        *bottom = RECT{right - 10 * cw, p.bottom - ch, right, p.bottom};
+    };
+    labels(GetMagnitudePlotRect(), &layout_.yMaxLabel, &layout_.yMinLabel);
+    labels(GetPhasePlotRect(), &cells_.phaseYMaxLabel, &cells_.phaseYMinLabel);
+}
+
+// ---- drawing order
+
+void CCrossSpectrumGraph::Draw(CDC* dc, int live) {
+    if (!dc) return;
+    CreateSidePanel(dc);
+    RECT plot;
+    GetPlotRect(&plot);
+    const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
+    if (screen && !IsSameRect(plot, layoutPlotRect_)) {
+        layoutPlotRect_ = plot;
+        PlaceSideControls();
+    }
+    if (!IsSameRect(plot, bufferPlotRect_)) {
+        bufferPlotRect_ = plot;
+        pointBuffer_.assign(PointCapacityFor(plot), POINT{});
+    }
+    if (!screen || dc->RectVisible(GrownByOne(plot)) || dc->RectVisible(layout_.cursorRow)) {
+        const RECT magnitude = GetMagnitudePlotRect(), phase = GetPhasePlotRect();
+        if (ShowsMagnitude()) FillPlot(dc, magnitude);
+        if (ShowsPhase()) FillPlot(dc, phase);
+        if (settings_.gridOff == 0) DrawSpectrumGrid(dc);
+        if (live == 0) {
+            if (ShowsMagnitude()) {
+                DcScope clip(dc);
+                dc->IntersectClipRect(GrownByOne(magnitude));
+                DrawMagnitudeTrace(dc);
+            }
+            if (ShowsPhase()) {
+                DcScope clip(dc);
+                dc->IntersectClipRect(GrownByOne(phase));
+                DrawPhaseTrace(dc);
+            }
+        }
+        DrawDemoMark(dc);
+    }
+    DrawXLabels(dc);
+    DrawSpectrumYLabels(dc);
+    DrawSpectrumTitle(dc);
+    DrawPaneFrame(dc);
+    DrawPlotFrame(dc);
+}
+
+void CCrossSpectrumGraph::Invalidate(int flags, int erase) {
+    CCrossChannelGraph::Invalidate(flags, erase);
+    CWnd* host = GetHostView();
+    if (!host || (flags & 0x014) == 0) return;
+    for (const RECT& r : {cells_.phaseYMinLabel, cells_.phaseYMaxLabel}) {
+        const RECT grown = GrownByOne(r);
+        host->InvalidateRect(&grown, erase);
+    }
+}
+
+intptr_t CCrossSpectrumGraph::HandleNotice(const DisplayNotice& notice) {
+    switch (notice.code) {
+        case kNoticeZoomToRect: {
+            if (!notice.wParam) return 0;
+            // Only a rectangle over the magnitude plot zooms; the undo goes either way.
+            const RECT& drawn = *reinterpret_cast<const RECT*>(notice.wParam);
+            const RECT m = GetMagnitudePlotRect();
+            const RECT cut{std::max(std::min(drawn.left, drawn.right), m.left),
+                           std::max(std::min(drawn.top, drawn.bottom), m.top),
+                           std::min(std::max(drawn.left, drawn.right), m.right),
+                           std::min(std::max(drawn.top, drawn.bottom), m.bottom)};
+            if (cut.left >= cut.right || cut.top >= cut.bottom) {
+                xZoomSaved_ = yZoomSaved_ = false;
+                xAxis_.ClearUndo();
+                yAxis_.ClearUndo();
+            } else {
+                ZoomToRect(cut);
+            }
+            SyncScaleCombos();
+            RedrawAfterChange(true);
+            return 0;
+        }
+        case kNoticeAveragingApply:
+            if (notice.wParam) {
+                // Overlapping frames with a frame count: the range is as long as they need.
+                SpectrumAveraging averaging;
+                std::memcpy(&averaging, reinterpret_cast<const void*>(notice.wParam), sizeof averaging);
+                if (averaging.direction == 0 && averaging.frameCount > 0) {
+                    settings_.rangeAveraging = averaging;
+                    computation_.CalcFrameTiming(settings_.rangeStart);
+                }
+            }
+            return CCrossChannelGraph::HandleNotice(notice);
+        default:
+            return CCrossChannelGraph::HandleNotice(notice);
+    }
+}
+
+CGraph2D* CreateCrossSpectrumGraph(int paneLayout, int panePosition, CWnd* hostView) {
+    return new CCrossSpectrumGraph(paneLayout, panePosition, hostView, false);
+}
+
+CGraph2D* CreateTransferFunctionGraph(int paneLayout, int panePosition, CWnd* hostView) {
+    return new CTransferFunctionGraph(paneLayout, panePosition, hostView);
+}
