@@ -6,6 +6,7 @@
 #include "data/util/data_file_name.h"
 #include "manager/data_manager.h"
 #include "manager/list_access.h"
+#include "platform/page_advice.h"
 
 namespace {
 
@@ -171,9 +172,14 @@ int CDataManager::AddResampledPoints(const double* x, const float* y, int n, int
     data.header.desc = desc;
     data.header.storedCount = n;
     data.pointCount = n;
-    // One spare element each, as every sample array of the program has.
-    data.x.reset(new double[static_cast<std::size_t>(n) + 1]());
-    data.y.reset(new float[static_cast<std::size_t>(n) + 1]());
+    // One spare element each, as every sample array of the program has; the copy writes the
+    // others, so only the spare is cleared.
+    data.x.reset(new double[static_cast<std::size_t>(n) + 1]);
+    data.y.reset(new float[static_cast<std::size_t>(n) + 1]);
+    plat::AdviseWholeUse(data.x.get(), sizeof(double) * (static_cast<std::size_t>(n) + 1));
+    plat::AdviseWholeUse(data.y.get(), sizeof(float) * (static_cast<std::size_t>(n) + 1));
+    data.x[n] = 0.0;
+    data.y[n] = 0.0f;
     if (n > 0) {
         std::memcpy(data.x.get(), x, sizeof(double) * static_cast<std::size_t>(n));
         std::memcpy(data.y.get(), y, sizeof(float) * static_cast<std::size_t>(n));

@@ -11,6 +11,7 @@
 #include "dsp/analysis/analysis_manager.h"
 #include "dsp/butterworth_filter.h"
 #include "manager/data_manager.h"
+#include "platform/page_advice.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ int RunPulseResampling(CDataManager& dm, CAnalysisManager& analysis, const Pulse
             }
             // The filter writes every sample: only the spare element needs clearing.
             auto buffer = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(n) + 1);
+            plat::AdviseWholeUse(buffer.get(), sizeof(float) * (static_cast<std::size_t>(n) + 1));
             buffer[n] = 0.0f;
             filter.Filter(n, reinterpret_cast<const float*>(data->dt.get()), buffer.get());
             signal.samples = buffer.get();

@@ -1,5 +1,6 @@
 #include "data/files/record_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/files/record_io.h"
@@ -128,12 +129,19 @@ int CResampledDataFile::WriteHeader(ResampledFileHeader& header) {
 int CResampledDataFile::WritePoints(const double* x, const float* y, int n) {
     plat::File* file = stream();
     if (!file) return 0;
+    // The 12-byte points are packed a few thousand at a time: one write per point costs more
+    // than the packing.
+    constexpr int kPointsAWrite = 4096;
+    char block[kPointsAWrite * 12];
     int i = 0;
-    for (; i < n; ++i) {
-        char point[12];
-        std::memcpy(point, &x[i], 8);
-        std::memcpy(point + 8, &y[i], 4);
-        if (!file->Write(point, sizeof point)) break;
+    while (i < n) {
+        const int m = std::min(kPointsAWrite, n - i);
+        for (int j = 0; j < m; ++j) {
+            std::memcpy(block + 12 * j, &x[i + j], 8);
+            std::memcpy(block + 12 * j + 8, &y[i + j], 4);
+        }
+        if (!file->Write(block, static_cast<std::size_t>(m) * 12)) break;
+        i += m;
     }
     if (i < n) stream_.MarkFailed();
     return i;

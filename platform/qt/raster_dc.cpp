@@ -244,9 +244,26 @@ void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const REC
                 if (cycle == 0 && a.x == b.x) {
                     // Traces are mostly upright runs within a pixel column: walked down the
                     // column directly, the same pixels as the general walk (end point left out).
-                    if (a.x < clip.left || a.x >= clip.right || a.y == b.y) continue;
-                    std::int64_t y0 = a.y < b.y ? a.y : std::int64_t{b.y} + 1;
-                    std::int64_t y1 = a.y < b.y ? std::int64_t{b.y} - 1 : a.y;
+                    if (a.x < clip.left || a.x >= clip.right) continue;
+                    std::int64_t y0 = 0, y1 = -1;
+                    bool any = false;
+                    // A column's first, high, low and last points join up into one run: where
+                    // the pen's pixel does not depend on what lies under it, the run's pixels
+                    // are the same stored once as stored by every segment in turn.
+                    for (;;) {
+                        const POINT& u = points[i];
+                        const POINT& v = points[(i + 1) % count];
+                        if (u.y != v.y) {
+                            const std::int64_t lo = u.y < v.y ? u.y : std::int64_t{v.y} + 1;
+                            const std::int64_t hi = u.y < v.y ? std::int64_t{v.y} - 1 : u.y;
+                            y0 = any ? std::min(y0, lo) : lo;
+                            y1 = any ? std::max(y1, hi) : hi;
+                            any = true;
+                        }
+                        if (!kConstantRop<R> || i + 1 >= segments || points[(i + 2) % count].x != a.x) break;
+                        ++i;
+                    }
+                    if (!any) continue;
                     y0 = std::max<std::int64_t>(y0, clip.top);
                     y1 = std::min<std::int64_t>(y1, std::int64_t{clip.bottom} - 1);
                     uchar* p = bits + stride * y0 + qsizetype{a.x} * 4;

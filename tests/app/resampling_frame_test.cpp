@@ -1,4 +1,4 @@
-// Data > ﾘｻﾝﾌﾟﾘﾝｸﾞ through the real window, on a record of 10 kHz whose first channel is a tacho
+// Data > ﾘｻﾝﾌﾟﾘﾝｸﾞ through the real window, on a record of 100 kHz whose first channel is a tacho
 // (one pulse a revolution, 600 to 3000 rpm over 10 s) and whose second is sin 4θ with θ 0 at
 // each pulse: the resampled-data file of rc2 holds 64 points a revolution of that sine.
 #include <algorithm>
@@ -21,8 +21,10 @@
 
 namespace {
 
-constexpr double kRate = 10000.0;
-constexpr int kRows = 100000;
+// A sampled tacho puts each turn up to one sample late: at 100 kHz that is at most 0.0126 of the
+// order-4 sine at 50 turns a second, so the points can be held to 0.02 (at 10 kHz it would be 0.126).
+constexpr double kRate = 100000.0;
+constexpr int kRows = 1000000;
 
 class ResamplingFrame : public RoadTest {
 protected:
@@ -104,10 +106,7 @@ protected:
     std::string caption, okText;
 };
 
-// Off: the pulse edges are known only to the sample (up to one sample after the turn, the
-// smoothing of the pulse times narrowing as the speed changes), which at 33 turns a second is up
-// to 0.08 off the order-4 sine; 0.02 needs the pulse times to about a sixth of a sample.
-TEST_F(ResamplingFrame, DISABLED_WritesSixtyFourPointsARevolutionOfTheSine) {
+TEST_F(ResamplingFrame, WritesSixtyFourPointsARevolutionOfTheSine) {
     OpenTacho();
     plat::ScopedMessageBoxResponder boxes;
     plat::ScopedDialogResponder dialogs;

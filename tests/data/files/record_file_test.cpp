@@ -185,4 +185,24 @@ TEST(RecordFile, BlocksAndByteTransfers) {
     file.Close();
 }
 
+// Points are written in blocks: a count over two blocks still gives every point's eight bytes of
+// x and four of y in turn, with nothing between blocks.
+TEST(ResampledDataFile, PointsOverSeveralWriteBlocksLieOneAfterAnother) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.File("T_00004_A003.MXR");
+    CResampledDataFile file;
+    const int points = 2 * 4096 + 5;
+    WriteFile(path, MakeHeader("2.00a"), points, file);
+    const std::string bytes = mvxtest::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 1183u + points * 12u);
+    for (int i : {0, 4095, 4096, 8191, 8192, points - 1}) {
+        double x = 0.0;
+        float y = 0.0f;
+        std::memcpy(&x, bytes.data() + 1183 + 12 * i, 8);
+        std::memcpy(&y, bytes.data() + 1183 + 12 * i + 8, 4);
+        EXPECT_EQ(x, 600.0 + i) << "point " << i;
+        EXPECT_EQ(y, 0.5f * static_cast<float>(i)) << "point " << i;
+    }
+}
+
 }  // namespace

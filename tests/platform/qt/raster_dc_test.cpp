@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "platform/gdi_object.h"
@@ -65,6 +66,35 @@ TEST(RasterDcTest, PolylineUprightRunsLeaveOutTheirEndPoints) {
     dc->Polyline(column, 2);
     dc->Polyline(column, 2);
     EXPECT_EQ(image.GetPixel(5, 3), kWhite);
+}
+
+// Columns that double back (first, high, low, last, as a trace's column reduction gives them),
+// under a clip that cuts them: one Polyline leaves the pixels that its segments drawn one by one
+// leave, in a copying mode (where a column's runs may be stored once) and in inverting ones
+// (where the pixels the runs share are inverted twice).
+TEST(RasterDcTest, PolylineColumnsMatchTheirSegmentsDrawnOneByOne) {
+    const POINT trace[] = {{1, 5}, {1, 1}, {1, 9}, {1, 3}, {2, 3}, {2, 0}, {2, 10}, {2, 6},
+                           {3, 6}, {3, 6}, {3, 2}, {3, 8}, {5, 4}, {5, 9}, {5, 2},  {5, 7}};
+    const int n = static_cast<int>(std::size(trace));
+    for (const int rop : {R2_COPYPEN, R2_NOT, R2_NOTXORPEN}) {
+        SCOPED_TRACE(rop);
+        CImageDC joined(8, 12), apart(8, 12);
+        for (CImageDC* picture : {&joined, &apart}) {
+            CDC* dc = picture->GetDC();
+            dc->FillSolidRect(0, 0, 8, 12, RGB(90, 160, 30));
+            dc->IntersectClipRect(0, 1, 8, 9);
+            dc->SetROP2(rop);
+        }
+        joined.GetDC()->Polyline(trace, n);
+        for (int i = 0; i + 1 < n; ++i) {
+            apart.GetDC()->MoveTo(trace[i].x, trace[i].y);
+            apart.GetDC()->LineTo(trace[i + 1].x, trace[i + 1].y);
+        }
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(joined.GetPixel(x, y), apart.GetPixel(x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST(RasterDcTest, NotXorLineDrawnTwiceLeavesTheImageBitIdentical) {

@@ -1,0 +1,80 @@
+// The live T-Y display's fast mode through the real program window: its ticks keep each row's
+// window of samples and copy only the new ones under the data mutex, and draw the window from
+// that copy after it. What they leave in the view's picture is what a tick that reads the whole
+// window afresh out of the rings draws. (The settings record is packed: its fields are read by
+// value.)
+#include <memory>
+
+#include "app/monitor_redraw.h"
+#include "app/mvx_view.h"
+#include "graph/core/host_messages.h"
+#include "graph/core/view_set.h"
+#include "graph/timeseries/main_ty_graph.h"
+#include "platform/gui/image_dc.h"
+#include "platform/mutex.h"
+#include "res/command_ids.h"
+#include "road_fixture.h"
+
+namespace {
+
+using FastTickPicture = RoadTest;
+
+TEST_F(FastTickPicture, TicksDrawTheWindowAFreshReadOfTheRingsDraws) {
+    OpenCondition("FAST");
+    auto* graph = dynamic_cast<CMainTyGraph*>(GetMvxApp()->currentViewSet->GetCurrentView());
+    ASSERT_NE(graph, nullptr);
+    graph->settings().msPerDiv = 20.0;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    Command(kCmdMonitorStart);
+    ASSERT_NE(State() & kStateMonitoring, 0);
+    // The ticks are the test's, as the frame's timer runs them: the copy under the mutex, the
+    // drawing after it.
+    frame->KillTimer(frame->m_nMonitorTimer);
+    auto tick = [this] {
+        frame->SendMessage(kMsgMonitorRedraw);
+        DrawCopiedMonitorTick(*frame);
+    };
+    auto* view = dynamic_cast<CMvxView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    RECT client{};
+    view->GetClientRect(&client);
+    auto picture = [&] {
+        auto image = std::make_unique<CImageDC>(client.right, client.bottom);
+        EXPECT_TRUE(plat::CopyWindowPicture(*view, *image));
+        return image;
+    };
+    // A window and more of signal, in ticks that each follow the kept window.
+    for (int i = 0; i < 6; ++i) {
+        plat::PumpMessagesFor(70);
+        plat::MutexLock data("dtAccessMutext", 5000);
+        ASSERT_TRUE(data.Owns());
+        tick();
+    }
+    ASSERT_TRUE(graph->IsFastMode());
+    std::unique_ptr<CImageDC> before = picture(), followed, fresh;
+    {
+        // No sample comes in while the mutex is held: both ticks see the same newest sample.
+        plat::PumpMessagesFor(70);
+        plat::MutexLock data("dtAccessMutext", 5000);
+        ASSERT_TRUE(data.Owns());
+        tick();
+        const double start = graph->settings().viewStart;
+        ASSERT_GT(start, 0.0);
+        followed = picture();
+        // The same window again, every row read from the rings anew.
+        graph->settings().viewStart = -1.0;
+        graph->traces().ResetReaders();
+        tick();
+        EXPECT_EQ(double{graph->settings().viewStart}, start);
+        fresh = picture();
+    }
+    // The window moved: the tick drew something.
+    EXPECT_GT(followed->CountDifferentPixels(*before, 0), 0);
+    EXPECT_EQ(fresh->CountDifferentPixels(*followed, 0), 0);
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    Command(kCmdMonitorStop);
+}
+
+}  // namespace
