@@ -162,7 +162,9 @@ void CMvxMainFrame::OnComment() {
         error = RoadSaveEditedCondition(*manager);
     }
     if (error != nullptr) ShowErrorMessage(m_hWnd, *error);
-    manager->SyncMemosToMeasCond();
+    // The memos of an RO-1 condition reached the MeasCond with the block before saving; the
+    // copy from the LX record would put that record's old memos back over them.
+    if (lx) manager->SyncMemosToMeasCond();
 }
 
 GxMeasCond* Ro1ConditionBlock(CDataManager& manager) {

@@ -51,8 +51,6 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
 
-    CCommentPage<Condition>& GetPage() { return page_; }
-
 private:
     CCommentPage<Condition> page_;
     std::unique_ptr<Condition> condition_;

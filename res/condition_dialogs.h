@@ -17,3 +17,5 @@ void RegisterConditionDialogs();
 void RegisterRo1Dialogs();
 // The RO-1 trigger page and group channel dialogs (registered by RegisterRo1Dialogs).
 void RegisterRo1TriggerGroupDialogs();
+// The RO-1 CAN channel list page, settings and bit map (registered by RegisterRo1Dialogs).
+void RegisterRo1CanDialogs();

@@ -114,4 +114,5 @@ void RegisterRo1Dialogs() {
     static const DlgTemplate channel = Ro1ChannelTemplate();
     plat::RegisterDialogTemplates(&channel, 1);
     RegisterRo1TriggerGroupDialogs();
+    RegisterRo1CanDialogs();
 }

@@ -86,19 +86,19 @@ TYPED_TEST_SUITE(BothFamilies, Layouts);
 
 TYPED_TEST(BothFamilies, TheTriggerRulesAreTheSameInBothFamilies) {
     struct Case {
-        int mode;           // 1 one shot, 2 repeat, 3 time
-        int onChannel;      // position in the ON list: 0 NONE, 1 the first measured channel
-        const char* pre;    // pre-trigger msec
-        int loadedCount;    // the hidden averaging count as loaded
+        int mode;         // 1 one shot, 2 repeat, 3 time
+        int onChannel;    // position in the ON list: 0 NONE, 1 the first measured channel
+        const char* pre;  // pre-trigger msec
+        int loadedCount;  // the hidden averaging count as loaded
         bool accepted;
     };
     const Case cases[] = {
-        {2, 1, "5000", 5, true},  {2, 1, "5001", 5, false}, {2, 1, "-1", 5, false},
-        {1, 0, "0", 5, false},    {3, 0, "0", 5, true},     {2, 1, "0", 0, true},
+        {2, 1, "5000", 5, true}, {2, 1, "5001", 5, false}, {2, 1, "-1", 5, false},
+        {1, 0, "0", 5, false},   {3, 0, "0", 5, true},     {2, 1, "0", 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " channel " << c.onChannel << " pre " << c.pre
-                                          << " count " << c.loadedCount);
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " channel " << c.onChannel << " pre "
+                                          << c.pre << " count " << c.loadedCount);
         this->cond.trigNumInfo.num = c.loadedCount;
         const bool ended = this->RunTriggerTab([&](CConditionPage& page) {
             SelectComboData(Combo(&page, kTrigModeCombo), c.mode, 0);
@@ -122,9 +122,9 @@ TYPED_TEST(BothFamilies, TheCommentDialogStoresAThousandCharactersOnlyOnOk) {
     for (int button : {IDCANCEL, IDOK}) {
         plat::ScopedDialogResponder responder;
         responder.On(kCommentDlgId, [&](CDialog& d) {
-            auto& page = static_cast<CCommentDlg<TypeParam>&>(d).GetPage();
-            page.SetDlgItemText(kCommentEdit, comment + "x");  // one more than the edit takes
-            page.SetDlgItemText(kCommentMemoEdits[4], "メモ5");
+            CWnd* page = d.GetDlgItem(kCommentPageId);
+            page->SetDlgItemText(kCommentEdit, comment + "x");  // one more than the edit takes
+            page->SetDlgItemText(kCommentMemoEdits[4], "メモ5");
             plat::PressDialogButton(d, button);
         });
         CCommentDlg<TypeParam> dlg;
@@ -144,7 +144,8 @@ TEST_F(GxTrigger, ADigitalRowOffersThreeTypesAndABitWhereAnAnalogRowOffersALevel
         int moduleType;
         bool digital;
     };
-    const Row rows[] = {{kGxModuleDio, true}, {kGxModuleCan, true}, {kGxModuleDc, false}, {kGxModuleMc, false}};
+    const Row rows[] = {
+        {kGxModuleDio, true}, {kGxModuleCan, true}, {kGxModuleDc, false}, {kGxModuleMc, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.moduleType);
         RunTriggerTab([&](CConditionPage& page) {
@@ -152,7 +153,8 @@ TEST_F(GxTrigger, ADigitalRowOffersThreeTypesAndABitWhereAnAnalogRowOffersALevel
             Combo(&page, kTrigOnCombination)->Choose(1);
             CComboBox* channel = Combo(&page, kTrigChannelCombos[0]);
             for (int i = 0; i < channel->GetCount(); ++i)
-                if (static_cast<int>(channel->GetItemData(i)) == FirstChannelOf(r.moduleType)) channel->Choose(i);
+                if (static_cast<int>(channel->GetItemData(i)) == FirstChannelOf(r.moduleType))
+                    channel->Choose(i);
             EXPECT_EQ(Combo(&page, kTrigTypeCombos[0])->GetCount(), r.digital ? 3 : 5);
             EXPECT_EQ(Combo(&page, kTrigTypeCombos[0])->GetCurSel(), 0);
             EXPECT_EQ(Enabled(&page, kTrigLevelEdits[0]), !r.digital);
@@ -218,7 +220,8 @@ protected:
         group.yChan[1].channel = FirstChannelOf(kGxModuleDc);
     }
     // The group dialog: `act` on it, then OK; `channel` answers the channel dialog.
-    void RunGroup(const std::function<void(CGxTyGroupDlg&)>& act, plat::ScopedDialogResponder::Answer channel = {}) {
+    void RunGroup(const std::function<void(CGxTyGroupDlg&)>& act,
+                  plat::ScopedDialogResponder::Answer channel = {}) {
         plat::ScopedDialogResponder responder;
         if (channel) responder.On(kGxTyGroupChanDlgId, channel);
         responder.On(kTyGroupDlgId, [&](CDialog& d) {
@@ -270,7 +273,9 @@ TEST_F(GxGroups, TheBitListFollowsTheChannelAndOkStoresItsSelection) {
             auto* bits = DlgItem<CListBox>(&d, kTyChanBitList);
             ASSERT_EQ(bits->GetCount(), 16);
             EXPECT_EQ(Enabled(&d, kTyChanBitList), s.listEnabled);
-            EXPECT_EQ(bits->GetText(2), s.listEnabled && s.chooseChannel == -1 ? "2 ﾊﾞﾙﾌﾞ" : s.listEnabled ? "2 " : "");
+            EXPECT_EQ(bits->GetText(2), s.listEnabled && s.chooseChannel == -1 ? "2 ﾊﾞﾙﾌﾞ"
+                                        : s.listEnabled                        ? "2 "
+                                                                               : "");
             std::vector<int> selected;
             for (int b = 0; b < 16; ++b)
                 if (bits->GetSel(b) > 0) selected.push_back(b);
