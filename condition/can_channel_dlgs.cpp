@@ -90,7 +90,8 @@ RECT CCanBitMapDlg::GridArea() const {
     RECT client{};
     GetClientRect(&client);
     // Above OK, with room for the byte and bit headings.
-    const int size = std::max(8, std::min<int>(client.right - client.left - 20, client.bottom - client.top - 50));
+    const int size =
+        std::max(8, std::min<int>(client.right - client.left - 20, client.bottom - client.top - 50));
     const int cell = size / 8;
     return {10, 10, 10 + 8 * cell, 10 + 8 * cell};
 }
@@ -126,11 +127,13 @@ void CCanChannelDlg::SetChannel(ChanInfo* channel, std::vector<CanSlot> slots, b
 
 BOOL CCanChannelDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const int limits[][2] = {{kCanChannelEdit, 20}, {kChanNameEdit, 60}, {kChanSubNameEdit, 60}, {kChanUnitEdit, 30}};
+    const int limits[][2] = {
+        {kCanChannelEdit, 20}, {kChanNameEdit, 60}, {kChanSubNameEdit, 60}, {kChanUnitEdit, 30}};
     for (const auto& [id, limit] : limits) {
         if (auto* edit = DlgItem<CEdit>(this, id)) edit->SetLimitText(limit);
     }
-    for (int id : {kCanDownSampleCheck, kCanDownSampleEdit, kCanDownSampleLabel}) ShowControl(this, id, false);
+    for (int id : {kCanDownSampleCheck, kCanDownSampleEdit, kCanDownSampleLabel})
+        ShowControl(this, id, false);
     EnableControl(this, kChanNameEdit, namesEnabled_);
     EnableControl(this, kChanSubNameEdit, namesEnabled_);
     if (!channel_) return TRUE;
@@ -153,7 +156,8 @@ BOOL CCanChannelDlg::OnInitDialog() {
     SetDlgItemText(kCanIdEdit, FormatText("%x", static_cast<unsigned>(c.optionWords[kCanWordId])));
     SetDlgItemText(kCanStartBitEdit, FormatText("%d", +c.optionWords[kCanWordStartBit]));
     SetDlgItemText(kCanBitLengthEdit, FormatText("%d", +c.optionWords[kCanWordLength]));
-    FillTexts(this, kCanByteOrderCombo, {kByteOrders[0], kByteOrders[1]}, c.optionWords[kCanWordByteOrder] == 1);
+    FillTexts(this, kCanByteOrderCombo, {kByteOrders[0], kByteOrders[1]},
+              c.optionWords[kCanWordByteOrder] == 1);
     FillTexts(this, kCanDataTypeCombo, {kDataTypes[0], kDataTypes[1]}, c.optionWords[kCanWordDataType] == 1);
     CheckDlgButton(kCanEuCheck, c.euConvFlag == 0 ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(kChanCoefEdit, FormatText("%g", +c.euConvA));
@@ -245,9 +249,9 @@ BOOL CCanChanListPage::OnInitDialog() {
     const struct {
         const char* heading;
         int width;
-    } columns[] = {{"ﾁｬﾈﾙ", 50},   {"ｽﾛｯﾄ", 40},      {"名称", 90},       {"単位", 40},
-                   {"ID", 60},     {"ｽﾀｰﾄﾋﾞｯﾄ", 55}, {"ﾋﾞｯﾄ長", 45},    {"ﾊﾞｲﾄｵｰﾀﾞ", 90},
-                   {"ﾃﾞｰﾀ型", 60}, {"工学値", 45},   {"係数", 60},       {"ｵﾌｾｯﾄ", 60}};
+    } columns[] = {{"ﾁｬﾈﾙ", 50},   {"ｽﾛｯﾄ", 40},     {"名称", 90},   {"単位", 40},
+                   {"ID", 60},     {"ｽﾀｰﾄﾋﾞｯﾄ", 55}, {"ﾋﾞｯﾄ長", 45}, {"ﾊﾞｲﾄｵｰﾀﾞ", 90},
+                   {"ﾃﾞｰﾀ型", 60}, {"工学値", 45},   {"係数", 60},   {"ｵﾌｾｯﾄ", 60}};
     for (int i = 0; i < 12; ++i) list_.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
     Refresh();
     return TRUE;
@@ -263,8 +267,8 @@ void CCanChanListPage::Refresh() {
 
 bool CCanChanListPage::Store() {
     if (!afterInfo_) return true;
-    const auto list =
-        ReplaceRecordArray(afterInfo_->pCchanInfo, channels_.data(), static_cast<std::int32_t>(channels_.size()));
+    const auto list = ReplaceRecordArray(afterInfo_->pCchanInfo, channels_.data(),
+                                         static_cast<std::int32_t>(channels_.size()));
     afterInfo_->numOfCchannel = list.count;
     afterInfo_->pCchanInfo = list.array;
     return true;

@@ -64,7 +64,7 @@ DlgTemplate Ro1TyChannelTemplate() {
     t.cx += kListWidth + 10;
     t.cy += 20;
     t.items.push_back({K::Static, kTyChanBitLabel, "ﾃﾞｼﾞﾀﾙ ﾋﾞｯﾄ", kListX, 12, kListWidth, 8});
-    t.items.push_back({K::ListBox, kTyChanBitList, "", kListX, 24, kListWidth, 80,
+    t.items.push_back({K::ListBox, kTyChanBitList, "", kListX, 24, kListWidth, 76,
                        LBS_EXTENDEDSEL | WS_VSCROLL | WS_TABSTOP});
     return t;
 }

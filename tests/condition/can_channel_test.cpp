@@ -94,8 +94,7 @@ TEST(CanBitMap, StartBit12Length10InBothByteOrders) {
     const struct {
         int byteOrder;
         std::vector<int> bits;
-    } cases[] = {{0, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},
-                 {1, {12, 11, 10, 9, 8, 23, 22, 21, 20, 19}}};
+    } cases[] = {{0, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21}}, {1, {12, 11, 10, 9, 8, 23, 22, 21, 20, 19}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.byteOrder);
         EXPECT_EQ(CanSignalBits(12, 10, c.byteOrder), c.bits);
@@ -105,7 +104,7 @@ TEST(CanBitMap, StartBit12Length10InBothByteOrders) {
         const std::set<int> signal(c.bits.begin(), c.bits.end());
         for (int bit = 0; bit < 64; ++bit) {
             const RECT cell = CanBitCell(area, bit);
-            const COLORREF expected = bit == 12             ? RGB(0, 0, 255)
+            const COLORREF expected = bit == 12                ? RGB(0, 0, 255)
                                       : signal.count(bit) != 0 ? RGB(0, 255, 255)
                                                                : RGB(255, 255, 255);
             EXPECT_EQ(image.GetPixel(cell.left + 3, cell.top + 3), expected) << "bit " << bit;
