@@ -1,35 +1,35 @@
 #include "app/app_links.h"
 
+#include "app/display_cmds.h"
 #include "app/mvx_app.h"
+#include "condition/comment_page.h"
 #include "condition/filter_response.h"
-#include "condition/lx_comment_page.h"
-#include "condition/lx_group_dlgs.h"
+#include "condition/group_dlgs.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/group_dialog_link.h"
 #include "manager/lx_data_manager.h"
 
 namespace {
 
-// The settings pages' group button: the editor's group dialogs on the group in place. RO-1
-// conditions have no dialogs of their own in this build.
+// The settings pages' group button: the editor's group dialogs of the condition's family on
+// the group in place. RO-1 conditions of other hardware than 0 have no block to list.
 class GroupDialogOpener : public CGroupDialogOpener {
 public:
     void RunGroupDialog(CDataManager* manager, GroupKind kind, int groupIndex) override {
-        auto* lx = dynamic_cast<CLxDataManager*>(manager);
-        LxMeasCond* condition = lx ? lx->GetLxMeasCond() : nullptr;
         AfterInfo* after = manager ? manager->GetAfterInfo() : nullptr;
-        if (condition == nullptr || after == nullptr) return;
-        if (kind == kTyGroup) {
-            if (TYGroup* group = manager->GetTYGroup(groupIndex)) {
-                CLxTyGroupDlg dialog;
-                dialog.SetGroup(condition, after, group, -1);
-                dialog.DoModal();
-            }
-        } else if (XYGroup* group = manager->GetXYGroup(groupIndex)) {
-            CLxXyGroupDlg dialog;
-            dialog.SetGroup(condition, after, group, -1);
-            dialog.DoModal();
+        if (after == nullptr) return;
+        void* group = kind == kTyGroup ? static_cast<void*>(manager->GetTYGroup(groupIndex))
+                                       : static_cast<void*>(manager->GetXYGroup(groupIndex));
+        if (group == nullptr) return;
+        const int dialogKind = kind == kTyGroup ? 0 : 1;
+        if (!IsLxHardware(manager->GetHardware())) {
+            if (GxMeasCond* block = Ro1ConditionBlock(*manager))
+                RunGroupDialogOn(block, after, dialogKind, group, nullptr);
+            return;
         }
+        auto* lx = dynamic_cast<CLxDataManager*>(manager);
+        if (LxMeasCond* condition = lx ? lx->GetLxMeasCond() : nullptr)
+            RunGroupDialogOn(condition, after, dialogKind, group, nullptr);
     }
 };
 

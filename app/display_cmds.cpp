@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/trigger_memo_dlg.h"
 #include "app/view_kind.h"
-#include "condition/lx_comment_page.h"
+#include "condition/comment_page.h"
 #include "data/files/file_stamp.h"
 #include "data/files/record_io.h"
 #include "data/util/error_codes.h"
@@ -134,20 +135,40 @@ void CMvxMainFrame::OnComment() {
     CLxDataManager* manager = app->currentDataManager;
     const int state = manager->GetStateFlags();
     if ((state & kStateConditionOpen) == 0 || (state & (kStateMonitoring | kStateAnalogOutput)) != 0) return;
-    if (!IsLxHardware(manager->GetHardware()) || manager->GetLxMeasCond() == nullptr) {
+    const bool lx = IsLxHardware(manager->GetHardware());
+    GxMeasCond* block = lx ? nullptr : Ro1ConditionBlock(*manager);
+    if (lx ? manager->GetLxMeasCond() == nullptr : block == nullptr) {
         app->OnCommandNotBuilt(kCmdComment);
         return;
     }
-    CLxCommentDlg dialog;
-    dialog.SetCondition(manager->GetLxMeasCond(), manager->GetAfterInfo());
-    if (dialog.DoModal() != IDOK) return;
-    int saved = 0;
-    {
-        CWaitCursor wait;
-        saved = manager->SaveOpenLxCondition();
+    INT_PTR answer = IDCANCEL;
+    if (lx) {
+        CLxCommentDlg dialog;
+        dialog.SetCondition(manager->GetLxMeasCond(), manager->GetAfterInfo());
+        answer = dialog.DoModal();
+    } else {
+        CGxCommentDlg dialog;
+        dialog.SetCondition(block, manager->GetAfterInfo());
+        answer = dialog.DoModal();
     }
-    if (saved == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
-    manager->SyncMemosToMeasCond();
+    if (answer != IDOK) return;
+    // The RO-1 save first takes the edited block into the MeasCond, so that writing does not
+    // undo the edit; a failure is reported once.
+    const ErrorInfo* error = nullptr;
+    if (lx) {
+        CWaitCursor wait;
+        if (manager->SaveOpenLxCondition() == -1) error = manager->GetErrorInfo();
+    } else {
+        error = RoadSaveEditedCondition(*manager);
+    }
+    if (error != nullptr) ShowErrorMessage(m_hWnd, *error);
+    // The memos of an RO-1 condition reached the MeasCond with the block before saving; the
+    // copy from the LX record would put that record's old memos back over them.
+    if (lx) manager->SyncMemosToMeasCond();
+}
+
+GxMeasCond* Ro1ConditionBlock(CDataManager& manager) {
+    return manager.GetHardware() == 0 ? static_cast<GxMeasCond*>(manager.GetFileMeasCond()) : nullptr;
 }
 
 void CMvxMainFrame::OnTriggerMemo() {

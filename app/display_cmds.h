@@ -7,6 +7,8 @@
 #include "graph/core/display_notice.h"
 
 class CMvxMainFrame;
+class CDataManager;
+struct GxMeasCond;
 
 // A notice from the frame with the code and wParam and every other field 0.
 DisplayNotice FrameNotice(CMvxMainFrame& frame, UINT code, WPARAM wParam = 0);
@@ -16,3 +18,6 @@ intptr_t SendFrameNotice(CMvxMainFrame& frame, UINT code, WPARAM wParam = 0);
 inline bool IsLxHardware(int hardware) {
     return hardware >= 1 && hardware <= 6;
 }
+// The RO-1 device block that the RO-1 dialogs edit; null unless the condition is of hardware 0
+// (the blocks of hardware 10 and 20 are written back as they were read, so an edit would be lost).
+GxMeasCond* Ro1ConditionBlock(CDataManager& manager);

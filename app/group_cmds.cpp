@@ -8,7 +8,7 @@
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/view_kind.h"
-#include "condition/lx_group_dlgs.h"
+#include "condition/group_dlgs.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "graph/core/graph_family.h"
@@ -36,26 +36,22 @@ GroupTarget FindGroupTarget(CViewSet& viewSet) {
     return target;
 }
 
-// The editor's group dialog of the kind on a group record; IDOK when the user accepted (the
-// record then holds the edits). Conditions of other recorders have no group dialog in this
-// build; without a condition the dialog offers no channels and the add that follows fails.
+// The editor's group dialog of the kind and the condition's family on a group record; IDOK
+// when the user accepted (the record then holds the edits). RO-1 conditions of other hardware
+// than 0 have no group dialog in this build; without a condition the dialog offers no channels
+// and the add that follows fails.
 INT_PTR RunGroupDialog(CMvxApp& app, int kind, void* group, const char* caption) {
     CLxDataManager* manager = app.currentDataManager;
     LxMeasCond* condition = manager->GetLxMeasCond();
     if (condition != nullptr && !IsLxHardware(manager->GetHardware())) {
-        app.OnCommandNotBuilt(0);
-        return IDCANCEL;
+        GxMeasCond* block = Ro1ConditionBlock(*manager);
+        if (block == nullptr) {
+            app.OnCommandNotBuilt(0);
+            return IDCANCEL;
+        }
+        return RunGroupDialogOn(block, manager->GetAfterInfo(), kind, group, caption);
     }
-    if (kind == kKindTy) {
-        CLxTyGroupDlg dialog;
-        dialog.SetGroup(condition, manager->GetAfterInfo(), static_cast<TYGroup*>(group), -1);
-        if (caption != nullptr) dialog.SetCaption(caption);
-        return dialog.DoModal();
-    }
-    CLxXyGroupDlg dialog;
-    dialog.SetGroup(condition, manager->GetAfterInfo(), static_cast<XYGroup*>(group), -1);
-    if (caption != nullptr) dialog.SetCaption(caption);
-    return dialog.DoModal();
+    return RunGroupDialogOn(condition, manager->GetAfterInfo(), kind, group, caption);
 }
 
 }  // namespace

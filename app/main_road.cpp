@@ -3,6 +3,7 @@
 #include "app/main_road.h"
 
 #include "app/data_file_list_dlg.h"
+#include "app/display_cmds.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "condition/gx_test_cond_dlg.h"
@@ -99,10 +100,8 @@ INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int
         dialog.SetSaveStep(save);
         return dialog.DoModal();
     }
-    // The RO-1 dialog edits the RO-1 device block, which only a hardware-0 file fills: the
-    // blocks of hardware 10 and 20 are written back as they were read, so an edit there
-    // would be lost.
-    auto* block = hardware == 0 ? static_cast<GxMeasCond*>(manager.GetFileMeasCond()) : nullptr;
+    // The RO-1 dialog edits the RO-1 device block, which only a hardware-0 file fills.
+    GxMeasCond* block = Ro1ConditionBlock(manager);
     if (block == nullptr) return IDCANCEL;
     CGxTestCondDlg dialog(this);
     dialog.SetCondition(mode, block, after, 0, 2, group);

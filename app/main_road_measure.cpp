@@ -1,6 +1,7 @@
 // The Measurement menu's commands on a running measurement and on the open test condition.
 #include <vector>
 
+#include "app/display_cmds.h"
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
@@ -78,8 +79,7 @@ const ErrorInfo* RoadSaveEditedCondition(CLxDataManager& manager) {
     } else {
         // The RO-1 dialog edited the device block: the MeasCond takes the edit first, so that
         // storing it into the block on writing does not undo it.
-        if (auto* block = hardware == 0 ? static_cast<GxMeasCond*>(manager.GetFileMeasCond()) : nullptr)
-            LoadGxBlock(*manager.GetMeasCond(), *block);
+        if (GxMeasCond* block = Ro1ConditionBlock(manager)) LoadGxBlock(*manager.GetMeasCond(), *block);
         saved = manager.SaveOpenCondition();
     }
     return saved == 0 ? nullptr : manager.GetErrorInfo();

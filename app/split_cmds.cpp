@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/display_cmds.h"
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
-#include "condition/lx_trigger_page.h"
+#include "condition/trigger_page.h"
 #include "data/files/data_file_list.h"
 #include "data/util/data_file_name.h"
 #include "data/util/error_codes.h"
@@ -194,13 +195,17 @@ int CMvxMainFrame::SplitRange(double fromMs, double toMs, ErrorInfo& error) {
 
 INT_PTR CMvxMainFrame::RunSplitTriggerDialog() {
     CLxDataManager* manager = GetMvxApp()->currentDataManager;
-    const int hardware = manager->GetHardware();
-    if (hardware >= 1 && hardware <= 6) {
+    if (IsLxHardware(manager->GetHardware())) {
         CLxTriggerDlg dialog("実行", this);
         dialog.SetCondition(manager->GetLxMeasCond(), manager->GetAfterInfo(), 12);
         return dialog.DoModal();
     }
-    // The trigger settings of the other families have no dialog in this build.
+    if (GxMeasCond* block = Ro1ConditionBlock(*manager)) {
+        CGxTriggerDlg dialog("実行", this);
+        dialog.SetCondition(block, manager->GetAfterInfo(), 12);
+        return dialog.DoModal();
+    }
+    // RO-1 conditions of other hardware than 0 have no trigger dialog in this build.
     RoadShowNotBuilt(*this);
     return IDCANCEL;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "condition/field_edit.h"
-#include "condition/lx_group_dlgs.h"
+#include "condition/group_dlgs.h"
 #include "data/condition/device_block.h"
 #include "data/condition/meas_cond.h"
 #include "data/util/channel_id.h"

@@ -1,6 +1,5 @@
-// CConditionPage: a page of the test-condition dialog (a child dialog under one tab), and the
-// placeholder page of tabs whose editor this edition does not have. The dialog owns its pages;
-// every page edits the dialog's working records only. User-interface thread.
+// CConditionPage: a page of the test-condition dialog (a child dialog under one tab). The dialog
+// owns its pages; every page edits the dialog's working records only. User-interface thread.
 #pragma once
 
 #include "platform/gui/dialog.h"
@@ -33,14 +32,6 @@ protected:
 
 private:
     int failedControl_ = 0;
-};
-
-// The page of a tab without its editor: shows nothing and leaves the records as they are.
-constexpr UINT kPlaceholderPageId = 9148;
-
-class CPlaceholderPage : public CConditionPage {
-public:
-    CPlaceholderPage() : CConditionPage(kPlaceholderPageId) {}
 };
 
 // The message of a refused page (tab change, OK), titled with the program's name.

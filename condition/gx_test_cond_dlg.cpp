@@ -1,17 +1,19 @@
 #include "condition/gx_test_cond_dlg.h"
 
 #include "condition/calc_list_page.h"
+#include "condition/comment_page.h"
+#include "condition/group_list_page.h"
 #include "condition/gx_chan_list_page.h"
 #include "condition/gx_meas_page.h"
-#include "condition/lx_comment_page.h"
 #include "condition/resampling_page.h"
+#include "condition/trigger_page.h"
 
 GxCondLayout::Pages::Pages()
     : meas(std::make_unique<CGxMeasPage>()),
       chanList(std::make_unique<CGxChanListPage>()),
-      trigger(std::make_unique<CPlaceholderPage>()),
-      tyGroups(std::make_unique<CPlaceholderPage>()),
-      xyGroups(std::make_unique<CPlaceholderPage>()),
+      trigger(std::make_unique<CGxTriggerPage>()),
+      tyGroups(std::make_unique<CGxGroupListPage>()),
+      xyGroups(std::make_unique<CGxGroupListPage>()),
       calc(std::make_unique<CCalcListPage>()),
       resampling(std::make_unique<CResamplingPage>()),
       comment(std::make_unique<CGxCommentPage>()) {}
@@ -26,9 +28,12 @@ CConditionPage* GxCondLayout::Pages::Get(int tab) const {
 }
 
 void GxCondLayout::Pages::SetContext(GxMeasCond* cond, AfterInfo* after, int resamplingMode,
-                                     int /*channelContext*/) {
+                                     int channelContext) {
     meas->SetCondition(cond);
     chanList->SetCondition(cond, after);
+    tyGroups->SetCondition(cond, after, 0, channelContext);
+    xyGroups->SetCondition(cond, after, 1, channelContext);
+    trigger->SetContext(0, cond, after, 15);
     calc->SetCondition(cond, after);
     resampling->SetCondition(cond, after, resamplingMode);
     comment->SetCondition(cond);

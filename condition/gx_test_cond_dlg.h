@@ -1,7 +1,5 @@
 // CGxTestCondDlg: the test-condition dialog of RO-1 conditions, on the RO-1 device block
-// (GxMeasCond) and the RO-1 pages (see test_cond_dlg.h for what the dialog does). The
-// trigger and group tabs have no RO-1 editor yet: their placeholder pages leave the working
-// records as they are.
+// (GxMeasCond) and the RO-1 pages (see test_cond_dlg.h for what the dialog does).
 //
 // Use (the Measurement menu and the condition list, for a condition that is not LX):
 //     CGxTestCondDlg dlg(parent);
@@ -17,6 +15,12 @@
 class CGxMeasPage;
 class CGxChanListPage;
 class CGxCommentPage;
+template <class Condition>
+class CTriggerPage;
+using CGxTriggerPage = CTriggerPage<GxMeasCond>;
+template <class Condition>
+class CGroupListPage;
+using CGxGroupListPage = CGroupListPage<GxMeasCond>;
 class CCalcListPage;
 class CResamplingPage;
 
@@ -35,9 +39,9 @@ struct GxCondLayout {
 
         std::unique_ptr<CGxMeasPage> meas;
         std::unique_ptr<CGxChanListPage> chanList;
-        std::unique_ptr<CPlaceholderPage> trigger;
-        std::unique_ptr<CPlaceholderPage> tyGroups;
-        std::unique_ptr<CPlaceholderPage> xyGroups;
+        std::unique_ptr<CGxTriggerPage> trigger;
+        std::unique_ptr<CGxGroupListPage> tyGroups;
+        std::unique_ptr<CGxGroupListPage> xyGroups;
         std::unique_ptr<CCalcListPage> calc;
         std::unique_ptr<CResamplingPage> resampling;
         std::unique_ptr<CGxCommentPage> comment;

@@ -1,12 +1,12 @@
 #include "condition/lx_test_cond_dlg.h"
 
 #include "condition/calc_list_page.h"
+#include "condition/comment_page.h"
+#include "condition/group_list_page.h"
 #include "condition/lx_chan_list_page.h"
-#include "condition/lx_comment_page.h"
-#include "condition/lx_group_list_page.h"
 #include "condition/lx_meas_page.h"
-#include "condition/lx_trigger_page.h"
 #include "condition/resampling_page.h"
+#include "condition/trigger_page.h"
 
 LxCondLayout::Pages::Pages()
     : meas(std::make_unique<CLxMeasPage>()),

@@ -15,8 +15,12 @@
 
 class CLxMeasPage;
 class CLxChanListPage;
-class CLxTriggerPage;
-class CLxGroupListPage;
+template <class Condition>
+class CTriggerPage;
+using CLxTriggerPage = CTriggerPage<LxMeasCond>;
+template <class Condition>
+class CGroupListPage;
+using CLxGroupListPage = CGroupListPage<LxMeasCond>;
 class CLxCommentPage;
 class CCalcListPage;
 class CResamplingPage;

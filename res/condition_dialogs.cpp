@@ -5,9 +5,9 @@
 
 #include <iterator>
 
+#include "condition/comment_page.h"
 #include "condition/condition_page.h"
 #include "condition/lx_chan_list_page.h"
-#include "condition/lx_comment_page.h"
 #include "condition/lx_meas_page.h"
 #include "condition/lx_module_dlg.h"
 #include "condition/teds_dlg.h"
@@ -89,7 +89,6 @@ const DlgTemplate kTemplates[] = {
       {K::Static, -1, "コメント", 10, 94, 60, 8},
       {K::Edit, kCommentEdit, "", 10, 106, 410, 135, ES_MULTILINE | WS_VSCROLL | WS_TABSTOP}},
      WS_CHILD},
-    {kPlaceholderPageId, "", kPageWidth, kPageHeight, kPageFont, 9, {}, WS_CHILD},
     {kCommentDlgId,
      "ｺﾒﾝﾄ",
      kPageWidth,

@@ -15,3 +15,7 @@ const DlgTemplate* GetTriggerGroupDlgTemplates(std::size_t* count);
 void RegisterConditionDialogs();
 // The RO-1 pages and dialogs (registered by RegisterConditionDialogs).
 void RegisterRo1Dialogs();
+// The RO-1 trigger page and group channel dialogs (registered by RegisterRo1Dialogs).
+void RegisterRo1TriggerGroupDialogs();
+// The RO-1 CAN channel list page, settings and bit map (registered by RegisterRo1Dialogs).
+void RegisterRo1CanDialogs();

@@ -2,9 +2,9 @@
 // (142), the T-Y and X-Y group dialogs (143, 144) and their LX channel dialogs (194, 196).
 #include <iterator>
 
-#include "condition/lx_group_dlgs.h"
-#include "condition/lx_group_list_page.h"
-#include "condition/lx_trigger_page.h"
+#include "condition/group_dlgs.h"
+#include "condition/group_list_page.h"
+#include "condition/trigger_page.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"

@@ -113,4 +113,6 @@ void RegisterRo1Dialogs() {
     // After the LX channel dialog's template, which it is made from.
     static const DlgTemplate channel = Ro1ChannelTemplate();
     plat::RegisterDialogTemplates(&channel, 1);
+    RegisterRo1TriggerGroupDialogs();
+    RegisterRo1CanDialogs();
 }

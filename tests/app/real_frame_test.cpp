@@ -14,7 +14,7 @@
 
 #include "app/mvx_view.h"
 #include "app/toolbars.h"
-#include "condition/lx_group_dlgs.h"
+#include "condition/group_dlgs.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/settings_page.h"

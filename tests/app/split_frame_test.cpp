@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "condition/field_edit.h"
-#include "condition/lx_trigger_page.h"
+#include "condition/trigger_page.h"
 #include "data/condition/after_info.h"
 #include "data/files/data_file.h"
 #include "data/util/channel_id.h"

@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "condition/field_edit.h"
+#include "condition/group_dlgs.h"
+#include "condition/group_list_page.h"
 #include "condition/lx_chan_list_page.h"
 #include "condition/lx_channel_dlg.h"
-#include "condition/lx_group_dlgs.h"
-#include "condition/lx_group_list_page.h"
 #include "condition/lx_meas_page.h"
 #include "condition/lx_test_cond_dlg.h"
-#include "condition/lx_trigger_page.h"
+#include "condition/trigger_page.h"
 #include "data/files/data_file.h"
 #include "editor_fixture.h"
 #include "manager/acq_fixture.h"

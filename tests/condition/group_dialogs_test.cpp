@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "condition/field_edit.h"
-#include "condition/lx_group_dlgs.h"
-#include "condition/lx_group_list_page.h"
+#include "condition/group_dlgs.h"
+#include "condition/group_list_page.h"
 #include "condition/lx_test_cond_dlg.h"
 #include "editor_fixture.h"
 #include "manager/data_manager.h"

@@ -2,8 +2,8 @@
 // and Cancel.
 #include <gtest/gtest.h>
 
+#include "condition/comment_page.h"
 #include "condition/lx_chan_list_page.h"
-#include "condition/lx_comment_page.h"
 #include "condition/lx_meas_page.h"
 #include "condition/lx_module_dlg.h"
 #include "condition/lx_test_cond_dlg.h"

@@ -1,12 +1,13 @@
 // The LX trigger page in the test-condition dialog (the condition's fields) and in the trigger
 // dialog (the after-information's, for splitting recorded data).
+#include "condition/trigger_page.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "condition/field_edit.h"
 #include "condition/lx_test_cond_dlg.h"
-#include "condition/lx_trigger_page.h"
 #include "editor_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/message_box.h"
@@ -124,11 +125,10 @@ TEST_F(TriggerPage, StoresTheConditionsTimesAndSaveRules) {
     EXPECT_EQ(+cond.SaveInfo.time, 60);
 }
 
-TEST_F(TriggerPage, AHiddenCountOfZeroRefusesTheTabAndTheDialogStaysOpen) {
+TEST_F(TriggerPage, AHiddenCountOfZeroNoLongerBlocksTheTabAndIsKept) {
     cond.trigNumInfo.num = 0;
-    const std::string before = edtest::ConditionBytes(cond);
-    EXPECT_FALSE(RunTab([](CLxTriggerPage&) {}));
-    EXPECT_EQ(edtest::ConditionBytes(cond), before);
+    EXPECT_TRUE(RunTab([](CLxTriggerPage&) {}));
+    EXPECT_EQ(+cond.trigNumInfo.num, 0);
 }
 
 TEST_F(TriggerPage, TheSplitDialogOffersRepeatAndTimeWithTheVirtualChannels) {

@@ -1,4 +1,4 @@
-#include "condition/lx_trigger_page.h"
+#include "condition/trigger_page.h"
 
 #include <cstring>
 
@@ -11,6 +11,8 @@ namespace {
 
 const char* const kModeTexts[4] = {"マニュアル", "ワンショット", "リピート", "時間"};
 const char* const kTypeTexts[5] = {"立上り", "立下り", "両方", "以上", "以下"};
+// A digital bit only rises, falls or changes.
+constexpr int kDigitalTypeCount = 3;
 constexpr int kIntegerEdits[] = {kTrigPreEdit,      kTrigPostEdit,    kTrigOffWaitEdit, kTrigUndetectedEdit,
                                  kTrigHoursEdit,    kTrigMinutesEdit, kTrigSecondsEdit, kTrigIntervalEdit,
                                  kTrigSaveTimeEdit, kTrigCountEdit};
@@ -41,7 +43,8 @@ void Save(T* field, T value) {
     std::memcpy(field, &value, sizeof value);
 }
 
-TriggerFields FieldsOf(int useAfterInfo, LxMeasCond& cond, AfterInfo* after) {
+template <class Condition>
+TriggerFields FieldsOf(int useAfterInfo, Condition& cond, AfterInfo* after) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Waddress-of-packed-member"
     if (useAfterInfo && after) {
@@ -64,31 +67,35 @@ int ReadInt(const CWnd* page, int id) {
 
 }  // namespace
 
-CLxTriggerPage::CLxTriggerPage() : CConditionPage(kLxTriggerPageId) {
-    AddControlNotify(kTrigModeCombo, CBN_SELCHANGE, &CLxTriggerPage::OnModeChange);
-    AddControlNotify(kTrigSplitCheck, BN_CLICKED, &CLxTriggerPage::OnSplitClick);
+template <class Condition>
+CTriggerPage<Condition>::CTriggerPage() : CConditionPage(Layout::kTriggerPageId) {
+    AddControlNotify(kTrigModeCombo, CBN_SELCHANGE, &CTriggerPage::OnModeChange);
+    AddControlNotify(kTrigSplitCheck, BN_CLICKED, &CTriggerPage::OnSplitClick);
     for (int row = 0; row < 6; ++row) {
         AddControlNotifyRange(kTrigChannelCombos[row], kTrigChannelCombos[row], CBN_SELCHANGE,
-                              &CLxTriggerPage::OnChannelChange);
+                              &CTriggerPage::OnChannelChange);
         AddControlNotifyRange(kTrigLevelEdits[row], kTrigLevelEdits[row], EN_KILLFOCUS,
-                              &CLxTriggerPage::OnLevelKillFocus);
+                              &CTriggerPage::OnLevelKillFocus);
     }
     AddControlNotifyRange(kTrigOnCombination, kTrigOnCombination, CBN_SELCHANGE,
-                          &CLxTriggerPage::OnCombinationChange);
+                          &CTriggerPage::OnCombinationChange);
     AddControlNotifyRange(kTrigOffCombination, kTrigOffCombination, CBN_SELCHANGE,
-                          &CLxTriggerPage::OnCombinationChange);
+                          &CTriggerPage::OnCombinationChange);
     for (int id : kIntegerEdits)
-        AddControlNotifyRange(id, id, EN_KILLFOCUS, &CLxTriggerPage::OnIntegerKillFocus);
+        AddControlNotifyRange(id, id, EN_KILLFOCUS, &CTriggerPage::OnIntegerKillFocus);
 }
 
-void CLxTriggerPage::SetContext(int useAfterInfo, LxMeasCond* condition, AfterInfo* afterInfo, int modeMask) {
+template <class Condition>
+void CTriggerPage<Condition>::SetContext(int useAfterInfo, Condition* condition, AfterInfo* afterInfo,
+                                         int modeMask) {
     useAfterInfo_ = useAfterInfo;
     condition_ = condition;
     afterInfo_ = afterInfo;
     modeMask_ = modeMask;
 }
 
-BOOL CLxTriggerPage::OnInitDialog() {
+template <class Condition>
+BOOL CTriggerPage<Condition>::OnInitDialog() {
     CConditionPage::OnInitDialog();
     if (auto* modes = DlgItem<CComboBox>(this, kTrigModeCombo)) {
         modes->ResetContent();
@@ -102,22 +109,32 @@ BOOL CLxTriggerPage::OnInitDialog() {
             for (const char* text : {"OFF", "AND", "OR"}) combination->AddString(text);
         }
     }
+    if constexpr (Layout::kDigitalChannels) {
+        for (int id : kTrigBitCombos) {
+            if (auto* bits = DlgItem<CComboBox>(this, id)) {
+                bits->ResetContent();
+                for (int bit = 0; bit < 16; ++bit) bits->AddString(FormatText("%d", bit));
+            }
+        }
+    }
     LoadFromCondition();
     return TRUE;
 }
 
-bool CLxTriggerPage::RequiresTrigger(int mode) const {
+template <class Condition>
+bool CTriggerPage<Condition>::RequiresTrigger(int mode) const {
     return useAfterInfo_ ? mode == 2 : mode == 1 || mode == 2;
 }
 
-void CLxTriggerPage::FillChannels(int row, int channel) {
+template <class Condition>
+void CTriggerPage<Condition>::FillChannels(int row, int channel) {
     auto* combo = DlgItem<CComboBox>(this, kTrigChannelCombos[row]);
     if (!combo || !condition_) return;
     combo->ResetContent();
     AddComboItem(combo, "NONE", -1);
     char name[16];
     for (int c = 0; c < condition_->numOfMchannel; ++c) {
-        const LxChanInfo& chan = condition_->pMchanInfo[c];
+        const auto& chan = condition_->pMchanInfo[c];
         if (chan.validFlag == 1) continue;
         AddComboItem(combo, FormatText("%s %s", FormatChannelName(name, chan.chanIndex), chan.name),
                      chan.chanIndex);
@@ -132,26 +149,36 @@ void CLxTriggerPage::FillChannels(int row, int channel) {
     SelectComboData(combo, channel, 0);
 }
 
-int CLxTriggerPage::RowKind(int row) const {
-    return SelectedComboData(DlgItem<CComboBox>(this, kTrigChannelCombos[row]), -1) == -1 ? 0 : 1;
+template <class Condition>
+int CTriggerPage<Condition>::RowKind(int row) const {
+    const long channel = SelectedComboData(DlgItem<CComboBox>(this, kTrigChannelCombos[row]), -1);
+    if (channel == -1) return kRowNone;
+    if (condition_ && IsDigitalChannel(*condition_, static_cast<int>(channel))) return kRowDigital;
+    return kRowAnalog;
 }
 
-void CLxTriggerPage::ShowRow(int row, int kind, double level, int type) {
+template <class Condition>
+void CTriggerPage<Condition>::ShowRow(int row, int kind, double level, int type, int bit) {
+    const int typeCount = kind == kRowDigital ? kDigitalTypeCount : kind == kRowAnalog ? 5 : 0;
     auto* types = DlgItem<CComboBox>(this, kTrigTypeCombos[row]);
     if (types) {
         types->ResetContent();
-        if (kind != 0) {
-            for (const char* text : kTypeTexts) types->AddString(text);
-        }
-        types->SetCurSel(kind != 0 && type >= 0 && type <= 4 ? type : -1);
+        for (int t = 0; t < typeCount; ++t) types->AddString(kTypeTexts[t]);
+        types->SetCurSel(type >= 0 && type < typeCount ? type : -1);
     }
-    SetDlgItemText(kTrigLevelEdits[row], kind != 0 ? FormatText("%.12g", level) : std::string());
+    SetDlgItemText(kTrigLevelEdits[row], kind == kRowAnalog ? FormatText("%.12g", level) : std::string());
     EnableControl(this, kTrigChannelCombos[row], true);
-    EnableControl(this, kTrigLevelEdits[row], kind != 0);
-    EnableControl(this, kTrigTypeCombos[row], kind != 0);
+    EnableControl(this, kTrigLevelEdits[row], kind == kRowAnalog);
+    EnableControl(this, kTrigTypeCombos[row], kind != kRowNone);
+    if constexpr (Layout::kDigitalChannels) {
+        if (auto* bits = DlgItem<CComboBox>(this, kTrigBitCombos[row]))
+            bits->SetCurSel(kind == kRowDigital && bit >= 0 && bit < 16 ? bit : -1);
+        EnableControl(this, kTrigBitCombos[row], kind == kRowDigital);
+    }
 }
 
-void CLxTriggerPage::ApplyCombination(int firstRow) {
+template <class Condition>
+void CTriggerPage<Condition>::ApplyCombination(int firstRow) {
     const int combinationId = firstRow == 0 ? kTrigOnCombination : kTrigOffCombination;
     auto* combination = DlgItem<CComboBox>(this, combinationId);
     const bool mode = SelectedComboData(DlgItem<CComboBox>(this, kTrigModeCombo), 0) == 1 ||
@@ -160,12 +187,15 @@ void CLxTriggerPage::ApplyCombination(int firstRow) {
     for (int row = firstRow; row < firstRow + 3; ++row) {
         const int kind = RowKind(row);
         EnableControl(this, kTrigChannelCombos[row], active);
-        EnableControl(this, kTrigLevelEdits[row], active && kind != 0);
-        EnableControl(this, kTrigTypeCombos[row], active && kind != 0);
+        EnableControl(this, kTrigLevelEdits[row], active && kind == kRowAnalog);
+        EnableControl(this, kTrigTypeCombos[row], active && kind != kRowNone);
+        if constexpr (Layout::kDigitalChannels)
+            EnableControl(this, kTrigBitCombos[row], active && kind == kRowDigital);
     }
 }
 
-void CLxTriggerPage::LoadFromCondition() {
+template <class Condition>
+void CTriggerPage<Condition>::LoadFromCondition() {
     if (!condition_ || !GetSafeHwnd()) return;
     const TriggerFields f = FieldsOf(useAfterInfo_, *condition_, afterInfo_);
     SelectComboData(DlgItem<CComboBox>(this, kTrigModeCombo), Load(f.mode), 0);
@@ -177,7 +207,7 @@ void CLxTriggerPage::LoadFromCondition() {
             const int row = half * 3 + r;
             const TrigChan& entry = trigger.chan[r];
             FillChannels(row, entry.channel);
-            ShowRow(row, RowKind(row), entry.level, entry.type);
+            ShowRow(row, RowKind(row), entry.level, entry.type, entry.digitalBits);
         }
     }
     SetDlgItemText(kTrigPreEdit, FormatText("%d", Load(f.pre)));
@@ -201,7 +231,8 @@ void CLxTriggerPage::LoadFromCondition() {
     UpdateModeControls();
 }
 
-void CLxTriggerPage::UpdateModeControls() {
+template <class Condition>
+void CTriggerPage<Condition>::UpdateModeControls() {
     const long mode = SelectedComboData(DlgItem<CComboBox>(this, kTrigModeCombo), 0);
     const bool manual = mode == 0, triggered = mode == 1 || mode == 2, time = mode == 3;
     EnableControl(this, kTrigPreEdit, !time);
@@ -220,7 +251,8 @@ void CLxTriggerPage::UpdateModeControls() {
     for (int id : {kTrigCountCheck, kTrigCountEdit, kTrigContinuousCheck}) ShowControl(this, id, false);
 }
 
-bool CLxTriggerPage::ValidateAndStore() {
+template <class Condition>
+bool CTriggerPage<Condition>::ValidateAndStore() {
     if (!condition_ || !GetSafeHwnd()) return true;
     const TriggerFields f = FieldsOf(useAfterInfo_, *condition_, afterInfo_);
     const int pre = ReadInt(this, kTrigPreEdit), post = ReadInt(this, kTrigPostEdit);
@@ -245,6 +277,10 @@ bool CLxTriggerPage::ValidateAndStore() {
             auto* types = DlgItem<CComboBox>(this, kTrigTypeCombos[row]);
             const int type = types ? types->GetCurSel() : -1;
             entry.type = type >= 0 && type <= 4 ? type : -1;
+            if constexpr (Layout::kDigitalChannels) {
+                auto* bits = DlgItem<CComboBox>(this, kTrigBitCombos[row]);
+                entry.digitalBits = bits ? bits->GetCurSel() : -1;
+            }
             anyChannel = anyChannel || entry.channel != -1;
         }
         Save(half == 0 ? f.on : f.off, trigger);
@@ -281,80 +317,93 @@ bool CLxTriggerPage::ValidateAndStore() {
         trigNumInfo count = Load(f.count);
         count.validFlag = IsDlgButtonChecked(kTrigCountCheck) == BST_CHECKED ? 0 : 1;
         count.num = ReadInt(this, kTrigCountEdit);
+        // The count is never shown, so it is not checked either: a stored 0 would otherwise
+        // hold the user on the tab without a visible cause.
         Save(f.count, count);
-        if (count.num < 1 || count.num > 10000) return Refuse(kTrigCountEdit);
     }
     return true;
 }
 
-void CLxTriggerPage::OnChannelChange(UINT id) {
+template <class Condition>
+void CTriggerPage<Condition>::OnChannelChange(UINT id) {
     for (int row = 0; row < 6; ++row) {
         if (kTrigChannelCombos[row] != static_cast<int>(id)) continue;
-        ShowRow(row, RowKind(row), 0.0, 0);
+        ShowRow(row, RowKind(row), 0.0, 0, 0);
         ApplyCombination(row < 3 ? 0 : 3);
     }
 }
 
-void CLxTriggerPage::OnCombinationChange(UINT id) {
+template <class Condition>
+void CTriggerPage<Condition>::OnCombinationChange(UINT id) {
     ApplyCombination(static_cast<int>(id) == kTrigOnCombination ? 0 : 3);
 }
 
-void CLxTriggerPage::OnModeChange() {
+template <class Condition>
+void CTriggerPage<Condition>::OnModeChange() {
     UpdateModeControls();
 }
 
-void CLxTriggerPage::OnSplitClick() {
+template <class Condition>
+void CTriggerPage<Condition>::OnSplitClick() {
     const long mode = SelectedComboData(DlgItem<CComboBox>(this, kTrigModeCombo), 0);
     EnableControl(this, kTrigSaveTimeEdit, mode == 3 && IsDlgButtonChecked(kTrigSplitCheck) != BST_CHECKED);
 }
 
-void CLxTriggerPage::OnLevelKillFocus(UINT id) {
+template <class Condition>
+void CTriggerPage<Condition>::OnLevelKillFocus(UINT id) {
     NormalizeNumberField(this, static_cast<int>(id), "%.12g");
 }
 
-void CLxTriggerPage::OnIntegerKillFocus(UINT id) {
+template <class Condition>
+void CTriggerPage<Condition>::OnIntegerKillFocus(UINT id) {
     NormalizeIntegerField(this, static_cast<int>(id));
 }
 
-CLxTriggerDlg::CLxTriggerDlg(std::string okCaption, CWnd* parent)
+template <class Condition>
+CTriggerDlg<Condition>::CTriggerDlg(std::string okCaption, CWnd* parent)
     : CDialog(kLxTriggerDlgId, parent),
-      condition_(std::make_unique<LxMeasCond>()),
+      condition_(std::make_unique<Condition>()),
       afterInfo_(std::make_unique<AfterInfo>()),
       okCaption_(std::move(okCaption)) {
-    InitMeasCondLx(*condition_);
+    CondRecordLayout<Condition>::Init(*condition_);
     InitAfterInfo(*afterInfo_);
 }
 
-CLxTriggerDlg::~CLxTriggerDlg() {
+template <class Condition>
+CTriggerDlg<Condition>::~CTriggerDlg() {
     page_.DestroyWindow();
     DestroyWindow();
 }
 
-void CLxTriggerDlg::SetCondition(LxMeasCond* condition, AfterInfo* afterInfo, int modeMask) {
+template <class Condition>
+void CTriggerDlg<Condition>::SetCondition(Condition* condition, AfterInfo* afterInfo, int modeMask) {
     callerCondition_ = condition;
     callerAfterInfo_ = afterInfo;
     modeMask_ = modeMask;
-    if (condition) CopyMeasCondLx(condition_.get(), condition);
+    if (condition) CondRecordLayout<Condition>::Copy(condition_.get(), condition);
     if (afterInfo) CopyAfterInfo(afterInfo_.get(), afterInfo);
 }
 
-BOOL CLxTriggerDlg::OnInitDialog() {
+template <class Condition>
+BOOL CTriggerDlg<Condition>::OnInitDialog() {
     CDialog::OnInitDialog();
     page_.SetContext(1, condition_.get(), afterInfo_.get(), modeMask_);
-    page_.Create(kLxTriggerPageId, this);
+    page_.Create(CondRecordLayout<Condition>::kTriggerPageId, this);
     page_.ShowWindow(SW_SHOW);
     if (!okCaption_.empty()) SetDlgItemText(IDOK, okCaption_);
     return TRUE;
 }
 
-int CLxTriggerDlg::StoreCondition() {
+template <class Condition>
+int CTriggerDlg<Condition>::StoreCondition() {
     if (!page_.ValidateAndStore()) return 0;
-    if (callerCondition_) CopyMeasCondLx(callerCondition_, condition_.get());
+    if (callerCondition_) CondRecordLayout<Condition>::Copy(callerCondition_, condition_.get());
     if (callerAfterInfo_) CopyAfterInfo(callerAfterInfo_, afterInfo_.get());
     return 1;
 }
 
-void CLxTriggerDlg::OnOK() {
+template <class Condition>
+void CTriggerDlg<Condition>::OnOK() {
     if (StoreCondition() == 1) {
         EndDialog(IDOK);
     } else {
@@ -362,3 +411,8 @@ void CLxTriggerDlg::OnOK() {
         page_.FocusFailedControl();
     }
 }
+
+template class CTriggerPage<LxMeasCond>;
+template class CTriggerPage<GxMeasCond>;
+template class CTriggerDlg<LxMeasCond>;
+template class CTriggerDlg<GxMeasCond>;

@@ -1,4 +1,4 @@
-#include "condition/lx_comment_page.h"
+#include "condition/comment_page.h"
 
 #include "condition/field_edit.h"
 #include "platform/gui/controls.h"
@@ -51,27 +51,31 @@ bool CCommentPage<Condition>::Store() {
 template class CCommentPage<LxMeasCond>;
 template class CCommentPage<GxMeasCond>;
 
-CLxCommentDlg::CLxCommentDlg(std::string okText, CWnd* parent)
+template <class Condition>
+CCommentDlg<Condition>::CCommentDlg(std::string okText, CWnd* parent)
     : CDialog(kCommentDlgId, parent),
-      condition_(std::make_unique<LxMeasCond>()),
+      condition_(std::make_unique<Condition>()),
       afterInfo_(std::make_unique<AfterInfo>()),
       okText_(std::move(okText)) {
-    InitMeasCondLx(*condition_);
+    CondRecordLayout<Condition>::Init(*condition_);
     InitAfterInfo(*afterInfo_);
 }
 
-CLxCommentDlg::~CLxCommentDlg() {
+template <class Condition>
+CCommentDlg<Condition>::~CCommentDlg() {
     DestroyWindow();
 }
 
-void CLxCommentDlg::SetCondition(LxMeasCond* condition, AfterInfo* afterInfo) {
+template <class Condition>
+void CCommentDlg<Condition>::SetCondition(Condition* condition, AfterInfo* afterInfo) {
     callerCondition_ = condition;
     callerAfterInfo_ = afterInfo;
-    if (condition) CopyMeasCondLx(condition_.get(), condition);
+    if (condition) CondRecordLayout<Condition>::Copy(condition_.get(), condition);
     if (afterInfo) CopyAfterInfo(afterInfo_.get(), afterInfo);
 }
 
-BOOL CLxCommentDlg::OnInitDialog() {
+template <class Condition>
+BOOL CCommentDlg<Condition>::OnInitDialog() {
     CDialog::OnInitDialog();
     page_.SetCondition(condition_.get());
     // The page sits at the top left of the dialog, above OK and Cancel.
@@ -81,14 +85,19 @@ BOOL CLxCommentDlg::OnInitDialog() {
     return TRUE;
 }
 
-int CLxCommentDlg::StoreCondition() {
+template <class Condition>
+int CCommentDlg<Condition>::StoreCondition() {
     page_.Store();
-    if (callerCondition_) CopyMeasCondLx(callerCondition_, condition_.get());
+    if (callerCondition_) CondRecordLayout<Condition>::Copy(callerCondition_, condition_.get());
     if (callerAfterInfo_) CopyAfterInfo(callerAfterInfo_, afterInfo_.get());
     return 1;
 }
 
-void CLxCommentDlg::OnOK() {
+template <class Condition>
+void CCommentDlg<Condition>::OnOK() {
     StoreCondition();
     EndDialog(IDOK);
 }
+
+template class CCommentDlg<LxMeasCond>;
+template class CCommentDlg<GxMeasCond>;

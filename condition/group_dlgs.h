@@ -1,6 +1,8 @@
-// The display-group dialogs of LX conditions: CLxTyGroupDlg (template 143 "T-Yグループ設定")
-// with its channel dialog CLxTyGroupChanDlg (194 "TYグループ チャネル設定"), and CLxXyGroupDlg
-// (144 "X-Yグループ設定") with CLxXyGroupChanDlg (196 "XYグループ チャネル設定"). A group dialog
+// The display-group dialogs, one code over both record layouts: CTyGroupDlg (template 143
+// "T-Yグループ設定") with its channel dialog CTyGroupChanDlg ("TYグループ チャネル設定", LX 194,
+// RO-1 172 with the bit list of digital channels), and CXyGroupDlg (144 "X-Yグループ設定") with
+// CXyGroupChanDlg ("XYグループ チャネル設定", LX 196, RO-1 173). CLx... on LxMeasCond, CGx... on
+// the RO-1 device block. A group dialog
 // edits a working list of the group's entries and writes the group only on OK; a channel
 // dialog writes the entries it was given only on OK. User-interface thread.
 //
@@ -14,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "condition/cond_record_layout.h"
 #include "controls/color_ctrl.h"
 #include "controls/line_combo.h"
 #include "controls/report_list_ctrl.h"
-#include "data/condition/meas_cond.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
 
@@ -25,8 +27,6 @@ class CDataManager;
 
 constexpr UINT kTyGroupDlgId = 143;
 constexpr UINT kXyGroupDlgId = 144;
-constexpr UINT kTyGroupChanDlgId = 194;
-constexpr UINT kXyGroupChanDlgId = 196;
 // Group dialogs.
 constexpr int kTyGroupEntryList = 1455;
 constexpr int kXyGroupEntryList = 1462;
@@ -46,6 +46,9 @@ constexpr int kTyChanLabel = 1482;
 constexpr int kTyChanMinEdit = 1458;
 constexpr int kTyChanMaxEdit = 1459;
 constexpr int kTyChanScaleCheck = 1463;
+// RO-1 only: the bits of a digital channel, several selectable.
+constexpr int kTyChanBitList = 1069;
+constexpr int kTyChanBitLabel = 1501;
 constexpr int kGroupRmsCheck = 2802;
 constexpr int kXyChanStyleCombo = 1426;
 constexpr int kXyChanWidthCombo = 1427;
@@ -69,24 +72,30 @@ using ChannelContextResolver = CDataManager* (*)(int channelContext);
 void SetChannelContextResolver(ChannelContextResolver resolver);
 CDataManager* ResolveChannelContext(int channelContext);
 
+// The message of an edit over entries of digital and analog channels at once.
+constexpr const char* kMixedSelectionText = "選択チャネルエラー";
+
 // The colour of a new entry after n others.
 COLORREF GroupEntryColor(int n);
 // "%s %s" of a channel's formatted name and record name when the channel is found, else the
 // formatted name alone.
-std::string GroupChannelText(const LxMeasCond& cond, const AfterInfo& after, int channelId);
+template <class Condition>
+std::string GroupChannelText(const Condition& cond, const AfterInfo& after, int channelId);
 // The channels a channel dialog offers, in list order (measured, then virtual): ids and texts.
 struct OfferedChannel {
     int id = -1;
     std::string text;
 };
-std::vector<OfferedChannel> OfferedGroupChannels(const LxMeasCond& cond, const AfterInfo& after,
+template <class Condition>
+std::vector<OfferedChannel> OfferedGroupChannels(const Condition& cond, const AfterInfo& after,
                                                  int channelContext);
 
-class CLxTyGroupDlg : public CDialog {
+template <class Condition>
+class CTyGroupDlg : public CDialog {
 public:
-    explicit CLxTyGroupDlg(CWnd* parent = nullptr);
+    explicit CTyGroupDlg(CWnd* parent = nullptr);
 
-    void SetGroup(LxMeasCond* condition, AfterInfo* afterInfo, TYGroup* group, int channelContext);
+    void SetGroup(Condition* condition, AfterInfo* afterInfo, TYGroup* group, int channelContext);
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -106,7 +115,7 @@ private:
     std::vector<int> SelectedRows() const;
     void OnListDoubleClick(NMHDR* header, LRESULT* result);
 
-    LxMeasCond* condition_ = nullptr;
+    Condition* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
     TYGroup* group_ = nullptr;
     int channelContext_ = -1;
@@ -115,11 +124,12 @@ private:
     CReportListCtrl list_;
 };
 
-class CLxTyGroupChanDlg : public CDialog {
+template <class Condition>
+class CTyGroupChanDlg : public CDialog {
 public:
-    explicit CLxTyGroupChanDlg(CWnd* parent = nullptr);
+    explicit CTyGroupChanDlg(CWnd* parent = nullptr);
 
-    void SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, TYGroupChan* entries, const int* positions,
+    void SetChannels(Condition* condition, AfterInfo* afterInfo, TYGroupChan* entries, const int* positions,
                      int count, int channelContext);
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -129,22 +139,26 @@ private:
     void ApplyWidthRule();
     void OnChannelChange();
     void OnRangeKillFocus(UINT id);
+    // RO-1: the 16 bit names of a digital channel with the first entry's bits selected; empty
+    // and disabled for any other channel.
+    void UpdateBitList();
 
     CColorCtrl swatch_;
     CLineStyleCombo style_;
     CLineWidthCombo width_;
-    LxMeasCond* condition_ = nullptr;
+    Condition* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
     TYGroupChan* entries_ = nullptr;
     std::vector<int> positions_;
     int channelContext_ = -1;
 };
 
-class CLxXyGroupDlg : public CDialog {
+template <class Condition>
+class CXyGroupDlg : public CDialog {
 public:
-    explicit CLxXyGroupDlg(CWnd* parent = nullptr);
+    explicit CXyGroupDlg(CWnd* parent = nullptr);
 
-    void SetGroup(LxMeasCond* condition, AfterInfo* afterInfo, XYGroup* group, int channelContext);
+    void SetGroup(Condition* condition, AfterInfo* afterInfo, XYGroup* group, int channelContext);
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -164,7 +178,7 @@ private:
     std::vector<int> SelectedRows() const;
     void OnListDoubleClick(NMHDR* header, LRESULT* result);
 
-    LxMeasCond* condition_ = nullptr;
+    Condition* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
     XYGroup* group_ = nullptr;
     int channelContext_ = -1;
@@ -173,11 +187,12 @@ private:
     CReportListCtrl list_;
 };
 
-class CLxXyGroupChanDlg : public CDialog {
+template <class Condition>
+class CXyGroupChanDlg : public CDialog {
 public:
-    explicit CLxXyGroupChanDlg(CWnd* parent = nullptr);
+    explicit CXyGroupChanDlg(CWnd* parent = nullptr);
 
-    void SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, XYGroupChan* pairs, const int* positions,
+    void SetChannels(Condition* condition, AfterInfo* afterInfo, XYGroupChan* pairs, const int* positions,
                      int count, int channelContext);
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -190,9 +205,25 @@ private:
     CColorCtrl swatch_;
     CLineStyleCombo style_;
     CLineWidthCombo width_;
-    LxMeasCond* condition_ = nullptr;
+    Condition* condition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
     XYGroupChan* pairs_ = nullptr;
     std::vector<int> positions_;
     int channelContext_ = -1;
 };
+
+// The group dialog of a kind (0 T-Y on a TYGroup, 1 X-Y on an XYGroup) on a group in place,
+// offering the current data manager's channels; a non-null caption becomes its title. IDOK
+// when the user accepted.
+template <class Condition>
+INT_PTR RunGroupDialogOn(Condition* condition, AfterInfo* afterInfo, int kind, void* group,
+                         const char* caption);
+
+using CLxTyGroupDlg = CTyGroupDlg<LxMeasCond>;
+using CGxTyGroupDlg = CTyGroupDlg<GxMeasCond>;
+using CLxTyGroupChanDlg = CTyGroupChanDlg<LxMeasCond>;
+using CGxTyGroupChanDlg = CTyGroupChanDlg<GxMeasCond>;
+using CLxXyGroupDlg = CXyGroupDlg<LxMeasCond>;
+using CGxXyGroupDlg = CXyGroupDlg<GxMeasCond>;
+using CLxXyGroupChanDlg = CXyGroupChanDlg<LxMeasCond>;
+using CGxXyGroupChanDlg = CXyGroupChanDlg<GxMeasCond>;

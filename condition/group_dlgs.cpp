@@ -1,4 +1,4 @@
-#include "condition/lx_group_dlgs.h"
+#include "condition/group_dlgs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,11 +6,15 @@
 #include "condition/field_edit.h"
 #include "condition/lx_names.h"
 #include "data/util/channel_id.h"
+#include "data/util/error_info.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
 #include "platform/gui/controls.h"
 
 namespace {
+
+// The RO-1 T-Y list's column of shown bits; the line samples follow it.
+constexpr int kBitColumn = 6;
 
 ChannelContextResolver g_resolver = nullptr;
 
@@ -48,6 +52,16 @@ void FillChannelCombo(CComboBox* combo, const std::vector<OfferedChannel>& chann
     if (!combo) return;
     combo->ResetContent();
     for (const OfferedChannel& channel : channels) AddComboItem(combo, channel.text, channel.id);
+}
+
+// "0,3,5": the shown bits of a digital channel's entry, ascending.
+std::string BitListText(std::int32_t bits) {
+    std::string text;
+    for (int b = 0; b < 16; ++b) {
+        if ((bits & (1 << b)) == 0) continue;
+        text += FormatText(text.empty() ? "%d" : ",%d", b);
+    }
+    return text;
 }
 
 const char* OnOff(int flag) {
@@ -113,12 +127,13 @@ COLORREF GroupEntryColor(int n) {
     return kColors[((n % 8) + 8) % 8];
 }
 
-std::string GroupChannelText(const LxMeasCond& cond, const AfterInfo& after, int channelId) {
+template <class Condition>
+std::string GroupChannelText(const Condition& cond, const AfterInfo& after, int channelId) {
     char name[16];
     FormatChannelName(name, channelId);
     const int kind = GetChannelKind(channelId);
     if (kind == kChanKindMeasured || kind == kChanKindVirtual) {
-        const int index = FindChanIndexLx(&cond, &after, channelId);
+        const int index = CondRecordLayout<Condition>::FindChanIndex(&cond, &after, channelId);
         if (index >= 0 && kind == kChanKindMeasured)
             return FormatText("%s %s", name, FieldText(cond.pMchanInfo[index].name, 61).c_str());
         if (index >= 0 && kind == kChanKindVirtual)
@@ -127,14 +142,15 @@ std::string GroupChannelText(const LxMeasCond& cond, const AfterInfo& after, int
     return name;
 }
 
-std::vector<OfferedChannel> OfferedGroupChannels(const LxMeasCond& cond, const AfterInfo& after,
+template <class Condition>
+std::vector<OfferedChannel> OfferedGroupChannels(const Condition& cond, const AfterInfo& after,
                                                  int channelContext) {
     CDataManager* manager = ResolveChannelContext(channelContext);
     const bool dataOpen = manager && (manager->GetStateFlags() & kStateDataOpen) != 0;
     std::vector<OfferedChannel> channels;
     char name[16];
     for (int c = 0; c < cond.numOfMchannel; ++c) {
-        const LxChanInfo& chan = cond.pMchanInfo[c];
+        const auto& chan = cond.pMchanInfo[c];
         const bool offered = dataOpen ? manager->FindChanData(chan.chanIndex) >= 0 : chan.validFlag != 1;
         if (offered)
             channels.push_back({chan.chanIndex, FormatText("%s %s", FormatChannelName(name, chan.chanIndex),
@@ -152,39 +168,50 @@ std::vector<OfferedChannel> OfferedGroupChannels(const LxMeasCond& cond, const A
 
 // ---- T-Y group dialog
 
-CLxTyGroupDlg::CLxTyGroupDlg(CWnd* parent) : CDialog(kTyGroupDlgId, parent) {
-    AddControlNotify(kGroupEntryAdd, BN_CLICKED, &CLxTyGroupDlg::OnAdd);
-    AddControlNotify(kGroupEntryEdit, BN_CLICKED, &CLxTyGroupDlg::OnEdit);
-    AddControlNotify(kGroupEntryCopy, BN_CLICKED, &CLxTyGroupDlg::OnCopy);
-    AddControlNotify(kGroupEntryDelete, BN_CLICKED, &CLxTyGroupDlg::OnDelete);
-    AddControlNotify(kGroupEntryUp, BN_CLICKED, &CLxTyGroupDlg::OnUp);
-    AddControlNotify(kGroupEntryDown, BN_CLICKED, &CLxTyGroupDlg::OnDown);
-    AddNotify(kTyGroupEntryList, NM_DBLCLK, &CLxTyGroupDlg::OnListDoubleClick);
+template <class Condition>
+CTyGroupDlg<Condition>::CTyGroupDlg(CWnd* parent) : CDialog(kTyGroupDlgId, parent) {
+    AddControlNotify(kGroupEntryAdd, BN_CLICKED, &CTyGroupDlg::OnAdd);
+    AddControlNotify(kGroupEntryEdit, BN_CLICKED, &CTyGroupDlg::OnEdit);
+    AddControlNotify(kGroupEntryCopy, BN_CLICKED, &CTyGroupDlg::OnCopy);
+    AddControlNotify(kGroupEntryDelete, BN_CLICKED, &CTyGroupDlg::OnDelete);
+    AddControlNotify(kGroupEntryUp, BN_CLICKED, &CTyGroupDlg::OnUp);
+    AddControlNotify(kGroupEntryDown, BN_CLICKED, &CTyGroupDlg::OnDown);
+    AddNotify(kTyGroupEntryList, NM_DBLCLK, &CTyGroupDlg::OnListDoubleClick);
 }
 
-void CLxTyGroupDlg::SetGroup(LxMeasCond* condition, AfterInfo* afterInfo, TYGroup* group,
-                             int channelContext) {
+template <class Condition>
+void CTyGroupDlg<Condition>::SetGroup(Condition* condition, AfterInfo* afterInfo, TYGroup* group,
+                                      int channelContext) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     group_ = group;
     channelContext_ = channelContext;
 }
 
-BOOL CLxTyGroupDlg::OnInitDialog() {
+template <class Condition>
+BOOL CTyGroupDlg<Condition>::OnInitDialog() {
     CDialog::OnInitDialog();
     if (auto* name = DlgItem<CEdit>(this, kGroupNameEdit)) name->SetLimitText(60);
     list_.SubclassDlgItem(kTyGroupEntryList, this);
     list_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list_.Setup(kReportFullRow);
-    const struct {
+    struct Column {
         const char* heading;
         int width;
-    } columns[] = {{"", 20},     {"ﾁｬﾈﾙ", 95}, {"最小値", 50}, {"最大値", 50},
-                   {"ｽｹｰﾙ", 50}, {"rms", 50},  {"線種", 40},   {"太さ", 40}};
-    for (int i = 0; i < 8; ++i) list_.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
-    const int kinds[8] = {kCellColor, kCellText, kCellText,      kCellText,
-                          kCellText,  kCellText, kCellLineStyle, kCellLineWidth};
-    list_.SetColumnKinds(8, kinds);
+        int kind;
+    };
+    std::vector<Column> columns = {{"", 20, kCellColor},         {"ﾁｬﾈﾙ", 95, kCellText},
+                                   {"最小値", 50, kCellText},    {"最大値", 50, kCellText},
+                                   {"ｽｹｰﾙ", 50, kCellText},      {"rms", 50, kCellText},
+                                   {"線種", 40, kCellLineStyle}, {"太さ", 40, kCellLineWidth}};
+    if constexpr (CondRecordLayout<Condition>::kDigitalChannels)
+        columns.insert(columns.begin() + kBitColumn, {"ﾋﾞｯﾄ", 50, kCellText});
+    std::vector<int> kinds;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        list_.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
+        kinds.push_back(columns[i].kind);
+    }
+    list_.SetColumnKinds(static_cast<int>(kinds.size()), kinds.data());
     entries_.clear();
     if (group_) {
         SetDlgItemText(kGroupNameEdit, FieldText(group_->name, sizeof group_->name));
@@ -198,7 +225,8 @@ BOOL CLxTyGroupDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CLxTyGroupDlg::FillList(const std::vector<int>& selection) {
+template <class Condition>
+void CTyGroupDlg<Condition>::FillList(const std::vector<int>& selection) {
     if (!list_.GetSafeHwnd()) return;
     list_.DeleteAllItems();
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
@@ -210,65 +238,91 @@ void CLxTyGroupDlg::FillList(const std::vector<int>& selection) {
         list_.SetItemText(i, 3, FormatText("%.12g", +e.dispRangeMax));
         list_.SetItemText(i, 4, OnOff(e.dispFlag));
         list_.SetItemText(i, 5, OnOff(e.lineFlag));
-        list_.SetItemText(i, 6, FormatLineStyleCell(e.line.style));
-        list_.SetItemText(i, 7, FormatLineWidthCell(e.line.width));
+        int sample = kBitColumn;
+        if constexpr (CondRecordLayout<Condition>::kDigitalChannels) {
+            const bool digital = condition_ && IsDigitalChannel(*condition_, e.channel);
+            list_.SetItemText(i, kBitColumn, digital ? BitListText(e.digitalDispBit) : std::string());
+            ++sample;
+        }
+        list_.SetItemText(i, sample, FormatLineStyleCell(e.line.style));
+        list_.SetItemText(i, sample + 1, FormatLineWidthCell(e.line.width));
     }
     SelectRows(list_, selection);
 }
 
-std::vector<int> CLxTyGroupDlg::SelectedRows() const {
+template <class Condition>
+std::vector<int> CTyGroupDlg<Condition>::SelectedRows() const {
     return SelectedRowsOf(list_);
 }
 
-void CLxTyGroupDlg::OnAdd() {
+template <class Condition>
+void CTyGroupDlg<Condition>::OnAdd() {
     const int n = static_cast<int>(entries_.size());
     if (n >= kMaxGroupEntries) return;
     TYGroupChan entry;
     InitTYGroupChan(entry);
     entry.line.color = GroupEntryColor(n);
-    CLxTyGroupChanDlg dialog(this);
+    CTyGroupChanDlg<Condition> dialog(this);
     const int position = 0;
     dialog.SetChannels(condition_, afterInfo_, &entry, &position, 1, channelContext_);
     if (dialog.DoModal() == IDOK) entries_.push_back(entry);
     FillList({static_cast<int>(entries_.size()) - 1});
 }
 
-void CLxTyGroupDlg::OnEdit() {
+template <class Condition>
+void CTyGroupDlg<Condition>::OnEdit() {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) return;
+    if constexpr (CondRecordLayout<Condition>::kDigitalChannels) {
+        // Digital entries are edited in their bits, analog ones in their ranges: not together.
+        int digital = 0;
+        for (int row : rows) digital += condition_ && IsDigitalChannel(*condition_, entries_[row].channel);
+        if (digital != 0 && digital != static_cast<int>(rows.size())) {
+            plat::MessageBox(GetSafeHwnd(), kMixedSelectionText, kErrorCaption, MB_OK | MB_ICONSTOP);
+            return;
+        }
+    }
     std::vector<TYGroupChan> copy = entries_;
-    CLxTyGroupChanDlg dialog(this);
+    CTyGroupChanDlg<Condition> dialog(this);
     dialog.SetChannels(condition_, afterInfo_, copy.data(), rows.data(), static_cast<int>(rows.size()),
                        channelContext_);
     if (dialog.DoModal() == IDOK) entries_ = copy;
     FillList(rows);
 }
 
-void CLxTyGroupDlg::OnListDoubleClick(NMHDR*, LRESULT*) {
+template <class Condition>
+void CTyGroupDlg<Condition>::OnListDoubleClick(NMHDR*, LRESULT*) {
     OnEdit();
 }
 
-void CLxTyGroupDlg::OnCopy() {
+template <class Condition>
+void CTyGroupDlg<Condition>::OnCopy() {
     const int row = EntryListOps<TYGroupChan>{entries_}.Copy(SelectedRows());
     if (row >= 0) FillList({row});
 }
 
-void CLxTyGroupDlg::OnDelete() {
-    const int row = EntryListOps<TYGroupChan>{entries_}.Delete(SelectedRows());
+template <class Condition>
+void CTyGroupDlg<Condition>::OnDelete() {
+    int row = EntryListOps<TYGroupChan>{entries_}.Delete(SelectedRows());
+    // The RO-1 dialog goes back to the top of the list after a delete.
+    if (CondRecordLayout<Condition>::kDigitalChannels && row >= 0) row = 0;
     if (row != -1 || entries_.empty()) FillList({row});
 }
 
-void CLxTyGroupDlg::OnUp() {
+template <class Condition>
+void CTyGroupDlg<Condition>::OnUp() {
     const int row = EntryListOps<TYGroupChan>{entries_}.Move(SelectedRows(), -1);
     if (row >= 0) FillList({row});
 }
 
-void CLxTyGroupDlg::OnDown() {
+template <class Condition>
+void CTyGroupDlg<Condition>::OnDown() {
     const int row = EntryListOps<TYGroupChan>{entries_}.Move(SelectedRows(), 1);
     if (row >= 0) FillList({row});
 }
 
-void CLxTyGroupDlg::OnOK() {
+template <class Condition>
+void CTyGroupDlg<Condition>::OnOK() {
     if (group_) {
         StoreFieldText(group_->name, GetDlgItemText(kGroupNameEdit), 59);
         const int n = std::min<int>(static_cast<int>(entries_.size()), kMaxGroupEntries);
@@ -280,14 +334,17 @@ void CLxTyGroupDlg::OnOK() {
 
 // ---- T-Y group channel dialog
 
-CLxTyGroupChanDlg::CLxTyGroupChanDlg(CWnd* parent) : CDialog(kTyGroupChanDlgId, parent) {
-    AddControlNotify(kTyChanStyleCombo, CBN_SELCHANGE, &CLxTyGroupChanDlg::ApplyWidthRule);
-    AddControlNotify(kTyChanCombo, CBN_SELCHANGE, &CLxTyGroupChanDlg::OnChannelChange);
-    AddControlNotifyRange(kTyChanMinEdit, kTyChanMaxEdit, EN_KILLFOCUS, &CLxTyGroupChanDlg::OnRangeKillFocus);
+template <class Condition>
+CTyGroupChanDlg<Condition>::CTyGroupChanDlg(CWnd* parent)
+    : CDialog(CondRecordLayout<Condition>::kTyGroupChanDlgId, parent) {
+    AddControlNotify(kTyChanStyleCombo, CBN_SELCHANGE, &CTyGroupChanDlg::ApplyWidthRule);
+    AddControlNotify(kTyChanCombo, CBN_SELCHANGE, &CTyGroupChanDlg::OnChannelChange);
+    AddControlNotifyRange(kTyChanMinEdit, kTyChanMaxEdit, EN_KILLFOCUS, &CTyGroupChanDlg::OnRangeKillFocus);
 }
 
-void CLxTyGroupChanDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, TYGroupChan* entries,
-                                    const int* positions, int count, int channelContext) {
+template <class Condition>
+void CTyGroupChanDlg<Condition>::SetChannels(Condition* condition, AfterInfo* afterInfo, TYGroupChan* entries,
+                                             const int* positions, int count, int channelContext) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     entries_ = entries;
@@ -295,13 +352,15 @@ void CLxTyGroupChanDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo,
     channelContext_ = channelContext;
 }
 
-void CLxTyGroupChanDlg::DoDataExchange(CDataExchange* pDX) {
+template <class Condition>
+void CTyGroupChanDlg<Condition>::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, kGroupColorSwatch, swatch_);
     DDX_Control(pDX, kTyChanStyleCombo, style_);
     DDX_Control(pDX, kTyChanWidthCombo, width_);
 }
 
-BOOL CLxTyGroupChanDlg::OnInitDialog() {
+template <class Condition>
+BOOL CTyGroupChanDlg<Condition>::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!entries_ || positions_.empty()) return TRUE;
     if (condition_ && afterInfo_)
@@ -317,27 +376,54 @@ BOOL CLxTyGroupChanDlg::OnInitDialog() {
     if (style_.GetSafeHwnd()) style_.SelectStyle(first.line.style);
     if (width_.GetSafeHwnd()) width_.SelectWidth(first.line.width);
     CheckDlgButton(kGroupRmsCheck, first.lineFlag != 1 ? BST_CHECKED : BST_UNCHECKED);
+    UpdateBitList();
     ApplyWidthRule();
     if (positions_.size() > 1) {
-        for (int id : {kGroupColorSwatch, kTyChanCombo, kTyChanLabel}) EnableControl(this, id, false);
+        for (int id : {kGroupColorSwatch, kTyChanCombo, kTyChanLabel, kTyChanBitList, kTyChanBitLabel})
+            EnableControl(this, id, false);
     }
     return TRUE;
 }
 
-void CLxTyGroupChanDlg::ApplyWidthRule() {
+template <class Condition>
+void CTyGroupChanDlg<Condition>::ApplyWidthRule() {
     ApplyWidthRuleOf(style_, width_);
 }
 
-void CLxTyGroupChanDlg::OnChannelChange() {
+template <class Condition>
+void CTyGroupChanDlg<Condition>::OnChannelChange() {
     // A new channel shows bit 0 alone; only digital channels of the RO-1 family use the bits.
     if (entries_ && !positions_.empty()) entries_[positions_[0]].digitalDispBit = 1;
+    UpdateBitList();
 }
 
-void CLxTyGroupChanDlg::OnRangeKillFocus(UINT id) {
+template <class Condition>
+void CTyGroupChanDlg<Condition>::UpdateBitList() {
+    if constexpr (CondRecordLayout<Condition>::kDigitalChannels) {
+        auto* list = DlgItem<CListBox>(this, kTyChanBitList);
+        if (!list || !entries_ || positions_.empty()) return;
+        const long channel = SelectedComboData(DlgItem<CComboBox>(this, kTyChanCombo), -1);
+        const GxChanInfo* chan = condition_ && IsDigitalChannel(*condition_, static_cast<int>(channel))
+                                     ? FindGxMeasuredChannel(*condition_, static_cast<int>(channel))
+                                     : nullptr;
+        const std::int32_t bits = entries_[positions_[0]].digitalDispBit;
+        list->ResetContent();
+        for (int b = 0; b < 16; ++b) {
+            list->AddString(chan ? FormatText("%d %s", b, FieldText(chan->digiBitName[b], 61).c_str()) : "");
+            if (chan && (bits & (1 << b)) != 0) list->SetSel(b, TRUE);
+        }
+        EnableControl(this, kTyChanBitList, chan != nullptr);
+        EnableControl(this, kTyChanBitLabel, chan != nullptr);
+    }
+}
+
+template <class Condition>
+void CTyGroupChanDlg<Condition>::OnRangeKillFocus(UINT id) {
     NormalizeNumberField(this, static_cast<int>(id), "%.12g");
 }
 
-void CLxTyGroupChanDlg::OnOK() {
+template <class Condition>
+void CTyGroupChanDlg<Condition>::OnOK() {
     if (!entries_) return;
     const bool single = positions_.size() == 1;
     for (int position : positions_) {
@@ -346,6 +432,15 @@ void CLxTyGroupChanDlg::OnOK() {
             entry.line.color = SwatchColor(swatch_, entry.line.color);
             entry.channel =
                 static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kTyChanCombo), -1));
+            if constexpr (CondRecordLayout<Condition>::kDigitalChannels) {
+                entry.digitalDispBit = 0;
+                auto* list = DlgItem<CListBox>(this, kTyChanBitList);
+                if (list && list->IsWindowEnabled()) {
+                    for (int b = 0; b < 16; ++b) {
+                        if (list->GetSel(b) > 0) entry.digitalDispBit |= 1 << b;
+                    }
+                }
+            }
         }
         entry.dispFlag = IsDlgButtonChecked(kTyChanScaleCheck) == BST_CHECKED ? 0 : 1;
         entry.line.style = SelectedLineValue(style_, entry.line.style);
@@ -359,25 +454,28 @@ void CLxTyGroupChanDlg::OnOK() {
 
 // ---- X-Y group dialog
 
-CLxXyGroupDlg::CLxXyGroupDlg(CWnd* parent) : CDialog(kXyGroupDlgId, parent) {
-    AddControlNotify(kGroupEntryAdd, BN_CLICKED, &CLxXyGroupDlg::OnAdd);
-    AddControlNotify(kGroupEntryEdit, BN_CLICKED, &CLxXyGroupDlg::OnEdit);
-    AddControlNotify(kGroupEntryCopy, BN_CLICKED, &CLxXyGroupDlg::OnCopy);
-    AddControlNotify(kGroupEntryDelete, BN_CLICKED, &CLxXyGroupDlg::OnDelete);
-    AddControlNotify(kGroupEntryUp, BN_CLICKED, &CLxXyGroupDlg::OnUp);
-    AddControlNotify(kGroupEntryDown, BN_CLICKED, &CLxXyGroupDlg::OnDown);
-    AddNotify(kXyGroupEntryList, NM_DBLCLK, &CLxXyGroupDlg::OnListDoubleClick);
+template <class Condition>
+CXyGroupDlg<Condition>::CXyGroupDlg(CWnd* parent) : CDialog(kXyGroupDlgId, parent) {
+    AddControlNotify(kGroupEntryAdd, BN_CLICKED, &CXyGroupDlg::OnAdd);
+    AddControlNotify(kGroupEntryEdit, BN_CLICKED, &CXyGroupDlg::OnEdit);
+    AddControlNotify(kGroupEntryCopy, BN_CLICKED, &CXyGroupDlg::OnCopy);
+    AddControlNotify(kGroupEntryDelete, BN_CLICKED, &CXyGroupDlg::OnDelete);
+    AddControlNotify(kGroupEntryUp, BN_CLICKED, &CXyGroupDlg::OnUp);
+    AddControlNotify(kGroupEntryDown, BN_CLICKED, &CXyGroupDlg::OnDown);
+    AddNotify(kXyGroupEntryList, NM_DBLCLK, &CXyGroupDlg::OnListDoubleClick);
 }
 
-void CLxXyGroupDlg::SetGroup(LxMeasCond* condition, AfterInfo* afterInfo, XYGroup* group,
-                             int channelContext) {
+template <class Condition>
+void CXyGroupDlg<Condition>::SetGroup(Condition* condition, AfterInfo* afterInfo, XYGroup* group,
+                                      int channelContext) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     group_ = group;
     channelContext_ = channelContext;
 }
 
-BOOL CLxXyGroupDlg::OnInitDialog() {
+template <class Condition>
+BOOL CXyGroupDlg<Condition>::OnInitDialog() {
     CDialog::OnInitDialog();
     if (auto* name = DlgItem<CEdit>(this, kGroupNameEdit)) name->SetLimitText(60);
     list_.SubclassDlgItem(kXyGroupEntryList, this);
@@ -408,7 +506,8 @@ BOOL CLxXyGroupDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CLxXyGroupDlg::FillList(const std::vector<int>& selection) {
+template <class Condition>
+void CXyGroupDlg<Condition>::FillList(const std::vector<int>& selection) {
     if (!list_.GetSafeHwnd()) return;
     list_.DeleteAllItems();
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
@@ -431,59 +530,68 @@ void CLxXyGroupDlg::FillList(const std::vector<int>& selection) {
     SelectRows(list_, selection);
 }
 
-std::vector<int> CLxXyGroupDlg::SelectedRows() const {
+template <class Condition>
+std::vector<int> CXyGroupDlg<Condition>::SelectedRows() const {
     return SelectedRowsOf(list_);
 }
 
-void CLxXyGroupDlg::OnAdd() {
+template <class Condition>
+void CXyGroupDlg<Condition>::OnAdd() {
     const int n = static_cast<int>(entries_.size());
     if (n >= kMaxGroupEntries) return;
     XYGroupChan pair;
     InitXYGroupChanFull(pair);
     pair.line.color = GroupEntryColor(n);
-    CLxXyGroupChanDlg dialog(this);
+    CXyGroupChanDlg<Condition> dialog(this);
     const int position = 0;
     dialog.SetChannels(condition_, afterInfo_, &pair, &position, 1, channelContext_);
     if (dialog.DoModal() == IDOK) entries_.push_back(pair);
     FillList({static_cast<int>(entries_.size()) - 1});
 }
 
-void CLxXyGroupDlg::OnEdit() {
+template <class Condition>
+void CXyGroupDlg<Condition>::OnEdit() {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) return;
     std::vector<XYGroupChan> copy = entries_;
-    CLxXyGroupChanDlg dialog(this);
+    CXyGroupChanDlg<Condition> dialog(this);
     dialog.SetChannels(condition_, afterInfo_, copy.data(), rows.data(), static_cast<int>(rows.size()),
                        channelContext_);
     if (dialog.DoModal() == IDOK) entries_ = copy;
     FillList(rows);
 }
 
-void CLxXyGroupDlg::OnListDoubleClick(NMHDR*, LRESULT*) {
+template <class Condition>
+void CXyGroupDlg<Condition>::OnListDoubleClick(NMHDR*, LRESULT*) {
     OnEdit();
 }
 
-void CLxXyGroupDlg::OnCopy() {
+template <class Condition>
+void CXyGroupDlg<Condition>::OnCopy() {
     const int row = EntryListOps<XYGroupChan>{entries_}.Copy(SelectedRows());
     if (row >= 0) FillList({row});
 }
 
-void CLxXyGroupDlg::OnDelete() {
+template <class Condition>
+void CXyGroupDlg<Condition>::OnDelete() {
     const int row = EntryListOps<XYGroupChan>{entries_}.Delete(SelectedRows());
     if (row != -1 || entries_.empty()) FillList({row});
 }
 
-void CLxXyGroupDlg::OnUp() {
+template <class Condition>
+void CXyGroupDlg<Condition>::OnUp() {
     const int row = EntryListOps<XYGroupChan>{entries_}.Move(SelectedRows(), -1);
     if (row >= 0) FillList({row});
 }
 
-void CLxXyGroupDlg::OnDown() {
+template <class Condition>
+void CXyGroupDlg<Condition>::OnDown() {
     const int row = EntryListOps<XYGroupChan>{entries_}.Move(SelectedRows(), 1);
     if (row >= 0) FillList({row});
 }
 
-void CLxXyGroupDlg::OnOK() {
+template <class Condition>
+void CXyGroupDlg<Condition>::OnOK() {
     if (group_) {
         StoreFieldText(group_->name, GetDlgItemText(kGroupNameEdit), 59);
         const int n = std::min<int>(static_cast<int>(entries_.size()), kMaxGroupEntries);
@@ -495,14 +603,17 @@ void CLxXyGroupDlg::OnOK() {
 
 // ---- X-Y group channel dialog
 
-CLxXyGroupChanDlg::CLxXyGroupChanDlg(CWnd* parent) : CDialog(kXyGroupChanDlgId, parent) {
-    AddControlNotify(kXyChanStyleCombo, CBN_SELCHANGE, &CLxXyGroupChanDlg::ApplyWidthRule);
+template <class Condition>
+CXyGroupChanDlg<Condition>::CXyGroupChanDlg(CWnd* parent)
+    : CDialog(CondRecordLayout<Condition>::kXyGroupChanDlgId, parent) {
+    AddControlNotify(kXyChanStyleCombo, CBN_SELCHANGE, &CXyGroupChanDlg::ApplyWidthRule);
     for (int id : {kXyChanXMinEdit, kXyChanXMaxEdit, kXyChanYMinEdit, kXyChanYMaxEdit})
-        AddControlNotifyRange(id, id, EN_KILLFOCUS, &CLxXyGroupChanDlg::OnRangeKillFocus);
+        AddControlNotifyRange(id, id, EN_KILLFOCUS, &CXyGroupChanDlg::OnRangeKillFocus);
 }
 
-void CLxXyGroupChanDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo, XYGroupChan* pairs,
-                                    const int* positions, int count, int channelContext) {
+template <class Condition>
+void CXyGroupChanDlg<Condition>::SetChannels(Condition* condition, AfterInfo* afterInfo, XYGroupChan* pairs,
+                                             const int* positions, int count, int channelContext) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     pairs_ = pairs;
@@ -510,13 +621,15 @@ void CLxXyGroupChanDlg::SetChannels(LxMeasCond* condition, AfterInfo* afterInfo,
     channelContext_ = channelContext;
 }
 
-void CLxXyGroupChanDlg::DoDataExchange(CDataExchange* pDX) {
+template <class Condition>
+void CXyGroupChanDlg<Condition>::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, kGroupColorSwatch, swatch_);
     DDX_Control(pDX, kXyChanStyleCombo, style_);
     DDX_Control(pDX, kXyChanWidthCombo, width_);
 }
 
-BOOL CLxXyGroupChanDlg::OnInitDialog() {
+template <class Condition>
+BOOL CXyGroupChanDlg<Condition>::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!pairs_ || positions_.empty()) return TRUE;
     if (condition_ && afterInfo_) {
@@ -547,15 +660,18 @@ BOOL CLxXyGroupChanDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CLxXyGroupChanDlg::ApplyWidthRule() {
+template <class Condition>
+void CXyGroupChanDlg<Condition>::ApplyWidthRule() {
     ApplyWidthRuleOf(style_, width_);
 }
 
-void CLxXyGroupChanDlg::OnRangeKillFocus(UINT id) {
+template <class Condition>
+void CXyGroupChanDlg<Condition>::OnRangeKillFocus(UINT id) {
     NormalizeNumberField(this, static_cast<int>(id), "%.12g");
 }
 
-void CLxXyGroupChanDlg::OnOK() {
+template <class Condition>
+void CXyGroupChanDlg<Condition>::OnOK() {
     if (!pairs_) return;
     const bool single = positions_.size() == 1;
     for (int position : positions_) {
@@ -579,3 +695,33 @@ void CLxXyGroupChanDlg::OnOK() {
     }
     EndDialog(IDOK);
 }
+
+template <class Condition>
+INT_PTR RunGroupDialogOn(Condition* condition, AfterInfo* afterInfo, int kind, void* group,
+                         const char* caption) {
+    if (kind == 0) {
+        CTyGroupDlg<Condition> dialog;
+        dialog.SetGroup(condition, afterInfo, static_cast<TYGroup*>(group), -1);
+        if (caption != nullptr) dialog.SetCaption(caption);
+        return dialog.DoModal();
+    }
+    CXyGroupDlg<Condition> dialog;
+    dialog.SetGroup(condition, afterInfo, static_cast<XYGroup*>(group), -1);
+    if (caption != nullptr) dialog.SetCaption(caption);
+    return dialog.DoModal();
+}
+
+template INT_PTR RunGroupDialogOn(LxMeasCond*, AfterInfo*, int, void*, const char*);
+template INT_PTR RunGroupDialogOn(GxMeasCond*, AfterInfo*, int, void*, const char*);
+template std::string GroupChannelText(const LxMeasCond&, const AfterInfo&, int);
+template std::string GroupChannelText(const GxMeasCond&, const AfterInfo&, int);
+template std::vector<OfferedChannel> OfferedGroupChannels(const LxMeasCond&, const AfterInfo&, int);
+template std::vector<OfferedChannel> OfferedGroupChannels(const GxMeasCond&, const AfterInfo&, int);
+template class CTyGroupDlg<LxMeasCond>;
+template class CTyGroupDlg<GxMeasCond>;
+template class CTyGroupChanDlg<LxMeasCond>;
+template class CTyGroupChanDlg<GxMeasCond>;
+template class CXyGroupDlg<LxMeasCond>;
+template class CXyGroupDlg<GxMeasCond>;
+template class CXyGroupChanDlg<LxMeasCond>;
+template class CXyGroupChanDlg<GxMeasCond>;

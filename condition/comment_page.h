@@ -1,14 +1,14 @@
 // CLxCommentPage and CGxCommentPage (template 148): the five memo lines and the free comment of
-// an LX or RO-1 condition, the tab "ｺﾒﾝﾄ" of the test-condition dialog; CLxCommentDlg (template 428 "ｺﾒﾝﾄ")
-// wraps it for the main frame's comment command, on working copies of its own. User-interface thread.
+// an LX or RO-1 condition, the tab "ｺﾒﾝﾄ" of the test-condition dialog; CCommentDlg (template 428
+// "ｺﾒﾝﾄ", CLxCommentDlg and CGxCommentDlg) wraps it for the main frame's comment command, on
+// working copies of its own. User-interface thread.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "condition/cond_record_layout.h"
 #include "condition/condition_page.h"
-#include "data/condition/device_block.h"
-#include "data/condition/meas_cond.h"
 
 constexpr UINT kCommentPageId = 148;
 constexpr UINT kCommentDlgId = 428;
@@ -39,22 +39,26 @@ class CGxCommentPage : public CCommentPage<GxMeasCond> {};
 using MemoTitleSource = const char* (*)(int index);
 void SetMemoTitleSource(MemoTitleSource source);
 
-class CLxCommentDlg : public CDialog {
+template <class Condition>
+class CCommentDlg : public CDialog {
 public:
     // An empty text keeps the OK button's caption.
-    explicit CLxCommentDlg(std::string okText = {}, CWnd* parent = nullptr);
-    ~CLxCommentDlg() override;
+    explicit CCommentDlg(std::string okText = {}, CWnd* parent = nullptr);
+    ~CCommentDlg() override;
 
-    void SetCondition(LxMeasCond* condition, AfterInfo* afterInfo);
+    void SetCondition(Condition* condition, AfterInfo* afterInfo);
     int StoreCondition();
     BOOL OnInitDialog() override;
     void OnOK() override;
 
 private:
-    CLxCommentPage page_;
-    std::unique_ptr<LxMeasCond> condition_;
+    CCommentPage<Condition> page_;
+    std::unique_ptr<Condition> condition_;
     std::unique_ptr<AfterInfo> afterInfo_;
-    LxMeasCond* callerCondition_ = nullptr;
+    Condition* callerCondition_ = nullptr;
     AfterInfo* callerAfterInfo_ = nullptr;
     std::string okText_;
 };
+
+using CLxCommentDlg = CCommentDlg<LxMeasCond>;
+using CGxCommentDlg = CCommentDlg<GxMeasCond>;

@@ -1,46 +1,52 @@
-#include "condition/lx_group_list_page.h"
+#include "condition/group_list_page.h"
 
 #include <cstring>
 #include <utility>
 
 #include "condition/field_edit.h"
-#include "condition/lx_group_dlgs.h"
+#include "condition/group_dlgs.h"
 #include "platform/gui/controls.h"
 
-CLxGroupListPage::CLxGroupListPage() : CConditionPage(kGroupListPageId) {
-    AddControlNotify(kGroupAdd, BN_CLICKED, &CLxGroupListPage::OnAdd);
-    AddControlNotify(kGroupEdit, BN_CLICKED, &CLxGroupListPage::OnEdit);
-    AddControlNotify(kGroupCopy, BN_CLICKED, &CLxGroupListPage::OnCopy);
-    AddControlNotify(kGroupDelete, BN_CLICKED, &CLxGroupListPage::OnDelete);
-    AddControlNotify(kGroupUp, BN_CLICKED, &CLxGroupListPage::OnUp);
-    AddControlNotify(kGroupDown, BN_CLICKED, &CLxGroupListPage::OnDown);
-    AddControlNotify(kGroupList, LBN_DBLCLK, &CLxGroupListPage::OnListDoubleClick);
+template <class Condition>
+CGroupListPage<Condition>::CGroupListPage() : CConditionPage(kGroupListPageId) {
+    AddControlNotify(kGroupAdd, BN_CLICKED, &CGroupListPage::OnAdd);
+    AddControlNotify(kGroupEdit, BN_CLICKED, &CGroupListPage::OnEdit);
+    AddControlNotify(kGroupCopy, BN_CLICKED, &CGroupListPage::OnCopy);
+    AddControlNotify(kGroupDelete, BN_CLICKED, &CGroupListPage::OnDelete);
+    AddControlNotify(kGroupUp, BN_CLICKED, &CGroupListPage::OnUp);
+    AddControlNotify(kGroupDown, BN_CLICKED, &CGroupListPage::OnDown);
+    AddControlNotify(kGroupList, LBN_DBLCLK, &CGroupListPage::OnListDoubleClick);
 }
 
-void CLxGroupListPage::SetCondition(LxMeasCond* condition, AfterInfo* afterInfo, int kind,
-                                    int channelContext) {
+template <class Condition>
+void CGroupListPage<Condition>::SetCondition(Condition* condition, AfterInfo* afterInfo, int kind,
+                                             int channelContext) {
     condition_ = condition;
     afterInfo_ = afterInfo;
     kind_ = kind;
     channelContext_ = channelContext;
 }
 
-BOOL CLxGroupListPage::OnInitDialog() {
+template <class Condition>
+BOOL CGroupListPage<Condition>::OnInitDialog() {
     CConditionPage::OnInitDialog();
     Refresh();
     return TRUE;
 }
 
-int CLxGroupListPage::GetGroupCount() const {
+template <class Condition>
+int CGroupListPage<Condition>::GetGroupCount() const {
     return static_cast<int>(kind_ == 0 ? tyGroups_.size() : xyGroups_.size());
 }
 
-int CLxGroupListPage::Selection() const {
+template <class Condition>
+int CGroupListPage<Condition>::Selection() const {
     auto* list = DlgItem<CListBox>(this, kGroupList);
     return list ? list->GetCurSel() : -1;
 }
 
-void CLxGroupListPage::Refresh() {
+template <class Condition>
+void CGroupListPage<Condition>::Refresh() {
     if (!afterInfo_) return;
     const int selection = Selection();
     tyGroups_.clear();
@@ -53,7 +59,8 @@ void CLxGroupListPage::Refresh() {
     FillList(selection < 0 ? 0 : selection);
 }
 
-void CLxGroupListPage::FillList(int selection) {
+template <class Condition>
+void CGroupListPage<Condition>::FillList(int selection) {
     auto* list = DlgItem<CListBox>(this, kGroupList);
     if (!list) return;
     list->ResetContent();
@@ -64,7 +71,8 @@ void CLxGroupListPage::FillList(int selection) {
     list->SetCurSel(selection >= 0 && selection < GetGroupCount() ? selection : -1);
 }
 
-bool CLxGroupListPage::Store() {
+template <class Condition>
+bool CGroupListPage<Condition>::Store() {
     if (!afterInfo_) return true;
     if (kind_ == 0) {
         ReplaceTYGroups(*afterInfo_, tyGroups_.empty() ? nullptr : tyGroups_.data(),
@@ -76,43 +84,47 @@ bool CLxGroupListPage::Store() {
     return true;
 }
 
-void CLxGroupListPage::OnAdd() {
+template <class Condition>
+void CGroupListPage<Condition>::OnAdd() {
     if (kind_ == 0) {
         TYGroup group;
         InitTYGroup(group);
-        CLxTyGroupDlg dialog(this);
+        CTyGroupDlg<Condition> dialog(this);
         dialog.SetGroup(condition_, afterInfo_, &group, channelContext_);
         if (dialog.DoModal() == IDOK) tyGroups_.push_back(group);
     } else {
         XYGroup group;
         for (XYGroupChan& pair : group.xChan) InitXYGroupChanFull(pair);
-        CLxXyGroupDlg dialog(this);
+        CXyGroupDlg<Condition> dialog(this);
         dialog.SetGroup(condition_, afterInfo_, &group, channelContext_);
         if (dialog.DoModal() == IDOK) xyGroups_.push_back(group);
     }
     FillList(GetGroupCount() - 1);
 }
 
-void CLxGroupListPage::OnEdit() {
+template <class Condition>
+void CGroupListPage<Condition>::OnEdit() {
     const int s = Selection();
     if (s < 0 || s >= GetGroupCount()) return;
     if (kind_ == 0) {
-        CLxTyGroupDlg dialog(this);
+        CTyGroupDlg<Condition> dialog(this);
         dialog.SetGroup(condition_, afterInfo_, &tyGroups_[s], channelContext_);
         dialog.DoModal();
     } else {
-        CLxXyGroupDlg dialog(this);
+        CXyGroupDlg<Condition> dialog(this);
         dialog.SetGroup(condition_, afterInfo_, &xyGroups_[s], channelContext_);
         dialog.DoModal();
     }
     FillList(s);
 }
 
-void CLxGroupListPage::OnListDoubleClick() {
+template <class Condition>
+void CGroupListPage<Condition>::OnListDoubleClick() {
     OnEdit();
 }
 
-void CLxGroupListPage::OnCopy() {
+template <class Condition>
+void CGroupListPage<Condition>::OnCopy() {
     const int s = Selection();
     if (s < 0 || s >= GetGroupCount()) return;
     if (kind_ == 0) {
@@ -125,7 +137,8 @@ void CLxGroupListPage::OnCopy() {
     FillList(GetGroupCount() - 1);
 }
 
-void CLxGroupListPage::OnDelete() {
+template <class Condition>
+void CGroupListPage<Condition>::OnDelete() {
     const int s = Selection();
     if (s < 0 || s >= GetGroupCount()) return;
     if (kind_ == 0) {
@@ -136,7 +149,8 @@ void CLxGroupListPage::OnDelete() {
     FillList(s < GetGroupCount() ? s : GetGroupCount() - 1);
 }
 
-void CLxGroupListPage::OnUp() {
+template <class Condition>
+void CGroupListPage<Condition>::OnUp() {
     const int s = Selection();
     if (s < 0 || s >= GetGroupCount()) return;
     if (s > 0) {
@@ -148,7 +162,8 @@ void CLxGroupListPage::OnUp() {
     FillList(s > 0 ? s - 1 : s);
 }
 
-void CLxGroupListPage::OnDown() {
+template <class Condition>
+void CGroupListPage<Condition>::OnDown() {
     const int s = Selection();
     if (s < 0 || s >= GetGroupCount()) return;
     const bool last = s == GetGroupCount() - 1;
@@ -160,3 +175,6 @@ void CLxGroupListPage::OnDown() {
     }
     FillList(last ? s : s + 1);
 }
+
+template class CGroupListPage<LxMeasCond>;
+template class CGroupListPage<GxMeasCond>;
