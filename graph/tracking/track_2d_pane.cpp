@@ -189,15 +189,11 @@ void CTrack2DPane::Refresh() {
     RedrawNow();
 }
 
-const TrackTimeRangeAnswer& CTrack2DPane::FillTimeRangeAnswer() {
-    timeRangeAnswer_ = {};
-    CDataManager* data = GetGraphDataManager();
-    timeRangeAnswer_.endMs = data ? data->GetDataLength() : 0.0;
-    const int from = FindStepByValue(settings_.rangeSelStart);
-    if (from >= 0) timeRangeAnswer_.startMs = steps_.steps[from].timeMs;
-    const int to = FindStepByValue(settings_.rangeSelEnd);
-    if (to >= 0) timeRangeAnswer_.endMs = steps_.steps[to].timeMs;
-    return timeRangeAnswer_;
+bool CTrack2DPane::StepTimeOfValue(double value, double* timeMs) {
+    const int i = FindStepByValue(value);
+    if (i < 0) return false;
+    *timeMs = steps_.steps[i].timeMs;
+    return true;
 }
 
 void CTrack2DPane::ApplySettings() {
@@ -331,8 +327,6 @@ intptr_t CTrack2DPane::HandleNotice(const DisplayNotice& notice) {
                 DestroySideControls();
             return 0;
         }
-        case kNoticeRangeGet:
-            return reinterpret_cast<intptr_t>(&FillTimeRangeAnswer());
         case kNoticeZoomToRect:
         case kNoticeZoomBack:
         case kNoticeTimeAxisIn:
@@ -360,7 +354,7 @@ intptr_t CTrack2DPane::HandleNotice(const DisplayNotice& notice) {
             if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), KindText());
             return 0;
         default:
-            return 0;
+            return CTrackGraphBase::HandleNotice(notice);
     }
 }
 

@@ -13,14 +13,6 @@
 #include "platform/gdi_object.h"
 
 #pragma pack(push, 1)
-// The answer to the time-range query: one 40-byte record as every family gives it.
-struct TrackTimeRangeAnswer {
-    std::int32_t word = 0;
-    double startMs = 0.0;
-    double endMs = 0.0;
-    BYTE reserved[20] = {};
-};
-static_assert(sizeof(TrackTimeRangeAnswer) == 40);
 // Notice 69: the rotation unit and range another part of the program sets.
 struct TrackRangeRecord {
     std::int32_t rotationUnit;
@@ -57,8 +49,6 @@ public:
     bool StepMode() const { return displayOptions_.averagingOff == 1; }
     bool UpToDate() const { return upToDate_ != 0; }
     std::size_t PointCapacity() const { return pointBuffer_.size(); }
-    // The one record the time-range query answers.
-    const TrackTimeRangeAnswer& FillTimeRangeAnswer();
 
 protected:
     CTrack2DPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
@@ -110,7 +100,8 @@ protected:
     RECT lastPlotRect_{};
     RECT lastBufferRect_{};
     std::vector<POINT> pointBuffer_;
-    TrackTimeRangeAnswer timeRangeAnswer_;
+    // The time of the step found for a rotation value.
+    bool StepTimeOfValue(double value, double* timeMs) override;
 
 private:
     void PreparePanel(CDC* dc);

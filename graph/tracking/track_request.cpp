@@ -35,6 +35,19 @@ constexpr FamilyRow kFamilies[] = {
     {TrackFamily::kConstantRatio, true, true, false, true, false, 1},
 };
 
+TrackVariant VariantOf(TrackFamily family) {
+    return family == TrackFamily::kConstantRatio ? TrackVariant::kConstantRatio
+           : family == TrackFamily::kFrequency   ? TrackVariant::kFrequency
+                                                 : TrackVariant::kConstantBandwidth;
+}
+
+// The fields that size or divide, as the settings pages allow them.
+TrackSizing SizingOf(const TrackGraphSettings& s, TrackFamily family) {
+    TrackSizing sizing;
+    ReadTrackSizing(s, VariantOf(family), &sizing);
+    return sizing;
+}
+
 const FamilyRow& RowOf(TrackFamily family) {
     for (const FamilyRow& row : kFamilies)
         if (row.family == family) return row;
@@ -220,8 +233,7 @@ TrackRequestOutcome RequestFromChannels(CDataManager& data, CAnalysisManager& an
 
     TrackRequestOutcome out;
     out.requested = true;
-    TrackSizing sizing;
-    ReadTrackSizing(s, freq ? TrackVariant::kFrequency : TrackVariant::kConstantBandwidth, &sizing);
+    const TrackSizing sizing = SizingOf(s, family);
     out.lineSpacing =
         freq ? analysed.file->samplingRate * 0.390625 / sizing.fftLines : 1.0 / sizing.orderResolution;
     out.maxOrder = s.maxOrder;
@@ -252,8 +264,7 @@ TrackRequestOutcome RequestFromRecord(CDataManager& data, CAnalysisManager& anal
     analysis.SetOrderParams(id, TrackOrderParamsOf(s, TrackFamily::kConstantRatio, maxOrder));
     analysis.Calculate(id);
 
-    TrackSizing sizing;
-    ReadTrackSizing(s, TrackVariant::kConstantRatio, &sizing);
+    const TrackSizing sizing = SizingOf(s, TrackFamily::kConstantRatio);
     TrackRequestOutcome out;
     out.requested = true;
     out.lineSpacing = 1.0 / sizing.orderResolution;
@@ -322,9 +333,11 @@ FftParams TrackFftParamsOf(const TrackGraphSettings& s, TrackFamily family, floa
     FftParams f;
     f.isSet = 1;
     f.reserved = 0;
-    f.frameSize = family == TrackFamily::kConstantRatio
-                      ? static_cast<std::uint32_t>(std::max(0.0, s.orderResolution * recordMaxOrder * 2.56))
-                      : static_cast<std::uint32_t>(std::max(0.0, s.fftLines * 2.56));
+    const TrackSizing sizing = SizingOf(s, family);
+    f.frameSize =
+        family == TrackFamily::kConstantRatio
+            ? static_cast<std::uint32_t>(std::max(0.0, sizing.orderResolution * recordMaxOrder * 2.56))
+            : static_cast<std::uint32_t>(sizing.fftLines * 2.56);
     f.overlap = 0.0f;
     f.windowKind = static_cast<std::uint32_t>(s.windowKind);
     f.windowParam1 = s.windowKind == 3 ? s.windowParam : 0.0f;
@@ -340,7 +353,7 @@ OrderParams TrackOrderParamsOf(const TrackGraphSettings& s, TrackFamily family, 
     OrderParams o;
     o.orderAnalysis = 1;
     o.orderKind = ratio ? 1 : 0;
-    o.orderResolution = static_cast<std::uint32_t>(s.orderResolution);
+    o.orderResolution = static_cast<std::uint32_t>(SizingOf(s, family).orderResolution);
     o.maxOrder = ratio ? recordMaxOrder : +s.maxOrder;
     o.orderWidth =
         ratio ? 3u : static_cast<std::uint32_t>(std::max<std::int32_t>(1, std::int32_t{s.orderPeakWidth}));
@@ -428,10 +441,7 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
         return;
     const FamilyRow& row = RowOf(family);
     const int L = static_cast<int>(result.lineCount);
-    TrackSizing sizing;
-    ReadTrackSizing(
-        s, family == TrackFamily::kFrequency ? TrackVariant::kFrequency : TrackVariant::kConstantBandwidth,
-        &sizing);
+    const TrackSizing sizing = SizingOf(s, family);
     const int rowLength = row.fixedLineCount ? std::min(L, sizing.fftLines + 1) : L;
     for (std::uint32_t i = 0; i < result.stepCount; ++i) {
         const std::uint32_t status = result.stepStatus[i];
