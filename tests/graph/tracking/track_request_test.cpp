@@ -272,8 +272,8 @@ struct SmallResult {
     TrackingResult Result() {
         TrackingResult r;
         r.computed = 1;
-        r.lineCount = 2;
-        r.stepCount = 5;
+        r.stepCount = static_cast<std::uint32_t>(status.size());
+        r.lineCount = static_cast<std::uint32_t>(spectra.size()) / r.stepCount;
         r.spectra = spectra.data();
         r.stepOveralls = overalls.data();
         r.stepStatus = status.data();
@@ -334,21 +334,14 @@ TEST(TrackConversionTest, AmplitudeTypes) {
 
 TEST(TrackConversionTest, WeightingAddedWhereTheFamilyAddsIt) {
     // Eleven lines of power 1 (0 dB) at 1200 rpm.
-    std::vector<float> spectra(11, 1.0f);
-    std::vector<float> overall{1.0f};
-    std::vector<std::uint32_t> status{0}, valid{11};
-    std::vector<double> times{1.0};
-    std::vector<float> rpm{1200.0f};
-    TrackingResult r;
-    r.computed = 1;
-    r.lineCount = 11;
-    r.stepCount = 1;
-    r.spectra = spectra.data();
-    r.stepOveralls = overall.data();
-    r.stepStatus = status.data();
-    r.stepValidLines = valid.data();
-    r.stepTimes = times.data();
-    r.stepValues = rpm.data();
+    SmallResult one;
+    one.spectra.assign(11, 1.0f);
+    one.overalls = {1.0f};
+    one.status = {0};
+    one.valid = {11};
+    one.times = {1.0};
+    one.rpm = {1200.0f};
+    const TrackingResult r = one.Result();
     TrackGraphSettings s;
     InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
     s.amplitudeType = 4;
