@@ -99,6 +99,27 @@ TEST_F(TrackOrderGraphTest, ARunUpStepDrawsOnePolylineOfThinnedColumnsWithItsTex
     EXPECT_TRUE(Shows("1E+0"));
 }
 
+TEST_F(TrackOrderGraphTest, APrintoutCarriesTheAnalysisRangeUnderTheInformation) {
+    Apply();
+    CRecordingDC printer(DC_KIND_PRINTER);
+    pane.Draw(&printer, 0);
+    std::vector<const CRecordingDC::Call*> range;
+    for (const auto& call : printer.calls())
+        if (call.op == "TextOut" && (call.text.rfind("Rng:", 0) == 0 || call.text.rfind(" ～ ", 0) == 0 ||
+                                     call.text.rfind(" ⊿ ", 0) == 0))
+            range.push_back(&call);
+    ASSERT_EQ(range.size(), 3u);
+    EXPECT_EQ(range[0]->text, "Rng:1000rpm");
+    EXPECT_EQ(range[1]->text, " ～ 3000rpm");
+    EXPECT_EQ(range[2]->text, " ⊿ 100rpm");
+    const RECT last = pane.layout().infoBoxes.back();
+    EXPECT_EQ(range[0]->points[0].x, last.left);
+    EXPECT_EQ(range[1]->points[0].y - range[0]->points[0].y, 12);
+    // The screen's texts leave it out.
+    pane.Draw(&dc, 0);
+    EXPECT_FALSE(Shows("Rng:1000rpm"));
+}
+
 TEST_F(TrackOrderGraphTest, TheTimeBarStepsThroughTheSteps) {
     Apply();
     double start = 0.0, end = 0.0;
