@@ -155,6 +155,8 @@ void CMvxApp::ShareGraphSettings() {
     graph.csvDecimalPoint = CsvDecimalPoint;
     graph.rtXYbufFlag = RtXYbufFlag;
     graph.rtXYbufMarkSize = RtXYbufMarkSize;
+    graph.trackRevoMap = TrackRevo_map;
+    graph.trackRevoVch = TrackRevo_vch;
     SetGraphAppSettings(graph);
 }
 

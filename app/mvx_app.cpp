@@ -68,6 +68,9 @@ CMvxApp::CMvxApp() {
 CMvxApp::~CMvxApp() {
     if (GetGraphDataManager() == &dataManagers[0] || GetGraphDataManager() == &dataManagers[1])
         SetGraphDataManager(nullptr);
+    if (GetGraphAnalysisManager() == analysisManagers[0].get() ||
+        GetGraphAnalysisManager() == analysisManagers[1].get())
+        SetGraphAnalysisManager(nullptr);
     if (g_mvxApp == this) g_mvxApp = nullptr;
 }
 
@@ -79,6 +82,7 @@ void CMvxApp::SelectWorkspace(int index) {
     currentAnalysisManager = analysisManagers[n].get();
     // The graphs read the current workspace's data manager.
     SetGraphDataManager(currentDataManager);
+    SetGraphAnalysisManager(currentAnalysisManager);
 }
 
 void CMvxApp::InitPaths() {

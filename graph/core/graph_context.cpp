@@ -4,6 +4,7 @@
 
 namespace {
 CDataManager* g_dataManager = nullptr;
+CAnalysisManager* g_analysisManager = nullptr;
 GraphAppSettings g_appSettings;
 }  // namespace
 
@@ -22,6 +23,16 @@ CDataManager* GetGraphDataManager() {
 CDataManager* SetGraphDataManager(CDataManager* manager) {
     CDataManager* previous = g_dataManager;
     g_dataManager = manager;
+    return previous;
+}
+
+CAnalysisManager* GetGraphAnalysisManager() {
+    return g_analysisManager;
+}
+
+CAnalysisManager* SetGraphAnalysisManager(CAnalysisManager* manager) {
+    CAnalysisManager* previous = g_analysisManager;
+    g_analysisManager = manager;
     return previous;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/win_types.h"
 
+class CAnalysisManager;
 class CDataManager;
 
 // The application's settings that the graphs of every family read (most from section "Param" of
@@ -23,6 +24,8 @@ struct GraphAppSettings {
     int csvDecimalPoint = -1;  // CsvDecimalPoint: digits of CSV values, -1 for "%g"
     int rtXYbufFlag = 0;       // RtXYbufFlag: not 0, the X-Y graphs plot dots, not lines
     int rtXYbufMarkSize = 0;   // RtXYbufMarkSize: the X-Y dots' size in device pixels
+    int trackRevoMap = 1000;   // TrackRevo_map: moving-average width of a smoothed rotation
+    int trackRevoVch = 100;    // TrackRevo_vch: virtual channel of the smoothed rotation, 0 none
     int timeSyncRelay = 0;     // set while a time-position notice is being relayed
     int inputLock = 0;         // set while the application takes no mouse input in the graphs
 };
@@ -32,5 +35,8 @@ void SetGraphAppSettings(const GraphAppSettings& settings);
 CDataManager* GetGraphDataManager();
 // Returns the previous one.
 CDataManager* SetGraphDataManager(CDataManager* manager);
+// The tracking analyses of the current workspace; null until the application sets it.
+CAnalysisManager* GetGraphAnalysisManager();
+CAnalysisManager* SetGraphAnalysisManager(CAnalysisManager* manager);
 // True while the data manager has its monitoring state bit; false without a data manager.
 bool IsGraphMonitoring();

@@ -32,6 +32,8 @@ const char* const kYTexts[] = {"0.0001", "0.0002", "0.0004", "0.0005", "0.0008",
                                "400   ", "500   ", "800   ", "1000  ", "2000  ", "4000  ", "5000  ", "8000  ",
                                "10000 ", "20000 ", "40000 ", "50000 ", "80000 "};
 const char* const kLogTexts[] = {"E1", "E2", "E3", "E4", "E5", "E6"};
+const char* const kOrderTexts[] = {" 1 ord", " 2 ord", " 4 ord", " 5 ord", " 8 ord",
+                                   "10 ord", "20 ord", "40 ord", "50 ord", "80 ord"};
 
 }  // namespace
 
@@ -73,6 +75,8 @@ int ScaleItemCount(PlotScaleList list) {
             return 25;
         case PlotScaleList::kLinearY:
             return 45;
+        case PlotScaleList::kLinearOrder:
+            return 10;
         default:
             return 6;
     }
@@ -92,6 +96,8 @@ const char* ScaleItemText(PlotScaleList list, int index) {
             return kXTexts[index];
         case PlotScaleList::kLinearY:
             return kYTexts[index];
+        case PlotScaleList::kLinearOrder:
+            return kOrderTexts[index];
         default:
             return kLogTexts[index];
     }
@@ -107,7 +113,7 @@ int FindScaleItemAtLeast(PlotScaleList list, double d) {
 
 PlotScaleList CPlotAxis::ScaleList() const {
     if (Range().scale != 0) return PlotScaleList::kLog;
-    return vertical_ ? PlotScaleList::kLinearY : PlotScaleList::kLinearX;
+    return linearList_;
 }
 
 bool CPlotAxis::ValueToPixel(double v, int* pixel) const {
@@ -187,7 +193,7 @@ void CPlotAxis::FitLog(double low, double high) {
 void CPlotAxis::FitLinear(double low, double span, bool fromZero) {
     PlotAxisRange axis = Range();
     if (axis.divisions < 1) return;
-    const PlotScaleList list = vertical_ ? PlotScaleList::kLinearY : PlotScaleList::kLinearX;
+    const PlotScaleList list = linearList_;
     int item = FindScaleItemAtLeast(list, StepToItem(std::fabs(span) / axis.divisions));
     if (item < 0) item = ScaleItemCount(list) - 1;
     axis.perDiv = ItemStep(ScaleItemData(list, item));

@@ -40,9 +40,9 @@ bool AxisOffsetToValue(const PlotAxisRange& axis, double offset, int extent, dou
 int LowerDecadeExponent(double v);
 int UpperDecadeExponent(double v);
 
-// The scale lists: linear X (Hz per division), linear Y (value per division x 10000) and the
-// decade counts of a logarithmic axis.
-enum class PlotScaleList { kLinearX, kLinearY, kLog };
+// The scale lists: linear X (Hz per division), linear Y (value per division x 10000), the
+// decade counts of a logarithmic axis and linear orders per division.
+enum class PlotScaleList { kLinearX, kLinearY, kLog, kLinearOrder };
 int ScaleItemCount(PlotScaleList list);
 int ScaleItemData(PlotScaleList list, int index);
 const char* ScaleItemText(PlotScaleList list, int index);
@@ -61,8 +61,13 @@ public:
 class CPlotAxis {
 public:
     // A horizontal axis runs from the plot's left, a vertical one up from its bottom; their
-    // linear scale lists are kLinearX and kLinearY.
-    CPlotAxis(CPlotAxisHost& host, bool vertical) : host_(host), vertical_(vertical) {}
+    // linear scale lists are kLinearX and kLinearY unless another is named.
+    CPlotAxis(CPlotAxisHost& host, bool vertical)
+        : host_(host),
+          vertical_(vertical),
+          linearList_(vertical ? PlotScaleList::kLinearY : PlotScaleList::kLinearX) {}
+    CPlotAxis(CPlotAxisHost& host, bool vertical, PlotScaleList linearList)
+        : host_(host), vertical_(vertical), linearList_(linearList) {}
 
     PlotAxisRange Range() const { return host_.PlotAxisOf(vertical_); }
     PlotScaleList ScaleList() const;
@@ -110,6 +115,7 @@ private:
 
     CPlotAxisHost& host_;
     bool vertical_;
+    PlotScaleList linearList_;
     std::vector<PlotAxisRange> undo_;
 };
 

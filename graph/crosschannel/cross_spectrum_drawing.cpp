@@ -48,8 +48,8 @@ void CCrossSpectrumGraph::DrawSpectrumGrid(CDC* dc) {
     dc->SetBkMode(TRANSPARENT);
     const PlotAxisRange x = PlotAxisOf(false);
     auto verticals = [&](const RECT& r) {
-        ForEachPlotGridOffset(x, r.right - r.left,
-                              [&](int dx) { GridLine(dc, r.left + dx, r.top, r.left + dx, r.bottom); });
+        ForEachGridOffset(x, r.right - r.left,
+                          [&](int dx) { GridLine(dc, r.left + dx, r.top, r.left + dx, r.bottom); });
     };
     auto horizontal = [&](const RECT& r, int dy) {
         const int row = ClampCoordinate(r.bottom - dy);
@@ -58,7 +58,7 @@ void CCrossSpectrumGraph::DrawSpectrumGrid(CDC* dc) {
     if (ShowsMagnitude()) {
         const RECT m = GetMagnitudePlotRect();
         verticals(m);
-        ForEachPlotGridOffset(PlotAxisOf(true), m.bottom - m.top, [&](int dy) { horizontal(m, dy); });
+        ForEachGridOffset(PlotAxisOf(true), m.bottom - m.top, [&](int dy) { horizontal(m, dy); });
     }
     if (ShowsPhase()) {
         const RECT p = GetPhasePlotRect();

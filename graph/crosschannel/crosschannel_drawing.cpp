@@ -35,9 +35,9 @@ void CCrossChannelGraph::DrawGrid(CDC* dc) {
     DcScope scope(dc);
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
-    ForEachPlotGridOffset(PlotAxisOf(false), r.right - r.left,
-                          [&](int x) { GridLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
-    ForEachPlotGridOffset(PlotAxisOf(true), r.bottom - r.top, [&](int y) {
+    ForEachGridOffset(PlotAxisOf(false), r.right - r.left,
+                      [&](int x) { GridLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
+    ForEachGridOffset(PlotAxisOf(true), r.bottom - r.top, [&](int y) {
         const int row = ClampCoordinate(r.bottom - y);
         GridLine(dc, r.left, row, r.right, row);
     });

@@ -5,9 +5,12 @@
 #include <new>
 
 #include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/placeholder_graphs.h"
 #include "graph/core/readout_panel.h"
 #include "graph/tracking/tracking_family.h"
+#include "manager/data_manager.h"
 #include "manager/view_types.h"
 #include "platform/dc.h"
 #include "platform/file.h"
@@ -52,6 +55,21 @@ void CTrackGraphBase::Draw(CDC* dc, int live) {
     dc->RestoreDC(saved);
     DrawNotAvailable(dc);
     DrawDemoMark(dc);
+}
+
+intptr_t CTrackGraphBase::HandleNotice(const DisplayNotice& notice) {
+    if (notice.code == kNoticeRangeGet) return reinterpret_cast<intptr_t>(&FillTimeRangeAnswer());
+    return 0;
+}
+
+const TrackTimeRangeAnswer& CTrackGraphBase::FillTimeRangeAnswer() {
+    timeRangeAnswer_ = {};
+    CDataManager* data = GetGraphDataManager();
+    timeRangeAnswer_.endMs = data ? data->GetDataLength() : 0.0;
+    double t = 0.0;
+    if (StepTimeOfValue(settings_.rangeSelStart, &t)) timeRangeAnswer_.startMs = t;
+    if (StepTimeOfValue(settings_.rangeSelEnd, &t)) timeRangeAnswer_.endMs = t;
+    return timeRangeAnswer_;
 }
 
 void CTrackGraphBase::SetSettings(const TrackGraphSettings* settings) {

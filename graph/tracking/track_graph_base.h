@@ -6,12 +6,24 @@
 // CampbellSettings. The 3-D views hold the same record. User-interface thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/view_graph.h"
 #include "graph/tracking/track_graph_settings.h"
+
+#pragma pack(push, 1)
+// The answer to the time-range query: one 40-byte record, as every graph family gives it.
+struct TrackTimeRangeAnswer {
+    std::int32_t word = 0;
+    double startMs = 0.0;
+    double endMs = 0.0;
+    BYTE reserved[20] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TrackTimeRangeAnswer) == 40);
 
 inline constexpr const char* kTrackNotAvailableText = "このグラフは表示できません";
 
@@ -23,6 +35,10 @@ public:
     RECT* GetPlotRect(RECT* rect) override;
     // Frame, title and the not-available text.
     void Draw(CDC* dc, int live) override;
+    // The time-range query, which every tracking pane answers.
+    intptr_t HandleNotice(const DisplayNotice& notice) override;
+    // The selected range as times: the steps' times where the graph has steps, else the data.
+    const TrackTimeRangeAnswer& FillTimeRangeAnswer();
 
     // The setters copy only: the notices that follow them recompute and redraw.
     virtual void SetSettings(const TrackGraphSettings* settings);
@@ -38,12 +54,15 @@ public:
 
 protected:
     CTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
+    // The time (ms) of the graph's step for a rotation value; false without steps.
+    virtual bool StepTimeOfValue(double value, double* timeMs) { return false; }
 
     TrackGraphSettings settings_;
     TrackDisplayOptions displayOptions_;
 
 private:
     TrackVariant variant_;
+    TrackTimeRangeAnswer timeRangeAnswer_;
 };
 
 class CCrTrackGraphBase : public CTrackGraphBase {

@@ -8,6 +8,7 @@
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/tracking/track_graph_base.h"
+#include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
 #include "graph/tracking/tracking_campbell_pages.h"
 #include "graph/tracking/tracking_display_pages.h"
@@ -142,6 +143,11 @@ bool SetUpTrackingPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& r
     return true;
 }
 
+template <int AnalysisType>
+CGraph2D* NewTrackPaneOf(int paneLayout, int panePosition, CWnd* hostView) {
+    return NewTrackOrderPane(paneLayout, panePosition, AnalysisType, hostView);
+}
+
 template <int ViewType>
 CViewGraph* NewTrackViewOf(const char* name, int, BYTE flags, CWnd* hostView) {
     return new (std::nothrow) CTrackViewGraph(name, ViewType, flags, hostView);
@@ -197,6 +203,8 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.layout = pane.campbell ? kCampbellLayout : kTrackLayout;
         d.optionsLeadingOnes = 1;
         d.createStandIn = NewTrackBasePane;
+        if (pane.kind == kAnalysisCbTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCbTrack2D>;
+        if (pane.kind == kAnalysisCrTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCrTrack2D>;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
         d.enableKey = 100 + pane.kind;
         registry.Add(d);

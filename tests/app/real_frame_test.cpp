@@ -4,6 +4,7 @@
 // recorded file and of the monitored sine table, the settings dialog opened from the frame,
 // and the Data menu's print and CSV output. (The settings records are packed: their fields
 // are read by value.)
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "graph/timeseries/ty_graph.h"
 #include "graph/timeseries/ty_settings_pages.h"
 #include "graph/tracking/track_graph_base.h"
+#include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
@@ -585,6 +587,70 @@ TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
         EXPECT_GE(std::abs(call.font.lfHeight), 24) << call.text;
     }
     EXPECT_GT(texts, 10);
+}
+
+TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders) {
+    ASSERT_TRUE(RecordFor("RO", 3000));
+    // The record's first two channels become a run-up: ch1 a tacho of 4 pulses a turn, ch2
+    // orders 1 to 3 (1.0, 0.5, 0.25), 600 to 6000 rpm over the record.
+    ChanData* tacho = Manager()->GetChanData(0);
+    ChanData* signal = Manager()->GetChanData(1);
+    ASSERT_TRUE(tacho != nullptr && signal != nullptr);
+    const double rate = 1000.0 / tacho->deltaTime;
+    const double seconds = tacho->dtCount / rate;
+    for (int i = 0; i < tacho->dtCount && i < signal->dtCount; ++i) {
+        const double t = i / rate;
+        const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
+        const double p = turns * 4.0;
+        tacho->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
+        signal->Values()[i] =
+            static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
+                               0.25 * std::sin(6.0 * M_PI * turns));
+    }
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    multi->SetSelectedIndex(1);
+    multi->ChangePaneType(kAnalysisCbTrack2D, 1);
+    auto* pane = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(1));
+    ASSERT_NE(pane, nullptr);
+    TrackGraphSettings* s = pane->GetSettings();
+    s->analysisChannel = signal->chanIndex;
+    s->rotationSource.channel = tacho->chanIndex;
+    s->rotationSource.inputKind = 0;
+    s->rotationSource.threshold = 0.5;
+    s->rotationSource.edge = 3;
+    s->rotationSource.pulsesPerRev = 4.0;
+    s->rangeStart = 2000.0;
+    s->rangeEnd = 5000.0;
+    s->rangeStep = 500.0;
+    s->fftLines = 100;
+    s->maxOrder = 10.0f;
+    s->amplitudeType = 1;
+    // The parameter dialog's OK makes the pane analyse and scale itself.
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdParameterSettings);
+    EXPECT_TRUE(boxes.boxes().empty());
+    Paint();
+    ASSERT_GT(pane->Steps().Count(), 3);
+    CRecordingDC dc;
+    pane->Draw(&dc, 0);
+    std::size_t points = 0;
+    bool notAvailable = false;
+    for (const auto& call : dc.calls()) {
+        if (call.op == "Polyline") points = std::max(points, call.points.size());
+        notAvailable = notAvailable || call.text == kTrackNotAvailableText;
+    }
+    EXPECT_GT(points, 20u);
+    EXPECT_FALSE(notAvailable);
+    // Order 1 is the highest line of the shown step.
+    const TrackStep& step = pane->Steps().steps[pane->FindStepByValue(pane->GetTimePosition())];
+    int best = 1;
+    for (int k = 1; k < step.lineCount; ++k)
+        if (step.spectrum[k] > step.spectrum[best]) best = k;
+    EXPECT_EQ(best, 1);
+    Screenshot("real-frame-order-spectrum.png");
 }
 
 }  // namespace

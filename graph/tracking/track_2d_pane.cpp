@@ -1,0 +1,389 @@
+#include "graph/tracking/track_2d_pane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dsp/analysis/analysis_manager.h"
+#include "graph/core/dc_scope.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/host_messages.h"
+#include "graph/core/notice_codes.h"
+#include "manager/data_manager.h"
+#include "platform/dc.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+#pragma pack(push, 1)
+// The record of the T-Y, contour and tracking range notices: a word and two times in ms.
+struct TimePairRecord {
+    std::int32_t word;
+    double t1;
+    double t2;
+};
+#pragma pack(pop)
+
+// The bracket rule of the step lookups over an ascending or descending list.
+template <class Key>
+int BracketStep(const std::vector<TrackStep>& steps, double x, bool ascending, Key key) {
+    const int n = static_cast<int>(steps.size());
+    if (n < 1) return -1;
+    int lo = 0, hi = n - 1;
+    auto before = [&](int i) { return ascending ? key(steps[i]) <= x : key(steps[i]) >= x; };
+    if (!before(0)) return 0;
+    if (before(hi)) return hi;
+    // key(lo) is on or before x, key(hi) beyond it.
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (before(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+void TakeRangeRecord(TrackGraphSettings& s, WPARAM record) {
+    if (!record) return;
+    TrackRangeRecord r;
+    std::memcpy(&r, reinterpret_cast<const void*>(record), sizeof r);
+    s.rotationUnit = r.rotationUnit;
+    s.rangeStart = r.rangeStart;
+    s.rangeEnd = r.rangeEnd;
+    s.rangeStep = r.rangeStep;
+}
+
+}  // namespace
+
+CTrack2DPane::CTrack2DPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
+    : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
+
+bool CTrack2DPane::Monitoring() const {
+    return IsGraphMonitoring();
+}
+
+double CTrack2DPane::GetTimeStep() {
+    TrackSizing sizing;
+    ReadTrackSizing(settings_, GetVariant(), &sizing);
+    return sizing.rangeStep;
+}
+
+bool CTrack2DPane::GetAnalysisRange(double* start, double* end, int* frameCount) {
+    *start = settings_.rangeStart;
+    *end = settings_.rangeEnd;
+    *frameCount = steps_.Count();
+    return true;
+}
+
+void CTrack2DPane::SetTimePosition(double value) {
+    const int i = FindStepByValue(value);
+    if (i >= 0) settings_.zAxis.minimum = steps_.steps[i].value;
+}
+
+int CTrack2DPane::FindStepByValue(double value) const {
+    return BracketStep(steps_.steps, value, settings_.rangeStart <= settings_.rangeEnd,
+                       [](const TrackStep& s) { return static_cast<double>(s.value); });
+}
+
+int CTrack2DPane::FindStepByTime(double timeMs) const {
+    return BracketStep(steps_.steps, timeMs, true, [](const TrackStep& s) { return s.timeMs; });
+}
+
+void CTrack2DPane::RequestAnalysis() {
+    CDataManager* data = GetGraphDataManager();
+    CAnalysisManager* analysis = GetGraphAnalysisManager();
+    if (!data || !analysis || busy_) return;
+    busy_ = 1;
+    const GraphAppSettings& app = GetGraphAppSettings();
+    TrackRequestEnvironment env;
+    env.dcCutFc = app.dcCutFc;
+    env.dcCutOrder = app.dcCutOrder;
+    env.analysisFramePos = app.analysisFramePos;
+    env.smoothingWidth = app.trackRevoMap;
+    env.smoothingChannel = app.trackRevoVch;
+    env.radius = TrackWheelRadius(data);
+    const TrackRequestOutcome outcome =
+        RequestTrackingAnalysis(*data, *analysis, GetId(), settings_, Family(), env, buffers_);
+    // A failed request keeps the line spacing it had.
+    if (outcome.requested) request_ = outcome;
+    busy_ = 0;
+}
+
+void CTrack2DPane::BuildStepList() {
+    CDataManager* data = GetGraphDataManager();
+    CAnalysisManager* analysis = GetGraphAnalysisManager();
+    if (busy_) return;
+    busy_ = 1;
+    steps_.Clear();
+    double ref = 0.0;
+    const int index = analysis ? analysis->FindResult(GetId()) : -1;
+    if (data && index >= 0 &&
+        GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
+        ConvertTrackingResult(analysis->GetResult(index), settings_, Family(), ref, TrackWheelRadius(data),
+                              request_.lineSpacing, &steps_);
+    busy_ = 0;
+}
+
+void CTrack2DPane::Recalculate() {
+    CWaitCursor wait;
+    RequestAnalysis();
+    BuildStepList();
+}
+
+void CTrack2DPane::PreparePanel(CDC* dc) {
+    if (!panelFontReady_) {
+        panelFont_.CreateFontIndirect(PaneTextFont(charSize_.cy));
+        panelFontReady_ = true;
+    }
+    if (upToDate_ == 0) {
+        Recalculate();
+        ComputeDisplaySpectrum();
+        upToDate_ = 1;
+    }
+    LayoutPanel();
+    // Printouts and pictures have no controls.
+    if (GetDcKind(dc) == DC_KIND_SCREEN && GetHostView()) CreateSideControls(GetHostView());
+}
+
+void CTrack2DPane::Draw(CDC* dc, int live) {
+    PreparePanel(dc);
+    RECT plot;
+    GetPlotRect(&plot);
+    const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
+    if (screen && !IsSameRect(plot, lastPlotRect_)) {
+        lastPlotRect_ = plot;
+        PlaceSideControls();
+    }
+    if (!IsSameRect(plot, lastBufferRect_)) {
+        lastBufferRect_ = plot;
+        const int width = std::max(0L, static_cast<long>(plot.right - plot.left));
+        pointBuffer_.assign(static_cast<std::size_t>(4 * width + 100), POINT{});
+    }
+    RECT pane;
+    GetPaneRect(&pane);
+    if (!screen || dc->RectVisible(pane)) {
+        dc->FillSolidRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom},
+                          GetGraphAppSettings().graphBackColor);
+        if (settings_.gridHidden == 0) DrawGrid(dc);
+        if (live == 0) {
+            DcScope clip(dc);
+            dc->IntersectClipRect(GrownByOne(plot));
+            DrawCurve(dc);
+        }
+        DrawDemoMark(dc);
+    }
+    DrawAxisLabels(dc);
+    DrawReadouts(dc, live);
+    DrawInfoColumn(dc, live);
+    DrawTitle(dc);
+    if (GetDcKind(dc) == DC_KIND_PRINTER) PrintRangeText(dc);
+    CGraph2D::Draw(dc, live);
+}
+
+void CTrack2DPane::DrawMarkers(CDC* dc, int flag) {
+    if (flag == 0) DestroySideControls();
+}
+
+void CTrack2DPane::Refresh() {
+    EraseReadouts();
+    RedrawNow();
+}
+
+bool CTrack2DPane::StepTimeOfValue(double value, double* timeMs) {
+    const int i = FindStepByValue(value);
+    if (i < 0) return false;
+    *timeMs = steps_.steps[i].timeMs;
+    return true;
+}
+
+void CTrack2DPane::ApplySettings() {
+    NormalizeAxesForSettings();
+    if (StepMode())
+        settings_.rangeSelStart = settings_.rangeSelEnd =
+            settings_.tySyncOff == 1 && settings_.contourSyncOff == 1 ? +settings_.zAxis.minimum
+                                                                      : +settings_.rangeSelStart;
+    Recalculate();
+    ComputeDisplaySpectrum();
+    upToDate_ = 1;
+    if (settings_.autoScaleOff == 0) {
+        AutoScale();
+        settings_.autoScaleOff = 1;
+    } else {
+        SetTimePosition(settings_.zAxis.minimum);
+    }
+    FillSideControls();
+    SyncSideControls();
+    Invalidate(1, 1);
+}
+
+void CTrack2DPane::FollowTimes(const void* record) {
+    if (!record) return;
+    TimePairRecord times;
+    std::memcpy(&times, record, sizeof times);
+    const int first = FindStepByTime(times.t1);
+    if (first >= 0) {
+        settings_.rangeSelStart = steps_.steps[first].value;
+        SetTimePosition(steps_.steps[first].value);
+    }
+    const int second = FindStepByTime(times.t2);
+    if (second >= 0) settings_.rangeSelEnd = steps_.steps[second].value;
+}
+
+void CTrack2DPane::ScaleRefresh(UINT code, const DisplayNotice& notice) {
+    EraseReadouts();
+    switch (code) {
+        case kNoticeZoomToRect:
+            if (notice.wParam) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
+            break;
+        case kNoticeZoomBack:
+            UndoZoom();
+            break;
+        case kNoticeAutoscale:
+            AutoScale();
+            break;
+        default:
+            StepScale(code);
+            break;
+    }
+    SyncSideControls();
+    RedrawNow();
+}
+
+bool CTrack2DPane::OnTimeNotice(const DisplayNotice& notice) {
+    if (Monitoring()) return false;
+    switch (notice.code) {
+        case kNoticeTimePosition:
+            if (!StepMode() || !notice.wParam) return false;
+            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            settings_.rangeSelStart = settings_.rangeSelEnd = settings_.zAxis.minimum;
+            return true;
+        case kNoticeTyRangeMoved:
+        case kNoticeContourRange:
+        case kNoticeTrackingRange: {
+            const std::int32_t off = notice.code == kNoticeTyRangeMoved   ? +settings_.tySyncOff
+                                     : notice.code == kNoticeContourRange ? +settings_.contourSyncOff
+                                                                          : +settings_.trackSyncOff;
+            if (off != 0 || !StepMode()) return false;
+            FollowTimes(notice.code == kNoticeTrackingRange ? reinterpret_cast<const void*>(notice.lParam)
+                                                            : reinterpret_cast<const void*>(notice.wParam));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+intptr_t CTrack2DPane::HandleNotice(const DisplayNotice& notice) {
+    switch (notice.code) {
+        case kNoticeParametersChanged:
+        case kNoticeDisplayChanged:
+            ApplySettings();
+            return 0;
+        case kNoticeTimePosition:
+            if (!OnTimeNotice(notice)) return 0;
+            RedrawNow();
+            if (GetGraphAppSettings().timeSyncRelay == 0 && GetHostView())
+                GetHostView()->SendMessage(kMsgPaneTimePosition,
+                                           reinterpret_cast<WPARAM>(&settings_.zAxis.minimum),
+                                           reinterpret_cast<LPARAM>(&settings_.reserved1093));
+            return 0;
+        case kNoticeTyRangeMoved:
+        case kNoticeContourRange:
+        case kNoticeTrackingRange:
+            if (OnTimeNotice(notice)) RedrawNow();
+            return 0;
+        case kNoticePaneSelected:
+            if (GetHostView())
+                GetHostView()->SendMessage(kMsgPaneTimePosition,
+                                           reinterpret_cast<WPARAM>(&settings_.zAxis.minimum),
+                                           reinterpret_cast<LPARAM>(&settings_.reserved1093));
+            return 0;
+        case kNoticeDataSwitched:
+            if (Monitoring()) return 0;
+            upToDate_ = 0;
+            Refresh();
+            return 0;
+        case kNoticeViewChanged:
+            lastPlotRect_ = {};
+            return 0;
+        case kNoticeRangeBarToggle:
+            settings_.zRangeBarOff = settings_.zRangeBarOff == 1 ? 0 : 1;
+            Invalidate(1, 1);
+            return 0;
+        case kNoticeVirtualChannelDeleted:
+            if (Monitoring() || !DataGone()) return 0;
+            upToDate_ = 0;
+            Refresh();
+            return 0;
+        case kNoticePaneReplaced:
+            lastPlotRect_ = {};
+            Invalidate(1, 1);
+            return 0;
+        case kNoticePaneReplacing: {
+            HostDcScope host(GetHostView());
+            if (CDC* dc = host.get())
+                DrawMarkers(dc, 0);
+            else
+                DestroySideControls();
+            return 0;
+        }
+        case kNoticeZoomToRect:
+        case kNoticeZoomBack:
+        case kNoticeTimeAxisIn:
+        case kNoticeTimeAxisOut:
+        case kNoticeValueAxisIn:
+        case kNoticeValueAxisOut:
+        case kNoticeAutoscale:
+            ScaleRefresh(notice.code, notice);
+            return 0;
+        case kNoticeZoomQuery:
+            return CanUndoZoom() ? 1 : 0;
+        case kNoticeTrackRangeSet:
+            TakeRangeRecord(settings_, notice.wParam);
+            if (!Monitoring() && notice.lParam == 0) {
+                upToDate_ = 0;
+                Refresh();
+            }
+            return 0;
+        case kNoticeRefresh:
+            if (Monitoring()) return 0;
+            upToDate_ = static_cast<std::int32_t>(notice.wParam);
+            Refresh();
+            return 0;
+        case kNoticeKindName:
+            if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), KindText());
+            return 0;
+        default:
+            return CTrackGraphBase::HandleNotice(notice);
+    }
+}
+
+void CTrack2DPane::OnDataEvent(const DisplayNotice& notice) {
+    switch (notice.code) {
+        case kNoticeRefresh:
+            if (!Monitoring()) upToDate_ = static_cast<std::int32_t>(notice.wParam);
+            break;
+        case kNoticeVirtualChannelDeleted:
+            if (!Monitoring() && DataGone()) upToDate_ = 0;
+            break;
+        case kNoticeDataSwitched:
+            if (!Monitoring()) upToDate_ = 0;
+            break;
+        case kNoticeTimePosition:
+            if (StepMode() && notice.wParam) {
+                SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+                settings_.rangeSelStart = settings_.rangeSelEnd = settings_.zAxis.minimum;
+            }
+            break;
+        case kNoticeTrackRangeSet:
+            TakeRangeRecord(settings_, notice.wParam);
+            break;
+        default:
+            break;
+    }
+}
+
+int CTrack2DPane::OnMessage(const DisplayNotice& notice) {
+    OnSideControl(notice);
+    return 0;
+}

@@ -1,0 +1,429 @@
+// The order-spectrum panes' layout and drawing: the pane's boxes in character cells, the grid,
+// the curve thinned to four points a pixel column, the end labels, the read-outs right of the
+// plot, the information column left of it, the title and the printed analysis range.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "data/condition/condition_records.h"
+#include "data/files/data_file_header.h"
+#include "data/util/channel_id.h"
+#include "data/util/text_fit.h"
+#include "graph/core/busy_guard.h"
+#include "graph/core/column_reduction.h"
+#include "graph/core/dc_scope.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/plot_grid.h"
+#include "graph/core/readout_panel.h"
+#include "graph/tracking/track_order_graph.h"
+#include "graph/tracking/tracking_family.h"
+#include "manager/chan_data.h"
+#include "manager/data_manager.h"
+#include "platform/dc.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+const char* RotationUnitText(int unit) {
+    return unit == 0 ? "rpm" : unit == 1 ? "km/h" : "Hz";
+}
+
+std::string Format(const char* format, double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+std::string Fitted(std::string text, int n) {
+    FitToWidth(text, n);
+    return text;
+}
+
+// A value at the channel's decimals, held to what the format can take.
+std::string Decimals(const char* format, int decimals, double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, std::clamp(decimals, 0, 20), v);
+    return text;
+}
+
+void AddRow(std::vector<RECT>& list, int x0, int top, int h,
+            std::initializer_list<std::pair<int, int>> cells) {
+    for (const auto& [l, r] : cells) list.push_back(RECT{x0 + l, top, x0 + r, top + h});
+}
+
+// A row ending at `end` lies inside a panel ending at `bottom` (a printer's rows run upwards).
+bool RowFits(int end, int bottom, int h) {
+    return h > 0 ? end <= bottom : h < 0 && end >= bottom;
+}
+
+}  // namespace
+
+void CTrackOrderGraph::LayoutPanel() {
+    const int c = charSize_.cx, h = charSize_.cy;
+    RECT plot, pane, info;
+    GetPlotRect(&plot);
+    GetPaneRect(&pane);
+    GetInfoPanelRect(&info);
+    GetUnderPlotCell2(&layout_.xSpin);
+    GetUnderPlotCell3(&layout_.xScaleCombo);
+    GetYSpinRect(&layout_.ySpin);
+    GetYAxisTypeComboRect(&layout_.yTypeCombo);
+    GetYScaleComboRect(&layout_.yScaleCombo);
+    GetUnderPlotCell1(&layout_.xMinLabel);
+    GetXMaxLabelRect(&layout_.xMaxLabel);
+    GetYMaxLabelRect(&layout_.yMaxLabel);
+    GetYMinLabelRect(&layout_.yMinLabel);
+    GetMarkerRowRect(&layout_.markerRow);
+    GetRangeBarRect(&layout_.rangeBar);
+    GetTitleRect(&layout_.title);
+    for (auto* list : {&layout_.rangeBox, &layout_.deltaZBoxes, &layout_.zBoxes, &layout_.overallBoxes,
+                       &layout_.cursorTableBoxes, &layout_.infoBoxes})
+        list->clear();
+    const int x = info.left, t = info.top, half = h / 2;
+    const int c25 = static_cast<int>(2.5 * c), c35 = static_cast<int>(3.5 * c);
+    layout_.cursorRowCount = 0;
+    if (!IsHalfWidth()) {
+        AddRow(layout_.rangeBox, x, t, h, {{0, 27 * c}});
+        AddRow(layout_.deltaZBoxes, x, t + h, h, {{0, c35}, {4 * c, 27 * c}});
+        AddRow(layout_.zBoxes, x, t + 2 * h + half, h, {{0, c25}, {3 * c, 11 * c}, {11 * c, 17 * c}});
+        AddRow(layout_.overallBoxes, x, t + 3 * h + half, h, {{0, c25}, {15 * c, 23 * c}, {23 * c, 28 * c}});
+        for (int k = 0;; ++k) {
+            const int top = t + 4 * h + half + k * h;
+            if (!RowFits(top + h, info.bottom, h)) break;
+            AddRow(layout_.cursorTableBoxes, x, top, h,
+                   {{0, c25}, {3 * c, 11 * c}, {11 * c, 14 * c}, {15 * c, 23 * c}, {23 * c, 28 * c}});
+            ++layout_.cursorRowCount;
+        }
+    } else {
+        AddRow(layout_.rangeBox, x, t, h, {{0, 16 * c}});
+        AddRow(layout_.rangeBox, x, t + h, h, {{0, 16 * c}});
+        AddRow(layout_.deltaZBoxes, x, t + 2 * h, h, {{0, c35}, {4 * c, 16 * c}});
+        AddRow(layout_.zBoxes, x, t + 3 * h + half, h, {{0, c25}, {3 * c, 11 * c}, {11 * c, 16 * c}});
+        AddRow(layout_.overallBoxes, x, t + 4 * h + half, h, {{0, c25}});
+        AddRow(layout_.overallBoxes, x, t + 5 * h + half, h, {{3 * c, 11 * c}, {11 * c, 16 * c}});
+        for (int k = 0;; ++k) {
+            const int top = t + 6 * h + half + 2 * k * h;
+            if (!RowFits(top + 2 * h, info.bottom, h)) break;
+            AddRow(layout_.cursorTableBoxes, x, top, h, {{0, c25}, {3 * c, 11 * c}, {11 * c, 13 * c}});
+            AddRow(layout_.cursorTableBoxes, x, top + h, h, {{3 * c, 11 * c}, {11 * c, 16 * c}});
+            ++layout_.cursorRowCount;
+        }
+    }
+    const int q = pane.left, p = plot.top;
+    const bool hw = IsHalfWidth();
+    auto box = [&](int top, int l, int r) { layout_.infoBoxes.push_back(RECT{q + l, top, q + r, top + h}); };
+    box(p + h, c, 5 * c);
+    hw ? box(p + 2 * h, 2 * c, 14 * c) : box(p + h, 5 * c, 17 * c);
+    box(hw ? p + 3 * h : p + 2 * h, c, 5 * c);
+    hw ? box(p + 4 * h, 2 * c, 14 * c) : box(p + 2 * h, 5 * c, 17 * c);
+    box(hw ? p + 5 * h : p + 3 * h, c, 9 * c);
+    box((hw ? p + 6 * h : p + 4 * h) + half, c, 9 * c);
+    box((hw ? p + 7 * h : p + 5 * h) + half, c, 9 * c);
+    const int last = IsRatio() ? 10 : 11;
+    for (int n = 7; n <= last; ++n) box((hw ? p + 9 * h : p + 7 * h) + (n - 7) * h, c, 9 * c);
+}
+
+void CTrackOrderGraph::Invalidate(int flags, int erase) {
+    CWnd* host = GetHostView();
+    if (!host) return;
+    std::vector<RECT> rects;
+    if (flags & 0x001) GetPaneRect(&rects.emplace_back());
+    if (flags & 0x002) rects.push_back(lastPlotRect_);
+    if (flags & 0x00C) rects.insert(rects.end(), {layout_.xMinLabel, layout_.xMaxLabel});
+    if (flags & 0x014) rects.insert(rects.end(), {layout_.yMinLabel, layout_.yMaxLabel});
+    for (const auto* list : {&layout_.rangeBox, &layout_.deltaZBoxes, &layout_.zBoxes, &layout_.overallBoxes,
+                             &layout_.cursorTableBoxes})
+        if (flags & 0x040) rects.insert(rects.end(), list->begin(), list->end());
+    if (flags & 0x080) rects.insert(rects.end(), layout_.infoBoxes.begin(), layout_.infoBoxes.end());
+    if (flags & 0x100) rects.push_back(layout_.rangeBar);
+    for (const RECT& r : rects) {
+        const RECT grown = GrownByOne(r);
+        host->InvalidateRect(&grown, erase);
+    }
+}
+
+void CTrackOrderGraph::SelectTextFont(CDC* dc, CFont& font) {
+    font.CreateFontIndirect(PaneTextFont(charSize_.cy));
+    dc->SelectObject(&font);
+    if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
+}
+
+void CTrackOrderGraph::EraseReadouts() {
+    HostDcScope host(GetHostView());
+    CDC* dc = host.get();
+    if (!dc) return;
+    for (const auto* list : {&layout_.rangeBox, &layout_.deltaZBoxes, &layout_.zBoxes, &layout_.overallBoxes,
+                             &layout_.cursorTableBoxes, &layout_.infoBoxes})
+        for (const RECT& r : *list) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+}
+
+void CTrackOrderGraph::DrawGrid(CDC* dc) {
+    RECT plot;
+    GetPlotRect(&plot);
+    DrawPlotGrid(dc, plot, PlotAxisOf(false), PlotAxisOf(true), GetGraphAppSettings().gridColor);
+}
+
+void CTrackOrderGraph::DrawCurve(CDC* dc) {
+    BusyGuard guard(busy_);
+    int n = 0;
+    const float* a = DrawnSpectrum(&n);
+    const double spacing = request_.lineSpacing;
+    if (!guard.Acquired() || !a || n < 1 || pointBuffer_.empty() || !(spacing > 0.0)) return;
+    const PlotAxisRange x = PlotAxisOf(false), y = PlotAxisOf(true);
+    const int first = std::max(0, static_cast<int>(std::trunc(x.start / spacing)) - 1);
+    const int last = std::min(n - 1, static_cast<int>(std::trunc(x.end / spacing)) + 1);
+    if (last - first <= 0) return;
+    RECT plot;
+    GetPlotRect(&plot);
+    const AxisOffsetMap xMap = MakeAxisOffsetMap(x, plot.right - plot.left);
+    const AxisOffsetMap yMap = MakeAxisOffsetMap(y, plot.bottom - plot.top);
+    const TrackLineStyle& line = settings_.plotLine;
+    CPen pen(line.lineStyle, line.lineWidth, line.color);
+    DcScope scope(dc);
+    dc->SelectObject(&pen);
+    dc->SetBkMode(TRANSPARENT);
+    CColumnThinner thinner;
+    thinner.Begin(pointBuffer_.data(), pointBuffer_.size(), ExtremeOrder::kTopFirst);
+    for (int i = first; i <= last && !thinner.IsFull(); ++i) {
+        int px = 0, h = 0;
+        if (!xMap.Offset(i * spacing, &px) || !yMap.Offset(a[i], &h)) continue;
+        // Far values stay inside what a DC can take.
+        if (h < -32768) h = -32668;
+        if (h > 32767) h = 32667;
+        thinner.Add(plot.left + px, plot.bottom - h);
+    }
+    const int count = thinner.Finish();
+    if (count > 1) dc->Polyline(pointBuffer_.data(), count);
+}
+
+void CTrackOrderGraph::DrawAxisLabels(CDC* dc) {
+    DcScope scope(dc);
+    if (GetDcKind(dc) == DC_KIND_SCREEN) {
+        for (const RECT& cell : {layout_.xMinLabel, layout_.xMaxLabel, layout_.yMinLabel, layout_.yMaxLabel})
+            dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
+    }
+    CFont font;
+    SelectTextFont(dc, font);
+    const TrackAxis& x = settings_.xAxis;
+    DrawCellLabel(dc, layout_.xMinLabel, (Format("%.0f", x.minimum) + "ord").c_str(), TA_LEFT);
+    DrawCellLabel(dc, layout_.xMaxLabel, (Format("%.0f", x.maximum) + "ord").c_str(), TA_RIGHT);
+    const TrackAxis& y = settings_.yAxis;
+    auto label = [&](double v) {
+        if (y.scale == 0) return Format("%.4f", v);
+        const double e = std::log10(v);
+        return Format(e >= 0.0 ? "1E+%g" : "1E%g", e);
+    };
+    DrawCellLabel(dc, layout_.yMinLabel, label(y.minimum).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, layout_.yMaxLabel, label(y.maximum).c_str(), TA_RIGHT);
+}
+
+bool CTrackOrderGraph::AnalysisTexts(TrackChannelTexts* out) {
+    CDataManager* data = GetGraphDataManager();
+    if (!data) return false;
+    char id[32] = {};
+    FormatChannelName(id, settings_.analysisChannel);
+    out->idName = id;
+    TrackChannel c;
+    if (!IsRatio()) {
+        if (!FindTrackChannel(*data, settings_.analysisChannel, &c)) return false;
+    } else {
+        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
+        if (!record) return false;
+        if (data->FindChanData(record->header.resampledChan.srcChanIndex) < 0) {
+            out->name = record->header.desc.name;
+            out->unit = record->header.desc.unit;
+            out->decimals = record->header.desc.decimalPoint;
+            return true;
+        }
+        if (!FindTrackChannel(*data, record->header.resampledChan.srcChanIndex, &c)) return false;
+    }
+    out->name = c.info->name;
+    out->unit = c.info->unit;
+    out->decimals = c.info->decimalPoint;
+    return true;
+}
+
+bool CTrackOrderGraph::RotationName(std::string* out) {
+    CDataManager* data = GetGraphDataManager();
+    if (!data) return false;
+    std::int32_t channel = settings_.rotationSource.channel;
+    if (IsRatio()) {
+        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
+        if (!record) return false;
+        channel = record->header.pulse.pulseChannel;
+    }
+    TrackChannel c;
+    if (!FindTrackChannel(*data, channel, &c)) return false;
+    char id[32] = {};
+    FormatChannelName(id, channel);
+    *out = std::string(id) + " " + c.info->name;
+    return true;
+}
+
+void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
+    CDataManager* data = GetGraphDataManager();
+    TrackChannelTexts channel;
+    if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0 || !AnalysisTexts(&channel)) return;
+    DcScope scope(dc);
+    CFont font;
+    SelectTextFont(dc, font);
+    const bool hw = IsHalfWidth();
+    const std::string unit = RotationUnitText(settings_.rotationUnit);
+    const std::string amplitudeUnit = settings_.amplitudeType == 4 ? "dB" : channel.unit;
+    const int step = ShownStep();
+    if (flag == 0 && !layout_.rangeBox.empty()) {
+        double a = settings_.rangeSelStart, b = settings_.rangeSelEnd;
+        // In the analysis range's direction.
+        if ((settings_.rangeStart < settings_.rangeEnd) != (a < b)) std::swap(a, b);
+        if (!hw) {
+            DrawCellLabel(dc, layout_.rangeBox[0],
+                          Fitted(Format("%g", a) + "<->" + Format("%g", b) + unit, 27).c_str(), TA_LEFT);
+        } else if (layout_.rangeBox.size() >= 2) {
+            DrawCellLabel(dc, layout_.rangeBox[0], Fitted(Format("%g", a), 16).c_str(), TA_LEFT);
+            DrawCellLabel(dc, layout_.rangeBox[1], Fitted(Format(" <->%g", b) + unit, 16).c_str(), TA_LEFT);
+        }
+        if (layout_.deltaZBoxes.size() >= 2) {
+            DrawCellLabel(dc, layout_.deltaZBoxes[0], "⊿Z", TA_LEFT);
+            DrawCellLabel(dc, layout_.deltaZBoxes[1],
+                          Fitted(Format("%g", std::fabs(b - a)) + unit, hw ? 12 : 23).c_str(), TA_LEFT);
+        }
+    }
+    if (layout_.zBoxes.size() >= 3) {
+        DrawCellLabel(dc, layout_.zBoxes[0], "Z", TA_LEFT);
+        const std::string z = step >= 0 && StepMode() ? Format("%8g", steps_.steps[step].value) : "-";
+        DrawCellLabel(dc, layout_.zBoxes[1], Fitted(z, 8).c_str(), TA_LEFT);
+        DrawCellLabel(dc, layout_.zBoxes[2], Fitted(unit, hw ? 5 : 6).c_str(), TA_LEFT);
+    }
+    if (layout_.overallBoxes.size() >= 3) {
+        DrawCellLabel(dc, layout_.overallBoxes[0], "OA", TA_LEFT);
+        std::string oa = "-";
+        if (step >= 0)
+            oa = StepMode() ? Decimals("%8.*f", channel.decimals, steps_.steps[step].overall)
+                            : Decimals(IsRatio() ? "%8.*f" : "(%6.*f)", channel.decimals, shownOverall_);
+        DrawCellLabel(dc, layout_.overallBoxes[1], Fitted(oa, 8).c_str(), TA_LEFT);
+        DrawCellLabel(dc, layout_.overallBoxes[2], Fitted(amplitudeUnit, 5).c_str(), TA_LEFT);
+    }
+    if (IsGraphMonitoring()) return;
+    for (int i = 0; i < 8 && i < layout_.cursorRowCount; ++i) {
+        const TrackLineStyle& cursor = settings_.orderCursors[i];
+        if (cursor.hidden == 1) continue;
+        const RECT* cells = &layout_.cursorTableBoxes[static_cast<std::size_t>(i) * 5];
+        {
+            DcScope clip(dc);
+            dc->IntersectClipRect(cells[0]);
+            CPen pen(cursor.lineStyle, cursor.lineWidth, cursor.color);
+            dc->SelectObject(&pen);
+            const int y = cells[0].top + std::abs(charSize_.cy) / 2;
+            DrawLine(dc, cells[0].left, y, cells[0].right, y);
+        }
+        DrawCellLabel(dc, cells[1], Fitted(Format("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
+        DrawCellLabel(dc, cells[2], "ord", TA_LEFT);
+        int line = -1;
+        if (step >= 0)
+            line = cursor.position < steps_.steps[step].lineCount * request_.lineSpacing
+                       ? FindLineByOrder(cursor.position, step)
+                       : -1;
+        else
+            line = FindLineByOrder(cursor.position, -1);
+        std::string value = "-";
+        if (StepMode() && step >= 0 && line >= 0)
+            value = Decimals("%8.*f", channel.decimals, steps_.steps[step].spectrum[line]);
+        else if (!StepMode() && line >= 0 && line < static_cast<int>(shown_.size()))
+            value = Decimals("%8.*f", channel.decimals, shown_[line]);
+        DrawCellLabel(dc, cells[3], Fitted(value, 8).c_str(), TA_RIGHT);
+        DrawCellLabel(dc, cells[4], Fitted(amplitudeUnit, 5).c_str(), TA_LEFT);
+    }
+}
+
+void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
+    TrackChannelTexts channel;
+    std::string rotation;
+    if (!AnalysisTexts(&channel) || !RotationName(&rotation)) return;
+    const bool hw = IsHalfWidth();
+    std::vector<std::string> texts;
+    texts.push_back("ANA:");
+    std::string name = channel.idName + " " + channel.name;
+    CDataManager* data = GetGraphDataManager();
+    const ResampledData* record = IsRatio() ? FindTrackResampled(*data, settings_.analysisChannel) : nullptr;
+    const bool acOnly =
+        IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
+    if (!IsGraphMonitoring() && acOnly)
+        FitToWidthWithSuffix(name, hw ? 14 : 20, "(AC");
+    else
+        FitToWidth(name, hw ? 14 : 20);
+    texts.push_back(name);
+    texts.push_back("REV:");
+    texts.push_back(Fitted(rotation, 16));
+    texts.push_back(Fitted(channel.unit, 8));
+    texts.push_back(Fitted(
+        Format("%g", IsRatio() && record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
+    texts.push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
+    if (!IsRatio()) texts.push_back(Fitted(Format("1/%.0f", settings_.fftLines), 8));
+    const int w = settings_.windowKind;
+    texts.push_back(Fitted(w == 0   ? "rct"
+                           : w == 1 ? "han"
+                           : w == 2 ? "flt"
+                                    : "exp " + Format("%.0f%%", settings_.windowParam),
+                           8));
+    const int a = settings_.amplitudeType;
+    std::string type = a == 1   ? "0-P"
+                       : a == 2 ? "rms"
+                       : a == 3 ? "P-P"
+                       : a == 5 ? "PWRrms"
+                       : a == 4 ? "dB"
+                                : "PWR";
+    if (a == 4 && settings_.weighting == 1) type += "(A)";
+    if (a == 4 && settings_.weighting == 2) type += "(C)";
+    texts.push_back(Fitted(type, 8));
+    std::string averaging;
+    if (flag == 0) {
+        const int t = settings_.averaging.type;
+        averaging = StepMode() ? "Avg.OFF"
+                    : t == 0   ? "Avg.PH"
+                    : t == 1   ? "Avg.SUM"
+                    : t == 2   ? "Avg.EXP"
+                               : "Avg.OFF";
+    }
+    texts.push_back(Fitted(averaging, 8));
+    texts.push_back(
+        Fitted(flag == 0 && displayOptions_.averagingOff == 0 ? Format("n%.0f", averagedCount_) : "", 8));
+    DcScope scope(dc);
+    CFont font;
+    SelectTextFont(dc, font);
+    for (std::size_t i = 0; i < texts.size() && i < layout_.infoBoxes.size(); ++i)
+        DrawCellLabel(dc, layout_.infoBoxes[i], texts[i].c_str(), TA_LEFT);
+}
+
+void CTrackOrderGraph::DrawTitle(CDC* dc) {
+    DcScope scope(dc);
+    CFont font;
+    SelectTextFont(dc, font);
+    DrawCellLabel(dc, layout_.title, Fitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(),
+                  TA_LEFT);
+}
+
+void CTrackOrderGraph::PrintRangeText(CDC* dc) {
+    if (layout_.infoBoxes.empty()) return;
+    const RECT& last = layout_.infoBoxes.back();
+    const int h = charSize_.cy;
+    const std::string unit = RotationUnitText(settings_.rotationUnit);
+    auto value = [](double v) {
+        std::string text = Format("%g", v);
+        TruncateDbcs(text, 6);
+        return text;
+    };
+    const std::string lines[] = {"Rng:" + value(settings_.rangeStart) + unit,
+                                 std::string(" ～ ") + value(settings_.rangeEnd) + unit,
+                                 std::string(" ⊿ ") + value(settings_.rangeStep) + unit};
+    DcScope scope(dc);
+    CFont font;
+    SelectTextFont(dc, font);
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
+    int y = last.bottom + h / 2;
+    for (const std::string& line : lines) {
+        dc->TextOut(last.left, y, line);
+        y += h;
+    }
+}

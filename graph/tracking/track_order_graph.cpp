@@ -1,0 +1,361 @@
+#include "graph/tracking/track_order_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "data/files/data_file_header.h"
+#include "dsp/analysis/analysis_manager.h"
+#include "dsp/spectrum_level.h"
+#include "graph/core/division_lists.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/notice_codes.h"
+#include "manager/data_manager.h"
+#include "manager/view_types.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+// Spin 5110, (none at 5115), scale 5120 under the plot; Y spin 5125, lin/log 5130, scale 5135.
+enum Slot { kXSpin, kUnused, kXScale, kYSpin, kYType, kYScale, kSlots };
+
+std::vector<UINT> SlotCodes() {
+    std::vector<UINT> codes;
+    for (UINT i = 0; i < kSlots; ++i) codes.push_back(SideControlCode(5110 + 5 * i));
+    return codes;
+}
+
+void Select(CComboBox* combo, long long data) {
+    if (combo) SelectItemByData(*combo, static_cast<std::intptr_t>(data));
+}
+
+}  // namespace
+
+CTrackOrderGraph::CTrackOrderGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
+    : CTrack2DPane(paneLayout, panePosition, analysisType, hostView), side_(5110, SlotCodes()) {}
+
+CTrackOrderGraph::~CTrackOrderGraph() {
+    side_.DestroyAll();
+}
+
+CCbTrack2DGraph::CCbTrack2DGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CTrackOrderGraph(paneLayout, panePosition, kAnalysisCbTrack2D, hostView) {}
+
+CCrTrack2DGraph::CCrTrack2DGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CTrackOrderGraph(paneLayout, panePosition, kAnalysisCrTrack2D, hostView) {}
+
+CGraph2D* NewTrackOrderPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView) {
+    if (analysisType == kAnalysisCrTrack2D)
+        return new (std::nothrow) CCrTrack2DGraph(paneLayout, panePosition, hostView);
+    return new (std::nothrow) CCbTrack2DGraph(paneLayout, panePosition, hostView);
+}
+
+int CTrackOrderGraph::LoadSettings(plat::File* file, const char* version) {
+    const int result = CTrack2DPane::LoadSettings(file, version);
+    if (IsRatio()) NormalizeAxes(true, false);
+    return result;
+}
+
+PlotAxisRange CTrackOrderGraph::PlotAxisOf(bool vertical) {
+    const TrackAxis& a = vertical ? settings_.yAxis : settings_.xAxis;
+    return {a.scale, a.minimum, a.maximum, a.perDivision, a.divisions};
+}
+
+void CTrackOrderGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
+    TrackAxis& a = vertical ? settings_.yAxis : settings_.xAxis;
+    a.scale = range.scale;
+    a.minimum = range.start;
+    a.maximum = range.end;
+    a.perDivision = range.perDiv;
+    a.divisions = range.divisions;
+}
+
+RECT CTrackOrderGraph::PlotAxisRect() {
+    RECT plot;
+    GetPlotRect(&plot);
+    return plot;
+}
+
+double CTrackOrderGraph::PixelToOrder(int x) {
+    double v = settings_.xAxis.minimum;
+    xAxis_.PixelToValue(x, &v);
+    return v;
+}
+
+int CTrackOrderGraph::FindLineByOrder(double order, int step) const {
+    int n = 0;
+    if (StepMode()) {
+        const int count = steps_.Count();
+        if (count < 1 || step >= count) return -1;
+        if (step < 0) step = steps_.steps[0].lineCount < steps_.steps[count - 1].lineCount ? count - 1 : 0;
+        n = steps_.steps[step].lineCount;
+    } else {
+        n = static_cast<int>(shown_.size());
+    }
+    const double spacing = request_.lineSpacing;
+    if (n < 1 || !(spacing > 0.0)) return -1;
+    if (!(order >= 0.0)) return 0;
+    if (order >= (n - 1) * spacing) return n - 1;
+    return std::clamp(static_cast<int>(std::floor(order / spacing)), 0, n - 1);
+}
+
+void CTrackOrderGraph::NormalizeAxes(bool reanchor, bool comboStep) {
+    TrackAxis& x = settings_.xAxis;
+    x.divisions = 10;
+    x.maximum = x.minimum + 10 * x.perDivision;
+    TrackAxis& y = settings_.yAxis;
+    if (comboStep) {
+        if (CComboBox* combo = side_.Combo(kYScale)) {
+            const double data = static_cast<double>(
+                static_cast<std::uint32_t>(SelectedOrFirstItemData(*combo, static_cast<std::intptr_t>(0))));
+            if (data > 0.0) y.perDivision = y.scale != 0 ? data : data * 0.0001;
+        }
+    }
+    if (y.scale != 0) {
+        y.divisions = static_cast<std::int32_t>(std::clamp(double{y.perDivision}, 0.0, 64.0));
+        y.maximum = std::pow(10.0, std::log10(y.minimum) + y.perDivision);
+    } else {
+        y.divisions = 10;
+        if (reanchor && y.perDivision > 0.0)
+            y.minimum = std::trunc(y.minimum / y.perDivision) * y.perDivision;
+        y.maximum = y.minimum + 10 * y.perDivision;
+    }
+}
+
+void CTrackOrderGraph::NormalizeAxesForSettings() {
+    // The constant-ratio pane also moves a linear Y start onto its step.
+    NormalizeAxes(IsRatio(), false);
+}
+
+int CTrackOrderGraph::ZoomToRect(const RECT& rect) {
+    RECT plot;
+    GetPlotRect(&plot);
+    return ZoomAxesToRect(xAxis_, yAxis_, plot, rect);
+}
+
+void CTrackOrderGraph::UndoZoom() {
+    UndoAxesZoom(xAxis_, yAxis_);
+}
+
+void CTrackOrderGraph::StepScale(UINT code) {
+    const bool y = code == kNoticeValueAxisIn || code == kNoticeValueAxisOut;
+    const bool finer = code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn;
+    CComboBox* combo = side_.Combo(y ? kYScale : kXScale);
+    (y ? yAxis_ : xAxis_).StepScaleItem(combo ? combo->GetCurSel() : -1, finer ? -1 : 1);
+}
+
+void CTrackOrderGraph::AutoScale() {
+    // X: the whole spectrum of the step with more lines, from order 0.
+    double extent = 10.0;
+    if (const int n = steps_.Count(); n > 0) {
+        const int lines = std::max(steps_.steps[0].lineCount, steps_.steps[n - 1].lineCount);
+        extent = std::fabs(lines * request_.lineSpacing);
+    }
+    TrackAxis& x = settings_.xAxis;
+    if (x.divisions < 1) x.divisions = 10;
+    int item = FindScaleItemAtLeast(PlotScaleList::kLinearOrder, extent / x.divisions);
+    if (item < 0) item = ScaleItemCount(PlotScaleList::kLinearOrder) - 1;
+    x.perDivision = ScaleItemData(PlotScaleList::kLinearOrder, item);
+    x.minimum = 0.0;
+    x.maximum = x.divisions * x.perDivision;
+
+    int count = 0;
+    const float* values = DrawnSpectrum(&count);
+    double low = 0.0, high = 0.1;
+    if (values && count > 0) {
+        const auto [lo, hi] = std::minmax_element(values, values + count);
+        low = *lo;
+        high = *hi;
+    }
+    if (settings_.yAxis.scale != 0) {
+        yAxis_.FitLog(low == 0.0 ? 0.000001 : low, high == 0.0 ? 1.0 : high);
+    } else {
+        if (settings_.yAxis.divisions < 1) settings_.yAxis.divisions = 10;
+        yAxis_.FitLinear(low, high - low, false);
+    }
+}
+
+const float* CTrackOrderGraph::DrawnSpectrum(int* count) const {
+    *count = 0;
+    if (!StepMode()) {
+        *count = static_cast<int>(shown_.size());
+        return shown_.empty() ? nullptr : shown_.data();
+    }
+    const int step = ShownStep();
+    if (step < 0) return nullptr;
+    *count = steps_.steps[step].lineCount;
+    return steps_.steps[step].spectrum;
+}
+
+bool CTrackOrderGraph::DataGone() {
+    CDataManager* data = GetGraphDataManager();
+    if (!data) return true;
+    if (!IsRatio())
+        return data->FindChanData(settings_.analysisChannel) < 0 ||
+               data->FindChanData(settings_.rotationSource.channel) < 0;
+    const int index = data->FindResampledData(settings_.analysisChannel);
+    const ResampledData* record = index >= 0 ? data->GetResampledData(index) : nullptr;
+    return !record || data->FindChanData(record->header.resampledChan.srcChanIndex) < 0 ||
+           data->FindChanData(record->header.pulse.pulseChannel) < 0;
+}
+
+void CTrackOrderGraph::CreateSideControls(CWnd* host) {
+    const int position = GetPanePosition();
+    side_.CreateSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);
+    if (side_.CreateCombo(kXScale, host, layout_.xScaleCombo, &panelFont_, position))
+        FillPlotScaleCombo(*side_.Combo(kXScale), PlotScaleList::kLinearOrder);
+    side_.CreateSpin(kYSpin, host, layout_.ySpin, 0, position);
+    if (side_.CreateCombo(kYType, host, layout_.yTypeCombo, &panelFont_, position)) {
+        CComboBox& combo = *side_.Combo(kYType);
+        combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
+        combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
+    }
+    if (side_.CreateCombo(kYScale, host, layout_.yScaleCombo, &panelFont_, position))
+        FillPlotScaleCombo(*side_.Combo(kYScale), yAxis_.ScaleList());
+    SyncSideControls();
+}
+
+void CTrackOrderGraph::PlaceSideControls() {
+    side_.Place(
+        {layout_.xSpin, RECT{}, layout_.xScaleCombo, layout_.ySpin, layout_.yTypeCombo, layout_.yScaleCombo});
+}
+
+void CTrackOrderGraph::DestroySideControls() {
+    side_.DestroyAll();
+}
+
+void CTrackOrderGraph::FillSideControls() {
+    if (CComboBox* combo = side_.Combo(kXScale)) FillPlotScaleCombo(*combo, PlotScaleList::kLinearOrder);
+    if (CComboBox* combo = side_.Combo(kYScale)) FillPlotScaleCombo(*combo, yAxis_.ScaleList());
+}
+
+void CTrackOrderGraph::SyncSideControls() {
+    Select(side_.Combo(kXScale), xAxis_.StepItemData());
+    Select(side_.Combo(kYScale), yAxis_.StepItemData());
+    if (CComboBox* type = side_.Combo(kYType)) type->SetCurSel(settings_.yAxis.scale != 0 ? 1 : 0);
+}
+
+bool CTrackOrderGraph::OnSideControl(const DisplayNotice& notice) {
+    bool mine = false;
+    const int slot = side_.RelayedSlot(notice, kViewMulti, GetPanePosition(), &mine);
+    if (slot < 0 || !mine) return false;
+    CComboBox* combo = side_.Combo(slot);
+    const int selected = combo ? combo->GetCurSel() : -1;
+    auto itemData = [&] {
+        return static_cast<int>(static_cast<std::uint32_t>(combo->GetItemData(selected)));
+    };
+    switch (slot) {
+        case kXSpin:
+        case kYSpin:
+            (slot == kXSpin ? xAxis_ : yAxis_).Shift(notice.lParam > 0);
+            break;
+        case kXScale:
+            if (selected < 0) return true;
+            xAxis_.ApplyScaleItem(itemData());
+            break;
+        case kYType:
+            // The type it has already changes nothing.
+            if (selected < 0 || !yAxis_.SetScaleType(selected)) return true;
+            FillPlotScaleCombo(*side_.Combo(kYScale), yAxis_.ScaleList());
+            SyncSideControls();
+            break;
+        case kYScale:
+            if (selected < 0) return true;
+            if (IsRatio())
+                NormalizeAxes(true, true);
+            else
+                yAxis_.ApplyScaleItem(itemData());
+            break;
+        default:
+            return true;
+    }
+    RedrawNow();
+    return true;
+}
+
+void CTrackOrderGraph::ComputeDisplaySpectrum() {
+    if (StepMode()) return;
+    BuildRangeSpectrum(settings_.averaging.type);
+    ConvertRangeSpectrum();
+}
+
+void CTrackOrderGraph::BuildRangeSpectrum(int type) {
+    averaged_.clear();
+    averagedOverall_ = 0.0;
+    averagedCount_ = 0;
+    CAnalysisManager* analysis = GetGraphAnalysisManager();
+    CDataManager* data = GetGraphDataManager();
+    const int index = analysis ? analysis->FindResult(GetId()) : -1;
+    if (!data || index < 0) return;
+    const TrackingResult& r = analysis->GetResult(index);
+    if (!r.computed || r.stepCount == 0 || r.lineCount == 0 || !r.stepValues || !r.stepStatus) return;
+    double from = settings_.rangeSelStart, to = settings_.rangeSelEnd;
+    if (to < from) std::swap(from, to);
+    TrackSizing sizing;
+    ReadTrackSizing(settings_, GetVariant(), &sizing);
+    const double half = sizing.rangeStep * 0.5;
+    const double radius = TrackWheelRadius(data);
+    std::vector<std::uint32_t> chosen;
+    for (std::uint32_t i = 0; i < r.stepCount; ++i) {
+        const double v = TrackRpmToRotation(r.stepValues[i], settings_.rotationUnit, radius);
+        const bool kept = r.stepValues[i] > 0.0f && (r.stepStatus[i] == 0 || r.stepStatus[i] == 3);
+        if (kept && v > 0.0 && v >= from - half && v <= to + half) chosen.push_back(i);
+    }
+    if (chosen.empty()) return;
+    const int L = static_cast<int>(r.lineCount);
+    double ref = 0.0;
+    const bool weighted =
+        IsRatio() && settings_.amplitudeType == 4 && (settings_.weighting == 1 || settings_.weighting == 2) &&
+        GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref);
+    std::vector<double> acc(static_cast<std::size_t>(L), 0.0);
+    std::vector<float> work(static_cast<std::size_t>(L));
+    const double w = 1.0 / static_cast<double>(chosen.size());
+    for (std::uint32_t i : chosen) {
+        std::copy_n(r.spectra + static_cast<std::size_t>(i) * L, L, work.begin());
+        if (weighted) {
+            // The constant-ratio pane weights each step at its own rotation before combining.
+            for (int k = 0; k < L; ++k) {
+                const double level = work[k] > 0.0f && ref > 0.0 ? 10.0 * std::log10(work[k] / ref) : 0.0;
+                const double f = k * request_.lineSpacing * r.stepValues[i] * (1.0 / 60.0);
+                work[k] = static_cast<float>(
+                    std::pow(10.0, (level + TrackWeighting(settings_.weighting, f)) / 10.0) * ref);
+            }
+        }
+        for (int k = 0; k < L; ++k) {
+            if (averagedCount_ == 0 || type == 1)
+                acc[k] = type == 1 ? acc[k] + work[k] : work[k];
+            else if (type == 0)
+                acc[k] = std::max<double>(acc[k], work[k]);
+            else
+                acc[k] = static_cast<float>(work[k] * w + acc[k] * (1.0 - w));
+        }
+        ++averagedCount_;
+    }
+    averaged_.resize(static_cast<std::size_t>(L));
+    for (int k = 0; k < L; ++k)
+        averaged_[k] = static_cast<float>(type == 1 ? acc[k] / averagedCount_ : acc[k]);
+    averagedOverall_ = OverallPower(IsRatio() ? settings_.windowKind : 0, L, averaged_.data());
+}
+
+void CTrackOrderGraph::ConvertRangeSpectrum() {
+    shown_.clear();
+    shownOverall_ = 0.0f;
+    CDataManager* data = GetGraphDataManager();
+    double ref = 0.0;
+    if (averaged_.empty() || !data ||
+        !GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
+        return;
+    shown_.resize(averaged_.size());
+    for (std::size_t k = 0; k < averaged_.size(); ++k)
+        shown_[k] = static_cast<float>(TrackAmplitude(averaged_[k], settings_.amplitudeType, ref));
+    const bool weighted =
+        settings_.amplitudeType == 4 && (settings_.weighting == 1 || settings_.weighting == 2);
+    if (weighted)
+        shownOverall_ =
+            ref > 0.0 ? static_cast<float>(CalcOverallLevel(shown_.data(), static_cast<int>(shown_.size()),
+                                                            ref, IsRatio() ? settings_.windowKind : 0))
+                      : 0.0f;
+    else
+        shownOverall_ = static_cast<float>(TrackAmplitude(averagedOverall_, settings_.amplitudeType, ref));
+}

@@ -1,0 +1,97 @@
+// A recorded run-up in a data manager for the tracking panes: 4096 Hz, 20 s, 600 -> 6000 rpm;
+// ch1 the rotation as analog pulses (4 a turn), ch2 orders 1 to 3 of amplitude 1.0, 0.5 and
+// 0.25, ch3 the rpm as a signal, ch4 a tacho marker in bit 0 of its marks (4 a turn). The data
+// and analysis managers are the graphs' current ones while the fixture lives.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "dsp/analysis/analysis_manager.h"
+#include "dsp/run_up.h"
+#include "graph/core/graph_context.h"
+#include "graph/tracking/track_graph_settings.h"
+#include "manager/lx_data_manager.h"
+#include "manager/monitor_fixture.h"
+
+namespace tracktest {
+
+inline constexpr int kTacho = 1, kSignal = 2, kRpm = 3, kMarker = 4;
+
+struct RunUpFixture {
+    RunUpFixture() {
+        std::vector<mvxtest::MonitorChannel> channels;
+        for (int id : {kTacho, kSignal, kRpm, kMarker}) {
+            mvxtest::MonitorChannel c;
+            c.id = id;
+            c.capacity = run.Count();
+            c.rate = run.rate;
+            c.subType = id == kMarker ? 1 : 0;
+            channels.push_back(c);
+        }
+        mvxtest::BuildMonitorBlock(dm, channels);
+        dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
+        Fill(kTacho, run.Tacho(4.0));
+        Fill(kSignal, run.Orders({1.0, 0.5, 0.25}));
+        std::vector<float> rpm(static_cast<std::size_t>(run.Count()));
+        for (int i = 0; i < run.Count(); ++i) rpm[i] = static_cast<float>(run.Rpm(i / run.rate));
+        Fill(kRpm, rpm);
+        const std::vector<float> tacho = run.Tacho(4.0);
+        ChanData* marker = dm.GetChanData(dm.FindChanData(kMarker));
+        for (int i = 0; i < run.Count(); ++i) marker->markBits.get()[i] = tacho[i] > 0.5f ? 1 : 0;
+        previousData = SetGraphDataManager(&dm);
+        previousAnalysis = SetGraphAnalysisManager(&analysis);
+        SetGraphAppSettings(GraphAppSettings{});
+    }
+    ~RunUpFixture() {
+        SetGraphDataManager(previousData);
+        SetGraphAnalysisManager(previousAnalysis);
+        SetGraphAppSettings(GraphAppSettings{});
+    }
+    void Fill(int id, const std::vector<float>& values) {
+        float* v = dm.GetChanData(dm.FindChanData(id))->Values();
+        for (std::size_t i = 0; i < values.size(); ++i) v[i] = values[i];
+    }
+
+    // A constant-bandwidth order analysis of ch2 against ch1: 1000 .. 3000 rpm by 100, orders to
+    // 10 at resolution 1, 400 lines, Hanning, 0-P, DC included.
+    static TrackGraphSettings OrderSettings() {
+        TrackGraphSettings s;
+        InitTrackGraphSettings(s, TrackVariant::kConstantBandwidth);
+        s.analysisChannel = kSignal;
+        s.rotationUnit = 0;
+        s.rangeStart = 1000.0;
+        s.rangeEnd = 3000.0;
+        s.rangeStep = 100.0;
+        s.fftLines = 400;
+        s.windowKind = 1;
+        s.amplitudeType = 1;
+        s.weighting = 0;
+        s.dcIncluded = 1;
+        s.maxOrder = 10.0f;
+        s.orderResolution = 1;
+        s.orderPeakWidth = 3;
+        s.rotationSource.channel = kTacho;
+        s.rotationSource.threshold = 0.5;
+        s.rotationSource.edge = 3;
+        s.rotationSource.pulsesPerRev = 4.0;
+        s.rotationSource.inputKind = 0;
+        s.rotationSource.smoothing = 0;
+        return s;
+    }
+
+    const RunUp run{4096.0, 20.0, 600.0, 6000.0};
+    CLxDataManager dm;
+    CAnalysisManager analysis;
+    CDataManager* previousData = nullptr;
+    CAnalysisManager* previousAnalysis = nullptr;
+};
+
+// The time at which the run-up has made `turns` turns.
+inline double TimeAtTurns(const RunUp& run, double turns) {
+    const double a = (run.rpm1 - run.rpm0) / 60.0 / (2.0 * run.seconds), b = run.rpm0 / 60.0;
+    return (-b + std::sqrt(b * b + 4.0 * a * turns)) / (2.0 * a);
+}
+
+}  // namespace tracktest
