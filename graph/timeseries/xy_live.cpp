@@ -96,8 +96,10 @@ void ReadPairFrames(CDataFileManager* source, XyLivePair& live, int xPerFrame, i
     const std::size_t ny = static_cast<std::size_t>(frames) * yStep;
     if (live.xs.size() < nx) live.xs.resize(nx);
     if (live.ys.size() < ny) live.ys.resize(ny);
-    const int gotX = source->ReadMonitorSamples(&live.x, live.xs.data(), nullptr, nullptr, static_cast<int>(nx));
-    const int gotY = source->ReadMonitorSamples(&live.y, live.ys.data(), nullptr, nullptr, static_cast<int>(ny));
+    const int gotX =
+        source->ReadMonitorSamples(&live.x, live.xs.data(), nullptr, nullptr, static_cast<int>(nx));
+    const int gotY =
+        source->ReadMonitorSamples(&live.y, live.ys.data(), nullptr, nullptr, static_cast<int>(ny));
     live.xStep = xStep;
     live.yStep = yStep;
     live.frames = std::max(0, std::min(gotX / xStep, gotY / yStep));
@@ -130,7 +132,8 @@ bool Drawable(double high, double low) {
 // Background mode and colour kept around the dots, whose fills change the colour.
 class BackgroundScope {
 public:
-    explicit BackgroundScope(CDC* dc) : dc_(dc), color_(dc->GetBkColor()), mode_(dc->SetBkMode(TRANSPARENT)) {}
+    explicit BackgroundScope(CDC* dc)
+        : dc_(dc), color_(dc->GetBkColor()), mode_(dc->SetBkMode(TRANSPARENT)) {}
     ~BackgroundScope() {
         dc_->SetBkMode(mode_);
         dc_->SetBkColor(color_);
@@ -232,8 +235,8 @@ void CXyGraph::CopyLiveSamples(bool needBuffer) {
         XyLivePair& live = live_[static_cast<std::size_t>(j)];
         TyChannel x, y;
         // Cursors of other channels were primed for another group; the next priming mends them.
-        if (live.x.channelId != pair.xCchannel || live.y.channelId != pair.yCchannel || live.x.channelId < 0 ||
-            !FindXyPair(source, pair, x, y))
+        if (live.x.channelId != pair.xCchannel || live.y.channelId != pair.yCchannel ||
+            live.x.channelId < 0 || !FindXyPair(source, pair, x, y))
             continue;
         if (needBuffer && !source->FindRtXYBuffer(settings_.groupIndex, j)) continue;
         ReadPairFrames(source, live, FrameSize(source, x), FrameSize(source, y));
@@ -251,7 +254,8 @@ void CXyGraph::CopyLiveValues() {
         const std::int32_t ids[2] = {pair.xCchannel, pair.yCchannel};
         for (int side = 0; side < 2; ++side) {
             float value = 0.0f;
-            const int found = rms ? source->GetMonitorRms(&value, ids[side]) : source->GetMonitorValue(&value, ids[side]);
+            const int found =
+                rms ? source->GetMonitorRms(&value, ids[side]) : source->GetMonitorValue(&value, ids[side]);
             live.value[side] = value;
             live.hasValue[side] = found >= 0;
         }
