@@ -8,30 +8,7 @@
 #include <chrono>
 #include <string>
 
-template <typename Ours, typename Reference>
-void RunAgainstReference(benchmark::State& state, const std::string& name, Ours&& ours,
-                         Reference&& reference) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, referenceTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(ours());
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(reference());
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        referenceTime += t2 - t1;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / iterations;
-    state.counters[name + "_us"] =
-        std::chrono::duration<double, std::micro>(referenceTime).count() / iterations;
-    state.counters["ours/" + name] =
-        static_cast<double>(oursTime.count()) / static_cast<double>(referenceTime.count());
-}
-
-// As RunAgainstReference, with `setup` run untimed before each of the two (a live tick's new
-// samples, fed afresh for each).
+// `setup` runs untimed before each of the two (a live tick's new samples, fed afresh for each).
 template <typename Setup, typename Ours, typename Reference>
 void RunAgainstReferenceAfter(benchmark::State& state, const std::string& name, Setup&& setup, Ours&& ours,
                               Reference&& reference) {
@@ -55,4 +32,11 @@ void RunAgainstReferenceAfter(benchmark::State& state, const std::string& name, 
         std::chrono::duration<double, std::micro>(referenceTime).count() / iterations;
     state.counters["ours/" + name] =
         static_cast<double>(oursTime.count()) / static_cast<double>(referenceTime.count());
+}
+
+template <typename Ours, typename Reference>
+void RunAgainstReference(benchmark::State& state, const std::string& name, Ours&& ours,
+                         Reference&& reference) {
+    RunAgainstReferenceAfter(
+        state, name, [] {}, ours, reference);
 }

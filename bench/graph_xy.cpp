@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,8 +149,8 @@ struct Monitoring {
         words.resize(kTickSamples);
         for (int c = 0; c < 2 * kLivePairs; ++c) {
             for (int i = 0; i < kTickSamples; ++i)
-                words[i] = static_cast<std::uint16_t>(static_cast<std::int16_t>(
-                    20000.0 * std::sin((fed + i) * (c % 2 ? 0.0021 : 0.0013) + c)));
+                words[i] = static_cast<std::uint16_t>(
+                    static_cast<std::int16_t>(20000.0 * std::sin((fed + i) * (c % 2 ? 0.0021 : 0.0013) + c)));
             mvxtest::Put(dm, c + 1, words);
         }
         fed += kTickSamples;
@@ -164,7 +164,8 @@ struct Monitoring {
         ys.resize(kTickSamples);
         for (int p = 0; p < kLivePairs; ++p) {
             const int nx = dm.ReadMonitorSamples(&readers[2 * p], xs.data(), nullptr, nullptr, kTickSamples);
-            const int ny = dm.ReadMonitorSamples(&readers[2 * p + 1], ys.data(), nullptr, nullptr, kTickSamples);
+            const int ny =
+                dm.ReadMonitorSamples(&readers[2 * p + 1], ys.data(), nullptr, nullptr, kTickSamples);
             points.clear();
             const XYGroupChan& e = dm.GetXYGroup(0)->xChan[p];
             for (int i = 0; i < std::min(nx, ny); ++i) {
@@ -254,7 +255,8 @@ void BM_XyDotBufferPaint(benchmark::State& state) {
                 for (int y = 0; y < rows; ++y)
                     for (int x = 0; x < columns; ++x)
                         if (cells[y * (width / 8) + x / 8] & (0x80 >> (x % 8)))
-                            dc->FillSolidRect(plot.left + int(x * sx), plot.top + int(y * sy), 1, 1, RGB(0, 0, 0));
+                            dc->FillSolidRect(plot.left + int(x * sx), plot.top + int(y * sy), 1, 1,
+                                              RGB(0, 0, 0));
             }
             return ours.GetPixel(0, 0);
         });
@@ -294,15 +296,13 @@ void BM_XyWaveformCsv(benchmark::State& state) {
     const double length = kRows;  // 1000 Hz: one row a millisecond
     dm.SetLength(length);
     RunAgainstReference(
-        state, "fprintf",
-        [&] {
-            return pane.WriteWaveformCsv(path.c_str(), 0.0, length - 1.0, 0);
-        },
+        state, "fprintf", [&] { return pane.WriteWaveformCsv(path.c_str(), 0.0, length - 1.0, 0); },
         [&] {
             std::FILE* f = std::fopen(plain.c_str(), "w");
             for (int i = 0; i < kRows; ++i) {
                 std::fprintf(f, "%.3f", double(i));
-                for (int c = 0; c < kChannels; ++c) std::fprintf(f, ",%g", double(dm.GetChanData(c)->Values()[i]));
+                for (int c = 0; c < kChannels; ++c)
+                    std::fprintf(f, ",%g", double(dm.GetChanData(c)->Values()[i]));
                 std::fputc('\n', f);
             }
             std::fclose(f);

@@ -178,7 +178,8 @@ private:
     void CopyLiveValues();
     void ScanRtXYBuffers(const RECT& plot);
     void DrawLiveTraces(CDC* dc);
-    void DrawLivePair(CDC* dc, XyLivePair& live, const XYGroupChan& pair);
+    void DrawLivePair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair);
+    void DrawCopiedPairs(CDC* dc, bool dots);
     void PlotNewMonitorSamples(CDC* dc);
     void PlotMonitorPair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair);
     void DrawScannedDots(CDC* dc);

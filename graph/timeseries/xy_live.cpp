@@ -52,7 +52,8 @@ int FrameSize(CDataManager* manager, const TyChannel& channel) {
 // The cursor placed after the channel's newest sample, its value that sample's: the first line
 // of the live display starts at the newest value. The cursor is packed: its fields are filled
 // through aligned locals.
-void PrimeCursor(CDataFileManager* source, MonitorReadCursor& cursor, const TyChannel& channel) {
+// True when the channel has a sample to start from.
+bool PrimeCursor(CDataFileManager* source, MonitorReadCursor& cursor, const TyChannel& channel) {
     const int id = cursor.channelId;
     float value = 0.0f;
     double newest = 0.0;
@@ -69,6 +70,7 @@ void PrimeCursor(CDataFileManager* source, MonitorReadCursor& cursor, const TyCh
     cursor.accumulatedTime = newest;
     cursor.count = count;
     cursor.countTime = newest;
+    return count > 0;
 }
 
 MonitorReadCursor UnusedCursor() {
@@ -92,6 +94,7 @@ void ReadPairFrames(CDataFileManager* source, XyLivePair& live, int xPerFrame, i
     if (frames <= 0) return;
     live.fromX = live.x.value;
     live.fromY = live.y.value;
+    live.fromValid = live.joined;
     const std::size_t nx = static_cast<std::size_t>(frames) * xStep;
     const std::size_t ny = static_cast<std::size_t>(frames) * yStep;
     if (live.xs.size() < nx) live.xs.resize(nx);
@@ -103,6 +106,7 @@ void ReadPairFrames(CDataFileManager* source, XyLivePair& live, int xPerFrame, i
     live.xStep = xStep;
     live.yStep = yStep;
     live.frames = std::max(0, std::min(gotX / xStep, gotY / yStep));
+    if (live.frames > 0) live.joined = true;
 }
 
 // Every point of the copied frames: X sample i against the Y sample of the same time.
@@ -176,8 +180,9 @@ void CXyGraph::BeginMonitor() {
         live.x.valueKind = 0;
         live.y.channelId = pair.yCchannel;
         live.y.valueKind = 0;
-        PrimeCursor(source, live.x, x);
-        PrimeCursor(source, live.y, y);
+        const bool xHas = PrimeCursor(source, live.x, x);
+        const bool yHas = PrimeCursor(source, live.y, y);
+        live.joined = xHas && yHas;
     }
     layoutPlotRect_ = RECT{};
     plotBusy_ = false;
@@ -196,8 +201,9 @@ void CXyGraph::ResyncLiveCursors() {
         if (!FindTyChannel(source, live.x.channelId, &x) || !FindTyChannel(source, live.y.channelId, &y) ||
             !x.IsAnalog() || !y.IsAnalog())
             continue;
-        PrimeCursor(source, live.x, x);
-        PrimeCursor(source, live.y, y);
+        const bool xHas = PrimeCursor(source, live.x, x);
+        const bool yHas = PrimeCursor(source, live.y, y);
+        live.joined = xHas && yHas;
     }
 }
 
@@ -299,42 +305,43 @@ void CXyGraph::DrawMonitor(CDC* dc) {
 }
 
 void CXyGraph::DrawLiveTraces(CDC* dc) {
-    const XYGroup* group = Group();
-    if (!ConditionOpen(GetGraphDataManager()) || !group || plotBusy_) return;
-    plotBusy_ = true;
-    BackgroundScope background(dc);
-    for (int j = 0; j < XyPairCount(*group); ++j) {
-        XyLivePair& live = live_[static_cast<std::size_t>(j)];
-        if (live.frames > 0) DrawLivePair(dc, live, group->xChan[j]);
-    }
-    plotBusy_ = false;
-}
-
-void CXyGraph::DrawLivePair(CDC* dc, XyLivePair& live, const XYGroupChan& pair) {
-    CPen pen(pair.line.style, pair.line.width, pair.line.color);
-    CPen* old = dc->SelectObject(&pen);
-    RECT plot;
-    GetPlotRect(&plot);
-    XyPointSink sink(dc, plot, pair, XyPlotStyle{false, 0}, livePoints_);
-    // The new segment joins the end of the last one.
-    sink.Add(live.fromX, live.fromY);
-    AddPairPoints(live, sink);
-    sink.Flush();
-    dc->SelectObject(old);
-    live.frames = 0;
+    DrawCopiedPairs(dc, false);
 }
 
 void CXyGraph::PlotNewMonitorSamples(CDC* dc) {
+    DrawCopiedPairs(dc, true);
+}
+
+void CXyGraph::DrawCopiedPairs(CDC* dc, bool dots) {
     const XYGroup* group = Group();
     if (!ConditionOpen(GetGraphDataManager()) || !group || plotBusy_) return;
     plotBusy_ = true;
     BackgroundScope background(dc);
     for (int j = 0; j < XyPairCount(*group); ++j) {
         const XyLivePair& live = live_[static_cast<std::size_t>(j)];
-        if (live.frames > 0) PlotMonitorPair(dc, live, group->xChan[j]);
+        if (live.frames <= 0) continue;
+        if (dots) {
+            PlotMonitorPair(dc, live, group->xChan[j]);
+        } else {
+            DrawLivePair(dc, live, group->xChan[j]);
+        }
     }
+    // Drawn once: a redraw without a copy before it adds nothing.
     for (XyLivePair& live : live_) live.frames = 0;
     plotBusy_ = false;
+}
+
+void CXyGraph::DrawLivePair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair) {
+    CPen pen(pair.line.style, pair.line.width, pair.line.color);
+    CPen* old = dc->SelectObject(&pen);
+    RECT plot;
+    GetPlotRect(&plot);
+    XyPointSink sink(dc, plot, pair, XyPlotStyle{false, 0}, livePoints_);
+    // The new segment joins the end of the last one.
+    if (live.fromValid) sink.Add(live.fromX, live.fromY);
+    AddPairPoints(live, sink);
+    sink.Flush();
+    dc->SelectObject(old);
 }
 
 void CXyGraph::PlotMonitorPair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair) {

@@ -19,9 +19,12 @@ struct XyLivePair {
     int xStep = 0;
     int yStep = 0;
     int frames = 0;
-    // The values the previous tick ended on: the new line starts there.
+    // The values the previous tick ended on: the new line starts there. Not before the first
+    // samples of a run: there is no line to go on then.
     float fromX = 0.0f;
     float fromY = 0.0f;
+    bool joined = false;  // both cursors have a sample behind them
+    bool fromValid = false;
     // The live values of the read-out rows (X, Y), as the last tick copied them.
     float value[2] = {0.0f, 0.0f};
     bool hasValue[2] = {false, false};

@@ -33,10 +33,9 @@ protected:
         XYGroupChan& pair = group.xChan[0];
         pair.xCchannel = dm.GetChanData(0)->chanIndex;
         pair.yCchannel = dm.GetChanData(1)->chanIndex;
-        pair.xDispRangeMax = dm.RawToValue(25000, pair.xCchannel);
-        pair.xDispRangeMin = -pair.xDispRangeMax;
-        pair.yDispRangeMax = dm.RawToValue(25000, pair.yCchannel);
-        pair.yDispRangeMin = -pair.yDispRangeMax;
+        // The sine table's channels swing within a few units.
+        pair.xDispRangeMax = pair.yDispRangeMax = 5.0;
+        pair.xDispRangeMin = pair.yDispRangeMin = -5.0;
         pair.line.color = kFigure;
         dm.AddXYGroup(group);
         Command(kCmdViewMulti);
@@ -47,6 +46,16 @@ protected:
         auto* pane = dynamic_cast<CXyGraph*>(multi->GetPane(0));
         if (pane) pane->SelectGroup(dm.GetXYGroupCount() - 1);
         return pane;
+    }
+    // With MVX_SCREENSHOTS set, the window's picture goes to that folder (looked at by hand).
+    void Screenshot(const std::string& name) {
+        const char* folder = std::getenv("MVX_SCREENSHOTS");
+        if (folder == nullptr || *folder == '\0') return;
+        RECT client{};
+        View()->GetClientRect(&client);
+        CImageDC image(client.right, client.bottom);
+        if (plat::CopyWindowPicture(*View(), image))
+            image.SavePng(std::string(folder) + "/" + name + (GetParam() ? "-dots.png" : "-lines.png"));
     }
     // Pixels of the figure's colour in the pane's plot, as the window shows them.
     int FigurePixels(CXyGraph* pane) {
@@ -78,6 +87,8 @@ TEST_P(XyLiveFrame, TheFigureGrowsPausesResumesAndClears) {
 
     // The figure of two sines closes within a period: how fast it fills depends on the machine.
     ASSERT_TRUE(PumpUntil([&] { return FigurePixels(pane) > 0; }));
+    plat::PumpMessagesFor(1000);
+    Screenshot("xy-1-monitoring");
 
     Command(kCmdPause);
     EXPECT_TRUE(pane->IsPaused());
@@ -85,6 +96,7 @@ TEST_P(XyLiveFrame, TheFigureGrowsPausesResumesAndClears) {
     const int paused = FigurePixels(pane);
     plat::PumpMessagesFor(500);
     EXPECT_EQ(FigurePixels(pane), paused);
+    Screenshot("xy-2-paused");
     Command(kCmdPause);
     EXPECT_FALSE(pane->IsPaused());
     EXPECT_TRUE(PumpUntil([&] { return FigurePixels(pane) > 0; }));
@@ -92,7 +104,10 @@ TEST_P(XyLiveFrame, TheFigureGrowsPausesResumesAndClears) {
     // Cleared, the figure comes back only from live drawing: the display has resumed.
     Command(kCmdGraphClear);
     EXPECT_EQ(FigurePixels(pane), 0);
+    Screenshot("xy-3-cleared");
     EXPECT_TRUE(PumpUntil([&] { return FigurePixels(pane) > 0; })) << "the figure comes back";
+    plat::PumpMessagesFor(500);
+    Screenshot("xy-4-back");
     Command(kCmdMonitorStop);
 }
 

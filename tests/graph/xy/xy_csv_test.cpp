@@ -91,10 +91,8 @@ TEST_F(XyCsv, StatisticsOfTheGroupsAnalogChannels) {
         int kind;
         std::vector<std::string> columns;  // after No, name, unit, rate
     };
-    const Case cases[] = {{0, {"ﾋﾟｰｸ", "最大", "最小", "平均"}},
-                          {1, {"最大", "最小", "平均"}},
-                          {5, {"rms"}},
-                          {7, {"ﾋﾟｰｸ"}}};
+    const Case cases[] = {
+        {0, {"ﾋﾟｰｸ", "最大", "最小", "平均"}}, {1, {"最大", "最小", "平均"}}, {5, {"rms"}}, {7, {"ﾋﾟｰｸ"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const auto lines = Read(Write(c.kind));
@@ -183,7 +181,8 @@ TEST_F(XyCsv, WaveformOfTwoRates) {
     for (int t = 0; t <= 30; ++t) {
         // The 100 Hz column repeats its sample nearest in time; a half goes down.
         const int slow = (t % 10 > 5) ? t / 10 + 1 : t / 10;
-        EXPECT_EQ(rows[t], (Line{FormatText("%.3f", double(t)), FormatText("%d", t), FormatText("%d", 1000 + slow)}))
+        EXPECT_EQ(rows[t],
+                  (Line{FormatText("%.3f", double(t)), FormatText("%d", t), FormatText("%d", 1000 + slow)}))
             << t;
     }
 }

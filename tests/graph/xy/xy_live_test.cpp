@@ -143,7 +143,7 @@ bool Same(const std::vector<POINT>& a, const std::vector<POINT>& b) {
 struct PairingCase {
     int xFrame, yFrame;
     std::vector<int> xs, ys;
-    std::vector<std::pair<double, double>> line;  // after the start at (0, 0)
+    std::vector<std::pair<double, double>> line;
 };
 
 struct XyLivePairing : XyLive, ::testing::WithParamInterface<PairingCase> {};
@@ -158,7 +158,8 @@ TEST_P(XyLivePairing, NewSamplesArePairedFrameByFrame) {
     for (int v : c.xs) Feed(1, {v});
     for (int v : c.ys) Feed(2, {v});
     Tick();
-    std::vector<POINT> expected{Pixel(0, 0)};
+    // The run's first line starts at its first samples, not at the zeros before them.
+    std::vector<POINT> expected;
     for (const auto& [x, y] : c.line) expected.push_back(Pixel(x, y));
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -184,7 +185,7 @@ TEST_F(XyLive, AChannelAFrameBehindHoldsTheOtherBack) {
     Tick();
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(Same(lines[0], Pixels({{0, 0}, {0, 50}, {1, 50}, {10, 60}, {11, 60}})));
+    EXPECT_TRUE(Same(lines[0], Pixels({{0, 50}, {1, 50}, {10, 60}, {11, 60}})));
     Feed(2, {70});
     Tick();
     lines = Lines();
