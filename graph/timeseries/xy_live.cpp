@@ -133,24 +133,6 @@ bool Drawable(double high, double low) {
     return std::isfinite(high) && std::isfinite(low) && high != low;
 }
 
-// Background mode and colour kept around the dots, whose fills change the colour.
-class BackgroundScope {
-public:
-    explicit BackgroundScope(CDC* dc)
-        : dc_(dc), color_(dc->GetBkColor()), mode_(dc->SetBkMode(TRANSPARENT)) {}
-    ~BackgroundScope() {
-        dc_->SetBkMode(mode_);
-        dc_->SetBkColor(color_);
-    }
-    BackgroundScope(const BackgroundScope&) = delete;
-    BackgroundScope& operator=(const BackgroundScope&) = delete;
-
-private:
-    CDC* dc_;
-    COLORREF color_;
-    int mode_;
-};
-
 }  // namespace
 
 bool FindXyPair(CDataManager* manager, const XYGroupChan& pair, TyChannel& x, TyChannel& y) {
@@ -316,7 +298,8 @@ void CXyGraph::DrawCopiedPairs(CDC* dc, bool dots) {
     const XYGroup* group = Group();
     if (!ConditionOpen(GetGraphDataManager()) || !group || plotBusy_) return;
     plotBusy_ = true;
-    BackgroundScope background(dc);
+    DcScope scope(dc);  // the dots' fills change the background colour
+    dc->SetBkMode(TRANSPARENT);
     for (int j = 0; j < XyPairCount(*group); ++j) {
         const XyLivePair& live = live_[static_cast<std::size_t>(j)];
         if (live.frames <= 0) continue;
@@ -384,7 +367,8 @@ void CXyGraph::ScanRtXYBuffers(const RECT& plot) {
 
 void CXyGraph::DrawScannedDots(CDC* dc) {
     const int markSize = GetGraphAppSettings().rtXYbufMarkSize;
-    BackgroundScope background(dc);
+    DcScope scope(dc);  // the dots' fills change the background colour
+    dc->SetBkMode(TRANSPARENT);
     for (const XyScannedDot& dot : scannedDots_) DrawXyDot(dc, dot.pixel, markSize, dot.color);
     scannedDots_.clear();
     liveScanned_ = false;
