@@ -118,9 +118,15 @@ bool WriteRows(plat::File* file, double t0, double t1, double period, int step, 
     const int digits = Digits();
     std::string line;
     int counter = 0;
-    for (double t = t0; t <= t1; t += period) {
+    // Each time is t0 + k x period, never a running sum: added up, the steps drift off the
+    // sample grid over a long file. Steps before 0 are passed over at once.
+    const double skipped = t0 < 0.0 ? std::ceil(-t0 / period) : 0.0;
+    if (!std::isfinite(skipped)) return true;
+    for (double n = skipped;; n += 1.0) {
+        const double t = t0 + n * period;
+        if (!(t <= t1)) break;
         if (t < 0.0) {
-            if (t + period == t) break;
+            if (n + 1.0 == n) break;
             continue;
         }
         if (!(t < dataLength)) break;
@@ -151,7 +157,7 @@ bool WriteRows(plat::File* file, double t0, double t1, double period, int step, 
             if (!file->WriteText(line)) return false;
         }
         if (++counter > step) counter = 0;
-        if (t + period == t) break;
+        if (n + 1.0 == n) break;  // no next time to reach
     }
     return true;
 }
@@ -178,6 +184,16 @@ void CopyName(WPARAM buffer, const std::string& name) {
 
 }  // namespace
 
+bool ListTyCsvChannels(const TyGraphSettings& settings, std::vector<int>* channels, double* rowPeriodMs) {
+    CDataManager* dm = GetGraphDataManager();
+    const TYGroup* group = FindTyGroup(dm, settings.groupIndex);
+    if (!group) return false;
+    for (int r = 0; r < TyGroupRows(*group); ++r)
+        channels->push_back(static_cast<int>(group->yChan[r].channel));
+    *rowPeriodMs = RateToPeriodMs(dm->GetTYGroupMaxRate(group));
+    return true;
+}
+
 int CTyCsvExport::Fail(int code, const std::string& text) {
     error_.code = code;
     error_.text = text;
@@ -187,8 +203,10 @@ int CTyCsvExport::Fail(int code, const std::string& text) {
 int CTyCsvExport::WriteStatisticsCsv(const char* path, double t0, double t1, int kind) {
     if (t1 < t0) std::swap(t0, t1);
     CDataManager* dm = GetGraphDataManager();
-    TYGroup* group = FindTyGroup(dm, settings_.groupIndex);
-    if (!group) return Fail(kErrorBadSelectedGroup, FormatText("%s:%d", "ｸﾞﾙｰﾌﾟNo", settings_.groupIndex));
+    std::vector<int> ids;
+    double rowPeriod = 0.0;
+    if (!lister_(settings_, &ids, &rowPeriod))
+        return Fail(kErrorBadSelectedGroup, FormatText("%s:%d", "ｸﾞﾙｰﾌﾟNo", settings_.groupIndex));
     const std::string target = path ? path : "";
     CRecordStream stream;
     plat::File* file = target.empty() ? nullptr : stream.Open(target, "wt");
@@ -210,9 +228,9 @@ int CTyCsvExport::WriteStatisticsCsv(const char* path, double t0, double t1, int
     }
     const int digits = Digits();
     const int halfWidth = GetGraphAppSettings().peakDetectCoef;
-    for (int r = 0; r < TyGroupRows(*group); ++r) {
+    for (const int id : ids) {
         TyChannel channel;
-        if (!Writable(dm, group->yChan[r].channel, &channel) || !channel.IsAnalog()) continue;
+        if (!Writable(dm, id, &channel) || !channel.IsAnalog()) continue;
         const double period = channel.Period();
         if (!(period > 0.0)) continue;
         const int count = channel.data->dtCount;
@@ -220,8 +238,7 @@ int CTyCsvExport::WriteStatisticsCsv(const char* path, double t0, double t1, int
         const int i1 = ClampedIndex(t1, period, count);
         const int n = i1 - i0 + 1;
         const float* s = channel.data->Values() + i0;
-        std::string line = Label(group->yChan[r].channel) + "," +
-                           Field(channel.info->name, sizeof channel.info->name) + "," +
+        std::string line = Label(id) + "," + Field(channel.info->name, sizeof channel.info->name) + "," +
                            Field(channel.info->unit, sizeof channel.info->unit);
         if (kind == kStatisticsRms) line += "r";
         Append(line, ",%g", static_cast<double>(channel.channel->samplingRate));
@@ -256,29 +273,29 @@ int CTyCsvExport::WriteStatisticsCsv(const char* path, double t0, double t1, int
 int CTyCsvExport::WriteGroupDataCsv(const char* path, double t0, double t1, int step) {
     if (t1 < t0) std::swap(t0, t1);
     CDataManager* dm = GetGraphDataManager();
-    TYGroup* group = FindTyGroup(dm, settings_.groupIndex);
-    if (!group) return Fail(kErrorMatrixBadGroup, FormatText("%s:%d", "ｸﾞﾙｰﾌﾟNo", settings_.groupIndex));
+    std::vector<int> ids;
+    double rowPeriod = 0.0;
+    if (!lister_(settings_, &ids, &rowPeriod))
+        return Fail(kErrorMatrixBadGroup, FormatText("%s:%d", "ｸﾞﾙｰﾌﾟNo", settings_.groupIndex));
     const std::string target = path ? path : "";
     CRecordStream stream;
     plat::File* file = target.empty() ? nullptr : stream.Open(target, "wt");
     if (!file) return Fail(kErrorMatrixCsvWrite, target);
     WriteHead(file, t0, t1);
     std::vector<Column> columns;
-    std::string ids = "No", names = "ﾁｬﾈﾙ名", units = "単位", rates = "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)";
-    for (int r = 0; r < TyGroupRows(*group); ++r) {
+    std::string labels = "No", names = "ﾁｬﾈﾙ名", units = "単位", rates = "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)";
+    for (const int id : ids) {
         TyChannel channel;
-        if (!Writable(dm, group->yChan[r].channel, &channel) || !(channel.Period() > 0.0)) continue;
+        if (!Writable(dm, id, &channel) || !(channel.Period() > 0.0)) continue;
         columns.push_back(ColumnOf(channel));
-        ids += "," + Label(group->yChan[r].channel);
+        labels += "," + Label(id);
         names += "," + Field(channel.info->name, sizeof channel.info->name);
         units += "," + Field(channel.info->unit, sizeof channel.info->unit);
         Append(rates, ",%g", static_cast<double>(channel.channel->samplingRate));
     }
-    file->WriteText(ids + "\n" + names + "\n" + units + "\n" + rates + "\n");
+    file->WriteText(labels + "\n" + names + "\n" + units + "\n" + rates + "\n");
     file->WriteText("時間(ms)\n");
-    if (!WriteRows(file, t0, t1, RateToPeriodMs(dm->GetTYGroupMaxRate(group)), step, dm->GetDataLength(),
-                   columns))
-        stream.MarkFailed();
+    if (!WriteRows(file, t0, t1, rowPeriod, step, dm->GetDataLength(), columns)) stream.MarkFailed();
     if (!stream.Close()) return Fail(kErrorMatrixCsvWrite, target);
     return 0;
 }
@@ -336,7 +353,8 @@ std::string CTyCsvExport::BuildCsvFileName(int code) {
     const bool pickup = code == static_cast<int>(kNoticeStatisticsAll) ||
                         code == static_cast<int>(kNoticeStatisticsRange) ||
                         code == static_cast<int>(kNoticeStatisticsBatch);
-    return NameWithSuffix(DataFileTitle(), pickup ? ".Pickup.TY" : ".TY");
+    const std::string tag = tag_;
+    return NameWithSuffix(DataFileTitle(), (pickup ? ".Pickup." : ".") + tag);
 }
 
 std::string CTyCsvExport::BuildChannelCsvFileName(int channel) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graph/core/display_notice.h"
 #include "graph/core/output_notices.h"
@@ -27,9 +28,19 @@ enum StatisticsKind : int {
 // Buffers of the name notices receive at most this many bytes with the terminator.
 inline constexpr int kCsvNameBufferSize = 260;
 
+// The channels a graph's group files describe, in column order, and the period of the rows of
+// its group file (the fastest channel's); false when the graph's group does not exist.
+using CsvChannelLister = bool (*)(const TyGraphSettings& settings, std::vector<int>* channels,
+                                  double* rowPeriodMs);
+// The T-Y group's rows.
+bool ListTyCsvChannels(const TyGraphSettings& settings, std::vector<int>* channels, double* rowPeriodMs);
+
 class CTyCsvExport {
 public:
-    CTyCsvExport(TyGraphSettings& settings, GraphErrorRecord& error) : settings_(settings), error_(error) {}
+    // `tag` names the graph kind in the default file names ("TY", "XY").
+    CTyCsvExport(TyGraphSettings& settings, GraphErrorRecord& error,
+                 CsvChannelLister lister = ListTyCsvChannels, const char* tag = "TY")
+        : settings_(settings), error_(error), lister_(lister), tag_(tag) {}
 
     // 0, or -1 with the error record filled.
     int WriteStatisticsCsv(const char* path, double t0, double t1, int kind);
@@ -37,7 +48,8 @@ public:
     int ExportChannelCsv(const ChannelCsvRequest& request, double t0, double t1);
     int WriteChannelDataCsv(const char* path, double t0, double t1, int step, int channel);
     // Bare file names: the open data file's title with ".Pickup.TY" (statistics notices) or ".TY"
-    // and ".CSV"; the suffix is left out when the name would pass 256 characters.
+    // (the tag's for other kinds) and ".CSV"; the suffix is left out when the name would pass
+    // 256 characters.
     std::string BuildCsvFileName(int code);
     std::string BuildChannelCsvFileName(int channel);
 
@@ -49,4 +61,6 @@ private:
 
     TyGraphSettings& settings_;
     GraphErrorRecord& error_;
+    CsvChannelLister lister_;
+    const char* tag_;
 };

@@ -21,12 +21,6 @@
 
 namespace {
 
-// Both channels loaded and analog: digital channels never take part in an X-Y plot.
-bool FindXyPair(CDataManager* manager, const XYGroupChan& pair, TyChannel& x, TyChannel& y) {
-    return FindTyChannel(manager, pair.xCchannel, &x) && FindTyChannel(manager, pair.yCchannel, &y) &&
-           x.IsAnalog() && y.IsAnalog();
-}
-
 XyChannelSamples SamplesOf(const TyChannel& channel) {
     return {channel.data->Values(), channel.data->dtCount, channel.Period()};
 }
@@ -36,7 +30,10 @@ XyChannelSamples SamplesOf(const TyChannel& channel) {
 CXyGraph::CXyGraph(int paneLayout, int panePosition, CWnd* hostView)
     : CGraph2D(paneLayout, panePosition, kAnalysisXy, CViewGraph::kFamilyTy, hostView),
       settings_(DefaultXySettings()),
-      markerSync_(MakeCursorSyncRecord(0, -1, 0.0)) {}
+      markerSync_(MakeCursorSyncRecord(0, -1, 0.0)),
+      csv_(settings_, error_, ListXyCsvChannels, "XY") {
+    for (XyLivePair& live : live_) live.x.channelId = live.y.channelId = -1;
+}
 
 CXyGraph::~CXyGraph() {
     side_.DestroyAll();
@@ -86,6 +83,9 @@ void CXyGraph::SelectGroup(int index) {
         const int count = manager->GetXYGroupCount();
         if (settings_.groupIndex >= count) settings_.groupIndex = count - 1;
     }
+    SyncRtXYBuffers();
+    // The next monitor redraw primes the cursors of the group now shown.
+    if (IsGraphMonitoring()) liveReady_ = false;
 }
 
 void CXyGraph::StepGroup(int step) {
@@ -156,7 +156,11 @@ void CXyGraph::Draw(CDC* dc, int live) {
         {
             DcScope clip(dc);
             dc->IntersectClipRect(GrownByOne(plot));
-            if (!live) DrawPairs(dc);
+            if (!live) {
+                DrawPairs(dc);
+            } else if (GetGraphAppSettings().rtXYbufFlag != 0) {
+                DrawRtXYBuffers(dc);
+            }
         }
         if (!live) {
             DrawMarker(dc, 0);
@@ -209,6 +213,12 @@ void CXyGraph::OnDataEvent(const DisplayNotice& notice) {
         case kNoticeDataSwitched:
         case kNoticeRefresh:
             if (!IsGraphMonitoring()) SelectGroup(-1);
+            break;
+        case kNoticePauseOn:
+            paused_ = true;
+            break;
+        case kNoticePauseOff:
+            paused_ = false;
             break;
         default:
             break;
@@ -274,8 +284,28 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
             RedrawNow();
             break;
         case kNoticeViewChanged:
+            if (IsGraphMonitoring()) liveReady_ = false;
             layoutPlotRect_ = RECT{};
             break;
+        case kNoticePauseOn:
+            paused_ = true;
+            break;
+        case kNoticePauseOff:
+            ResyncLiveCursors();
+            paused_ = false;
+            Invalidate(0x1, 1);
+            break;
+        case kNoticeStatisticsAll:
+        case kNoticeStatisticsRange:
+        case kNoticeStatisticsBatch:
+        case kNoticeCsvAll:
+        case kNoticeCsvRange:
+        case kNoticeGroupCsvBatch:
+        case kNoticeCsvFileName: {
+            intptr_t reply = 0;
+            csv_.HandleNotice(notice, &reply);
+            return reply;
+        }
         case kNoticeRangeBarToggle:
             xy::set_rangeBarHidden(settings_, xy::rangeBarHidden(settings_) == 1 ? 0 : 1);
             rangeBar_.EndDrag();
@@ -303,7 +333,11 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeGraphClear:
             // The selected pane answers its group, so the frame clears every pane showing it.
             if (wParam < 0) {
-                if (GetGraphAppSettings().rtXYbufFlag == 0) RedrawNow();
+                if (GetGraphAppSettings().rtXYbufFlag == 0) {
+                    RedrawNow();
+                } else {
+                    ClearRtXYBuffers();
+                }
                 return settings_.groupIndex;
             }
             if (wParam == settings_.groupIndex) RedrawNow();

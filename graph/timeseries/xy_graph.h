@@ -8,7 +8,9 @@
 // group sees them. The multi view owns it. User-interface thread.
 #pragma once
 
+#include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "data/condition/condition_records.h"
@@ -19,7 +21,9 @@
 #include "graph/core/notice_codes.h"
 #include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
+#include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_graph_settings.h"
+#include "graph/timeseries/xy_live.h"
 #include "platform/gdi_object.h"
 
 class CComboBox;
@@ -71,6 +75,30 @@ public:
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     std::span<BYTE> GetSettingsRecord() override;
+
+    // The live display (xy_live.cpp). CopyMonitor runs while the frame holds "dtAccessMutext"
+    // and takes the new samples (or, on the first tick of the dot display, the dot buffers'
+    // cells) and the live values out of the data manager; DrawMonitor draws them after it
+    // (alone, it does both and needs the mutex held).
+    void BeginMonitor() override;
+    bool CopyMonitor(CDC* dc) override;
+    void DrawMonitor(CDC* dc) override;
+    // Every live cursor moved to its channel's newest sample: what came during a pause is skipped.
+    void ResyncLiveCursors();
+    bool IsLiveReady() const { return liveReady_; }
+    bool IsPaused() const { return paused_; }
+    // The dot path: every pair's dot buffer painted, its new samples drawn as dots, and the
+    // data manager's buffers of the group kept in step with it or cleared.
+    void DrawRtXYBuffers(CDC* dc);
+    void SyncRtXYBuffers();
+    void ClearRtXYBuffers();
+
+    // The files of the group's channels over a time range (xy_csv.cpp): 0, or -1 with the error
+    // record filled; an earlier file of the same name stays as it was on failure.
+    int WriteStatisticsCsv(const char* path, double t0, double t1, int kind);
+    int WriteWaveformCsv(const char* path, double t0, double t1, int step);
+    // The open data file's title with ".Pickup.XY" (statistics notices) or ".XY" and ".CSV".
+    std::string BuildCsvFileName(int code);
 
     // Shows group `index` (-1: checks the current one); a group past the last becomes the last
     // one, -1 when the condition has none.
@@ -145,6 +173,18 @@ private:
     bool ZoomXRange(const RECT& rect);
     bool ZoomYRange(const RECT& rect);
     void Reselect();
+    // The live tick's halves (xy_live.cpp).
+    void CopyLiveSamples(bool needBuffer);
+    void CopyLiveValues();
+    void ScanRtXYBuffers(const RECT& plot);
+    void DrawLiveTraces(CDC* dc);
+    void DrawLivePair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair);
+    void DrawCopiedPairs(CDC* dc, bool dots);
+    void PlotNewMonitorSamples(CDC* dc);
+    void PlotMonitorPair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair);
+    void DrawScannedDots(CDC* dc);
+    // The live value of one side (0 X, 1 Y) of a pair as the last tick copied it.
+    bool LiveValue(int pair, int side, float* value) const;
 
     // The range bar spans the plot over the whole measured time.
     RECT RangeBarRect() override;
@@ -175,9 +215,32 @@ private:
                         {std::begin(kXySideControlCodes), std::end(kXySideControlCodes)}};
     CFont sideFont_;
     bool sideFontMade_ = false;
+
+    // Live display state; see xy_live.h.
+    std::array<XyLivePair, XYGroup::kMaxChannels> live_;
+    std::vector<XyScannedDot> scannedDots_;
+    std::vector<POINT> livePoints_;
+    RECT livePlot_{};
+    bool liveReady_ = false;
+    bool plotBusy_ = false;
+    bool paused_ = false;
+    bool liveCopied_ = false;   // CopyMonitor ran for the coming DrawMonitor
+    bool liveDraw_ = false;     // the copied tick is to be drawn (not paused)
+    bool liveFirst_ = false;    // the copied tick primed the cursors
+    bool liveScanned_ = false;  // scannedDots_ holds the dot buffers' cells
+
+    CTyCsvExport csv_;
 };
 
 CGraph2D* CreateXyGraph(int paneLayout, int panePosition, CWnd* hostView);
 
 // The pairs in use: numOfXYChan held to 0 .. 64.
 int XyPairCount(const XYGroup& group);
+
+// The analog channels of the pane's X-Y group for its CSV files, X before Y in pair order.
+bool ListXyCsvChannels(const TyGraphSettings& settings, std::vector<int>* channels, double* rowPeriodMs);
+
+// Both channels loaded and analog: digital channels never take part in an X-Y plot.
+class CDataManager;
+struct TyChannel;
+bool FindXyPair(CDataManager* manager, const XYGroupChan& pair, TyChannel& x, TyChannel& y);

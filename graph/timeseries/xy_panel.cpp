@@ -163,16 +163,13 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
 
     const TyCursorSettings* markers = settings_.cursors;
     const int rmsWindow = TyRmsWindow(manager);
-    auto valueText = [&](const TyChannel& c, bool rms) -> std::string {
+    auto valueText = [&](const TyChannel& c, bool rms, int pairIndex, int side) -> std::string {
         if (monitoring == 0 && markers[0].hidden != 0) return " - ";
         const int digits = c.info->decimalPoint;
         if (monitoring != 0) {
-            auto* source = dynamic_cast<CDataFileManager*>(manager);
-            if (!source) return " - ";
+            // The values the last live tick copied under the data mutex.
             float v = 0.0f;
-            const int found = rms ? source->GetMonitorRms(&v, c.data->chanIndex)
-                                  : source->GetMonitorValue(&v, c.data->chanIndex);
-            return found < 0 ? " - " : FormatText("%.*f", ClampDecimals(digits), v);
+            return LiveValue(pairIndex, side, &v) ? FormatText("%.*f", ClampDecimals(digits), v) : " - ";
         }
         const double period = c.Period();
         const double k = period > 0.0 ? markers[0].position / period : -1.0;
@@ -198,7 +195,7 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
         for (int side = 0; side < 2; ++side) {
             const TyChannel& c = *both[side];
             Text(dc, cells[1 + 3 * side], ChannelName(ids[side]) + " " + c.info->name, half ? 11 : 10);
-            Text(dc, cells[2 + 3 * side], valueText(c, rms), 8);
+            Text(dc, cells[2 + 3 * side], valueText(c, rms, first + r, side), 8);
             Text(dc, cells[3 + 3 * side], std::string(c.info->unit) + (rms ? "r" : ""), half ? 3 : 4);
         }
     }

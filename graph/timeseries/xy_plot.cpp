@@ -18,42 +18,33 @@ int IndexOfTime(double timeMs, double periodMs, int count) {
     return RoundToInt(std::clamp(index, 0.0, static_cast<double>(count)));
 }
 
-// Collects the points of one pair: a polyline skips a point on the pixel of the one before
-// (the same pixels in fewer calls); dots are drawn at once.
-class PointSink {
-public:
-    PointSink(CDC* dc, const RECT& plot, const XYGroupChan& pair, XyPlotStyle style)
-        : dc_(dc), plot_(plot), pair_(pair), style_(style) {}
-
-    void Add(float x, float y) {
-        POINT p;
-        if (!XyValueToPixel(plot_, pair_, x, y, p)) return;
-        if (style_.dots) {
-            DrawXyDot(dc_, p, style_.markSize, pair_.line.color);
-            return;
-        }
-        if (!points_.empty() && points_.back().x == p.x && points_.back().y == p.y) return;
-        points_.push_back(p);
-    }
-
-    void Flush() {
-        if (style_.dots || points_.empty()) return;
-        if (points_.size() == 1) {
-            dc_->MoveTo(points_[0]);
-            return;
-        }
-        dc_->Polyline(points_.data(), static_cast<int>(points_.size()));
-    }
-
-private:
-    CDC* dc_;
-    RECT plot_;
-    const XYGroupChan& pair_;
-    XyPlotStyle style_;
-    std::vector<POINT> points_;
-};
-
 }  // namespace
+
+XyPointSink::XyPointSink(CDC* dc, const RECT& plot, const XYGroupChan& pair, XyPlotStyle style,
+                         std::vector<POINT>& points)
+    : dc_(dc), plot_(plot), pair_(pair), style_(style), points_(points) {
+    points_.clear();
+}
+
+void XyPointSink::Add(float x, float y) {
+    POINT p;
+    if (!XyValueToPixel(plot_, pair_, x, y, p)) return;
+    if (style_.dots) {
+        DrawXyDot(dc_, p, style_.markSize, pair_.line.color);
+        return;
+    }
+    if (!points_.empty() && points_.back().x == p.x && points_.back().y == p.y) return;
+    points_.push_back(p);
+}
+
+void XyPointSink::Flush() {
+    if (style_.dots || points_.empty()) return;
+    if (points_.size() == 1) {
+        dc_->MoveTo(points_[0]);
+        return;
+    }
+    dc_->Polyline(points_.data(), static_cast<int>(points_.size()));
+}
 
 bool XyValueToPixel(const RECT& plot, const XYGroupChan& pair, double x, double y, POINT& pixel) {
     int dx = 0;
@@ -96,7 +87,8 @@ void DrawXyPair(CDC* dc, const RECT& plot, const XyChannelSamples& x, const XyCh
     const COLORREF oldBk = dc->GetBkColor();
     const int oldMode = dc->SetBkMode(TRANSPARENT);
 
-    PointSink sink(dc, plot, pair, style);
+    std::vector<POINT> points;
+    XyPointSink sink(dc, plot, pair, style, points);
     sink.Add(x.samples[xa], y.samples[ya]);
     if (x.periodMs == y.periodMs) {
         for (int i = xa; i < xb && i < y.count; ++i) sink.Add(x.samples[i], y.samples[i]);

@@ -3,6 +3,8 @@
 // polyline or as dots. The caller clips to the plot rectangle. The DC's thread.
 #pragma once
 
+#include <vector>
+
 #include "data/condition/condition_records.h"
 #include "platform/dc.h"
 
@@ -27,6 +29,24 @@ bool XyValueToPixel(const RECT& plot, const XYGroupChan& pair, double x, double 
 // A dot of `markSize` pixels at `pixel`: one pixel up to size 2, else a square of size - 1
 // pixels around it.
 void DrawXyDot(CDC* dc, POINT pixel, int markSize, COLORREF color);
+
+// Puts the points of one pair on the DC: dots at once, or a polyline at Flush that skips a
+// point on the pixel of the one before (the same pixels in fewer calls). The points go to the
+// caller's buffer, cleared first, so a live tick reuses its capacity.
+class XyPointSink {
+public:
+    XyPointSink(CDC* dc, const RECT& plot, const XYGroupChan& pair, XyPlotStyle style,
+                std::vector<POINT>& points);
+    void Add(float x, float y);
+    void Flush();
+
+private:
+    CDC* dc_;
+    RECT plot_;
+    const XYGroupChan& pair_;
+    XyPlotStyle style_;
+    std::vector<POINT>& points_;
+};
 
 // Draws the pair's trajectory over the time range [rangeStart, rangeEnd] ms (either order) with
 // the pair's line attributes. A range that starts after a channel's last sample, a channel
