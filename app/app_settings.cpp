@@ -155,6 +155,8 @@ void CMvxApp::ShareGraphSettings() {
     graph.csvDecimalPoint = CsvDecimalPoint;
     graph.rtXYbufFlag = RtXYbufFlag;
     graph.rtXYbufMarkSize = RtXYbufMarkSize;
+    graph.csvAxis3D = CSVaxis3D;
+    graph.thinOutAnalysis = ThinOutAnalysisFlag;
     SetGraphAppSettings(graph);
 }
 
