@@ -140,6 +140,8 @@ public:
     void EraseInfoLines(CDC* dc);
     void DrawReadouts(CDC* dc);
     void RedrawSpectrumPanel(CDC* dc);
+    // The read-out rows and the information boxes cleared and drawn again, with the title.
+    void RedrawReadoutPanel(CDC* dc);
 
     // The frame of the display list at time t (rounded to the frames the fast display draws) and
     // of the power list (not rounded); the line of a pick-up at f in frame `frame` (or in the

@@ -24,6 +24,14 @@ void CFft3DGraph::RepaintTimePanel(CDC* dc) {
         DrawTyGroupTraces(dc, l);
 }
 
+void CFft3DGraph::RedrawReadoutPanel(CDC* dc) {
+    const Layout l = GetLayout();
+    EraseInfoLines(dc);
+    DrawReadouts(dc);
+    DrawInfoPanel(dc, l);
+    DrawTitle(dc, l);
+}
+
 void CFft3DGraph::RedrawSpectrumPanel(CDC* dc) {
     const Layout l = GetLayout();
     DrawPanelFrame(dc, l.spectrum);
@@ -45,8 +53,7 @@ void MoveFigures(CFft3DGraph& g, CDC* dc, bool spectrumPanel, bool timePanel, Ch
     if (timePanel) (g.*repaintTime)(dc);
     g.DrawOverlays(dc);
     g.DrawTimeBar(dc);
-    g.EraseInfoLines(dc);
-    g.DrawReadouts(dc);
+    g.RedrawReadoutPanel(dc);
 }
 
 }  // namespace
