@@ -157,6 +157,8 @@ void CMvxApp::ShareGraphSettings() {
     graph.rtXYbufMarkSize = RtXYbufMarkSize;
     graph.trackRevoMap = TrackRevo_map;
     graph.trackRevoVch = TrackRevo_vch;
+    graph.csvAxis3D = CSVaxis3D;
+    graph.thinOutAnalysis = ThinOutAnalysisFlag;
     SetGraphAppSettings(graph);
 }
 

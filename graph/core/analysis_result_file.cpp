@@ -1,9 +1,11 @@
 #include "graph/core/analysis_result_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "data/files/data_file_list.h"
 #include "data/files/record_stream.h"
 #include "data/util/path.h"
 #include "manager/data_manager.h"
@@ -46,4 +48,44 @@ int ReadAnalysisResultFile(std::string_view path, float* values, int expectedCou
         values[i] = value;
     }
     return 0;
+}
+
+int CombineAnalysisResultFiles(CDataManager* dm, int count, int mode, std::vector<float>* out) {
+    out->clear();
+    if (count < 1 || mode < 0 || mode > 2) return 0;
+    const std::string folder = AnalysisFolder(dm);
+    char pattern[MAX_PATH] = {};
+    JoinPath(pattern, folder, "*_Analysis.CSV");
+    CDataFileList list;
+    const int files = list.Find(pattern);
+    std::vector<float> values(static_cast<std::size_t>(count));
+    auto read = [&](int i) {
+        char path[MAX_PATH] = {};
+        JoinPath(path, folder, list.GetAt(i));
+        return ReadAnalysisResultFile(path, values.data(), count) == 0;
+    };
+    int readable = 0;
+    for (int i = 0; i < files; ++i) readable += read(i) ? 1 : 0;
+    if (readable == 0) return 0;
+    out->assign(static_cast<std::size_t>(count), 0.0f);
+    std::vector<float>& r = *out;
+    std::vector<double> sum(static_cast<std::size_t>(count), 0.0);
+    int combined = 0;
+    for (int i = 0; i < files; ++i) {
+        if (!read(i)) continue;
+        ++combined;
+        for (int k = 0; k < count; ++k) {
+            if (combined == 1 && mode != 1)
+                r[k] = values[k];
+            else if (mode == 0)
+                r[k] = std::max(r[k], values[k]);
+            else if (mode == 1)
+                sum[k] += values[k];
+            else
+                r[k] = static_cast<float>(r[k] * (1.0 - 1.0 / readable) + values[k] * (1.0 / readable));
+        }
+    }
+    if (mode == 1)
+        for (int k = 0; k < count; ++k) r[k] = static_cast<float>(sum[k] / combined);
+    return combined;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CDataManager;
 
@@ -16,3 +17,9 @@ int WriteAnalysisResultFile(std::string_view path, const float* values, int coun
 // Reads `expectedCount` values; -1 when the file cannot be opened, its count differs from the
 // expected one, or it holds fewer readable values than its count.
 int ReadAnalysisResultFile(std::string_view path, float* values, int expectedCount);
+
+// The analysis-result files of the open data combined line by line into out (`count` values):
+// 0 the maximum, 1 the mean (summed in double), 2 the exponential mean weighing each later file
+// 1 / (the files read). A file that cannot be read or holds another count is left out. The
+// number of files combined; 0 (out empty) when none is readable or the mode is another.
+int CombineAnalysisResultFiles(CDataManager* dm, int count, int mode, std::vector<float>* out);

@@ -12,21 +12,23 @@ void CCursorSet::BuildOffscaleTabs() {
     host_.CursorRangeEnds(&start, &end);
     const RECT row = host_.CursorTabRow();
     const SIZE cell = host_.CursorTabCell();
-    const int w = 2 * cell.cx;
+    const int w = 2 * cell.cx, h = cell.cy;
+    const bool upright = host_.CursorTabsUpright();
     for (int k = 0; k < host_.CursorCount(); ++k) {
         if (!host_.CursorShown(k)) continue;
         const double position = host_.CursorPosition(k);
         const int where = host_.CompareWithCursorRange(position);
         if (where < 0 || position == start) {
             const int n = static_cast<int>(left_.size());
-            left_.push_back(
-                OffscaleTab{k, position == start ? 1 : 0,
-                            RECT{row.left + w * n, row.top, row.left + w * (n + 1), row.top + cell.cy}});
+            const RECT r = upright
+                               ? RECT{row.left, row.bottom - (n + 1) * h, row.left + w, row.bottom - n * h}
+                               : RECT{row.left + w * n, row.top, row.left + w * (n + 1), row.top + h};
+            left_.push_back(OffscaleTab{k, position == start ? 1 : 0, r});
         } else if (where > 0 || position == end) {
             const int n = static_cast<int>(right_.size());
-            right_.push_back(
-                OffscaleTab{k, position == end ? 1 : 0,
-                            RECT{row.right - w * (n + 1), row.top, row.right - w * n, row.top + cell.cy}});
+            const RECT r = upright ? RECT{row.left, row.top + n * h, row.left + w, row.top + (n + 1) * h}
+                                   : RECT{row.right - w * (n + 1), row.top, row.right - w * n, row.top + h};
+            right_.push_back(OffscaleTab{k, position == end ? 1 : 0, r});
         }
     }
 }
@@ -44,6 +46,23 @@ void CCursorSet::DrawTabs(CDC* dc, const COLORREF* colours, CursorMarkFill fill)
     const int saved = dc->SaveDC();
     dc->SetROP2(R2_NOTXORPEN);
     dc->SetPolyFillMode(ALTERNATE);
+    if (host_.CursorTabsUpright()) {
+        for (const OffscaleTab& tab : left_) {
+            const RECT& t = tab.rect;
+            const int centre = t.left + (t.right - t.left) / 2;
+            DrawCursorMark(dc, {POINT{t.left, t.top}, POINT{t.right, t.top}, POINT{centre, t.bottom}},
+                           colours[tab.cursor], fill);
+        }
+        for (const OffscaleTab& tab : right_) {
+            const RECT& t = tab.rect;
+            const int centre = t.left + (t.right - t.left) / 2;
+            DrawCursorMark(dc, {POINT{t.left, t.bottom}, POINT{t.right, t.bottom}, POINT{centre, t.top}},
+                           colours[tab.cursor], fill);
+        }
+        dc->SetPolyFillMode(WINDING);
+        dc->RestoreDC(saved);
+        return;
+    }
     for (const OffscaleTab& tab : left_) {
         const RECT& t = tab.rect;
         const int middle = (t.top + t.bottom) / 2;

@@ -37,6 +37,9 @@ public:
     // The row the tabs sit in and the character cell that sizes them.
     virtual RECT CursorTabRow() = 0;
     virtual SIZE CursorTabCell() = 0;
+    // Upright tabs (a vertical axis): those before the range stack up from the row's bottom and
+    // point down, those after it stack down from its top and point up; one cell high each.
+    virtual bool CursorTabsUpright() { return false; }
 };
 
 class CCursorSet {
@@ -45,6 +48,7 @@ public:
 
     // A shown cursor before the range or on its start gets a tab at the row's left end, one
     // after it or on its end at the right end; tabs are two cells wide, in cursor order.
+    // Upright, leftTabs are those below the range and rightTabs those above it.
     void BuildOffscaleTabs();
     const std::vector<OffscaleTab>& leftTabs() const { return left_; }
     const std::vector<OffscaleTab>& rightTabs() const { return right_; }

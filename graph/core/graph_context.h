@@ -28,6 +28,8 @@ struct GraphAppSettings {
     int trackRevoVch = 100;    // TrackRevo_vch: virtual channel of the smoothed rotation, 0 none
     int timeSyncRelay = 0;     // set while a time-position notice is being relayed
     int inputLock = 0;         // set while the application takes no mouse input in the graphs
+    int csvAxis3D = 0;         // CSVaxis3D: not 0, the spectrum matrices are written one row a line
+    int thinOutAnalysis = 0;   // ThinOutAnalysisFlag: not 0, files take the frames the fast display draws
 };
 const GraphAppSettings& GetGraphAppSettings();
 void SetGraphAppSettings(const GraphAppSettings& settings);

@@ -18,6 +18,15 @@ void CRangeBar::Draw(CDC* dc, const BarRange& range) {
     dc->SelectObject(&pen);
     dc->SelectObject(&brush);
     dc->Rectangle(bar);
+    if (host_.RangeBarUpright()) {
+        if (x0 == x1) {
+            dc->MoveTo(bar.left, x0);
+            dc->LineTo(bar.right, x0);
+        } else {
+            dc->FillSolidRect(RECT{bar.left, x0, bar.right, x1}, RGB(0, 0, 0));
+        }
+        return;
+    }
     if (x0 == x1) {
         dc->MoveTo(x0, bar.top);
         dc->LineTo(x0, bar.bottom);
@@ -36,6 +45,12 @@ int CRangeBar::HitTest(POINT point, const BarRange& range) {
     const int half = host_.RangeBarHandleHalfWidth();
     const int x0 = host_.RangeBarHitColumn(range.start);
     const int x1 = host_.RangeBarHitColumn(range.end);
+    if (host_.RangeBarUpright()) {
+        if (PointInRect(RECT{bar.left, x0 - half, bar.right, x0 + half}, point)) return kStart;
+        if (PointInRect(RECT{bar.left, x1 - half, bar.right, x1 + half}, point)) return kEnd;
+        if (PointInRect(RECT{bar.left, std::min(x0, x1), bar.right, std::max(x0, x1)}, point)) return kBand;
+        return kNone;
+    }
     if (PointInRect(RECT{x0 - half, bar.top, x0 + half, bar.bottom}, point)) return kStart;
     if (PointInRect(RECT{x1 - half, bar.top, x1 + half, bar.bottom}, point)) return kEnd;
     if (PointInRect(RECT{std::min(x0, x1), bar.top, std::max(x0, x1), bar.bottom}, point)) return kBand;

@@ -21,6 +21,8 @@ public:
     virtual bool RangeBarTime(int x, double* t) = 0;
     // Half the width of a handle's hit area.
     virtual int RangeBarHandleHalfWidth() = 0;
+    // An upright bar (beside a vertical time axis): the "columns" above are its rows.
+    virtual bool RangeBarUpright() { return false; }
 };
 
 // The range the bar shows, start and end in either order.

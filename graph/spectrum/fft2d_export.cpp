@@ -18,6 +18,7 @@
 #include "graph/core/graph_csv.h"
 #include "graph/core/number_format.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/spectrum_csv.h"
 #include "manager/app_services.h"
 #include "manager/data_manager.h"
 
@@ -28,23 +29,6 @@ constexpr int kMaxPeaks = 8;
 const char* AveragingModeText(int mode) {
     const char* name = AveragingModeName(mode);
     return *name ? name : "OFF";
-}
-
-const char* UnitText(int unit) {
-    switch (unit) {
-        case 1:
-            return "0-P";
-        case 2:
-            return "rms";
-        case 3:
-            return "P-P";
-        case 4:
-            return "dB";
-        case 5:
-            return "PWRrms";
-        default:
-            return "PWR";
-    }
 }
 
 // A value column: "%g", or CsvDecimalPoint digits.
@@ -62,35 +46,11 @@ std::string DataFileTitle(CDataManager* dm) {
 }  // namespace
 
 void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double rate, plat::File* file) {
-    const SpectrumAnalysisRecord& a = settings_.analysis;
-    char id[32] = {};
-    FormatChannelName(id, a.channel);
-    std::string text = FormatText("%s,%s,%s", "ﾁｬﾈﾙ", id, name);
-    if (settings_.acOff == 0) text += ",AC";
-    text += "\n";
-    text += FormatText("%s,%s\n", "単位", unit);
-    text += FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", rate);
-    text += "\n";
-    text += FormatText("%s,%d\n", "分解能", a.lines);
-    switch (a.window) {
-        case 0:
-            text += "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
-            break;
-        case 1:
-            text += "窓関数,ﾊﾆﾝｸﾞ\n";
-            break;
-        case 2:
-            text += "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
-            break;
-        default:
-            text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(a.windowParam));
-            break;
-    }
-    text += std::string("単位,") + UnitText(a.unit);
-    if (a.unit == 4 && a.weighting == 1) text += "(A)";
-    if (a.unit == 4 && a.weighting == 2) text += "(C)";
-    if (a.density == 1) text += ",PSD";
-    text += "\n";
+    CsvChannel channel;
+    channel.name = name;
+    channel.unit = unit;
+    channel.rate = rate;
+    std::string text = SpectrumCsvConditionHead(settings_, channel);
     const bool monitoring = IsGraphMonitoring();
     const SpectrumAveraging& live = settings_.liveAveraging;
     const SpectrumAveraging& range = settings_.rangeAveraging;
@@ -113,33 +73,6 @@ void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double 
     text += "\n";
     if (file) file->WriteText(text);
 }
-
-namespace {
-
-// The channel's name, unit and rate for the condition lines; false (error 257 set by the
-// caller) when the channel or its record is missing.
-struct CsvChannel {
-    std::string name;
-    std::string unit;
-    double rate = 0.0;
-};
-
-bool FindCsvChannel(int channelId, CsvChannel* out) {
-    CDataManager* dm = GetGraphDataManager();
-    if (!dm) return false;
-    const int k = dm->FindChanData(channelId);
-    if (k < 0) return false;
-    const ChanData* data = dm->GetChanData(k);
-    const ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
-    if (!info) return false;
-    out->name = info->name;
-    out->unit = info->unit;
-    const DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
-    out->rate = channel ? channel->samplingRate : 0.0;
-    return true;
-}
-
-}  // namespace
 
 int CFft2DGraph::WritePeakCsv(const char* path) {
     return WriteCsv(path, false);

@@ -17,6 +17,7 @@
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_info_texts.h"
+#include "graph/spectrum/spectrum_peaks.h"
 #include "manager/data_manager.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
@@ -204,21 +205,7 @@ void CFft2DGraph::AutoScale() {
 
 void CFft2DGraph::PlacePeakCursors(int code) {
     const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
-    if (count < 1) return;
-    int shown = 0;
-    for (const SettingsLine& cursor : settings_.pickup) shown += cursor.hidden == 0 ? 1 : 0;
-    if (shown == 0) return;
-    int peaks[8];
-    const int found =
-        FindPeaks(peaks, shown, GetGraphAppSettings().peakDetectCoef, res().display.data(), count);
-    if (found < 1) return;
-    if (code == 90) std::sort(peaks, peaks + found);
-    int next = 0;
-    for (SettingsLine& cursor : settings_.pickup) {
-        if (cursor.hidden != 0) continue;
-        if (next >= found) break;
-        cursor.position = peaks[next++] * res().lineSpacing;
-    }
+    PlacePeakPickups(settings_.pickup, res().display.data(), count, res().lineSpacing, code == 90);
 }
 
 bool CFft2DGraph::XValueToPixel(double value, int* x) {

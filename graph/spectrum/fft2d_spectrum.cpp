@@ -391,42 +391,13 @@ void CFft2DSpectrum::CombineAnalysisFiles(int mode) {
     if (settings_.analysis.lines < 1) return;
     SetResultMembers(channel, true);
     const int count = res_.resultCount;
-    const std::string folder = AnalysisFolder(channel.manager);
-    char pattern[MAX_PATH] = {};
-    JoinPath(pattern, folder, "*_Analysis.CSV");
-    CDataFileList list;
-    const int files = list.Find(pattern);
-    std::vector<float> values(static_cast<std::size_t>(count));
-    auto read = [&](int i) {
-        char path[MAX_PATH] = {};
-        JoinPath(path, folder, list.GetAt(i));
-        return ReadAnalysisResultFile(path, values.data(), count) == 0;
-    };
-    int readable = 0;
-    for (int i = 0; i < files; ++i) readable += read(i) ? 1 : 0;
+    std::vector<float> combined;
+    res_.averagedCount = CombineAnalysisResultFiles(channel.manager, count, mode, &combined);
     // Nothing readable, or a mode the settings do not offer: an empty result.
-    if (readable == 0 || mode < 0 || mode > 2) {
+    if (res_.averagedCount == 0) {
         ClearResult();
         return;
     }
-    std::vector<double> sum(static_cast<std::size_t>(count), 0.0);
-    for (int i = 0; i < files; ++i) {
-        if (!read(i)) continue;
-        ++res_.averagedCount;
-        for (int k = 0; k < count; ++k) {
-            if (res_.averagedCount == 1 && mode != 1)
-                res_.result[k] = values[k];
-            else if (mode == 0)
-                res_.result[k] = std::max(res_.result[k], values[k]);
-            else if (mode == 1)
-                sum[k] += values[k];
-            else
-                res_.result[k] = static_cast<float>(res_.result[k] * (1.0 - 1.0 / readable) +
-                                                    values[k] * (1.0 / readable));
-        }
-    }
-    if (mode == 1) {
-        for (int k = 0; k < count; ++k) res_.result[k] = static_cast<float>(sum[k] / res_.averagedCount);
-    }
+    std::copy(combined.begin(), combined.end(), res_.result.begin());
     res_.overall = static_cast<float>(OverallPower(settings_.analysis.window, count, res_.result.data()));
 }

@@ -3,6 +3,7 @@
 // graph's rectangle moves and destroyed when the view is left; and the view's relay of their
 // notifications.
 #include "graph/core/division_lists.h"
+#include "graph/core/graph_context.h"
 #include "graph/spectrum/fft3d_graph.h"
 #include "graph/spectrum/spectrum_axis_marks.h"
 #include "manager/view_types.h"
@@ -27,7 +28,12 @@ void CFft3DGraph::CreateControls(const Layout& l) {
     for (int slot = 0; slot < kFft3DControlCount; ++slot) {
         const RECT& r = l.controls[slot];
         if (slot == kFft3DFreqSpin || slot == kFft3DAmpSpin || slot == kFft3DTimeSpin) {
+            if (controls_.Spin(slot)) continue;
             controls_.CreateSpin(slot, host, r, slot == kFft3DFreqSpin ? UDS_HORZ : 0, 0);
+            // The up-down control's standard range runs from 100 down to 0, so that the up and
+            // right arrows report the negative deltas that move an axis up; the platform's
+            // default runs the other way.
+            if (CSpinButtonCtrl* made = controls_.Spin(slot)) made->SetRange(100, 0);
             continue;
         }
         if (!controls_.CreateCombo(slot, host, r, &controlFont_, 0)) continue;
@@ -66,15 +72,21 @@ void CFft3DGraph::SyncControls() {
         SelectItemByData(*combo, DivisionItemData(settings_.timeAxis.perDiv, 1000.0));
 }
 
-void CFft3DGraph::DrawMarkers(CDC*, int) {
+void CFft3DGraph::DrawMarkers(CDC* dc, int flag) {
+    if (flag == 0 && dc && !IsGraphMonitoring()) DrawOverlays(dc);
     controls_.DestroyAll();
 }
 
 int CFft3DGraph::OnMessage(const DisplayNotice& notice) {
     bool mine = false;
     const int slot = controls_.RelayedSlot(notice, kViewFft3D, 0, &mine);
-    if (slot < 0 || !mine) return 0;
+    if (slot < 0) {
+        OnMouse(notice);
+        return 0;
+    }
+    if (!mine) return 0;
     OnControl(slot, static_cast<int>(notice.lParam));
+    BuildMarks();
     RedrawNow();
     return 0;
 }

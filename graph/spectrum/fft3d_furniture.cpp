@@ -14,6 +14,7 @@
 #include "graph/core/plot_geometry.h"
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft3d_graph.h"
+#include "graph/spectrum/fft3d_label_scope.h"
 #include "graph/spectrum/spectrum_axis_marks.h"
 #include "graph/spectrum/spectrum_info_texts.h"
 #include "manager/data_manager.h"
@@ -41,25 +42,6 @@ private:
     CDC* dc_;
     int saved_;
     CPen pen_;
-};
-
-// The label font; on the screen the label regions are cleared in the window colour first.
-class LabelScope {
-public:
-    LabelScope(CDC* dc, int height, std::initializer_list<RECT> regions) : dc_(dc), saved_(dc->SaveDC()) {
-        font_.CreateFontIndirect(PaneTextFont(height));
-        dc->SelectObject(&font_);
-        if (GetDcKind(dc) == DC_KIND_SCREEN) {
-            for (const RECT& r : regions) dc->FillSolidRect(GrownByOne(r), GetSysColor(COLOR_WINDOW));
-            dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-        }
-    }
-    ~LabelScope() { dc_->RestoreDC(saved_); }
-
-private:
-    CDC* dc_;
-    int saved_;
-    CFont font_;
 };
 
 void Text(CDC* dc, int x, int y, UINT align, const std::string& text) {
@@ -145,7 +127,7 @@ void CFft3DGraph::DrawFrequencyLabels(CDC* dc, const Layout& l) {
     const RECT& r = l.freqLabels;
     const SpectrumAxis& a = settings_.freqAxis;
     const double perDiv = a.perDiv, start = a.position, end = a.end;
-    LabelScope scope(dc, charSize_.cy, {r});
+    Fft3DLabelScope scope(dc, charSize_.cy, {r});
     char text[64];
     auto label = [&](double v) { return std::string(FormatFrequencyTextByRef(text, v, perDiv, 1, 0)); };
     Text(dc, r.left, r.top, TA_LEFT | TA_TOP, label(start));
@@ -202,7 +184,7 @@ std::string TimeText(double v, double perDiv) {
 void CFft3DGraph::DrawLevelLabels(CDC* dc, const Layout& l) {
     const RECT& r = l.ampLabels;
     const SpectrumAxis& a = settings_.ampAxis;
-    LabelScope scope(dc, charSize_.cy, {r});
+    Fft3DLabelScope scope(dc, charSize_.cy, {r});
     if (a.scale == 0) {
         DrawColumnLabels(dc, r, charSize_.cy, a, LevelText);
         return;
@@ -221,7 +203,7 @@ void CFft3DGraph::DrawLevelLabels(CDC* dc, const Layout& l) {
 
 void CFft3DGraph::DrawTimeLabels(CDC* dc, const Layout& l) {
     const RECT& r = l.timeLabels;
-    LabelScope scope(dc, charSize_.cy, {r});
+    Fft3DLabelScope scope(dc, charSize_.cy, {r});
     DrawColumnLabels(dc, r, charSize_.cy, settings_.timeAxis, TimeText);
     if (GetDcKind(dc) == DC_KIND_PRINTER) {
         char unit[32];
@@ -231,7 +213,7 @@ void CFft3DGraph::DrawTimeLabels(CDC* dc, const Layout& l) {
 }
 
 void CFft3DGraph::DrawInfoPanel(CDC* dc, const Layout& l) {
-    LabelScope scope(dc, charSize_.cy, {});
+    Fft3DLabelScope scope(dc, charSize_.cy, {});
     if (GetDcKind(dc) == DC_KIND_SCREEN) {
         for (const RECT& r : l.info) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
     }
@@ -259,6 +241,6 @@ void CFft3DGraph::DrawInfoPanel(CDC* dc, const Layout& l) {
 }
 
 void CFft3DGraph::DrawTitle(CDC* dc, const Layout& l) {
-    LabelScope scope(dc, charSize_.cy, {});
+    Fft3DLabelScope scope(dc, charSize_.cy, {});
     DrawFittedLabel(dc, l.title, settings_.analysis.density == 1 ? "FFT-3D(PSD" : "FFT-3D", 20);
 }

@@ -8,6 +8,7 @@
 #include "data/util/number_text.h"
 #include "graph/core/analysis_channel.h"
 #include "graph/core/busy_guard.h"
+#include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_frames.h"
@@ -21,7 +22,9 @@
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
 #include "platform/gdi_object.h"
+#include "platform/gui/messages.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 
 CFft3DGraph::CFft3DGraph(const char* name, BYTE flags, CWnd* hostView)
     : CViewGraph(name, kViewFft3D, kFamilySpectrum, 0, flags, hostView) {
@@ -57,6 +60,7 @@ void CFft3DGraph::Recalculate() {
     if (ComputeShortTimeSpectra(settings_, 0, memoryLimit_, acFilter_, filtered_, list_) ==
         ShortTimeOutcome::kConverted)
         waterfallPoints_.assign(static_cast<std::size_t>(list_.Lines()) + 3, POINT{});
+    trackPoints_.assign(list_.DisplayFrames().size() + 1, POINT{});
 }
 
 void CFft3DGraph::DrawPanelFrame(CDC* dc, const RECT& r) {
@@ -169,12 +173,14 @@ CFft3DGraph::~CFft3DGraph() {
 void CFft3DGraph::PrepareDraw(CDC* dc, const Layout& l) {
     if (!fontCreated_) fontCreated_ = controlFont_.CreateFontIndirect(PaneTextFont(charSize_.cy)) != FALSE;
     if (GetDcKind(dc) == DC_KIND_SCREEN) CreateControls(l);
+    BuildMarks();
 }
 
 void CFft3DGraph::Draw(CDC* dc, int live) {
     if (!dc) return;
     if (computed_ == 0) {
         Recalculate();
+        UpdateRangeAverage();
         computed_ = 1;
     }
     const Layout l = GetLayout();
@@ -192,6 +198,20 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
         controls_.Place({std::begin(l.controls), std::end(l.controls)});
     }
     const bool grid = settings_.gridOff == 0;
+    // The handles and marks outside the panels are inverted figures: a whole drawing starts
+    // from clean strips, so it always leaves one of each.
+    if (GetDcKind(dc) == DC_KIND_SCREEN) {
+        const COLORREF window = GetSysColor(COLOR_WINDOW);
+        dc->FillSolidRect(GrownByOne(l.timeFlag), window);
+        dc->FillSolidRect(GrownByOne(l.pickupFlag), window);
+        // Wide cursor pens reach a pixel or two past the panels' fills.
+        for (const RECT& r : {l.time, l.spectrum, l.front}) {
+            dc->FillSolidRect(RECT{r.left - 2, r.bottom, r.right + 3, r.bottom + 3}, window);
+            dc->FillSolidRect(RECT{r.right, r.top - 2, r.right + 3, r.bottom + 3}, window);
+        }
+        for (const RECT& r : {l.time, l.spectrum})
+            dc->FillSolidRect(RECT{r.left - 2, r.top - 2, r.right + 3, r.top}, window);
+    }
     DrawPanelFrame(dc, l.time);
     if (grid) DrawTimePanelGrid(dc, l);
     if (!live) {
@@ -199,10 +219,17 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
             DrawLevelHistories(dc, l);
         else
             DrawTyGroupTraces(dc, l);
+        for (int marker = 0; marker < 2; ++marker) DrawTimeCursor(dc, marker);
     }
     DrawPanelFrame(dc, l.spectrum);
     if (grid) DrawSpectrumPanelGrid(dc, l);
-    if (!live) DrawSpectrumPanelTrace(dc, l);
+    if (!live) {
+        DrawSpectrumPanelTrace(dc, l);
+        for (int k = 0; k < 8; ++k) {
+            DrawPickupCursor(dc, k);
+            DrawPickupLevelLine(dc, k);
+        }
+    }
     DrawWaterfallFrame(dc, l);
     if (grid && settings_.gridBehind == 1) DrawWaterfallGrid(dc, l);
     if (!live) {
@@ -219,10 +246,21 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
         }
     }
     if (grid && settings_.gridBehind == 0) DrawWaterfallGrid(dc, l);
+    if (!live && settings_.cursorAlwaysOff == 0) {
+        for (int marker = 0; marker < 2; ++marker) DrawCursorFrame(dc, marker);
+        for (int k = 0; k < 8; ++k) DrawPickupTrack(dc, k);
+    }
     DrawDemoMark(dc);
     DrawFrequencyLabels(dc, l);
     DrawLevelLabels(dc, l);
     DrawTimeLabels(dc, l);
+    if (!live) {
+        DrawTimeCursorMarks(dc);
+        DrawPickupMarks(dc);
+        DrawTimeBar(dc);
+    }
+    EraseInfoLines(dc);
+    DrawReadouts(dc);
     DrawInfoPanel(dc, l);
     DrawTitle(dc, l);
 }
@@ -258,6 +296,7 @@ void CFft3DGraph::SettingsChanged() {
         }
     }
     Recalculate();
+    UpdateRangeAverage();
     computed_ = 1;
     if (settings_.autoScaleOff == 0) {
         // Once: later changes keep the scales the user set.
@@ -269,6 +308,7 @@ void CFft3DGraph::SettingsChanged() {
     FillStepCombo(kFft3DFreqStep);
     FillStepCombo(kFft3DAmpStep);
     SyncControls();
+    BuildMarks();
 }
 
 intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
@@ -338,10 +378,112 @@ intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeTimePosition:
             if (monitoring || !notice.wParam) break;
             SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+            BuildMarks();
             RedrawNow();
             break;
         default:
-            break;
+            return HandleCursorNotice(notice);
     }
     return 0;
+}
+
+intptr_t CFft3DGraph::HandleCursorNotice(const DisplayNotice& notice) {
+    CDataManager* dm = GetGraphDataManager();
+    const double length = dm ? dm->GetDataLength() : 0.0;
+    auto pathOf = [&] { return reinterpret_cast<const char*>(notice.wParam); };
+    switch (notice.code) {
+        case kNoticeRangeBarToggle: {
+            settings_.timeBarOff = settings_.timeBarOff == 0 ? 1 : 0;
+            rangeBar_.EndDrag();
+            HostDcScope host(GetHostView());
+            if (CDC* dc = host.get()) DrawTimeBar(dc);
+            return 0;
+        }
+        case kNoticeCursorAlways: {
+            settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 0 ? 1 : 0;
+            HostDcScope host(GetHostView());
+            if (CDC* dc = host.get()) {
+                for (int marker = 0; marker < 2; ++marker) DrawCursorFrame(dc, marker);
+                for (int k = 0; k < 8; ++k) DrawPickupTrack(dc, k);
+            }
+            return 0;
+        }
+        case kNoticeReplayStart:
+        case kNoticeReplayEnd:
+        case kNoticeReplayAdvance: {
+            HostDcScope host(GetHostView());
+            CDC* dc = host.get();
+            if (notice.code != kNoticeReplayStart && dc) DrawPlaybackCursor(dc, playbackPos_);
+            if (notice.code == kNoticeReplayStart) playbackStart_ = static_cast<double>(notice.wParam);
+            if (notice.code == kNoticeReplayEnd) return 0;
+            playbackPos_ = notice.code == kNoticeReplayStart
+                               ? playbackStart_
+                               : playbackStart_ + static_cast<double>(notice.wParam);
+            if (dc) DrawPlaybackCursor(dc, playbackPos_);
+            return 0;
+        }
+        case kNoticeStatisticsBatch:
+        case kNoticeGroupCsvBatch:
+            Recalculate();
+            UpdateRangeAverage();
+            [[fallthrough]];
+        case kNoticeStatisticsAll:
+        case kNoticeStatisticsRange:
+        case kNoticeCsvAll:
+        case kNoticeCsvRange: {
+            ClearError();
+            const bool range = notice.code == kNoticeStatisticsRange || notice.code == kNoticeCsvRange;
+            const double from = range ? double{settings_.rangeStart} : 0.0;
+            const double to = range ? double{settings_.rangeEnd} : length;
+            const bool matrix = notice.code == kNoticeCsvAll || notice.code == kNoticeCsvRange ||
+                                notice.code == kNoticeGroupCsvBatch;
+            if (matrix)
+                WriteMatrixCsv(pathOf(), from, to);
+            else
+                WritePickupCsv(pathOf(), from, to);
+            return reinterpret_cast<intptr_t>(GetError());
+        }
+        case kNoticeRangeGet:
+            return reinterpret_cast<intptr_t>(&settings_.timeBarOff);
+        case kNoticeAveragingQuery: {
+            settings_.liveAveraging.overlap = settings_.analysis.overlap;
+            settings_.rangeAveraging.overlap = settings_.analysis.overlap;
+            if (notice.wParam == 0 && settings_.rangeAveraging.off != 0)
+                return reinterpret_cast<intptr_t>(&settings_.liveAveraging);
+            return reinterpret_cast<intptr_t>(&settings_.rangeAveraging);
+        }
+        case kNoticeAveragingApply:
+            ApplyAveraging(notice);
+            return 0;
+        case kNoticeAveragingEnd:
+            EndAveraging();
+            return 0;
+        case kNoticeAveragingBatch:
+            if (notice.wParam)
+                std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                            sizeof settings_.rangeAveraging);
+            perFrameMode_ = notice.lParam != 0 ? 1 : 0;
+            ClearError();
+            WriteAnalysisFile();
+            return reinterpret_cast<intptr_t>(GetError());
+        case kNoticeCsvFileName:
+            if (notice.wParam)
+                BuildCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
+            return 0;
+        case kNoticeKindName:
+            if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), "FFT-3D");
+            return 0;
+        case kNoticePeakByOrder:
+        case kNoticePeakByFrequency:
+            if (perFrameMode_ == 1 && FindFrameIndex(settings_.frameMarker.position) < 0) return 0;
+            DetectPickupPeaks(static_cast<int>(notice.code));
+            BuildMarks();
+            RedrawNow();
+            return 0;
+        case kKeyDown:
+            OnArrowKey(static_cast<int>(notice.wParam));
+            return 0;
+        default:
+            return 0;
+    }
 }

@@ -7,13 +7,16 @@
 // the controls and the work buffers. User-interface thread.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
 #include "dsp/butterworth_filter.h"
+#include "graph/core/cursor_set.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/plot_axis.h"
+#include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/core/view_graph.h"
@@ -36,7 +39,10 @@ constexpr UINT kFft3DControlBaseId = 5300;
 // The codes with which the host view relays the eight controls' notifications (1324 .. 1359).
 std::vector<UINT> Fft3DControlCodes();
 
-class CFft3DGraph : public CViewGraph, public CGraphSettingsBlocks, private CPlotAxisHost {
+class CFft3DGraph : public CViewGraph,
+                    public CGraphSettingsBlocks,
+                    private CPlotAxisHost,
+                    private CRangeBarHost {
 public:
     CFft3DGraph(const char* name, BYTE flags, CWnd* hostView);
     ~CFft3DGraph() override;
@@ -45,8 +51,13 @@ public:
     int LoadSettings(plat::File* file, const char* version, const ViewRecord& record) override;
     int SaveSettings(plat::File* file) override;
     void Draw(CDC* dc, int live) override;
-    // Takes the controls off the screen; the next screen draw makes them again.
+    // Flag 0 takes the cursors, pick-ups and marks off the screen (they are inverted figures);
+    // in every case the controls go, and the next screen draw makes them again.
     void DrawMarkers(CDC* dc, int flag) override;
+    // Bits: 1 the graph, 2 the three panels, 4 the label and flag strips, 64 the read-out rows,
+    // 128 the information boxes, 256 the time-range bar.
+    void Invalidate(int flags, int erase) override;
+    bool IsDragging() override { return dragMarker_ >= 0 || dragPickup_ >= 0 || rangeBar_.IsDragging(); }
     int OnMessage(const DisplayNotice& notice) override;
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
@@ -72,6 +83,17 @@ public:
         RECT controls[kFft3DControlCount];
         RECT info[8];
         RECT title;
+        // The side panel right of the spectrum panel: a row for each shown time cursor (line
+        // sample, time), the difference row, the overall row (label, value, unit) and the
+        // pick-up rows that fit (sample, frequency, "Hz", value, unit).
+        RECT markerRows[2][2];
+        int markerRowCount;
+        RECT deltaRow[2];
+        bool hasDeltaRow;
+        RECT overallRow[3];
+        RECT pickupRows[8][5];
+        int pickupRowCount;
+        RECT timeFlag, pickupFlag, timeBar;
     };
     Layout GetLayout();
 
@@ -88,8 +110,113 @@ public:
     int TimeToPixel(double t);
     double PixelToTime(int y);
     CSideControls& controls() { return controls_; }
+    int FrequencyToPixel(double f);
+    double PixelToFrequency(int x);
+
+    // Cursors (0 "FFT frame", 1 "Range"), pick-ups and the time-range bar; every figure but
+    // the bar is inverted, so a second drawing at the same place removes it.
+    void DrawTimeCursor(CDC* dc, int marker);
+    void DrawCursorFrame(CDC* dc, int marker);
+    void DrawPickupCursor(CDC* dc, int k);
+    void DrawPickupLevelLine(CDC* dc, int k);
+    void DrawPickupTrack(CDC* dc, int k);
+    void DrawTimeBar(CDC* dc);
+    void DrawPlaybackCursor(CDC* dc, double t);
+    void BuildMarks();
+    void DrawTimeCursorMarks(CDC* dc) { timeMarks_.DrawTabs(dc, TimeCursorColours().data()); }
+    void DrawPickupMarks(CDC* dc) { pickupMarks_.DrawTabs(dc, PickupColours().data()); }
+    int HitTestTimeCursor(POINT p);
+    int HitTestPickupCursor(POINT p);
+    int HitTestTimeCursorMarks(POINT p) const { return timeMarks_.HitTestTab(p); }
+    int HitTestPickupMarks(POINT p) const { return pickupMarks_.HitTestTab(p); }
+    int HitTestTimeBar(POINT p);
+    void CopyMarkersToTimeBar();
+    void CopyTimeBarToMarkers();
+    const CCursorSet& timeMarks() const { return timeMarks_; }
+    const CCursorSet& pickupMarks() const { return pickupMarks_; }
+    // Every inverted figure once more: shown ones go, removed ones come back.
+    void DrawOverlays(CDC* dc);
+    void ToggleMarkers();
+    void EraseInfoLines(CDC* dc);
+    void DrawReadouts(CDC* dc);
+    void RedrawSpectrumPanel(CDC* dc);
+    // The read-out rows and the information boxes cleared and drawn again, with the title.
+    void RedrawReadoutPanel(CDC* dc);
+
+    // The frame of the display list at time t (rounded to the frames the fast display draws) and
+    // of the power list (not rounded); the line of a pick-up at f in frame `frame` (or in the
+    // range average while it is shown); -1 for none.
+    int FindFrameIndex(double t) const;
+    int FindRawFrameIndex(double t) const;
+    int FindLineIndex(double f, int frame) const;
+    // The spectrum the spectrum panel shows: the frame at the "FFT frame" cursor, or the range
+    // average; false when there is none.
+    bool ShownSpectrum(const float** values, int* count, double* overall) const;
+
+    // Time-range averaging.
+    void UpdateRangeAverage();
+    void AverageFramesInRange(int mode);
+    void ConvertRangeAverage();
+    void SetRangeFromFrameCount(double start);
+    void DetectPickupPeaks(int code);
+    int perFrameMode() const { return perFrameMode_; }
+    int averagedCount() const { return averagedCount_; }
+    const std::vector<float>& rangeAverage() const { return rangeAverage_; }
+    const std::vector<float>& displayAverage() const { return displayAverage_; }
+    int dragMarker() const { return dragMarker_; }
+    int dragPickup() const { return dragPickup_; }
+    int dragTimeBar() const { return rangeBar_.dragPart(); }
+
+    // Files: 0, or -1 with the error record set.
+    int WritePickupCsv(const char* path, double from, double to);
+    int WriteMatrixCsv(const char* path, double from, double to);
+    int WriteAnalysisFile();
+    void CombineAnalysisFiles(int mode);
+    char* BuildCsvFileName(char* out, int code);
 
 private:
+    // The cursor sets of the time cursors (upright tabs beside the time labels) and the pick-ups
+    // (tabs at the ends of the strip under the frequency labels).
+    class MarkerHost : public CCursorSetHost {
+    public:
+        MarkerHost(CFft3DGraph& g, bool time) : g_(g), time_(time) {}
+        int CursorCount() override { return time_ ? 2 : 8; }
+        bool CursorShown(int cursor) override;
+        double CursorPosition(int cursor) override;
+        int CompareWithCursorRange(double position) override;
+        void CursorRangeEnds(double* start, double* end) override;
+        RECT CursorTabRow() override;
+        SIZE CursorTabCell() override;
+        bool CursorTabsUpright() override { return time_; }
+
+    private:
+        CFft3DGraph& g_;
+        bool time_;
+    };
+    SettingsLine& Marker(int marker) { return marker == 0 ? settings_.frameMarker : settings_.rangeMarker; }
+    std::array<COLORREF, 2> TimeCursorColours() const;
+    std::array<COLORREF, 8> PickupColours() const;
+    bool TimeInsideAxis(double t) const;
+    bool FrequencyInsideAxis(double f) const;
+    RECT RangeBarRect() override;
+    int RangeBarColumn(double t) override;
+    bool RangeBarTime(int y, double* t) override;
+    int RangeBarHandleHalfWidth() override { return charSize_.cy / 2; }
+    bool RangeBarUpright() override { return true; }
+    intptr_t HandleCursorNotice(const DisplayNotice& notice);
+    void OnMouse(const DisplayNotice& notice);
+    void OnArrowKey(int key);
+    // A time cursor (or the range through the bar) moved: figures, panel and read-outs again.
+    void MoveTimeCursor(int marker, double t);
+    void MoveTimeBar(int y);
+    void MovePickup(int k, int line);
+    void RepaintTimePanel(CDC* dc);
+    void ApplyAveraging(const DisplayNotice& notice);
+    void EndAveraging();
+    // The drawn cursors that a drag moves, drawn into the waterfall while the cursors are not
+    // kept there (cursorAlwaysOff 1).
+    void DrawDragFrames(CDC* dc);
+
     PlotAxisRange PlotAxisOf(bool vertical) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
     RECT PlotAxisRect() override;
@@ -137,6 +264,23 @@ private:
     // 1: the spectrum panel shows the frame under the "FFT frame" cursor; 0: a range average.
     std::int32_t perFrameMode_ = 1;
     std::int32_t averagedCount_ = 0;
+    std::vector<float> rangeAverage_;
+    double rangeAverageOverall_ = 0.0;
+    std::vector<float> displayAverage_;
+    double displayAverageOverall_ = 0.0;
+    int dragMarker_ = -1;
+    int dragPickup_ = -1;
+    int keyMarker_ = -1;
+    int keyPickup_ = -1;
+    int dragFrames_ = 0;  // bits of the cursors drawn into the waterfall for a drag: 1, 2, 4 pick-up
+    double playbackStart_ = 0.0;
+    double playbackPos_ = 0.0;
+    MarkerHost timeHost_{*this, true};
+    MarkerHost pickupHost_{*this, false};
+    CCursorSet timeMarks_{timeHost_};
+    CCursorSet pickupMarks_{pickupHost_};
+    CRangeBar rangeBar_{*this};
+    std::vector<POINT> trackPoints_;
     std::int32_t busy_ = 0;
     std::uint64_t memoryLimit_ = ShortTimeSpectrumParams{}.memoryLimit;
     CPlotAxis freqAxis_{*this, false};

@@ -52,6 +52,45 @@ CFft3DGraph::Layout CFft3DGraph::GetLayout() {
     c[kFft3DTimeSpin] = Sized(g.left + cw / 2, tl.bottom - 2 * ch, 2 * cw, 2 * ch);
     c[kFft3DTimeStep] = Sized(tl.left, tl.bottom + 2, 10 * cw, ch);
 
+    // The side panel, from the top of the spectrum panel down in rows of one cell.
+    const int x0 = s.right + cw;
+    int row = s.top;
+    auto rect = [&](double left, double right) { return RECT{Trunc(left), row, Trunc(right), row + ch}; };
+    l.markerRowCount = 0;
+    for (const SettingsLine* m : {&settings_.frameMarker, &settings_.rangeMarker}) {
+        if (m->hidden != 0) continue;
+        RECT* r = l.markerRows[l.markerRowCount++];
+        r[0] = rect(x0, x0 + 2.5 * cw);
+        r[1] = rect(x0 + 3 * cw, x0 + 24 * cw);
+        row += ch;
+    }
+    l.hasDeltaRow = l.markerRowCount == 2;
+    if (l.hasDeltaRow) {
+        l.deltaRow[0] = rect(x0, x0 + 3.5 * cw);
+        l.deltaRow[1] = rect(x0 + 4 * cw, x0 + 25 * cw);
+        row += ch;
+    }
+    row += ch;
+    l.overallRow[0] = rect(x0, x0 + 2.5 * cw);
+    l.overallRow[1] = rect(x0 + 3 * cw, x0 + 11 * cw);
+    l.overallRow[2] = rect(x0 + 11 * cw, x0 + 17 * cw);
+    row += ch;
+    l.pickupRowCount = 0;
+    // A row fits while its far edge stays inside the spectrum panel's bottom.
+    while (l.pickupRowCount < 8 && sy * (row + ch - s.bottom) <= 0) {
+        RECT* r = l.pickupRows[l.pickupRowCount++];
+        r[0] = rect(x0, x0 + 2.5 * cw);
+        r[1] = rect(x0 + 3 * cw, x0 + 11 * cw);
+        r[2] = rect(x0 + 11 * cw, x0 + 13 * cw);
+        r[3] = rect(x0 + 14 * cw, x0 + 22 * cw);
+        r[4] = rect(x0 + 22 * cw, x0 + 28 * cw);
+        row += ch;
+    }
+    l.timeFlag = RECT{tl.left - 2 * cw, tl.top, tl.left, tl.bottom};
+    l.pickupFlag = RECT{fl.left, fl.bottom, fl.right, fl.bottom + ch};
+    const int barRight = l.timeFlag.left - Trunc(1.5 * cw);
+    l.timeBar = RECT{barRight - cw, tl.top, barRight, tl.bottom};
+
     RECT plot;
     GetPlotRect(&plot);
     l.info[0] = Sized(plot.left, plot.top, 20 * cw, ch);

@@ -20,30 +20,23 @@ int Sign(const RECT& r) {
     return r.bottom - r.top < 0 ? -1 : 1;
 }
 
-// Offsets of one axis as the waterfall maps them: on a linear axis trunc(v / perPixel) less
-// trunc(start / perPixel), on a logarithmic one from log10 of the start.
-struct WaterfallAxis {
-    bool log = false;
-    AxisScale fromZero;   // linear: start 0, the axis's span per pixel
-    int startOffset = 0;  // linear: trunc(start / perPixel)
-    AxisOffsetMap logMap;
-
-    bool Make(const SpectrumAxis& axis, int extent) {
-        log = axis.scale != 0;
-        if (log) {
-            logMap = MakeAxisOffsetMap(ToPlotAxis(axis), extent);
-            return logMap.scale.valid;
-        }
-        const AxisScale s = MakeAxisScale(axis.position, axis.end, extent);
-        if (!s.valid) return false;
-        fromZero = AxisScale{0.0, s.perPixel, true};
-        return ScaleToOffset(fromZero, axis.position, &startOffset);
-    }
-    // The raw pixel (linear: from zero); false when v has no place (no finite logarithm).
-    bool Raw(double v, int* p) const { return log ? logMap.Offset(v, p) : ScaleToOffset(fromZero, v, p); }
-};
-
 }  // namespace
+
+bool WaterfallAxis::Make(const SpectrumAxis& axis, int extent) {
+    log = axis.scale != 0;
+    if (log) {
+        logMap = MakeAxisOffsetMap(ToPlotAxis(axis), extent);
+        return logMap.scale.valid;
+    }
+    const AxisScale s = MakeAxisScale(axis.position, axis.end, extent);
+    if (!s.valid) return false;
+    fromZero = AxisScale{0.0, s.perPixel, true};
+    return ScaleToOffset(fromZero, axis.position, &startOffset);
+}
+
+bool WaterfallAxis::Raw(double v, int* p) const {
+    return log ? logMap.Offset(v, p) : ScaleToOffset(fromZero, v, p);
+}
 
 RECT Fft3DBackRect(const RECT& w, const RECT& f, int angle) {
     const int a = std::clamp(angle, 0, 90);
@@ -71,32 +64,67 @@ bool Fft3DFrameShown(const SpectrumGraphSettings& s, const SpectrumFrame& frame,
     return true;
 }
 
-bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& points) {
-    if (!in.settings || !in.frames || in.frames->empty() || points.size() < 3 || !(in.lineSpacing > 0.0))
-        return false;
-    const SpectrumGraphSettings& s = *in.settings;
-    const RECT& F = in.front;
-    const RECT& B = in.back;
-    const int sy = Sign(F);
-    const int width = std::abs(F.right - F.left), height = std::abs(F.bottom - F.top);
-    WaterfallAxis x, y;
+bool WaterfallProjection::Make(const SpectrumGraphSettings& s, double spacing, const RECT& f, const RECT& b) {
+    settings = &s;
+    lineSpacing = spacing;
+    front = f;
+    back = b;
+    sy = Sign(f);
+    if (!(spacing > 0.0)) return false;
+    const int width = std::abs(f.right - f.left), height = std::abs(f.bottom - f.top);
     if (!x.Make(s.freqAxis, width) || !y.Make(s.ampAxis, height)) return false;
-    int yMin = 0, yMax = 0;
-    if (y.log) {
-        if (!y.Raw(s.ampAxis.end, &yMax)) return false;
-    } else {
-        yMin = y.startOffset;
-        if (!y.Raw(s.ampAxis.end, &yMax)) return false;
-    }
+    yMin = 0;
+    yMax = 0;
+    if (!y.log) yMin = y.startOffset;
+    if (!y.Raw(s.ampAxis.end, &yMax)) return false;
     if (yMax < yMin) std::swap(yMin, yMax);
-    const double colourStep = std::abs(yMax - yMin) / static_cast<double>(kLevelColourCount);
-    const double timeEnd = s.timeAxis.end, timeStart = s.timeAxis.position;
-    const double timeSpan = timeEnd - timeStart;
+    timeEnd = s.timeAxis.end;
+    timeSpan = s.timeAxis.end - s.timeAxis.position;
     if (!(timeSpan > 0.0) || !std::isfinite(timeSpan)) return false;
-    auto shift = [&](double t, int extent) {
+    firstLine = std::max(0.0, std::trunc(s.freqAxis.position / spacing));
+    lastLine = std::trunc(s.freqAxis.end / spacing) + 1.0;
+    return true;
+}
+
+RECT WaterfallProjection::FrameRect(double time) const {
+    auto shift = [&](int extent) {
         int d = 0;
-        return ValueToOffset(std::abs(t - timeEnd), 0.0, timeSpan, extent, &d) ? d : 0;
+        return ValueToOffset(std::abs(time - timeEnd), 0.0, timeSpan, extent, &d) ? d : 0;
     };
+    const int dx = shift(std::abs(back.right - front.right));
+    const int dy = shift(std::abs(front.top - back.top)) * sy;
+    return RECT{back.left - dx, back.top + dy, back.right - dx, back.bottom + dy};
+}
+
+bool WaterfallProjection::LinePoint(const SpectrumFrame& frame, int j, const RECT& r, POINT* p) const {
+    if (j < 0 || j >= frame.count) return false;
+    int px = 0;
+    if (!x.Raw(j * lineSpacing, &px)) return false;  // 0 Hz on a logarithmic axis
+    if (!x.log) px -= x.startOffset;
+    int level = yMin;
+    if (!y.Raw(frame.values[j], &level)) level = yMin;  // no logarithm: on the baseline
+    level = std::clamp(level, yMin, yMax);
+    *p = POINT{ClampCoordinate(r.left + px), ClampCoordinate(r.bottom - sy * (level - yMin))};
+    return true;
+}
+
+std::size_t WaterfallProjection::TracePoints(const SpectrumFrame& frame, const RECT& r, POINT* points,
+                                             std::size_t room) const {
+    const int jEnd = static_cast<int>(std::min<double>(lastLine, frame.count - 1));
+    std::size_t n = 0;
+    for (int j = static_cast<int>(firstLine); j <= jEnd && n < room; ++j)
+        if (LinePoint(frame, j, r, &points[n])) ++n;
+    return n;
+}
+
+bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& points) {
+    if (!in.settings || !in.frames || in.frames->empty() || points.size() < 3) return false;
+    const SpectrumGraphSettings& s = *in.settings;
+    WaterfallProjection projection;
+    if (!projection.Make(s, in.lineSpacing, in.front, in.back)) return false;
+    const int sy = projection.sy;
+    const double colourStep =
+        std::abs(projection.yMax - projection.yMin) / static_cast<double>(kLevelColourCount);
 
     const int saved = dc->SaveDC();
     CPen nullPen(PS_NULL, s.plotLine.width, 0);
@@ -107,27 +135,12 @@ bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& p
     dc->SetBkMode(TRANSPARENT);
 
     const auto& frames = *in.frames;
-    const double first = std::max(0.0, std::trunc(s.freqAxis.position / in.lineSpacing));
-    const double last = std::trunc(s.freqAxis.end / in.lineSpacing) + 1.0;
     for (int i = static_cast<int>(frames.size()) - 1; i >= 0; --i) {
         const SpectrumFrame& frame = frames[i];
         if (!Fft3DFrameShown(s, frame, i)) continue;
-        const int dx = shift(frame.time, std::abs(B.right - F.right));
-        const int dy = shift(frame.time, std::abs(F.top - B.top)) * sy;
-        const RECT R{B.left - dx, B.top + dy, B.right - dx, B.bottom + dy};
-        const int jEnd = static_cast<int>(std::min<double>(last, frame.count - 1));
-        std::size_t n = 0;
+        const RECT R = projection.FrameRect(frame.time);
         // Two points stay free for the fill's baseline corners.
-        const std::size_t room = points.size() - 2;
-        for (int j = static_cast<int>(first); j <= jEnd && n < room; ++j) {
-            int px = 0;
-            if (!x.Raw(j * in.lineSpacing, &px)) continue;  // 0 Hz on a logarithmic axis
-            if (!x.log) px -= x.startOffset;
-            int p = yMin;
-            if (!y.Raw(frame.values[j], &p)) p = yMin;  // no logarithm: on the baseline
-            p = std::clamp(p, yMin, yMax);
-            points[n++] = POINT{ClampCoordinate(R.left + px), ClampCoordinate(R.bottom - sy * (p - yMin))};
-        }
+        const std::size_t n = projection.TracePoints(frame, R, points.data(), points.size() - 2);
         if (n > 0) {
             dc->SaveDC();
             const RECT clip{std::min(R.left, R.right), std::min(R.top, R.bottom + sy),

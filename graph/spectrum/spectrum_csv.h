@@ -1,0 +1,48 @@
+// What the spectrum graphs' CSV files share: the analysed channel's name, unit and rate, the
+// head of the condition block (channel to unit line), the default file name; and the pick-up
+// list and the spectrum matrix of a short-time spectrum list (FFT-3D and colour contour, the
+// kind word naming the file). Writers go through a temporary file that replaces the target
+// only when complete. User-interface thread.
+#pragma once
+
+#include <string>
+
+#include "graph/core/spectrum_graph_settings.h"
+#include "graph/core/view_record.h"
+#include "graph/spectrum/short_time_spectrum_list.h"
+#include "platform/file.h"
+
+struct CsvChannel {
+    std::string name;
+    std::string unit;
+    double rate = 0.0;
+};
+// False when the channel or its record is missing.
+bool FindCsvChannel(int channelId, CsvChannel* out);
+
+// Channel, unit, rate, an empty line, resolution, window and display unit, each ending "\n".
+std::string SpectrumCsvConditionHead(const SpectrumGraphSettings& s, const CsvChannel& channel);
+// "PWR", "0-P", "rms", "P-P", "dB", "PWRrms" by the analysis unit.
+const char* SpectrumUnitText(int unit);
+
+// The data file's title, ".Pickup" for the pick-up requests (31 to 33), "." kind and "." the
+// channel, ".CSV" (the title alone when all would not fit 256 bytes).
+std::string SpectrumCsvFileName(const char* kind, int channelId, int code);
+
+// The frames a short-time file takes: from .. to in either order and, with the application's
+// ThinOutAnalysisFlag and the fast display on, every thinRatio-th frame counted over the list.
+struct ShortTimeCsvRange {
+    double from = 0.0;
+    double to = 0.0;
+};
+// The eight highest peaks of the frames in the range (one row per frequency, highest level
+// first, equal levels in frame order): 0, or -1 with the error record set (0x101 without the
+// channel, no file then; 0x100 with the path when it cannot be written).
+int WriteShortTimePickupCsv(const char* path, const SpectrumGraphSettings& s,
+                            const CShortTimeSpectrumList& list, ShortTimeCsvRange range,
+                            GraphErrorRecord* error);
+// Every level of every frame in the range and its overall, a row per frame (or with CSVaxis3D a
+// row per line): 0, or -1 with 0x111 / 0x110 set as above.
+int WriteShortTimeMatrixCsv(const char* path, const SpectrumGraphSettings& s,
+                            const CShortTimeSpectrumList& list, ShortTimeCsvRange range,
+                            GraphErrorRecord* error);

@@ -1,0 +1,187 @@
+// The FFT-3D view through the real program window: a record of the sine table, View > FFT-3D,
+// ch1 chosen on the parameter page; the ridge at rate / 360, each spin's up arrow moving its
+// axis up, the frame cursor dragged with the mouse and stepped with the keys (its line and
+// the read-outs following), a pick-up dragged onto a line, and the matrix CSV through the notice.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/mvx_view.h"
+#include "graph/core/graph_settings_dlg.h"
+#include "graph/core/notice_codes.h"
+#include "graph/spectrum/fft3d_graph.h"
+#include "graph/spectrum/fft_analysis_page.h"
+#include "manager/view_types.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/image_dc.h"
+#include "platform/gui/wnd.h"
+#include "res/command_ids.h"
+#include "road_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class Fft3DFrameTest : public RoadTest {
+protected:
+    CMvxView* View() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
+    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
+    CDataManager* Manager() { return GetMvxApp()->currentDataManager; }
+
+    bool Record(const char* code, int ms) {
+        OpenCondition(code);
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDYES);
+        Command(kCmdMonitorStart);
+        Command(kCmdTriggerStart);
+        if (!PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; })) return false;
+        plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
+        Command(kCmdTriggerStop);
+        PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
+        Command(kCmdMonitorStop);
+        return (State() & (kStateMonitoring | kStateDataOpen)) == kStateDataOpen;
+    }
+    void Paint() {
+        View()->Invalidate();
+        View()->UpdateWindow();
+        plat::PumpMessages();
+    }
+    void Screenshot(const char* name) {
+        const char* folder = std::getenv("MVX_SCREENSHOTS");
+        if (folder == nullptr || *folder == '\0') return;
+        RECT client{};
+        View()->GetClientRect(&client);
+        CImageDC image(client.right, client.bottom);
+        ASSERT_TRUE(plat::CopyWindowPicture(*View(), image));
+        image.SavePng(std::string(folder) + "/" + name);
+    }
+    void Mouse(UINT message, POINT p, WPARAM keys = 0) {
+        plat::DispatchQueuedMessage(View()->m_hWnd, message, keys, MAKELPARAM(p.x, p.y));
+        plat::PumpMessages();
+    }
+    CSpinButtonCtrl* Spin(int slot) {
+        return dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(kFft3DControlBaseId + 5 * slot));
+    }
+};
+
+TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
+    ASSERT_TRUE(Record("F3", 3000));
+    Command(kCmdViewFft3D);
+    Paint();
+    auto* g = dynamic_cast<CFft3DGraph*>(Views()->GetCurrentView());
+    ASSERT_NE(g, nullptr);
+
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        CComboBox* combo = nullptr;
+        for (int tab = 0; tab < 8 && !combo; ++tab)
+            if (CSettingsPage* page = dlg.GetPage(tab))
+                combo = dynamic_cast<CComboBox*>(page->GetDlgItem(kFftChannelCombo));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetLBText(i).rfind("ch1 ", 0) == 0) combo->Choose(i);
+        plat::PressDialogButton(d, IDOK);
+    });
+    Command(kCmdParameterSettings);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    Paint();
+    const auto& frames = g->spectra().DisplayFrames();
+    ASSERT_GT(frames.size(), 20u);
+    EXPECT_EQ(std::int32_t{g->settings().autoScaleOff}, 1);
+    // Channel 1 of the sine table turns one degree a sample: its ridge lies at rate / 360.
+    const ChanData* data = Manager()->GetChanData(Manager()->FindChanData(g->settings().analysis.channel));
+    ASSERT_NE(data, nullptr);
+    const double spacing = g->spectra().LineSpacing();
+    const SpectrumFrame& middle = frames[frames.size() / 2];
+    int peak = 1;
+    for (int k = 1; k < middle.count; ++k)
+        if (middle.values[k] > middle.values[peak]) peak = k;
+    EXPECT_NEAR(peak * spacing, 1000.0 / data->deltaTime / 360.0, spacing);
+    Screenshot("fft3d-view.png");
+
+    // Each spin's up (or right) arrow moves its axis up by a division, and back.
+    struct SpinCase {
+        int slot;
+        const SpectrumAxis* axis;
+    } spins[] = {{kFft3DFreqSpin, &g->settings().freqAxis},
+                 {kFft3DAmpSpin, &g->settings().ampAxis},
+                 {kFft3DTimeSpin, &g->settings().timeAxis}};
+    for (const SpinCase& c : spins) {
+        CSpinButtonCtrl* spin = Spin(c.slot);
+        ASSERT_NE(spin, nullptr) << c.slot;
+        if (c.axis->scale != 0) continue;
+        const double position = c.axis->position, perDiv = c.axis->perDiv;
+        spin->Step(1);
+        EXPECT_DOUBLE_EQ(double{c.axis->position}, position + perDiv) << c.slot;
+        spin->Step(-1);
+        EXPECT_DOUBLE_EQ(double{c.axis->position}, position) << c.slot;
+    }
+
+    // The frame cursor dragged up the time panel: a later frame, the range start with it, the
+    // cursor's line moved and the information boxes still there.
+    SpectrumGraphSettings& s = g->settings();
+    s.frameMarker.position = frames[frames.size() / 4].time;
+    g->CopyMarkersToTimeBar();
+    Paint();
+    const RECT t = g->GetLayout().time;
+    const POINT at{(t.left + t.right) / 2, g->TimeToPixel(s.frameMarker.position)};
+    auto pixels = [&](const RECT& panel) {
+        RECT client{};
+        View()->GetClientRect(&client);
+        CImageDC whole(client.right, client.bottom);
+        plat::CopyWindowPicture(*View(), whole);
+        std::string bytes;
+        for (int y = panel.top; y <= panel.bottom; ++y)
+            for (int x = panel.left; x <= panel.right; ++x)
+                bytes += std::to_string(whole.GetPixel(x, y)) + ",";
+        return bytes;
+    };
+    const RECT info = g->GetLayout().info[1];
+    const std::string timeBefore = pixels(t), infoBefore = pixels(info);
+    const double before = s.frameMarker.position;
+    Mouse(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, POINT{at.x, at.y - 40}, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, POINT{at.x, at.y - 40});
+    EXPECT_GT(double{s.frameMarker.position}, before);
+    EXPECT_EQ(double{s.rangeStart}, double{s.frameMarker.position});
+    EXPECT_NE(pixels(t), timeBefore);
+    EXPECT_EQ(pixels(info), infoBefore);
+    Screenshot("fft3d-cursor-dragged.png");
+    // Up steps one frame on.
+    const int k = g->FindFrameIndex(s.frameMarker.position);
+    plat::DispatchQueuedMessage(View()->m_hWnd, WM_KEYDOWN, VK_UP, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(double{s.frameMarker.position}, frames[k + 1].time);
+
+    // A pick-up dragged in the spectrum panel lands on a line at or below the pointer.
+    const RECT panel = g->GetLayout().spectrum;
+    s.pickup[0].position = 20 * spacing;
+    Paint();
+    const std::string panelBefore = pixels(panel);
+    const int px = g->FrequencyToPixel(s.pickup[0].position);
+    const POINT inPanel{px, (panel.top + panel.bottom) / 2};
+    Mouse(WM_LBUTTONDOWN, inPanel, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, POINT{px + 25, inPanel.y}, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, POINT{px + 25, inPanel.y});
+    const double f0 = s.pickup[0].position;
+    EXPECT_LE(f0, g->PixelToFrequency(px + 25));
+    EXPECT_NEAR(std::fmod(f0, spacing), 0.0, 1e-9);
+    EXPECT_GT(f0, 20 * spacing);
+    EXPECT_NE(pixels(panel), panelBefore);
+    Screenshot("fft3d-pickup-dragged.png");
+
+    // The matrix through the frame's notice.
+    mvxtest::TempDir dir;
+    const std::string path = dir.File("matrix.CSV");
+    DisplayNotice notice;
+    notice.code = kNoticeCsvAll;
+    notice.wParam = reinterpret_cast<WPARAM>(path.c_str());
+    const auto* error = reinterpret_cast<const GraphErrorRecord*>(g->HandleNotice(notice));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code, 0);
+    EXPECT_GT(mvxtest::ReadBytes(path).size(), frames.size() * 10);
+}
+
+}  // namespace
