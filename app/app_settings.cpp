@@ -153,6 +153,8 @@ void CMvxApp::ShareGraphSettings() {
     graph.dbAdjustSelector = dBadjustSelctor;
     graph.peakDetectCoef = PeakDetectCoef;
     graph.csvDecimalPoint = CsvDecimalPoint;
+    graph.csvAxis3D = CSVaxis3D;
+    graph.thinOutAnalysis = ThinOutAnalysisFlag;
     graph.rtXYbufFlag = RtXYbufFlag;
     graph.rtXYbufMarkSize = RtXYbufMarkSize;
     SetGraphAppSettings(graph);

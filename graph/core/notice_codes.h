@@ -97,6 +97,7 @@ inline constexpr UINT kNoticeZAxisIn = 62;       // "Z軸 x2"
 inline constexpr UINT kNoticeZAxisOut = 63;      // "Z軸 1/2"
 inline constexpr UINT kNoticeZoomInAt = 64;      // Ctrl+left click; lParam the point
 inline constexpr UINT kNoticeZoomOutAt = 65;     // Ctrl+right click; lParam the point
+inline constexpr UINT kNoticeCursorAlways = 66;  // "ｶｰｿﾙ常時表示" on or off
 inline constexpr UINT kNoticeFast3D = 67;        // "3D高速表示" on or off
 inline constexpr UINT kNoticeAutoscale = 68;
 

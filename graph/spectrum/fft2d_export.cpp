@@ -18,6 +18,7 @@
 #include "graph/core/graph_csv.h"
 #include "graph/core/number_format.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/spectrum_csv.h"
 #include "manager/app_services.h"
 #include "manager/data_manager.h"
 
@@ -30,67 +31,16 @@ const char* AveragingModeText(int mode) {
     return *name ? name : "OFF";
 }
 
-const char* UnitText(int unit) {
-    switch (unit) {
-        case 1:
-            return "0-P";
-        case 2:
-            return "rms";
-        case 3:
-            return "P-P";
-        case 4:
-            return "dB";
-        case 5:
-            return "PWRrms";
-        default:
-            return "PWR";
-    }
-}
-
 // A value column: "%g", or CsvDecimalPoint digits.
 std::string ValueText(double value) {
     const int digits = GetGraphAppSettings().csvDecimalPoint;
     return digits >= 0 ? FormatText("%.*f", digits, value) : FormatText("%g", value);
 }
 
-std::string DataFileTitle(CDataManager* dm) {
-    char name[MAX_PATH] = {};
-    if (dm) dm->GetDataFileName(name);
-    return SplitPath(name).name;
-}
-
 }  // namespace
 
 void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double rate, plat::File* file) {
-    const SpectrumAnalysisRecord& a = settings_.analysis;
-    char id[32] = {};
-    FormatChannelName(id, a.channel);
-    std::string text = FormatText("%s,%s,%s", "ﾁｬﾈﾙ", id, name);
-    if (settings_.acOff == 0) text += ",AC";
-    text += "\n";
-    text += FormatText("%s,%s\n", "単位", unit);
-    text += FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", rate);
-    text += "\n";
-    text += FormatText("%s,%d\n", "分解能", a.lines);
-    switch (a.window) {
-        case 0:
-            text += "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
-            break;
-        case 1:
-            text += "窓関数,ﾊﾆﾝｸﾞ\n";
-            break;
-        case 2:
-            text += "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
-            break;
-        default:
-            text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(a.windowParam));
-            break;
-    }
-    text += std::string("単位,") + UnitText(a.unit);
-    if (a.unit == 4 && a.weighting == 1) text += "(A)";
-    if (a.unit == 4 && a.weighting == 2) text += "(C)";
-    if (a.density == 1) text += ",PSD";
-    text += "\n";
+    std::string text = SpectrumCsvAnalysisLines(settings_, SpectrumCsvChannel{name, unit, rate});
     const bool monitoring = IsGraphMonitoring();
     const SpectrumAveraging& live = settings_.liveAveraging;
     const SpectrumAveraging& range = settings_.rangeAveraging;
@@ -114,33 +64,6 @@ void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double 
     if (file) file->WriteText(text);
 }
 
-namespace {
-
-// The channel's name, unit and rate for the condition lines; false (error 257 set by the
-// caller) when the channel or its record is missing.
-struct CsvChannel {
-    std::string name;
-    std::string unit;
-    double rate = 0.0;
-};
-
-bool FindCsvChannel(int channelId, CsvChannel* out) {
-    CDataManager* dm = GetGraphDataManager();
-    if (!dm) return false;
-    const int k = dm->FindChanData(channelId);
-    if (k < 0) return false;
-    const ChanData* data = dm->GetChanData(k);
-    const ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
-    if (!info) return false;
-    out->name = info->name;
-    out->unit = info->unit;
-    const DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
-    out->rate = channel ? channel->samplingRate : 0.0;
-    return true;
-}
-
-}  // namespace
-
 int CFft2DGraph::WritePeakCsv(const char* path) {
     return WriteCsv(path, false);
 }
@@ -150,8 +73,8 @@ int CFft2DGraph::WriteSpectrumCsv(const char* path) {
 }
 
 int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
-    CsvChannel channel;
-    if (!FindCsvChannel(settings_.analysis.channel, &channel)) {
+    SpectrumCsvChannel channel;
+    if (!FindSpectrumCsvChannel(settings_.analysis.channel, &channel)) {
         char id[32] = {};
         FormatChannelName(id, settings_.analysis.channel);
         error_.code = kErrorBadSelectedChannel;
@@ -198,14 +121,11 @@ int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
 }
 
 char* CFft2DGraph::BuildCsvFileName(char* out, int kind) {
-    const std::string title = DataFileTitle(GetGraphDataManager());
     char id[32] = {};
     FormatChannelName(id, settings_.analysis.channel);
     std::string suffix = kind == 31 || kind == 32 || kind == 33 ? ".Pickup" : "";
     suffix += std::string(".FFT-2D.") + id;
-    const std::string ext = kind == 82 ? ".OW" : ".CSV";
-    const std::string name =
-        title.size() + suffix.size() + ext.size() <= 256 ? title + suffix + ext : title + ext;
+    const std::string name = SpectrumCsvFileName(OpenDataFileTitle(), suffix, kind == 82 ? ".OW" : ".CSV");
     const std::size_t n = std::min<std::size_t>(name.size(), 256);
     name.copy(out, n);
     out[n] = '\0';
@@ -213,12 +133,9 @@ char* CFft2DGraph::BuildCsvFileName(char* out, int kind) {
 }
 
 char* CFft2DGraph::BuildChannelCsvFileName(char* out, int channelId) {
-    const std::string title = DataFileTitle(GetGraphDataManager());
     char id[32] = {};
     FormatChannelName(id, channelId);
-    const std::string suffix = std::string(".FFT-2D.") + id;
-    const std::string name =
-        title.size() + suffix.size() + 4 <= 256 ? title + suffix + ".CSV" : title + ".CSV";
+    const std::string name = SpectrumCsvFileName(OpenDataFileTitle(), std::string(".FFT-2D.") + id, ".CSV");
     const std::size_t n = std::min<std::size_t>(name.size(), 256);
     name.copy(out, n);
     out[n] = '\0';
@@ -229,7 +146,7 @@ int CFft2DGraph::WriteAnalysisResult() {
     CDataManager* dm = GetGraphDataManager();
     const std::string folder = AnalysisFolder(dm);
     char path[MAX_PATH] = {};
-    JoinPathExt(path, folder, DataFileTitle(dm) + "_Analysis", ".CSV");
+    JoinPathExt(path, folder, OpenDataFileTitle() + "_Analysis", ".CSV");
     if (options_.singleFrame == 1) {
         ComputeFrameSpectrum(settings_.rangeStart);
     } else {

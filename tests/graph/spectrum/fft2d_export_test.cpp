@@ -9,6 +9,7 @@
 
 #include "data/util/error_codes.h"
 #include "graph/core/analysis_result_file.h"
+#include "graph/spectrum/csv_lines.h"
 #include "graph/spectrum/spectrum_fixture.h"
 #include "graph/spectrum/spectrum_reference.h"
 #include "platform/file.h"
@@ -16,32 +17,6 @@
 
 namespace spectrumtest {
 namespace {
-
-// The file's lines without their CR LF ends (text mode writes them).
-std::vector<std::string> Lines(const std::string& path) {
-    const std::string bytes = mvxtest::ReadBytes(path);
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", at);
-        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
-        if (end == std::string::npos) break;
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', at);
-        fields.push_back(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-        if (comma == std::string::npos) return fields;
-        at = comma + 1;
-    }
-}
 
 int IndexOf(const std::vector<std::string>& lines, const std::string& line) {
     for (std::size_t i = 0; i < lines.size(); ++i)
