@@ -153,12 +153,12 @@ void CMvxApp::ShareGraphSettings() {
     graph.dbAdjustSelector = dBadjustSelctor;
     graph.peakDetectCoef = PeakDetectCoef;
     graph.csvDecimalPoint = CsvDecimalPoint;
+    graph.csvAxis3D = CSVaxis3D;
+    graph.thinOutAnalysis = ThinOutAnalysisFlag;
     graph.rtXYbufFlag = RtXYbufFlag;
     graph.rtXYbufMarkSize = RtXYbufMarkSize;
     graph.trackRevoMap = TrackRevo_map;
     graph.trackRevoVch = TrackRevo_vch;
-    graph.csvAxis3D = CSVaxis3D;
-    graph.thinOutAnalysis = ThinOutAnalysisFlag;
     SetGraphAppSettings(graph);
 }
 

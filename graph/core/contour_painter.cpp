@@ -284,7 +284,17 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
         return m;
     };
 
-    double fs = r.i0, fe = r.i0 + columnsPerPx;
+    // The column walk starts where the first column lies: at its own pixel when that is inside
+    // the plot (spectra centred on their times begin half a frame after the record), part of
+    // the way through it when it lies left of the plot.
+    double fs = r.i0;
+    const int x0 = ColumnPixel(map, view, s, r.i0) - p.left;
+    if (x0 > px0)
+        px0 = std::min(x0, width);
+    else if (x0 < px0)
+        fs = r.i0 + (px0 - x0) * columnsPerPx;
+    double fe = fs + columnsPerPx;
+    if (fe > r.i1) fe = r.i1;
     for (int px = px0; px < width; ++px) {
         ColumnMaximum(map, static_cast<int>(fs), fe, row0, r.j1);
         ColumnRuns runs(dc, p.left + px);

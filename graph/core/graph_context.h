@@ -22,14 +22,14 @@ struct GraphAppSettings {
     int dbAdjustSelector = 0;  // dBadjustSelctor: non-zero takes the condition's dB reference
     int peakDetectCoef = 2;    // PeakDetectCoef: half width of the peak search
     int csvDecimalPoint = -1;  // CsvDecimalPoint: digits of CSV values, -1 for "%g"
+    int csvAxis3D = 0;         // CSVaxis3D: not 0, a spectra-over-time matrix has a row per line
+    int thinOutAnalysis = 0;   // ThinOutAnalysisFlag: exports of spectra over time may be thinned
     int rtXYbufFlag = 0;       // RtXYbufFlag: not 0, the X-Y graphs plot dots, not lines
     int rtXYbufMarkSize = 0;   // RtXYbufMarkSize: the X-Y dots' size in device pixels
     int trackRevoMap = 1000;   // TrackRevo_map: moving-average width of a smoothed rotation
     int trackRevoVch = 100;    // TrackRevo_vch: virtual channel of the smoothed rotation, 0 none
     int timeSyncRelay = 0;     // set while a time-position notice is being relayed
     int inputLock = 0;         // set while the application takes no mouse input in the graphs
-    int csvAxis3D = 0;         // CSVaxis3D: not 0, the spectrum matrices are written one row a line
-    int thinOutAnalysis = 0;   // ThinOutAnalysisFlag: not 0, files take the frames the fast display draws
 };
 const GraphAppSettings& GetGraphAppSettings();
 void SetGraphAppSettings(const GraphAppSettings& settings);

@@ -20,6 +20,12 @@ void CSideControls::CreateSpin(int slot, CWnd* host, const RECT& rect, DWORD sty
         control.reset();
 }
 
+void CSideControls::CreateUpwardSpin(int slot, CWnd* host, const RECT& rect, DWORD style, int panePosition) {
+    if (Spin(slot)) return;
+    CreateSpin(slot, host, rect, style, panePosition);
+    if (CSpinButtonCtrl* made = Spin(slot)) made->SetRange(100, 0);
+}
+
 bool CSideControls::CreateCombo(int slot, CWnd* host, const RECT& rect, CFont* font, int panePosition) {
     auto& control = combos_.at(static_cast<std::size_t>(slot));
     if (control) return false;

@@ -28,6 +28,10 @@ public:
     // The slot's spin or combo made in the host (nothing when it exists or cannot be made);
     // true when a combo was made now, so the pane fills it.
     void CreateSpin(int slot, CWnd* host, const RECT& rect, DWORD style, int panePosition);
+    // A spin whose range runs from 100 down to 0, so that its up and right arrows report the
+    // negative deltas the panes' axis shifts read as "higher"; the platform's default range
+    // runs the other way.
+    void CreateUpwardSpin(int slot, CWnd* host, const RECT& rect, DWORD style, int panePosition);
     bool CreateCombo(int slot, CWnd* host, const RECT& rect, CFont* font, int panePosition);
     CSpinButtonCtrl* Spin(int slot) const;
     CComboBox* Combo(int slot) const;

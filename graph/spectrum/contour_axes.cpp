@@ -110,14 +110,7 @@ void CFftContourGraph::CreateControls() {
         combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
         combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
     };
-    // The up-down control's standard range runs from 100 down to 0, so that the up and right
-    // arrows report the negative deltas the spin messages read; the platform's default runs
-    // the other way.
-    auto spin = [&](int slot, DWORD style) {
-        if (side_.Spin(slot)) return;
-        side_.CreateSpin(slot, host, r[slot], style, position);
-        if (CSpinButtonCtrl* made = side_.Spin(slot)) made->SetRange(100, 0);
-    };
+    auto spin = [&](int slot, DWORD style) { side_.CreateUpwardSpin(slot, host, r[slot], style, position); };
     spin(kContourTimeSpin, UDS_HORZ);
     if (side_.CreateCombo(kContourTimeStep, host, r[kContourTimeStep], &controlFont_, position)) {
         FillDivisionCombo(*side_.Combo(kContourTimeStep), TimeDivisionList());

@@ -154,8 +154,7 @@ void CFftContourGraph::PrepareDraw(CDC* dc) {
     if (dc && GetDcKind(dc) == DC_KIND_SCREEN) CreateControls();
     BuildMarkerLabels();
     BuildPickupLabels();
-    settings_.rangeStart = settings_.frameMarker.position;
-    settings_.rangeEnd = settings_.rangeMarker.position;
+    CopyMarkersToTimeBar();
 }
 
 void CFftContourGraph::Draw(CDC* dc, int live) {
@@ -179,21 +178,32 @@ void CFftContourGraph::Draw(CDC* dc, int live) {
         if (live == 0) DrawContour(dc);
         dc->RestoreDC(saved);
         if (settings_.gridOff == 0 && settings_.gridBehind == 0) DrawGrid(dc);
+        if (live == 0) {
+            const bool lines = settings_.cursorAlwaysOff == 0;
+            for (int m = 0; m < 2; ++m) {
+                DrawMarkerFlag(dc, m);
+                if (lines) DrawMarkerLine(dc, m);
+            }
+            for (int k = 0; k < 8; ++k) {
+                DrawPickupFlag(dc, k);
+                if (lines) DrawPickupLine(dc, k);
+            }
+        }
         DrawDemoMark(dc);
     }
     DrawColourBar(dc);
     DrawTimeLabels(dc);
     DrawFrequencyLabels(dc);
     DrawLevelLabels(dc);
+    if (live == 0) {
+        DrawMarkerLabels(dc);
+        DrawTimeBar(dc);
+        DrawPickupLabels(dc);
+    }
     DrawReadouts(dc, live);
     DrawInfoPanel(dc);
     DrawTitle(dc);
     CGraph2D::Draw(dc, live);
-}
-
-void CFftContourGraph::DrawMarkers(CDC* /*dc*/, int /*skip*/) {
-    // The markers and pick-ups drawn inverted come with their own part; the controls end here.
-    DestroyControls();
 }
 
 std::vector<RECT> CFftContourGraph::InvalidationRects(int flags) {
@@ -250,7 +260,20 @@ int CFftContourGraph::OnMessage(const DisplayNotice& notice) {
         if (mine) OnSideControl(slot, static_cast<int>(notice.lParam));
         return 0;
     }
-    // Mouse messages drag the markers, the time bar and the pick-ups (their own part).
+    const POINT point = NoticePoint(notice);
+    switch (notice.code) {
+        case kMouseLeftDown:
+            OnButtonDown(point);
+            break;
+        case kMouseMove:
+            OnMouseMove(point);
+            break;
+        case kMouseLeftUp:
+            OnButtonUp();
+            break;
+        default:
+            break;
+    }
     return 0;
 }
 
@@ -376,6 +399,57 @@ intptr_t CFftContourGraph::HandleNotice(const DisplayNotice& notice) {
             return 0;
         case kNoticeRangeGet:
             return reinterpret_cast<intptr_t>(&settings_.timeBarOff);
+        case kNoticeRangeBarToggle:
+            settings_.timeBarOff = settings_.timeBarOff == 1 ? 0 : 1;
+            dragTimeBar_ = -1;
+            Invalidate(1, 1);
+            return 0;
+        case kNoticeCursorAlways: {
+            settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 1 ? 0 : 1;
+            HostDcScope host(hostView_);
+            for (int m = 0; m < 2; ++m) DrawMarkerLine(host.get(), m);
+            for (int k = 0; k < 8; ++k) DrawPickupLine(host.get(), k);
+            return 0;
+        }
+        case kNoticeReplayStart: {
+            HostDcScope host(hostView_);
+            DrawPlaybackCursor(host.get(), static_cast<double>(notice.wParam));
+            playbackStart_ = playbackPos_ = static_cast<std::int32_t>(notice.wParam);
+            return 0;
+        }
+        case kNoticeReplayEnd: {
+            HostDcScope host(hostView_);
+            DrawPlaybackCursor(host.get(), playbackPos_);
+            return 0;
+        }
+        case kNoticeReplayAdvance: {
+            HostDcScope host(hostView_);
+            DrawPlaybackCursor(host.get(), playbackPos_);
+            playbackPos_ = playbackStart_ + static_cast<std::int32_t>(notice.wParam);
+            DrawPlaybackCursor(host.get(), playbackPos_);
+            return 0;
+        }
+        case kNoticeCursorSync:
+            if (settings_.cursorSyncOff == 0 && notice.wParam != 0)
+                ApplyMarkerSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
+            return 0;
+        case kKeyDown:
+            OnKey(static_cast<int>(notice.wParam));
+            return 0;
+        case kNoticeStatisticsAll:
+        case kNoticeStatisticsRange:
+        case kNoticeStatisticsBatch:
+            return ExportCsv(notice, false, notice.code == kNoticeStatisticsRange,
+                             notice.code == kNoticeStatisticsBatch);
+        case kNoticeCsvAll:
+        case kNoticeCsvRange:
+        case kNoticeGroupCsvBatch:
+            return ExportCsv(notice, true, notice.code == kNoticeCsvRange,
+                             notice.code == kNoticeGroupCsvBatch);
+        case kNoticeCsvFileName:
+            if (notice.wParam != 0)
+                BuildCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
+            return 0;
         case kNoticeKindName:
             if (notice.wParam != 0) std::strcpy(reinterpret_cast<char*>(notice.wParam), "FFT-Contour");
             return 0;

@@ -9,16 +9,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "dsp/butterworth_filter.h"
 #include "graph/core/contour_painter.h"
+#include "graph/core/cursor_set.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/plot_axis.h"
+#include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/spectrum/short_time_spectrum_list.h"
@@ -57,7 +60,11 @@ struct ContourLayout {
     std::vector<RECT> infoRows;  // 7
 };
 
-class CFftContourGraph : public CGraph2D, public CGraphSettingsBlocks, private CPlotAxisHost {
+class CFftContourGraph : public CGraph2D,
+                         public CGraphSettingsBlocks,
+                         private CPlotAxisHost,
+                         private CCursorSetHost,
+                         private CRangeBarHost {
 public:
     CFftContourGraph(int paneLayout, int panePosition, CWnd* hostView);
     ~CFftContourGraph() override;
@@ -119,6 +126,49 @@ public:
     // The rectangles Invalidate(flags) invalidates in the host window.
     std::vector<RECT> InvalidationRects(int flags);
 
+    // The time markers (0 the frame marker, 1 the range marker), the time-range bar and the
+    // pick-ups, all drawn inverted so that a second drawing removes them (the bar is drawn
+    // plainly); labels for those off their axis or exactly on its ends.
+    void DrawMarkerFlag(CDC* dc, int marker);
+    void DrawMarkerLine(CDC* dc, int marker);
+    void DrawPickupFlag(CDC* dc, int pickup);
+    void DrawPickupLine(CDC* dc, int pickup);
+    void BuildMarkerLabels();
+    void BuildPickupLabels();
+    void DrawMarkerLabels(CDC* dc);
+    void DrawPickupLabels(CDC* dc);
+    void DrawTimeBar(CDC* dc);
+    // The inverting playback cursor at time t (ms); a second call at t removes it.
+    void DrawPlaybackCursor(CDC* dc, double t);
+    // -1 when nothing is hit.
+    int HitTestMarkerFlag(POINT point);
+    int HitTestMarkerLine(POINT point);
+    int HitTestMarkerLabel(POINT point) const;
+    int HitTestPickupFlag(POINT point);
+    int HitTestPickupLine(POINT point);
+    int HitTestPickupLabel(POINT point) const;
+    // 0 near the range start, 1 near its end (the start wins), 2 between them.
+    int HitTestTimeBar(POINT point);
+    void CopyMarkersToTimeBar();
+    void CopyTimeBarToMarkers();
+    // The record announcing marker 0, 1 or both (2); none for a negative part.
+    void PrepareMarkerSync(int which);
+    // The named time markers moved to the frames at or after the record's times.
+    void ApplyMarkerSync(const CursorSyncRecord& sync);
+    const std::vector<OffscaleTab>& markerLabelsBefore() const { return markerSet_.leftTabs(); }
+    const std::vector<OffscaleTab>& markerLabelsAfter() const { return markerSet_.rightTabs(); }
+    const std::vector<OffscaleTab>& pickupLabelsBelow() const { return pickupBelow_; }
+    const std::vector<OffscaleTab>& pickupLabelsAbove() const { return pickupAbove_; }
+    const CursorSyncRecord& markerSync() const { return markerSync_; }
+    int keyMarker() const { return keyMarker_; }
+    int keyPickup() const { return keyPickup_; }
+
+    // The CSV files of the spectra of [t0, t1] (either order): 0, or -1 with the error set.
+    int WritePickupCsv(const char* path, double t0, double t1);
+    int WriteMatrixCsv(const char* path, double t0, double t1);
+    // The default file name of an export code, without a folder.
+    char* BuildCsvFileName(char* out, int code);
+
     // The side controls.
     void CreateControls();
     void MoveControls();
@@ -149,10 +199,34 @@ private:
     // The apply-settings sequence of notices 7 and 8.
     void ApplySettings();
     // Notices that change the axes: markers off, info lines erased, the change, a redraw.
-    void ToggleMarkers() {}
+    void ToggleMarkers();
+    // Everything drawn inverted over the map, and the bar, once more.
+    void DrawOverlays(CDC* dc);
     void EraseInfoLines();
-    void BuildMarkerLabels() {}
-    void BuildPickupLabels() {}
+    // Mouse and keys.
+    void OnButtonDown(POINT point);
+    void OnMouseMove(POINT point);
+    void OnButtonUp();
+    void OnKey(int key);
+    // The lines shown between press and release when the lines are off: the frame marker's
+    // (part 0), the range marker's (1) or both (2).
+    void DrawPressedLines(CDC* dc, int part);
+    // The marker, bar part or pick-up moved to the point, redrawn on the host window.
+    void DragMarkerTo(int marker, POINT point);
+    void DragTimeBarTo(int part, POINT point);
+    void DragPickupTo(int pickup, POINT point);
+    // The moved markers shown again (labels, bar, read-outs) after their flags and lines.
+    void ShowMovedMarkers(CDC* dc);
+    // The item's figures (lines too when asked) and the labels erased, moved, drawn again; a
+    // marker's move is announced.
+    void MoveMarker(int marker, bool lines, const std::function<void()>& move);
+    void MovePickup(int pickup, bool lines, const std::function<void()>& move);
+    // The host messages of a move of marker 0, marker 1 or the whole bar (2): 0x409 for the
+    // frame marker alone, then 0x40B and 0x42B.
+    void AnnounceMarkers(int which);
+    intptr_t ExportCsv(const DisplayNotice& notice, bool matrix, bool range, bool recalculate);
+    SettingsLine& Marker(int marker) { return marker == 0 ? settings_.frameMarker : settings_.rangeMarker; }
+    double FrameTime(int index) const;
     void RedrawAfter();
     void SendHostMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The map of the display frames the painter reads, rebuilt after every computation.
@@ -168,6 +242,20 @@ private:
     PlotAxisRange PlotAxisOf(bool vertical) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
     RECT PlotAxisRect() override;
+
+    // The two time markers as the kit's cursor set; the time-range bar as its range bar.
+    int CursorCount() override { return 2; }
+    bool CursorShown(int cursor) override { return Marker(cursor).hidden == 0; }
+    double CursorPosition(int cursor) override { return Marker(cursor).position; }
+    int CompareWithCursorRange(double position) override { return CompareTimeToAxis(position); }
+    void CursorRangeEnds(double* start, double* end) override;
+    RECT CursorTabRow() override { return layout_.markerRow; }
+    SIZE CursorTabCell() override { return charSize_; }
+    RECT RangeBarRect() override { return layout_.rangeBar; }
+    int RangeBarColumn(double t) override;
+    int RangeBarHitColumn(double t) override;
+    bool RangeBarTime(int x, double* t) override { return TimeOf(x, t); }
+    int RangeBarHandleHalfWidth() override { return charSize_.cx; }
 
     SpectrumGraphSettings settings_{};
     CShortTimeSpectrumList list_;
@@ -190,6 +278,11 @@ private:
     SpectrumAxis savedTimeAxis_{};
     CPlotAxis freqAxis_{*this, false};
     CPlotAxis levelAxis_{*this, true};
+    CCursorSet markerSet_{*this};
+    CRangeBar timeBar_{*this};
+    std::vector<OffscaleTab> pickupBelow_, pickupAbove_;
+    CursorSyncRecord markerSync_ = MakeCursorSyncRecord(0, -1, 0.0);
+    std::int32_t playbackStart_ = 0, playbackPos_ = 0;
 };
 
 CGraph2D* CreateFftContourGraph(int paneLayout, int panePosition, CWnd* hostView);

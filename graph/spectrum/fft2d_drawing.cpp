@@ -59,7 +59,7 @@ void CFft2DGraph::CreateSideControls() {
         control.SetItemData(control.AddString("ﾘﾆｱ"), 0);
         control.SetItemData(control.AddString("ﾛｸﾞ"), 1);
     };
-    side_.CreateSpin(kSideXSpin, host, layout_.underPlot[1], UDS_HORZ, position);
+    side_.CreateUpwardSpin(kSideXSpin, host, layout_.underPlot[1], UDS_HORZ, position);
     if (side_.CreateCombo(kSideXType, host, layout_.underPlot[2], &sideFont_, position)) {
         typeItems(*side_.Combo(kSideXType));
         SyncXScaleTypeCombo();
@@ -68,7 +68,7 @@ void CFft2DGraph::CreateSideControls() {
         FillXScaleCombo();
         SelectXScaleItem();
     }
-    side_.CreateSpin(kSideYSpin, host, layout_.ySpin, 0, position);
+    side_.CreateUpwardSpin(kSideYSpin, host, layout_.ySpin, 0, position);
     if (side_.CreateCombo(kSideYType, host, layout_.yTypeCombo, &sideFont_, position)) {
         typeItems(*side_.Combo(kSideYType));
         SyncYScaleTypeCombo();

@@ -161,6 +161,12 @@ int FinishShortTimeCsv(CRecordStream& stream, plat::File* file, const std::strin
 int WriteShortTimePickupCsv(const char* path, const SpectrumGraphSettings& s,
                             const CShortTimeSpectrumList& list, ShortTimeCsvRange range,
                             GraphErrorRecord* error) {
+    return WriteShortTimePickupCsv(path, s, ShortTimeCsvFrames{&list.DisplayFrames(), list.LineSpacing()},
+                                   range, error);
+}
+
+int WriteShortTimePickupCsv(const char* path, const SpectrumGraphSettings& s, ShortTimeCsvFrames list,
+                            ShortTimeCsvRange range, GraphErrorRecord* error) {
     CRecordStream stream;
     CsvChannel channel;
     plat::File* file = OpenShortTimeCsv(stream, path, s, false, &channel, error);
@@ -168,7 +174,7 @@ int WriteShortTimePickupCsv(const char* path, const SpectrumGraphSettings& s,
     WriteGraphCsvFileInfo(file);
     std::string text = ConditionBlock(s, channel, range);
     text += "No,時間(ms),周波数(Hz),ﾃﾞｰﾀ,単位\n";
-    const std::vector<SpectrumFrame>& frames = list.DisplayFrames();
+    const std::vector<SpectrumFrame>& frames = *list.frames;
     const int halfWidth = GetGraphAppSettings().peakDetectCoef;
     std::vector<PeakRecord> peaks;
     for (int i : ExportedFrames(s, frames, range)) {
@@ -176,7 +182,7 @@ int WriteShortTimePickupCsv(const char* path, const SpectrumGraphSettings& s,
         int lines[8];
         const int found = FindPeaks(lines, 8, halfWidth, frame.values, frame.count);
         for (int j = 0; j < found; ++j)
-            peaks.push_back(PeakRecord{frame.time, lines[j] * list.LineSpacing(), frame.values[lines[j]]});
+            peaks.push_back(PeakRecord{frame.time, lines[j] * list.lineSpacing, frame.values[lines[j]]});
     }
     // Stable: equal levels keep frame order, so the file is the same every time.
     std::stable_sort(peaks.begin(), peaks.end(), PeakLevelGreater);
@@ -196,19 +202,25 @@ int WriteShortTimePickupCsv(const char* path, const SpectrumGraphSettings& s,
 int WriteShortTimeMatrixCsv(const char* path, const SpectrumGraphSettings& s,
                             const CShortTimeSpectrumList& list, ShortTimeCsvRange range,
                             GraphErrorRecord* error) {
+    return WriteShortTimeMatrixCsv(path, s, ShortTimeCsvFrames{&list.DisplayFrames(), list.LineSpacing()},
+                                   range, error);
+}
+
+int WriteShortTimeMatrixCsv(const char* path, const SpectrumGraphSettings& s, ShortTimeCsvFrames list,
+                            ShortTimeCsvRange range, GraphErrorRecord* error) {
     CRecordStream stream;
     CsvChannel channel;
     plat::File* file = OpenShortTimeCsv(stream, path, s, true, &channel, error);
     if (!file) return -1;
     WriteGraphCsvFileInfo(file);
     std::string text = ConditionBlock(s, channel, range);
-    const std::vector<SpectrumFrame>& frames = list.DisplayFrames();
+    const std::vector<SpectrumFrame>& frames = *list.frames;
     const std::vector<int> exported = ExportedFrames(s, frames, range);
     int n = 0;
     for (std::size_t k = 0; k < exported.size(); ++k)
         n = k == 0 ? frames[exported[k]].count : std::min(n, frames[exported[k]].count);
     const int digits = GetGraphAppSettings().csvDecimalPoint;
-    const double spacing = list.LineSpacing();
+    const double spacing = list.lineSpacing;
     auto value = [&](double v) { return "," + CsvValueText(v, digits); };
     if (GetGraphAppSettings().csvAxis3D == 0) {
         text += FormatText(",%s\n", "周波数(Hz)");

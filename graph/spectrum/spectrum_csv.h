@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/core/view_record.h"
@@ -46,3 +47,12 @@ int WriteShortTimePickupCsv(const char* path, const SpectrumGraphSettings& s,
 int WriteShortTimeMatrixCsv(const char* path, const SpectrumGraphSettings& s,
                             const CShortTimeSpectrumList& list, ShortTimeCsvRange range,
                             GraphErrorRecord* error);
+// The same over frames held elsewhere (the list's displayed frames and line spacing).
+struct ShortTimeCsvFrames {
+    const std::vector<SpectrumFrame>* frames = nullptr;
+    double lineSpacing = 0.0;
+};
+int WriteShortTimePickupCsv(const char* path, const SpectrumGraphSettings& s, ShortTimeCsvFrames frames,
+                            ShortTimeCsvRange range, GraphErrorRecord* error);
+int WriteShortTimeMatrixCsv(const char* path, const SpectrumGraphSettings& s, ShortTimeCsvFrames frames,
+                            ShortTimeCsvRange range, GraphErrorRecord* error);

@@ -144,8 +144,13 @@ bool CTyGraph::HandlePaneNotice(const DisplayNotice& notice) {
             if (settings.fftSyncOff != 0 || IsGraphMonitoring() || notice.wParam == 0) return true;
             engine_.ToggleCursors();
             if (notice.code == kNoticeFftFrame) {
-                SetFftFrame(*reinterpret_cast<const double*>(notice.wParam),
-                            reinterpret_cast<const FftFrameRequest*>(notice.lParam));
+                // The senders hand out addresses inside their packed records: read unaligned.
+                double time = 0.0;
+                std::memcpy(&time, reinterpret_cast<const void*>(notice.wParam), sizeof time);
+                FftFrameRequest request;
+                if (notice.lParam != 0)
+                    std::memcpy(&request, reinterpret_cast<const void*>(notice.lParam), sizeof request);
+                SetFftFrame(time, notice.lParam != 0 ? &request : nullptr);
             } else {
                 // The sender's record: an int, then the start and end times at +4 and +12.
                 const auto* record = reinterpret_cast<const unsigned char*>(notice.wParam);

@@ -11,7 +11,9 @@
 #include "graph/core/level_colours.h"
 #include "graph/core/multi_view.h"
 #include "graph/spectrum/contour_graph.h"
+#include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/fft_analysis_page.h"
+#include "graph/timeseries/ty_graph.h"
 #include "manager/view_types.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
@@ -49,6 +51,33 @@ protected:
         PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
         Command(kCmdMonitorStop);
         return (State() & (kStateMonitoring | kStateDataOpen)) == kStateDataOpen;
+    }
+    // The multi view with its third FFT-2D pane switched to the contour and ch1 chosen on its
+    // parameter page, as a user would; null when a step fails.
+    CFftContourGraph* ContourPane(CMultiView** multiOut, int index) {
+        Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
+        frame->RefreshViewCombos(1);
+        Paint();
+        auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+        if (multi == nullptr) return nullptr;
+        *multiOut = multi;
+        multi->SetSelectedIndex(index);
+        Command(kCmdGraphColorContour);
+        Paint();
+        auto* pane = dynamic_cast<CFftContourGraph*>(multi->GetPane(index));
+        if (pane == nullptr) return nullptr;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+            auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+            auto* combo = dynamic_cast<CComboBox*>(dlg.GetPage(3)->GetDlgItem(kFftChannelCombo));
+            if (combo != nullptr)
+                for (int i = 0; i < combo->GetCount(); ++i)
+                    if (combo->GetLBText(i).rfind("ch1 ", 0) == 0) combo->Choose(i);
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(kCmdParameterSettings);
+        Paint();
+        return pane;
     }
     void Paint() {
         View()->Invalidate();
@@ -169,6 +198,76 @@ TEST_F(ContourFrameTest, ASwitchedPaneShowsTheSineBandAndAnswersItsControlsAndTh
     EXPECT_EQ(double{pane->settings().timeAxis.perDiv}, before);
     Paint();
     Screenshot("contour-pane-autoscaled.png");
+}
+
+TEST_F(ContourFrameTest, TheOtherPanesFollowTheContoursMarkersAndItFollowsTheirs) {
+    ASSERT_TRUE(Record("CS", 3000));
+    CMultiView* multi = nullptr;
+    CFftContourGraph* pane = ContourPane(&multi, 3);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_FALSE(pane->spectra().DisplayFrames().empty());
+    auto* ty = dynamic_cast<CTyGraph*>(multi->GetPane(0));
+    auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
+    ASSERT_NE(ty, nullptr);
+    ASSERT_NE(fft, nullptr);
+    ty->settings().fftSyncOff = 0;
+    fft->settings().contourSyncOff = 0;
+    pane->settings().timeBarOff = 0;
+    Paint();
+
+    // The frame marker lies on the axis start: a label at the marker row's left end. Dragged
+    // into the map it lands on a frame; the T-Y window moves there, the FFT-2D range follows.
+    ASSERT_EQ(pane->markerLabelsBefore().size(), 2u);
+    const RECT label = pane->markerLabelsBefore()[0].rect;
+    RECT plot;
+    pane->GetPlotRect(&plot);
+    const POINT to{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+    Drag(POINT{label.left + 3, (label.top + label.bottom) / 2}, to);
+    const double t = pane->settings().frameMarker.position;
+    EXPECT_GT(t, 0.0);
+    const int k = pane->FindFrameIndex(t);
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(double{pane->spectra().DisplayFrames()[k].time}, t);
+    EXPECT_NEAR(double{ty->settings().viewStart}, t, 1.0);
+    EXPECT_GT(double{ty->settings().viewEnd}, t);
+    EXPECT_EQ(double{fft->settings().rangeStart}, t);
+    EXPECT_EQ(double{fft->settings().rangeEnd}, double{pane->settings().rangeMarker.position});
+    Screenshot("contour-markers-dragged.png");
+
+    // Selecting the contour pane again announces its markers once more.
+    ty->settings().viewStart = 0.0;
+    ty->settings().viewEnd = 10.0;
+    multi->SelectPane(0);
+    multi->SelectPane(3);
+    EXPECT_NEAR(double{ty->settings().viewStart}, t, 1.0);
+
+    // A T-Y cursor dragged: the contour's frame marker follows, snapped to a frame, only with
+    // its synchronisation on.
+    RECT tyPlot;
+    ty->GetPlotRect(&tyPlot);
+    ASSERT_FALSE(ty->engine().cursors().leftIndicators().empty());
+    const int x1 = tyPlot.left + (tyPlot.right - tyPlot.left) / 3,
+              x2 = tyPlot.left + (tyPlot.right - tyPlot.left) / 2;
+    pane->settings().cursorSyncOff = 1;
+    Drag(POINT{(ty->engine().cursors().leftIndicators()[0].rect.left +
+                ty->engine().cursors().leftIndicators()[0].rect.right) /
+                   2,
+               (ty->engine().cursors().leftIndicators()[0].rect.top +
+                ty->engine().cursors().leftIndicators()[0].rect.bottom) /
+                   2},
+         POINT{x1, tyPlot.bottom - 5});
+    const double first = ty->settings().cursors[0].position;
+    ASSERT_GT(first, 0.0);
+    EXPECT_EQ(double{pane->settings().frameMarker.position}, t);
+    pane->settings().cursorSyncOff = 0;
+    Drag(POINT{x1, tyPlot.bottom - 5}, POINT{x2, tyPlot.bottom - 5});
+    const double second = ty->settings().cursors[0].position;
+    ASSERT_GT(second, first);
+    const int f = pane->FindFrameIndex(second);
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(double{pane->settings().frameMarker.position}, double{pane->spectra().DisplayFrames()[f].time});
+    EXPECT_GE(double{pane->settings().frameMarker.position}, second);
+    Screenshot("contour-markers-followed.png");
 }
 
 }  // namespace

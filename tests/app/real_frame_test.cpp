@@ -77,17 +77,6 @@ protected:
         View()->UpdateWindow();
         plat::PumpMessages();
     }
-    // A mouse or key message as the message loop delivers it: the view and its parents see it
-    // first, then the view's handler.
-    void Deliver(UINT message, POINT point, WPARAM keys = 0) {
-        plat::DispatchQueuedMessage(View()->m_hWnd, message, keys, MAKELPARAM(point.x, point.y));
-    }
-    void Drag(POINT from, POINT to) {
-        Deliver(WM_LBUTTONDOWN, from, MK_LBUTTON);
-        Deliver(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, to.y}, MK_LBUTTON);
-        Deliver(WM_MOUSEMOVE, to, MK_LBUTTON);
-        Deliver(WM_LBUTTONUP, to);
-    }
     CMultiView* ShowMultiView() {
         Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
         frame->RefreshViewCombos(1);
@@ -278,6 +267,31 @@ TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
     ySpin->Step(1);
     EXPECT_NE(double{second->settings().ampAxis.position}, before);
     EXPECT_EQ(double{first->settings().ampAxis.position}, before);
+}
+
+TEST_F(RealFrameTest, TheSpectrumPaneSpinsMoveTheirAxesTheWayTheArrowsPoint) {
+    CFft2DGraph* fft = ReopenedSpectrumPane("FS");
+    ASSERT_NE(fft, nullptr);
+    auto spinOf = [&](int kind) {
+        return dynamic_cast<CSpinButtonCtrl*>(
+            View()->GetDlgItem(kSideControlBaseId + 5 * kind + fft->GetPanePosition()));
+    };
+    // The up arrow shows higher amplitudes, the right arrow higher frequencies; the other
+    // arrow goes back.
+    struct Case {
+        int kind;
+        const SpectrumAxis& axis;
+    } cases[] = {{kSideYSpin, fft->settings().ampAxis}, {kSideXSpin, fft->settings().freqAxis}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CSpinButtonCtrl* spin = spinOf(c.kind);
+        ASSERT_NE(spin, nullptr);
+        const double position = c.axis.position, perDiv = c.axis.perDiv;
+        spin->Step(1);
+        EXPECT_DOUBLE_EQ(double{c.axis.position}, position + perDiv);
+        spin->Step(-1);
+        EXPECT_DOUBLE_EQ(double{c.axis.position}, position);
+    }
 }
 
 TEST_F(RealFrameTest, ANewSpectrumPaneOnAReopenedRecordShowsItsDefaultAxes) {

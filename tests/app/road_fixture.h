@@ -83,6 +83,18 @@ protected:
     }
 
     void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    // A mouse or key message to the active view as the message loop delivers it: the view and
+    // its parents see it first, then the view's handler.
+    void Deliver(UINT message, POINT point, WPARAM keys = 0) {
+        plat::DispatchQueuedMessage(frame->GetActiveView()->m_hWnd, message, keys,
+                                    MAKELPARAM(point.x, point.y));
+    }
+    void Drag(POINT from, POINT to) {
+        Deliver(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        Deliver(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, to.y}, MK_LBUTTON);
+        Deliver(WM_MOUSEMOVE, to, MK_LBUTTON);
+        Deliver(WM_LBUTTONUP, to);
+    }
     int State() { return app.dataManagers[0].GetStateFlags(); }
 
     // Runs the message loop until `done` or the limit.

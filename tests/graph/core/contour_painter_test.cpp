@@ -107,6 +107,36 @@ TEST(ContourPainterTest, APeakOfOneColumnStaysVisibleWhereManyColumnsShareAPixel
     for (int other : {x - 2, x + 2}) EXPECT_EQ(image.GetPixel(other, y), LevelColourTable(0)) << other;
 }
 
+TEST(ContourPainterTest, PixelColumnsStartWhereTheFirstColumnLies) {
+    // Columns centred on their times begin after the axis start: 40 columns of 10 ms from 300 ms
+    // on an axis of 0 .. 1000 ms over 100 pixels (sparse in time, dense in rows), and 600 of
+    // 1 ms from 300 ms (dense in both). Column 20 (or 200) peaks: both at the pixel of 500 ms.
+    struct Case {
+        int columns;
+        double step;
+        int peak;
+    } cases[] = {{40, 10.0, 20}, {600, 1.0, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        Map m(c.columns, 400, c.step);
+        for (double& position : m.positions) position += 300.0;
+        m.values[c.peak][100] = 1.0f;
+        const RECT plot{0, 0, 100, 90};
+        CImageDC image(101, 91, kWhite);
+        CContourPainter painter;
+        ASSERT_EQ(painter.Paint(image.GetDC(), m.map, View(plot, 0.0, 1000.0, 0.0, 399.0)),
+                  CContourPainter::kPixels);
+        const int y = 90 - 100 * 90 / 399;
+        for (int x = 0; x < 30; ++x) EXPECT_EQ(image.GetPixel(x, y), kWhite) << x;
+        int first = -1;
+        for (int x = 0; x < 100 && first < 0; ++x)
+            if (image.GetPixel(x, y) == LevelColourTable(207)) first = x;
+        EXPECT_GE(first, 49);
+        EXPECT_LE(first, 50);
+        EXPECT_EQ(image.GetPixel(46, y), LevelColourTable(0));
+    }
+}
+
 TEST(ContourPainterTest, LogarithmicAxisStartsAtLineOne) {
     Map m(4, 100, 10.0);
     for (auto& column : m.values) {
