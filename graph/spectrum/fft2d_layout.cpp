@@ -9,10 +9,10 @@
 #include "data/util/channel_id.h"
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
-#include "dsp/peak_search.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
+#include "graph/core/peak_cursors.h"
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
@@ -204,21 +204,9 @@ void CFft2DGraph::AutoScale() {
 
 void CFft2DGraph::PlacePeakCursors(int code) {
     const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
-    if (count < 1) return;
-    int shown = 0;
-    for (const SettingsLine& cursor : settings_.pickup) shown += cursor.hidden == 0 ? 1 : 0;
-    if (shown == 0) return;
-    int peaks[8];
-    const int found =
-        FindPeaks(peaks, shown, GetGraphAppSettings().peakDetectCoef, res().display.data(), count);
-    if (found < 1) return;
-    if (code == 90) std::sort(peaks, peaks + found);
-    int next = 0;
-    for (SettingsLine& cursor : settings_.pickup) {
-        if (cursor.hidden != 0) continue;
-        if (next >= found) break;
-        cursor.position = peaks[next++] * res().lineSpacing;
-    }
+    const double spacing = res().lineSpacing;
+    MovePeakCursors(settings_.pickup, res().display.data(), count, code,
+                    [spacing](int i) { return i * spacing; });
 }
 
 bool CFft2DGraph::XValueToPixel(double value, int* x) {

@@ -25,6 +25,7 @@
 namespace {
 
 using crosstest::Fixture;
+using crosstest::Notice;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr RECT kView{0, 0, 800, 300};
@@ -39,7 +40,8 @@ std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char*
 std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
     std::vector<const CRecordingDC::Call*> out;
     for (const auto* call : Calls(dc, "Polyline"))
-        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->points.size() > 2)
+        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->points.size() > 2 &&
+            call->rop2 != R2_NOTXORPEN)
             out.push_back(call);
     return out;
 }
@@ -47,7 +49,7 @@ std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
 int GridLineCount(const CRecordingDC& dc, bool vertical) {
     int n = 0;
     for (const auto* call : Calls(dc, "Polyline")) {
-        if (call->penStyle != PS_DOT || call->points.size() != 2) continue;
+        if (call->penStyle != PS_DOT || call->points.size() != 2 || call->rop2 == R2_NOTXORPEN) continue;
         if ((call->points[0].x == call->points[1].x) == vertical) ++n;
     }
     return n;
@@ -57,14 +59,6 @@ std::set<std::string> Texts(const CRecordingDC& dc) {
     std::set<std::string> out;
     for (const auto* call : Calls(dc, "TextOut")) out.insert(call->text);
     return out;
-}
-
-DisplayNotice Notice(UINT code, WPARAM w = 0, LPARAM l = 0) {
-    DisplayNotice n;
-    n.code = code;
-    n.wParam = w;
-    n.lParam = l;
-    return n;
 }
 
 // A sine channel: 8000 Hz (0.125 ms lags) unless told.
