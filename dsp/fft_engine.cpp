@@ -186,18 +186,23 @@ void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[])
 
 namespace {
 
-// The frame less its mean, scaled to unit energy; a flat frame becomes zeros.
+// The frame less its mean, scaled to unit energy; a flat frame becomes zeros. The sums run in
+// four lanes (N is a multiple of four), so that they are not one long chain of additions.
 void Normalise(int n, const float in[], float out[]) {
-    double mean = 0.0;
-    for (int i = 0; i < n; ++i) mean += in[i];
-    mean /= n;
-    double energy = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double v = in[i] - mean;
-        energy += v * v;
+    double s[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i < n; i += 4)
+        for (int q = 0; q < 4; ++q) s[q] += in[i + q];
+    const double mean = ((s[0] + s[1]) + (s[2] + s[3])) / n;
+    double e[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i < n; i += 4) {
+        for (int q = 0; q < 4; ++q) {
+            const double v = in[i + q] - mean;
+            e[q] += v * v;
+        }
     }
-    const double norm = energy > 0.0 ? std::sqrt(energy) : 1.0;
-    for (int i = 0; i < n; ++i) out[i] = static_cast<float>((in[i] - mean) / norm);
+    const double energy = (e[0] + e[1]) + (e[2] + e[3]);
+    const double scale = energy > 0.0 ? 1.0 / std::sqrt(energy) : 1.0;
+    for (int i = 0; i < n; ++i) out[i] = static_cast<float>((in[i] - mean) * scale);
 }
 
 }  // namespace
