@@ -298,13 +298,19 @@ void CCrossChannelGraph::FollowRange(double start, double end) {
     RedrawNow();
 }
 
+// A pending autoscale waits for a result: scaled to an empty plot (a pane whose channels were
+// just picked at a time without a whole frame) the axes would show nothing of the next one.
+bool CCrossChannelGraph::AutoScaleIfPending() {
+    if (Field(fields_.autoscaleDone) != 0 || Result().count <= 0) return false;
+    AutoScaleAxes();
+    SetField(fields_.autoscaleDone, 1);
+    return true;
+}
+
 void CCrossChannelGraph::OnSettingsApplied() {
     NormaliseAxes();
     RecalculateCurrent();
-    if (Field(fields_.autoscaleDone) == 0) {
-        AutoScaleAxes();
-        SetField(fields_.autoscaleDone, 1);
-    }
+    AutoScaleIfPending();
     DestroySideControls();  // made again, filled from the new axes, at the next draw
     layoutPlotRect_ = RECT{};
     Invalidate(0x001, 1);
@@ -414,6 +420,8 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
             SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
             SetRangeToFrame(GetTimePosition());
             Recalculate(GetTimePosition(), 0.0);
+            if (AutoScaleIfPending()) SyncScaleCombos();
+            EraseOverlays();
             RedrawNow();
             if (GetGraphAppSettings().timeSyncRelay == 0) SendTimeToHost(false);
             return 0;

@@ -221,6 +221,8 @@ protected:
     void RecalculateCurrent();
     void FollowRange(double start, double end);
     void OnSettingsApplied();
+    // The autoscale a settings change asked for, once there is a result; true when done.
+    bool AutoScaleIfPending();
     // Both axes span the plot.
     RECT PlotAxisRect() override;
 

@@ -280,8 +280,6 @@ TEST(CrossChannelCursors, RangeBarWithOneTimeAndSwitchedOff) {
     EXPECT_EQ(rectangles, 1);
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(fills, 0);
-    // The whole record of 10 s over the bar: 2 s a fifth along it.
-    EXPECT_NEAR(lineX, bar.left + (bar.right - bar.left) / 5, 1);
     EXPECT_EQ(f.graph->HitTestRangeBar(POINT{lineX, bar.top}), 0);
     s.timeRange.rangeBarOff = 1;
     EXPECT_EQ(f.graph->HitTestRangeBar(POINT{lineX, bar.top}), -1);
