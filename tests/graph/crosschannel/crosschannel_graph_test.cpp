@@ -413,3 +413,28 @@ TEST(CrossChannelGraph, CoherenceTellsTheHostItsTimeAndRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Channels picked at a time without a whole frame: the autoscale waits for the first result
+// instead of scaling to the empty plot.
+TEST(CrossChannelGraph, PendingAutoscaleWaitsForAResult) {
+    SineFixture f;
+    CCorrelationGraph g(0, 0, nullptr, false);
+    g.settings().channelA = 1;
+    g.settings().frameLength = 1024;
+    g.SetTimePosition(0.0);  // a centred frame would start before the record
+    g.SetRect(kView);
+    g.HandleNotice(Notice(kNoticeParametersChanged));
+    EXPECT_EQ(g.Result().count, 0);
+    EXPECT_EQ(+g.settings().autoscaleDone, 0);
+    const double t = 1000.0;
+    g.HandleNotice(Notice(kNoticeTimePosition, reinterpret_cast<WPARAM>(&t)));
+    ASSERT_EQ(g.Result().count, 1024);
+    EXPECT_EQ(+g.settings().autoscaleDone, 1);
+    // 1024 lags of 0.125 ms: the axis reaches out to the lags of the result.
+    EXPECT_GE(+g.settings().timeAxis.end, 32.0);
+    EXPECT_LE(+g.settings().timeAxis.start, -32.0);
+}
+
+}  // namespace
