@@ -3,6 +3,7 @@
 // picked in ﾊﾟﾗﾒｰﾀ設定, then 印刷 on the test printer, ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ and the view saved under a
 // name and chosen again. Pictures go into the folder MVX_SCREENSHOTS names, when it names
 // one.
+#include <cstdint>
 #include <string>
 
 #include "graph/core/corr_settings_page_ids.h"
@@ -102,6 +103,40 @@ TEST_F(CrossChannelFrameTest, PanesOfARecordArePrintedCopiedAndRestoredWithTheir
         EXPECT_GT(pane->Result().count, 0) << i;
     }
     SaveScreenshot("corr-panes.png");
+
+    // A cursor dragged in the auto-correlation pane moves the cross-correlation pane's with
+    // "ｶｰｿﾙ　ｼﾝｸﾛ" on, through the view; the coherence and FFT-2D panes keep theirs.
+    {
+        auto* autoPane = dynamic_cast<CCorrelationGraph*>(multi->GetPane(0));
+        auto* crossPane = dynamic_cast<CCorrelationGraph*>(multi->GetPane(1));
+        auto* coherence = dynamic_cast<CCoherenceGraph*>(multi->GetPane(2));
+        ASSERT_NE(autoPane, nullptr);
+        ASSERT_NE(crossPane, nullptr);
+        ASSERT_NE(coherence, nullptr);
+        autoPane->settings().cursorSyncOff = 0;
+        crossPane->settings().cursorSyncOff = 0;
+        coherence->settings().cursorSyncOff = 0;
+        const double coherenceBefore = coherence->settings().pickup[0].position;
+        RECT plot;
+        autoPane->GetPlotRect(&plot);
+        const int x0 = (plot.left + plot.right) / 2;  // cursor 1 at lag 0
+        auto mouse = [&](UINT code, int x) {
+            DisplayNotice n;
+            n.code = code;
+            n.lParam = static_cast<LPARAM>((static_cast<std::uint32_t>(plot.top + 30) << 16) |
+                                           static_cast<std::uint16_t>(x));
+            autoPane->OnMessage(n);
+        };
+        mouse(kMouseLeftDown, x0);
+        mouse(kMouseMove, x0 + (plot.right - plot.left) / 5);
+        mouse(kMouseLeftUp, x0 + (plot.right - plot.left) / 5);
+        const double moved = autoPane->settings().cursors[0].position;
+        EXPECT_GT(moved, 0.0);
+        EXPECT_EQ(+crossPane->settings().cursors[0].position, moved);
+        EXPECT_EQ(+coherence->settings().pickup[0].position, coherenceBefore);
+        PaintNow();
+        SaveScreenshot("corr-cursor-synced.png");
+    }
     CRecordingDC screen(DC_KIND_SCREEN);
     const int shown = Traces(screen);
     EXPECT_GE(shown, 3);
