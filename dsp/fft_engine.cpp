@@ -134,6 +134,12 @@ void CFftEngine::Prepare() {
         bufferY.assign(frameSize, CComplex{});
         scratchX.assign(frameSize, 0.0f);
         scratchY.assign(frameSize, 0.0f);
+        const std::size_t half = static_cast<std::size_t>(frameSize) / 2 + 1;
+        binsX.assign(half, CComplex{});
+        binsY.assign(half, CComplex{});
+        sumXY.assign(half, CComplex{});
+        sumXX.assign(half, 0.0);
+        sumYY.assign(half, 0.0);
         sizeReady = true;
         // The resize re-applied the window without its parameter; kinds 3 and 4 need it back.
         windowReady = false;
@@ -178,23 +184,50 @@ void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[])
     std::copy(bufferX.begin(), bufferX.end(), out);
 }
 
-void CFftEngine::FrameNormalizedCrossSpectrum(const float x[], const float y[]) {
-    const int n = frameSize;
-    auto normalise = [n](const float in[], float out[]) {
-        double mean = 0.0;
-        for (int i = 0; i < n; ++i) mean += in[i];
-        mean /= n;
-        double energy = 0.0;
-        for (int i = 0; i < n; ++i) {
-            const double v = in[i] - mean;
-            energy += v * v;
+namespace {
+
+// The frame less its mean, scaled to unit energy; a flat frame becomes zeros. The sums run in
+// four lanes (N is a multiple of four), so that they are not one long chain of additions.
+void Normalise(int n, const float in[], float out[]) {
+    double s[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i < n; i += 4)
+        for (int q = 0; q < 4; ++q) s[q] += in[i + q];
+    const double mean = ((s[0] + s[1]) + (s[2] + s[3])) / n;
+    double e[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i < n; i += 4) {
+        for (int q = 0; q < 4; ++q) {
+            const double v = in[i + q] - mean;
+            e[q] += v * v;
         }
-        const double norm = energy > 0.0 ? std::sqrt(energy) : 1.0;
-        for (int i = 0; i < n; ++i) out[i] = static_cast<float>((in[i] - mean) / norm);
-    };
-    normalise(x, scratchX.data());
-    normalise(y, scratchY.data());
+    }
+    const double energy = (e[0] + e[1]) + (e[2] + e[3]);
+    const double scale = energy > 0.0 ? 1.0 / std::sqrt(energy) : 1.0;
+    for (int i = 0; i < n; ++i) out[i] = static_cast<float>((in[i] - mean) * scale);
+}
+
+}  // namespace
+
+void CFftEngine::FrameNormalizedCrossSpectrum(const float x[], const float y[]) {
+    Normalise(frameSize, x, scratchX.data());
+    Normalise(frameSize, y, scratchY.data());
     FrameCrossSpectrum(scratchX.data(), scratchY.data());
+}
+
+void CFftEngine::FrameSpectra(const float x[], const float y[]) {
+    transform.RealSpectrum(binsX.data(), x);
+    // A channel with itself is transformed once.
+    if (y == x)
+        std::copy(binsX.begin(), binsX.end(), binsY.begin());
+    else
+        transform.RealSpectrum(binsY.data(), y);
+}
+
+void CFftEngine::FrameCorrelationBins(const float x[], const float y[]) {
+    Normalise(frameSize, x, scratchX.data());
+    if (y != x) Normalise(frameSize, y, scratchY.data());
+    FrameSpectra(scratchX.data(), y == x ? scratchX.data() : scratchY.data());
+    const int half = frameSize / 2;
+    for (int k = 0; k <= half; ++k) binsX[k] = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
 }
 
 void CFftEngine::NormalizedCrossSpectrum(CComplex out[], const float x[], const float y[]) {
@@ -241,8 +274,9 @@ CComplex SafeDivide(CComplex a, CComplex b) {
     return ComplexDivide(a, b);
 }
 
-float SafeCoherence(CComplex gxy, CComplex gxx, CComplex gyy) {
-    const double d = ComplexAbs(ComplexMultiply(gxx, gyy));
+// gxx and gyy are auto spectra: real and not negative.
+float SafeCoherence(CComplex gxy, double gxx, double gyy) {
+    const double d = gxx * gyy;
     if (d == 0.0) return 0.0f;
     return static_cast<float>(ComplexNorm(gxy) / d);
 }
@@ -276,41 +310,73 @@ void CFftEngine::AveragedTransferFunction(CComplex out[], int n, const float x[]
 
 void CFftEngine::Coherence(float out[], const float x[], const float y[]) {
     Prepare();
-    const int size = frameSize;
-    transform.TransformFrame(bufferX.data(), x);
-    transform.TransformFrame(bufferY.data(), y);
-    for (int k = 0; k < size; ++k) {
-        const CComplex cx = ComplexConjugate(bufferX[k]);
-        const CComplex cy = ComplexConjugate(bufferY[k]);
-        out[k] = SafeCoherence(ComplexMultiply(cx, bufferY[k]), ComplexMultiply(cx, bufferX[k]),
-                               ComplexMultiply(cy, bufferY[k]));
+    FrameSpectra(x, y);
+    const int half = frameSize / 2;
+    for (int k = 0; k <= half; ++k) {
+        const CComplex cx = ComplexConjugate(binsX[k]);
+        out[k] = SafeCoherence(ComplexMultiply(cx, binsY[k]), ComplexNorm(binsX[k]), ComplexNorm(binsY[k]));
     }
+    MirrorUpperHalf(out);
+}
+
+void CFftEngine::MirrorUpperHalf(float out[]) const {
+    for (int k = 1; k < frameSize / 2; ++k) out[frameSize - k] = out[k];
 }
 
 void CFftEngine::AveragedCoherence(float out[], int n, const float x[], const float y[], int mode,
                                    int count) {
     Prepare();
     const int size = frameSize;
-    if (mode != 1 && mode != 2) {
+    const int frames = CountFrames(n);
+    // Mode 1 takes the mean of every frame, mode 2 the exponential average of the first K
+    // (K < 0: every frame), starting from the first frame.
+    int taken = 0;
+    double keep = 1.0, take = 1.0;
+    if (mode == 1) {
+        taken = frames;
+    } else if (mode == 2) {
+        const int K = count < 0 ? frames : count;
+        if (K >= 1) {
+            taken = std::min(K, frames);
+            keep = 1.0 - 1.0 / K;
+            take = 1.0 / K;
+        }
+    }
+    if (taken == 0) {
         std::fill(out, out + size, 0.0f);
         return;
     }
-    std::vector<CComplex> gxy(size), gxx(size), gyy(size);
-    AveragedCrossSpectrum(gxy.data(), n, x, y, mode, count);
-    AveragedCrossSpectrum(gxx.data(), n, x, x, mode, count);
-    AveragedCrossSpectrum(gyy.data(), n, y, y, mode, count);
-    for (int k = 0; k < size; ++k) out[k] = SafeCoherence(gxy[k], gxx[k], gyy[k]);
-}
-
-void CFftEngine::CentredRealParts(float out[], CComplex R[]) {
-    transform.TransformCentred(R, R);
-    for (int k = 0; k < frameSize; ++k) out[k] = static_cast<float>(R[k].re);
+    const int step = FrameStep();
+    const int half = size / 2;
+    for (int j = 0; j < taken; ++j) {
+        FrameSpectra(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
+        for (int k = 0; k <= half; ++k) {
+            const CComplex xy = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
+            const double xx = ComplexNorm(binsX[k]), yy = ComplexNorm(binsY[k]);
+            if (j == 0) {
+                sumXY[k] = xy;
+                sumXX[k] = xx;
+                sumYY[k] = yy;
+            } else if (mode == 1) {
+                // The mean's division cancels in the ratio below.
+                sumXY[k].AddAssign(xy);
+                sumXX[k] += xx;
+                sumYY[k] += yy;
+            } else {
+                sumXY[k] = ComplexAdd(ComplexMultiplyReal(sumXY[k], keep), ComplexMultiplyReal(xy, take));
+                sumXX[k] = sumXX[k] * keep + xx * take;
+                sumYY[k] = sumYY[k] * keep + yy * take;
+            }
+        }
+    }
+    for (int k = 0; k <= half; ++k) out[k] = SafeCoherence(sumXY[k], sumXX[k], sumYY[k]);
+    MirrorUpperHalf(out);
 }
 
 void CFftEngine::CrossCorrelation(float out[], const float x[], const float y[]) {
     Prepare();
-    FrameNormalizedCrossSpectrum(x, y);
-    CentredRealParts(out, bufferX.data());
+    FrameCorrelationBins(x, y);
+    transform.HermitianCentred(out, binsX.data());
 }
 
 void CFftEngine::AveragedCrossCorrelation(float out[], int n, const float x[], const float y[], int mode,
@@ -323,13 +389,14 @@ void CFftEngine::AveragedCrossCorrelation(float out[], int n, const float x[], c
         return;
     }
     const int step = FrameStep();
-    std::vector<CComplex> sum(size);
+    const int half = size / 2;
+    std::fill(sumXY.begin(), sumXY.end(), CComplex{});
     for (int j = 0; j < frames; ++j) {
-        FrameNormalizedCrossSpectrum(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
-        for (int k = 0; k < size; ++k) sum[k].AddAssign(bufferX[k]);
+        FrameCorrelationBins(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
+        for (int k = 0; k <= half; ++k) sumXY[k].AddAssign(binsX[k]);
     }
-    for (int k = 0; k < size; ++k) sum[k].DivideAssignReal(frames);
-    CentredRealParts(out, sum.data());
+    for (int k = 0; k <= half; ++k) sumXY[k].DivideAssignReal(frames);
+    transform.HermitianCentred(out, sumXY.data());
 }
 
 void CFftEngine::ApplyWeighting(float power[], int count, double df) const {

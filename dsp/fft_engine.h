@@ -117,9 +117,20 @@ protected:
     void FrameCrossSpectrum(const float x[], const float y[]);
     // The same after each frame lost its mean and was scaled to unit energy.
     void FrameNormalizedCrossSpectrum(const float x[], const float y[]);
-    void CentredRealParts(float out[], CComplex R[]);
 
 private:
+    // Bins 0 .. N/2 of both frames into binsX and binsY, each frame transformed once.
+    void FrameSpectra(const float x[], const float y[]);
+    // conj(X)·Y of the normalised frames, bins 0 .. N/2, left in binsX.
+    void FrameCorrelationBins(const float x[], const float y[]);
+    void MirrorUpperHalf(float out[]) const;
+
     std::vector<float> scratchX;
     std::vector<float> scratchY;
+    // Sized with the frame, so that no computation allocates.
+    std::vector<CComplex> binsX;
+    std::vector<CComplex> binsY;
+    std::vector<CComplex> sumXY;
+    std::vector<double> sumXX;
+    std::vector<double> sumYY;
 };

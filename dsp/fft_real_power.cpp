@@ -15,17 +15,13 @@ int FirstSpan(int half) {
     return (std::countr_zero(static_cast<unsigned>(half)) & 1) ? 2 : 4;
 }
 
-// Gathers the windowed samples in bit-reversed order (sample pair 2j, 2j + 1 becomes value j)
-// and runs the stages whose twiddles are all 1. In a group of four the values are those of
-// residues 0, 2, 1 and 3 of the group's transform; the product with −i is a swap of parts.
-template <bool Windowed>
-[[gnu::always_inline]] inline void FirstPass(const RealPowerFrame& f, double* re, double* im) {
-    const int half = f.n / 2;
-    auto sample = [&f](int i) {
-        if constexpr (Windowed) return f.in[i] * f.window[i] * f.gain;
-        return f.in[i] * f.gain;
-    };
-    const std::int32_t* rev = f.bitReverse;
+// Gathers values in bit-reversed order (sample pair 2j, 2j + 1 becomes value j: the real and
+// imaginary parts of the half-length transform's input) and runs the stages whose twiddles are
+// all 1. In a group of four the values are those of residues 0, 2, 1 and 3 of the group's
+// transform; the product with −i is a swap of parts.
+template <typename Sample>
+[[gnu::always_inline]] inline void FirstPass(int half, const std::int32_t* rev, Sample sample, double* re,
+                                             double* im) {
     if (FirstSpan(half) == 2) {
         for (int i = 0; i < half; i += 2) {
             const int a = rev[i], b = rev[i + 1];
@@ -52,6 +48,16 @@ template <bool Windowed>
         re[i + 3] = t1r - t3i;
         im[i + 3] = t1i + t3r;
     }
+}
+
+// The windowed, gained samples of the frame.
+template <bool Windowed>
+[[gnu::always_inline]] inline void FirstPass(const RealPowerFrame& f, double* re, double* im) {
+    auto sample = [&f](int i) {
+        if constexpr (Windowed) return f.in[i] * f.window[i] * f.gain;
+        return f.in[i] * f.gain;
+    };
+    FirstPass(f.n / 2, f.bitReverse, sample, re, im);
 }
 
 // One radix-4 stage: four transforms of span k become one of 4k. At offsets 0, k, 2k and 3k of
@@ -95,6 +101,17 @@ template <int W>
             Store(r + j + 3 * k, V(t1r - t3i));
             Store(i + j + 3 * k, V(t1i + t3r));
         }
+    }
+}
+
+// The radix-4 stages after the first pass, up to the half-length transform.
+[[gnu::always_inline]] inline void LaterStages(int half, const double* tw, double* re, double* im) {
+    for (int k = FirstSpan(half); k < half; k *= 4) {
+        if (k % 4 == 0)
+            Radix4Stage<4>(half, k, tw, re, im);
+        else
+            Radix4Stage<2>(half, k, tw, re, im);
+        tw += 6 * k;
     }
 }
 
@@ -152,14 +169,7 @@ template <bool Windowed>
     double* re = f.re;
     double* im = f.im;
     FirstPass<Windowed>(f, re, im);
-    const double* tw = f.twiddles;
-    for (int k = FirstSpan(half); k < half; k *= 4) {
-        if (k % 4 == 0)
-            Radix4Stage<4>(half, k, tw, re, im);
-        else
-            Radix4Stage<2>(half, k, tw, re, im);
-        tw += 6 * k;
-    }
+    LaterStages(half, f.twiddles, re, im);
 
     const double scale = 1.0 / n;
     const LineContext x{n, half, scale, re, im, f.sineTable, lines};
@@ -188,6 +198,79 @@ RealPowerSums BodyBaseline(const RealPowerFrame& f, int lastLine, float* lines) 
     return Body<Windowed>(f, lastLine, lines);
 }
 
+// Bins 0 .. N/2 from the half-length transform Z: 2X[k] = E + W^k·O and
+// 2X[N/2 − k] = conj(E − W^k·O), E and O as for the lines above.
+template <bool Windowed>
+[[gnu::always_inline]] inline void BinsBody(const RealPowerFrame& f, CComplex* bins) {
+    const int n = f.n, half = n / 2;
+    double* re = f.re;
+    double* im = f.im;
+    FirstPass<Windowed>(f, re, im);
+    LaterStages(half, f.twiddles, re, im);
+    const double scale = 1.0 / n, halfScale = 0.5 / n;
+    const double* sine = f.sineTable;
+    bins[0] = {(re[0] + im[0]) * scale, 0.0};
+    bins[half] = {(re[0] - im[0]) * scale, 0.0};
+    for (int k = 1; k <= half / 2; ++k) {
+        const int m = half - k;
+        const double ar = re[k], ai = im[k], mr = re[m], mi = im[m];
+        const double er = ar + mr, ei = ai - mi, odr = ai + mi, odi = mr - ar;
+        const double c = sine[k + n / 4], s = sine[k];
+        const double wr = c * odr + s * odi, wi = c * odi - s * odr;
+        bins[m] = {(er - wr) * halfScale, (wi - ei) * halfScale};
+        bins[k] = {(er + wr) * halfScale, (ei + wi) * halfScale};
+    }
+}
+
+// x[m] = Σ H[k]·W^(km) over all N bins of a Hermitian H (H[N − k] = conj H[k]), which is real:
+// the even and odd outputs are the real and imaginary parts of the half-length transform of
+// Z[k] = (H[k] + H[k + N/2]) + i·(H[k] − H[k + N/2])·W^k, with H[k + N/2] = conj H[N/2 − k].
+// The imaginary parts of bins 0 and N/2 add only to imaginary parts of x and are left out.
+[[gnu::always_inline]] inline void HermitianBody(const RealPowerFrame& f, const CComplex* bins, double* work,
+                                                 float* out) {
+    const int n = f.n, half = n / 2;
+    const double* sine = f.sineTable;
+    for (int k = 0; k < half; ++k) {
+        const CComplex h = k == 0 ? CComplex{bins[0].re, 0.0} : bins[k];
+        const CComplex g = k == 0 ? CComplex{bins[half].re, 0.0} : ComplexConjugate(bins[half - k]);
+        const double er = h.re + g.re, ei = h.im + g.im, dr = h.re - g.re, di = h.im - g.im;
+        const double c = sine[k + n / 4], s = sine[k];
+        const double odr = dr * c + di * s, odi = di * c - dr * s;
+        work[2 * k] = er - odi;
+        work[2 * k + 1] = ei + odr;
+    }
+    double* re = f.re;
+    double* im = f.im;
+    FirstPass(
+        half, f.bitReverse, [work](int i) { return work[i]; }, re, im);
+    LaterStages(half, f.twiddles, re, im);
+    // Lag 0 at index N/2.
+    const int mask = n - 1;
+    for (int p = 0; p < half; ++p) {
+        out[(2 * p + half) & mask] = static_cast<float>(re[p]);
+        out[(2 * p + 1 + half) & mask] = static_cast<float>(im[p]);
+    }
+}
+
+template <bool Windowed>
+MVX_FFT_TARGET_AVX2_FMA void BinsAvx2(const RealPowerFrame& f, CComplex* bins) {
+    BinsBody<Windowed>(f, bins);
+}
+
+template <bool Windowed>
+void BinsBaseline(const RealPowerFrame& f, CComplex* bins) {
+    BinsBody<Windowed>(f, bins);
+}
+
+MVX_FFT_TARGET_AVX2_FMA void HermitianAvx2(const RealPowerFrame& f, const CComplex* bins, double* work,
+                                           float* out) {
+    HermitianBody(f, bins, work, out);
+}
+
+void HermitianBaseline(const RealPowerFrame& f, const CComplex* bins, double* work, float* out) {
+    HermitianBody(f, bins, work, out);
+}
+
 }  // namespace
 
 RealPowerSums RealPowerLines(const RealPowerFrame& frame, int lastLine, float lines[]) {
@@ -211,4 +294,21 @@ void BuildHalfTwiddles(int n, const double sineTable[], double twiddles[]) {
             out += 2 * k;
         }
     }
+}
+
+void RealSpectrumBins(const RealPowerFrame& frame, CComplex bins[]) {
+    const bool windowed = frame.window != nullptr;
+    if (HasAvx2Fma()) {
+        windowed ? BinsAvx2<true>(frame, bins) : BinsAvx2<false>(frame, bins);
+        return;
+    }
+    windowed ? BinsBaseline<true>(frame, bins) : BinsBaseline<false>(frame, bins);
+}
+
+void CentredHermitianTransform(const RealPowerFrame& frame, const CComplex bins[], double work[],
+                               float out[]) {
+    if (HasAvx2Fma())
+        HermitianAvx2(frame, bins, work, out);
+    else
+        HermitianBaseline(frame, bins, work, out);
 }

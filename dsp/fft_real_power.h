@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "dsp/complex.h"
+
 struct RealPowerFrame {
     int n;                           // N: a power of two, at least 4
     const float* in;                 // N samples
@@ -31,6 +33,16 @@ struct RealPowerSums {
 // returns the sums above; lastLine lies in [N/4, N/2). lines may be frame.in: every sample is
 // read before the first line is written.
 RealPowerSums RealPowerLines(const RealPowerFrame& frame, int lastLine, float lines[]);
+
+// Bins 0 .. N/2 of the windowed frame's transform divided by N (the first half of the N-point
+// transform, to float precision). The imaginary parts of bins 0 and N/2 are 0.
+void RealSpectrumBins(const RealPowerFrame& frame, CComplex bins[]);
+
+// The unscaled forward transform of the Hermitian spectrum whose bins 0 .. N/2 are given (the
+// upper half mirrors them), which is real, into out with its halves swapped: index N/2 holds
+// index 0. frame.in, window and gain are not used; work holds N doubles.
+void CentredHermitianTransform(const RealPowerFrame& frame, const CComplex bins[], double work[],
+                               float out[]);
 
 // The twiddles of the half-length transform's radix-4 stages, copied from the sine table of n
 // points so that each stage reads them in order: n doubles at most.

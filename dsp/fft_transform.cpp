@@ -75,6 +75,7 @@ CFftTransform::CFftTransform(int requested) : capacity(std::max(requested, kMinC
     splitRe = std::make_unique<double[]>(capacity);
     splitIm = std::make_unique<double[]>(capacity);
     halfTwiddles = std::make_unique<double[]>(capacity);
+    packed = std::make_unique<double[]>(capacity);
     MakeSineTable(size, sineTable.get());
     MakeBitReverse(size, bitReverse.get());
     BuildTwiddles();
@@ -379,17 +380,28 @@ void CFftTransform::TransformCentred(CComplex out[], const CComplex in[]) const 
     }
 }
 
+RealPowerFrame CFftTransform::HalfFrame(const float in[]) const {
+    return {size,
+            in,
+            windowKind == kFftWindowRectangular ? nullptr : window.get(),
+            windowGain,
+            bitReverse.get(),
+            sineTable.get(),
+            halfTwiddles.get(),
+            splitRe.get(),
+            splitIm.get()};
+}
+
 RealPowerSums CFftTransform::RealPower(const float in[], float lines[]) const {
-    const RealPowerFrame frame{size,
-                               in,
-                               windowKind == kFftWindowRectangular ? nullptr : window.get(),
-                               windowGain,
-                               bitReverse.get(),
-                               sineTable.get(),
-                               halfTwiddles.get(),
-                               splitRe.get(),
-                               splitIm.get()};
-    return RealPowerLines(frame, static_cast<int>(size * 0.390625), lines);
+    return RealPowerLines(HalfFrame(in), static_cast<int>(size * 0.390625), lines);
+}
+
+void CFftTransform::RealSpectrum(CComplex out[], const float in[]) const {
+    RealSpectrumBins(HalfFrame(in), out);
+}
+
+void CFftTransform::HermitianCentred(float out[], const CComplex bins[]) const {
+    CentredHermitianTransform(HalfFrame(nullptr), bins, packed.get(), out);
 }
 
 void CFftTransform::PowerSpectrumFull(float out[], const float in[]) const {

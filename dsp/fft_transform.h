@@ -65,6 +65,12 @@ public:
     // out = transform of in (no window, no scaling) with its halves swapped: index N/2 holds
     // index 0.
     void TransformCentred(CComplex out[], const CComplex in[]) const;
+    // Bins 0 .. N/2 of TransformFrame's output, through the half-length transform of a real
+    // frame (equal to float precision, at about half the cost).
+    void RealSpectrum(CComplex out[], const float in[]) const;
+    // The real parts of TransformCentred(H) for a Hermitian H given by its bins 0 .. N/2, through
+    // the half-length transform: N values.
+    void HermitianCentred(float out[], const CComplex bins[]) const;
     // N/2 + 1 power lines of a windowed, gained frame: |X0|², 4|Xk|², |X(N/2)|² (X divided by N).
     void PowerSpectrumFull(float out[], const float in[]) const;
     // The frame of N floats becomes its power lines (|X0|², then 4|Xk|² up to N − 1, the upper
@@ -95,6 +101,7 @@ private:
     // The power lines of a real frame by the half-length transform (lines 0 and N/2 not
     // written); in may be lines.
     RealPowerSums RealPower(const float in[], float lines[]) const;
+    RealPowerFrame HalfFrame(const float in[]) const;
 
     std::int32_t size = 1024;
     std::int32_t capacity = kMinCapacity;
@@ -109,5 +116,6 @@ private:
     std::unique_ptr<double[]> splitRe;  // working arrays of the transform
     std::unique_ptr<double[]> splitIm;
     std::unique_ptr<double[]> halfTwiddles;  // the half-length transform's, for real frames
+    std::unique_ptr<double[]> packed;        // its packed input from a Hermitian spectrum
     int windowBuilds = 0;
 };

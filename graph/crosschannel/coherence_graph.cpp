@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/util/text_fit.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
+#include "graph/core/number_format.h"
 #include "graph/core/view_graph.h"
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "manager/view_types.h"
@@ -26,6 +28,7 @@ constexpr CrossChannelFields kCoherenceFields{
     offsetof(SpectrumGraphSettings, liveAveraging),
     offsetof(SpectrumGraphSettings, rangeAveraging),
     offsetof(SpectrumGraphSettings, autoScaleOff),
+    offsetof(SpectrumGraphSettings, cursorSyncOff),
 };
 
 enum Slot { kXSpin, kXType, kXScale, kYSpin, kYType, kYScale, kSlots };
@@ -117,6 +120,44 @@ void CCoherenceGraph::LayoutInfoCells(const RECT& pane, const RECT& plot) {
     row();
     y = static_cast<int>(std::trunc(y - ch + 1.5 * ch));
     for (int i = 0; i < 4; ++i) row();
+}
+
+std::vector<InfoText> CCoherenceGraph::InfoLineTexts(bool monitoring) {
+    const int input = settings_.analysis.inputChannel, response = settings_.analysis.channel;
+    // Channels that pass the DC cut say so, within the cell's 12 bytes.
+    auto channel = [&](int id, std::int32_t acOff) {
+        std::string text = ChannelText(id);
+        if (!monitoring && acOff == 0) {
+            if (text.size() > 9) FitToWidth(text, 9);
+            text += "(AC";
+        }
+        return InfoText{text, 12};
+    };
+    std::string window;
+    switch (settings_.analysis.window) {
+        case 0:
+            window = "rct";
+            break;
+        case 1:
+            window = "han";
+            break;
+        case 2:
+            window = "flt";
+            break;
+        default:
+            window = FormatText("%s %.0f%%", "exp", static_cast<double>(settings_.analysis.windowParam));
+            break;
+    }
+    return {{"IN:", 4},
+            channel(input, settings_.inputAcOff),
+            {"RES:", 4},
+            channel(response, settings_.acOff),
+            {UnitText(response), 8},
+            {RateText(response), 8},
+            {FormatText("1/%d", static_cast<int>(settings_.analysis.lines)), 8},
+            {window, 8},
+            {AveragingLabel(monitoring), 8},
+            {AveragingCount(monitoring), 8}};
 }
 
 PlotAxisRange CCoherenceGraph::PlotAxisOf(bool vertical) {

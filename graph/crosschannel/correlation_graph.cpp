@@ -25,6 +25,7 @@ constexpr CrossChannelFields kCorrFields{
     offsetof(CorrGraphSettings, realtimeAveraging),
     offsetof(CorrGraphSettings, batchAveraging),
     offsetof(CorrGraphSettings, autoscaleDone),
+    offsetof(CorrGraphSettings, cursorSyncOff),
 };
 
 constexpr double kXItemScale = 0.001;   // X items are microseconds a division
@@ -131,6 +132,22 @@ void CCorrelationGraph::LayoutInfoCells(const RECT& pane, const RECT& plot) {
     row(0, 8 * cw);
     y = static_cast<int>(std::trunc(y - ch + 1.5 * ch));
     for (int i = 0; i < 3; ++i) row(0, 8 * cw);
+}
+
+std::vector<InfoText> CCorrelationGraph::InfoLineTexts(bool monitoring) {
+    const int a = settings_.channelA;
+    std::vector<InfoText> texts;
+    if (computation_.cross()) {
+        texts = {{"Ach:", 4}, {ChannelText(a), 12}, {"Bch:", 4}, {ChannelText(settings_.channelB), 12}};
+    } else {
+        texts = {{ChannelText(a), IsHalfWidth() ? 14 : 20}};
+    }
+    texts.push_back({UnitText(a), 8});
+    texts.push_back({RateText(a), 8});
+    texts.push_back({std::to_string(settings_.frameLength), 8});
+    texts.push_back({AveragingLabel(monitoring), 8});
+    texts.push_back({AveragingCount(monitoring), 8});
+    return texts;
 }
 
 PlotAxisRange CCorrelationGraph::PlotAxisOf(bool vertical) {

@@ -85,6 +85,8 @@ protected:
     std::vector<int> Channels() const override;
     int FrameSamples() const override { return computation_.FrameSize(); }
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
+    // The information panel comes with the read-outs; until then its cells stay empty.
+    std::vector<InfoText> InfoLineTexts(bool) override { return {}; }
     std::span<const BYTE> Options() const override;
     std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
     void ZoomXToRect(const RECT& rect) override;

@@ -12,6 +12,7 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
+#include "graph/core/peak_cursors.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
 #include "platform/dc.h"
@@ -59,6 +60,7 @@ void CCrossChannelGraph::CreateSidePanel(CDC* dc) {
     }
     PreparePane();
     LayoutPane();
+    BuildEdgeCursorLists();
     CWnd* host = GetHostView();
     if (dc && GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd()) CreateSideControls(host);
 }
@@ -167,21 +169,43 @@ void CCrossChannelGraph::Draw(CDC* dc, int live) {
     }
     if (!screen || dc->RectVisible(GrownByOne(plot)) || dc->RectVisible(layout_.cursorRow)) {
         FillPlot(dc, plot);
+        // The inverted tags of the row are drawn once on a clean row, whatever a redraw left.
+        if (screen) {
+            const COLORREF back = dc->GetBkColor();
+            dc->FillSolidRect(layout_.cursorRow, GetSysColor(COLOR_WINDOW));
+            dc->SetBkColor(back);
+        }
         if (Field(fields_.gridOff) == 0) DrawGrid(dc);
         {
             DcScope clip(dc);
             dc->IntersectClipRect(GrownByOne(plot));
             if (live == 0) DrawTrace(dc);
         }
+        if (live == 0) {
+            for (int k = 0; k < 8; ++k) {
+                DrawCursor(dc, k);
+                DrawCursorCross(dc, k);
+            }
+        }
         DrawDemoMark(dc);
     }
     DrawXLabels(dc);
     DrawYLabels(dc);
+    if (live == 0) {
+        DrawEdgeTags(dc);
+        DrawRangeBar(dc);
+    }
+    DrawReadouts(dc, live);
+    DrawInfoLine(dc, live);
     DrawTitle(dc);
     CGraph2D::Draw(dc, live);
 }
 
-void CCrossChannelGraph::DrawMarkers(CDC*, int) {
+void CCrossChannelGraph::DrawMarkers(CDC* dc, int flag) {
+    if (flag == 0 && dc && !Monitoring()) {
+        DrawOverlays(dc);
+        DrawRangeBar(dc);
+    }
     DestroySidePanel();
 }
 
@@ -230,6 +254,7 @@ void CCrossChannelGraph::ClearInfoCells() {
 }
 
 void CCrossChannelGraph::RedrawAfterChange(bool clearInfo) {
+    EraseOverlays();
     if (clearInfo) ClearInfoCells();
     RedrawNow();
 }
@@ -273,13 +298,19 @@ void CCrossChannelGraph::FollowRange(double start, double end) {
     RedrawNow();
 }
 
+// A pending autoscale waits for a result: scaled to an empty plot (a pane whose channels were
+// just picked at a time without a whole frame) the axes would show nothing of the next one.
+bool CCrossChannelGraph::AutoScaleIfPending() {
+    if (Field(fields_.autoscaleDone) != 0 || Result().count <= 0) return false;
+    AutoScaleAxes();
+    SetField(fields_.autoscaleDone, 1);
+    return true;
+}
+
 void CCrossChannelGraph::OnSettingsApplied() {
     NormaliseAxes();
     RecalculateCurrent();
-    if (Field(fields_.autoscaleDone) == 0) {
-        AutoScaleAxes();
-        SetField(fields_.autoscaleDone, 1);
-    }
+    AutoScaleIfPending();
     DestroySideControls();  // made again, filled from the new axes, at the next draw
     layoutPlotRect_ = RECT{};
     Invalidate(0x001, 1);
@@ -310,7 +341,7 @@ void CCrossChannelGraph::AutoScale() {
 }
 
 int CCrossChannelGraph::OnMessage(const DisplayNotice& notice) {
-    OnSideControl(notice);
+    if (!OnSideControl(notice)) OnMouse(notice);
     return 0;
 }
 
@@ -389,6 +420,8 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
             SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
             SetRangeToFrame(GetTimePosition());
             Recalculate(GetTimePosition(), 0.0);
+            if (AutoScaleIfPending()) SyncScaleCombos();
+            EraseOverlays();
             RedrawNow();
             if (GetGraphAppSettings().timeSyncRelay == 0) SendTimeToHost(false);
             return 0;
@@ -411,8 +444,28 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
         }
         case kNoticeRangeBarToggle:
             SetField(fields_.timeRange, Field(fields_.timeRange) == 1 ? 0 : 1);
+            rangeBar_.EndDrag();
             Invalidate(0x001, 1);
             return 0;
+        case kNoticeCursorSync:
+            if (Field(fields_.cursorSyncOff) == 0 && notice.wParam != 0)
+                ApplyCursorSyncRecord(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
+            return 0;
+        case kKeyDown:
+            if (!monitoring) OnArrowKey(static_cast<int>(notice.wParam));
+            return 0;
+        case kNoticePeakByOrder:
+        case kNoticePeakByFrequency: {
+            EraseOverlays();
+            const CrossChannelResult& r = Result();
+            const int count = std::min(r.count, static_cast<int>(r.values.size()));
+            auto* cursors = reinterpret_cast<SettingsLine*>(GetSettingsRecord().data() + fields_.cursors);
+            MovePeakCursors(cursors, r.values.data(), count, static_cast<int>(notice.code),
+                            [this](int i) { return PointPosition(i); });
+            BuildEdgeCursorLists();
+            RedrawNow();
+            return 0;
+        }
         case kNoticePauseOn:
             suspended_ = 1;
             return 0;

@@ -9,11 +9,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "graph/core/cursor_set.h"
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/plot_axis.h"
+#include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
 #include "graph/crosschannel/corr_settings.h"
 #include "graph/crosschannel/crosschannel_compute.h"
@@ -39,9 +42,20 @@ struct CrossChannelFields {
     std::size_t timeRange;           // the 40-byte range record: bar switch, start, end
     std::size_t realtimeAveraging, batchAveraging;
     std::size_t autoscaleDone;
+    std::size_t cursorSyncOff;
 };
 
-class CCrossChannelGraph : public CGraph2D, public CGraphSettingsBlocks, protected CPlotAxisHost {
+// One text of the info line: what it says and the bytes it is fitted to.
+struct InfoText {
+    std::string text;
+    int width = 8;
+};
+
+class CCrossChannelGraph : public CGraph2D,
+                           public CGraphSettingsBlocks,
+                           protected CPlotAxisHost,
+                           protected CCursorSetHost,
+                           protected CRangeBarHost {
 public:
     CCrossChannelGraph(int paneLayout, int panePosition, int analysisType, int family, CWnd* hostView);
     ~CCrossChannelGraph() override;
@@ -87,12 +101,70 @@ public:
     void DrawTrace(CDC* dc);
     void DrawTitle(CDC* dc);
 
+    // Cursors, tags, range bar and read-outs (crosschannel_cursors.cpp, crosschannel_readouts.cpp).
+    // Cursor lines, cross lines and edge tags are inverted: drawn twice they are gone.
+    void DrawCursor(CDC* dc, int cursor);
+    void DrawCursorCross(CDC* dc, int cursor);
+    void BuildEdgeCursorLists() { cursors_.BuildOffscaleTabs(); }
+    void DrawEdgeTags(CDC* dc);
+    void DrawRangeBar(CDC* dc);
+    int HitTestCursor(POINT point);
+    int HitTestEdgeTag(POINT point) const { return cursors_.HitTestTab(point); }
+    int HitTestRangeBar(POINT point);
+    void BuildCursorSyncRecord(int cursor);
+    void ApplyCursorSyncRecord(const CursorSyncRecord& record);
+    const CursorSyncRecord& cursorSyncRecord() const { return cursorSync_; }
+    void DrawReadouts(CDC* dc, int monitoring);
+    void DrawInfoLine(CDC* dc, int monitoring);
+    // The result point at or below a lag time (coherence: a frequency), clamped to the result;
+    // -1 without a result.
+    int PositionToIndex(double position) const;
+    const CCursorSet& cursors() const { return cursors_; }
+    const CRangeBar& rangeBar() const { return rangeBar_; }
+    const SettingsLine& CursorLine(int cursor) const { return Line(fields_.cursors + 79 * cursor); }
+    SettingsLine& MutableCursorLine(int cursor) {
+        return *reinterpret_cast<SettingsLine*>(GetSettingsRecord().data() + fields_.cursors + 79 * cursor);
+    }
+
     // Axis requests: 0, or -1 when the rectangle misses the plot.
     int ZoomToRect(const RECT& rect);
     void UndoZoom();
     void AutoScale();
 
 protected:
+    // The kind's info-line texts, cell by cell.
+    virtual std::vector<InfoText> InfoLineTexts(bool monitoring) = 0;
+    // Shared pieces of them.
+    std::string ChannelText(int id) const;
+    std::string RateText(int id) const;
+    std::string UnitText(int id) const;
+    std::string AveragingLabel(bool monitoring) const;
+    std::string AveragingCount(bool monitoring) const;
+    // The cursor moved onto the result grid at `position` (kept when there is no result), its
+    // overlays redrawn on dc when given.
+    void SnapCursor(CDC* dc, int cursor, double position);
+    void ShowMovedCursors(CDC* dc);
+    // The cursor moved, its overlays and read-outs redrawn and its record sent to the host.
+    void MoveCursorTo(int cursor, double position);
+    void OnArrowKey(int key);
+    void OnMouse(const DisplayNotice& notice);
+    // Removes the inverted overlays from the window before a full redraw.
+    void EraseOverlays();
+    void DrawOverlays(CDC* dc);
+    // CCursorSetHost
+    int CursorCount() override { return 8; }
+    bool CursorShown(int cursor) override { return CursorLine(cursor).hidden == 0; }
+    double CursorPosition(int cursor) override { return CursorLine(cursor).position; }
+    int CompareWithCursorRange(double position) override;
+    void CursorRangeEnds(double* start, double* end) override;
+    RECT CursorTabRow() override { return layout_.cursorRow; }
+    SIZE CursorTabCell() override { return charSize_; }
+    // CRangeBarHost
+    RECT RangeBarRect() override { return layout_.rangeBar; }
+    int RangeBarColumn(double t) override;
+    bool RangeBarTime(int x, double* t) override;
+    int RangeBarHandleHalfWidth() override { return charSize_.cx; }
+
     virtual bool IsCoherence() const { return false; }
     virtual const char* Title() const = 0;
     virtual const char* KindTag() const = 0;
@@ -149,6 +221,8 @@ protected:
     void RecalculateCurrent();
     void FollowRange(double start, double end);
     void OnSettingsApplied();
+    // The autoscale a settings change asked for, once there is a result; true when done.
+    bool AutoScaleIfPending();
     // Both axes span the plot.
     RECT PlotAxisRect() override;
 
@@ -163,6 +237,9 @@ protected:
     RECT layoutPlotRect_{};
     RECT bufferPlotRect_{};
     std::vector<POINT> pointBuffer_;
+    CCursorSet cursors_{*this};
+    CRangeBar rangeBar_{*this};
+    CursorSyncRecord cursorSync_{};
 };
 
 // The two correlation panes: one record, one design; the cross pane adds channel B.
@@ -192,6 +269,7 @@ protected:
     std::vector<int> Channels() const override;
     int FrameSamples() const override;
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
+    std::vector<InfoText> InfoLineTexts(bool monitoring) override;
     std::span<const BYTE> Options() const override;
     std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
     void ZoomXToRect(const RECT& rect) override;
@@ -245,6 +323,7 @@ protected:
     std::vector<int> Channels() const override;
     int FrameSamples() const override;
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
+    std::vector<InfoText> InfoLineTexts(bool monitoring) override;
     std::span<const BYTE> Options() const override;
     std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
     void ZoomXToRect(const RECT& rect) override;

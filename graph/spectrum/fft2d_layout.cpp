@@ -9,15 +9,14 @@
 #include "data/util/channel_id.h"
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
-#include "dsp/peak_search.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
+#include "graph/core/peak_cursors.h"
 #include "graph/core/readout_panel.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_info_texts.h"
-#include "graph/spectrum/spectrum_peaks.h"
 #include "manager/data_manager.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
@@ -205,7 +204,9 @@ void CFft2DGraph::AutoScale() {
 
 void CFft2DGraph::PlacePeakCursors(int code) {
     const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
-    PlacePeakPickups(settings_.pickup, res().display.data(), count, res().lineSpacing, code == 90);
+    const double spacing = res().lineSpacing;
+    MovePeakCursors(settings_.pickup, res().display.data(), count, code,
+                    [spacing](int i) { return i * spacing; });
 }
 
 bool CFft2DGraph::XValueToPixel(double value, int* x) {

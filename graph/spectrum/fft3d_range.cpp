@@ -10,8 +10,8 @@
 #include "graph/core/analysis_channel.h"
 #include "graph/core/busy_guard.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/peak_cursors.h"
 #include "graph/spectrum/fft3d_graph.h"
-#include "graph/spectrum/spectrum_peaks.h"
 #include "manager/data_manager.h"
 #include "platform/gui/win_app.h"
 
@@ -118,7 +118,8 @@ void CFft3DGraph::DetectPickupPeaks(int code) {
     int count = 0;
     double overall = 0.0;
     if (!ShownSpectrum(&values, &count, &overall)) return;
-    PlacePeakPickups(settings_.pickup, values, count, list_.LineSpacing(), code == 90);
+    const double spacing = list_.LineSpacing();
+    MovePeakCursors(settings_.pickup, values, count, code, [spacing](int i) { return i * spacing; });
 }
 
 void CFft3DGraph::ApplyAveraging(const DisplayNotice& notice) {

@@ -15,4 +15,6 @@ bool SetClipboardText(std::string_view textCp932);
 bool GetClipboardText(std::string* textCp932);
 // One call puts every format given (a null image or empty SVG is left out).
 bool SetClipboardPicture(const CImageDC* image, std::string_view svgBytes);
+// False when the clipboard holds no SVG picture.
+bool GetClipboardSvg(std::string* svgBytes);
 }  // namespace plat

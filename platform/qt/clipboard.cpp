@@ -45,4 +45,14 @@ bool SetClipboardPicture(const CImageDC* image, std::string_view svg) {
     return true;
 }
 
+bool GetClipboardSvg(std::string* svg) {
+    EnsureGuiApplication();
+    QClipboard* clipboard = QApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasFormat("image/svg+xml")) return false;
+    const QByteArray bytes = data->data("image/svg+xml");
+    svg->assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
 }  // namespace plat

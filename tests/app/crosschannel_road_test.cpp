@@ -29,7 +29,8 @@ int TracePoints(CGraph2D* pane) {
     pane->Draw(&dc, 0);
     std::size_t points = 0;
     for (const auto& call : dc.calls())
-        if (call.op == "Polyline" && call.penStyle == PS_SOLID && call.points.size() > 2)
+        if (call.op == "Polyline" && call.penStyle == PS_SOLID && call.points.size() > 2 &&
+            call.rop2 != R2_NOTXORPEN)
             points += call.points.size();
     return static_cast<int>(points);
 }

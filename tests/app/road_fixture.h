@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -13,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/mvx_view.h"
 #include "app_fixture.h"
 #include "manager/state_flags.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
 
@@ -129,9 +132,10 @@ protected:
         ASSERT_EQ(dm.OpenCondition(), 0) << dm.GetErrorInfo()->detail;
     }
 
-    // Opens the condition `code` and records one MANUAL trigger of it through the frame's
-    // commands; true when its first data file exists and the monitor has stopped.
-    bool RecordOneTrigger(const char* code) {
+    // Opens the condition `code` and records one MANUAL trigger of it, of about `ms` when
+    // given, through the frame's commands; true when its first data file exists and the
+    // monitor has stopped.
+    bool RecordOneTrigger(const char* code, int ms = 0) {
         OpenCondition(code);
         plat::ScopedDialogResponder dialogs;
         dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
@@ -140,10 +144,28 @@ protected:
         Command(32872);
         Command(32799);
         const bool recorded = PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; });
+        if (ms > 0) plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
         Command(32800);
         PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
         Command(32873);
         return recorded && boxes.boxes().size() == 1 && (State() & kStateMonitoring) == 0;
+    }
+
+    CMvxView* ActiveView() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
+    // Draws the window now, as a paint of the message loop would.
+    void PaintNow() {
+        ActiveView()->Invalidate();
+        ActiveView()->UpdateWindow();
+        plat::PumpMessages();
+    }
+    // The window's picture into the folder MVX_SCREENSHOTS names, when it names one.
+    void SaveScreenshot(const char* name) {
+        const char* folder = std::getenv("MVX_SCREENSHOTS");
+        if (folder == nullptr || *folder == '\0') return;
+        RECT client{};
+        ActiveView()->GetClientRect(&client);
+        CImageDC image(client.right, client.bottom);
+        if (plat::CopyWindowPicture(*ActiveView(), image)) image.SavePng(std::string(folder) + "/" + name);
     }
 
     mvxtest::TempDir dataDir;

@@ -158,6 +158,48 @@ TEST(FftTransformTest, RealPowerLinesMatchTheFullTransformAtEverySize) {
     }
 }
 
+// The real-frame bins and the transform back from a Hermitian spectrum equal the full complex
+// transforms at every size (both radix-4 layouts), writing no more than their N/2 + 1 and N
+// values.
+TEST(FftTransformTest, RealBinsAndHermitianTransformMatchTheFullTransforms) {
+    CFftTransform t;
+    for (int kind : {0, 1}) {
+        for (int n = 4; n <= t.GetCapacity(); n *= 2) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " N " + std::to_string(n));
+            ASSERT_TRUE(t.SetSize(n));
+            ASSERT_TRUE(t.SetWindow(kind, true, 0.0));
+            std::vector<float> x = fftref::Noise(n, 5 + n);
+            for (int i = 0; i < n; ++i) x[i] = static_cast<float>(0.5 + x[i]);
+            std::vector<CComplex> full(n);
+            t.TransformFrame(full.data(), x.data());
+            std::vector<CComplex> bins(n / 2 + 2, CComplex{7.0, 7.0});
+            t.RealSpectrum(bins.data(), x.data());
+            double peak = 0.0;
+            for (const CComplex& b : full) peak = std::max(peak, ComplexAbs(b));
+            for (int k = 0; k <= n / 2; ++k) {
+                ASSERT_NEAR(bins[k].re, full[k].re, 1e-12 * peak) << "bin " << k;
+                ASSERT_NEAR(bins[k].im, full[k].im, 1e-12 * peak) << "bin " << k;
+            }
+            EXPECT_EQ(bins[n / 2 + 1].re, 7.0);
+
+            // A cross spectrum's product of two real frames is Hermitian.
+            std::vector<CComplex> product(n);
+            for (int k = 0; k < n; ++k)
+                product[k] = ComplexMultiply(ComplexConjugate(full[k]), full[(k * 3) % n]);
+            for (int k = n / 2 + 1; k < n; ++k) product[k] = ComplexConjugate(product[n - k]);
+            product[0].im = product[n / 2].im = 0.0;
+            std::vector<CComplex> centred(n);
+            t.TransformCentred(centred.data(), product.data());
+            std::vector<float> real(n + 1, 7.0f);
+            t.HermitianCentred(real.data(), product.data());
+            double top = 0.0;
+            for (const CComplex& c : centred) top = std::max(top, std::abs(c.re));
+            for (int i = 0; i < n; ++i) ASSERT_NEAR(real[i], centred[i].re, 1e-6 * top) << "index " << i;
+            EXPECT_EQ(real[n], 7.0f);
+        }
+    }
+}
+
 TEST(FftTransformTest, PowerLinesMatchNumpy) {
     const fftref::Blocks ref = fftref::Load("fft_power.txt");
     const std::vector<double>& input = ref.at("input");

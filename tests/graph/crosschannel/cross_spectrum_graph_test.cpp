@@ -514,10 +514,11 @@ TEST(CrossSpectrumGraph, AutoScaleWithoutAResultKeepsTheFrequencyAxis) {
     SineFixture f;
     CCrossSpectrumGraph g(0, 0, nullptr);
     Pair(g, 0.0);  // a centred frame at 0 ms does not fit: no result
+    const double ampEnd = g.settings().ampAxis.end;
     g.HandleNotice(Notice(kNoticeParametersChanged));
     ASSERT_EQ(g.Result().count, 0);
     EXPECT_DOUBLE_EQ(+g.settings().freqAxis.end, 1000.0);
-    EXPECT_DOUBLE_EQ(+g.settings().ampAxis.end, 0.1);  // the magnitude axis of an empty result
+    EXPECT_DOUBLE_EQ(+g.settings().ampAxis.end, ampEnd);  // auto-scale waits for a result
 }
 
 TEST(CrossSpectrumGraph, APrintedPaneDrawsBothPlotsOnItsOwnBackground) {

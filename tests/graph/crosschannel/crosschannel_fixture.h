@@ -6,11 +6,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "graph/core/display_notice.h"
 #include "graph/core/graph_context.h"
 #include "manager/lx_data_manager.h"
 #include "manager/monitor_fixture.h"
 
 namespace crosstest {
+
+inline DisplayNotice Notice(UINT code, WPARAM w = 0, LPARAM l = 0) {
+    DisplayNotice n;
+    n.code = code;
+    n.wParam = w;
+    n.lParam = l;
+    return n;
+}
 
 struct ChannelSpec {
     int id;

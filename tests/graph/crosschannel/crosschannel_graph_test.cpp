@@ -25,6 +25,7 @@
 namespace {
 
 using crosstest::Fixture;
+using crosstest::Notice;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr RECT kView{0, 0, 800, 300};
@@ -39,7 +40,8 @@ std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char*
 std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
     std::vector<const CRecordingDC::Call*> out;
     for (const auto* call : Calls(dc, "Polyline"))
-        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->points.size() > 2)
+        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->points.size() > 2 &&
+            call->rop2 != R2_NOTXORPEN)
             out.push_back(call);
     return out;
 }
@@ -47,7 +49,7 @@ std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
 int GridLineCount(const CRecordingDC& dc, bool vertical) {
     int n = 0;
     for (const auto* call : Calls(dc, "Polyline")) {
-        if (call->penStyle != PS_DOT || call->points.size() != 2) continue;
+        if (call->penStyle != PS_DOT || call->points.size() != 2 || call->rop2 == R2_NOTXORPEN) continue;
         if ((call->points[0].x == call->points[1].x) == vertical) ++n;
     }
     return n;
@@ -57,14 +59,6 @@ std::set<std::string> Texts(const CRecordingDC& dc) {
     std::set<std::string> out;
     for (const auto* call : Calls(dc, "TextOut")) out.insert(call->text);
     return out;
-}
-
-DisplayNotice Notice(UINT code, WPARAM w = 0, LPARAM l = 0) {
-    DisplayNotice n;
-    n.code = code;
-    n.wParam = w;
-    n.lParam = l;
-    return n;
 }
 
 // A sine channel: 8000 Hz (0.125 ms lags) unless told.
@@ -416,6 +410,31 @@ TEST(CrossChannelGraph, CoherenceTellsTheHostItsTimeAndRange) {
     CCorrelationGraph corr(0, 1, &host, false);
     corr.HandleNotice(Notice(kNoticePaneSelected));
     EXPECT_EQ(host.received.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Channels picked at a time without a whole frame: the autoscale waits for the first result
+// instead of scaling to the empty plot.
+TEST(CrossChannelGraph, PendingAutoscaleWaitsForAResult) {
+    SineFixture f;
+    CCorrelationGraph g(0, 0, nullptr, false);
+    g.settings().channelA = 1;
+    g.settings().frameLength = 1024;
+    g.SetTimePosition(0.0);  // a centred frame would start before the record
+    g.SetRect(kView);
+    g.HandleNotice(Notice(kNoticeParametersChanged));
+    EXPECT_EQ(g.Result().count, 0);
+    EXPECT_EQ(+g.settings().autoscaleDone, 0);
+    const double t = 1000.0;
+    g.HandleNotice(Notice(kNoticeTimePosition, reinterpret_cast<WPARAM>(&t)));
+    ASSERT_EQ(g.Result().count, 1024);
+    EXPECT_EQ(+g.settings().autoscaleDone, 1);
+    // 1024 lags of 0.125 ms: the axis reaches out to the lags of the result.
+    EXPECT_GE(+g.settings().timeAxis.end, 32.0);
+    EXPECT_LE(+g.settings().timeAxis.start, -32.0);
 }
 
 }  // namespace

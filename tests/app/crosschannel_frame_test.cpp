@@ -1,0 +1,198 @@
+// The cross-channel panes through the real program window, as a new user takes them from a
+// recorded trigger: the multi view's panes switched to 自己相関, 相互相関 and ｺﾋｰﾚﾝｽ, channels
+// picked in ﾊﾟﾗﾒｰﾀ設定, then 印刷 on the test printer, ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ and the view saved under a
+// name and chosen again. Pictures go into the folder MVX_SCREENSHOTS names, when it names
+// one.
+#include <cstdint>
+#include <string>
+
+#include "graph/core/corr_settings_page_ids.h"
+#include "graph/core/graph_settings_dlg.h"
+#include "graph/core/multi_view.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/settings_page.h"
+#include "graph/core/view_set.h"
+#include "graph/crosschannel/crosschannel_graph.h"
+#include "graph/spectrum/fft_analysis_page.h"
+#include "manager/view_types.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/printing.h"
+#include "platform/recording_dc.h"
+#include "res/command_ids.h"
+#include "res/view_dialogs.h"
+#include "road_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct PaneStep {
+    UINT command;
+    int kind;
+};
+constexpr PaneStep kPanes[] = {{kCmdAnalysisAutoCorrelation, kAnalysisAutoCorrelation},
+                               {kCmdAnalysisCrossCorrelation, kAnalysisCrossCorrelation},
+                               {kCmdAnalysisCoherence, kAnalysisCoherence}};
+
+class CrossChannelFrameTest : public RoadTest {
+protected:
+    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
+    CMultiView* Multi() { return dynamic_cast<CMultiView*>(Views()->GetCurrentView()); }
+
+    // Panes 0 .. 2 switched by the graph commands and given ch1 (and ch2) with the third
+    // frame length on their analysis page, as a user would.
+    void SwitchAndPickChannels(CMultiView* multi) {
+        for (int i = 0; i < 3; ++i) {
+            const PaneStep& s = kPanes[i];
+            multi->SetSelectedIndex(i);
+            Command(s.command);
+            plat::ScopedDialogResponder dialogs;
+            dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+                auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+                CWnd* page = dlg.GetPage(3);
+                const bool coherence = s.kind == kAnalysisCoherence;
+                auto choose = [page](int id, int item) {
+                    auto* combo = dynamic_cast<CComboBox*>(page->GetDlgItem(id));
+                    ASSERT_NE(combo, nullptr) << id;
+                    ASSERT_GT(combo->GetCount(), item) << id;
+                    combo->Choose(item);
+                };
+                // Item 0 of a channel list is "Non".
+                choose(coherence ? kFftChannelCombo : kCorrChannelACombo, 1);
+                if (s.kind != kAnalysisAutoCorrelation)
+                    choose(coherence ? kFftInputChannelCombo : kCorrChannelBCombo, 2);
+                choose(coherence ? kFftResolutionCombo : kCorrFrameLengthCombo, 2);
+                plat::PressDialogButton(d, IDOK);
+            });
+            Command(kCmdParameterSettings);
+            ASSERT_EQ(dialogs.asked().size(), 1u) << s.kind;
+        }
+        // The slider's time: the middle of the record.
+        const double t = app.dataManagers[0].GetDataLength() / 2;
+        DisplayNotice time;
+        time.code = kNoticeTimePosition;
+        time.wParam = reinterpret_cast<WPARAM>(&t);
+        Views()->BroadcastNotice(time);
+        PaintNow();
+    }
+    // Solid polylines of more than two points the view draws on `dc`.
+    int Traces(CRecordingDC& dc) {
+        ActiveView()->OnDraw(&dc);
+        int count = 0;
+        for (const auto& call : dc.calls())
+            count += call.op == "Polyline" && call.penStyle == PS_SOLID && call.points.size() > 2 &&
+                             call.rop2 != R2_NOTXORPEN
+                         ? 1
+                         : 0;
+        return count;
+    }
+};
+
+TEST_F(CrossChannelFrameTest, PanesOfARecordArePrintedCopiedAndRestoredWithTheirViews) {
+    ASSERT_TRUE(RecordOneTrigger("CCF", 1500));
+    Command(kCmdViewMulti);
+    CMultiView* multi = Multi();
+    ASSERT_NE(multi, nullptr);
+    ASSERT_GE(multi->CountPanes(), 3);
+    plat::ScopedMessageBoxResponder boxes;
+    SwitchAndPickChannels(multi);
+    for (int i = 0; i < 3; ++i) {
+        auto* pane = dynamic_cast<CCrossChannelGraph*>(multi->GetPane(i));
+        ASSERT_NE(pane, nullptr) << i;
+        EXPECT_EQ(pane->GetAnalysisType(), kPanes[i].kind);
+        EXPECT_GT(pane->Result().count, 0) << i;
+    }
+    SaveScreenshot("corr-panes.png");
+
+    // A cursor dragged in the auto-correlation pane moves the cross-correlation pane's with
+    // "ｶｰｿﾙ　ｼﾝｸﾛ" on, through the view; the coherence and FFT-2D panes keep theirs.
+    {
+        auto* autoPane = dynamic_cast<CCorrelationGraph*>(multi->GetPane(0));
+        auto* crossPane = dynamic_cast<CCorrelationGraph*>(multi->GetPane(1));
+        auto* coherence = dynamic_cast<CCoherenceGraph*>(multi->GetPane(2));
+        ASSERT_NE(autoPane, nullptr);
+        ASSERT_NE(crossPane, nullptr);
+        ASSERT_NE(coherence, nullptr);
+        autoPane->settings().cursorSyncOff = 0;
+        crossPane->settings().cursorSyncOff = 0;
+        coherence->settings().cursorSyncOff = 0;
+        const double coherenceBefore = coherence->settings().pickup[0].position;
+        RECT plot;
+        autoPane->GetPlotRect(&plot);
+        const int x0 = (plot.left + plot.right) / 2;  // cursor 1 at lag 0
+        auto mouse = [&](UINT code, int x) {
+            DisplayNotice n;
+            n.code = code;
+            n.lParam = static_cast<LPARAM>((static_cast<std::uint32_t>(plot.top + 30) << 16) |
+                                           static_cast<std::uint16_t>(x));
+            autoPane->OnMessage(n);
+        };
+        mouse(kMouseLeftDown, x0);
+        mouse(kMouseMove, x0 + (plot.right - plot.left) / 5);
+        mouse(kMouseLeftUp, x0 + (plot.right - plot.left) / 5);
+        const double moved = autoPane->settings().cursors[0].position;
+        EXPECT_GT(moved, 0.0);
+        EXPECT_EQ(+crossPane->settings().cursors[0].position, moved);
+        EXPECT_EQ(+coherence->settings().pickup[0].position, coherenceBefore);
+        PaintNow();
+        SaveScreenshot("corr-cursor-synced.png");
+    }
+    CRecordingDC screen(DC_KIND_SCREEN);
+    const int shown = Traces(screen);
+    EXPECT_GE(shown, 3);
+
+    // 印刷 on the test printer: a PDF, and the page carries the curves the screen shows.
+    PRINTDLG defaults;
+    plat::GetPrinterDeviceDefaults(&defaults);
+    const DEVNAMES savedNames = *defaults.hDevNames;
+    const DEVMODE savedMode = *defaults.hDevMode;
+    const std::string pdf = dataDir.File("corr.pdf");
+    plat::SelectPrinter(DEVNAMES{"PDF", "PDF", pdf}, DEVMODE{});
+    Command(kCmdDataPrint);
+    plat::SelectPrinter(savedNames, savedMode);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+    EXPECT_EQ(mvxtest::ReadBytes(pdf).rfind("%PDF", 0), 0u);
+    CRecordingDC page(DC_KIND_PRINTER, 2100, 2970, 254);
+    EXPECT_EQ(Traces(page), shown);
+
+    // ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ: the picture holds the curves.
+    Command(kCmdCopyBoth);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    std::string svg;
+    ASSERT_TRUE(plat::GetClipboardSvg(&svg));
+    std::size_t polylines = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++polylines;
+    EXPECT_GE(polylines, static_cast<std::size_t>(shown));
+
+    // The view saved under a name of its own ("ﾋﾞｭｰ追加"), another view shown, then the saved
+    // one chosen from the View menu: its panes come back with their channels and curves.
+    {
+        plat::ScopedDialogResponder names;
+        names.On(kIdViewNameDlg, [](CDialog& d) {
+            d.SetDlgItemText(kIdViewNameEdit, "相関");
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(kCmdAddView);
+        ASSERT_EQ(names.asked().size(), 1u);
+    }
+    Command(kCmdViewMainTy);
+    ASSERT_EQ(Multi(), nullptr);
+    Command(kCmdFirstUserView);
+    multi = Multi();
+    ASSERT_NE(multi, nullptr);
+    PaintNow();
+    for (int i = 0; i < 3; ++i) {
+        auto* pane = dynamic_cast<CCrossChannelGraph*>(multi->GetPane(i));
+        ASSERT_NE(pane, nullptr) << i;
+        EXPECT_EQ(pane->GetAnalysisType(), kPanes[i].kind);
+        EXPECT_GT(pane->Result().count, 0) << i;
+    }
+    CRecordingDC again(DC_KIND_SCREEN);
+    EXPECT_EQ(Traces(again), shown);
+    SaveScreenshot("corr-panes-restored.png");
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+}  // namespace
