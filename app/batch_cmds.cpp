@@ -191,8 +191,9 @@ struct ExportStep {
         if (!AskOverwriteInRun(confirm, caption, path, answer, hwnd)) return kStepStop;
         if (answer == COverwriteConfirmDlg::kNo) return kStepDone;
         std::int32_t zero = 0;
-        const LPARAM argument = exportCode == kNoticeStatisticsBatch ? static_cast<LPARAM>(app->PickupDataLine)
-                                                                      : reinterpret_cast<LPARAM>(&zero);
+        const LPARAM argument = exportCode == kNoticeStatisticsBatch
+                                    ? static_cast<LPARAM>(app->PickupDataLine)
+                                    : reinterpret_cast<LPARAM>(&zero);
         const intptr_t reply = Send(app, hwnd, exportCode, reinterpret_cast<WPARAM>(path), argument);
         return FailedWith(reinterpret_cast<const GraphErrorRecord*>(reply), error);
     }
@@ -255,8 +256,7 @@ void CMvxMainFrame::RunBatchExport(UINT command, UINT exportCode) {
     exporter.caption = extract ? "ﾊﾞｯﾁ 抽出" : "ﾊﾞｯﾁ CSV出力";
     exporter.folder = folder;
     exporter.exportCode = exportCode;
-    BatchRun run{exporter.caption, nullptr,
-                 [&](ErrorInfo& error) { return exporter(app, m_hWnd, error); }};
+    BatchRun run{exporter.caption, nullptr, [&](ErrorInfo& error) { return exporter(app, m_hWnd, error); }};
     BatchOutcome outcome = RunBatchFiles(*this, *list, run);
     FinishBatch(outcome);
 }
@@ -293,10 +293,10 @@ void CMvxMainFrame::RunBatchRewrite(const char* caption, const std::function<int
     CMvxApp* app = GetMvxApp();
     auto list = ChooseBatchFiles(*app, this);
     if (!list) return;
-    BatchOutcome outcome = RunBatchFiles(*this, *list, BatchRun{caption, nullptr, [&](ErrorInfo& error) {
-                                                                     return step(error) == 0 ? int{kStepDone}
-                                                                                             : int{kStepFailed};
-                                                                 }});
+    BatchOutcome outcome =
+        RunBatchFiles(*this, *list, BatchRun{caption, nullptr, [&](ErrorInfo& error) {
+                                                 return step(error) == 0 ? int{kStepDone} : int{kStepFailed};
+                                             }});
     const bool ran = outcome.ran;
     FinishBatch(outcome);
     if (ran) ReopenForegroundData();
@@ -311,7 +311,8 @@ void CMvxMainFrame::OnBatchCalc() {
 void CMvxMainFrame::OnBatchFilter() {
     if (!DataOpen(GetMvxApp())) return;
     if (RunFilterDialog(m_filterDef) != IDOK) return;
-    RunBatchRewrite("ﾊﾞｯﾁ ﾌｨﾙﾀｰ", [this](ErrorInfo& error) { return RunFilterDefinition(error, m_filterDef); });
+    RunBatchRewrite("ﾊﾞｯﾁ ﾌｨﾙﾀｰ",
+                    [this](ErrorInfo& error) { return RunFilterDefinition(error, m_filterDef); });
 }
 
 void CMvxMainFrame::OnBatchResampling() {

@@ -14,10 +14,12 @@
 #include "app/overwrite_confirm_dlg.h"
 #include "condition/calc_dlg_helpers.h"
 #include "condition/field_edit.h"
+#include "condition/filter_dlg.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/graph_printer.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_set.h"
@@ -25,9 +27,9 @@
 #include "manager/data_file_fixture.h"
 #include "platform/gui/common_dialogs.h"
 #include "progress_presser.h"
-#include "condition/filter_dlg.h"
 #include "res/command_ids.h"
 #include "res/data_file_list_dialog.h"
+#include "res/extract_dialogs.h"
 #include "res/print_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
@@ -65,7 +67,8 @@ protected:
         std::vector<std::vector<std::int16_t>> rows(kRows, std::vector<std::int16_t>(columns.size(), 0));
         for (int r = 0; r < kRows; ++r) {
             const double t = r / kRate;
-            const double v = 0.4 * std::sin(2 * std::numbers::pi * 50 * t) + 0.2 * std::sin(2 * std::numbers::pi * 7 * t);
+            const double v =
+                0.4 * std::sin(2 * std::numbers::pi * 50 * t) + 0.2 * std::sin(2 * std::numbers::pi * 7 * t);
             for (std::size_t c = 0; c < columns.size(); ++c)
                 rows[r][c] = static_cast<std::int16_t>(std::lround((trigger + 1) * v * 1e4 / (c + 1)));
         }
@@ -224,13 +227,19 @@ TEST_F(BatchFrame, OverwriteAnswersHoldSkipOrStopTheRun) {
     const Case cases[] = {
         {"all", {kOverwriteAll}, {}, 1, {true, true, true}, true},
         {"no, then yes", {kOverwriteNo, kOverwriteYes, kOverwriteYes}, {}, 3, {false, true, true}, true},
-        {"cancel, go on", {kOverwriteCancel, kOverwriteNo, kOverwriteAll}, {IDNO}, 3, {false, true, true}, true},
+        {"cancel, go on",
+         {kOverwriteCancel, kOverwriteNo, kOverwriteAll},
+         {IDNO},
+         3,
+         {false, true, true},
+         true},
         {"cancel, stop", {kOverwriteYes, kOverwriteCancel}, {IDYES}, 2, {true, false, false}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mvxtest::TempDir out;
-        for (const std::string& name : names) ASSERT_TRUE(mvxtest::WriteBytes(out.path() + "/" + name, "old"));
+        for (const std::string& name : names)
+            ASSERT_TRUE(mvxtest::WriteBytes(out.path() + "/" + name, "old"));
         std::size_t pressed = 0;
         plat::ScopedDialogResponder dialogs;
         dialogs.On(kOverwriteConfirmDlgId, [&](CDialog& d) {
@@ -303,7 +312,8 @@ TEST_F(BatchFrame, FilterWritesIntoEachRecordingWhatTheForegroundStepGivesAndReo
     EXPECT_GE(dm.FindChanData(result), 0);
     auto values = [&] {
         const ChanData* data = dm.GetChanData(dm.FindChanData(result));
-        return data ? std::vector<float>(data->Values(), data->Values() + data->dtCount) : std::vector<float>{};
+        return data ? std::vector<float>(data->Values(), data->Values() + data->dtCount)
+                    : std::vector<float>{};
     };
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
@@ -319,6 +329,71 @@ TEST_F(BatchFrame, FilterWritesIntoEachRecordingWhatTheForegroundStepGivesAndReo
         if (k > 0) EXPECT_NEAR(batch[kRows / 2], (k + 1) * first[kRows / 2], 1e-3);
         if (k == 0) first = batch;
     }
+}
+
+TEST_F(BatchFrame, ExtractionAsksItsSettingsOnlyForATimeGraphAndWritesEachRecording) {
+    OpenRecordings();
+    for (const bool fft : {false, true}) {
+        SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
+        if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        mvxtest::TempDir out;
+        plat::ScopedCommonDialogResponder browse([&](plat::CommonDialogRequest& request) {
+            request.paths = {out.path()};
+            return true;
+        });
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
+            plat::PressDialogButton(d, kDfSelectAllButton);
+            plat::PressDialogButton(d, IDOK);
+        });
+        dialogs.On(kIdExtractionDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("ﾊﾞｯﾁ 抽出");
+        Command(kCmdBatchExtract);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        EXPECT_EQ(dialogs.asked().size(), fft ? 1u : 2u);
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_TRUE(presser.rows.empty());
+        EXPECT_EQ(out.Names().size(), 3u);
+        EXPECT_EQ(app.PickupPath, out.path());
+    }
+}
+
+TEST_F(BatchFrame, PrintSendsOnePagePerRecordingAndListsEveryFailedOne) {
+    OpenRecordings();
+    PRINTDLG pd;
+    plat::GetPrinterDeviceDefaults(&pd);
+    const DEVNAMES savedNames = *pd.hDevNames;
+    const DEVMODE savedMode = *pd.hDevMode;
+    mvxtest::TempDir out;
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing printer" : "printer");
+        const std::string pdf = out.path() + (failing ? "/missing/page.pdf" : "/page.pdf");
+        plat::SelectPrinter(DEVNAMES{"PDF", "PDF", pdf}, DEVMODE{});
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
+            plat::PressDialogButton(d, kDfSelectAllButton);
+            plat::PressDialogButton(d, IDOK);
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("ﾊﾞｯﾁ 印刷");
+        Command(kCmdBatchPrint);
+        EXPECT_TRUE(presser.pressed);
+        if (failing) {
+            EXPECT_EQ(presser.rows,
+                      (std::vector<std::string>{"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)}));
+        } else {
+            EXPECT_TRUE(presser.rows.empty());
+            // The file printer tells where it wrote, once per recording.
+            EXPECT_EQ(boxes.boxes().size(), 3u);
+            for (const auto& box : boxes.boxes())
+                EXPECT_NE(box.text.find(pdf), std::string::npos) << box.text;
+            const std::string page = mvxtest::ReadBytes(pdf);
+            EXPECT_NE(page.find("/Type /Page"), std::string::npos);
+        }
+        EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+    }
+    plat::SelectPrinter(savedNames, savedMode);
 }
 
 }  // namespace
