@@ -9,21 +9,13 @@
 #include <vector>
 
 #include "app/averaging_dlg.h"
-#include "app/batch_progress_dlg.h"
-#include "app/data_file_list_dlg.h"
-#include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/view_kind.h"
-#include "data/files/data_file_list.h"
-#include "data/util/error_info.h"
-#include "data/util/path.h"
-#include "graph/core/analysis_result_file.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
 #include "manager/state_flags.h"
-#include "platform/file.h"
 #include "res/command_ids.h"
 
 namespace {
