@@ -1,28 +1,21 @@
 // Data > ｱﾍﾞﾚｰｼﾞﾝｸﾞ and ｱﾍﾞﾚｰｼﾞﾝｸﾞ終了: the averaging of the current graph over overlapping
 // frames of the open data, or over one frame per trigger of many recordings, each of which
 // writes its one-frame result into the data folder's "Analysis" folder in workspace 1 before
-// the foreground graph combines them. The averaging itself is the graphs'.
+// the foreground graph combines them (the run is the batch loop's, batch_cmds.cpp). The
+// averaging itself is the graphs'.
 #include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/averaging_dlg.h"
-#include "app/batch_progress_dlg.h"
-#include "app/data_file_list_dlg.h"
-#include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "app/view_kind.h"
-#include "data/files/data_file_list.h"
-#include "data/util/error_info.h"
-#include "data/util/path.h"
-#include "graph/core/analysis_result_file.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
 #include "manager/state_flags.h"
-#include "platform/file.h"
 #include "res/command_ids.h"
 
 namespace {
@@ -100,68 +93,6 @@ void CMvxMainFrame::OnDataAveragingEnd() {
     CMvxApp* app = GetMvxApp();
     if (!app || (app->currentDataManager->GetStateFlags() & kStateDataOpen) == 0) return;
     app->currentViewSet->SendNotice(DisplayNotice{m_hWnd, kNoticeAveragingEnd});
-}
-
-void CMvxMainFrame::RunBatchAnalysis(AveragingSettings& settings) {
-    CMvxApp* app = GetMvxApp();
-    CDataFileListDlg list(0, 0, 0, 0, "", "実行(&E)", "", this);
-    list.SetFolder(app->currentDataManager->GetDataFolderString());
-    if (list.DoModal() != IDOK) return;
-    const int count = list.GetSelectedCount();
-    auto progress = std::make_unique<CBatchProgressDlg>();
-    progress->Create((std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ(ﾄﾘｶﾞ) ") + AveragingModeName(settings.mode)).c_str(),
-                     m_hWnd ? this : nullptr);
-    progress->SetStep(1);
-    progress->SetRange(0, count);
-    app->currentDataManager->UpdateVirtualChannels();
-    app->currentDataManager->SaveOpenCondition();
-    app->SelectWorkspace(1);
-    CLxDataManager* manager = app->currentDataManager;
-    manager->SetDataFolder(list.folder.c_str());
-    const LPARAM trigger = settings.direction == 1 ? 1 : 0;
-
-    // Results of earlier runs would be averaged in with this run's.
-    const std::string folder = AnalysisFolder(manager);
-    char pattern[MAX_PATH] = {};
-    JoinPath(pattern, folder, "*_Analysis.CSV");
-    CDataFileList old;
-    old.Find(pattern);
-    for (int i = 0; i < old.GetCount(); ++i) {
-        char path[MAX_PATH] = {};
-        JoinPath(path, folder, old.GetAt(i));
-        plat::DeleteFile(path);
-    }
-    MakeFolderTree(folder);
-
-    int produced = 0;
-    bool stopped = false;
-    for (int i = 0; i < count && !stopped; ++i) {
-        const std::string name = list.GetSelectedName(i);
-        const bool opened = manager->OpenSingleDataFile(name.c_str()) != -1;
-        if (!opened) progress->AddError(i + 1, name, *manager->GetErrorInfo());
-        RoadResetWorkspaceBlock(*this, 1);
-        if (opened) {
-            MirrorViewToWorkspace1();
-            const intptr_t reply = app->currentViewSet->SendNotice(
-                DisplayNotice{m_hWnd, kNoticeAveragingBatch, reinterpret_cast<WPARAM>(&settings), trigger});
-            if (const auto* error = reinterpret_cast<const ErrorInfo*>(reply); error && error->code != 0)
-                progress->AddError(i + 1, name, *error);
-            else if (reply != 0)
-                ++produced;
-        }
-        if (progress->StepIt() == -1 && AskStopRun(m_hWnd)) stopped = true;
-    }
-    app->dataManagers[1].Clear();
-    app->SelectWorkspace(0);
-    if (stopped) return;
-    // Without a single result the graph keeps its averaging; the user reads the failures.
-    if (produced == 0) {
-        progress->WaitUntilClosed();
-        return;
-    }
-    progress->DestroyWindow();
-    app->currentViewSet->SendNotice(
-        DisplayNotice{m_hWnd, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&settings)});
 }
 
 void CMvxMainFrame::MirrorViewToWorkspace1() {

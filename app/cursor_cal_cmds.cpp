@@ -26,13 +26,6 @@ namespace {
 
 constexpr int kChannelVirtual = 1;
 
-// The selected pane's id when the current view is a multi view whose selected pane is of
-// `analysisType`, else -1.
-int SelectedPaneId(CViewGraph* view, int analysisType) {
-    CGraph2D* pane = SelectedPaneOf(view);
-    return pane && pane->GetAnalysisType() == analysisType ? pane->GetId() : -1;
-}
-
 class CCursorPeakDlg : public CDialog {
 public:
     CCursorPeakDlg() : CDialog(kIdCursorPeakDlg) {}
@@ -88,8 +81,7 @@ void CMvxMainFrame::OnDataCursorEuConv() {
     CViewGraph* view = app->currentViewSet->GetCurrentView();
     if (!view) return;
     app->m_euConvRequest = EuConvRequest{};
-    const int graphId =
-        view->GetViewType() == kViewMainTy ? view->GetId() : SelectedPaneId(view, kAnalysisTy);
+    const int graphId = CursorEuGraphId(view);
     if (graphId < 0 || OpenCursorEuCoefDlg(graphId) == -1) return;
     RefreshViewCombos(TRUE);
     app->currentViewSet->SendNotice(DisplayNotice{m_hWnd, kNoticeRefresh, 1});

@@ -228,9 +228,6 @@ void CMvxMainFrame::AddFrameMessages() {
         if ((state() & kStateMonitoring) != 0)
             viewSet()->BroadcastNotice(Notice(m_hWnd, kNoticeTriggerStarted));
     });
-    // The batch calibrations are not in this build: their hand-backs are taken and ignored.
-    for (UINT message : {kMsgBatchDbCalibrationRun, kMsgBatchEuConversionRun})
-        on(message, [](WPARAM, LPARAM) {});
     on(kMsgTriggerDeleted, [this](WPARAM, LPARAM) { OnTriggerDeleted(); });
     // The trigger display is a mode of a second copy that this program does not have: the
     // request is accepted over the local channel and ignored.

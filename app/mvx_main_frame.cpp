@@ -42,6 +42,7 @@ CMvxMainFrame::CMvxMainFrame() {
     AddLxDataCopyCommands();
     AddCursorCalCommands();
     AddAveragingCommands();
+    AddBatchCommands();
 }
 
 BOOL CMvxMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

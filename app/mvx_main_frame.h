@@ -380,6 +380,28 @@ public:
     void OnDataAveragingEnd();
     void RunBatchAnalysis(AveragingSettings& settings);
     void MirrorViewToWorkspace1();
+    // The Batch menu (batch_cmds.cpp): one step over many recordings, each opened in
+    // workspace 1 with the foreground view's settings. BatchStep and BatchStep2 are the
+    // engineering-unit and dB steps on workspace 1's open data: 0, or -1 with the error filled.
+    void AddBatchCommands();
+    void OnBatchExtract();
+    void OnBatchCsv();
+    void OnBatchPrint();
+    void OnBatchCalc();
+    void OnBatchFilter();
+    void OnBatchSplit();
+    void OnBatchResampling();
+    void OnBatchEuConversion();
+    void OnBatchDbCalibration();
+    void OnBatchEuConversionRun();
+    void OnBatchDbCalibrationRun();
+    int BatchStep(ErrorInfo& error);
+    int BatchStep2(ErrorInfo& error);
+    // Batch 抽出 and CSV出力 (notice 33 or 37 per file); the runs that rewrite the recordings
+    // and then read the foreground data again.
+    void RunBatchExport(UINT command, UINT exportCode);
+    void RunBatchRewrite(const char* caption, const std::function<int(ErrorInfo&)>& step);
+    void ReopenForegroundData();
     std::unique_ptr<CCursorEuCoefDlg> m_pCursorEuCoefDlg;
     std::unique_ptr<CCursorDbCalDlg> m_pCursorDbCalDlg;
 

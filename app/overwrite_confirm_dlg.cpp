@@ -1,5 +1,10 @@
 #include "app/overwrite_confirm_dlg.h"
 
+#include <cstring>
+
+#include "app/batch_progress_dlg.h"
+#include "data/util/path.h"
+#include "platform/file.h"
 #include "platform/gui/messages.h"
 #include "res/print_dialogs.h"
 
@@ -51,4 +56,20 @@ void COverwriteConfirmDlg::OnOK() {
 
 void COverwriteConfirmDlg::OnCancel() {
     EndDialog(kNo);
+}
+
+bool AskOverwriteInRun(COverwriteConfirmDlg& confirm, const std::string& caption, const char* path,
+                       int& answer, HWND owner) {
+    if (answer != COverwriteConfirmDlg::kAll) answer = COverwriteConfirmDlg::kYes;
+    if (answer == COverwriteConfirmDlg::kAll || !plat::FileExists(path)) return true;
+    char shown[260] = {};
+    std::strncpy(shown, path, sizeof shown - 1);
+    const std::string message =
+        "\"" + std::string(AbbreviatePath(shown, 60)) + "\"\n" + "を上書きします。よろしいですか？";
+    confirm.SetTexts(1, caption, message);
+    for (;;) {
+        answer = static_cast<int>(confirm.DoModal());
+        if (answer != COverwriteConfirmDlg::kCancel) return true;
+        if (AskStopRun(owner)) return false;
+    }
 }

@@ -28,3 +28,10 @@ private:
     std::string caption_;
     std::string message_;
 };
+
+// The overwrite question of a run over many files before `path` is written. `answer` is kept
+// across the files of the run (starting at kYes): overwrite-all holds for the rest of the run,
+// a missing file is written without asking, cancel asks whether to stop the run and, when not,
+// asks again. False when the user stopped the run; `answer` then says nothing.
+bool AskOverwriteInRun(COverwriteConfirmDlg& confirm, const std::string& caption, const char* path,
+                       int& answer, HWND owner);

@@ -164,22 +164,9 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
              static_cast<LPARAM>(entries[i].channel));
         char path[260] = {};
         JoinPath(path, app->CSVpath, name);
-        if (answer != COverwriteConfirmDlg::kAll) answer = COverwriteConfirmDlg::kYes;
-        if (answer != COverwriteConfirmDlg::kAll && plat::FileExists(path)) {
-            char shown[260] = {};
-            std::strncpy(shown, path, sizeof shown - 1);
-            const std::string message =
-                "\"" + std::string(AbbreviatePath(shown, 60)) + "\"\n" + "を上書きします。よろしいですか？";
-            confirm.SetTexts(1, kChannelCsvCaption, message);
-            for (;;) {
-                answer = static_cast<int>(confirm.DoModal());
-                if (answer != COverwriteConfirmDlg::kCancel) break;
-                if (AskStopRun(m_hWnd)) {
-                    stopped = true;
-                    break;
-                }
-            }
-            if (stopped) break;
+        if (!AskOverwriteInRun(confirm, kChannelCsvCaption, path, answer, m_hWnd)) {
+            stopped = true;
+            break;
         }
         if (answer == COverwriteConfirmDlg::kYes || answer == COverwriteConfirmDlg::kAll) {
             // The same channel id as the name request, so the file written is the one asked about.

@@ -28,6 +28,20 @@ inline ViewKind GetViewKind(CViewSet& viewSet) {
     return kind;
 }
 
+// The selected pane's id when `view` is a multi view whose selected pane is of `analysisType`,
+// else -1.
+inline int SelectedPaneId(CViewGraph* view, int analysisType) {
+    CGraph2D* pane = SelectedPaneOf(view);
+    return pane && pane->GetAnalysisType() == analysisType ? pane->GetId() : -1;
+}
+
+// The T-Y graph the cursor engineering-unit dialog reads: the main T-Y view or a multi view's
+// selected T-Y pane; -1 for any other graph.
+inline int CursorEuGraphId(CViewGraph* view) {
+    if (view == nullptr) return -1;
+    return view->GetViewType() == kViewMainTy ? view->GetId() : SelectedPaneId(view, kAnalysisTy);
+}
+
 // A view or pane whose graph this build does not have.
 inline bool IsPlaceholderGraph(CViewGraph* view) {
     if (!view) return false;

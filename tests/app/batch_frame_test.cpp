@@ -1,0 +1,399 @@
+// The Batch menu through the real program window: three recordings of one condition whose
+// signals are scaled 1, 2 and 3, the first of them open in the foreground. The folder browser,
+// the data-file list, the overwrite question and the progress window are answered as a user
+// would.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/overwrite_confirm_dlg.h"
+#include "condition/calc_dlg_helpers.h"
+#include "condition/field_edit.h"
+#include "condition/filter_dlg.h"
+#include "data/util/channel_id.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
+#include "graph/core/display_notice.h"
+#include "graph/core/graph_printer.h"
+#include "graph/core/multi_view.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/view_set.h"
+#include "graph/spectrum/fft2d_graph.h"
+#include "manager/data_file_fixture.h"
+#include "platform/gui/common_dialogs.h"
+#include "progress_presser.h"
+#include "res/command_ids.h"
+#include "res/data_file_list_dialog.h"
+#include "res/extract_dialogs.h"
+#include "res/print_dialogs.h"
+#include "road_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr double kRate = 1000.0;
+constexpr int kRows = 4000;
+
+class BatchFrame : public RoadTest {
+protected:
+    // Recordings 0, 1 and 2 of BAT, recording k with its signals times k + 1; 0 open.
+    void OpenRecordings() {
+        ASSERT_TRUE(RecordOneTrigger("BAT"));
+        for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(WriteRecording(k));
+        ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
+        ASSERT_EQ(app.currentViewSet->GetCurrentIndex(), 0);
+    }
+    std::string Name(int k) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "BAT_%04d_M000.MXD", k);
+        return name;
+    }
+    std::string Recording(int k) const { return dataDir.path() + "/" + Name(k); }
+    void WriteRecording(int trigger) {
+        const DataFileHeader* recorded = app.dataManagers[0].GetDataFileHeader(0);
+        ASSERT_NE(recorded, nullptr);
+        std::vector<mvxtest::ColumnSpec> columns;
+        for (int c = 0; c < recorded->numOfChannel; ++c) {
+            const DataChannel& d = recorded->pDataChannel[c];
+            columns.push_back({d.chanIndex, d.signal, d.subType, 1e-4, 0.0, d.size});
+        }
+        channel = columns[1].id;
+        DataFileHeader header = mvxtest::MakeDataHeader(0, trigger, 0, kRate, 1, columns, kRows);
+        std::vector<std::vector<std::int16_t>> rows(kRows, std::vector<std::int16_t>(columns.size(), 0));
+        for (int r = 0; r < kRows; ++r) {
+            const double t = r / kRate;
+            const double v =
+                0.4 * std::sin(2 * std::numbers::pi * 50 * t) + 0.2 * std::sin(2 * std::numbers::pi * 7 * t);
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                rows[r][c] = static_cast<std::int16_t>(std::lround((trigger + 1) * v * 1e4 / (c + 1)));
+        }
+        mvxtest::WriteDataFile(Recording(trigger), header, mvxtest::CountRows(rows));
+    }
+
+    // The multi view with its FFT-2D pane selected on the second channel.
+    void SelectFftPane() {
+        Command(kCmdViewMulti);
+        auto* multi = dynamic_cast<CMultiView*>(app.currentViewSet->GetCurrentView());
+        ASSERT_NE(multi, nullptr);
+        multi->SelectPane(1);
+        auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetSelectedPane());
+        ASSERT_NE(fft, nullptr);
+        fft->settings().analysis.channel = channel;
+        fft->settings().analysis.lines = 400;
+        fft->SetComputed(false);
+    }
+
+    // What the selected graph writes as its CSV for the open data, under its own name.
+    std::string ForegroundCsv(const std::string& folder) {
+        char name[260] = {};
+        Send(kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 37);
+        char path[260] = {};
+        JoinPath(path, folder, name);
+        std::int32_t zero = 0;
+        Send(kNoticeGroupCsvBatch, reinterpret_cast<WPARAM>(path), reinterpret_cast<LPARAM>(&zero));
+        return path;
+    }
+    std::string CsvName() {
+        char name[260] = {};
+        Send(kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 37);
+        return name;
+    }
+    intptr_t Send(UINT code, WPARAM wParam, LPARAM lParam = 0) {
+        return app.currentViewSet->SendNotice(DisplayNotice{frame->m_hWnd, code, wParam, lParam});
+    }
+
+    // Runs Batch > CSV出力 over every recording into `folder`; `beforeOk` runs in the list.
+    void BatchCsv(plat::ScopedDialogResponder& dialogs, const std::string& folder,
+                  const std::function<void()>& beforeOk = {}) {
+        plat::ScopedCommonDialogResponder browse([&](plat::CommonDialogRequest& request) {
+            request.paths = {folder};
+            return true;
+        });
+        dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDOK), "実行(&E)");
+            plat::PressDialogButton(d, kDfSelectAllButton);
+            if (beforeOk) beforeOk();
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(kCmdBatchCsv);
+    }
+
+    int channel = -1;
+    std::vector<float> first;
+};
+
+// The values of the first data column after the time header of a T-Y CSV file.
+std::vector<double> TyColumn(const std::string& path) {
+    const std::string text = mvxtest::ReadBytes(path);
+    std::vector<double> values;
+    std::size_t at = text.find("\n時間(ms)");
+    if (at == std::string::npos) return values;
+    at = text.find('\n', at + 1);
+    while (at != std::string::npos && at + 1 < text.size()) {
+        const std::size_t comma = text.find(',', at + 1);
+        if (comma == std::string::npos) break;
+        values.push_back(std::strtod(text.c_str() + comma + 1, nullptr));
+        at = text.find('\n', at + 1);
+    }
+    return values;
+}
+
+TEST_F(BatchFrame, CsvOfEachRecordingIsWhatTheGraphWritesForItInTheForegroundAndLeavesWorkspaceZero) {
+    OpenRecordings();
+    for (const bool fft : {false, true}) {
+        SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
+        if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        // The run saves the open condition first, as it stands; nothing else may change it.
+        app.dataManagers[0].UpdateVirtualChannels();
+        ASSERT_EQ(app.dataManagers[0].SaveOpenCondition(), 0);
+        const std::string condition = mvxtest::ReadBytes(dataDir.File("BAT.MXC"));
+        const int viewIndex = app.currentViewSet->GetCurrentIndex();
+        mvxtest::TempDir out;
+        mvxtest::TempDir reference;
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("ﾊﾞｯﾁ CSV出力");
+        plat::ScopedDialogResponder dialogs;
+        BatchCsv(dialogs, out.path());
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_TRUE(presser.rows.empty());
+        EXPECT_EQ(presser.finishText, "終了(&F)");
+        // Workspace 0 as it was: its file, view and condition; workspace 1 empty.
+        EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+        EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
+        EXPECT_EQ(app.currentViewSet->GetCurrentIndex(), viewIndex);
+        EXPECT_EQ(app.dataManagers[1].GetStateFlags() & kStateDataOpen, 0);
+        EXPECT_EQ(mvxtest::ReadBytes(dataDir.File("BAT.MXC")), condition);
+
+        std::vector<std::string> names;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+            if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+            const std::string name = CsvName();
+            names.push_back(name);
+            const std::string expected = mvxtest::ReadBytes(ForegroundCsv(reference.path()));
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(mvxtest::ReadBytes(out.path() + "/" + name), expected) << name;
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(out.Names(), names);
+        if (!fft) {
+            const std::vector<double> one = TyColumn(out.path() + "/" + names[0]);
+            const std::vector<double> three = TyColumn(out.path() + "/" + names[2]);
+            ASSERT_EQ(one.size(), static_cast<std::size_t>(kRows));
+            ASSERT_EQ(three.size(), one.size());
+            for (int r = 1; r < kRows; r += 97) EXPECT_NEAR(three[r], 3 * one[r], 1e-3) << r;
+        }
+        ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
+    }
+}
+
+TEST_F(BatchFrame, AnUnreadableRecordingIsListedAndTheOthersAreWritten) {
+    OpenRecordings();
+    mvxtest::TempDir out;
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ﾊﾞｯﾁ CSV出力");
+    plat::ScopedDialogResponder dialogs;
+    // Chosen while it was readable, broken before the run reaches it.
+    BatchCsv(dialogs, out.path(), [&] { ASSERT_TRUE(mvxtest::WriteBytes(Recording(1), "broken")); });
+    EXPECT_TRUE(presser.pressed);
+    ASSERT_EQ(presser.rows.size(), 1u);
+    EXPECT_EQ(presser.rows[0], "2 " + Name(1));
+    EXPECT_EQ(presser.finishText, "終了(&F)");
+    EXPECT_EQ(out.Names().size(), 2u);
+}
+
+TEST_F(BatchFrame, OverwriteAnswersHoldSkipOrStopTheRun) {
+    OpenRecordings();
+    std::vector<std::string> names;
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+        names.push_back(CsvName());
+    }
+    ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
+    struct Case {
+        const char* what;
+        std::vector<int> buttons;      // pressed in the overwrite questions, in turn
+        std::vector<int> stopAnswers;  // to "処理を中止します。よろしいですか？"
+        int questions;
+        std::vector<bool> rewritten;
+        bool waited;  // the finished window waited for 終了(&F)
+    };
+    const Case cases[] = {
+        {"all", {kOverwriteAll}, {}, 1, {true, true, true}, true},
+        {"no, then yes", {kOverwriteNo, kOverwriteYes, kOverwriteYes}, {}, 3, {false, true, true}, true},
+        {"cancel, go on",
+         {kOverwriteCancel, kOverwriteNo, kOverwriteAll},
+         {IDNO},
+         3,
+         {false, true, true},
+         true},
+        {"cancel, stop", {kOverwriteYes, kOverwriteCancel}, {IDYES}, 2, {true, false, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mvxtest::TempDir out;
+        for (const std::string& name : names)
+            ASSERT_TRUE(mvxtest::WriteBytes(out.path() + "/" + name, "old"));
+        std::size_t pressed = 0;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kOverwriteConfirmDlgId, [&](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "ﾊﾞｯﾁ CSV出力");
+            plat::PressDialogButton(d, pressed < c.buttons.size() ? c.buttons[pressed] : kOverwriteNo);
+            ++pressed;
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        for (int answer : c.stopAnswers) boxes.Push(answer);
+        FinishPresser presser("ﾊﾞｯﾁ CSV出力");
+        BatchCsv(dialogs, out.path());
+        EXPECT_EQ(pressed, static_cast<std::size_t>(c.questions));
+        EXPECT_EQ(boxes.boxes().size(), c.stopAnswers.size());
+        for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, "処理を中止します。よろしいですか？");
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(mvxtest::ReadBytes(out.path() + "/" + names[k]) != "old", c.rewritten[k]) << k;
+        EXPECT_EQ(presser.pressed, c.waited);
+        EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+        EXPECT_EQ(app.dataManagers[1].GetStateFlags() & kStateDataOpen, 0);
+    }
+}
+
+TEST_F(BatchFrame, CalibrationBatchesOpenTheirDialogOnlyOnTheirGraphs) {
+    OpenRecordings();
+    // The main T-Y view: no dB dialog, the request reset for a batch all the same.
+    app.m_dbCalRequest.channelId = 7;
+    Command(kCmdBatchDbCalibration);
+    EXPECT_EQ(frame->m_pCursorDbCalDlg, nullptr);
+    const int dbChannel = app.m_dbCalRequest.channelId, dbBatch = app.m_dbCalRequest.flag;
+    EXPECT_EQ(dbChannel, -1);
+    EXPECT_EQ(dbBatch, 1);
+    Command(kCmdBatchEuConversion);
+    ASSERT_NE(frame->m_pCursorEuCoefDlg, nullptr);
+    const int euBatch = app.m_euConvRequest.option;
+    EXPECT_EQ(euBatch, 1);
+    frame->CloseCursorEuCoefDlg(2);
+    ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+    Command(kCmdBatchEuConversion);
+    EXPECT_EQ(frame->m_pCursorEuCoefDlg, nullptr);
+    Command(kCmdBatchDbCalibration);
+    EXPECT_NE(frame->m_pCursorDbCalDlg, nullptr);
+    frame->CloseCursorDbCalDlg(2);
+}
+
+TEST_F(BatchFrame, FilterWritesIntoEachRecordingWhatTheForegroundStepGivesAndReopensTheForeground) {
+    OpenRecordings();
+    const int result = MakeChannelId(kChanKindVirtual, 4);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kFilterDlgId, [&](CDialog& d) {
+        SelectComboByData(DlgItem<CComboBox>(&d, kFilterChannelList), channel);
+        SelectComboData(DlgItem<CComboBox>(&d, kFilterTypeCombo), 3, -1);
+        d.SetDlgItemText(kFilterHighEdit, "100");
+        d.SetDlgItemText(kFilterOrderEdit, "5");
+        d.SetDlgItemText(kFilterResultCombo, "vc4");
+        plat::PressDialogButton(d, IDOK);
+    });
+    dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
+        plat::PressDialogButton(d, kDfSelectAllButton);
+        plat::PressDialogButton(d, IDOK);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ﾊﾞｯﾁ ﾌｨﾙﾀｰ");
+    Command(kCmdBatchFilter);
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    EXPECT_TRUE(presser.pressed);
+    EXPECT_TRUE(presser.rows.empty());
+    // The foreground file was read again: it shows the new channel.
+    CLxDataManager& dm = app.dataManagers[0];
+    EXPECT_EQ(dm.GetDataFileNameString(), Name(0));
+    EXPECT_GE(dm.FindChanData(result), 0);
+    auto values = [&] {
+        const ChanData* data = dm.GetChanData(dm.FindChanData(result));
+        return data ? std::vector<float>(data->Values(), data->Values() + data->dtCount)
+                    : std::vector<float>{};
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+        const std::vector<float> batch = values();
+        ASSERT_EQ(batch.size(), static_cast<std::size_t>(kRows));
+        ErrorInfo error;
+        ASSERT_EQ(frame->RunFilterDefinition(error, frame->m_filterDef), 0) << error.detail;
+        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+        const std::vector<float> foreground = values();
+        ASSERT_EQ(foreground.size(), batch.size());
+        for (int r = 0; r < kRows; r += 37) ASSERT_FLOAT_EQ(batch[r], foreground[r]) << r;
+        if (k > 0) EXPECT_NEAR(batch[kRows / 2], (k + 1) * first[kRows / 2], 1e-3);
+        if (k == 0) first = batch;
+    }
+}
+
+TEST_F(BatchFrame, ExtractionAsksItsSettingsOnlyForATimeGraphAndWritesEachRecording) {
+    OpenRecordings();
+    for (const bool fft : {false, true}) {
+        SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
+        if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        mvxtest::TempDir out;
+        plat::ScopedCommonDialogResponder browse([&](plat::CommonDialogRequest& request) {
+            request.paths = {out.path()};
+            return true;
+        });
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
+            plat::PressDialogButton(d, kDfSelectAllButton);
+            plat::PressDialogButton(d, IDOK);
+        });
+        dialogs.On(kIdExtractionDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("ﾊﾞｯﾁ 抽出");
+        Command(kCmdBatchExtract);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        EXPECT_EQ(dialogs.asked().size(), fft ? 1u : 2u);
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_TRUE(presser.rows.empty());
+        EXPECT_EQ(out.Names().size(), 3u);
+        EXPECT_EQ(app.PickupPath, out.path());
+    }
+}
+
+TEST_F(BatchFrame, PrintSendsOnePagePerRecordingAndListsEveryFailedOne) {
+    OpenRecordings();
+    PRINTDLG pd;
+    plat::GetPrinterDeviceDefaults(&pd);
+    const DEVNAMES savedNames = *pd.hDevNames;
+    const DEVMODE savedMode = *pd.hDevMode;
+    mvxtest::TempDir out;
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing printer" : "printer");
+        const std::string pdf = out.path() + (failing ? "/missing/page.pdf" : "/page.pdf");
+        plat::SelectPrinter(DEVNAMES{"PDF", "PDF", pdf}, DEVMODE{});
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
+            plat::PressDialogButton(d, kDfSelectAllButton);
+            plat::PressDialogButton(d, IDOK);
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("ﾊﾞｯﾁ 印刷");
+        Command(kCmdBatchPrint);
+        EXPECT_TRUE(presser.pressed);
+        if (failing) {
+            EXPECT_EQ(presser.rows,
+                      (std::vector<std::string>{"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)}));
+        } else {
+            EXPECT_TRUE(presser.rows.empty());
+            // The file printer tells where it wrote, once per recording.
+            EXPECT_EQ(boxes.boxes().size(), 3u);
+            for (const auto& box : boxes.boxes())
+                EXPECT_NE(box.text.find(pdf), std::string::npos) << box.text;
+            const std::string page = mvxtest::ReadBytes(pdf);
+            EXPECT_NE(page.find("/Type /Page"), std::string::npos);
+        }
+        EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+    }
+    plat::SelectPrinter(savedNames, savedMode);
+}
+
+}  // namespace
