@@ -1,8 +1,11 @@
 // What the spectrum benchmarks share: a test frame (noise and a slow sine) and, where FFTW is
-// linked, the reference power spectrum of FFTW's single-precision real transform.
+// linked, the reference power spectrum of FFTW's single-precision real transform and the
+// cross-channel frames' conjugate product.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "dsp/fft_transform.h"
@@ -69,6 +72,43 @@ struct Fftw {
     float* in;
     fftwf_complex* out;
     fftwf_plan plan;
+};
+
+// The reference of the cross-channel frames: two r2c of n samples, the second `delay` samples
+// later, and the conjugate product of the halves, left in fx.
+struct FftwCrossProduct {
+    FftwCrossProduct(int size, int lag) : n(size), delay(lag), input(Frame(2 * size)) {
+        in = fftwf_alloc_real(n);
+        fx = fftwf_alloc_complex(n / 2 + 1);
+        fy = fftwf_alloc_complex(n / 2 + 1);
+        forwardX = fftwf_plan_dft_r2c_1d(n, in, fx, FFTW_MEASURE);
+        forwardY = fftwf_plan_dft_r2c_1d(n, in, fy, FFTW_MEASURE);
+    }
+    ~FftwCrossProduct() {
+        fftwf_destroy_plan(forwardX);
+        fftwf_destroy_plan(forwardY);
+        fftwf_free(in);
+        fftwf_free(fx);
+        fftwf_free(fy);
+    }
+    void Run() {
+        std::copy(input.begin(), input.begin() + n, in);
+        fftwf_execute(forwardX);
+        std::copy(input.begin() + delay, input.begin() + delay + n, in);
+        fftwf_execute(forwardY);
+        for (int k = 0; k <= n / 2; ++k) {
+            const std::complex<float> p =
+                std::conj(std::complex<float>(fx[k][0], fx[k][1])) * std::complex<float>(fy[k][0], fy[k][1]);
+            fx[k][0] = p.real();
+            fx[k][1] = p.imag();
+        }
+    }
+    int n, delay;
+    std::vector<float> input;
+    float* in;
+    fftwf_complex* fx;
+    fftwf_complex* fy;
+    fftwf_plan forwardX, forwardY;
 };
 #endif
 

@@ -4,7 +4,6 @@
 // FFTW's two r2c a frame (BM_AveragedCoherenceFftw of graph_crosschannel.cpp, goal 1.5x).
 #include <benchmark/benchmark.h>
 
-#include <complex>
 #include <vector>
 
 #include "bench/fftw_power.h"
@@ -81,31 +80,11 @@ BENCHMARK(BM_AveragedTransferFunction)->Unit(benchmark::kMillisecond)->Iteration
 #ifdef MVX_HAVE_FFTW
 // Two r2c and the conjugate product of the halves.
 void BM_CrossSpectrumFrameFftw(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::vector<float> x = Frame(2 * n);
-    float* in = fftwf_alloc_real(n);
-    fftwf_complex* fx = fftwf_alloc_complex(n / 2 + 1);
-    fftwf_complex* fy = fftwf_alloc_complex(n / 2 + 1);
-    fftwf_plan forwardX = fftwf_plan_dft_r2c_1d(n, in, fx, FFTW_MEASURE);
-    fftwf_plan forwardY = fftwf_plan_dft_r2c_1d(n, in, fy, FFTW_MEASURE);
+    FftwCrossProduct fftw(static_cast<int>(state.range(0)), 1);
     for (auto _ : state) {
-        std::copy(x.begin(), x.begin() + n, in);
-        fftwf_execute(forwardX);
-        std::copy(x.begin() + 1, x.begin() + 1 + n, in);
-        fftwf_execute(forwardY);
-        for (int k = 0; k <= n / 2; ++k) {
-            const std::complex<float> p =
-                std::conj(std::complex<float>(fx[k][0], fx[k][1])) * std::complex<float>(fy[k][0], fy[k][1]);
-            fx[k][0] = p.real();
-            fx[k][1] = p.imag();
-        }
-        benchmark::DoNotOptimize(fx);
+        fftw.Run();
+        benchmark::DoNotOptimize(fftw.fx);
     }
-    fftwf_destroy_plan(forwardX);
-    fftwf_destroy_plan(forwardY);
-    fftwf_free(in);
-    fftwf_free(fx);
-    fftwf_free(fy);
 }
 BENCHMARK(BM_CrossSpectrumFrameFftw)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
 #endif

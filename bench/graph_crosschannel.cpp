@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <complex>
 #include <vector>
 
 #include "bench/fftw_power.h"
@@ -119,36 +118,16 @@ BENCHMARK(BM_DcCutPlainBiquads)->Unit(benchmark::kMillisecond);
 #ifdef MVX_HAVE_FFTW
 // Two r2c, the conjugate product, one c2r.
 void BM_CrossCorrelationFrameFftw(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::vector<float> x = Frame(2 * n);
-    float* in = fftwf_alloc_real(n);
-    float* out = fftwf_alloc_real(n);
-    fftwf_complex* fx = fftwf_alloc_complex(n / 2 + 1);
-    fftwf_complex* fy = fftwf_alloc_complex(n / 2 + 1);
-    fftwf_plan forwardX = fftwf_plan_dft_r2c_1d(n, in, fx, FFTW_MEASURE);
-    fftwf_plan forwardY = fftwf_plan_dft_r2c_1d(n, in, fy, FFTW_MEASURE);
-    fftwf_plan back = fftwf_plan_dft_c2r_1d(n, fx, out, FFTW_MEASURE);
+    FftwCrossProduct fftw(static_cast<int>(state.range(0)), 37);
+    float* out = fftwf_alloc_real(fftw.n);
+    fftwf_plan back = fftwf_plan_dft_c2r_1d(fftw.n, fftw.fx, out, FFTW_MEASURE);
     for (auto _ : state) {
-        std::copy(x.begin(), x.begin() + n, in);
-        fftwf_execute(forwardX);
-        std::copy(x.begin() + 37, x.begin() + 37 + n, in);
-        fftwf_execute(forwardY);
-        for (int k = 0; k <= n / 2; ++k) {
-            const std::complex<float> p =
-                std::conj(std::complex<float>(fx[k][0], fx[k][1])) * std::complex<float>(fy[k][0], fy[k][1]);
-            fx[k][0] = p.real();
-            fx[k][1] = p.imag();
-        }
+        fftw.Run();
         fftwf_execute(back);
         benchmark::DoNotOptimize(out);
     }
-    fftwf_destroy_plan(forwardX);
-    fftwf_destroy_plan(forwardY);
     fftwf_destroy_plan(back);
-    fftwf_free(in);
     fftwf_free(out);
-    fftwf_free(fx);
-    fftwf_free(fy);
 }
 BENCHMARK(BM_CrossCorrelationFrameFftw)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
 

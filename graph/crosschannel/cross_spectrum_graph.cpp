@@ -9,27 +9,12 @@
 #include "data/files/version_text.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
-#include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_graph.h"
 #include "graph/crosschannel/corr_settings.h"
 #include "manager/view_types.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
-
-namespace {
-
-std::vector<UINT> SlotCodes() {
-    std::vector<UINT> codes;
-    for (UINT i = 0; i < 6; ++i) codes.push_back(SideControlCode(5110 + 5 * i));
-    return codes;
-}
-
-std::size_t PointCapacityFor(const RECT& plot) {
-    return static_cast<std::size_t>(std::max(0, static_cast<int>(plot.right - plot.left))) * 4 + 100;
-}
-
-}  // namespace
 
 void InitCrossSpectrumSettings(SpectrumGraphSettings* settings, SpectrumPaneOptions* options) {
     InitCoherenceSettings(settings, options);
@@ -51,58 +36,14 @@ int LoadCrossSpectrumSettings(plat::File* file, const char* version, SpectrumGra
 }
 
 CCrossSpectrumGraph::CCrossSpectrumGraph(int paneLayout, int panePosition, CWnd* hostView, bool transfer)
-    : CCrossChannelGraph(paneLayout, panePosition,
-                         transfer ? kAnalysisTransferFunction : kAnalysisCrossSpectrum,
-                         CViewGraph::kFamilySpectrum, hostView),
-      computation_(settings_, transfer),
-      side_(5110, SlotCodes()) {
-    fields_ = CrossChannelFields{
-        offsetof(SpectrumGraphSettings, tySyncOff),
-        offsetof(SpectrumGraphSettings, contourSyncOff),
-        offsetof(SpectrumGraphSettings, trackingSyncOff),
-        offsetof(SpectrumGraphSettings, gridOff),
-        offsetof(SpectrumGraphSettings, plotLine),
-        offsetof(SpectrumGraphSettings, pickup),
-        offsetof(SpectrumGraphSettings, timeAxis) + offsetof(SpectrumAxis, position),
-        offsetof(SpectrumGraphSettings, timeBarOff),
-        offsetof(SpectrumGraphSettings, liveAveraging),
-        offsetof(SpectrumGraphSettings, rangeAveraging),
-        offsetof(SpectrumGraphSettings, autoScaleOff),
-    };
+    : CFrequencyPaneGraph(paneLayout, panePosition,
+                          transfer ? kAnalysisTransferFunction : kAnalysisCrossSpectrum, hostView, true),
+      computation_(settings_, transfer) {
     InitCrossSpectrumSettings(&settings_, &options_);
-}
-
-std::span<BYTE> CCrossSpectrumGraph::GetSettingsRecord() {
-    return {reinterpret_cast<BYTE*>(&settings_), sizeof settings_};
-}
-
-std::span<BYTE> CCrossSpectrumGraph::GetOptionsBlock() {
-    return {reinterpret_cast<BYTE*>(&options_), sizeof options_};
-}
-
-std::span<const BYTE> CCrossSpectrumGraph::Options() const {
-    return {reinterpret_cast<const BYTE*>(&options_), sizeof options_};
 }
 
 int CCrossSpectrumGraph::LoadSettings(plat::File* file, const char* version) {
     return LoadCrossSpectrumSettings(file, version, &settings_, IsTransfer());
-}
-
-int CCrossSpectrumGraph::SaveSettings(plat::File* file) {
-    return SaveSpectrumGraphSettings(file, settings_);
-}
-
-std::vector<int> CCrossSpectrumGraph::Channels() const {
-    return {settings_.analysis.channel, settings_.analysis.inputChannel};
-}
-
-void CCrossSpectrumGraph::SendTimeToHost(bool range) {
-    CWnd* host = GetHostView();
-    if (!host) return;
-    const WPARAM what = range ? reinterpret_cast<WPARAM>(&settings_.timeBarOff)
-                              : reinterpret_cast<WPARAM>(&settings_.timeAxis.position);
-    host->SendMessage(range ? kMsgTimeRange : kMsgPaneTimePosition, what,
-                      reinterpret_cast<LPARAM>(&settings_.analysis.channel));
 }
 
 // ---- geometry
@@ -179,19 +120,8 @@ void CCrossSpectrumGraph::LayoutInfoCells(const RECT& pane, const RECT& plot) {
 
 void CCrossSpectrumGraph::Draw(CDC* dc, int live) {
     if (!dc) return;
-    CreateSidePanel(dc);
     RECT plot;
-    GetPlotRect(&plot);
-    const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
-    if (screen && !IsSameRect(plot, layoutPlotRect_)) {
-        layoutPlotRect_ = plot;
-        PlaceSideControls();
-    }
-    if (!IsSameRect(plot, bufferPlotRect_)) {
-        bufferPlotRect_ = plot;
-        pointBuffer_.assign(PointCapacityFor(plot), POINT{});
-    }
-    if (!screen || dc->RectVisible(GrownByOne(plot)) || dc->RectVisible(layout_.cursorRow)) {
+    if (BeginDraw(dc, &plot)) {
         const RECT magnitude = GetMagnitudePlotRect(), phase = GetPhasePlotRect();
         if (ShowsMagnitude()) FillPlot(dc, magnitude);
         if (ShowsPhase()) FillPlot(dc, phase);

@@ -3,8 +3,9 @@
 // second channel, to the response, the first). Both keep the spectrum panes' record; their plot
 // area holds the magnitude plot, the phase plot (-180 .. 180 degrees) or both, the phase in the
 // upper third. The frequency and magnitude axes are the kit's, with six side controls (X spin,
-// type and scale; Y spin, type and scale). What the panes share with the other cross-channel
-// panes (notices, recalculation, range, zoom requests) is CCrossChannelGraph's. The multi view
+// type and scale; Y spin, type and scale): what they share with the coherence pane is
+// CFrequencyPaneGraph's, what they share with the other cross-channel panes (notices,
+// recalculation, range, zoom requests) CCrossChannelGraph's. The multi view
 // owns the graphs. User-interface thread.
 #pragma once
 
@@ -28,28 +29,21 @@ struct CrossSpectrumCells {
     RECT phaseYMinLabel{}, phaseYMaxLabel{};
 };
 
-class CCrossSpectrumGraph : public CCrossChannelGraph {
+class CCrossSpectrumGraph : public CFrequencyPaneGraph {
 public:
     CCrossSpectrumGraph(int paneLayout, int panePosition, CWnd* hostView, bool transfer = false);
 
-    std::span<BYTE> GetSettingsRecord() override;
-    std::span<BYTE> GetOptionsBlock() override;
     int LoadSettings(plat::File* file, const char* version) override;
-    int SaveSettings(plat::File* file) override;
     // The display magnitude; the phase is PhaseValues().
     const CrossChannelResult& Result() const override { return computation_.display(); }
     double PointPosition(int i) const override { return i * computation_.display().step; }
-    CComboBox* XScaleCombo() const override;
-    CComboBox* YScaleCombo() const override;
-    CComboBox* YTypeCombo() const;
+    CComboBox* YTypeCombo() const { return side_.Combo(kYType); }
     const std::vector<float>& PhaseValues() const { return computation_.displayPhase(); }
 
     void Draw(CDC* dc, int live) override;
     void Invalidate(int flags, int erase) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
 
-    SpectrumGraphSettings& settings() { return settings_; }
-    SpectrumPaneOptions& options() { return options_; }
     CCrossSpectrumComputation& computation() { return computation_; }
     const CrossSpectrumCells& cells() const { return cells_; }
     bool IsTransfer() const { return computation_.transfer(); }
@@ -74,36 +68,22 @@ public:
     void DrawSpectrumTitle(CDC* dc);
 
 protected:
-    // A frequency pane: the X type combo, the frequency labels and lines.
-    bool IsCoherence() const override { return true; }
     const char* Title() const override { return IsTransfer() ? "FRF" : "ｸﾛｽｽﾍﾟｸﾄﾗﾑ"; }
     const char* KindTag() const override { return IsTransfer() ? "FRF" : "CRS"; }
     void ComputeFrame(double t) override { computation_.ComputeFrame(t); }
     void ComputeAveraged(int kind, double from, double to) override {
         computation_.ComputeAveraged(kind, from, to);
     }
-    std::vector<int> Channels() const override;
     int FrameSamples() const override { return computation_.FrameSize(); }
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
     // The information panel comes with the read-outs; until then its cells stay empty.
     std::vector<InfoText> InfoLineTexts(bool) override { return {}; }
-    std::span<const BYTE> Options() const override;
-    std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
-    void ZoomXToRect(const RECT& rect) override;
     void ZoomYToRect(const RECT& rect) override;
-    void StepScale(UINT code) override;
     void AutoScaleAxes() override;
-    void CreateSideControls(CWnd* host) override;
-    void PlaceSideControls() override;
-    void DestroySideControls() override;
     void SyncScaleCombos() override;
-    bool OnSideControl(const DisplayNotice& notice) override;
-    void SendTimeToHost(bool range) override;
     void PreparePane() override;
-    void RestoreAxes(bool yAxis) override;
     void NormaliseAxes() override;
     PlotAxisRange PlotAxisOf(bool vertical) override;
-    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
     // The magnitude axis spans the magnitude plot; the X axis is the same on both plots.
     RECT PlotAxisRect() override { return GetMagnitudePlotRect(); }
 
@@ -113,14 +93,8 @@ private:
     // The Y type combo shows the axis type; disabled (and the axis linear) with dB values.
     void SyncYTypeCombo();
 
-    SpectrumGraphSettings settings_{};
-    SpectrumPaneOptions options_{};
     CCrossSpectrumComputation computation_;
-    CPlotAxis xAxis_{*this, false};
-    CPlotAxis yAxis_{*this, true};
     CrossSpectrumCells cells_;
-    // Spin 5110, X type 5115, X scale 5120, Y spin 5125, Y type 5130, Y scale 5135.
-    CSideControls side_;
 };
 
 class CTransferFunctionGraph : public CCrossSpectrumGraph {

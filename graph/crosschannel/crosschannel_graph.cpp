@@ -153,21 +153,27 @@ void CCrossChannelGraph::FillPlot(CDC* dc, const RECT& plot) {
     dc->SetBkColor(back);
 }
 
-void CCrossChannelGraph::Draw(CDC* dc, int live) {
-    if (!dc) return;
+bool CCrossChannelGraph::BeginDraw(CDC* dc, RECT* plot) {
     CreateSidePanel(dc);
-    RECT plot;
-    GetPlotRect(&plot);
+    GetPlotRect(plot);
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
-    if (screen && !IsSameRect(plot, layoutPlotRect_)) {
-        layoutPlotRect_ = plot;
+    if (screen && !IsSameRect(*plot, layoutPlotRect_)) {
+        layoutPlotRect_ = *plot;
         PlaceSideControls();
     }
-    if (!IsSameRect(plot, bufferPlotRect_)) {
-        bufferPlotRect_ = plot;
-        pointBuffer_.assign(PointCapacityFor(plot), POINT{});
+    if (!IsSameRect(*plot, bufferPlotRect_)) {
+        bufferPlotRect_ = *plot;
+        pointBuffer_.assign(PointCapacityFor(*plot), POINT{});
     }
-    if (!screen || dc->RectVisible(GrownByOne(plot)) || dc->RectVisible(layout_.cursorRow)) {
+    return !screen || dc->RectVisible(GrownByOne(*plot)) || dc->RectVisible(layout_.cursorRow);
+}
+
+void CCrossChannelGraph::Draw(CDC* dc, int live) {
+    if (!dc) return;
+    RECT plot;
+    const bool paint = BeginDraw(dc, &plot);
+    const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
+    if (paint) {
         FillPlot(dc, plot);
         // The inverted tags of the row are drawn once on a clean row, whatever a redraw left.
         if (screen) {

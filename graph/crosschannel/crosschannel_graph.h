@@ -211,6 +211,9 @@ protected:
     double RangeStart() const { return ReadDoubleAt(Record(), fields_.timeRange + 4); }
     double RangeEnd() const { return ReadDoubleAt(Record(), fields_.timeRange + 12); }
     void SetSingleFrameMode(bool single) { WriteInt32At(MutableOptions(), 0, single ? 1 : 0); }
+    // What every kind's Draw starts with: the side panel, the controls placed and the point
+    // buffer sized for the plot. True when the plot area is to be painted.
+    bool BeginDraw(CDC* dc, RECT* plot);
     void FillPlot(CDC* dc, const RECT& plot);
     void SelectTextState(CDC* dc, CFont& font);
     void RedrawAfterChange(bool clearInfo);
@@ -296,60 +299,78 @@ private:
     CSideControls ySide_;
 };
 
-class CCoherenceGraph : public CCrossChannelGraph {
+// What the coherence pane and the cross-spectrum panes have alike: the spectrum panes' record,
+// a frequency axis and a value axis, and the six side-control slots (X spin, type and scale;
+// Y spin, type and scale), the Y type combo only where the value axis may be logarithmic.
+class CFrequencyPaneGraph : public CCrossChannelGraph {
 public:
-    CCoherenceGraph(int paneLayout, int panePosition, CWnd* hostView);
-
     std::span<BYTE> GetSettingsRecord() override;
     std::span<BYTE> GetOptionsBlock() override;
-    int LoadSettings(plat::File* file, const char* version) override;
     int SaveSettings(plat::File* file) override;
-    const CrossChannelResult& Result() const override { return computation_.result(); }
-    double PointPosition(int i) const override { return i * computation_.result().step; }
-    CComboBox* XScaleCombo() const override { return side_.Combo(2); }
-    CComboBox* YScaleCombo() const override { return side_.Combo(5); }
+    CComboBox* XScaleCombo() const override { return side_.Combo(kXScale); }
+    CComboBox* YScaleCombo() const override { return side_.Combo(kYScale); }
 
     SpectrumGraphSettings& settings() { return settings_; }
     SpectrumPaneOptions& options() { return options_; }
 
 protected:
+    enum SideSlot { kXSpin, kXType, kXScale, kYSpin, kYType, kYScale };
+
+    CFrequencyPaneGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView, bool yTypeCombo);
+
+    // A frequency pane: the X type combo, the frequency labels and lines.
     bool IsCoherence() const override { return true; }
+    std::vector<int> Channels() const override;
+    std::span<const BYTE> Options() const override;
+    std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
+    void ZoomXToRect(const RECT& rect) override;
+    void StepScale(UINT code) override;
+    void CreateSideControls(CWnd* host) override;
+    void PlaceSideControls() override;
+    void DestroySideControls() override;
+    void SyncScaleCombos() override;
+    bool OnSideControl(const DisplayNotice& notice) override;
+    void SendTimeToHost(bool range) override;
+    void RestoreAxes(bool yAxis) override;
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+
+    SpectrumGraphSettings settings_{};
+    SpectrumPaneOptions options_{};
+    CPlotAxis xAxis_{*this, false};
+    CPlotAxis yAxis_{*this, true};
+    // Spin 5110, X type 5115, X scale 5120, Y spin 5125, Y type 5130, Y scale 5135.
+    CSideControls side_;
+
+private:
+    bool yTypeCombo_;
+};
+
+class CCoherenceGraph : public CFrequencyPaneGraph {
+public:
+    CCoherenceGraph(int paneLayout, int panePosition, CWnd* hostView);
+
+    int LoadSettings(plat::File* file, const char* version) override;
+    const CrossChannelResult& Result() const override { return computation_.result(); }
+    double PointPosition(int i) const override { return i * computation_.result().step; }
+
+protected:
     const char* Title() const override { return "ｺﾋｰﾚﾝｽ"; }
     const char* KindTag() const override { return "COH"; }
     void ComputeFrame(double t) override { computation_.ComputeFrame(t); }
     void ComputeAveraged(int kind, double from, double to) override {
         computation_.ComputeAveraged(kind, from, to);
     }
-    std::vector<int> Channels() const override;
-    int FrameSamples() const override;
+    int FrameSamples() const override { return computation_.FrameSize(); }
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
     std::vector<InfoText> InfoLineTexts(bool monitoring) override;
-    std::span<const BYTE> Options() const override;
-    std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
-    void ZoomXToRect(const RECT& rect) override;
     void ZoomYToRect(const RECT& rect) override;
-    void StepScale(UINT code) override;
     void AutoScaleAxes() override;
-    void CreateSideControls(CWnd* host) override;
-    void PlaceSideControls() override;
-    void DestroySideControls() override;
-    void SyncScaleCombos() override;
-    bool OnSideControl(const DisplayNotice& notice) override;
     void PreparePane() override;
-    void SendTimeToHost(bool range) override;
-    void RestoreAxes(bool yAxis) override;
     void NormaliseAxes() override;
     PlotAxisRange PlotAxisOf(bool vertical) override;
-    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
 
 private:
-    SpectrumGraphSettings settings_{};
-    SpectrumPaneOptions options_{};
     CCoherenceComputation computation_;
-    CPlotAxis xAxis_{*this, false};
-    CPlotAxis yAxis_{*this, true};
-    // Spin 5110, axis type 5115, scale 5120, Y spin 5125, (no Y type control), Y scale 5135.
-    CSideControls side_;
 };
 
 // The factory's constructors.

@@ -585,6 +585,34 @@ TEST(CrossSpectrumGraph, AveragingOverAFrameCountSetsTheRange) {
     EXPECT_EQ(g.Result().count, 0);
 }
 
+// The "ｶｰｿﾙ　ｼﾝｸﾛ" switch alone decides whether a frequency record moves the pickups, whatever
+// the frequency axis shows.
+TEST(CrossSpectrumGraph, CursorSyncFollowsItsSwitchNotTheAxisType) {
+    SineFixture f;
+    struct Case {
+        std::int32_t syncOff, logAxis;
+        double expected;  // pickup 0 after a record at 64.4 Hz
+    };
+    for (const Case& c : {Case{0, 0, 64.0}, {0, 1, 64.0}, {1, 0, -1.0}, {1, 1, -1.0}}) {
+        CCrossSpectrumGraph g(0, 0, nullptr);
+        Pair(g);
+        CRecordingDC dc;
+        g.Draw(&dc, 0);
+        ASSERT_GT(g.Result().count, 64);
+        g.settings().pickup[0].position = -1.0;
+        g.settings().cursorSyncOff = c.syncOff;
+        g.settings().freqAxis.scale = c.logAxis;
+        CursorSyncRecord r;
+        r.valid = kCursorSyncFrequency;
+        r.count = 1;
+        for (int& i : r.index) i = -1;
+        r.index[0] = 0;
+        r.position[0] = 64.4;
+        g.HandleNotice(Notice(kNoticeCursorSync, reinterpret_cast<WPARAM>(&r)));
+        EXPECT_EQ(+g.settings().pickup[0].position, c.expected) << c.syncOff << " " << c.logAxis;
+    }
+}
+
 TEST(CrossSpectrumGraph, RegisteredKindsBuildTheirPanes) {
     for (int kind : {kAnalysisTransferFunction, kAnalysisCrossSpectrum}) {
         const GraphKindDescriptor* d = GraphFamilies().FindPane(kind);
