@@ -77,11 +77,7 @@ protected:
 
     // The multi view with its FFT-2D pane selected on the second channel.
     void SelectFftPane() {
-        Command(kCmdViewMulti);
-        auto* multi = dynamic_cast<CMultiView*>(app.currentViewSet->GetCurrentView());
-        ASSERT_NE(multi, nullptr);
-        multi->SelectPane(1);
-        auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetSelectedPane());
+        CFft2DGraph* fft = SelectedFftPane();
         ASSERT_NE(fft, nullptr);
         fft->settings().analysis.channel = channel;
         fft->settings().analysis.lines = 400;

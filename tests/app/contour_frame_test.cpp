@@ -32,38 +32,15 @@ int RampIndex(COLORREF c) {
 
 class ContourFrameTest : public RoadTest {
 protected:
-    CMvxView* View() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
-    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
-    CDataManager* Manager() { return GetMvxApp()->currentDataManager; }
-
-    // One MANUAL trigger of about `ms` of the condition `code`, recorded through the frame.
-    bool Record(const char* code, int ms) {
-        OpenCondition(code);
-        plat::ScopedDialogResponder dialogs;
-        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
-        plat::ScopedMessageBoxResponder boxes;
-        boxes.Push(IDYES);
-        Command(kCmdMonitorStart);
-        Command(kCmdTriggerStart);
-        if (!PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; })) return false;
-        plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
-        Command(kCmdTriggerStop);
-        PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
-        Command(kCmdMonitorStop);
-        return (State() & (kStateMonitoring | kStateDataOpen)) == kStateDataOpen;
-    }
     // The multi view with its third FFT-2D pane switched to the contour and ch1 chosen on its
     // parameter page, as a user would; null when a step fails.
     CFftContourGraph* ContourPane(CMultiView** multiOut, int index) {
-        Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
-        frame->RefreshViewCombos(1);
-        Paint();
-        auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+        auto* multi = ShowMultiView();
         if (multi == nullptr) return nullptr;
         *multiOut = multi;
         multi->SetSelectedIndex(index);
         Command(kCmdGraphColorContour);
-        Paint();
+        PaintNow();
         auto* pane = dynamic_cast<CFftContourGraph*>(multi->GetPane(index));
         if (pane == nullptr) return nullptr;
         plat::ScopedDialogResponder dialogs;
@@ -76,37 +53,18 @@ protected:
             plat::PressDialogButton(d, IDOK);
         });
         Command(kCmdParameterSettings);
-        Paint();
+        PaintNow();
         return pane;
-    }
-    void Paint() {
-        View()->Invalidate();
-        View()->UpdateWindow();
-        plat::PumpMessages();
-    }
-    // The picture the window shows.
-    void Picture(CImageDC& image) { ASSERT_TRUE(plat::CopyWindowPicture(*View(), image)); }
-    void Screenshot(const char* name) {
-        const char* folder = std::getenv("MVX_SCREENSHOTS");
-        if (folder == nullptr || *folder == '\0') return;
-        RECT client{};
-        View()->GetClientRect(&client);
-        CImageDC image(client.right, client.bottom);
-        Picture(image);
-        image.SavePng(std::string(folder) + "/" + name);
     }
 };
 
 TEST_F(ContourFrameTest, ASwitchedPaneShowsTheSineBandAndAnswersItsControlsAndTheMenus) {
-    ASSERT_TRUE(Record("CC", 3000));
-    Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
-    frame->RefreshViewCombos(1);
-    Paint();
-    auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    ASSERT_TRUE(RecordFor("CC", 3000));
+    auto* multi = ShowMultiView();
     ASSERT_NE(multi, nullptr);
     multi->SetSelectedIndex(1);
     Command(kCmdGraphColorContour);
-    Paint();
+    PaintNow();
     auto* pane = dynamic_cast<CFftContourGraph*>(multi->GetPane(1));
     ASSERT_NE(pane, nullptr);
 
@@ -122,7 +80,7 @@ TEST_F(ContourFrameTest, ASwitchedPaneShowsTheSineBandAndAnswersItsControlsAndTh
     });
     Command(kCmdParameterSettings);
     ASSERT_EQ(dialogs.asked().size(), 1u);
-    Paint();
+    PaintNow();
     ASSERT_FALSE(pane->spectra().DisplayFrames().empty());
     EXPECT_EQ(std::int32_t{pane->settings().autoScaleOff}, 1);
     const double spacing = pane->spectra().LineSpacing();
@@ -131,7 +89,8 @@ TEST_F(ContourFrameTest, ASwitchedPaneShowsTheSineBandAndAnswersItsControlsAndTh
     EXPECT_LT(double{pane->settings().freqAxis.end}, 2 * fTop);
 
     // Channel 1 of the sine table turns one degree a sample: its band lies at rate / 360.
-    const ChanData* data = Manager()->GetChanData(Manager()->FindChanData(pane->settings().analysis.channel));
+    const ChanData* data =
+        CurrentManager()->GetChanData(CurrentManager()->FindChanData(pane->settings().analysis.channel));
     ASSERT_NE(data, nullptr);
     const double band = 1000.0 / data->deltaTime / 360.0;
     const SpectrumFrame& middle = pane->spectra().DisplayFrames()[pane->spectra().DisplayFrames().size() / 2];
@@ -139,7 +98,7 @@ TEST_F(ContourFrameTest, ASwitchedPaneShowsTheSineBandAndAnswersItsControlsAndTh
     for (int k = 1; k < middle.count; ++k)
         if (middle.values[k] > middle.values[peak]) peak = k;
     EXPECT_NEAR(peak * spacing, band, spacing);
-    Screenshot("contour-pane.png");
+    SaveScreenshot("contour-pane.png");
 
     // The band lies in the lowest pixel rows: "  1 Hz" a division from the frequency combo
     // shows it over the plot's height, in the upper colours; 8 Hz is in the lowest.
@@ -156,7 +115,7 @@ TEST_F(ContourFrameTest, ASwitchedPaneShowsTheSineBandAndAnswersItsControlsAndTh
         EXPECT_GT(RampIndex(image.GetPixel(x, pane->FrequencyToPixel(peak * spacing))), 150);
         EXPECT_LT(RampIndex(image.GetPixel(x, pane->FrequencyToPixel(8.0))), 20);
     }
-    Screenshot("contour-pane-band.png");
+    SaveScreenshot("contour-pane-band.png");
 
     // The up arrow of the frequency spin: the axis one division up.
     const double position = pane->settings().freqAxis.position, perDiv = pane->settings().freqAxis.perDiv;
@@ -196,12 +155,12 @@ TEST_F(ContourFrameTest, ASwitchedPaneShowsTheSineBandAndAnswersItsControlsAndTh
     Command(kCmdAutoScale);
     EXPECT_DOUBLE_EQ(double{pane->settings().freqAxis.position}, 0.0);
     EXPECT_EQ(double{pane->settings().timeAxis.perDiv}, before);
-    Paint();
-    Screenshot("contour-pane-autoscaled.png");
+    PaintNow();
+    SaveScreenshot("contour-pane-autoscaled.png");
 }
 
 TEST_F(ContourFrameTest, TheOtherPanesFollowTheContoursMarkersAndItFollowsTheirs) {
-    ASSERT_TRUE(Record("CS", 3000));
+    ASSERT_TRUE(RecordFor("CS", 3000));
     CMultiView* multi = nullptr;
     CFftContourGraph* pane = ContourPane(&multi, 3);
     ASSERT_NE(pane, nullptr);
@@ -213,7 +172,7 @@ TEST_F(ContourFrameTest, TheOtherPanesFollowTheContoursMarkersAndItFollowsTheirs
     ty->settings().fftSyncOff = 0;
     fft->settings().contourSyncOff = 0;
     pane->settings().timeBarOff = 0;
-    Paint();
+    PaintNow();
 
     // The frame marker lies on the axis start: a label at the marker row's left end. Dragged
     // into the map it lands on a frame; the T-Y window moves there, the FFT-2D range follows.
@@ -232,7 +191,7 @@ TEST_F(ContourFrameTest, TheOtherPanesFollowTheContoursMarkersAndItFollowsTheirs
     EXPECT_GT(double{ty->settings().viewEnd}, t);
     EXPECT_EQ(double{fft->settings().rangeStart}, t);
     EXPECT_EQ(double{fft->settings().rangeEnd}, double{pane->settings().rangeMarker.position});
-    Screenshot("contour-markers-dragged.png");
+    SaveScreenshot("contour-markers-dragged.png");
 
     // Selecting the contour pane again announces its markers once more.
     ty->settings().viewStart = 0.0;
@@ -267,7 +226,7 @@ TEST_F(ContourFrameTest, TheOtherPanesFollowTheContoursMarkersAndItFollowsTheirs
     ASSERT_GE(f, 0);
     EXPECT_EQ(double{pane->settings().frameMarker.position}, double{pane->spectra().DisplayFrames()[f].time});
     EXPECT_GE(double{pane->settings().frameMarker.position}, second);
-    Screenshot("contour-markers-followed.png");
+    SaveScreenshot("contour-markers-followed.png");
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ constexpr PaneStep kPanes[] = {{kCmdAnalysisAutoCorrelation, kAnalysisAutoCorrel
 
 class CrossChannelFrameTest : public RoadTest {
 protected:
-    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
     CMultiView* Multi() { return dynamic_cast<CMultiView*>(Views()->GetCurrentView()); }
 
     // Panes 0 .. 2 switched by the graph commands and given ch1 (and ch2) with the third
@@ -77,7 +76,7 @@ protected:
     }
     // Solid polylines of more than two points the view draws on `dc`.
     int Traces(CRecordingDC& dc) {
-        ActiveView()->OnDraw(&dc);
+        View()->OnDraw(&dc);
         int count = 0;
         for (const auto& call : dc.calls())
             count += call.op == "Polyline" && call.penStyle == PS_SOLID && call.points.size() > 2 &&

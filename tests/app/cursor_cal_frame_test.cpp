@@ -97,11 +97,7 @@ protected:
 
     // The multi view with its FFT-2D pane selected on `channel`, 400 lines (1024 points).
     CFft2DGraph* FftPane(int channel) {
-        Command(kCmdViewMulti);
-        auto* multi = dynamic_cast<CMultiView*>(app.currentViewSet->GetCurrentView());
-        if (!multi) return nullptr;
-        multi->SelectPane(1);
-        auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetSelectedPane());
+        CFft2DGraph* fft = SelectedFftPane();
         if (!fft) return nullptr;
         fft->settings().analysis.channel = channel;
         fft->settings().analysis.lines = 400;

@@ -305,11 +305,7 @@ TEST_F(ExtractCmdsTest, ExtractionDialogRefusesABadPeakCoefficientAndHidesPanels
 
 TEST_F(ExtractCmdsTest, FftPaneGetsTheStoredKindWithoutTheSettingsDialog) {
     OpenSines(10000.0, 10000);
-    Command(kCmdViewMulti);
-    auto* multi = dynamic_cast<CMultiView*>(app.currentViewSet->GetCurrentView());
-    ASSERT_NE(multi, nullptr);
-    multi->SelectPane(1);
-    auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetSelectedPane());
+    CFft2DGraph* fft = SelectedFftPane();
     ASSERT_NE(fft, nullptr);
     fft->settings().analysis.channel = ch1;
     plat::ScopedDialogResponder dialogs;

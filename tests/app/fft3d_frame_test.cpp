@@ -23,41 +23,8 @@ namespace {
 
 class Fft3DFrameTest : public RoadTest {
 protected:
-    CMvxView* View() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
-    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
-    CDataManager* Manager() { return GetMvxApp()->currentDataManager; }
-
-    bool Record(const char* code, int ms) {
-        OpenCondition(code);
-        plat::ScopedDialogResponder dialogs;
-        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
-        plat::ScopedMessageBoxResponder boxes;
-        boxes.Push(IDYES);
-        Command(kCmdMonitorStart);
-        Command(kCmdTriggerStart);
-        if (!PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; })) return false;
-        plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
-        Command(kCmdTriggerStop);
-        PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
-        Command(kCmdMonitorStop);
-        return (State() & (kStateMonitoring | kStateDataOpen)) == kStateDataOpen;
-    }
-    void Paint() {
-        View()->Invalidate();
-        View()->UpdateWindow();
-        plat::PumpMessages();
-    }
-    void Screenshot(const char* name) {
-        const char* folder = std::getenv("MVX_SCREENSHOTS");
-        if (folder == nullptr || *folder == '\0') return;
-        RECT client{};
-        View()->GetClientRect(&client);
-        CImageDC image(client.right, client.bottom);
-        ASSERT_TRUE(plat::CopyWindowPicture(*View(), image));
-        image.SavePng(std::string(folder) + "/" + name);
-    }
     void Mouse(UINT message, POINT p, WPARAM keys = 0) {
-        plat::DispatchQueuedMessage(View()->m_hWnd, message, keys, MAKELPARAM(p.x, p.y));
+        Deliver(message, p, keys);
         plat::PumpMessages();
     }
     CSpinButtonCtrl* Spin(int slot) {
@@ -66,9 +33,9 @@ protected:
 };
 
 TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
-    ASSERT_TRUE(Record("F3", 3000));
+    ASSERT_TRUE(RecordFor("F3", 3000));
     Command(kCmdViewFft3D);
-    Paint();
+    PaintNow();
     auto* g = dynamic_cast<CFft3DGraph*>(Views()->GetCurrentView());
     ASSERT_NE(g, nullptr);
 
@@ -86,12 +53,13 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
     });
     Command(kCmdParameterSettings);
     ASSERT_EQ(dialogs.asked().size(), 1u);
-    Paint();
+    PaintNow();
     const auto& frames = g->spectra().DisplayFrames();
     ASSERT_GT(frames.size(), 20u);
     EXPECT_EQ(std::int32_t{g->settings().autoScaleOff}, 1);
     // Channel 1 of the sine table turns one degree a sample: its ridge lies at rate / 360.
-    const ChanData* data = Manager()->GetChanData(Manager()->FindChanData(g->settings().analysis.channel));
+    const ChanData* data =
+        CurrentManager()->GetChanData(CurrentManager()->FindChanData(g->settings().analysis.channel));
     ASSERT_NE(data, nullptr);
     const double spacing = g->spectra().LineSpacing();
     const SpectrumFrame& middle = frames[frames.size() / 2];
@@ -99,7 +67,7 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
     for (int k = 1; k < middle.count; ++k)
         if (middle.values[k] > middle.values[peak]) peak = k;
     EXPECT_NEAR(peak * spacing, 1000.0 / data->deltaTime / 360.0, spacing);
-    Screenshot("fft3d-view.png");
+    SaveScreenshot("fft3d-view.png");
 
     // Each spin's up (or right) arrow moves its axis up by a division, and back.
     struct SpinCase {
@@ -124,7 +92,7 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
     SpectrumGraphSettings& s = g->settings();
     s.frameMarker.position = frames[frames.size() / 4].time;
     g->CopyMarkersToTimeBar();
-    Paint();
+    PaintNow();
     const RECT t = g->GetLayout().time;
     const POINT at{(t.left + t.right) / 2, g->TimeToPixel(s.frameMarker.position)};
     auto pixels = [&](const RECT& panel) {
@@ -148,7 +116,7 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
     EXPECT_EQ(double{s.rangeStart}, double{s.frameMarker.position});
     EXPECT_NE(pixels(t), timeBefore);
     EXPECT_EQ(pixels(info), infoBefore);
-    Screenshot("fft3d-cursor-dragged.png");
+    SaveScreenshot("fft3d-cursor-dragged.png");
     // Up steps one frame on.
     const int k = g->FindFrameIndex(s.frameMarker.position);
     plat::DispatchQueuedMessage(View()->m_hWnd, WM_KEYDOWN, VK_UP, 0);
@@ -158,7 +126,7 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
     // A pick-up dragged in the spectrum panel lands on a line at or below the pointer.
     const RECT panel = g->GetLayout().spectrum;
     s.pickup[0].position = 20 * spacing;
-    Paint();
+    PaintNow();
     const std::string panelBefore = pixels(panel);
     const int px = g->FrequencyToPixel(s.pickup[0].position);
     const POINT inPanel{px, (panel.top + panel.bottom) / 2};
@@ -170,7 +138,7 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
     EXPECT_NEAR(std::fmod(f0, spacing), 0.0, 1e-9);
     EXPECT_GT(f0, 20 * spacing);
     EXPECT_NE(pixels(panel), panelBefore);
-    Screenshot("fft3d-pickup-dragged.png");
+    SaveScreenshot("fft3d-pickup-dragged.png");
 
     // The matrix through the frame's notice.
     mvxtest::TempDir dir;

@@ -50,38 +50,9 @@ POINT Centre(const RECT& r) {
 
 class RealFrameTest : public RoadTest {
 protected:
-    CMvxView* View() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
-    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
-    CDataManager* Manager() { return GetMvxApp()->currentDataManager; }
-
-    // Opens the condition `code` and records one MANUAL trigger of about `ms` through the
-    // frame's commands; true when the monitor stopped with the record open.
-    bool RecordFor(const char* code, int ms) {
-        OpenCondition(code);
-        plat::ScopedDialogResponder dialogs;
-        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
-        plat::ScopedMessageBoxResponder boxes;
-        boxes.Push(IDYES);
-        Command(kCmdMonitorStart);
-        Command(kCmdTriggerStart);
-        if (!PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; })) return false;
-        plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
-        Command(kCmdTriggerStop);
-        PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
-        Command(kCmdMonitorStop);
-        return boxes.boxes().size() == 1 && (State() & (kStateMonitoring | kStateDataOpen)) == kStateDataOpen;
-    }
-    // Draws the window now, as a paint of the message loop would.
-    void Paint() {
-        View()->Invalidate();
-        View()->UpdateWindow();
-        plat::PumpMessages();
-    }
-    CMultiView* ShowMultiView() {
-        Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
-        frame->RefreshViewCombos(1);
-        Paint();
-        return dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    // One MANUAL trigger of about `ms` recorded as RecordOneTrigger does, its record left open.
+    bool RecordOneOpenTrigger(const char* code, int ms) {
+        return RecordOneTrigger(code, ms) && (State() & kStateDataOpen) != 0;
     }
     // Chooses the analysed channel of the multi view's pane `pane` on the analysis tab of the
     // settings dialog opened by the frame's parameter command, as a user would.
@@ -99,21 +70,21 @@ protected:
         });
         Command(kCmdParameterSettings);
         ASSERT_EQ(dialogs.asked().size(), 1u);
-        Paint();
+        PaintNow();
     }
     // A record of the sine table opened again from File > "ﾃﾞｰﾀを開く", the multi view chosen from
     // the View menu and ch1 chosen for its first FFT-2D pane, as a user would; null when a step
     // fails.
     CFft2DGraph* ReopenedSpectrumPane(const char* code) {
-        if (!RecordFor(code, 1500)) return nullptr;
+        if (!RecordOneOpenTrigger(code, 1500)) return nullptr;
         frame->listAnswer = true;
         frame->listFolder = dataDir.path();
         frame->listName = std::string(code) + "_0000_M000.MXD";
         Command(ID_FILE_OPEN);
-        if ((State() & kStateDataOpen) == 0 || Manager()->GetDataFileNameString() != frame->listName)
+        if ((State() & kStateDataOpen) == 0 || CurrentManager()->GetDataFileNameString() != frame->listName)
             return nullptr;
         Command(kCmdViewMulti);
-        Paint();
+        PaintNow();
         auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
         if (multi == nullptr) return nullptr;
         ChooseSpectrumChannel(multi, 1, "ch1");
@@ -121,7 +92,7 @@ protected:
     }
     // The sample rate of channel `index`, from its data.
     double RateOf(int index) {
-        const ChanData* data = Manager()->GetChanData(Manager()->FindChanData(index));
+        const ChanData* data = CurrentManager()->GetChanData(CurrentManager()->FindChanData(index));
         return data != nullptr && data->deltaTime > 0.0 ? 1000.0 / data->deltaTime : 0.0;
     }
     // The frequency of the highest line of the pane's display spectrum; -1 without one.
@@ -134,21 +105,12 @@ protected:
                 best = i;
         return best * pane.ResultSet().lineSpacing;
     }
-    // The window's picture into the folder MVX_SCREENSHOTS names, when it names one.
-    void Screenshot(const char* name) {
-        const char* folder = std::getenv("MVX_SCREENSHOTS");
-        if (folder == nullptr || *folder == '\0') return;
-        RECT client{};
-        View()->GetClientRect(&client);
-        CImageDC image(client.right, client.bottom);
-        if (plat::CopyWindowPicture(*View(), image)) image.SavePng(std::string(folder) + "/" + name);
-    }
 };
 
 TEST_F(RealFrameTest, ARecordedTyViewTakesACursorDragTheRubberBandAndTheZoomBack) {
-    ASSERT_TRUE(RecordFor("RT", 800));
+    ASSERT_TRUE(RecordOneOpenTrigger("RT", 800));
     ASSERT_NE(View(), nullptr);
-    Paint();
+    PaintNow();
     auto* ty = dynamic_cast<CMainTyGraph*>(Views()->GetCurrentView());
     ASSERT_NE(ty, nullptr);
     RECT plot{};
@@ -186,7 +148,7 @@ TEST_F(RealFrameTest, ARecordedTyViewTakesACursorDragTheRubberBandAndTheZoomBack
     EXPECT_GT(zoomedEnd - zoomedStart, 0.0);
     EXPECT_LT(zoomedEnd - zoomedStart, end - start);
     EXPECT_LE(zoomedStart, timeAt(toX));
-    Screenshot("real-frame-ty-zoomed.png");
+    SaveScreenshot("real-frame-ty-zoomed.png");
 
     // "拡大 戻る" is offered while the graph keeps a zoom to go back to, and restores it.
     DisplayNotice query;
@@ -203,11 +165,11 @@ TEST_F(RealFrameTest, ARecordedTyViewTakesACursorDragTheRubberBandAndTheZoomBack
 }
 
 TEST_F(RealFrameTest, ACursorDraggedInOneTyPaneMovesTheOtherPanesCursor) {
-    ASSERT_TRUE(RecordFor("RC", 800));
+    ASSERT_TRUE(RecordOneOpenTrigger("RC", 800));
     CMultiView* multi = ShowMultiView();
     ASSERT_NE(multi, nullptr);
     multi->ChangePaneType(kAnalysisTy, 1);
-    Paint();
+    PaintNow();
     auto* source = dynamic_cast<CTyGraph*>(multi->GetPane(0));
     auto* follower = dynamic_cast<CTyGraph*>(multi->GetPane(1));
     ASSERT_NE(source, nullptr);
@@ -222,11 +184,11 @@ TEST_F(RealFrameTest, ACursorDraggedInOneTyPaneMovesTheOtherPanesCursor) {
     const double moved = source->settings().cursors[0].position;
     EXPECT_GT(moved, 0.0);
     EXPECT_EQ(double{follower->settings().cursors[0].position}, moved);
-    Screenshot("real-frame-ty-panes.png");
+    SaveScreenshot("real-frame-ty-panes.png");
 }
 
 TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
-    ASSERT_TRUE(RecordFor("RS", 1500));
+    ASSERT_TRUE(RecordOneOpenTrigger("RS", 1500));
     CMultiView* multi = ShowMultiView();
     ASSERT_NE(multi, nullptr);
     ASSERT_EQ(multi->CountPanes(), 4);
@@ -243,13 +205,13 @@ TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
         // A frame centred on time 0 would begin before the data: the time bar moves the
         // selected pane to the middle of the record.
         EXPECT_TRUE(fft->ResultSet().result.empty());
-        frame->SendMessage(kMsgTimePosition, PackTime(Manager()->GetDataLength() / 2), 0);
-        Paint();
+        frame->SendMessage(kMsgTimePosition, PackTime(CurrentManager()->GetDataLength() / 2), 0);
+        PaintNow();
         ASSERT_FALSE(fft->ResultSet().result.empty());
         // Channel n of the sine table turns n degrees a sample.
         EXPECT_NEAR(PeakFrequency(*fft), rate * pane / 360.0, fft->ResultSet().lineSpacing);
     }
-    Screenshot("real-frame-spectra.png");
+    SaveScreenshot("real-frame-spectra.png");
 
     // The side controls are the view's children with the pane position in their ids: the
     // frequency scale type of the third pane and the amplitude spin of the second reach only
@@ -311,7 +273,7 @@ TEST_F(RealFrameTest, ANewSpectrumPaneOnAReopenedRecordShowsItsDefaultAxes) {
     CComboBox* xScale = fft->SideCombo(kSideXScale);
     ASSERT_NE(xScale, nullptr);
     EXPECT_EQ(xScale->GetLBText(xScale->GetCurSel()), "100 Hz");
-    Screenshot("real-frame-new-spectrum-pane.png");
+    SaveScreenshot("real-frame-new-spectrum-pane.png");
 }
 
 TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLine) {
@@ -326,7 +288,7 @@ TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLi
     EXPECT_NEAR(frame->m_wndTimeBar.lineStep, step, 1e-9);
     Command(kCmdNextFrame);
     plat::PumpMessages();
-    Paint();
+    PaintNow();
     const double t = fft->GetTimePosition();
     EXPECT_NEAR(t, step, 1.0);
     ASSERT_FALSE(fft->ResultSet().result.empty());
@@ -337,7 +299,7 @@ TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLi
 
     // The levels of a plain DFT of the same frame (centred on the time position), Hanning
     // windowed with its gain of 2: |X0|², then 4|Xk|², X divided by N.
-    const ChanData* data = Manager()->GetChanData(Manager()->FindChanData(1));
+    const ChanData* data = CurrentManager()->GetChanData(CurrentManager()->FindChanData(1));
     ASSERT_NE(data, nullptr);
     const int start = static_cast<int>(std::lround(t * rate / 1000.0)) - n / 2;
     ASSERT_GE(start, 0);
@@ -358,7 +320,7 @@ TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLi
     for (int k = std::max(0, line - 2); k <= line + 2; ++k)
         EXPECT_NEAR(fft->ResultSet().display[static_cast<std::size_t>(k)], dftPower(k), top * 1e-4)
             << "line " << k;
-    Screenshot("real-frame-reopened-spectrum.png");
+    SaveScreenshot("real-frame-reopened-spectrum.png");
 }
 
 TEST_F(RealFrameTest, WhileMonitoringTheSineTableTheSpectrumShowsItsLine) {
@@ -380,14 +342,14 @@ TEST_F(RealFrameTest, WhileMonitoringTheSineTableTheSpectrumShowsItsLine) {
     const double rate = RateOf(1);
     ASSERT_GT(rate, 0.0);
     EXPECT_NEAR(PeakFrequency(*fft), rate / 360.0, fft->ResultSet().lineSpacing);
-    Screenshot("real-frame-monitor-spectrum.png");
+    SaveScreenshot("real-frame-monitor-spectrum.png");
     boxes.Push(IDYES);
     Command(kCmdMonitorStop);
     EXPECT_EQ(State() & kStateMonitoring, 0);
 }
 
 TEST_F(RealFrameTest, CtrlRAndTheParameterCommandOpenTheSettingsOnATyViewAndATyPane) {
-    ASSERT_TRUE(RecordFor("RD", 300));
+    ASSERT_TRUE(RecordOneOpenTrigger("RD", 300));
     std::vector<int> tabs;
     std::vector<int> families;
     plat::ScopedDialogResponder dialogs;
@@ -416,7 +378,7 @@ TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnce) {
     OpenCondition("RV");
     frame->RefreshViewCombos(1);
     ASSERT_NE(View(), nullptr);
-    Paint();
+    PaintNow();
     RECT client{};
     View()->GetClientRect(&client);
     // The view's picture after the message loop has run, with no resize in between.
@@ -459,7 +421,7 @@ TEST_F(RealFrameTest, F6AndTheViewComboRedrawTheViewAtOnce) {
 }
 
 TEST_F(RealFrameTest, ATrackingViewKeepsItsAnalysisParametersWithTheCondition) {
-    ASSERT_TRUE(RecordFor("RK", 300));
+    ASSERT_TRUE(RecordOneOpenTrigger("RK", 300));
     frame->RefreshViewCombos(1);
     CComboBox& combo = frame->m_wndViewBar.viewCombo;
     int item = -1;
@@ -506,7 +468,7 @@ TEST_F(RealFrameTest, ATrackingViewKeepsItsAnalysisParametersWithTheCondition) {
 }
 
 TEST_F(RealFrameTest, ACampbellPaneSaysItCannotBeShownAndOpensSixTabs) {
-    ASSERT_TRUE(RecordFor("RC", 300));
+    ASSERT_TRUE(RecordOneOpenTrigger("RC", 300));
     Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
     auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
     ASSERT_NE(multi, nullptr);
@@ -531,7 +493,7 @@ TEST_F(RealFrameTest, ACampbellPaneSaysItCannotBeShownAndOpensSixTabs) {
 }
 
 TEST_F(RealFrameTest, ThePlotPagesGroupButtonOpensTheEditorsTyGroupDialog) {
-    ASSERT_TRUE(RecordFor("RG", 300));
+    ASSERT_TRUE(RecordOneOpenTrigger("RG", 300));
     int groupDialogs = 0;
     plat::ScopedDialogResponder dialogs;
     dialogs.On(kTyGroupDlgId, [&](CDialog& d) {
@@ -551,8 +513,8 @@ TEST_F(RealFrameTest, ThePlotPagesGroupButtonOpensTheEditorsTyGroupDialog) {
 }
 
 TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
-    ASSERT_TRUE(RecordFor("RP", 300));
-    Paint();
+    ASSERT_TRUE(RecordOneOpenTrigger("RP", 300));
+    PaintNow();
     PRINTDLG defaults;
     plat::GetPrinterDeviceDefaults(&defaults);
     const DEVNAMES savedNames = *defaults.hDevNames;
@@ -604,11 +566,11 @@ TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
 }
 
 TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders) {
-    ASSERT_TRUE(RecordFor("RO", 3000));
+    ASSERT_TRUE(RecordOneOpenTrigger("RO", 3000));
     // The record's first two channels become a run-up: ch1 a tacho of 4 pulses a turn, ch2
     // orders 1 to 3 (1.0, 0.5, 0.25), 600 to 6000 rpm over the record.
-    ChanData* tacho = Manager()->GetChanData(0);
-    ChanData* signal = Manager()->GetChanData(1);
+    ChanData* tacho = CurrentManager()->GetChanData(0);
+    ChanData* signal = CurrentManager()->GetChanData(1);
     ASSERT_TRUE(tacho != nullptr && signal != nullptr);
     const double rate = 1000.0 / tacho->deltaTime;
     const double seconds = tacho->dtCount / rate;
@@ -646,7 +608,7 @@ TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders
     plat::ScopedMessageBoxResponder boxes;
     Command(kCmdParameterSettings);
     EXPECT_TRUE(boxes.boxes().empty());
-    Paint();
+    PaintNow();
     ASSERT_GT(pane->Steps().Count(), 3);
     CRecordingDC dc;
     pane->Draw(&dc, 0);
@@ -664,7 +626,7 @@ TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders
     for (int k = 1; k < step.lineCount; ++k)
         if (step.spectrum[k] > step.spectrum[best]) best = k;
     EXPECT_EQ(best, 1);
-    Screenshot("real-frame-order-spectrum.png");
+    SaveScreenshot("real-frame-order-spectrum.png");
 }
 
 }  // namespace

@@ -16,11 +16,15 @@
 
 #include "app/mvx_view.h"
 #include "app_fixture.h"
+#include "graph/core/multi_view.h"
+#include "graph/spectrum/fft2d_graph.h"
 #include "manager/state_flags.h"
+#include "manager/view_types.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 
 class RoadFrame : public CMainFrame {
 public:
@@ -132,10 +136,15 @@ protected:
         ASSERT_EQ(dm.OpenCondition(), 0) << dm.GetErrorInfo()->detail;
     }
 
+    // What one recorded MANUAL trigger left: whether recording began and how many message
+    // boxes the frame asked on the way.
+    struct Recorded {
+        bool started = false;
+        std::size_t boxes = 0;
+    };
     // Opens the condition `code` and records one MANUAL trigger of it, of about `ms` when
-    // given, through the frame's commands; true when its first data file exists and the
-    // monitor has stopped.
-    bool RecordOneTrigger(const char* code, int ms = 0) {
+    // given, through the frame's commands, the monitor stopped at the end.
+    Recorded RecordTrigger(const char* code, int ms) {
         OpenCondition(code);
         plat::ScopedDialogResponder dialogs;
         dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
@@ -143,29 +152,60 @@ protected:
         boxes.Push(IDYES);
         Command(32872);
         Command(32799);
-        const bool recorded = PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; });
-        if (ms > 0) plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
+        const bool started = PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; });
+        if (started && ms > 0) plat::PumpMessagesFor(static_cast<std::uint32_t>(ms));
         Command(32800);
         PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; });
         Command(32873);
-        return recorded && boxes.boxes().size() == 1 && (State() & kStateMonitoring) == 0;
+        return Recorded{started, boxes.boxes().size()};
+    }
+    // True when the first data file of the trigger exists and the monitor has stopped.
+    bool RecordOneTrigger(const char* code, int ms = 0) {
+        const Recorded r = RecordTrigger(code, ms);
+        return r.started && r.boxes == 1 && (State() & kStateMonitoring) == 0;
+    }
+    // True when the monitor stopped with the record open.
+    bool RecordFor(const char* code, int ms) {
+        return RecordTrigger(code, ms).started &&
+               (State() & (kStateMonitoring | kStateDataOpen)) == kStateDataOpen;
     }
 
-    CMvxView* ActiveView() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
+    CMvxView* View() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
+    CViewSet* Views() { return GetMvxApp()->currentViewSet; }
+    CDataManager* CurrentManager() { return GetMvxApp()->currentDataManager; }
     // Draws the window now, as a paint of the message loop would.
     void PaintNow() {
-        ActiveView()->Invalidate();
-        ActiveView()->UpdateWindow();
+        View()->Invalidate();
+        View()->UpdateWindow();
         plat::PumpMessages();
     }
+    // The picture the window shows.
+    void Picture(CImageDC& image) { ASSERT_TRUE(plat::CopyWindowPicture(*View(), image)); }
     // The window's picture into the folder MVX_SCREENSHOTS names, when it names one.
-    void SaveScreenshot(const char* name) {
+    void SaveScreenshot(const std::string& name) {
         const char* folder = std::getenv("MVX_SCREENSHOTS");
         if (folder == nullptr || *folder == '\0') return;
         RECT client{};
-        ActiveView()->GetClientRect(&client);
+        View()->GetClientRect(&client);
         CImageDC image(client.right, client.bottom);
-        if (plat::CopyWindowPicture(*ActiveView(), image)) image.SavePng(std::string(folder) + "/" + name);
+        ASSERT_NO_FATAL_FAILURE(Picture(image));
+        image.SavePng(std::string(folder) + "/" + name);
+    }
+    // The default multi view chosen as the view combo chooses it, drawn; null when missing.
+    CMultiView* ShowMultiView() {
+        Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
+        frame->RefreshViewCombos(1);
+        PaintNow();
+        return dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    }
+    // The multi view with its second pane, an FFT-2D graph by default, selected; null when
+    // either is missing.
+    CFft2DGraph* SelectedFftPane() {
+        Command(kCmdViewMulti);
+        auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+        if (multi == nullptr) return nullptr;
+        multi->SelectPane(1);
+        return dynamic_cast<CFft2DGraph*>(multi->GetSelectedPane());
     }
 
     mvxtest::TempDir dataDir;

@@ -21,8 +21,6 @@ constexpr COLORREF kFigure = RGB(255, 0, 255);
 
 class XyLiveFrame : public RoadTest, public ::testing::WithParamInterface<int> {
 protected:
-    CMvxView* View() { return dynamic_cast<CMvxView*>(frame->GetActiveView()); }
-
     // Condition "XYL" with an X-Y group over its first two channels, shown in pane 0.
     CXyGraph* ShowXyPane() {
         OpenCondition("XYL");
@@ -49,13 +47,7 @@ protected:
     }
     // With MVX_SCREENSHOTS set, the window's picture goes to that folder (looked at by hand).
     void Screenshot(const std::string& name) {
-        const char* folder = std::getenv("MVX_SCREENSHOTS");
-        if (folder == nullptr || *folder == '\0') return;
-        RECT client{};
-        View()->GetClientRect(&client);
-        CImageDC image(client.right, client.bottom);
-        if (plat::CopyWindowPicture(*View(), image))
-            image.SavePng(std::string(folder) + "/" + name + (GetParam() ? "-dots.png" : "-lines.png"));
+        SaveScreenshot(name + (GetParam() ? "-dots.png" : "-lines.png"));
     }
     // Pixels of the figure's colour in the pane's plot, as the window shows them.
     int FigurePixels(CXyGraph* pane) {
