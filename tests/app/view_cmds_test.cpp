@@ -514,8 +514,9 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisTy));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisFft2D));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisXy));
-    for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation,
-                     kAnalysisTransferFunction, kAnalysisCrossSpectrum})
+    for (int type :
+         {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation, kAnalysisTransferFunction,
+          kAnalysisCrossSpectrum, kAnalysisCrTrack2D, kAnalysisCbTrack2D})
         EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
     EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCbTrackCampbell));
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
