@@ -60,8 +60,25 @@ std::string AmplitudeText(std::int32_t data) {
     return text;
 }
 
+std::string OrderText(std::int32_t orders) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d ord", orders);
+    return text;
+}
+
 std::string DecadeText(std::int32_t decades) {
     return "E" + std::to_string(decades);
+}
+
+std::vector<DivisionItem> MakeRotationList(const char* unit) {
+    std::vector<DivisionItem> list;
+    for (int i = 0; i < 21; ++i) {
+        const std::int32_t data = SequenceValue(i, 1);
+        char text[24];
+        std::snprintf(text, sizeof text, "%5d %s", data, unit);
+        list.push_back({text, data});
+    }
+    return list;
 }
 
 }  // namespace
@@ -88,6 +105,22 @@ std::span<const DivisionItem> DecadeDivisionList() {
         return items;
     }();
     return list;
+}
+
+std::span<const DivisionItem> OrderDivisionList() {
+    static const std::vector<DivisionItem> list = MakeList(10, 1, OrderText);
+    return list;
+}
+
+const char* RotationUnitText(int rotationUnit) {
+    return rotationUnit == 0 ? "rpm" : rotationUnit == 1 ? "km/h" : "Hz";
+}
+
+std::span<const DivisionItem> RotationDivisionList(int rotationUnit) {
+    static const std::vector<DivisionItem> rpm = MakeRotationList(RotationUnitText(0));
+    static const std::vector<DivisionItem> kmh = MakeRotationList(RotationUnitText(1));
+    static const std::vector<DivisionItem> hz = MakeRotationList(RotationUnitText(2));
+    return rotationUnit == 0 ? rpm : rotationUnit == 1 ? kmh : hz;
 }
 
 std::int32_t DivisionItemData(double value, double scale) {

@@ -1,5 +1,5 @@
-// The division lists of the graph settings pages: the time, frequency, amplitude and decade
-// divisions offered in every axis "1Div" combo, each item a text and its item data, and the
+// The division lists of the graph settings pages: the time, frequency, amplitude, decade and
+// rotation divisions offered in every axis "1Div" combo, each item a text and its item data, and the
 // value-combo conventions the pages share (select by item data, else the first item).
 // Tables are constant; the combo helpers run on the user-interface thread.
 #pragma once
@@ -25,6 +25,13 @@ std::span<const DivisionItem> FrequencyDivisionList();
 std::span<const DivisionItem> AmplitudeDivisionList();
 // "E1" .. "E6", data 1 .. 6 (decades of a logarithmic axis), stored as is.
 std::span<const DivisionItem> DecadeDivisionList();
+// 10 items " 1 ord" .. "80 ord", data the orders per division.
+std::span<const DivisionItem> OrderDivisionList();
+// 21 items "    1 rpm" .. "10000 rpm", data the rotation per division; the unit text by the
+// tracking graphs' rotation unit (0 "rpm", 1 "km/h", otherwise "Hz").
+std::span<const DivisionItem> RotationDivisionList(int rotationUnit);
+// "rpm", "km/h" or "Hz" by the tracking graphs' rotation unit.
+const char* RotationUnitText(int rotationUnit);
 
 // The item data a record value is looked up by: the nearest integer to value x scale
 // (scale 1000 for ms against microseconds, 10000 for amplitudes, 1 otherwise).

@@ -13,6 +13,7 @@
 #include "graph/core/busy_guard.h"
 #include "graph/core/column_reduction.h"
 #include "graph/core/dc_scope.h"
+#include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/plot_grid.h"
@@ -25,10 +26,6 @@
 #include "platform/gui/wnd.h"
 
 namespace {
-
-const char* RotationUnitText(int unit) {
-    return unit == 0 ? "rpm" : unit == 1 ? "km/h" : "Hz";
-}
 
 std::string Format(const char* format, double v) {
     char text[64];

@@ -18,44 +18,6 @@ void FillItems(CComboBox& combo, std::initializer_list<DivisionItem> items) {
     FillDivisionCombo(combo, std::span<const DivisionItem>(items.begin(), items.size()));
 }
 
-// 1, 2, 4, 5, 8 times the powers of ten from 10^0, `count` items.
-std::vector<std::int32_t> Sequence1245(int count) {
-    static constexpr int kSteps[5] = {1, 2, 4, 5, 8};
-    std::vector<std::int32_t> values;
-    std::int32_t decade = 1;
-    for (int i = 0; i < count; ++i) {
-        values.push_back(decade * kSteps[i % 5]);
-        if (i % 5 == 4) decade *= 10;
-    }
-    return values;
-}
-
-// Orders per division, " 1 ord" .. "80 ord".
-std::span<const DivisionItem> OrderDivisionList() {
-    static const std::vector<DivisionItem> kList = [] {
-        std::vector<DivisionItem> list;
-        for (std::int32_t value : Sequence1245(10)) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%2d ord", static_cast<int>(value));
-            list.push_back({text, value});
-        }
-        return list;
-    }();
-    return kList;
-}
-
-// Rotation per division, "    1 rpm" .. "10000 rpm", in the record's rotation unit.
-std::vector<DivisionItem> RpmDivisionList(std::int32_t rotationUnit) {
-    const char* unit = rotationUnit == 0 ? "rpm" : rotationUnit == 1 ? "km/h" : "Hz";
-    std::vector<DivisionItem> list;
-    for (std::int32_t value : Sequence1245(21)) {
-        char text[24];
-        std::snprintf(text, sizeof text, "%5d %s", static_cast<int>(value), unit);
-        list.push_back({text, value});
-    }
-    return list;
-}
-
 bool OneOf(int kind, std::initializer_list<int> kinds) {
     for (int k : kinds)
         if (k == kind) return true;
@@ -146,7 +108,7 @@ BOOL CTrackingDisplayPage::OnInitDialog() {
         if (XScaleOffered()) FillItems(*x, {{"ﾘﾆｱ", 0}, {"ﾛｸﾞ", 1}});
     }
     if (CComboBox* z = Combo(kTrackZDivCombo)) {
-        const std::vector<DivisionItem> list = RpmDivisionList(r.rotationUnit);
+        const auto list = RotationDivisionList(r.rotationUnit);
         FillDivisionCombo(*z, list);
     }
     if (CComboBox* thin = Combo(kTrackThinCombo)) {

@@ -47,8 +47,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"amplitude", AmplitudeDivisionList, 45, 10, "0.01  ", 100},
                       ListCase{"amplitude", AmplitudeDivisionList, 45, 22, "4     ", 40000},
                       ListCase{"amplitude", AmplitudeDivisionList, 45, 44, "80000 ", 800000000},
+                      ListCase{"order", OrderDivisionList, 10, 0, " 1 ord", 1},
+                      ListCase{"order", OrderDivisionList, 10, 9, "80 ord", 80},
                       ListCase{"decade", DecadeDivisionList, 6, 0, "E1", 1},
                       ListCase{"decade", DecadeDivisionList, 6, 5, "E6", 6}));
+
+TEST(RotationDivisionList, CarriesTheUnitOfTheRotationAxis) {
+    struct Case {
+        int unit;
+        int index;
+        const char* text;
+        std::int32_t data;
+    };
+    for (const Case& c :
+         {Case{0, 0, "    1 rpm", 1}, Case{0, 15, " 1000 rpm", 1000}, Case{0, 20, "10000 rpm", 10000},
+          Case{1, 7, "   40 km/h", 40}, Case{2, 13, "  500 Hz", 500}, Case{5, 20, "10000 Hz", 10000}}) {
+        const auto list = RotationDivisionList(c.unit);
+        ASSERT_EQ(list.size(), 21u);
+        EXPECT_EQ(list[c.index].text, c.text) << c.unit << " " << c.index;
+        EXPECT_EQ(list[c.index].data, c.data) << c.unit << " " << c.index;
+    }
+}
 
 TEST(DivisionLookup, RecordValuesFindTheirItemByTheNearestInteger) {
     // ms against microseconds; amplitudes x 10000; float noise does not miss the item.
