@@ -67,7 +67,8 @@ void CCoherenceComputation::ComputeFileSpectra(double t) {
     if (!LookUpChannels(&response, &input)) return;
     const int n = FrameSize();
     int sr = 0, si = 0;
-    if (!AnalysisFrameStart(response, t, n, false, &sr) || !AnalysisFrameStart(input, t, n, false, &si)) return;
+    if (!AnalysisFrameStart(response, t, n, false, &sr) || !AnalysisFrameStart(input, t, n, false, &si))
+        return;
     if (!Configure(n, settings_.rangeAveraging.overlap)) return;
     ShapeSpectra(n);
     const float* r = AnalysisSamples(response, settings_.acOff == 0, dcCutFilter_, responseFiltered_);
@@ -112,7 +113,8 @@ void CCoherenceComputation::CombineFiles(CDataManager* dm, int kind) {
                 else if (combined == 0)
                     *sums[s] = *from[s];
                 else
-                    *sums[s] = CComplex{from[s]->re * w + sums[s]->re * (1.0 - w), from[s]->im * w + sums[s]->im * (1.0 - w)};
+                    *sums[s] = CComplex{from[s]->re * w + sums[s]->re * (1.0 - w),
+                                        from[s]->im * w + sums[s]->im * (1.0 - w)};
             }
         }
         ++combined;
@@ -128,7 +130,8 @@ void CCoherenceComputation::CombineFiles(CDataManager* dm, int kind) {
 }
 
 void CCoherenceComputation::ShapeSpectra(int n) {
-    for (auto* spectrum : {&cross_, &input_, &response_}) spectrum->assign(static_cast<std::size_t>(n), CComplex{});
+    for (auto* spectrum : {&cross_, &input_, &response_})
+        spectrum->assign(static_cast<std::size_t>(n), CComplex{});
 }
 
 void CCoherenceComputation::SpectraToCoherence() {

@@ -160,7 +160,8 @@ bool CCoherenceGraph::CsvConditionHead(int code, std::string* head) {
     if (const char* window = WindowName(settings_.analysis.window))
         text += FormatText("%s,%s\n", "窓関数", window);
     else
-        text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(settings_.analysis.windowParam));
+        text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数",
+                           static_cast<double>(settings_.analysis.windowParam));
     *head = text;
     return true;
 }

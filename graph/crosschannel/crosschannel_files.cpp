@@ -91,15 +91,17 @@ int WriteCrossChannelCsv(const char* path, bool pickup, const std::string& condi
     if (pickup) {
         int peaks[kMaxPeaks] = {};
         const int found =
-            count > 0 ? FindPeaks(peaks, kMaxPeaks, GetGraphAppSettings().peakDetectCoef, list.values, count) : 0;
+            count > 0 ? FindPeaks(peaks, kMaxPeaks, GetGraphAppSettings().peakDetectCoef, list.values, count)
+                      : 0;
         for (int i = 0; i < found; ++i) {
             const int k = peaks[i];
-            text += FormatText("%d,%g,", i + 1, list.origin + k * list.step) + CsvValueText(list.values[k], digits) +
-                    "\n";
+            text += FormatText("%d,%g,", i + 1, list.origin + k * list.step) +
+                    CsvValueText(list.values[k], digits) + "\n";
         }
     } else {
         for (int i = 0; i < count; ++i)
-            text += FormatText("%g,", list.origin + i * list.step) + CsvValueText(list.values[i], digits) + "\n";
+            text +=
+                FormatText("%g,", list.origin + i * list.step) + CsvValueText(list.values[i], digits) + "\n";
     }
     if (!file->WriteText(text)) stream.MarkFailed();
     if (!stream.Close()) {
@@ -164,7 +166,8 @@ int ReadComplexResult(plat::File* file, std::span<CComplex* const> columns, int 
             numbers[f] = std::atof(line.substr(at, comma - at).c_str());
             at = comma + 1;
         }
-        for (std::size_t c = 0; c < columns.size(); ++c) columns[c][k] = CComplex{numbers[2 * c], numbers[2 * c + 1]};
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            columns[c][k] = CComplex{numbers[2 * c], numbers[2 * c + 1]};
     }
     return 0;
 }

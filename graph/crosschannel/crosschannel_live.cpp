@@ -66,16 +66,17 @@ void CCrossChannelLiveFrames::ExponentialMean(int column, CComplex* out) const {
     for (const Frame& f : frames_) {
         const CComplex* v = f.values.data() + column * n;
         for (std::size_t i = 0; i < n; ++i)
-            out[i] = first ? v[i] : CComplex{v[i].re * w + out[i].re * (1.0 - w), v[i].im * w + out[i].im * (1.0 - w)};
+            out[i] = first
+                         ? v[i]
+                         : CComplex{v[i].re * w + out[i].re * (1.0 - w), v[i].im * w + out[i].im * (1.0 - w)};
         first = false;
     }
 }
 
 int CCrossChannelLiveFrames::FitLimit(int requested, int columns, int n) {
     const int wanted = std::max(requested, 1);
-    const std::uint64_t frameBytes =
-        static_cast<std::uint64_t>(std::max(columns, 1)) * static_cast<std::uint64_t>(std::max(n, 1)) *
-        sizeof(CComplex);
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(std::max(columns, 1)) *
+                                     static_cast<std::uint64_t>(std::max(n, 1)) * sizeof(CComplex);
     // Half of what is free, so that the rest of the program and the recorder keep room.
     const std::uint64_t free = plat::GetAvailablePhysicalMemory();
     if (free == 0) return wanted;  // unknown: nothing to go by

@@ -22,8 +22,8 @@ struct WavePair {
     const TriggerWave* first;
     const TriggerWave* second;
 };
-std::vector<WavePair> NewWaves(const ChanData& first, const ChanData& second, bool haveNewest, std::int32_t newest,
-                               int n) {
+std::vector<WavePair> NewWaves(const ChanData& first, const ChanData& second, bool haveNewest,
+                               std::int32_t newest, int n) {
     std::vector<WavePair> out;
     const std::size_t common = std::min(first.storedWaves.size(), second.storedWaves.size());
     auto fits = [n](const TriggerWave& w) { return w.count >= n && static_cast<int>(w.points.size()) >= n; };
@@ -107,7 +107,8 @@ int CCorrelationComputation::ComputeMonitorOverlapAverage() {
     if (!Configure(n) || !ReadNewestFrames(a, b, n)) return 0;
     if (live_.Size() != n) live_.Reset(1, n, liveLimit_);
     spectrum_.assign(static_cast<std::size_t>(n), CComplex{});
-    engine_.NormalizedCrossSpectrum(spectrum_.data(), frameA_.data(), cross_ ? frameB_.data() : frameA_.data());
+    engine_.NormalizedCrossSpectrum(spectrum_.data(), frameA_.data(),
+                                    cross_ ? frameB_.data() : frameA_.data());
     const CComplex* columns[] = {spectrum_.data()};
     live_.Add(-1, columns);
     ShapeResult(a, n);
@@ -157,7 +158,8 @@ void CCorrelationComputation::AverageMonitorFrames() {
 
 // ---- coherence
 
-bool CCoherenceComputation::ReadNewestFrames(const AnalysisChannel& response, const AnalysisChannel& input, int n) {
+bool CCoherenceComputation::ReadNewestFrames(const AnalysisChannel& response, const AnalysisChannel& input,
+                                             int n) {
     frameR_.resize(static_cast<std::size_t>(n));
     frameI_.resize(static_cast<std::size_t>(n));
     return ReadNewestFrame(response, n, frameR_.data()) && ReadNewestFrame(input, n, frameI_.data());
