@@ -163,11 +163,14 @@ TEST(CrossChannelCsv, ConditionBlockFollowsTheAveragingState) {
         return s;
     };
     const Case cases[] = {
-        {"monitor, overlap", make(true, 0, 0, 1, true), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均\nｵｰﾊﾞｰﾗｯﾌﾟ(%),75\nｱﾍﾞﾚｰｼﾞ回数,3\n\n"},
+        {"monitor, overlap", make(true, 0, 0, 1, true),
+         "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均\nｵｰﾊﾞｰﾗｯﾌﾟ(%),75\nｱﾍﾞﾚｰｼﾞ回数,3\n\n"},
         {"monitor, trigger", make(true, 0, 1, 1, true), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均\nｱﾍﾞﾚｰｼﾞ回数,3,/,10\n"},
         {"monitor, off", make(true, 1, 0, 1, false), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,OFF\n\n"},
-        {"monitor, peak hold", make(true, 0, 0, 0, true), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,OFF\nｵｰﾊﾞｰﾗｯﾌﾟ(%),75\nｱﾍﾞﾚｰｼﾞ回数,3\n\n"},
-        {"record, range", make(false, 0, 0, 1, false), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均\nｵｰﾊﾞｰﾗｯﾌﾟ(%),50\nｱﾍﾞﾚｰｼﾞ回数,3\n\n"},
+        {"monitor, peak hold", make(true, 0, 0, 0, true),
+         "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,OFF\nｵｰﾊﾞｰﾗｯﾌﾟ(%),75\nｱﾍﾞﾚｰｼﾞ回数,3\n\n"},
+        {"record, range", make(false, 0, 0, 1, false),
+         "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均\nｵｰﾊﾞｰﾗｯﾌﾟ(%),50\nｱﾍﾞﾚｰｼﾞ回数,3\n\n"},
         {"record, files", make(false, 0, 1, 1, false), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均\nｱﾍﾞﾚｰｼﾞ回数,3\n\n"},
         {"record, one frame", make(false, 0, 0, 1, true), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,OFF\n\n"},
     };
@@ -338,7 +341,8 @@ TEST(CrossChannelBatch, CoherenceExponentialMeanWeighsTheFirstFileByItsShare) {
     for (int file = 0; file < 4; ++file) {
         std::vector<CComplex> c(n, CComplex{file == 0 ? 1.0 : 0.0, 0.0}), one(n, CComplex{1.0, 0.0});
         const CComplex* columns[] = {c.data(), one.data(), one.data()};
-        ASSERT_EQ(WriteComplexResultFile(dir.File("Analysis/F" + std::to_string(file) + "_Analysis.CSV"), columns, n),
+        ASSERT_EQ(WriteComplexResultFile(dir.File("Analysis/F" + std::to_string(file) + "_Analysis.CSV"),
+                                         columns, n),
                   0);
     }
     // A file of another resolution is skipped.
