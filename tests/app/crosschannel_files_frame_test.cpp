@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "data/util/path.h"
-#include "res/road_dialogs.h"
 #include "crosschannel_frame_fixture.h"
 #include "data/util/channel_id.h"
+#include "data/util/path.h"
 #include "platform/gui/common_dialogs.h"
+#include "res/road_dialogs.h"
 
 namespace {
 
@@ -79,9 +79,33 @@ TEST_F(CrossChannelFrameTest, CsvOutputOfACorrelationPaneWritesItsListUnderItsNa
         Command(kCmdDataCsvAll);
     }
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find("指定チャネルが不正です"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_NE(boxes.boxes()[0].text.find("指定チャネルが不正です"), std::string::npos)
+        << boxes.boxes()[0].text;
     EXPECT_NE(boxes.boxes()[0].text.find("ﾁｬﾈﾙ:ch199"), std::string::npos) << boxes.boxes()[0].text;
     EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
+// The condition is saved with its views before another data file opens: the same record opened
+// again brings the panes back with their channels and results.
+TEST_F(CrossChannelFrameTest, ReopenedRecordBringsThePanesBack) {
+    ASSERT_TRUE(RecordOneTrigger("ROP", 1500));
+    const std::string record = CurrentManager()->GetDataFileNameString();
+    Command(kCmdViewMulti);
+    ASSERT_NE(Multi(), nullptr);
+    plat::ScopedMessageBoxResponder boxes;
+    SwitchAndPickChannels(Multi());
+    ASSERT_TRUE(frame->OpenDataFile(dataDir.File(record).c_str()));
+    Command(kCmdViewMulti);
+    CMultiView* multi = Multi();
+    ASSERT_NE(multi, nullptr);
+    PaintNow();
+    for (int i = 0; i < 3; ++i) {
+        auto* pane = dynamic_cast<CCrossChannelGraph*>(multi->GetPane(i));
+        ASSERT_NE(pane, nullptr) << i;
+        EXPECT_EQ(pane->GetAnalysisType(), crossframe::kPanes[i].kind);
+        EXPECT_GT(pane->Result().count, 0) << i;
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(CrossChannelFrameTest, MonitoringShowsTheLiveCorrelationAndCoherence) {
@@ -122,6 +146,12 @@ TEST_F(CrossChannelFrameTest, MonitoringShowsTheLiveCorrelationAndCoherence) {
     EXPECT_NEAR(lowest - 512, 180, 15);
     Command(kCmdMonitorStop);  // the condition is opened again: the panes are new ones
     EXPECT_EQ(State() & kStateMonitoring, 0);
+    ASSERT_NE(Multi(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto* pane = dynamic_cast<CCrossChannelGraph*>(Multi()->GetPane(i));
+        ASSERT_NE(pane, nullptr) << i;
+        EXPECT_FALSE(pane->MonitorStarted());
+    }
 }
 
 }  // namespace
