@@ -66,24 +66,21 @@ void CCrossChannelGraph::DrawMonitor(CDC* dc) {
     DrawDemoMark(dc);
 }
 
+namespace {
+
+// The newest frame (0), the overlap average (1) or the trigger average (2) of a computation.
+template <class Computation>
+int RunMonitorComputation(Computation& c, int which) {
+    if (which == 0) return c.ComputeMonitorFrame();
+    return which == 1 ? c.ComputeMonitorOverlapAverage() : c.ComputeMonitorTriggerAverage();
+}
+
+}  // namespace
+
 int CCorrelationGraph::ComputeMonitor(int which) {
-    switch (which) {
-        case 0:
-            return computation_.ComputeMonitorFrame();
-        case 1:
-            return computation_.ComputeMonitorOverlapAverage();
-        default:
-            return computation_.ComputeMonitorTriggerAverage();
-    }
+    return RunMonitorComputation(computation_, which);
 }
 
 int CCoherenceGraph::ComputeMonitor(int which) {
-    switch (which) {
-        case 0:
-            return computation_.ComputeMonitorFrame();
-        case 1:
-            return computation_.ComputeMonitorOverlapAverage();
-        default:
-            return computation_.ComputeMonitorTriggerAverage();
-    }
+    return RunMonitorComputation(computation_, which);
 }
