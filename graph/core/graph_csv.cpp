@@ -3,13 +3,39 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
+#include "data/util/path.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
 #include "manager/app_services.h"
 #include "manager/data_manager.h"
 
-namespace {}  // namespace
+bool FindCsvChannel(int channelId, CsvChannel* out) {
+    CDataManager* dm = GetGraphDataManager();
+    if (!dm) return false;
+    const int k = dm->FindChanData(channelId);
+    if (k < 0) return false;
+    const ChanData* data = dm->GetChanData(k);
+    const ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
+    if (!info) return false;
+    out->name = info->name;
+    out->unit = info->unit;
+    const DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
+    out->rate = channel ? channel->samplingRate : 0.0;
+    return true;
+}
+
+std::string SpectrumCsvFileName(const char* kind, int channelId, int code) {
+    char name[MAX_PATH] = {};
+    if (CDataManager* dm = GetGraphDataManager()) dm->GetDataFileName(name);
+    const std::string title = SplitPath(name).name;
+    char id[32] = {};
+    FormatChannelName(id, channelId);
+    std::string parts = code == 31 || code == 32 || code == 33 ? ".Pickup" : "";
+    parts += std::string(".") + kind + "." + id;
+    return (title.size() + parts.size() + 4 <= 256 ? title + parts : title) + ".CSV";
+}
 
 void WriteGraphCsvFileInfo(plat::File* file) {
     CDataManager* dm = GetGraphDataManager();

@@ -9,5 +9,18 @@
 // Eleven lines: date, time, data length, test code, trigger number, the five memos (titles of
 // the settings), and an empty line. Nothing without a data manager.
 void WriteGraphCsvFileInfo(plat::File* file);
+struct CsvChannel {
+    std::string name;
+    std::string unit;
+    double rate = 0.0;
+};
+// False when the channel or its record is missing.
+bool FindCsvChannel(int channelId, CsvChannel* out);
+
+// The default CSV name of every graph family: the data file's title, ".Pickup" for the pick-up
+// requests (31 to 33), "." kind and "." the channel, ".CSV" (the title alone when all would not
+// fit 256 bytes).
+std::string SpectrumCsvFileName(const char* kind, int channelId, int code);
+
 // "%g" for negative digits, else "%.*f" with that many digits.
 std::string CsvValueText(double value, int digits);

@@ -12,6 +12,10 @@
 
 #include "dsp/butterworth_filter.h"
 #include "dsp/fft_engine.h"
+#include "dsp/fft_transform.h"
+#include "graph/crosschannel/crosschannel_live.h"
+
+class CDataManager;
 
 struct AnalysisChannel;
 struct CorrGraphSettings;
@@ -37,6 +41,12 @@ bool AnalysisFrameStart(const AnalysisChannel& channel, double t, int n, bool ce
 // The samples of from .. to (either order) clamped to the channel: the first and the count;
 // false when fewer than two remain.
 bool AnalysisRange(const AnalysisChannel& channel, double from, double to, int* lo, int* count);
+// The newest n samples of a channel's monitor ring into out, the frame ending two samples
+// before the newest; false while the ring has not received them all or cannot hold them.
+bool ReadNewestFrame(const AnalysisChannel& channel, int n, float* out);
+// The frame limit of a live average: the count clamped to 2 .. `most`, lowered to what fits into
+// free memory with `columns` spectra of n values a frame.
+int LiveFrameLimit(int count, int most, int columns, int n);
 
 class CCorrelationComputation {
 public:
@@ -49,12 +59,37 @@ public:
     // The mean over the frames of from .. to; only the arithmetic mean (kind 1) is defined.
     void ComputeAveraged(int kind, double from, double to);
 
+    // The normalised cross spectrum of the frame from t (never centred), for the batch result
+    // file; empty when the frame does not fit.
+    void ComputeFileSpectrum(double t);
+    const std::vector<CComplex>& fileSpectrum() const { return spectrum_; }
+    // The mean of the open data's batch result files as the result; no result when no file
+    // reads or for another kind than 1.
+    void CombineFiles(CDataManager* dm, int kind);
+
+    // Monitoring: the kept frames sized for at most `limit` frames at monitor start, emptied at
+    // its end. The three computations return 1 with a new result, else 0.
+    void BeginMonitor(int limit);
+    void EndMonitor();
+    int ComputeMonitorFrame();
+    int ComputeMonitorOverlapAverage();
+    // Each stored trigger wave newer than the kept ones, once; no new wave keeps the result.
+    int ComputeMonitorTriggerAverage();
+    const CCrossChannelLiveFrames& liveFrames() const { return live_; }
+
     CrossChannelResult& result() { return result_; }
     const CrossChannelResult& result() const { return result_; }
     bool cross() const { return cross_; }
 
 private:
     bool LookUpChannels(AnalysisChannel* a, AnalysisChannel* b);
+    // The result shaped for n lags of channel a's period.
+    void ShapeResult(const AnalysisChannel& a, int n);
+    // The lags of a mean normalised cross spectrum: its centred transform, as coefficients.
+    void SpectrumToLags(const CComplex* mean, int n);
+    // The kept frames averaged into the result (arithmetic mean only).
+    void AverageMonitorFrames();
+    bool ReadNewestFrames(const AnalysisChannel& a, const AnalysisChannel& b, int n);
     // The engine set to N samples and the overlap with a rectangular window; false for sizes
     // and overlaps it refuses.
     bool Configure(int n);
@@ -64,6 +99,12 @@ private:
     bool cross_;
     CrossChannelResult result_;
     CFftEngine engine_;
+    CFftTransform transform_;
+    std::vector<CComplex> spectrum_;
+    std::vector<CComplex> mean_;
+    std::vector<float> frameA_, frameB_;
+    CCrossChannelLiveFrames live_;
+    int liveLimit_ = 1;
 };
 
 class CCoherenceComputation {
@@ -76,12 +117,34 @@ public:
     // Kinds 1 (arithmetic mean) and 2 (exponential mean) are defined.
     void ComputeAveraged(int kind, double from, double to);
 
+    // The cross spectrum (input to response) and the two auto spectra of the frame from t
+    // (never centred), for the batch result file; empty when the frame does not fit.
+    void ComputeFileSpectra(double t);
+    const std::vector<CComplex>& crossSpectrum() const { return cross_; }
+    const std::vector<CComplex>& inputSpectrum() const { return input_; }
+    const std::vector<CComplex>& responseSpectrum() const { return response_; }
+    // The batch result files combined by kind (1 arithmetic, 2 exponential mean).
+    void CombineFiles(CDataManager* dm, int kind);
+
+    void BeginMonitor(int limit);
+    void EndMonitor();
+    int ComputeMonitorFrame();
+    int ComputeMonitorOverlapAverage();
+    int ComputeMonitorTriggerAverage();
+    const CCrossChannelLiveFrames& liveFrames() const { return live_; }
+
     CrossChannelResult& result() { return result_; }
     const CrossChannelResult& result() const { return result_; }
     // N = trunc(lines x 2.56).
     int FrameSize() const;
 
 private:
+    // The three spectra sized n and zeroed.
+    void ShapeSpectra(int n);
+    // Coherence from the three spectra into the result's values.
+    void SpectraToCoherence();
+    void AverageMonitorFrames();
+    bool ReadNewestFrames(const AnalysisChannel& response, const AnalysisChannel& input, int n);
     // Response then input channel, with equal rates.
     bool LookUpChannels(AnalysisChannel* response, AnalysisChannel* input);
     bool Configure(int n, int overlap);
@@ -93,4 +156,8 @@ private:
     CButterworthFilter dcCutFilter_;
     std::vector<float> inputFiltered_;
     std::vector<float> responseFiltered_;
+    std::vector<CComplex> cross_, input_, response_;
+    std::vector<float> frameR_, frameI_;
+    CCrossChannelLiveFrames live_;
+    int liveLimit_ = 1;
 };

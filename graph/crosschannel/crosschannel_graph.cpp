@@ -272,9 +272,11 @@ void CCrossChannelGraph::Recalculate(double from, double to) {
         return;
     }
     const std::span<const BYTE> batch = Record().subspan(fields_.batchAveraging, sizeof(SpectrumAveraging));
-    if (ReadInt32At(batch, 4) != 0) return;  // one frame per trigger: the batch result files (not here)
     CWaitCursor wait;
-    ComputeAveraged(ReadInt32At(batch, 8), from, to);
+    if (ReadInt32At(batch, 4) != 0)
+        CombineAnalysisFiles(ReadInt32At(batch, 8));  // one frame per trigger: the batch result files
+    else
+        ComputeAveraged(ReadInt32At(batch, 8), from, to);
 }
 
 void CCrossChannelGraph::SetRangeToFrame(double t) {
@@ -378,6 +380,15 @@ void CCrossChannelGraph::OnDataEvent(const DisplayNotice& notice) {
         case kNoticePauseOff:
             suspended_ = 0;
             break;
+        case kNoticeDataEvent: {
+            if (!monitoring) break;
+            if (!monitorStarted_) BeginMonitor();
+            const std::span<const BYTE> live =
+                Record().subspan(fields_.realtimeAveraging, sizeof(SpectrumAveraging));
+            // Waves stored between two redraws are taken here, so none is missed.
+            if (!suspended_ && ReadInt32At(live, 0) == 0 && ReadInt32At(live, 4) == 1) ComputeMonitor(2);
+            break;
+        }
         default:
             break;
     }
@@ -541,6 +552,21 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeKindName:
             if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), KindTag());
             return 0;
+        case kNoticeStatisticsAll:
+        case kNoticeStatisticsBatch:
+        case kNoticeCsvAll:
+        case kNoticeGroupCsvBatch:
+            return OnCsvNotice(notice);
+        case kNoticeCsvFileName:
+            if (notice.wParam) {
+                const std::string name = BuildCsvFileName(static_cast<int>(notice.lParam));
+                const std::size_t n = std::min<std::size_t>(name.size(), 259);
+                name.copy(reinterpret_cast<char*>(notice.wParam), n);
+                reinterpret_cast<char*>(notice.wParam)[n] = '\0';
+            }
+            return 0;
+        case kNoticeAveragingBatch:
+            return OnBatchFileNotice(notice);
         default:
             return 0;
     }

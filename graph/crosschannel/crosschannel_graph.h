@@ -20,6 +20,7 @@
 #include "graph/core/side_controls.h"
 #include "graph/crosschannel/corr_settings.h"
 #include "graph/crosschannel/crosschannel_compute.h"
+#include "graph/crosschannel/crosschannel_files.h"
 #include "platform/gdi_object.h"
 
 // The cells of a pane, laid out at every drawing.
@@ -68,6 +69,12 @@ public:
     int OnMessage(const DisplayNotice& notice) override;
     void OnDataEvent(const DisplayNotice& notice) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
+    // Monitoring (crosschannel_live_pane.cpp): the kept frames sized at the start, the newest
+    // result computed and drawn at every tick, nothing while suspended.
+    void BeginMonitor() override;
+    void EndMonitor() override;
+    void DrawMonitor(CDC* dc) override;
+    bool MonitorStarted() const { return monitorStarted_ != 0; }
     void SetTimePosition(double time) override {
         WriteDoubleAt(GetSettingsRecord(), fields_.analysisTime, time);
     }
@@ -126,6 +133,14 @@ public:
         return *reinterpret_cast<SettingsLine*>(GetSettingsRecord().data() + fields_.cursors + 79 * cursor);
     }
 
+    // CSV and batch files (crosschannel_export.cpp). 0, or -1 with the error record set.
+    int WritePickupCsv(const char* path) { return WriteCsv(path, true); }
+    int WriteFullCsv(const char* path) { return WriteCsv(path, false); }
+    // The default name for request `code` (31 to 33 the pick-up list).
+    std::string BuildCsvFileName(int code) const;
+    // The result of the frame at the range start into the open data's batch result file.
+    int WriteBatchAnalysisFile();
+
     // Axis requests: 0, or -1 when the rectangle misses the plot.
     int ZoomToRect(const RECT& rect);
     void UndoZoom();
@@ -164,6 +179,31 @@ protected:
     int RangeBarColumn(double t) override;
     bool RangeBarTime(int x, double* t) override;
     int RangeBarHandleHalfWidth() override { return charSize_.cx; }
+
+    // The kind's CSV pieces: its channels checked (error `code` names the failing one), the
+    // condition block before the averaging lines, the result list.
+    virtual bool CsvConditionHead(int code, std::string* head) { return false; }
+    virtual CrossChannelCsvList CsvList() const { return {}; }
+    // The channel that names the CSV file.
+    virtual int CsvNameChannel() const { return Channels().front(); }
+    // The averaging kind the CSV names, null for one the kind does not average with.
+    virtual const char* CsvAveragingKind(int kind) const;
+    // The kind's batch work: the frame's spectra at t written to path (0, or -1), and the
+    // folder's files combined.
+    virtual int WriteBatchFile(const std::string& path, double t) { return -1; }
+    virtual void CombineAnalysisFiles(int kind) {}
+    // The kind's monitor computations: 0 the newest frame, 1 the overlap average, 2 the
+    // trigger average; 1 with a new result.
+    virtual int ComputeMonitor(int which) { return 0; }
+    virtual void BeginLiveAverage(int limit) {}
+    virtual void EndLiveAverage() {}
+    // The most frames a live average of `kind` keeps, and the kept spectra's shape.
+    virtual int LiveAverageMost(int kind) const { return 999; }
+    virtual int LiveColumns() const { return 1; }
+    int WriteCsv(const char* path, bool pickup);
+    intptr_t OnCsvNotice(const DisplayNotice& notice);
+    intptr_t OnBatchFileNotice(const DisplayNotice& notice);
+    int TickMonitor();
 
     virtual bool IsCoherence() const { return false; }
     virtual const char* Title() const = 0;
@@ -243,6 +283,7 @@ protected:
     CCursorSet cursors_{*this};
     CRangeBar rangeBar_{*this};
     CursorSyncRecord cursorSync_{};
+    std::int32_t monitorStarted_ = 0;
 };
 
 // The two correlation panes: one record, one design; the cross pane adds channel B.
@@ -288,6 +329,15 @@ protected:
     void NormaliseAxes() override;
     PlotAxisRange PlotAxisOf(bool vertical) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+    bool CsvConditionHead(int code, std::string* head) override;
+    CrossChannelCsvList CsvList() const override;
+    int CsvNameChannel() const override { return settings_.channelA; }
+    int WriteBatchFile(const std::string& path, double t) override;
+    void CombineAnalysisFiles(int kind) override;
+    int ComputeMonitor(int which) override;
+    void BeginLiveAverage(int limit) override { computation_.BeginMonitor(limit); }
+    void EndLiveAverage() override { computation_.EndMonitor(); }
+    int LiveColumns() const override { return 1; }
 
 private:
     CorrGraphSettings settings_{};
@@ -368,6 +418,17 @@ protected:
     void PreparePane() override;
     void NormaliseAxes() override;
     PlotAxisRange PlotAxisOf(bool vertical) override;
+    bool CsvConditionHead(int code, std::string* head) override;
+    CrossChannelCsvList CsvList() const override;
+    int CsvNameChannel() const override { return settings_.analysis.channel; }
+    const char* CsvAveragingKind(int kind) const override;
+    int WriteBatchFile(const std::string& path, double t) override;
+    void CombineAnalysisFiles(int kind) override;
+    int ComputeMonitor(int which) override;
+    void BeginLiveAverage(int limit) override { computation_.BeginMonitor(limit); }
+    void EndLiveAverage() override { computation_.EndMonitor(); }
+    int LiveAverageMost(int kind) const override { return kind == 2 ? 16 : 999; }
+    int LiveColumns() const override { return 3; }
 
 private:
     CCoherenceComputation computation_;

@@ -15,21 +15,6 @@
 #include "graph/core/number_format.h"
 #include "manager/data_manager.h"
 
-bool FindCsvChannel(int channelId, CsvChannel* out) {
-    CDataManager* dm = GetGraphDataManager();
-    if (!dm) return false;
-    const int k = dm->FindChanData(channelId);
-    if (k < 0) return false;
-    const ChanData* data = dm->GetChanData(k);
-    const ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
-    if (!info) return false;
-    out->name = info->name;
-    out->unit = info->unit;
-    const DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
-    out->rate = channel ? channel->samplingRate : 0.0;
-    return true;
-}
-
 const char* SpectrumUnitText(int unit) {
     switch (unit) {
         case 1:
@@ -78,17 +63,6 @@ std::string SpectrumCsvConditionHead(const SpectrumGraphSettings& s, const CsvCh
     if (a.density == 1) text += ",PSD";
     text += "\n";
     return text;
-}
-
-std::string SpectrumCsvFileName(const char* kind, int channelId, int code) {
-    char name[MAX_PATH] = {};
-    if (CDataManager* dm = GetGraphDataManager()) dm->GetDataFileName(name);
-    const std::string title = SplitPath(name).name;
-    char id[32] = {};
-    FormatChannelName(id, channelId);
-    std::string parts = code == 31 || code == 32 || code == 33 ? ".Pickup" : "";
-    parts += std::string(".") + kind + "." + id;
-    return (title.size() + parts.size() + 4 <= 256 ? title + parts : title) + ".CSV";
 }
 
 namespace {

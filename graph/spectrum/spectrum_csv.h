@@ -8,27 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "graph/core/graph_csv.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/core/view_record.h"
 #include "graph/spectrum/short_time_spectrum_list.h"
 #include "platform/file.h"
 
-struct CsvChannel {
-    std::string name;
-    std::string unit;
-    double rate = 0.0;
-};
-// False when the channel or its record is missing.
-bool FindCsvChannel(int channelId, CsvChannel* out);
-
 // Channel, unit, rate, an empty line, resolution, window and display unit, each ending "\n".
 std::string SpectrumCsvConditionHead(const SpectrumGraphSettings& s, const CsvChannel& channel);
 // "PWR", "0-P", "rms", "P-P", "dB", "PWRrms" by the analysis unit.
 const char* SpectrumUnitText(int unit);
-
-// The data file's title, ".Pickup" for the pick-up requests (31 to 33), "." kind and "." the
-// channel, ".CSV" (the title alone when all would not fit 256 bytes).
-std::string SpectrumCsvFileName(const char* kind, int channelId, int code);
 
 // The frames a short-time file takes: from .. to in either order and, with the application's
 // ThinOutAnalysisFlag and the fast display on, every thinRatio-th frame counted over the list.

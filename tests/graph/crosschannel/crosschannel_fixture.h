@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graph/core/display_notice.h"
@@ -25,6 +26,18 @@ struct ChannelSpec {
     int id;
     int samples;
     double rate = 1000.0;
+};
+
+// A data manager whose open data file the test may name (files named after it are written).
+class NamedManager : public CLxDataManager {
+public:
+    char* GetDataFileName(char* buffer) override {
+        if (fileName.empty()) return CLxDataManager::GetDataFileName(buffer);
+        fileName.copy(buffer, fileName.size());
+        buffer[fileName.size()] = '\0';
+        return buffer;
+    }
+    std::string fileName;
 };
 
 struct Fixture {
@@ -51,7 +64,7 @@ struct Fixture {
         for (int i = 0; i < count; ++i) v[i] = value(i);
     }
 
-    CLxDataManager dm;
+    NamedManager dm;
     CDataManager* previous = nullptr;
 };
 

@@ -1,0 +1,146 @@
+// The batch analysis of the cross-channel computations: one frame's spectra per data file, and
+// the batch result files of the data folder combined into the result.
+#include <algorithm>
+#include <cmath>
+
+#include "data/util/number_text.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/busy_guard.h"
+#include "graph/crosschannel/corr_settings.h"
+#include "graph/crosschannel/crosschannel_compute.h"
+#include "graph/crosschannel/crosschannel_files.h"
+#include "manager/chan_data.h"
+#include "manager/data_manager.h"
+
+// ---- correlation
+
+void CCorrelationComputation::ComputeFileSpectrum(double t) {
+    BusyGuard guard(result_.busy);
+    if (!guard.Acquired()) return;
+    spectrum_.clear();
+    AnalysisChannel a, b;
+    if (!LookUpChannels(&a, &b)) return;
+    const int n = settings_.frameLength;
+    int sa = 0, sb = 0;
+    if (!AnalysisFrameStart(a, t, n, false, &sa) || !AnalysisFrameStart(b, t, n, false, &sb)) return;
+    if (!Configure(n)) return;
+    spectrum_.assign(static_cast<std::size_t>(n), CComplex{});
+    result_.step = RateToPeriodMs(a.channel->samplingRate);
+    engine_.NormalizedCrossSpectrum(spectrum_.data(), a.data->Values() + sa, b.data->Values() + sb);
+}
+
+void CCorrelationComputation::CombineFiles(CDataManager* dm, int kind) {
+    BusyGuard guard(result_.busy);
+    if (!guard.Acquired()) return;
+    result_.Clear();
+    result_.averagedFrameCount = 0;
+    spectrum_.clear();
+    AnalysisChannel a, b;
+    if (!LookUpChannels(&a, &b)) return;
+    const int n = settings_.frameLength;
+    if (kind != 1 || !Configure(n)) return;
+    std::vector<CComplex> values(static_cast<std::size_t>(n)), sum(static_cast<std::size_t>(n));
+    CComplex* columns[] = {values.data()};
+    int combined = 0;
+    ForEachBatchResultFile(dm, [&](const std::string& path) {
+        if (ReadComplexResultFile(path, columns, n) != 0) return;
+        for (int k = 0; k < n; ++k) sum[k] = CComplex{sum[k].re + values[k].re, sum[k].im + values[k].im};
+        ++combined;
+    });
+    // No readable file: no result rather than a correlation of zeros.
+    if (combined == 0) return;
+    for (CComplex& v : sum) v = CComplex{v.re / combined, v.im / combined};
+    ShapeResult(a, n);
+    result_.averagedFrameCount = combined;
+    SpectrumToLags(sum.data(), n);
+}
+
+// ---- coherence
+
+void CCoherenceComputation::ComputeFileSpectra(double t) {
+    BusyGuard guard(result_.busy);
+    if (!guard.Acquired()) return;
+    cross_.clear();
+    input_.clear();
+    response_.clear();
+    AnalysisChannel response, input;
+    if (!LookUpChannels(&response, &input)) return;
+    const int n = FrameSize();
+    int sr = 0, si = 0;
+    if (!AnalysisFrameStart(response, t, n, false, &sr) || !AnalysisFrameStart(input, t, n, false, &si))
+        return;
+    if (!Configure(n, settings_.rangeAveraging.overlap)) return;
+    ShapeSpectra(n);
+    const float* r = AnalysisSamples(response, settings_.acOff == 0, dcCutFilter_, responseFiltered_);
+    const float* i = AnalysisSamples(input, settings_.inputAcOff == 0, dcCutFilter_, inputFiltered_);
+    engine_.CrossSpectrum(cross_.data(), i + si, r + sr);
+    engine_.CrossSpectrum(input_.data(), i + si, i + si);
+    engine_.CrossSpectrum(response_.data(), r + sr, r + sr);
+    responseFiltered_ = {};
+    inputFiltered_ = {};
+}
+
+void CCoherenceComputation::CombineFiles(CDataManager* dm, int kind) {
+    BusyGuard guard(result_.busy);
+    if (!guard.Acquired()) return;
+    result_.Clear();
+    result_.averagedFrameCount = 0;
+    cross_.clear();
+    input_.clear();
+    response_.clear();
+    AnalysisChannel response, input;
+    if (!LookUpChannels(&response, &input)) return;
+    const int n = FrameSize();
+    if ((kind != 1 && kind != 2) || !Configure(n, settings_.rangeAveraging.overlap)) return;
+    std::vector<CComplex> c(static_cast<std::size_t>(n)), in(c.size()), r(c.size());
+    CComplex* columns[] = {c.data(), in.data(), r.data()};
+    std::vector<std::string> readable;
+    ForEachBatchResultFile(dm, [&](const std::string& path) {
+        if (ReadComplexResultFile(path, columns, n) == 0) readable.push_back(path);
+    });
+    if (readable.empty()) return;
+    ShapeSpectra(n);
+    const double w = 1.0 / static_cast<double>(readable.size());
+    int combined = 0;
+    for (const std::string& path : readable) {
+        if (ReadComplexResultFile(path, columns, n) != 0) continue;
+        for (int k = 0; k < n; ++k) {
+            CComplex* sums[] = {&cross_[k], &input_[k], &response_[k]};
+            const CComplex* from[] = {&c[k], &in[k], &r[k]};
+            for (int s = 0; s < 3; ++s) {
+                if (kind == 1)
+                    *sums[s] = CComplex{sums[s]->re + from[s]->re, sums[s]->im + from[s]->im};
+                else if (combined == 0)
+                    *sums[s] = *from[s];
+                else
+                    *sums[s] = CComplex{from[s]->re * w + sums[s]->re * (1.0 - w),
+                                        from[s]->im * w + sums[s]->im * (1.0 - w)};
+            }
+        }
+        ++combined;
+    }
+    if (combined == 0) return;
+    if (kind == 1) {
+        for (auto* spectrum : {&cross_, &input_, &response_})
+            for (CComplex& v : *spectrum) v = CComplex{v.re / combined, v.im / combined};
+    }
+    SetResultShape(response, n);
+    result_.averagedFrameCount = combined;
+    SpectraToCoherence();
+}
+
+void CCoherenceComputation::ShapeSpectra(int n) {
+    for (auto* spectrum : {&cross_, &input_, &response_})
+        spectrum->assign(static_cast<std::size_t>(n), CComplex{});
+}
+
+void CCoherenceComputation::SpectraToCoherence() {
+    const std::size_t n = std::min(result_.values.size(), cross_.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const CComplex c = cross_[k];
+        const CComplex product = ComplexMultiply(input_[k], response_[k]);
+        const double ir = std::hypot(product.re, product.im);
+        // Bins without power in either channel have no coherence: 0, as the engine gives.
+        result_.values[k] = ir > 0.0 ? static_cast<float>((c.re * c.re + c.im * c.im) / ir) : 0.0f;
+    }
+}

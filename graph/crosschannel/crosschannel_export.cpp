@@ -1,0 +1,189 @@
+// The cross-channel panes' files: the CSV lists of the result, the default CSV name, and the
+// batch analysis's result file per data file and their combination.
+#include <cstring>
+
+#include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/number_format.h"
+#include "graph/crosschannel/crosschannel_graph.h"
+#include "manager/data_manager.h"
+
+namespace {
+
+const SpectrumAveraging& AveragingIn(std::span<const BYTE> record, std::size_t offset) {
+    return *reinterpret_cast<const SpectrumAveraging*>(record.data() + offset);
+}
+
+std::string ChannelLine(const char* label, int id, const CsvChannel& channel) {
+    char name[32] = {};
+    FormatChannelName(name, id);
+    return FormatText("%s,%s,%s", label, name, channel.name.c_str());
+}
+
+std::string UnitAndRate(const CsvChannel& channel) {
+    return FormatText("%s,%s\n", "単位", channel.unit.c_str()) +
+           FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", channel.rate) + "\n";
+}
+
+const char* WindowName(int kind) {
+    switch (kind) {
+        case 0:
+            return "ﾚｸﾀﾝｷﾞｭﾗ";
+        case 1:
+            return "ﾊﾆﾝｸﾞ";
+        case 2:
+            return "ﾌﾗｯﾄﾄｯﾌﾟ";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+const char* CCrossChannelGraph::CsvAveragingKind(int kind) const {
+    return kind == 1 ? "加算平均" : nullptr;
+}
+
+int CCrossChannelGraph::WriteCsv(const char* path, bool pickup) {
+    std::string text;
+    if (!CsvConditionHead(pickup ? kErrorBadSelectedChannel : kErrorMatrixBadChannel, &text)) return -1;
+    CsvAveragingState state;
+    state.monitoring = Monitoring();
+    state.live = AveragingIn(Record(), fields_.realtimeAveraging);
+    state.batch = AveragingIn(Record(), fields_.batchAveraging);
+    state.singleFrame = SingleFrameMode();
+    state.averagedFrameCount = Result().averagedFrameCount;
+    state.liveKind = CsvAveragingKind(state.live.mode);
+    state.batchKind = CsvAveragingKind(state.batch.mode);
+    text += CrossChannelAveragingLines(state);
+    text += CrossChannelRangeLines(RangeStart(), RangeEnd());
+    return WriteCrossChannelCsv(path, pickup, text, CsvList(), &error_);
+}
+
+std::string CCrossChannelGraph::BuildCsvFileName(int code) const {
+    return SpectrumCsvFileName(KindTag(), CsvNameChannel(), code);
+}
+
+intptr_t CCrossChannelGraph::OnCsvNotice(const DisplayNotice& notice) {
+    if (notice.code == kNoticeStatisticsBatch || notice.code == kNoticeGroupCsvBatch) RecalculateCurrent();
+    ClearError();
+    const char* path = reinterpret_cast<const char*>(notice.wParam);
+    if (notice.code == kNoticeStatisticsAll || notice.code == kNoticeStatisticsBatch)
+        WritePickupCsv(path);
+    else
+        WriteFullCsv(path);
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+int CCrossChannelGraph::WriteBatchAnalysisFile() {
+    const std::string path = BatchResultFilePath(GetGraphDataManager());
+    if (WriteBatchFile(path, RangeStart()) != 0) {
+        error_.code = kErrorMatrixCsvWrite;
+        error_.text = path;
+        return -1;
+    }
+    return 0;
+}
+
+intptr_t CCrossChannelGraph::OnBatchFileNotice(const DisplayNotice& notice) {
+    if (notice.wParam)
+        std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging,
+                    reinterpret_cast<const void*>(notice.wParam), sizeof(SpectrumAveraging));
+    SetSingleFrameMode(notice.lParam == 1);
+    ClearError();
+    WriteBatchAnalysisFile();
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+// ---- correlation
+
+bool CCorrelationGraph::CsvConditionHead(int code, std::string* head) {
+    const bool cross = computation_.cross();
+    CsvChannel a, b;
+    if (!FindCrossChannelCsvChannel(settings_.channelA, code, &a, &error_)) return false;
+    if (cross && !FindCrossChannelCsvChannel(settings_.channelB, code, &b, &error_)) return false;
+    std::string text;
+    if (cross) {
+        text += ChannelLine("ﾁｬﾈﾙA", settings_.channelA, a) + "\n";
+        text += ChannelLine("ﾁｬﾈﾙB", settings_.channelB, b) + "\n";
+    } else {
+        text += ChannelLine("ﾁｬﾈﾙ", settings_.channelA, a) + "\n";
+    }
+    text += UnitAndRate(a);
+    text += FormatText("%s,%d\n", "ﾌﾚｰﾑ長", static_cast<int>(settings_.frameLength));
+    *head = text;
+    return true;
+}
+
+CrossChannelCsvList CCorrelationGraph::CsvList() const {
+    const CrossChannelResult& r = computation_.result();
+    CrossChannelCsvList list;
+    list.values = r.values.empty() ? nullptr : r.values.data();
+    list.count = std::min(r.count, static_cast<int>(r.values.size()));
+    list.step = r.step;
+    list.origin = -r.count * r.step * 0.5;
+    list.pickupHeader = "No,時間(ms),相関度";
+    list.fullHeader = "時間(ms),相関度";
+    return list;
+}
+
+int CCorrelationGraph::WriteBatchFile(const std::string& path, double t) {
+    computation_.ComputeFileSpectrum(t);
+    const std::vector<CComplex>& spectrum = computation_.fileSpectrum();
+    const CComplex* columns[] = {spectrum.data()};
+    return WriteComplexResultFile(path, columns, static_cast<int>(spectrum.size()));
+}
+
+void CCorrelationGraph::CombineAnalysisFiles(int kind) {
+    computation_.CombineFiles(GetGraphDataManager(), kind);
+}
+
+// ---- coherence
+
+const char* CCoherenceGraph::CsvAveragingKind(int kind) const {
+    return kind == 1 ? "加算平均" : kind == 2 ? "指数化平均" : nullptr;
+}
+
+bool CCoherenceGraph::CsvConditionHead(int code, std::string* head) {
+    CsvChannel response, input;
+    if (!FindCrossChannelCsvChannel(settings_.analysis.channel, code, &response, &error_) ||
+        !FindCrossChannelCsvChannel(settings_.analysis.inputChannel, code, &input, &error_))
+        return false;
+    std::string text = ChannelLine("入力ﾁｬﾈﾙ", settings_.analysis.inputChannel, input);
+    text += settings_.inputAcOff == 0 ? ",AC\n" : "\n";
+    text += ChannelLine("応答ﾁｬﾈﾙ", settings_.analysis.channel, response);
+    text += settings_.acOff == 0 ? ",AC\n" : "\n";
+    text += UnitAndRate(response);
+    text += FormatText("%s,%d\n", "分解能", static_cast<int>(settings_.analysis.lines));
+    if (const char* window = WindowName(settings_.analysis.window))
+        text += FormatText("%s,%s\n", "窓関数", window);
+    else
+        text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数",
+                           static_cast<double>(settings_.analysis.windowParam));
+    *head = text;
+    return true;
+}
+
+CrossChannelCsvList CCoherenceGraph::CsvList() const {
+    const CrossChannelResult& r = computation_.result();
+    CrossChannelCsvList list;
+    list.values = r.values.empty() ? nullptr : r.values.data();
+    list.count = std::min(r.count, static_cast<int>(r.values.size()));
+    list.step = r.step;
+    list.pickupHeader = "No,周波数(Hz),ｹﾞｲﾝ";
+    list.fullHeader = "周波数(Hz),ｹﾞｲﾝ";
+    return list;
+}
+
+int CCoherenceGraph::WriteBatchFile(const std::string& path, double t) {
+    computation_.ComputeFileSpectra(t);
+    const CComplex* columns[] = {computation_.crossSpectrum().data(), computation_.inputSpectrum().data(),
+                                 computation_.responseSpectrum().data()};
+    return WriteComplexResultFile(path, columns, static_cast<int>(computation_.crossSpectrum().size()));
+}
+
+void CCoherenceGraph::CombineAnalysisFiles(int kind) {
+    computation_.CombineFiles(GetGraphDataManager(), kind);
+}

@@ -1,0 +1,179 @@
+#include "graph/crosschannel/crosschannel_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/files/data_file_list.h"
+#include "data/files/record_stream.h"
+#include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
+#include "data/util/path.h"
+#include "dsp/peak_search.h"
+#include "graph/core/analysis_result_file.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/number_format.h"
+#include "manager/data_manager.h"
+
+namespace {
+
+constexpr int kMaxPeaks = 8;
+constexpr std::size_t kMaxLine = 1023;
+
+std::string DataFileTitle(CDataManager* dm) {
+    char name[MAX_PATH] = {};
+    if (dm) dm->GetDataFileName(name);
+    return SplitPath(name).name;
+}
+
+}  // namespace
+
+bool FindCrossChannelCsvChannel(int channelId, int code, CsvChannel* out, GraphErrorRecord* error) {
+    CDataManager* dm = GetGraphDataManager();
+    const int k = dm ? dm->FindChanData(channelId) : -1;
+    const ChanData* data = k >= 0 ? dm->GetChanData(k) : nullptr;
+    // Without its data channel there is no rate to write: counted as missing.
+    if (data && dm->GetDataChannel(data->fileIndex, data->dChanIndex) && FindCsvChannel(channelId, out))
+        return true;
+    char id[32] = {};
+    FormatChannelName(id, channelId);
+    error->code = code;
+    error->text = FormatText("%s:%s", "ﾁｬﾈﾙ", id);
+    return false;
+}
+
+std::string CrossChannelAveragingLines(const CsvAveragingState& s) {
+    auto kind = [](const char* name, bool off) {
+        const char* text = off ? nullptr : name;
+        return std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ,") + (text ? text : "OFF") + "\n";
+    };
+    std::string text;
+    if (s.monitoring) {
+        text += kind(s.liveKind, s.live.off == 1);
+        if (s.live.off == 0 && s.live.direction == 0) {
+            text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", s.live.overlap);
+            text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount);
+        } else if (s.live.off == 0 && s.live.direction == 1) {
+            // No line end of its own: the empty line's ends it.
+            text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount, s.live.count);
+        }
+    } else {
+        text += kind(s.batchKind, s.singleFrame);
+        if (!s.singleFrame) {
+            if (s.batch.direction != 1) text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", s.batch.overlap);
+            text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount);
+        }
+    }
+    return text + "\n";
+}
+
+std::string CrossChannelRangeLines(double start, double end) {
+    return FormatText("%s,%.3f,<->,%.3f\n\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
+}
+
+int WriteCrossChannelCsv(const char* path, bool pickup, const std::string& conditions,
+                         const CrossChannelCsvList& list, GraphErrorRecord* error) {
+    const char* target = path ? path : "";
+    CRecordStream stream;
+    plat::File* file = stream.Open(target, "wt");
+    if (!file) {
+        error->code = pickup ? kErrorCsvWrite : kErrorMatrixCsvWrite;
+        error->text = target;
+        return -1;
+    }
+    WriteGraphCsvFileInfo(file);
+    const int digits = GetGraphAppSettings().csvDecimalPoint;
+    std::string text = conditions;
+    text += pickup ? list.pickupHeader : list.fullHeader;
+    text += "\n";
+    const int count = list.values ? std::max(list.count, 0) : 0;
+    if (pickup) {
+        int peaks[kMaxPeaks] = {};
+        const int found =
+            count > 0 ? FindPeaks(peaks, kMaxPeaks, GetGraphAppSettings().peakDetectCoef, list.values, count)
+                      : 0;
+        for (int i = 0; i < found; ++i) {
+            const int k = peaks[i];
+            text += FormatText("%d,%g,", i + 1, list.origin + k * list.step) +
+                    CsvValueText(list.values[k], digits) + "\n";
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            text +=
+                FormatText("%g,", list.origin + i * list.step) + CsvValueText(list.values[i], digits) + "\n";
+    }
+    if (!file->WriteText(text)) stream.MarkFailed();
+    if (!stream.Close()) {
+        error->code = pickup ? kErrorCsvWrite : kErrorMatrixCsvWrite;
+        error->text = target;
+        return -1;
+    }
+    return 0;
+}
+
+std::string BatchResultFilePath(CDataManager* dm) {
+    char path[MAX_PATH] = {};
+    JoinPathExt(path, AnalysisFolder(dm), DataFileTitle(dm) + "_Analysis", ".CSV");
+    return path;
+}
+
+void ForEachBatchResultFile(CDataManager* dm, const std::function<void(const std::string&)>& read) {
+    const std::string folder = AnalysisFolder(dm);
+    char pattern[MAX_PATH] = {};
+    JoinPath(pattern, folder, "*_Analysis.CSV");
+    CDataFileList list;
+    const int files = list.Find(pattern);
+    for (int i = 0; i < files; ++i) {
+        char path[MAX_PATH] = {};
+        JoinPath(path, folder, list.GetAt(i));
+        read(path);
+    }
+}
+
+int WriteComplexResultFile(std::string_view path, std::span<const CComplex* const> columns, int count) {
+    CRecordStream stream;
+    plat::File* file = stream.Open(path, "wt");
+    if (!file) return -1;
+    count = std::max(count, 0);
+    std::string text = FormatText("%d\n", count);
+    char cell[64];
+    for (int k = 0; k < count; ++k) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            std::snprintf(cell, sizeof cell, c + 1 < columns.size() ? "%g,%g," : "%g,%g\n", columns[c][k].re,
+                          columns[c][k].im);
+            text += cell;
+        }
+    }
+    if (!file->WriteText(text)) stream.MarkFailed();
+    return stream.Close() ? 0 : -1;
+}
+
+int ReadComplexResult(plat::File* file, std::span<CComplex* const> columns, int count) {
+    std::string line;
+    if (!file || columns.empty() || columns.size() > 3) return -1;
+    if (!file->ReadLine(line) || line.size() > kMaxLine) return -1;
+    if (std::atoi(line.c_str()) != count || count < 0) return -1;
+    const std::size_t fields = columns.size() * 2;
+    double numbers[2 * 3];
+    for (int k = 0; k < count; ++k) {
+        // A short file would leave values of the frame unknown: refused, not padded.
+        if (!file->ReadLine(line) || line.size() > kMaxLine) return -1;
+        std::fill(std::begin(numbers), std::end(numbers), 0.0);
+        std::size_t at = 0;
+        for (std::size_t f = 0; f < fields && at <= line.size(); ++f) {
+            const std::size_t comma = std::min(line.find(',', at), line.size());
+            numbers[f] = std::atof(line.substr(at, comma - at).c_str());
+            at = comma + 1;
+        }
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            columns[c][k] = CComplex{numbers[2 * c], numbers[2 * c + 1]};
+    }
+    return 0;
+}
+
+int ReadComplexResultFile(std::string_view path, std::span<CComplex* const> columns, int count) {
+    plat::File file;
+    if (!file.Open(path, "rt")) return -1;
+    return ReadComplexResult(&file, columns, count);
+}
