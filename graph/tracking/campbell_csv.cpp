@@ -9,8 +9,8 @@
 #include "data/files/data_file_header.h"
 #include "data/files/record_stream.h"
 #include "data/util/channel_id.h"
-#include "data/util/path.h"
 #include "data/util/error_codes.h"
+#include "data/util/path.h"
 #include "dsp/peak_search.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
@@ -47,7 +47,8 @@ intptr_t CTrackCampbellGraph::ExportCsv(UINT code, const char* path) {
     if (code == kNoticeStatisticsBatch || code == kNoticeGroupCsvBatch) Recalculate();
     const bool range = code == kNoticeStatisticsRange || code == kNoticeCsvRange;
     const double from = range ? settings_.rangeSelStart : 0.0, to = range ? settings_.rangeSelEnd : 0.0;
-    const bool pickup = code == kNoticeStatisticsAll || code == kNoticeStatisticsRange || code == kNoticeStatisticsBatch;
+    const bool pickup =
+        code == kNoticeStatisticsAll || code == kNoticeStatisticsRange || code == kNoticeStatisticsBatch;
     if (pickup)
         WritePickupCsv(path, from, to);
     else
@@ -82,8 +83,9 @@ struct CsvJob {
 
 // The common start: bounds in the range's direction, both channels, the file, and the two
 // head sections into the job's text. False with the error record set.
-static bool BeginCampbellCsv(CsvJob& job, const char* path, double from, double to, const TrackGraphSettings& s,
-                             bool ratio, bool matrix, GraphErrorRecord* error, std::string* unit) {
+static bool BeginCampbellCsv(CsvJob& job, const char* path, double from, double to,
+                             const TrackGraphSettings& s, bool ratio, bool matrix, GraphErrorRecord* error,
+                             std::string* unit) {
     job.ascending = s.rangeStart <= s.rangeEnd;
     if (job.ascending ? to < from : from < to) std::swap(from, to);
     if (from == 0.0 && to == 0.0) from = s.rangeStart, to = s.rangeEnd;
@@ -177,7 +179,8 @@ int CTrackCampbellGraph::WritePickupCsv(const char* path, double from, double to
         for (int i = 0; i < n; ++i)
             list.push_back({step.value, peaks[i] * request_.lineSpacing, step.spectrum[peaks[i]]});
     }
-    std::stable_sort(list.begin(), list.end(), [](const Pickup& a, const Pickup& b) { return a.amplitude > b.amplitude; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Pickup& a, const Pickup& b) { return a.amplitude > b.amplitude; });
     const std::string shownUnit = settings_.amplitudeType == 4 ? "dB" : unit;
     std::vector<double> written;
     for (const Pickup& p : list) {

@@ -66,7 +66,8 @@ void Select(CComboBox* combo, long long data) {
 }  // namespace
 
 CTrackCampbellGraph::CTrackCampbellGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
-    : CTrackCampbellBase<CTrack2DPane>(paneLayout, panePosition, analysisType, hostView), side_(5100, SlotCodes()) {
+    : CTrackCampbellBase<CTrack2DPane>(paneLayout, panePosition, analysisType, hostView),
+      side_(5100, SlotCodes()) {
     CampbellSettings& c = *GetCampbell();
     c.orderLineColor = RGB(0xFF, 0, 0);
     c.highlightColor = RGB(0, 0, 0xFF);
@@ -127,7 +128,8 @@ void CTrackCampbellGraph::DrawGrid(CDC* dc) {
     RECT plot;
     GetPlotRect(&plot);
     // Rotation across, frequency up.
-    DrawPlotGrid(dc, plot, RangeOf(settings_.zAxis), RangeOf(settings_.xAxis), GetGraphAppSettings().gridColor);
+    DrawPlotGrid(dc, plot, RangeOf(settings_.zAxis), RangeOf(settings_.xAxis),
+                 GetGraphAppSettings().gridColor);
 }
 
 void CTrackCampbellGraph::DrawCurve(CDC* dc) {
@@ -199,7 +201,8 @@ void CTrackCampbellGraph::AfterCursorMove(CDC* dc, int which, bool send) {
     if (!send) return;
     SendRangeRecord(kMsgTrackingRange);
     cursorRecord_ = markers_.BuildCursorRecord(which);
-    if (CWnd* host = GetHostView()) host->SendMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorRecord_), 0);
+    if (CWnd* host = GetHostView())
+        host->SendMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorRecord_), 0);
 }
 
 void CTrackCampbellGraph::OnKey(UINT key) {
@@ -253,9 +256,11 @@ void CTrackCampbellGraph::OnTimeLine(const DisplayNotice& notice) {
 }
 
 void CTrackCampbellGraph::OnMouse(const DisplayNotice& notice) {
-    const POINT p{static_cast<short>(notice.lParam & 0xFFFF), static_cast<short>((notice.lParam >> 16) & 0xFFFF)};
+    const POINT p{static_cast<short>(notice.lParam & 0xFFFF),
+                  static_cast<short>((notice.lParam >> 16) & 0xFFFF)};
     if (notice.code == WM_LBUTTONDOWN) {
-        if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0) return;
+        if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
+            return;
         int hit = markers_.HitPointer(p);
         if (hit < 0) hit = markers_.HitFlag(p);
         if (hit < 0 && settings_.cursorAlwaysOff == 0) hit = markers_.HitLine(p);
@@ -399,8 +404,8 @@ void CTrackCampbellGraph::CreateSideControls(CWnd* host) {
 }
 
 void CTrackCampbellGraph::PlaceSideControls() {
-    side_.Place({layout_.zScaleCombo, layout_.zSpin, layout_.xSpin, RECT{}, layout_.xScaleCombo, layout_.ySpin,
-                 layout_.yTypeCombo, layout_.yScaleCombo});
+    side_.Place({layout_.zScaleCombo, layout_.zSpin, layout_.xSpin, RECT{}, layout_.xScaleCombo,
+                 layout_.ySpin, layout_.yTypeCombo, layout_.yScaleCombo});
 }
 
 void CTrackCampbellGraph::DestroySideControls() {
@@ -412,8 +417,10 @@ void CTrackCampbellGraph::FillSideControls() {
     AxisHost xHost(settings_.xAxis, plot), yHost(settings_.yAxis, plot);
     if (CComboBox* combo = side_.Combo(kZScale))
         FillDivisionCombo(*combo, RotationDivisionList(settings_.rotationUnit));
-    if (CComboBox* combo = side_.Combo(kXScale)) FillPlotScaleCombo(*combo, CPlotAxis(xHost, false).ScaleList());
-    if (CComboBox* combo = side_.Combo(kYScale)) FillPlotScaleCombo(*combo, CPlotAxis(yHost, true).ScaleList());
+    if (CComboBox* combo = side_.Combo(kXScale))
+        FillPlotScaleCombo(*combo, CPlotAxis(xHost, false).ScaleList());
+    if (CComboBox* combo = side_.Combo(kYScale))
+        FillPlotScaleCombo(*combo, CPlotAxis(yHost, true).ScaleList());
 }
 
 void CTrackCampbellGraph::SyncSideControls() {
@@ -435,10 +442,10 @@ void CTrackCampbellGraph::SyncSideControls() {
 int CTrackCampbellGraph::ZoomToRect(const RECT& rect) {
     zZoomed_ = xZoomed_ = 0;
     RECT plot = MarkerPlot();
-    const RECT p{std::min(plot.left, plot.right), std::min(plot.top, plot.bottom), std::max(plot.left, plot.right),
-                 std::max(plot.top, plot.bottom)};
-    const RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-                 std::max(rect.top, rect.bottom)};
+    const RECT p{std::min(plot.left, plot.right), std::min(plot.top, plot.bottom),
+                 std::max(plot.left, plot.right), std::max(plot.top, plot.bottom)};
+    const RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
     const RECT q{std::max(p.left, r.left), std::max(p.top, r.top), std::min(p.right, r.right),
                  std::min(p.bottom, r.bottom)};
     if (q.left >= q.right || q.top >= q.bottom) return -1;
@@ -460,7 +467,8 @@ int CTrackCampbellGraph::ZoomToRect(const RECT& rect) {
     AxisHost xHost(settings_.xAxis, RECT{0, 0, height, 0});
     CPlotAxis x(xHost, false);
     double lower = 0.0, upper = 0.0;
-    if (height > 0 && x.PixelToValue(plot.bottom - q.bottom, &lower) && x.PixelToValue(plot.bottom - q.top, &upper)) {
+    if (height > 0 && x.PixelToValue(plot.bottom - q.bottom, &lower) &&
+        x.PixelToValue(plot.bottom - q.top, &upper)) {
         const TrackAxis before = settings_.xAxis;
         x.Zoom(lower, upper);
         if (x.CanUndo()) {
@@ -521,7 +529,8 @@ void CTrackCampbellGraph::AutoScale() {
         const TrackStep& lines = b.lineCount > a.lineCount ? b : a;
         const TrackStep& fast = a.value > b.value ? a : b;
         top = lines.lineCount * request_.lineSpacing *
-              CampbellRevsPerSecond(fast.value, settings_.rotationUnit, TrackWheelRadius(GetGraphDataManager()));
+              CampbellRevsPerSecond(fast.value, settings_.rotationUnit,
+                                    TrackWheelRadius(GetGraphDataManager()));
     }
     TrackAxis& x = settings_.xAxis;
     if (x.divisions < 1) x.divisions = 10;

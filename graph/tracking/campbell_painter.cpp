@@ -121,7 +121,8 @@ void DrawCircle(CDC* dc, const CampbellScene& scene, const CampbellMap& map, Cir
 }
 
 // The circles of one order on every step in the window.
-void DrawOrderCircles(CDC* dc, const CampbellScene& scene, const CampbellMap& map, CirclePen& pen, float order) {
+void DrawOrderCircles(CDC* dc, const CampbellScene& scene, const CampbellMap& map, CirclePen& pen,
+                      float order) {
     if (!(scene.lineSpacing > 0.0)) return;
     const double k = std::trunc(order / scene.lineSpacing);
     for (int i = 0; i < scene.stepCount; ++i) {
@@ -168,7 +169,8 @@ bool Highlighted(float o, float maxOrder) {
 }
 
 int HighlightCount(const CampbellSettings& c) {
-    return std::clamp<std::int32_t>(c.highlightOrderCount, 0, kCampbellOrderTableSize);
+    const std::int32_t n = c.highlightOrderCount;
+    return n < 0 ? 0 : std::min<std::int32_t>(n, kCampbellOrderTableSize);
 }
 
 void DrawSequencePass(CDC* dc, const CampbellScene& scene, const CampbellMap& map) {
@@ -184,10 +186,12 @@ void DrawSequencePass(CDC* dc, const CampbellScene& scene, const CampbellMap& ma
         if (c.orderLinesOnly == 0)
             DrawAllCircles(dc, scene, map, pen);
         else
-            ForEachCampbellOrder(c, scene.maxOrder, [&](float o) { DrawOrderCircles(dc, scene, map, pen, o); });
+            ForEachCampbellOrder(c, scene.maxOrder,
+                                 [&](float o) { DrawOrderCircles(dc, scene, map, pen, o); });
     }
     DcScope scope(dc);
-    if (scene.dcKind == DC_KIND_SCREEN) dc->FillSolidRect(GrownByOne(scene.orderStrip), GetSysColor(COLOR_WINDOW));
+    if (scene.dcKind == DC_KIND_SCREEN)
+        dc->FillSolidRect(GrownByOne(scene.orderStrip), GetSysColor(COLOR_WINDOW));
     CFont font;
     SelectLabelFont(dc, scene, font);
     ForEachCampbellOrder(c, scene.maxOrder, [&](float o) { DrawOrderLabel(dc, scene, map, o); });
@@ -203,7 +207,8 @@ void DrawHighlightPass(CDC* dc, const CampbellScene& scene, const CampbellMap& m
         dc->SelectObject(&linePen);
         dc->IntersectClipRect(scene.clip);
         for (int i = 0; i < count; ++i)
-            if (Highlighted(c.highlightOrders[i], scene.maxOrder)) DrawOrderLine(dc, map, scene, c.highlightOrders[i]);
+            if (Highlighted(c.highlightOrders[i], scene.maxOrder))
+                DrawOrderLine(dc, map, scene, c.highlightOrders[i]);
         CirclePen pen(dc, c.highlightWidth, c.circleColor, c.overSizeColor);
         for (int i = 0; i < count; ++i)
             if (Highlighted(c.highlightOrders[i], scene.maxOrder))
@@ -213,7 +218,8 @@ void DrawHighlightPass(CDC* dc, const CampbellScene& scene, const CampbellMap& m
     CFont font;
     SelectLabelFont(dc, scene, font);
     for (int i = 0; i < count; ++i)
-        if (Highlighted(c.highlightOrders[i], scene.maxOrder)) DrawOrderLabel(dc, scene, map, c.highlightOrders[i]);
+        if (Highlighted(c.highlightOrders[i], scene.maxOrder))
+            DrawOrderLabel(dc, scene, map, c.highlightOrders[i]);
 }
 
 void DrawLegend(CDC* dc, const CampbellScene& scene) {
@@ -260,7 +266,8 @@ int CampbellRadius(const TrackAxis& y, double amplitude, double fullRadius, bool
     if (y.scale != 0) {
         // No circle for an amplitude a logarithm cannot take.
         if (!(amplitude > 0.0) || !(y.minimum > 0.0) || !(y.perDivision > 0.0)) return 0;
-        const double percent = std::trunc((std::log10(amplitude) - std::log10(y.minimum)) * 100.0 / y.perDivision);
+        const double percent =
+            std::trunc((std::log10(amplitude) - std::log10(y.minimum)) * 100.0 / y.perDivision);
         r = std::trunc(percent * fullRadius / 100.0);
     } else {
         const double span = std::fabs(y.maximum - y.minimum);

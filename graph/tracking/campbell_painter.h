@@ -28,8 +28,8 @@ struct CampbellScene {
     int cellHeight = 12;
     int dcKind = 0;  // 0 screen, 1 printer, 2 metafile
     COLORREF background = RGB(255, 255, 255);
-    bool legend = false;      // the analysed channel is known
-    std::string legendUnit;   // "dB" or the channel's unit
+    bool legend = false;     // the analysed channel is known
+    std::string legendUnit;  // "dB" or the channel's unit
 };
 
 // At most this many order lines, whatever the order range and step.
@@ -55,9 +55,9 @@ void ForEachCampbellOrder(const CampbellSettings& c, float maxOrder, Fn fn) {
     float step = c.orderLineStep;
     if (step == 0.0f) step = 1.0f;
     if (step < 0.0f) step = -step;
-    const int hidden = c.hiddenOrderCount < 0 ? 0 : c.hiddenOrderCount > kCampbellOrderTableSize
-                                                        ? kCampbellOrderTableSize
-                                                        : c.hiddenOrderCount;
+    const int hidden = c.hiddenOrderCount < 0                         ? 0
+                       : c.hiddenOrderCount > kCampbellOrderTableSize ? kCampbellOrderTableSize
+                                                                      : c.hiddenOrderCount;
     int drawn = 0;
     for (int i = 0; drawn < kCampbellMaxOrderLines; ++i) {
         const float o = o1 + static_cast<float>(i) * step;

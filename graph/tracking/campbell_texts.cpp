@@ -87,7 +87,9 @@ void CTrackCampbellGraph::LayoutPanel() {
     l.infoBoxes.clear();
     const int L = pane.left;
     int r = plot.top + h;
-    auto box = [&](int top, int a, int b) { l.infoBoxes.push_back(RECT{L + a * w, top, L + b * w, top + h}); };
+    auto box = [&](int top, int a, int b) {
+        l.infoBoxes.push_back(RECT{L + a * w, top, L + b * w, top + h});
+    };
     auto pair = [&] {
         box(r, 1, 5);
         if (hw) {
@@ -207,8 +209,10 @@ void CTrackCampbellGraph::DrawAxisLabels(CDC* dc) {
     SelectTextFont(dc, font);
     const TrackAxis& z = settings_.zAxis;
     const std::string unit = RotationUnitText(settings_.rotationUnit);
-    DrawCellLabel(dc, layout_.zMinLabel, (Format("%g", z.reversed ? z.maximum : z.minimum) + unit).c_str(), TA_LEFT);
-    DrawCellLabel(dc, layout_.zMaxLabel, (Format("%g", z.reversed ? z.minimum : z.maximum) + unit).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, layout_.zMinLabel, (Format("%g", z.reversed ? z.maximum : z.minimum) + unit).c_str(),
+                  TA_LEFT);
+    DrawCellLabel(dc, layout_.zMaxLabel, (Format("%g", z.reversed ? z.minimum : z.maximum) + unit).c_str(),
+                  TA_RIGHT);
     char text[64] = {};
     DrawCellLabel(dc, layout_.xMinLabel, FormatFrequencyText(text, settings_.xAxis.minimum, 1, 1), TA_RIGHT);
     DrawCellLabel(dc, layout_.xMaxLabel, FormatFrequencyText(text, settings_.xAxis.maximum, 1, 1), TA_RIGHT);
@@ -252,7 +256,8 @@ void CTrackCampbellGraph::DrawInfoColumn(CDC* dc, int) {
     texts.push_back("ANA:");
     std::string channel = id + " " + name;
     const ResampledData* record = IsRatio() ? FindTrackResampled(*data, settings_.analysisChannel) : nullptr;
-    const bool acOnly = IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
+    const bool acOnly =
+        IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
     if (!IsGraphMonitoring() && acOnly)
         FitToWidthWithSuffix(channel, hw ? 14 : 20, "(AC");
     else
@@ -261,7 +266,8 @@ void CTrackCampbellGraph::DrawInfoColumn(CDC* dc, int) {
     texts.push_back("REV:");
     texts.push_back(Fitted(rotationId + " " + rotation, 16));
     texts.push_back(Fitted(unit, 8));
-    texts.push_back(Fitted(Format("%g", record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
+    texts.push_back(
+        Fitted(Format("%g", record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
     texts.push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
     if (!IsRatio()) texts.push_back(Fitted(Format("1/%.0f", settings_.fftLines), 8));
     const int k = settings_.windowKind;
@@ -282,7 +288,8 @@ void CTrackCampbellGraph::DrawTitle(CDC* dc) {
     DcScope scope(dc);
     CFont font;
     SelectTextFont(dc, font);
-    DrawCellLabel(dc, layout_.title, Fitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(), TA_LEFT);
+    DrawCellLabel(dc, layout_.title, Fitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(),
+                  TA_LEFT);
 }
 
 void CTrackCampbellGraph::PrintRangeText(CDC* dc) {

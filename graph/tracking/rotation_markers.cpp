@@ -46,7 +46,8 @@ double HorizontalPixelToZValue(const TrackAxis& z, const RECT& plot, int x) {
 }
 
 int CompareToZRange(const TrackAxis& z, double v) {
-    const double low = std::min(z.minimum, z.maximum), high = std::max(z.minimum, z.maximum);
+    const double a = z.minimum, b = z.maximum;
+    const double low = std::min(a, b), high = std::max(a, b);
     const int c = v < low ? -1 : v > high ? 1 : 0;
     // On a reversed axis the low end is drawn at the right.
     return z.reversed ? -c : c;
@@ -195,7 +196,8 @@ void CRotationMarkers::DrawTimeLine(CDC* dc, double timeMs) {
         dc->SelectObject(&pen);
         ::DrawLine(dc, x, plot.top, x, plot.bottom);
     }
-    DrawCursorMark(dc, {POINT{x - w, strip.top}, POINT{x + w, strip.top}, POINT{x, strip.bottom}}, RGB(0, 0, 0));
+    DrawCursorMark(dc, {POINT{x - w, strip.top}, POINT{x + w, strip.top}, POINT{x, strip.bottom}},
+                   RGB(0, 0, 0));
 }
 
 int CRotationMarkers::HitPointer(POINT p) {
@@ -203,7 +205,8 @@ int CRotationMarkers::HitPointer(POINT p) {
     const int w = host_.MarkerCell().cx;
     for (int cursor : {kFrame, kRange}) {
         int x = 0;
-        if (Pointable(cursor, &x) && PointInRect(RECT{x - w, strip.top, x + w, strip.bottom}, p)) return cursor;
+        if (Pointable(cursor, &x) && PointInRect(RECT{x - w, strip.top, x + w, strip.bottom}, p))
+            return cursor;
     }
     return -1;
 }
@@ -214,7 +217,8 @@ int CRotationMarkers::HitLine(POINT p) {
     for (int cursor : {kFrame, kRange}) {
         const TrackLineStyle& c = Cursor(cursor);
         int x = 0;
-        if (c.hidden != 0 || CompareToZRange(z, c.position) != 0 || !ZToPixel(z, plot, c.position, &x)) continue;
+        if (c.hidden != 0 || CompareToZRange(z, c.position) != 0 || !ZToPixel(z, plot, c.position, &x))
+            continue;
         const int half = c.lineWidth / 2;
         if (PointInRect(RECT{x - half - 4, plot.top, x + half + 4, plot.bottom}, p)) return cursor;
     }
@@ -299,8 +303,8 @@ void CRotationMarkers::CopyRangeToMarkers() {
     s.zCursors[kRange].position = s.rangeSelEnd;
 }
 
-void CRotationMarkers::DrawReadouts(CDC* dc, const std::vector<RECT>& boxes, const std::vector<RECT>& deltaBoxes,
-                                    int width) {
+void CRotationMarkers::DrawReadouts(CDC* dc, const std::vector<RECT>& boxes,
+                                    const std::vector<RECT>& deltaBoxes, int width) {
     const TrackGraphSettings& s = host_.MarkerSettings();
     const std::string unit = RotationUnitText(s.rotationUnit);
     std::size_t entry = 0;
@@ -323,8 +327,8 @@ void CRotationMarkers::DrawReadouts(CDC* dc, const std::vector<RECT>& boxes, con
     }
     if (written == 2 && deltaBoxes.size() >= 2) {
         DrawCellLabel(dc, deltaBoxes[0], "⊿Z", TA_LEFT);
-        DrawFittedLabel(dc, deltaBoxes[1],
-                        Format("%g", std::fabs(s.zCursors[kRange].position - s.zCursors[kFrame].position)) + unit,
-                        width);
+        DrawFittedLabel(
+            dc, deltaBoxes[1],
+            Format("%g", std::fabs(s.zCursors[kRange].position - s.zCursors[kFrame].position)) + unit, width);
     }
 }

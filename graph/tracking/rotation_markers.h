@@ -97,7 +97,8 @@ public:
     void CopyRangeToMarkers();
 
     // The read-outs of the shown cursors (a swatch and a text box each) and their distance.
-    void DrawReadouts(CDC* dc, const std::vector<RECT>& boxes, const std::vector<RECT>& deltaBoxes, int width);
+    void DrawReadouts(CDC* dc, const std::vector<RECT>& boxes, const std::vector<RECT>& deltaBoxes,
+                      int width);
 
     int dragCursor = -1;
     int dragPart = -1;

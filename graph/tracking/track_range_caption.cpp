@@ -15,7 +15,8 @@ void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const T
         TruncateDbcs(out, 6);
         return out;
     };
-    const std::string lines[] = {"Rng:" + value(s.rangeStart) + unit, std::string(" ～ ") + value(s.rangeEnd) + unit,
+    const std::string lines[] = {"Rng:" + value(s.rangeStart) + unit,
+                                 std::string(" ～ ") + value(s.rangeEnd) + unit,
                                  std::string(" ⊿ ") + value(s.rangeStep) + unit};
     dc->SetTextAlign(TA_LEFT | TA_TOP);
     int y = lastBox.bottom + cellHeight / 2;
