@@ -190,6 +190,8 @@ void DrawSequencePass(CDC* dc, const CampbellScene& scene, const CampbellMap& ma
                                  [&](float o) { DrawOrderCircles(dc, scene, map, pen, o); });
     }
     DcScope scope(dc);
+    // The labels stand beside the plot: no clip.
+    dc->SelectClipRgn(nullptr);
     if (scene.dcKind == DC_KIND_SCREEN)
         dc->FillSolidRect(GrownByOne(scene.orderStrip), GetSysColor(COLOR_WINDOW));
     CFont font;
@@ -215,6 +217,7 @@ void DrawHighlightPass(CDC* dc, const CampbellScene& scene, const CampbellMap& m
                 DrawOrderCircles(dc, scene, map, pen, c.highlightOrders[i]);
     }
     DcScope scope(dc);
+    dc->SelectClipRgn(nullptr);
     CFont font;
     SelectLabelFont(dc, scene, font);
     for (int i = 0; i < count; ++i)
@@ -229,6 +232,7 @@ void DrawLegend(CDC* dc, const CampbellScene& scene) {
     const int r = static_cast<int>(0.05 * h), m = h / 15;
     const int cx = p.right - m, cy = scene.dcKind == DC_KIND_PRINTER ? p.top - m : p.top + m;
     DcScope scope(dc);
+    dc->SelectClipRgn(nullptr);
     CBrush brush(scene.background);
     CPen pen(PS_SOLID, c.orderLineWidth, c.circleColor);
     dc->SelectObject(&brush);

@@ -514,11 +514,11 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisTy));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisFft2D));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisXy));
-    for (int type :
-         {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation, kAnalysisTransferFunction,
-          kAnalysisCrossSpectrum, kAnalysisCrTrack2D, kAnalysisCbTrack2D})
+    for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation,
+                     kAnalysisTransferFunction, kAnalysisCrossSpectrum, kAnalysisCrTrack2D,
+                     kAnalysisCbTrack2D, kAnalysisCbTrackCampbell, kAnalysisCrTrackCampbell})
         EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
-    EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCbTrackCampbell));
+    EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCbTrackRpm));
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
     for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti, kViewCrTrack3D, kViewCbTrack3D,
                      kViewFreqTrack3D})

@@ -255,7 +255,7 @@ TEST_F(CampbellPaneTest, RunUpDrawsCirclesOnTheLowOrders) {
     S().zAxis = TrackAxis{0, 0.0, 6000.0, 600.0, 10, 0, {}};
     S().xAxis = TrackAxis{0, 0.0, 500.0, 50.0, 10, 0, {}};
     S().yAxis = TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}};
-    CRecordingDC dc;
+    CRecordingDC dc(DC_KIND_SCREEN, 1000, 600);
     pane.Draw(&dc, 0);
     RECT plot;
     pane.GetPlotRect(&plot);
@@ -268,6 +268,11 @@ TEST_F(CampbellPaneTest, RunUpDrawsCirclesOnTheLowOrders) {
         }
     // Order 1 (amplitude 1.0) at every step of the window.
     EXPECT_GE(big, 21);
+    // The order labels beside the plot are not cut by the plot's clip.
+    bool label = false;
+    for (const auto& call : dc.calls())
+        if (call.op == "TextOut" && call.text == "1   ") label = call.clip.right > plot.right + 10;
+    EXPECT_TRUE(label);
 }
 
 TEST_F(CampbellPaneTest, ZCursorsSnapToStepsAndTellTheHost) {
@@ -388,8 +393,9 @@ TEST_F(CampbellPaneTest, CsvFilesReadBackAndFailures) {
     const auto head = std::find(rows.begin(), rows.end(), ",次数");
     ASSERT_NE(head, rows.end());
     // The steps whose rotation lies in the analysis range, one row each.
-    const auto inRange = std::count_if(pane.Steps().steps.begin(), pane.Steps().steps.end(),
-                                       [](const TrackStep& st) { return st.value >= 1000.0f && st.value <= 3000.0f; });
+    const auto inRange =
+        std::count_if(pane.Steps().steps.begin(), pane.Steps().steps.end(),
+                      [](const TrackStep& st) { return st.value >= 1000.0f && st.value <= 3000.0f; });
     ASSERT_GT(inRange, 15);
     ASSERT_EQ(rows.end() - head, 2 + inRange);
     char first[32];
