@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "data/files/data_file_header.h"
+#include "data/util/channel_id.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/campbell_painter.h"
 #include "graph/tracking/run_up_fixture.h"
@@ -423,6 +425,143 @@ TEST_F(CampbellPaneTest, PrintCarriesTheRangeCaption) {
     CRecordingDC screen;
     pane.Draw(&screen, 0);
     for (const auto& call : screen.calls()) EXPECT_NE(call.text, "Rng:1000rpm");
+}
+
+}  // namespace
+
+namespace {
+
+// The constant-ratio pane on a resampled-data record of the run-up: 64 analytic angle points a
+// turn, orders 1 to 3 of 1.0, 0.5 and 0.25, written through the data manager.
+class RatioPane : public CCrTrackCampbellGraph {
+public:
+    RatioPane() : CCrTrackCampbellGraph(0, 0, nullptr) {
+        SetRect(RECT{0, 0, 1000, 600});
+        SetId(6);
+    }
+};
+
+struct CampbellRatioTest : ::testing::Test {
+    CampbellRatioTest() {
+        const double amplitude[] = {1.0, 0.5, 0.25};
+        const int perTurn = 64;
+        const int turns = static_cast<int>(f.run.Turns(f.run.seconds)) - 1;
+        std::vector<double> x;
+        std::vector<float> y;
+        for (int j = 0; j < turns * perTurn; ++j) {
+            const double turn = static_cast<double>(j) / perTurn;
+            x.push_back(TimeAtTurns(f.run, turn));
+            double v = 0.0;
+            for (int k = 0; k < 3; ++k) v += amplitude[k] * std::sin(2.0 * M_PI * (k + 1) * turn);
+            y.push_back(static_cast<float>(v));
+        }
+        RotationPulseInfo pulse;
+        pulse.pulseChannel = kTacho;
+        ResampledChanInfo chan;
+        chan.resampChannel = MakeChannelId(2, 0);
+        chan.srcChanIndex = kSignal;
+        chan.maxOrder = 25.0f;
+        ResampledChanDesc desc;
+        desc.samplingRate = f.run.rate;
+        f.dm.AddResampledPoints(x.data(), y.data(), static_cast<int>(x.size()), chan.resampChannel, pulse,
+                                chan, desc);
+        TrackGraphSettings s = RunUpFixture::OrderSettings();
+        InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
+        s.analysisChannel = chan.resampChannel;
+        s.rangeStart = 1000.0;
+        s.rangeEnd = 3000.0;
+        s.rangeStep = 100.0;
+        s.orderResolution = 2;
+        s.amplitudeType = 1;
+        pane.SetSettings(&s);
+        pane.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0});
+        TrackGraphSettings& t = *pane.GetSettings();
+        t.zAxis = TrackAxis{0, 0.0, 6000.0, 600.0, 10, 0, {}};
+        t.xAxis = TrackAxis{0, 0.0, 500.0, 50.0, 10, 0, {}};
+        t.yAxis = TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}};
+    }
+    int OrderLines() {
+        RECT plot;
+        pane.GetPlotRect(&plot);
+        int n = 0;
+        for (const auto& call : dc.calls())
+            n += call.op == "Polyline" && call.points.size() == 2 && call.points[0].x == plot.left &&
+                 call.pen.lopnColor == RGB(0xFF, 0, 0);
+        return n;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& call : dc.calls())
+            if (call.op == "TextOut") out.push_back(call.text);
+        return out;
+    }
+    RunUpFixture f;
+    RatioPane pane;
+    CRecordingDC dc{DC_KIND_SCREEN, 1000, 600};
+};
+
+TEST_F(CampbellRatioTest, CirclesOfTheRecordUpToItsHighestOrderWithNineInformationCells) {
+    ASSERT_EQ(pane.Steps().Count(), 21);
+    // The record's highest order caps the orders drawn: 1 .. 6 of 1 .. 10 under 6.5.
+    f.dm.GetResampledData(f.dm.FindResampledData(MakeChannelId(2, 0)))->header.resampledChan.maxOrder = 6.5f;
+    pane.Draw(&dc, 0);
+    EXPECT_EQ(OrderLines(), 6);
+    RECT plot;
+    pane.GetPlotRect(&plot);
+    const int R = static_cast<int>(0.05 * (plot.bottom - plot.top));
+    int big = 0, half = 0;
+    for (const auto& call : dc.calls()) {
+        if (call.op != "Ellipse" || call.brush.lbStyle != BS_NULL) continue;
+        const int r = (call.rect.right - call.rect.left) / 2;
+        big += std::abs(r - R) <= 1;
+        half += std::abs(r - R / 2) <= 1;
+    }
+    EXPECT_GE(big, 21);
+    EXPECT_GE(half, 21);
+    const auto texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "定比T ｷｬﾝﾍﾞﾙ        "), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "6.5     "), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "1/400   "), texts.end());
+    char kind[32] = {};
+    pane.HandleNotice(DisplayNotice{nullptr, kNoticeKindName, reinterpret_cast<WPARAM>(kind), 0});
+    EXPECT_STREQ(kind, "CR-T-Cambell");
+}
+
+TEST_F(CampbellRatioTest, ReversedAxisAndAVanishedRecord) {
+    TrackGraphSettings& s = *pane.GetSettings();
+    s.zAxis.reversed = 1;
+    pane.Draw(&dc, 0);
+    auto texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "6000rpm"), texts.end());
+    RECT plot;
+    pane.GetPlotRect(&plot);
+    // 6000 rpm at the left: every order line ends at the origin on the right.
+    for (const auto& call : dc.calls())
+        if (call.op == "Polyline" && call.points.size() == 2 && call.points[0].x == plot.left &&
+            call.pen.lopnColor == RGB(0xFF, 0, 0)) {
+            EXPECT_EQ(call.points[1].x, plot.right);
+            EXPECT_EQ(call.points[1].y, plot.bottom);
+        }
+    // The 0 rpm label stands right.
+    for (const auto& call : dc.calls())
+        if (call.op == "TextOut" && call.text == "0rpm" && call.points[0].y > plot.bottom)
+            EXPECT_GT(call.points[0].x, (plot.left + plot.right) / 2);
+    // A marker moved right on a reversed axis lowers its rotation.
+    s.zCursors[0].position = pane.Steps().steps[10].value;
+    int x = 0;
+    ASSERT_TRUE(ZToPixel(s.zAxis, plot, s.zCursors[0].position, &x));
+    ASSERT_TRUE(pane.markers().MoveCursorTo(0, x + 60));
+    EXPECT_LT(+s.zCursors[0].position, pane.Steps().steps[10].value);
+
+    // The record gone: notice 40 clears the steps; no plot and no information line.
+    f.dm.ClearResampledData();
+    pane.HandleNotice(DisplayNotice{nullptr, kNoticeVirtualChannelDeleted, 0, 0});
+    dc.ClearCalls();
+    pane.Draw(&dc, 0);
+    EXPECT_EQ(pane.Steps().Count(), 0);
+    EXPECT_EQ(OrderLines(), 0);
+    texts = Texts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "ANA:"), texts.end());
 }
 
 }  // namespace
