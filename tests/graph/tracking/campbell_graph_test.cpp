@@ -431,8 +431,8 @@ TEST_F(CampbellPaneTest, PrintCarriesTheRangeCaption) {
 
 namespace {
 
-// The constant-ratio pane on a resampled-data record of the run-up: 64 analytic angle points a
-// turn, orders 1 to 3 of 1.0, 0.5 and 0.25, written through the data manager.
+// The constant-ratio pane on a resampled-data record of the run-up, written through the data
+// manager.
 class RatioPane : public CCrTrackCampbellGraph {
 public:
     RatioPane() : CCrTrackCampbellGraph(0, 0, nullptr) {
@@ -443,31 +443,10 @@ public:
 
 struct CampbellRatioTest : ::testing::Test {
     CampbellRatioTest() {
-        const double amplitude[] = {1.0, 0.5, 0.25};
-        const int perTurn = 64;
-        const int turns = static_cast<int>(f.run.Turns(f.run.seconds)) - 1;
-        std::vector<double> x;
-        std::vector<float> y;
-        for (int j = 0; j < turns * perTurn; ++j) {
-            const double turn = static_cast<double>(j) / perTurn;
-            x.push_back(TimeAtTurns(f.run, turn));
-            double v = 0.0;
-            for (int k = 0; k < 3; ++k) v += amplitude[k] * std::sin(2.0 * M_PI * (k + 1) * turn);
-            y.push_back(static_cast<float>(v));
-        }
-        RotationPulseInfo pulse;
-        pulse.pulseChannel = kTacho;
-        ResampledChanInfo chan;
-        chan.resampChannel = MakeChannelId(2, 0);
-        chan.srcChanIndex = kSignal;
-        chan.maxOrder = 25.0f;
-        ResampledChanDesc desc;
-        desc.samplingRate = f.run.rate;
-        f.dm.AddResampledPoints(x.data(), y.data(), static_cast<int>(x.size()), chan.resampChannel, pulse,
-                                chan, desc);
+        const std::int32_t resampled = AddResampledRunUp(f);
         TrackGraphSettings s = RunUpFixture::OrderSettings();
         InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
-        s.analysisChannel = chan.resampChannel;
+        s.analysisChannel = resampled;
         s.rangeStart = 1000.0;
         s.rangeEnd = 3000.0;
         s.rangeStep = 100.0;
