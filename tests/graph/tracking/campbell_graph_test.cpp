@@ -19,6 +19,7 @@
 #include "graph/tracking/campbell_painter.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "platform/file.h"
+#include "platform/gui/image_dc.h"
 #include "platform/gui/messages.h"
 #include "platform/recording_dc.h"
 #include "tests/support/temp_dir.h"
@@ -414,6 +415,61 @@ TEST_F(CampbellPaneTest, CsvFilesReadBackAndFailures) {
     S().analysisChannel = kSignal;
     EXPECT_EQ(pane.WriteMatrixCsv((dir.path() + "/no/such/m.CSV").c_str(), 0.0, 0.0), -1);
     EXPECT_EQ(pane.GetError()->code, 0x110);
+}
+
+TEST_F(CampbellPaneTest, InvertedFiguresDrawnTwiceLeaveTheImage) {
+    CImageDC image(1000, 600);
+    S().zCursors[0].position = pane.Steps().steps[2].value;
+    S().zCursors[1].position = 100.0;  // left of the window: a flag
+    S().zAxis.minimum = 500.0;
+    S().zAxis.maximum = 3500.0;
+    pane.Draw(image.GetDC(), 0);
+    CImageDC before(1000, 600);
+    pane.Draw(before.GetDC(), 0);
+    ASSERT_TRUE(before == image);
+    pane.markers().RefreshFlags();
+    ASSERT_EQ(pane.markers().leftFlags().size(), 1u);
+    CRotationMarkers& m = pane.markers();
+    const double t = pane.Steps().steps[5].timeMs;
+    m.DrawTimeLine(image.GetDC(), t);
+    m.DrawFlags(image.GetDC());
+    m.DrawCursor(image.GetDC(), 0);
+    EXPECT_FALSE(before == image);
+    m.DrawTimeLine(image.GetDC(), t);
+    m.DrawFlags(image.GetDC());
+    m.DrawCursor(image.GetDC(), 0);
+    EXPECT_TRUE(before == image);
+    // A time before the first step stands on the first step's column.
+    RECT plot;
+    pane.GetPlotRect(&plot);
+    int x = 0;
+    ASSERT_TRUE(ZToPixel(S().zAxis, plot, pane.Steps().steps[0].value, &x));
+    EXPECT_EQ(m.StepColumnOfTime(-5.0), x);
+}
+
+TEST_F(CampbellPaneTest, TheRowPerOrderMatrix) {
+    GraphAppSettings app;
+    app.csvAxis3D = 1;
+    app.csvDecimalPoint = 2;
+    SetGraphAppSettings(app);
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/o.CSV";
+    ASSERT_EQ(pane.WriteMatrixCsv(path.c_str(), 0.0, 0.0), 0);
+    plat::File in;
+    ASSERT_TRUE(in.Open(path, "rt"));
+    std::string line;
+    std::vector<std::string> rows;
+    while (in.ReadLine(line)) rows.push_back(line);
+    const auto head = std::find(rows.begin(), rows.end(), ",rpm");
+    ASSERT_NE(head, rows.end());
+    ASSERT_GE(rows.end() - head, 4);
+    EXPECT_EQ(head[1].rfind("次数,", 0), 0u);
+    EXPECT_EQ(head[2].rfind("0,", 0), 0u);
+    EXPECT_EQ(rows.back().rfind("OA,", 0), 0u);
+    // One row per line between the heads and the overall row; two decimals.
+    EXPECT_EQ(rows.end() - head, 3 + pane.Steps().steps[0].lineCount);
+    EXPECT_NE(head[3].find('.'), std::string::npos);
+    EXPECT_EQ(head[3].size() - head[3].rfind('.'), 3u);
 }
 
 TEST_F(CampbellPaneTest, PrintCarriesTheRangeCaption) {
