@@ -469,8 +469,8 @@ TEST_F(ViewCommandsTest, AGraphSwitchToAKindNotInThisBuildOrOutsideAMultiViewCha
     multi->SetSelectedIndex(1);
     CGraph2D* pane = multi->GetPane(1);
     plat::ScopedMessageBoxResponder boxes;
-    // "定幅T ｷｬﾝﾍﾞﾙ": a graph this build does not have.
-    Command(33038);
+    // "定幅T rpmﾄﾗｯｷﾝｸﾞ": a graph this build does not have.
+    Command(33028);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
     EXPECT_EQ(multi->GetPane(1), pane);
