@@ -19,6 +19,7 @@
 #include "graph/core/plot_grid.h"
 #include "graph/core/readout_panel.h"
 #include "graph/tracking/track_order_graph.h"
+#include "graph/tracking/track_range_caption.h"
 #include "graph/tracking/tracking_family.h"
 #include "manager/chan_data.h"
 #include "manager/data_manager.h"
@@ -364,16 +365,7 @@ void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
                            : w == 2 ? "flt"
                                     : "exp " + Format("%.0f%%", settings_.windowParam),
                            8));
-    const int a = settings_.amplitudeType;
-    std::string type = a == 1   ? "0-P"
-                       : a == 2 ? "rms"
-                       : a == 3 ? "P-P"
-                       : a == 5 ? "PWRrms"
-                       : a == 4 ? "dB"
-                                : "PWR";
-    if (a == 4 && settings_.weighting == 1) type += "(A)";
-    if (a == 4 && settings_.weighting == 2) type += "(C)";
-    texts.push_back(Fitted(type, 8));
+    texts.push_back(Fitted(TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting), 8));
     std::string averaging;
     if (flag == 0) {
         const int t = settings_.averaging.type;
@@ -403,24 +395,8 @@ void CTrackOrderGraph::DrawTitle(CDC* dc) {
 
 void CTrackOrderGraph::PrintRangeText(CDC* dc) {
     if (layout_.infoBoxes.empty()) return;
-    const RECT& last = layout_.infoBoxes.back();
-    const int h = charSize_.cy;
-    const std::string unit = RotationUnitText(settings_.rotationUnit);
-    auto value = [](double v) {
-        std::string text = Format("%g", v);
-        TruncateDbcs(text, 6);
-        return text;
-    };
-    const std::string lines[] = {"Rng:" + value(settings_.rangeStart) + unit,
-                                 std::string(" ～ ") + value(settings_.rangeEnd) + unit,
-                                 std::string(" ⊿ ") + value(settings_.rangeStep) + unit};
     DcScope scope(dc);
     CFont font;
     SelectTextFont(dc, font);
-    dc->SetTextAlign(TA_LEFT | TA_TOP);
-    int y = last.bottom + h / 2;
-    for (const std::string& line : lines) {
-        dc->TextOut(last.left, y, line);
-        y += h;
-    }
+    DrawTrackRangeCaption(dc, layout_.infoBoxes.back(), charSize_.cy, settings_);
 }

@@ -7,6 +7,7 @@
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
+#include "graph/tracking/campbell_graph.h"
 #include "graph/tracking/track_graph_base.h"
 #include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
@@ -148,6 +149,11 @@ CGraph2D* NewTrackPaneOf(int paneLayout, int panePosition, CWnd* hostView) {
     return NewTrackOrderPane(paneLayout, panePosition, AnalysisType, hostView);
 }
 
+template <int AnalysisType>
+CGraph2D* NewCampbellPaneOf(int paneLayout, int panePosition, CWnd* hostView) {
+    return NewTrackCampbellPane(paneLayout, panePosition, AnalysisType, hostView);
+}
+
 template <int ViewType>
 CViewGraph* NewTrackViewOf(const char* name, int, BYTE flags, CWnd* hostView) {
     return new (std::nothrow) CTrackViewGraph(name, ViewType, flags, hostView);
@@ -205,6 +211,8 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.createStandIn = NewTrackBasePane;
         if (pane.kind == kAnalysisCbTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCbTrack2D>;
         if (pane.kind == kAnalysisCrTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCrTrack2D>;
+        if (pane.kind == kAnalysisCbTrackCampbell) d.createPane = NewCampbellPaneOf<kAnalysisCbTrackCampbell>;
+        if (pane.kind == kAnalysisCrTrackCampbell) d.createPane = NewCampbellPaneOf<kAnalysisCrTrackCampbell>;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
         d.enableKey = 100 + pane.kind;
         registry.Add(d);

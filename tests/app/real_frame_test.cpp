@@ -24,6 +24,7 @@
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_graph.h"
 #include "graph/timeseries/ty_settings_pages.h"
+#include "graph/tracking/campbell_graph.h"
 #include "graph/tracking/track_graph_base.h"
 #include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
@@ -89,6 +90,42 @@ protected:
         if (multi == nullptr) return nullptr;
         ChooseSpectrumChannel(multi, 1, "ch1");
         return dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
+    }
+    // The record's first two channels become a run-up: ch1 a tacho of 4 pulses a turn, ch2
+    // orders 1 to 3 (1.0, 0.5, 0.25), 600 to 6000 rpm over the record.
+    bool WriteRunUp(ChanData** tachoOut, ChanData** signalOut) {
+        ChanData* tacho = CurrentManager()->GetChanData(0);
+        ChanData* signal = CurrentManager()->GetChanData(1);
+        if (tacho == nullptr || signal == nullptr) return false;
+        const double rate = 1000.0 / tacho->deltaTime;
+        const double seconds = tacho->dtCount / rate;
+        for (int i = 0; i < tacho->dtCount && i < signal->dtCount; ++i) {
+            const double t = i / rate;
+            const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
+            const double p = turns * 4.0;
+            tacho->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
+            signal->Values()[i] =
+                static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
+                                   0.25 * std::sin(6.0 * M_PI * turns));
+        }
+        *tachoOut = tacho;
+        *signalOut = signal;
+        return true;
+    }
+    // The run-up analysis of `signal` against `tacho` in the pane's settings.
+    static void SetRunUpAnalysis(TrackGraphSettings* s, const ChanData* tacho, const ChanData* signal) {
+        s->analysisChannel = signal->chanIndex;
+        s->rotationSource.channel = tacho->chanIndex;
+        s->rotationSource.inputKind = 0;
+        s->rotationSource.threshold = 0.5;
+        s->rotationSource.edge = 3;
+        s->rotationSource.pulsesPerRev = 4.0;
+        s->rangeStart = 2000.0;
+        s->rangeEnd = 5000.0;
+        s->rangeStep = 500.0;
+        s->fftLines = 100;
+        s->maxOrder = 10.0f;
+        s->amplitudeType = 1;
     }
     // The sample rate of channel `index`, from its data.
     double RateOf(int index) {
@@ -467,7 +504,7 @@ TEST_F(RealFrameTest, ATrackingViewKeepsItsAnalysisParametersWithTheCondition) {
     EXPECT_EQ(end, 250.0);
 }
 
-TEST_F(RealFrameTest, ACampbellPaneSaysItCannotBeShownAndOpensSixTabs) {
+TEST_F(RealFrameTest, ACampbellPaneWithoutAnAnalysisOpensSixTabs) {
     ASSERT_TRUE(RecordOneOpenTrigger("RC", 300));
     Views()->SetCurrentView(Views()->FindView(kViewMulti, nullptr, 0));
     auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
@@ -479,7 +516,7 @@ TEST_F(RealFrameTest, ACampbellPaneSaysItCannotBeShownAndOpensSixTabs) {
     multi->GetPane(0)->Draw(&dc, 0);
     bool said = false;
     for (const auto& call : dc.calls()) said = said || call.text == kTrackNotAvailableText;
-    EXPECT_TRUE(said);
+    EXPECT_FALSE(said);
     plat::ScopedDialogResponder dialogs;
     int tabs = 0;
     dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
@@ -567,41 +604,16 @@ TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
 
 TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders) {
     ASSERT_TRUE(RecordOneOpenTrigger("RO", 3000));
-    // The record's first two channels become a run-up: ch1 a tacho of 4 pulses a turn, ch2
-    // orders 1 to 3 (1.0, 0.5, 0.25), 600 to 6000 rpm over the record.
-    ChanData* tacho = CurrentManager()->GetChanData(0);
-    ChanData* signal = CurrentManager()->GetChanData(1);
-    ASSERT_TRUE(tacho != nullptr && signal != nullptr);
-    const double rate = 1000.0 / tacho->deltaTime;
-    const double seconds = tacho->dtCount / rate;
-    for (int i = 0; i < tacho->dtCount && i < signal->dtCount; ++i) {
-        const double t = i / rate;
-        const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
-        const double p = turns * 4.0;
-        tacho->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
-        signal->Values()[i] =
-            static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
-                               0.25 * std::sin(6.0 * M_PI * turns));
-    }
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(WriteRunUp(&tacho, &signal));
     CMultiView* multi = ShowMultiView();
     ASSERT_NE(multi, nullptr);
     multi->SetSelectedIndex(1);
     multi->ChangePaneType(kAnalysisCbTrack2D, 1);
     auto* pane = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(1));
     ASSERT_NE(pane, nullptr);
-    TrackGraphSettings* s = pane->GetSettings();
-    s->analysisChannel = signal->chanIndex;
-    s->rotationSource.channel = tacho->chanIndex;
-    s->rotationSource.inputKind = 0;
-    s->rotationSource.threshold = 0.5;
-    s->rotationSource.edge = 3;
-    s->rotationSource.pulsesPerRev = 4.0;
-    s->rangeStart = 2000.0;
-    s->rangeEnd = 5000.0;
-    s->rangeStep = 500.0;
-    s->fftLines = 100;
-    s->maxOrder = 10.0f;
-    s->amplitudeType = 1;
+    SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
     // The parameter dialog's OK makes the pane analyse and scale itself.
     plat::ScopedDialogResponder dialogs;
     dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
@@ -627,6 +639,71 @@ TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders
         if (step.spectrum[k] > step.spectrum[best]) best = k;
     EXPECT_EQ(best, 1);
     SaveScreenshot("real-frame-order-spectrum.png");
+}
+
+TEST_F(RealFrameTest, ACampbellPaneOnARecordedRunUpDrawsCirclesAndItsFrameMovesAnOrderPane) {
+    ASSERT_TRUE(RecordOneOpenTrigger("RK", 3000));
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(WriteRunUp(&tacho, &signal));
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    // An order pane that follows the tracking range in pane 0, the Campbell pane in pane 1.
+    multi->SetSelectedIndex(0);
+    multi->ChangePaneType(kAnalysisCbTrack2D, 0);
+    auto* orders = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(0));
+    ASSERT_NE(orders, nullptr);
+    SetRunUpAnalysis(orders->GetSettings(), tacho, signal);
+    orders->GetSettings()->trackSyncOff = 0;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdParameterSettings);
+    multi->SetSelectedIndex(1);
+    multi->ChangePaneType(kAnalysisCbTrackCampbell, 1);
+    auto* pane = dynamic_cast<CTrackCampbellGraph*>(multi->GetPane(1));
+    ASSERT_NE(pane, nullptr);
+    SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
+    Command(kCmdParameterSettings);
+    EXPECT_TRUE(boxes.boxes().empty());
+    PaintNow();
+    ASSERT_GT(pane->Steps().Count(), 3);
+    CRecordingDC dc;
+    pane->Draw(&dc, 0);
+    int circles = 0;
+    bool notAvailable = false;
+    for (const auto& call : dc.calls()) {
+        circles += call.op == "Ellipse" && call.brush.lbStyle == BS_NULL;
+        notAvailable = notAvailable || call.text == kTrackNotAvailableText;
+    }
+    // Orders 1 to 3 at every step at least.
+    EXPECT_GE(circles, 3 * pane->Steps().Count());
+    EXPECT_FALSE(notAvailable);
+    SaveScreenshot("real-frame-campbell.png");
+
+    // "Frame" dragged onto the third step: the order pane shows that step.
+    TrackGraphSettings* s = pane->GetSettings();
+    RECT plot;
+    pane->GetPlotRect(&plot);
+    int from = 0, to = 0;
+    ASSERT_TRUE(ZToPixel(s->zAxis, plot, pane->Steps().steps[0].value, &from));
+    s->zCursors[0].position = pane->Steps().steps[0].value;
+    s->zCursors[0].hidden = 0;
+    const double target = pane->Steps().steps[2].value;
+    // A column maps to the step whose interval holds its value: one past the step's own column.
+    ASSERT_TRUE(ZToPixel(s->zAxis, plot, target, &to));
+    ++to;
+    const int y = (plot.top + plot.bottom) / 2;
+    auto at = [](int x, int y) { return static_cast<LPARAM>((y << 16) | (x & 0xFFFF)); };
+    pane->OnMessage(DisplayNotice{nullptr, WM_LBUTTONDOWN, 0, at(from, y)});
+    ASSERT_TRUE(pane->IsDragging());
+    pane->OnMessage(DisplayNotice{nullptr, WM_MOUSEMOVE, 0, at(to, y)});
+    pane->OnMessage(DisplayNotice{nullptr, WM_LBUTTONUP, 0, at(to, y)});
+    EXPECT_FALSE(pane->IsDragging());
+    EXPECT_EQ(+s->zCursors[0].position, target);
+    const int shown = orders->FindStepByValue(orders->GetTimePosition());
+    ASSERT_GE(shown, 0);
+    EXPECT_NEAR(orders->Steps().steps[shown].value, target, 1.0);
 }
 
 }  // namespace

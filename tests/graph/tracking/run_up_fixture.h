@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "data/files/data_file_header.h"
+#include "data/util/channel_id.h"
 #include "dsp/analysis/analysis_manager.h"
 #include "dsp/run_up.h"
 #include "graph/core/graph_context.h"
@@ -92,6 +94,34 @@ struct RunUpFixture {
 inline double TimeAtTurns(const RunUp& run, double turns) {
     const double a = (run.rpm1 - run.rpm0) / 60.0 / (2.0 * run.seconds), b = run.rpm0 / 60.0;
     return (-b + std::sqrt(b * b + 4.0 * a * turns)) / (2.0 * a);
+}
+
+// A resampled-data record of the run-up added through the data manager: 64 analytic angle
+// points a turn of orders 1 to 3 (1.0, 0.5, 0.25) of ch2, pulses from ch1; its channel id.
+inline std::int32_t AddResampledRunUp(RunUpFixture& f, float maxOrder = 25.0f) {
+    const double amplitude[] = {1.0, 0.5, 0.25};
+    const int perTurn = 64;
+    const int turns = static_cast<int>(f.run.Turns(f.run.seconds)) - 1;
+    std::vector<double> x;
+    std::vector<float> y;
+    for (int j = 0; j < turns * perTurn; ++j) {
+        const double turn = static_cast<double>(j) / perTurn;
+        x.push_back(TimeAtTurns(f.run, turn));
+        double v = 0.0;
+        for (int k = 0; k < 3; ++k) v += amplitude[k] * std::sin(2.0 * M_PI * (k + 1) * turn);
+        y.push_back(static_cast<float>(v));
+    }
+    RotationPulseInfo pulse;
+    pulse.pulseChannel = kTacho;
+    ResampledChanInfo chan;
+    chan.resampChannel = MakeChannelId(2, 0);
+    chan.srcChanIndex = kSignal;
+    chan.maxOrder = maxOrder;
+    ResampledChanDesc desc;
+    desc.samplingRate = f.run.rate;
+    f.dm.AddResampledPoints(x.data(), y.data(), static_cast<int>(x.size()), chan.resampChannel, pulse, chan,
+                            desc);
+    return chan.resampChannel;
 }
 
 }  // namespace tracktest

@@ -14,6 +14,7 @@
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/view_set.h"
+#include "graph/tracking/campbell_graph.h"
 #include "graph/tracking/track_graph_base.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
@@ -237,14 +238,14 @@ TEST(TrackSettings, PaneTypeChangeAndViewCopyCarryTheRecords) {
     first->GetSettings()->analysisChannel = 33;
     first->GetDisplayOptions()->averagingOff = 0;
     view->ChangePaneType(kAnalysisCrTrackCampbell, 0);
-    auto* campbell = dynamic_cast<CTrackCampbellBase<CCrTrackGraphBase>*>(view->GetPane(0));
+    auto* campbell = dynamic_cast<CTrackCampbellGraph*>(view->GetPane(0));
     ASSERT_NE(campbell, nullptr);
     EXPECT_EQ(V(campbell->GetSettings()->analysisChannel), 33);
     EXPECT_EQ(V(campbell->GetDisplayOptions()->averagingOff), 0);
     campbell->GetCampbell()->minLevel = 0.5;
     // The other variant's Campbell pane takes the Campbell record only.
     view->ChangePaneType(kAnalysisCbTrackCampbell, 0);
-    auto* other = dynamic_cast<CTrackCampbellBase<CCbTrackGraphBase>*>(view->GetPane(0));
+    auto* other = dynamic_cast<CTrackCampbellGraph*>(view->GetPane(0));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(V(other->GetCampbell()->minLevel), 0.5);
     EXPECT_EQ(V(other->GetSettings()->analysisChannel), -1);
@@ -253,7 +254,7 @@ TEST(TrackSettings, PaneTypeChangeAndViewCopyCarryTheRecords) {
     views.CopyView(6, "copy");
     auto* copied = dynamic_cast<CMultiView*>(views.GetView(views.GetViewCount() - 1));
     ASSERT_NE(copied, nullptr);
-    auto* pane = dynamic_cast<CTrackCampbellBase<CCbTrackGraphBase>*>(copied->GetPane(0));
+    auto* pane = dynamic_cast<CTrackCampbellGraph*>(copied->GetPane(0));
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(V(pane->GetSettings()->fftLines), 1600);
     EXPECT_EQ(V(pane->GetCampbell()->minLevel), 0.5);

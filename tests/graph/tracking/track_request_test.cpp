@@ -204,31 +204,11 @@ TEST_F(TrackRequestTest, SmoothedRotationGoesIntoAFreeChannelOrAnEarlierSmoothin
 TEST_F(TrackRequestTest, ConstantRatioOrdersOfAResampledRecord) {
     // 64 analytic angle points a turn (maximum order 25 at 2.56 points an order).
     const double amplitude[] = {1.0, 0.5, 0.25};
-    const int perTurn = 64;
-    const int turns = static_cast<int>(f.run.Turns(f.run.seconds)) - 1;
-    std::vector<double> x;
-    std::vector<float> y;
-    for (int j = 0; j < turns * perTurn; ++j) {
-        const double turn = static_cast<double>(j) / perTurn;
-        x.push_back(TimeAtTurns(f.run, turn));
-        double v = 0.0;
-        for (int k = 0; k < 3; ++k) v += amplitude[k] * std::sin(2.0 * M_PI * (k + 1) * turn);
-        y.push_back(static_cast<float>(v));
-    }
-    RotationPulseInfo pulse;
-    pulse.pulseChannel = kTacho;
-    ResampledChanInfo chan;
-    chan.resampChannel = MakeChannelId(2, 0);
-    chan.srcChanIndex = kSignal;
-    chan.maxOrder = 25.0f;
-    ResampledChanDesc desc;
-    desc.samplingRate = f.run.rate;
-    f.dm.AddResampledPoints(x.data(), y.data(), static_cast<int>(x.size()), chan.resampChannel, pulse, chan,
-                            desc);
+    const std::int32_t resampled = AddResampledRunUp(f);
 
     TrackGraphSettings s = RunUpFixture::OrderSettings();
     InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
-    s.analysisChannel = chan.resampChannel;
+    s.analysisChannel = resampled;
     s.rangeStart = 1000.0;
     s.rangeEnd = 3000.0;
     s.rangeStep = 100.0;

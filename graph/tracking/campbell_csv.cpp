@@ -1,0 +1,244 @@
+// The Campbell panes' CSV files: the eight largest peaks of the steps in a range (one row per
+// order) and the matrix of every amplitude over order and rotation, each after the file
+// information and the analysis condition, written to a temporary file that replaces the target
+// only when complete; and the proposed file name.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/files/data_file_header.h"
+#include "data/files/record_stream.h"
+#include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
+#include "data/util/path.h"
+#include "dsp/peak_search.h"
+#include "graph/core/division_lists.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/graph_csv.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/number_format.h"
+#include "graph/tracking/campbell_graph.h"
+#include "graph/tracking/track_range_caption.h"
+#include "manager/chan_data.h"
+#include "manager/data_manager.h"
+
+namespace {
+
+struct Pickup {
+    double rotation;
+    double order;
+    float amplitude;
+};
+
+std::string ChannelId(std::int32_t id) {
+    char text[32] = {};
+    FormatChannelName(text, id);
+    return text;
+}
+
+const char* WindowText(int kind) {
+    return kind == 0 ? "ﾚｸﾀﾝｷﾞｭﾗ" : kind == 1 ? "ﾊﾆﾝｸﾞ" : "ﾌﾗｯﾄﾄｯﾌﾟ";
+}
+
+}  // namespace
+
+intptr_t CTrackCampbellGraph::ExportCsv(UINT code, const char* path) {
+    ClearError();
+    if (code == kNoticeStatisticsBatch || code == kNoticeGroupCsvBatch) Recalculate();
+    const bool range = code == kNoticeStatisticsRange || code == kNoticeCsvRange;
+    const double from = range ? settings_.rangeSelStart : 0.0, to = range ? settings_.rangeSelEnd : 0.0;
+    const bool pickup =
+        code == kNoticeStatisticsAll || code == kNoticeStatisticsRange || code == kNoticeStatisticsBatch;
+    if (pickup)
+        WritePickupCsv(path, from, to);
+    else
+        WriteMatrixCsv(path, from, to);
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+std::string CTrackCampbellGraph::GetDefaultCsvName(int command) {
+    char name[MAX_PATH] = {};
+    if (CDataManager* dm = GetGraphDataManager()) dm->GetDataFileName(name);
+    const std::string title = SplitPath(name).name;
+    std::string parts = command == 31 || command == 32 || command == 33 ? ".Pickup" : "";
+    parts += std::string(".") + KindText() + "." + ChannelId(settings_.analysisChannel);
+    return (title.size() + parts.size() + 4 <= 256 ? title + parts : title) + ".CSV";
+}
+
+namespace {
+
+struct CsvJob {
+    CRecordStream stream;
+    plat::File* file = nullptr;
+    std::string text;
+    double from = 0.0, to = 0.0;
+    bool ascending = true;
+    bool InRange(double v) const {
+        if (from == to) return true;
+        return ascending ? from <= v && v <= to : to <= v && v <= from;
+    }
+};
+
+}  // namespace
+
+// The common start: bounds in the range's direction, both channels, the file, and the two
+// head sections into the job's text. False with the error record set.
+static bool BeginCampbellCsv(CsvJob& job, const char* path, double from, double to,
+                             const TrackGraphSettings& s, bool ratio, bool matrix, GraphErrorRecord* error,
+                             std::string* unit) {
+    job.ascending = s.rangeStart <= s.rangeEnd;
+    if (job.ascending ? to < from : from < to) std::swap(from, to);
+    if (from == 0.0 && to == 0.0) from = s.rangeStart, to = s.rangeEnd;
+    job.from = from;
+    job.to = to;
+    CDataManager* data = GetGraphDataManager();
+    std::int32_t analysed = s.analysisChannel, rotation = s.rotationSource.channel;
+    std::string analysisName, rotationName;
+    auto fail = [&](std::int32_t channel) {
+        error->code = matrix ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
+        error->text = FormatText("%s:%s", "ﾁｬﾈﾙ", ChannelId(channel).c_str());
+        return false;
+    };
+    if (!data) return fail(analysed);
+    TrackChannel c;
+    bool ac = s.dcIncluded == 0;
+    if (ratio) {
+        const ResampledData* record = FindTrackResampled(*data, s.analysisChannel);
+        if (!record) return fail(analysed);
+        rotation = record->header.pulse.pulseChannel;
+        ac = record->header.resampledChan.acFlag == 0;
+        const std::int32_t source = record->header.resampledChan.srcChanIndex;
+        if (data->FindChanData(source) < 0) {
+            analysisName = record->header.desc.name;
+            *unit = record->header.desc.unit;
+        } else {
+            if (!FindTrackChannel(*data, source, &c)) return fail(source);
+            analysisName = c.info->name;
+            *unit = c.info->unit;
+        }
+    } else {
+        if (!FindTrackChannel(*data, analysed, &c)) return fail(analysed);
+        analysisName = c.info->name;
+        *unit = c.info->unit;
+    }
+    if (!FindTrackChannel(*data, rotation, &c)) return fail(rotation);
+    rotationName = c.info->name;
+    job.file = job.stream.Open(path ? path : "", "wt");
+    if (!job.file) {
+        error->code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
+        error->text = path ? path : "";
+        return false;
+    }
+    WriteGraphCsvFileInfo(job.file);
+    const std::string word = RotationUnitText(s.rotationUnit);
+    std::string& t = job.text;
+    t += FormatText("%s,%s,%s", "解析ﾁｬﾈﾙ", ChannelId(analysed).c_str(), analysisName.c_str());
+    if (ac) t += ",AC";
+    t += "\n";
+    t += FormatText("%s,%s,%s\n", "回転ﾁｬﾈﾙ", ChannelId(rotation).c_str(), rotationName.c_str());
+    t += FormatText("%s,%s\n", "単位", unit->c_str());
+    t += "\n";
+    t += FormatText("%s,%g\n", "最大解析次数", s.maxOrder);
+    t += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+    t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", word.c_str(), s.rangeStart, s.rangeEnd, s.rangeStep);
+    t += "\n";
+    if (!ratio) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
+    if (s.windowKind >= 0 && s.windowKind <= 2)
+        t += FormatText("%s,%s\n", "窓関数", WindowText(s.windowKind));
+    else
+        t += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", s.windowParam);
+    t += FormatText("%s,%s\n", "Y軸単位", TrackAmplitudeTypeText(s.amplitudeType, s.weighting).c_str());
+    t += "\n";
+    const double first = s.rangeStart < s.rangeEnd ? std::min(from, to) : std::max(from, to);
+    const double second = s.rangeStart < s.rangeEnd ? std::max(from, to) : std::min(from, to);
+    t += FormatText("%s(%s),%g,<->,%g\n", "範囲", word.c_str(), first, second);
+    t += "\n";
+    return true;
+}
+
+// Writes the text and closes; a late write failure is reported with the path.
+static int FinishCampbellCsv(CsvJob& job, const char* path, bool matrix, GraphErrorRecord* error) {
+    if (!job.file->WriteText(job.text)) job.stream.MarkFailed();
+    if (job.stream.Close()) return 0;
+    error->code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
+    error->text = path ? path : "";
+    return -1;
+}
+
+int CTrackCampbellGraph::WritePickupCsv(const char* path, double from, double to) {
+    CsvJob job;
+    std::string unit;
+    if (!BeginCampbellCsv(job, path, from, to, settings_, IsRatio(), false, GetError(), &unit)) return -1;
+    const GraphAppSettings& app = GetGraphAppSettings();
+    job.text += FormatText("No,%s,次数,ﾃﾞｰﾀ,単位\n", RotationUnitText(settings_.rotationUnit));
+    std::vector<Pickup> list;
+    int peaks[8];
+    for (const TrackStep& step : steps_.steps) {
+        if (!job.InRange(step.value) || !step.spectrum) continue;
+        const int n = FindPeaks(peaks, 8, app.peakDetectCoef, step.spectrum, step.lineCount);
+        for (int i = 0; i < n; ++i)
+            list.push_back({step.value, peaks[i] * request_.lineSpacing, step.spectrum[peaks[i]]});
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Pickup& a, const Pickup& b) { return a.amplitude > b.amplitude; });
+    const std::string shownUnit = settings_.amplitudeType == 4 ? "dB" : unit;
+    std::vector<double> written;
+    for (const Pickup& p : list) {
+        if (written.size() >= 8) break;
+        if (std::find(written.begin(), written.end(), p.order) != written.end()) continue;
+        written.push_back(p.order);
+        job.text += FormatText("%d,%g,%g,", static_cast<int>(written.size()), p.rotation, p.order) +
+                    CsvValueText(p.amplitude, app.csvDecimalPoint) + "," + shownUnit + "\n";
+    }
+    return FinishCampbellCsv(job, path, false, GetError());
+}
+
+int CTrackCampbellGraph::WriteMatrixCsv(const char* path, double from, double to) {
+    CsvJob job;
+    std::string unit;
+    if (!BeginCampbellCsv(job, path, from, to, settings_, IsRatio(), true, GetError(), &unit)) return -1;
+    const GraphAppSettings& app = GetGraphAppSettings();
+    const int digits = app.csvDecimalPoint;
+    const std::string word = RotationUnitText(settings_.rotationUnit);
+    const double spacing = request_.lineSpacing;
+    std::vector<const TrackStep*> chosen;
+    const bool rowPerStep = app.csvAxis3D == 0;
+    const bool thin =
+        rowPerStep && app.thinOutAnalysis != 0 && settings_.fast3dOff == 0 && settings_.thinningRate > 1;
+    for (int i = 0; i < steps_.Count(); ++i) {
+        const TrackStep& step = steps_.steps[i];
+        if (!job.InRange(step.value) || (thin && i % settings_.thinningRate != 0)) continue;
+        chosen.push_back(&step);
+    }
+    int columns = -1;
+    for (const TrackStep* step : chosen) columns = std::max(columns, step->lineCount);
+    std::string& t = job.text;
+    auto amplitude = [&](const TrackStep* step, int k) {
+        return k < step->lineCount ? "," + CsvValueText(step->spectrum[k], digits) : std::string(",");
+    };
+    if (rowPerStep) {
+        t += FormatText(",%s\n", "次数");
+        t += word;
+        for (int k = 0; k < columns; ++k) t += FormatText(",%g", k * spacing);
+        t += ",OA\n";
+        for (const TrackStep* step : chosen) {
+            t += FormatText("%.3f", step->value);
+            for (int k = 0; k < columns; ++k) t += amplitude(step, k);
+            t += "," + CsvValueText(step->overall, digits) + "\n";
+        }
+    } else {
+        t += FormatText(",%s\n", word.c_str());
+        t += "次数";
+        for (const TrackStep* step : chosen) t += FormatText(",%.3f", step->value);
+        t += "\n";
+        for (int k = 0; k < columns; ++k) {
+            t += FormatText("%g", k * spacing);
+            for (const TrackStep* step : chosen) t += amplitude(step, k);
+            t += "\n";
+        }
+        t += "OA";
+        for (const TrackStep* step : chosen) t += "," + CsvValueText(step->overall, digits);
+        t += "\n";
+    }
+    return FinishCampbellCsv(job, path, true, GetError());
+}

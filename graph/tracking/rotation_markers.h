@@ -1,0 +1,126 @@
+// The rotation (Z) axis of the tracking panes that draw it horizontally (the Campbell diagrams,
+// the contour and rpm-track panes): value <-> column on a normal or reversed axis, the window
+// snapped to its divisions, the 21-item rotation scale list and its zoom and steps; and the two
+// Z cursors "Frame" and "Range" over it: their pointers in the cursor-label strip and lines
+// across the plot (inverted, drawn twice to remove), the off-scale flags, the range bar of the
+// selected range, the playback time line, the hit tests, drags and arrow-key steps that snap a
+// cursor onto a step, the cursor record other graphs follow and the read-outs. The host owns the
+// settings record and the steps. User-interface thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "graph/core/cursor_set.h"
+#include "graph/core/range_bar.h"
+#include "graph/tracking/track_graph_settings.h"
+
+class CDC;
+
+// The column of a rotation value, not clamped; false when the axis or plot cannot map one.
+bool ZToPixel(const TrackAxis& z, const RECT& plot, double v, int* x);
+// The rotation value of a plot column, clamped to the shown axis.
+double HorizontalPixelToZValue(const TrackAxis& z, const RECT& plot, int x);
+// -1 beyond the left edge, 1 beyond the right edge, 0 inside or on an edge (as drawn).
+int CompareToZRange(const TrackAxis& z, double v);
+// The window to start at a whole division of `start`, running the analysis range's way.
+void SetZStart(TrackGraphSettings& s, double start);
+// The first rotation scale item whose data is at least `target`, -1 when none is.
+int FindRotationItemAtLeast(double target);
+int RotationItemData(int index);
+int RotationItemCount();
+// The item of the list whose data is the axis's step, -1 when none is.
+int RotationItemOf(const TrackAxis& z);
+// The item `step` items from the axis's own (clamped to the list), as the new step, and the
+// window restarted at its division.
+void StepRotationScale(TrackGraphSettings& s, int step);
+// Zoomed around the rotation at column x by one item (finer for step -1): the rotation under
+// the pointer keeps its value; the column it now lies at goes to *newX.
+void ZoomRotationAt(TrackGraphSettings& s, const RECT& plot, int x, int step, int* newX);
+
+// What the markers need of their pane.
+class CRotationMarkersHost {
+public:
+    virtual ~CRotationMarkersHost() = default;
+    virtual TrackGraphSettings& MarkerSettings() = 0;
+    virtual RECT MarkerPlot() = 0;
+    virtual RECT MarkerStrip() = 0;  // the cursor-label strip above the plot
+    virtual RECT MarkerRangeBar() = 0;
+    virtual SIZE MarkerCell() = 0;
+    virtual int MarkerStepCount() = 0;
+    virtual double MarkerStepValue(int step) = 0;
+    virtual double MarkerStepTime(int step) = 0;
+    // The step whose value interval holds the value (in the analysis range's direction) or
+    // whose time is the last not after t; -1 without steps.
+    virtual int MarkerStepByValue(double value) = 0;
+    virtual int MarkerStepByTime(double timeMs) = 0;
+};
+
+class CRotationMarkers : private CCursorSetHost, private CRangeBarHost {
+public:
+    enum { kFrame = 0, kRange = 1 };
+    explicit CRotationMarkers(CRotationMarkersHost& host) : host_(host), tabs_(*this), bar_(*this) {}
+
+    // The off-scale flags of the shown cursors, "Frame" first.
+    void RefreshFlags() { tabs_.BuildOffscaleTabs(); }
+    const std::vector<OffscaleTab>& leftFlags() const { return tabs_.leftTabs(); }
+    const std::vector<OffscaleTab>& rightFlags() const { return tabs_.rightTabs(); }
+    void DrawFlags(CDC* dc) const;
+    // A shown cursor inside the window (not on its ends) gets its pointer; its line when
+    // `withLine`. Both inverted.
+    void DrawPointer(CDC* dc, int cursor);
+    void DrawLine(CDC* dc, int cursor);
+    // Pointer, and line unless the cursors are shown only while dragged.
+    void DrawCursor(CDC* dc, int cursor);
+    void DrawRangeBar(CDC* dc);
+    // The time line at the column of the step of time t, with its pointer (inverted).
+    int StepColumnOfTime(double timeMs);
+    void DrawTimeLine(CDC* dc, double timeMs);
+
+    int HitPointer(POINT p);
+    int HitFlag(POINT p) const { return tabs_.HitTestTab(p); }
+    int HitLine(POINT p);
+    int HitRangeBar(POINT p);
+
+    // Positions snapped to steps; false when no step was found.
+    bool MoveCursorTo(int cursor, int x);
+    bool StepCursor(int cursor, int direction);
+    // A range-bar part dragged to column x; the ends go to the cursors.
+    bool DragRangeTo(int part, int x);
+    // Cursors 0 and 1 of a kind-0 record moved onto the steps of its times; false when the
+    // record names neither.
+    bool FollowRecord(const CursorSyncRecord& record, std::vector<int>* moved);
+    // The record of cursor 0, 1 or both (2) at their steps' times.
+    CursorSyncRecord BuildCursorRecord(int which);
+    // The two cursors into the selected range and back.
+    void CopyMarkersToRange();
+    void CopyRangeToMarkers();
+
+    // The read-outs of the shown cursors (a swatch and a text box each) and their distance.
+    void DrawReadouts(CDC* dc, const std::vector<RECT>& boxes, const std::vector<RECT>& deltaBoxes,
+                      int width);
+
+    int dragCursor = -1;
+    int dragPart = -1;
+    int keyCursor = -1;
+
+private:
+    int CursorCount() override { return 2; }
+    bool CursorShown(int cursor) override;
+    double CursorPosition(int cursor) override;
+    int CompareWithCursorRange(double position) override;
+    void CursorRangeEnds(double* start, double* end) override;
+    RECT CursorTabRow() override { return host_.MarkerStrip(); }
+    SIZE CursorTabCell() override { return host_.MarkerCell(); }
+    RECT RangeBarRect() override { return host_.MarkerRangeBar(); }
+    int RangeBarColumn(double t) override;
+    bool RangeBarTime(int x, double* t) override;
+    int RangeBarHandleHalfWidth() override { return host_.MarkerCell().cx / 2 + 1; }
+
+    TrackLineStyle& Cursor(int cursor) { return host_.MarkerSettings().zCursors[cursor]; }
+    bool Pointable(int cursor, int* x);
+
+    CRotationMarkersHost& host_;
+    CCursorSet tabs_;
+    CRangeBar bar_;
+};
