@@ -373,6 +373,8 @@ void CMvxMainFrame::OnBatchDbCalibrationRun() {
     RunBatchRewrite("ﾊﾞｯﾁ dB校正", [this](ErrorInfo& error) { return BatchStep2(error); });
 }
 
+// The conversion of the open data with the current request, written back: the batch step, and
+// the cursor dialog's OK on the foreground data. A failed save fails the step with its error.
 int CMvxMainFrame::BatchStep(ErrorInfo& error) {
     CMvxApp* app = GetMvxApp();
     CLxDataManager* manager = app->currentDataManager;
@@ -386,11 +388,17 @@ int CMvxMainFrame::BatchStep(ErrorInfo& error) {
         return -1;
     }
     // A virtual channel's samples live in its own data file.
-    if (manager->GetChanData(index)->type == kChannelVirtual)
-        manager->SaveVirtualChannelData(app->m_euConvRequest.channelId);
+    if (manager->GetChanData(index)->type == kChannelVirtual &&
+        manager->SaveVirtualChannelData(app->m_euConvRequest.channelId) == -1) {
+        error = *manager->GetErrorInfo();
+        return -1;
+    }
     manager->UpdateMeasChannels();
     manager->UpdateVirtualChannels();
-    manager->SaveOpenCondition();
+    if (manager->SaveOpenCondition() == -1) {
+        error = *manager->GetErrorInfo();
+        return -1;
+    }
     return 0;
 }
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kChannelVirtual = 1;
-
 class CCursorPeakDlg : public CDialog {
 public:
     CCursorPeakDlg() : CDialog(kIdCursorPeakDlg) {}
@@ -174,13 +172,11 @@ void CMvxMainFrame::CloseCursorEuCoefDlg(int mode) {
         return;
     }
     if (mode == 1) {
-        if (manager->ConvertEngineeringUnit(&request) != 0) {
-            ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
-        } else if (data) {
-            if (data->type == kChannelVirtual) manager->SaveVirtualChannelData(request.channelId);
-            manager->UpdateMeasChannels();
-            manager->UpdateVirtualChannels();
-            manager->SaveOpenCondition();
+        // The same conversion and save as a batch file's.
+        ErrorInfo error;
+        if (BatchStep(error) != 0) {
+            ShowErrorMessage(m_hWnd, error);
+        } else {
             app->currentViewSet->PostDataEvent(DisplayNotice{m_hWnd, kNoticeRefresh});
             app->currentViewSet->BroadcastNotice(DisplayNotice{m_hWnd, kNoticeRefresh});
         }

@@ -5,15 +5,14 @@
 // after it, the thread check. 600 ticks are 60 s of signal from the monitor start on, so the
 // first seconds (rings and channel arrays touched for the first time) are counted too. Page
 // mode at 500 ms/div, fast mode at 20 ms/div. The counters: tick_p95_ms and tick_max_ms over
-// the whole tick, lock_p95_ms and lock_max_ms over the time the tick held the data mutex, and
+// the whole tick, lock_p95_ms and lock_max_ms over the time the tick held the data mutex (and
+// turn_lock_median_ms, turn_lock_max_ms over the page-mode ticks that turned the page), and
 // the ticks that found it busy (skipped, as the frame skips them). The reference is what the
 // frame cannot do without: one read of the tick's new samples of every channel.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 
 #include "app/ext_classes.h"
 #include "app/monitor_redraw.h"
+#include "bench/app_bench_setup.h"
 #include "data/condition/amp_ids.h"
 #include "data/util/channel_id.h"
 #include "graph/core/host_messages.h"
@@ -33,7 +33,6 @@
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
 #include "platform/mutex.h"
-#include "platform/system_info.h"
 #include "res/resources.h"
 
 namespace {
@@ -43,28 +42,6 @@ constexpr int kTicks = 600;
 constexpr UINT kCmdMonitorStart = 32872;
 constexpr UINT kCmdMonitorStop = 32873;
 constexpr int kMonitorStartDialog = 151;
-
-// A program folder, data folder and configuration folder of their own, removed at the end.
-class Folders {
-public:
-    Folders() {
-        if (mkdtemp(root_) == nullptr) return;
-        ok_ = true;
-        std::filesystem::create_directories(Data());
-        plat::SetProgramPathForTesting(std::string(root_) + "/marovex");
-        setenv("XDG_CONFIG_HOME", (std::string(root_) + "/config").c_str(), 1);
-    }
-    ~Folders() {
-        plat::SetProgramPathForTesting("");
-        if (ok_) std::filesystem::remove_all(root_);
-    }
-    bool ok() const { return ok_; }
-    std::string Data() const { return std::string(root_) + "/data"; }
-
-private:
-    char root_[32] = "/tmp/mvxlive-XXXXXX";
-    bool ok_ = false;
-};
 
 // The default condition made over into 16 channels of one DC module at 102.4 kHz, all of them
 // in the T-Y group the main view shows, and written into `folder`.
@@ -110,22 +87,12 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void RunLiveTicks(benchmark::State& state, double msPerDiv) {
-    Folders folders;
-    if (!folders.ok()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    RegisterProgramResources();
+    BenchFolders folders;
     CExtApp app;
-    if (!app.InitInstance()) {
-        state.SkipWithError("the program window did not start");
-        return;
-    }
-    auto* frame = dynamic_cast<CMvxMainFrame*>(app.GetMainFrame());
-    app.FindDataPath = folders.Data();
+    CMvxMainFrame* frame = StartBenchWindow(state, folders, app);
+    if (frame == nullptr) return;
     CLxDataManager& dm = app.dataManagers[0];
-    bool started = frame != nullptr && WriteCondition(app, folders.Data(), "LIVE");
+    bool started = WriteCondition(app, folders.Data(), "LIVE");
     if (started) {
         dm.SetDataFolder(folders.Data().c_str());
         dm.SetCondFileName("LIVE.MXC");
@@ -143,7 +110,7 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
     }
     if (view == nullptr || (dm.GetStateFlags() & kStateMonitoring) == 0) {
         state.SkipWithError("monitoring did not start");
-        if (frame != nullptr) frame->DestroyWindow();
+        frame->DestroyWindow();
         app.ExitInstance();
         return;
     }
@@ -152,7 +119,7 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
         std::chrono::milliseconds(cond != nullptr && cond->redrawCycle > 0 ? cond->redrawCycle : 100);
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> tickMs, lockMs, readMs;
+    std::vector<double> tickMs, lockMs, turnLockMs, readMs;
     int skipped = 0;
     std::vector<int> lastWrite(kChannels, 0);
     auto next = Clock::now() + period;
@@ -160,6 +127,7 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
         std::this_thread::sleep_until(next);
         next += period;
         const auto t0 = Clock::now();
+        const double shownFrom = view->settings().viewStart;
         bool owned = false;
         double held = 0.0;
         {
@@ -179,6 +147,7 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
         } else {
             tickMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             lockMs.push_back(held);
+            if (view->settings().viewStart != shownFrom && !view->IsFastMode()) turnLockMs.push_back(held);
         }
         // Reference: the new samples of every channel read once, under the mutex like the copy.
         {
@@ -204,6 +173,9 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
     state.counters["tick_median_ms"] = Percentile(tickMs, 0.5);
     state.counters["lock_p95_ms"] = Percentile(lockMs, 0.95);
     state.counters["lock_max_ms"] = Percentile(lockMs, 1.0);
+    state.counters["turn_lock_median_ms"] = Percentile(turnLockMs, 0.5);
+    state.counters["turn_lock_max_ms"] = Percentile(turnLockMs, 1.0);
+    state.counters["turns"] = static_cast<double>(turnLockMs.size());
     state.counters["skipped_ticks"] = skipped;
     state.counters["read_p95_ms"] = Percentile(readMs, 0.95);
     state.counters["fast_mode"] = view->IsFastMode() ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "data/util/number_text.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/controls.h"
+#include "recorder/lx_catalogue.h"
 #include "recorder/ro1_sampling_rates.h"
 
 namespace {
@@ -110,6 +111,14 @@ std::vector<CanSlot> CanSlotsOf(const GxMeasCond& cond) {
         slots.push_back({m, FormatText("%d %s", m + 1, GxModuleName(module).c_str()),
                          Ro1SamplingRate(module.sampID, cond.DevInfo.baseClockID)});
     }
+    return slots;
+}
+
+std::vector<CanSlot> CanSlotsOf(const LxMeasCond& cond) {
+    std::vector<CanSlot> slots;
+    const double rate = LxSamplingRate(cond.DevInfo.sampID, cond.DevInfo.baseSampID);
+    for (int m = 0; m < cond.numOfModule && cond.pModInfo; ++m)
+        slots.push_back({m, FormatText("%d %s", m + 1, LxModuleName(cond.pModInfo[m]).c_str()), rate});
     return slots;
 }
 
@@ -238,6 +247,13 @@ CCanChanListPage::CCanChanListPage() : CConditionPage(kCanListPageId) {
 
 void CCanChanListPage::SetCondition(GxMeasCond* condition, AfterInfo* afterInfo) {
     condition_ = condition;
+    lxCondition_ = nullptr;
+    afterInfo_ = afterInfo;
+}
+
+void CCanChanListPage::SetCondition(LxMeasCond* condition, AfterInfo* afterInfo) {
+    condition_ = nullptr;
+    lxCondition_ = condition;
     afterInfo_ = afterInfo;
 }
 
@@ -308,7 +324,9 @@ int CCanChanListPage::Selection() const {
 
 bool CCanChanListPage::RunChannelDialog(ChanInfo& channel) {
     CCanChannelDlg dialog(this);
-    dialog.SetChannel(&channel, condition_ ? CanSlotsOf(*condition_) : std::vector<CanSlot>{});
+    dialog.SetChannel(&channel, condition_     ? CanSlotsOf(*condition_)
+                                : lxCondition_ ? CanSlotsOf(*lxCondition_)
+                                               : std::vector<CanSlot>{});
     return dialog.DoModal() == IDOK;
 }
 

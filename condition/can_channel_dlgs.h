@@ -1,4 +1,4 @@
-// The CAN channel dialogs of RO-1 conditions: the list page (template 436) over the
+// The CAN channel dialogs of RO-1 and LX conditions: the list page (template 436) over the
 // after-information's CAN list, the settings dialog CCanChannelDlg (435 "CANﾁｬﾈﾙ設定") and the bit
 // map of a signal in the eight data bytes of a frame (445 "ﾋﾞｯﾄMAP"). A CAN channel is a ChanInfo
 // of kind 7 ("cc") whose optionWords[0..4] hold the identifier, the start bit, the bit length,
@@ -60,13 +60,15 @@ private:
     int startBit_, length_, byteOrder_;
 };
 
-// A slot the channel can be on: a CAN module of the condition.
+// A slot the channel can be on: a CAN module of a RO-1 condition, any module of an LX one.
 struct CanSlot {
     int slot = 0;
     std::string text;  // "%d %s" of the 1-based slot and the module's name
     double samplingRate = -1.0;
 };
 std::vector<CanSlot> CanSlotsOf(const GxMeasCond& cond);
+// Every module with its amplifier name; an LX module samples at the condition's rate.
+std::vector<CanSlot> CanSlotsOf(const LxMeasCond& cond);
 
 class CCanChannelDlg : public CDialog {
 public:
@@ -94,6 +96,7 @@ public:
     CCanChanListPage();
 
     void SetCondition(GxMeasCond* condition, AfterInfo* afterInfo);
+    void SetCondition(LxMeasCond* condition, AfterInfo* afterInfo);
     BOOL OnInitDialog() override;
     void Refresh() override;
     bool Store() override;
@@ -115,6 +118,7 @@ private:
     void OnListDoubleClick(NMHDR* header, LRESULT* result);
 
     GxMeasCond* condition_ = nullptr;
+    LxMeasCond* lxCondition_ = nullptr;
     AfterInfo* afterInfo_ = nullptr;
     std::vector<ChanInfo> channels_;
     CReportListCtrl list_;

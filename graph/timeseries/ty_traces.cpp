@@ -98,7 +98,7 @@ void CTyTraces::FreeMonitorBuffer() {
     chunkMarks_ = {};
     pieces_ = {};
     windowCopies_ = {};
-    fastRows_ = {};
+    copiedRows_ = {};
     ClearGathered();
 }
 
@@ -317,7 +317,7 @@ void CTyTraces::ClearGathered() {
     background_ = LiveBackground::kNone;
     transparentRows_ = false;
     pieceCount_ = 0;
-    fastRows_.clear();
+    copiedRows_.clear();
 }
 
 CTyTraces::LivePiece& CTyTraces::NewPiece(const TYGroupChan& row, bool analog) {
@@ -343,7 +343,7 @@ void CTyTraces::FinishPiece(LivePiece& piece) {
 }
 
 void CTyTraces::DrawGatheredMonitor(CDC* dc) {
-    ReduceFastRows();
+    ReduceCopiedRows();
     switch (background_) {
         case LiveBackground::kWholeWindow:
             FillPlot(dc, plot_);
@@ -404,6 +404,7 @@ void CTyTraces::GatherNewSamples() {
             Timing(settings_.viewStart, settings_.viewEnd, channel.data->deltaTime, 0.0);
         const bool analog = reader.valueKind == 0;
         const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
+        WindowCopy& copy = PageCopy(source, i, reader, channel.data->deltaTime);
         LivePiece& piece = NewPiece(row, analog);
         // The piece starts at the last sample read, so that it joins the trace drawn before.
         if (analog) {
@@ -411,21 +412,24 @@ void CTyTraces::GatherNewSamples() {
         } else {
             AddMonitorWord(piece.columns, timing, reader.sampleTime, reader.rawWord);
         }
-        // The reader passes every new sample even when the buffer is full, as the single reads did.
+        // The reader passes every new sample even when the buffer is full, as the single reads did;
+        // each chunk goes onto the row's copy and is reduced from there.
         while (remaining > 0) {
             const std::int64_t index = reader.count;
-            const int n = source->ReadMonitorSamples(&reader, chunkValues_.data(), chunkWords_.data(),
-                                                     chunkMarks_.data(), std::min<int>(remaining, kChunk));
+            const std::size_t at = copy.end;
+            const int n = AppendToWindow(source, copy, reader, std::min<int>(remaining, kChunk));
             if (n <= 0) break;
             remaining -= n;
             if (analog) {
                 if (piece.thinner.IsFull()) continue;
-                ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, piece.thinner);
-                GatherChunkMarks(piece, timing, values, index, n, chunkValues_.data(), chunkMarks_.data());
+                const float* runValues = copy.values.data() + at;
+                ReduceAnalogRun(runValues, index, n, timing, values, piece.thinner);
+                GatherChunkMarks(piece, timing, values, index, n, runValues, copy.marks.data() + at);
             } else {
-                ReduceWordRun(chunkWords_.data(), index, n, timing, piece.columns);
+                ReduceWordRun(copy.words.data() + at, index, n, timing, piece.columns);
             }
         }
+        copy.follow = reader;
         FinishPiece(piece);
     }
 }
@@ -468,49 +472,93 @@ void CTyTraces::GatherFrom(double time) {
     TYGroup* group = FindTyGroup(source, settings_.groupIndex);
     if (!group) return;
     transparentRows_ = true;
+    copiedStart_ = settings_.viewStart;
+    copiedEnd_ = settings_.viewEnd;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         const MonitorReadCursor& reader = readers_[i];
         TyChannel channel;
         if (reader.channelId == -1 || !FindTyChannel(source, reader.channelId, &channel)) continue;
-        MonitorRangeCursor range;
-        range.channelId = reader.channelId;
-        range.startTime = time - channel.data->deltaTime;
-        range.valueKind = reader.valueKind;
-        if (source->SeekMonitorBack(&range, &reader) != 0) continue;
-        GatherRange(source, range, settings_.viewStart, settings_.viewEnd, channel.data->deltaTime,
-                    group->yChan[i]);
+        CopiedRow copied;
+        copied.row = group->yChan[i];
+        copied.range.channelId = reader.channelId;
+        copied.range.startTime = time - channel.data->deltaTime;
+        copied.range.valueKind = reader.valueKind;
+        copied.period = channel.data->deltaTime;
+        copied.copy = i;
+        // The pass runs from the start time up to the reader; placing it reads one sample.
+        if (source->SeekMonitorBack(&copied.range, &reader) != 0) continue;
+        CopyPageRange(source, reader, channel.data->dtCount, copied);
+        copiedRows_.push_back(copied);
     }
 }
 
-void CTyTraces::GatherRange(CDataFileManager* source, MonitorRangeCursor& range, double start, double end,
-                            double period, const TYGroupChan& row) {
-    const ColumnTiming timing = Timing(start, end, period, 0.0);
+bool CTyTraces::WindowCopy::EndsAt(const MonitorReadCursor& cursor) const {
+    return valid && follow.channelId == cursor.channelId && follow.valueKind == cursor.valueKind &&
+           follow.index == cursor.index && follow.count == cursor.count;
+}
+
+void CTyTraces::WindowCopy::Keep(std::size_t n) {
+    head = end - std::min(n, end);
+    if (head == 0 || head < Size()) return;
+    auto drop = [this](auto& v) {
+        if (v.size() >= end) std::copy(v.begin() + head, v.begin() + end, v.begin());
+    };
+    drop(values);
+    drop(marks);
+    drop(words);
+    end -= head;
+    head = 0;
+}
+
+CTyTraces::WindowCopy& CTyTraces::PageCopy(CDataFileManager* source, int i, const MonitorReadCursor& reader,
+                                           double period) {
+    if (windowCopies_.empty()) windowCopies_.resize(kTyMonitorReaders);
+    WindowCopy& copy = windowCopies_[i];
+    std::int64_t total = 0;
+    source->GetMonitorSampleCount(&total, reader.channelId);
+    // A ring that outran the reader shows as a count that does not add up.
+    const bool joins = copy.EndsAt(reader) && reader.count + source->GetMonitorNewCount(&reader) == total;
+    if (!joins) {
+        copy.head = copy.end = 0;
+        copy.follow = reader;
+        copy.valid = true;
+        return copy;
+    }
+    // A page turn starts its pass at the window's end at the earliest (a sample before it, and
+    // one more for rounding): what lies before goes, once it is as much as what is kept.
+    const double firstCount = std::floor(settings_.viewEnd / period) - 2.0;
+    const double keep = static_cast<double>(reader.count) - firstCount;
+    if (std::isfinite(keep) && keep < static_cast<double>(copy.Size()))
+        copy.Keep(static_cast<std::size_t>(std::max(keep, 0.0)));
+    return copy;
+}
+
+void CTyTraces::CopyPageRange(CDataFileManager* source, const MonitorReadCursor& reader, int ringSize,
+                              CopiedRow& copied) {
+    if (windowCopies_.empty()) windowCopies_.resize(kTyMonitorReaders);
+    WindowCopy& copy = windowCopies_[copied.copy];
+    const MonitorRangeCursor& range = copied.range;
+    // The samples after the first up to the reader, across the ring's end when wrapped.
+    const int span = range.endIndex - range.startIndex - 1 + (range.wrapped != 0 ? ringSize : 0);
+    copied.rest = std::max(span, 0);
+    if (copy.EndsAt(reader) && copy.Size() >= static_cast<std::size_t>(copied.rest)) return;
+    // At the start, or after the ring outran the copy: the pass is read from the ring once.
     const bool analog = range.valueKind == 0;
-    const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
-    LivePiece& piece = NewPiece(row, analog);
-    // The first sample of the pass lies at the start time; the others at count x period.
+    copy.head = copy.end = 0;
     if (analog) {
-        const POINT p = AddMonitorPoint(piece.thinner, timing, values, range.sampleTime, range.value);
-        if ((range.mark & 1) && settings_.markOff == 0) piece.marks.push_back(p);
+        copy.values.resize(copied.rest);
+        copy.marks.resize(copied.rest);
     } else {
-        AddMonitorWord(piece.columns, timing, range.sampleTime, range.rawWord);
+        copy.words.resize(copied.rest);
     }
-    for (;;) {
-        if (analog ? piece.thinner.IsFull()
-                   : piece.columns.Count() >= static_cast<int>(piece.columnBuffer.size()))
-            break;
-        const std::int64_t index = range.count;
-        const int n = source->ReadMonitorRangeSamples(&range, chunkValues_.data(), chunkWords_.data(),
-                                                      chunkMarks_.data(), kChunk);
-        if (n <= 0) break;
-        if (analog) {
-            ReduceAnalogRun(chunkValues_.data(), index, n, timing, values, piece.thinner);
-            GatherChunkMarks(piece, timing, values, index, n, chunkValues_.data(), chunkMarks_.data());
-        } else {
-            ReduceWordRun(chunkWords_.data(), index, n, timing, piece.columns);
-        }
-    }
-    FinishPiece(piece);
+    MonitorRangeCursor reading = range;
+    const int read = source->ReadMonitorRangeSamples(&reading, analog ? copy.values.data() : nullptr,
+                                                     analog ? nullptr : copy.words.data(),
+                                                     analog ? copy.marks.data() : nullptr, copied.rest);
+    copy.end = static_cast<std::size_t>(std::max(read, 0));
+    copy.follow = reader;
+    copy.valid = true;
+    copied.rest = static_cast<int>(copy.end);
 }
 
 void CTyTraces::GatherMonitorFastMode() {
@@ -534,13 +582,13 @@ void CTyTraces::GatherMonitorFastMode() {
     if (start != settings_.viewStart || end != settings_.viewEnd) {
         background_ = LiveBackground::kFastWindow;
         transparentRows_ = true;
-        fastStart_ = start;
-        fastEnd_ = end;
+        copiedStart_ = start;
+        copiedEnd_ = end;
         if (windowCopies_.empty()) windowCopies_.resize(kTyMonitorReaders);
         for (int i = 0; i < TyGroupRows(*group); ++i) {
             TyChannel channel;
             if (!FindTyChannel(source, group->yChan[i].channel, &channel)) continue;
-            FastRow fast;
+            CopiedRow fast;
             fast.row = group->yChan[i];
             fast.range.channelId = group->yChan[i].channel;
             fast.range.startTime = start;
@@ -553,7 +601,7 @@ void CTyTraces::GatherMonitorFastMode() {
             fast.period = channel.data->deltaTime;
             fast.copy = i;
             if (!FollowWindow(source, windowCopies_[i], fast.range, fast.rest)) continue;
-            fastRows_.push_back(fast);
+            copiedRows_.push_back(fast);
         }
         settings_.viewStart = start;
         settings_.viewEnd = end;
@@ -561,22 +609,21 @@ void CTyTraces::GatherMonitorFastMode() {
     busy_ = false;
 }
 
-bool CTyTraces::AppendToWindow(CDataFileManager* source, WindowCopy& copy, int n) {
-    if (n <= 0) return true;
+int CTyTraces::AppendToWindow(CDataFileManager* source, WindowCopy& copy, MonitorReadCursor& cursor, int n) {
+    if (n <= 0) return 0;
     const std::size_t at = copy.end;
-    const bool analog = copy.follow.valueKind == 0;
+    const bool analog = cursor.valueKind == 0;
     if (analog) {
         copy.values.resize(at + n);
         copy.marks.resize(at + n);
     } else {
         copy.words.resize(at + n);
     }
-    const int read = source->ReadMonitorSamples(&copy.follow, analog ? copy.values.data() + at : nullptr,
+    const int read = source->ReadMonitorSamples(&cursor, analog ? copy.values.data() + at : nullptr,
                                                 analog ? nullptr : copy.words.data() + at,
                                                 analog ? copy.marks.data() + at : nullptr, n);
-    if (read != n) return false;
-    copy.end = at + n;
-    return true;
+    if (read > 0) copy.end = at + static_cast<std::size_t>(read);
+    return read;
 }
 
 bool CTyTraces::FollowWindow(CDataFileManager* source, WindowCopy& copy, const MonitorRangeCursor& range,
@@ -589,7 +636,7 @@ bool CTyTraces::FollowWindow(CDataFileManager* source, WindowCopy& copy, const M
         // More than a ring's worth of new samples shows as a count that does not add up.
         const int fresh = source->GetMonitorNewCount(&follow);
         const std::int64_t before = follow.count;
-        ok = before + fresh == total && AppendToWindow(source, copy, fresh) &&
+        ok = before + fresh == total && AppendToWindow(source, copy, follow, fresh) == fresh &&
              copy.Size() >= static_cast<std::size_t>(rest);
     }
     if (!ok) {
@@ -599,46 +646,37 @@ bool CTyTraces::FollowWindow(CDataFileManager* source, WindowCopy& copy, const M
         follow.valueKind = range.valueKind;
         follow.index = rest > 0 ? range.currentIndex : range.endIndex;
         follow.count = total - rest;
-        copy.valid = AppendToWindow(source, copy, rest);
+        copy.valid = AppendToWindow(source, copy, follow, rest) == rest;
         if (!copy.valid) return false;
     }
-    // Only the window is kept; the samples before it go once they are as many as those kept.
-    copy.head = copy.end - static_cast<std::size_t>(rest);
-    if (copy.head > 0 && copy.head >= copy.Size()) {
-        auto drop = [&copy](auto& v) {
-            if (v.size() >= copy.end) std::copy(v.begin() + copy.head, v.begin() + copy.end, v.begin());
-        };
-        drop(copy.values);
-        drop(copy.marks);
-        drop(copy.words);
-        copy.end -= copy.head;
-        copy.head = 0;
-    }
+    // Only the window is kept.
+    copy.Keep(static_cast<std::size_t>(rest));
     return true;
 }
 
-void CTyTraces::ReduceFastRows() {
-    for (const FastRow& fast : fastRows_) ReduceFastRow(fast);
-    fastRows_.clear();
+void CTyTraces::ReduceCopiedRows() {
+    for (const CopiedRow& copied : copiedRows_) ReduceCopiedRow(copied);
+    copiedRows_.clear();
 }
 
-void CTyTraces::ReduceFastRow(const FastRow& fast) {
+void CTyTraces::ReduceCopiedRow(const CopiedRow& fast) {
     const WindowCopy& copy = windowCopies_[fast.copy];
     const MonitorRangeCursor& range = fast.range;
-    const ColumnTiming timing = Timing(fastStart_, fastEnd_, fast.period, 0.0);
+    const ColumnTiming timing = Timing(copiedStart_, copiedEnd_, fast.period, 0.0);
     const bool analog = range.valueKind == 0;
     const ColumnValues values = Values(fast.row.dispRangeMax, fast.row.dispRangeMin);
     LivePiece& piece = NewPiece(fast.row, analog);
-    // The first sample of the window lies at its start time; the others at count x period.
+    // The first sample of the pass lies at its start time; the others at count x period.
     if (analog) {
         const POINT p = AddMonitorPoint(piece.thinner, timing, values, range.sampleTime, range.value);
         if ((range.mark & 1) && settings_.markOff == 0) piece.marks.push_back(p);
     } else {
         AddMonitorWord(piece.columns, timing, range.sampleTime, range.rawWord);
     }
-    const float* runValues = analog ? copy.values.data() + copy.head : nullptr;
-    const std::uint8_t* runMarks = analog ? copy.marks.data() + copy.head : nullptr;
-    const std::uint16_t* runWords = analog ? nullptr : copy.words.data() + copy.head;
+    const std::size_t first = copy.end - static_cast<std::size_t>(fast.rest);
+    const float* runValues = analog ? copy.values.data() + first : nullptr;
+    const std::uint8_t* runMarks = analog ? copy.marks.data() + first : nullptr;
+    const std::uint16_t* runWords = analog ? nullptr : copy.words.data() + first;
     std::int64_t index = range.count;
     // In the pieces the ring was read in, so that the picture is the one a fresh read gives.
     for (int done = 0; done < fast.rest;) {

@@ -4,9 +4,10 @@
 // the newest sample (fast mode). Owned by a T-Y graph, which sets the clip to the plot first.
 // User-interface thread. A live tick has two halves: the Gather calls read the rings while the
 // caller holds "dtAccessMutext" and keep only the reduced columns (at most four points a pixel
-// column) and marks of each row; DrawGatheredMonitor draws them and needs no lock. Fast mode
-// keeps each row's window of samples between ticks: under the lock only the samples that came
-// since the last tick are copied, and the window is reduced from that copy while drawing.
+// column) and marks of each row; DrawGatheredMonitor draws them and needs no lock. Both modes
+// keep each row's samples between ticks: under the lock only the samples that came since the
+// last tick are copied, and a whole or half window (a fast-mode tick, a page turn) is reduced
+// from that copy while drawing.
 #pragma once
 
 #include <cstdint>
@@ -93,16 +94,13 @@ private:
     void FinishPiece(LivePiece& piece);
     void GatherNewSamples();
     void GatherFrom(double time);
-    // The pass of a placed range cursor up to its end over the window start .. end, as a trace
-    // or as bit lanes.
-    void GatherRange(CDataFileManager* source, MonitorRangeCursor& range, double start, double end,
-                     double period, const TYGroupChan& row);
     // The marks of the marked samples of the chunk just reduced (index: its first sample's).
     void GatherChunkMarks(LivePiece& piece, const ColumnTiming& timing, const ColumnValues& values,
                           std::int64_t index, int n, const float* runValues, const std::uint8_t* runMarks);
-    // A row's window samples kept for fast mode: `follow` is the ring position of the next
-    // sample to copy; the samples from `head` to `end` are the newest ones copied, oldest first
-    // (values and marks of an analog row, words of a digital one).
+    // A row's window samples kept between ticks: `follow` is the ring position of the next
+    // sample to copy (in page mode the row's reader as it was left); the samples from `head` to
+    // `end` are the newest ones copied, oldest first (values and marks of an analog row, words
+    // of a digital one).
     struct WindowCopy {
         bool valid = false;
         MonitorReadCursor follow;
@@ -112,10 +110,14 @@ private:
         std::size_t head = 0;
         std::size_t end = 0;
         std::size_t Size() const { return end - head; }
+        // Whether the copy ends where `cursor` stands (page mode: the reader).
+        bool EndsAt(const MonitorReadCursor& cursor) const;
+        // Keeps the last n samples; the others go once they are as many as those kept.
+        void Keep(std::size_t n);
     };
-    // One fast-mode row as copied: the range placed on the window's first sample and how many
-    // samples follow it up to the newest, which are the last `rest` of the row's window copy.
-    struct FastRow {
+    // One row as copied for the drawing half: the range placed on the first sample of the pass
+    // and how many samples follow it, which are the last `rest` of the row's window copy.
+    struct CopiedRow {
         TYGroupChan row;
         MonitorRangeCursor range;
         double period = 0.0;
@@ -125,9 +127,17 @@ private:
     // Brings the row's window copy up to the newest sample and keeps the last `rest` samples;
     // the whole window is read again only at the start or when the ring outran the copy.
     bool FollowWindow(CDataFileManager* source, WindowCopy& copy, const MonitorRangeCursor& range, int rest);
-    bool AppendToWindow(CDataFileManager* source, WindowCopy& copy, int n);
-    void ReduceFastRows();
-    void ReduceFastRow(const FastRow& fast);
+    // Reads up to n samples through `cursor` onto the end of the copy; the count read.
+    int AppendToWindow(CDataFileManager* source, WindowCopy& copy, MonitorReadCursor& cursor, int n);
+    // Page mode: the copy of row i, started again unless it ends where the reader stands and the
+    // ring has not outrun the reader; only what a later page turn can need is kept.
+    WindowCopy& PageCopy(CDataFileManager* source, int i, const MonitorReadCursor& reader, double period);
+    // Page mode: the samples of `range` up to the reader for the drawing half, read again from
+    // the ring only when the row's copy does not hold them.
+    void CopyPageRange(CDataFileManager* source, const MonitorReadCursor& reader, int ringSize,
+                       CopiedRow& copied);
+    void ReduceCopiedRows();
+    void ReduceCopiedRow(const CopiedRow& copied);
     POINT AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
                           double time, float value);
     void AddMonitorWord(CWordColumns& columns, const ColumnTiming& timing, double time, std::uint16_t word);
@@ -155,7 +165,8 @@ private:
     std::vector<LivePiece> pieces_;
     std::size_t pieceCount_ = 0;
     std::vector<WindowCopy> windowCopies_;
-    std::vector<FastRow> fastRows_;
-    double fastStart_ = 0.0;
-    double fastEnd_ = 0.0;
+    std::vector<CopiedRow> copiedRows_;
+    // The window the copied rows are drawn over.
+    double copiedStart_ = 0.0;
+    double copiedEnd_ = 0.0;
 };

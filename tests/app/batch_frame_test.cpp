@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "app/cursor_cal_dlgs.h"
 #include "app/overwrite_confirm_dlg.h"
 #include "condition/calc_dlg_helpers.h"
 #include "condition/field_edit.h"
 #include "condition/filter_dlg.h"
+#include "condition/trigger_page.h"
+#include "data/files/data_file.h"
 #include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "graph/core/display_notice.h"
@@ -25,8 +29,10 @@
 #include "graph/core/view_set.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "manager/data_file_fixture.h"
+#include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "progress_presser.h"
+#include "res/calibration_dialogs.h"
 #include "res/command_ids.h"
 #include "res/data_file_list_dialog.h"
 #include "res/extract_dialogs.h"
@@ -119,8 +125,58 @@ protected:
         Command(kCmdBatchCsv);
     }
 
+    // Answers the data-file list with every recording.
+    static void AllFiles(plat::ScopedDialogResponder& dialogs) {
+        dialogs.On(kIdDataFileListDlg, [](CDialog& d) {
+            plat::PressDialogButton(d, kDfSelectAllButton);
+            plat::PressDialogButton(d, IDOK);
+        });
+    }
+    // The samples of `id` in the open data; empty without the channel.
+    std::vector<float> Values(int id) {
+        CLxDataManager& dm = app.dataManagers[0];
+        const int index = dm.FindChanData(id);
+        const ChanData* data = index >= 0 ? dm.GetChanData(index) : nullptr;
+        return data ? std::vector<float>(data->Values(), data->Values() + data->dtCount)
+                    : std::vector<float>{};
+    }
+    // After a batch that writes channel `result` into the recordings: the foreground file was read
+    // again and shows it, and each recording holds what `step` gives on it in the foreground,
+    // value by value, in the ratio of the recordings' signals.
+    void ExpectEachRecordingAsForeground(int result, const std::function<int(ErrorInfo&)>& step) {
+        CLxDataManager& dm = app.dataManagers[0];
+        EXPECT_EQ(dm.GetDataFileNameString(), Name(0));
+        EXPECT_GE(dm.FindChanData(result), 0);
+        std::vector<float> first;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+            const std::vector<float> batch = Values(result);
+            ASSERT_EQ(batch.size(), static_cast<std::size_t>(kRows));
+            ErrorInfo error;
+            ASSERT_EQ(step(error), 0) << error.detail;
+            ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+            const std::vector<float> foreground = Values(result);
+            ASSERT_EQ(foreground.size(), batch.size());
+            for (int r = 0; r < kRows; r += 37) ASSERT_FLOAT_EQ(batch[r], foreground[r]) << r;
+            if (k > 0) EXPECT_NEAR(batch[kRows / 2], (k + 1) * first[kRows / 2], 1e-3);
+            if (k == 0) first = batch;
+        }
+    }
+    // The open condition's one formula: `result` = the second channel times 2.
+    void SetFormula(const char* result) {
+        AfterInfo* after = app.dataManagers[0].GetAfterInfo();
+        char name[16];
+        ArithmeticInfo line;
+        std::snprintf(line.result, sizeof line.result, "%s", result);
+        std::snprintf(line.assignOp, sizeof line.assignOp, "=");
+        std::snprintf(line.formula, sizeof line.formula, "%s * 2", FormatChannelName(name, channel));
+        delete[] after->pArithmeticInfo;
+        after->pArithmeticInfo = new ArithmeticInfo[1]{line};
+        after->numOfArithmetic = 1;
+    }
+
     int channel = -1;
-    std::vector<float> first;
 };
 
 // The values of the first data column after the time header of a T-Y CSV file.
@@ -302,29 +358,113 @@ TEST_F(BatchFrame, FilterWritesIntoEachRecordingWhatTheForegroundStepGivesAndReo
     for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
     EXPECT_TRUE(presser.pressed);
     EXPECT_TRUE(presser.rows.empty());
-    // The foreground file was read again: it shows the new channel.
-    CLxDataManager& dm = app.dataManagers[0];
-    EXPECT_EQ(dm.GetDataFileNameString(), Name(0));
-    EXPECT_GE(dm.FindChanData(result), 0);
-    auto values = [&] {
-        const ChanData* data = dm.GetChanData(dm.FindChanData(result));
-        return data ? std::vector<float>(data->Values(), data->Values() + data->dtCount)
-                    : std::vector<float>{};
-    };
+    ExpectEachRecordingAsForeground(
+        result, [this](ErrorInfo& error) { return frame->RunFilterDefinition(error, frame->m_filterDef); });
+}
+
+TEST_F(BatchFrame, CalculationWritesIntoEachRecordingWhatTheForegroundStepGivesAndReopensTheForeground) {
+    OpenRecordings();
+    SetFormula("vc4");
+    frame->calcList = [] { return IDOK; };
+    plat::ScopedDialogResponder dialogs;
+    AllFiles(dialogs);
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ﾊﾞｯﾁ 演算");
+    Command(kCmdBatchCalc);
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    EXPECT_TRUE(presser.pressed);
+    EXPECT_TRUE(presser.rows.empty());
+    ExpectEachRecordingAsForeground(MakeChannelId(kChanKindVirtual, 4),
+                                    [this](ErrorInfo& error) { return frame->RunCalcDefinitions(error, 0); });
+    // Twice the source, in the recording itself.
+    const std::vector<float> source = Values(channel);
+    const std::vector<float> twice = Values(MakeChannelId(kChanKindVirtual, 4));
+    ASSERT_EQ(twice.size(), source.size());
+    for (std::size_t r = 0; r < source.size(); r += 101) EXPECT_FLOAT_EQ(twice[r], 2 * source[r]) << r;
+}
+
+// The steps read the condition from the recordings' folder: a condition that cannot be saved
+// first ends the command with its error, before a file is opened or written.
+TEST_F(BatchFrame, AConditionThatCannotBeSavedEndsTheRunBeforeAnyFile) {
+    OpenRecordings();
+    SetFormula("vc4");
+    frame->calcList = [] { return IDOK; };
+    std::vector<std::string> before;
+    for (int k = 0; k < 3; ++k) before.push_back(mvxtest::ReadBytes(Recording(k)));
+    const std::vector<std::string> names = dataDir.Names();
+    const std::string path = dataDir.File("BAT.MXC");
+    ASSERT_TRUE(plat::DeleteFile(path));
+    ASSERT_TRUE(plat::CreateFolder(path));
+    plat::ScopedDialogResponder dialogs;
+    AllFiles(dialogs);
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ﾊﾞｯﾁ 演算");
+    Command(kCmdBatchCalc);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorConditionWrite, path));
+    EXPECT_FALSE(presser.pressed);
+    EXPECT_EQ(dataDir.Names(), names);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(mvxtest::ReadBytes(Recording(k)), before[k]) << k;
+    EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+    EXPECT_EQ(app.dataManagers[1].GetStateFlags() & kStateDataOpen, 0);
+}
+
+// The cursor dialog's conversion of the open data is the batch file's step: a condition that
+// cannot be written back afterwards is reported with its path, not passed over.
+TEST_F(BatchFrame, AConversionWhoseConditionCannotBeSavedIsReportedWithItsPath) {
+    OpenRecordings();
+    Command(kCmdDataEuConversion);
+    CCursorEuCoefDlg* eu = frame->m_pCursorEuCoefDlg.get();
+    ASSERT_NE(eu, nullptr);
+    eu->SetDlgItemText(kIdEuInput1, "0.1");
+    eu->SetDlgItemText(kIdEuInput2, "0.2");
+    eu->SetDlgItemText(kIdEuOutput1, "0");
+    eu->SetDlgItemText(kIdEuOutput2, "100");
+    const std::string path = dataDir.File("BAT.MXC");
+    ASSERT_TRUE(plat::DeleteFile(path));
+    ASSERT_TRUE(plat::CreateFolder(path));
+    plat::ScopedMessageBoxResponder boxes;
+    plat::PressDialogButton(*eu, IDOK);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorConditionWrite, path));
+}
+
+// Split in time slices of a minute: each 4-s recording becomes one trigger file in the folder
+// named after its own test code and number, and the foreground file is not read again.
+TEST_F(BatchFrame, SplitWritesEachRecordingsTriggerFilesBesideIt) {
+    OpenRecordings();
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kLxTriggerDlgId, [](CDialog& d) {
+        CLxTriggerPage& page = static_cast<CLxTriggerDlg&>(d).GetPage();
+        SelectComboData(DlgItem<CComboBox>(&page, kTrigModeCombo), 3, 0);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(kTrigModeCombo, CBN_SELCHANGE), 0);
+        page.SetDlgItemText(kTrigIntervalEdit, "1");
+        plat::PressDialogButton(d, IDOK);
+    });
+    AllFiles(dialogs);
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ﾊﾞｯﾁ 分割");
+    const int opened = app.dataManagers[0].GetStateFlags();
+    Command(kCmdBatchSplit);
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    EXPECT_TRUE(presser.pressed);
+    EXPECT_TRUE(presser.rows.empty());
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
-        const std::vector<float> batch = values();
-        ASSERT_EQ(batch.size(), static_cast<std::size_t>(kRows));
-        ErrorInfo error;
-        ASSERT_EQ(frame->RunFilterDefinition(error, frame->m_filterDef), 0) << error.detail;
-        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
-        const std::vector<float> foreground = values();
-        ASSERT_EQ(foreground.size(), batch.size());
-        for (int r = 0; r < kRows; r += 37) ASSERT_FLOAT_EQ(batch[r], foreground[r]) << r;
-        if (k > 0) EXPECT_NEAR(batch[kRows / 2], (k + 1) * first[kRows / 2], 1e-3);
-        if (k == 0) first = batch;
+        char code[16], cut[32];
+        std::snprintf(code, sizeof code, "BAT%04d", k);
+        std::snprintf(cut, sizeof cut, "%s_0000_M000.MXD", code);
+        CDataFile file;
+        DataFileHeader header;
+        ASSERT_NE(file.Open(dataDir.File(std::string(code) + "/" + cut).c_str(), "rb"), nullptr);
+        ASSERT_EQ(file.ReadHeader(header), 0);
+        file.Close();
+        EXPECT_EQ(header.dataCount, kRows);
+        EXPECT_FALSE(plat::FileExists(dataDir.File(std::string(code) + "/" + code + "_0001_M000.MXD")));
     }
+    EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
+    EXPECT_EQ(app.dataManagers[0].GetStateFlags(), opened);
+    EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
 }
 
 TEST_F(BatchFrame, ExtractionAsksItsSettingsOnlyForATimeGraphAndWritesEachRecording) {

@@ -15,6 +15,7 @@
 #include "gx_condition_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
+#include "recorder/lx_catalogue.h"
 #include "recorder/ro1_sampling_rates.h"
 
 namespace {
@@ -147,6 +148,46 @@ TEST_F(CanChannel, TheListPageShowsTheCanListAndStoresItBack) {
     host.DoModal();
     ASSERT_EQ(after.numOfCchannel, 2);
     EXPECT_EQ(+after.pCchanInfo[1].optionWords[kCanWordId], 0x7ff);
+}
+
+// On an LX condition the slot list is every module with its amplifier name, output modules too,
+// and the chosen slot takes the condition's rate; reached, as for RO-1, from the list page.
+TEST(CanChannelLx, TheSlotsAreEveryModuleWithItsAmplifierNameAndTheConditionsRate) {
+    edtest::RegisterEditor();
+    LxMeasCond cond;
+    edtest::BuildCondition(cond, 2, {{kLxAmpDc100In, 4}, {kLxAmpSt, 2}, {kLxAmpAo100Out, 2}});
+    AfterInfo after;
+    std::vector<std::string> texts;
+    // The page lives on a host dialog of the same template; the second dialog asked is the
+    // settings dialog the page opens.
+    int opened = 0;
+    plat::ScopedDialogResponder responder;
+    responder.On(kCanChannelDlgId, [&](CDialog& d) {
+        if (opened++ == 0) {
+            CCanChanListPage page;
+            page.SetCondition(&cond, &after);
+            page.Create(kCanListPageId, &d);
+            page.OnAdd();
+            EXPECT_EQ(page.GetList().GetItemText(0, 1), "2");
+            page.Store();
+            page.DestroyWindow();
+            return;
+        }
+        auto* slots = DlgItem<CComboBox>(&d, kCanSlotCombo);
+        for (int i = 0; i < slots->GetCount(); ++i) texts.push_back(slots->GetLBText(i));
+        slots->SetCurSel(1);
+        d.SetDlgItemText(kCanChannelEdit, "cc2");
+        plat::PressDialogButton(d, IDOK);
+    });
+    CDialog host(kCanChannelDlgId);
+    host.DoModal();
+    EXPECT_EQ(texts, (std::vector<std::string>{"1 DC100 AMP (IN)", "2 ST AMP", "3 AO100 AMP (OUT)"}));
+    ASSERT_EQ(after.numOfCchannel, 1);
+    const ChanInfo& stored = after.pCchanInfo[0];
+    EXPECT_EQ(+stored.chanIndex, MakeChannelId(7, 2));
+    EXPECT_EQ(+stored.SlotNum, 1);
+    EXPECT_DOUBLE_EQ(+stored.samplingRate, LxSamplingRate(cond.DevInfo.sampID, cond.DevInfo.baseSampID));
+    EXPECT_GT(+stored.samplingRate, 0.0);
 }
 
 }  // namespace

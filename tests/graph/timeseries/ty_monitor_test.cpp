@@ -2,10 +2,12 @@
 // its scroll, several steps), resuming after a pause, fast mode and a redraw during a redraw.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
+#include "graph/timeseries/ty_traces.h"
 #include "platform/recording_dc.h"
 
 namespace {
@@ -296,3 +298,88 @@ TEST(LiveCopy, FastModeKeptWindowDrawsAsAFreshRead) {
         }
     }
 }
+
+namespace {
+
+// Page mode keeps each row's samples from the window's end on: a page turn reduces them after
+// the lock instead of reading its half or whole window from the ring again. Over a run of ticks
+// with single and multiple steps, every turn draws what traces without kept samples draw from
+// the ring for the same readers and window, and the kept traces read no pass from the ring.
+class RangeCountingManager : public TyDataManager {
+public:
+    int ReadMonitorRangeSamples(MonitorRangeCursor* range, float* values, std::uint16_t* words,
+                                std::uint8_t* marks, int max) override {
+        const int n = TyDataManager::ReadMonitorRangeSamples(range, values, words, marks, max);
+        if (n > 0) rangeSamples += n;
+        return n;
+    }
+    std::int64_t rangeSamples = 0;
+};
+
+TEST(LiveCopy, PageTurnsFromTheKeptSamplesDrawAsAPassReadFromTheRing) {
+    RangeCountingManager dm;
+    mvxtest::MonitorChannel analog = Analog(0, 20000);
+    analog.subType = 1;  // spikes are marked
+    dm.AddChannels({analog, Digital(1, 20000)});
+    dm.AddGroup({{0, 40000, -40000, 1}, {1, 50, 20, 1, 0x5}});
+    dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    const RECT plot{12, 18, 608, 564};
+    TyGraphSettings settings;
+    settings.markOff = 0;
+    CTyTraces kept(settings);
+    kept.SetPlot(plot);
+    kept.AllocMonitorBuffer();
+    auto word = [](int i) {
+        return static_cast<std::uint16_t>(i % 997 == 0 ? 20001 : (i * 2654435761u) >> 17);
+    };
+    auto feed = [&](int n, int from) {
+        std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) words[i] = word(from + i);
+        mvxtest::Put(dm, 0, words);
+        mvxtest::Put(dm, 1, words);
+    };
+    feed(4000, 0);
+    kept.StartReaders();
+    const int feeds[] = {1500, 0, 800, 1700, 2600, 1, 6000, 0, 2499, 2501, 12000, 0, 333, 5000, 0};
+    int fed = 4000, turns = 0;
+    std::int64_t ringRead = 0;
+    for (int n : feeds) {
+        SCOPED_TRACE(fed + n);
+        feed(n, fed);
+        fed += n;
+        const int steps = kept.AdvanceMonitorPage();
+        const int mode = steps >= 2 ? 1 : (steps == 1 ? 2 : 0);
+        CRecordingDC keptDc;
+        const std::int64_t before = dm.rangeSamples;
+        kept.GatherMonitorTraces(mode);
+        EXPECT_EQ(dm.rangeSamples, before);
+        kept.DrawGatheredMonitor(&keptDc);
+        if (mode == 0) continue;
+        ++turns;
+        // The same turn by traces that keep nothing: their readers where the kept ones stand.
+        TyGraphSettings same = settings;
+        CTyTraces ring(same);
+        ring.SetPlot(plot);
+        ring.AllocMonitorBuffer();
+        for (int i = 0; i < 2; ++i) ring.reader(i) = kept.reader(i);
+        CRecordingDC ringDc;
+        ring.GatherMonitorTraces(mode);
+        ring.DrawGatheredMonitor(&ringDc);
+        ringRead += dm.rangeSamples - before;
+        const auto want = Calls(ringDc, "Polyline");
+        const auto got = Calls(keptDc, "Polyline");
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            ASSERT_EQ(got[k]->points.size(), want[k]->points.size()) << k;
+            for (std::size_t j = 0; j < want[k]->points.size(); ++j) {
+                ASSERT_EQ(got[k]->points[j].x, want[k]->points[j].x) << k << " " << j;
+                ASSERT_EQ(got[k]->points[j].y, want[k]->points[j].y) << k << " " << j;
+            }
+        }
+        EXPECT_EQ(keptDc.calls().size(), ringDc.calls().size());
+    }
+    EXPECT_GE(turns, 4);
+    EXPECT_GT(ringRead, 0);
+}
+
+}  // namespace
