@@ -18,6 +18,7 @@
 #include "graph/core/data_print_job.h"
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/long_print_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/output_notices.h"
 #include "graph/core/view_record.h"
@@ -78,7 +79,8 @@ void CMvxMainFrame::OnDataLongPrint() {
     // Only a kind with a strip print is asked; the graph asks for the scales and prints itself.
     const GraphKindDescriptor* shown = FindShownKind(app->currentViewSet->GetCurrentView());
     if (shown == nullptr || shown->longPaperMode < 0) return;
-    Send(app->currentViewSet, m_hWnd, kNoticeLongPaperPrint, 0, 0);
+    if (Send(app->currentViewSet, m_hWnd, kNoticeLongPaperPrint, 0, 0) == kLongPaperNotBuilt)
+        app->OnCommandNotBuilt(kCmdDataLongPrint);
 }
 
 void CMvxMainFrame::OnDataCsvAll() {

@@ -130,6 +130,13 @@ void CGraph2D::EraseSelectionFrame(CDC* dc) {
     selectionFrame_ = RECT{};
 }
 
+void CGraph2D::RefreshSelectionFrame(CDC* dc) {
+    if (selectionFrame_.right <= selectionFrame_.left) return;
+    const RECT frame = selectionFrame_;
+    EraseSelectionFrame(dc);
+    DrawSelectionFrameAt(dc, frame);
+}
+
 void CGraph2D::DrawDemoMark(CDC* dc) {
     RECT plot;
     DrawDemoText(dc, *GetPlotRect(&plot));

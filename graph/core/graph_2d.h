@@ -66,6 +66,9 @@ public:
     virtual void DrawSelectionFrame(CDC* dc);
     // Draws the remembered frame in the window colour and forgets it; nothing when none is shown.
     virtual void EraseSelectionFrame(CDC* dc);
+    // Erases a shown selection frame and draws it again: after a redraw of the pane alone, whose
+    // scales and fills paint over its edges. Nothing when none is shown.
+    void RefreshSelectionFrame(CDC* dc);
     virtual void SetTimePosition(double time) {}
     // What the frame's time slider follows (ms): the time the graph shows and how far one of its
     // steps moves; 0 and 1.0 for a graph without them.

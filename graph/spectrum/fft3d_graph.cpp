@@ -12,6 +12,7 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_frames.h"
+#include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/plot_geometry.h"
 #include "graph/spectrum/fft3d_settings.h"
@@ -329,6 +330,9 @@ intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeViewChanged:
             controlsRect_ = RECT{};  // the next draw places the controls again
             break;
+        case kNoticeLongPaperPrint:
+        case kNoticeBatchLongPaperPrint:
+            return kLongPaperNotBuilt;  // the 3-D strip print comes with its own job
         case kNoticeFast3D:
             settings_.fast3dOff = settings_.fast3dOff == 0 ? 1 : 0;
             RedrawNow();

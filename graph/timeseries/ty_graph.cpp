@@ -99,13 +99,6 @@ void CTyGraph::Draw(CDC* dc, int live) {
     CGraph2D::Draw(dc, live);
 }
 
-void CTyGraph::RefreshSelectionFrame(CDC* dc) {
-    if (selectionFrame_.right <= selectionFrame_.left) return;
-    const RECT frame = selectionFrame_;
-    EraseSelectionFrame(dc);
-    DrawSelectionFrameAt(dc, frame);
-}
-
 void CTyGraph::SendToHost(UINT message, WPARAM wParam) {
     if (CWnd* host = GetHostView()) host->SendMessage(message, wParam, 0);
 }

@@ -81,8 +81,6 @@ private:
 
     // The notices a pane answers in its own way, or not at all; true when `notice` was one.
     bool HandlePaneNotice(const DisplayNotice& notice);
-    // Erases a shown selection frame and draws it again (after the pane was laid out anew).
-    void RefreshSelectionFrame(CDC* dc);
     // Sends a host-window message; nothing without a host.
     void SendToHost(UINT message, WPARAM wParam);
 

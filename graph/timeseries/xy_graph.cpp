@@ -176,6 +176,8 @@ void CXyGraph::Draw(CDC* dc, int live) {
     DrawPlotFrame(dc);
     if (!screen) DrawPairTitle(dc);
     CGraph2D::Draw(dc, live);
+    // The scales border the plot: a redraw of this pane alone paints over the frame's edges.
+    if (screen) RefreshSelectionFrame(dc);
 }
 
 void CXyGraph::DrawMarkers(CDC* dc, int flag) {

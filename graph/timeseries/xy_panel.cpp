@@ -299,9 +299,9 @@ void CXyGraph::CreateSideControls(CDC* dc) {
         FillPairCombo();
         SelectPairInCombo();
     }
-    side_.CreateSpin(kXySpinA, host, layout_.spinA, 0, position);
-    side_.CreateSpin(kXySpinHorz, host, layout_.spinHorz, UDS_HORZ, position);
-    side_.CreateSpin(kXySpinB, host, layout_.spinB, 0, position);
+    side_.CreateUpwardSpin(kXySpinA, host, layout_.spinA, 0, position);
+    side_.CreateUpwardSpin(kXySpinHorz, host, layout_.spinHorz, UDS_HORZ, position);
+    side_.CreateUpwardSpin(kXySpinB, host, layout_.spinB, 0, position);
 }
 
 void CXyGraph::PlaceSideControls() {

@@ -3,10 +3,13 @@
 // parameter page; the map fitted to its band at rate / 360, the frequency spin's up arrow, the
 // Ctrl-click zoom with the pointer moved, zoom-back and the auto-scale from the menus.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/mvx_view.h"
+#include "fake_wave_audio.h"
+#include "file_dialog_answers.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/level_colours.h"
 #include "graph/core/multi_view.h"
@@ -19,7 +22,9 @@
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "res/command_ids.h"
+#include "res/extract_dialogs.h"
 #include "road_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -227,6 +232,80 @@ TEST_F(ContourFrameTest, TheOtherPanesFollowTheContoursMarkersAndItFollowsTheirs
     EXPECT_EQ(double{pane->settings().frameMarker.position}, double{pane->spectra().DisplayFrames()[f].time});
     EXPECT_GE(double{pane->settings().frameMarker.position}, second);
     SaveScreenshot("contour-markers-followed.png");
+}
+
+// The Data menu on the pane: CSV出力 writes the matrix and 抽出 the pick-up list where the save
+// dialog says; 音再生 plays the marker range with the playback cursor crossing the map, gone again
+// when the sound stops.
+TEST_F(ContourFrameTest, TheDataMenuWritesTheFilesAndPlaysTheRangeBackWithItsCursor) {
+    ASSERT_TRUE(RecordFor("CD", 3000));
+    CMultiView* multi = nullptr;
+    CFftContourGraph* pane = ContourPane(&multi, 1);
+    ASSERT_NE(pane, nullptr);
+    const auto& frames = pane->spectra().DisplayFrames();
+    ASSERT_GE(frames.size(), 4u);
+    const ChanData* data =
+        CurrentManager()->GetChanData(CurrentManager()->FindChanData(pane->settings().analysis.channel));
+    ASSERT_NE(data, nullptr);
+    const double band = 1000.0 / data->deltaTime / 360.0, spacing = pane->spectra().LineSpacing();
+
+    mvxtest::TempDir out;
+    std::string target = out.File("matrix.CSV");
+    const SaveDialogsTo files(&target);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdTextTableDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdDataCsvAll);
+    const std::string matrix = mvxtest::ReadBytes(target);
+    std::size_t rows = 0;
+    for (char c : matrix) rows += c == '\n' ? 1 : 0;
+    EXPECT_GT(rows, frames.size());
+
+    target = out.File("pickup.CSV");
+    Command(kCmdExtractAll);
+    const std::string list = mvxtest::ReadBytes(target);
+    const std::size_t head = list.find("\nNo,");
+    ASSERT_NE(head, std::string::npos) << list;
+    double time = 0.0, frequency = 0.0;
+    ASSERT_EQ(std::sscanf(list.c_str() + list.find('\n', head + 1) + 1, "1,%lf,%lf,", &time, &frequency), 2);
+    EXPECT_NEAR(frequency, band, spacing);
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+
+    // A range over the middle frames, played: the cursor sits at start + the device's position.
+    SpectrumGraphSettings& s = pane->settings();
+    s.frameMarker.position = s.rangeStart = frames[frames.size() / 4].time;
+    s.rangeMarker.position = s.rangeEnd = frames[3 * frames.size() / 4].time;
+    PaintNow();
+    RECT plot;
+    pane->GetPlotRect(&plot);
+    auto column = [&](int x) {
+        RECT client{};
+        View()->GetClientRect(&client);
+        CImageDC image(client.right, client.bottom);
+        Picture(image);
+        std::string pixels;
+        for (int y = plot.top + 1; y < plot.bottom; ++y) pixels += std::to_string(image.GetPixel(x, y)) + ",";
+        return pixels;
+    };
+    const DWORD played = 200;
+    const int x = pane->TimeToPixel(s.rangeStart + played);
+    const std::string before = column(x);
+    FakeAudio audio;
+    plat::WaveAudioService* previous = plat::SetWaveAudioService(&audio);
+    bool crossed = false;
+    dialogs.On(kIdSoundPlayDlg, [&](CDialog& d) {
+        audio.position = played;
+        dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundPlay))->Click();
+        crossed = PumpUntil([&] { return column(x) != before; }, 5);
+        dynamic_cast<CButton*>(d.GetDlgItem(kIdSoundStop))->Click();
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    Command(kCmdSoundPlayback);
+    plat::SetWaveAudioService(previous);
+    EXPECT_EQ(audio.plays, 1);
+    EXPECT_TRUE(crossed);
+    EXPECT_EQ(column(x), before);
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
 }
 
 }  // namespace

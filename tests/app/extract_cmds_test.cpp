@@ -13,6 +13,7 @@
 #include "data/files/data_file.h"
 #include "data/util/channel_id.h"
 #include "fake_view_graph.h"
+#include "fake_wave_audio.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
@@ -400,34 +401,6 @@ TEST_F(ExtractCmdsTest, RecordingOf96kHzIsSavedAt44100Hz) {
     EXPECT_EQ(wave.rate, 44100u);
     EXPECT_NEAR(static_cast<double>(wave.Frames()), 22050.0, 1.0);
 }
-
-// A stand-in audio output: plays nothing, reports the position it is told.
-class FakeAudio : public plat::WaveAudioService {
-public:
-    MCIDEVICEID Open(plat::WavePcm pcm, plat::WaveError* error) override {
-        frames = pcm.FrameCount();
-        ++opens;
-        return ++lastId;
-    }
-    plat::WaveError Play(MCIDEVICEID id, HWND notify) override {
-        ++plays;
-        window = notify;
-        return plat::WaveError::kNone;
-    }
-    plat::WaveError GetPosition(MCIDEVICEID, DWORD* positionMs) override {
-        *positionMs = position;
-        return plat::WaveError::kNone;
-    }
-    plat::WaveError Close(MCIDEVICEID) override {
-        ++closes;
-        return plat::WaveError::kNone;
-    }
-    MCIDEVICEID lastId = 0;
-    HWND window = nullptr;
-    DWORD position = 0;
-    std::size_t frames = 0;
-    int opens = 0, plays = 0, closes = 0;
-};
 
 TEST_F(ExtractCmdsTest, PlayTellsTheGraphStartPositionsAndStopAndRepeatsUntilStopped) {
     OpenSines(10000.0, 10000);

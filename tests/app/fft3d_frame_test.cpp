@@ -3,10 +3,12 @@
 // axis up, the frame cursor dragged with the mouse and stepped with the keys (its line and
 // the read-outs following), a pick-up dragged onto a line, and the matrix CSV through the notice.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/mvx_view.h"
+#include "file_dialog_answers.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/spectrum/fft3d_graph.h"
@@ -15,7 +17,10 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
+#include "res/calibration_dialogs.h"
 #include "res/command_ids.h"
+#include "res/extract_dialogs.h"
+#include "res/resources.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
 
@@ -30,43 +35,51 @@ protected:
     CSpinButtonCtrl* Spin(int slot) {
         return dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(kFft3DControlBaseId + 5 * slot));
     }
+    // A record of `code`, View > FFT-3D and ch1 chosen on the parameter page; null when a step
+    // fails.
+    CFft3DGraph* ShowCh1(const char* code) {
+        if (!RecordFor(code, 3000)) return nullptr;
+        Command(kCmdViewFft3D);
+        PaintNow();
+        auto* g = dynamic_cast<CFft3DGraph*>(Views()->GetCurrentView());
+        if (!g) return nullptr;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+            auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+            CComboBox* combo = nullptr;
+            for (int tab = 0; tab < 8 && !combo; ++tab)
+                if (CSettingsPage* page = dlg.GetPage(tab))
+                    combo = dynamic_cast<CComboBox*>(page->GetDlgItem(kFftChannelCombo));
+            ASSERT_NE(combo, nullptr);
+            for (int i = 0; i < combo->GetCount(); ++i)
+                if (combo->GetLBText(i).rfind("ch1 ", 0) == 0) combo->Choose(i);
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(kCmdParameterSettings);
+        if (dialogs.asked().size() != 1) return nullptr;
+        PaintNow();
+        return g;
+    }
+    // Where channel 1 of the sine table has its line: it turns one degree a sample.
+    double SineLine(CFft3DGraph& g) {
+        const ChanData* data =
+            CurrentManager()->GetChanData(CurrentManager()->FindChanData(g.settings().analysis.channel));
+        return data ? 1000.0 / data->deltaTime / 360.0 : -1.0;
+    }
 };
 
 TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
-    ASSERT_TRUE(RecordFor("F3", 3000));
-    Command(kCmdViewFft3D);
-    PaintNow();
-    auto* g = dynamic_cast<CFft3DGraph*>(Views()->GetCurrentView());
+    CFft3DGraph* g = ShowCh1("F3");
     ASSERT_NE(g, nullptr);
-
-    plat::ScopedDialogResponder dialogs;
-    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
-        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
-        CComboBox* combo = nullptr;
-        for (int tab = 0; tab < 8 && !combo; ++tab)
-            if (CSettingsPage* page = dlg.GetPage(tab))
-                combo = dynamic_cast<CComboBox*>(page->GetDlgItem(kFftChannelCombo));
-        ASSERT_NE(combo, nullptr);
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (combo->GetLBText(i).rfind("ch1 ", 0) == 0) combo->Choose(i);
-        plat::PressDialogButton(d, IDOK);
-    });
-    Command(kCmdParameterSettings);
-    ASSERT_EQ(dialogs.asked().size(), 1u);
-    PaintNow();
     const auto& frames = g->spectra().DisplayFrames();
     ASSERT_GT(frames.size(), 20u);
     EXPECT_EQ(std::int32_t{g->settings().autoScaleOff}, 1);
-    // Channel 1 of the sine table turns one degree a sample: its ridge lies at rate / 360.
-    const ChanData* data =
-        CurrentManager()->GetChanData(CurrentManager()->FindChanData(g->settings().analysis.channel));
-    ASSERT_NE(data, nullptr);
     const double spacing = g->spectra().LineSpacing();
     const SpectrumFrame& middle = frames[frames.size() / 2];
     int peak = 1;
     for (int k = 1; k < middle.count; ++k)
         if (middle.values[k] > middle.values[peak]) peak = k;
-    EXPECT_NEAR(peak * spacing, 1000.0 / data->deltaTime / 360.0, spacing);
+    EXPECT_NEAR(peak * spacing, SineLine(*g), spacing);
     SaveScreenshot("fft3d-view.png");
 
     // Each spin's up (or right) arrow moves its axis up by a division, and back.
@@ -150,6 +163,46 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->code, 0);
     EXPECT_GT(mvxtest::ReadBytes(path).size(), frames.size() * 10);
+}
+
+// The Data menu on the view: ｶｰｿﾙ ﾋﾟｰｸ検出 puts the first pick-up on the sine's line, CSV出力
+// writes the matrix and 抽出 the pick-up list where the save dialog says; the long-paper print,
+// not in this build for this view, says so instead of doing nothing.
+TEST_F(Fft3DFrameTest, TheDataMenuWritesTheFilesAndTheLongPaperPrintSaysItIsNotAvailable) {
+    CFft3DGraph* g = ShowCh1("F3M");
+    ASSERT_NE(g, nullptr);
+    const double spacing = g->spectra().LineSpacing(), line = SineLine(*g);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdCursorPeakDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    dialogs.On(kIdTextTableDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdCursorPeak);
+    EXPECT_NEAR(double{g->settings().pickup[0].position}, line, spacing);
+
+    mvxtest::TempDir out;
+    std::string target = out.File("matrix.CSV");
+    const SaveDialogsTo files(&target);
+    Command(kCmdDataCsvAll);
+    std::size_t rows = 0;
+    for (char c : mvxtest::ReadBytes(target)) rows += c == '\n' ? 1 : 0;
+    EXPECT_GT(rows, g->spectra().DisplayFrames().size());
+
+    target = out.File("pickup.CSV");
+    Command(kCmdExtractAll);
+    // The highest peak comes first: "1,<time>,<frequency>,..." after the header row.
+    const std::string list = mvxtest::ReadBytes(target);
+    const std::size_t head = list.find("\nNo,");
+    ASSERT_NE(head, std::string::npos) << list;
+    const std::size_t first = list.find('\n', head + 1) + 1;
+    double time = 0.0, frequency = 0.0;
+    ASSERT_EQ(std::sscanf(list.c_str() + first, "1,%lf,%lf,", &time, &frequency), 2) << list;
+    EXPECT_NEAR(frequency, line, spacing);
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+
+    Command(kCmdDataLongPrint);
+    Command(kCmdBatchLongPrint);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
 }
 
 }  // namespace

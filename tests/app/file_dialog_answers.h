@@ -28,3 +28,18 @@ private:
     std::vector<std::pair<std::string, std::vector<std::string>>> answers_;
     plat::ScopedCommonDialogResponder responder_;
 };
+
+// Answers every file-save dialog with the path `target` names when the dialog comes, so a test
+// may send one command after another to files of its choice.
+class SaveDialogsTo {
+public:
+    explicit SaveDialogsTo(const std::string* target)
+        : responder_([target](plat::CommonDialogRequest& request) {
+              if (request.kind != plat::CommonDialogKind::kFileSave) return false;
+              request.paths = {*target};
+              return true;
+          }) {}
+
+private:
+    plat::ScopedCommonDialogResponder responder_;
+};
