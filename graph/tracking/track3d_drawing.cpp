@@ -72,7 +72,8 @@ void CTrack3DGraph::DrawSideStripFrame(CDC* dc) {
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     DcScope scope(dc);
     dc->SelectObject(&pen);
-    const POINT pts[5] = {{s.left, s.top}, {s.right, s.top}, {s.right, s.bottom}, {s.left, s.bottom}, {s.left, s.top}};
+    const POINT pts[5] = {
+        {s.left, s.top}, {s.right, s.top}, {s.right, s.bottom}, {s.left, s.bottom}, {s.left, s.top}};
     dc->Polyline(pts, 5);
 }
 
@@ -82,7 +83,8 @@ void CTrack3DGraph::DrawFrontStripFrame(CDC* dc) {
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     DcScope scope(dc);
     dc->SelectObject(&pen);
-    const POINT pts[5] = {{f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}};
+    const POINT pts[5] = {
+        {f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}};
     dc->Polyline(pts, 5);
 }
 
@@ -165,7 +167,8 @@ void CTrack3DGraph::DrawBoxGrid(CDC* dc) {
     dc->SetBkMode(TRANSPARENT);
     const TrackAxis& across = g.Normal() ? s.xAxis : s.zAxis;
     const TrackAxis& depth = g.Normal() ? s.zAxis : s.xAxis;
-    const std::vector<int> xs = LinearDivisions(across.maximum - across.minimum, across.divisions, n.right - n.left);
+    const std::vector<int> xs =
+        LinearDivisions(across.maximum - across.minimum, across.divisions, n.right - n.left);
     for (int o : xs) DrawLine(dc, n.left + o, n.bottom, f.left + o, f.bottom);
     for (int o : xs) DrawLine(dc, f.left + o, f.top, f.left + o, f.bottom);
     const std::vector<int> ys = AmplitudeDivisions(s.yAxis, n.bottom - n.top);
@@ -246,8 +249,9 @@ void CTrack3DGraph::DrawWaterfall(CDC* dc) {
             if (s.colour3dOff == 1) {
                 dc->Polyline(pts.data(), np);
             } else if (g.Normal()) {
-                DrawHeightColouredLine(dc, pts.data(), np, slice.bottom, 0.05 * std::abs(slice.bottom - slice.top),
-                                       colourStep, s.plotLine.lineStyle, s.plotLine.lineWidth);
+                DrawHeightColouredLine(dc, pts.data(), np, slice.bottom,
+                                       0.05 * std::abs(slice.bottom - slice.top), colourStep,
+                                       s.plotLine.lineStyle, s.plotLine.lineWidth);
             } else {
                 DrawHeightColouredLine(dc, pts.data(), np, n.bottom, slope, g.RotationToPixel(step.value),
                                        0.05 * std::abs(n.bottom - n.top), colourStep, s.plotLine.lineStyle,
@@ -277,7 +281,8 @@ void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count)
     const Track3DGeometry g = Geometry();
     const RECT t = g.SectionStrip();
     const int first = std::max(0, static_cast<int>(std::trunc(s.xAxis.minimum / res)) - 1);
-    const int last = std::min(static_cast<int>(std::min(std::trunc(s.xAxis.maximum / res) + 1, 1e9)), count - 1);
+    const int last =
+        std::min(static_cast<int>(std::min(std::trunc(s.xAxis.maximum / res) + 1, 1e9)), count - 1);
     if (last - first <= 0) return;
     // Extents along the order and across the amplitude, signed as the strip lies.
     const int orderExtent = g.Normal() ? t.right - t.left : std::abs(t.bottom - t.top);
@@ -293,9 +298,10 @@ void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count)
         if (!ValueToOffset(i * res, s.xAxis.minimum, s.xAxis.maximum, orderExtent, &a)) break;
         if (log) {
             const double v = values[i];
-            b = v > 0.0 ? ClampCoordinate(static_cast<int>(std::clamp(
-                              std::trunc(ppd * std::log10(v) - ppd * std::log10(s.yAxis.minimum)), -1e6, 1e6)))
-                        : 0;
+            b = v > 0.0
+                    ? ClampCoordinate(static_cast<int>(std::clamp(
+                          std::trunc(ppd * std::log10(v) - ppd * std::log10(s.yAxis.minimum)), -1e6, 1e6)))
+                    : 0;
         } else if (!ValueToOffset(values[i], s.yAxis.minimum, s.yAxis.maximum, ampExtent, &b)) {
             break;
         }
@@ -310,8 +316,8 @@ void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count)
     }
     CPen pen(s.plotLine.lineStyle, s.plotLine.lineWidth, s.plotLine.color);
     DcScope scope(dc);
-    dc->IntersectClipRect(RECT{std::min(t.left, t.right), std::min(t.top, t.bottom), std::max(t.left, t.right) + 1,
-                               std::max(t.top, t.bottom) + 1});
+    dc->IntersectClipRect(RECT{std::min(t.left, t.right), std::min(t.top, t.bottom),
+                               std::max(t.left, t.right) + 1, std::max(t.top, t.bottom) + 1});
     dc->SetBkMode(TRANSPARENT);
     dc->SelectObject(&pen);
     if (np > 0) dc->Polyline(points_.data(), np);
@@ -351,12 +357,14 @@ void CTrack3DGraph::DrawPickupTrace(CDC* dc, int line, int cursor) {
     const int n = static_cast<int>(level.size());
     if (n > 0 && s.smoothingCount > 0 && (s.smoothingType == 1 || s.smoothingType == 2)) {
         std::vector<float> smoothed(level.size());
-        const int done = s.smoothingType == 1 ? SmoothThreePoint(smoothed.data(), level.data(), n, s.smoothingCount)
-                                              : FillDips(smoothed.data(), level.data(), n, s.smoothingCount);
+        const int done = s.smoothingType == 1
+                             ? SmoothThreePoint(smoothed.data(), level.data(), n, s.smoothingCount)
+                             : FillDips(smoothed.data(), level.data(), n, s.smoothingCount);
         if (done >= 0) level.swap(smoothed);
     }
     const bool rising = s.rangeStart <= s.rangeEnd;
-    const double lo = rising ? s.zAxis.minimum : s.zAxis.maximum, hi = rising ? s.zAxis.maximum : s.zAxis.minimum;
+    const double lo = rising ? s.zAxis.minimum : s.zAxis.maximum,
+                 hi = rising ? s.zAxis.maximum : s.zAxis.minimum;
     const double zSpan = std::fabs(s.zAxis.maximum - s.zAxis.minimum);
     const double ySpan = s.yAxis.maximum - s.yAxis.minimum;
     const double ppd = log ? ampExtent / s.yAxis.perDivision : 0.0;
@@ -372,38 +380,36 @@ void CTrack3DGraph::DrawPickupTrace(CDC* dc, int line, int cursor) {
         int z = 0, y = 0;
         if (!ValueToOffset(std::fabs(r - s.zAxis.minimum), 0.0, zSpan, rotExtent, &z)) continue;
         if (log) {
-            y = level[e] > 0.0f ? static_cast<int>(std::clamp(
-                                      std::trunc(ppd * std::log10(level[e]) - ppd * std::log10(s.yAxis.minimum)),
-                                      -30000.0, 30000.0))
-                                : 0;
+            y = level[e] > 0.0f
+                    ? static_cast<int>(std::clamp(
+                          std::trunc(ppd * std::log10(level[e]) - ppd * std::log10(s.yAxis.minimum)),
+                          -30000.0, 30000.0))
+                    : 0;
         } else {
             if (!ValueToOffset(level[e], 0.0, ySpan, ampExtent, &y)) continue;
             y = std::clamp(y, std::min(yLow, yHigh), std::max(yLow, yHigh)) - yLow;
         }
-        pts.push_back(g.Normal() ? POINT{ClampCoordinate(t.right - y), ClampCoordinate(Above(t.bottom, z, g.Up()))}
-                                 : POINT{ClampCoordinate(t.left + z), ClampCoordinate(Above(t.bottom, y, g.Up()))});
+        pts.push_back(g.Normal()
+                          ? POINT{ClampCoordinate(t.right - y), ClampCoordinate(Above(t.bottom, z, g.Up()))}
+                          : POINT{ClampCoordinate(t.left + z), ClampCoordinate(Above(t.bottom, y, g.Up()))});
     }
     const TrackLineStyle& pen = cursor < 0 ? s.plotLine : s.orderCursors[cursor];
     CPen p(pen.lineStyle, pen.lineWidth, pen.color);
     DcScope scope(dc);
-    dc->IntersectClipRect(RECT{std::min(t.left, t.right), std::min(t.top, t.bottom), std::max(t.left, t.right) + 1,
-                               std::max(t.top, t.bottom) + 1});
+    dc->IntersectClipRect(RECT{std::min(t.left, t.right), std::min(t.top, t.bottom),
+                               std::max(t.left, t.right) + 1, std::max(t.top, t.bottom) + 1});
     dc->SetBkMode(TRANSPARENT);
     dc->SelectObject(&p);
     if (!pts.empty()) dc->Polyline(pts.data(), static_cast<int>(pts.size()));
     busy_ = 0;
 }
 
-void CTrack3DGraph::DrawRotationCursor(CDC* dc, int cursor) {
-    const TrackGraphSettings& s = *GetSettings();
-    const TrackLineStyle& c = s.zCursors[cursor];
-    const Track3DGeometry g = Geometry();
-    if (c.hidden != 0 || g.CompareRotation(c.position) != 0 || c.position == s.zAxis.minimum ||
-        c.position == s.zAxis.maximum)
-        return;
-    const int p = g.RotationToPixel(c.position);
-    const RECT t = g.RotationStrip();
-    const RECT b = layout_.rotationBand;
+namespace {
+
+// A cursor's line across its strip at pixel p (a row when `row`, else a column) and its handle in
+// the band, pointing at the strip.
+void DrawCursorAt(CDC* dc, const TrackLineStyle& c, const RECT& t, const RECT& b, int p, bool row, int cx,
+                  int cy) {
     DcScope scope(dc);
     dc->SetROP2(R2_NOTXORPEN);
     {
@@ -411,16 +417,29 @@ void CTrack3DGraph::DrawRotationCursor(CDC* dc, int cursor) {
         DcScope clip(dc);
         dc->SelectObject(&pen);
         dc->IntersectClipRect(RECT{t.left + 1, t.top + 1, t.right, t.bottom});
-        if (g.Normal())
+        if (row)
             DrawLine(dc, t.left, p, t.right, p);
         else
             DrawLine(dc, p, t.top, p, t.bottom);
     }
-    const int cx = g.cx(), cy = g.cy();
-    if (g.Normal())
+    if (row)
         FilledTriangle(dc, c.color, {b.left, p - cy / 2}, {b.left, p + cy / 2}, {b.right, p});
     else
         FilledTriangle(dc, c.color, {p - cx, b.bottom}, {p + cx, b.bottom}, {p, b.top});
+}
+
+}  // namespace
+
+// A cursor on an axis end shows as a flag only.
+void CTrack3DGraph::DrawRotationCursor(CDC* dc, int cursor) {
+    const TrackGraphSettings& s = *GetSettings();
+    const TrackLineStyle& c = s.zCursors[cursor];
+    const Track3DGeometry g = Geometry();
+    if (c.hidden != 0 || g.CompareRotation(c.position) != 0 || c.position == s.zAxis.minimum ||
+        c.position == s.zAxis.maximum)
+        return;
+    DrawCursorAt(dc, c, g.RotationStrip(), layout_.rotationBand, g.RotationToPixel(c.position), g.Normal(),
+                 g.cx(), g.cy());
 }
 
 void CTrack3DGraph::DrawOrderCursor(CDC* dc, int k) {
@@ -430,26 +449,8 @@ void CTrack3DGraph::DrawOrderCursor(CDC* dc, int k) {
     if (c.hidden != 0 || g.CompareOrder(c.position) != 0 || c.position == s.xAxis.minimum ||
         c.position == s.xAxis.maximum)
         return;
-    const int p = g.OrderToPixel(c.position);
-    const RECT t = g.SectionStrip();
-    const RECT b = layout_.orderBand;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    {
-        CPen pen(c.lineStyle, c.lineWidth, c.color);
-        DcScope clip(dc);
-        dc->SelectObject(&pen);
-        dc->IntersectClipRect(RECT{t.left + 1, t.top + 1, t.right, t.bottom});
-        if (g.Normal())
-            DrawLine(dc, p, t.top, p, t.bottom);
-        else
-            DrawLine(dc, t.left, p, t.right, p);
-    }
-    const int cx = g.cx(), cy = g.cy();
-    if (g.Normal())
-        FilledTriangle(dc, c.color, {p - cx, b.bottom}, {p + cx, b.bottom}, {p, b.top});
-    else
-        FilledTriangle(dc, c.color, {b.left, p - cy / 2}, {b.right, p}, {b.left, p + cy / 2});
+    DrawCursorAt(dc, c, g.SectionStrip(), layout_.orderBand, g.OrderToPixel(c.position), !g.Normal(), g.cx(),
+                 g.cy());
 }
 
 void CTrack3DGraph::DrawCursorStep(CDC* dc, int cursor) {
@@ -469,7 +470,8 @@ void CTrack3DGraph::DrawCursorStep(CDC* dc, int cursor) {
     if (g.Normal()) {
         const RECT r = pr.Slice(step.value);
         dc->IntersectClipRect(RECT{r.left, r.top, r.right + 1, r.bottom + (g.Up() ? -1 : 1)});
-        for (int i = first; i <= last; ++i) pts.push_back({pr.AcrossX(i * pr.spacing, r), pr.Height(step.spectrum[i], r)});
+        for (int i = first; i <= last; ++i)
+            pts.push_back({pr.AcrossX(i * pr.spacing, r), pr.Height(step.spectrum[i], r)});
     } else {
         for (int i = last; i >= first; --i) {
             const RECT r = pr.Slice(i * pr.spacing);
@@ -540,7 +542,8 @@ void CTrack3DGraph::DrawOrderLevelMark(CDC* dc, int k) {
     if (s.yAxis.scale != 0) {
         if (!(w > 0.0) || !(s.yAxis.minimum > 0.0) || !(s.yAxis.perDivision > 0.0)) return;
         const double ppd = e / s.yAxis.perDivision;
-        m = static_cast<int>(std::clamp(std::trunc(std::log10(w) * ppd - std::log10(s.yAxis.minimum) * ppd), -1e6, 1e6));
+        m = static_cast<int>(
+            std::clamp(std::trunc(std::log10(w) * ppd - std::log10(s.yAxis.minimum) * ppd), -1e6, 1e6));
     } else if (!ValueToOffset(w, s.yAxis.minimum, s.yAxis.maximum, std::abs(e), &m)) {
         return;
     } else if (e < 0) {
@@ -643,8 +646,10 @@ void CTrack3DGraph::DrawRotationCursorFlags(CDC* dc) {
     DcScope scope(dc);
     dc->SetROP2(R2_NOTXORPEN);
     dc->SetPolyFillMode(ALTERNATE);
-    for (const OffscaleMark& m : lowRotation_) DrawFlag(dc, s.zCursors[m.cursor == 1 ? 1 : 0].color, m.rect, normal ? 0 : 2);
-    for (const OffscaleMark& m : highRotation_) DrawFlag(dc, s.zCursors[m.cursor == 1 ? 1 : 0].color, m.rect, normal ? 1 : 3);
+    for (const OffscaleMark& m : lowRotation_)
+        DrawFlag(dc, s.zCursors[m.cursor == 1 ? 1 : 0].color, m.rect, normal ? 0 : 2);
+    for (const OffscaleMark& m : highRotation_)
+        DrawFlag(dc, s.zCursors[m.cursor == 1 ? 1 : 0].color, m.rect, normal ? 1 : 3);
 }
 
 void CTrack3DGraph::DrawOrderCursorFlags(CDC* dc) {
@@ -653,8 +658,10 @@ void CTrack3DGraph::DrawOrderCursorFlags(CDC* dc) {
     DcScope scope(dc);
     dc->SetROP2(R2_NOTXORPEN);
     dc->SetPolyFillMode(ALTERNATE);
-    for (const OffscaleMark& m : lowOrder_) DrawFlag(dc, s.orderCursors[m.cursor].color, m.rect, normal ? 2 : 0);
-    for (const OffscaleMark& m : highOrder_) DrawFlag(dc, s.orderCursors[m.cursor].color, m.rect, normal ? 3 : 1);
+    for (const OffscaleMark& m : lowOrder_)
+        DrawFlag(dc, s.orderCursors[m.cursor].color, m.rect, normal ? 2 : 0);
+    for (const OffscaleMark& m : highOrder_)
+        DrawFlag(dc, s.orderCursors[m.cursor].color, m.rect, normal ? 3 : 1);
 }
 
 void CTrack3DGraph::DrawRangeBar(CDC* dc) {

@@ -125,7 +125,8 @@ RECT Track3DGeometry::ControlRect(Track3DControl control) const {
     const RECT sideSpin{g_.left + cx_ / 2, b.bottom - 2 * cy_, g_.left + cx_ / 2 + 2 * cx_, b.bottom};
     switch (control) {
         case kT3OrderSpin:
-            return Normal() ? RECT{f_.left + 10 * cx_, l.bottom + cy_ + 3, f_.left + 14 * cx_, l.bottom + 2 * cy_ + 3}
+            return Normal() ? RECT{f_.left + 10 * cx_, l.bottom + cy_ + 3, f_.left + 14 * cx_,
+                                   l.bottom + 2 * cy_ + 3}
                             : sideSpin;
         case kT3OrderStep: {
             if (!Normal()) return {b.left, b.bottom + 2, b.left + 10 * cx_, b.bottom + cy_ + 2};
@@ -213,7 +214,8 @@ bool Track3DProjection::Make(const Track3DGeometry& g, double lineSpacing) {
     if (faceHeight < 1 || faceWidth < 1 || !(ySpan != 0.0) || !(acrossSpan != 0.0) || !std::isfinite(ySpan) ||
         !(spacing > 0.0))
         return false;
-    if (log && !(s->yAxis.minimum > 0.0 && s->yAxis.maximum > 0.0 && s->yAxis.perDivision > 0.0)) return false;
+    if (log && !(s->yAxis.minimum > 0.0 && s->yAxis.maximum > 0.0 && s->yAxis.perDivision > 0.0))
+        return false;
     if (!log) {
         ValueToOffset(s->yAxis.maximum, 0.0, ySpan, faceHeight, &yTop);
         ValueToOffset(s->yAxis.minimum, 0.0, ySpan, faceHeight, &yBase);

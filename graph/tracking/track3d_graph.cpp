@@ -29,6 +29,16 @@ std::vector<UINT> PanelCodes() {
     return codes;
 }
 
+// Notice 69's record: the rotation unit and the analysis range.
+void TakeRangeRecord(TrackGraphSettings& s, WPARAM record) {
+    TrackRangeRecord r;
+    std::memcpy(&r, reinterpret_cast<const void*>(record), sizeof r);
+    s.rotationUnit = r.rotationUnit;
+    s.rangeStart = r.rangeStart;
+    s.rangeEnd = r.rangeEnd;
+    s.rangeStep = r.rangeStep;
+}
+
 RECT Grown(RECT r) {
     return GrownByOne(r);
 }
@@ -108,14 +118,7 @@ void CTrack3DGraph::RequestAnalysis() {
     CAnalysisManager* analysis = GetGraphAnalysisManager();
     if (!data || !analysis || busy_) return;
     busy_ = 1;
-    const GraphAppSettings& app = GetGraphAppSettings();
-    TrackRequestEnvironment env;
-    env.dcCutFc = app.dcCutFc;
-    env.dcCutOrder = app.dcCutOrder;
-    env.analysisFramePos = app.analysisFramePos;
-    env.smoothingWidth = app.trackRevoMap;
-    env.smoothingChannel = app.trackRevoVch;
-    env.radius = TrackWheelRadius(data);
+    const TrackRequestEnvironment env = CurrentTrackRequestEnvironment(data);
     // The request removes the id's analysis before it rebuilds the arrays the engine borrows.
     const TrackRequestOutcome outcome =
         RequestTrackingAnalysis(*data, *analysis, GetId(), *GetSettings(), Family(), env, buffers_);
@@ -133,8 +136,8 @@ void CTrack3DGraph::ConvertResult() {
     double ref = 0.0;
     if (data && index >= 0 &&
         GetTrackDbReference(*data, *GetSettings(), Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
-        ConvertTrackingResult(analysis->GetResult(index), *GetSettings(), Family(), ref, TrackWheelRadius(data),
-                              request_.lineSpacing, &steps_);
+        ConvertTrackingResult(analysis->GetResult(index), *GetSettings(), Family(), ref,
+                              TrackWheelRadius(data), request_.lineSpacing, &steps_);
     waterfallPoints_.assign(static_cast<std::size_t>(std::max(0, +steps_.rowLength)) + 1, POINT{});
     busy_ = 0;
 }
@@ -178,9 +181,11 @@ void CTrack3DGraph::CreatePanel(CDC* dc) {
             combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
             filled = true;
         }
-        if (side_.CreateCombo(kSlotOf[kT3AmplitudeStep], host, r[kT3AmplitudeStep], &panelFont_, 0)) filled = true;
+        if (side_.CreateCombo(kSlotOf[kT3AmplitudeStep], host, r[kT3AmplitudeStep], &panelFont_, 0))
+            filled = true;
         side_.CreateUpwardSpin(kSlotOf[kT3RotationSpin], host, r[kT3RotationSpin], normal ? 0 : UDS_HORZ, 0);
-        if (side_.CreateCombo(kSlotOf[kT3RotationStep], host, r[kT3RotationStep], &panelFont_, 0)) filled = true;
+        if (side_.CreateCombo(kSlotOf[kT3RotationStep], host, r[kT3RotationStep], &panelFont_, 0))
+            filled = true;
         if (filled) {
             FillOrderStepCombo();
             FillAmplitudeStepCombo();
@@ -361,7 +366,8 @@ void CTrack3DGraph::ApplySettings() {
     s.xAxis.maximum = s.xAxis.minimum + 10 * s.xAxis.perDivision;
     if (s.yAxis.scale != 0) {
         s.yAxis.divisions = static_cast<std::int32_t>(std::clamp(+s.yAxis.perDivision, 0.0, 64.0));
-        if (s.yAxis.minimum > 0.0) s.yAxis.maximum = std::pow(10.0, std::log10(s.yAxis.minimum) + s.yAxis.perDivision);
+        if (s.yAxis.minimum > 0.0)
+            s.yAxis.maximum = std::pow(10.0, std::log10(s.yAxis.minimum) + s.yAxis.perDivision);
     } else {
         s.yAxis.divisions = 10;
         s.yAxis.maximum = s.yAxis.minimum + 10 * s.yAxis.perDivision;
@@ -422,14 +428,7 @@ intptr_t CTrack3DGraph::HandleNotice(const DisplayNotice& notice) {
         }
         case kNoticeTrackRangeSet:
             if (!notice.wParam) return 0;
-            {
-                TrackRangeRecord r;
-                std::memcpy(&r, reinterpret_cast<const void*>(notice.wParam), sizeof r);
-                s.rotationUnit = r.rotationUnit;
-                s.rangeStart = r.rangeStart;
-                s.rangeEnd = r.rangeEnd;
-                s.rangeStep = r.rangeStep;
-            }
+            TakeRangeRecord(s, notice.wParam);
             FillRotationStepCombo();
             SelectPanel();
             if (!monitoring && notice.lParam == 0) {
@@ -467,14 +466,7 @@ void CTrack3DGraph::OnDataEvent(const DisplayNotice& notice) {
             if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
             break;
         case kNoticeTrackRangeSet:
-            if (notice.wParam) {
-                TrackRangeRecord r;
-                std::memcpy(&r, reinterpret_cast<const void*>(notice.wParam), sizeof r);
-                s.rotationUnit = r.rotationUnit;
-                s.rangeStart = r.rangeStart;
-                s.rangeEnd = r.rangeEnd;
-                s.rangeStep = r.rangeStep;
-            }
+            if (notice.wParam) TakeRangeRecord(s, notice.wParam);
             break;
         default:
             break;
@@ -499,7 +491,8 @@ bool CCbTrack3DGraph::FindChannelTexts(ChannelTexts* out) {
         return false;
     char id[32] = {};
     out->analysis = std::string(FormatChannelName(id, GetSettings()->analysisChannel)) + " " + a.info->name;
-    out->rotation = std::string(FormatChannelName(id, GetSettings()->rotationSource.channel)) + " " + r.info->name;
+    out->rotation =
+        std::string(FormatChannelName(id, GetSettings()->rotationSource.channel)) + " " + r.info->name;
     out->unit = a.info->unit;
     out->decimals = a.info->decimalPoint;
     return true;

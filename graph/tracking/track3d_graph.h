@@ -8,6 +8,7 @@
 // manager keeps the analysis under the graph id. User-interface thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -63,7 +64,9 @@ public:
     const TrackStepList& Steps() const { return steps_; }
     double OrderResolution() const { return request_.lineSpacing; }
     const Track3DLayout& Layout() const { return layout_; }
-    const std::vector<OffscaleMark>& RotationFlags(bool high) const { return high ? highRotation_ : lowRotation_; }
+    const std::vector<OffscaleMark>& RotationFlags(bool high) const {
+        return high ? highRotation_ : lowRotation_;
+    }
     const std::vector<OffscaleMark>& OrderFlags(bool high) const { return high ? highOrder_ : lowOrder_; }
     bool TimeSync() { return GetDisplayOptions()->averagingOff != 0; }
     bool AnalysisDone() const { return analysisDone_ != 0; }
@@ -73,9 +76,18 @@ public:
     // in the shown spectrum while the graph averages; -1 when there is none.
     int OrderToLineIndex(double order, int step);
     CSideControls& Controls() { return side_; }
+    // The box's waterfall alone (the benchmarks time it).
+    void DrawWaterfall(CDC* dc);
 
 protected:
     CTrack3DGraph(const char* name, int viewType, BYTE flags, CWnd* hostView);
+    // A step list of its own (tests and benchmarks).
+    void SetStepList(TrackStepList list, double lineSpacing) {
+        steps_ = std::move(list);
+        request_.lineSpacing = lineSpacing;
+        waterfallPoints_.assign(static_cast<std::size_t>(std::max(0, +steps_.rowLength)) + 1, POINT{});
+        analysisDone_ = 1;
+    }
 
     virtual TrackFamily Family() const = 0;
     virtual const char* KindText() const = 0;
@@ -117,7 +129,6 @@ private:
     void DrawSideStripGrid(CDC* dc);
     void DrawFrontStripGrid(CDC* dc);
     void DrawBoxGrid(CDC* dc);
-    void DrawWaterfall(CDC* dc);
     void DrawSection(CDC* dc);
     void DrawSectionSpectrum(CDC* dc, const float* values, int count);
     void DrawTraces(CDC* dc);

@@ -34,7 +34,8 @@ void CTrack3DGraph::FillOrderStepCombo() {
 
 void CTrack3DGraph::FillAmplitudeStepCombo() {
     if (CComboBox* combo = side_.Combo(kSlotOf[kT3AmplitudeStep]))
-        FillDivisionCombo(*combo, GetSettings()->yAxis.scale != 0 ? DecadeDivisionList() : AmplitudeDivisionList());
+        FillDivisionCombo(*combo,
+                          GetSettings()->yAxis.scale != 0 ? DecadeDivisionList() : AmplitudeDivisionList());
 }
 
 void CTrack3DGraph::FillRotationStepCombo() {
@@ -70,8 +71,8 @@ void CTrack3DGraph::AutoScale() {
     // Orders: the whole spectrum of the step with more lines, from order 0.
     double span = 10.0;
     if (n > 0) {
-        const TrackStep& ref = steps_.steps[n - 1].lineCount > steps_.steps[0].lineCount ? steps_.steps[n - 1]
-                                                                                           : steps_.steps[0];
+        const TrackStep& ref =
+            steps_.steps[n - 1].lineCount > steps_.steps[0].lineCount ? steps_.steps[n - 1] : steps_.steps[0];
         span = ref.lineCount * OrderResolution();
     }
     TrackAxis& x = s.xAxis;
@@ -82,7 +83,8 @@ void CTrack3DGraph::AutoScale() {
     x.maximum = x.divisions * x.perDivision;
 
     double lo = 0.0, hi = 0.1;
-    if (n > 0 && steps_.steps[0].lineCount > 0 && steps_.steps[0].spectrum) lo = hi = steps_.steps[0].spectrum[0];
+    if (n > 0 && steps_.steps[0].lineCount > 0 && steps_.steps[0].spectrum)
+        lo = hi = steps_.steps[0].spectrum[0];
     for (const TrackStep& step : steps_.steps)
         for (int i = 0; i < step.lineCount && step.spectrum; ++i) {
             lo = std::min(lo, static_cast<double>(step.spectrum[i]));
@@ -109,11 +111,13 @@ void CTrack3DGraph::AutoScale() {
         y.maximum = y.minimum + y.divisions * y.perDivision;
     }
 
-    const double first = n > 0 ? steps_.steps[0].value : 0.0, last = n > 0 ? steps_.steps[n - 1].value : 5000.0;
+    const double first = n > 0 ? steps_.steps[0].value : 0.0,
+                 last = n > 0 ? steps_.steps[n - 1].value : 5000.0;
     TrackAxis& z = s.zAxis;
     z.divisions = Divisions(z.divisions);
     const auto rotations = RotationDivisionList(s.rotationUnit);
-    z.perDivision = rotations[ItemAtLeast(rotations, std::trunc(std::fabs(last - first) / z.divisions + 0.5))].data;
+    z.perDivision =
+        rotations[ItemAtLeast(rotations, std::trunc(std::fabs(last - first) / z.divisions + 0.5))].data;
     double minimum = std::trunc(first / z.perDivision) * z.perDivision;
     if (s.rangeStart > s.rangeEnd) minimum += z.perDivision;
     SetTimePosition(minimum);
@@ -122,12 +126,14 @@ void CTrack3DGraph::AutoScale() {
 void CTrack3DGraph::LayoutPanel() {
     const Track3DGeometry g = Geometry();
     const TrackGraphSettings& s = *GetSettings();
-    for (int c = 0; c < kT3ControlCount; ++c) layout_.controls[c] = g.ControlRect(static_cast<Track3DControl>(c));
+    for (int c = 0; c < kT3ControlCount; ++c)
+        layout_.controls[c] = g.ControlRect(static_cast<Track3DControl>(c));
     const int cw = g.cx(), ch = g.cy();
     const RECT a = g.ReadoutArea();
     const int x0 = a.left;
     auto cell = [&](double from, double to, int y) {
-        return RECT{x0 + static_cast<int>(std::trunc(from * cw)), y, x0 + static_cast<int>(std::trunc(to * cw)), y + ch};
+        return RECT{x0 + static_cast<int>(std::trunc(from * cw)), y,
+                    x0 + static_cast<int>(std::trunc(to * cw)), y + ch};
     };
     layout_.markerRows.clear();
     layout_.deltaRow.clear();
@@ -152,7 +158,8 @@ void CTrack3DGraph::LayoutPanel() {
     layout_.traceRowCount = 0;
     // Rows while their bottom stays inside the area (above it on a page whose y grows upwards).
     while (ch > 0 ? y + ch <= a.bottom : ch < 0 && y + ch >= a.bottom) {
-        for (const auto& [from, to] : {std::pair{0.0, 2.5}, {3.0, 11.0}, {11.0, 14.0}, {15.0, 23.0}, {23.0, 28.0}})
+        for (const auto& [from, to] :
+             {std::pair{0.0, 2.5}, {3.0, 11.0}, {11.0, 14.0}, {15.0, 23.0}, {23.0, 28.0}})
             layout_.traceRows.push_back(cell(from, to, y));
         ++layout_.traceRowCount;
         y += ch;
@@ -161,8 +168,11 @@ void CTrack3DGraph::LayoutPanel() {
     layout_.orderBand = g.OrderCursorBand();
     RECT p;
     GetPlotRect(&p);
-    auto info = [&](int from, int to, int top) { return RECT{p.left + from * cw, top, p.left + to * cw, top + ch}; };
-    layout_.infoRects = {info(0, 4, p.top), info(4, 20, p.top), info(0, 4, p.top + ch), info(4, 20, p.top + ch)};
+    auto info = [&](int from, int to, int top) {
+        return RECT{p.left + from * cw, top, p.left + to * cw, top + ch};
+    };
+    layout_.infoRects = {info(0, 4, p.top), info(4, 20, p.top), info(0, 4, p.top + ch),
+                         info(4, 20, p.top + ch)};
     const int y3 = p.top + 2 * ch;
     layout_.infoRects.push_back(info(0, 8, y3));
     int yi = static_cast<int>(std::trunc(y3 + 1.5 * ch));
@@ -190,8 +200,9 @@ void CTrack3DGraph::OnPanel(int control, int delta) {
     TrackGraphSettings& s = *GetSettings();
     CComboBox* combo = side_.Combo(kSlotOf[control]);
     const int selected = combo ? combo->GetCurSel() : -1;
-    const double data =
-        combo && selected >= 0 ? static_cast<double>(static_cast<std::int32_t>(combo->GetItemData(selected))) : 0.0;
+    const double data = combo && selected >= 0
+                            ? static_cast<double>(static_cast<std::int32_t>(combo->GetItemData(selected)))
+                            : 0.0;
     TrackAxis& x = s.xAxis;
     TrackAxis& y = s.yAxis;
     TrackAxis& z = s.zAxis;

@@ -111,7 +111,8 @@ void CTrack3DGraph::DrawFrontAxisLabels(CDC* dc) {
     const std::string last = Format("%.0f", v);
     dc->TextOut(r.right - dc->GetTextExtent(last).cx, r.top, last);
     if (GetDcKind(dc) == DC_KIND_PRINTER)
-        dc->TextOut(r.right, r.top, std::string("[") + (g.Normal() ? "order" : RotationUnitText(s.rotationUnit)) + "]");
+        dc->TextOut(r.right, r.top,
+                    std::string("[") + (g.Normal() ? "order" : RotationUnitText(s.rotationUnit)) + "]");
 }
 
 void CTrack3DGraph::DrawAmplitudeLabels(CDC* dc) {
@@ -204,8 +205,10 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
     }
     if (s.zCursors[0].hidden == 0 && s.zCursors[1].hidden == 0 && layout_.deltaRow.size() >= 2) {
         DrawIn(dc, "⊿Z", layout_.deltaRow[0]);
-        DrawIn(dc, Fit(Format("%g", std::fabs(s.zCursors[1].position - s.zCursors[0].position)) + rotationUnit, 21),
-               layout_.deltaRow[1]);
+        DrawIn(
+            dc,
+            Fit(Format("%g", std::fabs(s.zCursors[1].position - s.zCursors[0].position)) + rotationUnit, 21),
+            layout_.deltaRow[1]);
     }
     if (layout_.overallRow.size() >= 3) {
         DrawIn(dc, "OA", layout_.overallRow[0]);

@@ -65,7 +65,8 @@ struct Track3DGraphTest : ::testing::Test {
         return out;
     }
     bool Shows(const CRecordingDC& dc, const std::string& text) {
-        return std::any_of(dc.calls().begin(), dc.calls().end(), [&](const auto& c) { return c.text == text; });
+        return std::any_of(dc.calls().begin(), dc.calls().end(),
+                           [&](const auto& c) { return c.text == text; });
     }
 
     RunUpFixture f;
@@ -163,10 +164,12 @@ TEST_F(Track3DGraphTest, CursorMarksDrawnTwiceLeaveTheImageAsItWas) {
     // The strips, the box and the bands (the opaque range bar is painted again over whatever
     // reaches into it, as it is on every draw).
     const Track3DGeometry g = view.Geometry();
-    const RECT area{g.Side().left - 20, g.Depth().top, g.Depth().right + 1, view.Layout().orderBand.bottom + 1};
+    const RECT area{g.Side().left - 20, g.Depth().top, g.Depth().right + 1,
+                    view.Layout().orderBand.bottom + 1};
     long differing = 0;
     for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) differing += twice.GetPixel(x, y) != plain.GetPixel(x, y);
+        for (int x = area.left; x < area.right; ++x)
+            differing += twice.GetPixel(x, y) != plain.GetPixel(x, y);
     EXPECT_EQ(differing, 0);
 }
 
@@ -204,7 +207,8 @@ TEST_F(Track3DGraphTest, ARunDownGivesFallingStepsAndAMissingRotationLeavesFrame
     view.Draw(&dc, 0);
     // No waterfall, no cursor curves in the box: the frames, grids, cursors and labels only.
     EXPECT_TRUE(Polylines(dc, R2_COPYPEN, view.Geometry().Depth()).empty());
-    for (const auto* c : Polylines(dc, R2_NOTXORPEN, view.Geometry().Depth())) EXPECT_LE(c->points.size(), 4u);
+    for (const auto* c : Polylines(dc, R2_NOTXORPEN, view.Geometry().Depth()))
+        EXPECT_LE(c->points.size(), 4u);
     EXPECT_TRUE(Shows(dc, "定幅ﾄﾗｯｷﾝｸﾞ         "));
 }
 
