@@ -27,7 +27,10 @@ struct ResultScene {
     TrackingResult result;
 
     explicit ResultScene(int steps)
-        : spectra(static_cast<std::size_t>(steps) * kLines), overalls(steps), rpm(steps), status(steps, 0),
+        : spectra(static_cast<std::size_t>(steps) * kLines),
+          overalls(steps),
+          rpm(steps),
+          status(steps, 0),
           times(steps) {
         for (int k = 0; k < steps; ++k) {
             float* v = spectra.data() + static_cast<std::size_t>(k) * kLines;
@@ -95,9 +98,9 @@ void WaterfallAgainstQPainter(benchmark::State& state, bool byHeight) {
         if (c.op != "Polygon" && c.op != "Polyline") continue;
         QPolygon p;
         for (const POINT& q : c.points) p << QPoint(q.x, q.y);
-        figures.push_back(Figure{c.op == "Polygon", c.clip, p,
-                                 QColor(GetRValue(c.pen.lopnColor), GetGValue(c.pen.lopnColor),
-                                        GetBValue(c.pen.lopnColor))});
+        figures.push_back(Figure{
+            c.op == "Polygon", c.clip, p,
+            QColor(GetRValue(c.pen.lopnColor), GetGValue(c.pen.lopnColor), GetBValue(c.pen.lopnColor))});
     }
     QImage theirs(1600, 1000, QImage::Format_RGB32);
     theirs.fill(Qt::white);
@@ -149,8 +152,9 @@ void BM_Track3DConvertDb(benchmark::State& state) {
         },
         [&] {
             for (std::size_t i = 0; i < plain.size(); ++i)
-                plain[i] = scene.spectra[i] > 0.0f ? static_cast<float>(10.0 * std::log10(scene.spectra[i] / 1.0))
-                                                   : 0.0f;
+                plain[i] = scene.spectra[i] > 0.0f
+                               ? static_cast<float>(10.0 * std::log10(scene.spectra[i] / 1.0))
+                               : 0.0f;
             return plain.data();
         });
 }

@@ -444,6 +444,25 @@ intptr_t CTrack3DGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeKindName:
             if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), KindText());
             return 0;
+        case kNoticeRangeBarToggle:
+        case kNoticeZoomToRect:
+        case kNoticeZoomBack:
+        case kNoticeZoomQuery:
+        case kNoticeTimeAxisIn:
+        case kNoticeTimeAxisOut:
+        case kNoticeValueAxisIn:
+        case kNoticeValueAxisOut:
+        case kNoticeZAxisIn:
+        case kNoticeZAxisOut:
+        case kNoticeZoomInAt:
+        case kNoticeZoomOutAt:
+        case kNoticeCursorAlways:
+        case kNoticeFast3D:
+        case kNoticeAutoscale:
+            return HandleScaleNotice(notice);
+        case kKeyDown:
+            OnArrowKey(static_cast<int>(notice.wParam));
+            return 0;
         default:
             return 0;
     }

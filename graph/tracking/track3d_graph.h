@@ -76,6 +76,21 @@ public:
     // in the shown spectrum while the graph averages; -1 when there is none.
     int OrderToLineIndex(double order, int step);
     CSideControls& Controls() { return side_; }
+    bool IsDragging() override { return dragRotation_ >= 0 || dragBar_ >= 0 || dragOrder_ >= 0; }
+    // Hit tests: a rotation cursor (0 "Frame", 1 "Range"), an order cursor (0 .. 7), a flag's
+    // cursor, a range-bar part (0 start, 1 end, 2 inside); -1 for none.
+    int HitTestRotationCursors(POINT p);
+    int HitTestOrderCursors(POINT p);
+    int HitTestFlags(const std::vector<OffscaleMark>& low, const std::vector<OffscaleMark>& high, POINT p);
+    int HitTestRangeBar(POINT p);
+    // The scale commands; one saved record per axis for the zoom back.
+    void ZoomToRect(const RECT& rect);
+    void UndoZoom();
+    void ScaleAxisStep(UINT code);
+    void ZoomRotationAtPoint(UINT code, POINT point);
+    void OnArrowKey(int key);
+    int SelectedMarker() const { return selectedMarker_; }
+    int SelectedTrace() const { return selectedTrace_; }
     // The box's waterfall alone (the benchmarks time it).
     void DrawWaterfall(CDC* dc);
 
@@ -121,6 +136,18 @@ private:
     void LayoutRotationCursorFlags();
     void LayoutOrderCursorFlags();
     void OnPanel(int slot, int delta);
+    int OnMouse(const DisplayNotice& notice);
+    intptr_t HandleScaleNotice(const DisplayNotice& notice);
+    double PixelToAmplitude(int y);
+    void CopyCursorsToRange();
+    void CopyRangeToCursors();
+    void ToggleRotationFigures(CDC* dc, bool frame, bool range);
+    void RedrawSectionStrip(CDC* dc);
+    void RedrawTraceStrip(CDC* dc);
+    // A rotation cursor (`cursor` 0 or 1) or a range-bar part (`part`, cursor -1) onto the step
+    // of a rotation value; an order cursor onto the line of an order.
+    void MoveRotation(int cursor, int part, double value);
+    void MoveOrderCursor(int k, double order);
 
     // Drawing (track3d_drawing.cpp, track3d_texts.cpp).
     void DrawSideStripFrame(CDC* dc);
@@ -170,6 +197,9 @@ private:
     int selectedMarker_ = -1;
     int selectedTrace_ = -1;
     TrackTimeRangeAnswer rangeInfo_;
+    int dragRotation_ = -1, dragBar_ = -1, dragOrder_ = -1;
+    std::array<int, 3> zoomed_{};
+    std::array<TrackAxis, 3> saved_{};
 };
 
 // View type 5, "CB-T-3D": a channel against a rotation channel, order lines of its FFT.

@@ -186,7 +186,8 @@ void CTrack3DGraph::LayoutPanel() {
 int CTrack3DGraph::OnMessage(const DisplayNotice& notice) {
     bool mine = false;
     const int slot = side_.RelayedSlot(notice, GetViewType(), 0, &mine);
-    if (slot < 0 || !mine) return 0;
+    if (slot < 0) return OnMouse(notice);
+    if (!mine) return 0;
     for (int c = 0; c < kT3ControlCount; ++c)
         if (kSlotOf[c] == slot) {
             RedrawMarkers();

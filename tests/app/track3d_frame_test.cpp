@@ -31,9 +31,9 @@ protected:
             const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
             const double p = turns * 4.0;
             (*tacho)->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
-            (*signal)->Values()[i] = static_cast<float>(std::sin(2.0 * M_PI * turns) +
-                                                        0.5 * std::sin(4.0 * M_PI * turns) +
-                                                        0.25 * std::sin(6.0 * M_PI * turns));
+            (*signal)->Values()[i] =
+                static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
+                                   0.25 * std::sin(6.0 * M_PI * turns));
         }
         return true;
     }
@@ -96,13 +96,13 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     ASSERT_EQ(orderStep->GetCount(), 10);
     orderStep->Choose(0);
     plat::PumpMessages();
-    EXPECT_DOUBLE_EQ(s->xAxis.perDivision, 1.0);
-    EXPECT_DOUBLE_EQ(s->xAxis.maximum, s->xAxis.minimum + 10.0);
+    EXPECT_DOUBLE_EQ(+s->xAxis.perDivision, 1.0);
+    EXPECT_DOUBLE_EQ(+s->xAxis.maximum, s->xAxis.minimum + 10.0);
     auto* rotationSpin = dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(5330));
     ASSERT_NE(rotationSpin, nullptr);
     const double z = s->zAxis.minimum;
     rotationSpin->Step(1);
-    EXPECT_DOUBLE_EQ(s->zAxis.minimum, z + s->zAxis.perDivision);
+    EXPECT_DOUBLE_EQ(+s->zAxis.minimum, z + s->zAxis.perDivision);
     SaveScreenshot("track3d-view.png");
 
     // Leaving the view removes the panel.

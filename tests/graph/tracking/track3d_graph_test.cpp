@@ -93,11 +93,11 @@ TEST_F(Track3DGraphTest, TheRunUpGivesASteptEveryHundredRpmAtTheAnalyticTimes) {
     // The first notice 7 autoscaled and marked the scales as set.
     const TrackGraphSettings& s = *view.GetSettings();
     EXPECT_EQ(+s.autoScaleOff, 1);
-    EXPECT_DOUBLE_EQ(s.xAxis.minimum, 0.0);
+    EXPECT_DOUBLE_EQ(+s.xAxis.minimum, 0.0);
     // About 5300 over ten divisions: the first list step of at least 530 is 800, from 0.
-    EXPECT_DOUBLE_EQ(s.zAxis.perDivision, 800.0);
-    EXPECT_DOUBLE_EQ(s.zAxis.minimum, 0.0);
-    EXPECT_DOUBLE_EQ(s.zAxis.maximum, 8000.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.perDivision, 800.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.minimum, 0.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.maximum, 8000.0);
 }
 
 TEST_F(Track3DGraphTest, TheWaterfallDrawsEveryStepBackToFrontWithItsRidgesAtTheOrders) {
@@ -180,12 +180,12 @@ TEST_F(Track3DGraphTest, TheRotationWindowSitsOnItsStepInTheRunsDirection) {
     s.rangeStart = 0.0;
     s.rangeEnd = 100.0;
     view.SetTimePosition(1234.0);
-    EXPECT_DOUBLE_EQ(s.zAxis.minimum, 1000.0);
-    EXPECT_DOUBLE_EQ(s.zAxis.maximum, 6000.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.minimum, 1000.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.maximum, 6000.0);
     s.rangeStart = 100.0;
     s.rangeEnd = 0.0;
     view.SetTimePosition(1234.0);
-    EXPECT_DOUBLE_EQ(s.zAxis.maximum, -4000.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.maximum, -4000.0);
 }
 
 TEST_F(Track3DGraphTest, ARunDownGivesFallingStepsAndAMissingRotationLeavesFramesAndLabels) {
@@ -234,6 +234,132 @@ TEST_F(Track3DGraphTest, TheNoticesAnswerWithoutADataPointer) {
     // A data switch recomputes at the next draw.
     view.OnDataEvent(DisplayNotice{nullptr, kNoticeDataSwitched, 0, 0});
     EXPECT_FALSE(view.AnalysisDone());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tracktest;
+
+TEST_F(Track3DGraphTest, HitTestsFindBandsHandlesFlagsAndRangeBarParts) {
+    TrackGraphSettings& s = *view.GetSettings();
+    s.zCursors[0].position = 2000.0;
+    s.zCursors[1].position = 9000.0;   // above the axis: a flag
+    s.orderCursors[1].position = 1.0;  // on cursor 0's order: the lower index wins
+    s.zRangeBarOff = 0;
+    s.rangeSelStart = 2000.0;
+    s.rangeSelEnd = 4000.0;
+    view.LayoutPanel();
+    CRecordingDC dc;
+    view.Draw(&dc, 0);  // lays the flags out
+    const Track3DGeometry g = view.Geometry();
+    const int y = g.RotationToPixel(2000.0), x = g.OrderToPixel(1.0);
+    const RECT side = g.Side(), band = view.Layout().rotationBand, bar = view.Layout().rangeBar;
+    const int w = s.zCursors[0].lineWidth / 2 + 4;
+    struct Case {
+        POINT p;
+        int rotation, order, bar;
+    } cases[] = {
+        {{(side.left + side.right) / 2, y + w - 1}, 0, -1, -1},  // inside the band
+        {{(side.left + side.right) / 2, y + w}, -1, -1, -1},     // the band's edge is outside
+        {{(band.left + band.right) / 2, y}, 0, -1, -1},          // the handle
+        {{x + 3, (g.Front().top + g.Front().bottom) / 2}, -1, 0, -1},
+        {{x, (view.Layout().orderBand.top + view.Layout().orderBand.bottom) / 2}, -1, 0, -1},
+        {{(bar.left + bar.right) / 2, g.RotationToPixel(3000.0)}, -1, -1, 2},
+        {{(bar.left + bar.right) / 2, g.RotationToPixel(4000.0)}, -1, -1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view.HitTestRotationCursors(c.p), c.rotation) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(view.HitTestOrderCursors(c.p), c.order) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(view.HitTestRangeBar(c.p), c.bar) << c.p.x << "," << c.p.y;
+    }
+    ASSERT_EQ(view.RotationFlags(true).size(), 1u);
+    const RECT flag = view.RotationFlags(true)[0].rect;
+    EXPECT_EQ(
+        view.HitTestFlags(view.RotationFlags(false), view.RotationFlags(true), POINT{flag.left, flag.top}),
+        1);
+}
+
+TEST_F(Track3DGraphTest, KeysStepTheCursorsAndStayAtTheEnds) {
+    TrackGraphSettings& s = *view.GetSettings();
+    const TrackStepList& list = view.Steps();
+    const int n = list.Count();
+    s.zCursors[0].position = list.steps[0].value;
+    view.LayoutPanel();
+    CRecordingDC dc;
+    view.Draw(&dc, 0);
+    const Track3DGeometry g = view.Geometry();
+    // Select the frame cursor by pressing on its handle, then step down and up.
+    const RECT band = view.Layout().rotationBand;
+    const POINT handle{(band.left + band.right) / 2, g.RotationToPixel(list.steps[0].value)};
+    view.OnMessage(
+        DisplayNotice{nullptr, kNoticeLeftDown, 1, static_cast<LPARAM>(MAKELPARAM(handle.x, handle.y))});
+    view.OnMessage(
+        DisplayNotice{nullptr, kNoticeLeftUp, 0, static_cast<LPARAM>(MAKELPARAM(handle.x, handle.y))});
+    ASSERT_EQ(view.SelectedMarker(), 0);
+    view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_DOWN, 0});
+    EXPECT_EQ(+s.zCursors[0].position, list.steps[0].value);
+    view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_UP, 0});
+    EXPECT_EQ(+s.zCursors[0].position, list.steps[1].value);
+    EXPECT_EQ(+s.rangeSelStart, list.steps[1].value);  // the range bar follows the cursors
+    s.zCursors[0].position = list.steps[n - 1].value;
+    view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_UP, 0});
+    EXPECT_EQ(+s.zCursors[0].position, list.steps[n - 1].value);
+    // An averaged display steps no rotation cursor.
+    view.GetDisplayOptions()->averagingOff = 0;
+    view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_DOWN, 0});
+    EXPECT_EQ(+s.zCursors[0].position, list.steps[n - 1].value);
+}
+
+TEST_F(Track3DGraphTest, ZoomKeepsOneRecordPerAxisAndTheStepsFollowTheLists) {
+    TrackGraphSettings& s = *view.GetSettings();
+    const TrackAxis x = s.xAxis, y = s.yAxis, z = s.zAxis;
+    auto notice = [&](UINT code, WPARAM w = 0) {
+        return view.HandleNotice(DisplayNotice{nullptr, code, w, 0});
+    };
+    EXPECT_EQ(notice(kNoticeZoomQuery), 0);
+    // A rectangle over the side strip alone zooms the rotation axis only.
+    const Track3DGeometry g = view.Geometry();
+    RECT r{g.Side().left + 2, g.RotationToPixel(4000.0), g.Side().right - 2, g.RotationToPixel(2000.0)};
+    notice(kNoticeZoomToRect, reinterpret_cast<WPARAM>(&r));
+    EXPECT_EQ(notice(kNoticeZoomQuery), 1);
+    EXPECT_DOUBLE_EQ(+s.zAxis.perDivision, 200.0);  // 2000 / 10 divisions
+    EXPECT_DOUBLE_EQ(+s.xAxis.perDivision, x.perDivision);
+    EXPECT_DOUBLE_EQ(+s.yAxis.maximum, y.maximum);
+    notice(kNoticeZoomBack);
+    EXPECT_EQ(notice(kNoticeZoomQuery), 0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.perDivision, z.perDivision);
+    EXPECT_DOUBLE_EQ(+s.zAxis.minimum, z.minimum);
+
+    // "Y軸 x2" on a logarithmic axis of three decades: two decades from the same start.
+    s.yAxis = {1, 0.001, 1.0, 3.0, 3, 0, {}};
+    notice(kNoticeValueAxisIn);
+    EXPECT_DOUBLE_EQ(+s.yAxis.perDivision, 2.0);
+    EXPECT_DOUBLE_EQ(+s.yAxis.minimum, 0.001);
+    EXPECT_NEAR(+s.yAxis.maximum, 0.1, 1e-12);
+    // "X軸 1/2" at the last order step keeps it.
+    s.xAxis.perDivision = 80.0;
+    notice(kNoticeTimeAxisOut);
+    EXPECT_DOUBLE_EQ(+s.xAxis.perDivision, 80.0);
+}
+
+TEST_F(Track3DGraphTest, AutoscaleKeepsSixDecadesAndPutsAFallingRunOneStepHigher) {
+    TrackGraphSettings& s = *view.GetSettings();
+    s.yAxis.scale = 1;
+    view.AutoScale();
+    EXPECT_LE(+s.yAxis.perDivision, 6.0);
+    EXPECT_NEAR(std::log10(s.yAxis.maximum) - std::log10(s.yAxis.minimum), s.yAxis.perDivision, 1e-9);
+    s.yAxis.scale = 0;
+    const double first = view.Steps().steps[0].value;
+    view.AutoScale();
+    const double step = s.zAxis.perDivision, rising = s.zAxis.minimum;
+    EXPECT_DOUBLE_EQ(rising, std::trunc(first / step) * step);
+    s.rangeStart = 6000.0;
+    s.rangeEnd = 600.0;
+    view.AutoScale();
+    EXPECT_DOUBLE_EQ(+s.zAxis.minimum, rising + step);
+    EXPECT_DOUBLE_EQ(+s.zAxis.maximum, s.zAxis.minimum - 10 * step);
 }
 
 }  // namespace
