@@ -34,13 +34,20 @@ int ColourIndex(int y, int baseline, double colourStep) {
 
 void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double pieceStep,
                             double colourStep, int style, int width) {
+    DrawHeightColouredLine(dc, points, count, baseline, 0.0, 0, pieceStep, colourStep, style, width);
+}
+
+void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double baseSlope,
+                            int baseX, double pieceStep, double colourStep, int style, int width) {
     if (count < 1) return;
     const int saved = dc->SaveDC();
     // The pen in use stays alive until the next one is selected.
     std::unique_ptr<CPen> pen;
     int penColour = -1;
     auto lineTo = [&](int x, int y) {
-        const int c = ColourIndex(y, baseline, colourStep);
+        const int base =
+            baseSlope == 0.0 ? baseline : baseline + static_cast<int>(std::trunc((x - baseX) * baseSlope));
+        const int c = ColourIndex(y, base, colourStep);
         if (c != penColour) {
             auto next = std::make_unique<CPen>(style, width, LevelColourTable(c));
             dc->SelectObject(next.get());

@@ -16,3 +16,6 @@ COLORREF LevelColourTable(int index);
 // pen's style and width are given; the DC's pen is restored.
 void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double pieceStep,
                             double colourStep, int style, int width);
+// The same over a slanted baseline: at x it lies at baseline + trunc((x - baseX) x baseSlope).
+void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double baseSlope,
+                            int baseX, double pieceStep, double colourStep, int style, int width);

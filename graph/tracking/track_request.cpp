@@ -11,6 +11,7 @@
 #include "dsp/analysis/analysis_manager.h"
 #include "dsp/series_routines.h"
 #include "dsp/spectrum_level.h"
+#include "graph/core/graph_context.h"
 #include "manager/chan_data.h"
 #include "manager/data_manager.h"
 
@@ -483,4 +484,16 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
         else
             step.overall = static_cast<float>(TrackAmplitude(overall, s.amplitudeType, ref));
     }
+}
+
+TrackRequestEnvironment CurrentTrackRequestEnvironment(CDataManager* data) {
+    const GraphAppSettings& app = GetGraphAppSettings();
+    TrackRequestEnvironment env;
+    env.dcCutFc = app.dcCutFc;
+    env.dcCutOrder = app.dcCutOrder;
+    env.analysisFramePos = app.analysisFramePos;
+    env.smoothingWidth = app.trackRevoMap;
+    env.smoothingChannel = app.trackRevoVch;
+    if (data) env.radius = TrackWheelRadius(data);
+    return env;
 }

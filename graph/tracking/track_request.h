@@ -53,6 +53,9 @@ struct TrackRequestEnvironment {
     double radius = 0.3;         // wheel radius in m
 };
 
+// The environment as the application's settings and the open condition give it.
+TrackRequestEnvironment CurrentTrackRequestEnvironment(CDataManager* data);
+
 // A value of the rotation unit (0 rpm, 1 km/h, other Hz) in rpm, and a result rpm in the unit.
 double TrackRotationToRpm(double value, int unit, double radius);
 double TrackRpmToRotation(float rpm, int unit, double radius);

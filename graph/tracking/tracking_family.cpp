@@ -8,6 +8,7 @@
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/tracking/campbell_graph.h"
+#include "graph/tracking/track3d_graph.h"
 #include "graph/tracking/track_graph_base.h"
 #include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
@@ -159,6 +160,10 @@ CViewGraph* NewTrackViewOf(const char* name, int, BYTE flags, CWnd* hostView) {
     return new (std::nothrow) CTrackViewGraph(name, ViewType, flags, hostView);
 }
 
+CViewGraph* NewCbTrack3DView(const char* name, int, BYTE flags, CWnd* hostView) {
+    return new (std::nothrow) CCbTrack3DGraph(name, flags, hostView);
+}
+
 }  // namespace
 
 const char* TrackKindTitle(int analysisType) {
@@ -190,7 +195,7 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.family = CViewGraph::kFamilyTracking;
         d.layout = {kTrackSettingsSize, 0};
         d.createView = view.kind == kViewCrTrack3D   ? NewTrackViewOf<kViewCrTrack3D>
-                       : view.kind == kViewCbTrack3D ? NewTrackViewOf<kViewCbTrack3D>
+                       : view.kind == kViewCbTrack3D ? NewCbTrack3DView
                                                      : NewTrackViewOf<kViewFreqTrack3D>;
         d.longPaperMode = view.longPaperMode;
         d.slider = {SliderStep::kGraph, SliderRange::kGraphCount};

@@ -1,0 +1,163 @@
+// The tracking 3-D view's waterfall of 200 steps x 1601 lines in a 1600 x 1000 image on the
+// raster DC against QPainter drawing the same fills and polylines in the same run (goal: one
+// colour within 1.5x, coloured by height within 2x); and the conversion of a result of
+// 500 steps x 1601 lines into dB against a plain 10 log10 loop (goal: within 1.3x).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/dsp_ratio.h"
+#include "graph/tracking/track3d_graph.h"
+#include "platform/gui/image_dc.h"
+#include "platform/recording_dc.h"
+
+namespace {
+
+constexpr int kLines = 1601;
+
+// A run-up result: order 1 and 2 ridges over a noise floor, rpm 600 upwards.
+struct ResultScene {
+    std::vector<float> spectra, overalls, rpm;
+    std::vector<std::uint32_t> status;
+    std::vector<double> times;
+    TrackingResult result;
+
+    explicit ResultScene(int steps)
+        : spectra(static_cast<std::size_t>(steps) * kLines),
+          overalls(steps),
+          rpm(steps),
+          status(steps, 0),
+          times(steps) {
+        for (int k = 0; k < steps; ++k) {
+            float* v = spectra.data() + static_cast<std::size_t>(k) * kLines;
+            for (int j = 0; j < kLines; ++j)
+                v[j] = static_cast<float>(1e-6 * ((j * 7 + k * 13) % 17) + (j == 100 ? 0.5 : 0.0) +
+                                          (j == 200 ? 0.125 : 0.0) + 0.01 * std::exp(-0.001 * j));
+            overalls[k] = 1.0f;
+            rpm[k] = static_cast<float>(600 + 25 * k);
+            times[k] = 0.05 * k;
+        }
+        result.computed = 1;
+        result.lineCount = kLines;
+        result.stepCount = static_cast<std::uint32_t>(steps);
+        result.spectra = spectra.data();
+        result.stepOveralls = overalls.data();
+        result.stepStatus = status.data();
+        result.stepTimes = times.data();
+        result.stepValues = rpm.data();
+    }
+};
+
+TrackGraphSettings SceneSettings(int amplitudeType) {
+    TrackGraphSettings s;
+    InitTrackGraphSettings(s, TrackVariant::kConstantBandwidth);
+    s.amplitudeType = amplitudeType;
+    s.rangeStart = 600.0;
+    s.rangeEnd = 6000.0;
+    s.rangeStep = 25.0;
+    s.xAxis = {0, 0.0, 16.0, 1.6, 10, 0, {}};
+    s.yAxis = {0, 0.0, 1.0, 0.1, 10, 0, {}};
+    s.zAxis = {0, 0.0, 6000.0, 600.0, 10, 0, {}};
+    return s;
+}
+
+class BenchView : public CCbTrack3DGraph {
+public:
+    BenchView(const TrackGraphSettings& s, TrackStepList list) : CCbTrack3DGraph("bench", 0, nullptr) {
+        *GetSettings() = s;
+        SetRect(RECT{0, 0, 1600, 1000});
+        SetCharSize(SIZE{8, 16});
+        SetStepList(std::move(list), 0.01);
+    }
+};
+
+struct Figure {
+    bool fill;
+    RECT clip;
+    QPolygon points;
+    QColor colour;
+};
+
+void WaterfallAgainstQPainter(benchmark::State& state, bool byHeight) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC ours(1600, 1000);  // starts the application
+    static const ResultScene scene(200);
+    TrackGraphSettings s = SceneSettings(1);
+    s.colour3dOff = byHeight ? 0 : 1;
+    TrackStepList list;
+    ConvertTrackingResult(scene.result, s, TrackFamily::kConstantBandwidth, 1.0, 0.3, 0.01, &list);
+    BenchView view(s, std::move(list));
+    CRecordingDC rec(DC_KIND_SCREEN, 1600, 1000);
+    view.DrawWaterfall(&rec);
+    std::vector<Figure> figures;
+    for (const CRecordingDC::Call& c : rec.calls()) {
+        if (c.op != "Polygon" && c.op != "Polyline") continue;
+        QPolygon p;
+        for (const POINT& q : c.points) p << QPoint(q.x, q.y);
+        figures.push_back(Figure{
+            c.op == "Polygon", c.clip, p,
+            QColor(GetRValue(c.pen.lopnColor), GetGValue(c.pen.lopnColor), GetBValue(c.pen.lopnColor))});
+    }
+    QImage theirs(1600, 1000, QImage::Format_RGB32);
+    theirs.fill(Qt::white);
+    RunAgainstReference(
+        state, "qpainter",
+        [&] {
+            view.DrawWaterfall(ours.GetDC());
+            return ours.GetPixel(0, 0);
+        },
+        [&] {
+            QPainter p(&theirs);
+            for (const Figure& f : figures) {
+                p.setClipRect(
+                    QRect(f.clip.left, f.clip.top, f.clip.right - f.clip.left, f.clip.bottom - f.clip.top));
+                if (f.fill) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(Qt::white);
+                    p.drawPolygon(f.points);
+                } else {
+                    p.setPen(QPen(f.colour, 1));
+                    p.drawPolyline(f.points);
+                }
+            }
+            return theirs.constBits();
+        });
+    state.counters["figures"] = static_cast<double>(figures.size());
+}
+
+void BM_Track3DWaterfallOneColour(benchmark::State& state) {
+    WaterfallAgainstQPainter(state, false);
+}
+BENCHMARK(BM_Track3DWaterfallOneColour)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Track3DWaterfallByHeight(benchmark::State& state) {
+    WaterfallAgainstQPainter(state, true);
+}
+BENCHMARK(BM_Track3DWaterfallByHeight)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Track3DConvertDb(benchmark::State& state) {
+    static const ResultScene scene(500);
+    const TrackGraphSettings s = SceneSettings(4);
+    TrackStepList list;
+    std::vector<float> plain(scene.spectra.size());
+    RunAgainstReference(
+        state, "log10 loop",
+        [&] {
+            ConvertTrackingResult(scene.result, s, TrackFamily::kConstantBandwidth, 1.0, 0.3, 0.01, &list);
+            return list.values.data();
+        },
+        [&] {
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                plain[i] = scene.spectra[i] > 0.0f
+                               ? static_cast<float>(10.0 * std::log10(scene.spectra[i] / 1.0))
+                               : 0.0f;
+            return plain.data();
+        });
+}
+BENCHMARK(BM_Track3DConvertDb)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

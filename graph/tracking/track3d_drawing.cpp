@@ -1,0 +1,702 @@
+// The tracking 3-D views' pictures: strip frames, the box and its grids, the hidden-line
+// waterfall, the section spectrum and the order traces in the strips, the rotation and order
+// cursors with their curves in the box, level marks, off-scale flags and the range bar. The
+// cursor figures are XOR figures (R2_NOTXORPEN): drawn twice they are gone.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "dsp/series_routines.h"
+#include "graph/core/column_reduction.h"
+#include "graph/core/cursor_set.h"
+#include "graph/core/dc_scope.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/escape_poll.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/level_colours.h"
+#include "graph/core/plot_geometry.h"
+#include "graph/tracking/track3d_graph.h"
+#include "platform/dc.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+// Offsets of divisions 1 .. n - 1 of a linear axis over `extent` pixels.
+std::vector<int> LinearDivisions(double span, int n, int extent) {
+    std::vector<int> out;
+    if (n <= 1 || extent == 0) return out;
+    const double step = span / n;
+    for (int i = 1; i < n; ++i) {
+        int o = 0;
+        if (ValueToOffset(i * step, 0.0, span, std::abs(extent), &o)) out.push_back(o);
+    }
+    return out;
+}
+
+// Offsets of the 1 .. 9 x 10^d lines of a logarithmic axis from `minimum` over `decades`.
+std::vector<int> LogDivisions(double minimum, double decades, int extent) {
+    std::vector<int> out;
+    if (!(minimum > 0.0) || !(decades > 0.0) || extent == 0) return out;
+    const double ppd = std::abs(extent) / decades;
+    const int m = static_cast<int>(std::min(decades, 64.0));
+    for (int d = 0; d < m; ++d)
+        for (int k = 1; k <= 9; ++k) {
+            const double v = k * std::pow(10.0, d) * minimum;
+            if (v == minimum) continue;
+            out.push_back(static_cast<int>(std::trunc(ppd * std::log10(v) - ppd * std::log10(minimum))));
+        }
+    return out;
+}
+
+std::vector<int> AmplitudeDivisions(const TrackAxis& y, int extent) {
+    if (y.scale != 0) return LogDivisions(y.minimum, y.perDivision, extent);
+    return LinearDivisions(y.maximum - y.minimum, y.divisions, extent);
+}
+
+// A y moved `offset` pixels up the picture.
+int Above(int y, int offset, bool up) {
+    return up ? y + offset : y - offset;
+}
+
+void FilledTriangle(CDC* dc, COLORREF colour, POINT a, POINT b, POINT c) {
+    DcScope scope(dc);
+    const POINT corners[3] = {a, b, c};
+    DrawCursorMark(dc, corners, colour, CursorMarkFill::kClosed);
+}
+
+}  // namespace
+
+void CTrack3DGraph::DrawSideStripFrame(CDC* dc) {
+    const RECT s = Geometry().Side();
+    dc->FillSolidRect(RECT{s.left + 1, s.top + 1, s.right, s.bottom}, GetGraphAppSettings().graphBackColor);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    DcScope scope(dc);
+    dc->SelectObject(&pen);
+    const POINT pts[5] = {
+        {s.left, s.top}, {s.right, s.top}, {s.right, s.bottom}, {s.left, s.bottom}, {s.left, s.top}};
+    dc->Polyline(pts, 5);
+}
+
+void CTrack3DGraph::DrawFrontStripFrame(CDC* dc) {
+    const RECT f = Geometry().Front();
+    dc->FillSolidRect(RECT{f.left + 1, f.top + 1, f.right, f.bottom}, GetGraphAppSettings().graphBackColor);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    DcScope scope(dc);
+    dc->SelectObject(&pen);
+    const POINT pts[5] = {
+        {f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}};
+    dc->Polyline(pts, 5);
+}
+
+void CTrack3DGraph::DrawBoxOutline(CDC* dc) {
+    const Track3DGeometry g = Geometry();
+    const RECT n = g.Near(), f = g.Far();
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen grid(PS_SOLID, 1, GetGraphAppSettings().gridColor);
+    CBrush back(GetGraphAppSettings().graphBackColor);
+    DcScope scope(dc);
+    dc->SelectObject(&black);
+    dc->SelectObject(&back);
+    dc->SetPolyFillMode(ALTERNATE);
+    const POINT shape[6] = {{n.left, n.bottom}, {n.left, n.top},     {f.left, f.top},
+                            {f.right, f.top},   {f.right, f.bottom}, {n.right, n.bottom}};
+    dc->Polygon(shape, 6);
+    DrawLine(dc, n.left, n.top, n.left, n.bottom);
+    dc->LineTo(n.right, n.bottom);
+    DrawLine(dc, f.left, f.top, f.right, f.top);
+    dc->LineTo(f.right, f.bottom);
+    DrawLine(dc, n.left, n.top, f.left, f.top);
+    DrawLine(dc, n.left, n.bottom, f.left, f.bottom);
+    DrawLine(dc, n.right, n.bottom, f.right, f.bottom);
+    dc->SelectObject(&grid);
+    DrawLine(dc, f.right, f.bottom, f.left, f.bottom);
+    dc->LineTo(f.left, f.top);
+    DrawLine(dc, n.left, n.bottom, f.left, f.bottom);
+}
+
+void CTrack3DGraph::DrawSideStripGrid(CDC* dc) {
+    const TrackGraphSettings& s = *GetSettings();
+    if (s.viewAngle == 0) return;
+    const Track3DGeometry g = Geometry();
+    const RECT r = g.Side();
+    CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
+    DcScope scope(dc);
+    dc->SelectObject(&pen);
+    dc->SetBkMode(TRANSPARENT);
+    const TrackAxis& along = g.Normal() ? s.zAxis : s.xAxis;
+    for (int o : LinearDivisions(along.maximum - along.minimum, along.divisions, r.bottom - r.top)) {
+        const int y = Above(r.bottom, o, g.Up());
+        DrawLine(dc, r.left, y, r.right, y);
+    }
+    const int width = r.right - r.left;
+    if (s.yAxis.scale != 0) {
+        for (int o : LogDivisions(s.yAxis.minimum, s.yAxis.perDivision, width))
+            DrawLine(dc, r.right - o, r.bottom, r.right - o, r.top);
+    } else if (width > 0) {
+        for (int p = 10; p <= 90; p += 10) {
+            const int x = r.right - static_cast<int>(std::trunc(p / (100.0 / width)));
+            DrawLine(dc, x, r.bottom, x, r.top);
+        }
+    }
+}
+
+void CTrack3DGraph::DrawFrontStripGrid(CDC* dc) {
+    const TrackGraphSettings& s = *GetSettings();
+    const Track3DGeometry g = Geometry();
+    const RECT r = g.Front();
+    CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
+    DcScope scope(dc);
+    dc->SelectObject(&pen);
+    dc->SetBkMode(TRANSPARENT);
+    const TrackAxis& across = g.Normal() ? s.xAxis : s.zAxis;
+    for (int o : LinearDivisions(across.maximum - across.minimum, across.divisions, r.right - r.left))
+        DrawLine(dc, r.left + o, r.top, r.left + o, r.bottom);
+    for (int o : AmplitudeDivisions(s.yAxis, r.bottom - r.top)) {
+        const int y = Above(r.bottom, o, g.Up());
+        DrawLine(dc, r.left, y, r.right, y);
+    }
+}
+
+void CTrack3DGraph::DrawBoxGrid(CDC* dc) {
+    const TrackGraphSettings& s = *GetSettings();
+    const Track3DGeometry g = Geometry();
+    const RECT n = g.Near(), f = g.Far();
+    CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
+    DcScope scope(dc);
+    dc->SelectObject(&pen);
+    dc->SetBkMode(TRANSPARENT);
+    const TrackAxis& across = g.Normal() ? s.xAxis : s.zAxis;
+    const TrackAxis& depth = g.Normal() ? s.zAxis : s.xAxis;
+    const std::vector<int> xs =
+        LinearDivisions(across.maximum - across.minimum, across.divisions, n.right - n.left);
+    for (int o : xs) DrawLine(dc, n.left + o, n.bottom, f.left + o, f.bottom);
+    for (int o : xs) DrawLine(dc, f.left + o, f.top, f.left + o, f.bottom);
+    const std::vector<int> ys = AmplitudeDivisions(s.yAxis, n.bottom - n.top);
+    if (s.viewAngle != 90)
+        for (int o : ys) DrawLine(dc, n.left, Above(n.bottom, o, g.Up()), f.left, Above(f.bottom, o, g.Up()));
+    for (int o : ys) DrawLine(dc, f.left, Above(f.bottom, o, g.Up()), f.right, Above(f.bottom, o, g.Up()));
+    const double span = std::fabs(depth.maximum - depth.minimum);
+    if (depth.divisions <= 1 || !(span > 0.0)) return;
+    const double step = span / depth.divisions;
+    const int ex = std::abs(f.right - n.right), ey = std::abs(n.top - f.top);
+    for (int i = depth.divisions - 1; i >= 1; --i) {
+        int dx = 0, dy = 0;
+        if (ex > 0) ValueToOffset(i * step, 0.0, span, ex, &dx);
+        if (ey > 0) ValueToOffset(i * step, 0.0, span, ey, &dy);
+        if (g.Up()) dy = -dy;
+        const int x1 = f.left - dx, x2 = f.right - dx, top = f.top + dy, bottom = f.bottom + dy;
+        if (s.viewAngle != 90) DrawLine(dc, x1, top, x1, bottom);
+        if (s.viewAngle != 0) DrawLine(dc, x1, bottom, x2, bottom);
+    }
+}
+
+void CTrack3DGraph::DrawWaterfall(CDC* dc) {
+    if (busy_ || steps_.Count() == 0) return;
+    const Track3DGeometry g = Geometry();
+    Track3DProjection pr;
+    if (!pr.Make(g, OrderResolution())) return;
+    busy_ = 1;
+    const TrackGraphSettings& s = *GetSettings();
+    const COLORREF background = GetGraphAppSettings().graphBackColor;
+    CPen nullPen(PS_NULL, s.plotLine.lineWidth, 0);
+    CPen linePen(s.plotLine.lineStyle, s.plotLine.lineWidth, s.plotLine.color);
+    CBrush brush(background);
+    DcScope scope(dc);
+    dc->SelectObject(&brush);
+    dc->SelectObject(&linePen);
+    dc->SetPolyFillMode(ALTERNATE);
+    dc->SetBkMode(TRANSPARENT);
+    const RECT n = pr.nearFace, f = pr.farFace;
+    const double colourStep = std::abs(pr.yTop - pr.yBase) * 0.004807692307692308;
+    // With the depth running straight up there is no slanted base to fill down to.
+    const bool slantable = f.left != n.left;
+    const double slope = slantable ? static_cast<double>(f.top - n.top) / (f.left - n.left) : 0.0;
+    const int count = steps_.Count();
+    std::vector<POINT>& pts = waterfallPoints_;
+    for (int v = 0; v < count; ++v) {
+        const int index = g.Normal() ? count - 1 - v : v;
+        const TrackStep& step = steps_.steps[index];
+        if (!pr.StepTakesPart(step.value, index) || !step.spectrum) continue;
+        int first = 0, last = -1;
+        if (!pr.LineRange(step.lineCount, &first, &last)) continue;
+        int np = 0;
+        const int room = static_cast<int>(pts.size());
+        RECT slice{};
+        const int saved = dc->SaveDC();
+        if (g.Normal()) {
+            slice = pr.Slice(step.value);
+            RECT clip = slice;
+            clip.right += 1;
+            clip.bottom += g.Up() ? -1 : 1;
+            dc->IntersectClipRect(clip);
+            for (int i = first; i <= last && np < room; ++i)
+                pts[np++] = {pr.AcrossX(i * pr.spacing, slice), pr.Height(step.spectrum[i], slice)};
+        } else {
+            for (int i = first; i <= last && np < room; ++i) {
+                const RECT r = pr.Slice(i * pr.spacing);
+                pts[np++] = {pr.AcrossX(step.value, r), pr.Height(step.spectrum[i], r)};
+            }
+        }
+        if (np > 0) {
+            dc->SelectObject(&nullPen);
+            const COLORREF bk = dc->GetBkColor();
+            if (g.Normal())
+                FillUnderCurve(dc, pts.data(), np, slice, &brush);
+            else if (slantable)
+                FillCurveToSlantedBase(dc, pts.data(), np, slope, g.RotationToPixel(step.value), n.bottom);
+            dc->SetBkColor(bk);
+            dc->SelectObject(&linePen);
+            if (s.colour3dOff == 1) {
+                dc->Polyline(pts.data(), np);
+            } else if (g.Normal()) {
+                DrawHeightColouredLine(dc, pts.data(), np, slice.bottom,
+                                       0.05 * std::abs(slice.bottom - slice.top), colourStep,
+                                       s.plotLine.lineStyle, s.plotLine.lineWidth);
+            } else {
+                DrawHeightColouredLine(dc, pts.data(), np, n.bottom, slope, g.RotationToPixel(step.value),
+                                       0.05 * std::abs(n.bottom - n.top), colourStep, s.plotLine.lineStyle,
+                                       s.plotLine.lineWidth);
+            }
+        }
+        dc->RestoreDC(saved);
+        if (PollEscapeKey()) break;
+    }
+    busy_ = 0;
+}
+
+void CTrack3DGraph::DrawSection(CDC* dc) {
+    if (TimeSync()) {
+        const int i = FindStepByRotation(GetSettings()->zCursors[0].position);
+        if (i >= 0) DrawSectionSpectrum(dc, steps_.steps[i].spectrum, steps_.steps[i].lineCount);
+    } else {
+        DrawSectionSpectrum(dc, shown_.data(), static_cast<int>(shown_.size()));
+    }
+}
+
+void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count) {
+    if (busy_ || !values || count < 1 || points_.empty()) return;
+    const TrackGraphSettings& s = *GetSettings();
+    const double res = OrderResolution();
+    if (!(res > 0.0)) return;
+    const Track3DGeometry g = Geometry();
+    const RECT t = g.SectionStrip();
+    const int first = std::max(0, static_cast<int>(std::trunc(s.xAxis.minimum / res)) - 1);
+    const int last =
+        std::min(static_cast<int>(std::min(std::trunc(s.xAxis.maximum / res) + 1, 1e9)), count - 1);
+    if (last - first <= 0) return;
+    // Extents along the order and across the amplitude, signed as the strip lies.
+    const int orderExtent = g.Normal() ? t.right - t.left : std::abs(t.bottom - t.top);
+    const int ampExtent = g.Normal() ? std::abs(t.bottom - t.top) : t.right - t.left;
+    const bool log = s.yAxis.scale != 0;
+    if (log && !(s.yAxis.minimum > 0.0 && s.yAxis.perDivision > 0.0)) return;
+    const double ppd = log ? ampExtent / s.yAxis.perDivision : 0.0;
+    busy_ = 1;
+    CColumnThinner thinner;
+    thinner.Begin(points_.data(), points_.size(), ExtremeOrder::kBottomFirst);
+    for (int i = first; i <= last && !thinner.IsFull(); ++i) {
+        int a = 0, b = 0;
+        if (!ValueToOffset(i * res, s.xAxis.minimum, s.xAxis.maximum, orderExtent, &a)) break;
+        if (log) {
+            const double v = values[i];
+            b = v > 0.0
+                    ? ClampCoordinate(static_cast<int>(std::clamp(
+                          std::trunc(ppd * std::log10(v) - ppd * std::log10(s.yAxis.minimum)), -1e6, 1e6)))
+                    : 0;
+        } else if (!ValueToOffset(values[i], s.yAxis.minimum, s.yAxis.maximum, ampExtent, &b)) {
+            break;
+        }
+        // Columns run along the order; the thinner keeps first, largest, smallest and last.
+        thinner.Add(a, ClampCoordinate(b));
+    }
+    const int np = thinner.Finish();
+    for (int k = 0; k < np; ++k) {
+        const int a = points_[k].x, b = points_[k].y;
+        points_[k] = g.Normal() ? POINT{t.left + a, Above(t.bottom, b, g.Up())}
+                                : POINT{t.right - b, Above(t.bottom, a, g.Up())};
+    }
+    CPen pen(s.plotLine.lineStyle, s.plotLine.lineWidth, s.plotLine.color);
+    DcScope scope(dc);
+    dc->IntersectClipRect(RECT{std::min(t.left, t.right), std::min(t.top, t.bottom),
+                               std::max(t.left, t.right) + 1, std::max(t.top, t.bottom) + 1});
+    dc->SetBkMode(TRANSPARENT);
+    dc->SelectObject(&pen);
+    if (np > 0) dc->Polyline(points_.data(), np);
+    busy_ = 0;
+}
+
+void CTrack3DGraph::DrawTraces(CDC* dc) {
+    const TrackGraphSettings& s = *GetSettings();
+    for (int t = 0; t < 8; ++t) {
+        const int k = OrderToLineIndex(s.orderCursors[t].position, -1);
+        if (k >= 0) DrawPickupTrace(dc, k, t);
+    }
+    DrawPickupTrace(dc, -1, -1);
+}
+
+void CTrack3DGraph::DrawPickupTrace(CDC* dc, int line, int cursor) {
+    if (busy_ || steps_.Count() == 0 || line == 0) return;
+    const TrackGraphSettings& s = *GetSettings();
+    if (cursor >= 0 && s.orderCursors[cursor].hidden == 1) return;
+    const Track3DGeometry g = Geometry();
+    const RECT t = g.RotationStrip();
+    const int rotExtent = g.Normal() ? std::abs(t.bottom - t.top) : std::abs(t.right - t.left);
+    const int ampExtent = g.Normal() ? std::abs(t.right - t.left) : std::abs(t.bottom - t.top);
+    const bool log = s.yAxis.scale != 0;
+    if (log && !(s.yAxis.minimum > 0.0 && s.yAxis.perDivision > 0.0)) return;
+    busy_ = 1;
+    std::vector<float> rotation, level;
+    for (const TrackStep& step : steps_.steps) {
+        if (cursor < 0) {
+            rotation.push_back(step.value);
+            level.push_back(step.overall);
+        } else if (step.lineCount > line && step.spectrum) {
+            rotation.push_back(step.value);
+            level.push_back(step.spectrum[line]);
+        }
+    }
+    const int n = static_cast<int>(level.size());
+    if (n > 0 && s.smoothingCount > 0 && (s.smoothingType == 1 || s.smoothingType == 2)) {
+        std::vector<float> smoothed(level.size());
+        const int done = s.smoothingType == 1
+                             ? SmoothThreePoint(smoothed.data(), level.data(), n, s.smoothingCount)
+                             : FillDips(smoothed.data(), level.data(), n, s.smoothingCount);
+        if (done >= 0) level.swap(smoothed);
+    }
+    const bool rising = s.rangeStart <= s.rangeEnd;
+    const double lo = rising ? s.zAxis.minimum : s.zAxis.maximum,
+                 hi = rising ? s.zAxis.maximum : s.zAxis.minimum;
+    const double zSpan = std::fabs(s.zAxis.maximum - s.zAxis.minimum);
+    const double ySpan = s.yAxis.maximum - s.yAxis.minimum;
+    const double ppd = log ? ampExtent / s.yAxis.perDivision : 0.0;
+    int yLow = 0, yHigh = 0;
+    ValueToOffset(s.yAxis.minimum, 0.0, ySpan, ampExtent, &yLow);
+    ValueToOffset(s.yAxis.maximum, 0.0, ySpan, ampExtent, &yHigh);
+    std::vector<POINT> pts;
+    pts.reserve(level.size());
+    for (int e = 0; e < n; ++e) {
+        const double r = rotation[e];
+        if (!(r > 0.0) || r < lo || r > hi) continue;
+        if (s.fast3dOff == 0 && s.thinningRate > 1 && e % s.thinningRate != 0) continue;
+        int z = 0, y = 0;
+        if (!ValueToOffset(std::fabs(r - s.zAxis.minimum), 0.0, zSpan, rotExtent, &z)) continue;
+        if (log) {
+            y = level[e] > 0.0f
+                    ? static_cast<int>(std::clamp(
+                          std::trunc(ppd * std::log10(level[e]) - ppd * std::log10(s.yAxis.minimum)),
+                          -30000.0, 30000.0))
+                    : 0;
+        } else {
+            if (!ValueToOffset(level[e], 0.0, ySpan, ampExtent, &y)) continue;
+            y = std::clamp(y, std::min(yLow, yHigh), std::max(yLow, yHigh)) - yLow;
+        }
+        pts.push_back(g.Normal()
+                          ? POINT{ClampCoordinate(t.right - y), ClampCoordinate(Above(t.bottom, z, g.Up()))}
+                          : POINT{ClampCoordinate(t.left + z), ClampCoordinate(Above(t.bottom, y, g.Up()))});
+    }
+    const TrackLineStyle& pen = cursor < 0 ? s.plotLine : s.orderCursors[cursor];
+    CPen p(pen.lineStyle, pen.lineWidth, pen.color);
+    DcScope scope(dc);
+    dc->IntersectClipRect(RECT{std::min(t.left, t.right), std::min(t.top, t.bottom),
+                               std::max(t.left, t.right) + 1, std::max(t.top, t.bottom) + 1});
+    dc->SetBkMode(TRANSPARENT);
+    dc->SelectObject(&p);
+    if (!pts.empty()) dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+    busy_ = 0;
+}
+
+namespace {
+
+// A cursor's line across its strip at pixel p (a row when `row`, else a column) and its handle in
+// the band, pointing at the strip.
+void DrawCursorAt(CDC* dc, const TrackLineStyle& c, const RECT& t, const RECT& b, int p, bool row, int cx,
+                  int cy) {
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    {
+        CPen pen(c.lineStyle, c.lineWidth, c.color);
+        DcScope clip(dc);
+        dc->SelectObject(&pen);
+        dc->IntersectClipRect(RECT{t.left + 1, t.top + 1, t.right, t.bottom});
+        if (row)
+            DrawLine(dc, t.left, p, t.right, p);
+        else
+            DrawLine(dc, p, t.top, p, t.bottom);
+    }
+    if (row)
+        FilledTriangle(dc, c.color, {b.left, p - cy / 2}, {b.left, p + cy / 2}, {b.right, p});
+    else
+        FilledTriangle(dc, c.color, {p - cx, b.bottom}, {p + cx, b.bottom}, {p, b.top});
+}
+
+}  // namespace
+
+// A cursor on an axis end shows as a flag only.
+void CTrack3DGraph::DrawRotationCursor(CDC* dc, int cursor) {
+    const TrackGraphSettings& s = *GetSettings();
+    const TrackLineStyle& c = s.zCursors[cursor];
+    const Track3DGeometry g = Geometry();
+    if (c.hidden != 0 || g.CompareRotation(c.position) != 0 || c.position == s.zAxis.minimum ||
+        c.position == s.zAxis.maximum)
+        return;
+    DrawCursorAt(dc, c, g.RotationStrip(), layout_.rotationBand, g.RotationToPixel(c.position), g.Normal(),
+                 g.cx(), g.cy());
+}
+
+void CTrack3DGraph::DrawOrderCursor(CDC* dc, int k) {
+    const TrackGraphSettings& s = *GetSettings();
+    const TrackLineStyle& c = s.orderCursors[k];
+    const Track3DGeometry g = Geometry();
+    if (c.hidden != 0 || g.CompareOrder(c.position) != 0 || c.position == s.xAxis.minimum ||
+        c.position == s.xAxis.maximum)
+        return;
+    DrawCursorAt(dc, c, g.SectionStrip(), layout_.orderBand, g.OrderToPixel(c.position), !g.Normal(), g.cx(),
+                 g.cy());
+}
+
+void CTrack3DGraph::DrawCursorStep(CDC* dc, int cursor) {
+    const TrackGraphSettings& s = *GetSettings();
+    const TrackLineStyle& c = s.zCursors[cursor];
+    const Track3DGeometry g = Geometry();
+    if (c.hidden != 0 || g.CompareRotation(c.position) != 0) return;
+    const int index = FindStepByRotation(c.position);
+    Track3DProjection pr;
+    if (index < 0 || !pr.Make(g, OrderResolution())) return;
+    const TrackStep& step = steps_.steps[index];
+    int first = 0, last = -1;
+    if (!step.spectrum || !pr.LineRange(step.lineCount, &first, &last)) return;
+    std::vector<POINT> pts;
+    pts.reserve(static_cast<std::size_t>(last - first + 2));
+    DcScope scope(dc);
+    if (g.Normal()) {
+        const RECT r = pr.Slice(step.value);
+        dc->IntersectClipRect(RECT{r.left, r.top, r.right + 1, r.bottom + (g.Up() ? -1 : 1)});
+        for (int i = first; i <= last; ++i)
+            pts.push_back({pr.AcrossX(i * pr.spacing, r), pr.Height(step.spectrum[i], r)});
+    } else {
+        for (int i = last; i >= first; --i) {
+            const RECT r = pr.Slice(i * pr.spacing);
+            pts.push_back({pr.AcrossX(step.value, r), pr.Height(step.spectrum[i], r)});
+        }
+        pts.push_back({g.RotationToPixel(c.position), pr.nearFace.bottom});
+    }
+    CPen pen(c.lineStyle, c.lineWidth, c.color);
+    dc->SetROP2(R2_NOTXORPEN);
+    dc->SelectObject(&pen);
+    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+}
+
+void CTrack3DGraph::DrawCursorOrderTrack(CDC* dc, int k) {
+    const TrackGraphSettings& s = *GetSettings();
+    const TrackLineStyle& c = s.orderCursors[k];
+    const Track3DGeometry g = Geometry();
+    if (c.hidden != 0 || g.CompareOrder(c.position) != 0) return;
+    const int line = OrderToLineIndex(c.position, -1);
+    Track3DProjection pr;
+    if (line < 0 || !pr.Make(g, OrderResolution())) return;
+    std::vector<POINT> pts;
+    const int count = steps_.Count();
+    if (!g.Normal()) {
+        const RECT r = pr.Slice(line * pr.spacing);
+        for (int i = 0; i < count; ++i) {
+            const TrackStep& st = steps_.steps[i];
+            if (pr.StepTakesPart(st.value, i) && st.lineCount > line && st.spectrum)
+                pts.push_back({pr.AcrossX(st.value, r), pr.Height(st.spectrum[line], r)});
+        }
+    } else {
+        for (int i = count - 1; i >= 0; --i) {
+            const TrackStep& st = steps_.steps[i];
+            if (!pr.StepTakesPart(st.value, i) || st.lineCount <= line || !st.spectrum) continue;
+            const RECT r = pr.Slice(st.value);
+            pts.push_back({pr.AcrossX(line * pr.spacing, r), pr.Height(st.spectrum[line], r)});
+        }
+        if (!pts.empty()) pts.push_back({g.OrderToPixel(c.position), pr.nearFace.bottom});
+    }
+    if (pts.empty()) return;
+    CPen pen(c.lineStyle, c.lineWidth, c.color);
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    dc->SelectObject(&pen);
+    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+}
+
+void CTrack3DGraph::DrawOrderLevelMark(CDC* dc, int k) {
+    const TrackGraphSettings& s = *GetSettings();
+    const TrackLineStyle& c = s.orderCursors[k];
+    const Track3DGeometry g = Geometry();
+    if (c.hidden != 0 || c.crossOff != 0 || g.CompareOrder(c.position) != 0) return;
+    const int step = FindStepByRotation(s.zCursors[0].position);
+    if (step < 0) return;
+    const int line = OrderToLineIndex(c.position, step);
+    if (line < 0) return;
+    double w = 0.0;
+    if (TimeSync()) {
+        if (!steps_.steps[step].spectrum) return;
+        w = steps_.steps[step].spectrum[line];
+    } else {
+        if (line >= static_cast<int>(shown_.size())) return;
+        w = shown_[line];
+    }
+    const RECT t = g.SectionStrip();
+    const int e = g.Normal() ? t.bottom - t.top : t.right - t.left;
+    int m = 0;
+    if (s.yAxis.scale != 0) {
+        if (!(w > 0.0) || !(s.yAxis.minimum > 0.0) || !(s.yAxis.perDivision > 0.0)) return;
+        const double ppd = e / s.yAxis.perDivision;
+        m = static_cast<int>(
+            std::clamp(std::trunc(std::log10(w) * ppd - std::log10(s.yAxis.minimum) * ppd), -1e6, 1e6));
+    } else if (!ValueToOffset(w, s.yAxis.minimum, s.yAxis.maximum, std::abs(e), &m)) {
+        return;
+    } else if (e < 0) {
+        m = -m;
+    }
+    CPen pen(c.lineStyle, c.lineWidth, c.color);
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    dc->SelectObject(&pen);
+    dc->IntersectClipRect(RECT{t.left + 1, t.top + 1, t.right, t.bottom});
+    if (g.Normal()) {
+        const int y = t.bottom - m;
+        if (CompareToRange(t.bottom, t.top, y) == 0) DrawLine(dc, t.left, y, t.right, y);
+    } else {
+        const int x = t.right - m;
+        if (CompareToRange(t.right, t.left, x) == 0) DrawLine(dc, x, t.top, x, t.bottom);
+    }
+}
+
+void CTrack3DGraph::LayoutRotationCursorFlags() {
+    lowRotation_.clear();
+    highRotation_.clear();
+    const TrackGraphSettings& s = *GetSettings();
+    const Track3DGeometry g = Geometry();
+    const RECT b = layout_.rotationBand;
+    const int cx = g.cx(), cy = g.cy();
+    for (int i = 0; i < 2; ++i) {
+        const TrackLineStyle& c = s.zCursors[i];
+        if (c.hidden != 0) continue;
+        const int cmp = g.CompareRotation(c.position);
+        const bool low = cmp < 0 || (cmp == 0 && c.position == s.zAxis.minimum);
+        const bool high = cmp > 0 || (cmp == 0 && c.position == s.zAxis.maximum);
+        if (!low && !high) continue;
+        std::vector<OffscaleMark>& list = low ? lowRotation_ : highRotation_;
+        const int n = static_cast<int>(list.size());
+        OffscaleMark m{i, cmp == 0 ? 1 : 0, {}};
+        if (g.Normal())
+            m.rect = low ? RECT{b.left, b.bottom - (n + 1) * cy, b.left + 2 * cx, b.bottom - n * cy}
+                         : RECT{b.left, b.top + n * cy, b.left + 2 * cx, b.top + (n + 1) * cy};
+        else
+            m.rect = low ? RECT{b.left + 2 * n * cx, b.top, b.left + 2 * (n + 1) * cx, b.top + cy}
+                         : RECT{b.right - 2 * (n + 1) * cx, b.top, b.right - 2 * n * cx, b.top + cy};
+        list.push_back(m);
+    }
+}
+
+void CTrack3DGraph::LayoutOrderCursorFlags() {
+    lowOrder_.clear();
+    highOrder_.clear();
+    const TrackGraphSettings& s = *GetSettings();
+    const Track3DGeometry g = Geometry();
+    const RECT b = layout_.orderBand;
+    const int cx = g.cx(), cy = g.cy();
+    for (int i = 0; i < 8; ++i) {
+        const TrackLineStyle& c = s.orderCursors[i];
+        if (c.hidden != 0) continue;
+        const int cmp = g.CompareOrder(c.position);
+        const bool low = cmp < 0 || (cmp == 0 && c.position == s.xAxis.minimum);
+        const bool high = cmp > 0 || (cmp == 0 && c.position == s.xAxis.maximum);
+        if (!low && !high) continue;
+        std::vector<OffscaleMark>& list = low ? lowOrder_ : highOrder_;
+        const int n = static_cast<int>(list.size());
+        OffscaleMark m{i, cmp == 0 ? 1 : 0, {}};
+        if (g.Normal())
+            m.rect = low ? RECT{b.left + 2 * n * cx, b.top, b.left + 2 * (n + 1) * cx, b.top + cy}
+                         : RECT{b.right - 2 * (n + 1) * cx, b.top, b.right - 2 * n * cx, b.top + cy};
+        else
+            m.rect = low ? RECT{b.left, b.bottom - (n + 1) * cy, b.left + 2 * cx, b.bottom - n * cy}
+                         : RECT{b.left, b.top + n * cy, b.left + 2 * cx, b.top + (n + 1) * cy};
+        list.push_back(m);
+    }
+}
+
+namespace {
+
+// The triangle of a flag in its rectangle: 0 down, 1 up, 2 left, 3 right.
+void DrawFlag(CDC* dc, COLORREF colour, const RECT& r, int pointing) {
+    const int mx = r.left + (r.right - r.left) / 2, my = r.top + (r.bottom - r.top) / 2;
+    switch (pointing) {
+        case 0:
+            FilledTriangle(dc, colour, {r.left, r.top}, {r.right, r.top}, {mx, r.bottom});
+            break;
+        case 1:
+            FilledTriangle(dc, colour, {r.left, r.bottom}, {r.right, r.bottom}, {mx, r.top});
+            break;
+        case 2:
+            FilledTriangle(dc, colour, {r.left, my}, {r.right, r.top}, {r.right, r.bottom});
+            break;
+        default:
+            FilledTriangle(dc, colour, {r.right, my}, {r.left, r.bottom}, {r.left, r.top});
+            break;
+    }
+}
+
+}  // namespace
+
+void CTrack3DGraph::DrawRotationCursorFlags(CDC* dc) {
+    const TrackGraphSettings& s = *GetSettings();
+    const bool normal = s.swapXZOff != 0;
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    dc->SetPolyFillMode(ALTERNATE);
+    for (const OffscaleMark& m : lowRotation_)
+        DrawFlag(dc, s.zCursors[m.cursor == 1 ? 1 : 0].color, m.rect, normal ? 0 : 2);
+    for (const OffscaleMark& m : highRotation_)
+        DrawFlag(dc, s.zCursors[m.cursor == 1 ? 1 : 0].color, m.rect, normal ? 1 : 3);
+}
+
+void CTrack3DGraph::DrawOrderCursorFlags(CDC* dc) {
+    const TrackGraphSettings& s = *GetSettings();
+    const bool normal = s.swapXZOff != 0;
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    dc->SetPolyFillMode(ALTERNATE);
+    for (const OffscaleMark& m : lowOrder_)
+        DrawFlag(dc, s.orderCursors[m.cursor].color, m.rect, normal ? 2 : 0);
+    for (const OffscaleMark& m : highOrder_)
+        DrawFlag(dc, s.orderCursors[m.cursor].color, m.rect, normal ? 3 : 1);
+}
+
+void CTrack3DGraph::DrawRangeBar(CDC* dc) {
+    const TrackGraphSettings& s = *GetSettings();
+    const RECT r = layout_.rangeBar;
+    const COLORREF bk = dc->GetBkColor();
+    if (s.zRangeBarOff == 1) {
+        if (GetDcKind(dc) == DC_KIND_SCREEN) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+        dc->SetBkColor(bk);
+        return;
+    }
+    const Track3DGeometry g = Geometry();
+    auto pixel = [&](double v) {
+        const int c = g.CompareRotation(v);
+        if (c < 0) return g.Normal() ? +r.bottom : +r.left;
+        if (c > 0) return g.Normal() ? +r.top : +r.right;
+        return g.RotationToPixel(v);
+    };
+    int p1 = pixel(s.rangeSelStart), p2 = pixel(s.rangeSelEnd);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush brush(RGB(192, 192, 192));
+    DcScope scope(dc);
+    dc->SelectObject(&pen);
+    dc->SelectObject(&brush);
+    dc->Rectangle(r);
+    if (p1 > p2) std::swap(p1, p2);
+    if (g.Normal()) {
+        if (p1 == p2)
+            DrawLine(dc, r.left, p1, r.right, p1);
+        else
+            dc->FillSolidRect(RECT{r.left, p1, r.right, p2}, RGB(0, 0, 0));
+    } else if (p1 == p2) {
+        DrawLine(dc, p1, r.top, p1, r.bottom);
+    } else {
+        dc->FillSolidRect(RECT{p1, r.top, p2, r.bottom}, RGB(0, 0, 0));
+    }
+    dc->SetBkColor(bk);
+}

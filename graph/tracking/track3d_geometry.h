@@ -1,0 +1,108 @@
+// The geometry of the tracking 3-D views: the plot divided into the front strip, the side strip
+// and the depth area with the oblique box, the value <-> pixel mappings along the strips, the
+// projection of a step into the box, the step and line lookups, and the rectangles of the labels,
+// controls, read-outs, cursor bands, range bar and title. Everything is computed from the pane,
+// the character cell and the settings on every use; a negative cell height (a printer page whose
+// y grows upwards) mirrors every vertical offset. Pure; any thread.
+#pragma once
+
+#include <vector>
+
+#include "graph/tracking/track_graph_settings.h"
+#include "platform/win_types.h"
+
+// The back face of the box for the depth area d and the near face n at `angle` degrees (0 to 90).
+RECT Track3DFarFace(const RECT& d, const RECT& n, int angle, bool up);
+
+// The seven panel controls, in the order of their ids 5300, 5310, 5315 ... 5335.
+enum Track3DControl {
+    kT3OrderSpin,
+    kT3OrderStep,
+    kT3AmplitudeSpin,
+    kT3ScaleType,
+    kT3AmplitudeStep,
+    kT3RotationSpin,
+    kT3RotationStep,
+    kT3ControlCount
+};
+
+class Track3DGeometry {
+public:
+    Track3DGeometry(const RECT& pane, SIZE cell, const TrackGraphSettings& s);
+
+    bool Up() const { return cy_ < 0; }
+    // 1: order across the box and the front strip, rotation into the depth and up the side strip.
+    bool Normal() const { return s_.swapXZOff != 0; }
+    const RECT& Pane() const { return g_; }
+    const RECT& Plot() const { return p_; }
+    const RECT& Front() const { return f_; }
+    const RECT& Depth() const { return d_; }
+    const RECT& Near() const { return n_; }
+    const RECT& Far() const { return far_; }
+    const RECT& Side() const { return side_; }
+    RECT FarFace(int angle) const { return Track3DFarFace(d_, n_, angle, Up()); }
+    // The strip along the order axis and the one along the rotation axis.
+    const RECT& SectionStrip() const { return Normal() ? f_ : side_; }
+    const RECT& RotationStrip() const { return Normal() ? side_ : f_; }
+
+    // Rotation pixels are clamped to the rotation strip; order pixels are not clamped. A zero
+    // span maps onto the strip's start.
+    int RotationToPixel(double v) const;
+    int OrderToPixel(double v) const;
+    double PixelToRotation(int p) const;
+    double PixelToOrder(int p) const;
+    int CompareRotation(double v) const;
+    int CompareOrder(double v) const;
+
+    RECT FrontLabelRow() const;
+    RECT AmplitudeLabelBox() const;
+    RECT SideLabelBox() const;
+    RECT ControlRect(Track3DControl control) const;
+    RECT ReadoutArea() const;
+    RECT RotationCursorBand() const;
+    RECT OrderCursorBand() const;
+    RECT RangeBarRect() const;
+    RECT TitleRect() const;
+
+    int cx() const { return cx_; }
+    int cy() const { return cy_; }
+    const TrackGraphSettings& Settings() const { return s_; }
+
+private:
+    const TrackGraphSettings& s_;
+    RECT g_, p_, f_, d_, n_, far_, side_;
+    int cx_, cy_;
+};
+
+// Where the waterfall, the cursor steps and the order tracks put a value: the slice of a depth
+// value between the far face (depth maximum) and the near face (minimum), the height of an
+// amplitude in a slice and the x of a value across it.
+struct Track3DProjection {
+    // False when an axis has no span or the face no size: then nothing is drawn in the box.
+    bool Make(const Track3DGeometry& g, double lineSpacing);
+    RECT Slice(double depthValue) const;
+    int Height(double amplitude, const RECT& slice) const;
+    int AcrossX(double value, const RECT& slice) const;
+    // The lines a step shows: first .. last of `lineCount`; false when none.
+    bool LineRange(int lineCount, int* first, int* last) const;
+    // The rotation window in its order (low .. high) and whether a step takes part in it.
+    bool StepTakesPart(double rotation, int index) const;
+
+    const TrackGraphSettings* s = nullptr;
+    RECT nearFace{}, farFace{};
+    bool up = false, normal = true, log = false;
+    double spacing = 1.0;
+    int faceHeight = 0, faceWidth = 0;
+    double acrossMin = 0.0, acrossSpan = 0.0;
+    double depthMax = 0.0, depthSpan = 0.0;
+    int depthDx = 0, depthDy = 0;  // extents of the depth run in x and y
+    int yTop = 0, yBase = 0, x0 = 0;
+    double rotationLow = 0.0, rotationHigh = 0.0;
+};
+
+// The last step whose key is not beyond x in the list's direction, clamped to the first and the
+// last step; -1 without steps. Rotation keys run in the range's direction, times ascend.
+int FindTrackStepByRotation(const std::vector<TrackStep>& steps, double value, bool rising);
+int FindTrackStepByTime(const std::vector<TrackStep>& steps, double timeMs);
+// The line of an order among n lines at `spacing`: the last not above it, clamped; -1 for n < 1.
+int TrackLineOfOrder(double order, int n, double spacing);

@@ -1,0 +1,216 @@
+// The tracking 3-D views: a channel's order spectra over a run-up or run-down as an oblique
+// waterfall (order x amplitude x rotation), with the section spectrum of the "Frame" step in one
+// strip, the order traces over rotation in the other, ten cursors with their curves in the box,
+// off-scale flags, the range bar, labels, read-outs, information block, title and a side panel
+// of three spins and four lists (ids 5300 .. 5335) that scale the axes. CTrack3DGraph holds the
+// members, every painter, the geometry and the layout; the variants add their request family,
+// kind string and texts. It owns its step list, spectra, controls and work buffers; the analysis
+// manager keeps the analysis under the graph id. User-interface thread.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "graph/core/side_controls.h"
+#include "graph/tracking/track3d_geometry.h"
+#include "graph/tracking/track_graph_base.h"
+#include "graph/tracking/track_request.h"
+#include "platform/gdi_object.h"
+
+// A cursor at or beyond an axis end, shown as a flag.
+struct OffscaleMark {
+    int cursor = 0;
+    int atEnd = 0;  // 1: exactly on the end
+    RECT rect{};
+};
+
+// The read-out and information rectangles, laid out with the panel.
+struct Track3DLayout {
+    std::array<RECT, kT3ControlCount> controls{};
+    std::vector<RECT> markerRows, deltaRow, overallRow, traceRows, infoRects;
+    int traceRowCount = 0;
+    RECT rotationBand{}, orderBand{}, rangeBar{}, title{};
+};
+
+class CTrack3DGraph : public CTrackViewGraph {
+public:
+    ~CTrack3DGraph() override;
+
+    int LoadSettings(plat::File* file, const char* version, const ViewRecord& record) override;
+    void Draw(CDC* dc, int live) override;
+    // Takes the cursors off the screen (not while monitoring) and removes the panel.
+    void DrawMarkers(CDC* dc, int flag) override;
+    // Bits: 1 the view, 2 the strips and the box, 4 labels and bands, 64 read-outs, 128 the
+    // information block, 256 the range bar.
+    void Invalidate(int flags, int erase) override;
+    int OnMessage(const DisplayNotice& notice) override;
+    void OnDataEvent(const DisplayNotice& notice) override;
+    intptr_t HandleNotice(const DisplayNotice& notice) override;
+    // Puts the rotation axis window on the multiple of its step at or below `value`.
+    void SetTimePosition(double value) override;
+    double GetTimePosition() override { return GetSettings()->zAxis.minimum; }
+    double GetTimeStep() override;
+    bool GetAnalysisRange(double* start, double* end, int* frameCount) override;
+    void DrawDemoMark(CDC* dc) override;
+
+    // Request and step list under the wait cursor.
+    void Recalculate();
+    void AutoScale();
+    void LayoutPanel();
+
+    Track3DGeometry Geometry();
+    const TrackStepList& Steps() const { return steps_; }
+    double OrderResolution() const { return request_.lineSpacing; }
+    const Track3DLayout& Layout() const { return layout_; }
+    const std::vector<OffscaleMark>& RotationFlags(bool high) const {
+        return high ? highRotation_ : lowRotation_;
+    }
+    const std::vector<OffscaleMark>& OrderFlags(bool high) const { return high ? highOrder_ : lowOrder_; }
+    bool TimeSync() { return GetDisplayOptions()->averagingOff != 0; }
+    bool AnalysisDone() const { return analysisDone_ != 0; }
+    // The step at a rotation value in the range's direction, clamped; -1 without steps.
+    int FindStepByRotation(double value);
+    // The line of an order in step `step` (-1: the first, or the last when it has more lines) or
+    // in the shown spectrum while the graph averages; -1 when there is none.
+    int OrderToLineIndex(double order, int step);
+    CSideControls& Controls() { return side_; }
+    bool IsDragging() override { return dragRotation_ >= 0 || dragBar_ >= 0 || dragOrder_ >= 0; }
+    // Hit tests: a rotation cursor (0 "Frame", 1 "Range"), an order cursor (0 .. 7), a flag's
+    // cursor, a range-bar part (0 start, 1 end, 2 inside); -1 for none.
+    int HitTestRotationCursors(POINT p);
+    int HitTestOrderCursors(POINT p);
+    int HitTestFlags(const std::vector<OffscaleMark>& low, const std::vector<OffscaleMark>& high, POINT p);
+    int HitTestRangeBar(POINT p);
+    // The scale commands; one saved record per axis for the zoom back.
+    void ZoomToRect(const RECT& rect);
+    void UndoZoom();
+    void ScaleAxisStep(UINT code);
+    void ZoomRotationAtPoint(UINT code, POINT point);
+    void OnArrowKey(int key);
+    int SelectedMarker() const { return selectedMarker_; }
+    int SelectedTrace() const { return selectedTrace_; }
+    // The box's waterfall alone (the benchmarks time it).
+    void DrawWaterfall(CDC* dc);
+
+protected:
+    CTrack3DGraph(const char* name, int viewType, BYTE flags, CWnd* hostView);
+    // A step list of its own (tests and benchmarks).
+    void SetStepList(TrackStepList list, double lineSpacing) {
+        steps_ = std::move(list);
+        request_.lineSpacing = lineSpacing;
+        waterfallPoints_.assign(static_cast<std::size_t>(std::max(0, +steps_.rowLength)) + 1, POINT{});
+        analysisDone_ = 1;
+    }
+
+    virtual TrackFamily Family() const = 0;
+    virtual const char* KindText() const = 0;
+    virtual const char* TitleText() const = 0;
+    // Both analysed channels still loaded.
+    virtual bool ChannelsPresent() = 0;
+    // The analysed channel's name text, unit and decimals, and the rotation channel's text.
+    struct ChannelTexts {
+        std::string analysis, rotation, unit;
+        int decimals = 3;
+    };
+    virtual bool FindChannelTexts(ChannelTexts* out) = 0;
+
+private:
+    void CreatePanel(CDC* dc);
+    void DestroyPanel();
+    void MovePanelControls();
+    void FillOrderStepCombo();
+    void FillAmplitudeStepCombo();
+    void FillRotationStepCombo();
+    void SelectPanel();
+    void SyncScaleCombo();
+    void RequestAnalysis();
+    void ConvertResult();
+    void UpdateAverage();
+    void ApplySettings();
+    // Cursors taken off, read-outs cleared, the view drawn at once.
+    void Refresh();
+    void RedrawMarkers();
+    void EraseReadoutAreas();
+    void LayoutRotationCursorFlags();
+    void LayoutOrderCursorFlags();
+    void OnPanel(int slot, int delta);
+    int OnMouse(const DisplayNotice& notice);
+    intptr_t HandleScaleNotice(const DisplayNotice& notice);
+    double PixelToAmplitude(int y);
+    void CopyCursorsToRange();
+    void CopyRangeToCursors();
+    void ToggleRotationFigures(CDC* dc, bool frame, bool range);
+    void RedrawSectionStrip(CDC* dc);
+    void RedrawTraceStrip(CDC* dc);
+    // A rotation cursor (`cursor` 0 or 1) or a range-bar part (`part`, cursor -1) onto the step
+    // of a rotation value; an order cursor onto the line of an order.
+    void MoveRotation(int cursor, int part, double value);
+    void MoveOrderCursor(int k, double order);
+
+    // Drawing (track3d_drawing.cpp, track3d_texts.cpp).
+    void DrawSideStripFrame(CDC* dc);
+    void DrawFrontStripFrame(CDC* dc);
+    void DrawBoxOutline(CDC* dc);
+    void DrawSideStripGrid(CDC* dc);
+    void DrawFrontStripGrid(CDC* dc);
+    void DrawBoxGrid(CDC* dc);
+    void DrawSection(CDC* dc);
+    void DrawSectionSpectrum(CDC* dc, const float* values, int count);
+    void DrawTraces(CDC* dc);
+    void DrawPickupTrace(CDC* dc, int line, int cursor);
+    void DrawRotationCursor(CDC* dc, int cursor);
+    void DrawOrderCursor(CDC* dc, int k);
+    void DrawCursorStep(CDC* dc, int cursor);
+    void DrawCursorOrderTrack(CDC* dc, int k);
+    void DrawOrderLevelMark(CDC* dc, int k);
+    void DrawRotationCursorFlags(CDC* dc);
+    void DrawOrderCursorFlags(CDC* dc);
+    void DrawRangeBar(CDC* dc);
+    void DrawAllMarks(CDC* dc);
+    void DrawFrontAxisLabels(CDC* dc);
+    void DrawAmplitudeLabels(CDC* dc);
+    void DrawSideAxisLabels(CDC* dc);
+    void DrawReadouts(CDC* dc);
+    void DrawInfoBlock(CDC* dc);
+    void DrawTitle(CDC* dc);
+    void DrawRangeLines(CDC* dc);
+
+    TrackRequestBuffers buffers_;
+    TrackRequestOutcome request_;
+    TrackStepList steps_;
+    std::vector<float> shown_;  // the averaged spectrum in the amplitude type
+    float shownOverall_ = 0.0f;
+    int averagedStepCount_ = 0;
+    int analysisDone_ = 0;
+    int busy_ = 0;
+    CSideControls side_;
+    CFont panelFont_;
+    bool panelFontReady_ = false;
+    RECT lastPanelRect_{};
+    RECT lastPlotRect_{};
+    std::vector<POINT> points_;           // the section spectrum's buffer
+    std::vector<POINT> waterfallPoints_;  // one step of the waterfall
+    std::vector<OffscaleMark> lowRotation_, highRotation_, lowOrder_, highOrder_;
+    Track3DLayout layout_;
+    int selectedMarker_ = -1;
+    int selectedTrace_ = -1;
+    TrackTimeRangeAnswer rangeInfo_;
+    int dragRotation_ = -1, dragBar_ = -1, dragOrder_ = -1;
+    std::array<int, 3> zoomed_{};
+    std::array<TrackAxis, 3> saved_{};
+};
+
+// View type 5, "CB-T-3D": a channel against a rotation channel, order lines of its FFT.
+class CCbTrack3DGraph : public CTrack3DGraph {
+public:
+    CCbTrack3DGraph(const char* name, BYTE flags, CWnd* hostView);
+
+protected:
+    TrackFamily Family() const override { return TrackFamily::kConstantBandwidth; }
+    const char* KindText() const override { return "CB-T-3D"; }
+    const char* TitleText() const override { return "定幅ﾄﾗｯｷﾝｸﾞ"; }
+    bool ChannelsPresent() override;
+    bool FindChannelTexts(ChannelTexts* out) override;
+};

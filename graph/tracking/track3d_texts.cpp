@@ -1,0 +1,320 @@
+// The tracking 3-D views' texts: axis labels along the strips and the amplitude column, the
+// cursor read-outs, the information block, the title, the printed analysis range and the demo
+// mark. Every text is padded to its width so that a new one covers the old in place.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "data/util/text_fit.h"
+#include "graph/core/dc_scope.h"
+#include "graph/core/division_lists.h"
+#include "graph/core/draw_util.h"
+#include "graph/core/graph_context.h"
+#include "graph/tracking/track3d_graph.h"
+#include "manager/data_manager.h"
+#include "manager/state_flags.h"
+#include "platform/dc.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+std::string Format(const char* format, double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, v);
+    return buffer;
+}
+
+std::string FormatDecimals(const char* format, int decimals, double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, std::clamp(decimals, 0, 10), v);
+    return buffer;
+}
+
+std::string Fit(std::string text, int width) {
+    FitToWidth(text, width);
+    return text;
+}
+
+// The shared text style: the pane font and, on the screen, the window colour behind the text.
+class TextStyle {
+public:
+    TextStyle(CDC* dc, int height) : scope_(dc) {
+        font_.CreateFontIndirect(PaneTextFont(height));
+        dc->SelectObject(&font_);
+        if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
+    }
+
+private:
+    DcScope scope_;
+    CFont font_;
+};
+
+void ClearOnScreen(CDC* dc, const RECT& r) {
+    if (GetDcKind(dc) != DC_KIND_SCREEN) return;
+    const COLORREF bk = dc->GetBkColor();
+    dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+    dc->SetBkColor(bk);
+}
+
+void DrawIn(CDC* dc, const std::string& text, RECT r, UINT format = 0) {
+    dc->DrawText(text, &r, format);
+}
+
+// A legend line across the rectangle half a row below its top, in the cursor's pen.
+void Legend(CDC* dc, const RECT& r, const TrackLineStyle& c, int cy) {
+    CPen pen(c.lineStyle, c.lineWidth, c.color);
+    DcScope scope(dc);
+    dc->IntersectClipRect(r);
+    dc->SelectObject(&pen);
+    DrawLine(dc, r.left, r.top + cy / 2, r.right, r.top + cy / 2);
+}
+
+const char* AmplitudeName(int type, int weighting) {
+    switch (type) {
+        case 1:
+            return "0-P";
+        case 2:
+            return "rms";
+        case 3:
+            return "P-P";
+        case 4:
+            return weighting == 1 ? "dB(A)" : weighting == 2 ? "dB(C)" : "dB";
+        case 5:
+            return "PWRrms";
+        default:
+            return "PWR";
+    }
+}
+
+}  // namespace
+
+void CTrack3DGraph::DrawFrontAxisLabels(CDC* dc) {
+    const Track3DGeometry g = Geometry();
+    const TrackGraphSettings& s = *GetSettings();
+    const RECT r = g.FrontLabelRow();
+    TextStyle style(dc, g.cy());
+    ClearOnScreen(dc, r);
+    const TrackAxis& a = g.Normal() ? s.xAxis : s.zAxis;
+    const int n = a.divisions;
+    if (n < 1) return;
+    const int p = (r.right - r.left) / n;
+    const double step = (a.maximum - a.minimum) / n;
+    double v = a.minimum;
+    dc->TextOut(r.left, r.top, Format("%.0f", v));
+    for (int i = 1; i < n; ++i) {
+        v += step;
+        const std::string t = Format("%.0f", v);
+        dc->TextOut(r.left + i * p - dc->GetTextExtent(t).cx / 2, r.top, t);
+    }
+    v += step;
+    const std::string last = Format("%.0f", v);
+    dc->TextOut(r.right - dc->GetTextExtent(last).cx, r.top, last);
+    if (GetDcKind(dc) == DC_KIND_PRINTER)
+        dc->TextOut(r.right, r.top,
+                    std::string("[") + (g.Normal() ? "order" : RotationUnitText(s.rotationUnit)) + "]");
+}
+
+void CTrack3DGraph::DrawAmplitudeLabels(CDC* dc) {
+    const Track3DGeometry g = Geometry();
+    const TrackAxis& y = GetSettings()->yAxis;
+    const RECT b = g.AmplitudeLabelBox();
+    TextStyle style(dc, g.cy());
+    ClearOnScreen(dc, b);
+    const int height = b.bottom - b.top;
+    const bool up = g.Up();
+    auto at = [&](const std::string& t, int lineOffset, int place) {
+        // place: 0 lower edge on the bottom, 1 centred on the line, 2 upper edge on the top
+        const SIZE e = dc->GetTextExtent(t);
+        const int h = up ? -e.cy : e.cy;
+        const int line = up ? b.bottom + lineOffset : b.bottom - lineOffset;
+        const int top = place == 0 ? b.bottom - h : place == 2 ? b.top : line - h / 2;
+        dc->TextOut(b.right - e.cx, top, t);
+    };
+    auto exponent = [](double e) { return Format(e >= 0.0 ? "1E+%g" : "1E%g", e); };
+    if (y.scale != 0) {
+        if (!(y.minimum > 0.0) || !(y.maximum > 0.0) || !(y.perDivision > 0.0)) return;
+        const int p = static_cast<int>(std::trunc(std::abs(height) / y.perDivision));
+        const int m = static_cast<int>(std::min(y.perDivision, 64.0));
+        const double e0 = std::log10(y.minimum);
+        at(exponent(e0), 0, 0);
+        for (int i = 1; i < m; ++i) at(exponent(e0 + i), i * p, 1);
+        at(exponent(std::log10(y.maximum)), 0, 2);
+        return;
+    }
+    const int n = y.divisions;
+    if (n < 1) return;
+    const double step = (y.maximum - y.minimum) / n;
+    const int p = std::abs(height) / n;
+    at(Format("%.4f", y.minimum), 0, 0);
+    double v = y.minimum;
+    for (int k = 1; k < n / 2; ++k) {
+        v += 2 * step;
+        at(Format("%.4f", v), 2 * k * p, 1);
+    }
+    at(Format("%.4f", y.minimum + n * step), 0, 2);
+}
+
+void CTrack3DGraph::DrawSideAxisLabels(CDC* dc) {
+    const Track3DGeometry g = Geometry();
+    const TrackGraphSettings& s = *GetSettings();
+    const RECT b = g.SideLabelBox();
+    TextStyle style(dc, g.cy());
+    ClearOnScreen(dc, b);
+    const TrackAxis& a = g.Normal() ? s.zAxis : s.xAxis;
+    const int n = a.divisions;
+    if (n < 1) return;
+    const bool up = g.Up();
+    const int p = std::abs(b.bottom - b.top) / n;
+    const double step = std::fabs(a.maximum - a.minimum) / n;
+    const bool falling = g.Normal() && s.zAxis.minimum > s.zAxis.maximum;
+    auto at = [&](const std::string& t, int top) { dc->TextOut(b.right - dc->GetTextExtent(t).cx, top, t); };
+    const int h = up ? -dc->GetTextExtent("0").cy : dc->GetTextExtent("0").cy;
+    at(Format("%.0f", a.minimum), b.bottom - h);
+    double v = a.minimum;
+    for (int k = 1; k < n / 2; ++k) {
+        v += falling ? -2 * step : 2 * step;
+        const int line = up ? b.bottom + 2 * k * p : b.bottom - 2 * k * p;
+        at(Format("%.0f", v), line - h / 2);
+    }
+    at(Format("%.0f", a.maximum), b.top);
+    if (GetDcKind(dc) == DC_KIND_PRINTER)
+        at(std::string("[") + (g.Normal() ? RotationUnitText(s.rotationUnit) : "order") + "]", b.bottom);
+}
+
+void CTrack3DGraph::DrawReadouts(CDC* dc) {
+    CDataManager* data = GetGraphDataManager();
+    if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0) return;
+    ChannelTexts texts;
+    if (!FindChannelTexts(&texts)) return;
+    const TrackGraphSettings& s = *GetSettings();
+    const Track3DGeometry g = Geometry();
+    const bool sync = TimeSync();
+    const int si = FindStepByRotation(s.zCursors[0].position);
+    if (sync && si < 0) return;
+    TextStyle style(dc, g.cy());
+    const std::string amplitudeUnit = s.amplitudeType == 4 ? std::string("dB") : texts.unit;
+    const char* rotationUnit = RotationUnitText(s.rotationUnit);
+    int row = 0;
+    for (int c = 0; c < 2; ++c) {
+        const TrackLineStyle& cursor = s.zCursors[c];
+        if (cursor.hidden != 0 || 2 * row + 1 >= static_cast<int>(layout_.markerRows.size())) continue;
+        Legend(dc, layout_.markerRows[2 * row], cursor, g.cy());
+        DrawIn(dc, Fit(Format("%g", cursor.position) + rotationUnit, 21), layout_.markerRows[2 * row + 1]);
+        ++row;
+    }
+    if (s.zCursors[0].hidden == 0 && s.zCursors[1].hidden == 0 && layout_.deltaRow.size() >= 2) {
+        DrawIn(dc, "⊿Z", layout_.deltaRow[0]);
+        DrawIn(
+            dc,
+            Fit(Format("%g", std::fabs(s.zCursors[1].position - s.zCursors[0].position)) + rotationUnit, 21),
+            layout_.deltaRow[1]);
+    }
+    if (layout_.overallRow.size() >= 3) {
+        DrawIn(dc, "OA", layout_.overallRow[0]);
+        const std::string value = sync ? FormatDecimals("%8.*f", texts.decimals, steps_.steps[si].overall)
+                                       : FormatDecimals("(%6.*f)", texts.decimals, shownOverall_);
+        DrawIn(dc, Fit(value, 8), layout_.overallRow[1]);
+        DrawIn(dc, Fit(texts.unit, 5), layout_.overallRow[2]);
+    }
+    if (IsGraphMonitoring()) return;
+    const int rows = std::min(layout_.traceRowCount, 8);
+    for (int t = 0; t < rows; ++t) {
+        const TrackLineStyle& c = s.orderCursors[t];
+        if (c.hidden == 1 || 5 * t + 4 >= static_cast<int>(layout_.traceRows.size())) continue;
+        const RECT* r = &layout_.traceRows[5 * t];
+        Legend(dc, r[0], c, g.cy());
+        DrawIn(dc, Fit(Format("%8.3f", c.position), 8), r[1], DT_RIGHT);
+        DrawIn(dc, "ord", r[2]);
+        std::string value = "-";
+        // The shown spectrum is read only within its own lines.
+        const int lines = sync ? steps_.steps[si].lineCount : static_cast<int>(shown_.size());
+        if (c.position < lines * OrderResolution()) {
+            const int k = OrderToLineIndex(c.position, sync ? si : -1);
+            if (k >= 0 && k < lines) {
+                const double v = sync ? steps_.steps[si].spectrum[k] : shown_[k];
+                value = FormatDecimals("%8.*f", texts.decimals, v);
+            }
+        }
+        DrawIn(dc, Fit(value, 8), r[3], DT_RIGHT);
+        DrawIn(dc, Fit(amplitudeUnit, 5), r[4]);
+    }
+}
+
+void CTrack3DGraph::DrawInfoBlock(CDC* dc) {
+    const Track3DGeometry g = Geometry();
+    TextStyle style(dc, g.cy());
+    for (const RECT& r : layout_.infoRects) ClearOnScreen(dc, r);
+    ChannelTexts texts;
+    if (!FindChannelTexts(&texts)) return;
+    const TrackGraphSettings& s = *GetSettings();
+    std::string analysis = texts.analysis;
+    if (!IsGraphMonitoring() && s.dcIncluded == 0) {
+        TruncateDbcs(analysis, 13);
+        analysis += "(AC";
+    }
+    const char* windows[] = {"rct", "han", "flt"};
+    const char* averaging[] = {"Avg.PH", "Avg.SUM", "Avg.EXP"};
+    const bool sync = TimeSync();
+    char buffer[32];
+    std::vector<std::pair<std::string, int>> items = {
+        {"ANA:", 4},
+        {analysis, 16},
+        {"REV:", 4},
+        {texts.rotation, 16},
+        {texts.unit, 8},
+        {Format("%g", s.maxOrder), 8},
+        {(std::snprintf(buffer, sizeof buffer, "1/%d", s.orderResolution), buffer), 8},
+    };
+    std::snprintf(buffer, sizeof buffer, "1/%d", s.fftLines);
+    items.push_back({buffer, 8});
+    items.push_back({s.windowKind >= 0 && s.windowKind <= 2 ? windows[s.windowKind] : "exp", 8});
+    items.push_back({AmplitudeName(s.amplitudeType, s.weighting), 8});
+    const int mode = s.averaging.type;
+    items.push_back({sync ? "Avg.OFF" : mode >= 0 && mode <= 2 ? averaging[mode] : "Avg.OFF", 8});
+    std::snprintf(buffer, sizeof buffer, "n%d", averagedStepCount_);
+    items.push_back({sync ? std::string() : std::string(buffer), 8});
+    for (std::size_t i = 0; i < items.size() && i < layout_.infoRects.size(); ++i)
+        DrawIn(dc, Fit(items[i].first, items[i].second), layout_.infoRects[i]);
+}
+
+void CTrack3DGraph::DrawTitle(CDC* dc) {
+    TextStyle style(dc, charSize_.cy);
+    DrawIn(dc, Fit(TitleText(), 20), layout_.title);
+}
+
+void CTrack3DGraph::DrawRangeLines(CDC* dc) {
+    if (layout_.infoRects.empty()) return;
+    const TrackGraphSettings& s = *GetSettings();
+    const int cy = charSize_.cy;
+    TextStyle style(dc, cy);
+    const RECT last = layout_.infoRects.back();
+    const char* unit = RotationUnitText(s.rotationUnit);
+    auto cut = [](double v) {
+        std::string t = Format("%g", v);
+        TruncateDbcs(t, 6);
+        return t;
+    };
+    const int x = last.left, y = last.bottom + cy / 2;
+    dc->TextOut(x, y, "Rng:" + cut(s.rangeStart) + unit);
+    dc->TextOut(x, y + cy, " ～ " + cut(s.rangeEnd) + unit);
+    dc->TextOut(x, y + 2 * cy, " ⊿ " + cut(s.rangeStep) + unit);
+}
+
+void CTrack3DGraph::DrawDemoMark(CDC* dc) {
+    const Track3DGeometry g = Geometry();
+    RECT r = g.Far();
+    r.top += 1;
+    r.bottom += 1;
+    DcScope scope(dc);
+    CFont font;
+    LOGFONT lf = PaneTextFont(GetDcKind(dc) == DC_KIND_PRINTER ? -140 : 72);
+    font.CreateFontIndirect(lf);
+    dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
+    if (GetDcKind(dc) == DC_KIND_SCREEN) {
+        dc->SetBkColor(RGB(255, 255, 255));
+        dc->SetTextColor(RGB(192, 192, 192));
+    }
+    dc->DrawText("DEMO", &r, DT_RIGHT | DT_SINGLELINE);
+}

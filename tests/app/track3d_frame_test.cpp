@@ -1,0 +1,114 @@
+// The constant-bandwidth tracking 3-D view through the real program window: a record whose first
+// two channels are made a run-up, View > 定幅ﾄﾗｯｷﾝｸﾞ, the parameter dialog's OK, and the waterfall,
+// the read-outs and the side panel that follow.
+#include <cmath>
+#include <string>
+
+#include "app/mvx_view.h"
+#include "graph/core/graph_settings_dlg.h"
+#include "graph/tracking/track3d_graph.h"
+#include "manager/view_types.h"
+#include "platform/gui/controls.h"
+#include "platform/recording_dc.h"
+#include "res/command_ids.h"
+#include "road_fixture.h"
+
+namespace {
+
+class Track3DFrameTest : public RoadTest {
+protected:
+    // The record's ch1 becomes a tacho of 4 pulses a turn and ch2 orders 1 to 3 (1.0, 0.5,
+    // 0.25), 600 to 6000 rpm over the record.
+    bool RecordRunUp(ChanData** tacho, ChanData** signal) {
+        if (!RecordOneTrigger("T3", 3000) || (State() & kStateDataOpen) == 0) return false;
+        *tacho = CurrentManager()->GetChanData(0);
+        *signal = CurrentManager()->GetChanData(1);
+        if (!*tacho || !*signal) return false;
+        const double rate = 1000.0 / (*tacho)->deltaTime;
+        const double seconds = (*tacho)->dtCount / rate;
+        for (int i = 0; i < (*tacho)->dtCount && i < (*signal)->dtCount; ++i) {
+            const double t = i / rate;
+            const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
+            const double p = turns * 4.0;
+            (*tacho)->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
+            (*signal)->Values()[i] =
+                static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
+                                   0.25 * std::sin(6.0 * M_PI * turns));
+        }
+        return true;
+    }
+};
+
+TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdViewCbTrack3D);
+    PaintNow();
+    auto* g = dynamic_cast<CCbTrack3DGraph*>(Views()->GetCurrentView());
+    ASSERT_NE(g, nullptr);
+    TrackGraphSettings* s = g->GetSettings();
+    s->analysisChannel = signal->chanIndex;
+    s->rotationSource.channel = tacho->chanIndex;
+    s->rotationSource.inputKind = 0;
+    s->rotationSource.threshold = 0.5;
+    s->rotationSource.edge = 3;
+    s->rotationSource.pulsesPerRev = 4.0;
+    s->rangeStart = 1000.0;
+    s->rangeEnd = 5000.0;
+    s->rangeStep = 200.0;
+    s->fftLines = 100;
+    s->maxOrder = 10.0f;
+    s->amplitudeType = 1;
+    s->orderCursors[0].position = 1.0;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    Command(kCmdParameterSettings);
+    EXPECT_TRUE(boxes.boxes().empty());
+    PaintNow();
+    ASSERT_GT(g->Steps().Count(), 5);
+    EXPECT_EQ(+s->autoScaleOff, 1);
+
+    // Every step stands in the box as one trace; order 1 is the highest line of each.
+    s->colour3dOff = 1;
+    CRecordingDC dc;
+    g->Draw(&dc, 0);
+    const Track3DGeometry geometry = g->Geometry();
+    int traces = 0;
+    for (const auto& call : dc.calls())
+        if (call.op == "Polyline" && call.rop2 == R2_COPYPEN && call.points.size() > 5 &&
+            call.clip.bottom <= geometry.Near().bottom + 2 && call.clip.top >= geometry.Depth().top - 1)
+            ++traces;
+    EXPECT_EQ(traces, g->Steps().Count());
+    for (const TrackStep& step : g->Steps().steps) {
+        int best = 1;
+        for (int k = 1; k < step.lineCount; ++k)
+            if (step.spectrum[k] > step.spectrum[best]) best = k;
+        EXPECT_EQ(best, 1) << step.value;
+    }
+
+    // The seven controls of the panel, filled; an order step chosen from its list rescales.
+    for (UINT id : {5300u, 5310u, 5315u, 5320u, 5325u, 5330u, 5335u})
+        EXPECT_NE(View()->GetDlgItem(static_cast<int>(id)), nullptr) << id;
+    auto* orderStep = dynamic_cast<CComboBox*>(View()->GetDlgItem(5310));
+    ASSERT_NE(orderStep, nullptr);
+    ASSERT_EQ(orderStep->GetCount(), 10);
+    orderStep->Choose(0);
+    plat::PumpMessages();
+    EXPECT_DOUBLE_EQ(+s->xAxis.perDivision, 1.0);
+    EXPECT_DOUBLE_EQ(+s->xAxis.maximum, s->xAxis.minimum + 10.0);
+    auto* rotationSpin = dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(5330));
+    ASSERT_NE(rotationSpin, nullptr);
+    const double z = s->zAxis.minimum;
+    rotationSpin->Step(1);
+    EXPECT_DOUBLE_EQ(+s->zAxis.minimum, z + s->zAxis.perDivision);
+    SaveScreenshot("track3d-view.png");
+
+    // Leaving the view removes the panel.
+    Command(kCmdViewMulti);
+    PaintNow();
+    EXPECT_EQ(View()->GetDlgItem(5310), nullptr);
+}
+
+}  // namespace

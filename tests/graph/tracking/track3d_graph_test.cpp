@@ -1,0 +1,365 @@
+// The constant-bandwidth tracking 3-D view on the recorded run-up: the steps it analyses, the
+// waterfall and strips it draws on the recording DC, the read-outs, the side panel's scale
+// steps, the rotation window and the notices that reach it.
+#include "graph/tracking/track3d_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "graph/core/notice_codes.h"
+#include "graph/tracking/run_up_fixture.h"
+#include "graph/tracking/track_2d_pane.h"
+#include "manager/view_types.h"
+#include "platform/gui/image_dc.h"
+#include "platform/recording_dc.h"
+
+namespace {
+
+using namespace tracktest;
+
+class View : public CCbTrack3DGraph {
+public:
+    View() : CCbTrack3DGraph("定幅ﾄﾗｯｷﾝｸﾞ", 0, nullptr) {
+        SetRect(RECT{0, 0, 1000, 700});
+        SetCharSize(SIZE{8, 16});
+        SetId(7);
+    }
+};
+
+// The run-up of the fixture analysed from 600 to 6000 rpm by 100, orders to 10, three order
+// cursors on orders 1 to 3.
+TrackGraphSettings RunUpSettings() {
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    s.rangeStart = 600.0;
+    s.rangeEnd = 6000.0;
+    s.rangeStep = 100.0;
+    s.orderCursors[0].position = 1.0;
+    s.orderCursors[1].position = 2.0;
+    s.orderCursors[2].position = 3.0;
+    s.orderCursors[3].hidden = 1;
+    s.autoScaleOff = 0;
+    return s;
+}
+
+struct Track3DGraphTest : ::testing::Test {
+    Track3DGraphTest() {
+        *view.GetSettings() = RunUpSettings();
+        Apply();
+    }
+    void Apply() { view.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0}); }
+    std::vector<const CRecordingDC::Call*> Polylines(const CRecordingDC& dc, int rop, const RECT& inside) {
+        std::vector<const CRecordingDC::Call*> out;
+        for (const auto& c : dc.calls()) {
+            if (c.op != "Polyline" || c.rop2 != rop || c.points.size() < 3) continue;
+            const bool in = std::all_of(c.points.begin(), c.points.end(), [&](POINT p) {
+                return p.x >= inside.left - 1 && p.x <= inside.right + 1 && p.y >= inside.top - 1 &&
+                       p.y <= inside.bottom + 1;
+            });
+            if (in) out.push_back(&c);
+        }
+        return out;
+    }
+    bool Shows(const CRecordingDC& dc, const std::string& text) {
+        return std::any_of(dc.calls().begin(), dc.calls().end(),
+                           [&](const auto& c) { return c.text == text; });
+    }
+
+    RunUpFixture f;
+    View view;
+};
+
+TEST_F(Track3DGraphTest, TheRunUpGivesASteptEveryHundredRpmAtTheAnalyticTimes) {
+    const TrackStepList& list = view.Steps();
+    ASSERT_GE(list.Count(), 50);
+    for (int k = 0; k < list.Count(); ++k) {
+        const TrackStep& step = list.steps[k];
+        const double rpm = 600.0 + 100.0 * std::round((step.value - 600.0) / 100.0);
+        EXPECT_NEAR(step.value, rpm, 2.0) << k;
+        EXPECT_NEAR(step.timeMs, f.run.TimeAtRpm(rpm) * 1000.0, 0.003 * rpm / 270.0 * 1000.0 + 2.0) << k;
+        if (k > 0) EXPECT_GT(step.value, list.steps[k - 1].value);
+    }
+    // 0-P lines of orders 1 to 3 (resolution 1: line = order) at their amplitudes.
+    const TrackStep& mid = list.steps[list.Count() / 2];
+    const double want[] = {1.0, 0.5, 0.25};
+    for (int order = 1; order <= 3; ++order) {
+        EXPECT_GE(mid.spectrum[order], want[order - 1] * std::pow(10.0, -1.6 / 20.0)) << order;
+        EXPECT_LE(mid.spectrum[order], want[order - 1] * 1.02) << order;
+    }
+    // The first notice 7 autoscaled and marked the scales as set.
+    const TrackGraphSettings& s = *view.GetSettings();
+    EXPECT_EQ(+s.autoScaleOff, 1);
+    EXPECT_DOUBLE_EQ(+s.xAxis.minimum, 0.0);
+    // About 5300 over ten divisions: the first list step of at least 530 is 800, from 0.
+    EXPECT_DOUBLE_EQ(+s.zAxis.perDivision, 800.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.minimum, 0.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.maximum, 8000.0);
+}
+
+TEST_F(Track3DGraphTest, TheWaterfallDrawsEveryStepBackToFrontWithItsRidgesAtTheOrders) {
+    TrackGraphSettings& s = *view.GetSettings();
+    s.colour3dOff = 1;  // one polyline a step
+    CRecordingDC dc;
+    view.Draw(&dc, 0);
+    const Track3DGeometry g = view.Geometry();
+    const auto lines = Polylines(dc, R2_COPYPEN, g.Depth());
+    // One trace per step inside the box (the strips' curves lie outside it).
+    int inBox = 0;
+    for (const auto* c : lines)
+        if (c->clip.top >= g.Depth().top - 1 && c->clip.bottom <= g.Near().bottom + 2) ++inBox;
+    EXPECT_EQ(inBox, view.Steps().Count());
+    // The nearest step (the first) is drawn last: its slice sits on the near face.
+    Track3DProjection pr;
+    ASSERT_TRUE(pr.Make(g, view.OrderResolution()));
+    const RECT nearest = pr.Slice(view.Steps().steps[0].value);
+    const auto* last = lines.back();
+    EXPECT_EQ(last->clip.bottom, nearest.bottom + 1);
+    // Order 1 stands highest; its x is the slice's left + one order.
+    const auto top = std::min_element(last->points.begin(), last->points.end(),
+                                      [](POINT a, POINT b) { return a.y < b.y; });
+    EXPECT_EQ(top->x, pr.AcrossX(1.0, nearest));
+}
+
+TEST_F(Track3DGraphTest, TheSectionHasAtMostFourPointsAColumnAndTheReadoutsTheAmplitudes) {
+    TrackGraphSettings& s = *view.GetSettings();
+    s.zCursors[0].position = 3000.0;
+    view.LayoutPanel();
+    CRecordingDC dc;
+    view.Draw(&dc, 0);
+    const Track3DGeometry g = view.Geometry();
+    const auto section = Polylines(dc, R2_COPYPEN, g.Front());
+    ASSERT_FALSE(section.empty());
+    std::map<int, int> perColumn;
+    for (POINT p : section.front()->points) ++perColumn[p.x];
+    for (const auto& [x, n] : perColumn) EXPECT_LE(n, 4) << x;
+    // The order-cursor rows show the step's lines 1 to 3.
+    std::vector<double> values;
+    const auto& rows = view.Layout().traceRows;
+    ASSERT_GE(rows.size(), 15u);
+    for (int t = 0; t < 3; ++t)
+        for (const auto& c : dc.calls())
+            if (c.op == "TextOut" && c.points.size() == 1 && c.points[0].x == rows[5 * t + 3].left &&
+                c.points[0].y == rows[5 * t + 3].top)
+                values.push_back(std::atof(c.text.c_str()));
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_NEAR(values[0], 1.0, 0.17);
+    EXPECT_NEAR(values[1], 0.5, 0.09);
+    EXPECT_NEAR(values[2], 0.25, 0.05);
+    EXPECT_TRUE(Shows(dc, "定幅ﾄﾗｯｷﾝｸﾞ         "));
+}
+
+TEST_F(Track3DGraphTest, CursorMarksDrawnTwiceLeaveTheImageAsItWas) {
+    view.GetSettings()->zCursors[0].position = 2000.0;
+    view.GetSettings()->zCursors[1].position = 4000.0;
+    CImageDC plain(1000, 700), once(1000, 700), twice(1000, 700);
+    for (CImageDC* image : {&plain, &once, &twice}) view.Draw(image->GetDC(), 0);
+    view.DrawMarkers(once.GetDC(), 0);
+    view.DrawMarkers(twice.GetDC(), 0);
+    view.DrawMarkers(twice.GetDC(), 0);
+    EXPECT_GT(once.CountDifferentPixels(plain, 0), 100);
+    // The strips, the box and the bands (the opaque range bar is painted again over whatever
+    // reaches into it, as it is on every draw).
+    const Track3DGeometry g = view.Geometry();
+    const RECT area{g.Side().left - 20, g.Depth().top, g.Depth().right + 1,
+                    view.Layout().orderBand.bottom + 1};
+    long differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            differing += twice.GetPixel(x, y) != plain.GetPixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(Track3DGraphTest, TheRotationWindowSitsOnItsStepInTheRunsDirection) {
+    TrackGraphSettings& s = *view.GetSettings();
+    s.zAxis.perDivision = 500.0;
+    s.zAxis.divisions = 10;
+    s.rangeStart = 0.0;
+    s.rangeEnd = 100.0;
+    view.SetTimePosition(1234.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.minimum, 1000.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.maximum, 6000.0);
+    s.rangeStart = 100.0;
+    s.rangeEnd = 0.0;
+    view.SetTimePosition(1234.0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.maximum, -4000.0);
+}
+
+TEST_F(Track3DGraphTest, ARunDownGivesFallingStepsAndAMissingRotationLeavesFramesAndLabels) {
+    const RunUp down{4096.0, 20.0, 6000.0, 600.0};
+    f.Fill(kTacho, down.Tacho(4.0));
+    f.Fill(kSignal, down.Orders({1.0, 0.5, 0.25}));
+    TrackGraphSettings& s = *view.GetSettings();
+    s.rangeStart = 6000.0;
+    s.rangeEnd = 600.0;
+    Apply();
+    const TrackStepList& list = view.Steps();
+    ASSERT_GE(list.Count(), 2);
+    EXPECT_GT(list.steps[0].value, list.steps[list.Count() - 1].value);
+
+    s.rotationSource.channel = 99;
+    Apply();
+    EXPECT_EQ(view.Steps().Count(), 0);
+    CRecordingDC dc;
+    view.Draw(&dc, 0);
+    // No waterfall, no cursor curves in the box: the frames, grids, cursors and labels only.
+    EXPECT_TRUE(Polylines(dc, R2_COPYPEN, view.Geometry().Depth()).empty());
+    for (const auto* c : Polylines(dc, R2_NOTXORPEN, view.Geometry().Depth()))
+        EXPECT_LE(c->points.size(), 4u);
+    EXPECT_TRUE(Shows(dc, "定幅ﾄﾗｯｷﾝｸﾞ         "));
+}
+
+TEST_F(Track3DGraphTest, TheNoticesAnswerWithoutADataPointer) {
+    char kind[16] = {};
+    view.HandleNotice(DisplayNotice{nullptr, kNoticeKindName, reinterpret_cast<WPARAM>(kind), 0});
+    EXPECT_STREQ(kind, "CB-T-3D");
+    view.HandleNotice(DisplayNotice{nullptr, kNoticeKindName, 0, 0});
+    const double before = view.GetSettings()->zAxis.minimum;
+    view.HandleNotice(DisplayNotice{nullptr, kNoticeTimePosition, 0, 0});
+    view.HandleNotice(DisplayNotice{nullptr, kNoticeTrackRangeSet, 0, 0});
+    EXPECT_DOUBLE_EQ(view.GetSettings()->zAxis.minimum, before);
+    // The range query gives the range bar's step times.
+    TrackGraphSettings& s = *view.GetSettings();
+    // The steps' values lie within a rpm or two of the round ones.
+    s.rangeSelStart = 2050.0;
+    s.rangeSelEnd = 3050.0;
+    const auto* answer = reinterpret_cast<const TrackTimeRangeAnswer*>(
+        view.HandleNotice(DisplayNotice{nullptr, kNoticeRangeGet, 0, 0}));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_NEAR(answer->startMs, f.run.TimeAtRpm(2000.0) * 1000.0, 30.0);
+    EXPECT_NEAR(answer->endMs, f.run.TimeAtRpm(3000.0) * 1000.0, 30.0);
+    // A data switch recomputes at the next draw.
+    view.OnDataEvent(DisplayNotice{nullptr, kNoticeDataSwitched, 0, 0});
+    EXPECT_FALSE(view.AnalysisDone());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tracktest;
+
+TEST_F(Track3DGraphTest, HitTestsFindBandsHandlesFlagsAndRangeBarParts) {
+    TrackGraphSettings& s = *view.GetSettings();
+    s.zCursors[0].position = 2000.0;
+    s.zCursors[1].position = 9000.0;   // above the axis: a flag
+    s.orderCursors[1].position = 1.0;  // on cursor 0's order: the lower index wins
+    s.zRangeBarOff = 0;
+    s.rangeSelStart = 2000.0;
+    s.rangeSelEnd = 4000.0;
+    view.LayoutPanel();
+    CRecordingDC dc;
+    view.Draw(&dc, 0);  // lays the flags out
+    const Track3DGeometry g = view.Geometry();
+    const int y = g.RotationToPixel(2000.0), x = g.OrderToPixel(1.0);
+    const RECT side = g.Side(), band = view.Layout().rotationBand, bar = view.Layout().rangeBar;
+    const int w = s.zCursors[0].lineWidth / 2 + 4;
+    struct Case {
+        POINT p;
+        int rotation, order, bar;
+    } cases[] = {
+        {{(side.left + side.right) / 2, y + w - 1}, 0, -1, -1},  // inside the band
+        {{(side.left + side.right) / 2, y + w}, -1, -1, -1},     // the band's edge is outside
+        {{(band.left + band.right) / 2, y}, 0, -1, -1},          // the handle
+        {{x + 3, (g.Front().top + g.Front().bottom) / 2}, -1, 0, -1},
+        {{x, (view.Layout().orderBand.top + view.Layout().orderBand.bottom) / 2}, -1, 0, -1},
+        {{(bar.left + bar.right) / 2, g.RotationToPixel(3000.0)}, -1, -1, 2},
+        {{(bar.left + bar.right) / 2, g.RotationToPixel(4000.0)}, -1, -1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view.HitTestRotationCursors(c.p), c.rotation) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(view.HitTestOrderCursors(c.p), c.order) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(view.HitTestRangeBar(c.p), c.bar) << c.p.x << "," << c.p.y;
+    }
+    ASSERT_EQ(view.RotationFlags(true).size(), 1u);
+    const RECT flag = view.RotationFlags(true)[0].rect;
+    EXPECT_EQ(
+        view.HitTestFlags(view.RotationFlags(false), view.RotationFlags(true), POINT{flag.left, flag.top}),
+        1);
+}
+
+TEST_F(Track3DGraphTest, KeysStepTheCursorsAndStayAtTheEnds) {
+    TrackGraphSettings& s = *view.GetSettings();
+    const TrackStepList& list = view.Steps();
+    const int n = list.Count();
+    s.zCursors[0].position = list.steps[0].value;
+    view.LayoutPanel();
+    CRecordingDC dc;
+    view.Draw(&dc, 0);
+    const Track3DGeometry g = view.Geometry();
+    // Select the frame cursor by pressing on its handle, then step down and up.
+    const RECT band = view.Layout().rotationBand;
+    const POINT handle{(band.left + band.right) / 2, g.RotationToPixel(list.steps[0].value)};
+    view.OnMessage(
+        DisplayNotice{nullptr, kNoticeLeftDown, 1, static_cast<LPARAM>(MAKELPARAM(handle.x, handle.y))});
+    view.OnMessage(
+        DisplayNotice{nullptr, kNoticeLeftUp, 0, static_cast<LPARAM>(MAKELPARAM(handle.x, handle.y))});
+    ASSERT_EQ(view.SelectedMarker(), 0);
+    view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_DOWN, 0});
+    EXPECT_EQ(+s.zCursors[0].position, list.steps[0].value);
+    view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_UP, 0});
+    EXPECT_EQ(+s.zCursors[0].position, list.steps[1].value);
+    EXPECT_EQ(+s.rangeSelStart, list.steps[1].value);  // the range bar follows the cursors
+    s.zCursors[0].position = list.steps[n - 1].value;
+    view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_UP, 0});
+    EXPECT_EQ(+s.zCursors[0].position, list.steps[n - 1].value);
+    // An averaged display steps no rotation cursor.
+    view.GetDisplayOptions()->averagingOff = 0;
+    view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_DOWN, 0});
+    EXPECT_EQ(+s.zCursors[0].position, list.steps[n - 1].value);
+}
+
+TEST_F(Track3DGraphTest, ZoomKeepsOneRecordPerAxisAndTheStepsFollowTheLists) {
+    TrackGraphSettings& s = *view.GetSettings();
+    const TrackAxis x = s.xAxis, y = s.yAxis, z = s.zAxis;
+    auto notice = [&](UINT code, WPARAM w = 0) {
+        return view.HandleNotice(DisplayNotice{nullptr, code, w, 0});
+    };
+    EXPECT_EQ(notice(kNoticeZoomQuery), 0);
+    // A rectangle over the side strip alone zooms the rotation axis only.
+    const Track3DGeometry g = view.Geometry();
+    RECT r{g.Side().left + 2, g.RotationToPixel(4000.0), g.Side().right - 2, g.RotationToPixel(2000.0)};
+    notice(kNoticeZoomToRect, reinterpret_cast<WPARAM>(&r));
+    EXPECT_EQ(notice(kNoticeZoomQuery), 1);
+    EXPECT_DOUBLE_EQ(+s.zAxis.perDivision, 200.0);  // 2000 / 10 divisions
+    EXPECT_DOUBLE_EQ(+s.xAxis.perDivision, x.perDivision);
+    EXPECT_DOUBLE_EQ(+s.yAxis.maximum, y.maximum);
+    notice(kNoticeZoomBack);
+    EXPECT_EQ(notice(kNoticeZoomQuery), 0);
+    EXPECT_DOUBLE_EQ(+s.zAxis.perDivision, z.perDivision);
+    EXPECT_DOUBLE_EQ(+s.zAxis.minimum, z.minimum);
+
+    // "Y軸 x2" on a logarithmic axis of three decades: two decades from the same start.
+    s.yAxis = {1, 0.001, 1.0, 3.0, 3, 0, {}};
+    notice(kNoticeValueAxisIn);
+    EXPECT_DOUBLE_EQ(+s.yAxis.perDivision, 2.0);
+    EXPECT_DOUBLE_EQ(+s.yAxis.minimum, 0.001);
+    EXPECT_NEAR(+s.yAxis.maximum, 0.1, 1e-12);
+    // "X軸 1/2" at the last order step keeps it.
+    s.xAxis.perDivision = 80.0;
+    notice(kNoticeTimeAxisOut);
+    EXPECT_DOUBLE_EQ(+s.xAxis.perDivision, 80.0);
+}
+
+TEST_F(Track3DGraphTest, AutoscaleKeepsSixDecadesAndPutsAFallingRunOneStepHigher) {
+    TrackGraphSettings& s = *view.GetSettings();
+    s.yAxis.scale = 1;
+    view.AutoScale();
+    EXPECT_LE(+s.yAxis.perDivision, 6.0);
+    EXPECT_NEAR(std::log10(s.yAxis.maximum) - std::log10(s.yAxis.minimum), s.yAxis.perDivision, 1e-9);
+    s.yAxis.scale = 0;
+    const double first = view.Steps().steps[0].value;
+    view.AutoScale();
+    const double step = s.zAxis.perDivision, rising = s.zAxis.minimum;
+    EXPECT_DOUBLE_EQ(rising, std::trunc(first / step) * step);
+    s.rangeStart = 6000.0;
+    s.rangeEnd = 600.0;
+    view.AutoScale();
+    EXPECT_DOUBLE_EQ(+s.zAxis.minimum, rising + step);
+    EXPECT_DOUBLE_EQ(+s.zAxis.maximum, s.zAxis.minimum - 10 * step);
+}
+
+}  // namespace
