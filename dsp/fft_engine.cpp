@@ -173,9 +173,10 @@ double CFftEngine::TransformWithBandPower(CComplex out[], const float x[]) {
 }
 
 void CFftEngine::FrameCrossSpectrum(const float x[], const float y[]) {
-    transform.TransformFrame(bufferX.data(), x);
-    transform.TransformFrame(bufferY.data(), y);
-    ConjugateMultiply(bufferX.data(), frameSize, bufferX.data(), bufferY.data());
+    FrameSpectra(x, y);
+    const int half = frameSize / 2;
+    for (int k = 0; k <= half; ++k) bufferX[k] = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
+    MirrorConjugate(bufferX.data());
 }
 
 void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[]) {
@@ -236,35 +237,64 @@ void CFftEngine::NormalizedCrossSpectrum(CComplex out[], const float x[], const 
     std::copy(bufferX.begin(), bufferX.end(), out);
 }
 
+int CFftEngine::AverageFrameSpectra(int n, const float x[], const float y[], int mode, int count) {
+    const int frames = CountFrames(n);
+    // Mode 1 sums every frame (the caller divides where the mean's division does not cancel),
+    // mode 2 takes the exponential average of the first K (K < 0: every frame), starting from the
+    // first frame.
+    int taken = 0;
+    double keep = 1.0, take = 1.0;
+    if (mode == 1) {
+        taken = frames;
+    } else if (mode == 2) {
+        const int K = count < 0 ? frames : count;
+        if (K >= 1) {
+            taken = std::min(K, frames);
+            keep = 1.0 - 1.0 / K;
+            take = 1.0 / K;
+        }
+    }
+    const int step = FrameStep();
+    const int half = frameSize / 2;
+    for (int j = 0; j < taken; ++j) {
+        FrameSpectra(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
+        for (int k = 0; k <= half; ++k) {
+            const CComplex xy = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
+            const double xx = ComplexNorm(binsX[k]), yy = ComplexNorm(binsY[k]);
+            if (j == 0) {
+                sumXY[k] = xy;
+                sumXX[k] = xx;
+                sumYY[k] = yy;
+            } else if (mode == 1) {
+                sumXY[k].AddAssign(xy);
+                sumXX[k] += xx;
+                sumYY[k] += yy;
+            } else {
+                sumXY[k] = ComplexAdd(ComplexMultiplyReal(sumXY[k], keep), ComplexMultiplyReal(xy, take));
+                sumXX[k] = sumXX[k] * keep + xx * take;
+                sumYY[k] = sumYY[k] * keep + yy * take;
+            }
+        }
+    }
+    return taken;
+}
+
+void CFftEngine::MirrorConjugate(CComplex out[]) const {
+    // 0.0 − im keeps a zero bin's sign positive, as a transform of the whole frame leaves it.
+    for (int k = 1; k < frameSize / 2; ++k) out[frameSize - k] = {out[k].re, 0.0 - out[k].im};
+}
+
 void CFftEngine::AveragedCrossSpectrum(CComplex out[], int n, const float x[], const float y[], int mode,
                                        int count) {
     Prepare();
-    const int size = frameSize;
-    Clear(out, size);
-    const int step = FrameStep();
-    const int frames = CountFrames(n);
-    if (frames == 0) return;  // nothing to average: the spectrum stays zero
-    if (mode == 1) {
-        for (int j = 0; j < frames; ++j) {
-            FrameCrossSpectrum(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
-            for (int k = 0; k < size; ++k) out[k].AddAssign(bufferX[k]);
-        }
-        for (int k = 0; k < size; ++k) out[k].DivideAssignReal(frames);
-    } else if (mode == 2) {
-        const int K = count < 0 ? frames : count;
-        if (K < 1) return;
-        const double keep = 1.0 - 1.0 / K;
-        const double take = 1.0 / K;
-        for (int j = 0; j < K && j < frames; ++j) {
-            FrameCrossSpectrum(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
-            if (j == 0) {
-                std::copy(bufferX.begin(), bufferX.end(), out);
-                continue;
-            }
-            for (int k = 0; k < size; ++k)
-                out[k] = ComplexAdd(ComplexMultiplyReal(out[k], keep), ComplexMultiplyReal(bufferX[k], take));
-        }
+    const int taken = AverageFrameSpectra(n, x, y, mode, count);
+    if (taken == 0) {
+        Clear(out, frameSize);  // nothing to average: the spectrum stays zero
+        return;
     }
+    const int half = frameSize / 2;
+    for (int k = 0; k <= half; ++k) out[k] = mode == 1 ? ComplexDivideReal(sumXY[k], taken) : sumXY[k];
+    MirrorConjugate(out);
 }
 
 namespace {
@@ -285,27 +315,27 @@ float SafeCoherence(CComplex gxy, double gxx, double gyy) {
 
 void CFftEngine::TransferFunction(CComplex out[], const float x[], const float y[]) {
     Prepare();
-    const int size = frameSize;
-    transform.TransformFrame(bufferX.data(), x);
-    transform.TransformFrame(bufferY.data(), y);
-    for (int k = 0; k < size; ++k) {
-        const CComplex cx = ComplexConjugate(bufferX[k]);
-        out[k] = SafeDivide(ComplexMultiply(cx, bufferY[k]), ComplexMultiply(cx, bufferX[k]));
+    FrameSpectra(x, y);
+    const int half = frameSize / 2;
+    for (int k = 0; k <= half; ++k) {
+        const CComplex cx = ComplexConjugate(binsX[k]);
+        out[k] = SafeDivide(ComplexMultiply(cx, binsY[k]), ComplexMultiply(cx, binsX[k]));
     }
+    MirrorConjugate(out);
 }
 
 void CFftEngine::AveragedTransferFunction(CComplex out[], int n, const float x[], const float y[], int mode,
                                           int count) {
     Prepare();
-    const int size = frameSize;
-    if (mode != 1 && mode != 2) {
-        Clear(out, size);
+    const int taken = AverageFrameSpectra(n, x, y, mode, count);
+    if (taken == 0) {
+        Clear(out, frameSize);
         return;
     }
-    std::vector<CComplex> gxx(size);
-    AveragedCrossSpectrum(gxx.data(), n, x, x, mode, count);
-    AveragedCrossSpectrum(out, n, x, y, mode, count);
-    for (int k = 0; k < size; ++k) out[k] = SafeDivide(out[k], gxx[k]);
+    // The auto spectrum of x is real; the mean's division cancels in the ratio.
+    const int half = frameSize / 2;
+    for (int k = 0; k <= half; ++k) out[k] = SafeDivide(sumXY[k], CComplex{sumXX[k], 0.0});
+    MirrorConjugate(out);
 }
 
 void CFftEngine::Coherence(float out[], const float x[], const float y[]) {
@@ -326,50 +356,12 @@ void CFftEngine::MirrorUpperHalf(float out[]) const {
 void CFftEngine::AveragedCoherence(float out[], int n, const float x[], const float y[], int mode,
                                    int count) {
     Prepare();
-    const int size = frameSize;
-    const int frames = CountFrames(n);
-    // Mode 1 takes the mean of every frame, mode 2 the exponential average of the first K
-    // (K < 0: every frame), starting from the first frame.
-    int taken = 0;
-    double keep = 1.0, take = 1.0;
-    if (mode == 1) {
-        taken = frames;
-    } else if (mode == 2) {
-        const int K = count < 0 ? frames : count;
-        if (K >= 1) {
-            taken = std::min(K, frames);
-            keep = 1.0 - 1.0 / K;
-            take = 1.0 / K;
-        }
-    }
-    if (taken == 0) {
-        std::fill(out, out + size, 0.0f);
+    if (AverageFrameSpectra(n, x, y, mode, count) == 0) {
+        std::fill(out, out + frameSize, 0.0f);
         return;
     }
-    const int step = FrameStep();
-    const int half = size / 2;
-    for (int j = 0; j < taken; ++j) {
-        FrameSpectra(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
-        for (int k = 0; k <= half; ++k) {
-            const CComplex xy = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
-            const double xx = ComplexNorm(binsX[k]), yy = ComplexNorm(binsY[k]);
-            if (j == 0) {
-                sumXY[k] = xy;
-                sumXX[k] = xx;
-                sumYY[k] = yy;
-            } else if (mode == 1) {
-                // The mean's division cancels in the ratio below.
-                sumXY[k].AddAssign(xy);
-                sumXX[k] += xx;
-                sumYY[k] += yy;
-            } else {
-                sumXY[k] = ComplexAdd(ComplexMultiplyReal(sumXY[k], keep), ComplexMultiplyReal(xy, take));
-                sumXX[k] = sumXX[k] * keep + xx * take;
-                sumYY[k] = sumYY[k] * keep + yy * take;
-            }
-        }
-    }
-    for (int k = 0; k <= half; ++k) out[k] = SafeCoherence(sumXY[k], sumXX[k], sumYY[k]);
+    // The mean's division cancels in the ratio.
+    for (int k = 0; k <= frameSize / 2; ++k) out[k] = SafeCoherence(sumXY[k], sumXX[k], sumYY[k]);
     MirrorUpperHalf(out);
 }
 

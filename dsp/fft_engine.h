@@ -113,7 +113,7 @@ public:
     bool limitToMaxOrder = true;
 
 protected:
-    // Cross spectrum conj(X)·Y of one frame pair, left in bufferX.
+    // Cross spectrum conj(X)·Y of one frame pair (all N bins), left in bufferX.
     void FrameCrossSpectrum(const float x[], const float y[]);
     // The same after each frame lost its mean and was scaled to unit energy.
     void FrameNormalizedCrossSpectrum(const float x[], const float y[]);
@@ -123,7 +123,13 @@ private:
     void FrameSpectra(const float x[], const float y[]);
     // conj(X)·Y of the normalised frames, bins 0 .. N/2, left in binsX.
     void FrameCorrelationBins(const float x[], const float y[]);
+    // Averages conj(X)·Y, |X|² and |Y|² over the frames of n samples into sumXY, sumXX and sumYY
+    // (bins 0 .. N/2), two transforms a frame; mode 1 leaves the sums undivided. Returns the frames
+    // taken, 0 when the mode or count takes none.
+    int AverageFrameSpectra(int n, const float x[], const float y[], int mode, int count);
     void MirrorUpperHalf(float out[]) const;
+    // Bins N/2 + 1 .. N − 1 of a real frames' spectrum from bins 1 .. N/2 − 1: their conjugates.
+    void MirrorConjugate(CComplex out[]) const;
 
     std::vector<float> scratchX;
     std::vector<float> scratchY;
