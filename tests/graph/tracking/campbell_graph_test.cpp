@@ -230,6 +230,40 @@ TEST(CampbellPainterTest, RadiiAndGuards) {
     EXPECT_TRUE(g.Circles().empty());
 }
 
+TEST(CampbellPainterTest, OrderLabelAndLegendTexts) {
+    struct Case {
+        int scale;
+        double yMin, yMax;
+        const char* unit;
+        const char* legend;
+    };
+    for (const Case& c : {Case{0, 0.0, 20.0, "dB", "20dB"}, Case{1, 0.01, 100.0, "V", "1E+2"},
+                          Case{1, 0.0001, 0.01, "V", "1E-2"}}) {
+        SceneFixture f;
+        f.s.yAxis = TrackAxis{c.scale, c.yMin, c.yMax, c.scale ? 4.0 : c.yMax / 10, c.scale ? 4 : 10, 0, {}};
+        CampbellScene scene = f.Scene();
+        scene.legendUnit = c.unit;
+        DrawCampbell(&f.dc, scene);
+        bool found = false;
+        for (const auto& call : f.dc.calls()) found |= call.op == "TextOut" && call.text == c.legend;
+        EXPECT_TRUE(found) << c.legend;
+    }
+    // Labels are four bytes: 12.5, 12.25 cut to 12.2, 1 padded.
+    SceneFixture f;
+    f.s.maxOrder = 20.0f;
+    f.s.xAxis.maximum = 2000.0;
+    f.c.firstOrder = 12.25f;
+    f.c.lastOrder = 12.5f;
+    f.c.orderLineStep = 0.25f;
+    f.c.highlightOff = 0;
+    f.c.highlightOrders[0] = 1.0f;
+    f.c.highlightOrderCount = 1;
+    f.Draw();
+    const auto labels = f.Labels();
+    for (const char* text : {"12.2", "12.5", "1   "})
+        EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
+}
+
 // The pane on the recorded run-up.
 class CampbellPane : public CCbTrackCampbellGraph {
 public:
