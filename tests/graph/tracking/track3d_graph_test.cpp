@@ -421,3 +421,24 @@ TEST_F(Track3DGraphTest, AveragingFiveStepsCombinesTheirPowersByPeakMeanAndExpon
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tracktest;
+
+TEST_F(Track3DGraphTest, PaperShowsTheRangeLinesAndUnitsAPictureDoesNot) {
+    view.GetSettings()->colour3dOff = 1;  // one polyline a step
+    for (int kind : {DC_KIND_PRINTER, DC_KIND_METAFILE, DC_KIND_SCREEN}) {
+        CRecordingDC dc(kind, 1000, 700);
+        view.Draw(&dc, 0);
+        const bool paper = kind == DC_KIND_PRINTER;
+        EXPECT_EQ(Shows(dc, "Rng:600rpm"), paper) << kind;
+        EXPECT_EQ(Shows(dc, " ～ 6000rpm"), paper) << kind;
+        EXPECT_EQ(Shows(dc, "[order]"), paper) << kind;
+        EXPECT_EQ(Shows(dc, "[rpm]"), paper) << kind;
+        // Every area is drawn: the waterfall's traces stand in the box on each kind.
+        EXPECT_FALSE(Polylines(dc, R2_COPYPEN, view.Geometry().Depth()).empty()) << kind;
+    }
+}
+
+}  // namespace
