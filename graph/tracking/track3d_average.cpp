@@ -96,11 +96,13 @@ void CTrack3DGraph::ConvertAverage(const float* values, int count, double overal
         return;
     }
     shown_.resize(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) shown_[k] = static_cast<float>(TrackAmplitude(values[k], s.amplitudeType, ref));
+    for (int k = 0; k < count; ++k)
+        shown_[k] = static_cast<float>(TrackAmplitude(values[k], s.amplitudeType, ref));
     const bool weighted = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2);
     // Order lines taken from the spectrum need no window correction in their sum.
-    shownOverall_ = weighted ? (ref > 0.0 ? static_cast<float>(CalcOverallLevel(shown_.data(), count, ref, 0)) : 0.0f)
-                             : static_cast<float>(TrackAmplitude(overall, s.amplitudeType, ref));
+    shownOverall_ =
+        weighted ? (ref > 0.0 ? static_cast<float>(CalcOverallLevel(shown_.data(), count, ref, 0)) : 0.0f)
+                 : static_cast<float>(TrackAmplitude(overall, s.amplitudeType, ref));
     busy_ = 0;
 }
 
@@ -164,7 +166,8 @@ intptr_t CTrack3DGraph::HandleAveragingNotice(const DisplayNotice& notice) {
             s.averaging.averagingOff = 0;
             GetDisplayOptions()->averagingOff = 0;
             RedrawMarkers();
-            const bool moved = s.averaging.source == 0 && s.averaging.count > 0 && SetRangeFromSteps(s.rangeSelStart);
+            const bool moved =
+                s.averaging.source == 0 && s.averaging.count > 0 && SetRangeFromSteps(s.rangeSelStart);
             Recalculate();
             UpdateAverage();
             EraseReadoutAreas();
