@@ -149,13 +149,6 @@ void CTrack3DGraph::Recalculate() {
     ConvertResult();
 }
 
-void CTrack3DGraph::UpdateAverage() {
-    // The averaged display is built with the range averaging; until then it shows nothing.
-    shown_.clear();
-    shownOverall_ = 0.0f;
-    averagedStepCount_ = 0;
-}
-
 void CTrack3DGraph::CreatePanel(CDC* dc) {
     if (!panelFontReady_) {
         panelFont_.CreateFontIndirect(PaneTextFont(charSize_.cy));
@@ -463,6 +456,13 @@ intptr_t CTrack3DGraph::HandleNotice(const DisplayNotice& notice) {
         case kKeyDown:
             OnArrowKey(static_cast<int>(notice.wParam));
             return 0;
+        case kNoticeAveragingApply:
+        case kNoticeAveragingEnd:
+        case kNoticeAveragingQuery:
+        case kNoticeReplayStart:
+        case kNoticeReplayEnd:
+        case kNoticeReplayAdvance:
+            return HandleAveragingNotice(notice);
         default:
             return 0;
     }

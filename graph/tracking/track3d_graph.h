@@ -91,6 +91,8 @@ public:
     void OnArrowKey(int key);
     int SelectedMarker() const { return selectedMarker_; }
     int SelectedTrace() const { return selectedTrace_; }
+    const std::vector<float>& ShownSpectrum() const { return shown_; }
+    int AveragedStepCount() const { return averagedStepCount_; }
     // The box's waterfall alone (the benchmarks time it).
     void DrawWaterfall(CDC* dc);
 
@@ -128,6 +130,12 @@ private:
     void RequestAnalysis();
     void ConvertResult();
     void UpdateAverage();
+    void AverageRange(int mode);
+    void ConvertAverage(const float* values, int count, double overall);
+    // The range bar from the step at `value` over the averaging's step count; false without one.
+    bool SetRangeFromSteps(double value);
+    void DrawTimeCursor(CDC* dc, double timeMs);
+    intptr_t HandleAveragingNotice(const DisplayNotice& notice);
     void ApplySettings();
     // Cursors taken off, read-outs cleared, the view drawn at once.
     void Refresh();
@@ -180,6 +188,8 @@ private:
     TrackRequestBuffers buffers_;
     TrackRequestOutcome request_;
     TrackStepList steps_;
+    std::vector<float> averaged_;  // the range's combined power spectrum
+    float averagedOverall_ = 0.0f;
     std::vector<float> shown_;  // the averaged spectrum in the amplitude type
     float shownOverall_ = 0.0f;
     int averagedStepCount_ = 0;
@@ -198,6 +208,7 @@ private:
     int selectedTrace_ = -1;
     TrackTimeRangeAnswer rangeInfo_;
     int dragRotation_ = -1, dragBar_ = -1, dragOrder_ = -1;
+    double playbackStart_ = 0.0, playbackLast_ = 0.0;
     std::array<int, 3> zoomed_{};
     std::array<TrackAxis, 3> saved_{};
 };

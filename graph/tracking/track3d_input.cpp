@@ -27,7 +27,8 @@ RECT Normalized(RECT r) {
 }
 
 bool Intersect(const RECT& a, const RECT& b, RECT* out) {
-    *out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    *out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
     return out->left < out->right && out->top < out->bottom;
 }
 
@@ -49,9 +50,10 @@ int CTrack3DGraph::HitTestRotationCursors(POINT p) {
         const TrackLineStyle& c = s.zCursors[i];
         if (g.CompareRotation(c.position) != 0) continue;
         const int x = g.RotationToPixel(c.position), w = c.lineWidth / 2 + 4;
-        const RECT line = g.Normal() ? RECT{t.left, x - w, t.right, x + w} : RECT{x - w, t.top, x + w, t.bottom};
-        const RECT handle =
-            g.Normal() ? RECT{b.left, x - cy / 2, b.right, x + cy / 2} : RECT{x - cy / 2, b.top, x + cy / 2, b.bottom};
+        const RECT line =
+            g.Normal() ? RECT{t.left, x - w, t.right, x + w} : RECT{x - w, t.top, x + w, t.bottom};
+        const RECT handle = g.Normal() ? RECT{b.left, x - cy / 2, b.right, x + cy / 2}
+                                       : RECT{x - cy / 2, b.top, x + cy / 2, b.bottom};
         if (PointInRect(line, p) || PointInRect(handle, p)) return i;
     }
     return -1;
@@ -66,7 +68,8 @@ int CTrack3DGraph::HitTestOrderCursors(POINT p) {
         const TrackLineStyle& c = s.orderCursors[k];
         if (c.hidden == 1 || g.CompareOrder(c.position) != 0) continue;
         const int x = g.OrderToPixel(c.position), w = c.lineWidth / 2 + 4;
-        const RECT line = g.Normal() ? RECT{x - w, t.top, x + w, t.bottom} : RECT{t.left, x - w, t.right, x + w};
+        const RECT line =
+            g.Normal() ? RECT{x - w, t.top, x + w, t.bottom} : RECT{t.left, x - w, t.right, x + w};
         const RECT handle =
             g.Normal() ? RECT{x - cx, b.top, x + cx, b.bottom} : RECT{b.left, x - cx, b.right, x + cx};
         if (PointInRect(line, p) || PointInRect(handle, p)) return k;
@@ -216,7 +219,8 @@ int CTrack3DGraph::OnMouse(const DisplayNotice& notice) {
     const Track3DGeometry g = Geometry();
     switch (notice.code) {
         case kNoticeLeftDown: {
-            if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0) return 0;
+            if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
+                return 0;
             dragRotation_ = dragBar_ = dragOrder_ = -1;
             if (TimeSync()) {
                 dragRotation_ = HitTestRotationCursors(p);
@@ -268,7 +272,8 @@ void CTrack3DGraph::OnArrowKey(int key) {
     const int minus = normal ? VK_LEFT : VK_DOWN, plus = normal ? VK_RIGHT : VK_UP;
     if ((key == minus || key == plus) && selectedTrace_ >= 0 && selectedTrace_ < 8) {
         const double res = OrderResolution();
-        MoveOrderCursor(selectedTrace_, GetSettings()->orderCursors[selectedTrace_].position + (key == plus ? res : -res));
+        MoveOrderCursor(selectedTrace_,
+                        GetSettings()->orderCursors[selectedTrace_].position + (key == plus ? res : -res));
     }
 }
 
@@ -309,7 +314,8 @@ void CTrack3DGraph::ZoomToRect(const RECT& rect) {
         const double a = g.Normal() ? g.PixelToRotation(q.bottom) : g.PixelToRotation(q.left);
         const double b = g.Normal() ? g.PixelToRotation(q.top) : g.PixelToRotation(q.right);
         const auto list = RotationDivisionList(s.rotationUnit);
-        const int item = FirstAtLeast(list, std::trunc(std::fabs(b - a) / std::max(1, +s.zAxis.divisions) + 0.5));
+        const int item =
+            FirstAtLeast(list, std::trunc(std::fabs(b - a) / std::max(1, +s.zAxis.divisions) + 0.5));
         if (item < 0) return;
         saved_[2] = s.zAxis;
         zoomed_[2] = 1;
@@ -329,7 +335,8 @@ void CTrack3DGraph::ZoomToRect(const RECT& rect) {
             return;
         }
         const auto list = AmplitudeDivisionList();
-        const int item = FirstAtLeast(list, std::trunc((hi - lo) / std::max(1, +y.divisions) * 10000.0 + 0.5));
+        const int item =
+            FirstAtLeast(list, std::trunc((hi - lo) / std::max(1, +y.divisions) * 10000.0 + 0.5));
         if (item < 0) return;
         saved_[1] = y;
         zoomed_[1] = 1;
@@ -371,8 +378,8 @@ void CTrack3DGraph::ScaleAxisStep(UINT code) {
     const bool order = (horizontal && normal) || (depth && !normal);
     const bool rotation = (horizontal && !normal) || (depth && normal);
     const int control = order ? kT3OrderStep : rotation ? kT3RotationStep : kT3AmplitudeStep;
-    const auto list = order      ? OrderDivisionList()
-                      : rotation ? RotationDivisionList(s.rotationUnit)
+    const auto list = order                ? OrderDivisionList()
+                      : rotation           ? RotationDivisionList(s.rotationUnit)
                       : s.yAxis.scale != 0 ? DecadeDivisionList()
                                            : AmplitudeDivisionList();
     const TrackAxis& axis = order ? s.xAxis : rotation ? s.zAxis : s.yAxis;
@@ -407,7 +414,9 @@ void CTrack3DGraph::ZoomRotationAtPoint(UINT code, POINT point) {
     int current = FindDivisionItem(list, DivisionItemData(s.zAxis.perDivision, 1.0));
     if (CComboBox* combo = side_.Combo(kSlotOf[kT3RotationStep])) current = combo->GetCurSel();
     const int last = static_cast<int>(list.size()) - 1;
-    const int item = code == kNoticeZoomInAt ? std::max(current - 1, 0) : current < 0 ? last : std::min(current + 1, last);
+    const int item = code == kNoticeZoomInAt ? std::max(current - 1, 0)
+                     : current < 0           ? last
+                                             : std::min(current + 1, last);
     const double step = list[item].data;
     s.zAxis.perDivision = step;
     const double half = s.zAxis.divisions * step * 0.5;

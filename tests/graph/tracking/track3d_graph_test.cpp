@@ -363,3 +363,82 @@ TEST_F(Track3DGraphTest, AutoscaleKeepsSixDecadesAndPutsAFallingRunOneStepHigher
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tracktest;
+
+// The power of order 1 in result step i, as the analysis gives it.
+double Order1Power(int resultStep) {
+    CAnalysisManager* analysis = GetGraphAnalysisManager();
+    const TrackingResult& r = analysis->GetResult(analysis->FindResult(7));
+    return r.spectra[static_cast<std::size_t>(resultStep) * r.lineCount + 1];
+}
+
+TEST_F(Track3DGraphTest, AveragingFiveStepsCombinesTheirPowersByPeakMeanAndExponential) {
+    TrackGraphSettings& s = *view.GetSettings();
+    s.amplitudeType = 0;  // PWR: the shown values are the combined powers
+    Apply();
+    const TrackStepList& list = view.Steps();
+    ASSERT_GT(list.Count(), 10);
+    const int first = 4;
+    std::vector<double> p;
+    for (int k = first; k < first + 5; ++k) p.push_back(Order1Power(list.resultSteps[k]));
+    const double peak = *std::max_element(p.begin(), p.end());
+    double mean = 0.0;
+    for (double v : p) mean += v / 5.0;
+    double exp = p[0];
+    for (int k = 1; k < 5; ++k) exp = p[k] * 0.2 + exp * 0.8;
+    struct Case {
+        int mode;
+        double want;
+    } cases[] = {{0, peak}, {1, mean}, {2, exp}};
+    for (const Case& c : cases) {
+        TrackAveraging averaging = s.averaging;
+        averaging.type = c.mode;
+        averaging.count = 5;
+        averaging.source = 0;
+        // The range may run backwards; half a step either side still belongs to it.
+        s.rangeSelStart = list.steps[first + 4].value + s.rangeStep / 2 - 1.0;
+        s.rangeSelEnd = list.steps[first].value - s.rangeStep / 2 + 1.0;
+        averaging.count = 0;
+        view.HandleNotice(
+            DisplayNotice{nullptr, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&averaging), 0});
+        EXPECT_EQ(view.AveragedStepCount(), 5) << c.mode;
+        ASSERT_GT(view.ShownSpectrum().size(), 1u);
+        EXPECT_NEAR(view.ShownSpectrum()[1], c.want, 1e-6 * c.want) << c.mode;
+    }
+    // A mode outside the three gives zeros; switching averaging off shows the steps again.
+    TrackAveraging other = s.averaging;
+    other.type = 7;
+    view.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&other), 0});
+    EXPECT_FLOAT_EQ(view.ShownSpectrum()[1], 0.0f);
+    view.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingEnd, 0, 0});
+    EXPECT_TRUE(view.TimeSync());
+    EXPECT_TRUE(view.ShownSpectrum().empty());
+    view.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingApply, 0, 0});  // no record: nothing
+    EXPECT_TRUE(view.TimeSync());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tracktest;
+
+TEST_F(Track3DGraphTest, PaperShowsTheRangeLinesAndUnitsAPictureDoesNot) {
+    view.GetSettings()->colour3dOff = 1;  // one polyline a step
+    for (int kind : {DC_KIND_PRINTER, DC_KIND_METAFILE, DC_KIND_SCREEN}) {
+        CRecordingDC dc(kind, 1000, 700);
+        view.Draw(&dc, 0);
+        const bool paper = kind == DC_KIND_PRINTER;
+        EXPECT_EQ(Shows(dc, "Rng:600rpm"), paper) << kind;
+        EXPECT_EQ(Shows(dc, " ～ 6000rpm"), paper) << kind;
+        EXPECT_EQ(Shows(dc, "[order]"), paper) << kind;
+        EXPECT_EQ(Shows(dc, "[rpm]"), paper) << kind;
+        // Every area is drawn: the waterfall's traces stand in the box on each kind.
+        EXPECT_FALSE(Polylines(dc, R2_COPYPEN, view.Geometry().Depth()).empty()) << kind;
+    }
+}
+
+}  // namespace
