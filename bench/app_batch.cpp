@@ -144,7 +144,8 @@ void BM_BatchCsvAgainstOpenAndNotice(benchmark::State& state) {
             JoinPath(path, folders.Data(), RecordingName(k));
             if (!frame->OpenDataFile(path)) ++failures;
             char name[260] = {};
-            Send(app, frame->m_hWnd, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), kNoticeGroupCsvBatch);
+            Send(app, frame->m_hWnd, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name),
+                 kNoticeGroupCsvBatch);
             char csv[260] = {};
             JoinPath(csv, referenceOut, name);
             std::int32_t zero = 0;

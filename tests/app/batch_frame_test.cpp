@@ -429,6 +429,48 @@ TEST_F(BatchFrame, AConversionWhoseConditionCannotBeSavedIsReportedWithItsPath) 
     EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorConditionWrite, path));
 }
 
+// dB校正 on an FFT-2D pane: the dialog's adjustment goes into the header of every recording,
+// and the foreground file is read again.
+TEST_F(BatchFrame, DbCalibrationRunWritesTheAdjustmentIntoEveryRecording) {
+    OpenRecordings();
+    ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+    Command(kCmdBatchDbCalibration);
+    CCursorDbCalDlg* db = frame->m_pCursorDbCalDlg.get();
+    ASSERT_NE(db, nullptr);
+    db->SendMessage(WM_COMMAND, MAKEWPARAM(kIdDbManual, BN_CLICKED), 0);
+    db->SetDlgItemText(kIdDbValue, "1.0");
+    db->SetDlgItemText(kIdDbStandard, "94");
+    plat::ScopedDialogResponder dialogs;
+    AllFiles(dialogs);
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ﾊﾞｯﾁ dB校正");
+    plat::PressDialogButton(*db, IDOK);
+    plat::PumpMessages();  // the run is posted by the dialog's OK
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    EXPECT_TRUE(presser.pressed);
+    EXPECT_TRUE(presser.rows.empty());
+    const double adjust = app.m_dbCalRequest.dBadjust;
+    EXPECT_GT(adjust, 0.0);
+    EXPECT_NE(adjust, 1.0);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        CDataFile file;
+        DataFileHeader header;
+        ASSERT_NE(file.Open(Recording(k).c_str(), "rb"), nullptr);
+        ASSERT_EQ(file.ReadHeader(header), 0);
+        file.Close();
+        int found = 0;
+        for (int c = 0; c < header.numOfChannel; ++c) {
+            if (header.pDataChannel[c].chanIndex != channel) continue;
+            ++found;
+            EXPECT_DOUBLE_EQ(+header.pDataChannel[c].dBadjust, adjust);
+        }
+        EXPECT_EQ(found, 1);
+    }
+    EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
+    EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+}
+
 // Split in time slices of a minute: each 4-s recording becomes one trigger file in the folder
 // named after its own test code and number, and the foreground file is not read again.
 TEST_F(BatchFrame, SplitWritesEachRecordingsTriggerFilesBesideIt) {
