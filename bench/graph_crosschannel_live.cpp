@@ -121,7 +121,8 @@ void BM_FullCsv32768(benchmark::State& state) {
     list.fullHeader = "時間(ms),相関度";
     const std::string path = BenchFile("full.CSV");
     GraphErrorRecord error;
-    for (auto _ : state) benchmark::DoNotOptimize(WriteCrossChannelCsv(path.c_str(), false, "", list, &error));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteCrossChannelCsv(path.c_str(), false, "", list, &error));
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_FullCsv32768)->Unit(benchmark::kMillisecond);
