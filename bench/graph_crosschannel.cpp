@@ -129,7 +129,7 @@ void BM_CrossCorrelationFrameFftw(benchmark::State& state) {
     fftwf_destroy_plan(back);
     fftwf_free(out);
 }
-BENCHMARK(BM_CrossCorrelationFrameFftw)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrossCorrelationFrameFftw)->Arg(4096)->Arg(8192)->Arg(32768)->Unit(benchmark::kMicrosecond);
 
 // Two r2c a frame of 4096 samples at the coherence's step of 1024, over 10^7 samples.
 void BM_AveragedCoherenceFftw(benchmark::State& state) {

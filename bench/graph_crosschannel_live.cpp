@@ -1,7 +1,8 @@
 // The cross-channel panes while monitoring and their CSV output, against references in the same
 // run: one monitor tick of the overlap average with 999 kept frames at N 8192 (correlation and
-// coherence) next to FFTW transforming that tick's frames (goal within 3x, whatever the kept
-// count); the full CSV list of 32768 rows against a plain fprintf loop (goal 1.5x).
+// coherence) next to FFTW transforming that tick's frames (BM_CrossCorrelationFrameFftw/8192 of
+// graph_crosschannel.cpp; goal within 3x, whatever the kept count); the full CSV list of 32768 rows against a
+// plain fprintf loop (goal 1.5x).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -88,23 +89,6 @@ void BM_MonitorTickCoherence(benchmark::State& state) {
 }
 BENCHMARK(BM_MonitorTickCoherence)->Unit(benchmark::kMicrosecond);
 
-#ifdef MVX_HAVE_FFTW
-// The tick's own transforms: two r2c, the product and one c2r.
-void BM_MonitorTickFftw(benchmark::State& state) {
-    FftwCrossProduct fftw(kTickN, 37);
-    float* out = fftwf_alloc_real(fftw.n);
-    fftwf_plan back = fftwf_plan_dft_c2r_1d(fftw.n, fftw.fx, out, FFTW_MEASURE);
-    for (auto _ : state) {
-        fftw.Run();
-        fftwf_execute(back);
-        benchmark::DoNotOptimize(out);
-    }
-    fftwf_destroy_plan(back);
-    fftwf_free(out);
-}
-BENCHMARK(BM_MonitorTickFftw)->Unit(benchmark::kMicrosecond);
-#endif
-
 std::vector<float> CsvValues() {
     std::vector<float> v(32768);
     for (int i = 0; i < 32768; ++i) v[i] = static_cast<float>(std::cos(i * 0.01) * 0.98712);
@@ -121,7 +105,8 @@ void BM_FullCsv32768(benchmark::State& state) {
     list.fullHeader = "時間(ms),相関度";
     const std::string path = BenchFile("full.CSV");
     GraphErrorRecord error;
-    for (auto _ : state) benchmark::DoNotOptimize(WriteCrossChannelCsv(path.c_str(), false, "", list, &error));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteCrossChannelCsv(path.c_str(), false, "", list, &error));
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_FullCsv32768)->Unit(benchmark::kMillisecond);

@@ -88,20 +88,32 @@ int WriteCrossChannelCsv(const char* path, bool pickup, const std::string& condi
     text += pickup ? list.pickupHeader : list.fullHeader;
     text += "\n";
     const int count = list.values ? std::max(list.count, 0) : 0;
+    // Rows are formatted into one buffer: a full list may have 32768 of them.
+    char row[128];
+    auto addValue = [&](int k) {
+        const double v = list.values[k];
+        const std::size_t used = std::strlen(row);
+        if (digits >= 0)
+            std::snprintf(row + used, sizeof row - used, "%.*f\n", std::min(digits, 20), v);
+        else
+            std::snprintf(row + used, sizeof row - used, "%g\n", v);
+        text += row;
+    };
     if (pickup) {
         int peaks[kMaxPeaks] = {};
         const int found =
             count > 0 ? FindPeaks(peaks, kMaxPeaks, GetGraphAppSettings().peakDetectCoef, list.values, count)
                       : 0;
         for (int i = 0; i < found; ++i) {
-            const int k = peaks[i];
-            text += FormatText("%d,%g,", i + 1, list.origin + k * list.step) +
-                    CsvValueText(list.values[k], digits) + "\n";
+            std::snprintf(row, sizeof row, "%d,%g,", i + 1, list.origin + peaks[i] * list.step);
+            addValue(peaks[i]);
         }
     } else {
-        for (int i = 0; i < count; ++i)
-            text +=
-                FormatText("%g,", list.origin + i * list.step) + CsvValueText(list.values[i], digits) + "\n";
+        text.reserve(text.size() + static_cast<std::size_t>(count) * 24);
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(row, sizeof row, "%g,", list.origin + i * list.step);
+            addValue(i);
+        }
     }
     if (!file->WriteText(text)) stream.MarkFailed();
     if (!stream.Close()) {

@@ -61,9 +61,9 @@ void CCorrelationComputation::SpectrumToLags(const CComplex* mean, int n) {
         result_.Clear();
         return;
     }
-    std::vector<CComplex> lags(static_cast<std::size_t>(n));
-    transform_.TransformCentred(lags.data(), mean);
-    for (int i = 0; i < n; ++i) result_.values[i] = static_cast<float>(lags[i].re);
+    // The mean of real frames' spectra is Hermitian: its lower half gives the lags through the
+    // half-length transform.
+    transform_.HermitianCentred(result_.values.data(), mean);
     ScaleToCoefficients();
 }
 

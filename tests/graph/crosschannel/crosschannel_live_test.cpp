@@ -129,12 +129,18 @@ TEST(CrossChannelLive, AutoCorrelationOfTheNewestFrameAndItsOverlapAverage) {
         if (!call.text.empty()) texts += call.text + "|";
     EXPECT_TRUE(shown) << texts;
 
+    // The analysis time stays where it was while monitoring.
+    const double before = g.GetTimePosition();
+    const double t = 1234.0;
+    g.HandleNotice(Notice(kNoticeTimePosition, reinterpret_cast<WPARAM>(&t)));
+    EXPECT_EQ(g.GetTimePosition(), before);
+
     // Suspended, a tick computes nothing.
     g.OnDataEvent(Notice(kNoticePauseOn));
     f.Write(500);
-    const float before = g.Result().values[600];
+    const float kept = g.Result().values[600];
     g.DrawMonitor(&dc);
-    EXPECT_EQ(g.Result().values[600], before);
+    EXPECT_EQ(g.Result().values[600], kept);
 }
 
 TEST(CrossChannelLive, TriggerAverageTakesEachStoredWaveOnce) {
