@@ -9,6 +9,7 @@
 #include "graph/core/busy_guard.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/spectrum_graph_settings.h"
+#include "graph/crosschannel/crosschannel_files.h"
 #include "manager/chan_data.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
@@ -136,6 +137,63 @@ void CCrossSpectrumComputation::ComputeAveraged(int mode, double from, double to
         ToMagnitudePhase();
         display_.averagedFrameCount = frames;
         ReleaseSamples();
+    }
+    ConvertForDisplay();
+}
+
+bool CCrossSpectrumComputation::ComputeBatchSpectrum(double t, std::vector<CComplex>* first,
+                                                     std::vector<CComplex>* second) {
+    first->clear();
+    second->clear();
+    BusyGuard guard(display_.busy);
+    if (!guard.Acquired()) return false;
+    AnalysisChannel a, b;
+    if (!LookUpChannels(&a, &b)) return false;
+    const int n = FrameSize();
+    int s1 = 0, s2 = 0;
+    if (!AnalysisFrameStart(a, t, n, FrameCentred(), &s1) ||
+        !AnalysisFrameStart(b, t, n, FrameCentred(), &s2) || !Configure(n))
+        return false;
+    const float* x = Samples(a, true) + s1;
+    const float* y = Samples(b, false) + s2;
+    first->assign(static_cast<std::size_t>(n), CComplex{});
+    if (transfer_) {
+        // conj(In)·Res and conj(In)·In, so that the files average into the H1 estimate.
+        second->assign(static_cast<std::size_t>(n), CComplex{});
+        engine_.CrossSpectrum(first->data(), y, x);
+        engine_.CrossSpectrum(second->data(), y, y);
+    } else {
+        engine_.CrossSpectrum(first->data(), x, y);
+    }
+    ReleaseSamples();
+    return true;
+}
+
+void CCrossSpectrumComputation::CombineBatch(int mode) {
+    {
+        BusyGuard guard(display_.busy);
+        if (!guard.Acquired()) return;
+        Clear();
+        display_.averagedFrameCount = 0;
+        AnalysisChannel first;
+        if (!LookUpAnalysisChannel(settings_.analysis.channel, true, &first) || settings_.analysis.lines <= 0)
+            return;
+        const int n = FrameSize();
+        if (!Configure(n)) return;
+        std::vector<CComplex> cross, input;
+        const int files = CombineComplexBatchFiles(first.manager, n, mode, transfer_, &cross, &input);
+        if (files == 0) return;
+        Shape(first, n);
+        for (int k = 0; k < n; ++k) {
+            const CComplex& s = cross[k];
+            if (!transfer_) {
+                spectrum_.complex[k] = s;
+                continue;
+            }
+            spectrum_.complex[k] = ComplexNorm(input[k]) == 0.0 ? CComplex{} : ComplexDivide(s, input[k]);
+        }
+        ToMagnitudePhase();
+        display_.averagedFrameCount = files;
     }
     ConvertForDisplay();
 }

@@ -41,6 +41,14 @@ public:
     // The mean over the frames of from .. to (either order); modes 1 (arithmetic) and 2
     // (exponential) are defined, any other gives no result.
     void ComputeAveraged(int mode, double from, double to);
+    // The batch spectra of one frame at t: the cross spectrum (the FRF: of input and response,
+    // and the input's auto spectrum in second), N values each; false (both empty) without a
+    // frame. The display result is left alone.
+    bool ComputeBatchSpectrum(double t, std::vector<CComplex>* first, std::vector<CComplex>* second);
+    // The result from the open data's batch files, combined by mode (1 mean, 2 exponential):
+    // the mean cross spectrum, or the FRF's mean cross spectrum over the mean input spectrum
+    // (gain 0 where that is 0). No result without an analog first channel or a file.
+    void CombineBatch(int mode);
     // The range end that holds the analysis averaging's frame count from start; false (range
     // unchanged) without an analog first channel or a frame count.
     bool CalcFrameTiming(double start);

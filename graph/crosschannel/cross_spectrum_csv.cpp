@@ -63,7 +63,8 @@ const char* AveragingName(const SpectrumAveraging& a, bool off) {
 
 }  // namespace
 
-bool CCrossSpectrumGraph::CheckCsvChannels(bool spectrumList, AnalysisChannel* first, AnalysisChannel* second) {
+bool CCrossSpectrumGraph::CheckCsvChannels(bool spectrumList, AnalysisChannel* first,
+                                           AnalysisChannel* second) {
     const int ids[2] = {settings_.analysis.channel, settings_.analysis.inputChannel};
     AnalysisChannel* found[2] = {first, second};
     for (int k = 0; k < 2; ++k) {
@@ -78,7 +79,8 @@ bool CCrossSpectrumGraph::CheckCsvChannels(bool spectrumList, AnalysisChannel* f
     return true;
 }
 
-std::string CCrossSpectrumGraph::CsvConditionLines(const AnalysisChannel& first, const AnalysisChannel& second) {
+std::string CCrossSpectrumGraph::CsvConditionLines(const AnalysisChannel& first,
+                                                   const AnalysisChannel& second) {
     const bool transfer = IsTransfer();
     const int a = settings_.analysis.channel, b = settings_.analysis.inputChannel;
     std::string text;
@@ -87,7 +89,8 @@ std::string CCrossSpectrumGraph::CsvConditionLines(const AnalysisChannel& first,
         text = ChannelLine("入力ﾁｬﾈﾙ", b, second, settings_.inputAcOff) +
                ChannelLine("応答ﾁｬﾈﾙ", a, first, settings_.acOff);
     else
-        text = ChannelLine("ﾁｬﾈﾙA", a, first, settings_.acOff) + ChannelLine("ﾁｬﾈﾙB", b, second, settings_.inputAcOff);
+        text = ChannelLine("ﾁｬﾈﾙA", a, first, settings_.acOff) +
+               ChannelLine("ﾁｬﾈﾙB", b, second, settings_.inputAcOff);
     text += FormatText("%s,%s\n", "単位", first.info->unit);
     text += FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", first.channel->samplingRate);
     text += "\n";
@@ -160,4 +163,16 @@ std::string CCrossSpectrumGraph::CsvFileName(int code) const {
     // The cross spectrum is named after channel B, the FRF after its response.
     const int channel = IsTransfer() ? settings_.analysis.channel : settings_.analysis.inputChannel;
     return CrossChannelCsvFileName(KindTag(), channel, code);
+}
+
+int CCrossSpectrumGraph::WriteBatchResult() {
+    const std::string path = BatchResultPath(GetGraphDataManager());
+    std::vector<CComplex> first, second;
+    computation_.ComputeBatchSpectrum(settings_.rangeStart, &first, &second);
+    const int count = static_cast<int>(first.size());
+    if (WriteComplexBatchFile(path, first.data(), second.empty() ? nullptr : second.data(), count) == 0)
+        return 0;
+    error_.code = kErrorMatrixCsvWrite;
+    error_.text = path;
+    return -1;
 }

@@ -222,6 +222,14 @@ intptr_t CCrossSpectrumGraph::HandleNotice(const DisplayNotice& notice) {
                 WritePickupCsv(path);
             return reinterpret_cast<intptr_t>(GetError());
         }
+        case kNoticeAveragingBatch:
+            if (notice.wParam)
+                std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                            sizeof settings_.rangeAveraging);
+            options_.singleFrame = static_cast<std::int32_t>(notice.lParam);
+            ClearError();
+            WriteBatchResult();
+            return reinterpret_cast<intptr_t>(GetError());
         case kNoticeCsvFileName:
             if (notice.wParam) {
                 const std::string name = CsvFileName(static_cast<int>(notice.lParam));

@@ -68,6 +68,9 @@ public:
     // error record set (a missing channel: no file; a failed write: the target unchanged).
     int WritePickupCsv(const char* path) { return WriteCsv(path, false); }
     int WriteSpectrumCsv(const char* path) { return WriteCsv(path, true); }
+    // The batch file of the open data file: the spectra of one frame at the range start, or
+    // the count 0 without one. 0, or -1 with 0x110 and the path when it cannot be written.
+    int WriteBatchResult();
     // The default name of the file a request (notice code) writes.
     std::string CsvFileName(int code) const;
 
@@ -88,6 +91,7 @@ protected:
     void ComputeAveraged(int kind, double from, double to) override {
         computation_.ComputeAveraged(kind, from, to);
     }
+    void CombineBatchFiles(int mode) override { computation_.CombineBatch(mode); }
     int FrameSamples() const override { return computation_.FrameSize(); }
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
     std::vector<InfoText> InfoLineTexts(bool monitoring) override;

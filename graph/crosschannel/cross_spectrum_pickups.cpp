@@ -61,7 +61,8 @@ void CCrossSpectrumGraph::LayoutPickupTable() {
             l.cursorTableCells.push_back(cell(3 * cw, 11 * cw, top));
             if (magnitude) l.cursorTableCells.push_back(cell(12 * cw, 20 * cw, top));
             if (phase)
-                l.cursorTableCells.push_back(magnitude ? cell(21 * cw, 28 * cw, top) : cell(12 * cw, 19 * cw, top));
+                l.cursorTableCells.push_back(magnitude ? cell(21 * cw, 28 * cw, top)
+                                                       : cell(12 * cw, 19 * cw, top));
         };
         columns(y);
         y += ch;
@@ -106,7 +107,8 @@ bool CCrossSpectrumGraph::DrawOwnCursorTable(CDC* dc, int decimals) {
         if (magnitude) cut(unit, 8);
         if (phase) cut("deg", 7);
     }
-    const std::size_t perRow = half ? 3 + (magnitude ? 2 : 0) + (phase ? 2 : 0) : 2 + (magnitude ? 1 : 0) + (phase ? 1 : 0);
+    const std::size_t perRow =
+        half ? 3 + (magnitude ? 2 : 0) + (phase ? 2 : 0) : 2 + (magnitude ? 1 : 0) + (phase ? 1 : 0);
     const CrossChannelResult& result = computation_.display();
     const std::vector<float>& phases = computation_.displayPhase();
     int rows = 0;
@@ -127,8 +129,9 @@ bool CCrossSpectrumGraph::DrawOwnCursorTable(CDC* dc, int decimals) {
         }
         const int line = FrequencyToLine(pickup.position);
         auto value = [&](const std::vector<float>& values, int digits, int width) {
-            return line >= 0 && line < static_cast<int>(values.size()) ? FormatReading(values[line], digits, width)
-                                                                       : std::string("-");
+            return line >= 0 && line < static_cast<int>(values.size())
+                       ? FormatReading(values[line], digits, width)
+                       : std::string("-");
         };
         fitted(FormatText("%8.3f", pickup.position), 8, TA_RIGHT);
         if (half) fitted("Hz", 2, TA_LEFT);

@@ -272,7 +272,10 @@ void CCrossChannelGraph::Recalculate(double from, double to) {
         return;
     }
     const std::span<const BYTE> batch = Record().subspan(fields_.batchAveraging, sizeof(SpectrumAveraging));
-    if (ReadInt32At(batch, 4) != 0) return;  // one frame per trigger: the batch result files (not here)
+    if (ReadInt32At(batch, 4) != 0) {  // one frame per trigger: the batch result files
+        CombineBatchFiles(ReadInt32At(batch, 8));
+        return;
+    }
     CWaitCursor wait;
     ComputeAveraged(ReadInt32At(batch, 8), from, to);
 }

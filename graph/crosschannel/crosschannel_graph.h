@@ -174,6 +174,8 @@ protected:
     virtual const char* KindTag() const = 0;
     virtual void ComputeFrame(double t) = 0;
     virtual void ComputeAveraged(int kind, double from, double to) = 0;
+    // The result over triggers: the kind's batch files combined by mode.
+    virtual void CombineBatchFiles(int mode) {}
     // Samples a frame of the kind.
     virtual int FrameSamples() const = 0;
     // The channels the result depends on, the one that times the frame first.

@@ -26,7 +26,6 @@ using spectrumtest::Fields;
 using spectrumtest::IndexOf;
 using spectrumtest::Lines;
 
-
 // The pane over the fixture's channels, its first result computed.
 struct CsvPane : crosstest::LineChannels {
     explicit CsvPane(bool transfer = false) : graph(0, 0, nullptr, transfer) {
@@ -52,7 +51,8 @@ struct CsvPane : crosstest::LineChannels {
         return record && record->code == 0 ? Lines(path) : std::vector<std::string>{};
     }
     // The lines from the first condition line up to the table's header, inclusive.
-    static std::vector<std::string> Conditions(const std::vector<std::string>& lines, const std::string& first) {
+    static std::vector<std::string> Conditions(const std::vector<std::string>& lines,
+                                               const std::string& first) {
         const int from = IndexOf(lines, first);
         if (from < 0) return {};
         std::vector<std::string> out;
@@ -114,18 +114,35 @@ TEST(CrossSpectrumCsv, ConditionLinesByKindUnitAndAveraging) {
         std::vector<std::string> expected;  // from the channel lines to the time range
     };
     const Case cases[] = {
-        {"FRF names its input first", true, 1, 0, 0,
-         {"入力ﾁｬﾈﾙ,ch2,力", "応答ﾁｬﾈﾙ,ch1,加速度,AC", "単位,m/s2", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),2560", "", "分解能,400",
-          "窓関数,ﾚｸﾀﾝｷﾞｭﾗ", "単位,LIN", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,OFF", "", "時間範囲(ms),10.000,<->,250.000"}},
-        {"dB(A) over the range", false, 4, 1, 1,
+        {"FRF names its input first",
+         true,
+         1,
+         0,
+         0,
+         {"入力ﾁｬﾈﾙ,ch2,力", "応答ﾁｬﾈﾙ,ch1,加速度,AC", "単位,m/s2", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),2560", "",
+          "分解能,400", "窓関数,ﾚｸﾀﾝｷﾞｭﾗ", "単位,LIN", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,OFF", "",
+          "時間範囲(ms),10.000,<->,250.000"}},
+        {"dB(A) over the range",
+         false,
+         4,
+         1,
+         1,
          {"ﾁｬﾈﾙA,ch1,加速度,AC", "ﾁｬﾈﾙB,ch2,力", "単位,m/s2", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),2560", "", "分解能,400",
           "窓関数,ﾚｸﾀﾝｷﾞｭﾗ", "単位,dB(A)", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均", "ｵｰﾊﾞｰﾗｯﾌﾟ(%),50", "ｱﾍﾞﾚｰｼﾞ回数,7", "",
           "時間範囲(ms),10.000,<->,250.000"}},
-        {"rms over triggers", false, 5, 0, 2,
+        {"rms over triggers",
+         false,
+         5,
+         0,
+         2,
          {"ﾁｬﾈﾙA,ch1,加速度,AC", "ﾁｬﾈﾙB,ch2,力", "単位,m/s2", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),2560", "", "分解能,400",
           "窓関数,ﾚｸﾀﾝｷﾞｭﾗ", "単位,PWRrms", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,指数化平均", "ｱﾍﾞﾚｰｼﾞ回数,7", "",
           "時間範囲(ms),10.000,<->,250.000"}},
-        {"live over triggers", false, 2, 0, 3,
+        {"live over triggers",
+         false,
+         2,
+         0,
+         3,
          {"ﾁｬﾈﾙA,ch1,加速度,AC", "ﾁｬﾈﾙB,ch2,力", "単位,m/s2", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),2560", "", "分解能,400",
           "窓関数,ﾚｸﾀﾝｷﾞｭﾗ", "単位,rms", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均", "ｱﾍﾞﾚｰｼﾞ回数,7,/,10",
           "時間範囲(ms),10.000,<->,250.000"}},

@@ -23,8 +23,13 @@ public:
         std::strcpy(buffer, fileName.c_str());
         return buffer;
     }
+    char* GetDataFolder(char* buffer) override {
+        std::strcpy(buffer, dataFolder.c_str());
+        return buffer;
+    }
     double GetDataLength() override { return dataLength; }
     std::string fileName = "/data/TEST_00012_M001.MXD";
+    std::string dataFolder = "/data";
     double dataLength = 20000 / 2.56;  // ms
 };
 

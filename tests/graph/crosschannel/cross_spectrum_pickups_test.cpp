@@ -14,8 +14,8 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
-#include "graph/crosschannel/cross_spectrum_graph.h"
 #include "graph/crosschannel/cross_spectrum_fixture.h"
+#include "graph/crosschannel/cross_spectrum_graph.h"
 #include "graph/crosschannel/crosschannel_fixture.h"
 #include "manager/state_flags.h"
 #include "platform/gui/image_dc.h"
@@ -184,7 +184,7 @@ TEST(CrossSpectrumPickups, OffscaleFlagsByPositionAndOrder) {
     PickupPane f;
     struct Case {
         const char* what;
-        std::vector<std::pair<int, double>> pickups;  // shown pick-ups and their frequencies
+        std::vector<std::pair<int, double>> pickups;   // shown pick-ups and their frequencies
         std::vector<std::pair<int, int>> left, right;  // pick-up and on-edge flag, in list order
     };
     const Case cases[] = {
@@ -228,8 +228,9 @@ TEST(CrossSpectrumPickups, OffscaleFlagsByPositionAndOrder) {
     CRecordingDC dc;
     f.graph->Draw(&dc, 0);
     for (const auto& call : dc.calls())
-        if (call.op == "Polyline" && call.rop2 == R2_NOTXORPEN && call.pen.lopnColor == f.s().pickup[0].colour &&
-            call.points.size() == 2 && call.points[0].x == call.points[1].x)
+        if (call.op == "Polyline" && call.rop2 == R2_NOTXORPEN &&
+            call.pen.lopnColor == f.s().pickup[0].colour && call.points.size() == 2 &&
+            call.points[0].x == call.points[1].x)
             ADD_FAILURE() << "a pick-up line at x " << call.points[0].x;
 }
 
@@ -266,7 +267,8 @@ TEST(CrossSpectrumPickups, HitTestsOfAWidePickupAndTheRangeBar) {
                 EXPECT_EQ(call.rect.left, bar.left);
                 EXPECT_EQ(call.rect.right, bar.right);
             }
-            if (call.op == "Polyline" && call.points.size() == 2 && call.points[0].x == call.points[1].x) ++*lines;
+            if (call.op == "Polyline" && call.points.size() == 2 && call.points[0].x == call.points[1].x)
+                ++*lines;
         }
         return fills;
     };
@@ -278,7 +280,8 @@ TEST(CrossSpectrumPickups, HitTestsOfAWidePickupAndTheRangeBar) {
     f.graph->DrawRangeBar(&one);
     int single = 0;
     for (const auto& call : one.calls())
-        if (call.op == "Polyline" && call.points.size() == 2 && call.points[0].x == call.points[1].x) ++single;
+        if (call.op == "Polyline" && call.points.size() == 2 && call.points[0].x == call.points[1].x)
+            ++single;
     EXPECT_EQ(single, 1);
     // Ends 3 pixels apart: between them is the start edge.
     const double perPixel = length / (bar.right - bar.left);
@@ -384,11 +387,27 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"full width", 0, 0, 2, 1200.5, 300.0,
+        {"full width",
+         0,
+         0,
+         2,
+         1200.5,
+         300.0,
          {Padded("300.000<->1200.500ms", 27), Padded("900.500ms", 23), "Hz", "", "deg"}},
-        {"half width, reversed", 4, 1, 2, 1200.5, 300.0,
+        {"half width, reversed",
+         4,
+         1,
+         2,
+         1200.5,
+         300.0,
          {Padded("300.000ms", 16), Padded(" <->1200.500ms", 16), Padded("900.500ms", 12)}},
-        {"half width, in order", 4, 1, 2, 300.0, 1200.5, {Padded("300.000", 16), Padded(" <->1200.500ms", 16)}},
+        {"half width, in order",
+         4,
+         1,
+         2,
+         300.0,
+         1200.5,
+         {Padded("300.000", 16), Padded(" <->1200.500ms", 16)}},
         {"phase only", 0, 0, 1, 0.0, 1.0, {"Hz", "deg", " 100.000", "     29"}},
     };
     for (const Case& c : cases) {
