@@ -134,16 +134,7 @@ void CCrossSpectrumGraph::Draw(CDC* dc, int live) {
         }
         if (settings_.gridOff == 0) DrawSpectrumGrid(dc);
         if (live == 0) {
-            if (ShowsMagnitude()) {
-                DcScope clip(dc);
-                dc->IntersectClipRect(GrownByOne(magnitude));
-                DrawMagnitudeTrace(dc);
-            }
-            if (ShowsPhase()) {
-                DcScope clip(dc);
-                dc->IntersectClipRect(GrownByOne(phase));
-                DrawPhaseTrace(dc);
-            }
+            DrawTraces(dc);
             for (int k = 0; k < 8; ++k) {
                 DrawCursor(dc, k);
                 DrawCursorCross(dc, k);
@@ -162,6 +153,19 @@ void CCrossSpectrumGraph::Draw(CDC* dc, int live) {
     DrawSpectrumTitle(dc);
     DrawPaneFrame(dc);
     DrawPlotFrame(dc);
+}
+
+void CCrossSpectrumGraph::DrawTraces(CDC* dc) {
+    if (ShowsMagnitude()) {
+        DcScope clip(dc);
+        dc->IntersectClipRect(GrownByOne(GetMagnitudePlotRect()));
+        DrawMagnitudeTrace(dc);
+    }
+    if (ShowsPhase()) {
+        DcScope clip(dc);
+        dc->IntersectClipRect(GrownByOne(GetPhasePlotRect()));
+        DrawPhaseTrace(dc);
+    }
 }
 
 void CCrossSpectrumGraph::Invalidate(int flags, int erase) {

@@ -46,6 +46,13 @@ public:
     const std::vector<float>& PhaseValues() const { return computation_.displayPhase(); }
 
     void Draw(CDC* dc, int live) override;
+    // Live spectra: CopyMonitor takes the newest input under the data mutex, DrawMonitor
+    // computes and draws after it (alone, it does both).
+    void BeginMonitor() override;
+    void EndMonitor() override;
+    bool CopyMonitor(CDC* dc) override;
+    void DrawMonitor(CDC* dc) override;
+    void OnDataEvent(const DisplayNotice& notice) override;
     void Invalidate(int flags, int erase) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
 
@@ -80,6 +87,8 @@ public:
     void DrawSpectrumYLabels(CDC* dc);
     void DrawMagnitudeTrace(CDC* dc);
     void DrawPhaseTrace(CDC* dc);
+    // Both traces of the display mode, each clipped to its plot.
+    void DrawTraces(CDC* dc);
     void DrawSpectrumTitle(CDC* dc);
     // A pick-up's level lines: at its line's magnitude and phase, in each plot that holds them.
     void DrawCursorCross(CDC* dc, int cursor) override;
@@ -121,6 +130,9 @@ private:
 
     CCrossSpectrumComputation computation_;
     CrossSpectrumCells cells_;
+    bool monitorBegun_ = false;
+    bool monitorCopied_ = false;
+    bool monitorFresh_ = false;
 };
 
 class CTransferFunctionGraph : public CCrossSpectrumGraph {

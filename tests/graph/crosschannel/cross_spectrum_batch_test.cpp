@@ -59,7 +59,7 @@ TEST(CrossSpectrumBatch, FiveRecordsOfAScaledInputGiveItsGain) {
     for (int record = 0; record < 5; ++record) {
         for (int i = 0; i < 20000; ++i) {
             const float x = noise.Next();
-            f.Samples(2)[i] = x;  // the input
+            f.Samples(2)[i] = x;                                 // the input
             f.Samples(1)[i] = 2.5f * x + 0.025f * noise.Next();  // noise 40 dB below the response
         }
         ASSERT_EQ(f.WriteRecord("REC_000" + std::to_string(record)), 0);
@@ -88,7 +88,8 @@ TEST(CrossSpectrumBatch, MeanAndExponentialMeanInNameOrderSkippingOtherFiles) {
     const int n = 1024;
     auto write = [&](const char* name, double value, int count) {
         std::vector<CComplex> v(static_cast<std::size_t>(count), CComplex{value, 0.0});
-        ASSERT_EQ(WriteComplexBatchFile(f.dir.File(std::string("Analysis/") + name), v.data(), nullptr, count), 0);
+        ASSERT_EQ(
+            WriteComplexBatchFile(f.dir.File(std::string("Analysis/") + name), v.data(), nullptr, count), 0);
     };
     write("A_Analysis.CSV", 1.0, n);
     write("B_Analysis.CSV", 2.0, n);
