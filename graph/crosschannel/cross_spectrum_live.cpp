@@ -53,5 +53,6 @@ void CCrossSpectrumGraph::OnDataEvent(const DisplayNotice& notice) {
     if (!monitorBegun_) BeginMonitor();
     const SpectrumAveraging& a = settings_.liveAveraging;
     // Over triggers a new stored waveform is taken as soon as it is there.
-    if (a.off == 0 && a.direction == 1 && !Suspended() && computation_.CopyMonitor()) computation_.FinishMonitor();
+    if (a.off == 0 && a.direction == 1 && !Suspended() && computation_.CopyMonitor())
+        computation_.FinishMonitor();
 }

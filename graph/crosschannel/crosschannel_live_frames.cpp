@@ -22,7 +22,8 @@ int CLiveFrameStore::NewestKey() const {
 void CLiveFrameStore::AddToSums(const Frame& frame, double sign) {
     auto add = [sign](std::vector<CComplex>& sum, const std::vector<CComplex>& values) {
         if (sum.size() != values.size()) sum.assign(values.size(), CComplex{});
-        for (std::size_t k = 0; k < values.size(); ++k) sum[k] = ComplexAdd(sum[k], ComplexMultiplyReal(values[k], sign));
+        for (std::size_t k = 0; k < values.size(); ++k)
+            sum[k] = ComplexAdd(sum[k], ComplexMultiplyReal(values[k], sign));
     };
     add(sumFirst_, frame.first);
     add(sumSecond_, frame.second);

@@ -36,7 +36,8 @@ struct LivePane : crosstest::LineChannels {
             ChanData& d = *dm.GetChanData(dm.FindChanData(id));
             const double shift = id == 2 ? phase : 0.0;
             for (int i = 0; i < 2000; ++i)
-                d.Values()[i] = static_cast<float>(amplitude * std::sin(2 * kPi * 100 * (i + fed) / 2560 + shift));
+                d.Values()[i] =
+                    static_cast<float>(amplitude * std::sin(2 * kPi * 100 * (i + fed) / 2560 + shift));
             d.writeIndex = 2000;
             d.sampleCount = 2000;
         }
@@ -64,9 +65,13 @@ TEST(CrossSpectrumLive, TheNewestFrameOfAChannelWithItself) {
         int peak = 0;
         for (int i = 1; i < r.count; ++i)
             if (r.values[i] > r.values[peak]) peak = i;
-        if (!transfer) EXPECT_EQ(peak, 40);  // the FRF's gain is 1 wherever the input is
+        if (!transfer) {
+            EXPECT_EQ(peak, 40);  // the FRF's gain is 1 wherever the input is
+        }
         EXPECT_NEAR(f.graph.PhaseValues()[40], 0.0, 1e-6);
-        if (transfer) EXPECT_NEAR(r.values[40], 1.0, 1e-6);
+        if (transfer) {
+            EXPECT_NEAR(r.values[40], 1.0, 1e-6);
+        }
         EXPECT_EQ(r.averagedFrameCount, 0);
     }
 }

@@ -420,7 +420,9 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
         f.graph->DrawReadouts(&dc, 0);
         const std::vector<std::string> texts = TextsOf(dc);
         for (const std::string& t : c.expected) EXPECT_TRUE(Has(texts, t)) << c.what << ": '" << t << "'";
-        if (c.mode == 1) EXPECT_FALSE(Has(texts, "   0.500")) << "a magnitude column in phase-only";
+        if (c.mode == 1) {
+            EXPECT_FALSE(Has(texts, "   0.500")) << "a magnitude column in phase-only";
+        }
     }
 
     // Pick-ups 1, 3 and 4 shown: three rows in their order with the values of their lines.
