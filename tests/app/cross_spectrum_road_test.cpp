@@ -23,7 +23,25 @@ namespace {
 
 using settingstest::Tab;
 
-class CrossSpectrumRoad : public RoadTest {};
+class CrossSpectrumRoad : public RoadTest {
+protected:
+    // ﾊﾟﾗﾒｰﾀ設定 on the selected pane: the first two channels and the shortest resolution (a
+    // short record); the tab the dialog opened on.
+    int PickTwoChannels() {
+        plat::ScopedDialogResponder dialogs;
+        int tab = -1;
+        dialogs.On(kGraphSettingsDlgId, [&](CDialog& dlg) {
+            tab = static_cast<CGraphSettingsDlg&>(dlg).GetCurrentTab();
+            auto page = Tab(dlg, 3);
+            page.choose(kFftChannelCombo, page.items(kFftChannelCombo)[1]);
+            page.choose(kFftInputChannelCombo, page.items(kFftInputChannelCombo)[2]);
+            page.choose(kFftResolutionCombo, page.items(kFftResolutionCombo)[0]);
+            plat::PressDialogButton(dlg, IDOK);
+        });
+        Command(kCmdParameterSettings);
+        return tab;
+    }
+};
 
 // The solid polylines of the pane drawn as a 1000 x 700 multi view would draw it.
 int Traces(CGraph2D* pane) {
@@ -54,18 +72,7 @@ TEST_F(CrossSpectrumRoad, APaneSwitchedToEachKindAndGivenTwoChannelsDrawsItsPlot
         ASSERT_NE(pane, nullptr) << kind;
         ASSERT_EQ(pane->GetAnalysisType(), kind);
 
-        plat::ScopedDialogResponder dialogs;
-        int tab = -1;
-        dialogs.On(kGraphSettingsDlgId, [&](CDialog& dlg) {
-            tab = static_cast<CGraphSettingsDlg&>(dlg).GetCurrentTab();
-            auto page = Tab(dlg, 3);
-            page.choose(kFftChannelCombo, page.items(kFftChannelCombo)[1]);
-            page.choose(kFftInputChannelCombo, page.items(kFftInputChannelCombo)[2]);
-            page.choose(kFftResolutionCombo, page.items(kFftResolutionCombo)[0]);  // a short record
-            plat::PressDialogButton(dlg, IDOK);
-        });
-        Command(kCmdParameterSettings);
-        EXPECT_EQ(tab, 3) << kind;
+        EXPECT_EQ(PickTwoChannels(), 3) << kind;
         pane = dynamic_cast<CCrossSpectrumGraph*>(multi->GetPane(1));
         ASSERT_NE(pane, nullptr);
         EXPECT_NE(+pane->settings().analysis.channel, +pane->settings().analysis.inputChannel);
@@ -101,17 +108,7 @@ TEST_F(CrossSpectrumRoad, TheCsvCommandWritesTheSpectrumListUnderThePanesName) {
     Command(kCmdAnalysisCrossSpectrum);
     auto* pane = dynamic_cast<CCrossSpectrumGraph*>(multi->GetPane(1));
     ASSERT_NE(pane, nullptr);
-    {
-        plat::ScopedDialogResponder dialogs;
-        dialogs.On(kGraphSettingsDlgId, [&](CDialog& dlg) {
-            auto page = Tab(dlg, 3);
-            page.choose(kFftChannelCombo, page.items(kFftChannelCombo)[1]);
-            page.choose(kFftInputChannelCombo, page.items(kFftInputChannelCombo)[2]);
-            page.choose(kFftResolutionCombo, page.items(kFftResolutionCombo)[0]);
-            plat::PressDialogButton(dlg, IDOK);
-        });
-        Command(kCmdParameterSettings);
-    }
+    PickTwoChannels();
     pane = dynamic_cast<CCrossSpectrumGraph*>(multi->GetPane(1));
     ASSERT_NE(pane, nullptr);
     const double t = app.dataManagers[0].GetDataLength() * 0.25;
