@@ -1,16 +1,29 @@
 // The cross-spectrum and FRF panes' computations against FFTW in the same run: one
 // cross-spectrum frame of 4096 and 32768 samples against FFTW's two r2c and the conjugate
 // product (goal 1.5x); the averaged FRF over 10^7 samples, 1600 lines, 75 % overlap, against
-// FFTW's two r2c a frame (BM_AveragedCoherenceFftw of graph_crosschannel.cpp, goal 1.5x).
+// FFTW's two r2c a frame (BM_AveragedCoherenceFftw of graph_crosschannel.cpp, goal 1.5x); a
+// live tick of the FRF with 999 kept frames at N 8192 against FFTW's two r2c of that frame
+// (goal 3x); combining 200 batch files of N 8192 against a plain strtod loop over the same
+// files (goal 1.5x).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/fftw_power.h"
 #include "graph/core/graph_context.h"
 #include "graph/crosschannel/cross_spectrum_compute.h"
+#include "graph/crosschannel/cross_spectrum_files.h"
 #include "graph/crosschannel/cross_spectrum_graph.h"
+#include "manager/chan_data.h"
 #include "manager/lx_data_manager.h"
+#include "manager/state_flags.h"
+#include "platform/file.h"
 #include "tests/manager/monitor_fixture.h"
 
 namespace {
@@ -77,6 +90,102 @@ void BM_AveragedTransferFunction(benchmark::State& state) {
 }
 BENCHMARK(BM_AveragedTransferFunction)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A live redraw of the FRF averaging over redraws with its 999 frames kept, N 8192.
+void BM_LiveOverlapTick(benchmark::State& state) {
+    constexpr int kN = 8192;
+    Pair data(3 * kN);
+    data.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    for (int id : {1, 2}) {
+        ChanData& d = *data.dm.GetChanData(data.dm.FindChanData(id));
+        d.writeIndex = 3 * kN;
+        d.sampleCount = 3 * kN;
+    }
+    SpectrumGraphSettings settings = Settings(3200, 0);
+    settings.liveAveraging.off = 0;
+    settings.liveAveraging.direction = 0;
+    settings.liveAveraging.mode = 1;
+    settings.liveAveraging.count = 999;
+    CCrossSpectrumComputation frf(settings, true);
+    frf.BeginMonitor();
+    while (frf.liveFrames().size() < 999) {
+        frf.CopyMonitor();
+        frf.FinishMonitor();
+    }
+    for (auto _ : state) {
+        frf.CopyMonitor();
+        frf.FinishMonitor();
+        benchmark::DoNotOptimize(frf.display().values.data());
+    }
+    state.counters["frames"] = frf.display().averagedFrameCount;
+}
+BENCHMARK(BM_LiveOverlapTick)->Unit(benchmark::kMicrosecond);
+
+// A data manager whose data folder holds `files` FRF batch files of N 8192.
+struct BatchFolder {
+    static constexpr int kN = 8192;
+    class Manager : public CLxDataManager {
+    public:
+        char* GetDataFolder(char* buffer) override {
+            std::strcpy(buffer, folder.c_str());
+            return buffer;
+        }
+        std::string folder;
+    };
+    explicit BatchFolder(int files) {
+        root = std::filesystem::temp_directory_path() / ("mvx-bench-batch-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Analysis");
+        dm.folder = root.string();
+        const std::vector<float> x = Frame(4 * kN);
+        std::vector<CComplex> a(kN), b(kN);
+        for (int k = 0; k < kN; ++k) {
+            a[k] = CComplex{x[4 * k], x[4 * k + 1]};
+            b[k] = CComplex{x[4 * k + 2] + 2.0, x[4 * k + 3]};
+        }
+        for (int i = 0; i < files; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "R%03d_Analysis.CSV", i);
+            paths.push_back((root / "Analysis" / name).string());
+            WriteComplexBatchFile(paths.back(), a.data(), b.data(), kN);
+        }
+    }
+    ~BatchFolder() { std::filesystem::remove_all(root); }
+    std::filesystem::path root;
+    Manager dm;
+    std::vector<std::string> paths;
+};
+
+void BM_CombineBatchFiles(benchmark::State& state) {
+    BatchFolder folder(200);
+    std::vector<CComplex> a, b;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CombineComplexBatchFiles(&folder.dm, BatchFolder::kN, 1, true, &a, &b));
+    }
+}
+BENCHMARK(BM_CombineBatchFiles)->Unit(benchmark::kMillisecond);
+
+// The same files read whole and every number taken by strtod, summed.
+void BM_CombineBatchFilesStrtod(benchmark::State& state) {
+    BatchFolder folder(200);
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (const std::string& path : folder.paths) {
+            plat::File file;
+            if (!file.Open(path, "rt")) continue;
+            std::string line;
+            while (file.ReadLine(line)) {
+                const char* at = line.c_str();
+                char* end = nullptr;
+                for (double v = std::strtod(at, &end); end != at; v = std::strtod(at, &end)) {
+                    sum += v;
+                    at = *end == ',' ? end + 1 : end;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_CombineBatchFilesStrtod)->Unit(benchmark::kMillisecond);
+
 #ifdef MVX_HAVE_FFTW
 // Two r2c and the conjugate product of the halves.
 void BM_CrossSpectrumFrameFftw(benchmark::State& state) {
@@ -86,7 +195,7 @@ void BM_CrossSpectrumFrameFftw(benchmark::State& state) {
         benchmark::DoNotOptimize(fftw.fx);
     }
 }
-BENCHMARK(BM_CrossSpectrumFrameFftw)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrossSpectrumFrameFftw)->Arg(4096)->Arg(32768)->Arg(8192)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

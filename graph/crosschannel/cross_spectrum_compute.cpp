@@ -9,8 +9,10 @@
 #include "graph/core/busy_guard.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/spectrum_graph_settings.h"
+#include "graph/crosschannel/cross_spectrum_files.h"
 #include "manager/chan_data.h"
 #include "manager/data_manager.h"
+#include "manager/monitor_spans.h"
 #include "manager/state_flags.h"
 
 namespace {
@@ -138,6 +140,172 @@ void CCrossSpectrumComputation::ComputeAveraged(int mode, double from, double to
         ReleaseSamples();
     }
     ConvertForDisplay();
+}
+
+bool CCrossSpectrumComputation::ComputeBatchSpectrum(double t, std::vector<CComplex>* first,
+                                                     std::vector<CComplex>* second) {
+    first->clear();
+    second->clear();
+    BusyGuard guard(display_.busy);
+    if (!guard.Acquired()) return false;
+    AnalysisChannel a, b;
+    if (!LookUpChannels(&a, &b)) return false;
+    const int n = FrameSize();
+    int s1 = 0, s2 = 0;
+    if (!AnalysisFrameStart(a, t, n, FrameCentred(), &s1) ||
+        !AnalysisFrameStart(b, t, n, FrameCentred(), &s2) || !Configure(n))
+        return false;
+    const float* x = Samples(a, true) + s1;
+    const float* y = Samples(b, false) + s2;
+    first->assign(static_cast<std::size_t>(n), CComplex{});
+    if (transfer_) {
+        // conj(In)·Res and conj(In)·In, so that the files average into the H1 estimate.
+        second->assign(static_cast<std::size_t>(n), CComplex{});
+        engine_.CrossSpectrum(first->data(), y, x);
+        engine_.CrossSpectrum(second->data(), y, y);
+    } else {
+        engine_.CrossSpectrum(first->data(), x, y);
+    }
+    ReleaseSamples();
+    return true;
+}
+
+void CCrossSpectrumComputation::CombineBatch(int mode) {
+    {
+        BusyGuard guard(display_.busy);
+        if (!guard.Acquired()) return;
+        Clear();
+        display_.averagedFrameCount = 0;
+        AnalysisChannel first;
+        if (!LookUpAnalysisChannel(settings_.analysis.channel, true, &first) || settings_.analysis.lines <= 0)
+            return;
+        const int n = FrameSize();
+        if (!Configure(n)) return;
+        std::vector<CComplex> cross, input;
+        const int files = CombineComplexBatchFiles(first.manager, n, mode, transfer_, &cross, &input);
+        if (files == 0) return;
+        SetAveragedResult(first, n, cross, input, files);
+    }
+    ConvertForDisplay();
+}
+
+void CCrossSpectrumComputation::SetAveragedResult(const AnalysisChannel& first, int n,
+                                                  const std::vector<CComplex>& cross,
+                                                  const std::vector<CComplex>& input, int frames) {
+    Shape(first, n);
+    for (int k = 0; k < n; ++k) {
+        if (!transfer_)
+            spectrum_.complex[k] = cross[k];
+        else
+            spectrum_.complex[k] =
+                ComplexNorm(input[k]) == 0.0 ? CComplex{} : ComplexDivide(cross[k], input[k]);
+    }
+    ToMagnitudePhase();
+    display_.averagedFrameCount = frames;
+}
+
+void CCrossSpectrumComputation::LiveSpectra(const float* x, const float* y, std::vector<CComplex>* first,
+                                            std::vector<CComplex>* second) {
+    const std::size_t n = static_cast<std::size_t>(FrameSize());
+    first->assign(n, CComplex{});
+    second->clear();
+    if (!transfer_) {
+        engine_.CrossSpectrum(first->data(), x, y);
+        return;
+    }
+    // conj(In)·Res and conj(In)·In: averaged apart, they give the H1 estimate over the frames.
+    second->assign(n, CComplex{});
+    engine_.CrossSpectrum(first->data(), y, x);
+    engine_.CrossSpectrum(second->data(), y, y);
+}
+
+void CCrossSpectrumComputation::BeginMonitor() {
+    const SpectrumAveraging& a = settings_.liveAveraging;
+    int limit = a.count;
+    if (a.mode == 1) limit = std::clamp(limit, 2, 999);
+    if (a.mode == 2) limit = std::clamp(limit, 2, 16);
+    live_.Reset(limit);
+    copied_.clear();
+    display_.averagedFrameCount = 0;
+}
+
+void CCrossSpectrumComputation::EndMonitor() {
+    live_.Clear();
+    copied_.clear();
+}
+
+bool CCrossSpectrumComputation::CopyMonitor() {
+    copied_.clear();
+    AnalysisChannel first, second;
+    if (!LookUpChannels(&first, &second)) return false;
+    const int n = FrameSize();
+    const SpectrumAveraging& a = settings_.liveAveraging;
+    if (a.off == 1 || a.direction == 0) {
+        // The frame ends two samples before the newest, both channels alike.
+        MonitorValueSpans sx, sy;
+        if (!GetMonitorLatestSpans(*first.data, n, 2, &sx) || !GetMonitorLatestSpans(*second.data, n, 2, &sy))
+            return false;
+        LiveCopy frame;
+        frame.x.resize(static_cast<std::size_t>(n));
+        frame.y.resize(static_cast<std::size_t>(n));
+        CopyMonitorSpans(sx, frame.x.data());
+        CopyMonitorSpans(sy, frame.y.data());
+        copied_.push_back(std::move(frame));
+        return true;
+    }
+    if (a.direction != 1) return false;
+    // Waveforms newer than every kept frame, where both channels hold a whole frame.
+    const int newest = live_.NewestKey();
+    const auto& xs = first.data->storedWaves;
+    const auto& ys = second.data->storedWaves;
+    for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+        const TriggerWave& wx = xs[i];
+        const TriggerWave& wy = ys[i];
+        if (wx.number <= newest || wx.count < n || wy.count < n || static_cast<int>(wx.points.size()) < n ||
+            static_cast<int>(wy.points.size()) < n)
+            continue;
+        copied_.push_back(LiveCopy{wx.number, std::vector<float>(wx.points.begin(), wx.points.begin() + n),
+                                   std::vector<float>(wy.points.begin(), wy.points.begin() + n)});
+    }
+    return !copied_.empty();
+}
+
+bool CCrossSpectrumComputation::FinishMonitor() {
+    {
+        BusyGuard guard(display_.busy);
+        if (!guard.Acquired() || copied_.empty()) return false;
+        const SpectrumAveraging& a = settings_.liveAveraging;
+        Clear();
+        display_.averagedFrameCount = 0;
+        AnalysisChannel first, second;
+        const int n = FrameSize();
+        if (!LookUpChannels(&first, &second) || !Configure(n) ||
+            static_cast<int>(copied_.front().x.size()) != n) {
+            copied_.clear();
+            return false;
+        }
+        if (a.off == 1) {
+            Shape(first, n);
+            const LiveCopy& f = copied_.back();
+            if (transfer_)
+                engine_.TransferFunction(spectrum_.complex.data(), f.y.data(), f.x.data());
+            else
+                engine_.CrossSpectrum(spectrum_.complex.data(), f.x.data(), f.y.data());
+            ToMagnitudePhase();
+        } else {
+            std::vector<CComplex> cross, input;
+            for (const LiveCopy& f : copied_) {
+                LiveSpectra(f.x.data(), f.y.data(), &cross, &input);
+                live_.Append(f.key, std::move(cross), std::move(input));
+            }
+            // Mode 0 has no average: no result, and the count stays 0.
+            const int frames = live_.Average(a.mode, &cross, &input);
+            if (frames > 0) SetAveragedResult(first, n, cross, input, frames);
+        }
+        copied_.clear();
+    }
+    ConvertForDisplay();
+    return true;
 }
 
 bool CCrossSpectrumComputation::CalcFrameTiming(double start) {

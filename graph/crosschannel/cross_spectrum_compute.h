@@ -15,6 +15,7 @@
 #include "dsp/complex.h"
 #include "dsp/fft_engine.h"
 #include "graph/crosschannel/crosschannel_compute.h"
+#include "graph/crosschannel/crosschannel_live_frames.h"
 
 struct AnalysisChannel;
 struct SpectrumGraphSettings;
@@ -41,6 +42,24 @@ public:
     // The mean over the frames of from .. to (either order); modes 1 (arithmetic) and 2
     // (exponential) are defined, any other gives no result.
     void ComputeAveraged(int mode, double from, double to);
+    // The batch spectra of one frame at t: the cross spectrum (the FRF: of input and response,
+    // and the input's auto spectrum in second), N values each; false (both empty) without a
+    // frame. The display result is left alone.
+    bool ComputeBatchSpectrum(double t, std::vector<CComplex>* first, std::vector<CComplex>* second);
+    // The result from the open data's batch files, combined by mode (1 mean, 2 exponential):
+    // the mean cross spectrum, or the FRF's mean cross spectrum over the mean input spectrum
+    // (gain 0 where that is 0). No result without an analog first channel or a file.
+    void CombineBatch(int mode);
+    // Live spectra while monitoring. BeginMonitor keeps the monitor count of frames (a mean
+    // 2 .. 999, an exponential mean 2 .. 16); CopyMonitor takes, under the data mutex, the
+    // newest frame of both channels (or, over triggers, the new stored waveforms both hold
+    // whole); FinishMonitor turns what was taken into the result: that frame alone, or the
+    // average of the kept frames. True when there is a new result to show.
+    void BeginMonitor();
+    void EndMonitor();
+    bool CopyMonitor();
+    bool FinishMonitor();
+    const CLiveFrameStore& liveFrames() const { return live_; }
     // The range end that holds the analysis averaging's frame count from start; false (range
     // unchanged) without an analog first channel or a frame count.
     bool CalcFrameTiming(double start);
@@ -70,7 +89,21 @@ private:
 
     SpectrumGraphSettings& settings_;
     bool transfer_;
+    // The live spectra of the frame pair x, y as the store keeps them.
+    void LiveSpectra(const float* x, const float* y, std::vector<CComplex>* first,
+                     std::vector<CComplex>* second);
+    // The result from an averaged cross spectrum (and the FRF's input spectrum).
+    void SetAveragedResult(const AnalysisChannel& first, int n, const std::vector<CComplex>& cross,
+                           const std::vector<CComplex>& input, int frames);
+
     CrossSpectrumSpectrum spectrum_;
+    CLiveFrameStore live_;
+    // What CopyMonitor took: the newest frame, or the stored waveforms' frames by trigger.
+    struct LiveCopy {
+        int key = -1;
+        std::vector<float> x, y;
+    };
+    std::vector<LiveCopy> copied_;
     CrossChannelResult display_;
     std::vector<float> displayPhase_;
     CFftEngine engine_;

@@ -20,9 +20,6 @@
 
 namespace {
 
-// The phase plot's fixed scale, degrees.
-constexpr PlotAxisRange kPhaseAxis{0, -180.0, 180.0, 90.0, 4};
-
 void GridLine(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->MoveTo(x0, y0);
     dc->LineTo(x1, y1);

@@ -114,6 +114,7 @@ void CCrossSpectrumGraph::LayoutInfoCells(const RECT& pane, const RECT& plot) {
     };
     labels(GetMagnitudePlotRect(), &layout_.yMaxLabel, &layout_.yMinLabel);
     labels(GetPhasePlotRect(), &cells_.phaseYMaxLabel, &cells_.phaseYMinLabel);
+    LayoutPickupTable();
 }
 
 // ---- drawing order
@@ -125,26 +126,46 @@ void CCrossSpectrumGraph::Draw(CDC* dc, int live) {
         const RECT magnitude = GetMagnitudePlotRect(), phase = GetPhasePlotRect();
         if (ShowsMagnitude()) FillPlot(dc, magnitude);
         if (ShowsPhase()) FillPlot(dc, phase);
+        // The inverted pick-up marks and flags are drawn once on a clean row.
+        if (GetDcKind(dc) == DC_KIND_SCREEN) {
+            const COLORREF back = dc->GetBkColor();
+            dc->FillSolidRect(layout_.cursorRow, GetSysColor(COLOR_WINDOW));
+            dc->SetBkColor(back);
+        }
         if (settings_.gridOff == 0) DrawSpectrumGrid(dc);
         if (live == 0) {
-            if (ShowsMagnitude()) {
-                DcScope clip(dc);
-                dc->IntersectClipRect(GrownByOne(magnitude));
-                DrawMagnitudeTrace(dc);
-            }
-            if (ShowsPhase()) {
-                DcScope clip(dc);
-                dc->IntersectClipRect(GrownByOne(phase));
-                DrawPhaseTrace(dc);
+            DrawTraces(dc);
+            for (int k = 0; k < 8; ++k) {
+                DrawCursor(dc, k);
+                DrawCursorCross(dc, k);
             }
         }
         DrawDemoMark(dc);
     }
     DrawXLabels(dc);
     DrawSpectrumYLabels(dc);
+    if (live == 0) {
+        DrawEdgeTags(dc);
+        DrawRangeBar(dc);
+    }
+    DrawReadouts(dc, live);
+    DrawInfoLine(dc, live);
     DrawSpectrumTitle(dc);
     DrawPaneFrame(dc);
     DrawPlotFrame(dc);
+}
+
+void CCrossSpectrumGraph::DrawTraces(CDC* dc) {
+    if (ShowsMagnitude()) {
+        DcScope clip(dc);
+        dc->IntersectClipRect(GrownByOne(GetMagnitudePlotRect()));
+        DrawMagnitudeTrace(dc);
+    }
+    if (ShowsPhase()) {
+        DcScope clip(dc);
+        dc->IntersectClipRect(GrownByOne(GetPhasePlotRect()));
+        DrawPhaseTrace(dc);
+    }
 }
 
 void CCrossSpectrumGraph::Invalidate(int flags, int erase) {
@@ -190,6 +211,37 @@ intptr_t CCrossSpectrumGraph::HandleNotice(const DisplayNotice& notice) {
                 }
             }
             return CCrossChannelGraph::HandleNotice(notice);
+        case kNoticeStatisticsBatch:
+        case kNoticeGroupCsvBatch:
+            RecalculateCurrent();
+            [[fallthrough]];
+        case kNoticeStatisticsAll:
+        case kNoticeCsvAll: {
+            ClearError();
+            const char* path = reinterpret_cast<const char*>(notice.wParam);
+            const bool spectrum = notice.code == kNoticeCsvAll || notice.code == kNoticeGroupCsvBatch;
+            if (spectrum)
+                WriteSpectrumCsv(path);
+            else
+                WritePickupCsv(path);
+            return reinterpret_cast<intptr_t>(GetError());
+        }
+        case kNoticeAveragingBatch:
+            if (notice.wParam)
+                std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                            sizeof settings_.rangeAveraging);
+            options_.singleFrame = static_cast<std::int32_t>(notice.lParam);
+            ClearError();
+            WriteBatchResult();
+            return reinterpret_cast<intptr_t>(GetError());
+        case kNoticeCsvFileName:
+            if (notice.wParam) {
+                const std::string name = CsvFileName(static_cast<int>(notice.lParam));
+                char* out = reinterpret_cast<char*>(notice.wParam);
+                std::memcpy(out, name.c_str(), std::min<std::size_t>(name.size() + 1, MAX_PATH));
+                out[MAX_PATH - 1] = 0;
+            }
+            return 0;
         default:
             return CCrossChannelGraph::HandleNotice(notice);
     }

@@ -9,8 +9,10 @@
 // owns the graphs. User-interface thread.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "graph/core/analysis_channel.h"
 #include "graph/core/plot_axis.h"
 #include "graph/core/side_controls.h"
 #include "graph/core/spectrum_graph_settings.h"
@@ -31,6 +33,9 @@ struct CrossSpectrumCells {
 
 class CCrossSpectrumGraph : public CFrequencyPaneGraph {
 public:
+    // The phase plot's fixed scale, degrees.
+    static constexpr PlotAxisRange kPhaseAxis{0, -180.0, 180.0, 90.0, 4};
+
     CCrossSpectrumGraph(int paneLayout, int panePosition, CWnd* hostView, bool transfer = false);
 
     int LoadSettings(plat::File* file, const char* version) override;
@@ -41,6 +46,13 @@ public:
     const std::vector<float>& PhaseValues() const { return computation_.displayPhase(); }
 
     void Draw(CDC* dc, int live) override;
+    // Live spectra: CopyMonitor takes the newest input under the data mutex, DrawMonitor
+    // computes and draws after it (alone, it does both).
+    void BeginMonitor() override;
+    void EndMonitor() override;
+    bool CopyMonitor(CDC* dc) override;
+    void DrawMonitor(CDC* dc) override;
+    void OnDataEvent(const DisplayNotice& notice) override;
     void Invalidate(int flags, int erase) override;
     intptr_t HandleNotice(const DisplayNotice& notice) override;
 
@@ -59,13 +71,27 @@ public:
     // The line i with i x df <= f < (i + 1) x df, held to the result's lines; -1 without one.
     int FrequencyToLine(double f) const;
 
+    // The CSV files (cross_spectrum_csv.cpp): the peak list or every line, 0 or -1 with the
+    // error record set (a missing channel: no file; a failed write: the target unchanged).
+    int WritePickupCsv(const char* path) { return WriteCsv(path, false); }
+    int WriteSpectrumCsv(const char* path) { return WriteCsv(path, true); }
+    // The batch file of the open data file: the spectra of one frame at the range start, or
+    // the count 0 without one. 0, or -1 with 0x110 and the path when it cannot be written.
+    int WriteBatchResult();
+    // The default name of the file a request (notice code) writes.
+    std::string CsvFileName(int code) const;
+
     // Painters (cross_spectrum_drawing.cpp).
     void DrawSpectrumGrid(CDC* dc);
     void DrawPlotFrame(CDC* dc) override;
     void DrawSpectrumYLabels(CDC* dc);
     void DrawMagnitudeTrace(CDC* dc);
     void DrawPhaseTrace(CDC* dc);
+    // Both traces of the display mode, each clipped to its plot.
+    void DrawTraces(CDC* dc);
     void DrawSpectrumTitle(CDC* dc);
+    // A pick-up's level lines: at its line's magnitude and phase, in each plot that holds them.
+    void DrawCursorCross(CDC* dc, int cursor) override;
 
 protected:
     const char* Title() const override { return IsTransfer() ? "FRF" : "ｸﾛｽｽﾍﾟｸﾄﾗﾑ"; }
@@ -74,10 +100,14 @@ protected:
     void ComputeAveraged(int kind, double from, double to) override {
         computation_.ComputeAveraged(kind, from, to);
     }
+    void CombineAnalysisFiles(int mode) override { computation_.CombineBatch(mode); }
     int FrameSamples() const override { return computation_.FrameSize(); }
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
-    // The information panel comes with the read-outs; until then its cells stay empty.
-    std::vector<InfoText> InfoLineTexts(bool) override { return {}; }
+    std::vector<InfoText> InfoLineTexts(bool monitoring) override;
+    // A range stored end first shows its end with the unit on the first line.
+    std::string HalfWidthRangeStart(double start, double end) const override;
+    // The pick-up table: frequency, then the magnitude and the phase of the plots shown.
+    bool DrawOwnCursorTable(CDC* dc, int decimals) override;
     void ZoomYToRect(const RECT& rect) override;
     void AutoScaleAxes() override;
     void SyncScaleCombos() override;
@@ -92,9 +122,17 @@ private:
     void DrawLineTrace(CDC* dc, const RECT& plot, const std::vector<float>& values, bool phase);
     // The Y type combo shows the axis type; disabled (and the axis linear) with dB values.
     void SyncYTypeCombo();
+    // The pick-up table's cells after the range read-outs (cross_spectrum_pickups.cpp).
+    void LayoutPickupTable();
+    int WriteCsv(const char* path, bool spectrumList);
+    bool CheckCsvChannels(bool spectrumList, AnalysisChannel* first, AnalysisChannel* second);
+    std::string CsvConditionLines(const AnalysisChannel& first, const AnalysisChannel& second);
 
     CCrossSpectrumComputation computation_;
     CrossSpectrumCells cells_;
+    bool monitorBegun_ = false;
+    bool monitorCopied_ = false;
+    bool monitorFresh_ = false;
 };
 
 class CTransferFunctionGraph : public CCrossSpectrumGraph {

@@ -111,7 +111,7 @@ public:
     // Cursors, tags, range bar and read-outs (crosschannel_cursors.cpp, crosschannel_readouts.cpp).
     // Cursor lines, cross lines and edge tags are inverted: drawn twice they are gone.
     void DrawCursor(CDC* dc, int cursor);
-    void DrawCursorCross(CDC* dc, int cursor);
+    virtual void DrawCursorCross(CDC* dc, int cursor);
     void BuildEdgeCursorLists() { cursors_.BuildOffscaleTabs(); }
     void DrawEdgeTags(CDC* dc);
     void DrawRangeBar(CDC* dc);
@@ -147,6 +147,10 @@ public:
     void AutoScale();
 
 protected:
+    // The first line of a half-width pane's range read-out: the smaller end.
+    virtual std::string HalfWidthRangeStart(double start, double end) const;
+    // A kind whose cursor table has columns of its own draws it here and answers true.
+    virtual bool DrawOwnCursorTable(CDC* dc, int decimals) { return false; }
     // The kind's info-line texts, cell by cell.
     virtual std::vector<InfoText> InfoLineTexts(bool monitoring) = 0;
     // Shared pieces of them.

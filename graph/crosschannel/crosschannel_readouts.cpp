@@ -73,6 +73,10 @@ std::string CCrossChannelGraph::AveragingCount(bool monitoring) const {
     return text + FormatText("n%d", n);
 }
 
+std::string CCrossChannelGraph::HalfWidthRangeStart(double start, double end) const {
+    return FormatText("%.3f", std::min(start, end));
+}
+
 void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
     CDataManager* dm = GetGraphDataManager();
     if (!dm || (dm->GetStateFlags() & kStateConditionOpen) == 0) return;
@@ -92,7 +96,7 @@ void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
         if (!half && !l.rangeTextCells.empty()) {
             text(l.rangeTextCells[0], FormatText("%.3f<->%.3fms", a, b), 27);
         } else if (l.rangeTextCells.size() >= 2) {
-            text(l.rangeTextCells[0], FormatText("%.3f", a), 16);
+            text(l.rangeTextCells[0], HalfWidthRangeStart(start, end), 16);
             text(l.rangeTextCells[1], FormatText(" <->%.3fms", b), 16);
         }
         if (l.rangeDeltaCells.size() >= 2) {
@@ -115,6 +119,7 @@ void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
         }
     }
     if ((dm->GetStateFlags() & kStateMonitoring) != 0) return;
+    if (DrawOwnCursorTable(dc, first.info->decimalPoint)) return;
     const char* unit = IsCoherence() ? "Hz" : "ms";
     const std::size_t perRow = half ? 5 : 3;
     std::size_t cell = 0;

@@ -35,11 +35,12 @@ std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char*
     return out;
 }
 
-// The red traces (the default pen).
+// The red traces (the default pen), not the inverted marks of the first pick-up.
 std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
     std::vector<const CRecordingDC::Call*> out;
     for (const auto* call : Calls(dc, "Polyline"))
-        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->points.size() > 2)
+        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->points.size() > 2 &&
+            call->rop2 != R2_NOTXORPEN)
             out.push_back(call);
     return out;
 }

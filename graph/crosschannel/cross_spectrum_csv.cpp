@@ -1,0 +1,178 @@
+// The CSV files of the cross-spectrum and FRF panes: the list of the largest peaks of the
+// magnitude (gain) curve and the list of every displayed line, each after the data file's
+// information block and the analysis conditions. Written through a temporary file that
+// replaces the target only when complete.
+#include <algorithm>
+#include <string>
+
+#include "data/condition/condition_records.h"
+#include "data/files/data_file_header.h"
+#include "data/files/record_stream.h"
+#include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
+#include "data/util/number_text.h"
+#include "dsp/peak_search.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/graph_csv.h"
+#include "graph/core/number_format.h"
+#include "graph/crosschannel/cross_spectrum_files.h"
+#include "graph/crosschannel/cross_spectrum_graph.h"
+#include "manager/data_manager.h"
+#include "manager/state_flags.h"
+
+namespace {
+
+std::string ChannelLine(const char* tag, int id, const AnalysisChannel& channel, std::int32_t acOff) {
+    char name[32] = {};
+    FormatChannelName(name, id);
+    std::string line = FormatText("%s,%s,%s", tag, name, channel.info->name);
+    if (acOff == 0) line += ",AC";
+    return line + "\n";
+}
+
+std::string WindowLine(const SpectrumAnalysisRecord& a) {
+    switch (a.window) {
+        case 0:
+            return "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
+        case 1:
+            return "窓関数,ﾊﾆﾝｸﾞ\n";
+        case 2:
+            return "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
+        default:
+            return FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(a.windowParam));
+    }
+}
+
+// What the conversion made of the values, as the information panel names it.
+std::string UnitNameLine(const SpectrumAnalysisRecord& a, bool transfer) {
+    std::string name;
+    if (a.unit == 4)
+        name = a.weighting == 1 ? "dB(A)" : a.weighting == 2 ? "dB(C)" : "dB";
+    else if (transfer)
+        name = "LIN";
+    else
+        name = a.unit == 2 ? "rms" : a.unit == 5 ? "PWRrms" : "PWR";
+    return "単位," + name + "\n";
+}
+
+const char* AveragingName(const SpectrumAveraging& a, bool off) {
+    if (off) return "OFF";
+    return a.mode == 1 ? "加算平均" : a.mode == 2 ? "指数化平均" : "OFF";
+}
+
+}  // namespace
+
+bool CCrossSpectrumGraph::CheckCsvChannels(bool spectrumList, AnalysisChannel* first,
+                                           AnalysisChannel* second) {
+    const int ids[2] = {settings_.analysis.channel, settings_.analysis.inputChannel};
+    AnalysisChannel* found[2] = {first, second};
+    for (int k = 0; k < 2; ++k) {
+        // A channel without its data-file record is as good as missing: its rate is unknown.
+        if (LookUpAnalysisChannel(ids[k], false, found[k])) continue;
+        char name[32] = {};
+        FormatChannelName(name, ids[k]);
+        error_.code = spectrumList ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
+        error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", name);
+        return false;
+    }
+    return true;
+}
+
+std::string CCrossSpectrumGraph::CsvConditionLines(const AnalysisChannel& first,
+                                                   const AnalysisChannel& second) {
+    const bool transfer = IsTransfer();
+    const int a = settings_.analysis.channel, b = settings_.analysis.inputChannel;
+    std::string text;
+    // The FRF names its input (the second channel) first.
+    if (transfer)
+        text = ChannelLine("入力ﾁｬﾈﾙ", b, second, settings_.inputAcOff) +
+               ChannelLine("応答ﾁｬﾈﾙ", a, first, settings_.acOff);
+    else
+        text = ChannelLine("ﾁｬﾈﾙA", a, first, settings_.acOff) +
+               ChannelLine("ﾁｬﾈﾙB", b, second, settings_.inputAcOff);
+    text += FormatText("%s,%s\n", "単位", first.info->unit);
+    text += FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", first.channel->samplingRate);
+    text += "\n";
+    text += FormatText("%s,%d\n", "分解能", static_cast<int>(settings_.analysis.lines));
+    text += WindowLine(settings_.analysis);
+    text += UnitNameLine(settings_.analysis, transfer);
+    const int frames = computation_.display().averagedFrameCount;
+    if (Monitoring()) {
+        const SpectrumAveraging& m = settings_.liveAveraging;
+        text += FormatText("%s,%s\n", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ", AveragingName(m, m.off == 1));
+        if (m.off == 0 && m.direction == 0)
+            text += FormatText("%s(%%),%d\n%s,%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", static_cast<int>(m.overlap), "ｱﾍﾞﾚｰｼﾞ回数",
+                               frames);
+        else if (m.off == 0 && m.direction == 1)
+            text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", frames, static_cast<int>(m.count));
+    } else {
+        const SpectrumAveraging& r = settings_.rangeAveraging;
+        const bool single = options_.singleFrame == 1;
+        text += FormatText("%s,%s\n", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ", AveragingName(r, single));
+        if (!single) {
+            if (r.direction != 1) text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", static_cast<int>(r.overlap));
+            text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", frames);
+        }
+    }
+    text += "\n";
+    const double start = settings_.rangeStart, end = settings_.rangeEnd;
+    text += FormatText("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
+    text += "\n";
+    return text;
+}
+
+int CCrossSpectrumGraph::WriteCsv(const char* path, bool spectrumList) {
+    AnalysisChannel first, second;
+    if (!CheckCsvChannels(spectrumList, &first, &second)) return -1;
+    const char* target = path ? path : "";
+    auto failed = [&] {
+        error_.code = spectrumList ? kErrorMatrixCsvWrite : kErrorCsvWrite;
+        error_.text = target;
+        return -1;
+    };
+    CRecordStream stream;
+    plat::File* file = stream.Open(target, "wt");
+    if (!file) return failed();
+    WriteGraphCsvFileInfo(file);
+    std::string text = CsvConditionLines(first, second);
+    const char* amplitude = IsTransfer() ? "ｹﾞｲﾝ" : "振幅";
+    text += spectrumList ? FormatText("周波数(Hz),%s,単位,位相,単位\n", amplitude)
+                         : FormatText("No,周波数(Hz),%s,単位,位相,単位\n", amplitude);
+    const CrossChannelResult& r = computation_.display();
+    const std::vector<float>& phase = computation_.displayPhase();
+    const int count = std::min({r.count, static_cast<int>(r.values.size()), static_cast<int>(phase.size())});
+    const std::string unit = settings_.analysis.unit == 4 ? "dB" : " ";
+    const int digits = GetGraphAppSettings().csvDecimalPoint;
+    auto row = [&](int i) {
+        return FormatText("%g,", i * r.step) + CsvValueText(r.values[i], digits) + "," + unit +
+               FormatText(",%g,deg\n", static_cast<double>(phase[i]));
+    };
+    if (spectrumList) {
+        for (int i = 0; i < count; ++i) text += row(i);
+    } else if (count > 0) {
+        int peaks[8];
+        const int found = FindPeaks(peaks, 8, GetGraphAppSettings().peakDetectCoef, r.values.data(), count);
+        for (int k = 0; k < found; ++k) text += FormatText("%d,", k + 1) + row(peaks[k]);
+    }
+    if (!file->WriteText(text)) stream.MarkFailed();
+    return stream.Close() ? 0 : failed();
+}
+
+std::string CCrossSpectrumGraph::CsvFileName(int code) const {
+    // The cross spectrum is named after channel B, the FRF after its response.
+    const int channel = IsTransfer() ? settings_.analysis.channel : settings_.analysis.inputChannel;
+    return CrossChannelCsvFileName(KindTag(), channel, code);
+}
+
+int CCrossSpectrumGraph::WriteBatchResult() {
+    const std::string path = BatchResultPath(GetGraphDataManager());
+    std::vector<CComplex> first, second;
+    computation_.ComputeBatchSpectrum(settings_.rangeStart, &first, &second);
+    const int count = static_cast<int>(first.size());
+    if (WriteComplexBatchFile(path, first.data(), second.empty() ? nullptr : second.data(), count) == 0)
+        return 0;
+    error_.code = kErrorMatrixCsvWrite;
+    error_.text = path;
+    return -1;
+}

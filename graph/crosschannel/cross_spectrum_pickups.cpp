@@ -1,0 +1,201 @@
+// What the cross-spectrum and FRF panes show of their pick-ups beyond the shared cursor
+// figures: the level lines in the magnitude and phase plots, the pick-up table with a column
+// for each plot shown, and the information panel of the two channels and the analysis.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/util/text_fit.h"
+#include "graph/core/dc_scope.h"
+#include "graph/core/number_format.h"
+#include "graph/core/readout_panel.h"
+#include "graph/crosschannel/cross_spectrum_graph.h"
+#include "platform/dc.h"
+
+void CCrossSpectrumGraph::DrawCursorCross(CDC* dc, int k) {
+    const SettingsLine& pickup = CursorLine(k);
+    const PlotAxisRange x = PlotAxisOf(false);
+    if (pickup.hidden != 0 || pickup.crossOff != 0 || CompareWithXRange(pickup.position, x.start, x.end) != 0)
+        return;
+    const int line = FrequencyToLine(pickup.position);
+    if (line < 0) return;
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    CPen pen(pickup.style, pickup.width, pickup.colour);
+    dc->SelectObject(&pen);
+    auto level = [&](const RECT& plot, const PlotAxisRange& axis, const std::vector<float>& values) {
+        if (line >= static_cast<int>(values.size())) return;
+        int offset = 0;
+        if (!MakeAxisOffsetMap(axis, plot.bottom - plot.top).Offset(values[line], &offset)) return;
+        const int y = plot.bottom - offset;
+        if (y < plot.top || y > plot.bottom) return;
+        DcScope clip(dc);
+        dc->IntersectClipRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom});
+        dc->MoveTo(plot.left, y);
+        dc->LineTo(plot.right, y);
+    };
+    if (ShowsMagnitude()) level(GetMagnitudePlotRect(), PlotAxisOf(true), computation_.display().values);
+    if (ShowsPhase()) level(GetPhasePlotRect(), kPhaseAxis, computation_.displayPhase());
+}
+
+std::string CCrossSpectrumGraph::HalfWidthRangeStart(double start, double end) const {
+    return start < end ? FormatText("%.3f", start) : FormatText("%.3fms", end);
+}
+
+void CCrossSpectrumGraph::LayoutPickupTable() {
+    CrossChannelLayout& l = layout_;
+    l.cursorTableCells.clear();
+    l.cursorTableRows = 0;
+    if (l.rangeDeltaCells.empty()) return;
+    const int cw = charSize_.cx, ch = charSize_.cy;
+    RECT r;
+    GetInfoPanelRect(&r);
+    const int left = r.left;
+    auto cell = [&](double from, double to, int top) {
+        return RECT{static_cast<int>(left + from), top, static_cast<int>(left + to), top + ch};
+    };
+    const bool magnitude = ShowsMagnitude(), phase = ShowsPhase();
+    int y = l.rangeDeltaCells.front().top + ch + ch / 2;
+    if (!IsHalfWidth()) {
+        auto columns = [&](int top) {
+            l.cursorTableCells.push_back(cell(3 * cw, 11 * cw, top));
+            if (magnitude) l.cursorTableCells.push_back(cell(12 * cw, 20 * cw, top));
+            if (phase)
+                l.cursorTableCells.push_back(magnitude ? cell(21 * cw, 28 * cw, top)
+                                                       : cell(12 * cw, 19 * cw, top));
+        };
+        columns(y);
+        y += ch;
+        for (; ch > 0 && y + ch <= r.bottom && l.cursorTableRows < 8; ++l.cursorTableRows) {
+            l.cursorTableCells.push_back(cell(0, std::trunc(2.5 * cw), y));
+            columns(y);
+            y += ch;
+        }
+        return;
+    }
+    // Half width: a line for the pick-up, then one for each value shown; counted while two fit.
+    for (; ch > 0 && y + 2 * ch <= r.bottom && l.cursorTableRows < 8; ++l.cursorTableRows) {
+        l.cursorTableCells.push_back(cell(0, std::trunc(2.5 * cw), y));
+        l.cursorTableCells.push_back(cell(3 * cw, 11 * cw, y));
+        l.cursorTableCells.push_back(cell(11 * cw, 13 * cw, y));
+        for (bool shown : {magnitude, phase}) {
+            if (!shown) continue;
+            y += ch;
+            l.cursorTableCells.push_back(cell(3 * cw, 11 * cw, y));
+            l.cursorTableCells.push_back(cell(11 * cw, 16 * cw, y));
+        }
+        y += ch;
+    }
+}
+
+bool CCrossSpectrumGraph::DrawOwnCursorTable(CDC* dc, int decimals) {
+    const std::vector<RECT>& cells = layout_.cursorTableCells;
+    const bool half = IsHalfWidth(), magnitude = ShowsMagnitude(), phase = ShowsPhase();
+    const std::string unit = settings_.analysis.unit == 4 ? "dB" : "";
+    std::size_t at = 0;
+    auto fitted = [&](std::string text, int width, UINT align) {
+        if (at < cells.size()) DrawFittedLabel(dc, cells[at], std::move(text), width, align);
+        ++at;
+    };
+    auto cut = [&](std::string text, int width) {
+        TruncateDbcs(text, width);
+        if (at < cells.size()) DrawCellLabel(dc, cells[at], text.c_str(), TA_RIGHT);
+        ++at;
+    };
+    if (!half) {
+        cut("Hz", 8);
+        if (magnitude) cut(unit, 8);
+        if (phase) cut("deg", 7);
+    }
+    const std::size_t perRow =
+        half ? 3 + (magnitude ? 2 : 0) + (phase ? 2 : 0) : 2 + (magnitude ? 1 : 0) + (phase ? 1 : 0);
+    const CrossChannelResult& result = computation_.display();
+    const std::vector<float>& phases = computation_.displayPhase();
+    int rows = 0;
+    for (int k = 0; k < 8 && rows < layout_.cursorTableRows; ++k) {
+        const SettingsLine& pickup = CursorLine(k);
+        if (pickup.hidden == 1) continue;
+        if (at + perRow > cells.size()) break;
+        ++rows;
+        {
+            const RECT& sample = cells[at++];
+            DcScope scope(dc);
+            CPen pen(pickup.style, pickup.width, pickup.colour);
+            dc->SelectObject(&pen);
+            dc->IntersectClipRect(sample);
+            const int y = sample.top + charSize_.cy / 2;
+            dc->MoveTo(sample.left, y);
+            dc->LineTo(sample.right, y);
+        }
+        const int line = FrequencyToLine(pickup.position);
+        auto value = [&](const std::vector<float>& values, int digits, int width) {
+            return line >= 0 && line < static_cast<int>(values.size())
+                       ? FormatReading(values[line], digits, width)
+                       : std::string("-");
+        };
+        fitted(FormatText("%8.3f", pickup.position), 8, TA_RIGHT);
+        if (half) fitted("Hz", 2, TA_LEFT);
+        if (magnitude) {
+            fitted(value(result.values, decimals, 8), 8, TA_RIGHT);
+            if (half) fitted(unit, 5, TA_LEFT);
+        }
+        if (phase) {
+            fitted(value(phases, 0, half ? 8 : 7), half ? 8 : 7, TA_RIGHT);
+            if (half) fitted("deg", 5, TA_LEFT);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+std::string WindowText(const SpectrumAnalysisRecord& analysis) {
+    switch (analysis.window) {
+        case 0:
+            return "rct";
+        case 1:
+            return "han";
+        case 2:
+            return "flt";
+        default:
+            return FormatText("%s %.0f%%", "exp", static_cast<double>(analysis.windowParam));
+    }
+}
+
+// What the conversion made of the values: the FRF shows the linear gain unless in dB; the cross
+// spectrum names the rms kinds and dB, and shows every other kind as computed.
+std::string UnitKindText(int unit, bool transfer) {
+    if (unit == 4) return "dB";
+    if (transfer) return "LIN";
+    if (unit == 2) return "rms";
+    if (unit == 5) return "PWRrms";
+    return "PWR";
+}
+
+}  // namespace
+
+std::vector<InfoText> CCrossSpectrumGraph::InfoLineTexts(bool monitoring) {
+    const int width = settings_.graphType == 2 && GetPaneLayout() == 3 ? 10 : 12;
+    auto channel = [&](int id, std::int32_t acOff) {
+        std::string text = ChannelText(id);
+        if (!monitoring && acOff == 0) {
+            if (static_cast<int>(text.size()) > width - 3) FitToWidth(text, width - 3);
+            text += "(AC";
+        }
+        return InfoText{text, width};
+    };
+    const int first = settings_.analysis.channel, second = settings_.analysis.inputChannel;
+    // The FRF names the input (second channel) first, then the response.
+    const bool transfer = IsTransfer();
+    return {{transfer ? "IN:" : "Ach:", 4},
+            transfer ? channel(second, settings_.inputAcOff) : channel(first, settings_.acOff),
+            {transfer ? "RES:" : "Bch:", 4},
+            transfer ? channel(first, settings_.acOff) : channel(second, settings_.inputAcOff),
+            {UnitText(first), 8},
+            {RateText(first), 8},
+            {FormatText("1/%d", static_cast<int>(settings_.analysis.lines)), 8},
+            {WindowText(settings_.analysis), 8},
+            {UnitKindText(settings_.analysis.unit, transfer), 8},
+            {AveragingLabel(monitoring), 8},
+            {AveragingCount(monitoring), 8}};
+}
