@@ -205,6 +205,7 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.createStandIn = NewTrackBasePane;
         if (pane.kind == kAnalysisCbTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCbTrack2D>;
         if (pane.kind == kAnalysisCrTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCrTrack2D>;
+        if (pane.kind == kAnalysisFreqTrack2D) d.createPane = NewTrackPaneOf<kAnalysisFreqTrack2D>;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
         d.enableKey = 100 + pane.kind;
         registry.Add(d);
