@@ -105,6 +105,8 @@ protected:
         ChanData* tacho = CurrentManager()->GetChanData(0);
         ChanData* signal = CurrentManager()->GetChanData(1);
         if (tacho == nullptr || signal == nullptr) return nullptr;
+        // Levels read out with three decimals.
+        if (ChanInfo* info = CurrentManager()->GetChanInfo(signal->chanInfoIndex)) info->decimalPoint = 3;
         const double rate = 1000.0 / tacho->deltaTime;
         const double seconds = tacho->dtCount / rate;
         for (int i = 0; i < tacho->dtCount && i < signal->dtCount; ++i) {
@@ -666,9 +668,11 @@ TEST_F(RealFrameTest, AnOrderPaneTakesACursorDragTheCsvCommandAndARangeBarDrag) 
     };
     ASSERT_GT(pane->layout().cursorTableBoxes.size(), 2u * 5 + 3);
     const std::vector<std::string> row = textsIn(pane->layout().cursorTableBoxes[2 * 5 + 3]);
+    std::string shown;
+    for (const std::string& text : row) shown += "[" + text + "]";
     EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const std::string& text) {
         return std::fabs(std::strtod(text.c_str(), nullptr) - 0.5) < 0.05;
-    }));
+    })) << shown;
 
     // Data > CSV > all data: the file named in the save dialog, proposed by the pane.
     const std::string csv = dataDir.File("orders.csv");
@@ -686,8 +690,12 @@ TEST_F(RealFrameTest, AnOrderPaneTakesACursorDragTheCsvCommandAndARangeBarDrag) 
     EXPECT_EQ(proposed, "RK_0000_M000.CB-T-2D.ch2.CSV");
     EXPECT_NE(mvxtest::ReadBytes(csv).find("次数,ﾃﾞｰﾀ,単位\r\n"), std::string::npos);
 
-    // The range bar's start handle dragged from the first step to about 3000 rpm: the read-out
-    // shows the range in the analysis direction.
+    // The range bar shown by its command, its start handle dragged from 2000 to about 3000 rpm:
+    // the read-out shows the range in the analysis direction.
+    Command(kCmdTimeRangeBar);
+    ASSERT_EQ(+s->zRangeBarOff, 0);
+    s->rangeSelStart = s->rangeSelEnd = 2000.0;
+    PaintNow();
     const RECT bar = pane->layout().rangeBar;
     const int y = (bar.top + bar.bottom) / 2;
     const double first = s->rangeSelStart;
@@ -712,6 +720,7 @@ TEST_F(RealFrameTest, AFrequencyTrackingPaneFollowsAndLeadsTheSpectrumPanesCurso
     ChooseSpectrumChannel(multi, 2, "ch2");
     auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(2));
     ASSERT_NE(fft, nullptr);
+    ASSERT_GT(fft->ResultSet().displayCount, 1);
     TrackGraphSettings* s = pane->GetSettings();
     s->cursorSyncOff = 0;
     s->orderCursors[0].hidden = 0;

@@ -516,7 +516,7 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisXy));
     for (int type :
          {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation, kAnalysisTransferFunction,
-          kAnalysisCrossSpectrum, kAnalysisCrTrack2D, kAnalysisCbTrack2D})
+          kAnalysisCrossSpectrum, kAnalysisCrTrack2D, kAnalysisCbTrack2D, kAnalysisFreqTrack2D})
         EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
     EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCbTrackCampbell));
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
