@@ -655,7 +655,7 @@ TEST_F(RealFrameTest, AnOrderPaneTakesACursorDragTheCsvCommandAndARangeBarDrag) 
     const int mid = (plot.top + plot.bottom) / 2;
     Drag(POINT{column(4.0), mid}, POINT{column(2.0) + 1, mid});
     EXPECT_EQ(double{s->orderCursors[2].position}, 2.0);
-    // The cursor table's level of order 2 is its amplitude, 0.5.
+    // The cursor table's level of order 2 is its amplitude.
     auto textsIn = [&](const RECT& cell) {
         CRecordingDC dc;
         pane->Draw(&dc, 0);
@@ -670,8 +670,10 @@ TEST_F(RealFrameTest, AnOrderPaneTakesACursorDragTheCsvCommandAndARangeBarDrag) 
     const std::vector<std::string> row = textsIn(pane->layout().cursorTableBoxes[2 * 5 + 3]);
     std::string shown;
     for (const std::string& text : row) shown += "[" + text + "]";
+    // 0.5 within the engine's run-up band (-1.6 dB .. +2 %).
     EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const std::string& text) {
-        return std::fabs(std::strtod(text.c_str(), nullptr) - 0.5) < 0.05;
+        const double v = std::strtod(text.c_str(), nullptr);
+        return v >= 0.5 * std::pow(10.0, -1.6 / 20.0) && v <= 0.51;
     })) << shown;
 
     // Data > CSV > all data: the file named in the save dialog, proposed by the pane.
@@ -720,6 +722,10 @@ TEST_F(RealFrameTest, AFrequencyTrackingPaneFollowsAndLeadsTheSpectrumPanesCurso
     ChooseSpectrumChannel(multi, 2, "ch2");
     auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(2));
     ASSERT_NE(fft, nullptr);
+    // Its frame at one second into the record.
+    double second = 1000.0;
+    fft->HandleNotice(DisplayNotice{nullptr, kNoticeTimePosition, reinterpret_cast<WPARAM>(&second), 0});
+    PaintNow();
     ASSERT_GT(fft->ResultSet().displayCount, 1);
     TrackGraphSettings* s = pane->GetSettings();
     s->cursorSyncOff = 0;
