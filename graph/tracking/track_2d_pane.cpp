@@ -166,13 +166,17 @@ void CTrack2DPane::Draw(CDC* dc, int live) {
                           GetGraphAppSettings().graphBackColor);
         if (settings_.gridHidden == 0) DrawGrid(dc);
         if (live == 0) {
-            DcScope clip(dc);
-            dc->IntersectClipRect(GrownByOne(plot));
-            DrawCurve(dc);
+            {
+                DcScope clip(dc);
+                dc->IntersectClipRect(GrownByOne(plot));
+                DrawCurve(dc);
+            }
+            DrawPlotMarks(dc);
         }
         DrawDemoMark(dc);
     }
     DrawAxisLabels(dc);
+    if (live == 0) DrawRowMarks(dc);
     DrawReadouts(dc, live);
     DrawInfoColumn(dc, live);
     DrawTitle(dc);
@@ -196,12 +200,50 @@ bool CTrack2DPane::StepTimeOfValue(double value, double* timeMs) {
     return true;
 }
 
+void CTrack2DPane::CollapseRangeForStepMode() {
+    settings_.rangeSelStart = settings_.rangeSelEnd =
+        settings_.tySyncOff == 1 && settings_.contourSyncOff == 1 ? +settings_.zAxis.minimum
+                                                                  : +settings_.rangeSelStart;
+}
+
+void CTrack2DPane::SelectRangeByCount(double value) {
+    const int i = FindStepByValue(value);
+    if (i < 0) return;
+    settings_.rangeSelStart = steps_.steps[i].value;
+    const int last = std::min(i + settings_.averaging.count - 1, steps_.Count() - 1);
+    settings_.rangeSelEnd = steps_.steps[last].value;
+}
+
+void CTrack2DPane::ShowAveragingChange() {
+    Recalculate();
+    ComputeDisplaySpectrum();
+    RedrawNow();
+    if (GetHostView())
+        GetHostView()->SendMessage(kMsgTimeRange, reinterpret_cast<WPARAM>(&settings_.zRangeBarOff),
+                                   reinterpret_cast<LPARAM>(&settings_.reserved1093));
+}
+
+void CTrack2DPane::ApplyAveraging(const TrackAveraging* averaging) {
+    if (averaging) std::memcpy(&settings_.averaging, averaging, sizeof settings_.averaging);
+    settings_.averaging.averagingOff = 0;
+    displayOptions_.averagingOff = 0;
+    if (settings_.averaging.source == 0 && settings_.averaging.count > 0)
+        SelectRangeByCount(settings_.rangeSelStart);
+    else if (settings_.averaging.source == 1)
+        settings_.rangeSelEnd = settings_.rangeSelStart;
+    ShowAveragingChange();
+}
+
+void CTrack2DPane::EndAveraging() {
+    settings_.averaging.averagingOff = 1;
+    displayOptions_.averagingOff = 1;
+    CollapseRangeForStepMode();
+    ShowAveragingChange();
+}
+
 void CTrack2DPane::ApplySettings() {
     NormalizeAxesForSettings();
-    if (StepMode())
-        settings_.rangeSelStart = settings_.rangeSelEnd =
-            settings_.tySyncOff == 1 && settings_.contourSyncOff == 1 ? +settings_.zAxis.minimum
-                                                                      : +settings_.rangeSelStart;
+    if (StepMode()) CollapseRangeForStepMode();
     Recalculate();
     ComputeDisplaySpectrum();
     upToDate_ = 1;
@@ -353,6 +395,14 @@ intptr_t CTrack2DPane::HandleNotice(const DisplayNotice& notice) {
         case kNoticeKindName:
             if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), KindText());
             return 0;
+        case kNoticeAveragingApply:
+            ApplyAveraging(reinterpret_cast<const TrackAveraging*>(notice.wParam));
+            return 0;
+        case kNoticeAveragingEnd:
+            EndAveraging();
+            return 0;
+        case kNoticeAveragingQuery:
+            return reinterpret_cast<intptr_t>(&settings_.averaging);
         default:
             return CTrackGraphBase::HandleNotice(notice);
     }

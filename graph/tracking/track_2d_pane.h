@@ -25,6 +25,10 @@ static_assert(sizeof(TrackRangeRecord) == 28);
 
 inline constexpr UINT kNoticeTrackRangeSet = 69;
 
+// The kind word of the cursor records the order-spectrum panes exchange (positions in orders),
+// beside the kit's time, frequency and lag kinds.
+inline constexpr std::int32_t kCursorSyncOrder = 2;
+
 class CTrack2DPane : public CTrackGraphBase {
 public:
     void Draw(CDC* dc, int live) override;
@@ -79,6 +83,10 @@ protected:
     virtual void EraseReadouts() = 0;
     // The averaged spectrum of the selected range (range mode).
     virtual void ComputeDisplaySpectrum() {}
+    // The inverted marks over the painted plot (cursor lines and crosses), and those of the rows
+    // above it with the range bar; drawn once by every full draw, again to remove them.
+    virtual void DrawPlotMarks(CDC* dc) {}
+    virtual void DrawRowMarks(CDC* dc) {}
     // Notices 7 and 8: division counts and maxima as the settings say.
     virtual void NormalizeAxesForSettings() = 0;
     virtual void AutoScale() = 0;
@@ -109,6 +117,13 @@ private:
     void BuildStepList();
     void ApplySettings();
     void FollowTimes(const void* record);
+    // Notices 50 and 51: into range mode with the dialog's block, or back to single steps.
+    void ApplyAveraging(const TrackAveraging* averaging);
+    void EndAveraging();
+    void SelectRangeByCount(double value);
+    // The analysis and the shown spectrum anew, drawn, and the range told to the other panes.
+    void ShowAveragingChange();
+    void CollapseRangeForStepMode();
     void ScaleRefresh(UINT code, const DisplayNotice& notice);
     bool OnTimeNotice(const DisplayNotice& notice);
 };

@@ -40,7 +40,8 @@ int CTrackGraphBase::SaveSettings(plat::File* file) {
 
 RECT* CTrackGraphBase::GetPlotRect(RECT* rect) {
     CGraph2D::GetPlotRect(rect);
-    if (settings_.zRangeBarOff == 0) rect->top += std::abs(charSize_.cy);
+    // The range bar takes no room while monitoring: it is neither drawn nor dragged then.
+    if (settings_.zRangeBarOff == 0 && !IsGraphMonitoring()) rect->top += std::abs(charSize_.cy);
     return rect;
 }
 

@@ -31,7 +31,7 @@ class CTrackGraphBase : public CGraph2D, public CGraphSettingsBlocks {
 public:
     int LoadSettings(plat::File* file, const char* version) override;
     int SaveSettings(plat::File* file) override;
-    // The plot starts a row lower while the range bar is shown above it.
+    // The plot starts a row lower while the range bar is shown above it (not while monitoring).
     RECT* GetPlotRect(RECT* rect) override;
     // Frame, title and the not-available text.
     void Draw(CDC* dc, int live) override;

@@ -9,6 +9,7 @@
 #include "data/condition/condition_records.h"
 #include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
+#include "data/util/number_text.h"
 #include "data/util/text_fit.h"
 #include "graph/core/busy_guard.h"
 #include "graph/core/column_reduction.h"
@@ -65,7 +66,13 @@ void CTrackOrderGraph::LayoutPanel() {
     GetPaneRect(&pane);
     GetInfoPanelRect(&info);
     GetUnderPlotCell2(&layout_.xSpin);
-    GetUnderPlotCell3(&layout_.xScaleCombo);
+    // The frequency pane's lin/log combo comes first, its division combo beside it.
+    if (IsFrequency()) {
+        GetUnderPlotCell3(&layout_.xTypeCombo);
+        GetUnderPlotCell4(&layout_.xScaleCombo);
+    } else {
+        GetUnderPlotCell3(&layout_.xScaleCombo);
+    }
     GetYSpinRect(&layout_.ySpin);
     GetYAxisTypeComboRect(&layout_.yTypeCombo);
     GetYScaleComboRect(&layout_.yScaleCombo);
@@ -119,7 +126,7 @@ void CTrackOrderGraph::LayoutPanel() {
     box(hw ? p + 5 * h : p + 3 * h, c, 9 * c);
     box((hw ? p + 6 * h : p + 4 * h) + half, c, 9 * c);
     box((hw ? p + 7 * h : p + 5 * h) + half, c, 9 * c);
-    const int last = IsRatio() ? 10 : 11;
+    const int last = IsRatio() || IsFrequency() ? 10 : 11;
     for (int n = 7; n <= last; ++n) box((hw ? p + 9 * h : p + 7 * h) + (n - 7) * h, c, 9 * c);
 }
 
@@ -205,8 +212,14 @@ void CTrackOrderGraph::DrawAxisLabels(CDC* dc) {
     CFont font;
     SelectTextFont(dc, font);
     const TrackAxis& x = settings_.xAxis;
-    DrawCellLabel(dc, layout_.xMinLabel, (Format("%.0f", x.minimum) + "ord").c_str(), TA_LEFT);
-    DrawCellLabel(dc, layout_.xMaxLabel, (Format("%.0f", x.maximum) + "ord").c_str(), TA_RIGHT);
+    if (IsFrequency()) {
+        char low[64] = {}, high[64] = {};
+        DrawCellLabel(dc, layout_.xMinLabel, FormatFrequencyText(low, x.minimum, 1, 1), TA_LEFT);
+        DrawCellLabel(dc, layout_.xMaxLabel, FormatFrequencyText(high, x.maximum, 1, 1), TA_RIGHT);
+    } else {
+        DrawCellLabel(dc, layout_.xMinLabel, (Format("%.0f", x.minimum) + "ord").c_str(), TA_LEFT);
+        DrawCellLabel(dc, layout_.xMaxLabel, (Format("%.0f", x.maximum) + "ord").c_str(), TA_RIGHT);
+    }
     const TrackAxis& y = settings_.yAxis;
     auto label = [&](double v) {
         if (y.scale == 0) return Format("%.4f", v);
@@ -243,7 +256,7 @@ bool CTrackOrderGraph::AnalysisTexts(TrackChannelTexts* out) {
     return true;
 }
 
-bool CTrackOrderGraph::RotationName(std::string* out) {
+bool CTrackOrderGraph::RotationChannelTexts(std::string* label, std::string* name) {
     CDataManager* data = GetGraphDataManager();
     if (!data) return false;
     std::int32_t channel = settings_.rotationSource.channel;
@@ -256,8 +269,20 @@ bool CTrackOrderGraph::RotationName(std::string* out) {
     if (!FindTrackChannel(*data, channel, &c)) return false;
     char id[32] = {};
     FormatChannelName(id, channel);
-    *out = std::string(id) + " " + c.info->name;
+    *label = id;
+    *name = c.info->name;
     return true;
+}
+
+bool CTrackOrderGraph::RotationName(std::string* out) {
+    std::string label, name;
+    if (!RotationChannelTexts(&label, &name)) return false;
+    *out = label + " " + name;
+    return true;
+}
+
+std::string CTrackOrderGraph::AmplitudeTypeText() const {
+    return TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting);
 }
 
 void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
@@ -297,9 +322,11 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
     if (layout_.overallBoxes.size() >= 3) {
         DrawCellLabel(dc, layout_.overallBoxes[0], "OA", TA_LEFT);
         std::string oa = "-";
-        if (step >= 0)
-            oa = StepMode() ? Decimals("%8.*f", channel.decimals, steps_.steps[step].overall)
-                            : Decimals(IsRatio() ? "%8.*f" : "(%6.*f)", channel.decimals, shownOverall_);
+        // A range that combined nothing has no overall, whatever an earlier one was.
+        if (step >= 0 && StepMode())
+            oa = Decimals("%8.*f", channel.decimals, steps_.steps[step].overall);
+        else if (step >= 0 && averagedCount_ > 0)
+            oa = Decimals(IsRatio() || IsFrequency() ? "%8.*f" : "(%6.*f)", channel.decimals, shownOverall_);
         DrawCellLabel(dc, layout_.overallBoxes[1], Fitted(oa, 8).c_str(), TA_LEFT);
         DrawCellLabel(dc, layout_.overallBoxes[2], Fitted(amplitudeUnit, 5).c_str(), TA_LEFT);
     }
@@ -317,16 +344,17 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
             DrawLine(dc, cells[0].left, y, cells[0].right, y);
         }
         DrawCellLabel(dc, cells[1], Fitted(Format("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
-        DrawCellLabel(dc, cells[2], "ord", TA_LEFT);
+        DrawCellLabel(dc, cells[2], IsFrequency() ? "Hz" : "ord", TA_LEFT);
         int line = -1;
-        if (step >= 0)
+        // The frequency pane looks its lines up in the step with more lines.
+        if (step >= 0 && !IsFrequency())
             line = cursor.position < steps_.steps[step].lineCount * request_.lineSpacing
                        ? FindLineByOrder(cursor.position, step)
                        : -1;
         else
             line = FindLineByOrder(cursor.position, -1);
         std::string value = "-";
-        if (StepMode() && step >= 0 && line >= 0)
+        if (StepMode() && step >= 0 && line >= 0 && line < steps_.steps[step].lineCount)
             value = Decimals("%8.*f", channel.decimals, steps_.steps[step].spectrum[line]);
         else if (!StepMode() && line >= 0 && line < static_cast<int>(shown_.size()))
             value = Decimals("%8.*f", channel.decimals, shown_[line]);
@@ -355,9 +383,19 @@ void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
     texts.push_back("REV:");
     texts.push_back(Fitted(rotation, 16));
     texts.push_back(Fitted(channel.unit, 8));
-    texts.push_back(Fitted(
-        Format("%g", IsRatio() && record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
-    texts.push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
+    if (IsFrequency()) {
+        // The analysed channel's sampling rate; "-" without its file record.
+        TrackChannel c;
+        char rate[64] = "-";
+        if (FindTrackChannel(*data, settings_.analysisChannel, &c) && c.file)
+            FormatFrequencyText(rate, c.file->samplingRate, 1, 1);
+        texts.push_back(Fitted(rate, 8));
+    } else {
+        texts.push_back(Fitted(
+            Format("%g", IsRatio() && record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder),
+            8));
+        texts.push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
+    }
     if (!IsRatio()) texts.push_back(Fitted(Format("1/%.0f", settings_.fftLines), 8));
     const int w = settings_.windowKind;
     texts.push_back(Fitted(w == 0   ? "rct"

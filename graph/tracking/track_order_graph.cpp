@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "data/files/data_file_header.h"
@@ -17,8 +18,9 @@
 
 namespace {
 
-// Spin 5110, (none at 5115), scale 5120 under the plot; Y spin 5125, lin/log 5130, scale 5135.
-enum Slot { kXSpin, kUnused, kXScale, kYSpin, kYType, kYScale, kSlots };
+// Spin 5110, lin/log 5115 (the frequency pane's), scale 5120 under the plot; Y spin 5125,
+// lin/log 5130, scale 5135.
+enum Slot { kXSpin, kXType, kXScale, kYSpin, kYType, kYScale, kSlots };
 
 std::vector<UINT> SlotCodes() {
     std::vector<UINT> codes;
@@ -33,7 +35,10 @@ void Select(CComboBox* combo, long long data) {
 }  // namespace
 
 CTrackOrderGraph::CTrackOrderGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
-    : CTrack2DPane(paneLayout, panePosition, analysisType, hostView), side_(5110, SlotCodes()) {}
+    : CTrack2DPane(paneLayout, panePosition, analysisType, hostView),
+      xAxis_(*this, false,
+             analysisType == kAnalysisFreqTrack2D ? PlotScaleList::kLinearX : PlotScaleList::kLinearOrder),
+      side_(5110, SlotCodes()) {}
 
 CTrackOrderGraph::~CTrackOrderGraph() {
     side_.DestroyAll();
@@ -45,7 +50,12 @@ CCbTrack2DGraph::CCbTrack2DGraph(int paneLayout, int panePosition, CWnd* hostVie
 CCrTrack2DGraph::CCrTrack2DGraph(int paneLayout, int panePosition, CWnd* hostView)
     : CTrackOrderGraph(paneLayout, panePosition, kAnalysisCrTrack2D, hostView) {}
 
+CFreqTrack2DGraph::CFreqTrack2DGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CTrackOrderGraph(paneLayout, panePosition, kAnalysisFreqTrack2D, hostView) {}
+
 CGraph2D* NewTrackOrderPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView) {
+    if (analysisType == kAnalysisFreqTrack2D)
+        return new (std::nothrow) CFreqTrack2DGraph(paneLayout, panePosition, hostView);
     if (analysisType == kAnalysisCrTrack2D)
         return new (std::nothrow) CCrTrack2DGraph(paneLayout, panePosition, hostView);
     return new (std::nothrow) CCbTrack2DGraph(paneLayout, panePosition, hostView);
@@ -97,13 +107,20 @@ int CTrackOrderGraph::FindLineByOrder(double order, int step) const {
     if (n < 1 || !(spacing > 0.0)) return -1;
     if (!(order >= 0.0)) return 0;
     if (order >= (n - 1) * spacing) return n - 1;
-    return std::clamp(static_cast<int>(std::floor(order / spacing)), 0, n - 1);
+    // A position a cursor took from a line (line x spacing) finds that line again, whatever the
+    // division rounded.
+    return std::clamp(static_cast<int>(std::floor(order / spacing + 1e-9)), 0, n - 1);
 }
 
 void CTrackOrderGraph::NormalizeAxes(bool reanchor, bool comboStep) {
     TrackAxis& x = settings_.xAxis;
-    x.divisions = 10;
-    x.maximum = x.minimum + 10 * x.perDivision;
+    if (IsFrequency() && x.scale != 0) {
+        x.divisions = static_cast<std::int32_t>(std::clamp(double{x.perDivision}, 0.0, 64.0));
+        x.maximum = std::pow(10.0, std::log10(x.minimum) + x.perDivision);
+    } else {
+        x.divisions = 10;
+        x.maximum = x.minimum + 10 * x.perDivision;
+    }
     TrackAxis& y = settings_.yAxis;
     if (comboStep) {
         if (CComboBox* combo = side_.Combo(kYScale)) {
@@ -153,12 +170,18 @@ void CTrackOrderGraph::AutoScale() {
         extent = std::fabs(lines * request_.lineSpacing);
     }
     TrackAxis& x = settings_.xAxis;
-    if (x.divisions < 1) x.divisions = 10;
-    int item = FindScaleItemAtLeast(PlotScaleList::kLinearOrder, extent / x.divisions);
-    if (item < 0) item = ScaleItemCount(PlotScaleList::kLinearOrder) - 1;
-    x.perDivision = ScaleItemData(PlotScaleList::kLinearOrder, item);
-    x.minimum = 0.0;
-    x.maximum = x.divisions * x.perDivision;
+    if (x.scale != 0) {
+        // A logarithmic frequency axis from the first line above 0 Hz.
+        xAxis_.FitLog(std::max(request_.lineSpacing, 1e-6), std::max(extent, request_.lineSpacing * 10.0));
+    } else {
+        const PlotScaleList list = xAxis_.ScaleList();
+        if (x.divisions < 1) x.divisions = 10;
+        int item = FindScaleItemAtLeast(list, extent / x.divisions);
+        if (item < 0) item = ScaleItemCount(list) - 1;
+        x.perDivision = ScaleItemData(list, item);
+        x.minimum = 0.0;
+        x.maximum = x.divisions * x.perDivision;
+    }
 
     int count = 0;
     const float* values = DrawnSpectrum(&count);
@@ -203,8 +226,13 @@ bool CTrackOrderGraph::DataGone() {
 void CTrackOrderGraph::CreateSideControls(CWnd* host) {
     const int position = GetPanePosition();
     side_.CreateSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);
+    if (IsFrequency() && side_.CreateCombo(kXType, host, layout_.xTypeCombo, &panelFont_, position)) {
+        CComboBox& combo = *side_.Combo(kXType);
+        combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
+        combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
+    }
     if (side_.CreateCombo(kXScale, host, layout_.xScaleCombo, &panelFont_, position))
-        FillPlotScaleCombo(*side_.Combo(kXScale), PlotScaleList::kLinearOrder);
+        FillPlotScaleCombo(*side_.Combo(kXScale), xAxis_.ScaleList());
     side_.CreateSpin(kYSpin, host, layout_.ySpin, 0, position);
     if (side_.CreateCombo(kYType, host, layout_.yTypeCombo, &panelFont_, position)) {
         CComboBox& combo = *side_.Combo(kYType);
@@ -217,8 +245,8 @@ void CTrackOrderGraph::CreateSideControls(CWnd* host) {
 }
 
 void CTrackOrderGraph::PlaceSideControls() {
-    side_.Place(
-        {layout_.xSpin, RECT{}, layout_.xScaleCombo, layout_.ySpin, layout_.yTypeCombo, layout_.yScaleCombo});
+    side_.Place({layout_.xSpin, layout_.xTypeCombo, layout_.xScaleCombo, layout_.ySpin, layout_.yTypeCombo,
+                 layout_.yScaleCombo});
 }
 
 void CTrackOrderGraph::DestroySideControls() {
@@ -226,7 +254,7 @@ void CTrackOrderGraph::DestroySideControls() {
 }
 
 void CTrackOrderGraph::FillSideControls() {
-    if (CComboBox* combo = side_.Combo(kXScale)) FillPlotScaleCombo(*combo, PlotScaleList::kLinearOrder);
+    if (CComboBox* combo = side_.Combo(kXScale)) FillPlotScaleCombo(*combo, xAxis_.ScaleList());
     if (CComboBox* combo = side_.Combo(kYScale)) FillPlotScaleCombo(*combo, yAxis_.ScaleList());
 }
 
@@ -234,6 +262,7 @@ void CTrackOrderGraph::SyncSideControls() {
     Select(side_.Combo(kXScale), xAxis_.StepItemData());
     Select(side_.Combo(kYScale), yAxis_.StepItemData());
     if (CComboBox* type = side_.Combo(kYType)) type->SetCurSel(settings_.yAxis.scale != 0 ? 1 : 0);
+    if (CComboBox* type = side_.Combo(kXType)) type->SetCurSel(settings_.xAxis.scale != 0 ? 1 : 0);
 }
 
 bool CTrackOrderGraph::OnSideControl(const DisplayNotice& notice) {
@@ -254,12 +283,17 @@ bool CTrackOrderGraph::OnSideControl(const DisplayNotice& notice) {
             if (selected < 0) return true;
             xAxis_.ApplyScaleItem(itemData());
             break;
-        case kYType:
+        case kXType:
+        case kYType: {
             // The type it has already changes nothing.
-            if (selected < 0 || !yAxis_.SetScaleType(selected)) return true;
-            FillPlotScaleCombo(*side_.Combo(kYScale), yAxis_.ScaleList());
+            CPlotAxis& axis = slot == kXType ? xAxis_ : yAxis_;
+            if (selected < 0 || !axis.SetScaleType(selected)) return true;
+            if (CComboBox* scale = side_.Combo(slot == kXType ? kXScale : kYScale))
+                FillPlotScaleCombo(*scale, axis.ScaleList());
+            BuildOffScaleMarks();
             SyncSideControls();
             break;
+        }
         case kYScale:
             if (selected < 0) return true;
             if (IsRatio())
@@ -276,8 +310,60 @@ bool CTrackOrderGraph::OnSideControl(const DisplayNotice& notice) {
 
 void CTrackOrderGraph::ComputeDisplaySpectrum() {
     if (StepMode()) return;
-    BuildRangeSpectrum(settings_.averaging.type);
+    // Averaging over triggers combines the result files of the batch run.
+    if (settings_.averaging.source != 0)
+        CombineBatchResults(settings_.averaging.type);
+    else
+        BuildRangeSpectrum(settings_.averaging.type);
     ConvertRangeSpectrum();
+}
+
+intptr_t CTrackOrderGraph::HandleNotice(const DisplayNotice& notice) {
+    switch (notice.code) {
+        case kNoticeStatisticsBatch:
+        case kNoticeGroupCsvBatch:
+            Recalculate();
+            ComputeDisplaySpectrum();
+            [[fallthrough]];
+        case kNoticeStatisticsAll:
+        case kNoticeCsvAll: {
+            ClearError();
+            const auto* path = reinterpret_cast<const char*>(notice.wParam);
+            const bool pickup = notice.code == kNoticeStatisticsAll || notice.code == kNoticeStatisticsBatch;
+            if (pickup)
+                WritePickupCsv(path);
+            else
+                WriteSpectrumCsv(path);
+            return reinterpret_cast<intptr_t>(GetError());
+        }
+        case kNoticeAveragingBatch:
+            if (notice.wParam)
+                std::memcpy(&settings_.averaging, reinterpret_cast<const void*>(notice.wParam),
+                            sizeof settings_.averaging);
+            displayOptions_.averagingOff = static_cast<std::int32_t>(notice.lParam);
+            ClearError();
+            WriteBatchAnalysisFile();
+            return reinterpret_cast<intptr_t>(GetError());
+        case kNoticeCursorSync:
+            if (settings_.cursorSyncOff == 0 && notice.wParam)
+                ApplyCursorNotice(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
+            return 0;
+        case kNoticeCsvFileName:
+            if (notice.wParam) {
+                // The frame's buffer holds a full path.
+                const std::string name = BuildCsvFileName(static_cast<int>(notice.lParam));
+                char* out = reinterpret_cast<char*>(notice.wParam);
+                const std::size_t n = std::min<std::size_t>(name.size(), MAX_PATH - 1);
+                std::memcpy(out, name.data(), n);
+                out[n] = '\0';
+            }
+            return 0;
+        case kKeyDown:
+            OnArrowKey(static_cast<int>(notice.wParam));
+            return 0;
+        default:
+            return CTrack2DPane::HandleNotice(notice);
+    }
 }
 
 void CTrackOrderGraph::BuildRangeSpectrum(int type) {
@@ -299,29 +385,21 @@ void CTrackOrderGraph::BuildRangeSpectrum(int type) {
     std::vector<std::uint32_t> chosen;
     for (std::uint32_t i = 0; i < r.stepCount; ++i) {
         const double v = TrackRpmToRotation(r.stepValues[i], settings_.rotationUnit, radius);
-        const bool kept = r.stepValues[i] > 0.0f && (r.stepStatus[i] == 0 || r.stepStatus[i] == 3);
+        // Short steps (status 3) count in the order spectra, not in the frequency one.
+        const bool kept =
+            r.stepValues[i] > 0.0f && (r.stepStatus[i] == 0 || (r.stepStatus[i] == 3 && !IsFrequency()));
         if (kept && v > 0.0 && v >= from - half && v <= to + half) chosen.push_back(i);
     }
     if (chosen.empty()) return;
-    const int L = static_cast<int>(r.lineCount);
-    double ref = 0.0;
-    const bool weighted =
-        IsRatio() && settings_.amplitudeType == 4 && (settings_.weighting == 1 || settings_.weighting == 2) &&
-        GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref);
+    const std::size_t stride = r.lineCount;
+    const int L = ResultRowLines(static_cast<int>(r.lineCount));
     std::vector<double> acc(static_cast<std::size_t>(L), 0.0);
     std::vector<float> work(static_cast<std::size_t>(L));
     const double w = 1.0 / static_cast<double>(chosen.size());
     for (std::uint32_t i : chosen) {
-        std::copy_n(r.spectra + static_cast<std::size_t>(i) * L, L, work.begin());
-        if (weighted) {
-            // The constant-ratio pane weights each step at its own rotation before combining.
-            for (int k = 0; k < L; ++k) {
-                const double level = work[k] > 0.0f && ref > 0.0 ? 10.0 * std::log10(work[k] / ref) : 0.0;
-                const double f = k * request_.lineSpacing * r.stepValues[i] * (1.0 / 60.0);
-                work[k] = static_cast<float>(
-                    std::pow(10.0, (level + TrackWeighting(settings_.weighting, f)) / 10.0) * ref);
-            }
-        }
+        std::copy_n(r.spectra + static_cast<std::size_t>(i) * stride, L, work.begin());
+        // The constant-ratio pane weights each step at its own rotation before combining.
+        WeightPowerRow(work.data(), L, r.stepValues[i]);
         for (int k = 0; k < L; ++k) {
             if (averagedCount_ == 0 || type == 1)
                 acc[k] = type == 1 ? acc[k] + work[k] : work[k];
@@ -335,7 +413,30 @@ void CTrackOrderGraph::BuildRangeSpectrum(int type) {
     averaged_.resize(static_cast<std::size_t>(L));
     for (int k = 0; k < L; ++k)
         averaged_[k] = static_cast<float>(type == 1 ? acc[k] / averagedCount_ : acc[k]);
-    averagedOverall_ = OverallPower(IsRatio() ? settings_.windowKind : 0, L, averaged_.data());
+    averagedOverall_ =
+        OverallPower(IsRatio() || IsFrequency() ? settings_.windowKind : 0, L, averaged_.data());
+}
+
+int CTrackOrderGraph::ResultRowLines(int resultLines) const {
+    if (!IsFrequency()) return resultLines;
+    TrackSizing sizing;
+    ReadTrackSizing(settings_, GetVariant(), &sizing);
+    return std::min(resultLines, sizing.fftLines + 1);
+}
+
+void CTrackOrderGraph::WeightPowerRow(float* row, int lines, float rpm) {
+    CDataManager* data = GetGraphDataManager();
+    double ref = 0.0;
+    if (!IsRatio() || settings_.amplitudeType != 4 ||
+        (settings_.weighting != 1 && settings_.weighting != 2) || !data ||
+        !GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
+        return;
+    for (int k = 0; k < lines; ++k) {
+        const double level = row[k] > 0.0f && ref > 0.0 ? 10.0 * std::log10(row[k] / ref) : 0.0;
+        const double f = k * request_.lineSpacing * rpm * (1.0 / 60.0);
+        row[k] =
+            static_cast<float>(std::pow(10.0, (level + TrackWeighting(settings_.weighting, f)) / 10.0) * ref);
+    }
 }
 
 void CTrackOrderGraph::ConvertRangeSpectrum() {
@@ -346,16 +447,21 @@ void CTrackOrderGraph::ConvertRangeSpectrum() {
     if (averaged_.empty() || !data ||
         !GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
         return;
-    shown_.resize(averaged_.size());
-    for (std::size_t k = 0; k < averaged_.size(); ++k)
-        shown_[k] = static_cast<float>(TrackAmplitude(averaged_[k], settings_.amplitudeType, ref));
     const bool weighted =
         settings_.amplitudeType == 4 && (settings_.weighting == 1 || settings_.weighting == 2);
+    shown_.resize(averaged_.size());
+    for (std::size_t k = 0; k < averaged_.size(); ++k) {
+        double v = TrackAmplitude(averaged_[k], settings_.amplitudeType, ref);
+        // The frequency pane weights its dB lines here, at each line's frequency.
+        if (weighted && IsFrequency()) v += TrackWeighting(settings_.weighting, k * request_.lineSpacing);
+        shown_[k] = static_cast<float>(v);
+    }
     if (weighted)
         shownOverall_ =
-            ref > 0.0 ? static_cast<float>(CalcOverallLevel(shown_.data(), static_cast<int>(shown_.size()),
-                                                            ref, IsRatio() ? settings_.windowKind : 0))
-                      : 0.0f;
+            ref > 0.0
+                ? static_cast<float>(CalcOverallLevel(shown_.data(), static_cast<int>(shown_.size()), ref,
+                                                      IsRatio() || IsFrequency() ? settings_.windowKind : 0))
+                : 0.0f;
     else
         shownOverall_ = static_cast<float>(TrackAmplitude(averagedOverall_, settings_.amplitudeType, ref));
 }

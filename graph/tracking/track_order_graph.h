@@ -2,21 +2,24 @@
 // run-down, or combined over the selected range of steps. CCbTrack2DGraph ("定幅T 回転次数比",
 // analysis type 31) analyses a loaded channel against a rotation channel with a constant-bandwidth
 // FFT; CCrTrack2DGraph ("定比T 回転次数比", 21) a resampled-data record with a constant-ratio FFT.
-// The twins run one class; the family of their variant picks the request's rows and the few
-// texts that differ. The side panel scales the order and amplitude axes on the kit's axes.
-// User-interface thread; the multi view owns the panes.
+// CFreqTrack2DGraph ("周波数T 2D", 41) is their frequency member: the spectrum in Hz of the same
+// steps, on a linear or logarithmic frequency axis. The three run one class; the family of their
+// variant picks the request's rows and the few texts and rules that differ. The side panel scales
+// the X and amplitude axes on the kit's axes. User-interface thread; the multi view owns the panes.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "graph/core/cursor_set.h"
 #include "graph/core/plot_axis.h"
+#include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
 #include "graph/tracking/track_2d_pane.h"
 
 // The pane's rectangles, laid out before every draw.
 struct TrackOrderLayout {
-    RECT xSpin{}, xScaleCombo{}, ySpin{}, yTypeCombo{}, yScaleCombo{};
+    RECT xSpin{}, xTypeCombo{}, xScaleCombo{}, ySpin{}, yTypeCombo{}, yScaleCombo{};
     RECT xMinLabel{}, xMaxLabel{}, yMinLabel{}, yMaxLabel{}, markerRow{}, rangeBar{}, title{};
     std::vector<RECT> rangeBox, deltaZBoxes, zBoxes, overallBoxes, cursorTableBoxes, infoBoxes;
     int cursorRowCount = 0;
@@ -30,7 +33,10 @@ struct TrackChannelTexts {
     int decimals = 3;
 };
 
-class CTrackOrderGraph : public CTrack2DPane, protected CPlotAxisHost {
+class CTrackOrderGraph : public CTrack2DPane,
+                         protected CPlotAxisHost,
+                         protected CCursorSetHost,
+                         protected CRangeBarHost {
 public:
     CTrackOrderGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
     ~CTrackOrderGraph() override;
@@ -49,6 +55,7 @@ public:
     float ShownOverall() const { return shownOverall_; }
     int AveragedCount() const { return averagedCount_; }
     bool IsRatio() const { return Family() == TrackFamily::kConstantRatio; }
+    bool IsFrequency() const { return Family() == TrackFamily::kFrequency; }
 
     // The axis commands, public for the frame's notices and the tests.
     int ZoomToRect(const RECT& rect) override;
@@ -57,6 +64,38 @@ public:
     void StepScale(UINT code) override;
     void AutoScale() override;
     void LayoutPanel() override;
+
+    // The eight order cursors, their off-scale marks and the range bar (track_order_cursors.cpp).
+    // Lines, crosses and marks are inverted: drawn twice they are gone. The range bar is opaque.
+    int HitTestCursor(POINT point);
+    int HitTestOffScaleMark(POINT point) const { return cursors_.HitTestTab(point); }
+    int HitTestRangeBar(POINT point);
+    void BuildOffScaleMarks() { cursors_.BuildOffscaleTabs(); }
+    const CCursorSet& cursors() const { return cursors_; }
+    int dragRangePart() const { return rangeBar_.dragPart(); }
+    // The record announced after a cursor moved (cursor -1: none): orders, or Hz in the frequency
+    // pane (the record FFT-2D panes exchange too).
+    void PrepareCursorNotice(int cursor);
+    const CursorSyncRecord& CursorNotice() const { return cursorNotice_; }
+    // Another pane's moved cursors, snapped onto this pane's lines.
+    void ApplyCursorNotice(const CursorSyncRecord& notice);
+    // The analysis range over the plot width: a rotation value's column, a column's value
+    // (held to the range).
+    int RotationToPixel(double value);
+    double PixelToRotation(int x);
+
+    // Files (track_order_files.cpp): the pick-up list and the spectrum as CSV, the default name
+    // of either, and the analysis-result file of batch averaging and its combination.
+    int WritePickupCsv(const char* path);
+    int WriteSpectrumCsv(const char* path);
+    std::string BuildCsvFileName(int code);
+    int WriteBatchAnalysisFile();
+    void CombineBatchResults(int type);
+
+    intptr_t HandleNotice(const DisplayNotice& notice) override;
+    int OnMessage(const DisplayNotice& notice) override;
+    bool IsDragging() override { return cursors_.dragCursor() >= 0 || rangeBar_.IsDragging(); }
+    void DrawMarkers(CDC* dc, int flag) override;
 
 protected:
     void CreateSideControls(CWnd* host) override;
@@ -75,14 +114,52 @@ protected:
     void EraseReadouts() override;
     void ComputeDisplaySpectrum() override;
     void NormalizeAxesForSettings() override;
-    const char* KindText() const override { return IsRatio() ? "CR-T-2D" : "CB-T-2D"; }
+    const char* KindText() const override {
+        return IsFrequency() ? "Freq-T-2D" : IsRatio() ? "CR-T-2D" : "CB-T-2D";
+    }
     bool DataGone() override;
 
     PlotAxisRange PlotAxisOf(bool vertical) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
     RECT PlotAxisRect() override;
 
+    void DrawPlotMarks(CDC* dc) override;
+    void DrawRowMarks(CDC* dc) override;
+
+    // CCursorSetHost
+    int CursorCount() override { return 8; }
+    bool CursorShown(int cursor) override { return settings_.orderCursors[cursor].hidden == 0; }
+    double CursorPosition(int cursor) override { return settings_.orderCursors[cursor].position; }
+    int CompareWithCursorRange(double position) override;
+    void CursorRangeEnds(double* start, double* end) override;
+    RECT CursorTabRow() override { return layout_.markerRow; }
+    SIZE CursorTabCell() override { return charSize_; }
+    // CRangeBarHost
+    RECT RangeBarRect() override { return layout_.rangeBar; }
+    int RangeBarColumn(double value) override { return RotationToPixel(value); }
+    bool RangeBarTime(int x, double* value) override;
+    int RangeBarHandleHalfWidth() override { return charSize_.cx; }
+
 private:
+    void DrawCursorLine(CDC* dc, int cursor);
+    void DrawCursorCross(CDC* dc, int cursor);
+    void DrawOffScaleMarks(CDC* dc);
+    void DrawRangeBar(CDC* dc);
+    // Lines, crosses and off-scale marks of every cursor: a second call removes them.
+    void DrawInvertedMarks(CDC* dc);
+    // The cursor onto the line of `order` (kept without one), its marks redrawn on dc when given.
+    void SnapCursor(CDC* dc, int cursor, double order, int step);
+    // A cursor moved by the mouse or a key: marks and read-outs redrawn, the move announced.
+    void MoveCursor(int cursor, double order);
+    void OnArrowKey(int key);
+    bool OnMouse(const DisplayNotice& notice);
+    // The amplitude-axis column of a cursor; false when it cannot be placed.
+    bool CursorColumn(double position, int* x);
+    // Files.
+    bool CheckCsvChannels(bool spectrum);
+    int WriteCsv(const char* path, bool spectrum);
+    std::string CsvConditions(const TrackChannelTexts& channel);
+
     // Division counts and ends from the steps; `reanchor` also moves a linear Y start onto its
     // step, `comboStep` takes the Y step from the Y scale combo first.
     void NormalizeAxes(bool reanchor, bool comboStep);
@@ -90,11 +167,22 @@ private:
     const float* DrawnSpectrum(int* count) const;
     bool AnalysisTexts(TrackChannelTexts* out);
     bool RotationName(std::string* out);
+    // The rotation channel's label ("ch1") and name; false when it is not loaded.
+    bool RotationChannelTexts(std::string* label, std::string* name);
+    // "0-P", "rms", "P-P", "dB" with "(A)" or "(C)", "PWRrms" or "PWR".
+    std::string AmplitudeTypeText() const;
+    // A power row weighted (A or C, dB unit only) at each line's frequency for a step at `rpm`;
+    // only the constant-ratio pane weights power rows itself.
+    void WeightPowerRow(float* row, int lines, float rpm);
     void SelectTextFont(CDC* dc, CFont& font);
     void BuildRangeSpectrum(int type);
     void ConvertRangeSpectrum();
 
-    CPlotAxis xAxis_{*this, false, PlotScaleList::kLinearOrder};
+    int CursorSyncKind() const { return IsFrequency() ? kCursorSyncFrequency : kCursorSyncOrder; }
+    // The lines of a result row the pane reads: a frequency row holds fftLines + 1 of them.
+    int ResultRowLines(int resultLines) const;
+
+    CPlotAxis xAxis_;
     CPlotAxis yAxis_{*this, true};
     CSideControls side_;
     TrackOrderLayout layout_;
@@ -103,6 +191,9 @@ private:
     int averagedCount_ = 0;
     std::vector<float> shown_;  // in the amplitude type
     float shownOverall_ = 0.0f;
+    CCursorSet cursors_{*this};
+    CRangeBar rangeBar_{*this};
+    CursorSyncRecord cursorNotice_{};
 };
 
 class CCbTrack2DGraph : public CTrackOrderGraph {
@@ -115,5 +206,10 @@ public:
     CCrTrack2DGraph(int paneLayout, int panePosition, CWnd* hostView);
 };
 
-// The pane of analysis type 31 or 21.
+class CFreqTrack2DGraph : public CTrackOrderGraph {
+public:
+    CFreqTrack2DGraph(int paneLayout, int panePosition, CWnd* hostView);
+};
+
+// The pane of analysis type 31, 21 or 41.
 CGraph2D* NewTrackOrderPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView);

@@ -218,6 +218,7 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         if (pane.kind == kAnalysisCrTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCrTrack2D>;
         if (pane.kind == kAnalysisCbTrackCampbell) d.createPane = NewCampbellPaneOf<kAnalysisCbTrackCampbell>;
         if (pane.kind == kAnalysisCrTrackCampbell) d.createPane = NewCampbellPaneOf<kAnalysisCrTrackCampbell>;
+        if (pane.kind == kAnalysisFreqTrack2D) d.createPane = NewTrackPaneOf<kAnalysisFreqTrack2D>;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
         d.enableKey = 100 + pane.kind;
         registry.Add(d);

@@ -132,6 +132,31 @@ protected:
         const ChanData* data = CurrentManager()->GetChanData(CurrentManager()->FindChanData(index));
         return data != nullptr && data->deltaTime > 0.0 ? 1000.0 / data->deltaTime : 0.0;
     }
+    // A recorded run-up in the multi view's second pane, switched to constant-bandwidth orders
+    // (or another kind of the order-spectrum design) of ch2 against ch1 and analysed by the
+    // parameter dialog's OK; null when a step fails.
+    CTrackOrderGraph* RunUpOrderPane(const char* code, int kind = kAnalysisCbTrack2D) {
+        if (!RecordOneOpenTrigger(code, 3000)) return nullptr;
+        ChanData* tacho = nullptr;
+        ChanData* signal = nullptr;
+        if (!WriteRunUp(&tacho, &signal)) return nullptr;
+        // Levels read out with three decimals.
+        if (ChanInfo* info = CurrentManager()->GetChanInfo(signal->chanInfoIndex)) info->decimalPoint = 3;
+        CMultiView* multi = ShowMultiView();
+        if (multi == nullptr) return nullptr;
+        multi->SetSelectedIndex(1);
+        multi->ChangePaneType(kind, 1);
+        auto* pane = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(1));
+        if (pane == nullptr) return nullptr;
+        SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
+        // The parameter dialog's OK makes the pane analyse and scale itself.
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdParameterSettings);
+        PaintNow();
+        return boxes.boxes().empty() ? pane : nullptr;
+    }
     // The frequency of the highest line of the pane's display spectrum; -1 without one.
     static double PeakFrequency(const CFft2DGraph& pane) {
         if (pane.ResultSet().displayCount <= 1 || pane.ResultSet().display.empty()) return -1.0;
@@ -603,24 +628,8 @@ TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
 }
 
 TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders) {
-    ASSERT_TRUE(RecordOneOpenTrigger("RO", 3000));
-    ChanData* tacho = nullptr;
-    ChanData* signal = nullptr;
-    ASSERT_TRUE(WriteRunUp(&tacho, &signal));
-    CMultiView* multi = ShowMultiView();
-    ASSERT_NE(multi, nullptr);
-    multi->SetSelectedIndex(1);
-    multi->ChangePaneType(kAnalysisCbTrack2D, 1);
-    auto* pane = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(1));
+    CTrackOrderGraph* pane = RunUpOrderPane("RO");
     ASSERT_NE(pane, nullptr);
-    SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
-    // The parameter dialog's OK makes the pane analyse and scale itself.
-    plat::ScopedDialogResponder dialogs;
-    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
-    plat::ScopedMessageBoxResponder boxes;
-    Command(kCmdParameterSettings);
-    EXPECT_TRUE(boxes.boxes().empty());
-    PaintNow();
     ASSERT_GT(pane->Steps().Count(), 3);
     CRecordingDC dc;
     pane->Draw(&dc, 0);
@@ -704,6 +713,132 @@ TEST_F(RealFrameTest, ACampbellPaneOnARecordedRunUpDrawsCirclesAndItsFrameMovesA
     const int shown = orders->FindStepByValue(orders->GetTimePosition());
     ASSERT_GE(shown, 0);
     EXPECT_NEAR(orders->Steps().steps[shown].value, target, 1.0);
+}
+
+TEST_F(RealFrameTest, AnOrderPaneTakesACursorDragTheCsvCommandAndARangeBarDrag) {
+    CTrackOrderGraph* pane = RunUpOrderPane("RK");
+    ASSERT_NE(pane, nullptr);
+    TrackGraphSettings* s = pane->GetSettings();
+    s->orderCursors[2].hidden = 0;
+    s->orderCursors[2].position = 4.0;
+    PaintNow();
+    RECT plot{};
+    pane->GetPlotRect(&plot);
+    const double x0 = s->xAxis.minimum, x1 = s->xAxis.maximum;
+    auto column = [&](double order) {
+        return plot.left +
+               static_cast<int>(std::trunc((order - x0) / ((x1 - x0) / (plot.right - plot.left))));
+    };
+    const int mid = (plot.top + plot.bottom) / 2;
+    Drag(POINT{column(4.0), mid}, POINT{column(2.0) + 1, mid});
+    EXPECT_EQ(double{s->orderCursors[2].position}, 2.0);
+    // The cursor table's level of order 2 is its amplitude.
+    auto textsIn = [&](const RECT& cell) {
+        CRecordingDC dc;
+        pane->Draw(&dc, 0);
+        std::vector<std::string> out;
+        for (const auto& call : dc.calls())
+            if (call.op == "TextOut" && !call.points.empty() && call.points[0].y == cell.top &&
+                call.points[0].x >= cell.left && call.points[0].x <= cell.right)
+                out.push_back(call.text);
+        return out;
+    };
+    ASSERT_GT(pane->layout().cursorTableBoxes.size(), 2u * 5 + 3);
+    const std::vector<std::string> row = textsIn(pane->layout().cursorTableBoxes[2 * 5 + 3]);
+    std::string shown;
+    for (const std::string& text : row) shown += "[" + text + "]";
+    // 0.5 within the engine's run-up band (-1.6 dB .. +2 %).
+    EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const std::string& text) {
+        const double v = std::strtod(text.c_str(), nullptr);
+        return v >= 0.5 * std::pow(10.0, -1.6 / 20.0) && v <= 0.51;
+    })) << shown;
+
+    // Data > CSV > all data: the file named in the save dialog, proposed by the pane.
+    const std::string csv = dataDir.File("orders.csv");
+    std::string proposed;
+    {
+        plat::ScopedCommonDialogResponder answers([&](plat::CommonDialogRequest& request) {
+            proposed = request.initialName;
+            if (request.kind == plat::CommonDialogKind::kFileSave) request.paths = {csv};
+            return true;
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdDataCsvAll);
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
+    EXPECT_EQ(proposed, "RK_0000_M000.CB-T-2D.ch2.CSV");
+    EXPECT_NE(mvxtest::ReadBytes(csv).find("次数,ﾃﾞｰﾀ,単位\r\n"), std::string::npos);
+
+    // The range bar shown by its command, its start handle dragged from 2000 to about 3000 rpm:
+    // the read-out shows the range in the analysis direction.
+    Command(kCmdTimeRangeBar);
+    ASSERT_EQ(+s->zRangeBarOff, 0);
+    s->rangeSelStart = s->rangeSelEnd = 2000.0;
+    PaintNow();
+    const RECT bar = pane->layout().rangeBar;
+    const int y = (bar.top + bar.bottom) / 2;
+    const double first = s->rangeSelStart;
+    Drag(POINT{pane->RotationToPixel(first), y}, POINT{pane->RotationToPixel(3000.0), y});
+    EXPECT_NEAR(double{s->rangeSelStart}, 3000.0, 3000.0 / (plot.right - plot.left) + 1e-9);
+    EXPECT_EQ(double{s->rangeSelEnd}, first);
+    const std::vector<std::string> range = textsIn(pane->layout().rangeBox[0]);
+    ASSERT_EQ(range.size(), 1u);
+    EXPECT_EQ(range[0].rfind("2000<->", 0), 0u) << range[0];
+    EXPECT_NE(range[0].find("rpm"), std::string::npos) << range[0];
+    SaveScreenshot("real-frame-order-cursors.png");
+}
+
+TEST_F(RealFrameTest, AFrequencyTrackingPaneFollowsAndLeadsTheSpectrumPanesCursor) {
+    CTrackOrderGraph* pane = RunUpOrderPane("RF", kAnalysisFreqTrack2D);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->IsFrequency());
+    ASSERT_GT(pane->Steps().Count(), 3);
+    auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    ASSERT_NE(multi, nullptr);
+    // The third pane, an FFT-2D graph, analyses ch2 as well.
+    ChooseSpectrumChannel(multi, 2, "ch2");
+    auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(2));
+    ASSERT_NE(fft, nullptr);
+    // Its frame at one second into the record.
+    double second = 1000.0;
+    fft->HandleNotice(DisplayNotice{nullptr, kNoticeTimePosition, reinterpret_cast<WPARAM>(&second), 0});
+    PaintNow();
+    ASSERT_GT(fft->ResultSet().displayCount, 1);
+    TrackGraphSettings* s = pane->GetSettings();
+    s->cursorSyncOff = 0;
+    s->orderCursors[0].hidden = 0;
+    s->orderCursors[0].position = 100.0;
+    fft->settings().cursorSyncOff = 0;
+    fft->settings().pickup[0].hidden = 0;
+    fft->settings().pickup[0].position = 1.0e7;  // beyond its axis: a tab to grab
+    PaintNow();
+
+    // Dragged in the tracking pane, the spectrum pane's cursor follows in Hz.
+    RECT plot{};
+    pane->GetPlotRect(&plot);
+    const double x0 = s->xAxis.minimum, x1 = s->xAxis.maximum;
+    auto column = [&](double hz) {
+        return plot.left + static_cast<int>(std::trunc((hz - x0) / ((x1 - x0) / (plot.right - plot.left))));
+    };
+    const int mid = (plot.top + plot.bottom) / 2;
+    Drag(POINT{column(100.0), mid}, POINT{column(300.0) + 1, mid});
+    const double moved = s->orderCursors[0].position;
+    EXPECT_NEAR(moved, 300.0, pane->LineSpacing());
+    EXPECT_NEAR(double{fft->settings().pickup[0].position}, moved, 0.5 * moved);
+    EXPECT_LT(double{fft->settings().pickup[0].position}, 1.0e6);
+
+    // Dragged in the spectrum pane, the tracking pane's cursor follows onto its own lines.
+    fft->settings().pickup[0].position = 1.0e7;
+    PaintNow();
+    ASSERT_FALSE(fft->rightTabs().empty());
+    RECT fftPlot{};
+    fft->GetPlotRect(&fftPlot);
+    Drag(Centre(fft->rightTabs()[0].rect), POINT{(fftPlot.left + fftPlot.right) / 2, fftPlot.bottom - 5});
+    const double led = fft->settings().pickup[0].position;
+    ASSERT_LT(led, 1.0e6);
+    EXPECT_NEAR(double{s->orderCursors[0].position}, led, pane->LineSpacing());
+    EXPECT_NE(double{s->orderCursors[0].position}, moved);
+    SaveScreenshot("real-frame-freq-track.png");
 }
 
 }  // namespace

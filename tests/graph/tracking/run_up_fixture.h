@@ -1,4 +1,5 @@
-// A recorded run-up in a data manager for the tracking panes: 4096 Hz, 20 s, 600 -> 6000 rpm;
+// A recorded run-up in a data manager for the tracking panes: 4096 Hz, 20 s, 600 -> 6000 rpm
+// unless the test names another;
 // ch1 the rotation as analog pulses (4 a turn), ch2 orders 1 to 3 of amplitude 1.0, 0.5 and
 // 0.25, ch3 the rpm as a signal, ch4 a tacho marker in bit 0 of its marks (4 a turn). The data
 // and analysis managers are the graphs' current ones while the fixture lives.
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/files/data_file_header.h"
@@ -21,8 +23,19 @@ namespace tracktest {
 
 inline constexpr int kTacho = 1, kSignal = 2, kRpm = 3, kMarker = 4;
 
+// A data manager whose open data file is named by the test.
+class RunUpManager : public CLxDataManager {
+public:
+    char* GetDataFileName(char* buffer) override {
+        fileName.copy(buffer, fileName.size());
+        buffer[fileName.size()] = '\0';
+        return buffer;
+    }
+    std::string fileName = "T001_00003_M001.MXD";
+};
+
 struct RunUpFixture {
-    RunUpFixture() {
+    explicit RunUpFixture(const RunUp& r = RunUp{4096.0, 20.0, 600.0, 6000.0}) : run(r) {
         std::vector<mvxtest::MonitorChannel> channels;
         for (int id : {kTacho, kSignal, kRpm, kMarker}) {
             mvxtest::MonitorChannel c;
@@ -83,8 +96,8 @@ struct RunUpFixture {
         return s;
     }
 
-    const RunUp run{4096.0, 20.0, 600.0, 6000.0};
-    CLxDataManager dm;
+    const RunUp run;
+    RunUpManager dm;
     CAnalysisManager analysis;
     CDataManager* previousData = nullptr;
     CAnalysisManager* previousAnalysis = nullptr;

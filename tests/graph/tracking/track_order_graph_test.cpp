@@ -65,7 +65,8 @@ TEST_F(TrackOrderGraphTest, ARunUpStepDrawsOnePolylineOfThinnedColumnsWithItsTex
     pane.Draw(&dc, 0);
     std::vector<const CRecordingDC::Call*> lines;
     for (const auto& call : dc.calls())
-        if (call.op == "Polyline" && call.points.size() > 2) lines.push_back(&call);
+        // The curve; the cursors' handles are closed outlines of four points.
+        if (call.op == "Polyline" && call.points.size() > 4) lines.push_back(&call);
     ASSERT_EQ(lines.size(), 1u);
     std::map<int, int> perColumn;
     for (const POINT& p : lines[0]->points) ++perColumn[p.x];
