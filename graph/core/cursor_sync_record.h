@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
-// T-Y panes (positions in ms), frequency panes (FFT-2D, coherence, cross spectrum, FRF; in Hz)
-// and the correlation panes' lag cursors (in ms).
+// T-Y panes (positions in ms), frequency panes (FFT-2D, coherence, cross spectrum, FRF; in Hz),
+// the order-spectrum panes (in orders) and the correlation panes' lag cursors (in ms).
 inline constexpr std::int32_t kCursorSyncTime = 0;
 inline constexpr std::int32_t kCursorSyncFrequency = 1;
+inline constexpr std::int32_t kCursorSyncOrder = 2;
 inline constexpr std::int32_t kCursorSyncLag = 4;
 
 struct CursorSyncRecord {

@@ -26,15 +26,20 @@ bool FindCsvChannel(int channelId, CsvChannel* out) {
     return true;
 }
 
-std::string SpectrumCsvFileName(const char* kind, int channelId, int code) {
+std::string GraphCsvFileName(const std::string& middle, const std::string& extension) {
     char name[MAX_PATH] = {};
     if (CDataManager* dm = GetGraphDataManager()) dm->GetDataFileName(name);
     const std::string title = SplitPath(name).name;
+    if (title.size() + middle.size() + extension.size() > 256) return title + extension;
+    return title + middle + extension;
+}
+
+std::string SpectrumCsvFileName(const char* kind, int channelId, int code) {
     char id[32] = {};
     FormatChannelName(id, channelId);
     std::string parts = code == 31 || code == 32 || code == 33 ? ".Pickup" : "";
     parts += std::string(".") + kind + "." + id;
-    return (title.size() + parts.size() + 4 <= 256 ? title + parts : title) + ".CSV";
+    return GraphCsvFileName(parts, ".CSV");
 }
 
 void WriteGraphCsvFileInfo(plat::File* file) {

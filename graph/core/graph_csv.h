@@ -21,6 +21,9 @@ bool FindCsvChannel(int channelId, CsvChannel* out);
 // requests (31 to 33), "." kind and "." the channel, ".CSV" (the title alone when all would not
 // fit 256 bytes).
 std::string SpectrumCsvFileName(const char* kind, int channelId, int code);
+// The open data file's title + middle + extension; the middle part is dropped when the whole
+// would exceed 256 bytes.
+std::string GraphCsvFileName(const std::string& middle, const std::string& extension);
 
 // "%g" for negative digits, else "%.*f" with that many digits.
 std::string CsvValueText(double value, int digits);

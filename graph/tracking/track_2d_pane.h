@@ -25,10 +25,6 @@ static_assert(sizeof(TrackRangeRecord) == 28);
 
 inline constexpr UINT kNoticeTrackRangeSet = 69;
 
-// The kind word of the cursor records the order-spectrum panes exchange (positions in orders),
-// beside the kit's time, frequency and lag kinds.
-inline constexpr std::int32_t kCursorSyncOrder = 2;
-
 class CTrack2DPane : public CTrackGraphBase {
 public:
     void Draw(CDC* dc, int live) override;

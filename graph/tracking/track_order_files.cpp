@@ -17,7 +17,6 @@
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/averaging_mode_names.h"
 #include "graph/core/busy_guard.h"
-#include "graph/core/csv_file_name.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
