@@ -106,6 +106,8 @@ void CValueGrid::SetRanges(int columns, int rows, double xMaximum, double xMinim
     outputYMax = yMax;
     outputCellWidth = cellWidth;
     outputCellHeight = cellHeight;
+    columnOutputsReady = false;
+    rowOutputRow = -1;
 }
 
 void CValueGrid::MarkPoint(double x, double y) {
@@ -134,6 +136,17 @@ void CValueGrid::SetScanWindow(int outWidth, int outHeight, double xHigh, double
     endRow = Limit(static_cast<long long>(height) - CutToInt((yLow - yMin) / cellHeight), height);
     scanColumn = firstColumn;
     scanRow = firstRow;
+    columnOutputsReady = false;
+    rowOutputRow = -1;
+}
+
+void CValueGrid::BuildColumnOutputs() {
+    columnOutputs.clear();
+    for (int c = firstColumn; c < endColumn; ++c) {
+        const double xValue = c * cellWidth + xMin;
+        columnOutputs.push_back(CutToInt((xValue - outputXMin) / outputCellWidth));
+    }
+    columnOutputsReady = true;
 }
 
 int CValueGrid::NextMarkedPoint(int* outX, int* outY) {
@@ -149,10 +162,14 @@ int CValueGrid::NextMarkedPoint(int* outX, int* outY) {
                 continue;
             }
             if (byte & (0x80u >> (c % 8))) {
-                const double xValue = c * cellWidth + xMin;
-                const double yValue = (height - 1 - scanRow) * cellHeight + yMin;
-                *outX = CutToInt((xValue - outputXMin) / outputCellWidth);
-                *outY = CutToInt((yValue - outputYMin) / outputCellHeight);
+                if (!columnOutputsReady) BuildColumnOutputs();
+                if (rowOutputRow != scanRow) {
+                    const double yValue = (height - 1 - scanRow) * cellHeight + yMin;
+                    rowOutputY = CutToInt((yValue - outputYMin) / outputCellHeight);
+                    rowOutputRow = scanRow;
+                }
+                *outX = columnOutputs[static_cast<std::size_t>(c - firstColumn)];
+                *outY = rowOutputY;
                 scanColumn = c + 1;
                 if (scanColumn >= endColumn) {
                     scanColumn = firstColumn;

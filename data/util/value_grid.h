@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CBitGrid {
 public:
@@ -82,4 +83,13 @@ protected:
     int endRow = 1200;
     int scanColumn = 0;
     int scanRow = 0;
+
+private:
+    // A scan yields many cells of one row and column: their output units are worked out once
+    // each (the same arithmetic), not twice a cell. Rebuilt after the ranges or the window change.
+    void BuildColumnOutputs();
+    std::vector<int> columnOutputs;  // output x of columns firstColumn .. endColumn - 1
+    bool columnOutputsReady = false;
+    int rowOutputRow = -1;  // the row whose output y is rowOutputY
+    int rowOutputY = 0;
 };

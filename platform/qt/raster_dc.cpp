@@ -380,6 +380,12 @@ void CRasterDC::DevEllipse(const RECT& r) {
 
 void CRasterDC::DevFillSolidRect(const RECT& rect, COLORREF color) {
     const RECT area = Intersect(rect, Clip());
+    // Dot plots fill one pixel at a time, many thousands a paint: stored directly.
+    if (area.right - area.left == 1 && area.bottom - area.top == 1) {
+        reinterpret_cast<QRgb*>(image_->bits() + image_->bytesPerLine() * area.top)[area.left] =
+            ToQRgb(color);
+        return;
+    }
     SpanPainter(*image_, color, R2_COPYPEN).Rect(area.left, area.top, area.right, area.bottom);
 }
 

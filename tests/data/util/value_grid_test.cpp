@@ -99,6 +99,10 @@ TEST(ValueGrid, ScanWindowSelectsCellsAndScalesToOutputUnits) {
     // Values 20 .. 60 on an output of 20 x 10 units: 2 values per unit across, 4 upward.
     grid.SetScanWindow(20, 10, 60.0, 20.0, 60.0, 20.0);
     EXPECT_EQ(ScanAll(grid), (std::vector<std::pair<int, int>>{{12, 6}, {2, 1}}));
+    // A new window rescales every cell, with nothing kept from the scan before.
+    grid.SetScanWindow(40, 40, 60.0, 20.0, 60.0, 20.0);
+    EXPECT_EQ(ScanAll(grid), (std::vector<std::pair<int, int>>{{25, 25}, {5, 5}}));
+    grid.SetScanWindow(20, 10, 60.0, 20.0, 60.0, 20.0);
     int x = 0, y = 0;
     grid.ValueToOutput(&x, &y, 45.5, 25.5);
     EXPECT_EQ(x, 12);

@@ -46,6 +46,28 @@ TEST(RasterDcTest, FillSolidRectAndLineToCoverExactlyTheGdiPixels) {
               "\n.....#....\n");
 }
 
+// Dots are single-pixel fills: each lands in its colour whatever the raster operation, and the
+// clip and the image's edges hold them back.
+TEST(RasterDcTest, SinglePixelFillsKeepToTheClip) {
+    CImageDC image(6, 4);
+    CDC* dc = image.GetDC();
+    dc->SetROP2(R2_XORPEN);
+    dc->IntersectClipRect(1, 1, 5, 3);
+    for (POINT p :
+         {POINT{1, 1}, POINT{4, 2}, POINT{4, 2}, POINT{0, 1}, POINT{5, 2}, POINT{2, 3}, POINT{-1, -1}})
+        dc->FillSolidRect(p.x, p.y, 1, 1, RGB(10, 20, 30));
+    EXPECT_EQ(image.GetPixel(4, 2), RGB(10, 20, 30));
+    EXPECT_EQ(Picture(image),
+              "......"
+              "\n.#...."
+              "\n....#."
+              "\n......\n");
+    dc->SelectClipRgn(nullptr);
+    dc->FillSolidRect(6, 0, 1, 1, kBlack);  // beyond the image
+    dc->FillSolidRect(5, 3, 1, 1, kBlack);
+    EXPECT_EQ(image.GetPixel(5, 3), kBlack);
+}
+
 // A trace's column: upright runs both ways, each without its end point, the way LineTo draws them.
 TEST(RasterDcTest, PolylineUprightRunsLeaveOutTheirEndPoints) {
     CImageDC image(6, 8);
