@@ -94,8 +94,8 @@ TEST_F(XyFrameTest, GraphClearKeepsTheSelectionFrameWhole) {
         CImageDC image(client.right, client.bottom);
         Picture(image);
         const int midX = (plot.left + plot.right) / 2, midY = (plot.top + plot.bottom) / 2;
-        const POINT edges[] = {{plot.left - 1, midY}, {midX, plot.top - 1}, {plot.right + 2, midY},
-                               {midX, plot.bottom + 2}};
+        const POINT edges[] = {
+            {plot.left - 1, midY}, {midX, plot.top - 1}, {plot.right + 2, midY}, {midX, plot.bottom + 2}};
         std::string missing;
         for (const POINT& p : edges)
             if (image.GetPixel(p.x, p.y) != RGB(255, 0, 0))
