@@ -11,3 +11,5 @@
 void WriteGraphCsvFileInfo(plat::File* file);
 // "%g" for negative digits, else "%.*f" with that many digits.
 std::string CsvValueText(double value, int digits);
+// The same text after a comma, appended: a large file's rows without a string per value.
+void AppendCsvValue(std::string& text, double value, int digits);
