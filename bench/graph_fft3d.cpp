@@ -1,7 +1,9 @@
 // The FFT-3D view's short-time spectrum list over 10^7 samples in frames of 1024 samples (400
 // lines) with 90 % overlap, against FFTW transforming the same frames in the same run (goal:
 // within 1.5x); and the waterfall of 500 frames of 401 lines in a 1600 x 1000 image on the
-// raster DC against QPainter drawing the same fills and polylines (goal: within 2x).
+// raster DC against QPainter drawing the same fills and polylines (goal: within 2x); the
+// spectrum matrix CSV of 10^4 frames x 401 lines against a plain fprintf loop writing the same
+// numbers in the same run (goal: within 1.5x).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -9,16 +11,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
 #include "bench/fftw_power.h"
+#include "graph/core/graph_context.h"
 #include "graph/spectrum/fft3d_settings.h"
 #include "graph/spectrum/fft3d_waterfall.h"
 #include "graph/spectrum/short_time_spectrum_list.h"
+#include "graph/spectrum/spectrum_csv.h"
 #include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
+#include "tests/manager/monitor_fixture.h"
 
 namespace {
 
@@ -142,5 +149,56 @@ void BM_Fft3DWaterfallDrawing(benchmark::State& state) {
     state.counters["figures"] = static_cast<double>(figures.size());
 }
 BENCHMARK(BM_Fft3DWaterfallDrawing)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 10^4 frames of 401 lines of channel 1 at 1000 Hz, every frame inside the range: the matrix a
+// row per frame, "%g" values, against the same rows from fprintf.
+void BM_Fft3DMatrixCsv(benchmark::State& state) {
+    constexpr int kFrames = 10000, kLines = 401;
+    CDataManager dm;
+    std::vector<mvxtest::MonitorChannel> channels(1);
+    channels[0].id = 1;
+    mvxtest::BuildMonitorBlock(dm, channels);
+    SetGraphDataManager(&dm);
+    std::vector<float> store(static_cast<std::size_t>(kFrames) * kLines);
+    std::vector<SpectrumFrame> frames;
+    frames.reserve(kFrames);
+    for (int f = 0; f < kFrames; ++f) {
+        float* v = store.data() + static_cast<std::size_t>(f) * kLines;
+        for (int j = 0; j < kLines; ++j) v[j] = static_cast<float>(1e-3 * ((j * 7 + f * 13) % 97) + 1e-5 * j);
+        frames.push_back(SpectrumFrame{static_cast<float>(f * 10.24), 0.5f, kLines, v});
+    }
+    SpectrumGraphSettings settings;
+    SetFft3DDefaults(settings);
+    settings.analysis.channel = 1;
+    const std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    const std::string path = folder + "/bench_fft3d_matrix.CSV";
+    const std::string plain = folder + "/bench_fft3d_plain.CSV";
+    const double spacing = 2.5;
+    GraphErrorRecord error;
+    RunAgainstReference(
+        state, "fprintf",
+        [&] {
+            return WriteShortTimeMatrixCsv(path.c_str(), settings, ShortTimeCsvFrames{&frames, spacing},
+                                           ShortTimeCsvRange{0.0, 1e9}, &error);
+        },
+        [&] {
+            std::FILE* f = std::fopen(plain.c_str(), "w");
+            std::fprintf(f, "時間(ms)");
+            for (int i = 0; i < kLines; ++i) std::fprintf(f, ",%g", i * spacing);
+            std::fprintf(f, ",OA\n");
+            for (const SpectrumFrame& frame : frames) {
+                std::fprintf(f, "%.3f", double{frame.time});
+                for (int i = 0; i < kLines; ++i) std::fprintf(f, ",%g", double{frame.values[i]});
+                std::fprintf(f, ",%g\n", double{frame.overall});
+            }
+            std::fclose(f);
+            return 0;
+        });
+    state.counters["error"] = error.code;
+    SetGraphDataManager(nullptr);
+    std::remove(path.c_str());
+    std::remove(plain.c_str());
+}
+BENCHMARK(BM_Fft3DMatrixCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -76,3 +76,15 @@ void WriteGraphCsvFileInfo(plat::File* file) {
 std::string CsvValueText(double value, int digits) {
     return digits >= 0 ? FormatText("%.*f", digits, value) : FormatText("%g", value);
 }
+
+void AppendCsvValue(std::string& text, double value, int digits) {
+    char buffer[64];
+    const int n = digits >= 0 ? std::snprintf(buffer, sizeof buffer, ",%.*f", digits, value)
+                              : std::snprintf(buffer, sizeof buffer, ",%g", value);
+    // A value too long for the buffer (huge magnitudes with many digits) takes the general path.
+    if (n > 0 && n < static_cast<int>(sizeof buffer)) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    } else {
+        text += "," + CsvValueText(value, digits);
+    }
+}

@@ -27,3 +27,5 @@ std::string GraphCsvFileName(const std::string& middle, const std::string& exten
 
 // "%g" for negative digits, else "%.*f" with that many digits.
 std::string CsvValueText(double value, int digits);
+// The same text after a comma, appended: a large file's rows without a string per value.
+void AppendCsvValue(std::string& text, double value, int digits);

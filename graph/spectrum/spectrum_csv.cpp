@@ -195,7 +195,8 @@ int WriteShortTimeMatrixCsv(const char* path, const SpectrumGraphSettings& s, Sh
         n = k == 0 ? frames[exported[k]].count : std::min(n, frames[exported[k]].count);
     const int digits = GetGraphAppSettings().csvDecimalPoint;
     const double spacing = list.lineSpacing;
-    auto value = [&](double v) { return "," + CsvValueText(v, digits); };
+    auto value = [&](double v) { AppendCsvValue(text, v, digits); };
+    text.reserve(text.size() + (exported.size() + 2) * (static_cast<std::size_t>(n) + 2) * 12);
     if (GetGraphAppSettings().csvAxis3D == 0) {
         text += FormatText(",%s\n", "周波数(Hz)");
         text += "時間(ms)";
@@ -203,8 +204,9 @@ int WriteShortTimeMatrixCsv(const char* path, const SpectrumGraphSettings& s, Sh
         text += ",OA\n";
         for (int k : exported) {
             text += FormatText("%.3f", double{frames[k].time});
-            for (int i = 0; i < n; ++i) text += value(frames[k].values[i]);
-            text += value(frames[k].overall) + "\n";
+            for (int i = 0; i < n; ++i) value(frames[k].values[i]);
+            value(frames[k].overall);
+            text += "\n";
         }
     } else {
         text += FormatText(",%s\n", "時間(ms)");
@@ -213,11 +215,11 @@ int WriteShortTimeMatrixCsv(const char* path, const SpectrumGraphSettings& s, Sh
         text += "\n";
         for (int i = 0; i < n; ++i) {
             text += FormatText("%g", i * spacing);
-            for (int k : exported) text += value(frames[k].values[i]);
+            for (int k : exported) value(frames[k].values[i]);
             text += "\n";
         }
         text += "OA";
-        for (int k : exported) text += value(frames[k].overall);
+        for (int k : exported) value(frames[k].overall);
         text += "\n";
     }
     return FinishShortTimeCsv(stream, file, text, path, true, error);
