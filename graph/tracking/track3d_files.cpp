@@ -16,6 +16,7 @@
 #include "dsp/peak_search.h"
 #include "dsp/spectrum_level.h"
 #include "graph/core/analysis_result_file.h"
+#include "graph/core/busy_guard.h"
 #include "graph/core/csv_file_name.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
@@ -45,23 +46,6 @@ const char* WindowText(int kind) {
     }
 }
 
-const char* AmplitudeText(int type) {
-    switch (type) {
-        case 1:
-            return "0-P";
-        case 2:
-            return "rms";
-        case 3:
-            return "P-P";
-        case 4:
-            return "dB";
-        case 5:
-            return "PWRrms";
-        default:
-            return "PWR";
-    }
-}
-
 struct PickupRow {
     double rotation;
     double order;
@@ -71,22 +55,28 @@ struct PickupRow {
 }  // namespace
 
 char* CTrack3DGraph::GetCsvFileName(char* out, int code) {
-    return CopyCsvFileName(GraphCsvFileName(KindText(), ChannelLabel(GetSettings()->analysisChannel), code), out,
-                           MAX_PATH);
+    return CopyCsvFileName(GraphCsvFileName(KindText(), ChannelLabel(GetSettings()->analysisChannel), code),
+                           out, MAX_PATH);
+}
+
+void CTrack3DGraph::WholeRangeIfUnset(double* from, double* to) {
+    if (*from != 0.0 || *to != 0.0) return;
+    *from = GetSettings()->rangeStart;
+    *to = GetSettings()->rangeEnd;
 }
 
 std::vector<int> CTrack3DGraph::CsvSteps(double from, double to) {
     const TrackGraphSettings& s = *GetSettings();
-    if (from == 0.0 && to == 0.0) {
-        from = s.rangeStart;
-        to = s.rangeEnd;
-    }
-    const double lo = std::min(from, to), hi = std::max(from, to);
+    WholeRangeIfUnset(&from, &to);
+    // A measured step lies a little off its nominal rotation (5000.66 for 5000): half a step
+    // either side keeps the end steps the view shows in the file.
+    const double half = std::fabs(s.rangeStep) / 2.0;
+    const double lo = std::min(from, to) - half, hi = std::max(from, to) + half;
     const bool thin = GetGraphAppSettings().thinOutAnalysis != 0 && s.fast3dOff == 0 && s.thinningRate > 1;
     std::vector<int> out;
     for (int i = 0; i < steps_.Count(); ++i) {
         const double v = steps_.steps[i].value;
-        if (lo != hi && !(v >= lo && v <= hi)) continue;
+        if (from != to && !(v >= lo && v <= hi)) continue;
         if (thin && i % s.thinningRate != 0) continue;
         out.push_back(i);
     }
@@ -111,10 +101,7 @@ std::string CTrack3DGraph::CsvConditionLines(double from, double to, const CsvCh
         t += std::string("窓関数,") + w + "\n";
     else
         t += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(s.windowParam));
-    t += std::string("Y軸単位,") + AmplitudeText(s.amplitudeType);
-    if (s.amplitudeType == 4 && s.weighting == 1) t += "(A)";
-    if (s.amplitudeType == 4 && s.weighting == 2) t += "(C)";
-    t += "\n\n";
+    t += std::string("Y軸単位,") + Track3DAmplitudeName(s.amplitudeType, s.weighting) + "\n\n";
     const bool rising = s.rangeStart < s.rangeEnd;
     t += FormatText("%s(%s),%g,<->,%g\n", "範囲", unit, rising ? std::min(from, to) : std::max(from, to),
                     rising ? std::max(from, to) : std::min(from, to));
@@ -130,8 +117,8 @@ plat::File* CTrack3DGraph::OpenCsv(CRecordStream& stream, const char* path, bool
     const bool rotationOk = analysisOk && FindTrackChannel(*data, s.rotationSource.channel, &r);
     if (!analysisOk || !rotationOk) {
         error_.code = matrix ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
-        error_.text =
-            FormatText("%s:%s", "ﾁｬﾈﾙ", ChannelLabel(analysisOk ? s.rotationSource.channel : s.analysisChannel).c_str());
+        error_.text = FormatText(
+            "%s:%s", "ﾁｬﾈﾙ", ChannelLabel(analysisOk ? s.rotationSource.channel : s.analysisChannel).c_str());
         return nullptr;
     }
     c->analysisLabel = ChannelLabel(s.analysisChannel);
@@ -147,8 +134,8 @@ plat::File* CTrack3DGraph::OpenCsv(CRecordStream& stream, const char* path, bool
     return file;
 }
 
-int CTrack3DGraph::FinishCsv(CRecordStream& stream, plat::File* file, const std::string& text, const char* path,
-                             bool matrix) {
+int CTrack3DGraph::FinishCsv(CRecordStream& stream, plat::File* file, const std::string& text,
+                             const char* path, bool matrix) {
     if (!file->WriteText(text)) stream.MarkFailed();
     if (stream.Close()) return 0;
     error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
@@ -158,10 +145,7 @@ int CTrack3DGraph::FinishCsv(CRecordStream& stream, plat::File* file, const std:
 
 int CTrack3DGraph::WritePickupCsv(const char* path, double from, double to) {
     const TrackGraphSettings& s = *GetSettings();
-    if (from == 0.0 && to == 0.0) {
-        from = s.rangeStart;
-        to = s.rangeEnd;
-    }
+    WholeRangeIfUnset(&from, &to);
     CRecordStream stream;
     CsvChannelTexts c;
     plat::File* file = OpenCsv(stream, path, false, &c);
@@ -180,7 +164,8 @@ int CTrack3DGraph::WritePickupCsv(const char* path, double from, double to) {
             rows.push_back(PickupRow{st.value, lines[j] * resolution, st.spectrum[lines[j]]});
     }
     // Stable: of equal levels the earlier step comes first.
-    std::stable_sort(rows.begin(), rows.end(), [](const PickupRow& x, const PickupRow& y) { return x.level > y.level; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PickupRow& x, const PickupRow& y) { return x.level > y.level; });
     const std::string unit = s.amplitudeType == 4 ? std::string("dB") : c.unit;
     const int digits = GetGraphAppSettings().csvDecimalPoint;
     std::vector<double> written;
@@ -196,10 +181,7 @@ int CTrack3DGraph::WritePickupCsv(const char* path, double from, double to) {
 
 int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
     const TrackGraphSettings& s = *GetSettings();
-    if (from == 0.0 && to == 0.0) {
-        from = s.rangeStart;
-        to = s.rangeEnd;
-    }
+    WholeRangeIfUnset(&from, &to);
     CRecordStream stream;
     CsvChannelTexts c;
     plat::File* file = OpenCsv(stream, path, true, &c);
@@ -282,8 +264,8 @@ int CTrack3DGraph::WriteBatchResult() {
 }
 
 void CTrack3DGraph::CombineBatchResults(int mode) {
-    if (busy_) return;
-    busy_ = 1;
+    BusyGuard guard(busy_);
+    if (!guard.Acquired()) return;
     averaged_.clear();
     averagedOverall_ = 0.0f;
     averagedStepCount_ = 0;
@@ -297,14 +279,14 @@ void CTrack3DGraph::CombineBatchResults(int mode) {
             averagedOverall_ =
                 static_cast<float>(OverallPower(0, static_cast<int>(averaged_.size()), averaged_.data()));
     }
-    busy_ = 0;
 }
 
 intptr_t CTrack3DGraph::HandleFileNotice(const DisplayNotice& notice) {
     TrackGraphSettings& s = *GetSettings();
     switch (notice.code) {
         case kNoticeCsvFileName:
-            if (notice.wParam) GetCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
+            if (notice.wParam)
+                GetCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
             return 0;
         case kNoticeAveragingBatch:
             if (!notice.wParam) return 0;

@@ -28,6 +28,9 @@ struct OffscaleMark {
     RECT rect{};
 };
 
+// "PWR", "0-P", "rms", "P-P", "dB" with "(A)" or "(C)" by the weighting, "PWRrms".
+const char* Track3DAmplitudeName(int type, int weighting);
+
 // The read-out and information rectangles, laid out with the panel.
 struct Track3DLayout {
     std::array<RECT, kT3ControlCount> controls{};
@@ -154,6 +157,8 @@ private:
     struct CsvChannelTexts {
         std::string analysisLabel, analysisName, rotationLabel, rotationName, unit;
     };
+    // The range 0 to 0 stands for the whole analysis range.
+    void WholeRangeIfUnset(double* from, double* to);
     // The indexes of the steps a CSV file takes.
     std::vector<int> CsvSteps(double from, double to);
     std::string CsvConditionLines(double from, double to, const CsvChannelTexts& c);
