@@ -1,19 +1,27 @@
 // The tracking 3-D view's waterfall of 200 steps x 1601 lines in a 1600 x 1000 image on the
 // raster DC against QPainter drawing the same fills and polylines in the same run (goal: one
 // colour within 1.5x, coloured by height within 2x); and the conversion of a result of
-// 500 steps x 1601 lines into dB against a plain 10 log10 loop (goal: within 1.3x).
+// 500 steps x 1601 lines into dB against a plain 10 log10 loop (goal: within 1.3x); and the
+// matrix CSV of 500 steps x 1601 lines against a plain fprintf loop of the same numbers (goal:
+// within 1.5x).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "graph/core/graph_context.h"
 #include "graph/tracking/track3d_graph.h"
+#include "manager/lx_data_manager.h"
 #include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
+#include "tests/manager/monitor_fixture.h"
 
 namespace {
 
@@ -159,5 +167,44 @@ void BM_Track3DConvertDb(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_Track3DConvertDb)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Track3DMatrixCsv(benchmark::State& state) {
+    // The writer checks that both channels are loaded: ch1 the rotation, ch2 the analysed one.
+    CLxDataManager dm;
+    std::vector<mvxtest::MonitorChannel> channels(2);
+    channels[0].id = 1;
+    channels[1].id = 2;
+    channels[0].capacity = channels[1].capacity = 1000;
+    mvxtest::BuildMonitorBlock(dm, channels);
+    CDataManager* previous = SetGraphDataManager(&dm);
+    static const ResultScene scene(500);
+    TrackGraphSettings s = SceneSettings(1);
+    s.analysisChannel = 2;
+    s.rotationSource.channel = 1;
+    TrackStepList list;
+    ConvertTrackingResult(scene.result, s, TrackFamily::kConstantBandwidth, 1.0, 0.3, 0.01, &list);
+    const std::string ours = "/tmp/mvx-bench-track3d-" + std::to_string(getpid()) + ".CSV";
+    const std::string plain = ours + ".plain";
+    {
+        BenchView view(s, list);
+        RunAgainstReference(
+            state, "fprintf loop", [&] { return view.WriteMatrixCsv(ours.c_str(), 0.0, 0.0); },
+            [&] {
+                std::FILE* f = std::fopen(plain.c_str(), "w");
+                if (!f) return -1;
+                for (const TrackStep& step : list.steps) {
+                    std::fprintf(f, "%.3f", static_cast<double>(step.value));
+                    for (int k = 0; k < step.lineCount; ++k)
+                        std::fprintf(f, ",%g", static_cast<double>(step.spectrum[k]));
+                    std::fprintf(f, ",%g\r\n", static_cast<double>(step.overall));
+                }
+                return std::fclose(f);
+            });
+    }
+    std::remove(ours.c_str());
+    std::remove(plain.c_str());
+    SetGraphDataManager(previous);
+}
+BENCHMARK(BM_Track3DMatrixCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -111,13 +111,10 @@ void CTrack3DGraph::UpdateAverage() {
     shown_.clear();
     shownOverall_ = 0.0f;
     if (TimeSync()) return;
-    // One spectrum per recording comes from the batch result files, not built here yet.
-    if (GetSettings()->averaging.source != 0) {
-        averaged_.clear();
-        averagedStepCount_ = 0;
-        return;
-    }
-    AverageRange(GetSettings()->averaging.type);
+    if (GetSettings()->averaging.source != 0)
+        CombineBatchResults(GetSettings()->averaging.type);
+    else
+        AverageRange(GetSettings()->averaging.type);
     ConvertAverage(averaged_.data(), static_cast<int>(averaged_.size()), averagedOverall_);
 }
 

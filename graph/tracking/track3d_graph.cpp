@@ -463,6 +463,15 @@ intptr_t CTrack3DGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeReplayEnd:
         case kNoticeReplayAdvance:
             return HandleAveragingNotice(notice);
+        case kNoticeStatisticsAll:
+        case kNoticeStatisticsRange:
+        case kNoticeStatisticsBatch:
+        case kNoticeCsvAll:
+        case kNoticeCsvRange:
+        case kNoticeGroupCsvBatch:
+        case kNoticeCsvFileName:
+        case kNoticeAveragingBatch:
+            return HandleFileNotice(notice);
         default:
             return 0;
     }

@@ -19,12 +19,17 @@
 #include "graph/tracking/track_request.h"
 #include "platform/gdi_object.h"
 
+class CRecordStream;
+
 // A cursor at or beyond an axis end, shown as a flag.
 struct OffscaleMark {
     int cursor = 0;
     int atEnd = 0;  // 1: exactly on the end
     RECT rect{};
 };
+
+// "PWR", "0-P", "rms", "P-P", "dB" with "(A)" or "(C)" by the weighting, "PWRrms".
+const char* Track3DAmplitudeName(int type, int weighting);
 
 // The read-out and information rectangles, laid out with the panel.
 struct Track3DLayout {
@@ -96,6 +101,18 @@ public:
     // The box's waterfall alone (the benchmarks time it).
     void DrawWaterfall(CDC* dc);
 
+    // Files (track3d_files.cpp). The default CSV name of an export (31 .. 37) into a 260-byte
+    // buffer. The writers take a rotation range, 0 to 0 for the whole analysis range: 0, or -1
+    // with the error record set (bad channel before anything is created; a file that cannot be
+    // written keeps the earlier one).
+    char* GetCsvFileName(char* out, int code);
+    int WritePickupCsv(const char* path, double from, double to);
+    int WriteMatrixCsv(const char* path, double from, double to);
+    // This recording's analysis-result file: the Frame step, or the range's average.
+    int WriteBatchResult();
+    // Every recording's result file combined into the averaged spectrum.
+    void CombineBatchResults(int mode);
+
 protected:
     CTrack3DGraph(const char* name, int viewType, BYTE flags, CWnd* hostView);
     // A step list of its own (tests and benchmarks).
@@ -136,6 +153,18 @@ private:
     bool SetRangeFromSteps(double value);
     void DrawTimeCursor(CDC* dc, double timeMs);
     intptr_t HandleAveragingNotice(const DisplayNotice& notice);
+    intptr_t HandleFileNotice(const DisplayNotice& notice);
+    struct CsvChannelTexts {
+        std::string analysisLabel, analysisName, rotationLabel, rotationName, unit;
+    };
+    // The range 0 to 0 stands for the whole analysis range.
+    void WholeRangeIfUnset(double* from, double* to);
+    // The indexes of the steps a CSV file takes.
+    std::vector<int> CsvSteps(double from, double to);
+    std::string CsvConditionLines(double from, double to, const CsvChannelTexts& c);
+    plat::File* OpenCsv(CRecordStream& stream, const char* path, bool matrix, CsvChannelTexts* c);
+    int FinishCsv(CRecordStream& stream, plat::File* file, const std::string& text, const char* path,
+                  bool matrix);
     void ApplySettings();
     // Cursors taken off, read-outs cleared, the view drawn at once.
     void Refresh();

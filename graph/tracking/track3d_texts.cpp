@@ -70,7 +70,9 @@ void Legend(CDC* dc, const RECT& r, const TrackLineStyle& c, int cy) {
     DrawLine(dc, r.left, r.top + cy / 2, r.right, r.top + cy / 2);
 }
 
-const char* AmplitudeName(int type, int weighting) {
+}  // namespace
+
+const char* Track3DAmplitudeName(int type, int weighting) {
     switch (type) {
         case 1:
             return "0-P";
@@ -86,8 +88,6 @@ const char* AmplitudeName(int type, int weighting) {
             return "PWR";
     }
 }
-
-}  // namespace
 
 void CTrack3DGraph::DrawFrontAxisLabels(CDC* dc) {
     const Track3DGeometry g = Geometry();
@@ -269,7 +269,7 @@ void CTrack3DGraph::DrawInfoBlock(CDC* dc) {
     std::snprintf(buffer, sizeof buffer, "1/%d", s.fftLines);
     items.push_back({buffer, 8});
     items.push_back({s.windowKind >= 0 && s.windowKind <= 2 ? windows[s.windowKind] : "exp", 8});
-    items.push_back({AmplitudeName(s.amplitudeType, s.weighting), 8});
+    items.push_back({Track3DAmplitudeName(s.amplitudeType, s.weighting), 8});
     const int mode = s.averaging.type;
     items.push_back({sync ? "Avg.OFF" : mode >= 0 && mode <= 2 ? averaging[mode] : "Avg.OFF", 8});
     std::snprintf(buffer, sizeof buffer, "n%d", averagedStepCount_);

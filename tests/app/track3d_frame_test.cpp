@@ -1,17 +1,22 @@
 // The constant-bandwidth tracking 3-D view through the real program window: a record whose first
 // two channels are made a run-up, View > 定幅ﾄﾗｯｷﾝｸﾞ, the parameter dialog's OK, and the waterfall,
 // the read-outs and the side panel that follow.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "app/mvx_view.h"
+#include "data/util/channel_id.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/tracking/track3d_graph.h"
 #include "manager/view_types.h"
+#include "platform/file.h"
+#include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -37,6 +42,32 @@ protected:
         }
         return true;
     }
+    // The view on the run-up, set up through the parameter dialog's OK.
+    CCbTrack3DGraph* ShowRunUp(ChanData* tacho, ChanData* signal) {
+        Command(kCmdViewCbTrack3D);
+        PaintNow();
+        auto* g = dynamic_cast<CCbTrack3DGraph*>(Views()->GetCurrentView());
+        if (!g) return nullptr;
+        TrackGraphSettings* s = g->GetSettings();
+        s->analysisChannel = signal->chanIndex;
+        s->rotationSource.channel = tacho->chanIndex;
+        s->rotationSource.inputKind = 0;
+        s->rotationSource.threshold = 0.5;
+        s->rotationSource.edge = 3;
+        s->rotationSource.pulsesPerRev = 4.0;
+        s->rangeStart = 1000.0;
+        s->rangeEnd = 5000.0;
+        s->rangeStep = 200.0;
+        s->fftLines = 100;
+        s->maxOrder = 10.0f;
+        s->amplitudeType = 1;
+        s->orderCursors[0].position = 1.0;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        Command(kCmdParameterSettings);
+        PaintNow();
+        return g;
+    }
 };
 
 TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
@@ -44,27 +75,9 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     ChanData* signal = nullptr;
     ASSERT_TRUE(RecordRunUp(&tacho, &signal));
     plat::ScopedMessageBoxResponder boxes;
-    Command(kCmdViewCbTrack3D);
-    PaintNow();
-    auto* g = dynamic_cast<CCbTrack3DGraph*>(Views()->GetCurrentView());
+    CCbTrack3DGraph* g = ShowRunUp(tacho, signal);
     ASSERT_NE(g, nullptr);
     TrackGraphSettings* s = g->GetSettings();
-    s->analysisChannel = signal->chanIndex;
-    s->rotationSource.channel = tacho->chanIndex;
-    s->rotationSource.inputKind = 0;
-    s->rotationSource.threshold = 0.5;
-    s->rotationSource.edge = 3;
-    s->rotationSource.pulsesPerRev = 4.0;
-    s->rangeStart = 1000.0;
-    s->rangeEnd = 5000.0;
-    s->rangeStep = 200.0;
-    s->fftLines = 100;
-    s->maxOrder = 10.0f;
-    s->amplitudeType = 1;
-    s->orderCursors[0].position = 1.0;
-    plat::ScopedDialogResponder dialogs;
-    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
-    Command(kCmdParameterSettings);
     EXPECT_TRUE(boxes.boxes().empty());
     PaintNow();
     ASSERT_GT(g->Steps().Count(), 5);
@@ -109,6 +122,51 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     Command(kCmdViewMulti);
     PaintNow();
     EXPECT_EQ(View()->GetDlgItem(5310), nullptr);
+}
+
+TEST_F(Track3DFrameTest, DataCsvOutputWritesTheMatrixUnderTheProposedName) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    plat::ScopedMessageBoxResponder boxes;
+    CCbTrack3DGraph* g = ShowRunUp(tacho, signal);
+    ASSERT_NE(g, nullptr);
+    ASSERT_GT(g->Steps().Count(), 5);
+    mvxtest::TempDir out;
+    std::string proposed, path;
+    {
+        plat::ScopedCommonDialogResponder answers([&](plat::CommonDialogRequest& request) {
+            if (request.kind != plat::CommonDialogKind::kFileSave) return false;
+            proposed = request.initialName;
+            path = out.File(proposed);
+            request.paths = {path};
+            return true;
+        });
+        Command(kCmdDataCsvAll);
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+    char id[32] = {};
+    const std::string suffix = std::string(".CB-T-3D.") + FormatChannelName(id, signal->chanIndex) + ".CSV";
+    ASSERT_GE(proposed.size(), suffix.size());
+    EXPECT_EQ(proposed.substr(proposed.size() - suffix.size()), suffix);
+    const std::string bytes = mvxtest::ReadBytes(path);
+    EXPECT_NE(bytes.find("\r\n,次数\r\nrpm,0,"), std::string::npos);
+    // One row per step after the two header lines.
+    const std::size_t table = bytes.find(",次数\r\n");
+    ASSERT_NE(table, std::string::npos);
+    const auto rows = std::count(bytes.begin() + static_cast<std::ptrdiff_t>(table), bytes.end(), '\n');
+    EXPECT_EQ(rows, g->Steps().Count() + 2);
+
+    // A folder refusing the file: the frame shows the error with the path.
+    const std::string blocked = out.File("blocked.CSV");
+    ASSERT_TRUE(plat::CreateFolder(blocked));
+    plat::ScopedCommonDialogResponder again([&](plat::CommonDialogRequest& request) {
+        request.paths = {blocked};
+        return request.kind == plat::CommonDialogKind::kFileSave;
+    });
+    Command(kCmdDataCsvAll);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find(blocked), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,316 @@
+// The tracking 3-D views' files: the pick-up list (the highest peaks of the waterfall) and the
+// step x order matrix as CSV, their default names, this recording's analysis-result file and
+// the combination of every recording's file into the averaged spectrum.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "data/files/record_stream.h"
+#include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
+#include "data/util/number_text.h"
+#include "data/util/path.h"
+#include "dsp/analysis/analysis_manager.h"
+#include "dsp/peak_search.h"
+#include "dsp/spectrum_level.h"
+#include "graph/core/analysis_result_file.h"
+#include "graph/core/busy_guard.h"
+#include "graph/core/csv_file_name.h"
+#include "graph/core/division_lists.h"
+#include "graph/core/graph_context.h"
+#include "graph/core/graph_csv.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/number_format.h"
+#include "graph/tracking/track3d_graph.h"
+#include "manager/data_manager.h"
+
+namespace {
+
+std::string ChannelLabel(int id) {
+    char text[32] = {};
+    return FormatChannelName(text, id);
+}
+
+const char* WindowText(int kind) {
+    switch (kind) {
+        case 0:
+            return "ﾚｸﾀﾝｷﾞｭﾗ";
+        case 1:
+            return "ﾊﾆﾝｸﾞ";
+        case 2:
+            return "ﾌﾗｯﾄﾄｯﾌﾟ";
+        default:
+            return nullptr;
+    }
+}
+
+struct PickupRow {
+    double rotation;
+    double order;
+    float level;
+};
+
+}  // namespace
+
+char* CTrack3DGraph::GetCsvFileName(char* out, int code) {
+    return CopyCsvFileName(GraphCsvFileName(KindText(), ChannelLabel(GetSettings()->analysisChannel), code),
+                           out, MAX_PATH);
+}
+
+void CTrack3DGraph::WholeRangeIfUnset(double* from, double* to) {
+    if (*from != 0.0 || *to != 0.0) return;
+    *from = GetSettings()->rangeStart;
+    *to = GetSettings()->rangeEnd;
+}
+
+std::vector<int> CTrack3DGraph::CsvSteps(double from, double to) {
+    const TrackGraphSettings& s = *GetSettings();
+    WholeRangeIfUnset(&from, &to);
+    // A measured step lies a little off its nominal rotation (5000.66 for 5000): half a step
+    // either side keeps the end steps the view shows in the file.
+    const double half = std::fabs(s.rangeStep) / 2.0;
+    const double lo = std::min(from, to) - half, hi = std::max(from, to) + half;
+    const bool thin = GetGraphAppSettings().thinOutAnalysis != 0 && s.fast3dOff == 0 && s.thinningRate > 1;
+    std::vector<int> out;
+    for (int i = 0; i < steps_.Count(); ++i) {
+        const double v = steps_.steps[i].value;
+        if (from != to && !(v >= lo && v <= hi)) continue;
+        if (thin && i % s.thinningRate != 0) continue;
+        out.push_back(i);
+    }
+    return out;
+}
+
+std::string CTrack3DGraph::CsvConditionLines(double from, double to, const CsvChannelTexts& c) {
+    const TrackGraphSettings& s = *GetSettings();
+    const char* unit = RotationUnitText(s.rotationUnit);
+    std::string t = FormatText("%s,%s,%s", "解析ﾁｬﾈﾙ", c.analysisLabel.c_str(), c.analysisName.c_str());
+    if (s.dcIncluded == 0) t += ",AC";
+    t += "\n";
+    t += FormatText("%s,%s,%s\n", "回転ﾁｬﾈﾙ", c.rotationLabel.c_str(), c.rotationName.c_str());
+    t += FormatText("%s,%s\n", "単位", c.unit.c_str());
+    t += "\n";
+    t += FormatText("%s,%g\n", "最大解析次数", static_cast<double>(s.maxOrder));
+    t += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+    t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", unit, s.rangeStart, s.rangeEnd, s.rangeStep);
+    t += "\n";
+    t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
+    if (const char* w = WindowText(s.windowKind))
+        t += std::string("窓関数,") + w + "\n";
+    else
+        t += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(s.windowParam));
+    t += std::string("Y軸単位,") + Track3DAmplitudeName(s.amplitudeType, s.weighting) + "\n\n";
+    const bool rising = s.rangeStart < s.rangeEnd;
+    t += FormatText("%s(%s),%g,<->,%g\n", "範囲", unit, rising ? std::min(from, to) : std::max(from, to),
+                    rising ? std::max(from, to) : std::min(from, to));
+    t += "\n";
+    return t;
+}
+
+plat::File* CTrack3DGraph::OpenCsv(CRecordStream& stream, const char* path, bool matrix, CsvChannelTexts* c) {
+    const TrackGraphSettings& s = *GetSettings();
+    CDataManager* data = GetGraphDataManager();
+    TrackChannel a, r;
+    const bool analysisOk = data && FindTrackChannel(*data, s.analysisChannel, &a);
+    const bool rotationOk = analysisOk && FindTrackChannel(*data, s.rotationSource.channel, &r);
+    if (!analysisOk || !rotationOk) {
+        error_.code = matrix ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
+        error_.text = FormatText(
+            "%s:%s", "ﾁｬﾈﾙ", ChannelLabel(analysisOk ? s.rotationSource.channel : s.analysisChannel).c_str());
+        return nullptr;
+    }
+    c->analysisLabel = ChannelLabel(s.analysisChannel);
+    c->analysisName = a.info->name;
+    c->rotationLabel = ChannelLabel(s.rotationSource.channel);
+    c->rotationName = r.info->name;
+    c->unit = a.info->unit;
+    plat::File* file = stream.Open(path ? path : "", "wt");
+    if (!file) {
+        error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
+        error_.text = path ? path : "";
+    }
+    return file;
+}
+
+int CTrack3DGraph::FinishCsv(CRecordStream& stream, plat::File* file, const std::string& text,
+                             const char* path, bool matrix) {
+    if (!file->WriteText(text)) stream.MarkFailed();
+    if (stream.Close()) return 0;
+    error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
+    error_.text = path ? path : "";
+    return -1;
+}
+
+int CTrack3DGraph::WritePickupCsv(const char* path, double from, double to) {
+    const TrackGraphSettings& s = *GetSettings();
+    WholeRangeIfUnset(&from, &to);
+    CRecordStream stream;
+    CsvChannelTexts c;
+    plat::File* file = OpenCsv(stream, path, false, &c);
+    if (!file) return -1;
+    WriteGraphCsvFileInfo(file);
+    std::string text = CsvConditionLines(from, to, c);
+    text += FormatText("No,%s,次数,ﾃﾞｰﾀ,単位\n", RotationUnitText(s.rotationUnit));
+    const int halfWidth = GetGraphAppSettings().peakDetectCoef;
+    const double resolution = OrderResolution();
+    std::vector<PickupRow> rows;
+    for (int i : CsvSteps(from, to)) {
+        const TrackStep& st = steps_.steps[i];
+        int lines[8];
+        const int found = FindPeaks(lines, 8, halfWidth, st.spectrum, st.lineCount);
+        for (int j = 0; j < found; ++j)
+            rows.push_back(PickupRow{st.value, lines[j] * resolution, st.spectrum[lines[j]]});
+    }
+    // Stable: of equal levels the earlier step comes first.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PickupRow& x, const PickupRow& y) { return x.level > y.level; });
+    const std::string unit = s.amplitudeType == 4 ? std::string("dB") : c.unit;
+    const int digits = GetGraphAppSettings().csvDecimalPoint;
+    std::vector<double> written;
+    for (const PickupRow& row : rows) {
+        if (written.size() >= 8) break;
+        if (std::find(written.begin(), written.end(), row.order) != written.end()) continue;
+        written.push_back(row.order);
+        text += FormatText("%d,%g,%g,", static_cast<int>(written.size()), row.rotation, row.order) +
+                CsvValueText(row.level, digits) + "," + unit + "\n";
+    }
+    return FinishCsv(stream, file, text, path, false);
+}
+
+int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
+    const TrackGraphSettings& s = *GetSettings();
+    WholeRangeIfUnset(&from, &to);
+    CRecordStream stream;
+    CsvChannelTexts c;
+    plat::File* file = OpenCsv(stream, path, true, &c);
+    if (!file) return -1;
+    WriteGraphCsvFileInfo(file);
+    std::string text = CsvConditionLines(from, to, c);
+    const std::vector<int> chosen = CsvSteps(from, to);
+    int m = 0;
+    for (int i : chosen) m = std::max(m, +steps_.steps[i].lineCount);
+    const int digits = GetGraphAppSettings().csvDecimalPoint;
+    const double resolution = OrderResolution();
+    const char* unit = RotationUnitText(s.rotationUnit);
+    auto cell = [&](const TrackStep& st, int k) {
+        return k < st.lineCount ? "," + CsvValueText(st.spectrum[k], digits) : std::string(",");
+    };
+    if (GetGraphAppSettings().csvAxis3D == 0) {
+        text += ",次数\n";
+        text += unit;
+        for (int k = 0; k < m; ++k) text += FormatText(",%g", k * resolution);
+        text += ",OA\n";
+        for (int i : chosen) {
+            const TrackStep& st = steps_.steps[i];
+            text += FormatText("%.3f", static_cast<double>(st.value));
+            for (int k = 0; k < m; ++k) text += cell(st, k);
+            text += "," + CsvValueText(st.overall, digits) + "\n";
+        }
+    } else {
+        text += FormatText(",%s\n", unit);
+        text += "次数";
+        for (int i : chosen) text += FormatText(",%.3f", static_cast<double>(steps_.steps[i].value));
+        text += "\n";
+        for (int k = 0; k < m; ++k) {
+            text += FormatText("%g", k * resolution);
+            for (int i : chosen) text += cell(steps_.steps[i], k);
+            text += "\n";
+        }
+        text += "OA";
+        for (int i : chosen) text += "," + CsvValueText(steps_.steps[i].overall, digits);
+        text += "\n";
+    }
+    return FinishCsv(stream, file, text, path, true);
+}
+
+int CTrack3DGraph::WriteBatchResult() {
+    CDataManager* data = GetGraphDataManager();
+    char name[MAX_PATH] = {};
+    if (data) data->GetDataFileName(name);
+    char path[MAX_PATH] = {};
+    JoinPathExt(path, AnalysisFolder(data), SplitPath(name).name + "_Analysis", ".CSV");
+    const float* values = nullptr;
+    int count = 0;
+    if (TimeSync()) {
+        Recalculate();
+        CAnalysisManager* analysis = GetGraphAnalysisManager();
+        const int index = analysis ? analysis->FindResult(GetId()) : -1;
+        const double frame = GetSettings()->zCursors[0].position;
+        const double half = std::fabs(GetSettings()->rangeStep) / 2.0;
+        for (int i = 0; index >= 0 && i < steps_.Count(); ++i) {
+            if (std::fabs(steps_.steps[i].value - frame) > half) continue;
+            const TrackingResult& r = analysis->GetResult(index);
+            const std::size_t step = static_cast<std::size_t>(steps_.resultSteps[i]);
+            if (r.spectra && step < r.stepCount) {
+                values = r.spectra + step * r.lineCount;
+                count = static_cast<int>(r.lineCount);
+            }
+            break;
+        }
+    } else {
+        Recalculate();
+        AverageRange(GetSettings()->averaging.type);
+        values = averaged_.data();
+        count = static_cast<int>(averaged_.size());
+    }
+    if (WriteAnalysisResultFile(path, values, count) != 0) {
+        error_.code = kErrorMatrixCsvWrite;
+        error_.text = path;
+        return -1;
+    }
+    return 0;
+}
+
+void CTrack3DGraph::CombineBatchResults(int mode) {
+    BusyGuard guard(busy_);
+    if (!guard.Acquired()) return;
+    averaged_.clear();
+    averagedOverall_ = 0.0f;
+    averagedStepCount_ = 0;
+    CAnalysisManager* analysis = GetGraphAnalysisManager();
+    const int index = analysis ? analysis->FindResult(GetId()) : -1;
+    if (index >= 0) {
+        const int n = static_cast<int>(analysis->GetResult(index).lineCount);
+        averagedStepCount_ = CombineAnalysisResultFiles(GetGraphDataManager(), n, mode, &averaged_);
+        // Order lines taken from the spectrum: their sum needs no window correction.
+        if (averagedStepCount_ > 0)
+            averagedOverall_ =
+                static_cast<float>(OverallPower(0, static_cast<int>(averaged_.size()), averaged_.data()));
+    }
+}
+
+intptr_t CTrack3DGraph::HandleFileNotice(const DisplayNotice& notice) {
+    TrackGraphSettings& s = *GetSettings();
+    switch (notice.code) {
+        case kNoticeCsvFileName:
+            if (notice.wParam)
+                GetCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
+            return 0;
+        case kNoticeAveragingBatch:
+            if (!notice.wParam) return 0;
+            std::memcpy(&s.averaging, reinterpret_cast<const void*>(notice.wParam), sizeof s.averaging);
+            GetDisplayOptions()->averagingOff = notice.lParam != 0 ? 1 : 0;
+            ClearError();
+            WriteBatchResult();
+            return reinterpret_cast<intptr_t>(GetError());
+        case kNoticeStatisticsBatch:
+        case kNoticeGroupCsvBatch:
+            Recalculate();
+            UpdateAverage();
+            break;
+        default:
+            break;
+    }
+    ClearError();
+    const bool range = notice.code == kNoticeStatisticsRange || notice.code == kNoticeCsvRange;
+    const double from = range ? s.rangeSelStart : 0.0, to = range ? s.rangeSelEnd : 0.0;
+    const char* path = notice.wParam ? reinterpret_cast<const char*>(notice.wParam) : "";
+    if (notice.code == kNoticeStatisticsAll || notice.code == kNoticeStatisticsRange ||
+        notice.code == kNoticeStatisticsBatch)
+        WritePickupCsv(path, from, to);
+    else
+        WriteMatrixCsv(path, from, to);
+    return reinterpret_cast<intptr_t>(GetError());
+}
