@@ -10,6 +10,7 @@
 #include "graph/core/number_format.h"
 #include "manager/app_services.h"
 #include "manager/data_manager.h"
+#include "platform/text.h"
 
 bool FindCsvChannel(int channelId, CsvChannel* out) {
     CDataManager* dm = GetGraphDataManager();
@@ -32,6 +33,19 @@ std::string GraphCsvFileName(const std::string& middle, const std::string& exten
     const std::string title = SplitPath(name).name;
     if (title.size() + middle.size() + extension.size() > 256) return title + extension;
     return title + middle + extension;
+}
+
+char* CopyCsvFileName(const std::string& name, char* out, std::size_t size) {
+    if (!out || size == 0) return out;
+    std::size_t n = 0;
+    while (n < name.size()) {
+        const std::size_t step = plat::CharLength(name, n);
+        if (n + step > size - 1) break;
+        n += step;
+    }
+    name.copy(out, n);
+    out[n] = '\0';
+    return out;
 }
 
 std::string SpectrumCsvFileName(const char* kind, int channelId, int code) {

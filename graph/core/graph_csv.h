@@ -2,6 +2,7 @@
 // and the form of a measured value by the CsvDecimalPoint setting. User-interface thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/file.h"
@@ -24,6 +25,9 @@ std::string SpectrumCsvFileName(const char* kind, int channelId, int code);
 // The open data file's title + middle + extension; the middle part is dropped when the whole
 // would exceed 256 bytes.
 std::string GraphCsvFileName(const std::string& middle, const std::string& extension);
+// Copies a name into a buffer of `size` bytes (the frame's is 260), cut so that no double-byte
+// character is split; the buffer, always terminated.
+char* CopyCsvFileName(const std::string& name, char* out, std::size_t size);
 
 // "%g" for negative digits, else "%.*f" with that many digits.
 std::string CsvValueText(double value, int digits);

@@ -17,7 +17,6 @@
 #include "dsp/spectrum_level.h"
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/busy_guard.h"
-#include "graph/core/csv_file_name.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
@@ -55,8 +54,8 @@ struct PickupRow {
 }  // namespace
 
 char* CTrack3DGraph::GetCsvFileName(char* out, int code) {
-    return CopyCsvFileName(GraphCsvFileName(KindText(), ChannelLabel(GetSettings()->analysisChannel), code),
-                           out, MAX_PATH);
+    return CopyCsvFileName(SpectrumCsvFileName(KindText(), GetSettings()->analysisChannel, code), out,
+                           MAX_PATH);
 }
 
 void CTrack3DGraph::WholeRangeIfUnset(double* from, double* to) {

@@ -514,10 +514,10 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisTy));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisFft2D));
     EXPECT_TRUE(IsPaneKindBuilt(kAnalysisXy));
-    for (int type : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation,
-                     kAnalysisTransferFunction, kAnalysisCrossSpectrum, kAnalysisCrTrack2D,
-                     kAnalysisCbTrack2D, kAnalysisFreqTrack2D, kAnalysisCbTrackCampbell,
-                     kAnalysisCrTrackCampbell})
+    for (int type :
+         {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation, kAnalysisTransferFunction,
+          kAnalysisCrossSpectrum, kAnalysisCrTrack2D, kAnalysisCbTrack2D, kAnalysisFreqTrack2D,
+          kAnalysisCbTrackCampbell, kAnalysisCrTrackCampbell})
         EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
     EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCbTrackRpm));
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind

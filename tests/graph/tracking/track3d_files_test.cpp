@@ -14,7 +14,7 @@
 #include "data/util/path.h"
 #include "dsp/analysis/analysis_manager.h"
 #include "graph/core/analysis_result_file.h"
-#include "graph/core/csv_file_name.h"
+#include "graph/core/graph_csv.h"
 #include "graph/core/notice_codes.h"
 #include "graph/spectrum/csv_lines.h"
 #include "graph/tracking/run_up_fixture.h"
