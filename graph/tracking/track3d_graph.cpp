@@ -9,6 +9,7 @@
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/track_2d_pane.h"
 #include "manager/data_manager.h"
@@ -472,6 +473,9 @@ intptr_t CTrack3DGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeCsvFileName:
         case kNoticeAveragingBatch:
             return HandleFileNotice(notice);
+        case kNoticeLongPaperPrint:
+        case kNoticeBatchLongPaperPrint:
+            return kLongPaperNotBuilt;  // the strip print comes with its own job
         default:
             return 0;
     }

@@ -6,6 +6,7 @@
 
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/placeholder_graphs.h"
 #include "graph/core/readout_panel.h"
@@ -139,6 +140,13 @@ int CTrackViewGraph::LoadSettings(plat::File* file, const char* version, const V
 int CTrackViewGraph::SaveSettings(plat::File* file) {
     if (CViewGraph::SaveSettings(file) != 0) return -1;
     return file->Write(&settings_, sizeof settings_) ? 0 : -1;
+}
+
+intptr_t CTrackViewGraph::HandleNotice(const DisplayNotice& notice) {
+    // The long-paper strip print of the tracking views is not built yet: say so, not nothing.
+    if (notice.code == kNoticeLongPaperPrint || notice.code == kNoticeBatchLongPaperPrint)
+        return kLongPaperNotBuilt;
+    return CViewGraph::HandleNotice(notice);
 }
 
 void CTrackViewGraph::Draw(CDC* dc, int live) {

@@ -119,6 +119,7 @@ public:
     int LoadSettings(plat::File* file, const char* version, const ViewRecord& record) override;
     int SaveSettings(plat::File* file) override;
     void Draw(CDC* dc, int live) override;
+    intptr_t HandleNotice(const DisplayNotice& notice) override;
     std::span<BYTE> GetSettingsRecord() override;
     std::span<BYTE> GetOptionsBlock() override;
     TrackGraphSettings* GetSettings() { return &settings_; }

@@ -15,6 +15,7 @@
 #include "platform/gui/controls.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
+#include "res/resources.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
 
@@ -122,6 +123,19 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     Command(kCmdViewMulti);
     PaintNow();
     EXPECT_EQ(View()->GetDlgItem(5310), nullptr);
+}
+
+TEST_F(Track3DFrameTest, TheLongPaperPrintOfTheTrackingViewsSaysItIsNotAvailable) {
+    ASSERT_TRUE(RecordOneTrigger("T4", 1000));
+    plat::ScopedMessageBoxResponder boxes;
+    for (UINT view : {kCmdViewCbTrack3D, kCmdViewCrTrack3D, kCmdViewFreqTrack3D}) {
+        Command(view);
+        PaintNow();
+        Command(kCmdDataLongPrint);
+        Command(kCmdBatchLongPrint);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 6u);
+    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
 }
 
 TEST_F(Track3DFrameTest, DataCsvOutputWritesTheMatrixUnderTheProposedName) {
