@@ -9,7 +9,7 @@
 #include "graph/core/busy_guard.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/spectrum_graph_settings.h"
-#include "graph/crosschannel/cross_spectrum_files.h"
+#include "graph/crosschannel/crosschannel_files.h"
 #include "manager/chan_data.h"
 #include "manager/data_manager.h"
 #include "manager/monitor_spans.h"
@@ -182,7 +182,10 @@ void CCrossSpectrumComputation::CombineBatch(int mode) {
         const int n = FrameSize();
         if (!Configure(n)) return;
         std::vector<CComplex> cross, input;
-        const int files = CombineComplexBatchFiles(first.manager, n, mode, transfer_, &cross, &input);
+        // An FRF divides by the input spectrum: files of the cross spectrum alone have none.
+        std::vector<CComplex>* outputs[] = {&cross, &input};
+        const int files = CombineComplexResultFiles(first.manager, n, mode,
+                                                    std::span(outputs, transfer_ ? 2 : 1), transfer_ ? 3 : 0);
         if (files == 0) return;
         SetAveragedResult(first, n, cross, input, files);
     }
