@@ -107,7 +107,7 @@ void BM_LiveOverlapTick(benchmark::State& state) {
     settings.liveAveraging.count = 999;
     CCrossSpectrumComputation frf(settings, true);
     frf.BeginMonitor();
-    while (frf.liveFrames().size() < 999) {
+    while (frf.liveFrames().Count() < 999) {
         frf.CopyMonitor();
         frf.FinishMonitor();
     }
