@@ -18,8 +18,8 @@
 #include "bench/fftw_power.h"
 #include "graph/core/graph_context.h"
 #include "graph/crosschannel/cross_spectrum_compute.h"
-#include "graph/crosschannel/cross_spectrum_files.h"
 #include "graph/crosschannel/cross_spectrum_graph.h"
+#include "graph/crosschannel/crosschannel_files.h"
 #include "manager/chan_data.h"
 #include "manager/lx_data_manager.h"
 #include "manager/state_flags.h"
@@ -107,7 +107,7 @@ void BM_LiveOverlapTick(benchmark::State& state) {
     settings.liveAveraging.count = 999;
     CCrossSpectrumComputation frf(settings, true);
     frf.BeginMonitor();
-    while (frf.liveFrames().size() < 999) {
+    while (frf.liveFrames().Count() < 999) {
         frf.CopyMonitor();
         frf.FinishMonitor();
     }
@@ -145,7 +145,8 @@ struct BatchFolder {
             char name[64];
             std::snprintf(name, sizeof name, "R%03d_Analysis.CSV", i);
             paths.push_back((root / "Analysis" / name).string());
-            WriteComplexBatchFile(paths.back(), a.data(), b.data(), kN);
+            const CComplex* columns[] = {a.data(), b.data()};
+            WriteComplexResultFile(paths.back(), columns, kN);
         }
     }
     ~BatchFolder() { std::filesystem::remove_all(root); }
@@ -157,8 +158,9 @@ struct BatchFolder {
 void BM_CombineBatchFiles(benchmark::State& state) {
     BatchFolder folder(200);
     std::vector<CComplex> a, b;
+    std::vector<CComplex>* outputs[] = {&a, &b};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CombineComplexBatchFiles(&folder.dm, BatchFolder::kN, 1, true, &a, &b));
+        benchmark::DoNotOptimize(CombineComplexResultFiles(&folder.dm, BatchFolder::kN, 1, outputs, 3));
     }
 }
 BENCHMARK(BM_CombineBatchFiles)->Unit(benchmark::kMillisecond);

@@ -9,10 +9,9 @@
 #include "graph/core/busy_guard.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/spectrum_graph_settings.h"
-#include "graph/crosschannel/cross_spectrum_files.h"
+#include "graph/crosschannel/crosschannel_files.h"
 #include "manager/chan_data.h"
 #include "manager/data_manager.h"
-#include "manager/monitor_spans.h"
 #include "manager/state_flags.h"
 
 namespace {
@@ -182,7 +181,10 @@ void CCrossSpectrumComputation::CombineBatch(int mode) {
         const int n = FrameSize();
         if (!Configure(n)) return;
         std::vector<CComplex> cross, input;
-        const int files = CombineComplexBatchFiles(first.manager, n, mode, transfer_, &cross, &input);
+        // An FRF divides by the input spectrum: files of the cross spectrum alone have none.
+        std::vector<CComplex>* outputs[] = {&cross, &input};
+        const int files = CombineComplexResultFiles(first.manager, n, mode,
+                                                    std::span(outputs, transfer_ ? 2 : 1), transfer_ ? 3 : 0);
         if (files == 0) return;
         SetAveragedResult(first, n, cross, input, files);
     }
@@ -221,10 +223,9 @@ void CCrossSpectrumComputation::LiveSpectra(const float* x, const float* y, std:
 
 void CCrossSpectrumComputation::BeginMonitor() {
     const SpectrumAveraging& a = settings_.liveAveraging;
-    int limit = a.count;
-    if (a.mode == 1) limit = std::clamp(limit, 2, 999);
-    if (a.mode == 2) limit = std::clamp(limit, 2, 16);
-    live_.Reset(limit);
+    const int n = FrameSize();
+    liveLimit_ = LiveFrameLimit(a.count, a.mode == 2 ? 16 : 999, LiveColumns(), n);
+    live_.Reset(LiveColumns(), n, liveLimit_);
     copied_.clear();
     display_.averagedFrameCount = 0;
 }
@@ -241,21 +242,18 @@ bool CCrossSpectrumComputation::CopyMonitor() {
     const int n = FrameSize();
     const SpectrumAveraging& a = settings_.liveAveraging;
     if (a.off == 1 || a.direction == 0) {
-        // The frame ends two samples before the newest, both channels alike.
-        MonitorValueSpans sx, sy;
-        if (!GetMonitorLatestSpans(*first.data, n, 2, &sx) || !GetMonitorLatestSpans(*second.data, n, 2, &sy))
-            return false;
         LiveCopy frame;
         frame.x.resize(static_cast<std::size_t>(n));
         frame.y.resize(static_cast<std::size_t>(n));
-        CopyMonitorSpans(sx, frame.x.data());
-        CopyMonitorSpans(sy, frame.y.data());
+        if (!ReadNewestFrame(first, n, frame.x.data()) || !ReadNewestFrame(second, n, frame.y.data()))
+            return false;
         copied_.push_back(std::move(frame));
         return true;
     }
     if (a.direction != 1) return false;
     // Waveforms newer than every kept frame, where both channels hold a whole frame.
-    const int newest = live_.NewestKey();
+    std::int32_t newest = -1;
+    live_.NewestNumber(&newest);
     const auto& xs = first.data->storedWaves;
     const auto& ys = second.data->storedWaves;
     for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
@@ -294,13 +292,28 @@ bool CCrossSpectrumComputation::FinishMonitor() {
             ToMagnitudePhase();
         } else {
             std::vector<CComplex> cross, input;
+            // Frames of another size than those kept start the average afresh.
+            if (live_.Size() != n || live_.Columns() != LiveColumns())
+                live_.Reset(LiveColumns(), n, liveLimit_);
             for (const LiveCopy& f : copied_) {
                 LiveSpectra(f.x.data(), f.y.data(), &cross, &input);
-                live_.Append(f.key, std::move(cross), std::move(input));
+                const CComplex* columns[] = {cross.data(), input.data()};
+                live_.Add(f.key, columns);
             }
             // Mode 0 has no average: no result, and the count stays 0.
-            const int frames = live_.Average(a.mode, &cross, &input);
-            if (frames > 0) SetAveragedResult(first, n, cross, input, frames);
+            if (a.mode == 1 || a.mode == 2) {
+                const int frames = live_.Count();
+                cross.resize(static_cast<std::size_t>(n));
+                input.resize(transfer_ ? static_cast<std::size_t>(n) : 0);
+                for (int c = 0; c < LiveColumns(); ++c) {
+                    CComplex* out = c == 0 ? cross.data() : input.data();
+                    if (a.mode == 1)
+                        live_.Mean(c, out);
+                    else
+                        live_.ExponentialMean(c, out);
+                }
+                if (frames > 0) SetAveragedResult(first, n, cross, input, frames);
+            }
         }
         copied_.clear();
     }

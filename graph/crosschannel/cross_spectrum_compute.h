@@ -15,7 +15,7 @@
 #include "dsp/complex.h"
 #include "dsp/fft_engine.h"
 #include "graph/crosschannel/crosschannel_compute.h"
-#include "graph/crosschannel/crosschannel_live_frames.h"
+#include "graph/crosschannel/crosschannel_live.h"
 
 struct AnalysisChannel;
 struct SpectrumGraphSettings;
@@ -51,15 +51,15 @@ public:
     // (gain 0 where that is 0). No result without an analog first channel or a file.
     void CombineBatch(int mode);
     // Live spectra while monitoring. BeginMonitor keeps the monitor count of frames (a mean
-    // 2 .. 999, an exponential mean 2 .. 16); CopyMonitor takes, under the data mutex, the
-    // newest frame of both channels (or, over triggers, the new stored waveforms both hold
-    // whole); FinishMonitor turns what was taken into the result: that frame alone, or the
-    // average of the kept frames. True when there is a new result to show.
+    // 2 .. 999, an exponential mean 2 .. 16, fewer when half the free memory holds fewer);
+    // CopyMonitor takes, under the data mutex, the newest frame of both channels (or, over
+    // triggers, the new stored waveforms both hold whole); FinishMonitor turns what was taken into the
+    // result: that frame alone, or the average of the kept frames. True when there is a new result to show.
     void BeginMonitor();
     void EndMonitor();
     bool CopyMonitor();
     bool FinishMonitor();
-    const CLiveFrameStore& liveFrames() const { return live_; }
+    const CCrossChannelLiveFrames& liveFrames() const { return live_; }
     // The range end that holds the analysis averaging's frame count from start; false (range
     // unchanged) without an analog first channel or a frame count.
     bool CalcFrameTiming(double start);
@@ -97,10 +97,13 @@ private:
                            const std::vector<CComplex>& input, int frames);
 
     CrossSpectrumSpectrum spectrum_;
-    CLiveFrameStore live_;
+    // One column for the cross spectrum; the FRF's cross and input spectra as two.
+    int LiveColumns() const { return transfer_ ? 2 : 1; }
+    CCrossChannelLiveFrames live_;
+    int liveLimit_ = 1;
     // What CopyMonitor took: the newest frame, or the stored waveforms' frames by trigger.
     struct LiveCopy {
-        int key = -1;
+        std::int32_t key = -1;
         std::vector<float> x, y;
     };
     std::vector<LiveCopy> copied_;

@@ -16,8 +16,8 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
 #include "graph/core/number_format.h"
-#include "graph/crosschannel/cross_spectrum_files.h"
 #include "graph/crosschannel/cross_spectrum_graph.h"
+#include "graph/crosschannel/crosschannel_files.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
 
@@ -162,16 +162,16 @@ int CCrossSpectrumGraph::WriteCsv(const char* path, bool spectrumList) {
 std::string CCrossSpectrumGraph::CsvFileName(int code) const {
     // The cross spectrum is named after channel B, the FRF after its response.
     const int channel = IsTransfer() ? settings_.analysis.channel : settings_.analysis.inputChannel;
-    return CrossChannelCsvFileName(KindTag(), channel, code);
+    return SpectrumCsvFileName(KindTag(), channel, code);
 }
 
 int CCrossSpectrumGraph::WriteBatchResult() {
-    const std::string path = BatchResultPath(GetGraphDataManager());
+    const std::string path = BatchResultFilePath(GetGraphDataManager());
     std::vector<CComplex> first, second;
     computation_.ComputeBatchSpectrum(settings_.rangeStart, &first, &second);
     const int count = static_cast<int>(first.size());
-    if (WriteComplexBatchFile(path, first.data(), second.empty() ? nullptr : second.data(), count) == 0)
-        return 0;
+    const CComplex* columns[] = {first.data(), second.data()};
+    if (WriteComplexResultFile(path, std::span(columns, second.empty() ? 1 : 2), count) == 0) return 0;
     error_.code = kErrorMatrixCsvWrite;
     error_.text = path;
     return -1;

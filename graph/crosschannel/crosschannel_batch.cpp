@@ -39,17 +39,11 @@ void CCorrelationComputation::CombineFiles(CDataManager* dm, int kind) {
     if (!LookUpChannels(&a, &b)) return;
     const int n = settings_.frameLength;
     if (kind != 1 || !Configure(n)) return;
-    std::vector<CComplex> values(static_cast<std::size_t>(n)), sum(static_cast<std::size_t>(n));
-    CComplex* columns[] = {values.data()};
-    int combined = 0;
-    ForEachBatchResultFile(dm, [&](const std::string& path) {
-        if (ReadComplexResultFile(path, columns, n) != 0) return;
-        for (int k = 0; k < n; ++k) sum[k] = CComplex{sum[k].re + values[k].re, sum[k].im + values[k].im};
-        ++combined;
-    });
+    std::vector<CComplex> sum;
+    std::vector<CComplex>* outputs[] = {&sum};
+    const int combined = CombineComplexResultFiles(dm, n, 1, outputs);
     // No readable file: no result rather than a correlation of zeros.
     if (combined == 0) return;
-    for (CComplex& v : sum) v = CComplex{v.re / combined, v.im / combined};
     ShapeResult(a, n);
     result_.averagedFrameCount = combined;
     SpectrumToLags(sum.data(), n);
@@ -92,38 +86,9 @@ void CCoherenceComputation::CombineFiles(CDataManager* dm, int kind) {
     if (!LookUpChannels(&response, &input)) return;
     const int n = FrameSize();
     if ((kind != 1 && kind != 2) || !Configure(n, settings_.rangeAveraging.overlap)) return;
-    std::vector<CComplex> c(static_cast<std::size_t>(n)), in(c.size()), r(c.size());
-    CComplex* columns[] = {c.data(), in.data(), r.data()};
-    std::vector<std::string> readable;
-    ForEachBatchResultFile(dm, [&](const std::string& path) {
-        if (ReadComplexResultFile(path, columns, n) == 0) readable.push_back(path);
-    });
-    if (readable.empty()) return;
-    ShapeSpectra(n);
-    const double w = 1.0 / static_cast<double>(readable.size());
-    int combined = 0;
-    for (const std::string& path : readable) {
-        if (ReadComplexResultFile(path, columns, n) != 0) continue;
-        for (int k = 0; k < n; ++k) {
-            CComplex* sums[] = {&cross_[k], &input_[k], &response_[k]};
-            const CComplex* from[] = {&c[k], &in[k], &r[k]};
-            for (int s = 0; s < 3; ++s) {
-                if (kind == 1)
-                    *sums[s] = CComplex{sums[s]->re + from[s]->re, sums[s]->im + from[s]->im};
-                else if (combined == 0)
-                    *sums[s] = *from[s];
-                else
-                    *sums[s] = CComplex{from[s]->re * w + sums[s]->re * (1.0 - w),
-                                        from[s]->im * w + sums[s]->im * (1.0 - w)};
-            }
-        }
-        ++combined;
-    }
+    std::vector<CComplex>* outputs[] = {&cross_, &input_, &response_};
+    const int combined = CombineComplexResultFiles(dm, n, kind, outputs);
     if (combined == 0) return;
-    if (kind == 1) {
-        for (auto* spectrum : {&cross_, &input_, &response_})
-            for (CComplex& v : *spectrum) v = CComplex{v.re / combined, v.im / combined};
-    }
     SetResultShape(response, n);
     result_.averagedFrameCount = combined;
     SpectraToCoherence();

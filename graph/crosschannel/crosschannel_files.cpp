@@ -161,31 +161,80 @@ int WriteComplexResultFile(std::string_view path, std::span<const CComplex* cons
     return stream.Close() ? 0 : -1;
 }
 
-int ReadComplexResult(plat::File* file, std::span<CComplex* const> columns, int count) {
+int ReadComplexResult(plat::File* file, std::span<CComplex* const> columns, int count, int* numbers) {
     std::string line;
     if (!file || columns.empty() || columns.size() > 3) return -1;
     if (!file->ReadLine(line) || line.size() > kMaxLine) return -1;
     if (std::atoi(line.c_str()) != count || count < 0) return -1;
     const std::size_t fields = columns.size() * 2;
-    double numbers[2 * 3];
+    double values[2 * 3];
+    std::size_t most = 0;
     for (int k = 0; k < count; ++k) {
         // A short file would leave values of the frame unknown: refused, not padded.
         if (!file->ReadLine(line) || line.size() > kMaxLine) return -1;
-        std::fill(std::begin(numbers), std::end(numbers), 0.0);
-        std::size_t at = 0;
-        for (std::size_t f = 0; f < fields && at <= line.size(); ++f) {
+        std::fill(std::begin(values), std::end(values), 0.0);
+        std::size_t at = 0, f = 0;
+        for (; f < fields && at <= line.size(); ++f) {
             const std::size_t comma = std::min(line.find(',', at), line.size());
-            numbers[f] = std::atof(line.substr(at, comma - at).c_str());
+            values[f] = std::atof(line.substr(at, comma - at).c_str());
             at = comma + 1;
         }
+        if (!line.empty()) most = std::max(most, f);
         for (std::size_t c = 0; c < columns.size(); ++c)
-            columns[c][k] = CComplex{numbers[2 * c], numbers[2 * c + 1]};
+            columns[c][k] = CComplex{values[2 * c], values[2 * c + 1]};
     }
+    if (numbers) *numbers = static_cast<int>(most);
     return 0;
 }
 
-int ReadComplexResultFile(std::string_view path, std::span<CComplex* const> columns, int count) {
+int ReadComplexResultFile(std::string_view path, std::span<CComplex* const> columns, int count,
+                          int* numbers) {
     plat::File file;
     if (!file.Open(path, "rt")) return -1;
-    return ReadComplexResult(&file, columns, count);
+    return ReadComplexResult(&file, columns, count, numbers);
+}
+
+int CombineComplexResultFiles(CDataManager* dm, int count, int mode,
+                              std::span<std::vector<CComplex>* const> outputs, int leastNumbers) {
+    for (std::vector<CComplex>* out : outputs) out->clear();
+    if (count < 1 || (mode != 1 && mode != 2) || outputs.empty() || outputs.size() > 3) return 0;
+    const std::size_t n = static_cast<std::size_t>(count);
+    std::vector<CComplex> read[3];
+    CComplex* columns[3] = {};
+    for (std::size_t c = 0; c < outputs.size(); ++c) {
+        read[c].assign(n, CComplex{});
+        columns[c] = read[c].data();
+    }
+    const std::span<CComplex* const> into(columns, outputs.size());
+    auto readFile = [&](const std::string& path) {
+        int numbers = 0;
+        return ReadComplexResultFile(path, into, count, &numbers) == 0 && numbers >= leastNumbers;
+    };
+    std::vector<std::string> readable;
+    ForEachBatchResultFile(dm, [&](const std::string& path) {
+        if (readFile(path)) readable.push_back(path);
+    });
+    if (readable.empty()) return 0;
+    for (std::vector<CComplex>* out : outputs) out->assign(n, CComplex{});
+    const double w = 1.0 / static_cast<double>(readable.size());
+    int combined = 0;
+    for (const std::string& path : readable) {
+        if (!readFile(path)) continue;
+        for (std::size_t c = 0; c < outputs.size(); ++c) {
+            std::vector<CComplex>& out = *outputs[c];
+            for (std::size_t k = 0; k < n; ++k) {
+                if (mode == 1 || combined == 0)
+                    out[k] = ComplexAdd(out[k], read[c][k]);
+                else
+                    out[k] =
+                        ComplexAdd(ComplexMultiplyReal(out[k], 1.0 - w), ComplexMultiplyReal(read[c][k], w));
+            }
+        }
+        ++combined;
+    }
+    if (mode == 1 && combined > 0) {
+        for (std::vector<CComplex>* out : outputs)
+            for (CComplex& v : *out) v = ComplexDivideReal(v, combined);
+    }
+    return combined;
 }

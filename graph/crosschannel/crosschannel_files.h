@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dsp/complex.h"
 #include "dsp/spectrum_analysis_record.h"
@@ -68,5 +69,16 @@ void ForEachBatchResultFile(CDataManager* dm, const std::function<void(const std
 int WriteComplexResultFile(std::string_view path, std::span<const CComplex* const> columns, int count);
 // Reads `count` lines into the columns. -1 when the file cannot be opened, its count line is not
 // `count`, it holds fewer value lines or a line longer than 1023 bytes; a missing number reads 0.
-int ReadComplexResultFile(std::string_view path, std::span<CComplex* const> columns, int count);
-int ReadComplexResult(plat::File* file, std::span<CComplex* const> columns, int count);
+// *numbers (when given) is the most numbers a value line carried, up to those the columns take.
+int ReadComplexResultFile(std::string_view path, std::span<CComplex* const> columns, int count,
+                          int* numbers = nullptr);
+int ReadComplexResult(plat::File* file, std::span<CComplex* const> columns, int count,
+                      int* numbers = nullptr);
+
+// The batch result files of the open data combined value by value in name order, one output per
+// column of `count` values: mode 1 the mean, mode 2 the exponential mean weighing each later
+// file 1 / (the files read). Files that cannot be read, or whose lines carry fewer than
+// `leastNumbers` numbers, are left out. The number of files combined; 0 (every output empty)
+// when none qualifies or the mode is another.
+int CombineComplexResultFiles(CDataManager* dm, int count, int mode,
+                              std::span<std::vector<CComplex>* const> outputs, int leastNumbers = 0);

@@ -9,9 +9,9 @@
 
 #include "data/util/error_codes.h"
 #include "graph/core/notice_codes.h"
-#include "graph/crosschannel/cross_spectrum_files.h"
 #include "graph/crosschannel/cross_spectrum_fixture.h"
 #include "graph/crosschannel/cross_spectrum_graph.h"
+#include "graph/crosschannel/crosschannel_files.h"
 #include "graph/crosschannel/crosschannel_fixture.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
@@ -74,8 +74,9 @@ TEST(CrossSpectrumBatch, FiveRecordsOfAScaledInputGiveItsGain) {
     for (int i = 0; i < 20000; ++i) cross.Samples(2)[i] = cross.Samples(1)[i] * 0.5f;
     ASSERT_EQ(cross.WriteRecord("X_0001"), 0);
     std::vector<CComplex> a, b;
-    EXPECT_EQ(CombineComplexBatchFiles(&cross.dm, 1024, 1, false, &a, &b), 1);
-    EXPECT_EQ(CombineComplexBatchFiles(&cross.dm, 1024, 1, true, &a, &b), 0);
+    std::vector<CComplex>* outputs[] = {&a, &b};
+    EXPECT_EQ(CombineComplexResultFiles(&cross.dm, 1024, 1, std::span(outputs, 1)), 1);
+    EXPECT_EQ(CombineComplexResultFiles(&cross.dm, 1024, 1, outputs, 3), 0);
     EXPECT_TRUE(a.empty());
     BatchPane frf(true);
     frf.dm.dataFolder = cross.dir.path();
@@ -88,8 +89,8 @@ TEST(CrossSpectrumBatch, MeanAndExponentialMeanInNameOrderSkippingOtherFiles) {
     const int n = 1024;
     auto write = [&](const char* name, double value, int count) {
         std::vector<CComplex> v(static_cast<std::size_t>(count), CComplex{value, 0.0});
-        ASSERT_EQ(
-            WriteComplexBatchFile(f.dir.File(std::string("Analysis/") + name), v.data(), nullptr, count), 0);
+        const CComplex* columns[] = {v.data()};
+        ASSERT_EQ(WriteComplexResultFile(f.dir.File(std::string("Analysis/") + name), columns, count), 0);
     };
     write("A_Analysis.CSV", 1.0, n);
     write("B_Analysis.CSV", 2.0, n);
@@ -116,7 +117,8 @@ TEST(CrossSpectrumBatch, MeanAndExponentialMeanInNameOrderSkippingOtherFiles) {
     ASSERT_TRUE(mvxtest::WriteBytes(f.dir.File("short.CSV"), "2\n1.5\n2,3,4,5\n"));
     CComplex a[2], b[2];
     int numbers = 0;
-    ASSERT_EQ(ReadComplexBatchFile(f.dir.File("short.CSV"), a, b, 2, &numbers), 0);
+    CComplex* columns[] = {a, b};
+    ASSERT_EQ(ReadComplexResultFile(f.dir.File("short.CSV"), columns, 2, &numbers), 0);
     EXPECT_EQ(a[0].re, 1.5);
     EXPECT_EQ(a[0].im, 0.0);
     EXPECT_EQ(b[0].re, 0.0);

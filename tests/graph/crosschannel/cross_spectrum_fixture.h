@@ -11,30 +11,18 @@
 
 #include "data/condition/condition_records.h"
 #include "graph/core/graph_context.h"
+#include "graph/crosschannel/crosschannel_fixture.h"
 #include "manager/lx_data_manager.h"
 #include "manager/monitor_fixture.h"
 #include "manager/state_flags.h"
 
 namespace crosstest {
 
-class NamedManager : public CLxDataManager {
-public:
-    char* GetDataFileName(char* buffer) override {
-        std::strcpy(buffer, fileName.c_str());
-        return buffer;
-    }
-    char* GetDataFolder(char* buffer) override {
-        std::strcpy(buffer, dataFolder.c_str());
-        return buffer;
-    }
-    double GetDataLength() override { return dataLength; }
-    std::string fileName = "/data/TEST_00012_M001.MXD";
-    std::string dataFolder = "/data";
-    double dataLength = 20000 / 2.56;  // ms
-};
-
 struct LineChannels {
     LineChannels() {
+        dm.fileName = "/data/TEST_00012_M001.MXD";
+        dm.dataFolder = "/data";
+        dm.dataLength = 20000 / 2.56;
         std::vector<mvxtest::MonitorChannel> channels(2);
         for (int k = 0; k < 2; ++k) {
             channels[k].id = k + 1;

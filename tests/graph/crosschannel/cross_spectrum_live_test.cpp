@@ -100,7 +100,7 @@ TEST(CrossSpectrumLive, OverRedrawsTheMeanDropsTheOldestAndTheExponentialWeighsB
     }
     // Frames 2 .. 5 kept: their mean is 3.5 times the single frame's.
     EXPECT_NEAR(f.graph.Result().values[40], 3.5 * single, 1e-4 * single);
-    EXPECT_EQ(f.graph.computation().liveFrames().size(), 4);
+    EXPECT_EQ(f.graph.computation().liveFrames().Count(), 4);
 
     // Exponential over three frames of 1, 2 and 6 with a count of 16: 26/9.
     LivePane e(false);

@@ -28,7 +28,8 @@ struct ChannelSpec {
     double rate = 1000.0;
 };
 
-// A data manager whose open data file the test may name (files named after it are written).
+// A data manager whose open data file, data folder and data length the test may name (files
+// named after them are written); what is left unnamed is the manager's own.
 class NamedManager : public CLxDataManager {
 public:
     char* GetDataFileName(char* buffer) override {
@@ -37,7 +38,18 @@ public:
         buffer[fileName.size()] = '\0';
         return buffer;
     }
+    char* GetDataFolder(char* buffer) override {
+        if (dataFolder.empty()) return CLxDataManager::GetDataFolder(buffer);
+        dataFolder.copy(buffer, dataFolder.size());
+        buffer[dataFolder.size()] = '\0';
+        return buffer;
+    }
+    double GetDataLength() override {
+        return dataLength >= 0.0 ? dataLength : CLxDataManager::GetDataLength();
+    }
     std::string fileName;
+    std::string dataFolder;
+    double dataLength = -1.0;  // ms; below 0 the manager's own
 };
 
 struct Fixture {
