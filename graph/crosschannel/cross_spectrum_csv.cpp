@@ -122,7 +122,8 @@ std::string CCrossSpectrumGraph::CsvConditionLines(const AnalysisChannel& first,
     return text;
 }
 
-int CCrossSpectrumGraph::WriteCsv(const char* path, bool spectrumList) {
+int CCrossSpectrumGraph::WriteCsv(const char* path, bool pickup) {
+    const bool spectrumList = !pickup;
     AnalysisChannel first, second;
     if (!CheckCsvChannels(spectrumList, &first, &second)) return -1;
     const char* target = path ? path : "";
@@ -159,20 +160,14 @@ int CCrossSpectrumGraph::WriteCsv(const char* path, bool spectrumList) {
     return stream.Close() ? 0 : failed();
 }
 
-std::string CCrossSpectrumGraph::CsvFileName(int code) const {
-    // The cross spectrum is named after channel B, the FRF after its response.
-    const int channel = IsTransfer() ? settings_.analysis.channel : settings_.analysis.inputChannel;
-    return SpectrumCsvFileName(KindTag(), channel, code);
+int CCrossSpectrumGraph::CsvNameChannel() const {
+    return IsTransfer() ? settings_.analysis.channel : settings_.analysis.inputChannel;
 }
 
-int CCrossSpectrumGraph::WriteBatchResult() {
-    const std::string path = BatchResultFilePath(GetGraphDataManager());
+int CCrossSpectrumGraph::WriteBatchFile(const std::string& path, double t) {
     std::vector<CComplex> first, second;
-    computation_.ComputeBatchSpectrum(settings_.rangeStart, &first, &second);
-    const int count = static_cast<int>(first.size());
+    computation_.ComputeBatchSpectrum(t, &first, &second);
     const CComplex* columns[] = {first.data(), second.data()};
-    if (WriteComplexResultFile(path, std::span(columns, second.empty() ? 1 : 2), count) == 0) return 0;
-    error_.code = kErrorMatrixCsvWrite;
-    error_.text = path;
-    return -1;
+    return WriteComplexResultFile(path, std::span(columns, second.empty() ? 1 : 2),
+                                  static_cast<int>(first.size()));
 }

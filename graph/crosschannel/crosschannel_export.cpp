@@ -91,7 +91,8 @@ intptr_t CCrossChannelGraph::OnBatchFileNotice(const DisplayNotice& notice) {
     if (notice.wParam)
         std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging,
                     reinterpret_cast<const void*>(notice.wParam), sizeof(SpectrumAveraging));
-    SetSingleFrameMode(notice.lParam == 1);
+    // The display mode as the batch run sends it; only 1 counts as the single frame.
+    WriteInt32At(MutableOptions(), 0, static_cast<std::int32_t>(notice.lParam));
     ClearError();
     WriteBatchAnalysisFile();
     return reinterpret_cast<intptr_t>(GetError());

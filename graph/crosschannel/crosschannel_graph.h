@@ -204,7 +204,8 @@ protected:
     // The most frames a live average of `kind` keeps, and the kept spectra's shape.
     virtual int LiveAverageMost(int kind) const { return 999; }
     virtual int LiveColumns() const { return 1; }
-    int WriteCsv(const char* path, bool pickup);
+    // A kind whose CSV has another layout writes it whole.
+    virtual int WriteCsv(const char* path, bool pickup);
     intptr_t OnCsvNotice(const DisplayNotice& notice);
     intptr_t OnBatchFileNotice(const DisplayNotice& notice);
     int TickMonitor();
