@@ -49,6 +49,11 @@ const char* CCrossChannelGraph::CsvAveragingKind(int kind) const {
 int CCrossChannelGraph::WriteCsv(const char* path, bool pickup) {
     std::string text;
     if (!CsvConditionHead(pickup ? kErrorBadSelectedChannel : kErrorMatrixBadChannel, &text)) return -1;
+    text += CsvAveragingAndRangeLines();
+    return WriteCrossChannelCsv(path, pickup, text, CsvList(), &error_);
+}
+
+std::string CCrossChannelGraph::CsvAveragingAndRangeLines() {
     CsvAveragingState state;
     state.monitoring = Monitoring();
     state.live = AveragingIn(Record(), fields_.realtimeAveraging);
@@ -57,9 +62,7 @@ int CCrossChannelGraph::WriteCsv(const char* path, bool pickup) {
     state.averagedFrameCount = Result().averagedFrameCount;
     state.liveKind = CsvAveragingKind(state.live.mode);
     state.batchKind = CsvAveragingKind(state.batch.mode);
-    text += CrossChannelAveragingLines(state);
-    text += CrossChannelRangeLines(RangeStart(), RangeEnd());
-    return WriteCrossChannelCsv(path, pickup, text, CsvList(), &error_);
+    return CrossChannelAveragingLines(state) + CrossChannelRangeLines(RangeStart(), RangeEnd());
 }
 
 std::string CCrossChannelGraph::BuildCsvFileName(int code) const {
@@ -143,7 +146,7 @@ void CCorrelationGraph::CombineAnalysisFiles(int kind) {
 
 // ---- coherence
 
-const char* CCoherenceGraph::CsvAveragingKind(int kind) const {
+const char* CFrequencyPaneGraph::CsvAveragingKind(int kind) const {
     return kind == 1 ? "加算平均" : kind == 2 ? "指数化平均" : nullptr;
 }
 
