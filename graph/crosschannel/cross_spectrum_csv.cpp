@@ -56,11 +56,6 @@ std::string UnitNameLine(const SpectrumAnalysisRecord& a, bool transfer) {
     return "単位," + name + "\n";
 }
 
-const char* AveragingName(const SpectrumAveraging& a, bool off) {
-    if (off) return "OFF";
-    return a.mode == 1 ? "加算平均" : a.mode == 2 ? "指数化平均" : "OFF";
-}
-
 }  // namespace
 
 bool CCrossSpectrumGraph::CheckCsvChannels(bool spectrumList, AnalysisChannel* first,
@@ -97,32 +92,12 @@ std::string CCrossSpectrumGraph::CsvConditionLines(const AnalysisChannel& first,
     text += FormatText("%s,%d\n", "分解能", static_cast<int>(settings_.analysis.lines));
     text += WindowLine(settings_.analysis);
     text += UnitNameLine(settings_.analysis, transfer);
-    const int frames = computation_.display().averagedFrameCount;
-    if (Monitoring()) {
-        const SpectrumAveraging& m = settings_.liveAveraging;
-        text += FormatText("%s,%s\n", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ", AveragingName(m, m.off == 1));
-        if (m.off == 0 && m.direction == 0)
-            text += FormatText("%s(%%),%d\n%s,%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", static_cast<int>(m.overlap), "ｱﾍﾞﾚｰｼﾞ回数",
-                               frames);
-        else if (m.off == 0 && m.direction == 1)
-            text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", frames, static_cast<int>(m.count));
-    } else {
-        const SpectrumAveraging& r = settings_.rangeAveraging;
-        const bool single = options_.singleFrame == 1;
-        text += FormatText("%s,%s\n", "ｱﾍﾞﾚｰｼﾞﾝｸﾞ", AveragingName(r, single));
-        if (!single) {
-            if (r.direction != 1) text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", static_cast<int>(r.overlap));
-            text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", frames);
-        }
-    }
-    text += "\n";
-    const double start = settings_.rangeStart, end = settings_.rangeEnd;
-    text += FormatText("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
-    text += "\n";
+    text += CsvAveragingAndRangeLines();
     return text;
 }
 
-int CCrossSpectrumGraph::WriteCsv(const char* path, bool spectrumList) {
+int CCrossSpectrumGraph::WriteCsv(const char* path, bool pickup) {
+    const bool spectrumList = !pickup;
     AnalysisChannel first, second;
     if (!CheckCsvChannels(spectrumList, &first, &second)) return -1;
     const char* target = path ? path : "";
@@ -159,20 +134,14 @@ int CCrossSpectrumGraph::WriteCsv(const char* path, bool spectrumList) {
     return stream.Close() ? 0 : failed();
 }
 
-std::string CCrossSpectrumGraph::CsvFileName(int code) const {
-    // The cross spectrum is named after channel B, the FRF after its response.
-    const int channel = IsTransfer() ? settings_.analysis.channel : settings_.analysis.inputChannel;
-    return SpectrumCsvFileName(KindTag(), channel, code);
+int CCrossSpectrumGraph::CsvNameChannel() const {
+    return IsTransfer() ? settings_.analysis.channel : settings_.analysis.inputChannel;
 }
 
-int CCrossSpectrumGraph::WriteBatchResult() {
-    const std::string path = BatchResultFilePath(GetGraphDataManager());
+int CCrossSpectrumGraph::WriteBatchFile(const std::string& path, double t) {
     std::vector<CComplex> first, second;
-    computation_.ComputeBatchSpectrum(settings_.rangeStart, &first, &second);
-    const int count = static_cast<int>(first.size());
+    computation_.ComputeBatchSpectrum(t, &first, &second);
     const CComplex* columns[] = {first.data(), second.data()};
-    if (WriteComplexResultFile(path, std::span(columns, second.empty() ? 1 : 2), count) == 0) return 0;
-    error_.code = kErrorMatrixCsvWrite;
-    error_.text = path;
-    return -1;
+    return WriteComplexResultFile(path, std::span(columns, second.empty() ? 1 : 2),
+                                  static_cast<int>(first.size()));
 }

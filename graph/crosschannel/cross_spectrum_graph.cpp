@@ -211,37 +211,6 @@ intptr_t CCrossSpectrumGraph::HandleNotice(const DisplayNotice& notice) {
                 }
             }
             return CCrossChannelGraph::HandleNotice(notice);
-        case kNoticeStatisticsBatch:
-        case kNoticeGroupCsvBatch:
-            RecalculateCurrent();
-            [[fallthrough]];
-        case kNoticeStatisticsAll:
-        case kNoticeCsvAll: {
-            ClearError();
-            const char* path = reinterpret_cast<const char*>(notice.wParam);
-            const bool spectrum = notice.code == kNoticeCsvAll || notice.code == kNoticeGroupCsvBatch;
-            if (spectrum)
-                WriteSpectrumCsv(path);
-            else
-                WritePickupCsv(path);
-            return reinterpret_cast<intptr_t>(GetError());
-        }
-        case kNoticeAveragingBatch:
-            if (notice.wParam)
-                std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
-                            sizeof settings_.rangeAveraging);
-            options_.singleFrame = static_cast<std::int32_t>(notice.lParam);
-            ClearError();
-            WriteBatchResult();
-            return reinterpret_cast<intptr_t>(GetError());
-        case kNoticeCsvFileName:
-            if (notice.wParam) {
-                const std::string name = CsvFileName(static_cast<int>(notice.lParam));
-                char* out = reinterpret_cast<char*>(notice.wParam);
-                std::memcpy(out, name.c_str(), std::min<std::size_t>(name.size() + 1, MAX_PATH));
-                out[MAX_PATH - 1] = 0;
-            }
-            return 0;
         default:
             return CCrossChannelGraph::HandleNotice(notice);
     }

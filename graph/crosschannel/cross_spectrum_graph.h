@@ -71,16 +71,6 @@ public:
     // The line i with i x df <= f < (i + 1) x df, held to the result's lines; -1 without one.
     int FrequencyToLine(double f) const;
 
-    // The CSV files (cross_spectrum_csv.cpp): the peak list or every line, 0 or -1 with the
-    // error record set (a missing channel: no file; a failed write: the target unchanged).
-    int WritePickupCsv(const char* path) { return WriteCsv(path, false); }
-    int WriteSpectrumCsv(const char* path) { return WriteCsv(path, true); }
-    // The batch file of the open data file: the spectra of one frame at the range start, or
-    // the count 0 without one. 0, or -1 with 0x110 and the path when it cannot be written.
-    int WriteBatchResult();
-    // The default name of the file a request (notice code) writes.
-    std::string CsvFileName(int code) const;
-
     // Painters (cross_spectrum_drawing.cpp).
     void DrawSpectrumGrid(CDC* dc);
     void DrawPlotFrame(CDC* dc) override;
@@ -101,6 +91,14 @@ protected:
         computation_.ComputeAveraged(kind, from, to);
     }
     void CombineAnalysisFiles(int mode) override { computation_.CombineBatch(mode); }
+    // The CSV files (cross_spectrum_csv.cpp): the peak list or every line with the phase, 0 or
+    // -1 with the error record set (a missing channel: no file; a failed write: the target
+    // unchanged).
+    int WriteCsv(const char* path, bool pickup) override;
+    // The cross spectrum is named after channel B, the FRF after its response.
+    int CsvNameChannel() const override;
+    // The spectra of one frame at t, or the count 0 without one.
+    int WriteBatchFile(const std::string& path, double t) override;
     int FrameSamples() const override { return computation_.FrameSize(); }
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
     std::vector<InfoText> InfoLineTexts(bool monitoring) override;
@@ -124,7 +122,6 @@ private:
     void SyncYTypeCombo();
     // The pick-up table's cells after the range read-outs (cross_spectrum_pickups.cpp).
     void LayoutPickupTable();
-    int WriteCsv(const char* path, bool spectrumList);
     bool CheckCsvChannels(bool spectrumList, AnalysisChannel* first, AnalysisChannel* second);
     std::string CsvConditionLines(const AnalysisChannel& first, const AnalysisChannel& second);
 

@@ -49,6 +49,11 @@ const char* CCrossChannelGraph::CsvAveragingKind(int kind) const {
 int CCrossChannelGraph::WriteCsv(const char* path, bool pickup) {
     std::string text;
     if (!CsvConditionHead(pickup ? kErrorBadSelectedChannel : kErrorMatrixBadChannel, &text)) return -1;
+    text += CsvAveragingAndRangeLines();
+    return WriteCrossChannelCsv(path, pickup, text, CsvList(), &error_);
+}
+
+std::string CCrossChannelGraph::CsvAveragingAndRangeLines() {
     CsvAveragingState state;
     state.monitoring = Monitoring();
     state.live = AveragingIn(Record(), fields_.realtimeAveraging);
@@ -57,9 +62,7 @@ int CCrossChannelGraph::WriteCsv(const char* path, bool pickup) {
     state.averagedFrameCount = Result().averagedFrameCount;
     state.liveKind = CsvAveragingKind(state.live.mode);
     state.batchKind = CsvAveragingKind(state.batch.mode);
-    text += CrossChannelAveragingLines(state);
-    text += CrossChannelRangeLines(RangeStart(), RangeEnd());
-    return WriteCrossChannelCsv(path, pickup, text, CsvList(), &error_);
+    return CrossChannelAveragingLines(state) + CrossChannelRangeLines(RangeStart(), RangeEnd());
 }
 
 std::string CCrossChannelGraph::BuildCsvFileName(int code) const {
@@ -91,7 +94,8 @@ intptr_t CCrossChannelGraph::OnBatchFileNotice(const DisplayNotice& notice) {
     if (notice.wParam)
         std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging,
                     reinterpret_cast<const void*>(notice.wParam), sizeof(SpectrumAveraging));
-    SetSingleFrameMode(notice.lParam == 1);
+    // The display mode as the batch run sends it; only 1 counts as the single frame.
+    WriteInt32At(MutableOptions(), 0, static_cast<std::int32_t>(notice.lParam));
     ClearError();
     WriteBatchAnalysisFile();
     return reinterpret_cast<intptr_t>(GetError());
@@ -142,7 +146,7 @@ void CCorrelationGraph::CombineAnalysisFiles(int kind) {
 
 // ---- coherence
 
-const char* CCoherenceGraph::CsvAveragingKind(int kind) const {
+const char* CFrequencyPaneGraph::CsvAveragingKind(int kind) const {
     return kind == 1 ? "加算平均" : kind == 2 ? "指数化平均" : nullptr;
 }
 

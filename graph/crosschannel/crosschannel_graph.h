@@ -204,7 +204,11 @@ protected:
     // The most frames a live average of `kind` keeps, and the kept spectra's shape.
     virtual int LiveAverageMost(int kind) const { return 999; }
     virtual int LiveColumns() const { return 1; }
-    int WriteCsv(const char* path, bool pickup);
+    // A kind whose CSV has another layout writes it whole.
+    virtual int WriteCsv(const char* path, bool pickup);
+    // The averaging lines of the condition block, then the time range, each block with its
+    // empty line.
+    std::string CsvAveragingAndRangeLines();
     intptr_t OnCsvNotice(const DisplayNotice& notice);
     intptr_t OnBatchFileNotice(const DisplayNotice& notice);
     int TickMonitor();
@@ -369,6 +373,8 @@ public:
 
 protected:
     enum SideSlot { kXSpin, kXType, kXScale, kYSpin, kYType, kYScale };
+    // The frequency panes average by mean or exponential mean.
+    const char* CsvAveragingKind(int kind) const override;
 
     CFrequencyPaneGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView, bool yTypeCombo);
 
@@ -425,7 +431,6 @@ protected:
     bool CsvConditionHead(int code, std::string* head) override;
     CrossChannelCsvList CsvList() const override;
     int CsvNameChannel() const override { return settings_.analysis.channel; }
-    const char* CsvAveragingKind(int kind) const override;
     int WriteBatchFile(const std::string& path, double t) override;
     void CombineAnalysisFiles(int kind) override;
     int ComputeMonitor(int which) override;
