@@ -101,17 +101,6 @@ void CTrackCampbellGraph::SetTimePosition(double value) {
     SetZStart(settings_, value);
 }
 
-bool CTrackCampbellGraph::DataGone() {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return true;
-    if (!IsRatio())
-        return data->FindChanData(settings_.analysisChannel) < 0 ||
-               data->FindChanData(settings_.rotationSource.channel) < 0;
-    const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-    return !record || data->FindChanData(record->header.resampledChan.srcChanIndex) < 0 ||
-           data->FindChanData(record->header.pulse.pulseChannel) < 0;
-}
-
 void CTrackCampbellGraph::NormalizeAxesForSettings() {
     for (TrackAxis* a : {&settings_.xAxis, &settings_.yAxis}) {
         if (a->scale != 0) {

@@ -41,7 +41,6 @@ public:
     const CampbellLayout& layout() const { return layout_; }
     CRotationMarkers& markers() { return markers_; }
     double LineSpacing() const { return request_.lineSpacing; }
-    bool IsRatio() const { return Family() == TrackFamily::kConstantRatio; }
     // What the painter draws with: the highest order and the amplitude unit.
     CampbellScene Scene(CDC* dc);
 
@@ -76,7 +75,6 @@ protected:
     void EraseReadouts() override;
     void NormalizeAxesForSettings() override;
     const char* KindText() const override { return IsRatio() ? "CR-T-Cambell" : "CB-T-Cambell"; }
-    bool DataGone() override;
 
     TrackGraphSettings& MarkerSettings() override { return settings_; }
     RECT MarkerPlot() override;

@@ -58,6 +58,17 @@ void TakeRangeRecord(TrackGraphSettings& s, WPARAM record) {
 CTrack2DPane::CTrack2DPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
     : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
 
+bool CTrack2DPane::DataGone() {
+    CDataManager* data = GetGraphDataManager();
+    if (!data) return true;
+    if (!IsRatio())
+        return data->FindChanData(settings_.analysisChannel) < 0 ||
+               data->FindChanData(settings_.rotationSource.channel) < 0;
+    const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
+    return !record || data->FindChanData(record->header.resampledChan.srcChanIndex) < 0 ||
+           data->FindChanData(record->header.pulse.pulseChannel) < 0;
+}
+
 bool CTrack2DPane::Monitoring() const {
     return IsGraphMonitoring();
 }

@@ -54,6 +54,7 @@ protected:
     CTrack2DPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
 
     TrackFamily Family() const { return TrackFamilyOf(GetVariant()); }
+    bool IsRatio() const { return Family() == TrackFamily::kConstantRatio; }
     // The step shown: the one at the Z position.
     int ShownStep() const { return FindStepByValue(settings_.zAxis.minimum); }
     bool Monitoring() const;
@@ -91,8 +92,9 @@ protected:
     virtual bool CanUndoZoom() const = 0;
     virtual void StepScale(UINT code) = 0;
     virtual const char* KindText() const = 0;
-    // The analysed data are no longer all loaded (notice 40).
-    virtual bool DataGone() = 0;
+    // The analysed data are no longer all loaded (notice 40): the channel and the rotation
+    // channel, or the resampled record and its source and pulse channels.
+    bool DataGone();
 
     TrackRequestBuffers buffers_;
     TrackRequestOutcome request_;

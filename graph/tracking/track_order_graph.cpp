@@ -211,18 +211,6 @@ const float* CTrackOrderGraph::DrawnSpectrum(int* count) const {
     return steps_.steps[step].spectrum;
 }
 
-bool CTrackOrderGraph::DataGone() {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return true;
-    if (!IsRatio())
-        return data->FindChanData(settings_.analysisChannel) < 0 ||
-               data->FindChanData(settings_.rotationSource.channel) < 0;
-    const int index = data->FindResampledData(settings_.analysisChannel);
-    const ResampledData* record = index >= 0 ? data->GetResampledData(index) : nullptr;
-    return !record || data->FindChanData(record->header.resampledChan.srcChanIndex) < 0 ||
-           data->FindChanData(record->header.pulse.pulseChannel) < 0;
-}
-
 void CTrackOrderGraph::CreateSideControls(CWnd* host) {
     const int position = GetPanePosition();
     side_.CreateSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);

@@ -54,7 +54,6 @@ public:
     const std::vector<float>& ShownSpectrum() const { return shown_; }
     float ShownOverall() const { return shownOverall_; }
     int AveragedCount() const { return averagedCount_; }
-    bool IsRatio() const { return Family() == TrackFamily::kConstantRatio; }
     bool IsFrequency() const { return Family() == TrackFamily::kFrequency; }
 
     // The axis commands, public for the frame's notices and the tests.
@@ -117,7 +116,6 @@ protected:
     const char* KindText() const override {
         return IsFrequency() ? "Freq-T-2D" : IsRatio() ? "CR-T-2D" : "CB-T-2D";
     }
-    bool DataGone() override;
 
     PlotAxisRange PlotAxisOf(bool vertical) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
