@@ -53,15 +53,18 @@ TEST_F(FastTickPicture, TicksDrawTheWindowAFreshReadOfTheRingsDraws) {
     }
     ASSERT_TRUE(graph->IsFastMode());
     std::unique_ptr<CImageDC> before = picture(), followed, fresh;
-    {
+    // On a loaded machine a pause may bring no new sample; the next one will.
+    for (int attempt = 0; attempt < 40 && !fresh; ++attempt) {
         // No sample comes in while the mutex is held: both ticks see the same newest sample.
         plat::PumpMessagesFor(70);
         plat::MutexLock data("dtAccessMutext", 5000);
         ASSERT_TRUE(data.Owns());
         tick();
+        followed = picture();
+        // The window did not move: nothing new came in yet.
+        if (followed->CountDifferentPixels(*before, 0) == 0) continue;
         const double start = graph->settings().viewStart;
         ASSERT_GT(start, 0.0);
-        followed = picture();
         // The same window again, every row read from the rings anew.
         graph->settings().viewStart = -1.0;
         graph->traces().ResetReaders();
@@ -69,8 +72,8 @@ TEST_F(FastTickPicture, TicksDrawTheWindowAFreshReadOfTheRingsDraws) {
         EXPECT_EQ(double{graph->settings().viewStart}, start);
         fresh = picture();
     }
-    // The window moved: the tick drew something.
-    EXPECT_GT(followed->CountDifferentPixels(*before, 0), 0);
+    // The window moved: a tick drew something, and the fresh read drew the same.
+    ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->CountDifferentPixels(*followed, 0), 0);
     plat::ScopedMessageBoxResponder boxes;
     boxes.Push(IDYES);
