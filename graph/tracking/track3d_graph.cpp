@@ -130,15 +130,7 @@ void CTrack3DGraph::RequestAnalysis() {
 void CTrack3DGraph::ConvertResult() {
     if (busy_) return;
     busy_ = 1;
-    steps_.Clear();
-    CDataManager* data = GetGraphDataManager();
-    CAnalysisManager* analysis = GetGraphAnalysisManager();
-    const int index = analysis ? analysis->FindResult(GetId()) : -1;
-    double ref = 0.0;
-    if (data && index >= 0 &&
-        GetTrackDbReference(*data, *GetSettings(), Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
-        ConvertTrackingResult(analysis->GetResult(index), *GetSettings(), Family(), ref,
-                              TrackWheelRadius(data), request_.lineSpacing, &steps_);
+    ConvertCurrentTrackingResult(GetId(), *GetSettings(), Family(), request_.lineSpacing, &steps_);
     waterfallPoints_.assign(static_cast<std::size_t>(std::max(0, +steps_.rowLength)) + 1, POINT{});
     busy_ = 0;
 }

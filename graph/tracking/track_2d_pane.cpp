@@ -105,14 +105,7 @@ void CTrack2DPane::RequestAnalysis() {
     CAnalysisManager* analysis = GetGraphAnalysisManager();
     if (!data || !analysis || busy_) return;
     busy_ = 1;
-    const GraphAppSettings& app = GetGraphAppSettings();
-    TrackRequestEnvironment env;
-    env.dcCutFc = app.dcCutFc;
-    env.dcCutOrder = app.dcCutOrder;
-    env.analysisFramePos = app.analysisFramePos;
-    env.smoothingWidth = app.trackRevoMap;
-    env.smoothingChannel = app.trackRevoVch;
-    env.radius = TrackWheelRadius(data);
+    const TrackRequestEnvironment env = CurrentTrackRequestEnvironment(data);
     const TrackRequestOutcome outcome =
         RequestTrackingAnalysis(*data, *analysis, GetId(), settings_, Family(), env, buffers_);
     // A failed request keeps the line spacing it had.
@@ -121,17 +114,9 @@ void CTrack2DPane::RequestAnalysis() {
 }
 
 void CTrack2DPane::BuildStepList() {
-    CDataManager* data = GetGraphDataManager();
-    CAnalysisManager* analysis = GetGraphAnalysisManager();
     if (busy_) return;
     busy_ = 1;
-    steps_.Clear();
-    double ref = 0.0;
-    const int index = analysis ? analysis->FindResult(GetId()) : -1;
-    if (data && index >= 0 &&
-        GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
-        ConvertTrackingResult(analysis->GetResult(index), settings_, Family(), ref, TrackWheelRadius(data),
-                              request_.lineSpacing, &steps_);
+    ConvertCurrentTrackingResult(GetId(), settings_, Family(), request_.lineSpacing, &steps_);
     busy_ = 0;
 }
 

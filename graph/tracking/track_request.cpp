@@ -486,6 +486,19 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
     }
 }
 
+void ConvertCurrentTrackingResult(int id, const TrackGraphSettings& s, TrackFamily family, double lineSpacing,
+                                  TrackStepList* list) {
+    list->Clear();
+    CDataManager* data = GetGraphDataManager();
+    CAnalysisManager* analysis = GetGraphAnalysisManager();
+    const int index = analysis ? analysis->FindResult(id) : -1;
+    double ref = 0.0;
+    if (data && index >= 0 &&
+        GetTrackDbReference(*data, s, family, GetGraphAppSettings().dbAdjustSelector, &ref))
+        ConvertTrackingResult(analysis->GetResult(index), s, family, ref, TrackWheelRadius(data), lineSpacing,
+                              list);
+}
+
 TrackRequestEnvironment CurrentTrackRequestEnvironment(CDataManager* data) {
     const GraphAppSettings& app = GetGraphAppSettings();
     TrackRequestEnvironment env;

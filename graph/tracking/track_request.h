@@ -120,5 +120,10 @@ struct TrackStepList {
 void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSettings& s, TrackFamily family,
                            double ref, double radius, double lineSpacing, TrackStepList* list);
 
+// The graph's result `id` in the workspace's analysis manager converted into `list` with the open
+// data's dB reference and wheel radius; the list stays empty without a result or a reference.
+void ConvertCurrentTrackingResult(int id, const TrackGraphSettings& s, TrackFamily family, double lineSpacing,
+                                  TrackStepList* list);
+
 // The A (1) or C (2) weighting in dB at f; 0 for any other weighting.
 double TrackWeighting(int weighting, double f);
