@@ -84,7 +84,9 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     ASSERT_GT(g->Steps().Count(), 5);
     EXPECT_EQ(+s->autoScaleOff, 1);
 
-    // Every step stands in the box as one trace; order 1 is the highest line of each.
+    // Every step inside the rotation axis stands in the box as one trace (the side strip's
+    // curves, left of the box, are not counted); order 1 is the highest line of each. How many
+    // steps the axis holds depends on the measured speeds, so the test counts them.
     s->colour3dOff = 1;
     CRecordingDC dc;
     g->Draw(&dc, 0);
@@ -92,9 +94,16 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     int traces = 0;
     for (const auto& call : dc.calls())
         if (call.op == "Polyline" && call.rop2 == R2_COPYPEN && call.points.size() > 5 &&
-            call.clip.bottom <= geometry.Near().bottom + 2 && call.clip.top >= geometry.Depth().top - 1)
+            call.clip.bottom <= geometry.Near().bottom + 2 && call.clip.top >= geometry.Depth().top - 1 &&
+            call.clip.left >= geometry.Depth().left - 1)
             ++traces;
-    EXPECT_EQ(traces, g->Steps().Count());
+    const double zFrom = s->zAxis.minimum, zTo = s->zAxis.maximum;  // packed: copied first
+    const double low = std::min(zFrom, zTo), high = std::max(zFrom, zTo);
+    const auto shown =
+        std::count_if(g->Steps().steps.begin(), g->Steps().steps.end(),
+                      [&](const TrackStep& step) { return step.value >= low && step.value <= high; });
+    EXPECT_GT(shown, 5);
+    EXPECT_EQ(traces, shown);
     for (const TrackStep& step : g->Steps().steps) {
         int best = 1;
         for (int k = 1; k < step.lineCount; ++k)

@@ -193,7 +193,16 @@ TEST(CopyLinkTest, MalformedRequestsAreRefused) {
         QByteArray in;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 300 && socket.state() == QLocalSocket::ConnectedState) {
+        // Until the copy closes the socket or one whole framed reply is in; generous, since a
+        // loaded machine may take a while to answer either way.
+        auto wholeReply = [&] {
+            if (in.size() < 4) return false;
+            std::uint32_t length = 0;
+            for (int i = 0; i < 4; ++i)
+                length |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+            return static_cast<std::uint64_t>(in.size()) >= 4ull + length;
+        };
+        while (timer.elapsed() < 5000 && socket.state() == QLocalSocket::ConnectedState && !wholeReply()) {
             plat::PumpMessages();
             socket.waitForReadyRead(5);
             in += socket.readAll();
