@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "graph/core/draw_util.h"
@@ -54,6 +55,15 @@ bool MakeScales(const ContourView& v, Scales* s) {
         s->stepsPerDecade = kLevelColourCount / v.level.decades;
     }
     return s->x.valid && s->y.valid;
+}
+
+// The values column c holds.
+int RowsOf(const ContourMap& map, int c) {
+    return map.rowCounts ? std::min(map.rowCounts[c], map.rowCount) : map.rowCount;
+}
+
+bool Descending(const ContourMap& map) {
+    return map.columnCount > 1 && map.positions[map.columnCount - 1] < map.positions[0];
 }
 
 int ColumnPixel(const ContourMap& map, const ContourView& v, const Scales& s, int c) {
@@ -135,11 +145,18 @@ bool CContourPainter::FindRange(const ContourMap& map, const ContourView& view, 
     if (map.columnCount < 1 || map.rowCount < 1 || !MakeScales(view, &s)) return false;
     const double* begin = map.positions;
     const double* end = map.positions + map.columnCount;
-    const double* first = std::lower_bound(begin, end, view.horizontal.start);
+    // The first column at or past a value in the columns' own direction.
+    const bool descending = Descending(map);
+    if (map.columnCount > 1 && descending != (view.horizontal.end < view.horizontal.start)) return false;
+    auto atOrPast = [&](double v) {
+        return descending ? std::lower_bound(begin, end, v, std::greater<double>())
+                          : std::lower_bound(begin, end, v);
+    };
+    const double* first = atOrPast(view.horizontal.start);
     if (first == end) return false;
     range->i0 = static_cast<int>(first - begin);
     if (range->i0 > 0) --range->i0;
-    const double* last = std::lower_bound(begin, end, view.horizontal.end);
+    const double* last = atOrPast(view.horizontal.end);
     range->i1 = last == end ? map.columnCount - 1 : static_cast<int>(last - begin);
 
     // The first row at or above a value (rowCount for none).
@@ -201,18 +218,23 @@ void CContourPainter::PaintCells(CDC* dc, const ContourMap& map, const ContourVi
     if (!MakeScales(view, &s) || r.i0 < 0 || r.j0 < 0 || r.i1 >= map.columnCount || r.j1 >= map.rowCount)
         return;
     const COLORREF back = dc->GetBkColor();
-    auto index = [&](int c, int row) { return ColourIndex(map.columns[c][row], view.level); };
+    // A quarter whose corner lies past its column's values stays unpainted.
+    auto fill = [&](const RECT& quarter, int c, int row) {
+        if (row < RowsOf(map, c))
+            dc->FillSolidRect(quarter, colours_[ColourIndex(map.columns[c][row], view.level)]);
+    };
     for (int i = r.i0; i < r.i1; ++i) {
         const int xa = ColumnPixel(map, view, s, i), xb = ColumnPixel(map, view, s, i + 1);
         const int xm = xa + (xb - xa) / 2;
+        const int rows = RowsOf(map, i);
         int ya = RowPixel(map, view, s, r.j0);
-        for (int j = r.j0; j < r.j1; ++j) {
+        for (int j = r.j0; j < r.j1 && j < rows; ++j) {
             const int yb = RowPixel(map, view, s, j + 1);
             const int ym = ya + (yb - ya) / 2;
-            dc->FillSolidRect(RECT{xa, ym, xm, ya}, colours_[index(i, j)]);
-            dc->FillSolidRect(RECT{xa, yb, xm, ym}, colours_[index(i, j + 1)]);
-            dc->FillSolidRect(RECT{xm, ym, xb, ya}, colours_[index(i + 1, j)]);
-            dc->FillSolidRect(RECT{xm, yb, xb, ym}, colours_[index(i + 1, j + 1)]);
+            fill(RECT{xa, ym, xm, ya}, i, j);
+            fill(RECT{xa, yb, xm, ym}, i, j + 1);
+            fill(RECT{xm, ym, xb, ya}, i + 1, j);
+            fill(RECT{xm, yb, xb, ym}, i + 1, j + 1);
             ya = yb;
         }
     }
@@ -223,7 +245,8 @@ void CContourPainter::ColumnMaximum(const ContourMap& map, int c0, double c1, in
     std::fill(columnMax_.begin() + row0, columnMax_.begin() + row1 + 1, kNoValue);
     for (int c = std::max(0, c0); c <= c1 && c < map.columnCount; ++c) {
         const float* values = map.columns[c];
-        for (int j = row0; j <= row1; ++j) {
+        const int last = std::min(row1, RowsOf(map, c) - 1);
+        for (int j = row0; j <= last; ++j) {
             const double v = values[j];
             if (v > columnMax_[j]) columnMax_[j] = v;
         }
@@ -301,6 +324,12 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
         auto unset = [&](int y) {
             if (view.fillUnset) runs.Set(y, view.unsetColour);
         };
+        auto paint = [&](int y, double maximum) {
+            if (maximum == kNoValue && view.passOverEmpty)
+                unset(y);
+            else
+                runs.Set(y, colours_[WindowIndex(maximum, view.level, s.levelPerStep)]);
+        };
         if (!s.logRows) {
             double js = r.j0, je = r.j0 + rowsPerPx;
             for (int py = py0; py < height; ++py) {
@@ -309,7 +338,7 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
                     break;
                 }
                 if (static_cast<int>(je) > r.j1) je = r.j1;
-                runs.Set(p.bottom - py, colours_[WindowIndex(windowMax(js, je), view.level, s.levelPerStep)]);
+                paint(p.bottom - py, windowMax(js, je));
                 js = je;
                 je += rowsPerPx;
             }
@@ -322,7 +351,7 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
                     continue;
                 }
                 if (static_cast<int>(jB) > r.j1) jB = r.j1;
-                runs.Set(p.top + py, colours_[WindowIndex(windowMax(jB, jA), view.level, s.levelPerStep)]);
+                paint(p.top + py, windowMax(jB, jA));
             }
         }
         runs.Flush();

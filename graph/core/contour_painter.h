@@ -13,14 +13,17 @@
 
 #include "platform/dc.h"
 
-// The data: column c lies at positions[c] (increasing) and holds rowCount values; row r lies at
-// r x rowSpacing.
+// The data: column c lies at positions[c] (increasing, or decreasing for a run-down shown on a
+// reversed axis) and holds rowCount values, or rowCounts[c] when given (steps of a run-up hold
+// different numbers of lines); row r lies at r x rowSpacing. The visible rows are searched in
+// rowCount; no value at or past a column's own count is read.
 struct ContourMap {
     const double* positions = nullptr;
     const float* const* columns = nullptr;
     int columnCount = 0;
     int rowCount = 0;
     double rowSpacing = 0.0;
+    const int* rowCounts = nullptr;
 };
 
 // One scale of the plot: 0 linear, 1 logarithmic over `decades` decades from start.
@@ -40,10 +43,14 @@ struct ContourView {
     // are left as they are, unless a colour is given for them.
     bool fillUnset = false;
     COLORREF unsetColour = 0;
+    // A pixel whose window holds no value of its columns (they are shorter) is passed over too,
+    // instead of being painted in the lowest colour.
+    bool passOverEmpty = false;
 };
 
 // The columns and rows the painting touches: from the one before the first visible one to the
-// first at or past the far end (else the last).
+// first at or past the far end (else the last). Columns running against the horizontal axis
+// (a run-down under a rising axis, or the other way round) show nothing.
 struct ContourRange {
     int i0 = -1, i1 = -1, j0 = -1, j1 = -1;
 };

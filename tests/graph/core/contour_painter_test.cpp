@@ -195,3 +195,90 @@ TEST(ContourPainterTest, NothingIsPaintedWithoutADrawableSpanOrData) {
 }
 
 }  // namespace
+
+// Steps of a run-up hold different numbers of lines: nothing at or past a column's own count is
+// read, a cell quarter whose corner lies past it stays unpainted, and a pixel whose columns hold
+// no line of its window is passed over when asked. Values past a count would show in red.
+TEST(ContourPainterTest, ShortColumnsLeaveTheirMissingLinesUnpainted) {
+    const COLORREF mid = LevelColourTable(104);
+    // Cells: steps at 0, 10, 20 on 40 px (20 px a step), lines 0 .. 7 on 70 px (10 px a line).
+    Map m(3, 8, 10.0);
+    for (auto& column : m.values) column.assign(8, 0.5f);
+    const int counts[] = {8, 4, 8};
+    m.map.rowCounts = counts;
+    for (int j = 4; j < 8; ++j) m.values[1][j] = 1.0f;
+    const RECT plot{0, 0, 40, 70};
+    CImageDC cells(41, 71, kWhite);
+    CContourPainter painter;
+    ASSERT_EQ(painter.Paint(cells.GetDC(), m.map, View(plot, 0.0, 20.0, 0.0, 7.0)), CContourPainter::kCells);
+    struct Pixel {
+        int x, y;
+        COLORREF colour;
+    } expected[] = {
+        {5, 65, mid},     {5, 5, mid},    // step 0, lines 0 and 6
+        {15, 35, mid},                    // step 1's own line 3
+        {15, 25, kWhite},                 // its line 4 does not exist
+        {25, 25, kWhite},                 // nor does a cell from it
+        {25, 32, kWhite}, {35, 32, mid},  // the upper left corner is step 1's missing line 4
+        {35, 65, mid},                    // step 2's quarter of the cell from step 1
+    };
+    for (const Pixel& p : expected) EXPECT_EQ(cells.GetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+
+    // Pixels: 400 steps of 1 on 40 px; steps 10 .. 20, the whole of pixel column 1, hold four lines.
+    Map dense(400, 8, 1.0);
+    std::vector<int> denseCounts(400, 8);
+    for (int c = 0; c < 400; ++c) {
+        dense.values[c].assign(8, 0.5f);
+        if (c >= 10 && c <= 20) {
+            denseCounts[c] = 4;
+            for (int j = 4; j < 8; ++j) dense.values[c][j] = 1.0f;
+        }
+    }
+    dense.map.rowCounts = denseCounts.data();
+    ContourView v = View(plot, 0.0, 400.0, 0.0, 7.0);
+    v.passOverEmpty = true;
+    CImageDC pixels(41, 71, kWhite);
+    ASSERT_EQ(painter.Paint(pixels.GetDC(), dense.map, v), CContourPainter::kPixels);
+    for (int x : {0, 2}) {
+        EXPECT_EQ(pixels.GetPixel(x, 5), mid) << x;
+        EXPECT_EQ(pixels.GetPixel(x, 65), mid) << x;
+    }
+    EXPECT_EQ(pixels.GetPixel(1, 65), mid);
+    EXPECT_EQ(pixels.GetPixel(1, 50), mid);
+    EXPECT_EQ(pixels.GetPixel(1, 20), kWhite);
+    EXPECT_EQ(pixels.GetPixel(1, 5), kWhite);
+}
+
+// A run-down (falling positions) is painted under an axis that runs from the higher rotation
+// down, and not at all under a rising one; a rising run under a falling axis neither.
+TEST(ContourPainterTest, ARunDownIsPaintedOnlyOnAFallingAxis) {
+    Map down(5, 4, -1000.0);
+    for (std::size_t c = 0; c < down.positions.size(); ++c) {
+        down.positions[c] += 5000.0;  // 5000, 4000 ... 1000
+        down.values[c].assign(4, 1.0f);
+    }
+    Map up(5, 4, 1000.0);
+    for (auto& column : up.values) column.assign(4, 1.0f);
+    const RECT plot{0, 0, 80, 30};
+    struct Case {
+        Map* map;
+        double from, to;
+        bool painted;
+    } cases[] = {{&down, 5000.0, 1000.0, true}, {&down, 1000.0, 5000.0, false}, {&up, 4000.0, 0.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        ContourRange r;
+        const ContourView v = View(plot, c.from, c.to, 0.0, 3.0);
+        EXPECT_EQ(CContourPainter::FindRange(c.map->map, v, &r), c.painted);
+        CImageDC image(81, 31, kWhite);
+        CContourPainter painter;
+        painter.Paint(image.GetDC(), c.map->map, v);
+        EXPECT_EQ(CountNot(image, kWhite) > 0, c.painted);
+        if (c.painted) {
+            EXPECT_EQ(r.i0, 0);
+            EXPECT_EQ(r.i1, 4);
+            EXPECT_EQ(image.GetPixel(1, 15), LevelColourTable(207));  // 5000 at the left edge
+            EXPECT_EQ(image.GetPixel(79, 15), LevelColourTable(207));
+        }
+    }
+}
