@@ -330,7 +330,15 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
             else
                 runs.Set(y, colours_[WindowIndex(maximum, view.level, s.levelPerStep)]);
         };
-        if (!s.logRows) {
+        if (!s.logRows && rowsPerPx == 0.0) {
+            // Every visible row falls on one pixel row: that row alone shows them.
+            const int y = RowPixel(map, view, s, r.j0);
+            for (int py = py0; py < height; ++py)
+                if (p.bottom - py == y)
+                    paint(y, windowMax(r.j0, r.j1));
+                else
+                    unset(p.bottom - py);
+        } else if (!s.logRows) {
             double js = r.j0, je = r.j0 + rowsPerPx;
             for (int py = py0; py < height; ++py) {
                 if (static_cast<int>(js) >= r.j1) {

@@ -282,3 +282,22 @@ TEST(ContourPainterTest, ARunDownIsPaintedOnlyOnAFallingAxis) {
         }
     }
 }
+
+// Rows far denser than the pixels all land on one pixel row: only that row is painted.
+TEST(ContourPainterTest, AllRowsOnOnePixelRowPaintThatRowOnly) {
+    Map m(400, 8, 1.0);
+    for (auto& column : m.values) column.assign(8, 1.0f);
+    const RECT plot{0, 0, 40, 70};
+    const ContourView v = View(plot, 0.0, 400.0, 0.0, 1000.0);  // lines 0 .. 7 within 0.5 px
+    ContourRange r;
+    ASSERT_TRUE(CContourPainter::FindRange(m.map, v, &r));
+    double columnsPerPx = 0.0, rowsPerPx = -1.0;
+    CContourPainter::Density(m.map, v, r, &columnsPerPx, &rowsPerPx);
+    EXPECT_EQ(rowsPerPx, 0.0);
+    CImageDC image(41, 71, kWhite);
+    CContourPainter painter;
+    ASSERT_EQ(painter.Paint(image.GetDC(), m.map, v), CContourPainter::kPixels);
+    EXPECT_EQ(image.GetPixel(10, 70), LevelColourTable(207));
+    EXPECT_EQ(image.GetPixel(10, 69), kWhite);
+    EXPECT_EQ(image.GetPixel(10, 30), kWhite);
+}
