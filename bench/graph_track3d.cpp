@@ -193,9 +193,9 @@ void BM_CrTrack3DConvertDbA(benchmark::State& state) {
                 const float* p = scene.spectra.data() + k * kCrLines;
                 float* out = plain.data() + k * kCrLines;
                 for (int j = 0; j < kCrLines; ++j)
-                    out[j] = static_cast<float>((p[j] > 0.0f ? 10.0 * std::log10(p[j] / 1.0) : 0.0) +
-                                                InterpolateTable(AWeightingTable,
-                                                                 j * spacing * scene.rpm[k] / 60.0));
+                    out[j] = static_cast<float>(
+                        (p[j] > 0.0f ? 10.0 * std::log10(p[j] / 1.0) : 0.0) +
+                        InterpolateTable(AWeightingTable, j * spacing * scene.rpm[k] / 60.0));
             }
             return plain.data();
         });

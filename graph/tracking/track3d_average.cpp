@@ -109,11 +109,10 @@ void CTrack3DGraph::ConvertAverage(const float* values, int count, double overal
     for (int k = 0; k < count; ++k)
         shown_[k] = static_cast<float>(TrackAmplitude(values[k], s.amplitudeType, ref));
     const bool weighted = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2);
-    shownOverall_ =
-        weighted ? (ref > 0.0 ? static_cast<float>(CalcOverallLevel(shown_.data(), count, ref,
-                                                                     TrackLevelWindow(s, Family())))
-                              : 0.0f)
-                 : static_cast<float>(TrackAmplitude(overall, s.amplitudeType, ref));
+    shownOverall_ = weighted ? (ref > 0.0 ? static_cast<float>(CalcOverallLevel(
+                                                shown_.data(), count, ref, TrackLevelWindow(s, Family())))
+                                          : 0.0f)
+                             : static_cast<float>(TrackAmplitude(overall, s.amplitudeType, ref));
     busy_ = 0;
 }
 

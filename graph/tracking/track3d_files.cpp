@@ -56,9 +56,9 @@ struct PickupRow {
 char* CTrack3DGraph::GetCsvFileName(char* out, int code) {
     const std::int32_t channel = CsvNameChannel();
     const std::string name =
-        channel >= 0 ? SpectrumCsvFileName(KindText(), channel, code)
-                     : GraphCsvFileName(std::string(code >= 31 && code <= 33 ? ".Pickup." : ".") + KindText(),
-                                        ".CSV");
+        channel >= 0
+            ? SpectrumCsvFileName(KindText(), channel, code)
+            : GraphCsvFileName(std::string(code >= 31 && code <= 33 ? ".Pickup." : ".") + KindText(), ".CSV");
     return CopyCsvFileName(name, out, MAX_PATH);
 }
 
@@ -296,9 +296,9 @@ void CTrack3DGraph::CombineBatchResults(int mode) {
         const int n = static_cast<int>(analysis->GetResult(index).lineCount);
         averagedStepCount_ = CombineAnalysisResultFiles(GetGraphDataManager(), n, mode, &averaged_);
         if (averagedStepCount_ > 0)
-            averagedOverall_ = static_cast<float>(OverallPower(TrackLevelWindow(*GetSettings(), Family()),
-                                                               static_cast<int>(averaged_.size()),
-                                                               averaged_.data()));
+            averagedOverall_ =
+                static_cast<float>(OverallPower(TrackLevelWindow(*GetSettings(), Family()),
+                                                static_cast<int>(averaged_.size()), averaged_.data()));
     }
 }
 

@@ -149,9 +149,9 @@ protected:
     virtual std::int32_t CsvNameChannel() { return GetSettings()->analysisChannel; }
     // Where the variants' texts differ, one row each.
     struct VariantRules {
-        bool fftLinesItem;       // the information block and the CSV files name the FFT lines
-        bool bracketedAverage;   // the averaged overall read out as "(%6.*f)", else "%8.*f"
-        int infoGroups[3];       // single-row groups after the two paired rows, 0 ends
+        bool fftLinesItem;      // the information block and the CSV files name the FFT lines
+        bool bracketedAverage;  // the averaged overall read out as "(%6.*f)", else "%8.*f"
+        int infoGroups[3];      // single-row groups after the two paired rows, 0 ends
     };
     virtual const VariantRules& Rules() const;
 

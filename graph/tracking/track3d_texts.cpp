@@ -212,9 +212,9 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
     }
     if (layout_.overallRow.size() >= 3) {
         DrawIn(dc, "OA", layout_.overallRow[0]);
-        const std::string value =
-            sync ? FormatDecimals("%8.*f", texts.decimals, steps_.steps[si].overall)
-                 : FormatDecimals(Rules().bracketedAverage ? "(%6.*f)" : "%8.*f", texts.decimals, shownOverall_);
+        const std::string value = sync ? FormatDecimals("%8.*f", texts.decimals, steps_.steps[si].overall)
+                                       : FormatDecimals(Rules().bracketedAverage ? "(%6.*f)" : "%8.*f",
+                                                        texts.decimals, shownOverall_);
         DrawIn(dc, Fit(value, 8), layout_.overallRow[1]);
         DrawIn(dc, Fit(texts.unit, 5), layout_.overallRow[2]);
     }

@@ -391,8 +391,8 @@ ResampledData* FindTrackResampled(CDataManager& data, std::int32_t channelId) {
     const int index = data.FindResampledData(channelId);
     ResampledData* record = index >= 0 ? data.GetResampledData(index) : nullptr;
     // The arrays hold the stored count: a point count beyond it is never read.
-    return record && record->pointCount > 0 && record->pointCount <= record->header.storedCount && record->x &&
-                   record->y
+    return record && record->pointCount > 0 && record->pointCount <= record->header.storedCount &&
+                   record->x && record->y
                ? record
                : nullptr;
 }

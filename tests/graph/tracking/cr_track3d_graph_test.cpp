@@ -42,6 +42,11 @@ public:
     }
 };
 
+std::string Label(std::int32_t id) {
+    char text[32] = {};
+    return FormatChannelName(text, id);
+}
+
 std::string Trimmed(std::string t) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
     while (!t.empty() && t.front() == ' ') t.erase(t.begin());
@@ -97,8 +102,8 @@ struct CrTrack3DTest : ::testing::Test {
     std::vector<std::string> TextsIn(const CRecordingDC& dc, const RECT& r) {
         std::vector<std::string> out;
         for (const auto& c : dc.calls())
-            if (c.op == "TextOut" && !c.points.empty() && c.points[0].x >= r.left && c.points[0].x < r.right &&
-                c.points[0].y >= r.top && c.points[0].y < r.bottom)
+            if (c.op == "TextOut" && !c.points.empty() && c.points[0].x >= r.left &&
+                c.points[0].x < r.right && c.points[0].y >= r.top && c.points[0].y < r.bottom)
                 out.push_back(Trimmed(c.text));
         return out;
     }
@@ -168,7 +173,8 @@ TEST_F(CrTrack3DTest, TheDbReferenceComesThroughTheRecord) {
         const TrackStep& step = view.Steps().steps[StepNear(3000.0)];
         EXPECT_NEAR(step.spectrum[4], c.order1, 0.05) << c.what;
         if (c.reference <= 0.0)
-            EXPECT_TRUE(std::all_of(step.spectrum, step.spectrum + step.lineCount, [](float v) { return v == 0.0f; }));
+            EXPECT_TRUE(std::all_of(step.spectrum, step.spectrum + step.lineCount,
+                                    [](float v) { return v == 0.0f; }));
     }
 }
 
@@ -235,15 +241,9 @@ TEST_F(CrTrack3DTest, TheRangeAverageInDbAWeightsEachStepsPowerBeforeCombining) 
         items.push_back(t.empty() ? "" : t[0]);
     }
     // The resampled channel with its source's name, and the record's pulse channel.
-    char label[32] = {}, pulse[32] = {};
-    FormatChannelName(label, resampled);
-    FormatChannelName(pulse, kTacho);
-    TrackChannel source, tacho;
-    ASSERT_TRUE(FindTrackChannel(f.dm, kSignal, &source));
-    ASSERT_TRUE(FindTrackChannel(f.dm, kTacho, &tacho));
     EXPECT_EQ(items[0], "ANA:");
-    EXPECT_EQ(items[1], Trimmed(std::string(label) + " " + source.info->name));
-    EXPECT_EQ(items[3], Trimmed(std::string(pulse) + " " + tacho.info->name));
+    EXPECT_EQ(items[1], Label(resampled) + " Vib");
+    EXPECT_EQ(items[3], Label(kTacho) + " Pulse");
     EXPECT_EQ(std::vector<std::string>(items.begin() + 5, items.end()),
               (std::vector<std::string>{"12.5", "1/4", "han", "dB(A)", "Avg.SUM", "n5"}));
     const std::vector<std::string> oa = TextsIn(dc, view.Layout().overallRow[1]);
@@ -284,14 +284,8 @@ TEST_F(CrTrack3DTest, CsvFilesNameTheRecordsChannelsAndRefuseAMissingRecord) {
     };
     ASSERT_EQ(send(kNoticeCsvAll, path)->code, 0);
     const std::vector<std::string> lines = Lines(path);
-    char label[32] = {}, pulse[32] = {};
-    FormatChannelName(label, resampled);
-    FormatChannelName(pulse, kTacho);
-    TrackChannel source, tacho;
-    ASSERT_TRUE(FindTrackChannel(f.dm, kSignal, &source));
-    ASSERT_TRUE(FindTrackChannel(f.dm, kTacho, &tacho));
-    EXPECT_GE(IndexOf(lines, std::string("解析ﾁｬﾈﾙ,") + label + "," + source.info->name + ",AC"), 0);
-    EXPECT_GE(IndexOf(lines, std::string("回転ﾁｬﾈﾙ,") + pulse + "," + tacho.info->name), 0);
+    EXPECT_GE(IndexOf(lines, "解析ﾁｬﾈﾙ," + Label(resampled) + ",Vib,AC"), 0);
+    EXPECT_GE(IndexOf(lines, "回転ﾁｬﾈﾙ," + Label(kTacho) + ",Pulse"), 0);
     EXPECT_GE(IndexOf(lines, "最大解析次数,12.5"), 0);
     EXPECT_GE(IndexOf(lines, "次数分解能,4"), 0);
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
@@ -305,7 +299,7 @@ TEST_F(CrTrack3DTest, CsvFilesNameTheRecordsChannelsAndRefuseAMissingRecord) {
         const std::string missing = dir.File("none.CSV");
         const GraphErrorRecord* e = send(code, missing);
         EXPECT_EQ(e->code, error);
-        EXPECT_EQ(e->text, std::string("ﾁｬﾈﾙ:") + label);
+        EXPECT_EQ(e->text, "ﾁｬﾈﾙ:" + Label(resampled));
         EXPECT_FALSE(plat::FileExists(missing));
     }
     view.HandleNotice(DisplayNotice{nullptr, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 34});
@@ -321,8 +315,8 @@ TEST_F(CrTrack3DTest, TheFrameStepsBatchFileIsWeightedAtItsOwnSpeed) {
     s.weighting = 2;
     s.zCursors[0].position = 3000.0;
     TrackAveraging batch = s.averaging;
-    const GraphErrorRecord* e = reinterpret_cast<const GraphErrorRecord*>(
-        view.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingBatch, reinterpret_cast<WPARAM>(&batch), 1}));
+    const GraphErrorRecord* e = reinterpret_cast<const GraphErrorRecord*>(view.HandleNotice(
+        DisplayNotice{nullptr, kNoticeAveragingBatch, reinterpret_cast<WPARAM>(&batch), 1}));
     ASSERT_EQ(e->code, 0);
     const std::vector<std::string> lines = Lines(dir.File("Analysis/T001_00003_M001_Analysis.CSV"));
     ASSERT_EQ(lines.size(), 52u);
