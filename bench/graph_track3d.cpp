@@ -1,7 +1,9 @@
 // The tracking 3-D view's waterfall of 200 steps x 1601 lines in a 1600 x 1000 image on the
 // raster DC against QPainter drawing the same fills and polylines in the same run (goal: one
 // colour within 1.5x, coloured by height within 2x); and the conversion of a result of
-// 500 steps x 1601 lines into dB against a plain 10 log10 loop (goal: within 1.3x); and the
+// 500 steps x 1601 lines into dB against a plain 10 log10 loop (goal: within 1.3x), and of a
+// constant-ratio result of 500 x 6401 lines into dB(A) against the same loop with the weighting
+// table (goal: within 1.3x); and the
 // matrix CSV of 500 steps x 1601 lines against a plain fprintf loop of the same numbers (goal:
 // within 1.5x).
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "dsp/spectrum_level.h"
 #include "graph/core/graph_context.h"
 #include "graph/tracking/track3d_graph.h"
 #include "manager/lx_data_manager.h"
@@ -34,15 +37,15 @@ struct ResultScene {
     std::vector<double> times;
     TrackingResult result;
 
-    explicit ResultScene(int steps)
-        : spectra(static_cast<std::size_t>(steps) * kLines),
+    explicit ResultScene(int steps, int lines = kLines)
+        : spectra(static_cast<std::size_t>(steps) * lines),
           overalls(steps),
           rpm(steps),
           status(steps, 0),
           times(steps) {
         for (int k = 0; k < steps; ++k) {
-            float* v = spectra.data() + static_cast<std::size_t>(k) * kLines;
-            for (int j = 0; j < kLines; ++j)
+            float* v = spectra.data() + static_cast<std::size_t>(k) * lines;
+            for (int j = 0; j < lines; ++j)
                 v[j] = static_cast<float>(1e-6 * ((j * 7 + k * 13) % 17) + (j == 100 ? 0.5 : 0.0) +
                                           (j == 200 ? 0.125 : 0.0) + 0.01 * std::exp(-0.001 * j));
             overalls[k] = 1.0f;
@@ -50,7 +53,7 @@ struct ResultScene {
             times[k] = 0.05 * k;
         }
         result.computed = 1;
-        result.lineCount = kLines;
+        result.lineCount = static_cast<std::uint32_t>(lines);
         result.stepCount = static_cast<std::uint32_t>(steps);
         result.spectra = spectra.data();
         result.stepOveralls = overalls.data();
@@ -167,6 +170,37 @@ void BM_Track3DConvertDb(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_Track3DConvertDb)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Constant ratio in dB(A): 500 steps x 6401 lines (order 200 at 1/32), each line weighted at its
+// own frequency k / 32 x rpm / 60, against a plain loop of the same logarithm and table lookup.
+void BM_CrTrack3DConvertDbA(benchmark::State& state) {
+    constexpr int kCrLines = 6401;
+    static const ResultScene scene(500, kCrLines);
+    TrackGraphSettings s = SceneSettings(4);
+    s.weighting = 1;
+    s.orderResolution = 32;
+    const double spacing = 1.0 / 32.0;
+    TrackStepList list;
+    std::vector<float> plain(scene.spectra.size());
+    RunAgainstReference(
+        state, "log10 and table loop",
+        [&] {
+            ConvertTrackingResult(scene.result, s, TrackFamily::kConstantRatio, 1.0, 0.3, spacing, &list);
+            return list.values.data();
+        },
+        [&] {
+            for (std::size_t k = 0; k < scene.rpm.size(); ++k) {
+                const float* p = scene.spectra.data() + k * kCrLines;
+                float* out = plain.data() + k * kCrLines;
+                for (int j = 0; j < kCrLines; ++j)
+                    out[j] = static_cast<float>(
+                        (p[j] > 0.0f ? 10.0 * std::log10(p[j] / 1.0) : 0.0) +
+                        InterpolateTable(AWeightingTable, j * spacing * scene.rpm[k] / 60.0));
+            }
+            return plain.data();
+        });
+}
+BENCHMARK(BM_CrTrack3DConvertDbA)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Track3DMatrixCsv(benchmark::State& state) {
     // The writer checks that both channels are loaded: ch1 the rotation, ch2 the analysed one.

@@ -139,14 +139,10 @@ bool CTrackCampbellGraph::AnalysisNames(std::string* channelId, std::string* nam
         const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
         if (!record || record->pointCount <= 0) return false;
         rotationChannel = record->header.pulse.pulseChannel;
-        if (data->FindChanData(record->header.resampledChan.srcChanIndex) < 0) {
-            *name = record->header.desc.name;
-            *unit = record->header.desc.unit;
-        } else {
-            if (!FindTrackChannel(*data, record->header.resampledChan.srcChanIndex, &c)) return false;
-            *name = c.info->name;
-            *unit = c.info->unit;
-        }
+        TrackSourceTexts source;
+        if (!FindTrackRecordSource(*data, *record, &source)) return false;
+        *name = source.name;
+        *unit = source.unit;
     }
     TrackChannel r;
     if (!FindTrackChannel(*data, rotationChannel, &r)) return false;

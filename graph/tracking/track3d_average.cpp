@@ -55,8 +55,18 @@ void CTrack3DGraph::AverageRange(int mode) {
     averaged_.assign(static_cast<std::size_t>(L), 0.0f);
     std::vector<double> sum(static_cast<std::size_t>(L), 0.0);
     const double w = 1.0 / n;  // the exponential weight of the first pass's count
+    // Constant ratio in dB(A)/dB(C): each step weighted at its own speed before combining.
+    double ref = 0.0;
+    const bool weigh = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2) &&
+                       GetTrackDbReference(*data, s, Family(), GetGraphAppSettings().dbAdjustSelector, &ref);
+    std::vector<float> work(weigh ? static_cast<std::size_t>(L) : 0u);
     for (std::uint32_t i : chosen) {
         const float* row = r.spectra + static_cast<std::size_t>(i) * L;
+        if (weigh) {
+            std::copy_n(row, L, work.begin());
+            WeightTrackPowerRow(work.data(), L, r.stepValues[i], s, Family(), OrderResolution(), ref);
+            row = work.data();
+        }
         for (int k = 0; k < L; ++k) {
             switch (mode) {
                 case 0:
@@ -78,7 +88,7 @@ void CTrack3DGraph::AverageRange(int mode) {
     }
     if (mode == 1)
         for (int k = 0; k < L; ++k) averaged_[k] = static_cast<float>(sum[k] / averagedStepCount_);
-    averagedOverall_ = static_cast<float>(OverallPower(0, L, averaged_.data()));
+    averagedOverall_ = static_cast<float>(OverallPower(TrackLevelWindow(s, Family()), L, averaged_.data()));
     busy_ = 0;
 }
 
@@ -99,10 +109,10 @@ void CTrack3DGraph::ConvertAverage(const float* values, int count, double overal
     for (int k = 0; k < count; ++k)
         shown_[k] = static_cast<float>(TrackAmplitude(values[k], s.amplitudeType, ref));
     const bool weighted = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2);
-    // Order lines taken from the spectrum need no window correction in their sum.
-    shownOverall_ =
-        weighted ? (ref > 0.0 ? static_cast<float>(CalcOverallLevel(shown_.data(), count, ref, 0)) : 0.0f)
-                 : static_cast<float>(TrackAmplitude(overall, s.amplitudeType, ref));
+    shownOverall_ = weighted ? (ref > 0.0 ? static_cast<float>(CalcOverallLevel(
+                                                shown_.data(), count, ref, TrackLevelWindow(s, Family())))
+                                          : 0.0f)
+                             : static_cast<float>(TrackAmplitude(overall, s.amplitudeType, ref));
     busy_ = 0;
 }
 

@@ -54,8 +54,12 @@ struct PickupRow {
 }  // namespace
 
 char* CTrack3DGraph::GetCsvFileName(char* out, int code) {
-    return CopyCsvFileName(SpectrumCsvFileName(KindText(), GetSettings()->analysisChannel, code), out,
-                           MAX_PATH);
+    const std::int32_t channel = CsvNameChannel();
+    const std::string name =
+        channel >= 0
+            ? SpectrumCsvFileName(KindText(), channel, code)
+            : GraphCsvFileName(std::string(code >= 31 && code <= 33 ? ".Pickup." : ".") + KindText(), ".CSV");
+    return CopyCsvFileName(name, out, MAX_PATH);
 }
 
 void CTrack3DGraph::WholeRangeIfUnset(double* from, double* to) {
@@ -86,16 +90,16 @@ std::string CTrack3DGraph::CsvConditionLines(double from, double to, const CsvCh
     const TrackGraphSettings& s = *GetSettings();
     const char* unit = RotationUnitText(s.rotationUnit);
     std::string t = FormatText("%s,%s,%s", "解析ﾁｬﾈﾙ", c.analysisLabel.c_str(), c.analysisName.c_str());
-    if (s.dcIncluded == 0) t += ",AC";
+    if (c.ac) t += ",AC";
     t += "\n";
     t += FormatText("%s,%s,%s\n", "回転ﾁｬﾈﾙ", c.rotationLabel.c_str(), c.rotationName.c_str());
     t += FormatText("%s,%s\n", "単位", c.unit.c_str());
     t += "\n";
-    t += FormatText("%s,%g\n", "最大解析次数", static_cast<double>(s.maxOrder));
+    t += FormatText("%s,%g\n", "最大解析次数", static_cast<double>(c.maxOrder));
     t += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
     t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", unit, s.rangeStart, s.rangeEnd, s.rangeStep);
     t += "\n";
-    t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
+    if (Rules().fftLinesItem) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
     if (const char* w = WindowText(s.windowKind))
         t += std::string("窓関数,") + w + "\n";
     else
@@ -108,23 +112,32 @@ std::string CTrack3DGraph::CsvConditionLines(double from, double to, const CsvCh
     return t;
 }
 
-plat::File* CTrack3DGraph::OpenCsv(CRecordStream& stream, const char* path, bool matrix, CsvChannelTexts* c) {
+bool CTrack3DGraph::FindCsvChannels(CsvChannelTexts* c, std::int32_t* failed) {
     const TrackGraphSettings& s = *GetSettings();
     CDataManager* data = GetGraphDataManager();
     TrackChannel a, r;
     const bool analysisOk = data && FindTrackChannel(*data, s.analysisChannel, &a);
-    const bool rotationOk = analysisOk && FindTrackChannel(*data, s.rotationSource.channel, &r);
-    if (!analysisOk || !rotationOk) {
-        error_.code = matrix ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
-        error_.text = FormatText(
-            "%s:%s", "ﾁｬﾈﾙ", ChannelLabel(analysisOk ? s.rotationSource.channel : s.analysisChannel).c_str());
-        return nullptr;
+    if (!analysisOk || !FindTrackChannel(*data, s.rotationSource.channel, &r)) {
+        *failed = analysisOk ? s.rotationSource.channel : s.analysisChannel;
+        return false;
     }
     c->analysisLabel = ChannelLabel(s.analysisChannel);
     c->analysisName = a.info->name;
     c->rotationLabel = ChannelLabel(s.rotationSource.channel);
     c->rotationName = r.info->name;
     c->unit = a.info->unit;
+    c->maxOrder = s.maxOrder;
+    c->ac = s.dcIncluded == 0;
+    return true;
+}
+
+plat::File* CTrack3DGraph::OpenCsv(CRecordStream& stream, const char* path, bool matrix, CsvChannelTexts* c) {
+    std::int32_t failed = GetSettings()->analysisChannel;
+    if (!FindCsvChannels(c, &failed)) {
+        error_.code = matrix ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
+        error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", ChannelLabel(failed).c_str());
+        return nullptr;
+    }
     plat::File* file = stream.Open(path ? path : "", "wt");
     if (!file) {
         error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
@@ -232,6 +245,7 @@ int CTrack3DGraph::WriteBatchResult() {
     JoinPathExt(path, AnalysisFolder(data), SplitPath(name).name + "_Analysis", ".CSV");
     const float* values = nullptr;
     int count = 0;
+    std::vector<float> weighted;
     if (TimeSync()) {
         Recalculate();
         CAnalysisManager* analysis = GetGraphAnalysisManager();
@@ -243,7 +257,15 @@ int CTrack3DGraph::WriteBatchResult() {
             const TrackingResult& r = analysis->GetResult(index);
             const std::size_t step = static_cast<std::size_t>(steps_.resultSteps[i]);
             if (r.spectra && step < r.stepCount) {
-                values = r.spectra + step * r.lineCount;
+                // Constant ratio: weighted at the step's own speed, as a range average would be.
+                const float* row = r.spectra + step * r.lineCount;
+                weighted.assign(row, row + r.lineCount);
+                double ref = 0.0;
+                if (data && GetTrackDbReference(*data, *GetSettings(), Family(),
+                                                GetGraphAppSettings().dbAdjustSelector, &ref))
+                    WeightTrackPowerRow(weighted.data(), static_cast<int>(r.lineCount), r.stepValues[step],
+                                        *GetSettings(), Family(), OrderResolution(), ref);
+                values = weighted.data();
                 count = static_cast<int>(r.lineCount);
             }
             break;
@@ -273,10 +295,10 @@ void CTrack3DGraph::CombineBatchResults(int mode) {
     if (index >= 0) {
         const int n = static_cast<int>(analysis->GetResult(index).lineCount);
         averagedStepCount_ = CombineAnalysisResultFiles(GetGraphDataManager(), n, mode, &averaged_);
-        // Order lines taken from the spectrum: their sum needs no window correction.
         if (averagedStepCount_ > 0)
             averagedOverall_ =
-                static_cast<float>(OverallPower(0, static_cast<int>(averaged_.size()), averaged_.data()));
+                static_cast<float>(OverallPower(TrackLevelWindow(*GetSettings(), Family()),
+                                                static_cast<int>(averaged_.size()), averaged_.data()));
     }
 }
 

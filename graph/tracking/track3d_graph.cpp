@@ -105,6 +105,12 @@ int CTrack3DGraph::OrderToLineIndex(double order, int step) {
     return TrackLineOfOrder(order, n, OrderResolution());
 }
 
+const CTrack3DGraph::VariantRules& CTrack3DGraph::Rules() const {
+    // Order lines picked from an FFT: its line count is named, the averaged overall bracketed.
+    static constexpr VariantRules kRules{true, true, {1, 2, 5}};
+    return kRules;
+}
+
 void CTrack3DGraph::SetTimePosition(double value) {
     TrackAxis& z = GetSettings()->zAxis;
     if (!(z.perDivision > 0.0) || !std::isfinite(value)) return;
@@ -519,5 +525,7 @@ bool CCbTrack3DGraph::FindChannelTexts(ChannelTexts* out) {
         std::string(FormatChannelName(id, GetSettings()->rotationSource.channel)) + " " + r.info->name;
     out->unit = a.info->unit;
     out->decimals = a.info->decimalPoint;
+    out->maxOrder = GetSettings()->maxOrder;
+    out->ac = GetSettings()->dcIncluded == 0;
     return true;
 }

@@ -97,6 +97,7 @@ public:
     int SelectedMarker() const { return selectedMarker_; }
     int SelectedTrace() const { return selectedTrace_; }
     const std::vector<float>& ShownSpectrum() const { return shown_; }
+    float ShownOverall() const { return shownOverall_; }
     int AveragedStepCount() const { return averagedStepCount_; }
     // The box's waterfall alone (the benchmarks time it).
     void DrawWaterfall(CDC* dc);
@@ -128,12 +129,31 @@ protected:
     virtual const char* TitleText() const = 0;
     // Both analysed channels still loaded.
     virtual bool ChannelsPresent() = 0;
-    // The analysed channel's name text, unit and decimals, and the rotation channel's text.
+    // The analysed channel's name text, unit and decimals, the rotation channel's text, the
+    // highest order and whether the analysed signal is AC-coupled.
     struct ChannelTexts {
         std::string analysis, rotation, unit;
         int decimals = 3;
+        float maxOrder = 0.0f;
+        bool ac = false;
     };
     virtual bool FindChannelTexts(ChannelTexts* out) = 0;
+    // The CSV files' channels; false with the channel to name in the error.
+    struct CsvChannelTexts {
+        std::string analysisLabel, analysisName, rotationLabel, rotationName, unit;
+        float maxOrder = 0.0f;
+        bool ac = false;
+    };
+    virtual bool FindCsvChannels(CsvChannelTexts* out, std::int32_t* failed);
+    // The channel that labels the default CSV name; -1 for none.
+    virtual std::int32_t CsvNameChannel() { return GetSettings()->analysisChannel; }
+    // Where the variants' texts differ, one row each.
+    struct VariantRules {
+        bool fftLinesItem;      // the information block and the CSV files name the FFT lines
+        bool bracketedAverage;  // the averaged overall read out as "(%6.*f)", else "%8.*f"
+        int infoGroups[3];      // single-row groups after the two paired rows, 0 ends
+    };
+    virtual const VariantRules& Rules() const;
 
 private:
     void CreatePanel(CDC* dc);
@@ -154,9 +174,6 @@ private:
     void DrawTimeCursor(CDC* dc, double timeMs);
     intptr_t HandleAveragingNotice(const DisplayNotice& notice);
     intptr_t HandleFileNotice(const DisplayNotice& notice);
-    struct CsvChannelTexts {
-        std::string analysisLabel, analysisName, rotationLabel, rotationName, unit;
-    };
     // The range 0 to 0 stands for the whole analysis range.
     void WholeRangeIfUnset(double* from, double* to);
     // The indexes of the steps a CSV file takes.

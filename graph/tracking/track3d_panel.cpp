@@ -173,12 +173,13 @@ void CTrack3DGraph::LayoutPanel() {
     };
     layout_.infoRects = {info(0, 4, p.top), info(4, 20, p.top), info(0, 4, p.top + ch),
                          info(4, 20, p.top + ch)};
-    const int y3 = p.top + 2 * ch;
-    layout_.infoRects.push_back(info(0, 8, y3));
-    int yi = static_cast<int>(std::trunc(y3 + 1.5 * ch));
-    for (int k = 0; k < 2; ++k, yi += ch) layout_.infoRects.push_back(info(0, 8, yi));
-    yi += ch / 2;
-    for (int k = 0; k < 5; ++k, yi += ch) layout_.infoRects.push_back(info(0, 8, yi));
+    // Each further group starts half a row below the last row of the one before.
+    int top = p.top + 2 * ch;
+    const int* groups = Rules().infoGroups;
+    for (int n = 0; n < 3 && groups[n] > 0; ++n) {
+        if (n > 0) top = top - ch + static_cast<int>(std::trunc(1.5 * ch));
+        for (int k = 0; k < groups[n]; ++k, top += ch) layout_.infoRects.push_back(info(0, 8, top));
+    }
     layout_.rangeBar = g.RangeBarRect();
     layout_.title = g.TitleRect();
 }

@@ -213,7 +213,8 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
     if (layout_.overallRow.size() >= 3) {
         DrawIn(dc, "OA", layout_.overallRow[0]);
         const std::string value = sync ? FormatDecimals("%8.*f", texts.decimals, steps_.steps[si].overall)
-                                       : FormatDecimals("(%6.*f)", texts.decimals, shownOverall_);
+                                       : FormatDecimals(Rules().bracketedAverage ? "(%6.*f)" : "%8.*f",
+                                                        texts.decimals, shownOverall_);
         DrawIn(dc, Fit(value, 8), layout_.overallRow[1]);
         DrawIn(dc, Fit(texts.unit, 5), layout_.overallRow[2]);
     }
@@ -249,7 +250,7 @@ void CTrack3DGraph::DrawInfoBlock(CDC* dc) {
     if (!FindChannelTexts(&texts)) return;
     const TrackGraphSettings& s = *GetSettings();
     std::string analysis = texts.analysis;
-    if (!IsGraphMonitoring() && s.dcIncluded == 0) {
+    if (!IsGraphMonitoring() && texts.ac) {
         TruncateDbcs(analysis, 13);
         analysis += "(AC";
     }
@@ -263,11 +264,13 @@ void CTrack3DGraph::DrawInfoBlock(CDC* dc) {
         {"REV:", 4},
         {texts.rotation, 16},
         {texts.unit, 8},
-        {Format("%g", s.maxOrder), 8},
+        {Format("%g", texts.maxOrder), 8},
         {(std::snprintf(buffer, sizeof buffer, "1/%d", s.orderResolution), buffer), 8},
     };
-    std::snprintf(buffer, sizeof buffer, "1/%d", s.fftLines);
-    items.push_back({buffer, 8});
+    if (Rules().fftLinesItem) {
+        std::snprintf(buffer, sizeof buffer, "1/%d", s.fftLines);
+        items.push_back({buffer, 8});
+    }
     items.push_back({s.windowKind >= 0 && s.windowKind <= 2 ? windows[s.windowKind] : "exp", 8});
     items.push_back({Track3DAmplitudeName(s.amplitudeType, s.weighting), 8});
     const int mode = s.averaging.type;

@@ -241,14 +241,12 @@ bool CTrackOrderGraph::AnalysisTexts(TrackChannelTexts* out) {
         if (!FindTrackChannel(*data, settings_.analysisChannel, &c)) return false;
     } else {
         const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-        if (!record) return false;
-        if (data->FindChanData(record->header.resampledChan.srcChanIndex) < 0) {
-            out->name = record->header.desc.name;
-            out->unit = record->header.desc.unit;
-            out->decimals = record->header.desc.decimalPoint;
-            return true;
-        }
-        if (!FindTrackChannel(*data, record->header.resampledChan.srcChanIndex, &c)) return false;
+        TrackSourceTexts source;
+        if (!record || !FindTrackRecordSource(*data, *record, &source)) return false;
+        out->name = source.name;
+        out->unit = source.unit;
+        out->decimals = source.decimals;
+        return true;
     }
     out->name = c.info->name;
     out->unit = c.info->unit;

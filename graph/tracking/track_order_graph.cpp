@@ -415,16 +415,8 @@ int CTrackOrderGraph::ResultRowLines(int resultLines) const {
 void CTrackOrderGraph::WeightPowerRow(float* row, int lines, float rpm) {
     CDataManager* data = GetGraphDataManager();
     double ref = 0.0;
-    if (!IsRatio() || settings_.amplitudeType != 4 ||
-        (settings_.weighting != 1 && settings_.weighting != 2) || !data ||
-        !GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
-        return;
-    for (int k = 0; k < lines; ++k) {
-        const double level = row[k] > 0.0f && ref > 0.0 ? 10.0 * std::log10(row[k] / ref) : 0.0;
-        const double f = k * request_.lineSpacing * rpm * (1.0 / 60.0);
-        row[k] =
-            static_cast<float>(std::pow(10.0, (level + TrackWeighting(settings_.weighting, f)) / 10.0) * ref);
-    }
+    if (data && GetTrackDbReference(*data, settings_, Family(), GetGraphAppSettings().dbAdjustSelector, &ref))
+        WeightTrackPowerRow(row, lines, rpm, settings_, Family(), request_.lineSpacing, ref);
 }
 
 void CTrackOrderGraph::ConvertRangeSpectrum() {

@@ -269,8 +269,13 @@ TrackRequestOutcome RequestFromRecord(CDataManager& data, CAnalysisManager& anal
     TrackRequestOutcome out;
     out.requested = true;
     out.lineSpacing = 1.0 / sizing.orderResolution;
-    out.orderLineCount = static_cast<std::int32_t>(sizing.orderResolution * maxOrder) + 1;
-    out.orderFrameSize = static_cast<std::int32_t>(sizing.orderResolution * maxOrder * 2.56);
+    // A highest order the engine refuses (not positive, or a frame past any transform) sizes
+    // nothing here either.
+    const double lines = sizing.orderResolution * static_cast<double>(maxOrder);
+    if (lines > 0.0 && lines * 2.56 < 1e9) {
+        out.orderLineCount = static_cast<std::int32_t>(lines) + 1;
+        out.orderFrameSize = static_cast<std::int32_t>(lines * 2.56);
+    }
     out.maxOrder = maxOrder;
     return out;
 }
@@ -385,7 +390,28 @@ bool FindTrackChannel(CDataManager& data, std::int32_t channelId, TrackChannel* 
 ResampledData* FindTrackResampled(CDataManager& data, std::int32_t channelId) {
     const int index = data.FindResampledData(channelId);
     ResampledData* record = index >= 0 ? data.GetResampledData(index) : nullptr;
-    return record && record->pointCount > 0 && record->x && record->y ? record : nullptr;
+    // The arrays hold the stored count: a point count beyond it is never read.
+    return record && record->pointCount > 0 && record->pointCount <= record->header.storedCount &&
+                   record->x && record->y
+               ? record
+               : nullptr;
+}
+
+bool FindTrackRecordSource(CDataManager& data, const ResampledData& record, TrackSourceTexts* out) {
+    const std::int32_t source = record.header.resampledChan.srcChanIndex;
+    if (data.FindChanData(source) < 0) {
+        const ResampledChanDesc& d = record.header.desc;
+        out->name.assign(d.name, strnlen(d.name, sizeof d.name));
+        out->unit.assign(d.unit, strnlen(d.unit, sizeof d.unit));
+        out->decimals = record.header.desc.decimalPoint;
+        return true;
+    }
+    TrackChannel c;
+    if (!FindTrackChannel(data, source, &c)) return false;
+    out->name = c.info->name;
+    out->unit = c.info->unit;
+    out->decimals = c.info->decimalPoint;
+    return true;
 }
 
 bool GetTrackDbReference(CDataManager& data, const TrackGraphSettings& s, TrackFamily family, int selector,
@@ -432,6 +458,21 @@ double TrackWeighting(int weighting, double f) {
     if (weighting == 1) return InterpolateTable(AWeightingTable, f);
     if (weighting == 2) return InterpolateTable(CWeightingTable, f);
     return 0.0;
+}
+
+int TrackLevelWindow(const TrackGraphSettings& s, TrackFamily family) {
+    return RowOf(family).usesWindowInLevel ? +s.windowKind : 0;
+}
+
+void WeightTrackPowerRow(float* row, int lines, float rpm, const TrackGraphSettings& s, TrackFamily family,
+                         double lineSpacing, double ref) {
+    if (RowOf(family).weightingAxis != 1 || s.amplitudeType != 4 || (s.weighting != 1 && s.weighting != 2))
+        return;
+    for (int k = 0; k < lines; ++k) {
+        const double level = row[k] > 0.0f && ref > 0.0 ? 10.0 * std::log10(row[k] / ref) : 0.0;
+        const double f = k * lineSpacing * rpm * (1.0 / 60.0);
+        row[k] = static_cast<float>(std::pow(10.0, (level + TrackWeighting(s.weighting, f)) / 10.0) * ref);
+    }
 }
 
 void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSettings& s, TrackFamily family,

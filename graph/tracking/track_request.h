@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dsp/analysis/tracking_condition.h"
@@ -87,6 +88,15 @@ bool FindTrackChannel(CDataManager& data, std::int32_t channelId, TrackChannel* 
 // The resampled-data record of a channel id, or null when it has none or no points.
 ResampledData* FindTrackResampled(CDataManager& data, std::int32_t channelId);
 
+// A resampled record's source channel as texts name it: the name, unit and decimals of its
+// channel record, or of the record's own descriptor while the source is not loaded. False when
+// the source is loaded without a channel record.
+struct TrackSourceTexts {
+    std::string name, unit;
+    int decimals = 3;
+};
+bool FindTrackRecordSource(CDataManager& data, const ResampledData& record, TrackSourceTexts* out);
+
 // The dB reference of the analysed channel (through its resampled record for constant ratio):
 // the condition's dBadjust when `selector` is not 0, else the data file's. False when the channel
 // (or record) is missing.
@@ -127,3 +137,14 @@ void ConvertCurrentTrackingResult(int id, const TrackGraphSettings& s, TrackFami
 
 // The A (1) or C (2) weighting in dB at f; 0 for any other weighting.
 double TrackWeighting(int weighting, double f);
+
+// The window kind that enters the overall level of a family's converted and combined spectra:
+// the constant-bandwidth order lines are summed without window correction (0).
+int TrackLevelWindow(const TrackGraphSettings& s, TrackFamily family);
+
+// Constant ratio in dB(A) or dB(C): one step's power lines weighted in place at
+// k x lineSpacing x rpm / 60 (to dB against ref, a power of 0 counting as 0 dB, the weighting
+// added, back to power), so that steps whose lines lie at other frequencies combine as they are
+// shown. Nothing for another family, amplitude type or weighting.
+void WeightTrackPowerRow(float* row, int lines, float rpm, const TrackGraphSettings& s, TrackFamily family,
+                         double lineSpacing, double ref);

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/mvx_view.h"
+#include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
 #include "graph/core/graph_settings_dlg.h"
+#include "graph/tracking/cr_track3d_graph.h"
 #include "graph/tracking/track3d_graph.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
@@ -132,6 +135,66 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     Command(kCmdViewMulti);
     PaintNow();
     EXPECT_EQ(View()->GetDlgItem(5310), nullptr);
+}
+
+TEST_F(Track3DFrameTest, TheConstantRatioViewShowsAResampledRunUpWithItsOrdersOnStraightLines) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    // The run-up's ch2 taken at 16 angle points a turn (highest order 6.25), its pulses ch1.
+    const double rate = 1000.0 / tacho->deltaTime, seconds = tacho->dtCount / rate;
+    const double a = 45.0 / seconds;
+    std::vector<double> x;
+    std::vector<float> y;
+    for (int j = 0; j < 16 * 2000; ++j) {
+        const double turn = j / 16.0;
+        const double t = (-10.0 + std::sqrt(100.0 + 4.0 * a * turn)) / (2.0 * a);
+        if (t >= seconds) break;
+        x.push_back(t);
+        y.push_back(static_cast<float>(std::sin(2.0 * M_PI * turn) + 0.5 * std::sin(4.0 * M_PI * turn) +
+                                       0.25 * std::sin(6.0 * M_PI * turn)));
+    }
+    RotationPulseInfo pulse;
+    pulse.pulseChannel = tacho->chanIndex;
+    ResampledChanInfo chan;
+    chan.resampChannel = MakeChannelId(2, 0);
+    chan.srcChanIndex = signal->chanIndex;
+    chan.maxOrder = 6.25f;
+    ResampledChanDesc desc;
+    desc.samplingRate = rate;
+    CurrentManager()->AddResampledPoints(x.data(), y.data(), static_cast<int>(x.size()), chan.resampChannel,
+                                         pulse, chan, desc);
+
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdViewCrTrack3D);
+    PaintNow();
+    auto* g = dynamic_cast<CCrTrack3DGraph*>(Views()->GetCurrentView());
+    ASSERT_NE(g, nullptr);
+    TrackGraphSettings* s = g->GetSettings();
+    s->analysisChannel = chan.resampChannel;
+    s->rangeStart = 1000.0;
+    s->rangeEnd = 5000.0;
+    s->rangeStep = 200.0;
+    s->orderResolution = 2;
+    s->amplitudeType = 1;
+    for (int k = 0; k < 3; ++k) s->orderCursors[k].position = k + 1.0;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    Command(kCmdParameterSettings);
+    PaintNow();
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_GT(g->Steps().Count(), 10);
+    // Order 1 is the highest line of every step, wherever the run-up is.
+    for (const TrackStep& step : g->Steps().steps) {
+        ASSERT_GT(step.lineCount, 6) << step.value;
+        EXPECT_EQ(std::max_element(step.spectrum + 1, step.spectrum + step.lineCount) - step.spectrum, 2)
+            << step.value;
+        EXPECT_NEAR(step.spectrum[2], 1.0, 0.01) << step.value;
+    }
+    ASSERT_EQ(g->Layout().infoRects.size(), 11u);
+    for (UINT id : {5300u, 5310u, 5315u, 5320u, 5325u, 5330u, 5335u})
+        EXPECT_NE(View()->GetDlgItem(static_cast<int>(id)), nullptr) << id;
+    SaveScreenshot("cr-track3d-view.png");
 }
 
 TEST_F(Track3DFrameTest, TheLongPaperPrintOfTheTrackingViewsSaysItIsNotAvailable) {

@@ -109,11 +109,10 @@ inline double TimeAtTurns(const RunUp& run, double turns) {
     return (-b + std::sqrt(b * b + 4.0 * a * turns)) / (2.0 * a);
 }
 
-// A resampled-data record of the run-up added through the data manager: 64 analytic angle
-// points a turn of orders 1 to 3 (1.0, 0.5, 0.25) of ch2, pulses from ch1; its channel id.
-inline std::int32_t AddResampledRunUp(RunUpFixture& f, float maxOrder = 25.0f) {
+// A resampled-data record of the run-up added through the data manager: `perTurn` analytic
+// angle points a turn of orders 1 to 3 (1.0, 0.5, 0.25) of ch2, pulses from ch1; its channel id.
+inline std::int32_t AddResampledRunUp(RunUpFixture& f, float maxOrder = 25.0f, int perTurn = 64) {
     const double amplitude[] = {1.0, 0.5, 0.25};
-    const int perTurn = 64;
     const int turns = static_cast<int>(f.run.Turns(f.run.seconds)) - 1;
     std::vector<double> x;
     std::vector<float> y;
