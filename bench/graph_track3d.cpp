@@ -3,7 +3,9 @@
 // colour within 1.5x, coloured by height within 2x); and the conversion of a result of
 // 500 steps x 1601 lines into dB against a plain 10 log10 loop (goal: within 1.3x); and the
 // matrix CSV of 500 steps x 1601 lines against a plain fprintf loop of the same numbers (goal:
-// within 1.5x).
+// within 1.5x). The frequency view: its waterfall of 500 steps x 1601 lines on a logarithmic
+// axis against QPainter (goal: within 1.5x) and its step list of 500 steps x 6401 lines in dB(A)
+// against a plain loop with the same weighting (goal: within 1.3x).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 
 #include "bench/dsp_ratio.h"
 #include "graph/core/graph_context.h"
+#include "graph/tracking/freq_track3d_graph.h"
 #include "graph/tracking/track3d_graph.h"
 #include "manager/lx_data_manager.h"
 #include "platform/gui/image_dc.h"
@@ -34,15 +37,15 @@ struct ResultScene {
     std::vector<double> times;
     TrackingResult result;
 
-    explicit ResultScene(int steps)
-        : spectra(static_cast<std::size_t>(steps) * kLines),
+    explicit ResultScene(int steps, int lines = kLines)
+        : spectra(static_cast<std::size_t>(steps) * lines),
           overalls(steps),
           rpm(steps),
           status(steps, 0),
           times(steps) {
         for (int k = 0; k < steps; ++k) {
-            float* v = spectra.data() + static_cast<std::size_t>(k) * kLines;
-            for (int j = 0; j < kLines; ++j)
+            float* v = spectra.data() + static_cast<std::size_t>(k) * lines;
+            for (int j = 0; j < lines; ++j)
                 v[j] = static_cast<float>(1e-6 * ((j * 7 + k * 13) % 17) + (j == 100 ? 0.5 : 0.0) +
                                           (j == 200 ? 0.125 : 0.0) + 0.01 * std::exp(-0.001 * j));
             overalls[k] = 1.0f;
@@ -50,7 +53,7 @@ struct ResultScene {
             times[k] = 0.05 * k;
         }
         result.computed = 1;
-        result.lineCount = kLines;
+        result.lineCount = static_cast<std::uint32_t>(lines);
         result.stepCount = static_cast<std::uint32_t>(steps);
         result.spectra = spectra.data();
         result.stepOveralls = overalls.data();
@@ -73,15 +76,18 @@ TrackGraphSettings SceneSettings(int amplitudeType) {
     return s;
 }
 
-class BenchView : public CCbTrack3DGraph {
+template <class View>
+class BenchViewOf : public View {
 public:
-    BenchView(const TrackGraphSettings& s, TrackStepList list) : CCbTrack3DGraph("bench", 0, nullptr) {
-        *GetSettings() = s;
-        SetRect(RECT{0, 0, 1600, 1000});
-        SetCharSize(SIZE{8, 16});
-        SetStepList(std::move(list), 0.01);
+    BenchViewOf(const TrackGraphSettings& s, TrackStepList list, double lineSpacing = 0.01)
+        : View("bench", 0, nullptr) {
+        *this->GetSettings() = s;
+        this->SetRect(RECT{0, 0, 1600, 1000});
+        this->SetCharSize(SIZE{8, 16});
+        this->SetStepList(std::move(list), lineSpacing);
     }
 };
+using BenchView = BenchViewOf<CCbTrack3DGraph>;
 
 struct Figure {
     bool fill;
@@ -90,15 +96,7 @@ struct Figure {
     QColor colour;
 };
 
-void WaterfallAgainstQPainter(benchmark::State& state, bool byHeight) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    CImageDC ours(1600, 1000);  // starts the application
-    static const ResultScene scene(200);
-    TrackGraphSettings s = SceneSettings(1);
-    s.colour3dOff = byHeight ? 0 : 1;
-    TrackStepList list;
-    ConvertTrackingResult(scene.result, s, TrackFamily::kConstantBandwidth, 1.0, 0.3, 0.01, &list);
-    BenchView view(s, std::move(list));
+void WaterfallAgainstQPainter(benchmark::State& state, CImageDC& ours, CTrack3DGraph& view) {
     CRecordingDC rec(DC_KIND_SCREEN, 1600, 1000);
     view.DrawWaterfall(&rec);
     std::vector<Figure> figures;
@@ -135,6 +133,18 @@ void WaterfallAgainstQPainter(benchmark::State& state, bool byHeight) {
             return theirs.constBits();
         });
     state.counters["figures"] = static_cast<double>(figures.size());
+}
+
+void WaterfallAgainstQPainter(benchmark::State& state, bool byHeight) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC ours(1600, 1000);  // starts the application
+    static const ResultScene scene(200);
+    TrackGraphSettings s = SceneSettings(1);
+    s.colour3dOff = byHeight ? 0 : 1;
+    TrackStepList list;
+    ConvertTrackingResult(scene.result, s, TrackFamily::kConstantBandwidth, 1.0, 0.3, 0.01, &list);
+    BenchView view(s, std::move(list));
+    WaterfallAgainstQPainter(state, ours, view);
 }
 
 void BM_Track3DWaterfallOneColour(benchmark::State& state) {
@@ -206,5 +216,53 @@ void BM_Track3DMatrixCsv(benchmark::State& state) {
     SetGraphDataManager(previous);
 }
 BENCHMARK(BM_Track3DMatrixCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The frequency view: 500 steps of 1601 lines of 1 Hz on 1 Hz .. 10 kHz, four decades, one colour.
+void BM_FreqTrack3DWaterfallLog(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC ours(1600, 1000);
+    static const ResultScene scene(500);
+    TrackGraphSettings s = SceneSettings(1);
+    s.colour3dOff = 1;
+    s.xAxis = {1, 1.0, 10000.0, 4.0, 4, 0, {}};
+    s.zAxis = {0, 0.0, 15000.0, 1500.0, 10, 0, {}};
+    s.fftLines = kLines - 1;
+    TrackStepList list;
+    ConvertTrackingResult(scene.result, s, TrackFamily::kFrequency, 1.0, 0.3, 1.0, &list);
+    BenchViewOf<CFreqTrack3DGraph> view(s, std::move(list), 1.0);
+    WaterfallAgainstQPainter(state, ours, view);
+}
+BENCHMARK(BM_FreqTrack3DWaterfallLog)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The frequency view's step list of 500 steps x 6401 lines in dB(A) against a plain loop of
+// 10 log10 plus the same weighting of each line's frequency.
+void BM_FreqTrack3DStepListDbA(benchmark::State& state) {
+    constexpr int kWide = 6401;
+    constexpr double kSpacing = 0.5;
+    static const ResultScene scene(500, kWide);
+    TrackGraphSettings s = SceneSettings(4);
+    s.weighting = 1;
+    s.fftLines = kWide - 1;
+    TrackStepList list;
+    std::vector<float> plain(scene.spectra.size());
+    std::vector<double> weights(kWide);
+    RunAgainstReference(
+        state, "log10 loop",
+        [&] {
+            ConvertTrackingResult(scene.result, s, TrackFamily::kFrequency, 1.0, 0.3, kSpacing, &list);
+            return list.values.data();
+        },
+        [&] {
+            for (int j = 0; j < kWide; ++j) weights[j] = TrackWeighting(1, j * kSpacing);
+            for (std::size_t i = 0; i < plain.size(); i += kWide)
+                for (int j = 0; j < kWide; ++j) {
+                    const double p = scene.spectra[i + j];
+                    plain[i + j] =
+                        static_cast<float>((p > 0.0 ? 10.0 * std::log10(p / 1.0) : 0.0) + weights[j]);
+                }
+            return plain.data();
+        });
+}
+BENCHMARK(BM_FreqTrack3DStepListDbA)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -64,6 +64,12 @@ void CTrack3DGraph::WholeRangeIfUnset(double* from, double* to) {
     *to = GetSettings()->rangeEnd;
 }
 
+std::string CTrack3DGraph::CsvAnalysisLines(const CsvChannelTexts&) {
+    const TrackGraphSettings& s = *GetSettings();
+    return "\n" + FormatText("%s,%g\n", "最大解析次数", static_cast<double>(s.maxOrder)) +
+           FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+}
+
 std::vector<int> CTrack3DGraph::CsvSteps(double from, double to) {
     const TrackGraphSettings& s = *GetSettings();
     WholeRangeIfUnset(&from, &to);
@@ -90,9 +96,7 @@ std::string CTrack3DGraph::CsvConditionLines(double from, double to, const CsvCh
     t += "\n";
     t += FormatText("%s,%s,%s\n", "回転ﾁｬﾈﾙ", c.rotationLabel.c_str(), c.rotationName.c_str());
     t += FormatText("%s,%s\n", "単位", c.unit.c_str());
-    t += "\n";
-    t += FormatText("%s,%g\n", "最大解析次数", static_cast<double>(s.maxOrder));
-    t += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+    t += CsvAnalysisLines(c);
     t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", unit, s.rangeStart, s.rangeEnd, s.rangeStep);
     t += "\n";
     t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
@@ -125,6 +129,7 @@ plat::File* CTrack3DGraph::OpenCsv(CRecordStream& stream, const char* path, bool
     c->rotationLabel = ChannelLabel(s.rotationSource.channel);
     c->rotationName = r.info->name;
     c->unit = a.info->unit;
+    c->samplingRate = a.file ? a.file->samplingRate : 0.0;
     plat::File* file = stream.Open(path ? path : "", "wt");
     if (!file) {
         error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
@@ -151,7 +156,7 @@ int CTrack3DGraph::WritePickupCsv(const char* path, double from, double to) {
     if (!file) return -1;
     WriteGraphCsvFileInfo(file);
     std::string text = CsvConditionLines(from, to, c);
-    text += FormatText("No,%s,次数,ﾃﾞｰﾀ,単位\n", RotationUnitText(s.rotationUnit));
+    text += FormatText("No,%s,%s,ﾃﾞｰﾀ,単位\n", RotationUnitText(s.rotationUnit), Traits().csvXName);
     const int halfWidth = GetGraphAppSettings().peakDetectCoef;
     const double resolution = OrderResolution();
     std::vector<PickupRow> rows;
@@ -190,6 +195,8 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
     const std::vector<int> chosen = CsvSteps(from, to);
     int m = 0;
     for (int i : chosen) m = std::max(m, +steps_.steps[i].lineCount);
+    if (Traits().csvCutToShortest)
+        for (int i : chosen) m = std::min(m, +steps_.steps[i].lineCount);
     const int digits = GetGraphAppSettings().csvDecimalPoint;
     const double resolution = OrderResolution();
     const char* unit = RotationUnitText(s.rotationUnit);
@@ -197,7 +204,7 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
         return k < st.lineCount ? "," + CsvValueText(st.spectrum[k], digits) : std::string(",");
     };
     if (GetGraphAppSettings().csvAxis3D == 0) {
-        text += ",次数\n";
+        text += FormatText(",%s\n", Traits().csvXName);
         text += unit;
         for (int k = 0; k < m; ++k) text += FormatText(",%g", k * resolution);
         text += ",OA\n";
@@ -209,7 +216,7 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
         }
     } else {
         text += FormatText(",%s\n", unit);
-        text += "次数";
+        text += Traits().csvXName;
         for (int i : chosen) text += FormatText(",%.3f", static_cast<double>(steps_.steps[i].value));
         text += "\n";
         for (int k = 0; k < m; ++k) {
@@ -244,7 +251,7 @@ int CTrack3DGraph::WriteBatchResult() {
             const std::size_t step = static_cast<std::size_t>(steps_.resultSteps[i]);
             if (r.spectra && step < r.stepCount) {
                 values = r.spectra + step * r.lineCount;
-                count = static_cast<int>(r.lineCount);
+                count = std::min(static_cast<int>(r.lineCount), +steps_.rowLength);
             }
             break;
         }
@@ -271,12 +278,13 @@ void CTrack3DGraph::CombineBatchResults(int mode) {
     CAnalysisManager* analysis = GetGraphAnalysisManager();
     const int index = analysis ? analysis->FindResult(GetId()) : -1;
     if (index >= 0) {
-        const int n = static_cast<int>(analysis->GetResult(index).lineCount);
+        // The count every step and every written file has.
+        int n = static_cast<int>(analysis->GetResult(index).lineCount);
+        if (steps_.rowLength > 0) n = std::min(n, +steps_.rowLength);
         averagedStepCount_ = CombineAnalysisResultFiles(GetGraphDataManager(), n, mode, &averaged_);
-        // Order lines taken from the spectrum: their sum needs no window correction.
         if (averagedStepCount_ > 0)
-            averagedOverall_ =
-                static_cast<float>(OverallPower(0, static_cast<int>(averaged_.size()), averaged_.data()));
+            averagedOverall_ = static_cast<float>(
+                OverallPower(AveragedOverallWindow(), static_cast<int>(averaged_.size()), averaged_.data()));
     }
 }
 
