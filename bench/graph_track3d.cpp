@@ -5,7 +5,9 @@
 // constant-ratio result of 500 x 6401 lines into dB(A) against the same loop with the weighting
 // table (goal: within 1.3x); and the
 // matrix CSV of 500 steps x 1601 lines against a plain fprintf loop of the same numbers (goal:
-// within 1.5x).
+// within 1.5x). The frequency view: its waterfall of 500 steps x 1601 lines on a logarithmic
+// axis against QPainter (goal: within 1.5x) and its step list of 500 steps x 6401 lines in dB(A)
+// against a plain loop with the same weighting (goal: within 1.3x).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "bench/dsp_ratio.h"
 #include "dsp/spectrum_level.h"
 #include "graph/core/graph_context.h"
+#include "graph/tracking/freq_track3d_graph.h"
 #include "graph/tracking/track3d_graph.h"
 #include "manager/lx_data_manager.h"
 #include "platform/gui/image_dc.h"
@@ -76,15 +79,18 @@ TrackGraphSettings SceneSettings(int amplitudeType) {
     return s;
 }
 
-class BenchView : public CCbTrack3DGraph {
+template <class View>
+class BenchViewOf : public View {
 public:
-    BenchView(const TrackGraphSettings& s, TrackStepList list) : CCbTrack3DGraph("bench", 0, nullptr) {
-        *GetSettings() = s;
-        SetRect(RECT{0, 0, 1600, 1000});
-        SetCharSize(SIZE{8, 16});
-        SetStepList(std::move(list), 0.01);
+    BenchViewOf(const TrackGraphSettings& s, TrackStepList list, double lineSpacing = 0.01)
+        : View("bench", 0, nullptr) {
+        *this->GetSettings() = s;
+        this->SetRect(RECT{0, 0, 1600, 1000});
+        this->SetCharSize(SIZE{8, 16});
+        this->SetStepList(std::move(list), lineSpacing);
     }
 };
+using BenchView = BenchViewOf<CCbTrack3DGraph>;
 
 struct Figure {
     bool fill;
@@ -93,15 +99,7 @@ struct Figure {
     QColor colour;
 };
 
-void WaterfallAgainstQPainter(benchmark::State& state, bool byHeight) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    CImageDC ours(1600, 1000);  // starts the application
-    static const ResultScene scene(200);
-    TrackGraphSettings s = SceneSettings(1);
-    s.colour3dOff = byHeight ? 0 : 1;
-    TrackStepList list;
-    ConvertTrackingResult(scene.result, s, TrackFamily::kConstantBandwidth, 1.0, 0.3, 0.01, &list);
-    BenchView view(s, std::move(list));
+void WaterfallAgainstQPainter(benchmark::State& state, CImageDC& ours, CTrack3DGraph& view) {
     CRecordingDC rec(DC_KIND_SCREEN, 1600, 1000);
     view.DrawWaterfall(&rec);
     std::vector<Figure> figures;
@@ -138,6 +136,18 @@ void WaterfallAgainstQPainter(benchmark::State& state, bool byHeight) {
             return theirs.constBits();
         });
     state.counters["figures"] = static_cast<double>(figures.size());
+}
+
+void WaterfallAgainstQPainter(benchmark::State& state, bool byHeight) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC ours(1600, 1000);  // starts the application
+    static const ResultScene scene(200);
+    TrackGraphSettings s = SceneSettings(1);
+    s.colour3dOff = byHeight ? 0 : 1;
+    TrackStepList list;
+    ConvertTrackingResult(scene.result, s, TrackFamily::kConstantBandwidth, 1.0, 0.3, 0.01, &list);
+    BenchView view(s, std::move(list));
+    WaterfallAgainstQPainter(state, ours, view);
 }
 
 void BM_Track3DWaterfallOneColour(benchmark::State& state) {
@@ -240,5 +250,53 @@ void BM_Track3DMatrixCsv(benchmark::State& state) {
     SetGraphDataManager(previous);
 }
 BENCHMARK(BM_Track3DMatrixCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The frequency view: 500 steps of 1601 lines of 1 Hz on 1 Hz .. 10 kHz, four decades, one colour.
+void BM_FreqTrack3DWaterfallLog(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC ours(1600, 1000);
+    static const ResultScene scene(500);
+    TrackGraphSettings s = SceneSettings(1);
+    s.colour3dOff = 1;
+    s.xAxis = {1, 1.0, 10000.0, 4.0, 4, 0, {}};
+    s.zAxis = {0, 0.0, 15000.0, 1500.0, 10, 0, {}};
+    s.fftLines = kLines - 1;
+    TrackStepList list;
+    ConvertTrackingResult(scene.result, s, TrackFamily::kFrequency, 1.0, 0.3, 1.0, &list);
+    BenchViewOf<CFreqTrack3DGraph> view(s, std::move(list), 1.0);
+    WaterfallAgainstQPainter(state, ours, view);
+}
+BENCHMARK(BM_FreqTrack3DWaterfallLog)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The frequency view's step list of 500 steps x 6401 lines in dB(A) against a plain loop of
+// 10 log10 plus the same weighting of each line's frequency.
+void BM_FreqTrack3DStepListDbA(benchmark::State& state) {
+    constexpr int kWide = 6401;
+    constexpr double kSpacing = 0.5;
+    static const ResultScene scene(500, kWide);
+    TrackGraphSettings s = SceneSettings(4);
+    s.weighting = 1;
+    s.fftLines = kWide - 1;
+    TrackStepList list;
+    std::vector<float> plain(scene.spectra.size());
+    std::vector<double> weights(kWide);
+    RunAgainstReference(
+        state, "log10 loop",
+        [&] {
+            ConvertTrackingResult(scene.result, s, TrackFamily::kFrequency, 1.0, 0.3, kSpacing, &list);
+            return list.values.data();
+        },
+        [&] {
+            for (int j = 0; j < kWide; ++j) weights[j] = TrackWeighting(1, j * kSpacing);
+            for (std::size_t i = 0; i < plain.size(); i += kWide)
+                for (int j = 0; j < kWide; ++j) {
+                    const double p = scene.spectra[i + j];
+                    plain[i + j] =
+                        static_cast<float>((p > 0.0 ? 10.0 * std::log10(p / 1.0) : 0.0) + weights[j]);
+                }
+            return plain.data();
+        });
+}
+BENCHMARK(BM_FreqTrack3DStepListDbA)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -20,11 +20,22 @@ std::string ChannelLabel(std::int32_t id) {
 CCrTrack3DGraph::CCrTrack3DGraph(const char* name, BYTE flags, CWnd* hostView)
     : CTrack3DGraph(name, kViewCrTrack3D, flags, hostView) {}
 
-const CTrack3DGraph::VariantRules& CCrTrack3DGraph::Rules() const {
+const CTrack3DGraph::VariantTraits& CCrTrack3DGraph::Traits() const {
     // The lines are those of the angle spectrum: no FFT line count of their own to name, and
-    // the averaged overall is a level like any other.
-    static constexpr VariantRules kRules{false, false, {2, 5, 0}};
-    return kRules;
+    // the averaged overall is a level like any other; the information block has one item less.
+    static const VariantTraits kRatio{"ord",
+                                      "order",
+                                      "-",
+                                      "%8.*f",
+                                      {{{0.0, 2.5}, {15.0, 23.0}, {23.0, 28.0}}},
+                                      {{{0.0, 2.5}, {3.0, 11.0}, {11.0, 14.0}, {15.0, 23.0}, {23.0, 28.0}}},
+                                      2,
+                                      0,
+                                      false,
+                                      "次数",
+                                      false,
+                                      false};
+    return kRatio;
 }
 
 const ResampledData* CCrTrack3DGraph::Record() {

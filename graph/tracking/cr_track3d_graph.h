@@ -23,7 +23,7 @@ protected:
     bool FindCsvChannels(CsvChannelTexts* out, std::int32_t* failed) override;
     // The record's source channel; none without a record.
     std::int32_t CsvNameChannel() override;
-    const VariantRules& Rules() const override;
+    const VariantTraits& Traits() const override;
 
 private:
     const ResampledData* Record();

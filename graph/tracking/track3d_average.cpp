@@ -42,7 +42,7 @@ void CTrack3DGraph::AverageRange(int mode) {
     std::vector<std::uint32_t> chosen;
     for (std::uint32_t i = 0; i < r.stepCount; ++i) {
         const std::uint32_t status = r.stepStatus[i];
-        if (!(r.stepValues[i] > 0.0f) || (status != 0 && status != 3)) continue;
+        if (!(r.stepValues[i] > 0.0f) || !TrackStatusKept(Family(), status)) continue;
         const double v = TrackRpmToRotation(r.stepValues[i], s.rotationUnit, radius);
         if (v > 0.0 && v >= a - h && v <= b + h) chosen.push_back(i);
     }
@@ -51,7 +51,9 @@ void CTrack3DGraph::AverageRange(int mode) {
         busy_ = 0;
         return;
     }
-    const int L = static_cast<int>(r.lineCount);
+    // The steps' own line count (the frequency family's is cut to fftLines + 1).
+    const int stride = static_cast<int>(r.lineCount);
+    const int L = steps_.rowLength > 0 ? std::min(stride, +steps_.rowLength) : stride;
     averaged_.assign(static_cast<std::size_t>(L), 0.0f);
     std::vector<double> sum(static_cast<std::size_t>(L), 0.0);
     const double w = 1.0 / n;  // the exponential weight of the first pass's count
@@ -61,7 +63,7 @@ void CTrack3DGraph::AverageRange(int mode) {
                        GetTrackDbReference(*data, s, Family(), GetGraphAppSettings().dbAdjustSelector, &ref);
     std::vector<float> work(weigh ? static_cast<std::size_t>(L) : 0u);
     for (std::uint32_t i : chosen) {
-        const float* row = r.spectra + static_cast<std::size_t>(i) * L;
+        const float* row = r.spectra + static_cast<std::size_t>(i) * stride;
         if (weigh) {
             std::copy_n(row, L, work.begin());
             WeightTrackPowerRow(work.data(), L, r.stepValues[i], s, Family(), OrderResolution(), ref);
@@ -88,8 +90,12 @@ void CTrack3DGraph::AverageRange(int mode) {
     }
     if (mode == 1)
         for (int k = 0; k < L; ++k) averaged_[k] = static_cast<float>(sum[k] / averagedStepCount_);
-    averagedOverall_ = static_cast<float>(OverallPower(TrackLevelWindow(s, Family()), L, averaged_.data()));
+    averagedOverall_ = static_cast<float>(OverallPower(AveragedOverallWindow(), L, averaged_.data()));
     busy_ = 0;
+}
+
+int CTrack3DGraph::AveragedOverallWindow() {
+    return TrackLevelWindow(*GetSettings(), Family());
 }
 
 void CTrack3DGraph::ConvertAverage(const float* values, int count, double overall) {
@@ -106,11 +112,15 @@ void CTrack3DGraph::ConvertAverage(const float* values, int count, double overal
         return;
     }
     shown_.resize(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k)
-        shown_[k] = static_cast<float>(TrackAmplitude(values[k], s.amplitudeType, ref));
     const bool weighted = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2);
-    shownOverall_ = weighted ? (ref > 0.0 ? static_cast<float>(CalcOverallLevel(
-                                                shown_.data(), count, ref, TrackLevelWindow(s, Family())))
+    // Lines in Hz take their weighting once, on the combined spectrum.
+    const bool weightLines = weighted && Family() == TrackFamily::kFrequency;
+    for (int k = 0; k < count; ++k)
+        shown_[k] =
+            static_cast<float>(TrackAmplitude(values[k], s.amplitudeType, ref) +
+                               (weightLines ? TrackWeighting(s.weighting, k * OrderResolution()) : 0.0));
+    shownOverall_ = weighted ? (ref > 0.0 ? static_cast<float>(CalcOverallLevel(shown_.data(), count, ref,
+                                                                                AveragedOverallWindow()))
                                           : 0.0f)
                              : static_cast<float>(TrackAmplitude(overall, s.amplitudeType, ref));
     busy_ = 0;

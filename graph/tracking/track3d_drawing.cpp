@@ -48,9 +48,10 @@ std::vector<int> LogDivisions(double minimum, double decades, int extent) {
     return out;
 }
 
-std::vector<int> AmplitudeDivisions(const TrackAxis& y, int extent) {
-    if (y.scale != 0) return LogDivisions(y.minimum, y.perDivision, extent);
-    return LinearDivisions(y.maximum - y.minimum, y.divisions, extent);
+// The inner grid lines of an axis, linear or logarithmic.
+std::vector<int> AxisDivisions(const TrackAxis& a, int extent) {
+    if (a.scale != 0) return LogDivisions(a.minimum, a.perDivision, extent);
+    return LinearDivisions(a.maximum - a.minimum, a.divisions, extent);
 }
 
 // A y moved `offset` pixels up the picture.
@@ -124,7 +125,7 @@ void CTrack3DGraph::DrawSideStripGrid(CDC* dc) {
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
     const TrackAxis& along = g.Normal() ? s.zAxis : s.xAxis;
-    for (int o : LinearDivisions(along.maximum - along.minimum, along.divisions, r.bottom - r.top)) {
+    for (int o : AxisDivisions(along, r.bottom - r.top)) {
         const int y = Above(r.bottom, o, g.Up());
         DrawLine(dc, r.left, y, r.right, y);
     }
@@ -149,9 +150,9 @@ void CTrack3DGraph::DrawFrontStripGrid(CDC* dc) {
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
     const TrackAxis& across = g.Normal() ? s.xAxis : s.zAxis;
-    for (int o : LinearDivisions(across.maximum - across.minimum, across.divisions, r.right - r.left))
+    for (int o : AxisDivisions(across, r.right - r.left))
         DrawLine(dc, r.left + o, r.top, r.left + o, r.bottom);
-    for (int o : AmplitudeDivisions(s.yAxis, r.bottom - r.top)) {
+    for (int o : AxisDivisions(s.yAxis, r.bottom - r.top)) {
         const int y = Above(r.bottom, o, g.Up());
         DrawLine(dc, r.left, y, r.right, y);
     }
@@ -167,18 +168,30 @@ void CTrack3DGraph::DrawBoxGrid(CDC* dc) {
     dc->SetBkMode(TRANSPARENT);
     const TrackAxis& across = g.Normal() ? s.xAxis : s.zAxis;
     const TrackAxis& depth = g.Normal() ? s.zAxis : s.xAxis;
-    const std::vector<int> xs =
-        LinearDivisions(across.maximum - across.minimum, across.divisions, n.right - n.left);
+    const std::vector<int> xs = AxisDivisions(across, n.right - n.left);
     for (int o : xs) DrawLine(dc, n.left + o, n.bottom, f.left + o, f.bottom);
     for (int o : xs) DrawLine(dc, f.left + o, f.top, f.left + o, f.bottom);
-    const std::vector<int> ys = AmplitudeDivisions(s.yAxis, n.bottom - n.top);
+    const std::vector<int> ys = AxisDivisions(s.yAxis, n.bottom - n.top);
     if (s.viewAngle != 90)
         for (int o : ys) DrawLine(dc, n.left, Above(n.bottom, o, g.Up()), f.left, Above(f.bottom, o, g.Up()));
     for (int o : ys) DrawLine(dc, f.left, Above(f.bottom, o, g.Up()), f.right, Above(f.bottom, o, g.Up()));
+    const int ex = std::abs(f.right - n.right), ey = std::abs(n.top - f.top);
+    if (depth.scale != 0) {
+        // A logarithmic depth (Hz) is measured from the near face.
+        const std::vector<int> dxs = LogDivisions(depth.minimum, depth.perDivision, ex);
+        const std::vector<int> dys = LogDivisions(depth.minimum, depth.perDivision, ey);
+        for (std::size_t i = 0; i < dxs.size() && i < dys.size(); ++i) {
+            const int dx = ex > 0 ? dxs[i] : 0, dy = ey > 0 ? dys[i] : 0;
+            const int x1 = n.left + dx, x2 = n.right + dx;
+            const int top = Above(n.top, dy, g.Up()), bottom = Above(n.bottom, dy, g.Up());
+            if (s.viewAngle != 90) DrawLine(dc, x1, top, x1, bottom);
+            if (s.viewAngle != 0) DrawLine(dc, x1, bottom, x2, bottom);
+        }
+        return;
+    }
     const double span = std::fabs(depth.maximum - depth.minimum);
     if (depth.divisions <= 1 || !(span > 0.0)) return;
     const double step = span / depth.divisions;
-    const int ex = std::abs(f.right - n.right), ey = std::abs(n.top - f.top);
     for (int i = depth.divisions - 1; i >= 1; --i) {
         int dx = 0, dy = 0;
         if (ex > 0) ValueToOffset(i * step, 0.0, span, ex, &dx);
@@ -280,7 +293,11 @@ void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count)
     if (!(res > 0.0)) return;
     const Track3DGeometry g = Geometry();
     const RECT t = g.SectionStrip();
-    const int first = std::max(0, static_cast<int>(std::trunc(s.xAxis.minimum / res)) - 1);
+    // A logarithmic axis has no place for the line at 0 Hz.
+    const bool xLog = s.xAxis.scale != 0;
+    if (xLog && !(s.xAxis.minimum > 0.0 && s.xAxis.perDivision > 0.0)) return;
+    const int first = std::max(
+        xLog ? 1 : 0, static_cast<int>(std::clamp(std::trunc(s.xAxis.minimum / res), -1e9, 1e9)) - 1);
     const int last =
         std::min(static_cast<int>(std::min(std::trunc(s.xAxis.maximum / res) + 1, 1e9)), count - 1);
     if (last - first <= 0) return;
@@ -290,12 +307,13 @@ void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count)
     const bool log = s.yAxis.scale != 0;
     if (log && !(s.yAxis.minimum > 0.0 && s.yAxis.perDivision > 0.0)) return;
     const double ppd = log ? ampExtent / s.yAxis.perDivision : 0.0;
+    const AxisOffsetMap across = MakeAxisOffsetMap(Track3DXRange(s.xAxis), orderExtent);
     busy_ = 1;
     CColumnThinner thinner;
     thinner.Begin(points_.data(), points_.size(), ExtremeOrder::kBottomFirst);
     for (int i = first; i <= last && !thinner.IsFull(); ++i) {
         int a = 0, b = 0;
-        if (!ValueToOffset(i * res, s.xAxis.minimum, s.xAxis.maximum, orderExtent, &a)) break;
+        if (!across.Offset(i * res, &a)) break;
         if (log) {
             const double v = values[i];
             b = v > 0.0
@@ -492,7 +510,7 @@ void CTrack3DGraph::DrawCursorOrderTrack(CDC* dc, int k) {
     if (c.hidden != 0 || g.CompareOrder(c.position) != 0) return;
     const int line = OrderToLineIndex(c.position, -1);
     Track3DProjection pr;
-    if (line < 0 || !pr.Make(g, OrderResolution())) return;
+    if (line < 0 || !pr.Make(g, OrderResolution()) || !pr.XDrawable(line * pr.spacing)) return;
     std::vector<POINT> pts;
     const int count = steps_.Count();
     if (!g.Normal()) {

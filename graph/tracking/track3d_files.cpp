@@ -68,6 +68,12 @@ void CTrack3DGraph::WholeRangeIfUnset(double* from, double* to) {
     *to = GetSettings()->rangeEnd;
 }
 
+std::string CTrack3DGraph::CsvAnalysisLines(const CsvChannelTexts& c) {
+    const TrackGraphSettings& s = *GetSettings();
+    return "\n" + FormatText("%s,%g\n", "最大解析次数", static_cast<double>(c.maxOrder)) +
+           FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+}
+
 std::vector<int> CTrack3DGraph::CsvSteps(double from, double to) {
     const TrackGraphSettings& s = *GetSettings();
     WholeRangeIfUnset(&from, &to);
@@ -94,12 +100,10 @@ std::string CTrack3DGraph::CsvConditionLines(double from, double to, const CsvCh
     t += "\n";
     t += FormatText("%s,%s,%s\n", "回転ﾁｬﾈﾙ", c.rotationLabel.c_str(), c.rotationName.c_str());
     t += FormatText("%s,%s\n", "単位", c.unit.c_str());
-    t += "\n";
-    t += FormatText("%s,%g\n", "最大解析次数", static_cast<double>(c.maxOrder));
-    t += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+    t += CsvAnalysisLines(c);
     t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", unit, s.rangeStart, s.rangeEnd, s.rangeStep);
     t += "\n";
-    if (Rules().fftLinesItem) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
+    if (Traits().fftLinesItem) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
     if (const char* w = WindowText(s.windowKind))
         t += std::string("窓関数,") + w + "\n";
     else
@@ -126,6 +130,7 @@ bool CTrack3DGraph::FindCsvChannels(CsvChannelTexts* c, std::int32_t* failed) {
     c->rotationLabel = ChannelLabel(s.rotationSource.channel);
     c->rotationName = r.info->name;
     c->unit = a.info->unit;
+    c->samplingRate = a.file ? a.file->samplingRate : 0.0;
     c->maxOrder = s.maxOrder;
     c->ac = s.dcIncluded == 0;
     return true;
@@ -164,7 +169,7 @@ int CTrack3DGraph::WritePickupCsv(const char* path, double from, double to) {
     if (!file) return -1;
     WriteGraphCsvFileInfo(file);
     std::string text = CsvConditionLines(from, to, c);
-    text += FormatText("No,%s,次数,ﾃﾞｰﾀ,単位\n", RotationUnitText(s.rotationUnit));
+    text += FormatText("No,%s,%s,ﾃﾞｰﾀ,単位\n", RotationUnitText(s.rotationUnit), Traits().csvXName);
     const int halfWidth = GetGraphAppSettings().peakDetectCoef;
     const double resolution = OrderResolution();
     std::vector<PickupRow> rows;
@@ -203,6 +208,8 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
     const std::vector<int> chosen = CsvSteps(from, to);
     int m = 0;
     for (int i : chosen) m = std::max(m, +steps_.steps[i].lineCount);
+    if (Traits().csvCutToShortest)
+        for (int i : chosen) m = std::min(m, +steps_.steps[i].lineCount);
     const int digits = GetGraphAppSettings().csvDecimalPoint;
     const double resolution = OrderResolution();
     const char* unit = RotationUnitText(s.rotationUnit);
@@ -210,7 +217,7 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
         return k < st.lineCount ? "," + CsvValueText(st.spectrum[k], digits) : std::string(",");
     };
     if (GetGraphAppSettings().csvAxis3D == 0) {
-        text += ",次数\n";
+        text += FormatText(",%s\n", Traits().csvXName);
         text += unit;
         for (int k = 0; k < m; ++k) text += FormatText(",%g", k * resolution);
         text += ",OA\n";
@@ -222,7 +229,7 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
         }
     } else {
         text += FormatText(",%s\n", unit);
-        text += "次数";
+        text += Traits().csvXName;
         for (int i : chosen) text += FormatText(",%.3f", static_cast<double>(steps_.steps[i].value));
         text += "\n";
         for (int k = 0; k < m; ++k) {
@@ -258,15 +265,15 @@ int CTrack3DGraph::WriteBatchResult() {
             const std::size_t step = static_cast<std::size_t>(steps_.resultSteps[i]);
             if (r.spectra && step < r.stepCount) {
                 // Constant ratio: weighted at the step's own speed, as a range average would be.
+                count = std::min(static_cast<int>(r.lineCount), +steps_.rowLength);
                 const float* row = r.spectra + step * r.lineCount;
-                weighted.assign(row, row + r.lineCount);
+                weighted.assign(row, row + count);
                 double ref = 0.0;
                 if (data && GetTrackDbReference(*data, *GetSettings(), Family(),
                                                 GetGraphAppSettings().dbAdjustSelector, &ref))
-                    WeightTrackPowerRow(weighted.data(), static_cast<int>(r.lineCount), r.stepValues[step],
-                                        *GetSettings(), Family(), OrderResolution(), ref);
+                    WeightTrackPowerRow(weighted.data(), count, r.stepValues[step], *GetSettings(), Family(),
+                                        OrderResolution(), ref);
                 values = weighted.data();
-                count = static_cast<int>(r.lineCount);
             }
             break;
         }
@@ -293,12 +300,13 @@ void CTrack3DGraph::CombineBatchResults(int mode) {
     CAnalysisManager* analysis = GetGraphAnalysisManager();
     const int index = analysis ? analysis->FindResult(GetId()) : -1;
     if (index >= 0) {
-        const int n = static_cast<int>(analysis->GetResult(index).lineCount);
+        // The count every step and every written file has.
+        int n = static_cast<int>(analysis->GetResult(index).lineCount);
+        if (steps_.rowLength > 0) n = std::min(n, +steps_.rowLength);
         averagedStepCount_ = CombineAnalysisResultFiles(GetGraphDataManager(), n, mode, &averaged_);
         if (averagedStepCount_ > 0)
-            averagedOverall_ =
-                static_cast<float>(OverallPower(TrackLevelWindow(*GetSettings(), Family()),
-                                                static_cast<int>(averaged_.size()), averaged_.data()));
+            averagedOverall_ = static_cast<float>(
+                OverallPower(AveragedOverallWindow(), static_cast<int>(averaged_.size()), averaged_.data()));
     }
 }
 

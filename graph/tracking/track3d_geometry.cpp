@@ -52,8 +52,33 @@ RECT Track3DFarFace(const RECT& d, const RECT& n, int angle, bool up) {
     return {n.right - x - w, d.top, n.right - x, d.top + h};
 }
 
-Track3DGeometry::Track3DGeometry(const RECT& pane, SIZE cell, const TrackGraphSettings& s)
-    : s_(s), g_(pane), cx_(cell.cx), cy_(cell.cy) {
+PlotAxisRange Track3DXRange(const TrackAxis& x) {
+    return {x.scale != 0 ? 1 : 0, x.minimum, x.maximum, x.perDivision, x.divisions};
+}
+
+void Track3DFitDecades(TrackAxis& a, double lo, double hi, int maxDecades) {
+    a.minimum = std::pow(10.0, LowerDecadeExponent(lo));
+    a.maximum = std::pow(10.0, UpperDecadeExponent(hi));
+    a.perDivision = std::trunc(std::log10(a.maximum)) - std::trunc(std::log10(a.minimum));
+    if (maxDecades > 0 && a.perDivision > maxDecades) {
+        a.perDivision = maxDecades;
+        a.minimum = std::pow(10.0, std::trunc(std::log10(a.maximum) - maxDecades));
+    }
+}
+
+void Track3DApplyStep(TrackAxis& a, double data, double linearFactor) {
+    if (a.scale != 0) {
+        a.perDivision = data;
+        if (a.minimum > 0.0) a.maximum = std::pow(10.0, std::log10(a.minimum) + data);
+        return;
+    }
+    a.perDivision = data * linearFactor;
+    a.minimum = std::trunc(a.minimum / a.perDivision) * a.perDivision;
+    a.maximum = a.minimum + a.divisions * a.perDivision;
+}
+
+Track3DGeometry::Track3DGeometry(const RECT& pane, SIZE cell, const TrackGraphSettings& s, bool xScaleList)
+    : s_(s), g_(pane), cx_(cell.cx), cy_(cell.cy), xScaleList_(xScaleList) {
     const bool up = cy_ < 0;
     p_ = {g_.left + 16 * cx_, Trunc(g_.top + 1.5 * cy_), g_.right - 2 * cx_,
           g_.bottom - (s.swapXZOff != 0 ? 4 : 5) * cy_};
@@ -75,9 +100,13 @@ int Track3DGeometry::RotationToPixel(double v) const {
 }
 
 int Track3DGeometry::OrderToPixel(double v) const {
-    const double lo = s_.xAxis.minimum, hi = s_.xAxis.maximum;
-    if (Normal()) return f_.left + OffsetOf(v, lo, hi, std::abs(f_.right - f_.left));
-    const int k = OffsetOf(v, lo, hi, std::abs(side_.bottom - side_.top));
+    const PlotAxisRange x = Track3DXRange(s_.xAxis);
+    int k = 0;
+    if (Normal()) {
+        if (!AxisValueToOffset(x, v, std::abs(f_.right - f_.left), &k)) k = 0;
+        return f_.left + k;
+    }
+    if (!AxisValueToOffset(x, v, std::abs(side_.bottom - side_.top), &k)) k = 0;
     return Up() ? side_.bottom + k : side_.bottom - k;
 }
 
@@ -91,6 +120,16 @@ double Track3DGeometry::PixelToRotation(int p) const {
 
 double Track3DGeometry::PixelToOrder(int p) const {
     const double lo = s_.xAxis.minimum, hi = s_.xAxis.maximum;
+    if (s_.xAxis.scale != 0) {
+        int offset = Normal() ? p - f_.left : side_.bottom - p;
+        int extent = Normal() ? f_.right - f_.left : side_.bottom - side_.top;
+        if (extent < 0) {
+            extent = -extent;
+            offset = -offset;
+        }
+        double v = lo;
+        return AxisOffsetToValue(Track3DXRange(s_.xAxis), offset, extent, &v) ? v : lo;
+    }
     double v = Normal() ? ValueAt(p - f_.left, f_.right - f_.left, lo, hi)
                         : ValueAt(side_.bottom - p, side_.bottom - side_.top, lo, hi);
     if (v < lo) v = lo;
@@ -128,10 +167,18 @@ RECT Track3DGeometry::ControlRect(Track3DControl control) const {
             return Normal() ? RECT{f_.left + 10 * cx_, l.bottom + cy_ + 3, f_.left + 14 * cx_,
                                    l.bottom + 2 * cy_ + 3}
                             : sideSpin;
-        case kT3OrderStep: {
+        case kT3XScaleType: {
             if (!Normal()) return {b.left, b.bottom + 2, b.left + 10 * cx_, b.bottom + cy_ + 2};
             const RECT k = ControlRect(kT3OrderSpin);
             return {k.right + 2 * cx_, l.bottom + cy_ + 3, k.right + 12 * cx_, l.bottom + 2 * cy_ + 3};
+        }
+        case kT3OrderStep: {
+            // Without a scale list the step list takes its place.
+            if (!xScaleList_) return ControlRect(kT3XScaleType);
+            const RECT k = ControlRect(kT3XScaleType);
+            if (Normal()) return {k.right, k.top, k.right + 10 * cx_, k.bottom};
+            const int top = Trunc(k.top + 1.8 * cy_);
+            return {k.left, top, k.left + 10 * cx_, top + cy_};
         }
         case kT3AmplitudeSpin: {
             const int y = ampY(2.4);
@@ -199,6 +246,8 @@ bool Track3DProjection::Make(const Track3DGeometry& g, double lineSpacing) {
     up = g.Up();
     normal = g.Normal();
     log = s->yAxis.scale != 0;
+    xLog = s->xAxis.scale != 0;
+    xRange = Track3DXRange(s->xAxis);
     spacing = lineSpacing;
     faceHeight = std::abs(nearFace.bottom - nearFace.top);
     faceWidth = std::abs(nearFace.right - nearFace.left);
@@ -216,6 +265,8 @@ bool Track3DProjection::Make(const Track3DGeometry& g, double lineSpacing) {
         return false;
     if (log && !(s->yAxis.minimum > 0.0 && s->yAxis.maximum > 0.0 && s->yAxis.perDivision > 0.0))
         return false;
+    if (xLog && !(s->xAxis.minimum > 0.0 && s->xAxis.perDivision > 0.0 && std::isfinite(s->xAxis.minimum)))
+        return false;
     if (!log) {
         ValueToOffset(s->yAxis.maximum, 0.0, ySpan, faceHeight, &yTop);
         ValueToOffset(s->yAxis.minimum, 0.0, ySpan, faceHeight, &yBase);
@@ -228,8 +279,16 @@ bool Track3DProjection::Make(const Track3DGeometry& g, double lineSpacing) {
 }
 
 RECT Track3DProjection::Slice(double depthValue) const {
-    const double d = std::fabs(depthValue - depthMax);
     int dx = 0, dy = 0;
+    if (!normal && xLog) {
+        // A logarithmic depth is measured from the near face.
+        if (depthDx > 0) AxisValueToOffset(xRange, depthValue, depthDx, &dx);
+        if (depthDy > 0) AxisValueToOffset(xRange, depthValue, depthDy, &dy);
+        if (up) dy = -dy;
+        return {ClampCoordinate(nearFace.left + dx), ClampCoordinate(nearFace.top - dy),
+                ClampCoordinate(nearFace.right + dx), ClampCoordinate(nearFace.bottom - dy)};
+    }
+    const double d = std::fabs(depthValue - depthMax);
     if (depthDx > 0) ValueToOffset(d, 0.0, depthSpan, depthDx, &dx);
     if (depthDy > 0) ValueToOffset(d, 0.0, depthSpan, depthDy, &dy);
     if (up) dy = -dy;
@@ -252,12 +311,16 @@ int Track3DProjection::Height(double w, const RECT& r) const {
 
 int Track3DProjection::AcrossX(double v, const RECT& r) const {
     int x = 0;
+    if (normal && xLog) {
+        AxisValueToOffset(xRange, v, faceWidth, &x);
+        return ClampCoordinate(x + r.left);
+    }
     ValueToOffset(v, 0.0, acrossSpan, faceWidth, &x);
     return ClampCoordinate(x - x0 + r.left);
 }
 
 bool Track3DProjection::LineRange(int lineCount, int* first, int* last) const {
-    *first = std::max(0, Trunc(s->xAxis.minimum / spacing));
+    *first = std::max(xLog ? 1 : 0, Trunc(s->xAxis.minimum / spacing));
     *last = std::min(Trunc(s->xAxis.maximum / spacing) + 1, lineCount - 1);
     return *last >= *first;
 }

@@ -8,13 +8,16 @@
 
 #include <vector>
 
+#include "graph/core/plot_axis.h"
 #include "graph/tracking/track_graph_settings.h"
 #include "platform/win_types.h"
 
 // The back face of the box for the depth area d and the near face n at `angle` degrees (0 to 90).
 RECT Track3DFarFace(const RECT& d, const RECT& n, int angle, bool up);
 
-// The seven panel controls, in the order of their ids 5300, 5310, 5315 ... 5335.
+// The panel controls: the X spin and step list (ids 5300, 5310), the amplitude spin, scale and
+// step lists (5315 .. 5325), the rotation spin and step list (5330, 5335) and the X scale list
+// (5305) of a view whose X axis may be logarithmic.
 enum Track3DControl {
     kT3OrderSpin,
     kT3OrderStep,
@@ -23,12 +26,25 @@ enum Track3DControl {
     kT3AmplitudeStep,
     kT3RotationSpin,
     kT3RotationStep,
+    kT3XScaleType,
     kT3ControlCount
 };
+// The control's slot in the panel's id series 5300 + 5 x slot.
+inline constexpr int kT3ControlSlot[kT3ControlCount] = {0, 2, 3, 4, 5, 6, 7, 1};
+
+// The X axis (orders, or Hz linear or logarithmic) as the kit's axis.
+PlotAxisRange Track3DXRange(const TrackAxis& x);
+// A logarithmic axis over the whole decades around lo .. hi (both above 0); with `maxDecades`
+// above 0 at most that many, ending at the upper decade.
+void Track3DFitDecades(TrackAxis& a, double lo, double hi, int maxDecades);
+// A step list's item `data` on an axis: the decades of a logarithmic one (from its minimum), or
+// data x `linearFactor` a division of a linear one, its minimum put on a multiple of it.
+void Track3DApplyStep(TrackAxis& a, double data, double linearFactor);
 
 class Track3DGeometry {
 public:
-    Track3DGeometry(const RECT& pane, SIZE cell, const TrackGraphSettings& s);
+    // `xScaleList`: the panel holds the X scale list, and the X step list sits beside it.
+    Track3DGeometry(const RECT& pane, SIZE cell, const TrackGraphSettings& s, bool xScaleList = false);
 
     bool Up() const { return cy_ < 0; }
     // 1: order across the box and the front strip, rotation into the depth and up the side strip.
@@ -45,8 +61,9 @@ public:
     const RECT& SectionStrip() const { return Normal() ? f_ : side_; }
     const RECT& RotationStrip() const { return Normal() ? side_ : f_; }
 
-    // Rotation pixels are clamped to the rotation strip; order pixels are not clamped. A zero
-    // span maps onto the strip's start.
+    // Rotation pixels are clamped to the rotation strip; X pixels (orders or Hz) are not clamped
+    // but saturate. A zero span, or a value without a logarithm on a logarithmic axis, maps onto
+    // the strip's start.
     int RotationToPixel(double v) const;
     int OrderToPixel(double v) const;
     double PixelToRotation(int p) const;
@@ -72,6 +89,7 @@ private:
     const TrackGraphSettings& s_;
     RECT g_, p_, f_, d_, n_, far_, side_;
     int cx_, cy_;
+    bool xScaleList_;
 };
 
 // Where the waterfall, the cursor steps and the order tracks put a value: the slice of a depth
@@ -83,14 +101,18 @@ struct Track3DProjection {
     RECT Slice(double depthValue) const;
     int Height(double amplitude, const RECT& slice) const;
     int AcrossX(double value, const RECT& slice) const;
-    // The lines a step shows: first .. last of `lineCount`; false when none.
+    // The lines a step shows: first .. last of `lineCount`; false when none. A logarithmic X
+    // axis has no place for line 0 (0 Hz): it is left out.
     bool LineRange(int lineCount, int* first, int* last) const;
+    // Whether an X value has a place in the box (only positive ones on a logarithmic axis).
+    bool XDrawable(double x) const { return !xLog || x > 0.0; }
     // The rotation window in its order (low .. high) and whether a step takes part in it.
     bool StepTakesPart(double rotation, int index) const;
 
     const TrackGraphSettings* s = nullptr;
     RECT nearFace{}, farFace{};
-    bool up = false, normal = true, log = false;
+    bool up = false, normal = true, log = false, xLog = false;
+    PlotAxisRange xRange;
     double spacing = 1.0;
     int faceHeight = 0, faceWidth = 0;
     double acrossMin = 0.0, acrossSpan = 0.0;

@@ -15,14 +15,14 @@
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
 #include "platform/dc.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 
 namespace {
 
-// The panel's slots 5300, 5305 (none), 5310 ... 5335.
+// The panel's slots 5300 ... 5335.
 constexpr int kSlotCount = 8;
-constexpr int kSlotOf[kT3ControlCount] = {0, 2, 3, 4, 5, 6, 7};
 
 std::vector<UINT> PanelCodes() {
     std::vector<UINT> codes;
@@ -42,6 +42,11 @@ void TakeRangeRecord(TrackGraphSettings& s, WPARAM record) {
 
 RECT Grown(RECT r) {
     return GrownByOne(r);
+}
+
+void FillScaleTypeCombo(CComboBox& combo) {
+    combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
+    combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
 }
 
 }  // namespace
@@ -71,12 +76,12 @@ int CTrack3DGraph::LoadSettings(plat::File* file, const char* version, const Vie
 Track3DGeometry CTrack3DGraph::Geometry() {
     RECT pane;
     GetRect(&pane);
-    return Track3DGeometry(pane, charSize_, *GetSettings());
+    return Track3DGeometry(pane, charSize_, *GetSettings(), HasXScaleList());
 }
 
 double CTrack3DGraph::GetTimeStep() {
     TrackSizing sizing;
-    ReadTrackSizing(*GetSettings(), TrackVariant::kConstantBandwidth, &sizing);
+    ReadTrackSizing(*GetSettings(), TrackVariantOf(GetViewType()), &sizing);
     return sizing.rangeStep;
 }
 
@@ -103,12 +108,6 @@ int CTrack3DGraph::OrderToLineIndex(double order, int step) {
         n = static_cast<int>(shown_.size());
     }
     return TrackLineOfOrder(order, n, OrderResolution());
-}
-
-const CTrack3DGraph::VariantRules& CTrack3DGraph::Rules() const {
-    // Order lines picked from an FFT: its line count is named, the averaged overall bracketed.
-    static constexpr VariantRules kRules{true, true, {1, 2, 5}};
-    return kRules;
 }
 
 void CTrack3DGraph::SetTimePosition(double value) {
@@ -163,20 +162,25 @@ void CTrack3DGraph::CreatePanel(CDC* dc) {
     if (GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd()) {
         const bool normal = GetSettings()->swapXZOff != 0;
         const auto& r = layout_.controls;
-        side_.CreateUpwardSpin(kSlotOf[kT3OrderSpin], host, r[kT3OrderSpin], normal ? UDS_HORZ : 0, 0);
+        side_.CreateUpwardSpin(kT3ControlSlot[kT3OrderSpin], host, r[kT3OrderSpin], normal ? UDS_HORZ : 0, 0);
         bool filled = false;
-        if (side_.CreateCombo(kSlotOf[kT3OrderStep], host, r[kT3OrderStep], &panelFont_, 0)) filled = true;
-        side_.CreateUpwardSpin(kSlotOf[kT3AmplitudeSpin], host, r[kT3AmplitudeSpin], 0, 0);
-        if (side_.CreateCombo(kSlotOf[kT3ScaleType], host, r[kT3ScaleType], &panelFont_, 0)) {
-            CComboBox& combo = *side_.Combo(kSlotOf[kT3ScaleType]);
-            combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
-            combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
+        if (HasXScaleList() &&
+            side_.CreateCombo(kT3ControlSlot[kT3XScaleType], host, r[kT3XScaleType], &panelFont_, 0)) {
+            FillScaleTypeCombo(*side_.Combo(kT3ControlSlot[kT3XScaleType]));
             filled = true;
         }
-        if (side_.CreateCombo(kSlotOf[kT3AmplitudeStep], host, r[kT3AmplitudeStep], &panelFont_, 0))
+        if (side_.CreateCombo(kT3ControlSlot[kT3OrderStep], host, r[kT3OrderStep], &panelFont_, 0))
             filled = true;
-        side_.CreateUpwardSpin(kSlotOf[kT3RotationSpin], host, r[kT3RotationSpin], normal ? 0 : UDS_HORZ, 0);
-        if (side_.CreateCombo(kSlotOf[kT3RotationStep], host, r[kT3RotationStep], &panelFont_, 0))
+        side_.CreateUpwardSpin(kT3ControlSlot[kT3AmplitudeSpin], host, r[kT3AmplitudeSpin], 0, 0);
+        if (side_.CreateCombo(kT3ControlSlot[kT3ScaleType], host, r[kT3ScaleType], &panelFont_, 0)) {
+            FillScaleTypeCombo(*side_.Combo(kT3ControlSlot[kT3ScaleType]));
+            filled = true;
+        }
+        if (side_.CreateCombo(kT3ControlSlot[kT3AmplitudeStep], host, r[kT3AmplitudeStep], &panelFont_, 0))
+            filled = true;
+        side_.CreateUpwardSpin(kT3ControlSlot[kT3RotationSpin], host, r[kT3RotationSpin],
+                               normal ? 0 : UDS_HORZ, 0);
+        if (side_.CreateCombo(kT3ControlSlot[kT3RotationStep], host, r[kT3RotationStep], &panelFont_, 0))
             filled = true;
         if (filled) {
             FillOrderStepCombo();
@@ -195,7 +199,7 @@ void CTrack3DGraph::DestroyPanel() {
 
 void CTrack3DGraph::MovePanelControls() {
     std::vector<RECT> rects(kSlotCount, RECT{});
-    for (int c = 0; c < kT3ControlCount; ++c) rects[kSlotOf[c]] = layout_.controls[c];
+    for (int c = 0; c < kT3ControlCount; ++c) rects[kT3ControlSlot[c]] = layout_.controls[c];
     side_.Place(rects);
 }
 
@@ -506,13 +510,13 @@ void CTrack3DGraph::OnDataEvent(const DisplayNotice& notice) {
 CCbTrack3DGraph::CCbTrack3DGraph(const char* name, BYTE flags, CWnd* hostView)
     : CTrack3DGraph(name, kViewCbTrack3D, flags, hostView) {}
 
-bool CCbTrack3DGraph::ChannelsPresent() {
+bool CTrack3DGraph::ChannelPairPresent() {
     CDataManager* data = GetGraphDataManager();
     return data && data->FindChanData(GetSettings()->analysisChannel) >= 0 &&
            data->FindChanData(GetSettings()->rotationSource.channel) >= 0;
 }
 
-bool CCbTrack3DGraph::FindChannelTexts(ChannelTexts* out) {
+bool CTrack3DGraph::FindChannelPairTexts(ChannelTexts* out) {
     CDataManager* data = GetGraphDataManager();
     if (!data) return false;
     TrackChannel a, r;
@@ -525,7 +529,16 @@ bool CCbTrack3DGraph::FindChannelTexts(ChannelTexts* out) {
         std::string(FormatChannelName(id, GetSettings()->rotationSource.channel)) + " " + r.info->name;
     out->unit = a.info->unit;
     out->decimals = a.info->decimalPoint;
+    out->samplingRate = a.file ? a.file->samplingRate : 0.0;
     out->maxOrder = GetSettings()->maxOrder;
     out->ac = GetSettings()->dcIncluded == 0;
     return true;
+}
+
+bool CCbTrack3DGraph::ChannelsPresent() {
+    return ChannelPairPresent();
+}
+
+bool CCbTrack3DGraph::FindChannelTexts(ChannelTexts* out) {
+    return FindChannelPairTexts(out);
 }

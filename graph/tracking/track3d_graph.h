@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/core/division_lists.h"
 #include "graph/core/side_controls.h"
 #include "graph/tracking/track3d_geometry.h"
 #include "graph/tracking/track_graph_base.h"
@@ -30,6 +31,8 @@ struct OffscaleMark {
 
 // "PWR", "0-P", "rms", "P-P", "dB" with "(A)" or "(C)" by the weighting, "PWRrms".
 const char* Track3DAmplitudeName(int type, int weighting);
+// "rct", "han", "flt", else "exp", followed by " <param>%" when the parameter is given.
+std::string Track3DWindowName(int kind, const double* exponentialParam);
 
 // The read-out and information rectangles, laid out with the panel.
 struct Track3DLayout {
@@ -134,26 +137,57 @@ protected:
     struct ChannelTexts {
         std::string analysis, rotation, unit;
         int decimals = 3;
-        float maxOrder = 0.0f;
-        bool ac = false;
+        double samplingRate = 0.0;
+        float maxOrder = 0.0f;  // the highest order analysed
+        bool ac = false;        // the analysed signal is AC-coupled
     };
     virtual bool FindChannelTexts(ChannelTexts* out) = 0;
+    // The analysed channel against the rotation channel, both loaded (the order and frequency
+    // views): their presence and texts.
+    bool ChannelPairPresent();
+    bool FindChannelPairTexts(ChannelTexts* out);
+
+    // What the variant's X axis (orders, or Hz) shows: its linear step list, whether the panel
+    // offers linear or logarithmic for it (control 5305), an axis label (`x`: an X value, else a
+    // rotation; `front`: in the row under the front strip) with the axis's step as reference.
+    virtual std::span<const DivisionItem> XStepList() const { return OrderDivisionList(); }
+    virtual bool HasXScaleList() const { return false; }
+    virtual std::string AxisLabelText(double value, double reference, bool x, bool front) const;
+    // The read-out and information texts and cells that differ between the variants, and the
+    // X auto-scale's rounding.
+    struct VariantTraits {
+        const char* xUnit;            // after a cursor's position
+        const char* paperXUnit;       // "[..]" at the X labels on paper
+        const char* noValue;          // the amplitude of a cursor without a line
+        const char* averagedOverall;  // the overall's format while the view averages
+        std::array<std::pair<double, double>, 3> overallCells;  // in character cells
+        std::array<std::pair<double, double>, 5> cursorCells;
+        int infoSingleRows;     // one-cell information rows under the two two-cell rows
+        int infoMiddleRows;     // rows of the group before the last five
+        bool wholeXStepNeed;    // the auto-scale's X step wanted in whole units
+        const char* csvXName;   // the X column's name in the CSV files
+        bool csvCutToShortest;  // the matrix ends with the shortest step, else empty cells
+        bool fftLinesItem;      // the information block and the CSV files name the FFT lines
+    };
+    virtual const VariantTraits& Traits() const;
+    struct InfoItem {
+        std::string text;
+        int width = 8;
+    };
+    // The analysis lines between the channel's unit and the amplitude type.
+    virtual std::vector<InfoItem> AnalysisInfo(const ChannelTexts& texts);
     // The CSV files' channels; false with the channel to name in the error.
     struct CsvChannelTexts {
         std::string analysisLabel, analysisName, rotationLabel, rotationName, unit;
+        double samplingRate = 0.0;
         float maxOrder = 0.0f;
         bool ac = false;
     };
     virtual bool FindCsvChannels(CsvChannelTexts* out, std::int32_t* failed);
     // The channel that labels the default CSV name; -1 for none.
     virtual std::int32_t CsvNameChannel() { return GetSettings()->analysisChannel; }
-    // Where the variants' texts differ, one row each.
-    struct VariantRules {
-        bool fftLinesItem;      // the information block and the CSV files name the FFT lines
-        bool bracketedAverage;  // the averaged overall read out as "(%6.*f)", else "%8.*f"
-        int infoGroups[3];      // single-row groups after the two paired rows, 0 ends
-    };
-    virtual const VariantRules& Rules() const;
+    // The CSV condition lines between the unit line and the analysis range.
+    virtual std::string CsvAnalysisLines(const CsvChannelTexts& c);
 
 private:
     void CreatePanel(CDC* dc);
@@ -169,6 +203,8 @@ private:
     void UpdateAverage();
     void AverageRange(int mode);
     void ConvertAverage(const float* values, int count, double overall);
+    // The window whose correction an averaged overall takes.
+    int AveragedOverallWindow();
     // The range bar from the step at `value` over the averaging's step count; false without one.
     bool SetRangeFromSteps(double value);
     void DrawTimeCursor(CDC* dc, double timeMs);

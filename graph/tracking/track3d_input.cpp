@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kSlotOf[kT3ControlCount] = {0, 2, 3, 4, 5, 6, 7};
-
 RECT Normalized(RECT r) {
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
@@ -301,7 +299,14 @@ void CTrack3DGraph::ZoomToRect(const RECT& rect) {
     auto zoomOrder = [&](const RECT& q) {
         const double a = g.Normal() ? g.PixelToOrder(q.left) : g.PixelToOrder(q.bottom);
         const double b = g.Normal() ? g.PixelToOrder(q.right) : g.PixelToOrder(q.top);
-        const auto list = OrderDivisionList();
+        if (s.xAxis.scale != 0) {
+            if (!(a > 0.0) || !(b > 0.0)) return;
+            saved_[0] = s.xAxis;
+            zoomed_[0] = 1;
+            Track3DFitDecades(s.xAxis, std::min(a, b), std::max(a, b), 0);
+            return;
+        }
+        const auto list = XStepList();
         const int item = FirstAtLeast(list, std::trunc((b - a) / std::max(1, +s.xAxis.divisions)));
         if (item < 0) return;
         saved_[0] = s.xAxis;
@@ -329,9 +334,7 @@ void CTrack3DGraph::ZoomToRect(const RECT& rect) {
             if (!(lo > 0.0) || !(hi > 0.0)) return;
             saved_[1] = y;
             zoomed_[1] = 1;
-            y.minimum = std::pow(10.0, LowerDecadeExponent(lo));
-            y.maximum = std::pow(10.0, UpperDecadeExponent(hi));
-            y.perDivision = std::trunc(std::log10(y.maximum)) - std::trunc(std::log10(y.minimum));
+            Track3DFitDecades(y, lo, hi, 0);
             return;
         }
         const auto list = AmplitudeDivisionList();
@@ -378,31 +381,22 @@ void CTrack3DGraph::ScaleAxisStep(UINT code) {
     const bool order = (horizontal && normal) || (depth && !normal);
     const bool rotation = (horizontal && !normal) || (depth && normal);
     const int control = order ? kT3OrderStep : rotation ? kT3RotationStep : kT3AmplitudeStep;
-    const auto list = order                ? OrderDivisionList()
-                      : rotation           ? RotationDivisionList(s.rotationUnit)
-                      : s.yAxis.scale != 0 ? DecadeDivisionList()
-                                           : AmplitudeDivisionList();
     const TrackAxis& axis = order ? s.xAxis : rotation ? s.zAxis : s.yAxis;
+    const auto list = rotation          ? RotationDivisionList(s.rotationUnit)
+                      : axis.scale != 0 ? DecadeDivisionList()
+                      : order           ? XStepList()
+                                        : AmplitudeDivisionList();
     const double scale = order || rotation || s.yAxis.scale != 0 ? 1.0 : 10000.0;
     int current = FindDivisionItem(list, DivisionItemData(axis.perDivision, scale));
-    if (CComboBox* combo = side_.Combo(kSlotOf[control])) current = combo->GetCurSel();
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[control])) current = combo->GetCurSel();
     const int last = static_cast<int>(list.size()) - 1;
     const int item = finer ? std::max(current - 1, 0) : current < 0 ? last : std::min(current + 1, last);
     const double data = list[item].data;
-    if (order) {
-        s.xAxis.perDivision = data;
-        s.xAxis.minimum = std::trunc(s.xAxis.minimum / data) * data;
-        s.xAxis.maximum = s.xAxis.minimum + s.xAxis.divisions * data;
-    } else if (rotation) {
+    if (rotation) {
         s.zAxis.perDivision = data;
         SetTimePosition(s.zAxis.minimum);
-    } else if (s.yAxis.scale != 0) {
-        s.yAxis.perDivision = data;
-        if (s.yAxis.minimum > 0.0) s.yAxis.maximum = std::pow(10.0, std::log10(s.yAxis.minimum) + data);
     } else {
-        s.yAxis.perDivision = data * 0.0001;
-        s.yAxis.minimum = std::trunc(s.yAxis.minimum / s.yAxis.perDivision) * s.yAxis.perDivision;
-        s.yAxis.maximum = s.yAxis.minimum + s.yAxis.divisions * s.yAxis.perDivision;
+        Track3DApplyStep(order ? s.xAxis : s.yAxis, data, order ? 1.0 : 0.0001);
     }
 }
 
@@ -412,7 +406,7 @@ void CTrack3DGraph::ZoomRotationAtPoint(UINT code, POINT point) {
     const double v = g.PixelToRotation(g.Normal() ? point.y : point.x);
     const auto list = RotationDivisionList(s.rotationUnit);
     int current = FindDivisionItem(list, DivisionItemData(s.zAxis.perDivision, 1.0));
-    if (CComboBox* combo = side_.Combo(kSlotOf[kT3RotationStep])) current = combo->GetCurSel();
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3RotationStep])) current = combo->GetCurSel();
     const int last = static_cast<int>(list.size()) - 1;
     const int item = code == kNoticeZoomInAt ? std::max(current - 1, 0)
                      : current < 0           ? last

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kSlotOf[kT3ControlCount] = {0, 2, 3, 4, 5, 6, 7};
-
 // The first item whose data is at least `wanted`, else the last.
 int ItemAtLeast(std::span<const DivisionItem> list, double wanted) {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -26,27 +24,65 @@ int Divisions(std::int32_t divisions) {
     return divisions >= 1 ? divisions : 10;
 }
 
+// A logarithmic axis over the decades around lo .. hi, at most as many as its list offers.
+void FitDecades(TrackAxis& a, double lo, double hi) {
+    Track3DFitDecades(a, lo, hi, static_cast<int>(DecadeDivisionList().size()));
+}
+
+// The linear and logarithmic ranges a scale list switches to.
+void SetScaleDefaults(TrackAxis& a, int scale, double linearMaximum, double linearStep, double logMinimum) {
+    a.scale = scale;
+    if (scale == 0) {
+        a.minimum = 0.0;
+        a.maximum = linearMaximum;
+        a.perDivision = linearStep;
+        a.divisions = 10;
+    } else {
+        a.minimum = logMinimum;
+        a.maximum = 1000.0 * logMinimum;
+        a.perDivision = 3.0;
+        a.divisions = 3;
+    }
+}
+
+// A spin's delta: above 0 one division (or decade) down, else one up; false when a logarithmic
+// axis has no logarithm to move.
+bool ShiftAxis(TrackAxis& a, int delta) {
+    if (a.scale != 0) {
+        if (!(a.minimum > 0.0) || !(a.maximum > 0.0)) return false;
+        const double e = delta > 0 ? -1.0 : 1.0;
+        a.minimum = std::pow(10.0, std::log10(a.minimum) + e);
+        a.maximum = std::pow(10.0, std::log10(a.maximum) + e);
+        return true;
+    }
+    const double d = delta <= 0 ? a.perDivision : -a.perDivision;
+    a.minimum += d;
+    a.maximum += d;
+    return true;
+}
+
 }  // namespace
 
 void CTrack3DGraph::FillOrderStepCombo() {
-    if (CComboBox* combo = side_.Combo(kSlotOf[kT3OrderStep])) FillDivisionCombo(*combo, OrderDivisionList());
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3OrderStep]))
+        FillDivisionCombo(*combo, GetSettings()->xAxis.scale != 0 ? DecadeDivisionList() : XStepList());
 }
 
 void CTrack3DGraph::FillAmplitudeStepCombo() {
-    if (CComboBox* combo = side_.Combo(kSlotOf[kT3AmplitudeStep]))
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3AmplitudeStep]))
         FillDivisionCombo(*combo,
                           GetSettings()->yAxis.scale != 0 ? DecadeDivisionList() : AmplitudeDivisionList());
 }
 
 void CTrack3DGraph::FillRotationStepCombo() {
-    if (CComboBox* combo = side_.Combo(kSlotOf[kT3RotationStep]))
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3RotationStep]))
         FillDivisionCombo(*combo, RotationDivisionList(GetSettings()->rotationUnit));
 }
 
 void CTrack3DGraph::SyncScaleCombo() {
     TrackGraphSettings& s = *GetSettings();
     if (s.amplitudeType == 4) s.yAxis.scale = 0;
-    if (CComboBox* combo = side_.Combo(kSlotOf[kT3ScaleType])) {
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3ScaleType])) {
         combo->SetCurSel(s.yAxis.scale != 0 ? 1 : 0);
         combo->EnableWindow(s.amplitudeType != 4 ? TRUE : FALSE);
     }
@@ -54,14 +90,16 @@ void CTrack3DGraph::SyncScaleCombo() {
 
 void CTrack3DGraph::SelectPanel() {
     const TrackGraphSettings& s = *GetSettings();
-    if (CComboBox* combo = side_.Combo(kSlotOf[kT3RotationStep]))
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3XScaleType]))
+        combo->SetCurSel(s.xAxis.scale != 0 ? 1 : 0);
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3RotationStep]))
         SelectItemByData(*combo, DivisionItemData(s.zAxis.perDivision, 1.0));
-    if (CComboBox* combo = side_.Combo(kSlotOf[kT3OrderStep]))
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3OrderStep]))
         SelectItemByData(*combo, DivisionItemData(s.xAxis.perDivision, 1.0));
     const int scale = s.yAxis.scale;
     SyncScaleCombo();
     if (s.yAxis.scale != scale) FillAmplitudeStepCombo();
-    if (CComboBox* combo = side_.Combo(kSlotOf[kT3AmplitudeStep]))
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3AmplitudeStep]))
         SelectItemByData(*combo, DivisionItemData(s.yAxis.perDivision, s.yAxis.scale != 0 ? 1.0 : 10000.0));
 }
 
@@ -77,10 +115,16 @@ void CTrack3DGraph::AutoScale() {
     }
     TrackAxis& x = s.xAxis;
     x.divisions = Divisions(x.divisions);
-    const auto orders = OrderDivisionList();
-    x.perDivision = orders[ItemAtLeast(orders, std::fabs(span) / x.divisions)].data;
-    x.minimum = 0.0;
-    x.maximum = x.divisions * x.perDivision;
+    if (x.scale != 0) {
+        FitDecades(x, 0.000001, span > 0.0 ? span : 1.0);
+    } else {
+        const auto list = XStepList();
+        double wanted = std::fabs(span) / x.divisions;
+        if (Traits().wholeXStepNeed) wanted = std::trunc(wanted);
+        x.perDivision = list[ItemAtLeast(list, wanted)].data;
+        x.minimum = 0.0;
+        x.maximum = x.divisions * x.perDivision;
+    }
 
     double lo = 0.0, hi = 0.1;
     if (n > 0 && steps_.steps[0].lineCount > 0 && steps_.steps[0].spectrum)
@@ -93,16 +137,7 @@ void CTrack3DGraph::AutoScale() {
     TrackAxis& y = s.yAxis;
     y.divisions = Divisions(y.divisions);
     if (y.scale != 0) {
-        if (lo <= 0.0) lo = 0.000001;
-        if (hi <= 0.0) hi = 1.0;
-        y.minimum = std::pow(10.0, LowerDecadeExponent(lo));
-        y.maximum = std::pow(10.0, UpperDecadeExponent(hi));
-        y.perDivision = std::trunc(std::log10(y.maximum)) - std::trunc(std::log10(y.minimum));
-        const int count = static_cast<int>(DecadeDivisionList().size());
-        if (y.perDivision > count) {
-            y.perDivision = count;
-            y.minimum = std::pow(10.0, std::trunc(std::log10(y.maximum) - count));
-        }
+        FitDecades(y, lo <= 0.0 ? 0.000001 : lo, hi <= 0.0 ? 1.0 : hi);
     } else {
         const auto amplitudes = AmplitudeDivisionList();
         const double wanted = std::trunc(std::fabs(hi - lo) / y.divisions * 10000.0 + 0.5);
@@ -153,14 +188,13 @@ void CTrack3DGraph::LayoutPanel() {
         y += ch;
     }
     y += ch;
-    layout_.overallRow = {cell(0, 2.5, y), cell(15, 23, y), cell(23, 28, y)};
+    const VariantTraits& traits = Traits();
+    for (const auto& [from, to] : traits.overallCells) layout_.overallRow.push_back(cell(from, to, y));
     y += ch;
     layout_.traceRowCount = 0;
     // Rows while their bottom stays inside the area (above it on a page whose y grows upwards).
     while (ch > 0 ? y + ch <= a.bottom : ch < 0 && y + ch >= a.bottom) {
-        for (const auto& [from, to] :
-             {std::pair{0.0, 2.5}, {3.0, 11.0}, {11.0, 14.0}, {15.0, 23.0}, {23.0, 28.0}})
-            layout_.traceRows.push_back(cell(from, to, y));
+        for (const auto& [from, to] : traits.cursorCells) layout_.traceRows.push_back(cell(from, to, y));
         ++layout_.traceRowCount;
         y += ch;
     }
@@ -173,13 +207,13 @@ void CTrack3DGraph::LayoutPanel() {
     };
     layout_.infoRects = {info(0, 4, p.top), info(4, 20, p.top), info(0, 4, p.top + ch),
                          info(4, 20, p.top + ch)};
-    // Each further group starts half a row below the last row of the one before.
-    int top = p.top + 2 * ch;
-    const int* groups = Rules().infoGroups;
-    for (int n = 0; n < 3 && groups[n] > 0; ++n) {
-        if (n > 0) top = top - ch + static_cast<int>(std::trunc(1.5 * ch));
-        for (int k = 0; k < groups[n]; ++k, top += ch) layout_.infoRects.push_back(info(0, 8, top));
-    }
+    int single = p.top + 2 * ch;
+    for (int k = 0; k < traits.infoSingleRows; ++k, single += ch)
+        layout_.infoRects.push_back(info(0, 8, single));
+    int yi = static_cast<int>(std::trunc(single - ch + 1.5 * ch));
+    for (int k = 0; k < traits.infoMiddleRows; ++k, yi += ch) layout_.infoRects.push_back(info(0, 8, yi));
+    if (traits.infoMiddleRows > 0) yi += ch / 2;
+    for (int k = 0; k < 5; ++k, yi += ch) layout_.infoRects.push_back(info(0, 8, yi));
     layout_.rangeBar = g.RangeBarRect();
     layout_.title = g.TitleRect();
 }
@@ -190,7 +224,7 @@ int CTrack3DGraph::OnMessage(const DisplayNotice& notice) {
     if (slot < 0) return OnMouse(notice);
     if (!mine) return 0;
     for (int c = 0; c < kT3ControlCount; ++c)
-        if (kSlotOf[c] == slot) {
+        if (kT3ControlSlot[c] == slot) {
             RedrawMarkers();
             OnPanel(c, static_cast<int>(notice.lParam));
             RedrawNow();
@@ -200,7 +234,7 @@ int CTrack3DGraph::OnMessage(const DisplayNotice& notice) {
 
 void CTrack3DGraph::OnPanel(int control, int delta) {
     TrackGraphSettings& s = *GetSettings();
-    CComboBox* combo = side_.Combo(kSlotOf[control]);
+    CComboBox* combo = side_.Combo(kT3ControlSlot[control]);
     const int selected = combo ? combo->GetCurSel() : -1;
     const double data = combo && selected >= 0
                             ? static_cast<double>(static_cast<std::int32_t>(combo->GetItemData(selected)))
@@ -209,59 +243,34 @@ void CTrack3DGraph::OnPanel(int control, int delta) {
     TrackAxis& y = s.yAxis;
     TrackAxis& z = s.zAxis;
     switch (control) {
-        case kT3OrderSpin: {
-            const double d = delta <= 0 ? x.perDivision : -x.perDivision;
-            x.minimum += d;
-            x.maximum += d;
+        case kT3OrderSpin:
+            if (!ShiftAxis(x, delta)) return;
             LayoutOrderCursorFlags();
             break;
-        }
+        case kT3XScaleType:
+            if (selected < 0 || selected == x.scale) return;
+            SetScaleDefaults(x, selected, 1000.0, 100.0, 1.0);
+            FillOrderStepCombo();
+            SelectPanel();
+            LayoutOrderCursorFlags();
+            break;
         case kT3OrderStep:
             if (!(data > 0.0)) return;
-            x.perDivision = data;
-            x.minimum = std::trunc(x.minimum / data) * data;
-            x.maximum = x.minimum + x.divisions * data;
+            Track3DApplyStep(x, data, 1.0);
             LayoutOrderCursorFlags();
             break;
         case kT3AmplitudeSpin:
-            if (y.scale != 0) {
-                if (!(y.minimum > 0.0) || !(y.maximum > 0.0)) return;
-                const double e = delta <= 0 ? 1.0 : -1.0;
-                y.minimum = std::pow(10.0, std::log10(y.minimum) + e);
-                y.maximum = std::pow(10.0, std::log10(y.maximum) + e);
-            } else {
-                const double d = delta <= 0 ? y.perDivision : -y.perDivision;
-                y.minimum += d;
-                y.maximum += d;
-            }
+            if (!ShiftAxis(y, delta)) return;
             break;
         case kT3ScaleType:
             if (selected < 0 || selected == y.scale) return;
-            y.scale = selected;
-            if (selected == 0) {
-                y.minimum = 0.0;
-                y.maximum = 1.0;
-                y.perDivision = 0.1;
-                y.divisions = 10;
-            } else {
-                y.minimum = 0.001;
-                y.maximum = 1.0;
-                y.perDivision = 3.0;
-                y.divisions = 3;
-            }
+            SetScaleDefaults(y, selected, 1.0, 0.1, 0.001);
             FillAmplitudeStepCombo();
             SelectPanel();
             break;
         case kT3AmplitudeStep:
             if (!(data > 0.0)) return;
-            if (y.scale != 0) {
-                y.perDivision = data;
-                if (y.minimum > 0.0) y.maximum = std::pow(10.0, std::log10(y.minimum) + data);
-            } else {
-                y.perDivision = data * 0.0001;
-                y.minimum = std::trunc(y.minimum / y.perDivision) * y.perDivision;
-                y.maximum = y.minimum + y.divisions * y.perDivision;
-            }
+            Track3DApplyStep(y, data, 0.0001);
             break;
         case kT3RotationSpin: {
             const bool raise = (delta <= 0) == (s.rangeStart <= s.rangeEnd);

@@ -72,6 +72,12 @@ void Legend(CDC* dc, const RECT& r, const TrackLineStyle& c, int cy) {
 
 }  // namespace
 
+std::string Track3DWindowName(int kind, const double* exponentialParam) {
+    const char* windows[] = {"rct", "han", "flt"};
+    if (kind >= 0 && kind <= 2) return windows[kind];
+    return exponentialParam ? Format("exp %.0f%%", *exponentialParam) : "exp";
+}
+
 const char* Track3DAmplitudeName(int type, int weighting) {
     switch (type) {
         case 1:
@@ -89,6 +95,26 @@ const char* Track3DAmplitudeName(int type, int weighting) {
     }
 }
 
+std::string CTrack3DGraph::AxisLabelText(double value, double, bool, bool) const {
+    return Format("%.0f", value);
+}
+
+const CTrack3DGraph::VariantTraits& CTrack3DGraph::Traits() const {
+    static const VariantTraits kOrders{"ord",
+                                       "order",
+                                       "-",
+                                       "(%6.*f)",
+                                       {{{0.0, 2.5}, {15.0, 23.0}, {23.0, 28.0}}},
+                                       {{{0.0, 2.5}, {3.0, 11.0}, {11.0, 14.0}, {15.0, 23.0}, {23.0, 28.0}}},
+                                       1,
+                                       2,
+                                       false,
+                                       "次数",
+                                       false,
+                                       true};
+    return kOrders;
+}
+
 void CTrack3DGraph::DrawFrontAxisLabels(CDC* dc) {
     const Track3DGeometry g = Geometry();
     const TrackGraphSettings& s = *GetSettings();
@@ -96,23 +122,37 @@ void CTrack3DGraph::DrawFrontAxisLabels(CDC* dc) {
     TextStyle style(dc, g.cy());
     ClearOnScreen(dc, r);
     const TrackAxis& a = g.Normal() ? s.xAxis : s.zAxis;
-    const int n = a.divisions;
-    if (n < 1) return;
-    const int p = (r.right - r.left) / n;
-    const double step = (a.maximum - a.minimum) / n;
-    double v = a.minimum;
-    dc->TextOut(r.left, r.top, Format("%.0f", v));
-    for (int i = 1; i < n; ++i) {
-        v += step;
-        const std::string t = Format("%.0f", v);
-        dc->TextOut(r.left + i * p - dc->GetTextExtent(t).cx / 2, r.top, t);
+    const bool x = g.Normal();
+    auto first = [&](const std::string& t) { dc->TextOut(r.left, r.top, t); };
+    auto centred = [&](const std::string& t, int at) {
+        dc->TextOut(at - dc->GetTextExtent(t).cx / 2, r.top, t);
+    };
+    auto last = [&](const std::string& t) { dc->TextOut(r.right - dc->GetTextExtent(t).cx, r.top, t); };
+    auto text = [&](double v) { return AxisLabelText(v, a.perDivision, x, true); };
+    if (x && a.scale != 0) {
+        if (!(a.minimum > 0.0) || !(a.perDivision > 0.0)) return;
+        const int p = static_cast<int>(std::trunc((r.right - r.left) / a.perDivision));
+        const int d = static_cast<int>(std::min(std::trunc(a.perDivision), 64.0));
+        const double e0 = std::log10(a.minimum);
+        first(text(a.minimum));
+        for (int k = 1; k < d; ++k) centred(text(std::pow(10.0, e0 + k)), r.left + k * p);
+        last(text(a.maximum));
+    } else {
+        const int n = a.divisions;
+        if (n < 1) return;
+        const int p = (r.right - r.left) / n;
+        const double step = (a.maximum - a.minimum) / n;
+        double v = a.minimum;
+        first(text(v));
+        for (int i = 1; i < n; ++i) {
+            v += step;
+            centred(text(v), r.left + i * p);
+        }
+        last(text(v + step));
     }
-    v += step;
-    const std::string last = Format("%.0f", v);
-    dc->TextOut(r.right - dc->GetTextExtent(last).cx, r.top, last);
     if (GetDcKind(dc) == DC_KIND_PRINTER)
         dc->TextOut(r.right, r.top,
-                    std::string("[") + (g.Normal() ? "order" : RotationUnitText(s.rotationUnit)) + "]");
+                    std::string("[") + (x ? Traits().paperXUnit : RotationUnitText(s.rotationUnit)) + "]");
 }
 
 void CTrack3DGraph::DrawAmplitudeLabels(CDC* dc) {
@@ -162,24 +202,37 @@ void CTrack3DGraph::DrawSideAxisLabels(CDC* dc) {
     TextStyle style(dc, g.cy());
     ClearOnScreen(dc, b);
     const TrackAxis& a = g.Normal() ? s.zAxis : s.xAxis;
-    const int n = a.divisions;
-    if (n < 1) return;
+    const bool x = !g.Normal();
     const bool up = g.Up();
-    const int p = std::abs(b.bottom - b.top) / n;
-    const double step = std::fabs(a.maximum - a.minimum) / n;
-    const bool falling = g.Normal() && s.zAxis.minimum > s.zAxis.maximum;
     auto at = [&](const std::string& t, int top) { dc->TextOut(b.right - dc->GetTextExtent(t).cx, top, t); };
+    auto text = [&](double v) { return AxisLabelText(v, a.perDivision, x, false); };
     const int h = up ? -dc->GetTextExtent("0").cy : dc->GetTextExtent("0").cy;
-    at(Format("%.0f", a.minimum), b.bottom - h);
-    double v = a.minimum;
-    for (int k = 1; k < n / 2; ++k) {
-        v += falling ? -2 * step : 2 * step;
-        const int line = up ? b.bottom + 2 * k * p : b.bottom - 2 * k * p;
-        at(Format("%.0f", v), line - h / 2);
+    const int height = std::abs(b.bottom - b.top);
+    auto line = [&](int offset) { return (up ? b.bottom + offset : b.bottom - offset) - h / 2; };
+    if (x && a.scale != 0) {
+        if (!(a.minimum > 0.0) || !(a.perDivision > 0.0)) return;
+        const int d = static_cast<int>(std::min(std::trunc(a.perDivision), 64.0));
+        if (d < 1) return;
+        const double e0 = std::log10(a.minimum);
+        at(text(std::pow(10.0, e0)), b.bottom - h);
+        for (int k = 1; k < d; ++k) at(text(std::pow(10.0, e0 + k)), line(k * (height / d)));
+        at(text(std::pow(10.0, std::log10(a.maximum))), b.top);
+    } else {
+        const int n = a.divisions;
+        if (n < 1) return;
+        const int p = height / n;
+        const double step = std::fabs(a.maximum - a.minimum) / n;
+        const bool falling = a.minimum > a.maximum;
+        at(text(a.minimum), b.bottom - h);
+        double v = a.minimum;
+        for (int k = 1; k < n / 2; ++k) {
+            v += falling ? -2 * step : 2 * step;
+            at(text(v), line(2 * k * p));
+        }
+        at(text(a.maximum), b.top);
     }
-    at(Format("%.0f", a.maximum), b.top);
     if (GetDcKind(dc) == DC_KIND_PRINTER)
-        at(std::string("[") + (g.Normal() ? RotationUnitText(s.rotationUnit) : "order") + "]", b.bottom);
+        at(std::string("[") + (x ? Traits().paperXUnit : RotationUnitText(s.rotationUnit)) + "]", b.bottom);
 }
 
 void CTrack3DGraph::DrawReadouts(CDC* dc) {
@@ -212,9 +265,9 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
     }
     if (layout_.overallRow.size() >= 3) {
         DrawIn(dc, "OA", layout_.overallRow[0]);
-        const std::string value = sync ? FormatDecimals("%8.*f", texts.decimals, steps_.steps[si].overall)
-                                       : FormatDecimals(Rules().bracketedAverage ? "(%6.*f)" : "%8.*f",
-                                                        texts.decimals, shownOverall_);
+        const std::string value =
+            sync ? FormatDecimals("%8.*f", texts.decimals, steps_.steps[si].overall)
+                 : FormatDecimals(Traits().averagedOverall, texts.decimals, shownOverall_);
         DrawIn(dc, Fit(value, 8), layout_.overallRow[1]);
         DrawIn(dc, Fit(texts.unit, 5), layout_.overallRow[2]);
     }
@@ -226,8 +279,8 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
         const RECT* r = &layout_.traceRows[5 * t];
         Legend(dc, r[0], c, g.cy());
         DrawIn(dc, Fit(Format("%8.3f", c.position), 8), r[1], DT_RIGHT);
-        DrawIn(dc, "ord", r[2]);
-        std::string value = "-";
+        DrawIn(dc, Traits().xUnit, r[2]);
+        std::string value = Traits().noValue;
         // The shown spectrum is read only within its own lines.
         const int lines = sync ? steps_.steps[si].lineCount : static_cast<int>(shown_.size());
         if (c.position < lines * OrderResolution()) {
@@ -254,31 +307,30 @@ void CTrack3DGraph::DrawInfoBlock(CDC* dc) {
         TruncateDbcs(analysis, 13);
         analysis += "(AC";
     }
-    const char* windows[] = {"rct", "han", "flt"};
     const char* averaging[] = {"Avg.PH", "Avg.SUM", "Avg.EXP"};
     const bool sync = TimeSync();
-    char buffer[32];
-    std::vector<std::pair<std::string, int>> items = {
-        {"ANA:", 4},
-        {analysis, 16},
-        {"REV:", 4},
-        {texts.rotation, 16},
-        {texts.unit, 8},
-        {Format("%g", texts.maxOrder), 8},
-        {(std::snprintf(buffer, sizeof buffer, "1/%d", s.orderResolution), buffer), 8},
-    };
-    if (Rules().fftLinesItem) {
-        std::snprintf(buffer, sizeof buffer, "1/%d", s.fftLines);
-        items.push_back({buffer, 8});
-    }
-    items.push_back({s.windowKind >= 0 && s.windowKind <= 2 ? windows[s.windowKind] : "exp", 8});
+    std::vector<InfoItem> items = {
+        {"ANA:", 4}, {analysis, 16}, {"REV:", 4}, {texts.rotation, 16}, {texts.unit, 8}};
+    for (InfoItem& item : AnalysisInfo(texts)) items.push_back(std::move(item));
     items.push_back({Track3DAmplitudeName(s.amplitudeType, s.weighting), 8});
     const int mode = s.averaging.type;
     items.push_back({sync ? "Avg.OFF" : mode >= 0 && mode <= 2 ? averaging[mode] : "Avg.OFF", 8});
-    std::snprintf(buffer, sizeof buffer, "n%d", averagedStepCount_);
-    items.push_back({sync ? std::string() : std::string(buffer), 8});
+    items.push_back({sync ? std::string() : Format("n%.0f", averagedStepCount_), 8});
     for (std::size_t i = 0; i < items.size() && i < layout_.infoRects.size(); ++i)
-        DrawIn(dc, Fit(items[i].first, items[i].second), layout_.infoRects[i]);
+        DrawIn(dc, Fit(items[i].text, items[i].width), layout_.infoRects[i]);
+}
+
+std::vector<CTrack3DGraph::InfoItem> CTrack3DGraph::AnalysisInfo(const ChannelTexts& texts) {
+    const TrackGraphSettings& s = *GetSettings();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "1/%d", s.orderResolution);
+    std::vector<InfoItem> items = {{Format("%g", texts.maxOrder)}, {buffer}};
+    if (Traits().fftLinesItem) {
+        std::snprintf(buffer, sizeof buffer, "1/%d", s.fftLines);
+        items.push_back({buffer});
+    }
+    items.push_back({Track3DWindowName(s.windowKind, nullptr)});
+    return items;
 }
 
 void CTrack3DGraph::DrawTitle(CDC* dc) {

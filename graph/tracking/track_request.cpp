@@ -475,6 +475,10 @@ void WeightTrackPowerRow(float* row, int lines, float rpm, const TrackGraphSetti
     }
 }
 
+bool TrackStatusKept(TrackFamily family, std::uint32_t status) {
+    return status == 0 || (status == 3 && RowOf(family).keepsShortSteps);
+}
+
 void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSettings& s, TrackFamily family,
                            double ref, double radius, double lineSpacing, TrackStepList* list) {
     list->Clear();
@@ -487,7 +491,7 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
     const int rowLength = row.fixedLineCount ? std::min(L, sizing.fftLines + 1) : L;
     for (std::uint32_t i = 0; i < result.stepCount; ++i) {
         const std::uint32_t status = result.stepStatus[i];
-        if (result.stepValues[i] > 0.0f && (status == 0 || (status == 3 && row.keepsShortSteps)))
+        if (result.stepValues[i] > 0.0f && TrackStatusKept(family, status))
             list->resultSteps.push_back(static_cast<std::int32_t>(i));
     }
     const std::size_t n = list->resultSteps.size();
@@ -496,6 +500,12 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
     list->values.assign((n + 1) * static_cast<std::size_t>(rowLength), 0.0f);
     const bool weighted = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2);
     const int window = row.usesWindowInLevel ? s.windowKind : 0;
+    // Lines in Hz weigh the same in every step: the weighting is worked out once a line.
+    std::vector<double> lineWeights;
+    if (weighted && row.weightingAxis == 2) {
+        lineWeights.resize(static_cast<std::size_t>(rowLength));
+        for (int j = 0; j < rowLength; ++j) lineWeights[j] = TrackWeighting(s.weighting, j * lineSpacing);
+    }
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint32_t i = static_cast<std::uint32_t>(list->resultSteps[k]);
         const float rpm = result.stepValues[i];
@@ -515,7 +525,7 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
             if (weighted && row.weightingAxis == 1)
                 v += TrackWeighting(s.weighting, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth));
             else if (weighted && row.weightingAxis == 2)
-                v += TrackWeighting(s.weighting, j * lineSpacing);
+                v += lineWeights[j];
             lines[j] = static_cast<float>(v);
         }
         const double overall = result.stepOveralls ? result.stepOveralls[i] : 0.0;

@@ -123,6 +123,10 @@ struct TrackStepList {
     }
 };
 
+// Whether a result step of this status is one the family shows (0, and 3 except in the
+// frequency family).
+bool TrackStatusKept(TrackFamily family, std::uint32_t status);
+
 // Keeps the usable steps (rotation above 0, status 0, and 3 except in the frequency family),
 // converts rotation, time, lines and overall; A/C weighting of dB lines where the family adds it
 // here (constant ratio at order x rpm / 60, frequency at the line's Hz). A row is never read past

@@ -9,6 +9,7 @@
 #include "graph/core/long_print_dlg.h"
 #include "graph/tracking/campbell_graph.h"
 #include "graph/tracking/cr_track3d_graph.h"
+#include "graph/tracking/freq_track3d_graph.h"
 #include "graph/tracking/track3d_graph.h"
 #include "graph/tracking/track_graph_base.h"
 #include "graph/tracking/track_order_graph.h"
@@ -169,6 +170,10 @@ CViewGraph* NewCrTrack3DView(const char* name, int, BYTE flags, CWnd* hostView) 
     return new (std::nothrow) CCrTrack3DGraph(name, flags, hostView);
 }
 
+CViewGraph* NewFreqTrack3DView(const char* name, int, BYTE flags, CWnd* hostView) {
+    return new (std::nothrow) CFreqTrack3DGraph(name, flags, hostView);
+}
+
 }  // namespace
 
 const char* TrackKindTitle(int analysisType) {
@@ -201,7 +206,7 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.layout = {kTrackSettingsSize, 0};
         d.createView = view.kind == kViewCrTrack3D   ? NewCrTrack3DView
                        : view.kind == kViewCbTrack3D ? NewCbTrack3DView
-                                                     : NewTrackViewOf<kViewFreqTrack3D>;
+                                                     : NewFreqTrack3DView;
         d.longPaperMode = view.longPaperMode;
         d.slider = {SliderStep::kGraph, SliderRange::kGraphCount};
         d.enableKey = view.kind;

@@ -11,6 +11,7 @@
 #include "data/util/channel_id.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/tracking/cr_track3d_graph.h"
+#include "graph/tracking/freq_track3d_graph.h"
 #include "graph/tracking/track3d_graph.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
@@ -47,10 +48,11 @@ protected:
         return true;
     }
     // The view on the run-up, set up through the parameter dialog's OK.
-    CCbTrack3DGraph* ShowRunUp(ChanData* tacho, ChanData* signal) {
-        Command(kCmdViewCbTrack3D);
+    template <class View = CCbTrack3DGraph>
+    View* ShowRunUp(ChanData* tacho, ChanData* signal, UINT command = kCmdViewCbTrack3D) {
+        Command(command);
         PaintNow();
-        auto* g = dynamic_cast<CCbTrack3DGraph*>(Views()->GetCurrentView());
+        auto* g = dynamic_cast<View*>(Views()->GetCurrentView());
         if (!g) return nullptr;
         TrackGraphSettings* s = g->GetSettings();
         s->analysisChannel = signal->chanIndex;
@@ -195,6 +197,47 @@ TEST_F(Track3DFrameTest, TheConstantRatioViewShowsAResampledRunUpWithItsOrdersOn
     for (UINT id : {5300u, 5310u, 5315u, 5320u, 5325u, 5330u, 5335u})
         EXPECT_NE(View()->GetDlgItem(static_cast<int>(id)), nullptr) << id;
     SaveScreenshot("cr-track3d-view.png");
+}
+
+TEST_F(Track3DFrameTest, TheFrequencyViewShowsTheSpectraInHzWithItsScaleList) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    plat::ScopedMessageBoxResponder boxes;
+    auto* g = ShowRunUp<CFreqTrack3DGraph>(tacho, signal, kCmdViewFreqTrack3D);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(boxes.boxes().empty());
+    PaintNow();
+    ASSERT_GT(g->Steps().Count(), 5);
+    EXPECT_GT(g->LineSpacing(), 0.0);
+    // Order 1 is the highest line of each step, at rpm / 60 Hz.
+    for (const TrackStep& step : g->Steps().steps) {
+        int best = 1;
+        for (int k = 1; k < step.lineCount; ++k)
+            if (step.spectrum[k] > step.spectrum[best]) best = k;
+        EXPECT_NEAR(best * g->LineSpacing(), step.value / 60.0, 1.5 * g->LineSpacing()) << step.value;
+    }
+    // Eight controls; the scale list makes the frequency axis logarithmic.
+    for (UINT id : {5300u, 5305u, 5310u, 5315u, 5320u, 5325u, 5330u, 5335u})
+        EXPECT_NE(View()->GetDlgItem(static_cast<int>(id)), nullptr) << id;
+    auto* scale = dynamic_cast<CComboBox*>(View()->GetDlgItem(5305));
+    ASSERT_NE(scale, nullptr);
+    scale->Choose(1);
+    plat::PumpMessages();
+    EXPECT_EQ(+g->GetSettings()->xAxis.scale, 1);
+    EXPECT_DOUBLE_EQ(+g->GetSettings()->xAxis.maximum, 1000.0);
+    auto* step = dynamic_cast<CComboBox*>(View()->GetDlgItem(5310));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetCount(), 6);
+    SaveScreenshot("freq-track3d-view.png");
+    // The view combo and the next-view command reach it again without a box.
+    Command(kCmdViewMulti);
+    PaintNow();
+    EXPECT_EQ(View()->GetDlgItem(5305), nullptr);
+    Command(kCmdViewFreqTrack3D);
+    PaintNow();
+    EXPECT_EQ(Views()->GetCurrentView(), g);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(Track3DFrameTest, TheLongPaperPrintOfTheTrackingViewsSaysItIsNotAvailable) {

@@ -53,14 +53,7 @@ public:
 
 // ch2 against ch1 by rpm steps, 400 lines, Hanning, 0-P.
 TrackGraphSettings FreqSettings(double start, double end, double step) {
-    TrackGraphSettings s = RunUpFixture::OrderSettings();
-    TrackGraphSettings defaults;
-    InitTrackGraphSettings(defaults, TrackVariant::kFrequency);
-    s.xAxis = defaults.xAxis;
-    s.rangeStart = start;
-    s.rangeEnd = end;
-    s.rangeStep = step;
-    return s;
+    return RunUpFixture::FrequencySettings(start, end, step);
 }
 
 void Apply(FreqPane& pane, const TrackGraphSettings& s) {

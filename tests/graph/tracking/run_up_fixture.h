@@ -96,6 +96,19 @@ struct RunUpFixture {
         return s;
     }
 
+    // The same analysis as a frequency one: the frequency graphs' X axis (0 .. 1000 Hz) over
+    // the rotation steps start .. end by step.
+    static TrackGraphSettings FrequencySettings(double start, double end, double step) {
+        TrackGraphSettings s = OrderSettings();
+        TrackGraphSettings defaults;
+        InitTrackGraphSettings(defaults, TrackVariant::kFrequency);
+        s.xAxis = defaults.xAxis;
+        s.rangeStart = start;
+        s.rangeEnd = end;
+        s.rangeStep = step;
+        return s;
+    }
+
     const RunUp run;
     RunUpManager dm;
     CAnalysisManager analysis;
