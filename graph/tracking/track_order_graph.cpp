@@ -213,7 +213,7 @@ const float* CTrackOrderGraph::DrawnSpectrum(int* count) const {
 
 void CTrackOrderGraph::CreateSideControls(CWnd* host) {
     const int position = GetPanePosition();
-    side_.CreateSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);
+    side_.CreateUpwardSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);
     if (IsFrequency() && side_.CreateCombo(kXType, host, layout_.xTypeCombo, &panelFont_, position)) {
         CComboBox& combo = *side_.Combo(kXType);
         combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
@@ -221,7 +221,7 @@ void CTrackOrderGraph::CreateSideControls(CWnd* host) {
     }
     if (side_.CreateCombo(kXScale, host, layout_.xScaleCombo, &panelFont_, position))
         FillPlotScaleCombo(*side_.Combo(kXScale), xAxis_.ScaleList());
-    side_.CreateSpin(kYSpin, host, layout_.ySpin, 0, position);
+    side_.CreateUpwardSpin(kYSpin, host, layout_.ySpin, 0, position);
     if (side_.CreateCombo(kYType, host, layout_.yTypeCombo, &panelFont_, position)) {
         CComboBox& combo = *side_.Combo(kYType);
         combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);

@@ -136,6 +136,10 @@ protected:
     // (or another kind of the order-spectrum design) of ch2 against ch1 and analysed by the
     // parameter dialog's OK; null when a step fails.
     CTrackOrderGraph* RunUpOrderPane(const char* code, int kind = kAnalysisCbTrack2D) {
+        return dynamic_cast<CTrackOrderGraph*>(RunUpPane(code, kind));
+    }
+    // The same for any tracking 2-D pane kind.
+    CTrack2DPane* RunUpPane(const char* code, int kind) {
         if (!RecordOneOpenTrigger(code, 3000)) return nullptr;
         ChanData* tacho = nullptr;
         ChanData* signal = nullptr;
@@ -146,7 +150,7 @@ protected:
         if (multi == nullptr) return nullptr;
         multi->SetSelectedIndex(1);
         multi->ChangePaneType(kind, 1);
-        auto* pane = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(1));
+        auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(1));
         if (pane == nullptr) return nullptr;
         SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
         // The parameter dialog's OK makes the pane analyse and scale itself.
@@ -648,6 +652,43 @@ TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders
         if (step.spectrum[k] > step.spectrum[best]) best = k;
     EXPECT_EQ(best, 1);
     SaveScreenshot("real-frame-order-spectrum.png");
+}
+
+TEST_F(RealFrameTest, TheTrackingPaneSpinsMoveTheirAxesTheWayTheArrowsPoint) {
+    // The right and up arrows show higher values on the spin's axis; the other arrow goes back.
+    struct Spin {
+        UINT id;
+        TrackAxis TrackGraphSettings::*axis;
+    };
+    struct Case {
+        const char* code;
+        int kind;
+        std::vector<Spin> spins;
+    } cases[] = {
+        {"SO", kAnalysisCbTrack2D, {{5110, &TrackGraphSettings::xAxis}, {5125, &TrackGraphSettings::yAxis}}},
+        {"SC",
+         kAnalysisCbTrackCampbell,
+         {{5105, &TrackGraphSettings::zAxis},
+          {5110, &TrackGraphSettings::xAxis},
+          {5125, &TrackGraphSettings::yAxis}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CTrack2DPane* pane = RunUpPane(c.code, c.kind);
+        ASSERT_NE(pane, nullptr);
+        for (const Spin& spin : c.spins) {
+            SCOPED_TRACE(spin.id);
+            auto* control =
+                dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(spin.id + pane->GetPanePosition()));
+            ASSERT_NE(control, nullptr);
+            const TrackAxis& axis = pane->GetSettings()->*spin.axis;
+            const double minimum = axis.minimum, perDivision = axis.perDivision;
+            control->Step(1);
+            EXPECT_DOUBLE_EQ(axis.minimum, minimum + perDivision);
+            control->Step(-1);
+            EXPECT_DOUBLE_EQ(axis.minimum, minimum);
+        }
+    }
 }
 
 TEST_F(RealFrameTest, ACampbellPaneOnARecordedRunUpDrawsCirclesAndItsFrameMovesAnOrderPane) {
