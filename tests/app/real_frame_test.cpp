@@ -691,6 +691,25 @@ TEST_F(RealFrameTest, TheTrackingPaneSpinsMoveTheirAxesTheWayTheArrowsPoint) {
     }
 }
 
+TEST_F(RealFrameTest, TheTimeSliderReachesTheFirstAndLastStepOfATrackingRange) {
+    // 2000 to 5000 rpm by 500: the slider's two ends show the range's two ends.
+    CTrackOrderGraph* pane = RunUpOrderPane("SL");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_GE(pane->Steps().Count(), 7);
+    CTimeToolBar& bar = frame->m_wndTimeBar;
+    const TrackStepList& steps = pane->Steps();
+    auto shown = [&] { return steps.steps[pane->FindStepByValue(pane->GetTimePosition())].value; };
+    bar.OnSliderScroll(SB_BOTTOM, 0);
+    plat::PumpMessages();
+    EXPECT_NEAR(shown(), steps.steps[steps.Count() - 1].value, 1.0);
+    bar.OnSliderScroll(SB_TOP, 0);
+    plat::PumpMessages();
+    EXPECT_NEAR(shown(), steps.steps[0].value, 1.0);
+    bar.OnSliderScroll(SB_LINERIGHT, 0);
+    plat::PumpMessages();
+    EXPECT_NEAR(shown(), steps.steps[1].value, 1.0);
+}
+
 TEST_F(RealFrameTest, ACampbellPaneOnARecordedRunUpDrawsCirclesAndItsFrameMovesAnOrderPane) {
     ASSERT_TRUE(RecordOneOpenTrigger("RK", 3000));
     ChanData* tacho = nullptr;
