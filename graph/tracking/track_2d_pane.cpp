@@ -111,6 +111,7 @@ void CTrack2DPane::RequestAnalysis() {
     // A failed request keeps the line spacing it had.
     if (outcome.requested) request_ = outcome;
     busy_ = 0;
+    ShowErrorMessage(GetHostView() ? GetHostView()->m_hWnd : nullptr, outcome.storeError);
 }
 
 void CTrack2DPane::BuildStepList() {

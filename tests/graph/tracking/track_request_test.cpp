@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/util/channel_id.h"
@@ -199,6 +200,23 @@ TEST_F(TrackRequestTest, SmoothedRotationGoesIntoAFreeChannelOrAnEarlierSmoothin
     buffers.smoothedRotation.clear();
     ASSERT_TRUE(Request(s).requested);
     EXPECT_TRUE(buffers.smoothedRotation.empty());
+}
+
+TEST_F(TrackRequestTest, AFailedSaveOfTheSmoothedRotationComesBackWithItsPath) {
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    s.rotationSource.channel = kRpm;
+    s.rotationSource.inputKind = 2;
+    s.rotationSource.smoothing = 1;
+    env.smoothingWidth = 9;
+    f.dm.SetDataFolder("/nonexistent-walk-folder");
+    const TrackRequestOutcome out = Request(s);
+    // The analysis runs on the smoothed values all the same; the save's failure is told.
+    EXPECT_TRUE(out.requested);
+    EXPECT_NE(out.storeError.code, 0);
+    EXPECT_NE(out.storeError.detail.find("/nonexistent-walk-folder"), std::string::npos)
+        << out.storeError.detail;
+    // Unchanged values are not stored again, so the failure is told once.
+    EXPECT_EQ(Request(s).storeError.code, 0);
 }
 
 TEST_F(TrackRequestTest, ConstantRatioOrdersOfAResampledRecord) {
