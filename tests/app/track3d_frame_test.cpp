@@ -134,6 +134,52 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     EXPECT_EQ(View()->GetDlgItem(5310), nullptr);
 }
 
+TEST_F(Track3DFrameTest, AClickedFrameCursorTakesTheArrowKeysAndACtrlClickKeepsThePointerOnItsRotation) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    CCbTrack3DGraph* g = ShowRunUp(tacho, signal);
+    ASSERT_NE(g, nullptr);
+    PaintNow();
+    const TrackStepList& steps = g->Steps();
+    ASSERT_GT(steps.Count(), 5);
+    TrackGraphSettings* s = g->GetSettings();
+    ASSERT_EQ(+s->swapXZOff, 1);
+    s->zCursors[0].position = steps.steps[2].value;
+    s->zCursors[0].hidden = 0;
+    PaintNow();
+
+    // A click on "Frame" in the rotation strip chooses it; Up and Down step it along the steps.
+    const Track3DGeometry geometry = g->Geometry();
+    const RECT strip = geometry.RotationStrip();
+    const POINT onFrame{(strip.left + strip.right) / 2, geometry.RotationToPixel(steps.steps[2].value)};
+    Deliver(WM_LBUTTONDOWN, onFrame, MK_LBUTTON);
+    Deliver(WM_LBUTTONUP, onFrame);
+    EXPECT_EQ(g->SelectedMarker(), 0);
+    Deliver(WM_KEYDOWN, POINT{}, VK_UP);
+    EXPECT_EQ(+s->zCursors[0].position, steps.steps[3].value);
+    Deliver(WM_KEYDOWN, POINT{}, VK_DOWN);
+    Deliver(WM_KEYDOWN, POINT{}, VK_DOWN);
+    EXPECT_EQ(+s->zCursors[0].position, steps.steps[1].value);
+
+    // Ctrl+click in the rotation strip: a finer rotation step, the pointer on the same rotation.
+    const POINT at{(strip.left + strip.right) / 2, (strip.top + 2 * strip.bottom) / 3};
+    const double v = geometry.PixelToRotation(at.y);
+    const double before = s->zAxis.perDivision;
+    {
+        plat::ScopedKeyState ctrl(VK_CONTROL);
+        Deliver(WM_LBUTTONDOWN, at, MK_LBUTTON | MK_CONTROL);
+        Deliver(WM_LBUTTONUP, at, MK_CONTROL);
+    }
+    EXPECT_LT(+s->zAxis.perDivision, before);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    POINT expected{at.x, g->Geometry().RotationToPixel(v)};
+    View()->ClientToScreen(&expected);
+    EXPECT_EQ(cursor.x, expected.x);
+    EXPECT_EQ(cursor.y, expected.y);
+}
+
 TEST_F(Track3DFrameTest, TheLongPaperPrintOfTheTrackingViewsSaysItIsNotAvailable) {
     ASSERT_TRUE(RecordOneTrigger("T4", 1000));
     plat::ScopedMessageBoxResponder boxes;
