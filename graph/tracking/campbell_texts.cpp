@@ -116,46 +116,6 @@ void CTrackCampbellGraph::LayoutPanel() {
     markers_.CopyMarkersToRange();
 }
 
-void CTrackCampbellGraph::SelectTextFont(CDC* dc, CFont& font) {
-    font.CreateFontIndirect(PaneTextFont(charSize_.cy));
-    dc->SelectObject(&font);
-    if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-}
-
-bool CTrackCampbellGraph::AnalysisNames(std::string* channelId, std::string* name, std::string* unit,
-                                        std::string* rotation, std::string* rotationId) {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return false;
-    char id[32] = {};
-    FormatChannelName(id, settings_.analysisChannel);
-    *channelId = id;
-    std::int32_t rotationChannel = settings_.rotationSource.channel;
-    TrackChannel c;
-    if (!IsRatio()) {
-        if (!FindTrackChannel(*data, settings_.analysisChannel, &c)) return false;
-        *name = c.info->name;
-        *unit = c.info->unit;
-    } else {
-        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-        if (!record || record->pointCount <= 0) return false;
-        rotationChannel = record->header.pulse.pulseChannel;
-        if (data->FindChanData(record->header.resampledChan.srcChanIndex) < 0) {
-            *name = record->header.desc.name;
-            *unit = record->header.desc.unit;
-        } else {
-            if (!FindTrackChannel(*data, record->header.resampledChan.srcChanIndex, &c)) return false;
-            *name = c.info->name;
-            *unit = c.info->unit;
-        }
-    }
-    TrackChannel r;
-    if (!FindTrackChannel(*data, rotationChannel, &r)) return false;
-    FormatChannelName(id, rotationChannel);
-    *rotationId = id;
-    *rotation = r.info->name;
-    return true;
-}
-
 CampbellScene CTrackCampbellGraph::Scene(CDC* dc) {
     CampbellScene scene;
     scene.settings = &settings_;
@@ -248,40 +208,8 @@ void CTrackCampbellGraph::DrawReadouts(CDC* dc, int flag) {
 }
 
 void CTrackCampbellGraph::DrawInfoColumn(CDC* dc, int) {
-    std::string id, name, unit, rotation, rotationId;
-    if (!AnalysisNames(&id, &name, &unit, &rotation, &rotationId)) return;
-    CDataManager* data = GetGraphDataManager();
-    const bool hw = IsHalfWidth();
     std::vector<std::string> texts;
-    texts.push_back("ANA:");
-    std::string channel = id + " " + name;
-    const ResampledData* record = IsRatio() ? FindTrackResampled(*data, settings_.analysisChannel) : nullptr;
-    const bool acOnly =
-        IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
-    if (!IsGraphMonitoring() && acOnly)
-        FitToWidthWithSuffix(channel, hw ? 14 : 20, "(AC");
-    else
-        FitToWidth(channel, hw ? 14 : 20);
-    texts.push_back(channel);
-    texts.push_back("REV:");
-    texts.push_back(Fitted(rotationId + " " + rotation, 16));
-    texts.push_back(Fitted(unit, 8));
-    texts.push_back(
-        Fitted(Format("%g", record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
-    texts.push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
-    if (!IsRatio()) texts.push_back(Fitted(Format("1/%.0f", settings_.fftLines), 8));
-    const int k = settings_.windowKind;
-    texts.push_back(Fitted(k == 0   ? "rct"
-                           : k == 1 ? "han"
-                           : k == 2 ? "flt"
-                                    : "exp " + Format("%.0f%%", settings_.windowParam),
-                           8));
-    texts.push_back(Fitted(TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting), 8));
-    DcScope scope(dc);
-    CFont font;
-    SelectTextFont(dc, font);
-    for (std::size_t i = 0; i < texts.size() && i < layout_.infoBoxes.size(); ++i)
-        DrawCellLabel(dc, layout_.infoBoxes[i], texts[i].c_str(), TA_LEFT);
+    if (InfoColumnTexts(&texts)) DrawInfoCells(dc, layout_.infoBoxes, texts);
 }
 
 void CTrackCampbellGraph::DrawTitle(CDC* dc) {

@@ -149,12 +149,6 @@ void CTrackOrderGraph::Invalidate(int flags, int erase) {
     }
 }
 
-void CTrackOrderGraph::SelectTextFont(CDC* dc, CFont& font) {
-    font.CreateFontIndirect(PaneTextFont(charSize_.cy));
-    dc->SelectObject(&font);
-    if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-}
-
 void CTrackOrderGraph::EraseReadouts() {
     HostDcScope host(GetHostView());
     CDC* dc = host.get();
@@ -228,57 +222,6 @@ void CTrackOrderGraph::DrawAxisLabels(CDC* dc) {
     };
     DrawCellLabel(dc, layout_.yMinLabel, label(y.minimum).c_str(), TA_RIGHT);
     DrawCellLabel(dc, layout_.yMaxLabel, label(y.maximum).c_str(), TA_RIGHT);
-}
-
-bool CTrackOrderGraph::AnalysisTexts(TrackChannelTexts* out) {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return false;
-    char id[32] = {};
-    FormatChannelName(id, settings_.analysisChannel);
-    out->idName = id;
-    TrackChannel c;
-    if (!IsRatio()) {
-        if (!FindTrackChannel(*data, settings_.analysisChannel, &c)) return false;
-    } else {
-        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-        if (!record) return false;
-        if (data->FindChanData(record->header.resampledChan.srcChanIndex) < 0) {
-            out->name = record->header.desc.name;
-            out->unit = record->header.desc.unit;
-            out->decimals = record->header.desc.decimalPoint;
-            return true;
-        }
-        if (!FindTrackChannel(*data, record->header.resampledChan.srcChanIndex, &c)) return false;
-    }
-    out->name = c.info->name;
-    out->unit = c.info->unit;
-    out->decimals = c.info->decimalPoint;
-    return true;
-}
-
-bool CTrackOrderGraph::RotationChannelTexts(std::string* label, std::string* name) {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return false;
-    std::int32_t channel = settings_.rotationSource.channel;
-    if (IsRatio()) {
-        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-        if (!record) return false;
-        channel = record->header.pulse.pulseChannel;
-    }
-    TrackChannel c;
-    if (!FindTrackChannel(*data, channel, &c)) return false;
-    char id[32] = {};
-    FormatChannelName(id, channel);
-    *label = id;
-    *name = c.info->name;
-    return true;
-}
-
-bool CTrackOrderGraph::RotationName(std::string* out) {
-    std::string label, name;
-    if (!RotationChannelTexts(&label, &name)) return false;
-    *out = label + " " + name;
-    return true;
 }
 
 std::string CTrackOrderGraph::AmplitudeTypeText() const {
@@ -364,46 +307,8 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
 }
 
 void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
-    TrackChannelTexts channel;
-    std::string rotation;
-    if (!AnalysisTexts(&channel) || !RotationName(&rotation)) return;
-    const bool hw = IsHalfWidth();
     std::vector<std::string> texts;
-    texts.push_back("ANA:");
-    std::string name = channel.idName + " " + channel.name;
-    CDataManager* data = GetGraphDataManager();
-    const ResampledData* record = IsRatio() ? FindTrackResampled(*data, settings_.analysisChannel) : nullptr;
-    const bool acOnly =
-        IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
-    if (!IsGraphMonitoring() && acOnly)
-        FitToWidthWithSuffix(name, hw ? 14 : 20, "(AC");
-    else
-        FitToWidth(name, hw ? 14 : 20);
-    texts.push_back(name);
-    texts.push_back("REV:");
-    texts.push_back(Fitted(rotation, 16));
-    texts.push_back(Fitted(channel.unit, 8));
-    if (IsFrequency()) {
-        // The analysed channel's sampling rate; "-" without its file record.
-        TrackChannel c;
-        char rate[64] = "-";
-        if (FindTrackChannel(*data, settings_.analysisChannel, &c) && c.file)
-            FormatFrequencyText(rate, c.file->samplingRate, 1, 1);
-        texts.push_back(Fitted(rate, 8));
-    } else {
-        texts.push_back(Fitted(
-            Format("%g", IsRatio() && record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder),
-            8));
-        texts.push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
-    }
-    if (!IsRatio()) texts.push_back(Fitted(Format("1/%.0f", settings_.fftLines), 8));
-    const int w = settings_.windowKind;
-    texts.push_back(Fitted(w == 0   ? "rct"
-                           : w == 1 ? "han"
-                           : w == 2 ? "flt"
-                                    : "exp " + Format("%.0f%%", settings_.windowParam),
-                           8));
-    texts.push_back(Fitted(TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting), 8));
+    if (!InfoColumnTexts(&texts)) return;
     std::string averaging;
     if (flag == 0) {
         const int t = settings_.averaging.type;
@@ -416,11 +321,7 @@ void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
     texts.push_back(Fitted(averaging, 8));
     texts.push_back(
         Fitted(flag == 0 && displayOptions_.averagingOff == 0 ? Format("n%.0f", averagedCount_) : "", 8));
-    DcScope scope(dc);
-    CFont font;
-    SelectTextFont(dc, font);
-    for (std::size_t i = 0; i < texts.size() && i < layout_.infoBoxes.size(); ++i)
-        DrawCellLabel(dc, layout_.infoBoxes[i], texts[i].c_str(), TA_LEFT);
+    DrawInfoCells(dc, layout_.infoBoxes, texts);
 }
 
 void CTrackOrderGraph::DrawTitle(CDC* dc) {
