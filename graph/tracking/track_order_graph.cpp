@@ -10,6 +10,7 @@
 #include "dsp/spectrum_level.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/graph_csv.h"
 #include "graph/core/notice_codes.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
@@ -339,11 +340,8 @@ intptr_t CTrackOrderGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeCsvFileName:
             if (notice.wParam) {
                 // The frame's buffer holds a full path.
-                const std::string name = BuildCsvFileName(static_cast<int>(notice.lParam));
-                char* out = reinterpret_cast<char*>(notice.wParam);
-                const std::size_t n = std::min<std::size_t>(name.size(), MAX_PATH - 1);
-                std::memcpy(out, name.data(), n);
-                out[n] = '\0';
+                CopyCsvFileName(BuildCsvFileName(static_cast<int>(notice.lParam)),
+                                reinterpret_cast<char*>(notice.wParam), MAX_PATH);
             }
             return 0;
         case kKeyDown:
