@@ -38,6 +38,7 @@
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
+#include "run_up_record.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -91,26 +92,8 @@ protected:
         ChooseSpectrumChannel(multi, 1, "ch1");
         return dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
     }
-    // The record's first two channels become a run-up: ch1 a tacho of 4 pulses a turn, ch2
-    // orders 1 to 3 (1.0, 0.5, 0.25), 600 to 6000 rpm over the record.
     bool WriteRunUp(ChanData** tachoOut, ChanData** signalOut) {
-        ChanData* tacho = CurrentManager()->GetChanData(0);
-        ChanData* signal = CurrentManager()->GetChanData(1);
-        if (tacho == nullptr || signal == nullptr) return false;
-        const double rate = 1000.0 / tacho->deltaTime;
-        const double seconds = tacho->dtCount / rate;
-        for (int i = 0; i < tacho->dtCount && i < signal->dtCount; ++i) {
-            const double t = i / rate;
-            const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
-            const double p = turns * 4.0;
-            tacho->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
-            signal->Values()[i] =
-                static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
-                                   0.25 * std::sin(6.0 * M_PI * turns));
-        }
-        *tachoOut = tacho;
-        *signalOut = signal;
-        return true;
+        return WriteRecordedRunUp(*CurrentManager(), tachoOut, signalOut);
     }
     // The run-up analysis of `signal` against `tacho` in the pane's settings.
     static void SetRunUpAnalysis(TrackGraphSettings* s, const ChanData* tacho, const ChanData* signal) {

@@ -13,35 +13,21 @@
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
 #include "road_fixture.h"
+#include "run_up_record.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 class Track3DFrameTest : public RoadTest {
 protected:
-    // The record's ch1 becomes a tacho of 4 pulses a turn and ch2 orders 1 to 3 (1.0, 0.5,
-    // 0.25), 600 to 6000 rpm over the record.
     bool RecordRunUp(ChanData** tacho, ChanData** signal) {
-        if (!RecordOneTrigger("T3", 3000) || (State() & kStateDataOpen) == 0) return false;
-        *tacho = CurrentManager()->GetChanData(0);
-        *signal = CurrentManager()->GetChanData(1);
-        if (!*tacho || !*signal) return false;
-        const double rate = 1000.0 / (*tacho)->deltaTime;
-        const double seconds = (*tacho)->dtCount / rate;
-        for (int i = 0; i < (*tacho)->dtCount && i < (*signal)->dtCount; ++i) {
-            const double t = i / rate;
-            const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
-            const double p = turns * 4.0;
-            (*tacho)->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
-            (*signal)->Values()[i] =
-                static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
-                                   0.25 * std::sin(6.0 * M_PI * turns));
-        }
-        return true;
+        return RecordOneTrigger("T3", 3000) && (State() & kStateDataOpen) != 0 &&
+               WriteRecordedRunUp(*CurrentManager(), tacho, signal);
     }
     // The view on the run-up, set up through the parameter dialog's OK.
     CCbTrack3DGraph* ShowRunUp(ChanData* tacho, ChanData* signal) {
