@@ -23,21 +23,6 @@
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-std::string Format(const char* format, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
-}
-
-std::string Fitted(std::string text, int n) {
-    FitToWidth(text, n);
-    return text;
-}
-
-}  // namespace
-
 void CTrackCampbellGraph::LayoutPanel() {
     const int w = charSize_.cx, h = charSize_.cy;
     RECT plot, pane;
@@ -169,10 +154,10 @@ void CTrackCampbellGraph::DrawAxisLabels(CDC* dc) {
     SelectTextFont(dc, font);
     const TrackAxis& z = settings_.zAxis;
     const std::string unit = RotationUnitText(settings_.rotationUnit);
-    DrawCellLabel(dc, layout_.zMinLabel, (Format("%g", z.reversed ? z.maximum : z.minimum) + unit).c_str(),
-                  TA_LEFT);
-    DrawCellLabel(dc, layout_.zMaxLabel, (Format("%g", z.reversed ? z.minimum : z.maximum) + unit).c_str(),
-                  TA_RIGHT);
+    DrawCellLabel(dc, layout_.zMinLabel,
+                  (TrackFormat("%g", z.reversed ? z.maximum : z.minimum) + unit).c_str(), TA_LEFT);
+    DrawCellLabel(dc, layout_.zMaxLabel,
+                  (TrackFormat("%g", z.reversed ? z.minimum : z.maximum) + unit).c_str(), TA_RIGHT);
     char text[64] = {};
     DrawCellLabel(dc, layout_.xMinLabel, FormatFrequencyText(text, settings_.xAxis.minimum, 1, 1), TA_RIGHT);
     DrawCellLabel(dc, layout_.xMaxLabel, FormatFrequencyText(text, settings_.xAxis.maximum, 1, 1), TA_RIGHT);
@@ -187,9 +172,9 @@ void CTrackCampbellGraph::DrawAxisLabels(CDC* dc) {
     }
     const TrackAxis& y = settings_.yAxis;
     auto label = [&](double v) {
-        if (y.scale == 0) return Format("%.4f", v);
+        if (y.scale == 0) return TrackFormat("%.4f", v);
         const double e = std::log10(v);
-        return Format(e >= 0.0 ? "1E+%g" : "1E%g", e);
+        return TrackFormat(e >= 0.0 ? "1E+%g" : "1E%g", e);
     };
     DrawCellLabel(dc, layout_.yBottomLabel, label(y.minimum).c_str(), TA_LEFT);
     DrawCellLabel(dc, layout_.yTopLabel, label(y.maximum).c_str(), TA_LEFT);
@@ -216,8 +201,8 @@ void CTrackCampbellGraph::DrawTitle(CDC* dc) {
     DcScope scope(dc);
     CFont font;
     SelectTextFont(dc, font);
-    DrawCellLabel(dc, layout_.title, Fitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(),
-                  TA_LEFT);
+    DrawCellLabel(dc, layout_.title,
+                  TrackFitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(), TA_LEFT);
 }
 
 void CTrackCampbellGraph::PrintRangeText(CDC* dc) {

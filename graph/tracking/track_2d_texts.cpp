@@ -1,6 +1,5 @@
 // The texts every tracking 2-D pane shows of its analysis: the analysed and rotation channels'
 // names and the information column's common cells, in the pane's text font.
-#include <cstdio>
 #include <string>
 
 #include "data/files/data_file_header.h"
@@ -17,21 +16,6 @@
 #include "manager/data_manager.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
-
-namespace {
-
-std::string Format(const char* format, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
-}
-
-std::string Fitted(std::string text, int n) {
-    FitToWidth(text, n);
-    return text;
-}
-
-}  // namespace
 
 void CTrack2DPane::SelectTextFont(CDC* dc, CFont& font) {
     font.CreateFontIndirect(PaneTextFont(charSize_.cy));
@@ -100,28 +84,28 @@ bool CTrack2DPane::InfoColumnTexts(std::vector<std::string>* texts) {
         FitToWidth(name, hw ? 14 : 20);
     texts->push_back(name);
     texts->push_back("REV:");
-    texts->push_back(Fitted(rotationLabel + " " + rotationName, 16));
-    texts->push_back(Fitted(channel.unit, 8));
+    texts->push_back(TrackFitted(rotationLabel + " " + rotationName, 16));
+    texts->push_back(TrackFitted(channel.unit, 8));
     if (Family() == TrackFamily::kFrequency) {
         // The analysed channel's sampling rate; "-" without its file record.
         TrackChannel c;
         char rate[64] = "-";
         if (FindTrackChannel(*data, settings_.analysisChannel, &c) && c.file)
             FormatFrequencyText(rate, c.file->samplingRate, 1, 1);
-        texts->push_back(Fitted(rate, 8));
+        texts->push_back(TrackFitted(rate, 8));
     } else {
-        texts->push_back(
-            Fitted(Format("%g", record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
-        texts->push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
+        texts->push_back(TrackFitted(
+            TrackFormat("%g", record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
+        texts->push_back(TrackFitted(TrackFormat("1/%.0f", settings_.orderResolution), 8));
     }
-    if (!IsRatio()) texts->push_back(Fitted(Format("1/%.0f", settings_.fftLines), 8));
+    if (!IsRatio()) texts->push_back(TrackFitted(TrackFormat("1/%.0f", settings_.fftLines), 8));
     const int w = settings_.windowKind;
-    texts->push_back(Fitted(w == 0   ? "rct"
-                            : w == 1 ? "han"
-                            : w == 2 ? "flt"
-                                     : "exp " + Format("%.0f%%", settings_.windowParam),
-                            8));
-    texts->push_back(Fitted(TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting), 8));
+    texts->push_back(TrackFitted(w == 0   ? "rct"
+                                 : w == 1 ? "han"
+                                 : w == 2 ? "flt"
+                                          : "exp " + TrackFormat("%.0f%%", settings_.windowParam),
+                                 8));
+    texts->push_back(TrackFitted(TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting), 8));
     return true;
 }
 
