@@ -66,8 +66,15 @@ void ApplyRangeScale(CTimeToolBar& bar, const SliderSource& source) {
     bar.shiftLineStep = bar.step;
 }
 
+// The slider's time counts from the range's start in the range's direction, so that its
+// positions cover the range whichever way it runs (the whole-data scale starts at 0).
+double SliderTimeToPosted(const CTimeToolBar& bar, double time) {
+    return bar.rangeFrom <= bar.rangeTo ? bar.rangeFrom + time : bar.rangeFrom - time;
+}
+
 void PlaceAtSourcePosition(CTimeToolBar& bar, double sourcePosition) {
-    const double x = bar.rangeFrom <= bar.rangeTo ? sourcePosition : bar.rangeFrom - sourcePosition;
+    const double x =
+        bar.rangeFrom <= bar.rangeTo ? sourcePosition - bar.rangeFrom : bar.rangeFrom - sourcePosition;
     bar.position = bar.step != 0.0 ? Trunc(x / bar.step) : 0;
     bar.time = bar.position * bar.step;
 }
@@ -78,6 +85,6 @@ double StepFrame(CTimeToolBar& bar, int direction) {
     if (bar.time < 0.0) bar.time = 0.0;
     if (bar.time >= end) bar.time = end;
     bar.position = bar.step != 0.0 ? Trunc(bar.time / bar.step) : 0;
-    bar.postedTime = bar.rangeFrom <= bar.rangeTo ? bar.time : bar.rangeFrom - bar.time;
+    bar.postedTime = SliderTimeToPosted(bar, bar.time);
     return bar.postedTime;
 }

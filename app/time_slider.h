@@ -22,8 +22,10 @@ int SliderFrameCount(double start, double end, double step);
 void ApplyWholeDataScale(CTimeToolBar& bar, double length, double rate, double viewStep);
 // The view's analysis range.
 void ApplyRangeScale(CTimeToolBar& bar, const SliderSource& source);
-// Position and time from the source's time position (a backward range counts from its start).
+// The time to post for a slider time: counted from rangeFrom in the range's direction.
+double SliderTimeToPosted(const CTimeToolBar& bar, double time);
+// Position and time from the source's time position (a range counts from its start).
 void PlaceAtSourcePosition(CTimeToolBar& bar, double sourcePosition);
 // One line step back (-1) or forward (+1), kept inside 0 .. maxPosition x step; returns the
-// time to post (backward ranges count from rangeFrom).
+// time to post.
 double StepFrame(CTimeToolBar& bar, int direction);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/mvx_app.h"
+#include "app/time_slider.h"
 #include "app/view_kind.h"
 #include "graph/core/graph_family.h"
 #include "res/command_ids.h"
@@ -93,7 +94,7 @@ void CTimeToolBar::OnSliderScroll(UINT code, int pos) {
     position = step != 0.0 ? static_cast<int>(std::trunc(time / step)) : 0;
     if (position != lastPosition) {
         if (slider.m_hWnd != nullptr) slider.SetPos(position);
-        postedTime = rangeFrom > rangeTo ? rangeFrom - time : time;
+        postedTime = SliderTimeToPosted(*this, time);
         if (HWND frame = MainWindow()) ::PostMessage(frame, kMsgTimePosition, PackTime(postedTime), position);
     }
     lastPosition = position;

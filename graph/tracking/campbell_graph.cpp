@@ -377,11 +377,11 @@ void CTrackCampbellGraph::CreateSideControls(CWnd* host) {
     AxisHost xHost(settings_.xAxis, plot), yHost(settings_.yAxis, plot);
     if (side_.CreateCombo(kZScale, host, layout_.zScaleCombo, &panelFont_, position))
         FillDivisionCombo(*side_.Combo(kZScale), RotationDivisionList(settings_.rotationUnit));
-    side_.CreateSpin(kZSpin, host, layout_.zSpin, UDS_HORZ, position);
-    side_.CreateSpin(kXSpin, host, layout_.xSpin, 0, position);
+    side_.CreateUpwardSpin(kZSpin, host, layout_.zSpin, UDS_HORZ, position);
+    side_.CreateUpwardSpin(kXSpin, host, layout_.xSpin, 0, position);
     if (side_.CreateCombo(kXScale, host, layout_.xScaleCombo, &panelFont_, position))
         FillPlotScaleCombo(*side_.Combo(kXScale), CPlotAxis(xHost, false).ScaleList());
-    side_.CreateSpin(kYSpin, host, layout_.ySpin, 0, position);
+    side_.CreateUpwardSpin(kYSpin, host, layout_.ySpin, 0, position);
     if (side_.CreateCombo(kYType, host, layout_.yTypeCombo, &panelFont_, position)) {
         CComboBox& combo = *side_.Combo(kYType);
         combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);

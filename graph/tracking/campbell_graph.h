@@ -100,9 +100,6 @@ private:
     void FollowCursors(const CursorSyncRecord* record);
     void OnTimeLine(const DisplayNotice& notice);
     intptr_t ExportCsv(UINT code, const char* path);
-    bool AnalysisNames(std::string* channelId, std::string* name, std::string* unit, std::string* rotation,
-                       std::string* rotationId);
-    void SelectTextFont(CDC* dc, CFont& font);
 
     CSideControls side_;
     CampbellLayout layout_;

@@ -23,21 +23,6 @@
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-std::string Format(const char* format, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
-}
-
-std::string Fitted(std::string text, int n) {
-    FitToWidth(text, n);
-    return text;
-}
-
-}  // namespace
-
 void CTrackCampbellGraph::LayoutPanel() {
     const int w = charSize_.cx, h = charSize_.cy;
     RECT plot, pane;
@@ -116,42 +101,6 @@ void CTrackCampbellGraph::LayoutPanel() {
     markers_.CopyMarkersToRange();
 }
 
-void CTrackCampbellGraph::SelectTextFont(CDC* dc, CFont& font) {
-    font.CreateFontIndirect(PaneTextFont(charSize_.cy));
-    dc->SelectObject(&font);
-    if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-}
-
-bool CTrackCampbellGraph::AnalysisNames(std::string* channelId, std::string* name, std::string* unit,
-                                        std::string* rotation, std::string* rotationId) {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return false;
-    char id[32] = {};
-    FormatChannelName(id, settings_.analysisChannel);
-    *channelId = id;
-    std::int32_t rotationChannel = settings_.rotationSource.channel;
-    TrackChannel c;
-    if (!IsRatio()) {
-        if (!FindTrackChannel(*data, settings_.analysisChannel, &c)) return false;
-        *name = c.info->name;
-        *unit = c.info->unit;
-    } else {
-        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-        if (!record || record->pointCount <= 0) return false;
-        rotationChannel = record->header.pulse.pulseChannel;
-        TrackSourceTexts source;
-        if (!FindTrackRecordSource(*data, *record, &source)) return false;
-        *name = source.name;
-        *unit = source.unit;
-    }
-    TrackChannel r;
-    if (!FindTrackChannel(*data, rotationChannel, &r)) return false;
-    FormatChannelName(id, rotationChannel);
-    *rotationId = id;
-    *rotation = r.info->name;
-    return true;
-}
-
 CampbellScene CTrackCampbellGraph::Scene(CDC* dc) {
     CampbellScene scene;
     scene.settings = &settings_;
@@ -205,10 +154,10 @@ void CTrackCampbellGraph::DrawAxisLabels(CDC* dc) {
     SelectTextFont(dc, font);
     const TrackAxis& z = settings_.zAxis;
     const std::string unit = RotationUnitText(settings_.rotationUnit);
-    DrawCellLabel(dc, layout_.zMinLabel, (Format("%g", z.reversed ? z.maximum : z.minimum) + unit).c_str(),
-                  TA_LEFT);
-    DrawCellLabel(dc, layout_.zMaxLabel, (Format("%g", z.reversed ? z.minimum : z.maximum) + unit).c_str(),
-                  TA_RIGHT);
+    DrawCellLabel(dc, layout_.zMinLabel,
+                  (TrackFormat("%g", z.reversed ? z.maximum : z.minimum) + unit).c_str(), TA_LEFT);
+    DrawCellLabel(dc, layout_.zMaxLabel,
+                  (TrackFormat("%g", z.reversed ? z.minimum : z.maximum) + unit).c_str(), TA_RIGHT);
     char text[64] = {};
     DrawCellLabel(dc, layout_.xMinLabel, FormatFrequencyText(text, settings_.xAxis.minimum, 1, 1), TA_RIGHT);
     DrawCellLabel(dc, layout_.xMaxLabel, FormatFrequencyText(text, settings_.xAxis.maximum, 1, 1), TA_RIGHT);
@@ -223,9 +172,9 @@ void CTrackCampbellGraph::DrawAxisLabels(CDC* dc) {
     }
     const TrackAxis& y = settings_.yAxis;
     auto label = [&](double v) {
-        if (y.scale == 0) return Format("%.4f", v);
+        if (y.scale == 0) return TrackFormat("%.4f", v);
         const double e = std::log10(v);
-        return Format(e >= 0.0 ? "1E+%g" : "1E%g", e);
+        return TrackFormat(e >= 0.0 ? "1E+%g" : "1E%g", e);
     };
     DrawCellLabel(dc, layout_.yBottomLabel, label(y.minimum).c_str(), TA_LEFT);
     DrawCellLabel(dc, layout_.yTopLabel, label(y.maximum).c_str(), TA_LEFT);
@@ -244,48 +193,16 @@ void CTrackCampbellGraph::DrawReadouts(CDC* dc, int flag) {
 }
 
 void CTrackCampbellGraph::DrawInfoColumn(CDC* dc, int) {
-    std::string id, name, unit, rotation, rotationId;
-    if (!AnalysisNames(&id, &name, &unit, &rotation, &rotationId)) return;
-    CDataManager* data = GetGraphDataManager();
-    const bool hw = IsHalfWidth();
     std::vector<std::string> texts;
-    texts.push_back("ANA:");
-    std::string channel = id + " " + name;
-    const ResampledData* record = IsRatio() ? FindTrackResampled(*data, settings_.analysisChannel) : nullptr;
-    const bool acOnly =
-        IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
-    if (!IsGraphMonitoring() && acOnly)
-        FitToWidthWithSuffix(channel, hw ? 14 : 20, "(AC");
-    else
-        FitToWidth(channel, hw ? 14 : 20);
-    texts.push_back(channel);
-    texts.push_back("REV:");
-    texts.push_back(Fitted(rotationId + " " + rotation, 16));
-    texts.push_back(Fitted(unit, 8));
-    texts.push_back(
-        Fitted(Format("%g", record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
-    texts.push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
-    if (!IsRatio()) texts.push_back(Fitted(Format("1/%.0f", settings_.fftLines), 8));
-    const int k = settings_.windowKind;
-    texts.push_back(Fitted(k == 0   ? "rct"
-                           : k == 1 ? "han"
-                           : k == 2 ? "flt"
-                                    : "exp " + Format("%.0f%%", settings_.windowParam),
-                           8));
-    texts.push_back(Fitted(TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting), 8));
-    DcScope scope(dc);
-    CFont font;
-    SelectTextFont(dc, font);
-    for (std::size_t i = 0; i < texts.size() && i < layout_.infoBoxes.size(); ++i)
-        DrawCellLabel(dc, layout_.infoBoxes[i], texts[i].c_str(), TA_LEFT);
+    if (InfoColumnTexts(&texts)) DrawInfoCells(dc, layout_.infoBoxes, texts);
 }
 
 void CTrackCampbellGraph::DrawTitle(CDC* dc) {
     DcScope scope(dc);
     CFont font;
     SelectTextFont(dc, font);
-    DrawCellLabel(dc, layout_.title, Fitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(),
-                  TA_LEFT);
+    DrawCellLabel(dc, layout_.title,
+                  TrackFitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(), TA_LEFT);
 }
 
 void CTrackCampbellGraph::PrintRangeText(CDC* dc) {

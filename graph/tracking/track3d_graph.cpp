@@ -130,6 +130,7 @@ void CTrack3DGraph::RequestAnalysis() {
         RequestTrackingAnalysis(*data, *analysis, GetId(), *GetSettings(), Family(), env, buffers_);
     if (outcome.requested) request_ = outcome;
     busy_ = 0;
+    ShowErrorMessage(GetHostView() ? GetHostView()->m_hWnd : nullptr, outcome.storeError);
 }
 
 void CTrack3DGraph::ConvertResult() {

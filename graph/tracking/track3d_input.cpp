@@ -416,6 +416,11 @@ void CTrack3DGraph::ZoomRotationAtPoint(UINT code, POINT point) {
     const double half = s.zAxis.divisions * step * 0.5;
     SetTimePosition(s.zAxis.minimum <= s.zAxis.maximum ? std::trunc((v - half) / step) * step
                                                        : std::trunc((v + half) / step) * step);
+    // The pointer follows the rotation it was on to its place on the new scale.
+    const int moved = Geometry().RotationToPixel(v);
+    POINT screen = g.Normal() ? POINT{point.x, moved} : POINT{moved, point.y};
+    if (CWnd* host = GetHostView()) host->ClientToScreen(&screen);
+    SetCursorPos(screen.x, screen.y);
 }
 
 intptr_t CTrack3DGraph::HandleScaleNotice(const DisplayNotice& notice) {

@@ -10,6 +10,7 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
+#include "graph/tracking/track3d_geometry.h"
 #include "manager/data_manager.h"
 #include "platform/dc.h"
 #include "platform/gui/win_app.h"
@@ -25,23 +26,6 @@ struct TimePairRecord {
     double t2;
 };
 #pragma pack(pop)
-
-// The bracket rule of the step lookups over an ascending or descending list.
-template <class Key>
-int BracketStep(const std::vector<TrackStep>& steps, double x, bool ascending, Key key) {
-    const int n = static_cast<int>(steps.size());
-    if (n < 1) return -1;
-    int lo = 0, hi = n - 1;
-    auto before = [&](int i) { return ascending ? key(steps[i]) <= x : key(steps[i]) >= x; };
-    if (!before(0)) return 0;
-    if (before(hi)) return hi;
-    // key(lo) is on or before x, key(hi) beyond it.
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        (before(mid) ? lo : hi) = mid;
-    }
-    return lo;
-}
 
 void TakeRangeRecord(TrackGraphSettings& s, WPARAM record) {
     if (!record) return;
@@ -92,12 +76,11 @@ void CTrack2DPane::SetTimePosition(double value) {
 }
 
 int CTrack2DPane::FindStepByValue(double value) const {
-    return BracketStep(steps_.steps, value, settings_.rangeStart <= settings_.rangeEnd,
-                       [](const TrackStep& s) { return static_cast<double>(s.value); });
+    return FindTrackStepByRotation(steps_.steps, value, settings_.rangeStart <= settings_.rangeEnd);
 }
 
 int CTrack2DPane::FindStepByTime(double timeMs) const {
-    return BracketStep(steps_.steps, timeMs, true, [](const TrackStep& s) { return s.timeMs; });
+    return FindTrackStepByTime(steps_.steps, timeMs);
 }
 
 void CTrack2DPane::RequestAnalysis() {
@@ -111,6 +94,7 @@ void CTrack2DPane::RequestAnalysis() {
     // A failed request keeps the line spacing it had.
     if (outcome.requested) request_ = outcome;
     busy_ = 0;
+    ShowErrorMessage(GetHostView() ? GetHostView()->m_hWnd : nullptr, outcome.storeError);
 }
 
 void CTrack2DPane::BuildStepList() {

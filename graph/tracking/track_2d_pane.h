@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graph/tracking/track_graph_base.h"
@@ -24,6 +25,14 @@ static_assert(sizeof(TrackRangeRecord) == 28);
 #pragma pack(pop)
 
 inline constexpr UINT kNoticeTrackRangeSet = 69;
+
+// Name, unit and decimals of the analysed channel as the texts show it.
+struct TrackChannelTexts {
+    std::string idName;  // "ch2"
+    std::string name;
+    std::string unit;
+    int decimals = 3;
+};
 
 class CTrack2DPane : public CTrackGraphBase {
 public:
@@ -95,6 +104,16 @@ protected:
     // The analysed data are no longer all loaded (notice 40): the channel and the rotation
     // channel, or the resampled record and its source and pulse channels.
     bool DataGone();
+    // The analysed channel's texts (a resampled record's source's, or the record's own when its
+    // source is not loaded), and the rotation channel's label ("ch1") and name; false when the
+    // channel is not there.
+    bool AnalysisTexts(TrackChannelTexts* out);
+    bool RotationChannelTexts(std::string* label, std::string* name);
+    // The information column's cells from "ANA:" to the amplitude type; the kinds add theirs.
+    bool InfoColumnTexts(std::vector<std::string>* texts);
+    void SelectTextFont(CDC* dc, CFont& font);
+    // Texts left-aligned into their boxes in the pane's text font.
+    void DrawInfoCells(CDC* dc, const std::vector<RECT>& boxes, const std::vector<std::string>& texts);
 
     TrackRequestBuffers buffers_;
     TrackRequestOutcome request_;

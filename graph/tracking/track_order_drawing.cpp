@@ -29,17 +29,6 @@
 
 namespace {
 
-std::string Format(const char* format, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
-}
-
-std::string Fitted(std::string text, int n) {
-    FitToWidth(text, n);
-    return text;
-}
-
 // A value at the channel's decimals, held to what the format can take.
 std::string Decimals(const char* format, int decimals, double v) {
     char text[64];
@@ -149,12 +138,6 @@ void CTrackOrderGraph::Invalidate(int flags, int erase) {
     }
 }
 
-void CTrackOrderGraph::SelectTextFont(CDC* dc, CFont& font) {
-    font.CreateFontIndirect(PaneTextFont(charSize_.cy));
-    dc->SelectObject(&font);
-    if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
-}
-
 void CTrackOrderGraph::EraseReadouts() {
     HostDcScope host(GetHostView());
     CDC* dc = host.get();
@@ -217,66 +200,17 @@ void CTrackOrderGraph::DrawAxisLabels(CDC* dc) {
         DrawCellLabel(dc, layout_.xMinLabel, FormatFrequencyText(low, x.minimum, 1, 1), TA_LEFT);
         DrawCellLabel(dc, layout_.xMaxLabel, FormatFrequencyText(high, x.maximum, 1, 1), TA_RIGHT);
     } else {
-        DrawCellLabel(dc, layout_.xMinLabel, (Format("%.0f", x.minimum) + "ord").c_str(), TA_LEFT);
-        DrawCellLabel(dc, layout_.xMaxLabel, (Format("%.0f", x.maximum) + "ord").c_str(), TA_RIGHT);
+        DrawCellLabel(dc, layout_.xMinLabel, (TrackFormat("%.0f", x.minimum) + "ord").c_str(), TA_LEFT);
+        DrawCellLabel(dc, layout_.xMaxLabel, (TrackFormat("%.0f", x.maximum) + "ord").c_str(), TA_RIGHT);
     }
     const TrackAxis& y = settings_.yAxis;
     auto label = [&](double v) {
-        if (y.scale == 0) return Format("%.4f", v);
+        if (y.scale == 0) return TrackFormat("%.4f", v);
         const double e = std::log10(v);
-        return Format(e >= 0.0 ? "1E+%g" : "1E%g", e);
+        return TrackFormat(e >= 0.0 ? "1E+%g" : "1E%g", e);
     };
     DrawCellLabel(dc, layout_.yMinLabel, label(y.minimum).c_str(), TA_RIGHT);
     DrawCellLabel(dc, layout_.yMaxLabel, label(y.maximum).c_str(), TA_RIGHT);
-}
-
-bool CTrackOrderGraph::AnalysisTexts(TrackChannelTexts* out) {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return false;
-    char id[32] = {};
-    FormatChannelName(id, settings_.analysisChannel);
-    out->idName = id;
-    TrackChannel c;
-    if (!IsRatio()) {
-        if (!FindTrackChannel(*data, settings_.analysisChannel, &c)) return false;
-    } else {
-        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-        TrackSourceTexts source;
-        if (!record || !FindTrackRecordSource(*data, *record, &source)) return false;
-        out->name = source.name;
-        out->unit = source.unit;
-        out->decimals = source.decimals;
-        return true;
-    }
-    out->name = c.info->name;
-    out->unit = c.info->unit;
-    out->decimals = c.info->decimalPoint;
-    return true;
-}
-
-bool CTrackOrderGraph::RotationChannelTexts(std::string* label, std::string* name) {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return false;
-    std::int32_t channel = settings_.rotationSource.channel;
-    if (IsRatio()) {
-        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-        if (!record) return false;
-        channel = record->header.pulse.pulseChannel;
-    }
-    TrackChannel c;
-    if (!FindTrackChannel(*data, channel, &c)) return false;
-    char id[32] = {};
-    FormatChannelName(id, channel);
-    *label = id;
-    *name = c.info->name;
-    return true;
-}
-
-bool CTrackOrderGraph::RotationName(std::string* out) {
-    std::string label, name;
-    if (!RotationChannelTexts(&label, &name)) return false;
-    *out = label + " " + name;
-    return true;
 }
 
 std::string CTrackOrderGraph::AmplitudeTypeText() const {
@@ -300,22 +234,25 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
         if ((settings_.rangeStart < settings_.rangeEnd) != (a < b)) std::swap(a, b);
         if (!hw) {
             DrawCellLabel(dc, layout_.rangeBox[0],
-                          Fitted(Format("%g", a) + "<->" + Format("%g", b) + unit, 27).c_str(), TA_LEFT);
+                          TrackFitted(TrackFormat("%g", a) + "<->" + TrackFormat("%g", b) + unit, 27).c_str(),
+                          TA_LEFT);
         } else if (layout_.rangeBox.size() >= 2) {
-            DrawCellLabel(dc, layout_.rangeBox[0], Fitted(Format("%g", a), 16).c_str(), TA_LEFT);
-            DrawCellLabel(dc, layout_.rangeBox[1], Fitted(Format(" <->%g", b) + unit, 16).c_str(), TA_LEFT);
+            DrawCellLabel(dc, layout_.rangeBox[0], TrackFitted(TrackFormat("%g", a), 16).c_str(), TA_LEFT);
+            DrawCellLabel(dc, layout_.rangeBox[1], TrackFitted(TrackFormat(" <->%g", b) + unit, 16).c_str(),
+                          TA_LEFT);
         }
         if (layout_.deltaZBoxes.size() >= 2) {
             DrawCellLabel(dc, layout_.deltaZBoxes[0], "⊿Z", TA_LEFT);
             DrawCellLabel(dc, layout_.deltaZBoxes[1],
-                          Fitted(Format("%g", std::fabs(b - a)) + unit, hw ? 12 : 23).c_str(), TA_LEFT);
+                          TrackFitted(TrackFormat("%g", std::fabs(b - a)) + unit, hw ? 12 : 23).c_str(),
+                          TA_LEFT);
         }
     }
     if (layout_.zBoxes.size() >= 3) {
         DrawCellLabel(dc, layout_.zBoxes[0], "Z", TA_LEFT);
-        const std::string z = step >= 0 && StepMode() ? Format("%8g", steps_.steps[step].value) : "-";
-        DrawCellLabel(dc, layout_.zBoxes[1], Fitted(z, 8).c_str(), TA_LEFT);
-        DrawCellLabel(dc, layout_.zBoxes[2], Fitted(unit, hw ? 5 : 6).c_str(), TA_LEFT);
+        const std::string z = step >= 0 && StepMode() ? TrackFormat("%8g", steps_.steps[step].value) : "-";
+        DrawCellLabel(dc, layout_.zBoxes[1], TrackFitted(z, 8).c_str(), TA_LEFT);
+        DrawCellLabel(dc, layout_.zBoxes[2], TrackFitted(unit, hw ? 5 : 6).c_str(), TA_LEFT);
     }
     if (layout_.overallBoxes.size() >= 3) {
         DrawCellLabel(dc, layout_.overallBoxes[0], "OA", TA_LEFT);
@@ -325,8 +262,8 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
             oa = Decimals("%8.*f", channel.decimals, steps_.steps[step].overall);
         else if (step >= 0 && averagedCount_ > 0)
             oa = Decimals(IsRatio() || IsFrequency() ? "%8.*f" : "(%6.*f)", channel.decimals, shownOverall_);
-        DrawCellLabel(dc, layout_.overallBoxes[1], Fitted(oa, 8).c_str(), TA_LEFT);
-        DrawCellLabel(dc, layout_.overallBoxes[2], Fitted(amplitudeUnit, 5).c_str(), TA_LEFT);
+        DrawCellLabel(dc, layout_.overallBoxes[1], TrackFitted(oa, 8).c_str(), TA_LEFT);
+        DrawCellLabel(dc, layout_.overallBoxes[2], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
     }
     if (IsGraphMonitoring()) return;
     for (int i = 0; i < 8 && i < layout_.cursorRowCount; ++i) {
@@ -341,7 +278,7 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
             const int y = cells[0].top + std::abs(charSize_.cy) / 2;
             DrawLine(dc, cells[0].left, y, cells[0].right, y);
         }
-        DrawCellLabel(dc, cells[1], Fitted(Format("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
+        DrawCellLabel(dc, cells[1], TrackFitted(TrackFormat("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
         DrawCellLabel(dc, cells[2], IsFrequency() ? "Hz" : "ord", TA_LEFT);
         int line = -1;
         // The frequency pane looks its lines up in the step with more lines.
@@ -356,52 +293,14 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
             value = Decimals("%8.*f", channel.decimals, steps_.steps[step].spectrum[line]);
         else if (!StepMode() && line >= 0 && line < static_cast<int>(shown_.size()))
             value = Decimals("%8.*f", channel.decimals, shown_[line]);
-        DrawCellLabel(dc, cells[3], Fitted(value, 8).c_str(), TA_RIGHT);
-        DrawCellLabel(dc, cells[4], Fitted(amplitudeUnit, 5).c_str(), TA_LEFT);
+        DrawCellLabel(dc, cells[3], TrackFitted(value, 8).c_str(), TA_RIGHT);
+        DrawCellLabel(dc, cells[4], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
     }
 }
 
 void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
-    TrackChannelTexts channel;
-    std::string rotation;
-    if (!AnalysisTexts(&channel) || !RotationName(&rotation)) return;
-    const bool hw = IsHalfWidth();
     std::vector<std::string> texts;
-    texts.push_back("ANA:");
-    std::string name = channel.idName + " " + channel.name;
-    CDataManager* data = GetGraphDataManager();
-    const ResampledData* record = IsRatio() ? FindTrackResampled(*data, settings_.analysisChannel) : nullptr;
-    const bool acOnly =
-        IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
-    if (!IsGraphMonitoring() && acOnly)
-        FitToWidthWithSuffix(name, hw ? 14 : 20, "(AC");
-    else
-        FitToWidth(name, hw ? 14 : 20);
-    texts.push_back(name);
-    texts.push_back("REV:");
-    texts.push_back(Fitted(rotation, 16));
-    texts.push_back(Fitted(channel.unit, 8));
-    if (IsFrequency()) {
-        // The analysed channel's sampling rate; "-" without its file record.
-        TrackChannel c;
-        char rate[64] = "-";
-        if (FindTrackChannel(*data, settings_.analysisChannel, &c) && c.file)
-            FormatFrequencyText(rate, c.file->samplingRate, 1, 1);
-        texts.push_back(Fitted(rate, 8));
-    } else {
-        texts.push_back(Fitted(
-            Format("%g", IsRatio() && record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder),
-            8));
-        texts.push_back(Fitted(Format("1/%.0f", settings_.orderResolution), 8));
-    }
-    if (!IsRatio()) texts.push_back(Fitted(Format("1/%.0f", settings_.fftLines), 8));
-    const int w = settings_.windowKind;
-    texts.push_back(Fitted(w == 0   ? "rct"
-                           : w == 1 ? "han"
-                           : w == 2 ? "flt"
-                                    : "exp " + Format("%.0f%%", settings_.windowParam),
-                           8));
-    texts.push_back(Fitted(TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting), 8));
+    if (!InfoColumnTexts(&texts)) return;
     std::string averaging;
     if (flag == 0) {
         const int t = settings_.averaging.type;
@@ -411,22 +310,18 @@ void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
                     : t == 2   ? "Avg.EXP"
                                : "Avg.OFF";
     }
-    texts.push_back(Fitted(averaging, 8));
-    texts.push_back(
-        Fitted(flag == 0 && displayOptions_.averagingOff == 0 ? Format("n%.0f", averagedCount_) : "", 8));
-    DcScope scope(dc);
-    CFont font;
-    SelectTextFont(dc, font);
-    for (std::size_t i = 0; i < texts.size() && i < layout_.infoBoxes.size(); ++i)
-        DrawCellLabel(dc, layout_.infoBoxes[i], texts[i].c_str(), TA_LEFT);
+    texts.push_back(TrackFitted(averaging, 8));
+    texts.push_back(TrackFitted(
+        flag == 0 && displayOptions_.averagingOff == 0 ? TrackFormat("n%.0f", averagedCount_) : "", 8));
+    DrawInfoCells(dc, layout_.infoBoxes, texts);
 }
 
 void CTrackOrderGraph::DrawTitle(CDC* dc) {
     DcScope scope(dc);
     CFont font;
     SelectTextFont(dc, font);
-    DrawCellLabel(dc, layout_.title, Fitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(),
-                  TA_LEFT);
+    DrawCellLabel(dc, layout_.title,
+                  TrackFitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(), TA_LEFT);
 }
 
 void CTrackOrderGraph::PrintRangeText(CDC* dc) {

@@ -10,6 +10,7 @@
 #include "dsp/spectrum_level.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/graph_csv.h"
 #include "graph/core/notice_codes.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
@@ -213,7 +214,7 @@ const float* CTrackOrderGraph::DrawnSpectrum(int* count) const {
 
 void CTrackOrderGraph::CreateSideControls(CWnd* host) {
     const int position = GetPanePosition();
-    side_.CreateSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);
+    side_.CreateUpwardSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);
     if (IsFrequency() && side_.CreateCombo(kXType, host, layout_.xTypeCombo, &panelFont_, position)) {
         CComboBox& combo = *side_.Combo(kXType);
         combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
@@ -221,7 +222,7 @@ void CTrackOrderGraph::CreateSideControls(CWnd* host) {
     }
     if (side_.CreateCombo(kXScale, host, layout_.xScaleCombo, &panelFont_, position))
         FillPlotScaleCombo(*side_.Combo(kXScale), xAxis_.ScaleList());
-    side_.CreateSpin(kYSpin, host, layout_.ySpin, 0, position);
+    side_.CreateUpwardSpin(kYSpin, host, layout_.ySpin, 0, position);
     if (side_.CreateCombo(kYType, host, layout_.yTypeCombo, &panelFont_, position)) {
         CComboBox& combo = *side_.Combo(kYType);
         combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
@@ -339,11 +340,8 @@ intptr_t CTrackOrderGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeCsvFileName:
             if (notice.wParam) {
                 // The frame's buffer holds a full path.
-                const std::string name = BuildCsvFileName(static_cast<int>(notice.lParam));
-                char* out = reinterpret_cast<char*>(notice.wParam);
-                const std::size_t n = std::min<std::size_t>(name.size(), MAX_PATH - 1);
-                std::memcpy(out, name.data(), n);
-                out[n] = '\0';
+                CopyCsvFileName(BuildCsvFileName(static_cast<int>(notice.lParam)),
+                                reinterpret_cast<char*>(notice.wParam), MAX_PATH);
             }
             return 0;
         case kKeyDown:

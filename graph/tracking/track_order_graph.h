@@ -25,14 +25,6 @@ struct TrackOrderLayout {
     int cursorRowCount = 0;
 };
 
-// Name, unit and decimals of the analysed channel as the texts show it.
-struct TrackChannelTexts {
-    std::string idName;  // "ch2"
-    std::string name;
-    std::string unit;
-    int decimals = 3;
-};
-
 class CTrackOrderGraph : public CTrack2DPane,
                          protected CPlotAxisHost,
                          protected CCursorSetHost,
@@ -163,16 +155,11 @@ private:
     void NormalizeAxes(bool reanchor, bool comboStep);
     // The spectrum the pane draws: the shown step's or the range spectrum.
     const float* DrawnSpectrum(int* count) const;
-    bool AnalysisTexts(TrackChannelTexts* out);
-    bool RotationName(std::string* out);
-    // The rotation channel's label ("ch1") and name; false when it is not loaded.
-    bool RotationChannelTexts(std::string* label, std::string* name);
     // "0-P", "rms", "P-P", "dB" with "(A)" or "(C)", "PWRrms" or "PWR".
     std::string AmplitudeTypeText() const;
     // A power row weighted (A or C, dB unit only) at each line's frequency for a step at `rpm`;
     // only the constant-ratio pane weights power rows itself.
     void WeightPowerRow(float* row, int lines, float rpm);
-    void SelectTextFont(CDC* dc, CFont& font);
     void BuildRangeSpectrum(int type);
     void ConvertRangeSpectrum();
 

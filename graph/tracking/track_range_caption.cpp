@@ -37,3 +37,14 @@ std::string TrackAmplitudeTypeText(int a, int weighting) {
     if (a == 4 && weighting == 2) type += "(C)";
     return type;
 }
+
+std::string TrackFormat(const char* format, double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+std::string TrackFitted(std::string text, int n) {
+    FitToWidth(text, n);
+    return text;
+}

@@ -1,5 +1,6 @@
 // Texts the tracking panes share: the analysis range a print carries under the information
-// lines, and the amplitude type of the information column. The DC's thread.
+// lines, the amplitude type of the information column and the small text helpers of their cells.
+// The DC's thread.
 #pragma once
 
 #include <string>
@@ -14,3 +15,6 @@ class CDC;
 void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const TrackGraphSettings& s);
 // "PWR", "0-P", "rms", "P-P", "dB" (with "(A)" or "(C)" by the weighting) or "PWRrms".
 std::string TrackAmplitudeTypeText(int amplitudeType, int weighting);
+// A value through a printf format taking one double, and a text fitted to n columns.
+std::string TrackFormat(const char* format, double v);
+std::string TrackFitted(std::string text, int n);

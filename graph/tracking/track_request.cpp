@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "data/condition/condition_records.h"
 #include "data/files/data_file_header.h"
@@ -103,20 +104,20 @@ void RemoveAnalysesBorrowing(CAnalysisManager& analysis, const void* samples) {
 
 // The smoothed rotation as the virtual channel "Smoothing": only into a free channel number or
 // over an earlier "Smoothing", never over a user's channel, and not at all when it holds these
-// values already.
-void StoreSmoothing(CDataManager& data, CAnalysisManager& analysis, const TrackChannel& rotation,
-                    const std::vector<float>& smoothed, int channelNumber) {
+// values already. A failed save of its file or of the condition comes back with its path.
+ErrorInfo StoreSmoothing(CDataManager& data, CAnalysisManager& analysis, const TrackChannel& rotation,
+                         const std::vector<float>& smoothed, int channelNumber) {
     const std::int32_t id = MakeChannelId(1, static_cast<std::uint32_t>(channelNumber));
     const int infoIndex = data.FindChanInfo(id);
     if (infoIndex >= 0) {
         const ChanInfo* existing = data.GetChanInfo(infoIndex);
-        if (!existing || std::strcmp(existing->name, "Smoothing") != 0) return;
+        if (!existing || std::strcmp(existing->name, "Smoothing") != 0) return {};
     }
     const int dataIndex = data.FindChanData(id);
     if (ChanData* old = dataIndex >= 0 ? data.GetChanData(dataIndex) : nullptr) {
         if (old->dtCount == static_cast<std::int32_t>(smoothed.size()) && old->dt.get() &&
             std::memcmp(old->Values(), smoothed.data(), smoothed.size() * sizeof(float)) == 0)
-            return;
+            return {};
         RemoveAnalysesBorrowing(analysis, old->dt.get());
     }
     ChanInfo copy = *rotation.info;
@@ -130,10 +131,15 @@ void StoreSmoothing(CDataManager& data, CAnalysisManager& analysis, const TrackC
     if (data.StoreVirtualChannelData(&copy, smoothed.data(), static_cast<int>(smoothed.size()), 4,
                                      rotation.data->slotSize, rotation.data->chanIndex, 0, &arith, nullptr,
                                      nullptr) != 0)
-        return;
-    data.SaveVirtualChannelData(id);
+        return {};
+    ErrorInfo failed;
+    auto note = [&data, &failed] {
+        if (failed.code == 0) failed = *data.GetErrorInfo();
+    };
+    if (data.SaveVirtualChannelData(id) != 0) note();
     data.UpdateVirtualChannels();
-    data.SaveOpenCondition();
+    if (data.SaveOpenCondition() != 0) note();
+    return failed;
 }
 
 TrackRequestOutcome Fail(CAnalysisManager& analysis, std::int32_t id) {
@@ -143,7 +149,8 @@ TrackRequestOutcome Fail(CAnalysisManager& analysis, std::int32_t id) {
 
 TrackRequestOutcome RequestFromChannels(CDataManager& data, CAnalysisManager& analysis, std::int32_t id,
                                         const TrackGraphSettings& s, TrackFamily family,
-                                        const TrackRequestEnvironment& env, TrackRequestBuffers& buffers) {
+                                        const TrackRequestEnvironment& env, TrackRequestBuffers& buffers,
+                                        ErrorInfo* storeError) {
     const TrackRotationSource& rs = s.rotationSource;
     TrackChannel rotation;
     if (!FindTrackChannel(data, rs.channel, &rotation) || !rotation.file || rotation.data->dtCount <= 0 ||
@@ -158,7 +165,8 @@ TrackRequestOutcome RequestFromChannels(CDataManager& data, CAnalysisManager& an
                       env.smoothingWidth);
         buffers.smoothedRotation.resize(static_cast<std::size_t>(rotation.data->dtCount));
         if (env.smoothingChannel > 0) {
-            StoreSmoothing(data, analysis, rotation, buffers.smoothedRotation, env.smoothingChannel);
+            *storeError =
+                StoreSmoothing(data, analysis, rotation, buffers.smoothedRotation, env.smoothingChannel);
             // The lists may have been rebuilt.
             if (!FindTrackChannel(data, rs.channel, &rotation) || !UsableAnalog(rotation))
                 return Fail(analysis, id);
@@ -373,7 +381,11 @@ TrackRequestOutcome RequestTrackingAnalysis(CDataManager& data, CAnalysisManager
                                             TrackRequestBuffers& buffers) {
     if (family == TrackFamily::kConstantRatio)
         return RequestFromRecord(data, analysis, graphId, settings, env);
-    return RequestFromChannels(data, analysis, graphId, settings, family, env, buffers);
+    ErrorInfo storeError;
+    TrackRequestOutcome outcome =
+        RequestFromChannels(data, analysis, graphId, settings, family, env, buffers, &storeError);
+    outcome.storeError = std::move(storeError);
+    return outcome;
 }
 
 bool FindTrackChannel(CDataManager& data, std::int32_t channelId, TrackChannel* out) {

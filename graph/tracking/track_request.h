@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/util/error_info.h"
 #include "dsp/analysis/tracking_condition.h"
 #include "dsp/butterworth_filter.h"
 #include "graph/tracking/track_graph_settings.h"
@@ -42,6 +43,9 @@ struct TrackRequestOutcome {
     std::int32_t orderLineCount = 0;  // constant ratio: lines of the record's highest order
     std::int32_t orderFrameSize = 0;
     float maxOrder = 0.0f;  // the analysed highest order
+    // A failed save of the smoothed rotation's file or of the condition (code 0: none); the
+    // caller shows it once the request is over.
+    ErrorInfo storeError;
 };
 
 // The settings the request reads from the application and the condition.

@@ -193,6 +193,7 @@ TEST_F(MainFrameTest, TheTimeSliderFollowsItsScrollCodesAndPostsTheTimeByValue) 
         {"bottom", 3.0, 0, 0, 1.0, 3, SB_BOTTOM, 0, 10.0, 10, true, 10.0},
         {"bottom again", 10.0, 0, 0, 1.0, 10, SB_BOTTOM, 0, 10.0, 10, false, 0},
         {"backward range", 0.0, 10.0, 0.0, 0.5, 0, SB_THUMBPOSITION, 5, 2.5, 5, true, 7.5},
+        {"forward range", 0.0, 100.0, 200.0, 10.0, 0, SB_THUMBPOSITION, 5, 50.0, 5, true, 150.0},
         {"half-step rounding", 1.24, 0, 0, 0.5, 0, SB_ENDSCROLL, 0, 1.24, 2, true, 1.24},
         {"line right", 2.0, 0, 0, 1.0, 2, SB_LINERIGHT, 0, 3.0, 3, true, 3.0},
         {"beyond the end", 9.5, 0, 0, 1.0, 9, SB_PAGERIGHT, 0, 10.0, 10, true, 10.0},
@@ -281,10 +282,16 @@ TEST(TimeSliderScale, WholeDataAndAnalysisRangeGiveTheirPositionsAndSteps) {
     EXPECT_DOUBLE_EQ(bar.rangeTo, 520.0);
     EXPECT_EQ(bar.maxPosition, 22);
     EXPECT_DOUBLE_EQ(bar.pageStep, 60.0);
+    // Positions count from the range's start, so the last one reaches past its end.
     PlaceAtSourcePosition(bar, 250.0);
-    EXPECT_EQ(bar.position, 12);
-    EXPECT_DOUBLE_EQ(bar.time, 240.0);
-    // A range that runs backwards counts its positions from its start.
+    EXPECT_EQ(bar.position, 7);
+    EXPECT_DOUBLE_EQ(bar.time, 140.0);
+    EXPECT_DOUBLE_EQ(StepFrame(bar, 1), 260.0);
+    bar.time = bar.maxPosition * bar.step;
+    EXPECT_GE(StepFrame(bar, 1), 510.0);
+    bar.time = 0.0;
+    EXPECT_DOUBLE_EQ(StepFrame(bar, -1), 100.0);
+    // A range that runs backwards counts its positions from its start too.
     range.rangeStart = 500.0;
     range.rangeEnd = 100.0;
     ApplyRangeScale(bar, range);

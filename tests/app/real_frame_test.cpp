@@ -38,6 +38,7 @@
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
+#include "run_up_record.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -91,26 +92,8 @@ protected:
         ChooseSpectrumChannel(multi, 1, "ch1");
         return dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
     }
-    // The record's first two channels become a run-up: ch1 a tacho of 4 pulses a turn, ch2
-    // orders 1 to 3 (1.0, 0.5, 0.25), 600 to 6000 rpm over the record.
     bool WriteRunUp(ChanData** tachoOut, ChanData** signalOut) {
-        ChanData* tacho = CurrentManager()->GetChanData(0);
-        ChanData* signal = CurrentManager()->GetChanData(1);
-        if (tacho == nullptr || signal == nullptr) return false;
-        const double rate = 1000.0 / tacho->deltaTime;
-        const double seconds = tacho->dtCount / rate;
-        for (int i = 0; i < tacho->dtCount && i < signal->dtCount; ++i) {
-            const double t = i / rate;
-            const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
-            const double p = turns * 4.0;
-            tacho->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
-            signal->Values()[i] =
-                static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
-                                   0.25 * std::sin(6.0 * M_PI * turns));
-        }
-        *tachoOut = tacho;
-        *signalOut = signal;
-        return true;
+        return WriteRecordedRunUp(*CurrentManager(), tachoOut, signalOut);
     }
     // The run-up analysis of `signal` against `tacho` in the pane's settings.
     static void SetRunUpAnalysis(TrackGraphSettings* s, const ChanData* tacho, const ChanData* signal) {
@@ -136,6 +119,10 @@ protected:
     // (or another kind of the order-spectrum design) of ch2 against ch1 and analysed by the
     // parameter dialog's OK; null when a step fails.
     CTrackOrderGraph* RunUpOrderPane(const char* code, int kind = kAnalysisCbTrack2D) {
+        return dynamic_cast<CTrackOrderGraph*>(RunUpPane(code, kind));
+    }
+    // The same for any tracking 2-D pane kind.
+    CTrack2DPane* RunUpPane(const char* code, int kind) {
         if (!RecordOneOpenTrigger(code, 3000)) return nullptr;
         ChanData* tacho = nullptr;
         ChanData* signal = nullptr;
@@ -146,7 +133,7 @@ protected:
         if (multi == nullptr) return nullptr;
         multi->SetSelectedIndex(1);
         multi->ChangePaneType(kind, 1);
-        auto* pane = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(1));
+        auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(1));
         if (pane == nullptr) return nullptr;
         SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
         // The parameter dialog's OK makes the pane analyse and scale itself.
@@ -648,6 +635,62 @@ TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders
         if (step.spectrum[k] > step.spectrum[best]) best = k;
     EXPECT_EQ(best, 1);
     SaveScreenshot("real-frame-order-spectrum.png");
+}
+
+TEST_F(RealFrameTest, TheTrackingPaneSpinsMoveTheirAxesTheWayTheArrowsPoint) {
+    // The right and up arrows show higher values on the spin's axis; the other arrow goes back.
+    struct Spin {
+        UINT id;
+        TrackAxis TrackGraphSettings::*axis;
+    };
+    struct Case {
+        const char* code;
+        int kind;
+        std::vector<Spin> spins;
+    } cases[] = {
+        {"SO", kAnalysisCbTrack2D, {{5110, &TrackGraphSettings::xAxis}, {5125, &TrackGraphSettings::yAxis}}},
+        {"SC",
+         kAnalysisCbTrackCampbell,
+         {{5105, &TrackGraphSettings::zAxis},
+          {5110, &TrackGraphSettings::xAxis},
+          {5125, &TrackGraphSettings::yAxis}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CTrack2DPane* pane = RunUpPane(c.code, c.kind);
+        ASSERT_NE(pane, nullptr);
+        for (const Spin& spin : c.spins) {
+            SCOPED_TRACE(spin.id);
+            auto* control =
+                dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(spin.id + pane->GetPanePosition()));
+            ASSERT_NE(control, nullptr);
+            const TrackAxis& axis = pane->GetSettings()->*spin.axis;
+            const double minimum = axis.minimum, perDivision = axis.perDivision;
+            control->Step(1);
+            EXPECT_DOUBLE_EQ(axis.minimum, minimum + perDivision);
+            control->Step(-1);
+            EXPECT_DOUBLE_EQ(axis.minimum, minimum);
+        }
+    }
+}
+
+TEST_F(RealFrameTest, TheTimeSliderReachesTheFirstAndLastStepOfATrackingRange) {
+    // 2000 to 5000 rpm by 500: the slider's two ends show the range's two ends.
+    CTrackOrderGraph* pane = RunUpOrderPane("SL");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_GE(pane->Steps().Count(), 7);
+    CTimeToolBar& bar = frame->m_wndTimeBar;
+    const TrackStepList& steps = pane->Steps();
+    auto shown = [&] { return steps.steps[pane->FindStepByValue(pane->GetTimePosition())].value; };
+    bar.OnSliderScroll(SB_BOTTOM, 0);
+    plat::PumpMessages();
+    EXPECT_NEAR(shown(), steps.steps[steps.Count() - 1].value, 1.0);
+    bar.OnSliderScroll(SB_TOP, 0);
+    plat::PumpMessages();
+    EXPECT_NEAR(shown(), steps.steps[0].value, 1.0);
+    bar.OnSliderScroll(SB_LINERIGHT, 0);
+    plat::PumpMessages();
+    EXPECT_NEAR(shown(), steps.steps[1].value, 1.0);
 }
 
 TEST_F(RealFrameTest, ACampbellPaneOnARecordedRunUpDrawsCirclesAndItsFrameMovesAnOrderPane) {

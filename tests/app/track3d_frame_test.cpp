@@ -17,35 +17,21 @@
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
 #include "road_fixture.h"
+#include "run_up_record.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 class Track3DFrameTest : public RoadTest {
 protected:
-    // The record's ch1 becomes a tacho of 4 pulses a turn and ch2 orders 1 to 3 (1.0, 0.5,
-    // 0.25), 600 to 6000 rpm over the record.
     bool RecordRunUp(ChanData** tacho, ChanData** signal) {
-        if (!RecordOneTrigger("T3", 3000) || (State() & kStateDataOpen) == 0) return false;
-        *tacho = CurrentManager()->GetChanData(0);
-        *signal = CurrentManager()->GetChanData(1);
-        if (!*tacho || !*signal) return false;
-        const double rate = 1000.0 / (*tacho)->deltaTime;
-        const double seconds = (*tacho)->dtCount / rate;
-        for (int i = 0; i < (*tacho)->dtCount && i < (*signal)->dtCount; ++i) {
-            const double t = i / rate;
-            const double turns = 10.0 * t + 90.0 * t * t / (2.0 * seconds);
-            const double p = turns * 4.0;
-            (*tacho)->Values()[i] = p - std::floor(p) < 0.5 ? 1.0f : 0.0f;
-            (*signal)->Values()[i] =
-                static_cast<float>(std::sin(2.0 * M_PI * turns) + 0.5 * std::sin(4.0 * M_PI * turns) +
-                                   0.25 * std::sin(6.0 * M_PI * turns));
-        }
-        return true;
+        return RecordOneTrigger("T3", 3000) && (State() & kStateDataOpen) != 0 &&
+               WriteRecordedRunUp(*CurrentManager(), tacho, signal);
     }
     // The view on the run-up, set up through the parameter dialog's OK.
     template <class View = CCbTrack3DGraph>
@@ -238,6 +224,52 @@ TEST_F(Track3DFrameTest, TheFrequencyViewShowsTheSpectraInHzWithItsScaleList) {
     PaintNow();
     EXPECT_EQ(Views()->GetCurrentView(), g);
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(Track3DFrameTest, AClickedFrameCursorTakesTheArrowKeysAndACtrlClickKeepsThePointerOnItsRotation) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    CCbTrack3DGraph* g = ShowRunUp(tacho, signal);
+    ASSERT_NE(g, nullptr);
+    PaintNow();
+    const TrackStepList& steps = g->Steps();
+    ASSERT_GT(steps.Count(), 5);
+    TrackGraphSettings* s = g->GetSettings();
+    ASSERT_EQ(+s->swapXZOff, 1);
+    s->zCursors[0].position = steps.steps[2].value;
+    s->zCursors[0].hidden = 0;
+    PaintNow();
+
+    // A click on "Frame" in the rotation strip chooses it; Up and Down step it along the steps.
+    const Track3DGeometry geometry = g->Geometry();
+    const RECT strip = geometry.RotationStrip();
+    const POINT onFrame{(strip.left + strip.right) / 2, geometry.RotationToPixel(steps.steps[2].value)};
+    Deliver(WM_LBUTTONDOWN, onFrame, MK_LBUTTON);
+    Deliver(WM_LBUTTONUP, onFrame);
+    EXPECT_EQ(g->SelectedMarker(), 0);
+    Deliver(WM_KEYDOWN, POINT{}, VK_UP);
+    EXPECT_EQ(+s->zCursors[0].position, steps.steps[3].value);
+    Deliver(WM_KEYDOWN, POINT{}, VK_DOWN);
+    Deliver(WM_KEYDOWN, POINT{}, VK_DOWN);
+    EXPECT_EQ(+s->zCursors[0].position, steps.steps[1].value);
+
+    // Ctrl+click in the rotation strip: a finer rotation step, the pointer on the same rotation.
+    const POINT at{(strip.left + strip.right) / 2, (strip.top + 2 * strip.bottom) / 3};
+    const double v = geometry.PixelToRotation(at.y);
+    const double before = s->zAxis.perDivision;
+    {
+        plat::ScopedKeyState ctrl(VK_CONTROL);
+        Deliver(WM_LBUTTONDOWN, at, MK_LBUTTON | MK_CONTROL);
+        Deliver(WM_LBUTTONUP, at, MK_CONTROL);
+    }
+    EXPECT_LT(+s->zAxis.perDivision, before);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    POINT expected{at.x, g->Geometry().RotationToPixel(v)};
+    View()->ClientToScreen(&expected);
+    EXPECT_EQ(cursor.x, expected.x);
+    EXPECT_EQ(cursor.y, expected.y);
 }
 
 TEST_F(Track3DFrameTest, TheLongPaperPrintOfTheTrackingViewsSaysItIsNotAvailable) {

@@ -14,6 +14,7 @@
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "manager/view_types.h"
+#include "platform/message_box.h"
 #include "platform/recording_dc.h"
 
 namespace {
@@ -157,6 +158,22 @@ TEST_F(TrackOrderGraphTest, TheTimeBarStepsThroughTheSteps) {
     pane.HandleNotice(DisplayNotice{nullptr, kNoticeKindName, reinterpret_cast<WPARAM>(kind), 0});
     EXPECT_STREQ(kind, "CB-T-2D");
     EXPECT_EQ(pane.HandleNotice(DisplayNotice{nullptr, kNoticeKindName, 0, 0}), 0);
+}
+
+TEST_F(TrackOrderGraphTest, AFailedSaveOfTheSmoothedRotationShowsOneBoxWithItsPath) {
+    TrackGraphSettings* s = pane.GetSettings();
+    s->rotationSource.channel = kRpm;
+    s->rotationSource.inputKind = 2;
+    s->rotationSource.smoothing = 1;
+    f.dm.SetDataFolder("/nonexistent-walk-folder");
+    plat::ScopedMessageBoxResponder boxes;
+    Apply();
+    EXPECT_GT(pane.Steps().Count(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("/nonexistent-walk-folder"), std::string::npos)
+        << boxes.boxes()[0].text;
+    pane.Draw(&dc, 0);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST_F(TrackOrderGraphTest, StepLookupsFollowTheRangeDirection) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/util/channel_id.h"
@@ -172,6 +173,44 @@ TEST_F(TrackRequestTest, RunUpOrdersInEveryAmplitudeTypeAndRotationSource) {
     }
 }
 
+// At 1000 samples a second with 400 lines a frame lasts 1.024 s, four times the 4096-Hz frame:
+// the orders keep their levels when the run-up is slow enough that a frame sees the same sweep
+// in lines (16.8 times slower), and a step's lines end where the analysed band (rate / 2.56)
+// ends, below the highest order when the rotation is fast. The rotation comes as an rpm signal:
+// a tacho of 4 pulses a turn has only 3 samples a pulse at 5000 rpm here.
+TEST(TrackRequestLowRate, OrdersAndTheirReachAtAThousandSamplesASecond) {
+    const double amplitude[] = {1.0, 0.5, 0.25};
+    RunUpFixture f(RunUp{1000.0, 336.0, 600.0, 6000.0});
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    s.rotationSource.channel = kRpm;
+    s.rotationSource.inputKind = 2;
+    s.rangeStart = 1000.0;
+    s.rangeEnd = 5000.0;
+    s.rangeStep = 500.0;
+    s.maxOrder = 6.25f;
+    TrackRequestEnvironment env;
+    TrackRequestBuffers buffers;
+    ASSERT_TRUE(
+        RequestTrackingAnalysis(f.dm, f.analysis, kGraphId, s, TrackFamily::kConstantBandwidth, env, buffers)
+            .requested);
+    TrackStepList list;
+    ConvertTrackingResult(f.analysis.GetResult(f.analysis.FindResult(kGraphId)), s,
+                          TrackFamily::kConstantBandwidth, 1.0, 0.3, 1.0, &list);
+    ASSERT_EQ(list.Count(), 9);
+    for (int k = 0; k < list.Count(); ++k) {
+        const TrackStep& step = list.steps[k];
+        const double rpm = 1000.0 + 500.0 * k;
+        ASSERT_NEAR(step.value, rpm, 2.0);
+        // Orders 0 .. 6 while 6.25 orders fit into 390.625 Hz, else those below its end.
+        const double band = 1000.0 / 2.56, hz = step.value / 60.0;
+        const int lines = band >= hz * 6.25 ? 7 : static_cast<int>(band / hz) + 1;
+        EXPECT_EQ(step.lineCount, lines) << rpm;
+        for (int order = 1; order <= 3 && order < step.lineCount; ++order)
+            ExpectOrder(step.spectrum[order], amplitude[order - 1], "0-P", k);
+    }
+    EXPECT_EQ(list.steps[list.Count() - 1].lineCount, 5);  // orders 0 .. 4 at 5000 rpm
+}
+
 TEST_F(TrackRequestTest, SmoothedRotationGoesIntoAFreeChannelOrAnEarlierSmoothingOnly) {
     TrackGraphSettings s = RunUpFixture::OrderSettings();
     s.rotationSource.channel = kRpm;
@@ -199,6 +238,23 @@ TEST_F(TrackRequestTest, SmoothedRotationGoesIntoAFreeChannelOrAnEarlierSmoothin
     buffers.smoothedRotation.clear();
     ASSERT_TRUE(Request(s).requested);
     EXPECT_TRUE(buffers.smoothedRotation.empty());
+}
+
+TEST_F(TrackRequestTest, AFailedSaveOfTheSmoothedRotationComesBackWithItsPath) {
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    s.rotationSource.channel = kRpm;
+    s.rotationSource.inputKind = 2;
+    s.rotationSource.smoothing = 1;
+    env.smoothingWidth = 9;
+    f.dm.SetDataFolder("/nonexistent-walk-folder");
+    const TrackRequestOutcome out = Request(s);
+    // The analysis runs on the smoothed values all the same; the save's failure is told.
+    EXPECT_TRUE(out.requested);
+    EXPECT_NE(out.storeError.code, 0);
+    EXPECT_NE(out.storeError.detail.find("/nonexistent-walk-folder"), std::string::npos)
+        << out.storeError.detail;
+    // Unchanged values are not stored again, so the failure is told once.
+    EXPECT_EQ(Request(s).storeError.code, 0);
 }
 
 TEST_F(TrackRequestTest, ConstantRatioOrdersOfAResampledRecord) {
