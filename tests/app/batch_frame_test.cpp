@@ -138,6 +138,19 @@ protected:
             plat::PressDialogButton(d, IDOK);
         });
     }
+    // OK in a cursor calibration dialog opened for a batch: the run it posts goes over every
+    // recording without a box or a failed file.
+    static void RunFromCalibrationDialog(CDialog& dialog, const char* caption) {
+        plat::ScopedDialogResponder dialogs;
+        AllFiles(dialogs);
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser(caption);
+        plat::PressDialogButton(dialog, IDOK);
+        plat::PumpMessages();  // the run is posted by the dialog's OK
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_TRUE(presser.rows.empty());
+    }
     // The samples of `id` in the open data; empty without the channel.
     std::vector<float> Values(int id) {
         CLxDataManager& dm = app.dataManagers[0];
@@ -487,15 +500,7 @@ TEST_F(BatchFrame, EngineeringUnitRunConvertsTheVirtualChannelOfEveryRecording) 
     eu->SetDlgItemText(kIdEuInput2, "0.2");
     eu->SetDlgItemText(kIdEuOutput1, "0");
     eu->SetDlgItemText(kIdEuOutput2, "100");
-    plat::ScopedDialogResponder dialogs;
-    AllFiles(dialogs);
-    plat::ScopedMessageBoxResponder boxes;
-    FinishPresser presser("ﾊﾞｯﾁ 工学値変換");
-    plat::PressDialogButton(*eu, IDOK);
-    plat::PumpMessages();  // the run is posted by the dialog's OK
-    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
-    EXPECT_TRUE(presser.pressed);
-    EXPECT_TRUE(presser.rows.empty());
+    ASSERT_NO_FATAL_FAILURE(RunFromCalibrationDialog(*eu, "ﾊﾞｯﾁ 工学値変換"));
     EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
     EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
     for (int k = 0; k < 3; ++k) {
@@ -565,15 +570,7 @@ TEST_F(BatchFrame, DbCalibrationRunWritesTheAdjustmentIntoEveryRecording) {
     db->SendMessage(WM_COMMAND, MAKEWPARAM(kIdDbManual, BN_CLICKED), 0);
     db->SetDlgItemText(kIdDbValue, "1.0");
     db->SetDlgItemText(kIdDbStandard, "94");
-    plat::ScopedDialogResponder dialogs;
-    AllFiles(dialogs);
-    plat::ScopedMessageBoxResponder boxes;
-    FinishPresser presser("ﾊﾞｯﾁ dB校正");
-    plat::PressDialogButton(*db, IDOK);
-    plat::PumpMessages();  // the run is posted by the dialog's OK
-    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
-    EXPECT_TRUE(presser.pressed);
-    EXPECT_TRUE(presser.rows.empty());
+    ASSERT_NO_FATAL_FAILURE(RunFromCalibrationDialog(*db, "ﾊﾞｯﾁ dB校正"));
     const double adjust = app.m_dbCalRequest.dBadjust;
     EXPECT_GT(adjust, 0.0);
     EXPECT_NE(adjust, 1.0);
