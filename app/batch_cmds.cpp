@@ -402,6 +402,8 @@ int CMvxMainFrame::BatchStep(ErrorInfo& error) {
     return 0;
 }
 
+// The dB calibration of the open data with the current request, its header written back: the
+// batch step, and the cursor dialog's OK on the foreground data.
 int CMvxMainFrame::BatchStep2(ErrorInfo& error) {
     CMvxApp* app = GetMvxApp();
     CLxDataManager* manager = app->currentDataManager;
@@ -414,7 +416,12 @@ int CMvxMainFrame::BatchStep2(ErrorInfo& error) {
         error = ErrorInfo{kErrorBadDbChannel, ""};
         return -1;
     }
-    manager->UpdateDataFileHeader(manager->GetChanData(index)->fileIndex);
+    // The new dB values live in the recording's header; a header that cannot be written back
+    // fails the step with its path.
+    if (manager->UpdateDataFileHeader(manager->GetChanData(index)->fileIndex) == -1) {
+        error = *manager->GetErrorInfo();
+        return -1;
+    }
     return 0;
 }
 

@@ -206,13 +206,18 @@ void CMvxMainFrame::CloseCursorDbCalDlg(int mode) {
         return;
     }
     if (mode == 1) {
-        const int index = manager->FindChanData(request.channelId);
-        if (manager->CalibrateDb(&request) != 0) {
-            ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
-        } else if (const ChanData* data = index >= 0 ? manager->GetChanData(index) : nullptr) {
-            manager->UpdateDataFileHeader(data->fileIndex);
+        // The same calibration and header write as a batch file's; the open condition keeps the
+        // values too.
+        ErrorInfo error;
+        int result = BatchStep2(error);
+        if (result == 0) {
             manager->UpdateVirtualChannels();
-            manager->SaveOpenCondition();
+            result = manager->SaveOpenCondition();
+            if (result != 0) error = *manager->GetErrorInfo();
+        }
+        if (result != 0) {
+            ShowErrorMessage(m_hWnd, error);
+        } else {
             app->currentViewSet->PostDataEvent(DisplayNotice{m_hWnd, kNoticeRefresh});
             app->currentViewSet->BroadcastNotice(DisplayNotice{m_hWnd, kNoticeRefresh});
         }

@@ -99,6 +99,8 @@ void CTyTraces::FreeMonitorBuffer() {
     pieces_ = {};
     windowCopies_ = {};
     copiedRows_ = {};
+    newRows_ = {};
+    newChunks_ = {};
     ClearGathered();
 }
 
@@ -318,6 +320,8 @@ void CTyTraces::ClearGathered() {
     transparentRows_ = false;
     pieceCount_ = 0;
     copiedRows_.clear();
+    newRows_.clear();
+    newChunks_.clear();
 }
 
 CTyTraces::LivePiece& CTyTraces::NewPiece(const TYGroupChan& row, bool analog) {
@@ -343,6 +347,7 @@ void CTyTraces::FinishPiece(LivePiece& piece) {
 }
 
 void CTyTraces::DrawGatheredMonitor(CDC* dc) {
+    ReduceNewSamples();
     ReduceCopiedRows();
     switch (background_) {
         case LiveBackground::kWholeWindow:
@@ -394,44 +399,68 @@ void CTyTraces::GatherNewSamples() {
     transparentRows_ = true;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         MonitorReadCursor& reader = readers_[i];
-        const TYGroupChan& row = group->yChan[i];
         TyChannel channel;
         if (reader.channelId == -1 || !FindTyChannel(source, reader.channelId, &channel)) continue;
         int remaining = source->GetMonitorNewCount(&reader);
         if (remaining <= 0) continue;
+        NewSamplesRow added;
+        added.row = group->yChan[i];
+        added.copy = i;
+        added.analog = reader.valueKind == 0;
         // Sample times are count x period, as the reader counts them.
-        const ColumnTiming timing =
-            Timing(settings_.viewStart, settings_.viewEnd, channel.data->deltaTime, 0.0);
-        const bool analog = reader.valueKind == 0;
-        const ColumnValues values = Values(row.dispRangeMax, row.dispRangeMin);
-        WindowCopy& copy = PageCopy(source, i, reader, channel.data->deltaTime);
-        LivePiece& piece = NewPiece(row, analog);
+        added.timing = Timing(settings_.viewStart, settings_.viewEnd, channel.data->deltaTime, 0.0);
+        added.values = Values(added.row.dispRangeMax, added.row.dispRangeMin);
         // The piece starts at the last sample read, so that it joins the trace drawn before.
-        if (analog) {
-            AddMonitorPoint(piece.thinner, timing, values, reader.sampleTime, reader.value);
-        } else {
-            AddMonitorWord(piece.columns, timing, reader.sampleTime, reader.rawWord);
-        }
+        added.sampleTime = reader.sampleTime;
+        added.value = reader.value;
+        added.word = reader.rawWord;
+        added.index = reader.count;
+        WindowCopy& copy = PageCopy(source, i, reader, channel.data->deltaTime);
+        added.at = copy.end;
+        added.firstChunk = newChunks_.size();
         // The reader passes every new sample even when the buffer is full, as the single reads did;
-        // each chunk goes onto the row's copy and is reduced from there.
+        // each chunk goes onto the row's copy and is reduced from there after the lock.
         while (remaining > 0) {
-            const std::int64_t index = reader.count;
-            const std::size_t at = copy.end;
             const int n = AppendToWindow(source, copy, reader, std::min<int>(remaining, kChunk));
             if (n <= 0) break;
             remaining -= n;
-            if (analog) {
-                if (piece.thinner.IsFull()) continue;
-                const float* runValues = copy.values.data() + at;
-                ReduceAnalogRun(runValues, index, n, timing, values, piece.thinner);
-                GatherChunkMarks(piece, timing, values, index, n, runValues, copy.marks.data() + at);
-            } else {
-                ReduceWordRun(copy.words.data() + at, index, n, timing, piece.columns);
-            }
+            newChunks_.push_back(n);
         }
+        added.lastChunk = newChunks_.size();
         copy.follow = reader;
+        newRows_.push_back(added);
+    }
+}
+
+void CTyTraces::ReduceNewSamples() {
+    for (const NewSamplesRow& added : newRows_) {
+        const WindowCopy& copy = windowCopies_[added.copy];
+        LivePiece& piece = NewPiece(added.row, added.analog);
+        if (added.analog) {
+            AddMonitorPoint(piece.thinner, added.timing, added.values, added.sampleTime, added.value);
+        } else {
+            AddMonitorWord(piece.columns, added.timing, added.sampleTime, added.word);
+        }
+        std::int64_t index = added.index;
+        std::size_t at = added.at;
+        // In the chunks the ring was read in, so that the picture is the one the reads gave.
+        for (std::size_t c = added.firstChunk; c < added.lastChunk; ++c) {
+            const int n = newChunks_[c];
+            if (!added.analog) {
+                ReduceWordRun(copy.words.data() + at, index, n, added.timing, piece.columns);
+            } else if (!piece.thinner.IsFull()) {
+                const float* runValues = copy.values.data() + at;
+                ReduceAnalogRun(runValues, index, n, added.timing, added.values, piece.thinner);
+                GatherChunkMarks(piece, added.timing, added.values, index, n, runValues,
+                                 copy.marks.data() + at);
+            }
+            index += n;
+            at += static_cast<std::size_t>(n);
+        }
         FinishPiece(piece);
     }
+    newRows_.clear();
+    newChunks_.clear();
 }
 
 void CTyTraces::GatherChunkMarks(LivePiece& piece, const ColumnTiming& timing, const ColumnValues& values,

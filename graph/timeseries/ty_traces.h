@@ -2,12 +2,12 @@
 // per pixel column (analog polylines, digital bit lanes), and the live display while the
 // recorder is monitored, paging its window forward by half a window (page mode) or following
 // the newest sample (fast mode). Owned by a T-Y graph, which sets the clip to the plot first.
-// User-interface thread. A live tick has two halves: the Gather calls read the rings while the
-// caller holds "dtAccessMutext" and keep only the reduced columns (at most four points a pixel
-// column) and marks of each row; DrawGatheredMonitor draws them and needs no lock. Both modes
-// keep each row's samples between ticks: under the lock only the samples that came since the
-// last tick are copied, and a whole or half window (a fast-mode tick, a page turn) is reduced
-// from that copy while drawing.
+// User-interface thread. A live tick has two halves: the Gather calls copy what the tick needs
+// out of the rings while the caller holds "dtAccessMutext"; DrawGatheredMonitor reduces the
+// copies to at most four points a pixel column, draws them and needs no lock. Both modes keep
+// each row's samples between ticks: under the lock only the samples that came since the last
+// tick are copied, and the new samples, or a whole or half window (a fast-mode tick, a page
+// turn), are reduced from that copy while drawing.
 #pragma once
 
 #include <cstdint>
@@ -136,6 +136,24 @@ private:
     // the ring only when the row's copy does not hold them.
     void CopyPageRange(CDataFileManager* source, const MonitorReadCursor& reader, int ringSize,
                        CopiedRow& copied);
+    // An ordinary tick's new samples of one row, appended to its window copy under the lock:
+    // from `at` on, in the chunks listed from firstChunk to lastChunk of newChunks_, reduced
+    // after the lock from the last sample read before (its time, value or word at `index` - 1).
+    struct NewSamplesRow {
+        TYGroupChan row;
+        int copy = 0;
+        bool analog = true;
+        ColumnTiming timing;
+        ColumnValues values;
+        double sampleTime = 0.0;
+        float value = 0.0f;
+        std::uint16_t word = 0;
+        std::int64_t index = 0;
+        std::size_t at = 0;
+        std::size_t firstChunk = 0;
+        std::size_t lastChunk = 0;
+    };
+    void ReduceNewSamples();
     void ReduceCopiedRows();
     void ReduceCopiedRow(const CopiedRow& copied);
     POINT AddMonitorPoint(CColumnThinner& thinner, const ColumnTiming& timing, const ColumnValues& values,
@@ -166,6 +184,8 @@ private:
     std::size_t pieceCount_ = 0;
     std::vector<WindowCopy> windowCopies_;
     std::vector<CopiedRow> copiedRows_;
+    std::vector<NewSamplesRow> newRows_;
+    std::vector<int> newChunks_;
     // The window the copied rows are drawn over.
     double copiedStart_ = 0.0;
     double copiedEnd_ = 0.0;

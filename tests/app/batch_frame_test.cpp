@@ -16,8 +16,10 @@
 #include "condition/calc_dlg_helpers.h"
 #include "condition/field_edit.h"
 #include "condition/filter_dlg.h"
+#include "condition/resampling_page.h"
 #include "condition/trigger_page.h"
 #include "data/files/data_file.h"
+#include "data/files/record_file.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
@@ -68,6 +70,7 @@ protected:
             const DataChannel& d = recorded->pDataChannel[c];
             columns.push_back({d.chanIndex, d.signal, d.subType, 1e-4, 0.0, d.size});
         }
+        tacho = columns[0].id;
         channel = columns[1].id;
         DataFileHeader header = mvxtest::MakeDataHeader(0, trigger, 0, kRate, 1, columns, kRows);
         std::vector<std::vector<std::int16_t>> rows(kRows, std::vector<std::int16_t>(columns.size(), 0));
@@ -75,8 +78,11 @@ protected:
             const double t = r / kRate;
             const double v =
                 0.4 * std::sin(2 * std::numbers::pi * 50 * t) + 0.2 * std::sin(2 * std::numbers::pi * 7 * t);
-            for (std::size_t c = 0; c < columns.size(); ++c)
+            for (std::size_t c = 1; c < columns.size(); ++c)
                 rows[r][c] = static_cast<std::int16_t>(std::lround((trigger + 1) * v * 1e4 / (c + 1)));
+            // The first channel is a tacho: a pulse of 10 samples each 100 (10 turns a second),
+            // as tall as the recording's scale.
+            rows[r][0] = static_cast<std::int16_t>(r % 100 < 10 ? 10000 * (trigger + 1) : 0);
         }
         mvxtest::WriteDataFile(Recording(trigger), header, mvxtest::CountRows(rows));
     }
@@ -132,6 +138,19 @@ protected:
             plat::PressDialogButton(d, IDOK);
         });
     }
+    // OK in a cursor calibration dialog opened for a batch: the run it posts goes over every
+    // recording without a box or a failed file.
+    static void RunFromCalibrationDialog(CDialog& dialog, const char* caption) {
+        plat::ScopedDialogResponder dialogs;
+        AllFiles(dialogs);
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser(caption);
+        plat::PressDialogButton(dialog, IDOK);
+        plat::PumpMessages();  // the run is posted by the dialog's OK
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_TRUE(presser.rows.empty());
+    }
     // The samples of `id` in the open data; empty without the channel.
     std::vector<float> Values(int id) {
         CLxDataManager& dm = app.dataManagers[0];
@@ -177,6 +196,7 @@ protected:
     }
 
     int channel = -1;
+    int tacho = -1;
 };
 
 // The values of the first data column after the time header of a T-Y CSV file.
@@ -383,6 +403,116 @@ TEST_F(BatchFrame, CalculationWritesIntoEachRecordingWhatTheForegroundStepGivesA
     for (std::size_t r = 0; r < source.size(); r += 101) EXPECT_FLOAT_EQ(twice[r], 2 * source[r]) << r;
 }
 
+// Resampling at the tacho's pulses: each recording's resampled-data file is the file the same
+// step writes for it in the foreground, and its points follow the recording's scale.
+TEST_F(BatchFrame, ResamplingWritesForEachRecordingTheFileTheForegroundStepWrites) {
+    OpenRecordings();
+    const ChanData* pulses = app.dataManagers[0].GetChanData(app.dataManagers[0].FindChanData(tacho));
+    ASSERT_NE(pulses, nullptr);
+    const float peak = *std::max_element(pulses->Values(), pulses->Values() + pulses->dtCount);
+    ASSERT_GT(peak, 0.0f);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kResamplingDlgId, [&](CDialog& d) {
+        CResamplingPage& page = static_cast<CResamplingDlg&>(d).GetPage();
+        SelectComboData(DlgItem<CComboBox>(&page, kResampPulseCombo), tacho, 0);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampPulseCombo, CBN_SELCHANGE), 0);
+        // Between the pulse levels of every recording.
+        page.SetDlgItemText(kResampLevelEdit, FormatText("%g", peak / 2.0));
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampAdd, BN_CLICKED), 0);
+        plat::PressDialogButton(d, IDOK);
+    });
+    dialogs.On(kResamplingChanDlgId, [&](CDialog& d) {
+        SelectComboData(DlgItem<CComboBox>(&d, kResampChanCombo), channel, 0);
+        SelectComboData(DlgItem<CComboBox>(&d, kResampOrderCombo), 2500, 0);
+        DlgItem<CButton>(&d, kResampAcCheck)->SetCheck(BST_UNCHECKED);
+        plat::PressDialogButton(d, IDOK);
+    });
+    AllFiles(dialogs);
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ﾊﾞｯﾁ ﾘｻﾝﾌﾟﾘﾝｸﾞ");
+    Command(kCmdBatchResampling);
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    EXPECT_TRUE(presser.pressed);
+    EXPECT_TRUE(presser.rows.empty());
+    EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
+    EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+
+    const std::int32_t id = MakeResampledChannelId(channel);
+    auto resampled = [&](int k) {
+        return dataDir.File(FormatText("BAT_%04d_%c%03d%s", k, GetChannelKindLetter(GetChannelKind(id)),
+                                       GetChannelIndex(id), GetChannelKindExtension(GetChannelKind(id))));
+    };
+    auto points = [](const std::string& path) {
+        CResampledDataFile file;
+        ResampledFileHeader header;
+        std::vector<float> y;
+        if (file.Open(path.c_str(), "rb") == nullptr || file.ReadHeader(header) != 0) return y;
+        std::vector<double> x(header.storedCount);
+        y.resize(header.storedCount);
+        if (file.ReadPoints(x.data(), y.data(), header.storedCount) != header.storedCount) y.clear();
+        return y;
+    };
+    std::vector<float> first;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::string batch = mvxtest::ReadBytes(resampled(k));
+        ASSERT_FALSE(batch.empty());
+        const std::vector<float> y = points(resampled(k));
+        ASSERT_GT(y.size(), 64u * 30);
+        ASSERT_TRUE(plat::DeleteFile(resampled(k)));
+        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+        ErrorInfo error;
+        ASSERT_EQ(frame->RunResampling(error), 0) << error.detail;
+        EXPECT_EQ(mvxtest::ReadBytes(resampled(k)), batch);
+        if (k == 0) first = y;
+        ASSERT_EQ(y.size(), first.size());
+        for (std::size_t p = 0; p < y.size(); p += 29) EXPECT_NEAR(y[p], (k + 1) * first[p], 1e-3) << p;
+    }
+}
+
+// 工学値変換 with a virtual channel under the T-Y cursors: the dialog's OK runs the conversion over
+// the recordings, each virtual channel's own file rewritten with the converted samples.
+TEST_F(BatchFrame, EngineeringUnitRunConvertsTheVirtualChannelOfEveryRecording) {
+    OpenRecordings();
+    const int vc = MakeChannelId(kChanKindVirtual, 4);
+    SetFormula("vc4");
+    std::vector<std::vector<float>> before;
+    for (int k = 2; k >= 0; --k) {
+        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+        ErrorInfo error;
+        ASSERT_EQ(frame->RunCalcDefinitions(error, 0), 0) << error.detail;
+        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+        before.insert(before.begin(), Values(vc));
+        ASSERT_EQ(before.front().size(), static_cast<std::size_t>(kRows));
+    }
+    TYGroup* group = app.dataManagers[0].GetTYGroup(0);
+    ASSERT_NE(group, nullptr);
+    group->refIndexA = 0;
+    group->yChan[0].channel = vc;
+    Command(kCmdBatchEuConversion);
+    CCursorEuCoefDlg* eu = frame->m_pCursorEuCoefDlg.get();
+    ASSERT_NE(eu, nullptr);
+    EuConvRequest asked;
+    eu->GetRequest(&asked);
+    const int asking = asked.channelId;  // by value: the record is packed
+    ASSERT_EQ(asking, vc);
+    eu->SetDlgItemText(kIdEuInput1, "0.1");
+    eu->SetDlgItemText(kIdEuInput2, "0.2");
+    eu->SetDlgItemText(kIdEuOutput1, "0");
+    eu->SetDlgItemText(kIdEuOutput2, "100");
+    ASSERT_NO_FATAL_FAILURE(RunFromCalibrationDialog(*eu, "ﾊﾞｯﾁ 工学値変換"));
+    EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
+    EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+        const std::vector<float> after = Values(vc);
+        ASSERT_EQ(after.size(), before[k].size());
+        for (int r = 0; r < kRows; r += 41)
+            EXPECT_NEAR(after[r], (before[k][r] - 0.1) * 1000.0, 1e-2 + std::fabs(after[r]) * 1e-5) << r;
+    }
+}
+
 // The steps read the condition from the recordings' folder: a condition that cannot be saved
 // first ends the command with its error, before a file is opened or written.
 TEST_F(BatchFrame, AConditionThatCannotBeSavedEndsTheRunBeforeAnyFile) {
@@ -440,15 +570,7 @@ TEST_F(BatchFrame, DbCalibrationRunWritesTheAdjustmentIntoEveryRecording) {
     db->SendMessage(WM_COMMAND, MAKEWPARAM(kIdDbManual, BN_CLICKED), 0);
     db->SetDlgItemText(kIdDbValue, "1.0");
     db->SetDlgItemText(kIdDbStandard, "94");
-    plat::ScopedDialogResponder dialogs;
-    AllFiles(dialogs);
-    plat::ScopedMessageBoxResponder boxes;
-    FinishPresser presser("ﾊﾞｯﾁ dB校正");
-    plat::PressDialogButton(*db, IDOK);
-    plat::PumpMessages();  // the run is posted by the dialog's OK
-    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
-    EXPECT_TRUE(presser.pressed);
-    EXPECT_TRUE(presser.rows.empty());
+    ASSERT_NO_FATAL_FAILURE(RunFromCalibrationDialog(*db, "ﾊﾞｯﾁ dB校正"));
     const double adjust = app.m_dbCalRequest.dBadjust;
     EXPECT_GT(adjust, 0.0);
     EXPECT_NE(adjust, 1.0);
@@ -469,6 +591,31 @@ TEST_F(BatchFrame, DbCalibrationRunWritesTheAdjustmentIntoEveryRecording) {
     }
     EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
     EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+}
+
+// The dB values live in the recording's header: a header that cannot be written back is
+// reported with the recording's path (the same step a batch file takes), and nothing else is
+// saved after it.
+TEST_F(BatchFrame, ADbCalibrationWhoseHeaderCannotBeWrittenIsReportedWithItsPath) {
+    OpenRecordings();
+    ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+    Command(kCmdDataDbCalibration);
+    CCursorDbCalDlg* db = frame->m_pCursorDbCalDlg.get();
+    ASSERT_NE(db, nullptr);
+    db->SendMessage(WM_COMMAND, MAKEWPARAM(kIdDbManual, BN_CLICKED), 0);
+    db->SetDlgItemText(kIdDbValue, "1.0");
+    db->SetDlgItemText(kIdDbStandard, "94");
+    const std::string recording = mvxtest::ReadBytes(Recording(0));
+    const std::string condition = mvxtest::ReadBytes(dataDir.File("BAT.MXC"));
+    plat::ScopedMessageBoxResponder boxes;
+    {
+        mvxtest::FullDisk full;
+        plat::PressDialogButton(*db, IDOK);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorDataFileWrite, Recording(0)));
+    EXPECT_EQ(mvxtest::ReadBytes(Recording(0)), recording);
+    EXPECT_EQ(mvxtest::ReadBytes(dataDir.File("BAT.MXC")), condition);
 }
 
 // Split in time slices of a minute: each 4-s recording becomes one trigger file in the folder
