@@ -1,5 +1,6 @@
 #include "data/util/value_grid.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -156,12 +157,14 @@ int CValueGrid::NextMarkedPoint(int* outX, int* outY) {
         const std::uint8_t* row = cells.get() + static_cast<long long>(scanRow) * rowBytes;
         int c = scanColumn;
         while (c < endColumn) {
-            const std::uint8_t byte = row[c / 8];
-            if (byte == 0) {  // a whole clear byte at once
+            // The bits of c and the columns after it in its byte; the first set one is found at once.
+            const unsigned byte = row[c / 8] & (0xFFu >> (c % 8));
+            if (byte == 0) {
                 c = (c / 8 + 1) * 8;
                 continue;
             }
-            if (byte & (0x80u >> (c % 8))) {
+            c = c / 8 * 8 + std::countl_zero(static_cast<std::uint8_t>(byte));
+            if (c < endColumn) {
                 if (!columnOutputsReady) BuildColumnOutputs();
                 if (rowOutputRow != scanRow) {
                     const double yValue = (height - 1 - scanRow) * cellHeight + yMin;
@@ -177,7 +180,6 @@ int CValueGrid::NextMarkedPoint(int* outX, int* outY) {
                 }
                 return 0;
             }
-            ++c;
         }
         scanColumn = firstColumn;
         ++scanRow;

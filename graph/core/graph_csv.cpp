@@ -1,5 +1,6 @@
 #include "graph/core/graph_csv.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -93,11 +94,16 @@ std::string CsvValueText(double value, int digits) {
 
 void AppendCsvValue(std::string& text, double value, int digits) {
     char buffer[64];
-    const int n = digits >= 0 ? std::snprintf(buffer, sizeof buffer, ",%.*f", digits, value)
-                              : std::snprintf(buffer, sizeof buffer, ",%g", value);
+    buffer[0] = ',';
+    // to_chars with a precision writes the same digits as printf's "%.*f" and "%g" (C locale),
+    // several times faster: a matrix file holds millions of values.
+    const std::to_chars_result r =
+        digits >= 0
+            ? std::to_chars(buffer + 1, buffer + sizeof buffer, value, std::chars_format::fixed, digits)
+            : std::to_chars(buffer + 1, buffer + sizeof buffer, value, std::chars_format::general, 6);
     // A value too long for the buffer (huge magnitudes with many digits) takes the general path.
-    if (n > 0 && n < static_cast<int>(sizeof buffer)) {
-        text.append(buffer, static_cast<std::size_t>(n));
+    if (r.ec == std::errc{}) {
+        text.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
     } else {
         text += "," + CsvValueText(value, digits);
     }

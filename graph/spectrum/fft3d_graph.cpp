@@ -14,7 +14,9 @@
 #include "graph/core/graph_frames.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
+#include "graph/core/plot_axis.h"
 #include "graph/core/plot_geometry.h"
+#include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft3d_settings.h"
 #include "graph/spectrum/fft3d_waterfall.h"
 #include "graph/spectrum/short_time_graph.h"
@@ -128,11 +130,15 @@ void CFft3DGraph::DrawLevelHistories(CDC* dc, const Layout& l) {
     const int height = std::abs(a.bottom - a.top), width = std::abs(a.right - a.left);
     const AxisScale time = MakeAxisScale(settings_.timeAxis.position, settings_.timeAxis.end, height);
     const AxisScale level = MakeAxisScale(settings_.ampAxis.position, settings_.ampAxis.end, width);
-    if (!time.valid || !level.valid || settings_.ampAxis.scale != 0) return;
+    // A logarithmic level axis places each value by its decades from the axis start, unclamped;
+    // a value without a finite logarithm sits on the baseline (the right edge).
+    const bool logLevel = settings_.ampAxis.scale != 0;
+    const AxisOffsetMap logMap = MakeAxisOffsetMap(ToPlotAxis(settings_.ampAxis), width);
+    if (!time.valid || !(logLevel ? logMap.scale.valid : level.valid)) return;
     const AxisScale fromZero{0.0, level.perPixel, true};
     int q0 = 0, q1 = 0;
-    if (!ScaleToOffset(fromZero, settings_.ampAxis.position, &q0) ||
-        !ScaleToOffset(fromZero, settings_.ampAxis.end, &q1))
+    if (!logLevel && (!ScaleToOffset(fromZero, settings_.ampAxis.position, &q0) ||
+                      !ScaleToOffset(fromZero, settings_.ampAxis.end, &q1)))
         return;
     const int sy = a.bottom - a.top < 0 ? -1 : 1;
     const int saved = dc->SaveDC();
@@ -148,9 +154,13 @@ void CFft3DGraph::DrawLevelHistories(CDC* dc, const Layout& l) {
             ScaleToOffset(AxisScale{0.0, time.perPixel, true},
                           std::abs(frames[i].time - settings_.timeAxis.position), &dy);
             const double v = line < 0 ? frames[i].overall : frames[i].values[line];
-            ScaleToOffset(fromZero, v, &q);
-            q = std::clamp(q, std::min(q0, q1), std::max(q0, q1));
-            pts[n++] = POINT{a.right + 1 - q + q0, ClampCoordinate(a.bottom + 1 - sy * dy)};
+            if (logLevel) {
+                if (!logMap.Offset(v, &q)) q = 0;
+            } else {
+                ScaleToOffset(fromZero, v, &q);
+                q = std::clamp(q, std::min(q0, q1), std::max(q0, q1));
+            }
+            pts[n++] = POINT{ClampCoordinate(a.right + 1 - q + q0), ClampCoordinate(a.bottom + 1 - sy * dy)};
         }
         if (n < 1) return;
         CPen p(pen.style, pen.width, pen.colour);

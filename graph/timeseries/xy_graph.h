@@ -218,7 +218,8 @@ private:
 
     // Live display state; see xy_live.h.
     std::array<XyLivePair, XYGroup::kMaxChannels> live_;
-    std::vector<XyScannedDot> scannedDots_;
+    std::vector<XyScannedGrid> scannedGrids_;
+    RECT scannedPlot_{};
     std::vector<POINT> livePoints_;
     RECT livePlot_{};
     bool liveReady_ = false;
@@ -227,7 +228,7 @@ private:
     bool liveCopied_ = false;   // CopyMonitor ran for the coming DrawMonitor
     bool liveDraw_ = false;     // the copied tick is to be drawn (not paused)
     bool liveFirst_ = false;    // the copied tick primed the cursors
-    bool liveScanned_ = false;  // scannedDots_ holds the dot buffers' cells
+    bool liveScanned_ = false;  // scannedGrids_ holds the dot buffers' cells
 
     CTyCsvExport csv_;
 };

@@ -335,32 +335,29 @@ void CXyGraph::PlotMonitorPair(CDC* dc, const XyLivePair& live, const XYGroupCha
 }
 
 void CXyGraph::ScanRtXYBuffers(const RECT& plot) {
-    scannedDots_.clear();
+    scannedGrids_.clear();
     liveScanned_ = false;
     CDataFileManager* source = MonitorSource();
     const XYGroup* group = Group();
     if (!ConditionOpen(source) || !group || plotBusy_) return;
     plotBusy_ = true;
     liveScanned_ = true;
+    scannedPlot_ = plot;
     const int width = plot.right - plot.left;
     const int height = plot.bottom - plot.top;
     for (int j = 0; j < XyPairCount(*group) && width > 0 && height > 0; ++j) {
         const XYGroupChan& pair = group->xChan[j];
-        CRtXYBuffer* buffer = source->FindRtXYBuffer(settings_.groupIndex, j);
+        const CRtXYBuffer* buffer = source->FindRtXYBuffer(settings_.groupIndex, j);
         // Limits that span nothing map no cell to a pixel.
         if (!buffer || !Drawable(pair.xDispRangeMax, pair.xDispRangeMin) ||
             !Drawable(pair.yDispRangeMax, pair.yDispRangeMin))
             continue;
-        buffer->SetScanWindow(width, height, pair.xDispRangeMax, pair.xDispRangeMin, pair.yDispRangeMax,
-                              pair.yDispRangeMin);
-        const COLORREF color = pair.line.color;
-        int qx = 0;
-        int qy = 0;
-        while (buffer->NextMarkedPoint(&qx, &qy) != -1) {
-            const POINT pixel{Coordinate(static_cast<long long>(plot.left) + qx),
-                              Coordinate(static_cast<long long>(plot.bottom) - qy)};
-            scannedDots_.push_back(XyScannedDot{pixel, color});
-        }
+        // Copying the bits is a short hold of the lock; walking a million marked cells is not.
+        XyScannedGrid& scanned = scannedGrids_.emplace_back();
+        scanned.cells = *buffer;
+        scanned.cells.SetScanWindow(width, height, pair.xDispRangeMax, pair.xDispRangeMin, pair.yDispRangeMax,
+                                    pair.yDispRangeMin);
+        scanned.color = pair.line.color;
     }
     plotBusy_ = false;
 }
@@ -369,8 +366,16 @@ void CXyGraph::DrawScannedDots(CDC* dc) {
     const int markSize = GetGraphAppSettings().rtXYbufMarkSize;
     DcScope scope(dc);  // the dots' fills change the background colour
     dc->SetBkMode(TRANSPARENT);
-    for (const XyScannedDot& dot : scannedDots_) DrawXyDot(dc, dot.pixel, markSize, dot.color);
-    scannedDots_.clear();
+    for (XyScannedGrid& scanned : scannedGrids_) {
+        int qx = 0;
+        int qy = 0;
+        while (scanned.cells.NextMarkedPoint(&qx, &qy) != -1) {
+            const POINT pixel{Coordinate(static_cast<long long>(scannedPlot_.left) + qx),
+                              Coordinate(static_cast<long long>(scannedPlot_.bottom) - qy)};
+            DrawXyDot(dc, pixel, markSize, scanned.color);
+        }
+    }
+    scannedGrids_.clear();
     liveScanned_ = false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "data/util/value_grid.h"
 #include "manager/monitor_cursor.h"
 #include "platform/win_types.h"
 
@@ -30,8 +31,9 @@ struct XyLivePair {
     bool hasValue[2] = {false, false};
 };
 
-// A marked cell of a dot buffer as a pixel of the plot, with its pair's colour.
-struct XyScannedDot {
-    POINT pixel;
-    COLORREF color;
+// A pair's dot buffer as a scan copied it under "dtAccessMutext", its scan window set to the
+// plot, with the pair's colour: its cells are walked and drawn after the lock is released.
+struct XyScannedGrid {
+    CValueGrid cells;
+    COLORREF color = 0;
 };

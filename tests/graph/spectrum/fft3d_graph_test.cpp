@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "graph/core/notice_codes.h"
 #include "platform/recording_dc.h"
 #include "spectrum_fixture.h"
@@ -108,6 +110,35 @@ TEST(Fft3DGraphTest, TheTimePanelShowsTheOverallLevelOfEveryFrame) {
         }
     }
     EXPECT_EQ(points, g.spectra().DisplayFrames().size());
+}
+
+TEST(Fft3DGraphTest, OnALogarithmicLevelAxisTheOverallLevelsLieByTheirDecadesFromTheRightEdge) {
+    Fixture fx(2000);
+    CountingGraph g;
+    g.settings().autoScaleOff = 0;
+    g.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0});
+    SpectrumAxis& a = g.settings().ampAxis;
+    a.scale = 1;
+    a.position = 1e-3;
+    a.end = 1e3;
+    a.perDiv = 6.0;
+    CRecordingDC dc(DC_KIND_SCREEN, 1000, 700);
+    g.Draw(&dc, 0);
+    const RECT t = g.GetLayout().time;
+    const double width = t.right - t.left;
+    const auto& frames = g.spectra().DisplayFrames();
+    std::size_t points = 0;
+    for (const auto& c : dc.calls()) {
+        if (c.op != "Polyline" || c.clip.right > t.right + 1 || c.pen.lopnColor != RGB(0, 0, 0)) continue;
+        if (c.penStyle == PS_DOT) continue;
+        ASSERT_EQ(c.points.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const double decades = std::log10(double{frames[i].overall}) + 3.0;
+            EXPECT_NEAR(c.points[i].x, t.right + 1 - decades * width / 6.0, 1.0) << i;
+        }
+        points += c.points.size();
+    }
+    EXPECT_EQ(points, frames.size());
 }
 
 }  // namespace
