@@ -103,9 +103,12 @@ void ToCrossMagnitudeAndPhase(float magnitude[], float phase[], int N, const CCo
 
 double CalcOverallLevel(const float dB[], int n, double scale, int windowKind) {
     if (n < 1 || !(scale > 0.0)) return 0.0;
-    double sum = 2.0 * (std::pow(10.0, 0.1 * dB[0]) * scale);
-    for (int k = 1; k < n; ++k) sum += std::pow(10.0, 0.1 * dB[k]) * scale;
-    const double power = FftPowerCorrection(windowKind) * sum / scale;
+    // 10^(dB / 10) as a single-precision exp (the lines are floats): a converted spectrum sums
+    // thousands of lines a step. The scale the powers would carry cancels in the level.
+    constexpr float kTenthLn10 = 0.23025851f;
+    double sum = 2.0 * std::exp(kTenthLn10 * dB[0]);
+    for (int k = 1; k < n; ++k) sum += std::exp(kTenthLn10 * dB[k]);
+    const double power = FftPowerCorrection(windowKind) * sum;
     if (!(power > 0.0)) return 0.0;
     return 10.0 * std::log10(power);
 }

@@ -210,6 +210,32 @@ TEST_F(CrTrack3DTest, AStepBeyondTheRecordsBandKeepsItsFewerLines) {
     EXPECT_EQ(TextsIn(dc, row[3]), std::vector<std::string>{"-"});
 }
 
+TEST_F(CrTrack3DTest, ARecordTheAnalysisCannotTakeLeavesTheViewEmpty) {
+    const int stored = Record().header.storedCount;
+    struct Case {
+        const char* what;
+        float maxOrder;
+        int points;
+    } cases[] = {
+        {"highest order 0", 0.0f, stored},
+        {"negative highest order", -12.5f, stored},
+        {"a frame past any transform", 1e7f, stored},
+        {"more points than its arrays", 12.5f, stored + 1},
+    };
+    for (const Case& c : cases) {
+        Record().header.resampledChan.maxOrder = c.maxOrder;
+        Record().pointCount = c.points;
+        Apply();
+        EXPECT_EQ(view.Steps().Count(), 0) << c.what;
+        CRecordingDC dc;
+        view.Draw(&dc, 0);
+    }
+    Record().header.resampledChan.maxOrder = 12.5f;
+    Record().pointCount = stored;
+    Apply();
+    EXPECT_EQ(view.Steps().Count(), 41);
+}
+
 TEST_F(CrTrack3DTest, TheRangeAverageInDbAWeightsEachStepsPowerBeforeCombining) {
     TrackGraphSettings& s = *view.GetSettings();
     s.amplitudeType = 4;
