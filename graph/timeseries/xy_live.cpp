@@ -330,7 +330,8 @@ void CXyGraph::DrawLivePair(CDC* dc, const XyLivePair& live, const XYGroupChan& 
 void CXyGraph::PlotMonitorPair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair) {
     RECT plot;
     GetPlotRect(&plot);
-    XyPointSink sink(dc, plot, pair, XyPlotStyle{true, GetGraphAppSettings().rtXYbufMarkSize}, livePoints_);
+    XyPointSink sink(dc, plot, pair, XyPlotStyle{true, GetGraphAppSettings().rtXYbufMarkSize, true},
+                     livePoints_);
     AddPairPoints(live, sink);
 }
 

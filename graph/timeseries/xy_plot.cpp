@@ -22,14 +22,26 @@ int IndexOfTime(double timeMs, double periodMs, int count) {
 
 XyPointSink::XyPointSink(CDC* dc, const RECT& plot, const XYGroupChan& pair, XyPlotStyle style,
                          std::vector<POINT>& points)
-    : dc_(dc), plot_(plot), pair_(pair), style_(style), points_(points) {
+    : dc_(dc),
+      plot_(plot),
+      pair_(pair),
+      style_(style),
+      points_(points),
+      xScale_(MakeAxisScale(pair.xDispRangeMin, pair.xDispRangeMax, plot.right - plot.left)),
+      yScale_(MakeAxisScale(pair.yDispRangeMin, pair.yDispRangeMax, plot.bottom - plot.top)) {
     points_.clear();
 }
 
 void XyPointSink::Add(float x, float y) {
-    POINT p;
-    if (!XyValueToPixel(plot_, pair_, x, y, p)) return;
+    int dx = 0;
+    int dy = 0;
+    if (!ScaleToOffset(xScale_, x, &dx) || !ScaleToOffset(yScale_, y, &dy)) return;
+    // As XyValueToPixel: offsets saturate far below the int range.
+    const POINT p{ClampCoordinate(plot_.left + dx), ClampCoordinate(plot_.bottom - dy)};
     if (style_.dots) {
+        if (style_.skipRepeatedDots && hasDot_ && lastDot_.x == p.x && lastDot_.y == p.y) return;
+        lastDot_ = p;
+        hasDot_ = true;
         DrawXyDot(dc_, p, style_.markSize, pair_.line.color);
         return;
     }

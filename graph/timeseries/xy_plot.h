@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/condition/condition_records.h"
+#include "graph/core/plot_geometry.h"
 #include "platform/dc.h"
 
 // The recorded samples of one channel (not copied) and their period in ms.
@@ -18,6 +19,9 @@ struct XyChannelSamples {
 struct XyPlotStyle {
     bool dots = false;  // dots instead of a polyline
     int markSize = 0;   // dot size in device pixels
+    // A dot on the pixel of the one before it is left out: the same pixels in fewer calls. The
+    // live display's many samples a pixel want it; a recorded plot draws every point.
+    bool skipRepeatedDots = false;
 };
 
 // The pixel of a value pair in the plot rectangle: the pair's display limits span the
@@ -46,6 +50,11 @@ private:
     const XYGroupChan& pair_;
     XyPlotStyle style_;
     std::vector<POINT>& points_;
+    // The pair's two axes over the plot, made once for all its points.
+    AxisScale xScale_;
+    AxisScale yScale_;
+    POINT lastDot_{};
+    bool hasDot_ = false;
 };
 
 // Draws the pair's trajectory over the time range [rangeStart, rangeEnd] ms (either order) with
