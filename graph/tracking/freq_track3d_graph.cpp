@@ -17,18 +17,19 @@ std::string CFreqTrack3DGraph::AxisLabelText(double value, double reference, boo
 }
 
 const CTrack3DGraph::VariantTraits& CFreqTrack3DGraph::Traits() const {
-    static const VariantTraits kFrequency{"Hz",
-                                          "Hz",
-                                          "",
-                                          "%8.*f",
-                                          {{{0.0, 2.5}, {14.0, 22.0}, {22.0, 28.0}}},
-                                          {{{0.0, 2.5}, {3.0, 11.0}, {11.0, 13.0}, {14.0, 22.0}, {22.0, 28.0}}},
-                                          2,
-                                          0,
-                                          true,
-                                          "周波数(Hz)",
-                                          true,
-                                          true};
+    static const VariantTraits kFrequency{
+        "Hz",
+        "Hz",
+        "",
+        "%8.*f",
+        {{{0.0, 2.5}, {14.0, 22.0}, {22.0, 28.0}}},
+        {{{0.0, 2.5}, {3.0, 11.0}, {11.0, 13.0}, {14.0, 22.0}, {22.0, 28.0}}},
+        2,
+        0,
+        true,
+        "周波数(Hz)",
+        true,
+        true};
     return kFrequency;
 }
 
