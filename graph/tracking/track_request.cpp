@@ -10,6 +10,7 @@
 #include "data/util/channel_id.h"
 #include "data/util/number_text.h"
 #include "dsp/analysis/analysis_manager.h"
+#include "dsp/fft_transform.h"
 #include "dsp/series_routines.h"
 #include "dsp/spectrum_level.h"
 #include "graph/core/graph_context.h"
@@ -513,11 +514,18 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
     const bool weighted = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2);
     const int window = row.usesWindowInLevel ? s.windowKind : 0;
     // Lines in Hz weigh the same in every step: the weighting is worked out once a line.
-    std::vector<double> lineWeights;
+    // Their weighted overall level is the sum of the powers scaled by the lines' linear weights,
+    // the same sum that raising each weighted line in dB back to a power gives.
+    std::vector<double> lineWeights, linearWeights;
     if (weighted && row.weightingAxis == 2) {
         lineWeights.resize(static_cast<std::size_t>(rowLength));
-        for (int j = 0; j < rowLength; ++j) lineWeights[j] = TrackWeighting(s.weighting, j * lineSpacing);
+        linearWeights.resize(static_cast<std::size_t>(rowLength));
+        for (int j = 0; j < rowLength; ++j) {
+            lineWeights[j] = TrackWeighting(s.weighting, j * lineSpacing);
+            linearWeights[j] = std::pow(10.0, 0.1 * lineWeights[j]);
+        }
     }
+    const double levelCorrection = FftPowerCorrection(window);
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint32_t i = static_cast<std::uint32_t>(list->resultSteps[k]);
         const float rpm = result.stepValues[i];
@@ -541,7 +549,16 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
             lines[j] = static_cast<float>(v);
         }
         const double overall = result.stepOveralls ? result.stepOveralls[i] : 0.0;
-        if (weighted)
+        if (weighted && !linearWeights.empty() && ref > 0.0) {
+            // A line without power stands at 0 dB: a power of 1 times its weight.
+            const double perRef = 1.0 / ref;
+            double sum = 0.0;
+            for (int j = 0; j < rowLength; ++j)
+                sum += (power[j] > 0.0f ? power[j] * perRef : 1.0) * linearWeights[j];
+            if (rowLength > 0) sum += (power[0] > 0.0f ? power[0] * perRef : 1.0) * linearWeights[0];
+            const double p = levelCorrection * sum;
+            step.overall = p > 0.0 ? static_cast<float>(10.0 * std::log10(p)) : 0.0f;
+        } else if (weighted)
             step.overall =
                 ref > 0.0 ? static_cast<float>(CalcOverallLevel(lines, rowLength, ref, window)) : 0.0f;
         else

@@ -57,7 +57,9 @@ struct FreqInput : ::testing::Test {
         view.OnMessage(Notice(kNoticeLeftDown, 1, static_cast<LPARAM>(MAKELPARAM(p.x, p.y))));
     }
     void MoveTo(POINT p) { view.OnMessage(Notice(kMouseMove, 1, static_cast<LPARAM>(MAKELPARAM(p.x, p.y)))); }
-    void Release(POINT p) { view.OnMessage(Notice(kNoticeLeftUp, 0, static_cast<LPARAM>(MAKELPARAM(p.x, p.y)))); }
+    void Release(POINT p) {
+        view.OnMessage(Notice(kNoticeLeftUp, 0, static_cast<LPARAM>(MAKELPARAM(p.x, p.y))));
+    }
     const GraphErrorRecord* Send(UINT code, const std::string& path) {
         return reinterpret_cast<const GraphErrorRecord*>(
             view.HandleNotice(Notice(code, reinterpret_cast<WPARAM>(path.c_str()))));
@@ -125,7 +127,8 @@ TEST_F(FreqInput, CursorsAtTheEndsShowFlagsAndHiddenOnesAreNeverHit) {
     // A hidden Z cursor is still found.
     s.zCursors[0].hidden = 1;
     s.zCursors[0].position = 3000.0;
-    EXPECT_EQ(view.HitTestRotationCursors({(g.Side().left + g.Side().right) / 2, g.RotationToPixel(3000.0)}), 0);
+    EXPECT_EQ(view.HitTestRotationCursors({(g.Side().left + g.Side().right) / 2, g.RotationToPixel(3000.0)}),
+              0);
 }
 
 TEST_F(FreqInput, ARectangleOnTheLogarithmicAxisZoomsToWholeDecadesAndBackExactly) {
@@ -138,7 +141,8 @@ TEST_F(FreqInput, ARectangleOnTheLogarithmicAxisZoomsToWholeDecadesAndBackExactl
     const RECT front = g.Front(), side = g.Side();
     // 20 .. 70 Hz and 0.2 .. 0.55 in the front strip: one decade, 0.04 a division.
     const int h = front.bottom - front.top;
-    RECT r{g.OrderToPixel(20.0), front.bottom - h * 55 / 100, g.OrderToPixel(70.0), front.bottom - h * 2 / 10};
+    RECT r{g.OrderToPixel(20.0), front.bottom - h * 55 / 100, g.OrderToPixel(70.0),
+           front.bottom - h * 2 / 10};
     view.HandleNotice(Notice(kNoticeZoomToRect, reinterpret_cast<WPARAM>(&r)));
     EXPECT_DOUBLE_EQ(+s.xAxis.minimum, 10.0);
     EXPECT_DOUBLE_EQ(+s.xAxis.maximum, 100.0);
@@ -184,7 +188,8 @@ TEST_F(FreqInput, FiveAveragedStepsInDbAAreTheWeightedCombinedPowers) {
     ASSERT_TRUE(GetTrackDbReference(f.dm, s, TrackFamily::kFrequency, 0, &ref));
     for (int line : {4, 25, 100, 300}) {
         double sum = 0.0;
-        for (int k = first; k < first + 5; ++k) sum += r.spectra[static_cast<std::size_t>(list.resultSteps[k]) * r.lineCount + line];
+        for (int k = first; k < first + 5; ++k)
+            sum += r.spectra[static_cast<std::size_t>(list.resultSteps[k]) * r.lineCount + line];
         const double want = TrackAmplitude(sum / 5.0, 4, ref) + TrackWeighting(1, line * 4.0);
         EXPECT_NEAR(view.ShownSpectrum()[line], want, 1e-3) << line;
     }
@@ -242,7 +247,7 @@ TEST_F(FreqInput, TheMatrixInBothLayoutsHasEveryStepInHz) {
             EXPECT_EQ(head.back(), "OA");
             EXPECT_EQ(static_cast<int>(lines.size()), at + 2 + 21);
             const std::vector<std::string> step = Fields(lines[at + 2 + 10]);  // 3360 rpm
-            EXPECT_NEAR(std::atof(step[1 + 14].c_str()), 1.0, 0.01);          // 56 Hz
+            EXPECT_NEAR(std::atof(step[1 + 14].c_str()), 1.0, 0.01);           // 56 Hz
         } else {
             const int at = IndexOf(lines, ",rpm");
             ASSERT_GE(at, 0);
@@ -274,7 +279,8 @@ TEST_F(FreqInput, BatchFilesHoldTheFrameStepsPowersAndCombineOverRecordings) {
     std::vector<float> twice(values), six(values);
     for (float& v : twice) v *= 2.0f;
     for (float& v : six) v *= 6.0f;
-    ASSERT_EQ(WriteAnalysisResultFile(dir.File("Analysis/TEST_00002_M001_Analysis.CSV"), twice.data(), 401), 0);
+    ASSERT_EQ(WriteAnalysisResultFile(dir.File("Analysis/TEST_00002_M001_Analysis.CSV"), twice.data(), 401),
+              0);
     ASSERT_EQ(WriteAnalysisResultFile(dir.File("Analysis/TEST_00003_M001_Analysis.CSV"), six.data(), 401), 0);
     s.amplitudeType = 0;  // PWR: the shown values are the combined powers
     struct Case {

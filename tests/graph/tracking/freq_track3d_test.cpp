@@ -1,8 +1,6 @@
 // The frequency-tracking 3-D view: its X axis in Hz (linear or logarithmic) through the shared
 // geometry, its layout and labels, its texts, its side panel and the spectra it analyses on a
 // slow run-up.
-#include "graph/tracking/freq_track3d_graph.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dsp/spectrum_level.h"
 #include "graph/core/notice_codes.h"
+#include "graph/tracking/freq_track3d_graph.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
@@ -51,8 +51,9 @@ void Apply(FreqView& view, const TrackGraphSettings& s) {
 std::vector<std::string> TextsIn(const CRecordingDC& dc, const RECT& r) {
     std::vector<std::string> out;
     for (const auto& c : dc.calls())
-        if (c.op == "TextOut" && !c.points.empty() && c.points[0].x >= r.left - 1 && c.points[0].x < r.right &&
-            c.points[0].y >= std::min(r.top, r.bottom) - 1 && c.points[0].y < std::max(r.top, r.bottom))
+        if (c.op == "TextOut" && !c.points.empty() && c.points[0].x >= r.left - 1 &&
+            c.points[0].x < r.right && c.points[0].y >= std::min(r.top, r.bottom) - 1 &&
+            c.points[0].y < std::max(r.top, r.bottom))
             out.push_back(c.text);
     return out;
 }
@@ -93,8 +94,8 @@ TEST(FreqTrack3DView, FrequencyPixelsFollowTheAxisUnclampedAndRotationPixelsClam
         {0, 0.0, 1000.0, 100.0, 1500.0, 1, 258 + 597},  // beyond S.right: not clamped
         {1, 1.0, 1000.0, 3.0, 1.0, 1, 258},
         {1, 1.0, 1000.0, 3.0, 100.0, 1, 258 + 265},  // two of three decades over 398 pixels
-        {1, 1.0, 1000.0, 3.0, 0.0, 1, 258},           // no logarithm: the axis start
-        {1, 1.0, 1000.0, 3.0, 10.0, 0, 394 - 81},     // up the left panel of that layout (243 pixels)
+        {1, 1.0, 1000.0, 3.0, 0.0, 1, 258},          // no logarithm: the axis start
+        {1, 1.0, 1000.0, 3.0, 10.0, 0, 394 - 81},    // up the left panel of that layout (243 pixels)
     };
     for (const Case& c : cases) {
         s.swapXZOff = c.swap;
@@ -158,7 +159,8 @@ TEST(FreqTrack3DView, TheLayoutPlacesEightControlsAndTheFrequencyCells) {
     EXPECT_EQ(l.infoRects.size(), 11u);
     EXPECT_EQ(l.infoRects[10].top - l.infoRects[5].top, static_cast<int>(1.5 * 16) + 4 * 16);
     // Across: spin, scale list, step list in one row under the labels.
-    const RECT spin = l.controls[kT3OrderSpin], scale = l.controls[kT3XScaleType], step = l.controls[kT3OrderStep];
+    const RECT spin = l.controls[kT3OrderSpin], scale = l.controls[kT3XScaleType],
+               step = l.controls[kT3OrderStep];
     const RECT labels = g.FrontLabelRow();
     EXPECT_EQ(spin.left, g.Front().left + 80);
     EXPECT_EQ(spin.top, labels.bottom + 16 + 3);
@@ -240,8 +242,8 @@ TEST(FreqTrack3DView, TheLogarithmicGridHasTheNineLinesOfEachDecade) {
     const RECT front = view.Geometry().Front();
     std::vector<int> xs;
     for (const auto& c : dc.calls())
-        if (c.op == "Polyline" && c.penStyle == PS_DOT && c.points.size() == 2 && c.points[0].x == c.points[1].x &&
-            c.points[0].y == front.top && c.points[1].y == front.bottom)
+        if (c.op == "Polyline" && c.penStyle == PS_DOT && c.points.size() == 2 &&
+            c.points[0].x == c.points[1].x && c.points[0].y == front.top && c.points[1].y == front.bottom)
             xs.push_back(c.points[0].x - front.left);
     // 2 .. 9, 10 .. 90, 100 .. 900 Hz: 26 lines, 10 Hz a third of the way.
     ASSERT_EQ(xs.size(), 26u);
@@ -261,7 +263,8 @@ TEST(FreqTrack3DView, InformationLinesShowTheRateTheWindowAndTheAveraging) {
     Apply(view, s);
     CRecordingDC dc;
     view.Draw(&dc, 0);
-    for (const char* text : {"4.096kHz", "1/400   ", "exp 100%", "dB(A)   ", "Avg.OFF ", "周波数ﾄﾗｯｷﾝｸﾞ       "})
+    for (const char* text :
+         {"4.096kHz", "1/400   ", "exp 100%", "dB(A)   ", "Avg.OFF ", "周波数ﾄﾗｯｷﾝｸﾞ       "})
         EXPECT_TRUE(Shows(dc, text)) << text;
     // Three steps averaged by mean: "Avg.SUM" and "n3".
     const TrackStepList& list = view.Steps();
@@ -474,6 +477,13 @@ TEST_F(SlowRunUp, DbAOfEveryLineIsTheFlatLevelPlusTheWeightingAtItsFrequency) {
                 << k << " line " << line;
         }
     EXPECT_NEAR(TrackWeighting(1, 100.0), -19.1, 0.05);
+    // The weighted overall is the level of the weighted lines, with the window's correction.
+    double ref = 0.0;
+    ASSERT_TRUE(GetTrackDbReference(f.dm, s, TrackFamily::kFrequency, 0, &ref));
+    for (int k : {0, 20})
+        EXPECT_NEAR(weighted.steps[k].overall,
+                    CalcOverallLevel(weighted.steps[k].spectrum, 401, ref, s.windowKind), 1e-3)
+            << k;
 }
 
 }  // namespace
