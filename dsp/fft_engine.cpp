@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "dsp/complex_polar.h"
+
 namespace {
 
 constexpr int kEngineCapacity = 32768;
@@ -128,6 +130,13 @@ int CFftEngine::SetOctaveBands(int bandsPerOctave, float fLow, float fHigh) {
 }
 
 void CFftEngine::Prepare() {
+    // Every computation writes the buffers before reading them: a setting that kept the size
+    // (each SetFrame marks it changed) leaves them as they are.
+    const std::size_t n = static_cast<std::size_t>(frameSize);
+    if (!sizeReady && transform.GetSize() == frameSize && bufferX.size() == n && binsX.size() == n / 2 + 1) {
+        sizeReady = true;
+        windowReady = false;
+    }
     if (!sizeReady) {
         transform.SetSize(frameSize);
         bufferX.assign(frameSize, CComplex{});
@@ -160,10 +169,7 @@ int CFftEngine::CountFrames(int n) const {
 }
 
 void CFftEngine::ToMagnitudePhase(float magnitude[], float phase[], const CComplex X[]) const {
-    for (int k = 0; k < frameSize; ++k) {
-        magnitude[k] = static_cast<float>(ComplexAbs(X[k]));
-        phase[k] = static_cast<float>(ComplexArg(X[k]));
-    }
+    ComplexToPolar(magnitude, phase, frameSize, X, 1.0);
 }
 
 double CFftEngine::TransformWithBandPower(CComplex out[], const float x[]) {
@@ -183,6 +189,22 @@ void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[])
     Prepare();
     FrameCrossSpectrum(x, y);
     std::copy(bufferX.begin(), bufferX.end(), out);
+}
+
+void CFftEngine::CrossAndAutoSpectra(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
+                                     const float y[]) {
+    Prepare();
+    FrameSpectra(x, y);
+    const int half = frameSize / 2;
+    for (int k = 0; k <= half; ++k) {
+        const CComplex cx = ComplexConjugate(binsX[k]);
+        cross[k] = ComplexMultiply(cx, binsY[k]);
+        autoX[k] = ComplexMultiply(cx, binsX[k]);
+        if (autoY) autoY[k] = ComplexMultiply(ComplexConjugate(binsY[k]), binsY[k]);
+    }
+    MirrorConjugate(cross);
+    MirrorConjugate(autoX);
+    if (autoY) MirrorConjugate(autoY);
 }
 
 namespace {

@@ -60,6 +60,10 @@ public:
     void ToMagnitudePhase(float magnitude[], float phase[], const CComplex X[]) const;
     double TransformWithBandPower(CComplex out[], const float x[]);
     void CrossSpectrum(CComplex out[], const float x[], const float y[]);
+    // CrossSpectrum(x, y), CrossSpectrum(x, x) and CrossSpectrum(y, y) with each frame
+    // transformed once; autoY may be null.
+    void CrossAndAutoSpectra(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
+                             const float y[]);
     void NormalizedCrossSpectrum(CComplex out[], const float x[], const float y[]);
     void AveragedCrossSpectrum(CComplex out[], int n, const float x[], const float y[], int mode, int count);
     // Bins where the denominator is zero give 0 in the transfer functions and coherences.

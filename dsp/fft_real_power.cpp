@@ -211,7 +211,29 @@ template <bool Windowed>
     const double* sine = f.sineTable;
     bins[0] = {(re[0] + im[0]) * scale, 0.0};
     bins[half] = {(re[0] - im[0]) * scale, 0.0};
-    for (int k = 1; k <= half / 2; ++k) {
+    int k = 1;
+    // Four lines and their partners at a time while no partner falls among the four.
+    for (; k + 4 < half / 2; k += 4) {
+        const int m = half - k - 3;
+        Lanes4 ar, ai, mr, mi, c, s;
+        Load(ar, re + k);
+        Load(ai, im + k);
+        Load(mr, re + m);
+        Load(mi, im + m);
+        Reverse(mr);
+        Reverse(mi);
+        Load(c, sine + k + n / 4);
+        Load(s, sine + k);
+        const Lanes4 er = ar + mr, ei = ai - mi, odr = ai + mi, odi = mr - ar;
+        const Lanes4 wr = c * odr + s * odi, wi = c * odi - s * odr;
+        const Lanes4 lr = (er + wr) * halfScale, li = (ei + wi) * halfScale;
+        const Lanes4 hr = (er - wr) * halfScale, hi = (wi - ei) * halfScale;
+        for (int q = 0; q < 4; ++q) {
+            bins[k + q] = {lr[q], li[q]};
+            bins[half - k - q] = {hr[q], hi[q]};
+        }
+    }
+    for (; k <= half / 2; ++k) {
         const int m = half - k;
         const double ar = re[k], ai = im[k], mr = re[m], mi = im[m];
         const double er = ar + mr, ei = ai - mi, odr = ai + mi, odi = mr - ar;
@@ -230,7 +252,7 @@ template <bool Windowed>
                                                  float* out) {
     const int n = f.n, half = n / 2;
     const double* sine = f.sineTable;
-    for (int k = 0; k < half; ++k) {
+    auto pair = [&](int k) {
         const CComplex h = k == 0 ? CComplex{bins[0].re, 0.0} : bins[k];
         const CComplex g = k == 0 ? CComplex{bins[half].re, 0.0} : ComplexConjugate(bins[half - k]);
         const double er = h.re + g.re, ei = h.im + g.im, dr = h.re - g.re, di = h.im - g.im;
@@ -238,7 +260,29 @@ template <bool Windowed>
         const double odr = dr * c + di * s, odi = di * c - dr * s;
         work[2 * k] = er - odi;
         work[2 * k + 1] = ei + odr;
+    };
+    pair(0);
+    int k = 1;
+    // Four bins at a time from 1 on, where every partner N/2 − k is an inner bin.
+    for (; k + 4 <= half; k += 4) {
+        Lanes4 hr, hi, gr, gi, c, s;
+        for (int q = 0; q < 4; ++q) {
+            hr[q] = bins[k + q].re;
+            hi[q] = bins[k + q].im;
+            gr[q] = bins[half - k - q].re;
+            gi[q] = -bins[half - k - q].im;
+        }
+        Load(c, sine + k + n / 4);
+        Load(s, sine + k);
+        const Lanes4 er = hr + gr, ei = hi + gi, dr = hr - gr, di = hi - gi;
+        const Lanes4 odr = dr * c + di * s, odi = di * c - dr * s;
+        const Lanes4 even = er - odi, odd = ei + odr;
+        for (int q = 0; q < 4; ++q) {
+            work[2 * (k + q)] = even[q];
+            work[2 * (k + q) + 1] = odd[q];
+        }
     }
+    for (; k < half; ++k) pair(k);
     double* re = f.re;
     double* im = f.im;
     FirstPass(

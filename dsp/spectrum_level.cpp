@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/complex_polar.h"
 #include "dsp/fft_transform.h"
 
 // IEC 61672-1 weightings at the nominal one-third-octave frequencies, rounded to 0.1 dB.
@@ -94,11 +95,9 @@ void ToPowerAndPhase(float power[], float phase[], int count, const CComplex X[]
 
 void ToCrossMagnitudeAndPhase(float magnitude[], float phase[], int N, const CComplex G[]) {
     const int half = N / 2;
-    for (int k = 0; k <= half; ++k) {
-        const double a = ComplexAbs(G[k]);
-        magnitude[k] = static_cast<float>((k == 0 || k == half) ? a : 4.0 * a);
-        phase[k] = static_cast<float>(ComplexArg(G[k]));
-    }
+    ComplexToPolar(magnitude, phase, half + 1, G, 4.0);
+    magnitude[0] = static_cast<float>(ComplexAbs(G[0]));
+    magnitude[half] = static_cast<float>(ComplexAbs(G[half]));
 }
 
 double CalcOverallLevel(const float dB[], int n, double scale, int windowKind) {

@@ -51,6 +51,11 @@ char* FormatChannelName(char* out, std::int32_t id) {
     return out;
 }
 
+std::string FormatChannelName(std::int32_t id) {
+    char name[32] = {};
+    return FormatChannelName(name, id);
+}
+
 std::int32_t ParseChannelName(std::string_view name) {
     if (name.size() < 3) return -1;
     // Prefixes in the order of their kinds 0, 1, 2, 3, 5, 6, 4, 7, 8, 9 as they are tried.

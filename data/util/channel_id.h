@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Channel kinds.
@@ -16,6 +17,8 @@ int GetChannelIndex(std::int32_t id);
 // The kind's two-letter prefix ("ch" for kinds outside the table).
 char* GetChannelPrefix(char* out, std::int32_t id);
 char* FormatChannelName(char* out, std::int32_t id);
+// The same as a string.
+std::string FormatChannelName(std::int32_t id);
 // The id named by text, or -1.
 std::int32_t ParseChannelName(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "graph/core/graph_csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -107,4 +108,56 @@ void AppendCsvValue(std::string& text, double value, int digits) {
     } else {
         text += "," + CsvValueText(value, digits);
     }
+}
+
+std::string CsvChannelLine(const char* label, int channelId, const CsvChannel& channel, bool ac) {
+    return FormatText("%s,%s,%s", label, FormatChannelName(channelId).c_str(), channel.name.c_str()) +
+           (ac ? ",AC\n" : "\n");
+}
+
+std::string CsvUnitAndRateLines(const CsvChannel& channel) {
+    return FormatText("%s,%s\n", "単位", channel.unit.c_str()) +
+           FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", channel.rate) + "\n";
+}
+
+std::string CsvWindowLine(int window, double param) {
+    switch (window) {
+        case 0:
+            return "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
+        case 1:
+            return "窓関数,ﾊﾆﾝｸﾞ\n";
+        case 2:
+            return "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
+        default:
+            return FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", param);
+    }
+}
+
+std::string CsvAveragingLines(const CsvAveragingState& s) {
+    auto kind = [](const char* name, bool off) {
+        const char* text = off ? nullptr : name;
+        return std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ,") + (text ? text : "OFF") + "\n";
+    };
+    std::string text;
+    if (s.monitoring) {
+        text += kind(s.liveKind, s.live.off == 1);
+        if (s.live.off != 1 && s.live.direction == 0) {
+            text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", s.live.overlap);
+            text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount);
+        } else if (s.live.off != 1 && s.live.direction == 1) {
+            // No line end of its own: the empty line's ends it.
+            text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount, s.live.count);
+        }
+    } else {
+        text += kind(s.batchKind, s.singleFrame);
+        if (!s.singleFrame) {
+            if (s.batch.direction != 1) text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", s.batch.overlap);
+            text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount);
+        }
+    }
+    return text + "\n";
+}
+
+std::string CsvRangeLines(double start, double end) {
+    return FormatText("%s,%.3f,<->,%.3f\n\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "dsp/spectrum_analysis_record.h"
 #include "platform/file.h"
 
 // Eleven lines: date, time, data length, test code, trigger number, the five memos (titles of
@@ -33,3 +34,28 @@ char* CopyCsvFileName(const std::string& name, char* out, std::size_t size);
 std::string CsvValueText(double value, int digits);
 // The same text after a comma, appended: a large file's rows without a string per value.
 void AppendCsvValue(std::string& text, double value, int digits);
+
+// ---- lines of the analysis-condition blocks that the spectrum families share
+
+// "<label>,<channel id name>,<channel name>", ",AC" when the DC cut is on, and the line end.
+std::string CsvChannelLine(const char* label, int channelId, const CsvChannel& channel, bool ac);
+// "単位,<unit>", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),<rate>" and an empty line.
+std::string CsvUnitAndRateLines(const CsvChannel& channel);
+// "窓関数,<kind>"; kinds beyond flat-top as the exponential window with its parameter (%).
+std::string CsvWindowLine(int window, double param);
+
+// The averaging lines and the empty line after them: the averaging kind, the overlap and the
+// count, by the monitor or the recorded-data block.
+struct CsvAveragingState {
+    bool monitoring = false;
+    SpectrumAveraging live{};
+    SpectrumAveraging batch{};
+    bool singleFrame = true;
+    int averagedFrameCount = 0;
+    // The blocks' kinds by name ("加算平均"), null for one the pane does not average with.
+    const char* liveKind = nullptr;
+    const char* batchKind = nullptr;
+};
+std::string CsvAveragingLines(const CsvAveragingState& s);
+// "時間範囲(ms),<smaller>,<->,<larger>" and an empty line.
+std::string CsvRangeLines(double start, double end);

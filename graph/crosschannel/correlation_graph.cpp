@@ -233,10 +233,10 @@ void CCorrelationGraph::NormaliseAxes() {
 
 void CCorrelationGraph::CreateSideControls(CWnd* host) {
     const int position = GetPanePosition();
-    xSide_.CreateSpin(0, host, layout_.xSpin, UDS_HORZ, position);
+    xSide_.CreateUpwardSpin(0, host, layout_.xSpin, UDS_HORZ, position);
     if (xSide_.CreateCombo(1, host, layout_.xScaleCombo, &controlFont_, position))
         FillDivisionCombo(*xSide_.Combo(1), TimeDivisionList());
-    ySide_.CreateSpin(0, host, layout_.ySpin, 0, position);
+    ySide_.CreateUpwardSpin(0, host, layout_.ySpin, 0, position);
     if (ySide_.CreateCombo(2, host, layout_.yScaleCombo, &controlFont_, position))
         FillDivisionCombo(*ySide_.Combo(2), AmplitudeDivisionList());
     SyncScaleCombos();

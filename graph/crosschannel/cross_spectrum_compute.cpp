@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/util/number_text.h"
+#include "dsp/complex_polar.h"
 #include "dsp/spectrum_level.h"
 #include "graph/core/analysis_channel.h"
 #include "graph/core/busy_guard.h"
@@ -47,7 +48,10 @@ bool CCrossSpectrumComputation::Configure(int n) {
 }
 
 void CCrossSpectrumComputation::Clear() {
-    spectrum_ = CrossSpectrumSpectrum{};
+    // The arrays keep their storage for the next result; frameSize 0 says there is none.
+    spectrum_.frameSize = 0;
+    spectrum_.lineCount = 0;
+    spectrum_.lineSpacing = 0.0;
     display_.Clear();
     display_.step = 0.0;
     displayPhase_.clear();
@@ -55,9 +59,10 @@ void CCrossSpectrumComputation::Clear() {
 
 void CCrossSpectrumComputation::Shape(const AnalysisChannel& first, int n) {
     const int lines = settings_.analysis.lines;
-    spectrum_.complex.assign(static_cast<std::size_t>(n), CComplex{});
-    spectrum_.magnitude.assign(static_cast<std::size_t>(n), 0.0f);
-    spectrum_.phase.assign(static_cast<std::size_t>(n), 0.0f);
+    // Every computation writes all N complex values and lines 0 .. N/2 of the others.
+    spectrum_.complex.resize(static_cast<std::size_t>(n));
+    spectrum_.magnitude.resize(static_cast<std::size_t>(n / 2 + 1));
+    spectrum_.phase.resize(static_cast<std::size_t>(n / 2 + 1));
     spectrum_.frameSize = n;
     spectrum_.lineCount = lines + 1;
     spectrum_.lineSpacing = first.channel->samplingRate * 0.390625 / lines;
@@ -74,9 +79,10 @@ void CCrossSpectrumComputation::ReleaseSamples() {
 }
 
 void CCrossSpectrumComputation::ToMagnitudePhase() {
+    // The upper half mirrors the lower: lines 0 .. N/2 are all a pane shows.
     if (transfer_)
-        engine_.ToMagnitudePhase(spectrum_.magnitude.data(), spectrum_.phase.data(),
-                                 spectrum_.complex.data());
+        ComplexToPolar(spectrum_.magnitude.data(), spectrum_.phase.data(), spectrum_.frameSize / 2 + 1,
+                       spectrum_.complex.data(), 1.0);
     else
         ToCrossMagnitudeAndPhase(spectrum_.magnitude.data(), spectrum_.phase.data(), spectrum_.frameSize,
                                  spectrum_.complex.data());
@@ -160,8 +166,7 @@ bool CCrossSpectrumComputation::ComputeBatchSpectrum(double t, std::vector<CComp
     if (transfer_) {
         // conj(In)·Res and conj(In)·In, so that the files average into the H1 estimate.
         second->assign(static_cast<std::size_t>(n), CComplex{});
-        engine_.CrossSpectrum(first->data(), y, x);
-        engine_.CrossSpectrum(second->data(), y, y);
+        engine_.CrossAndAutoSpectra(first->data(), second->data(), nullptr, y, x);
     } else {
         engine_.CrossSpectrum(first->data(), x, y);
     }
@@ -217,8 +222,7 @@ void CCrossSpectrumComputation::LiveSpectra(const float* x, const float* y, std:
     }
     // conj(In)·Res and conj(In)·In: averaged apart, they give the H1 estimate over the frames.
     second->assign(n, CComplex{});
-    engine_.CrossSpectrum(first->data(), y, x);
-    engine_.CrossSpectrum(second->data(), y, y);
+    engine_.CrossAndAutoSpectra(first->data(), second->data(), nullptr, y, x);
 }
 
 void CCrossSpectrumComputation::BeginMonitor() {

@@ -23,27 +23,6 @@
 
 namespace {
 
-std::string ChannelLine(const char* tag, int id, const AnalysisChannel& channel, std::int32_t acOff) {
-    char name[32] = {};
-    FormatChannelName(name, id);
-    std::string line = FormatText("%s,%s,%s", tag, name, channel.info->name);
-    if (acOff == 0) line += ",AC";
-    return line + "\n";
-}
-
-std::string WindowLine(const SpectrumAnalysisRecord& a) {
-    switch (a.window) {
-        case 0:
-            return "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
-        case 1:
-            return "窓関数,ﾊﾆﾝｸﾞ\n";
-        case 2:
-            return "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
-        default:
-            return FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(a.windowParam));
-    }
-}
-
 // What the conversion made of the values, as the information panel names it.
 std::string UnitNameLine(const SpectrumAnalysisRecord& a, bool transfer) {
     std::string name;
@@ -58,48 +37,32 @@ std::string UnitNameLine(const SpectrumAnalysisRecord& a, bool transfer) {
 
 }  // namespace
 
-bool CCrossSpectrumGraph::CheckCsvChannels(bool spectrumList, AnalysisChannel* first,
-                                           AnalysisChannel* second) {
-    const int ids[2] = {settings_.analysis.channel, settings_.analysis.inputChannel};
-    AnalysisChannel* found[2] = {first, second};
-    for (int k = 0; k < 2; ++k) {
-        // A channel without its data-file record is as good as missing: its rate is unknown.
-        if (LookUpAnalysisChannel(ids[k], false, found[k])) continue;
-        char name[32] = {};
-        FormatChannelName(name, ids[k]);
-        error_.code = spectrumList ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
-        error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", name);
-        return false;
-    }
-    return true;
-}
-
-std::string CCrossSpectrumGraph::CsvConditionLines(const AnalysisChannel& first,
-                                                   const AnalysisChannel& second) {
+bool CCrossSpectrumGraph::CsvConditionHead(int code, std::string* head) {
     const bool transfer = IsTransfer();
     const int a = settings_.analysis.channel, b = settings_.analysis.inputChannel;
-    std::string text;
+    CsvChannel first, second;
+    if (!FindCrossChannelCsvChannel(a, code, &first, &error_) ||
+        !FindCrossChannelCsvChannel(b, code, &second, &error_))
+        return false;
     // The FRF names its input (the second channel) first.
     if (transfer)
-        text = ChannelLine("入力ﾁｬﾈﾙ", b, second, settings_.inputAcOff) +
-               ChannelLine("応答ﾁｬﾈﾙ", a, first, settings_.acOff);
+        *head = CsvChannelLine("入力ﾁｬﾈﾙ", b, second, settings_.inputAcOff == 0) +
+                CsvChannelLine("応答ﾁｬﾈﾙ", a, first, settings_.acOff == 0);
     else
-        text = ChannelLine("ﾁｬﾈﾙA", a, first, settings_.acOff) +
-               ChannelLine("ﾁｬﾈﾙB", b, second, settings_.inputAcOff);
-    text += FormatText("%s,%s\n", "単位", first.info->unit);
-    text += FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", first.channel->samplingRate);
-    text += "\n";
-    text += FormatText("%s,%d\n", "分解能", static_cast<int>(settings_.analysis.lines));
-    text += WindowLine(settings_.analysis);
-    text += UnitNameLine(settings_.analysis, transfer);
-    text += CsvAveragingAndRangeLines();
-    return text;
+        *head = CsvChannelLine("ﾁｬﾈﾙA", a, first, settings_.acOff == 0) +
+                CsvChannelLine("ﾁｬﾈﾙB", b, second, settings_.inputAcOff == 0);
+    *head += CsvUnitAndRateLines(first);
+    *head += FormatText("%s,%d\n", "分解能", static_cast<int>(settings_.analysis.lines));
+    *head += CsvWindowLine(settings_.analysis.window, settings_.analysis.windowParam);
+    *head += UnitNameLine(settings_.analysis, transfer);
+    return true;
 }
 
 int CCrossSpectrumGraph::WriteCsv(const char* path, bool pickup) {
     const bool spectrumList = !pickup;
-    AnalysisChannel first, second;
-    if (!CheckCsvChannels(spectrumList, &first, &second)) return -1;
+    std::string text;
+    if (!CsvConditionHead(spectrumList ? kErrorMatrixBadChannel : kErrorBadSelectedChannel, &text)) return -1;
+    text += CsvAveragingAndRangeLines();
     const char* target = path ? path : "";
     auto failed = [&] {
         error_.code = spectrumList ? kErrorMatrixCsvWrite : kErrorCsvWrite;
@@ -110,7 +73,6 @@ int CCrossSpectrumGraph::WriteCsv(const char* path, bool pickup) {
     plat::File* file = stream.Open(target, "wt");
     if (!file) return failed();
     WriteGraphCsvFileInfo(file);
-    std::string text = CsvConditionLines(first, second);
     const char* amplitude = IsTransfer() ? "ｹﾞｲﾝ" : "振幅";
     text += spectrumList ? FormatText("周波数(Hz),%s,単位,位相,単位\n", amplitude)
                          : FormatText("No,周波数(Hz),%s,単位,位相,単位\n", amplitude);

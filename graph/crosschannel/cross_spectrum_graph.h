@@ -100,6 +100,8 @@ protected:
     // The spectra of one frame at t, or the count 0 without one.
     int WriteBatchFile(const std::string& path, double t) override;
     int FrameSamples() const override { return computation_.FrameSize(); }
+    // The channels (both must exist, each with its data channel) and the analysis lines.
+    bool CsvConditionHead(int code, std::string* head) override;
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
     std::vector<InfoText> InfoLineTexts(bool monitoring) override;
     // A range stored end first shows its end with the unit on the first line.
@@ -122,8 +124,6 @@ private:
     void SyncYTypeCombo();
     // The pick-up table's cells after the range read-outs (cross_spectrum_pickups.cpp).
     void LayoutPickupTable();
-    bool CheckCsvChannels(bool spectrumList, AnalysisChannel* first, AnalysisChannel* second);
-    std::string CsvConditionLines(const AnalysisChannel& first, const AnalysisChannel& second);
 
     CCrossSpectrumComputation computation_;
     CrossSpectrumCells cells_;

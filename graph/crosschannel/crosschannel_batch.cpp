@@ -67,9 +67,7 @@ void CCoherenceComputation::ComputeFileSpectra(double t) {
     ShapeSpectra(n);
     const float* r = AnalysisSamples(response, settings_.acOff == 0, dcCutFilter_, responseFiltered_);
     const float* i = AnalysisSamples(input, settings_.inputAcOff == 0, dcCutFilter_, inputFiltered_);
-    engine_.CrossSpectrum(cross_.data(), i + si, r + sr);
-    engine_.CrossSpectrum(input_.data(), i + si, i + si);
-    engine_.CrossSpectrum(response_.data(), r + sr, r + sr);
+    engine_.CrossAndAutoSpectra(cross_.data(), input_.data(), response_.data(), i + si, r + sr);
     responseFiltered_ = {};
     inputFiltered_ = {};
 }
@@ -94,9 +92,9 @@ void CCoherenceComputation::CombineFiles(CDataManager* dm, int kind) {
     SpectraToCoherence();
 }
 
+// Every computation writes all n values of the three: a kept size keeps them as they are.
 void CCoherenceComputation::ShapeSpectra(int n) {
-    for (auto* spectrum : {&cross_, &input_, &response_})
-        spectrum->assign(static_cast<std::size_t>(n), CComplex{});
+    for (auto* spectrum : {&cross_, &input_, &response_}) spectrum->resize(static_cast<std::size_t>(n));
 }
 
 void CCoherenceComputation::SpectraToCoherence() {
@@ -104,7 +102,8 @@ void CCoherenceComputation::SpectraToCoherence() {
     for (std::size_t k = 0; k < n; ++k) {
         const CComplex c = cross_[k];
         const CComplex product = ComplexMultiply(input_[k], response_[k]);
-        const double ir = std::hypot(product.re, product.im);
+        // Auto spectra are real, and hypot(x, 0) is |x|: the common case without the call.
+        const double ir = product.im == 0.0 ? std::fabs(product.re) : std::hypot(product.re, product.im);
         // Bins without power in either channel have no coherence: 0, as the engine gives.
         result_.values[k] = ir > 0.0 ? static_cast<float>((c.re * c.re + c.im * c.im) / ir) : 0.0f;
     }

@@ -2,7 +2,6 @@
 // batch analysis's result file per data file and their combination.
 #include <cstring>
 
-#include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/notice_codes.h"
@@ -14,30 +13,6 @@ namespace {
 
 const SpectrumAveraging& AveragingIn(std::span<const BYTE> record, std::size_t offset) {
     return *reinterpret_cast<const SpectrumAveraging*>(record.data() + offset);
-}
-
-std::string ChannelLine(const char* label, int id, const CsvChannel& channel) {
-    char name[32] = {};
-    FormatChannelName(name, id);
-    return FormatText("%s,%s,%s", label, name, channel.name.c_str());
-}
-
-std::string UnitAndRate(const CsvChannel& channel) {
-    return FormatText("%s,%s\n", "単位", channel.unit.c_str()) +
-           FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", channel.rate) + "\n";
-}
-
-const char* WindowName(int kind) {
-    switch (kind) {
-        case 0:
-            return "ﾚｸﾀﾝｷﾞｭﾗ";
-        case 1:
-            return "ﾊﾆﾝｸﾞ";
-        case 2:
-            return "ﾌﾗｯﾄﾄｯﾌﾟ";
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace
@@ -62,7 +37,7 @@ std::string CCrossChannelGraph::CsvAveragingAndRangeLines() {
     state.averagedFrameCount = Result().averagedFrameCount;
     state.liveKind = CsvAveragingKind(state.live.mode);
     state.batchKind = CsvAveragingKind(state.batch.mode);
-    return CrossChannelAveragingLines(state) + CrossChannelRangeLines(RangeStart(), RangeEnd());
+    return CsvAveragingLines(state) + CsvRangeLines(RangeStart(), RangeEnd());
 }
 
 std::string CCrossChannelGraph::BuildCsvFileName(int code) const {
@@ -110,12 +85,12 @@ bool CCorrelationGraph::CsvConditionHead(int code, std::string* head) {
     if (cross && !FindCrossChannelCsvChannel(settings_.channelB, code, &b, &error_)) return false;
     std::string text;
     if (cross) {
-        text += ChannelLine("ﾁｬﾈﾙA", settings_.channelA, a) + "\n";
-        text += ChannelLine("ﾁｬﾈﾙB", settings_.channelB, b) + "\n";
+        text += CsvChannelLine("ﾁｬﾈﾙA", settings_.channelA, a, false);
+        text += CsvChannelLine("ﾁｬﾈﾙB", settings_.channelB, b, false);
     } else {
-        text += ChannelLine("ﾁｬﾈﾙ", settings_.channelA, a) + "\n";
+        text += CsvChannelLine("ﾁｬﾈﾙ", settings_.channelA, a, false);
     }
-    text += UnitAndRate(a);
+    text += CsvUnitAndRateLines(a);
     text += FormatText("%s,%d\n", "ﾌﾚｰﾑ長", static_cast<int>(settings_.frameLength));
     *head = text;
     return true;
@@ -155,17 +130,12 @@ bool CCoherenceGraph::CsvConditionHead(int code, std::string* head) {
     if (!FindCrossChannelCsvChannel(settings_.analysis.channel, code, &response, &error_) ||
         !FindCrossChannelCsvChannel(settings_.analysis.inputChannel, code, &input, &error_))
         return false;
-    std::string text = ChannelLine("入力ﾁｬﾈﾙ", settings_.analysis.inputChannel, input);
-    text += settings_.inputAcOff == 0 ? ",AC\n" : "\n";
-    text += ChannelLine("応答ﾁｬﾈﾙ", settings_.analysis.channel, response);
-    text += settings_.acOff == 0 ? ",AC\n" : "\n";
-    text += UnitAndRate(response);
+    std::string text =
+        CsvChannelLine("入力ﾁｬﾈﾙ", settings_.analysis.inputChannel, input, settings_.inputAcOff == 0);
+    text += CsvChannelLine("応答ﾁｬﾈﾙ", settings_.analysis.channel, response, settings_.acOff == 0);
+    text += CsvUnitAndRateLines(response);
     text += FormatText("%s,%d\n", "分解能", static_cast<int>(settings_.analysis.lines));
-    if (const char* window = WindowName(settings_.analysis.window))
-        text += FormatText("%s,%s\n", "窓関数", window);
-    else
-        text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数",
-                           static_cast<double>(settings_.analysis.windowParam));
+    text += CsvWindowLine(settings_.analysis.window, settings_.analysis.windowParam);
     *head = text;
     return true;
 }

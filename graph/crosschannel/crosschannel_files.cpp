@@ -36,40 +36,9 @@ bool FindCrossChannelCsvChannel(int channelId, int code, CsvChannel* out, GraphE
     // Without its data channel there is no rate to write: counted as missing.
     if (data && dm->GetDataChannel(data->fileIndex, data->dChanIndex) && FindCsvChannel(channelId, out))
         return true;
-    char id[32] = {};
-    FormatChannelName(id, channelId);
     error->code = code;
-    error->text = FormatText("%s:%s", "ﾁｬﾈﾙ", id);
+    error->text = FormatText("%s:%s", "ﾁｬﾈﾙ", FormatChannelName(channelId).c_str());
     return false;
-}
-
-std::string CrossChannelAveragingLines(const CsvAveragingState& s) {
-    auto kind = [](const char* name, bool off) {
-        const char* text = off ? nullptr : name;
-        return std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ,") + (text ? text : "OFF") + "\n";
-    };
-    std::string text;
-    if (s.monitoring) {
-        text += kind(s.liveKind, s.live.off == 1);
-        if (s.live.off == 0 && s.live.direction == 0) {
-            text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", s.live.overlap);
-            text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount);
-        } else if (s.live.off == 0 && s.live.direction == 1) {
-            // No line end of its own: the empty line's ends it.
-            text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount, s.live.count);
-        }
-    } else {
-        text += kind(s.batchKind, s.singleFrame);
-        if (!s.singleFrame) {
-            if (s.batch.direction != 1) text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", s.batch.overlap);
-            text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", s.averagedFrameCount);
-        }
-    }
-    return text + "\n";
-}
-
-std::string CrossChannelRangeLines(double start, double end) {
-    return FormatText("%s,%.3f,<->,%.3f\n\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
 }
 
 int WriteCrossChannelCsv(const char* path, bool pickup, const std::string& conditions,

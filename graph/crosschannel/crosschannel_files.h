@@ -35,22 +35,6 @@ struct CrossChannelCsvList {
 // with `code` and "ﾁｬﾈﾙ:<label>" in the error record, when one is missing.
 bool FindCrossChannelCsvChannel(int channelId, int code, CsvChannel* out, GraphErrorRecord* error);
 
-// Lines 6 to 8 of the condition block and the empty line after them: the averaging kind, the
-// overlap and the count, by the monitor or the recorded-data block.
-struct CsvAveragingState {
-    bool monitoring = false;
-    SpectrumAveraging live{};
-    SpectrumAveraging batch{};
-    bool singleFrame = true;
-    int averagedFrameCount = 0;
-    // The blocks' kinds by name ("加算平均"), null for one the pane does not average with.
-    const char* liveKind = nullptr;
-    const char* batchKind = nullptr;
-};
-std::string CrossChannelAveragingLines(const CsvAveragingState& s);
-// "時間範囲(ms),<smaller>,<->,<larger>" and an empty line.
-std::string CrossChannelRangeLines(double start, double end);
-
 // The file information, `conditions`, the list header and the rows: the peaks (at most 8,
 // highest first, numbered) or every point. 0, or -1 with the error record set: pickCode /
 // fullCode's file error and the path when the file cannot be written.

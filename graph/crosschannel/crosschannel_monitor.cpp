@@ -198,9 +198,8 @@ int CCoherenceComputation::ComputeMonitorOverlapAverage() {
     if (!Configure(n, settings_.rangeAveraging.overlap) || !ReadNewestFrames(response, input, n)) return 0;
     if (live_.Size() != n) live_.Reset(3, n, liveLimit_);
     ShapeSpectra(n);
-    engine_.CrossSpectrum(cross_.data(), frameI_.data(), frameR_.data());
-    engine_.CrossSpectrum(input_.data(), frameI_.data(), frameI_.data());
-    engine_.CrossSpectrum(response_.data(), frameR_.data(), frameR_.data());
+    engine_.CrossAndAutoSpectra(cross_.data(), input_.data(), response_.data(), frameI_.data(),
+                                frameR_.data());
     const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
     live_.Add(-1, columns);
     SetResultShape(response, n);
@@ -226,9 +225,7 @@ int CCoherenceComputation::ComputeMonitorTriggerAverage() {
     for (const WavePair& w : waves) {
         const float* r = w.first->points.data();
         const float* i = w.second->points.data();
-        engine_.CrossSpectrum(cross_.data(), i, r);
-        engine_.CrossSpectrum(input_.data(), i, i);
-        engine_.CrossSpectrum(response_.data(), r, r);
+        engine_.CrossAndAutoSpectra(cross_.data(), input_.data(), response_.data(), i, r);
         const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
         live_.Add(w.first->number, columns);
     }

@@ -116,12 +116,12 @@ void CFrequencyPaneGraph::StepScale(UINT code) {
 
 void CFrequencyPaneGraph::CreateSideControls(CWnd* host) {
     const int position = GetPanePosition();
-    side_.CreateSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);
+    side_.CreateUpwardSpin(kXSpin, host, layout_.xSpin, UDS_HORZ, position);
     if (side_.CreateCombo(kXType, host, layout_.xTypeCombo, &controlFont_, position))
         AddTypeItems(*side_.Combo(kXType));
     if (side_.CreateCombo(kXScale, host, layout_.xScaleCombo, &controlFont_, position))
         FillScaleCombo(side_.Combo(kXScale), xAxis_.ScaleList());
-    side_.CreateSpin(kYSpin, host, layout_.ySpin, 0, position);
+    side_.CreateUpwardSpin(kYSpin, host, layout_.ySpin, 0, position);
     if (yTypeCombo_ && side_.CreateCombo(kYType, host, layout_.yTypeCombo, &controlFont_, position))
         AddTypeItems(*side_.Combo(kYType));
     if (side_.CreateCombo(kYScale, host, layout_.yScaleCombo, &controlFont_, position))

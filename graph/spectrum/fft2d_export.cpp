@@ -26,9 +26,10 @@ namespace {
 
 constexpr int kMaxPeaks = 8;
 
-const char* AveragingModeText(int mode) {
+// The mode's name, null for one without (the file says "OFF").
+const char* AveragingKindOrNull(int mode) {
     const char* name = AveragingModeName(mode);
-    return *name ? name : "OFF";
+    return *name ? name : nullptr;
 }
 
 // A value column: "%g", or CsvDecimalPoint digits.
@@ -50,27 +51,17 @@ void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double 
     channel.name = name;
     channel.unit = unit;
     channel.rate = rate;
-    std::string text = SpectrumCsvConditionHead(settings_, channel);
-    const bool monitoring = IsGraphMonitoring();
-    const SpectrumAveraging& live = settings_.liveAveraging;
-    const SpectrumAveraging& range = settings_.rangeAveraging;
-    const char* mode = monitoring ? (live.off == 1 ? "OFF" : AveragingModeText(live.mode))
-                                  : (options_.singleFrame == 1 ? "OFF" : AveragingModeText(range.mode));
-    text += std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ,") + mode + "\n";
-    if (monitoring && live.off != 1 && live.direction == 0) {
-        text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", live.overlap);
-        text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", res().averagedCount);
-    } else if (monitoring && live.off != 1 && live.direction == 1) {
-        // No line end of its own: the block's closing line end ends it.
-        text += FormatText("%s,%d,/,%d", "ｱﾍﾞﾚｰｼﾞ回数", res().averagedCount, live.count);
-    } else if (!monitoring && options_.singleFrame != 1) {
-        if (range.direction != 1) text += FormatText("%s(%%),%d\n", "ｵｰﾊﾞｰﾗｯﾌﾟ", range.overlap);
-        text += FormatText("%s,%d\n", "ｱﾍﾞﾚｰｼﾞ回数", res().averagedCount);
-    }
-    text += "\n";
+    CsvAveragingState state;
+    state.monitoring = IsGraphMonitoring();
+    state.live = settings_.liveAveraging;
+    state.batch = settings_.rangeAveraging;
+    state.singleFrame = options_.singleFrame == 1;
+    state.averagedFrameCount = res().averagedCount;
+    state.liveKind = AveragingKindOrNull(state.live.mode);
+    state.batchKind = AveragingKindOrNull(state.batch.mode);
     const double start = settings_.rangeStart, end = settings_.rangeEnd;  // copies: the record is packed
-    text += FormatText("%s,%.3f,<->,%.3f\n", "時間範囲(ms)", std::min(start, end), std::max(start, end));
-    text += "\n";
+    const std::string text =
+        SpectrumCsvConditionHead(settings_, channel) + CsvAveragingLines(state) + CsvRangeLines(start, end);
     if (file) file->WriteText(text);
 }
 

@@ -34,29 +34,10 @@ const char* SpectrumUnitText(int unit) {
 
 std::string SpectrumCsvConditionHead(const SpectrumGraphSettings& s, const CsvChannel& channel) {
     const SpectrumAnalysisRecord& a = s.analysis;
-    char id[32] = {};
-    FormatChannelName(id, a.channel);
-    std::string text = FormatText("%s,%s,%s", "ﾁｬﾈﾙ", id, channel.name.c_str());
-    if (s.acOff == 0) text += ",AC";
-    text += "\n";
-    text += FormatText("%s,%s\n", "単位", channel.unit.c_str());
-    text += FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", channel.rate);
-    text += "\n";
+    std::string text =
+        CsvChannelLine("ﾁｬﾈﾙ", a.channel, channel, s.acOff == 0) + CsvUnitAndRateLines(channel);
     text += FormatText("%s,%d\n", "分解能", a.lines);
-    switch (a.window) {
-        case 0:
-            text += "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
-            break;
-        case 1:
-            text += "窓関数,ﾊﾆﾝｸﾞ\n";
-            break;
-        case 2:
-            text += "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
-            break;
-        default:
-            text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(a.windowParam));
-            break;
-    }
+    text += CsvWindowLine(a.window, a.windowParam);
     text += std::string("単位,") + SpectrumUnitText(a.unit);
     if (a.unit == 4 && a.weighting == 1) text += "(A)";
     if (a.unit == 4 && a.weighting == 2) text += "(C)";

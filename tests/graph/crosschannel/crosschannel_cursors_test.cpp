@@ -22,28 +22,13 @@
 namespace {
 
 using crosstest::Fixture;
+using crosstest::Has;
+using crosstest::Mouse;
 using crosstest::Notice;
+using crosstest::TextsOf;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr RECT kView{0, 0, 800, 300};
-
-DisplayNotice Mouse(UINT code, int x, int y) {
-    return Notice(code, 0,
-                  static_cast<LPARAM>((static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint16_t>(x)));
-}
-
-std::vector<std::string> TextsOf(const CRecordingDC& dc) {
-    std::vector<std::string> out;
-    for (const auto& call : dc.calls())
-        if (call.op == "TextOut") out.push_back(call.text);
-    return out;
-}
-
-bool Has(const std::vector<std::string>& texts, const std::string& text) {
-    for (const std::string& t : texts)
-        if (t == text) return true;
-    return false;
-}
 
 // Two sine channels at 2000 Hz (0.5 ms lags), the condition open.
 struct SineChannels : Fixture {

@@ -174,7 +174,7 @@ TEST(CrossChannelCsv, ConditionBlockFollowsTheAveragingState) {
         {"record, files", make(false, 0, 1, 1, false), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均\nｱﾍﾞﾚｰｼﾞ回数,3\n\n"},
         {"record, one frame", make(false, 0, 0, 1, true), "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,OFF\n\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CrossChannelAveragingLines(c.state), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(CsvAveragingLines(c.state), c.expected) << c.what;
 }
 
 TEST(CrossChannelCsv, CoherenceConditionsNameBothChannelsTheirCouplingAndTheWindow) {

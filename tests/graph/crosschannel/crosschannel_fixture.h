@@ -2,6 +2,7 @@
 // and rates, filled by the test, made the graphs' current data manager while the fixture lives.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "graph/core/graph_context.h"
 #include "manager/lx_data_manager.h"
 #include "manager/monitor_fixture.h"
+#include "platform/recording_dc.h"
 
 namespace crosstest {
 
@@ -20,6 +22,24 @@ inline DisplayNotice Notice(UINT code, WPARAM w = 0, LPARAM l = 0) {
     n.wParam = w;
     n.lParam = l;
     return n;
+}
+
+// A mouse message at (x, y) of the host window, as the view relays it.
+inline DisplayNotice Mouse(UINT code, int x, int y) {
+    return Notice(code, 0,
+                  static_cast<LPARAM>((static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint16_t>(x)));
+}
+
+// The texts drawn on dc, in drawing order.
+inline std::vector<std::string> TextsOf(const CRecordingDC& dc) {
+    std::vector<std::string> out;
+    for (const auto& call : dc.calls())
+        if (call.op == "TextOut") out.push_back(call.text);
+    return out;
+}
+
+inline bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 struct ChannelSpec {
