@@ -1,5 +1,6 @@
 #include "graph/tracking/track_range_caption.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "data/util/text_fit.h"
@@ -36,4 +37,15 @@ std::string TrackAmplitudeTypeText(int a, int weighting) {
     if (a == 4 && weighting == 1) type += "(A)";
     if (a == 4 && weighting == 2) type += "(C)";
     return type;
+}
+
+std::string TrackAmplitudeLabel(const TrackAxis& axis, double value) {
+    char text[64];
+    if (axis.scale == 0) {
+        std::snprintf(text, sizeof text, "%.4f", value);
+    } else {
+        const double e = std::log10(value);
+        std::snprintf(text, sizeof text, e >= 0.0 ? "1E+%g" : "1E%g", e);
+    }
+    return text;
 }
