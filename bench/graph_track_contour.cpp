@@ -32,7 +32,8 @@ public:
         for (int k = 0; k < kSteps; ++k) {
             float* v = steps_.values.data() + static_cast<std::size_t>(k) * kLines;
             for (int j = 0; j < kLines; ++j)
-                v[j] = static_cast<float>(1e-6 * ((j * 7 + k * 13) % 17) + (j == 100 ? 0.5 : 0.0) + 0.01 / (1 + j));
+                v[j] = static_cast<float>(1e-6 * ((j * 7 + k * 13) % 17) + (j == 100 ? 0.5 : 0.0) +
+                                          0.01 / (1 + j));
             TrackStep step;
             step.value = static_cast<float>(600 + 25 * k);
             step.timeMs = 50.0 * k;

@@ -19,8 +19,9 @@ constexpr RotationPaneKind kCrCampbell{"CR-T-Cambell", false, PlotScaleList::kLi
 }  // namespace
 
 CTrackCampbellGraph::CTrackCampbellGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
-    : CTrackCampbellBase<CRotationPane>(paneLayout, panePosition, analysisType, hostView,
-                                        analysisType == kAnalysisCrTrackCampbell ? kCrCampbell : kCbCampbell) {
+    : CTrackCampbellBase<CRotationPane>(
+          paneLayout, panePosition, analysisType, hostView,
+          analysisType == kAnalysisCrTrackCampbell ? kCrCampbell : kCbCampbell) {
     CampbellSettings& c = *GetCampbell();
     c.orderLineColor = RGB(0xFF, 0, 0);
     c.highlightColor = RGB(0, 0, 0xFF);

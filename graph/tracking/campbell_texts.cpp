@@ -151,8 +151,6 @@ void CTrackCampbellGraph::DrawReadouts(CDC* dc, int flag) {
     CFont font;
     SelectTextFont(dc, font);
     CDataManager* data = GetGraphDataManager();
-    if (flag == 0 && data && (data->GetStateFlags() & kStateDataOpen) != 0)
-        DrawMarkerReadouts(dc);
+    if (flag == 0 && data && (data->GetStateFlags() & kStateDataOpen) != 0) DrawMarkerReadouts(dc);
     DrawFittedLabel(dc, layout_.yCaption, "振幅円", 8);
 }
-

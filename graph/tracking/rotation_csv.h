@@ -25,8 +25,9 @@ struct RotationCsvJob {
 // The common start: bounds in the range's direction, both channels, the file, and the two
 // head sections into the job's text; `unit` the analysed channel's. False with the error record
 // set (0x101/0x100 for a pick-up file, 0x111/0x110 for a table).
-bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double to, const TrackGraphSettings& s,
-                      bool ratio, bool table, GraphErrorRecord* error, std::string* unit);
+bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double to,
+                      const TrackGraphSettings& s, bool ratio, bool table, GraphErrorRecord* error,
+                      std::string* unit);
 // Writes the text and closes; a late write failure is reported with the path. 0 or -1.
 int FinishRotationCsv(RotationCsvJob& job, const char* path, bool table, GraphErrorRecord* error);
 // Whether step `index` of the list is skipped by the thinning of the analysis steps.

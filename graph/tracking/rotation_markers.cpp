@@ -237,7 +237,8 @@ int CRotationMarkers::HitLineOrPointer(POINT p) {
     for (int cursor : {kFrame, kRange}) {
         int x = 0;
         if (!OnAxis(cursor, &x)) continue;
-        if (InLineBand(cursor, x, p) || PointInRect(RECT{x - w, strip.top, x + w, strip.bottom}, p)) return cursor;
+        if (InLineBand(cursor, x, p) || PointInRect(RECT{x - w, strip.top, x + w, strip.bottom}, p))
+            return cursor;
     }
     return -1;
 }

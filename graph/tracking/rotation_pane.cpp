@@ -121,7 +121,8 @@ void CRotationPane::DrawGrid(CDC* dc) {
     RECT plot;
     GetPlotRect(&plot);
     // Rotation across, the vertical axis up.
-    DrawPlotGrid(dc, plot, RangeOf(settings_.zAxis), RangeOf(VerticalAxis()), GetGraphAppSettings().gridColor);
+    DrawPlotGrid(dc, plot, RangeOf(settings_.zAxis), RangeOf(VerticalAxis()),
+                 GetGraphAppSettings().gridColor);
 }
 
 void CRotationPane::DrawMarkers(CDC* dc, int flag) {
@@ -413,8 +414,8 @@ void CRotationPane::FillSideControls() {
         FillDivisionCombo(*combo, RotationDivisionList(settings_.rotationUnit));
     if (CComboBox* combo = side_.Combo(kXScale)) FillPlotScaleCombo(*combo, x.axis.ScaleList());
     if (CComboBox* combo = side_.Combo(kYScale))
-        FillPlotScaleCombo(*combo,
-                           kind_.verticalIsAmplitude ? x.axis.ScaleList() : CPlotAxis(yHost, true).ScaleList());
+        FillPlotScaleCombo(
+            *combo, kind_.verticalIsAmplitude ? x.axis.ScaleList() : CPlotAxis(yHost, true).ScaleList());
 }
 
 void CRotationPane::SyncSideControls() {

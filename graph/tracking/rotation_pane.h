@@ -20,11 +20,11 @@
 
 // What differs between the kinds on this base.
 struct RotationPaneKind {
-    const char* kindText;             // in the CSV names
-    bool verticalIsAmplitude;         // the rpm-track pane: Y up the plot, no X or level axis
-    PlotScaleList verticalList;       // the vertical axis's linear list
-    double rotationZoomRound;         // added before the rotation step of a zoom is truncated
-    bool hitHiddenCursors;            // the cursor lines and pointers are grabbed even when hidden
+    const char* kindText;        // in the CSV names
+    bool verticalIsAmplitude;    // the rpm-track pane: Y up the plot, no X or level axis
+    PlotScaleList verticalList;  // the vertical axis's linear list
+    double rotationZoomRound;    // added before the rotation step of a zoom is truncated
+    bool hitHiddenCursors;       // the cursor lines and pointers are grabbed even when hidden
 };
 
 // The boxes every kind lays out: the cursor pointers' row, the range bar, the title, the
@@ -74,7 +74,8 @@ public:
     std::string GetDefaultCsvName(int command);
 
 protected:
-    CRotationPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView, const RotationPaneKind& kind);
+    CRotationPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView,
+                  const RotationPaneKind& kind);
 
     // Per kind: the vertical axis's range from the steps (its top for a frequency or order axis)
     // and the level values the amplitude auto scale runs over.

@@ -67,9 +67,9 @@ std::string CRotationPane::GetDefaultCsvName(int command) {
     return (title.size() + parts.size() + 4 <= 256 ? title + parts : title) + ".CSV";
 }
 
-
-bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double to, const TrackGraphSettings& s,
-                      bool ratio, bool matrix, GraphErrorRecord* error, std::string* unit) {
+bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double to,
+                      const TrackGraphSettings& s, bool ratio, bool matrix, GraphErrorRecord* error,
+                      std::string* unit) {
     job.ascending = s.rangeStart <= s.rangeEnd;
     if (job.ascending ? to < from : from < to) std::swap(from, to);
     if (from == 0.0 && to == 0.0) from = s.rangeStart, to = s.rangeEnd;

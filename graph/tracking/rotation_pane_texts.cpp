@@ -33,8 +33,8 @@ std::string Fitted(std::string text, int n) {
 
 }  // namespace
 
-int CRotationPane::LayoutCursorRows(const RECT& side, double sample, int textFrom, int textTo, double deltaSample,
-                                    int deltaTo) {
+int CRotationPane::LayoutCursorRows(const RECT& side, double sample, int textFrom, int textTo,
+                                    double deltaSample, int deltaTo) {
     const int w = charSize_.cx, h = charSize_.cy;
     rows_.cursorBoxes.clear();
     rows_.deltaZBoxes.clear();
@@ -64,7 +64,9 @@ void CRotationPane::LayoutInfoRows() {
     rows_.infoBoxes.clear();
     const int L = pane.left;
     int r = plot.top + h;
-    auto box = [&](int top, int a, int b) { rows_.infoBoxes.push_back(RECT{L + a * w, top, L + b * w, top + h}); };
+    auto box = [&](int top, int a, int b) {
+        rows_.infoBoxes.push_back(RECT{L + a * w, top, L + b * w, top + h});
+    };
     auto pair = [&] {
         box(r, 1, 5);
         if (hw) {
@@ -95,7 +97,7 @@ void CRotationPane::SelectTextFont(CDC* dc, CFont& font) {
 }
 
 bool CRotationPane::AnalysisNames(std::string* channelId, std::string* name, std::string* unit,
-                                        std::string* rotation, std::string* rotationId) {
+                                  std::string* rotation, std::string* rotationId) {
     CDataManager* data = GetGraphDataManager();
     if (!data) return false;
     char id[32] = {};

@@ -34,7 +34,8 @@ void SmoothCurve(const TrackGraphSettings& s, float* out, const float* in, int n
 
 }  // namespace
 
-CTrackContourRpmGraph::CTrackContourRpmGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
+CTrackContourRpmGraph::CTrackContourRpmGraph(int paneLayout, int panePosition, int analysisType,
+                                             CWnd* hostView)
     : CRotationPane(paneLayout, panePosition, analysisType, hostView,
                     analysisType == kAnalysisCbTrackRpm ? kRpmTrack : kContour) {}
 
@@ -93,9 +94,12 @@ void CTrackContourRpmGraph::LayoutPanel() {
         l.traceRows.clear();
         const int rowHeight = hw ? 2 * h : h;
         // A printer's cell height is negative: the rows then run the other way.
-        auto fits = [&](int top) { return h > 0 ? top + rowHeight <= side.bottom : top + rowHeight >= side.bottom; };
+        auto fits = [&](int top) {
+            return h > 0 ? top + rowHeight <= side.bottom : top + rowHeight >= side.bottom;
+        };
         while (fits(y)) {
-            std::array<RECT, 5> row{RECT{L, y, Trunc(L + 2.5 * w), y + h}, RECT{L + 3 * w, y, L + 11 * w, y + h},
+            std::array<RECT, 5> row{RECT{L, y, Trunc(L + 2.5 * w), y + h},
+                                    RECT{L + 3 * w, y, L + 11 * w, y + h},
                                     RECT{L + 11 * w, y, L + 14 * w, y + h}, RECT{}, RECT{}};
             if (hw) {
                 row[3] = {L + 3 * w, y + h, L + 11 * w, y + 2 * h};

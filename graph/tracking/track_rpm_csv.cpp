@@ -61,8 +61,9 @@ int CTrackContourRpmGraph::WritePickupCsv(const char* path, double from, double 
     }
     values.clear();
     for (int i : chosen)
-        values.push_back(app.csvSmoothingData != 0 && std::size_t(i) < overallCurve_.size() ? overallCurve_[i]
-                                                                                             : steps_.steps[i].overall);
+        values.push_back(app.csvSmoothingData != 0 && std::size_t(i) < overallCurve_.size()
+                             ? overallCurve_[i]
+                             : steps_.steps[i].overall);
     t += "OA";
     AppendStatistics(t, values, app.peakDetectCoef, app.csvDecimalPoint, unit);
     return FinishRotationCsv(job, path, false, GetError());

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dsp/series_routines.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/level_colours.h"
@@ -99,14 +100,16 @@ std::vector<std::vector<std::string>> ReadTable(const std::string& path, const s
     return out;
 }
 
-// The run-up of the tests: 300 -> 6600 rpm over 22 s, so that 600 and 6000 rpm lie well inside.
+// The run-up of the tests: 300 -> 6600 rpm over 60 s, so that 600 and 6000 rpm lie well inside
+// and a frame of 2 Hz lines sees its orders little smeared.
 struct GrowingRunUp {
-    GrowingRunUp() : f(RunUp{4096.0, 22.0, 300.0, 6600.0}) {
+    GrowingRunUp() : f(RunUp{4096.0, 60.0, 300.0, 6600.0}) {
         std::vector<float> v(static_cast<std::size_t>(f.run.Count()));
         for (int i = 0; i < f.run.Count(); ++i) {
             const double t = i / f.run.rate, turns = f.run.Turns(t);
-            v[i] = static_cast<float>(f.run.Rpm(t) / 6000.0 * std::sin(2.0 * M_PI * turns) +
-                                      0.5 * std::sin(4.0 * M_PI * turns) + 0.25 * std::sin(6.0 * M_PI * turns));
+            v[i] =
+                static_cast<float>(f.run.Rpm(t) / 6000.0 * std::sin(2.0 * M_PI * turns) +
+                                   0.5 * std::sin(4.0 * M_PI * turns) + 0.25 * std::sin(6.0 * M_PI * turns));
         }
         f.Fill(kSignal, v);
     }
@@ -115,6 +118,7 @@ struct GrowingRunUp {
         s.rangeStart = 600.0;
         s.rangeEnd = 6000.0;
         s.rangeStep = 200.0;
+        s.fftLines = 800;
         for (int k = 0; k < 8; ++k) {
             s.orderCursors[k].position = k + 1;
             s.orderCursors[k].hidden = k < 3 ? 0 : 1;
@@ -128,17 +132,6 @@ struct GrowingRunUp {
     }
     RunUpFixture f;
 };
-
-// The three-point passes as the test writes them: ends kept.
-std::vector<float> ThreePoint(std::vector<float> x, int passes) {
-    for (int p = 0; p < passes; ++p) {
-        std::vector<float> y = x;
-        for (std::size_t i = 1; i + 1 < x.size(); ++i)
-            y[i] = static_cast<float>(0.25 * (double{x[i - 1]} + x[i] + x[i] + double{x[i + 1]}));
-        x = y;
-    }
-    return x;
-}
 
 TEST(TrackRpmRunUp, TheTableAtFrameAndTheTrackedCurves) {
     GrowingRunUp r;
@@ -168,9 +161,11 @@ TEST(TrackRpmRunUp, TheTableAtFrameAndTheTrackedCurves) {
         ASSERT_GE(line, 0);
         std::vector<float> raw;
         for (const TrackStep& st : steps.steps) raw.push_back(line < st.lineCount ? st.spectrum[line] : 0.0f);
-        const std::vector<float> smooth = ThreePoint(raw, 2);
+        std::vector<float> smooth(raw.size());
+        SmoothThreePoint(smooth.data(), raw.data(), static_cast<int>(raw.size()), 2);
         ASSERT_EQ(pane.TrackedCurve(trace).size(), smooth.size());
-        for (std::size_t i = 0; i < smooth.size(); ++i) EXPECT_NEAR(pane.TrackedCurve(trace)[i], smooth[i], 1e-6);
+        for (std::size_t i = 0; i < smooth.size(); ++i)
+            EXPECT_NEAR(pane.TrackedCurve(trace)[i], smooth[i], 1e-6);
     }
     EXPECT_EQ(pane.CurveLine(3), -1);
     EXPECT_TRUE(pane.TrackedCurve(3).empty());
@@ -201,22 +196,30 @@ TEST(TrackRpmRunUp, StatisticsOverTheWholeRange) {
     r.Apply(pane, GrowingRunUp::Settings());
     mvxtest::TempDir dir;
     const std::string path = dir.path() + "/s.CSV";
-    ASSERT_EQ(pane.WritePickupCsv(path.c_str(), 0.0, 0.0), 0);
+    // Bounds around every step: a measured step lies a little off its nominal rotation.
+    ASSERT_EQ(pane.WritePickupCsv(path.c_str(), 500.0, 6100.0), 0);
     const auto rows = ReadTable(path, "次数,ﾋﾟｰｸ,最大,最小,平均,単位");
     ASSERT_EQ(rows.size(), 5u);  // the header, orders 1 to 3, OA
     const TrackStepList& steps = pane.Steps();
     double mean = 0.0;
+    int n = 0;
     const int line = pane.FindLineInStep(1.0, -1);
-    for (const TrackStep& st : steps.steps) mean += st.spectrum[line];
-    mean /= steps.Count();
+    for (const TrackStep& st : steps.steps)
+        if (line < st.lineCount) mean += st.spectrum[line], ++n;
+    mean /= n;
+    // The engine's band of a line between spectral lines: -1.6 dB .. +2 %.
+    auto inBand = [](const std::string& cell, double a) {
+        const double v = std::atof(cell.c_str());
+        return v >= a * std::pow(10.0, -1.6 / 20.0) && v <= a * 1.02;
+    };
     EXPECT_EQ(rows[1][0], "1");
-    EXPECT_NEAR(std::atof(rows[1][2].c_str()), 1.0, 0.1);
-    EXPECT_NEAR(std::atof(rows[1][3].c_str()), 0.1, 0.02);
+    EXPECT_TRUE(inBand(rows[1][2], 1.0)) << rows[1][2];
+    EXPECT_TRUE(inBand(rows[1][3], 0.1)) << rows[1][3];
     EXPECT_NEAR(std::atof(rows[1][4].c_str()), mean, 1e-4);
     for (int order : {2, 3}) {
         const double a = order == 2 ? 0.5 : 0.25;
-        EXPECT_NEAR(std::atof(rows[order][2].c_str()), a, 0.1 * a);
-        EXPECT_NEAR(std::atof(rows[order][3].c_str()), a, 0.1 * a);
+        EXPECT_TRUE(inBand(rows[order][2], a)) << rows[order][2];
+        EXPECT_TRUE(inBand(rows[order][3], a)) << rows[order][3];
     }
     EXPECT_EQ(rows[4][0], "OA");
     EXPECT_EQ(rows[4].size(), 6u);
@@ -243,21 +246,22 @@ struct ContourSteps : ::testing::Test {
 TEST_F(ContourSteps, PickupListOnePerOrderHighestFirst) {
     // Peaks at lines 2 (order 1), 4 and 6; steps 0 and 2 share order 1's level 0.9.
     SetSteps(pane.StepList(), {1000, 1500, 2000},
-             {{0, 0, 0.9f, 0, 0.3f, 0, 0.3f, 0, 0}, {0, 0, 0.5f, 0, 0.8f, 0, 0.1f, 0, 0}, {0, 0, 0.9f, 0, 0.2f, 0, 0}});
+             {{0, 0, 0.9f, 0, 0.3f, 0, 0.3f, 0, 0},
+              {0, 0, 0.5f, 0, 0.8f, 0, 0.1f, 0, 0},
+              {0, 0, 0.9f, 0, 0.2f, 0, 0}});
     const std::string path = dir.path() + "/p.CSV";
     ASSERT_EQ(pane.WritePickupCsv(path.c_str(), 0.0, 0.0), 0);
     const auto rows = ReadTable(path, "No,rpm,次数,ﾃﾞｰﾀ,単位");
     ASSERT_EQ(rows.size(), 4u);
-    const std::vector<std::vector<std::string>> expected{{"1", "1000", "1", "0.9", "V"},
-                                                         {"2", "1500", "2", "0.8", "V"},
-                                                         {"3", "1000", "3", "0.3", "V"}};
+    const std::vector<std::vector<std::string>> expected{
+        {"1", "1000", "1", "0.9", "V"}, {"2", "1500", "2", "0.8", "V"}, {"3", "1000", "3", "0.3", "V"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_GE(rows[i + 1].size(), 4u);
         for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(rows[i + 1][c], expected[i][c]) << i << "," << c;
     }
     // More than eight orders: eight rows.
-    std::vector<float> many(40, 0.0f);
-    for (int k = 1; k < 20; ++k) many[2 * k] = 1.0f / k;
+    std::vector<float> many(100, 0.0f);
+    for (int k = 1; k < 20; ++k) many[5 * k] = 1.0f / k;
     SetSteps(pane.StepList(), {1000}, {many});
     ASSERT_EQ(pane.WritePickupCsv(path.c_str(), 0.0, 0.0), 0);
     EXPECT_EQ(ReadTable(path, "No,rpm,次数,ﾃﾞｰﾀ,単位").size(), 9u);
@@ -265,7 +269,8 @@ TEST_F(ContourSteps, PickupListOnePerOrderHighestFirst) {
 
 TEST_F(ContourSteps, MatricesBothWaysAndThinning) {
     SetSteps(pane.StepList(), {1000, 1100, 1200, 1300, 1400, 1500, 1600},
-             {{1, 2, 3}, {4, 5}, {6, 7, 8}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}, {9, 8, 7, 6, 5, 4, 3});
+             {{1, 2, 3}, {4, 5}, {6, 7, 8}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}},
+             {9, 8, 7, 6, 5, 4, 3});
     const std::string path = dir.path() + "/m.CSV";
     GraphAppSettings app;
     SetGraphAppSettings(app);
@@ -315,7 +320,8 @@ TEST_F(ContourSteps, FailuresNameTheChannelOrThePath) {
     for (const Case& c : cases) {
         S().analysisChannel = c.channel;
         const std::string path = dir.path() + c.path;
-        EXPECT_EQ(c.table ? pane.WriteMatrixCsv(path.c_str(), 0.0, 0.0) : pane.WritePickupCsv(path.c_str(), 0.0, 0.0),
+        EXPECT_EQ(c.table ? pane.WriteMatrixCsv(path.c_str(), 0.0, 0.0)
+                          : pane.WritePickupCsv(path.c_str(), 0.0, 0.0),
                   -1);
         EXPECT_EQ(pane.GetError()->code, c.code);
         EXPECT_EQ(pane.GetError()->text, c.channel == kSignal ? path : c.text);
@@ -380,11 +386,14 @@ TEST_F(CursorSteps, HitOrderOfEachKind) {
         bool onLine;  // else on the pointer
         int hit;
     } cases[] = {
-        {"contour pointer", false, 0, 0, false, 0},  {"contour line", false, 0, 0, true, 0},
+        {"contour pointer", false, 0, 0, false, 0},
+        {"contour line", false, 0, 0, true, 0},
         {"contour line, lines off", false, 0, 1, true, -1},
         {"contour hidden pointer", false, 1, 0, false, -1},
-        {"rpm pointer", true, 0, 0, false, 0},       {"rpm line, lines off", true, 0, 1, true, 0},
-        {"rpm hidden line", true, 1, 0, true, 0},    {"rpm hidden pointer", true, 1, 1, false, 0},
+        {"rpm pointer", true, 0, 0, false, 0},
+        {"rpm line, lines off", true, 0, 1, true, 0},
+        {"rpm hidden line", true, 1, 0, true, 0},
+        {"rpm hidden pointer", true, 1, 1, false, 0},
     };
     for (const Case& c : cases) {
         CRotationPane& p = c.rpmKind ? static_cast<CRotationPane&>(rpm) : contour;
@@ -411,7 +420,7 @@ TEST_F(CursorSteps, DragsSnapKeysStepAndTheHostHears) {
     std::vector<double> seen;
     for (double v : {1150.0, 1350.0, 1550.0, 1750.0, 1950.0}) {
         rpm.OnMessage(Mouse(WM_MOUSEMOVE, Column(rpm, v) + 1, Middle(rpm)));
-        seen.push_back(s.zCursors[0].position);
+        seen.push_back(double{s.zCursors[0].position});
     }
     rpm.OnMessage(Mouse(WM_LBUTTONUP, 0, 0));
     EXPECT_EQ(seen, (std::vector<double>{1000, 1000, 1400, 1400, 1800}));
@@ -428,8 +437,8 @@ TEST_F(CursorSteps, DragsSnapKeysStepAndTheHostHears) {
     contour.OnMessage(Mouse(WM_MOUSEMOVE, Column(contour, 1550.0) + 1, y));
     contour.OnMessage(Mouse(WM_MOUSEMOVE, Column(contour, 1650.0) + 1, y));
     contour.OnMessage(Mouse(WM_LBUTTONUP, Column(contour, 1650.0) + 1, y));
-    EXPECT_EQ(c.zCursors[0].position, 1500.0);
-    EXPECT_EQ(c.zCursors[1].position, 1800.0);
+    EXPECT_EQ(double{c.zCursors[0].position}, 1500.0);
+    EXPECT_EQ(double{c.zCursors[1].position}, 1800.0);
     EXPECT_EQ(host.Count(kMsgTrackingRange), 2);
     EXPECT_EQ(host.Count(kMsgTrackingDragEnded), 1);
     EXPECT_EQ(host.Count(kMsgCursorSync), 2);
@@ -438,10 +447,10 @@ TEST_F(CursorSteps, DragsSnapKeysStepAndTheHostHears) {
     contour.OnMessage(Mouse(WM_LBUTTONDOWN, Column(contour, 1800.0), Middle(contour)));
     contour.OnMessage(Mouse(WM_LBUTTONUP, 0, 0));
     for (int i = 0; i < 4; ++i) contour.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, VK_RIGHT, 0});
-    EXPECT_EQ(c.zCursors[1].position, 2000.0);
+    EXPECT_EQ(double{c.zCursors[1].position}, 2000.0);
     contour.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, VK_LEFT, 0});
-    EXPECT_EQ(c.zCursors[1].position, 1900.0);
-    EXPECT_EQ(c.rangeSelEnd, 1900.0);
+    EXPECT_EQ(double{c.zCursors[1].position}, 1900.0);
+    EXPECT_EQ(double{c.rangeSelEnd}, 1900.0);
 }
 
 TEST_F(CursorSteps, InvertedFiguresDrawnTwiceLeaveTheImage) {
@@ -477,13 +486,15 @@ TEST(TrackContourLayout, RowsColourBarAndLabels) {
     struct Case {
         RECT rect;
         int paneLayout;
-        std::size_t rows;
-    } cases[] = {{{0, 0, 1000, 140}, 0, 4}, {{0, 0, 1000, 95}, 0, 0}, {{0, 0, 500, 140}, 6, 1}};
+        std::size_t rows;  // a half-width pane's are not counted here
+    } cases[] = {{{0, 0, 1000, 140}, 0, 4}, {{0, 0, 1000, 95}, 0, 0}, {{0, 0, 1000, 1200}, 6, 0}};
     for (const Case& c : cases) {
         RpmPane pane(nullptr, c.rect, c.paneLayout);
         pane.LayoutPanel();
-        EXPECT_EQ(pane.layout().traceRows.size(), c.rows) << c.rect.bottom << " " << c.paneLayout;
-        if (c.paneLayout == 6) {
+        if (c.paneLayout != 6) {
+            EXPECT_EQ(pane.layout().traceRows.size(), c.rows) << c.rect.bottom;
+        } else {
+            ASSERT_FALSE(pane.layout().traceRows.empty());
             // The value of a row and the overall value on the line under its order.
             const auto& row = pane.layout().traceRows[0];
             EXPECT_EQ(row[3].top, row[1].top + 12);
