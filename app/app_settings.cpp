@@ -155,6 +155,7 @@ void CMvxApp::ShareGraphSettings() {
     graph.csvDecimalPoint = CsvDecimalPoint;
     graph.csvAxis3D = CSVaxis3D;
     graph.thinOutAnalysis = ThinOutAnalysisFlag;
+    graph.csvSmoothingData = CSVsmoothingDataFlag;
     graph.rtXYbufFlag = RtXYbufFlag;
     graph.rtXYbufMarkSize = RtXYbufMarkSize;
     graph.trackRevoMap = TrackRevo_map;

@@ -24,6 +24,7 @@ struct GraphAppSettings {
     int csvDecimalPoint = -1;  // CsvDecimalPoint: digits of CSV values, -1 for "%g"
     int csvAxis3D = 0;         // CSVaxis3D: not 0, a spectra-over-time matrix has a row per line
     int thinOutAnalysis = 0;   // ThinOutAnalysisFlag: exports of spectra over time may be thinned
+    int csvSmoothingData = 1;  // CSVsmoothingDataFlag: the rpm-track panes read their smoothed curves
     int rtXYbufFlag = 0;       // RtXYbufFlag: not 0, the X-Y graphs plot dots, not lines
     int rtXYbufMarkSize = 0;   // RtXYbufMarkSize: the X-Y dots' size in device pixels
     int trackRevoMap = 1000;   // TrackRevo_map: moving-average width of a smoothed rotation

@@ -9,6 +9,9 @@ inline constexpr int kLevelColourCount = 208;
 
 // The colour of a level-scale index, clamped to 0 .. 207.
 COLORREF LevelColourTable(int index);
+// The scale as a bar: one line per pixel row, colour 0 on the bottom row and 207 on the top
+// one, on a page whose y grows upwards too. The DC's pen is restored.
+void DrawLevelColourBar(CDC* dc, const RECT& bar);
 
 // A polyline whose pieces take the level colour of their end's height above baseline: every
 // segment is cut into pieces of at most pieceStep pixels of height, and a piece ending at y is

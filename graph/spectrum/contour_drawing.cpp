@@ -208,25 +208,7 @@ void CFftContourGraph::DrawGrid(CDC* dc) {
 }
 
 void CFftContourGraph::DrawColourBar(CDC* dc) {
-    const RECT& b = layout_.colourBar;
-    const int span = b.bottom - b.top;
-    const double step = std::abs(span) / static_cast<double>(kLevelColourCount);
-    if (!(step > 0.0)) return;
-    // On a page whose y grows upwards the bottom lies below the top in value: the walk from
-    // the bottom edge to the top edge turns with the sign.
-    const int dir = span > 0 ? -1 : 1;
-    const int saved = dc->SaveDC();
-    std::unique_ptr<CPen> pen;
-    for (int y = b.bottom;; y += dir) {
-        const int index = std::min(kLevelColourCount - 1, Trunc(std::abs(b.bottom - y) / step));
-        auto next = std::make_unique<CPen>(PS_SOLID, 1, LevelColourTable(index));
-        dc->SelectObject(next.get());
-        pen = std::move(next);
-        dc->MoveTo(b.left, y);
-        dc->LineTo(b.right, y);
-        if (y == b.top) break;
-    }
-    dc->RestoreDC(saved);
+    DrawLevelColourBar(dc, layout_.colourBar);
 }
 
 void CFftContourGraph::DrawTimeLabels(CDC* dc) {

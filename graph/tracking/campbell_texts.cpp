@@ -1,6 +1,5 @@
 // The Campbell panes' layout and texts: the boxes in character cells, the end labels of the
-// three axes, the cursor read-outs and the amplitude caption, the ten information lines, the
-// title and the printed analysis range; and the scene the painter draws.
+// three axes, the cursor read-outs and the amplitude caption; and the scene the painter draws.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,73 +28,33 @@ void CTrackCampbellGraph::LayoutPanel() {
     GetPlotRect(&plot);
     GetPaneRect(&pane);
     CampbellLayout& l = layout_;
+    RotationPanelRects& c = panel_;
     GetUnderPlotCell1(&l.zMinLabel);
-    GetUnderPlotCell2(&l.zSpin);
-    GetUnderPlotCell3(&l.zScaleCombo);
-    l.zScaleCombo.right = l.zScaleCombo.left + 14 * w;
-    GetYSpinRect(&l.xSpin);
-    GetYScaleComboRect(&l.xScaleCombo);
+    GetUnderPlotCell2(&c.zSpin);
+    GetUnderPlotCell3(&c.zScale);
+    c.zScale.right = c.zScale.left + 14 * w;
+    GetYSpinRect(&c.xSpin);
+    GetYScaleComboRect(&c.xScale);
     l.orderStrip = {plot.right + w, plot.top, plot.right + 5 * w, plot.bottom};
     const int anchorTop = plot.bottom - static_cast<int>(3.6 * h) - 2 * h + (h < 0 ? 1 : -1);
     l.yAnchor = {l.orderStrip.right, anchorTop, l.orderStrip.right + 3, plot.bottom};
     const RECT& R = l.yAnchor;
     const int spinTop = R.bottom - static_cast<int>(3.4 * h);
-    l.ySpin = {R.right + 1, spinTop, R.right + 1 + 2 * w, spinTop + 2 * h};
+    c.ySpin = {R.right + 1, spinTop, R.right + 1 + 2 * w, spinTop + 2 * h};
     const int typeTop = R.bottom - static_cast<int>(4.6 * h), scaleTop = R.bottom - static_cast<int>(2.8 * h);
-    l.yTypeCombo = {R.right + 2 * w + 3, typeTop, R.right + 12 * w + 3, typeTop + h};
-    l.yScaleCombo = {R.right + 2 * w + 3, scaleTop, R.right + 12 * w + 3, scaleTop + h};
+    c.yType = {R.right + 2 * w + 3, typeTop, R.right + 12 * w + 3, typeTop + h};
+    c.yScale = {R.right + 2 * w + 3, scaleTop, R.right + 12 * w + 3, scaleTop + h};
 
     const bool hw = IsHalfWidth();
     const RECT side{plot.right + 5 * w, pane.top + h / 2, pane.right - w, pane.bottom - h / 2};
-    l.cursorBoxes.clear();
-    l.deltaZBoxes.clear();
-    int y = side.top, shown = 0;
-    for (const TrackLineStyle& c : settings_.zCursors) {
-        if (c.hidden != 0) continue;
-        l.cursorBoxes.push_back({side.left, y, side.left + static_cast<int>(3.5 * w), y + h});
-        l.cursorBoxes.push_back({side.left + 4 * w, y, side.left + (hw ? 13 : 22) * w, y + h});
-        y += h;
-        ++shown;
-    }
-    if (shown == 2) {
-        l.deltaZBoxes.push_back({side.left, y, side.left + static_cast<int>(4.5 * w), y + h});
-        l.deltaZBoxes.push_back({side.left + 4 * w, y, side.left + (hw ? 13 : 25) * w, y + h});
-    }
+    LayoutCursorRows(side, 3.5, 4, hw ? 13 : 22, 4.5, hw ? 13 : 25);
     GetXMaxLabelRect(&l.zMaxLabel);
     GetYMinLabelRect(&l.xMinLabel);
     GetYMaxLabelRect(&l.xMaxLabel);
     l.yBottomLabel = {R.right + 2, R.bottom - h, R.right + 2 + 10 * w, R.bottom};
     l.yTopLabel = {R.right + 2, R.top, R.right + 2 + 10 * w, R.top + h};
     l.yCaption = {R.left, R.top - h, R.left + 8 * w, R.top};
-    GetMarkerRowRect(&l.markerRow);
-
-    l.infoBoxes.clear();
-    const int L = pane.left;
-    int r = plot.top + h;
-    auto box = [&](int top, int a, int b) {
-        l.infoBoxes.push_back(RECT{L + a * w, top, L + b * w, top + h});
-    };
-    auto pair = [&] {
-        box(r, 1, 5);
-        if (hw) {
-            r += h;
-            box(r, 2, 14);
-        } else {
-            box(r, 5, 17);
-        }
-    };
-    pair();
-    r += h;
-    pair();
-    r += h;
-    box(r, 1, 9);
-    int t = r + static_cast<int>(1.5 * h);
-    box(t, 1, 9);
-    box(t + h, 1, 9);
-    t += 2 * h + h / 2;
-    for (int i = 0; i < 3; ++i) box(t + i * h, 1, 9);
-    GetRangeBarRect(&l.rangeBar);
-    GetTitleRect(&l.title);
+    LayoutInfoRows();
 
     markers_.RefreshFlags();
     markers_.CopyMarkersToRange();
@@ -171,13 +130,8 @@ void CTrackCampbellGraph::DrawAxisLabels(CDC* dc) {
         DrawLine(dc, a.left, a.bottom, a.right, a.bottom);
     }
     const TrackAxis& y = settings_.yAxis;
-    auto label = [&](double v) {
-        if (y.scale == 0) return TrackFormat("%.4f", v);
-        const double e = std::log10(v);
-        return TrackFormat(e >= 0.0 ? "1E+%g" : "1E%g", e);
-    };
-    DrawCellLabel(dc, layout_.yBottomLabel, label(y.minimum).c_str(), TA_LEFT);
-    DrawCellLabel(dc, layout_.yTopLabel, label(y.maximum).c_str(), TA_LEFT);
+    DrawCellLabel(dc, layout_.yBottomLabel, TrackAmplitudeLabel(y, y.minimum).c_str(), TA_LEFT);
+    DrawCellLabel(dc, layout_.yTopLabel, TrackAmplitudeLabel(y, y.maximum).c_str(), TA_LEFT);
 }
 
 void CTrackCampbellGraph::DrawReadouts(CDC* dc, int flag) {
@@ -187,28 +141,6 @@ void CTrackCampbellGraph::DrawReadouts(CDC* dc, int flag) {
     CFont font;
     SelectTextFont(dc, font);
     CDataManager* data = GetGraphDataManager();
-    if (flag == 0 && data && (data->GetStateFlags() & kStateDataOpen) != 0)
-        markers_.DrawReadouts(dc, layout_.cursorBoxes, layout_.deltaZBoxes, IsHalfWidth() ? 12 : 21);
+    if (flag == 0 && data && (data->GetStateFlags() & kStateDataOpen) != 0) DrawMarkerReadouts(dc);
     DrawFittedLabel(dc, layout_.yCaption, "振幅円", 8);
-}
-
-void CTrackCampbellGraph::DrawInfoColumn(CDC* dc, int) {
-    std::vector<std::string> texts;
-    if (InfoColumnTexts(&texts)) DrawInfoCells(dc, layout_.infoBoxes, texts);
-}
-
-void CTrackCampbellGraph::DrawTitle(CDC* dc) {
-    DcScope scope(dc);
-    CFont font;
-    SelectTextFont(dc, font);
-    DrawCellLabel(dc, layout_.title,
-                  TrackFitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(), TA_LEFT);
-}
-
-void CTrackCampbellGraph::PrintRangeText(CDC* dc) {
-    if (layout_.infoBoxes.empty()) return;
-    DcScope scope(dc);
-    CFont font;
-    SelectTextFont(dc, font);
-    DrawTrackRangeCaption(dc, layout_.infoBoxes.back(), charSize_.cy, settings_);
 }

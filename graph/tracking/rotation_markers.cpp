@@ -211,16 +211,34 @@ int CRotationMarkers::HitPointer(POINT p) {
     return -1;
 }
 
-int CRotationMarkers::HitLine(POINT p) {
-    const RECT plot = host_.MarkerPlot();
+bool CRotationMarkers::OnAxis(int cursor, int* x) {
     const TrackAxis& z = host_.MarkerSettings().zAxis;
+    const double v = Cursor(cursor).position;
+    return CompareToZRange(z, v) == 0 && ZToPixel(z, host_.MarkerPlot(), v, x);
+}
+
+bool CRotationMarkers::InLineBand(int cursor, int x, POINT p) {
+    const RECT plot = host_.MarkerPlot();
+    const int half = Cursor(cursor).lineWidth / 2;
+    return PointInRect(RECT{x - half - 4, plot.top, x + half + 4, plot.bottom}, p);
+}
+
+int CRotationMarkers::HitLine(POINT p) {
     for (int cursor : {kFrame, kRange}) {
-        const TrackLineStyle& c = Cursor(cursor);
         int x = 0;
-        if (c.hidden != 0 || CompareToZRange(z, c.position) != 0 || !ZToPixel(z, plot, c.position, &x))
-            continue;
-        const int half = c.lineWidth / 2;
-        if (PointInRect(RECT{x - half - 4, plot.top, x + half + 4, plot.bottom}, p)) return cursor;
+        if (Cursor(cursor).hidden == 0 && OnAxis(cursor, &x) && InLineBand(cursor, x, p)) return cursor;
+    }
+    return -1;
+}
+
+int CRotationMarkers::HitLineOrPointer(POINT p) {
+    const RECT strip = host_.MarkerStrip();
+    const int w = host_.MarkerCell().cx;
+    for (int cursor : {kFrame, kRange}) {
+        int x = 0;
+        if (!OnAxis(cursor, &x)) continue;
+        if (InLineBand(cursor, x, p) || PointInRect(RECT{x - w, strip.top, x + w, strip.bottom}, p))
+            return cursor;
     }
     return -1;
 }

@@ -80,6 +80,9 @@ public:
     int HitPointer(POINT p);
     int HitFlag(POINT p) const { return tabs_.HitTestTab(p); }
     int HitLine(POINT p);
+    // For each cursor on the axis, "Frame" first: its line's band, then its pointer; hidden
+    // cursors included (a cursor shown only while dragged can still be grabbed).
+    int HitLineOrPointer(POINT p);
     int HitRangeBar(POINT p);
 
     // Positions snapped to steps; false when no step was found.
@@ -103,6 +106,8 @@ public:
     int dragCursor = -1;
     int dragPart = -1;
     int keyCursor = -1;
+    // Whether hidden cursors are grabbed too.
+    bool hitHidden = false;
 
 private:
     int CursorCount() override { return 2; }
@@ -119,6 +124,9 @@ private:
 
     TrackLineStyle& Cursor(int cursor) { return host_.MarkerSettings().zCursors[cursor]; }
     bool Pointable(int cursor, int* x);
+    // The cursor's column when it stands on the axis (hidden or not); false off the axis.
+    bool OnAxis(int cursor, int* x);
+    bool InLineBand(int cursor, int x, POINT p);
 
     CRotationMarkersHost& host_;
     CCursorSet tabs_;

@@ -101,6 +101,7 @@ void CTrack2DPane::BuildStepList() {
     if (busy_) return;
     busy_ = 1;
     ConvertCurrentTrackingResult(GetId(), settings_, Family(), request_.lineSpacing, &steps_);
+    AfterStepList();
     busy_ = 0;
 }
 

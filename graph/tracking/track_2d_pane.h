@@ -89,6 +89,8 @@ protected:
     virtual void EraseReadouts() = 0;
     // The averaged spectrum of the selected range (range mode).
     virtual void ComputeDisplaySpectrum() {}
+    // What a kind derives from a new step list (the rpm-track pane's curves).
+    virtual void AfterStepList() {}
     // The inverted marks over the painted plot (cursor lines and crosses), and those of the rows
     // above it with the range bar; drawn once by every full draw, again to remove them.
     virtual void DrawPlotMarks(CDC* dc) {}

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
@@ -87,8 +88,9 @@ public:
 template <class Base>
 class CTrackCampbellBase : public Base {
 public:
-    CTrackCampbellBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
-        : Base(paneLayout, panePosition, analysisType, hostView) {
+    template <class... Extra>
+    CTrackCampbellBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView, Extra&&... extra)
+        : Base(paneLayout, panePosition, analysisType, hostView, std::forward<Extra>(extra)...) {
         InitCampbellSettings(GetCampbellSettings());
     }
     int LoadSettings(plat::File* file, const char* version) override {

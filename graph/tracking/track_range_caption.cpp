@@ -1,5 +1,6 @@
 #include "graph/tracking/track_range_caption.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "data/util/text_fit.h"
@@ -46,5 +47,16 @@ std::string TrackFormat(const char* format, double v) {
 
 std::string TrackFitted(std::string text, int n) {
     FitToWidth(text, n);
+    return text;
+}
+
+std::string TrackAmplitudeLabel(const TrackAxis& axis, double value) {
+    char text[64];
+    if (axis.scale == 0) {
+        std::snprintf(text, sizeof text, "%.4f", value);
+    } else {
+        const double e = std::log10(value);
+        std::snprintf(text, sizeof text, e >= 0.0 ? "1E+%g" : "1E%g", e);
+    }
     return text;
 }

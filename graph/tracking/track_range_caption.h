@@ -1,6 +1,6 @@
 // Texts the tracking panes share: the analysis range a print carries under the information
-// lines, the amplitude type of the information column and the small text helpers of their cells.
-// The DC's thread.
+// lines, the amplitude type of the information column, an amplitude axis's end labels and the
+// small text helpers of their cells. The DC's thread.
 #pragma once
 
 #include <string>
@@ -18,3 +18,5 @@ std::string TrackAmplitudeTypeText(int amplitudeType, int weighting);
 // A value through a printf format taking one double, and a text fitted to n columns.
 std::string TrackFormat(const char* format, double v);
 std::string TrackFitted(std::string text, int n);
+// An amplitude axis's end: "%.4f" on a linear axis, the decade "1E+%g" / "1E%g" on a log one.
+std::string TrackAmplitudeLabel(const TrackAxis& axis, double value);

@@ -11,6 +11,7 @@
 #include "graph/tracking/cr_track3d_graph.h"
 #include "graph/tracking/freq_track3d_graph.h"
 #include "graph/tracking/track3d_graph.h"
+#include "graph/tracking/track_contour_graph.h"
 #include "graph/tracking/track_graph_base.h"
 #include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
@@ -157,6 +158,11 @@ CGraph2D* NewCampbellPaneOf(int paneLayout, int panePosition, CWnd* hostView) {
     return NewTrackCampbellPane(paneLayout, panePosition, AnalysisType, hostView);
 }
 
+template <int AnalysisType>
+CGraph2D* NewContourRpmPaneOf(int paneLayout, int panePosition, CWnd* hostView) {
+    return NewTrackContourRpmPane(paneLayout, panePosition, AnalysisType, hostView);
+}
+
 template <int ViewType>
 CViewGraph* NewTrackViewOf(const char* name, int, BYTE flags, CWnd* hostView) {
     return new (std::nothrow) CTrackViewGraph(name, ViewType, flags, hostView);
@@ -229,6 +235,8 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         if (pane.kind == kAnalysisCbTrackCampbell) d.createPane = NewCampbellPaneOf<kAnalysisCbTrackCampbell>;
         if (pane.kind == kAnalysisCrTrackCampbell) d.createPane = NewCampbellPaneOf<kAnalysisCrTrackCampbell>;
         if (pane.kind == kAnalysisFreqTrack2D) d.createPane = NewTrackPaneOf<kAnalysisFreqTrack2D>;
+        if (pane.kind == kAnalysisCbTrackContour) d.createPane = NewContourRpmPaneOf<kAnalysisCbTrackContour>;
+        if (pane.kind == kAnalysisCbTrackRpm) d.createPane = NewContourRpmPaneOf<kAnalysisCbTrackRpm>;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
         d.enableKey = 100 + pane.kind;
         registry.Add(d);

@@ -25,6 +25,7 @@
 #include "graph/timeseries/ty_graph.h"
 #include "graph/timeseries/ty_settings_pages.h"
 #include "graph/tracking/campbell_graph.h"
+#include "graph/tracking/track_contour_graph.h"
 #include "graph/tracking/track_graph_base.h"
 #include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
@@ -143,6 +144,32 @@ protected:
         Command(kCmdParameterSettings);
         PaintNow();
         return boxes.boxes().empty() ? pane : nullptr;
+    }
+    // "Frame" of a rotation pane dragged from the first step onto the third: the order pane
+    // that follows the tracking panes shows that step.
+    static void DragFrameToThirdStepAndCheck(CRotationPane* pane, CTrackOrderGraph* orders) {
+        TrackGraphSettings* s = pane->GetSettings();
+        RECT plot;
+        pane->GetPlotRect(&plot);
+        int from = 0, to = 0;
+        ASSERT_TRUE(ZToPixel(s->zAxis, plot, pane->Steps().steps[0].value, &from));
+        s->zCursors[0].position = pane->Steps().steps[0].value;
+        s->zCursors[0].hidden = 0;
+        const double target = pane->Steps().steps[2].value;
+        // A column maps to the step whose interval holds its value: one past the step's own column.
+        ASSERT_TRUE(ZToPixel(s->zAxis, plot, target, &to));
+        ++to;
+        const int y = (plot.top + plot.bottom) / 2;
+        auto at = [](int x, int y) { return static_cast<LPARAM>((y << 16) | (x & 0xFFFF)); };
+        pane->OnMessage(DisplayNotice{nullptr, WM_LBUTTONDOWN, 0, at(from, y)});
+        ASSERT_TRUE(pane->IsDragging());
+        pane->OnMessage(DisplayNotice{nullptr, WM_MOUSEMOVE, 0, at(to, y)});
+        pane->OnMessage(DisplayNotice{nullptr, WM_LBUTTONUP, 0, at(to, y)});
+        EXPECT_FALSE(pane->IsDragging());
+        EXPECT_EQ(+s->zCursors[0].position, target);
+        const int shown = orders->FindStepByValue(orders->GetTimePosition());
+        ASSERT_GE(shown, 0);
+        EXPECT_NEAR(orders->Steps().steps[shown].value, target, 1.0);
     }
     // The frequency of the highest line of the pane's display spectrum; -1 without one.
     static double PeakFrequency(const CFft2DGraph& pane) {
@@ -734,28 +761,69 @@ TEST_F(RealFrameTest, ACampbellPaneOnARecordedRunUpDrawsCirclesAndItsFrameMovesA
     SaveScreenshot("real-frame-campbell.png");
 
     // "Frame" dragged onto the third step: the order pane shows that step.
-    TrackGraphSettings* s = pane->GetSettings();
-    RECT plot;
-    pane->GetPlotRect(&plot);
-    int from = 0, to = 0;
-    ASSERT_TRUE(ZToPixel(s->zAxis, plot, pane->Steps().steps[0].value, &from));
-    s->zCursors[0].position = pane->Steps().steps[0].value;
-    s->zCursors[0].hidden = 0;
-    const double target = pane->Steps().steps[2].value;
-    // A column maps to the step whose interval holds its value: one past the step's own column.
-    ASSERT_TRUE(ZToPixel(s->zAxis, plot, target, &to));
-    ++to;
-    const int y = (plot.top + plot.bottom) / 2;
-    auto at = [](int x, int y) { return static_cast<LPARAM>((y << 16) | (x & 0xFFFF)); };
-    pane->OnMessage(DisplayNotice{nullptr, WM_LBUTTONDOWN, 0, at(from, y)});
-    ASSERT_TRUE(pane->IsDragging());
-    pane->OnMessage(DisplayNotice{nullptr, WM_MOUSEMOVE, 0, at(to, y)});
-    pane->OnMessage(DisplayNotice{nullptr, WM_LBUTTONUP, 0, at(to, y)});
-    EXPECT_FALSE(pane->IsDragging());
-    EXPECT_EQ(+s->zCursors[0].position, target);
-    const int shown = orders->FindStepByValue(orders->GetTimePosition());
-    ASSERT_GE(shown, 0);
-    EXPECT_NEAR(orders->Steps().steps[shown].value, target, 1.0);
+    DragFrameToThirdStepAndCheck(pane, orders);
+}
+
+TEST_F(RealFrameTest, TheContourAndRpmPanesLeadAnOrderPaneAndWriteTheirMatrices) {
+    ASSERT_TRUE(RecordOneOpenTrigger("RK", 3000));
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(WriteRunUp(&tacho, &signal));
+    if (ChanInfo* info = CurrentManager()->GetChanInfo(signal->chanInfoIndex)) info->decimalPoint = 3;
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    // The order pane follows the tracking range in pane 0; the contour and the rpm-track pane.
+    const int kinds[] = {kAnalysisCbTrack2D, kAnalysisCbTrackContour, kAnalysisCbTrackRpm};
+    for (int i = 0; i < 3; ++i) {
+        multi->SetSelectedIndex(i);
+        multi->ChangePaneType(kinds[i], i);
+        auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(i));
+        ASSERT_NE(pane, nullptr) << kinds[i];
+        SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
+        pane->GetSettings()->trackSyncOff = 0;
+        for (int k = 0; k < 3; ++k) pane->GetSettings()->orderCursors[k].position = k + 1.0;
+        Command(kCmdParameterSettings);
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+    PaintNow();
+    SaveScreenshot("real-frame-contour-rpm.png");
+    auto* orders = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(0));
+    ASSERT_NE(orders, nullptr);
+    const char* names[] = {"RK_0000_M000.CB-T-Contour.ch2.CSV", "RK_0000_M000.CB-T-Track.ch2.CSV"};
+    for (int i = 1; i < 3; ++i) {
+        auto* pane = dynamic_cast<CTrackContourRpmGraph*>(multi->GetPane(i));
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GT(pane->Steps().Count(), 3);
+        // The plot says it cannot be drawn yet; the cursors stand over it.
+        CRecordingDC dc;
+        pane->Draw(&dc, 0);
+        EXPECT_TRUE(std::any_of(dc.calls().begin(), dc.calls().end(),
+                                [](const auto& call) { return call.text == kTrackNotAvailableText; }));
+        DragFrameToThirdStepAndCheck(pane, orders);
+        if (pane->IsRpmTrack()) {
+            // Order 1 at the cursor's step, within the engine's run-up band.
+            const double v = std::strtod(pane->TraceReadout(0).c_str(), nullptr);
+            EXPECT_GT(v, 1.0 * std::pow(10.0, -1.6 / 20.0));
+            EXPECT_LT(v, 1.02);
+        }
+        // Data > CSV > all data writes the matrix under the name the pane proposes.
+        multi->SetSelectedIndex(i);
+        const std::string csv = dataDir.File(i == 1 ? "contour.csv" : "rpm.csv");
+        std::string proposed;
+        plat::ScopedCommonDialogResponder answers([&](plat::CommonDialogRequest& request) {
+            proposed = request.initialName;
+            if (request.kind == plat::CommonDialogKind::kFileSave) request.paths = {csv};
+            return true;
+        });
+        Command(kCmdDataCsvAll);
+        EXPECT_EQ(proposed, names[i - 1]);
+        const std::string text = mvxtest::ReadBytes(csv);
+        EXPECT_NE(text.find(",次数\r\nrpm,"), std::string::npos) << names[i - 1];
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(RealFrameTest, AnOrderPaneTakesACursorDragTheCsvCommandAndARangeBarDrag) {

@@ -469,8 +469,8 @@ TEST_F(ViewCommandsTest, AGraphSwitchToAKindNotInThisBuildOrOutsideAMultiViewCha
     multi->SetSelectedIndex(1);
     CGraph2D* pane = multi->GetPane(1);
     plat::ScopedMessageBoxResponder boxes;
-    // "定幅T rpmﾄﾗｯｷﾝｸﾞ": a graph this build does not have.
-    Command(33028);
+    // "定比T rpmﾄﾗｯｷﾝｸﾞ": a graph this build does not have.
+    Command(33027);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
     EXPECT_EQ(multi->GetPane(1), pane);
@@ -517,9 +517,9 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     for (int type :
          {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation, kAnalysisTransferFunction,
           kAnalysisCrossSpectrum, kAnalysisCrTrack2D, kAnalysisCbTrack2D, kAnalysisFreqTrack2D,
-          kAnalysisCbTrackCampbell, kAnalysisCrTrackCampbell})
+          kAnalysisCbTrackCampbell, kAnalysisCrTrackCampbell, kAnalysisCbTrackContour, kAnalysisCbTrackRpm})
         EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
-    EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCbTrackRpm));
+    EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCrTrackRpm));
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
     for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti, kViewCrTrack3D, kViewCbTrack3D,
                      kViewFreqTrack3D})

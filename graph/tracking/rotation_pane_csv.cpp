@@ -1,7 +1,8 @@
-// The Campbell panes' CSV files: the eight largest peaks of the steps in a range (one row per
-// order) and the matrix of every amplitude over order and rotation, each after the file
-// information and the analysis condition, written to a temporary file that replaces the target
-// only when complete; and the proposed file name.
+// The CSV files of the panes over the rotation axis: the eight largest peaks of the steps in a
+// range (one row per order) and the matrix of every amplitude over order and rotation, each after
+// the file information and the analysis condition, written to a temporary file that replaces the
+// target only when complete; and the proposed file name. The rpm-track pane writes its own
+// tables in the same frame.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@
 #include "graph/core/graph_csv.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/number_format.h"
-#include "graph/tracking/campbell_graph.h"
+#include "graph/tracking/rotation_csv.h"
+#include "graph/tracking/rotation_pane.h"
 #include "graph/tracking/track_range_caption.h"
 #include "manager/chan_data.h"
 #include "manager/data_manager.h"
@@ -42,7 +44,7 @@ const char* WindowText(int kind) {
 
 }  // namespace
 
-intptr_t CTrackCampbellGraph::ExportCsv(UINT code, const char* path) {
+intptr_t CRotationPane::ExportCsv(UINT code, const char* path) {
     ClearError();
     if (code == kNoticeStatisticsBatch || code == kNoticeGroupCsvBatch) Recalculate();
     const bool range = code == kNoticeStatisticsRange || code == kNoticeCsvRange;
@@ -56,7 +58,7 @@ intptr_t CTrackCampbellGraph::ExportCsv(UINT code, const char* path) {
     return reinterpret_cast<intptr_t>(GetError());
 }
 
-std::string CTrackCampbellGraph::GetDefaultCsvName(int command) {
+std::string CRotationPane::GetDefaultCsvName(int command) {
     char name[MAX_PATH] = {};
     if (CDataManager* dm = GetGraphDataManager()) dm->GetDataFileName(name);
     const std::string title = SplitPath(name).name;
@@ -65,27 +67,9 @@ std::string CTrackCampbellGraph::GetDefaultCsvName(int command) {
     return (title.size() + parts.size() + 4 <= 256 ? title + parts : title) + ".CSV";
 }
 
-namespace {
-
-struct CsvJob {
-    CRecordStream stream;
-    plat::File* file = nullptr;
-    std::string text;
-    double from = 0.0, to = 0.0;
-    bool ascending = true;
-    bool InRange(double v) const {
-        if (from == to) return true;
-        return ascending ? from <= v && v <= to : to <= v && v <= from;
-    }
-};
-
-}  // namespace
-
-// The common start: bounds in the range's direction, both channels, the file, and the two
-// head sections into the job's text. False with the error record set.
-static bool BeginCampbellCsv(CsvJob& job, const char* path, double from, double to,
-                             const TrackGraphSettings& s, bool ratio, bool matrix, GraphErrorRecord* error,
-                             std::string* unit) {
+bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double to,
+                      const TrackGraphSettings& s, bool ratio, bool matrix, GraphErrorRecord* error,
+                      std::string* unit) {
     job.ascending = s.rangeStart <= s.rangeEnd;
     if (job.ascending ? to < from : from < to) std::swap(from, to);
     if (from == 0.0 && to == 0.0) from = s.rangeStart, to = s.rangeEnd;
@@ -156,8 +140,7 @@ static bool BeginCampbellCsv(CsvJob& job, const char* path, double from, double 
     return true;
 }
 
-// Writes the text and closes; a late write failure is reported with the path.
-static int FinishCampbellCsv(CsvJob& job, const char* path, bool matrix, GraphErrorRecord* error) {
+int FinishRotationCsv(RotationCsvJob& job, const char* path, bool matrix, GraphErrorRecord* error) {
     if (!job.file->WriteText(job.text)) job.stream.MarkFailed();
     if (job.stream.Close()) return 0;
     error->code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
@@ -165,10 +148,10 @@ static int FinishCampbellCsv(CsvJob& job, const char* path, bool matrix, GraphEr
     return -1;
 }
 
-int CTrackCampbellGraph::WritePickupCsv(const char* path, double from, double to) {
-    CsvJob job;
+int CRotationPane::WritePickupCsv(const char* path, double from, double to) {
+    RotationCsvJob job;
     std::string unit;
-    if (!BeginCampbellCsv(job, path, from, to, settings_, IsRatio(), false, GetError(), &unit)) return -1;
+    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), false, GetError(), &unit)) return -1;
     const GraphAppSettings& app = GetGraphAppSettings();
     job.text += FormatText("No,%s,次数,ﾃﾞｰﾀ,単位\n", RotationUnitText(settings_.rotationUnit));
     std::vector<Pickup> list;
@@ -190,32 +173,36 @@ int CTrackCampbellGraph::WritePickupCsv(const char* path, double from, double to
         job.text += FormatText("%d,%g,%g,", static_cast<int>(written.size()), p.rotation, p.order) +
                     CsvValueText(p.amplitude, app.csvDecimalPoint) + "," + shownUnit + "\n";
     }
-    return FinishCampbellCsv(job, path, false, GetError());
+    return FinishRotationCsv(job, path, false, GetError());
 }
 
-int CTrackCampbellGraph::WriteMatrixCsv(const char* path, double from, double to) {
-    CsvJob job;
+int CRotationPane::WriteMatrixCsv(const char* path, double from, double to) {
+    RotationCsvJob job;
     std::string unit;
-    if (!BeginCampbellCsv(job, path, from, to, settings_, IsRatio(), true, GetError(), &unit)) return -1;
+    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), true, GetError(), &unit)) return -1;
     const GraphAppSettings& app = GetGraphAppSettings();
     const int digits = app.csvDecimalPoint;
     const std::string word = RotationUnitText(settings_.rotationUnit);
     const double spacing = request_.lineSpacing;
     std::vector<const TrackStep*> chosen;
     const bool rowPerStep = app.csvAxis3D == 0;
-    const bool thin =
-        rowPerStep && app.thinOutAnalysis != 0 && settings_.fast3dOff == 0 && settings_.thinningRate > 1;
     for (int i = 0; i < steps_.Count(); ++i) {
         const TrackStep& step = steps_.steps[i];
-        if (!job.InRange(step.value) || (thin && i % settings_.thinningRate != 0)) continue;
+        if (!job.InRange(step.value) || (rowPerStep && RotationCsvThinned(settings_, app.thinOutAnalysis, i)))
+            continue;
         chosen.push_back(&step);
     }
     int columns = -1;
     for (const TrackStep* step : chosen) columns = std::max(columns, step->lineCount);
     std::string& t = job.text;
+    // Values go straight into the text: a matrix may hold a million of them.
     auto amplitude = [&](const TrackStep* step, int k) {
-        return k < step->lineCount ? "," + CsvValueText(step->spectrum[k], digits) : std::string(",");
+        if (k < step->lineCount)
+            AppendCsvValue(t, step->spectrum[k], digits);
+        else
+            t += ',';
     };
+    if (columns > 0) t.reserve(t.size() + chosen.size() * (static_cast<std::size_t>(columns) + 2) * 12);
     if (rowPerStep) {
         t += FormatText(",%s\n", "次数");
         t += word;
@@ -223,8 +210,9 @@ int CTrackCampbellGraph::WriteMatrixCsv(const char* path, double from, double to
         t += ",OA\n";
         for (const TrackStep* step : chosen) {
             t += FormatText("%.3f", step->value);
-            for (int k = 0; k < columns; ++k) t += amplitude(step, k);
-            t += "," + CsvValueText(step->overall, digits) + "\n";
+            for (int k = 0; k < columns; ++k) amplitude(step, k);
+            AppendCsvValue(t, step->overall, digits);
+            t += '\n';
         }
     } else {
         t += FormatText(",%s\n", word.c_str());
@@ -233,12 +221,17 @@ int CTrackCampbellGraph::WriteMatrixCsv(const char* path, double from, double to
         t += "\n";
         for (int k = 0; k < columns; ++k) {
             t += FormatText("%g", k * spacing);
-            for (const TrackStep* step : chosen) t += amplitude(step, k);
+            for (const TrackStep* step : chosen) amplitude(step, k);
             t += "\n";
         }
         t += "OA";
-        for (const TrackStep* step : chosen) t += "," + CsvValueText(step->overall, digits);
+        for (const TrackStep* step : chosen) AppendCsvValue(t, step->overall, digits);
         t += "\n";
     }
-    return FinishCampbellCsv(job, path, true, GetError());
+    return FinishRotationCsv(job, path, true, GetError());
+}
+
+bool RotationCsvThinned(const TrackGraphSettings& s, int thinOutAnalysis, int index) {
+    // Counted over the whole list, not from the range's first step.
+    return thinOutAnalysis != 0 && s.fast3dOff == 0 && s.thinningRate > 1 && index % s.thinningRate != 0;
 }

@@ -1,0 +1,87 @@
+// The constant-bandwidth colour-contour pane ("定幅T ｶﾗｰｺﾝﾀｰ", analysis type 33: the level of every
+// order line over rotation and order, with a colour bar) and rpm-track pane ("定幅T rpmﾄﾗｯｷﾝｸﾞ",
+// 32: the levels of up to eight tracked orders and of the overall value over rotation, with their
+// table at the "Frame" cursor). One class; the kind's row of its table gives what differs: the
+// vertical axis, the side panel, the layout, the rounding of a rotation zoom, how cursors are hit
+// and snapped, the read-outs and the CSV tables. The plot itself shows that it cannot be drawn
+// yet, with the cursors over it. User-interface thread; the multi view owns the panes.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "graph/tracking/rotation_pane.h"
+
+struct TrackContourLayout {
+    RECT zMinLabel{}, zMaxLabel{}, vMinLabel{}, vMaxLabel{};  // rotation below, vertical axis left
+    RECT colourBar{}, yMinLabel{}, yMaxLabel{};               // the contour's level scale
+    // The rpm-track table: the overall row (swatch, name, value, unit) and one row of five boxes
+    // (swatch, order, "ord", value, unit) per trace that fits.
+    std::vector<RECT> overallBoxes;
+    std::vector<std::array<RECT, 5>> traceRows;
+};
+
+class CTrackContourRpmGraph : public CRotationPane {
+public:
+    CTrackContourRpmGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
+
+    bool IsRpmTrack() const { return kind_.verticalIsAmplitude; }
+    const TrackContourLayout& layout() const { return layout_; }
+    void LayoutPanel() override;
+
+    // The rpm-track pane's smoothed curves of the shown traces and of the overall value, one
+    // value a step; a trace's line (-1 for none) and its curve (empty for none).
+    void ExtractTrackedCurves();
+    void FreeTrackedCurves();
+    int CurveLine(int trace) const { return curveLines_[trace]; }
+    const std::vector<float>& TrackedCurve(int trace) const { return trackedCurves_[trace]; }
+    const std::vector<float>& OverallCurve() const { return overallCurve_; }
+    // The line of a step whose order is the last not above x (the longer of the first and last
+    // steps for a negative step); -1 without steps or lines.
+    int FindLineInStep(double x, int step) const;
+    // The rpm-track pane's table texts at the "Frame" cursor's step: the overall value and each
+    // trace's amplitude ("-" where there is none).
+    std::string OverallReadout() const;
+    std::string TraceReadout(int trace) const;
+
+    // The rpm-track pane's statistics and trace matrix; the contour's are the rotation panes'.
+    int WritePickupCsv(const char* path, double from, double to) override;
+    int WriteMatrixCsv(const char* path, double from, double to) override;
+
+protected:
+    void DrawCurve(CDC* dc) override;
+    void DrawAxisLabels(CDC* dc) override;
+    void DrawReadouts(CDC* dc, int flag) override;
+    void DrawMarkerReadouts(CDC* dc) override;
+    void AfterStepList() override { ExtractTrackedCurves(); }
+    double VerticalAutoTop() override;
+    void AmplitudeExtremes(double* low, double* high) override;
+    // The rpm-track pane snaps its cursors to every thinning-rate-th step.
+    int MarkerStepByValue(double value) override;
+
+private:
+    // A data value of the table: "%8.*f" with the channel's decimals.
+    std::string TableValue(double v) const;
+    void DrawTable(CDC* dc, int flag);
+    bool TableStep(int* step) const;
+    // The trace's value at a step by the smoothing switch; false where it has none.
+    bool TraceValueAt(int trace, int line, int step, float* v) const;
+
+    TrackContourLayout layout_;
+    std::array<std::vector<float>, 8> trackedCurves_;
+    std::vector<float> overallCurve_;
+    std::array<int, 8> curveLines_{-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+class CCbTrackContourGraph : public CTrackContourRpmGraph {
+public:
+    CCbTrackContourGraph(int paneLayout, int panePosition, CWnd* hostView);
+};
+
+class CCbTrackRpmGraph : public CTrackContourRpmGraph {
+public:
+    CCbTrackRpmGraph(int paneLayout, int panePosition, CWnd* hostView);
+};
+
+// The pane of analysis type 33 or 32.
+CGraph2D* NewTrackContourRpmPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
