@@ -13,6 +13,12 @@
 // previous mapping mode.
 int SetTenthMillimetreMapping(CDC* dc);
 
+// The most pages a long print may have: the page numbers of the print dialog's record.
+inline constexpr int kMaxLongPrintPages = 0xFFFF;
+// A strip's computed page count as an int; 0 (refused) for one below 1, beyond
+// kMaxLongPrintPages or not a number.
+int LongPrintPageCount(double pages);
+
 class CPrintJob : public CGraphPrinter {
 public:
     // Clears g_bPrintCancel.

@@ -154,6 +154,8 @@ private:
     void DrawTimeCursor(CDC* dc, double timeMs);
     intptr_t HandleAveragingNotice(const DisplayNotice& notice);
     intptr_t HandleFileNotice(const DisplayNotice& notice);
+    // Notices 38 and 39: the strip print of the view's steps (track3d_print.cpp).
+    intptr_t HandleLongPaperNotice(const DisplayNotice& notice);
     struct CsvChannelTexts {
         std::string analysisLabel, analysisName, rotationLabel, rotationName, unit;
     };
