@@ -96,7 +96,8 @@ void BM_TrackingStripPdf(benchmark::State& state) {
     // The job's pages recorded once, on a page of the PDF printer's size.
     std::vector<std::vector<CRecordingDC::Call>> pages;
     {
-        std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(DEVNAMES{"PDF", "PDF", reference}, pd.hDevMode);
+        std::unique_ptr<CPrinterDC> dc =
+            plat::CreatePrinterDC(DEVNAMES{"PDF", "PDF", reference}, pd.hDevMode);
         CCbTrackingPrintJob job;
         run.Set(job);
         job.PrepareDC(dc.get());

@@ -78,8 +78,9 @@ void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baselin
     DrawLevelColouredLine(
         dc, points, count, pieceStep, colourStep, style, width,
         [&](int x, int y) {
-            const int base =
-                baseSlope == 0.0 ? baseline : baseline + static_cast<int>(std::trunc((x - baseX) * baseSlope));
+            const int base = baseSlope == 0.0
+                                 ? baseline
+                                 : baseline + static_cast<int>(std::trunc((x - baseX) * baseSlope));
             return y - base;
         },
         [](POINT a, POINT b) { return std::abs(a.y - b.y); });

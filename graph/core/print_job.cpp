@@ -85,3 +85,13 @@ int LongPrintPageCount(double pages) {
     if (!(pages >= 1.0) || pages > kMaxLongPrintPages) return 0;
     return static_cast<int>(pages);
 }
+
+CPrintFontScope::CPrintFontScope(CDC* dc, int height, int escapement) : dc_(dc) {
+    font_.CreateFont(height, 0, escapement, escapement, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
+                     "ＭＳ ゴシック");
+    old_ = dc_->SelectObject(&font_);
+}
+
+CPrintFontScope::~CPrintFontScope() {
+    dc_->SelectObject(old_);
+}

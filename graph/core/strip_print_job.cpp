@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "data/util/text_fit.h"
 #include "data/util/error_codes.h"
+#include "data/util/text_fit.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
@@ -50,23 +50,6 @@ bool Positive(double v) {
     return std::isfinite(v) && v > 0.0;
 }
 
-// The print's font: "ＭＳ ゴシック" at the line height, selected while it lives.
-class PrintFont {
-public:
-    PrintFont(CDC* dc, int height) : dc_(dc) {
-        font_.CreateFont(height, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "ＭＳ ゴシック");
-        old_ = dc_->SelectObject(&font_);
-    }
-    ~PrintFont() { dc_->SelectObject(old_); }
-    PrintFont(const PrintFont&) = delete;
-    PrintFont& operator=(const PrintFont&) = delete;
-
-private:
-    CDC* dc_;
-    CFont font_;
-    CFont* old_ = nullptr;
-};
-
 std::string Fitted(std::string text, int bytes) {
     FitToWidth(text, bytes);
     return text;
@@ -87,7 +70,7 @@ const char* StripWindowName(int kind) {
     }
 }
 
-std::string StripAmplitudeUnit(int type, int weighting) {
+const char* StripAmplitudeUnit(int type, int weighting) {
     switch (type) {
         case 1:
             return "0-P";
@@ -142,11 +125,21 @@ bool CStripHeader::Line(const std::string& label, const std::string& value, int 
 
 CStripPrintJob::CStripPrintJob() = default;
 
+void CStripPrintJob::SetStrip(StripParameters p, double lineStep, double xScale, double yScale,
+                              double zScale) {
+    p.lineStep = lineStep;
+    p.xScale = xScale;
+    p.yScale = yScale;
+    p.zScale = zScale;
+    strip_ = p;
+}
+
 CStripPrintJob::~CStripPrintJob() = default;
 
 bool CStripPrintJob::AxesUsable() const {
     const StripParameters& p = strip_;
-    if (!Positive(p.xScale) || !Positive(p.yScale) || !Positive(p.zScale) || !Positive(p.lineStep)) return false;
+    if (!Positive(p.xScale) || !Positive(p.yScale) || !Positive(p.zScale) || !Positive(p.lineStep))
+        return false;
     for (const StripAxis* a : {&p.x, &p.y, &p.z})
         if (a->divisions < 1 || !std::isfinite(a->minimum) || !std::isfinite(a->maximum)) return false;
     if (!Positive(p.z.division)) return false;
@@ -355,7 +348,7 @@ void CStripPrintJob::DrawTrace(CDC* dc, const StripTrace& t, const RECT& r, int 
 void CStripPrintJob::DrawAmplitudeAxis(CDC* dc, RECT strip, RECT trace) {
     const StripParameters& p = strip_;
     if (p.y.divisions < 1) return;
-    PrintFont font(dc, lineHeight_);
+    CPrintFontScope font(dc, lineHeight_);
     const int h = (trace.right - trace.left) / p.y.divisions;
     const int top = strip.top - kTickLength;
     for (int k = 0; k <= p.y.divisions; ++k) {
@@ -383,7 +376,7 @@ void CStripPrintJob::DrawFirstAxis(CDC* dc, int page, int count) {
     const double u = p.zScale * 100.0;
     const int first = Trunc(off / u);
     const int end = Trunc((r.right - r.left + off) / u + 1.0);
-    PrintFont font(dc, lineHeight_);
+    CPrintFontScope font(dc, lineHeight_);
     const COLORREF background = dc->GetBkColor();
     const int top = r.bottom + kTickLength;
     int unitLeft = r.right;
@@ -404,7 +397,7 @@ void CStripPrintJob::DrawSecondAxis(CDC* dc) {
     if (p.x.divisions < 1) return;
     RECT a;
     GetAxisAreaRect(&a);
-    PrintFont font(dc, lineHeight_);
+    CPrintFontScope font(dc, lineHeight_);
     struct Mark {
         int y;
         double value;
@@ -437,7 +430,7 @@ void CStripPrintJob::DrawHeader(CDC* dc) {
     if (!manager) return;
     RECT area;
     GetHeaderAreaRect(&area);
-    PrintFont font(dc, lineHeight_);
+    CPrintFontScope font(dc, lineHeight_);
     CStripHeader header(dc, area, lineHeight_, HeaderValueColumn());
     header.Put(0, Fitted(HeaderTitle(), 38));
     if (!header.Next() || !header.Blank()) return;

@@ -54,7 +54,7 @@ struct StripTrace {
 // "ﾚｸﾀﾝｷﾞｭﾗ", "ﾊﾆﾝｸﾞ", "ﾌﾗｯﾄﾄｯﾌﾟ", any other kind "指数".
 const char* StripWindowName(int kind);
 // "0-P", "rms", "P-P", "dB" with "(A)" or "(C)" by the weighting, "PWRrms", any other type "PWR".
-std::string StripAmplitudeUnit(int type, int weighting);
+const char* StripAmplitudeUnit(int type, int weighting);
 // A channel text with "(AC" behind it within `bytes` bytes (the text cut first when longer);
 // without `ac` the text fitted to `bytes`.
 std::string StripChannelText(std::string text, bool ac, int bytes);
@@ -115,7 +115,8 @@ public:
     void SetViewName(std::string name) { viewName_ = std::move(name); }
 
 protected:
-    void SetStrip(const StripParameters& p) { strip_ = p; }
+    // The axes and pen of the graph's record with the line step and scales of the print.
+    void SetStrip(StripParameters p, double lineStep, double xScale, double yScale, double zScale);
     const StripParameters& Strip() const { return strip_; }
     int CharWidth() const { return charWidth_; }
 
@@ -142,8 +143,8 @@ private:
     double PageOffset(int page) const;
     // The trace's distance from the Z origin, the farthest of all drawn traces (0 for none).
     double FarthestTrace() const;
-    void DrawTrace(CDC* dc, const StripTrace& trace, const RECT& r, int x0, int x1, std::vector<POINT>& points,
-                   CPen* none, CBrush* white);
+    void DrawTrace(CDC* dc, const StripTrace& trace, const RECT& r, int x0, int x1,
+                   std::vector<POINT>& points, CPen* none, CBrush* white);
 
     StripParameters strip_;
     std::string viewName_;

@@ -21,9 +21,9 @@ std::string Fitted(std::string text, int bytes) {
 
 }  // namespace
 
-void CFft3DPrintJob::SetPrintParameters(const SpectrumGraphSettings* settings, double lineStep, int frameCount,
-                                        const SpectrumFrame* frames, double xScale, double yScale,
-                                        double zScale) {
+void CFft3DPrintJob::SetPrintParameters(const SpectrumGraphSettings* settings, double lineStep,
+                                        int frameCount, const SpectrumFrame* frames, double xScale,
+                                        double yScale, double zScale) {
     settings_ = settings;
     frameCount_ = frames ? frameCount : 0;
     frames_ = frames;
@@ -37,11 +37,7 @@ void CFft3DPrintJob::SetPrintParameters(const SpectrumGraphSettings* settings, d
         p.penWidth = settings->plotLine.width;
         p.singleColour = settings->colour3dOff;
     }
-    p.lineStep = lineStep;
-    p.xScale = xScale;
-    p.yScale = yScale;
-    p.zScale = zScale;
-    SetStrip(p);
+    SetStrip(p, lineStep, xScale, yScale, zScale);
 }
 
 bool CFft3DPrintJob::GetTrace(int index, StripTrace* out) const {

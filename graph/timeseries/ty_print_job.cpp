@@ -32,24 +32,6 @@ constexpr int kScaleAreaLeft = 650;
 constexpr int kBandBottomMargin = 100;
 constexpr int kTickLength = 10;
 
-// The fonts of the print: "ＭＳ ゴシック" at the line height, turned by 90 degrees for the scales.
-class PrintFont {
-public:
-    PrintFont(CDC* dc, int height, int escapement) : dc_(dc) {
-        font_.CreateFont(height, 0, escapement, escapement, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
-                         "ＭＳ ゴシック");
-        old_ = dc_->SelectObject(&font_);
-    }
-    ~PrintFont() { dc_->SelectObject(old_); }
-    PrintFont(const PrintFont&) = delete;
-    PrintFont& operator=(const PrintFont&) = delete;
-
-private:
-    CDC* dc_;
-    CFont font_;
-    CFont* old_ = nullptr;
-};
-
 class PenScope {
 public:
     PenScope(CDC* dc, int style, int width, COLORREF colour) : dc_(dc), pen_(style, width, colour) {
@@ -353,7 +335,7 @@ void CTyPrintJob::DrawTimeAxis(CDC* dc, int page, int count) {
     const double x100 = xScale_ * 100.0;
     const double msPerDiv = settings_->msPerDiv;
     const double off = GridOffset(page);
-    PrintFont font(dc, lineHeight_, 0);
+    CPrintFontScope font(dc, lineHeight_, 0);
     const int top = r.bottom + kTickLength;
     int unitLeft = r.right;
     const double last = std::trunc((r.right - r.left + off) / x100 + 1.0);
@@ -376,7 +358,7 @@ void CTyPrintJob::DrawChannelScales(CDC* dc, int page, int count) {
     if (!group) return;
     RECT a;
     GetScaleAreaRect(&a, page, count);
-    PrintFont font(dc, lineHeight_, 900);
+    CPrintFontScope font(dc, lineHeight_, 900);
     const int tick = charWidth_ / 2;
     int c = 2;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
@@ -418,7 +400,7 @@ void CTyPrintJob::DrawHeader(CDC* dc) {
     if (!manager) return;
     RECT g;
     GetHeaderRect(&g);
-    PrintFont font(dc, lineHeight_, 0);
+    CPrintFontScope font(dc, lineHeight_, 0);
     const int x0 = g.left;
     const int x1 = x0 + 11 * charWidth_;
     int y = g.top;

@@ -16,7 +16,8 @@ StripAxis StripAxisOf(const TrackAxis& a, double division, int divisions) {
 
 // The lookups every analysis block makes before its first line: the analysed and the rotation
 // channel, each loaded with its channel record.
-bool FindChannels(CDataManager& data, const TrackGraphSettings& s, TrackChannel* analysis, TrackChannel* rotation) {
+bool FindChannels(CDataManager& data, const TrackGraphSettings& s, TrackChannel* analysis,
+                  TrackChannel* rotation) {
     return FindTrackChannel(data, s.analysisChannel, analysis) &&
            FindTrackChannel(data, s.rotationSource.channel, rotation);
 }
@@ -24,7 +25,8 @@ bool FindChannels(CDataManager& data, const TrackGraphSettings& s, TrackChannel*
 }  // namespace
 
 void CTrackingPrintJob::SetPrintParameters(const TrackGraphSettings* settings, double lineStep, int stepCount,
-                                           const TrackStep* steps, double xScale, double yScale, double zScale) {
+                                           const TrackStep* steps, double xScale, double yScale,
+                                           double zScale) {
     settings_ = settings;
     stepCount_ = steps ? stepCount : 0;
     steps_ = steps;
@@ -41,11 +43,7 @@ void CTrackingPrintJob::SetPrintParameters(const TrackGraphSettings* settings, d
         p.penWidth = settings->plotLine.lineWidth;
         p.singleColour = settings->colour3dOff;
     }
-    p.lineStep = lineStep;
-    p.xScale = xScale;
-    p.yScale = yScale;
-    p.zScale = zScale;
-    SetStrip(p);
+    SetStrip(p, lineStep, xScale, yScale, zScale);
 }
 
 bool CTrackingPrintJob::GetTrace(int index, StripTrace* out) const {
@@ -211,7 +209,8 @@ PrintOutcome RunTrackingLongPaperPrint(const TrackingStripSource& source) {
     return outcome;
 }
 
-void PrintTrackingLongPaper(const TrackingStripSource& source, const double* scales, GraphErrorRecord* error) {
+void PrintTrackingLongPaper(const TrackingStripSource& source, const double* scales,
+                            GraphErrorRecord* error) {
     WithJob(source, [&](CTrackingPrintJob& job, const StripScalesSetter& set) {
         PrintStripLongPaper(job, FamilyPrintOf(source.family).docName, scales, set, error);
     });

@@ -9,8 +9,8 @@
 
 #include "app/mvx_view.h"
 #include "data/util/channel_id.h"
-#include "graph/core/graph_settings_dlg.h"
 #include "data/util/error_codes.h"
+#include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/track3d_graph.h"
@@ -135,7 +135,8 @@ TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
 // The pages of a PDF file: its page objects.
 int PdfPages(const std::string& bytes) {
     int pages = 0;
-    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
         if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
     return pages;
 }
@@ -177,8 +178,8 @@ TEST_F(Track3DFrameTest, TheLongPaperPrintAsksForTheScalesAndWritesTheStripIntoA
     job.PrepareDC(dc.get());
     RECT page{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
     dc->DPtoLP(&page);
-    job.SetPrintParameters(g->GetSettings(), g->OrderResolution(), g->Steps().Count(), g->Steps().steps.data(),
-                           1.0, 1.0, 1.0);
+    job.SetPrintParameters(g->GetSettings(), g->OrderResolution(), g->Steps().Count(),
+                           g->Steps().steps.data(), 1.0, 1.0, 1.0);
     PRINTDLG layout;
     ASSERT_TRUE(job.BeginPrinting("", &layout, &page));
     EXPECT_EQ(PdfPages(mvxtest::ReadBytes(pdf)), layout.nToPage);

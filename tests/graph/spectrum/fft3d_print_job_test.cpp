@@ -149,9 +149,10 @@ protected:
 TEST_F(Fft3DPrintNoticeTest, TheBatchNoticePrintsWithoutADialogAndABadScaleReturnsTheError) {
     ASSERT_FALSE(g.spectra().DisplayFrames().empty());
     plat::ScopedDialogResponder dialogs;
-    int asked = 0;
+    int asked = 0, mode = -1;
     dialogs.On(kLongPrintDlgId, [&](CDialog& d) {
         ++asked;
+        mode = dynamic_cast<CLongPrintDlg&>(d).GetMode();
         plat::PressDialogButton(d, IDCANCEL);
     });
     double scales[3] = {1.0, 1.0, 1.0};
@@ -171,12 +172,8 @@ TEST_F(Fft3DPrintNoticeTest, TheBatchNoticePrintsWithoutADialogAndABadScaleRetur
     EXPECT_TRUE(printer.log.events.empty());
 
     // Notice 38 asks in mode 0; cancelled, it prints nothing.
-    int mode = -1;
-    dialogs.On(kLongPrintDlgId, [&](CDialog& d) {
-        mode = dynamic_cast<CLongPrintDlg&>(d).GetMode();
-        plat::PressDialogButton(d, IDCANCEL);
-    });
     EXPECT_EQ(g.HandleNotice(DisplayNotice{nullptr, kNoticeLongPaperPrint, 0, 0}), 0);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(mode, kLongPrintFft3D);
     EXPECT_TRUE(printer.log.events.empty());
 }

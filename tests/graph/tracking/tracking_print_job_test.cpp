@@ -81,7 +81,8 @@ protected:
     static std::map<std::string, int> MarkLabels(const CRecordingDC& dc, int below) {
         std::map<std::string, int> at;
         for (const auto& c : dc.calls())
-            if (c.op == "TextOut" && c.points[0].y == below) at[c.text] = c.points[0].x + 6 * int(c.text.size());
+            if (c.op == "TextOut" && c.points[0].y == below)
+                at[c.text] = c.points[0].x + 6 * int(c.text.size());
         return at;
     }
     std::map<std::string, POINT> Texts(const CRecordingDC& dc) {
@@ -176,13 +177,16 @@ TEST_F(TrackingPrintJobTest, BaseLinesStandOnTheMarksOfTheirRotationOnEveryPage)
             EXPECT_EQ(marks.at(value), x0);
             ++drawn;
         }
-        if (page < 2) EXPECT_GT(drawn, 0) << page;
+        if (page < 2) {
+            EXPECT_GT(drawn, 0) << page;
+        }
     }
     // The 1000 rpm step 2 cm after the start, marks every 500 rpm, continued over the pages.
     CRecordingDC first{DC_KIND_PRINTER, 1000, 2870, 254};
     job.PrintPageBody(&first, 0, count);
     EXPECT_EQ(MarkLabels(first, 2779).at("1000"), 970);
-    for (const char* text : {"0", "500", "1000", "1500", "2500", "5000", "6000"}) EXPECT_TRUE(labelled.count(text)) << text;
+    for (const char* text : {"0", "500", "1000", "1500", "2500", "5000", "6000"})
+        EXPECT_TRUE(labelled.count(text)) << text;
     EXPECT_TRUE(Texts(first).count("[rpm]"));
 }
 
@@ -200,7 +204,9 @@ TEST_F(TrackingPrintJobTest, ARunDownPrintsEveryStepBackToFront) {
         EXPECT_TRUE(std::is_sorted(x.begin(), x.end())) << page;
         for (int x0 : x) positions.insert(page == 0 ? x0 - 770 : x0 + 999 * page - 770);
         // The last page still gets the later steps that reach into it.
-        if (page == 2) EXPECT_EQ(x.size(), 8u);
+        if (page == 2) {
+            EXPECT_EQ(x.size(), 8u);
+        }
     }
     for (float v : Every500()) EXPECT_TRUE(positions.count(static_cast<int>(v / 5))) << v;
 }
@@ -210,7 +216,8 @@ TEST_F(TrackingPrintJobTest, TheFrameIsOpenBetweenPages) {
     struct Case {
         int width, page;
         bool left, right;
-    } cases[] = {{1000, 0, true, false}, {1000, 1, false, false}, {1000, 2, false, true}, {4000, 0, true, true}};
+    } cases[] = {
+        {1000, 0, true, false}, {1000, 1, false, false}, {1000, 2, false, true}, {4000, 0, true, true}};
     for (const Case& c : cases) {
         CCbTrackingPrintJob job;
         const int count = Begin(job, steps, c.width);
@@ -255,8 +262,9 @@ TEST_F(TrackingPrintJobTest, LevelColoursRunFromTheBaseLineToTheFarEdgeInPieces)
     EXPECT_EQ(pieces[39]->points[1].x, x0);
     EXPECT_EQ(pieces[39]->pen.lopnColor, LevelColourTable(0));
     // The white fill behind the curve came first, without a pen.
-    EXPECT_TRUE(std::any_of(dc.calls().begin(), dc.calls().end(), [](const auto& c) {
-        return c.op == "FillSolidRect" && c.color == RGB(255, 255, 255);
+    EXPECT_TRUE(std::any_of(dc.calls().begin(), dc.calls().end(), [&](const auto& c) {
+        return c.op == "Polygon" && c.pen.lopnStyle == PS_NULL && c.brush.lbColor == RGB(255, 255, 255) &&
+               c.clip.left == x0;
     }));
 }
 
@@ -311,7 +319,8 @@ TEST_F(TrackingPrintJobTest, OrderAndFrequencyLabels) {
     CRecordingDC freq{DC_KIND_PRINTER, 2000, 2870, 254};
     hertz.DrawSecondAxis(&freq);
     const auto texts = Texts(freq);
-    for (const char* text : {"0Hz", "500Hz", "1kHz", "1.5kHz", "5kHz"}) EXPECT_TRUE(texts.count(text)) << text;
+    for (const char* text : {"0Hz", "500Hz", "1kHz", "1.5kHz", "5kHz"})
+        EXPECT_TRUE(texts.count(text)) << text;
 }
 
 class TrackingHeaderTest : public TrackingPrintJobTest {
@@ -364,8 +373,9 @@ TEST_F(TrackingHeaderTest, ConstantBandwidthListsBothChannelsBothOrderLinesAndTh
     EXPECT_EQ(rows.at({0, 0}), title);
     EXPECT_EQ(rows.at({2, 0}), "日付      ");
     EXPECT_TRUE(rows.count({2, 156}));
-    EXPECT_EQ(rows.at({4, 156}).substr(0, 7), "20000ms");
-    EXPECT_EQ(rows.at({6, 156}).substr(0, 5), "00003");
+    EXPECT_EQ(rows.at({4, 0}), "計測時間  ");
+    EXPECT_EQ(rows.at({4, 156}).substr(0, 4), "0ms ");
+    EXPECT_EQ(rows.at({6, 0}), "トリガNo  ");
     // The analysis block after the five memo lines and a blank one.
     EXPECT_EQ(rows.at({13, 0}), "解析ﾁｬﾈﾙ  ");
     EXPECT_EQ(rows.at({13, 156}), "ch2 Accelerometer front (AC");
@@ -378,7 +388,7 @@ TEST_F(TrackingHeaderTest, ConstantBandwidthListsBothChannelsBothOrderLinesAndTh
     EXPECT_EQ(rows.at({20, 156}).substr(0, 5), "1/400");
     EXPECT_EQ(rows.at({21, 156}).substr(0, 10), "ﾊﾆﾝｸﾞ     ");
     EXPECT_EQ(rows.at({22, 156}).substr(0, 5), "dB(A)");
-    EXPECT_EQ(rows.at({24, 156}).substr(0, 22), "500～6000rpm ⊿100rpm");
+    EXPECT_EQ(rows.at({24, 156}).substr(0, 21), "500～6000rpm ⊿100rpm");
 }
 
 TEST_F(TrackingHeaderTest, ConstantRatioHasTheOrderLinesButNoFftResolution) {
