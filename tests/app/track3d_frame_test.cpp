@@ -194,11 +194,12 @@ TEST_F(Track3DFrameTest, TheLongPaperPrintAsksForTheScalesAndWritesTheStripIntoA
     EXPECT_EQ(error->code, 0);
     EXPECT_EQ(PdfPages(mvxtest::ReadBytes(pdf)), layout.nToPage);
     EXPECT_EQ(dialogs.asked().size(), 1u);
+    // A zero scale prints nothing: the file written before stays as it was.
+    const std::string written = mvxtest::ReadBytes(pdf);
     scales[2] = 0.0;
-    plat::DeleteFile(pdf);
     error = reinterpret_cast<const GraphErrorRecord*>(g->HandleNotice(notice));
     EXPECT_EQ(error->code, kErrorLongPaperPrint);
-    EXPECT_FALSE(plat::FileExists(pdf));
+    EXPECT_EQ(mvxtest::ReadBytes(pdf), written);
     if (!std::getenv("MVX_SCREENSHOTS")) plat::DeleteFile(pdf);
 }
 
