@@ -2,7 +2,7 @@
 // user's message. Every code is named here and only here; 0 means no error.
 //
 // Groups by high digits: 0x01-0x35 files, conversions and resources; 0x100-0x112 exports and
-// selections; 0x120-0x122 trigger and file writing; 0x130-0x140 channels and formulas;
+// selections; 0x120-0x123 trigger, file writing and printing; 0x130-0x140 channels and formulas;
 // 0x150-0x155 analog output; 0x160-0x188 analysis, calibration, data merging, events,
 // tracking and units; 0x190-0x196 side files.
 #pragma once
@@ -57,6 +57,8 @@ inline constexpr int kErrorMatrixBadGroup = 0x112;
 inline constexpr int kErrorFileWrite = 0x120;
 inline constexpr int kErrorNoTriggerFound = 0x121;
 inline constexpr int kErrorTriggerDetection = 0x122;
+// A long-paper print refused (scales, axes, page count) or not written.
+inline constexpr int kErrorLongPaperPrint = 0x123;
 
 inline constexpr int kErrorBadVirtualChannel = 0x130;
 inline constexpr int kErrorBadFormulaChannel = 0x131;

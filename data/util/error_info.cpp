@@ -61,6 +61,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {kErrorFileWrite, "ファイルの書込みに失敗しました"},
     {kErrorNoTriggerFound, "トリガが検出されませんでした"},
     {kErrorTriggerDetection, "トリガ検出に失敗しました"},
+    {kErrorLongPaperPrint, "長尺紙印刷できませんでした"},
     {kErrorBadVirtualChannel, "仮想チャネルが不正です"},
     {kErrorBadFormulaChannel, "式で使用されているチャネルが不正です"},
     {kErrorFormulaCompile, "演算式コンパイルエラー"},

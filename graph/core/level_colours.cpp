@@ -58,17 +58,19 @@ void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baselin
     DrawHeightColouredLine(dc, points, count, baseline, 0.0, 0, pieceStep, colourStep, style, width);
 }
 
-void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double baseSlope,
-                            int baseX, double pieceStep, double colourStep, int style, int width) {
+namespace {
+
+// `height` gives a point's height above its baseline, `span` a segment's extent in that direction.
+template <class Height, class Span>
+void DrawLevelColouredLine(CDC* dc, const POINT* points, int count, double pieceStep, double colourStep,
+                           int style, int width, Height height, Span span) {
     if (count < 1) return;
     const int saved = dc->SaveDC();
     // The pen in use stays alive until the next one is selected.
     std::unique_ptr<CPen> pen;
     int penColour = -1;
     auto lineTo = [&](int x, int y) {
-        const int base =
-            baseSlope == 0.0 ? baseline : baseline + static_cast<int>(std::trunc((x - baseX) * baseSlope));
-        const int c = ColourIndex(y, base, colourStep);
+        const int c = ColourIndex(height(x, y), 0, colourStep);
         if (c != penColour) {
             auto next = std::make_unique<CPen>(style, width, LevelColourTable(c));
             dc->SelectObject(next.get());
@@ -80,13 +82,34 @@ void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baselin
     dc->MoveTo(points[0]);
     for (int j = 1; j < count; ++j) {
         const POINT a = points[j - 1], b = points[j];
-        const int n = pieceStep > 0.0
-                          ? static_cast<int>(std::min(std::trunc(std::abs(a.y - b.y) / pieceStep), 1e6))
-                          : 0;
+        const int n =
+            pieceStep > 0.0 ? static_cast<int>(std::min(std::trunc(span(a, b) / pieceStep), 1e6)) : 0;
         for (int s = 1; s < n; ++s)
             lineTo(a.x + static_cast<int>(std::trunc(static_cast<double>(b.x - a.x) / n * s)),
                    a.y + static_cast<int>(std::trunc(static_cast<double>(b.y - a.y) / n * s)));
         lineTo(b.x, b.y);
     }
     dc->RestoreDC(saved);
+}
+
+}  // namespace
+
+void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double baseSlope,
+                            int baseX, double pieceStep, double colourStep, int style, int width) {
+    DrawLevelColouredLine(
+        dc, points, count, pieceStep, colourStep, style, width,
+        [&](int x, int y) {
+            const int base = baseSlope == 0.0
+                                 ? baseline
+                                 : baseline + static_cast<int>(std::trunc((x - baseX) * baseSlope));
+            return y - base;
+        },
+        [](POINT a, POINT b) { return std::abs(a.y - b.y); });
+}
+
+void DrawWidthColouredLine(CDC* dc, const POINT* points, int count, int baseX, double pieceStep,
+                           double colourStep, int style, int width) {
+    DrawLevelColouredLine(
+        dc, points, count, pieceStep, colourStep, style, width, [&](int x, int) { return x - baseX; },
+        [](POINT a, POINT b) { return std::abs(a.x - b.x); });
 }

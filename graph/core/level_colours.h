@@ -22,3 +22,7 @@ void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baselin
 // The same over a slanted baseline: at x it lies at baseline + trunc((x - baseX) x baseSlope).
 void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double baseSlope,
                             int baseX, double pieceStep, double colourStep, int style, int width);
+// The same for a curve whose height runs to the right of the vertical baseline x = baseX (the
+// strip prints): pieces of at most pieceStep pixels across, colours by the distance from baseX.
+void DrawWidthColouredLine(CDC* dc, const POINT* points, int count, int baseX, double pieceStep,
+                           double colourStep, int style, int width);

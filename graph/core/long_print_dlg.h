@@ -65,6 +65,7 @@ public:
     double GetXScale() const { return xScale_; }
     double GetYScale() const { return yScale_; }
     double GetZScale() const { return zScale_; }
+    int GetMode() const { return mode_; }
 
     BOOL OnInitDialog() override;
     // The print button.

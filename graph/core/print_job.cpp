@@ -1,5 +1,6 @@
 #include "graph/core/print_job.h"
 
+#include <cmath>
 #include <cstdlib>
 
 CPrintJob::CPrintJob() {
@@ -78,4 +79,19 @@ void CPrintJob::SetPageArea(const RECT& pageRect) {
     const int height = std::abs(pageRect.bottom - pageRect.top);
     pageArea_ = RECT{pageRect.left, pageRect.top, width - 1, height - 1};
     plotBand_ = pageArea_;
+}
+
+int LongPrintPageCount(double pages) {
+    if (!(pages >= 1.0) || pages > kMaxLongPrintPages) return 0;
+    return static_cast<int>(pages);
+}
+
+CPrintFontScope::CPrintFontScope(CDC* dc, int height, int escapement) : dc_(dc) {
+    font_.CreateFont(height, 0, escapement, escapement, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
+                     "ＭＳ ゴシック");
+    old_ = dc_->SelectObject(&font_);
+}
+
+CPrintFontScope::~CPrintFontScope() {
+    dc_->SelectObject(old_);
 }

@@ -7,11 +7,33 @@
 
 #include "graph/core/graph_printer.h"
 #include "graph/core/print_progress_dlg.h"
+#include "platform/gdi_object.h"
 
 // 0.1 mm per unit, x to the right and y down: the mapping of every print job, and of the host
 // view's page drawing, since the graphs lay out their plots from top to bottom. Returns the
 // previous mapping mode.
 int SetTenthMillimetreMapping(CDC* dc);
+
+// The most pages a long print may have: the page numbers of the print dialog's record.
+inline constexpr int kMaxLongPrintPages = 0xFFFF;
+// A strip's computed page count as an int; 0 (refused) for one below 1, beyond
+// kMaxLongPrintPages or not a number.
+int LongPrintPageCount(double pages);
+
+// The font of the long prints, "ＭＳ ゴシック" with fixed pitch at `height` (0.1 mm), turned by
+// `escapement` tenths of a degree, selected while the scope lives.
+class CPrintFontScope {
+public:
+    CPrintFontScope(CDC* dc, int height, int escapement = 0);
+    ~CPrintFontScope();
+    CPrintFontScope(const CPrintFontScope&) = delete;
+    CPrintFontScope& operator=(const CPrintFontScope&) = delete;
+
+private:
+    CDC* dc_;
+    CFont font_;
+    CFont* old_ = nullptr;
+};
 
 class CPrintJob : public CGraphPrinter {
 public:

@@ -342,7 +342,7 @@ intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
             break;
         case kNoticeLongPaperPrint:
         case kNoticeBatchLongPaperPrint:
-            return kLongPaperNotBuilt;  // the 3-D strip print comes with its own job
+            return HandleLongPaperNotice(notice);
         case kNoticeFast3D:
             settings_.fast3dOff = settings_.fast3dOff == 0 ? 1 : 0;
             RedrawNow();

@@ -204,6 +204,8 @@ private:
     int RangeBarHandleHalfWidth() override { return charSize_.cy / 2; }
     bool RangeBarUpright() override { return true; }
     intptr_t HandleCursorNotice(const DisplayNotice& notice);
+    // Notices 38 and 39: the strip print of the display frames (fft3d_print.cpp).
+    intptr_t HandleLongPaperNotice(const DisplayNotice& notice);
     void OnMouse(const DisplayNotice& notice);
     void OnArrowKey(int key);
     // A time cursor (or the range through the bar) moved: figures, panel and read-outs again.

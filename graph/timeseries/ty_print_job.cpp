@@ -8,7 +8,6 @@
 #include <string>
 
 #include "data/util/channel_id.h"
-#include "data/util/data_file_name.h"
 #include "data/util/date_text.h"
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
@@ -17,9 +16,9 @@
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/number_format.h"
 #include "graph/core/plot_geometry.h"
+#include "graph/core/print_header_lines.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/ty_graph_settings.h"
-#include "manager/app_services.h"
 #include "manager/data_manager.h"
 #include "platform/gdi_object.h"
 #include "platform/message_box.h"
@@ -32,24 +31,6 @@ constexpr int kScaleAreaLeft = 650;
 // Below the band: the time axis.
 constexpr int kBandBottomMargin = 100;
 constexpr int kTickLength = 10;
-
-// The fonts of the print: "ＭＳ ゴシック" at the line height, turned by 90 degrees for the scales.
-class PrintFont {
-public:
-    PrintFont(CDC* dc, int height, int escapement) : dc_(dc) {
-        font_.CreateFont(height, 0, escapement, escapement, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH,
-                         "ＭＳ ゴシック");
-        old_ = dc_->SelectObject(&font_);
-    }
-    ~PrintFont() { dc_->SelectObject(old_); }
-    PrintFont(const PrintFont&) = delete;
-    PrintFont& operator=(const PrintFont&) = delete;
-
-private:
-    CDC* dc_;
-    CFont font_;
-    CFont* old_ = nullptr;
-};
 
 class PenScope {
 public:
@@ -160,8 +141,8 @@ BOOL CTyPrintJob::BeginPrinting(const char* docName, PRINTDLG* pd, RECT* pageRec
     const double x100 = xScale_ * 100.0;
     const double pages = std::trunc(
         (manager->GetDataLength() / (settings_->msPerDiv / x100) + scale.right) / pageWidth_ + 1.0);
-    if (!std::isfinite(pages) || pages < 1.0 || pages > 0xFFFF) return FALSE;
-    const int count = static_cast<int>(pages);
+    const int count = LongPrintPageCount(pages);
+    if (count == 0) return FALSE;
     if (count > kLongPrintQuestionPages) {
         char text[160];
         std::snprintf(text, sizeof text, "印刷は %d ページになります。印刷しますか？", count);
@@ -354,7 +335,7 @@ void CTyPrintJob::DrawTimeAxis(CDC* dc, int page, int count) {
     const double x100 = xScale_ * 100.0;
     const double msPerDiv = settings_->msPerDiv;
     const double off = GridOffset(page);
-    PrintFont font(dc, lineHeight_, 0);
+    CPrintFontScope font(dc, lineHeight_, 0);
     const int top = r.bottom + kTickLength;
     int unitLeft = r.right;
     const double last = std::trunc((r.right - r.left + off) / x100 + 1.0);
@@ -377,7 +358,7 @@ void CTyPrintJob::DrawChannelScales(CDC* dc, int page, int count) {
     if (!group) return;
     RECT a;
     GetScaleAreaRect(&a, page, count);
-    PrintFont font(dc, lineHeight_, 900);
+    CPrintFontScope font(dc, lineHeight_, 900);
     const int tick = charWidth_ / 2;
     int c = 2;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
@@ -419,7 +400,7 @@ void CTyPrintJob::DrawHeader(CDC* dc) {
     if (!manager) return;
     RECT g;
     GetHeaderRect(&g);
-    PrintFont font(dc, lineHeight_, 0);
+    CPrintFontScope font(dc, lineHeight_, 0);
     const int x0 = g.left;
     const int x1 = x0 + 11 * charWidth_;
     int y = g.top;
@@ -429,23 +410,7 @@ void CTyPrintJob::DrawHeader(CDC* dc) {
         dc->TextOut(x1, y, Fitted(value, 27));
         y += lineHeight_;
     };
-    char buffer[1024] = {};
-    line("日付", manager->GetDataDateText(buffer));
-    line("時刻", manager->GetDataTimeText(buffer));
-    line("計測時間", FormatText("%gms", manager->GetDataLength()));
-    line("試験コード", manager->GetTestCodeString());
-    line("トリガNo", GetTriggerNoTextOfDataFile(buffer, manager->GetDataFileNameString()));
-    CAppServices* services = manager->GetAppServices();
-    MeasCond* cond = manager->GetMeasCond();
-    const char* memos[5] = {};
-    if (cond) {
-        const char* fields[5] = {cond->memo1, cond->memo2, cond->memo3, cond->memo4, cond->memo5};
-        std::copy(fields, fields + 5, memos);
-    }
-    for (int i = 0; i < 5; ++i) {
-        const char* title = services ? services->GetMemoTitle(i + 1) : nullptr;
-        line(title ? title : "", memos[i] ? std::string(memos[i]) : std::string());
-    }
+    for (const auto& [label, value] : DataHeaderLines(*manager)) line(label, value);
     y += lineHeight_;
 
     TYGroup* group = settings_ ? FindTyGroup(manager, settings_->groupIndex) : nullptr;

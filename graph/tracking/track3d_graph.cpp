@@ -478,7 +478,7 @@ intptr_t CTrack3DGraph::HandleNotice(const DisplayNotice& notice) {
             return HandleFileNotice(notice);
         case kNoticeLongPaperPrint:
         case kNoticeBatchLongPaperPrint:
-            return kLongPaperNotBuilt;  // the strip print comes with its own job
+            return HandleLongPaperNotice(notice);
         default:
             return 0;
     }

@@ -210,6 +210,8 @@ private:
     void DrawTimeCursor(CDC* dc, double timeMs);
     intptr_t HandleAveragingNotice(const DisplayNotice& notice);
     intptr_t HandleFileNotice(const DisplayNotice& notice);
+    // Notices 38 and 39: the strip print of the view's steps (track3d_print.cpp).
+    intptr_t HandleLongPaperNotice(const DisplayNotice& notice);
     // The range 0 to 0 stands for the whole analysis range.
     void WholeRangeIfUnset(double* from, double* to);
     // The indexes of the steps a CSV file takes.

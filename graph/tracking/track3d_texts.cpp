@@ -11,6 +11,7 @@
 #include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/strip_print_job.h"
 #include "graph/tracking/track3d_graph.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
@@ -79,20 +80,7 @@ std::string Track3DWindowName(int kind, const double* exponentialParam) {
 }
 
 const char* Track3DAmplitudeName(int type, int weighting) {
-    switch (type) {
-        case 1:
-            return "0-P";
-        case 2:
-            return "rms";
-        case 3:
-            return "P-P";
-        case 4:
-            return weighting == 1 ? "dB(A)" : weighting == 2 ? "dB(C)" : "dB";
-        case 5:
-            return "PWRrms";
-        default:
-            return "PWR";
-    }
+    return StripAmplitudeUnit(type, weighting);
 }
 
 std::string CTrack3DGraph::AxisLabelText(double value, double, bool, bool) const {

@@ -10,10 +10,13 @@
 #include "app/mvx_view.h"
 #include "file_dialog_answers.h"
 #include "graph/core/graph_settings_dlg.h"
+#include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/spectrum/fft3d_graph.h"
 #include "graph/spectrum/fft_analysis_page.h"
 #include "manager/view_types.h"
+#include "platform/file.h"
+#include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
@@ -166,9 +169,10 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
 }
 
 // The Data menu on the view: ｶｰｿﾙ ﾋﾟｰｸ検出 puts the first pick-up on the sine's line, CSV出力
-// writes the matrix and 抽出 the pick-up list where the save dialog says; the long-paper print,
-// not in this build for this view, says so instead of doing nothing.
-TEST_F(Fft3DFrameTest, TheDataMenuWritesTheFilesAndTheLongPaperPrintSaysItIsNotAvailable) {
+// writes the matrix and 抽出 the pick-up list where the save dialog says; 長尺紙印刷 asks for the
+// scales in the FFT-3D mode and writes the strip into a PDF file, while the batch long-paper
+// print, not in this build, says so instead of doing nothing.
+TEST_F(Fft3DFrameTest, TheDataMenuWritesTheFilesAndTheLongPaperPrint) {
     CFft3DGraph* g = ShowCh1("F3M");
     ASSERT_NE(g, nullptr);
     const double spacing = g->spectra().LineSpacing(), line = SineLine(*g);
@@ -199,10 +203,25 @@ TEST_F(Fft3DFrameTest, TheDataMenuWritesTheFilesAndTheLongPaperPrintSaysItIsNotA
     EXPECT_NEAR(frequency, line, spacing);
     for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
 
-    Command(kCmdDataLongPrint);
+    const std::string pdf = PdfPath("fft3d-strip.pdf");
+    plat::DeleteFile(pdf);
+    {
+        ScopedPdfPrinter printer(pdf);
+        int mode = -1;
+        dialogs.On(kLongPrintDlgId, [&](CDialog& d) {
+            mode = dynamic_cast<CLongPrintDlg&>(d).GetMode();
+            plat::PressDialogButton(d, IDOK);
+        });
+        plat::ScopedCommonDialogResponder setup([](plat::CommonDialogRequest&) { return true; });
+        Command(kCmdDataLongPrint);
+        EXPECT_EQ(mode, kLongPrintFft3D);
+    }
     Command(kCmdBatchLongPrint);
     ASSERT_EQ(boxes.boxes().size(), 2u);
-    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
+    EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+    EXPECT_EQ(boxes.boxes()[1].text, kCommandNotBuiltText);
+    EXPECT_NE(mvxtest::ReadBytes(pdf).find("/Type /Page"), std::string::npos);
+    if (!std::getenv("MVX_SCREENSHOTS")) plat::DeleteFile(pdf);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "manager/view_types.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/image_dc.h"
+#include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
@@ -69,6 +70,25 @@ public:
 class RoadApp : public CExtApp {
 protected:
     std::unique_ptr<CFrameWnd> CreateMainFrame() override { return std::make_unique<RoadFrame>(); }
+};
+
+// The PDF printer writing into `path` while it lives; the earlier printer comes back after it.
+class ScopedPdfPrinter {
+public:
+    explicit ScopedPdfPrinter(const std::string& path) {
+        PRINTDLG pd;
+        plat::GetPrinterDeviceDefaults(&pd);
+        names_ = *pd.hDevNames;
+        mode_ = *pd.hDevMode;
+        plat::SelectPrinter(DEVNAMES{"PDF", "PDF", path}, DEVMODE{});
+    }
+    ~ScopedPdfPrinter() { plat::SelectPrinter(names_, mode_); }
+    ScopedPdfPrinter(const ScopedPdfPrinter&) = delete;
+    ScopedPdfPrinter& operator=(const ScopedPdfPrinter&) = delete;
+
+private:
+    DEVNAMES names_;
+    DEVMODE mode_;
 };
 
 class RoadTest : public AppTest {
@@ -206,6 +226,13 @@ protected:
         if (multi == nullptr) return nullptr;
         multi->SelectPane(1);
         return dynamic_cast<CFft2DGraph*>(multi->GetSelectedPane());
+    }
+
+    // Where a test's PDF print goes: the screenshot folder when one is given (to be looked at),
+    // else the data folder.
+    std::string PdfPath(const std::string& name) {
+        const char* folder = std::getenv("MVX_SCREENSHOTS");
+        return folder && *folder ? std::string(folder) + "/" + name : dataDir.File(name);
     }
 
     mvxtest::TempDir dataDir;

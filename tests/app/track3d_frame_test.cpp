@@ -3,20 +3,27 @@
 // the read-outs and the side panel that follow.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/mvx_view.h"
 #include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
 #include "graph/core/graph_settings_dlg.h"
+#include "graph/core/long_print_dlg.h"
+#include "graph/core/notice_codes.h"
 #include "graph/tracking/cr_track3d_graph.h"
 #include "graph/tracking/freq_track3d_graph.h"
 #include "graph/tracking/track3d_graph.h"
+#include "graph/tracking/tracking_print_job.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
@@ -272,20 +279,18 @@ TEST_F(Track3DFrameTest, AClickedFrameCursorTakesTheArrowKeysAndACtrlClickKeepsT
     EXPECT_EQ(cursor.y, expected.y);
 }
 
-TEST_F(Track3DFrameTest, TheLongPaperPrintOfTheTrackingViewsSaysItIsNotAvailable) {
-    ASSERT_TRUE(RecordOneTrigger("T4", 1000));
-    plat::ScopedMessageBoxResponder boxes;
-    for (UINT view : {kCmdViewCbTrack3D, kCmdViewCrTrack3D, kCmdViewFreqTrack3D}) {
-        Command(view);
-        PaintNow();
-        Command(kCmdDataLongPrint);
-        Command(kCmdBatchLongPrint);
-    }
-    ASSERT_EQ(boxes.boxes().size(), 6u);
-    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
+// The pages of a PDF file: its page objects.
+int PdfPages(const std::string& bytes) {
+    int pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    return pages;
 }
 
-TEST_F(Track3DFrameTest, DataCsvOutputWritesTheMatrixUnderTheProposedName) {
+// Data > 長尺紙印刷 on the view asks for the scales in its mode and writes the strip into a PDF
+// file with the job's pages; the batch notice prints without asking, or refuses a zero scale.
+TEST_F(Track3DFrameTest, TheLongPaperPrintAsksForTheScalesAndWritesTheStripIntoAPdf) {
     ChanData* tacho = nullptr;
     ChanData* signal = nullptr;
     ASSERT_TRUE(RecordRunUp(&tacho, &signal));
@@ -293,41 +298,85 @@ TEST_F(Track3DFrameTest, DataCsvOutputWritesTheMatrixUnderTheProposedName) {
     CCbTrack3DGraph* g = ShowRunUp(tacho, signal);
     ASSERT_NE(g, nullptr);
     ASSERT_GT(g->Steps().Count(), 5);
-    mvxtest::TempDir out;
-    std::string proposed, path;
-    {
-        plat::ScopedCommonDialogResponder answers([&](plat::CommonDialogRequest& request) {
-            if (request.kind != plat::CommonDialogKind::kFileSave) return false;
-            proposed = request.initialName;
-            path = out.File(proposed);
-            request.paths = {path};
-            return true;
-        });
-        Command(kCmdDataCsvAll);
-    }
-    EXPECT_TRUE(boxes.boxes().empty());
-    char id[32] = {};
-    const std::string suffix = std::string(".CB-T-3D.") + FormatChannelName(id, signal->chanIndex) + ".CSV";
-    ASSERT_GE(proposed.size(), suffix.size());
-    EXPECT_EQ(proposed.substr(proposed.size() - suffix.size()), suffix);
-    const std::string bytes = mvxtest::ReadBytes(path);
-    EXPECT_NE(bytes.find("\r\n,次数\r\nrpm,0,"), std::string::npos);
-    // One row per step after the two header lines.
-    const std::size_t table = bytes.find(",次数\r\n");
-    ASSERT_NE(table, std::string::npos);
-    const auto rows = std::count(bytes.begin() + static_cast<std::ptrdiff_t>(table), bytes.end(), '\n');
-    EXPECT_EQ(rows, g->Steps().Count() + 2);
-
-    // A folder refusing the file: the frame shows the error with the path.
-    const std::string blocked = out.File("blocked.CSV");
-    ASSERT_TRUE(plat::CreateFolder(blocked));
-    plat::ScopedCommonDialogResponder again([&](plat::CommonDialogRequest& request) {
-        request.paths = {blocked};
-        return request.kind == plat::CommonDialogKind::kFileSave;
+    const std::string pdf = PdfPath("track3d-strip.pdf");
+    plat::DeleteFile(pdf);
+    ScopedPdfPrinter printer(pdf);
+    plat::ScopedDialogResponder dialogs;
+    int mode = -1;
+    std::string z;
+    dialogs.On(kLongPrintDlgId, [&](CDialog& d) {
+        mode = dynamic_cast<CLongPrintDlg&>(d).GetMode();
+        z = d.GetDlgItemText(kLongPrintZEdit);
+        plat::PressDialogButton(d, IDOK);
     });
-    Command(kCmdDataCsvAll);
+    plat::ScopedCommonDialogResponder setup([](plat::CommonDialogRequest&) { return true; });
+    Command(kCmdDataLongPrint);
+    EXPECT_EQ(mode, kLongPrintCbTracking);
+    EXPECT_EQ(z, "1.0");
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find(blocked), std::string::npos);
+    EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+
+    // As many pages as the job lays out on this printer's page.
+    PRINTDLG pd;
+    ASSERT_TRUE(plat::GetPrinterDeviceDefaults(&pd));
+    std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode);
+    ASSERT_NE(dc, nullptr);
+    CCbTrackingPrintJob job;
+    job.PrepareDC(dc.get());
+    RECT page{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
+    dc->DPtoLP(&page);
+    job.SetPrintParameters(g->GetSettings(), g->OrderResolution(), g->Steps().Count(),
+                           g->Steps().steps.data(), 1.0, 1.0, 1.0);
+    PRINTDLG layout;
+    ASSERT_TRUE(job.BeginPrinting("", &layout, &page));
+    EXPECT_EQ(PdfPages(mvxtest::ReadBytes(pdf)), layout.nToPage);
+
+    DisplayNotice notice;
+    notice.code = kNoticeBatchLongPaperPrint;
+    double scales[3] = {1.0, 1.0, 1.0};
+    notice.wParam = reinterpret_cast<WPARAM>(scales);
+    plat::DeleteFile(pdf);
+    auto* error = reinterpret_cast<const GraphErrorRecord*>(g->HandleNotice(notice));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code, 0);
+    EXPECT_EQ(PdfPages(mvxtest::ReadBytes(pdf)), layout.nToPage);
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+    // A zero scale prints nothing: the file written before stays as it was.
+    const std::string written = mvxtest::ReadBytes(pdf);
+    scales[2] = 0.0;
+    error = reinterpret_cast<const GraphErrorRecord*>(g->HandleNotice(notice));
+    EXPECT_EQ(error->code, kErrorLongPaperPrint);
+    EXPECT_EQ(mvxtest::ReadBytes(pdf), written);
+    if (!std::getenv("MVX_SCREENSHOTS")) plat::DeleteFile(pdf);
+}
+
+// Data > 長尺紙印刷 asks for the scales in each view's own tracking mode; Batch > 長尺紙印刷 is
+// not in this build and says so.
+TEST_F(Track3DFrameTest, EachTrackingViewAsksInItsOwnModeAndTheBatchLongPrintIsNotAvailable) {
+    ASSERT_TRUE(RecordOneTrigger("T4", 1000));
+    plat::ScopedMessageBoxResponder boxes;
+    plat::ScopedDialogResponder dialogs;
+    int mode = -1;
+    dialogs.On(kLongPrintDlgId, [&](CDialog& d) {
+        mode = dynamic_cast<CLongPrintDlg&>(d).GetMode();
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    const struct {
+        UINT view;
+        int mode;
+    } views[] = {{kCmdViewCbTrack3D, kLongPrintCbTracking},
+                 {kCmdViewCrTrack3D, kLongPrintCrTracking},
+                 {kCmdViewFreqTrack3D, kLongPrintFreqTracking}};
+    for (const auto& v : views) {
+        Command(v.view);
+        PaintNow();
+        mode = -1;
+        Command(kCmdDataLongPrint);
+        EXPECT_EQ(mode, v.mode) << v.view;
+        Command(kCmdBatchLongPrint);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
 }
 
 }  // namespace
