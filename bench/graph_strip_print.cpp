@@ -81,7 +81,7 @@ private:
     std::unique_ptr<CPen> pen_;
     COLORREF colour_ = 0;
     UINT style_ = 0;
-    LONG width_ = 0;
+    std::int32_t width_ = 0;
 };
 
 void BM_TrackingStripPdf(benchmark::State& state) {
