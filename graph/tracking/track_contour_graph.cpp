@@ -136,9 +136,15 @@ void CTrackContourRpmGraph::LayoutPanel() {
 void CTrackContourRpmGraph::DrawCurve(CDC* dc) {
     BusyGuard guard(busy_);
     if (!guard.Acquired()) return;
-    // The map and the curves are drawn by painters of their own; until then the plot says that
-    // it cannot be shown, and the cursors stand over it.
-    DrawNotAvailable(dc);
+    // The curves are drawn by a painter of their own; until then the rpm-track plot says that it
+    // cannot be shown, and the cursors stand over it.
+    if (IsRpmTrack()) {
+        DrawNotAvailable(dc);
+        return;
+    }
+    RECT plot;
+    GetPlotRect(&plot);
+    map_.Paint(dc, steps_.steps.data(), steps_.Count(), LineSpacing(), settings_, plot);
 }
 
 int CTrackContourRpmGraph::MarkerStepByValue(double value) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graph/tracking/rotation_pane.h"
+#include "graph/tracking/track_contour_map.h"
 
 struct TrackContourLayout {
     RECT zMinLabel{}, zMaxLabel{}, vMinLabel{}, vMaxLabel{};  // rotation below, vertical axis left
@@ -68,6 +69,7 @@ private:
     bool TraceValueAt(int trace, int line, int step, float* v) const;
 
     TrackContourLayout layout_;
+    CTrackContourMap map_;
     std::array<std::vector<float>, 8> trackedCurves_;
     std::vector<float> overallCurve_;
     std::array<int, 8> curveLines_{-1, -1, -1, -1, -1, -1, -1, -1};

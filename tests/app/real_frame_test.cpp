@@ -17,6 +17,7 @@
 #include "app/toolbars.h"
 #include "condition/group_dlgs.h"
 #include "graph/core/graph_settings_dlg.h"
+#include "graph/core/level_colours.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/settings_page.h"
 #include "graph/spectrum/fft2d_graph.h"
@@ -797,11 +798,25 @@ TEST_F(RealFrameTest, TheContourAndRpmPanesLeadAnOrderPaneAndWriteTheirMatrices)
         auto* pane = dynamic_cast<CTrackContourRpmGraph*>(multi->GetPane(i));
         ASSERT_NE(pane, nullptr);
         ASSERT_GT(pane->Steps().Count(), 3);
-        // The plot says it cannot be drawn yet; the cursors stand over it.
+        // The contour paints its map in level colours inside the plot; the rpm-track plot says it
+        // cannot be drawn yet. The cursors stand over both.
         CRecordingDC dc;
         pane->Draw(&dc, 0);
-        EXPECT_TRUE(std::any_of(dc.calls().begin(), dc.calls().end(),
-                                [](const auto& call) { return call.text == kTrackNotAvailableText; }));
+        RECT plot;
+        pane->GetPlotRect(&plot);
+        const bool said = std::any_of(dc.calls().begin(), dc.calls().end(),
+                                      [](const auto& call) { return call.text == kTrackNotAvailableText; });
+        auto levelColour = [](COLORREF c) {
+            for (int k = 0; k < kLevelColourCount; ++k)
+                if (LevelColourTable(k) == c) return true;
+            return false;
+        };
+        const bool painted = std::any_of(dc.calls().begin(), dc.calls().end(), [&](const auto& call) {
+            return call.op == "FillSolidRect" && levelColour(call.color) && call.rect.right > plot.left &&
+                   call.rect.left < plot.right && call.rect.top < plot.bottom && call.rect.bottom > plot.top;
+        });
+        EXPECT_EQ(said, pane->IsRpmTrack());
+        EXPECT_EQ(painted, !pane->IsRpmTrack());
         DragFrameToThirdStepAndCheck(pane, orders);
         if (pane->IsRpmTrack()) {
             // Order 1 at the cursor's step, within the engine's run-up band.

@@ -521,7 +521,7 @@ TEST(TrackContourLayout, RowsColourBarAndLabels) {
     std::vector<std::string> texts;
     for (const auto& call : dc.calls())
         if (call.op == "TextOut") texts.push_back(call.text);
-    for (const char* t : {"0km/h", "200km/h", "0ord", "10ord", "1E-3", "1E+1", "このグラフは表示できません"})
+    for (const char* t : {"0km/h", "200km/h", "0ord", "10ord", "1E-3", "1E+1"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
     RpmPane track;
     s.yAxis = TrackAxis{0, 0.0, 0.1, 0.01, 10, 0, {}};
@@ -531,7 +531,7 @@ TEST(TrackContourLayout, RowsColourBarAndLabels) {
     texts.clear();
     for (const auto& call : dc.calls())
         if (call.op == "TextOut") texts.push_back(call.text);
-    for (const char* t : {"0.0000", "0.1000", "定幅T rpmﾄﾗｯｷﾝｸﾞ    "})
+    for (const char* t : {"0.0000", "0.1000", "定幅T rpmﾄﾗｯｷﾝｸﾞ    ", "このグラフは表示できません"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 }
 
