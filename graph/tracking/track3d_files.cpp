@@ -32,19 +32,6 @@ std::string ChannelLabel(int id) {
     return FormatChannelName(text, id);
 }
 
-const char* WindowText(int kind) {
-    switch (kind) {
-        case 0:
-            return "ﾚｸﾀﾝｷﾞｭﾗ";
-        case 1:
-            return "ﾊﾆﾝｸﾞ";
-        case 2:
-            return "ﾌﾗｯﾄﾄｯﾌﾟ";
-        default:
-            return nullptr;
-    }
-}
-
 struct PickupRow {
     double rotation;
     double order;
@@ -104,10 +91,7 @@ std::string CTrack3DGraph::CsvConditionLines(double from, double to, const CsvCh
     t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", unit, s.rangeStart, s.rangeEnd, s.rangeStep);
     t += "\n";
     if (Traits().fftLinesItem) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
-    if (const char* w = WindowText(s.windowKind))
-        t += std::string("窓関数,") + w + "\n";
-    else
-        t += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", static_cast<double>(s.windowParam));
+    t += CsvWindowLine(s.windowKind, s.windowParam);
     t += std::string("Y軸単位,") + Track3DAmplitudeName(s.amplitudeType, s.weighting) + "\n\n";
     const bool rising = s.rangeStart < s.rangeEnd;
     t += FormatText("%s(%s),%g,<->,%g\n", "範囲", unit, rising ? std::min(from, to) : std::max(from, to),
