@@ -11,11 +11,33 @@
 
 namespace {
 
-// The contour: orders up the plot (the order list), the level as colour, a rotation zoom rounded
-// to the nearest step. The rpm-track pane: the amplitude up the plot, the rotation step of a zoom
-// truncated, cursors grabbed by line or pointer even when hidden.
-constexpr RotationPaneKind kContour{"CB-T-Contour", false, PlotScaleList::kLinearOrder, 0.5, false};
-constexpr RotationPaneKind kRpmTrack{"CB-T-Track", true, PlotScaleList::kLinearY, 0.0, true};
+// The contour: orders (or Hz) up the plot, the level as colour, a rotation zoom rounded to the
+// nearest step. The rpm-track pane: the amplitude up the plot, the rotation step of a zoom
+// truncated, cursors grabbed by line or pointer even when hidden. One row a kind; the frequency
+// contour's vertical axis is in Hz.
+constexpr RotationPaneKind kCbContour{"CB-T-Contour", false, PlotScaleList::kLinearOrder, 0.5, false};
+constexpr RotationPaneKind kCrContour{"CR-T-Contour", false, PlotScaleList::kLinearOrder, 0.5, false};
+constexpr RotationPaneKind kFreqContour{"Freq-T-Contour", false, PlotScaleList::kLinearX, 0.5, false};
+constexpr RotationPaneKind kCbRpmTrack{"CB-T-Track", true, PlotScaleList::kLinearY, 0.0, true};
+constexpr RotationPaneKind kCrRpmTrack{"CR-T-Track", true, PlotScaleList::kLinearY, 0.0, true};
+constexpr RotationPaneKind kFreqRpmTrack{"Freq-T-Track", true, PlotScaleList::kLinearY, 0.0, true};
+
+const RotationPaneKind& KindOf(int analysisType) {
+    switch (analysisType) {
+        case kAnalysisCrTrackContour:
+            return kCrContour;
+        case kAnalysisFreqTrackContour:
+            return kFreqContour;
+        case kAnalysisCbTrackRpm:
+            return kCbRpmTrack;
+        case kAnalysisCrTrackRpm:
+            return kCrRpmTrack;
+        case kAnalysisFreqTrackRpm:
+            return kFreqRpmTrack;
+        default:
+            return kCbContour;
+    }
+}
 
 int Trunc(double v) {
     return static_cast<int>(std::trunc(v));
@@ -36,8 +58,7 @@ void SmoothCurve(const TrackGraphSettings& s, float* out, const float* in, int n
 
 CTrackContourRpmGraph::CTrackContourRpmGraph(int paneLayout, int panePosition, int analysisType,
                                              CWnd* hostView)
-    : CRotationPane(paneLayout, panePosition, analysisType, hostView,
-                    analysisType == kAnalysisCbTrackRpm ? kRpmTrack : kContour) {}
+    : CRotationPane(paneLayout, panePosition, analysisType, hostView, KindOf(analysisType)) {}
 
 CCbTrackContourGraph::CCbTrackContourGraph(int paneLayout, int panePosition, CWnd* hostView)
     : CTrackContourRpmGraph(paneLayout, panePosition, kAnalysisCbTrackContour, hostView) {}
@@ -45,10 +66,33 @@ CCbTrackContourGraph::CCbTrackContourGraph(int paneLayout, int panePosition, CWn
 CCbTrackRpmGraph::CCbTrackRpmGraph(int paneLayout, int panePosition, CWnd* hostView)
     : CTrackContourRpmGraph(paneLayout, panePosition, kAnalysisCbTrackRpm, hostView) {}
 
+CCrTrackContourGraph::CCrTrackContourGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CTrackContourRpmGraph(paneLayout, panePosition, kAnalysisCrTrackContour, hostView) {}
+
+CCrTrackRpmGraph::CCrTrackRpmGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CTrackContourRpmGraph(paneLayout, panePosition, kAnalysisCrTrackRpm, hostView) {}
+
+CFreqTrackContourGraph::CFreqTrackContourGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CTrackContourRpmGraph(paneLayout, panePosition, kAnalysisFreqTrackContour, hostView) {}
+
+CFreqTrackRpmGraph::CFreqTrackRpmGraph(int paneLayout, int panePosition, CWnd* hostView)
+    : CTrackContourRpmGraph(paneLayout, panePosition, kAnalysisFreqTrackRpm, hostView) {}
+
 CGraph2D* NewTrackContourRpmPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView) {
-    if (analysisType == kAnalysisCbTrackRpm)
-        return new (std::nothrow) CCbTrackRpmGraph(paneLayout, panePosition, hostView);
-    return new (std::nothrow) CCbTrackContourGraph(paneLayout, panePosition, hostView);
+    switch (analysisType) {
+        case kAnalysisCbTrackRpm:
+            return new (std::nothrow) CCbTrackRpmGraph(paneLayout, panePosition, hostView);
+        case kAnalysisCrTrackContour:
+            return new (std::nothrow) CCrTrackContourGraph(paneLayout, panePosition, hostView);
+        case kAnalysisCrTrackRpm:
+            return new (std::nothrow) CCrTrackRpmGraph(paneLayout, panePosition, hostView);
+        case kAnalysisFreqTrackContour:
+            return new (std::nothrow) CFreqTrackContourGraph(paneLayout, panePosition, hostView);
+        case kAnalysisFreqTrackRpm:
+            return new (std::nothrow) CFreqTrackRpmGraph(paneLayout, panePosition, hostView);
+        default:
+            return new (std::nothrow) CCbTrackContourGraph(paneLayout, panePosition, hostView);
+    }
 }
 
 void CTrackContourRpmGraph::LayoutPanel() {

@@ -1,10 +1,11 @@
-// The constant-bandwidth colour-contour pane ("定幅T ｶﾗｰｺﾝﾀｰ", analysis type 33: the level of every
-// order line over rotation and order, with a colour bar) and rpm-track pane ("定幅T rpmﾄﾗｯｷﾝｸﾞ",
-// 32: the levels of up to eight tracked orders and of the overall value over rotation, with their
-// table at the "Frame" cursor). One class; the kind's row of its table gives what differs: the
-// vertical axis, the side panel, the layout, the rounding of a rotation zoom, how cursors are hit
-// and snapped, the read-outs and the CSV tables. The plot itself shows that it cannot be drawn
-// yet, with the cursors over it. User-interface thread; the multi view owns the panes.
+// The colour-contour panes ("定幅T", "定比T", "周波数T ｶﾗｰｺﾝﾀｰ", analysis types 33, 23, 43: the
+// level of every order or frequency line over rotation, with a colour bar) and rpm-track panes
+// (32, 22, 42: the levels of up to eight tracked orders or frequencies and of the overall value
+// over rotation, with their table at the "Frame" cursor). One class; the kind's row of its table
+// gives what differs: the vertical axis, the side panel, the layout, the rounding of a rotation
+// zoom, how cursors are hit and snapped, the read-outs and the CSV tables. The rpm-track plot
+// still says that it cannot be drawn, with the cursors over it. User-interface thread; the multi
+// view owns the panes.
 #pragma once
 
 #include <array>
@@ -85,5 +86,25 @@ public:
     CCbTrackRpmGraph(int paneLayout, int panePosition, CWnd* hostView);
 };
 
-// The pane of analysis type 33 or 32.
+class CCrTrackContourGraph : public CTrackContourRpmGraph {
+public:
+    CCrTrackContourGraph(int paneLayout, int panePosition, CWnd* hostView);
+};
+
+class CCrTrackRpmGraph : public CTrackContourRpmGraph {
+public:
+    CCrTrackRpmGraph(int paneLayout, int panePosition, CWnd* hostView);
+};
+
+class CFreqTrackContourGraph : public CTrackContourRpmGraph {
+public:
+    CFreqTrackContourGraph(int paneLayout, int panePosition, CWnd* hostView);
+};
+
+class CFreqTrackRpmGraph : public CTrackContourRpmGraph {
+public:
+    CFreqTrackRpmGraph(int paneLayout, int panePosition, CWnd* hostView);
+};
+
+// The pane of analysis type 23, 33 or 43 (contour) or 22, 32 or 42 (rpm-track).
 CGraph2D* NewTrackContourRpmPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView);

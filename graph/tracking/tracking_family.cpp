@@ -237,6 +237,11 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         if (pane.kind == kAnalysisFreqTrack2D) d.createPane = NewTrackPaneOf<kAnalysisFreqTrack2D>;
         if (pane.kind == kAnalysisCbTrackContour) d.createPane = NewContourRpmPaneOf<kAnalysisCbTrackContour>;
         if (pane.kind == kAnalysisCbTrackRpm) d.createPane = NewContourRpmPaneOf<kAnalysisCbTrackRpm>;
+        if (pane.kind == kAnalysisCrTrackContour) d.createPane = NewContourRpmPaneOf<kAnalysisCrTrackContour>;
+        if (pane.kind == kAnalysisCrTrackRpm) d.createPane = NewContourRpmPaneOf<kAnalysisCrTrackRpm>;
+        if (pane.kind == kAnalysisFreqTrackContour)
+            d.createPane = NewContourRpmPaneOf<kAnalysisFreqTrackContour>;
+        if (pane.kind == kAnalysisFreqTrackRpm) d.createPane = NewContourRpmPaneOf<kAnalysisFreqTrackRpm>;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
         d.enableKey = 100 + pane.kind;
         registry.Add(d);

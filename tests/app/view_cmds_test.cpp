@@ -517,9 +517,9 @@ TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
     for (int type :
          {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation, kAnalysisTransferFunction,
           kAnalysisCrossSpectrum, kAnalysisCrTrack2D, kAnalysisCbTrack2D, kAnalysisFreqTrack2D,
-          kAnalysisCbTrackCampbell, kAnalysisCrTrackCampbell, kAnalysisCbTrackContour, kAnalysisCbTrackRpm})
+          kAnalysisCbTrackCampbell, kAnalysisCrTrackCampbell, kAnalysisCbTrackContour, kAnalysisCbTrackRpm,
+          kAnalysisCrTrackContour, kAnalysisCrTrackRpm, kAnalysisFreqTrackContour, kAnalysisFreqTrackRpm})
         EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
-    EXPECT_FALSE(IsPaneKindBuilt(kAnalysisCrTrackRpm));
     EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
     for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti, kViewCrTrack3D, kViewCbTrack3D,
                      kViewFreqTrack3D})
