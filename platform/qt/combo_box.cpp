@@ -1,7 +1,10 @@
 // Combo boxes: drop-down lists, editable or not, sorted or in insertion order.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleOptionComplex>
 #include <algorithm>
 
 #include "platform/gui/controls.h"
@@ -9,8 +12,40 @@
 
 namespace plat::gui_detail {
 
+namespace {
+
+// The graphs lay their combos out in character cells for a drop-down list whose arrow is a
+// scroll bar wide and whose text starts next to the frame; the desktop styles' wider arrow and
+// margins would clip an item such as " 1 ord" in a ten-cell combo.
+class CompactComboStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        if (control == CC_ComboBox && option != nullptr) {
+            const QRect r = option->rect;
+            const int arrow = std::clamp(r.height(), 10, 17);
+            if (sub == SC_ComboBoxArrow) return QRect(r.right() - arrow, r.top() + 1, arrow, r.height() - 2);
+            if (sub == SC_ComboBoxEditField)
+                return QRect(r.left() + 2, r.top() + 1, std::max(0, r.width() - arrow - 4), r.height() - 2);
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
+QStyle* ComboStyle() {
+    static QStyle* style = [] {
+        auto* s = new CompactComboStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
+
+}  // namespace
+
 QWidget* MakeComboBox(QWidget* parentWidget, DWORD style) {
     auto* c = new QComboBox(parentWidget);
+    c->setStyle(ComboStyle());
     c->setEditable((style & 3) == CBS_DROPDOWN || (style & 3) == CBS_SIMPLE);
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
