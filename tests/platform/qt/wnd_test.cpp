@@ -6,7 +6,9 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/gdi_object.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/image_dc.h"
 #include "platform/gui/win_app.h"
 #include "platform/thread.h"
 
@@ -183,4 +185,35 @@ TEST(WndTest, ComboMadeDirectlyIsOneLineHighAndKeepsTheRestForItsList) {
     EXPECT_LT(box.bottom - box.top, 40);
     EXPECT_EQ(box.right - box.left, 115);
     EXPECT_EQ(combo.GetDroppedHeight(), 200 - (box.bottom - box.top));
+}
+
+// The graphs give a combo ten character cells for items such as " 1 ord": the text must not run
+// under the arrow or be cut by the style's margins, so the narrow combo shows it as a wide one does.
+TEST(WndTest, ANarrowComboShowsItsItemAsAWideOneDoes) {
+    CWnd parent;
+    ASSERT_TRUE(parent.Create("parent", 0, RECT{0, 0, 400, 100}, nullptr));
+    // A graph pane's small fixed-pitch font.
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(12, 6, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, FIXED_PITCH,
+                                "ＭＳ ゴシック"));
+    CImageDC measure(10, 10);
+    measure.GetDC()->SelectObject(&font);
+    const SIZE cell = measure.GetDC()->GetTextExtent("0");
+    const SIZE text = measure.GetDC()->GetTextExtent(" 1 ord");
+    ASSERT_GT(cell.cx, 0);
+    auto picture = [&](int width, int id) {
+        CComboBox combo;
+        EXPECT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{0, 0, width, cell.cy * 10},
+                                 &parent, id));
+        combo.SetFont(&font);
+        combo.AddString(" 1 ord");
+        combo.SetCurSel(0);
+        CImageDC image(1, 1);
+        EXPECT_TRUE(plat::CopyWindowPicture(combo, image));
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < text.cx + 4; ++x) pixels.push_back(image.GetPixel(x, y));
+        return pixels;
+    };
+    EXPECT_EQ(picture(10 * cell.cx, 8), picture(40 * cell.cx, 9));
 }
