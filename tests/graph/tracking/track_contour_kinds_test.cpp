@@ -87,7 +87,8 @@ struct TwoTones {
         std::vector<float> v(static_cast<std::size_t>(f.run.Count()));
         for (int i = 0; i < f.run.Count(); ++i) {
             const double t = i / f.run.rate;
-            v[i] = static_cast<float>(std::sin(2.0 * M_PI * 200.0 * t) + 0.5 * std::sin(2.0 * M_PI * 400.0 * t));
+            v[i] =
+                static_cast<float>(std::sin(2.0 * M_PI * 200.0 * t) + 0.5 * std::sin(2.0 * M_PI * 400.0 * t));
         }
         f.Fill(kSignal, v);
     }
@@ -192,11 +193,10 @@ TEST(TrackContourKinds, SidePanelIdsListsAndTheFrequencyAxisType) {
     EXPECT_EQ(host.GetDlgItem(5102), nullptr);  // a print makes no controls
     CRecordingDC screen;
     freq.Draw(&screen, 0);
-    for (int id : {5102, 5107, 5112, 5117, 5122, 5127, 5132, 5137}) EXPECT_NE(host.GetDlgItem(id), nullptr) << id;
+    for (int id : {5102, 5107, 5112, 5117, 5122, 5127, 5132, 5137})
+        EXPECT_NE(host.GetDlgItem(id), nullptr) << id;
     auto combo = [&](int id) { return dynamic_cast<CComboBox*>(host.GetDlgItem(id)); };
-    auto selected = [&](int id) {
-        return combo(id)->GetLBText(combo(id)->GetCurSel());
-    };
+    auto selected = [&](int id) { return combo(id)->GetLBText(combo(id)->GetCurSel()); };
     EXPECT_EQ(selected(5102), "  500 rpm");
     EXPECT_EQ(selected(5137), "0.05  ");
     EXPECT_EQ(combo(5122)->GetCount(), 25);
@@ -252,8 +252,9 @@ TEST(TrackContourKinds, LabelsInformationTitleAndPrintedRange) {
         CRecordingDC dc(DC_KIND_PRINTER, 1000, 600);
         pane.Draw(&dc, 0);
         const auto texts = Texts(dc);
-        for (const char* w : {c.maxLabel, "0Hz", "1E-3", "1E+0", "周波数T ｶﾗｰｺﾝﾀｰ     ", "ANA:", "REV:", "5.12kHz ",
-                              "1/400   ", "han     ", "0-P     ", "Rng:1000rpm", " ～ 3000rpm", " ⊿ 100rpm"})
+        for (const char* w :
+             {c.maxLabel, "0Hz", "1E-3", "1E+0", "周波数T ｶﾗｰｺﾝﾀｰ     ", "ANA:", "REV:", "5.12kHz ",
+              "1/400   ", "han     ", "0-P     ", "Rng:1000rpm", " ～ 3000rpm", " ⊿ 100rpm"})
             EXPECT_TRUE(Has(texts, w)) << c.top << " " << w;
     }
     // "(AC" after a name of 17 bytes; one of 18 is cut to 17 first.
@@ -282,7 +283,8 @@ TEST(TrackContourKinds, LabelsInformationTitleAndPrintedRange) {
     cr.SetSettings(&s);
     CRecordingDC dc(DC_KIND_SCREEN, 1000, 600);
     cr.Draw(&dc, 0);
-    for (const char* w : {"0ord", "10ord", "0.0000", "0.1000", "定比T ｶﾗｰｺﾝﾀｰ       ", "12.5    ", "1/2     "})
+    for (const char* w :
+         {"0ord", "10ord", "0.0000", "0.1000", "定比T ｶﾗｰｺﾝﾀｰ       ", "12.5    ", "1/2     "})
         EXPECT_TRUE(Has(Texts(dc), w)) << w;
     EXPECT_FALSE(Has(Texts(dc), "Rng:1000rpm"));  // the range lines are printed only
 }
@@ -307,7 +309,8 @@ TEST(TrackContourKinds, InformationRowsOfEachKind) {
     EXPECT_EQ((std::vector<int>(c.begin() + 4, c.begin() + 9)),
               (std::vector<int>{r, r + 18, r + 30, r + 48, r + 60}));
     // Unit and rate on consecutive rows, then lines, window and type from 2.5 rows under the unit.
-    EXPECT_EQ((std::vector<int>(q.begin() + 4, q.end())), (std::vector<int>{r, r + h, r + 30, r + 42, r + 54}));
+    EXPECT_EQ((std::vector<int>(q.begin() + 4, q.end())),
+              (std::vector<int>{r, r + h, r + 30, r + 42, r + 54}));
 }
 
 TEST(TrackContourKinds, ZoomAutoScaleAndTheNoticesThatRecalculate) {
@@ -352,7 +355,9 @@ TEST(TrackContourKinds, ZoomAutoScaleAndTheNoticesThatRecalculate) {
     // A drag over 1000 rpm: 100 rpm a division, the old axis kept until zoom back.
     RECT plot;
     pane.GetPlotRect(&plot);
-    const auto column = [&](double v) { return plot.left + static_cast<int>(v * (plot.right - plot.left) / 5000.0); };
+    const auto column = [&](double v) {
+        return plot.left + static_cast<int>(v * (plot.right - plot.left) / 5000.0);
+    };
     const RECT drag{column(1000.0) + 1, plot.top + 10, column(2000.0) + 1, plot.bottom - 10};
     pane.HandleNotice(Notice(kNoticeZoomToRect, reinterpret_cast<WPARAM>(&drag)));
     EXPECT_DOUBLE_EQ(+s.zAxis.perDivision, 100.0);
@@ -475,7 +480,9 @@ TEST(TrackContourKinds, AFrameDraggedInAFrequencyContourMovesTheOtherKindsFrames
     RECT plot;
     freq.GetPlotRect(&plot);
     const int y = (plot.top + plot.bottom) / 2;
-    auto column = [&](double v) { return plot.left + static_cast<int>((v - 1000.0) * (plot.right - plot.left) / 2000.0); };
+    auto column = [&](double v) {
+        return plot.left + static_cast<int>((v - 1000.0) * (plot.right - plot.left) / 2000.0);
+    };
     freq.OnMessage(Mouse(WM_LBUTTONDOWN, column(1500.0) + 1, y));
     ASSERT_EQ(freq.markers().dragCursor, 0);
     freq.OnMessage(Mouse(WM_MOUSEMOVE, column(2400.0) + 1, y));
@@ -525,6 +532,48 @@ TEST(TrackContourKinds, AFrameDraggedInAFrequencyContourMovesTheOtherKindsFrames
             EXPECT_DOUBLE_EQ(now, rpm.Steps().steps[expected].value) << c.what;
         else
             EXPECT_DOUBLE_EQ(now, 1000.0) << c.what;
+    }
+}
+
+TEST(TrackContourKinds, TheGridLiesBehindTheMapOrInFrontOfIt) {
+    RunUpFixture f;
+    CbContour pane;
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    pane.SetSettings(&s);
+    std::vector<float> rpm;
+    std::vector<std::vector<float>> rows;
+    for (int i = 0; i <= 20; ++i) {
+        rpm.push_back(1000.0f + 100.0f * i);
+        rows.push_back(std::vector<float>(21, 1.0f));
+    }
+    TrackStepList& list = pane.StepList();
+    list.Clear();
+    list.rowLength = 21;
+    list.values.assign(21 * 21, 1.0f);
+    for (int i = 0; i <= 20; ++i) {
+        TrackStep step;
+        step.value = rpm[i];
+        step.lineCount = 21;
+        step.spectrum = list.values.data() + 21 * i;
+        list.steps.push_back(step);
+    }
+    GraphAppSettings app;
+    app.gridColor = RGB(0, 255, 0);
+    SetGraphAppSettings(app);
+    for (int behind : {1, 0}) {
+        TrackGraphSettings& t = *pane.GetSettings();
+        t.zAxis = TrackAxis{0, 1000.0, 3000.0, 200.0, 10, 0, {}};
+        t.xAxis = TrackAxis{0, 0.0, 10.0, 1.0, 10, 0, {}};
+        t.yAxis = TrackAxis{0, 0.0, 2.0, 0.2, 10, 0, {}};
+        t.gridBehind = behind;
+        CImageDC image(1000, 600, RGB(255, 255, 255));
+        pane.Draw(image.GetDC(), 0);
+        RECT plot;
+        pane.GetPlotRect(&plot);
+        int green = 0;
+        for (int x = plot.left + 2; x < plot.right - 2; ++x)
+            green += image.GetPixel(x, (plot.top + plot.bottom) / 2 + 3) == RGB(0, 255, 0);
+        EXPECT_EQ(green > 0, behind == 0) << behind;
     }
 }
 
