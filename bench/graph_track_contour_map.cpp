@@ -82,7 +82,8 @@ void BM_TrackContourMapPixels(benchmark::State& state) {
     const QImage painted = CopyOf(image);
     std::vector<QRgb> colours(static_cast<std::size_t>(kPlot.right) * kPlot.bottom);
     for (int y = 0; y < kPlot.bottom; ++y)
-        for (int x = 0; x < kPlot.right; ++x) colours[static_cast<std::size_t>(y) * kPlot.right + x] = painted.pixel(x, y);
+        for (int x = 0; x < kPlot.right; ++x)
+            colours[static_cast<std::size_t>(y) * kPlot.right + x] = painted.pixel(x, y);
     QImage theirs(kPlot.right + 1, kPlot.bottom + 1, QImage::Format_RGB32);
     RunAgainstReference(
         state, "qimage_pixels",
@@ -128,9 +129,12 @@ void BM_TrackContourMapCells(benchmark::State& state) {
             // Four rectangles a cell, each in the colour of its corner.
             QPainter p(&theirs);
             const double cw = 1000.0 / 60, rh = 600.0 / 100;
-            auto index = [&](int c, int r) { return CContourPainter::ColourIndex(run->list[c].spectrum[r], level); };
+            auto index = [&](int c, int r) {
+                return CContourPainter::ColourIndex(run->list[c].spectrum[r], level);
+            };
             for (int c = 0; c < 60; ++c) {
-                const int xa = static_cast<int>(c * cw), xb = static_cast<int>((c + 1) * cw), xm = xa + (xb - xa) / 2;
+                const int xa = static_cast<int>(c * cw), xb = static_cast<int>((c + 1) * cw),
+                          xm = xa + (xb - xa) / 2;
                 for (int r = 0; r < 100; ++r) {
                     const int ya = 600 - static_cast<int>(r * rh), yb = 600 - static_cast<int>((r + 1) * rh);
                     const int ym = ya + (yb - ya) / 2;

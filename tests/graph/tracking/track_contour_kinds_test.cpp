@@ -92,25 +92,28 @@ struct TwoTones {
         }
         f.Fill(kSignal, v);
     }
+    // ch2 against the tacho, 1000 .. 3000 rpm by 100, 400 lines, Hanning, 0-P, the pane's axes kept.
     static TrackGraphSettings Settings() {
         TrackGraphSettings s = RunUpFixture::FrequencySettings(1000.0, 3000.0, 100.0);
-        InitTrackGraphSettings(s, TrackVariant::kFrequency);
-        const TrackGraphSettings order = RunUpFixture::FrequencySettings(1000.0, 3000.0, 100.0);
-        s.analysisChannel = order.analysisChannel;
-        s.rotationSource = order.rotationSource;
-        s.rotationUnit = 0;
-        s.rangeStart = 1000.0;
-        s.rangeEnd = 3000.0;
-        s.rangeStep = 100.0;
-        s.fftLines = 400;
-        s.windowKind = 1;
-        s.amplitudeType = 1;
-        s.dcIncluded = 1;
         s.autoScaleOff = 1;
         return s;
     }
     RunUpFixture f;
 };
+
+// The resampled run-up's orders (highest 12.5) at half-order lines, 1000 .. 3000 rpm by 100.
+TrackGraphSettings RatioSettings(RunUpFixture& f) {
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
+    s.analysisChannel = AddResampledRunUp(f, 12.5f, 32);
+    s.rangeStart = 1000.0;
+    s.rangeEnd = 3000.0;
+    s.rangeStep = 100.0;
+    s.orderResolution = 2;
+    s.amplitudeType = 1;
+    s.autoScaleOff = 1;
+    return s;
+}
 
 // Sets the pane up and draws it on the raster DC with rotation 1000 .. 3000, the vertical axis
 // 0 .. top and the level 0 .. 2 linear.
@@ -155,15 +158,7 @@ TEST(TrackContourKinds, EachKindsMapShowsItsLinesInTheColoursOfTheirLevels) {
     // Constant ratio: the resampled run-up, highest order 12.5, half-order lines.
     {
         RunUpFixture f;
-        TrackGraphSettings s = RunUpFixture::OrderSettings();
-        InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
-        s.analysisChannel = AddResampledRunUp(f, 12.5f, 32);
-        s.rangeStart = 1000.0;
-        s.rangeEnd = 3000.0;
-        s.rangeStep = 100.0;
-        s.orderResolution = 2;
-        s.amplitudeType = 1;
-        s.autoScaleOff = 1;
+        const TrackGraphSettings s = RatioSettings(f);
         CrContour pane;
         CImageDC image(1000, 600, RGB(255, 255, 255));
         DrawMap(pane, s, 10.0, image);
@@ -273,10 +268,7 @@ TEST(TrackContourKinds, LabelsInformationTitleAndPrintedRange) {
     }
     // The order pane: orders, its title, the record's highest order and resolution.
     RunUpFixture f;
-    TrackGraphSettings s = RunUpFixture::OrderSettings();
-    InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
-    s.analysisChannel = AddResampledRunUp(f, 12.5f, 32);
-    s.orderResolution = 2;
+    TrackGraphSettings s = RatioSettings(f);
     s.xAxis = TrackAxis{0, 0.0, 10.0, 1.0, 10, 0, {}};
     s.yAxis = TrackAxis{0, 0.0, 0.1, 0.01, 10, 0, {}};
     CrContour cr;
@@ -492,15 +484,8 @@ TEST(TrackContourKinds, AFrameDraggedInAFrequencyContourMovesTheOtherKindsFrames
     const double frameTime = freq.Steps().steps[14].timeMs;
 
     // A constant-ratio rpm-track pane on the resampled run-up takes the step at that time.
-    const std::int32_t resampled = AddResampledRunUp(t.f, 12.5f, 32);
     CrRpm rpm;
-    TrackGraphSettings r = RunUpFixture::OrderSettings();
-    InitTrackGraphSettings(r, TrackVariant::kConstantRatio);
-    r.analysisChannel = resampled;
-    r.rangeStart = 1000.0;
-    r.rangeEnd = 3000.0;
-    r.rangeStep = 100.0;
-    r.orderResolution = 2;
+    TrackGraphSettings r = RatioSettings(t.f);
     r.zCursors[0].position = 1000.0;
     rpm.SetSettings(&r);
     rpm.Recalculate();
