@@ -24,10 +24,11 @@ struct RotationCsvJob {
 
 // The common start: bounds in the range's direction, both channels, the file, and the two
 // head sections into the job's text; `unit` the analysed channel's. False with the error record
-// set (0x101/0x100 for a pick-up file, 0x111/0x110 for a table).
+// set (0x101/0x100 for a pick-up file, 0x111/0x110 for a table). A frequency analysis writes
+// the sampling rate and its FFT lines in place of the orders' lines.
 bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double to,
                       const TrackGraphSettings& s, bool ratio, bool table, GraphErrorRecord* error,
-                      std::string* unit);
+                      std::string* unit, bool frequency = false);
 // Writes the text and closes; a late write failure is reported with the path. 0 or -1.
 int FinishRotationCsv(RotationCsvJob& job, const char* path, bool table, GraphErrorRecord* error);
 // Whether step `index` of the list is skipped by the thinning of the analysis steps.

@@ -20,9 +20,9 @@
 
 namespace {
 
-// Z scale 5100, Z spin 5105, vertical spin 5110, (none at 5115), vertical scale 5120, level spin
-// 5125, lin/log 5130, level scale 5135.
-enum Slot { kZScale, kZSpin, kXSpin, kUnused, kXScale, kYSpin, kYType, kYScale, kSlots };
+// Z scale 5100, Z spin 5105, vertical spin 5110, vertical lin/log 5115 (a frequency axis only),
+// vertical scale 5120, level spin 5125, lin/log 5130, level scale 5135.
+enum Slot { kZScale, kZSpin, kXSpin, kXType, kXScale, kYSpin, kYType, kYScale, kSlots };
 
 std::vector<UINT> SlotCodes() {
     std::vector<UINT> codes;
@@ -74,6 +74,11 @@ struct VerticalPlotAxis {
 
 void Select(CComboBox* combo, long long data) {
     if (combo) SelectItemByData(*combo, static_cast<std::intptr_t>(data));
+}
+
+void AddLinLog(CComboBox& combo) {
+    combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
+    combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
 }
 
 }  // namespace
@@ -331,6 +336,7 @@ bool CRotationPane::OnSideControl(const DisplayNotice& notice) {
     CPlotAxis& level = kind_.verticalIsAmplitude ? x.axis : y;
     // A lin/log choice the axis already has changes nothing and draws nothing.
     if (slot == kYType && selected == settings_.yAxis.scale) return true;
+    if (slot == kXType && selected == VerticalAxis().scale) return true;
     RedrawOverlay();
     switch (slot) {
         case kZScale:
@@ -348,6 +354,11 @@ bool CRotationPane::OnSideControl(const DisplayNotice& notice) {
         }
         case kXSpin:
             x.axis.Shift(notice.lParam > 0);
+            break;
+        case kXType:
+            x.axis.SetScaleType(selected);
+            if (CComboBox* scale = side_.Combo(kXScale)) FillPlotScaleCombo(*scale, x.axis.ScaleList());
+            SyncSideControls();
             break;
         case kXScale:
             x.axis.ApplyScaleItem(data);
@@ -383,23 +394,21 @@ void CRotationPane::CreateSideControls(CWnd* host) {
         FillDivisionCombo(*side_.Combo(kZScale), RotationDivisionList(settings_.rotationUnit));
     if (!kind_.verticalIsAmplitude) {
         side_.CreateUpwardSpin(kXSpin, host, panel_.xSpin, 0, position);
+        if (kind_.verticalHz && side_.CreateCombo(kXType, host, panel_.xType, &panelFont_, position))
+            AddLinLog(*side_.Combo(kXType));
         if (side_.CreateCombo(kXScale, host, panel_.xScale, &panelFont_, position))
             FillPlotScaleCombo(*side_.Combo(kXScale), x.axis.ScaleList());
     }
     side_.CreateUpwardSpin(kYSpin, host, panel_.ySpin, 0, position);
-    if (side_.CreateCombo(kYType, host, panel_.yType, &panelFont_, position)) {
-        CComboBox& combo = *side_.Combo(kYType);
-        combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
-        combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
-    }
+    if (side_.CreateCombo(kYType, host, panel_.yType, &panelFont_, position)) AddLinLog(*side_.Combo(kYType));
     if (side_.CreateCombo(kYScale, host, panel_.yScale, &panelFont_, position))
         FillPlotScaleCombo(*side_.Combo(kYScale), levelList);
     SyncSideControls();
 }
 
 void CRotationPane::PlaceSideControls() {
-    side_.Place({panel_.zScale, panel_.zSpin, panel_.xSpin, RECT{}, panel_.xScale, panel_.ySpin, panel_.yType,
-                 panel_.yScale});
+    side_.Place({panel_.zScale, panel_.zSpin, panel_.xSpin, panel_.xType, panel_.xScale, panel_.ySpin,
+                 panel_.yType, panel_.yScale});
 }
 
 void CRotationPane::DestroySideControls() {
@@ -429,6 +438,7 @@ void CRotationPane::SyncSideControls() {
     if (db) level.ApplyDb(true);
     Select(side_.Combo(kZScale), DivisionItemData(settings_.zAxis.perDivision, 1.0));
     if (!kind_.verticalIsAmplitude) Select(side_.Combo(kXScale), x.axis.StepItemData());
+    if (CComboBox* type = side_.Combo(kXType)) type->SetCurSel(VerticalAxis().scale != 0 ? 1 : 0);
     Select(side_.Combo(kYScale), level.StepItemData());
     if (CComboBox* type = side_.Combo(kYType)) {
         type->SetCurSel(settings_.yAxis.scale != 0 ? 1 : 0);
@@ -532,7 +542,12 @@ void CRotationPane::AutoScale() {
     if (settings_.rangeStart > settings_.rangeEnd) start += z.perDivision;
     SetZStart(settings_, start);
 
-    if (!kind_.verticalIsAmplitude) {
+    if (!kind_.verticalIsAmplitude && settings_.xAxis.scale != 0) {
+        // Only a frequency axis is logarithmic: the decades from 1e-6 to the top.
+        const double top = VerticalAutoTop();
+        VerticalPlotAxis x(settings_.xAxis, MarkerPlot(), kind_);
+        x.axis.FitLog(0.000001, top == 0.0 ? 1.0 : top);
+    } else if (!kind_.verticalIsAmplitude) {
         const double top = VerticalAutoTop();
         TrackAxis& x = settings_.xAxis;
         if (x.divisions < 1) x.divisions = 10;

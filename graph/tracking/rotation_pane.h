@@ -25,6 +25,11 @@ struct RotationPaneKind {
     PlotScaleList verticalList;  // the vertical axis's linear list
     double rotationZoomRound;    // added before the rotation step of a zoom is truncated
     bool hitHiddenCursors;       // the cursor lines and pointers are grabbed even when hidden
+    // The frequency contour: the vertical axis in Hz, linear or logarithmic by its own lin/log
+    // combo, auto-scaled from the first step's lines.
+    bool verticalHz = false;
+    // The CSV names carry the resampled record's source channel, not the record's own id.
+    bool csvNamedBySource = false;
 };
 
 // The boxes every kind lays out: the cursor pointers' row, the range bar, the title, the
@@ -34,11 +39,11 @@ struct RotationPaneRows {
     std::vector<RECT> cursorBoxes, deltaZBoxes, infoBoxes;
 };
 
-// The side panel's rectangles in slot order (rotation step, rotation spin, vertical spin, unused,
-// vertical step, level spin, lin/log, level step; the rpm-track pane's amplitude axis takes the
-// level slots).
+// The side panel's rectangles in slot order (rotation step, rotation spin, vertical spin, vertical
+// lin/log (the frequency contour's only), vertical step, level spin, lin/log, level step; the rpm-track
+// pane's amplitude axis takes the level slots).
 struct RotationPanelRects {
-    RECT zScale{}, zSpin{}, xSpin{}, unused{}, xScale{}, ySpin{}, yType{}, yScale{};
+    RECT zScale{}, zSpin{}, xSpin{}, xType{}, xScale{}, ySpin{}, yType{}, yScale{};
 };
 
 class CRotationPane : public CTrack2DPane, protected CRotationMarkersHost {

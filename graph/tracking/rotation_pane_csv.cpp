@@ -63,13 +63,22 @@ std::string CRotationPane::GetDefaultCsvName(int command) {
     if (CDataManager* dm = GetGraphDataManager()) dm->GetDataFileName(name);
     const std::string title = SplitPath(name).name;
     std::string parts = command == 31 || command == 32 || command == 33 ? ".Pickup" : "";
-    parts += std::string(".") + KindText() + "." + ChannelId(settings_.analysisChannel);
+    parts += std::string(".") + KindText();
+    if (!kind_.csvNamedBySource) {
+        parts += "." + ChannelId(settings_.analysisChannel);
+    } else if (const ResampledData* record =
+                   GetGraphDataManager()
+                       ? FindTrackResampled(*GetGraphDataManager(), settings_.analysisChannel)
+                       : nullptr) {
+        // Without its record the name has no channel.
+        parts += "." + ChannelId(record->header.resampledChan.srcChanIndex);
+    }
     return (title.size() + parts.size() + 4 <= 256 ? title + parts : title) + ".CSV";
 }
 
 bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double to,
                       const TrackGraphSettings& s, bool ratio, bool matrix, GraphErrorRecord* error,
-                      std::string* unit) {
+                      std::string* unit, bool frequency) {
     job.ascending = s.rangeStart <= s.rangeEnd;
     if (job.ascending ? to < from : from < to) std::swap(from, to);
     if (from == 0.0 && to == 0.0) from = s.rangeStart, to = s.rangeEnd;
@@ -86,6 +95,7 @@ bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double
     if (!data) return fail(analysed);
     TrackChannel c;
     bool ac = s.dcIncluded == 0;
+    double rate = 0.0;
     if (ratio) {
         const ResampledData* record = FindTrackResampled(*data, s.analysisChannel);
         if (!record) return fail(analysed);
@@ -104,6 +114,7 @@ bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double
         if (!FindTrackChannel(*data, analysed, &c)) return fail(analysed);
         analysisName = c.info->name;
         *unit = c.info->unit;
+        if (c.file) rate = c.file->samplingRate;
     }
     if (!FindTrackChannel(*data, rotation, &c)) return fail(rotation);
     rotationName = c.info->name;
@@ -121,9 +132,14 @@ bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double
     t += "\n";
     t += FormatText("%s,%s,%s\n", "回転ﾁｬﾈﾙ", ChannelId(rotation).c_str(), rotationName.c_str());
     t += FormatText("%s,%s\n", "単位", unit->c_str());
-    t += "\n";
-    t += FormatText("%s,%g\n", "最大解析次数", s.maxOrder);
-    t += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+    if (frequency) {
+        t += FormatText("%s,%g\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", rate);
+        t += "\n";
+    } else {
+        t += "\n";
+        t += FormatText("%s,%g\n", "最大解析次数", s.maxOrder);
+        t += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+    }
     t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", word.c_str(), s.rangeStart, s.rangeEnd, s.rangeStep);
     t += "\n";
     if (!ratio) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
@@ -151,9 +167,11 @@ int FinishRotationCsv(RotationCsvJob& job, const char* path, bool matrix, GraphE
 int CRotationPane::WritePickupCsv(const char* path, double from, double to) {
     RotationCsvJob job;
     std::string unit;
-    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), false, GetError(), &unit)) return -1;
+    const bool hz = Family() == TrackFamily::kFrequency;
+    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), false, GetError(), &unit, hz)) return -1;
     const GraphAppSettings& app = GetGraphAppSettings();
-    job.text += FormatText("No,%s,次数,ﾃﾞｰﾀ,単位\n", RotationUnitText(settings_.rotationUnit));
+    job.text += FormatText("No,%s,%s,ﾃﾞｰﾀ,単位\n", RotationUnitText(settings_.rotationUnit),
+                           hz ? "周波数(Hz)" : "次数");
     std::vector<Pickup> list;
     int peaks[8];
     for (const TrackStep& step : steps_.steps) {
@@ -179,7 +197,9 @@ int CRotationPane::WritePickupCsv(const char* path, double from, double to) {
 int CRotationPane::WriteMatrixCsv(const char* path, double from, double to) {
     RotationCsvJob job;
     std::string unit;
-    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), true, GetError(), &unit)) return -1;
+    const bool hz = Family() == TrackFamily::kFrequency;
+    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), true, GetError(), &unit, hz)) return -1;
+    const char* lines = hz ? "周波数(Hz)" : "次数";
     const GraphAppSettings& app = GetGraphAppSettings();
     const int digits = app.csvDecimalPoint;
     const std::string word = RotationUnitText(settings_.rotationUnit);
@@ -192,8 +212,13 @@ int CRotationPane::WriteMatrixCsv(const char* path, double from, double to) {
             continue;
         chosen.push_back(&step);
     }
+    // Order rows run to the longest step (empty cells where a step ends); frequency rows are cut
+    // to the shortest.
     int columns = -1;
-    for (const TrackStep* step : chosen) columns = std::max(columns, step->lineCount);
+    for (const TrackStep* step : chosen)
+        columns = columns < 0 ? step->lineCount
+                  : hz        ? std::min(columns, step->lineCount)
+                              : std::max(columns, step->lineCount);
     std::string& t = job.text;
     // Values go straight into the text: a matrix may hold a million of them.
     auto amplitude = [&](const TrackStep* step, int k) {
@@ -204,7 +229,7 @@ int CRotationPane::WriteMatrixCsv(const char* path, double from, double to) {
     };
     if (columns > 0) t.reserve(t.size() + chosen.size() * (static_cast<std::size_t>(columns) + 2) * 12);
     if (rowPerStep) {
-        t += FormatText(",%s\n", "次数");
+        t += FormatText(",%s\n", lines);
         t += word;
         for (int k = 0; k < columns; ++k) t += FormatText(",%g", k * spacing);
         t += ",OA\n";
@@ -216,7 +241,7 @@ int CRotationPane::WriteMatrixCsv(const char* path, double from, double to) {
         }
     } else {
         t += FormatText(",%s\n", word.c_str());
-        t += "次数";
+        t += lines;
         for (const TrackStep* step : chosen) t += FormatText(",%.3f", step->value);
         t += "\n";
         for (int k = 0; k < columns; ++k) {

@@ -16,10 +16,11 @@ namespace {
 // truncated, cursors grabbed by line or pointer even when hidden. One row a kind; the frequency
 // contour's vertical axis is in Hz.
 constexpr RotationPaneKind kCbContour{"CB-T-Contour", false, PlotScaleList::kLinearOrder, 0.5, false};
-constexpr RotationPaneKind kCrContour{"CR-T-Contour", false, PlotScaleList::kLinearOrder, 0.5, false};
-constexpr RotationPaneKind kFreqContour{"Freq-T-Contour", false, PlotScaleList::kLinearX, 0.5, false};
+constexpr RotationPaneKind kCrContour{"CR-T-Contour", false, PlotScaleList::kLinearOrder, 0.5, false,
+                                      false,          true};
+constexpr RotationPaneKind kFreqContour{"Freq-T-Contour", false, PlotScaleList::kLinearX, 0.5, false, true};
 constexpr RotationPaneKind kCbRpmTrack{"CB-T-Track", true, PlotScaleList::kLinearY, 0.0, true};
-constexpr RotationPaneKind kCrRpmTrack{"CR-T-Track", true, PlotScaleList::kLinearY, 0.0, true};
+constexpr RotationPaneKind kCrRpmTrack{"CR-T-Track", true, PlotScaleList::kLinearY, 0.0, true, false, true};
 constexpr RotationPaneKind kFreqRpmTrack{"Freq-T-Track", true, PlotScaleList::kLinearY, 0.0, true};
 
 const RotationPaneKind& KindOf(int analysisType) {
@@ -118,6 +119,7 @@ void CTrackContourRpmGraph::LayoutPanel() {
     GetYSpinRect(&vSpin);
     GetYScaleComboRect(&vScale);
     if (IsRpmTrack()) GetYAxisTypeComboRect(&c.yType);
+    if (kind_.verticalHz) GetYAxisTypeComboRect(&c.xType);
 
     RECT side{plot.right + w, pane.top + h / 2, pane.right - w, pane.bottom - h / 2};
     if (IsRpmTrack()) {
@@ -173,8 +175,25 @@ void CTrackContourRpmGraph::LayoutPanel() {
         l.traceRows.clear();
     }
     LayoutInfoRows();
+    if (kind_.verticalHz) LayoutFrequencyInfoRows();
     markers_.RefreshFlags();
     markers_.CopyMarkersToRange();
+}
+
+void CTrackContourRpmGraph::LayoutFrequencyInfoRows() {
+    // After the two labelled pairs: the unit and the sampling rate on consecutive rows, then the
+    // lines, window and amplitude type a row and a half lower.
+    std::vector<RECT>& boxes = rows_.infoBoxes;
+    if (boxes.size() < 5) return;
+    const int w = charSize_.cx, h = charSize_.cy;
+    RECT pane;
+    GetPaneRect(&pane);
+    const int left = pane.left + w, right = pane.left + 9 * w;
+    const int top = boxes[4].top;
+    boxes.resize(5);
+    boxes.push_back(RECT{left, top + h, right, top + 2 * h});
+    const int rest = Trunc(top + h + 1.5 * h);
+    for (int i = 0; i < 3; ++i) boxes.push_back(RECT{left, rest + i * h, right, rest + (i + 1) * h});
 }
 
 void CTrackContourRpmGraph::DrawCurve(CDC* dc) {
@@ -189,6 +208,8 @@ void CTrackContourRpmGraph::DrawCurve(CDC* dc) {
     RECT plot;
     GetPlotRect(&plot);
     map_.Paint(dc, steps_.steps.data(), steps_.Count(), LineSpacing(), settings_, plot);
+    // The grid in front of the map when it is not kept behind it.
+    if (settings_.gridHidden == 0 && settings_.gridBehind == 0) DrawGrid(dc);
 }
 
 int CTrackContourRpmGraph::MarkerStepByValue(double value) {
@@ -217,6 +238,8 @@ double CTrackContourRpmGraph::VerticalAutoTop() {
     if (n == 0) return 10.0;
     const TrackStep& a = steps_.steps[0];
     const TrackStep& b = steps_.steps[n - 1];
+    // A frequency axis reaches the first step's top; an order axis the longer end step's.
+    if (kind_.verticalHz) return a.lineCount * request_.lineSpacing;
     return (b.lineCount > a.lineCount ? b : a).lineCount * request_.lineSpacing;
 }
 

@@ -3,8 +3,9 @@
 // (32, 22, 42: the levels of up to eight tracked orders or frequencies and of the overall value
 // over rotation, with their table at the "Frame" cursor). One class; the kind's row of its table
 // gives what differs: the vertical axis, the side panel, the layout, the rounding of a rotation
-// zoom, how cursors are hit and snapped, the read-outs and the CSV tables. The rpm-track plot
-// still says that it cannot be drawn, with the cursors over it. User-interface thread; the multi
+// zoom, how cursors are hit and snapped, the read-outs and the CSV tables; the frequency
+// contour's vertical axis is in Hz, linear or logarithmic. The rpm-track plot still says that it
+// cannot be drawn, with the cursors over it. User-interface thread; the multi
 // view owns the panes.
 #pragma once
 
@@ -62,6 +63,10 @@ protected:
     int MarkerStepByValue(double value) override;
 
 private:
+    // A contour's vertical end label: "10ord", or "999Hz" / "1kHz" on a frequency axis.
+    std::string VerticalLabel(double v) const;
+    // The frequency contour's information rows: unit and rate on consecutive rows, then three.
+    void LayoutFrequencyInfoRows();
     // A data value of the table: "%8.*f" with the channel's decimals.
     std::string TableValue(double v) const;
     void DrawTable(CDC* dc, int flag);

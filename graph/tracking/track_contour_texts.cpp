@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/util/number_text.h"
 #include "data/util/text_fit.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/division_lists.h"
@@ -60,10 +61,17 @@ void CTrackContourRpmGraph::DrawAxisLabels(CDC* dc) {
         return;
     }
     const TrackAxis& x = settings_.xAxis;
-    DrawCellLabel(dc, l.vMinLabel, (TrackFormat("%g", x.minimum) + "ord").c_str(), TA_RIGHT);
-    DrawCellLabel(dc, l.vMaxLabel, (TrackFormat("%g", x.maximum) + "ord").c_str(), TA_RIGHT);
+    DrawCellLabel(dc, l.vMinLabel, VerticalLabel(x.minimum).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, l.vMaxLabel, VerticalLabel(x.maximum).c_str(), TA_RIGHT);
     DrawCellLabel(dc, l.yMinLabel, TrackAmplitudeLabel(y, y.minimum).c_str(), TA_LEFT);
     DrawCellLabel(dc, l.yMaxLabel, TrackAmplitudeLabel(y, y.maximum).c_str(), TA_LEFT);
+}
+
+std::string CTrackContourRpmGraph::VerticalLabel(double v) const {
+    if (!kind_.verticalHz) return TrackFormat("%g", v) + "ord";
+    char text[64];
+    FormatFrequencyText(text, v, 1, 1);
+    return text;
 }
 
 void CTrackContourRpmGraph::DrawReadouts(CDC* dc, int flag) {

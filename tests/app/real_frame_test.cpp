@@ -841,6 +841,62 @@ TEST_F(RealFrameTest, TheContourAndRpmPanesLeadAnOrderPaneAndWriteTheirMatrices)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST_F(RealFrameTest, AFrequencyContourPaneShowsRisingRidgesLeadsAnOrderPaneAndWritesItsMatrix) {
+    ASSERT_TRUE(RecordOneOpenTrigger("RK", 3000));
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(WriteRunUp(&tacho, &signal));
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    const int kinds[] = {kAnalysisCbTrack2D, kAnalysisFreqTrackContour};
+    for (int i = 0; i < 2; ++i) {
+        multi->SetSelectedIndex(i);
+        multi->ChangePaneType(kinds[i], i);
+        auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(i));
+        ASSERT_NE(pane, nullptr) << kinds[i];
+        SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
+        pane->GetSettings()->trackSyncOff = 0;
+        Command(kCmdParameterSettings);
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+    auto* contour = dynamic_cast<CTrackContourRpmGraph*>(multi->GetPane(1));
+    ASSERT_NE(contour, nullptr);
+    // A logarithmic frequency axis from the pane's own lin/log combo.
+    TrackGraphSettings* s = contour->GetSettings();
+    ASSERT_GT(contour->Steps().Count(), 3);
+    s->xAxis = TrackAxis{1, 1.0, 1000.0, 3.0, 3, 0, {}};
+    PaintNow();
+    SaveScreenshot("real-frame-freq-contour.png");
+    // Order 1's ridge rises with the rotation: its line at the last step lies above the first's.
+    const TrackStepList& steps = contour->Steps();
+    auto peakLine = [](const TrackStep& step) {
+        return static_cast<int>(std::max_element(step.spectrum + 1, step.spectrum + step.lineCount) -
+                                step.spectrum);
+    };
+    EXPECT_GT(peakLine(steps.steps[steps.Count() - 1]), peakLine(steps.steps[0]) + 3);
+    auto* orders = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(0));
+    ASSERT_NE(orders, nullptr);
+    DragFrameToThirdStepAndCheck(contour, orders);
+    // Data > CSV > all data: the matrix in Hz under the proposed name.
+    multi->SetSelectedIndex(1);
+    const std::string csv = dataDir.File("freq-contour.csv");
+    std::string proposed;
+    plat::ScopedCommonDialogResponder answers([&](plat::CommonDialogRequest& request) {
+        proposed = request.initialName;
+        if (request.kind == plat::CommonDialogKind::kFileSave) request.paths = {csv};
+        return true;
+    });
+    Command(kCmdDataCsvAll);
+    EXPECT_EQ(proposed, "RK_0000_M000.Freq-T-Contour.ch2.CSV");
+    const std::string text = mvxtest::ReadBytes(csv);
+    EXPECT_NE(text.find(",周波数(Hz)\r\nrpm,0,"), std::string::npos);
+    EXPECT_NE(text.find("ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),"), std::string::npos);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(RealFrameTest, AnOrderPaneTakesACursorDragTheCsvCommandAndARangeBarDrag) {
     CTrackOrderGraph* pane = RunUpOrderPane("RK");
     ASSERT_NE(pane, nullptr);

@@ -113,4 +113,41 @@ TEST(TrackContourMapTest, ALogarithmicAxisFromZeroOrAnEmptyListPaintsNothing) {
     EXPECT_EQ(map.Paint(image.GetDC(), run.steps.data(), 0, 0.5, s, plot), CContourPainter::kNone);
 }
 
+TEST(TrackContourMapTest, TheDensityChoosesThePainterAndTheLevelEndsTheirColours) {
+    const RECT plot{100, 50, 500, 350};  // 400 columns
+    struct Case {
+        const char* what;
+        int steps;
+        double by;
+        int levelLog;
+        CContourPainter::Method method;
+        int x;  // a column the map covers
+    } cases[] = {
+        {"one step a pixel", 401, 1.0, 0, CContourPainter::kCells, 300},
+        {"a step a pixel and a little more", 402, 400.0 / 401.0, 0, CContourPainter::kPixels, 300},
+        {"800 steps on 400 columns", 800, 0.5, 0, CContourPainter::kPixels, 300},
+        {"a logarithmic level", 401, 1.0, 1, CContourPainter::kCells, 300},
+        // A lone step has no cell to paint.
+        {"one step", 1, 1.0, 0, CContourPainter::kCells, 100},
+    };
+    for (const Case& c : cases) {
+        Steps run(c.steps, 0.0, c.by, 21);
+        // The top of the level scale at order 1, nothing (0) at order 3.
+        for (auto& v : run.values) {
+            v[2] = 2.0f;
+            v[6] = 0.0f;
+        }
+        TrackGraphSettings s = Axes(0.0, 400.0, 0.0, 10.0);
+        if (c.levelLog) s.yAxis = TrackAxis{1, 0.002, 2.0, 3.0, 3, 0, {}};
+        CImageDC image(700, 400, kWhite);
+        CTrackContourMap map;
+        EXPECT_EQ(map.Paint(image.GetDC(), run.steps.data(), c.steps, 0.5, s, plot), c.method) << c.what;
+        const bool painted = c.steps > 1;
+        EXPECT_EQ(image.GetPixel(c.x, OrderRow(plot, 1.0) - 1), painted ? LevelColourTable(207) : kWhite)
+            << c.what;
+        EXPECT_EQ(image.GetPixel(c.x, OrderRow(plot, 3.0) - 1), painted ? LevelColourTable(0) : kWhite)
+            << c.what;
+    }
+}
+
 }  // namespace
