@@ -39,7 +39,8 @@ public:
         steps_.values.resize(static_cast<std::size_t>(kSteps) * kLines);
         for (int i = 0; i < kSteps; ++i) {
             float* v = steps_.values.data() + static_cast<std::size_t>(i) * kLines;
-            for (int k = 0; k < kLines; ++k) v[k] = static_cast<float>(0.5 + 0.45 * std::sin(0.01 * i * (k + 1)));
+            for (int k = 0; k < kLines; ++k)
+                v[k] = static_cast<float>(0.5 + 0.45 * std::sin(0.01 * i * (k + 1)));
             TrackStep step;
             step.value = static_cast<float>(100.0 + i * 5900.0 / kSteps);
             step.timeMs = i;

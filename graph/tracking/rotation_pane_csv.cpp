@@ -63,7 +63,17 @@ std::string CRotationPane::GetDefaultCsvName(int command) {
     if (CDataManager* dm = GetGraphDataManager()) dm->GetDataFileName(name);
     const std::string title = SplitPath(name).name;
     std::string parts = command == 31 || command == 32 || command == 33 ? ".Pickup" : "";
-    parts += std::string(".") + KindText() + "." + ChannelId(settings_.analysisChannel);
+    parts += std::string(".") + KindText();
+    // A resampled record is named by the channel it was made from; without the record, no channel.
+    std::int32_t channel = settings_.analysisChannel;
+    bool named = true;
+    if (IsRatio()) {
+        CDataManager* dm = GetGraphDataManager();
+        const ResampledData* record = dm ? FindTrackResampled(*dm, channel) : nullptr;
+        named = record != nullptr;
+        if (record) channel = record->header.resampledChan.srcChanIndex;
+    }
+    if (named) parts += "." + ChannelId(channel);
     return (title.size() + parts.size() + 4 <= 256 ? title + parts : title) + ".CSV";
 }
 

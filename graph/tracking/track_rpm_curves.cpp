@@ -49,7 +49,8 @@ int ReduceTrackedCurve(const TrackGraphSettings& s, const TrackStep* steps, int 
 void CTrackContourRpmGraph::DrawTrackedCurves(CDC* dc) {
     // A trace on line 0 (an order or frequency of 0) is left out; its row still reads line 0.
     for (int k = 0; k < 8; ++k)
-        if (settings_.orderCursors[k].hidden != 1 && FindLineInStep(settings_.orderCursors[k].position, -1) > 0)
+        if (settings_.orderCursors[k].hidden != 1 &&
+            FindLineInStep(settings_.orderCursors[k].position, -1) > 0)
             DrawTrackedCurve(dc, k);
     DrawTrackedCurve(dc, -1);
 }

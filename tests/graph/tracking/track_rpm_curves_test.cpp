@@ -9,16 +9,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/util/channel_id.h"
 #include "graph/core/column_reduction.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "graph/tracking/track_contour_graph.h"
+#include "platform/gui/messages.h"
 #include "platform/recording_dc.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -27,7 +31,7 @@ using namespace tracktest;
 // A 500 x 300 plot with the default 6 x 12 cell and the range bar off.
 constexpr RECT kPaneRect{0, 0, 812, 342};
 // Colours no cursor or grid has.
-constexpr COLORREF kTraceColours[8] = {RGB(201, 1, 1), RGB(1, 161, 1), RGB(1, 1, 201), RGB(201, 121, 1),
+constexpr COLORREF kTraceColours[8] = {RGB(201, 1, 1),   RGB(1, 161, 1),   RGB(1, 1, 201), RGB(201, 121, 1),
                                        RGB(201, 1, 201), RGB(1, 201, 201), RGB(1, 1, 121), RGB(1, 121, 1)};
 constexpr COLORREF kOverallColour = RGB(121, 121, 121);
 
@@ -75,16 +79,19 @@ void FillSteps(TrackStepList& list, int count, const std::function<double(int)>&
         s.timeMs = 10.0 * i;
         s.overall = overall(i);
         s.lineCount = lines(i);
-        for (int k = 0; k < s.lineCount; ++k) list.values[static_cast<std::size_t>(i) * width + k] = value(i, k);
+        for (int k = 0; k < s.lineCount; ++k)
+            list.values[static_cast<std::size_t>(i) * width + k] = value(i, k);
         list.steps.push_back(s);
     }
-    for (int i = 0; i < count; ++i) list.steps[i].spectrum = list.values.data() + static_cast<std::size_t>(i) * width;
+    for (int i = 0; i < count; ++i)
+        list.steps[i].spectrum = list.values.data() + static_cast<std::size_t>(i) * width;
 }
 
 std::vector<CRecordingDC::Call> Curves(const CRecordingDC& dc, COLORREF colour) {
     std::vector<CRecordingDC::Call> out;
     for (const auto& call : dc.calls())
-        if (call.op == "Polyline" && call.pen.lopnColor == colour && call.points.size() > 2) out.push_back(call);
+        if (call.op == "Polyline" && call.pen.lopnColor == colour && call.points.size() > 2)
+            out.push_back(call);
     return out;
 }
 
@@ -108,25 +115,35 @@ double RotationOf(const RECT& plot, const POINT& p, const TrackAxis& z) {
     return z.minimum + (p.x - plot.left) * (z.maximum - z.minimum) / (plot.right - plot.left);
 }
 
-TEST(TrackRpmCurves, AResampledRunUpDrawsItsOrdersOnTheirLevels) {
-    RunUpFixture f;
-    const std::int32_t record = AddResampledRunUp(f, 25.0f, 64, true);
-    CrPane pane;
-    TrackGraphSettings s = RunUpFixture::OrderSettings();
-    InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
-    s.analysisChannel = record;
-    s.rangeStart = 1000.0;
-    s.rangeEnd = 3000.0;
-    s.rangeStep = 100.0;
-    s.orderResolution = 2;
-    s.amplitudeType = 1;
-    for (int k = 0; k < 8; ++k) {
-        s.orderCursors[k].position = k + 1;
-        s.orderCursors[k].hidden = k < 3 ? 0 : 1;
+// The resampled run-up of ch2 (order 1 at rpm / 6000, orders 2 and 3 at 0.5 and 0.25) in a
+// constant-ratio pane at resolution 2 tracking orders 1, 2 and 3.
+struct RatioRunUp {
+    RatioRunUp(double start, double end, double step) {
+        record = AddResampledRunUp(f, 25.0f, 64, true);
+        TrackGraphSettings s = RunUpFixture::OrderSettings();
+        InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
+        s.analysisChannel = record;
+        s.rangeStart = start;
+        s.rangeEnd = end;
+        s.rangeStep = step;
+        s.orderResolution = 2;
+        s.amplitudeType = 1;
+        for (int k = 0; k < 8; ++k) {
+            s.orderCursors[k].position = k + 1;
+            s.orderCursors[k].hidden = k < 3 ? 0 : 1;
+        }
+        StylePens(s);
+        pane.SetSettings(&s);
+        pane.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0});
     }
-    StylePens(s);
-    pane.SetSettings(&s);
-    pane.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0});
+    RunUpFixture f;
+    std::int32_t record = 0;
+    CrPane pane;
+};
+
+TEST(TrackRpmCurves, AResampledRunUpDrawsItsOrdersOnTheirLevels) {
+    RatioRunUp r(1000.0, 3000.0, 100.0);
+    CrPane& pane = r.pane;
     TrackGraphSettings& live = *pane.GetSettings();
     live.zAxis = TrackAxis{0, 0.0, 5000.0, 500.0, 10, 0, {}};
     live.yAxis = TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}};
@@ -161,7 +178,8 @@ TEST(TrackRpmCurves, AResampledRunUpDrawsItsOrdersOnTheirLevels) {
 
 // A frequency pane of ch2 at 5120 Hz against the tacho of ch1: 400 lines of 5 Hz.
 struct FrequencyRunUp {
-    explicit FrequencyRunUp(const std::vector<float>* signal = nullptr) : f(RunUp{5120.0, 20.0, 600.0, 6000.0}) {
+    explicit FrequencyRunUp(const std::vector<float>* signal = nullptr)
+        : f(RunUp{5120.0, 20.0, 600.0, 6000.0}) {
         if (signal) f.Fill(kSignal, *signal);
         TrackGraphSettings s = RunUpFixture::FrequencySettings(1000.0, 5000.0, 100.0);
         for (int k = 0; k < 8; ++k) s.orderCursors[k].hidden = 1;
@@ -182,7 +200,8 @@ struct FrequencyRunUp {
 
 TEST(TrackRpmCurves, AFrequencyPaneTracksAToneFlatAndARunUpsOrdersPassingIt) {
     std::vector<float> tone(static_cast<std::size_t>(5120 * 20));
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(std::sin(2.0 * M_PI * 200.0 * i / 5120.0));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(std::sin(2.0 * M_PI * 200.0 * i / 5120.0));
     {
         FrequencyRunUp r(&tone);
         r.Track(200.0);
@@ -193,7 +212,8 @@ TEST(TrackRpmCurves, AFrequencyPaneTracksAToneFlatAndARunUpsOrdersPassingIt) {
         const RECT plot = r.pane.Plot();
         const auto curves = Curves(dc, kTraceColours[0]);
         ASSERT_EQ(curves.size(), 1u);
-        for (const POINT& p : curves[0].points) EXPECT_NEAR(LevelOf(plot, p, 1.0), 1.0, 0.01 + 1.0 / 300) << p.x;
+        for (const POINT& p : curves[0].points)
+            EXPECT_NEAR(LevelOf(plot, p, 1.0), 1.0, 0.01 + 1.0 / 300) << p.x;
         EXPECT_TRUE(Has(Texts(dc), "Hz"));
     }
     // Orders 3 and 2 of the run-up pass 100 Hz at 2000 and 3000 rpm.
@@ -205,7 +225,8 @@ TEST(TrackRpmCurves, AFrequencyPaneTracksAToneFlatAndARunUpsOrdersPassingIt) {
     auto peakNear = [&](double rpm) {
         int best = -1;
         for (int i = 0; i < steps.Count(); ++i)
-            if (std::fabs(steps.steps[i].value - rpm) <= 400.0 && (best < 0 || curve[i] > curve[best])) best = i;
+            if (std::fabs(steps.steps[i].value - rpm) <= 400.0 && (best < 0 || curve[i] > curve[best]))
+                best = i;
         return best;
     };
     const int at2000 = peakNear(2000.0), at3000 = peakNear(3000.0);
@@ -225,9 +246,9 @@ struct ReduceCase {
     int count;
     double rangeStart, rangeEnd;
     TrackAxis z;
-    int thinningRate;  // 0: off
-    int line;          // the trace's line; -1 the overall curve
-    int shortFrom;     // steps from here hold 1 line
+    int thinningRate;            // 0: off
+    int line;                    // the trace's line; -1 the overall curve
+    int shortFrom;               // steps from here hold 1 line
     std::vector<int> usedSteps;  // the steps whose columns are drawn, first points' x
     int width = 500;
 };
@@ -237,7 +258,8 @@ std::vector<int> DrawnColumns(const ReduceCase& c, int* points) {
     const double span = c.rangeEnd - c.rangeStart;
     FillSteps(
         list, c.count, [&](int i) { return c.rangeStart + span * i / std::max(1, c.count - 1); },
-        [](int, int) { return 0.5f; }, [&](int i) { return i >= c.shortFrom ? 1 : 4; }, [](int) { return 1.0f; });
+        [](int, int) { return 0.5f; }, [&](int i) { return i >= c.shortFrom ? 1 : 4; },
+        [](int) { return 1.0f; });
     TrackGraphSettings s;
     InitTrackGraphSettings(s, TrackVariant::kConstantBandwidth);
     s.rangeStart = c.rangeStart;
@@ -265,7 +287,15 @@ TEST(TrackRpmCurves, StepsDrawnByWindowDirectionThinningAndReach) {
         // 0, 2500, 5000 rpm: the first has no rotation, the others at x = 250 and 500.
         {"a step at 2500 rpm", 3, 0.0, 5000.0, rising, 0, -1, 99, {250, 500}},
         {"thinning 3: steps 0, 3, 6", 7, 1000.0, 4000.0, rising, 3, -1, 99, {100, 250, 400}},
-        {"a run-down on its falling axis: 6000 at the left", 3, 6000.0, 1000.0, falling, 0, -1, 99, {0, 250, 500}},
+        {"a run-down on its falling axis: 6000 at the left",
+         3,
+         6000.0,
+         1000.0,
+         falling,
+         0,
+         -1,
+         99,
+         {0, 250, 500}},
         {"a rising range on a falling axis: nothing", 3, 1000.0, 6000.0, falling, 0, -1, 99, {}},
         {"outside the window", 3, 6000.0, 8000.0, rising, 0, -1, 99, {}},
         {"a trace beyond a short step's line", 4, 1000.0, 4000.0, rising, 0, 2, 2, {100, 200}},
@@ -287,8 +317,8 @@ TEST(TrackRpmCurves, StepsDrawnByWindowDirectionThinningAndReach) {
 TEST(TrackRpmCurves, LevelsOfZeroOnALogAxisLeaveThePlotAtTheBottom) {
     TrackStepList list;
     FillSteps(
-        list, 3, [](int i) { return 1000.0 + 1000.0 * i; }, [](int, int) { return 1.0f; }, [](int) { return 2; },
-        [](int) { return 1.0f; });
+        list, 3, [](int i) { return 1000.0 + 1000.0 * i; }, [](int, int) { return 1.0f; },
+        [](int) { return 2; }, [](int) { return 1.0f; });
     TrackGraphSettings s;
     InitTrackGraphSettings(s, TrackVariant::kConstantBandwidth);
     s.rangeStart = 1000.0;
@@ -321,8 +351,8 @@ TEST(TrackRpmCurves, GridLabelsLineZeroAndMonitoring) {
     pane.SetSettings(&s);
     pane.SetLineSpacing(0.5);
     FillSteps(
-        pane.StepList(), 21, [](int i) { return 1000.0 + 100.0 * i; }, [](int, int line) { return 0.1f * (line + 1); },
-        [](int) { return 8; }, [](int) { return 0.5f; });
+        pane.StepList(), 21, [](int i) { return 1000.0 + 100.0 * i; },
+        [](int, int line) { return 0.1f * (line + 1); }, [](int) { return 8; }, [](int) { return 0.5f; });
     pane.ExtractTrackedCurves();
     pane.MarkUpToDate();
     CRecordingDC dc(DC_KIND_SCREEN, 900, 400);
@@ -501,6 +531,110 @@ TEST(TrackRpmCurves, RotationStepsOnARunDownKeepTheCurves) {
         pane.Draw(&dc, 0);
         EXPECT_EQ(Curves(dc, kTraceColours[0]).size(), 1u) << code << " " << left << " " << right;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::vector<std::string>> ReadCsvRows(const std::string& path, const std::string& head) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    bool on = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        on = on || line == head;
+        if (!on) continue;
+        std::vector<std::string> cells(1);
+        for (char ch : line) {
+            if (ch == ',')
+                cells.emplace_back();
+            else
+                cells.back() += ch;
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(TrackRpmCsv, TheConstantRatioSummaryAndLevelTables) {
+    RatioRunUp r(600.0, 6000.0, 200.0);
+    CrPane& pane = r.pane;
+    const TrackStepList& steps = pane.Steps();
+    ASSERT_GT(steps.Count(), 20);
+    GraphAppSettings app;
+    app.csvSmoothingData = 0;
+    SetGraphAppSettings(app);
+    char name[MAX_PATH] = {};
+    pane.HandleNotice(DisplayNotice{nullptr, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 34});
+    EXPECT_STREQ(name, "T001_00003_M001.CR-T-Track.ch2.CSV");
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/s.CSV";
+    ASSERT_EQ(pane.WritePickupCsv(path.c_str(), 500.0, 6100.0), 0);
+    const auto rows = ReadCsvRows(path, "次数,ﾋﾟｰｸ,最大,最小,平均,単位");
+    ASSERT_EQ(rows.size(), 5u);
+    const int line = pane.CurveLine(0);
+    double mean = 0.0;
+    for (const TrackStep& st : steps.steps) mean += st.spectrum[line];
+    mean /= steps.Count();
+    const double last = steps.steps[steps.Count() - 1].spectrum[line];
+    EXPECT_NEAR(std::atof(rows[1][2].c_str()), last, 1e-4);
+    EXPECT_NEAR(last, steps.steps[steps.Count() - 1].value / 6000.0, 0.01);
+    // The lowest at the first step the analysis reaches.
+    const double first = steps.steps[0].value / 6000.0;
+    EXPECT_LT(first, 0.15);
+    EXPECT_NEAR(std::atof(rows[1][3].c_str()), first, 0.01 * first);
+    EXPECT_NEAR(std::atof(rows[1][4].c_str()), mean, 1e-4);
+    EXPECT_EQ(std::atof(rows[1][1].c_str()), 0.0);  // a rising curve has no two extremes
+    for (int order : {2, 3}) {
+        const double a = order == 2 ? 0.5 : 0.25;
+        EXPECT_LT(std::atof(rows[order][1].c_str()), 0.01 * a) << order;
+        EXPECT_NEAR(std::atof(rows[order][4].c_str()), a, 0.01 * a) << order;
+    }
+    EXPECT_EQ(rows[4][0], "OA");
+    // The level table: a row per step, order 1 on its step's rotation / 6000.
+    ASSERT_EQ(pane.WriteMatrixCsv(path.c_str(), 0.0, 0.0), 0);
+    const auto table = ReadCsvRows(path, ",次数");
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(steps.Count()) + 2);
+    EXPECT_EQ(table[1], (std::vector<std::string>{"rpm", "1", "2", "3", "OA"}));
+    for (std::size_t i = 2; i < table.size(); ++i)
+        EXPECT_NEAR(std::atof(table[i][1].c_str()), std::atof(table[i][0].c_str()) / 6000.0, 0.01) << i;
+    // Without its record: the record's channel named, nothing written.
+    r.f.dm.ClearResampledData();
+    const std::string gone = dir.path() + "/g.CSV";
+    EXPECT_EQ(pane.WriteMatrixCsv(gone.c_str(), 0.0, 0.0), -1);
+    EXPECT_EQ(pane.GetError()->code, 0x111);
+    char id[32] = {};
+    EXPECT_EQ(pane.GetError()->text, std::string("ﾁｬﾈﾙ:") + FormatChannelName(id, r.record));
+    EXPECT_FALSE(std::ifstream(gone).good());
+    pane.HandleNotice(DisplayNotice{nullptr, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 34});
+    EXPECT_STREQ(name, "T001_00003_M001.CR-T-Track.CSV");
+}
+
+TEST(TrackRpmCursors, ArrowKeysStepTheThinningRate) {
+    RunUpFixture f;
+    CbPane pane;
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    s.fast3dOff = 0;
+    s.thinningRate = 2;
+    s.zCursors[0].position = 1000.0;
+    s.zAxis = TrackAxis{0, 1000.0, 2000.0, 100.0, 10, 0, {}};
+    pane.SetSettings(&s);
+    FillSteps(
+        pane.StepList(), 11, [](int i) { return 1000.0 + 100.0 * i; }, [](int, int) { return 0.5f; },
+        [](int) { return 4; }, [](int) { return 0.5f; });
+    pane.markers().keyCursor = 0;
+    std::vector<double> seen;
+    for (UINT key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT}) {
+        pane.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, key, 0});
+        seen.push_back(double{pane.GetSettings()->zCursors[0].position});
+    }
+    EXPECT_EQ(seen, (std::vector<double>{1200, 1400, 1600, 1400}));
+    // Without thinning one step a key.
+    pane.GetSettings()->fast3dOff = 1;
+    pane.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, VK_RIGHT, 0});
+    EXPECT_EQ(double{pane.GetSettings()->zCursors[0].position}, 1500.0);
 }
 
 }  // namespace
