@@ -114,6 +114,13 @@ void BM_TrackRpmNineCurves(benchmark::State& state) {
             return theirs.constBits();
         });
     state.counters["points"] = static_cast<double>(points);
+    // What the pane drew: the same number of points, so both sides did the same work.
+    CRecordingDC check(DC_KIND_SCREEN, kWidth, kHeight);
+    pane.Curves(&check);
+    double drawn = 0;
+    for (const CRecordingDC::Call& call : check.calls())
+        if (call.op == "Polyline") drawn += static_cast<double>(call.points.size());
+    state.counters["our_points"] = drawn;
 }
 BENCHMARK(BM_TrackRpmNineCurves)->Unit(benchmark::kMillisecond)->Iterations(20);
 
