@@ -83,6 +83,10 @@ void AddLinLog(CComboBox& combo) {
 
 }  // namespace
 
+PlotAxisRange TrackAxisRange(const TrackAxis& a) {
+    return RangeOf(a);
+}
+
 CRotationPane::CRotationPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView,
                              const RotationPaneKind& kind)
     : CTrack2DPane(paneLayout, panePosition, analysisType, hostView), kind_(kind), side_(5100, SlotCodes()) {
@@ -201,7 +205,7 @@ void CRotationPane::OnKey(UINT key) {
         markers_.DrawCursor(dc, c);
         markers_.DrawFlags(dc);
     }
-    markers_.StepCursor(c, key == VK_LEFT ? -1 : 1);
+    markers_.StepCursor(c, (key == VK_LEFT ? -1 : 1) * KeyStride());
     if (dc) markers_.DrawCursor(dc, c);
     AfterCursorMove(dc, c, true);
 }
@@ -372,7 +376,7 @@ bool CRotationPane::OnSideControl(const DisplayNotice& notice) {
             SyncSideControls();
             break;
         case kYScale:
-            level.ApplyScaleItem(data);
+            ApplyLevelScaleItem(level, data);
             break;
         default:
             return true;

@@ -32,6 +32,9 @@ struct RotationPaneKind {
     bool csvNamedBySource = false;
 };
 
+// A record axis as the kit's axis objects read it.
+PlotAxisRange TrackAxisRange(const TrackAxis& a);
+
 // The boxes every kind lays out: the cursor pointers' row, the range bar, the title, the
 // cursor read-outs (a swatch and a text each), the distance row and the information boxes.
 struct RotationPaneRows {
@@ -88,6 +91,10 @@ protected:
     virtual void AmplitudeExtremes(double* low, double* high);
     // The cursor read-outs and whatever a kind writes beside them; flag as Draw's.
     virtual void DrawMarkerReadouts(CDC* dc);
+    // The steps an arrow key moves a cursor.
+    virtual int KeyStride() { return 1; }
+    // A step chosen in the level (rpm-track: amplitude) scale combo.
+    virtual void ApplyLevelScaleItem(CPlotAxis& level, int data) { level.ApplyScaleItem(data); }
 
     void CreateSideControls(CWnd* host) override;
     void PlaceSideControls() override;

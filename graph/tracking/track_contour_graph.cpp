@@ -199,10 +199,8 @@ void CTrackContourRpmGraph::LayoutFrequencyInfoRows() {
 void CTrackContourRpmGraph::DrawCurve(CDC* dc) {
     BusyGuard guard(busy_);
     if (!guard.Acquired()) return;
-    // The curves are drawn by a painter of their own; until then the rpm-track plot says that it
-    // cannot be shown, and the cursors stand over it.
     if (IsRpmTrack()) {
-        DrawNotAvailable(dc);
+        DrawTrackedCurves(dc);
         return;
     }
     RECT plot;
@@ -217,6 +215,11 @@ int CTrackContourRpmGraph::MarkerStepByValue(double value) {
     if (IsRpmTrack() && i > 0 && settings_.fast3dOff == 0 && settings_.thinningRate > 1)
         i -= i % settings_.thinningRate;
     return i;
+}
+
+int CTrackContourRpmGraph::KeyStride() {
+    return IsRpmTrack() && settings_.fast3dOff == 0 && settings_.thinningRate > 1 ? settings_.thinningRate
+                                                                                  : 1;
 }
 
 int CTrackContourRpmGraph::FindLineInStep(double x, int step) const {

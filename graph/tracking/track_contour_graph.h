@@ -4,9 +4,8 @@
 // over rotation, with their table at the "Frame" cursor). One class; the kind's row of its table
 // gives what differs: the vertical axis, the side panel, the layout, the rounding of a rotation
 // zoom, how cursors are hit and snapped, the read-outs and the CSV tables; the frequency
-// contour's vertical axis is in Hz, linear or logarithmic. The rpm-track plot still says that it
-// cannot be drawn, with the cursors over it. User-interface thread; the multi
-// view owns the panes.
+// contour's vertical axis is in Hz, linear or logarithmic. User-interface thread; the multi view
+// owns the panes.
 #pragma once
 
 #include <array>
@@ -24,11 +23,27 @@ struct TrackContourLayout {
     std::vector<std::array<RECT, 5>> traceRows;
 };
 
+class CColumnThinner;
+
+// One rpm-track curve's points into the thinner: the steps with a rotation above 0 inside the
+// window (in the analysis range's direction), every thinning-rate-th step when thinning is on,
+// and for a trace (line >= 0) only the steps that reach its line; values[i] belongs to step i.
+// The number of points.
+int ReduceTrackedCurve(const TrackGraphSettings& s, const TrackStep* steps, int count, const float* values,
+                       int line, const RECT& plot, CColumnThinner& thinner);
+
+// The constant-ratio rpm-track pane's amplitude axis from its step: 10 divisions from a whole
+// multiple of the step (linear), or as many divisions as decades (log). A record already in that
+// form stays as it is to the byte.
+void ApplyRatioYScale(TrackAxis& y);
+
 class CTrackContourRpmGraph : public CRotationPane {
 public:
     CTrackContourRpmGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
 
     bool IsRpmTrack() const { return kind_.verticalIsAmplitude; }
+    // The constant-ratio rpm-track pane refits its amplitude axis to its step after loading.
+    int LoadSettings(plat::File* file, const char* version) override;
     const TrackContourLayout& layout() const { return layout_; }
     void LayoutPanel() override;
 
@@ -57,16 +72,23 @@ protected:
     void DrawReadouts(CDC* dc, int flag) override;
     void DrawMarkerReadouts(CDC* dc) override;
     void AfterStepList() override { ExtractTrackedCurves(); }
+    void ApplyLevelScaleItem(CPlotAxis& level, int data) override;
     double VerticalAutoTop() override;
     void AmplitudeExtremes(double* low, double* high) override;
     // The rpm-track pane snaps its cursors to every thinning-rate-th step.
     int MarkerStepByValue(double value) override;
+    // ... and its arrow keys move them by the rate, or a snapped cursor would never leave its step.
+    int KeyStride() override;
 
 private:
     // A contour's vertical end label: "10ord", or "999Hz" / "1kHz" on a frequency axis.
     std::string VerticalLabel(double v) const;
     // The frequency contour's information rows: unit and rate on consecutive rows, then three.
     void LayoutFrequencyInfoRows();
+    // The rpm-track plot: the shown traces' curves above line 0, then the overall curve; one
+    // curve (trace -1 the overall one).
+    void DrawTrackedCurves(CDC* dc);
+    void DrawTrackedCurve(CDC* dc, int trace);
     // A data value of the table: "%8.*f" with the channel's decimals.
     std::string TableValue(double v) const;
     void DrawTable(CDC* dc, int flag);

@@ -99,10 +99,9 @@ bool CTrackContourRpmGraph::TableStep(int* step) const {
 }
 
 std::string CTrackContourRpmGraph::TableValue(double v) const {
-    int digits = 3;
-    TrackChannel c;
-    if (CDataManager* data = GetGraphDataManager())
-        if (FindTrackChannel(*data, settings_.analysisChannel, &c)) digits = c.info->decimalPoint;
+    // The analysed channel's decimals: a resampled record's source's for the constant-ratio pane.
+    TrackChannelTexts c;
+    const int digits = const_cast<CTrackContourRpmGraph*>(this)->AnalysisTexts(&c) ? c.decimals : 3;
     return FormatReading(v, digits, 8);
 }
 
@@ -129,9 +128,9 @@ std::string CTrackContourRpmGraph::TraceReadout(int trace) const {
 void CTrackContourRpmGraph::DrawTable(CDC* dc, int flag) {
     if (!IsRpmTrack() || layout_.overallBoxes.size() < 4) return;
     CDataManager* data = GetGraphDataManager();
-    TrackChannel c;
-    if (!data || !FindTrackChannel(*data, settings_.analysisChannel, &c)) return;
-    const std::string unit = settings_.amplitudeType == 4 ? "dB" : c.info->unit;
+    TrackChannelTexts c;
+    if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0 || !AnalysisTexts(&c)) return;
+    const std::string unit = settings_.amplitudeType == 4 ? "dB" : c.unit;
     const int h = charSize_.cy;
     const std::vector<RECT>& oa = layout_.overallBoxes;
     DrawSwatch(dc, oa[0], settings_.plotLine, h);
@@ -146,8 +145,10 @@ void CTrackContourRpmGraph::DrawTable(CDC* dc, int flag) {
         const std::array<RECT, 5>& row = layout_.traceRows[i];
         DrawSwatch(dc, row[0], t, h);
         DrawCellLabel(dc, row[1], TrackFitted(TrackFormat("%8.3f", t.position), 8).c_str(), TA_RIGHT);
-        DrawCellLabel(dc, row[2], "ord", TA_LEFT);
+        // A frequency trace is in Hz, with a wider unit cell on a full-width pane.
+        const bool hz = GetVariant() == TrackVariant::kFrequency;
+        DrawCellLabel(dc, row[2], hz ? "Hz" : "ord", TA_LEFT);
         DrawCellLabel(dc, row[3], RightFitted(TraceReadout(static_cast<int>(i)), 8).c_str(), TA_RIGHT);
-        DrawCellLabel(dc, row[4], TrackFitted(unit, 5).c_str(), TA_LEFT);
+        DrawCellLabel(dc, row[4], TrackFitted(unit, hz && !IsHalfWidth() ? 6 : 5).c_str(), TA_LEFT);
     }
 }

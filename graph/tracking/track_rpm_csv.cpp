@@ -39,7 +39,7 @@ int CTrackContourRpmGraph::WritePickupCsv(const char* path, double from, double 
     if (!IsRpmTrack()) return CRotationPane::WritePickupCsv(path, from, to);
     RotationCsvJob job;
     std::string unit;
-    if (!BeginRotationCsv(job, path, from, to, settings_, false, false, GetError(), &unit)) return -1;
+    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), false, GetError(), &unit)) return -1;
     const GraphAppSettings& app = GetGraphAppSettings();
     std::string& t = job.text;
     t += "次数,ﾋﾟｰｸ,最大,最小,平均,単位\n";
@@ -73,7 +73,7 @@ int CTrackContourRpmGraph::WriteMatrixCsv(const char* path, double from, double 
     if (!IsRpmTrack()) return CRotationPane::WriteMatrixCsv(path, from, to);
     RotationCsvJob job;
     std::string unit;
-    if (!BeginRotationCsv(job, path, from, to, settings_, false, true, GetError(), &unit)) return -1;
+    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), true, GetError(), &unit)) return -1;
     const GraphAppSettings& app = GetGraphAppSettings();
     const int digits = app.csvDecimalPoint;
     const std::string word = RotationUnitText(settings_.rotationUnit);

@@ -798,8 +798,8 @@ TEST_F(RealFrameTest, TheContourAndRpmPanesLeadAnOrderPaneAndWriteTheirMatrices)
         auto* pane = dynamic_cast<CTrackContourRpmGraph*>(multi->GetPane(i));
         ASSERT_NE(pane, nullptr);
         ASSERT_GT(pane->Steps().Count(), 3);
-        // The contour paints its map in level colours inside the plot; the rpm-track plot says it
-        // cannot be drawn yet. The cursors stand over both.
+        // The contour paints its map in level colours inside the plot, the rpm-track pane its
+        // curves; neither says it cannot be drawn. The cursors stand over both.
         CRecordingDC dc;
         pane->Draw(&dc, 0);
         RECT plot;
@@ -815,8 +815,13 @@ TEST_F(RealFrameTest, TheContourAndRpmPanesLeadAnOrderPaneAndWriteTheirMatrices)
             return call.op == "FillSolidRect" && levelColour(call.color) && call.rect.right > plot.left &&
                    call.rect.left < plot.right && call.rect.top < plot.bottom && call.rect.bottom > plot.top;
         });
-        EXPECT_EQ(said, pane->IsRpmTrack());
+        const bool curves = std::any_of(dc.calls().begin(), dc.calls().end(), [&](const auto& call) {
+            return call.op == "Polyline" && call.points.size() > 8 && call.points.front().x >= plot.left &&
+                   call.points.back().x <= plot.right;
+        });
+        EXPECT_FALSE(said);
         EXPECT_EQ(painted, !pane->IsRpmTrack());
+        if (pane->IsRpmTrack()) EXPECT_TRUE(curves);
         DragFrameToThirdStepAndCheck(pane, orders);
         if (pane->IsRpmTrack()) {
             // Order 1 at the cursor's step, within the engine's run-up band.

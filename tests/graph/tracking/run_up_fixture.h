@@ -124,7 +124,9 @@ inline double TimeAtTurns(const RunUp& run, double turns) {
 
 // A resampled-data record of the run-up added through the data manager: `perTurn` analytic
 // angle points a turn of orders 1 to 3 (1.0, 0.5, 0.25) of ch2, pulses from ch1; its channel id.
-inline std::int32_t AddResampledRunUp(RunUpFixture& f, float maxOrder = 25.0f, int perTurn = 64) {
+// With `growing`, order 1's amplitude is rpm / 6000 instead.
+inline std::int32_t AddResampledRunUp(RunUpFixture& f, float maxOrder = 25.0f, int perTurn = 64,
+                                      bool growing = false) {
     const double amplitude[] = {1.0, 0.5, 0.25};
     const int turns = static_cast<int>(f.run.Turns(f.run.seconds)) - 1;
     std::vector<double> x;
@@ -133,7 +135,10 @@ inline std::int32_t AddResampledRunUp(RunUpFixture& f, float maxOrder = 25.0f, i
         const double turn = static_cast<double>(j) / perTurn;
         x.push_back(TimeAtTurns(f.run, turn));
         double v = 0.0;
-        for (int k = 0; k < 3; ++k) v += amplitude[k] * std::sin(2.0 * M_PI * (k + 1) * turn);
+        for (int k = 0; k < 3; ++k) {
+            const double a = k == 0 && growing ? f.run.Rpm(x.back()) / 6000.0 : amplitude[k];
+            v += a * std::sin(2.0 * M_PI * (k + 1) * turn);
+        }
         y.push_back(static_cast<float>(v));
     }
     RotationPulseInfo pulse;

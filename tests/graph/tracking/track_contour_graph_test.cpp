@@ -531,8 +531,10 @@ TEST(TrackContourLayout, RowsColourBarAndLabels) {
     texts.clear();
     for (const auto& call : dc.calls())
         if (call.op == "TextOut") texts.push_back(call.text);
-    for (const char* t : {"0.0000", "0.1000", "定幅T rpmﾄﾗｯｷﾝｸﾞ    ", "このグラフは表示できません"})
+    for (const char* t : {"0.0000", "0.1000", "定幅T rpmﾄﾗｯｷﾝｸﾞ    "})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    // Without steps the plot is empty, never "not available".
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), kTrackNotAvailableText), texts.end());
 }
 
 TEST(TrackContourLayout, TheColourBarRunsFromTheBottomOnScreenAndPaper) {
