@@ -98,23 +98,34 @@ public:
 using BenchView = BenchViewOf<CCbTrack3DGraph>;
 
 struct Figure {
-    bool fill;
+    enum Kind { kPolygon, kPolyline, kRect } kind;
     RECT clip;
     QPolygon points;
+    QRect rect;
     QColor colour;
 };
+
+QColor ColourOf(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 void WaterfallAgainstQPainter(benchmark::State& state, CImageDC& ours, CTrack3DGraph& view) {
     CRecordingDC rec(DC_KIND_SCREEN, 1600, 1000);
     view.DrawWaterfall(&rec);
     std::vector<Figure> figures;
     for (const CRecordingDC::Call& c : rec.calls()) {
+        if (c.op == "FillSolidRect") {
+            figures.push_back(Figure{Figure::kRect, c.clip, {},
+                                     QRect(c.rect.left, c.rect.top, c.rect.right - c.rect.left,
+                                           c.rect.bottom - c.rect.top),
+                                     ColourOf(c.color)});
+            continue;
+        }
         if (c.op != "Polygon" && c.op != "Polyline") continue;
         QPolygon p;
         for (const POINT& q : c.points) p << QPoint(q.x, q.y);
-        figures.push_back(Figure{
-            c.op == "Polygon", c.clip, p,
-            QColor(GetRValue(c.pen.lopnColor), GetGValue(c.pen.lopnColor), GetBValue(c.pen.lopnColor))});
+        figures.push_back(Figure{c.op == "Polygon" ? Figure::kPolygon : Figure::kPolyline, c.clip, p, {},
+                                 ColourOf(c.pen.lopnColor)});
     }
     QImage theirs(1600, 1000, QImage::Format_RGB32);
     theirs.fill(Qt::white);
@@ -126,10 +137,17 @@ void WaterfallAgainstQPainter(benchmark::State& state, CImageDC& ours, CTrack3DG
         },
         [&] {
             QPainter p(&theirs);
+            // The clip changes where ours changes it: once a step.
+            RECT clip{1, 1, 0, 0};
             for (const Figure& f : figures) {
-                p.setClipRect(
-                    QRect(f.clip.left, f.clip.top, f.clip.right - f.clip.left, f.clip.bottom - f.clip.top));
-                if (f.fill) {
+                if (f.clip.left != clip.left || f.clip.top != clip.top || f.clip.right != clip.right ||
+                    f.clip.bottom != clip.bottom) {
+                    clip = f.clip;
+                    p.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
+                }
+                if (f.kind == Figure::kRect) {
+                    p.fillRect(f.rect, f.colour);
+                } else if (f.kind == Figure::kPolygon) {
                     p.setPen(Qt::NoPen);
                     p.setBrush(Qt::white);
                     p.drawPolygon(f.points);
@@ -306,12 +324,15 @@ void DragStepAgainstRedraw(benchmark::State& state, CTrack3DGraph& view, bool or
         state.SkipWithError("no cursor was taken");
         return;
     }
-    int k = 0;
+    auto position = [&] { return order ? +s.orderCursors[0].position : +s.zCursors[0].position; };
+    int k = 0, moves = 0;
     RunAgainstReference(
         state, "redraw_now",
         [&] {
             ++k;
+            const double before = position();
             send(kMouseMove, order ? orderPoint(k) : rotationPoint(k));
+            moves += position() != before;
             return k;
         },
         [&] {
@@ -319,6 +340,8 @@ void DragStepAgainstRedraw(benchmark::State& state, CTrack3DGraph& view, bool or
             return 0;
         });
     send(kNoticeLeftUp, order ? orderPoint(k) : rotationPoint(k));
+    state.counters["moves"] = moves;
+    if (moves == 0) state.SkipWithError("the cursor never moved");
 }
 
 // The constant-bandwidth view of 200 steps x 1601 lines in a 1600 x 1000 window.
