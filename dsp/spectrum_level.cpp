@@ -113,10 +113,17 @@ double CalcOverallLevel(const float dB[], int n, double scale, int windowKind) {
 }
 
 double InterpolateTable(const double table[], double x) {
+    int pair = 0;
+    return InterpolateTableFrom(table, x, &pair);
+}
+
+double InterpolateTableFrom(const double table[], double x, int* pair) {
     if (table[0] < 0.0) return 0.0;
     if (table[2] < 0.0) return table[1];
-    int i = 0;
+    // The search goes on from the pair the previous x reached, unless this x lies below it.
+    int i = *pair > 0 && x >= table[2 * (*pair - 1)] ? *pair : 0;
     while (table[2 * i] >= 0.0 && x >= table[2 * i]) ++i;
+    *pair = i;
     if (table[2 * i] < 0.0) {
         i -= 1;
     } else if (i == 0) {

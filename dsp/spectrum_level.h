@@ -51,6 +51,9 @@ double CalcOverallLevel(const float dB[], int n, double scale, int windowKind);
 // Linear interpolation in a value table, extrapolating along the first and last segment;
 // 0 for an empty table, the one y of a table of a single pair.
 double InterpolateTable(const double table[], double x);
+// The same value for x values that mostly ascend: `*pair` (0 at the start) keeps the table
+// position between calls, so a row of rising frequencies walks the table once.
+double InterpolateTableFrom(const double table[], double x, int* pair);
 
 // Index of the band nearest to f with bandsPerOctave bands per octave (centres in the base-ten
 // ratio 10^0.3 per octave). −1 for a frequency or band count that is not positive; callers

@@ -59,6 +59,47 @@ int Above(int y, int offset, bool up) {
     return up ? y + offset : y - offset;
 }
 
+// Where the lines of a step lie in the box, the same for every step of one picture: across a
+// normal box each line's x before its slice's left edge, in a swapped one each line's slice.
+// Filled in as the steps ask for lines, from the first line shown.
+class LinePlaces {
+public:
+    LinePlaces(const Track3DProjection& pr, int first) : pr_(pr), first_(first) {}
+    int X(int i) {
+        Extend(i);
+        return x_[static_cast<std::size_t>(i - first_)];
+    }
+    const RECT& Slice(int i) {
+        Extend(i);
+        return slices_[static_cast<std::size_t>(i - first_)];
+    }
+
+private:
+    void Extend(int i) {
+        for (int k = first_ + static_cast<int>(pr_.normal ? x_.size() : slices_.size()); k <= i; ++k) {
+            if (pr_.normal)
+                x_.push_back(pr_.AcrossOffset(k * pr_.spacing));
+            else
+                slices_.push_back(pr_.Slice(k * pr_.spacing));
+        }
+    }
+    const Track3DProjection& pr_;
+    int first_;
+    std::vector<int> x_;
+    std::vector<RECT> slices_;
+};
+
+// The points that matter to a fill below the curve: a segment within one column fills nothing,
+// so of each run of points in one column only the first and the last are kept.
+int ColumnEnds(const POINT* pts, int n, POINT* out) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool inside = i > 0 && i + 1 < n && pts[i - 1].x == pts[i].x && pts[i + 1].x == pts[i].x;
+        if (!inside) out[m++] = pts[i];
+    }
+    return m;
+}
+
 void FilledTriangle(CDC* dc, COLORREF colour, POINT a, POINT b, POINT c) {
     DcScope scope(dc);
     const POINT corners[3] = {a, b, c};
@@ -226,6 +267,10 @@ void CTrack3DGraph::DrawWaterfall(CDC* dc) {
     const double slope = slantable ? static_cast<double>(f.top - n.top) / (f.left - n.left) : 0.0;
     const int count = steps_.Count();
     std::vector<POINT>& pts = waterfallPoints_;
+    std::vector<POINT> fill(g.Normal() ? pts.size() : 0);
+    int shownFirst = 0, shownLast = -1;
+    pr.LineRange(1, &shownFirst, &shownLast);
+    LinePlaces places(pr, shownFirst);
     for (int v = 0; v < count; ++v) {
         const int index = g.Normal() ? count - 1 - v : v;
         const TrackStep& step = steps_.steps[index];
@@ -243,18 +288,19 @@ void CTrack3DGraph::DrawWaterfall(CDC* dc) {
             clip.bottom += g.Up() ? -1 : 1;
             dc->IntersectClipRect(clip);
             for (int i = first; i <= last && np < room; ++i)
-                pts[np++] = {pr.AcrossX(i * pr.spacing, slice), pr.Height(step.spectrum[i], slice)};
+                pts[np++] = {ClampCoordinate(places.X(i) + slice.left), pr.Height(step.spectrum[i], slice)};
         } else {
+            const int across = pr.AcrossOffset(step.value);
             for (int i = first; i <= last && np < room; ++i) {
-                const RECT r = pr.Slice(i * pr.spacing);
-                pts[np++] = {pr.AcrossX(step.value, r), pr.Height(step.spectrum[i], r)};
+                const RECT& r = places.Slice(i);
+                pts[np++] = {ClampCoordinate(across + r.left), pr.Height(step.spectrum[i], r)};
             }
         }
         if (np > 0) {
             dc->SelectObject(&nullPen);
             const COLORREF bk = dc->GetBkColor();
             if (g.Normal())
-                FillUnderCurve(dc, pts.data(), np, slice, &brush);
+                FillUnderCurve(dc, fill.data(), ColumnEnds(pts.data(), np, fill.data()), slice, &brush);
             else if (slantable)
                 FillCurveToSlantedBase(dc, pts.data(), np, slope, g.RotationToPixel(step.value), n.bottom);
             dc->SetBkColor(bk);

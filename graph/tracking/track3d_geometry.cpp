@@ -309,14 +309,18 @@ int Track3DProjection::Height(double w, const RECT& r) const {
     return up ? r.bottom + (h - yBase) : r.bottom - (h - yBase);
 }
 
-int Track3DProjection::AcrossX(double v, const RECT& r) const {
+int Track3DProjection::AcrossOffset(double v) const {
     int x = 0;
     if (normal && xLog) {
         AxisValueToOffset(xRange, v, faceWidth, &x);
-        return ClampCoordinate(x + r.left);
+        return x;
     }
     ValueToOffset(v, 0.0, acrossSpan, faceWidth, &x);
-    return ClampCoordinate(x - x0 + r.left);
+    return x - x0;
+}
+
+int Track3DProjection::AcrossX(double v, const RECT& r) const {
+    return ClampCoordinate(AcrossOffset(v) + r.left);
 }
 
 bool Track3DProjection::LineRange(int lineCount, int* first, int* last) const {

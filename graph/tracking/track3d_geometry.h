@@ -101,6 +101,8 @@ struct Track3DProjection {
     RECT Slice(double depthValue) const;
     int Height(double amplitude, const RECT& slice) const;
     int AcrossX(double value, const RECT& slice) const;
+    // The same x before the slice's left edge is added (and the result clamped).
+    int AcrossOffset(double value) const;
     // The lines a step shows: first .. last of `lineCount`; false when none. A logarithmic X
     // axis has no place for line 0 (0 Hz): it is left out.
     bool LineRange(int lineCount, int* first, int* last) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "data/condition/condition_records.h"
@@ -450,7 +451,10 @@ bool GetTrackDbReference(CDataManager& data, const TrackGraphSettings& s, TrackF
     return true;
 }
 
-double TrackAmplitude(double p, int amplitudeType, double ref) {
+namespace {
+
+// Inlined into the row conversion, where the type is fixed and the switch folds away.
+[[gnu::always_inline]] inline double AmplitudeOf(double p, int amplitudeType, double ref) {
     switch (amplitudeType) {
         case 1:
             return p > 0.0 ? std::sqrt(p) : 0.0;
@@ -465,6 +469,12 @@ double TrackAmplitude(double p, int amplitudeType, double ref) {
         default:
             return p;
     }
+}
+
+}  // namespace
+
+double TrackAmplitude(double p, int amplitudeType, double ref) {
+    return AmplitudeOf(p, amplitudeType, ref);
 }
 
 double TrackWeighting(int weighting, double f) {
@@ -492,8 +502,43 @@ bool TrackStatusKept(TrackFamily family, std::uint32_t status) {
     return status == 0 || (status == 3 && RowOf(family).keepsShortSteps);
 }
 
+namespace {
+
+// One row's lines in amplitude type `Type` plus each line's weight.
+template <int Type, class Weight>
+void ConvertTrackRow(const float* power, float* lines, int n, double ref, Weight weight) {
+    for (int j = 0; j < n; ++j) {
+        double v = AmplitudeOf(power[j], Type, ref);
+        if constexpr (!std::is_same_v<Weight, std::nullptr_t>) v += weight(j);
+        lines[j] = static_cast<float>(v);
+    }
+}
+
+template <class Weight>
+void ConvertTrackRow(int type, const float* power, float* lines, int n, double ref, Weight weight) {
+    switch (type) {
+        case 1:
+            return ConvertTrackRow<1>(power, lines, n, ref, weight);
+        case 2:
+            return ConvertTrackRow<2>(power, lines, n, ref, weight);
+        case 3:
+            return ConvertTrackRow<3>(power, lines, n, ref, weight);
+        case 4:
+            return ConvertTrackRow<4>(power, lines, n, ref, weight);
+        case 5:
+            return ConvertTrackRow<5>(power, lines, n, ref, weight);
+        default:
+            return ConvertTrackRow<0>(power, lines, n, ref, weight);
+    }
+}
+
+}  // namespace
+
 void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSettings& s, TrackFamily family,
                            double ref, double radius, double lineSpacing, TrackStepList* list) {
+    // The rows' storage is kept for the next conversion: every row is written in full below.
+    std::vector<float> values;
+    values.swap(list->values);
     list->Clear();
     if (!result.computed || !result.spectra || !result.stepValues || !result.stepStatus ||
         result.lineCount == 0)
@@ -510,7 +555,10 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
     const std::size_t n = list->resultSteps.size();
     list->rowLength = rowLength;
     list->steps.resize(n);
-    list->values.assign((n + 1) * static_cast<std::size_t>(rowLength), 0.0f);
+    // One row more than the steps, left at zero.
+    values.resize((n + 1) * static_cast<std::size_t>(rowLength));
+    std::fill(values.end() - rowLength, values.end(), 0.0f);
+    list->values.swap(values);
     const bool weighted = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2);
     const int window = row.usesWindowInLevel ? s.windowKind : 0;
     // Lines in Hz weigh the same in every step: the weighting is worked out once a line.
@@ -540,13 +588,19 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
         step.lineCount = valid;
         step.spectrum = lines;
         const float* power = result.spectra + static_cast<std::size_t>(i) * L;
-        for (int j = 0; j < rowLength; ++j) {
-            double v = TrackAmplitude(power[j], s.amplitudeType, ref);
-            if (weighted && row.weightingAxis == 1)
-                v += TrackWeighting(s.weighting, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth));
-            else if (weighted && row.weightingAxis == 2)
-                v += lineWeights[j];
-            lines[j] = static_cast<float>(v);
+        if (weighted && row.weightingAxis == 1) {
+            // The lines' frequencies rise along the row: the table is walked once a row.
+            const double* table = s.weighting == 1 ? AWeightingTable : CWeightingTable;
+            int pair = 0;
+            ConvertTrackRow(s.amplitudeType, power, lines, rowLength, ref, [&](int j) {
+                return InterpolateTableFrom(
+                    table, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth), &pair);
+            });
+        } else if (weighted && row.weightingAxis == 2) {
+            ConvertTrackRow(s.amplitudeType, power, lines, rowLength, ref,
+                            [&](int j) { return lineWeights[j]; });
+        } else {
+            ConvertTrackRow(s.amplitudeType, power, lines, rowLength, ref, nullptr);
         }
         const double overall = result.stepOveralls ? result.stepOveralls[i] : 0.0;
         if (weighted && !linearWeights.empty() && ref > 0.0) {
