@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <vector>
 
 #include "dsp/fft_transform.h"
@@ -109,6 +110,38 @@ struct FftwCrossProduct {
     fftwf_complex* fx;
     fftwf_complex* fy;
     fftwf_plan forwardX, forwardY;
+};
+
+// Two r2c a frame of 4096 samples at a step of 1024 (75 % overlap) over a long signal: the
+// reference of the averaged coherence and of the averaged FRF.
+struct FftwFramePairs {
+    static constexpr int kN = 4096, kStep = 1024;
+    explicit FftwFramePairs(int samples) : x(Frame(samples)) {
+        in = fftwf_alloc_real(kN);
+        fx = fftwf_alloc_complex(kN / 2 + 1);
+        plan = fftwf_plan_dft_r2c_1d(kN, in, fx, FFTW_MEASURE);
+    }
+    ~FftwFramePairs() {
+        fftwf_destroy_plan(plan);
+        fftwf_free(in);
+        fftwf_free(fx);
+    }
+    std::int64_t Run() {
+        std::int64_t frames = 0;
+        for (std::int64_t pos = 0; pos + kN <= static_cast<std::int64_t>(x.size()); pos += kStep, ++frames) {
+            for (int channel = 0; channel < 2; ++channel) {
+                std::copy(x.begin() + pos, x.begin() + pos + kN, in);
+                fftwf_execute(plan);
+                sink += fx[1][0];
+            }
+        }
+        return frames;
+    }
+    std::vector<float> x;
+    float sink = 0.0f;  // keeps each transform's output used
+    float* in;
+    fftwf_complex* fx;
+    fftwf_plan plan;
 };
 #endif
 

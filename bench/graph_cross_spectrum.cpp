@@ -4,7 +4,8 @@
 // FFTW's two r2c a frame (BM_AveragedCoherenceFftw of graph_crosschannel.cpp, goal 1.5x); a
 // live tick of the FRF with 999 kept frames at N 8192 against FFTW's two r2c of that frame
 // (goal 3x); combining 200 batch files of N 8192 against a plain strtod loop over the same
-// files (goal 1.5x).
+// files (goal 1.5x). The *VsFftw and *VsStrtod benchmarks run ours and the reference alternately
+// in one loop and report ours/<reference>.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dsp_ratio.h"
 #include "bench/fftw_power.h"
 #include "graph/core/graph_context.h"
 #include "graph/crosschannel/cross_spectrum_compute.h"
@@ -64,59 +66,84 @@ SpectrumGraphSettings Settings(int lines, int overlap) {
     return settings;
 }
 
-void BM_CrossSpectrumFrame(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Pair data(2 * n + 16);
-    SpectrumGraphSettings settings = Settings(static_cast<int>(n / 2.56), 10);
-    CCrossSpectrumComputation cross(settings, false);
-    const double t = n * 1000.0 / 1024.0;  // centred on sample n
-    for (auto _ : state) {
-        cross.ComputeFrame(t);
-        benchmark::DoNotOptimize(cross.display().values.data());
+// One cross-spectrum frame of n samples, centred on sample n.
+struct CrossFrame {
+    explicit CrossFrame(int size)
+        : n(size),
+          data(2 * size + 16),
+          settings(Settings(static_cast<int>(size / 2.56), 10)),
+          cross(settings, false) {}
+    const float* Run() {
+        cross.ComputeFrame(n * 1000.0 / 1024.0);
+        return cross.display().values.data();
     }
-    state.counters["lines"] = cross.display().count;
+    int n;
+    Pair data;
+    SpectrumGraphSettings settings;
+    CCrossSpectrumComputation cross;
+};
+
+void BM_CrossSpectrumFrame(benchmark::State& state) {
+    CrossFrame frame(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(frame.Run());
+    state.counters["lines"] = frame.cross.display().count;
 }
 BENCHMARK(BM_CrossSpectrumFrame)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
 
-void BM_AveragedTransferFunction(benchmark::State& state) {
-    Pair data(kLongSamples);
-    SpectrumGraphSettings settings = Settings(1600, 75);
-    CCrossSpectrumComputation frf(settings, true);
-    for (auto _ : state) {
+// The FRF averaged over 10^7 samples: 1600 lines, 75 % overlap.
+struct AveragedFrf {
+    AveragedFrf() : data(kLongSamples), settings(Settings(1600, 75)), frf(settings, true) {}
+    const float* Run() {
         frf.ComputeAveraged(1, 0.0, (kLongSamples - 1) * 1000.0 / 1024.0);
-        benchmark::DoNotOptimize(frf.display().values.data());
+        return frf.display().values.data();
     }
-    state.counters["frames"] = frf.display().averagedFrameCount;
+    Pair data;
+    SpectrumGraphSettings settings;
+    CCrossSpectrumComputation frf;
+};
+
+void BM_AveragedTransferFunction(benchmark::State& state) {
+    AveragedFrf f;
+    for (auto _ : state) benchmark::DoNotOptimize(f.Run());
+    state.counters["frames"] = f.frf.display().averagedFrameCount;
 }
 BENCHMARK(BM_AveragedTransferFunction)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A live redraw of the FRF averaging over redraws with its 999 frames kept, N 8192.
+struct LiveTick {
+    static constexpr int kN = 8192;
+    LiveTick() : data(3 * kN), settings(LiveSettings()), frf(settings, true) {
+        data.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+        for (int id : {1, 2}) {
+            ChanData& d = *data.dm.GetChanData(data.dm.FindChanData(id));
+            d.writeIndex = 3 * kN;
+            d.sampleCount = 3 * kN;
+        }
+        frf.BeginMonitor();
+        while (frf.liveFrames().Count() < 999) Run();
+    }
+    static SpectrumGraphSettings LiveSettings() {
+        SpectrumGraphSettings settings = Settings(3200, 0);
+        settings.liveAveraging.off = 0;
+        settings.liveAveraging.direction = 0;
+        settings.liveAveraging.mode = 1;
+        settings.liveAveraging.count = 999;
+        return settings;
+    }
+    const float* Run() {
+        frf.CopyMonitor();
+        frf.FinishMonitor();
+        return frf.display().values.data();
+    }
+    Pair data;
+    SpectrumGraphSettings settings;
+    CCrossSpectrumComputation frf;
+};
+
 void BM_LiveOverlapTick(benchmark::State& state) {
-    constexpr int kN = 8192;
-    Pair data(3 * kN);
-    data.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
-    for (int id : {1, 2}) {
-        ChanData& d = *data.dm.GetChanData(data.dm.FindChanData(id));
-        d.writeIndex = 3 * kN;
-        d.sampleCount = 3 * kN;
-    }
-    SpectrumGraphSettings settings = Settings(3200, 0);
-    settings.liveAveraging.off = 0;
-    settings.liveAveraging.direction = 0;
-    settings.liveAveraging.mode = 1;
-    settings.liveAveraging.count = 999;
-    CCrossSpectrumComputation frf(settings, true);
-    frf.BeginMonitor();
-    while (frf.liveFrames().Count() < 999) {
-        frf.CopyMonitor();
-        frf.FinishMonitor();
-    }
-    for (auto _ : state) {
-        frf.CopyMonitor();
-        frf.FinishMonitor();
-        benchmark::DoNotOptimize(frf.display().values.data());
-    }
-    state.counters["frames"] = frf.display().averagedFrameCount;
+    LiveTick tick;
+    for (auto _ : state) benchmark::DoNotOptimize(tick.Run());
+    state.counters["frames"] = tick.frf.display().averagedFrameCount;
 }
 BENCHMARK(BM_LiveOverlapTick)->Unit(benchmark::kMicrosecond);
 
@@ -155,20 +182,12 @@ struct BatchFolder {
     std::vector<std::string> paths;
 };
 
-void BM_CombineBatchFiles(benchmark::State& state) {
+// Against the same files read whole and every number taken by strtod, summed.
+void BM_CombineBatchFilesVsStrtod(benchmark::State& state) {
     BatchFolder folder(200);
     std::vector<CComplex> a, b;
     std::vector<CComplex>* outputs[] = {&a, &b};
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(CombineComplexResultFiles(&folder.dm, BatchFolder::kN, 1, outputs, 3));
-    }
-}
-BENCHMARK(BM_CombineBatchFiles)->Unit(benchmark::kMillisecond);
-
-// The same files read whole and every number taken by strtod, summed.
-void BM_CombineBatchFilesStrtod(benchmark::State& state) {
-    BatchFolder folder(200);
-    for (auto _ : state) {
+    auto strtodLoop = [&] {
         double sum = 0.0;
         for (const std::string& path : folder.paths) {
             plat::File file;
@@ -183,21 +202,50 @@ void BM_CombineBatchFilesStrtod(benchmark::State& state) {
                 }
             }
         }
-        benchmark::DoNotOptimize(sum);
-    }
+        return sum;
+    };
+    RunAgainstReference(
+        state, "strtod",
+        [&] { return CombineComplexResultFiles(&folder.dm, BatchFolder::kN, 1, outputs, 3); }, strtodLoop);
 }
-BENCHMARK(BM_CombineBatchFilesStrtod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombineBatchFilesVsStrtod)->Unit(benchmark::kMillisecond);
 
 #ifdef MVX_HAVE_FFTW
-// Two r2c and the conjugate product of the halves.
-void BM_CrossSpectrumFrameFftw(benchmark::State& state) {
-    FftwCrossProduct fftw(static_cast<int>(state.range(0)), 1);
-    for (auto _ : state) {
-        fftw.Run();
-        benchmark::DoNotOptimize(fftw.fx);
-    }
+// Against two r2c and the conjugate product of the halves.
+void BM_CrossSpectrumFrameVsFftw(benchmark::State& state) {
+    CrossFrame frame(static_cast<int>(state.range(0)));
+    FftwCrossProduct fftw(frame.n, 1);
+    RunAgainstReference(
+        state, "fftw", [&] { return frame.Run(); },
+        [&] {
+            fftw.Run();
+            return fftw.fx;
+        });
 }
-BENCHMARK(BM_CrossSpectrumFrameFftw)->Arg(4096)->Arg(32768)->Arg(8192)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrossSpectrumFrameVsFftw)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
+
+// Against two r2c a frame.
+void BM_AveragedTransferFunctionVsFftw(benchmark::State& state) {
+    AveragedFrf f;
+    FftwFramePairs fftw(kLongSamples);
+    RunAgainstReference(
+        state, "fftw", [&] { return f.Run(); }, [&] { return fftw.Run(); });
+    state.counters["frames"] = f.frf.display().averagedFrameCount;
+}
+BENCHMARK(BM_AveragedTransferFunctionVsFftw)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Against FFTW's two r2c of the tick's frame.
+void BM_LiveOverlapTickVsFftw(benchmark::State& state) {
+    LiveTick tick;
+    FftwCrossProduct fftw(LiveTick::kN, 1);
+    RunAgainstReference(
+        state, "fftw", [&] { return tick.Run(); },
+        [&] {
+            fftw.Run();
+            return fftw.fx;
+        });
+}
+BENCHMARK(BM_LiveOverlapTickVsFftw)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

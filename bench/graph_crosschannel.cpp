@@ -2,12 +2,14 @@
 // correlation frame of 4096 and of 32768 samples against FFTW's two r2c, the product and one
 // c2r (goal within 2x); the averaged coherence over 10^7 samples, 1600 lines, 75 % overlap,
 // against FFTW's two r2c a frame (goal 1.5x); the DC cut of 10^7 samples against a plain
-// biquad loop of the same order (goal 1.1x).
+// biquad loop of the same order (goal 1.1x). The *VsFftw and *VsPlain benchmarks run ours and
+// the reference alternately in one loop and report ours/<reference>.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "bench/dsp_ratio.h"
 #include "bench/fftw_power.h"
 #include "dsp/butterworth_filter.h"
 #include "graph/core/graph_context.h"
@@ -43,60 +45,71 @@ struct Recorded {
     CDataManager* previous = nullptr;
 };
 
-void BM_CrossCorrelationFrame(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Recorded data(2 * n + 16);
-    CorrGraphSettings settings;
-    InitCorrGraphSettings(&settings, nullptr);
-    settings.channelA = 1;
-    settings.channelB = 2;
-    settings.frameLength = n;
-    CCorrelationComputation cross(settings, true);
-    for (auto _ : state) {
-        cross.ComputeFrame(n);  // centred on sample n
-        benchmark::DoNotOptimize(cross.result().values.data());
+// The cross-correlation pane's computation of one frame of n samples, centred on sample n.
+struct CorrelationFrame {
+    explicit CorrelationFrame(int size)
+        : n(size), data(2 * size + 16), settings(Settings(size)), cross(settings, true) {}
+    static CorrGraphSettings Settings(int size) {
+        CorrGraphSettings settings;
+        InitCorrGraphSettings(&settings, nullptr);
+        settings.channelA = 1;
+        settings.channelB = 2;
+        settings.frameLength = size;
+        return settings;
     }
+    const float* Run() {
+        cross.ComputeFrame(n);
+        return cross.result().values.data();
+    }
+    int n;
+    Recorded data;
+    CorrGraphSettings settings;
+    CCorrelationComputation cross;
+};
+
+void BM_CrossCorrelationFrame(benchmark::State& state) {
+    CorrelationFrame frame(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(frame.Run());
 }
 BENCHMARK(BM_CrossCorrelationFrame)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
 
-void BM_AveragedCoherence(benchmark::State& state) {
-    Recorded data(kLongSamples);
-    SpectrumGraphSettings settings;
-    InitCoherenceSettings(&settings, nullptr);
-    settings.analysis.channel = 2;
-    settings.analysis.inputChannel = 1;
-    settings.analysis.lines = 1600;
-    settings.rangeAveraging.overlap = 75;
-    CCoherenceComputation coherence(settings);
-    for (auto _ : state) {
-        coherence.ComputeAveraged(1, 0.0, kLongSamples - 1);
-        benchmark::DoNotOptimize(coherence.result().values.data());
+// The coherence pane averaged over 10^7 samples: 1600 lines, 75 % overlap.
+struct AveragedCoherence {
+    AveragedCoherence() : data(kLongSamples), settings(Settings()), coherence(settings) {}
+    static SpectrumGraphSettings Settings() {
+        SpectrumGraphSettings settings;
+        InitCoherenceSettings(&settings, nullptr);
+        settings.analysis.channel = 2;
+        settings.analysis.inputChannel = 1;
+        settings.analysis.lines = 1600;
+        settings.rangeAveraging.overlap = 75;
+        return settings;
     }
-    state.counters["frames"] = coherence.result().averagedFrameCount;
+    const float* Run() {
+        coherence.ComputeAveraged(1, 0.0, kLongSamples - 1);
+        return coherence.result().values.data();
+    }
+    Recorded data;
+    SpectrumGraphSettings settings;
+    CCoherenceComputation coherence;
+};
+
+void BM_AveragedCoherence(benchmark::State& state) {
+    AveragedCoherence c;
+    for (auto _ : state) benchmark::DoNotOptimize(c.Run());
+    state.counters["frames"] = c.coherence.result().averagedFrameCount;
 }
 BENCHMARK(BM_AveragedCoherence)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_DcCut(benchmark::State& state) {
-    const std::vector<float> x = Frame(kLongSamples);
-    std::vector<float> y(kLongSamples);
-    CButterworthFilter filter;
-    filter.Design(1, 0.0f, 0.5f / 1000.0f, 3);
-    for (auto _ : state) {
-        filter.Filter(kLongSamples, x.data(), y.data());
-        benchmark::DoNotOptimize(y.data());
-    }
-}
-BENCHMARK(BM_DcCut)->Unit(benchmark::kMillisecond);
-
-// The same sections as a plain loop: one direct-form-II-transposed biquad after another over
-// the whole signal, double state.
-void BM_DcCutPlainBiquads(benchmark::State& state) {
+// The DC cut against the same sections as a plain loop: one direct-form-II-transposed biquad
+// after another over the whole signal, double state.
+void BM_DcCutVsPlainBiquads(benchmark::State& state) {
     const std::vector<float> x = Frame(kLongSamples);
     std::vector<double> work(kLongSamples);
     std::vector<float> y(kLongSamples);
     CButterworthFilter filter;
     filter.Design(1, 0.0f, 0.5f / 1000.0f, 3);
-    for (auto _ : state) {
+    auto plain = [&] {
         for (int i = 0; i < kLongSamples; ++i) work[i] = x[i];
         for (int k = 0; k < filter.GetSectionCount(); ++k) {
             const double* a = filter.GetDenominator(k);
@@ -110,51 +123,45 @@ void BM_DcCutPlainBiquads(benchmark::State& state) {
             }
         }
         for (int i = 0; i < kLongSamples; ++i) y[i] = static_cast<float>(work[i]);
-        benchmark::DoNotOptimize(y.data());
-    }
+        return y.data();
+    };
+    RunAgainstReference(
+        state, "plain",
+        [&] {
+            filter.Filter(kLongSamples, x.data(), y.data());
+            return y.data();
+        },
+        plain);
 }
-BENCHMARK(BM_DcCutPlainBiquads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DcCutVsPlainBiquads)->Unit(benchmark::kMillisecond);
 
 #ifdef MVX_HAVE_FFTW
-// Two r2c, the conjugate product, one c2r.
-void BM_CrossCorrelationFrameFftw(benchmark::State& state) {
-    FftwCrossProduct fftw(static_cast<int>(state.range(0)), 37);
+// Against two r2c, the conjugate product and one c2r.
+void BM_CrossCorrelationFrameVsFftw(benchmark::State& state) {
+    CorrelationFrame frame(static_cast<int>(state.range(0)));
+    FftwCrossProduct fftw(frame.n, 37);
     float* out = fftwf_alloc_real(fftw.n);
     fftwf_plan back = fftwf_plan_dft_c2r_1d(fftw.n, fftw.fx, out, FFTW_MEASURE);
-    for (auto _ : state) {
-        fftw.Run();
-        fftwf_execute(back);
-        benchmark::DoNotOptimize(out);
-    }
+    RunAgainstReference(
+        state, "fftw", [&] { return frame.Run(); },
+        [&] {
+            fftw.Run();
+            fftwf_execute(back);
+            return out;
+        });
     fftwf_destroy_plan(back);
     fftwf_free(out);
 }
-BENCHMARK(BM_CrossCorrelationFrameFftw)->Arg(4096)->Arg(8192)->Arg(32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrossCorrelationFrameVsFftw)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
 
-// Two r2c a frame of 4096 samples at the coherence's step of 1024, over 10^7 samples.
-void BM_AveragedCoherenceFftw(benchmark::State& state) {
-    constexpr int kN = 4096, kStep = 1024;
-    const std::vector<float> x = Frame(kLongSamples);
-    float* in = fftwf_alloc_real(kN);
-    fftwf_complex* fx = fftwf_alloc_complex(kN / 2 + 1);
-    fftwf_plan plan = fftwf_plan_dft_r2c_1d(kN, in, fx, FFTW_MEASURE);
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        frames = 0;
-        for (std::int64_t pos = 0; pos + kN <= kLongSamples; pos += kStep, ++frames) {
-            for (int channel = 0; channel < 2; ++channel) {
-                std::copy(x.begin() + pos, x.begin() + pos + kN, in);
-                fftwf_execute(plan);
-                benchmark::DoNotOptimize(fx);
-            }
-        }
-    }
-    state.counters["frames"] = static_cast<double>(frames);
-    fftwf_destroy_plan(plan);
-    fftwf_free(in);
-    fftwf_free(fx);
+void BM_AveragedCoherenceVsFftw(benchmark::State& state) {
+    AveragedCoherence c;
+    FftwFramePairs fftw(kLongSamples);
+    RunAgainstReference(
+        state, "fftw", [&] { return c.Run(); }, [&] { return fftw.Run(); });
+    state.counters["frames"] = c.coherence.result().averagedFrameCount;
 }
-BENCHMARK(BM_AveragedCoherenceFftw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AveragedCoherenceVsFftw)->Unit(benchmark::kMillisecond)->Iterations(2);
 #endif
 
 }  // namespace

@@ -2,7 +2,8 @@
 // run: one monitor tick of the overlap average with 999 kept frames at N 8192 (correlation and
 // coherence) next to FFTW transforming that tick's frames (BM_CrossCorrelationFrameFftw/8192 of
 // graph_crosschannel.cpp; goal within 3x, whatever the kept count); the full CSV list of 32768 rows against a
-// plain fprintf loop (goal 1.5x).
+// plain fprintf loop (goal 1.5x). The *VsFftw and *VsFprintf benchmarks run ours and the
+// reference alternately in one loop and report ours/<reference>.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dsp_ratio.h"
 #include "bench/fftw_power.h"
 #include "graph/core/graph_context.h"
 #include "graph/crosschannel/corr_settings.h"
@@ -56,38 +58,83 @@ struct Monitored {
     CDataManager* previous = nullptr;
 };
 
-void BM_MonitorTickCorrelation(benchmark::State& state) {
+// A monitor tick of the overlap average with 999 frames kept: the correlation's or the
+// coherence's computation.
+template <typename Computation, typename Settings>
+struct Tick {
+    template <typename... Extra>
+    explicit Tick(const Settings& made, Extra... extra) : settings(made), c(settings, extra...) {
+        c.BeginMonitor(kKept);
+        for (int i = 0; i < kKept; ++i) c.ComputeMonitorOverlapAverage();
+    }
+    auto Run() { return c.ComputeMonitorOverlapAverage(); }
     Monitored m;
-    CorrGraphSettings settings{};
-    CorrDisplayOptions options{};
-    InitCorrGraphSettings(&settings, &options);
-    settings.channelA = 1;
-    settings.channelB = 2;
-    settings.frameLength = kTickN;
-    settings.realtimeAveraging.mode = 1;
-    CCorrelationComputation c(settings, true);
-    c.BeginMonitor(kKept);
-    for (int i = 0; i < kKept; ++i) c.ComputeMonitorOverlapAverage();
-    for (auto _ : state) benchmark::DoNotOptimize(c.ComputeMonitorOverlapAverage());
-    state.counters["kept"] = c.liveFrames().Count();
-}
-BENCHMARK(BM_MonitorTickCorrelation)->Unit(benchmark::kMicrosecond);
+    Settings settings;
+    Computation c;
+};
 
-void BM_MonitorTickCoherence(benchmark::State& state) {
-    Monitored m;
-    SpectrumGraphSettings settings{};
-    settings.analysis.channel = 1;
-    settings.analysis.inputChannel = 2;
-    settings.analysis.lines = 3200;  // N 8192
-    settings.analysis.window = 1;
-    settings.liveAveraging.mode = 1;
-    CCoherenceComputation c(settings);
-    c.BeginMonitor(kKept);
-    for (int i = 0; i < kKept; ++i) c.ComputeMonitorOverlapAverage();
-    for (auto _ : state) benchmark::DoNotOptimize(c.ComputeMonitorOverlapAverage());
-    state.counters["kept"] = c.liveFrames().Count();
+struct CorrelationTick : Tick<CCorrelationComputation, CorrGraphSettings> {
+    CorrelationTick() : Tick(Settings(), true) {}
+    static CorrGraphSettings Settings() {
+        CorrGraphSettings settings{};
+        CorrDisplayOptions options{};
+        InitCorrGraphSettings(&settings, &options);
+        settings.channelA = 1;
+        settings.channelB = 2;
+        settings.frameLength = kTickN;
+        settings.realtimeAveraging.mode = 1;
+        return settings;
+    }
+};
+
+struct CoherenceTick : Tick<CCoherenceComputation, SpectrumGraphSettings> {
+    CoherenceTick() : Tick(Settings()) {}
+    static SpectrumGraphSettings Settings() {
+        SpectrumGraphSettings settings{};
+        settings.analysis.channel = 1;
+        settings.analysis.inputChannel = 2;
+        settings.analysis.lines = 3200;  // N 8192
+        settings.analysis.window = 1;
+        settings.liveAveraging.mode = 1;
+        return settings;
+    }
+};
+
+template <typename T>
+void BM_MonitorTick(benchmark::State& state) {
+    T tick;
+    for (auto _ : state) benchmark::DoNotOptimize(tick.Run());
+    state.counters["kept"] = tick.c.liveFrames().Count();
 }
-BENCHMARK(BM_MonitorTickCoherence)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonitorTick<CorrelationTick>)->Name("BM_MonitorTickCorrelation")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonitorTick<CoherenceTick>)->Name("BM_MonitorTickCoherence")->Unit(benchmark::kMicrosecond);
+
+#ifdef MVX_HAVE_FFTW
+// Against FFTW transforming the tick's frames: two r2c, the product and one c2r.
+template <typename T>
+void BM_MonitorTickVsFftw(benchmark::State& state) {
+    T tick;
+    FftwCrossProduct fftw(kTickN, 37);
+    float* out = fftwf_alloc_real(fftw.n);
+    fftwf_plan back = fftwf_plan_dft_c2r_1d(fftw.n, fftw.fx, out, FFTW_MEASURE);
+    RunAgainstReference(
+        state, "fftw", [&] { return tick.Run(); },
+        [&] {
+            fftw.Run();
+            fftwf_execute(back);
+            return out;
+        });
+    state.counters["kept"] = tick.c.liveFrames().Count();
+    fftwf_destroy_plan(back);
+    fftwf_free(out);
+}
+BENCHMARK(BM_MonitorTickVsFftw<CorrelationTick>)
+    ->Name("BM_MonitorTickCorrelationVsFftw")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonitorTickVsFftw<CoherenceTick>)
+    ->Name("BM_MonitorTickCoherenceVsFftw")
+    ->Unit(benchmark::kMicrosecond);
+#endif
 
 std::vector<float> CsvValues() {
     std::vector<float> v(32768);
@@ -95,7 +142,8 @@ std::vector<float> CsvValues() {
     return v;
 }
 
-void BM_FullCsv32768(benchmark::State& state) {
+// The full list of 32768 rows against a plain fprintf loop writing the same values.
+void BM_FullCsv32768VsFprintf(benchmark::State& state) {
     const std::vector<float> values = CsvValues();
     CrossChannelCsvList list;
     list.values = values.data();
@@ -104,25 +152,20 @@ void BM_FullCsv32768(benchmark::State& state) {
     list.step = 0.125;
     list.fullHeader = "時間(ms),相関度";
     const std::string path = BenchFile("full.CSV");
+    const std::string plainPath = BenchFile("plain.CSV");
     GraphErrorRecord error;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteCrossChannelCsv(path.c_str(), false, "", list, &error));
-    std::filesystem::remove(path);
-}
-BENCHMARK(BM_FullCsv32768)->Unit(benchmark::kMillisecond);
-
-void BM_FullCsvPlainFprintf(benchmark::State& state) {
-    const std::vector<float> values = CsvValues();
-    const std::string path = BenchFile("plain.CSV");
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "w");
+    auto plain = [&] {
+        std::FILE* f = std::fopen(plainPath.c_str(), "w");
         std::fprintf(f, "%s\n", "時間(ms),相関度");
         for (int i = 0; i < 32768; ++i)
             std::fprintf(f, "%g,%g\n", -16384 * 0.125 + i * 0.125, static_cast<double>(values[i]));
-        std::fclose(f);
-    }
+        return std::fclose(f);
+    };
+    RunAgainstReference(
+        state, "fprintf", [&] { return WriteCrossChannelCsv(path.c_str(), false, "", list, &error); }, plain);
     std::filesystem::remove(path);
+    std::filesystem::remove(plainPath);
 }
-BENCHMARK(BM_FullCsvPlainFprintf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullCsv32768VsFprintf)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,6 +52,37 @@ template <typename V, typename T>
 }
 [[gnu::always_inline]] inline void Reverse(Lanes1&) {}
 
+// Four complex values stored as (re, im) pairs from p, as their real and imaginary lanes.
+[[gnu::always_inline]] inline void LoadComplex4(Lanes4& re, Lanes4& im, const double* p) {
+    Lanes4 a, b;
+    Load(a, p);
+    Load(b, p + 4);
+    re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+    im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+}
+// The same four in reverse order: lane 0 holds the pair at p + 6.
+[[gnu::always_inline]] inline void LoadComplex4Reversed(Lanes4& re, Lanes4& im, const double* p) {
+    Lanes4 a, b;
+    Load(a, p);
+    Load(b, p + 4);
+    re = __builtin_shufflevector(b, a, 2, 0, 6, 4);
+    im = __builtin_shufflevector(b, a, 3, 1, 7, 5);
+}
+// The lanes of re and im stored as four (re, im) pairs from p.
+[[gnu::always_inline]] inline void StoreComplex4(double* p, const Lanes4& re, const Lanes4& im) {
+    const Lanes4 a = __builtin_shufflevector(re, im, 0, 4, 1, 5);
+    const Lanes4 b = __builtin_shufflevector(re, im, 2, 6, 3, 7);
+    Store(p, a);
+    Store(p + 4, b);
+}
+// The same with the pairs in reverse order: lane 0 lands at p + 6.
+[[gnu::always_inline]] inline void StoreComplex4Reversed(double* p, const Lanes4& re, const Lanes4& im) {
+    const Lanes4 a = __builtin_shufflevector(re, im, 3, 7, 2, 6);
+    const Lanes4 b = __builtin_shufflevector(re, im, 1, 5, 0, 4);
+    Store(p, a);
+    Store(p + 4, b);
+}
+
 // Whether the processor runs the AVX build (plain AVX: the same operations, four lanes wide)
 // and the AVX2/FMA build (fused multiply-adds, so not bit for bit the baseline).
 #if defined(__x86_64__) || defined(__i386__)

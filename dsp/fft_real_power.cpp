@@ -228,10 +228,8 @@ template <bool Windowed>
         const Lanes4 wr = c * odr + s * odi, wi = c * odi - s * odr;
         const Lanes4 lr = (er + wr) * halfScale, li = (ei + wi) * halfScale;
         const Lanes4 hr = (er - wr) * halfScale, hi = (wi - ei) * halfScale;
-        for (int q = 0; q < 4; ++q) {
-            bins[k + q] = {lr[q], li[q]};
-            bins[half - k - q] = {hr[q], hi[q]};
-        }
+        StoreComplex4(reinterpret_cast<double*>(bins + k), lr, li);
+        StoreComplex4Reversed(reinterpret_cast<double*>(bins + m), hr, hi);
     }
     for (; k <= half / 2; ++k) {
         const int m = half - k;
@@ -266,21 +264,14 @@ template <bool Windowed>
     // Four bins at a time from 1 on, where every partner N/2 − k is an inner bin.
     for (; k + 4 <= half; k += 4) {
         Lanes4 hr, hi, gr, gi, c, s;
-        for (int q = 0; q < 4; ++q) {
-            hr[q] = bins[k + q].re;
-            hi[q] = bins[k + q].im;
-            gr[q] = bins[half - k - q].re;
-            gi[q] = -bins[half - k - q].im;
-        }
+        LoadComplex4(hr, hi, reinterpret_cast<const double*>(bins + k));
+        LoadComplex4Reversed(gr, gi, reinterpret_cast<const double*>(bins + half - k - 3));
+        gi = -gi;
         Load(c, sine + k + n / 4);
         Load(s, sine + k);
         const Lanes4 er = hr + gr, ei = hi + gi, dr = hr - gr, di = hi - gi;
         const Lanes4 odr = dr * c + di * s, odi = di * c - dr * s;
-        const Lanes4 even = er - odi, odd = ei + odr;
-        for (int q = 0; q < 4; ++q) {
-            work[2 * (k + q)] = even[q];
-            work[2 * (k + q) + 1] = odd[q];
-        }
+        StoreComplex4(work + 2 * k, Lanes4(er - odi), Lanes4(ei + odr));
     }
     for (; k < half; ++k) pair(k);
     double* re = f.re;
@@ -288,9 +279,19 @@ template <bool Windowed>
     FirstPass(
         half, f.bitReverse, [work](int i) { return work[i]; }, re, im);
     LaterStages(half, f.twiddles, re, im);
-    // Lag 0 at index N/2.
+    // Lag 0 at index N/2; eight outputs at a time where they never wrap round the end.
     const int mask = n - 1;
-    for (int p = 0; p < half; ++p) {
+    int p = 0;
+    for (; half % 8 == 0 && p < half; p += 4) {
+        Lanes4 r, i;
+        Load(r, re + p);
+        Load(i, im + p);
+        const Floats4 fr = __builtin_convertvector(r, Floats4), fi = __builtin_convertvector(i, Floats4);
+        float* at = out + ((2 * p + half) & mask);
+        Store(at, Floats4(__builtin_shufflevector(fr, fi, 0, 4, 1, 5)));
+        Store(at + 4, Floats4(__builtin_shufflevector(fr, fi, 2, 6, 3, 7)));
+    }
+    for (; p < half; ++p) {
         out[(2 * p + half) & mask] = static_cast<float>(re[p]);
         out[(2 * p + 1 + half) & mask] = static_cast<float>(im[p]);
     }

@@ -127,7 +127,6 @@ private:
 
     CCrossSpectrumComputation computation_;
     CrossSpectrumCells cells_;
-    bool monitorBegun_ = false;
     bool monitorCopied_ = false;
     bool monitorFresh_ = false;
 };

@@ -10,16 +10,17 @@ void CCrossSpectrumGraph::BeginMonitor() {
     EndMonitor();
     layoutPlotRect_ = RECT{};
     computation_.BeginMonitor();
-    monitorBegun_ = true;
+    monitorStarted_ = 1;
 }
 
 void CCrossSpectrumGraph::EndMonitor() {
     computation_.EndMonitor();
     monitorCopied_ = monitorFresh_ = false;
+    monitorStarted_ = 0;  // the next monitoring begins afresh
 }
 
 bool CCrossSpectrumGraph::CopyMonitor(CDC* dc) {
-    if (!monitorBegun_) BeginMonitor();
+    if (!monitorStarted_) BeginMonitor();
     monitorCopied_ = true;
     monitorFresh_ = !Suspended() && computation_.CopyMonitor();
     return true;
@@ -50,7 +51,7 @@ void CCrossSpectrumGraph::DrawMonitor(CDC* dc) {
 void CCrossSpectrumGraph::OnDataEvent(const DisplayNotice& notice) {
     CCrossChannelGraph::OnDataEvent(notice);
     if (notice.code != kNoticeDataEvent || !Monitoring()) return;
-    if (!monitorBegun_) BeginMonitor();
+    if (!monitorStarted_) BeginMonitor();
     const SpectrumAveraging& a = settings_.liveAveraging;
     // Over triggers a new stored waveform is taken as soon as it is there.
     if (a.off == 0 && a.direction == 1 && !Suspended() && computation_.CopyMonitor())

@@ -16,6 +16,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
+#include "res/road_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
 
@@ -25,16 +26,16 @@ using settingstest::Tab;
 
 class CrossSpectrumRoad : public RoadTest {
 protected:
-    // ﾊﾟﾗﾒｰﾀ設定 on the selected pane: the first two channels and the shortest resolution (a
-    // short record); the tab the dialog opened on.
-    int PickTwoChannels() {
+    // ﾊﾟﾗﾒｰﾀ設定 on the selected pane: the first two channels (or the first twice) and the
+    // shortest resolution (a short record); the tab the dialog opened on.
+    int PickTwoChannels(int inputItem = 2) {
         plat::ScopedDialogResponder dialogs;
         int tab = -1;
         dialogs.On(kGraphSettingsDlgId, [&](CDialog& dlg) {
             tab = static_cast<CGraphSettingsDlg&>(dlg).GetCurrentTab();
             auto page = Tab(dlg, 3);
             page.choose(kFftChannelCombo, page.items(kFftChannelCombo)[1]);
-            page.choose(kFftInputChannelCombo, page.items(kFftInputChannelCombo)[2]);
+            page.choose(kFftInputChannelCombo, page.items(kFftInputChannelCombo)[inputItem]);
             page.choose(kFftResolutionCombo, page.items(kFftResolutionCombo)[0]);
             plat::PressDialogButton(dlg, IDOK);
         });
@@ -145,6 +146,60 @@ TEST_F(CrossSpectrumRoad, TheCsvCommandWritesTheSpectrumListUnderThePanesName) {
          at = bytes.find('\n', at + 1))
         ++rows;
     EXPECT_EQ(rows, pane->Result().count);
+}
+
+// While the simulated recorder runs, a cross-spectrum pane and an FRF pane of ch1 with itself
+// show the newest frame live: the spectrum's line at rate/360 with phase 0, the gain 1 there.
+TEST_F(CrossSpectrumRoad, MonitoringShowsTheLiveSpectraOfAChannelWithItself) {
+    OpenCondition("CRSL");
+    Command(kCmdViewMulti);
+    auto* multi = dynamic_cast<CMultiView*>(GetMvxApp()->currentViewSet->GetCurrentView());
+    ASSERT_NE(multi, nullptr);
+    plat::ScopedMessageBoxResponder boxes;
+    const UINT commands[] = {kCmdAnalysisCrossSpectrum, kCmdAnalysisTransferFunction};
+    for (int i = 0; i < 2; ++i) {
+        multi->SetSelectedIndex(i);
+        Command(commands[i]);
+        PickTwoChannels(1);
+        auto* pane = dynamic_cast<CCrossSpectrumGraph*>(multi->GetPane(i));
+        ASSERT_NE(pane, nullptr) << i;
+        ASSERT_EQ(+pane->settings().analysis.channel, +pane->settings().analysis.inputChannel);
+        pane->settings().liveAveraging.off = 1;
+    }
+    auto* cross = dynamic_cast<CCrossSpectrumGraph*>(multi->GetPane(0));
+    auto* frf = dynamic_cast<CCrossSpectrumGraph*>(multi->GetPane(1));
+    ASSERT_NE(cross, nullptr);
+    ASSERT_NE(frf, nullptr);
+    EXPECT_EQ(cross->GetAnalysisType(), kAnalysisCrossSpectrum);
+    EXPECT_EQ(frf->GetAnalysisType(), kAnalysisTransferFunction);
+
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdMonitorStartDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    boxes.Push(IDYES);
+    Command(kCmdMonitorStart);
+    ASSERT_NE(State() & kStateMonitoring, 0);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;  // no not-available box
+    EXPECT_TRUE(cross->MonitorStarted());
+    EXPECT_TRUE(frf->MonitorStarted());
+    ASSERT_TRUE(PumpUntil([&] { return cross->Result().count > 1 && frf->Result().count > 1; }));
+    plat::PumpMessagesFor(300);
+    SaveScreenshot("cross-spectrum-live.png");
+
+    const ChanData* ch1 = CurrentManager()->GetChanData(CurrentManager()->FindChanData(1));
+    ASSERT_NE(ch1, nullptr);
+    const double line = 1000.0 / ch1->deltaTime / 360.0;  // ch1 turns one degree a sample
+    const CrossChannelResult& r = cross->Result();
+    int peak = 1;
+    for (int k = 1; k < r.count; ++k)
+        if (r.values[k] > r.values[peak]) peak = k;
+    EXPECT_NEAR(peak * r.step, line, r.step);
+    EXPECT_NEAR(cross->PhaseValues()[peak], 0.0, 1e-3);
+    ASSERT_GT(frf->Result().count, peak);
+    EXPECT_NEAR(frf->Result().values[peak], 1.0, 1e-4);
+    EXPECT_NEAR(frf->PhaseValues()[peak], 0.0, 1e-3);
+
+    Command(kCmdMonitorStop);
+    EXPECT_EQ(State() & kStateMonitoring, 0);
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ TEST(CrossSpectrumLive, TheNewestFrameOfAChannelWithItself) {
             EXPECT_NEAR(r.values[40], 1.0, 1e-6);
         }
         EXPECT_EQ(r.averagedFrameCount, 0);
+
+        // The end of monitoring is the pane's too: the next monitoring begins afresh.
+        EXPECT_TRUE(f.graph.MonitorStarted());
+        f.graph.EndMonitor();
+        EXPECT_FALSE(f.graph.MonitorStarted());
+        f.Feed(2.0);
+        f.Tick();
+        EXPECT_TRUE(f.graph.MonitorStarted());
+        EXPECT_EQ(f.graph.Result().count, 401);
     }
 }
 
