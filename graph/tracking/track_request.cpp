@@ -494,6 +494,9 @@ bool TrackStatusKept(TrackFamily family, std::uint32_t status) {
 
 void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSettings& s, TrackFamily family,
                            double ref, double radius, double lineSpacing, TrackStepList* list) {
+    // The rows are written whole below: an earlier list's storage is reused as it is, since
+    // clearing some ten megabytes first costs about as much as the conversion.
+    std::vector<float> storage = std::move(list->values);
     list->Clear();
     if (!result.computed || !result.spectra || !result.stepValues || !result.stepStatus ||
         result.lineCount == 0)
@@ -510,7 +513,9 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
     const std::size_t n = list->resultSteps.size();
     list->rowLength = rowLength;
     list->steps.resize(n);
-    list->values.assign((n + 1) * static_cast<std::size_t>(rowLength), 0.0f);
+    storage.resize((n + 1) * static_cast<std::size_t>(rowLength));
+    std::fill(storage.begin() + static_cast<std::ptrdiff_t>(n * rowLength), storage.end(), 0.0f);
+    list->values = std::move(storage);
     const bool weighted = s.amplitudeType == 4 && (s.weighting == 1 || s.weighting == 2);
     const int window = row.usesWindowInLevel ? s.windowKind : 0;
     // Lines in Hz weigh the same in every step: the weighting is worked out once a line.
@@ -540,13 +545,22 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
         step.lineCount = valid;
         step.spectrum = lines;
         const float* power = result.spectra + static_cast<std::size_t>(i) * L;
-        for (int j = 0; j < rowLength; ++j) {
-            double v = TrackAmplitude(power[j], s.amplitudeType, ref);
-            if (weighted && row.weightingAxis == 1)
-                v += TrackWeighting(s.weighting, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth));
-            else if (weighted && row.weightingAxis == 2)
-                v += lineWeights[j];
-            lines[j] = static_cast<float>(v);
+        if (!weighted && s.amplitudeType == 4) {
+            // The common dB row in a loop of its own: millions of lines, each a logarithm.
+            for (int j = 0; j < rowLength; ++j) {
+                const double p = power[j];
+                lines[j] = p > 0.0 && ref > 0.0 ? static_cast<float>(10.0 * std::log10(p / ref)) : 0.0f;
+            }
+        } else {
+            for (int j = 0; j < rowLength; ++j) {
+                double v = TrackAmplitude(power[j], s.amplitudeType, ref);
+                if (weighted && row.weightingAxis == 1)
+                    v +=
+                        TrackWeighting(s.weighting, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth));
+                else if (weighted && row.weightingAxis == 2)
+                    v += lineWeights[j];
+                lines[j] = static_cast<float>(v);
+            }
         }
         const double overall = result.stepOveralls ? result.stepOveralls[i] : 0.0;
         if (weighted && !linearWeights.empty() && ref > 0.0) {
