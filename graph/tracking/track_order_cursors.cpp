@@ -214,7 +214,7 @@ void CTrackOrderGraph::ApplyCursorNotice(const CursorSyncRecord& notice) {
     BuildOffScaleMarks();
     if (!dc) return;
     DrawOffScaleMarks(dc);
-    DrawReadouts(dc, 0);
+    for (int i : moved) DrawCursorReadout(dc, notice.index[i]);
 }
 
 void CTrackOrderGraph::MoveCursor(int k, double order) {
@@ -226,7 +226,7 @@ void CTrackOrderGraph::MoveCursor(int k, double order) {
         BuildOffScaleMarks();
         if (dc) {
             DrawOffScaleMarks(dc);
-            DrawReadouts(dc, 0);
+            DrawCursorReadout(dc, k);
         }
     }
     PrepareCursorNotice(k);

@@ -266,36 +266,52 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
         DrawCellLabel(dc, layout_.overallBoxes[2], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
     }
     if (IsGraphMonitoring()) return;
-    for (int i = 0; i < 8 && i < layout_.cursorRowCount; ++i) {
-        const TrackLineStyle& cursor = settings_.orderCursors[i];
-        if (cursor.hidden == 1) continue;
-        const RECT* cells = &layout_.cursorTableBoxes[static_cast<std::size_t>(i) * 5];
-        {
-            DcScope clip(dc);
-            dc->IntersectClipRect(cells[0]);
-            CPen pen(cursor.lineStyle, cursor.lineWidth, cursor.color);
-            dc->SelectObject(&pen);
-            const int y = cells[0].top + std::abs(charSize_.cy) / 2;
-            DrawLine(dc, cells[0].left, y, cells[0].right, y);
-        }
-        DrawCellLabel(dc, cells[1], TrackFitted(TrackFormat("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
-        DrawCellLabel(dc, cells[2], IsFrequency() ? "Hz" : "ord", TA_LEFT);
-        int line = -1;
-        // The frequency pane looks its lines up in the step with more lines.
-        if (step >= 0 && !IsFrequency())
-            line = cursor.position < steps_.steps[step].lineCount * request_.lineSpacing
-                       ? FindLineByOrder(cursor.position, step)
-                       : -1;
-        else
-            line = FindLineByOrder(cursor.position, -1);
-        std::string value = "-";
-        if (StepMode() && step >= 0 && line >= 0 && line < steps_.steps[step].lineCount)
-            value = Decimals("%8.*f", channel.decimals, steps_.steps[step].spectrum[line]);
-        else if (!StepMode() && line >= 0 && line < static_cast<int>(shown_.size()))
-            value = Decimals("%8.*f", channel.decimals, shown_[line]);
-        DrawCellLabel(dc, cells[3], TrackFitted(value, 8).c_str(), TA_RIGHT);
-        DrawCellLabel(dc, cells[4], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
+    for (int i = 0; i < 8; ++i) DrawCursorRow(dc, i, channel, amplitudeUnit, step);
+}
+
+void CTrackOrderGraph::DrawCursorReadout(CDC* dc, int cursor) {
+    CDataManager* data = GetGraphDataManager();
+    TrackChannelTexts channel;
+    if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0 || IsGraphMonitoring() ||
+        !AnalysisTexts(&channel))
+        return;
+    DcScope scope(dc);
+    CFont font;
+    SelectTextFont(dc, font);
+    DrawCursorRow(dc, cursor, channel, settings_.amplitudeType == 4 ? "dB" : channel.unit, ShownStep());
+}
+
+void CTrackOrderGraph::DrawCursorRow(CDC* dc, int i, const TrackChannelTexts& channel,
+                                     const std::string& amplitudeUnit, int step) {
+    if (i < 0 || i >= 8 || i >= layout_.cursorRowCount) return;
+    const TrackLineStyle& cursor = settings_.orderCursors[i];
+    if (cursor.hidden == 1) return;
+    const RECT* cells = &layout_.cursorTableBoxes[static_cast<std::size_t>(i) * 5];
+    {
+        DcScope clip(dc);
+        dc->IntersectClipRect(cells[0]);
+        CPen pen(cursor.lineStyle, cursor.lineWidth, cursor.color);
+        dc->SelectObject(&pen);
+        const int y = cells[0].top + std::abs(charSize_.cy) / 2;
+        DrawLine(dc, cells[0].left, y, cells[0].right, y);
     }
+    DrawCellLabel(dc, cells[1], TrackFitted(TrackFormat("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, cells[2], IsFrequency() ? "Hz" : "ord", TA_LEFT);
+    int line = -1;
+    // The frequency pane looks its lines up in the step with more lines.
+    if (step >= 0 && !IsFrequency())
+        line = cursor.position < steps_.steps[step].lineCount * request_.lineSpacing
+                   ? FindLineByOrder(cursor.position, step)
+                   : -1;
+    else
+        line = FindLineByOrder(cursor.position, -1);
+    std::string value = "-";
+    if (StepMode() && step >= 0 && line >= 0 && line < steps_.steps[step].lineCount)
+        value = Decimals("%8.*f", channel.decimals, steps_.steps[step].spectrum[line]);
+    else if (!StepMode() && line >= 0 && line < static_cast<int>(shown_.size()))
+        value = Decimals("%8.*f", channel.decimals, shown_[line]);
+    DrawCellLabel(dc, cells[3], TrackFitted(value, 8).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, cells[4], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
 }
 
 void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {

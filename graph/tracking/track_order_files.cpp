@@ -156,8 +156,19 @@ int CTrackOrderGraph::WriteCsv(const char* path, bool spectrum) {
         const int step = ShownStep();
         // Single steps without a step end after the header; the range spectrum always has its OA.
         if (!StepMode() || step >= 0) {
-            for (int k = 0; values && k < count; ++k)
-                text += FormatText("%g,", k * spacing) + ValueText(values[k]) + "," + unit + "\n";
+            // Appended in place: a spectrum holds up to 12801 lines.
+            const int digits = GetGraphAppSettings().csvDecimalPoint;
+            if (values && count > 0)
+                text.reserve(text.size() + static_cast<std::size_t>(count) * (28 + unit.size()));
+            for (int k = 0; values && k < count; ++k) {
+                const std::size_t start = text.size();
+                AppendCsvValue(text, k * spacing, -1);
+                text.erase(start, 1);  // the line's first field has no comma before it
+                AppendCsvValue(text, values[k], digits);
+                text += ',';
+                text += unit;
+                text += '\n';
+            }
             if (StepMode())
                 text += "OA," + ValueText(steps_.steps[step].overall) + "," + unit + "\n";
             else if (IsRatio() || IsFrequency())

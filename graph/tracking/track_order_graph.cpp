@@ -372,28 +372,32 @@ void CTrackOrderGraph::BuildRangeSpectrum(int type) {
     for (std::uint32_t i = 0; i < r.stepCount; ++i) {
         const double v = TrackRpmToRotation(r.stepValues[i], settings_.rotationUnit, radius);
         // Short steps (status 3) count in the order spectra, not in the frequency one.
-        const bool kept =
-            r.stepValues[i] > 0.0f && (r.stepStatus[i] == 0 || (r.stepStatus[i] == 3 && !IsFrequency()));
+        const bool kept = r.stepValues[i] > 0.0f && TrackStatusKept(Family(), r.stepStatus[i]);
         if (kept && v > 0.0 && v >= from - half && v <= to + half) chosen.push_back(i);
     }
     if (chosen.empty()) return;
     const std::size_t stride = r.lineCount;
     const int L = ResultRowLines(static_cast<int>(r.lineCount));
     std::vector<double> acc(static_cast<std::size_t>(L), 0.0);
-    std::vector<float> work(static_cast<std::size_t>(L));
+    std::vector<float> work;
     const double w = 1.0 / static_cast<double>(chosen.size());
     for (std::uint32_t i : chosen) {
-        std::copy_n(r.spectra + static_cast<std::size_t>(i) * stride, L, work.begin());
+        const float* row = r.spectra + static_cast<std::size_t>(i) * stride;
         // The constant-ratio pane weights each step at its own rotation before combining.
-        WeightPowerRow(work.data(), L, r.stepValues[i]);
-        for (int k = 0; k < L; ++k) {
-            if (averagedCount_ == 0 || type == 1)
-                acc[k] = type == 1 ? acc[k] + work[k] : work[k];
-            else if (type == 0)
-                acc[k] = std::max<double>(acc[k], work[k]);
-            else
-                acc[k] = static_cast<float>(work[k] * w + acc[k] * (1.0 - w));
+        if (IsRatio()) {
+            work.assign(row, row + L);
+            WeightPowerRow(work.data(), L, r.stepValues[i]);
+            row = work.data();
         }
+        // One loop per kind, each simple enough to vectorise: 500 steps of 12801 lines add up.
+        if (averagedCount_ == 0)
+            std::copy_n(row, L, acc.begin());
+        else if (type == 1)
+            for (int k = 0; k < L; ++k) acc[k] += row[k];
+        else if (type == 0)
+            for (int k = 0; k < L; ++k) acc[k] = std::max<double>(acc[k], row[k]);
+        else
+            for (int k = 0; k < L; ++k) acc[k] = static_cast<float>(row[k] * w + acc[k] * (1.0 - w));
         ++averagedCount_;
     }
     averaged_.resize(static_cast<std::size_t>(L));

@@ -139,8 +139,12 @@ private:
     void DrawInvertedMarks(CDC* dc);
     // The cursor onto the line of `order` (kept without one), its marks redrawn on dc when given.
     void SnapCursor(CDC* dc, int cursor, double order, int step);
-    // A cursor moved by the mouse or a key: marks and read-outs redrawn, the move announced.
+    // A cursor moved by the mouse or a key: marks and its read-out row redrawn, the move announced.
     void MoveCursor(int cursor, double order);
+    // One cursor's row of the cursor table: only that row changes while a cursor moves.
+    void DrawCursorReadout(CDC* dc, int cursor);
+    void DrawCursorRow(CDC* dc, int cursor, const TrackChannelTexts& channel,
+                       const std::string& amplitudeUnit, int step);
     void OnArrowKey(int key);
     bool OnMouse(const DisplayNotice& notice);
     // The amplitude-axis column of a cursor; false when it cannot be placed.

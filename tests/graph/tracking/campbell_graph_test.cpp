@@ -9,18 +9,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/campbell_painter.h"
 #include "graph/tracking/run_up_fixture.h"
+#include "graph/tracking/track_order_graph.h"
 #include "platform/file.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/messages.h"
+#include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
 #include "tests/support/temp_dir.h"
 
@@ -525,23 +529,29 @@ namespace {
 // manager.
 class RatioPane : public CCrTrackCampbellGraph {
 public:
-    RatioPane() : CCrTrackCampbellGraph(0, 0, nullptr) {
-        SetRect(RECT{0, 0, 1000, 600});
-        SetId(6);
+    explicit RatioPane(CWnd* host = nullptr, int id = 6, const RECT& rect = RECT{0, 0, 1000, 600})
+        : CCrTrackCampbellGraph(0, 0, host) {
+        SetRect(rect);
+        SetId(id);
     }
 };
 
+// The constant-ratio analysis of the record, 1000 .. 3000 rpm by 100, 0-P.
+TrackGraphSettings RatioSettings(std::int32_t resampled) {
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
+    s.analysisChannel = resampled;
+    s.rangeStart = 1000.0;
+    s.rangeEnd = 3000.0;
+    s.rangeStep = 100.0;
+    s.orderResolution = 2;
+    s.amplitudeType = 1;
+    return s;
+}
+
 struct CampbellRatioTest : ::testing::Test {
     CampbellRatioTest() {
-        const std::int32_t resampled = AddResampledRunUp(f);
-        TrackGraphSettings s = RunUpFixture::OrderSettings();
-        InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
-        s.analysisChannel = resampled;
-        s.rangeStart = 1000.0;
-        s.rangeEnd = 3000.0;
-        s.rangeStep = 100.0;
-        s.orderResolution = 2;
-        s.amplitudeType = 1;
+        const TrackGraphSettings s = RatioSettings(AddResampledRunUp(f));
         pane.SetSettings(&s);
         pane.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0});
         TrackGraphSettings& t = *pane.GetSettings();
@@ -631,6 +641,65 @@ TEST_F(CampbellRatioTest, ReversedAxisAndAVanishedRecord) {
     EXPECT_EQ(OrderLines(), 0);
     texts = Texts();
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "ANA:"), texts.end());
+}
+
+// The view's relay: every pane gets each cursor and range record, its sender included.
+class RelayHost : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kMsgCursorSync || message == kMsgTrackingRange) {
+            ++(message == kMsgCursorSync ? cursorSent : rangeSent);
+            const UINT code = message == kMsgCursorSync ? kNoticeCursorSync : kNoticeTrackingRange;
+            for (CTrack2DPane* pane : panes) pane->HandleNotice(DisplayNotice{nullptr, code, wParam, lParam});
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<CTrack2DPane*> panes;
+    int cursorSent = 0, rangeSent = 0;
+};
+
+class RatioOrderPane : public CCrTrack2DGraph {
+public:
+    RatioOrderPane(CWnd* host, const RECT& rect) : CCrTrack2DGraph(0, 0, host) {
+        SetRect(rect);
+        SetId(8);
+    }
+};
+
+TEST_F(CampbellRatioTest, PanesFollowingAStepOfFrameSendNothingBack) {
+    // Two Campbell panes and a CR-T-2D pane of the record in one view.
+    RelayHost host;
+    ASSERT_TRUE(host.Create("host", 0, RECT{0, 0, 1000, 900}, nullptr));
+    RatioPane a(&host, 11, RECT{0, 0, 1000, 300}), b(&host, 12, RECT{0, 300, 1000, 600});
+    RatioOrderPane order(&host, RECT{0, 600, 1000, 900});
+    TrackGraphSettings s = *pane.GetSettings();
+    s.cursorSyncOff = 0;
+    s.trackSyncOff = 0;
+    for (CTrack2DPane* p : std::initializer_list<CTrack2DPane*>{&a, &b, &order}) {
+        p->SetSettings(&s);
+        p->HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0});
+        CDC* dc = host.GetDC();
+        p->Draw(dc, 0);
+        host.ReleaseDC(dc);
+        host.panes.push_back(p);
+    }
+    ASSERT_EQ(a.Steps().Count(), 21);
+    ASSERT_EQ(order.Steps().Count(), 21);
+    a.GetSettings()->zCursors[0].position = a.Steps().steps[5].value;
+    order.SetTimePosition(a.Steps().steps[2].value);
+    a.markers().keyCursor = 0;
+    a.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, VK_RIGHT, 0});
+    // One record of each kind, from the stepped pane only: its own copies and the followers'
+    // moves send nothing.
+    EXPECT_EQ(host.cursorSent, 1);
+    EXPECT_EQ(host.rangeSent, 1);
+    EXPECT_EQ(+b.GetSettings()->zCursors[0].position, a.Steps().steps[6].value);
+    EXPECT_EQ(order.GetTimePosition(), order.Steps().steps[6].value);
+    // Followed again from where they are: nothing moves, nothing is sent.
+    CursorSyncRecord same = MakeCursorSyncRecord(kCursorSyncTime, 0, a.Steps().steps[6].timeMs);
+    b.HandleNotice(DisplayNotice{nullptr, kNoticeCursorSync, reinterpret_cast<WPARAM>(&same), 0});
+    EXPECT_EQ(host.cursorSent, 1);
+    EXPECT_EQ(host.rangeSent, 1);
 }
 
 }  // namespace

@@ -210,6 +210,10 @@ TEST(TrackOrderCursors, DragsSnapToLinesAndTheRangeBarStaysInTheAnalysisRange) {
     EXPECT_DOUBLE_EQ(+pane.GetSettings()->orderCursors[2].position, 2.0);
     EXPECT_EQ(pane.cursors().keyCursor(), 2);
     EXPECT_EQ(t.host.syncSent, 1);
+    // The drag redrew what changed, the cursor's table row with it: a full redraw adds nothing.
+    const auto dragged = t.Picture();
+    t.Draw(pane);
+    EXPECT_EQ(t.Picture()->CountDifferentPixels(*dragged, 0), 0);
     // Past the axis end it stays on the last line of the axis: an off-scale mark.
     t.Drag(pane, t.Column(pane, 2.0), mid, plot.right + 50);
     EXPECT_DOUBLE_EQ(+pane.GetSettings()->orderCursors[2].position, 10.0);
@@ -261,6 +265,11 @@ TEST(TrackOrderCursors, CursorsAndTimesFollowOtherPanesUnlessTheirSyncIsOff) {
     EXPECT_DOUBLE_EQ(+b->GetSettings()->orderCursors[1].position, 6.0);
     // One record per move: the sender's own copy changes nothing and sends nothing.
     EXPECT_EQ(t.host.syncSent, 1);
+    // Both panes show what a full redraw of each shows.
+    const auto followed = t.Picture();
+    t.Draw(a);
+    t.Draw(*b);
+    EXPECT_EQ(t.Picture()->CountDifferentPixels(*followed, 0), 0);
     a.HandleNotice(Notice(kKeyDown, VK_RIGHT));
     EXPECT_DOUBLE_EQ(+b->GetSettings()->orderCursors[1].position, 6.0 + a.LineSpacing());
     b->GetSettings()->cursorSyncOff = 1;
