@@ -14,6 +14,7 @@
 #include "data/util/path.h"
 #include "platform/dir_search.h"
 #include "platform/message_box.h"
+#include "platform/system_info.h"
 #include "res/resources.h"
 
 namespace {
@@ -44,6 +45,12 @@ int CompareRows(LPARAM first, LPARAM second, LPARAM data) {
 std::string WithoutTrailingSeparator(std::string folder) {
     if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     return folder;
+}
+
+// An empty folder lists the working folder: the edit names that folder instead of showing
+// nothing, and the callers get the folder that was listed.
+std::string ListedFolder(std::string folder) {
+    return folder.empty() ? plat::GetCurrentFolder() : folder;
 }
 
 }  // namespace
@@ -82,6 +89,7 @@ BOOL CDataFileListDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CMvxApp* app = GetMvxApp();
     if (folder.empty() && app != nullptr) folder = app->FindDataPath;
+    folder = ListedFolder(folder);
     folderEdit_.SetWindowText(folder);
     const std::pair<int, int> searchControls[] = {
         {kDfSearch1Label, showSearch1_},      {kDfSearch1Combo, showSearch1_},
@@ -157,7 +165,11 @@ void CDataFileListDlg::FillList() {
 }
 
 bool CDataFileListDlg::TakeFolderFromEdit() {
-    const std::string text = WithoutTrailingSeparator(folderEdit_.GetWindowText());
+    std::string text = WithoutTrailingSeparator(folderEdit_.GetWindowText());
+    if (text.empty()) {
+        text = ListedFolder(text);
+        folderEdit_.SetWindowText(text);
+    }
     const bool changed = text != folder;
     folder = text;
     return changed;

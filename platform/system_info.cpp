@@ -47,6 +47,14 @@ std::string GetProgramPath() {
     return path;
 }
 
+std::string GetCurrentFolder() {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return std::string();
+    std::string folder;
+    if (!FromOsPath(buffer, folder)) return std::string();
+    return folder;
+}
+
 std::string GetProgramFolder() {
     const std::string path = GetProgramPath();
     const std::size_t folder = FolderPartLength(path);

@@ -18,6 +18,9 @@ std::string GetProgramFolder();
 // ending in "/": the program folder when it is writable, else the user's configuration folder
 // ("marovex" in $XDG_CONFIG_HOME or ~/.config), made when missing.
 std::string GetSettingsFolder();
+// The process's working folder, which relative paths start from, as a program text without a
+// trailing "/"; empty when it cannot be told.
+std::string GetCurrentFolder();
 // Lets tests place the program elsewhere; an empty path restores the real one.
 void SetProgramPathForTesting(std::string_view path);
 

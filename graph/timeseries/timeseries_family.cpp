@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "data/util/error_codes.h"
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/graph_settings_dlg.h"
@@ -42,9 +43,11 @@ public:
     void PrintWithDialog(const TyGraphSettings& settings, const char* title) override {
         RunTyLongPaperPrint(&settings, title);
     }
+    // The batch print lists a print that failed, so the record says so.
     void PrintWithScales(const TyGraphSettings& settings, double xScale, double yScale, const char* title,
-                         GraphErrorRecord*) override {
-        PrintTyLongPaper(&settings, title, xScale, yScale);
+                         GraphErrorRecord* error) override {
+        if (PrintTyLongPaper(&settings, title, xScale, yScale) == PrintOutcome::kFailed && error)
+            error->code = kErrorLongPaperPrint;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/data_file_list_dlg.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/gui/clipboard.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/message_box.h"
+#include "platform/system_info.h"
 #include "res/resources.h"
 #include "support/temp_dir.h"
 
@@ -316,6 +318,41 @@ TEST_F(DataFileListTest, ABrowsedOrTypedFolderIsListedWithoutItsTrailingSeparato
     using Texts = std::vector<std::string>;
     EXPECT_EQ(seen, (std::vector<Texts>{{"A_00001_M000.MXD"}, {"B_00001_M000.MXD"}, {"A_00001_M000.MXD"}}));
     EXPECT_EQ(dlg.folder, Folder());
+}
+
+// Without a data folder and a FindDataPath the working folder is listed: the edit names it (it
+// showed nothing), also when the user empties it, and the batch commands get it back.
+TEST_F(DataFileListTest, WithoutAFolderTheWorkingFolderIsNamedAndListed) {
+    app.FindDataPath.clear();
+    ASSERT_TRUE(mvxtest::WriteBytes(Path("A_00001_M000.MXD"), "x"));
+    struct WorkingFolder {
+        std::string previous = plat::GetCurrentFolder();
+        ~WorkingFolder() { EXPECT_EQ(chdir(plat::ToOsPath(previous).c_str()), 0); }
+    } restore;
+    ASSERT_FALSE(restore.previous.empty());
+    ASSERT_EQ(chdir(plat::ToOsPath(Folder()).c_str()), 0);
+    const std::string working = plat::GetCurrentFolder();
+    CDataFileListDlg dlg(0, 0, 0, 0, "", "", "");
+    std::vector<std::string> edits;
+    std::vector<std::vector<std::string>> seen;
+    plat::ScopedDialogResponder responder;
+    responder.On(kIdDataFileListDlg, [&](CDialog& d) {
+        edits.push_back(d.GetDlgItemText(kDfFolderEdit));
+        seen.push_back(Column(d, 0));
+        d.SetDlgItemText(kDfFolderEdit, "");
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(kDfFolderEdit, EN_KILLFOCUS),
+                      reinterpret_cast<LPARAM>(d.GetDlgItem(kDfFolderEdit)->m_hWnd));
+        edits.push_back(d.GetDlgItemText(kDfFolderEdit));
+        seen.push_back(Column(d, 0));
+        PressButton(d, kDfSelectAllButton);
+        PressButton(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(edits, (std::vector<std::string>{working, working}));
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(seen, (std::vector<Texts>{{"A_00001_M000.MXD"}, {"A_00001_M000.MXD"}}));
+    EXPECT_EQ(dlg.folder, working);
+    EXPECT_EQ(dlg.GetSelectedName(0), "A_00001_M000.MXD");
 }
 
 TEST(ChannelSelectDlg, OpensWithEveryRowSelectedAndGivesTheChosenIdsInRowOrder) {
