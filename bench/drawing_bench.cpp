@@ -15,6 +15,7 @@
 #include "bench/dsp_ratio.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/image_dc.h"
+#include "platform/polyline_set.h"
 #include "platform/text.h"
 
 namespace {
@@ -36,6 +37,29 @@ std::vector<POINT> Trace() {
                   static_cast<std::int32_t>(std::lround(kHeight / 2 + wave + noise))};
     }
     return points;
+}
+
+// The rows of a live T-Y tick: 16 traces over one another across the image, reduced to four
+// points (first, high, low, last) a pixel column, each column spanning part of a fast sine.
+constexpr int kSetTraces = 16;
+std::vector<std::vector<POINT>> TraceSet() {
+    std::vector<std::vector<POINT>> traces(kSetTraces);
+    for (int t = 0; t < kSetTraces; ++t) {
+        const double perColumn = 0.35 * (1 + t % 8);  // radians of the sine per column
+        for (int x = 0; x < kWidth; ++x) {
+            auto y = [&](double phase) {
+                return static_cast<std::int32_t>(std::lround(kHeight / 2 - 350.0 * std::sin(phase)));
+            };
+            const double a = x * perColumn, b = a + perColumn;
+            std::int32_t high = std::min(y(a), y(b)), low = std::max(y(a), y(b));
+            for (double k = std::ceil(a / 1.5707963267948966); k * 1.5707963267948966 < b; ++k) {
+                high = std::min(high, y(k * 1.5707963267948966));
+                low = std::max(low, y(k * 1.5707963267948966));
+            }
+            traces[t].insert(traces[t].end(), {{x, y(a)}, {x, high}, {x, low}, {x, y(b)}});
+        }
+    }
+    return traces;
 }
 
 std::vector<RECT> Rects() {
@@ -60,6 +84,8 @@ QFont TextFont(bool fixed) {
 enum Case {
     kThinPolyline,
     kThinPolylineNotXor,
+    kTraceSet,
+    kTraceLines,
     kWidePolyline,
     kSolidFill,
     kBrushedRect,
@@ -71,10 +97,16 @@ enum Case {
 struct Scene {
     std::vector<POINT> trace = Trace();
     std::vector<QPoint> qtrace;
+    std::vector<std::vector<POINT>> traceSet = TraceSet();
+    std::vector<std::vector<QPoint>> qtraceSet;
     std::vector<RECT> rects = Rects();
     std::vector<QString> qlabels;
     Scene() {
         for (const POINT& p : trace) qtrace.emplace_back(p.x, p.y);
+        for (const std::vector<POINT>& line : traceSet) {
+            qtraceSet.emplace_back();
+            for (const POINT& p : line) qtraceSet.back().emplace_back(p.x, p.y);
+        }
         for (const char* label : kLabels) qlabels.push_back(QString::fromStdString(plat::ToUtf8(label)));
     }
 };
@@ -96,6 +128,25 @@ void DrawOurs(Case c, const Scene& s, CDC* dc) {
             dc->Polyline(s.trace.data(), static_cast<int>(s.trace.size()));
             dc->SetROP2(R2_COPYPEN);
             break;
+        case kTraceSet:
+        case kTraceLines: {
+            std::vector<CPen> pens;
+            for (int t = 0; t < kSetTraces; ++t)
+                pens.emplace_back(PS_SOLID, 1, RGB(15 * t, 255 - 15 * t, 90));
+            std::vector<PenPolyline> lines;
+            for (int t = 0; t < kSetTraces; ++t)
+                lines.push_back({s.traceSet[t].data(), static_cast<int>(s.traceSet[t].size()), &pens[t]});
+            if (c == kTraceSet) {
+                DrawPolylineSet(*dc, lines.data(), kSetTraces);
+                break;
+            }
+            // The same rows one Polyline each, as before they went out as a set.
+            for (const PenPolyline& line : lines) {
+                dc->SelectObject(line.pen);
+                dc->Polyline(line.points, line.count);
+            }
+            break;
+        }
         case kWidePolyline:
             dc->SelectObject(&wide);
             dc->Polyline(s.trace.data(), static_cast<int>(s.trace.size()));
@@ -131,6 +182,13 @@ void DrawQt(Case c, const Scene& s, QImage& image) {
             p.setPen(QPen(blue, 1));
             if (c == kThinPolylineNotXor) p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
             p.drawPolyline(s.qtrace.data(), static_cast<int>(s.qtrace.size()));
+            break;
+        case kTraceSet:
+        case kTraceLines:
+            for (int t = 0; t < kSetTraces; ++t) {
+                p.setPen(QPen(QColor(15 * t, 255 - 15 * t, 90), 1));
+                p.drawPolyline(s.qtraceSet[t].data(), static_cast<int>(s.qtraceSet[t].size()));
+            }
             break;
         case kWidePolyline:
             p.setPen(QPen(blue, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -179,6 +237,8 @@ void BM_DrawingRatio(benchmark::State& state, Case c) {
 }
 BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline, kThinPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline_notxor, kThinPolylineNotXor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, trace_set, kTraceSet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawingRatio, trace_lines, kTraceLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawingRatio, wide_polyline, kWidePolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawingRatio, solid_fill, kSolidFill)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawingRatio, brushed_rect, kBrushedRect)->Unit(benchmark::kMillisecond);

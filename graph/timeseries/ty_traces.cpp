@@ -97,6 +97,7 @@ void CTyTraces::FreeMonitorBuffer() {
     chunkWords_ = {};
     chunkMarks_ = {};
     pieces_ = {};
+    lineSet_ = {};
     windowCopies_ = {};
     copiedRows_ = {};
     newRows_ = {};
@@ -371,8 +372,22 @@ void CTyTraces::DrawGatheredMonitor(CDC* dc) {
     }
     if (transparentRows_) {
         TransparentScope transparent(dc);
+        // Rows that are one polyline each go out together, up to a row that needs more calls:
+        // dense traces over one another then cost what shows of them.
+        auto drawSet = [&] {
+            if (!lineSet_.empty()) DrawPolylineSet(*dc, lineSet_.data(), static_cast<int>(lineSet_.size()));
+            lineSet_.clear();
+        };
         for (std::size_t i = 0; i < pieceCount_; ++i) {
-            const LivePiece& piece = pieces_[i];
+            LivePiece& piece = pieces_[i];
+            if (piece.analog && piece.marks.empty()) {
+                if (piece.pointCount < 2) continue;
+                const LineInfo& line = piece.row.line;
+                piece.pen.CreatePen(line.style, line.width, line.color);
+                lineSet_.push_back(PenPolyline{piece.points.data(), piece.pointCount, &piece.pen});
+                continue;
+            }
+            drawSet();
             RowPen rowPen(dc, piece.row.line);
             for (const POINT& p : piece.marks) DrawSampleMark(dc, p.x, p.y);
             if (piece.analog) {
@@ -381,6 +396,7 @@ void CTyTraces::DrawGatheredMonitor(CDC* dc) {
                 DrawMonitorLanes(dc, piece.columns, piece.row);
             }
         }
+        drawSet();
     }
     ClearGathered();
 }

@@ -17,9 +17,9 @@
 #include "graph/core/column_reduction.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "manager/monitor_cursor.h"
+#include "platform/polyline_set.h"
 #include "platform/win_types.h"
 
-class CDC;
 class CDataFileManager;
 struct MonitorRangeCursor;
 
@@ -83,6 +83,7 @@ private:
         CColumnThinner thinner;
         int pointCount = 0;
         std::vector<POINT> marks;
+        CPen pen;  // an analog row's, while its line is drawn in a set
         std::vector<WordColumn> columnBuffer;
         CWordColumns columns;
     };
@@ -182,6 +183,7 @@ private:
     bool transparentRows_ = false;
     std::vector<LivePiece> pieces_;
     std::size_t pieceCount_ = 0;
+    std::vector<PenPolyline> lineSet_;
     std::vector<WindowCopy> windowCopies_;
     std::vector<CopiedRow> copiedRows_;
     std::vector<NewSamplesRow> newRows_;

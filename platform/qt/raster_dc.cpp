@@ -212,6 +212,52 @@ RECT CRasterDC::Clip() const {
     return Intersect(GetDeviceClip(), RECT{0, 0, image_->width(), image_->height()});
 }
 
+namespace {
+
+// The pixels of a 1-pixel polyline through the points, as GDI's line rule gives them: with
+// `upright`, each segment within a pixel column goes to run(x, y0, y1) as rows y0 .. y1
+// (inside the clip, either may be empty), and with `Join` the consecutive segments of a column
+// as one run over their extent (the same pixels, stored once); every other segment is walked
+// pixel by pixel into plot(x, y, step), the step running on along the line.
+template <bool Join, class Run, class Plot>
+void WalkThinPolyline(const POINT* points, int count, bool closed, const RECT& clip, bool upright, Run&& run,
+                      Plot&& plot) {
+    std::int64_t step = 0;
+    const int segments = closed ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        const POINT& a = points[i];
+        const POINT& b = points[(i + 1) % count];
+        if (upright && a.x == b.x) {
+            // Traces are mostly upright runs within a pixel column: walked down the column
+            // directly, the same pixels as the general walk (end point left out).
+            if (a.x < clip.left || a.x >= clip.right) continue;
+            std::int64_t y0 = 0, y1 = -1;
+            bool any = false;
+            // A column's first, high, low and last points join up into one run.
+            for (;;) {
+                const POINT& u = points[i];
+                const POINT& v = points[(i + 1) % count];
+                if (u.y != v.y) {
+                    const std::int64_t lo = u.y < v.y ? u.y : std::int64_t{v.y} + 1;
+                    const std::int64_t hi = u.y < v.y ? std::int64_t{v.y} - 1 : u.y;
+                    y0 = any ? std::min(y0, lo) : lo;
+                    y1 = any ? std::max(y1, hi) : hi;
+                    any = true;
+                }
+                if (!Join || i + 1 >= segments || points[(i + 2) % count].x != a.x) break;
+                ++i;
+            }
+            if (!any) continue;
+            run(a.x, std::max<std::int64_t>(y0, clip.top),
+                std::min<std::int64_t>(y1, std::int64_t{clip.bottom} - 1));
+            continue;
+        }
+        WalkThinLine(a.x, a.y, b.x, b.y, clip, step, plot);
+    }
+}
+
+}  // namespace
+
 void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const RECT& clip) {
     if (count < 2 || IsEmpty(clip)) return;
     const std::span<const int> runs = DashRuns(GetDevicePenStyle());
@@ -236,47 +282,68 @@ void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const REC
                     d = RopPixel<R>(gap, d);
                 }
             };
-            std::int64_t step = 0;
-            const int segments = closed ? count : count - 1;
-            for (int i = 0; i < segments; ++i) {
-                const POINT& a = points[i];
-                const POINT& b = points[(i + 1) % count];
-                if (cycle == 0 && a.x == b.x) {
-                    // Traces are mostly upright runs within a pixel column: walked down the
-                    // column directly, the same pixels as the general walk (end point left out).
-                    if (a.x < clip.left || a.x >= clip.right) continue;
-                    std::int64_t y0 = 0, y1 = -1;
-                    bool any = false;
-                    // A column's first, high, low and last points join up into one run: where
-                    // the pen's pixel does not depend on what lies under it, the run's pixels
-                    // are the same stored once as stored by every segment in turn.
-                    for (;;) {
-                        const POINT& u = points[i];
-                        const POINT& v = points[(i + 1) % count];
-                        if (u.y != v.y) {
-                            const std::int64_t lo = u.y < v.y ? u.y : std::int64_t{v.y} + 1;
-                            const std::int64_t hi = u.y < v.y ? std::int64_t{v.y} - 1 : u.y;
-                            y0 = any ? std::min(y0, lo) : lo;
-                            y1 = any ? std::max(y1, hi) : hi;
-                            any = true;
-                        }
-                        if (!kConstantRop<R> || i + 1 >= segments || points[(i + 2) % count].x != a.x) break;
-                        ++i;
-                    }
-                    if (!any) continue;
-                    y0 = std::max<std::int64_t>(y0, clip.top);
-                    y1 = std::min<std::int64_t>(y1, std::int64_t{clip.bottom} - 1);
-                    uchar* p = bits + stride * y0 + qsizetype{a.x} * 4;
-                    for (std::int64_t y = y0; y <= y1; ++y, p += stride) {
-                        QRgb& d = *reinterpret_cast<QRgb*>(p);
-                        d = RopPixel<R>(pen, d);
-                    }
-                    continue;
+            auto run = [&](int x, std::int64_t y0, std::int64_t y1) {
+                uchar* p = bits + stride * y0 + qsizetype{x} * 4;
+                for (std::int64_t y = y0; y <= y1; ++y, p += stride) {
+                    QRgb& d = *reinterpret_cast<QRgb*>(p);
+                    d = RopPixel<R>(pen, d);
                 }
-                WalkThinLine(a.x, a.y, b.x, b.y, clip, step, plot);
+            };
+            // Where the pen's pixel does not depend on what lies under it, a column's runs may
+            // be stored once; the others must meet each pixel as often as the segments do.
+            WalkThinPolyline<kConstantRop<R>>(points, count, closed, clip, cycle == 0, run, plot);
+        }
+    });
+}
+
+bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
+    const int rop = GetROP2();
+    bool constant = false;
+    WithRop(rop, [&](auto r) { constant = kConstantRop<decltype(r)::value>; });
+    if (!constant) return false;
+    // Each line's pen as drawn: solid and one pixel wide, or the set goes line by line.
+    std::vector<COLORREF> colors(static_cast<std::size_t>(count), 0);
+    std::vector<std::uint8_t> drawn(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        CPen* previous = lines[i].pen ? SelectObject(lines[i].pen) : nullptr;
+        const int style = GetDevicePenStyle();
+        const bool thin = GetDevicePenWidth() == 1;
+        colors[i] = GetCurrentPen().lopnColor;
+        if (previous) SelectObject(previous);
+        if (style == PS_NULL) continue;
+        if (style != PS_SOLID || !thin) return false;
+        drawn[i] = 1;
+    }
+    const RECT clip = Clip();
+    if (IsEmpty(clip)) return true;
+    // Last to first, each line only where no later one drew: every pixel is stored once, in
+    // the colour of the last line over it, which is what drawing them in order leaves.
+    // A window hands out a new DC for every drawing: the buffer stays with the thread instead.
+    thread_local CoveredColumns covered;
+    covered.Reset(clip);
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    WithRop(rop, [&](auto r) {
+        constexpr int R = decltype(r)::value;
+        if constexpr (kConstantRop<R>) {
+            for (int i = count - 1; i >= 0; --i) {
+                if (!drawn[i]) continue;
+                const QRgb pen = RopPixel<R>(ToQRgb(colors[i]), 0);
+                auto fresh = [&](int x) {
+                    return [&, x](int y0, int y1) {
+                        uchar* p = bits + stride * y0 + qsizetype{x} * 4;
+                        for (int y = y0; y <= y1; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = pen;
+                    };
+                };
+                auto run = [&](int x, std::int64_t y0, std::int64_t y1) {
+                    if (y0 <= y1) covered.Take(x, static_cast<int>(y0), static_cast<int>(y1), fresh(x));
+                };
+                auto plot = [&](int x, int y, std::int64_t) { covered.Take(x, y, y, fresh(x)); };
+                WalkThinPolyline<true>(lines[i].points, lines[i].count, false, clip, true, run, plot);
             }
         }
     });
+    return true;
 }
 
 void CRasterDC::WideLines(const POINT* points, int count, bool closed, const RECT& clip) {

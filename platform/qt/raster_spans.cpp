@@ -245,6 +245,13 @@ void SpanUnion::Reset(const RECT& clip) {
     area_ = clip;
 }
 
+void CoveredColumns::Reset(const RECT& area) {
+    area_ = area;
+    const std::size_t width = static_cast<std::size_t>(std::max(0, area.right - area.left));
+    words_ = (static_cast<std::size_t>(std::max(0, area.bottom - area.top)) + 63) / 64;
+    bits_.assign(width * words_, 0);
+}
+
 void SpanUnion::Span(int y, int x0, int x1) {
     const std::size_t row = static_cast<std::size_t>(y - area_.top);
     const int width = area_.right - area_.left;

@@ -119,4 +119,49 @@ private:
     std::vector<int> rowLeft_, rowRight_;  // the covered columns of each row, right exclusive
 };
 
+// The pixels of an area already taken, column by column, 64 rows a word: lines drawn last to
+// first with a pen whose pixels ignore what lies below leave only what no later line took.
+// The buffer is kept between sets.
+class CoveredColumns {
+public:
+    // Nothing taken.
+    void Reset(const RECT& area);
+    // Takes rows y0 .. y1 (inclusive, inside the area) of column x and calls fresh(top, bottom)
+    // for each run of them, top to bottom, that was not taken before.
+    template <class Fresh>
+    void Take(int x, int y0, int y1, Fresh&& fresh);
+
+private:
+    RECT area_{};
+    std::size_t words_ = 0;  // per column
+    std::vector<std::uint64_t> bits_;
+};
+
+template <class Fresh>
+void CoveredColumns::Take(int x, int y0, int y1, Fresh&& fresh) {
+    std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left) * words_;
+    const int r0 = y0 - area_.top, r1 = y1 - area_.top;
+    int runTop = 0, runEnd = -1;  // the run being gathered, rows runTop .. runEnd - 1
+    for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
+        std::uint64_t mask = ~std::uint64_t{0};
+        if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
+        if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
+        std::uint64_t left = mask & ~column[k];
+        column[k] |= mask;
+        while (left != 0) {
+            const int bit = __builtin_ctzll(left);
+            const std::uint64_t from = left >> bit;
+            const int length = ~from == 0 ? 64 - bit : __builtin_ctzll(~from);
+            const int top = k * 64 + bit;
+            if (top != runEnd) {
+                if (runEnd > runTop) fresh(runTop + area_.top, runEnd - 1 + area_.top);
+                runTop = top;
+            }
+            runEnd = top + length;
+            left = bit + length >= 64 ? 0 : left & (~std::uint64_t{0} << (bit + length));
+        }
+    }
+    if (runEnd > runTop) fresh(runTop + area_.top, runEnd - 1 + area_.top);
+}
+
 }  // namespace plat::gui_detail

@@ -8,6 +8,7 @@
 
 #include "platform/gdi_object.h"
 #include "platform/gui/image_dc.h"
+#include "platform/polyline_set.h"
 
 namespace {
 
@@ -571,6 +572,85 @@ TEST(RasterDcTest, WideTracesCoverThePixelsWithinHalfThePenWidthDenseOrSparse) {
             for (int y = 0; y < 60; ++y) blank += std::string(120, '.') + '\n';
             EXPECT_EQ(Picture(inverted), blank) << kind << ", width " << width;
         }
+    }
+}
+
+// A set of traces drawn at once leaves what its lines drawn one by one with their pens leave:
+// dense columns over one another, slanted and level segments, lines leaving the clip and the
+// image, with and without a shifted origin; with pens the set cannot take (dashed, wide, null, never
+// created) and raster operations that read the pixels below. The pen in force stays.
+TEST(RasterDcTest, PolylineSetsLeaveWhatTheirLinesDrawnInOrderLeave) {
+    std::uint32_t seed = 7;
+    auto next = [&](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    std::vector<std::vector<POINT>> traces(5);
+    for (std::size_t t = 0; t < traces.size(); ++t) {
+        for (int x = -3; x < 92; ++x) {
+            const int a = next(150) - 20, b = next(150) - 20;
+            traces[t].insert(
+                traces[t].end(),
+                {{x, next(150) - 20}, {x, std::min(a, b)}, {x, std::max(a, b)}, {x, next(150) - 20}});
+        }
+    }
+    for (int x = 0; x < 95; x += 1 + next(15)) traces[2].push_back(POINT{x, next(130)});  // slanted, back
+    traces[3].insert(traces[3].end(), {{95, 40}, {10, 41}, {10, 200}, {-50, 60}});        // level, out
+    struct Case {
+        const char* name;
+        int rop;
+        int style2;  // of the third line's pen
+        int width2;
+        bool created2;
+        bool shifted;  // the viewport origin moved
+    };
+    const Case cases[] = {
+        {"solid", R2_COPYPEN, PS_SOLID, 1, true, false},
+        {"solid, shifted", R2_COPYPEN, PS_SOLID, 1, true, true},
+        {"black", R2_BLACK, PS_SOLID, 0, true, true},
+        {"inverted pen", R2_NOTCOPYPEN, PS_SOLID, 1, true, false},
+        {"never created", R2_COPYPEN, PS_SOLID, 1, false, true},
+        {"null pen", R2_COPYPEN, PS_NULL, 1, true, false},
+        {"dashed", R2_COPYPEN, PS_DOT, 1, true, true},
+        {"wide", R2_COPYPEN, PS_SOLID, 3, true, false},
+        {"not-xor", R2_NOTXORPEN, PS_SOLID, 1, true, true},
+        {"xor", R2_XORPEN, PS_SOLID, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CPen> pens;
+        for (std::size_t t = 0; t < traces.size(); ++t)
+            pens.emplace_back(PS_SOLID, 1, RGB(40 * t, 250 - 50 * t, 90 + 30 * t));
+        if (c.created2) {
+            pens[2].CreatePen(c.style2, c.width2, RGB(200, 20, 200));
+        } else {
+            pens[2].DeleteObject();
+        }
+        CPen inForce(PS_SOLID, 1, RGB(5, 6, 7));
+        CImageDC set(100, 110), inOrder(100, 110), background(100, 110);
+        for (CImageDC* picture : {&set, &inOrder, &background}) {
+            CDC* dc = picture->GetDC();
+            dc->FillSolidRect(0, 0, 100, 110, RGB(90, 160, 30));
+            dc->FillSolidRect(20, 30, 40, 20, RGB(250, 250, 250));
+            if (c.shifted) dc->SetViewportOrg(3, -2);
+            dc->IntersectClipRect(2, 5, 95, 100);
+            dc->SetROP2(c.rop);
+            dc->SelectObject(&inForce);
+        }
+        std::vector<PenPolyline> lines;
+        for (std::size_t t = 0; t < traces.size(); ++t)
+            lines.push_back({traces[t].data(), static_cast<int>(traces[t].size()), &pens[t]});
+        lines.push_back({traces[0].data(), 1, &pens[0]});  // a single point draws nothing
+        EXPECT_TRUE(DrawPolylineSet(*set.GetDC(), lines.data(), static_cast<int>(lines.size())));
+        for (const PenPolyline& line : lines) {
+            CDC* dc = inOrder.GetDC();
+            CPen* old = dc->SelectObject(line.pen);
+            dc->Polyline(line.points, line.count);
+            if (old) dc->SelectObject(old);
+        }
+        EXPECT_GT(inOrder.CountDifferentPixels(background, 0), 2000);
+        EXPECT_EQ(set.CountDifferentPixels(inOrder, 0), 0);
+        EXPECT_EQ(set.GetDC()->GetCurrentPen().lopnColor, RGB(5, 6, 7));
     }
 }
 
