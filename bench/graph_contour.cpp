@@ -15,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "bench/contour_cells_reference.h"
 #include "bench/dsp_ratio.h"
 #include "graph/core/contour_painter.h"
 #include "graph/core/level_colours.h"
@@ -110,11 +111,7 @@ void BM_ContourCells(benchmark::State& state) {
     static const Map* m = new Map(201, 101);
     QImage theirs(kPlot.right + 1, kPlot.bottom + 1, QImage::Format_RGB32);
     theirs.fill(Qt::white);
-    QColor colours[208];
-    for (int k = 0; k < 208; ++k) {
-        const COLORREF c = LevelColourTable(k);
-        colours[k] = QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-    }
+    const std::array<QColor, 208> colours = QtLevelColours();
     CContourPainter painter;
     RunAgainstReference(
         state, "qpainter",
@@ -123,24 +120,8 @@ void BM_ContourCells(benchmark::State& state) {
             return image.GetPixel(600, 300);
         },
         [&] {
-            // The same four rectangles a cell in the colours of its corners.
-            QPainter p(&theirs);
-            const double cw = 1200.0 / 200, rh = 600.0 / 100;
-            auto index = [&](int c, int r) {
-                return CContourPainter::ColourIndex(m->map.columns[c][r], m->view.level);
-            };
-            for (int c = 0; c < 200; ++c) {
-                const int xa = static_cast<int>(c * cw), xb = static_cast<int>((c + 1) * cw),
-                          xm = xa + (xb - xa) / 2;
-                for (int r = 0; r < 100; ++r) {
-                    const int ya = 600 - static_cast<int>(r * rh), yb = 600 - static_cast<int>((r + 1) * rh);
-                    const int ym = ya + (yb - ya) / 2;
-                    p.fillRect(QRect(xa, ym, xm - xa, ya - ym), colours[index(c, r)]);
-                    p.fillRect(QRect(xa, yb, xm - xa, ym - yb), colours[index(c, r + 1)]);
-                    p.fillRect(QRect(xm, ym, xb - xm, ya - ym), colours[index(c + 1, r)]);
-                    p.fillRect(QRect(xm, yb, xb - xm, ym - yb), colours[index(c + 1, r + 1)]);
-                }
-            }
+            FillCellsWithQPainter(theirs, 1200, 600, 200, 100, m->view.level, colours,
+                                  [&](int c, int r) { return m->map.columns[c][r]; });
             return theirs.constBits();
         });
 }

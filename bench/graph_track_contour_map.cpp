@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/contour_cells_reference.h"
 #include "bench/dsp_ratio.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/level_colours.h"
@@ -113,11 +114,7 @@ void BM_TrackContourMapCells(benchmark::State& state) {
     }
     QImage theirs(kPlot.right + 1, kPlot.bottom + 1, QImage::Format_RGB32);
     theirs.fill(Qt::white);
-    QColor colours[208];
-    for (int k = 0; k < 208; ++k) {
-        const COLORREF c = LevelColourTable(k);
-        colours[k] = QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-    }
+    const std::array<QColor, 208> colours = QtLevelColours();
     const ContourScale level = CTrackContourMap::View(s, kPlot).level;
     RunAgainstReference(
         state, "qpainter",
@@ -126,24 +123,8 @@ void BM_TrackContourMapCells(benchmark::State& state) {
             return image.GetPixel(500, 300);
         },
         [&] {
-            // Four rectangles a cell, each in the colour of its corner.
-            QPainter p(&theirs);
-            const double cw = 1000.0 / 60, rh = 600.0 / 100;
-            auto index = [&](int c, int r) {
-                return CContourPainter::ColourIndex(run->list[c].spectrum[r], level);
-            };
-            for (int c = 0; c < 60; ++c) {
-                const int xa = static_cast<int>(c * cw), xb = static_cast<int>((c + 1) * cw),
-                          xm = xa + (xb - xa) / 2;
-                for (int r = 0; r < 100; ++r) {
-                    const int ya = 600 - static_cast<int>(r * rh), yb = 600 - static_cast<int>((r + 1) * rh);
-                    const int ym = ya + (yb - ya) / 2;
-                    p.fillRect(QRect(xa, ym, xm - xa, ya - ym), colours[index(c, r)]);
-                    p.fillRect(QRect(xa, yb, xm - xa, ym - yb), colours[index(c, r + 1)]);
-                    p.fillRect(QRect(xm, ym, xb - xm, ya - ym), colours[index(c + 1, r)]);
-                    p.fillRect(QRect(xm, yb, xb - xm, ym - yb), colours[index(c + 1, r + 1)]);
-                }
-            }
+            FillCellsWithQPainter(theirs, 1000, 600, 60, 100, level, colours,
+                                  [&](int c, int r) { return run->list[c].spectrum[r]; });
             return theirs.pixel(500, 300);
         });
 }

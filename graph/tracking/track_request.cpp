@@ -186,8 +186,10 @@ TrackRequestOutcome RequestFromChannels(CDataManager& data, CAnalysisManager& an
     buffers.acSamples.clear();
     if (s.dcIncluded == 0) {
         buffers.acSamples.assign(static_cast<std::size_t>(count) + 1, 0.0f);
-        buffers.acFilter.Design(1, 0.0f, static_cast<float>(env.dcCutFc / analysed.file->samplingRate),
-                                env.dcCutOrder);
+        // A cut the filter refuses analyses nothing rather than the unfiltered channel under "AC".
+        if (!buffers.acFilter.Design(1, 0.0f, static_cast<float>(env.dcCutFc / analysed.file->samplingRate),
+                                     env.dcCutOrder))
+            return Fail(analysis, id);
         buffers.acFilter.Filter(count, samples, buffers.acSamples.data());
         samples = buffers.acSamples.data();
         // The filtered copy never shares an analysis node with the raw channel.
@@ -381,6 +383,8 @@ TrackRequestOutcome RequestTrackingAnalysis(CDataManager& data, CAnalysisManager
                                             std::int32_t graphId, const TrackGraphSettings& settings,
                                             TrackFamily family, const TrackRequestEnvironment& env,
                                             TrackRequestBuffers& buffers) {
+    // km/h are turned into rpm through the wheel radius.
+    if (settings.rotationUnit == 1 && !(env.radius > 0.0)) return Fail(analysis, graphId);
     if (family == TrackFamily::kConstantRatio)
         return RequestFromRecord(data, analysis, graphId, settings, env);
     ErrorInfo storeError;

@@ -405,6 +405,21 @@ TEST(TrackContourKinds, TheFrequencyFilesAndTheNames) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),5120"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "FFT分解能,400"), lines.end());
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "次数分解能,1"), lines.end());
+    // AC, the exponential window and dB(A) in the condition lines; a range given high to low is
+    // written in the rising range's order.
+    TrackGraphSettings& c = *pane.GetSettings();
+    c.dcIncluded = 0;
+    c.windowKind = 3;
+    c.windowParam = 50.0;
+    c.amplitudeType = 4;
+    c.weighting = 1;
+    ASSERT_EQ(pane.WritePickupCsv(pick.c_str(), 3000.0, 1000.0), 0);
+    lines = FileLines(pick);
+    for (const char* line :
+         {"解析ﾁｬﾈﾙ,ch2,,AC", "窓関数,指数(%),50", "Y軸単位,dB(A)", "範囲(rpm),1000,<->,3000"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    c = TwoTones::Settings();
+    c.analysisChannel = kSignal;
 
     // The matrix is cut to the shortest step.
     TrackStepList& list = pane.StepList();

@@ -211,6 +211,34 @@ TEST(TrackRequestLowRate, OrdersAndTheirReachAtAThousandSamplesASecond) {
     EXPECT_EQ(list.steps[list.Count() - 1].lineCount, 5);  // orders 0 .. 4 at 5000 rpm
 }
 
+TEST_F(TrackRequestTest, ARefusedDcCutOrAWheelWithoutRadiusUnderKmhAnalysesNothing) {
+    struct Case {
+        const char* what;
+        int dcIncluded;
+        double cut;
+        int unit;
+        double radius;
+        bool requested;
+    } cases[] = {
+        {"AC, a usable cut", 0, 0.5, 0, 0.3, true},
+        {"AC, a cut above half the rate", 0, 5000.0, 0, 0.3, false},
+        {"km/h, radius 0", 1, 0.5, 1, 0.0, false},
+        {"km/h, negative radius", 1, 0.5, 1, -0.3, false},
+        {"rpm, radius 0", 1, 0.5, 0, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        TrackGraphSettings s = RunUpFixture::OrderSettings();
+        s.dcIncluded = c.dcIncluded;
+        s.rotationUnit = c.unit;
+        env.dcCutFc = c.cut;
+        env.radius = c.radius;
+        EXPECT_EQ(Request(s).requested, c.requested) << c.what;
+        if (!c.requested) {
+            EXPECT_LT(f.analysis.FindCondition(kGraphId), 0) << c.what;
+        }
+    }
+}
+
 TEST_F(TrackRequestTest, SmoothedRotationGoesIntoAFreeChannelOrAnEarlierSmoothingOnly) {
     TrackGraphSettings s = RunUpFixture::OrderSettings();
     s.rotationSource.channel = kRpm;
