@@ -20,6 +20,7 @@
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "graph/tracking/track_contour_graph.h"
+#include "platform/file.h"
 #include "platform/gui/messages.h"
 #include "platform/recording_dc.h"
 #include "tests/support/temp_dir.h"
@@ -668,6 +669,35 @@ TEST(TrackRpmCommands, ZoomAutoScaleAndTheUndoQuery) {
     EXPECT_NEAR(double{t.yAxis.minimum}, 0.0, 1e-12);
     EXPECT_NEAR(double{t.yAxis.maximum}, 0.1, 1e-12);
     EXPECT_NEAR(double{t.yAxis.perDivision}, 0.01, 1e-12);
+}
+
+TEST(TrackRpmLoad, TheConstantRatioPaneRefitsItsAmplitudeAxisTheFrequencyPaneKeepsIt) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.File("views.bin");
+    auto saveAndLoad = [&](CGraph2D& from, CGraph2D& to) {
+        {
+            plat::File file;
+            ASSERT_TRUE(file.Open(path, "wb"));
+            ASSERT_EQ(from.SaveSettings(&file), 0);
+            ASSERT_TRUE(file.Close());
+        }
+        plat::File file;
+        ASSERT_TRUE(file.Open(path, "rb"));
+        ASSERT_EQ(to.LoadSettings(&file, "2.00a"), 0);
+    };
+    CrPane ratio, ratioLoaded;
+    ratio.GetSettings()->yAxis = TrackAxis{0, 0.12, 0.3, 0.05, 4, 0, {}};
+    saveAndLoad(ratio, ratioLoaded);
+    const TrackAxis& y = ratioLoaded.GetSettings()->yAxis;
+    EXPECT_NEAR(double{y.minimum}, 0.1, 1e-12);
+    EXPECT_NEAR(double{y.maximum}, 0.6, 1e-12);
+    EXPECT_EQ(std::int32_t{y.divisions}, 10);
+    FreqPane frequency, frequencyLoaded;
+    frequency.GetSettings()->yAxis = TrackAxis{0, 0.12, 0.3, 0.05, 4, 0, {}};
+    saveAndLoad(frequency, frequencyLoaded);
+    EXPECT_EQ(std::memcmp(&frequencyLoaded.GetSettings()->yAxis, &frequency.GetSettings()->yAxis,
+                          sizeof(TrackAxis)),
+              0);
 }
 
 }  // namespace
