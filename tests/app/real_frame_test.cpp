@@ -821,7 +821,7 @@ TEST_F(RealFrameTest, TheContourAndRpmPanesLeadAnOrderPaneAndWriteTheirMatrices)
         });
         EXPECT_FALSE(said);
         EXPECT_EQ(painted, !pane->IsRpmTrack());
-        if (pane->IsRpmTrack()) EXPECT_TRUE(curves);
+        EXPECT_TRUE(curves || !pane->IsRpmTrack());
         DragFrameToThirdStepAndCheck(pane, orders);
         if (pane->IsRpmTrack()) {
             // Order 1 at the cursor's step, within the engine's run-up band.

@@ -20,6 +20,7 @@
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "graph/tracking/track_contour_graph.h"
+#include "platform/file.h"
 #include "platform/gui/messages.h"
 #include "platform/recording_dc.h"
 #include "tests/support/temp_dir.h"
@@ -459,7 +460,9 @@ TEST(TrackRpmCurves, LayoutRowsOfTheTable) {
         const int row = (c.paneLayout == 6 ? 2 : 1) * c.cell.cy;
         const int firstRow = top + c.overallTop + row;
         const int rows = c.none ? 0 : (pane.Plot().bottom - firstRow) / row;
-        if (!c.none) ASSERT_GT(rows, 2) << c.what;
+        if (!c.none) {
+            ASSERT_GT(rows, 2) << c.what;
+        }
         EXPECT_EQ(static_cast<int>(pane.layout().traceRows.size()), rows) << c.what;
     }
     // A cell 7 wide: the swatches end at 17 (2.5 cells), the distance caption at 24 (3.5 cells).
@@ -635,6 +638,66 @@ TEST(TrackRpmCursors, ArrowKeysStepTheThinningRate) {
     pane.GetSettings()->fast3dOff = 1;
     pane.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, VK_RIGHT, 0});
     EXPECT_EQ(double{pane.GetSettings()->zCursors[0].position}, 1500.0);
+}
+
+TEST(TrackRpmCommands, ZoomAutoScaleAndTheUndoQuery) {
+    RunUpFixture f;
+    CbPane pane;
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    StylePens(s);
+    s.zAxis = TrackAxis{0, 0.0, 1000.0, 100.0, 10, 0, {}};
+    s.yAxis = TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}};
+    pane.SetSettings(&s);
+    pane.MarkUpToDate();
+    auto query = [&] { return pane.HandleNotice(DisplayNotice{nullptr, kNoticeZoomQuery, 0, 0}); };
+    EXPECT_EQ(query(), 0);
+    // 120 rpm over 10 divisions: 12 a division, so the first item not below it, 20.
+    const RECT plot = pane.Plot();
+    const RECT zoom{plot.left, plot.top, plot.left + 60, plot.bottom};
+    pane.HandleNotice(DisplayNotice{nullptr, kNoticeZoomToRect, reinterpret_cast<WPARAM>(&zoom), 0});
+    EXPECT_EQ(double{pane.GetSettings()->zAxis.perDivision}, 20.0);
+    EXPECT_EQ(query(), 1);
+    pane.HandleNotice(DisplayNotice{nullptr, kNoticeZoomBack, 0, 0});
+    EXPECT_EQ(query(), 0);
+    EXPECT_EQ(double{pane.GetSettings()->zAxis.perDivision}, 100.0);
+    // Auto scale without steps: 0 .. 5000 by 500, the amplitude 0 .. 0.1 by 0.01.
+    pane.HandleNotice(DisplayNotice{nullptr, kNoticeAutoscale, 0, 0});
+    const TrackGraphSettings& t = *pane.GetSettings();
+    EXPECT_EQ(double{t.zAxis.minimum}, 0.0);
+    EXPECT_EQ(double{t.zAxis.maximum}, 5000.0);
+    EXPECT_EQ(double{t.zAxis.perDivision}, 500.0);
+    EXPECT_NEAR(double{t.yAxis.minimum}, 0.0, 1e-12);
+    EXPECT_NEAR(double{t.yAxis.maximum}, 0.1, 1e-12);
+    EXPECT_NEAR(double{t.yAxis.perDivision}, 0.01, 1e-12);
+}
+
+TEST(TrackRpmLoad, TheConstantRatioPaneRefitsItsAmplitudeAxisTheFrequencyPaneKeepsIt) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.File("views.bin");
+    auto saveAndLoad = [&](CGraph2D& from, CGraph2D& to) {
+        {
+            plat::File file;
+            ASSERT_TRUE(file.Open(path, "wb"));
+            ASSERT_EQ(from.SaveSettings(&file), 0);
+            ASSERT_TRUE(file.Close());
+        }
+        plat::File file;
+        ASSERT_TRUE(file.Open(path, "rb"));
+        ASSERT_EQ(to.LoadSettings(&file, "2.00a"), 0);
+    };
+    CrPane ratio, ratioLoaded;
+    ratio.GetSettings()->yAxis = TrackAxis{0, 0.12, 0.3, 0.05, 4, 0, {}};
+    saveAndLoad(ratio, ratioLoaded);
+    const TrackAxis& y = ratioLoaded.GetSettings()->yAxis;
+    EXPECT_NEAR(double{y.minimum}, 0.1, 1e-12);
+    EXPECT_NEAR(double{y.maximum}, 0.6, 1e-12);
+    EXPECT_EQ(std::int32_t{y.divisions}, 10);
+    FreqPane frequency, frequencyLoaded;
+    frequency.GetSettings()->yAxis = TrackAxis{0, 0.12, 0.3, 0.05, 4, 0, {}};
+    saveAndLoad(frequency, frequencyLoaded);
+    EXPECT_EQ(std::memcmp(&frequencyLoaded.GetSettings()->yAxis, &frequency.GetSettings()->yAxis,
+                          sizeof(TrackAxis)),
+              0);
 }
 
 }  // namespace
