@@ -596,8 +596,8 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
             const double* table = s.weighting == 1 ? AWeightingTable : CWeightingTable;
             int pair = 0;
             ConvertTrackRow(s.amplitudeType, power, lines, rowLength, ref, [&](int j) {
-                return InterpolateTableFrom(
-                    table, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth), &pair);
+                return InterpolateTableFrom(table, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth),
+                                            &pair);
             });
         } else if (weighted && row.weightingAxis == 2) {
             // The weighted overall's sum is taken along in the same pass.

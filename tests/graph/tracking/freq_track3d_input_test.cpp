@@ -154,10 +154,12 @@ TEST_F(FreqInput, MarksDrawnTwiceOnALogarithmicAxisLeaveTheImageAsItWas) {
     EXPECT_GT(once.CountDifferentPixels(plain, 0), 100);
     // The strips, the box and the bands; the opaque range bar is painted again on every draw.
     const Track3DGeometry g = view.Geometry();
-    const RECT area{g.Side().left - 20, g.Depth().top, g.Depth().right + 1, view.Layout().orderBand.bottom + 1};
+    const RECT area{g.Side().left - 20, g.Depth().top, g.Depth().right + 1,
+                    view.Layout().orderBand.bottom + 1};
     long differing = 0;
     for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) differing += twice.GetPixel(x, y) != plain.GetPixel(x, y);
+        for (int x = area.left; x < area.right; ++x)
+            differing += twice.GetPixel(x, y) != plain.GetPixel(x, y);
     EXPECT_EQ(differing, 0);
 }
 
