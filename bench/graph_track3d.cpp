@@ -115,16 +115,21 @@ void WaterfallAgainstQPainter(benchmark::State& state, CImageDC& ours, CTrack3DG
     std::vector<Figure> figures;
     for (const CRecordingDC::Call& c : rec.calls()) {
         if (c.op == "FillSolidRect") {
-            figures.push_back(Figure{Figure::kRect, c.clip, {},
-                                     QRect(c.rect.left, c.rect.top, c.rect.right - c.rect.left,
-                                           c.rect.bottom - c.rect.top),
-                                     ColourOf(c.color)});
+            figures.push_back(
+                Figure{Figure::kRect,
+                       c.clip,
+                       {},
+                       QRect(c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top),
+                       ColourOf(c.color)});
             continue;
         }
         if (c.op != "Polygon" && c.op != "Polyline") continue;
         QPolygon p;
         for (const POINT& q : c.points) p << QPoint(q.x, q.y);
-        figures.push_back(Figure{c.op == "Polygon" ? Figure::kPolygon : Figure::kPolyline, c.clip, p, {},
+        figures.push_back(Figure{c.op == "Polygon" ? Figure::kPolygon : Figure::kPolyline,
+                                 c.clip,
+                                 p,
+                                 {},
                                  ColourOf(c.pen.lopnColor)});
     }
     QImage theirs(1600, 1000, QImage::Format_RGB32);
@@ -310,9 +315,8 @@ void DragStepAgainstRedraw(benchmark::State& state, CTrack3DGraph& view, bool or
     };
     auto orderPoint = [&](int k) {
         const double share = 0.1 + 0.8 * (k % 97) / 96.0;
-        const double x = s.xAxis.scale != 0
-                             ? s.xAxis.minimum * std::pow(10.0, share * s.xAxis.perDivision)
-                             : s.xAxis.minimum + share * (s.xAxis.maximum - s.xAxis.minimum);
+        const double x = s.xAxis.scale != 0 ? s.xAxis.minimum * std::pow(10.0, share * s.xAxis.perDivision)
+                                            : s.xAxis.minimum + share * (s.xAxis.maximum - s.xAxis.minimum);
         return along(section, g.OrderToPixel(x), false);
     };
     auto send = [&](UINT code, POINT p) {
@@ -357,7 +361,12 @@ void BM_Track3DCursorDrag(benchmark::State& state) {
     BenchView view(s, std::move(list), 0.01, &host);
     DragStepAgainstRedraw(state, view, state.range(0) != 0);
 }
-BENCHMARK(BM_Track3DCursorDrag)->ArgName("order")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Track3DCursorDrag)
+    ->ArgName("order")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 // The frequency view: 500 steps of 1601 lines of 1 Hz on 1 Hz .. 10 kHz, four decades, one colour.
 void BM_FreqTrack3DWaterfallLog(benchmark::State& state) {
@@ -446,8 +455,8 @@ BENCHMARK(BM_FreqTrack3DCursorDragLog)
 // The frequency view's matrix CSV of 500 steps x 6401 lines against a plain fprintf loop.
 void BM_FreqTrack3DMatrixCsv(benchmark::State& state) {
     constexpr int kWide = 6401;
-    MatrixCsvAgainstFprintf<CFreqTrack3DGraph>(state, kWide, FrequencyLogSettings(kWide), TrackFamily::kFrequency,
-                                               1.0);
+    MatrixCsvAgainstFprintf<CFreqTrack3DGraph>(state, kWide, FrequencyLogSettings(kWide),
+                                               TrackFamily::kFrequency, 1.0);
 }
 BENCHMARK(BM_FreqTrack3DMatrixCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -578,6 +578,7 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
         }
     }
     const double levelCorrection = FftPowerCorrection(window);
+    const double perRef = ref > 0.0 ? 1.0 / ref : 0.0;
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint32_t i = static_cast<std::uint32_t>(list->resultSteps[k]);
         const float rpm = result.stepValues[i];
@@ -592,27 +593,28 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
         step.lineCount = valid;
         step.spectrum = lines;
         const float* power = result.spectra + static_cast<std::size_t>(i) * L;
+        // A line without power stands at 0 dB in the weighted overall: a power of 1 times its weight.
+        double weightedSum = 0.0;
         if (weighted && row.weightingAxis == 1) {
             // The lines' frequencies rise along the row: the table is walked once a row.
             const double* table = s.weighting == 1 ? AWeightingTable : CWeightingTable;
             int pair = 0;
             ConvertTrackRow(s.amplitudeType, power, lines, rowLength, ref, [&](int j) {
-                return InterpolateTableFrom(
-                    table, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth), &pair);
+                return InterpolateTableFrom(table, static_cast<float>(j * lineSpacing * rpm * kOneSixtieth),
+                                            &pair);
             });
         } else if (weighted && row.weightingAxis == 2) {
-            ConvertTrackRow(s.amplitudeType, power, lines, rowLength, ref,
-                            [&](int j) { return lineWeights[j]; });
+            // The weighted overall's sum is taken along in the same pass.
+            ConvertTrackRow(s.amplitudeType, power, lines, rowLength, ref, [&](int j) {
+                weightedSum += (power[j] > 0.0f ? power[j] * perRef : 1.0) * linearWeights[j];
+                return lineWeights[j];
+            });
         } else {
             ConvertTrackRow(s.amplitudeType, power, lines, rowLength, ref, nullptr);
         }
         const double overall = result.stepOveralls ? result.stepOveralls[i] : 0.0;
         if (weighted && !linearWeights.empty() && ref > 0.0) {
-            // A line without power stands at 0 dB: a power of 1 times its weight.
-            const double perRef = 1.0 / ref;
-            double sum = 0.0;
-            for (int j = 0; j < rowLength; ++j)
-                sum += (power[j] > 0.0f ? power[j] * perRef : 1.0) * linearWeights[j];
+            double sum = weightedSum;
             if (rowLength > 0) sum += (power[0] > 0.0f ? power[0] * perRef : 1.0) * linearWeights[0];
             const double p = levelCorrection * sum;
             step.overall = p > 0.0 ? static_cast<float>(10.0 * std::log10(p)) : 0.0f;

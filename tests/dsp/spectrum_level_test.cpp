@@ -82,6 +82,16 @@ TEST(SpectrumLevelTest, OverallLevelInDb) {
     EXPECT_EQ(CalcOverallLevel(zero, 1, 0.0, 0), 0.0);
 }
 
+// The walk that goes on from the last pair gives the plain interpolation's values for rising
+// frequencies, through the table's end and back down again.
+TEST(SpectrumLevelTest, AWalkAlongTheTableKeepsThePlainValues) {
+    const double xs[] = {0.0, 12.5, 14.0, 100.0, 100.0, 3000.0, 19999.0, 20000.0, 30000.0, 50.0, 0.0, 700.0};
+    for (const double* table : {AWeightingTable, CWeightingTable}) {
+        int pair = 0;
+        for (double x : xs) EXPECT_EQ(InterpolateTableFrom(table, x, &pair), InterpolateTable(table, x)) << x;
+    }
+}
+
 TEST(SpectrumLevelTest, WeightingTablesInterpolate) {
     EXPECT_DOUBLE_EQ(InterpolateTable(AWeightingTable, 1000.0), 0.0);
     EXPECT_DOUBLE_EQ(InterpolateTable(AWeightingTable, 100.0), -19.1);

@@ -15,6 +15,7 @@
 #include "graph/tracking/freq_track3d_graph.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "platform/file.h"
+#include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
 #include "support/temp_dir.h"
 
@@ -129,6 +130,70 @@ TEST_F(FreqInput, CursorsAtTheEndsShowFlagsAndHiddenOnesAreNeverHit) {
     s.zCursors[0].position = 3000.0;
     EXPECT_EQ(view.HitTestRotationCursors({(g.Side().left + g.Side().right) / 2, g.RotationToPixel(3000.0)}),
               0);
+}
+
+// On a logarithmic axis, with a frequency cursor on a line and one on the axis end (its arrow
+// flag), the Z cursors, their step curves and the range bar.
+TEST_F(FreqInput, MarksDrawnTwiceOnALogarithmicAxisLeaveTheImageAsItWas) {
+    TrackGraphSettings& s = S();
+    const TrackStepList& list = view.Steps();
+    ASSERT_GE(list.Count(), 10);
+    s.xAxis = TrackAxis{1, 1.0, 1000.0, 3.0, 3, 0, {}};
+    s.orderCursors[0].hidden = 0;
+    s.orderCursors[0].position = 100.0;
+    s.orderCursors[1].hidden = 0;
+    s.orderCursors[1].position = 1000.0;
+    s.zCursors[0].position = list.steps[4].value;
+    s.zCursors[1].position = list.steps[8].value;
+    CImageDC plain(1000, 700), once(1000, 700), twice(1000, 700);
+    for (CImageDC* image : {&plain, &once, &twice}) view.Draw(image->GetDC(), 0);
+    ASSERT_EQ(view.OrderFlags(true).size(), 1u);
+    view.DrawMarkers(once.GetDC(), 0);
+    view.DrawMarkers(twice.GetDC(), 0);
+    view.DrawMarkers(twice.GetDC(), 0);
+    EXPECT_GT(once.CountDifferentPixels(plain, 0), 100);
+    // The strips, the box and the bands; the opaque range bar is painted again on every draw.
+    const Track3DGeometry g = view.Geometry();
+    const RECT area{g.Side().left - 20, g.Depth().top, g.Depth().right + 1,
+                    view.Layout().orderBand.bottom + 1};
+    long differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            differing += twice.GetPixel(x, y) != plain.GetPixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+// The "Frame" cursor, chosen by a press on its handle, steps along the rotation keys and stays
+// on the first and the last step.
+TEST_F(FreqInput, TheRotationKeysStopAtTheFirstAndLastStep) {
+    TrackGraphSettings& s = S();
+    const TrackStepList& list = view.Steps();
+    const int n = list.Count();
+    ASSERT_GE(n, 3);
+    s.zCursors[0].position = list.steps[0].value;
+    Draw();
+    const Track3DGeometry g = view.Geometry();
+    const RECT band = view.Layout().rotationBand;
+    const POINT handle{(band.left + band.right) / 2, g.RotationToPixel(list.steps[0].value)};
+    Press(handle);
+    Release(handle);
+    ASSERT_EQ(view.SelectedMarker(), 0);
+    struct Case {
+        double from;
+        UINT key;
+        double to;
+    };
+    const Case cases[] = {
+        {list.steps[0].value, VK_DOWN, list.steps[0].value},
+        {list.steps[0].value, VK_UP, list.steps[1].value},
+        {list.steps[n - 1].value, VK_UP, list.steps[n - 1].value},
+        {list.steps[n - 1].value, VK_DOWN, list.steps[n - 2].value},
+    };
+    for (const Case& c : cases) {
+        s.zCursors[0].position = c.from;
+        view.HandleNotice(Notice(kKeyDown, c.key));
+        EXPECT_EQ(+s.zCursors[0].position, c.to) << c.from << " key " << c.key;
+    }
 }
 
 TEST_F(FreqInput, ARectangleOnTheLogarithmicAxisZoomsToWholeDecadesAndBackExactly) {
