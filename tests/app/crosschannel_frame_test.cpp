@@ -73,7 +73,7 @@ TEST_F(CrossChannelFrameTest, PanesOfARecordArePrintedCopiedAndRestoredWithTheir
     plat::GetPrinterDeviceDefaults(&defaults);
     const DEVNAMES savedNames = *defaults.hDevNames;
     const DEVMODE savedMode = *defaults.hDevMode;
-    const std::string pdf = dataDir.File("corr.pdf");
+    const std::string pdf = PdfPath("corr.pdf");
     plat::SelectPrinter(DEVNAMES{"PDF", "PDF", pdf}, DEVMODE{});
     Command(kCmdDataPrint);
     plat::SelectPrinter(savedNames, savedMode);
