@@ -229,7 +229,7 @@ void CCrossSpectrumComputation::BeginMonitor() {
     const SpectrumAveraging& a = settings_.liveAveraging;
     const int n = FrameSize();
     liveLimit_ = LiveFrameLimit(a.count, a.mode == 2 ? 16 : 999, LiveColumns(), n);
-    live_.Reset(LiveColumns(), n, liveLimit_);
+    live_.Reset(LiveColumns(), n / 2 + 1, liveLimit_);
     copied_.clear();
     display_.averagedFrameCount = 0;
 }
@@ -297,8 +297,10 @@ bool CCrossSpectrumComputation::FinishMonitor() {
         } else {
             std::vector<CComplex> cross, input;
             // Frames of another size than those kept start the average afresh.
-            if (live_.Size() != n || live_.Columns() != LiveColumns())
-                live_.Reset(LiveColumns(), n, liveLimit_);
+            // Real frames' spectra are Hermitian: bins 0 .. N/2 are kept, the rest mirrored.
+            const int bins = n / 2 + 1;
+            if (live_.Size() != bins || live_.Columns() != LiveColumns())
+                live_.Reset(LiveColumns(), bins, liveLimit_);
             for (const LiveCopy& f : copied_) {
                 LiveSpectra(f.x.data(), f.y.data(), &cross, &input);
                 const CComplex* columns[] = {cross.data(), input.data()};
@@ -315,6 +317,7 @@ bool CCrossSpectrumComputation::FinishMonitor() {
                         live_.Mean(c, out);
                     else
                         live_.ExponentialMean(c, out);
+                    for (int k = 1; k < n / 2; ++k) out[n - k] = ComplexConjugate(out[k]);
                 }
                 if (frames > 0) SetAveragedResult(first, n, cross, input, frames);
             }

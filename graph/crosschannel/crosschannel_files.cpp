@@ -145,7 +145,7 @@ int ReadComplexResult(plat::File* file, std::span<CComplex* const> columns, int 
         std::size_t at = 0, f = 0;
         for (; f < fields && at <= line.size(); ++f) {
             const std::size_t comma = std::min(line.find(',', at), line.size());
-            values[f] = std::atof(line.substr(at, comma - at).c_str());
+            values[f] = std::strtod(line.c_str() + at, nullptr);  // stops at the comma, as atof would
             at = comma + 1;
         }
         if (!line.empty()) most = std::max(most, f);
@@ -179,16 +179,9 @@ int CombineComplexResultFiles(CDataManager* dm, int count, int mode,
         int numbers = 0;
         return ReadComplexResultFile(path, into, count, &numbers) == 0 && numbers >= leastNumbers;
     };
-    std::vector<std::string> readable;
-    ForEachBatchResultFile(dm, [&](const std::string& path) {
-        if (readFile(path)) readable.push_back(path);
-    });
-    if (readable.empty()) return 0;
     for (std::vector<CComplex>* out : outputs) out->assign(n, CComplex{});
-    const double w = 1.0 / static_cast<double>(readable.size());
     int combined = 0;
-    for (const std::string& path : readable) {
-        if (!readFile(path)) continue;
+    auto add = [&](double w) {
         for (std::size_t c = 0; c < outputs.size(); ++c) {
             std::vector<CComplex>& out = *outputs[c];
             for (std::size_t k = 0; k < n; ++k) {
@@ -200,8 +193,27 @@ int CombineComplexResultFiles(CDataManager* dm, int count, int mode,
             }
         }
         ++combined;
+    };
+    if (mode == 1) {
+        // The mean needs no count beforehand: each file is read once.
+        ForEachBatchResultFile(dm, [&](const std::string& path) {
+            if (readFile(path)) add(0.0);
+        });
+    } else {
+        // The exponential weight is 1 over the count of readable files.
+        std::vector<std::string> readable;
+        ForEachBatchResultFile(dm, [&](const std::string& path) {
+            if (readFile(path)) readable.push_back(path);
+        });
+        const double w = readable.empty() ? 0.0 : 1.0 / static_cast<double>(readable.size());
+        for (const std::string& path : readable)
+            if (readFile(path)) add(w);
     }
-    if (mode == 1 && combined > 0) {
+    if (combined == 0) {
+        for (std::vector<CComplex>* out : outputs) out->clear();
+        return 0;
+    }
+    if (mode == 1) {
         for (std::vector<CComplex>* out : outputs)
             for (CComplex& v : *out) v = ComplexDivideReal(v, combined);
     }

@@ -13,6 +13,7 @@
 #include "graph/crosschannel/cross_spectrum_graph.h"
 #include "graph/spectrum/fft_analysis_page.h"
 #include "manager/view_types.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
@@ -44,10 +45,9 @@ protected:
     }
 };
 
-// The solid polylines of the pane drawn as a 1000 x 700 multi view would draw it.
-int Traces(CGraph2D* pane) {
+// The solid polylines of the pane drawn on `dc` as a 1000 x 700 multi view would draw it.
+int Traces(CGraph2D* pane, CRecordingDC& dc) {
     pane->SetRect(RECT{0, 0, 1000, 700});
-    CRecordingDC dc;
     pane->Draw(&dc, 0);
     int traces = 0;
     for (const auto& call : dc.calls())
@@ -55,6 +55,10 @@ int Traces(CGraph2D* pane) {
             call.rop2 != R2_NOTXORPEN)  // not the pick-ups' marks
             ++traces;
     return traces;
+}
+int Traces(CGraph2D* pane) {
+    CRecordingDC screen;
+    return Traces(pane, screen);
 }
 
 TEST_F(CrossSpectrumRoad, APaneSwitchedToEachKindAndGivenTwoChannelsDrawsItsPlots) {
@@ -95,6 +99,29 @@ TEST_F(CrossSpectrumRoad, APaneSwitchedToEachKindAndGivenTwoChannelsDrawsItsPlot
         pane->settings().graphType = 2;
     }
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;  // no not-available box
+
+    // 印刷 on the PDF printer and ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ carry the FRF's gain and phase.
+    PaintNow();
+    SaveScreenshot("frf-pane.png");
+    const std::string pdf = PdfPath("frf.pdf");
+    {
+        ScopedPdfPrinter printer(pdf);
+        Command(kCmdDataPrint);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+    EXPECT_EQ(mvxtest::ReadBytes(pdf).rfind("%PDF", 0), 0u);
+    auto* frf = dynamic_cast<CCrossSpectrumGraph*>(multi->GetPane(1));
+    ASSERT_NE(frf, nullptr);
+    CRecordingDC page(DC_KIND_PRINTER, 2100, 2970, 254);
+    EXPECT_EQ(Traces(frf, page), 2);
+    Command(kCmdCopyBoth);
+    std::string svg;
+    ASSERT_TRUE(plat::GetClipboardSvg(&svg));
+    std::size_t polylines = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++polylines;
+    EXPECT_GE(polylines, 2u);
 }
 
 // Data > CSV出力 > 全ﾃﾞｰﾀ on a cross-spectrum pane: the save dialog proposes the pane's name

@@ -74,6 +74,18 @@ protected:
         Views()->BroadcastNotice(time);
         PaintNow();
     }
+    // The three panes SwitchAndPickChannels made; null where the view holds another kind.
+    struct SwitchedPanes {
+        CCorrelationGraph* autoPane;
+        CCorrelationGraph* crossPane;
+        CCoherenceGraph* coherence;
+        bool Complete() const { return autoPane && crossPane && coherence; }
+    };
+    static SwitchedPanes Switched(CMultiView* multi) {
+        return {dynamic_cast<CCorrelationGraph*>(multi->GetPane(0)),
+                dynamic_cast<CCorrelationGraph*>(multi->GetPane(1)),
+                dynamic_cast<CCoherenceGraph*>(multi->GetPane(2))};
+    }
     // Solid polylines of more than two points the view draws on `dc`.
     int Traces(CRecordingDC& dc) {
         View()->OnDraw(&dc);

@@ -34,12 +34,8 @@ TEST_F(CrossChannelFrameTest, PanesOfARecordArePrintedCopiedAndRestoredWithTheir
     // A cursor dragged in the auto-correlation pane moves the cross-correlation pane's with
     // "ｶｰｿﾙ　ｼﾝｸﾛ" on, through the view; the coherence and FFT-2D panes keep theirs.
     {
-        auto* autoPane = dynamic_cast<CCorrelationGraph*>(multi->GetPane(0));
-        auto* crossPane = dynamic_cast<CCorrelationGraph*>(multi->GetPane(1));
-        auto* coherence = dynamic_cast<CCoherenceGraph*>(multi->GetPane(2));
-        ASSERT_NE(autoPane, nullptr);
-        ASSERT_NE(crossPane, nullptr);
-        ASSERT_NE(coherence, nullptr);
+        const auto [autoPane, crossPane, coherence] = Switched(multi);
+        ASSERT_TRUE(Switched(multi).Complete());
         autoPane->settings().cursorSyncOff = 0;
         crossPane->settings().cursorSyncOff = 0;
         coherence->settings().cursorSyncOff = 0;
@@ -73,7 +69,7 @@ TEST_F(CrossChannelFrameTest, PanesOfARecordArePrintedCopiedAndRestoredWithTheir
     plat::GetPrinterDeviceDefaults(&defaults);
     const DEVNAMES savedNames = *defaults.hDevNames;
     const DEVMODE savedMode = *defaults.hDevMode;
-    const std::string pdf = dataDir.File("corr.pdf");
+    const std::string pdf = PdfPath("corr.pdf");
     plat::SelectPrinter(DEVNAMES{"PDF", "PDF", pdf}, DEVMODE{});
     Command(kCmdDataPrint);
     plat::SelectPrinter(savedNames, savedMode);
@@ -132,12 +128,8 @@ TEST_F(CrossChannelFrameTest, EachPanesSpinsMoveItsOwnAxisTheWayTheirArrowsPoint
     ASSERT_NE(multi, nullptr);
     plat::ScopedMessageBoxResponder boxes;
     SwitchAndPickChannels(multi);
-    auto* autoPane = dynamic_cast<CCorrelationGraph*>(multi->GetPane(0));
-    auto* crossPane = dynamic_cast<CCorrelationGraph*>(multi->GetPane(1));
-    auto* coherence = dynamic_cast<CCoherenceGraph*>(multi->GetPane(2));
-    ASSERT_NE(autoPane, nullptr);
-    ASSERT_NE(crossPane, nullptr);
-    ASSERT_NE(coherence, nullptr);
+    const auto [autoPane, crossPane, coherence] = Switched(multi);
+    ASSERT_TRUE(Switched(multi).Complete());
 
     // An axis as the spins see it: its start, its step up, and every pane's starts.
     struct Axis {
@@ -176,8 +168,8 @@ TEST_F(CrossChannelFrameTest, EachPanesSpinsMoveItsOwnAxisTheWayTheirArrowsPoint
         spin->Step(1);
         EXPECT_NEAR(c.axis().start, before.up, 1e-9 * std::max(1.0, std::abs(before.up)));
         std::vector<double> after = starts();
-        for (std::size_t i = 0; i < after.size(); ++i)
-            if (static_cast<int>(i) != c.moved) EXPECT_EQ(after[i], expected[i]) << "pane axis " << i;
+        after[c.moved] = before.up;  // checked above; every other axis stays
+        EXPECT_EQ(after, expected);
         spin->Step(-1);
         EXPECT_NEAR(c.axis().start, before.start, 1e-9 * std::max(1.0, std::abs(before.start)));
     }
