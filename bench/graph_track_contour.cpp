@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "bench/dsp_ratio.h"
-#include "graph/core/graph_context.h"
+#include "bench/tracking_channels.h"
 #include "graph/tracking/track_contour_graph.h"
-#include "manager/lx_data_manager.h"
-#include "tests/manager/monitor_fixture.h"
 
 namespace {
 
@@ -48,14 +46,7 @@ public:
 };
 
 void BM_TrackContourMatrixCsv(benchmark::State& state) {
-    // The writer checks that both channels are loaded: ch1 the rotation, ch2 the analysed one.
-    CLxDataManager dm;
-    std::vector<mvxtest::MonitorChannel> channels(2);
-    channels[0].id = 1;
-    channels[1].id = 2;
-    channels[0].capacity = channels[1].capacity = 1000;
-    mvxtest::BuildMonitorBlock(dm, channels);
-    CDataManager* previous = SetGraphDataManager(&dm);
+    const TrackingChannelsScope channels;
     const std::string ours = "/tmp/mvx-bench-contour-" + std::to_string(getpid()) + ".CSV";
     const std::string plain = ours + ".plain";
     {
@@ -77,7 +68,6 @@ void BM_TrackContourMatrixCsv(benchmark::State& state) {
     }
     std::remove(ours.c_str());
     std::remove(plain.c_str());
-    SetGraphDataManager(previous);
 }
 BENCHMARK(BM_TrackContourMatrixCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 

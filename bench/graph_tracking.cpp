@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/tracking_channels.h"
 #include "graph/core/column_reduction.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/notice_codes.h"
@@ -206,13 +207,7 @@ void BM_OrderCursorDragStep(benchmark::State& state) {
 BENCHMARK(BM_OrderCursorDragStep)->Unit(benchmark::kMicrosecond);
 
 void BM_OrderSpectrumCsv(benchmark::State& state) {
-    CLxDataManager dm;
-    std::vector<mvxtest::MonitorChannel> channels(2);
-    channels[0].id = 1;
-    channels[1].id = 2;
-    channels[0].capacity = channels[1].capacity = 1000;
-    mvxtest::BuildMonitorBlock(dm, channels);
-    CDataManager* previous = SetGraphDataManager(&dm);
+    const TrackingChannelsScope channels;
     const std::string ours = "/tmp/mvx-bench-order-" + std::to_string(getpid()) + ".CSV";
     const std::string plain = ours + ".plain";
     {
@@ -230,7 +225,6 @@ void BM_OrderSpectrumCsv(benchmark::State& state) {
     }
     std::remove(ours.c_str());
     std::remove(plain.c_str());
-    SetGraphDataManager(previous);
 }
 BENCHMARK(BM_OrderSpectrumCsv)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -278,16 +278,16 @@ void CTrackOrderGraph::DrawCursorReadout(CDC* dc, int cursor) {
     DcScope scope(dc);
     CFont font;
     SelectTextFont(dc, font);
-    DrawCursorRow(dc, cursor, channel, settings_.amplitudeType == 4 ? "dB" : channel.unit, ShownStep());
+    DrawCursorRow(dc, cursor, channel, settings_.amplitudeType == 4 ? "dB" : channel.unit, ShownStep(), true);
 }
 
 void CTrackOrderGraph::DrawCursorRow(CDC* dc, int i, const TrackChannelTexts& channel,
-                                     const std::string& amplitudeUnit, int step) {
+                                     const std::string& amplitudeUnit, int step, bool valuesOnly) {
     if (i < 0 || i >= 8 || i >= layout_.cursorRowCount) return;
     const TrackLineStyle& cursor = settings_.orderCursors[i];
     if (cursor.hidden == 1) return;
     const RECT* cells = &layout_.cursorTableBoxes[static_cast<std::size_t>(i) * 5];
-    {
+    if (!valuesOnly) {
         DcScope clip(dc);
         dc->IntersectClipRect(cells[0]);
         CPen pen(cursor.lineStyle, cursor.lineWidth, cursor.color);
@@ -296,7 +296,7 @@ void CTrackOrderGraph::DrawCursorRow(CDC* dc, int i, const TrackChannelTexts& ch
         DrawLine(dc, cells[0].left, y, cells[0].right, y);
     }
     DrawCellLabel(dc, cells[1], TrackFitted(TrackFormat("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
-    DrawCellLabel(dc, cells[2], IsFrequency() ? "Hz" : "ord", TA_LEFT);
+    if (!valuesOnly) DrawCellLabel(dc, cells[2], IsFrequency() ? "Hz" : "ord", TA_LEFT);
     int line = -1;
     // The frequency pane looks its lines up in the step with more lines.
     if (step >= 0 && !IsFrequency())
@@ -311,7 +311,7 @@ void CTrackOrderGraph::DrawCursorRow(CDC* dc, int i, const TrackChannelTexts& ch
     else if (!StepMode() && line >= 0 && line < static_cast<int>(shown_.size()))
         value = Decimals("%8.*f", channel.decimals, shown_[line]);
     DrawCellLabel(dc, cells[3], TrackFitted(value, 8).c_str(), TA_RIGHT);
-    DrawCellLabel(dc, cells[4], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
+    if (!valuesOnly) DrawCellLabel(dc, cells[4], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
 }
 
 void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {

@@ -141,10 +141,11 @@ private:
     void SnapCursor(CDC* dc, int cursor, double order, int step);
     // A cursor moved by the mouse or a key: marks and its read-out row redrawn, the move announced.
     void MoveCursor(int cursor, double order);
-    // One cursor's row of the cursor table: only that row changes while a cursor moves.
+    // One cursor's row of the cursor table: only that row changes while a cursor moves, and of
+    // it only the position and the level (`valuesOnly`).
     void DrawCursorReadout(CDC* dc, int cursor);
     void DrawCursorRow(CDC* dc, int cursor, const TrackChannelTexts& channel,
-                       const std::string& amplitudeUnit, int step);
+                       const std::string& amplitudeUnit, int step, bool valuesOnly = false);
     void OnArrowKey(int key);
     bool OnMouse(const DisplayNotice& notice);
     // The amplitude-axis column of a cursor; false when it cannot be placed.

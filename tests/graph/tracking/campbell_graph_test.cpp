@@ -536,22 +536,9 @@ public:
     }
 };
 
-// The constant-ratio analysis of the record, 1000 .. 3000 rpm by 100, 0-P.
-TrackGraphSettings RatioSettings(std::int32_t resampled) {
-    TrackGraphSettings s = RunUpFixture::OrderSettings();
-    InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
-    s.analysisChannel = resampled;
-    s.rangeStart = 1000.0;
-    s.rangeEnd = 3000.0;
-    s.rangeStep = 100.0;
-    s.orderResolution = 2;
-    s.amplitudeType = 1;
-    return s;
-}
-
 struct CampbellRatioTest : ::testing::Test {
     CampbellRatioTest() {
-        const TrackGraphSettings s = RatioSettings(AddResampledRunUp(f));
+        const TrackGraphSettings s = RunUpFixture::RatioSettings(AddResampledRunUp(f));
         pane.SetSettings(&s);
         pane.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0});
         TrackGraphSettings& t = *pane.GetSettings();

@@ -109,6 +109,20 @@ struct RunUpFixture {
         return s;
     }
 
+    // A constant-ratio analysis of a resampled-data record: 1000 .. 3000 rpm by 100, orders at
+    // resolution 2, 0-P.
+    static TrackGraphSettings RatioSettings(std::int32_t resampled) {
+        TrackGraphSettings s = OrderSettings();
+        InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
+        s.analysisChannel = resampled;
+        s.rangeStart = 1000.0;
+        s.rangeEnd = 3000.0;
+        s.rangeStep = 100.0;
+        s.orderResolution = 2;
+        s.amplitudeType = 1;
+        return s;
+    }
+
     const RunUp run;
     RunUpManager dm;
     CAnalysisManager analysis;

@@ -290,14 +290,7 @@ TEST_F(TrackRequestTest, ConstantRatioOrdersOfAResampledRecord) {
     const double amplitude[] = {1.0, 0.5, 0.25};
     const std::int32_t resampled = AddResampledRunUp(f);
 
-    TrackGraphSettings s = RunUpFixture::OrderSettings();
-    InitTrackGraphSettings(s, TrackVariant::kConstantRatio);
-    s.analysisChannel = resampled;
-    s.rangeStart = 1000.0;
-    s.rangeEnd = 3000.0;
-    s.rangeStep = 100.0;
-    s.orderResolution = 2;
-    s.amplitudeType = 1;
+    TrackGraphSettings s = RunUpFixture::RatioSettings(resampled);
     const TrackRequestOutcome out = Request(s, TrackFamily::kConstantRatio);
     ASSERT_TRUE(out.requested);
     EXPECT_EQ(out.orderLineCount, 51);
