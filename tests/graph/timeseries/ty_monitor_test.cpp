@@ -8,6 +8,7 @@
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
 #include "graph/timeseries/ty_traces.h"
+#include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
 
 namespace {
@@ -380,6 +381,83 @@ TEST(LiveCopy, PageTurnsFromTheKeptSamplesDrawAsAPassReadFromTheRing) {
     }
     EXPECT_GE(turns, 4);
     EXPECT_GT(ringRead, 0);
+}
+
+// A live tick hands its rows to the raster DC as sets of polylines: the plot it leaves is the one
+// its calls drawn one at a time leave (replayed from a recording of the same tick), with dense
+// rows over one another in their own colours, a row with marked spikes between them (its marks
+// and line in their place in the order) and a bit lane after them.
+TEST(LiveCopy, RowsDrawnAsSetsLeaveThePlotOfTheirCallsDrawnOneByOne) {
+    TyDataManager dm;
+    mvxtest::MonitorChannel marked = Analog(1, 40000, 20000.0);
+    marked.subType = 1;  // spikes are marked
+    dm.AddChannels({Analog(0, 40000, 20000.0), marked, Analog(2, 40000, 20000.0), Analog(3, 40000, 20000.0),
+                    Digital(4, 40000, 20000.0)});
+    TYGroup& group = dm.AddGroup({{0, 40000, -40000, 1},
+                                  {1, 40000, -40000, 1},
+                                  {2, 30000, -30000, 1},
+                                  {3, 40000, 0, 1},
+                                  {4, 50, 20, 1, 0x7}});
+    const COLORREF colours[] = {RGB(200, 0, 0), RGB(0, 150, 0), RGB(0, 0, 255), RGB(120, 0, 160),
+                                RGB(0, 0, 0)};
+    for (int i = 0; i < 5; ++i) group.yChan[i].line.color = colours[i];
+    dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
+    const int n = 3000;
+    auto feed = [&](int id, auto word) {
+        std::vector<std::uint16_t> words(n);
+        for (int i = 0; i < n; ++i) words[i] = word(i);
+        mvxtest::Put(dm, id, words);
+    };
+    feed(0, [](int i) { return static_cast<std::uint16_t>((i * 2654435761u) >> 16); });
+    feed(1, [](int i) { return static_cast<std::uint16_t>(i % 97 == 0 ? 20001 : 0); });
+    feed(2, [](int i) { return static_cast<std::uint16_t>((i * 40503u + 7) & 0x7ffe); });
+    feed(3, [](int i) { return static_cast<std::uint16_t>(i % 50 < 25 ? 30000 : 2000); });
+    feed(4, [](int i) { return static_cast<std::uint16_t>(i * 7 / 5); });
+    auto makeGraph = [](CMainTyGraph& graph) {
+        graph.SetRect(RECT{0, 0, 800, 600});
+        graph.SetCharSize(SIZE{6, 12});
+        graph.settings().msPerDiv = 5.0;  // 50 ms: 1000 samples over the plot
+        graph.settings().markOff = 0;
+    };
+    CMainTyGraph drawn{0, nullptr}, recorded{0, nullptr};
+    makeGraph(drawn);
+    makeGraph(recorded);
+    CImageDC image(800, 600), replay(800, 600);
+    CRecordingDC calls;
+    drawn.DrawMonitor(image.GetDC());
+    recorded.DrawMonitor(&calls);
+    ASSERT_TRUE(drawn.IsFastMode());
+    CDC* dc = replay.GetDC();
+    int marks = 0;
+    for (const CRecordingDC::Call& c : calls.calls()) {
+        dc->SelectClipRgn(nullptr);
+        dc->IntersectClipRect(c.clip);
+        dc->SetROP2(c.rop2);
+        dc->SetBkMode(c.bkMode);
+        dc->SetBkColor(c.bkColor);
+        if (c.op == "FillSolidRect") {
+            dc->FillSolidRect(c.rect, c.color);
+        } else if (c.op == "Polyline") {
+            CPen pen;
+            pen.CreatePenIndirect(c.pen);
+            CPen* old = dc->SelectObject(&pen);
+            dc->Polyline(c.points.data(), static_cast<int>(c.points.size()));
+            dc->SelectObject(old);
+            if (c.points.size() == 4 && c.pen.lopnColor == colours[1]) ++marks;
+        }
+    }
+    EXPECT_GT(marks, 5);
+    const RECT plot = drawn.traces().plot();
+    long differing = 0, traced = 0;
+    for (int y = plot.top; y <= plot.bottom; ++y) {
+        for (int x = plot.left; x <= plot.right; ++x) {
+            const COLORREF pixel = image.GetPixel(x, y);
+            if (pixel != replay.GetPixel(x, y)) ++differing;
+            for (COLORREF colour : colours) traced += pixel == colour ? 1 : 0;
+        }
+    }
+    EXPECT_GT(traced, 20000);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
