@@ -8,6 +8,7 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/level_colours.h"
 #include "graph/core/plot_geometry.h"
+#include "platform/pixel_column.h"
 
 namespace {
 
@@ -115,6 +116,33 @@ private:
     int x_;
     int first_ = 0, last_ = 0, length_ = 0, step_ = 0;
     COLORREF colour_ = 0;
+};
+
+// A column of pixels gathered first and handed to the DC in one call; a DC without that call
+// (a page, a recording) gets the runs, in the order the pixels were painted.
+class PixelColumn {
+public:
+    // The pixels top .. top + count - 1.
+    void Start(int top, int count, bool upwards) {
+        top_ = top;
+        upwards_ = upwards;
+        colours_.assign(static_cast<std::size_t>(count), kPixelLeft);
+    }
+    void Set(int y, COLORREF colour) { colours_[static_cast<std::size_t>(y - top_)] = colour; }
+    void Paint(CDC* dc, CPixelColumnTarget* target, int x) const {
+        const int count = static_cast<int>(colours_.size());
+        if (target && target->SetPixelColumn(x, top_, colours_.data(), count)) return;
+        ColumnRuns runs(dc, x);
+        for (int k = 0; k < count; ++k) {
+            const int i = upwards_ ? count - 1 - k : k;
+            if (colours_[i] != kPixelLeft) runs.Set(top_ + i, colours_[i]);
+        }
+    }
+
+private:
+    std::vector<COLORREF> colours_;
+    int top_ = 0;
+    bool upwards_ = false;
 };
 
 }  // namespace
@@ -318,17 +346,21 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
         fs = r.i0 + (px0 - x0) * columnsPerPx;
     double fe = fs + columnsPerPx;
     if (fe > r.i1) fe = r.i1;
+    PixelColumn column;
+    auto* target = dynamic_cast<CPixelColumnTarget*>(dc);
     for (int px = px0; px < width; ++px) {
         ColumnMaximum(map, static_cast<int>(fs), fe, row0, r.j1);
-        ColumnRuns runs(dc, p.left + px);
+        // Linear rows are walked up from the bottom, logarithmic ones down from the top; the
+        // column reaches from the plot's top to its bottom edge, which a linear walk starts on.
+        column.Start(p.top, height + 1, !s.logRows);
         auto unset = [&](int y) {
-            if (view.fillUnset) runs.Set(y, view.unsetColour);
+            if (view.fillUnset) column.Set(y, view.unsetColour);
         };
         auto paint = [&](int y, double maximum) {
             if (maximum == kNoValue && view.passOverEmpty)
                 unset(y);
             else
-                runs.Set(y, colours_[WindowIndex(maximum, view.level, s.levelPerStep)]);
+                column.Set(y, colours_[WindowIndex(maximum, view.level, s.levelPerStep)]);
         };
         if (!s.logRows && rowsPerPx == 0.0) {
             // Every visible row falls on one pixel row: that row alone shows them.
@@ -362,7 +394,7 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
                 paint(p.top + py, windowMax(jB, jA));
             }
         }
-        runs.Flush();
+        column.Paint(dc, target, p.left + px);
         fs = fe;
         fe += columnsPerPx;
         if (r.i1 <= fs) break;

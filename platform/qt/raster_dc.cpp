@@ -523,4 +523,25 @@ int CRasterDC::DevGetDeviceCaps(int index) const {
     }
 }
 
+// The colour maps set a column of single pixels at a time: stored directly, with no call per run.
+bool CRasterDC::SetPixelColumn(int x, int top, const COLORREF* colours, int count) {
+    const SIZE window = GetWindowExt(), viewport = GetViewportExt();
+    if (window.cx != 1 || window.cy != 1 || viewport.cx != 1 || viewport.cy != 1) return false;
+    if (count <= 0) return true;
+    POINT p{x, top};
+    LPtoDP(&p);
+    const RECT clip = Clip();
+    if (p.x < clip.left || p.x >= clip.right) return true;
+    const std::int64_t first = std::max<std::int64_t>(p.y, clip.top);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{p.y} + count, clip.bottom);
+    if (first >= end) return true;
+    const qsizetype stride = image_->bytesPerLine();
+    uchar* row = image_->bits() + stride * first + sizeof(QRgb) * p.x;
+    for (std::int64_t y = first; y < end; ++y, row += stride) {
+        const COLORREF c = colours[y - p.y];
+        if (c != kPixelLeft) *reinterpret_cast<QRgb*>(row) = ToQRgb(c);
+    }
+    return true;
+}
+
 }  // namespace plat::gui_detail

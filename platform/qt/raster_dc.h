@@ -11,18 +11,20 @@
 
 #include "platform/dc.h"
 #include "platform/gui/image_dc.h"
+#include "platform/pixel_column.h"
 #include "platform/polyline_set.h"
 #include "platform/qt/font_map.h"
 #include "platform/qt/raster_spans.h"
 
 namespace plat::gui_detail {
 
-class CRasterDC : public CDC, public CPolylineSetDevice {
+class CRasterDC : public CDC, public CPolylineSetDevice, public CPixelColumnTarget {
 public:
     explicit CRasterDC(QImage* image, int kind = DC_KIND_SCREEN, int dpi = 96);
     QImage* image() const { return image_; }
     // Solid 1-pixel pens under an operation whose pixels ignore what lies below; others answer false.
     bool DrawDeviceLines(const DeviceLine* lines, int count) override;
+    bool SetPixelColumn(int x, int top, const COLORREF* colours, int count) override;
 
 protected:
     void DevPolyline(const POINT* points, int count) override;

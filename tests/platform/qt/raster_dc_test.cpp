@@ -9,6 +9,7 @@
 #include "platform/gdi_object.h"
 #include "platform/gui/image_dc.h"
 #include "platform/polyline_set.h"
+#include "platform/pixel_column.h"
 
 namespace {
 
@@ -652,6 +653,55 @@ TEST(RasterDcTest, PolylineSetsLeaveWhatTheirLinesDrawnInOrderLeave) {
         EXPECT_EQ(set.CountDifferentPixels(inOrder, 0), 0);
         EXPECT_EQ(set.GetDC()->GetCurrentPen().lopnColor, RGB(5, 6, 7));
     }
+// A column of pixels set in one call lands where the same colours set run by run do, with the
+// left pixels kept, the clip and the image's edges holding it back, and the origin shifted;
+// the image's DC takes the call, and a mapping of more than one pixel per unit refuses it.
+TEST(RasterDcTest, PixelColumnPaintsWhatItsRunsPaint) {
+    const COLORREF a = RGB(200, 10, 10), b = RGB(10, 200, 10);
+    const std::vector<COLORREF> colours{a, a, kPixelLeft, b, b, b, a, kPixelLeft, kPixelLeft, b};
+    struct Case {
+        int x, top;
+        RECT clip;
+        POINT origin;
+    } cases[] = {
+        {2, 1, {0, 0, 8, 14}, {0, 0}},   // whole column inside
+        {3, -4, {0, 0, 8, 14}, {0, 0}},  // above the image
+        {5, 8, {0, 0, 8, 14}, {0, 0}},   // below it
+        {1, 2, {0, 4, 8, 9}, {0, 0}},    // clipped at both ends
+        {4, 0, {5, 0, 8, 14}, {0, 0}},   // left of the clip
+        {8, 0, {0, 0, 9, 14}, {0, 0}},   // right of the image
+        {1, 1, {0, 0, 8, 14}, {2, 3}},   // a shifted origin
+    };
+    for (const Case& c : cases) {
+        CImageDC column(8, 14), runs(8, 14);
+        for (CImageDC* image : {&column, &runs}) {
+            image->GetDC()->SetViewportOrg(c.origin.x, c.origin.y);
+            image->GetDC()->IntersectClipRect(c.clip);
+        }
+        auto* target = dynamic_cast<CPixelColumnTarget*>(column.GetDC());
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->SetPixelColumn(c.x, c.top, colours.data(), static_cast<int>(colours.size())));
+        for (std::size_t k = 0; k < colours.size();) {
+            std::size_t end = k + 1;
+            while (end < colours.size() && colours[end] == colours[k]) ++end;
+            const int y = c.top + static_cast<int>(k), length = static_cast<int>(end - k);
+            if (colours[k] != kPixelLeft) {
+                if (length == 1)
+                    runs.GetDC()->SetPixel(c.x, y, colours[k]);
+                else
+                    runs.GetDC()->FillSolidRect(c.x, y, 1, length, colours[k]);
+            }
+            k = end;
+        }
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(column.GetPixel(x, y), runs.GetPixel(x, y))
+                    << "column " << c.x << ", " << c.top << " at " << x << ", " << y;
+    }
+    CImageDC scaled(8, 8);
+    scaled.GetDC()->SetMapMode(MM_LOMETRIC);
+    EXPECT_FALSE(dynamic_cast<CPixelColumnTarget*>(scaled.GetDC())->SetPixelColumn(1, 1, colours.data(), 3));
+    EXPECT_EQ(Picture(scaled), Picture(CImageDC(8, 8)));
 }
 
 }  // namespace
