@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/track_csv_setup.h"
 #include "dsp/spectrum_level.h"
 #include "graph/core/graph_context.h"
 #include "graph/tracking/freq_track3d_graph.h"
@@ -213,22 +214,15 @@ void BM_CrTrack3DConvertDbA(benchmark::State& state) {
 BENCHMARK(BM_CrTrack3DConvertDbA)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Track3DMatrixCsv(benchmark::State& state) {
-    // The writer checks that both channels are loaded: ch1 the rotation, ch2 the analysed one.
-    CLxDataManager dm;
-    std::vector<mvxtest::MonitorChannel> channels(2);
-    channels[0].id = 1;
-    channels[1].id = 2;
-    channels[0].capacity = channels[1].capacity = 1000;
-    mvxtest::BuildMonitorBlock(dm, channels);
-    CDataManager* previous = SetGraphDataManager(&dm);
+    TrackCsvBench files("track3d");
     static const ResultScene scene(500);
     TrackGraphSettings s = SceneSettings(1);
     s.analysisChannel = 2;
     s.rotationSource.channel = 1;
     TrackStepList list;
     ConvertTrackingResult(scene.result, s, TrackFamily::kConstantBandwidth, 1.0, 0.3, 0.01, &list);
-    const std::string ours = "/tmp/mvx-bench-track3d-" + std::to_string(getpid()) + ".CSV";
-    const std::string plain = ours + ".plain";
+    const std::string& ours = files.ours;
+    const std::string& plain = files.plain;
     {
         BenchView view(s, list);
         RunAgainstReference(
@@ -245,9 +239,6 @@ void BM_Track3DMatrixCsv(benchmark::State& state) {
                 return std::fclose(f);
             });
     }
-    std::remove(ours.c_str());
-    std::remove(plain.c_str());
-    SetGraphDataManager(previous);
 }
 BENCHMARK(BM_Track3DMatrixCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -4,7 +4,6 @@
 // its level table of eight traces over 5000 steps against a plain fprintf loop writing the same
 // numbers (goal: within 1.5x).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
@@ -12,17 +11,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/track_csv_setup.h"
 #include "graph/core/column_reduction.h"
-#include "graph/core/graph_context.h"
 #include "graph/tracking/track_contour_graph.h"
-#include "manager/lx_data_manager.h"
 #include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
-#include "tests/manager/monitor_fixture.h"
 
 namespace {
 
@@ -135,36 +131,22 @@ void BM_TrackRpmNineCurves(benchmark::State& state) {
 BENCHMARK(BM_TrackRpmNineCurves)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TrackRpmLevelTableCsv(benchmark::State& state) {
-    // The writer checks that both channels are loaded: ch1 the rotation, ch2 the analysed one.
-    CLxDataManager dm;
-    std::vector<mvxtest::MonitorChannel> channels(2);
-    channels[0].id = 1;
-    channels[1].id = 2;
-    channels[0].capacity = channels[1].capacity = 1000;
-    mvxtest::BuildMonitorBlock(dm, channels);
-    CDataManager* previous = SetGraphDataManager(&dm);
-    const std::string ours = "/tmp/mvx-bench-rpm-" + std::to_string(getpid()) + ".CSV";
-    const std::string plain = ours + ".plain";
-    {
-        BenchPane pane(5000);
-        const auto values = pane.Values();
-        const TrackStepList& list = pane.List();
-        RunAgainstReference(
-            state, "fprintf loop", [&] { return pane.WriteMatrixCsv(ours.c_str(), 0.0, 0.0); },
-            [&] {
-                std::FILE* f = std::fopen(plain.c_str(), "w");
-                if (!f) return -1;
-                for (std::size_t i = 0; i < list.steps.size(); ++i) {
-                    std::fprintf(f, "%.3f", static_cast<double>(list.steps[i].value));
-                    for (int k = 0; k < 8; ++k) std::fprintf(f, ",%g", static_cast<double>((*values[k])[i]));
-                    std::fprintf(f, ",%g\r\n", static_cast<double>((*values[8])[i]));
-                }
-                return std::fclose(f);
-            });
-    }
-    std::remove(ours.c_str());
-    std::remove(plain.c_str());
-    SetGraphDataManager(previous);
+    TrackCsvBench files("rpm");
+    BenchPane pane(5000);
+    const auto values = pane.Values();
+    const TrackStepList& list = pane.List();
+    RunAgainstReference(
+        state, "fprintf loop", [&] { return pane.WriteMatrixCsv(files.ours.c_str(), 0.0, 0.0); },
+        [&] {
+            std::FILE* f = std::fopen(files.plain.c_str(), "w");
+            if (!f) return -1;
+            for (std::size_t i = 0; i < list.steps.size(); ++i) {
+                std::fprintf(f, "%.3f", static_cast<double>(list.steps[i].value));
+                for (int k = 0; k < 8; ++k) std::fprintf(f, ",%g", static_cast<double>((*values[k])[i]));
+                std::fprintf(f, ",%g\r\n", static_cast<double>((*values[8])[i]));
+            }
+            return std::fclose(f);
+        });
 }
 BENCHMARK(BM_TrackRpmLevelTableCsv)->Unit(benchmark::kMillisecond)->Iterations(10);
 
