@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/track_csv_setup.h"
 #include "dsp/spectrum_level.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/notice_codes.h"
@@ -248,21 +249,14 @@ BENCHMARK(BM_CrTrack3DConvertDbA)->Unit(benchmark::kMillisecond)->Iterations(5);
 template <class View>
 void MatrixCsvAgainstFprintf(benchmark::State& state, int lines, TrackGraphSettings s, TrackFamily family,
                              double lineSpacing) {
-    // The writer checks that both channels are loaded: ch1 the rotation, ch2 the analysed one.
-    CLxDataManager dm;
-    std::vector<mvxtest::MonitorChannel> channels(2);
-    channels[0].id = 1;
-    channels[1].id = 2;
-    channels[0].capacity = channels[1].capacity = 1000;
-    mvxtest::BuildMonitorBlock(dm, channels);
-    CDataManager* previous = SetGraphDataManager(&dm);
+    TrackCsvBench files("track3d");
     const ResultScene scene(500, lines);
     s.analysisChannel = 2;
     s.rotationSource.channel = 1;
     TrackStepList list;
     ConvertTrackingResult(scene.result, s, family, 1.0, 0.3, lineSpacing, &list);
-    const std::string ours = "/tmp/mvx-bench-track3d-" + std::to_string(getpid()) + ".CSV";
-    const std::string plain = ours + ".plain";
+    const std::string& ours = files.ours;
+    const std::string& plain = files.plain;
     {
         BenchViewOf<View> view(s, list, lineSpacing);
         RunAgainstReference(
@@ -279,9 +273,6 @@ void MatrixCsvAgainstFprintf(benchmark::State& state, int lines, TrackGraphSetti
                 return std::fclose(f);
             });
     }
-    std::remove(ours.c_str());
-    std::remove(plain.c_str());
-    SetGraphDataManager(previous);
 }
 
 void BM_Track3DMatrixCsv(benchmark::State& state) {

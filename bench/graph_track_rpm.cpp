@@ -1,16 +1,20 @@
 // The rpm-track pane's plot: nine curves (eight traces and the overall value) of 20 000 steps
 // into a 1000-pixel plot on the raster DC, against the column thinner over the same values and
-// QPainter drawing a polyline of its points into an image, in the same run (goal: within 1.3x).
+// QPainter drawing a polyline of its points into an image, in the same run (goal: within 1.3x);
+// its level table of eight traces over 5000 steps against a plain fprintf loop writing the same
+// numbers (goal: within 1.5x).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/track_csv_setup.h"
 #include "graph/core/column_reduction.h"
 #include "graph/tracking/track_contour_graph.h"
 #include "platform/gui/image_dc.h"
@@ -22,7 +26,7 @@ constexpr int kSteps = 20000, kLines = 16, kWidth = 1212, kHeight = 642;
 
 class BenchPane : public CCbTrackRpmGraph {
 public:
-    BenchPane() : CCbTrackRpmGraph(0, 0, nullptr) {
+    explicit BenchPane(int count = kSteps) : CCbTrackRpmGraph(0, 0, nullptr) {
         // A 1000 x 600 plot.
         SetRect(RECT{0, 0, kWidth, kHeight});
         TrackGraphSettings* s = GetSettings();
@@ -36,13 +40,15 @@ public:
             s->orderCursors[k].position = k + 1;
         }
         steps_.rowLength = kLines;
-        steps_.values.resize(static_cast<std::size_t>(kSteps) * kLines);
-        for (int i = 0; i < kSteps; ++i) {
+        s->analysisChannel = 2;
+        s->rotationSource.channel = 1;
+        steps_.values.resize(static_cast<std::size_t>(count) * kLines);
+        for (int i = 0; i < count; ++i) {
             float* v = steps_.values.data() + static_cast<std::size_t>(i) * kLines;
             for (int k = 0; k < kLines; ++k)
                 v[k] = static_cast<float>(0.5 + 0.45 * std::sin(0.01 * i * (k + 1)));
             TrackStep step;
-            step.value = static_cast<float>(100.0 + i * 5900.0 / kSteps);
+            step.value = static_cast<float>(100.0 + i * 5900.0 / count);
             step.timeMs = i;
             step.overall = 0.9f;
             step.lineCount = kLines;
@@ -123,5 +129,25 @@ void BM_TrackRpmNineCurves(benchmark::State& state) {
     state.counters["our_points"] = drawn;
 }
 BENCHMARK(BM_TrackRpmNineCurves)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_TrackRpmLevelTableCsv(benchmark::State& state) {
+    TrackCsvBench files("rpm");
+    BenchPane pane(5000);
+    const auto values = pane.Values();
+    const TrackStepList& list = pane.List();
+    RunAgainstReference(
+        state, "fprintf loop", [&] { return pane.WriteMatrixCsv(files.ours.c_str(), 0.0, 0.0); },
+        [&] {
+            std::FILE* f = std::fopen(files.plain.c_str(), "w");
+            if (!f) return -1;
+            for (std::size_t i = 0; i < list.steps.size(); ++i) {
+                std::fprintf(f, "%.3f", static_cast<double>(list.steps[i].value));
+                for (int k = 0; k < 8; ++k) std::fprintf(f, ",%g", static_cast<double>((*values[k])[i]));
+                std::fprintf(f, ",%g\r\n", static_cast<double>((*values[8])[i]));
+            }
+            return std::fclose(f);
+        });
+}
+BENCHMARK(BM_TrackRpmLevelTableCsv)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/graph_csv.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/plot_grid.h"
@@ -606,8 +607,10 @@ intptr_t CRotationPane::HandleNotice(const DisplayNotice& notice) {
         case kNoticeGroupCsvBatch:
             return ExportCsv(notice.code, reinterpret_cast<const char*>(notice.wParam));
         case kNoticeCsvFileName: {
-            const std::string name = GetDefaultCsvName(static_cast<int>(notice.lParam));
-            if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), name.c_str());
+            // The frame's buffer holds a path; a title near its size is cut, not overrun.
+            if (notice.wParam)
+                CopyCsvFileName(GetDefaultCsvName(static_cast<int>(notice.lParam)),
+                                reinterpret_cast<char*>(notice.wParam), MAX_PATH);
             return 0;
         }
         case kNoticeZAxisIn:

@@ -463,23 +463,13 @@ TEST_F(ViewCommandsTest, AGraphSwitchReplacesOnlyTheSelectedPaneBetweenItsTwoNot
     EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST_F(ViewCommandsTest, AGraphSwitchToAKindNotInThisBuildOrOutsideAMultiViewChangesNothing) {
+TEST_F(ViewCommandsTest, AGraphSwitchOutsideAMultiViewChangesNothing) {
     ASSERT_NE(frame, nullptr);
-    MakeCurrent(kViewMulti);
-    multi->SetSelectedIndex(1);
-    CGraph2D* pane = multi->GetPane(1);
     plat::ScopedMessageBoxResponder boxes;
-    // "定比T rpmﾄﾗｯｷﾝｸﾞ": a graph this build does not have.
-    Command(33027);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
-    EXPECT_EQ(multi->GetPane(1), pane);
-    EXPECT_TRUE(seen.empty());
-
     MakeCurrent(kViewMainTy);
     Command(32842);
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST(ViewNameDlgTest, TheNameIsShownAndAnOverlongOneIsCutOnACharacterBoundary) {

@@ -2,7 +2,8 @@
 // and a run-up against a tacho (frequency) read back from the drawn polylines and the table; the
 // step tests of the one curve drawer (window, direction, thinning, a trace's reach, the column
 // limit, log levels of 0); smoothing; the layout rows; the amplitude refit of the
-// constant-ratio pane; a run-down kept by the rotation steps; monitoring.
+// constant-ratio pane; a run-down kept by the rotation steps; monitoring; the markers' messages
+// and following; the CSV files' names, condition lines, range order and failed writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +17,13 @@
 
 #include "data/util/channel_id.h"
 #include "graph/core/column_reduction.h"
+#include "graph/core/cursor_sync_record.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "graph/tracking/track_contour_graph.h"
+#include "graph/tracking/track_request.h"
 #include "platform/file.h"
 #include "platform/gui/messages.h"
 #include "platform/recording_dc.h"
@@ -39,7 +43,8 @@ constexpr COLORREF kOverallColour = RGB(121, 121, 121);
 template <class Base>
 class Pane : public Base {
 public:
-    explicit Pane(RECT rect = kPaneRect, int paneLayout = 0) : Base(paneLayout, 0, nullptr) {
+    explicit Pane(RECT rect = kPaneRect, int paneLayout = 0, CWnd* host = nullptr)
+        : Base(paneLayout, 0, host) {
         this->SetRect(rect);
         this->SetId(7);
     }
@@ -698,6 +703,240 @@ TEST(TrackRpmLoad, TheConstantRatioPaneRefitsItsAmplitudeAxisTheFrequencyPaneKee
     EXPECT_EQ(std::memcmp(&frequencyLoaded.GetSettings()->yAxis, &frequency.GetSettings()->yAxis,
                           sizeof(TrackAxis)),
               0);
+}
+
+// Records what a pane tells its host, the cursor records copied as they were sent.
+class RecordingHost : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= 0x400) sent.push_back(message);
+        if (message == kMsgCursorSync) records.push_back(*reinterpret_cast<const CursorSyncRecord*>(wParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int Count(UINT message) const { return static_cast<int>(std::count(sent.begin(), sent.end(), message)); }
+    std::vector<UINT> sent;
+    std::vector<CursorSyncRecord> records;
+};
+
+DisplayNotice Mouse(UINT code, int x, int y) {
+    return DisplayNotice{nullptr, code, 0, static_cast<LPARAM>((y << 16) | (x & 0xFFFF))};
+}
+
+// Eleven steps 10 ms apart over `from` .. `from` + 10 * `by`, the rotation axis on them, "Frame"
+// on the second, "Range" on the last, thinning off.
+template <class P>
+void MarkerSteps(P& pane, double from, double by) {
+    TrackGraphSettings s = RunUpFixture::OrderSettings();
+    s.fast3dOff = 1;
+    s.cursorSyncOff = 0;
+    s.zAxis = TrackAxis{0, from, from + 10 * by, by, 10, 0, {}};
+    s.zCursors[0].position = from + by;
+    s.zCursors[1].position = from + 10 * by;
+    pane.SetSettings(&s);
+    FillSteps(
+        pane.StepList(), 11, [&](int i) { return from + by * i; }, [](int, int) { return 0.5f; },
+        [](int) { return 4; }, [](int) { return 0.5f; });
+    pane.LayoutPanel();
+}
+
+template <class P>
+int ColumnOf(P& pane, double v) {
+    const RECT plot = pane.Plot();
+    int x = 0;
+    EXPECT_TRUE(ZToPixel(pane.GetSettings()->zAxis, plot, v, &x));
+    return x;
+}
+
+TEST(TrackRpmMarkers, DragsAndKeysTellTheHostWithStepTimesAndOtherPanesFollow) {
+    RunUpFixture f;
+    RecordingHost host;
+    ASSERT_TRUE(host.Create("host", 0, RECT{0, 0, 1000, 600}, nullptr));
+    CrPane ratio(kPaneRect, 0, &host);
+    FreqPane frequency(kPaneRect, 0, &host);
+    MarkerSteps(ratio, 1000.0, 100.0);
+    // The other pane's steps carry other rotations at the same times.
+    MarkerSteps(frequency, 2000.0, 200.0);
+    const RECT plot = ratio.Plot();
+    const int y = (plot.top + plot.bottom) / 2;
+    ratio.OnMessage(Mouse(WM_LBUTTONDOWN, ColumnOf(ratio, 1100.0), y));
+    ASSERT_EQ(ratio.markers().dragCursor, 0);
+    for (double v : {1500.0, 1700.0}) ratio.OnMessage(Mouse(WM_MOUSEMOVE, ColumnOf(ratio, v) + 1, y));
+    ratio.OnMessage(Mouse(WM_LBUTTONUP, ColumnOf(ratio, 1700.0) + 1, y));
+    EXPECT_EQ(double{ratio.GetSettings()->zCursors[0].position}, 1700.0);
+    EXPECT_EQ(host.sent, (std::vector<UINT>{kMsgTrackingRange, kMsgCursorSync, kMsgTrackingRange,
+                                            kMsgCursorSync, kMsgTrackingDragEnded}));
+    ASSERT_EQ(host.records.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CursorSyncRecord& r = host.records[i];
+        EXPECT_EQ(r.valid, kCursorSyncTime);
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(r.index[0], 0);
+        EXPECT_DOUBLE_EQ(r.position[0], i == 0 ? 50.0 : 70.0);
+    }
+    // A key moves one step: 0x420 and the record, no release.
+    host.sent.clear();
+    ratio.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, VK_RIGHT, 0});
+    EXPECT_EQ(host.sent, (std::vector<UINT>{kMsgTrackingRange, kMsgCursorSync}));
+    EXPECT_DOUBLE_EQ(host.records.back().position[0], 80.0);
+
+    // The other pane's "Frame" goes to its step at that time and nothing is sent back.
+    host.sent.clear();
+    const CursorSyncRecord moved = host.records.back();
+    auto follow = [&](const CursorSyncRecord& r) {
+        frequency.HandleNotice(DisplayNotice{nullptr, kNoticeCursorSync, reinterpret_cast<WPARAM>(&r), 0});
+        return std::make_pair(double{frequency.GetSettings()->zCursors[0].position},
+                              double{frequency.GetSettings()->zCursors[1].position});
+    };
+    EXPECT_EQ(follow(moved), std::make_pair(3600.0, 4000.0));
+    EXPECT_TRUE(host.sent.empty());
+    // A T-Y pane's cursors (times in ms, 0 and 1) move "Frame" and "Range".
+    CursorSyncRecord ty = MakeCursorSyncRecord(kCursorSyncTime, 0, 20.0);
+    AddCursorSyncEntry(ty, 1, 90.0);
+    EXPECT_EQ(follow(ty), std::make_pair(2400.0, 3800.0));
+    // Records that are not this pane's, or empty, or with following off: nothing moves.
+    frequency.GetSettings()->cursorSyncOff = 1;
+    EXPECT_EQ(follow(moved), std::make_pair(2400.0, 3800.0));
+    frequency.GetSettings()->cursorSyncOff = 0;
+    EXPECT_EQ(follow(MakeCursorSyncRecord(kCursorSyncFrequency, 0, 80.0)), std::make_pair(2400.0, 3800.0));
+    EXPECT_EQ(follow(MakeCursorSyncRecord(kCursorSyncTime, -1, 0.0)), std::make_pair(2400.0, 3800.0));
+    EXPECT_TRUE(host.sent.empty());
+}
+
+// The condition block's lines between "解析ﾁｬﾈﾙ" and the table, as written.
+std::vector<std::string> ConditionLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    bool on = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        on = on || line.rfind("解析ﾁｬﾈﾙ,", 0) == 0;
+        if (on && line.rfind("範囲(", 0) == 0) {
+            lines.push_back(line);
+            break;
+        }
+        if (on) lines.push_back(line);
+    }
+    return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& l) {
+    return std::find(lines.begin(), lines.end(), l) != lines.end();
+}
+
+TEST(TrackRpmCsv, NamesByTheirLengthAndBothConditionForms) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/c.CSV";
+    {
+        RatioRunUp r(1000.0, 3000.0, 200.0);
+        FindTrackResampled(r.f.dm, r.record)->header.resampledChan.acFlag = 0;
+        TrackGraphSettings& s = *r.pane.GetSettings();
+        s.windowKind = 3;
+        s.windowParam = 50.0f;
+        s.amplitudeType = 4;
+        s.weighting = 1;
+        ASSERT_EQ(r.pane.WriteMatrixCsv(path.c_str(), 0.0, 0.0), 0);
+        const auto lines = ConditionLines(path);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].substr(lines[0].size() - 3), ",AC");
+        // The line names the resampled record; the file name its source channel.
+        char id[32] = {};
+        EXPECT_EQ(lines[0].rfind(std::string("解析ﾁｬﾈﾙ,") + FormatChannelName(id, r.record) + ",", 0), 0u)
+            << lines[0];
+        EXPECT_TRUE(HasLine(lines, "窓関数,指数(%),50"));
+        EXPECT_TRUE(HasLine(lines, "Y軸単位,dB(A)"));
+        EXPECT_TRUE(HasLine(lines, "次数分解能,2"));
+        for (const std::string& l : lines) EXPECT_NE(l.rfind("FFT分解能", 0), 0u) << l;
+
+        // The name keeps its channel while title, parts and extension fit in 256 bytes.
+        const std::string parts = ".CR-T-Track.ch2";
+        char name[MAX_PATH] = {};
+        for (std::size_t length : {256 - 4 - parts.size(), 256 - 3 - parts.size()}) {
+            const std::string title(length, 'T');
+            r.f.dm.fileName = title + ".MXD";
+            r.pane.HandleNotice(
+                DisplayNotice{nullptr, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 34});
+            EXPECT_EQ(std::string(name),
+                      length + parts.size() + 4 <= 256 ? title + parts + ".CSV" : title + ".CSV");
+        }
+        // A file name without extension as long as the caller's buffer allows: the name is cut
+        // within it.
+        struct {
+            char name[MAX_PATH];
+            char guard[8];
+        } buffer;
+        std::memset(&buffer, 'g', sizeof buffer);
+        r.f.dm.fileName = std::string(MAX_PATH - 1, 'T');
+        r.pane.HandleNotice(
+            DisplayNotice{nullptr, kNoticeCsvFileName, reinterpret_cast<WPARAM>(buffer.name), 34});
+        EXPECT_EQ(std::strlen(buffer.name), MAX_PATH - 1u);
+        EXPECT_EQ(std::string(buffer.guard, 8), std::string(8, 'g'));
+    }
+    FrequencyRunUp r;
+    r.Track(100.0);
+    TrackGraphSettings& s = *r.pane.GetSettings();
+    s.dcIncluded = 0;
+    s.windowKind = 1;
+    ASSERT_EQ(r.pane.WritePickupCsv(path.c_str(), 0.0, 0.0), 0);
+    const auto lines = ConditionLines(path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("解析ﾁｬﾈﾙ,ch2,", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 3), ",AC");
+    EXPECT_TRUE(HasLine(lines, "FFT分解能,400"));
+    EXPECT_TRUE(HasLine(lines, "窓関数,ﾊﾆﾝｸﾞ"));
+    EXPECT_TRUE(HasLine(lines, "Y軸単位,0-P"));
+    char name[MAX_PATH] = {};
+    r.pane.HandleNotice(DisplayNotice{nullptr, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 31});
+    EXPECT_STREQ(name, "T001_00003_M001.Pickup.Freq-T-Track.ch2.CSV");
+}
+
+TEST(TrackRpmCsv, AReversedRangeOnARisingAnalysisIsWrittenRising) {
+    RatioRunUp r(1000.0, 3000.0, 200.0);
+    GraphAppSettings app;
+    app.csvSmoothingData = 0;
+    SetGraphAppSettings(app);
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/r.CSV";
+    ASSERT_EQ(r.pane.WriteMatrixCsv(path.c_str(), 3000.0, 1000.0), 0);
+    EXPECT_TRUE(HasLine(ConditionLines(path), "範囲(rpm),1000,<->,3000"));
+    const auto table = ReadCsvRows(path, ",次数");
+    ASSERT_GT(table.size(), 4u);
+    double last = 0.0;
+    for (std::size_t i = 2; i < table.size(); ++i) {
+        const double v = std::atof(table[i][0].c_str());
+        EXPECT_GT(v, last) << i;
+        EXPECT_GE(v, 1000.0);
+        EXPECT_LE(v, 3000.0);
+        last = v;
+    }
+    // The summary over the same range counts the same steps as the level table.
+    ASSERT_EQ(r.pane.WritePickupCsv(path.c_str(), 3000.0, 1000.0), 0);
+    EXPECT_TRUE(HasLine(ConditionLines(path), "範囲(rpm),1000,<->,3000"));
+}
+
+TEST(TrackRpmCsv, AFailedWriteNamesThePathAndKeepsTheOlderFile) {
+    RatioRunUp r(1000.0, 3000.0, 200.0);
+    mvxtest::TempDir dir;
+    for (bool table : {false, true}) {
+        const std::string path = dir.File(table ? "m.CSV" : "p.CSV");
+        ASSERT_TRUE(mvxtest::WriteBytes(path, "older"));
+        int result = 0;
+        {
+            mvxtest::FullDisk full;
+            result = table ? r.pane.WriteMatrixCsv(path.c_str(), 0.0, 0.0)
+                           : r.pane.WritePickupCsv(path.c_str(), 0.0, 0.0);
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(r.pane.GetError()->code, table ? 0x110 : 0x100);
+        EXPECT_EQ(r.pane.GetError()->text, path);
+        EXPECT_EQ(mvxtest::ReadBytes(path), "older");
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.CSV", "p.CSV"}));
+    // A folder that is not there: the same codes and nothing created.
+    const std::string missing = dir.path() + "/no/such/t.CSV";
+    EXPECT_EQ(r.pane.WriteMatrixCsv(missing.c_str(), 0.0, 0.0), -1);
+    EXPECT_EQ(r.pane.GetError()->code, 0x110);
+    EXPECT_EQ(r.pane.GetError()->text, missing);
 }
 
 }  // namespace
