@@ -27,8 +27,8 @@
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/data_print_job.h"
 #include "graph/core/display_notice.h"
-#include "graph/core/graph_printer.h"
 #include "graph/core/graph_family.h"
+#include "graph/core/graph_printer.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
@@ -312,8 +312,8 @@ void CMvxMainFrame::OnBatchLongPrint() {
     m_longPrintValues[1] = dialog.GetYScale();
     m_longPrintValues[2] = shown->longPaperMode == kLongPrintTy ? 0.0 : dialog.GetZScale();
     BatchRun run{"ﾊﾞｯﾁ 長尺紙印刷", nullptr, [&](ErrorInfo& error) {
-                     const intptr_t reply =
-                         Send(app, m_hWnd, kNoticeBatchLongPaperPrint, reinterpret_cast<WPARAM>(m_longPrintValues));
+                     const intptr_t reply = Send(app, m_hWnd, kNoticeBatchLongPaperPrint,
+                                                 reinterpret_cast<WPARAM>(m_longPrintValues));
                      if (reply == kLongPaperNotBuilt) {
                          error = ErrorInfo{kErrorLongPaperPrint, ""};
                          return int{kStepFailed};

@@ -63,6 +63,10 @@ protected:
         return name;
     }
     std::string Recording(int k) const { return dataDir.path() + "/" + Name(k); }
+    // The progress window's rows when every recording failed, the newest on top.
+    std::vector<std::string> EveryRecordingFailed() const {
+        return {"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)};
+    }
     void WriteRecording(int trigger) {
         const DataFileHeader* recorded = app.dataManagers[0].GetDataFileHeader(0);
         ASSERT_NE(recorded, nullptr);
@@ -706,8 +710,7 @@ TEST_F(BatchFrame, PrintSendsOnePagePerRecordingAndListsEveryFailedOne) {
         Command(kCmdBatchPrint);
         EXPECT_TRUE(presser.pressed);
         if (failing) {
-            EXPECT_EQ(presser.rows,
-                      (std::vector<std::string>{"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)}));
+            EXPECT_EQ(presser.rows, EveryRecordingFailed());
         } else {
             EXPECT_TRUE(presser.rows.empty());
             // The file printer tells where it wrote, once per recording.
@@ -776,7 +779,8 @@ TEST_F(BatchFrame, LongPrintPrintsEachRecordingAtTheScalesAskedOnceAndListsEvery
         // The file printer tells where it wrote after each recording: what it wrote is kept.
         std::vector<std::string> printed;
         plat::ScopedMessageBoxResponder boxes([&](const plat::ScopedMessageBoxResponder::Box& box) {
-            if (box.text.find(pdf) != std::string::npos) printed.push_back(WithoutPdfDates(mvxtest::ReadBytes(pdf)));
+            if (box.text.find(pdf) != std::string::npos)
+                printed.push_back(WithoutPdfDates(mvxtest::ReadBytes(pdf)));
             return IDOK;
         });
         FinishPresser presser("ﾊﾞｯﾁ 長尺紙印刷");
@@ -784,8 +788,7 @@ TEST_F(BatchFrame, LongPrintPrintsEachRecordingAtTheScalesAskedOnceAndListsEvery
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(presser.pressed);
         if (failing) {
-            EXPECT_EQ(presser.rows,
-                      (std::vector<std::string>{"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)}));
+            EXPECT_EQ(presser.rows, EveryRecordingFailed());
         } else {
             EXPECT_TRUE(presser.rows.empty());
             ASSERT_EQ(printed.size(), 3u);

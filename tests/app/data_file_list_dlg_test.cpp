@@ -323,6 +323,7 @@ TEST_F(DataFileListTest, ABrowsedOrTypedFolderIsListedWithoutItsTrailingSeparato
 // Without a data folder and a FindDataPath the working folder is listed: the edit names it (it
 // showed nothing), also when the user empties it, and the batch commands get it back.
 TEST_F(DataFileListTest, WithoutAFolderTheWorkingFolderIsNamedAndListed) {
+    const std::string folder = Folder();
     app.FindDataPath.clear();
     ASSERT_TRUE(mvxtest::WriteBytes(Path("A_00001_M000.MXD"), "x"));
     struct WorkingFolder {
@@ -330,7 +331,7 @@ TEST_F(DataFileListTest, WithoutAFolderTheWorkingFolderIsNamedAndListed) {
         ~WorkingFolder() { EXPECT_EQ(chdir(plat::ToOsPath(previous).c_str()), 0); }
     } restore;
     ASSERT_FALSE(restore.previous.empty());
-    ASSERT_EQ(chdir(plat::ToOsPath(Folder()).c_str()), 0);
+    ASSERT_EQ(chdir(plat::ToOsPath(folder).c_str()), 0);
     const std::string working = plat::GetCurrentFolder();
     CDataFileListDlg dlg(0, 0, 0, 0, "", "", "");
     std::vector<std::string> edits;

@@ -9,7 +9,6 @@
 
 #include "app/mvx_view.h"
 #include "file_dialog_answers.h"
-#include "progress_presser.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
@@ -21,6 +20,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
+#include "progress_presser.h"
 #include "res/calibration_dialogs.h"
 #include "res/command_ids.h"
 #include "res/data_file_list_dialog.h"
