@@ -27,10 +27,8 @@
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/data_print_job.h"
 #include "graph/core/display_notice.h"
-#include "graph/core/graph_family.h"
 #include "graph/core/graph_printer.h"
 #include "graph/core/host_messages.h"
-#include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_record.h"
 #include "manager/state_flags.h"
@@ -207,7 +205,6 @@ void CMvxMainFrame::AddBatchCommands() {
     AddCommand(kCmdBatchExtract, &CMvxMainFrame::OnBatchExtract);
     AddCommand(kCmdBatchCsv, &CMvxMainFrame::OnBatchCsv);
     AddCommand(kCmdBatchPrint, &CMvxMainFrame::OnBatchPrint);
-    AddCommand(kCmdBatchLongPrint, &CMvxMainFrame::OnBatchLongPrint);
     AddCommand(kCmdBatchCalc, &CMvxMainFrame::OnBatchCalc);
     AddCommand(kCmdBatchFilter, &CMvxMainFrame::OnBatchFilter);
     AddCommand(kCmdBatchSplit, &CMvxMainFrame::OnBatchSplit);
@@ -285,40 +282,6 @@ void CMvxMainFrame::OnBatchPrint() {
                      if (job.GetOutcome() != PrintOutcome::kFailed) return int{kStepDone};
                      error = ErrorInfo{kErrorFileWrite, kViewPrintDocName};
                      return int{kStepFailed};
-                 }};
-    BatchOutcome outcome = RunBatchFiles(*this, *list, run);
-    FinishBatch(outcome);
-}
-
-// Every recording printed on long paper by the graph on show, at the scales asked once: the
-// dialog's print button sets the printer up, and each graph prints without asking again.
-void CMvxMainFrame::OnBatchLongPrint() {
-    CMvxApp* app = GetMvxApp();
-    if (!DataOpen(app)) return;
-    CViewGraph* view = app->currentViewSet->GetCurrentView();
-    const GraphKindDescriptor* shown = FindShownKind(view);
-    if (shown == nullptr || shown->longPaperMode < 0) return;
-    if (IsPlaceholderGraph(view)) {
-        app->OnCommandNotBuilt(kCmdBatchLongPrint);
-        return;
-    }
-    auto list = ChooseBatchFiles(*app, this);
-    if (!list) return;
-    // The T-Y prints have no Z axis; every 3-D strip asks for all three.
-    CLongPrintDlg dialog;
-    dialog.SetBatchMode(shown->longPaperMode == kLongPrintTy ? kLongPrintTy : kLongPrintFft3D);
-    if (dialog.DoModal() != IDOK) return;
-    m_longPrintValues[0] = dialog.GetXScale();
-    m_longPrintValues[1] = dialog.GetYScale();
-    m_longPrintValues[2] = shown->longPaperMode == kLongPrintTy ? 0.0 : dialog.GetZScale();
-    BatchRun run{"ﾊﾞｯﾁ 長尺紙印刷", nullptr, [&](ErrorInfo& error) {
-                     const intptr_t reply = Send(app, m_hWnd, kNoticeBatchLongPaperPrint,
-                                                 reinterpret_cast<WPARAM>(m_longPrintValues));
-                     if (reply == kLongPaperNotBuilt) {
-                         error = ErrorInfo{kErrorLongPaperPrint, ""};
-                         return int{kStepFailed};
-                     }
-                     return FailedWith(reinterpret_cast<const GraphErrorRecord*>(reply), error);
                  }};
     BatchOutcome outcome = RunBatchFiles(*this, *list, run);
     FinishBatch(outcome);

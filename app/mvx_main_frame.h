@@ -256,9 +256,6 @@ public:
     bool m_bShortDataNoteShown = false;
     int m_nShownSeconds = -1;
     int m_doveImportFlags[2] = {0, 0};
-    // The X, Y and Z scales (cm per division) of the last batch long-paper print, handed to
-    // every recording's graph with notice 39.
-    double m_longPrintValues[3] = {0.0, 0.0, 0.0};
     CStatusBar m_wndStatusBar;
     // The controls' font in the toolbars, and its bold cut for the time text.
     CFont m_fontBar;
@@ -390,7 +387,6 @@ public:
     void OnBatchExtract();
     void OnBatchCsv();
     void OnBatchPrint();
-    void OnBatchLongPrint();
     void OnBatchCalc();
     void OnBatchFilter();
     void OnBatchSplit();

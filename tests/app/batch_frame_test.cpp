@@ -26,7 +26,6 @@
 #include "data/util/path.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/graph_printer.h"
-#include "graph/core/long_print_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_set.h"
@@ -63,10 +62,6 @@ protected:
         return name;
     }
     std::string Recording(int k) const { return dataDir.path() + "/" + Name(k); }
-    // The progress window's rows when every recording failed, the newest on top.
-    std::vector<std::string> EveryRecordingFailed() const {
-        return {"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)};
-    }
     void WriteRecording(int trigger) {
         const DataFileHeader* recorded = app.dataManagers[0].GetDataFileHeader(0);
         ASSERT_NE(recorded, nullptr);
@@ -710,7 +705,8 @@ TEST_F(BatchFrame, PrintSendsOnePagePerRecordingAndListsEveryFailedOne) {
         Command(kCmdBatchPrint);
         EXPECT_TRUE(presser.pressed);
         if (failing) {
-            EXPECT_EQ(presser.rows, EveryRecordingFailed());
+            EXPECT_EQ(presser.rows,
+                      (std::vector<std::string>{"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)}));
         } else {
             EXPECT_TRUE(presser.rows.empty());
             // The file printer tells where it wrote, once per recording.
@@ -723,80 +719,6 @@ TEST_F(BatchFrame, PrintSendsOnePagePerRecordingAndListsEveryFailedOne) {
         EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
     }
     plat::SelectPrinter(savedNames, savedMode);
-}
-
-// The PDF file without its creation and modification times, which differ between two prints
-// of the same pages.
-std::string WithoutPdfDates(std::string pdf) {
-    for (const char* key : {"/CreationDate", "/ModDate"}) {
-        for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
-            const std::size_t end = pdf.find(')', at);
-            if (end == std::string::npos) break;
-            pdf.erase(at, end + 1 - at);
-        }
-    }
-    return pdf;
-}
-
-// Batch > 長尺紙印刷 asks the scales once, without a Z axis for the T-Y view, and each
-// recording's strip is what the view prints for it in the foreground at those scales.
-TEST_F(BatchFrame, LongPrintPrintsEachRecordingAtTheScalesAskedOnceAndListsEveryFailedOne) {
-    OpenRecordings();
-    mvxtest::TempDir out;
-    double scales[3] = {2.0, 1.0, 0.0};
-    std::vector<std::string> expected;
-    for (int k = 0; k < 3; ++k) {
-        ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
-        const std::string pdf = out.path() + "/foreground.pdf";
-        ScopedPdfPrinter printer(pdf);
-        plat::ScopedMessageBoxResponder boxes;
-        const auto* error = reinterpret_cast<const GraphErrorRecord*>(
-            Send(kNoticeBatchLongPaperPrint, reinterpret_cast<WPARAM>(scales)));
-        ASSERT_NE(error, nullptr);
-        ASSERT_EQ(error->code, 0);
-        expected.push_back(WithoutPdfDates(mvxtest::ReadBytes(pdf)));
-        ASSERT_NE(expected.back().find("/Type /Page"), std::string::npos);
-    }
-    EXPECT_NE(expected[0], expected[2]);
-    ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
-
-    for (const bool failing : {false, true}) {
-        SCOPED_TRACE(failing ? "failing printer" : "printer");
-        const std::string pdf = out.path() + (failing ? "/missing/strip.pdf" : "/strip.pdf");
-        ScopedPdfPrinter printer(pdf);
-        plat::ScopedDialogResponder dialogs;
-        AllFiles(dialogs);
-        int asked = 0;
-        dialogs.On(kLongPrintDlgId, [&](CDialog& d) {
-            ++asked;
-            EXPECT_EQ(dynamic_cast<CLongPrintDlg&>(d).GetMode(), kLongPrintTy);
-            EXPECT_FALSE(d.GetDlgItem(kLongPrintZEdit)->IsWindowEnabled());
-            EXPECT_EQ(d.GetDlgItemText(kLongPrintMaxLength), "");
-            d.SetDlgItemText(kLongPrintXEdit, "2.0");
-            plat::PressDialogButton(d, IDOK);
-        });
-        plat::ScopedCommonDialogResponder setup([](plat::CommonDialogRequest&) { return true; });
-        // The file printer tells where it wrote after each recording: what it wrote is kept.
-        std::vector<std::string> printed;
-        plat::ScopedMessageBoxResponder boxes([&](const plat::ScopedMessageBoxResponder::Box& box) {
-            if (box.text.find(pdf) != std::string::npos)
-                printed.push_back(WithoutPdfDates(mvxtest::ReadBytes(pdf)));
-            return IDOK;
-        });
-        FinishPresser presser("ﾊﾞｯﾁ 長尺紙印刷");
-        Command(kCmdBatchLongPrint);
-        EXPECT_EQ(asked, 1);
-        EXPECT_TRUE(presser.pressed);
-        if (failing) {
-            EXPECT_EQ(presser.rows, EveryRecordingFailed());
-        } else {
-            EXPECT_TRUE(presser.rows.empty());
-            ASSERT_EQ(printed.size(), 3u);
-            for (int k = 0; k < 3; ++k) EXPECT_TRUE(printed[k] == expected[k]) << k;
-        }
-        EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
-        EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
-    }
 }
 
 }  // namespace

@@ -20,10 +20,8 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
-#include "progress_presser.h"
 #include "res/calibration_dialogs.h"
 #include "res/command_ids.h"
-#include "res/data_file_list_dialog.h"
 #include "res/extract_dialogs.h"
 #include "res/resources.h"
 #include "road_fixture.h"
@@ -172,8 +170,8 @@ TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
 
 // The Data menu on the view: ｶｰｿﾙ ﾋﾟｰｸ検出 puts the first pick-up on the sine's line, CSV出力
 // writes the matrix and 抽出 the pick-up list where the save dialog says; 長尺紙印刷 asks for the
-// scales in the FFT-3D mode and writes the strip into a PDF file, and so does the batch
-// long-paper print.
+// scales in the FFT-3D mode and writes the strip into a PDF file, while the batch long-paper
+// print, not in this build, says so instead of doing nothing.
 TEST_F(Fft3DFrameTest, TheDataMenuWritesTheFilesAndTheLongPaperPrint) {
     CFft3DGraph* g = ShowCh1("F3M");
     ASSERT_NE(g, nullptr);
@@ -217,24 +215,11 @@ TEST_F(Fft3DFrameTest, TheDataMenuWritesTheFilesAndTheLongPaperPrint) {
         plat::ScopedCommonDialogResponder setup([](plat::CommonDialogRequest&) { return true; });
         Command(kCmdDataLongPrint);
         EXPECT_EQ(mode, kLongPrintFft3D);
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_NE(mvxtest::ReadBytes(pdf).find("/Type /Page"), std::string::npos);
-        plat::DeleteFile(pdf);
-
-        // The batch form over the one recording: the same dialog mode, printed from workspace 1.
-        dialogs.On(kIdDataFileListDlg, [](CDialog& d) {
-            plat::PressDialogButton(d, kDfSelectAllButton);
-            plat::PressDialogButton(d, IDOK);
-        });
-        mode = -1;
-        FinishPresser presser("ﾊﾞｯﾁ 長尺紙印刷");
-        Command(kCmdBatchLongPrint);
-        EXPECT_EQ(mode, kLongPrintFft3D);
-        EXPECT_TRUE(presser.pressed);
-        EXPECT_TRUE(presser.rows.empty());
     }
+    Command(kCmdBatchLongPrint);
     ASSERT_EQ(boxes.boxes().size(), 2u);
-    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+    EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+    EXPECT_EQ(boxes.boxes()[1].text, kCommandNotBuiltText);
     EXPECT_NE(mvxtest::ReadBytes(pdf).find("/Type /Page"), std::string::npos);
     if (!std::getenv("MVX_SCREENSHOTS")) plat::DeleteFile(pdf);
 }

@@ -27,7 +27,6 @@
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
-#include "res/data_file_list_dialog.h"
 #include "res/resources.h"
 #include "road_fixture.h"
 #include "run_up_record.h"
@@ -351,25 +350,16 @@ TEST_F(Track3DFrameTest, TheLongPaperPrintAsksForTheScalesAndWritesTheStripIntoA
     if (!std::getenv("MVX_SCREENSHOTS")) plat::DeleteFile(pdf);
 }
 
-// Data > 長尺紙印刷 asks for the scales in each view's own tracking mode; Batch > 長尺紙印刷
-// asks after the recordings, once, for all three axes of a 3-D strip without a strip length.
-TEST_F(Track3DFrameTest, EachTrackingViewAsksInItsOwnModeAndTheBatchLongPrintForAllThreeAxes) {
+// Data > 長尺紙印刷 asks for the scales in each view's own tracking mode; Batch > 長尺紙印刷 is
+// not in this build and says so.
+TEST_F(Track3DFrameTest, EachTrackingViewAsksInItsOwnModeAndTheBatchLongPrintIsNotAvailable) {
     ASSERT_TRUE(RecordOneTrigger("T4", 1000));
     plat::ScopedMessageBoxResponder boxes;
     plat::ScopedDialogResponder dialogs;
     int mode = -1;
-    std::string z, length;
     dialogs.On(kLongPrintDlgId, [&](CDialog& d) {
         mode = dynamic_cast<CLongPrintDlg&>(d).GetMode();
-        z = d.GetDlgItem(kLongPrintZEdit)->IsWindowEnabled() ? d.GetDlgItemText(kLongPrintZEdit) : "";
-        length = d.GetDlgItemText(kLongPrintMaxLength);
         plat::PressDialogButton(d, IDCANCEL);
-    });
-    int listed = 0;
-    dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
-        ++listed;
-        plat::PressDialogButton(d, kDfSelectAllButton);
-        plat::PressDialogButton(d, IDOK);
     });
     const struct {
         UINT view;
@@ -378,21 +368,15 @@ TEST_F(Track3DFrameTest, EachTrackingViewAsksInItsOwnModeAndTheBatchLongPrintFor
                  {kCmdViewCrTrack3D, kLongPrintCrTracking},
                  {kCmdViewFreqTrack3D, kLongPrintFreqTracking}};
     for (const auto& v : views) {
-        SCOPED_TRACE(v.view);
         Command(v.view);
         PaintNow();
         mode = -1;
         Command(kCmdDataLongPrint);
-        EXPECT_EQ(mode, v.mode);
-        mode = -1;
-        const int before = listed;
+        EXPECT_EQ(mode, v.mode) << v.view;
         Command(kCmdBatchLongPrint);
-        EXPECT_EQ(listed, before + 1);
-        EXPECT_EQ(mode, kLongPrintFft3D);
-        EXPECT_EQ(z, "1.0");
-        EXPECT_EQ(length, "");
     }
-    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
 }
 
 }  // namespace
