@@ -132,6 +132,9 @@ TEST_F(LxDataCopy, AMediaFolderListsItsFilesAndCopiesOnlyToThePc) {
 }
 
 TEST_F(LxDataCopy, TheHeaderImportWritesDemoAfterTheEditorAndLeavesNoTemporaryFile) {
+    // A temporary folder of this test's own: other programs' scratch folders do not count.
+    mvxtest::TempDir temp;
+    mvxtest::ScopedEnv tmpdir("TMPDIR", temp.path());
     const int scratchBefore = HeaderScratchFolders();
     for (const INT_PTR codeAnswer : {IDCANCEL, IDOK}) {
         plat::ScopedDialogResponder dialogs;

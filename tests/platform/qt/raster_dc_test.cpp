@@ -8,8 +8,8 @@
 
 #include "platform/gdi_object.h"
 #include "platform/gui/image_dc.h"
-#include "platform/polyline_set.h"
 #include "platform/pixel_column.h"
+#include "platform/polyline_set.h"
 
 namespace {
 
@@ -653,6 +653,8 @@ TEST(RasterDcTest, PolylineSetsLeaveWhatTheirLinesDrawnInOrderLeave) {
         EXPECT_EQ(set.CountDifferentPixels(inOrder, 0), 0);
         EXPECT_EQ(set.GetDC()->GetCurrentPen().lopnColor, RGB(5, 6, 7));
     }
+}
+
 // A column of pixels set in one call lands where the same colours set run by run do, with the
 // left pixels kept, the clip and the image's edges holding it back, and the origin shifted;
 // the image's DC takes the call, and a mapping of more than one pixel per unit refuses it.
