@@ -672,10 +672,13 @@ TEST_F(RealFrameTest, AnOrderPaneSetUpThroughTheParameterDialogDrawsTheRunUp) {
     ChanData* tacho = nullptr;
     ChanData* signal = nullptr;
     ASSERT_TRUE(WriteRunUp(&tacho, &signal));
-    CMultiView* multi = ShowMultiView();
+    // The multi view from the View menu and its second pane clicked, which fills the combo.
+    Command(kCmdViewMulti);
+    PaintNow();
+    auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
     ASSERT_NE(multi, nullptr);
-    multi->SetSelectedIndex(1);
-    frame->FillGraphCombo();
+    multi->SelectPane(1);
+    PaintNow();
     CComboBox& kinds = frame->m_wndViewEditBar.graphCombo;
     auto choose = [](CComboBox* combo, auto match) {
         for (int i = 0; combo != nullptr && i < combo->GetCount(); ++i)
@@ -706,9 +709,10 @@ TEST_F(RealFrameTest, AnOrderPaneSetUpThroughTheParameterDialogDrawsTheRunUp) {
         EXPECT_TRUE(byText(kTrackSourceUnitCombo, "ﾊﾟﾙｽ"));
         EXPECT_TRUE(byText(kTrackEdgeCombo, "立上り"));
         EXPECT_TRUE(byText(kTrackAmplitudeCombo, "0-P"));
-        for (const auto& [id, text] : {std::pair{kTrackThresholdEdit, "0.5"}, std::pair{kTrackPulsesEdit, "4"},
-                                       std::pair{kTrackRangeStartEdit, "1000"},
-                                       std::pair{kTrackRangeEndEdit, "5000"}, std::pair{kTrackRangeStepEdit, "50"}})
+        for (const auto& [id, text] :
+             {std::pair{kTrackThresholdEdit, "0.5"}, std::pair{kTrackPulsesEdit, "4"},
+              std::pair{kTrackRangeStartEdit, "1000"}, std::pair{kTrackRangeEndEdit, "5000"},
+              std::pair{kTrackRangeStepEdit, "50"}})
             page->GetDlgItem(id)->SetWindowText(text);
         // Then the order cursors on their own tab: leaving the analysis tab stores it.
         auto& dlg = static_cast<CGraphSettingsDlg&>(d);
