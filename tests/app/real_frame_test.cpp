@@ -740,6 +740,20 @@ TEST_F(RealFrameTest, AnOrderPaneSetUpThroughTheParameterDialogDrawsTheRunUp) {
         if (call.op == "Polyline") points = std::max(points, call.points.size());
     EXPECT_GT(points, 5u);
     EXPECT_EQ(double{pane->GetSettings()->orderCursors[1].position}, 4.0);
+
+    // The other kinds of the same family take the same tab the same way.
+    for (const char* kind : {"定幅T rpmﾄﾗｯｷﾝｸﾞ", "定幅T ｶﾗｰｺﾝﾀｰ", "定幅T ｷｬﾝﾍﾞﾙ"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(choose(&kinds, [&](int i) { return kinds.GetLBText(i) == kind; }));
+        auto* other = dynamic_cast<CTrack2DPane*>(multi->GetPane(1));
+        ASSERT_NE(other, nullptr);
+        Command(kCmdParameterSettings);
+        PaintNow();
+        EXPECT_GT(other->Steps().Count(), 10);
+        EXPECT_EQ(double{other->GetSettings()->rangeStep}, 50.0);
+    }
+    EXPECT_EQ(dialogs.asked().size(), 4u);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(RealFrameTest, TheTrackingPaneSpinsMoveTheirAxesTheWayTheArrowsPoint) {
