@@ -665,6 +665,97 @@ TEST_F(RealFrameTest, APaneSwitchedToConstantBandwidthOrdersDrawsTheRunUpsOrders
     SaveScreenshot("real-frame-order-spectrum.png");
 }
 
+// The walk a user makes: the pane kind picked in the tool bar's graph combo and every analysis
+// field typed or chosen on the parameter dialog's analysis page, nothing written into the pane.
+TEST_F(RealFrameTest, AnOrderPaneSetUpThroughTheParameterDialogDrawsTheRunUp) {
+    ASSERT_TRUE(RecordOneOpenTrigger("EP", 3000));
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(WriteRunUp(&tacho, &signal));
+    // The multi view from the View menu and its second pane clicked, which fills the combo.
+    Command(kCmdViewMulti);
+    PaintNow();
+    auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    ASSERT_NE(multi, nullptr);
+    multi->SelectPane(1);
+    PaintNow();
+    CComboBox& kinds = frame->m_wndViewEditBar.graphCombo;
+    auto choose = [](CComboBox* combo, auto match) {
+        for (int i = 0; combo != nullptr && i < combo->GetCount(); ++i)
+            if (match(i)) {
+                combo->Choose(i);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(choose(&kinds, [&](int i) { return kinds.GetLBText(i) == "定幅T 回転次数比"; }));
+    auto* pane = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(1));
+    ASSERT_NE(pane, nullptr);
+
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        CWnd* page = static_cast<CGraphSettingsDlg&>(d).GetPage(3);
+        auto combo = [&](int id) { return dynamic_cast<CComboBox*>(page->GetDlgItem(id)); };
+        auto byData = [&](int id, std::intptr_t data) {
+            CComboBox* c = combo(id);
+            return choose(c, [&](int i) { return static_cast<std::intptr_t>(c->GetItemData(i)) == data; });
+        };
+        auto byText = [&](int id, const char* text) {
+            CComboBox* c = combo(id);
+            return choose(c, [&](int i) { return c->GetLBText(i) == text; });
+        };
+        EXPECT_TRUE(byData(kTrackChannelCombo, signal->chanIndex));
+        EXPECT_TRUE(byData(kTrackRotationChannelCombo, tacho->chanIndex));
+        EXPECT_TRUE(byText(kTrackSourceUnitCombo, "ﾊﾟﾙｽ"));
+        EXPECT_TRUE(byText(kTrackEdgeCombo, "立上り"));
+        EXPECT_TRUE(byText(kTrackAmplitudeCombo, "0-P"));
+        for (const auto& [id, text] :
+             {std::pair{kTrackThresholdEdit, "0.5"}, std::pair{kTrackPulsesEdit, "4"},
+              std::pair{kTrackRangeStartEdit, "1000"}, std::pair{kTrackRangeEndEdit, "5000"},
+              std::pair{kTrackRangeStepEdit, "50"}})
+            page->GetDlgItem(id)->SetWindowText(text);
+        // Then the order cursors on their own tab: leaving the analysis tab stores it.
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        dlg.GetTabCtrl()->Choose(2);
+        EXPECT_EQ(dlg.GetCurrentTab(), 2);
+        const char* orders[] = {"1", "4", "3", "5"};
+        for (int row = 0; row < 4; ++row)
+            dlg.GetPage(2)->GetDlgItem(kTrackCursorRows[row].position)->SetWindowText(orders[row]);
+        plat::PressDialogButton(d, IDOK);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdParameterSettings);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(boxes.boxes().empty());
+    PaintNow();
+
+    ASSERT_GT(pane->Steps().Count(), 10);
+    const int shown = pane->FindStepByValue(pane->GetTimePosition());
+    ASSERT_GE(shown, 0);
+    EXPECT_GT(pane->Steps().steps[shown].lineCount, 1);
+    CRecordingDC dc;
+    pane->Draw(&dc, 0);
+    std::size_t points = 0;
+    for (const auto& call : dc.calls())
+        if (call.op == "Polyline") points = std::max(points, call.points.size());
+    EXPECT_GT(points, 5u);
+    EXPECT_EQ(double{pane->GetSettings()->orderCursors[1].position}, 4.0);
+
+    // The other kinds of the same family take the same tab the same way.
+    for (const char* kind : {"定幅T rpmﾄﾗｯｷﾝｸﾞ", "定幅T ｶﾗｰｺﾝﾀｰ", "定幅T ｷｬﾝﾍﾞﾙ"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(choose(&kinds, [&](int i) { return kinds.GetLBText(i) == kind; }));
+        auto* other = dynamic_cast<CTrack2DPane*>(multi->GetPane(1));
+        ASSERT_NE(other, nullptr);
+        Command(kCmdParameterSettings);
+        PaintNow();
+        EXPECT_GT(other->Steps().Count(), 10);
+        EXPECT_EQ(double{other->GetSettings()->rangeStep}, 50.0);
+    }
+    EXPECT_EQ(dialogs.asked().size(), 4u);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(RealFrameTest, TheTrackingPaneSpinsMoveTheirAxesTheWayTheArrowsPoint) {
     // The right and up arrows show higher values on the spin's axis; the other arrow goes back.
     struct Spin {
