@@ -96,9 +96,12 @@ bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double
     TrackChannel c;
     bool ac = s.dcIncluded == 0;
     double rate = 0.0;
+    // A resampled record's highest order is the record's: the analysis runs on it.
+    double maxOrder = s.maxOrder;
     if (ratio) {
         const ResampledData* record = FindTrackResampled(*data, s.analysisChannel);
         if (!record) return fail(analysed);
+        maxOrder = record->header.resampledChan.maxOrder;
         rotation = record->header.pulse.pulseChannel;
         ac = record->header.resampledChan.acFlag == 0;
         const std::int32_t source = record->header.resampledChan.srcChanIndex;
@@ -137,7 +140,7 @@ bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double
         t += "\n";
     } else {
         t += "\n";
-        t += FormatText("%s,%g\n", "最大解析次数", s.maxOrder);
+        t += FormatText("%s,%g\n", "最大解析次数", maxOrder);
         t += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
     }
     t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", word.c_str(), s.rangeStart, s.rangeEnd, s.rangeStep);

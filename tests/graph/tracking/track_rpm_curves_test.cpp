@@ -846,6 +846,13 @@ TEST(TrackRpmCsv, NamesByTheirLengthAndBothConditionForms) {
         EXPECT_TRUE(HasLine(lines, "窓関数,指数(%),50"));
         EXPECT_TRUE(HasLine(lines, "Y軸単位,dB(A)"));
         EXPECT_TRUE(HasLine(lines, "次数分解能,2"));
+        // The highest order is the record's, whatever the settings hold.
+        const float recordOrder = FindTrackResampled(r.f.dm, r.record)->header.resampledChan.maxOrder;
+        const float settingsOrder = s.maxOrder;
+        ASSERT_NE(recordOrder, settingsOrder);
+        char order[32];
+        std::snprintf(order, sizeof order, "最大解析次数,%g", static_cast<double>(recordOrder));
+        EXPECT_TRUE(HasLine(lines, order)) << recordOrder;
         for (const std::string& l : lines) EXPECT_NE(l.rfind("FFT分解能", 0), 0u) << l;
 
         // The name keeps its channel while title, parts and extension fit in 256 bytes.
