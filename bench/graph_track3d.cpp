@@ -261,17 +261,7 @@ void MatrixCsvAgainstFprintf(benchmark::State& state, int lines, TrackGraphSetti
         BenchViewOf<View> view(s, list, lineSpacing);
         RunAgainstReference(
             state, "fprintf loop", [&] { return view.WriteMatrixCsv(ours.c_str(), 0.0, 0.0); },
-            [&] {
-                std::FILE* f = std::fopen(plain.c_str(), "w");
-                if (!f) return -1;
-                for (const TrackStep& step : list.steps) {
-                    std::fprintf(f, "%.3f", static_cast<double>(step.value));
-                    for (int k = 0; k < step.lineCount; ++k)
-                        std::fprintf(f, ",%g", static_cast<double>(step.spectrum[k]));
-                    std::fprintf(f, ",%g\r\n", static_cast<double>(step.overall));
-                }
-                return std::fclose(f);
-            });
+            [&] { return WritePlainMatrix(plain, list); });
     }
 }
 

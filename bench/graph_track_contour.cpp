@@ -1,14 +1,13 @@
 // The constant-bandwidth contour pane's matrix CSV, one row per step, of 500 steps x 1601 lines
 // against a plain fprintf loop writing the same numbers in the same run (goal: within 1.5x).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
-#include "bench/tracking_channels.h"
+#include "bench/track_csv_setup.h"
 #include "graph/tracking/track_contour_graph.h"
 
 namespace {
@@ -46,28 +45,14 @@ public:
 };
 
 void BM_TrackContourMatrixCsv(benchmark::State& state) {
-    const TrackingChannelsScope channels;
-    const std::string ours = "/tmp/mvx-bench-contour-" + std::to_string(getpid()) + ".CSV";
-    const std::string plain = ours + ".plain";
+    const TrackCsvBench files("contour");
     {
         BenchPane pane;
         const TrackStepList& list = pane.List();
         RunAgainstReference(
-            state, "fprintf loop", [&] { return pane.WriteMatrixCsv(ours.c_str(), 0.0, 0.0); },
-            [&] {
-                std::FILE* f = std::fopen(plain.c_str(), "w");
-                if (!f) return -1;
-                for (const TrackStep& step : list.steps) {
-                    std::fprintf(f, "%.3f", static_cast<double>(step.value));
-                    for (int k = 0; k < step.lineCount; ++k)
-                        std::fprintf(f, ",%g", static_cast<double>(step.spectrum[k]));
-                    std::fprintf(f, ",%g\r\n", static_cast<double>(step.overall));
-                }
-                return std::fclose(f);
-            });
+            state, "fprintf loop", [&] { return pane.WriteMatrixCsv(files.ours.c_str(), 0.0, 0.0); },
+            [&] { return WritePlainMatrix(files.plain, list); });
     }
-    std::remove(ours.c_str());
-    std::remove(plain.c_str());
 }
 BENCHMARK(BM_TrackContourMatrixCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 
