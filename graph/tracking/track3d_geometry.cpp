@@ -355,7 +355,13 @@ int LastNotAbove(int n, double x, Key key) {
 int FindTrackStepByRotation(const std::vector<TrackStep>& steps, double value, bool rising) {
     const int n = static_cast<int>(steps.size());
     const double sign = rising ? 1.0 : -1.0;
-    return LastNotAbove(n, sign * value, [&](int i) { return sign * steps[i].value; });
+    // A step's rotation is measured at its crossing, a little off the nominal value a slider
+    // position or a step key asks for: each step holds the values up to halfway to its
+    // neighbours, so the nominal value of a step finds that step on either side of it.
+    const int i = LastNotAbove(n, sign * value, [&](int k) { return sign * steps[k].value; });
+    if (i < 0 || i + 1 >= n) return i;
+    const double midway = 0.5 * (steps[i].value + steps[i + 1].value);
+    return sign * value >= sign * midway ? i + 1 : i;
 }
 
 int FindTrackStepByTime(const std::vector<TrackStep>& steps, double timeMs) {

@@ -92,7 +92,7 @@ TEST(Track3DGeometryTest, RotationPixelsStayOnTheStripAndAFallingRunClampsBothWa
     EXPECT_EQ(flat.RotationToPixel(3000.0), flat.Side().bottom);
 }
 
-TEST(Track3DGeometryTest, StepsAndLinesAreFoundAsTheLastNotBeyondClampedAtBothEnds) {
+TEST(Track3DGeometryTest, StepsAreFoundByNearestRotationOrLastTimeNotBeyondClampedAtBothEnds) {
     std::vector<TrackStep> steps(4);
     for (int i = 0; i < 4; ++i) {
         steps[i].value = static_cast<float>(1000 + 100 * i);
@@ -103,12 +103,20 @@ TEST(Track3DGeometryTest, StepsAndLinesAreFoundAsTheLastNotBeyondClampedAtBothEn
     EXPECT_EQ(FindTrackStepByTime(steps, 1499.0), 2);
     EXPECT_EQ(FindTrackStepByTime(steps, 9999.0), 3);
     EXPECT_EQ(FindTrackStepByTime({}, 10.0), -1);
-    EXPECT_EQ(FindTrackStepByRotation(steps, 1150.0, true), 1);
+    EXPECT_EQ(FindTrackStepByRotation(steps, 1140.0, true), 1);
+    EXPECT_EQ(FindTrackStepByRotation(steps, 1160.0, true), 2);
     EXPECT_EQ(FindTrackStepByRotation(steps, 5000.0, true), 3);
+    EXPECT_EQ(FindTrackStepByRotation(steps, 10.0, true), 0);
     // A run-down lists falling rotations.
     std::vector<TrackStep> down(steps.rbegin(), steps.rend());
-    EXPECT_EQ(FindTrackStepByRotation(down, 1150.0, false), 1);
+    EXPECT_EQ(FindTrackStepByRotation(down, 1140.0, false), 2);
+    EXPECT_EQ(FindTrackStepByRotation(down, 1160.0, false), 1);
     EXPECT_EQ(FindTrackStepByRotation(down, 9000.0, false), 0);
+    // Recorded steps cross a little past their nominal rotations; the nominal value that a
+    // slider position or key asks for still finds its own step, not the one before.
+    std::vector<TrackStep> recorded = steps;
+    for (int i = 0; i < 4; ++i) recorded[i].value += 0.57f;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(FindTrackStepByRotation(recorded, 1000.0 + 100 * i, true), i);
 
     EXPECT_EQ(TrackLineOfOrder(2.7, 20, 0.5), 5);
     EXPECT_EQ(TrackLineOfOrder(99.0, 20, 0.5), 19);

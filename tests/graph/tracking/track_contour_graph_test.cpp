@@ -423,7 +423,8 @@ TEST_F(CursorSteps, DragsSnapKeysStepAndTheHostHears) {
         seen.push_back(double{s.zCursors[0].position});
     }
     rpm.OnMessage(Mouse(WM_LBUTTONUP, 0, 0));
-    EXPECT_EQ(seen, (std::vector<double>{1000, 1000, 1400, 1400, 1800}));
+    // Each move lands on the nearest step, then back to the last kept by the thinning.
+    EXPECT_EQ(seen, (std::vector<double>{1000, 1400, 1400, 1800, 1800}));
 
     // A range-bar drag moves both cursors, 0x420 at each move, 0x421 at the release.
     TrackGraphSettings& c = *contour.GetSettings();

@@ -100,7 +100,8 @@ TEST(TrackOrderFiles, SpectrumCsvReadsBackAsTheShownStep) {
         ""};
     EXPECT_EQ(conditions, expected);
     const TrackStep& step = Shown(t.pane);
-    EXPECT_NEAR(std::strtod(Fields(lines[25])[1].c_str(), nullptr), step.value, 1e-3);
+    // "%g" keeps six significant digits.
+    EXPECT_NEAR(std::strtod(Fields(lines[25])[1].c_str(), nullptr), step.value, 5e-3);
     const int header = IndexOf(lines, "次数,ﾃﾞｰﾀ,単位");
     ASSERT_EQ(header, 27);
     for (int k = 0; k < step.lineCount; ++k) {

@@ -193,8 +193,8 @@ TEST_F(TrackOrderGraphTest, StepLookupsFollowTheRangeDirection) {
         double value;
         int step;
     };
-    for (const Case c :
-         {Case{2950.0, 0}, Case{3100.0, 0}, Case{500.0, 20}, Case{2000.0, 10}, Case{1999.0, 10}})
+    for (const Case c : {Case{2960.0, 0}, Case{2940.0, 1}, Case{3100.0, 0}, Case{500.0, 20}, Case{2000.0, 10},
+                         Case{1999.0, 10}})
         EXPECT_EQ(pane.FindStepByValue(c.value), c.step) << c.value;
     EXPECT_EQ(pane.FindStepByTime(-5.0), 0);
     EXPECT_EQ(pane.FindStepByTime(250.0), 2);
