@@ -8,6 +8,13 @@
 #include "platform/gdi_object.h"
 #include "platform/gui/wnd.h"
 
+namespace {
+
+// The character cell of the graphs on screen and in pictures.
+constexpr SIZE kScreenCell{6, 12};
+
+}  // namespace
+
 BOOL CMvxView::PreCreateWindow(CREATESTRUCT& cs) {
     GetMvxApp()->currentViewSet->SetHostView(this);
     return CView::PreCreateWindow(cs);
@@ -37,7 +44,7 @@ void CMvxView::OnDraw(CDC* dc) {
         } else {
             oldMapMode = dc->SetMapMode(MM_TEXT);
             GetClientRect(&rect);
-            cell = {6, 12};
+            cell = kScreenCell;
         }
         CViewSet* viewSet = app->currentViewSet;
         viewSet->SetRectAll(rect);
@@ -57,6 +64,15 @@ void CMvxView::OnDraw(CDC* dc) {
         }
         dc->SetBkMode(oldBkMode);
         dc->SetMapMode(oldMapMode);
+        if (kind == DC_KIND_PRINTER) {
+            // A page leaves the views laid out in 0.1 mm: the window's geometry comes back at
+            // once, so a click is not tested against the page, and a repaint lays the panes
+            // out for the screen again.
+            GetClientRect(&rect);
+            viewSet->SetRectAll(rect);
+            viewSet->SetCharSizeAll(kScreenCell);
+            Invalidate(FALSE);
+        }
     }
     if (switched) {
         app->SelectWorkspace(1);

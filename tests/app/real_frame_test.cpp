@@ -16,6 +16,7 @@
 #include "app/mvx_view.h"
 #include "app/toolbars.h"
 #include "condition/group_dlgs.h"
+#include "graph/core/draw_util.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/level_colours.h"
 #include "graph/core/multi_view.h"
@@ -587,6 +588,39 @@ TEST_F(RealFrameTest, ThePlotPagesGroupButtonOpensTheEditorsTyGroupDialog) {
     });
     Command(kCmdDisplaySettings);
     EXPECT_EQ(groupDialogs, 1);
+}
+
+TEST_F(RealFrameTest, AClickAfterAPagePrintSelectsThePaneTheScreenShowsThere) {
+    // The page is drawn by the view in 0.1 mm: afterwards the panes must stand where the
+    // screen shows them again, before any repaint, or a click picks the pane whose printed
+    // rectangle covers the point.
+    ASSERT_TRUE(RecordOneOpenTrigger("RQ", 300));
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    ASSERT_GE(multi->CountPanes(), 3);
+    multi->SelectPane(1);
+    std::vector<RECT> shown(static_cast<std::size_t>(multi->CountPanes()));
+    for (int i = 0; i < multi->CountPanes(); ++i) multi->GetPane(i)->GetPaneRect(&shown[i]);
+    PRINTDLG defaults;
+    plat::GetPrinterDeviceDefaults(&defaults);
+    const DEVNAMES savedNames = *defaults.hDevNames;
+    const DEVMODE savedMode = *defaults.hDevMode;
+    plat::SelectPrinter(DEVNAMES{"PDF", "PDF", dataDir.File("view.pdf")}, DEVMODE{});
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdDataPrint);
+    plat::SelectPrinter(savedNames, savedMode);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    for (int i = 0; i < multi->CountPanes(); ++i) {
+        RECT now;
+        multi->GetPane(i)->GetPaneRect(&now);
+        EXPECT_TRUE(IsSameRect(now, shown[i])) << i;
+    }
+    const POINT centre = Centre(shown[2]);
+    DisplayNotice press;
+    press.code = kNoticeLeftDown;
+    press.lParam = static_cast<LPARAM>((centre.y << 16) | (centre.x & 0xFFFF));
+    multi->OnMessage(press);
+    EXPECT_EQ(multi->GetSelectedIndex(), 2);
 }
 
 TEST_F(RealFrameTest, DataPrintWritesAOnePagePdfAndTheCsvCommandItsFile) {
