@@ -168,6 +168,23 @@ protected:
         Command(kCmdBatchCsv);
     }
 
+    // Batch > CSV出力 over every recording into `folder`, without a box or a failed file. The run
+    // saves the open condition first, as it stands: its bytes then, which nothing else may change.
+    std::string CleanBatchCsv(const std::string& folder) {
+        app.dataManagers[0].UpdateVirtualChannels();
+        EXPECT_EQ(app.dataManagers[0].SaveOpenCondition(), 0);
+        const std::string condition = mvxtest::ReadBytes(dataDir.File("BAT.MXC"));
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("ﾊﾞｯﾁ CSV出力");
+        plat::ScopedDialogResponder dialogs;
+        BatchCsv(dialogs, folder);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_TRUE(presser.rows.empty());
+        EXPECT_EQ(presser.finishText, "終了(&F)");
+        return condition;
+    }
+
     // Answers the data-file list with every recording.
     static void AllFiles(plat::ScopedDialogResponder& dialogs) {
         dialogs.On(kIdDataFileListDlg, [](CDialog& d) {
@@ -257,21 +274,10 @@ TEST_F(BatchFrame, CsvOfEachRecordingIsWhatTheGraphWritesForItInTheForegroundAnd
     for (const bool fft : {false, true}) {
         SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
         if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
-        // The run saves the open condition first, as it stands; nothing else may change it.
-        app.dataManagers[0].UpdateVirtualChannels();
-        ASSERT_EQ(app.dataManagers[0].SaveOpenCondition(), 0);
-        const std::string condition = mvxtest::ReadBytes(dataDir.File("BAT.MXC"));
         const int viewIndex = app.currentViewSet->GetCurrentIndex();
         mvxtest::TempDir out;
         mvxtest::TempDir reference;
-        plat::ScopedMessageBoxResponder boxes;
-        FinishPresser presser("ﾊﾞｯﾁ CSV出力");
-        plat::ScopedDialogResponder dialogs;
-        BatchCsv(dialogs, out.path());
-        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
-        EXPECT_TRUE(presser.pressed);
-        EXPECT_TRUE(presser.rows.empty());
-        EXPECT_EQ(presser.finishText, "終了(&F)");
+        const std::string condition = CleanBatchCsv(out.path());
         // Workspace 0 as it was: its file, view and condition; workspace 1 empty.
         EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
         EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
@@ -385,21 +391,9 @@ TEST_F(BatchFrame, CsvOfTrackingPanesIsWhatEachPaneWritesForItInTheForeground) {
         multi = shownMulti();
         ASSERT_NE(multi, nullptr);
         multi->SetSelectedIndex(i);
-        // The run saves the open condition first; nothing else may change it.
-        app.dataManagers[0].UpdateVirtualChannels();
-        ASSERT_EQ(app.dataManagers[0].SaveOpenCondition(), 0);
-        const std::string condition = mvxtest::ReadBytes(dataDir.File("BAT.MXC"));
         mvxtest::TempDir out;
         mvxtest::TempDir reference;
-        {
-            plat::ScopedMessageBoxResponder boxes;
-            FinishPresser presser("ﾊﾞｯﾁ CSV出力");
-            plat::ScopedDialogResponder dialogs;
-            BatchCsv(dialogs, out.path());
-            for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
-            EXPECT_TRUE(presser.pressed);
-            EXPECT_TRUE(presser.rows.empty());
-        }
+        const std::string condition = CleanBatchCsv(out.path());
         EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
         EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
         EXPECT_EQ(app.currentViewSet->GetCurrentView(), multi);
