@@ -87,6 +87,11 @@ int CLxDataManager::PrepareMonitor(int startFlag) {
     }
     cursor.Hide();
 
+    // The recorder turns the sample file's values into counts with the channels' stored
+    // conversions, which the monitor's data do not use: they take their range's. A condition
+    // stored with other values (read from a DOVErad header or written elsewhere) would scale
+    // every value; the stored ones are made the range's first.
+    UpdateConditionRanges();
     const std::int32_t setup =
         recorder.SetupMeasurement(lxMeasCond_, appServices_->GetStartSettings(), startFlag);
     // One recorder scan is one ring frame: a recorder that scans other channels than the

@@ -421,6 +421,8 @@ int CLxDataManager::PrepareOutputMonitor() {
     if (!recorder.Reset()) return fail(kErrorAnalogOutput, recorder.GetErrorMessage().c_str());
     cursor.Hide();
 
+    // As for a monitor: the recorder converts with the conversions the data use.
+    UpdateConditionRanges();
     const std::int32_t setup = recorder.SetupMeasurement(lxMeasCond_, nullptr, 0);
     // One recorder scan is one ring frame.
     if (setup == 1) return fail(kErrorAnalogOutput, recorder.GetErrorMessage().c_str());

@@ -26,11 +26,14 @@
 #include "data/util/path.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/graph_printer.h"
+#include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_set.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/tracking/track_2d_pane.h"
 #include "manager/data_file_fixture.h"
+#include "manager/view_types.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "progress_presser.h"
@@ -40,19 +43,23 @@
 #include "res/extract_dialogs.h"
 #include "res/print_dialogs.h"
 #include "road_fixture.h"
+#include "run_up_record.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 constexpr double kRate = 1000.0;
 constexpr int kRows = 4000;
+constexpr double kRunUpRate = 5000.0;
+constexpr int kRunUpRows = 20000;
 
 class BatchFrame : public RoadTest {
 protected:
-    // Recordings 0, 1 and 2 of BAT, recording k with its signals times k + 1; 0 open.
-    void OpenRecordings() {
+    // Recordings 0, 1 and 2 of BAT, recording k with its signals times k + 1; 0 open. With
+    // `runUp`, each is the run-up of the tracking tests at 5 kHz, its tacho unscaled.
+    void OpenRecordings(bool runUp = false) {
         ASSERT_TRUE(RecordOneTrigger("BAT"));
-        for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(WriteRecording(k));
+        for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(WriteRecording(k, runUp));
         ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
         ASSERT_EQ(app.currentViewSet->GetCurrentIndex(), 0);
     }
@@ -62,7 +69,7 @@ protected:
         return name;
     }
     std::string Recording(int k) const { return dataDir.path() + "/" + Name(k); }
-    void WriteRecording(int trigger) {
+    void WriteRecording(int trigger, bool runUp) {
         const DataFileHeader* recorded = app.dataManagers[0].GetDataFileHeader(0);
         ASSERT_NE(recorded, nullptr);
         std::vector<mvxtest::ColumnSpec> columns;
@@ -72,10 +79,20 @@ protected:
         }
         tacho = columns[0].id;
         channel = columns[1].id;
-        DataFileHeader header = mvxtest::MakeDataHeader(0, trigger, 0, kRate, 1, columns, kRows);
-        std::vector<std::vector<std::int16_t>> rows(kRows, std::vector<std::int16_t>(columns.size(), 0));
-        for (int r = 0; r < kRows; ++r) {
-            const double t = r / kRate;
+        const double rate = runUp ? kRunUpRate : kRate;
+        const int count = runUp ? kRunUpRows : kRows;
+        DataFileHeader header = mvxtest::MakeDataHeader(0, trigger, 0, rate, 1, columns, count);
+        std::vector<std::vector<std::int16_t>> rows(count, std::vector<std::int16_t>(columns.size(), 0));
+        for (int r = 0; r < count; ++r) {
+            const double t = r / rate;
+            if (runUp) {
+                const RunUpSample s = RunUpAt(t, count / rate);
+                rows[r][0] = static_cast<std::int16_t>(std::lround(s.tacho * 1e4));
+                for (std::size_t c = 1; c < columns.size(); ++c)
+                    rows[r][c] =
+                        static_cast<std::int16_t>(std::lround((trigger + 1) * s.signal * 1e4 / (c + 2)));
+                continue;
+            }
             const double v =
                 0.4 * std::sin(2 * std::numbers::pi * 50 * t) + 0.2 * std::sin(2 * std::numbers::pi * 7 * t);
             for (std::size_t c = 1; c < columns.size(); ++c)
@@ -85,6 +102,26 @@ protected:
             rows[r][0] = static_cast<std::int16_t>(r % 100 < 10 ? 10000 * (trigger + 1) : 0);
         }
         mvxtest::WriteDataFile(Recording(trigger), header, mvxtest::CountRows(rows));
+    }
+
+    // The resampling dialogs answered: the second channel at the tacho's pulses crossing `level`,
+    // `perTurn` pulses a turn, highest order 25, DC kept.
+    void AnswerResampling(plat::ScopedDialogResponder& dialogs, double level, int perTurn = 1) {
+        dialogs.On(kResamplingDlgId, [this, level, perTurn](CDialog& d) {
+            CResamplingPage& page = static_cast<CResamplingDlg&>(d).GetPage();
+            SelectComboData(DlgItem<CComboBox>(&page, kResampPulseCombo), tacho, 0);
+            page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampPulseCombo, CBN_SELCHANGE), 0);
+            page.SetDlgItemText(kResampLevelEdit, FormatText("%g", level));
+            page.SetDlgItemText(kResampPerRevEdit, FormatText("%d", perTurn));
+            page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampAdd, BN_CLICKED), 0);
+            plat::PressDialogButton(d, IDOK);
+        });
+        dialogs.On(kResamplingChanDlgId, [this](CDialog& d) {
+            SelectComboData(DlgItem<CComboBox>(&d, kResampChanCombo), channel, 0);
+            SelectComboData(DlgItem<CComboBox>(&d, kResampOrderCombo), 2500, 0);
+            DlgItem<CButton>(&d, kResampAcCheck)->SetCheck(BST_UNCHECKED);
+            plat::PressDialogButton(d, IDOK);
+        });
     }
 
     // The multi view with its FFT-2D pane selected on the second channel.
@@ -129,6 +166,23 @@ protected:
             plat::PressDialogButton(d, IDOK);
         });
         Command(kCmdBatchCsv);
+    }
+
+    // Batch > CSV出力 over every recording into `folder`, without a box or a failed file. The run
+    // saves the open condition first, as it stands: its bytes then, which nothing else may change.
+    std::string CleanBatchCsv(const std::string& folder) {
+        app.dataManagers[0].UpdateVirtualChannels();
+        EXPECT_EQ(app.dataManagers[0].SaveOpenCondition(), 0);
+        const std::string condition = mvxtest::ReadBytes(dataDir.File("BAT.MXC"));
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("ﾊﾞｯﾁ CSV出力");
+        plat::ScopedDialogResponder dialogs;
+        BatchCsv(dialogs, folder);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_TRUE(presser.rows.empty());
+        EXPECT_EQ(presser.finishText, "終了(&F)");
+        return condition;
     }
 
     // Answers the data-file list with every recording.
@@ -220,21 +274,10 @@ TEST_F(BatchFrame, CsvOfEachRecordingIsWhatTheGraphWritesForItInTheForegroundAnd
     for (const bool fft : {false, true}) {
         SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
         if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
-        // The run saves the open condition first, as it stands; nothing else may change it.
-        app.dataManagers[0].UpdateVirtualChannels();
-        ASSERT_EQ(app.dataManagers[0].SaveOpenCondition(), 0);
-        const std::string condition = mvxtest::ReadBytes(dataDir.File("BAT.MXC"));
         const int viewIndex = app.currentViewSet->GetCurrentIndex();
         mvxtest::TempDir out;
         mvxtest::TempDir reference;
-        plat::ScopedMessageBoxResponder boxes;
-        FinishPresser presser("ﾊﾞｯﾁ CSV出力");
-        plat::ScopedDialogResponder dialogs;
-        BatchCsv(dialogs, out.path());
-        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
-        EXPECT_TRUE(presser.pressed);
-        EXPECT_TRUE(presser.rows.empty());
-        EXPECT_EQ(presser.finishText, "終了(&F)");
+        const std::string condition = CleanBatchCsv(out.path());
         // Workspace 0 as it was: its file, view and condition; workspace 1 empty.
         EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
         EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
@@ -261,6 +304,139 @@ TEST_F(BatchFrame, CsvOfEachRecordingIsWhatTheGraphWritesForItInTheForegroundAnd
             ASSERT_EQ(three.size(), one.size());
             for (int r = 1; r < kRows; r += 97) EXPECT_NEAR(three[r], 3 * one[r], 1e-3) << r;
         }
+        ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
+    }
+}
+
+// The level table of a tracking pane's matrix CSV: the rows under its "rpm," heading, each cell
+// a number or NaN where the cell is empty.
+std::vector<std::vector<double>> TrackingMatrix(const std::string& text) {
+    std::vector<std::vector<double>> rows;
+    std::size_t at = text.find("\r\nrpm,");
+    if (at == std::string::npos) return rows;
+    at = text.find("\r\n", at + 2);
+    while (at != std::string::npos && at + 2 < text.size()) {
+        const std::size_t end = text.find("\r\n", at + 2);
+        const std::string line = text.substr(at + 2, end == std::string::npos ? end : end - at - 2);
+        std::vector<double> cells;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t comma = line.find(',', from);
+            const std::string cell = line.substr(from, comma == std::string::npos ? comma : comma - from);
+            cells.push_back(cell.empty() ? std::nan("") : std::strtod(cell.c_str(), nullptr));
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        rows.push_back(cells);
+        at = end;
+    }
+    return rows;
+}
+
+// A frequency contour pane and a constant-ratio rpm-track pane over each recording's run-up,
+// the second analysing the resampled record that Batch > ﾘｻﾝﾌﾟﾘﾝｸﾞ wrote beside every recording.
+TEST_F(BatchFrame, CsvOfTrackingPanesIsWhatEachPaneWritesForItInTheForeground) {
+    ASSERT_NO_FATAL_FAILURE(OpenRecordings(true));
+    {
+        plat::ScopedDialogResponder dialogs;
+        AnswerResampling(dialogs, 0.5, 4);
+        AllFiles(dialogs);
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("ﾊﾞｯﾁ ﾘｻﾝﾌﾟﾘﾝｸﾞ");
+        Command(kCmdBatchResampling);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        ASSERT_TRUE(presser.rows.empty());
+    }
+    // Opening a recording reads its condition's views again: the multi view is looked up anew.
+    auto shownMulti = [this] {
+        Command(kCmdViewMulti);
+        return dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+    };
+    CMultiView* multi = shownMulti();
+    ASSERT_NE(multi, nullptr);
+    struct Kind {
+        int type;
+        const char* suffix;  // of the default name
+        int analysed;
+        const char* analysedLine;
+        const char* heading;  // of the level table
+    };
+    char signalName[16], resampledName[16];
+    FormatChannelName(signalName, channel);
+    FormatChannelName(resampledName, MakeResampledChannelId(channel));
+    const std::string signalLabel = signalName;
+    const Kind kinds[] = {
+        {kAnalysisFreqTrackContour, ".Freq-T-Contour.", channel, signalName, "\r\n,周波数(Hz)\r\nrpm,0,"},
+        {kAnalysisCrTrackRpm, ".CR-T-Track.", MakeResampledChannelId(channel), resampledName,
+         "\r\n,次数\r\nrpm,1,2,3,"},
+    };
+    {
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        for (int i = 0; i < 2; ++i) {
+            multi->SetSelectedIndex(i);
+            multi->ChangePaneType(kinds[i].type, i);
+            auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(i));
+            ASSERT_NE(pane, nullptr) << kinds[i].type;
+            SetRunUpAnalysis(pane->GetSettings(), tacho, kinds[i].analysed);
+            // The rpm-track follows orders 1, 2 and 3.
+            for (int k = 0; k < 3; ++k) pane->GetSettings()->orderCursors[k].position = k + 1.0;
+            Command(kCmdParameterSettings);
+        }
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kinds[i].suffix);
+        multi = shownMulti();
+        ASSERT_NE(multi, nullptr);
+        multi->SetSelectedIndex(i);
+        mvxtest::TempDir out;
+        mvxtest::TempDir reference;
+        const std::string condition = CleanBatchCsv(out.path());
+        EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+        EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
+        EXPECT_EQ(app.currentViewSet->GetCurrentView(), multi);
+        EXPECT_EQ(multi->GetSelectedIndex(), i);
+        EXPECT_EQ(mvxtest::ReadBytes(dataDir.File("BAT.MXC")), condition);
+        std::vector<std::string> written;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+            multi = shownMulti();
+            ASSERT_NE(multi, nullptr);
+            ASSERT_EQ(multi->GetPane(i)->GetAnalysisType(), kinds[i].type);
+            multi->SetSelectedIndex(i);
+            // The pane's default name: the recording's title, the kind and the source channel.
+            const std::string name = CsvName();
+            EXPECT_EQ(name, Name(k).substr(0, 13) + kinds[i].suffix + signalLabel + ".CSV");
+            written.push_back(mvxtest::ReadBytes(out.path() + "/" + name));
+            EXPECT_EQ(written.back(), mvxtest::ReadBytes(ForegroundCsv(reference.path())));
+        }
+        ASSERT_FALSE(written[0].empty());
+        // The file's information and analysis lines come first, with the recording's own trigger.
+        const std::string& text = written[2];
+        EXPECT_EQ(text.rfind("日付,", 0), 0u);
+        EXPECT_NE(text.find("\r\n試験コード,BAT\r\nトリガNo,0002\r\n"), std::string::npos);
+        EXPECT_NE(text.find(std::string("\r\n解析ﾁｬﾈﾙ,") + kinds[i].analysedLine + ","), std::string::npos);
+        EXPECT_NE(text.find("\r\n範囲(rpm),2000,<->,5000\r\n"), std::string::npos);
+        EXPECT_NE(text.find(kinds[i].heading), std::string::npos);
+        // The third recording's levels are three times the first's, step by step.
+        const auto one = TrackingMatrix(written[0]);
+        const auto three = TrackingMatrix(text);
+        ASSERT_EQ(three.size(), one.size());
+        ASSERT_GE(one.size(), 5u);
+        int compared = 0;
+        for (std::size_t r = 0; r < one.size(); ++r) {
+            ASSERT_EQ(three[r].size(), one[r].size()) << r;
+            EXPECT_EQ(three[r][0], one[r][0]) << r;
+            for (std::size_t c = 1; c < one[r].size(); ++c) {
+                if (std::isnan(one[r][c]) || std::fabs(one[r][c]) < 1e-2) continue;
+                EXPECT_NEAR(three[r][c], 3 * one[r][c], 3e-3 + 1e-4 * std::fabs(three[r][c]))
+                    << r << " " << c;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 8);
         ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
     }
 }
@@ -412,21 +588,8 @@ TEST_F(BatchFrame, ResamplingWritesForEachRecordingTheFileTheForegroundStepWrite
     const float peak = *std::max_element(pulses->Values(), pulses->Values() + pulses->dtCount);
     ASSERT_GT(peak, 0.0f);
     plat::ScopedDialogResponder dialogs;
-    dialogs.On(kResamplingDlgId, [&](CDialog& d) {
-        CResamplingPage& page = static_cast<CResamplingDlg&>(d).GetPage();
-        SelectComboData(DlgItem<CComboBox>(&page, kResampPulseCombo), tacho, 0);
-        page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampPulseCombo, CBN_SELCHANGE), 0);
-        // Between the pulse levels of every recording.
-        page.SetDlgItemText(kResampLevelEdit, FormatText("%g", peak / 2.0));
-        page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampAdd, BN_CLICKED), 0);
-        plat::PressDialogButton(d, IDOK);
-    });
-    dialogs.On(kResamplingChanDlgId, [&](CDialog& d) {
-        SelectComboData(DlgItem<CComboBox>(&d, kResampChanCombo), channel, 0);
-        SelectComboData(DlgItem<CComboBox>(&d, kResampOrderCombo), 2500, 0);
-        DlgItem<CButton>(&d, kResampAcCheck)->SetCheck(BST_UNCHECKED);
-        plat::PressDialogButton(d, IDOK);
-    });
+    // Between the pulse levels of every recording.
+    AnswerResampling(dialogs, peak / 2.0);
     AllFiles(dialogs);
     plat::ScopedMessageBoxResponder boxes;
     FinishPresser presser("ﾊﾞｯﾁ ﾘｻﾝﾌﾟﾘﾝｸﾞ");

@@ -98,21 +98,6 @@ protected:
     bool WriteRunUp(ChanData** tachoOut, ChanData** signalOut) {
         return WriteRecordedRunUp(*CurrentManager(), tachoOut, signalOut);
     }
-    // The run-up analysis of `signal` against `tacho` in the pane's settings.
-    static void SetRunUpAnalysis(TrackGraphSettings* s, const ChanData* tacho, const ChanData* signal) {
-        s->analysisChannel = signal->chanIndex;
-        s->rotationSource.channel = tacho->chanIndex;
-        s->rotationSource.inputKind = 0;
-        s->rotationSource.threshold = 0.5;
-        s->rotationSource.edge = 3;
-        s->rotationSource.pulsesPerRev = 4.0;
-        s->rangeStart = 2000.0;
-        s->rangeEnd = 5000.0;
-        s->rangeStep = 500.0;
-        s->fftLines = 100;
-        s->maxOrder = 10.0f;
-        s->amplitudeType = 1;
-    }
     // The sample rate of channel `index`, from its data.
     double RateOf(int index) {
         const ChanData* data = CurrentManager()->GetChanData(CurrentManager()->FindChanData(index));
@@ -138,7 +123,7 @@ protected:
         multi->ChangePaneType(kind, 1);
         auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(1));
         if (pane == nullptr) return nullptr;
-        SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
+        SetRunUpAnalysis(pane->GetSettings(), tacho->chanIndex, signal->chanIndex);
         // The parameter dialog's OK makes the pane analyse and scale itself.
         plat::ScopedDialogResponder dialogs;
         dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
@@ -858,7 +843,7 @@ TEST_F(RealFrameTest, ACampbellPaneOnARecordedRunUpDrawsCirclesAndItsFrameMovesA
     multi->ChangePaneType(kAnalysisCbTrack2D, 0);
     auto* orders = dynamic_cast<CTrackOrderGraph*>(multi->GetPane(0));
     ASSERT_NE(orders, nullptr);
-    SetRunUpAnalysis(orders->GetSettings(), tacho, signal);
+    SetRunUpAnalysis(orders->GetSettings(), tacho->chanIndex, signal->chanIndex);
     orders->GetSettings()->trackSyncOff = 0;
     plat::ScopedDialogResponder dialogs;
     dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
@@ -868,7 +853,7 @@ TEST_F(RealFrameTest, ACampbellPaneOnARecordedRunUpDrawsCirclesAndItsFrameMovesA
     multi->ChangePaneType(kAnalysisCbTrackCampbell, 1);
     auto* pane = dynamic_cast<CTrackCampbellGraph*>(multi->GetPane(1));
     ASSERT_NE(pane, nullptr);
-    SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
+    SetRunUpAnalysis(pane->GetSettings(), tacho->chanIndex, signal->chanIndex);
     Command(kCmdParameterSettings);
     EXPECT_TRUE(boxes.boxes().empty());
     PaintNow();
@@ -908,7 +893,7 @@ TEST_F(RealFrameTest, TheContourAndRpmPanesLeadAnOrderPaneAndWriteTheirMatrices)
         multi->ChangePaneType(kinds[i], i);
         auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(i));
         ASSERT_NE(pane, nullptr) << kinds[i];
-        SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
+        SetRunUpAnalysis(pane->GetSettings(), tacho->chanIndex, signal->chanIndex);
         pane->GetSettings()->trackSyncOff = 0;
         for (int k = 0; k < 3; ++k) pane->GetSettings()->orderCursors[k].position = k + 1.0;
         Command(kCmdParameterSettings);
@@ -987,7 +972,7 @@ TEST_F(RealFrameTest, AFrequencyContourPaneShowsRisingRidgesLeadsAnOrderPaneAndW
         multi->ChangePaneType(kinds[i], i);
         auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(i));
         ASSERT_NE(pane, nullptr) << kinds[i];
-        SetRunUpAnalysis(pane->GetSettings(), tacho, signal);
+        SetRunUpAnalysis(pane->GetSettings(), tacho->chanIndex, signal->chanIndex);
         pane->GetSettings()->trackSyncOff = 0;
         Command(kCmdParameterSettings);
     }

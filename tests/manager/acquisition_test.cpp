@@ -148,6 +148,31 @@ TEST_F(AcquisitionTest, LiveRunOnTheSineTable) {
     EXPECT_NE(dm.FindChanData(kChannel1), -1);
 }
 
+// The sample file's values reach the monitor's data as they are, through whatever conversion the
+// condition stored for the channel (a DOVErad header's slope, or none at all): the recorder makes
+// its counts with the range's conversion, as the data read them.
+TEST_F(AcquisitionTest, SampleFileValuesArriveWhateverConversionTheConditionStored) {
+    ASSERT_TRUE(mvxtest::WriteBytes(folder.File("dummy.csv"), "1.0,-2.5\n0.5,2.0\n"));
+    LxMeasCond* cond = PutDcCondition(dm, 2);
+    cond->pMchanInfo[0].inputConvA = 1.0;
+    cond->pMchanInfo[1].inputConvA = 0.001;
+    cond->pMchanInfo[1].inputConvB = 0.5;
+    ASSERT_EQ(dm.PrepareMonitor(0), 0) << ErrorDetail(dm);
+    ASSERT_EQ(dm.StartMonitor(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_EQ(dm.StopMonitor(), 0) << ErrorDetail(dm);
+    const double perCount = LxDcRangeValuePerCount(3);
+    const float values[2][2] = {{1.0f, 0.5f}, {-2.5f, 2.0f}};
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const ChanData* data = dm.GetChanData(dm.FindChanData(kChannel1 + c));
+        ASSERT_NE(data, nullptr);
+        ASSERT_GT(data->sampleCount, 10);
+        for (std::int64_t k = 0; k < 10; ++k) EXPECT_NEAR(data->Values()[k], values[c][k % 2], perCount) << k;
+    }
+    EXPECT_EQ(dm.ReleaseMonitor(), 0) << ErrorDetail(dm);
+}
+
 // A ring of one second: a stalled consumer fills it quickly, and many rings stay small.
 class ShortRingManager : public CLxDataManager {
 public:
