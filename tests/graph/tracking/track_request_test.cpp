@@ -179,6 +179,18 @@ TEST_F(TrackRequestTest, RunUpOrdersInEveryAmplitudeTypeAndRotationSource) {
 // in lines (16.8 times slower), and a step's lines end where the analysed band (rate / 2.56)
 // ends, below the highest order when the rotation is fast. The rotation comes as an rpm signal:
 // a tacho of 4 pulses a turn has only 3 samples a pulse at 5000 rpm here.
+// The request of a fixture's analysis and its steps converted with the reference 1 and the
+// default wheel; false when nothing was requested.
+bool RequestAndConvert(RunUpFixture& f, const TrackGraphSettings& s, TrackFamily family, double lineSpacing,
+                       TrackStepList* list) {
+    TrackRequestEnvironment env;
+    TrackRequestBuffers buffers;
+    if (!RequestTrackingAnalysis(f.dm, f.analysis, kGraphId, s, family, env, buffers).requested) return false;
+    ConvertTrackingResult(f.analysis.GetResult(f.analysis.FindResult(kGraphId)), s, family, 1.0, 0.3,
+                          lineSpacing, list);
+    return true;
+}
+
 TEST(TrackRequestLowRate, OrdersAndTheirReachAtAThousandSamplesASecond) {
     const double amplitude[] = {1.0, 0.5, 0.25};
     RunUpFixture f(RunUp{1000.0, 336.0, 600.0, 6000.0});
@@ -189,14 +201,8 @@ TEST(TrackRequestLowRate, OrdersAndTheirReachAtAThousandSamplesASecond) {
     s.rangeEnd = 5000.0;
     s.rangeStep = 500.0;
     s.maxOrder = 6.25f;
-    TrackRequestEnvironment env;
-    TrackRequestBuffers buffers;
-    ASSERT_TRUE(
-        RequestTrackingAnalysis(f.dm, f.analysis, kGraphId, s, TrackFamily::kConstantBandwidth, env, buffers)
-            .requested);
     TrackStepList list;
-    ConvertTrackingResult(f.analysis.GetResult(f.analysis.FindResult(kGraphId)), s,
-                          TrackFamily::kConstantBandwidth, 1.0, 0.3, 1.0, &list);
+    ASSERT_TRUE(RequestAndConvert(f, s, TrackFamily::kConstantBandwidth, 1.0, &list));
     ASSERT_EQ(list.Count(), 9);
     for (int k = 0; k < list.Count(); ++k) {
         const TrackStep& step = list.steps[k];
@@ -337,14 +343,8 @@ TEST(TrackRequestRecorded, AResampledRecordingKeepsItsLevelsFromStepToStep) {
         s.rangeEnd = 5500.0;
         s.rangeStep = 50.0;
         s.orderResolution = resolution;
-        TrackRequestEnvironment env;
-        TrackRequestBuffers buffers;
-        ASSERT_TRUE(
-            RequestTrackingAnalysis(f.dm, f.analysis, kGraphId, s, TrackFamily::kConstantRatio, env, buffers)
-                .requested);
         TrackStepList list;
-        ConvertTrackingResult(f.analysis.GetResult(f.analysis.FindResult(kGraphId)), s,
-                              TrackFamily::kConstantRatio, 1.0, 0.3, 1.0 / resolution, &list);
+        ASSERT_TRUE(RequestAndConvert(f, s, TrackFamily::kConstantRatio, 1.0 / resolution, &list));
         ASSERT_EQ(list.Count(), 91) << resolution;
         const double overall = std::sqrt(1.0 + 0.25 + 0.0625);
         for (int k = 0; k < list.Count(); ++k) {
