@@ -15,7 +15,9 @@
 
 #include "app/mvx_view.h"
 #include "app/toolbars.h"
+#include "condition/field_edit.h"
 #include "condition/group_dlgs.h"
+#include "condition/resampling_page.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/level_colours.h"
@@ -954,6 +956,101 @@ TEST_F(RealFrameTest, TheContourAndRpmPanesLeadAnOrderPaneAndWriteTheirMatrices)
         EXPECT_NE(text.find(",次数\r\nrpm,"), std::string::npos) << names[i - 1];
     }
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// Data > ﾘｻﾝﾌﾟﾘﾝｸﾞ of a recorded run-up answered as a user answers its dialogs (ch1's pulses, 4 a
+// turn, ch2 at highest order 12.5), then a constant-ratio contour pane and a constant-ratio
+// rpm-track pane on the resampled channel, set up by the parameter dialog: the map paints the
+// bands of orders 1 to 3 in the colours of 1.0, 0.5 and 0.25 at every step and nothing at
+// order 5; the rpm-track pane reads the same levels at "Frame".
+TEST_F(RealFrameTest, ConstantRatioPanesOnAResampledRecordingShowItsOrderBandsAndLevels) {
+    ASSERT_TRUE(RecordOneOpenTrigger("RC", 3000));
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(WriteRunUp(&tacho, &signal));
+    if (ChanInfo* info = CurrentManager()->GetChanInfo(signal->chanInfoIndex)) info->decimalPoint = 3;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kResamplingDlgId, [&](CDialog& d) {
+        CResamplingPage& page = static_cast<CResamplingDlg&>(d).GetPage();
+        SelectComboData(DlgItem<CComboBox>(&page, kResampPulseCombo), tacho->chanIndex, 0);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampPulseCombo, CBN_SELCHANGE), 0);
+        page.SetDlgItemText(kResampLevelEdit, "0.5");
+        page.SetDlgItemText(kResampPerRevEdit, "4");
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampAdd, BN_CLICKED), 0);
+        plat::PressDialogButton(d, IDOK);
+    });
+    dialogs.On(kResamplingChanDlgId, [&](CDialog& d) {
+        SelectComboData(DlgItem<CComboBox>(&d, kResampChanCombo), signal->chanIndex, 0);
+        SelectComboData(DlgItem<CComboBox>(&d, kResampOrderCombo), 1250, 0);
+        plat::PressDialogButton(d, IDOK);
+    });
+    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdResampling);
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    const std::int32_t record = MakeResampledChannelId(signal->chanIndex);
+    ASSERT_GE(CurrentManager()->FindResampledData(record), 0);
+    CMultiView* multi = ShowMultiView();
+    ASSERT_NE(multi, nullptr);
+    const int kinds[] = {kAnalysisCrTrackContour, kAnalysisCrTrackRpm};
+    CTrackContourRpmGraph* panes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        multi->SetSelectedIndex(i);
+        multi->ChangePaneType(kinds[i], i);
+        panes[i] = dynamic_cast<CTrackContourRpmGraph*>(multi->GetPane(i));
+        ASSERT_NE(panes[i], nullptr) << kinds[i];
+        TrackGraphSettings* s = panes[i]->GetSettings();
+        s->analysisChannel = record;
+        s->rangeStart = 1000.0;
+        s->rangeEnd = 5000.0;
+        s->rangeStep = 250.0;
+        s->orderResolution = 2;
+        s->amplitudeType = 1;
+        for (int k = 0; k < 3; ++k) s->orderCursors[k].position = k + 1.0;
+        Command(kCmdParameterSettings);
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+    // The map on fixed axes: rotation 1000 .. 5000, orders 0 .. 10, level 0 .. 2 linear.
+    TrackGraphSettings* s = panes[0]->GetSettings();
+    s->zAxis = TrackAxis{0, 1000.0, 5000.0, 400.0, 10, 0, {}};
+    s->xAxis = TrackAxis{0, 0.0, 10.0, 1.0, 10, 0, {}};
+    s->yAxis = TrackAxis{0, 0.0, 2.0, 0.2, 10, 0, {}};
+    s->gridHidden = 1;
+    PaintNow();
+    SaveScreenshot("real-frame-cr-contour.png");
+    const TrackStepList& steps = panes[0]->Steps();
+    ASSERT_EQ(steps.Count(), 17);
+    RECT client{};
+    View()->GetClientRect(&client);
+    CImageDC image(client.right, client.bottom);
+    ASSERT_NO_FATAL_FAILURE(Picture(image));
+    RECT plot;
+    panes[0]->GetPlotRect(&plot);
+    auto nearColour = [](COLORREF got, int index) {
+        for (int k = index - 1; k <= index + 1; ++k)
+            if (got == LevelColourTable(std::clamp(k, 0, kLevelColourCount - 1))) return true;
+        return false;
+    };
+    const struct {
+        double order;
+        int colour;
+    } rows[] = {{1.0, 104}, {2.0, 52}, {3.0, 26}, {5.0, 0}};
+    for (int k = 0; k + 1 < steps.Count(); ++k) {
+        int x = 0;
+        ASSERT_TRUE(ZToPixel(s->zAxis, plot, steps.steps[k].value, &x));
+        for (const auto& r : rows) {
+            const int y = plot.bottom - static_cast<int>(r.order * (plot.bottom - plot.top) / 10.0);
+            EXPECT_TRUE(nearColour(image.GetPixel(x + 1, y), r.colour))
+                << steps.steps[k].value << " rpm, order " << r.order;
+        }
+    }
+    // "Frame" on a middle step: orders 1 to 3 at their levels.
+    CTrackContourRpmGraph* rpm = panes[1];
+    ASSERT_EQ(rpm->Steps().Count(), 17);
+    rpm->GetSettings()->zCursors[0].position = rpm->Steps().steps[8].value;
+    const double levels[] = {1.0, 0.5, 0.25};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(std::strtod(rpm->TraceReadout(k).c_str(), nullptr), levels[k], 0.01 * levels[k]) << k;
 }
 
 TEST_F(RealFrameTest, AFrequencyContourPaneShowsRisingRidgesLeadsAnOrderPaneAndWritesItsMatrix) {

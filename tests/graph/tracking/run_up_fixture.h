@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "data/condition/after_info.h"
 #include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
+#include "data/util/error_info.h"
 #include "dsp/analysis/analysis_manager.h"
 #include "dsp/run_up.h"
 #include "graph/core/graph_context.h"
 #include "graph/tracking/track_graph_settings.h"
 #include "manager/lx_data_manager.h"
 #include "manager/monitor_fixture.h"
+#include "manager/pulse_resampling.h"
 
 namespace tracktest {
 
@@ -166,6 +169,29 @@ inline std::int32_t AddResampledRunUp(RunUpFixture& f, float maxOrder = 25.0f, i
     f.dm.AddResampledPoints(x.data(), y.data(), static_cast<int>(x.size()), chan.resampChannel, pulse, chan,
                             desc);
     return chan.resampChannel;
+}
+
+// The run-up's ch2 taken at the angle points of ch1's pulses by the program's own resampling run
+// (as Data > ﾘｻﾝﾌﾟﾘﾝｸﾞ does on a recording), its files written into `folder`: the record's channel
+// id, or -1 when the run fails.
+inline std::int32_t ResampleRecordedRunUp(RunUpFixture& f, const char* folder, float maxOrder) {
+    f.dm.SetDataFolder(folder);
+    AfterInfo& after = *f.dm.GetAfterInfo();
+    RotationPulseInfo pulse;
+    pulse.pulseChannel = kTacho;
+    pulse.pulseLevel = 0.5;
+    pulse.pulsePerRev = 4.0;
+    ReplaceRotationPulses(after, &pulse, 1);
+    ResampledChanInfo chan;
+    chan.resampChannel = MakeChannelId(2, 0);
+    chan.srcChanIndex = kSignal;
+    chan.acFlag = 1;
+    chan.maxOrder = maxOrder;
+    ReplaceResampledChans(after, &chan, 1);
+    ErrorInfo error;
+    CAnalysisManager resampling;
+    return RunPulseResampling(f.dm, resampling, PulseResamplingOptions{}, error) == 0 ? chan.resampChannel
+                                                                                      : -1;
 }
 
 }  // namespace tracktest

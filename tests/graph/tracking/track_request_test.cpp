@@ -14,6 +14,7 @@
 #include "dsp/spectrum_level.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "manager/chan_data.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -178,6 +179,18 @@ TEST_F(TrackRequestTest, RunUpOrdersInEveryAmplitudeTypeAndRotationSource) {
 // in lines (16.8 times slower), and a step's lines end where the analysed band (rate / 2.56)
 // ends, below the highest order when the rotation is fast. The rotation comes as an rpm signal:
 // a tacho of 4 pulses a turn has only 3 samples a pulse at 5000 rpm here.
+// The request of a fixture's analysis and its steps converted with the reference 1 and the
+// default wheel; false when nothing was requested.
+bool RequestAndConvert(RunUpFixture& f, const TrackGraphSettings& s, TrackFamily family, double lineSpacing,
+                       TrackStepList* list) {
+    TrackRequestEnvironment env;
+    TrackRequestBuffers buffers;
+    if (!RequestTrackingAnalysis(f.dm, f.analysis, kGraphId, s, family, env, buffers).requested) return false;
+    ConvertTrackingResult(f.analysis.GetResult(f.analysis.FindResult(kGraphId)), s, family, 1.0, 0.3,
+                          lineSpacing, list);
+    return true;
+}
+
 TEST(TrackRequestLowRate, OrdersAndTheirReachAtAThousandSamplesASecond) {
     const double amplitude[] = {1.0, 0.5, 0.25};
     RunUpFixture f(RunUp{1000.0, 336.0, 600.0, 6000.0});
@@ -188,14 +201,8 @@ TEST(TrackRequestLowRate, OrdersAndTheirReachAtAThousandSamplesASecond) {
     s.rangeEnd = 5000.0;
     s.rangeStep = 500.0;
     s.maxOrder = 6.25f;
-    TrackRequestEnvironment env;
-    TrackRequestBuffers buffers;
-    ASSERT_TRUE(
-        RequestTrackingAnalysis(f.dm, f.analysis, kGraphId, s, TrackFamily::kConstantBandwidth, env, buffers)
-            .requested);
     TrackStepList list;
-    ConvertTrackingResult(f.analysis.GetResult(f.analysis.FindResult(kGraphId)), s,
-                          TrackFamily::kConstantBandwidth, 1.0, 0.3, 1.0, &list);
+    ASSERT_TRUE(RequestAndConvert(f, s, TrackFamily::kConstantBandwidth, 1.0, &list));
     ASSERT_EQ(list.Count(), 9);
     for (int k = 0; k < list.Count(); ++k) {
         const TrackStep& step = list.steps[k];
@@ -314,6 +321,40 @@ TEST_F(TrackRequestTest, ConstantRatioOrdersOfAResampledRecord) {
             const double a =
                 InterpolateTable(AWeightingTable, static_cast<float>(2 * order * 0.5 * rpm * 0.016666668f));
             EXPECT_NEAR(weighted.steps[k].spectrum[2 * order], level + a, 1e-3) << k << " order " << order;
+        }
+    }
+}
+
+// A recording at 1500 samples a second resampled by the program's own run (edges on whole
+// samples, 32 points a turn for the highest order 12.5, so the source's band ends near 2800 rpm):
+// every step from 1000 to 5500 rpm by 50 reads orders 1 to 3 on their levels. With four turns a
+// frame the overall level holds too; with two, Hanning's neighbour lines of orders 1 and 2 (and 2
+// and 3) share the half orders between them, and what they add up to there follows the angle at
+// which each step's frame begins, so the overall is not held there.
+TEST(TrackRequestRecorded, AResampledRecordingKeepsItsLevelsFromStepToStep) {
+    const double amplitude[] = {1.0, 0.5, 0.25};
+    RunUpFixture f(RunUp{1500.0, 20.0, 600.0, 6000.0});
+    mvxtest::TempDir dir;
+    const std::int32_t record = ResampleRecordedRunUp(f, dir.path().c_str(), 12.5f);
+    ASSERT_NE(record, -1);
+    for (const int resolution : {2, 4}) {
+        TrackGraphSettings s = RunUpFixture::RatioSettings(record);
+        s.rangeStart = 1000.0;
+        s.rangeEnd = 5500.0;
+        s.rangeStep = 50.0;
+        s.orderResolution = resolution;
+        TrackStepList list;
+        ASSERT_TRUE(RequestAndConvert(f, s, TrackFamily::kConstantRatio, 1.0 / resolution, &list));
+        ASSERT_EQ(list.Count(), 91) << resolution;
+        const double overall = std::sqrt(1.0 + 0.25 + 0.0625);
+        for (int k = 0; k < list.Count(); ++k) {
+            const TrackStep& step = list.steps[k];
+            EXPECT_NEAR(step.value, 1000.0 + 50.0 * k, 25.0) << k;
+            for (int order = 1; order <= 3; ++order)
+                EXPECT_NEAR(step.spectrum[resolution * order], amplitude[order - 1],
+                            0.03 * amplitude[order - 1])
+                    << step.value << " rpm, order " << order << ", resolution " << resolution;
+            if (resolution == 4) EXPECT_NEAR(step.overall, overall, 0.01 * overall) << step.value << " rpm";
         }
     }
 }
