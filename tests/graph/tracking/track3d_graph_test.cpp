@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
+#include "data/util/channel_id.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "graph/tracking/track_2d_pane.h"
@@ -439,6 +441,32 @@ TEST_F(Track3DGraphTest, PaperShowsTheRangeLinesAndUnitsAPictureDoesNot) {
         // Every area is drawn: the waterfall's traces stand in the box on each kind.
         EXPECT_FALSE(Polylines(dc, R2_COPYPEN, view.Geometry().Depth()).empty()) << kind;
     }
+}
+
+// The twelve information items in their three groups: the channels, the unit of the analysed
+// channel alone, then the order settings and, half a row lower, the analysis conditions.
+TEST_F(Track3DGraphTest, TheInformationBlockNamesTheChannelsTheUnitAndTheAnalysis) {
+    TrackChannel signal, tacho;
+    ASSERT_TRUE(FindTrackChannel(f.dm, kSignal, &signal));
+    ASSERT_TRUE(FindTrackChannel(f.dm, kTacho, &tacho));
+    std::strcpy(signal.info->name, "Vib");
+    std::strcpy(signal.info->unit, "m/s2");
+    std::strcpy(tacho.info->name, "Pulse");
+    CRecordingDC dc;
+    view.Draw(&dc, 0);
+    const std::vector<RECT>& info = view.Layout().infoRects;
+    ASSERT_EQ(info.size(), 12u);
+    const std::vector<std::string> items = FirstTextsIn(dc, info);
+    char a[32] = {}, t[32] = {};
+    EXPECT_EQ(items, (std::vector<std::string>{"ANA:", std::string(FormatChannelName(a, kSignal)) + " Vib",
+                                               "REV:", std::string(FormatChannelName(t, kTacho)) + " Pulse",
+                                               "m/s2", "10", "1/1", "1/400", "han", "0-P", "Avg.OFF", ""}));
+    const int ch = 16;
+    EXPECT_EQ(info[4].top, info[2].top + ch);
+    EXPECT_EQ(info[5].top, info[4].top + ch * 3 / 2);
+    EXPECT_EQ(info[6].top, info[5].top + ch);
+    EXPECT_EQ(info[7].top, info[6].top + ch + ch / 2);
+    EXPECT_EQ(info[11].top, info[7].top + 4 * ch);
 }
 
 }  // namespace
