@@ -267,10 +267,9 @@ bool Track3DProjection::Make(const Track3DGeometry& g, double lineSpacing) {
         return false;
     if (xLog && !(s->xAxis.minimum > 0.0 && s->xAxis.perDivision > 0.0 && std::isfinite(s->xAxis.minimum)))
         return false;
-    if (!log) {
-        ValueToOffset(s->yAxis.maximum, 0.0, ySpan, faceHeight, &yTop);
-        ValueToOffset(s->yAxis.minimum, 0.0, ySpan, faceHeight, &yBase);
-    }
+    // The linear face heights of the axis ends also size the colour ramp on a logarithmic axis.
+    ValueToOffset(s->yAxis.maximum, 0.0, ySpan, faceHeight, &yTop);
+    ValueToOffset(s->yAxis.minimum, 0.0, ySpan, faceHeight, &yBase);
     ValueToOffset(acrossMin, 0.0, acrossSpan, faceWidth, &x0);
     const bool rising = s->rangeStart <= s->rangeEnd;
     rotationLow = rising ? s->zAxis.minimum : s->zAxis.maximum;

@@ -261,11 +261,7 @@ TEST_F(CrTrack3DTest, TheRangeAverageInDbAWeightsEachStepsPowerBeforeCombining) 
     view.Draw(&dc, 0);
     const std::vector<RECT>& info = view.Layout().infoRects;
     ASSERT_EQ(info.size(), 11u);
-    std::vector<std::string> items;
-    for (const RECT& r : info) {
-        const std::vector<std::string> t = TextsIn(dc, r);
-        items.push_back(t.empty() ? "" : t[0]);
-    }
+    const std::vector<std::string> items = FirstTextsIn(dc, info);
     // The resampled channel with its source's name, and the record's pulse channel.
     EXPECT_EQ(items[0], "ANA:");
     EXPECT_EQ(items[1], Label(resampled) + " Vib");

@@ -21,6 +21,7 @@
 #include "manager/lx_data_manager.h"
 #include "manager/monitor_fixture.h"
 #include "manager/pulse_resampling.h"
+#include "platform/recording_dc.h"
 
 namespace tracktest {
 
@@ -192,6 +193,25 @@ inline std::int32_t ResampleRecordedRunUp(RunUpFixture& f, const char* folder, f
     CAnalysisManager resampling;
     return RunPulseResampling(f.dm, resampling, PulseResamplingOptions{}, error) == 0 ? chan.resampChannel
                                                                                       : -1;
+}
+
+// The first text drawn inside each rectangle without its padding, "" where none is: the items
+// of an information block.
+inline std::vector<std::string> FirstTextsIn(const CRecordingDC& dc, const std::vector<RECT>& rects) {
+    std::vector<std::string> out;
+    for (const RECT& r : rects) {
+        std::string text;
+        for (const auto& c : dc.calls())
+            if (c.op == "TextOut" && !c.points.empty() && c.points[0].x >= r.left &&
+                c.points[0].x < r.right && c.points[0].y >= r.top && c.points[0].y < r.bottom) {
+                text = c.text;
+                break;
+            }
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        out.push_back(text);
+    }
+    return out;
 }
 
 }  // namespace tracktest

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
+#include "data/util/channel_id.h"
+#include "graph/core/level_colours.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "graph/tracking/track_2d_pane.h"
@@ -438,6 +441,64 @@ TEST_F(Track3DGraphTest, PaperShowsTheRangeLinesAndUnitsAPictureDoesNot) {
         EXPECT_EQ(Shows(dc, "[rpm]"), paper) << kind;
         // Every area is drawn: the waterfall's traces stand in the box on each kind.
         EXPECT_FALSE(Polylines(dc, R2_COPYPEN, view.Geometry().Depth()).empty()) << kind;
+    }
+}
+
+// The twelve information items in their three groups: the channels, the unit of the analysed
+// channel alone, then the order settings and, half a row lower, the analysis conditions.
+TEST_F(Track3DGraphTest, TheInformationBlockNamesTheChannelsTheUnitAndTheAnalysis) {
+    TrackChannel signal, tacho;
+    ASSERT_TRUE(FindTrackChannel(f.dm, kSignal, &signal));
+    ASSERT_TRUE(FindTrackChannel(f.dm, kTacho, &tacho));
+    std::strcpy(signal.info->name, "Vib");
+    std::strcpy(signal.info->unit, "m/s2");
+    std::strcpy(tacho.info->name, "Pulse");
+    CRecordingDC dc;
+    view.Draw(&dc, 0);
+    const std::vector<RECT>& info = view.Layout().infoRects;
+    ASSERT_EQ(info.size(), 12u);
+    const std::vector<std::string> items = FirstTextsIn(dc, info);
+    char a[32] = {}, t[32] = {};
+    EXPECT_EQ(items, (std::vector<std::string>{"ANA:", std::string(FormatChannelName(a, kSignal)) + " Vib",
+                                               "REV:", std::string(FormatChannelName(t, kTacho)) + " Pulse",
+                                               "m/s2", "10", "1/1", "1/400", "han", "0-P", "Avg.OFF", ""}));
+    const int ch = 16;
+    EXPECT_EQ(info[4].top, info[2].top + ch);
+    EXPECT_EQ(info[5].top, info[4].top + ch * 3 / 2);
+    EXPECT_EQ(info[6].top, info[5].top + ch);
+    EXPECT_EQ(info[7].top, info[6].top + ch + ch / 2);
+    EXPECT_EQ(info[11].top, info[7].top + 4 * ch);
+}
+
+// Colours follow a line's height in the box on both amplitude scales: order 1 near the top of
+// either axis is drawn in the ramp's upper colours.
+TEST_F(Track3DGraphTest, TheWaterfallColoursByHeightOnALinearAndALogarithmicAxis) {
+    std::map<COLORREF, int> ramp;
+    for (int i = 0; i < 208; ++i) ramp.emplace(LevelColourTable(i), i);
+    TrackGraphSettings& s = *view.GetSettings();
+    s.colour3dOff = 0;
+    // No cursor lines in the box: the Frame cursor's red is the ramp's top colour.
+    for (TrackLineStyle& c : s.zCursors) c.hidden = 1;
+    for (TrackLineStyle& c : s.orderCursors) c.hidden = 1;
+    for (int log : {0, 1}) {
+        s.yAxis.scale = log;
+        s.yAxis.minimum = log ? 0.001 : 0.0;
+        s.yAxis.maximum = log ? 1.0 : 1.1;
+        s.yAxis.perDivision = log ? 3.0 : 0.1;
+        s.yAxis.divisions = log ? 3 : 11;
+        CRecordingDC dc;
+        view.Draw(&dc, 0);
+        const RECT box = view.Geometry().Depth(), front = view.Geometry().Near();
+        int highest = -1;
+        for (const auto& c : dc.calls()) {
+            if (c.op != "Polyline" || c.rop2 != R2_COPYPEN || c.points.empty()) continue;
+            if (c.points[0].x < box.left || c.points[0].x > box.right || c.points[0].y < box.top ||
+                c.points[0].y > front.bottom)
+                continue;
+            const auto found = ramp.find(c.pen.lopnColor);
+            if (found != ramp.end()) highest = std::max(highest, found->second);
+        }
+        EXPECT_GE(highest, 180) << "scale " << log;
     }
 }
 
