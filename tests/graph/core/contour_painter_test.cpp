@@ -503,3 +503,18 @@ TEST(ContourPainterTest, PixelsEqualThoseWorkedOutPixelByPixel) {
         }
     }
 }
+
+// A logarithmic axis reaching far above the last line (row numbers past what an int holds)
+// leaves the pixels above that line as they are.
+TEST(ContourPainterTest, PixelsFarAboveTheLastLineOfALogarithmicAxisStayUnpainted) {
+    constexpr COLORREF kBack = RGB(1, 2, 3);
+    Map m(400, 100, 1.0);
+    for (auto& column : m.values) column.assign(100, 1.0f);
+    ContourView v = View(RECT{0, 0, 40, 120}, 0.0, 400.0, 1.0, 1e12);
+    v.vertical = ContourScale{1, 1.0, 1e12, 12.0};  // line 99 lies 20 pixels up
+    CImageDC image(41, 121, kBack);
+    CContourPainter painter;
+    ASSERT_EQ(painter.Paint(image.GetDC(), m.map, v), CContourPainter::kPixels);
+    EXPECT_EQ(image.GetPixel(20, 110), LevelColourTable(207));
+    for (int y : {0, 5, 60}) EXPECT_EQ(image.GetPixel(20, y), kBack) << y;
+}
