@@ -48,8 +48,8 @@ bool RowFits(int end, int bottom, int h) {
     return h > 0 ? end <= bottom : h < 0 && end >= bottom;
 }
 
-// The smallest and largest of n values, and whether one of them is a NaN or infinite; four
-// lanes at a time (the compiler leaves the scalar form alone at -O2).
+// The smallest and largest of n values; false when one of them is a NaN or infinite. Four lanes
+// at a time (the compiler leaves the scalar form alone at -O2).
 bool FiniteExtremes(const float* v, int n, float* low, float* high) {
     using Lanes = float __attribute__((vector_size(16)));
     constexpr float kInf = std::numeric_limits<float>::infinity();
