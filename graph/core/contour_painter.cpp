@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kNoValue = -std::numeric_limits<double>::infinity();
 constexpr int kTopIndex = kLevelColourCount - 1;
 
 bool Finite(double v) {
@@ -269,15 +269,28 @@ void CContourPainter::PaintCells(CDC* dc, const ContourMap& map, const ContourVi
     dc->SetBkColor(back);
 }
 
+// Four lanes at a time, in two vectors, become packed maxima (the compiler leaves the scalar form
+// alone at -O2). A NaN value is passed over, as a comparison with it is false.
 void CContourPainter::ColumnMaximum(const ContourMap& map, int c0, double c1, int row0, int row1) {
-    std::fill(columnMax_.begin() + row0, columnMax_.begin() + row1 + 1, kNoValue);
+    using Lanes = float __attribute__((vector_size(16)));
+    float* m = columnMax_.data();
+    std::fill(m, m + (row1 - row0 + 1), -std::numeric_limits<float>::infinity());
     for (int c = std::max(0, c0); c <= c1 && c < map.columnCount; ++c) {
-        const float* values = map.columns[c];
-        const int last = std::min(row1, RowsOf(map, c) - 1);
-        for (int j = row0; j <= last; ++j) {
-            const double v = values[j];
-            if (v > columnMax_[j]) columnMax_[j] = v;
+        const float* values = map.columns[c] + row0;
+        const int n = std::min(row1, RowsOf(map, c) - 1) - row0 + 1;
+        int j = 0;
+        for (; j + 8 <= n; j += 8) {
+            Lanes v0, v1, m0, m1;
+            std::memcpy(&v0, values + j, sizeof v0);
+            std::memcpy(&v1, values + j + 4, sizeof v1);
+            std::memcpy(&m0, m + j, sizeof m0);
+            std::memcpy(&m1, m + j + 4, sizeof m1);
+            m0 = v0 > m0 ? v0 : m0;
+            m1 = v1 > m1 ? v1 : m1;
+            std::memcpy(m + j, &m0, sizeof m0);
+            std::memcpy(m + j + 4, &m1, sizeof m1);
         }
+        for (; j < n; ++j) m[j] = values[j] > m[j] ? values[j] : m[j];
     }
 }
 
@@ -303,7 +316,6 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
     const ContourScale& h = view.horizontal;
     const ContourScale& vert = view.vertical;
     const COLORREF back = dc->GetBkColor();
-    columnMax_.assign(static_cast<std::size_t>(map.rowCount), kNoValue);
 
     int px0 = 0, py0 = 0;
     if (h.start < 0.0)
@@ -328,12 +340,54 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
     // The rows any pixel can cover; row 0 has no place on a logarithmic axis.
     int row0 = r.j0;
     if (s.logRows && height > 0) row0 = std::clamp(static_cast<int>(rowLow_[height - 1]), 1, r.j0);
-    auto windowMax = [&](double from, double to) {
-        double m = kNoValue;
-        const int first = std::max(row0, static_cast<int>(from));
-        for (int j = first; j <= to && j <= r.j1; ++j) m = std::max(m, columnMax_[j]);
-        return m;
+
+    // The rows each pixel of a column covers, the same in every column, and the pixels that cover
+    // none; linear rows are walked up from the bottom, logarithmic ones down from the top.
+    windows_.clear();
+    unsetRows_.clear();
+    auto window = [&](int y, double from, double to) {
+        windows_.push_back(RowWindow{y, std::max(row0, static_cast<int>(from)),
+                                     static_cast<int>(std::floor(std::min<double>(to, r.j1)))});
     };
+    if (!s.logRows && rowsPerPx == 0.0) {
+        // Every visible row falls on one pixel row: that row alone shows them.
+        const int y = RowPixel(map, view, s, r.j0);
+        for (int py = py0; py < height; ++py)
+            if (p.bottom - py == y)
+                window(y, r.j0, r.j1);
+            else
+                unsetRows_.push_back(p.bottom - py);
+    } else if (!s.logRows) {
+        double js = r.j0, je = r.j0 + rowsPerPx;
+        for (int py = py0; py < height; ++py) {
+            if (static_cast<int>(js) >= r.j1) {
+                for (; py < height; ++py) unsetRows_.push_back(p.bottom - py);
+                break;
+            }
+            if (static_cast<int>(je) > r.j1) je = r.j1;
+            window(p.bottom - py, js, je);
+            js = je;
+            je += rowsPerPx;
+        }
+    } else {
+        for (int py = 0; py < height; ++py) {
+            // Compared in double: far above the last row the row number passes what an int holds.
+            if (rowHigh_[py] >= r.j1 + 1.0)
+                unsetRows_.push_back(p.top + py);
+            else
+                window(p.top + py, std::min<double>(rowLow_[py], r.j1), rowHigh_[py]);
+        }
+    }
+
+    // The column reaches from the plot's top to its bottom edge, which a linear walk starts on.
+    // Pixels that cover no row keep one colour in every column; only the others are set again.
+    PixelColumn column;
+    column.Start(p.top, height + 1, !s.logRows);
+    if (view.fillUnset)
+        for (int y : unsetRows_) column.Set(y, view.unsetColour);
+    const COLORREF unset = view.fillUnset ? view.unsetColour : kPixelLeft;
+    const COLORREF empty = view.passOverEmpty ? unset : colours_[0];
+    columnMax_.resize(static_cast<std::size_t>(r.j1 - row0 + 1));
 
     // The column walk starts where the first column lies: at its own pixel when that is inside
     // the plot (spectra centred on their times begin half a frame after the record), part of
@@ -346,53 +400,15 @@ void CContourPainter::PaintPixels(CDC* dc, const ContourMap& map, const ContourV
         fs = r.i0 + (px0 - x0) * columnsPerPx;
     double fe = fs + columnsPerPx;
     if (fe > r.i1) fe = r.i1;
-    PixelColumn column;
     auto* target = dynamic_cast<CPixelColumnTarget*>(dc);
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
     for (int px = px0; px < width; ++px) {
         ColumnMaximum(map, static_cast<int>(fs), fe, row0, r.j1);
-        // Linear rows are walked up from the bottom, logarithmic ones down from the top; the
-        // column reaches from the plot's top to its bottom edge, which a linear walk starts on.
-        column.Start(p.top, height + 1, !s.logRows);
-        auto unset = [&](int y) {
-            if (view.fillUnset) column.Set(y, view.unsetColour);
-        };
-        auto paint = [&](int y, double maximum) {
-            if (maximum == kNoValue && view.passOverEmpty)
-                unset(y);
-            else
-                column.Set(y, colours_[WindowIndex(maximum, view.level, s.levelPerStep)]);
-        };
-        if (!s.logRows && rowsPerPx == 0.0) {
-            // Every visible row falls on one pixel row: that row alone shows them.
-            const int y = RowPixel(map, view, s, r.j0);
-            for (int py = py0; py < height; ++py)
-                if (p.bottom - py == y)
-                    paint(y, windowMax(r.j0, r.j1));
-                else
-                    unset(p.bottom - py);
-        } else if (!s.logRows) {
-            double js = r.j0, je = r.j0 + rowsPerPx;
-            for (int py = py0; py < height; ++py) {
-                if (static_cast<int>(js) >= r.j1) {
-                    for (; py < height; ++py) unset(p.bottom - py);
-                    break;
-                }
-                if (static_cast<int>(je) > r.j1) je = r.j1;
-                paint(p.bottom - py, windowMax(js, je));
-                js = je;
-                je += rowsPerPx;
-            }
-        } else {
-            for (int py = 0; py < height; ++py) {
-                const double jA = rowHigh_[py];
-                double jB = rowLow_[py];
-                if (static_cast<int>(jA) > r.j1) {
-                    unset(p.top + py);
-                    continue;
-                }
-                if (static_cast<int>(jB) > r.j1) jB = r.j1;
-                paint(p.top + py, windowMax(jB, jA));
-            }
+        const float* maxima = columnMax_.data();
+        for (const RowWindow& w : windows_) {
+            float m = kNone;
+            for (int j = w.first; j <= w.last; ++j) m = std::max(m, maxima[j - row0]);
+            column.Set(w.y, m == kNone ? empty : colours_[WindowIndex(m, view.level, s.levelPerStep)]);
         }
         column.Paint(dc, target, p.left + px);
         fs = fe;

@@ -78,12 +78,20 @@ public:
                      double columnsPerPx, double rowsPerPx);
 
 private:
-    // The largest raw value of each of the rows row0 .. row1 over the columns c0 .. c1.
+    // A pixel of the column the pixel painter paints from the rows first .. last (none when
+    // first > last); the same pixels in every column.
+    struct RowWindow {
+        int y, first, last;
+    };
+    // The largest raw value of each of the rows row0 .. row1 over the columns c0 .. c1, into
+    // columnMax_ from row0 on.
     void ColumnMaximum(const ContourMap& map, int c0, double c1, int row0, int row1);
     // The colour index of a window's largest raw value (-inf when it holds none).
     int WindowIndex(double maximum, const ContourScale& level, double levelPerStep) const;
 
     std::array<COLORREF, 208> colours_{};
-    std::vector<double> columnMax_;
+    std::vector<float> columnMax_;
     std::vector<double> rowLow_, rowHigh_;
+    std::vector<RowWindow> windows_;
+    std::vector<int> unsetRows_;
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "data/condition/condition_records.h"
@@ -44,6 +46,118 @@ void AddRow(std::vector<RECT>& list, int x0, int top, int h,
 // A row ending at `end` lies inside a panel ending at `bottom` (a printer's rows run upwards).
 bool RowFits(int end, int bottom, int h) {
     return h > 0 ? end <= bottom : h < 0 && end >= bottom;
+}
+
+// The smallest and largest of n values; false when one of them is a NaN or infinite. Four lanes
+// at a time (the compiler leaves the scalar form alone at -O2).
+bool FiniteExtremes(const float* v, int n, float* low, float* high) {
+    using Lanes = float __attribute__((vector_size(16)));
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    Lanes lo = {kInf, kInf, kInf, kInf}, hi = -lo, zero = {0, 0, 0, 0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes x;
+        std::memcpy(&x, v + i, sizeof x);
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+        zero += x * 0.0f;  // NaN from a NaN or an infinity
+    }
+    float l = kInf, h = -kInf, z = 0.0f;
+    for (; i < n; ++i) {
+        l = v[i] < l ? v[i] : l;
+        h = v[i] > h ? v[i] : h;
+        z += v[i] * 0.0f;
+    }
+    for (int k = 0; k < 4; ++k) {
+        l = lo[k] < l ? lo[k] : l;
+        h = hi[k] > h ? hi[k] : h;
+        z += zero[k];
+    }
+    *low = l;
+    *high = h;
+    return z == 0.0f;
+}
+
+// Line i of a spectrum at i x spacing as a point of the curve: its pixel column from the plot's
+// left and its y, the height held to what a DC can take.
+struct CurveAxes {
+    const AxisOffsetMap& x;
+    const AxisOffsetMap& y;
+    double spacing;
+    int bottom;
+    bool Column(int i, int* px) const { return x.Offset(i * spacing, px); }
+    // The height before it is held; false for a value the axis cannot place.
+    bool Height(double v, int* h) const { return y.Offset(v, h); }
+    static bool Held(int h) { return h >= -32768 && h <= 32767; }
+    int Y(int h) const {
+        if (h < -32768) h = -32668;
+        if (h > 32767) h = 32667;
+        return bottom - h;
+    }
+};
+
+// The first line after `i` (on pixel column px) that lies on another column, or last + 1; the
+// columns rise or fall with the line, so the edge is searched from a guess of n lines.
+int ColumnEnd(const CurveAxes& axes, int i, int px, int last, int n) {
+    auto on = [&](int k) {
+        int q = 0;
+        return axes.Column(k, &q) && q == px;
+    };
+    int lo = i, hi = last + 1;
+    const int guess = i + std::max(1, n) - 1;
+    if (guess > i && guess <= last) {
+        if (on(guess))
+            lo = guess;
+        else
+            hi = guess;
+    }
+    // Widen from lo until a line lies elsewhere, then halve the gap.
+    for (int step = 1; hi == last + 1 && lo < last; step *= 2) {
+        const int k = lo + std::min(step, last - lo);
+        if (on(k))
+            lo = k;
+        else
+            hi = k;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (on(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
+// Lines first .. last into the thinner, as they would go in point by point: a line the axes
+// cannot place is passed over. Pixel column by pixel column instead: as both axes are monotonic,
+// a column's highest and lowest points are those of its largest and smallest values, and only
+// a column holding a NaN, an infinity or a height that is held goes point by point.
+void ReduceCurve(const float* a, int first, int last, const CurveAxes& axes, int left,
+                 CColumnThinner& thinner) {
+    int n = 1;
+    for (int i = first; i <= last && !thinner.IsFull();) {
+        int px = 0;
+        if (!axes.Column(i, &px)) {
+            ++i;
+            continue;
+        }
+        const int end = ColumnEnd(axes, i, px, last, n);
+        n = end - i;
+        float low = 0.0f, high = 0.0f;
+        int hLow = 0, hHigh = 0, hFirst = 0, hLast = 0;
+        if (FiniteExtremes(a + i, n, &low, &high) && axes.Height(low, &hLow) && axes.Height(high, &hHigh) &&
+            CurveAxes::Held(hLow) && CurveAxes::Held(hHigh) && axes.Height(a[i], &hFirst) &&
+            axes.Height(a[end - 1], &hLast)) {
+            thinner.AddColumn(left + px, axes.Y(hFirst), axes.Y(hLow), axes.Y(hHigh), axes.Y(hLast));
+        } else {
+            for (int k = i; k < end; ++k) {
+                int h = 0;
+                if (axes.Height(a[k], &h)) thinner.Add(left + px, axes.Y(h));
+            }
+        }
+        i = end;
+    }
 }
 
 }  // namespace
@@ -174,14 +288,7 @@ void CTrackOrderGraph::DrawCurve(CDC* dc) {
     dc->SetBkMode(TRANSPARENT);
     CColumnThinner thinner;
     thinner.Begin(pointBuffer_.data(), pointBuffer_.size(), ExtremeOrder::kTopFirst);
-    for (int i = first; i <= last && !thinner.IsFull(); ++i) {
-        int px = 0, h = 0;
-        if (!xMap.Offset(i * spacing, &px) || !yMap.Offset(a[i], &h)) continue;
-        // Far values stay inside what a DC can take.
-        if (h < -32768) h = -32668;
-        if (h > 32767) h = 32667;
-        thinner.Add(plot.left + px, plot.bottom - h);
-    }
+    ReduceCurve(a, first, last, CurveAxes{xMap, yMap, spacing, plot.bottom}, plot.left, thinner);
     const int count = thinner.Finish();
     if (count > 1) dc->Polyline(pointBuffer_.data(), count);
 }

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
+#include "graph/core/draw_util.h"
 #include "graph/core/level_colours.h"
+#include "graph/core/plot_geometry.h"
 #include "platform/gui/image_dc.h"
+#include "platform/pixel_column.h"
 
 namespace {
 
@@ -300,4 +305,216 @@ TEST(ContourPainterTest, AllRowsOnOnePixelRowPaintThatRowOnly) {
     EXPECT_EQ(image.GetPixel(10, 70), LevelColourTable(207));
     EXPECT_EQ(image.GetPixel(10, 69), kWhite);
     EXPECT_EQ(image.GetPixel(10, 30), kWhite);
+}
+
+namespace {
+
+// The pixel painter's picture worked out pixel by pixel: each pixel's colour from the largest
+// value its window of columns and rows covers, read straight from the columns. The column and
+// row walks are the painter's; kPixelLeft marks a pixel left as it was.
+class PlainPixels {
+public:
+    PlainPixels(const ContourMap& map, const ContourView& view, const ContourRange& r, double columnsPerPx,
+                double rowsPerPx)
+        : map_(map),
+          view_(view),
+          r_(r),
+          width_(view.plot.right - view.plot.left),
+          height_(view.plot.bottom - view.plot.top),
+          pixels_(static_cast<std::size_t>(width_) * (height_ + 1), kPixelLeft) {
+        const ContourScale& h = view.horizontal;
+        const ContourScale& vert = view.vertical;
+        const bool logRows = vert.scale != 0;
+        const AxisScale x = MakeAxisScale(h.start, h.end, width_);
+        const double low = logRows ? std::log10(vert.start) : vert.start;
+        const AxisScale y = MakeAxisScale(low, logRows ? low + vert.decades : vert.end, height_);
+        int px0 = 0, py0 = 0;
+        if (h.start < 0.0)
+            px0 = static_cast<int>(std::min<double>(width_, std::fabs(h.start) / (h.end - h.start) * width_));
+        if (!logRows && vert.start < 0.0)
+            py0 = static_cast<int>(
+                std::min<double>(height_, std::fabs(vert.start) / (vert.end - vert.start) * height_));
+        std::vector<double> rowLow(height_), rowHigh(height_);
+        row0_ = r.j0;
+        if (logRows) {
+            const double ppd = height_ / vert.decades;
+            for (int py = 0; py < height_; ++py) {
+                rowHigh[py] = std::pow(10.0, low + (height_ - py + 0.5) / ppd) / map.rowSpacing + 0.5;
+                rowLow[py] = std::pow(10.0, low + (height_ - py - 0.5) / ppd) / map.rowSpacing - 0.5;
+            }
+            row0_ = std::clamp(static_cast<int>(rowLow[height_ - 1]), 1, r.j0);
+        }
+        int offset = 0;
+        ScaleToOffset(x, map.positions[r.i0], &offset);
+        const int x0 = ClampCoordinate(view.plot.left + offset) - view.plot.left;
+        double fs = r.i0;
+        if (x0 > px0)
+            px0 = std::min(x0, width_);
+        else if (x0 < px0)
+            fs = r.i0 + (px0 - x0) * columnsPerPx;
+        double fe = std::min<double>(fs + columnsPerPx, r.i1);
+        for (int px = px0; px < width_; ++px) {
+            auto paint = [&](int py, double rowFrom, double rowTo) {
+                Set(px, py, Max(fs, fe, rowFrom, rowTo));
+            };
+            if (!logRows && rowsPerPx == 0.0) {
+                offset = 0;
+                ScaleToOffset(y, r.j0 * map.rowSpacing, &offset);
+                const int onlyRow = height_ - offset;
+                for (int py = py0; py < height_; ++py)
+                    if (height_ - py == onlyRow)
+                        paint(height_ - py, r.j0, r.j1);
+                    else
+                        Unset(px, height_ - py);
+            } else if (!logRows) {
+                double js = r.j0, je = r.j0 + rowsPerPx;
+                for (int py = py0; py < height_; ++py) {
+                    if (static_cast<int>(js) >= r.j1) {
+                        for (; py < height_; ++py) Unset(px, height_ - py);
+                        break;
+                    }
+                    if (static_cast<int>(je) > r.j1) je = r.j1;
+                    paint(height_ - py, js, je);
+                    js = je;
+                    je += rowsPerPx;
+                }
+            } else {
+                for (int py = 0; py < height_; ++py) {
+                    if (static_cast<int>(rowHigh[py]) > r.j1)
+                        Unset(px, py);
+                    else
+                        paint(py, std::min<double>(rowLow[py], r.j1), rowHigh[py]);
+                }
+            }
+            fs = fe;
+            fe += columnsPerPx;
+            if (r.i1 <= fs) break;
+            if (fe > r.i1) fe = r.i1;
+        }
+    }
+    // The colour of the plot's pixel (x, y) from its top left corner.
+    COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+
+private:
+    // The largest value of columns fs .. fe and rows rowFrom .. rowTo (-inf for none).
+    double Max(double fs, double fe, double rowFrom, double rowTo) const {
+        double m = -std::numeric_limits<double>::infinity();
+        for (int c = static_cast<int>(fs); c <= fe && c < map_.columnCount; ++c) {
+            const int rows = map_.rowCounts ? std::min(map_.rowCounts[c], map_.rowCount) : map_.rowCount;
+            for (int j = std::max(row0_, static_cast<int>(rowFrom)); j <= rowTo && j <= r_.j1 && j < rows;
+                 ++j)
+                if (map_.columns[c][j] > m) m = map_.columns[c][j];
+        }
+        return m;
+    }
+    void Set(int x, int y, double m) {
+        if (m == -std::numeric_limits<double>::infinity() && view_.passOverEmpty) return Unset(x, y);
+        const ContourScale& level = view_.level;
+        int index = 0;
+        if (level.scale != 0) {
+            index = m > 0.0 ? CContourPainter::ColourIndex(m, level) : 0;
+        } else if (m - level.start > 0.0) {
+            const double c = (m - level.start) / ((level.end - level.start) * (1.0 / kLevelColourCount));
+            index = !(c >= 0.0) ? 0 : c >= 207 ? 207 : static_cast<int>(c);
+        }
+        pixels_[static_cast<std::size_t>(y) * width_ + x] = LevelColourTable(index);
+    }
+    void Unset(int x, int y) {
+        if (view_.fillUnset) pixels_[static_cast<std::size_t>(y) * width_ + x] = view_.unsetColour;
+    }
+
+    const ContourMap& map_;
+    const ContourView& view_;
+    ContourRange r_;
+    int width_, height_, row0_ = 0;
+    std::vector<COLORREF> pixels_;
+};
+
+}  // namespace
+
+// The pixel painter against the plain one over random maps: dense and sparse columns and rows,
+// both vertical and level scales, short steps, run-downs, axes starting below zero, NaNs and
+// windows that hold no value.
+TEST(ContourPainterTest, PixelsEqualThoseWorkedOutPixelByPixel) {
+    constexpr COLORREF kBack = RGB(1, 2, 3);
+    struct Case {
+        int columns, rows, width, height;
+        bool logRows, logLevel, shortSteps, descending, belowZero;
+        double top = 0.95;  // the vertical axis's end in rows
+    } cases[] = {
+        {2000, 1601, 200, 120, false, false, false, false, false},   // both dense
+        {300, 1601, 170, 90, false, false, true, false, false},      // rows dense, short steps
+        {3000, 60, 150, 100, false, true, false, false, false},      // columns dense, rows sparse
+        {90, 40, 130, 70, false, false, false, false, true},         // both sparse, axes below zero
+        {800, 2000, 120, 150, true, false, true, false, false},      // log rows
+        {500, 300, 110, 80, true, true, false, true, false},         // log rows and level, run-down
+        {700, 5000, 90, 60, false, false, false, true, false},       // run-down
+        {600, 8, 80, 50, false, false, true, false, false, 2000.0},  // all rows on one pixel row
+        {400, 3, 100, 50, false, false, false, false, false},        // three rows on many pixels
+    };
+    std::mt19937 random(7);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << k.columns << " x " << k.rows << " into " << k.width << " x " << k.height);
+        std::uniform_real_distribution<float> value(-0.2f, 1.2f);
+        Map m(k.columns, k.rows, k.descending ? -1.0 : 1.0);
+        std::vector<int> counts(k.columns, k.rows);
+        for (int c = 0; c < k.columns; ++c) {
+            for (float& v : m.values[c]) v = value(random);
+            if (c % 97 == 5) m.values[c][c % k.rows] = std::numeric_limits<float>::quiet_NaN();
+            if (k.shortSteps && c % 3 == 0) counts[c] = static_cast<int>(random() % (k.rows + 1));
+        }
+        if (k.descending)
+            for (double& p : m.positions) p += k.columns;
+        if (k.shortSteps) m.map.rowCounts = counts.data();
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(variant);
+            const double t0 = k.belowZero ? -0.4 * k.columns : 0.05 * k.columns * variant;
+            const double t1 = k.columns * (0.9 + 0.1 * variant);
+            ContourView v =
+                View(RECT{7, 5, 7 + k.width, 5 + k.height}, k.descending ? t1 : t0, k.descending ? t0 : t1,
+                     k.belowZero ? -0.3 * k.rows : variant, k.rows * (k.top - 0.05 * variant),
+                     variant == 2 ? 1.0 : 0.0, variant == 2 ? 0.0 : 1.0);
+            if (k.logRows) {
+                const double from = 0.5 + variant, to = k.rows * (k.top - 0.05 * variant);
+                v.vertical = ContourScale{1, from, to, std::log10(to / from)};
+            }
+            if (k.logLevel) v.level = ContourScale{1, 0.01, 1.0, 2.0};
+            v.passOverEmpty = variant != 1;
+            v.fillUnset = variant == 1;
+            v.unsetColour = RGB(9, 9, 9);
+            ContourRange r;
+            ASSERT_TRUE(CContourPainter::FindRange(m.map, v, &r));
+            double columnsPerPx = 0.0, rowsPerPx = 0.0;
+            CContourPainter::Density(m.map, v, r, &columnsPerPx, &rowsPerPx);
+            CImageDC image(k.width + 20, k.height + 20, kBack);
+            CContourPainter painter;
+            painter.PaintPixels(image.GetDC(), m.map, v, r, columnsPerPx, rowsPerPx);
+            const PlainPixels plain(m.map, v, r, columnsPerPx, rowsPerPx);
+            long wrong = 0;
+            for (int y = 0; y <= k.height; ++y)
+                for (int x = 0; x < k.width; ++x) {
+                    const COLORREF expected = plain.At(x, y) == kPixelLeft ? kBack : plain.At(x, y);
+                    if (image.GetPixel(7 + x, 5 + y) != expected && ++wrong <= 3)
+                        ADD_FAILURE() << "pixel " << x << "," << y;
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(CountNot(image, kBack) > 0, true);
+        }
+    }
+}
+
+// A logarithmic axis reaching far above the last line (row numbers past what an int holds)
+// leaves the pixels above that line as they are.
+TEST(ContourPainterTest, PixelsFarAboveTheLastLineOfALogarithmicAxisStayUnpainted) {
+    constexpr COLORREF kBack = RGB(1, 2, 3);
+    Map m(400, 100, 1.0);
+    for (auto& column : m.values) column.assign(100, 1.0f);
+    ContourView v = View(RECT{0, 0, 40, 120}, 0.0, 400.0, 1.0, 1e12);
+    v.vertical = ContourScale{1, 1.0, 1e12, 12.0};  // line 99 lies 20 pixels up
+    CImageDC image(41, 121, kBack);
+    CContourPainter painter;
+    ASSERT_EQ(painter.Paint(image.GetDC(), m.map, v), CContourPainter::kPixels);
+    EXPECT_EQ(image.GetPixel(20, 110), LevelColourTable(207));
+    for (int y : {0, 5, 60}) EXPECT_EQ(image.GetPixel(20, y), kBack) << y;
 }

@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "graph/core/column_reduction.h"
 #include "graph/core/notice_codes.h"
+#include "graph/core/plot_axis.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "manager/view_types.h"
 #include "platform/message_box.h"
@@ -313,3 +319,104 @@ TEST_F(TrackOrderGraphTest, AcMarkStaysVisibleAtTheEndOfTheChannelBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pane showing one step of its own values, drawn curve only.
+class CurvePane : public CCbTrack2DGraph {
+public:
+    CurvePane(std::vector<float> v, double spacing, TrackAxis x, TrackAxis y)
+        : CCbTrack2DGraph(0, 0, nullptr), values(std::move(v)) {
+        SetRect(kView);
+        TrackStep step;
+        step.value = 1000.0f;
+        step.lineCount = static_cast<int>(values.size());
+        step.spectrum = values.data();
+        steps_.steps.push_back(step);
+        request_.lineSpacing = spacing;
+        settings_.zAxis.minimum = 1000.0;
+        settings_.xAxis = x;
+        settings_.yAxis = y;
+        RECT plot;
+        GetPlotRect(&plot);
+        pointBuffer_.assign(static_cast<std::size_t>(4 * (plot.right - plot.left) + 100), POINT{});
+    }
+    void Curve(CDC* dc) { DrawCurve(dc); }
+    // The curve thinned point by point, every line of the axis range in turn.
+    std::vector<POINT> PlainCurve() {
+        RECT plot;
+        GetPlotRect(&plot);
+        const double spacing = request_.lineSpacing;
+        const AxisOffsetMap x = MakeAxisOffsetMap(PlotAxisOf(false), plot.right - plot.left);
+        const AxisOffsetMap y = MakeAxisOffsetMap(PlotAxisOf(true), plot.bottom - plot.top);
+        const int n = static_cast<int>(values.size());
+        const int first = std::max(0, static_cast<int>(std::trunc(settings_.xAxis.minimum / spacing)) - 1);
+        const int last = std::min(n - 1, static_cast<int>(std::trunc(settings_.xAxis.maximum / spacing)) + 1);
+        std::vector<POINT> buffer(pointBuffer_.size());
+        CColumnThinner thinner;
+        thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
+        for (int i = first; i <= last && !thinner.IsFull(); ++i) {
+            int px = 0, h = 0;
+            if (!x.Offset(i * spacing, &px) || !y.Offset(values[i], &h)) continue;
+            thinner.Add(plot.left + px, plot.bottom - (h < -32768 ? -32668 : h > 32767 ? 32667 : h));
+        }
+        buffer.resize(static_cast<std::size_t>(thinner.Finish()));
+        return buffer;
+    }
+    std::vector<float> values;
+};
+
+}  // namespace
+
+// The curve's points equal those of thinning every line in turn: many lines a column and fewer
+// lines than columns, NaNs and infinities passed over, values far off the plot held, a
+// logarithmic axis with lines at or below zero, a falling value axis, lines ending inside the plot.
+TEST(TrackOrderCurveTest, PointsEqualThoseOfThinningEveryLine) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> level(-0.1f, 1.1f);
+    struct Case {
+        const char* name;
+        int lines;
+        double spacing;
+        TrackAxis x, y;
+        int specials;  // 1 NaNs and infinities, 2 far values, 3 zeros and negatives
+    } cases[] = {
+        {"dense", 12801, 0.25, TrackAxis{0, 0.0, 3200.0, 320.0, 10, 0, {}},
+         TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}}, 0},
+        {"sparse", 150, 0.5, TrackAxis{0, 0.0, 40.0, 4.0, 10, 0, {}}, TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}},
+         0},
+        {"not finite", 6401, 0.5, TrackAxis{0, 10.0, 2000.0, 199.0, 10, 0, {}},
+         TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}}, 1},
+        {"far", 6401, 0.5, TrackAxis{0, 0.0, 3200.0, 320.0, 10, 0, {}},
+         TrackAxis{0, 0.0, 1e-4, 1e-5, 10, 0, {}}, 2},
+        {"log", 6401, 0.5, TrackAxis{0, 0.0, 3200.0, 320.0, 10, 0, {}},
+         TrackAxis{1, 0.001, 1.0, 3.0, 3, 0, {}}, 3},
+        {"falling", 3001, 1.0, TrackAxis{0, 0.0, 3000.0, 300.0, 10, 0, {}},
+         TrackAxis{0, 1.0, 0.0, -0.1, 10, 0, {}}, 0},
+        {"short", 900, 1.0, TrackAxis{0, 0.0, 3000.0, 300.0, 10, 0, {}},
+         TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> values(static_cast<std::size_t>(c.lines));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            float v = level(random);
+            if (c.specials == 1 && i % 37 == 3) v = i % 3 == 0 ? nan : i % 3 == 1 ? inf : -inf;
+            if (c.specials == 2 && i % 53 == 7) v = i % 2 ? 1e9f : -1e9f;
+            if (c.specials == 3 && i % 29 == 1) v = i % 2 ? 0.0f : -0.5f;
+            values[i] = v;
+        }
+        CurvePane pane(values, c.spacing, c.x, c.y);
+        const std::vector<POINT> expected = pane.PlainCurve();
+        CRecordingDC dc;
+        pane.Curve(&dc);
+        std::vector<POINT> drawn;
+        for (const auto& call : dc.calls())
+            if (call.op == "Polyline") drawn = call.points;
+        ASSERT_GT(expected.size(), 1u);
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            ASSERT_TRUE(drawn[k].x == expected[k].x && drawn[k].y == expected[k].y) << k;
+    }
+}
