@@ -99,18 +99,7 @@ protected:
     }
     // The run-up analysis of `signal` against `tacho` in the pane's settings.
     static void SetRunUpAnalysis(TrackGraphSettings* s, const ChanData* tacho, const ChanData* signal) {
-        s->analysisChannel = signal->chanIndex;
-        s->rotationSource.channel = tacho->chanIndex;
-        s->rotationSource.inputKind = 0;
-        s->rotationSource.threshold = 0.5;
-        s->rotationSource.edge = 3;
-        s->rotationSource.pulsesPerRev = 4.0;
-        s->rangeStart = 2000.0;
-        s->rangeEnd = 5000.0;
-        s->rangeStep = 500.0;
-        s->fftLines = 100;
-        s->maxOrder = 10.0f;
-        s->amplitudeType = 1;
+        SetRecordedRunUpAnalysis(s, signal->chanIndex, tacho, 2000.0, 5000.0, 500.0, 10.0f);
     }
     // The sample rate of channel `index`, from its data.
     double RateOf(int index) {

@@ -61,27 +61,18 @@ protected:
         multi->ChangePaneType(kind, i);
         auto* pane = dynamic_cast<CTrackContourRpmGraph*>(multi->GetPane(i));
         if (pane == nullptr) return nullptr;
-        TrackGraphSettings* s = pane->GetSettings();
         const bool ratio = kind == kAnalysisCrTrackContour || kind == kAnalysisCrTrackRpm;
-        s->analysisChannel = ratio ? MakeResampledChannelId(signal->chanIndex) : signal->chanIndex;
-        s->rotationSource.channel = tacho->chanIndex;
-        s->rotationSource.inputKind = 0;
-        s->rotationSource.threshold = 0.5;
-        s->rotationSource.edge = 3;
-        s->rotationSource.pulsesPerRev = 4.0;
-        s->rangeStart = 1000.0;
-        s->rangeEnd = 5000.0;
-        s->rangeStep = 250.0;
-        s->fftLines = 100;
-        s->maxOrder = 12.5f;
-        s->amplitudeType = 1;
+        SetRecordedRunUpAnalysis(pane->GetSettings(),
+                                 ratio ? MakeResampledChannelId(signal->chanIndex) : signal->chanIndex, tacho,
+                                 1000.0, 5000.0, 250.0, 12.5f);
         plat::ScopedDialogResponder dialogs;
         dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
             auto& dlg = static_cast<CGraphSettingsDlg&>(d);
             dlg.GetTabCtrl()->Choose(kCursorTab);
             CWnd* box = dlg.GetPage(kCursorTab)->GetDlgItem(kTrackCursorSyncCheck);
             EXPECT_TRUE(box != nullptr && box->IsWindowEnabled());
-            if (auto* check = dynamic_cast<CButton*>(box)) check->SetCheck(follow ? BST_CHECKED : BST_UNCHECKED);
+            if (auto* check = dynamic_cast<CButton*>(box))
+                check->SetCheck(follow ? BST_CHECKED : BST_UNCHECKED);
             plat::PressDialogButton(d, IDOK);
         });
         plat::ScopedMessageBoxResponder boxes;
@@ -155,10 +146,12 @@ TEST_F(RotationFollowFrame, AFrameDraggedInAnyOfTheFourPanesMovesTheFramesOfThos
             } else {
                 pane->markers().RefreshFlags();
                 const auto& flags = s->zCursors[c].position < s->zAxis.minimum ? pane->markers().leftFlags()
-                                                                              : pane->markers().rightFlags();
-                const auto flag = std::find_if(flags.begin(), flags.end(), [c](const auto& f) { return f.cursor == c; });
+                                                                               : pane->markers().rightFlags();
+                const auto flag =
+                    std::find_if(flags.begin(), flags.end(), [c](const auto& f) { return f.cursor == c; });
                 ASSERT_NE(flag, flags.end());
-                from = POINT{(flag->rect.left + flag->rect.right) / 2, (flag->rect.top + flag->rect.bottom) / 2};
+                from =
+                    POINT{(flag->rect.left + flag->rect.right) / 2, (flag->rect.top + flag->rect.bottom) / 2};
             }
             int to = 0;
             ASSERT_TRUE(ZToPixel(s->zAxis, plot, steps.steps[k].value, &to));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "graph/tracking/track_graph_settings.h"
 #include "manager/chan_data.h"
 #include "manager/data_manager.h"
 
@@ -25,4 +26,22 @@ inline bool WriteRecordedRunUp(CDataManager& dm, ChanData** tachoOut, ChanData**
     *tachoOut = tacho;
     *signalOut = signal;
     return true;
+}
+
+// The run-up's analysis in a tracking record: `analysed` against the tacho's pulses (0.5, rising,
+// 4 a turn), start .. end by step, 100 lines, highest order `maxOrder`, levels 0-P.
+inline void SetRecordedRunUpAnalysis(TrackGraphSettings* s, std::int32_t analysed, const ChanData* tacho,
+                                     double start, double end, double step, float maxOrder) {
+    s->analysisChannel = analysed;
+    s->rotationSource.channel = tacho->chanIndex;
+    s->rotationSource.inputKind = 0;
+    s->rotationSource.threshold = 0.5;
+    s->rotationSource.edge = 3;
+    s->rotationSource.pulsesPerRev = 4.0;
+    s->rangeStart = start;
+    s->rangeEnd = end;
+    s->rangeStep = step;
+    s->fftLines = 100;
+    s->maxOrder = maxOrder;
+    s->amplitudeType = 1;
 }
