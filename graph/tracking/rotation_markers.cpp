@@ -292,7 +292,15 @@ bool CRotationMarkers::FollowRecord(const CursorSyncRecord& record, std::vector<
     for (int i = 0; i < count; ++i) {
         const int n = record.index[i];
         if (n != kFrame && n != kRange) continue;
-        const int step = host_.MarkerStepByTime(record.position[i]);
+        const double t = record.position[i];
+        int step = host_.MarkerStepByTime(t);
+        // Another pane's step list times the same rotation on the sample grid where this one
+        // interpolates between samples (or the other way round): a step a fraction of a sample
+        // after the time is the step at it, not the one a whole step before.
+        if (step >= 0 && step + 1 < host_.MarkerStepCount()) {
+            const double after = host_.MarkerStepTime(step + 1) - t;
+            if (after <= host_.MarkerTimeSlackMs() && after < t - host_.MarkerStepTime(step)) ++step;
+        }
         if (step >= 0) Cursor(n).position = host_.MarkerStepValue(step);
         if (moved) moved->push_back(n);
     }

@@ -54,6 +54,9 @@ public:
     // whose time is the last not after t; -1 without steps.
     virtual int MarkerStepByValue(double value) = 0;
     virtual int MarkerStepByTime(double timeMs) = 0;
+    // How far apart two step lists of the same recording may time one moment: a sample period
+    // of the recording, in ms (0 when unknown).
+    virtual double MarkerTimeSlackMs() { return 0.0; }
 };
 
 class CRotationMarkers : private CCursorSetHost, private CRangeBarHost {
@@ -90,8 +93,9 @@ public:
     bool StepCursor(int cursor, int direction);
     // A range-bar part dragged to column x; the ends go to the cursors.
     bool DragRangeTo(int part, int x);
-    // Cursors 0 and 1 of a kind-0 record moved onto the steps of its times; false when the
-    // record names neither.
+    // Cursors 0 and 1 of a kind-0 record moved onto the steps of its times (the last step not
+    // after a time, or the next one when that lies nearer and within the time slack); false when
+    // the record names neither.
     bool FollowRecord(const CursorSyncRecord& record, std::vector<int>* moved);
     // The record of cursor 0, 1 or both (2) at their steps' times.
     CursorSyncRecord BuildCursorRecord(int which);

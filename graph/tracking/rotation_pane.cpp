@@ -13,6 +13,7 @@
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/plot_grid.h"
+#include "graph/tracking/track_request.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
 #include "platform/gui/controls.h"
@@ -209,6 +210,22 @@ void CRotationPane::OnKey(UINT key) {
     markers_.StepCursor(c, (key == VK_LEFT ? -1 : 1) * KeyStride());
     if (dc) markers_.DrawCursor(dc, c);
     AfterCursorMove(dc, c, true);
+}
+
+double CRotationPane::MarkerTimeSlackMs() {
+    // The steps are timed on the rotation channel: a resampled record's pulse channel, else the
+    // rotation source.
+    CDataManager* data = GetGraphDataManager();
+    if (!data) return 0.0;
+    std::int32_t rotation = settings_.rotationSource.channel;
+    if (GetVariant() == TrackVariant::kConstantRatio) {
+        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
+        if (!record) return 0.0;
+        rotation = record->header.pulse.pulseChannel;
+    }
+    TrackChannel c;
+    if (!FindTrackChannel(*data, rotation, &c) || !(c.data->deltaTime > 0.0)) return 0.0;
+    return c.data->deltaTime;
 }
 
 void CRotationPane::FollowCursors(const CursorSyncRecord* record) {

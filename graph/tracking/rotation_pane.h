@@ -120,6 +120,7 @@ protected:
     double MarkerStepTime(int step) override { return steps_.steps[step].timeMs; }
     int MarkerStepByValue(double value) override { return FindStepByValue(value); }
     int MarkerStepByTime(double timeMs) override { return FindStepByTime(timeMs); }
+    double MarkerTimeSlackMs() override;
 
     // The cursor read-out rows from `side`'s top: a swatch `sample` cells wide, the text from
     // `textFrom` to `textTo` cells; the distance row's caption `deltaSample` cells, its text to

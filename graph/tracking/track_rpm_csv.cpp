@@ -33,16 +33,22 @@ void AppendStatistics(std::string& t, const std::vector<float>& values, int half
     t += "," + unit + "\n";
 }
 
+// The tracked lines are orders, or frequencies in the frequency family.
+const char* TracedLineWord(bool hz) {
+    return hz ? "周波数(Hz)" : "次数";
+}
+
 }  // namespace
 
 int CTrackContourRpmGraph::WritePickupCsv(const char* path, double from, double to) {
     if (!IsRpmTrack()) return CRotationPane::WritePickupCsv(path, from, to);
     RotationCsvJob job;
     std::string unit;
-    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), false, GetError(), &unit)) return -1;
+    const bool hz = Family() == TrackFamily::kFrequency;
+    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), false, GetError(), &unit, hz)) return -1;
     const GraphAppSettings& app = GetGraphAppSettings();
     std::string& t = job.text;
-    t += "次数,ﾋﾟｰｸ,最大,最小,平均,単位\n";
+    t += FormatText("%s,ﾋﾟｰｸ,最大,最小,平均,単位\n", TracedLineWord(hz));
     std::vector<int> chosen;
     for (int i = 0; i < steps_.Count(); ++i)
         if (job.InRange(steps_.steps[i].value) && !RotationCsvThinned(settings_, app.thinOutAnalysis, i))
@@ -73,7 +79,8 @@ int CTrackContourRpmGraph::WriteMatrixCsv(const char* path, double from, double 
     if (!IsRpmTrack()) return CRotationPane::WriteMatrixCsv(path, from, to);
     RotationCsvJob job;
     std::string unit;
-    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), true, GetError(), &unit)) return -1;
+    const bool hz = Family() == TrackFamily::kFrequency;
+    if (!BeginRotationCsv(job, path, from, to, settings_, IsRatio(), true, GetError(), &unit, hz)) return -1;
     const GraphAppSettings& app = GetGraphAppSettings();
     const int digits = app.csvDecimalPoint;
     const std::string word = RotationUnitText(settings_.rotationUnit);
@@ -100,7 +107,7 @@ int CTrackContourRpmGraph::WriteMatrixCsv(const char* path, double from, double 
         AppendCsvValue(t, curve ? overallCurve_[step] : steps_.steps[step].overall, digits);
     };
     if (app.csvAxis3D == 0) {
-        t += FormatText(",%s\n", "次数");
+        t += FormatText(",%s\n", TracedLineWord(hz));
         t += word;
         for (int k : traces) t += FormatText(",%g", settings_.orderCursors[k].position);
         t += ",OA\n";
@@ -112,7 +119,7 @@ int CTrackContourRpmGraph::WriteMatrixCsv(const char* path, double from, double 
         }
     } else {
         t += FormatText(",%s\n", word.c_str());
-        t += "次数";
+        t += TracedLineWord(hz);
         for (int i : chosen) t += FormatText(",%.3f", steps_.steps[i].value);
         t += '\n';
         for (std::size_t j = 0; j < traces.size(); ++j) {

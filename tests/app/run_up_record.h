@@ -39,19 +39,26 @@ inline bool WriteRecordedRunUp(CDataManager& dm, ChanData** tachoOut, ChanData**
     return true;
 }
 
-// The run-up analysis of channel `signal` against the tacho `tacho` in a tracking pane's
-// settings: 2000 .. 5000 rpm by 500, 0-P.
-inline void SetRunUpAnalysis(TrackGraphSettings* s, int tacho, int signal) {
-    s->analysisChannel = signal;
+// The run-up's analysis in a tracking record: channel `analysed` against the pulses of channel
+// `tacho` (0.5, rising, 4 a turn), start .. end by step, 100 lines, highest order `maxOrder`,
+// levels 0-P.
+inline void SetRecordedRunUpAnalysis(TrackGraphSettings* s, std::int32_t analysed, std::int32_t tacho,
+                                     double start, double end, double step, float maxOrder) {
+    s->analysisChannel = analysed;
     s->rotationSource.channel = tacho;
     s->rotationSource.inputKind = 0;
     s->rotationSource.threshold = 0.5;
     s->rotationSource.edge = 3;
     s->rotationSource.pulsesPerRev = 4.0;
-    s->rangeStart = 2000.0;
-    s->rangeEnd = 5000.0;
-    s->rangeStep = 500.0;
+    s->rangeStart = start;
+    s->rangeEnd = end;
+    s->rangeStep = step;
     s->fftLines = 100;
-    s->maxOrder = 10.0f;
+    s->maxOrder = maxOrder;
     s->amplitudeType = 1;
+}
+
+// The usual run-up analysis: 2000 .. 5000 rpm by 500, highest order 10.
+inline void SetRunUpAnalysis(TrackGraphSettings* s, std::int32_t tacho, std::int32_t signal) {
+    SetRecordedRunUpAnalysis(s, signal, tacho, 2000.0, 5000.0, 500.0, 10.0f);
 }

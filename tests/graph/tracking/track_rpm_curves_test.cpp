@@ -892,6 +892,18 @@ TEST(TrackRpmCsv, NamesByTheirLengthAndBothConditionForms) {
     EXPECT_TRUE(HasLine(lines, "FFT分解能,400"));
     EXPECT_TRUE(HasLine(lines, "窓関数,ﾊﾆﾝｸﾞ"));
     EXPECT_TRUE(HasLine(lines, "Y軸単位,0-P"));
+    // The frequency form: the sampling rate, no order lines; the tables name frequencies.
+    auto starting = [&](const std::string& head) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    };
+    EXPECT_TRUE(starting("ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz),"));
+    EXPECT_FALSE(starting("最大解析次数,"));
+    EXPECT_FALSE(starting("次数分解能,"));
+    const std::string summary = mvxtest::ReadBytes(path);
+    EXPECT_NE(summary.find("\r\n周波数(Hz),ﾋﾟｰｸ,最大,最小,平均,単位\r\n"), std::string::npos);
+    ASSERT_EQ(r.pane.WriteMatrixCsv(path.c_str(), 0.0, 0.0), 0);
+    EXPECT_NE(mvxtest::ReadBytes(path).find("\r\n,周波数(Hz)\r\nrpm,"), std::string::npos);
     char name[MAX_PATH] = {};
     r.pane.HandleNotice(DisplayNotice{nullptr, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 31});
     EXPECT_STREQ(name, "T001_00003_M001.Pickup.Freq-T-Track.ch2.CSV");

@@ -131,6 +131,41 @@ TEST_F(TrackingSettingsDialog, EachKindShowsItsControls) {
     }
 }
 
+// The display tab's three range-following boxes serve the 2D spectra only (greyed elsewhere and
+// stored as shown); "ｶｰｿﾙ　ｼﾝｸﾛ" on the cursor tab, which makes a pane follow the markers of the
+// others, is offered to every kind. Each box ticked means its off field 0.
+TEST_F(TrackingSettingsDialog, SyncBoxesGreyByKindAndStoreTheirOffFields) {
+    const int followBoxes[] = {kTrackTySyncCheck, kTrackContourSyncCheck, kTrackTrackingSyncCheck};
+    for (int kind : {20, 21, 22, 23, 24, 31, 41, 42, 43}) {
+        SCOPED_TRACE(kind);
+        InitTrackGraphSettings(record, TrackVariant::kConstantBandwidth);
+        const bool spectrum = kind % 10 == 1;
+        Run(kind, kDisplay, [&](CDialog& dlg) {
+            auto display = Tab(dlg, kDisplay);
+            // The record's defaults: TY ticked, the other two and the cursors' box not.
+            EXPECT_TRUE(display.checked(kTrackTySyncCheck));
+            EXPECT_FALSE(display.checked(kTrackContourSyncCheck));
+            EXPECT_FALSE(display.checked(kTrackTrackingSyncCheck));
+            for (int id : followBoxes) EXPECT_EQ(display.enabled(id), spectrum) << id;
+            if (spectrum) {
+                display.click(kTrackTySyncCheck);
+                display.click(kTrackTrackingSyncCheck);
+            }
+            ChooseTab(dlg, kCursor);
+            auto cursor = Tab(dlg, kCursor);
+            EXPECT_EQ(cursor.text(kTrackCursorSyncCheck), "ｶｰｿﾙ　ｼﾝｸﾛ");
+            EXPECT_TRUE(cursor.enabled(kTrackCursorSyncCheck));
+            EXPECT_FALSE(cursor.checked(kTrackCursorSyncCheck));
+            cursor.click(kTrackCursorSyncCheck);
+            plat::PressDialogButton(dlg, IDOK);
+        });
+        EXPECT_EQ(V(record.cursorSyncOff), 0);
+        EXPECT_EQ(V(record.tySyncOff), spectrum ? 1 : 0);
+        EXPECT_EQ(V(record.contourSyncOff), 1);
+        EXPECT_EQ(V(record.trackSyncOff), spectrum ? 0 : 1);
+    }
+}
+
 TEST_F(TrackingSettingsDialog, RpmTrackStoresNoXDivisionAndRotationUnitNamesTheZDivisions) {
     record.rotationUnit = 1;
     record.xAxis.minimum = 4.0;
