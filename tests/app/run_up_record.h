@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "graph/tracking/track_graph_settings.h"
 #include "manager/chan_data.h"
