@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dsp/complex_polar.h"
+#include "dsp/fft_lanes.h"
 
 namespace {
 
@@ -187,8 +188,9 @@ void CFftEngine::FrameCrossSpectrum(const float x[], const float y[]) {
 
 void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[]) {
     Prepare();
-    FrameCrossSpectrum(x, y);
-    std::copy(bufferX.begin(), bufferX.end(), out);
+    FrameSpectra(x, y);
+    ConjugateMultiply(out, frameSize / 2 + 1, binsX.data(), binsY.data());
+    MirrorConjugate(out);
 }
 
 void CFftEngine::CrossAndAutoSpectra(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
@@ -231,9 +233,9 @@ void Normalise(int n, const float in[], float out[]) {
 }  // namespace
 
 void CFftEngine::FrameNormalizedCrossSpectrum(const float x[], const float y[]) {
-    Normalise(frameSize, x, scratchX.data());
-    Normalise(frameSize, y, scratchY.data());
-    FrameCrossSpectrum(scratchX.data(), scratchY.data());
+    FrameCorrelationBins(x, y);
+    std::copy(binsX.begin(), binsX.end(), bufferX.begin());
+    MirrorConjugate(bufferX.data());
 }
 
 void CFftEngine::FrameSpectra(const float x[], const float y[]) {
@@ -245,12 +247,42 @@ void CFftEngine::FrameSpectra(const float x[], const float y[]) {
         transform.RealSpectrum(binsY.data(), y);
 }
 
+namespace {
+
+// N times the power of bins 1 .. N/2 − 1 (twice, for their mirror images) and N/2 of a frame's
+// spectrum divided by N: by Parseval the energy of the frame less its mean.
+double EnergyWithoutMean(int n, const CComplex bins[]) {
+    double inner[4] = {0.0, 0.0, 0.0, 0.0};
+    int k = 1;
+    for (; k + 4 <= n / 2; k += 4)
+        for (int q = 0; q < 4; ++q) inner[q] += ComplexNorm(bins[k + q]);
+    for (; k < n / 2; ++k) inner[0] += ComplexNorm(bins[k]);
+    return n * (2.0 * ((inner[0] + inner[1]) + (inner[2] + inner[3])) + ComplexNorm(bins[n / 2]));
+}
+
+}  // namespace
+
 void CFftEngine::FrameCorrelationBins(const float x[], const float y[]) {
-    Normalise(frameSize, x, scratchX.data());
-    if (y != x) Normalise(frameSize, y, scratchY.data());
-    FrameSpectra(scratchX.data(), y == x ? scratchX.data() : scratchY.data());
     const int half = frameSize / 2;
-    for (int k = 0; k <= half; ++k) binsX[k] = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
+    if (windowKind != kFftWindowRectangular) {
+        // A window weighs the frame after the mean is taken off: that frame is transformed.
+        Normalise(frameSize, x, scratchX.data());
+        if (y != x) Normalise(frameSize, y, scratchY.data());
+        FrameSpectra(scratchX.data(), y == x ? scratchX.data() : scratchY.data());
+        for (int k = 0; k <= half; ++k) binsX[k] = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
+        return;
+    }
+    // Unwindowed, the frame less its mean differs from the frame in bin 0 alone, and its energy is
+    // that of the other bins: the frames are transformed as they are and the product is scaled
+    // once, which spares the passes over the samples.
+    FrameSpectra(x, y);
+    const double ex = EnergyWithoutMean(frameSize, binsX.data());
+    const double ey = y == x ? ex : EnergyWithoutMean(frameSize, binsY.data());
+    // A flat frame correlates to zeros.
+    const double scale = ex > 0.0 && ey > 0.0 ? 1.0 / std::sqrt(ex * ey) : 0.0;
+    binsX[0] = {};
+    for (int k = 1; k <= half; ++k)
+        binsX[k] = ComplexMultiplyReal(ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]), scale);
 }
 
 void CFftEngine::NormalizedCrossSpectrum(CComplex out[], const float x[], const float y[]) {
@@ -258,6 +290,87 @@ void CFftEngine::NormalizedCrossSpectrum(CComplex out[], const float x[], const 
     FrameNormalizedCrossSpectrum(x, y);
     std::copy(bufferX.begin(), bufferX.end(), out);
 }
+
+namespace {
+
+struct FrameSums {
+    const CComplex* x;
+    const CComplex* y;
+    CComplex* xy;
+    double* xx;
+    double* yy;
+};
+
+enum class SumRule { kStart, kAdd, kFold };
+
+// sum = value, sum + value, or sum·keep + value·take.
+template <SumRule R, typename V>
+[[gnu::always_inline]] inline void Fold(V& sum, const V& value, double keep, double take) {
+    if constexpr (R == SumRule::kStart)
+        sum = value;
+    else if constexpr (R == SumRule::kAdd)
+        sum = sum + value;
+    else
+        sum = sum * keep + value * take;
+}
+
+template <SumRule R, typename V>
+[[gnu::always_inline]] inline void FoldBins(const V& xr, const V& xi, const V& yr, const V& yi, V& sr, V& si,
+                                            V& sx, V& sy, double keep, double take) {
+    Fold<R>(sr, V(xr * yr + xi * yi), keep, take);
+    Fold<R>(si, V(xr * yi - xi * yr), keep, take);
+    Fold<R>(sx, V(xr * xr + xi * xi), keep, take);
+    Fold<R>(sy, V(yr * yr + yi * yi), keep, take);
+}
+
+// conj(X)·Y, |X|² and |Y|² of each bin folded into the sums; four bins at a time, each lane with
+// the arithmetic of the scalar form (plain AVX has no fused multiply-add).
+template <SumRule R>
+[[gnu::always_inline]] inline void AccumulateBody(int count, const FrameSums& f, double keep, double take) {
+    using fftlanes::Lanes1;
+    using fftlanes::Lanes4;
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Lanes4 xr, xi, yr, yi, sr, si, sx, sy;
+        fftlanes::LoadComplex4(xr, xi, &f.x[k].re);
+        fftlanes::LoadComplex4(yr, yi, &f.y[k].re);
+        fftlanes::LoadComplex4(sr, si, &f.xy[k].re);
+        fftlanes::Load(sx, f.xx + k);
+        fftlanes::Load(sy, f.yy + k);
+        FoldBins<R>(xr, xi, yr, yi, sr, si, sx, sy, keep, take);
+        fftlanes::StoreComplex4(&f.xy[k].re, sr, si);
+        fftlanes::Store(f.xx + k, sx);
+        fftlanes::Store(f.yy + k, sy);
+    }
+    for (; k < count; ++k) {
+        const Lanes1 xr{f.x[k].re}, xi{f.x[k].im}, yr{f.y[k].re}, yi{f.y[k].im};
+        Lanes1 sr{f.xy[k].re}, si{f.xy[k].im}, sx{f.xx[k]}, sy{f.yy[k]};
+        FoldBins<R>(xr, xi, yr, yi, sr, si, sx, sy, keep, take);
+        f.xy[k] = {sr[0], si[0]};
+        f.xx[k] = sx[0];
+        f.yy[k] = sy[0];
+    }
+}
+
+template <SumRule R>
+MVX_FFT_TARGET_AVX void AccumulateAvx(int count, const FrameSums& f, double keep, double take) {
+    AccumulateBody<R>(count, f, keep, take);
+}
+
+template <SumRule R>
+void AccumulateBaseline(int count, const FrameSums& f, double keep, double take) {
+    AccumulateBody<R>(count, f, keep, take);
+}
+
+template <SumRule R>
+void Accumulate(int count, const FrameSums& f, double keep, double take) {
+    if (fftlanes::HasAvx())
+        AccumulateAvx<R>(count, f, keep, take);
+    else
+        AccumulateBaseline<R>(count, f, keep, take);
+}
+
+}  // namespace
 
 int CFftEngine::AverageFrameSpectra(int n, const float x[], const float y[], int mode, int count) {
     const int frames = CountFrames(n);
@@ -278,25 +391,16 @@ int CFftEngine::AverageFrameSpectra(int n, const float x[], const float y[], int
     }
     const int step = FrameStep();
     const int half = frameSize / 2;
+    // The first frame starts the sums; later ones are added or folded in.
     for (int j = 0; j < taken; ++j) {
         FrameSpectra(x + static_cast<long>(j) * step, y + static_cast<long>(j) * step);
-        for (int k = 0; k <= half; ++k) {
-            const CComplex xy = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
-            const double xx = ComplexNorm(binsX[k]), yy = ComplexNorm(binsY[k]);
-            if (j == 0) {
-                sumXY[k] = xy;
-                sumXX[k] = xx;
-                sumYY[k] = yy;
-            } else if (mode == 1) {
-                sumXY[k].AddAssign(xy);
-                sumXX[k] += xx;
-                sumYY[k] += yy;
-            } else {
-                sumXY[k] = ComplexAdd(ComplexMultiplyReal(sumXY[k], keep), ComplexMultiplyReal(xy, take));
-                sumXX[k] = sumXX[k] * keep + xx * take;
-                sumYY[k] = sumYY[k] * keep + yy * take;
-            }
-        }
+        const FrameSums sums{binsX.data(), binsY.data(), sumXY.data(), sumXX.data(), sumYY.data()};
+        if (j == 0)
+            Accumulate<SumRule::kStart>(half + 1, sums, keep, take);
+        else if (mode == 1)
+            Accumulate<SumRule::kAdd>(half + 1, sums, keep, take);
+        else
+            Accumulate<SumRule::kFold>(half + 1, sums, keep, take);
     }
     return taken;
 }

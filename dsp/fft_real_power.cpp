@@ -1,7 +1,7 @@
 #include "dsp/fft_real_power.h"
 
 #include <algorithm>
-#include <bit>
+#include <utility>
 
 #include "dsp/fft_lanes.h"
 
@@ -9,110 +9,226 @@ using namespace fftlanes;
 
 namespace {
 
-// The span the first pass leaves: a radix-2 pass when log2(N/2) is odd, so that radix-4 stages
-// reach N/2 exactly, a radix-4 pass otherwise.
-int FirstSpan(int half) {
-    return (std::countr_zero(static_cast<unsigned>(half)) & 1) ? 2 : 4;
-}
-
-// Gathers values in bit-reversed order (sample pair 2j, 2j + 1 becomes value j: the real and
-// imaginary parts of the half-length transform's input) and runs the stages whose twiddles are
-// all 1. In a group of four the values are those of residues 0, 2, 1 and 3 of the group's
-// transform; the product with −i is a swap of parts.
-template <typename Sample>
-[[gnu::always_inline]] inline void FirstPass(int half, const std::int32_t* rev, Sample sample, double* re,
-                                             double* im) {
-    if (FirstSpan(half) == 2) {
-        for (int i = 0; i < half; i += 2) {
-            const int a = rev[i], b = rev[i + 1];
-            const double ar = sample(a), ai = sample(a + 1), br = sample(b), bi = sample(b + 1);
-            re[i] = ar + br;
-            im[i] = ai + bi;
-            re[i + 1] = ar - br;
-            im[i + 1] = ai - bi;
-        }
-        return;
-    }
-    for (int i = 0; i < half; i += 4) {
-        const int p0 = rev[i], p2 = rev[i + 1], p1 = rev[i + 2], p3 = rev[i + 3];
-        const double r0 = sample(p0), i0 = sample(p0 + 1), r1 = sample(p1), i1 = sample(p1 + 1);
-        const double r2 = sample(p2), i2 = sample(p2 + 1), r3 = sample(p3), i3 = sample(p3 + 1);
-        const double t0r = r0 + r2, t0i = i0 + i2, t1r = r0 - r2, t1i = i0 - i2;
-        const double t2r = r1 + r3, t2i = i1 + i3, t3r = r1 - r3, t3i = i1 - i3;
-        re[i] = t0r + t2r;
-        im[i] = t0i + t2i;
-        re[i + 2] = t0r - t2r;
-        im[i + 2] = t0i - t2i;
-        re[i + 1] = t1r + t3i;
-        im[i + 1] = t1i - t3r;
-        re[i + 3] = t1r - t3i;
-        im[i + 3] = t1i + t3r;
-    }
-}
-
-// The windowed, gained samples of the frame.
-template <bool Windowed>
-[[gnu::always_inline]] inline void FirstPass(const RealPowerFrame& f, double* re, double* im) {
-    auto sample = [&f](int i) {
-        if constexpr (Windowed) return f.in[i] * f.window[i] * f.gain;
-        return f.in[i] * f.gain;
-    };
-    FirstPass(f.n / 2, f.bitReverse, sample, re, im);
-}
-
-// One radix-4 stage: four transforms of span k become one of 4k. At offsets 0, k, 2k and 3k of
-// a block lie residues 0, 2, 1 and 3; residue p is turned by W^(p·j) with W = e^(−2πi/4k), the
-// twiddle (c, s) standing for c − i·s.
 template <int W>
-[[gnu::always_inline]] inline void Radix4Stage(int half, int k, const double* tw, double* re, double* im) {
-    using V = typename Width<W>::Doubles;
-    const double *c1 = tw, *s1 = tw + k, *c2 = tw + 2 * k, *s2 = tw + 3 * k, *c3 = tw + 4 * k,
-                 *s3 = tw + 5 * k;
-    for (int block = 0; block < half; block += 4 * k) {
-        double* r = re + block;
-        double* i = im + block;
-        for (int j = 0; j < k; j += W) {
-            V ar, ai, br, bi, cr, ci, dr, di, c, s;
-            Load(ar, r + j);
-            Load(ai, i + j);
-            Load(br, r + j + k);
-            Load(bi, i + j + k);
-            Load(cr, r + j + 2 * k);
-            Load(ci, i + j + 2 * k);
-            Load(dr, r + j + 3 * k);
-            Load(di, i + j + 3 * k);
-            Load(c, c1 + j);
-            Load(s, s1 + j);
-            const V x1r = cr * c + ci * s, x1i = ci * c - cr * s;
-            Load(c, c2 + j);
-            Load(s, s2 + j);
-            const V x2r = br * c + bi * s, x2i = bi * c - br * s;
-            Load(c, c3 + j);
-            Load(s, s3 + j);
-            const V x3r = dr * c + di * s, x3i = di * c - dr * s;
-            const V t0r = ar + x2r, t0i = ai + x2i, t1r = ar - x2r, t1i = ai - x2i;
-            const V t2r = x1r + x3r, t2i = x1i + x3i, t3r = x1r - x3r, t3i = x1i - x3i;
-            Store(r + j, V(t0r + t2r));
-            Store(i + j, V(t0i + t2i));
-            Store(r + j + 2 * k, V(t0r - t2r));
-            Store(i + j + 2 * k, V(t0i - t2i));
-            Store(r + j + k, V(t1r + t3i));
-            Store(i + j + k, V(t1i - t3r));
-            Store(r + j + 3 * k, V(t1r - t3i));
-            Store(i + j + 3 * k, V(t1i + t3r));
+using Doubles = typename Width<W>::Doubles;
+
+// The split real and imaginary arrays of one buffer.
+struct SplitBuffer {
+    double* re;
+    double* im;
+};
+
+// The four values of a radix-4 butterfly (inputs at offsets 0, L/4, L/2 and 3L/4 of a transform
+// of length L; then its outputs of residues 0 to 3) and the three twiddles of residues 1 to 3,
+// each (c, s) standing for c − i·s.
+template <typename V>
+struct Quad {
+    V re[4], im[4];
+};
+template <typename V>
+struct Twiddles3 {
+    V c[3], s[3];
+};
+
+// The twiddles of butterfly p of a stage whose table is tw (six runs of m values), the same in
+// every lane.
+template <typename V>
+[[gnu::always_inline]] inline void Broadcast(Twiddles3<V>& t, const double* tw, int m, int p) {
+#pragma GCC unroll 4
+    for (int r = 0; r < 3; ++r) {
+        t.c[r] = V{} + tw[2 * r * m + p];
+        t.s[r] = V{} + tw[(2 * r + 1) * m + p];
+    }
+}
+
+// x0 = a + b + c + d, x1 = (a − c) − i·(b − d), x2 = (a + c) − (b + d), x3 = (a − c) + i·(b − d),
+// the last three turned by their twiddles.
+template <typename V>
+[[gnu::always_inline]] inline void Radix4(Quad<V>& q, const Twiddles3<V>& t) {
+    const V apcr = q.re[0] + q.re[2], apci = q.im[0] + q.im[2];
+    const V amcr = q.re[0] - q.re[2], amci = q.im[0] - q.im[2];
+    const V bpdr = q.re[1] + q.re[3], bpdi = q.im[1] + q.im[3];
+    const V bmdr = q.re[1] - q.re[3], bmdi = q.im[1] - q.im[3];
+    const V xr[3] = {amcr + bmdi, apcr - bpdr, amcr - bmdi};
+    const V xi[3] = {amci - bmdr, apci - bpdi, amci + bmdr};
+    q.re[0] = apcr + bpdr;
+    q.im[0] = apci + bpdi;
+#pragma GCC unroll 4
+    for (int r = 0; r < 3; ++r) {
+        q.re[r + 1] = t.c[r] * xr[r] + t.s[r] * xi[r];
+        q.im[r + 1] = t.c[r] * xi[r] - t.s[r] * xr[r];
+    }
+}
+
+// Four rows of four lanes stored as their transpose: row k, lane j lands at out[4j + k].
+[[gnu::always_inline]] inline void StoreTransposed(double* out, const Lanes4& r0, const Lanes4& r1,
+                                                   const Lanes4& r2, const Lanes4& r3) {
+    const Lanes4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+    const Lanes4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const Lanes4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const Lanes4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    Store(out, Lanes4(__builtin_shufflevector(t0, t2, 0, 1, 4, 5)));
+    Store(out + 4, Lanes4(__builtin_shufflevector(t1, t3, 0, 1, 4, 5)));
+    Store(out + 8, Lanes4(__builtin_shufflevector(t0, t2, 2, 3, 6, 7)));
+    Store(out + 12, Lanes4(__builtin_shufflevector(t1, t3, 2, 3, 6, 7)));
+}
+[[gnu::always_inline]] inline void StoreTransposed(double* out, const Lanes1& r0, const Lanes1& r1,
+                                                   const Lanes1& r2, const Lanes1& r3) {
+    out[0] = r0[0];
+    out[1] = r1[0];
+    out[2] = r2[0];
+    out[3] = r3[0];
+}
+
+// The first stage of the self-sorting (Stockham) transform of length L = N/2: butterfly p reads
+// the values p + j·L/4 given by `load` (lanes p .. p + W − 1) and writes 4p + j. W is 4 or 1.
+template <int W, typename Loader>
+[[gnu::always_inline]] inline void FirstStage(int length, const double* tw, Loader load, SplitBuffer y) {
+    using V = Doubles<W>;
+    const int m = length / 4;
+    for (int p = 0; p < m; p += W) {
+        Quad<V> q;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) load(p + j * m, q.re[j], q.im[j]);
+        Twiddles3<V> t;
+#pragma GCC unroll 4
+        for (int r = 0; r < 3; ++r) {
+            Load(t.c[r], tw + 2 * r * m + p);
+            Load(t.s[r], tw + (2 * r + 1) * m + p);
+        }
+        Radix4(q, t);
+        StoreTransposed(y.re + 4 * p, q.re[0], q.re[1], q.re[2], q.re[3]);
+        StoreTransposed(y.im + 4 * p, q.im[0], q.im[1], q.im[2], q.im[3]);
+    }
+}
+
+// A later stage: `stride` interleaved transforms of length L each, value q + stride·i of the
+// buffer being value i of transform q. Butterfly p of every transform at once, W lanes of q.
+template <int W>
+[[gnu::always_inline]] inline void LaterStage(int length, int stride, const double* tw, SplitBuffer x,
+                                              SplitBuffer y) {
+    using V = Doubles<W>;
+    const int m = length / 4;
+    for (int p = 0; p < m; ++p) {
+        Twiddles3<V> t;
+        Broadcast(t, tw, m, p);
+        const double* in[2] = {x.re + stride * p, x.im + stride * p};
+        double* out[2] = {y.re + 4 * stride * p, y.im + 4 * stride * p};
+        for (int q = 0; q < stride; q += W) {
+            Quad<V> v;
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j) {
+                Load(v.re[j], in[0] + j * stride * m + q);
+                Load(v.im[j], in[1] + j * stride * m + q);
+            }
+            Radix4(v, t);
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j) {
+                Store(out[0] + j * stride + q, v.re[j]);
+                Store(out[1] + j * stride + q, v.im[j]);
+            }
         }
     }
 }
 
-// The radix-4 stages after the first pass, up to the half-length transform.
-[[gnu::always_inline]] inline void LaterStages(int half, const double* tw, double* re, double* im) {
-    for (int k = FirstSpan(half); k < half; k *= 4) {
-        if (k % 4 == 0)
-            Radix4Stage<4>(half, k, tw, re, im);
-        else
-            Radix4Stage<2>(half, k, tw, re, im);
-        tw += 6 * k;
+// The last stage when log2(N/2) is odd: `stride` transforms of length 2.
+template <int W>
+[[gnu::always_inline]] inline void Radix2Stage(int stride, SplitBuffer x, SplitBuffer y) {
+    using V = Doubles<W>;
+    for (int q = 0; q < stride; q += W) {
+        V ar, ai, br, bi;
+        Load(ar, x.re + q);
+        Load(ai, x.im + q);
+        Load(br, x.re + stride + q);
+        Load(bi, x.im + stride + q);
+        Store(y.re + q, V(ar + br));
+        Store(y.im + q, V(ai + bi));
+        Store(y.re + stride + q, V(ar - br));
+        Store(y.im + stride + q, V(ai - bi));
     }
+}
+
+// The forward transform of the N/2 values that `load` gives (natural order) into natural order:
+// the stages alternate between the two buffers; returns the one holding the result.
+template <typename Loader>
+[[gnu::always_inline]] inline SplitBuffer HalfTransform(int half, const double* tw, Loader load,
+                                                        SplitBuffer a, SplitBuffer b) {
+    if (half == 2) {
+        Lanes1 ar, ai, br, bi;
+        load(0, ar, ai);
+        load(1, br, bi);
+        a.re[0] = ar[0] + br[0];
+        a.im[0] = ai[0] + bi[0];
+        a.re[1] = ar[0] - br[0];
+        a.im[1] = ai[0] - bi[0];
+        return a;
+    }
+    if (half >= 16)
+        FirstStage<4>(half, tw, load, a);
+    else
+        FirstStage<1>(half, tw, load, a);
+    tw += 6 * (half / 4);
+    int length = half / 4, stride = 4;
+    for (; length >= 4; length /= 4, stride *= 4) {
+        LaterStage<4>(length, stride, tw, a, b);
+        tw += 6 * (length / 4);
+        std::swap(a, b);
+    }
+    if (length == 2) {
+        Radix2Stage<4>(stride, a, b);
+        std::swap(a, b);
+    }
+    return a;
+}
+
+// The windowed, gained samples of the frame as the transform's input: value j is samples 2j
+// (real part) and 2j + 1 (imaginary part).
+template <bool Windowed>
+struct FrameLoader {
+    const float* in;
+    const double* window;
+    double gain;
+    [[gnu::always_inline]] void operator()(int j, Lanes4& re, Lanes4& im) const {
+        Floats4 a, b;
+        Load(a, in + 2 * j);
+        Load(b, in + 2 * j + 4);
+        Lanes4 xr = __builtin_convertvector(Floats4(__builtin_shufflevector(a, b, 0, 2, 4, 6)), Lanes4);
+        Lanes4 xi = __builtin_convertvector(Floats4(__builtin_shufflevector(a, b, 1, 3, 5, 7)), Lanes4);
+        if constexpr (Windowed) {
+            Lanes4 wr, wi;
+            LoadComplex4(wr, wi, window + 2 * j);
+            xr = xr * wr;
+            xi = xi * wi;
+        }
+        re = xr * gain;
+        im = xi * gain;
+    }
+    [[gnu::always_inline]] void operator()(int j, Lanes1& re, Lanes1& im) const {
+        if constexpr (Windowed) {
+            re[0] = in[2 * j] * window[2 * j] * gain;
+            im[0] = in[2 * j + 1] * window[2 * j + 1] * gain;
+        } else {
+            re[0] = in[2 * j] * gain;
+            im[0] = in[2 * j + 1] * gain;
+        }
+    }
+};
+
+// Values already split into a buffer.
+struct BufferLoader {
+    SplitBuffer z;
+    template <typename V>
+    [[gnu::always_inline]] void operator()(int j, V& re, V& im) const {
+        Load(re, z.re + j);
+        Load(im, z.im + j);
+    }
+};
+
+template <bool Windowed>
+[[gnu::always_inline]] inline SplitBuffer TransformFrame(const RealPowerFrame& f) {
+    const int half = f.n / 2;
+    return HalfTransform(half, f.twiddles, FrameLoader<Windowed>{f.in, f.window, f.gain}, {f.re, f.im},
+                         {f.spare, f.spare + half});
 }
 
 struct LineContext {
@@ -166,10 +282,9 @@ template <bool High>
 template <bool Windowed>
 [[gnu::always_inline]] inline RealPowerSums Body(const RealPowerFrame& f, int lastLine, float* lines) {
     const int n = f.n, half = n / 2;
-    double* re = f.re;
-    double* im = f.im;
-    FirstPass<Windowed>(f, re, im);
-    LaterStages(half, f.twiddles, re, im);
+    const SplitBuffer z = TransformFrame<Windowed>(f);
+    const double* re = z.re;
+    const double* im = z.im;
 
     const double scale = 1.0 / n;
     const LineContext x{n, half, scale, re, im, f.sineTable, lines};
@@ -188,25 +303,14 @@ template <bool Windowed>
     return {x0 * x0, xh * xh, band};
 }
 
-template <bool Windowed>
-MVX_FFT_TARGET_AVX2_FMA RealPowerSums BodyAvx2(const RealPowerFrame& f, int lastLine, float* lines) {
-    return Body<Windowed>(f, lastLine, lines);
-}
-
-template <bool Windowed>
-RealPowerSums BodyBaseline(const RealPowerFrame& f, int lastLine, float* lines) {
-    return Body<Windowed>(f, lastLine, lines);
-}
-
 // Bins 0 .. N/2 from the half-length transform Z: 2X[k] = E + W^k·O and
 // 2X[N/2 − k] = conj(E − W^k·O), E and O as for the lines above.
 template <bool Windowed>
 [[gnu::always_inline]] inline void BinsBody(const RealPowerFrame& f, CComplex* bins) {
     const int n = f.n, half = n / 2;
-    double* re = f.re;
-    double* im = f.im;
-    FirstPass<Windowed>(f, re, im);
-    LaterStages(half, f.twiddles, re, im);
+    const SplitBuffer z = TransformFrame<Windowed>(f);
+    const double* re = z.re;
+    const double* im = z.im;
     const double scale = 1.0 / n, halfScale = 0.5 / n;
     const double* sine = f.sineTable;
     bins[0] = {(re[0] + im[0]) * scale, 0.0};
@@ -250,14 +354,16 @@ template <bool Windowed>
                                                  float* out) {
     const int n = f.n, half = n / 2;
     const double* sine = f.sineTable;
+    // Z is built in the second half of the working pair and transformed into the first.
+    const SplitBuffer packed{work, work + half};
     auto pair = [&](int k) {
         const CComplex h = k == 0 ? CComplex{bins[0].re, 0.0} : bins[k];
         const CComplex g = k == 0 ? CComplex{bins[half].re, 0.0} : ComplexConjugate(bins[half - k]);
         const double er = h.re + g.re, ei = h.im + g.im, dr = h.re - g.re, di = h.im - g.im;
         const double c = sine[k + n / 4], s = sine[k];
         const double odr = dr * c + di * s, odi = di * c - dr * s;
-        work[2 * k] = er - odi;
-        work[2 * k + 1] = ei + odr;
+        packed.re[k] = er - odi;
+        packed.im[k] = ei + odr;
     };
     pair(0);
     int k = 1;
@@ -271,14 +377,13 @@ template <bool Windowed>
         Load(s, sine + k);
         const Lanes4 er = hr + gr, ei = hi + gi, dr = hr - gr, di = hi - gi;
         const Lanes4 odr = dr * c + di * s, odi = di * c - dr * s;
-        StoreComplex4(work + 2 * k, Lanes4(er - odi), Lanes4(ei + odr));
+        Store(packed.re + k, Lanes4(er - odi));
+        Store(packed.im + k, Lanes4(ei + odr));
     }
     for (; k < half; ++k) pair(k);
-    double* re = f.re;
-    double* im = f.im;
-    FirstPass(
-        half, f.bitReverse, [work](int i) { return work[i]; }, re, im);
-    LaterStages(half, f.twiddles, re, im);
+    const SplitBuffer z = HalfTransform(half, f.twiddles, BufferLoader{packed}, {f.re, f.im}, packed);
+    const double* re = z.re;
+    const double* im = z.im;
     // Lag 0 at index N/2; eight outputs at a time where they never wrap round the end.
     const int mask = n - 1;
     int p = 0;
@@ -297,11 +402,21 @@ template <bool Windowed>
     }
 }
 
+// Each routine in two builds, AVX2 with fused multiply-adds and the baseline; the processor
+// picks one.
+template <bool Windowed>
+MVX_FFT_TARGET_AVX2_FMA RealPowerSums LinesAvx2(const RealPowerFrame& f, int lastLine, float* lines) {
+    return Body<Windowed>(f, lastLine, lines);
+}
+template <bool Windowed>
+RealPowerSums LinesBaseline(const RealPowerFrame& f, int lastLine, float* lines) {
+    return Body<Windowed>(f, lastLine, lines);
+}
+
 template <bool Windowed>
 MVX_FFT_TARGET_AVX2_FMA void BinsAvx2(const RealPowerFrame& f, CComplex* bins) {
     BinsBody<Windowed>(f, bins);
 }
-
 template <bool Windowed>
 void BinsBaseline(const RealPowerFrame& f, CComplex* bins) {
     BinsBody<Windowed>(f, bins);
@@ -311,7 +426,6 @@ MVX_FFT_TARGET_AVX2_FMA void HermitianAvx2(const RealPowerFrame& f, const CCompl
                                            float* out) {
     HermitianBody(f, bins, work, out);
 }
-
 void HermitianBaseline(const RealPowerFrame& f, const CComplex* bins, double* work, float* out) {
     HermitianBody(f, bins, work, out);
 }
@@ -321,33 +435,33 @@ void HermitianBaseline(const RealPowerFrame& f, const CComplex* bins, double* wo
 RealPowerSums RealPowerLines(const RealPowerFrame& frame, int lastLine, float lines[]) {
     const bool windowed = frame.window != nullptr;
     if (HasAvx2Fma())
-        return windowed ? BodyAvx2<true>(frame, lastLine, lines) : BodyAvx2<false>(frame, lastLine, lines);
-    return windowed ? BodyBaseline<true>(frame, lastLine, lines)
-                    : BodyBaseline<false>(frame, lastLine, lines);
+        return windowed ? LinesAvx2<true>(frame, lastLine, lines) : LinesAvx2<false>(frame, lastLine, lines);
+    return windowed ? LinesBaseline<true>(frame, lastLine, lines)
+                    : LinesBaseline<false>(frame, lastLine, lines);
 }
 
+// Per radix-4 stage of length L (N/2, N/8, … down to 4), with m = L/4: the cosines and sines of
+// W_L^p, W_L^2p and W_L^3p for p < m, as six runs of m values.
 void BuildHalfTwiddles(int n, const double sineTable[], double twiddles[]) {
-    const int half = n / 2;
     double* out = twiddles;
-    for (int k = FirstSpan(half); k < half; k *= 4) {
-        const int d = n / (4 * k);
-        for (int p = 1; p <= 3; ++p) {
-            for (int j = 0; j < k; ++j) {
-                out[j] = sineTable[p * j * d + n / 4];
-                out[k + j] = sineTable[p * j * d];
+    for (int length = n / 2; length >= 4; length /= 4) {
+        const int m = length / 4, d = n / length;
+        for (int r = 1; r <= 3; ++r) {
+            for (int p = 0; p < m; ++p) {
+                out[(2 * r - 2) * m + p] = sineTable[r * p * d + n / 4];
+                out[(2 * r - 1) * m + p] = sineTable[r * p * d];
             }
-            out += 2 * k;
         }
+        out += 6 * m;
     }
 }
 
 void RealSpectrumBins(const RealPowerFrame& frame, CComplex bins[]) {
     const bool windowed = frame.window != nullptr;
-    if (HasAvx2Fma()) {
+    if (HasAvx2Fma())
         windowed ? BinsAvx2<true>(frame, bins) : BinsAvx2<false>(frame, bins);
-        return;
-    }
-    windowed ? BinsBaseline<true>(frame, bins) : BinsBaseline<false>(frame, bins);
+    else
+        windowed ? BinsBaseline<true>(frame, bins) : BinsBaseline<false>(frame, bins);
 }
 
 void CentredHermitianTransform(const RealPowerFrame& frame, const CComplex bins[], double work[],

@@ -1,7 +1,8 @@
 // Power lines of a real frame of N points through a transform of half the length: the even and
 // odd samples become the real and imaginary parts of N/2 complex values, these are transformed
-// radix 4 on split arrays, and one pass with twiddles from the same sine table separates the
-// N-point spectrum. The lines agree with those of the N-point transform to float precision, not
+// radix 4 on split arrays by the self-sorting (Stockham) scheme, which needs no bit reversal and
+// reads and writes every stage in runs, and one pass with twiddles from the same sine table
+// separates the N-point spectrum. The lines agree with those of the N-point transform to float precision, not
 // bit for bit. Works on the caller's arrays only; any thread.
 #pragma once
 
@@ -10,15 +11,15 @@
 #include "dsp/complex.h"
 
 struct RealPowerFrame {
-    int n;                           // N: a power of two, at least 4
-    const float* in;                 // N samples
-    const double* window;            // N window values, or nullptr for none
-    double gain;                     // multiplies every (windowed) sample
-    const std::int32_t* bitReverse;  // the bit reversal of N points
-    const double* sineTable;         // the sine table of N points
-    const double* twiddles;          // BuildHalfTwiddles for the same N
-    double* re;                      // working arrays of N/2 values each
+    int n;                    // N: a power of two, at least 4
+    const float* in;          // N samples
+    const double* window;     // N window values, or nullptr for none
+    double gain;              // multiplies every (windowed) sample
+    const double* sineTable;  // the sine table of N points
+    const double* twiddles;   // BuildHalfTwiddles for the same N
+    double* re;               // working arrays of N/2 values each
     double* im;
+    double* spare;  // N more working values (the stages alternate)
 };
 
 // Of the windowed frame's transform X, divided by N: dc = |X0|², nyquist = |X(N/2)|² and band,
@@ -40,7 +41,7 @@ void RealSpectrumBins(const RealPowerFrame& frame, CComplex bins[]);
 
 // The unscaled forward transform of the Hermitian spectrum whose bins 0 .. N/2 are given (the
 // upper half mirrors them), which is real, into out with its halves swapped: index N/2 holds
-// index 0. frame.in, window and gain are not used; work holds N doubles.
+// index 0. frame.in, window, gain and spare are not used; work holds N doubles.
 void CentredHermitianTransform(const RealPowerFrame& frame, const CComplex bins[], double work[],
                                float out[]);
 

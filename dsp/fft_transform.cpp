@@ -385,11 +385,11 @@ RealPowerFrame CFftTransform::HalfFrame(const float in[]) const {
             in,
             windowKind == kFftWindowRectangular ? nullptr : window.get(),
             windowGain,
-            bitReverse.get(),
             sineTable.get(),
             halfTwiddles.get(),
             splitRe.get(),
-            splitIm.get()};
+            splitIm.get(),
+            packed.get()};
 }
 
 RealPowerSums CFftTransform::RealPower(const float in[], float lines[]) const {

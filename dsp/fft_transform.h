@@ -116,6 +116,6 @@ private:
     std::unique_ptr<double[]> splitRe;  // working arrays of the transform
     std::unique_ptr<double[]> splitIm;
     std::unique_ptr<double[]> halfTwiddles;  // the half-length transform's, for real frames
-    std::unique_ptr<double[]> packed;        // its packed input from a Hermitian spectrum
+    std::unique_ptr<double[]> packed;        // its second working pair
     int windowBuilds = 0;
 };

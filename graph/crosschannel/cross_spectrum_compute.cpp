@@ -200,35 +200,40 @@ void CCrossSpectrumComputation::SetAveragedResult(const AnalysisChannel& first, 
                                                   const std::vector<CComplex>& cross,
                                                   const std::vector<CComplex>& input, int frames) {
     Shape(first, n);
-    for (int k = 0; k < n; ++k) {
+    // Spectra given by bins 0 .. N/2 alone (the live store's) are Hermitian: the rest mirrors them.
+    const int given = std::min(n, static_cast<int>(cross.size()));
+    for (int k = 0; k < given; ++k) {
         if (!transfer_)
             spectrum_.complex[k] = cross[k];
         else
             spectrum_.complex[k] =
                 ComplexNorm(input[k]) == 0.0 ? CComplex{} : ComplexDivide(cross[k], input[k]);
     }
+    if (given == n / 2 + 1)
+        for (int k = given; k < n; ++k) spectrum_.complex[k] = ComplexConjugate(spectrum_.complex[n - k]);
     ToMagnitudePhase();
     display_.averagedFrameCount = frames;
 }
 
 void CCrossSpectrumComputation::LiveSpectra(const float* x, const float* y, std::vector<CComplex>* first,
                                             std::vector<CComplex>* second) {
+    // The engine writes all N values of each.
     const std::size_t n = static_cast<std::size_t>(FrameSize());
-    first->assign(n, CComplex{});
+    first->resize(n);
     second->clear();
     if (!transfer_) {
         engine_.CrossSpectrum(first->data(), x, y);
         return;
     }
     // conj(In)·Res and conj(In)·In: averaged apart, they give the H1 estimate over the frames.
-    second->assign(n, CComplex{});
+    second->resize(n);
     engine_.CrossAndAutoSpectra(first->data(), second->data(), nullptr, y, x);
 }
 
 void CCrossSpectrumComputation::BeginMonitor() {
     const SpectrumAveraging& a = settings_.liveAveraging;
     const int n = FrameSize();
-    liveLimit_ = LiveFrameLimit(a.count, a.mode == 2 ? 16 : 999, LiveColumns(), n);
+    liveLimit_ = LiveFrameLimit(a.count, a.mode == 2 ? 16 : 999, LiveColumns(), n / 2 + 1);
     live_.Reset(LiveColumns(), n / 2 + 1, liveLimit_);
     copied_.clear();
     display_.averagedFrameCount = 0;
@@ -295,7 +300,9 @@ bool CCrossSpectrumComputation::FinishMonitor() {
                 engine_.CrossSpectrum(spectrum_.complex.data(), f.x.data(), f.y.data());
             ToMagnitudePhase();
         } else {
-            std::vector<CComplex> cross, input;
+            // Kept from tick to tick, so that a tick allocates nothing.
+            std::vector<CComplex>& cross = liveCross_;
+            std::vector<CComplex>& input = liveInput_;
             // Frames of another size than those kept start the average afresh.
             // Real frames' spectra are Hermitian: bins 0 .. N/2 are kept, the rest mirrored.
             const int bins = n / 2 + 1;
@@ -309,15 +316,14 @@ bool CCrossSpectrumComputation::FinishMonitor() {
             // Mode 0 has no average: no result, and the count stays 0.
             if (a.mode == 1 || a.mode == 2) {
                 const int frames = live_.Count();
-                cross.resize(static_cast<std::size_t>(n));
-                input.resize(transfer_ ? static_cast<std::size_t>(n) : 0);
+                cross.resize(static_cast<std::size_t>(bins));
+                input.resize(transfer_ ? static_cast<std::size_t>(bins) : 0);
                 for (int c = 0; c < LiveColumns(); ++c) {
                     CComplex* out = c == 0 ? cross.data() : input.data();
                     if (a.mode == 1)
                         live_.Mean(c, out);
                     else
                         live_.ExponentialMean(c, out);
-                    for (int k = 1; k < n / 2; ++k) out[n - k] = ComplexConjugate(out[k]);
                 }
                 if (frames > 0) SetAveragedResult(first, n, cross, input, frames);
             }

@@ -108,6 +108,7 @@ private:
         std::vector<float> x, y;
     };
     std::vector<LiveCopy> copied_;
+    std::vector<CComplex> liveCross_, liveInput_;  // a tick's spectra, then their means
     CrossChannelResult display_;
     std::vector<float> displayPhase_;
     CFftEngine engine_;

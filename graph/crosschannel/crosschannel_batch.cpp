@@ -107,4 +107,8 @@ void CCoherenceComputation::SpectraToCoherence() {
         // Bins without power in either channel have no coherence: 0, as the engine gives.
         result_.values[k] = ir > 0.0 ? static_cast<float>((c.re * c.re + c.im * c.im) / ir) : 0.0f;
     }
+    // Spectra given by their lower half only (the live store's): the upper half mirrors it.
+    const std::size_t size = result_.values.size();
+    if (n == size / 2 + 1)
+        for (std::size_t k = n; k < size; ++k) result_.values[k] = result_.values[size - k];
 }

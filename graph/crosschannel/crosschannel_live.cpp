@@ -19,24 +19,31 @@ void CCrossChannelLiveFrames::Clear() {
 void CCrossChannelLiveFrames::Add(std::int32_t number, const CComplex* const values[]) {
     const std::size_t n = static_cast<std::size_t>(n_);
     Frame frame;
-    // A dropped frame's storage is reused, so a full store allocates nothing per tick.
-    if (static_cast<int>(frames_.size()) >= limit_) {
+    // A dropped frame's storage is reused, so a full store allocates nothing per tick; its values
+    // leave the sum in the same pass that puts the new ones in their place.
+    const bool replacing = static_cast<int>(frames_.size()) >= limit_;
+    if (replacing) {
         frame = std::move(frames_.front());
         frames_.pop_front();
-        for (std::size_t i = 0; i < frame.values.size(); ++i) {
-            sum_[i].re -= frame.values[i].re;
-            sum_[i].im -= frame.values[i].im;
-        }
     }
     frame.number = number;
     frame.values.resize(static_cast<std::size_t>(columns_) * n);
     for (int c = 0; c < columns_; ++c) {
         CComplex* to = frame.values.data() + c * n;
-        std::copy_n(values[c], n, to);
         CComplex* sum = sum_.data() + c * n;
-        for (std::size_t i = 0; i < n; ++i) {
-            sum[i].re += to[i].re;
-            sum[i].im += to[i].im;
+        const CComplex* from = values[c];
+        if (replacing) {
+            for (std::size_t i = 0; i < n; ++i) {
+                sum[i].re = sum[i].re - to[i].re + from[i].re;
+                sum[i].im = sum[i].im - to[i].im + from[i].im;
+                to[i] = from[i];
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                sum[i].re += from[i].re;
+                sum[i].im += from[i].im;
+                to[i] = from[i];
+            }
         }
     }
     frames_.push_back(std::move(frame));

@@ -1,9 +1,10 @@
-// The monitor frames a cross-channel pane keeps for its live average: per frame the N complex
+// The monitor frames a cross-channel pane keeps for its live average: per frame the n complex
 // values of each of its columns (one for the correlation and cross-spectrum panes; three for the
-// coherence pane: cross, input and response spectrum), oldest first, with a running sum per
-// column. A frame holds its N values only, whatever the largest frame could be, and the
-// arithmetic mean is the running sum over the kept count, so a tick costs the same with 2 or 999
-// kept frames. User-interface thread (inside the monitor redraw).
+// coherence pane: cross, input and response spectrum; the panes keep bins 0 .. N/2 of their
+// spectra), oldest first, with a running sum per column. A frame holds its n values only,
+// whatever the largest frame could be, and the arithmetic mean is the running sum over the kept
+// count, so a tick costs the same with 2 or 999 kept frames. User-interface thread (inside the
+// monitor redraw).
 #pragma once
 
 #include <cstdint>

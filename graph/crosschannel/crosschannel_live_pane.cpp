@@ -23,9 +23,9 @@ void CCrossChannelGraph::BeginMonitor() {
     int limit = 1;
     if (live.off == 0) {
         const int most = LiveAverageMost(live.mode);
-        // Every kept frame holds its N values; a count that would not fit into free memory is
-        // lowered here, so the info line shows the count really averaged over.
-        live.count = LiveFrameLimit(live.count, most, LiveColumns(), std::min(FrameSamples(), 32768));
+        // Every kept frame holds bins 0 .. N/2 of its spectra; a count that would not fit into
+        // free memory is lowered here, so the info line shows the count really averaged over.
+        live.count = LiveFrameLimit(live.count, most, LiveColumns(), std::min(FrameSamples(), 32768) / 2 + 1);
         limit = live.count;
     }
     BeginLiveAverage(limit);

@@ -16,6 +16,12 @@ namespace {
 // The frame ends two samples before the newest, as the other live panes read it.
 constexpr int kNewestSkipped = 2;
 
+// Real frames' spectra are Hermitian: the live store keeps bins 0 .. N/2 of each, half the
+// memory and half the work of a tick; the rest is their mirror image.
+int KeptBins(int n) {
+    return n / 2 + 1;
+}
+
 // The stored waves of the first channel newer than `newest` (every wave without a kept one),
 // each at least n points long, paired with the second channel's wave at the same place.
 struct WavePair {
@@ -105,8 +111,8 @@ int CCorrelationComputation::ComputeMonitorOverlapAverage() {
     if (!LookUpChannels(&a, &b)) return 0;
     const int n = settings_.frameLength;
     if (!Configure(n) || !ReadNewestFrames(a, b, n)) return 0;
-    if (live_.Size() != n) live_.Reset(1, n, liveLimit_);
-    spectrum_.assign(static_cast<std::size_t>(n), CComplex{});
+    if (live_.Size() != KeptBins(n)) live_.Reset(1, KeptBins(n), liveLimit_);
+    spectrum_.resize(static_cast<std::size_t>(n));  // the engine writes all N values
     engine_.NormalizedCrossSpectrum(spectrum_.data(), frameA_.data(),
                                     cross_ ? frameB_.data() : frameA_.data());
     const CComplex* columns[] = {spectrum_.data()};
@@ -125,12 +131,12 @@ int CCorrelationComputation::ComputeMonitorTriggerAverage() {
         return 0;
     }
     const int n = settings_.frameLength;
-    if (live_.Size() != n) live_.Reset(1, n, liveLimit_);
+    if (live_.Size() != KeptBins(n)) live_.Reset(1, KeptBins(n), liveLimit_);
     std::int32_t newest = -1;
     const bool haveNewest = live_.NewestNumber(&newest);
     const std::vector<WavePair> waves = NewWaves(*a.data, *b.data, haveNewest, newest, n);
     if (waves.empty() || !Configure(n)) return 0;
-    spectrum_.assign(static_cast<std::size_t>(n), CComplex{});
+    spectrum_.resize(static_cast<std::size_t>(n));
     for (const WavePair& w : waves) {
         engine_.NormalizedCrossSpectrum(spectrum_.data(), w.first->points.data(),
                                         cross_ ? w.second->points.data() : w.first->points.data());
@@ -146,11 +152,11 @@ void CCorrelationComputation::AverageMonitorFrames() {
     const int n = result_.count;
     result_.averagedFrameCount = 0;
     // Only the arithmetic mean is defined for a correlation: other kinds show nothing.
-    if (settings_.realtimeAveraging.mode != 1 || live_.Count() == 0 || live_.Size() != n) {
+    if (settings_.realtimeAveraging.mode != 1 || live_.Count() == 0 || live_.Size() != KeptBins(n)) {
         result_.Clear();
         return;
     }
-    mean_.resize(static_cast<std::size_t>(n));
+    mean_.resize(static_cast<std::size_t>(KeptBins(n)));
     live_.Mean(0, mean_.data());
     SpectrumToLags(mean_.data(), n);
     result_.averagedFrameCount = live_.Count();
@@ -196,7 +202,7 @@ int CCoherenceComputation::ComputeMonitorOverlapAverage() {
     if (!LookUpChannels(&response, &input)) return 0;
     const int n = FrameSize();
     if (!Configure(n, settings_.rangeAveraging.overlap) || !ReadNewestFrames(response, input, n)) return 0;
-    if (live_.Size() != n) live_.Reset(3, n, liveLimit_);
+    if (live_.Size() != KeptBins(n)) live_.Reset(3, KeptBins(n), liveLimit_);
     ShapeSpectra(n);
     engine_.CrossAndAutoSpectra(cross_.data(), input_.data(), response_.data(), frameI_.data(),
                                 frameR_.data());
@@ -216,7 +222,7 @@ int CCoherenceComputation::ComputeMonitorTriggerAverage() {
         return 0;
     }
     const int n = FrameSize();
-    if (live_.Size() != n) live_.Reset(3, n, liveLimit_);
+    if (live_.Size() != KeptBins(n)) live_.Reset(3, KeptBins(n), liveLimit_);
     std::int32_t newest = -1;
     const bool haveNewest = live_.NewestNumber(&newest);
     const std::vector<WavePair> waves = NewWaves(*response.data, *input.data, haveNewest, newest, n);
@@ -237,13 +243,14 @@ int CCoherenceComputation::ComputeMonitorTriggerAverage() {
 void CCoherenceComputation::AverageMonitorFrames() {
     result_.averagedFrameCount = 0;
     const int kind = settings_.liveAveraging.mode;
-    const int n = live_.Size();
+    const int bins = live_.Size();
     // Peak hold has no coherence: no result rather than 0 / 0.
-    if ((kind != 1 && kind != 2) || live_.Count() == 0 || static_cast<int>(result_.values.size()) != n) {
+    if ((kind != 1 && kind != 2) || live_.Count() == 0 ||
+        KeptBins(static_cast<int>(result_.values.size())) != bins) {
         result_.Clear();
         return;
     }
-    ShapeSpectra(n);
+    ShapeSpectra(bins);
     std::vector<CComplex>* spectra[] = {&cross_, &input_, &response_};
     for (int c = 0; c < 3; ++c) {
         if (kind == 1)

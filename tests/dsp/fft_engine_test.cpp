@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "dsp/fft_reference.h"
@@ -168,6 +170,40 @@ TEST(FftEngineTest, AveragedCorrelationIsTheMeanOfTheFrames) {
     e.AutoCorrelation(first.data(), x.data());
     e.AutoCorrelation(second.data(), x.data() + 256);
     for (int k = 0; k < 256; ++k) ASSERT_NEAR(both[k], (first[k] + second[k]) / 2, 1e-7) << k;
+}
+
+// A correlation coefficient does not see a channel's offset or gain: an offset of a thousand
+// times the signal's spread leaves every lag as it was, windowed or not, single or averaged.
+TEST(FftEngineTest, CorrelationIgnoresOffsetAndGain) {
+    for (int window : {0, 1}) {
+        for (int n : {8, 512}) {
+            SCOPED_TRACE("window " + std::to_string(window) + " N " + std::to_string(n));
+            CFftEngine e;
+            ASSERT_GE(e.SetFrame(n, 50.0f), 0);
+            ASSERT_TRUE(e.SetWindow(window, 0, 0, 0));
+            const std::vector<float> x = fftref::Noise(2 * n, 31), y = fftref::Noise(2 * n, 32);
+            std::vector<float> shiftedX(2 * n), shiftedY(2 * n);
+            for (int i = 0; i < 2 * n; ++i) {
+                shiftedX[i] = 3.0f * x[i] + 1000.0f;
+                shiftedY[i] = 0.5f * (x[i] + y[i]) - 700.0f;
+            }
+            std::vector<float> plainY(2 * n);
+            for (int i = 0; i < 2 * n; ++i) plainY[i] = 0.5f * (x[i] + y[i]);
+            std::vector<float> expected(n), got(n), expectedMean(n), gotMean(n);
+            e.CrossCorrelation(expected.data(), x.data(), plainY.data());
+            e.CrossCorrelation(got.data(), shiftedX.data(), shiftedY.data());
+            e.AveragedCrossCorrelation(expectedMean.data(), 2 * n, x.data(), plainY.data(), 1, 0);
+            e.AveragedCrossCorrelation(gotMean.data(), 2 * n, shiftedX.data(), shiftedY.data(), 1, 0);
+            double top = 0.0;
+            for (float v : expected) top = std::max(top, std::abs(static_cast<double>(v)));
+            ASSERT_GT(top * n, 0.5);  // the two channels share half their signal
+            for (int k = 0; k < n; ++k) {
+                // The float samples keep only about 1e-4 of the signal's detail under the offset.
+                ASSERT_NEAR(got[k], expected[k], 2e-4 * top) << "lag " << k;
+                ASSERT_NEAR(gotMean[k], expectedMean[k], 2e-4 * top) << "lag " << k;
+            }
+        }
+    }
 }
 
 TEST(FftEngineTest, OrderSpectrum) {
