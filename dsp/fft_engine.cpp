@@ -179,13 +179,6 @@ double CFftEngine::TransformWithBandPower(CComplex out[], const float x[]) {
     return BandPowerFromComplex(windowKind, firstLine, lastLine, lines, out, frameSize);
 }
 
-void CFftEngine::FrameCrossSpectrum(const float x[], const float y[]) {
-    FrameSpectra(x, y);
-    const int half = frameSize / 2;
-    for (int k = 0; k <= half; ++k) bufferX[k] = ComplexMultiply(ComplexConjugate(binsX[k]), binsY[k]);
-    MirrorConjugate(bufferX.data());
-}
-
 void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[]) {
     Prepare();
     FrameSpectra(x, y);

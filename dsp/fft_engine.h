@@ -117,8 +117,6 @@ public:
     bool limitToMaxOrder = true;
 
 protected:
-    // Cross spectrum conj(X)·Y of one frame pair (all N bins), left in bufferX.
-    void FrameCrossSpectrum(const float x[], const float y[]);
     // The same after each frame lost its mean and was scaled to unit energy.
     void FrameNormalizedCrossSpectrum(const float x[], const float y[]);
 
