@@ -53,10 +53,7 @@ template <int W>
     using F = typename Width<W>::Floats;
     using M = MaskOf<V>;
     V re, im;
-    for (int q = 0; q < W; ++q) {
-        re[q] = X[q].re;
-        im[q] = X[q].im;
-    }
+    LoadComplex(re, im, &X->re);
     M sign, reBits, imBits;
     ToBits(sign, V(-V{}));  // the sign bit alone in every lane (−0.0)
     ToBits(reBits, re);
@@ -85,31 +82,40 @@ template <int W>
     FromBits(a, M(aBits | (imBits & sign)));
     const V norm = re * re + im * im;
     V m;
-    for (int q = 0; q < W; ++q) m[q] = scale * std::sqrt(norm[q]);
+    for (int q = 0; q < W; ++q) m[q] = std::sqrt(norm[q]);
+    m *= scale;
     Store(phase, __builtin_convertvector(a, F));
     Store(magnitude, __builtin_convertvector(m, F));
 }
 
+template <int Wide>
 [[gnu::always_inline]] inline void Body(float* magnitude, float* phase, int count, const CComplex* X,
                                         double scale) {
     int k = 0;
-    for (; k + 4 <= count; k += 4) Polar<4>(X + k, scale, magnitude + k, phase + k);
+    for (; k + Wide <= count; k += Wide) Polar<Wide>(X + k, scale, magnitude + k, phase + k);
     for (; k < count; ++k) Polar<1>(X + k, scale, magnitude + k, phase + k);
+}
+
+MVX_FFT_TARGET_AVX512 void BodyAvx512(float* magnitude, float* phase, int count, const CComplex* X,
+                                      double scale) {
+    Body<8>(magnitude, phase, count, X, scale);
 }
 
 MVX_FFT_TARGET_AVX2_FMA void BodyAvx2(float* magnitude, float* phase, int count, const CComplex* X,
                                       double scale) {
-    Body(magnitude, phase, count, X, scale);
+    Body<4>(magnitude, phase, count, X, scale);
 }
 
 void BodyBaseline(float* magnitude, float* phase, int count, const CComplex* X, double scale) {
-    Body(magnitude, phase, count, X, scale);
+    Body<4>(magnitude, phase, count, X, scale);
 }
 
 }  // namespace
 
 void ComplexToPolar(float magnitude[], float phase[], int count, const CComplex X[], double scale) {
-    if (HasAvx2Fma())
+    if (HasAvx512())
+        BodyAvx512(magnitude, phase, count, X, scale);
+    else if (HasAvx2Fma())
         BodyAvx2(magnitude, phase, count, X, scale);
     else
         BodyBaseline(magnitude, phase, count, X, scale);

@@ -25,8 +25,42 @@ void Clear(CComplex out[], int n) {
 
 }  // namespace
 
+namespace {
+
+// conj(a)·b of bins k .. k + W − 1.
+template <int W>
+[[gnu::always_inline]] inline void ConjugateLanes(int k, CComplex out[], const CComplex a[],
+                                                  const CComplex b[]) {
+    typename fftlanes::Width<W>::Doubles ar, ai, br, bi;
+    fftlanes::LoadComplex(ar, ai, &a[k].re);
+    fftlanes::LoadComplex(br, bi, &b[k].re);
+    fftlanes::StoreComplex(&out[k].re, ar * br + ai * bi, ar * bi - ai * br);
+}
+
+template <int Wide>
+[[gnu::always_inline]] inline void ConjugateBody(CComplex out[], int count, const CComplex a[],
+                                                 const CComplex b[]) {
+    int k = 0;
+    for (; k + Wide <= count; k += Wide) ConjugateLanes<Wide>(k, out, a, b);
+    for (; k < count; ++k) ConjugateLanes<1>(k, out, a, b);
+}
+
+MVX_FFT_TARGET_AVX512 void ConjugateAvx512(CComplex out[], int count, const CComplex a[],
+                                           const CComplex b[]) {
+    ConjugateBody<8>(out, count, a, b);
+}
+
+void ConjugateBaseline(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
+    ConjugateBody<4>(out, count, a, b);
+}
+
+}  // namespace
+
 void ConjugateMultiply(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
-    for (int k = 0; k < count; ++k) out[k] = ComplexMultiply(ComplexConjugate(a[k]), b[k]);
+    if (fftlanes::HasAvx512())
+        ConjugateAvx512(out, count, a, b);
+    else
+        ConjugateBaseline(out, count, a, b);
 }
 
 CFftEngine::CFftEngine() : transform(kEngineCapacity), bufferX(1024), bufferY(1024) {
@@ -316,48 +350,51 @@ template <SumRule R, typename V>
     Fold<R>(sy, V(yr * yr + yi * yi), keep, take);
 }
 
-// conj(X)·Y, |X|² and |Y|² of each bin folded into the sums; four bins at a time, each lane with
-// the arithmetic of the scalar form (plain AVX has no fused multiply-add).
-template <SumRule R>
+// Bins k .. k + W − 1.
+template <SumRule R, int W>
+[[gnu::always_inline]] inline void AccumulateLanes(int k, const FrameSums& f, double keep, double take) {
+    typename fftlanes::Width<W>::Doubles xr, xi, yr, yi, sr, si, sx, sy;
+    fftlanes::LoadComplex(xr, xi, &f.x[k].re);
+    fftlanes::LoadComplex(yr, yi, &f.y[k].re);
+    fftlanes::LoadComplex(sr, si, &f.xy[k].re);
+    fftlanes::Load(sx, f.xx + k);
+    fftlanes::Load(sy, f.yy + k);
+    FoldBins<R>(xr, xi, yr, yi, sr, si, sx, sy, keep, take);
+    fftlanes::StoreComplex(&f.xy[k].re, sr, si);
+    fftlanes::Store(f.xx + k, sx);
+    fftlanes::Store(f.yy + k, sy);
+}
+
+// conj(X)·Y, |X|² and |Y|² of each bin folded into the sums, Wide bins at a time. In the AVX and
+// baseline builds each lane has the arithmetic of the scalar form (they have no fused
+// multiply-add); the AVX-512 build fuses, in every lane alike.
+template <SumRule R, int Wide>
 [[gnu::always_inline]] inline void AccumulateBody(int count, const FrameSums& f, double keep, double take) {
-    using fftlanes::Lanes1;
-    using fftlanes::Lanes4;
     int k = 0;
-    for (; k + 4 <= count; k += 4) {
-        Lanes4 xr, xi, yr, yi, sr, si, sx, sy;
-        fftlanes::LoadComplex4(xr, xi, &f.x[k].re);
-        fftlanes::LoadComplex4(yr, yi, &f.y[k].re);
-        fftlanes::LoadComplex4(sr, si, &f.xy[k].re);
-        fftlanes::Load(sx, f.xx + k);
-        fftlanes::Load(sy, f.yy + k);
-        FoldBins<R>(xr, xi, yr, yi, sr, si, sx, sy, keep, take);
-        fftlanes::StoreComplex4(&f.xy[k].re, sr, si);
-        fftlanes::Store(f.xx + k, sx);
-        fftlanes::Store(f.yy + k, sy);
-    }
-    for (; k < count; ++k) {
-        const Lanes1 xr{f.x[k].re}, xi{f.x[k].im}, yr{f.y[k].re}, yi{f.y[k].im};
-        Lanes1 sr{f.xy[k].re}, si{f.xy[k].im}, sx{f.xx[k]}, sy{f.yy[k]};
-        FoldBins<R>(xr, xi, yr, yi, sr, si, sx, sy, keep, take);
-        f.xy[k] = {sr[0], si[0]};
-        f.xx[k] = sx[0];
-        f.yy[k] = sy[0];
-    }
+    for (; k + Wide <= count; k += Wide) AccumulateLanes<R, Wide>(k, f, keep, take);
+    for (; k < count; ++k) AccumulateLanes<R, 1>(k, f, keep, take);
+}
+
+template <SumRule R>
+MVX_FFT_TARGET_AVX512 void AccumulateAvx512(int count, const FrameSums& f, double keep, double take) {
+    AccumulateBody<R, 8>(count, f, keep, take);
 }
 
 template <SumRule R>
 MVX_FFT_TARGET_AVX void AccumulateAvx(int count, const FrameSums& f, double keep, double take) {
-    AccumulateBody<R>(count, f, keep, take);
+    AccumulateBody<R, 4>(count, f, keep, take);
 }
 
 template <SumRule R>
 void AccumulateBaseline(int count, const FrameSums& f, double keep, double take) {
-    AccumulateBody<R>(count, f, keep, take);
+    AccumulateBody<R, 4>(count, f, keep, take);
 }
 
 template <SumRule R>
 void Accumulate(int count, const FrameSums& f, double keep, double take) {
-    if (fftlanes::HasAvx())
+    if (fftlanes::HasAvx512())
+        AccumulateAvx512<R>(count, f, keep, take);
+    else if (fftlanes::HasAvx())
         AccumulateAvx<R>(count, f, keep, take);
     else
         AccumulateBaseline<R>(count, f, keep, take);

@@ -13,9 +13,10 @@ template <int W>
 using Doubles = typename Width<W>::Doubles;
 
 // The split real and imaginary arrays of one buffer.
-struct SplitBuffer {
-    double* re;
-    double* im;
+template <typename T>
+struct Split {
+    T* re;
+    T* im;
 };
 
 // The four values of a radix-4 butterfly (inputs at offsets 0, L/4, L/2 and 3L/4 of a transform
@@ -32,8 +33,8 @@ struct Twiddles3 {
 
 // The twiddles of butterfly p of a stage whose table is tw (six runs of m values), the same in
 // every lane.
-template <typename V>
-[[gnu::always_inline]] inline void Broadcast(Twiddles3<V>& t, const double* tw, int m, int p) {
+template <typename V, typename T>
+[[gnu::always_inline]] inline void Broadcast(Twiddles3<V>& t, const T* tw, int m, int p) {
 #pragma GCC unroll 4
     for (int r = 0; r < 3; ++r) {
         t.c[r] = V{} + tw[2 * r * m + p];
@@ -61,30 +62,52 @@ template <typename V>
 }
 
 // Four rows of four lanes stored as their transpose: row k, lane j lands at out[4j + k].
-[[gnu::always_inline]] inline void StoreTransposed(double* out, const Lanes4& r0, const Lanes4& r1,
-                                                   const Lanes4& r2, const Lanes4& r3) {
-    const Lanes4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
-    const Lanes4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
-    const Lanes4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
-    const Lanes4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
-    Store(out, Lanes4(__builtin_shufflevector(t0, t2, 0, 1, 4, 5)));
-    Store(out + 4, Lanes4(__builtin_shufflevector(t1, t3, 0, 1, 4, 5)));
-    Store(out + 8, Lanes4(__builtin_shufflevector(t0, t2, 2, 3, 6, 7)));
-    Store(out + 12, Lanes4(__builtin_shufflevector(t1, t3, 2, 3, 6, 7)));
+template <typename T, typename Q>
+[[gnu::always_inline]] inline void StoreTransposed4(T* out, const Q& r0, const Q& r1, const Q& r2,
+                                                    const Q& r3) {
+    const Q t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+    const Q t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const Q t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const Q t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    Store(out, Q(__builtin_shufflevector(t0, t2, 0, 1, 4, 5)));
+    Store(out + 4, Q(__builtin_shufflevector(t1, t3, 0, 1, 4, 5)));
+    Store(out + 8, Q(__builtin_shufflevector(t0, t2, 2, 3, 6, 7)));
+    Store(out + 12, Q(__builtin_shufflevector(t1, t3, 2, 3, 6, 7)));
 }
-[[gnu::always_inline]] inline void StoreTransposed(double* out, const Lanes1& r0, const Lanes1& r1,
-                                                   const Lanes1& r2, const Lanes1& r3) {
-    out[0] = r0[0];
-    out[1] = r1[0];
-    out[2] = r2[0];
-    out[3] = r3[0];
+
+// Lanes 4C .. 4C + 3 of each row and every later run of four, each block of four transposed.
+template <int C, typename T, typename V>
+[[gnu::always_inline]] inline void StoreTransposedFrom(T* out, const V& r0, const V& r1, const V& r2,
+                                                       const V& r3) {
+    using Q = LanesOf<T, 4>;
+    constexpr int lanes = sizeof(V) / sizeof(T);
+    StoreTransposed4(out + 16 * C, Q(__builtin_shufflevector(r0, r0, 4 * C, 4 * C + 1, 4 * C + 2, 4 * C + 3)),
+                     Q(__builtin_shufflevector(r1, r1, 4 * C, 4 * C + 1, 4 * C + 2, 4 * C + 3)),
+                     Q(__builtin_shufflevector(r2, r2, 4 * C, 4 * C + 1, 4 * C + 2, 4 * C + 3)),
+                     Q(__builtin_shufflevector(r3, r3, 4 * C, 4 * C + 1, 4 * C + 2, 4 * C + 3)));
+    if constexpr (4 * (C + 1) < lanes) StoreTransposedFrom<C + 1>(out, r0, r1, r2, r3);
+}
+
+// Four rows of W lanes (a multiple of four, or one): row k, lane j lands at out[4j + k].
+template <typename T, typename V>
+[[gnu::always_inline]] inline void StoreTransposed(T* out, const V& r0, const V& r1, const V& r2,
+                                                   const V& r3) {
+    if constexpr (sizeof(V) == sizeof(T)) {
+        out[0] = r0[0];
+        out[1] = r1[0];
+        out[2] = r2[0];
+        out[3] = r3[0];
+    } else {
+        StoreTransposedFrom<0>(out, r0, r1, r2, r3);
+    }
 }
 
 // The first stage of the self-sorting (Stockham) transform of length L = N/2: butterfly p reads
-// the values p + j·L/4 given by `load` (lanes p .. p + W − 1) and writes 4p + j. W is 4 or 1.
-template <int W, typename Loader>
-[[gnu::always_inline]] inline void FirstStage(int length, const double* tw, Loader load, SplitBuffer y) {
-    using V = Doubles<W>;
+// the values p + j·L/4 given by `load` (lanes p .. p + W − 1) and writes 4p + j. W is a multiple
+// of four, or one.
+template <typename T, int W, typename Loader>
+[[gnu::always_inline]] inline void FirstStage(int length, const T* tw, Loader load, Split<T> y) {
+    using V = LanesOf<T, W>;
     const int m = length / 4;
     for (int p = 0; p < m; p += W) {
         Quad<V> q;
@@ -104,16 +127,15 @@ template <int W, typename Loader>
 
 // A later stage: `stride` interleaved transforms of length L each, value q + stride·i of the
 // buffer being value i of transform q. Butterfly p of every transform at once, W lanes of q.
-template <int W>
-[[gnu::always_inline]] inline void LaterStage(int length, int stride, const double* tw, SplitBuffer x,
-                                              SplitBuffer y) {
-    using V = Doubles<W>;
+template <typename T, int W>
+[[gnu::always_inline]] inline void LaterStage(int length, int stride, const T* tw, Split<T> x, Split<T> y) {
+    using V = LanesOf<T, W>;
     const int m = length / 4;
     for (int p = 0; p < m; ++p) {
         Twiddles3<V> t;
         Broadcast(t, tw, m, p);
-        const double* in[2] = {x.re + stride * p, x.im + stride * p};
-        double* out[2] = {y.re + 4 * stride * p, y.im + 4 * stride * p};
+        const T* in[2] = {x.re + stride * p, x.im + stride * p};
+        T* out[2] = {y.re + 4 * stride * p, y.im + 4 * stride * p};
         for (int q = 0; q < stride; q += W) {
             Quad<V> v;
 #pragma GCC unroll 4
@@ -132,9 +154,9 @@ template <int W>
 }
 
 // The last stage when log2(N/2) is odd: `stride` transforms of length 2.
-template <int W>
-[[gnu::always_inline]] inline void Radix2Stage(int stride, SplitBuffer x, SplitBuffer y) {
-    using V = Doubles<W>;
+template <typename T, int W>
+[[gnu::always_inline]] inline void Radix2Stage(int stride, Split<T> x, Split<T> y) {
+    using V = LanesOf<T, W>;
     for (int q = 0; q < stride; q += W) {
         V ar, ai, br, bi;
         Load(ar, x.re + q);
@@ -149,12 +171,14 @@ template <int W>
 }
 
 // The forward transform of the N/2 values that `load` gives (natural order) into natural order:
-// the stages alternate between the two buffers; returns the one holding the result.
-template <typename Loader>
-[[gnu::always_inline]] inline SplitBuffer HalfTransform(int half, const double* tw, Loader load,
-                                                        SplitBuffer a, SplitBuffer b) {
+// the stages alternate between the two buffers; returns the one holding the result. Wide is the
+// widest lane count of the build; a stage runs that wide where its runs of values allow, else
+// four lanes wide.
+template <typename T, int Wide, typename Loader>
+[[gnu::always_inline]] inline Split<T> HalfTransform(int half, const T* tw, Loader load, Split<T> a,
+                                                     Split<T> b) {
     if (half == 2) {
-        Lanes1 ar, ai, br, bi;
+        LanesOf<T, 1> ar, ai, br, bi;
         load(0, ar, ai);
         load(1, br, bi);
         a.re[0] = ar[0] + br[0];
@@ -163,19 +187,27 @@ template <typename Loader>
         a.im[1] = ai[0] - bi[0];
         return a;
     }
-    if (half >= 16)
-        FirstStage<4>(half, tw, load, a);
+    if (half / 4 >= Wide)
+        FirstStage<T, Wide>(half, tw, load, a);
+    else if (half >= 16)
+        FirstStage<T, 4>(half, tw, load, a);
     else
-        FirstStage<1>(half, tw, load, a);
+        FirstStage<T, 1>(half, tw, load, a);
     tw += 6 * (half / 4);
     int length = half / 4, stride = 4;
     for (; length >= 4; length /= 4, stride *= 4) {
-        LaterStage<4>(length, stride, tw, a, b);
+        if (stride >= Wide)
+            LaterStage<T, Wide>(length, stride, tw, a, b);
+        else
+            LaterStage<T, 4>(length, stride, tw, a, b);
         tw += 6 * (length / 4);
         std::swap(a, b);
     }
     if (length == 2) {
-        Radix2Stage<4>(stride, a, b);
+        if (stride >= Wide)
+            Radix2Stage<T, Wide>(stride, a, b);
+        else
+            Radix2Stage<T, 4>(stride, a, b);
         std::swap(a, b);
     }
     return a;
@@ -183,40 +215,31 @@ template <typename Loader>
 
 // The windowed, gained samples of the frame as the transform's input: value j is samples 2j
 // (real part) and 2j + 1 (imaginary part).
-template <bool Windowed>
+template <typename T, bool Windowed>
 struct FrameLoader {
     const float* in;
-    const double* window;
-    double gain;
-    [[gnu::always_inline]] void operator()(int j, Lanes4& re, Lanes4& im) const {
-        Floats4 a, b;
-        Load(a, in + 2 * j);
-        Load(b, in + 2 * j + 4);
-        Lanes4 xr = __builtin_convertvector(Floats4(__builtin_shufflevector(a, b, 0, 2, 4, 6)), Lanes4);
-        Lanes4 xi = __builtin_convertvector(Floats4(__builtin_shufflevector(a, b, 1, 3, 5, 7)), Lanes4);
+    const T* window;
+    T gain;
+    template <typename V>
+    [[gnu::always_inline]] void operator()(int j, V& re, V& im) const {
+        LanesOf<float, sizeof(V) / sizeof(T)> even, odd;
+        LoadComplex(even, odd, in + 2 * j);
+        V xr = __builtin_convertvector(even, V), xi = __builtin_convertvector(odd, V);
         if constexpr (Windowed) {
-            Lanes4 wr, wi;
-            LoadComplex4(wr, wi, window + 2 * j);
+            V wr, wi;
+            LoadComplex(wr, wi, window + 2 * j);
             xr = xr * wr;
             xi = xi * wi;
         }
         re = xr * gain;
         im = xi * gain;
     }
-    [[gnu::always_inline]] void operator()(int j, Lanes1& re, Lanes1& im) const {
-        if constexpr (Windowed) {
-            re[0] = in[2 * j] * window[2 * j] * gain;
-            im[0] = in[2 * j + 1] * window[2 * j + 1] * gain;
-        } else {
-            re[0] = in[2 * j] * gain;
-            im[0] = in[2 * j + 1] * gain;
-        }
-    }
 };
 
 // Values already split into a buffer.
+template <typename T>
 struct BufferLoader {
-    SplitBuffer z;
+    Split<T> z;
     template <typename V>
     [[gnu::always_inline]] void operator()(int j, V& re, V& im) const {
         Load(re, z.re + j);
@@ -224,11 +247,11 @@ struct BufferLoader {
     }
 };
 
-template <bool Windowed>
-[[gnu::always_inline]] inline SplitBuffer TransformFrame(const RealPowerFrame& f) {
+template <typename T, int Wide, bool Windowed>
+[[gnu::always_inline]] inline Split<T> TransformFrame(const RealHalfFrame<T>& f) {
     const int half = f.n / 2;
-    return HalfTransform(half, f.twiddles, FrameLoader<Windowed>{f.in, f.window, f.gain}, {f.re, f.im},
-                         {f.spare, f.spare + half});
+    return HalfTransform<T, Wide>(half, f.twiddles, FrameLoader<T, Windowed>{f.in, f.window, f.gain},
+                                  {f.re, f.im}, {f.spare, f.spare + half});
 }
 
 struct LineContext {
@@ -271,18 +294,18 @@ template <int W, bool High>
     Store(x.lines + partner, __builtin_convertvector(high, F));
 }
 
-template <bool High>
-[[gnu::always_inline]] inline void LineRange(const LineContext& x, int from, int to, Lanes4& sum4,
-                                             Lanes1& sum1) {
+template <int Wide, bool High>
+[[gnu::always_inline]] inline void LineRange(const LineContext& x, int from, int to,
+                                             typename Width<Wide>::Doubles& sumWide, Lanes1& sum1) {
     int k = from;
-    for (; k + 4 <= to; k += 4) LinePairs<4, High>(x, k, sum4);
+    for (; k + Wide <= to; k += Wide) LinePairs<Wide, High>(x, k, sumWide);
     for (; k < to; ++k) LinePairs<1, High>(x, k, sum1);
 }
 
-template <bool Windowed>
+template <int Wide, bool Windowed>
 [[gnu::always_inline]] inline RealPowerSums Body(const RealPowerFrame& f, int lastLine, float* lines) {
     const int n = f.n, half = n / 2;
-    const SplitBuffer z = TransformFrame<Windowed>(f);
+    const Split<double> z = TransformFrame<double, Wide, Windowed>(f);
     const double* re = z.re;
     const double* im = z.im;
 
@@ -290,51 +313,69 @@ template <bool Windowed>
     const LineContext x{n, half, scale, re, im, f.sineTable, lines};
     // Partner N/2 − k lies in the band from k = N/2 − lastLine on.
     const int quarter = half / 2, firstHigh = std::max(half - lastLine, 1);
-    Lanes4 sum4 = {0.0, 0.0, 0.0, 0.0};
+    Doubles<Wide> sumWide = {};
     Lanes1 sum1 = {0.0};
-    LineRange<false>(x, 1, std::min(quarter, firstHigh), sum4, sum1);
-    LineRange<true>(x, firstHigh, quarter, sum4, sum1);
+    LineRange<Wide, false>(x, 1, std::min(quarter, firstHigh), sumWide, sum1);
+    LineRange<Wide, true>(x, firstHigh, quarter, sumWide, sum1);
     // Line N/4 is its own partner: 2X = (2·re, −2·im) of Z[N/4].
     const double qr = 2.0 * re[quarter] * scale, qi = 2.0 * im[quarter] * scale;
     const double middle = qr * qr + qi * qi;
     lines[quarter] = static_cast<float>(middle);
     const double x0 = (re[0] + im[0]) * scale, xh = (re[0] - im[0]) * scale;
-    const double band = sum4[0] + sum4[1] + sum4[2] + sum4[3] + sum1[0] + middle;
+    double wide = 0.0;
+    for (int q = 0; q < Wide; ++q) wide += sumWide[q];
+    const double band = wide + sum1[0] + middle;
     return {x0 * x0, xh * xh, band};
 }
 
+// W values of a buffer from j on, in double.
+template <int W, typename T>
+[[gnu::always_inline]] inline void LoadDoubles(Doubles<W>& v, const T* p) {
+    LanesOf<T, W> t;
+    Load(t, p);
+    v = __builtin_convertvector(t, Doubles<W>);
+}
+
 // Bins 0 .. N/2 from the half-length transform Z: 2X[k] = E + W^k·O and
-// 2X[N/2 − k] = conj(E − W^k·O), E and O as for the lines above.
-template <bool Windowed>
-[[gnu::always_inline]] inline void BinsBody(const RealPowerFrame& f, CComplex* bins) {
+// 2X[N/2 − k] = conj(E − W^k·O), E and O as for the lines above, formed in double.
+// Bins k .. k + W − 1 and their partners, of which none falls among them.
+template <int W, typename T>
+[[gnu::always_inline]] inline void BinLanes(Split<T> z, const double* sine, int n, int k, CComplex* bins) {
+    using V = Doubles<W>;
+    const int half = n / 2, m = half - k - (W - 1);
+    const double halfScale = 0.5 / n;
+    V ar, ai, mr, mi, c, s;
+    LoadDoubles<W>(ar, z.re + k);
+    LoadDoubles<W>(ai, z.im + k);
+    LoadDoubles<W>(mr, z.re + m);
+    LoadDoubles<W>(mi, z.im + m);
+    Reverse(mr);
+    Reverse(mi);
+    Load(c, sine + k + n / 4);
+    Load(s, sine + k);
+    const V er = ar + mr, ei = ai - mi, odr = ai + mi, odi = mr - ar;
+    const V wr = c * odr + s * odi, wi = c * odi - s * odr;
+    const V lr = (er + wr) * halfScale, li = (ei + wi) * halfScale;
+    const V hr = (er - wr) * halfScale, hi = (wi - ei) * halfScale;
+    StoreComplex(reinterpret_cast<double*>(bins + k), lr, li);
+    StoreComplexReversed(reinterpret_cast<double*>(bins + m), hr, hi);
+}
+
+// Wide is the transform's widest lane count, Pass that of the separation in double.
+template <typename T, int Wide, int Pass, bool Windowed>
+[[gnu::always_inline]] inline void BinsBody(const RealHalfFrame<T>& f, CComplex* bins) {
     const int n = f.n, half = n / 2;
-    const SplitBuffer z = TransformFrame<Windowed>(f);
-    const double* re = z.re;
-    const double* im = z.im;
+    const Split<T> z = TransformFrame<T, Wide, Windowed>(f);
+    const T* re = z.re;
+    const T* im = z.im;
     const double scale = 1.0 / n, halfScale = 0.5 / n;
     const double* sine = f.sineTable;
-    bins[0] = {(re[0] + im[0]) * scale, 0.0};
-    bins[half] = {(re[0] - im[0]) * scale, 0.0};
+    bins[0] = {(static_cast<double>(re[0]) + im[0]) * scale, 0.0};
+    bins[half] = {(static_cast<double>(re[0]) - im[0]) * scale, 0.0};
     int k = 1;
-    // Four lines and their partners at a time while no partner falls among the four.
-    for (; k + 4 < half / 2; k += 4) {
-        const int m = half - k - 3;
-        Lanes4 ar, ai, mr, mi, c, s;
-        Load(ar, re + k);
-        Load(ai, im + k);
-        Load(mr, re + m);
-        Load(mi, im + m);
-        Reverse(mr);
-        Reverse(mi);
-        Load(c, sine + k + n / 4);
-        Load(s, sine + k);
-        const Lanes4 er = ar + mr, ei = ai - mi, odr = ai + mi, odi = mr - ar;
-        const Lanes4 wr = c * odr + s * odi, wi = c * odi - s * odr;
-        const Lanes4 lr = (er + wr) * halfScale, li = (ei + wi) * halfScale;
-        const Lanes4 hr = (er - wr) * halfScale, hi = (wi - ei) * halfScale;
-        StoreComplex4(reinterpret_cast<double*>(bins + k), lr, li);
-        StoreComplex4Reversed(reinterpret_cast<double*>(bins + m), hr, hi);
-    }
+    // A run of lines and their partners at a time while no partner falls among the run.
+    for (; k + Pass < half / 2; k += Pass) BinLanes<Pass>(z, sine, n, k, bins);
+    for (; k + 4 < half / 2; k += 4) BinLanes<4>(z, sine, n, k, bins);
     for (; k <= half / 2; ++k) {
         const int m = half - k;
         const double ar = re[k], ai = im[k], mr = re[m], mi = im[m];
@@ -348,125 +389,172 @@ template <bool Windowed>
 
 // x[m] = Σ H[k]·W^(km) over all N bins of a Hermitian H (H[N − k] = conj H[k]), which is real:
 // the even and odd outputs are the real and imaginary parts of the half-length transform of
-// Z[k] = (H[k] + H[k + N/2]) + i·(H[k] − H[k + N/2])·W^k, with H[k + N/2] = conj H[N/2 − k].
-// The imaginary parts of bins 0 and N/2 add only to imaginary parts of x and are left out.
-[[gnu::always_inline]] inline void HermitianBody(const RealPowerFrame& f, const CComplex* bins, double* work,
+// Z[k] = (H[k] + H[k + N/2]) + i·(H[k] − H[k + N/2])·W^k, with H[k + N/2] = conj H[N/2 − k],
+// formed in double. The imaginary parts of bins 0 and N/2 add only to imaginary parts of x and
+// are left out.
+template <int W, typename T>
+[[gnu::always_inline]] inline void PackLanes(const CComplex* bins, const double* sine, int n, int k,
+                                             Split<T> packed) {
+    using V = Doubles<W>;
+    using P = LanesOf<T, W>;
+    const int half = n / 2;
+    V hr, hi, gr, gi, c, s;
+    LoadComplex(hr, hi, reinterpret_cast<const double*>(bins + k));
+    LoadComplexReversed(gr, gi, reinterpret_cast<const double*>(bins + half - k - (W - 1)));
+    gi = -gi;
+    Load(c, sine + k + n / 4);
+    Load(s, sine + k);
+    const V er = hr + gr, ei = hi + gi, dr = hr - gr, di = hi - gi;
+    const V odr = dr * c + di * s, odi = di * c - dr * s;
+    Store(packed.re + k, __builtin_convertvector(V(er - odi), P));
+    Store(packed.im + k, __builtin_convertvector(V(ei + odr), P));
+}
+
+// Outputs 2p .. 2p + 2W − 1, lag 0 at index N/2; they never wrap round the end.
+template <int W, typename T>
+[[gnu::always_inline]] inline void CentredLanes(Split<T> z, int n, int p, float* out) {
+    using V = LanesOf<T, W>;
+    using F = typename Width<W>::Floats;
+    V r, i;
+    Load(r, z.re + p);
+    Load(i, z.im + p);
+    const F fr = __builtin_convertvector(r, F), fi = __builtin_convertvector(i, F);
+    StoreComplex(out + ((2 * p + n / 2) & (n - 1)), fr, fi);
+}
+
+// Wide and Pass as for the bins.
+template <typename T, int Wide, int Pass>
+[[gnu::always_inline]] inline void HermitianBody(const RealHalfFrame<T>& f, const CComplex* bins, T* work,
                                                  float* out) {
     const int n = f.n, half = n / 2;
     const double* sine = f.sineTable;
     // Z is built in the second half of the working pair and transformed into the first.
-    const SplitBuffer packed{work, work + half};
+    const Split<T> packed{work, work + half};
     auto pair = [&](int k) {
         const CComplex h = k == 0 ? CComplex{bins[0].re, 0.0} : bins[k];
         const CComplex g = k == 0 ? CComplex{bins[half].re, 0.0} : ComplexConjugate(bins[half - k]);
         const double er = h.re + g.re, ei = h.im + g.im, dr = h.re - g.re, di = h.im - g.im;
         const double c = sine[k + n / 4], s = sine[k];
         const double odr = dr * c + di * s, odi = di * c - dr * s;
-        packed.re[k] = er - odi;
-        packed.im[k] = ei + odr;
+        packed.re[k] = static_cast<T>(er - odi);
+        packed.im[k] = static_cast<T>(ei + odr);
     };
     pair(0);
     int k = 1;
-    // Four bins at a time from 1 on, where every partner N/2 − k is an inner bin.
-    for (; k + 4 <= half; k += 4) {
-        Lanes4 hr, hi, gr, gi, c, s;
-        LoadComplex4(hr, hi, reinterpret_cast<const double*>(bins + k));
-        LoadComplex4Reversed(gr, gi, reinterpret_cast<const double*>(bins + half - k - 3));
-        gi = -gi;
-        Load(c, sine + k + n / 4);
-        Load(s, sine + k);
-        const Lanes4 er = hr + gr, ei = hi + gi, dr = hr - gr, di = hi - gi;
-        const Lanes4 odr = dr * c + di * s, odi = di * c - dr * s;
-        Store(packed.re + k, Lanes4(er - odi));
-        Store(packed.im + k, Lanes4(ei + odr));
-    }
+    // A run of bins at a time from 1 on, where every partner N/2 − k is an inner bin.
+    for (; k + Pass <= half; k += Pass) PackLanes<Pass>(bins, sine, n, k, packed);
+    for (; k + 4 <= half; k += 4) PackLanes<4>(bins, sine, n, k, packed);
     for (; k < half; ++k) pair(k);
-    const SplitBuffer z = HalfTransform(half, f.twiddles, BufferLoader{packed}, {f.re, f.im}, packed);
-    const double* re = z.re;
-    const double* im = z.im;
-    // Lag 0 at index N/2; eight outputs at a time where they never wrap round the end.
+    const Split<T> z =
+        HalfTransform<T, Wide>(half, f.twiddles, BufferLoader<T>{packed}, {f.re, f.im}, packed);
+    const T* re = z.re;
+    const T* im = z.im;
+    // Lag 0 at index N/2; 2W outputs at a time where they never wrap round the end.
     const int mask = n - 1;
     int p = 0;
-    for (; half % 8 == 0 && p < half; p += 4) {
-        Lanes4 r, i;
-        Load(r, re + p);
-        Load(i, im + p);
-        const Floats4 fr = __builtin_convertvector(r, Floats4), fi = __builtin_convertvector(i, Floats4);
-        float* at = out + ((2 * p + half) & mask);
-        Store(at, Floats4(__builtin_shufflevector(fr, fi, 0, 4, 1, 5)));
-        Store(at + 4, Floats4(__builtin_shufflevector(fr, fi, 2, 6, 3, 7)));
-    }
+    if (half % (2 * Pass) == 0)
+        for (; p < half; p += Pass) CentredLanes<Pass>(z, n, p, out);
+    for (; half % 8 == 0 && p < half; p += 4) CentredLanes<4>(z, n, p, out);
     for (; p < half; ++p) {
         out[(2 * p + half) & mask] = static_cast<float>(re[p]);
         out[(2 * p + 1 + half) & mask] = static_cast<float>(im[p]);
     }
 }
 
-// Each routine in two builds, AVX2 with fused multiply-adds and the baseline; the processor
-// picks one.
+// Each routine in three builds, AVX-512, AVX2 with fused multiply-adds and the baseline; the
+// processor picks one. The power lines transform in double, the bins and the Hermitian transform
+// in single precision, sixteen floats a lane where AVX-512 has them.
+template <bool Windowed>
+MVX_FFT_TARGET_AVX512 RealPowerSums LinesAvx512(const RealPowerFrame& f, int lastLine, float* lines) {
+    return Body<8, Windowed>(f, lastLine, lines);
+}
 template <bool Windowed>
 MVX_FFT_TARGET_AVX2_FMA RealPowerSums LinesAvx2(const RealPowerFrame& f, int lastLine, float* lines) {
-    return Body<Windowed>(f, lastLine, lines);
+    return Body<4, Windowed>(f, lastLine, lines);
 }
 template <bool Windowed>
 RealPowerSums LinesBaseline(const RealPowerFrame& f, int lastLine, float* lines) {
-    return Body<Windowed>(f, lastLine, lines);
+    return Body<4, Windowed>(f, lastLine, lines);
 }
 
 template <bool Windowed>
-MVX_FFT_TARGET_AVX2_FMA void BinsAvx2(const RealPowerFrame& f, CComplex* bins) {
-    BinsBody<Windowed>(f, bins);
+MVX_FFT_TARGET_AVX512 void BinsAvx512(const RealSingleFrame& f, CComplex* bins) {
+    BinsBody<float, 16, 8, Windowed>(f, bins);
 }
 template <bool Windowed>
-void BinsBaseline(const RealPowerFrame& f, CComplex* bins) {
-    BinsBody<Windowed>(f, bins);
+MVX_FFT_TARGET_AVX2_FMA void BinsAvx2(const RealSingleFrame& f, CComplex* bins) {
+    BinsBody<float, 8, 4, Windowed>(f, bins);
+}
+template <bool Windowed>
+void BinsBaseline(const RealSingleFrame& f, CComplex* bins) {
+    BinsBody<float, 4, 4, Windowed>(f, bins);
 }
 
-MVX_FFT_TARGET_AVX2_FMA void HermitianAvx2(const RealPowerFrame& f, const CComplex* bins, double* work,
+MVX_FFT_TARGET_AVX512 void HermitianAvx512(const RealSingleFrame& f, const CComplex* bins, float* work,
                                            float* out) {
-    HermitianBody(f, bins, work, out);
+    HermitianBody<float, 16, 8>(f, bins, work, out);
 }
-void HermitianBaseline(const RealPowerFrame& f, const CComplex* bins, double* work, float* out) {
-    HermitianBody(f, bins, work, out);
+MVX_FFT_TARGET_AVX2_FMA void HermitianAvx2(const RealSingleFrame& f, const CComplex* bins, float* work,
+                                           float* out) {
+    HermitianBody<float, 8, 4>(f, bins, work, out);
 }
-
-}  // namespace
-
-RealPowerSums RealPowerLines(const RealPowerFrame& frame, int lastLine, float lines[]) {
-    const bool windowed = frame.window != nullptr;
-    if (HasAvx2Fma())
-        return windowed ? LinesAvx2<true>(frame, lastLine, lines) : LinesAvx2<false>(frame, lastLine, lines);
-    return windowed ? LinesBaseline<true>(frame, lastLine, lines)
-                    : LinesBaseline<false>(frame, lastLine, lines);
+void HermitianBaseline(const RealSingleFrame& f, const CComplex* bins, float* work, float* out) {
+    HermitianBody<float, 4, 4>(f, bins, work, out);
 }
 
 // Per radix-4 stage of length L (N/2, N/8, … down to 4), with m = L/4: the cosines and sines of
 // W_L^p, W_L^2p and W_L^3p for p < m, as six runs of m values.
-void BuildHalfTwiddles(int n, const double sineTable[], double twiddles[]) {
-    double* out = twiddles;
+template <typename T>
+void BuildTwiddleRuns(int n, const double sineTable[], T twiddles[]) {
+    T* out = twiddles;
     for (int length = n / 2; length >= 4; length /= 4) {
         const int m = length / 4, d = n / length;
         for (int r = 1; r <= 3; ++r) {
             for (int p = 0; p < m; ++p) {
-                out[(2 * r - 2) * m + p] = sineTable[r * p * d + n / 4];
-                out[(2 * r - 1) * m + p] = sineTable[r * p * d];
+                out[(2 * r - 2) * m + p] = static_cast<T>(sineTable[r * p * d + n / 4]);
+                out[(2 * r - 1) * m + p] = static_cast<T>(sineTable[r * p * d]);
             }
         }
         out += 6 * m;
     }
 }
 
-void RealSpectrumBins(const RealPowerFrame& frame, CComplex bins[]) {
+}  // namespace
+
+RealPowerSums RealPowerLines(const RealPowerFrame& frame, int lastLine, float lines[]) {
     const bool windowed = frame.window != nullptr;
+    if (HasAvx512())
+        return windowed ? LinesAvx512<true>(frame, lastLine, lines)
+                        : LinesAvx512<false>(frame, lastLine, lines);
     if (HasAvx2Fma())
+        return windowed ? LinesAvx2<true>(frame, lastLine, lines) : LinesAvx2<false>(frame, lastLine, lines);
+    return windowed ? LinesBaseline<true>(frame, lastLine, lines)
+                    : LinesBaseline<false>(frame, lastLine, lines);
+}
+
+void BuildHalfTwiddles(int n, const double sineTable[], double twiddles[]) {
+    BuildTwiddleRuns(n, sineTable, twiddles);
+}
+
+void BuildHalfTwiddles(int n, const double sineTable[], float twiddles[]) {
+    BuildTwiddleRuns(n, sineTable, twiddles);
+}
+
+void RealSpectrumBins(const RealSingleFrame& frame, CComplex bins[]) {
+    const bool windowed = frame.window != nullptr;
+    if (HasAvx512())
+        windowed ? BinsAvx512<true>(frame, bins) : BinsAvx512<false>(frame, bins);
+    else if (HasAvx2Fma())
         windowed ? BinsAvx2<true>(frame, bins) : BinsAvx2<false>(frame, bins);
     else
         windowed ? BinsBaseline<true>(frame, bins) : BinsBaseline<false>(frame, bins);
 }
 
-void CentredHermitianTransform(const RealPowerFrame& frame, const CComplex bins[], double work[],
+void CentredHermitianTransform(const RealSingleFrame& frame, const CComplex bins[], float work[],
                                float out[]) {
-    if (HasAvx2Fma())
+    if (HasAvx512())
+        HermitianAvx512(frame, bins, work, out);
+    else if (HasAvx2Fma())
         HermitianAvx2(frame, bins, work, out);
     else
         HermitianBaseline(frame, bins, work, out);

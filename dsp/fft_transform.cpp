@@ -76,10 +76,15 @@ CFftTransform::CFftTransform(int requested) : capacity(std::max(requested, kMinC
     splitIm = std::make_unique<double[]>(capacity);
     halfTwiddles = std::make_unique<double[]>(capacity);
     packed = std::make_unique<double[]>(capacity);
+    windowSingle = std::make_unique<float[]>(capacity);
+    halfTwiddlesSingle = std::make_unique<float[]>(capacity);
+    splitSingle = std::make_unique<float[]>(capacity);
+    packedSingle = std::make_unique<float[]>(capacity);
     MakeSineTable(size, sineTable.get());
     MakeBitReverse(size, bitReverse.get());
     BuildTwiddles();
     MakeHanningWindow(size, window.get());
+    std::copy(window.get(), window.get() + size, windowSingle.get());
     ++windowBuilds;
 }
 
@@ -127,6 +132,7 @@ bool CFftTransform::SetWindow(int kind, bool force, double param, double, double
         default:
             return true;  // rectangular: gain only, the window array is not used
     }
+    std::copy(window.get(), window.get() + size, windowSingle.get());
     ++windowBuilds;
     return true;
 }
@@ -177,6 +183,7 @@ void CFftTransform::BuildTwiddles() {
         }
     }
     BuildHalfTwiddles(n, sineTable.get(), halfTwiddles.get());
+    BuildHalfTwiddles(n, sineTable.get(), halfTwiddlesSingle.get());
 }
 
 namespace {
@@ -392,16 +399,28 @@ RealPowerFrame CFftTransform::HalfFrame(const float in[]) const {
             packed.get()};
 }
 
+RealSingleFrame CFftTransform::HalfSingleFrame(const float in[]) const {
+    return {size,
+            in,
+            windowKind == kFftWindowRectangular ? nullptr : windowSingle.get(),
+            static_cast<float>(windowGain),
+            sineTable.get(),
+            halfTwiddlesSingle.get(),
+            splitSingle.get(),
+            splitSingle.get() + size / 2,
+            packedSingle.get()};
+}
+
 RealPowerSums CFftTransform::RealPower(const float in[], float lines[]) const {
     return RealPowerLines(HalfFrame(in), static_cast<int>(size * 0.390625), lines);
 }
 
 void CFftTransform::RealSpectrum(CComplex out[], const float in[]) const {
-    RealSpectrumBins(HalfFrame(in), out);
+    RealSpectrumBins(HalfSingleFrame(in), out);
 }
 
 void CFftTransform::HermitianCentred(float out[], const CComplex bins[]) const {
-    CentredHermitianTransform(HalfFrame(nullptr), bins, packed.get(), out);
+    CentredHermitianTransform(HalfSingleFrame(nullptr), bins, packedSingle.get(), out);
 }
 
 void CFftTransform::PowerSpectrumFull(float out[], const float in[]) const {

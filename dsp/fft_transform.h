@@ -2,7 +2,9 @@
 // sine table built by recurrence (its last bits fix those of every complex transform), a
 // bit-reversal table, a window applied to real frames and conversion to one-sided power lines.
 // Power lines of real frames come from a transform of half the length with the same tables,
-// which halves their cost; they agree with the N-point transform's to float precision.
+// which halves their cost; they agree with the N-point transform's to float precision. The
+// real-frame bins and the Hermitian transform back, which the cross-channel spectra and
+// correlations run, use the same half-length scheme in single precision.
 // The object owns its arrays, sized once for its capacity so that a size change never
 // allocates. One thread at a time (the transforms share working arrays); not copyable.
 #pragma once
@@ -66,10 +68,10 @@ public:
     // index 0.
     void TransformCentred(CComplex out[], const CComplex in[]) const;
     // Bins 0 .. N/2 of TransformFrame's output, through the half-length transform of a real
-    // frame (equal to float precision, at about half the cost).
+    // frame in single precision (equal to float precision, at a fraction of the cost).
     void RealSpectrum(CComplex out[], const float in[]) const;
     // The real parts of TransformCentred(H) for a Hermitian H given by its bins 0 .. N/2, through
-    // the half-length transform: N values.
+    // the half-length transform in single precision: N values.
     void HermitianCentred(float out[], const CComplex bins[]) const;
     // N/2 + 1 power lines of a windowed, gained frame: |X0|², 4|Xk|², |X(N/2)|² (X divided by N).
     void PowerSpectrumFull(float out[], const float in[]) const;
@@ -102,6 +104,7 @@ private:
     // written); in may be lines.
     RealPowerSums RealPower(const float in[], float lines[]) const;
     RealPowerFrame HalfFrame(const float in[]) const;
+    RealSingleFrame HalfSingleFrame(const float in[]) const;
 
     std::int32_t size = 1024;
     std::int32_t capacity = kMinCapacity;
@@ -117,5 +120,10 @@ private:
     std::unique_ptr<double[]> splitIm;
     std::unique_ptr<double[]> halfTwiddles;  // the half-length transform's, for real frames
     std::unique_ptr<double[]> packed;        // its second working pair
+    // The single-precision transform's copies of the window and twiddles, and its working arrays.
+    std::unique_ptr<float[]> windowSingle;
+    std::unique_ptr<float[]> halfTwiddlesSingle;
+    std::unique_ptr<float[]> splitSingle;   // N/2 real, then N/2 imaginary values
+    std::unique_ptr<float[]> packedSingle;  // N more
     int windowBuilds = 0;
 };

@@ -235,28 +235,36 @@ void CCrossSpectrumComputation::BeginMonitor() {
     const int n = FrameSize();
     liveLimit_ = LiveFrameLimit(a.count, a.mode == 2 ? 16 : 999, LiveColumns(), n / 2 + 1);
     live_.Reset(LiveColumns(), n / 2 + 1, liveLimit_);
-    copied_.clear();
+    DropCopies();
     display_.averagedFrameCount = 0;
 }
 
 void CCrossSpectrumComputation::EndMonitor() {
     live_.Clear();
+    DropCopies();
+}
+
+void CCrossSpectrumComputation::DropCopies() {
+    if (!copied_.empty()) spareCopy_ = std::move(copied_.front());
     copied_.clear();
 }
 
 bool CCrossSpectrumComputation::CopyMonitor() {
-    copied_.clear();
+    DropCopies();
     AnalysisChannel first, second;
     if (!LookUpChannels(&first, &second)) return false;
     const int n = FrameSize();
     const SpectrumAveraging& a = settings_.liveAveraging;
     if (a.off == 1 || a.direction == 0) {
-        LiveCopy frame;
+        copied_.push_back(std::move(spareCopy_));
+        LiveCopy& frame = copied_.back();
+        frame.key = -1;
         frame.x.resize(static_cast<std::size_t>(n));
         frame.y.resize(static_cast<std::size_t>(n));
-        if (!ReadNewestFrame(first, n, frame.x.data()) || !ReadNewestFrame(second, n, frame.y.data()))
+        if (!ReadNewestFrame(first, n, frame.x.data()) || !ReadNewestFrame(second, n, frame.y.data())) {
+            DropCopies();
             return false;
-        copied_.push_back(std::move(frame));
+        }
         return true;
     }
     if (a.direction != 1) return false;
@@ -288,7 +296,7 @@ bool CCrossSpectrumComputation::FinishMonitor() {
         const int n = FrameSize();
         if (!LookUpChannels(&first, &second) || !Configure(n) ||
             static_cast<int>(copied_.front().x.size()) != n) {
-            copied_.clear();
+            DropCopies();
             return false;
         }
         if (a.off == 1) {
@@ -328,7 +336,7 @@ bool CCrossSpectrumComputation::FinishMonitor() {
                 if (frames > 0) SetAveragedResult(first, n, cross, input, frames);
             }
         }
-        copied_.clear();
+        DropCopies();
     }
     ConvertForDisplay();
     return true;

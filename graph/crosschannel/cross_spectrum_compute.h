@@ -108,6 +108,10 @@ private:
         std::vector<float> x, y;
     };
     std::vector<LiveCopy> copied_;
+    // Empties copied_, keeping the first copy's storage for the next tick's newest frame, so that
+    // a tick allocates nothing.
+    void DropCopies();
+    LiveCopy spareCopy_;
     std::vector<CComplex> liveCross_, liveInput_;  // a tick's spectra, then their means
     CrossChannelResult display_;
     std::vector<float> displayPhase_;

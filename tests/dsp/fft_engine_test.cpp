@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsp/fft_reference.h"
+#include "dsp/vector_builds.h"
 
 namespace {
 
@@ -72,93 +73,97 @@ TEST(FftEngineTest, FrameSettings) {
 }
 
 TEST(FftEngineTest, AveragedCrossSpectrumFrames) {
-    CFftEngine e;
-    ASSERT_EQ(e.SetFrame(1024, 50.0f), 401);
-    EXPECT_EQ(e.FrameStep(), 512);
-    EXPECT_EQ(e.CountFrames(4096), 7);
-    const std::vector<float> x = fftref::Noise(4096, 1), y = fftref::Noise(4096, 2);
-    std::vector<CComplex> seven(1024), all(1024), three(1024), frame(1024), mean(1024);
-    e.AveragedCrossSpectrum(seven.data(), 4096, x.data(), y.data(), 2, 7);
-    e.AveragedCrossSpectrum(all.data(), 4096, x.data(), y.data(), 2, -1);
-    e.AveragedCrossSpectrum(three.data(), 4096, x.data(), y.data(), 2, 3);
-    EXPECT_EQ(std::memcmp(seven.data(), all.data(), sizeof(CComplex) * 1024), 0);
-    EXPECT_NE(std::memcmp(seven.data(), three.data(), sizeof(CComplex) * 1024), 0);
+    dsptest::ForEachVectorBuild([] {
+        CFftEngine e;
+        ASSERT_EQ(e.SetFrame(1024, 50.0f), 401);
+        EXPECT_EQ(e.FrameStep(), 512);
+        EXPECT_EQ(e.CountFrames(4096), 7);
+        const std::vector<float> x = fftref::Noise(4096, 1), y = fftref::Noise(4096, 2);
+        std::vector<CComplex> seven(1024), all(1024), three(1024), frame(1024), mean(1024);
+        e.AveragedCrossSpectrum(seven.data(), 4096, x.data(), y.data(), 2, 7);
+        e.AveragedCrossSpectrum(all.data(), 4096, x.data(), y.data(), 2, -1);
+        e.AveragedCrossSpectrum(three.data(), 4096, x.data(), y.data(), 2, 3);
+        EXPECT_EQ(std::memcmp(seven.data(), all.data(), sizeof(CComplex) * 1024), 0);
+        EXPECT_NE(std::memcmp(seven.data(), three.data(), sizeof(CComplex) * 1024), 0);
 
-    e.AveragedCrossSpectrum(mean.data(), 4096, x.data(), y.data(), 1, 0);
-    std::vector<CComplex> sum(1024);
-    for (int j = 0; j < 7; ++j) {
-        e.CrossSpectrum(frame.data(), x.data() + 512 * j, y.data() + 512 * j);
-        for (int k = 0; k < 1024; ++k) sum[k].AddAssign(frame[k]);
-    }
-    for (int k = 0; k < 1024; ++k) {
-        ASSERT_DOUBLE_EQ(mean[k].re, sum[k].re / 7) << k;
-        ASSERT_DOUBLE_EQ(mean[k].im, sum[k].im / 7) << k;
-    }
+        e.AveragedCrossSpectrum(mean.data(), 4096, x.data(), y.data(), 1, 0);
+        std::vector<CComplex> sum(1024);
+        for (int j = 0; j < 7; ++j) {
+            e.CrossSpectrum(frame.data(), x.data() + 512 * j, y.data() + 512 * j);
+            for (int k = 0; k < 1024; ++k) sum[k].AddAssign(frame[k]);
+        }
+        for (int k = 0; k < 1024; ++k) {
+            ASSERT_DOUBLE_EQ(mean[k].re, sum[k].re / 7) << k;
+            ASSERT_DOUBLE_EQ(mean[k].im, sum[k].im / 7) << k;
+        }
 
-    // Too short, an unknown mode, no count: zeros, never a read beyond the samples.
-    for (auto [n, mode, count] : {std::tuple{1000, 2, -1}, std::tuple{1000, 1, 0}, std::tuple{4096, 0, 3},
-                                  std::tuple{4096, 2, 0}, std::tuple{-5, 1, 0}}) {
-        std::vector<CComplex> out(1024, CComplex{1.0, 1.0});
-        e.AveragedCrossSpectrum(out.data(), n, x.data(), y.data(), mode, count);
-        EXPECT_TRUE(AllZero(out)) << n << " " << mode << " " << count;
-    }
-    std::vector<CComplex> h(1024, CComplex{1.0, 1.0});
-    e.AveragedTransferFunction(h.data(), 4096, x.data(), y.data(), 0, 3);
-    EXPECT_TRUE(AllZero(h));
-    std::vector<float> coherence(1024, 1.0f), correlation(1024, 1.0f);
-    e.AveragedCoherence(coherence.data(), 4096, x.data(), y.data(), 0, 3);
-    e.AveragedCrossCorrelation(correlation.data(), 4096, x.data(), y.data(), 2, 3);
-    for (int k = 0; k < 1024; ++k) {
-        ASSERT_EQ(coherence[k], 0.0f);
-        ASSERT_EQ(correlation[k], 0.0f);
-    }
+        // Too short, an unknown mode, no count: zeros, never a read beyond the samples.
+        for (auto [n, mode, count] : {std::tuple{1000, 2, -1}, std::tuple{1000, 1, 0}, std::tuple{4096, 0, 3},
+                                      std::tuple{4096, 2, 0}, std::tuple{-5, 1, 0}}) {
+            std::vector<CComplex> out(1024, CComplex{1.0, 1.0});
+            e.AveragedCrossSpectrum(out.data(), n, x.data(), y.data(), mode, count);
+            EXPECT_TRUE(AllZero(out)) << n << " " << mode << " " << count;
+        }
+        std::vector<CComplex> h(1024, CComplex{1.0, 1.0});
+        e.AveragedTransferFunction(h.data(), 4096, x.data(), y.data(), 0, 3);
+        EXPECT_TRUE(AllZero(h));
+        std::vector<float> coherence(1024, 1.0f), correlation(1024, 1.0f);
+        e.AveragedCoherence(coherence.data(), 4096, x.data(), y.data(), 0, 3);
+        e.AveragedCrossCorrelation(correlation.data(), 4096, x.data(), y.data(), 2, 3);
+        for (int k = 0; k < 1024; ++k) {
+            ASSERT_EQ(coherence[k], 0.0f);
+            ASSERT_EQ(correlation[k], 0.0f);
+        }
+    });
 }
 
 TEST(FftEngineTest, CoherenceAndH1MatchScipy) {
-    const fftref::Blocks ref = fftref::Load("fft_cross.txt");
-    const int total = 2048, n = 128;
-    const std::vector<float> x = fftref::Noise(total, 777), noise = fftref::Noise(total, 4242);
-    std::vector<float> y = x;
-    for (int i = 3; i < total; ++i)
-        y[i] = static_cast<float>(0.6 * double(x[i]) + 0.3 * double(x[i - 1]) - 0.2 * double(x[i - 3]) +
-                                  0.25 * double(noise[i]));
-    for (int i = 0; i < 8; ++i) {
-        ASSERT_EQ(x[i], static_cast<float>(ref.at("x_head")[i]));
-        ASSERT_EQ(y[i], static_cast<float>(ref.at("y_head")[i]));
-    }
+    dsptest::ForEachVectorBuild([] {
+        const fftref::Blocks ref = fftref::Load("fft_cross.txt");
+        const int total = 2048, n = 128;
+        const std::vector<float> x = fftref::Noise(total, 777), noise = fftref::Noise(total, 4242);
+        std::vector<float> y = x;
+        for (int i = 3; i < total; ++i)
+            y[i] = static_cast<float>(0.6 * double(x[i]) + 0.3 * double(x[i - 1]) - 0.2 * double(x[i - 3]) +
+                                      0.25 * double(noise[i]));
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_EQ(x[i], static_cast<float>(ref.at("x_head")[i]));
+            ASSERT_EQ(y[i], static_cast<float>(ref.at("y_head")[i]));
+        }
 
-    CFftEngine e;
-    ASSERT_EQ(e.SetFrame(n, 50.0f), 51);
-    std::vector<float> coherence(n);
-    e.AveragedCoherence(coherence.data(), total, x.data(), y.data(), 1, 0);
-    std::vector<CComplex> h1(n);
-    e.AveragedTransferFunction(h1.data(), total, x.data(), y.data(), 1, 0);
-    for (int k = 0; k <= n / 2; ++k) {
-        EXPECT_NEAR(coherence[k], ref.at("coherence")[k], 1e-5) << k;
-        EXPECT_NEAR(h1[k].re, ref.at("h1_re")[k], 1e-5) << k;
-        EXPECT_NEAR(h1[k].im, ref.at("h1_im")[k], 1e-5) << k;
-    }
+        CFftEngine e;
+        ASSERT_EQ(e.SetFrame(n, 50.0f), 51);
+        std::vector<float> coherence(n);
+        e.AveragedCoherence(coherence.data(), total, x.data(), y.data(), 1, 0);
+        std::vector<CComplex> h1(n);
+        e.AveragedTransferFunction(h1.data(), total, x.data(), y.data(), 1, 0);
+        for (int k = 0; k <= n / 2; ++k) {
+            EXPECT_NEAR(coherence[k], ref.at("coherence")[k], 1e-5) << k;
+            EXPECT_NEAR(h1[k].re, ref.at("h1_re")[k], 1e-5) << k;
+            EXPECT_NEAR(h1[k].im, ref.at("h1_im")[k], 1e-5) << k;
+        }
 
-    // One frame is fully coherent with itself.
-    e.Coherence(coherence.data(), x.data(), y.data());
-    for (int k = 1; k < n; ++k) ASSERT_NEAR(coherence[k], 1.0, 1e-5) << k;
-    std::vector<CComplex> h(n);
-    e.TransferFunction(h.data(), x.data(), x.data());
-    for (int k = 0; k < n; ++k) ASSERT_NEAR(h[k].re, 1.0, 1e-12) << k;
+        // One frame is fully coherent with itself.
+        e.Coherence(coherence.data(), x.data(), y.data());
+        for (int k = 1; k < n; ++k) ASSERT_NEAR(coherence[k], 1.0, 1e-5) << k;
+        std::vector<CComplex> h(n);
+        e.TransferFunction(h.data(), x.data(), x.data());
+        for (int k = 0; k < n; ++k) ASSERT_NEAR(h[k].re, 1.0, 1e-12) << k;
 
-    ASSERT_TRUE(e.SetWindow(0, 0, 0, 0));
-    std::vector<float> correlation(n);
-    e.CrossCorrelation(correlation.data(), x.data(), y.data());
-    for (int k = 0; k < n; ++k) EXPECT_NEAR(correlation[k], ref.at("correlation")[k], 1e-7) << k;
-    e.AutoCorrelation(correlation.data(), x.data());
-    EXPECT_NEAR(correlation[n / 2], 1.0 / n, 1e-8);
+        ASSERT_TRUE(e.SetWindow(0, 0, 0, 0));
+        std::vector<float> correlation(n);
+        e.CrossCorrelation(correlation.data(), x.data(), y.data());
+        for (int k = 0; k < n; ++k) EXPECT_NEAR(correlation[k], ref.at("correlation")[k], 1e-7) << k;
+        e.AutoCorrelation(correlation.data(), x.data());
+        EXPECT_NEAR(correlation[n / 2], 1.0 / n, 1e-8);
 
-    // A flat frame has no variance: zeros, not NaN.
-    const std::vector<float> flat(n, 3.0f);
-    e.AutoCorrelation(correlation.data(), flat.data());
-    for (float v : correlation) ASSERT_EQ(v, 0.0f);
-    e.Coherence(coherence.data(), flat.data(), flat.data());
-    EXPECT_EQ(coherence[5], 0.0f);
+        // A flat frame has no variance: zeros, not NaN.
+        const std::vector<float> flat(n, 3.0f);
+        e.AutoCorrelation(correlation.data(), flat.data());
+        for (float v : correlation) ASSERT_EQ(v, 0.0f);
+        e.Coherence(coherence.data(), flat.data(), flat.data());
+        EXPECT_EQ(coherence[5], 0.0f);
+    });
 }
 
 TEST(FftEngineTest, AveragedCorrelationIsTheMeanOfTheFrames) {

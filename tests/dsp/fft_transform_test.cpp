@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/fft_reference.h"
+#include "dsp/vector_builds.h"
 
 namespace {
 
@@ -120,84 +121,88 @@ TEST(FftTransformTest, WindowedFrameMatchesTheTextbookLoopBitForBit) {
 // (lines more than 120 dB down are held to 1e-18 of the peak). Every size, a tone far above
 // noise and an offset, so that both strong and near-zero lines occur.
 TEST(FftTransformTest, RealPowerLinesMatchTheFullTransformAtEverySize) {
-    CFftTransform t;
-    for (int kind : {0, 1, 2}) {
-        for (int n = 4; n <= t.GetCapacity(); n *= 2) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " N " + std::to_string(n));
-            ASSERT_TRUE(t.SetSize(n));
-            ASSERT_TRUE(t.SetWindow(kind, true, 0.0));
-            std::vector<float> x = fftref::Noise(n, 11 + n);
-            for (int i = 0; i < n; ++i)
-                x[i] = static_cast<float>(0.25 + 1e-4 * x[i] +
-                                          300.0 * std::sin(2.0 * kPi * (n / 8 + 0.3) * i / n));
-            std::vector<CComplex> bins(n);
-            t.TransformFrame(bins.data(), x.data());
-            std::vector<double> direct(n);
-            double peak = 0.0;
-            for (int k = 0; k < n; ++k) {
-                direct[k] = (k == 0 ? 1.0 : 4.0) * ComplexNorm(bins[k]);
-                peak = std::max(peak, direct[k]);
+    dsptest::ForEachVectorBuild([] {
+        CFftTransform t;
+        for (int kind : {0, 1, 2}) {
+            for (int n = 4; n <= t.GetCapacity(); n *= 2) {
+                SCOPED_TRACE("kind " + std::to_string(kind) + " N " + std::to_string(n));
+                ASSERT_TRUE(t.SetSize(n));
+                ASSERT_TRUE(t.SetWindow(kind, true, 0.0));
+                std::vector<float> x = fftref::Noise(n, 11 + n);
+                for (int i = 0; i < n; ++i)
+                    x[i] = static_cast<float>(0.25 + 1e-4 * x[i] +
+                                              300.0 * std::sin(2.0 * kPi * (n / 8 + 0.3) * i / n));
+                std::vector<CComplex> bins(n);
+                t.TransformFrame(bins.data(), x.data());
+                std::vector<double> direct(n);
+                double peak = 0.0;
+                for (int k = 0; k < n; ++k) {
+                    direct[k] = (k == 0 ? 1.0 : 4.0) * ComplexNorm(bins[k]);
+                    peak = std::max(peak, direct[k]);
+                }
+                auto expectLine = [&](double got, double expected, int k) {
+                    ASSERT_NEAR(got, expected, 1e-6 * std::max(expected, 1e-12 * peak)) << "line " << k;
+                };
+
+                std::vector<float> frame = x;
+                const double overall = t.PowerSpectrum(frame.data());
+                for (int k = 0; k < n; ++k) expectLine(frame[k], direct[k], k);
+                double expectedOverall = direct[0];
+                for (int k = 0; k <= static_cast<int>(n * 0.390625); ++k) expectedOverall += direct[k];
+                EXPECT_NEAR(overall, expectedOverall * FftPowerCorrection(kind), 1e-9 * expectedOverall);
+
+                std::vector<float> full(n / 2 + 2, -1.0f);
+                t.PowerSpectrumFull(full.data(), x.data());
+                for (int k = 0; k < n / 2; ++k) expectLine(full[k], direct[k], k);
+                expectLine(full[n / 2], direct[n / 2] / 4, n / 2);
+                EXPECT_EQ(full[n / 2 + 1], -1.0f);  // N/2 + 1 lines, no more
             }
-            auto expectLine = [&](double got, double expected, int k) {
-                ASSERT_NEAR(got, expected, 1e-6 * std::max(expected, 1e-12 * peak)) << "line " << k;
-            };
-
-            std::vector<float> frame = x;
-            const double overall = t.PowerSpectrum(frame.data());
-            for (int k = 0; k < n; ++k) expectLine(frame[k], direct[k], k);
-            double expectedOverall = direct[0];
-            for (int k = 0; k <= static_cast<int>(n * 0.390625); ++k) expectedOverall += direct[k];
-            EXPECT_NEAR(overall, expectedOverall * FftPowerCorrection(kind), 1e-9 * expectedOverall);
-
-            std::vector<float> full(n / 2 + 2, -1.0f);
-            t.PowerSpectrumFull(full.data(), x.data());
-            for (int k = 0; k < n / 2; ++k) expectLine(full[k], direct[k], k);
-            expectLine(full[n / 2], direct[n / 2] / 4, n / 2);
-            EXPECT_EQ(full[n / 2 + 1], -1.0f);  // N/2 + 1 lines, no more
         }
-    }
+    });
 }
 
 // The real-frame bins and the transform back from a Hermitian spectrum equal the full complex
-// transforms at every size (both radix-4 layouts), writing no more than their N/2 + 1 and N
-// values.
+// transforms at every size (both radix-4 layouts) to single precision, the precision they are
+// transformed in, writing no more than their N/2 + 1 and N values.
 TEST(FftTransformTest, RealBinsAndHermitianTransformMatchTheFullTransforms) {
-    CFftTransform t;
-    for (int kind : {0, 1}) {
-        for (int n = 4; n <= t.GetCapacity(); n *= 2) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " N " + std::to_string(n));
-            ASSERT_TRUE(t.SetSize(n));
-            ASSERT_TRUE(t.SetWindow(kind, true, 0.0));
-            std::vector<float> x = fftref::Noise(n, 5 + n);
-            for (int i = 0; i < n; ++i) x[i] = static_cast<float>(0.5 + x[i]);
-            std::vector<CComplex> full(n);
-            t.TransformFrame(full.data(), x.data());
-            std::vector<CComplex> bins(n / 2 + 2, CComplex{7.0, 7.0});
-            t.RealSpectrum(bins.data(), x.data());
-            double peak = 0.0;
-            for (const CComplex& b : full) peak = std::max(peak, ComplexAbs(b));
-            for (int k = 0; k <= n / 2; ++k) {
-                ASSERT_NEAR(bins[k].re, full[k].re, 1e-12 * peak) << "bin " << k;
-                ASSERT_NEAR(bins[k].im, full[k].im, 1e-12 * peak) << "bin " << k;
-            }
-            EXPECT_EQ(bins[n / 2 + 1].re, 7.0);
+    dsptest::ForEachVectorBuild([] {
+        CFftTransform t;
+        for (int kind : {0, 1}) {
+            for (int n = 4; n <= t.GetCapacity(); n *= 2) {
+                SCOPED_TRACE("kind " + std::to_string(kind) + " N " + std::to_string(n));
+                ASSERT_TRUE(t.SetSize(n));
+                ASSERT_TRUE(t.SetWindow(kind, true, 0.0));
+                std::vector<float> x = fftref::Noise(n, 5 + n);
+                for (int i = 0; i < n; ++i) x[i] = static_cast<float>(0.5 + x[i]);
+                std::vector<CComplex> full(n);
+                t.TransformFrame(full.data(), x.data());
+                std::vector<CComplex> bins(n / 2 + 2, CComplex{7.0, 7.0});
+                t.RealSpectrum(bins.data(), x.data());
+                double peak = 0.0;
+                for (const CComplex& b : full) peak = std::max(peak, ComplexAbs(b));
+                for (int k = 0; k <= n / 2; ++k) {
+                    ASSERT_NEAR(bins[k].re, full[k].re, 1e-6 * peak) << "bin " << k;
+                    ASSERT_NEAR(bins[k].im, full[k].im, 1e-6 * peak) << "bin " << k;
+                }
+                EXPECT_EQ(bins[n / 2 + 1].re, 7.0);
 
-            // A cross spectrum's product of two real frames is Hermitian.
-            std::vector<CComplex> product(n);
-            for (int k = 0; k < n; ++k)
-                product[k] = ComplexMultiply(ComplexConjugate(full[k]), full[(k * 3) % n]);
-            for (int k = n / 2 + 1; k < n; ++k) product[k] = ComplexConjugate(product[n - k]);
-            product[0].im = product[n / 2].im = 0.0;
-            std::vector<CComplex> centred(n);
-            t.TransformCentred(centred.data(), product.data());
-            std::vector<float> real(n + 1, 7.0f);
-            t.HermitianCentred(real.data(), product.data());
-            double top = 0.0;
-            for (const CComplex& c : centred) top = std::max(top, std::abs(c.re));
-            for (int i = 0; i < n; ++i) ASSERT_NEAR(real[i], centred[i].re, 1e-6 * top) << "index " << i;
-            EXPECT_EQ(real[n], 7.0f);
+                // A cross spectrum's product of two real frames is Hermitian.
+                std::vector<CComplex> product(n);
+                for (int k = 0; k < n; ++k)
+                    product[k] = ComplexMultiply(ComplexConjugate(full[k]), full[(k * 3) % n]);
+                for (int k = n / 2 + 1; k < n; ++k) product[k] = ComplexConjugate(product[n - k]);
+                product[0].im = product[n / 2].im = 0.0;
+                std::vector<CComplex> centred(n);
+                t.TransformCentred(centred.data(), product.data());
+                std::vector<float> real(n + 1, 7.0f);
+                t.HermitianCentred(real.data(), product.data());
+                double top = 0.0;
+                for (const CComplex& c : centred) top = std::max(top, std::abs(c.re));
+                for (int i = 0; i < n; ++i) ASSERT_NEAR(real[i], centred[i].re, 1e-6 * top) << "index " << i;
+                EXPECT_EQ(real[n], 7.0f);
+            }
         }
-    }
+    });
 }
 
 TEST(FftTransformTest, PowerLinesMatchNumpy) {
