@@ -220,17 +220,21 @@ void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[])
     MirrorConjugate(out);
 }
 
-void CFftEngine::CrossAndAutoSpectra(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
-                                     const float y[]) {
+void CFftEngine::CrossAndAutoHalves(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
+                                    const float y[]) {
     Prepare();
     FrameSpectra(x, y);
     const int half = frameSize / 2;
-    for (int k = 0; k <= half; ++k) {
-        const CComplex cx = ComplexConjugate(binsX[k]);
-        cross[k] = ComplexMultiply(cx, binsY[k]);
-        autoX[k] = ComplexMultiply(cx, binsX[k]);
-        if (autoY) autoY[k] = ComplexMultiply(ComplexConjugate(binsY[k]), binsY[k]);
-    }
+    ConjugateMultiply(cross, half + 1, binsX.data(), binsY.data());
+    // conj(X)·X is |X|² with an imaginary part of exactly zero.
+    for (int k = 0; k <= half; ++k) autoX[k] = {ComplexNorm(binsX[k]), 0.0};
+    if (autoY)
+        for (int k = 0; k <= half; ++k) autoY[k] = {ComplexNorm(binsY[k]), 0.0};
+}
+
+void CFftEngine::CrossAndAutoSpectra(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
+                                     const float y[]) {
+    CrossAndAutoHalves(cross, autoX, autoY, x, y);
     MirrorConjugate(cross);
     MirrorConjugate(autoX);
     if (autoY) MirrorConjugate(autoY);

@@ -64,6 +64,9 @@ public:
     // transformed once; autoY may be null.
     void CrossAndAutoSpectra(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
                              const float y[]);
+    // The same, bins 0 .. N/2 of each only (the rest would mirror them).
+    void CrossAndAutoHalves(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
+                            const float y[]);
     void NormalizedCrossSpectrum(CComplex out[], const float x[], const float y[]);
     void AveragedCrossSpectrum(CComplex out[], int n, const float x[], const float y[], int mode, int count);
     // Bins where the denominator is zero give 0 in the transfer functions and coherences.

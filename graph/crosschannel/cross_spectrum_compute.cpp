@@ -217,7 +217,7 @@ void CCrossSpectrumComputation::SetAveragedResult(const AnalysisChannel& first, 
 
 void CCrossSpectrumComputation::LiveSpectra(const float* x, const float* y, std::vector<CComplex>* first,
                                             std::vector<CComplex>* second) {
-    // The engine writes all N values of each.
+    // The live store keeps bins 0 .. N/2; the cross spectrum's routine writes all N values.
     const std::size_t n = static_cast<std::size_t>(FrameSize());
     first->resize(n);
     second->clear();
@@ -227,7 +227,7 @@ void CCrossSpectrumComputation::LiveSpectra(const float* x, const float* y, std:
     }
     // conj(In)·Res and conj(In)·In: averaged apart, they give the H1 estimate over the frames.
     second->resize(n);
-    engine_.CrossAndAutoSpectra(first->data(), second->data(), nullptr, y, x);
+    engine_.CrossAndAutoHalves(first->data(), second->data(), nullptr, y, x);
 }
 
 void CCrossSpectrumComputation::BeginMonitor() {

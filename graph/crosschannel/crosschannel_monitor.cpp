@@ -204,8 +204,8 @@ int CCoherenceComputation::ComputeMonitorOverlapAverage() {
     if (!Configure(n, settings_.rangeAveraging.overlap) || !ReadNewestFrames(response, input, n)) return 0;
     if (live_.Size() != KeptBins(n)) live_.Reset(3, KeptBins(n), liveLimit_);
     ShapeSpectra(n);
-    engine_.CrossAndAutoSpectra(cross_.data(), input_.data(), response_.data(), frameI_.data(),
-                                frameR_.data());
+    engine_.CrossAndAutoHalves(cross_.data(), input_.data(), response_.data(), frameI_.data(),
+                               frameR_.data());
     const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
     live_.Add(-1, columns);
     SetResultShape(response, n);
@@ -231,7 +231,7 @@ int CCoherenceComputation::ComputeMonitorTriggerAverage() {
     for (const WavePair& w : waves) {
         const float* r = w.first->points.data();
         const float* i = w.second->points.data();
-        engine_.CrossAndAutoSpectra(cross_.data(), input_.data(), response_.data(), i, r);
+        engine_.CrossAndAutoHalves(cross_.data(), input_.data(), response_.data(), i, r);
         const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
         live_.Add(w.first->number, columns);
     }
