@@ -328,7 +328,7 @@ template <int Wide, bool Windowed>
     return {x0 * x0, xh * xh, band};
 }
 
-// W values of a buffer from j on, in double.
+// W values of a buffer from p on, in double.
 template <int W, typename T>
 [[gnu::always_inline]] inline void LoadDoubles(Doubles<W>& v, const T* p) {
     LanesOf<T, W> t;
@@ -336,9 +336,7 @@ template <int W, typename T>
     v = __builtin_convertvector(t, Doubles<W>);
 }
 
-// Bins 0 .. N/2 from the half-length transform Z: 2X[k] = E + W^k·O and
-// 2X[N/2 − k] = conj(E − W^k·O), E and O as for the lines above, formed in double.
-// Bins k .. k + W − 1 and their partners, of which none falls among them.
+// Bins k .. k + W − 1 and their partners, of which none falls among them (see BinsBody).
 template <int W, typename T>
 [[gnu::always_inline]] inline void BinLanes(Split<T> z, const double* sine, int n, int k, CComplex* bins) {
     using V = Doubles<W>;
@@ -361,7 +359,9 @@ template <int W, typename T>
     StoreComplexReversed(reinterpret_cast<double*>(bins + m), hr, hi);
 }
 
-// Wide is the transform's widest lane count, Pass that of the separation in double.
+// Bins 0 .. N/2 from the half-length transform Z: 2X[k] = E + W^k·O and
+// 2X[N/2 − k] = conj(E − W^k·O), E and O as for the lines above, formed in double. Wide is the
+// transform's widest lane count, Pass that of the separation.
 template <typename T, int Wide, int Pass, bool Windowed>
 [[gnu::always_inline]] inline void BinsBody(const RealHalfFrame<T>& f, CComplex* bins) {
     const int n = f.n, half = n / 2;

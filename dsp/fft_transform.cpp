@@ -84,8 +84,7 @@ CFftTransform::CFftTransform(int requested) : capacity(std::max(requested, kMinC
     MakeBitReverse(size, bitReverse.get());
     BuildTwiddles();
     MakeHanningWindow(size, window.get());
-    std::copy(window.get(), window.get() + size, windowSingle.get());
-    ++windowBuilds;
+    WindowBuilt();
 }
 
 CFftTransform::~CFftTransform() = default;
@@ -132,8 +131,7 @@ bool CFftTransform::SetWindow(int kind, bool force, double param, double, double
         default:
             return true;  // rectangular: gain only, the window array is not used
     }
-    std::copy(window.get(), window.get() + size, windowSingle.get());
-    ++windowBuilds;
+    WindowBuilt();
     return true;
 }
 
@@ -397,6 +395,11 @@ RealPowerFrame CFftTransform::HalfFrame(const float in[]) const {
             splitRe.get(),
             splitIm.get(),
             packed.get()};
+}
+
+void CFftTransform::WindowBuilt() {
+    std::copy(window.get(), window.get() + size, windowSingle.get());
+    ++windowBuilds;
 }
 
 RealSingleFrame CFftTransform::HalfSingleFrame(const float in[]) const {

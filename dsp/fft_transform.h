@@ -105,6 +105,8 @@ private:
     RealPowerSums RealPower(const float in[], float lines[]) const;
     RealPowerFrame HalfFrame(const float in[]) const;
     RealSingleFrame HalfSingleFrame(const float in[]) const;
+    // After a window build: the single-precision copy follows the window, and the build counts.
+    void WindowBuilt();
 
     std::int32_t size = 1024;
     std::int32_t capacity = kMinCapacity;
