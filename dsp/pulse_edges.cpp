@@ -110,6 +110,12 @@ int SmoothPulseTimes(std::vector<double>* out, float pulsesPerTurn, float rate, 
     return m;
 }
 
+int FittingSmoothingHalfWidth(float pulsesPerTurn, int m, int halfWidth) {
+    const int p = static_cast<int>(std::max(static_cast<double>(pulsesPerTurn), 1.0));
+    const int room = m - 2 * p - 1;  // 2·K at most
+    return room < 0 ? halfWidth : std::min(halfWidth, room / 2);
+}
+
 int PulseIntervalsToRates(std::vector<float>* out, float scale, int n, const double t[]) {
     if (out == nullptr) return -1;
     out->clear();

@@ -29,6 +29,9 @@ int PulseTimesFromMask(std::vector<double>* out, float pulsesPerTurn, float rate
 // (m ≥ 2, 3P ≤ m − 1 and m > 2·halfWidth + 2·trunc(P)).
 int SmoothPulseTimes(std::vector<double>* out, float pulsesPerTurn, float rate, int n,
                      const std::uint8_t mask[], int halfWidth);
+// The widest smoothing half-width up to halfWidth that SmoothPulseTimes accepts for m pulses
+// (m > 2·K + 2·trunc(P)); halfWidth itself when not even 0 fits.
+int FittingSmoothingHalfWidth(float pulsesPerTurn, int m, int halfWidth);
 // Σ c[k]·(w + 1 − |k|) / Σ (w + 1 − |k|) over the integers |k| ≤ w, c[k] = centre[k].
 double TriangularAverage(double w, const std::int32_t* centre);
 // out[i] = 1 / ((t[i] − t[i − 1])·scale), out[0] = out[1]; returns n. −1 for n < 2 (no

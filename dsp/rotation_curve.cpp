@@ -96,8 +96,18 @@ int CalcRotationCurve(std::vector<double>* outTimes, std::vector<float>* outRate
     if (outTimes != nullptr) outTimes->clear();
     if (outRates != nullptr) outRates->clear();
     std::vector<double> pulses;
-    const int m = refine ? SmoothPulseTimes(&pulses, pulsesPerTurn, rate, n, mask, halfWidth)
-                         : PulseTimesFromMask(&pulses, pulsesPerTurn, rate, n, mask);
+    int m;
+    if (refine) {
+        // A short record has fewer pulses than the full smoothing window needs (13 for one pulse
+        // a turn): the window narrows to what they allow rather than refusing a record whose
+        // angle points can be built.
+        int marks = 0;
+        for (int i = 0; mask != nullptr && i < n; ++i) marks += mask[i] != 0;
+        m = SmoothPulseTimes(&pulses, pulsesPerTurn, rate, n, mask,
+                             FittingSmoothingHalfWidth(pulsesPerTurn, marks, halfWidth));
+    } else {
+        m = PulseTimesFromMask(&pulses, pulsesPerTurn, rate, n, mask);
+    }
     if (m < 0) return -1;
     return AnglePointTimes(outTimes, outRates, pointsPerTurn, pulsesPerTurn, m, pulses.data());
 }

@@ -23,7 +23,8 @@ void PointRates(std::vector<float>* out, int n, const double t[]);
 int AnglePointTimes(std::vector<double>* outTimes, std::vector<float>* outRates, float pointsPerTurn,
                     float pulsesPerTurn, int m, const double pulseTimes[]);
 // Pulse times of the edge mask (refined by SmoothPulseTimes, or raw), then their angle points;
-// with rate 1.0 the times are in samples. The number of angle points, or −1.
+// with rate 1.0 the times are in samples. The refinement's half-width narrows to what the
+// pulses allow (FittingSmoothingHalfWidth). The number of angle points, or −1.
 int CalcRotationCurve(std::vector<double>* outTimes, std::vector<float>* outRates, float pointsPerTurn,
                       float pulsesPerTurn, float rate, int n, const std::uint8_t mask[], bool refine,
                       int halfWidth);

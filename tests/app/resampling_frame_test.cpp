@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,15 @@ namespace {
 // order-4 sine at 50 turns a second, so the points can be held to 0.02 (at 10 kHz it would be 0.126).
 constexpr double kRate = 100000.0;
 constexpr int kRows = 1000000;
+constexpr double kSineRate = 1500.0;
+constexpr double kSineTurns = 4.17;  // a second
 
 class ResamplingFrame : public RoadTest {
 protected:
-    void OpenTacho() {
+    // Records a trigger for its channel records, then opens in its place a record of the given
+    // rate whose first two channels (the tacho and the resampled signal) fill() writes.
+    void OpenRecord(double rate, int rowCount,
+                    const std::function<void(std::vector<std::vector<std::int16_t>>&)>& fill) {
         ASSERT_TRUE(RecordOneTrigger("RSMP"));
         const DataFileHeader* recorded = Dm().GetDataFileHeader(0);
         ASSERT_NE(recorded, nullptr);
@@ -40,21 +46,9 @@ protected:
         }
         tacho = columns[0].id;
         signal = columns[1].id;
-        DataFileHeader header = mvxtest::MakeDataHeader(0, 0, 0, kRate, 1, columns, kRows);
-        std::vector<std::vector<std::int16_t>> rows(kRows, std::vector<std::int16_t>(columns.size(), 0));
-        // Revolutions r(t) = 10 t + 2 t²: 10 to 50 turns a second, θ = 2π r(t), so θ is 2πk at
-        // the k-th turn. Each pulse is a two-sample ramp up from the first sample at or after
-        // its turn, as a sampled tacho shows it.
-        auto turns = [](double t) { return 10.0 * t + 2.0 * t * t; };
-        for (int k = 0;; ++k) {
-            const double t = (-10.0 + std::sqrt(100.0 + 8.0 * k)) / 4.0;
-            const int p = static_cast<int>(std::ceil(t * kRate));
-            if (p >= kRows) break;
-            for (int i = p; i < std::min(p + 20, kRows); ++i) rows[i][0] = i == p ? 10000 : 20000;
-        }
-        for (int i = 0; i < kRows; ++i)
-            rows[i][1] =
-                static_cast<std::int16_t>(std::lround(20000.0 * std::sin(4 * 2 * M_PI * turns(i / kRate))));
+        DataFileHeader header = mvxtest::MakeDataHeader(0, 0, 0, rate, 1, columns, rowCount);
+        std::vector<std::vector<std::int16_t>> rows(rowCount, std::vector<std::int16_t>(columns.size(), 0));
+        fill(rows);
         const std::string path = dataDir.File("RSMP_0000_M000.MXD");
         mvxtest::WriteDataFile(path, header, mvxtest::CountRows(rows));
         ASSERT_TRUE(frame->OpenDataFile(path.c_str()));
@@ -65,23 +59,54 @@ protected:
             amplitude = std::max(amplitude, std::fabs(double(data->Values()[r])));
         ASSERT_GT(amplitude, 0.0);
     }
+    void OpenTacho() {
+        OpenRecord(kRate, kRows, [](std::vector<std::vector<std::int16_t>>& rows) {
+            // Revolutions r(t) = 10 t + 2 t²: 10 to 50 turns a second, θ = 2π r(t), so θ is 2πk at
+            // the k-th turn. Each pulse is a two-sample ramp up from the first sample at or after
+            // its turn, as a sampled tacho shows it.
+            auto turns = [](double t) { return 10.0 * t + 2.0 * t * t; };
+            for (int k = 0;; ++k) {
+                const double t = (-10.0 + std::sqrt(100.0 + 8.0 * k)) / 4.0;
+                const int p = static_cast<int>(std::ceil(t * kRate));
+                if (p >= kRows) break;
+                for (int i = p; i < std::min(p + 20, kRows); ++i) rows[i][0] = i == p ? 10000 : 20000;
+            }
+            for (int i = 0; i < kRows; ++i)
+                rows[i][1] = static_cast<std::int16_t>(
+                    std::lround(20000.0 * std::sin(4 * 2 * M_PI * turns(i / kRate))));
+        });
+    }
+    // A record of the given length at 1.5 kHz whose tacho is a 4.17 Hz sine, one pulse a turn
+    // where it rises through 0, and whose signal is sin 3θ.
+    void OpenSineTurns(double seconds) {
+        const int rowCount = static_cast<int>(std::lround(seconds * kSineRate));
+        OpenRecord(kSineRate, rowCount, [rowCount](std::vector<std::vector<std::int16_t>>& rows) {
+            for (int i = 0; i < rowCount; ++i) {
+                const double turns = kSineTurns * i / kSineRate;
+                rows[i][0] = static_cast<std::int16_t>(std::lround(20000.0 * std::sin(2 * M_PI * turns)));
+                rows[i][1] = static_cast<std::int16_t>(std::lround(20000.0 * std::sin(3 * 2 * M_PI * turns)));
+            }
+        });
+    }
     CLxDataManager& Dm() { return app.dataManagers[0]; }
     static void Click(CWnd& page, int id) { page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-    // Answers the resampling dialog: ch1 at a level between its pulse levels, ch2 resampled.
-    void AnswerSettings(plat::ScopedDialogResponder& dialogs, bool ac) {
-        dialogs.On(kResamplingDlgId, [this](CDialog& d) {
+    // Answers the resampling dialog: ch1 at the level (raw counts; between the tacho's pulse
+    // levels unless given), ch2 resampled up to the order of the key (hundredths).
+    void AnswerSettings(plat::ScopedDialogResponder& dialogs, bool ac, double level = 9999.0,
+                        long orderKey = 2500) {
+        dialogs.On(kResamplingDlgId, [this, level](CDialog& d) {
             caption = d.GetWindowText();
             okText = d.GetDlgItemText(IDOK);
             CResamplingPage& page = static_cast<CResamplingDlg&>(d).GetPage();
             SelectComboData(DlgItem<CComboBox>(&page, kResampPulseCombo), tacho, 0);
             page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampPulseCombo, CBN_SELCHANGE), 0);
-            page.SetDlgItemText(kResampLevelEdit, FormatText("%g", 9999.0 * LevelScale()));
+            page.SetDlgItemText(kResampLevelEdit, FormatText("%g", level * LevelScale()));
             Click(page, kResampAdd);
             plat::PressDialogButton(d, IDOK);
         });
-        dialogs.On(kResamplingChanDlgId, [this, ac](CDialog& d) {
+        dialogs.On(kResamplingChanDlgId, [this, ac, orderKey](CDialog& d) {
             SelectComboData(DlgItem<CComboBox>(&d, kResampChanCombo), signal, 0);
-            SelectComboData(DlgItem<CComboBox>(&d, kResampOrderCombo), 2500, 0);
+            SelectComboData(DlgItem<CComboBox>(&d, kResampOrderCombo), orderKey, 0);
             DlgItem<CButton>(&d, kResampAcCheck)->SetCheck(ac ? BST_CHECKED : BST_UNCHECKED);
             plat::PressDialogButton(d, IDOK);
         });
@@ -101,6 +126,17 @@ protected:
         return plat::FileExists(path) ? path : "";
     }
 
+    // The header and points of the resampled-data file of ch2; false when there is none.
+    bool ReadResampled(ResampledFileHeader& header, std::vector<double>& x, std::vector<float>& y) {
+        const std::string path = ResampledPath();
+        CResampledDataFile file;
+        if (path.empty() || file.Open(path.c_str(), "rb") == nullptr || file.ReadHeader(header) != 0)
+            return false;
+        x.resize(header.storedCount);
+        y.resize(header.storedCount);
+        return file.ReadPoints(x.data(), y.data(), header.storedCount) == header.storedCount;
+    }
+
     std::int32_t tacho = -1, signal = -1;
     double amplitude = 0.0;
     std::string caption, okText;
@@ -115,19 +151,14 @@ TEST_F(ResamplingFrame, WritesSixtyFourPointsARevolutionOfTheSine) {
     ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
     EXPECT_EQ(caption, "リサンプリング設定");
     EXPECT_EQ(okText, "実行");
-    const std::string path = ResampledPath();
-    ASSERT_FALSE(path.empty());
-    CResampledDataFile file;
-    ASSERT_NE(file.Open(path.c_str(), "rb"), nullptr);
     ResampledFileHeader header;
-    ASSERT_EQ(file.ReadHeader(header), 0);
+    std::vector<double> x;
+    std::vector<float> y;
+    ASSERT_TRUE(ReadResampled(header, x, y));
     const std::int32_t written = header.resampledChan.resampChannel;
     EXPECT_EQ(written, MakeResampledChannelId(signal));
     const int n = header.storedCount;
     ASSERT_GT(n, 64 * 100);
-    std::vector<double> x(n);
-    std::vector<float> y(n);
-    ASSERT_EQ(file.ReadPoints(x.data(), y.data(), n), n);
     double worst = 0.0;
     int worstAt = -1;
     for (int k = 64; k < n - 64; ++k) {
@@ -156,6 +187,50 @@ TEST_F(ResamplingFrame, AnUndesignableDcCutFailsAndKeepsTheEarlierData) {
     plat::ScopedMessageBoxResponder boxes;
     plat::ScopedDialogResponder dialogs;
     AnswerSettings(dialogs, true);
+    Command(kCmdResampling);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("リサンプリングエラー"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_TRUE(ResampledPath().empty());
+}
+
+// 2.7 s at 1.5 kHz hold 11 pulses of the 4.17 Hz tacho, fewer than the full smoothing of the
+// pulse times spans: the record is resampled all the same, ten turns of points at 200 and at 25
+// orders, each on its angle of sin 3θ.
+class ResamplingOrders : public ResamplingFrame, public ::testing::WithParamInterface<long> {};
+
+TEST_P(ResamplingOrders, ElevenPulsesOfAShortRecordAreResampled) {
+    const long orderKey = GetParam();  // hundredths of an order
+    OpenSineTurns(2.7);
+    plat::ScopedMessageBoxResponder boxes;
+    plat::ScopedDialogResponder dialogs;
+    AnswerSettings(dialogs, false, 0.0, orderKey);
+    Command(kCmdResampling);
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    ResampledFileHeader header;
+    std::vector<double> x;
+    std::vector<float> y;
+    ASSERT_TRUE(ReadResampled(header, x, y));
+    const double perTurn = orderKey * 0.01 * 2.56;
+    const int n = header.storedCount;
+    ASSERT_EQ(n, static_cast<int>(std::lround(10 * perTurn)) + 1);
+    EXPECT_NEAR(x[0], 1.0 / kSineTurns, 1e-3);
+    EXPECT_NEAR(x[n - 1], 11.0 / kSineTurns, 1e-3);
+    double worst = 0.0;
+    for (int k = 0; k < n; ++k)
+        if (x[k] > 0.4 && x[k] < 2.5)
+            worst = std::max(worst, std::fabs(y[k] / amplitude - std::sin(2 * M_PI * 3 * k / perTurn)));
+    EXPECT_LT(worst, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoHundredAndTwentyFive, ResamplingOrders, ::testing::Values(20000L, 2500L));
+
+// 0.8 s hold three pulses, under the three turns a refined pulse time needs: nothing can be
+// resampled, the error says so and nothing is written.
+TEST_F(ResamplingFrame, TooFewPulsesAreAResamplingError) {
+    OpenSineTurns(0.8);
+    plat::ScopedMessageBoxResponder boxes;
+    plat::ScopedDialogResponder dialogs;
+    AnswerSettings(dialogs, false, 0.0, 20000);
     Command(kCmdResampling);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.boxes()[0].text.find("リサンプリングエラー"), std::string::npos) << boxes.boxes()[0].text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,6 +83,34 @@ TEST(RotationCurve, FromAnEdgeMask) {
     ASSERT_EQ(CalcRotationCurve(&times, &rates, 2.0f, 1.0f, 1.0f, 400, mask.data(), true, 5), 39);
     for (int j = 0; j < 39; ++j) EXPECT_NEAR(times[j], 10 + 9.5 * j, 1e-9) << j;
     EXPECT_NEAR(rates[10], 1.0 / 9.5, 1e-6);
+}
+
+// Records shorter than the smoothing window: the refinement narrows to the widest half-width the
+// pulses allow instead of refusing; fewer pulses than three turns still fail.
+TEST(RotationCurve, FewPulsesNarrowTheSmoothing) {
+    for (int m = 3; m <= 14; ++m) {
+        std::vector<std::uint8_t> mask(600, 0);
+        for (int i = 0; i < m; ++i) mask[7 + 37 * i + (i % 3 == 1 ? 2 : 0)] = 1;  // uneven
+        std::vector<double> times;
+        std::vector<float> pointRates;
+        const int got = CalcRotationCurve(&times, &pointRates, 4.0f, 1.0f, 1.0f, 600, mask.data(), true, 5);
+        if (m < 4) {
+            EXPECT_EQ(got, -1) << m;
+            continue;
+        }
+        ASSERT_EQ(got, 4 * (m - 1) + 1) << m;
+        std::vector<double> pulses, expected;
+        std::vector<float> expectedRates;
+        const int k = std::min(5, (m - 3) / 2);
+        ASSERT_EQ(SmoothPulseTimes(&pulses, 1.0f, 1.0f, 600, mask.data(), k), m) << m;
+        ASSERT_EQ(AnglePointTimes(&expected, &expectedRates, 4.0f, 1.0f, m, pulses.data()), got);
+        for (int j = 0; j < got; ++j) ASSERT_DOUBLE_EQ(times[j], expected[j]) << m << " " << j;
+    }
+    // With two pulses a turn the window spans a turn on either side: m > 2K + 4.
+    EXPECT_EQ(FittingSmoothingHalfWidth(2.0f, 4, 5), 5);  // nothing fits: left to fail
+    EXPECT_EQ(FittingSmoothingHalfWidth(2.0f, 5, 5), 0);
+    EXPECT_EQ(FittingSmoothingHalfWidth(2.0f, 8, 5), 1);
+    EXPECT_EQ(FittingSmoothingHalfWidth(2.0f, 40, 5), 5);
 }
 
 }  // namespace

@@ -127,4 +127,54 @@ TEST_F(SecondKindTest, FailuresLeaveNoResult) {
     EXPECT_TRUE(m.GetSignalNodes().empty());
 }
 
+// A pulse channel that is a 4.17 Hz sine rising through 0, one pulse a turn, sampled at 1.5 kHz,
+// and a channel of order 3 over the same turns.
+struct SineTurns {
+    explicit SineTurns(double seconds) {
+        const int n = static_cast<int>(std::lround(seconds * kRate));
+        for (int i = 0; i < n; ++i) {
+            const double turns = kHz * i / kRate;
+            pulse.samples.push_back(static_cast<float>(std::sin(2.0 * std::numbers::pi * turns)));
+            signal.samples.push_back(static_cast<float>(std::sin(2.0 * std::numbers::pi * 3.0 * turns)));
+        }
+    }
+    bool Calculate(CAnalysisManager& m, float orders) const {
+        m.NewSecondCondition(7);
+        m.SetSecondPulseChannel(7, SourceOf(pulse), RisingAt(0.0f));
+        m.SetSecondPulseParams(7, 1, orders * 2.56f, 1.0f);
+        m.SetSecondChannel(7, SourceOf(signal));
+        const std::int32_t ids[] = {7};
+        return m.CalculateSecond(1, ids);
+    }
+    static constexpr float kRate = 1500.0f;
+    static constexpr double kHz = 4.17;
+    TestChannel pulse{1, kRate, {}}, signal{2, kRate, {}};
+};
+
+// 2.7 s hold 11 pulses, fewer than the full pulse-time smoothing spans: the record is resampled
+// all the same, ten turns of angle points at either order count, each point on its angle.
+TEST(SecondKindShortRecord, ElevenPulsesAreResampled) {
+    const SineTurns record(2.7);
+    for (const float orders : {200.0f, 25.0f}) {
+        CAnalysisManager m;
+        ASSERT_TRUE(record.Calculate(m, orders)) << orders;
+        const SecondResult& r = m.GetSecondResult(m.FindSecondResult(7));
+        const double perTurn = orders * 2.56;
+        ASSERT_EQ(r.valueCount, static_cast<int>(std::lround(10 * perTurn)) + 1) << orders;
+        EXPECT_NEAR(r.pulseTimesRef[0], 1.0 / SineTurns::kHz, 1e-3);
+        EXPECT_NEAR(r.pulseTimesRef[r.valueCount - 1], 11.0 / SineTurns::kHz, 1e-3);
+        // Away from the ends, where the kernel (up to 0.14 s at 25 orders) reaches beyond the data.
+        for (int j = 0; j < r.valueCount; ++j) {
+            const double t = r.pulseTimesRef[j];
+            if (t < 0.4 || t > 2.5) continue;
+            ASSERT_NEAR(r.values[j], std::sin(2.0 * std::numbers::pi * 3.0 * j / perTurn), 0.05)
+                << orders << " " << j;
+        }
+    }
+    // 0.8 s: three pulses, under the three turns a refined pulse time needs.
+    CAnalysisManager m;
+    EXPECT_FALSE(SineTurns(0.8).Calculate(m, 200.0f));
+    EXPECT_EQ(m.GetSecondResultCount(), 0);
+}
+
 }  // namespace
