@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -143,6 +145,29 @@ std::unique_ptr<CControl> MakeControl(DlgItemKind kind) {
     }
 }
 
+// A dialog opens centred over its owner and wholly on the owner's screen: where centring would
+// put it past the right or bottom edge it moves left and up, and it never starts above or left of
+// the work area. Whatever a dialog did to its own position while it was set up, this is where it
+// opens; its size stays.
+void PlaceOverOwner(QWidget* dialog) {
+    QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (!owner) {
+        CWnd* main = AfxGetMainWnd();
+        owner = main && main->impl() && main->impl()->widget ? main->impl()->widget->window() : nullptr;
+    }
+    if (owner == dialog) owner = nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect over = owner ? owner->frameGeometry() : area;
+    const QSize size = dialog->frameGeometry().size();
+    const int x = std::max(
+        area.left(), std::min(over.x() + (over.width() - size.width()) / 2, area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), std::min(over.y() + (over.height() - size.height()) / 2,
+                                                area.bottom() + 1 - size.height()));
+    dialog->move(x, y);
+}
+
 }  // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parentWnd_(parent) {}
@@ -212,6 +237,7 @@ INT_PTR CDialog::DoModal() {
     auto* impl = static_cast<DialogImpl*>(this->impl());
     plat::ScopedDialogResponder* responder = plat::ScopedDialogResponder::Current();
     OnInitDialog();
+    if (!ended_ && impl && impl->widget && impl->widget->isWindow()) PlaceOverOwner(impl->widget);
     if (responder) {
         // Answered by the test: the dialog is never shown.
         const auto* answer = responder->Find(templateId_);
@@ -238,7 +264,10 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     if (!Build(parent)) return FALSE;
     modal_ = false;
     OnInitDialog();
-    if (impl() && impl()->widget) impl()->widget->show();
+    if (impl() && impl()->widget) {
+        if (impl()->widget->isWindow()) PlaceOverOwner(impl()->widget);
+        impl()->widget->show();
+    }
     return TRUE;
 }
 

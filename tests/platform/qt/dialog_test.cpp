@@ -164,6 +164,57 @@ TEST_F(DialogTest, UnansweredDialogIsCancelledAndUnknownTemplateFails) {
     EXPECT_EQ(unknown.DoModal(), -1);
 }
 
+// A dialog that puts itself at the screen's corner while it sets itself up, as dialogs that
+// size themselves to their rows do.
+class SelfPlacingDlg : public CDialog {
+public:
+    explicit SelfPlacingDlg(CWnd* owner) : CDialog(kTemplateId, owner) {}
+    BOOL OnInitDialog() override {
+        MoveWindow(0, 0, width, height);
+        return CDialog::OnInitDialog();
+    }
+    int width = 300;
+    int height = 200;
+};
+
+TEST_F(DialogTest, ADialogOpensCentredOverItsOwnerAndWhollyOnTheScreen) {
+    const RECT screen = plat::GetDesktopWorkArea();
+    ASSERT_EQ(screen.right - screen.left, 1024);
+    ASSERT_EQ(screen.bottom - screen.top, 768);
+    struct Case {
+        RECT owner;
+        int width, height;
+        RECT expected;
+    };
+    const Case cases[] = {
+        // Centred over its owner.
+        {{100, 100, 700, 500}, 300, 200, {250, 200, 550, 400}},
+        // An owner near the right and bottom edges: moved left and up to fit.
+        {{700, 500, 1000, 760}, 400, 300, {624, 468, 1024, 768}},
+        // Taller than half the screen over an owner low on it: its buttons stay on the screen.
+        {{0, 300, 1024, 768}, 545, 723, {239, 45, 784, 768}},
+        // Larger than the screen: its top left corner stays on it.
+        {{0, 0, 1024, 768}, 1100, 800, {0, 0, 1100, 800}},
+    };
+    for (const Case& c : cases) {
+        CWnd owner;
+        ASSERT_TRUE(owner.Create("owner", 0, c.owner, nullptr));
+        owner.MoveWindow(c.owner);
+        owner.ShowWindow(SW_SHOW);
+        plat::ScopedDialogResponder responder;
+        RECT placed{};
+        responder.On(kTemplateId, [&](CDialog& d) { d.GetWindowRect(&placed); });
+        SelfPlacingDlg dlg(&owner);
+        dlg.width = c.width;
+        dlg.height = c.height;
+        dlg.DoModal();
+        EXPECT_EQ(placed.left, c.expected.left) << c.owner.left << "," << c.owner.top;
+        EXPECT_EQ(placed.top, c.expected.top) << c.owner.left << "," << c.owner.top;
+        EXPECT_EQ(placed.right, c.expected.right);
+        EXPECT_EQ(placed.bottom, c.expected.bottom);
+    }
+}
+
 class TickWnd : public CWnd {
 public:
     int ticks = 0;
