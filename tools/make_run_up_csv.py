@@ -3,7 +3,7 @@
 half of each pulse period, 0 in the second, PULSES a turn), column 2 orders 1 to 3 of the rotation
 with amplitudes 1.0, 0.5 and 0.25. The rpm rises linearly from RPM0 to RPM1 over SECONDS.
 
-    tools/make_run_up_csv.py [--rate 1000] [--seconds 20] [--rpm0 600] [--rpm1 6000] [--pulses 4] FILE
+    tools/make_run_up_csv.py [--rate 1500] [--seconds 20] [--rpm0 600] [--rpm1 6000] [--pulses 4] FILE
 """
 import argparse
 import math
@@ -12,7 +12,7 @@ import math
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("file")
-    p.add_argument("--rate", type=float, default=1000.0, help="samples per second of the condition")
+    p.add_argument("--rate", type=float, default=1500.0, help="samples per second of the condition")
     p.add_argument("--seconds", type=float, default=20.0)
     p.add_argument("--rpm0", type=float, default=600.0)
     p.add_argument("--rpm1", type=float, default=6000.0)
