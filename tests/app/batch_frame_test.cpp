@@ -995,12 +995,14 @@ TEST_F(BatchFrame, PrintIntoANamedPdfWritesAFilePerRecordingAndTellsThemOnceAtTh
         }
         EXPECT_TRUE(presser.rows.empty());
         std::string expected = "PDFファイルに印刷しました。";
-        std::vector<std::string> pages;
         for (int k = 0; k < 3; ++k) {
             const std::string path = folder + "/page_" + Name(k).substr(0, Name(k).size() - 4) + ".pdf";
             expected += "\n" + Name(k) + " [ " + path + " ]";
-            pages.push_back(mvxtest::ReadBytes(path));
-            EXPECT_NE(pages.back().find("/Type /Page"), std::string::npos) << path;
+            const std::string page = mvxtest::ReadBytes(path);
+            EXPECT_NE(page.find("/Type /Page"), std::string::npos) << path;
+            // The pages to look at, into the folder MVX_SCREENSHOTS names, when it names one.
+            if (const char* shots = std::getenv("MVX_SCREENSHOTS"); shots && *shots)
+                mvxtest::WriteBytes(std::string(shots) + "/batch_print_" + Name(k) + ".pdf", page);
         }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, expected);
