@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/averaging_dlg.h"
 #include "app/batch_progress_dlg.h"
@@ -34,6 +36,7 @@
 #include "manager/state_flags.h"
 #include "manager/stored_trigger.h"
 #include "platform/file.h"
+#include "platform/gui/printing.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
@@ -199,6 +202,37 @@ struct ExportStep {
     }
 };
 
+// While a batch print runs into a named PDF file, each recording's page goes into a file of its
+// own beside it, "<name>_<recording>.pdf": in the one file each page would replace the one
+// before. The printer has its named file again afterwards.
+class BatchPrintOutput {
+public:
+    BatchPrintOutput() {
+        PRINTDLG pd;
+        if (!plat::GetPrinterDeviceDefaults(&pd) || !pd.hDevNames || pd.hDevNames->output.empty()) return;
+        names_ = pd.hDevNames;
+        named_ = names_->output;
+    }
+    ~BatchPrintOutput() {
+        if (names_) names_->output = named_;
+    }
+    BatchPrintOutput(const BatchPrintOutput&) = delete;
+    BatchPrintOutput& operator=(const BatchPrintOutput&) = delete;
+
+    void UseFor(const std::string& recording) {
+        if (!names_) return;
+        const PathParts parts = SplitPath(named_);
+        char title[MAX_PATH] = {};
+        GetFileTitleOfPath(title, recording);
+        names_->output = MakePath(parts.drive, parts.folder, parts.name + "_" + title,
+                                  parts.ext.empty() ? std::string_view(".pdf") : std::string_view(parts.ext));
+    }
+
+private:
+    DEVNAMES* names_ = nullptr;  // the application's current printer
+    std::string named_;
+};
+
 }  // namespace
 
 void CMvxMainFrame::AddBatchCommands() {
@@ -272,19 +306,31 @@ void CMvxMainFrame::OnBatchCsv() {
 void CMvxMainFrame::OnBatchPrint() {
     CMvxApp* app = GetMvxApp();
     if (!DataOpen(app)) return;
-    // The page view draws whatever view set is current: workspace 1's during the run.
+    // The view prints the view set of the current workspace: workspace 1's recording during the
+    // run. The files printed into are told once, at the end.
     CDataPrintJob job(GetActiveView());
+    job.SetReportDocuments(false);
     auto list = ChooseBatchFiles(*app, this);
     if (!list) return;
     if (job.QueryPaperSize() != 1) return;
+    BatchPrintOutput output;
+    std::vector<CGraphPrinter::PrintedFile> printed;
     BatchRun run{"ﾊﾞｯﾁ 印刷", nullptr, [&](ErrorInfo& error) {
+                     const std::string name = app->currentDataManager->GetDataFileNameString();
+                     output.UseFor(name);
                      job.Print(kViewPrintDocName, TRUE);
-                     if (job.GetOutcome() != PrintOutcome::kFailed) return int{kStepDone};
-                     error = ErrorInfo{kErrorFileWrite, kViewPrintDocName};
-                     return int{kStepFailed};
+                     const std::string& path = job.GetOutputPath();
+                     if (job.GetOutcome() == PrintOutcome::kFailed) {
+                         error = ErrorInfo{kErrorFileWrite, path.empty() ? kViewPrintDocName : path};
+                         return int{kStepFailed};
+                     }
+                     if (job.GetOutcome() == PrintOutcome::kSent && !path.empty())
+                         printed.push_back({name, path});
+                     return int{kStepDone};
                  }};
     BatchOutcome outcome = RunBatchFiles(*this, *list, run);
     FinishBatch(outcome);
+    CGraphPrinter::ReportFileDocuments(printed);
 }
 
 // The commands that write into the recordings: their settings have been taken, the files are

@@ -22,14 +22,15 @@ BOOL CMvxView::PreCreateWindow(CREATESTRUCT& cs) {
 
 void CMvxView::OnDraw(CDC* dc) {
     CMvxApp* app = GetMvxApp();
-    // Workspace 1 belongs to batch commands and is never shown.
-    const bool switched = app->workspaceIndex == 1;
+    const int kind = GetDcKind(dc);
+    // Workspace 1 belongs to batch commands and is never shown. A page, though, is printed from
+    // the workspace the print runs in: a batch print prints each recording open in workspace 1.
+    const bool switched = app->workspaceIndex == 1 && kind != DC_KIND_PRINTER;
     if (switched) {
         app->SelectWorkspace(0);
     }
     const int state = app->currentDataManager->GetStateFlags();
     if (state != 0) {
-        const int kind = GetDcKind(dc);
         RECT rect{};
         SIZE cell{};
         int oldMapMode = 0;

@@ -15,8 +15,9 @@ public:
 
     // Makes this view the host window of the current view set before the window exists.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // Draws workspace 0's current view (even while a batch command has workspace 1 selected):
-    // on a printer in 0.1 mm inside the page margins, elsewhere in pixels over the client area.
+    // On the screen and in pictures draws workspace 0's current view (even while a batch command
+    // has workspace 1 selected), in pixels over the client area; on a printer the current
+    // workspace's, in 0.1 mm inside the page margins.
     void OnDraw(CDC* dc) override;
     // Every message for the view or its side-panel controls passes to the current graph first.
     BOOL PreTranslateMessage(MSG* msg) override;

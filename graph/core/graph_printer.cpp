@@ -77,17 +77,21 @@ void CGraphPrinter::ReportFailedDocument(const CPrinterDC& dc) {
     plat::MessageBox(MainWindowHandle(), text, kErrorCaption, MB_OK | MB_ICONSTOP);
 }
 
-void CGraphPrinter::ReportFileDocument(const CPrinterDC& dc) {
-    const std::string path = dc.GetOutputPath();
-    if (path.empty()) return;
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
-        frame->SetMessageText(std::string(kPrintedToFileText) + " " + path);
-    plat::MessageBox(MainWindowHandle(), std::string(kPrintedToFileText) + "\n[ " + path + " ]",
-                     kErrorCaption, MB_OK | MB_ICONINFORMATION);
+void CGraphPrinter::ReportFileDocuments(const std::vector<PrintedFile>& files) {
+    if (files.empty()) return;
+    std::string status = kPrintedToFileText;
+    std::string text = kPrintedToFileText;
+    for (const PrintedFile& file : files) {
+        status += " " + file.path;
+        text += "\n" + (file.label.empty() ? std::string() : file.label + " ") + "[ " + file.path + " ]";
+    }
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(status);
+    plat::MessageBox(MainWindowHandle(), text, kErrorCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 BOOL CGraphPrinter::Print(const char* docName, BOOL direct) {
     outcome_ = PrintOutcome::kFailed;
+    outputPath_.clear();
     PRINTDLG& pd = GetPrintDlg();
     // The handles are the application's own, so a change a hook makes stays for later prints.
     if (!plat::GetPrinterDeviceDefaults(&pd)) return Fail();
@@ -112,11 +116,13 @@ BOOL CGraphPrinter::Print(const char* docName, BOOL direct) {
     pageRect_ = RECT{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
     dc->DPtoLP(&pageRect_);
 
+    // A main window that was disabled already (a batch run's) stays so afterwards.
+    const bool enableMain = main && main->IsWindowEnabled();
     if (main) main->EnableWindow(FALSE);
     ShowProgress(&pd, main);
     if (!BeginPrinting(docName, &pd, &pageRect_)) {
         HideProgress();
-        if (main) main->EnableWindow(TRUE);
+        if (enableMain) main->EnableWindow(TRUE);
         // A job that asked the user and was told not to print ends cancelled.
         if (g_bPrintCancel) {
             outcome_ = PrintOutcome::kCancelled;
@@ -155,15 +161,17 @@ BOOL CGraphPrinter::Print(const char* docName, BOOL direct) {
         }
     }
     printerDc_ = nullptr;
+    outputPath_ = dc->GetOutputPath();
     EndPrinting(&pd);
     HideProgress();
-    if (main) main->EnableWindow(TRUE);
+    if (enableMain) main->EnableWindow(TRUE);
     if (outcome_ == PrintOutcome::kFailed) {
-        ReportFailedDocument(*dc);
+        if (reportDocuments_) ReportFailedDocument(*dc);
         return FALSE;
     }
     // Without a printer of the system the page goes into a file: the user is told where.
-    if (outcome_ == PrintOutcome::kSent) ReportFileDocument(*dc);
+    if (outcome_ == PrintOutcome::kSent && reportDocuments_ && !outputPath_.empty())
+        ReportFileDocuments({PrintedFile{"", outputPath_}});
     return TRUE;
 }
 

@@ -8,6 +8,9 @@
 // A frame object lives for one command, on its caller's stack. User-interface thread only.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/gui/printing.h"
 
 // Set by the progress window's cancel button, cleared by every print job when it is made.
@@ -55,6 +58,18 @@ public:
 
     // How the last Print ended.
     PrintOutcome GetOutcome() const { return outcome_; }
+    // The file the last document went into or was to go into; empty for a printer's own output.
+    const std::string& GetOutputPath() const { return outputPath_; }
+    // Off, a Print shows no box of its own, neither for a document written into a file nor for
+    // a failed one: a run of many prints reports them together at its end.
+    void SetReportDocuments(bool report) { reportDocuments_ = report; }
+    // Tells the user where documents printed into files went: the paths in the status bar, and
+    // one box with a line "[ path ]" each, after its label when there is one.
+    struct PrintedFile {
+        std::string label;
+        std::string path;
+    };
+    static void ReportFileDocuments(const std::vector<PrintedFile>& files);
     int IsSetupDone() const { return setupDone_; }
     PRINTDLG& GetPrintDlg() { return printInfo_.m_pPD->m_pd; }
     const RECT& GetPageRect() const { return pageRect_; }
@@ -67,10 +82,10 @@ protected:
 private:
     BOOL Fail();
     void ReportFailedDocument(const CPrinterDC& dc);
-    // A document written into a file: its path in the status bar and in a box.
-    void ReportFileDocument(const CPrinterDC& dc);
 
     int setupDone_ = 0;
+    bool reportDocuments_ = true;
+    std::string outputPath_;
     CPrintInfo printInfo_;
     RECT pageRect_{};
     CPrinterDC* printerDc_ = nullptr;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cursor_cal_dlgs.h"
@@ -29,6 +31,7 @@
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
+#include "graph/core/print_fakes.h"
 #include "graph/core/view_set.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/tracking/track_2d_pane.h"
@@ -36,6 +39,7 @@
 #include "manager/view_types.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/printing.h"
 #include "progress_presser.h"
 #include "res/calibration_dialogs.h"
 #include "res/command_ids.h"
@@ -847,41 +851,165 @@ TEST_F(BatchFrame, ExtractionAsksItsSettingsOnlyForATimeGraphAndWritesEachRecord
     }
 }
 
-TEST_F(BatchFrame, PrintSendsOnePagePerRecordingAndListsEveryFailedOne) {
+// A printer of the system that keeps each document's drawing as text, so that pages compare.
+class DrawingPrinterDC : public printtest::FakePrinterDC {
+public:
+    DrawingPrinterDC(printtest::SpoolLog* log, std::vector<std::string>* documents)
+        : FakePrinterDC(log), documents_(documents) {}
+    int StartDoc(const DOCINFO& info) override {
+        documents_->emplace_back();
+        return FakePrinterDC::StartDoc(info);
+    }
+
+protected:
+    void DevPolyline(const POINT* points, int count) override { Points("L", points, count); }
+    void DevPolygon(const POINT* points, int count) override { Points("G", points, count); }
+    void DevRectangle(const RECT& r) override { Rect("R", r); }
+    void DevFillSolidRect(const RECT& r, COLORREF color) override { Rect("F" + std::to_string(color), r); }
+    void DevTextOut(int x, int y, std::string_view text) override {
+        Add("T" + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
+    }
+
+private:
+    void Add(const std::string& call) {
+        if (!documents_->empty()) documents_->back() += call + "\n";
+    }
+    void Points(const char* op, const POINT* points, int count) {
+        std::string call = op;
+        for (int i = 0; i < count; ++i)
+            call += " " + std::to_string(points[i].x) + "," + std::to_string(points[i].y);
+        Add(call);
+    }
+    void Rect(const std::string& op, const RECT& r) {
+        Add(op + " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+            "," + std::to_string(r.bottom));
+    }
+
+    std::vector<std::string>* documents_;
+};
+
+// The first line where two recorded pages differ, both forms; empty when they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t from = 0;
+    while (from < a.size() || from < b.size()) {
+        const std::size_t endA = std::min(a.find('\n', from), a.size());
+        const std::size_t endB = std::min(b.find('\n', from), b.size());
+        const std::string lineA = from < a.size() ? a.substr(from, endA - from) : "(end)";
+        const std::string lineB = from < b.size() ? b.substr(from, endB - from) : "(end)";
+        if (lineA != lineB) return lineA.substr(0, 120) + " | " + lineB.substr(0, 120);
+        from = endA + 1;
+    }
+    return {};
+}
+
+// Notes whether the main window was still disabled once the run had printed every file.
+class PrintRunPresser : public FinishPresser {
+public:
+    explicit PrintRunPresser(CWnd* frame) : FinishPresser("ﾊﾞｯﾁ 印刷"), frame_(frame) {}
+    void OnTimer(UINT_PTR id) override {
+        const bool enabled = frame_->IsWindowEnabled();
+        const bool before = pressed;
+        FinishPresser::OnTimer(id);
+        if (pressed && !before) frameEnabledAtEnd = enabled;
+    }
+    bool frameEnabledAtEnd = true;
+
+private:
+    CWnd* frame_;
+};
+
+// Each recording is printed from its own data, page for page as Data > 印刷 prints it with the
+// recording open in the foreground, while the frame stays disabled for the whole run.
+TEST_F(BatchFrame, PrintDrawsEachRecordingsOwnPageAsTheForegroundPrintDrawsIt) {
     OpenRecordings();
-    PRINTDLG pd;
-    plat::GetPrinterDeviceDefaults(&pd);
-    const DEVNAMES savedNames = *pd.hDevNames;
-    const DEVMODE savedMode = *pd.hDevMode;
+    std::vector<std::string> documents;
+    printtest::SpoolLog log;
+    plat::ScopedPrinterBackend printer(true, [&](const DEVNAMES&, const DEVMODE*) {
+        return std::unique_ptr<CPrinterDC>(std::make_unique<DrawingPrinterDC>(&log, &documents));
+    });
+    for (const bool fft : {false, true}) {
+        SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
+        ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
+        if (fft) {
+            ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        }
+        documents.clear();
+        plat::ScopedMessageBoxResponder boxes;
+        {
+            plat::ScopedDialogResponder dialogs;
+            AllFiles(dialogs);
+            PrintRunPresser presser(frame);
+            Command(kCmdBatchPrint);
+            EXPECT_TRUE(presser.pressed);
+            EXPECT_TRUE(presser.rows.empty());
+            EXPECT_FALSE(presser.frameEnabledAtEnd);
+        }
+        EXPECT_TRUE(frame->IsWindowEnabled());
+        EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+        EXPECT_EQ(app.dataManagers[0].GetDataFileNameString(), Name(0));
+        ASSERT_EQ(documents.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_FALSE(documents[k].empty());
+            for (int j = 0; j < k; ++j) EXPECT_NE(FirstDifference(documents[k], documents[j]), "") << j;
+            ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
+            if (fft) {
+                ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+            }
+            Command(kCmdDataPrint);
+            ASSERT_EQ(documents.size(), 4u + k);
+            EXPECT_EQ(FirstDifference(documents[k], documents.back()), "");
+        }
+        // A printer of the system tells nothing.
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    }
+}
+
+// Into a named PDF file each recording's page goes into a file of its own beside it, and one box
+// at the end tells them all; a folder that cannot be written lists every recording instead.
+TEST_F(BatchFrame, PrintIntoANamedPdfWritesAFilePerRecordingAndTellsThemOnceAtTheEnd) {
+    OpenRecordings();
     mvxtest::TempDir out;
     for (const bool failing : {false, true}) {
-        SCOPED_TRACE(failing ? "failing printer" : "printer");
-        const std::string pdf = out.path() + (failing ? "/missing/page.pdf" : "/page.pdf");
-        plat::SelectPrinter(DEVNAMES{"PDF", "PDF", pdf}, DEVMODE{});
+        SCOPED_TRACE(failing ? "unwritable folder" : "folder");
+        const std::string folder = out.path() + (failing ? "/missing" : "");
+        ScopedPdfPrinter pdf(folder + "/page.pdf");
         plat::ScopedDialogResponder dialogs;
-        dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
-            plat::PressDialogButton(d, kDfSelectAllButton);
-            plat::PressDialogButton(d, IDOK);
+        AllFiles(dialogs);
+        bool progressShownAtBox = true;
+        plat::ScopedMessageBoxResponder boxes([&](const plat::ScopedMessageBoxResponder::Box&) {
+            progressShownAtBox = CWnd::FindWindow("ﾊﾞｯﾁ 印刷") != nullptr;
+            return IDOK;
         });
-        plat::ScopedMessageBoxResponder boxes;
         FinishPresser presser("ﾊﾞｯﾁ 印刷");
         Command(kCmdBatchPrint);
         EXPECT_TRUE(presser.pressed);
+        PRINTDLG pd;
+        ASSERT_TRUE(plat::GetPrinterDeviceDefaults(&pd));
+        EXPECT_EQ(pd.hDevNames->output, folder + "/page.pdf");
         if (failing) {
             EXPECT_EQ(presser.rows,
                       (std::vector<std::string>{"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)}));
-        } else {
-            EXPECT_TRUE(presser.rows.empty());
-            // The file printer tells where it wrote, once per recording.
-            EXPECT_EQ(boxes.boxes().size(), 3u);
-            for (const auto& box : boxes.boxes())
-                EXPECT_NE(box.text.find(pdf), std::string::npos) << box.text;
-            const std::string page = mvxtest::ReadBytes(pdf);
-            EXPECT_NE(page.find("/Type /Page"), std::string::npos);
+            for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+            continue;
         }
-        EXPECT_EQ(app.currentViewSet, &app.viewSets[0]);
+        EXPECT_TRUE(presser.rows.empty());
+        std::string expected = "PDFファイルに印刷しました。";
+        for (int k = 0; k < 3; ++k) {
+            const std::string path = folder + "/page_" + Name(k).substr(0, Name(k).size() - 4) + ".pdf";
+            expected += "\n" + Name(k) + " [ " + path + " ]";
+            const std::string page = mvxtest::ReadBytes(path);
+            EXPECT_NE(page.find("/Type /Page"), std::string::npos) << path;
+            // The pages to look at, into the folder MVX_SCREENSHOTS names, when it names one.
+            if (const char* shots = std::getenv("MVX_SCREENSHOTS"); shots && *shots)
+                mvxtest::WriteBytes(std::string(shots) + "/batch_print_" + Name(k) + ".pdf", page);
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, expected);
+        EXPECT_FALSE(progressShownAtBox);
+        EXPECT_FALSE(plat::FileExists(folder + "/page.pdf"));
+        EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0).rfind("PDFファイルに印刷しました。", 0), 0u);
     }
-    plat::SelectPrinter(savedNames, savedMode);
 }
 
 }  // namespace
