@@ -1,10 +1,10 @@
 // What a copy's listening socket decides about its callers: the input is a run of callers
 // connecting, sending bytes in pieces and going, driven through the server part of the copy
 // link as its socket code drives it. The first four bytes set this copy's windows: their
-// number (up to 71, more than a list carries), their title lengths (some longer than a list
-// carries) and which of them may be activated and posted to. Then each event is one byte:
-// the top two bits say connect (0), go (1) or send (2, 3), the rest which of 20 callers (more
-// than are served at once); a send is followed by its length byte and its bytes.
+// number (up to 71, more than a list carries), their title lengths (the first may be longer
+// than a list carries) and which of them may be activated and posted to. Then each event is
+// one byte: the top two bits say connect (0), go (1) or send (2, 3), the rest which of 20
+// callers (more than are served at once); a send is followed by its length byte and its bytes.
 // Checked against what the server is meant to decide: only kMaxCallers callers at once; a
 // caller is cut off exactly at a length beyond any request or at a complete message that is
 // no request, and answered for every request before it; lists hold this copy's first windows
@@ -43,7 +43,9 @@ public:
         const std::size_t count = setup[0] % 72;
         for (std::size_t i = 0; i < count; ++i) {
             windows.push_back(reinterpret_cast<HWND>(HandleOf(i)));
-            titles.push_back(std::string((setup[1] * 8 + i * 97) % 1200, static_cast<char>('A' + i % 26)));
+            // The first title may be longer than a list carries; short ones keep lists cheap.
+            const std::size_t length = i == 0 ? setup[1] * 8u % 1200 : (setup[1] + i) % 32;
+            titles.push_back(std::string(length, static_cast<char>('A' + i % 26)));
         }
         activates = setup[2];
         posts = setup[3];
