@@ -1,7 +1,8 @@
 // Writes the seed inputs of the targets that read the program's own files and messages with
 // the program's own writers: seed_writer <folder> creates <folder>/<target>/ for the condition
-// file, data file, open-and-load, WAVE, copy message, views block, views section and analysis
-// result targets.
+// file, data file, open-and-load, WAVE, copy message, copy server, views block, views section
+// and analysis result targets.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -150,6 +151,44 @@ bool WriteCopyMessageSeeds(const std::string& folder) {
            WriteBytes(folder + "/replies", std::string(1, '\x41') + replies);
 }
 
+// Runs of callers for the copy server target: four set-up bytes (window count, title lengths,
+// which windows take activate and post), then events (connect 0x00 | caller, go 0x40 | caller,
+// send 0x80 | caller with a length byte and the bytes). Window i is handle (i + 1) * 0x100.
+std::string Send(int caller, const std::string& bytes) {
+    return std::string(1, static_cast<char>(0x80 | caller)) +
+           std::string(1, static_cast<char>(bytes.size())) + bytes;
+}
+
+bool WriteCopyServerSeeds(const std::string& folder) {
+    using plat::CopyMessageWriter;
+    const std::string list = CopyMessageWriter(plat::kCopyList).Framed();
+    const std::string activate = CopyMessageWriter(plat::kCopyActivate).U64(0x200).Framed();
+    const std::string post = CopyMessageWriter(plat::kCopyPost).U64(0x100).U32(0x42D).Framed();
+    const std::string refusedPost = CopyMessageWriter(plat::kCopyPost).U64(0x100).U32(0x401).Framed();
+    const std::string stray = CopyMessageWriter(plat::kCopyActivate).U64(0x1234).Framed();
+    // One caller asks everything once, then goes.
+    const std::string each = std::string("\x03\x05\x03\x01\x00", 5) + Send(0, list) + Send(0, activate) +
+                             Send(0, post) + Send(0, refusedPost) + Send(0, stray) + "\x40";
+    // Two callers whose requests arrive in pieces, interleaved; both in one send after that.
+    std::string pieces("\x02\x01\xFF\xFF\x00\x01", 6);
+    for (std::size_t i = 0; i < post.size(); i += 5)
+        pieces += Send(0, post.substr(i, 5)) + Send(1, list.substr(std::min(i, list.size()), 5));
+    pieces += Send(1, activate + post);
+    // More callers than are served at once: the seventeenth is refused until one goes.
+    std::string crowd("\x01\x00\xFF\xFF", 4);
+    for (int caller = 0; caller < 18; ++caller) crowd += std::string(1, static_cast<char>(caller));
+    crowd += Send(16, list) + Send(3, list) + "\x43" + std::string(1, '\x10') + Send(16, list);
+    // A length beyond any request, and a message that is no request, after a good one.
+    const std::string tooLong = std::string("\x01\x00\xFF\xFF\x00\x01", 6) +
+                                Send(0, list + Le(0x7FFFFFFF, 4)) +
+                                Send(1, list + CopyMessageWriter(plat::kCopyResult).U32(1).Framed());
+    // More windows than a list carries, with titles longer than it carries.
+    const std::string many = std::string("\x47\x80\xFF\xFF\x00", 5) + Send(0, list);
+    return WriteBytes(folder + "/each_request", each) && WriteBytes(folder + "/pieces", pieces) &&
+           WriteBytes(folder + "/crowd", crowd) && WriteBytes(folder + "/cut_off", tooLong) &&
+           WriteBytes(folder + "/many_windows", many);
+}
+
 // A section header, a graph block, and one older settings record of each size.
 bool WriteViewBlockSeeds(const std::string& folder) {
     std::string bytes(132, '\x01');
@@ -194,15 +233,16 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     for (const char* target : {"condition_file", "data_file", "open_load", "wave", "copy_message",
-                               "view_blocks", "view_set", "analysis_result"})
+                               "copy_server", "view_blocks", "view_set", "analysis_result"})
         plat::CreateFolder(root + "/" + target);
     bool ok = WriteLxCondition(root + "/condition_file/lx.MXC") &&
               WriteGxCondition(root + "/condition_file/ro1.MXC") &&
               WriteDataFile(root + "/data_file/two_channels.MXD") &&
               WriteResampledFile(root + "/data_file/resampled.MXR") &&
               WriteOpenLoadSeeds(root + "/open_load") && WriteWaveSeeds(root + "/wave") &&
-              WriteCopyMessageSeeds(root + "/copy_message") && WriteViewBlockSeeds(root + "/view_blocks") &&
-              WriteViewSetSeeds(root + "/view_set") && WriteAnalysisResultSeeds(root + "/analysis_result");
+              WriteCopyMessageSeeds(root + "/copy_message") && WriteCopyServerSeeds(root + "/copy_server") &&
+              WriteViewBlockSeeds(root + "/view_blocks") && WriteViewSetSeeds(root + "/view_set") &&
+              WriteAnalysisResultSeeds(root + "/analysis_result");
     if (!ok) std::fprintf(stderr, "seed_writer: a seed could not be written\n");
     return ok ? 0 : 1;
 }

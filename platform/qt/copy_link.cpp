@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/copy_message.h"
+#include "platform/copy_server.h"
 #include "platform/file.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
@@ -24,7 +26,6 @@ namespace plat {
 namespace {
 
 // The wire form of the messages is in copy_message.h.
-constexpr int kMaxConnections = 16;
 constexpr int kConnectMs = 500;
 constexpr int kReplyMs = 1000;
 constexpr char kPrefix[] = "copy-";
@@ -56,10 +57,10 @@ int g_nextLink = 0;
 struct CopyLink::Impl {
     std::string folder;  // OS path
     QString path;        // this copy's socket
-    WindowServices* local = nullptr;
-    std::vector<UINT> accepted;
     std::unique_ptr<QLocalServer> server;
-    std::map<QLocalSocket*, std::string> connections;
+    // What the callers may ask and what they are answered; the sockets carry the bytes.
+    CopyServer callers{nullptr, {}, nullptr};
+    std::set<QLocalSocket*> sockets;
     bool polling = false;
 
     struct Remote {
@@ -83,8 +84,6 @@ struct CopyLink::Impl {
 
     void Poll(bool wait);
     void Drop(QLocalSocket* socket);
-    std::string Answer(std::string_view request);
-    bool IsLocalTopLevel(quint64 handle) const;
     std::optional<std::string> Ask(const QString& peer, const CopyMessageWriter& request,
                                    CopyMessageKind expected);
     std::vector<QString> Peers() const;
@@ -99,7 +98,8 @@ struct CopyLink::Impl {
 };
 
 void CopyLink::Impl::Drop(QLocalSocket* socket) {
-    connections.erase(socket);
+    sockets.erase(socket);
+    callers.Forget(socket);
     QObject::disconnect(socket, nullptr, nullptr, nullptr);
     socket->abort();
     socket->deleteLater();
@@ -112,78 +112,32 @@ void CopyLink::Impl::Poll(bool wait) {
     while (server->hasPendingConnections()) {
         QLocalSocket* socket = server->nextPendingConnection();
         if (!socket) break;
-        if (!SameUser(socket) || static_cast<int>(connections.size()) >= kMaxConnections) {
+        if (!SameUser(socket) || !callers.Admit(socket)) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        connections[socket];
+        sockets.insert(socket);
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this] { Poll(false); });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, [this] { Poll(false); });
     }
-    std::vector<QLocalSocket*> sockets;
-    for (const auto& entry : connections) sockets.push_back(entry.first);
-    for (QLocalSocket* socket : sockets) {
+    const std::vector<QLocalSocket*> current(sockets.begin(), sockets.end());
+    for (QLocalSocket* socket : current) {
         if (wait) {
             socket->waitForReadyRead(0);
             if (socket->bytesToWrite() > 0) socket->waitForBytesWritten(0);
         }
-        std::string& in = connections[socket];
         const QByteArray received = socket->readAll();
-        in.append(received.constData(), static_cast<std::size_t>(received.size()));
-        bool tooLarge = false;
-        bool bad = false;
-        while (std::optional<std::string> request = TakeCopyMessage(in, kCopyMaxRequest, &tooLarge)) {
-            const std::string reply = Answer(*request);
-            if (reply.empty()) {
-                bad = true;
-                break;
-            }
+        const CopyServer::Served served = callers.Receive(
+            socket, std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
+        for (const std::string& reply : served.replies) {
             socket->write(reply.data(), static_cast<qint64>(reply.size()));
             socket->flush();
         }
-        if (bad || tooLarge ||
-            (socket->state() == QLocalSocket::UnconnectedState && socket->bytesToWrite() == 0))
+        if (served.drop || (socket->state() == QLocalSocket::UnconnectedState && socket->bytesToWrite() == 0))
             Drop(socket);
     }
     polling = false;
-}
-
-bool CopyLink::Impl::IsLocalTopLevel(quint64 handle) const {
-    if (!local) return false;
-    const std::vector<HWND> windows = local->EnumTopLevelWindows();
-    return std::any_of(windows.begin(), windows.end(),
-                       [handle](HWND w) { return reinterpret_cast<std::uintptr_t>(w) == handle; });
-}
-
-std::string CopyLink::Impl::Answer(std::string_view payload) {
-    const CopyRequest request = ParseCopyRequest(payload);
-    if (request.kind == kCopyList) {
-        std::vector<HWND> windows = local ? local->EnumTopLevelWindows() : std::vector<HWND>();
-        if (windows.size() > kCopyMaxWindows) windows.resize(kCopyMaxWindows);
-        CopyMessageWriter w(kCopyWindows);
-        w.U32(static_cast<quint32>(windows.size()));
-        for (HWND window : windows) {
-            std::string title = local->GetWindowTitle(window);
-            if (title.size() > kCopyMaxTitle) title.resize(kCopyMaxTitle);
-            w.U64(reinterpret_cast<std::uintptr_t>(window))
-                .U16(static_cast<quint16>(title.size()))
-                .Bytes(title);
-        }
-        return w.Framed();
-    }
-    if (request.kind == kCopyActivate || request.kind == kCopyPost) {
-        const UINT message = request.message;
-        bool ok = IsLocalTopLevel(request.handle);
-        HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.handle));
-        if (ok && request.kind == kCopyActivate) ok = local->SetForegroundWindow(window);
-        if (ok && request.kind == kCopyPost) {
-            ok = std::find(accepted.begin(), accepted.end(), message) != accepted.end() &&
-                 ::PostMessage(window, message, 0, 0);
-        }
-        return CopyMessageWriter(kCopyResult).U32(ok ? 1 : 0).Framed();
-    }
-    return std::string();
 }
 
 std::vector<QString> CopyLink::Impl::Peers() const {
@@ -239,8 +193,7 @@ CopyLink::CopyLink(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 CopyLink::~CopyLink() {
     auto& live = Impl::Live();
     live.erase(std::remove(live.begin(), live.end(), impl_.get()), live.end());
-    std::vector<QLocalSocket*> sockets;
-    for (const auto& entry : impl_->connections) sockets.push_back(entry.first);
+    const std::vector<QLocalSocket*> sockets(impl_->sockets.begin(), impl_->sockets.end());
     for (QLocalSocket* socket : sockets) impl_->Drop(socket);
     if (impl_->server) impl_->server->close();
 }
@@ -264,8 +217,9 @@ std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowService
     impl->folder = ToOsPath(folder.empty() ? std::string_view(DefaultFolder()) : folder);
     while (impl->folder.size() > 1 && impl->folder.back() == '/') impl->folder.pop_back();
     if (!SafeFolder(impl->folder)) return nullptr;
-    impl->local = local;
-    impl->accepted = std::move(accepted);
+    impl->callers = CopyServer(local, std::move(accepted), [](HWND window, UINT message) {
+        return ::PostMessage(window, message, 0, 0) != FALSE;
+    });
     const std::string name =
         std::string(kPrefix) + std::to_string(getpid()) + "-" + std::to_string(g_nextLink++);
     impl->path = QString::fromStdString(impl->folder + "/" + name);
