@@ -78,7 +78,7 @@ protected:
             rows[r][0] = static_cast<std::int16_t>(std::lround(s.tacho * 1e4));
             rows[r][1] = static_cast<std::int16_t>(std::lround(s.signal * 1e4));
         }
-        path = dataDir.File("TR_0000_M000.MXD");
+        const std::string path = dataDir.File("TR_0000_M000.MXD");
         mvxtest::WriteDataFile(path, header, mvxtest::CountRows(rows));
         ASSERT_TRUE(frame->OpenDataFile(path.c_str()));
     }
@@ -121,7 +121,6 @@ protected:
         return mvxtest::ReadBytes(target);
     }
 
-    std::string path;
     int tacho = -1;
     int signal = -1;
 };
