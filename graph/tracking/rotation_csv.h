@@ -15,11 +15,8 @@ struct RotationCsvJob {
     plat::File* file = nullptr;
     std::string text;
     double from = 0.0, to = 0.0;
-    bool ascending = true;
-    bool InRange(double v) const {
-        if (from == to) return true;
-        return ascending ? from <= v && v <= to : to <= v && v <= from;
-    }
+    TrackExportRange range;
+    bool InRange(double v) const { return range.Contains(v); }
 };
 
 // The common start: bounds in the range's direction, both channels, the file, and the two

@@ -79,11 +79,11 @@ std::string CRotationPane::GetDefaultCsvName(int command) {
 bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double to,
                       const TrackGraphSettings& s, bool ratio, bool matrix, GraphErrorRecord* error,
                       std::string* unit, bool frequency) {
-    job.ascending = s.rangeStart <= s.rangeEnd;
-    if (job.ascending ? to < from : from < to) std::swap(from, to);
+    if (s.rangeStart <= s.rangeEnd ? to < from : from < to) std::swap(from, to);
     if (from == 0.0 && to == 0.0) from = s.rangeStart, to = s.rangeEnd;
     job.from = from;
     job.to = to;
+    job.range = MakeTrackExportRange(s, from, to);
     CDataManager* data = GetGraphDataManager();
     std::int32_t analysed = s.analysisChannel, rotation = s.rotationSource.channel;
     std::string analysisName, rotationName;

@@ -143,7 +143,10 @@ bool CTrack3DGraph::SetRangeFromSteps(double value) {
     const int i = FindStepByRotation(value);
     if (i < 0) return false;
     const int j = std::min(i + std::max(1, +s.averaging.count) - 1, steps_.Count() - 1);
-    s.rangeSelStart = value;
+    // The range starts on the step found, as it ends on one: a start left where it was asked
+    // (up to halfway to the next step) would let the average's half step either side drop the
+    // first step or take in the one before.
+    s.rangeSelStart = steps_.steps[i].value;
     s.rangeSelEnd = steps_.steps[j].value;
     return true;
 }

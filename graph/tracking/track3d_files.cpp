@@ -64,15 +64,11 @@ std::string CTrack3DGraph::CsvAnalysisLines(const CsvChannelTexts& c) {
 std::vector<int> CTrack3DGraph::CsvSteps(double from, double to) {
     const TrackGraphSettings& s = *GetSettings();
     WholeRangeIfUnset(&from, &to);
-    // A measured step lies a little off its nominal rotation (5000.66 for 5000): half a step
-    // either side keeps the end steps the view shows in the file.
-    const double half = std::fabs(s.rangeStep) / 2.0;
-    const double lo = std::min(from, to) - half, hi = std::max(from, to) + half;
+    const TrackExportRange range = MakeTrackExportRange(s, from, to);
     const bool thin = GetGraphAppSettings().thinOutAnalysis != 0 && s.fast3dOff == 0 && s.thinningRate > 1;
     std::vector<int> out;
     for (int i = 0; i < steps_.Count(); ++i) {
-        const double v = steps_.steps[i].value;
-        if (from != to && !(v >= lo && v <= hi)) continue;
+        if (!range.Contains(steps_.steps[i].value)) continue;
         if (thin && i % s.thinningRate != 0) continue;
         out.push_back(i);
     }

@@ -144,3 +144,13 @@ bool ReadTrackSizing(const TrackGraphSettings& s, TrackVariant variant, TrackSiz
     if (out) *out = sizing;
     return usable;
 }
+
+TrackExportRange MakeTrackExportRange(const TrackGraphSettings& s, double from, double to) {
+    TrackExportRange range;
+    range.all = from == to;
+    const double step = std::fabs(s.rangeStep);
+    const double half = PositiveFinite(step) ? step / 2.0 : 0.0;
+    range.low = std::min(from, to) - half;
+    range.high = std::max(from, to) + half;
+    return range;
+}

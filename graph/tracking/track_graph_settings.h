@@ -229,3 +229,16 @@ struct TrackSizing {
 // False when a field had to be replaced (the graph may then say its settings are unusable);
 // `out` is filled either way, a replaced field with its default.
 bool ReadTrackSizing(const TrackGraphSettings& settings, TrackVariant variant, TrackSizing* out);
+
+// The steps a tracking export writes (CSV tables and pick-up lists of the 2-D panes and the 3-D
+// views, whole range or a range): every step when the two ends are equal, else those within half
+// an analysis step of the ends, ends included. A step's rotation is measured at its crossing, a
+// hair off its nominal value (600.000 or 6000.006 for 600 and 6000), and is still the step the
+// pane draws.
+struct TrackExportRange {
+    bool all = true;
+    double low = 0.0, high = 0.0;  // the ends widened by half a step
+    bool Contains(double rotation) const { return all || (rotation >= low && rotation <= high); }
+};
+// `from` and `to` in either order, the whole-range substitution already made.
+TrackExportRange MakeTrackExportRange(const TrackGraphSettings& settings, double from, double to);

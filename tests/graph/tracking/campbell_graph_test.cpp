@@ -433,10 +433,11 @@ TEST_F(CampbellPaneTest, CsvFilesReadBackAndFailures) {
     while (in.ReadLine(line)) rows.push_back(line);
     const auto head = std::find(rows.begin(), rows.end(), ",次数");
     ASSERT_NE(head, rows.end());
-    // The steps whose rotation lies in the analysis range, one row each.
-    const auto inRange =
-        std::count_if(pane.Steps().steps.begin(), pane.Steps().steps.end(),
-                      [](const TrackStep& st) { return st.value >= 1000.0f && st.value <= 3000.0f; });
+    // The steps within half a step of the analysis range, one row each.
+    const double half = std::fabs(+S().rangeStep) / 2.0;
+    const auto inRange = std::count_if(
+        pane.Steps().steps.begin(), pane.Steps().steps.end(),
+        [&](const TrackStep& st) { return st.value >= 1000.0 - half && st.value <= 3000.0 + half; });
     ASSERT_GT(inRange, 15);
     ASSERT_EQ(rows.end() - head, 2 + inRange);
     char first[32];

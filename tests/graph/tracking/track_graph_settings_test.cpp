@@ -1,7 +1,8 @@
 // The tracking record as the panes save and load it: the bytes a new pane of each variant
 // writes, the version rules of older files (also after a short read), all-zero records of earlier
 // builds, the Campbell record behind it, the checked sizing fields, carrying the records when a
-// pane changes its kind or a view is copied, and the not-available text.
+// pane changes its kind or a view is copied, the steps an export takes, and the not-available
+// text.
 #include "graph/tracking/track_graph_settings.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,27 @@ TEST(TrackSettings, PaneTypeChangeAndViewCopyCarryTheRecords) {
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(V(pane->GetSettings()->fftLines), 1600);
     EXPECT_EQ(V(pane->GetCampbell()->minLevel), 0.5);
+}
+
+// An export takes the steps within half a step of its ends, in either order and for a falling
+// step; equal ends take every step.
+TEST(TrackSettings, AnExportRangeTakesTheStepsWithinHalfAStepOfItsEnds) {
+    TrackGraphSettings s;
+    InitTrackGraphSettings(s, TrackVariant::kConstantBandwidth);
+    const struct {
+        double from, to, step, rotation;
+        bool taken;
+    } cases[] = {
+        {1000, 2000, 100, 999.4, true},   {1000, 2000, 100, 2000.6, true},   {1000, 2000, 100, 950.0, true},
+        {1000, 2000, 100, 949.9, false},  {1000, 2000, 100, 2050.1, false},  {2000, 1000, 100, 999.4, true},
+        {2000, 1000, -100, 2050.0, true}, {2000, 1000, -100, 2050.1, false}, {1500, 1500, 100, 10.0, true},
+        {1000, 2000, 0, 999.9, false},    {1000, 2000, 0, 1000.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " " << c.to << " " << c.step << " " << c.rotation);
+        s.rangeStep = c.step;
+        EXPECT_EQ(MakeTrackExportRange(s, c.from, c.to).Contains(c.rotation), c.taken);
+    }
 }
 
 TEST(TrackSettings, NotAvailableTextIsCentredInThePlotAndKeepsAPrintersBackground) {
