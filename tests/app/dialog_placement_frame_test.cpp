@@ -39,7 +39,8 @@ TEST_F(DialogPlacementFrame, TheFramesDialogsOpenCentredAndWhollyOnA1024By768Scr
         {"チャネル設定", kCmdTestCondition, kLxChannelDlgId,
          [](CDialog& editor) {
              static_cast<CTabCtrl*>(editor.GetDlgItem(kTestCondTabCtrl))->Choose(kTabChannels);
-             auto* list = static_cast<CLxChanListPage*>(static_cast<CLxTestCondDlg&>(editor).GetPage(kTabChannels));
+             auto* list =
+                 static_cast<CLxChanListPage*>(static_cast<CLxTestCondDlg&>(editor).GetPage(kTabChannels));
              list->GetList().ClickItem(0);
              list->OnProperties();
          }},
@@ -73,8 +74,10 @@ TEST_F(DialogPlacementFrame, TheFramesDialogsOpenCentredAndWhollyOnA1024By768Scr
         const int width = placed.right - placed.left, height = placed.bottom - placed.top;
         const int centredLeft = owner.left + (owner.right - owner.left - width) / 2;
         const int centredTop = owner.top + (owner.bottom - owner.top - height) / 2;
-        if (centredLeft >= screen.left && centredLeft + width <= screen.right) EXPECT_EQ(placed.left, centredLeft);
-        if (centredTop >= screen.top && centredTop + height <= screen.bottom) EXPECT_EQ(placed.top, centredTop);
+        if (centredLeft >= screen.left && centredLeft + width <= screen.right)
+            EXPECT_EQ(placed.left, centredLeft);
+        if (centredTop >= screen.top && centredTop + height <= screen.bottom)
+            EXPECT_EQ(placed.top, centredTop);
     }
 }
 
