@@ -229,6 +229,67 @@ TEST_F(CalcDialogsFrame, TheEditorsCalculationTabReachesTheConditionOnOkOnly) {
     }
 }
 
+// A formula line that would not compile (an empty one among them) is refused in its dialog with
+// the message 実行 gives for it, and the dialog stays open; the line that compiles is taken and runs.
+TEST_F(CalcDialogsFrame, AFormulaLineThatWouldNotCompileIsRefusedWithTheCompilersMessage) {
+    OpenTones();
+    const std::string ch = SourceName();
+    // What 実行 says of an empty line that reached the condition.
+    ArithmeticInfo empty;
+    std::strcpy(empty.result, "vc1");
+    std::strcpy(empty.assignOp, "=");
+    ReplaceArithmeticLines(*Dm().GetAfterInfo(), &empty, 1);
+    frame->calcList = [] { return INT_PTR{IDOK}; };
+    {
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdDataCalculation);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_NE(boxes.boxes()[0].text.find("構文エラー"), std::string::npos) << boxes.boxes()[0].text;
+    }
+    ReplaceArithmeticLines(*Dm().GetAfterInfo(), nullptr, 0);
+    frame->calcList = nullptr;
+
+    struct Refused {
+        std::string formula, message;
+    };
+    const Refused refused[] = {{"", "構文エラー"},
+                               {"   ", "構文エラー"},
+                               {ch + " *", "構文エラー"},
+                               {ch + " = 2", "'" + ch + "' には代入できません。"},
+                               {"speed * 2", "識別子 'speed'は、未定義です。"}};
+    plat::ScopedMessageBoxResponder boxes;
+    plat::ScopedDialogResponder dialogs;
+    std::vector<std::string> said;
+    std::size_t asked = 0;
+    dialogs.On(kCalcExprDlgId, [&](CDialog& d) {
+        d.SetDlgItemText(kExprResultEdit, "vc1");
+        for (const Refused& r : refused) {
+            d.SetDlgItemText(kExprFormulaEdit, r.formula);
+            plat::PressDialogButton(d, IDOK);
+            // Each refusal is one box, and the dialog is still there to take the next try.
+            ASSERT_EQ(boxes.boxes().size(), ++asked) << r.formula;
+            EXPECT_EQ(boxes.boxes().back().text, r.message) << r.formula;
+            EXPECT_EQ(boxes.boxes().back().caption, "Marovex LX Pelo");
+        }
+        d.SetDlgItemText(kExprFormulaEdit, ch + " * 2");
+        plat::PressDialogButton(d, IDOK);
+    });
+    std::size_t listed = 0;
+    dialogs.On(kCalcListDlgId, [&](CDialog& d) {
+        CCalcListPage& page = static_cast<CCalcListDlg&>(d).GetPage();
+        Click(page, kCalcAddFormula);
+        listed = page.GetLines().size();
+        plat::PressDialogButton(d, IDOK);
+    });
+    Command(kCmdDataCalculation);
+    EXPECT_EQ(listed, 1u);
+    ASSERT_EQ(boxes.boxes().size(), std::size(refused));
+    const std::vector<float> input = Values(source);
+    const std::vector<float> twice = Values(MakeChannelId(kChanKindVirtual, 1));
+    ASSERT_EQ(twice.size(), input.size());
+    EXPECT_FLOAT_EQ(twice[100], input[100] * 2);
+}
+
 // Three triggers, each with virtual-channel files vc1 to vc3: deleting vc2 takes its three
 // files and keeps every other; the views no longer offer it.
 TEST_F(CalcDialogsFrame, DeletingAVirtualChannelRemovesItsFilesOfEveryTrigger) {
