@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "condition/calc_dlg_helpers.h"
 #include "condition/calc_expr_dlg.h"
 #include "condition/calc_func_dlgs.h"
 #include "condition/calc_list_page.h"
@@ -227,6 +228,63 @@ TEST_F(CalcDialogsFrame, TheEditorsCalculationTabReachesTheConditionOnOkOnly) {
         EXPECT_STREQ(after->pArithmeticInfo[0].result, "vc7");
         EXPECT_STREQ(after->pArithmeticInfo[0].formula, "ch1 + ch2");
     }
+}
+
+// vc1 and vc3 computed on the open record by its lines: Data > ﾌｨﾙﾀｰ and Data > 積分 propose vc2;
+// in the calculation list, with vc2 added and not yet stored, every function dialog proposes vc4.
+TEST_F(CalcDialogsFrame, NewFunctionLinesProposeTheFirstVirtualChannelNotYetTaken) {
+    OpenTones();
+    std::vector<ArithmeticInfo> lines(2);
+    for (int k = 0; k < 2; ++k) {
+        std::snprintf(lines[k].result, sizeof lines[k].result, "vc%d", 2 * k + 1);
+        std::strcpy(lines[k].assignOp, "=");
+        std::snprintf(lines[k].formula, sizeof lines[k].formula, "%s * %d", SourceName().c_str(), k + 1);
+    }
+    ReplaceArithmeticLines(*Dm().GetAfterInfo(), lines.data(), 2);
+    frame->calcList = [] { return INT_PTR{IDOK}; };
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdDataCalculation);
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    ASSERT_GE(Dm().FindChanData(MakeChannelId(kChanKindVirtual, 3)), 0);
+    frame->calcList = nullptr;
+
+    plat::ScopedDialogResponder dialogs;
+    std::vector<std::string> shown;
+    const std::pair<UINT, int> results[] = {
+        {kFilterDlgId, kFilterResultCombo},      {kDiffDlgId, kDiffResult.combo},
+        {kIntegralDlgId, kIntegralResult.combo}, {kRpmConvDlgId, kRpmResult.combo},
+        {kTimeAvgDlgId, kTimeAvgResult.combo},   {kResFreqDlgId, kResFreqResult.combo}};
+    for (const auto& [dialog, combo] : results) {
+        dialogs.On(dialog, [&shown, combo](CDialog& d) {
+            shown.push_back(d.GetWindowText() + " " + d.GetDlgItemText(combo));
+            plat::PressDialogButton(d, IDCANCEL);
+        });
+    }
+    Command(kCmdDataFilter);
+    Command(kCmdDataIntegral);
+    EXPECT_EQ(shown, (std::vector<std::string>{"フィルター設定 vc2", "積分設定 vc2"}));
+
+    shown.clear();
+    Formulas(dialogs, {{"vc2", SourceName() + " * 2"}});
+    int code = -1;
+    dialogs.On(kCalcFuncDlgId, [&code](CDialog& d) {
+        SelectComboByData(DlgItem<CComboBox>(&d, kCalcFuncList), code);
+        plat::PressDialogButton(d, IDOK);
+    });
+    dialogs.On(kCalcListDlgId, [&](CDialog& d) {
+        CCalcListPage& page = static_cast<CCalcListDlg&>(d).GetPage();
+        Click(page, kCalcAddFormula);
+        for (const int function : {kFuncCodeFilter, kFuncCodeDiff, kFuncCodeIntegral, kFuncCodeCvtRpm,
+                                   kFuncCodeTimeAvg, kFuncCodeResFreq}) {
+            code = function;
+            Click(page, kCalcAddFunction);
+        }
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    Command(kCmdDataCalculation);
+    EXPECT_EQ(shown, (std::vector<std::string>{"フィルター設定 vc4", "微分設定 vc4", "積分設定 vc4",
+                                               "回転数／周波数変換設定 vc4", "時間平均設定 vc4",
+                                               "周波数リサンプリング設定 vc4"}));
 }
 
 // A formula line that would not compile (an empty one among them) is refused in its dialog with
