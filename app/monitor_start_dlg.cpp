@@ -29,7 +29,8 @@ BOOL CMonitorStartDlg::OnInitDialog() {
     if (CWnd* autoRange = GetDlgItem(kIdMonitorAutoRange)) autoRange->ShowWindow(SW_HIDE);
     SetDlgItemText(kIdMonitorDelay, "0");
     SetDlgItemText(kIdMonitorMemo, triggerMemo);
-    // dB calibration needs a measured channel that has not been calibrated yet.
+    // dB calibration needs a measured channel whose dB calibration is switched on (flag 0) in
+    // its channel settings; the default condition has none, so the button is off until then.
     bool calibratable = false;
     for (int i = 0; i < manager_.GetChanInfoCount(); ++i) {
         const ChanInfo* info = manager_.GetChanInfo(i);

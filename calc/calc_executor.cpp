@@ -225,9 +225,7 @@ bool CCalcExecutor::Fail(std::string message) {
 
 int CCalcExecutor::ExecuteLine(const ArithmeticInfo& info, int line) {
     const std::string op = FieldText(info.assignOp);
-    if (op == "=")
-        return EvaluateFormula(FieldText(info.result) + " " + op + " " + FieldText(info.formula) + ";", info,
-                               line);
+    if (op == "=") return EvaluateFormula(FormulaStatement(info), info, line);
     if (op == "FILTER") {
         FilterParams p;
         ParseFilterDef(info, p);
@@ -271,19 +269,70 @@ int CCalcExecutor::ExecuteLine(const ArithmeticInfo& info, int line) {
     return 0;
 }
 
-int CCalcExecutor::EvaluateFormula(const std::string& statement, const ArithmeticInfo& info, int line) {
+std::string CCalcExecutor::FormulaStatement(const ArithmeticInfo& info) {
+    return FieldText(info.result) + " " + FieldText(info.assignOp) + " " + FieldText(info.formula) + ";";
+}
+
+std::unique_ptr<CalcProgram> CCalcExecutor::Compile(const std::string& statement) {
     messages_.clear();
     if (!LoadConstantTable()) {
         Fail("定数が多すぎます (式で使える定数は 99 個までです)。");
-        return -1;
+        return nullptr;
     }
     if (variablesOverflow_) {
         Fail("チャネルが多すぎます (式で使えるチャネルは 99 までです)。");
-        return -1;
+        return nullptr;
     }
     FillVariableTable();
-    std::unique_ptr<CalcProgram> program = CCalcParser::Parse(
-        statement.c_str(), variables_.entries, constantTable_.entries, functions_.entries, messages_);
+    return CCalcParser::Parse(statement.c_str(), variables_.entries, constantTable_.entries,
+                              functions_.entries, messages_);
+}
+
+bool CCalcExecutor::CheckStores(const CalcProgram& program, const char* own, std::vector<int>& named) {
+    // The variable the result's name stands for: the last of that name.
+    int target = -1;
+    for (int i = 0; i < variables_.count; ++i)
+        if (std::strcmp(variables_.entries[i].name, own) == 0) target = i;
+    // A formula may store only into its own result: measured data are never written.
+    std::vector<int> stores;
+    named.clear();
+    MeasureStackDepth(program, variables_.count, functions_.entries, CountFunctions(functions_.entries),
+                      &named, &stores);
+    for (int index : stores) {
+        if (index != target)
+            return Fail(std::string("'") + variables_.entries[index].name + "' には代入できません。");
+    }
+    named.insert(named.end(), stores.begin(), stores.end());
+    return true;
+}
+
+bool CCalcExecutor::CompileLine(const ArithmeticInfo& info, std::string& message) {
+    Reset();
+    const std::string statement = FormulaStatement(info);
+    // Each channel the line names stands in as it would at a run; whether it exists is the
+    // run's to check.
+    for (const std::string& name : CCalcParser::Identifiers(statement.c_str())) {
+        const std::int32_t id = ParseChannelName(name);
+        char canonical[16];
+        if (id < 0 || name != FormatChannelName(canonical, id)) continue;
+        if (GetChannelKind(id) == kChanKindMeasured && FindChannel(id) < 0)
+            AddMeasuredChannel(id, 0, 0.0, 0, nullptr);
+        else if (GetChannelKind(id) == kChanKindVirtual && FindLastResult(id) < 0)
+            AddVirtualChannel(id, 0, 0.0, 0, nullptr);
+    }
+    BindSymbols();
+    char own[16];
+    FormatChannelName(own, ParseChannelName(FieldText(info.result)));
+    std::unique_ptr<CalcProgram> program = Compile(statement);
+    std::vector<int> named;
+    const bool compiled = program != nullptr && CheckStores(*program, own, named);
+    message = messages_.empty() ? std::string() : messages_.front();
+    Reset();
+    return compiled;
+}
+
+int CCalcExecutor::EvaluateFormula(const std::string& statement, const ArithmeticInfo& info, int line) {
+    std::unique_ptr<CalcProgram> program = Compile(statement);
     if (!program) return -1;
 
     const CalcResultEntry* own = LineResult(ParseChannelName(FieldText(info.result)), line);
@@ -291,25 +340,10 @@ int CCalcExecutor::EvaluateFormula(const std::string& statement, const Arithmeti
         Fail("演算結果のチャネルがありません。");
         return -1;
     }
-    // The variable the result's name stands for: the last of that name.
-    int target = -1;
-    for (int i = 0; i < variables_.count; ++i)
-        if (std::strcmp(variables_.entries[i].name, own->varName) == 0) target = i;
-
-    // Every variable the formula names must cover the samples it runs over at the result's
-    // rate, and it may store only into its own result: measured data are never written.
-    std::vector<int> loads, stores;
-    MeasureStackDepth(*program, variables_.count, functions_.entries, CountFunctions(functions_.entries),
-                      &loads, &stores);
-    for (int index : stores) {
-        if (index != target) {
-            Fail(std::string("'") + variables_.entries[index].name + "' には代入できません。");
-            return -1;
-        }
-    }
+    // Every variable the formula names must cover the samples it runs over at the result's rate.
+    std::vector<int> named;
+    if (!CheckStores(*program, own->varName, named)) return -1;
     std::string mismatched;
-    std::vector<int> named = loads;
-    named.insert(named.end(), stores.begin(), stores.end());
     std::vector<bool> seen(static_cast<std::size_t>(variables_.count), false);
     for (int index : named) {
         if (seen[static_cast<std::size_t>(index)]) continue;

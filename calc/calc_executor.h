@@ -94,6 +94,12 @@ public:
     // Runs one line: 0, or -1 (the messages tell why where there is more to say).
     int ExecuteLine(const ArithmeticInfo& info, int line);
     int EvaluateFormula(const std::string& statement, const ArithmeticInfo& info, int line);
+    // The statement a formula line runs: "result op formula;".
+    static std::string FormulaStatement(const ArithmeticInfo& info);
+    // Compiles a formula line as a run would, every channel it names taken to exist (a run
+    // checks those itself). False with the compiler's message (possibly empty) when the run
+    // would refuse it; the executor is left empty.
+    bool CompileLine(const ArithmeticInfo& info, std::string& message);
 
     // The special functions: 0, or -1 with the result entry unchanged or partly written.
     int RunFilter(const FilterParams& params, int line);
@@ -138,6 +144,11 @@ private:
     // Points every variable at sample 0 of its entry (buffers may have been regrown).
     void FillVariableTable();
     bool Fail(std::string message);
+    // The statement compiled with the bound tables; null with the messages telling why.
+    std::unique_ptr<CalcProgram> Compile(const std::string& statement);
+    // The variables the program reads and writes into named; false (with the message) when it
+    // writes into any but the variable named own.
+    bool CheckStores(const CalcProgram& program, const char* own, std::vector<int>& named);
 
     std::vector<CalcChannelEntry> channels_;
     std::vector<std::unique_ptr<float[]>> wordValues_;  // the digital channels' words as values

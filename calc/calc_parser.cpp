@@ -188,6 +188,13 @@ public:
         return true;
     }
 
+    std::vector<std::string> Identifiers() {
+        std::vector<std::string> names;
+        for (Next(); token_.code != kTokEnd; Next())
+            if (token_.code == kTokIdentifier) names.push_back(token_.text);
+        return names;
+    }
+
     const std::string& Message() const { return message_; }
     bool HasMessage() const { return hasMessage_; }
 
@@ -449,4 +456,8 @@ std::unique_ptr<CalcProgram> CCalcParser::Parse(const char* text, const CalcVari
     program->codeLength = static_cast<std::int32_t>(program->code.size());
     program->localSize = 0;
     return program;
+}
+
+std::vector<std::string> CCalcParser::Identifiers(const char* text) {
+    return Parser(text != nullptr ? text : "", {}).Identifiers();
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "calc/calc_program.h"
 #include "calc/calc_tables.h"
@@ -19,4 +21,6 @@ public:
     static std::unique_ptr<CalcProgram> Parse(const char* text, const CalcVariable* variables,
                                               const CalcConstant* constants, const CalcFunction* functions,
                                               CalcMessageList& messages);
+    // The identifiers of text in order, as the compiler reads them.
+    static std::vector<std::string> Identifiers(const char* text);
 };

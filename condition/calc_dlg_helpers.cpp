@@ -1,7 +1,9 @@
 #include "condition/calc_dlg_helpers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "condition/field_edit.h"
 #include "condition/group_dlgs.h"
@@ -109,6 +111,42 @@ bool CheckResultChannel(CWnd* dialog, int comboId) {
         return false;
     }
     return true;
+}
+
+std::vector<std::int32_t> VirtualChannelsOf(const AfterInfo* after) {
+    std::vector<std::int32_t> ids;
+    if (!after) return ids;
+    for (int i = 0; after->pVchanInfo && i < after->numOfVchannel; ++i)
+        ids.push_back(+after->pVchanInfo[i].chanIndex);
+    for (int i = 0; after->pArithmeticInfo && i < after->numOfArithmetic; ++i) {
+        const ArithmeticInfo& line = after->pArithmeticInfo[i];
+        ids.push_back(ParseChannelName(FieldText(line.result, sizeof line.result)));
+    }
+    return ids;
+}
+
+std::int32_t FirstFreeVirtualChannel(const std::vector<std::int32_t>& taken) {
+    for (int i = 1; i <= kMaxVirtualIndex; ++i) {
+        const std::int32_t id = MakeChannelId(kChanKindVirtual, static_cast<std::uint32_t>(i));
+        if (std::find(taken.begin(), taken.end(), id) == taken.end()) return id;
+    }
+    return MakeChannelId(kChanKindVirtual, 1);
+}
+
+void ResultProposal::SetTaken(std::vector<std::int32_t> taken) {
+    taken_ = std::move(taken);
+    given_ = true;
+}
+
+std::int32_t ResultProposal::For(std::int32_t result) const {
+    if (result >= 0) return result;
+    if (given_) return FirstFreeVirtualChannel(taken_);
+    CDataManager* dm = CurrentCalcDataManager();
+    if (!dm) return FirstFreeVirtualChannel({});
+    std::vector<std::int32_t> taken = VirtualChannelsOf(dm->GetAfterInfo());
+    for (int i = 0; i < dm->GetChanDataCount(); ++i)
+        if (const ChanData* data = dm->GetChanData(i)) taken.push_back(+data->chanIndex);
+    return FirstFreeVirtualChannel(taken);
 }
 
 void ChannelEntry::Setup(CWnd* dialog) const {

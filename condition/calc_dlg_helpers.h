@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/special_params.h"
 #include "platform/gui/dialog.h"
@@ -42,6 +43,25 @@ void ReadResultFields(const CWnd* dialog, const ResultFieldIds& ids, std::int32_
                       CalcLineTexts& texts);
 // The result check: a virtual channel vc1 to vc999; false after showing why not.
 bool CheckResultChannel(CWnd* dialog, int comboId);
+
+// The virtual channels of the after-information: its channel records and its lines' results.
+std::vector<std::int32_t> VirtualChannelsOf(const AfterInfo* after);
+// The first of vc1 to vc999 that `taken` does not hold (vc1 when it holds them all).
+std::int32_t FirstFreeVirtualChannel(const std::vector<std::int32_t>& taken);
+
+// The result a dialog proposes for a record that has none: the first virtual channel that the
+// opener's list leaves free, or, without a list, the first that the open data leaves free (its
+// channels and its condition's).
+class ResultProposal {
+public:
+    void SetTaken(std::vector<std::int32_t> taken);
+    // `result` itself when the record has one.
+    std::int32_t For(std::int32_t result) const;
+
+private:
+    std::vector<std::int32_t> taken_;
+    bool given_ = false;
+};
 
 // A source entry: a list of the open data's channels, or an edit for a typed name.
 struct ChannelEntry {

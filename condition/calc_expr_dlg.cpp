@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "calc/calc_executor.h"
+#include "condition/calc_dlg_helpers.h"
 #include "condition/field_edit.h"
 #include "platform/gui/controls.h"
 
@@ -61,11 +63,23 @@ BOOL CCalcExprDlg::OnInitDialog() {
 
 void CCalcExprDlg::OnOK() {
     if (ArithmeticInfo* line = Entry()) {
+        ArithmeticInfo typed = *line;
         for (const ExprField& f : kFields)
-            StoreFieldText(FieldOf(*line, f.id), f.size, GetDlgItemText(f.id), f.size - 1);
+            StoreFieldText(FieldOf(typed, f.id), f.size, GetDlgItemText(f.id), f.size - 1);
         auto* op = DlgItem<CComboBox>(this, kExprOperatorCombo);
         const std::string opText = op && op->GetCurSel() >= 0 ? op->GetLBText(op->GetCurSel()) : "";
-        StoreFieldText(line->assignOp, opText);
+        StoreFieldText(typed.assignOp, opText);
+        // A line the run could not compile (an empty formula among them) is refused here, with
+        // the message the run would give, rather than stored to fail at 実行.
+        CCalcExecutor compiler;
+        std::string message;
+        if (!compiler.CompileLine(typed, message)) {
+            // Only a nesting too deep to follow has no message of its own.
+            ShowCalcFieldError(this, message.empty() ? "式が複雑すぎます。" : message);
+            if (CWnd* edit = GetDlgItem(kExprFormulaEdit)) edit->SetFocus();
+            return;
+        }
+        *line = typed;
     }
     EndDialog(IDOK);
 }

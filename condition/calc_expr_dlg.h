@@ -1,6 +1,6 @@
 // CCalcExprDlg (template 146 "演算設定"): one formula line of the calculation list, written into
-// the list's record on OK only. It checks nothing: lines are checked when they run.
-// User-interface thread.
+// the list's record on OK only. OK compiles the line first and refuses one that would not
+// compile; whether the channels it names exist is checked when it runs. User-interface thread.
 #pragma once
 
 #include <vector>

@@ -37,7 +37,7 @@ BOOL CDiffDlg::OnInitDialog() {
     source_.Show(this, params_.source);
     SelectComboByData(method, params_.method);
     FillTimeUnits(DlgItem<CComboBox>(this, kDiffTimeUnit), params_.timeUnit);
-    ShowResultFields(this, kDiffResult, params_.result, params_.texts);
+    ShowResultFields(this, kDiffResult, proposal_.For(params_.result), params_.texts);
     return TRUE;
 }
 
@@ -68,7 +68,7 @@ BOOL CIntegralDlg::OnInitDialog() {
     SelectComboByData(method, params_.method);
     SetDlgItemText(kIntegralCoefficient, FormatText("%g", params_.initialValue));
     FillTimeUnits(DlgItem<CComboBox>(this, kIntegralTimeUnit), params_.timeUnit);
-    ShowResultFields(this, kIntegralResult, params_.result, params_.texts);
+    ShowResultFields(this, kIntegralResult, proposal_.For(params_.result), params_.texts);
     return TRUE;
 }
 
@@ -115,7 +115,7 @@ BOOL CEnvelopeDlg::OnInitDialog() {
     // The reference only means something for mode 2.
     reference_.Show(this, params_.mode == 2 ? params_.reference : -1);
     SetDlgItemText(kEnvelopeWidth, FormatText("%g", params_.width));
-    ShowResultFields(this, kEnvelopeResult, params_.result, params_.texts);
+    ShowResultFields(this, kEnvelopeResult, proposal_.For(params_.result), params_.texts);
     OnModeChange();
     return TRUE;
 }

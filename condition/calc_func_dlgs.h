@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/special_params.h"
 #include "condition/calc_dlg_helpers.h"
@@ -49,6 +51,8 @@ public:
         : CDialog(templateId, parent), okText_(std::move(okText)) {}
     void SetParams(const Params& params) { params_ = params; }
     void GetParams(Params& params) const { params = params_; }
+    // The results a record without one must not be proposed (the open data's when not given).
+    void SetTakenResults(std::vector<std::int32_t> taken) { proposal_.SetTaken(std::move(taken)); }
 
 protected:
     void ApplyOkText() {
@@ -56,6 +60,7 @@ protected:
     }
     Params params_;
     std::string okText_;
+    ResultProposal proposal_;
 };
 
 class CDiffDlg : public CCalcParamDlg<DiffParams> {

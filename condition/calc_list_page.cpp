@@ -44,13 +44,16 @@ int FunctionOfOperator(const ArithmeticInfo& line) {
 }
 
 // Runs a function dialog on the line's parameters (the defaults, then what the line holds);
-// on OK the line takes the dialog's record in text form.
+// on OK the line takes the dialog's record in text form. A new line is proposed a result that
+// none of `taken` holds.
 template <class Params, class Dialog>
-bool RunParams(Dialog& dialog, ArithmeticInfo& line, void (*parse)(const ArithmeticInfo&, Params&),
+bool RunParams(Dialog& dialog, ArithmeticInfo& line, const std::vector<std::int32_t>& taken,
+               void (*parse)(const ArithmeticInfo&, Params&),
                void (*format)(const Params&, ArithmeticInfo&)) {
     Params params;
     parse(line, params);
     dialog.SetParams(params);
+    dialog.SetTakenResults(taken);
     if (dialog.DoModal() != IDOK) return false;
     dialog.GetParams(params);
     ArithmeticInfo written;
@@ -139,6 +142,9 @@ bool CCalcListPage::RunFunctionDialog(int code, ArithmeticInfo& line) {
         else if (lxCondition_)
             dialog.SetLxCondition(lxCondition_, after_, 2);
     };
+    // The list's results, stored or not, and the channels the condition already has.
+    std::vector<std::int32_t> taken = VirtualChannelsOf(after_);
+    for (const ArithmeticInfo& other : lines_) taken.push_back(ParseChannelName(Field(other.result)));
     switch (code) {
         case kFuncCodeFilter: {
             CFilterDlg dialog("OK", true);
@@ -158,41 +164,41 @@ bool CCalcListPage::RunFunctionDialog(int code, ArithmeticInfo& line) {
             dialog.SetResampledRates(rates);
             FilterPlotSettings& shared = SharedFilterPlotSettings();
             dialog.plotSettings = shared;
-            if (!RunParams<FilterParams>(dialog, line, ParseFilterDef, FormatFilterDef)) return false;
+            if (!RunParams<FilterParams>(dialog, line, taken, ParseFilterDef, FormatFilterDef)) return false;
             shared = dialog.plotSettings;
             return true;
         }
         case kFuncCodeDiff: {
             CDiffDlg dialog(true);
-            return RunParams<DiffParams>(dialog, line, ParseDiffDef, FormatDiffDef);
+            return RunParams<DiffParams>(dialog, line, taken, ParseDiffDef, FormatDiffDef);
         }
         case kFuncCodeIntegral: {
             CIntegralDlg dialog("OK", true);
-            return RunParams<IntegralParams>(dialog, line, ParseIntegralDef, FormatIntegralDef);
+            return RunParams<IntegralParams>(dialog, line, taken, ParseIntegralDef, FormatIntegralDef);
         }
         case kFuncCodePhase: {
             CPhaseDlg dialog;
             withCondition(dialog);
-            return RunParams<PhaseParams>(dialog, line, ParsePhaseDef, FormatPhaseDef);
+            return RunParams<PhaseParams>(dialog, line, taken, ParsePhaseDef, FormatPhaseDef);
         }
         case kFuncCodeEnvelope: {
             CEnvelopeDlg dialog("OK", true);
-            return RunParams<EnvelopeParams>(dialog, line, ParseEnvelopeDef, FormatEnvelopeDef);
+            return RunParams<EnvelopeParams>(dialog, line, taken, ParseEnvelopeDef, FormatEnvelopeDef);
         }
         case kFuncCodeCvtRpm: {
             CRpmConvDlg dialog("");
             withCondition(dialog);
-            return RunParams<RpmParams>(dialog, line, ParseRpmDef, FormatRpmDef);
+            return RunParams<RpmParams>(dialog, line, taken, ParseRpmDef, FormatRpmDef);
         }
         case kFuncCodeTimeAvg: {
             CTimeAvgDlg dialog;
             withCondition(dialog);
-            return RunParams<TimeAvgParams>(dialog, line, ParseTimeAvgDef, FormatTimeAvgDef);
+            return RunParams<TimeAvgParams>(dialog, line, taken, ParseTimeAvgDef, FormatTimeAvgDef);
         }
         case kFuncCodeResFreq: {
             CResFreqDlg dialog;
             withCondition(dialog);
-            return RunParams<ResFreqParams>(dialog, line, ParseResFreqDef, FormatResFreqDef);
+            return RunParams<ResFreqParams>(dialog, line, taken, ParseResFreqDef, FormatResFreqDef);
         }
         default:
             return false;

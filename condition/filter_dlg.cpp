@@ -216,7 +216,7 @@ void CFilterDlg::ShowParams() {
         char name[16];
         SetDlgItemText(kFilterChannelEdit, params_.source < 0 ? "" : FormatChannelName(name, params_.source));
     }
-    ShowResultFields(this, kFilterResult, params_.result, params_.texts);
+    ShowResultFields(this, kFilterResult, proposal_.For(params_.result), params_.texts);
     SelectComboByData(Combo(this, kFilterXScaleCombo), plotSettings.xLog);
     SelectComboByData(Combo(this, kFilterYScaleCombo), plotSettings.yDb);
     SelectComboByData(Combo(this, kFilterFloorCombo), plotSettings.dbFloor);

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/special_params.h"
+#include "condition/calc_dlg_helpers.h"
 #include "condition/filter_response.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
@@ -85,6 +87,8 @@ public:
     void SetLxCondition(LxMeasCond* condition);
     void SetAfterInfo(AfterInfo* after) { after_ = after; }
     void SetResampledRates(const std::vector<ResampledRate>& rates) { rates_ = rates; }
+    // The results a record without one must not be proposed (the open data's when not given).
+    void SetTakenResults(std::vector<std::int32_t> taken) { proposal_.SetTaken(std::move(taken)); }
 
     // The opener's copy in before the run, read back after OK.
     FilterPlotSettings plotSettings;
@@ -131,6 +135,7 @@ private:
     LxMeasCond* lxCondition_ = nullptr;
     AfterInfo* after_ = nullptr;
     std::vector<ResampledRate> rates_;
+    ResultProposal proposal_;
     CFilterResponse response_;
     FilterPlotLayout layout_;
     CFilterPlotWnd plotWnd_;

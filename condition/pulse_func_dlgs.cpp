@@ -152,7 +152,7 @@ BOOL CRpmConvDlg::OnInitDialog() {
     SetDlgItemText(kRpmThreshold, FormatText("%g", params_.threshold));
     SelectComboByData(edge, params_.edge);
     SetDlgItemText(kRpmPulsesPerRev, FormatText("%g", params_.pulsesPerRev));
-    ShowResultFields(this, kRpmResult, params_.result, params_.texts);
+    ShowResultFields(this, kRpmResult, proposal_.For(params_.result), params_.texts);
     return TRUE;
 }
 
@@ -184,7 +184,7 @@ BOOL CResFreqDlg::OnInitDialog() {
     FillResultCombo(DlgItem<CComboBox>(this, kResFreqResult.combo));
     source_.Show(this, params_.source);
     SetDlgItemText(kResFreqRate, FormatText("%d", params_.rate));
-    ShowResultFields(this, kResFreqResult, params_.result, params_.texts);
+    ShowResultFields(this, kResFreqResult, proposal_.For(params_.result), params_.texts);
     return TRUE;
 }
 
@@ -222,7 +222,7 @@ BOOL CTimeAvgDlg::OnInitDialog() {
     SelectComboByData(mode, params_.mode);
     SetDlgItemText(kTimeAvgLength, FormatText("%g", params_.length));
     SelectComboByData(unit, params_.timeUnit);
-    ShowResultFields(this, kTimeAvgResult, params_.result, params_.texts);
+    ShowResultFields(this, kTimeAvgResult, proposal_.For(params_.result), params_.texts);
     UpdateLengthLabel();
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "condition/calc_dlg_helpers.h"
 #include "condition/calc_expr_dlg.h"
 #include "condition/calc_func_dlgs.h"
 #include "condition/calc_list_page.h"
@@ -227,6 +228,124 @@ TEST_F(CalcDialogsFrame, TheEditorsCalculationTabReachesTheConditionOnOkOnly) {
         EXPECT_STREQ(after->pArithmeticInfo[0].result, "vc7");
         EXPECT_STREQ(after->pArithmeticInfo[0].formula, "ch1 + ch2");
     }
+}
+
+// vc1 and vc3 computed on the open record by its lines: Data > ﾌｨﾙﾀｰ and Data > 積分 propose vc2;
+// in the calculation list, with vc2 added and not yet stored, every function dialog proposes vc4.
+TEST_F(CalcDialogsFrame, NewFunctionLinesProposeTheFirstVirtualChannelNotYetTaken) {
+    OpenTones();
+    std::vector<ArithmeticInfo> lines(2);
+    for (int k = 0; k < 2; ++k) {
+        std::snprintf(lines[k].result, sizeof lines[k].result, "vc%d", 2 * k + 1);
+        std::strcpy(lines[k].assignOp, "=");
+        std::snprintf(lines[k].formula, sizeof lines[k].formula, "%s * %d", SourceName().c_str(), k + 1);
+    }
+    ReplaceArithmeticLines(*Dm().GetAfterInfo(), lines.data(), 2);
+    frame->calcList = [] { return INT_PTR{IDOK}; };
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdDataCalculation);
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    ASSERT_GE(Dm().FindChanData(MakeChannelId(kChanKindVirtual, 3)), 0);
+    frame->calcList = nullptr;
+
+    plat::ScopedDialogResponder dialogs;
+    std::vector<std::string> shown;
+    const std::pair<UINT, int> results[] = {
+        {kFilterDlgId, kFilterResultCombo},      {kDiffDlgId, kDiffResult.combo},
+        {kIntegralDlgId, kIntegralResult.combo}, {kRpmConvDlgId, kRpmResult.combo},
+        {kTimeAvgDlgId, kTimeAvgResult.combo},   {kResFreqDlgId, kResFreqResult.combo}};
+    for (const auto& [dialog, combo] : results) {
+        dialogs.On(dialog, [&shown, combo](CDialog& d) {
+            shown.push_back(d.GetWindowText() + " " + d.GetDlgItemText(combo));
+            plat::PressDialogButton(d, IDCANCEL);
+        });
+    }
+    Command(kCmdDataFilter);
+    Command(kCmdDataIntegral);
+    EXPECT_EQ(shown, (std::vector<std::string>{"フィルター設定 vc2", "積分設定 vc2"}));
+
+    shown.clear();
+    Formulas(dialogs, {{"vc2", SourceName() + " * 2"}});
+    int code = -1;
+    dialogs.On(kCalcFuncDlgId, [&code](CDialog& d) {
+        SelectComboByData(DlgItem<CComboBox>(&d, kCalcFuncList), code);
+        plat::PressDialogButton(d, IDOK);
+    });
+    dialogs.On(kCalcListDlgId, [&](CDialog& d) {
+        CCalcListPage& page = static_cast<CCalcListDlg&>(d).GetPage();
+        Click(page, kCalcAddFormula);
+        for (const int function : {kFuncCodeFilter, kFuncCodeDiff, kFuncCodeIntegral, kFuncCodeCvtRpm,
+                                   kFuncCodeTimeAvg, kFuncCodeResFreq}) {
+            code = function;
+            Click(page, kCalcAddFunction);
+        }
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    Command(kCmdDataCalculation);
+    EXPECT_EQ(shown, (std::vector<std::string>{"フィルター設定 vc4", "微分設定 vc4", "積分設定 vc4",
+                                               "回転数／周波数変換設定 vc4", "時間平均設定 vc4",
+                                               "周波数リサンプリング設定 vc4"}));
+}
+
+// A formula line that would not compile (an empty one among them) is refused in its dialog with
+// the message 実行 gives for it, and the dialog stays open; the line that compiles is taken and runs.
+TEST_F(CalcDialogsFrame, AFormulaLineThatWouldNotCompileIsRefusedWithTheCompilersMessage) {
+    OpenTones();
+    const std::string ch = SourceName();
+    // What 実行 says of an empty line that reached the condition.
+    ArithmeticInfo empty;
+    std::strcpy(empty.result, "vc1");
+    std::strcpy(empty.assignOp, "=");
+    ReplaceArithmeticLines(*Dm().GetAfterInfo(), &empty, 1);
+    frame->calcList = [] { return INT_PTR{IDOK}; };
+    {
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdDataCalculation);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_NE(boxes.boxes()[0].text.find("構文エラー"), std::string::npos) << boxes.boxes()[0].text;
+    }
+    ReplaceArithmeticLines(*Dm().GetAfterInfo(), nullptr, 0);
+    frame->calcList = nullptr;
+
+    struct Refused {
+        std::string formula, message;
+    };
+    const Refused refused[] = {{"", "構文エラー"},
+                               {"   ", "構文エラー"},
+                               {ch + " *", "構文エラー"},
+                               {ch + " = 2", "'" + ch + "' には代入できません。"},
+                               {"speed * 2", "識別子 'speed'は、未定義です。"}};
+    plat::ScopedMessageBoxResponder boxes;
+    plat::ScopedDialogResponder dialogs;
+    std::vector<std::string> said;
+    std::size_t asked = 0;
+    dialogs.On(kCalcExprDlgId, [&](CDialog& d) {
+        d.SetDlgItemText(kExprResultEdit, "vc1");
+        for (const Refused& r : refused) {
+            d.SetDlgItemText(kExprFormulaEdit, r.formula);
+            plat::PressDialogButton(d, IDOK);
+            // Each refusal is one box, and the dialog is still there to take the next try.
+            ASSERT_EQ(boxes.boxes().size(), ++asked) << r.formula;
+            EXPECT_EQ(boxes.boxes().back().text, r.message) << r.formula;
+            EXPECT_EQ(boxes.boxes().back().caption, "Marovex LX Pelo");
+        }
+        d.SetDlgItemText(kExprFormulaEdit, ch + " * 2");
+        plat::PressDialogButton(d, IDOK);
+    });
+    std::size_t listed = 0;
+    dialogs.On(kCalcListDlgId, [&](CDialog& d) {
+        CCalcListPage& page = static_cast<CCalcListDlg&>(d).GetPage();
+        Click(page, kCalcAddFormula);
+        listed = page.GetLines().size();
+        plat::PressDialogButton(d, IDOK);
+    });
+    Command(kCmdDataCalculation);
+    EXPECT_EQ(listed, 1u);
+    ASSERT_EQ(boxes.boxes().size(), std::size(refused));
+    const std::vector<float> input = Values(source);
+    const std::vector<float> twice = Values(MakeChannelId(kChanKindVirtual, 1));
+    ASSERT_EQ(twice.size(), input.size());
+    EXPECT_FLOAT_EQ(twice[100], input[100] * 2);
 }
 
 // Three triggers, each with virtual-channel files vc1 to vc3: deleting vc2 takes its three

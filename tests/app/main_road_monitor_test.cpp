@@ -1,5 +1,6 @@
 // Monitoring from the frame: the monitor-start dialog's checks, the immediate and the delayed
 // start (on a clock the test sets), the cancelled wait and the stop without records.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -8,10 +9,20 @@
 
 #include "app/monitor_start_dlg.h"
 #include "app/toolbars.h"
+#include "condition/lx_chan_list_page.h"
+#include "condition/lx_channel_dlg.h"
+#include "condition/lx_test_cond_dlg.h"
+#include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
 #include "fake_view_graph.h"
+#include "graph/core/graph_settings_dlg.h"
+#include "graph/core/multi_view.h"
 #include "graph/core/view_set.h"
+#include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/fft_analysis_page.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/menu.h"
 #include "platform/message_box.h"
 #include "platform/mutex.h"
 #include "res/road_dialogs.h"
@@ -209,7 +220,7 @@ TEST_F(MonitorFromFrame, TheTriggerEndGivesTheTimeTextItsNormalLookWhileMonitori
 
 TEST_F(MonitorFromFrame, ADbCalibrationStartShowsItsViewTheCommandNotifiesAndTheStopRemovesIt) {
     OpenCondition("DBC");
-    // The dB button needs a measured channel record not yet calibrated.
+    // The dB button needs a measured channel record set for dB calibration.
     ChanInfo measured{};
     measured.type = 0;
     measured.dBadjustFlag = 0;
@@ -256,6 +267,102 @@ TEST_F(MonitorFromFrame, ADbCalibrationStartShowsItsViewTheCommandNotifiesAndThe
     EXPECT_EQ(views.GetViewCount(), before);
     for (int i = 0; i < views.GetViewCount(); ++i) EXPECT_STRNE(views.GetView(i)->GetName(name), "dB校正");
     EXPECT_EQ(views.GetCurrentIndex(), 0);
+}
+
+// dB calibration as a user reaches it: Measurement > dB校正 stays greyed on a plain monitor, whose
+// start dialog offers no dB校正(&A) while no channel is set for dB calibration; once ch1 is (its
+// channel settings in Measurement > 試験条件...), the button starts the dB-calibration monitor,
+// the menu offers dB校正, and its Yes gives ch1 the 0 dB reference of the spectrum on display.
+TEST_F(MonitorFromFrame, DbCalibrationIsOfferedOnceAChannelIsSetForItAndTheMonitorStartedForIt) {
+    OpenCondition("DBC");
+    CMenu* measurement = frame->GetMenu()->GetSubMenu(1);
+    auto offered = [&] {
+        frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(measurement->m_hMenu), 1);
+        return (measurement->GetMenuState(32892, MF_BYCOMMAND) & MF_GRAYED) == 0;
+    };
+    plat::ScopedMessageBoxResponder boxes;
+    {
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdMonitorStartDlg, [](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(kIdMonitorDbButton)->IsWindowEnabled());
+            plat::PressDialogButton(d, IDOK);
+        });
+        EXPECT_FALSE(offered());
+        Command(32872);
+        ASSERT_EQ(State() & kStateMonitoring, kStateMonitoring);
+        EXPECT_FALSE(offered());
+        boxes.Push(IDYES);
+        Command(32873);
+    }
+    {
+        frame->realEditor = true;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kTestCondDlgId, [](CDialog& d) {
+            DlgItem<CTabCtrl>(&d, kTestCondTabCtrl)->Choose(kTabChannels);
+            auto& channels =
+                static_cast<CLxChanListPage&>(*static_cast<CLxTestCondDlg&>(d).GetPage(kTabChannels));
+            channels.GetList().ClickItem(0);
+            channels.OnProperties();
+            plat::PressDialogButton(d, IDOK);
+        });
+        dialogs.On(kLxChannelDlgId, [](CDialog& d) {
+            EXPECT_TRUE(d.GetDlgItem(kChanDbCheck)->IsWindowEnabled());
+            d.CheckDlgButton(kChanDbCheck, BST_CHECKED);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(kChanDbCheck, BN_CLICKED), 0);
+            d.SetDlgItemText(kChanCalSplEdit, "94");
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(32801);
+        ASSERT_EQ(dialogs.asked().size(), 2u);
+    }
+    const int ch1 = app.dataManagers[0].FindChanInfo(MakeChannelId(kChanKindMeasured, 1));
+    ASSERT_GE(ch1, 0);
+    ASSERT_EQ(+app.dataManagers[0].GetChanInfo(ch1)->dBadjustFlag, 0);
+
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdMonitorStartDlg, [](CDialog& d) {
+        EXPECT_TRUE(d.GetDlgItem(kIdMonitorDbButton)->IsWindowEnabled());
+        plat::PressDialogButton(d, kIdMonitorDbButton);
+    });
+    Command(32872);
+    ASSERT_EQ(State() & (kStateMonitoring | kStateDbCalMonitor), kStateMonitoring | kStateDbCalMonitor);
+    char name[64] = {};
+    EXPECT_STREQ(app.viewSets[0].GetCurrentView()->GetName(name), "dB校正");
+    EXPECT_TRUE(offered());
+    // The view's first pane set to analyse ch1, the one channel it offers besides none.
+    auto* view = dynamic_cast<CMultiView*>(app.viewSets[0].GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    view->SetSelectedIndex(0);
+    std::vector<std::string> offeredChannels;
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        auto* combo = dynamic_cast<CComboBox*>(
+            static_cast<CGraphSettingsDlg&>(d).GetPage(3)->GetDlgItem(kFftChannelCombo));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->GetCount(); ++i) offeredChannels.push_back(combo->GetLBText(i));
+        combo->Choose(combo->GetCount() - 1);
+        plat::PressDialogButton(d, IDOK);
+    });
+    Command(kCmdParameterSettings);
+    ASSERT_EQ(offeredChannels.size(), 2u);
+    EXPECT_EQ(offeredChannels[1].rfind("ch1 ", 0), 0u) << offeredChannels[1];
+    auto* pane = dynamic_cast<CFft2DGraph*>(view->GetPane(0));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(+pane->settings().analysis.channel, MakeChannelId(kChanKindMeasured, 1));
+    // A spectrum of the live input on display, then the command answered Yes.
+    ASSERT_TRUE(PumpUntil([pane] {
+        const std::vector<float>& power = pane->ResultSet().result;
+        return std::any_of(power.begin(), power.end(), [](float p) { return p > 0.0f; });
+    }));
+    const std::size_t before = boxes.boxes().size();
+    boxes.Push(IDYES);
+    Command(32892);
+    ASSERT_EQ(boxes.boxes().size(), before + 1);
+    EXPECT_EQ(boxes.boxes().back().text, "dB校正します。よろしいですか？");
+    const ChanInfo* calibrated = app.dataManagers[0].GetChanInfo(
+        app.dataManagers[0].FindChanInfo(MakeChannelId(kChanKindMeasured, 1)));
+    ASSERT_NE(calibrated, nullptr);
+    EXPECT_NE(+calibrated->dBadjust, 1.0);
+    EXPECT_GT(+calibrated->dBadjust, 0.0);
 }
 
 // The start dialog alone on a data manager: what each accepting button says of a test code.
