@@ -1,9 +1,12 @@
 // The FFT-3D view's static furniture: the dotted grids of the time panel, the spectrum panel and
 // the waterfall box, the frequency, level and time labels, the information boxes and the title.
 // Offsets follow the sign of each area's bottom - top, so a page (y upwards) draws the same.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/util/date_text.h"
 #include "data/util/number_text.h"
@@ -123,6 +126,65 @@ void CFft3DGraph::DrawWaterfallGrid(CDC* dc, const Layout& l) {
     }
 }
 
+namespace {
+
+// One label of an axis: its place along the axis, its alignment there and its text.
+struct AxisLabel {
+    int at;
+    UINT align;
+    std::string text;
+};
+
+// Where a label's text lies along its axis, as (low, high).
+std::pair<int, int> SpanOf(CDC* dc, const AxisLabel& label, bool across, int ch) {
+    if (across) {
+        const int w = std::abs(static_cast<int>(dc->GetTextExtent(label.text).cx));
+        if ((label.align & TA_HORZ_MASK) == TA_CENTER) return {label.at - w / 2, label.at + w - w / 2};
+        if ((label.align & TA_HORZ_MASK) == TA_RIGHT) return {label.at - w, label.at};
+        return {label.at, label.at + w};
+    }
+    // A cell grows down the device: towards larger y on the screen, smaller y on a page with y up.
+    const int from = (label.align & TA_VERT_MASK) == TA_BOTTOM ? label.at - ch : label.at;
+    return {std::min(from, from + ch), std::max(from, from + ch)};
+}
+
+// Draws the labels of an axis in order from its first to its last: across a strip at height
+// `y`, or up a column ending at `x`. The first and the last are always drawn; of those
+// between, every k-th for the smallest k that keeps each clear of the one drawn before it by
+// `gap`, and none that would then run into the last. A narrow strip (a portrait page) so
+// shows fewer labels rather than labels printed over each other.
+void DrawAxisLabels(CDC* dc, const std::vector<AxisLabel>& labels, bool across, int x, int y, int ch,
+                    int gap) {
+    const int n = static_cast<int>(labels.size());
+    if (n == 0) return;
+    std::vector<std::pair<int, int>> spans;
+    for (const AxisLabel& label : labels) spans.push_back(SpanOf(dc, label, across, ch));
+    auto apart = [&](int a, int b) {
+        return spans[a].second + gap <= spans[b].first || spans[b].second + gap <= spans[a].first;
+    };
+    std::vector<bool> drawn(n, false);
+    drawn.front() = drawn.back() = true;
+    for (int k = 1; k < n - 1; ++k) {
+        bool clear = true;
+        for (int i = k, before = 0; i < n - 1 && clear; before = i, i += k) clear = apart(before, i);
+        if (!clear) continue;
+        for (int i = k; i < n - 1; i += k) drawn[i] = true;
+        break;
+    }
+    for (int i = n - 2; i > 0; --i) {
+        if (!drawn[i]) continue;
+        if (apart(i, n - 1)) break;
+        drawn[i] = false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!drawn[i]) continue;
+        const AxisLabel& label = labels[i];
+        Text(dc, across ? label.at : x, across ? y : label.at, label.align, label.text);
+    }
+}
+
+}  // namespace
+
 void CFft3DGraph::DrawFrequencyLabels(CDC* dc, const Layout& l) {
     const RECT& r = l.freqLabels;
     const SpectrumAxis& a = settings_.freqAxis;
@@ -130,7 +192,7 @@ void CFft3DGraph::DrawFrequencyLabels(CDC* dc, const Layout& l) {
     Fft3DLabelScope scope(dc, charSize_.cy, {r});
     char text[64];
     auto label = [&](double v) { return std::string(FormatFrequencyTextByRef(text, v, perDiv, 1, 0)); };
-    Text(dc, r.left, r.top, TA_LEFT | TA_TOP, label(start));
+    std::vector<AxisLabel> labels{{r.left, TA_LEFT | TA_TOP, label(start)}};
     const int width = r.right - r.left;
     if (a.scale == 0) {
         if (a.divisions >= 1) {
@@ -139,17 +201,19 @@ void CFft3DGraph::DrawFrequencyLabels(CDC* dc, const Layout& l) {
             double v = start;
             for (int i = 1; i < a.divisions; ++i) {
                 v += valueStep;
-                Text(dc, r.left + i * step, r.top, TA_CENTER | TA_TOP, label(v));
+                labels.push_back({r.left + i * step, TA_CENTER | TA_TOP, label(v)});
             }
         }
     } else if (perDiv >= 1.0 && perDiv < 64.0) {
         const int decades = static_cast<int>(std::trunc(perDiv));
         const int step = static_cast<int>(std::trunc(width / perDiv));
         for (int i = 1; i < decades; ++i)
-            Text(dc, r.left + i * step, r.top, TA_CENTER | TA_TOP,
-                 label(std::pow(10.0, std::log10(start) + i)));
+            labels.push_back(
+                {r.left + i * step, TA_CENTER | TA_TOP, label(std::pow(10.0, std::log10(start) + i))});
     }
-    Text(dc, r.right, r.top, TA_RIGHT | TA_TOP, label(end));
+    labels.push_back({r.right, TA_RIGHT | TA_TOP, label(end)});
+    // A blank's width between two numbers, so that they do not read as one.
+    DrawAxisLabels(dc, labels, true, 0, r.top, charSize_.cy, std::abs(charSize_.cx));
     if (GetDcKind(dc) == DC_KIND_PRINTER) Text(dc, r.right, r.top, TA_LEFT | TA_TOP, "[Hz]");
 }
 
@@ -160,15 +224,16 @@ namespace {
 void DrawColumnLabels(CDC* dc, const RECT& r, int ch, const SpectrumAxis& a,
                       std::string (*text)(double, double)) {
     const double start = a.position, end = a.end, perDiv = a.perDiv;
-    Text(dc, r.right, r.bottom, TA_RIGHT | TA_BOTTOM, text(start, perDiv));
+    std::vector<AxisLabel> labels{{r.bottom, TA_RIGHT | TA_BOTTOM, text(start, perDiv)}};
     if (a.divisions >= 1) {
         const int step = (r.bottom - r.top) / a.divisions;
         const double valueStep = (end - start) / a.divisions;
         for (int k = 2; k <= 2 * (a.divisions / 2 - 1); k += 2)
-            Text(dc, r.right, r.bottom - k * step - ch / 2, TA_RIGHT | TA_TOP,
-                 text(start + k * valueStep, perDiv));
+            labels.push_back(
+                {r.bottom - k * step - ch / 2, TA_RIGHT | TA_TOP, text(start + k * valueStep, perDiv)});
     }
-    Text(dc, r.right, r.top, TA_RIGHT | TA_TOP, text(end, perDiv));
+    labels.push_back({r.top, TA_RIGHT | TA_TOP, text(end, perDiv)});
+    DrawAxisLabels(dc, labels, false, r.right, 0, ch, 0);
 }
 
 std::string LevelText(double v, double) {
@@ -184,21 +249,23 @@ std::string TimeText(double v, double perDiv) {
 void CFft3DGraph::DrawLevelLabels(CDC* dc, const Layout& l) {
     const RECT& r = l.ampLabels;
     const SpectrumAxis& a = settings_.ampAxis;
-    Fft3DLabelScope scope(dc, charSize_.cy, {r});
+    const int ch = charSize_.cy;
+    Fft3DLabelScope scope(dc, ch, {r});
     if (a.scale == 0) {
-        DrawColumnLabels(dc, r, charSize_.cy, a, LevelText);
+        DrawColumnLabels(dc, r, ch, a, LevelText);
         return;
     }
     const double start = a.position, end = a.end, perDiv = a.perDiv;
-    Text(dc, r.right, r.bottom, TA_RIGHT | TA_BOTTOM, LogLevelText(start));
+    std::vector<AxisLabel> labels{{r.bottom, TA_RIGHT | TA_BOTTOM, LogLevelText(start)}};
     if (perDiv >= 1.0 && perDiv < 64.0) {
         const int decades = static_cast<int>(std::trunc(perDiv));
         const int step = static_cast<int>(std::trunc((r.bottom - r.top) / perDiv));
         for (int i = 1; i < decades; ++i)
-            Text(dc, r.right, r.bottom - i * step - charSize_.cy / 2, TA_RIGHT | TA_TOP,
-                 LogLevelText(std::pow(10.0, std::log10(start) + i)));
+            labels.push_back({r.bottom - i * step - ch / 2, TA_RIGHT | TA_TOP,
+                              LogLevelText(std::pow(10.0, std::log10(start) + i))});
     }
-    Text(dc, r.right, r.top, TA_RIGHT | TA_TOP, LogLevelText(end));
+    labels.push_back({r.top, TA_RIGHT | TA_TOP, LogLevelText(end)});
+    DrawAxisLabels(dc, labels, false, r.right, 0, ch, 0);
 }
 
 void CFft3DGraph::DrawTimeLabels(CDC* dc, const Layout& l) {

@@ -40,6 +40,9 @@ struct CommonDialogRequest {
     std::vector<std::string> paths;  // file dialogs (full paths), folder dialog (one)
     int filterIndex = 1;             // 1-based, as chosen
     COLORREF color = 0;
+    // Print set-up: what it offers for the current printer (DMPAPER_ and DMORIENT_ codes).
+    std::vector<short> paperSizes;
+    std::vector<short> orientations;
     std::string printer;    // print dialogs: a printer from EnumPrinters(), empty keeps the current one
     short orientation = 0;  // print dialogs: 0 keeps it
     short paperSize = 0;    // print dialogs: 0 keeps it

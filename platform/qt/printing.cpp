@@ -7,11 +7,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/win_app.h"
 #include "platform/qt/painter_dc.h"
+#include "platform/qt/print_setup.h"
 #include "platform/qt/printing_impl.h"
 #include "platform/qt/wnd_impl.h"
 #include "platform/system_info.h"
@@ -47,41 +49,36 @@ CurrentPrinter& Current() {
     return printer;
 }
 
+// The papers the program knows, in the order the print set-up offers them.
+struct Paper {
+    short code;
+    QPageSize::PageSizeId id;
+    const char* name;  // CP932
+};
+constexpr Paper kPapers[] = {
+    {DMPAPER_A4, QPageSize::A4, "A4"},          {DMPAPER_A3, QPageSize::A3, "A3"},
+    {DMPAPER_A5, QPageSize::A5, "A5"},          {DMPAPER_B4, QPageSize::JisB4, "B4 (JIS)"},
+    {DMPAPER_B5, QPageSize::JisB5, "B5 (JIS)"}, {DMPAPER_LETTER, QPageSize::Letter, "レター"},
+};
+
+// Any other code is A4.
+const Paper& PaperOf(short code) {
+    for (const Paper& paper : kPapers)
+        if (paper.code == code) return paper;
+    return kPapers[0];
+}
+
 QPageSize PageSizeOf(const DEVMODE& mode) {
     if (mode.dmPaperWidth > 0 && mode.dmPaperLength > 0) {
         return QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0), QPageSize::Millimeter);
     }
-    switch (mode.dmPaperSize) {
-        case DMPAPER_LETTER:
-            return QPageSize(QPageSize::Letter);
-        case DMPAPER_A3:
-            return QPageSize(QPageSize::A3);
-        case DMPAPER_A5:
-            return QPageSize(QPageSize::A5);
-        case DMPAPER_B4:
-            return QPageSize(QPageSize::JisB4);
-        case DMPAPER_B5:
-            return QPageSize(QPageSize::JisB5);
-        default:
-            return QPageSize(QPageSize::A4);
-    }
+    return QPageSize(PaperOf(mode.dmPaperSize).id);
 }
 
 short PaperCodeOf(const QPageSize& size) {
-    switch (size.id()) {
-        case QPageSize::Letter:
-            return DMPAPER_LETTER;
-        case QPageSize::A3:
-            return DMPAPER_A3;
-        case QPageSize::A5:
-            return DMPAPER_A5;
-        case QPageSize::JisB4:
-            return DMPAPER_B4;
-        case QPageSize::JisB5:
-            return DMPAPER_B5;
-        default:
-            return DMPAPER_A4;
-    }
+    for (const Paper& paper : kPapers)
+        if (paper.id == size.id()) return paper.code;
+    return DMPAPER_A4;
 }
 
 bool IsPdf(const DEVNAMES& names) {
@@ -117,6 +114,32 @@ PageGeometry GeometryOf(const DEVNAMES& names, const DEVMODE* mode) {
     g.paperMm = layout.fullRect(QPageLayout::Millimeter).size();
     g.printableMm = layout.paintRect(QPageLayout::Millimeter);
     return g;
+}
+
+DEVNAMES NamesOfDevice(const std::string& device) {
+    return device == kPdfDriver ? DEVNAMES{kPdfDriver, kPdfDriver, ""} : DEVNAMES{"QPrinter", device, ""};
+}
+
+std::vector<short> PaperChoicesOf(const DEVNAMES& names) {
+    std::vector<short> all;
+    for (const Paper& paper : kPapers) all.push_back(paper.code);
+    if (IsPdf(names)) return all;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(names.device));
+    std::vector<short> taken;
+    if (!info.isNull()) {
+        const QList<QPageSize> sizes = info.supportedPageSizes();
+        for (const Paper& paper : kPapers) {
+            if (std::any_of(sizes.begin(), sizes.end(),
+                            [&](const QPageSize& s) { return s.id() == paper.id; }))
+                taken.push_back(paper.code);
+        }
+    }
+    // A printer that names none of them is offered them all, as the PDF printer is.
+    return taken.empty() ? all : taken;
+}
+
+std::string PaperName(short code) {
+    return PaperOf(code).name;
 }
 
 namespace {
@@ -378,11 +401,13 @@ INT_PTR CPrintDialog::DoModal() {
         request.flags = m_pd.Flags;
         request.printer = names.device;
         request.copies = m_pd.nCopies;
-        if (!responder->Ask(request)) return IDCANCEL;
-        if (!request.printer.empty() && request.printer != names.device) {
-            names = request.printer == kPdfDriver ? DEVNAMES{kPdfDriver, kPdfDriver, ""}
-                                                  : DEVNAMES{"QPrinter", request.printer, ""};
+        if (setup) {
+            request.paperSizes = PaperChoicesOf(names);
+            request.orientations = {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE};
         }
+        if (!responder->Ask(request)) return IDCANCEL;
+        if (!request.printer.empty() && request.printer != names.device)
+            names = NamesOfDevice(request.printer);
         if (request.orientation) mode.dmOrientation = request.orientation;
         if (request.paperSize) {
             mode.dmPaperSize = request.paperSize;
@@ -390,6 +415,16 @@ INT_PTR CPrintDialog::DoModal() {
             mode.dmPaperLength = 0;
         }
         m_pd.nCopies = static_cast<WORD>(std::max(1, request.copies));
+    } else if (setup) {
+        // The set-up chooses the printer, its paper and the orientation, for the PDF printer
+        // as for any other; the print dialog of the toolkit would offer to print.
+        PrintSetupWindow dialog(names, mode, ParentWidget(CWnd::FromHandle(m_pd.hwndOwner)));
+        if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+        names = dialog.ChosenPrinter();
+        mode.dmOrientation = dialog.ChosenOrientation();
+        mode.dmPaperSize = dialog.ChosenPaper();
+        mode.dmPaperWidth = 0;
+        mode.dmPaperLength = 0;
     } else {
         QPrinter printer(QPrinter::HighResolution);
         if (IsPdf(names)) {
@@ -400,10 +435,9 @@ INT_PTR CPrintDialog::DoModal() {
         printer.setPageLayout(GeometryOf(names, &mode).layout);
         QPrintDialog dialog(&printer, ParentWidget(CWnd::FromHandle(m_pd.hwndOwner)));
         QPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
-        if (!(m_pd.Flags & PD_NOPAGENUMS) && !setup) options |= QAbstractPrintDialog::PrintPageRange;
+        if (!(m_pd.Flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
         if (!(m_pd.Flags & PD_HIDEPRINTTOFILE)) options |= QAbstractPrintDialog::PrintToFile;
         dialog.setOptions(options);
-        if (setup) dialog.setWindowTitle(ToQString("プリンタの設定"));
         if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
         if (printer.outputFormat() == QPrinter::PdfFormat) {
             names = DEVNAMES{kPdfDriver, kPdfDriver, FromQString(printer.outputFileName())};

@@ -2,24 +2,31 @@
 // ch1 chosen on the parameter page; the ridge at rate / 360, each spin's up arrow moving its
 // axis up, the frame cursor dragged with the mouse and stepped with the keys (its line and
 // the read-outs following), a pick-up dragged onto a line, and the matrix CSV through the notice.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/mvx_view.h"
 #include "file_dialog_answers.h"
+#include "graph/core/data_print_job.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/spectrum/fft3d_graph.h"
 #include "graph/spectrum/fft_analysis_page.h"
 #include "manager/view_types.h"
+#include "pdf_pages.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/doc_view.h"
 #include "platform/gui/image_dc.h"
+#include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
+#include "platform/recording_dc.h"
 #include "res/calibration_dialogs.h"
 #include "res/command_ids.h"
 #include "res/extract_dialogs.h"
@@ -222,6 +229,89 @@ TEST_F(Fft3DFrameTest, TheDataMenuWritesTheFilesAndTheLongPaperPrint) {
     EXPECT_EQ(boxes.boxes()[1].text, kCommandNotBuiltText);
     EXPECT_NE(mvxtest::ReadBytes(pdf).find("/Type /Page"), std::string::npos);
     if (!std::getenv("MVX_SCREENSHOTS")) plat::DeleteFile(pdf);
+}
+
+// Where a text of the recording DC lies on its device: every byte half a cell wide.
+RECT TextRectOf(const CRecordingDC::Call& c) {
+    const int h = c.fontHeight != 0 ? std::abs(c.fontHeight) : 16;
+    const int w = static_cast<int>(c.text.size()) * std::max(1, h / 2);
+    int x = c.points[0].x, y = c.points[0].y;
+    if ((c.textAlign & TA_HORZ_MASK) == TA_CENTER)
+        x -= w / 2;
+    else if ((c.textAlign & TA_HORZ_MASK) == TA_RIGHT)
+        x -= w;
+    if ((c.textAlign & TA_VERT_MASK) == TA_BASELINE)
+        y -= h * 4 / 5;
+    else if ((c.textAlign & TA_VERT_MASK) == TA_BOTTOM)
+        y -= h;
+    return RECT{x, y, x + w, y + h};
+}
+
+// File > ﾌﾟﾘﾝﾀ設定 with the PDF printer offers paper and orientation; Data > 印刷 then puts the
+// view on the sheet chosen, across or upright, and on either no two texts of the page (axis
+// labels, units, information boxes, read-outs) run into each other.
+TEST_F(Fft3DFrameTest, ThePagePrintTakesTheSetUpSheetAndKeepsItsTextsApart) {
+    CFft3DGraph* g = ShowCh1("F3P");
+    ASSERT_NE(g, nullptr);
+    struct Case {
+        short orientation;
+        const char* file;
+        double width, height;  // points
+    } cases[] = {{DMORIENT_LANDSCAPE, "fft3d-page-landscape.pdf", 841.9, 595.3},
+                 {DMORIENT_PORTRAIT, "fft3d-page-portrait.pdf", 595.3, 841.9}};
+    for (const Case& c : cases) {
+        const std::string pdf = PdfPath(c.file);
+        plat::DeleteFile(pdf);
+        ScopedPdfPrinter printer(pdf);
+        plat::ScopedCommonDialogResponder setup([&](plat::CommonDialogRequest& request) {
+            EXPECT_EQ(request.kind, plat::CommonDialogKind::kPrintSetup);
+            EXPECT_EQ(request.printer, "PDF");
+            EXPECT_EQ(request.orientations, (std::vector<short>{DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE}));
+            const std::vector<short>& papers = request.paperSizes;
+            EXPECT_NE(std::find(papers.begin(), papers.end(), DMPAPER_A4), papers.end());
+            EXPECT_NE(std::find(papers.begin(), papers.end(), DMPAPER_A3), papers.end());
+            request.orientation = c.orientation;
+            request.paperSize = DMPAPER_A4;
+            return true;
+        });
+        Command(ID_FILE_PRINT_SETUP);
+        EXPECT_EQ(setup.asked().size(), 1u);
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdDataPrint);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+        const std::string bytes = mvxtest::ReadBytes(pdf);
+        EXPECT_EQ(mvxtest::PdfPageCount(bytes), 1) << c.file;
+        const auto [width, height] = mvxtest::PdfPageSize(bytes);
+        EXPECT_NEAR(width, c.width, 1.0) << c.file;
+        EXPECT_NEAR(height, c.height, 1.0) << c.file;
+
+        // The same page as the print draws it, into a recording DC of the sheet's printable
+        // area at 0.1 mm a pixel.
+        PRINTDLG pd;
+        ASSERT_TRUE(plat::GetPrinterDeviceDefaults(&pd));
+        const std::unique_ptr<CPrinterDC> sheet = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode);
+        ASSERT_NE(sheet, nullptr);
+        CRecordingDC page(DC_KIND_PRINTER, sheet->GetDeviceCaps(HORZSIZE) * 10,
+                          sheet->GetDeviceCaps(VERTSIZE) * 10, 254);
+        CDataPrintJob job(View());
+        ASSERT_TRUE(job.PrepareDC(&page));
+        job.PrintPageBody(&page, 0, 1);
+        std::vector<std::pair<RECT, std::string>> texts;
+        for (const CRecordingDC::Call& call : page.calls())
+            if (call.op == "TextOut" && !call.text.empty()) texts.emplace_back(TextRectOf(call), call.text);
+        EXPECT_GT(texts.size(), 30u) << c.file;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const RECT& a = texts[i].first;
+                const RECT& b = texts[j].first;
+                if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    ADD_FAILURE() << c.file << ": \"" << texts[i].second << "\" over \"" << texts[j].second
+                                  << "\"";
+            }
+        }
+        if (!std::getenv("MVX_SCREENSHOTS")) plat::DeleteFile(pdf);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "app/mvx_main_frame.h"
@@ -13,6 +12,7 @@
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_print_job.h"
 #include "manager/view_types.h"
+#include "pdf_pages.h"
 #include "platform/gui/printing.h"
 #include "platform/message_box.h"
 #include "recorder/lx01.h"
@@ -20,21 +20,8 @@
 
 namespace {
 
-int PdfPageCount(const std::string& pdf) {
-    int pages = 0;
-    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
-         at = pdf.find("/Type /Page", at + 1))
-        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-    return pages;
-}
-
-// The first page's size in points.
-std::pair<double, double> PdfPageSize(const std::string& pdf) {
-    std::smatch m;
-    const std::regex box(R"(/MediaBox \[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
-    if (!std::regex_search(pdf, m, box)) return {0.0, 0.0};
-    return {std::stod(m[1]), std::stod(m[2])};
-}
+using mvxtest::PdfPageCount;
+using mvxtest::PdfPageSize;
 
 // Counts of `frames` rows of 8 channels: slow ramps of different slopes.
 std::string Rows(int frames) {

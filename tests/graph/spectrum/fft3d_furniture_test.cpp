@@ -229,4 +229,22 @@ TEST(Fft3DFurnitureTest, APageWithYUpwardsDrawsInsideTheSamePanels) {
     EXPECT_EQ(waterfallLines, 54);
 }
 
+// An upright A4 page (0.1 mm units, 12 x 24 cells) leaves the spectrum panel 26 mm wide: of
+// the frequency labels every second division is printed, the one that would touch the end
+// label left out; the level and time columns are tall enough for all of theirs.
+TEST(Fft3DFurnitureTest, ANarrowStripLeavesOutTheLabelsThatWouldRunTogether) {
+    Graph g;
+    g.SetRect(RECT{100, 100, 1800, 2670});
+    g.SetCharSize(SIZE{12, 24});
+    CRecordingDC dc(DC_KIND_PRINTER, 2000, 2870, 254);
+    g.CFft3DGraph::Draw(&dc, 0);
+    const auto l = g.GetLayout();
+    ASSERT_EQ(l.spectrum.right - l.spectrum.left, 264);
+    std::vector<std::string> frequency = TextsIn(dc.calls(), l.freqLabels);
+    frequency.erase(std::remove(frequency.begin(), frequency.end(), "[Hz]"), frequency.end());
+    EXPECT_EQ(frequency, (std::vector<std::string>{"0", "200", "400", "600", "1000"}));
+    EXPECT_EQ(TextsIn(dc.calls(), l.ampLabels).size(), 6u);
+    EXPECT_EQ(TextsIn(dc.calls(), l.timeLabels).size(), 6u + 1u);  // and the unit below
+}
+
 }  // namespace

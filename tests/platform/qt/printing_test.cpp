@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -19,6 +21,7 @@
 #include "platform/gui/image_dc.h"
 #include "platform/gui/win_app.h"
 #include "platform/qt/print_preview.h"
+#include "platform/qt/print_setup.h"
 #include "platform/system_info.h"
 #include "support/temp_dir.h"
 
@@ -218,24 +221,31 @@ TEST(PrintingTest, MetafileDrawsRasterOperationsAsCopyAndRecordsSvg) {
     EXPECT_NE(svg.find("Marovex LX Pelo"), std::string::npos);
 }
 
-// Works the preview window as a user would, once it is open.
-void WhilePreviewIsOpen(std::function<void(plat::gui_detail::PrintPreviewWindow&)> act) {
+// Works a window of the printing (the preview, the print set-up) as a user would, once it is
+// open.
+template <class Window>
+void WhileOpen(std::function<void(Window&)> act) {
     // A window closed by an earlier test may have ended the application's event loop, and no
     // modal loop runs after that until the application's loop has run again.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
     QTimer::singleShot(0, [act = std::move(act)] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = dynamic_cast<plat::gui_detail::PrintPreviewWindow*>(widget);
-                window && window->isVisible()) {
+            if (auto* window = dynamic_cast<Window*>(widget); window && window->isVisible()) {
                 act(*window);
                 // Whatever the steps did, the window closes.
                 if (window->isVisible()) window->reject();
                 return;
             }
         }
-        ADD_FAILURE() << "no preview window open";
+        ADD_FAILURE() << "the window is not open";
+        // Another window in its place would keep the test waiting.
+        if (QWidget* other = QApplication::activeModalWidget()) other->close();
     });
+}
+
+void WhilePreviewIsOpen(std::function<void(plat::gui_detail::PrintPreviewWindow&)> act) {
+    WhileOpen(std::move(act));
 }
 
 QPushButton& Button(QWidget& window, const char* name) {
@@ -313,6 +323,61 @@ TEST(PrintingTest, PreviewWindowTurnsItsPagesZoomsAndPrintsOrCloses) {
     view.OnFilePrintPreview();
     EXPECT_EQ(view.pages, 6);
     EXPECT_EQ(printDialog.asked().size(), 1u);
+}
+
+// File > ﾌﾟﾘﾝﾀ設定 on the PDF printer: a set-up window with the paper and the orientation, closed
+// with OK; what it chose is the page of the next print, and キャンセル keeps it.
+TEST(PrintingTest, SetupOfThePdfPrinterChoosesPaperAndOrientation) {
+    mvxtest::TempDir dir;
+    const std::string path = dir.path() + "/setup.pdf";
+    PdfPrinter printer(path);
+    bool worked = false;
+    WhileOpen<plat::gui_detail::PrintSetupWindow>([&](plat::gui_detail::PrintSetupWindow& window) {
+        EXPECT_EQ(Button(window, "ok").text(), QStringLiteral("OK"));
+        EXPECT_EQ(Button(window, "cancel").text(), QString::fromUtf8(u8"キャンセル"));
+        for (const QPushButton* button : window.findChildren<QPushButton*>())
+            EXPECT_FALSE(button->text().contains(QString::fromUtf8(u8"印刷")))
+                << button->text().toStdString();
+        auto* device = window.findChild<QComboBox*>(QStringLiteral("printer"));
+        auto* paper = window.findChild<QComboBox*>(QStringLiteral("paper"));
+        auto* portrait = window.findChild<QRadioButton*>(QStringLiteral("portrait"));
+        auto* landscape = window.findChild<QRadioButton*>(QStringLiteral("landscape"));
+        ASSERT_TRUE(device && paper && portrait && landscape);
+        EXPECT_EQ(device->currentText(), QStringLiteral("PDF"));
+        QStringList papers;
+        for (int i = 0; i < paper->count(); ++i) papers << paper->itemText(i);
+        EXPECT_EQ(papers, QString::fromUtf8(u8"A4|A3|A5|B4 (JIS)|B5 (JIS)|レター").split(QLatin1Char('|')));
+        EXPECT_EQ(paper->currentText(), QStringLiteral("A4"));
+        EXPECT_TRUE(portrait->isChecked());
+        landscape->click();
+        paper->setCurrentIndex(paper->findText(QStringLiteral("A3")));
+        Button(window, "ok").click();
+        worked = true;
+    });
+    CPrintDialog setup(TRUE);
+    ASSERT_EQ(setup.DoModal(), IDOK);
+    EXPECT_TRUE(worked);
+    auto current = [] {
+        PRINTDLG pd;
+        plat::GetPrinterDeviceDefaults(&pd);
+        return std::make_pair(*pd.hDevNames, *pd.hDevMode);
+    };
+    auto [names, mode] = current();
+    EXPECT_EQ(names.output, path);
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(mode.dmPaperSize, DMPAPER_A3);
+    // A3 across, less the 5 mm the printer cannot reach on every side.
+    std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(names, &mode);
+    EXPECT_EQ(dc->GetDeviceCaps(HORZSIZE), 410);
+    EXPECT_EQ(dc->GetDeviceCaps(VERTSIZE), 287);
+
+    WhileOpen<plat::gui_detail::PrintSetupWindow>([](plat::gui_detail::PrintSetupWindow& window) {
+        EXPECT_TRUE(window.findChild<QRadioButton*>(QStringLiteral("landscape"))->isChecked());
+        window.findChild<QRadioButton*>(QStringLiteral("portrait"))->click();
+        Button(window, "cancel").click();
+    });
+    EXPECT_EQ(setup.DoModal(), IDCANCEL);
+    EXPECT_EQ(current().second.dmOrientation, DMORIENT_LANDSCAPE);
 }
 
 // A picture rendered by Qt's SVG reader, which knows no clip paths: what it shows outside a clip
