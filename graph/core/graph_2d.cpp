@@ -55,6 +55,10 @@ bool IsHalfWidthPane(int paneLayout, int panePosition) {
     }
 }
 
+bool PeakKeyNotGreater(PeakKeyRecord a, PeakKeyRecord b) {
+    return a.key <= b.key;
+}
+
 CGraph2D::CGraph2D(int paneLayout, int panePosition, int analysisType, int family, CWnd* hostView)
     : paneLayout_(paneLayout),
       panePosition_(panePosition),

@@ -18,6 +18,8 @@
 // fresh data, then the read-out; never the frames or the inverted figures.
 #pragma once
 
+#include <cstdint>
+
 #include "graph/core/display_notice.h"
 #include "graph/core/view_record.h"
 #include "platform/file.h"
@@ -130,3 +132,15 @@ protected:
 // The pane rectangle of a position in a layout (what GetPaneRect answers).
 RECT PaneRectOf(const RECT& view, int paneLayout, int panePosition);
 bool IsHalfWidthPane(int paneLayout, int panePosition);
+
+// A 24-byte record of the graphs' lists that leads with its key.
+struct PeakKeyRecord {
+    std::int32_t key;
+    std::uint8_t rest[20];
+};
+static_assert(sizeof(PeakKeyRecord) == 24);
+
+// True when a's key is less than or equal to b's. Equal keys answer true both ways, so this is
+// no strict weak ordering: the standard sorting algorithms must not be handed it (their result
+// would be undefined); order by `a.key < b.key` to keep equal keys in their order.
+bool PeakKeyNotGreater(PeakKeyRecord a, PeakKeyRecord b);

@@ -342,19 +342,6 @@ bool CCrossSpectrumComputation::FinishMonitor() {
     return true;
 }
 
-bool CCrossSpectrumComputation::CalcFrameTiming(double start) {
-    AnalysisChannel first;
-    if (!LookUpAnalysisChannel(settings_.analysis.channel, true, &first)) return false;
-    const int frames = settings_.rangeAveraging.frameCount;
-    if (frames <= 0) return false;
-    const int n = FrameSize();
-    const int overlapSamples = static_cast<int>(settings_.rangeAveraging.overlap * 0.01 * n);
-    const double samples = static_cast<double>(n - overlapSamples) * (frames - 1) + n + 1;
-    settings_.rangeStart = start;
-    settings_.rangeEnd = start + RateToPeriodMs(first.channel->samplingRate) * samples;
-    return true;
-}
-
 void CCrossSpectrumComputation::ConvertForDisplay() {
     BusyGuard guard(display_.busy);
     if (!guard.Acquired()) return;

@@ -61,9 +61,6 @@ public:
     bool CopyMonitor();
     bool FinishMonitor();
     const CCrossChannelLiveFrames& liveFrames() const { return live_; }
-    // The range end that holds the analysis averaging's frame count from start; false (range
-    // unchanged) without an analog first channel or a frame count.
-    bool CalcFrameTiming(double start);
     // The display arrays from the computed spectrum: the magnitude in the amplitude kind's unit,
     // the phase in degrees.
     void ConvertForDisplay();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "data/files/version_text.h"
 #include "graph/core/dc_scope.h"
@@ -200,17 +199,6 @@ intptr_t CCrossSpectrumGraph::HandleNotice(const DisplayNotice& notice) {
             RedrawAfterChange(true);
             return 0;
         }
-        case kNoticeAveragingApply:
-            if (notice.wParam) {
-                // Overlapping frames with a frame count: the range is as long as they need.
-                SpectrumAveraging averaging;
-                std::memcpy(&averaging, reinterpret_cast<const void*>(notice.wParam), sizeof averaging);
-                if (averaging.direction == 0 && averaging.frameCount > 0) {
-                    settings_.rangeAveraging = averaging;
-                    computation_.CalcFrameTiming(settings_.rangeStart);
-                }
-            }
-            return CCrossChannelGraph::HandleNotice(notice);
         default:
             return CCrossChannelGraph::HandleNotice(notice);
     }

@@ -3,6 +3,7 @@
 #include "graph/crosschannel/crosschannel_graph.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "data/util/number_text.h"
@@ -287,6 +288,19 @@ void CCrossChannelGraph::SetRangeToFrame(double t) {
                   t + FrameSamples() * RateToPeriodMs(channel.channel->samplingRate));
 }
 
+void CCrossChannelGraph::SetRangeToFrames(double t) {
+    AnalysisChannel channel;
+    if (!LookUpAnalysisChannel(Channels().front(), true, &channel)) return;
+    const std::span<const BYTE> batch = Record().subspan(fields_.batchAveraging, sizeof(SpectrumAveraging));
+    const int n = FrameSamples();
+    const int overlap = static_cast<int>(ReadInt32At(batch, offsetof(SpectrumAveraging, overlap)) * 0.01 * n);
+    const int frames = ReadInt32At(batch, offsetof(SpectrumAveraging, frameCount));
+    const double samples = static_cast<double>(n - overlap) * (frames - 1) + n + 1;
+    WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 4, t);
+    WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 12,
+                  t + samples * RateToPeriodMs(channel.channel->samplingRate));
+}
+
 void CCrossChannelGraph::RecalculateCurrent() {
     if (!SingleFrameMode()) {
         Recalculate(RangeStart(), RangeEnd());
@@ -505,17 +519,23 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
             }
             return reinterpret_cast<intptr_t>(record.data() + fields_.batchAveraging);
         }
-        case kNoticeAveragingApply:
+        case kNoticeAveragingApply: {
             if (!notice.wParam) return 0;
-            std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging,
-                        reinterpret_cast<const void*>(notice.wParam), sizeof(SpectrumAveraging));
-            SetField(fields_.batchAveraging, 0);
+            SpectrumAveraging averaging;
+            std::memcpy(&averaging, reinterpret_cast<const void*>(notice.wParam), sizeof averaging);
+            averaging.off = 0;
+            std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging, &averaging, sizeof averaging);
             SetSingleFrameMode(false);
-            if (ReadInt32At(Record(), fields_.batchAveraging + 4) == 1) SetRangeToFrame(RangeStart());
+            // Overlapping frames with a frame count: the range is as long as they need.
+            if (averaging.direction == 0 && averaging.frameCount > 0)
+                SetRangeToFrames(RangeStart());
+            else if (averaging.direction == 1)
+                SetRangeToFrame(RangeStart());
             Recalculate(RangeStart(), RangeEnd());
             RedrawNow();
             SendTimeToHost(true);
             return 0;
+        }
         case kNoticeAveragingEnd:
             SetField(fields_.batchAveraging, 1);
             SetSingleFrameMode(true);

@@ -82,6 +82,9 @@ public:
 
     // The selected range becomes the frame from t (analog first channel only).
     void SetRangeToFrame(double t);
+    // The selected range becomes the averaging's frames from t: `frameCount` frames that
+    // advance by the frame less its overlap, and one sample more.
+    void SetRangeToFrames(double t);
     // One frame at `from`, or the average over from .. to; nothing while paused or monitoring.
     void Recalculate(double from, double to);
     // Font, first result, layout and, on the screen, the side controls.

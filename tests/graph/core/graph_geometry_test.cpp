@@ -1,5 +1,9 @@
-// Pane, plot, range-bar and title rectangles of the graph bases, and their record accessors.
+// Pane, plot, range-bar and title rectangles of the graph bases, their record accessors, and
+// the shared ordering of keyed records.
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
 
 #include "graph/core/graph_factory.h"
 #include "graph/core/multi_view.h"
@@ -135,6 +139,33 @@ TEST(GraphGeometry, RecordAccessorsKeepTheirBounds) {
     view->SetName(longName.c_str());
     char name[kViewNameSize];
     EXPECT_EQ(std::string(view->GetName(name)), std::string(60, 'n'));
+}
+
+// Only the leading key counts, and equal keys answer true either way round.
+TEST(GraphBases, PeakKeyNotGreaterComparesTheLeadingKeysOnly) {
+    struct Case {
+        std::int32_t a, b;
+        bool expected;
+    };
+    const Case cases[] = {{1, 2, true},
+                          {2, 1, false},
+                          {5, 5, true},
+                          {-3, -4, false},
+                          {-4, -3, true},
+                          {0, 0, true},
+                          {INT_MIN, INT_MAX, true},
+                          {INT_MAX, INT_MIN, false},
+                          {INT_MIN, INT_MIN, true}};
+    for (const Case& c : cases) {
+        PeakKeyRecord a{}, b{};
+        a.key = c.a;
+        b.key = c.b;
+        std::memset(a.rest, 0xFF, sizeof a.rest);  // the rest never decides
+        EXPECT_EQ(PeakKeyNotGreater(a, b), c.expected) << c.a << " " << c.b;
+        std::memset(a.rest, 0, sizeof a.rest);
+        std::memset(b.rest, 0xFF, sizeof b.rest);
+        EXPECT_EQ(PeakKeyNotGreater(a, b), c.expected) << c.a << " " << c.b;
+    }
 }
 
 }  // namespace

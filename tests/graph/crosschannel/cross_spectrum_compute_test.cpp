@@ -243,20 +243,6 @@ TEST(CrossSpectrumComputation, AcCouplingCutsTheOffsetOfItsChannelOnly) {
     }
 }
 
-TEST(CrossSpectrumComputation, FrameTimingHoldsTheFrameCount) {
-    Fixture f({{1, 20000, 1000.0}});
-    Case c(1, 1);
-    c.settings.rangeAveraging.overlap = 33;  // 337 of 1024 samples
-    c.settings.rangeAveraging.frameCount = 10;
-    CCrossSpectrumComputation cs(c.settings, false);
-    ASSERT_TRUE(cs.CalcFrameTiming(100.0));
-    EXPECT_DOUBLE_EQ(c.settings.rangeStart, 100.0);
-    EXPECT_DOUBLE_EQ(c.settings.rangeEnd, 100.0 + 7208.0);
-    c.settings.analysis.channel = 9;
-    EXPECT_FALSE(cs.CalcFrameTiming(0.0));
-    EXPECT_DOUBLE_EQ(c.settings.rangeStart, 100.0);
-}
-
 TEST(CrossSpectrumComputation, DisplayUnitsOfEachKind) {
     // Line 64 of 1 Hz lines: magnitude 1.2 (cross spectrum) or 2.5 (FRF).
     Fixture f({{1, 4096, 1024.0}, {2, 4096, 1024.0}});

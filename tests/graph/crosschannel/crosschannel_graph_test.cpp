@@ -16,6 +16,7 @@
 #include "graph/core/graph_family.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
+#include "graph/crosschannel/cross_spectrum_graph.h"
 #include "graph/crosschannel/crosschannel_fixture.h"
 #include "manager/view_types.h"
 #include "platform/gui/controls.h"
@@ -347,6 +348,72 @@ TEST(CrossChannelGraph, AveragingNoticesSwitchToTheRangeAndBack) {
     g.HandleNotice(Notice(kNoticeAveragingEnd));
     EXPECT_TRUE(g.SingleFrameMode());
     EXPECT_EQ(+g.settings().batchAveraging.off, 1);
+}
+
+// Overlapping frames with a frame count, in every kind of pane: the range becomes that many
+// frames from its start, n + (n - o)(m - 1) + 1 samples, and the average takes them all. Without
+// an analog first channel, or without a frame count, the range stays.
+TEST(CrossChannelGraph, AveragingOverAFrameCountSetsTheRangeOfEveryKind) {
+    SineFixture f(1000.0);
+    CCorrelationGraph autoPane(0, 0, nullptr, false);
+    autoPane.settings().channelA = 1;
+    autoPane.settings().frameLength = 1024;
+    CCorrelationGraph crossPane(0, 1, nullptr, true);
+    crossPane.settings().channelA = 1;
+    crossPane.settings().channelB = 2;
+    crossPane.settings().frameLength = 1024;
+    CCoherenceGraph coherence(0, 2, nullptr);
+    CCrossSpectrumGraph crossSpectrum(0, 3, nullptr);
+    for (SpectrumGraphSettings* s : {&coherence.settings(), &crossSpectrum.settings()}) {
+        s->analysis.channel = 1;
+        s->analysis.inputChannel = 2;
+        s->analysis.lines = 400;  // 1024 samples
+    }
+    struct Case {
+        int overlap, frames;
+        bool channel;
+        double end;  // ms from the start 100
+        int averaged;
+    };
+    const Case cases[] = {
+        {33, 10, true, (1024 + 687 * 9 + 1) * 1.0, 10},  // 337 samples of overlap
+        {50, 20, true, (1024 + 512 * 19 + 1) * 1.0, 20},
+        {0, 1, true, 1025.0, 1},
+        {50, 0, true, 2000.0, 1 + (2001 - 1024) / 512},  // the range as it was
+        {50, 20, false, 2000.0, 0},
+    };
+    for (CCrossChannelGraph* g :
+         std::initializer_list<CCrossChannelGraph*>{&autoPane, &crossPane, &coherence, &crossSpectrum}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << g->GetAnalysisType() << " " << c.overlap << " " << c.frames);
+            // As the averaging command does: the graph's record asked for, changed and handed back.
+            auto* range = reinterpret_cast<BYTE*>(g->HandleNotice(Notice(kNoticeRangeGet)));
+            ASSERT_NE(range, nullptr);
+            WriteDoubleAt({range, 20}, 4, 100.0);
+            WriteDoubleAt({range, 20}, 12, 2100.0);
+            SpectrumAveraging averaging;
+            std::memcpy(&averaging,
+                        reinterpret_cast<const void*>(g->HandleNotice(Notice(kNoticeAveragingQuery, 1))),
+                        sizeof averaging);
+            averaging.direction = 0;
+            averaging.mode = 1;
+            averaging.overlap = c.overlap;
+            averaging.frameCount = c.frames;
+            const int first = c.channel ? 1 : 9;
+            if (g == &autoPane || g == &crossPane) {
+                static_cast<CCorrelationGraph*>(g)->settings().channelA = first;
+            } else {
+                auto* pane = g == &coherence ? &coherence.settings() : &crossSpectrum.settings();
+                pane->analysis.channel = first;
+            }
+            g->HandleNotice(Notice(kNoticeAveragingApply, reinterpret_cast<WPARAM>(&averaging)));
+            EXPECT_FALSE(g->SingleFrameMode());
+            EXPECT_DOUBLE_EQ(ReadDoubleAt({range, 20}, 4), 100.0);
+            EXPECT_DOUBLE_EQ(ReadDoubleAt({range, 20}, 12), 100.0 + c.end);
+            EXPECT_EQ(g->Result().averagedFrameCount, c.averaged);
+            g->HandleNotice(Notice(kNoticeAveragingEnd));
+        }
+    }
 }
 
 TEST(CrossChannelGraph, PanesSaveOnlyTheirRecords) {
