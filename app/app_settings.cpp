@@ -1,13 +1,18 @@
 // The settings file: sections "File", "Param" and "TextImport", one key per member of the
 // application object. Reading takes the default of a missing key; a save writes the file once.
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "app/mvx_app.h"
 #include "app/settings_text.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/number_text.h"
+#include "dsp/butterworth_filter.h"
 #include "graph/core/graph_context.h"
 #include "platform/file.h"
 #include "platform/profile.h"
@@ -45,6 +50,81 @@ void ParseFilterScale(std::string_view text, FilterGraphScaleInfo& info) {
     }
 }
 
+// Every value read is held to what its dialog accepts or what its users can work with, so a
+// hand-edited file cannot hand the program a value it would never set itself. Counts and sizes
+// are clamped to their bounds; a choice not in its list takes its default; a flag is 0 or 1.
+int Flag(int value) {
+    return value != 0 ? 1 : 0;
+}
+
+int OneOf(int value, std::initializer_list<int> choices, int fallback) {
+    return std::find(choices.begin(), choices.end(), value) != choices.end() ? value : fallback;
+}
+
+// The extraction's frame lengths: the powers of two its frame panel offers.
+constexpr int kShortestFrame = 1 << 8;
+constexpr int kLongestFrame = 1 << 15;
+
+int FrameLength(int value) {
+    for (int length = kShortestFrame; length <= kLongestFrame; length *= 2)
+        if (value == length) return value;
+    return 1024;
+}
+
+// Wider than any record the smoothing would average.
+constexpr int kMaxSmoothingWidth = 1000000;
+// A channel id holds the channel number in 16 bits.
+constexpr int kMaxVirtualChannel = 0xFFFF;
+// More lines than the import grid can usefully show.
+constexpr int kMaxImportLines = 1000000;
+
+void HoldFilterScale(FilterGraphScaleInfo& info) {
+    info.xLog = Flag(info.xLog);
+    // The decade shift never takes the ratio below 10.
+    if (!std::isfinite(info.logRatio)) info.logRatio = 100.0;
+    info.logRatio = std::max(info.logRatio, 10.0);
+    info.xInHz = Flag(info.xInHz);
+    info.yDb = Flag(info.yDb);
+    info.dbFloor = OneOf(info.dbFloor, {-90, -60, -30, -10}, -90);
+}
+
+void HoldSettingsInRange(CMvxApp& app) {
+    app.FolderFlag = Flag(app.FolderFlag);
+    for (ToolBarLayoutRow& row : app.toolBarLayout) {
+        row.visible = Flag(row.visible);
+        row.floating = Flag(row.floating);
+    }
+    app.dBadjustSelctor = Flag(app.dBadjustSelctor);
+    app.CSVsmoothingDataFlag = Flag(app.CSVsmoothingDataFlag);
+    app.ThinOutAnalysisFlag = Flag(app.ThinOutAnalysisFlag);
+    app.PulseAdditionDisp = Flag(app.PulseAdditionDisp);
+    app.PulseTposZero = Flag(app.PulseTposZero);
+    app.PeakDetectCoef = std::max(app.PeakDetectCoef, 1);
+    app.PickupDataLine = OneOf(app.PickupDataLine, {0, 1, 2, 4, 5}, 0);
+    app.PickupParam_Averaging[0] = FrameLength(app.PickupParam_Averaging[0]);
+    app.PickupParam_Averaging[1] = std::clamp(app.PickupParam_Averaging[1], 0, 99);
+    app.PickupParam_Averaging[2] = std::max(app.PickupParam_Averaging[2], 0);
+    app.ChannelPHflag = Flag(app.ChannelPHflag);
+    app.dBadjustViewSplit = OneOf(app.dBadjustViewSplit, {0, 1, 2, 3, 4, 5, 6}, 3);
+    if (!(std::isfinite(app.AkDCcutFc) && app.AkDCcutFc > 0.0)) app.AkDCcutFc = 0.5;
+    app.AkDCcutOrder = std::clamp(app.AkDCcutOrder, 1, CButterworthFilter::kMaxOrder);
+    app.RtXYbufFlag = Flag(app.RtXYbufFlag);
+    app.RtXYbufMarkSize = std::clamp(app.RtXYbufMarkSize, 0, 5);
+    app.RtXYnotTrigClear = Flag(app.RtXYnotTrigClear);
+    app.TrackRevo_map = std::clamp(app.TrackRevo_map, 1, kMaxSmoothingWidth);
+    // 0 or less stores no smoothed channel: all of them mean 0.
+    app.TrackRevo_vch = std::clamp(app.TrackRevo_vch, 0, kMaxVirtualChannel);
+    app.CSVaxis3D = OneOf(app.CSVaxis3D, {0, 1}, 0);
+    app.DataFileRead_ChFlag = Flag(app.DataFileRead_ChFlag);
+    app.DataFileRead_TimeFlag = Flag(app.DataFileRead_TimeFlag);
+    app.PeakDetectOrder = OneOf(app.PeakDetectOrder, {0, 1}, 0);
+    HoldFilterScale(app.FilterGraphScale);
+    app.MaxLogLine = std::max(app.MaxLogLine, 0);
+    app.RemainLogLine = std::max(app.RemainLogLine, 0);
+    app.MaxLine = std::clamp(app.MaxLine, 1, kMaxImportLines);
+    app.AnalysisFramePos = OneOf(app.AnalysisFramePos, {0, 1}, 1);
+}
+
 }  // namespace
 
 int CMvxApp::ReadInt(const char* section, const char* key, int defaultValue) const {
@@ -52,8 +132,9 @@ int CMvxApp::ReadInt(const char* section, const char* key, int defaultValue) con
 }
 
 int CMvxApp::ReadIntText(const char* section, const char* key, const char* defaultText) const {
-    return static_cast<int>(
-        std::strtol(plat::GetProfileString(iniPath, section, key, defaultText).c_str(), nullptr, 10));
+    const long value =
+        std::strtol(plat::GetProfileString(iniPath, section, key, defaultText).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 std::string CMvxApp::ReadText(const char* section, const char* key, const std::string& defaultText) const {
@@ -73,7 +154,7 @@ void CMvxApp::WriteSetting(const char* section, const char* key, const std::stri
 void CMvxApp::ReadFolderSettings() {
     FindDataPath = ReadText(kFile, "FindDataPath", "");
     FindTemplatePath = ReadText(kFile, "FindTemplatePath", "");
-    FolderFlag = ReadInt(kFile, "FolderFlag", 0);
+    FolderFlag = Flag(ReadInt(kFile, "FolderFlag", 0));
 }
 
 void CMvxApp::WriteFolderSettings() {
@@ -139,6 +220,7 @@ void CMvxApp::ReadSettings() {
     RpmSmoothingFlag = ReadInt(kParam, "RpmSmoothingFlag", 1) != 0 ? 1 : 0;
     RpmSmoothingLogThinningOutVal = ReadInt(kParam, "RpmSmoothingLogThinningOutVal", 1);
     if (RpmSmoothingLogThinningOutVal < 1) RpmSmoothingLogThinningOutVal = 1;
+    HoldSettingsInRange(*this);
     ShareGraphSettings();
 }
 

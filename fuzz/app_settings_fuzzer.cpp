@@ -1,7 +1,8 @@
 // The settings file as the program reads it at start-up: the input is marovex.ini, read into
 // the application object with its tool-bar layout. The values then hold what the program
-// relies on (clamped precisions and counts), and the file the program writes from them reads
+// relies on (every value within its setting's range), and the file the program writes from them reads
 // back to the same values: a second write gives the same file.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,35 @@ std::string ReadAndWrite(const std::string& path) {
     if (app.PickupParam_HistogramReso < 1 || app.RMSdetectCount < 2 || app.RpmSmoothingLogThinningOutVal < 1)
         __builtin_trap();
     if (app.RpmSmoothingFlag != 0 && app.RpmSmoothingFlag != 1) __builtin_trap();
+    for (const int flag :
+         {app.FolderFlag, app.dBadjustSelctor, app.CSVsmoothingDataFlag, app.ThinOutAnalysisFlag,
+          app.PulseAdditionDisp, app.PulseTposZero, app.ChannelPHflag, app.RtXYbufFlag, app.RtXYnotTrigClear,
+          app.DataFileRead_ChFlag, app.DataFileRead_TimeFlag, app.CSVaxis3D, app.PeakDetectOrder,
+          app.AnalysisFramePos, app.FilterGraphScale.xLog, app.FilterGraphScale.xInHz,
+          app.FilterGraphScale.yDb})
+        if (flag != 0 && flag != 1) __builtin_trap();
+    for (const ToolBarLayoutRow& row : app.toolBarLayout)
+        if ((row.visible != 0 && row.visible != 1) || (row.floating != 0 && row.floating != 1))
+            __builtin_trap();
+    if (app.PeakDetectCoef < 1 || app.AkDCcutOrder < 1 || app.AkDCcutOrder > 1024 || !(app.AkDCcutFc > 0.0) ||
+        !std::isfinite(app.AkDCcutFc))
+        __builtin_trap();
+    if (app.RtXYbufMarkSize < 0 || app.RtXYbufMarkSize > 5 || app.dBadjustViewSplit < 0 ||
+        app.dBadjustViewSplit > 6)
+        __builtin_trap();
+    if (app.TrackRevo_map < 1 || app.TrackRevo_map > 1000000 || app.TrackRevo_vch < 0 ||
+        app.TrackRevo_vch > 0xFFFF)
+        __builtin_trap();
+    if (app.MaxLine < 1 || app.MaxLine > 1000000 || app.MaxLogLine < 0 || app.RemainLogLine < 0)
+        __builtin_trap();
+    const int* averaging = app.PickupParam_Averaging;
+    if (averaging[0] < 256 || averaging[0] > 32768 || (averaging[0] & (averaging[0] - 1)) != 0 ||
+        averaging[1] < 0 || averaging[1] > 99 || averaging[2] < 0)
+        __builtin_trap();
+    const int floor = app.FilterGraphScale.dbFloor;
+    if (floor != -90 && floor != -60 && floor != -30 && floor != -10) __builtin_trap();
+    if (!(app.FilterGraphScale.logRatio >= 10.0) || app.CsvDecimalPoint < -1 || app.CsvDecimalPoint > 20)
+        __builtin_trap();
     app.iniPath = mvxfuzz::Folder() + "written.ini";
     mvxfuzz::WriteFile(app.iniPath, "");
     if (!app.WriteSettings()) __builtin_trap();
