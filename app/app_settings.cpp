@@ -242,6 +242,9 @@ void CMvxApp::ShareGraphSettings() {
     graph.rtXYbufMarkSize = RtXYbufMarkSize;
     graph.trackRevoMap = TrackRevo_map;
     graph.trackRevoVch = TrackRevo_vch;
+    graph.rpmSmoothing = RpmSmoothingFlag;
+    graph.rpmSmoothingLog = rpmSmoothingLog;
+    graph.rpmLogEvery = RpmSmoothingLogThinningOutVal;
     SetGraphAppSettings(graph);
 }
 

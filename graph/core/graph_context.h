@@ -29,6 +29,9 @@ struct GraphAppSettings {
     int rtXYbufMarkSize = 0;   // RtXYbufMarkSize: the X-Y dots' size in device pixels
     int trackRevoMap = 1000;   // TrackRevo_map: moving-average width of a smoothed rotation
     int trackRevoVch = 100;    // TrackRevo_vch: virtual channel of the smoothed rotation, 0 none
+    int rpmSmoothing = 1;      // RpmSmoothingFlag: the 3-D tracking views smooth their rotation
+    int rpmSmoothingLog = 0;   // RPM_SMOOTHING_LOG given: the 3-D views log their rotation curve
+    int rpmLogEvery = 1;       // RpmSmoothingLogThinningOutVal: a log line every that many points
     int timeSyncRelay = 0;     // set while a time-position notice is being relayed
     int inputLock = 0;         // set while the application takes no mouse input in the graphs
 };

@@ -136,7 +136,7 @@ void CTrack3DGraph::RequestAnalysis() {
 void CTrack3DGraph::ConvertResult() {
     if (busy_) return;
     busy_ = 1;
-    ConvertCurrentTrackingResult(GetId(), *GetSettings(), Family(), request_.lineSpacing, &steps_);
+    ConvertCurrentTrackingResult(GetId(), *GetSettings(), Family(), request_.lineSpacing, &steps_, true);
     waterfallPoints_.assign(static_cast<std::size_t>(std::max(0, +steps_.rowLength)) + 1, POINT{});
     busy_ = 0;
 }

@@ -88,7 +88,9 @@ void CTrack2DPane::RequestAnalysis() {
     CAnalysisManager* analysis = GetGraphAnalysisManager();
     if (!data || !analysis || busy_) return;
     busy_ = 1;
-    const TrackRequestEnvironment env = CurrentTrackRequestEnvironment(data);
+    TrackRequestEnvironment env = CurrentTrackRequestEnvironment(data);
+    // The setting is the 3-D views'; the panes always smooth the rotation curve.
+    env.rpmSmoothing = 1;
     const TrackRequestOutcome outcome =
         RequestTrackingAnalysis(*data, *analysis, GetId(), settings_, Family(), env, buffers_);
     // A failed request keeps the line spacing it had.
@@ -100,7 +102,7 @@ void CTrack2DPane::RequestAnalysis() {
 void CTrack2DPane::BuildStepList() {
     if (busy_) return;
     busy_ = 1;
-    ConvertCurrentTrackingResult(GetId(), settings_, Family(), request_.lineSpacing, &steps_);
+    ConvertCurrentTrackingResult(GetId(), settings_, Family(), request_.lineSpacing, &steps_, false);
     AfterStepList();
     busy_ = 0;
 }

@@ -10,6 +10,7 @@
 #include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
 #include "data/util/number_text.h"
+#include "data/util/system_and_windows.h"
 #include "dsp/analysis/analysis_manager.h"
 #include "dsp/fft_transform.h"
 #include "dsp/series_routines.h"
@@ -238,7 +239,8 @@ TrackRequestOutcome RequestFromChannels(CDataManager& data, CAnalysisManager& an
         analysis.SetRotationScale(id, false, rs.inputKind == 2 ? 1.0f : 60.0f);
     else
         analysis.SetRotationScale(id, true, 60.0f);
-    analysis.SetStepParams(id, TrackStepParamsOf(s, family, env.radius, seconds, env.analysisFramePos));
+    analysis.SetStepParams(
+        id, TrackStepParamsOf(s, family, env.radius, seconds, env.analysisFramePos, env.rpmSmoothing));
     analysis.SetFftParams(id, TrackFftParamsOf(s, family, 0.0f));
     if (!freq) analysis.SetOrderParams(id, TrackOrderParamsOf(s, family, 0.0f));
     analysis.SetAnalysisSource(id, FloatSource(sourceId, rate, count, samples));
@@ -271,8 +273,8 @@ TrackRequestOutcome RequestFromRecord(CDataManager& data, CAnalysisManager& anal
                                                     record->y.get(), static_cast<float>(rate)});
     analysis.SetResampledPulses(id, PulseTimesSource{1, s.analysisChannel, points, record->x.get()});
     analysis.SetRotationScale(id, true, 60.0f);
-    analysis.SetStepParams(
-        id, TrackStepParamsOf(s, TrackFamily::kConstantRatio, env.radius, 0.0, env.analysisFramePos));
+    analysis.SetStepParams(id, TrackStepParamsOf(s, TrackFamily::kConstantRatio, env.radius, 0.0,
+                                                 env.analysisFramePos, env.rpmSmoothing));
     analysis.SetFftParams(id, TrackFftParamsOf(s, TrackFamily::kConstantRatio, maxOrder));
     analysis.SetOrderParams(id, TrackOrderParamsOf(s, TrackFamily::kConstantRatio, maxOrder));
     analysis.Calculate(id);
@@ -322,7 +324,7 @@ double TrackWheelRadius(CDataManager*) {
 }
 
 StepParams TrackStepParamsOf(const TrackGraphSettings& s, TrackFamily family, double radius, double seconds,
-                             int analysisFramePos) {
+                             int analysisFramePos, int rpmSmoothing) {
     const bool whole = RowOf(family).wholeData;
     StepParams p;
     p.isSet = 1;
@@ -340,7 +342,7 @@ StepParams TrackStepParamsOf(const TrackGraphSettings& s, TrackFamily family, do
     p.blockAlign = analysisFramePos == 1 ? 0 : 1;
     p.blockOffsetUnit = 1;
     p.blockOffset = 0.0;
-    p.smoothRotation = 1;
+    p.smoothRotation = rpmSmoothing != 0 ? 1 : 0;
     p.reserved4 = 1;
     p.resampledTiming = 3;
     return p;
@@ -627,16 +629,31 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
 }
 
 void ConvertCurrentTrackingResult(int id, const TrackGraphSettings& s, TrackFamily family, double lineSpacing,
-                                  TrackStepList* list) {
+                                  TrackStepList* list, bool logRotation) {
     list->Clear();
     CDataManager* data = GetGraphDataManager();
     CAnalysisManager* analysis = GetGraphAnalysisManager();
     const int index = analysis ? analysis->FindResult(id) : -1;
+    const GraphAppSettings& app = GetGraphAppSettings();
     double ref = 0.0;
-    if (data && index >= 0 &&
-        GetTrackDbReference(*data, s, family, GetGraphAppSettings().dbAdjustSelector, &ref))
-        ConvertTrackingResult(analysis->GetResult(index), s, family, ref, TrackWheelRadius(data), lineSpacing,
-                              list);
+    if (!data || index < 0 || !GetTrackDbReference(*data, s, family, app.dbAdjustSelector, &ref)) return;
+    const TrackingResult& result = analysis->GetResult(index);
+    if (logRotation && app.rpmSmoothingLog != 0) {
+        const int condition = analysis->FindCondition(id);
+        if (condition >= 0) LogTrackRotationCurve(analysis->GetCondition(condition), result, app.rpmLogEvery);
+    }
+    ConvertTrackingResult(result, s, family, ref, TrackWheelRadius(data), lineSpacing, list);
+}
+
+void LogTrackRotationCurve(const TrackingCondition& c, const TrackingResult& result, int every) {
+    const bool pulses = c.rotationPulses.isSet || c.rotationBits.isSet || c.freqPulses.isSet ||
+                        c.freqBits.isSet || c.freqPulseTimes.isSet || c.resampledPulses.isSet;
+    if (!pulses || !result.curveValues || (!result.curveTimes && !(result.curveRate > 0.0f))) return;
+    const std::uint64_t stride = static_cast<std::uint64_t>(std::max(1, every));
+    for (std::uint64_t p = 0; p < result.curveCount; p += stride) {
+        const double t = result.curveTimes ? result.curveTimes[p] : static_cast<double>(p) / result.curveRate;
+        AppendLog("%g,%g\n", t, static_cast<double>(result.curveValues[p]));
+    }
 }
 
 TrackRequestEnvironment CurrentTrackRequestEnvironment(CDataManager* data) {
@@ -647,6 +664,7 @@ TrackRequestEnvironment CurrentTrackRequestEnvironment(CDataManager* data) {
     env.analysisFramePos = app.analysisFramePos;
     env.smoothingWidth = app.trackRevoMap;
     env.smoothingChannel = app.trackRevoVch;
+    env.rpmSmoothing = app.rpmSmoothing;
     if (data) env.radius = TrackWheelRadius(data);
     return env;
 }

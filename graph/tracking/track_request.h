@@ -56,6 +56,7 @@ struct TrackRequestEnvironment {
     int smoothingWidth = 1000;   // TrackRevo_map
     int smoothingChannel = 100;  // TrackRevo_vch; 0 or less stores none
     double radius = 0.3;         // wheel radius in m
+    int rpmSmoothing = 1;        // RpmSmoothingFlag: the engine smooths the rotation curve
 };
 
 // The environment as the application's settings and the open condition give it.
@@ -70,7 +71,7 @@ double TrackWheelRadius(CDataManager* data);
 // The blocks as every family fills them; `seconds` is the analysed duration (unused for a
 // constant-ratio request, which analyses the whole record).
 StepParams TrackStepParamsOf(const TrackGraphSettings& s, TrackFamily family, double radius, double seconds,
-                             int analysisFramePos);
+                             int analysisFramePos, int rpmSmoothing);
 FftParams TrackFftParamsOf(const TrackGraphSettings& s, TrackFamily family, float recordMaxOrder);
 OrderParams TrackOrderParamsOf(const TrackGraphSettings& s, TrackFamily family, float recordMaxOrder);
 
@@ -140,8 +141,17 @@ void ConvertTrackingResult(const TrackingResult& result, const TrackGraphSetting
 
 // The graph's result `id` in the workspace's analysis manager converted into `list` with the open
 // data's dB reference and wheel radius; the list stays empty without a result or a reference.
+// With `logRotation`, a program started with the rotation log appends the result's rotation
+// curve to the log as well (LogTrackRotationCurve).
 void ConvertCurrentTrackingResult(int id, const TrackGraphSettings& s, TrackFamily family, double lineSpacing,
-                                  TrackStepList* list);
+                                  TrackStepList* list, bool logRotation);
+
+// Every `every`-th point (0, every, 2 x every ...) of the rotation curve of an analysis whose
+// rotation comes from pulses (a pulse or bit channel, or a resampled record's pulse times),
+// appended to "Log.txt" in the current folder as a line "time,rotation": the time in s (a curve
+// on a sample grid has index / rate) and the value as the result holds it. The curve of a
+// rotation signal writes nothing.
+void LogTrackRotationCurve(const TrackingCondition& condition, const TrackingResult& result, int every);
 
 // The A (1) or C (2) weighting in dB at f; 0 for any other weighting.
 double TrackWeighting(int weighting, double f);

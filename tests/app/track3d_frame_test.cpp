@@ -3,6 +3,7 @@
 // the read-outs and the side panel that follow.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
+#include "dsp/analysis/analysis_manager.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
@@ -25,6 +27,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
+#include "platform/profile.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
@@ -368,6 +371,53 @@ TEST_F(Track3DFrameTest, EachTrackingViewAsksInItsOwnModeAndTheBatchLongPrintIsN
     }
     ASSERT_EQ(boxes.boxes().size(), 3u);
     for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
+}
+
+// The program started with "/RPM_SMOOTHING_LOG" and a settings file that asks for every 7th point
+// of the rotation log and no rotation smoothing, in a working folder of its own.
+class Track3DRotationLogTest : public Track3DFrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(plat::WriteProfileString(IniPath(), "Param", "RpmSmoothingLogThinningOutVal", "7"));
+        ASSERT_TRUE(plat::WriteProfileString(IniPath(), "Param", "RpmSmoothingFlag", "0"));
+        app.m_args = {"/RPM_SMOOTHING_LOG"};
+        Track3DFrameTest::SetUp();
+    }
+    mvxtest::ScopedWorkingFolder working;
+};
+
+TEST_F(Track3DRotationLogTest, TheViewLogsEverySeventhPointOfItsPulseCurveAndAnalysesUnsmoothed) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    plat::ScopedMessageBoxResponder boxes;
+    CCbTrack3DGraph* g = ShowRunUp(tacho, signal);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_GT(g->Steps().Count(), 5);
+    CAnalysisManager* analysis = GetMvxApp()->currentAnalysisManager;
+    const int condition = analysis->FindCondition(g->GetId());
+    const int result = analysis->FindResult(g->GetId());
+    ASSERT_GE(condition, 0);
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(+analysis->GetCondition(condition).step.smoothRotation, 0);
+
+    // The last conversion's lines close the log: points 0, 7, 14 ... of the pulse curve, which
+    // lies on the tacho's sample grid.
+    const TrackingResult& r = analysis->GetResult(result);
+    ASSERT_EQ(r.curveTimes, nullptr);
+    ASSERT_GT(r.curveRate, 0.0f);
+    ASSERT_GT(r.curveCount, 70u);
+    std::string lines;
+    char line[64];
+    for (std::uint32_t p = 0; p < r.curveCount; p += 7) {
+        std::snprintf(line, sizeof line, "%g,%g\r\n", p / static_cast<double>(r.curveRate),
+                      static_cast<double>(r.curveValues[p]));
+        lines += line;
+    }
+    const std::string log = mvxtest::ReadBytes(working.dir.File("Log.txt"));
+    ASSERT_GE(log.size(), lines.size());
+    EXPECT_EQ(log.substr(log.size() - lines.size()), lines);
 }
 
 }  // namespace

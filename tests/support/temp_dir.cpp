@@ -64,6 +64,15 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
+ScopedWorkingFolder::ScopedWorkingFolder() : previous_(std::filesystem::current_path().string()) {
+    std::filesystem::current_path(dir.path());
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+}
+
 namespace {
 
 volatile std::sig_atomic_t g_failedWrites = 0;

@@ -50,6 +50,20 @@ private:
     bool had_ = false;
 };
 
+// A fresh temporary folder is the working folder while one lives; the earlier working folder
+// comes back at the end.
+class ScopedWorkingFolder {
+public:
+    ScopedWorkingFolder();
+    ~ScopedWorkingFolder();
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+    TempDir dir;
+
+private:
+    std::string previous_;
+};
+
 // While one lives, writes to files of this process fail as on a full disk: the file-size limit
 // is `bytes` (0 unless given), so a write past it fails. Files still open and reads are not
 // affected.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -371,6 +372,29 @@ TEST_F(CrTrack3DTest, NoticeFortyRecomputesWhenTheRecordOrOneOfItsChannelsIsGone
         Record().header.resampledChan.srcChanIndex = kSignal;
         Record().header.pulse.pulseChannel = kTacho;
     }
+}
+
+// The record's angle points have their own times: the log's lines are those times and the rpm
+// at them.
+TEST_F(CrTrack3DTest, StartedWithTheRotationLogTheConversionAppendsEveryNthPointOfTheRecordsCurve) {
+    mvxtest::ScopedWorkingFolder folder;
+    GraphAppSettings app;
+    app.rpmSmoothingLog = 1;
+    app.rpmLogEvery = 50;
+    SetGraphAppSettings(app);
+    Apply();
+    const TrackingResult& r = Result();
+    ASSERT_NE(r.curveTimes, nullptr);
+    ASSERT_GT(r.curveCount, 500u);
+    std::string want;
+    char line[64];
+    for (std::uint32_t p = 0; p < r.curveCount; p += 50) {
+        std::snprintf(line, sizeof line, "%g,%g\r\n", r.curveTimes[p], static_cast<double>(r.curveValues[p]));
+        want += line;
+        if (r.curveTimes[p] > 0.5)
+            EXPECT_NEAR(r.curveValues[p], f.run.Rpm(r.curveTimes[p]), 0.01 * f.run.Rpm(r.curveTimes[p])) << p;
+    }
+    EXPECT_EQ(mvxtest::ReadBytes(folder.dir.File("Log.txt")), want);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,9 +18,12 @@
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "graph/tracking/track_2d_pane.h"
+#include "graph/tracking/track_contour_graph.h"
 #include "manager/view_types.h"
+#include "platform/file.h"
 #include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -499,6 +503,91 @@ TEST_F(Track3DGraphTest, TheWaterfallColoursByHeightOnALinearAndALogarithmicAxis
             if (found != ramp.end()) highest = std::max(highest, found->second);
         }
         EXPECT_GE(highest, 180) << "scale " << log;
+    }
+}
+
+// An rpm-track pane beside the view, on the same channels.
+class RpmPane : public CCbTrackRpmGraph {
+public:
+    RpmPane() : CCbTrackRpmGraph(0, 0, nullptr) {
+        SetRect(RECT{0, 0, 1000, 600});
+        SetId(8);
+    }
+};
+
+// "time,rotation" lines of every `every`-th point of a rotation curve, as the log writes them (a
+// text file: CR LF); the pulses' curve lies on the pulse channel's sample grid.
+std::string CurveLines(const TrackingResult& r, int every) {
+    std::string text;
+    char line[64];
+    for (std::uint32_t p = 0; p < r.curveCount; p += static_cast<std::uint32_t>(every)) {
+        std::snprintf(line, sizeof line, "%g,%g\r\n", p / static_cast<double>(r.curveRate),
+                      static_cast<double>(r.curveValues[p]));
+        text += line;
+    }
+    return text;
+}
+
+TEST_F(Track3DGraphTest, StartedWithTheRotationLogEachConversionAppendsEveryNthPointOfThePulseCurve) {
+    mvxtest::ScopedWorkingFolder folder;
+    const std::string log = folder.dir.File("Log.txt");
+    Apply();
+    EXPECT_FALSE(plat::FileExists(log));  // not without the option
+
+    GraphAppSettings app;
+    app.rpmSmoothingLog = 1;
+    app.rpmLogEvery = 40;
+    SetGraphAppSettings(app);
+    Apply();
+    const int index = f.analysis.FindResult(view.GetId());
+    ASSERT_GE(index, 0);
+    const TrackingResult& r = f.analysis.GetResult(index);
+    ASSERT_EQ(r.curveTimes, nullptr);
+    ASSERT_EQ(r.curveRate, 4096.0f);
+    ASSERT_GT(r.curveCount, 100u);
+    const std::string once = CurveLines(r, 40);
+    EXPECT_EQ(mvxtest::ReadBytes(log), once);
+    // The lines are the run-up's time (s) and rotation (rpm) at points 0, 40, 80 ...
+    int lines = 0;
+    for (std::size_t at = 0; at < once.size(); at = once.find('\n', at) + 1, ++lines) {
+        double t = 0.0, rpm = 0.0;
+        ASSERT_EQ(std::sscanf(once.c_str() + at, "%lf,%lf", &t, &rpm), 2);
+        if (t > 0.5) EXPECT_NEAR(rpm, f.run.Rpm(t), 0.01 * f.run.Rpm(t)) << t;
+    }
+    EXPECT_EQ(lines, static_cast<int>((r.curveCount + 39) / 40));
+
+    // Every conversion writes the whole curve again; a pane beside the view writes nothing.
+    Apply();
+    RpmPane pane;
+    *pane.GetSettings() = *view.GetSettings();
+    pane.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0});
+    ASSERT_GT(pane.Steps().Count(), 5);
+    EXPECT_EQ(mvxtest::ReadBytes(log), once + once);
+
+    // A rotation taken from a signal writes nothing.
+    view.GetSettings()->rotationSource.channel = kRpm;
+    view.GetSettings()->rotationSource.inputKind = 2;
+    Apply();
+    ASSERT_GT(view.Steps().Count(), 5);
+    EXPECT_EQ(mvxtest::ReadBytes(log), once + once);
+}
+
+TEST_F(Track3DGraphTest, TheRotationSmoothingSettingReachesTheViewsAnalysisButNotThePanes) {
+    RpmPane pane;
+    *pane.GetSettings() = *view.GetSettings();
+    for (int smoothing : {0, 1}) {
+        GraphAppSettings app;
+        app.rpmSmoothing = smoothing;
+        SetGraphAppSettings(app);
+        Apply();
+        pane.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0});
+        const int viewCondition = f.analysis.FindCondition(view.GetId());
+        const int paneCondition = f.analysis.FindCondition(pane.GetId());
+        ASSERT_GE(viewCondition, 0);
+        ASSERT_GE(paneCondition, 0);
+        EXPECT_EQ(+f.analysis.GetCondition(viewCondition).step.smoothRotation, smoothing);
+        EXPECT_EQ(+f.analysis.GetCondition(paneCondition).step.smoothRotation, 1);
+        EXPECT_GT(view.Steps().Count(), 50) << smoothing;
     }
 }
 

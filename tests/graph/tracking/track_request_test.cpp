@@ -66,7 +66,7 @@ TEST_F(TrackRequestTest, BlocksCarryTheRangeInRpmAndTheFixedFields) {
         s.rangeStart = c.start;
         s.rangeEnd = c.end;
         s.rangeStep = c.step;
-        const StepParams p = TrackStepParamsOf(s, TrackFamily::kConstantBandwidth, 0.3, 20.0, 1);
+        const StepParams p = TrackStepParamsOf(s, TrackFamily::kConstantBandwidth, 0.3, 20.0, 1, 1);
         EXPECT_NEAR(p.start, c.rpmStart, 0.01) << c.unit;
         EXPECT_NEAR(p.end, c.rpmEnd, 0.01) << c.unit;
         EXPECT_NEAR(p.step, c.rpmStep, 0.001) << c.unit;
@@ -86,10 +86,13 @@ TEST_F(TrackRequestTest, BlocksCarryTheRangeInRpmAndTheFixedFields) {
     EXPECT_EQ(+ratio.orderKind, 1u);
     EXPECT_EQ(+ratio.maxOrder, 12.5f);
     EXPECT_EQ(+ratio.orderWidth, 3u);
-    const StepParams whole = TrackStepParamsOf(s, TrackFamily::kConstantRatio, 0.3, 20.0, 0);
+    const StepParams whole = TrackStepParamsOf(s, TrackFamily::kConstantRatio, 0.3, 20.0, 0, 0);
     EXPECT_EQ(+whole.timeFrom, -1.0);
     EXPECT_EQ(+whole.timeTo, -1.0);
     EXPECT_EQ(+whole.blockAlign, 1u);
+    // Byte 78 is the rotation-smoothing setting, any value but 0 sent as 1.
+    EXPECT_EQ(+whole.smoothRotation, 0);
+    EXPECT_EQ(+TrackStepParamsOf(s, TrackFamily::kFrequency, 0.3, 20.0, 1, 7).smoothRotation, 1);
     // Weighting reaches the engine only for levels in dB.
     s.weighting = 1;
     s.amplitudeType = 1;
