@@ -101,7 +101,8 @@ TEST_F(TimeTextFrame, EveryWayARecordBecomesCurrentShowsItsLength) {
         {"next file", [&] { Command(kCmdNextFile); }, Record(2)},
         {"previous file", [&] { Command(kCmdPreviousFile); }, Record(1)},
         {"recent file", [&] { Command(ID_FILE_MRU_FILE1); }, Record(0)},
-        {"file bar", [&] { frame->SendMessage(kMsgOpenTriggerFile, reinterpret_cast<WPARAM>("LEN_0002_M000.MXD")); },
+        {"file bar",
+         [&] { frame->SendMessage(kMsgOpenTriggerFile, reinterpret_cast<WPARAM>("LEN_0002_M000.MXD")); },
          Record(2)},
         {"open by path", [&] { frame->OpenDataFile(dataDir.File(Record(1)).c_str()); }, Record(1)},
         {"view switch", [&] { Command(kCmdViewMulti); }, Record(1)},
@@ -129,4 +130,3 @@ TEST_F(TimeTextFrame, EveryWayARecordBecomesCurrentShowsItsLength) {
 }
 
 }  // namespace
-
