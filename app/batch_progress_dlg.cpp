@@ -117,12 +117,10 @@ int CBatchProgressDlg::CheckCancel() {
 }
 
 void CBatchProgressDlg::AddError(int fileNumber, const std::string& fileName, const ErrorInfo& error) {
-    char text[260] = {};
-    GetErrorText(text, error.code);
     if (errorList_.m_hWnd) {
         errorList_.InsertItem(0, std::to_string(fileNumber));
         errorList_.SetItemText(0, 1, fileName);
-        errorList_.SetItemText(0, 2, text);
+        errorList_.SetItemText(0, 2, ErrorMessageOf(error));
         errorList_.SetItemText(0, 3, error.detail);
     }
     ++errorCount_;

@@ -32,8 +32,14 @@ namespace {
 CMvxApp* g_mvxApp = nullptr;
 
 // The environment variable that makes the program close its window as soon as it has started
-// (for tests of the built program).
+// (for tests of the built program). Nobody watches such a run: its message boxes go to
+// standard error and are answered with their default button.
 constexpr const char* kExitAfterStartVariable = "MVX_EXIT_AFTER_START";
+
+bool ExitsAfterStart() {
+    const char* value = std::getenv(kExitAfterStartVariable);
+    return value != nullptr && *value != '\0';
+}
 
 }  // namespace
 
@@ -141,6 +147,7 @@ CMvxMainFrame* CMvxApp::GetMainFrame() const {
 }
 
 BOOL CMvxApp::InitInstance() {
+    if (ExitsAfterStart()) plat::SetMessageBoxService(nullptr);
     RegisterProgramResources();
     RegisterColorCtrlClass();
     InstallApplicationLinks();
@@ -171,9 +178,15 @@ BOOL CMvxApp::InitInstance() {
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
         static_cast<UINT>(menuResourceId), [] { return std::make_unique<CExtDoc>(); },
         [this] { return CreateMainFrame(); }, [] { return std::make_unique<CExtView>(); }));
-    if (!ProcessShellCommand(commandLine)) return FALSE;
-    CMvxMainFrame* frame = GetMainFrame();
-    if (frame == nullptr) return FALSE;
+    const bool started = ProcessShellCommand(commandLine) != FALSE;
+    // With the window made, the framework's open failed only in reading the file.
+    if (!started && commandLine.m_nShellCommand == CCommandLineInfo::FileOpen && GetMainFrame() != nullptr)
+        ReportUnreadableFileArgument(commandLine.m_strFileName);
+    CMvxMainFrame* frame = started ? GetMainFrame() : nullptr;
+    if (frame == nullptr) {
+        startFailed_ = true;
+        return FALSE;
+    }
     mainWindow_.store(frame->m_hWnd);
     frame->ShowWindow(SW_SHOWNORMAL);
     frame->UpdateWindow();
@@ -185,8 +198,7 @@ BOOL CMvxApp::InitInstance() {
     }
     if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen)
         frame->OpenDataFile(commandLine.m_strFileName.c_str());
-    if (const char* exitNow = std::getenv(kExitAfterStartVariable); exitNow != nullptr && *exitNow != '\0')
-        frame->PostMessage(WM_CLOSE);
+    if (ExitsAfterStart()) frame->PostMessage(WM_CLOSE);
     return TRUE;
 }
 
@@ -194,7 +206,18 @@ int CMvxApp::ExitInstance() {
     mainWindow_.store(nullptr);
     WriteBackConditionAtExit(nullptr);
     WriteSettings();
-    return CWinApp::ExitInstance();
+    const int code = CWinApp::ExitInstance();
+    return startFailed_ ? EXIT_FAILURE : code;
+}
+
+void CMvxApp::ReportUnreadableFileArgument(const std::string& path) const {
+    // Named as the program looked for it: a relative name from the folder it runs in.
+    std::string shown = path;
+    if (const std::string folder = plat::GetCurrentFolder();
+        !path.empty() && path[0] != '/' && !folder.empty())
+        shown = folder + (folder.back() == '/' ? "" : "/") + path;
+    // The window was never shown: the box stands on its own.
+    ShowErrorMessage(nullptr, ErrorInfo{kErrorDataFileRead, shown});
 }
 
 void CMvxApp::WriteBackConditionAtExit(HWND owner) {

@@ -268,12 +268,16 @@ private:
     // A folder key: its value when that names something that exists, else FindDataPath.
     std::string ReadFolder(const char* key, const std::string& defaultText) const;
     void WriteSetting(const char* section, const char* key, const std::string& value);
+    // A start that ended before the window came up: the file argument that cannot be read says
+    // so, and the program's exit status is not 0.
+    void ReportUnreadableFileArgument(const std::string& path) const;
 
     std::atomic<std::int32_t> triggerState_{0};
     std::atomic<HWND> mainWindow_{nullptr};
     mutable std::mutex memoMutex_;
     bool settingsWriteFailed_ = false;
     bool conditionWrittenBack_ = false;
+    bool startFailed_ = false;
 };
 
 // The one application object, or null before it exists.

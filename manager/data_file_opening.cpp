@@ -404,7 +404,7 @@ int CDataManager::SplitDataFile(const char* folder, const char* testCode, int tr
     if (entry == nullptr || !SplitFilePath(path, folder, testCode, triggerNumber, index)) return -1;
     // A cut never replaces a data file that is there already.
     if (plat::FileExists(path)) {
-        SetError(kErrorTriggerNumberOverflow, path);
+        SetFileExistsError(path);
         return -1;
     }
     const std::int64_t row = entry->RowSize();

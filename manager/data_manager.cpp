@@ -766,6 +766,13 @@ void CDataManager::SetError(int code, const char* detail) {
     error_.fileExists = false;
 }
 
+void CDataManager::SetFileExistsError(const char* path) {
+    const std::string detail = path ? path : "";
+    SetError(kErrorTriggerNumberOverflow, detail.c_str());
+    // A refusal the recording holds keeps its own record.
+    if (error_.code == kErrorTriggerNumberOverflow && error_.detail == detail) error_.fileExists = true;
+}
+
 void CDataManager::ClearError() {
     SetError(kErrorNone, "");
 }

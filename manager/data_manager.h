@@ -224,7 +224,7 @@ public:
     // Data files of the open trigger: reading their headers, writing them back whole, cutting
     // them and rewriting headers in place. 0 / -1 with the error record set (kErrorDataFileRead,
     // kErrorDataFileWrite or kErrorMemory; a cut refuses a file that exists with
-    // kErrorTriggerNumberOverflow).
+    // SetFileExistsError).
     virtual int ReadDataFileHeadersString(const std::string& name);
     virtual int ReadDataFileHeaders(const char* name);
     // The first data file of the listed headers that holds fewer rows than its header counts
@@ -277,6 +277,8 @@ public:
 
     // Error state.
     virtual void SetError(int code, const char* detail);
+    // Refuses a write that would replace the file `path` (see FileExistsError).
+    void SetFileExistsError(const char* path);
     virtual void ClearError();
     virtual int GetErrorCode();
     virtual ErrorInfo* GetErrorInfo();

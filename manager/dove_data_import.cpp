@@ -126,7 +126,7 @@ int CLxDataManager::CreateDoveDataFiles() {
     }
     // An import adds data and never replaces a record.
     if (plat::FileExists(path)) {
-        SetError(kErrorTriggerNumberOverflow, path);
+        SetFileExistsError(path);
         return -1;
     }
     auto writer = std::make_unique<CDataFile>();

@@ -199,7 +199,7 @@ public:
     // kErrorDoveHardware or kErrorDoveImport and the path). ImportDoveData turns the header's
     // samples (the ".DAT" beside it) into a data file of the open condition with trigger number
     // `trigger` (negative: the next free one); a name that exists already is refused with
-    // kErrorTriggerNumberOverflow and a failed import leaves no data file. The builders read
+    // SetFileExistsError and a failed import leaves no data file. The builders read
     // the loaded header and set no error themselves.
     virtual int ImportDoveCondition(const char* headerPath, const char* testCode);
     virtual int ImportDoveData(const char* headerPath, int trigger);

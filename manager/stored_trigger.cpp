@@ -366,7 +366,7 @@ int CTriggerSplitter::WriteSplitFiles(const char* testCode) {
             char path[MAX_PATH];
             if (!manager_.SplitFilePath(path, folder, code.c_str(), static_cast<int>(s), k)) continue;
             if (plat::FileExists(path)) {
-                SetError(kErrorTriggerNumberOverflow, path);
+                error_ = FileExistsError(path);
                 return -1;
             }
             targets.emplace_back(path);

@@ -85,8 +85,9 @@ public:
     int FindTriggers();
     // Writes every segment as data files numbered by segment in the folder named after the test
     // code beside the data, with a copy of the condition. Nothing is replaced: a file that
-    // exists refuses the whole cut before anything is written, and a failure removes what this
-    // call wrote. 0, or -1 with error 0x122, 0x11 (the folder) or the data manager's error.
+    // exists refuses the whole cut before anything is written (FileExistsError), and a failure
+    // removes what this call wrote. 0, or -1 with error 0x122, 0x11 (the folder), the existing
+    // file or the data manager's error.
     int WriteSplitFiles(const char* testCode);
     void FreeBuffers();
 

@@ -117,9 +117,16 @@ std::string ComposeErrorMessage(int code, std::string_view detail) {
     return WithErrorDetail(ErrorText(code), detail);
 }
 
+std::string ErrorMessageOf(const ErrorInfo& error) {
+    return error.fileExists ? std::string(kDataFileExistsText) : ErrorText(error.code);
+}
+
 std::string ComposeErrorMessage(const ErrorInfo& error) {
-    if (error.fileExists) return WithErrorDetail(kDataFileExistsText, error.detail);
-    return ComposeErrorMessage(error.code, error.detail);
+    return WithErrorDetail(ErrorMessageOf(error), error.detail);
+}
+
+ErrorInfo FileExistsError(std::string_view path) {
+    return ErrorInfo{kErrorTriggerNumberOverflow, std::string(path), true};
 }
 
 std::string WithErrorDetail(std::string_view message, std::string_view detail) {

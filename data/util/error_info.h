@@ -25,13 +25,18 @@ inline constexpr const char* kErrorCaption = "Marovex LX Pelo";
 char* GetErrorText(char* out, int code);
 // The box's text: the message, and a non-empty detail on a new line as "[ detail ]".
 std::string ComposeErrorMessage(int code, std::string_view detail);
-// The box's text of an error record: as above, with the existing file's message for a refusal
-// because of an existing file.
+// The message of an error record without its detail: the existing file's message for a refusal
+// because of an existing file, else the code's.
+std::string ErrorMessageOf(const ErrorInfo& error);
+// The box's text of an error record: its message and its detail as above.
 std::string ComposeErrorMessage(const ErrorInfo& error);
 std::string WithErrorDetail(std::string_view text, std::string_view detail);
 
 // A record refused because a file of its number exists (another copy of the program took it).
 inline constexpr const char* kDataFileExistsText = "データファイルが既に存在します";
+// The refusal of a write that would replace the file `path`: the code of a taken trigger
+// number, shown as the file's existence.
+ErrorInfo FileExistsError(std::string_view path);
 // A folder whose entries cannot be listed; the lists that search it show it with its path.
 inline constexpr const char* kFolderReadFailedText = "フォルダの読込みに失敗しました";
 // Shows a modal stop box with an OK button owned by the window; a code of 0 shows nothing.

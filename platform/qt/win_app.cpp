@@ -91,8 +91,10 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
     for (std::size_t i = 0; i < m_args.size(); ++i) {
         const std::string& arg = m_args[i];
         // A leading "/" also begins every absolute path here: a token that names an existing
-        // file or folder is the file argument, not a flag.
-        const bool flag = !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && !plat::FileExists(arg)));
+        // file or folder, or that holds a further "/" as no option does, is the file argument,
+        // not a flag (a path that is not there is then reported, not passed over).
+        const bool flag = !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && !plat::FileExists(arg) &&
+                                                             arg.find('/', 1) == std::string::npos));
         const std::string param = flag ? arg.substr(1) : arg;
         info.ParseParam(param.c_str(), flag ? TRUE : FALSE, i + 1 == m_args.size() ? TRUE : FALSE);
     }

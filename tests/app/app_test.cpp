@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
+#include "platform/system_info.h"
 #include "recorder/trigger_detector.h"
 
 namespace {
@@ -159,6 +161,39 @@ TEST_F(AppObjectTest, StartsWithWorkspaceZeroAndOpensTheFileArgumentAfterTheWind
     EXPECT_EQ(app.log, (std::vector<std::string>{"open " + data + " shown"}));
     app.GetMainFrame()->DestroyWindow();
     app.ExitInstance();
+}
+
+// A typo, a file that is gone, an option written without its "/": the program says which file
+// it could not read, before any window is shown, and ends with a failure.
+TEST_F(AppObjectTest, AFileArgumentThatCannotBeReadIsNamedAndTheRunEndsWithAFailure) {
+    const std::string missing = program.dir.File("GONE_0000_M000.MXD");
+    const std::string here = plat::GetCurrentFolder() + "/";
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{missing}, missing},
+        {{"/RENEWAL_VIEW", "no_such_record.MXD"}, here + "no_such_record.MXD"},
+        {{"RENEWAL_VIEW"}, here + "RENEWAL_VIEW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_FALSE(plat::FileExists(c.shown));
+        CExtApp app;
+        app.m_args = c.args;
+        bool windowShown = true;
+        plat::ScopedMessageBoxResponder boxes([&](const plat::ScopedMessageBoxResponder::Box&) {
+            windowShown = app.GetMainFrame() != nullptr && app.GetMainFrame()->IsWindowVisible();
+            return IDOK;
+        });
+        EXPECT_EQ(app.Run(), EXIT_FAILURE);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "データファイルの読込みに失敗しました\n[ " + c.shown + " ]");
+        EXPECT_EQ(boxes.boxes()[0].caption, "Marovex LX Pelo");
+        EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+        EXPECT_FALSE(windowShown);
+    }
 }
 
 TEST_F(AppObjectTest, LocalTimeIsJapanTimeWhateverZoneTheProgramStartedIn) {

@@ -52,4 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // An absolute path that exists is the file, not a flag.
                       CommandLineCase{{"/tmp"}, 0, 0, kOpen, "/tmp"}));
 
+// So is one that does not exist: no option holds a "/" of its own, and the file that is not
+// there is then reported instead of passed over.
+INSTANTIATE_TEST_SUITE_P(
+    MissingPath, CommandLineTest,
+    ::testing::Values(CommandLineCase{
+        {"/RENEWAL_VIEW", "/no/such/A_0000_M000.MXD"}, 1, 0, kOpen, "/no/such/A_0000_M000.MXD"}));
+
 }  // namespace

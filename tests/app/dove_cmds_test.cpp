@@ -148,6 +148,38 @@ TEST_F(DoveCommands, AFailedHeaderIsListedUsesUpItsNumberAndTheFirstImportedFile
     EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
+// Another copy of the program writes the number the import chose before the import gets to it:
+// the header is listed as refused because the data file exists, and that file stays.
+TEST_F(DoveCommands, AHeaderWhoseDataFileExistsMeanwhileIsListedAsSuchAndReplacesNothing) {
+    mvxtest::TempDir source;
+    mvxtest::TempDir fresh;
+    ASSERT_TRUE(mvxtest::WriteBytes(source.File("a.hdr"), SimulatorHeader()));
+    ASSERT_TRUE(mvxtest::WriteBytes(source.File("a.DAT"), std::string(160, '\x01')));
+    const std::string taken = fresh.File("T6_0000_M000.MXD");
+    plat::ScopedCommonDialogResponder files([&](plat::CommonDialogRequest& request) {
+        if (request.title == kConditionTitle) {
+            request.paths = {fresh.File("T6.MXC")};
+        } else if (request.title == kNewFromHeaderTitle) {
+            request.paths = {source.File("a.hdr")};
+        } else if (request.title == kHeadersTitle) {
+            EXPECT_EQ(frame->m_doveImportFlags[0], 0);
+            EXPECT_TRUE(mvxtest::WriteBytes(taken, "other copy"));
+            request.paths = {source.File("a.hdr")};
+        } else {
+            return false;
+        }
+        return true;
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("DOVErad ｲﾝﾎﾟｰﾄ");
+    Command(32888);
+    EXPECT_TRUE(presser.pressed);
+    EXPECT_EQ(presser.rows, (std::vector<std::string>{"1 " + source.File("a.hdr")}));
+    EXPECT_EQ(presser.messages, (std::vector<std::string>{"データファイルが既に存在します " + taken}));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    EXPECT_EQ(mvxtest::ReadBytes(taken), "other copy");
+}
+
 TEST_F(DoveCommands, ACodeThatNamesNoFileAndTheLastTriggerNumberEndTheImportBeforeTheHeaders) {
     mvxtest::TempDir fresh;
     {

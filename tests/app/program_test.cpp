@@ -1,8 +1,10 @@
 // The built program itself: started on the offscreen platform with the variable that makes it
 // close its window once it has started, from a folder of its own so that its settings file
 // lands there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
 
@@ -47,6 +50,52 @@ TEST(Program, StartsClosesByItselfAndWritesItsSettingsBesideItself) {
     EXPECT_EQ(plat::GetProfileString(ini, "Param", "RMSdetectCount", ""), "5000");
     EXPECT_EQ(plat::GetProfileString(ini, "TextImport", "MaxLine", ""), "1000");
     EXPECT_EQ(plat::GetProfileString(ini, "File", "MaxLogLine", "<missing>"), "<missing>");
+}
+
+// The standard error of the processes started while it lives goes into a file.
+class StderrToFile {
+public:
+    explicit StderrToFile(const std::string& path)
+        : saved_(::dup(STDERR_FILENO)), file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {
+        std::fflush(stderr);
+        if (file_ >= 0) ::dup2(file_, STDERR_FILENO);
+    }
+    ~StderrToFile() {
+        std::fflush(stderr);
+        if (saved_ >= 0) ::dup2(saved_, STDERR_FILENO);
+        if (saved_ >= 0) ::close(saved_);
+        if (file_ >= 0) ::close(file_);
+    }
+    StderrToFile(const StderrToFile&) = delete;
+    StderrToFile& operator=(const StderrToFile&) = delete;
+
+private:
+    int saved_;
+    int file_;
+};
+
+// A data file named on the command line that cannot be read: the box that names it (written to
+// standard error, as every box of an unwatched run is) and a failing exit status.
+TEST(Program, AFileArgumentThatCannotBeReadIsNamedAndTheExitStatusIsAFailure) {
+    mvxtest::TempDir dir;
+    const std::string program = dir.File("marovex");
+    ASSERT_TRUE(plat::CopyFile(mvxtest::ProgramPath(), program, true));
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    mvxtest::ScopedEnv exitNow("MVX_EXIT_AFTER_START", "1");
+    mvxtest::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+    mvxtest::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+    const std::string missing = dir.File("missing.MXD");
+    int exitCode = 0;
+    {
+        StderrToFile errors(dir.File("stderr.txt"));
+        ASSERT_TRUE(plat::StartProcess({program, missing}, true, &exitCode));
+    }
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(
+        mvxtest::ReadBytes(dir.File("stderr.txt"))
+            .find(plat::ToUtf8("Marovex LX Pelo: データファイルの読込みに失敗しました\n[ " + missing + " ]")),
+        std::string::npos)
+        << mvxtest::ReadBytes(dir.File("stderr.txt"));
 }
 
 // Runs the program once in `dir` with the settings file as it stands.

@@ -26,8 +26,11 @@ public:
         if (!done && ++ticks_ < 1500) return;
         CListCtrl& list = progress->GetErrorList();
         rows.clear();
-        for (int r = 0; r < list.GetItemCount(); ++r)
+        messages.clear();
+        for (int r = 0; r < list.GetItemCount(); ++r) {
             rows.push_back(list.GetItemText(r, 0) + " " + list.GetItemText(r, 1));
+            messages.push_back(list.GetItemText(r, 2) + " " + list.GetItemText(r, 3));
+        }
         finishText = progress->GetDlgItemText(IDCANCEL);
         plat::PressDialogButton(*progress, IDCANCEL);
         KillTimer(1);
@@ -36,6 +39,8 @@ public:
     bool pressed = false;
     // "number name" per error row, top first.
     std::vector<std::string> rows;
+    // "message detail" per error row, top first.
+    std::vector<std::string> messages;
     std::string finishText;
 
 private:

@@ -268,7 +268,7 @@ TEST_F(SplitTriggerFrame, EveryPulseBecomesATriggerFileAtItsEdges) {
     plat::ScopedMessageBoxResponder again;
     Command(kCmdDataSplitTrigger);
     ASSERT_EQ(again.boxes().size(), 1u);
-    EXPECT_NE(again.boxes()[0].text.find(Cut(0)), std::string::npos) << again.boxes()[0].text;
+    EXPECT_EQ(again.boxes()[0].text, "データファイルが既に存在します\n[ " + Cut(0) + " ]");
     EXPECT_EQ(mvxtest::ReadBytes(Cut(0)), first);
     EXPECT_FALSE(plat::FileExists(Cut(3)));
     ExpectOpenAsBefore();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/util/error_codes.h"
+#include "data/util/error_info.h"
 #include "data_file_fixture.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
@@ -92,6 +93,12 @@ TEST_F(WritingTest, SplitCutsFromPreTimeBeforeTheTriggerToPostTimeAfterTheStop) 
         EXPECT_EQ(CountAt(rows, 0), c.first);
         EXPECT_EQ(CountAt(rows, rows.size() / 2 - 1), c.last);
     }
+    // A cut onto a file that is there already is refused, naming it, and the file stays.
+    const std::string first = mvxtest::ReadBytes(dir.File("cut/CUT_0000_M000.MXD"));
+    EXPECT_EQ(dm.SplitDataFiles(dir.File("cut").c_str(), "CUT", 0, 2000, 3000, 0, 0), -1);
+    EXPECT_EQ(ComposeErrorMessage(*dm.GetErrorInfo()),
+              "データファイルが既に存在します\n[ " + dir.File("cut/CUT_0000_M000.MXD") + " ]");
+    EXPECT_EQ(mvxtest::ReadBytes(dir.File("cut/CUT_0000_M000.MXD")), first);
     // The open entry is not changed by cutting it.
     EXPECT_EQ(dm.GetDataFileHeader(0)->dataCount, 10000);
     EXPECT_EQ(dm.GetDataFileHeader(0)->triggerNumber, 3);

@@ -10,6 +10,7 @@
 #include "data/files/data_file.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
+#include "data/util/error_info.h"
 #include "fake_view_set.h"
 #include "manager/lx_data_manager.h"
 #include "platform/file.h"
@@ -353,6 +354,8 @@ TEST_F(DoveDataImport, AnExistingNameIsRefusedAndAFailureLeavesNoFile) {
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(ImportData(Frames(4), 3), -1);
     EXPECT_EQ(dm.GetErrorCode(), kErrorTriggerNumberOverflow);
+    EXPECT_EQ(ComposeErrorMessage(*dm.GetErrorInfo()),
+              "データファイルが既に存在します\n[ " + dir.File("T1_0003_M000.MXD") + " ]");
     EXPECT_TRUE(mvxtest::ReadBytes(dir.File("T1_0003_M000.MXD")) == before);
     // The next free number follows the highest one.
     ASSERT_EQ(ImportData(Frames(1)), 0);

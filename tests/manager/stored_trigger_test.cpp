@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/util/error_codes.h"
+#include "data/util/error_info.h"
 #include "data_file_fixture.h"
 #include "fake_view_set.h"
 #include "platform/file.h"
@@ -286,8 +287,8 @@ TEST_F(StoredTriggerTest, CutFilesHoldTheirSamplesAndNothingIsReplaced) {
     // A second cut into the same folder refuses before writing anything and leaves the files.
     const auto before = plat::GetFileSize(dir.File("TEST/TEST_0000_M000.MXD"));
     EXPECT_EQ(splitter.WriteSplitFiles("TEST"), -1);
-    EXPECT_EQ(splitter.GetErrorInfo().code, kErrorTriggerNumberOverflow);
-    EXPECT_EQ(splitter.GetErrorInfo().detail, dir.File("TEST/TEST_0000_M000.MXD"));
+    EXPECT_EQ(ComposeErrorMessage(splitter.GetErrorInfo()),
+              "データファイルが既に存在します\n[ " + dir.File("TEST/TEST_0000_M000.MXD") + " ]");
     EXPECT_EQ(plat::GetFileSize(dir.File("TEST/TEST_0000_M000.MXD")), before);
 
     // A folder that cannot be made is named in the error: the data folder is a file.
