@@ -5,8 +5,8 @@
 // records the request (no window, no file is opened).
 // Checked: no argument reaches the parser cut short; an option is set exactly when a token,
 // its flag character taken off, is the option's name; a token that is no flag (an existing
-// absolute path is never one) asks for a file to be opened, the first such token that is not
-// empty names it, and exactly that is asked to open, or a new document when there is none.
+// absolute path, or one holding a further "/", is never one) asks for a file to be opened, the first such
+// token that is not empty names it, and exactly that is asked to open, or a new document when there is none.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string file;
     for (const std::string& arg : args) {
         Require(arg.find('\0') == std::string::npos);
-        const bool flag = !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && !plat::FileExists(arg)));
+        const bool flag = !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && !plat::FileExists(arg) &&
+                                                             arg.find('/', 1) == std::string::npos));
         const std::string param = flag ? arg.substr(1) : arg;
         if (param == "RENEWAL_VIEW") renewViews = 1;
         if (param == "RPM_SMOOTHING_LOG") rpmSmoothingLog = 1;
