@@ -1,6 +1,8 @@
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/process.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -135,7 +138,10 @@ bool File::OpenMemory(std::string_view bytes, const char* mode) {
 
 namespace {
 
-// Eight hex digits that differ from call to call and from process to process.
+constexpr std::string_view kTemporarySuffix = ".~tmp";
+
+// "~", the writing process's id, "-" and eight hex digits that differ from call to call and
+// from process to process.
 std::string TemporaryStem() {
     static std::atomic<std::uint64_t> counter{[] {
         std::random_device device;
@@ -148,9 +154,47 @@ std::string TemporaryStem() {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
-    char stem[16];
-    std::snprintf(stem, sizeof stem, "~%08x", static_cast<unsigned>(z));
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "~%ld-%08x", static_cast<long>(getpid()), static_cast<unsigned>(z));
     return stem;
+}
+
+// The id of the process that wrote a temporary of the name, 0 for a name TemporaryStem does not make.
+long TemporaryWriter(std::string_view name) {
+    constexpr std::size_t kHexDigits = 8;
+    if (name.size() < 1 + 1 + 1 + kHexDigits + kTemporarySuffix.size() || name[0] != '~' ||
+        name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
+        return 0;
+    const std::string_view stem = name.substr(1, name.size() - 1 - kTemporarySuffix.size());
+    const std::size_t dash = stem.size() - kHexDigits - 1;
+    if (stem[dash] != '-') return 0;
+    for (char c : stem.substr(dash + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+    }
+    return ParseProcessId(stem.substr(0, dash));
+}
+
+// A writer killed before it closed its temporary leaves it behind. Such a file goes once the
+// process named in it has ended and nobody holds the lock its writer took: a handle the writer
+// passed on to a child keeps it, and so does a writer whose ids mean nothing here (another
+// process namespace on a shared folder), since a lock holds across both.
+void RemoveEndedTemporaries(const std::string& osFolder) {
+    DIR* dir = opendir(osFolder.empty() ? "." : osFolder.c_str());
+    if (!dir) return;
+    const int folder = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (!ProcessEnded(TemporaryWriter(entry->d_name))) continue;
+        constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        // Some file systems lock only for writing handles.
+        int fd = openat(folder, entry->d_name, O_RDWR | kFlags);
+        if (fd < 0) fd = openat(folder, entry->d_name, O_RDONLY | kFlags);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(folder, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
 }
 
 }  // namespace
@@ -161,11 +205,14 @@ bool File::OpenTemporaryBeside(std::string_view target, const char* mode, std::s
         return false;
     }
     const std::string folder(target.substr(0, FolderPartLength(target)));
+    RemoveEndedTemporaries(ToOsPath(folder));
     const std::string exclusive = std::string(mode) + "x";
     // Another file of that name is only a clash: a few fresh names settle it.
     for (int attempt = 0; attempt < 64; ++attempt) {
-        std::string candidate = folder + TemporaryStem() + ".~tmp";
+        std::string candidate = folder + TemporaryStem() + std::string(kTemporarySuffix);
         if (Open(candidate, exclusive.c_str())) {
+            // Held until the file is closed: it tells a later sweep that the file is still written.
+            flock(fileno(fp_), LOCK_EX | LOCK_NB);
             temporary = std::move(candidate);
             return true;
         }

@@ -41,9 +41,12 @@ public:
     bool OpenMemory(std::string_view bytes, const char* mode);
     // Opens a new file of its own in the folder of `target` with a "w" mode, for a whole-file
     // write that ReplaceFile then puts in place of target in one step. Its name is short ("~",
-    // eight hex digits, ".~tmp") whatever the target's length, so it stays within the system's
-    // name limit and out of every "*.MX?" search, and it never names a file that exists: the
-    // file is created exclusively. The path goes to `temporary`; false when none can be made.
+    // the process id, "-", eight hex digits, ".~tmp") whatever the target's length, so it stays
+    // within the system's name limit and out of every "*.MX?" search, and it never names a file
+    // that exists: the file is created exclusively. The path goes to `temporary`; false when
+    // none can be made. The stream holds a lock (flock) on the file while it is open. First the
+    // temporaries of that form that a killed writer left in the folder go: those whose process
+    // has ended and whose lock nobody holds; a running process's temporaries stay.
     bool OpenTemporaryBeside(std::string_view target, const char* mode, std::string& temporary);
     // Flushes and closes; false when the final flush failed (data may be lost).
     bool Close();

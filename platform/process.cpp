@@ -1,9 +1,11 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <climits>
 #include <thread>
 
 #include "platform/text.h"
@@ -48,6 +50,22 @@ bool StartProcess(const std::vector<std::string>& args, bool wait, int* exitCode
         std::thread([pid] { WaitFor(pid); }).detach();
     }
     return true;
+}
+
+bool ProcessEnded(long pid) {
+    // Signal 0 only asks whether the process exists; 0 and negative ids would name groups.
+    if (pid <= 0 || pid > INT_MAX) return false;
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+long ParseProcessId(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10 || digits[0] == '0') return 0;
+    long long id = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        id = id * 10 + (c - '0');
+    }
+    return id <= INT_MAX ? static_cast<long>(id) : 0;
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QLocalSocket>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +22,7 @@
 #include "platform/file.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "platform/process.h"
 #include "platform/window_services.h"
 
 namespace plat {
@@ -46,6 +49,54 @@ bool SafeFolder(const std::string& osPath) {
     struct stat st {};
     if (lstat(osPath.c_str(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+// The process id in a socket name this program makes ("copy-<id>-<n>"), else 0.
+long SocketOwner(std::string_view name) {
+    const std::string_view prefix(kPrefix);
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash + 1 == name.size()) return 0;
+    for (char c : name.substr(dash + 1)) {
+        if (c < '0' || c > '9') return 0;
+    }
+    return ParseProcessId(name.substr(0, dash));
+}
+
+// True while something accepts connections on the socket (or it cannot be told).
+bool Listened(const std::string& osPath) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (osPath.size() >= sizeof(address.sun_path)) return true;
+    std::memcpy(address.sun_path, osPath.c_str(), osPath.size() + 1);
+    // Without blocking: a full backlog answers at once instead of holding the caller.
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    const bool refused = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 &&
+                         (errno == ECONNREFUSED || errno == ENOENT);
+    close(fd);
+    return !refused;
+}
+
+// A copy killed before it closed its link leaves its socket behind: such a socket goes once the
+// process in its name has ended and nobody listens on it (a copy in another process namespace
+// may share the folder under an id that means nothing here). A running copy's socket stays,
+// even before it listens.
+bool LeftBehind(const std::string& folder, std::string_view name) {
+    if (!ProcessEnded(SocketOwner(name))) return false;
+    const std::string osPath = folder + "/" + std::string(name);
+    struct stat st {};
+    return lstat(osPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && !Listened(osPath);
+}
+
+void RemoveLeftSockets(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (LeftBehind(folder, entry->d_name)) unlink((folder + "/" + entry->d_name).c_str());
+    }
+    closedir(dir);
 }
 
 // Handles that stand for other copies' windows: far above the program's own, never reused.
@@ -161,8 +212,11 @@ std::optional<std::string> CopyLink::Impl::Ask(const QString& peer, const CopyMe
     QLocalSocket socket;
     socket.connectToServer(peer);
     if (!socket.waitForConnected(kConnectMs)) {
-        // A socket nobody listens on is what a copy that ended abruptly left behind.
-        if (socket.error() == QLocalSocket::ConnectionRefusedError) unlink(peer.toStdString().c_str());
+        if (socket.error() == QLocalSocket::ConnectionRefusedError) {
+            const std::string osPath = peer.toStdString();
+            const std::size_t slash = osPath.find_last_of('/');
+            if (LeftBehind(osPath.substr(0, slash), osPath.substr(slash + 1))) unlink(osPath.c_str());
+        }
         return std::nullopt;
     }
     const std::string framed = request.Framed();
@@ -217,6 +271,7 @@ std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowService
     impl->folder = ToOsPath(folder.empty() ? std::string_view(DefaultFolder()) : folder);
     while (impl->folder.size() > 1 && impl->folder.back() == '/') impl->folder.pop_back();
     if (!SafeFolder(impl->folder)) return nullptr;
+    RemoveLeftSockets(impl->folder);
     impl->callers = CopyServer(local, std::move(accepted), [](HWND window, UINT message) {
         return ::PostMessage(window, message, 0, 0) != FALSE;
     });

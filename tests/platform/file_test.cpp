@@ -1,6 +1,15 @@
 #include "platform/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -141,9 +150,11 @@ TEST(File, TemporaryFilesAreShortUniqueAndBesideTheirTarget) {
     ASSERT_TRUE(a.OpenTemporaryBeside(target, "wb", pathA));
     ASSERT_TRUE(b.OpenTemporaryBeside(target, "wt", pathB));
     EXPECT_NE(pathA, pathB);
+    const std::string stem = "~" + std::to_string(getpid()) + "-";
     for (const std::string& path : {pathA, pathB}) {
         EXPECT_EQ(path.substr(0, plat::FolderPartLength(path)), dir.path() + "/") << path;
-        EXPECT_EQ(path.size() - plat::FolderPartLength(path), 14u) << path;
+        EXPECT_EQ(path.size() - plat::FolderPartLength(path), stem.size() + 13) << path;
+        EXPECT_EQ(path.substr(plat::FolderPartLength(path), stem.size()), stem) << path;
         EXPECT_EQ(path.substr(path.size() - 5), ".~tmp") << path;
     }
     ASSERT_TRUE(a.WriteText("a\n") && a.Close());
@@ -163,6 +174,107 @@ TEST(File, TemporaryFilesAreShortUniqueAndBesideTheirTarget) {
     EXPECT_EQ(plat::FolderPartLength("C:\\d\\x/y.MXD"), 7u);
     EXPECT_EQ(plat::FolderPartLength("/data/表"), 6u);
     EXPECT_EQ(plat::FolderPartLength("a.MXD"), 0u);
+}
+
+// A process that opens a temporary for `target`, writes part of it and waits to be killed, as a
+// copy does that is killed in the middle of an export. The temporary's path goes to `temporary`.
+pid_t StartHalfWriter(const std::string& target, std::string& temporary) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        plat::File file;
+        std::string path;
+        if (file.OpenTemporaryBeside(target, "wb", path) && file.WriteText("half") && file.Flush())
+            (void)!write(out[1], path.data(), path.size());
+        close(out[1]);
+        for (;;) pause();
+    }
+    close(out[1]);
+    char path[1024];
+    const ssize_t n = pid > 0 ? read(out[0], path, sizeof path) : 0;
+    close(out[0]);
+    temporary.assign(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return pid;
+}
+
+void Kill(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The id of a process that has ended.
+long EndedProcessId() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// What a killed writer left goes with the next write into the folder; a running writer's
+// temporary, a handle still held and every file that is no temporary of this program stay.
+TEST(File, TemporariesOfKilledWritersGoWithTheNextWrite) {
+    TempDir dir;
+    const std::string target = dir.File("A.CSV");
+    std::string killedPath, runningPath;
+    const pid_t killed = StartHalfWriter(target, killedPath);
+    const pid_t running = StartHalfWriter(target, runningPath);
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(running, 0);
+    ASSERT_TRUE(plat::FileExists(killedPath)) << killedPath;
+    ASSERT_TRUE(plat::FileExists(runningPath)) << runningPath;
+    plat::File own;
+    std::string ownPath;
+    ASSERT_TRUE(own.OpenTemporaryBeside(target, "wb", ownPath));
+    EXPECT_TRUE(plat::FileExists(killedPath)) << "its writer still runs";
+
+    const std::string ended = std::to_string(EndedProcessId());
+    // Held as a writer's handle passed on to a child holds it.
+    const std::string held = dir.File("~" + ended + "-0000beef.~tmp");
+    ASSERT_TRUE(WriteBytes(held, "x"));
+    const int heldFd = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(heldFd, 0);
+    ASSERT_EQ(flock(heldFd, LOCK_EX), 0);
+    // Names this program's temporaries do not have, or that are no plain file.
+    const std::vector<std::string> others = {"A.CSV",
+                                             "~12345678.~tmp",
+                                             "A.hdr.~tmp",
+                                             "~0-0000beef.~tmp",
+                                             "~-1-0000beef.~tmp",
+                                             "~0" + ended + "-0000beef.~tmp",
+                                             "~" + ended + "-0000BEEF.~tmp",
+                                             "~" + ended + "-000beef.~tmp",
+                                             "~" + ended + "-0000beef.tmp",
+                                             "~" + ended + "0000beef.~tmp"};
+    for (const std::string& name : others) ASSERT_TRUE(WriteBytes(dir.File(name), "x")) << name;
+    const std::string folder = dir.File("~" + ended + "-0000f00d.~tmp");
+    ASSERT_TRUE(plat::CreateFolder(folder));
+    const std::string link = dir.File("~" + ended + "-0000abcd.~tmp");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+
+    Kill(killed);
+    plat::File next;
+    std::string nextPath;
+    ASSERT_TRUE(next.OpenTemporaryBeside(target, "wt", nextPath));
+    EXPECT_FALSE(plat::FileExists(killedPath)) << "left by a killed writer";
+    for (const std::string& path : {runningPath, ownPath, held, folder, link})
+        EXPECT_TRUE(plat::FileExists(path)) << path;
+    for (const std::string& name : others) EXPECT_EQ(ReadBytes(dir.File(name)), "x") << name;
+
+    // Once nobody holds them, the next write takes them too.
+    close(heldFd);
+    Kill(running);
+    ASSERT_TRUE(next.Close());
+    ASSERT_TRUE(plat::ReplaceFile(nextPath, target));
+    ASSERT_TRUE(next.OpenTemporaryBeside(target, "wb", nextPath));
+    EXPECT_FALSE(plat::FileExists(held));
+    EXPECT_FALSE(plat::FileExists(runningPath));
+    EXPECT_TRUE(plat::FileExists(ownPath)) << "this process still runs";
+    EXPECT_TRUE(plat::FileExists(nextPath));
+    EXPECT_EQ(ReadBytes(target), "");
+    own.Close();
+    next.Close();
 }
 
 TEST(File, CopyMoveDeleteAndFolders) {

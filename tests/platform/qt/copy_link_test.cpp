@@ -1,12 +1,17 @@
 #include "platform/gui/copy_link.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -160,6 +165,113 @@ TEST(CopyLinkTest, OnlyAFolderOfTheUserAloneIsUsed) {
 
     const std::string folder = plat::CopyLink::DefaultFolder();
     EXPECT_NE(folder.find("marovex-lx-pelo"), std::string::npos);
+}
+
+// A socket bound at `path`, listening when `listening` says so; its descriptor, -1 on failure.
+int BindSocket(const char* path, bool listening) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof(address.sun_path)) return -1;
+    std::strcpy(address.sun_path, path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        (listening && listen(fd, 4) != 0)) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Another copy as far as its socket goes: a process that listens in `folder` under the name a
+// copy gives its socket, until it is killed. The socket's path goes to `socketPath`.
+pid_t StartListeningCopy(const std::string& folder, std::string& socketPath) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe in the child of a process with threads.
+        close(ready[0]);
+        char path[512];
+        std::snprintf(path, sizeof path, "%s/copy-%ld-0", folder.c_str(), static_cast<long>(getpid()));
+        if (BindSocket(path, true) >= 0) (void)!write(ready[1], path, std::strlen(path));
+        close(ready[1]);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char path[512];
+    const ssize_t n = pid > 0 ? read(ready[0], path, sizeof path) : 0;
+    close(ready[0]);
+    socketPath.assign(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return pid;
+}
+
+void Kill(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The id of a process that has ended.
+long EndedProcessId() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// A copy killed with its link open leaves its socket behind; the next copy to start removes
+// it, and a copy that finds a socket nobody listens on removes it too, but only when the
+// process in its name has ended: a running copy's socket stays, listening or not yet.
+TEST(CopyLinkTest, OnlyTheSocketsOfEndedCopiesAreRemoved) {
+    mvxtest::TempDir dir;
+    plat::WindowServices* local = LocalServices();
+    std::string killedPath, runningPath;
+    const pid_t killed = StartListeningCopy(dir.path(), killedPath);
+    const pid_t running = StartListeningCopy(dir.path(), runningPath);
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(running, 0);
+    ASSERT_FALSE(killedPath.empty());
+    ASSERT_FALSE(runningPath.empty());
+    auto first = plat::CopyLink::Start(dir.path(), local, {});
+    ASSERT_TRUE(first);
+    const std::vector<std::string> own = dir.Names();  // the two others and this copy's
+    ASSERT_EQ(own.size(), 3u);
+    Kill(killed);
+    ASSERT_TRUE(Exists(killedPath));
+
+    // A copy of this process that does not listen yet; one under an ended id that something
+    // still listens on (a copy of another process namespace); a file that is no socket.
+    const std::string ended = std::to_string(EndedProcessId());
+    const std::string starting = dir.File("copy-" + std::to_string(getpid()) + "-999999");
+    const std::string foreign = dir.File("copy-" + ended + "-0");
+    const std::string plain = dir.File("copy-" + ended + "-1");
+    const int startingFd = BindSocket(starting.c_str(), false);
+    const int foreignFd = BindSocket(foreign.c_str(), true);
+    ASSERT_GE(startingFd, 0);
+    ASSERT_GE(foreignFd, 0);
+    ASSERT_TRUE(mvxtest::WriteBytes(plain, "x"));
+
+    auto second = plat::CopyLink::Start(dir.path(), local, {});
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(Exists(killedPath)) << "left by a killed copy";
+    for (const std::string& name : own)
+        EXPECT_EQ(Exists(dir.File(name)), dir.File(name) != killedPath) << name;
+    for (const std::string& path : {starting, foreign, plain}) EXPECT_TRUE(Exists(path)) << path;
+
+    // Once the running copy is killed and nothing listens on the foreign socket any more,
+    // asking the others finds them refused and removes them; the starting copy's stays.
+    Kill(running);
+    close(foreignFd);
+    second->OtherWindows();
+    EXPECT_FALSE(Exists(runningPath));
+    EXPECT_FALSE(Exists(foreign));
+    EXPECT_TRUE(Exists(starting)) << "its process still runs";
+    EXPECT_TRUE(Exists(plain));
+    close(startingFd);
 }
 
 // A caller that sends what no copy of the program sends is cut off; the copy goes on serving.
