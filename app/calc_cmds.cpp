@@ -98,7 +98,10 @@ void CMvxMainFrame::OnDataCalculation() {
         // The lines the dialog edited are saved with the condition before they run.
         CLxDataManager* manager = GetMvxApp()->currentDataManager;
         manager->UpdateVirtualChannels();
-        manager->SaveOpenCondition();
+        if (manager->SaveOpenCondition() == -1) {
+            error = *manager->GetErrorInfo();
+            return -1;
+        }
         return RunCalcDefinitions(error, 0);
     });
 }

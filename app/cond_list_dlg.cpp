@@ -202,11 +202,12 @@ bool CConditionListDlg::FormTarget(const std::string& code, std::string& targetF
                                    std::string& targetFile, UINT questionIcon) {
     CMvxApp* app = GetMvxApp();
     char path[MAX_PATH];
+    const std::string base = RoadFullPath(folder);
     if (!IsTemplateList() && app != nullptr && app->FolderFlag != 0) {
-        JoinPath(path, folder, code);
+        JoinPath(path, base, code);
         targetFolder = path;
     } else {
-        targetFolder = folder;
+        targetFolder = base;
     }
     JoinPathExt(path, targetFolder, code, Ext());
     targetFile = path;
@@ -236,13 +237,7 @@ void CConditionListDlg::OnNew() {
         plat::MessageBox(m_hWnd, text, kProductName, kStop);
         return;
     }
-    CMvxMainFrame* frame = GetMvxApp() != nullptr ? GetMvxApp()->GetMainFrame() : nullptr;
-    if (frame != nullptr && frame->RunConditionEditor(manager_, 0, 1) == IDOK) {
-        MakeFolderTree(targetFolder);
-        manager_.SetDataFolder(targetFolder.c_str());
-        manager_.UpdateConditionRanges();
-        if (manager_.SaveOpenLxCondition() == -1) ShowErrorMessage(m_hWnd, *manager_.GetErrorInfo());
-    }
+    RunEditorOverNew(targetFolder, true);
     Refresh();
 }
 
@@ -318,12 +313,19 @@ void CConditionListDlg::OnImportDove() {
         plat::MessageBox(m_hWnd, "試験条件作成に失敗しました\n[ " + targetFile + " ]", kProductName, kStop);
         return;
     }
-    // Nothing is written unless the user accepts the condition in the editor.
+    RunEditorOverNew(targetFolder, false);
+    Refresh();
+}
+
+void CConditionListDlg::RunEditorOverNew(const std::string& targetFolder, bool updateRanges) {
     CMvxMainFrame* frame = GetMvxApp() != nullptr ? GetMvxApp()->GetMainFrame() : nullptr;
-    if (frame != nullptr && frame->RunConditionEditor(manager_, 0, 1) == IDOK) {
+    if (frame == nullptr) return;
+    // Nothing is written unless the user accepts the condition in the editor, whose OK stores
+    // it; a save that fails keeps the editor open over the edit.
+    frame->RunConditionEditor(manager_, 0, 1, [this, &targetFolder, updateRanges]() -> const ErrorInfo* {
         MakeFolderTree(targetFolder);
         manager_.SetDataFolder(targetFolder.c_str());
-        if (manager_.SaveOpenLxCondition() == -1) ShowErrorMessage(m_hWnd, *manager_.GetErrorInfo());
-    }
-    Refresh();
+        if (updateRanges) manager_.UpdateConditionRanges();
+        return manager_.SaveOpenLxCondition() == -1 ? manager_.GetErrorInfo() : nullptr;
+    });
 }

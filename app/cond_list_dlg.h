@@ -60,6 +60,10 @@ private:
     // existing file (asked with `questionIcon`).
     bool FormTarget(const std::string& code, std::string& targetFolder, std::string& targetFile,
                     UINT questionIcon = MB_ICONQUESTION);
+    // The editor over the condition New or the DOVErad import made in the private data
+    // manager; its OK writes it into `targetFolder` (the condition's ranges brought up to date
+    // first when `updateRanges`).
+    void RunEditorOverNew(const std::string& targetFolder, bool updateRanges);
     std::string EntryFile(int index) const;
     const char* Ext() const { return IsTemplateList() ? ".MXT" : ".MXC"; }
     void Choose(int index);

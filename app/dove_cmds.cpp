@@ -3,6 +3,7 @@
 // workspace 1's data manager with the batch progress dialog; the foreground reopens an import's
 // condition and first data file, and an export leaves the foreground alone.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,12 @@ int CMvxMainFrame::ChooseDoveImportCondition() {
     CMvxApp* app = GetMvxApp();
     m_doveImportFlags[0] = 0;
     m_doveImportFlags[1] = 0;
-    const std::string folder = RoadImportStartFolder(*app);
+    const std::optional<std::string> folder = RoadImportStartFolder(*app, m_hWnd);
+    if (!folder) return -1;
     // A name that does not exist yet may be typed: it names the condition made from a header.
     CFileDialog conditionDialog(FALSE, "mxc", nullptr, 0, "試験条件 (*.mxc)|*.mxc|", this);
     conditionDialog.m_title = "試験条件の選択／新規作成";
-    conditionDialog.m_initialFolder = folder;
+    conditionDialog.m_initialFolder = *folder;
     if (conditionDialog.DoModal() != IDOK) return -1;
     const std::string conditionPath = conditionDialog.GetPathName();
     const bool exists = plat::FileExists(conditionPath);
@@ -119,8 +121,10 @@ void CMvxMainFrame::OnImportDove() {
 
 void CMvxMainFrame::OnExportDove() {
     CMvxApp* app = GetMvxApp();
+    const std::optional<std::string> folder = RoadImportStartFolder(*app, m_hWnd);
+    if (!folder) return;
     CDataFileListDlg list(0, 0, 0, 0, "", "", "");
-    list.SetFolder(RoadImportStartFolder(*app));
+    list.SetFolder(*folder);
     list.okText = "実行(&E)";
     if (list.DoModal() != IDOK) return;
     std::vector<std::string> names;

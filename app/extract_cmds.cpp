@@ -180,20 +180,24 @@ void CMvxMainFrame::OnEnvironment() {
         if (dialog.peakHoldChanged) {
             if (DataOpen(app)) {
                 manager->UpdateVirtualChannels();
-                manager->SaveOpenCondition();
-                const int current = views->GetCurrentIndex();
-                // The tracking analyses borrow channel arrays that the reread replaces.
-                RoadResetWorkspaceBlock(*this, -1);
-                int opened = 0;
-                {
-                    CWaitCursor wait;
-                    const std::string name = manager->GetDataFileNameString();
-                    opened = manager->OpenDataFile(name.c_str());
+                // The reread takes the condition from its file: unsaved, nothing is reread.
+                if (manager->SaveOpenCondition() == -1) {
+                    ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+                } else {
+                    const int current = views->GetCurrentIndex();
+                    // The tracking analyses borrow channel arrays that the reread replaces.
+                    RoadResetWorkspaceBlock(*this, -1);
+                    int opened = 0;
+                    {
+                        CWaitCursor wait;
+                        const std::string name = manager->GetDataFileNameString();
+                        opened = manager->OpenDataFile(name.c_str());
+                    }
+                    if (opened == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+                    views->SetCurrentView(current);
+                    RoadRefreshViewCombos(*this, 1);
+                    RoadResetWorkspaceBlock(*this, -1);
                 }
-                if (opened == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
-                views->SetCurrentView(current);
-                RoadRefreshViewCombos(*this, 1);
-                RoadResetWorkspaceBlock(*this, -1);
             }
             RepaintWindow();
         } else if (dialog.framePosChanged) {

@@ -4,6 +4,7 @@
 // User-interface thread.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "graph/core/host_messages.h"
@@ -30,9 +31,14 @@ void RoadShowNotBuilt(CMvxMainFrame& frame);
 // Stores an edited condition as the editor's OK does: the LX family with its ranges brought up
 // to date. Null when it was written, else the data manager's error.
 const ErrorInfo* RoadSaveEditedCondition(CLxDataManager& manager);
-// The folder the File menu's imports start in: the open condition's (written back first), else
-// the data folder of the settings.
-std::string RoadImportStartFolder(CMvxApp& app);
+// The folder the File menu's imports and exports start in: the open condition's (written back
+// first), else the data folder of the settings. Nothing when the write-back failed; its error is
+// then shown on `owner`.
+std::optional<std::string> RoadImportStartFolder(CMvxApp& app, HWND owner);
+// A path named whole: a relative one (an empty one too) taken from the folder the program runs
+// in, which is where it leads. Files are written and named by it, so that no message names a
+// file without its folder.
+std::string RoadFullPath(const std::string& path);
 // A test code holding a character that names no file is refused with its message; true then.
 bool RoadRefusedTestCode(HWND owner, const std::string& code);
 // Whether the condition `file` of `code` in `folder` may be written: a condition whose data

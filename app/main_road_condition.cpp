@@ -48,6 +48,7 @@ void CMvxMainFrame::OnNewTestCondition() {
     const bool wasOpen = SaveOpenConditionFirst();
     std::string folder = current->GetDataFolderString();
     if (folder.empty()) folder = app->FindDataPath;
+    folder = RoadFullPath(folder);
     char path[MAX_PATH];
     JoinPathExt(path, folder, kDemoCode, ".MXC");
     if (!RoadMayWriteCondition(m_hWnd, folder, kDemoCode, path)) return;
@@ -57,20 +58,22 @@ void CMvxMainFrame::OnNewTestCondition() {
         plat::MessageBox(m_hWnd, "試験条件作成に失敗しました", kProductName, MB_OK | MB_ICONSTOP);
         return;
     }
-    if (RunConditionEditor(background, 0, 1) != IDOK) return;
-    JoinPathExt(path, background.GetDataFolderString(), kDemoCode, ".MXC");
-    char target[MAX_PATH];
-    GetFolderOfPath(target, path);
-    MakeFolderTree(target);
-    background.SetDataFolder(target);
-    background.SetConditionKind("MXC", kDemoCode);
-    background.UpdateConditionRanges();
-    if (const int saved = background.SaveOpenLxCondition(); saved != 0) {
-        // Nothing was written (failed, or the user kept a file another copy changed): the
-        // condition that was open stays open.
-        if (saved == -1) ShowErrorMessage(m_hWnd, *background.GetErrorInfo());
-        return;
-    }
+    // OK stores the condition; a save that fails keeps the editor open over the edit.
+    int saved = 0;
+    const auto save = [&]() -> const ErrorInfo* {
+        JoinPathExt(path, background.GetDataFolderString(), kDemoCode, ".MXC");
+        char target[MAX_PATH];
+        GetFolderOfPath(target, path);
+        MakeFolderTree(target);
+        background.SetDataFolder(target);
+        background.SetConditionKind("MXC", kDemoCode);
+        background.UpdateConditionRanges();
+        saved = background.SaveOpenLxCondition();
+        return saved == -1 ? background.GetErrorInfo() : nullptr;
+    };
+    // Nothing written (cancelled, or the user kept a file another copy changed): the condition
+    // that was open stays open.
+    if (RunConditionEditor(background, 0, 1, save) != IDOK || saved != 0) return;
     if (wasOpen) RemoveMarkers(0);
     OpenConditionNamed(background.GetDataFolderString(), background.GetCondFileNameString());
 }
@@ -126,7 +129,7 @@ void CMvxMainFrame::OnSaveAsTemplate() {
         current->SaveOpenConditionIfExists();
     }
     char path[MAX_PATH];
-    JoinPathExt(path, app->FindTemplatePath, kDemoCode, ".MXT");
+    JoinPathExt(path, RoadFullPath(app->FindTemplatePath), kDemoCode, ".MXT");
     char folder[MAX_PATH];
     GetFolderOfPath(folder, path);
     MakeFolderTree(folder);

@@ -4,8 +4,11 @@
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
 #include "data/util/data_file_name.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
 #include "manager/state_flags.h"
 #include "platform/message_box.h"
+#include "platform/system_info.h"
 #include "res/resources.h"
 
 void RoadRefreshViewCombos(CMvxMainFrame& frame, int updateViews) {
@@ -33,12 +36,25 @@ void RoadShowNotBuilt(CMvxMainFrame& frame) {
     GetMvxApp()->OnCommandNotBuilt(0);
 }
 
-std::string RoadImportStartFolder(CMvxApp& app) {
+std::optional<std::string> RoadImportStartFolder(CMvxApp& app, HWND owner) {
     CLxDataManager* current = app.currentDataManager;
     if ((current->GetStateFlags() & kStateConditionOpen) == 0) return app.FindDataPath;
     current->UpdateVirtualChannels();
-    current->SaveOpenCondition();
+    if (current->SaveOpenCondition() == -1) {
+        ShowErrorMessage(owner, *current->GetErrorInfo());
+        return std::nullopt;
+    }
     return current->GetDataFolderString();
+}
+
+std::string RoadFullPath(const std::string& path) {
+    const bool absolute =
+        !path.empty() && (path[0] == '/' || path[0] == '\\' || !SplitPath(path).drive.empty());
+    if (absolute) return path;
+    const std::string folder = plat::GetCurrentFolder();
+    if (folder.empty()) return path;
+    if (path.empty()) return folder;
+    return folder + (folder.back() == '/' ? "" : "/") + path;
 }
 
 bool RoadRefusedTestCode(HWND owner, const std::string& code) {

@@ -149,14 +149,17 @@ void CMvxMainFrame::WriteChannelCsvs(UINT code) {
     if (!browser.Browse()) return;
     app->CSVpath = folder;
     app->WriteSettings();
+    manager->UpdateVirtualChannels();
+    if (manager->SaveOpenCondition() == -1) {
+        ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+        return;
+    }
 
     auto progress = std::make_unique<CBatchProgressDlg>();
     progress->Create(kChannelCsvCaption, m_hWnd ? this : nullptr);
     progress->SetStep(1);
     progress->SetRange(0, static_cast<int>(entries.size()));
     COverwriteConfirmDlg confirm;
-    manager->UpdateVirtualChannels();
-    manager->SaveOpenCondition();
 
     int answer = COverwriteConfirmDlg::kYes;
     bool stopped = false;

@@ -50,8 +50,12 @@ void CMvxMainFrame::OnDataResampling() {
     {
         CWaitCursor wait;
         manager->UpdateVirtualChannels();
-        manager->SaveOpenCondition();
-        result = RunResampling(error);
+        if (manager->SaveOpenCondition() == -1) {
+            error = *manager->GetErrorInfo();
+            result = -1;
+        } else {
+            result = RunResampling(error);
+        }
         if (result == 0) {
             app->currentAnalysisManager->RemoveAll();
             DisplayNotice notice;

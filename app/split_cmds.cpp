@@ -136,9 +136,10 @@ void CMvxMainFrame::OnDataSplitRange() {
     {
         CWaitCursor wait;
         manager->UpdateVirtualChannels();
-        manager->SaveOpenCondition();
         bool opened = false;
-        {
+        if (manager->SaveOpenCondition() == -1) {
+            error = *manager->GetErrorInfo();
+        } else {
             KeepBlockBuffers keep(*manager);
             opened = ReopenSplitData(error) == 0;
             if (opened) {
@@ -221,8 +222,12 @@ void CMvxMainFrame::OnDataSplitTrigger() {
     {
         CWaitCursor wait;
         manager->UpdateVirtualChannels();
-        manager->SaveOpenCondition();
-        result = SplitTriggers(splitter, error);
+        if (manager->SaveOpenCondition() == -1) {
+            error = *manager->GetErrorInfo();
+            result = -1;
+        } else {
+            result = SplitTriggers(splitter, error);
+        }
         splitter.FreeBuffers();
     }
     if (result == -1) {

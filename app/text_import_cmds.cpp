@@ -2,6 +2,7 @@
 // condition. Workspace 1 chooses or makes the condition and stores the channels; the foreground
 // then opens the new data. Old data files that the import replaces are moved aside first and
 // removed only once the new ones are written, so a failure leaves the folder as it was.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,10 +84,11 @@ int CMvxMainFrame::ChooseTextImportCondition() {
     CMvxApp* app = GetMvxApp();
     m_doveImportFlags[0] = 0;
     m_doveImportFlags[1] = 0;
-    const std::string start = RoadImportStartFolder(*app);
+    const std::optional<std::string> start = RoadImportStartFolder(*app, m_hWnd);
+    if (!start) return -1;
     CFileDialog dialog(FALSE, "*.mxc", nullptr, 0, "試験条件 (*.mxc)|*.mxc|", this);
     dialog.m_title = "試験条件の選択／新規作成";
-    dialog.m_initialFolder = start;
+    dialog.m_initialFolder = *start;
     if (dialog.DoModal() != IDOK) return -1;
     const std::string path = dialog.GetPathName();
     char folder[MAX_PATH];

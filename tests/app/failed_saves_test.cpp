@@ -1,22 +1,40 @@
 // Saves that fail, through the real program window: each shows its error with the path, nothing
 // is reported as done, and nothing is lost or left behind — the Data menu's CSV output, OK of the
-// test-condition editor, the channels a calculation stores, and the condition save at monitor
-// start. A folder standing where a file is to be written makes the write fail for any user,
-// root included, whom file permissions do not stop.
+// test-condition editor (also over a new or imported condition), the channels a calculation
+// stores, the condition save at monitor start and the one every data command makes before it
+// works on the record. A folder standing where a file is to be written makes the write fail for
+// any user, root included, whom file permissions do not stop.
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/cond_list_dlg.h"
+#include "condition/field_edit.h"
 #include "condition/lx_meas_page.h"
 #include "condition/lx_test_cond_dlg.h"
+#include "condition/resampling_page.h"
+#include "condition/trigger_page.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
+#include "file_dialog_answers.h"
+#include "graph/core/display_notice.h"
+#include "graph/core/notice_codes.h"
+#include "graph/core/view_set.h"
+#include "graph/timeseries/ty_graph_settings.h"
+#include "manager/chan_data.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
+#include "progress_presser.h"
+#include "recorder/lx01.h"
 #include "res/command_ids.h"
+#include "res/data_file_list_dialog.h"
+#include "res/extract_dialogs.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
@@ -34,6 +52,15 @@ protected:
     }
     CLxDataManager& Manager() { return app.dataManagers[0]; }
 };
+
+// A header as the simulated recorder writes it.
+std::string SimulatorHeader() {
+    CLX01 recorder;
+    std::string header(static_cast<std::size_t>(recorder.GetHeaderSize()) + 1, '\0');
+    recorder.GetHeader(header.data(), static_cast<std::int32_t>(header.size()));
+    header.resize(std::strlen(header.c_str()));
+    return header;
+}
 
 TEST_F(FailedSaves, AFailedCsvWriteShowsItsPathAndLeavesNoFile) {
     ASSERT_TRUE(RecordOneTrigger("CSV"));
@@ -135,6 +162,203 @@ TEST_F(FailedSaves, MonitoringDoesNotStartOnAConditionThatCouldNotBeSaved) {
     Command(kCmdMonitorStart);
     EXPECT_EQ(State(), kStateConditionOpen | kStateMonitoring);
     EXPECT_TRUE(plat::FileExists(path));
+}
+
+TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionStaysOpenOverOneItCouldNotStore) {
+    mvxtest::TempDir source;
+    const std::string header = source.File("rec.hdr");
+    ASSERT_TRUE(mvxtest::WriteBytes(header, SimulatorHeader()));
+    app.FindDataPath = dataDir.path();
+    frame->realEditor = true;
+    const std::string path = dataDir.File("DEMO.MXC");
+    struct Case {
+        const char* name;
+        int listButton;  // the condition list's button, 0 for File > New
+    };
+    const Case cases[] = {{"File > New", 0},
+                          {"the list's New", kIdCondListNew},
+                          {"the list's DOVErad import", kIdCondListImportDove}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(!plat::FileExists(path) || plat::DeleteFile(path));
+        ASSERT_TRUE(plat::CreateFolder(path));
+        FileDialogs files;
+        files.On("DOVEradを開く", {header});
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDYES);  // replace what stands at the path
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdTestCodeDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        dialogs.On(kIdConditionListDlg, [&](CDialog& d) { plat::PressDialogButton(d, c.listButton); });
+        bool stayedOpen = false;
+        dialogs.On(kTestCondDlgId, [&](CDialog& dialog) {
+            plat::PressDialogButton(dialog, IDOK);
+            stayedOpen = !dialog.HasEnded();
+            ASSERT_EQ(boxes.boxes().size(), 2u);
+            EXPECT_EQ(boxes.boxes()[1].text, ComposeErrorMessage(kErrorConditionWrite, path));
+            // Once the path can be written, OK stores the condition and ends the editor.
+            ASSERT_TRUE(plat::RemoveFolder(path));
+            plat::PressDialogButton(dialog, IDOK);
+        });
+        Command(c.listButton == 0 ? kCmdNewTestCondition : kCmdOpenTestCondition);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(boxes.boxes().size(), 2u);
+        ASSERT_FALSE(plat::FolderExists(path));
+        EXPECT_TRUE(plat::FileExists(path));
+        // File > New opens what it stored; the list only lists it.
+        if (c.listButton == 0) {
+            EXPECT_EQ(Manager().GetCondFileNameString(), "DEMO.MXC");
+        }
+    }
+}
+
+TEST_F(FailedSaves, ACommandWhoseConditionCannotBeSavedFirstStopsThereAndSaysSo) {
+    ASSERT_TRUE(RecordOneTrigger("SAV"));
+    const std::string path = BlockCondition("SAV");
+    const std::string record = Manager().GetDataFileNameString();
+    ASSERT_GE(Manager().GetChanDataCount(), 2);
+    const std::int32_t first = Manager().GetChanData(0)->chanIndex;
+    const std::int32_t second = Manager().GetChanData(1)->chanIndex;
+    mvxtest::TempDir out;
+    frame->calcList = [] { return IDOK; };
+
+    struct Case {
+        const char* name;
+        UINT command;
+        std::function<void(plat::ScopedDialogResponder&)> answer;  // the command's own dialogs
+        int questions = 0;                                         // boxes answered Yes before the save
+        const char* progress = "";                                 // the caption of a run's progress window
+    };
+    const Case cases[] = {
+        {"Data > ﾁｬﾈﾙ別CSV", kCmdDataCsvChannelsAll, nullptr, 0, "チャネル別CSV出力"},
+        {"Data > 演算", kCmdDataCalculation,
+         [&](plat::ScopedDialogResponder&) {
+             // A line that names no channel: a run that went on would stop on it instead.
+             AfterInfo* after = Manager().GetAfterInfo();
+             ArithmeticInfo line;
+             std::strcpy(line.result, "vc1");
+             std::strcpy(line.assignOp, "=");
+             std::strcpy(line.formula, "ch99 * 2");
+             delete[] after->pArithmeticInfo;
+             after->pArithmeticInfo = new ArithmeticInfo[1]{line};
+             after->numOfArithmetic = 1;
+         }},
+        {"Data > ﾘｻﾝﾌﾟﾘﾝｸﾞ", kCmdResampling,
+         [&](plat::ScopedDialogResponder& dialogs) {
+             dialogs.On(kResamplingDlgId, [&](CDialog& d) {
+                 CResamplingPage& page = static_cast<CResamplingDlg&>(d).GetPage();
+                 SelectComboData(DlgItem<CComboBox>(&page, kResampPulseCombo), first, 0);
+                 page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampPulseCombo, CBN_SELCHANGE), 0);
+                 page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampAdd, BN_CLICKED), 0);
+                 plat::PressDialogButton(d, IDOK);
+             });
+             dialogs.On(kResamplingChanDlgId, [&](CDialog& d) {
+                 SelectComboData(DlgItem<CComboBox>(&d, kResampChanCombo), second, 0);
+                 plat::PressDialogButton(d, IDOK);
+             });
+         }},
+        {"Data > 分割 > 指定範囲", kCmdDataSplitRange,
+         [&](plat::ScopedDialogResponder&) {
+             TimeRangeBar bar;
+             bar.rangeBarOff = 0;
+             bar.rangeStart = 100.0;
+             bar.rangeEnd = 200.0;
+             app.currentViewSet->SendNotice(
+                 DisplayNotice{frame->m_hWnd, kNoticeRangeSet, reinterpret_cast<WPARAM>(&bar)});
+         },
+         1},
+        {"Data > 分割 > ﾄﾘｶﾞｰ", kCmdDataSplitTrigger,
+         [&](plat::ScopedDialogResponder& dialogs) {
+             // Repeated triggers, on when the first channel rises through 0, off when it falls.
+             dialogs.On(kLxTriggerDlgId, [&](CDialog& d) {
+                 CLxTriggerPage& page = static_cast<CLxTriggerDlg&>(d).GetPage();
+                 SelectComboData(DlgItem<CComboBox>(&page, kTrigModeCombo), 2, 0);
+                 page.SendMessage(WM_COMMAND, MAKEWPARAM(kTrigModeCombo, CBN_SELCHANGE), 0);
+                 for (int row : {0, 3}) {
+                     DlgItem<CComboBox>(&page, row == 0 ? kTrigOnCombination : kTrigOffCombination)
+                         ->SetCurSel(2);
+                     SelectComboData(DlgItem<CComboBox>(&page, kTrigChannelCombos[row]), first, 0);
+                     page.SendMessage(WM_COMMAND, MAKEWPARAM(kTrigChannelCombos[row], CBN_SELCHANGE), 0);
+                     page.SetDlgItemText(kTrigLevelEdits[row], "0");
+                     DlgItem<CComboBox>(&page, kTrigTypeCombos[row])->SetCurSel(row == 0 ? 0 : 1);
+                 }
+                 page.SetDlgItemText(kTrigPreEdit, "100");
+                 page.SetDlgItemText(kTrigPostEdit, "50");
+                 page.SetDlgItemText(kTrigUndetectedEdit, "0");
+                 page.SetDlgItemText(kTrigSecondsEdit, "10");
+                 plat::PressDialogButton(d, IDOK);
+             });
+         }},
+        {"File > 環境設定, max/min display", kCmdEnvironment,
+         [](plat::ScopedDialogResponder& dialogs) {
+             dialogs.On(kIdEnvSettingsDlg, [](CDialog& d) {
+                 dynamic_cast<CButton*>(d.GetDlgItem(kIdEnvMaxMin))->Click();
+                 plat::PressDialogButton(d, IDOK);
+             });
+         }},
+        {"File > DOVErad export", kCmdExportDove, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = dataDir.Names();
+        plat::ScopedCommonDialogResponder browse([&](plat::CommonDialogRequest& request) {
+            request.paths = {out.path()};
+            return true;
+        });
+        plat::ScopedDialogResponder dialogs;
+        if (c.answer) c.answer(dialogs);
+        // A list of files to work on would mean the command went on past the save.
+        bool listed = false;
+        dialogs.On(kIdDataFileListDlg, [&](CDialog& d) {
+            listed = true;
+            plat::PressDialogButton(d, IDCANCEL);
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        for (int i = 0; i < c.questions; ++i) boxes.Push(IDYES);
+        std::unique_ptr<FinishPresser> presser;
+        if (*c.progress != '\0') presser = std::make_unique<FinishPresser>(c.progress);
+        Command(c.command);
+        EXPECT_EQ(boxes.boxes().size(), c.questions + 1u);
+        if (boxes.boxes().empty()) continue;
+        EXPECT_EQ(boxes.boxes().back().text, ComposeErrorMessage(kErrorConditionWrite, path));
+        EXPECT_FALSE(listed);
+        if (presser) {
+            EXPECT_FALSE(presser->pressed);
+        }
+        EXPECT_EQ(dataDir.Names(), before);
+        EXPECT_TRUE(out.Names().empty());
+        EXPECT_EQ(State() & kStateDataOpen, kStateDataOpen);
+        EXPECT_EQ(Manager().GetDataFileNameString(), record);
+    }
+}
+
+TEST_F(FailedSaves, FailuresNameTheWholePathOfAFileInTheFolderTheProgramRunsIn) {
+    mvxtest::ScopedWorkingFolder working;
+    // Empty folder settings: templates and new conditions go where the program runs.
+    app.FindTemplatePath.clear();
+    app.FindDataPath.clear();
+    OpenCondition("TPL");
+    const std::string templatePath = working.dir.File("DEMO.MXT");
+    ASSERT_TRUE(plat::CreateFolder(templatePath));
+    {
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDYES);  // replace what stands there
+        Command(kCmdSaveAsTemplate);
+        ASSERT_EQ(boxes.boxes().size(), 2u);
+        EXPECT_EQ(boxes.boxes()[1].text, ComposeErrorMessage(kErrorTemplateWrite, templatePath));
+    }
+    // A header the import cannot read names the condition it was to become.
+    mvxtest::TempDir source;
+    const std::string header = source.File("bad.hdr");
+    ASSERT_TRUE(mvxtest::WriteBytes(header, "DEVICE none\n"));
+    FileDialogs files;
+    files.On("DOVEradを開く", {header});
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdTestCodeDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    dialogs.On(kIdConditionListDlg, [](CDialog& d) { plat::PressDialogButton(d, kIdCondListImportDove); });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdOpenTestCondition);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "試験条件作成に失敗しました\n[ " + working.dir.File("DEMO.MXC") + " ]");
 }
 
 }  // namespace

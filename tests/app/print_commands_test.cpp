@@ -151,6 +151,10 @@ protected:
     ChannelCsvTest() {
         CLxDataManager& dm = app.dataManagers[0];
         dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
+        // The run saves the open condition first, and stops when it cannot.
+        dm.SetViewSet(&app.viewSets[0]);
+        dm.SetDataFolder(program.dir.path().c_str());
+        dm.SetCondFileName("CSV.MXC");
         mvxtest::BuildMonitorBlock(dm, {Channel(0), Channel(1), Channel(2)});
         TYGroup group;
         InitTYGroup(group);

@@ -16,6 +16,7 @@
 
 #include "app/mvx_view.h"
 #include "app_fixture.h"
+#include "data/util/error_info.h"
 #include "graph/core/multi_view.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "manager/state_flags.h"
@@ -33,8 +34,14 @@ public:
                                const CLxTestCondDlg::SaveStep& save) override {
         ++editorRuns;
         if (realEditor) return CMainFrame::RunConditionEditor(manager, mode, group, save);
-        // As the editor's OK: a save that fails keeps it open, and the user then cancels.
-        if (editorAnswer == IDOK && save && save() != nullptr) return IDCANCEL;
+        // As the editor's OK: a save that fails is shown and keeps it open, and the user then
+        // cancels.
+        if (editorAnswer == IDOK && save) {
+            if (const ErrorInfo* error = save()) {
+                ShowErrorMessage(m_hWnd, *error);
+                return IDCANCEL;
+            }
+        }
         return editorAnswer;
     }
     INT_PTR RunDataFileListDialog(std::string& folder, std::string& name,
