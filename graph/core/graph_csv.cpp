@@ -8,6 +8,8 @@
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
 #include "data/util/path.h"
+#include "dsp/fft_transform.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
 #include "manager/app_services.h"
@@ -121,16 +123,9 @@ std::string CsvUnitAndRateLines(const CsvChannel& channel) {
 }
 
 std::string CsvWindowLine(int window, double param) {
-    switch (window) {
-        case 0:
-            return "窓関数,ﾚｸﾀﾝｷﾞｭﾗ\n";
-        case 1:
-            return "窓関数,ﾊﾆﾝｸﾞ\n";
-        case 2:
-            return "窓関数,ﾌﾗｯﾄﾄｯﾌﾟ\n";
-        default:
-            return FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", param);
-    }
+    if (window >= kFftWindowRectangular && window <= kFftWindowFlatTop)
+        return FormatText("%s,%s\n", "窓関数", FftWindowName(window));
+    return FormatText("%s,%s(%%),%.0f\n", "窓関数", FftWindowName(kFftWindowExponential), param);
 }
 
 std::string CsvAveragingLines(const CsvAveragingState& s) {

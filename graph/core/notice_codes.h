@@ -19,12 +19,14 @@ inline constexpr UINT kNoticeDisplayChanged = 8;     // display settings confirm
 inline constexpr UINT kNoticeTimePosition = 9;       // wParam the address of the time (double, ms)
 
 // Relayed from the view's own messages: wParam and lParam as the message had them.
-inline constexpr UINT kNoticeTyRangeMoved = 10;       // wParam the range record; lParam 0
-inline constexpr UINT kNoticeFftFrame = 11;           // wParam the time position, lParam the channel id
-inline constexpr UINT kNoticeFftWindow = 12;          // wParam {timeBarOff, rangeStart, rangeEnd}
-inline constexpr UINT kNoticeContourRange = 13;       // wParam the range record; lParam 0
-inline constexpr UINT kNoticeTyDragEnded = 26;        // wParam the range record; lParam 0
-inline constexpr UINT kNoticeContourDragEnded = 27;   // wParam the range record; lParam 0
+inline constexpr UINT kNoticeTyRangeMoved = 10;      // wParam the range record; lParam 0
+inline constexpr UINT kNoticeFftFrame = 11;          // wParam the time position, lParam the channel id
+inline constexpr UINT kNoticeFftWindow = 12;         // wParam {timeBarOff, rangeStart, rangeEnd}
+inline constexpr UINT kNoticeContourRange = 13;      // wParam the range record; lParam 0
+inline constexpr UINT kNoticeTyDragEnded = 26;       // wParam the range record; lParam 0
+inline constexpr UINT kNoticeContourDragEnded = 27;  // wParam the range record; lParam 0
+inline constexpr UINT kNoticeTrackRangeSet =
+    69;  // wParam the TrackRangeRecord another part of the program sets
 inline constexpr UINT kNoticeTrackingRange = 70;      // lParam the range record
 inline constexpr UINT kNoticeTrackingDragEnded = 71;  // lParam the range record
 inline constexpr UINT kNoticeCursorSync = 76;         // wParam the CursorSyncRecord

@@ -57,19 +57,6 @@ std::string Fitted(std::string text, int bytes) {
 
 }  // namespace
 
-const char* StripWindowName(int kind) {
-    switch (kind) {
-        case 0:
-            return "ﾚｸﾀﾝｷﾞｭﾗ";
-        case 1:
-            return "ﾊﾆﾝｸﾞ";
-        case 2:
-            return "ﾌﾗｯﾄﾄｯﾌﾟ";
-        default:
-            return "指数";
-    }
-}
-
 const char* StripAmplitudeUnit(int type, int weighting) {
     switch (type) {
         case 1:

@@ -51,8 +51,6 @@ struct StripTrace {
     const float* values = nullptr;
 };
 
-// "ﾚｸﾀﾝｷﾞｭﾗ", "ﾊﾆﾝｸﾞ", "ﾌﾗｯﾄﾄｯﾌﾟ", any other kind "指数".
-const char* StripWindowName(int kind);
 // "0-P", "rms", "P-P", "dB" with "(A)" or "(C)" by the weighting, "PWRrms", any other type "PWR".
 const char* StripAmplitudeUnit(int type, int weighting);
 // A channel text with "(AC" behind it within `bytes` bytes (the text cut first when longer);

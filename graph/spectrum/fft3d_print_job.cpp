@@ -4,6 +4,7 @@
 #include "data/util/date_text.h"
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
 #include "manager/data_manager.h"
@@ -93,7 +94,7 @@ void CFft3DPrintJob::DrawAnalysisBlock(CStripHeader& h, CDataManager& data) {
     if (!h.Next()) return;
     h.Put(x6, Fitted(rate, 32));
     h.Next() && h.Blank() && h.Line("分解能", FormatText("1/%d", a.lines), 10, 11) &&
-        h.Line("窓関数", StripWindowName(a.window), 10, 11) &&
+        h.Line("窓関数", FftWindowName(a.window), 10, 11) &&
         h.Line("単位", StripAmplitudeUnit(a.unit, a.weighting), 10, 11) &&
         h.Line("ｵｰﾊﾞｰﾗｯﾌﾟ", FormatText("%d%%", a.overlap), 10, 11);
 }

@@ -7,6 +7,7 @@
 #include "data/util/channel_id.h"
 #include "graph/core/analysis_channel_combo.h"
 #include "graph/core/division_lists.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
@@ -137,7 +138,7 @@ BOOL CFftAnalysisPage::OnInitDialog() {
         SelectItemByData(*resolution, a.lines);
     }
     if (CComboBox* window = Combo(kFftWindowCombo)) {
-        FillItems(*window, {{"ﾚｸﾀﾝｷﾞｭﾗ", 0}, {"ﾊﾆﾝｸﾞ", 1}, {"ﾌﾗｯﾄﾄｯﾌﾟ", 2}, {"指数", 3}});
+        FillDivisionCombo(*window, FftWindowItems());
         window->SetCurSel(a.window >= 0 && a.window <= 3 ? a.window : 1);
     }
     if (CComboBox* weighting = Combo(kFftWeightingCombo)) {

@@ -38,10 +38,6 @@ std::string ChannelId(std::int32_t id) {
     return text;
 }
 
-const char* WindowText(int kind) {
-    return kind == 0 ? "ﾚｸﾀﾝｷﾞｭﾗ" : kind == 1 ? "ﾊﾆﾝｸﾞ" : "ﾌﾗｯﾄﾄｯﾌﾟ";
-}
-
 }  // namespace
 
 intptr_t CRotationPane::ExportCsv(UINT code, const char* path) {
@@ -146,10 +142,7 @@ bool BeginRotationCsv(RotationCsvJob& job, const char* path, double from, double
     t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", word.c_str(), s.rangeStart, s.rangeEnd, s.rangeStep);
     t += "\n";
     if (!ratio) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
-    if (s.windowKind >= 0 && s.windowKind <= 2)
-        t += FormatText("%s,%s\n", "窓関数", WindowText(s.windowKind));
-    else
-        t += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", s.windowParam);
+    t += CsvWindowLine(s.windowKind, s.windowParam);
     t += FormatText("%s,%s\n", "Y軸単位", TrackAmplitudeTypeText(s.amplitudeType, s.weighting).c_str());
     t += "\n";
     const double first = s.rangeStart < s.rangeEnd ? std::min(from, to) : std::max(from, to);

@@ -14,7 +14,7 @@
 #include "platform/gdi_object.h"
 
 #pragma pack(push, 1)
-// Notice 69: the rotation unit and range another part of the program sets.
+// kNoticeTrackRangeSet: the rotation unit and range another part of the program sets.
 struct TrackRangeRecord {
     std::int32_t rotationUnit;
     double rangeStart;
@@ -23,8 +23,6 @@ struct TrackRangeRecord {
 };
 static_assert(sizeof(TrackRangeRecord) == 28);
 #pragma pack(pop)
-
-inline constexpr UINT kNoticeTrackRangeSet = 69;
 
 // Name, unit and decimals of the analysed channel as the texts show it.
 struct TrackChannelTexts {

@@ -103,11 +103,7 @@ std::string CTrackOrderGraph::CsvConditions(const TrackChannelTexts& channel) {
                        +settings_.rangeStep);
     text += "\n";
     if (!IsRatio()) text += FormatText("%s,%d\n", "FFT分解能", +settings_.fftLines);
-    const int w = settings_.windowKind;
-    if (w >= 0 && w <= 2)
-        text += std::string("窓関数,") + (w == 0 ? "ﾚｸﾀﾝｷﾞｭﾗ" : w == 1 ? "ﾊﾆﾝｸﾞ" : "ﾌﾗｯﾄﾄｯﾌﾟ") + "\n";
-    else
-        text += FormatText("%s,%s(%%),%.0f\n", "窓関数", "指数", +settings_.windowParam);
+    text += CsvWindowLine(settings_.windowKind, settings_.windowParam);
     text += "Y軸単位," + AmplitudeTypeText() + "\n";
     const char* mode = StepMode() ? "" : AveragingModeName(settings_.averaging.type);
     text += std::string("ｱﾍﾞﾚｰｼﾞﾝｸﾞ,") + (*mode ? mode : "OFF") + "\n";

@@ -8,6 +8,7 @@
 #include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
 #include "graph/core/division_lists.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
@@ -250,8 +251,7 @@ BOOL CTrackingAnalysisPage::OnInitDialog() {
         c->ResetContent();
         for (int n : {25, 50, 100, 200, 400, 800, 1600, 3200, 6400, 12800}) AddItem(*c, std::to_string(n), n);
     }
-    if (CComboBox* c = Combo(kTrackWindowCombo))
-        FillItems(*c, {{"ﾚｸﾀﾝｷﾞｭﾗ", 0}, {"ﾊﾆﾝｸﾞ", 1}, {"ﾌﾗｯﾄﾄｯﾌﾟ", 2}, {"指数", 3}});
+    if (CComboBox* c = Combo(kTrackWindowCombo)) FillDivisionCombo(*c, FftWindowItems());
     if (CComboBox* c = Combo(kTrackAmplitudeCombo))
         FillItems(*c, {{"PWR", 0}, {"0-P", 1}, {"P-P", 3}, {"dB", 4}});
     if (CComboBox* c = Combo(kTrackWeightingCombo)) FillItems(*c, {{"ﾌﾗｯﾄ", 0}, {"A", 1}, {"C", 2}});

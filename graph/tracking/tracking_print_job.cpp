@@ -5,6 +5,7 @@
 #include "data/util/channel_id.h"
 #include "data/util/number_text.h"
 #include "graph/core/division_lists.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/number_format.h"
 #include "manager/data_manager.h"
 
@@ -104,7 +105,7 @@ void CCbTrackingPrintJob::DrawAnalysisBlock(CStripHeader& h, CDataManager& data)
         h.Line("最大解析次数", FormatText("%g", s->maxOrder), 12) &&
         h.Line("次数分解能", FormatText("1/%d", s->orderResolution)) && h.Blank() &&
         h.Line("FFT分解能", FormatText("1/%d", s->fftLines), 12) &&
-        h.Line("窓関数", StripWindowName(s->windowKind)) &&
+        h.Line("窓関数", FftWindowName(s->windowKind)) &&
         h.Line("Y軸単位", StripAmplitudeUnit(s->amplitudeType, s->weighting)) && h.Blank() &&
         h.Line("解析範囲", RangeText());
 }
@@ -128,7 +129,7 @@ void CCrTrackingPrintJob::DrawAnalysisBlock(CStripHeader& h, CDataManager& data)
         h.Line("回転ﾁｬﾈﾙ", ChannelLine(record->header.pulse.pulseChannel, rotation.info->name, false)) &&
         h.Line("", unit) && h.Blank() && h.Line("最大解析次数", FormatText("%g", entry.maxOrder), 12) &&
         h.Line("次数分解能", FormatText("1/%d", s->orderResolution)) && h.Blank() &&
-        h.Line("窓関数", StripWindowName(s->windowKind)) &&
+        h.Line("窓関数", FftWindowName(s->windowKind)) &&
         h.Line("Y軸単位", StripAmplitudeUnit(s->amplitudeType, s->weighting)) && h.Blank() &&
         h.Line("解析範囲", RangeText());
 }
@@ -144,7 +145,7 @@ void CFreqTrackingPrintJob::DrawAnalysisBlock(CStripHeader& h, CDataManager& dat
         h.Line("回転ﾁｬﾈﾙ", ChannelLine(s->rotationSource.channel, rotation.info->name, false)) &&
         h.Line("", analysis.info->unit) && h.Line("", rate) && h.Blank() &&
         h.Line("FFT分解能", FormatText("1/%d", s->fftLines), 12) &&
-        h.Line("窓関数", StripWindowName(s->windowKind)) &&
+        h.Line("窓関数", FftWindowName(s->windowKind)) &&
         h.Line("Y軸単位", StripAmplitudeUnit(s->amplitudeType, s->weighting)) && h.Blank() &&
         h.Line("解析範囲", RangeText());
 }

@@ -1,0 +1,24 @@
+#include "graph/core/fft_window_names.h"
+
+#include "dsp/fft_transform.h"
+
+namespace {
+
+const DivisionItem kWindowItems[] = {
+    {"ﾚｸﾀﾝｷﾞｭﾗ", kFftWindowRectangular},
+    {"ﾊﾆﾝｸﾞ", kFftWindowHanning},
+    {"ﾌﾗｯﾄﾄｯﾌﾟ", kFftWindowFlatTop},
+    {"指数", kFftWindowExponential},
+};
+
+}  // namespace
+
+std::span<const DivisionItem> FftWindowItems() {
+    return kWindowItems;
+}
+
+const char* FftWindowName(int kind) {
+    for (const DivisionItem& item : kWindowItems)
+        if (item.data == kind) return item.text.c_str();
+    return kWindowItems[3].text.c_str();
+}

@@ -1,0 +1,12 @@
+// The FFT window kinds' names: one table for the settings pages' window combos, the CSV files'
+// "窓関数" line and the printed headers.
+#pragma once
+
+#include <span>
+
+#include "graph/core/division_lists.h"
+
+// The window combo's items in the pages' order, data the kind as the settings store it.
+std::span<const DivisionItem> FftWindowItems();
+// "ﾚｸﾀﾝｷﾞｭﾗ", "ﾊﾆﾝｸﾞ", "ﾌﾗｯﾄﾄｯﾌﾟ"; any other kind is the exponential window, "指数".
+const char* FftWindowName(int kind);
