@@ -137,22 +137,8 @@ void CMvxMainFrame::OnOutputStart() {
     const int chosen = RunOutputSourceDialog(source, folder, condFile);
     if (chosen == -1) return;
     if (chosen == 1) {
-        manager->SetDataFolder(folder.c_str());
-        manager->SetCondFileName(condFile.c_str());
-        int opened = 0;
-        {
-            CWaitCursor wait;
-            opened = manager->OpenCondition();
-        }
-        if (opened == -1) {
-            ShowManagerError(m_hWnd, manager);
-            return;
-        }
+        if (!OpenInFolder(folder, condFile, "")) return;
         RemoveMarkers(0);
-        app->currentViewSet->SetCurrentView(0);
-        RoadRefreshViewCombos(*this, 1);
-        RoadResetWorkspaceBlock(*this, -1);
-        RepaintWindow();
         if (plat::MessageBox(m_hWnd, "アナログ出力を継続します。よろしいですか？", kProductName,
                              MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;

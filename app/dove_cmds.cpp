@@ -104,19 +104,8 @@ void CMvxMainFrame::OnImportDove() {
     }
 
     // The foreground takes the condition over, with the first file that was written.
-    CLxDataManager* current = app->currentDataManager;
     RemoveMarkers(0);
-    current->SetDataFolderString(background.GetDataFolderString());
-    current->SetCondFileNameString(background.GetCondFileNameString());
-    RoadResetWorkspaceBlock(*this, -1);
-    int result = 0;
-    {
-        CWaitCursor wait;
-        result = outcome.firstFile.empty() ? current->OpenCondition()
-                                           : current->OpenDataFile(outcome.firstFile.c_str());
-    }
-    if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
-    ShowNewData();
+    OpenInFolder(background.GetDataFolderString(), background.GetCondFileNameString(), outcome.firstFile);
 }
 
 void CMvxMainFrame::OnExportDove() {

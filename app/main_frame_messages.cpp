@@ -303,11 +303,8 @@ void CMvxMainFrame::FollowTrigDelete(CMvxApp& app) {
     {
         CWaitCursor wait;
         const int count = manager->GetDataFileNameCount();
-        if (count == 0) {
-            manager->OpenCondition();
-        } else if (manager->OpenListedDataFile(count - 1) == -1) {
-            ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
-        }
+        const int result = count == 0 ? manager->OpenCondition() : manager->OpenListedDataFile(count - 1);
+        if (result == -1) ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
     }
     RemoveCursorMarkers();
     app.currentViewSet->SetCurrentView(0);

@@ -48,27 +48,35 @@ void CMvxMainFrame::OnOpenData() {
 bool CMvxMainFrame::OpenDataFile(const char* path) {
     CMvxApp* app = GetMvxApp();
     if (app == nullptr || path == nullptr) return false;
-    CLxDataManager* manager = app->currentDataManager;
     const bool wasOpen = SaveOpenConditionFirst();
     char folder[MAX_PATH];
     char name[MAX_PATH];
     GetFolderOfPath(folder, path);
     GetFileNameOfPath(name, path);
     if (wasOpen) RemoveMarkers(0);
+    if (!OpenInFolder(folder, "", name)) return false;
+    app->AddToRecentFileList(path);
+    return true;
+}
+
+bool CMvxMainFrame::OpenInFolder(const std::string& folder, const std::string& condFile,
+                                 const std::string& dataFile) {
+    CLxDataManager* manager = GetMvxApp()->currentDataManager;
     COpenRollback rollback(*manager);
-    manager->SetDataFolder(folder);
+    manager->SetDataFolderString(folder);
+    manager->SetCondFileNameString(condFile);
+    // Analysis nodes borrow the channel data that the open replaces.
     RoadResetWorkspaceBlock(*this, -1);
     int result = 0;
     {
         CWaitCursor wait;
-        result = manager->OpenDataFile(name);
+        result = dataFile.empty() ? manager->OpenCondition() : manager->OpenDataFile(dataFile.c_str());
     }
     if (rollback.Finish(result) == -1) {
         ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
         ShowRestoredData();
         return false;
     }
-    app->AddToRecentFileList(path);
     ShowNewData();
     return true;
 }

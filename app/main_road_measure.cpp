@@ -99,8 +99,10 @@ void CMvxMainFrame::OnTestCondition() {
     int result = 0;
     {
         CWaitCursor wait;
+        // Either open leaves the edited condition open as it is when the read back fails; the
+        // condition's own open also builds its empty data anew, for the channels the edit left.
         if ((manager->GetStateFlags() & kStateDataOpen) == 0)
-            result = manager->ReadCondition(manager->GetCondFileNameString().c_str());
+            result = manager->OpenCondition();
         else
             result = manager->OpenDataFile(manager->GetDataFileNameString().c_str());
     }

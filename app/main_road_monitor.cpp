@@ -83,6 +83,9 @@ void CMvxMainFrame::OnMonitorStart() {
             manager->GetDataFolderString(),   manager->GetTestCodeString(),
             manager->GetCondFileNameString(), manager->GetCondFileExtString(),
             manager->GetDataFileNameString(), (manager->GetStateFlags() & kStateDataOpen) != 0};
+        // A start that fails leaves open what was open, the folder and names a template sets
+        // below included.
+        COpenRollback rollback(*manager);
         if (manager->GetCondFileExtString() == "MXT") {
             // Monitoring from a template makes a test condition of the code.
             char folder[MAX_PATH];
@@ -100,7 +103,7 @@ void CMvxMainFrame::OnMonitorStart() {
         manager->ClearStateBit(kStateDataOpen);
         // Analysis nodes borrow the channel data that the monitor's data model replaces.
         RoadResetWorkspaceBlock(*this, -1);
-        if (manager->PrepareMonitor(0) != 0) {
+        if (rollback.Finish(manager->PrepareMonitor(0) != 0 ? -1 : 0) == -1) {
             ShowError(m_hWnd, manager);
             DisplayNotice notice;
             notice.hwnd = m_hWnd;

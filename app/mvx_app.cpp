@@ -261,9 +261,14 @@ void CMvxApp::OnAppAbout() {
 
 CDocument* CMvxApp::OpenDocumentFile(const char* path) {
     CMvxMainFrame* frame = GetMainFrame();
+    if (path == nullptr) return CWinApp::OpenDocumentFile(path);
     // At start-up the framework's open makes the window; the file named on the command line
-    // is opened as data once the window is shown.
-    if (frame == nullptr || path == nullptr) return CWinApp::OpenDocumentFile(path);
+    // is opened as data once the window is shown, and joins the recent-file list only when it
+    // opens there.
+    if (frame == nullptr) {
+        CDocTemplate* docTemplate = GetDocTemplate();
+        return docTemplate != nullptr ? docTemplate->OpenDocumentFile(path) : nullptr;
+    }
     if (!frame->OpenDataFile(path)) return nullptr;
     return CWinApp::OpenDocumentFile(path);
 }

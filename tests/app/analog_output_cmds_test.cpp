@@ -298,6 +298,27 @@ TEST_F(AnalogOutputCmds, StartWithoutPlayingWhenCancelledForATemplateOrAnsweredN
     ASSERT_EQ(dialogs.asked().size(), 1u);
 }
 
+// The condition the dialog names for the recording does not open: its error shows, and the
+// condition that was open stays open in its own folder, nothing played.
+TEST_F(AnalogOutputCmds, AConditionForTheRecordingThatDoesNotOpenLeavesTheOpenOneAsItWas) {
+    OpenPlayableCondition("OUT");
+    mvxtest::TempDir other;
+    ASSERT_TRUE(mvxtest::WriteBytes(other.File("BAD.MXC"), "not a condition"));
+    frame->sourceAnswer = 1;
+    frame->sourceFolder = other.path();
+    frame->sourceCondFile = "BAD.MXC";
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32931);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_NE(boxes.boxes()[0].text.find(other.File("BAD.MXC")), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_EQ(Manager().GetDataFolderString(), dataDir.path());
+    EXPECT_EQ(Manager().GetCondFileNameString(), "OUT.MXC");
+    EXPECT_EQ(Manager().GetTestCodeString(), "OUT");
+    EXPECT_EQ(State(), kStateConditionOpen);
+    EXPECT_EQ(Output(), 0);
+}
+
 TEST_F(AnalogOutputCmds, TheExitQuestionEndsARunningOutputFirst) {
     OpenPlayableCondition("OUT");
     Command(32931);

@@ -148,6 +148,36 @@ TEST_F(DoveCommands, AFailedHeaderIsListedUsesUpItsNumberAndTheFirstImportedFile
     EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
+// The file written does not open in the foreground: the box says why, and the condition that
+// was open stays open in its own folder. The import itself stands.
+TEST_F(DoveCommands, AnImportedFileThatDoesNotOpenLeavesTheForegroundConditionInItsFolder) {
+    OpenCondition("ORG");
+    CLxDataManager& dm = app.dataManagers[0];
+    mvxtest::TempDir source;
+    mvxtest::TempDir fresh;
+    ASSERT_TRUE(mvxtest::WriteBytes(source.File("a.hdr"), SimulatorHeader()));
+    ASSERT_TRUE(mvxtest::WriteBytes(source.File("a.DAT"), std::string(160, '\x01')));
+    const std::string imported = fresh.File("IMP_0000_M000.MXD");
+    FileDialogs files;
+    files.On(kConditionTitle, {fresh.File("IMP.MXC")});
+    files.On(kNewFromHeaderTitle, {source.File("a.hdr")});
+    files.On(kHeadersTitle, {source.File("a.hdr")});
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("DOVErad ｲﾝﾎﾟｰﾄ");
+    presser.beforeFinish = [&] { EXPECT_TRUE(mvxtest::WriteBytes(imported, "x")); };
+    Command(32888);
+    EXPECT_TRUE(presser.pressed);
+    EXPECT_TRUE(presser.rows.empty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_NE(boxes.boxes()[0].text.find(imported), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_EQ(dm.GetDataFolderString(), dataDir.path());
+    EXPECT_EQ(dm.GetTestCodeString(), "ORG");
+    EXPECT_EQ(dm.GetCondFileNameString(), "ORG.MXC");
+    EXPECT_EQ(State(), kStateConditionOpen);
+    EXPECT_TRUE(plat::FileExists(fresh.File("IMP.MXC")));
+}
+
 // Another copy of the program writes the number the import chose before the import gets to it:
 // the header is listed as refused because the data file exists, and that file stays.
 TEST_F(DoveCommands, AHeaderWhoseDataFileExistsMeanwhileIsListedAsSuchAndReplacesNothing) {

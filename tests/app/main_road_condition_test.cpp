@@ -175,21 +175,44 @@ TEST_F(ConditionCommands, ARecordCutShortOpensWithItsRowsAndTheStatusBarSaysSoOn
         << boxes.boxes()[0].text;
 }
 
-TEST_F(ConditionCommands, ARecordDeletedElsewhereIsFollowedAndTheWorkspaceForgetsItsAnalyses) {
-    ASSERT_TRUE(RecordOneTrigger("DEL"));
-    app.currentAnalysisManager->NewCondition(7);
-    const std::string gone = dataDir.File("DEL_0000_M000.MXD");
+// The record `gone` deleted, and the delete notice beside the settings naming it, as another
+// copy of the program leaves them.
+void DeleteRecordElsewhere(const CMvxApp& app, RoadFrame& frame, const std::string& gone) {
     ASSERT_TRUE(plat::DeleteFile(gone.c_str()));
     char folder[MAX_PATH] = {};
     GetFolderOfPath(folder, app.iniPath);
     ASSERT_TRUE(mvxtest::WriteBytes(std::string(folder) + "/TrigDelete.txt", gone + "\n"));
-    frame->m_tTrigFileTime = 0;
+    frame.m_tTrigFileTime = 0;
+}
+
+TEST_F(ConditionCommands, ARecordDeletedElsewhereIsFollowedAndTheWorkspaceForgetsItsAnalyses) {
+    ASSERT_TRUE(RecordOneTrigger("DEL"));
+    app.currentAnalysisManager->NewCondition(7);
+    ASSERT_NO_FATAL_FAILURE(DeleteRecordElsewhere(app, *frame, dataDir.File("DEL_0000_M000.MXD")));
     plat::ScopedMessageBoxResponder boxes;
     frame->SendMessage(0x42C);
     // No record of the code is left: the condition is open again, and no analysis survives.
     EXPECT_EQ(State(), kStateConditionOpen);
     EXPECT_LT(app.currentAnalysisManager->FindCondition(7), 0);
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// When that open fails too, the box says why and the record stays open as it was.
+TEST_F(ConditionCommands, FollowingADeletedRecordIntoAConditionThatDoesNotOpenSaysSo) {
+    ASSERT_TRUE(RecordOneTrigger("DEL"));
+    CLxDataManager& dm = app.dataManagers[0];
+    const std::string folder = dm.GetDataFolderString();
+    ASSERT_TRUE(mvxtest::WriteBytes(dataDir.File("DEL.MXC"), "damaged"));
+    ASSERT_NO_FATAL_FAILURE(DeleteRecordElsewhere(app, *frame, dataDir.File("DEL_0000_M000.MXD")));
+    plat::ScopedMessageBoxResponder boxes;
+    frame->SendMessage(0x42C);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find(dataDir.File("DEL.MXC")), std::string::npos)
+        << boxes.boxes()[0].text;
+    EXPECT_EQ(State(), kStateConditionOpen | kStateDataOpen);
+    EXPECT_EQ(dm.GetDataFolderString(), folder);
+    EXPECT_EQ(dm.GetCondFileNameString(), "DEL.MXC");
+    EXPECT_EQ(dm.GetDataFileNameString(), "DEL_0000_M000.MXD");
 }
 
 TEST_F(ConditionCommands, NewAndCopyNeverReplaceAConditionWhoseDataExist) {

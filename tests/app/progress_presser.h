@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
         const bool done =
             progress->GetCount() >= std::atoi(progress->GetDlgItemText(kBatchProgressTotal).c_str());
         if (!done && ++ticks_ < 1500) return;
+        if (done && beforeFinish) beforeFinish();
         CListCtrl& list = progress->GetErrorList();
         rows.clear();
         messages.clear();
@@ -36,6 +38,8 @@ public:
         KillTimer(1);
         pressed = done;
     }
+    // Run once the run has counted all its files, just before the button is pressed.
+    std::function<void()> beforeFinish;
     bool pressed = false;
     // "number name" per error row, top first.
     std::vector<std::string> rows;
