@@ -28,7 +28,8 @@ protected:
         ChanData* signal = nullptr;
         if (!WriteRecordedRunUp(*this->CurrentManager(), &tacho, &signal)) return nullptr;
         // Levels read out with three decimals.
-        if (ChanInfo* info = this->CurrentManager()->GetChanInfo(signal->chanInfoIndex)) info->decimalPoint = 3;
+        if (ChanInfo* info = this->CurrentManager()->GetChanInfo(signal->chanInfoIndex))
+            info->decimalPoint = 3;
         CMultiView* multi = this->ShowMultiView();
         if (multi == nullptr) return nullptr;
         multi->SetSelectedIndex(1);

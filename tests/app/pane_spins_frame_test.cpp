@@ -29,7 +29,7 @@ using Reader = std::function<std::optional<Reading>(CMultiView&, CDataManager&)>
 
 struct Spin {
     const char* name;
-    UINT id;  // the control's id in the view: its base plus the pane position
+    UINT id;         // the control's id in the view: its base plus the pane position
     int firstArrow;  // +1 the up or right arrow, -1 the down or left one
     Reader read;
 };
@@ -269,6 +269,8 @@ TEST_P(PaneSpinsFrame, EachSpinMovesItsOwnAxisTheWayItsArrowPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPaneKind, PaneSpinsFrame, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PaneCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
