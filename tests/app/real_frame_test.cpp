@@ -274,6 +274,68 @@ TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
     EXPECT_EQ(double{first->settings().ampAxis.position}, before);
 }
 
+// In either four-pane layout (four rows, two by two) an FFT-2D pane's Y spin and combos, left of
+// its plot, stand clear of the information lines it writes down the same margin.
+TEST_F(RealFrameTest, TheSpectrumPanesYControlsStayOffItsInformationLinesInTheFourPaneLayouts) {
+    ASSERT_TRUE(RecordOneOpenTrigger("RY", 1500));
+    ASSERT_NE(ShowMultiView(), nullptr);
+    CComboBox& split = frame->m_wndViewEditBar.splitCombo;
+    for (int layout : {3, 6}) {
+        SCOPED_TRACE(layout);
+        int item = -1;
+        for (int i = 0; i < split.GetCount(); ++i)
+            if (static_cast<int>(split.GetItemData(i)) == layout) item = i;
+        ASSERT_GE(item, 0);
+        split.Choose(item);
+        auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+        ASSERT_NE(multi, nullptr);
+        ASSERT_EQ(multi->GetPaneLayout(), layout);
+        ASSERT_EQ(multi->CountPanes(), 4);
+        // The information lines are written once the pane analyses a channel.
+        for (int pane = 1; pane < 4; ++pane) ChooseSpectrumChannel(multi, pane, "ch" + std::to_string(pane));
+        PaintNow();
+        CRecordingDC dc;
+        View()->OnDraw(&dc);
+        for (int pane = 1; pane < 4; ++pane) {
+            SCOPED_TRACE(pane);
+            auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(pane));
+            ASSERT_NE(fft, nullptr);
+            RECT area{}, plot{};
+            SIZE cell{};
+            fft->GetPaneRect(&area);
+            fft->GetPlotRect(&plot);
+            fft->GetCharSize(&cell);
+            // The lines stand one cell inside the pane's left edge, from the plot's top down;
+            // every byte of the recording DC is half its font's height wide.
+            std::vector<RECT> lines;
+            for (const auto& call : dc.calls()) {
+                if (call.op != "TextOut" || call.points.empty()) continue;
+                const POINT at = call.points[0];
+                if (at.x != area.left + cell.cx || at.y < plot.top || at.y >= area.bottom) continue;
+                const int height = std::abs(call.fontHeight);
+                lines.push_back(
+                    RECT{at.x, at.y, at.x + static_cast<int>(call.text.size()) * height / 2, at.y + height});
+            }
+            ASSERT_EQ(lines.size(), 8u);
+            for (UINT base : {5125u, 5130u, 5135u}) {
+                SCOPED_TRACE(base);
+                CWnd* control = View()->GetDlgItem(base + static_cast<UINT>(pane));
+                ASSERT_NE(control, nullptr);
+                RECT r{};
+                control->GetWindowRect(&r);
+                View()->ScreenToClient(&r);
+                for (const RECT& line : lines)
+                    EXPECT_FALSE(r.left < line.right && line.left < r.right && r.top < line.bottom &&
+                                 line.top < r.bottom)
+                        << "control {" << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                        << "} line {" << line.left << "," << line.top << "," << line.right << ","
+                        << line.bottom << "}";
+            }
+        }
+        SaveScreenshot("real-frame-four-panes-" + std::to_string(layout) + ".png");
+    }
+}
+
 TEST_F(RealFrameTest, ANewSpectrumPaneOnAReopenedRecordShowsItsDefaultAxes) {
     CFft2DGraph* fft = ReopenedSpectrumPane("FA");
     ASSERT_NE(fft, nullptr);
