@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "data/util/channel_id.h"
 #include "data/util/number_text.h"
@@ -25,6 +27,36 @@ namespace {
 
 RECT Cell(int left, int top, int right, int bottom) {
     return RECT{left, top, right, bottom};
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The Y controls stand up from the plot's bottom and the information lines run down from its
+// top, in the same margin: in a short pane the controls would cover lines. They then move down
+// together until they clear the lowest line beside them, though not past the pane's bottom.
+void KeepControlsOffLines(const std::vector<RECT>& lines, int lowest, std::initializer_list<RECT*> controls) {
+    bool covered = false;
+    int below = 0, top = 0, bottom = 0;
+    bool first = true;
+    for (RECT* c : controls) {
+        top = first ? c->top : std::min(top, c->top);
+        bottom = first ? c->bottom : std::max(bottom, c->bottom);
+        first = false;
+        for (const RECT& line : lines) {
+            if (line.left >= c->right || c->left >= line.right) continue;
+            below = std::max(below, line.bottom);
+            covered = covered || Overlap(*c, line);
+        }
+    }
+    if (!covered) return;
+    const int shift = std::min(below - top, lowest - bottom);
+    if (shift <= 0) return;
+    for (RECT* c : controls) {
+        c->top += shift;
+        c->bottom += shift;
+    }
 }
 
 }  // namespace
@@ -97,6 +129,7 @@ void CFft2DGraph::LayoutInfoPanel() {
                    Cell(x0, y0 + 2 * ch, x0 + 8 * cw, y0 + 3 * ch)};
     const int y3 = static_cast<int>(y0 + 2 * ch + 1.5 * ch);
     for (int k = 0; k < 5; ++k) c.infoLines.push_back(Cell(x0, y3 + k * ch, x0 + 8 * cw, y3 + (k + 1) * ch));
+    KeepControlsOffLines(c.infoLines, pane.bottom - 2, {&c.ySpin, &c.yTypeCombo, &c.yScaleCombo});
 
     GetRangeBarRect(&c.rangeBar);
 

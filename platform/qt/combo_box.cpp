@@ -2,11 +2,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyleOptionComplex>
 #include <algorithm>
 
+#include "platform/gui/combo_drop_down.h"
 #include "platform/gui/controls.h"
 #include "platform/qt/controls_impl.h"
 
@@ -29,6 +31,15 @@ public:
                 return QRect(r.left() + 2, r.top() + 1, std::max(0, r.width() - arrow - 4), r.height() - 2);
         }
         return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+    // The list drops below the field (above it where the screen has no room), as a drop-down
+    // list does on Windows. A list laid over the field to line its selection up with the field
+    // is pushed off that line near the screen's top, and the item then under the pointer that
+    // opened it, not the selection, is highlighted.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -198,6 +209,24 @@ void CComboBox::SetDroppedHeight(int height) {
 int CComboBox::GetDroppedHeight() const {
     auto* c = As<QComboBox>(this);
     return c ? c->property(kDroppedHeight).toInt() : 0;
+}
+
+int plat::DropDownAsUser(CComboBox& combo) {
+    auto* c = As<QComboBox>(&combo);
+    if (!c) return CB_ERR;
+    c->showPopup();
+    QAbstractItemView* list = c->view();
+    // The pointer stays where it pressed the field, and the list highlights what it is over.
+    const QPoint pressed = c->mapToGlobal(c->rect().center());
+    const QPoint over = list->viewport()->mapFromGlobal(pressed);
+    if (list->viewport()->rect().contains(over)) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(pressed), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+    }
+    const int highlighted = list->currentIndex().isValid() ? list->currentIndex().row() : CB_ERR;
+    c->hidePopup();
+    return highlighted;
 }
 
 void CComboBox::Choose(int index) {

@@ -3,10 +3,8 @@
 // picked in ﾊﾟﾗﾒｰﾀ設定, then 印刷 on the test printer, ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ and the view saved under a
 // name and chosen again, and Data > ｱﾍﾞﾚｰｼﾞﾝｸﾞ over a number of frames on a noisy record.
 // Pictures go into the folder MVX_SCREENSHOTS names, when it names one.
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,70 +119,6 @@ TEST_F(CrossChannelFrameTest, PanesOfARecordArePrintedCopiedAndRestoredWithTheir
     EXPECT_EQ(Traces(again), shown);
     SaveScreenshot("corr-panes-restored.png");
     EXPECT_EQ(boxes.boxes().size(), 1u);
-}
-
-// Each pane's side spins, clicked in the real window: the up (or right) arrow shows higher values
-// on that pane's own axis, a division (a decade on a logarithmic axis), the other arrow brings it
-// back; no other pane's axes move.
-TEST_F(CrossChannelFrameTest, EachPanesSpinsMoveItsOwnAxisTheWayTheirArrowsPoint) {
-    ASSERT_TRUE(RecordOneTrigger("CSP", 1500));
-    Command(kCmdViewMulti);
-    CMultiView* multi = Multi();
-    ASSERT_NE(multi, nullptr);
-    plat::ScopedMessageBoxResponder boxes;
-    SwitchAndPickChannels(multi);
-    const auto [autoPane, crossPane, coherence] = Switched(multi);
-    ASSERT_TRUE(Switched(multi).Complete());
-
-    // An axis as the spins see it: its start, its step up, and every pane's starts.
-    struct Axis {
-        double start;
-        double up;
-    };
-    auto corr = [](const CorrAxis& a) { return Axis{a.start, a.start + a.perDivision}; };
-    auto spectrum = [](const SpectrumAxis& a) {
-        return Axis{a.position, a.scale == 0 ? a.position + a.perDiv : a.position * 10.0};
-    };
-    auto starts = [&] {
-        return std::vector<double>{
-            autoPane->settings().timeAxis.start,     autoPane->settings().corrAxis.start,
-            crossPane->settings().timeAxis.start,    crossPane->settings().corrAxis.start,
-            coherence->settings().freqAxis.position, coherence->settings().ampAxis.position};
-    };
-    struct SpinCase {
-        int id;
-        int moved;  // index into starts()
-        std::function<Axis()> axis;
-    } cases[] = {
-        {5500 + 0, 0, [&] { return corr(autoPane->settings().timeAxis); }},
-        {5125 + 0, 1, [&] { return corr(autoPane->settings().corrAxis); }},
-        {5500 + 1, 2, [&] { return corr(crossPane->settings().timeAxis); }},
-        {5125 + 1, 3, [&] { return corr(crossPane->settings().corrAxis); }},
-        {5110 + 2, 4, [&] { return spectrum(coherence->settings().freqAxis); }},
-        {5125 + 2, 5, [&] { return spectrum(coherence->settings().ampAxis); }},
-    };
-    for (const SpinCase& c : cases) {
-        SCOPED_TRACE(c.id);
-        auto* spin = dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(c.id));
-        ASSERT_NE(spin, nullptr);
-        const Axis before = c.axis();
-        std::vector<double> expected = starts();
-        expected[c.moved] = before.up;
-        spin->Step(1);
-        EXPECT_NEAR(c.axis().start, before.up, 1e-9 * std::max(1.0, std::abs(before.up)));
-        std::vector<double> after = starts();
-        after[c.moved] = before.up;  // checked above; every other axis stays
-        EXPECT_EQ(after, expected);
-        spin->Step(-1);
-        EXPECT_NEAR(c.axis().start, before.start, 1e-9 * std::max(1.0, std::abs(before.start)));
-    }
-    PaintNow();
-    for (int i = 0; i < 3; ++i) {
-        auto* pane = dynamic_cast<CCrossChannelGraph*>(multi->GetPane(i));
-        ASSERT_NE(pane, nullptr) << i;
-        EXPECT_GT(pane->Result().count, 0) << i;
-    }
-    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 // The recorded trigger rewritten as 20 s at 1 kHz: ch1 white noise, ch2 the same noise plus as

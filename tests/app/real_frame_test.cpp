@@ -34,6 +34,7 @@
 #include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
 #include "manager/view_types.h"
+#include "pane_frames.h"
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
@@ -55,7 +56,7 @@ POINT Centre(const RECT& r) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-class RealFrameTest : public RoadTest {
+class RealFrameTest : public PaneFrames<RoadTest> {
 protected:
     // One MANUAL trigger of about `ms` recorded as RecordOneTrigger does, its record left open.
     bool RecordOneOpenTrigger(const char* code, int ms) {
@@ -110,29 +111,6 @@ protected:
     // parameter dialog's OK; null when a step fails.
     CTrackOrderGraph* RunUpOrderPane(const char* code, int kind = kAnalysisCbTrack2D) {
         return dynamic_cast<CTrackOrderGraph*>(RunUpPane(code, kind));
-    }
-    // The same for any tracking 2-D pane kind.
-    CTrack2DPane* RunUpPane(const char* code, int kind) {
-        if (!RecordOneOpenTrigger(code, 3000)) return nullptr;
-        ChanData* tacho = nullptr;
-        ChanData* signal = nullptr;
-        if (!WriteRunUp(&tacho, &signal)) return nullptr;
-        // Levels read out with three decimals.
-        if (ChanInfo* info = CurrentManager()->GetChanInfo(signal->chanInfoIndex)) info->decimalPoint = 3;
-        CMultiView* multi = ShowMultiView();
-        if (multi == nullptr) return nullptr;
-        multi->SetSelectedIndex(1);
-        multi->ChangePaneType(kind, 1);
-        auto* pane = dynamic_cast<CTrack2DPane*>(multi->GetPane(1));
-        if (pane == nullptr) return nullptr;
-        SetRunUpAnalysis(pane->GetSettings(), tacho->chanIndex, signal->chanIndex);
-        // The parameter dialog's OK makes the pane analyse and scale itself.
-        plat::ScopedDialogResponder dialogs;
-        dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
-        plat::ScopedMessageBoxResponder boxes;
-        Command(kCmdParameterSettings);
-        PaintNow();
-        return boxes.boxes().empty() ? pane : nullptr;
     }
     // "Frame" of a rotation pane dragged from the first step onto the third: the order pane
     // that follows the tracking panes shows that step.
@@ -296,28 +274,65 @@ TEST_F(RealFrameTest, TheDefaultMultiViewShowsTheSpectrumOfEachChosenChannel) {
     EXPECT_EQ(double{first->settings().ampAxis.position}, before);
 }
 
-TEST_F(RealFrameTest, TheSpectrumPaneSpinsMoveTheirAxesTheWayTheArrowsPoint) {
-    CFft2DGraph* fft = ReopenedSpectrumPane("FS");
-    ASSERT_NE(fft, nullptr);
-    auto spinOf = [&](int kind) {
-        return dynamic_cast<CSpinButtonCtrl*>(
-            View()->GetDlgItem(kSideControlBaseId + 5 * kind + fft->GetPanePosition()));
-    };
-    // The up arrow shows higher amplitudes, the right arrow higher frequencies; the other
-    // arrow goes back.
-    struct Case {
-        int kind;
-        const SpectrumAxis& axis;
-    } cases[] = {{kSideYSpin, fft->settings().ampAxis}, {kSideXSpin, fft->settings().freqAxis}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        CSpinButtonCtrl* spin = spinOf(c.kind);
-        ASSERT_NE(spin, nullptr);
-        const double position = c.axis.position, perDiv = c.axis.perDiv;
-        spin->Step(1);
-        EXPECT_DOUBLE_EQ(double{c.axis.position}, position + perDiv);
-        spin->Step(-1);
-        EXPECT_DOUBLE_EQ(double{c.axis.position}, position);
+// In either four-pane layout (four rows, two by two) an FFT-2D pane's Y spin and combos, left of
+// its plot, stand clear of the information lines it writes down the same margin.
+TEST_F(RealFrameTest, TheSpectrumPanesYControlsStayOffItsInformationLinesInTheFourPaneLayouts) {
+    ASSERT_TRUE(RecordOneOpenTrigger("RY", 1500));
+    ASSERT_NE(ShowMultiView(), nullptr);
+    CComboBox& split = frame->m_wndViewEditBar.splitCombo;
+    for (int layout : {3, 6}) {
+        SCOPED_TRACE(layout);
+        int item = -1;
+        for (int i = 0; i < split.GetCount(); ++i)
+            if (static_cast<int>(split.GetItemData(i)) == layout) item = i;
+        ASSERT_GE(item, 0);
+        split.Choose(item);
+        auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+        ASSERT_NE(multi, nullptr);
+        ASSERT_EQ(multi->GetPaneLayout(), layout);
+        ASSERT_EQ(multi->CountPanes(), 4);
+        // The information lines are written once the pane analyses a channel.
+        for (int pane = 1; pane < 4; ++pane) ChooseSpectrumChannel(multi, pane, "ch" + std::to_string(pane));
+        PaintNow();
+        CRecordingDC dc;
+        View()->OnDraw(&dc);
+        for (int pane = 1; pane < 4; ++pane) {
+            SCOPED_TRACE(pane);
+            auto* fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(pane));
+            ASSERT_NE(fft, nullptr);
+            RECT area{}, plot{};
+            SIZE cell{};
+            fft->GetPaneRect(&area);
+            fft->GetPlotRect(&plot);
+            fft->GetCharSize(&cell);
+            // The lines stand one cell inside the pane's left edge, from the plot's top down;
+            // every byte of the recording DC is half its font's height wide.
+            std::vector<RECT> lines;
+            for (const auto& call : dc.calls()) {
+                if (call.op != "TextOut" || call.points.empty()) continue;
+                const POINT at = call.points[0];
+                if (at.x != area.left + cell.cx || at.y < plot.top || at.y >= area.bottom) continue;
+                const int height = std::abs(call.fontHeight);
+                lines.push_back(
+                    RECT{at.x, at.y, at.x + static_cast<int>(call.text.size()) * height / 2, at.y + height});
+            }
+            ASSERT_EQ(lines.size(), 8u);
+            for (UINT base : {5125u, 5130u, 5135u}) {
+                SCOPED_TRACE(base);
+                CWnd* control = View()->GetDlgItem(base + static_cast<UINT>(pane));
+                ASSERT_NE(control, nullptr);
+                RECT r{};
+                control->GetWindowRect(&r);
+                View()->ScreenToClient(&r);
+                for (const RECT& line : lines)
+                    EXPECT_FALSE(r.left < line.right && line.left < r.right && r.top < line.bottom &&
+                                 line.top < r.bottom)
+                        << "control {" << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                        << "} line {" << line.left << "," << line.top << "," << line.right << ","
+                        << line.bottom << "}";
+            }
+        }
+        SaveScreenshot("real-frame-four-panes-" + std::to_string(layout) + ".png");
     }
 }
 
@@ -775,43 +790,6 @@ TEST_F(RealFrameTest, AnOrderPaneSetUpThroughTheParameterDialogDrawsTheRunUp) {
     }
     EXPECT_EQ(dialogs.asked().size(), 4u);
     EXPECT_TRUE(boxes.boxes().empty());
-}
-
-TEST_F(RealFrameTest, TheTrackingPaneSpinsMoveTheirAxesTheWayTheArrowsPoint) {
-    // The right and up arrows show higher values on the spin's axis; the other arrow goes back.
-    struct Spin {
-        UINT id;
-        TrackAxis TrackGraphSettings::*axis;
-    };
-    struct Case {
-        const char* code;
-        int kind;
-        std::vector<Spin> spins;
-    } cases[] = {
-        {"SO", kAnalysisCbTrack2D, {{5110, &TrackGraphSettings::xAxis}, {5125, &TrackGraphSettings::yAxis}}},
-        {"SC",
-         kAnalysisCbTrackCampbell,
-         {{5105, &TrackGraphSettings::zAxis},
-          {5110, &TrackGraphSettings::xAxis},
-          {5125, &TrackGraphSettings::yAxis}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        CTrack2DPane* pane = RunUpPane(c.code, c.kind);
-        ASSERT_NE(pane, nullptr);
-        for (const Spin& spin : c.spins) {
-            SCOPED_TRACE(spin.id);
-            auto* control =
-                dynamic_cast<CSpinButtonCtrl*>(View()->GetDlgItem(spin.id + pane->GetPanePosition()));
-            ASSERT_NE(control, nullptr);
-            const TrackAxis& axis = pane->GetSettings()->*spin.axis;
-            const double minimum = axis.minimum, perDivision = axis.perDivision;
-            control->Step(1);
-            EXPECT_DOUBLE_EQ(axis.minimum, minimum + perDivision);
-            control->Step(-1);
-            EXPECT_DOUBLE_EQ(axis.minimum, minimum);
-        }
-    }
 }
 
 TEST_F(RealFrameTest, TheTimeSliderReachesTheFirstAndLastStepOfATrackingRange) {

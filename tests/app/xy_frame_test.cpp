@@ -1,14 +1,13 @@
-// The X-Y pane of a recorded trigger through the real program window: its spins move the figure
-// the way their arrows point, ｸﾞﾗﾌ ｸﾘｱ keeps the red selection frame whole, and Data > CSV出力 and
-// Data > 抽出 write the group's waveform and statistics files where the save dialog says.
-#include <cstring>
+// The X-Y pane of a recorded trigger through the real program window: ｸﾞﾗﾌ ｸﾘｱ keeps the red
+// selection frame whole, and Data > CSV出力 and Data > 抽出 write the group's waveform and
+// statistics files where the save dialog says. (Its spins are in pane_spins_frame_test.cpp.)
 #include <string>
 
 #include "app/mvx_view.h"
 #include "file_dialog_answers.h"
 #include "graph/core/multi_view.h"
 #include "graph/timeseries/xy_graph.h"
-#include "platform/gui/controls.h"
+#include "pane_frames.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "res/command_ids.h"
@@ -18,69 +17,7 @@
 
 namespace {
 
-class XyFrameTest : public RoadTest {
-protected:
-    // A recorded trigger with an X-Y group of two pairs (ch1, ch2) and (ch2, ch1), shown in the
-    // multi view's selected first pane; null when a step fails.
-    CXyGraph* RecordedXyPane() {
-        if (!RecordFor("XYR", 1000)) return nullptr;
-        CDataManager* dm = CurrentManager();
-        XYGroup group;
-        std::strcpy(group.name, "REC");
-        group.numOfXYChan = 2;
-        for (int p = 0; p < 2; ++p) {
-            XYGroupChan& pair = group.xChan[p];
-            pair.xCchannel = dm->GetChanData(p)->chanIndex;
-            pair.yCchannel = dm->GetChanData(1 - p)->chanIndex;
-            pair.xDispRangeMax = pair.yDispRangeMax = 5.0;
-            pair.xDispRangeMin = pair.yDispRangeMin = -5.0;
-        }
-        dm->AddXYGroup(group);
-        auto* multi = ShowMultiView();
-        if (!multi) return nullptr;
-        multi->SelectPane(0);
-        Command(kCmdGraphXy);
-        auto* pane = dynamic_cast<CXyGraph*>(multi->GetPane(0));
-        if (pane) pane->SelectGroup(dm->GetXYGroupCount() - 1);
-        PaintNow();
-        return pane;
-    }
-};
-
-TEST_F(XyFrameTest, TheSpinsMoveTheFigureTheWayTheirArrowsPoint) {
-    CXyGraph* pane = RecordedXyPane();
-    ASSERT_NE(pane, nullptr);
-    XYGroup* group = CurrentManager()->GetXYGroup(CurrentManager()->GetXYGroupCount() - 1);
-    ASSERT_NE(group, nullptr);
-    const XYGroupChan& pair = group->xChan[std::int32_t{group->xyAux[0]}];
-    auto spin = [&](int slot) {
-        auto* control = dynamic_cast<CSpinButtonCtrl*>(
-            View()->GetDlgItem(kXySideControlBaseId + 5 * slot + pane->GetPanePosition()));
-        EXPECT_NE(control, nullptr) << slot;
-        return control;
-    };
-    // The up arrow lifts the figure: the Y limits go down a tenth of the span.
-    CSpinButtonCtrl* vertical = spin(kXySpinB);
-    ASSERT_NE(vertical, nullptr);
-    vertical->Step(1);
-    EXPECT_DOUBLE_EQ(double{pair.yDispRangeMin}, -6.0);
-    EXPECT_DOUBLE_EQ(double{pair.yDispRangeMax}, 4.0);
-    vertical->Step(-1);
-    EXPECT_DOUBLE_EQ(double{pair.yDispRangeMin}, -5.0);
-    // The right arrow moves the figure right.
-    CSpinButtonCtrl* horizontal = spin(kXySpinHorz);
-    ASSERT_NE(horizontal, nullptr);
-    horizontal->Step(1);
-    EXPECT_DOUBLE_EQ(double{pair.xDispRangeMin}, -6.0);
-    EXPECT_DOUBLE_EQ(double{pair.xDispRangeMax}, 4.0);
-    // The read-out rows scroll as a list does: down shows the next pair first, up goes back.
-    CSpinButtonCtrl* rows = spin(kXySpinA);
-    ASSERT_NE(rows, nullptr);
-    rows->Step(-1);
-    EXPECT_EQ(std::int32_t{group->xyAux[1]}, 1);
-    rows->Step(1);
-    EXPECT_EQ(std::int32_t{group->xyAux[1]}, 0);
-}
+class XyFrameTest : public PaneFrames<RoadTest> {};
 
 TEST_F(XyFrameTest, GraphClearKeepsTheSelectionFrameWhole) {
     CXyGraph* pane = RecordedXyPane();
