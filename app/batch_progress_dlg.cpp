@@ -97,12 +97,15 @@ void CBatchProgressDlg::PumpMessages() {
 }
 
 int CBatchProgressDlg::StepIt() {
-    PumpMessages();
     const int previous = progress_.m_hWnd ? progress_.StepIt() : count_;
     ++count_;
     ShowNumbers();
     if (count_ >= total_ && m_hWnd) SetDlgItemText(IDCANCEL, kFinishedText);
-    if (cancelRequested_) {
+    // After the new numbers: the bar draws itself at once, the texts only when the messages
+    // run, and the next file's work runs none.
+    PumpMessages();
+    // A press of "終了(&F)" after the last file finishes the run: it is left for CheckCancel.
+    if (cancelRequested_ && count_ < total_) {
         cancelRequested_ = 0;
         return -1;
     }
@@ -117,11 +120,12 @@ int CBatchProgressDlg::CheckCancel() {
 }
 
 void CBatchProgressDlg::AddError(int fileNumber, const std::string& fileName, const ErrorInfo& error) {
+    // In the order the files ran: the list reads like the run.
     if (errorList_.m_hWnd) {
-        errorList_.InsertItem(0, std::to_string(fileNumber));
-        errorList_.SetItemText(0, 1, fileName);
-        errorList_.SetItemText(0, 2, ErrorMessageOf(error));
-        errorList_.SetItemText(0, 3, error.detail);
+        const int row = errorList_.InsertItem(errorList_.GetItemCount(), std::to_string(fileNumber));
+        errorList_.SetItemText(row, 1, fileName);
+        errorList_.SetItemText(row, 2, ErrorMessageOf(error));
+        errorList_.SetItemText(row, 3, error.detail);
     }
     ++errorCount_;
 }
