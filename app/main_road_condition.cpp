@@ -126,7 +126,7 @@ void CMvxMainFrame::OnSaveAsTemplate() {
         current->SaveOpenConditionIfExists();
     }
     char path[MAX_PATH];
-    JoinPathExt(path, app->FindTemplatePath, kDemoCode, ".MXT");
+    JoinPathExt(path, TemplateFolderOf(*app), kDemoCode, ".MXT");
     char folder[MAX_PATH];
     GetFolderOfPath(folder, path);
     MakeFolderTree(folder);
