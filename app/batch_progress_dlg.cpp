@@ -97,15 +97,18 @@ void CBatchProgressDlg::PumpMessages() {
 }
 
 int CBatchProgressDlg::StepIt() {
+    // A press while the file was worked on is a cancel, whatever the button reads afterwards.
+    PumpMessages();
+    const bool cancelled = cancelRequested_ != 0;
     const int previous = progress_.m_hWnd ? progress_.StepIt() : count_;
     ++count_;
     ShowNumbers();
     if (count_ >= total_ && m_hWnd) SetDlgItemText(IDCANCEL, kFinishedText);
-    // After the new numbers: the bar draws itself at once, the texts only when the messages
-    // run, and the next file's work runs none.
+    // The bar draws itself at once, the texts only when the messages run: they run again, or
+    // the next file's work would go on under the old count. A press now is seen at the next
+    // step, or after the last file by CheckCancel.
     PumpMessages();
-    // A press of "終了(&F)" after the last file finishes the run: it is left for CheckCancel.
-    if (cancelRequested_ && count_ < total_) {
+    if (cancelled) {
         cancelRequested_ = 0;
         return -1;
     }

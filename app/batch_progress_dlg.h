@@ -27,7 +27,7 @@ public:
     void SetStep(int step);
     void SetRange(int position, int total);
     // One file done, shown before it returns; -1 when the button was pressed since the last
-    // look while files remain, else the bar's previous position.
+    // look, else the bar's previous position.
     int StepIt();
     // 1 (and the request forgotten) when the button was pressed, else 0.
     int CheckCancel();
