@@ -97,12 +97,18 @@ void CBatchProgressDlg::PumpMessages() {
 }
 
 int CBatchProgressDlg::StepIt() {
+    // A press while the file was worked on is a cancel, whatever the button reads afterwards.
     PumpMessages();
+    const bool cancelled = cancelRequested_ != 0;
     const int previous = progress_.m_hWnd ? progress_.StepIt() : count_;
     ++count_;
     ShowNumbers();
     if (count_ >= total_ && m_hWnd) SetDlgItemText(IDCANCEL, kFinishedText);
-    if (cancelRequested_) {
+    // The bar draws itself at once, the texts only when the messages run: they run again, or
+    // the next file's work would go on under the old count. A press now is seen at the next
+    // step, or after the last file by CheckCancel.
+    PumpMessages();
+    if (cancelled) {
         cancelRequested_ = 0;
         return -1;
     }
@@ -117,11 +123,12 @@ int CBatchProgressDlg::CheckCancel() {
 }
 
 void CBatchProgressDlg::AddError(int fileNumber, const std::string& fileName, const ErrorInfo& error) {
+    // In the order the files ran: the list reads like the run.
     if (errorList_.m_hWnd) {
-        errorList_.InsertItem(0, std::to_string(fileNumber));
-        errorList_.SetItemText(0, 1, fileName);
-        errorList_.SetItemText(0, 2, ErrorMessageOf(error));
-        errorList_.SetItemText(0, 3, error.detail);
+        const int row = errorList_.InsertItem(errorList_.GetItemCount(), std::to_string(fileNumber));
+        errorList_.SetItemText(row, 1, fileName);
+        errorList_.SetItemText(row, 2, ErrorMessageOf(error));
+        errorList_.SetItemText(row, 3, error.detail);
     }
     ++errorCount_;
 }

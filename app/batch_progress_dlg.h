@@ -1,9 +1,9 @@
 // CBatchProgressDlg: the modeless window of every run over many files (template 129): files
-// done of all, a progress bar, and the list of the files that failed with their errors, newest
-// first. Its one button cancels while the run goes on (seen by the caller at its next StepIt)
-// and, once every file is done, finishes (seen by CheckCancel). Enter does nothing; the window
-// never closes itself: the caller deletes it. While it exists its owner, the main frame, is
-// disabled. The caller keeps the interface alive through StepIt and CheckCancel, which run the
+// done of all, a progress bar, and the list of the files that failed with their errors, in the
+// order the files ran. Its one button cancels while the run goes on (seen by the caller at its
+// next StepIt) and, once every file is done, finishes (seen by CheckCancel). Enter does nothing;
+// the window never closes itself: the caller deletes it. While it exists its owner, the main
+// frame, is disabled. The caller keeps the interface alive through StepIt and CheckCancel, which run the
 // waiting messages. User-interface thread only.
 #pragma once
 
@@ -26,8 +26,8 @@ public:
     bool Create(const char* caption, CWnd* parent);
     void SetStep(int step);
     void SetRange(int position, int total);
-    // One file done; -1 when the button was pressed since the last look, else the bar's
-    // previous position.
+    // One file done, shown before it returns; -1 when the button was pressed since the last
+    // look, else the bar's previous position.
     int StepIt();
     // 1 (and the request forgotten) when the button was pressed, else 0.
     int CheckCancel();

@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/message_box.h"
+#include "platform/system_info.h"
 #include "res/resources.h"
 #include "res/road_dialogs.h"
 
@@ -28,6 +29,11 @@ std::string WithoutTrailingSeparator(std::string text) {
 }
 
 }  // namespace
+
+std::string TemplateFolderOf(const CMvxApp& app) {
+    if (!app.FindTemplatePath.empty()) return app.FindTemplatePath;
+    return app.FindDataPath.empty() ? plat::GetCurrentFolder() : app.FindDataPath;
+}
 
 CConditionListDlg::CConditionListDlg(const std::string& kind, CWnd* parent)
     : CDialog(kIdConditionListDlg, parent), kind(kind) {
@@ -59,7 +65,7 @@ BOOL CConditionListDlg::OnInitDialog() {
     CMvxApp* app = GetMvxApp();
     if (IsTemplateList()) {
         SetWindowText("テンプレートを開く");
-        folder = app != nullptr ? app->FindTemplatePath : std::string();
+        folder = app != nullptr ? TemplateFolderOf(*app) : std::string();
         list.InsertColumn(0, "ﾃﾝﾌﾟﾚｰﾄ", LVCFMT_LEFT, 200);
         if (CWnd* dove = GetDlgItem(kIdCondListImportDove)) dove->ShowWindow(SW_HIDE);
     } else {
@@ -187,6 +193,17 @@ void CConditionListDlg::Choose(int index) {
     chosenFolder = entries[index].second;
     chosenName = entries[index].first;
     EndDialog(IDOK);
+}
+
+BOOL CConditionListDlg::PreTranslateMessage(MSG* msg) {
+    // Enter in the folder edit lists that folder; it does not accept the dialog.
+    const CWnd* edit = GetDlgItem(kIdCondListFolder);
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && edit && msg->hwnd == edit->m_hWnd) {
+        TakeFolder(false, false);
+        Refresh();
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CConditionListDlg::OnOK() {

@@ -14,6 +14,12 @@
 #include "platform/gui/list_ctrl.h"
 #include "platform/message_box.h"
 
+class CMvxApp;
+
+// Where templates are kept: the template folder setting; while it is empty the data folder
+// setting, and while that is empty too the folder the program runs in, where conditions go then.
+std::string TemplateFolderOf(const CMvxApp& app);
+
 class CConditionListDlg : public CDialog {
 public:
     // `kind` "MXT" lists templates, anything else test conditions.
@@ -23,6 +29,7 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     bool IsTemplateList() const { return kind == "MXT"; }
     // Selects row `row` as a click would.

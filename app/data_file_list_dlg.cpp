@@ -220,6 +220,12 @@ void CDataFileListDlg::OnListDoubleClick(NMHDR*, LRESULT* result) {
 BOOL CDataFileListDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0)
         list_.CopyToClipboard();
+    // Enter in the folder edit lists that folder; it does not accept the dialog.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && msg->hwnd == folderEdit_.m_hWnd) {
+        TakeFolderFromEdit();
+        FillList();
+        return TRUE;
+    }
     return CDialog::PreTranslateMessage(msg);
 }
 

@@ -447,11 +447,12 @@ void CLxDataCopyDlg::OnDblClkFileList(NMHDR*, LRESULT* result) {
     if (row >= 0) ChooseFile(static_cast<int>(list.GetItemData(row)));
 }
 
-void CLxDataCopyDlg::OnOK() {
-    if (IsFileChoice())
-        OnStart();
-    else
-        OnCopy();
+void CLxDataCopyDlg::OnOK() {}
+
+BOOL CLxDataCopyDlg::PreTranslateMessage(MSG* msg) {
+    // The window system would press the default button ("ｺﾋﾟｰ" or "Start") on Enter.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return TRUE;
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CLxDataCopyDlg::OnCancel() {

@@ -40,8 +40,9 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    // Enter presses the visible default button.
+    // Enter starts nothing: a copy or a choice is made only with its button.
     void OnOK() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnCancel() override;
 
     bool IsFileChoice() const { return mode != 0; }

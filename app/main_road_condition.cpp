@@ -129,7 +129,7 @@ void CMvxMainFrame::OnSaveAsTemplate() {
         current->SaveOpenConditionIfExists();
     }
     char path[MAX_PATH];
-    JoinPathExt(path, RoadFullPath(app->FindTemplatePath), kDemoCode, ".MXT");
+    JoinPathExt(path, RoadFullPath(TemplateFolderOf(*app)), kDemoCode, ".MXT");
     char folder[MAX_PATH];
     GetFolderOfPath(folder, path);
     MakeFolderTree(folder);

@@ -243,14 +243,21 @@ void CMvxMainFrame::StopMonitor() {
     if (manager->SaveOpenCondition() == -1) ShowError(m_hWnd, manager);
     RoadResetWorkspaceBlock(*this, -1);
     int result = 0;
+    const bool recorded = manager->GetRecordedTriggerCount() > 0;
     {
         CWaitCursor wait;
-        if (manager->GetRecordedTriggerCount() > 0)
+        if (recorded)
             result = manager->OpenDataFile(manager->GetLastRecordName().c_str());
         else
             result = manager->OpenCondition();
     }
     if (result == -1) ShowError(m_hWnd, manager);
+    // The record now open joins the recent files, as one opened from the File menu does.
+    if (recorded && result != -1) {
+        char path[MAX_PATH];
+        app->AddToRecentFileList(
+            JoinPath(path, manager->GetDataFolderString().c_str(), manager->GetLastRecordName().c_str()));
+    }
     app->currentViewSet->SetCurrentView(index);
     RoadRefreshViewCombos(*this, 1);
     RoadResetWorkspaceBlock(*this, -1);

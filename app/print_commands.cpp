@@ -1,6 +1,8 @@
 // The Data menu's output commands: the page print and the long-paper print of the current view
 // and the CSV files of the current graph, whole or per channel of its T-Y group. The graphs write the CSV
 // contents; the frame chooses the names and folders, asks before overwriting and shows the progress.
+#include "app/print_commands.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "data/util/path.h"
 #include "graph/core/data_print_job.h"
 #include "graph/core/graph_family.h"
+#include "graph/core/graph_printer.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/multi_view.h"
@@ -28,6 +31,7 @@
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/doc_view.h"
+#include "platform/gui/printing.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
@@ -56,6 +60,13 @@ int CurrentTyGroup(CViewSet* views) {
 }
 
 }  // namespace
+
+void ReportViewPrint(const CPrinterDC& dc, bool ended) {
+    if (!ended)
+        CGraphPrinter::ReportFailedDocument(dc);
+    else if (const std::string path = dc.GetOutputPath(); !path.empty())
+        CGraphPrinter::ReportFileDocuments({CGraphPrinter::PrintedFile{"", path}});
+}
 
 void CMvxMainFrame::AddPrintCommands() {
     AddCommand(kCmdDataPrint, &CMvxMainFrame::OnDataPrint);

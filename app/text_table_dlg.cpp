@@ -1,5 +1,6 @@
 #include "app/text_table_dlg.h"
 
+#include <string>
 #include <vector>
 
 #include "data/util/tokenizer.h"
@@ -42,6 +43,12 @@ BOOL CTextTableDlg::OnInitDialog() {
     return TRUE;
 }
 
+// A column titled with its number (from 1): the file's own headings are rows of the table, and
+// a blank title would leave the header buttons empty.
+void CTextTableDlg::AddColumn(int column) {
+    table_.InsertColumn(column, std::to_string(column + 1), LVCFMT_LEFT, kColumnWidth);
+}
+
 void CTextTableDlg::FillFromFile(const std::string& file) {
     table_.DeleteAllItems();
     plat::File in;
@@ -54,11 +61,10 @@ void CTextTableDlg::FillFromFile(const std::string& file) {
         std::vector<std::string> fields;
         for (const char* field = StrTokDbcs(line.c_str(), ","); field; field = StrTokDbcs(nullptr, ","))
             fields.emplace_back(field);
-        while (columns < static_cast<int>(fields.size()))
-            table_.InsertColumn(columns++, " ", LVCFMT_LEFT, kColumnWidth);
+        while (columns < static_cast<int>(fields.size())) AddColumn(columns++);
         const int row = table_.GetItemCount();
         if (fields.empty()) {
-            if (columns == 0) table_.InsertColumn(columns++, " ", LVCFMT_LEFT, kColumnWidth);
+            if (columns == 0) AddColumn(columns++);
             table_.InsertItem(row, " ");
             continue;
         }

@@ -24,6 +24,8 @@ public:
     std::string path;
 
 private:
+    void AddColumn(int column);
+
     std::string caption_;
     CReportListCtrl table_;
 };

@@ -6,6 +6,7 @@
 #include "app/app_links.h"
 #include "app/mvx_app.h"
 #include "app/mvx_view.h"
+#include "app/print_commands.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/multi_view.h"
@@ -243,8 +244,13 @@ void CMvxView::OnBeginPrinting(CDC*, CPrintInfo* info) {
     if (info != nullptr && info->m_bPreview) SendToFrame(kMsgPrintPreviewBegin);
 }
 
-void CMvxView::OnEndPrinting(CDC*, CPrintInfo* info) {
-    if (info != nullptr && info->m_bPreview) SendToFrame(kMsgPrintPreviewEnd);
+void CMvxView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
+    if (info == nullptr) return;
+    if (info->m_bPreview) {
+        SendToFrame(kMsgPrintPreviewEnd);
+    } else if (const auto* printer = dynamic_cast<const CPrinterDC*>(dc)) {
+        ReportViewPrint(*printer, info->m_bDocumentsEnded != 0);
+    }
 }
 
 void CMvxView::CopyToClipboard(bool bitmap, bool picture) {

@@ -101,7 +101,7 @@ bool AskChannelNames(CWnd* dialog, bool& names) {
 }
 
 void ShowChannelRefusal(CWnd* dialog, int failedControl) {
-    ShowSettingError(dialog);
+    ShowSettingError(dialog, dynamic_cast<const CDialog*>(dialog), failedControl);
     if (CWnd* field = dialog->GetDlgItem(failedControl)) field->SetFocus();
 }
 

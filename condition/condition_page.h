@@ -2,6 +2,8 @@
 // owns its pages; every page edits the dialog's working records only. User-interface thread.
 #pragma once
 
+#include <string>
+
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
 
@@ -34,7 +36,12 @@ private:
     int failedControl_ = 0;
 };
 
-// The message of a refused page (tab change, OK), titled with the program's name.
-void ShowSettingError(CWnd* owner);
+// The message of a refused page (tab change, OK), titled with the program's name; it names the
+// refused field `field` of `fields` (a page or a dialog) by its label when it has one.
+void ShowSettingError(CWnd* owner, const CDialog* fields = nullptr, int field = 0);
+// The label of a field as the dialog shows it: the nearest text left of it on its row, else the
+// nearest text above it in its column (a heading), without its mnemonic and colon; empty when it
+// has none.
+std::string FieldLabel(const CDialog& dialog, int field);
 // The recorder's fan modes of a measurement page, each item's data its code.
 void FillFanModes(CWnd* page, int comboId);

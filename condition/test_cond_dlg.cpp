@@ -1,15 +1,123 @@
 #include "condition/test_cond_dlg.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "condition/field_edit.h"
 #include "condition/gx_test_cond_dlg.h"
 #include "condition/lx_test_cond_dlg.h"
 #include "data/util/error_info.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 
-void ShowSettingError(CWnd* owner) {
-    plat::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, "設定値エラー", kErrorCaption,
-                     MB_OK | MB_ICONSTOP);
+namespace {
+
+// A text that names something: not only punctuation (":" between time fields) or a unit.
+bool NamesAField(const std::string& text) {
+    static const char* const kUnits[] = {"msec", "sec", "%", "分", "Hz", "mV", "V"};
+    for (const char* unit : kUnits)
+        if (text == unit) return false;
+    for (const unsigned char c : text)
+        if (c >= 0x80 || std::isalnum(c)) return true;
+    return false;
+}
+
+// A label as it reads: "名称(&N)" and "&Name" without their mnemonic, without a trailing colon.
+std::string WithoutMnemonic(std::string text) {
+    if (const auto open = text.rfind("(&");
+        open != std::string::npos && text.size() >= open + 4 && text[open + 3] == ')')
+        text.erase(open, 4);
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&') continue;
+        plain += text[i];
+        if (plat::IsLeadByte(text[i]) && i + 1 < text.size()) plain += text[++i];
+    }
+    while (!plain.empty() && (plain.back() == ':' || plain.back() == ' ')) plain.pop_back();
+    return plain;
+}
+
+struct Placed {
+    RECT rect;
+    std::string text;
+};
+
+// The label among `labels` nearest left of `field` on its row, else the nearest above it in its
+// column (a heading); null when none is.
+const Placed* NearestLabel(const RECT& field, const std::vector<Placed>& labels) {
+    const Placed* best = nullptr;
+    int bestGap = 0;
+    for (const Placed& label : labels) {
+        const RECT& r = label.rect;
+        const int gap = field.left - r.right;
+        if (r.top < field.bottom && r.bottom > field.top && r.left < field.left && (!best || gap < bestGap)) {
+            best = &label;
+            bestGap = gap;
+        }
+    }
+    if (best != nullptr) return best;
+    for (const Placed& label : labels) {
+        const RECT& r = label.rect;
+        const int gap = field.top - r.bottom;
+        if (r.left < field.right && r.right > field.left && gap >= -1 && (!best || gap < bestGap)) {
+            best = &label;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::string FieldLabel(const CDialog& dialog, int field) {
+    const DlgTemplate* layout = plat::FindDialogTemplate(dialog.GetTemplateId());
+    if (layout == nullptr) return {};
+    const DlgItemTemplate* target = nullptr;
+    for (const DlgItemTemplate& item : layout->items)
+        if (item.id == field && item.kind != DlgItemKind::Static) target = &item;
+    if (target == nullptr) return {};
+    // First as the template places the controls; a dialog that places its rows itself (the
+    // channel dialog) is read where its controls stand now.
+    std::vector<Placed> designed, standing;
+    for (const DlgItemTemplate& item : layout->items) {
+        if (item.kind != DlgItemKind::Static) continue;
+        // The static's text as shown: a label filled in at run time has its id.
+        const std::string text = item.id != -1 ? dialog.GetDlgItemText(item.id) : item.text;
+        if (!NamesAField(text)) continue;
+        designed.push_back({RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, text});
+        if (const CWnd* control = item.id != -1 ? dialog.GetDlgItem(item.id) : nullptr) {
+            RECT r{};
+            control->GetWindowRect(&r);
+            dialog.ScreenToClient(&r);
+            standing.push_back({r, text});
+        }
+    }
+    // A combo box's height in the template is that of its drop-down list.
+    const int height = target->kind == DlgItemKind::ComboBox ? std::min(target->cy, 12) : target->cy;
+    const Placed* label =
+        NearestLabel(RECT{target->x, target->y, target->x + target->cx, target->y + height}, designed);
+    if (label == nullptr) {
+        if (const CWnd* control = dialog.GetDlgItem(field)) {
+            RECT r{};
+            control->GetWindowRect(&r);
+            dialog.ScreenToClient(&r);
+            label = NearestLabel(r, standing);
+        }
+    }
+    return label != nullptr ? WithoutMnemonic(label->text) : std::string();
+}
+
+void ShowSettingError(CWnd* owner, const CDialog* fields, int field) {
+    std::string text = "設定値エラー";
+    // The user is told which value to correct, not only that one is wrong.
+    if (const std::string label = fields != nullptr ? FieldLabel(*fields, field) : std::string();
+        !label.empty())
+        text += ": " + label;
+    plat::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, text, kErrorCaption, MB_OK | MB_ICONSTOP);
 }
 
 void FillFanModes(CWnd* page, int comboId) {
@@ -161,7 +269,7 @@ bool CTestCondDlg<Layout>::StorePages(int tab) {
 
 template <class Layout>
 void CTestCondDlg<Layout>::Refuse() {
-    ShowSettingError(this);
+    ShowSettingError(this, GetPage(startTab_), GetPage(startTab_)->GetFailedControl());
     GetPage(startTab_)->FocusFailedControl();
 }
 

@@ -407,7 +407,7 @@ void CTriggerDlg<Condition>::OnOK() {
     if (StoreCondition() == 1) {
         EndDialog(IDOK);
     } else {
-        ShowSettingError(this);
+        ShowSettingError(this, &page_, page_.GetFailedControl());
         page_.FocusFailedControl();
     }
 }

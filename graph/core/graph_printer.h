@@ -70,6 +70,8 @@ public:
         std::string path;
     };
     static void ReportFileDocuments(const std::vector<PrintedFile>& files);
+    // Tells the user that the document could not be printed, with its file when it had one.
+    static void ReportFailedDocument(const CPrinterDC& dc);
     int IsSetupDone() const { return setupDone_; }
     PRINTDLG& GetPrintDlg() { return printInfo_.m_pPD->m_pd; }
     const RECT& GetPageRect() const { return pageRect_; }
@@ -81,7 +83,6 @@ protected:
 
 private:
     BOOL Fail();
-    void ReportFailedDocument(const CPrinterDC& dc);
 
     int setupDone_ = 0;
     bool reportDocuments_ = true;

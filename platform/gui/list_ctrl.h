@@ -127,6 +127,9 @@ public:
     int SetSelectionMark(int item);
     BOOL EnsureVisible(int item, BOOL partialOk = FALSE);
     int GetTopIndex() const;
+    // Scrolls by `size.cx` pixels sideways and `size.cy` pixels (whole rows) down, as far as the
+    // columns and rows reach.
+    BOOL Scroll(SIZE size);
     int GetCountPerPage() const;
     // In client coordinates.
     BOOL GetItemRect(int item, RECT* rect, UINT part) const;

@@ -225,6 +225,9 @@ struct CPrintInfo {
     BOOL m_bDirect = FALSE;
     BOOL m_bPreview = FALSE;
     BOOL m_bContinuePrinting = TRUE;
+    // Set by the framework's print before OnEndPrinting: every copy's document was finished
+    // (FALSE when a page or the document's end failed, or the document never started).
+    BOOL m_bDocumentsEnded = FALSE;
     UINT m_nCurPage = 1;
     RECT m_rectDraw{};  // logical, the printable page
     void SetMinPage(UINT page) { m_pPD->m_pd.nMinPage = static_cast<WORD>(page); }

@@ -1,11 +1,13 @@
 #include "platform/gui/dialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <cfloat>
 #include <cmath>
@@ -82,6 +84,18 @@ public:
 protected:
     void reject() override { SendMessage(hwnd_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
     void accept() override {}
+    // Enter presses the default button also while the dialog is not on the screen (a test's).
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
+            for (QPushButton* button : findChildren<QPushButton*>()) {
+                if (!button->isDefault() || !button->isVisibleTo(this)) continue;
+                if (button->isEnabled()) button->click();
+                return;
+            }
+        }
+        QDialog::keyPressEvent(e);
+    }
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         reject();
@@ -90,6 +104,36 @@ protected:
 private:
     HWND hwnd_;
 };
+
+// A key typed into a control of a dialog passes PreTranslateMessage from the control up to its
+// dialog first, as a dialog's message loop hands it on; one taken there goes no further.
+class DialogKeyFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Once, at the control itself, not again on the way up to the dialog.
+        if (!widget || widget->isWindow() || !dynamic_cast<DialogWidget*>(widget->window())) return false;
+        CWnd* control = WindowOfWidget(widget);
+        if (!control || !control->impl() || control->impl()->widget != widget) return false;
+        const UINT vk = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+        if (vk == 0) return false;
+        CWnd* dialog = WindowOfWidget(widget->window());
+        MSG msg{control->m_hWnd, WM_KEYDOWN, vk, 0, GetTickCount(), {}};
+        for (CWnd* at = control; at;) {
+            if (at->PreTranslateMessage(&msg)) return true;
+            at = at == dialog ? nullptr : at->GetParent();
+        }
+        return false;
+    }
+};
+
+void InstallDialogKeyFilter() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    qApp->installEventFilter(new DialogKeyFilter);
+}
 
 struct DialogImpl : WndImpl {
     using WndImpl::WndImpl;
@@ -180,6 +224,7 @@ BOOL CDialog::Build(CWnd* parent) {
     const DlgTemplate* tmpl = plat::FindDialogTemplate(templateId_);
     if (!tmpl || m_hWnd) return FALSE;
     plat::EnsureGuiApplication();
+    InstallDialogKeyFilter();
     const bool child = (tmpl->style & WS_CHILD) != 0 && parent;
     QWidget* parentWidget = ParentWidget(parent);
     if (parentWidget && !child) parentWidget = parentWidget->window();

@@ -170,23 +170,38 @@ void CView::RunPrint(bool direct, bool preview) {
     CWnd* main = AfxGetMainWnd();
     doc.lpszDocName = main ? main->GetWindowText() : std::string("print");
     const int copies = preview ? 1 : std::max<int>(1, pd.nCopies);
-    for (int copy = 0; copy < copies; ++copy) {
-        if (dc->StartDoc(doc) <= 0) break;
+    bool ended = true;
+    for (int copy = 0; copy < copies && ended; ++copy) {
+        if (dc->StartDoc(doc) <= 0) {
+            ended = false;
+            break;
+        }
         for (info.m_nCurPage = from; info.m_nCurPage <= to; ++info.m_nCurPage) {
             info.m_bContinuePrinting = TRUE;
             OnPrepareDC(dc.get(), &info);
             // A view that never said how many pages it has prints one.
             if (info.GetMaxPage() == 0xFFFF && info.m_nCurPage != 1) info.m_bContinuePrinting = FALSE;
             if (!info.m_bContinuePrinting) break;
-            if (dc->StartPage() <= 0) break;
+            if (dc->StartPage() <= 0) {
+                ended = false;
+                break;
+            }
             info.m_rectDraw = RECT{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
             dc->DPtoLP(&info.m_rectDraw);
             OnPrint(dc.get(), &info);
-            if (dc->EndPage() <= 0) break;
+            if (dc->EndPage() <= 0) {
+                ended = false;
+                break;
+            }
             if (info.m_nCurPage == 0xFFFF) break;
         }
-        dc->EndDoc();
+        // A document with a failed page leaves nothing behind.
+        if (!ended)
+            dc->AbortDoc();
+        else if (dc->EndDoc() <= 0)
+            ended = false;
     }
+    info.m_bDocumentsEnded = ended ? TRUE : FALSE;
     OnEndPrinting(dc.get(), &info);
     if (!previewDc) return;
     const bool print = ShowPreview(previewDc->pages, ParentWidget(AfxGetMainWnd()));

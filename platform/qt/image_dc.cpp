@@ -73,10 +73,26 @@ long CImageDC::CountDifferentPixels(const CImageDC& other, int tolerance) const 
 }
 
 #include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 
+#include "platform/gui/as_user.h"
 #include "platform/qt/wnd_impl.h"
 
 namespace plat {
+bool CopyShownPicture(CWnd& wnd, CImageDC& into) {
+    QWidget* widget = wnd.impl() ? wnd.impl()->widget.data() : nullptr;
+    QWidget* top = widget ? widget->window() : nullptr;
+    QScreen* screen = top ? top->screen() : nullptr;
+    if (!screen || !top->isVisible()) return false;
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    const QPixmap shown = screen->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height());
+    if (shown.isNull()) return false;
+    into.impl()->image = shown.toImage().convertToFormat(QImage::Format_RGB32);
+    into.impl()->dc = std::make_unique<gui_detail::CRasterDC>(&into.impl()->image);
+    return true;
+}
+
 bool CopyWindowPicture(CWnd& wnd, CImageDC& into) {
     auto* impl = wnd.impl();
     if (!impl) return false;

@@ -44,37 +44,68 @@ public:
             top = v;
             update();
         });
+        hscroll = new QScrollBar(Qt::Horizontal, this);
+        hscroll->setVisible(false);
+        QObject::connect(hscroll, &QScrollBar::valueChanged, this, [this](int v) {
+            left = v;
+            update();
+        });
         const QFontMetrics fm(ListFont());
         rowHeight = fm.height() + 4;
         headerHeight = fm.height() + 6;
     }
 
     CListCtrl* Owner() const { return dynamic_cast<CListCtrl*>(CWnd::FromHandle(self)); }
-    int PerPage() const { return std::max(1, (height() - headerHeight) / std::max(1, rowHeight)); }
+    int PerPage() const {
+        const int rows = height() - headerHeight - (hscroll->isVisibleTo(this) ? kBarSize : 0);
+        return std::max(1, rows / std::max(1, rowHeight));
+    }
     int TotalWidth() const {
         int w = 0;
         for (const Column& c : columns) w += c.width;
         return w;
     }
+    // Columns wider than the list scroll sideways, so that every column can be reached.
     void SyncScroll() {
-        scroll->setGeometry(width() - 16, headerHeight, 16, std::max(0, height() - headerHeight));
-        const int max = std::max(0, static_cast<int>(items.size()) - PerPage());
-        const QSignalBlocker block(scroll);
-        scroll->setRange(0, max);
-        scroll->setPageStep(PerPage());
-        top = std::clamp(top, 0, max);
-        scroll->setValue(top);
-        scroll->setVisible(max > 0);
+        const int rows = static_cast<int>(items.size());
+        const int body = std::max(0, height() - headerHeight);
+        // Each bar takes room from the other's direction.
+        bool vertical = rows * rowHeight > body;
+        const bool horizontal = TotalWidth() > width() - (vertical ? kBarSize : 0);
+        if (horizontal && !vertical) vertical = rows * rowHeight > body - kBarSize;
+        hscroll->setVisible(horizontal);
+        const int across = std::max(0, width() - (vertical ? kBarSize : 0));
+        scroll->setGeometry(width() - kBarSize, headerHeight, kBarSize,
+                            std::max(0, body - (horizontal ? kBarSize : 0)));
+        hscroll->setGeometry(0, height() - kBarSize, across, kBarSize);
+        const int max = std::max(0, rows - PerPage());
+        {
+            const QSignalBlocker block(scroll);
+            scroll->setRange(0, max);
+            scroll->setPageStep(PerPage());
+            top = std::clamp(top, 0, max);
+            scroll->setValue(top);
+            scroll->setVisible(max > 0);
+        }
+        const int hmax = horizontal ? std::max(0, TotalWidth() - across) : 0;
+        {
+            const QSignalBlocker block(hscroll);
+            hscroll->setRange(0, hmax);
+            hscroll->setPageStep(std::max(1, across));
+            hscroll->setSingleStep(20);
+            left = std::clamp(left, 0, hmax);
+            hscroll->setValue(left);
+        }
         update();
     }
     RECT RowRect(int item) const {
         const int y = headerHeight + (item - top) * rowHeight;
-        return RECT{0, y, std::max(TotalWidth(), 1), y + rowHeight};
+        return RECT{-left, y, std::max(TotalWidth(), 1) - left, y + rowHeight};
     }
     int ItemAt(QPoint p) const {
         if (p.y() < headerHeight) return -1;
         const int i = top + (p.y() - headerHeight) / std::max(1, rowHeight);
-        return i >= 0 && i < static_cast<int>(items.size()) && p.x() < TotalWidth() ? i : -1;
+        return i >= 0 && i < static_cast<int>(items.size()) && p.x() + left < TotalWidth() ? i : -1;
     }
 
     // Asks the list first, then its parent; the answer of whoever handled it.
@@ -144,6 +175,8 @@ public:
     std::vector<Column> columns;
     std::vector<Item> items;
     int top = 0;
+    // The first pixel column shown, while the columns scroll sideways.
+    int left = 0;
     int mark = -1;
     int rowHeight;
     int headerHeight;
@@ -151,6 +184,8 @@ public:
     CImageList* stateImages = nullptr;
     CImageList* normalImages = nullptr;
     QScrollBar* scroll;
+    QScrollBar* hscroll;
+    static constexpr int kBarSize = 16;
 
 protected:
     void resizeEvent(QResizeEvent*) override { SyncScroll(); }
@@ -159,7 +194,7 @@ protected:
         setFocus();
         const QPoint p = e->position().toPoint();
         if (p.y() < headerHeight) {
-            int x = 0;
+            int x = -left;
             for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
                 if (p.x() >= x && p.x() < x + columns[static_cast<std::size_t>(c)].width) {
                     NMLISTVIEW nm;
@@ -190,7 +225,10 @@ protected:
         nm.iItem = ItemAt(e->position().toPoint());
         Notify(&nm.hdr);
     }
-    void wheelEvent(QWheelEvent* e) override { scroll->setValue(scroll->value() - e->angleDelta().y() / 40); }
+    void wheelEvent(QWheelEvent* e) override {
+        scroll->setValue(scroll->value() - e->angleDelta().y() / 40);
+        hscroll->setValue(hscroll->value() - e->angleDelta().x() / 4);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         int focus = -1;
         for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -222,7 +260,7 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
         CFont* own = list->GetFont();
         dc.SelectObject(own && own->IsCreated() ? own : &font);
         // The header.
-        int x = 0;
+        int x = -left;
         for (const Column& c : columns) {
             RECT r{x, 0, x + c.width, headerHeight};
             dc.FillSolidRect(r, GetSysColor(COLOR_BTNFACE));
@@ -236,7 +274,8 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
                                                          : DT_LEFT));
             x += c.width;
         }
-        dc.IntersectClipRect(0, headerHeight, width() - (scroll->isVisible() ? 16 : 0), height());
+        dc.IntersectClipRect(0, headerHeight, width() - (scroll->isVisible() ? kBarSize : 0),
+                             height() - (hscroll->isVisible() ? kBarSize : 0));
         const bool ownerDraw = style & LVS_OWNERDRAWFIXED;
         NMLVCUSTOMDRAW cd;
         cd.nmcd.hdr.code = NM_CUSTOMDRAW;
@@ -272,11 +311,11 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
                 cd.nmcd.lItemlParam = static_cast<LPARAM>(it.data);
                 itemWants = Notify(&cd.nmcd.hdr);
             }
-            int left = 0;
+            int cellLeft = row.left;
             for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
                 const Column& col = columns[static_cast<std::size_t>(c)];
-                RECT cell{left, row.top, left + col.width, row.bottom};
-                left += col.width;
+                RECT cell{cellLeft, row.top, cellLeft + col.width, row.bottom};
+                cellLeft += col.width;
                 const bool highlight = selected && (c == 0 || (exStyle & LVS_EX_FULLROWSELECT));
                 COLORREF bk = highlight ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_WINDOW);
                 COLORREF text = highlight ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
@@ -378,7 +417,7 @@ int CListCtrl::InsertColumn(int column, std::string_view heading, int format, in
         if (static_cast<std::size_t>(column) <= item.texts.size())
             item.texts.insert(item.texts.begin() + column, std::string());
     }
-    w->update();
+    w->SyncScroll();
     return column;
 }
 
@@ -390,7 +429,7 @@ BOOL CListCtrl::DeleteColumn(int column) {
         if (static_cast<std::size_t>(column) < item.texts.size())
             item.texts.erase(item.texts.begin() + column);
     }
-    w->update();
+    w->SyncScroll();
     return TRUE;
 }
 
@@ -409,7 +448,7 @@ BOOL CListCtrl::SetColumnWidth(int column, int width) {
     ListViewWidget* w = ListOf(this);
     if (!w || column < 0 || column >= static_cast<int>(w->columns.size())) return FALSE;
     w->columns[static_cast<std::size_t>(column)].width = std::max(0, width);
-    w->update();
+    w->SyncScroll();
     return TRUE;
 }
 
@@ -582,6 +621,14 @@ BOOL CListCtrl::EnsureVisible(int item, BOOL) {
     if (!w || item < 0 || item >= static_cast<int>(w->items.size())) return FALSE;
     if (item < w->top) w->scroll->setValue(item);
     if (item >= w->top + w->PerPage()) w->scroll->setValue(item - w->PerPage() + 1);
+    return TRUE;
+}
+
+BOOL CListCtrl::Scroll(SIZE size) {
+    ListViewWidget* w = ListOf(this);
+    if (!w) return FALSE;
+    w->hscroll->setValue(w->hscroll->value() + size.cx);
+    w->scroll->setValue(w->scroll->value() + size.cy / std::max(1, w->rowHeight));
     return TRUE;
 }
 

@@ -6,11 +6,14 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <atomic>
 #include <map>
 #include <mutex>
 
+#include "platform/gui/as_user.h"
 #include "platform/gui/peek_message.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
@@ -385,6 +388,21 @@ BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     if (CWnd* wnd = CWnd::FromHandle(msg.hwnd)) wnd->SendMessage(msg.message, msg.wParam, msg.lParam);
     return TRUE;
+}
+
+void TypeKey(CWnd& control, UINT virtualKey) {
+    // The press may end the dialog: the release goes only to a control still there.
+    QPointer<QWidget> widget = control.impl() ? control.impl()->widget.data() : nullptr;
+    if (!widget) return;
+    const int key = virtualKey == VK_RETURN   ? Qt::Key_Return
+                    : virtualKey == VK_ESCAPE ? Qt::Key_Escape
+                    : virtualKey == VK_TAB    ? Qt::Key_Tab
+                                              : 0;
+    if (key == 0) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    if (widget) QApplication::sendEvent(widget, &release);
 }
 
 void PumpMessages() {

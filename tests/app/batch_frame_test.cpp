@@ -38,6 +38,7 @@
 #include "manager/data_file_fixture.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
+#include "platform/gui/as_user.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/printing.h"
 #include "progress_presser.h"
@@ -458,6 +459,47 @@ TEST_F(BatchFrame, AnUnreadableRecordingIsListedAndTheOthersAreWritten) {
     EXPECT_EQ(presser.rows[0], "2 " + Name(1));
     EXPECT_EQ(presser.finishText, "終了(&F)");
     EXPECT_EQ(out.Names().size(), 2u);
+}
+
+TEST_F(BatchFrame, TheProgressWindowListsFailuresInRunOrderAndShowsTheCountItsBarShows) {
+    OpenRecordings();
+    ASSERT_TRUE(frame->OpenDataFile(Recording(1).c_str()));
+    const std::string middle = CsvName();
+    ASSERT_TRUE(frame->OpenDataFile(Recording(0).c_str()));
+    mvxtest::TempDir out;
+    // The middle recording's question comes while its file is worked on, one file counted.
+    ASSERT_TRUE(mvxtest::WriteBytes(out.path() + "/" + middle, "old"));
+    std::vector<std::string> shownAsHeld;
+    std::string count;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kOverwriteConfirmDlgId, [&](CDialog& d) {
+        // The question bears the run's caption too: renamed, the progress window alone has it.
+        d.SetWindowText("?");
+        auto* progress = dynamic_cast<CBatchProgressDlg*>(CWnd::FindWindow("ﾊﾞｯﾁ CSV出力"));
+        if (progress != nullptr) {
+            count = progress->GetDlgItemText(kBatchProgressCount);
+            for (const int id : {kBatchProgressCount, kBatchProgressBar}) {
+                CWnd* control = progress->GetDlgItem(id);
+                CImageDC shown(1, 1), held(1, 1);
+                if (control != nullptr && plat::CopyShownPicture(*control, shown) &&
+                    plat::CopyWindowPicture(*control, held) && shown == held)
+                    shownAsHeld.push_back(std::to_string(id));
+            }
+        }
+        plat::PressDialogButton(d, kOverwriteYes);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ﾊﾞｯﾁ CSV出力");
+    BatchCsv(dialogs, out.path(), [&] {
+        ASSERT_TRUE(mvxtest::WriteBytes(Recording(0), "broken"));
+        ASSERT_TRUE(mvxtest::WriteBytes(Recording(2), "broken"));
+    });
+    EXPECT_TRUE(presser.pressed);
+    EXPECT_EQ(presser.rows, (std::vector<std::string>{"1 " + Name(0), "3 " + Name(2)}));
+    // What the window holds is on the screen while the next file is worked on.
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(shownAsHeld, (std::vector<std::string>{std::to_string(kBatchProgressCount),
+                                                     std::to_string(kBatchProgressBar)}));
 }
 
 TEST_F(BatchFrame, OverwriteAnswersHoldSkipOrStopTheRun) {
@@ -989,7 +1031,7 @@ TEST_F(BatchFrame, PrintIntoANamedPdfWritesAFilePerRecordingAndTellsThemOnceAtTh
         EXPECT_EQ(pd.hDevNames->output, folder + "/page.pdf");
         if (failing) {
             EXPECT_EQ(presser.rows,
-                      (std::vector<std::string>{"3 " + Name(2), "2 " + Name(1), "1 " + Name(0)}));
+                      (std::vector<std::string>{"1 " + Name(0), "2 " + Name(1), "3 " + Name(2)}));
             for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
             continue;
         }

@@ -237,6 +237,46 @@ TEST_F(ExtractCmdsTest, AllDataTablesShowTheSinesStatisticsAndCloseWritesNothing
     EXPECT_EQ(app.PickupDataLine, 5);
 }
 
+TEST_F(ExtractCmdsTest, EveryTableColumnIsTitledAndScrollsIntoView) {
+    OpenSines(10000.0, 1000);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdExtractionDlg, [](CDialog& d) {
+        dynamic_cast<CComboBox*>(d.GetDlgItem(kIdExtractionKind))->Choose(0);  // up to 平均
+        plat::PressDialogButton(d, IDOK);
+    });
+    std::vector<std::string> titles;
+    int meanColumn = -1;
+    int overhang = 0;
+    RECT before{}, after{}, client{};
+    dialogs.On(kIdTextTableDlg, [&](CDialog& d) {
+        CReportListCtrl& list = dynamic_cast<CTextTableDlg&>(d).Table();
+        for (int c = 0; c < list.GetColumnCount(); ++c) titles.push_back(list.GetColumnText(c));
+        int header = -1;
+        for (int r = 0; r < list.GetItemCount() && header < 0; ++r)
+            if (list.GetItemText(r, 0) == "No") header = r;
+        ASSERT_GE(header, 0);
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            if (list.GetItemText(header, c) == "平均") meanColumn = c;
+        list.GetClientRect(&client);
+        list.GetItemRect(header, &before, LVIR_BOUNDS);
+        overhang = before.right - client.right;
+        // As far right as the columns go: the last one ends inside the list.
+        list.Scroll(SIZE{before.right, 0});
+        list.GetItemRect(header, &after, LVIR_BOUNDS);
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdExtractAll);
+    ASSERT_EQ(titles.size(), 8u);
+    for (std::size_t c = 0; c < titles.size(); ++c) EXPECT_EQ(titles[c], std::to_string(c + 1));
+    EXPECT_EQ(meanColumn, 7);
+    // The table is wider than the dialog's list, which is why it scrolls.
+    EXPECT_GT(overhang, 0);
+    EXPECT_LT(after.left, before.left);
+    EXPECT_LE(after.right, client.right);
+    EXPECT_GE(after.right, client.right - 16);  // at most a vertical bar's width short of the edge
+}
+
 TEST_F(ExtractCmdsTest, RangeTableStatesTheCursorsAndSavesTheTableToTheChosenFile) {
     OpenSines(10000.0, 10000);
     SetCursors(100.0, 600.0);

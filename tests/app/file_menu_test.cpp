@@ -1,5 +1,6 @@
 // The File menu of the real program window: the recent-file entries filled by opening records
-// and opening them again, and the print commands offered only with something to print.
+// and opening them again, the print commands offered only with something to print, and what a
+// print into a file tells.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
 #include "road_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -42,12 +44,43 @@ protected:
     }
 };
 
+TEST_F(FileMenuTest, ARecordOpenedByTheMonitorStopIsARecentEntry) {
+    // Nothing was opened yet: the one placeholder entry stays grayed.
+    EXPECT_EQ(RecentEntries(), std::vector<std::string>{"最近使ったﾌｧｲﾙ"});
+    const std::string first = Record("RA");
+    EXPECT_EQ(RecentEntries(), std::vector<std::string>{"&1 " + dataDir.File(first) + "+"});
+    const std::string second = Record("RB");
+    EXPECT_EQ(RecentEntries(), (std::vector<std::string>{"&1 " + dataDir.File(second) + "+",
+                                                         "&2 " + dataDir.File(first) + "+"}));
+}
+
+TEST_F(FileMenuTest, PrintIntoAFileTellsWhereTheFileWentOrThatItFailed) {
+    ASSERT_FALSE(Record("PF").empty());
+    PaintNow();
+    const std::string pdf = dataDir.File("file-print.pdf");
+    const std::string unwritable = dataDir.File("missing/file-print.pdf");
+    plat::ScopedMessageBoxResponder boxes;
+    {
+        ScopedPdfPrinter printer(pdf);
+        Command(ID_FILE_PRINT_DIRECT);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "PDFファイルに印刷しました。\n[ " + pdf + " ]");
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "PDFファイルに印刷しました。 " + pdf);
+    EXPECT_EQ(mvxtest::ReadBytes(pdf).rfind("%PDF", 0), 0u);
+    {
+        ScopedPdfPrinter printer(unwritable);
+        Command(ID_FILE_PRINT_DIRECT);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, "印刷できませんでした。\n[ " + unwritable + " ]");
+    EXPECT_FALSE(plat::FileExists(unwritable));
+}
+
 TEST_F(FileMenuTest, OpenedRecordsFillTheRecentEntriesWhichOpenThemAgain) {
     const std::string first = Record("RA");
     const std::string second = Record("RB");
     ASSERT_NE(first, second);
-    // Nothing was opened yet: the one placeholder entry stays grayed.
-    EXPECT_EQ(RecentEntries(), std::vector<std::string>{"最近使ったﾌｧｲﾙ"});
 
     frame->listAnswer = true;
     frame->listFolder = dataDir.path();

@@ -15,6 +15,7 @@
 #include "data/condition/amp_ids.h"
 #include "manager/state_flags.h"
 #include "platform/file.h"
+#include "platform/gui/as_user.h"
 #include "platform/gui/dialog.h"
 #include "platform/message_box.h"
 #include "res/import_dialogs.h"
@@ -86,6 +87,28 @@ TEST_F(LxDataCopy, TheTreeAndListShowTheRecordersFilesAndACopyMakesTheMissingPcF
     EXPECT_EQ(boxes.boxes()[0].text, "指定されたフォルダは存在しません。作成しますか？");
     EXPECT_TRUE(plat::FileExists(target + "/TEST    .hdr"));
     ASSERT_EQ(dialogs.asked().size(), 1u);
+}
+
+TEST_F(LxDataCopy, EnterInTheFolderEditOrTheListStartsNoCopy) {
+    const std::string target = dataDir.File("copy");
+    bool ended = true;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdLxDataCopyDlg, [&](CDialog& d) {
+        CLxDataCopyDlg& dlg = CopyDialog(d);
+        dlg.SetDlgItemText(kIdLxPcFolder, target);
+        SelectRow(dlg, 0);
+        plat::TypeKey(*dlg.GetDlgItem(kIdLxPcFolder), VK_RETURN);
+        plat::TypeKey(dlg.list, VK_RETURN);
+        ended = dlg.HasEnded();
+        plat::PressDialogButton(dlg, kIdLxClose);
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32910);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_FALSE(ended);
+    // No copy asked to make its folder, and nothing was written.
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    EXPECT_FALSE(plat::FileExists(target));
 }
 
 TEST_F(LxDataCopy, TheMediaFolderIsCheckedAndACopyOntoTheMediaWritesNothingHere) {
@@ -223,6 +246,22 @@ TEST_F(OutputStartTest, AFileChosenWithAPlayableConditionPlays) {
     ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
     EXPECT_EQ(Output(), 1);
     EXPECT_TRUE(frame->m_wndOutputBar.IsWindowVisible());
+}
+
+TEST_F(OutputStartTest, EnterChoosesNoFile) {
+    OpenPlayable("MXC");
+    bool ended = true;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdLxDataCopyDlg, [&](CDialog& d) {
+        CLxDataCopyDlg& dlg = CopyDialog(d);
+        SelectRow(dlg, 0);
+        plat::TypeKey(dlg.list, VK_RETURN);
+        ended = dlg.HasEnded();
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(32931);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(Output(), 0);
 }
 
 TEST_F(OutputStartTest, WithATemplateOrNothingOpenStartIsDisabledAndADoubleClickChoosesNothing) {

@@ -27,7 +27,7 @@
 
 namespace {
 
-TEST_F(AppTest, BatchProgressListsFailuresNewestFirstAndFinishesOnlyWhenTheUserCloses) {
+TEST_F(AppTest, BatchProgressListsFailuresInRunOrderAndFinishesOnlyWhenTheUserCloses) {
     CWnd owner;
     ASSERT_TRUE(owner.Create("owner", 0, RECT{0, 0, 400, 300}, nullptr));
     auto progress = std::make_unique<CBatchProgressDlg>();
@@ -63,14 +63,14 @@ TEST_F(AppTest, BatchProgressListsFailuresNewestFirstAndFinishesOnlyWhenTheUserC
         std::string copied;
         plat::GetClipboardText(&copied);
         const std::string error = GetErrorText(text, kErrorCsvWrite);
-        EXPECT_EQ(copied, "No.\tﾌｧｲﾙ名\tｴﾗｰ\tｺﾒﾝﾄ\t\n2\tb.MXD\t" + error + "\t\t\n2\tb.MXD\t" + error +
-                              "\t/d/b.CSV\t\n");
+        EXPECT_EQ(copied, "No.\tﾌｧｲﾙ名\tｴﾗｰ\tｺﾒﾝﾄ\t\n2\tb.MXD\t" + error + "\t/d/b.CSV\t\n2\tb.MXD\t" +
+                              error + "\t\t\n");
     }
     EXPECT_EQ(list.GetItemText(0, 0), "2");
     EXPECT_EQ(list.GetItemText(0, 1), "b.MXD");
     EXPECT_EQ(list.GetItemText(0, 2), GetErrorText(text, kErrorCsvWrite));
-    EXPECT_EQ(list.GetItemText(0, 3), "");  // the later one, without a detail, on top
-    EXPECT_EQ(list.GetItemText(1, 3), "/d/b.CSV");
+    EXPECT_EQ(list.GetItemText(0, 3), "/d/b.CSV");
+    EXPECT_EQ(list.GetItemText(1, 3), "");  // the later one, without a detail, below
     EXPECT_EQ(progress->CheckCancel(), 0);
     plat::PressDialogButton(*progress, IDCANCEL);
     EXPECT_EQ(progress->CheckCancel(), 1);

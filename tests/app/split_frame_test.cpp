@@ -24,6 +24,7 @@
 #include "manager/view_types.h"
 #include "platform/file.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog_template.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
 
@@ -297,6 +298,44 @@ TEST_F(SplitTriggerFrame, NoCrossingOrCancelWritesNothing) {
 }
 
 // The calculated channels of the open data are offered as trigger channels beside the measured.
+TEST_F(SplitTriggerFrame, TheSaveFieldsSayTheirUnitsAndARefusalNamesItsField) {
+    OpenRecord(ThreePulses);
+    std::vector<std::string> units;
+    std::string refusal;
+    bool stayedOpen = false;
+    plat::ScopedDialogResponder dialogs;
+    plat::ScopedMessageBoxResponder boxes;
+    dialogs.On(kLxTriggerDlgId, [&](CDialog& d) {
+        CLxTriggerPage& page = static_cast<CLxTriggerDlg&>(d).GetPage();
+        const DlgTemplate* layout = plat::FindDialogTemplate(page.GetTemplateId());
+        ASSERT_NE(layout, nullptr);
+        // The text right after each field on its row.
+        for (const int id : {kTrigIntervalEdit, kTrigSaveTimeEdit}) {
+            const auto field = std::find_if(layout->items.begin(), layout->items.end(),
+                                            [&](const DlgItemTemplate& item) { return item.id == id; });
+            ASSERT_NE(field, layout->items.end());
+            std::string unit;
+            for (const DlgItemTemplate& item : layout->items) {
+                const int gap = item.x - (field->x + field->cx);
+                if (item.kind == DlgItemKind::Static && gap >= 0 && gap <= 4 && item.y >= field->y &&
+                    item.y < field->y + field->cy)
+                    unit = item.text;
+            }
+            units.push_back(unit);
+        }
+        page.SetDlgItemText(kTrigPreEdit, "-1");
+        plat::PressDialogButton(d, IDOK);
+        stayedOpen = !d.HasEnded();
+        if (!boxes.boxes().empty()) refusal = boxes.boxes()[0].text;
+        plat::PressDialogButton(d, IDCANCEL);
+    });
+    Command(kCmdDataSplitTrigger);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(units, (std::vector<std::string>{"分", "sec"}));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(refusal, "設定値エラー: ﾌﾟﾘﾄﾘｶﾞ");
+}
+
 TEST_F(SplitTriggerFrame, VirtualChannelsAreOffered) {
     OpenRecord(ThreePulses);
     AfterInfo* after = Dm().GetAfterInfo();

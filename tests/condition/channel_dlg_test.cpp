@@ -154,7 +154,7 @@ TEST_F(ChannelDlg, TachoModesStoreTheirRangeAndPulsesAndOutOfRangeValuesAreRefus
         dlg.SetDlgItemText(kChanDividerEdit, "256");
         plat::PressDialogButton(dlg, IDOK);
         EXPECT_FALSE(dlg.HasEnded());
-        EXPECT_EQ(boxes.boxes().back().text, "設定値エラー");
+        EXPECT_EQ(boxes.boxes().back().text, "設定値エラー: 分周比");
         dlg.SetDlgItemText(kChanDividerEdit, "255");
         dlg.SetDlgItemText(kChanAverageEdit, "16");
         plat::PressDialogButton(dlg, IDOK);

@@ -221,7 +221,7 @@ TEST_F(GxTestCondDlg, ANegativeDrawingIntervalKeepsTheMeasurementTab) {
         Tabs(d)->Choose(kTabChannels);
         EXPECT_EQ(Tabs(d)->GetCurSel(), kTabMeasurement);
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, "設定値エラー");
+        EXPECT_EQ(boxes.boxes()[0].text, "設定値エラー: 描画間隔");
         EXPECT_EQ(boxes.boxes()[0].caption, "Marovex LX Pelo");
         meas->SetDlgItemText(kGxMeasRedrawEdit, "200");
         Tabs(d)->Choose(kTabChannels);
@@ -423,7 +423,7 @@ TEST_F(GxEditor, TheFvDividerIsLimitedByTheRange) {
         });
         EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL) << c.range << " " << c.divider;
         EXPECT_EQ(+Chan(id).inputAux[1], c.accepted ? std::stoi(c.divider) : 1);
-        if (!c.accepted) EXPECT_EQ(boxes.boxes().at(0).text, "設定値エラー");
+        if (!c.accepted) EXPECT_EQ(boxes.boxes().at(0).text, "設定値エラー: 分周比");
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(TestCondDlg, ANegativeDrawingIntervalKeepsTheMeasurementTabUntilCorrected
         EXPECT_EQ(Tabs(dlg)->GetCurSel(), kTabMeasurement);
         EXPECT_EQ(dlg.GetCurrentTab(), kTabMeasurement);
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, "設定値エラー");
+        EXPECT_EQ(boxes.boxes()[0].text, "設定値エラー: 描画間隔");
         EXPECT_EQ(boxes.boxes()[0].caption, "Marovex LX Pelo");
         EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, MB_ICONSTOP);
         EXPECT_EQ(page->GetFailedControl(), kMeasRedrawEdit);

@@ -159,7 +159,7 @@ TEST_F(TriggerPage, TheSplitDialogOffersRepeatAndTimeWithTheVirtualChannels) {
     dlg.SetCondition(&cond, &after, 12);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "設定値エラー");
+    EXPECT_EQ(boxes.boxes()[0].text, "設定値エラー: ﾁｬﾈﾙ");
     EXPECT_EQ(+after.trigMode, 3);
     EXPECT_EQ(+after.trashDataTime, 77);
     EXPECT_EQ(+cond.mode, 0);
