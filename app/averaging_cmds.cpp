@@ -69,10 +69,6 @@ void CMvxMainFrame::OnDataAveraging() {
     CMvxApp* app = GetMvxApp();
     if (!app || (app->currentDataManager->GetStateFlags() & kStateDataOpen) == 0) return;
     CViewSet* views = app->currentViewSet;
-    if (IsPlaceholderGraph(views->GetCurrentView())) {
-        app->OnCommandNotBuilt(kCmdAveraging);
-        return;
-    }
     const int kind = AveragingKind(views->GetCurrentView());
     if (kind < 0) return;
     const intptr_t reply = views->SendNotice(DisplayNotice{m_hWnd, kNoticeAveragingQuery, 1});

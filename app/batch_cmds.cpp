@@ -267,13 +267,9 @@ void CMvxMainFrame::ReopenForegroundData() {
     RepaintWindow();
 }
 
-void CMvxMainFrame::RunBatchExport(UINT command, UINT exportCode) {
+void CMvxMainFrame::RunBatchExport(UINT exportCode) {
     CMvxApp* app = GetMvxApp();
     if (!DataOpen(app)) return;
-    if (IsPlaceholderGraph(app->currentViewSet->GetCurrentView())) {
-        app->OnCommandNotBuilt(command);
-        return;
-    }
     const bool extract = exportCode == kNoticeStatisticsBatch;
     auto list = ChooseBatchFiles(*app, this);
     if (!list) return;
@@ -296,11 +292,11 @@ void CMvxMainFrame::RunBatchExport(UINT command, UINT exportCode) {
 }
 
 void CMvxMainFrame::OnBatchExtract() {
-    RunBatchExport(kCmdBatchExtract, kNoticeStatisticsBatch);
+    RunBatchExport(kNoticeStatisticsBatch);
 }
 
 void CMvxMainFrame::OnBatchCsv() {
-    RunBatchExport(kCmdBatchCsv, kNoticeGroupCsvBatch);
+    RunBatchExport(kNoticeGroupCsvBatch);
 }
 
 void CMvxMainFrame::OnBatchPrint() {

@@ -13,7 +13,6 @@
 #include "app/mvx_main_frame.h"
 #include "app/sound_play_dlg.h"
 #include "app/text_table_dlg.h"
-#include "app/view_kind.h"
 #include "data/files/file_stamp.h"
 #include "data/files/record_stream.h"
 #include "data/util/error_codes.h"
@@ -110,10 +109,6 @@ void CMvxMainFrame::ExtractTable(UINT code, const char* caption) {
     CMvxApp* app = GetMvxApp();
     if (!DataOpen(app)) return;
     CViewSet* views = app->currentViewSet;
-    if (IsPlaceholderGraph(views->GetCurrentView())) {
-        app->OnCommandNotBuilt(code);
-        return;
-    }
     WorkingFile working{PickupWorkingPath(*app)};
     if (IsTimeGraphView()) {
         CExtractionDlg dialog(this);

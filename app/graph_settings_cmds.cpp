@@ -13,7 +13,7 @@ void RunCurrentGraphSettings(CMvxMainFrame* frame, bool parameters) {
     CMvxApp* app = GetMvxApp();
     if (!app || !app->currentViewSet) return;
     const INT_PTR result = RunGraphSettings(*app->currentViewSet, app->currentDataManager, frame, parameters);
-    // The tracking and correlation pages are not in this build: the application says so.
+    // A settings family registered without pages: the application's box says so.
     if (result == kSettingsPagesNotBuilt)
         app->OnCmdMsg(parameters ? kCmdParameterSettings : kCmdDisplaySettings, CN_COMMAND, nullptr);
     // Accepted settings may change the group, the scales and what the combos list.

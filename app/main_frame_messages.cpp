@@ -368,16 +368,7 @@ void CMvxMainFrame::StepView(int direction) {
     CMvxApp* app = GetMvxApp();
     CViewSet* viewSet = app->currentViewSet;
     RemoveCursorMarkers();
-    const int start = viewSet->GetCurrentIndex();
-    // A view of a kind not in this build is passed over like a hidden one (a box at each would
-    // leave F6 stuck before it and the views behind it out of reach).
-    auto step = [viewSet, direction] {
-        for (int n = 0; n < std::max(1, viewSet->GetViewCount()); ++n) {
-            direction < 0 ? viewSet->PrevView() : viewSet->NextView();
-            CViewGraph* reached = viewSet->GetCurrentView();
-            if (reached == nullptr || IsViewKindBuilt(reached->GetViewType())) return;
-        }
-    };
+    auto step = [viewSet, direction] { direction < 0 ? viewSet->PrevView() : viewSet->NextView(); };
     step();
     CViewGraph* current = viewSet->GetCurrentView();
     if (current == nullptr) return;
@@ -388,10 +379,6 @@ void CMvxMainFrame::StepView(int direction) {
         step();
     else if (kind != nullptr && kind->notWhileMonitoring && (state & kStateMonitoring) != 0)
         step();
-    // No built view to step to: the view stays.
-    if (CViewGraph* reached = viewSet->GetCurrentView();
-        reached != nullptr && !IsViewKindBuilt(reached->GetViewType()))
-        viewSet->SetCurrentView(start);
     viewSet->BroadcastNotice(Notice(m_hWnd, kNoticeViewChanged));
     RefreshAfterViewChange();
 }

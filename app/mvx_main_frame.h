@@ -399,7 +399,7 @@ public:
     int BatchStep2(ErrorInfo& error);
     // Batch 抽出 and CSV出力 (notice 33 or 37 per file); the runs that rewrite the recordings
     // and then read the foreground data again.
-    void RunBatchExport(UINT command, UINT exportCode);
+    void RunBatchExport(UINT exportCode);
     void RunBatchRewrite(const char* caption, const std::function<int(ErrorInfo&)>& step);
     void ReopenForegroundData();
     std::unique_ptr<CCursorEuCoefDlg> m_pCursorEuCoefDlg;

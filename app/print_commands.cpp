@@ -90,8 +90,7 @@ void CMvxMainFrame::OnDataLongPrint() {
     // Only a kind with a strip print is asked; the graph asks for the scales and prints itself.
     const GraphKindDescriptor* shown = FindShownKind(app->currentViewSet->GetCurrentView());
     if (shown == nullptr || shown->longPaperMode < 0) return;
-    if (Send(app->currentViewSet, m_hWnd, kNoticeLongPaperPrint, 0, 0) == kLongPaperNotBuilt)
-        app->OnCommandNotBuilt(kCmdDataLongPrint);
+    Send(app->currentViewSet, m_hWnd, kNoticeLongPaperPrint, 0, 0);
 }
 
 void CMvxMainFrame::OnDataCsvAll() {

@@ -68,10 +68,6 @@ CViewSet* CurrentViewSet() {
     return app != nullptr ? app->currentViewSet : nullptr;
 }
 
-void ShowNotBuilt() {
-    if (CMvxApp* app = GetMvxApp()) app->OnCommandNotBuilt(0);
-}
-
 }  // namespace
 
 void CMvxMainFrame::AddViewCommands() {
@@ -97,13 +93,6 @@ void CMvxMainFrame::AddViewCommands() {
 void CMvxMainFrame::ShowView(int index) {
     CViewSet* viewSet = CurrentViewSet();
     if (viewSet == nullptr || viewSet->GetViewCount() == 0) return;
-    // The view the set would make current (it clamps the index); a kind not in this build is
-    // refused with the application's box and the current view stays.
-    CViewGraph* target = viewSet->GetView(std::clamp(index, 0, viewSet->GetViewCount() - 1));
-    if (target != nullptr && !IsViewKindBuilt(target->GetViewType())) {
-        ShowNotBuilt();
-        return;
-    }
     RemoveCursorMarkers();
     viewSet->SetCurrentView(index);
     viewSet->BroadcastNotice(DisplayNotice{m_hWnd, kNoticeViewChanged});
@@ -185,11 +174,6 @@ void CMvxMainFrame::SwitchPaneGraph(int analysisType) {
     if (view == nullptr || view->GetViewType() != kViewMulti) return;
     auto* multi = dynamic_cast<CMultiView*>(view);
     if (multi == nullptr) return;
-    // A graph kind not in this build: the application says so and the pane stays.
-    if (!IsPaneKindBuilt(analysisType)) {
-        ShowNotBuilt();
-        return;
-    }
     viewSet->SendNotice(DisplayNotice{m_hWnd, kNoticePaneReplacing});
     multi->ChangePaneType(analysisType, multi->GetSelectedIndex());
     viewSet->SendNotice(DisplayNotice{m_hWnd, kNoticePaneReplaced});

@@ -41,11 +41,3 @@ inline int CursorEuGraphId(CViewGraph* view) {
     if (view == nullptr) return -1;
     return view->GetViewType() == kViewMainTy ? view->GetId() : SelectedPaneId(view, kAnalysisTy);
 }
-
-// A view or pane whose graph this build does not have.
-inline bool IsPlaceholderGraph(CViewGraph* view) {
-    if (!view) return false;
-    if (!IsViewKindBuilt(view->GetViewType())) return true;
-    CGraph2D* pane = SelectedPaneOf(view);
-    return pane && !IsPaneKindBuilt(pane->GetAnalysisType());
-}

@@ -4,22 +4,14 @@
 
 #include "graph/core/graph_family.h"
 #include "graph/core/multi_view.h"
-#include "graph/core/placeholder_graphs.h"
 #include "manager/view_types.h"
 
 namespace {
 
 std::unique_ptr<CGraph2D> NewPaneGraph(int analysisType, int paneLayout, int panePosition, CWnd* hostView) {
     const GraphKindDescriptor* kind = GraphFamilies().FindPane(analysisType);
-    if (!kind) return nullptr;
-    if (kind->createPane)
-        return std::unique_ptr<CGraph2D>(kind->createPane(paneLayout, panePosition, hostView));
-    if (kind->createStandIn)
-        return std::unique_ptr<CGraph2D>(
-            kind->createStandIn(paneLayout, panePosition, analysisType, hostView));
-    return std::unique_ptr<CGraph2D>(
-        new (std::nothrow) CPlaceholderGraph2D(paneLayout, panePosition, analysisType, kind->family, hostView,
-                                               kind->layout, kind->optionsLeadingOnes, kind->name));
+    if (!kind || !kind->createPane) return nullptr;
+    return std::unique_ptr<CGraph2D>(kind->createPane(paneLayout, panePosition, hostView));
 }
 
 }  // namespace
@@ -32,11 +24,8 @@ std::unique_ptr<CViewGraph> NewViewGraph(int viewType, const char* name, int pan
                                          CWnd* hostView) {
     if (viewType == kViewMulti) return NewMultiView(name, paneLayout, flags, hostView);
     const GraphKindDescriptor* kind = GraphFamilies().FindView(viewType);
-    if (!kind) return nullptr;
-    if (kind->createView)
-        return std::unique_ptr<CViewGraph>(kind->createView(name, paneLayout, flags, hostView));
-    return std::unique_ptr<CViewGraph>(new (std::nothrow) CPlaceholderViewGraph(
-        name, viewType, kind->family, flags, hostView, kind->layout));
+    if (!kind || !kind->createView) return nullptr;
+    return std::unique_ptr<CViewGraph>(kind->createView(name, paneLayout, flags, hostView));
 }
 
 std::unique_ptr<CViewGraph> NewMainTyGraph(BYTE flags, CWnd* hostView) {
@@ -66,17 +55,6 @@ const char* DefaultTrackViewName(int viewType) {
         default:
             return "";
     }
-}
-
-bool IsPaneKindBuilt(int analysisType) {
-    const GraphKindDescriptor* kind = GraphFamilies().FindPane(analysisType);
-    return kind == nullptr || kind->IsBuilt();
-}
-
-bool IsViewKindBuilt(int viewType) {
-    if (viewType == kViewMulti) return true;
-    const GraphKindDescriptor* kind = GraphFamilies().FindView(viewType);
-    return kind == nullptr || kind->IsBuilt();
 }
 
 std::unique_ptr<CViewGraph> CreateViewGraph(const ViewKindRegistry& kinds, int viewType, const char* name,

@@ -19,8 +19,8 @@ std::unique_ptr<CViewGraph> CreateViewGraph(const ViewKindRegistry& kinds, int v
 std::unique_ptr<CGraph2D> CreateGraph2D(const GraphKindRegistry& kinds, int paneLayout, int panePosition,
                                         int analysisType, CWnd* hostView);
 
-// A graph of a view type from its family's descriptor (a placeholder for a kind not built);
-// null for an unknown type or a failed allocation.
+// A graph of a view type from its family's descriptor; null for an unknown type or a failed
+// allocation.
 std::unique_ptr<CViewGraph> NewViewGraph(int viewType, const char* name, int paneLayout, BYTE flags,
                                          CWnd* hostView);
 // Kinds the frame and the multi view build graphs of their own from, through their families.
@@ -29,11 +29,6 @@ std::unique_ptr<CViewGraph> NewBarGraph(BYTE flags, CWnd* hostView);
 std::unique_ptr<CMultiView> NewMultiView(const char* name, int paneLayout, BYTE flags, CWnd* hostView);
 std::unique_ptr<CGraph2D> NewTyGraph(int paneLayout, int panePosition, CWnd* hostView);
 std::unique_ptr<CGraph2D> NewFft2DGraph(int paneLayout, int panePosition, CWnd* hostView);
-
-// False for a family's kind that the factory stands in for with a placeholder (its graph is not
-// in this build); true for the built graphs and for kinds no family describes.
-bool IsPaneKindBuilt(int analysisType);
-bool IsViewKindBuilt(int viewType);
 
 // The name the view set gives a default view of a view type 4, 5 or 6 it adds to an older file.
 const char* DefaultTrackViewName(int viewType);

@@ -1,9 +1,9 @@
 // What each graph family tells the rest of the program about the view and analysis types it
-// serves: one descriptor per type (how to build a graph of it, its settings family and the
-// records a placeholder keeps, how the time slider and the realtime buffers follow it, its key in
-// the command-enable table) and one set-up per settings family for the graph settings dialog.
-// The families fill the program's registry once at start-up; graph/core and the application
-// read it instead of knowing the families. User-interface thread.
+// serves: one descriptor per type (how to build a graph of it, its settings family, how the time
+// slider and the realtime buffers follow it, its key in the command-enable table) and one set-up
+// per settings family for the graph settings dialog. The families fill the program's registry
+// once at start-up; graph/core and the application read it instead of knowing the families.
+// User-interface thread.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,6 @@
 #include <span>
 #include <vector>
 
-#include "graph/core/placeholder_graphs.h"
 #include "graph/core/view_graph.h"
 #include "platform/gui/messages.h"
 #include "platform/win_types.h"
@@ -60,19 +59,12 @@ enum class DisplayGroupKind { kNone, kTy, kXy };
 struct GraphKindDescriptor {
     int kind = -1;                         // the view type or analysis type
     bool view = false;                     // a whole-view graph (else a pane of a multi view)
-    const char* name = "";                 // the class it stands for, drawn by its placeholder
     const char* comboText = nullptr;       // the graph combo's entry of a pane kind; null for none
     int family = CViewGraph::kFamilyNone;  // its settings family
-    // The records a placeholder of the kind keeps, while the kind has no graph of its own.
-    SettingsLayout layout{};
-    int optionsLeadingOnes = 0;
-    // A new graph (owned by the caller) or null; both null: the kind is not built and gets its
-    // placeholder.
+    // A new graph (owned by the caller) or null on a failed allocation: createView for a view
+    // kind, createPane for a pane kind.
     CViewGraph* (*createView)(const char* name, int paneLayout, BYTE flags, CWnd* hostView) = nullptr;
     CGraph2D* (*createPane)(int paneLayout, int panePosition, CWnd* hostView) = nullptr;
-    // For a pane kind not built yet: the family's stand-in graph holding the kind's typed records
-    // (null: the generic placeholder). The kind still counts as not built.
-    CGraph2D* (*createStandIn)(int paneLayout, int panePosition, int analysisType, CWnd* hostView) = nullptr;
     // A dialog of its own instead of the graph settings dialog's pages (the display command).
     INT_PTR (*runOwnSettings)(CViewSet& viewSet, CWnd* frame) = nullptr;
     // The long-paper dialog's mode of the kind's strip print; -1 without one.
@@ -100,8 +92,6 @@ struct GraphKindDescriptor {
     bool notWhileMonitoring = false;
     // A view the workspace holds once: the add-view command does not copy it.
     bool notCopied = false;
-
-    bool IsBuilt() const { return createView != nullptr || createPane != nullptr; }
 };
 
 // What the graph settings command hands a settings family for the graph it opens.

@@ -35,8 +35,7 @@ inline constexpr UINT kMsgAcquisitionEnd = 0x41F;    // acquisition ended normal
 inline constexpr UINT kMsgTrackingRange = 0x420;  // wParam the range bar's off word, lParam the range record
 inline constexpr UINT kMsgTrackingDragEnded = 0x421;  // as 0x420, at the end of a drag
 // The cursor calibration dialogs' OK and cancel (engineering units, dB) and the batch runs that
-// follow their OK in a batch calibration. Their dialogs and batch commands are not in this build:
-// the frame takes the messages and ignores them for now.
+// follow their OK in a batch calibration (posted by the frame to itself).
 inline constexpr UINT kMsgCursorEuCoefOk = 0x423;
 inline constexpr UINT kMsgCursorEuCoefCancel = 0x424;
 inline constexpr UINT kMsgCursorDbCalOk = 0x427;

@@ -27,10 +27,6 @@ enum LongPrintMode {
     kLongPrintCrTracking = 3,
     kLongPrintFreqTracking = 4,
 };
-// The reply to the long-paper notices (38, 39) of a graph whose strip print is not in this
-// build: the sender shows the not-available box instead.
-inline constexpr intptr_t kLongPaperNotBuilt = -2;
-
 // What a 3D graph's strip length depends on: its amplitude (Y) axis, the division of its time
 // or rotation (Z) axis, and the first value of its last trace (frame time or step value).
 struct StripLengthSource {

@@ -13,26 +13,24 @@ namespace {
 
 struct CrossKind {
     int kind;
-    const char* name;
     const char* comboText;
     CGraph2D* (*create)(int paneLayout, int panePosition, CWnd* hostView);
 };
 
 // The panes that analyse a channel pair on the spectrum settings record.
 constexpr CrossKind kSpectrumPairs[] = {
-    {kAnalysisTransferFunction, "CTransferFunctionGraph", "FRF", CreateTransferFunctionGraph},
-    {kAnalysisCoherence, "CCoherenceGraph", "ｺﾋｰﾚﾝｽ", CreateCoherenceGraph},
-    {kAnalysisCrossSpectrum, "CCrossSpectrumGraph", "ｸﾛｽｽﾍﾟｸﾄﾗﾑ", CreateCrossSpectrumGraph},
+    {kAnalysisTransferFunction, "FRF", CreateTransferFunctionGraph},
+    {kAnalysisCoherence, "ｺﾋｰﾚﾝｽ", CreateCoherenceGraph},
+    {kAnalysisCrossSpectrum, "ｸﾛｽｽﾍﾟｸﾄﾗﾑ", CreateCrossSpectrumGraph},
 };
 constexpr CrossKind kCorrelations[] = {
-    {kAnalysisAutoCorrelation, "CAutoCorrelationGraph", "自己相関", CreateAutoCorrelationGraph},
-    {kAnalysisCrossCorrelation, "CCrossCorrelationGraph", "相互相関", CreateCrossCorrelationGraph},
+    {kAnalysisAutoCorrelation, "自己相関", CreateAutoCorrelationGraph},
+    {kAnalysisCrossCorrelation, "相互相関", CreateCrossCorrelationGraph},
 };
 
 GraphKindDescriptor PairPane(const CrossKind& kind) {
     GraphKindDescriptor d;
     d.kind = kind.kind;
-    d.name = kind.name;
     d.comboText = kind.comboText;
     d.sampleChannels = 2;
     d.createPane = kind.create;
@@ -58,8 +56,6 @@ void RegisterCrossChannelFamily(GraphFamilyRegistry& registry) {
     for (const CrossKind& kind : kSpectrumPairs) {
         GraphKindDescriptor d = PairPane(kind);
         d.family = CViewGraph::kFamilySpectrum;
-        d.layout = {kFftSettingsSize, kFftOptionsSize};
-        d.optionsLeadingOnes = 3;
         d.slider = {SliderStep::kLineFrames, SliderRange::kNone, kFftAnalysisRecord};
         d.readSampleNeed = ReadSpectrumPaneNeed;
         registry.Add(d);
@@ -67,8 +63,6 @@ void RegisterCrossChannelFamily(GraphFamilyRegistry& registry) {
     for (const CrossKind& kind : kCorrelations) {
         GraphKindDescriptor d = PairPane(kind);
         d.family = CViewGraph::kFamilyCorrelation;
-        d.layout = {kCorrSettingsSize, kCorrOptionsSize};
-        d.optionsLeadingOnes = 1;
         d.slider = {SliderStep::kSizedFrames, SliderRange::kNone, kCorrChannelRecord};
         d.readSampleNeed = ReadCorrelationPaneNeed;
         registry.Add(d);

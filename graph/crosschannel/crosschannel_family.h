@@ -1,6 +1,6 @@
 // The cross-channel family: the transfer-function, coherence and cross-spectrum panes (on the
 // spectrum settings record and pages) and the auto- and cross-correlation panes (on their own
-// record and pages). The transfer-function and cross-spectrum panes are placeholders.
+// record and pages).
 #pragma once
 
 class GraphFamilyRegistry;

@@ -97,9 +97,7 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     GraphKindDescriptor fft3d;
     fft3d.kind = kViewFft3D;
     fft3d.view = true;
-    fft3d.name = "CFft3DGraph";
     fft3d.family = CViewGraph::kFamilySpectrum;
-    fft3d.layout = {kFftSettingsSize, 0};
     fft3d.createView = CreateFft3DGraph;
     fft3d.longPaperMode = kLongPrintFft3D;
     fft3d.slider = {SliderStep::kGraph};
@@ -111,11 +109,8 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
 
     GraphKindDescriptor fft2d;
     fft2d.kind = kAnalysisFft2D;
-    fft2d.name = "CFft2DGraph";
     fft2d.comboText = "FFT-2D";
     fft2d.family = CViewGraph::kFamilySpectrum;
-    fft2d.layout = {kFftSettingsSize, kFftOptionsSize};
-    fft2d.optionsLeadingOnes = 3;
     fft2d.createPane = CreateFft2DGraph;
     fft2d.slider = {SliderStep::kLineFrames, SliderRange::kNone, kFftAnalysisRecord};
     fft2d.readSampleNeed = ReadSpectrumPaneNeed;
@@ -125,10 +120,8 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
 
     GraphKindDescriptor contour;
     contour.kind = kAnalysisFftContour;
-    contour.name = "CFftContourGraph";
     contour.comboText = "ｶﾗｰｺﾝﾀｰ";
     contour.family = CViewGraph::kFamilySpectrum;
-    contour.layout = {kFftSettingsSize, 0};
     contour.createPane = CreateFftContourGraph;
     contour.slider = {SliderStep::kGraph};
     contour.enableKey = 100 + kAnalysisFftContour;

@@ -1,6 +1,5 @@
-// The spectrum family: the FFT-3D view (a placeholder in this build), the FFT-2D pane, the colour
-// contour pane (a placeholder) and the FFT settings pages, which the spectrum-based cross-channel
-// graphs share.
+// The spectrum family: the FFT-3D view, the FFT-2D pane, the colour contour pane and the FFT
+// settings pages, which the spectrum-based cross-channel graphs share.
 #pragma once
 
 class GraphFamilyRegistry;

@@ -66,7 +66,6 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     GraphKindDescriptor mainTy;
     mainTy.kind = kViewMainTy;
     mainTy.view = true;
-    mainTy.name = "CMainTyGraph";
     mainTy.family = CViewGraph::kFamilyTy;
     mainTy.createView = NewMainTy;
     mainTy.longPaperMode = kLongPrintTy;
@@ -80,7 +79,6 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     GraphKindDescriptor bar;
     bar.kind = kViewBarGraph;
     bar.view = true;
-    bar.name = "CBarGraph";
     bar.createView = NewBar;
     bar.runOwnSettings = RunBarGraphSettings;
     bar.slider = {SliderStep::kSamplePeriod};
@@ -91,10 +89,8 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
 
     GraphKindDescriptor ty;
     ty.kind = kAnalysisTy;
-    ty.name = "CTyGraph";
     ty.comboText = "TY";
     ty.family = CViewGraph::kFamilyTy;
-    ty.layout = {kTySettingsSize, 0};
     ty.createPane = CreateTyGraph;
     ty.longPaperMode = kLongPrintTy;
     ty.slider = kGraphTime;
@@ -105,10 +101,8 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
 
     GraphKindDescriptor xy;
     xy.kind = kAnalysisXy;
-    xy.name = "CXyGraph";
     xy.comboText = "XY";
     xy.family = CViewGraph::kFamilyTy;
-    xy.layout = {kTySettingsSize, 0};
     xy.createPane = CreateXyGraph;
     xy.slider = kGraphTime;
     xy.enableKey = 100 + kAnalysisXy;

@@ -1,6 +1,5 @@
-// The time-series family: the main T-Y and bar-graph views, the T-Y pane and the X-Y pane (a
-// placeholder in this build), the T-Y settings pages, and the templates of those pages and of
-// the bar-graph settings dialog.
+// The time-series family: the main T-Y and bar-graph views, the T-Y pane and the X-Y pane, the
+// T-Y settings pages, and the templates of those pages and of the bar-graph settings dialog.
 #pragma once
 
 class GraphFamilyRegistry;

@@ -2,15 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
-#include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
-#include "graph/core/placeholder_graphs.h"
-#include "graph/core/readout_panel.h"
-#include "graph/tracking/tracking_family.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
 #include "platform/dc.h"
@@ -44,19 +39,6 @@ RECT* CTrackGraphBase::GetPlotRect(RECT* rect) {
     // The range bar takes no room while monitoring: it is neither drawn nor dragged then.
     if (settings_.zRangeBarOff == 0 && !IsGraphMonitoring()) rect->top += std::abs(charSize_.cy);
     return rect;
-}
-
-void CTrackGraphBase::Draw(CDC* dc, int live) {
-    DrawPaneFrame(dc);
-    DrawPlotFrame(dc);
-    RECT title;
-    GetTitleRect(&title);
-    const int saved = dc->SaveDC();
-    dc->SetBkMode(TRANSPARENT);
-    DrawFittedLabel(dc, title, TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20);
-    dc->RestoreDC(saved);
-    DrawNotAvailable(dc);
-    DrawDemoMark(dc);
 }
 
 intptr_t CTrackGraphBase::HandleNotice(const DisplayNotice& notice) {
@@ -105,27 +87,6 @@ std::span<BYTE> CTrackGraphBase::GetOptionsBlock() {
     return BytesOf(&displayOptions_, sizeof displayOptions_);
 }
 
-CGraph2D* NewTrackBasePane(int paneLayout, int panePosition, int analysisType, CWnd* hostView) {
-    switch (analysisType) {
-        case kAnalysisCrTrackCampbell:
-            return new (std::nothrow)
-                CTrackCampbellBase<CCrTrackGraphBase>(paneLayout, panePosition, analysisType, hostView);
-        case kAnalysisCbTrackCampbell:
-            return new (std::nothrow)
-                CTrackCampbellBase<CCbTrackGraphBase>(paneLayout, panePosition, analysisType, hostView);
-        default:
-            break;
-    }
-    switch (TrackVariantOf(analysisType)) {
-        case TrackVariant::kConstantRatio:
-            return new (std::nothrow) CCrTrackGraphBase(paneLayout, panePosition, analysisType, hostView);
-        case TrackVariant::kFrequency:
-            return new (std::nothrow) CFreqTrackGraphBase(paneLayout, panePosition, analysisType, hostView);
-        default:
-            return new (std::nothrow) CCbTrackGraphBase(paneLayout, panePosition, analysisType, hostView);
-    }
-}
-
 CTrackViewGraph::CTrackViewGraph(const char* name, int viewType, BYTE flags, CWnd* hostView)
     : CViewGraph(name, viewType, kFamilyTracking, 0, flags, hostView), variant_(TrackVariantOf(viewType)) {
     InitTrackGraphSettings(settings_, variant_);
@@ -140,20 +101,6 @@ int CTrackViewGraph::LoadSettings(plat::File* file, const char* version, const V
 int CTrackViewGraph::SaveSettings(plat::File* file) {
     if (CViewGraph::SaveSettings(file) != 0) return -1;
     return file->Write(&settings_, sizeof settings_) ? 0 : -1;
-}
-
-intptr_t CTrackViewGraph::HandleNotice(const DisplayNotice& notice) {
-    // The long-paper strip print of the tracking views is not built yet: say so, not nothing.
-    if (notice.code == kNoticeLongPaperPrint || notice.code == kNoticeBatchLongPaperPrint)
-        return kLongPaperNotBuilt;
-    return CViewGraph::HandleNotice(notice);
-}
-
-void CTrackViewGraph::Draw(CDC* dc, int live) {
-    RECT plot;
-    GetPlotRect(&plot);
-    DrawPlaceholderName(dc, plot, record_.name);
-    DrawDemoMark(dc);
 }
 
 std::span<BYTE> CTrackViewGraph::GetSettingsRecord() {

@@ -1,9 +1,7 @@
 // The base of every tracking pane: it owns the pane's TrackGraphSettings and TrackDisplayOptions,
 // saves and loads the record with the views, lends both to the settings dialog and the parameter
-// copy, and draws that the graph cannot be shown. The constant-ratio, constant-bandwidth and
-// frequency variants are three thin classes over it. The graphs of this build are these bases
-// themselves (frame, title and the not-available text); a Campbell pane adds its
-// CampbellSettings. The 3-D views hold the same record. User-interface thread only.
+// copy, and can draw that the graph cannot be shown. A Campbell pane adds its CampbellSettings.
+// The 3-D views hold the same record. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +32,6 @@ public:
     int SaveSettings(plat::File* file) override;
     // The plot starts a row lower while the range bar is shown above it (not while monitoring).
     RECT* GetPlotRect(RECT* rect) override;
-    // Frame, title and the not-available text.
-    void Draw(CDC* dc, int live) override;
     // The time-range query, which every tracking pane answers.
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     // The selected range as times: the steps' times where the graph has steps, else the data.
@@ -66,24 +62,6 @@ private:
     TrackTimeRangeAnswer timeRangeAnswer_;
 };
 
-class CCrTrackGraphBase : public CTrackGraphBase {
-public:
-    CCrTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
-        : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
-};
-
-class CCbTrackGraphBase : public CTrackGraphBase {
-public:
-    CCbTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
-        : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
-};
-
-class CFreqTrackGraphBase : public CTrackGraphBase {
-public:
-    CFreqTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
-        : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
-};
-
 // A Campbell pane: the tracking record, then its CampbellSettings, in the views.
 template <class Base>
 class CTrackCampbellBase : public Base {
@@ -111,17 +89,12 @@ private:
     CampbellSettings campbell_{};
 };
 
-// The pane of a tracking kind as this build has it (the variant's base class).
-CGraph2D* NewTrackBasePane(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
-
-// A tracking 3-D view: its typed record behind a placeholder drawing.
+// The record of a tracking 3-D view: its typed settings, saved and loaded with the views.
 class CTrackViewGraph : public CViewGraph, public CGraphSettingsBlocks {
 public:
     CTrackViewGraph(const char* name, int viewType, BYTE flags, CWnd* hostView);
     int LoadSettings(plat::File* file, const char* version, const ViewRecord& record) override;
     int SaveSettings(plat::File* file) override;
-    void Draw(CDC* dc, int live) override;
-    intptr_t HandleNotice(const DisplayNotice& notice) override;
     std::span<BYTE> GetSettingsRecord() override;
     std::span<BYTE> GetOptionsBlock() override;
     TrackGraphSettings* GetSettings() { return &settings_; }

@@ -24,11 +24,6 @@ namespace {
 // The tab of the analysis page, which the parameter command opens.
 constexpr int kAnalysisTab = 3;
 
-// The tracking panes' display options (first word 1: follow the time position) are not saved;
-// a Campbell pane saves its CampbellSettings after the tracking settings.
-constexpr SettingsLayout kTrackLayout{kTrackSettingsSize, kTrackOptionsSize, false, 0};
-constexpr SettingsLayout kCampbellLayout{kTrackSettingsSize, kTrackOptionsSize, false, kCampbellSettingsSize};
-
 struct TrackView {
     int kind;
     int longPaperMode;
@@ -44,24 +39,22 @@ constexpr TrackView kViews[] = {
 
 struct TrackPane {
     int kind;
-    const char* name;
     const char* comboText;
-    bool campbell;
     // The 2D graphs count the frames of their range from its span.
     bool spanCount;
 };
 constexpr TrackPane kPanes[] = {
-    {kAnalysisCrTrack2D, "CCrTrack2DGraph", "定比T 回転次数比", false, true},
-    {kAnalysisCrTrackRpm, "CCrTrackRpmGraph", "定比T rpmﾄﾗｯｷﾝｸﾞ", false, false},
-    {kAnalysisCrTrackContour, "CCrTrackContourGraph", "定比T ｶﾗｰｺﾝﾀｰ", false, false},
-    {kAnalysisCrTrackCampbell, "CCrTrackCampbellGraph", "定比T ｷｬﾝﾍﾞﾙ", true, false},
-    {kAnalysisCbTrack2D, "CCbTrack2DGraph", "定幅T 回転次数比", false, true},
-    {kAnalysisCbTrackRpm, "CCbTrackRpmGraph", "定幅T rpmﾄﾗｯｷﾝｸﾞ", false, false},
-    {kAnalysisCbTrackContour, "CCbTrackContourGraph", "定幅T ｶﾗｰｺﾝﾀｰ", false, false},
-    {kAnalysisCbTrackCampbell, "CCbTrackCampbellGraph", "定幅T ｷｬﾝﾍﾞﾙ", true, false},
-    {kAnalysisFreqTrack2D, "CFreqTrack2DGraph", "周波数T 2D", false, true},
-    {kAnalysisFreqTrackRpm, "CFreqTrackRpmGraph", "周波数T rpmﾄﾗｯｷﾝｸﾞ", false, false},
-    {kAnalysisFreqTrackContour, "CFreqTrackContourGraph", "周波数T ｶﾗｰｺﾝﾀｰ", false, false},
+    {kAnalysisCrTrack2D, "定比T 回転次数比", true},
+    {kAnalysisCrTrackRpm, "定比T rpmﾄﾗｯｷﾝｸﾞ", false},
+    {kAnalysisCrTrackContour, "定比T ｶﾗｰｺﾝﾀｰ", false},
+    {kAnalysisCrTrackCampbell, "定比T ｷｬﾝﾍﾞﾙ", false},
+    {kAnalysisCbTrack2D, "定幅T 回転次数比", true},
+    {kAnalysisCbTrackRpm, "定幅T rpmﾄﾗｯｷﾝｸﾞ", false},
+    {kAnalysisCbTrackContour, "定幅T ｶﾗｰｺﾝﾀｰ", false},
+    {kAnalysisCbTrackCampbell, "定幅T ｷｬﾝﾍﾞﾙ", false},
+    {kAnalysisFreqTrack2D, "周波数T 2D", true},
+    {kAnalysisFreqTrackRpm, "周波数T rpmﾄﾗｯｷﾝｸﾞ", false},
+    {kAnalysisFreqTrackContour, "周波数T ｶﾗｰｺﾝﾀｰ", false},
 };
 
 class TrackingSettingsPages : public SettingsFamilyPages {
@@ -163,11 +156,6 @@ CGraph2D* NewContourRpmPaneOf(int paneLayout, int panePosition, CWnd* hostView) 
     return NewTrackContourRpmPane(paneLayout, panePosition, AnalysisType, hostView);
 }
 
-template <int ViewType>
-CViewGraph* NewTrackViewOf(const char* name, int, BYTE flags, CWnd* hostView) {
-    return new (std::nothrow) CTrackViewGraph(name, ViewType, flags, hostView);
-}
-
 CViewGraph* NewCbTrack3DView(const char* name, int, BYTE flags, CWnd* hostView) {
     return new (std::nothrow) CCbTrack3DGraph(name, flags, hostView);
 }
@@ -207,9 +195,7 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         GraphKindDescriptor d;
         d.kind = view.kind;
         d.view = true;
-        d.name = "CTrack3DGraph";
         d.family = CViewGraph::kFamilyTracking;
-        d.layout = {kTrackSettingsSize, 0};
         d.createView = view.kind == kViewCrTrack3D   ? NewCrTrack3DView
                        : view.kind == kViewCbTrack3D ? NewCbTrack3DView
                                                      : NewFreqTrack3DView;
@@ -224,12 +210,8 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
     for (const TrackPane& pane : kPanes) {
         GraphKindDescriptor d;
         d.kind = pane.kind;
-        d.name = pane.name;
         d.comboText = pane.comboText;
         d.family = CViewGraph::kFamilyTracking;
-        d.layout = pane.campbell ? kCampbellLayout : kTrackLayout;
-        d.optionsLeadingOnes = 1;
-        d.createStandIn = NewTrackBasePane;
         if (pane.kind == kAnalysisCbTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCbTrack2D>;
         if (pane.kind == kAnalysisCrTrack2D) d.createPane = NewTrackPaneOf<kAnalysisCrTrack2D>;
         if (pane.kind == kAnalysisCbTrackCampbell) d.createPane = NewCampbellPaneOf<kAnalysisCbTrackCampbell>;

@@ -1,7 +1,6 @@
 // The tracking family: the three tracking 3D views and the 2D, rpm-track, colour-contour and
 // Campbell panes of the constant-ratio, constant-bandwidth and frequency variants, with the six
-// pages of its settings family. The panes are the family's base graphs in this build and the
-// views keep their records behind a placeholder drawing.
+// pages of its settings family.
 #pragma once
 
 class CGraphSettingsDlg;

@@ -365,21 +365,6 @@ TEST_F(ExtractCmdsTest, FftPaneGetsTheStoredKindWithoutTheSettingsDialog) {
     EXPECT_FALSE(plat::FileExists(PickupPath()));
 }
 
-TEST_F(ExtractCmdsTest, PlaceholderViewAnswersTheNotAvailableBox) {
-    OpenSines(10000.0, 1000);
-    std::vector<SeenNotice> seen;
-    app.currentViewSet->AddView(std::make_unique<FakeViewGraph>(&seen, kViewNotBuilt, "3D", 0));
-    app.currentViewSet->SetCurrentView(app.currentViewSet->GetViewCount() - 1);
-    plat::ScopedDialogResponder dialogs;
-    plat::ScopedMessageBoxResponder boxes;
-    ASSERT_FALSE(IsViewKindBuilt(kViewNotBuilt));
-    Command(kCmdExtractRange);
-    EXPECT_TRUE(dialogs.asked().empty());
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, kCommandNotBuiltText);
-    for (const SeenNotice& notice : seen) EXPECT_NE(notice.code, kNoticeStatisticsRange);
-}
-
 TEST_F(ExtractCmdsTest, SaveWritesTheCursorRangeAsStereoWaveOnOneScale) {
     OpenSines(10000.0, 10000);
     SetCursors(100.0, 600.0);

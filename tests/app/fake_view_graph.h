@@ -7,10 +7,6 @@
 
 #include "graph/core/view_graph.h"
 
-// A view kind that no build has a graph for (registered by the tests' family set-up): the
-// example of a view that answers the not-available box.
-inline constexpr int kViewNotBuilt = 9;
-
 struct SeenNotice {
     std::string way;
     UINT code = 0;

@@ -164,11 +164,12 @@ TEST_F(ViewCommandsTest, ViewKindCommandsShowTheBuiltInViewOfTheirKind) {
     }
 }
 
-TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox) {
+TEST_F(ViewCommandsTest, NextAndPreviousViewPassOnceOverAViewThatCannotShowTheState) {
     ASSERT_NE(frame, nullptr);
-    // View 2 is the FFT-3D view, 3 to 5 of a kind not built here; with data open the bar graph
-    // (1) is passed over once as well.
-    for (int i = 3; i <= 5; ++i) views.GetView(i)->SetViewType(kViewNotBuilt);
+    // With data open the bar graph (1) is passed over; while monitoring the FFT-3D view (2) and
+    // the order-tracking views (3, 4), but only one step more.
+    constexpr int kData = kStateConditionOpen | kStateDataOpen;
+    constexpr int kMonitor = kStateConditionOpen | kStateMonitoring;
     struct Case {
         int state;
         int from;
@@ -176,13 +177,9 @@ TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox)
         int to;
     };
     const Case cases[] = {
-        {0, 1, 32922, 2},
-        {0, 2, 32922, 6},
-        {0, 6, 32922, 0},
-        {0, 0, 32921, 6},
-        {0, 6, 32921, 2},
-        {kStateConditionOpen | kStateDataOpen, 0, 32922, 2},
-        {kStateConditionOpen | kStateDataOpen, 2, 32921, 0},
+        {0, 1, 32922, 2},        {0, 5, 32922, 6},        {0, 6, 32922, 0},        {0, 0, 32921, 6},
+        {0, 2, 32921, 1},        {kData, 0, 32922, 2},    {kData, 2, 32921, 0},    {kMonitor, 1, 32922, 3},
+        {kMonitor, 5, 32921, 3}, {kMonitor, 0, 32922, 1}, {kMonitor, 6, 32921, 5},
     };
     plat::ScopedMessageBoxResponder boxes;
     for (const Case& c : cases) {
@@ -194,31 +191,21 @@ TEST_F(ViewCommandsTest, NextAndPreviousViewPassOverTheKindsNotBuiltWithoutABox)
         EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged}) << c.from << " " << c.command;
     }
     EXPECT_TRUE(boxes.boxes().empty());
-    // With no other built view to go to, the view stays.
-    views.DeleteAllViews();
-    AddFake(kViewMainTy, "builtin", kBuiltIn);
-    AddFake(kViewNotBuilt, "builtin", kBuiltIn);
-    Command(32922);
-    EXPECT_EQ(views.GetCurrentIndex(), 0);
-    EXPECT_TRUE(boxes.boxes().empty());
 }
 
-TEST_F(ViewCommandsTest, TheViewComboAndTheUserViewsRefuseAKindNotBuiltWithTheBox) {
+TEST_F(ViewCommandsTest, TheViewComboAndTheUserViewsSwitchWithoutABox) {
     ASSERT_NE(frame, nullptr);
-    AddFake(kViewNotBuilt, "user view", 0);  // view 7, the first user view
+    AddFake(kViewBarGraph, "user view", 0);  // view 7, the first user view
     plat::ScopedMessageBoxResponder boxes;
-    // The view combo's message with that view's index, then the user-view command.
-    frame->SendMessage(0x416, 7);
-    Command(35100);
-    ASSERT_EQ(boxes.boxes().size(), 2u);
-    for (const auto& box : boxes.boxes()) EXPECT_EQ(box.text, kCommandNotBuiltText);
-    EXPECT_EQ(views.GetCurrentIndex(), 0);
-    EXPECT_TRUE(seen.empty());
-    // A built kind still switches.
+    // The view combo's message with a view's index, then the user-view command.
     frame->SendMessage(0x416, 6);
     EXPECT_EQ(views.GetCurrentIndex(), 6);
     EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged});
-    EXPECT_EQ(boxes.boxes().size(), 2u);
+    seen.clear();
+    Command(35100);
+    EXPECT_EQ(views.GetCurrentIndex(), 7);
+    EXPECT_EQ(seen, std::vector<SeenNotice>{kViewChanged});
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(ViewCommandsTest, AViewKindWhoseBuiltInViewIsGoneChangesNothing) {
@@ -500,21 +487,21 @@ TEST(ViewNameDlgTest, TheNameIsShownAndAnOverlongOneIsCutOnACharacterBoundary) {
     }
 }
 
-TEST(GraphFactoryKindsTest, OnlyPlaceholderKindsCountAsNotBuilt) {
-    EXPECT_TRUE(IsPaneKindBuilt(kAnalysisTy));
-    EXPECT_TRUE(IsPaneKindBuilt(kAnalysisFft2D));
-    EXPECT_TRUE(IsPaneKindBuilt(kAnalysisXy));
-    for (int type :
-         {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation, kAnalysisTransferFunction,
-          kAnalysisCrossSpectrum, kAnalysisCrTrack2D, kAnalysisCbTrack2D, kAnalysisFreqTrack2D,
-          kAnalysisCbTrackCampbell, kAnalysisCrTrackCampbell, kAnalysisCbTrackContour, kAnalysisCbTrackRpm,
-          kAnalysisCrTrackContour, kAnalysisCrTrackRpm, kAnalysisFreqTrackContour, kAnalysisFreqTrackRpm})
-        EXPECT_TRUE(IsPaneKindBuilt(type)) << type;
-    EXPECT_TRUE(IsPaneKindBuilt(77));  // a registered kind
+TEST(GraphFactoryKindsTest, EveryKindTheFamiliesRegisterBuildsItsGraph) {
+    const std::vector<const GraphKindDescriptor*> panes = GraphFamilies().PaneKinds();
+    EXPECT_EQ(panes.size(), 20u);
+    for (const GraphKindDescriptor* kind : panes) {
+        std::unique_ptr<CGraph2D> pane = CreateGraph2D(GraphKindRegistry{}, 0, 0, kind->kind, nullptr);
+        ASSERT_NE(pane, nullptr) << kind->kind;
+        EXPECT_EQ(pane->GetAnalysisType(), kind->kind);
+        EXPECT_EQ(pane->GetFamily(), kind->family) << kind->kind;
+    }
     for (int type : {kViewMainTy, kViewBarGraph, kViewFft3D, kViewMulti, kViewCrTrack3D, kViewCbTrack3D,
-                     kViewFreqTrack3D})
-        EXPECT_TRUE(IsViewKindBuilt(type));
-    EXPECT_FALSE(IsViewKindBuilt(kViewNotBuilt));
+                     kViewFreqTrack3D}) {
+        std::unique_ptr<CViewGraph> view = NewViewGraph(type, "v", 0, 0, nullptr);
+        ASSERT_NE(view, nullptr) << type;
+        EXPECT_EQ(view->GetViewType(), type);
+    }
 }
 
 }  // namespace

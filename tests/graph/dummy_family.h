@@ -106,7 +106,6 @@ public:
         : saved_(GraphFamilies()) {
         GraphKindDescriptor d;
         d.kind = kKind;
-        d.name = "CDummyGraph";
         d.comboText = kComboText;
         d.family = kSettingsFamily;
         d.createPane = NewDummyGraph;

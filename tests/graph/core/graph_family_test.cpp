@@ -28,7 +28,6 @@ TEST(GraphFamilies, ARegisteredFamilysPaneIsBuiltByTheFactoryAndGoesWithItsRegis
         EXPECT_EQ(dummy->GetAnalysisType(), kKind);
         EXPECT_EQ(dummy->GetFamily(), kSettingsFamily);
         EXPECT_EQ(dummy->GetPanePosition(), 1);
-        EXPECT_TRUE(IsPaneKindBuilt(kKind));
         // Listed among the pane kinds in analysis-type order, after the tracking kinds.
         const std::vector<const GraphKindDescriptor*> kinds = GraphFamilies().PaneKinds();
         ASSERT_FALSE(kinds.empty());

@@ -7,7 +7,6 @@
 #include "fake_host.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
-#include "graph/core/placeholder_graphs.h"
 #include "graph/core/view_set.h"
 #include "manager/view_types.h"
 
@@ -182,8 +181,9 @@ TEST(MultiView, ChangingAPaneCarriesTheSharedSettings) {
     EXPECT_EQ(ReadInt32At(Settings(m.GetPane(3)), kTrackYAxis + kAxisDivisionCount), 10);
 }
 
+// A stand-in for a registered kind: a bare pane of analysis type 50.
 CGraph2D* CreateKind(int layout, int position, CWnd* host) {
-    return new CPlaceholderGraph2D(layout, position, 50, CViewGraph::kFamilyNone, host, {4, 0}, 0, "kind");
+    return new CGraph2D(layout, position, 50, CViewGraph::kFamilyNone, host);
 }
 bool g_copied = false;
 bool CanCopy(CGraph2D*, CGraph2D* source) {

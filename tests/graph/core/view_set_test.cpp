@@ -9,7 +9,6 @@
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
-#include "graph/core/placeholder_graphs.h"
 #include "manager/view_types.h"
 
 namespace {
@@ -184,8 +183,9 @@ TEST(ViewSet, ReplacingAView) {
     EXPECT_EQ(set.GetView(7)->GetId(), id);  // not passed through AddView
 }
 
+// A stand-in for a registered kind: a bare pane of analysis type 50.
 CGraph2D* CreateKind50(int layout, int position, CWnd* host) {
-    return new CPlaceholderGraph2D(layout, position, 50, CViewGraph::kFamilyNone, host, {8, 0}, 0, "kind 50");
+    return new CGraph2D(layout, position, 50, CViewGraph::kFamilyNone, host);
 }
 
 TEST(ViewSet, KindRegistriesReachEveryMultiView) {

@@ -8,7 +8,6 @@
 
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
-#include "graph/core/placeholder_graphs.h"
 #include "graph/core/view_set.h"
 #include "manager/lx_data_manager.h"
 #include "manager/view_types.h"

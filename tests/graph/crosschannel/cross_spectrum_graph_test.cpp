@@ -618,7 +618,7 @@ TEST(CrossSpectrumGraph, RegisteredKindsBuildTheirPanes) {
     for (int kind : {kAnalysisTransferFunction, kAnalysisCrossSpectrum}) {
         const GraphKindDescriptor* d = GraphFamilies().FindPane(kind);
         ASSERT_NE(d, nullptr) << kind;
-        ASSERT_TRUE(d->IsBuilt()) << kind;
+        ASSERT_NE(d->createPane, nullptr) << kind;
         std::unique_ptr<CGraph2D> pane(d->createPane(0, 0, nullptr));
         EXPECT_EQ(pane->GetAnalysisType(), kind);
         auto* graph = dynamic_cast<CCrossSpectrumGraph*>(pane.get());

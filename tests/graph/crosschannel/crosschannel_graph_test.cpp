@@ -448,7 +448,7 @@ TEST(CrossChannelGraph, RegisteredKindsBuildTheirPanes) {
     for (int kind : {kAnalysisCoherence, kAnalysisAutoCorrelation, kAnalysisCrossCorrelation}) {
         const GraphKindDescriptor* d = GraphFamilies().FindPane(kind);
         ASSERT_NE(d, nullptr) << kind;
-        ASSERT_TRUE(d->IsBuilt()) << kind;
+        ASSERT_NE(d->createPane, nullptr) << kind;
         std::unique_ptr<CGraph2D> pane(d->createPane(0, 0, nullptr));
         EXPECT_EQ(pane->GetAnalysisType(), kind);
         EXPECT_EQ(dynamic_cast<CCrossChannelGraph*>(pane.get())->GetSettingsRecord().size(),

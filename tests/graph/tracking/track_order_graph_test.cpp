@@ -153,13 +153,6 @@ TEST_F(TrackOrderGraphTest, TheTimeBarStepsThroughTheSteps) {
     EXPECT_EQ(answer->word, 0);
     EXPECT_NEAR(answer->startMs, f.run.TimeAtRpm(2000.0) * 1000.0, 30.0);
     EXPECT_NEAR(answer->endMs, f.run.TimeAtRpm(2500.0) * 1000.0, 30.0);
-    // A tracking pane not built yet answers with the same record over the whole data.
-    std::unique_ptr<CGraph2D> standIn(NewTrackBasePane(0, 0, kAnalysisCbTrackCampbell, nullptr));
-    const auto* whole = reinterpret_cast<const TrackTimeRangeAnswer*>(
-        standIn->HandleNotice(DisplayNotice{nullptr, kNoticeRangeGet, 0, 0}));
-    ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(whole->startMs, 0.0);
-    EXPECT_EQ(whole->endMs, f.dm.GetDataLength());
     char kind[16] = {};
     pane.HandleNotice(DisplayNotice{nullptr, kNoticeKindName, reinterpret_cast<WPARAM>(kind), 0});
     EXPECT_STREQ(kind, "CB-T-2D");
