@@ -126,11 +126,13 @@ TEST(CrossSpectrumBatch, MeanAndExponentialMeanInNameOrderSkippingOtherFiles) {
     EXPECT_EQ(numbers, 4);
 }
 
-TEST(CrossSpectrumBatch, ARecordWithoutAFrameWritesTheCountZeroAndAMissingFolderFails) {
+TEST(CrossSpectrumBatch, ARecordWithoutAFrameHasNoResultAndAMissingFolderFails) {
     BatchPane f(false);
     f.graph.settings().rangeStart = 7800.0;  // past the last whole frame
-    ASSERT_EQ(f.WriteRecord("LATE"), 0);
-    EXPECT_EQ(mvxtest::ReadBytes(f.dir.File("Analysis/LATE_Analysis.CSV")), "0\r\n");
+    ASSERT_EQ(f.WriteRecord("LATE"), kErrorNoAnalysisResult);
+    EXPECT_EQ(f.graph.GetError()->text, f.dir.File("Analysis/LATE_Analysis.CSV"));
+    EXPECT_FALSE(plat::FileExists(f.dir.File("Analysis/LATE_Analysis.CSV")));
+    f.graph.settings().rangeStart = 1000.0;
     f.dm.dataFolder = f.dir.File("missing");
     EXPECT_EQ(f.WriteRecord("LATE"), kErrorMatrixCsvWrite);
     EXPECT_EQ(f.graph.GetError()->text, f.dir.File("missing/Analysis/LATE_Analysis.CSV"));
