@@ -95,7 +95,8 @@ TEST(CrossSpectrumBatch, MeanAndExponentialMeanInNameOrderSkippingOtherFiles) {
     write("A_Analysis.CSV", 1.0, n);
     write("B_Analysis.CSV", 2.0, n);
     write("C_Analysis.CSV", 6.0, n);
-    write("D_Analysis.CSV", 9.0, 0);    // a record without a frame
+    // A count of 0, as an earlier run wrote for a record without a frame.
+    ASSERT_TRUE(mvxtest::WriteBytes(f.dir.File("Analysis/D_Analysis.CSV"), "0\r\n"));
     write("E_Analysis.CSV", 9.0, 512);  // another resolution
     ASSERT_TRUE(mvxtest::WriteBytes(f.dir.File("Analysis/F_Analysis.CSV"), "1024\n1,0\n"));  // cut short
     struct Case {
