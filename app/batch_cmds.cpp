@@ -492,21 +492,20 @@ void CMvxMainFrame::RunBatchAnalysis(AveragingSettings& settings) {
     run.step = [&](ErrorInfo& error) {
         const intptr_t reply = app->currentViewSet->SendNotice(
             DisplayNotice{m_hWnd, kNoticeAveragingBatch, reinterpret_cast<WPARAM>(&settings), trigger});
-        if (const auto* failed = reinterpret_cast<const ErrorInfo*>(reply); failed && failed->code != 0) {
-            error = *failed;
-            return int{kStepFailed};
-        }
-        if (reply != 0) ++produced;
-        return int{kStepDone};
+        // The answer is the graph's error record; a graph without one wrote nothing.
+        const int result = FailedWith(reinterpret_cast<const GraphErrorRecord*>(reply), error);
+        if (result == kStepDone && reply != 0) ++produced;
+        return result;
     };
     BatchOutcome outcome = RunBatchFiles(*this, *list, run);
     if (!outcome.ran || outcome.stopped) return;
-    // Without a single result the graph keeps its averaging; the user reads the failures.
-    if (produced == 0) {
+    // The user reads the files that gave no result before the graph combines the others; without
+    // a single result the graph keeps its averaging.
+    if (produced == 0 || outcome.progress->GetErrorCount() > 0)
         FinishBatch(outcome);
-        return;
-    }
-    outcome.progress->DestroyWindow();
+    else
+        outcome.progress->DestroyWindow();
+    if (produced == 0) return;
     app->currentViewSet->SendNotice(
         DisplayNotice{m_hWnd, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&settings)});
 }

@@ -98,7 +98,10 @@ int CMvxMainFrame::ChooseTextImportCondition() {
     const bool exists = plat::FileExists(path);
     // The title of a new condition becomes its test code and names its data files.
     if (!exists && RoadRefusedTestCode(m_hWnd, dialog.GetFileTitle())) return -1;
-    MakeFolderTree(folder);
+    if (MakeFolderTree(folder) != 0) {
+        ShowErrorMessageV(m_hWnd, kErrorFolderCreate, folder);
+        return -1;
+    }
 
     CLxDataManager* current = app->currentDataManager;
     CLxDataManager& background = app->dataManagers[1];

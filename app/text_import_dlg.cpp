@@ -172,6 +172,12 @@ void CTextImportDlg::OnOK() {
         case ImportRefusal::kNoData:
             plat::MessageBox(m_hWnd, "データの列が指定されていません", kProductName, kExclamation);
             return;
+        case ImportRefusal::kTooManyData:
+            plat::MessageBox(m_hWnd,
+                             "データの列が多すぎます\n指定できるデータの列は " +
+                                 std::to_string(kMaxImportChannels) + " までです",
+                             kProductName, kExclamation);
+            return;
         case ImportRefusal::kNoCount:
             plat::MessageBox(m_hWnd, "データ数を 0 より大きい値で指定してください", kProductName,
                              kExclamation);

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<float> values(static_cast<std::size_t>(count));
     if (ReadAnalysisResultFile(path, values.data(), count) != 0) return 0;
     const int n = count;
+    // No values are no result: nothing is written back.
+    if (n < 1) return 0;
 
     const std::string copy = mvxfuzz::Folder() + "copy_Analysis.CSV";
     if (WriteAnalysisResultFile(copy, values.data(), n) != 0) __builtin_trap();

@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CRecordStream stream;
     plat::File* file = stream.OpenMemory(std::string(reinterpret_cast<const char*>(data + 3), size - 3));
     if (!file || ReadComplexResult(file, into, count) != 0) return 0;
+    // No values are no result: nothing is written back.
+    if (count < 1) return 0;
 
     const std::string copy = mvxfuzz::Folder() + "copy_Analysis.CSV";
     std::vector<const CComplex*> from(into.begin(), into.end());

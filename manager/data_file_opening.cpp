@@ -42,13 +42,17 @@ void RaisePositions(DataFileHeader& header) {
     if (header.postTriggerFrames < 0) header.postTriggerFrames = 0;
 }
 
-// The path of entry `header` in `folder` under `testCode`.
-void EntryPath(char* path, const std::string& folder, const std::string& testCode, int triggerNumber,
-               const DataFileHeader& header, int digits) {
+// The path of entry `header` in `folder` under `testCode`. False when it does not fit a path
+// buffer: path is empty then, and `whole` (when given) the text it would be, for the error.
+bool EntryPath(char* path, const std::string& folder, const std::string& testCode, int triggerNumber,
+               const DataFileHeader& header, int digits, std::string* whole = nullptr) {
     char fileName[MAX_PATH];
     BuildDataFileName(fileName, testCode, triggerNumber, header.sequenceNumber, header.kind, digits);
     const PathParts parts = SplitPath(fileName);
     JoinPathExt(path, folder, parts.name, parts.ext);
+    if (path[0] != '\0') return true;
+    if (whole) *whole = MakePath("", folder, fileName, "");
+    return false;
 }
 
 // Opens `path` with `mode`, writes the header and `bytes` bytes of rows behind it, and closes;
@@ -337,7 +341,11 @@ int CDataManager::SaveDataFile(int index) {
     DataFileHeader* entry = GetDataFileHeader(index);
     if (entry == nullptr) return -1;
     char path[MAX_PATH];
-    EntryPath(path, dataFolder_, testCode_, entry->triggerNumber, *entry, triggerNoDigits_);
+    std::string whole;
+    if (!EntryPath(path, dataFolder_, testCode_, entry->triggerNumber, *entry, triggerNoDigits_, &whole)) {
+        SetError(kErrorDataFileWrite, whole.c_str());
+        return -1;
+    }
     const std::int64_t bytes = entry->RowSize() * std::int64_t{entry->dataCount};
     // Rows are written from the entry's own block; an entry without one would leave a file
     // whose header promises rows it does not hold.
@@ -364,7 +372,11 @@ int CDataManager::UpdateDataFileHeader(int index) {
     DataFileHeader* entry = GetDataFileHeader(index);
     if (entry == nullptr) return -1;
     char path[MAX_PATH];
-    EntryPath(path, dataFolder_, testCode_, entry->triggerNumber, *entry, triggerNoDigits_);
+    std::string whole;
+    if (!EntryPath(path, dataFolder_, testCode_, entry->triggerNumber, *entry, triggerNoDigits_, &whole)) {
+        SetError(kErrorDataFileWrite, whole.c_str());
+        return -1;
+    }
     if (!HasRowLayout(*entry)) {
         SetError(kErrorDataFileWrite, path);
         return -1;
@@ -391,17 +403,26 @@ int CDataManager::SplitDataFiles(const char* folder, const char* testCode, int t
 bool CDataManager::SplitFilePath(char* path, const char* folder, const char* testCode, int triggerNumber,
                                  int index) {
     const DataFileHeader* entry = GetDataFileHeader(index);
-    if (entry == nullptr) return false;
-    EntryPath(path, folder ? folder : "", testCode ? testCode : "", triggerNumber, *entry, triggerNoDigits_);
-    return true;
+    if (entry == nullptr) {
+        path[0] = '\0';
+        return false;
+    }
+    return EntryPath(path, folder ? folder : "", testCode ? testCode : "", triggerNumber, *entry,
+                     triggerNoDigits_);
 }
 
 int CDataManager::SplitDataFile(const char* folder, const char* testCode, int triggerNumber, int index,
                                 double triggerTime, double stopTime, int preTime, int postTime) {
     ClearError();
     DataFileHeader* entry = GetDataFileHeader(index);
+    if (entry == nullptr) return -1;
     char path[MAX_PATH];
-    if (entry == nullptr || !SplitFilePath(path, folder, testCode, triggerNumber, index)) return -1;
+    std::string whole;
+    if (!EntryPath(path, folder ? folder : "", testCode ? testCode : "", triggerNumber, *entry,
+                   triggerNoDigits_, &whole)) {
+        SetError(kErrorDataFileWrite, whole.c_str());
+        return -1;
+    }
     // A cut never replaces a data file that is there already.
     if (plat::FileExists(path)) {
         SetFileExistsError(path);

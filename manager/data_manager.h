@@ -241,7 +241,8 @@ public:
                                double triggerTime, double stopTime, int preTime, int postTime);
     virtual int SplitDataFile(const char* folder, const char* testCode, int triggerNumber, int index,
                               double triggerTime, double stopTime, int preTime, int postTime);
-    // The path SplitDataFile writes entry `index` of a cut to; false without that entry.
+    // The path SplitDataFile writes entry `index` of a cut to; false (and an empty path) without
+    // that entry or when the path does not fit MAX_PATH.
     bool SplitFilePath(char* path, const char* folder, const char* testCode, int triggerNumber, int index);
     virtual int UpdateDataFileHeaders();
     virtual int UpdateDataFileHeader(int index);

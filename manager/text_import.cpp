@@ -143,6 +143,8 @@ ImportOutcome ReadChannels(CImportLineReader& reader, std::string_view delimiter
     if (!(rate > 0.0) || !std::isfinite(rate)) return refuse(ImportRefusal::kNoRate);
     const std::vector<ImportCell>& dataCells = marks.cells[kImportMarkData];
     if (dataCells.empty()) return refuse(ImportRefusal::kNoData);
+    if (dataCells.size() > static_cast<std::size_t>(kMaxImportChannels))
+        return refuse(ImportRefusal::kTooManyData);
 
     long long count =
         marks.typed[kImportMarkNumber].empty() ? 0 : TextToInteger(marks.typed[kImportMarkNumber]);

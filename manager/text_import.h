@@ -88,7 +88,20 @@ struct ImportChannel {
 };
 
 // Why OK cannot read the channels; the dialog tells the user.
-enum class ImportRefusal { kNone, kNoRate, kNoData, kNoCount, kTooFewLines, kUnreadable, kMemory };
+enum class ImportRefusal {
+    kNone,
+    kNoRate,
+    kNoData,
+    kTooManyData,
+    kNoCount,
+    kTooFewLines,
+    kUnreadable,
+    kMemory
+};
+
+// The most data cells an import takes: channel k is vc(k + 1), and a virtual channel's index
+// has 16 bits.
+inline constexpr int kMaxImportChannels = 65535;
 
 struct ImportOutcome {
     ImportRefusal refusal = ImportRefusal::kNone;

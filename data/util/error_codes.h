@@ -75,6 +75,8 @@ inline constexpr int kErrorOutputSettings = 0x155;
 inline constexpr int kErrorResampling = 0x160;
 inline constexpr int kErrorBadRotationChannel = 0x161;
 inline constexpr int kErrorBadAnalysisChannel = 0x162;
+// A batch analysis that gives no values for a data file (no whole frame, nothing to average).
+inline constexpr int kErrorNoAnalysisResult = 0x164;
 inline constexpr int kErrorDbCalibration = 0x165;
 inline constexpr int kErrorBadDbChannel = 0x166;
 inline constexpr int kErrorEuConversion = 0x170;

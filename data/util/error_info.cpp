@@ -75,6 +75,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {kErrorResampling, "リサンプリングエラー"},
     {kErrorBadRotationChannel, "回転パルスチャネルが不正です"},
     {kErrorBadAnalysisChannel, "解析チャネルが不正です"},
+    {kErrorNoAnalysisResult, "解析結果がありません"},
     {kErrorDbCalibration, "dB校正エラー"},
     {kErrorBadDbChannel, "チャネルが不正です"},
     {kErrorEuConversion, "工学値変換エラー"},

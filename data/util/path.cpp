@@ -130,8 +130,10 @@ int MakeFolderTree(std::string_view path) {
         if (plat::CharLength(path, i) != 1 || (path[i] != '\\' && path[i] != '/')) continue;
         if (!plat::CreateFolder(path.substr(0, i)) && missingPart()) return -1;
     }
-    if (!plat::CreateFolder(path) && missingPart()) return -1;
-    return 0;
+    if (plat::CreateFolder(path)) return 0;
+    // "Exists" may be a file of that name, and a folder refused creation is not there either:
+    // only a folder that is there now counts.
+    return !missingPart() && plat::FolderExists(path) ? 0 : -1;
 }
 
 char* AbbreviatePath(char* path, int n) {

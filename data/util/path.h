@@ -41,7 +41,8 @@ char* GetFileNameOfPath(char* out, std::string_view path);
 // Name alone.
 void GetFileTitleOfPath(char* out, std::string_view path);
 // Creates the folder and every missing folder above it: 0 on success or when it exists, -1
-// when a part of the path cannot be made (or the path has 260 bytes or more).
+// when a part of the path cannot be made, the path names a file, or it has 260 bytes or more.
+// The caller reports the failure with the path.
 int MakeFolderTree(std::string_view path);
 // Shortens a path for display to at most n bytes, keeping the drive (or first folder) and as
 // many trailing parts as fit behind ".../": the path buffer, changed in place.

@@ -7,7 +7,9 @@
 
 #include "data/files/data_file_list.h"
 #include "data/files/record_stream.h"
+#include "data/util/error_codes.h"
 #include "data/util/path.h"
+#include "graph/core/view_record.h"
 #include "manager/data_manager.h"
 
 std::string AnalysisFolder(CDataManager* dm) {
@@ -19,6 +21,7 @@ std::string AnalysisFolder(CDataManager* dm) {
 }
 
 int WriteAnalysisResultFile(std::string_view path, const float* values, int count) {
+    if (count < 1) return kAnalysisNoResult;
     CRecordStream stream;
     plat::File* file = stream.Open(path, "wt");
     if (!file) return -1;
@@ -31,6 +34,11 @@ int WriteAnalysisResultFile(std::string_view path, const float* values, int coun
     }
     if (!ok) stream.MarkFailed();
     return stream.Close() && ok ? 0 : -1;
+}
+
+void SetAnalysisResultError(GraphErrorRecord& error, int written, std::string_view path) {
+    error.code = written == kAnalysisNoResult ? kErrorNoAnalysisResult : kErrorMatrixCsvWrite;
+    error.text = std::string(path);
 }
 
 int ReadAnalysisResultFile(std::string_view path, float* values, int expectedCount) {

@@ -7,13 +7,22 @@
 #include <vector>
 
 class CDataManager;
+struct GraphErrorRecord;
 
 // The folder of the analysis-result files of the open data ("Analysis" in its data folder).
 std::string AnalysisFolder(CDataManager* dm);
 
+// A result of no values (no whole frame, an average the graph does not define) is no result:
+// the result writers give this and write no file.
+inline constexpr int kAnalysisNoResult = 1;
+
 // Writes the count and the values ("%d", then "%g" per line); the file appears only when
-// complete. 0, or -1 when it cannot be written (an earlier file then stays as it was).
+// complete. 0; kAnalysisNoResult for a count below 1; -1 when it cannot be written (an earlier
+// file then stays as it was).
 int WriteAnalysisResultFile(std::string_view path, const float* values, int count);
+// The graph's error record for a result file a writer did not write (`written` not 0): no
+// result, or the failed write (0x110); either with the path.
+void SetAnalysisResultError(GraphErrorRecord& error, int written, std::string_view path);
 // Reads `expectedCount` values; -1 when the file cannot be opened, its count differs from the
 // expected one, or it holds fewer readable values than its count.
 int ReadAnalysisResultFile(std::string_view path, float* values, int expectedCount);

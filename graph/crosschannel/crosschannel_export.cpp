@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/util/error_codes.h"
+#include "graph/core/analysis_result_file.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/number_format.h"
@@ -57,9 +58,8 @@ intptr_t CCrossChannelGraph::OnCsvNotice(const DisplayNotice& notice) {
 
 int CCrossChannelGraph::WriteBatchAnalysisFile() {
     const std::string path = BatchResultFilePath(GetGraphDataManager());
-    if (WriteBatchFile(path, RangeStart()) != 0) {
-        error_.code = kErrorMatrixCsvWrite;
-        error_.text = path;
+    if (const int written = WriteBatchFile(path, RangeStart()); written != 0) {
+        SetAnalysisResultError(error_, written, path);
         return -1;
     }
     return 0;

@@ -113,10 +113,10 @@ void ForEachBatchResultFile(CDataManager* dm, const std::function<void(const std
 }
 
 int WriteComplexResultFile(std::string_view path, std::span<const CComplex* const> columns, int count) {
+    if (count < 1) return kAnalysisNoResult;
     CRecordStream stream;
     plat::File* file = stream.Open(path, "wt");
     if (!file) return -1;
-    count = std::max(count, 0);
     std::string text = FormatText("%d\n", count);
     char cell[64];
     for (int k = 0; k < count; ++k) {

@@ -49,7 +49,8 @@ std::string BatchResultFilePath(CDataManager* dm);
 void ForEachBatchResultFile(CDataManager* dm, const std::function<void(const std::string&)>& read);
 
 // The count line, then one line per value k with the columns' k-th values (1 to 3 columns).
-// 0, or -1 when the file cannot be written (an earlier file then stays).
+// 0; kAnalysisNoResult, and no file, for a count below 1; -1 when the file cannot be written
+// (an earlier file then stays).
 int WriteComplexResultFile(std::string_view path, std::span<const CComplex* const> columns, int count);
 // Reads `count` lines into the columns. -1 when the file cannot be opened, its count line is not
 // `count`, it holds fewer value lines or a line longer than 1023 bytes; a missing number reads 0.

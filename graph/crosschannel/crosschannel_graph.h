@@ -195,8 +195,8 @@ protected:
     virtual int CsvNameChannel() const { return Channels().front(); }
     // The averaging kind the CSV names, null for one the kind does not average with.
     virtual const char* CsvAveragingKind(int kind) const;
-    // The kind's batch work: the frame's spectra at t written to path (0, or -1), and the
-    // folder's files combined.
+    // The kind's batch work: the frame's spectra at t written to path (0, kAnalysisNoResult
+    // without a whole frame, or -1), and the folder's files combined.
     virtual int WriteBatchFile(const std::string& path, double t) { return -1; }
     virtual void CombineAnalysisFiles(int kind) {}
     // The kind's monitor computations: 0 the newest frame, 1 the overlap average, 2 the

@@ -161,9 +161,8 @@ int CFft2DGraph::WriteAnalysisResult() {
         AverageFrames(settings_.rangeAveraging.mode);
     }
     const int count = std::min(res().resultCount, static_cast<int>(res().result.size()));
-    if (WriteAnalysisResultFile(path, res().result.data(), count) != 0) {
-        error_.code = kErrorMatrixCsvWrite;
-        error_.text = path;
+    if (const int written = WriteAnalysisResultFile(path, res().result.data(), count); written != 0) {
+        SetAnalysisResultError(error_, written, path);
         return -1;
     }
     return 0;

@@ -57,9 +57,8 @@ int CFft3DGraph::WriteAnalysisFile() {
         values = rangeAverage_.data();
         count = static_cast<int>(rangeAverage_.size());
     }
-    if (WriteAnalysisResultFile(path, values, count) != 0) {
-        error_.code = kErrorMatrixCsvWrite;
-        error_.text = path;
+    if (const int written = WriteAnalysisResultFile(path, values, count); written != 0) {
+        SetAnalysisResultError(error_, written, path);
         return -1;
     }
     return 0;

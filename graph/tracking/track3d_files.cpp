@@ -263,9 +263,8 @@ int CTrack3DGraph::WriteBatchResult() {
         values = averaged_.data();
         count = static_cast<int>(averaged_.size());
     }
-    if (WriteAnalysisResultFile(path, values, count) != 0) {
-        error_.code = kErrorMatrixCsvWrite;
-        error_.text = path;
+    if (const int written = WriteAnalysisResultFile(path, values, count); written != 0) {
+        SetAnalysisResultError(error_, written, path);
         return -1;
     }
     return 0;

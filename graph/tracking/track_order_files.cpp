@@ -224,9 +224,9 @@ int CTrackOrderGraph::WriteBatchAnalysisFile() {
         BuildRangeSpectrum(settings_.averaging.type);
         values = averaged_;
     }
-    if (WriteAnalysisResultFile(path, values.data(), static_cast<int>(values.size())) != 0) {
-        error_.code = kErrorMatrixCsvWrite;
-        error_.text = path;
+    if (const int written = WriteAnalysisResultFile(path, values.data(), static_cast<int>(values.size()));
+        written != 0) {
+        SetAnalysisResultError(error_, written, path);
         return -1;
     }
     return 0;

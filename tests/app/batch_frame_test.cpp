@@ -21,11 +21,13 @@
 #include "condition/resampling_page.h"
 #include "condition/trigger_page.h"
 #include "data/files/data_file.h"
+#include "data/files/data_file_list.h"
 #include "data/files/record_file.h"
 #include "data/util/channel_id.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
+#include "graph/core/analysis_result_file.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/graph_printer.h"
 #include "graph/core/graph_settings_dlg.h"
@@ -74,7 +76,8 @@ protected:
         return name;
     }
     std::string Recording(int k) const { return dataDir.path() + "/" + Name(k); }
-    void WriteRecording(int trigger, bool runUp) {
+    // `rows` in place of the usual length when above 0.
+    void WriteRecording(int trigger, bool runUp, int rows = 0) {
         const DataFileHeader* recorded = app.dataManagers[0].GetDataFileHeader(0);
         ASSERT_NE(recorded, nullptr);
         std::vector<mvxtest::ColumnSpec> columns;
@@ -85,28 +88,28 @@ protected:
         tacho = columns[0].id;
         channel = columns[1].id;
         const double rate = runUp ? kRunUpRate : kRate;
-        const int count = runUp ? kRunUpRows : kRows;
+        const int count = rows > 0 ? rows : runUp ? kRunUpRows : kRows;
         DataFileHeader header = mvxtest::MakeDataHeader(0, trigger, 0, rate, 1, columns, count);
-        std::vector<std::vector<std::int16_t>> rows(count, std::vector<std::int16_t>(columns.size(), 0));
+        std::vector<std::vector<std::int16_t>> values(count, std::vector<std::int16_t>(columns.size(), 0));
         for (int r = 0; r < count; ++r) {
             const double t = r / rate;
             if (runUp) {
                 const RunUpSample s = RunUpAt(t, count / rate);
-                rows[r][0] = static_cast<std::int16_t>(std::lround(s.tacho * 1e4));
+                values[r][0] = static_cast<std::int16_t>(std::lround(s.tacho * 1e4));
                 for (std::size_t c = 1; c < columns.size(); ++c)
-                    rows[r][c] =
+                    values[r][c] =
                         static_cast<std::int16_t>(std::lround((trigger + 1) * s.signal * 1e4 / (c + 2)));
                 continue;
             }
             const double v =
                 0.4 * std::sin(2 * std::numbers::pi * 50 * t) + 0.2 * std::sin(2 * std::numbers::pi * 7 * t);
             for (std::size_t c = 1; c < columns.size(); ++c)
-                rows[r][c] = static_cast<std::int16_t>(std::lround((trigger + 1) * v * 1e4 / (c + 1)));
+                values[r][c] = static_cast<std::int16_t>(std::lround((trigger + 1) * v * 1e4 / (c + 1)));
             // The first channel is a tacho: a pulse of 10 samples each 100 (10 turns a second),
             // as tall as the recording's scale.
-            rows[r][0] = static_cast<std::int16_t>(r % 100 < 10 ? 10000 * (trigger + 1) : 0);
+            values[r][0] = static_cast<std::int16_t>(r % 100 < 10 ? 10000 * (trigger + 1) : 0);
         }
-        mvxtest::WriteDataFile(Recording(trigger), header, mvxtest::CountRows(rows));
+        mvxtest::WriteDataFile(Recording(trigger), header, mvxtest::CountRows(values));
     }
 
     // The resampling dialogs answered: the second channel at the tacho's pulses crossing `level`,
@@ -1052,6 +1055,46 @@ TEST_F(BatchFrame, PrintIntoANamedPdfWritesAFilePerRecordingAndTellsThemOnceAtTh
         EXPECT_FALSE(plat::FileExists(folder + "/page.pdf"));
         EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0).rfind("PDFファイルに印刷しました。", 0), 0u);
     }
+}
+
+TEST_F(BatchFrame, AveragingOverTriggersListsARecordingWithoutAWholeFrameAndCombinesTheOthers) {
+    OpenRecordings();
+    // Recording 1 holds less than one frame of the pane (1024 samples).
+    ASSERT_NO_FATAL_FAILURE(WriteRecording(1, false, 500));
+    ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+    CFft2DGraph* fft = SelectedFftPane();
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdAveragingDlg, [](CDialog& d) {
+        dynamic_cast<CComboBox*>(d.GetDlgItem(kIdAvgDirection))->Choose(1);  // ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)
+        dynamic_cast<CComboBox*>(d.GetDlgItem(kIdAvgMode))->Choose(1);       // 加算平均
+        plat::PressDialogButton(d, IDOK);
+    });
+    AllFiles(dialogs);
+    plat::ScopedMessageBoxResponder boxes;
+    FinishPresser presser("ｱﾍﾞﾚｰｼﾞﾝｸﾞ(ﾄﾘｶﾞ) 加算平均");
+    Command(kCmdAveraging);
+    for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    // The window waits with the recording listed; no result file holds nothing for it.
+    EXPECT_TRUE(presser.pressed);
+    const std::string analysis = dataDir.File("Analysis");
+    EXPECT_EQ(presser.rows, std::vector<std::string>{"2 " + Name(1)});
+    EXPECT_EQ(presser.messages,
+              std::vector<std::string>{"解析結果がありません " + analysis + "/BAT_0001_M000_Analysis.CSV"});
+    CDataFileList files;
+    ASSERT_EQ(files.Find((analysis + "/*_Analysis.CSV").c_str()), 2);
+    EXPECT_EQ(files.GetAt(0), "BAT_0000_M000_Analysis.CSV");
+    EXPECT_EQ(files.GetAt(1), "BAT_0002_M000_Analysis.CSV");
+    // The pane shows the mean of the two results.
+    const int count = fft->ResultSet().resultCount;
+    ASSERT_GT(count, 390);
+    std::vector<float> first(count), third(count);
+    ASSERT_EQ(ReadAnalysisResultFile(analysis + "/" + files.GetAt(0), first.data(), count), 0);
+    ASSERT_EQ(ReadAnalysisResultFile(analysis + "/" + files.GetAt(1), third.data(), count), 0);
+    for (int k = 10; k <= 390; k += 20) {
+        const double mean = (double{first[k]} + third[k]) / 2.0;
+        EXPECT_NEAR(fft->ResultSet().result[k], mean, 1e-6 * mean + 1e-12) << k;
+    }
+    Command(kCmdAveragingEnd);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/text_import_dlg.h"
 #include "data/util/channel_id.h"
+#include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "file_dialog_answers.h"
 #include "manager/chan_data.h"
@@ -154,6 +155,15 @@ TEST_F(TextImportCmds, ARefusedTitleIsSaidBeforeAnythingIsWritten) {
     EXPECT_FALSE(Exists("A_B.MXC"));
 }
 
+TEST_F(TextImportCmds, AConditionInAFolderThatIsAFileIsRefusedNamingTheFolder) {
+    ASSERT_TRUE(mvxtest::WriteBytes(dataDir.File("plain"), "x"));
+    const std::vector<std::string> boxes = Import(dataDir.File("plain/IMP.mxc"));
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{ComposeErrorMessage(kErrorFolderCreate, dataDir.File("plain"))});
+    EXPECT_EQ(gridRuns, 0);
+    EXPECT_EQ(mvxtest::ReadBytes(dataDir.File("plain")), "x");
+}
+
 TEST_F(TextImportCmds, OkSaysWhatIsMissingAndTheDialogStaysOpen) {
     struct Case {
         const char* rate;
@@ -184,6 +194,38 @@ TEST_F(TextImportCmds, OkSaysWhatIsMissingAndTheDialogStaysOpen) {
         EXPECT_TRUE(openAfterOk);
         EXPECT_FALSE(Exists("IMP_0000_V001.MXD"));
     }
+}
+
+TEST_F(TextImportCmds, MoreDataColumnsThanVirtualChannelsAreRefusedBeforeAnyDataFileIsWritten) {
+    // A grid of 256 x 256 numbers, every cell marked as data by a template: one cell too many.
+    std::string csv;
+    for (int r = 0; r < 256; ++r) {
+        for (int c = 0; c < 256; ++c) csv += c == 0 ? "1" : ",1";
+        csv += "\n";
+    }
+    ASSERT_TRUE(mvxtest::WriteBytes(csvPath, csv));
+    ImportMarks many;
+    many.typed[kImportMarkRate] = "1000";
+    many.typed[kImportMarkNumber] = "1";
+    for (int r = 0; r < 256; ++r)
+        for (int c = 0; c < 256; ++c) many.cells[kImportMarkData].push_back({c, r});
+    const std::string titPath = dataDir.File("many.tit");
+    ASSERT_TRUE(WriteImportTemplate(titPath, many));
+    bool openAfterOk = false;
+    const std::vector<std::string> boxes = Import(dataDir.File("IMP.mxc"), [&](CDialog& d) {
+        auto& dlg = dynamic_cast<CTextImportDlg&>(d);
+        FileDialogs files;
+        files.On("ﾃｷｽﾄｲﾝﾎﾟｰﾄ ﾃﾝﾌﾟﾚｰﾄを開く", {titPath});
+        plat::PressDialogButton(dlg, kIdImportLoadTemplate);
+        ASSERT_EQ(dlg.marks.cells[kImportMarkData].size(), 65536u);
+        plat::PressDialogButton(dlg, IDOK);
+        openAfterOk = !dlg.HasEnded();
+        plat::PressDialogButton(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"データの列が多すぎます\n指定できるデータの列は 65535 までです"});
+    EXPECT_TRUE(openAfterOk);
+    for (const std::string& name : dataDir.Names()) EXPECT_EQ(name.find(".MXD"), std::string::npos) << name;
 }
 
 TEST_F(TextImportCmds, AnUnreadableFileIsSaidWhenTheGridOpens) {

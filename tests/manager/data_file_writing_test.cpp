@@ -130,6 +130,15 @@ TEST_F(WritingTest, EntriesThatCannotBeWrittenFailWithTheirPath) {
     EXPECT_EQ(dm.SplitDataFiles(dir.File("missing").c_str(), "CUT", 0, 0, 100, 0, 0), -1);
     EXPECT_EQ(dm.GetErrorInfo()->detail, dir.File("missing/CUT_0000_M000.MXD"));
     EXPECT_EQ(dm.SaveDataFile(5), -1);
+
+    // A cut whose path would not fit 260 bytes names the whole path it would have had.
+    const std::string deep = dir.path() + "/" + std::string(250 - dir.path().size(), 'd');
+    char path[MAX_PATH];
+    EXPECT_FALSE(dm.SplitFilePath(path, deep.c_str(), "CUT", 0, 0));
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(dm.SplitDataFiles(deep.c_str(), "CUT", 0, 0, 100, 0, 0), -1);
+    EXPECT_EQ(ComposeErrorMessage(*dm.GetErrorInfo()),
+              "データファイルの書込みに失敗しました\n[ " + deep + "/CUT_0000_M000.MXD ]");
 }
 
 TEST_F(WritingTest, SaveWritesTheWholeEntryAndUpdateOnlyItsHeader) {

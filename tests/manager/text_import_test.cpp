@@ -156,6 +156,22 @@ TEST_F(TextImportRead, WhatIsMissingIsSaid) {
     EXPECT_EQ(Read("h\n\n1\n").refusal, ImportRefusal::kNoCount);
 }
 
+TEST_F(TextImportRead, MoreDataCellsThanVirtualChannelIndicesAreRefusedBeforeAnyChannelIsBuilt) {
+    marks.typed[kImportMarkRate] = "10";
+    marks.typed[kImportMarkNumber] = "1";
+    std::vector<ImportCell> cells(kMaxImportChannels + 1, ImportCell{0, 0});
+    MarkData(cells);
+    EXPECT_EQ(Read("1\n").refusal, ImportRefusal::kTooManyData);
+    EXPECT_TRUE(channels.empty());
+    // The last one that fits is vc65535, still a virtual channel.
+    cells.pop_back();
+    MarkData(cells);
+    ASSERT_EQ(Read("1\n").refusal, ImportRefusal::kNone);
+    ASSERT_EQ(channels.size(), static_cast<std::size_t>(kMaxImportChannels));
+    EXPECT_EQ(GetChannelKind(channels.back().chanInfo.chanIndex), kChanKindVirtual);
+    EXPECT_EQ(GetChannelIndex(channels.back().chanInfo.chanIndex), 65535);
+}
+
 TEST_F(TextImportRead, AFileThatCannotBeOpenedIsUnreadable) {
     mvxtest::TempDir dir;
     marks.typed[kImportMarkRate] = "10";

@@ -43,6 +43,8 @@ TEST(ErrorText, SharedTextsAndCodesWithoutText) {
     EXPECT_FALSE(Text(kErrorBadSelectedChannel).empty());
     for (int code : {0x00, 0x0A, 0x0F, 0x36, 0xFF, 0x103, 0x163, 0x184, 0x197, -1, 0x7FFFFFFF})
         EXPECT_EQ(Text(code), "") << code;
+    // A batch analysis that gives no values for a file has a text of its own.
+    EXPECT_EQ(Text(kErrorNoAnalysisResult), "解析結果がありません");
 }
 
 TEST(ErrorMessage, DetailOnItsOwnLineInBrackets) {

@@ -101,6 +101,10 @@ TEST(Path, MakeFolderTree) {
 
     mvxtest::WriteBytes(dir.path() + "/file", "x");
     EXPECT_EQ(MakeFolderTree(dir.path() + "/file/sub/x"), -1);  // a part that cannot be a folder
+    // A file of the folder's name is no folder: refused, and the file stays.
+    EXPECT_EQ(MakeFolderTree(dir.path() + "/file"), -1);
+    EXPECT_EQ(MakeFolderTree(dir.path() + "/file/"), -1);
+    EXPECT_EQ(mvxtest::ReadBytes(dir.path() + "/file"), "x");
 
     std::string tooLong = dir.path() + "/" + std::string(300 - dir.path().size(), 'z');
     EXPECT_EQ(MakeFolderTree(tooLong), -1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,8 +23,11 @@ TEST(AnalysisResultFile, WritesCountAndValuesAndReadsThemBack) {
     mvxtest::WriteBytes(path, "3\n1\n2\n");  // shorter than its count
     EXPECT_EQ(ReadAnalysisResultFile(path, read, 3), -1);
 
-    ASSERT_EQ(WriteAnalysisResultFile(path, values, 0), 0);  // no frame: a file with count 0
-    EXPECT_EQ(mvxtest::ReadBytes(path), "0\r\n");
+    // No values (no whole frame): no result, and the file there stays as it was.
+    EXPECT_EQ(WriteAnalysisResultFile(path, values, 0), kAnalysisNoResult);
+    EXPECT_EQ(WriteAnalysisResultFile(dir.File("b_Analysis.CSV"), values, 0), kAnalysisNoResult);
+    EXPECT_FALSE(plat::FileExists(dir.File("b_Analysis.CSV")));
+    EXPECT_EQ(mvxtest::ReadBytes(path), "3\n1\n2\n");
     EXPECT_EQ(WriteAnalysisResultFile(dir.File("no/such/folder/x.CSV"), values, 3), -1);
 }
 

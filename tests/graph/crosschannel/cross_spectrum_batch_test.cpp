@@ -95,7 +95,8 @@ TEST(CrossSpectrumBatch, MeanAndExponentialMeanInNameOrderSkippingOtherFiles) {
     write("A_Analysis.CSV", 1.0, n);
     write("B_Analysis.CSV", 2.0, n);
     write("C_Analysis.CSV", 6.0, n);
-    write("D_Analysis.CSV", 9.0, 0);    // a record without a frame
+    // A count of 0, as an earlier run wrote for a record without a frame.
+    ASSERT_TRUE(mvxtest::WriteBytes(f.dir.File("Analysis/D_Analysis.CSV"), "0\r\n"));
     write("E_Analysis.CSV", 9.0, 512);  // another resolution
     ASSERT_TRUE(mvxtest::WriteBytes(f.dir.File("Analysis/F_Analysis.CSV"), "1024\n1,0\n"));  // cut short
     struct Case {
@@ -126,11 +127,13 @@ TEST(CrossSpectrumBatch, MeanAndExponentialMeanInNameOrderSkippingOtherFiles) {
     EXPECT_EQ(numbers, 4);
 }
 
-TEST(CrossSpectrumBatch, ARecordWithoutAFrameWritesTheCountZeroAndAMissingFolderFails) {
+TEST(CrossSpectrumBatch, ARecordWithoutAFrameHasNoResultAndAMissingFolderFails) {
     BatchPane f(false);
     f.graph.settings().rangeStart = 7800.0;  // past the last whole frame
-    ASSERT_EQ(f.WriteRecord("LATE"), 0);
-    EXPECT_EQ(mvxtest::ReadBytes(f.dir.File("Analysis/LATE_Analysis.CSV")), "0\r\n");
+    ASSERT_EQ(f.WriteRecord("LATE"), kErrorNoAnalysisResult);
+    EXPECT_EQ(f.graph.GetError()->text, f.dir.File("Analysis/LATE_Analysis.CSV"));
+    EXPECT_FALSE(plat::FileExists(f.dir.File("Analysis/LATE_Analysis.CSV")));
+    f.graph.settings().rangeStart = 1000.0;
     f.dm.dataFolder = f.dir.File("missing");
     EXPECT_EQ(f.WriteRecord("LATE"), kErrorMatrixCsvWrite);
     EXPECT_EQ(f.graph.GetError()->text, f.dir.File("missing/Analysis/LATE_Analysis.CSV"));

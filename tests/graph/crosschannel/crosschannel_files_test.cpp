@@ -320,11 +320,14 @@ TEST(CrossChannelBatch, FourRecordsCombineToTheDelayAndCountFour) {
     EXPECT_EQ(peak, 256 + 25);
     EXPECT_GT(r.values[peak], 0.5);
 
-    // A frame past the data's end writes the count line 0 only.
+    // A frame past the data's end has no result: no file.
     g.settings().timeRange.start = 1900.0;
     f.dm.fileName = "TEST_0001_M005.MXD";
-    g.HandleNotice(Notice(kNoticeAveragingBatch, reinterpret_cast<WPARAM>(&block), 1));
-    EXPECT_EQ(mvxtest::ReadBytes(dir.File("Analysis/TEST_0001_M005_Analysis.CSV")), "0\r\n");
+    auto* none = reinterpret_cast<GraphErrorRecord*>(
+        g.HandleNotice(Notice(kNoticeAveragingBatch, reinterpret_cast<WPARAM>(&block), 1)));
+    EXPECT_EQ(none->code, kErrorNoAnalysisResult);
+    EXPECT_EQ(none->text, dir.File("Analysis/TEST_0001_M005_Analysis.CSV"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Analysis/TEST_0001_M005_Analysis.CSV")));
 }
 
 TEST(CrossChannelBatch, CoherenceExponentialMeanWeighsTheFirstFileByItsShare) {

@@ -212,10 +212,12 @@ TEST_F(Track3DFilesTest, BatchFilesOfThreeRecordingsCombineByPeakMeanAndExponent
     std::vector<std::string> lines = Lines(own);
     ASSERT_EQ(static_cast<int>(lines.size()), n + 1);
     EXPECT_EQ(std::atoi(lines[0].c_str()), n);
-    // The Frame cursor outside the analysed range writes the count alone.
+    // The Frame cursor outside the analysed range has no result: the file is not written.
+    ASSERT_TRUE(plat::DeleteFile(own));
     view.GetSettings()->zCursors[0].position = 9000.0;
-    ASSERT_EQ(send53(1)->code, 0);
-    EXPECT_EQ(Lines(own), std::vector<std::string>{"0"});
+    EXPECT_EQ(send53(1)->code, kErrorNoAnalysisResult);
+    EXPECT_EQ(send53(1)->text, own);
+    EXPECT_FALSE(plat::FileExists(own));
 
     // Order-1 powers a, b, c in three recordings; a file of another count is left out.
     const float a = 2.0f, b = 8.0f, c = 4.0f;
