@@ -130,7 +130,7 @@ void CMvxMainFrame::OnOutputStart() {
         ShowManagerError(m_hWnd, manager);
         return;
     }
-    SaveOpenConditionFirst();
+    if (!SaveOpenConditionFirst().has_value()) return;
     OutputSourceRecord source;
     std::string folder;
     std::string condFile;

@@ -23,7 +23,7 @@ void CMvxMainFrame::OnLxCopyMoToPc() {
 }
 
 void CMvxMainFrame::RunLxDataCopy(int sourceMedia, int destinationMedia) {
-    SaveOpenConditionFirst();
+    if (!SaveOpenConditionFirst().has_value()) return;
     CLxDataCopyDlg dialog(0);
     dialog.PrepareRecorder(sourceMedia, destinationMedia);
     dialog.DoModal();

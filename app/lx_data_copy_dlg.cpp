@@ -492,14 +492,16 @@ void CLxDataCopyDlg::OnImportHeader() {
     if (RoadRefusedTestCode(m_hWnd, code)) return;
     CMvxApp* app = GetMvxApp();
     char path[MAX_PATH];
-    std::string folder = app->FindDataPath;
+    // Whole paths, so that every message names the whole file.
+    std::string folder = RoadFullPath(app->FindDataPath);
     if (app->FolderFlag != 0) folder = JoinPath(path, folder, code);
     const std::string condFile = JoinPathExt(path, folder, code, ".MXC");
     if (plat::FileExists(condFile)) {
         CLxDataManager* current = app->currentDataManager;
         char open[MAX_PATH];
         JoinPath(open, current->GetDataFolderString(), current->GetCondFileNameString());
-        if (!IsFileChoice() && (current->GetStateFlags() & kStateConditionOpen) != 0 && condFile == open) {
+        if (!IsFileChoice() && (current->GetStateFlags() & kStateConditionOpen) != 0 &&
+            condFile == RoadFullPath(open)) {
             Warn("試験条件は既に開かれています");
             return;
         }
@@ -513,13 +515,18 @@ void CLxDataCopyDlg::OnImportHeader() {
         return;
     }
     CMvxMainFrame* frame = app->GetMainFrame();
-    if (frame == nullptr || frame->RunConditionEditor(manager_, 0, 1) != IDOK) return;
-    MakeFolderTree(folder);
-    manager_.SetDataFolder(folder.c_str());
-    if (manager_.SaveOpenLxCondition() != 0) {
-        if (manager_.GetErrorInfo()->code != 0) ShowErrorMessage(m_hWnd, *manager_.GetErrorInfo());
-        return;
-    }
+    if (frame == nullptr) return;
+    // Nothing is written unless the user accepts the condition in the editor, whose OK stores
+    // it; a save that fails keeps the editor open over the edit.
+    int saved = 0;
+    const auto save = [&]() -> const ErrorInfo* {
+        MakeFolderTree(folder);
+        manager_.SetDataFolder(folder.c_str());
+        saved = manager_.SaveOpenLxCondition();
+        return saved == -1 ? manager_.GetErrorInfo() : nullptr;
+    };
+    // Nothing written (cancelled, or the user kept a file another copy changed): nothing follows.
+    if (frame->RunConditionEditor(manager_, 0, 1, save) != IDOK || saved != 0) return;
     if (!IsFileChoice()) {
         plat::MessageBox(m_hWnd, "試験条件の作成が終了しました", kProductName, MB_OK | MB_ICONINFORMATION);
         return;

@@ -8,9 +8,12 @@
 #include "app/mvx_main_frame.h"
 #include "condition/gx_test_cond_dlg.h"
 #include "condition/lx_test_cond_dlg.h"
+#include "data/util/error_info.h"
+#include "data/util/path.h"
 #include "graph/core/display_notice.h"
 #include "manager/state_flags.h"
 #include "platform/dc.h"
+#include "platform/file.h"
 #include "platform/gui/doc_view.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
@@ -45,14 +48,25 @@ void CMvxMainFrame::AddRoadCommands() {
     // which hand them to the output while it runs.
 }
 
-bool CMvxMainFrame::SaveOpenConditionFirst() {
+std::optional<bool> CMvxMainFrame::SaveOpenConditionFirst() {
     CLxDataManager* manager = GetMvxApp()->currentDataManager;
     const bool open = (manager->GetStateFlags() & kStateConditionOpen) != 0;
-    if (open) {
+    if (!open) return false;
+    // A condition whose file is gone is not written back, and is no failure: otherwise nothing
+    // else could be opened any more.
+    char path[MAX_PATH];
+    JoinPath(path, manager->GetDataFolderString(), manager->GetCondFileNameString());
+    if (!plat::FileExists(path)) return true;
+    int saved = 0;
+    {
         CWaitCursor wait;
-        manager->SaveOpenConditionIfExists();
+        saved = manager->SaveOpenConditionIfExists();
     }
-    return open;
+    if (saved == -1) {
+        ShowErrorMessage(m_hWnd, *manager->GetErrorInfo());
+        return std::nullopt;
+    }
+    return true;
 }
 
 void CMvxMainFrame::RemoveMarkers(int flag) {

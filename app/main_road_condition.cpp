@@ -45,7 +45,8 @@ bool RoadMayWriteCondition(HWND owner, const std::string& folder, const std::str
 void CMvxMainFrame::OnNewTestCondition() {
     CMvxApp* app = GetMvxApp();
     CLxDataManager* current = app->currentDataManager;
-    const bool wasOpen = SaveOpenConditionFirst();
+    const std::optional<bool> wasOpen = SaveOpenConditionFirst();
+    if (!wasOpen) return;
     std::string folder = current->GetDataFolderString();
     if (folder.empty()) folder = app->FindDataPath;
     folder = RoadFullPath(folder);
@@ -74,7 +75,7 @@ void CMvxMainFrame::OnNewTestCondition() {
     // Nothing written (cancelled, or the user kept a file another copy changed): the condition
     // that was open stays open.
     if (RunConditionEditor(background, 0, 1, save) != IDOK || saved != 0) return;
-    if (wasOpen) RemoveMarkers(0);
+    if (*wasOpen) RemoveMarkers(0);
     OpenConditionNamed(background.GetDataFolderString(), background.GetCondFileNameString());
 }
 
@@ -99,13 +100,14 @@ void CMvxMainFrame::OpenConditionNamed(const std::string& folder, const std::str
 
 void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
     CLxDataManager* current = GetMvxApp()->currentDataManager;
-    const bool wasOpen = SaveOpenConditionFirst();
+    const std::optional<bool> wasOpen = SaveOpenConditionFirst();
+    if (!wasOpen) return;
     {
         CConditionListDlg dialog(kind);
         const bool chosen = dialog.DoModal() == IDOK;
         const std::string name = dialog.chosenName + ext;
         if (chosen && !RefuseBadTestCode(m_hWnd, name)) {
-            if (wasOpen) RemoveMarkers(0);
+            if (*wasOpen) RemoveMarkers(0);
             OpenConditionNamed(dialog.chosenFolder, name);
         }
     }

@@ -14,12 +14,13 @@
 void CMvxMainFrame::OnOpenData() {
     CMvxApp* app = GetMvxApp();
     CLxDataManager* manager = app->currentDataManager;
-    const bool wasOpen = SaveOpenConditionFirst();
+    const std::optional<bool> wasOpen = SaveOpenConditionFirst();
+    if (!wasOpen) return;
     std::string folder;
     std::string name;
     std::vector<int> channels;
     if (RunDataFileListDialog(folder, name, channels) != IDOK) return;
-    if (wasOpen) RemoveMarkers(0);
+    if (*wasOpen) RemoveMarkers(0);
     // A failed open leaves the folder and read options as they were too.
     COpenRollback rollback(*manager);
     manager->SetDataFolder(folder.c_str());
@@ -48,12 +49,13 @@ void CMvxMainFrame::OnOpenData() {
 bool CMvxMainFrame::OpenDataFile(const char* path) {
     CMvxApp* app = GetMvxApp();
     if (app == nullptr || path == nullptr) return false;
-    const bool wasOpen = SaveOpenConditionFirst();
+    const std::optional<bool> wasOpen = SaveOpenConditionFirst();
+    if (!wasOpen) return false;
     char folder[MAX_PATH];
     char name[MAX_PATH];
     GetFolderOfPath(folder, path);
     GetFileNameOfPath(name, path);
-    if (wasOpen) RemoveMarkers(0);
+    if (*wasOpen) RemoveMarkers(0);
     if (!OpenInFolder(folder, "", name)) return false;
     app->AddToRecentFileList(path);
     return true;

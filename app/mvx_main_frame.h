@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -433,8 +434,9 @@ private:
     void ExtractTable(UINT code, const char* caption);
 
     // Steps shared by the open commands: the open condition written back first (true when one
-    // was open), the old data's cursor markers taken off, the new data shown.
-    bool SaveOpenConditionFirst();
+    // was open; nothing when the write failed, its error then shown, and the command stops),
+    // the old data's cursor markers taken off, the new data shown.
+    std::optional<bool> SaveOpenConditionFirst();
     void RemoveMarkers(int flag);
     void ShowNewData();
     // After a failed open: the data and views that were open are back; shows them again.

@@ -1,8 +1,9 @@
 // Saves that fail, through the real program window: each shows its error with the path, nothing
 // is reported as done, and nothing is lost or left behind — the Data menu's CSV output, OK of the
-// test-condition editor (also over a new or imported condition), the channels a calculation
-// stores, the condition save at monitor start and the one every data command makes before it
-// works on the record. A folder standing where a file is to be written makes the write fail for
+// test-condition editor (also over a new or imported condition, the LX data copy's import
+// included), the channels a calculation stores, the condition save at monitor start, the one
+// every data command makes before it works on the record and the one every open makes before it
+// asks what to open. A folder standing where a file is to be written makes the write fail for
 // any user, root included, whom file permissions do not stop.
 #include <cstring>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/cond_list_dlg.h"
+#include "app/lx_data_copy_dlg.h"
 #include "condition/field_edit.h"
 #include "condition/lx_meas_page.h"
 #include "condition/lx_test_cond_dlg.h"
@@ -29,12 +31,14 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/doc_view.h"
 #include "platform/message_box.h"
 #include "progress_presser.h"
 #include "recorder/lx01.h"
 #include "res/command_ids.h"
 #include "res/data_file_list_dialog.h"
 #include "res/extract_dialogs.h"
+#include "res/import_dialogs.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
@@ -171,13 +175,34 @@ TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionStaysOpenOverOneItCouldNot
     app.FindDataPath = dataDir.path();
     frame->realEditor = true;
     const std::string path = dataDir.File("DEMO.MXC");
+    const auto pressInList = [](int button) {
+        return [button](plat::ScopedDialogResponder& dialogs) {
+            dialogs.On(kIdConditionListDlg, [button](CDialog& d) { plat::PressDialogButton(d, button); });
+        };
+    };
     struct Case {
         const char* name;
-        int listButton;  // the condition list's button, 0 for File > New
+        UINT command;
+        std::function<void(plat::ScopedDialogResponder&)> reach;  // the way to the editor
+        const char* done;  // the box that says the stored condition is made, or nothing
     };
-    const Case cases[] = {{"File > New", 0},
-                          {"the list's New", kIdCondListNew},
-                          {"the list's DOVErad import", kIdCondListImportDove}};
+    // File > New comes last: it opens what it stored, and every command before it would first
+    // write that back.
+    const Case cases[] = {
+        {"the LX data copy's header import", kCmdLxCopyMemoryToPc,
+         [](plat::ScopedDialogResponder& dialogs) {
+             dialogs.On(kIdLxDataCopyDlg, [](CDialog& d) {
+                 auto& copy = dynamic_cast<CLxDataCopyDlg&>(d);
+                 copy.list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                 plat::PressDialogButton(d, kIdLxImportHeader);
+                 plat::PressDialogButton(d, kIdLxClose);
+             });
+         },
+         "試験条件の作成が終了しました"},
+        {"the list's New", kCmdOpenTestCondition, pressInList(kIdCondListNew), nullptr},
+        {"the list's DOVErad import", kCmdOpenTestCondition, pressInList(kIdCondListImportDove), nullptr},
+        {"File > New", kCmdNewTestCondition, nullptr, nullptr},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(!plat::FileExists(path) || plat::DeleteFile(path));
@@ -188,7 +213,7 @@ TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionStaysOpenOverOneItCouldNot
         boxes.Push(IDYES);  // replace what stands at the path
         plat::ScopedDialogResponder dialogs;
         dialogs.On(kIdTestCodeDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
-        dialogs.On(kIdConditionListDlg, [&](CDialog& d) { plat::PressDialogButton(d, c.listButton); });
+        if (c.reach) c.reach(dialogs);
         bool stayedOpen = false;
         dialogs.On(kTestCondDlgId, [&](CDialog& dialog) {
             plat::PressDialogButton(dialog, IDOK);
@@ -199,16 +224,66 @@ TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionStaysOpenOverOneItCouldNot
             ASSERT_TRUE(plat::RemoveFolder(path));
             plat::PressDialogButton(dialog, IDOK);
         });
-        Command(c.listButton == 0 ? kCmdNewTestCondition : kCmdOpenTestCondition);
+        Command(c.command);
         EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(boxes.boxes().size(), 2u);
+        ASSERT_EQ(boxes.boxes().size(), c.done != nullptr ? 3u : 2u);
+        if (c.done != nullptr) {
+            EXPECT_EQ(boxes.boxes()[2].text, c.done);
+        }
         ASSERT_FALSE(plat::FolderExists(path));
         EXPECT_TRUE(plat::FileExists(path));
-        // File > New opens what it stored; the list only lists it.
-        if (c.listButton == 0) {
-            EXPECT_EQ(Manager().GetCondFileNameString(), "DEMO.MXC");
-        }
+        // File > New opens what it stored; the others only make it.
+        EXPECT_EQ(Manager().GetCondFileNameString(), c.command == kCmdNewTestCondition ? "DEMO.MXC" : "");
     }
+}
+
+TEST_F(FailedSaves, AnOpenWhoseConditionCannotBeWrittenBackFirstStopsThereAndSaysSo) {
+    OpenCondition("FST");
+    const std::string path = BlockCondition("FST");
+    // Opens that went on would fail on a file that is not there, and say so too.
+    const std::string missing = dataDir.File("NONE_0000_M000.MXD");
+    frame->listAnswer = true;
+    frame->listFolder = dataDir.path();
+    frame->listName = "NONE_0000_M000.MXD";
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"File > New", [&] { Command(kCmdNewTestCondition); }},
+        {"File > Open", [&] { Command(kCmdOpenTestCondition); }},
+        {"File > Open template", [&] { Command(kCmdOpenTemplate); }},
+        {"File > Open data", [&] { Command(ID_FILE_OPEN); }},
+        {"a recent file", [&] { app.OpenDocumentFile(missing.c_str()); }},
+        {"Analog output > start", [&] { Command(kCmdOutputStart); }},
+        {"File > LX data copy", [&] { Command(kCmdLxCopyMemoryToPc); }},
+    };
+    const auto answerAll = [](plat::ScopedDialogResponder& dialogs) {
+        dialogs.On(kIdConditionListDlg, [](CDialog& d) { plat::PressDialogButton(d, IDCANCEL); });
+        dialogs.On(kIdLxDataCopyDlg, [](CDialog& d) { plat::PressDialogButton(d, kIdLxClose); });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::ScopedDialogResponder dialogs;
+        answerAll(dialogs);
+        plat::ScopedMessageBoxResponder boxes;
+        c.run();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorConditionWrite, path));
+        EXPECT_TRUE(dialogs.asked().empty());
+        EXPECT_EQ(frame->editorRuns, 0);
+        EXPECT_EQ(State(), kStateConditionOpen);
+        EXPECT_EQ(Manager().GetCondFileNameString(), "FST.MXC");
+    }
+    // A condition whose file is gone is not written back, and stops nothing.
+    ASSERT_TRUE(plat::RemoveFolder(path));
+    plat::ScopedDialogResponder dialogs;
+    answerAll(dialogs);
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdLxCopyMemoryToPc);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_FALSE(plat::FileExists(path));
 }
 
 TEST_F(FailedSaves, ACommandWhoseConditionCannotBeSavedFirstStopsThereAndSaysSo) {
