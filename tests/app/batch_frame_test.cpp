@@ -1063,6 +1063,10 @@ TEST_F(BatchFrame, AveragingOverTriggersListsARecordingWithoutAWholeFrameAndComb
     ASSERT_NO_FATAL_FAILURE(WriteRecording(1, false, 500));
     ASSERT_NO_FATAL_FAILURE(SelectFftPane());
     CFft2DGraph* fft = SelectedFftPane();
+    // The frame is centred at 1 s, where the 4-s recordings hold it whole.
+    const double at = 1000.0;
+    app.currentViewSet->SendNotice(
+        DisplayNotice{frame->m_hWnd, kNoticeTimePosition, reinterpret_cast<WPARAM>(&at)});
     plat::ScopedDialogResponder dialogs;
     dialogs.On(kIdAveragingDlg, [](CDialog& d) {
         dynamic_cast<CComboBox*>(d.GetDlgItem(kIdAvgDirection))->Choose(1);  // ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)

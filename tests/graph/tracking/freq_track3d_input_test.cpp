@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/util/error_codes.h"
 #include "graph/core/analysis_result_file.h"
 #include "graph/core/notice_codes.h"
 #include "graph/spectrum/csv_lines.h"
@@ -361,11 +362,13 @@ TEST_F(FreqInput, BatchFilesHoldTheFrameStepsPowersAndCombineOverRecordings) {
         ASSERT_EQ(view.ShownSpectrum().size(), 401u);
         EXPECT_NEAR(view.ShownSpectrum()[13], values[13] * c.factor, 1e-4 * c.factor) << c.type;
     }
-    // A Frame cursor beyond every step writes "0" alone.
+    // A Frame cursor beyond every step has no result: the file is not written.
     view.HandleNotice(Notice(kNoticeAveragingEnd));
     s.zCursors[0].position = 9000.0;
-    ASSERT_EQ(send53()->code, 0);
-    EXPECT_EQ(Lines(own), (std::vector<std::string>{"0"}));
+    ASSERT_TRUE(plat::DeleteFile(own));
+    EXPECT_EQ(send53()->code, kErrorNoAnalysisResult);
+    EXPECT_EQ(send53()->text, own);
+    EXPECT_FALSE(plat::FileExists(own));
 }
 
 }  // namespace
