@@ -214,17 +214,10 @@ void CMvxMainFrame::OnImportText() {
     background.UpdateVirtualChannels();
     if (background.SaveOpenLxCondition() == -1) ShowErrorMessage(m_hWnd, *background.GetErrorInfo());
 
-    CLxDataManager* current = app->currentDataManager;
     RemoveMarkers(0);
-    current->SetDataFolderString(background.GetDataFolderString());
-    current->SetCondFileNameString(background.GetCondFileNameString());
+    const std::string importedFolder = background.GetDataFolderString();
+    const std::string importedCondition = background.GetCondFileNameString();
     background.Clear();
-    RoadResetWorkspaceBlock(*this, -1);
-    int result = 0;
-    {
-        CWaitCursor wait;
-        result = firstFile.empty() ? current->OpenCondition() : current->OpenDataFile(firstFile.c_str());
-    }
-    if (result == -1) ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
-    ShowNewData();
+    // An import that does not open leaves open what was open, in its own folder.
+    OpenInFolder(importedFolder, importedCondition, firstFile);
 }
