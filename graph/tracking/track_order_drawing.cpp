@@ -89,11 +89,7 @@ struct CurveAxes {
     // The height before it is held; false for a value the axis cannot place.
     bool Height(double v, int* h) const { return y.Offset(v, h); }
     static bool Held(int h) { return h >= -32768 && h <= 32767; }
-    int Y(int h) const {
-        if (h < -32768) h = -32668;
-        if (h > 32767) h = 32667;
-        return bottom - h;
-    }
+    int Y(int h) const { return bottom - ClampCoordinate(h); }
 };
 
 // The first line after `i` (on pixel column px) that lies on another column, or last + 1; the
