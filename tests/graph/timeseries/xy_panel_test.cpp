@@ -2,7 +2,7 @@
 // combo and the pair title of a printed copy.
 #include <algorithm>
 
-#include "graph/xy/xy_fixture.h"
+#include "graph/timeseries/xy_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"

@@ -2,7 +2,7 @@
 #include "graph/timeseries/xy_zoom.h"
 
 #include "graph/core/host_messages.h"
-#include "graph/xy/xy_fixture.h"
+#include "graph/timeseries/xy_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "graph/timeseries/ty_graph.h"
-#include "graph/xy/xy_fixture.h"
+#include "graph/timeseries/xy_fixture.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/messages.h"
 #include "platform/gui/wnd.h"

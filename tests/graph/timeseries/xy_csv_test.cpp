@@ -17,7 +17,7 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
 #include "graph/core/view_record.h"
-#include "graph/xy/xy_fixture.h"
+#include "graph/timeseries/xy_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "graph/core/notice_codes.h"
 #include "graph/timeseries/ty_graph.h"
+#include "graph/timeseries/xy_fixture.h"
 #include "graph/timeseries/xy_settings.h"
-#include "graph/xy/xy_fixture.h"
 #include "platform/recording_dc.h"
 
 namespace {
