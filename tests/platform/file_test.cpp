@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -179,37 +180,14 @@ TEST(File, TemporaryFilesAreShortUniqueAndBesideTheirTarget) {
 // A process that opens a temporary for `target`, writes part of it and waits to be killed, as a
 // copy does that is killed in the middle of an export. The temporary's path goes to `temporary`.
 pid_t StartHalfWriter(const std::string& target, std::string& temporary) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(out[0]);
-        plat::File file;
-        std::string path;
-        if (file.OpenTemporaryBeside(target, "wb", path) && file.WriteText("half") && file.Flush())
-            (void)!write(out[1], path.data(), path.size());
-        close(out[1]);
-        for (;;) pause();
-    }
-    close(out[1]);
-    char path[1024];
-    const ssize_t n = pid > 0 ? read(out[0], path, sizeof path) : 0;
-    close(out[0]);
-    temporary.assign(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return pid;
-}
-
-void Kill(pid_t pid) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-// The id of a process that has ended.
-long EndedProcessId() {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
+    return mvxtest::StartReportingChild(
+        [&](int out) {
+            plat::File file;
+            std::string path;
+            if (file.OpenTemporaryBeside(target, "wb", path) && file.WriteText("half") && file.Flush())
+                (void)!write(out, path.data(), path.size());
+        },
+        temporary);
 }
 
 // What a killed writer left goes with the next write into the folder; a running writer's
@@ -229,7 +207,7 @@ TEST(File, TemporariesOfKilledWritersGoWithTheNextWrite) {
     ASSERT_TRUE(own.OpenTemporaryBeside(target, "wb", ownPath));
     EXPECT_TRUE(plat::FileExists(killedPath)) << "its writer still runs";
 
-    const std::string ended = std::to_string(EndedProcessId());
+    const std::string ended = std::to_string(mvxtest::EndedProcessId());
     // Held as a writer's handle passed on to a child holds it.
     const std::string held = dir.File("~" + ended + "-0000beef.~tmp");
     ASSERT_TRUE(WriteBytes(held, "x"));
@@ -253,7 +231,7 @@ TEST(File, TemporariesOfKilledWritersGoWithTheNextWrite) {
     const std::string link = dir.File("~" + ended + "-0000abcd.~tmp");
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
 
-    Kill(killed);
+    mvxtest::KillChild(killed);
     plat::File next;
     std::string nextPath;
     ASSERT_TRUE(next.OpenTemporaryBeside(target, "wt", nextPath));
@@ -264,7 +242,7 @@ TEST(File, TemporariesOfKilledWritersGoWithTheNextWrite) {
 
     // Once nobody holds them, the next write takes them too.
     close(heldFd);
-    Kill(running);
+    mvxtest::KillChild(running);
     ASSERT_TRUE(next.Close());
     ASSERT_TRUE(plat::ReplaceFile(nextPath, target));
     ASSERT_TRUE(next.OpenTemporaryBeside(target, "wb", nextPath));

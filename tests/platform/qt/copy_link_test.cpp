@@ -20,6 +20,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "platform/window_services.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -185,37 +186,14 @@ int BindSocket(const char* path, bool listening) {
 // Another copy as far as its socket goes: a process that listens in `folder` under the name a
 // copy gives its socket, until it is killed. The socket's path goes to `socketPath`.
 pid_t StartListeningCopy(const std::string& folder, std::string& socketPath) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only calls that are safe in the child of a process with threads.
-        close(ready[0]);
-        char path[512];
-        std::snprintf(path, sizeof path, "%s/copy-%ld-0", folder.c_str(), static_cast<long>(getpid()));
-        if (BindSocket(path, true) >= 0) (void)!write(ready[1], path, std::strlen(path));
-        close(ready[1]);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char path[512];
-    const ssize_t n = pid > 0 ? read(ready[0], path, sizeof path) : 0;
-    close(ready[0]);
-    socketPath.assign(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return pid;
-}
-
-void Kill(pid_t pid) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-// The id of a process that has ended.
-long EndedProcessId() {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
+    return mvxtest::StartReportingChild(
+        [&](int ready) {
+            // Only calls that are safe in the child of a process with threads.
+            char path[512];
+            std::snprintf(path, sizeof path, "%s/copy-%ld-0", folder.c_str(), static_cast<long>(getpid()));
+            if (BindSocket(path, true) >= 0) (void)!write(ready, path, std::strlen(path));
+        },
+        socketPath);
 }
 
 bool Exists(const std::string& path) {
@@ -240,12 +218,12 @@ TEST(CopyLinkTest, OnlyTheSocketsOfEndedCopiesAreRemoved) {
     ASSERT_TRUE(first);
     const std::vector<std::string> own = dir.Names();  // the two others and this copy's
     ASSERT_EQ(own.size(), 3u);
-    Kill(killed);
+    mvxtest::KillChild(killed);
     ASSERT_TRUE(Exists(killedPath));
 
     // A copy of this process that does not listen yet; one under an ended id that something
     // still listens on (a copy of another process namespace); a file that is no socket.
-    const std::string ended = std::to_string(EndedProcessId());
+    const std::string ended = std::to_string(mvxtest::EndedProcessId());
     const std::string starting = dir.File("copy-" + std::to_string(getpid()) + "-999999");
     const std::string foreign = dir.File("copy-" + ended + "-0");
     const std::string plain = dir.File("copy-" + ended + "-1");
@@ -264,7 +242,7 @@ TEST(CopyLinkTest, OnlyTheSocketsOfEndedCopiesAreRemoved) {
 
     // Once the running copy is killed and nothing listens on the foreign socket any more,
     // asking the others finds them refused and removes them; the starting copy's stays.
-    Kill(running);
+    mvxtest::KillChild(running);
     close(foreignFd);
     second->OtherWindows();
     EXPECT_FALSE(Exists(runningPath));
