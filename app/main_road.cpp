@@ -52,11 +52,7 @@ std::optional<bool> CMvxMainFrame::SaveOpenConditionFirst() {
     CLxDataManager* manager = GetMvxApp()->currentDataManager;
     const bool open = (manager->GetStateFlags() & kStateConditionOpen) != 0;
     if (!open) return false;
-    // A condition whose file is gone is not written back, and is no failure: otherwise nothing
-    // else could be opened any more.
-    char path[MAX_PATH];
-    JoinPath(path, manager->GetDataFolderString(), manager->GetCondFileNameString());
-    if (!plat::FileExists(path)) return true;
+    if (!RoadConditionFileExists(*manager)) return true;
     int saved = 0;
     {
         CWaitCursor wait;

@@ -39,6 +39,9 @@ std::optional<std::string> RoadImportStartFolder(CMvxApp& app, HWND owner);
 // in, which is where it leads. Files are written and named by it, so that no message names a
 // file without its folder.
 std::string RoadFullPath(const std::string& path);
+// Whether the open condition's file is still there: one that is gone is not written back, and
+// that is no failure (otherwise nothing else could be opened, nor the program closed quietly).
+bool RoadConditionFileExists(CLxDataManager& manager);
 // A test code holding a character that names no file is refused with its message; true then.
 bool RoadRefusedTestCode(HWND owner, const std::string& code);
 // Whether the condition `file` of `code` in `folder` may be written: a condition whose data

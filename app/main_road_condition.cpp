@@ -76,26 +76,7 @@ void CMvxMainFrame::OnNewTestCondition() {
     // that was open stays open.
     if (RunConditionEditor(background, 0, 1, save) != IDOK || saved != 0) return;
     if (*wasOpen) RemoveMarkers(0);
-    OpenConditionNamed(background.GetDataFolderString(), background.GetCondFileNameString());
-}
-
-void CMvxMainFrame::OpenConditionNamed(const std::string& folder, const std::string& name) {
-    CLxDataManager* current = GetMvxApp()->currentDataManager;
-    COpenRollback rollback(*current);
-    current->SetDataFolderString(folder);
-    current->SetCondFileNameString(name);
-    RoadResetWorkspaceBlock(*this, -1);
-    int result = 0;
-    {
-        CWaitCursor wait;
-        result = current->OpenCondition();
-    }
-    if (rollback.Finish(result) == -1) {
-        ShowErrorMessage(m_hWnd, *current->GetErrorInfo());
-        ShowRestoredData();
-        return;
-    }
-    ShowNewData();
+    OpenInFolder(background.GetDataFolderString(), background.GetCondFileNameString(), "");
 }
 
 void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
@@ -108,7 +89,7 @@ void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
         const std::string name = dialog.chosenName + ext;
         if (chosen && !RefuseBadTestCode(m_hWnd, name)) {
             if (*wasOpen) RemoveMarkers(0);
-            OpenConditionNamed(dialog.chosenFolder, name);
+            OpenInFolder(dialog.chosenFolder, name, "");
         }
     }
     UpdateTitle();
@@ -150,5 +131,5 @@ void CMvxMainFrame::OnSaveAsTemplate() {
         return;
     }
     RemoveMarkers(0);
-    OpenConditionNamed(folder, current->GetCondFileNameString());
+    OpenInFolder(folder, current->GetCondFileNameString(), "");
 }

@@ -7,6 +7,7 @@
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "manager/state_flags.h"
+#include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
 #include "res/resources.h"
@@ -55,6 +56,12 @@ std::string RoadFullPath(const std::string& path) {
     if (folder.empty()) return path;
     if (path.empty()) return folder;
     return folder + (folder.back() == '/' ? "" : "/") + path;
+}
+
+bool RoadConditionFileExists(CLxDataManager& manager) {
+    char path[MAX_PATH];
+    JoinPath(path, manager.GetDataFolderString(), manager.GetCondFileNameString());
+    return plat::FileExists(path);
 }
 
 bool RoadRefusedTestCode(HWND owner, const std::string& code) {

@@ -9,6 +9,7 @@
 #include "app/app_links.h"
 #include "app/command_line_info.h"
 #include "app/ext_classes.h"
+#include "app/main_road.h"
 #include "controls/color_ctrl.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
@@ -212,10 +213,7 @@ int CMvxApp::ExitInstance() {
 
 void CMvxApp::ReportUnreadableFileArgument(const std::string& path) const {
     // Named as the program looked for it: a relative name from the folder it runs in.
-    std::string shown = path;
-    if (const std::string folder = plat::GetCurrentFolder();
-        !path.empty() && path[0] != '/' && !folder.empty())
-        shown = folder + (folder.back() == '/' ? "" : "/") + path;
+    const std::string shown = path.empty() ? path : RoadFullPath(path);
     // The window was never shown: the box stands on its own.
     ShowErrorMessage(nullptr, ErrorInfo{kErrorDataFileRead, shown});
 }
@@ -225,13 +223,10 @@ void CMvxApp::WriteBackConditionAtExit(HWND owner) {
     conditionWrittenBack_ = true;
     CLxDataManager& foreground = dataManagers[0];
     if ((foreground.GetStateFlags() & kStateConditionOpen) == 0) return;
-    // Only a condition whose file still exists is written back; a file that is gone is no
-    // failure. The manager writes only a condition that changed since it was read or written,
-    // and asks before replacing a file another copy changed. A failed write is reported (the
-    // file is written through a temporary one, so the old one stays).
-    char path[MAX_PATH];
-    JoinPath(path, foreground.GetDataFolderString(), foreground.GetCondFileNameString());
-    if (plat::FileExists(path) && foreground.SaveOpenConditionIfExists() < 0)
+    // The manager writes only a condition that changed since it was read or written, and asks
+    // before replacing a file another copy changed. A failed write is reported (the file is
+    // written through a temporary one, so the old one stays).
+    if (RoadConditionFileExists(foreground) && foreground.SaveOpenConditionIfExists() < 0)
         ShowErrorMessage(owner, *foreground.GetErrorInfo());
 }
 

@@ -443,7 +443,6 @@ private:
     void ShowRestoredData();
     // Opens the condition or template `name` of `folder` in the current workspace and shows it;
     // a failed open shows its error and leaves open what was open.
-    void OpenConditionNamed(const std::string& folder, const std::string& name);
     // Opens in the current workspace the data file `dataFile` of `folder` (with the condition
     // it belongs to), or the condition `condFile` of `folder` when no data file is named, and
     // shows it. The folder and names are the open's only: a failed open shows its error and
