@@ -19,6 +19,7 @@
 #include "res/command_ids.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
+#include "support/recording_dc_query.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -49,12 +50,7 @@ protected:
 int Traces(CGraph2D* pane, CRecordingDC& dc) {
     pane->SetRect(RECT{0, 0, 1000, 700});
     pane->Draw(&dc, 0);
-    int traces = 0;
-    for (const auto& call : dc.calls())
-        if (call.op == "Polyline" && call.penStyle == PS_SOLID && call.points.size() > 2 &&
-            call.rop2 != R2_NOTXORPEN)  // not the pick-ups' marks
-            ++traces;
-    return traces;
+    return static_cast<int>(mvxtest::SolidPolylines(dc).size());  // not the pick-ups' marks
 }
 int Traces(CGraph2D* pane) {
     CRecordingDC screen;

@@ -22,6 +22,7 @@
 #include "res/command_ids.h"
 #include "res/view_dialogs.h"
 #include "road_fixture.h"
+#include "support/recording_dc_query.h"
 #include "support/temp_dir.h"
 
 namespace crossframe {
@@ -89,13 +90,7 @@ protected:
     // Solid polylines of more than two points the view draws on `dc`.
     int Traces(CRecordingDC& dc) {
         View()->OnDraw(&dc);
-        int count = 0;
-        for (const auto& call : dc.calls())
-            count += call.op == "Polyline" && call.penStyle == PS_SOLID && call.points.size() > 2 &&
-                             call.rop2 != R2_NOTXORPEN
-                         ? 1
-                         : 0;
-        return count;
+        return static_cast<int>(mvxtest::SolidPolylines(dc).size());
     }
 };
 

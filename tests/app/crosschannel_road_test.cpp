@@ -15,6 +15,7 @@
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ int TracePoints(CGraph2D* pane) {
     CRecordingDC dc;
     pane->Draw(&dc, 0);
     std::size_t points = 0;
-    for (const auto& call : dc.calls())
-        if (call.op == "Polyline" && call.penStyle == PS_SOLID && call.points.size() > 2 &&
-            call.rop2 != R2_NOTXORPEN)
-            points += call.points.size();
+    for (const auto* call : mvxtest::SolidPolylines(dc)) points += call->points.size();
     return static_cast<int>(points);
 }
 

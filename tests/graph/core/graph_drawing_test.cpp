@@ -11,6 +11,7 @@
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -38,12 +39,7 @@ struct DcState {
     int rop2;
 };
 
-const CRecordingDC::Call* FindText(const CRecordingDC& dc, const std::string& text) {
-    for (const auto& call : dc.calls()) {
-        if (call.op == "TextOut" && call.text == text) return &call;
-    }
-    return nullptr;
-}
+using mvxtest::FindText;
 
 TEST(GraphDrawing, DemoMarkAndFramesRestoreTheDc) {
     for (int kind : {DC_KIND_SCREEN, DC_KIND_PRINTER}) {

@@ -26,4 +26,13 @@ inline void ExpectPicture(const CImageDC& actual, const std::string& name) {
     EXPECT_EQ(differing, 0) << name << ": the picture left in " << ::testing::TempDir();
 }
 
+// A pane drawn whole on an image of its own size, against the reference.
+template <class Pane>
+void ExpectPanePicture(Pane& pane, int width, int height, const std::string& name) {
+    pane.SetRect(RECT{0, 0, width, height});
+    CImageDC image(width, height);
+    pane.Draw(image.GetDC(), 0);
+    ExpectPicture(image, name);
+}
+
 }  // namespace graphtest

@@ -18,6 +18,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,34 +29,13 @@ constexpr double kPi = 3.14159265358979323846;
 // A pane whose plot is 300 pixels high with the range bar hidden (12-pixel rows).
 constexpr RECT kView{0, 0, 800, 342};
 
-std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char* op) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto& call : dc.calls())
-        if (call.op == op) out.push_back(&call);
-    return out;
-}
+using mvxtest::CallsOf;
+using mvxtest::GridLines;
+using mvxtest::TextSet;
 
 // The red traces (the default pen), not the inverted marks of the first pick-up.
-std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto* call : Calls(dc, "Polyline"))
-        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->points.size() > 2 &&
-            call->rop2 != R2_NOTXORPEN)
-            out.push_back(call);
-    return out;
-}
-
-std::vector<const CRecordingDC::Call*> GridLines(const CRecordingDC& dc) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto* call : Calls(dc, "Polyline"))
-        if (call->penStyle == PS_DOT && call->points.size() == 2) out.push_back(call);
-    return out;
-}
-
-std::set<std::string> Texts(const CRecordingDC& dc) {
-    std::set<std::string> out;
-    for (const auto* call : Calls(dc, "TextOut")) out.insert(call->text);
-    return out;
+std::vector<const mvxtest::DcCall*> Traces(const CRecordingDC& dc) {
+    return mvxtest::Traces(dc, RGB(255, 0, 0));
 }
 
 DisplayNotice Notice(UINT code, WPARAM w = 0, LPARAM l = 0) {
@@ -217,13 +197,13 @@ TEST(CrossSpectrumGraph, EachDisplayModePaintsItsPlots) {
             }
             EXPECT_EQ(Traces(dc).size(), row.traces) << row.mode;
             std::multiset<int> filledTops;
-            for (const auto* call : Calls(dc, "FillSolidRect"))
+            for (const auto* call : CallsOf(dc, "FillSolidRect"))
                 if (call->rect.left == plot.left && call->rect.right == plot.right + 1)
                     filledTops.insert(call->rect.top);
             const std::multiset<int> shown =
                 row.mode == 2 ? std::multiset<int>{p.top, m.top} : std::multiset<int>{plot.top};
             EXPECT_EQ(filledTops, shown) << row.mode;
-            const std::set<std::string> texts = Texts(dc);
+            const std::set<std::string> texts = TextSet(dc);
             EXPECT_EQ(texts.count("-180ﾟ"), row.mode != 0 ? 1u : 0u);
             EXPECT_EQ(texts.count("1.0000"), row.mode != 1 ? 1u : 0u);
             std::string title = transfer ? row.frfTitle : row.crossTitle;
@@ -333,7 +313,7 @@ TEST(CrossSpectrumGraph, LogarithmicAxesGridLabelsAndLeaveOutZeroHertz) {
         for (int j = (d == 0 ? 2 : 1); j <= 9; ++j)
             expected.insert(static_cast<int>((std::log10(j * std::pow(10.0, d) * 10.0) - 1.0) * (w / 2.0)));
     EXPECT_EQ(columns, expected);  // 20 .. 90, 100 .. 900 Hz; none on the 10 Hz edge
-    const std::set<std::string> texts = Texts(dc);
+    const std::set<std::string> texts = TextSet(dc);
     EXPECT_TRUE(texts.count("1E-3") && texts.count("1E+0") && texts.count("10Hz") && texts.count("1kHz"));
     const auto traces = Traces(dc);
     ASSERT_EQ(traces.size(), 1u);
@@ -536,13 +516,13 @@ TEST(CrossSpectrumGraph, APrintedPaneDrawsBothPlotsOnItsOwnBackground) {
     RECT plot;
     g.GetPlotRect(&plot);
     int areas = 0;
-    for (const auto* call : Calls(printer, "FillSolidRect")) {
+    for (const auto* call : CallsOf(printer, "FillSolidRect")) {
         if (call->rect.right - call->rect.left <= 2 || call->rect.bottom - call->rect.top <= 2) continue;
         ++areas;
         EXPECT_EQ(call->rect.left, plot.left);
     }
     EXPECT_EQ(areas, 2);
-    EXPECT_EQ(Texts(printer).count("180ﾟ"), 1u);
+    EXPECT_EQ(TextSet(printer).count("180ﾟ"), 1u);
 }
 
 TEST(CrossSpectrumGraph, SettingsNoticeComputesAndScalesOnce) {

@@ -25,10 +25,10 @@
 
 namespace {
 
-using crosstest::Has;
 using crosstest::Mouse;
 using crosstest::Notice;
-using crosstest::TextsOf;
+using mvxtest::Has;
+using mvxtest::Texts;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr RECT kView{0, 0, 800, 342};
@@ -405,7 +405,7 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
         f.graph->LayoutPane();
         CRecordingDC dc;
         f.graph->DrawReadouts(&dc, 0);
-        const std::vector<std::string> texts = TextsOf(dc);
+        const std::vector<std::string> texts = Texts(dc);
         for (const std::string& t : c.expected) EXPECT_TRUE(Has(texts, t)) << c.what << ": '" << t << "'";
         if (c.mode == 1) {
             EXPECT_FALSE(Has(texts, "   0.500")) << "a magnitude column in phase-only";
@@ -422,7 +422,7 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
     f.graph->LayoutPane();
     CRecordingDC dc;
     f.graph->DrawReadouts(&dc, 0);
-    const std::vector<std::string> texts = TextsOf(dc);
+    const std::vector<std::string> texts = Texts(dc);
     std::vector<std::string> frequencies;
     for (const std::string& t : texts)
         if (t == " 100.000" || t == " 250.000" || t == " 102.500") frequencies.push_back(t);
@@ -433,7 +433,7 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
     CRecordingDC live;
     f.graph->DrawReadouts(&live, 1);
-    EXPECT_FALSE(Has(TextsOf(live), " 100.000"));
+    EXPECT_FALSE(Has(Texts(live), " 100.000"));
 }
 
 TEST(CrossSpectrumPickups, InformationPanelOfBothKinds) {
@@ -453,7 +453,7 @@ TEST(CrossSpectrumPickups, InformationPanelOfBothKinds) {
         f.graph->LayoutPane();
         CRecordingDC dc;
         f.graph->DrawInfoLine(&dc, 0);
-        const std::vector<std::string> texts = TextsOf(dc);
+        const std::vector<std::string> texts = Texts(dc);
         ASSERT_EQ(texts.size(), 11u);
         EXPECT_EQ(texts[0], "Ach:");
         EXPECT_EQ(texts[1], "ch1 VeryL(AC");
@@ -469,7 +469,7 @@ TEST(CrossSpectrumPickups, InformationPanelOfBothKinds) {
         f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
         CRecordingDC live;
         f.graph->DrawInfoLine(&live, 1);
-        EXPECT_EQ(TextsOf(live)[1].find("(AC"), std::string::npos);
+        EXPECT_EQ(Texts(live)[1].find("(AC"), std::string::npos);
     }
     // The FRF names its input first; every kind but dB is the linear gain; its title in a
     // half-width pane in mode 0.
@@ -480,7 +480,7 @@ TEST(CrossSpectrumPickups, InformationPanelOfBothKinds) {
     CRecordingDC dc;
     f.graph->DrawInfoLine(&dc, 0);
     f.graph->DrawSpectrumTitle(&dc);
-    const std::vector<std::string> texts = TextsOf(dc);
+    const std::vector<std::string> texts = Texts(dc);
     ASSERT_EQ(texts.size(), 12u);
     EXPECT_EQ(texts[0], "IN: ");
     EXPECT_EQ(texts[1].rfind("ch2", 0), 0u);

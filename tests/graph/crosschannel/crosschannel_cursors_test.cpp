@@ -22,10 +22,10 @@
 namespace {
 
 using crosstest::Fixture;
-using crosstest::Has;
 using crosstest::Mouse;
 using crosstest::Notice;
-using crosstest::TextsOf;
+using mvxtest::Has;
+using mvxtest::Texts;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr RECT kView{0, 0, 800, 300};
@@ -296,7 +296,7 @@ TEST(CrossChannelCursors, ReadoutsOfRangeDistanceAndTable) {
         f.graph->LayoutPane();
         CRecordingDC dc;
         f.graph->DrawReadouts(&dc, 0);
-        const std::vector<std::string> texts = TextsOf(dc);
+        const std::vector<std::string> texts = Texts(dc);
         EXPECT_TRUE(Has(texts, "1500.000<->2000.000ms      ")) << c.distance;
         EXPECT_TRUE(Has(texts, "500.000ms              "));
         std::string distance = c.distance;
@@ -316,12 +316,12 @@ TEST(CrossChannelCursors, ReadoutsOfRangeDistanceAndTable) {
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
     CRecordingDC live;
     f.graph->DrawReadouts(&live, 1);
-    EXPECT_FALSE(Has(TextsOf(live), "      ms"));
+    EXPECT_FALSE(Has(Texts(live), "      ms"));
     // No open condition: nothing at all.
     f.dm.SetStateFlags(0);
     CRecordingDC closed;
     f.graph->DrawReadouts(&closed, 0);
-    EXPECT_TRUE(TextsOf(closed).empty());
+    EXPECT_TRUE(Texts(closed).empty());
 }
 
 TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
@@ -329,7 +329,7 @@ TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
     {
         CRecordingDC dc;
         f.graph->DrawInfoLine(&dc, 0);
-        const std::vector<std::string> texts = TextsOf(dc);
+        const std::vector<std::string> texts = Texts(dc);
         for (const char* t : {"Ach:", "Bch:", "1024    ", "Avg.OFF "}) EXPECT_TRUE(Has(texts, t)) << t;
         EXPECT_TRUE(Has(texts, "2kHz    ") || Has(texts, "2000Hz  ")) << texts.size();
     }
@@ -342,7 +342,7 @@ TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
     {
         CRecordingDC dc;
         f.graph->DrawInfoLine(&dc, 0);
-        const std::vector<std::string> texts = TextsOf(dc);
+        const std::vector<std::string> texts = Texts(dc);
         const std::string count = "50%n" + std::to_string(f.graph->Result().averagedFrameCount);
         EXPECT_TRUE(Has(texts, "Avg.SUM "));
         EXPECT_TRUE(Has(texts, count + std::string(8 - count.size(), ' '))) << count;
@@ -351,7 +351,7 @@ TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
     f.graph->settings().channelB = 9;
     CRecordingDC none;
     f.graph->DrawInfoLine(&none, 0);
-    EXPECT_TRUE(TextsOf(none).empty());
+    EXPECT_TRUE(Texts(none).empty());
 
     // Coherence: input and response with "(AC" while the DC cut applies, lines and window.
     CCoherenceGraph coherence(0, 0, nullptr);
@@ -367,7 +367,7 @@ TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
     coherence.LayoutPane();
     CRecordingDC dc;
     coherence.DrawInfoLine(&dc, 0);
-    const std::vector<std::string> texts = TextsOf(dc);
+    const std::vector<std::string> texts = Texts(dc);
     for (const char* t : {"IN: ", "RES:", "1/400   ", "exp 20% "}) EXPECT_TRUE(Has(texts, t)) << t;
     bool ac = false, plain = false;
     for (const std::string& t : texts) {

@@ -13,6 +13,7 @@
 #include "manager/lx_data_manager.h"
 #include "manager/monitor_fixture.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace crosstest {
 
@@ -28,18 +29,6 @@ inline DisplayNotice Notice(UINT code, WPARAM w = 0, LPARAM l = 0) {
 inline DisplayNotice Mouse(UINT code, int x, int y) {
     return Notice(code, 0,
                   static_cast<LPARAM>((static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint16_t>(x)));
-}
-
-// The texts drawn on dc, in drawing order.
-inline std::vector<std::string> TextsOf(const CRecordingDC& dc) {
-    std::vector<std::string> out;
-    for (const auto& call : dc.calls())
-        if (call.op == "TextOut") out.push_back(call.text);
-    return out;
-}
-
-inline bool Has(const std::vector<std::string>& texts, const std::string& text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 struct ChannelSpec {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -31,35 +33,17 @@ using crosstest::Notice;
 constexpr double kPi = 3.14159265358979323846;
 constexpr RECT kView{0, 0, 800, 300};
 
-std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char* op) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto& call : dc.calls())
-        if (call.op == op) out.push_back(&call);
-    return out;
-}
+using mvxtest::TextSet;
 
-std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto* call : Calls(dc, "Polyline"))
-        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->points.size() > 2 &&
-            call->rop2 != R2_NOTXORPEN)
-            out.push_back(call);
-    return out;
+std::vector<const mvxtest::DcCall*> Traces(const CRecordingDC& dc) {
+    return mvxtest::Traces(dc, RGB(255, 0, 0));
 }
 
 int GridLineCount(const CRecordingDC& dc, bool vertical) {
-    int n = 0;
-    for (const auto* call : Calls(dc, "Polyline")) {
-        if (call->penStyle != PS_DOT || call->points.size() != 2 || call->rop2 == R2_NOTXORPEN) continue;
-        if ((call->points[0].x == call->points[1].x) == vertical) ++n;
-    }
-    return n;
-}
-
-std::set<std::string> Texts(const CRecordingDC& dc) {
-    std::set<std::string> out;
-    for (const auto* call : Calls(dc, "TextOut")) out.insert(call->text);
-    return out;
+    const auto lines = mvxtest::GridLines(dc);
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const mvxtest::DcCall* line) {
+        return mvxtest::IsVertical(*line) == vertical;
+    }));
 }
 
 // A sine channel: 8000 Hz (0.125 ms lags) unless told.
@@ -100,7 +84,7 @@ TEST(CrossChannelGraph, FirstDrawComputesAndDrawsTheLagsOnTheAxis) {
     std::map<int, int> perColumn;
     for (const POINT& p : traces[0]->points) ++perColumn[p.x];
     for (const auto& [x, n] : perColumn) EXPECT_LE(n, 4) << x;
-    const std::set<std::string> texts = Texts(dc);
+    const std::set<std::string> texts = TextSet(dc);
     EXPECT_TRUE(texts.count("-16ms") && texts.count("16ms") && texts.count("-1.0000") &&
                 texts.count("1.0000"));
     EXPECT_TRUE(texts.count("自己相関            "));  // brought to 20 bytes
@@ -162,7 +146,7 @@ TEST(CrossChannelGraph, LabelsGridAndTitleOfEachKind) {
         g.SetRect(kView);
         CRecordingDC dc;
         g.Draw(&dc, 0);
-        const std::set<std::string> texts = Texts(dc);
+        const std::set<std::string> texts = TextSet(dc);
         EXPECT_TRUE(texts.count(c.startText)) << c.startText;
         EXPECT_TRUE(texts.count(c.endText)) << c.endText;
         EXPECT_TRUE(texts.count("相互相関            "));
@@ -176,7 +160,7 @@ TEST(CrossChannelGraph, LabelsGridAndTitleOfEachKind) {
     coherence.SetRect(kView);
     CRecordingDC dc;
     coherence.Draw(&dc, 0);
-    const std::set<std::string> texts = Texts(dc);
+    const std::set<std::string> texts = TextSet(dc);
     EXPECT_TRUE(texts.count("0Hz") && texts.count("2kHz") && texts.count("0.0000") && texts.count("1.0000"));
     EXPECT_TRUE(texts.count("ｺﾋｰﾚﾝｽ        "));  // 14 bytes in a half-width pane
     EXPECT_EQ(+coherence.settings().ampAxis.scale, 0);

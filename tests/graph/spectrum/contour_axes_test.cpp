@@ -17,6 +17,7 @@
 #include "manager/view_types.h"
 #include "platform/recording_dc.h"
 #include "spectrum_fixture.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -47,15 +48,8 @@ void ExpectAxis(const SpectrumAxis& a, Axis e, const std::string& what) {
     EXPECT_NEAR(v.perDiv, e.perDiv, 1e-9 * std::max(1.0, e.perDiv)) << what;
 }
 
-std::vector<std::string> Texts(const CRecordingDC& dc) {
-    std::vector<std::string> texts;
-    for (const auto& c : dc.calls())
-        if (c.op == "TextOut") texts.push_back(c.text);
-    return texts;
-}
-bool Has(const std::vector<std::string>& texts, const std::string& t) {
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
+using mvxtest::Has;
+using mvxtest::Texts;
 
 DisplayNotice SideMessage(int slot, int panePosition, int delta) {
     return DisplayNotice{nullptr, SideControlCode(kContourSideBaseId + 5 * slot),

@@ -15,6 +15,7 @@
 #include "platform/gui/messages.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace spectrumtest {
 namespace {
@@ -65,10 +66,7 @@ struct CursorFixture : Fixture {
     std::vector<std::string> Texts(int live) {
         CRecordingDC dc;
         graph.DrawCursorReadout(&dc, live);
-        std::vector<std::string> out;
-        for (const auto& call : dc.calls())
-            if (call.op == "TextOut") out.push_back(call.text);
-        return out;
+        return mvxtest::Texts(dc);
     }
     // The fixture's own pane has a host without a window; this one draws into a real one.
     CWnd host;

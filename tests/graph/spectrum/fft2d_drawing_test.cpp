@@ -14,37 +14,27 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace spectrumtest {
 namespace {
 
 constexpr RECT kPlot{132, 18, 620, 276};
 
-std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char* op) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto& call : dc.calls())
-        if (call.op == op) out.push_back(&call);
-    return out;
-}
+using mvxtest::CallsOf;
+using mvxtest::HasText;
 
 // The polylines drawn with the trace's pen (red, solid) of more than two points.
-std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto* call : Calls(dc, "Polyline"))
-        if (call->pen.lopnColor == 0x0000FF && call->penStyle == PS_SOLID && call->rop2 == R2_COPYPEN &&
-            call->points.size() > 2)
-            out.push_back(call);
-    return out;
+std::vector<const mvxtest::DcCall*> Traces(const CRecordingDC& dc) {
+    return mvxtest::Traces(dc, RGB(255, 0, 0));
 }
 
-// Dotted lines: vertical ones by x, horizontal ones by y.
+// Grid lines: vertical ones by x, horizontal ones by y.
 std::vector<int> GridLines(const CRecordingDC& dc, bool vertical) {
     std::vector<int> out;
-    for (const auto* call : Calls(dc, "Polyline")) {
-        if (call->penStyle != PS_DOT || call->points.size() != 2) continue;
-        const POINT a = call->points[0], b = call->points[1];
-        if (vertical && a.x == b.x) out.push_back(a.x);
-        if (!vertical && a.y == b.y) out.push_back(a.y);
+    for (const auto* line : mvxtest::GridLines(dc)) {
+        if (vertical && mvxtest::IsVertical(*line)) out.push_back(line->points[0].x);
+        if (!vertical && mvxtest::IsHorizontal(*line)) out.push_back(line->points[0].y);
     }
     return out;
 }
@@ -52,14 +42,8 @@ std::vector<int> GridLines(const CRecordingDC& dc, bool vertical) {
 // The text drawn at each point.
 std::map<std::pair<int, int>, std::string> TextsAt(const CRecordingDC& dc) {
     std::map<std::pair<int, int>, std::string> out;
-    for (const auto* call : Calls(dc, "TextOut")) out[{call->points[0].x, call->points[0].y}] = call->text;
+    for (const auto* call : CallsOf(dc, "TextOut")) out[{call->points[0].x, call->points[0].y}] = call->text;
     return out;
-}
-
-bool Drawn(const CRecordingDC& dc, const std::string& text) {
-    for (const auto* call : Calls(dc, "TextOut"))
-        if (call->text == text) return true;
-    return false;
 }
 
 float Ramp(int k) {
@@ -190,8 +174,8 @@ TEST(Fft2DDrawing, NoTraceWithoutDrawableLines) {
         f.graph.Draw(&dc, 0);
         EXPECT_TRUE(Traces(dc).empty()) << c.what;
         // Background, labels and title are drawn all the same.
-        EXPECT_FALSE(Calls(dc, "FillSolidRect").empty()) << c.what;
-        EXPECT_TRUE(Drawn(dc, "FFT-2D              ")) << c.what;
+        EXPECT_FALSE(CallsOf(dc, "FillSolidRect").empty()) << c.what;
+        EXPECT_TRUE(HasText(dc, "FFT-2D              ")) << c.what;
     }
     // A logarithmic X axis leaves out the line at 0 Hz and draws the rest.
     Fixture f(2000);
@@ -266,9 +250,9 @@ TEST(Fft2DDrawing, AxisLabelsAndTitle) {
     f.graph.SetPaneLayout(6);  // four half-width panes
     CRecordingDC half;
     f.graph.Draw(&half, 0);
-    EXPECT_TRUE(Drawn(half, "1E-3"));
-    EXPECT_TRUE(Drawn(half, "1E+0"));
-    EXPECT_TRUE(Drawn(half, "FFT-2D(PSD    "));
+    EXPECT_TRUE(HasText(half, "1E-3"));
+    EXPECT_TRUE(HasText(half, "1E+0"));
+    EXPECT_TRUE(HasText(half, "FFT-2D(PSD    "));
 }
 
 TEST(Fft2DDrawing, InformationLines) {
@@ -294,7 +278,7 @@ TEST(Fft2DDrawing, InformationLines) {
         "dB(A)   ",
         "Avg.OFF ",
         "        "};
-    for (const std::string& line : expected) EXPECT_TRUE(Drawn(dc, line)) << line;
+    for (const std::string& line : expected) EXPECT_TRUE(HasText(dc, line)) << line;
 
     // Time-range averaging reads its mode, overlap and frame count.
     f.graph.options().singleFrame = 0;
@@ -303,13 +287,13 @@ TEST(Fft2DDrawing, InformationLines) {
     f.graph.SetAveragedCount(12);
     CRecordingDC range;
     f.graph.Draw(&range, 0);
-    EXPECT_TRUE(Drawn(range, "Avg.EXP "));
-    EXPECT_TRUE(Drawn(range, "75%n12  "));
+    EXPECT_TRUE(HasText(range, "Avg.EXP "));
+    EXPECT_TRUE(HasText(range, "75%n12  "));
     // Nothing without the channel.
     f.graph.settings().analysis.channel = kMissing;
     CRecordingDC none;
     f.graph.DrawInfoPanel(&none, 0);
-    EXPECT_TRUE(Calls(none, "TextOut").empty());
+    EXPECT_TRUE(CallsOf(none, "TextOut").empty());
 }
 
 // 300 samples of a sine stored while monitoring, the pane laid out for a live tick.
@@ -331,14 +315,14 @@ TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
     EXPECT_EQ(f.graph.TracePointCapacity(true), 488u * 4 + 100);
     ASSERT_EQ(Traces(dc).size(), 1u);
     EXPECT_EQ(f.graph.ResultSet().displayCount, 26);
-    EXPECT_TRUE(Drawn(dc, "Avg.OFF "));
-    EXPECT_TRUE(Calls(dc, "Ellipse").empty());
+    EXPECT_TRUE(HasText(dc, "Avg.OFF "));
+    EXPECT_TRUE(CallsOf(dc, "Ellipse").empty());
     // Following peaks, the shown cursors sit on them as small circles.
     f.graph.settings().peakDetectOff = 0;
     f.graph.AutoScale();
     CRecordingDC peaks;
     f.graph.DrawMonitor(&peaks);
-    EXPECT_EQ(Calls(peaks, "Ellipse").size(), 2u);
+    EXPECT_EQ(CallsOf(peaks, "Ellipse").size(), 2u);
     EXPECT_EQ(f.graph.FrequencyToLine(f.graph.settings().pickup[0].position), f.graph.FindMaxLine());
     // Paused, a redraw draws nothing.
     f.graph.SetPaused(true);

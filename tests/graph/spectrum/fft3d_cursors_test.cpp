@@ -18,6 +18,7 @@
 #include "platform/gui/messages.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace spectrumtest {
 namespace {
@@ -85,10 +86,9 @@ struct ViewFixture : Fixture {
     std::vector<std::string> Texts() {
         CRecordingDC dc;
         g.DrawReadouts(&dc);
-        std::vector<std::string> out;
         // Cells are fitted to their width: the texts without the padding.
-        for (const auto& call : dc.calls())
-            if (call.op == "TextOut") out.push_back(call.text.substr(0, call.text.find_last_not_of(' ') + 1));
+        std::vector<std::string> out = mvxtest::Texts(dc);
+        for (std::string& text : out) text.erase(text.find_last_not_of(' ') + 1);
         return out;
     }
     int MarkerRow(int marker) {

@@ -19,6 +19,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/recording_dc.h"
 #include "spectrum_fixture.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -66,12 +67,7 @@ protected:
         RECT page{0, 0, width, 2870};
         return job.BeginPrinting(kFft3DLongPrintDocName, &pd, &page) ? pd.nToPage : 0;
     }
-    static std::map<std::string, POINT> Texts(const CRecordingDC& dc) {
-        std::map<std::string, POINT> at;
-        for (const auto& c : dc.calls())
-            if (c.op == "TextOut") at[c.text] = c.points[0];
-        return at;
-    }
+    static std::map<std::string, POINT> Texts(const CRecordingDC& dc) { return mvxtest::TextOrigins(dc); }
 
     Fixture fx;
     SpectrumGraphSettings s{};
@@ -112,9 +108,7 @@ TEST_F(Fft3DPrintJobTest, HeaderListsTheChannelResolutionWindowUnitAndOverlap) {
     job.DrawHeader(&dc);
     RECT area;
     job.GetHeaderAreaRect(&area);
-    std::map<std::pair<int, int>, std::string> rows;
-    for (const auto& c : dc.calls())
-        if (c.op == "TextOut") rows[{(c.points[0].y - area.top) / 24, c.points[0].x}] = c.text;
+    const std::map<std::pair<int, int>, std::string> rows = mvxtest::TextsByRow(dc, area.top, 24);
     EXPECT_EQ(rows.at({0, 0}).substr(0, 10), "FFT-3D(PSD");
     EXPECT_TRUE(rows.count({2, 132}));
     EXPECT_EQ(rows.at({13, 0}), "ch1");

@@ -16,6 +16,7 @@
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -56,20 +57,8 @@ int CountInRect(const CImageDC& image, const RECT& r, COLORREF color) {
     return count;
 }
 
-std::vector<std::string> Texts(const CRecordingDC& dc) {
-    std::vector<std::string> texts;
-    for (const auto& call : dc.calls()) {
-        if (call.op == "TextOut") texts.push_back(call.text);
-    }
-    return texts;
-}
-
-bool HasText(const CRecordingDC& dc, const std::string& text) {
-    for (const auto& t : Texts(dc)) {
-        if (t == text) return true;
-    }
-    return false;
-}
+using mvxtest::HasText;
+using mvxtest::Texts;
 
 TEST(BarGraph, ConstructsWithItsNameTypeAndDefaults) {
     auto graph = NewBarGraph(0x03, nullptr);

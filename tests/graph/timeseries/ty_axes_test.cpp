@@ -13,6 +13,7 @@
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -33,18 +34,8 @@ CFont& LabelFont() {
     return font;
 }
 
-std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char* op) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto& call : dc.calls())
-        if (call.op == op) out.push_back(&call);
-    return out;
-}
-
-std::vector<std::string> Texts(const CRecordingDC& dc) {
-    std::vector<std::string> out;
-    for (const auto* call : Calls(dc, "TextOut")) out.push_back(call->text);
-    return out;
-}
+using mvxtest::CallsOf;
+using mvxtest::Texts;
 
 TEST(TyTimeLabels, ElevenLabelsInTheUnitOfTheDivision) {
     struct Case {
@@ -69,27 +60,27 @@ TEST(TyTimeLabels, ElevenLabelsInTheUnitOfTheDivision) {
     TyGraphSettings s = DefaultTySettings();
     CRecordingDC dc;
     DrawMainTyTimeLabels(&dc, s, strip, &LabelFont());
-    const auto texts = Calls(dc, "TextOut");
+    const auto texts = CallsOf(dc, "TextOut");
     ASSERT_EQ(texts.size(), 11u);
     EXPECT_EQ(texts[0]->points[0].x, 60);
     EXPECT_EQ(texts[1]->points[0].x, 60 + 54 - 9);  // "500" centred on a tenth of the strip
     EXPECT_EQ(texts[10]->points[0].x, 608 - 24);    // "5000" ends at the strip's right edge
     EXPECT_EQ(texts[0]->points[0].y, 566);
     EXPECT_EQ(texts[0]->bkColor, GetSysColor(COLOR_WINDOW));
-    const auto fills = Calls(dc, "FillSolidRect");
+    const auto fills = CallsOf(dc, "FillSolidRect");
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0]->rect.right, 609);
 
     CRecordingDC printer(DC_KIND_PRINTER, 800, 600, 96);
     printer.SetBkColor(RGB(9, 9, 9));
     DrawMainTyTimeLabels(&printer, s, strip, &LabelFont());
-    const auto printed = Calls(printer, "TextOut");
+    const auto printed = CallsOf(printer, "TextOut");
     ASSERT_EQ(printed.size(), 12u);
     EXPECT_EQ(printed.back()->text, "[msec]");
     EXPECT_EQ(printed.back()->points[0].y, 578);
     EXPECT_EQ(printed.back()->points[0].x, 608 - 36);
     EXPECT_EQ(printed[0]->bkColor, RGB(9, 9, 9));
-    EXPECT_TRUE(Calls(printer, "FillSolidRect").empty());
+    EXPECT_TRUE(CallsOf(printer, "FillSolidRect").empty());
 }
 
 TEST(TyScales, ColumnsTicksAndLabels) {
@@ -114,7 +105,7 @@ TEST(TyScales, ColumnsTicksAndLabels) {
         int blackTicks;
     };
     const Column expected[] = {{96, 3}, {72, 2}, {48, 3}, {24, 0}};
-    const auto lines = Calls(dc, "Polyline");
+    const auto lines = CallsOf(dc, "Polyline");
     for (const Column& c : expected) {
         SCOPED_TRACE(c.x);
         int scaleLines = 0, ticks = 0;
@@ -133,11 +124,11 @@ TEST(TyScales, ColumnsTicksAndLabels) {
     EXPECT_EQ(middle, 2);
     const std::vector<std::string> texts = Texts(dc);
     EXPECT_EQ(texts, (std::vector<std::string>{"0", "-10", "10", "0", "10", "0", "10", "-10"}));
-    for (const auto* text : Calls(dc, "TextOut")) EXPECT_EQ(text->font.lfEscapement, 900);
+    for (const auto* text : CallsOf(dc, "TextOut")) EXPECT_EQ(text->font.lfEscapement, 900);
 
     CRecordingDC printer(DC_KIND_PRINTER);
     DrawTyScales(&printer, &group, area, plot, cell, &LabelFont());
-    EXPECT_EQ(Calls(printer, "TextOut").at(0)->font.lfEscapement, -900);
+    EXPECT_EQ(CallsOf(printer, "TextOut").at(0)->font.lfEscapement, -900);
 }
 
 TEST(TyGrid, NineDottedLinesEachWayForTenDivisions) {
@@ -147,7 +138,7 @@ TEST(TyGrid, NineDottedLinesEachWayForTenDivisions) {
     const int mode = dc.GetBkMode();
     DrawTyGrid(&dc, s, plot, nullptr, 0.0, 0);
     int vertical = 0, horizontal = 0;
-    for (const auto* line : Calls(dc, "Polyline")) {
+    for (const auto* line : CallsOf(dc, "Polyline")) {
         EXPECT_EQ(line->pen.lopnStyle, static_cast<UINT>(PS_DOT));
         EXPECT_EQ(line->pen.lopnColor, RGB(128, 128, 128));
         EXPECT_EQ(line->bkMode, TRANSPARENT);
@@ -172,7 +163,7 @@ TEST(TyGrid, NineDottedLinesEachWayForTenDivisions) {
     const RECT right{350, 100, 600, 400};
     DrawTyGrid(&dc, s, plot, &right, 2500.0, 5);
     int inPart = 0;
-    for (const auto* line : Calls(dc, "Polyline")) {
+    for (const auto* line : CallsOf(dc, "Polyline")) {
         if (line->points[0].x == line->points[1].x) {
             EXPECT_EQ((line->points[0].x - 350) % 50, 0);
             ++inPart;
@@ -202,7 +193,7 @@ TEST(TyLevelMarks, InsideAboveAndBelow) {
             const double upper = reversed ? -10 : 10;
             const double value = reversed ? -c.value : c.value;
             DrawTyLevelMark(&dc, value, upper, -upper, 0, RGB(1, 2, 3), false, area, cell);
-            const auto lines = Calls(dc, "Polyline");
+            const auto lines = CallsOf(dc, "Polyline");
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0]->points.size(), 4u);
             for (std::size_t i = 0; i < 4; ++i) {
@@ -213,7 +204,7 @@ TEST(TyLevelMarks, InsideAboveAndBelow) {
     }
     CRecordingDC dc;
     DrawTyLevelMark(&dc, 0.0, 10, -10, 0, RGB(1, 2, 3), true, area, cell);
-    const auto filled = Calls(dc, "Polygon");
+    const auto filled = CallsOf(dc, "Polygon");
     ASSERT_EQ(filled.size(), 1u);
     EXPECT_EQ(filled[0]->brush.lbColor, RGB(1, 2, 3));
 }
@@ -233,7 +224,7 @@ TEST(TyPeakHold, OneMarkForBothBeyondOneEndAndXorLeavesNoTrace) {
     std::vector<float> lastMax, lastMin;
     CRecordingDC dc;
     DrawTyPeakHoldMarks(&dc, 0, &group, area, cell, lastMax, lastMin);
-    const auto marks = Calls(dc, "Polyline");
+    const auto marks = CallsOf(dc, "Polyline");
     ASSERT_EQ(marks.size(), 3u);
     for (const auto* mark : marks) EXPECT_EQ(mark->rop2, R2_NOTXORPEN);
     EXPECT_EQ(lastMax, (std::vector<float>{15.0f, 5.0f}));

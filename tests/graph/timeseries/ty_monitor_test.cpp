@@ -10,6 +10,7 @@
 #include "graph/timeseries/ty_traces.h"
 #include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -18,24 +19,19 @@ using tytest::Digital;
 using tytest::TyDataManager;
 using tytest::V;
 
-std::vector<const CRecordingDC::Call*> Calls(const CRecordingDC& dc, const char* op) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto& call : dc.calls())
-        if (call.op == op) out.push_back(&call);
-    return out;
-}
+using mvxtest::CallsOf;
 
 // The rows' own lines (the grid and the frame are drawn in other pens).
 std::vector<const CRecordingDC::Call*> Traces(const CRecordingDC& dc) {
     std::vector<const CRecordingDC::Call*> out;
-    for (const auto* call : Calls(dc, "Polyline"))
+    for (const auto* call : CallsOf(dc, "Polyline"))
         // The read-out panel right of the plot draws pen samples in the same colour.
         if (call->pen.lopnColor == RGB(0, 0, 255) && call->clip.right <= 609) out.push_back(call);
     return out;
 }
 
 bool PlotFilled(const CRecordingDC& dc) {
-    for (const auto* fill : Calls(dc, "FillSolidRect"))
+    for (const auto* fill : CallsOf(dc, "FillSolidRect"))
         if (fill->rect.left == 12 && fill->rect.right >= 608 && fill->rect.top == 18) return true;
     return false;
 }
@@ -77,7 +73,7 @@ TEST_F(Live, PageModeStepsByHalfWindows) {
     Feed(1500);  // up to 5500: drawn as new samples; the window moves at the next tick
     Tick();
     EXPECT_EQ(V(graph.settings().viewStart), 0.0);
-    EXPECT_TRUE(Calls(dc, "Scroll").empty());
+    EXPECT_TRUE(CallsOf(dc, "Scroll").empty());
     auto lines = Traces(dc);
     ASSERT_EQ(lines.size(), 2u);  // the trace and the bit lane
     EXPECT_EQ(lines[0]->points.front().x, 12 + static_cast<int>(3999 / (5000.0 / 596)));
@@ -85,12 +81,12 @@ TEST_F(Live, PageModeStepsByHalfWindows) {
     Tick();  // one step: 2500 .. 7500, the picture scrolls by half the plot
     EXPECT_EQ(V(graph.settings().viewStart), 2500.0);
     EXPECT_EQ(V(graph.settings().viewEnd), 7500.0);
-    const auto scrolls = Calls(dc, "Scroll");
+    const auto scrolls = CallsOf(dc, "Scroll");
     ASSERT_EQ(scrolls.size(), 1u);
     EXPECT_EQ(scrolls[0]->dx, -298);
     EXPECT_EQ(scrolls[0]->rect.left, 12);
     EXPECT_EQ(scrolls[0]->rect.right, 608);
-    const auto fills = Calls(dc, "FillSolidRect");
+    const auto fills = CallsOf(dc, "FillSolidRect");
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills[0]->rect.left, 12 + 298);
     lines = Traces(dc);
@@ -103,7 +99,7 @@ TEST_F(Live, PageModeStepsByHalfWindows) {
     Tick();
     EXPECT_EQ(V(graph.settings().viewStart), 7500.0);
     EXPECT_EQ(V(graph.settings().viewEnd), 12500.0);
-    EXPECT_TRUE(Calls(dc, "Scroll").empty());
+    EXPECT_TRUE(CallsOf(dc, "Scroll").empty());
     EXPECT_TRUE(PlotFilled(dc));
 }
 
@@ -120,7 +116,7 @@ TEST_F(Live, PauseAndResume) {
     EXPECT_EQ(V(graph.settings().viewEnd), 7500.0);
     EXPECT_EQ(V(graph.traces().reader(0).countTime), 7000.0);
     Tick();
-    EXPECT_TRUE(Calls(dc, "Scroll").empty());  // the samples of the pause are skipped
+    EXPECT_TRUE(CallsOf(dc, "Scroll").empty());  // the samples of the pause are skipped
 }
 
 TEST_F(Live, FastModeFollowsTheNewestSample) {
@@ -367,8 +363,8 @@ TEST(LiveCopy, PageTurnsFromTheKeptSamplesDrawAsAPassReadFromTheRing) {
         ring.GatherMonitorTraces(mode);
         ring.DrawGatheredMonitor(&ringDc);
         ringRead += dm.rangeSamples - before;
-        const auto want = Calls(ringDc, "Polyline");
-        const auto got = Calls(keptDc, "Polyline");
+        const auto want = CallsOf(ringDc, "Polyline");
+        const auto got = CallsOf(keptDc, "Polyline");
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t k = 0; k < want.size(); ++k) {
             ASSERT_EQ(got[k]->points.size(), want[k]->points.size()) << k;

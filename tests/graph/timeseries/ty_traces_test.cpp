@@ -10,6 +10,7 @@
 
 #include "graph/timeseries/ty_fixture.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -19,11 +20,8 @@ using tytest::TyDataManager;
 
 const RECT kPlot{10, 20, 110, 120};  // 100 x 100 pixels
 
-std::vector<const CRecordingDC::Call*> Polylines(const CRecordingDC& dc) {
-    std::vector<const CRecordingDC::Call*> out;
-    for (const auto& call : dc.calls())
-        if (call.op == "Polyline") out.push_back(&call);
-    return out;
+std::vector<const mvxtest::DcCall*> Polylines(const CRecordingDC& dc) {
+    return mvxtest::CallsOf(dc, "Polyline");
 }
 
 struct Traces : ::testing::Test {

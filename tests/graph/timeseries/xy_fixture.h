@@ -16,6 +16,7 @@
 #include "graph/timeseries/xy_graph.h"
 #include "graph/timeseries/xy_settings.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace xytest {
 
@@ -79,13 +80,8 @@ protected:
         CRecordingDC dc;
         pane.LayoutSidePanel();
         pane.DrawReadouts(&dc, monitoring, 0);
-        std::vector<std::string> texts;
-        for (const auto& call : dc.calls()) {
-            if (call.op != "TextOut") continue;
-            std::string t = call.text;
-            while (!t.empty() && t.back() == ' ') t.pop_back();
-            texts.push_back(t);
-        }
+        std::vector<std::string> texts = mvxtest::Texts(dc);
+        for (std::string& t : texts) t.erase(t.find_last_not_of(' ') + 1);
         return texts;
     }
 

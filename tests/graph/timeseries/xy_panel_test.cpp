@@ -11,9 +11,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-bool Has(const Texts& texts, const std::string& text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+using mvxtest::Has;
 
 class XyPanel : public xytest::XyFixture {
 protected:
@@ -81,9 +79,7 @@ TEST_F(XyPanel, TimeRangeInFullAndHalfWidthPanes) {
     CRecordingDC dc;
     half.LayoutSidePanel();
     half.DrawReadouts(&dc, 0, 0);
-    std::vector<std::string> texts;
-    for (const auto& call : dc.calls())
-        if (call.op == "TextOut") texts.push_back(call.text);
+    const std::vector<std::string> texts = mvxtest::Texts(dc);
     EXPECT_TRUE(Has(texts, "20.000          "));  // 16 wide
     EXPECT_TRUE(Has(texts, " <->100.000ms   "));
     // During monitoring: no range, no markers, no differences.
@@ -153,10 +149,7 @@ TEST_F(XyPanel, ScaleBarsHaveTheirZeroTickOnlyInside) {
         pane.LayoutSidePanel();
         pane.DrawXScales(&dc);
         pane.DrawYScales(&dc);
-        Texts out;
-        for (const auto& call : dc.calls())
-            if (call.op == "TextOut") out.push_back(call.text);
-        return out;
+        return mvxtest::Texts(dc);
     };
     EXPECT_EQ(texts(-5, 5), (Texts{"0", "-5", "5", "0", "-5", "5"}));
     EXPECT_EQ(texts(0, 10), (Texts{"0", "10", "0", "10"}));

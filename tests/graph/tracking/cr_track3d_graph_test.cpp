@@ -24,6 +24,7 @@
 #include "graph/tracking/run_up_fixture.h"
 #include "platform/file.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -48,11 +49,7 @@ std::string Label(std::int32_t id) {
     return FormatChannelName(text, id);
 }
 
-std::string Trimmed(std::string t) {
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    while (!t.empty() && t.front() == ' ') t.erase(t.begin());
-    return t;
-}
+using mvxtest::Trimmed;
 
 struct CrTrack3DTest : ::testing::Test {
     CrTrack3DTest() {
@@ -101,11 +98,8 @@ struct CrTrack3DTest : ::testing::Test {
     }
     // The texts drawn inside a rectangle.
     std::vector<std::string> TextsIn(const CRecordingDC& dc, const RECT& r) {
-        std::vector<std::string> out;
-        for (const auto& c : dc.calls())
-            if (c.op == "TextOut" && !c.points.empty() && c.points[0].x >= r.left &&
-                c.points[0].x < r.right && c.points[0].y >= r.top && c.points[0].y < r.bottom)
-                out.push_back(Trimmed(c.text));
+        std::vector<std::string> out = mvxtest::TextsIn(dc, r);
+        for (std::string& text : out) text = Trimmed(text);
         return out;
     }
     void Average(int source, int type, int count) {

@@ -15,6 +15,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -48,18 +49,14 @@ void Apply(FreqView& view, const TrackGraphSettings& s) {
     view.HandleNotice(Notice(kNoticeParametersChanged));
 }
 
+// The texts in a box that may be given bottom up, a pixel to its left and above it included.
 std::vector<std::string> TextsIn(const CRecordingDC& dc, const RECT& r) {
-    std::vector<std::string> out;
-    for (const auto& c : dc.calls())
-        if (c.op == "TextOut" && !c.points.empty() && c.points[0].x >= r.left - 1 &&
-            c.points[0].x < r.right && c.points[0].y >= std::min(r.top, r.bottom) - 1 &&
-            c.points[0].y < std::max(r.top, r.bottom))
-            out.push_back(c.text);
-    return out;
+    return mvxtest::TextsIn(
+        dc, RECT{r.left - 1, std::min(r.top, r.bottom) - 1, r.right, std::max(r.top, r.bottom)});
 }
 
 bool Shows(const CRecordingDC& dc, const std::string& text) {
-    return std::any_of(dc.calls().begin(), dc.calls().end(), [&](const auto& c) { return c.text == text; });
+    return mvxtest::HasText(dc, text);
 }
 
 TEST(FreqTrack3DView, AFreshViewIsTheFrequencyKindWithItsDefaults) {

@@ -22,6 +22,7 @@
 #include "manager/monitor_fixture.h"
 #include "manager/pulse_resampling.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace tracktest {
 
@@ -200,16 +201,8 @@ inline std::int32_t ResampleRecordedRunUp(RunUpFixture& f, const char* folder, f
 inline std::vector<std::string> FirstTextsIn(const CRecordingDC& dc, const std::vector<RECT>& rects) {
     std::vector<std::string> out;
     for (const RECT& r : rects) {
-        std::string text;
-        for (const auto& c : dc.calls())
-            if (c.op == "TextOut" && !c.points.empty() && c.points[0].x >= r.left &&
-                c.points[0].x < r.right && c.points[0].y >= r.top && c.points[0].y < r.bottom) {
-                text = c.text;
-                break;
-            }
-        text.erase(0, text.find_first_not_of(' '));
-        text.erase(text.find_last_not_of(' ') + 1);
-        out.push_back(text);
+        const std::vector<std::string> texts = mvxtest::TextsIn(dc, r);
+        out.push_back(texts.empty() ? std::string() : mvxtest::Trimmed(texts.front()));
     }
     return out;
 }

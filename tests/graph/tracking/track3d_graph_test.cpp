@@ -23,6 +23,7 @@
 #include "platform/file.h"
 #include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -71,10 +72,7 @@ struct Track3DGraphTest : ::testing::Test {
         }
         return out;
     }
-    bool Shows(const CRecordingDC& dc, const std::string& text) {
-        return std::any_of(dc.calls().begin(), dc.calls().end(),
-                           [&](const auto& c) { return c.text == text; });
-    }
+    static bool Shows(const CRecordingDC& dc, const std::string& text) { return mvxtest::HasText(dc, text); }
 
     RunUpFixture f;
     View view;

@@ -23,6 +23,7 @@
 #include "platform/gui/image_dc.h"
 #include "platform/gui/messages.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -64,16 +65,8 @@ std::vector<std::string> FileLines(const std::string& path) {
     return lines;
 }
 
-std::vector<std::string> Texts(const CRecordingDC& dc) {
-    std::vector<std::string> out;
-    for (const auto& c : dc.calls())
-        if (c.op == "TextOut") out.push_back(c.text);
-    return out;
-}
-
-bool Has(const std::vector<std::string>& texts, const std::string& t) {
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
+using mvxtest::Has;
+using mvxtest::Texts;
 
 bool NearColour(COLORREF got, int index) {
     for (int k = index - 1; k <= index + 1; ++k)

@@ -22,6 +22,7 @@
 #include "manager/view_types.h"
 #include "platform/message_box.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -47,16 +48,8 @@ struct TrackOrderGraphTest : ::testing::Test {
     }
     // The pane as the frame shows it after the settings dialog: analysed, auto-scaled.
     void Apply() { pane.HandleNotice(DisplayNotice{nullptr, kNoticeParametersChanged, 0, 0}); }
-    std::vector<std::string> Texts() {
-        std::vector<std::string> out;
-        for (const auto& call : dc.calls())
-            if (call.op == "TextOut") out.push_back(call.text);
-        return out;
-    }
-    bool Shows(const std::string& text) {
-        const std::vector<std::string> texts = Texts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
+    std::vector<std::string> Texts() { return mvxtest::Texts(dc); }
+    bool Shows(const std::string& text) { return mvxtest::HasText(dc, text); }
 
     RunUpFixture f;
     OrderPane pane;

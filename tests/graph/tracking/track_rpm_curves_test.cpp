@@ -27,6 +27,7 @@
 #include "platform/file.h"
 #include "platform/gui/messages.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -101,16 +102,8 @@ std::vector<CRecordingDC::Call> Curves(const CRecordingDC& dc, COLORREF colour) 
     return out;
 }
 
-std::vector<std::string> Texts(const CRecordingDC& dc) {
-    std::vector<std::string> out;
-    for (const auto& call : dc.calls())
-        if (call.op == "TextOut") out.push_back(call.text);
-    return out;
-}
-
-bool Has(const std::vector<std::string>& texts, const std::string& t) {
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
+using mvxtest::Has;
+using mvxtest::Texts;
 
 // The value a point stands for on the linear 0 .. top axis of the plot.
 double LevelOf(const RECT& plot, const POINT& p, double top) {

@@ -17,6 +17,7 @@
 #include "graph/core/level_colours.h"
 #include "graph/tracking/run_up_fixture.h"
 #include "platform/recording_dc.h"
+#include "support/recording_dc_query.h"
 
 namespace {
 
@@ -85,12 +86,7 @@ protected:
                 at[c.text] = c.points[0].x + 6 * int(c.text.size());
         return at;
     }
-    std::map<std::string, POINT> Texts(const CRecordingDC& dc) {
-        std::map<std::string, POINT> at;
-        for (const auto& c : dc.calls())
-            if (c.op == "TextOut") at[c.text] = c.points[0];
-        return at;
-    }
+    static std::map<std::string, POINT> Texts(const CRecordingDC& dc) { return mvxtest::TextOrigins(dc); }
 
     RunUpFixture f;
     TrackGraphSettings settings = StripSettings();
@@ -352,10 +348,7 @@ protected:
         job.DrawHeader(&dc);
         RECT area;
         job.GetHeaderAreaRect(&area);
-        std::map<std::pair<int, int>, std::string> rows;
-        for (const auto& c : dc.calls())
-            if (c.op == "TextOut") rows[{(c.points[0].y - area.top) / 24, c.points[0].x}] = c.text;
-        return rows;
+        return mvxtest::TextsByRow(dc, area.top, 24);
     }
     static bool Has(const std::map<std::pair<int, int>, std::string>& rows, const std::string& text) {
         return std::any_of(rows.begin(), rows.end(),
