@@ -13,6 +13,7 @@
 #include "app/mvx_main_frame.h"
 #include "app/view_kind.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/graph_kinds.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
 #include "manager/state_flags.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-// The graph kind the averaging dialog is set up for: the FFT-3D view, the tracking 3D views
-// (as 20, 30, 40) or the analysis type of a multi view's pane that averages; -1 for a graph
+// The graph kind the averaging dialog is set up for: the FFT-3D view, a tracking 3D view (as
+// its 3-D graph kind) or the analysis type of a multi view's pane that averages; -1 for a graph
 // without averaging.
 int AveragingKind(CViewGraph* view) {
     if (!view) return -1;
@@ -29,11 +30,11 @@ int AveragingKind(CViewGraph* view) {
         case kViewFft3D:
             return kViewFft3D;
         case kViewCrTrack3D:
-            return 20;
+            return kGraphKindCrTrack3D;
         case kViewCbTrack3D:
-            return 30;
+            return kGraphKindCbTrack3D;
         case kViewFreqTrack3D:
-            return 40;
+            return kGraphKindFreqTrack3D;
         default:
             break;
     }

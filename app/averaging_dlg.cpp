@@ -3,18 +3,22 @@
 #include <string>
 
 #include "condition/field_edit.h"
+#include "graph/core/graph_kinds.h"
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
 #include "res/calibration_dialogs.h"
 
 namespace {
 
-bool IsTracking(int kind) {
-    return kind == 20 || kind == 21 || kind == 30 || kind == 31 || kind == 40 || kind == 41;
+bool IsTracking(int graphKind) {
+    for (int kind : {kGraphKindCrTrack3D, kAnalysisCrTrack2D, kGraphKindCbTrack3D, kAnalysisCbTrack2D,
+                     kGraphKindFreqTrack3D, kAnalysisFreqTrack2D})
+        if (graphKind == kind) return true;
+    return false;
 }
 
-bool IsTwoChannelSpectrumOrCorrelation(int kind) {
-    return kind >= 7 && kind <= 11;
+bool IsTwoChannelSpectrumOrCorrelation(int graphKind) {
+    return graphKind >= kAnalysisTransferFunction && graphKind <= kAnalysisCrossCorrelation;
 }
 
 void Enable(CWnd* dialog, int id, bool on) {
@@ -33,9 +37,9 @@ CAveragingDlg::CAveragingDlg(CWnd* parent) : CDialog(kIdAveragingDlg, parent) {
     AddControlNotify(kIdAvgDirection, CBN_SELCHANGE, &CAveragingDlg::OnDirectionChanged);
 }
 
-void CAveragingDlg::SetParams(const AveragingSettings& settings, int kind) {
+void CAveragingDlg::SetParams(const AveragingSettings& settings, int graphKind) {
     settings_ = settings;
-    kind_ = kind;
+    graphKind_ = graphKind;
 }
 
 BOOL CAveragingDlg::OnInitDialog() {
@@ -43,20 +47,21 @@ BOOL CAveragingDlg::OnInitDialog() {
     if (auto* direction = DlgItem<CComboBox>(this, kIdAvgDirection)) {
         direction->ResetContent();
         AddComboItem(direction, "ｵｰﾊﾞｰﾗｯﾌﾟ", 0);
-        if (!IsTracking(kind_)) AddComboItem(direction, "ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)", 1);
+        if (!IsTracking(graphKind_)) AddComboItem(direction, "ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)", 1);
         SelectComboData(direction, settings_.direction, 0);
     }
     if (auto* mode = DlgItem<CComboBox>(this, kIdAvgMode)) {
         mode->ResetContent();
-        if (!IsTwoChannelSpectrumOrCorrelation(kind_)) AddComboItem(mode, AveragingModeName(0), 0);
+        if (!IsTwoChannelSpectrumOrCorrelation(graphKind_)) AddComboItem(mode, AveragingModeName(0), 0);
         AddComboItem(mode, AveragingModeName(1), 1);
-        if (kind_ != 10 && kind_ != 11) AddComboItem(mode, AveragingModeName(2), 2);
+        if (graphKind_ != kAnalysisAutoCorrelation && graphKind_ != kAnalysisCrossCorrelation)
+            AddComboItem(mode, AveragingModeName(2), 2);
         SelectComboData(mode, settings_.mode, 0);
     }
     SetDlgItemText(kIdAvgOverlap, std::to_string(settings_.overlap));
     SetDlgItemText(kIdAvgFrames, std::to_string(settings_.frameCount));
-    if (kind_ == 2 || IsTracking(kind_)) Enable(this, kIdAvgOverlap, false);
-    if (kind_ == 6 || Selected(this, kIdAvgDirection) == 1) {
+    if (graphKind_ == kViewFft3D || IsTracking(graphKind_)) Enable(this, kIdAvgOverlap, false);
+    if (graphKind_ == kAnalysisFftContour || Selected(this, kIdAvgDirection) == 1) {
         Enable(this, kIdAvgOverlap, false);
         Enable(this, kIdAvgFrames, false);
     }
@@ -69,8 +74,9 @@ void CAveragingDlg::OnDirectionChanged() {
         Enable(this, kIdAvgFrames, false);
         return;
     }
-    if (kind_ == 5 || IsTwoChannelSpectrumOrCorrelation(kind_)) Enable(this, kIdAvgOverlap, true);
-    if (kind_ != 6) Enable(this, kIdAvgFrames, true);
+    if (graphKind_ == kAnalysisFft2D || IsTwoChannelSpectrumOrCorrelation(graphKind_))
+        Enable(this, kIdAvgOverlap, true);
+    if (graphKind_ != kAnalysisFftContour) Enable(this, kIdAvgFrames, true);
 }
 
 void CAveragingDlg::OnOK() {

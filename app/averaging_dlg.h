@@ -6,6 +6,7 @@
 
 #include "dsp/spectrum_analysis_record.h"
 #include "graph/core/averaging_mode_names.h"
+#include "manager/view_types.h"
 #include "platform/gui/dialog.h"
 
 // The graph's averaging record, as the graphs hand it out and take it back.
@@ -15,7 +16,8 @@ class CAveragingDlg : public CDialog {
 public:
     explicit CAveragingDlg(CWnd* parent = nullptr);
 
-    void SetParams(const AveragingSettings& settings, int kind);
+    // `graphKind` as the graph settings dialog numbers it (graph/core/graph_kinds.h).
+    void SetParams(const AveragingSettings& settings, int graphKind);
     void GetParams(AveragingSettings* settings) const { *settings = settings_; }
 
     BOOL OnInitDialog() override;
@@ -25,5 +27,5 @@ private:
     void OnDirectionChanged();
 
     AveragingSettings settings_{};
-    int kind_ = 5;
+    int graphKind_ = kAnalysisFft2D;
 };

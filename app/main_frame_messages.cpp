@@ -183,10 +183,13 @@ void CMvxMainFrame::AddFrameMessages() {
     on(kMsgSwitchView, [this](WPARAM w, LPARAM) { ShowView(static_cast<int>(w)); });
     on(kMsgSplitPattern, [this](WPARAM w, LPARAM) { ApplySplitPattern(static_cast<int>(w)); });
     on(kMsgPaneKind, [this](WPARAM w, LPARAM) {
-        const int type = static_cast<int>(w);
-        if ((type >= 3 && type <= 11) || (type >= 21 && type <= 24) || (type >= 31 && type <= 34) ||
-            (type >= 41 && type <= 43))
-            SwitchPaneGraph(type);
+        const int paneType = static_cast<int>(w);
+        auto within = [paneType](int first, int last) { return paneType >= first && paneType <= last; };
+        if (within(kAnalysisTy, kAnalysisCrossCorrelation) ||
+            within(kAnalysisCrTrack2D, kAnalysisCrTrackCampbell) ||
+            within(kAnalysisCbTrack2D, kAnalysisCbTrackCampbell) ||
+            within(kAnalysisFreqTrack2D, kAnalysisFreqTrackContour))
+            SwitchPaneGraph(paneType);
     });
     on(kMsgToggleBars, [this](WPARAM, LPARAM) {
         ShowMenuBar(m_hHiddenMenu != nullptr ? TRUE : FALSE);

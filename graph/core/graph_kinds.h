@@ -66,3 +66,10 @@ private:
 
 using ViewKindRegistry = KindRegistry<ViewKindEntry>;
 using GraphKindRegistry = KindRegistry<GraphKindEntry>;
+
+// The graph kind a settings or averaging dialog is set up for is the whole view's view type or
+// the pane's analysis type (manager/view_types.h), except that a tracking 3-D view takes the
+// number just below its variant's pane types (also its first pane type).
+inline constexpr int kGraphKindCrTrack3D = 20;
+inline constexpr int kGraphKindCbTrack3D = 30;
+inline constexpr int kGraphKindFreqTrack3D = 40;

@@ -2,6 +2,6 @@
 
 #include <algorithm>
 
-int ClampDecimals(int decimals) {
-    return std::clamp(decimals, 0, 20);
+int ClampDecimals(int decimals, int most) {
+    return std::clamp(decimals, 0, most);
 }

@@ -2,6 +2,7 @@
 // of a channel's decimals before they reach a "%.*f". Pure.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -16,5 +17,18 @@ std::string FormatText(const char* format, Args... args) {
     return text;
 }
 
-// A channel's decimals as a precision: 0 .. 20.
-int ClampDecimals(int decimals);
+// The most bytes of a drawn label: its text cell is 64 bytes with the terminator.
+inline constexpr std::size_t kLabelTextMost = 63;
+
+// The text as a label cell holds it: a huge value through "%f" keeps its first 63 bytes.
+template <class... Args>
+std::string FormatLabel(const char* format, Args... args) {
+    std::string text = FormatText(format, args...);
+    if (text.size() > kLabelTextMost) text.resize(kLabelTextMost);
+    return text;
+}
+
+inline constexpr int kMostDecimals = 20;
+
+// A channel's decimals as a precision: 0 .. most (0 .. 20 unless a read-out holds fewer).
+int ClampDecimals(int decimals, int most = kMostDecimals);

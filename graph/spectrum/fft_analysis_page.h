@@ -7,6 +7,7 @@
 
 #include "graph/core/settings_page.h"
 #include "graph/core/spectrum_graph_settings.h"
+#include "manager/view_types.h"
 
 constexpr UINT kFftAnalysisPageId = 156;
 
@@ -42,8 +43,10 @@ public:
     void Store() override;
 
 private:
-    bool SingleChannel() const { return graphKind_ == 2 || graphKind_ == 5 || graphKind_ == 6; }
-    bool AveragingOffered() const { return graphKind_ != 2 && graphKind_ != 6; }
+    bool SingleChannel() const {
+        return graphKind_ == kViewFft3D || graphKind_ == kAnalysisFft2D || graphKind_ == kAnalysisFftContour;
+    }
+    bool AveragingOffered() const { return graphKind_ != kViewFft3D && graphKind_ != kAnalysisFftContour; }
     void FillChannelCombo(int id);
     // The unit list for the density shown (or the record's); selects `unit`, else the first.
     void FillUnits(std::int32_t density, std::int32_t unit);
@@ -56,7 +59,7 @@ private:
     void OnUnitChanged();
 
     SpectrumGraphSettings* record_ = nullptr;
-    int graphKind_ = 5;
+    int graphKind_ = kAnalysisFft2D;
     int monitoring_ = 0;
     int stateBit20_ = 0;
     int parameterLock_ = 0;

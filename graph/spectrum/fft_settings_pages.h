@@ -9,6 +9,7 @@
 
 #include "graph/core/settings_page.h"
 #include "graph/core/spectrum_graph_settings.h"
+#include "manager/view_types.h"
 
 constexpr UINT kFftCursorPageId = 154;
 constexpr UINT kFftDisplayPageId = 155;
@@ -81,7 +82,7 @@ private:
     bool AmplitudeLinearOnly() const;
 
     SpectrumGraphSettings* record_ = nullptr;
-    int graphKind_ = 5;
+    int graphKind_ = kAnalysisFft2D;
     int monitoring_ = 0;
 };
 
@@ -95,7 +96,7 @@ public:
 
 private:
     SpectrumGraphSettings* record_ = nullptr;
-    int graphKind_ = 5;
+    int graphKind_ = kAnalysisFft2D;
 };
 
 class CFftCursorPage : public CSettingsPage {
@@ -110,7 +111,7 @@ private:
     SettingsLine& Line(int row);
 
     SpectrumGraphSettings* record_ = nullptr;
-    int graphKind_ = 5;
+    int graphKind_ = kAnalysisFft2D;
 };
 
 class CGraphSettingsDlg;

@@ -98,7 +98,7 @@ BOOL CTyDisplayPage::OnInitDialog() {
     SetOffFlag(kTyTrackingSyncCheck, record_->trackingSyncOff);
     SetOffFlag(kTyRangeBarCheck, record_->rangeBar.rangeBarOff);
 
-    EnableItem(kTyFftSyncCheck, graphKind_ == 3);
+    EnableItem(kTyFftSyncCheck, graphKind_ == kAnalysisTy);
     FollowFftSync();
     for (int id : {kTyTySyncCheck, kTyContourSyncCheck, kTyTrackingSyncCheck}) EnableItem(id, IsXy());
     EnableItem(kTyRangeBarCheck, !monitoring_);
@@ -106,7 +106,7 @@ BOOL CTyDisplayPage::OnInitDialog() {
 }
 
 void CTyDisplayPage::FollowFftSync() {
-    const bool synced = graphKind_ == 3 && IsChecked(kTyFftSyncCheck);
+    const bool synced = graphKind_ == kAnalysisTy && IsChecked(kTyFftSyncCheck);
     EnableItem(kTyDivisionCombo, !synced);
     EnableItem(kTyViewStartEdit, !synced);
     EnableItem(kTyFrameCountCombo, synced);
@@ -193,7 +193,8 @@ BOOL CTyPlotPage::OnInitDialog() {
     CDataManager* manager = GetGraphDataManager();
     const int hardware = manager ? manager->GetHardware() : 0;
     // Tacho pulses exist only on the RA-20 and the ZU-120.
-    tachoShown_ = (graphKind_ == 0 || graphKind_ == 3) && (hardware == 2 || hardware == 5);
+    tachoShown_ =
+        (graphKind_ == kViewMainTy || graphKind_ == kAnalysisTy) && (hardware == 2 || hardware == 5);
     ShowItem(kTyTachoCheck, tachoShown_);
     SetOffFlag(kTyTachoCheck, record_->markOff);
     UpdateGroupButton();
@@ -202,7 +203,7 @@ BOOL CTyPlotPage::OnInitDialog() {
 }
 
 void CTyPlotPage::UpdateGroupButton() {
-    SetDlgItemText(kTyGroupButton, graphKind_ == 4 ? "XYｸﾞﾙｰﾌﾟ設定..." : "TYｸﾞﾙｰﾌﾟ設定...");
+    SetDlgItemText(kTyGroupButton, graphKind_ == kAnalysisXy ? "XYｸﾞﾙｰﾌﾟ設定..." : "TYｸﾞﾙｰﾌﾟ設定...");
 }
 
 void CTyPlotPage::OpenGroupDialog() {
@@ -210,7 +211,7 @@ void CTyPlotPage::OpenGroupDialog() {
     CGroupDialogOpener* opener = GetGroupDialogOpener();
     if (!manager || !opener) return;
     const int index = record_->groupIndex;
-    const bool xy = graphKind_ == 4;
+    const bool xy = graphKind_ == kAnalysisXy;
     if ((xy ? static_cast<void*>(manager->GetXYGroup(index)) : manager->GetTYGroup(index)) == nullptr) return;
     opener->RunGroupDialog(manager, xy ? CGroupDialogOpener::kXyGroup : CGroupDialogOpener::kTyGroup, index);
 }

@@ -8,6 +8,7 @@
 
 #include "graph/core/settings_page.h"
 #include "graph/timeseries/ty_graph_settings.h"
+#include "manager/view_types.h"
 
 constexpr UINT kTyCursorPageId = 159;
 constexpr UINT kTyDisplayPageId = 160;
@@ -43,7 +44,7 @@ public:
     void Store() override;
 
 private:
-    bool IsXy() const { return graphKind_ == 4; }
+    bool IsXy() const { return graphKind_ == kAnalysisXy; }
     // The ⊿Y entry of group `index`; false when it names no group.
     bool GetDeltaY(int index, std::int32_t* value) const;
     void SetDeltaY(int index, std::int32_t value);
@@ -51,7 +52,7 @@ private:
     void FollowFftSync();
 
     TyGraphSettings* record_ = nullptr;
-    int graphKind_ = 0;
+    int graphKind_ = kViewMainTy;
     int monitoring_ = 0;
 };
 
@@ -68,7 +69,7 @@ private:
     void OpenGroupDialog();
 
     TyGraphSettings* record_ = nullptr;
-    int graphKind_ = 0;
+    int graphKind_ = kViewMainTy;
     bool tachoShown_ = false;
 };
 
@@ -82,7 +83,7 @@ public:
 
 private:
     TyGraphSettings* record_ = nullptr;
-    int graphKind_ = 0;
+    int graphKind_ = kViewMainTy;
 };
 
 class CGraphSettingsDlg;

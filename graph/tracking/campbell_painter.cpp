@@ -2,24 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "data/util/text_fit.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
+#include "graph/core/number_format.h"
 #include "graph/core/plot_axis.h"
 #include "graph/core/plot_geometry.h"
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
 namespace {
-
-std::string Format(const char* format, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
-}
 
 // The pixel geometry of one pass: rotation across, frequency up (down the page on a printer).
 class CampbellMap {
@@ -147,7 +141,7 @@ void DrawOrderLabel(CDC* dc, const CampbellScene& scene, const CampbellMap& map,
     if (map.zRight() > 0.0 && f < x.minimum) return;
     int y = 0;
     if (!map.Row(map.zRight() > 0.0 ? f : 0.0, &y) || !map.RowInside(y)) return;
-    std::string text = Format("%g", order);
+    std::string text = FormatLabel("%g", order);
     FitToWidth(text, 4);
     const int h = scene.cellHeight;
     const RECT& p = scene.plot;
@@ -247,9 +241,9 @@ void DrawLegend(CDC* dc, const CampbellScene& scene) {
     std::string text;
     if (y.scale != 0) {
         const double e = std::log10(y.maximum);
-        text = Format(e >= 0.0 ? "1E+%g" : "1E%g", e);
+        text = FormatLabel(e >= 0.0 ? "1E+%g" : "1E%g", e);
     } else {
-        text = Format("%g", y.maximum) + scene.legendUnit;
+        text = FormatLabel("%g", y.maximum) + scene.legendUnit;
     }
     RECT box{cx - r, cy - r, cx + r, cy + r};
     dc->DrawText(text, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -8,6 +8,7 @@
 #include "graph/core/dc_scope.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
+#include "graph/core/number_format.h"
 #include "graph/core/plot_geometry.h"
 #include "graph/core/readout_panel.h"
 #include "platform/dc.h"
@@ -18,12 +19,6 @@ namespace {
 void DrawnEnds(const TrackAxis& z, double* left, double* right) {
     *left = z.reversed ? z.maximum : z.minimum;
     *right = z.reversed ? z.minimum : z.maximum;
-}
-
-std::string Format(const char* format, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
 }
 
 }  // namespace
@@ -347,7 +342,7 @@ void CRotationMarkers::DrawReadouts(CDC* dc, const std::vector<RECT>& boxes,
             const int y = swatch.top + std::abs(host_.MarkerCell().cy) / 2;
             ::DrawLine(dc, swatch.left, y, swatch.right, y);
         }
-        DrawFittedLabel(dc, boxes[entry * 2 + 1], Format("%g", c.position) + unit, width);
+        DrawFittedLabel(dc, boxes[entry * 2 + 1], FormatLabel("%g", c.position) + unit, width);
         ++entry;
         ++written;
     }
@@ -355,6 +350,7 @@ void CRotationMarkers::DrawReadouts(CDC* dc, const std::vector<RECT>& boxes,
         DrawCellLabel(dc, deltaBoxes[0], "⊿Z", TA_LEFT);
         DrawFittedLabel(
             dc, deltaBoxes[1],
-            Format("%g", std::fabs(s.zCursors[kRange].position - s.zCursors[kFrame].position)) + unit, width);
+            FormatLabel("%g", std::fabs(s.zCursors[kRange].position - s.zCursors[kFrame].position)) + unit,
+            width);
     }
 }

@@ -3,7 +3,6 @@
 // mark. Every text is padded to its width so that a new one covers the old in place.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "data/util/text_fit.h"
@@ -11,6 +10,7 @@
 #include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/number_format.h"
 #include "graph/core/strip_print_job.h"
 #include "graph/tracking/track3d_graph.h"
 #include "manager/data_manager.h"
@@ -20,16 +20,11 @@
 
 namespace {
 
-std::string Format(const char* format, double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, v);
-    return buffer;
-}
+// The read-outs show a channel's decimals up to ten.
+constexpr int kShownDecimals = 10;
 
 std::string FormatDecimals(const char* format, int decimals, double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, std::clamp(decimals, 0, 10), v);
-    return buffer;
+    return FormatLabel(format, ClampDecimals(decimals, kShownDecimals), v);
 }
 
 std::string Fit(std::string text, int width) {
@@ -76,7 +71,7 @@ void Legend(CDC* dc, const RECT& r, const TrackLineStyle& c, int cy) {
 std::string Track3DWindowName(int kind, const double* exponentialParam) {
     const char* windows[] = {"rct", "han", "flt"};
     if (kind >= 0 && kind <= 2) return windows[kind];
-    return exponentialParam ? Format("exp %.0f%%", *exponentialParam) : "exp";
+    return exponentialParam ? FormatLabel("exp %.0f%%", *exponentialParam) : "exp";
 }
 
 const char* Track3DAmplitudeName(int type, int weighting) {
@@ -84,7 +79,7 @@ const char* Track3DAmplitudeName(int type, int weighting) {
 }
 
 std::string CTrack3DGraph::AxisLabelText(double value, double, bool, bool) const {
-    return Format("%.0f", value);
+    return FormatLabel("%.0f", value);
 }
 
 const CTrack3DGraph::VariantTraits& CTrack3DGraph::Traits() const {
@@ -159,7 +154,7 @@ void CTrack3DGraph::DrawAmplitudeLabels(CDC* dc) {
         const int top = place == 0 ? b.bottom - h : place == 2 ? b.top : line - h / 2;
         dc->TextOut(b.right - e.cx, top, t);
     };
-    auto exponent = [](double e) { return Format(e >= 0.0 ? "1E+%g" : "1E%g", e); };
+    auto exponent = [](double e) { return FormatLabel(e >= 0.0 ? "1E+%g" : "1E%g", e); };
     if (y.scale != 0) {
         if (!(y.minimum > 0.0) || !(y.maximum > 0.0) || !(y.perDivision > 0.0)) return;
         const int p = static_cast<int>(std::trunc(std::abs(height) / y.perDivision));
@@ -174,13 +169,13 @@ void CTrack3DGraph::DrawAmplitudeLabels(CDC* dc) {
     if (n < 1) return;
     const double step = (y.maximum - y.minimum) / n;
     const int p = std::abs(height) / n;
-    at(Format("%.4f", y.minimum), 0, 0);
+    at(FormatLabel("%.4f", y.minimum), 0, 0);
     double v = y.minimum;
     for (int k = 1; k < n / 2; ++k) {
         v += 2 * step;
-        at(Format("%.4f", v), 2 * k * p, 1);
+        at(FormatLabel("%.4f", v), 2 * k * p, 1);
     }
-    at(Format("%.4f", y.minimum + n * step), 0, 2);
+    at(FormatLabel("%.4f", y.minimum + n * step), 0, 2);
 }
 
 void CTrack3DGraph::DrawSideAxisLabels(CDC* dc) {
@@ -241,14 +236,16 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
         const TrackLineStyle& cursor = s.zCursors[c];
         if (cursor.hidden != 0 || 2 * row + 1 >= static_cast<int>(layout_.markerRows.size())) continue;
         Legend(dc, layout_.markerRows[2 * row], cursor, g.cy());
-        DrawIn(dc, Fit(Format("%g", cursor.position) + rotationUnit, 21), layout_.markerRows[2 * row + 1]);
+        DrawIn(dc, Fit(FormatLabel("%g", cursor.position) + rotationUnit, 21),
+               layout_.markerRows[2 * row + 1]);
         ++row;
     }
     if (s.zCursors[0].hidden == 0 && s.zCursors[1].hidden == 0 && layout_.deltaRow.size() >= 2) {
         DrawIn(dc, "⊿Z", layout_.deltaRow[0]);
         DrawIn(
             dc,
-            Fit(Format("%g", std::fabs(s.zCursors[1].position - s.zCursors[0].position)) + rotationUnit, 21),
+            Fit(FormatLabel("%g", std::fabs(s.zCursors[1].position - s.zCursors[0].position)) + rotationUnit,
+                21),
             layout_.deltaRow[1]);
     }
     if (layout_.overallRow.size() >= 3) {
@@ -266,7 +263,7 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
         if (c.hidden == 1 || 5 * t + 4 >= static_cast<int>(layout_.traceRows.size())) continue;
         const RECT* r = &layout_.traceRows[5 * t];
         Legend(dc, r[0], c, g.cy());
-        DrawIn(dc, Fit(Format("%8.3f", c.position), 8), r[1], DT_RIGHT);
+        DrawIn(dc, Fit(FormatLabel("%8.3f", c.position), 8), r[1], DT_RIGHT);
         DrawIn(dc, Traits().xUnit, r[2]);
         std::string value = Traits().noValue;
         // The shown spectrum is read only within its own lines.
@@ -303,20 +300,16 @@ void CTrack3DGraph::DrawInfoBlock(CDC* dc) {
     items.push_back({Track3DAmplitudeName(s.amplitudeType, s.weighting), 8});
     const int mode = s.averaging.type;
     items.push_back({sync ? "Avg.OFF" : mode >= 0 && mode <= 2 ? averaging[mode] : "Avg.OFF", 8});
-    items.push_back({sync ? std::string() : Format("n%.0f", averagedStepCount_), 8});
+    items.push_back({sync ? std::string() : FormatText("n%d", averagedStepCount_), 8});
     for (std::size_t i = 0; i < items.size() && i < layout_.infoRects.size(); ++i)
         DrawIn(dc, Fit(items[i].text, items[i].width), layout_.infoRects[i]);
 }
 
 std::vector<CTrack3DGraph::InfoItem> CTrack3DGraph::AnalysisInfo(const ChannelTexts& texts) {
     const TrackGraphSettings& s = *GetSettings();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "1/%d", s.orderResolution);
-    std::vector<InfoItem> items = {{Format("%g", texts.maxOrder)}, {buffer}};
-    if (Traits().fftLinesItem) {
-        std::snprintf(buffer, sizeof buffer, "1/%d", s.fftLines);
-        items.push_back({buffer});
-    }
+    std::vector<InfoItem> items = {{FormatLabel("%g", texts.maxOrder)},
+                                   {FormatText("1/%d", s.orderResolution)}};
+    if (Traits().fftLinesItem) items.push_back({FormatText("1/%d", s.fftLines)});
     items.push_back({Track3DWindowName(s.windowKind, nullptr)});
     return items;
 }
@@ -334,7 +327,7 @@ void CTrack3DGraph::DrawRangeLines(CDC* dc) {
     const RECT last = layout_.infoRects.back();
     const char* unit = RotationUnitText(s.rotationUnit);
     auto cut = [](double v) {
-        std::string t = Format("%g", v);
+        std::string t = FormatLabel("%g", v);
         TruncateDbcs(t, 6);
         return t;
     };

@@ -91,7 +91,7 @@ CTrackViewGraph::CTrackViewGraph(const char* name, int viewType, BYTE flags, CWn
     : CViewGraph(name, viewType, kFamilyTracking, 0, flags, hostView), variant_(TrackVariantOf(viewType)) {
     InitTrackGraphSettings(settings_, variant_);
     // The settings pages know a 3-D view by its graph kind in the first pane type.
-    SetPaneType(viewType == kViewCrTrack3D ? 20 : viewType == kViewFreqTrack3D ? 40 : 30, 0);
+    SetPaneType(Track3DGraphKind(variant_), 0);
 }
 
 int CTrackViewGraph::LoadSettings(plat::File* file, const char* version, const ViewRecord& record) {

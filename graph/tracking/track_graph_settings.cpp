@@ -6,6 +6,7 @@
 #include <span>
 
 #include "graph/core/cursor_colours.h"
+#include "graph/core/graph_kinds.h"
 #include "manager/view_types.h"
 #include "platform/file.h"
 
@@ -45,11 +46,23 @@ bool PositiveFinite(double value) {
 }  // namespace
 
 TrackVariant TrackVariantOf(int graphKind) {
-    if (graphKind == kViewCrTrack3D || (graphKind >= 20 && graphKind <= 29))
-        return TrackVariant::kConstantRatio;
-    if (graphKind == kViewFreqTrack3D || (graphKind >= 40 && graphKind <= 49))
-        return TrackVariant::kFrequency;
+    auto inBlock = [graphKind](int first) {
+        return graphKind >= first && graphKind < first + kTrackKindsPerVariant;
+    };
+    if (graphKind == kViewCrTrack3D || inBlock(kGraphKindCrTrack3D)) return TrackVariant::kConstantRatio;
+    if (graphKind == kViewFreqTrack3D || inBlock(kGraphKindFreqTrack3D)) return TrackVariant::kFrequency;
     return TrackVariant::kConstantBandwidth;
+}
+
+int Track3DGraphKind(TrackVariant variant) {
+    switch (variant) {
+        case TrackVariant::kConstantRatio:
+            return kGraphKindCrTrack3D;
+        case TrackVariant::kFrequency:
+            return kGraphKindFreqTrack3D;
+        default:
+            return kGraphKindCbTrack3D;
+    }
 }
 
 bool IsCampbellKind(int graphKind) {

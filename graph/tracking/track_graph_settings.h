@@ -194,9 +194,15 @@ struct TrackStep {
 // The three tracking variants; the frequency one has a frequency X axis.
 enum class TrackVariant { kConstantRatio, kConstantBandwidth, kFrequency };
 
+// A tracking graph kind's tens are its variant (2 constant ratio, 3 constant bandwidth, 4
+// frequency): each variant holds a block of ten kinds from its 3-D graph kind on.
+inline constexpr int kTrackKindsPerVariant = 10;
+
 // The variant of a graph kind (view types 4 to 6, graph kinds 20 to 43); constant bandwidth for
 // anything else.
 TrackVariant TrackVariantOf(int graphKind);
+// The graph kind the settings pages know the variant's 3-D view by.
+int Track3DGraphKind(TrackVariant variant);
 bool IsCampbellKind(int graphKind);
 
 // The whole record zeroed, then every default a new graph of the variant starts with.

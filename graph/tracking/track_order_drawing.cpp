@@ -19,6 +19,7 @@
 #include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/number_format.h"
 #include "graph/core/plot_grid.h"
 #include "graph/core/readout_panel.h"
 #include "graph/tracking/track_order_graph.h"
@@ -30,13 +31,6 @@
 #include "platform/gui/wnd.h"
 
 namespace {
-
-// A value at the channel's decimals, held to what the format can take.
-std::string Decimals(const char* format, int decimals, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, std::clamp(decimals, 0, 20), v);
-    return text;
-}
 
 void AddRow(std::vector<RECT>& list, int x0, int top, int h,
             std::initializer_list<std::pair<int, int>> cells) {
@@ -362,9 +356,10 @@ void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
         std::string oa = "-";
         // A range that combined nothing has no overall, whatever an earlier one was.
         if (step >= 0 && StepMode())
-            oa = Decimals("%8.*f", channel.decimals, steps_.steps[step].overall);
+            oa = FormatLabel("%8.*f", ClampDecimals(channel.decimals), steps_.steps[step].overall);
         else if (step >= 0 && averagedCount_ > 0)
-            oa = Decimals(IsRatio() || IsFrequency() ? "%8.*f" : "(%6.*f)", channel.decimals, shownOverall_);
+            oa = FormatLabel(IsRatio() || IsFrequency() ? "%8.*f" : "(%6.*f)",
+                             ClampDecimals(channel.decimals), shownOverall_);
         DrawCellLabel(dc, layout_.overallBoxes[1], TrackFitted(oa, 8).c_str(), TA_LEFT);
         DrawCellLabel(dc, layout_.overallBoxes[2], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
     }
@@ -410,9 +405,9 @@ void CTrackOrderGraph::DrawCursorRow(CDC* dc, int i, const TrackChannelTexts& ch
         line = FindLineByOrder(cursor.position, -1);
     std::string value = "-";
     if (StepMode() && step >= 0 && line >= 0 && line < steps_.steps[step].lineCount)
-        value = Decimals("%8.*f", channel.decimals, steps_.steps[step].spectrum[line]);
+        value = FormatLabel("%8.*f", ClampDecimals(channel.decimals), steps_.steps[step].spectrum[line]);
     else if (!StepMode() && line >= 0 && line < static_cast<int>(shown_.size()))
-        value = Decimals("%8.*f", channel.decimals, shown_[line]);
+        value = FormatLabel("%8.*f", ClampDecimals(channel.decimals), shown_[line]);
     DrawCellLabel(dc, cells[3], TrackFitted(value, 8).c_str(), TA_RIGHT);
     if (!valuesOnly) DrawCellLabel(dc, cells[4], TrackFitted(amplitudeUnit, 5).c_str(), TA_LEFT);
 }

@@ -1,18 +1,16 @@
 #include "graph/tracking/track_range_caption.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "data/util/text_fit.h"
 #include "graph/core/division_lists.h"
+#include "graph/core/number_format.h"
 #include "platform/dc.h"
 
 void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const TrackGraphSettings& s) {
     const std::string unit = RotationUnitText(s.rotationUnit);
     auto value = [](double v) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%g", v);
-        std::string out = text;
+        std::string out = FormatLabel("%g", v);
         TruncateDbcs(out, 6);
         return out;
     };
@@ -40,9 +38,7 @@ std::string TrackAmplitudeTypeText(int a, int weighting) {
 }
 
 std::string TrackFormat(const char* format, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
+    return FormatLabel(format, v);
 }
 
 std::string TrackFitted(std::string text, int n) {
@@ -51,12 +47,7 @@ std::string TrackFitted(std::string text, int n) {
 }
 
 std::string TrackAmplitudeLabel(const TrackAxis& axis, double value) {
-    char text[64];
-    if (axis.scale == 0) {
-        std::snprintf(text, sizeof text, "%.4f", value);
-    } else {
-        const double e = std::log10(value);
-        std::snprintf(text, sizeof text, e >= 0.0 ? "1E+%g" : "1E%g", e);
-    }
-    return text;
+    if (axis.scale == 0) return FormatLabel("%.4f", value);
+    const double e = std::log10(value);
+    return FormatLabel(e >= 0.0 ? "1E+%g" : "1E%g", e);
 }

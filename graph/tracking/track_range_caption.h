@@ -15,7 +15,8 @@ class CDC;
 void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const TrackGraphSettings& s);
 // "PWR", "0-P", "rms", "P-P", "dB" (with "(A)" or "(C)" by the weighting) or "PWRrms".
 std::string TrackAmplitudeTypeText(int amplitudeType, int weighting);
-// A value through a printf format taking one double, and a text fitted to n columns.
+// A value through a printf format taking one double (FormatLabel with the value made a double,
+// so that an integer count meets its "%.0f" safely), and a text fitted to n columns.
 std::string TrackFormat(const char* format, double v);
 std::string TrackFitted(std::string text, int n);
 // An amplitude axis's end: "%.4f" on a linear axis, the decade "1E+%g" / "1E%g" on a log one.

@@ -315,7 +315,7 @@ BOOL CTrackingAnalysisPage::OnInitDialog() {
             moved->MoveWindow(topLeft.x, topLeft.y, size.right - size.left, size.bottom - size.top);
         }
     }
-    if (graphKind_ >= 40 && graphKind_ <= 43)
+    if (IsFrequencyTrackKind(graphKind_))
         for (int id : {kTrackMaxOrderLabel, kTrackMaxOrderCombo, kTrackOrderResLabel, kTrackOrderResCombo})
             ShowItem(id, false);
     ShowItem(kTrackFunctionButton, false);

@@ -61,7 +61,9 @@ public:
     int SelectComboByData2(std::intptr_t value);
 
 private:
-    bool ConstantRatio() const { return graphKind_ >= 20 && graphKind_ <= 24; }
+    bool ConstantRatio() const {
+        return graphKind_ >= kGraphKindCrTrack3D && graphKind_ <= kAnalysisCrTrackCampbell;
+    }
     void FillAnalysisChannels();
     void FillRotationChannels();
     // The rotation channel's kind decides the edges and units offered and what can be edited;
@@ -75,7 +77,7 @@ private:
     float StoreCoefficient();
 
     TrackGraphSettings* record_ = nullptr;
-    int graphKind_ = 31;
+    int graphKind_ = kAnalysisCbTrack2D;
     int monitoring_ = 0;
     int parameterLock_ = 0;
 };

@@ -72,12 +72,13 @@ BOOL CTrackingAnalysisGraphPage::OnInitDialog() {
         for (int n : {1, 3, 5, 7, 9}) AddItem(*c, std::to_string(n), n);
         SelectItemByData(*c, record_->orderPeakWidth);
     }
-    const bool constantBandwidth = graphKind_ >= 30 && graphKind_ <= 34;
+    const bool constantBandwidth =
+        graphKind_ >= kGraphKindCbTrack3D && graphKind_ <= kAnalysisCbTrackCampbell;
     ShowItem(kTrackPeakWidthLabel, constantBandwidth);
     ShowItem(kTrackPeakWidthCombo, constantBandwidth);
     // Only the 3-D views and the rpm-track graphs smooth their result.
     const int group = TrackGroupOf(graphKind_);
-    EnableItem(kTrackSmoothingTypeCombo, group == 0 || group == 2);
+    EnableItem(kTrackSmoothingTypeCombo, group == kTrackGroupView3D || group == kTrackGroupRpm);
     FollowSmoothingType();
     return TRUE;
 }

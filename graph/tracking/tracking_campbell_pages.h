@@ -54,7 +54,7 @@ private:
     void FollowSmoothingType();
 
     TrackGraphSettings* record_ = nullptr;
-    int graphKind_ = 31;
+    int graphKind_ = kAnalysisCbTrack2D;
 };
 
 class CTrackingCampbellPage : public CSettingsPage {

@@ -27,11 +27,11 @@ bool OneOf(int kind, std::initializer_list<int> kinds) {
 }  // namespace
 
 int TrackGroupOf(int graphKind) {
-    return graphKind % 10;
+    return graphKind % kTrackKindsPerVariant;
 }
 
 bool IsFrequencyTrackKind(int graphKind) {
-    return graphKind >= 40 && graphKind <= 43;
+    return graphKind >= kGraphKindFreqTrack3D && graphKind <= kAnalysisFreqTrackContour;
 }
 
 // ---- display page
@@ -43,7 +43,7 @@ void CTrackingDisplayPage::Setup(TrackGraphSettings* record, int graphKind, int 
 }
 
 bool CTrackingDisplayPage::XScaleOffered() const {
-    return OneOf(graphKind_, {40, 41, 43});
+    return OneOf(graphKind_, {kGraphKindFreqTrack3D, kAnalysisFreqTrack2D, kAnalysisFreqTrackContour});
 }
 
 bool CTrackingDisplayPage::SelectedScaleIsLog(int scaleId) const {
@@ -55,8 +55,8 @@ void CTrackingDisplayPage::FillDivisions(int divisionId, bool logarithmic, bool 
                                          std::intptr_t data) {
     CComboBox* combo = Combo(divisionId);
     if (!combo) return;
-    const bool orders =
-        !amplitude && graphKind_ % 10 != 4 && !IsFrequencyTrackKind(graphKind_) && graphKind_ != 40;
+    const bool orders = !amplitude && TrackGroupOf(graphKind_) != kTrackGroupCampbell &&
+                        !IsFrequencyTrackKind(graphKind_) && graphKind_ != kGraphKindFreqTrack3D;
     if (logarithmic)
         FillDivisionCombo(*combo, DecadeDivisionList());
     else if (amplitude)
@@ -126,16 +126,16 @@ BOOL CTrackingDisplayPage::OnInitDialog() {
         ShowItem(kTrackXScaleLabel, false);
         MoveXRowIntoZColumns();
     }
-    const bool campbell = group == 4;
+    const bool campbell = group == kTrackGroupCampbell;
     SetDlgItemText(kTrackXGroup, campbell || IsFrequencyTrackKind(graphKind_) ? "周波数軸" : "次数軸");
     if (campbell) SetDlgItemText(kTrackYGroup, "振幅円");
-    if (OneOf(graphKind_, {21, 23, 24, 31, 33, 34, 41, 43})) {
+    if (OneOf(group, {kTrackGroupSpectrum, kTrackGroupContour, kTrackGroupCampbell})) {
         EnableItem(kTrackFast3dCheck, false);
         EnableItem(kTrackThinCombo, false);
     }
 
     // X axis.
-    if (group == 2) {
+    if (group == kTrackGroupRpm) {
         if (CComboBox* division = Combo(kTrackXDivCombo)) {
             FillDivisions(kTrackXDivCombo, false, false, 0);
             division->SetCurSel(-1);
@@ -143,7 +143,7 @@ BOOL CTrackingDisplayPage::OnInitDialog() {
         EnableItem(kTrackXDivCombo, false);
         SetDlgItemText(kTrackXPosEdit, "");
         EnableItem(kTrackXPosEdit, false);
-        if (graphKind_ == 42) EnableItem(kTrackXScaleCombo, false);
+        if (graphKind_ == kAnalysisFreqTrackRpm) EnableItem(kTrackXScaleCombo, false);
     } else {
         if (XScaleOffered())
             if (CComboBox* x = Combo(kTrackXScaleCombo)) SelectItemByData(*x, r.xAxis.scale);
@@ -155,12 +155,12 @@ BOOL CTrackingDisplayPage::OnInitDialog() {
 
     // Z axis.
     if (CComboBox* z = Combo(kTrackZDivCombo)) {
-        if (group == 1)
+        if (group == kTrackGroupSpectrum)
             z->SetCurSel(-1);
         else
             SelectItemByData(*z, DivisionItemData(r.zAxis.perDivision, 1.0));
     }
-    if (group == 1)
+    if (group == kTrackGroupSpectrum)
         EnableItem(kTrackZDivCombo, false);
     else
         for (int id : {kTrackTySyncCheck, kTrackContourSyncCheck, kTrackTrackingSyncCheck})
@@ -256,7 +256,7 @@ void CTrackingPlotPage::Setup(TrackGraphSettings* record, int graphKind) {
 BOOL CTrackingPlotPage::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     const TrackGraphSettings& r = *record_;
-    const bool view3d = TrackGroupOf(graphKind_) == 0;
+    const bool view3d = TrackGroupOf(graphKind_) == kTrackGroupView3D;
     SetOffFlag(kTrackGridCheck, r.gridHidden);
     SetOffFlag(kTrackGridTopCheck, r.gridBehind);
     SetOffFlag(kTrackColour3dCheck, r.colour3dOff);
@@ -268,17 +268,19 @@ BOOL CTrackingPlotPage::OnInitDialog() {
     SetEditInt(kTrackAngleEdit, r.viewAngle);
 
     ShowItem(kTrackSwapXZCheck, view3d);
-    if (OneOf(graphKind_, {21, 22, 24, 31, 32, 34}))
+    if (OneOf(graphKind_, {kAnalysisCrTrack2D, kAnalysisCrTrackRpm, kAnalysisCrTrackCampbell,
+                           kAnalysisCbTrack2D, kAnalysisCbTrackRpm, kAnalysisCbTrackCampbell}))
         ShowItem(kTrackGridTopCheck, false);
     else
         EnableItem(kTrackGridTopCheck, IsChecked(kTrackGridCheck));
-    if (OneOf(graphKind_, {23, 24, 33, 34}))
+    if (OneOf(graphKind_, {kAnalysisCrTrackContour, kAnalysisCrTrackCampbell, kAnalysisCbTrackContour,
+                           kAnalysisCbTrackCampbell}))
         for (int id : {kTrackTraceGroup, kTrackTraceColor, kTrackTraceStyle, kTrackTraceWidth,
                        kTrackTraceStyleLabel, kTrackTraceWidthLabel})
             ShowItem(id, false);
     for (int id : {kTrackColour3dCheck, kTrackAngleEdit, kTrackAngleLabel}) ShowItem(id, view3d);
-    ShowItem(kTrackZReverseCheck, TrackGroupOf(graphKind_) == 4);
-    if (TrackGroupOf(graphKind_) == 2 && !IsFrequencyTrackKind(graphKind_))
+    ShowItem(kTrackZReverseCheck, TrackGroupOf(graphKind_) == kTrackGroupCampbell);
+    if (TrackGroupOf(graphKind_) == kTrackGroupRpm && !IsFrequencyTrackKind(graphKind_))
         SetDlgItemText(kTrackTraceGroup, "OA");
     ShowItem(kTrackCircleCheck, false);
     return TRUE;
@@ -287,7 +289,8 @@ BOOL CTrackingPlotPage::OnInitDialog() {
 BOOL CTrackingPlotPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (id == kTrackGridCheck && code == BN_CLICKED && OneOf(graphKind_, {20, 23, 24, 30, 33, 34, 40, 43})) {
+    if (id == kTrackGridCheck && code == BN_CLICKED &&
+        OneOf(TrackGroupOf(graphKind_), {kTrackGroupView3D, kTrackGroupContour, kTrackGroupCampbell})) {
         SetCheck(kTrackGridTopCheck, false);
         EnableItem(kTrackGridTopCheck, IsChecked(kTrackGridCheck));
         return TRUE;
@@ -307,7 +310,7 @@ void CTrackingPlotPage::Store() {
     r.plotLine.color = SwatchColor(kTrackTraceColor, r.plotLine.color);
     r.plotLine.lineStyle = SelectedLineStyle(kTrackTraceStyle);
     r.plotLine.lineWidth = SelectedLineWidth(kTrackTraceWidth);
-    if (TrackGroupOf(graphKind_) == 0) {
+    if (TrackGroupOf(graphKind_) == kTrackGroupView3D) {
         r.viewAngle = EditInteger(kTrackAngleEdit);
         r.swapXZOff = OffFlag(kTrackSwapXZCheck);
     }
@@ -338,11 +341,11 @@ BOOL CTrackingCursorPage::OnInitDialog() {
         }
     };
     // Rows a kind does not draw stay as they are.
-    if (TrackGroupOf(graphKind_) == 1) {
+    if (TrackGroupOf(graphKind_) == kTrackGroupSpectrum) {
         disableRows(8, 10);
         EnableItem(kTrackCursorAlwaysCheck, false);
     }
-    if (OneOf(graphKind_, {23, 24, 33, 34, 43})) disableRows(0, 8);
+    if (OneOf(TrackGroupOf(graphKind_), {kTrackGroupContour, kTrackGroupCampbell})) disableRows(0, 8);
     return TRUE;
 }
 

@@ -1,13 +1,16 @@
 // The display, plot and cursor pages of the tracking family of the graph settings dialog. They
 // edit the dialog's working copy of a TrackGraphSettings record and tell the graphs apart by
-// graphKind: 20, 30, 40 the 3-D views; 21, 31, 41 the 2-D spectra; 22, 32, 42 the rpm-track
-// graphs; 23, 33, 43 the colour contours; 24, 34 the Campbell graphs (2x constant ratio, 3x
-// constant bandwidth, 4x frequency). A logarithmic axis must start above 0.
+// graphKind: kGraphKindCrTrack3D, kGraphKindCbTrack3D, kGraphKindFreqTrack3D (20, 30, 40) the
+// 3-D views, then the analysis types of the variant's panes (21..24 constant ratio, 31..34
+// constant bandwidth, 41..43 frequency): the units are the group below. A logarithmic axis must
+// start above 0.
 // User-interface thread only.
 #pragma once
 
+#include "graph/core/graph_kinds.h"
 #include "graph/core/settings_page.h"
 #include "graph/tracking/track_graph_settings.h"
+#include "manager/view_types.h"
 
 constexpr UINT kTrackCursorPageId = 273;
 constexpr UINT kTrackDisplayPageId = 274;
@@ -73,8 +76,15 @@ constexpr int kTrackCursorSyncCheck = 2087;
 // The refusal of a logarithmic axis that starts at 0 or below.
 inline constexpr const char* kTrackLogMinimumMessage = "最小値は0より大きい値を設定してください";
 
+// The groups of a variant's kinds.
+inline constexpr int kTrackGroupView3D = 0;
+inline constexpr int kTrackGroupSpectrum = 1;  // the 2-D order or frequency spectrum
+inline constexpr int kTrackGroupRpm = 2;       // the rpm-track graph
+inline constexpr int kTrackGroupContour = 3;
+inline constexpr int kTrackGroupCampbell = 4;
+
 // graphKind helpers shared by the pages.
-int TrackGroupOf(int graphKind);  // 0 the 3-D views, 1 2-D, 2 rpm track, 3 contour, 4 Campbell
+int TrackGroupOf(int graphKind);
 bool IsFrequencyTrackKind(int graphKind);
 
 class CTrackingDisplayPage : public CSettingsPage {
@@ -97,7 +107,7 @@ private:
     void MoveXRowIntoZColumns();
 
     TrackGraphSettings* record_ = nullptr;
-    int graphKind_ = 31;
+    int graphKind_ = kAnalysisCbTrack2D;
     int monitoring_ = 0;
 };
 
@@ -111,7 +121,7 @@ public:
 
 private:
     TrackGraphSettings* record_ = nullptr;
-    int graphKind_ = 31;
+    int graphKind_ = kAnalysisCbTrack2D;
 };
 
 class CTrackingCursorPage : public CSettingsPage {
@@ -126,7 +136,7 @@ private:
     TrackLineStyle& Line(int row);
 
     TrackGraphSettings* record_ = nullptr;
-    int graphKind_ = 31;
+    int graphKind_ = kAnalysisCbTrack2D;
 };
 
 // Makes the six pages' templates findable by the dialog; the family does it when it registers.

@@ -112,15 +112,13 @@ private:
     CTrackingCampbellPage campbellPage_;
 };
 
-// A 3-D view is its variant's graph kind 20, 30 or 40.
+// The pages know a 3-D view by its variant's 3-D graph kind.
 int GraphKindOf(int kind) {
     switch (kind) {
         case kViewCrTrack3D:
-            return 20;
         case kViewCbTrack3D:
-            return 30;
         case kViewFreqTrack3D:
-            return 40;
+            return Track3DGraphKind(TrackVariantOf(kind));
         default:
             return kind;
     }
