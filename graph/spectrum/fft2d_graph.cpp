@@ -516,7 +516,8 @@ bool CFft2DGraph::PaneCanUndoZoom() {
 
 void CFft2DGraph::PaneStepScale(UINT code) {
     ChangeScale([&] {
-        StepScaleItem(code >= kNoticeValueAxisIn, code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn ? -1 : 1);
+        StepScaleItem(code >= kNoticeValueAxisIn,
+                      code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn ? -1 : 1);
     });
 }
 
