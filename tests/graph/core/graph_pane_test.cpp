@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/messages.h"
+
 namespace {
 
 class RecordingPane : public CGraphPane {
@@ -204,7 +206,7 @@ TEST(GraphPaneTest, ExportsAreTakenApartByWhatTheyAskFor) {
         UINT code;
         bool statistics, range, batch;
     } cases[] = {
-        {kNoticeStatisticsAll, true, false, false}, {kNoticeStatisticsRange, true, true, false},
+        {kNoticeStatisticsAll, true, false, false},  {kNoticeStatisticsRange, true, true, false},
         {kNoticeStatisticsBatch, true, false, true}, {kNoticeCsvAll, false, false, false},
         {kNoticeCsvRange, false, true, false},       {kNoticeGroupCsvBatch, false, false, true},
     };
