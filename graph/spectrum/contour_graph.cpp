@@ -31,7 +31,7 @@ std::vector<UINT> SideCodes() {
 }  // namespace
 
 CFftContourGraph::CFftContourGraph(int paneLayout, int panePosition, CWnd* hostView)
-    : CGraphPane(paneLayout, panePosition, kAnalysisFftContour, 1, hostView),
+    : CSpectrumPane(paneLayout, panePosition, kAnalysisFftContour, 1, hostView),
       side_(kContourSideBaseId, SideCodes()) {
     SetContourDefaults(settings_);
 }
@@ -307,7 +307,7 @@ intptr_t CFftContourGraph::HandleNotice(const DisplayNotice& notice) {
                 ApplyMarkerSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
             return 0;
         default:
-            return CGraphPane::HandleNotice(notice);
+            return CSpectrumPane::HandleNotice(notice);
     }
 }
 
@@ -355,11 +355,6 @@ void CFftContourGraph::PaneRefresh(const DisplayNotice& notice) {
 
 void CFftContourGraph::PaneViewChanged() {
     lastPlotRect_ = RECT{};
-}
-
-void CFftContourGraph::PaneReplacing() {
-    HostDcScope host(hostView_);
-    if (CDC* dc = host.get()) DrawMarkers(dc, 0);
 }
 
 void CFftContourGraph::PaneZoomToRect(const RECT* rect) {
@@ -411,10 +406,6 @@ void CFftContourGraph::PaneAutoscale() {
         AutoScale();
         SyncAllCombos();
     });
-}
-
-const void* CFftContourGraph::PaneRangeRecord() {
-    return &settings_.timeBarOff;
 }
 
 void CFftContourGraph::PaneToggleRangeBar() {

@@ -17,7 +17,6 @@
 #include "dsp/butterworth_filter.h"
 #include "graph/core/contour_painter.h"
 #include "graph/core/cursor_set.h"
-#include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/plot_axis.h"
@@ -25,6 +24,7 @@
 #include "graph/core/side_controls.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/spectrum/short_time_spectrum_list.h"
+#include "graph/spectrum/spectrum_pane.h"
 #include "platform/gdi_object.h"
 
 class CComboBox;
@@ -60,7 +60,7 @@ struct ContourLayout {
     std::vector<RECT> infoRows;  // 7
 };
 
-class CFftContourGraph : public CGraphPane,
+class CFftContourGraph : public CSpectrumPane,
                          public CGraphSettingsBlocks,
                          private CPlotAxisHost,
                          private CCursorSetHost,
@@ -203,7 +203,7 @@ private:
     void PaneDataSwitched(const DisplayNotice& notice) override;
     void PaneRefresh(const DisplayNotice& notice) override;
     void PaneViewChanged() override;
-    void PaneReplacing() override;
+    SpectrumGraphSettings& SpectrumSettings() override { return settings_; }
     void PaneZoomToRect(const RECT* rect) override;
     void PaneUndoZoom() override;
     bool PaneCanUndoZoom() override;
@@ -211,7 +211,6 @@ private:
     void PaneStepZScale(UINT code) override;
     void PaneZoomAt(UINT code, POINT point) override;
     void PaneAutoscale() override;
-    const void* PaneRangeRecord() override;
     void PaneToggleRangeBar() override;
     void PaneToggleCursorAlways() override;
     void PaneReplay(const DisplayNotice& notice) override;

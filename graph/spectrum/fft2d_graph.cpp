@@ -7,7 +7,6 @@
 
 #include "data/util/number_text.h"
 #include "graph/core/cursor_colours.h"
-#include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
@@ -17,7 +16,7 @@
 #include "platform/gui/wnd.h"
 
 CFft2DGraph::CFft2DGraph(int paneLayout, int panePosition, CWnd* hostView)
-    : CGraphPane(paneLayout, panePosition, kAnalysisFft2D, 1, hostView) {
+    : CSpectrumPane(paneLayout, panePosition, kAnalysisFft2D, 1, hostView) {
     DefaultSettings();
 }
 
@@ -363,7 +362,7 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
                                         static_cast<int>(notice.lParam));
             return 0;
         default:
-            return CGraphPane::HandleNotice(notice);
+            return CSpectrumPane::HandleNotice(notice);
     }
 }
 
@@ -441,11 +440,6 @@ void CFft2DGraph::PaneViewChanged() {
     plotRectSeen_ = RECT{};
 }
 
-void CFft2DGraph::PaneReplacing() {
-    HostDcScope host(hostView_);
-    if (CDC* dc = host.get()) DrawMarkers(dc, 0);
-}
-
 void CFft2DGraph::PaneToggleRangeBar() {
     settings_.timeBarOff = settings_.timeBarOff == 1 ? 0 : 1;
     rangeBar_.EndDrag();
@@ -459,10 +453,6 @@ void CFft2DGraph::PanePauseOn() {
 void CFft2DGraph::PanePauseOff() {
     res().paused = 0;
     Invalidate(1, 1);
-}
-
-const void* CFft2DGraph::PaneRangeRecord() {
-    return &settings_.timeBarOff;
 }
 
 void CFft2DGraph::PaneApplyAveraging(const DisplayNotice& notice) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "graph/core/cursor_set.h"
-#include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
@@ -22,6 +21,7 @@
 #include "graph/core/side_controls.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/spectrum/fft2d_spectrum.h"
+#include "graph/spectrum/spectrum_pane.h"
 #include "platform/gdi_object.h"
 
 class CComboBox;
@@ -67,7 +67,7 @@ struct Fft2DLayout {
     int rowCount = 0;
 };
 
-class CFft2DGraph : public CGraphPane,
+class CFft2DGraph : public CSpectrumPane,
                     public CGraphSettingsBlocks,
                     private CRangeBarHost,
                     private CPlotAxisHost,
@@ -266,11 +266,10 @@ private:
     void PaneRefresh(const DisplayNotice& notice) override;
     void PaneChannelDeleted(const DisplayNotice& notice) override;
     void PaneViewChanged() override;
-    void PaneReplacing() override;
+    SpectrumGraphSettings& SpectrumSettings() override { return settings_; }
     void PaneToggleRangeBar() override;
     void PanePauseOn() override;
     void PanePauseOff() override;
-    const void* PaneRangeRecord() override;
     void PaneApplyAveraging(const DisplayNotice& notice) override;
     void PaneEndAveraging() override;
     const void* PaneAveragingSettings(const DisplayNotice& notice) override;
