@@ -177,31 +177,23 @@ void CCrossSpectrumGraph::Invalidate(int flags, int erase) {
     }
 }
 
-intptr_t CCrossSpectrumGraph::HandleNotice(const DisplayNotice& notice) {
-    switch (notice.code) {
-        case kNoticeZoomToRect: {
-            if (!notice.wParam) return 0;
-            // Only a rectangle over the magnitude plot zooms; the undo goes either way.
-            const RECT& drawn = *reinterpret_cast<const RECT*>(notice.wParam);
-            const RECT m = GetMagnitudePlotRect();
-            const RECT cut{std::max(std::min(drawn.left, drawn.right), m.left),
-                           std::max(std::min(drawn.top, drawn.bottom), m.top),
-                           std::min(std::max(drawn.left, drawn.right), m.right),
-                           std::min(std::max(drawn.top, drawn.bottom), m.bottom)};
-            if (cut.left >= cut.right || cut.top >= cut.bottom) {
-                xZoomSaved_ = yZoomSaved_ = false;
-                xAxis_.ClearUndo();
-                yAxis_.ClearUndo();
-            } else {
-                ZoomToRect(cut);
-            }
-            SyncScaleCombos();
-            RedrawAfterChange(true);
-            return 0;
-        }
-        default:
-            return CCrossChannelGraph::HandleNotice(notice);
+// Only a rectangle over the magnitude plot zooms; the undo goes either way.
+void CCrossSpectrumGraph::PaneZoomToRect(const RECT* rect) {
+    if (!rect) return;
+    const RECT& drawn = *rect;
+    const RECT m = GetMagnitudePlotRect();
+    const RECT cut{std::max(std::min(drawn.left, drawn.right), m.left),
+                   std::max(std::min(drawn.top, drawn.bottom), m.top),
+                   std::min(std::max(drawn.left, drawn.right), m.right),
+                   std::min(std::max(drawn.top, drawn.bottom), m.bottom)};
+    if (cut.left >= cut.right || cut.top >= cut.bottom) {
+        xZoomSaved_ = yZoomSaved_ = false;
+        xAxis_.ClearUndo();
+        yAxis_.ClearUndo();
+    } else {
+        ZoomToRect(cut);
     }
+    AfterScaleChange();
 }
 
 CGraph2D* CreateCrossSpectrumGraph(int paneLayout, int panePosition, CWnd* hostView) {

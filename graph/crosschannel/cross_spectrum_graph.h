@@ -54,7 +54,6 @@ public:
     void DrawMonitor(CDC* dc) override;
     void OnDataEvent(const DisplayNotice& notice) override;
     void Invalidate(int flags, int erase) override;
-    intptr_t HandleNotice(const DisplayNotice& notice) override;
 
     CCrossSpectrumComputation& computation() { return computation_; }
     const CrossSpectrumCells& cells() const { return cells_; }
@@ -109,6 +108,7 @@ protected:
     // The pick-up table: frequency, then the magnitude and the phase of the plots shown.
     bool DrawOwnCursorTable(CDC* dc, int decimals) override;
     void ZoomYToRect(const RECT& rect) override;
+    void PaneZoomToRect(const RECT* rect) override;
     void AutoScaleAxes() override;
     void SyncScaleCombos() override;
     void PreparePane() override;

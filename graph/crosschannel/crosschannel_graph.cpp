@@ -30,7 +30,7 @@ std::size_t PointCapacityFor(const RECT& plot) {
 
 CCrossChannelGraph::CCrossChannelGraph(int paneLayout, int panePosition, int analysisType, int family,
                                        CWnd* hostView)
-    : CGraph2D(paneLayout, panePosition, analysisType, family, hostView) {}
+    : CGraphPane(paneLayout, panePosition, analysisType, family, hostView) {}
 
 CCrossChannelGraph::~CCrossChannelGraph() = default;
 
@@ -409,81 +409,10 @@ void CCrossChannelGraph::OnDataEvent(const DisplayNotice& notice) {
 }
 
 intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
-    const bool monitoring = Monitoring();
-    auto rangeOf = [](const DisplayNotice& n, bool inLParam) -> const BYTE* {
-        return reinterpret_cast<const BYTE*>(inLParam ? static_cast<uintptr_t>(n.lParam) : n.wParam);
-    };
     switch (notice.code) {
-        case kNoticeRefresh:
-            if (monitoring) return 0;
-            initialRecalcDone_ = static_cast<std::int32_t>(notice.wParam);
-            RedrawAfterChange(true);
-            return 0;
-        case kNoticePaneReplacing: {
-            HostDcScope host(GetHostView());
-            DrawMarkers(host.get(), 0);
-            return 0;
-        }
-        case kNoticePaneReplaced:
-            layoutPlotRect_ = RECT{};
-            Invalidate(0x001, 1);
-            return 0;
-        case kNoticeViewChanged:
-            layoutPlotRect_ = RECT{};
-            return 0;
-        case kNoticeVirtualChannelDeleted:
-        case kNoticeDataSwitched: {
-            if (monitoring) return 0;
-            CDataManager* dm = GetGraphDataManager();
-            bool gone = notice.code == kNoticeDataSwitched;
-            for (int id : Channels()) gone = gone || !dm || dm->FindChanData(id) < 0;
-            if (!gone) return 0;
-            initialRecalcDone_ = 0;
-            RedrawAfterChange(true);
-            return 0;
-        }
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            OnSettingsApplied();
-            return 0;
-        case kNoticeTimePosition:
-            if (monitoring || !SingleFrameMode() || !notice.wParam) return 0;
-            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            SetRangeToFrame(GetTimePosition());
-            Recalculate(GetTimePosition(), 0.0);
-            if (AutoScaleIfPending()) SyncScaleCombos();
-            EraseOverlays();
-            RedrawNow();
-            if (GetGraphAppSettings().timeSyncRelay == 0) SendTimeToHost(false);
-            return 0;
-        case kNoticePaneSelected:
-            SendTimeToHost(false);
-            return 0;
-        case kNoticeTyRangeMoved:
-        case kNoticeContourRange:
-        case kNoticeTrackingRange: {
-            const std::size_t sync = notice.code == kNoticeTyRangeMoved   ? fields_.tySyncOff
-                                     : notice.code == kNoticeContourRange ? fields_.contourSyncOff
-                                                                          : fields_.trackingSyncOff;
-            const BYTE* range = rangeOf(notice, notice.code == kNoticeTrackingRange);
-            if (Field(sync) != 0 || monitoring || !SingleFrameMode() || !range) return 0;
-            double start = 0.0, end = 0.0;
-            std::memcpy(&start, range + 4, sizeof start);
-            std::memcpy(&end, range + 12, sizeof end);
-            FollowRange(start, end);
-            return 0;
-        }
-        case kNoticeRangeBarToggle:
-            SetField(fields_.timeRange, Field(fields_.timeRange) == 1 ? 0 : 1);
-            rangeBar_.EndDrag();
-            Invalidate(0x001, 1);
-            return 0;
         case kNoticeCursorSync:
             if (Field(fields_.cursorSyncOff) == 0 && notice.wParam != 0)
                 ApplyCursorSyncRecord(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
-            return 0;
-        case kKeyDown:
-            if (!monitoring) OnArrowKey(static_cast<int>(notice.wParam));
             return 0;
         case kNoticePeakByOrder:
         case kNoticePeakByFrequency: {
@@ -497,97 +426,176 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
             RedrawNow();
             return 0;
         }
-        case kNoticePauseOn:
-            suspended_ = 1;
-            return 0;
-        case kNoticePauseOff:
-            suspended_ = 0;
-            Invalidate(0x001, 1);
-            return 0;
         case kNoticeDbCalConfirm:
             Recalculate(GetTimePosition(), 0.0);
             RedrawNow();
             return 0;
-        case kNoticeRangeGet:
-            return reinterpret_cast<intptr_t>(GetSettingsRecord().data() + fields_.timeRange);
-        case kNoticeAveragingQuery: {
-            std::span<BYTE> record = GetSettingsRecord();
-            if (notice.wParam == 0 && ReadInt32At(record, fields_.batchAveraging) != 0) {
-                const std::int32_t overlap = ReadInt32At(record, fields_.batchAveraging + 16);
-                WriteInt32At(record, fields_.realtimeAveraging + 16, overlap);
-                return reinterpret_cast<intptr_t>(record.data() + fields_.realtimeAveraging);
-            }
-            return reinterpret_cast<intptr_t>(record.data() + fields_.batchAveraging);
-        }
-        case kNoticeAveragingApply: {
-            if (!notice.wParam) return 0;
-            SpectrumAveraging averaging;
-            std::memcpy(&averaging, reinterpret_cast<const void*>(notice.wParam), sizeof averaging);
-            averaging.off = 0;
-            std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging, &averaging, sizeof averaging);
-            SetSingleFrameMode(false);
-            // Overlapping frames with a frame count: the range is as long as they need.
-            if (averaging.direction == 0 && averaging.frameCount > 0)
-                SetRangeToFrames(RangeStart());
-            else if (averaging.direction == 1)
-                SetRangeToFrame(RangeStart());
-            Recalculate(RangeStart(), RangeEnd());
-            RedrawNow();
-            SendTimeToHost(true);
-            return 0;
-        }
-        case kNoticeAveragingEnd:
-            SetField(fields_.batchAveraging, 1);
-            SetSingleFrameMode(true);
-            RecalculateCurrent();
-            RedrawNow();
-            SendTimeToHost(true);
-            return 0;
-        case kNoticeZoomToRect:
-            if (!notice.wParam) return 0;
-            ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-            SyncScaleCombos();
-            RedrawAfterChange(true);
-            return 0;
-        case kNoticeZoomBack:
-            UndoZoom();
-            SyncScaleCombos();
-            RedrawAfterChange(true);
-            return 0;
-        case kNoticeZoomQuery:
-            return CanUndoZoom() ? 1 : 0;
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-            StepScale(notice.code);
-            SyncScaleCombos();
-            RedrawAfterChange(true);
-            return 0;
-        case kNoticeAutoscale:
-            AutoScaleAxes();
-            SyncScaleCombos();
-            RedrawAfterChange(true);
-            return 0;
-        case kNoticeKindName:
-            if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), KindTag());
-            return 0;
-        case kNoticeStatisticsAll:
-        case kNoticeStatisticsBatch:
-        case kNoticeCsvAll:
-        case kNoticeGroupCsvBatch:
-            return OnCsvNotice(notice);
-        case kNoticeCsvFileName:
-            if (notice.wParam) {
-                const std::string name = BuildCsvFileName(static_cast<int>(notice.lParam));
-                const std::size_t n = std::min<std::size_t>(name.size(), 259);
-                name.copy(reinterpret_cast<char*>(notice.wParam), n);
-                reinterpret_cast<char*>(notice.wParam)[n] = '\0';
-            }
-            return 0;
-        case kNoticeAveragingBatch:
-            return OnBatchFileNotice(notice);
         default:
-            return 0;
+            return CGraphPane::HandleNotice(notice);
     }
+}
+
+void CCrossChannelGraph::PaneRefresh(const DisplayNotice& notice) {
+    if (Monitoring()) return;
+    initialRecalcDone_ = static_cast<std::int32_t>(notice.wParam);
+    RedrawAfterChange(true);
+}
+
+void CCrossChannelGraph::PaneViewChanged() {
+    layoutPlotRect_ = RECT{};
+}
+
+void CCrossChannelGraph::PaneChannelDeleted(const DisplayNotice&) {
+    DropResultIfGone(false);
+}
+
+void CCrossChannelGraph::PaneDataSwitched(const DisplayNotice&) {
+    DropResultIfGone(true);
+}
+
+void CCrossChannelGraph::DropResultIfGone(bool switched) {
+    if (Monitoring()) return;
+    CDataManager* dm = GetGraphDataManager();
+    bool gone = switched;
+    for (int id : Channels()) gone = gone || !dm || dm->FindChanData(id) < 0;
+    if (!gone) return;
+    initialRecalcDone_ = 0;
+    RedrawAfterChange(true);
+}
+
+void CCrossChannelGraph::PaneApplySettings() {
+    OnSettingsApplied();
+}
+
+void CCrossChannelGraph::PaneTimePosition(double ms) {
+    if (Monitoring() || !SingleFrameMode()) return;
+    SetTimePosition(ms);
+    SetRangeToFrame(GetTimePosition());
+    Recalculate(GetTimePosition(), 0.0);
+    if (AutoScaleIfPending()) SyncScaleCombos();
+    EraseOverlays();
+    RedrawNow();
+    if (GetGraphAppSettings().timeSyncRelay == 0) SendTimeToHost(false);
+}
+
+void CCrossChannelGraph::PaneSelected() {
+    SendTimeToHost(false);
+}
+
+void CCrossChannelGraph::PaneFollowRange(PaneRangeSource source, const void* record) {
+    const std::size_t sync = source == PaneRangeSource::kTimeSeries ? fields_.tySyncOff
+                             : source == PaneRangeSource::kContour  ? fields_.contourSyncOff
+                                                                    : fields_.trackingSyncOff;
+    if (Field(sync) != 0 || Monitoring() || !SingleFrameMode()) return;
+    double start = 0.0, end = 0.0;
+    if (ReadPaneRange(record, &start, &end)) FollowRange(start, end);
+}
+
+void CCrossChannelGraph::PaneToggleRangeBar() {
+    SetField(fields_.timeRange, Field(fields_.timeRange) == 1 ? 0 : 1);
+    rangeBar_.EndDrag();
+    Invalidate(0x001, 1);
+}
+
+void CCrossChannelGraph::PaneKeyDown(int key) {
+    if (!Monitoring()) OnArrowKey(key);
+}
+
+void CCrossChannelGraph::PanePauseOn() {
+    suspended_ = 1;
+}
+
+void CCrossChannelGraph::PanePauseOff() {
+    suspended_ = 0;
+    Invalidate(0x001, 1);
+}
+
+const void* CCrossChannelGraph::PaneRangeRecord() {
+    return GetSettingsRecord().data() + fields_.timeRange;
+}
+
+const void* CCrossChannelGraph::PaneAveragingSettings(const DisplayNotice& notice) {
+    std::span<BYTE> record = GetSettingsRecord();
+    if (notice.wParam == 0 && ReadInt32At(record, fields_.batchAveraging) != 0) {
+        const std::int32_t overlap = ReadInt32At(record, fields_.batchAveraging + 16);
+        WriteInt32At(record, fields_.realtimeAveraging + 16, overlap);
+        return record.data() + fields_.realtimeAveraging;
+    }
+    return record.data() + fields_.batchAveraging;
+}
+
+void CCrossChannelGraph::PaneApplyAveraging(const DisplayNotice& notice) {
+    if (!notice.wParam) return;
+    SpectrumAveraging averaging;
+    std::memcpy(&averaging, reinterpret_cast<const void*>(notice.wParam), sizeof averaging);
+    averaging.off = 0;
+    std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging, &averaging, sizeof averaging);
+    SetSingleFrameMode(false);
+    // Overlapping frames with a frame count: the range is as long as they need.
+    if (averaging.direction == 0 && averaging.frameCount > 0)
+        SetRangeToFrames(RangeStart());
+    else if (averaging.direction == 1)
+        SetRangeToFrame(RangeStart());
+    Recalculate(RangeStart(), RangeEnd());
+    RedrawNow();
+    SendTimeToHost(true);
+}
+
+void CCrossChannelGraph::PaneEndAveraging() {
+    SetField(fields_.batchAveraging, 1);
+    SetSingleFrameMode(true);
+    RecalculateCurrent();
+    RedrawNow();
+    SendTimeToHost(true);
+}
+
+intptr_t CCrossChannelGraph::PaneAveragingBatch(const DisplayNotice& notice) {
+    return OnBatchFileNotice(notice);
+}
+
+void CCrossChannelGraph::AfterScaleChange() {
+    SyncScaleCombos();
+    RedrawAfterChange(true);
+}
+
+void CCrossChannelGraph::PaneZoomToRect(const RECT* rect) {
+    if (!rect) return;
+    ZoomToRect(*rect);
+    AfterScaleChange();
+}
+
+void CCrossChannelGraph::PaneUndoZoom() {
+    UndoZoom();
+    AfterScaleChange();
+}
+
+bool CCrossChannelGraph::PaneCanUndoZoom() {
+    return CanUndoZoom();
+}
+
+void CCrossChannelGraph::PaneStepScale(UINT code) {
+    StepScale(code);
+    AfterScaleChange();
+}
+
+void CCrossChannelGraph::PaneAutoscale() {
+    AutoScaleAxes();
+    AfterScaleChange();
+}
+
+const char* CCrossChannelGraph::PaneKindName() {
+    return KindTag();
+}
+
+intptr_t CCrossChannelGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
+    // The cross-channel panes export the whole data only.
+    if (kind.range) return 0;
+    return OnCsvNotice(notice);
+}
+
+void CCrossChannelGraph::PaneCsvFileName(char* name, int exportKind) {
+    const std::string built = BuildCsvFileName(exportKind);
+    const std::size_t n = std::min<std::size_t>(built.size(), 259);
+    built.copy(name, n);
+    name[n] = '\0';
 }

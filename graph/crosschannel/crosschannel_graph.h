@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "graph/core/cursor_set.h"
-#include "graph/core/graph_2d.h"
+#include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/plot_axis.h"
 #include "graph/core/range_bar.h"
@@ -52,7 +52,7 @@ struct InfoText {
     int width = 8;
 };
 
-class CCrossChannelGraph : public CGraph2D,
+class CCrossChannelGraph : public CGraphPane,
                            public CGraphSettingsBlocks,
                            protected CPlotAxisHost,
                            protected CCursorSetHost,
@@ -275,6 +275,37 @@ protected:
     void RecalculateCurrent();
     void FollowRange(double start, double end);
     void OnSettingsApplied();
+    // The shared notices (crosschannel_graph.cpp).
+    void PaneApplySettings() override;
+    void PaneTimePosition(double ms) override;
+    void PaneSelected() override;
+    void PaneFollowRange(PaneRangeSource source, const void* record) override;
+    void PaneDataSwitched(const DisplayNotice& notice) override;
+    void PaneRefresh(const DisplayNotice& notice) override;
+    void PaneChannelDeleted(const DisplayNotice& notice) override;
+    void PaneViewChanged() override;
+    void PaneToggleRangeBar() override;
+    void PanePauseOn() override;
+    void PanePauseOff() override;
+    const void* PaneRangeRecord() override;
+    void PaneApplyAveraging(const DisplayNotice& notice) override;
+    void PaneEndAveraging() override;
+    const void* PaneAveragingSettings(const DisplayNotice& notice) override;
+    intptr_t PaneAveragingBatch(const DisplayNotice& notice) override;
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    bool PaneCanUndoZoom() override;
+    void PaneStepScale(UINT code) override;
+    void PaneAutoscale() override;
+    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
+    void PaneCsvFileName(char* name, int exportKind) override;
+    const char* PaneKindName() override;
+    void PaneKeyDown(int key) override;
+    // Unless monitoring: the result dropped and the pane redrawn when the data was switched or
+    // a channel of the result is gone.
+    void DropResultIfGone(bool switched);
+    // After an axis change: the combos follow and the pane is drawn again.
+    void AfterScaleChange();
     // The autoscale a settings change asked for, once there is a result; true when done.
     bool AutoScaleIfPending();
     // Both axes span the plot.

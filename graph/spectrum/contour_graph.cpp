@@ -31,7 +31,7 @@ std::vector<UINT> SideCodes() {
 }  // namespace
 
 CFftContourGraph::CFftContourGraph(int paneLayout, int panePosition, CWnd* hostView)
-    : CGraph2D(paneLayout, panePosition, kAnalysisFftContour, 1, hostView),
+    : CSpectrumPane(paneLayout, panePosition, kAnalysisFftContour, 1, hostView),
       side_(kContourSideBaseId, SideCodes()) {
     SetContourDefaults(settings_);
 }
@@ -301,159 +301,157 @@ void CFftContourGraph::ApplySettings() {
 }
 
 intptr_t CFftContourGraph::HandleNotice(const DisplayNotice& notice) {
-    const bool monitoring = IsGraphMonitoring();
-    // The axis-changing notices: markers off, the change, the combos, an immediate redraw.
-    auto refresh = [&](auto change) {
-        ToggleMarkers();
-        EraseInfoLines();
-        change();
-        RedrawAfter();
-    };
     switch (notice.code) {
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            ApplySettings();
-            return 0;
-        case kNoticeTimePosition:
-            if (monitoring || notice.wParam == 0) return 0;
-            ToggleMarkers();
-            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            BuildMarkerLabels();
-            RedrawAfter();
-            return 0;
-        case kNoticePaneSelected:
-            SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.frameMarker.position),
-                            reinterpret_cast<LPARAM>(&settings_.analysis.channel));
-            SendHostMessage(kMsgContourTimeRange, reinterpret_cast<WPARAM>(&settings_.timeBarOff), 0);
-            return 0;
-        case kNoticeVirtualChannelDeleted: {
-            CDataManager* dm = GetGraphDataManager();
-            if (monitoring || (dm && dm->FindChanData(settings_.analysis.channel) >= 0)) return 0;
-            refresh([&] { computed_ = 0; });
-            return 0;
-        }
-        case kNoticeDataSwitched:
-        case kNoticeRefresh:
-            if (monitoring) return 0;
-            refresh([&] { OnDataEvent(notice); });
-            return 0;
-        case kNoticeViewChanged:
-            lastPlotRect_ = RECT{};
-            return 0;
-        case kNoticePaneReplaced:
-            lastPlotRect_ = RECT{};
-            Invalidate(1, 1);
-            return 0;
-        case kNoticePaneReplacing: {
-            HostDcScope host(hostView_);
-            if (CDC* dc = host.get()) DrawMarkers(dc, 0);
-            return 0;
-        }
-        case kNoticeZoomToRect:
-            refresh([&] {
-                if (notice.wParam != 0) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-                SyncTimeStepCombo();
-                SyncFrequencyStepCombo();
-                SyncFrequencyScaleCombo();
-            });
-            return 0;
-        case kNoticeZoomBack:
-            refresh([&] {
-                ZoomBack();
-                SyncTimeStepCombo();
-                FillFrequencyStepCombo();
-                SyncFrequencyStepCombo();
-                SyncFrequencyScaleCombo();
-            });
-            return 0;
-        case kNoticeZoomQuery:
-            return CanZoomBack() ? 1 : 0;
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-        case kNoticeZAxisIn:
-        case kNoticeZAxisOut:
-            refresh([&] {
-                HandleAxisZoom(static_cast<int>(notice.code));
-                SyncAllCombos();
-            });
-            return 0;
-        case kNoticeZoomInAt:
-        case kNoticeZoomOutAt: {
-            const POINT point = NoticePoint(notice);
-            RECT plot;
-            GetPlotRect(&plot);
-            if (!PointInRect(plot, point)) return 0;
-            refresh([&] {
-                ZoomAtPoint(static_cast<int>(notice.code), point);
-                SyncTimeStepCombo();
-            });
-            return 0;
-        }
-        case kNoticeAutoscale:
-            refresh([&] {
-                AutoScale();
-                SyncAllCombos();
-            });
-            return 0;
-        case kNoticeRangeGet:
-            return reinterpret_cast<intptr_t>(&settings_.timeBarOff);
-        case kNoticeRangeBarToggle:
-            settings_.timeBarOff = settings_.timeBarOff == 1 ? 0 : 1;
-            dragTimeBar_ = -1;
-            Invalidate(1, 1);
-            return 0;
-        case kNoticeCursorAlways: {
-            settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 1 ? 0 : 1;
-            HostDcScope host(hostView_);
-            for (int m = 0; m < 2; ++m) DrawMarkerLine(host.get(), m);
-            for (int k = 0; k < 8; ++k) DrawPickupLine(host.get(), k);
-            return 0;
-        }
-        case kNoticeReplayStart: {
-            HostDcScope host(hostView_);
-            DrawPlaybackCursor(host.get(), static_cast<double>(notice.wParam));
-            playbackStart_ = playbackPos_ = static_cast<std::int32_t>(notice.wParam);
-            return 0;
-        }
-        case kNoticeReplayEnd: {
-            HostDcScope host(hostView_);
-            DrawPlaybackCursor(host.get(), playbackPos_);
-            return 0;
-        }
-        case kNoticeReplayAdvance: {
-            HostDcScope host(hostView_);
-            DrawPlaybackCursor(host.get(), playbackPos_);
-            playbackPos_ = playbackStart_ + static_cast<std::int32_t>(notice.wParam);
-            DrawPlaybackCursor(host.get(), playbackPos_);
-            return 0;
-        }
         case kNoticeCursorSync:
             if (settings_.cursorSyncOff == 0 && notice.wParam != 0)
                 ApplyMarkerSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
             return 0;
-        case kKeyDown:
-            OnKey(static_cast<int>(notice.wParam));
-            return 0;
-        case kNoticeStatisticsAll:
-        case kNoticeStatisticsRange:
-        case kNoticeStatisticsBatch:
-            return ExportCsv(notice, false, notice.code == kNoticeStatisticsRange,
-                             notice.code == kNoticeStatisticsBatch);
-        case kNoticeCsvAll:
-        case kNoticeCsvRange:
-        case kNoticeGroupCsvBatch:
-            return ExportCsv(notice, true, notice.code == kNoticeCsvRange,
-                             notice.code == kNoticeGroupCsvBatch);
-        case kNoticeCsvFileName:
-            if (notice.wParam != 0)
-                BuildCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
-            return 0;
-        case kNoticeKindName:
-            if (notice.wParam != 0) std::strcpy(reinterpret_cast<char*>(notice.wParam), "FFT-Contour");
-            return 0;
         default:
-            return 0;
+            return CSpectrumPane::HandleNotice(notice);
     }
+}
+
+// The axis- and data-changing notices: markers off, the change, the combos, an immediate redraw.
+template <class Change>
+void CFftContourGraph::ChangeShown(Change change) {
+    ToggleMarkers();
+    EraseInfoLines();
+    change();
+    RedrawAfter();
+}
+
+void CFftContourGraph::PaneApplySettings() {
+    ApplySettings();
+}
+
+void CFftContourGraph::PaneTimePosition(double ms) {
+    if (IsGraphMonitoring()) return;
+    ToggleMarkers();
+    SetTimePosition(ms);
+    BuildMarkerLabels();
+    RedrawAfter();
+}
+
+void CFftContourGraph::PaneSelected() {
+    SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.frameMarker.position),
+                    reinterpret_cast<LPARAM>(&settings_.analysis.channel));
+    SendHostMessage(kMsgContourTimeRange, reinterpret_cast<WPARAM>(&settings_.timeBarOff), 0);
+}
+
+void CFftContourGraph::PaneChannelDeleted(const DisplayNotice&) {
+    CDataManager* dm = GetGraphDataManager();
+    if (IsGraphMonitoring() || (dm && dm->FindChanData(settings_.analysis.channel) >= 0)) return;
+    ChangeShown([&] { computed_ = 0; });
+}
+
+void CFftContourGraph::PaneDataSwitched(const DisplayNotice& notice) {
+    if (IsGraphMonitoring()) return;
+    ChangeShown([&] { OnDataEvent(notice); });
+}
+
+void CFftContourGraph::PaneRefresh(const DisplayNotice& notice) {
+    PaneDataSwitched(notice);
+}
+
+void CFftContourGraph::PaneViewChanged() {
+    lastPlotRect_ = RECT{};
+}
+
+void CFftContourGraph::PaneZoomToRect(const RECT* rect) {
+    ChangeShown([&] {
+        if (rect) ZoomToRect(*rect);
+        SyncTimeStepCombo();
+        SyncFrequencyStepCombo();
+        SyncFrequencyScaleCombo();
+    });
+}
+
+void CFftContourGraph::PaneUndoZoom() {
+    ChangeShown([&] {
+        ZoomBack();
+        SyncTimeStepCombo();
+        FillFrequencyStepCombo();
+        SyncFrequencyStepCombo();
+        SyncFrequencyScaleCombo();
+    });
+}
+
+bool CFftContourGraph::PaneCanUndoZoom() {
+    return CanZoomBack();
+}
+
+void CFftContourGraph::PaneStepScale(UINT code) {
+    ChangeShown([&] {
+        HandleAxisZoom(static_cast<int>(code));
+        SyncAllCombos();
+    });
+}
+
+void CFftContourGraph::PaneStepZScale(UINT code) {
+    PaneStepScale(code);
+}
+
+void CFftContourGraph::PaneZoomAt(UINT code, POINT point) {
+    RECT plot;
+    GetPlotRect(&plot);
+    if (!PointInRect(plot, point)) return;
+    ChangeShown([&] {
+        ZoomAtPoint(static_cast<int>(code), point);
+        SyncTimeStepCombo();
+    });
+}
+
+void CFftContourGraph::PaneAutoscale() {
+    ChangeShown([&] {
+        AutoScale();
+        SyncAllCombos();
+    });
+}
+
+void CFftContourGraph::PaneToggleRangeBar() {
+    settings_.timeBarOff = settings_.timeBarOff == 1 ? 0 : 1;
+    dragTimeBar_ = -1;
+    Invalidate(1, 1);
+}
+
+void CFftContourGraph::PaneToggleCursorAlways() {
+    settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 1 ? 0 : 1;
+    HostDcScope host(hostView_);
+    for (int m = 0; m < 2; ++m) DrawMarkerLine(host.get(), m);
+    for (int k = 0; k < 8; ++k) DrawPickupLine(host.get(), k);
+}
+
+// Sound playback: the cursor drawn at the old place takes it off (XOR), then at the new one.
+void CFftContourGraph::PaneReplay(const DisplayNotice& notice) {
+    HostDcScope host(hostView_);
+    switch (notice.code) {
+        case kNoticeReplayStart:
+            DrawPlaybackCursor(host.get(), static_cast<double>(notice.wParam));
+            playbackStart_ = playbackPos_ = static_cast<std::int32_t>(notice.wParam);
+            break;
+        case kNoticeReplayEnd:
+            DrawPlaybackCursor(host.get(), playbackPos_);
+            break;
+        default:
+            DrawPlaybackCursor(host.get(), playbackPos_);
+            playbackPos_ = playbackStart_ + static_cast<std::int32_t>(notice.wParam);
+            DrawPlaybackCursor(host.get(), playbackPos_);
+            break;
+    }
+}
+
+intptr_t CFftContourGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
+    return ExportCsv(notice, !kind.statistics, kind.range, kind.batch);
+}
+
+void CFftContourGraph::PaneCsvFileName(char* name, int exportKind) {
+    BuildCsvFileName(name, exportKind);
+}
+
+const char* CFftContourGraph::PaneKindName() {
+    return "FFT-Contour";
+}
+
+void CFftContourGraph::PaneKeyDown(int key) {
+    OnKey(key);
 }

@@ -17,7 +17,6 @@
 #include "dsp/butterworth_filter.h"
 #include "graph/core/contour_painter.h"
 #include "graph/core/cursor_set.h"
-#include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/plot_axis.h"
@@ -25,6 +24,7 @@
 #include "graph/core/side_controls.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/spectrum/short_time_spectrum_list.h"
+#include "graph/spectrum/spectrum_pane.h"
 #include "platform/gdi_object.h"
 
 class CComboBox;
@@ -60,7 +60,7 @@ struct ContourLayout {
     std::vector<RECT> infoRows;  // 7
 };
 
-class CFftContourGraph : public CGraph2D,
+class CFftContourGraph : public CSpectrumPane,
                          public CGraphSettingsBlocks,
                          private CPlotAxisHost,
                          private CCursorSetHost,
@@ -195,6 +195,32 @@ public:
     void SetListMemoryLimit(std::uint64_t bytes) { memoryLimit_ = bytes; }
 
 private:
+    // The shared notices (contour_graph.cpp).
+    void PaneApplySettings() override;
+    void PaneTimePosition(double ms) override;
+    void PaneSelected() override;
+    void PaneChannelDeleted(const DisplayNotice& notice) override;
+    void PaneDataSwitched(const DisplayNotice& notice) override;
+    void PaneRefresh(const DisplayNotice& notice) override;
+    void PaneViewChanged() override;
+    SpectrumGraphSettings& SpectrumSettings() override { return settings_; }
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    bool PaneCanUndoZoom() override;
+    void PaneStepScale(UINT code) override;
+    void PaneStepZScale(UINT code) override;
+    void PaneZoomAt(UINT code, POINT point) override;
+    void PaneAutoscale() override;
+    void PaneToggleRangeBar() override;
+    void PaneToggleCursorAlways() override;
+    void PaneReplay(const DisplayNotice& notice) override;
+    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
+    void PaneCsvFileName(char* name, int exportKind) override;
+    const char* PaneKindName() override;
+    void PaneKeyDown(int key) override;
+    template <class Change>
+    void ChangeShown(Change change);
+
     void OnSideControl(int slot, int delta);
     // The apply-settings sequence of notices 7 and 8.
     void ApplySettings();

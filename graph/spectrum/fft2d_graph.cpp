@@ -15,21 +15,8 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-// A range record as the range notices carry it: the bar's off flag, then start and end.
-bool ReadRangeRecord(intptr_t address, double* start, double* end) {
-    if (address == 0) return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(address);
-    std::memcpy(start, bytes + 4, sizeof *start);
-    std::memcpy(end, bytes + 12, sizeof *end);
-    return true;
-}
-
-}  // namespace
-
 CFft2DGraph::CFft2DGraph(int paneLayout, int panePosition, CWnd* hostView)
-    : CGraph2D(paneLayout, panePosition, kAnalysisFft2D, 1, hostView) {
+    : CSpectrumPane(paneLayout, panePosition, kAnalysisFft2D, 1, hostView) {
     DefaultSettings();
 }
 
@@ -349,86 +336,7 @@ void CFft2DGraph::OnDataEvent(const DisplayNotice& notice) {
 }
 
 intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
-    const bool monitoring = IsGraphMonitoring();
     switch (notice.code) {
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            RebuildAxes();
-            RecalculateCurrent();
-            // The first fit waits for a spectrum: fitted to an empty display the frequency axis
-            // would shrink to 0 .. 10 Hz and stay there.
-            if (settings_.autoScaleOff == 0 && res().displayCount > 0) {
-                AutoScale();
-                settings_.autoScaleOff = 1;
-            } else {
-                SetTimePosition(settings_.timeAxis.position);
-            }
-            FillXScaleCombo();
-            SelectXScaleItem();
-            SyncXScaleTypeCombo();
-            FillYScaleCombo();
-            SelectYScaleItem();
-            SyncYScaleTypeCombo();
-            BuildOffscaleTabs();
-            Invalidate(1, 1);
-            return 0;
-        case kNoticeTimePosition:
-            if (monitoring || options_.singleFrame != 1 || notice.wParam == 0) return 0;
-            {
-                const double t = *reinterpret_cast<const double*>(notice.wParam);
-                SetTimePosition(t);
-                SetFrameTimeRange(t);
-                Recalculate(settings_.timeAxis.position, 0.0);
-                RedrawAfterChange();
-                if (GetGraphAppSettings().timeSyncRelay == 0)
-                    SendHostMessage(kMsgPaneTimePosition,
-                                    reinterpret_cast<WPARAM>(&settings_.timeAxis.position),
-                                    reinterpret_cast<LPARAM>(&settings_.analysis.channel));
-            }
-            return 0;
-        case kNoticeTyRangeMoved:
-        case kNoticeContourRange:
-        case kNoticeTrackingRange: {
-            const std::int32_t off = notice.code == kNoticeTyRangeMoved   ? settings_.tySyncOff
-                                     : notice.code == kNoticeContourRange ? settings_.contourSyncOff
-                                                                          : settings_.trackingSyncOff;
-            double start = 0.0, end = 0.0;
-            const intptr_t record =
-                notice.code == kNoticeTrackingRange ? notice.lParam : static_cast<intptr_t>(notice.wParam);
-            if (off == 0 && ReadRangeRecord(record, &start, &end)) FollowTimeRange(start, end);
-            return 0;
-        }
-        case kNoticePaneSelected:
-            SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.timeAxis.position),
-                            reinterpret_cast<LPARAM>(&settings_.analysis.channel));
-            return 0;
-        case kNoticeDataSwitched:
-        case kNoticeRefresh:
-            if (!monitoring) {
-                res().computed =
-                    notice.code == kNoticeDataSwitched ? 0 : static_cast<std::int32_t>(notice.wParam);
-                EraseOverlays();
-                ClearReadouts();
-                RedrawNow();
-            }
-            return 0;
-        case kNoticeViewChanged:
-        case kNoticePaneReplaced:
-            plotRectSeen_ = RECT{};
-            if (notice.code == kNoticePaneReplaced) Invalidate(1, 1);
-            return 0;
-        case kNoticeRangeBarToggle:
-            settings_.timeBarOff = settings_.timeBarOff == 1 ? 0 : 1;
-            rangeBar_.EndDrag();
-            Invalidate(1, 1);
-            return 0;
-        case kNoticePauseOn:
-            res().paused = 1;
-            return 0;
-        case kNoticePauseOff:
-            res().paused = 0;
-            Invalidate(1, 1);
-            return 0;
         case kNoticeDbCalConfirm:
         case kNoticeSensitivityChanged:
             if (notice.code == kNoticeDbCalConfirm)
@@ -437,76 +345,6 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
                 ApplySensitivity();
             Recalculate(settings_.timeAxis.position, 0.0);
             RedrawAfterChange();
-            return 0;
-        case kNoticeStatisticsAll:
-        case kNoticeStatisticsBatch:
-            return ExportCsv(notice, false, notice.code == kNoticeStatisticsBatch);
-        case kNoticeCsvAll:
-        case kNoticeGroupCsvBatch:
-            return ExportCsv(notice, true, notice.code == kNoticeGroupCsvBatch);
-        case kNoticeVirtualChannelDeleted:
-            OnDataEvent(notice);
-            EraseOverlays();
-            ClearReadouts();
-            RedrawNow();
-            return 0;
-        case kNoticePaneReplacing:
-            if (hostView_) {
-                if (CDC* dc = hostView_->GetDC()) {
-                    DrawMarkers(dc, 0);
-                    hostView_->ReleaseDC(dc);
-                }
-            }
-            return 0;
-        case kNoticeRangeGet:
-            return reinterpret_cast<intptr_t>(&settings_.timeBarOff);
-        case kNoticeAveragingApply:
-            ApplyAveraging(notice);
-            return 0;
-        case kNoticeAveragingEnd:
-            CancelAveraging();
-            return 0;
-        case kNoticeAveragingQuery:
-            if (notice.wParam == 0 && settings_.rangeAveraging.off != 0) {
-                settings_.liveAveraging.overlap = settings_.analysis.overlap;
-                return reinterpret_cast<intptr_t>(&settings_.liveAveraging);
-            }
-            return reinterpret_cast<intptr_t>(&settings_.rangeAveraging);
-        case kNoticeAveragingBatch:
-            if (notice.wParam != 0)
-                std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
-                            sizeof settings_.rangeAveraging);
-            options_.singleFrame = static_cast<std::int32_t>(notice.lParam);
-            ClearError();
-            WriteAnalysisResult();
-            return reinterpret_cast<intptr_t>(GetError());
-        case kNoticeZoomToRect:
-        case kNoticeZoomBack:
-            EraseOverlays();
-            ClearReadouts();
-            if (notice.code == kNoticeZoomBack)
-                UndoZoom();
-            else if (notice.wParam != 0)
-                ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-            RedrawAfterOverlays();
-            return 0;
-        case kNoticeZoomQuery:
-            return xAxis_.CanUndo() || yAxis_.CanUndo() ? 1 : 0;
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-            EraseOverlays();
-            ClearReadouts();
-            StepScaleItem(notice.code >= kNoticeValueAxisIn,
-                          notice.code == kNoticeTimeAxisIn || notice.code == kNoticeValueAxisIn ? -1 : 1);
-            RedrawAfterOverlays();
-            return 0;
-        case kNoticeAutoscale:
-            EraseOverlays();
-            ClearReadouts();
-            AutoScale();
-            RedrawAfterOverlays();
             return 0;
         case kNoticeCursorSync:
             if (settings_.cursorSyncOff == 0 && notice.wParam != 0)
@@ -518,24 +356,181 @@ intptr_t CFft2DGraph::HandleNotice(const DisplayNotice& notice) {
             PlacePeakCursors(static_cast<int>(notice.code));
             RedrawNow();
             return 0;
-        case kKeyDown:
-            OnArrowKey(static_cast<int>(notice.wParam));
-            return 0;
-        case kNoticeCsvFileName:
-            if (notice.wParam != 0)
-                BuildCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
-            return 0;
-        case kNoticeKindName:
-            if (notice.wParam != 0) std::strcpy(reinterpret_cast<char*>(notice.wParam), "FFT-2D");
-            return 0;
         case kNoticeChannelCsvName:
             if (notice.wParam != 0)
                 BuildChannelCsvFileName(reinterpret_cast<char*>(notice.wParam),
                                         static_cast<int>(notice.lParam));
             return 0;
         default:
-            return 0;
+            return CSpectrumPane::HandleNotice(notice);
     }
+}
+
+void CFft2DGraph::PaneApplySettings() {
+    RebuildAxes();
+    RecalculateCurrent();
+    // The first fit waits for a spectrum: fitted to an empty display the frequency axis would
+    // shrink to 0 .. 10 Hz and stay there.
+    if (settings_.autoScaleOff == 0 && res().displayCount > 0) {
+        AutoScale();
+        settings_.autoScaleOff = 1;
+    } else {
+        SetTimePosition(settings_.timeAxis.position);
+    }
+    FillXScaleCombo();
+    SelectXScaleItem();
+    SyncXScaleTypeCombo();
+    FillYScaleCombo();
+    SelectYScaleItem();
+    SyncYScaleTypeCombo();
+    BuildOffscaleTabs();
+    Invalidate(1, 1);
+}
+
+void CFft2DGraph::PaneTimePosition(double ms) {
+    if (IsGraphMonitoring() || options_.singleFrame != 1) return;
+    SetTimePosition(ms);
+    SetFrameTimeRange(ms);
+    Recalculate(settings_.timeAxis.position, 0.0);
+    RedrawAfterChange();
+    if (GetGraphAppSettings().timeSyncRelay == 0) SendTimePosition();
+}
+
+void CFft2DGraph::PaneSelected() {
+    SendTimePosition();
+}
+
+void CFft2DGraph::SendTimePosition() {
+    SendHostMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.timeAxis.position),
+                    reinterpret_cast<LPARAM>(&settings_.analysis.channel));
+}
+
+void CFft2DGraph::PaneFollowRange(PaneRangeSource source, const void* record) {
+    const std::int32_t off = source == PaneRangeSource::kTimeSeries ? settings_.tySyncOff
+                             : source == PaneRangeSource::kContour  ? settings_.contourSyncOff
+                                                                    : settings_.trackingSyncOff;
+    double start = 0.0, end = 0.0;
+    if (off == 0 && ReadPaneRange(record, &start, &end)) FollowTimeRange(start, end);
+}
+
+void CFft2DGraph::ResetResult(std::int32_t computed) {
+    if (IsGraphMonitoring()) return;
+    res().computed = computed;
+    EraseOverlays();
+    ClearReadouts();
+    RedrawNow();
+}
+
+void CFft2DGraph::PaneDataSwitched(const DisplayNotice&) {
+    ResetResult(0);
+}
+
+void CFft2DGraph::PaneRefresh(const DisplayNotice& notice) {
+    ResetResult(static_cast<std::int32_t>(notice.wParam));
+}
+
+void CFft2DGraph::PaneChannelDeleted(const DisplayNotice& notice) {
+    OnDataEvent(notice);
+    EraseOverlays();
+    ClearReadouts();
+    RedrawNow();
+}
+
+void CFft2DGraph::PaneViewChanged() {
+    plotRectSeen_ = RECT{};
+}
+
+void CFft2DGraph::PaneToggleRangeBar() {
+    settings_.timeBarOff = settings_.timeBarOff == 1 ? 0 : 1;
+    rangeBar_.EndDrag();
+    Invalidate(1, 1);
+}
+
+void CFft2DGraph::PanePauseOn() {
+    res().paused = 1;
+}
+
+void CFft2DGraph::PanePauseOff() {
+    res().paused = 0;
+    Invalidate(1, 1);
+}
+
+void CFft2DGraph::PaneApplyAveraging(const DisplayNotice& notice) {
+    ApplyAveraging(notice);
+}
+
+void CFft2DGraph::PaneEndAveraging() {
+    CancelAveraging();
+}
+
+const void* CFft2DGraph::PaneAveragingSettings(const DisplayNotice& notice) {
+    if (notice.wParam == 0 && settings_.rangeAveraging.off != 0) {
+        settings_.liveAveraging.overlap = settings_.analysis.overlap;
+        return &settings_.liveAveraging;
+    }
+    return &settings_.rangeAveraging;
+}
+
+intptr_t CFft2DGraph::PaneAveragingBatch(const DisplayNotice& notice) {
+    if (notice.wParam != 0)
+        std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                    sizeof settings_.rangeAveraging);
+    options_.singleFrame = static_cast<std::int32_t>(notice.lParam);
+    ClearError();
+    WriteAnalysisResult();
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+// A scale change: the overlays and read-outs off, the change, then everything drawn again.
+template <class Change>
+void CFft2DGraph::ChangeScale(Change change) {
+    EraseOverlays();
+    ClearReadouts();
+    change();
+    RedrawAfterOverlays();
+}
+
+void CFft2DGraph::PaneZoomToRect(const RECT* rect) {
+    ChangeScale([&] {
+        if (rect) ZoomToRect(*rect);
+    });
+}
+
+void CFft2DGraph::PaneUndoZoom() {
+    ChangeScale([&] { UndoZoom(); });
+}
+
+bool CFft2DGraph::PaneCanUndoZoom() {
+    return xAxis_.CanUndo() || yAxis_.CanUndo();
+}
+
+void CFft2DGraph::PaneStepScale(UINT code) {
+    ChangeScale([&] {
+        StepScaleItem(code >= kNoticeValueAxisIn,
+                      code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn ? -1 : 1);
+    });
+}
+
+void CFft2DGraph::PaneAutoscale() {
+    ChangeScale([&] { AutoScale(); });
+}
+
+intptr_t CFft2DGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
+    // The pane exports the whole data only.
+    if (kind.range) return 0;
+    return ExportCsv(notice, !kind.statistics, kind.batch);
+}
+
+void CFft2DGraph::PaneCsvFileName(char* name, int exportKind) {
+    BuildCsvFileName(name, exportKind);
+}
+
+const char* CFft2DGraph::PaneKindName() {
+    return "FFT-2D";
+}
+
+void CFft2DGraph::PaneKeyDown(int key) {
+    OnArrowKey(key);
 }
 
 int CFft2DGraph::CompareWithXRange(double value) const {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "graph/core/cursor_set.h"
-#include "graph/core/graph_2d.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/notice_codes.h"
@@ -22,6 +21,7 @@
 #include "graph/core/side_controls.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/spectrum/fft2d_spectrum.h"
+#include "graph/spectrum/spectrum_pane.h"
 #include "platform/gdi_object.h"
 
 class CComboBox;
@@ -67,7 +67,7 @@ struct Fft2DLayout {
     int rowCount = 0;
 };
 
-class CFft2DGraph : public CGraph2D,
+class CFft2DGraph : public CSpectrumPane,
                     public CGraphSettingsBlocks,
                     private CRangeBarHost,
                     private CPlotAxisHost,
@@ -257,6 +257,39 @@ public:
     void ShowSpectrum(std::vector<float> display, int count, double lineSpacing, float overall = 0.0f);
 
 private:
+    // The shared notices (fft2d_graph.cpp).
+    void PaneApplySettings() override;
+    void PaneTimePosition(double ms) override;
+    void PaneSelected() override;
+    void PaneFollowRange(PaneRangeSource source, const void* record) override;
+    void PaneDataSwitched(const DisplayNotice& notice) override;
+    void PaneRefresh(const DisplayNotice& notice) override;
+    void PaneChannelDeleted(const DisplayNotice& notice) override;
+    void PaneViewChanged() override;
+    SpectrumGraphSettings& SpectrumSettings() override { return settings_; }
+    void PaneToggleRangeBar() override;
+    void PanePauseOn() override;
+    void PanePauseOff() override;
+    void PaneApplyAveraging(const DisplayNotice& notice) override;
+    void PaneEndAveraging() override;
+    const void* PaneAveragingSettings(const DisplayNotice& notice) override;
+    intptr_t PaneAveragingBatch(const DisplayNotice& notice) override;
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    bool PaneCanUndoZoom() override;
+    void PaneStepScale(UINT code) override;
+    void PaneAutoscale() override;
+    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
+    void PaneCsvFileName(char* name, int exportKind) override;
+    const char* PaneKindName() override;
+    void PaneKeyDown(int key) override;
+    // Unless monitoring: the result marked, the overlays and read-outs off, the pane drawn.
+    void ResetResult(std::int32_t computed);
+    template <class Change>
+    void ChangeScale(Change change);
+    // The time position and the channel to the host.
+    void SendTimePosition();
+
     void RecalculateCurrent();
     void RecalculateSingleFrameTimes();
     void FollowTimeRange(double start, double end);

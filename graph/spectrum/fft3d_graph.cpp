@@ -323,169 +323,13 @@ void CFft3DGraph::SettingsChanged() {
 }
 
 intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
-    const bool monitoring = IsGraphMonitoring();
     switch (notice.code) {
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            SettingsChanged();
-            RedrawNow();
-            break;
-        case kNoticeRefresh:
-        case kNoticeVirtualChannelDeleted:
-        case kNoticeDataSwitched:
-            if (monitoring) break;
-            OnDataEvent(notice);
-            RedrawNow();
-            break;
-        case kNoticeViewChanged:
-            controlsRect_ = RECT{};  // the next draw places the controls again
-            break;
         case kNoticeLongPaperPrint:
         case kNoticeBatchLongPaperPrint:
             return HandleLongPaperNotice(notice);
         case kNoticeFast3D:
             settings_.fast3dOff = settings_.fast3dOff == 0 ? 1 : 0;
             RedrawNow();
-            break;
-        case kNoticeZoomToRect:
-            if (notice.wParam) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-            SyncControls();
-            RedrawNow();
-            break;
-        case kNoticeZoomBack:
-            ZoomBack();
-            FillStepCombo(kFft3DFreqStep);
-            FillStepCombo(kFft3DAmpStep);
-            SyncControls();
-            RedrawNow();
-            break;
-        case kNoticeZoomQuery:
-            return CanZoomBack() ? 1 : 0;
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-        case kNoticeZAxisIn:
-        case kNoticeZAxisOut:
-            HandleAxisZoom(notice.code);
-            SyncControls();
-            RedrawNow();
-            break;
-        case kNoticeZoomInAt:
-        case kNoticeZoomOutAt: {
-            const POINT p{static_cast<short>(notice.lParam & 0xFFFF),
-                          static_cast<short>((notice.lParam >> 16) & 0xFFFF)};
-            const RECT t = GetLayout().time;
-            const RECT inside{std::min(t.left, t.right), std::min(t.top, t.bottom),
-                              std::max(t.left, t.right) + 1, std::max(t.top, t.bottom) + 1};
-            if (!PointInRect(inside, p)) break;
-            ZoomAtPoint(notice.code, p);
-            SyncControls();
-            RedrawNow();
-            break;
-        }
-        case kNoticeAutoscale:
-            AutoScale();
-            SyncControls();
-            RedrawNow();
-            break;
-        case kNoticeTimePosition:
-            if (monitoring || !notice.wParam) break;
-            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            BuildMarks();
-            RedrawNow();
-            break;
-        default:
-            return HandleCursorNotice(notice);
-    }
-    return 0;
-}
-
-intptr_t CFft3DGraph::HandleCursorNotice(const DisplayNotice& notice) {
-    CDataManager* dm = GetGraphDataManager();
-    const double length = dm ? dm->GetDataLength() : 0.0;
-    auto pathOf = [&] { return reinterpret_cast<const char*>(notice.wParam); };
-    switch (notice.code) {
-        case kNoticeRangeBarToggle: {
-            settings_.timeBarOff = settings_.timeBarOff == 0 ? 1 : 0;
-            rangeBar_.EndDrag();
-            HostDcScope host(GetHostView());
-            if (CDC* dc = host.get()) DrawTimeBar(dc);
-            return 0;
-        }
-        case kNoticeCursorAlways: {
-            settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 0 ? 1 : 0;
-            HostDcScope host(GetHostView());
-            if (CDC* dc = host.get()) {
-                for (int marker = 0; marker < 2; ++marker) DrawCursorFrame(dc, marker);
-                for (int k = 0; k < 8; ++k) DrawPickupTrack(dc, k);
-            }
-            return 0;
-        }
-        case kNoticeReplayStart:
-        case kNoticeReplayEnd:
-        case kNoticeReplayAdvance: {
-            HostDcScope host(GetHostView());
-            CDC* dc = host.get();
-            if (notice.code != kNoticeReplayStart && dc) DrawPlaybackCursor(dc, playbackPos_);
-            if (notice.code == kNoticeReplayStart) playbackStart_ = static_cast<double>(notice.wParam);
-            if (notice.code == kNoticeReplayEnd) return 0;
-            playbackPos_ = notice.code == kNoticeReplayStart
-                               ? playbackStart_
-                               : playbackStart_ + static_cast<double>(notice.wParam);
-            if (dc) DrawPlaybackCursor(dc, playbackPos_);
-            return 0;
-        }
-        case kNoticeStatisticsBatch:
-        case kNoticeGroupCsvBatch:
-            Recalculate();
-            UpdateRangeAverage();
-            [[fallthrough]];
-        case kNoticeStatisticsAll:
-        case kNoticeStatisticsRange:
-        case kNoticeCsvAll:
-        case kNoticeCsvRange: {
-            ClearError();
-            const bool range = notice.code == kNoticeStatisticsRange || notice.code == kNoticeCsvRange;
-            const double from = range ? double{settings_.rangeStart} : 0.0;
-            const double to = range ? double{settings_.rangeEnd} : length;
-            const bool matrix = notice.code == kNoticeCsvAll || notice.code == kNoticeCsvRange ||
-                                notice.code == kNoticeGroupCsvBatch;
-            if (matrix)
-                WriteMatrixCsv(pathOf(), from, to);
-            else
-                WritePickupCsv(pathOf(), from, to);
-            return reinterpret_cast<intptr_t>(GetError());
-        }
-        case kNoticeRangeGet:
-            return reinterpret_cast<intptr_t>(&settings_.timeBarOff);
-        case kNoticeAveragingQuery: {
-            settings_.liveAveraging.overlap = settings_.analysis.overlap;
-            settings_.rangeAveraging.overlap = settings_.analysis.overlap;
-            if (notice.wParam == 0 && settings_.rangeAveraging.off != 0)
-                return reinterpret_cast<intptr_t>(&settings_.liveAveraging);
-            return reinterpret_cast<intptr_t>(&settings_.rangeAveraging);
-        }
-        case kNoticeAveragingApply:
-            ApplyAveraging(notice);
-            return 0;
-        case kNoticeAveragingEnd:
-            EndAveraging();
-            return 0;
-        case kNoticeAveragingBatch:
-            if (notice.wParam)
-                std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
-                            sizeof settings_.rangeAveraging);
-            perFrameMode_ = notice.lParam != 0 ? 1 : 0;
-            ClearError();
-            WriteAnalysisFile();
-            return reinterpret_cast<intptr_t>(GetError());
-        case kNoticeCsvFileName:
-            if (notice.wParam)
-                BuildCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
-            return 0;
-        case kNoticeKindName:
-            if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), "FFT-3D");
             return 0;
         case kNoticePeakByOrder:
         case kNoticePeakByFrequency:
@@ -494,10 +338,172 @@ intptr_t CFft3DGraph::HandleCursorNotice(const DisplayNotice& notice) {
             BuildMarks();
             RedrawNow();
             return 0;
-        case kKeyDown:
-            OnArrowKey(static_cast<int>(notice.wParam));
-            return 0;
         default:
-            return 0;
+            return AnswerPaneNotice(notice);
     }
+}
+
+void CFft3DGraph::PaneApplySettings() {
+    SettingsChanged();
+    RedrawNow();
+}
+
+void CFft3DGraph::RedrawAfterDataEvent(const DisplayNotice& notice) {
+    if (IsGraphMonitoring()) return;
+    OnDataEvent(notice);
+    RedrawNow();
+}
+
+void CFft3DGraph::PaneRefresh(const DisplayNotice& notice) {
+    RedrawAfterDataEvent(notice);
+}
+
+void CFft3DGraph::PaneChannelDeleted(const DisplayNotice& notice) {
+    RedrawAfterDataEvent(notice);
+}
+
+void CFft3DGraph::PaneDataSwitched(const DisplayNotice& notice) {
+    RedrawAfterDataEvent(notice);
+}
+
+void CFft3DGraph::PaneViewChanged() {
+    controlsRect_ = RECT{};  // the next draw places the controls again
+}
+
+void CFft3DGraph::PaneTimePosition(double ms) {
+    if (IsGraphMonitoring()) return;
+    SetTimePosition(ms);
+    BuildMarks();
+    RedrawNow();
+}
+
+void CFft3DGraph::PaneZoomToRect(const RECT* rect) {
+    if (rect) ZoomToRect(*rect);
+    SyncControls();
+    RedrawNow();
+}
+
+void CFft3DGraph::PaneUndoZoom() {
+    ZoomBack();
+    FillStepCombo(kFft3DFreqStep);
+    FillStepCombo(kFft3DAmpStep);
+    SyncControls();
+    RedrawNow();
+}
+
+bool CFft3DGraph::PaneCanUndoZoom() {
+    return CanZoomBack();
+}
+
+void CFft3DGraph::PaneStepScale(UINT code) {
+    HandleAxisZoom(code);
+    SyncControls();
+    RedrawNow();
+}
+
+void CFft3DGraph::PaneStepZScale(UINT code) {
+    PaneStepScale(code);
+}
+
+void CFft3DGraph::PaneZoomAt(UINT code, POINT point) {
+    const RECT t = GetLayout().time;
+    const RECT inside{std::min(t.left, t.right), std::min(t.top, t.bottom), std::max(t.left, t.right) + 1,
+                      std::max(t.top, t.bottom) + 1};
+    if (!PointInRect(inside, point)) return;
+    ZoomAtPoint(code, point);
+    SyncControls();
+    RedrawNow();
+}
+
+void CFft3DGraph::PaneAutoscale() {
+    AutoScale();
+    SyncControls();
+    RedrawNow();
+}
+
+void CFft3DGraph::PaneToggleRangeBar() {
+    settings_.timeBarOff = settings_.timeBarOff == 0 ? 1 : 0;
+    rangeBar_.EndDrag();
+    HostDcScope host(GetHostView());
+    if (CDC* dc = host.get()) DrawTimeBar(dc);
+}
+
+void CFft3DGraph::PaneToggleCursorAlways() {
+    settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 0 ? 1 : 0;
+    HostDcScope host(GetHostView());
+    if (CDC* dc = host.get()) {
+        for (int marker = 0; marker < 2; ++marker) DrawCursorFrame(dc, marker);
+        for (int k = 0; k < 8; ++k) DrawPickupTrack(dc, k);
+    }
+}
+
+// Sound playback: the cursor drawn at the old place takes it off (XOR), then at the new one.
+void CFft3DGraph::PaneReplay(const DisplayNotice& notice) {
+    HostDcScope host(GetHostView());
+    CDC* dc = host.get();
+    if (notice.code != kNoticeReplayStart && dc) DrawPlaybackCursor(dc, playbackPos_);
+    if (notice.code == kNoticeReplayStart) playbackStart_ = static_cast<double>(notice.wParam);
+    if (notice.code == kNoticeReplayEnd) return;
+    playbackPos_ = notice.code == kNoticeReplayStart ? playbackStart_
+                                                     : playbackStart_ + static_cast<double>(notice.wParam);
+    if (dc) DrawPlaybackCursor(dc, playbackPos_);
+}
+
+intptr_t CFft3DGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
+    CDataManager* dm = GetGraphDataManager();
+    const double length = dm ? dm->GetDataLength() : 0.0;
+    if (kind.batch) {
+        Recalculate();
+        UpdateRangeAverage();
+    }
+    ClearError();
+    const double from = kind.range ? double{settings_.rangeStart} : 0.0;
+    const double to = kind.range ? double{settings_.rangeEnd} : length;
+    const auto* path = reinterpret_cast<const char*>(notice.wParam);
+    if (kind.statistics)
+        WritePickupCsv(path, from, to);
+    else
+        WriteMatrixCsv(path, from, to);
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+const void* CFft3DGraph::PaneRangeRecord() {
+    return &settings_.timeBarOff;
+}
+
+const void* CFft3DGraph::PaneAveragingSettings(const DisplayNotice& notice) {
+    settings_.liveAveraging.overlap = settings_.analysis.overlap;
+    settings_.rangeAveraging.overlap = settings_.analysis.overlap;
+    if (notice.wParam == 0 && settings_.rangeAveraging.off != 0) return &settings_.liveAveraging;
+    return &settings_.rangeAveraging;
+}
+
+void CFft3DGraph::PaneApplyAveraging(const DisplayNotice& notice) {
+    ApplyAveraging(notice);
+}
+
+void CFft3DGraph::PaneEndAveraging() {
+    EndAveraging();
+}
+
+intptr_t CFft3DGraph::PaneAveragingBatch(const DisplayNotice& notice) {
+    if (notice.wParam)
+        std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
+                    sizeof settings_.rangeAveraging);
+    perFrameMode_ = notice.lParam != 0 ? 1 : 0;
+    ClearError();
+    WriteAnalysisFile();
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+void CFft3DGraph::PaneCsvFileName(char* name, int exportKind) {
+    BuildCsvFileName(name, exportKind);
+}
+
+const char* CFft3DGraph::PaneKindName() {
+    return "FFT-3D";
+}
+
+void CFft3DGraph::PaneKeyDown(int key) {
+    OnArrowKey(key);
 }

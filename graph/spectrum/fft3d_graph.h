@@ -13,6 +13,7 @@
 
 #include "dsp/butterworth_filter.h"
 #include "graph/core/cursor_set.h"
+#include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/plot_axis.h"
@@ -42,7 +43,8 @@ std::vector<UINT> Fft3DControlCodes();
 class CFft3DGraph : public CViewGraph,
                     public CGraphSettingsBlocks,
                     private CPlotAxisHost,
-                    private CRangeBarHost {
+                    private CRangeBarHost,
+                    private CPaneNotices {
 public:
     CFft3DGraph(const char* name, BYTE flags, CWnd* hostView);
     ~CFft3DGraph() override;
@@ -203,7 +205,34 @@ private:
     bool RangeBarTime(int y, double* t) override;
     int RangeBarHandleHalfWidth() override { return charSize_.cy / 2; }
     bool RangeBarUpright() override { return true; }
-    intptr_t HandleCursorNotice(const DisplayNotice& notice);
+    // The shared notices (fft3d_graph.cpp).
+    void PaneApplySettings() override;
+    void PaneRefresh(const DisplayNotice& notice) override;
+    void PaneChannelDeleted(const DisplayNotice& notice) override;
+    void PaneDataSwitched(const DisplayNotice& notice) override;
+    void PaneViewChanged() override;
+    void PaneTimePosition(double ms) override;
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    bool PaneCanUndoZoom() override;
+    void PaneStepScale(UINT code) override;
+    void PaneStepZScale(UINT code) override;
+    void PaneZoomAt(UINT code, POINT point) override;
+    void PaneAutoscale() override;
+    void PaneToggleRangeBar() override;
+    void PaneToggleCursorAlways() override;
+    void PaneReplay(const DisplayNotice& notice) override;
+    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
+    const void* PaneRangeRecord() override;
+    const void* PaneAveragingSettings(const DisplayNotice& notice) override;
+    void PaneApplyAveraging(const DisplayNotice& notice) override;
+    void PaneEndAveraging() override;
+    intptr_t PaneAveragingBatch(const DisplayNotice& notice) override;
+    void PaneCsvFileName(char* name, int exportKind) override;
+    const char* PaneKindName() override;
+    void PaneKeyDown(int key) override;
+    // Unless monitoring: the data event, then the view drawn at once.
+    void RedrawAfterDataEvent(const DisplayNotice& notice);
     // Notices 38 and 39: the strip print of the display frames (fft3d_print.cpp).
     intptr_t HandleLongPaperNotice(const DisplayNotice& notice);
     void OnMouse(const DisplayNotice& notice);

@@ -15,6 +15,7 @@
 
 #include "graph/core/dc_scope.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/graph_pane.h"
 #include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_cursors.h"
@@ -67,7 +68,7 @@ public:
     virtual void EngineAfterRangeShift() = 0;
 };
 
-class CTyEngine : private CTyAxisHost, private CTyCursorHost {
+class CTyEngine : private CTyAxisHost, private CTyCursorHost, private CPaneNotices {
 public:
     // `error` is the form's error record, which the exports and the batch print fill.
     CTyEngine(CTyEngineHost& host, GraphErrorRecord& error);
@@ -169,6 +170,28 @@ private:
     void Refresh(bool selectGroup);
     void OnControl(int slot, const DisplayNotice& notice);
     void OnArrowKey(int key);
+    // The shared notices (ty_engine_notices.cpp).
+    void PaneApplySettings() override;
+    void PaneTimePosition(double ms) override;
+    void PaneDataSwitched(const DisplayNotice& notice) override;
+    void PaneRefresh(const DisplayNotice& notice) override;
+    void PaneChannelDeleted(const DisplayNotice& notice) override;
+    void PaneViewChanged() override;
+    void PaneToggleRangeBar() override;
+    void PanePauseOn() override;
+    void PanePauseOff() override;
+    const void* PaneRangeRecord() override;
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    bool PaneCanUndoZoom() override;
+    void PaneStepScale(UINT code) override;
+    void PaneZoomAt(UINT code, POINT point) override;
+    void PaneAutoscale() override;
+    void PaneReplay(const DisplayNotice& notice) override;
+    const char* PaneKindName() override;
+    void PaneKeyDown(int key) override;
+    template <class Change>
+    void ChangeTimeScale(Change change);
 
     CTyEngineHost& host_;
     GraphErrorRecord& error_;

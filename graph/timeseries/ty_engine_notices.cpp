@@ -225,22 +225,10 @@ void CTyEngine::OnArrowKey(int key) {
 }
 
 intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
-    const bool monitoring = Monitoring();
     const int wParam = static_cast<int>(notice.wParam);
     intptr_t reply = 0;
     if (exports_.HandleNotice(notice, &reply)) return reply;
     switch (notice.code) {
-        case kNoticeRefresh:
-        case kNoticeDataSwitched:
-            if (!monitoring) Refresh(true);
-            return 0;
-        case kNoticeVirtualChannelDeleted:
-            if (!monitoring) Refresh(false);
-            return 0;
-        case kNoticeViewChanged:
-            if (monitoring) monitorStarted_ = false;
-            controlLayoutRect_ = RECT{};
-            return 0;
         case kNoticeGroupSelected:
         case kNoticeSelectTy:
         case kNoticeSelectTy2:
@@ -258,45 +246,6 @@ intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
             StepGroup(wParam);
             Refresh(false);
             return 0;
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            SelectGroup(-1);
-            timeAxis_.SelectTimeDivItem();
-            RefillChannelCombo();
-            SetTimePosition(settings_.viewStart);
-            cursors_.RebuildCursorIndicators();
-            controlLayoutRect_ = RECT{};
-            Invalidate(kTyInvalidateAll, 1);
-            return 0;
-        case kNoticeTimePosition:
-            if (monitoring || notice.wParam == 0) return 0;
-            ToggleCursors();
-            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            cursors_.RebuildCursorIndicators();
-            RedrawNow();
-            return 0;
-        case kNoticeRangeBarToggle:
-            settings_.rangeBar.rangeBarOff = settings_.rangeBar.rangeBarOff != 1 ? 1 : 0;
-            cursors_.StopRangeDrag();
-            Invalidate(kTyInvalidateAll, 1);
-            return 0;
-        case kNoticeReplayStart:
-            WithHostDc([&](CDC* dc) { cursors_.DrawTimeMarker(dc, static_cast<double>(notice.wParam)); });
-            replayStart_ = static_cast<unsigned>(notice.wParam);
-            replayTime_ = replayStart_;
-            return 0;
-        case kNoticeReplayEnd:
-            WithHostDc([&](CDC* dc) { cursors_.DrawTimeMarker(dc, replayTime_); });
-            return 0;
-        case kNoticeReplayAdvance: {
-            const unsigned next = replayStart_ + static_cast<unsigned>(notice.wParam);
-            WithHostDc([&](CDC* dc) {
-                cursors_.DrawTimeMarker(dc, replayTime_);
-                cursors_.DrawTimeMarker(dc, next);
-            });
-            replayTime_ = next;
-            return 0;
-        }
         case kNoticeLongPaperPrint:
             if (CTyLongPaperPrinter* printer = GetTyLongPaperPrinter())
                 printer->PrintWithDialog(settings_, host_.EnginePrintTitle());
@@ -310,16 +259,6 @@ intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
                                          &error_);
             return reinterpret_cast<intptr_t>(&error_);
         }
-        case kNoticePauseOn:
-            paused_ = true;
-            return 0;
-        case kNoticePauseOff:
-            traces_.ResyncMonitorChannels();
-            paused_ = false;
-            Invalidate(kTyInvalidateAll, 1);
-            return 0;
-        case kNoticeRangeGet:
-            return reinterpret_cast<intptr_t>(&settings_.rangeBar);
         case kNoticeRangeSet:
             if (notice.wParam == 0) return 0;
             ToggleCursors();
@@ -329,55 +268,139 @@ intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
             cursors_.RangeToCursors();
             RedrawNow();
             return 0;
-        case kNoticeZoomToRect:
-        case kNoticeZoomBack:
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-            if (notice.code == kNoticeZoomToRect && notice.wParam == 0) return 0;
-            ToggleCursors();
-            WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
-            if (notice.code == kNoticeZoomToRect) {
-                timeAxis_.ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-            } else if (notice.code == kNoticeZoomBack) {
-                timeAxis_.UndoZoom();
-            } else {
-                timeAxis_.StepAxisScale(static_cast<int>(notice.code));
-            }
-            timeAxis_.SelectTimeDivItem();
-            RefillChannelCombo();
-            WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
-            RedrawNow();
-            return 0;
-        case kNoticeZoomInAt:
-        case kNoticeZoomOutAt: {
-            const POINT point = NoticePoint(notice);
-            if (!PointInRect(AxisPlotRect(), point)) return 0;
-            ToggleCursors();
-            WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
-            timeAxis_.ZoomAtPoint(static_cast<int>(notice.code), point);
-            timeAxis_.SelectTimeDivItem();
-            WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
-            RedrawNow();
-            return 0;
-        }
-        case kNoticeAutoscale:
-            ToggleCursors();
-            timeAxis_.FitTimeToData();
-            timeAxis_.SelectTimeDivItem();
-            cursors_.RebuildCursorIndicators();
-            RedrawNow();
-            return 0;
-        case kNoticeZoomQuery:
-            return timeAxis_.CanUndoZoom() ? 1 : 0;
-        case kNoticeKindName:
-            if (notice.wParam) std::memcpy(reinterpret_cast<char*>(notice.wParam), "TY", 3);
-            return 0;
-        case kKeyDown:
-            OnArrowKey(wParam);
-            return 0;
         default:
-            return 0;
+            return AnswerPaneNotice(notice);
     }
+}
+
+void CTyEngine::PaneDataSwitched(const DisplayNotice&) {
+    if (!Monitoring()) Refresh(true);
+}
+
+void CTyEngine::PaneRefresh(const DisplayNotice&) {
+    if (!Monitoring()) Refresh(true);
+}
+
+void CTyEngine::PaneChannelDeleted(const DisplayNotice&) {
+    if (!Monitoring()) Refresh(false);
+}
+
+void CTyEngine::PaneViewChanged() {
+    if (Monitoring()) monitorStarted_ = false;
+    controlLayoutRect_ = RECT{};
+}
+
+void CTyEngine::PaneApplySettings() {
+    SelectGroup(-1);
+    timeAxis_.SelectTimeDivItem();
+    RefillChannelCombo();
+    SetTimePosition(settings_.viewStart);
+    cursors_.RebuildCursorIndicators();
+    controlLayoutRect_ = RECT{};
+    Invalidate(kTyInvalidateAll, 1);
+}
+
+void CTyEngine::PaneTimePosition(double ms) {
+    if (Monitoring()) return;
+    ToggleCursors();
+    SetTimePosition(ms);
+    cursors_.RebuildCursorIndicators();
+    RedrawNow();
+}
+
+void CTyEngine::PaneToggleRangeBar() {
+    settings_.rangeBar.rangeBarOff = settings_.rangeBar.rangeBarOff != 1 ? 1 : 0;
+    cursors_.StopRangeDrag();
+    Invalidate(kTyInvalidateAll, 1);
+}
+
+// Sound playback: the marker drawn at the old place takes it off (XOR), then at the new one.
+void CTyEngine::PaneReplay(const DisplayNotice& notice) {
+    switch (notice.code) {
+        case kNoticeReplayStart:
+            WithHostDc([&](CDC* dc) { cursors_.DrawTimeMarker(dc, static_cast<double>(notice.wParam)); });
+            replayStart_ = static_cast<unsigned>(notice.wParam);
+            replayTime_ = replayStart_;
+            return;
+        case kNoticeReplayEnd:
+            WithHostDc([&](CDC* dc) { cursors_.DrawTimeMarker(dc, replayTime_); });
+            return;
+        default: {
+            const unsigned next = replayStart_ + static_cast<unsigned>(notice.wParam);
+            WithHostDc([&](CDC* dc) {
+                cursors_.DrawTimeMarker(dc, replayTime_);
+                cursors_.DrawTimeMarker(dc, next);
+            });
+            replayTime_ = next;
+            return;
+        }
+    }
+}
+
+void CTyEngine::PanePauseOn() {
+    paused_ = true;
+}
+
+void CTyEngine::PanePauseOff() {
+    traces_.ResyncMonitorChannels();
+    paused_ = false;
+    Invalidate(kTyInvalidateAll, 1);
+}
+
+const void* CTyEngine::PaneRangeRecord() {
+    return &settings_.rangeBar;
+}
+
+// A time-scale change: cursors and labels off, the change, the combos, an immediate redraw.
+template <class Change>
+void CTyEngine::ChangeTimeScale(Change change) {
+    ToggleCursors();
+    WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
+    change();
+    timeAxis_.SelectTimeDivItem();
+    RefillChannelCombo();
+    WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
+    RedrawNow();
+}
+
+void CTyEngine::PaneZoomToRect(const RECT* rect) {
+    if (rect) ChangeTimeScale([&] { timeAxis_.ZoomToRect(*rect); });
+}
+
+void CTyEngine::PaneUndoZoom() {
+    ChangeTimeScale([&] { timeAxis_.UndoZoom(); });
+}
+
+void CTyEngine::PaneStepScale(UINT code) {
+    ChangeTimeScale([&] { timeAxis_.StepAxisScale(static_cast<int>(code)); });
+}
+
+bool CTyEngine::PaneCanUndoZoom() {
+    return timeAxis_.CanUndoZoom();
+}
+
+void CTyEngine::PaneZoomAt(UINT code, POINT point) {
+    if (!PointInRect(AxisPlotRect(), point)) return;
+    ToggleCursors();
+    WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
+    timeAxis_.ZoomAtPoint(static_cast<int>(code), point);
+    timeAxis_.SelectTimeDivItem();
+    WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
+    RedrawNow();
+}
+
+void CTyEngine::PaneAutoscale() {
+    ToggleCursors();
+    timeAxis_.FitTimeToData();
+    timeAxis_.SelectTimeDivItem();
+    cursors_.RebuildCursorIndicators();
+    RedrawNow();
+}
+
+const char* CTyEngine::PaneKindName() {
+    return "TY";
+}
+
+void CTyEngine::PaneKeyDown(int key) {
+    OnArrowKey(key);
 }

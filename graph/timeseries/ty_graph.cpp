@@ -145,12 +145,9 @@ bool CTyGraph::HandlePaneNotice(const DisplayNotice& notice) {
                     std::memcpy(&request, reinterpret_cast<const void*>(notice.lParam), sizeof request);
                 SetFftFrame(time, notice.lParam != 0 ? &request : nullptr);
             } else {
-                // The sender's record: an int, then the start and end times at +4 and +12.
-                const auto* record = reinterpret_cast<const unsigned char*>(notice.wParam);
                 double start = 0.0;
                 double end = 0.0;
-                std::memcpy(&start, record + 4, sizeof start);
-                std::memcpy(&end, record + 12, sizeof end);
+                ReadPaneRange(reinterpret_cast<const void*>(notice.wParam), &start, &end);
                 settings.viewStart = start;
                 settings.viewEnd = end;
             }

@@ -28,7 +28,7 @@ XyChannelSamples SamplesOf(const TyChannel& channel) {
 }  // namespace
 
 CXyGraph::CXyGraph(int paneLayout, int panePosition, CWnd* hostView)
-    : CGraph2D(paneLayout, panePosition, kAnalysisXy, CViewGraph::kFamilyTy, hostView),
+    : CGraphPane(paneLayout, panePosition, kAnalysisXy, CViewGraph::kFamilyTy, hostView),
       settings_(DefaultXySettings()),
       markerSync_(MakeCursorSyncRecord(0, -1, 0.0)),
       csv_(settings_, error_, ListXyCsvChannels, "XY") {
@@ -252,86 +252,16 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
             } else {
                 Relayout();
             }
-            break;
+            return 0;
         case kNoticeGroupStep:
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged: {
-            if (notice.code == kNoticeGroupStep) {
-                StepGroup(wParam);
-            } else {
-                SelectGroup(-1);
-            }
-            Reselect();
-            HostDcScope dc(GetHostView());
-            if (dc.get()) {
-                EraseSelectionFrame(dc.get());
-                DrawSelectionFrame(dc.get());
-            }
-            Relayout();
-            break;
-        }
-        case kNoticeDataSwitched:
-        case kNoticeRefresh:
-            if (IsGraphMonitoring()) break;
-            EraseMarkers();
-            ClearReadouts();
-            SelectGroup(-1);
-            RedrawNow();
-            break;
-        case kNoticeVirtualChannelDeleted:
-            if (IsGraphMonitoring()) break;
-            EraseMarkers();
-            ClearReadouts();
-            Reselect();
-            RedrawNow();
-            break;
-        case kNoticeViewChanged:
-            if (IsGraphMonitoring()) liveReady_ = false;
-            layoutPlotRect_ = RECT{};
-            break;
-        case kNoticePauseOn:
-            paused_ = true;
-            break;
-        case kNoticePauseOff:
-            ResyncLiveCursors();
-            paused_ = false;
-            Invalidate(0x1, 1);
-            break;
-        case kNoticeStatisticsAll:
-        case kNoticeStatisticsRange:
-        case kNoticeStatisticsBatch:
-        case kNoticeCsvAll:
-        case kNoticeCsvRange:
-        case kNoticeGroupCsvBatch:
-        case kNoticeCsvFileName: {
-            intptr_t reply = 0;
-            csv_.HandleNotice(notice, &reply);
-            return reply;
-        }
-        case kNoticeRangeBarToggle:
-            xy::set_rangeBarHidden(settings_, xy::rangeBarHidden(settings_) == 1 ? 0 : 1);
-            rangeBar_.EndDrag();
-            Invalidate(0x1, 1);
-            break;
-        case kNoticeTyDragEnded:
-        case kNoticeContourDragEnded:
-        case kNoticeTrackingDragEnded: {
-            const std::int32_t ignore = notice.code == kNoticeTyDragEnded ? xy::ignoreRange26(settings_)
-                                        : notice.code == kNoticeContourDragEnded
-                                            ? xy::ignoreRange27(settings_)
-                                            : xy::ignoreRange71(settings_);
-            const auto* range = reinterpret_cast<const TimeRangeBar*>(
-                notice.code == kNoticeTrackingDragEnded ? notice.lParam : notice.wParam);
-            // A range sent without its record is ignored.
-            if (ignore != 0 || IsGraphMonitoring() || !range) break;
-            xy::set_timeRangeStart(settings_, range->rangeStart);
-            xy::set_timeRangeEnd(settings_, range->rangeEnd);
-            RedrawNow();
-            break;
-        }
+            StepGroup(wParam);
+            AfterGroupChange();
+            return 0;
+        case kNoticeCsvFileName:
+            return PaneExport(notice, PaneExportKind{});
         case kNoticeTriggerStarted:
             RedrawNow();
-            break;
+            return 0;
         case kNoticeGraphClear:
             // The selected pane answers its group, so the frame clears every pane showing it.
             if (wParam < 0) {
@@ -343,48 +273,127 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
                 return settings_.groupIndex;
             }
             if (wParam == settings_.groupIndex) RedrawNow();
-            break;
-        case kNoticePaneReplaced:
-            Relayout();
-            break;
-        case kNoticePaneReplacing: {
-            HostDcScope dc(GetHostView());
-            DrawMarkers(dc.get(), 0);
-            break;
-        }
-        case kNoticeRangeGet:
-            return reinterpret_cast<intptr_t>(&settings_.rangeBar);
-        case kNoticeZoomToRect:
-            // A notice without its rectangle is ignored.
-            if (notice.wParam) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-            SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
-            break;
-        case kNoticeZoomBack:
-            UndoZoom();
-            SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
-            break;
-        case kNoticeZoomQuery:
-            return CanUndoZoom() ? 1 : 0;
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-            ScaleSelectedPairRange(notice.code);
-            SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
-            break;
+            return 0;
         case kNoticeCursorSync:
             // A record sent without its address is ignored.
             if (xy::ignoreMarkerMoves(settings_) == 0 && notice.wParam)
                 ApplyMarkerSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
-            break;
-        case kNoticeKindName:
-            if (notice.wParam) std::memcpy(reinterpret_cast<char*>(notice.wParam), "XY", 3);
-            break;
-        case kKeyDown:
-            OnArrowKey(wParam);
-            break;
+            return 0;
         default:
-            break;
+            return CGraphPane::HandleNotice(notice);
     }
-    return 0;
+}
+
+void CXyGraph::AfterGroupChange() {
+    Reselect();
+    HostDcScope dc(GetHostView());
+    if (dc.get()) {
+        EraseSelectionFrame(dc.get());
+        DrawSelectionFrame(dc.get());
+    }
+    Relayout();
+}
+
+void CXyGraph::PaneApplySettings() {
+    SelectGroup(-1);
+    AfterGroupChange();
+}
+
+void CXyGraph::RedoSelection(bool reselect) {
+    if (IsGraphMonitoring()) return;
+    EraseMarkers();
+    ClearReadouts();
+    if (reselect)
+        Reselect();
+    else
+        SelectGroup(-1);
+    RedrawNow();
+}
+
+void CXyGraph::PaneDataSwitched(const DisplayNotice&) {
+    RedoSelection(false);
+}
+
+void CXyGraph::PaneRefresh(const DisplayNotice&) {
+    RedoSelection(false);
+}
+
+void CXyGraph::PaneChannelDeleted(const DisplayNotice&) {
+    RedoSelection(true);
+}
+
+void CXyGraph::PaneViewChanged() {
+    if (IsGraphMonitoring()) liveReady_ = false;
+    layoutPlotRect_ = RECT{};
+}
+
+void CXyGraph::PaneReplaced() {
+    Relayout();
+}
+
+void CXyGraph::PanePauseOn() {
+    paused_ = true;
+}
+
+void CXyGraph::PanePauseOff() {
+    ResyncLiveCursors();
+    paused_ = false;
+    Invalidate(0x1, 1);
+}
+
+// The file name goes the same way: the exports answer it (a null buffer is passed over).
+intptr_t CXyGraph::PaneExport(const DisplayNotice& notice, PaneExportKind) {
+    intptr_t reply = 0;
+    csv_.HandleNotice(notice, &reply);
+    return reply;
+}
+
+void CXyGraph::PaneToggleRangeBar() {
+    xy::set_rangeBarHidden(settings_, xy::rangeBarHidden(settings_) == 1 ? 0 : 1);
+    rangeBar_.EndDrag();
+    Invalidate(0x1, 1);
+}
+
+void CXyGraph::PaneRangeDragEnded(PaneRangeSource source, const void* record) {
+    const std::int32_t ignore = source == PaneRangeSource::kTimeSeries ? xy::ignoreRange26(settings_)
+                                : source == PaneRangeSource::kContour  ? xy::ignoreRange27(settings_)
+                                                                       : xy::ignoreRange71(settings_);
+    const auto* range = static_cast<const TimeRangeBar*>(record);
+    // A range sent without its record is ignored.
+    if (ignore != 0 || IsGraphMonitoring() || !range) return;
+    xy::set_timeRangeStart(settings_, range->rangeStart);
+    xy::set_timeRangeEnd(settings_, range->rangeEnd);
+    RedrawNow();
+}
+
+const void* CXyGraph::PaneRangeRecord() {
+    return &settings_.rangeBar;
+}
+
+void CXyGraph::PaneZoomToRect(const RECT* rect) {
+    // A notice without its rectangle is ignored.
+    if (rect) ZoomToRect(*rect);
+    SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
+}
+
+void CXyGraph::PaneUndoZoom() {
+    UndoZoom();
+    SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
+}
+
+bool CXyGraph::PaneCanUndoZoom() {
+    return CanUndoZoom();
+}
+
+void CXyGraph::PaneStepScale(UINT code) {
+    ScaleSelectedPairRange(code);
+    SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
+}
+
+const char* CXyGraph::PaneKindName() {
+    return "XY";
+}
+
+void CXyGraph::PaneKeyDown(int key) {
+    OnArrowKey(key);
 }

@@ -16,7 +16,7 @@
 #include "data/condition/condition_records.h"
 #include "graph/core/cursor_set.h"
 #include "graph/core/cursor_sync_record.h"
-#include "graph/core/graph_2d.h"
+#include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/range_bar.h"
@@ -56,7 +56,10 @@ struct XyRangeUndo {
     double max = 10.0;
 };
 
-class CXyGraph : public CGraph2D, public CGraphSettingsBlocks, private CRangeBarHost, private CCursorSetHost {
+class CXyGraph : public CGraphPane,
+                 public CGraphSettingsBlocks,
+                 private CRangeBarHost,
+                 private CCursorSetHost {
 public:
     CXyGraph(int paneLayout, int panePosition, CWnd* hostView);
     ~CXyGraph() override;
@@ -157,6 +160,31 @@ public:
     CSpinButtonCtrl* SideSpin(int slot) const;
 
 private:
+    // The shared notices (xy_graph.cpp).
+    void PaneApplySettings() override;
+    void PaneDataSwitched(const DisplayNotice& notice) override;
+    void PaneRefresh(const DisplayNotice& notice) override;
+    void PaneChannelDeleted(const DisplayNotice& notice) override;
+    void PaneViewChanged() override;
+    void PaneReplaced() override;
+    void PanePauseOn() override;
+    void PanePauseOff() override;
+    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
+    void PaneToggleRangeBar() override;
+    void PaneRangeDragEnded(PaneRangeSource source, const void* record) override;
+    const void* PaneRangeRecord() override;
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    bool PaneCanUndoZoom() override;
+    void PaneStepScale(UINT code) override;
+    const char* PaneKindName() override;
+    void PaneKeyDown(int key) override;
+    // After a group change: the pairs chosen again, the selection frame redrawn, a new layout.
+    void AfterGroupChange();
+    // Unless monitoring: markers and read-outs off, the pairs (or the first group) chosen
+    // again, the pane drawn.
+    void RedoSelection(bool reselect);
+
     XYGroup* Group();
     // The selected pair when it is one of the group's, else null.
     XYGroupChan* SelectedPair();

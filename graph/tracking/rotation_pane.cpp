@@ -594,86 +594,6 @@ void CRotationPane::AutoScale() {
 
 intptr_t CRotationPane::HandleNotice(const DisplayNotice& notice) {
     switch (notice.code) {
-        case kNoticeTimePosition:
-            if (IsGraphMonitoring() || !notice.wParam) return 0;
-            RedrawOverlay();
-            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            markers_.RefreshFlags();
-            RedrawNow();
-            return 0;
-        case kNoticeTyRangeMoved:
-        case kNoticeContourRange:
-        case kNoticeTrackingRange:
-            return 0;
-        case kNoticePaneSelected:
-            SendRangeRecord(kMsgTrackingRange);
-            return 0;
-        case kNoticeRangeBarToggle:
-            markers_.dragPart = -1;
-            return CTrack2DPane::HandleNotice(notice);
-        case kNoticeReplayStart:
-        case kNoticeReplayEnd:
-        case kNoticeReplayAdvance:
-            OnTimeLine(notice);
-            return 0;
-        case kNoticeStatisticsAll:
-        case kNoticeStatisticsRange:
-        case kNoticeStatisticsBatch:
-        case kNoticeCsvAll:
-        case kNoticeCsvRange:
-        case kNoticeGroupCsvBatch:
-            return ExportCsv(notice.code, reinterpret_cast<const char*>(notice.wParam));
-        case kNoticeCsvFileName: {
-            // The frame's buffer holds a path; a title near its size is cut, not overrun.
-            if (notice.wParam)
-                CopyCsvFileName(GetDefaultCsvName(static_cast<int>(notice.lParam)),
-                                reinterpret_cast<char*>(notice.wParam), MAX_PATH);
-            return 0;
-        }
-        case kNoticeZAxisIn:
-        case kNoticeZAxisOut:
-            if (kind_.verticalIsAmplitude) return 0;
-            [[fallthrough]];
-        case kNoticeZoomToRect:
-        case kNoticeZoomBack:
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-        case kNoticeAutoscale:
-            EraseReadouts();
-            if (notice.code == kNoticeZoomToRect && notice.wParam)
-                ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-            else if (notice.code == kNoticeZoomBack)
-                UndoZoom();
-            else if (notice.code == kNoticeAutoscale)
-                AutoScale();
-            else if (notice.code != kNoticeZoomToRect)
-                StepScale(notice.code);
-            if (notice.code == kNoticeZoomBack) FillSideControls();
-            SyncSideControls();
-            markers_.RefreshFlags();
-            RedrawNow();
-            return 0;
-        case kNoticeZoomInAt:
-        case kNoticeZoomOutAt: {
-            const POINT p{static_cast<short>(notice.lParam & 0xFFFF),
-                          static_cast<short>((notice.lParam >> 16) & 0xFFFF)};
-            if (!PointInRect(MarkerPlot(), p)) return 0;
-            EraseReadouts();
-            ZoomAtPoint(notice.code, p);
-            SyncSideControls();
-            markers_.RefreshFlags();
-            RedrawNow();
-            return 0;
-        }
-        case kNoticeCursorAlways: {
-            settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 1 ? 0 : 1;
-            HostDcScope host(GetHostView());
-            if (CDC* dc = host.get())
-                for (int c : {CRotationMarkers::kFrame, CRotationMarkers::kRange}) markers_.DrawLine(dc, c);
-            return 0;
-        }
         case kNoticeTrackRangeSet: {
             const intptr_t result = CTrack2DPane::HandleNotice(notice);
             FillSideControls();
@@ -683,12 +603,95 @@ intptr_t CRotationPane::HandleNotice(const DisplayNotice& notice) {
         case kNoticeCursorSync:
             FollowCursors(reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
             return 0;
-        case WM_KEYDOWN:
-            OnKey(static_cast<UINT>(notice.wParam));
-            return 0;
         default:
             return CTrack2DPane::HandleNotice(notice);
     }
+}
+
+void CRotationPane::PaneTimePosition(double ms) {
+    if (IsGraphMonitoring()) return;
+    RedrawOverlay();
+    SetTimePosition(ms);
+    markers_.RefreshFlags();
+    RedrawNow();
+}
+
+// The pane follows no other pane's range.
+void CRotationPane::PaneFollowRange(PaneRangeSource, const void*) {}
+
+void CRotationPane::PaneSelected() {
+    SendRangeRecord(kMsgTrackingRange);
+}
+
+void CRotationPane::PaneToggleRangeBar() {
+    markers_.dragPart = -1;
+    CTrack2DPane::PaneToggleRangeBar();
+}
+
+void CRotationPane::PaneReplay(const DisplayNotice& notice) {
+    OnTimeLine(notice);
+}
+
+intptr_t CRotationPane::PaneExport(const DisplayNotice& notice, PaneExportKind) {
+    return ExportCsv(notice.code, reinterpret_cast<const char*>(notice.wParam));
+}
+
+void CRotationPane::PaneCsvFileName(char* name, int exportKind) {
+    // The frame's buffer holds a path; a title near its size is cut, not overrun.
+    CopyCsvFileName(GetDefaultCsvName(exportKind), name, MAX_PATH);
+}
+
+// An axis change: the read-outs off, the change, the side controls and the cursor flags, an
+// immediate redraw.
+template <class Change>
+void CRotationPane::ChangeAxes(Change change) {
+    EraseReadouts();
+    change();
+    SyncSideControls();
+    markers_.RefreshFlags();
+    RedrawNow();
+}
+
+void CRotationPane::PaneZoomToRect(const RECT* rect) {
+    ChangeAxes([&] {
+        if (rect) ZoomToRect(*rect);
+    });
+}
+
+void CRotationPane::PaneUndoZoom() {
+    ChangeAxes([&] {
+        UndoZoom();
+        FillSideControls();
+    });
+}
+
+void CRotationPane::PaneStepScale(UINT code) {
+    ChangeAxes([&] { StepScale(code); });
+}
+
+// The third axis is the vertical one unless that shows the amplitude.
+void CRotationPane::PaneStepZScale(UINT code) {
+    if (!kind_.verticalIsAmplitude) PaneStepScale(code);
+}
+
+void CRotationPane::PaneAutoscale() {
+    ChangeAxes([&] { AutoScale(); });
+}
+
+void CRotationPane::PaneZoomAt(UINT code, POINT point) {
+    if (!PointInRect(MarkerPlot(), point)) return;
+    ChangeAxes([&] { ZoomAtPoint(code, point); });
+}
+
+void CRotationPane::PaneToggleCursorAlways() {
+    settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 1 ? 0 : 1;
+    HostDcScope host(GetHostView());
+    if (CDC* dc = host.get())
+        for (int c : {CRotationMarkers::kFrame, CRotationMarkers::kRange}) markers_.DrawLine(dc, c);
+}
+
+void CRotationPane::PaneKeyDown(int key) {
+    OnKey(static_cast<UINT>(key));
 }
 
 void CRotationPane::OnDataEvent(const DisplayNotice& notice) {

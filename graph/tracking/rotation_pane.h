@@ -150,6 +150,24 @@ private:
     void FollowCursors(const CursorSyncRecord* record);
     void OnTimeLine(const DisplayNotice& notice);
     intptr_t ExportCsv(UINT code, const char* path);
+    // The shared notices the rotation panes answer their own way (rotation_pane.cpp).
+    void PaneTimePosition(double ms) override;
+    void PaneFollowRange(PaneRangeSource source, const void* record) override;
+    void PaneSelected() override;
+    void PaneToggleRangeBar() override;
+    void PaneReplay(const DisplayNotice& notice) override;
+    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
+    void PaneCsvFileName(char* name, int exportKind) override;
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    void PaneStepScale(UINT code) override;
+    void PaneStepZScale(UINT code) override;
+    void PaneAutoscale() override;
+    void PaneZoomAt(UINT code, POINT point) override;
+    void PaneToggleCursorAlways() override;
+    void PaneKeyDown(int key) override;
+    template <class Change>
+    void ChangeAxes(Change change);
 
     CSideControls side_;
     std::int32_t lineStart_ = 0, lineNow_ = 0;

@@ -177,55 +177,52 @@ void CTrack3DGraph::DrawTimeCursor(CDC* dc, double timeMs) {
     }
 }
 
-intptr_t CTrack3DGraph::HandleAveragingNotice(const DisplayNotice& notice) {
+void CTrack3DGraph::PaneApplyAveraging(const DisplayNotice& notice) {
     TrackGraphSettings& s = *GetSettings();
-    switch (notice.code) {
-        case kNoticeAveragingApply: {
-            if (!notice.wParam) return 0;
-            std::memcpy(&s.averaging, reinterpret_cast<const void*>(notice.wParam), sizeof s.averaging);
-            s.averaging.averagingOff = 0;
-            GetDisplayOptions()->averagingOff = 0;
-            RedrawMarkers();
-            const bool moved =
-                s.averaging.source == 0 && s.averaging.count > 0 && SetRangeFromSteps(s.rangeSelStart);
-            Recalculate();
-            UpdateAverage();
-            EraseReadoutAreas();
-            if (moved) CopyRangeToCursors();
-            RedrawNow();
-            return 0;
-        }
-        case kNoticeAveragingEnd:
-            s.averaging.averagingOff = 1;
-            GetDisplayOptions()->averagingOff = 1;
-            RedrawMarkers();
-            Recalculate();
-            UpdateAverage();
-            EraseReadoutAreas();
-            RedrawNow();
-            return 0;
-        case kNoticeAveragingQuery:
-            return reinterpret_cast<intptr_t>(&s.averaging);
-        default:
-            break;
-    }
-    // Sound playback: the time cursor drawn, moved and taken off (XOR).
+    if (!notice.wParam) return;
+    std::memcpy(&s.averaging, reinterpret_cast<const void*>(notice.wParam), sizeof s.averaging);
+    s.averaging.averagingOff = 0;
+    GetDisplayOptions()->averagingOff = 0;
+    RedrawMarkers();
+    const bool moved = s.averaging.source == 0 && s.averaging.count > 0 && SetRangeFromSteps(s.rangeSelStart);
+    Recalculate();
+    UpdateAverage();
+    EraseReadoutAreas();
+    if (moved) CopyRangeToCursors();
+    RedrawNow();
+}
+
+void CTrack3DGraph::PaneEndAveraging() {
+    TrackGraphSettings& s = *GetSettings();
+    s.averaging.averagingOff = 1;
+    GetDisplayOptions()->averagingOff = 1;
+    RedrawMarkers();
+    Recalculate();
+    UpdateAverage();
+    EraseReadoutAreas();
+    RedrawNow();
+}
+
+const void* CTrack3DGraph::PaneAveragingSettings(const DisplayNotice&) {
+    return &GetSettings()->averaging;
+}
+
+// Sound playback: the time cursor drawn, moved and taken off (XOR).
+void CTrack3DGraph::PaneReplay(const DisplayNotice& notice) {
     HostDcScope host(GetHostView());
     CDC* dc = host.get();
     switch (notice.code) {
         case kNoticeReplayStart:
             playbackStart_ = playbackLast_ = static_cast<double>(notice.wParam);
             if (dc) DrawTimeCursor(dc, playbackLast_);
-            return 0;
+            return;
         case kNoticeReplayEnd:
             if (dc) DrawTimeCursor(dc, playbackLast_);
-            return 0;
-        case kNoticeReplayAdvance:
+            return;
+        default:
             if (dc) DrawTimeCursor(dc, playbackLast_);
             playbackLast_ = playbackStart_ + static_cast<double>(notice.wParam);
             if (dc) DrawTimeCursor(dc, playbackLast_);
-            return 0;
-        default:
-            return 0;
+            return;
     }
 }

@@ -289,34 +289,30 @@ void CTrack3DGraph::CombineBatchResults(int mode) {
     }
 }
 
-intptr_t CTrack3DGraph::HandleFileNotice(const DisplayNotice& notice) {
+void CTrack3DGraph::PaneCsvFileName(char* name, int exportKind) {
+    GetCsvFileName(name, exportKind);
+}
+
+intptr_t CTrack3DGraph::PaneAveragingBatch(const DisplayNotice& notice) {
     TrackGraphSettings& s = *GetSettings();
-    switch (notice.code) {
-        case kNoticeCsvFileName:
-            if (notice.wParam)
-                GetCsvFileName(reinterpret_cast<char*>(notice.wParam), static_cast<int>(notice.lParam));
-            return 0;
-        case kNoticeAveragingBatch:
-            if (!notice.wParam) return 0;
-            std::memcpy(&s.averaging, reinterpret_cast<const void*>(notice.wParam), sizeof s.averaging);
-            GetDisplayOptions()->averagingOff = notice.lParam != 0 ? 1 : 0;
-            ClearError();
-            WriteBatchResult();
-            return reinterpret_cast<intptr_t>(GetError());
-        case kNoticeStatisticsBatch:
-        case kNoticeGroupCsvBatch:
-            Recalculate();
-            UpdateAverage();
-            break;
-        default:
-            break;
+    if (!notice.wParam) return 0;
+    std::memcpy(&s.averaging, reinterpret_cast<const void*>(notice.wParam), sizeof s.averaging);
+    GetDisplayOptions()->averagingOff = notice.lParam != 0 ? 1 : 0;
+    ClearError();
+    WriteBatchResult();
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+intptr_t CTrack3DGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
+    TrackGraphSettings& s = *GetSettings();
+    if (kind.batch) {
+        Recalculate();
+        UpdateAverage();
     }
     ClearError();
-    const bool range = notice.code == kNoticeStatisticsRange || notice.code == kNoticeCsvRange;
-    const double from = range ? s.rangeSelStart : 0.0, to = range ? s.rangeSelEnd : 0.0;
+    const double from = kind.range ? s.rangeSelStart : 0.0, to = kind.range ? s.rangeSelEnd : 0.0;
     const char* path = notice.wParam ? reinterpret_cast<const char*>(notice.wParam) : "";
-    if (notice.code == kNoticeStatisticsAll || notice.code == kNoticeStatisticsRange ||
-        notice.code == kNoticeStatisticsBatch)
+    if (kind.statistics)
         WritePickupCsv(path, from, to);
     else
         WriteMatrixCsv(path, from, to);

@@ -387,101 +387,81 @@ void CTrack3DGraph::ApplySettings() {
 
 intptr_t CTrack3DGraph::HandleNotice(const DisplayNotice& notice) {
     TrackGraphSettings& s = *GetSettings();
-    const bool monitoring = IsGraphMonitoring();
     switch (notice.code) {
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            ApplySettings();
-            return 0;
-        case kNoticeTimePosition:
-            if (monitoring || !notice.wParam) return 0;
-            RedrawMarkers();
-            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            LayoutRotationCursorFlags();
-            RedrawNow();
-            return 0;
-        case kNoticeDataSwitched:
-            if (monitoring) return 0;
-            analysisDone_ = 0;
-            Refresh();
-            return 0;
-        case kNoticeViewChanged:
-            lastPanelRect_ = {};
-            return 0;
-        case kNoticeVirtualChannelDeleted:
-            if (monitoring || ChannelsPresent()) return 0;
-            analysisDone_ = 0;
-            Refresh();
-            return 0;
-        case kNoticeRangeGet: {
-            TrackTimeRangeAnswer& answer = rangeInfo_;
-            answer = TrackTimeRangeAnswer{};
-            CDataManager* data = GetGraphDataManager();
-            answer.endMs = data ? data->GetDataLength() : 0.0;
-            const int a = FindStepByRotation(s.rangeSelStart), b = FindStepByRotation(s.rangeSelEnd);
-            if (a >= 0) answer.startMs = steps_.steps[a].timeMs;
-            if (b >= 0) answer.endMs = steps_.steps[b].timeMs;
-            return reinterpret_cast<intptr_t>(&rangeInfo_);
-        }
         case kNoticeTrackRangeSet:
             if (!notice.wParam) return 0;
             TakeRangeRecord(s, notice.wParam);
             FillRotationStepCombo();
             SelectPanel();
-            if (!monitoring && notice.lParam == 0) {
+            if (!IsGraphMonitoring() && notice.lParam == 0) {
                 analysisDone_ = 0;
                 Refresh();
             }
             return 0;
-        case kNoticeRefresh:
-            if (monitoring) return 0;
-            analysisDone_ = static_cast<int>(notice.wParam);
+        case kNoticeFast3D:
+            s.fast3dOff = s.fast3dOff == 1 ? 0 : 1;
             Refresh();
             return 0;
-        case kNoticeKindName:
-            if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), KindText());
-            return 0;
-        case kNoticeRangeBarToggle:
-        case kNoticeZoomToRect:
-        case kNoticeZoomBack:
-        case kNoticeZoomQuery:
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-        case kNoticeZAxisIn:
-        case kNoticeZAxisOut:
-        case kNoticeZoomInAt:
-        case kNoticeZoomOutAt:
-        case kNoticeCursorAlways:
-        case kNoticeFast3D:
-        case kNoticeAutoscale:
-            return HandleScaleNotice(notice);
-        case kKeyDown:
-            OnArrowKey(static_cast<int>(notice.wParam));
-            return 0;
-        case kNoticeAveragingApply:
-        case kNoticeAveragingEnd:
-        case kNoticeAveragingQuery:
-        case kNoticeReplayStart:
-        case kNoticeReplayEnd:
-        case kNoticeReplayAdvance:
-            return HandleAveragingNotice(notice);
-        case kNoticeStatisticsAll:
-        case kNoticeStatisticsRange:
-        case kNoticeStatisticsBatch:
-        case kNoticeCsvAll:
-        case kNoticeCsvRange:
-        case kNoticeGroupCsvBatch:
-        case kNoticeCsvFileName:
-        case kNoticeAveragingBatch:
-            return HandleFileNotice(notice);
         case kNoticeLongPaperPrint:
         case kNoticeBatchLongPaperPrint:
             return HandleLongPaperNotice(notice);
         default:
-            return 0;
+            return AnswerPaneNotice(notice);
     }
+}
+
+void CTrack3DGraph::PaneApplySettings() {
+    ApplySettings();
+}
+
+void CTrack3DGraph::PaneTimePosition(double ms) {
+    if (IsGraphMonitoring()) return;
+    RedrawMarkers();
+    SetTimePosition(ms);
+    LayoutRotationCursorFlags();
+    RedrawNow();
+}
+
+void CTrack3DGraph::PaneDataSwitched(const DisplayNotice&) {
+    if (IsGraphMonitoring()) return;
+    analysisDone_ = 0;
+    Refresh();
+}
+
+void CTrack3DGraph::PaneViewChanged() {
+    lastPanelRect_ = {};
+}
+
+void CTrack3DGraph::PaneChannelDeleted(const DisplayNotice&) {
+    if (IsGraphMonitoring() || ChannelsPresent()) return;
+    analysisDone_ = 0;
+    Refresh();
+}
+
+const void* CTrack3DGraph::PaneRangeRecord() {
+    const TrackGraphSettings& s = *GetSettings();
+    TrackTimeRangeAnswer& answer = rangeInfo_;
+    answer = TrackTimeRangeAnswer{};
+    CDataManager* data = GetGraphDataManager();
+    answer.endMs = data ? data->GetDataLength() : 0.0;
+    const int a = FindStepByRotation(s.rangeSelStart), b = FindStepByRotation(s.rangeSelEnd);
+    if (a >= 0) answer.startMs = steps_.steps[a].timeMs;
+    if (b >= 0) answer.endMs = steps_.steps[b].timeMs;
+    return &rangeInfo_;
+}
+
+void CTrack3DGraph::PaneRefresh(const DisplayNotice& notice) {
+    if (IsGraphMonitoring()) return;
+    analysisDone_ = static_cast<int>(notice.wParam);
+    Refresh();
+}
+
+const char* CTrack3DGraph::PaneKindName() {
+    return KindText();
+}
+
+void CTrack3DGraph::PaneKeyDown(int key) {
+    OnArrowKey(key);
 }
 
 void CTrack3DGraph::OnDataEvent(const DisplayNotice& notice) {

@@ -208,8 +208,35 @@ private:
     // The range bar from the step at `value` over the averaging's step count; false without one.
     bool SetRangeFromSteps(double value);
     void DrawTimeCursor(CDC* dc, double timeMs);
-    intptr_t HandleAveragingNotice(const DisplayNotice& notice);
-    intptr_t HandleFileNotice(const DisplayNotice& notice);
+    // The shared notices: data and names (track3d_graph.cpp), scales (track3d_input.cpp),
+    // averaging and playback (track3d_average.cpp), files (track3d_files.cpp).
+    void PaneApplySettings() override;
+    void PaneTimePosition(double ms) override;
+    void PaneDataSwitched(const DisplayNotice& notice) override;
+    void PaneViewChanged() override;
+    void PaneChannelDeleted(const DisplayNotice& notice) override;
+    const void* PaneRangeRecord() override;
+    void PaneRefresh(const DisplayNotice& notice) override;
+    const char* PaneKindName() override;
+    void PaneKeyDown(int key) override;
+    void PaneToggleRangeBar() override;
+    bool PaneCanUndoZoom() override;
+    void PaneToggleCursorAlways() override;
+    void PaneZoomAt(UINT code, POINT point) override;
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    void PaneAutoscale() override;
+    void PaneStepScale(UINT code) override;
+    void PaneStepZScale(UINT code) override;
+    template <class Change>
+    void ChangeScale(Change change);
+    void PaneApplyAveraging(const DisplayNotice& notice) override;
+    void PaneEndAveraging() override;
+    const void* PaneAveragingSettings(const DisplayNotice& notice) override;
+    void PaneReplay(const DisplayNotice& notice) override;
+    void PaneCsvFileName(char* name, int exportKind) override;
+    intptr_t PaneAveragingBatch(const DisplayNotice& notice) override;
+    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
     // Notices 38 and 39: the strip print of the view's steps (track3d_print.cpp).
     intptr_t HandleLongPaperNotice(const DisplayNotice& notice);
     // The range 0 to 0 stands for the whole analysis range.
@@ -229,7 +256,6 @@ private:
     void LayoutOrderCursorFlags();
     void OnPanel(int slot, int delta);
     int OnMouse(const DisplayNotice& notice);
-    intptr_t HandleScaleNotice(const DisplayNotice& notice);
     double PixelToAmplitude(int y);
     void CopyCursorsToRange();
     void CopyRangeToCursors();

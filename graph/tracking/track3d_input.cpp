@@ -423,66 +423,72 @@ void CTrack3DGraph::ZoomRotationAtPoint(UINT code, POINT point) {
     SetCursorPos(screen.x, screen.y);
 }
 
-intptr_t CTrack3DGraph::HandleScaleNotice(const DisplayNotice& notice) {
+void CTrack3DGraph::PaneToggleRangeBar() {
     TrackGraphSettings& s = *GetSettings();
-    switch (notice.code) {
-        case kNoticeRangeBarToggle: {
-            s.zRangeBarOff = s.zRangeBarOff == 1 ? 0 : 1;
-            dragBar_ = -1;
-            HostDcScope host(GetHostView());
-            if (host.get()) DrawRangeBar(host.get());
-            return 0;
-        }
-        case kNoticeZoomQuery:
-            return zoomed_[0] || zoomed_[1] || zoomed_[2] ? 1 : 0;
-        case kNoticeCursorAlways: {
-            s.cursorAlwaysOff = s.cursorAlwaysOff == 1 ? 0 : 1;
-            HostDcScope host(GetHostView());
-            if (CDC* dc = host.get()) {
-                for (int c = 0; c < 2; ++c) DrawCursorStep(dc, c);
-                for (int k = 0; k < 8; ++k) DrawCursorOrderTrack(dc, k);
-            }
-            return 0;
-        }
-        case kNoticeFast3D:
-            s.fast3dOff = s.fast3dOff == 1 ? 0 : 1;
-            Refresh();
-            return 0;
-        case kNoticeZoomInAt:
-        case kNoticeZoomOutAt: {
-            const POINT p = NoticePoint(notice);
-            if (!PointInRect(Normalized(Geometry().RotationStrip()), p)) return 0;
-            RedrawMarkers();
-            EraseReadoutAreas();
-            ZoomRotationAtPoint(notice.code, p);
-            SelectPanel();
-            RedrawNow();
-            return 0;
-        }
-        default:
-            break;
+    s.zRangeBarOff = s.zRangeBarOff == 1 ? 0 : 1;
+    dragBar_ = -1;
+    HostDcScope host(GetHostView());
+    if (host.get()) DrawRangeBar(host.get());
+}
+
+bool CTrack3DGraph::PaneCanUndoZoom() {
+    return zoomed_[0] || zoomed_[1] || zoomed_[2];
+}
+
+void CTrack3DGraph::PaneToggleCursorAlways() {
+    TrackGraphSettings& s = *GetSettings();
+    s.cursorAlwaysOff = s.cursorAlwaysOff == 1 ? 0 : 1;
+    HostDcScope host(GetHostView());
+    if (CDC* dc = host.get()) {
+        for (int c = 0; c < 2; ++c) DrawCursorStep(dc, c);
+        for (int k = 0; k < 8; ++k) DrawCursorOrderTrack(dc, k);
     }
+}
+
+void CTrack3DGraph::PaneZoomAt(UINT code, POINT point) {
+    if (!PointInRect(Normalized(Geometry().RotationStrip()), point)) return;
     RedrawMarkers();
     EraseReadoutAreas();
-    switch (notice.code) {
-        case kNoticeZoomToRect:
-            if (notice.wParam) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-            break;
-        case kNoticeZoomBack:
-            UndoZoom();
-            FillOrderStepCombo();
-            FillAmplitudeStepCombo();
-            break;
-        case kNoticeAutoscale:
-            AutoScale();
-            break;
-        default:
-            ScaleAxisStep(notice.code);
-            break;
-    }
+    ZoomRotationAtPoint(code, point);
+    SelectPanel();
+    RedrawNow();
+}
+
+// A scale change: cursors and read-outs off, the change, the panel and the cursor flags, an
+// immediate redraw.
+template <class Change>
+void CTrack3DGraph::ChangeScale(Change change) {
+    RedrawMarkers();
+    EraseReadoutAreas();
+    change();
     SelectPanel();
     LayoutRotationCursorFlags();
     LayoutOrderCursorFlags();
     RedrawNow();
-    return 0;
+}
+
+void CTrack3DGraph::PaneZoomToRect(const RECT* rect) {
+    ChangeScale([&] {
+        if (rect) ZoomToRect(*rect);
+    });
+}
+
+void CTrack3DGraph::PaneUndoZoom() {
+    ChangeScale([&] {
+        UndoZoom();
+        FillOrderStepCombo();
+        FillAmplitudeStepCombo();
+    });
+}
+
+void CTrack3DGraph::PaneAutoscale() {
+    ChangeScale([&] { AutoScale(); });
+}
+
+void CTrack3DGraph::PaneStepScale(UINT code) {
+    ChangeScale([&] { ScaleAxisStep(code); });
+}
+
+void CTrack3DGraph::PaneStepZScale(UINT code) {
+    PaneStepScale(code);
 }

@@ -254,115 +254,8 @@ void CTrack2DPane::FollowTimes(const void* record) {
     if (second >= 0) settings_.rangeSelEnd = steps_.steps[second].value;
 }
 
-void CTrack2DPane::ScaleRefresh(UINT code, const DisplayNotice& notice) {
-    EraseReadouts();
-    switch (code) {
-        case kNoticeZoomToRect:
-            if (notice.wParam) ZoomToRect(*reinterpret_cast<const RECT*>(notice.wParam));
-            break;
-        case kNoticeZoomBack:
-            UndoZoom();
-            break;
-        case kNoticeAutoscale:
-            AutoScale();
-            break;
-        default:
-            StepScale(code);
-            break;
-    }
-    SyncSideControls();
-    RedrawNow();
-}
-
-bool CTrack2DPane::OnTimeNotice(const DisplayNotice& notice) {
-    if (Monitoring()) return false;
-    switch (notice.code) {
-        case kNoticeTimePosition:
-            if (!StepMode() || !notice.wParam) return false;
-            SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            settings_.rangeSelStart = settings_.rangeSelEnd = settings_.zAxis.minimum;
-            return true;
-        case kNoticeTyRangeMoved:
-        case kNoticeContourRange:
-        case kNoticeTrackingRange: {
-            const std::int32_t off = notice.code == kNoticeTyRangeMoved   ? +settings_.tySyncOff
-                                     : notice.code == kNoticeContourRange ? +settings_.contourSyncOff
-                                                                          : +settings_.trackSyncOff;
-            if (off != 0 || !StepMode()) return false;
-            FollowTimes(notice.code == kNoticeTrackingRange ? reinterpret_cast<const void*>(notice.lParam)
-                                                            : reinterpret_cast<const void*>(notice.wParam));
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
 intptr_t CTrack2DPane::HandleNotice(const DisplayNotice& notice) {
     switch (notice.code) {
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            ApplySettings();
-            return 0;
-        case kNoticeTimePosition:
-            if (!OnTimeNotice(notice)) return 0;
-            RedrawNow();
-            if (GetGraphAppSettings().timeSyncRelay == 0 && GetHostView())
-                GetHostView()->SendMessage(kMsgPaneTimePosition,
-                                           reinterpret_cast<WPARAM>(&settings_.zAxis.minimum),
-                                           reinterpret_cast<LPARAM>(&settings_.reserved1093));
-            return 0;
-        case kNoticeTyRangeMoved:
-        case kNoticeContourRange:
-        case kNoticeTrackingRange:
-            if (OnTimeNotice(notice)) RedrawNow();
-            return 0;
-        case kNoticePaneSelected:
-            if (GetHostView())
-                GetHostView()->SendMessage(kMsgPaneTimePosition,
-                                           reinterpret_cast<WPARAM>(&settings_.zAxis.minimum),
-                                           reinterpret_cast<LPARAM>(&settings_.reserved1093));
-            return 0;
-        case kNoticeDataSwitched:
-            if (Monitoring()) return 0;
-            upToDate_ = 0;
-            Refresh();
-            return 0;
-        case kNoticeViewChanged:
-            lastPlotRect_ = {};
-            return 0;
-        case kNoticeRangeBarToggle:
-            settings_.zRangeBarOff = settings_.zRangeBarOff == 1 ? 0 : 1;
-            Invalidate(1, 1);
-            return 0;
-        case kNoticeVirtualChannelDeleted:
-            if (Monitoring() || !DataGone()) return 0;
-            upToDate_ = 0;
-            Refresh();
-            return 0;
-        case kNoticePaneReplaced:
-            lastPlotRect_ = {};
-            Invalidate(1, 1);
-            return 0;
-        case kNoticePaneReplacing: {
-            HostDcScope host(GetHostView());
-            if (CDC* dc = host.get())
-                DrawMarkers(dc, 0);
-            else
-                DestroySideControls();
-            return 0;
-        }
-        case kNoticeZoomToRect:
-        case kNoticeZoomBack:
-        case kNoticeTimeAxisIn:
-        case kNoticeTimeAxisOut:
-        case kNoticeValueAxisIn:
-        case kNoticeValueAxisOut:
-        case kNoticeAutoscale:
-            ScaleRefresh(notice.code, notice);
-            return 0;
-        case kNoticeZoomQuery:
-            return CanUndoZoom() ? 1 : 0;
         case kNoticeTrackRangeSet:
             TakeRangeRecord(settings_, notice.wParam);
             if (!Monitoring() && notice.lParam == 0) {
@@ -370,25 +263,115 @@ intptr_t CTrack2DPane::HandleNotice(const DisplayNotice& notice) {
                 Refresh();
             }
             return 0;
-        case kNoticeRefresh:
-            if (Monitoring()) return 0;
-            upToDate_ = static_cast<std::int32_t>(notice.wParam);
-            Refresh();
-            return 0;
-        case kNoticeKindName:
-            if (notice.wParam) std::strcpy(reinterpret_cast<char*>(notice.wParam), KindText());
-            return 0;
-        case kNoticeAveragingApply:
-            ApplyAveraging(reinterpret_cast<const TrackAveraging*>(notice.wParam));
-            return 0;
-        case kNoticeAveragingEnd:
-            EndAveraging();
-            return 0;
-        case kNoticeAveragingQuery:
-            return reinterpret_cast<intptr_t>(&settings_.averaging);
         default:
             return CTrackGraphBase::HandleNotice(notice);
     }
+}
+
+void CTrack2DPane::PaneApplySettings() {
+    ApplySettings();
+}
+
+void CTrack2DPane::PaneTimePosition(double ms) {
+    if (Monitoring() || !StepMode()) return;
+    SetTimePosition(ms);
+    settings_.rangeSelStart = settings_.rangeSelEnd = settings_.zAxis.minimum;
+    RedrawNow();
+    if (GetGraphAppSettings().timeSyncRelay == 0) SendTimePosition();
+}
+
+void CTrack2DPane::PaneFollowRange(PaneRangeSource source, const void* record) {
+    if (Monitoring()) return;
+    const std::int32_t off = source == PaneRangeSource::kTimeSeries ? +settings_.tySyncOff
+                             : source == PaneRangeSource::kContour  ? +settings_.contourSyncOff
+                                                                    : +settings_.trackSyncOff;
+    if (off != 0 || !StepMode()) return;
+    FollowTimes(record);
+    RedrawNow();
+}
+
+void CTrack2DPane::PaneSelected() {
+    SendTimePosition();
+}
+
+void CTrack2DPane::SendTimePosition() {
+    if (GetHostView())
+        GetHostView()->SendMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.zAxis.minimum),
+                                   reinterpret_cast<LPARAM>(&settings_.reserved1093));
+}
+
+void CTrack2DPane::PaneDataSwitched(const DisplayNotice&) {
+    if (Monitoring()) return;
+    upToDate_ = 0;
+    Refresh();
+}
+
+void CTrack2DPane::PaneChannelDeleted(const DisplayNotice&) {
+    if (Monitoring() || !DataGone()) return;
+    upToDate_ = 0;
+    Refresh();
+}
+
+void CTrack2DPane::PaneRefresh(const DisplayNotice& notice) {
+    if (Monitoring()) return;
+    upToDate_ = static_cast<std::int32_t>(notice.wParam);
+    Refresh();
+}
+
+void CTrack2DPane::PaneViewChanged() {
+    lastPlotRect_ = {};
+}
+
+void CTrack2DPane::PaneToggleRangeBar() {
+    settings_.zRangeBarOff = settings_.zRangeBarOff == 1 ? 0 : 1;
+    Invalidate(1, 1);
+}
+
+// A scale change: the read-outs off, the change, the side controls, an immediate redraw.
+template <class Change>
+void CTrack2DPane::ChangeScale(Change change) {
+    EraseReadouts();
+    change();
+    SyncSideControls();
+    RedrawNow();
+}
+
+void CTrack2DPane::PaneZoomToRect(const RECT* rect) {
+    ChangeScale([&] {
+        if (rect) ZoomToRect(*rect);
+    });
+}
+
+void CTrack2DPane::PaneUndoZoom() {
+    ChangeScale([&] { UndoZoom(); });
+}
+
+bool CTrack2DPane::PaneCanUndoZoom() {
+    return CanUndoZoom();
+}
+
+void CTrack2DPane::PaneStepScale(UINT code) {
+    ChangeScale([&] { StepScale(code); });
+}
+
+void CTrack2DPane::PaneAutoscale() {
+    ChangeScale([&] { AutoScale(); });
+}
+
+const char* CTrack2DPane::PaneKindName() {
+    return KindText();
+}
+
+void CTrack2DPane::PaneApplyAveraging(const DisplayNotice& notice) {
+    ApplyAveraging(reinterpret_cast<const TrackAveraging*>(notice.wParam));
+}
+
+void CTrack2DPane::PaneEndAveraging() {
+    EndAveraging();
+}
+
+const void* CTrack2DPane::PaneAveragingSettings(const DisplayNotice&) {
+    return &settings_.averaging;
 }
 
 void CTrack2DPane::OnDataEvent(const DisplayNotice& notice) {

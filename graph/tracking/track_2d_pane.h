@@ -128,6 +128,26 @@ protected:
     // The time of the step found for a rotation value.
     bool StepTimeOfValue(double value, double* timeMs) override;
 
+    // The shared notices (track_2d_pane.cpp); the kinds answer their own over them.
+    void PaneApplySettings() override;
+    void PaneTimePosition(double ms) override;
+    void PaneFollowRange(PaneRangeSource source, const void* record) override;
+    void PaneSelected() override;
+    void PaneDataSwitched(const DisplayNotice& notice) override;
+    void PaneChannelDeleted(const DisplayNotice& notice) override;
+    void PaneRefresh(const DisplayNotice& notice) override;
+    void PaneViewChanged() override;
+    void PaneToggleRangeBar() override;
+    void PaneZoomToRect(const RECT* rect) override;
+    void PaneUndoZoom() override;
+    bool PaneCanUndoZoom() override;
+    void PaneStepScale(UINT code) override;
+    void PaneAutoscale() override;
+    const char* PaneKindName() override;
+    void PaneApplyAveraging(const DisplayNotice& notice) override;
+    void PaneEndAveraging() override;
+    const void* PaneAveragingSettings(const DisplayNotice& notice) override;
+
 private:
     void PreparePanel(CDC* dc);
     void RequestAnalysis();
@@ -141,6 +161,8 @@ private:
     // The analysis and the shown spectrum anew, drawn, and the range told to the other panes.
     void ShowAveragingChange();
     void CollapseRangeForStepMode();
-    void ScaleRefresh(UINT code, const DisplayNotice& notice);
-    bool OnTimeNotice(const DisplayNotice& notice);
+    // The time position and its unit to the host.
+    void SendTimePosition();
+    template <class Change>
+    void ChangeScale(Change change);
 };

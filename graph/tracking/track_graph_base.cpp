@@ -21,7 +21,7 @@ std::span<BYTE> BytesOf(void* record, std::size_t size) {
 }  // namespace
 
 CTrackGraphBase::CTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
-    : CGraph2D(paneLayout, panePosition, analysisType, CViewGraph::kFamilyTracking, hostView),
+    : CGraphPane(paneLayout, panePosition, analysisType, CViewGraph::kFamilyTracking, hostView),
       variant_(TrackVariantOf(analysisType)) {
     InitTrackGraphSettings(settings_, variant_);
 }
@@ -39,11 +39,6 @@ RECT* CTrackGraphBase::GetPlotRect(RECT* rect) {
     // The range bar takes no room while monitoring: it is neither drawn nor dragged then.
     if (settings_.zRangeBarOff == 0 && !IsGraphMonitoring()) rect->top += std::abs(charSize_.cy);
     return rect;
-}
-
-intptr_t CTrackGraphBase::HandleNotice(const DisplayNotice& notice) {
-    if (notice.code == kNoticeRangeGet) return reinterpret_cast<intptr_t>(&FillTimeRangeAnswer());
-    return 0;
 }
 
 const TrackTimeRangeAnswer& CTrackGraphBase::FillTimeRangeAnswer() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "graph/core/graph_2d.h"
+#include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/view_graph.h"
 #include "graph/tracking/track_graph_settings.h"
@@ -26,14 +26,12 @@ static_assert(sizeof(TrackTimeRangeAnswer) == 40);
 
 inline constexpr const char* kTrackNotAvailableText = "このグラフは表示できません";
 
-class CTrackGraphBase : public CGraph2D, public CGraphSettingsBlocks {
+class CTrackGraphBase : public CGraphPane, public CGraphSettingsBlocks {
 public:
     int LoadSettings(plat::File* file, const char* version) override;
     int SaveSettings(plat::File* file) override;
     // The plot starts a row lower while the range bar is shown above it (not while monitoring).
     RECT* GetPlotRect(RECT* rect) override;
-    // The time-range query, which every tracking pane answers.
-    intptr_t HandleNotice(const DisplayNotice& notice) override;
     // The selected range as times: the steps' times where the graph has steps, else the data.
     const TrackTimeRangeAnswer& FillTimeRangeAnswer();
 
@@ -51,6 +49,8 @@ public:
 
 protected:
     CTrackGraphBase(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
+    // The time-range query, which every tracking pane answers.
+    const void* PaneRangeRecord() override { return &FillTimeRangeAnswer(); }
     // The time (ms) of the graph's step for a rotation value; false without steps.
     virtual bool StepTimeOfValue(double value, double* timeMs) { return false; }
 
@@ -89,8 +89,9 @@ private:
     CampbellSettings campbell_{};
 };
 
-// The record of a tracking 3-D view: its typed settings, saved and loaded with the views.
-class CTrackViewGraph : public CViewGraph, public CGraphSettingsBlocks {
+// The record of a tracking 3-D view: its typed settings, saved and loaded with the views. The
+// view answers the shared notices through the panes' hooks.
+class CTrackViewGraph : public CViewGraph, public CGraphSettingsBlocks, protected CPaneNotices {
 public:
     CTrackViewGraph(const char* name, int viewType, BYTE flags, CWnd* hostView);
     int LoadSettings(plat::File* file, const char* version, const ViewRecord& record) override;

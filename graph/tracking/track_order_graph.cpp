@@ -309,47 +309,48 @@ void CTrackOrderGraph::ComputeDisplaySpectrum() {
 
 intptr_t CTrackOrderGraph::HandleNotice(const DisplayNotice& notice) {
     switch (notice.code) {
-        case kNoticeStatisticsBatch:
-        case kNoticeGroupCsvBatch:
-            Recalculate();
-            ComputeDisplaySpectrum();
-            [[fallthrough]];
-        case kNoticeStatisticsAll:
-        case kNoticeCsvAll: {
-            ClearError();
-            const auto* path = reinterpret_cast<const char*>(notice.wParam);
-            const bool pickup = notice.code == kNoticeStatisticsAll || notice.code == kNoticeStatisticsBatch;
-            if (pickup)
-                WritePickupCsv(path);
-            else
-                WriteSpectrumCsv(path);
-            return reinterpret_cast<intptr_t>(GetError());
-        }
-        case kNoticeAveragingBatch:
-            if (notice.wParam)
-                std::memcpy(&settings_.averaging, reinterpret_cast<const void*>(notice.wParam),
-                            sizeof settings_.averaging);
-            displayOptions_.averagingOff = static_cast<std::int32_t>(notice.lParam);
-            ClearError();
-            WriteBatchAnalysisFile();
-            return reinterpret_cast<intptr_t>(GetError());
         case kNoticeCursorSync:
             if (settings_.cursorSyncOff == 0 && notice.wParam)
                 ApplyCursorNotice(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
             return 0;
-        case kNoticeCsvFileName:
-            if (notice.wParam) {
-                // The frame's buffer holds a full path.
-                CopyCsvFileName(BuildCsvFileName(static_cast<int>(notice.lParam)),
-                                reinterpret_cast<char*>(notice.wParam), MAX_PATH);
-            }
-            return 0;
-        case kKeyDown:
-            OnArrowKey(static_cast<int>(notice.wParam));
-            return 0;
         default:
             return CTrack2DPane::HandleNotice(notice);
     }
+}
+
+intptr_t CTrackOrderGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
+    // The pane exports the whole data only; a batch run computes its range first.
+    if (kind.range) return 0;
+    if (kind.batch) {
+        Recalculate();
+        ComputeDisplaySpectrum();
+    }
+    ClearError();
+    const auto* path = reinterpret_cast<const char*>(notice.wParam);
+    if (kind.statistics)
+        WritePickupCsv(path);
+    else
+        WriteSpectrumCsv(path);
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+intptr_t CTrackOrderGraph::PaneAveragingBatch(const DisplayNotice& notice) {
+    if (notice.wParam)
+        std::memcpy(&settings_.averaging, reinterpret_cast<const void*>(notice.wParam),
+                    sizeof settings_.averaging);
+    displayOptions_.averagingOff = static_cast<std::int32_t>(notice.lParam);
+    ClearError();
+    WriteBatchAnalysisFile();
+    return reinterpret_cast<intptr_t>(GetError());
+}
+
+void CTrackOrderGraph::PaneCsvFileName(char* name, int exportKind) {
+    // The frame's buffer holds a full path.
+    CopyCsvFileName(BuildCsvFileName(exportKind), name, MAX_PATH);
+}
+
+void CTrackOrderGraph::PaneKeyDown(int key) {
+    OnArrowKey(key);
 }
 
 void CTrackOrderGraph::BuildRangeSpectrum(int type) {

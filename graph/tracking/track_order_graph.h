@@ -148,6 +148,11 @@ private:
                        const std::string& amplitudeUnit, int step, bool valuesOnly = false);
     void OnArrowKey(int key);
     bool OnMouse(const DisplayNotice& notice);
+    // The shared notices the order panes answer (track_order_graph.cpp).
+    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
+    intptr_t PaneAveragingBatch(const DisplayNotice& notice) override;
+    void PaneCsvFileName(char* name, int exportKind) override;
+    void PaneKeyDown(int key) override;
     // The amplitude-axis column of a cursor; false when it cannot be placed.
     bool CursorColumn(double position, int* x);
     // Files.
