@@ -105,6 +105,7 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     fft3d.refreshAfterZSteps = true;
     fft3d.holdsThumbTrack = true;
     fft3d.notWhileMonitoring = true;
+    fft3d.carry = {kFftSettingsSize};
     registry.Add(fft3d);
 
     GraphKindDescriptor fft2d;
@@ -116,6 +117,7 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     fft2d.readSampleNeed = ReadSpectrumPaneNeed;
     fft2d.sampleChannels = 1;
     fft2d.enableKey = 100 + kAnalysisFft2D;
+    fft2d.carry = {kFftSettingsSize, kFftOptionsSize};
     registry.Add(fft2d);
 
     GraphKindDescriptor contour;
@@ -127,6 +129,7 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     contour.enableKey = 100 + kAnalysisFftContour;
     contour.refreshAfterXSteps = true;
     contour.holdsThumbTrack = true;
+    contour.carry = {kFftSettingsSize};
     registry.Add(contour);
 
     registry.AddSettingsFamily({CViewGraph::kFamilySpectrum, SetUpFftPages});
