@@ -1,5 +1,6 @@
 #include "graph/crosschannel/crosschannel_family.h"
 
+#include "graph/core/fft_settings_pages.h"
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/graph_settings_dlg.h"
@@ -70,6 +71,9 @@ bool SetUpCorrPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& reque
 }  // namespace
 
 void RegisterCrossChannelFamily(GraphFamilyRegistry& registry) {
+    RegisterCorrSettingsTemplates();
+    // The transfer-function, coherence and cross-spectrum panes are edited on the spectrum pages.
+    RegisterSpectrumSettings(registry);
     for (const CrossKind& kind : kSpectrumPairs) {
         GraphKindDescriptor d = PairPane(kind);
         d.family = CViewGraph::kFamilySpectrum;
