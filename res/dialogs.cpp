@@ -2,7 +2,6 @@
 #include "platform/gui/dialog_template.h"
 #include "res/calibration_dialogs.h"
 #include "res/condition_dialogs.h"
-#include "res/correlation_dialogs.h"
 #include "res/data_file_list_dialog.h"
 #include "res/display_dialogs.h"
 #include "res/extract_dialogs.h"
@@ -33,7 +32,6 @@ const DlgTemplate kDialogs[] = {
 void RegisterDialogs() {
     plat::RegisterDialogTemplates(kDialogs, std::size(kDialogs));
     RegisterGraphSettingsTemplates();
-    RegisterCorrelationDialogs();
     RegisterConditionDialogs();
     std::size_t printCount = 0;
     const DlgTemplate* printTemplates = GetPrintDlgTemplates(&printCount);

@@ -52,6 +52,20 @@ struct SliderRule {
     std::size_t frameRecord = 0;
 };
 
+// What a graph of the kind takes over from another graph. A copy of a view or pane (the same
+// kind) takes the settings record and the options block behind it; a pane whose kind the multi
+// view changes takes the record from a pane of the same settings family and carry variant.
+struct CarryRule {
+    std::size_t recordSize = 0;    // the settings record; 0 for a kind that carries nothing
+    std::size_t optionsSize = 0;   // the options block behind it, which a copy takes along
+    bool optionsOnChange = false;  // a change of kind takes the options block too
+    int variant = 0;               // kinds of one settings family carry only within a variant
+    // The kind keeps a Campbell record, which goes to any other kind that keeps one.
+    bool campbellRecord = false;
+    // Fits the record carried by a change of kind to the new kind; null keeps it as it is.
+    void (*fit)(std::span<BYTE> record, int newKind, int oldKind) = nullptr;
+};
+
 // Whose display groups a graph of the kind shows (the first word of its settings record is the
 // group's index): the condition's T-Y groups, its X-Y groups, or none.
 enum class DisplayGroupKind { kNone, kTy, kXy };
@@ -69,6 +83,7 @@ struct GraphKindDescriptor {
     INT_PTR (*runOwnSettings)(CViewSet& viewSet, CWnd* frame) = nullptr;
     // The long-paper dialog's mode of the kind's strip print; -1 without one.
     int longPaperMode = -1;
+    CarryRule carry;
     SliderRule slider;
     // What the kind's settings record asks of the realtime buffers, and of how many of its
     // channels; null for a kind that asks nothing.

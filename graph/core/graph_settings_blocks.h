@@ -26,8 +26,6 @@ constexpr std::size_t kFftAnalysisRecord = 990;    // SpectrumAnalysisRecord
 constexpr std::size_t kFftAveragingRecord = 1150;  // SpectrumAveraging
 // CorrGraphSettings fields: channel A, channel B, frame length and overlap from here on.
 constexpr std::size_t kCorrChannelRecord = 883;
-// TrackGraphSettings fields.
-constexpr std::size_t kTrackYAxis = 52;  // AxisRecord
 // AxisRecord: scale int32, position double, end double, division double, division count int32.
 constexpr std::size_t kAxisScale = 0;
 constexpr std::size_t kAxisPosition = 4;

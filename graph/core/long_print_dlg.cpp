@@ -6,8 +6,10 @@
 
 #include "data/util/error_info.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_printer.h"
 #include "manager/data_manager.h"
+#include "manager/view_types.h"
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
 
@@ -38,32 +40,34 @@ CLongPrintDlg::CLongPrintDlg(CWnd* parent) : CDialog(kLongPrintDlgId, parent) {
 
 CLongPrintDlg::~CLongPrintDlg() = default;
 
-void CLongPrintDlg::SetTyScales(CGraphPrinter* job, const TyStripSource& source) {
+void CLongPrintDlg::SetKindScales(int viewType, CGraphPrinter* job, const StripLengthSource& strip,
+                                  const TyStripSource& tyStrip) {
+    const GraphKindDescriptor* kind = GraphFamilies().FindView(viewType);
+    if (!kind || kind->longPaperMode < 0) return;
     job_ = job;
-    tyStrip_ = source;
-    mode_ = kLongPrintTy;
+    strip_ = strip;
+    tyStrip_ = tyStrip;
+    mode_ = kind->longPaperMode;
 }
 
-void CLongPrintDlg::SetStrip(int mode, CGraphPrinter* job, const StripLengthSource& source) {
-    job_ = job;
-    strip_ = source;
-    mode_ = mode;
+void CLongPrintDlg::SetTyScales(CGraphPrinter* job, const TyStripSource& source) {
+    SetKindScales(kViewMainTy, job, {}, source);
 }
 
 void CLongPrintDlg::SetFft3DScales(CGraphPrinter* job, const StripLengthSource& source) {
-    SetStrip(kLongPrintFft3D, job, source);
+    SetKindScales(kViewFft3D, job, source);
 }
 
 void CLongPrintDlg::SetCbTrackingScales(CGraphPrinter* job, const StripLengthSource& source) {
-    SetStrip(kLongPrintCbTracking, job, source);
+    SetKindScales(kViewCbTrack3D, job, source);
 }
 
 void CLongPrintDlg::SetCrTrackingScales(CGraphPrinter* job, const StripLengthSource& source) {
-    SetStrip(kLongPrintCrTracking, job, source);
+    SetKindScales(kViewCrTrack3D, job, source);
 }
 
 void CLongPrintDlg::SetFreqTrackingScales(CGraphPrinter* job, const StripLengthSource& source) {
-    SetStrip(kLongPrintFreqTracking, job, source);
+    SetKindScales(kViewFreqTrack3D, job, source);
 }
 
 void CLongPrintDlg::SetBatchMode(int mode) {

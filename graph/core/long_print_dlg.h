@@ -19,7 +19,7 @@ constexpr int kLongPrintMaxLength = 1461;
 constexpr int kLongPrintMaxLabel = 1476;
 constexpr int kLongPrintMaxUnit = 1477;
 
-// Which graph the dialog serves.
+// Which graph the dialog serves; each kind with a strip print names its mode in its descriptor.
 enum LongPrintMode {
     kLongPrintFft3D = 0,
     kLongPrintTy = 1,
@@ -49,6 +49,11 @@ public:
     explicit CLongPrintDlg(CWnd* parent = nullptr);
     ~CLongPrintDlg() override;
 
+    // The scales of the strip print of a view of the type: the mode is the one its descriptor
+    // gives; a type without a strip print leaves the dialog as it is. The T-Y mode reads `tyStrip`,
+    // the others `strip`.
+    void SetKindScales(int viewType, CGraphPrinter* job, const StripLengthSource& strip,
+                       const TyStripSource& tyStrip = {});
     void SetTyScales(CGraphPrinter* job, const TyStripSource& source);
     void SetFft3DScales(CGraphPrinter* job, const StripLengthSource& source);
     void SetCbTrackingScales(CGraphPrinter* job, const StripLengthSource& source);
@@ -71,7 +76,6 @@ public:
     std::string ComputeMaxLength();
 
 private:
-    void SetStrip(int mode, CGraphPrinter* job, const StripLengthSource& source);
     void ShowMaxLength();
     bool Is3D() const { return mode_ != kLongPrintTy; }
     // Reads one axis edit: an empty text or a leading number not above `minimum` fails.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graph/core/graph_factory.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
 #include "manager/view_types.h"
@@ -21,22 +22,6 @@ CGraphSettingsBlocks* BlocksOf(CGraph2D* pane) {
     return dynamic_cast<CGraphSettingsBlocks*>(pane);
 }
 
-bool InRange(int type, int first, int last) {
-    return type >= first && type <= last;
-}
-bool IsSpectrumType(int type) {
-    return InRange(type, kAnalysisFft2D, kAnalysisCrossSpectrum);
-}
-bool IsTrackingType(int type) {
-    return InRange(type, kAnalysisCrTrack2D, kAnalysisCrTrackCampbell) ||
-           InRange(type, kAnalysisCbTrack2D, kAnalysisCbTrackCampbell) ||
-           InRange(type, kAnalysisFreqTrack2D, kAnalysisFreqTrackContour);
-}
-
-bool IsCampbellType(int type) {
-    return type == kAnalysisCrTrackCampbell || type == kAnalysisCbTrackCampbell;
-}
-
 // Copies the settings record, and the options block when asked, between two panes that both have them.
 void CopyRecords(CGraph2D* to, CGraph2D* from, std::size_t settingsSize, std::size_t optionsSize) {
     CGraphSettingsBlocks* dst = BlocksOf(to);
@@ -53,102 +38,51 @@ void CopyCampbellRecord(CGraph2D* to, CGraph2D* from) {
     if (dst && src) CopyBlock(dst->GetCampbellSettings(), src->GetCampbellSettings(), kCampbellSettingsSize);
 }
 
-// The carried spectrum record of a cross-channel pane: density "PS", and the amplitude axis
-// reset unless the unit suits the new kind.
-void AdjustSpectrumRecord(std::span<BYTE> record, int newType) {
-    WriteInt32At(record, kFftDensity, 0);
-    const int unit = ReadInt32At(record, kFftAmplitudeUnit);
-    const bool linearDb = unit == 4 && ReadInt32At(record, kFftAmplitudeAxis + kAxisScale) == 0;
-    if (newType == kAnalysisTransferFunction && !(unit == 1 || linearDb)) {
-        ResetAxisAt(record, kFftAmplitudeAxis);
-        WriteInt32At(record, kFftAmplitudeUnit, 1);
-    } else if (newType == kAnalysisCoherence) {
-        ResetAxisAt(record, kFftAmplitudeAxis);
-    } else if (newType == kAnalysisCrossSpectrum && !(unit == 0 || unit == 5 || linearDb)) {
-        ResetAxisAt(record, kFftAmplitudeAxis);
-        WriteInt32At(record, kFftAmplitudeUnit, 0);
-    }
+// A family's pane kind that carries its record; null for one without a carry rule and for the
+// kinds of the multi view's own registry, whose entries carry.
+const GraphKindDescriptor* CarryingKind(int analysisType) {
+    const GraphKindDescriptor* kind = GraphFamilies().FindPane(analysisType);
+    return kind && kind->carry.recordSize ? kind : nullptr;
 }
 
-// The carried tracking record: a Campbell pane's Y axis is its own.
-void AdjustTrackingRecord(std::span<BYTE> record, int newType, int oldType) {
-    const bool newCampbell = newType == kAnalysisCrTrackCampbell || newType == kAnalysisCbTrackCampbell;
-    const bool oldCampbell = oldType == kAnalysisCrTrackCampbell || oldType == kAnalysisCbTrackCampbell;
-    const bool logY = ReadInt32At(record, kTrackYAxis + kAxisScale) != 0;
-    if (newCampbell) {
-        if (logY) {
-            ResetAxisAt(record, kTrackYAxis);
-        } else {
-            WriteDoubleAt(record, kTrackYAxis + kAxisPosition, 0.0);
-            const double end = ReadInt32At(record, kTrackYAxis + kAxisDivisionCount) *
-                               ReadDoubleAt(record, kTrackYAxis + kAxisDivision);
-            WriteDoubleAt(record, kTrackYAxis + kAxisEnd, end);
-        }
-    } else if (oldCampbell && logY) {
-        ResetAxisAt(record, kTrackYAxis);
-    }
-}
-
-bool IsBuiltInPaneType(int type) {
-    return type == kAnalysisTy || type == kAnalysisXy || IsSpectrumType(type) ||
-           type == kAnalysisAutoCorrelation || type == kAnalysisCrossCorrelation || IsTrackingType(type);
-}
-
-// The tracking family of a pane type: 2 constant ratio, 3 constant bandwidth, 4 frequency.
-int TrackingFamilyOf(int type) {
-    return IsTrackingType(type) ? type / 10 : -1;
+bool CarriesBetween(const GraphKindDescriptor& to, const GraphKindDescriptor& from) {
+    return to.family == from.family && to.carry.variant == from.carry.variant &&
+           to.carry.recordSize == from.carry.recordSize;
 }
 
 }  // namespace
 
 void CopyPaneSettings(CGraph2D* copy, CGraph2D* source, const GraphKindRegistry& kinds) {
     const int type = source->GetAnalysisType();
-    if (type == kAnalysisTy || type == kAnalysisXy) {
-        CopyRecords(copy, source, kTySettingsSize, 0);
-    } else if (type == kAnalysisFftContour) {
-        CopyRecords(copy, source, kFftSettingsSize, 0);
-    } else if (IsSpectrumType(type)) {
-        CopyRecords(copy, source, kFftSettingsSize, kFftOptionsSize);
-    } else if (type == kAnalysisAutoCorrelation || type == kAnalysisCrossCorrelation) {
-        CopyRecords(copy, source, kCorrSettingsSize, kCorrOptionsSize);
-    } else if (IsTrackingType(type)) {
-        CopyRecords(copy, source, kTrackSettingsSize, kTrackOptionsSize);
-        CopyCampbellRecord(copy, source);
-    } else {
-        for (const GraphKindEntry& entry : kinds.entries()) {
-            if (entry.id == type && entry.copySettings) entry.copySettings(copy, source);
-        }
+    if (const GraphKindDescriptor* kind = CarryingKind(type)) {
+        CopyRecords(copy, source, kind->carry.recordSize, kind->carry.optionsSize);
+        if (kind->carry.campbellRecord) CopyCampbellRecord(copy, source);
+        return;
+    }
+    if (GraphFamilies().FindPane(type)) return;  // a family's kind carries by its rule alone
+    for (const GraphKindEntry& entry : kinds.entries()) {
+        if (entry.id == type && entry.copySettings) entry.copySettings(copy, source);
     }
 }
 
 void CarryPaneSettings(CGraph2D* newPane, CGraph2D* oldPane, const GraphKindRegistry& kinds) {
     const int newType = newPane->GetAnalysisType();
     const int oldType = oldPane->GetAnalysisType();
-    auto both = [&](auto test) { return test(newType) && test(oldType); };
-    if (both([](int t) { return t == kAnalysisTy || t == kAnalysisXy; })) {
-        CopyRecords(newPane, oldPane, kTySettingsSize, 0);
-    } else if (both(IsSpectrumType)) {
-        CopyRecords(newPane, oldPane, kFftSettingsSize, 0);
+    const GraphKindDescriptor* to = CarryingKind(newType);
+    const GraphKindDescriptor* from = CarryingKind(oldType);
+    if (to && from && CarriesBetween(*to, *from)) {
+        const CarryRule& rule = to->carry;
+        CopyRecords(newPane, oldPane, rule.recordSize, rule.optionsOnChange ? rule.optionsSize : 0);
         CGraphSettingsBlocks* blocks = BlocksOf(newPane);
-        if (blocks && newType >= kAnalysisTransferFunction)
-            AdjustSpectrumRecord(blocks->GetSettingsRecord(), newType);
-    } else if (both([](int t) { return t == kAnalysisAutoCorrelation || t == kAnalysisCrossCorrelation; })) {
-        CopyRecords(newPane, oldPane, kCorrSettingsSize, 0);
-    } else if (TrackingFamilyOf(newType) >= 0 && TrackingFamilyOf(newType) == TrackingFamilyOf(oldType)) {
-        CopyRecords(newPane, oldPane, kTrackSettingsSize, kTrackOptionsSize);
-        CGraphSettingsBlocks* blocks = BlocksOf(newPane);
-        if (blocks && TrackingFamilyOf(newType) != 4)
-            AdjustTrackingRecord(blocks->GetSettingsRecord(), newType, oldType);
+        if (blocks && rule.fit) rule.fit(blocks->GetSettingsRecord(), newType, oldType);
     }
-    // The Campbell panes of both variants share their own record.
-    if (IsCampbellType(newType) && IsCampbellType(oldType)) CopyCampbellRecord(newPane, oldPane);
-    if (!IsBuiltInPaneType(newType)) {
-        for (const GraphKindEntry& entry : kinds.entries()) {
-            if (entry.id == newType && entry.canCopy && entry.canCopy(newPane, oldPane) &&
-                entry.copySettings) {
-                entry.copySettings(newPane, oldPane);
-            }
-        }
+    // The Campbell panes of every variant share their own record.
+    if (to && from && to->carry.campbellRecord && from->carry.campbellRecord)
+        CopyCampbellRecord(newPane, oldPane);
+    if (to || GraphFamilies().FindPane(newType)) return;
+    for (const GraphKindEntry& entry : kinds.entries()) {
+        if (entry.id == newType && entry.canCopy && entry.canCopy(newPane, oldPane) && entry.copySettings)
+            entry.copySettings(newPane, oldPane);
     }
 }
 

@@ -427,25 +427,12 @@ void CStripPrintJob::DrawHeader(CDC* dc) {
     DrawAnalysisBlock(header, *manager);
 }
 
-PrintOutcome RunStripLongPaperPrint(CStripPrintJob& job, int mode, const char* docName,
+PrintOutcome RunStripLongPaperPrint(CStripPrintJob& job, int viewType, const char* docName,
                                     const StripScalesSetter& set) {
     set(1.0, 1.0, 1.0);
     CLongPrintDlg dialog;
     const StripLengthSource length = job.GetLengthSource();
-    switch (mode) {
-        case kLongPrintFft3D:
-            dialog.SetFft3DScales(&job, length);
-            break;
-        case kLongPrintCrTracking:
-            dialog.SetCrTrackingScales(&job, length);
-            break;
-        case kLongPrintFreqTracking:
-            dialog.SetFreqTrackingScales(&job, length);
-            break;
-        default:
-            dialog.SetCbTrackingScales(&job, length);
-            break;
-    }
+    dialog.SetKindScales(viewType, &job, length);
     if (dialog.DoModal() != IDOK) return PrintOutcome::kCancelled;
     set(dialog.GetXScale(), dialog.GetYScale(), dialog.GetZScale());
     job.Print(docName, TRUE);

@@ -153,9 +153,10 @@ private:
 
 // Hands a job its graph's parameters at the given scales (cm per division: X, Y, Z).
 using StripScalesSetter = std::function<void(double xScale, double yScale, double zScale)>;
-// Data > 長尺紙印刷 of a 3-D graph: dialog 180 in `mode` for the job (whose parameters `set` has
-// given at any scales), then the strip at the scales chosen; kCancelled when it was cancelled.
-PrintOutcome RunStripLongPaperPrint(CStripPrintJob& job, int mode, const char* docName,
+// Data > 長尺紙印刷 of a 3-D graph: dialog 180 in the mode of the view type's descriptor for the
+// job (whose parameters `set` has given at any scales), then the strip at the scales chosen;
+// kCancelled when it was cancelled.
+PrintOutcome RunStripLongPaperPrint(CStripPrintJob& job, int viewType, const char* docName,
                                     const StripScalesSetter& set);
 // The batch form with three scales (null refuses): the error record, cleared first, holds
 // kErrorLongPaperPrint for a refused or failed print.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graph/core/graph_factory.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
 #include "manager/view_types.h"
@@ -164,10 +165,9 @@ int CViewSet::CopyView(int index, const char* name) {
     if (!created) return 0;
     CViewGraph* copy = created.get();
     AddView(std::move(created));
-    if (type == kViewFft3D) {
-        CopyViewRecords(copy, source, kFftSettingsSize);
-    } else if (IsTrackView(type)) {
-        CopyViewRecords(copy, source, kTrackSettingsSize);
+    const GraphKindDescriptor* kind = GraphFamilies().FindView(type);
+    if (kind && kind->carry.recordSize) {
+        CopyViewRecords(copy, source, kind->carry.recordSize);
     } else if (type == kViewMulti) {
         auto* from = dynamic_cast<CMultiView*>(source);
         auto* to = dynamic_cast<CMultiView*>(copy);

@@ -3,9 +3,9 @@
 // pages check nothing; only the averaging count is limited. User-interface thread.
 #pragma once
 
-#include "graph/core/corr_settings_page_ids.h"
 #include "graph/core/settings_page.h"
 #include "graph/crosschannel/corr_settings.h"
+#include "graph/crosschannel/corr_settings_page_ids.h"
 
 class CGraphSettingsDlg;
 
@@ -72,3 +72,7 @@ private:
 // copy back.
 void SetCorrelationSettings(CGraphSettingsDlg& dialog, CorrGraphSettings* record, int graphKind,
                             int initialTab, int monitoring, int parameterLock);
+
+// Makes the four pages' templates (486 "ｶｰｿﾙ", 487 "表示", 488 "FFTﾊﾟﾗﾒｰﾀ", 489 "ﾌﾟﾛｯﾄ")
+// findable by the dialog; the family does it when it registers.
+void RegisterCorrSettingsTemplates();

@@ -1,5 +1,6 @@
 #include "graph/crosschannel/crosschannel_family.h"
 
+#include "graph/core/fft_settings_pages.h"
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/graph_settings_dlg.h"
@@ -38,6 +39,23 @@ GraphKindDescriptor PairPane(const CrossKind& kind) {
     return d;
 }
 
+// The spectrum record a pair pane takes from another spectrum pane: density "PS", and the
+// amplitude axis reset unless the unit suits the new kind.
+void FitSpectrumRecord(std::span<BYTE> record, int newKind, int) {
+    WriteInt32At(record, kFftDensity, 0);
+    const int unit = ReadInt32At(record, kFftAmplitudeUnit);
+    const bool linearDb = unit == 4 && ReadInt32At(record, kFftAmplitudeAxis + kAxisScale) == 0;
+    if (newKind == kAnalysisTransferFunction && !(unit == 1 || linearDb)) {
+        ResetAxisAt(record, kFftAmplitudeAxis);
+        WriteInt32At(record, kFftAmplitudeUnit, 1);
+    } else if (newKind == kAnalysisCoherence) {
+        ResetAxisAt(record, kFftAmplitudeAxis);
+    } else if (newKind == kAnalysisCrossSpectrum && !(unit == 0 || unit == 5 || linearDb)) {
+        ResetAxisAt(record, kFftAmplitudeAxis);
+        WriteInt32At(record, kFftAmplitudeUnit, 0);
+    }
+}
+
 // The analysis page opens for the parameter command; a pane that averages over its range keeps
 // its channels, frame and overlap.
 bool SetUpCorrPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& request) {
@@ -53,11 +71,16 @@ bool SetUpCorrPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& reque
 }  // namespace
 
 void RegisterCrossChannelFamily(GraphFamilyRegistry& registry) {
+    RegisterCorrSettingsTemplates();
+    // The transfer-function, coherence and cross-spectrum panes are edited on the spectrum pages.
+    RegisterSpectrumSettings(registry);
     for (const CrossKind& kind : kSpectrumPairs) {
         GraphKindDescriptor d = PairPane(kind);
         d.family = CViewGraph::kFamilySpectrum;
         d.slider = {SliderStep::kLineFrames, SliderRange::kNone, kFftAnalysisRecord};
         d.readSampleNeed = ReadSpectrumPaneNeed;
+        d.carry = {kFftSettingsSize, kFftOptionsSize};
+        d.carry.fit = FitSpectrumRecord;
         registry.Add(d);
     }
     for (const CrossKind& kind : kCorrelations) {
@@ -65,6 +88,7 @@ void RegisterCrossChannelFamily(GraphFamilyRegistry& registry) {
         d.family = CViewGraph::kFamilyCorrelation;
         d.slider = {SliderStep::kSizedFrames, SliderRange::kNone, kCorrChannelRecord};
         d.readSampleNeed = ReadCorrelationPaneNeed;
+        d.carry = {kCorrSettingsSize, kCorrOptionsSize};
         registry.Add(d);
     }
     registry.AddSettingsFamily({CViewGraph::kFamilyCorrelation, SetUpCorrPages});

@@ -8,6 +8,7 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
 #include "manager/data_manager.h"
+#include "manager/view_types.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ struct Fft3DJob {
 
 PrintOutcome RunFft3DLongPaperPrint(const Fft3DStripSource& source) {
     Fft3DJob print(source);
-    return RunStripLongPaperPrint(print.job, kLongPrintFft3D, kFft3DLongPrintDocName, print.set);
+    return RunStripLongPaperPrint(print.job, kViewFft3D, kFft3DLongPrintDocName, print.set);
 }
 
 void PrintFft3DLongPaper(const Fft3DStripSource& source, const double* scales, GraphErrorRecord* error) {

@@ -97,6 +97,7 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     ty.enableKey = 100 + kAnalysisTy;
     ty.displayGroup = DisplayGroupKind::kTy;
     ty.refreshAfterXSteps = true;
+    ty.carry = {kTySettingsSize};
     registry.Add(ty);
 
     GraphKindDescriptor xy;
@@ -108,6 +109,7 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     xy.enableKey = 100 + kAnalysisXy;
     xy.displayGroup = DisplayGroupKind::kXy;
     xy.clearsPoints = true;
+    xy.carry = {kTySettingsSize};
     registry.Add(xy);
 
     registry.AddSettingsFamily({CViewGraph::kFamilyTy, SetUpTyPages});

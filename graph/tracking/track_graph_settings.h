@@ -114,6 +114,8 @@ struct TrackGraphSettings {
     BYTE reserved1737[296];
 };
 static_assert(sizeof(TrackGraphSettings) == kTrackSettingsSize);
+// The Y axis (an AxisRecord), which a change of pane kind fits to the new kind.
+constexpr std::size_t kTrackYAxis = 52;
 static_assert(
     offsetof(TrackGraphSettings, yAxis) == kTrackYAxis && offsetof(TrackGraphSettings, zAxis) == 104 &&
     offsetof(TrackGraphSettings, tySyncOff) == 156 && offsetof(TrackGraphSettings, gridHidden) == 172 &&

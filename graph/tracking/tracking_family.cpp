@@ -13,6 +13,7 @@
 #include "graph/tracking/track3d_graph.h"
 #include "graph/tracking/track_contour_graph.h"
 #include "graph/tracking/track_graph_base.h"
+#include "graph/tracking/track_graph_settings.h"
 #include "graph/tracking/track_order_graph.h"
 #include "graph/tracking/tracking_analysis_page.h"
 #include "graph/tracking/tracking_campbell_pages.h"
@@ -139,6 +140,24 @@ bool SetUpTrackingPages(CGraphSettingsDlg& dialog, const GraphSettingsRequest& r
     return true;
 }
 
+// The tracking record a pane takes from another pane of its variant: a Campbell pane's Y axis is
+// its own.
+void FitTrackRecord(std::span<BYTE> record, int newKind, int oldKind) {
+    const bool logY = ReadInt32At(record, kTrackYAxis + kAxisScale) != 0;
+    if (IsCampbellKind(newKind)) {
+        if (logY) {
+            ResetAxisAt(record, kTrackYAxis);
+        } else {
+            WriteDoubleAt(record, kTrackYAxis + kAxisPosition, 0.0);
+            const double end = ReadInt32At(record, kTrackYAxis + kAxisDivisionCount) *
+                               ReadDoubleAt(record, kTrackYAxis + kAxisDivision);
+            WriteDoubleAt(record, kTrackYAxis + kAxisEnd, end);
+        }
+    } else if (IsCampbellKind(oldKind) && logY) {
+        ResetAxisAt(record, kTrackYAxis);
+    }
+}
+
 template <int AnalysisType>
 CGraph2D* NewTrackPaneOf(int paneLayout, int panePosition, CWnd* hostView) {
     return NewTrackOrderPane(paneLayout, panePosition, AnalysisType, hostView);
@@ -203,6 +222,7 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         d.refreshAfterZSteps = view.orderTracking;
         d.holdsThumbTrack = view.orderTracking;
         d.notWhileMonitoring = view.orderTracking;
+        d.carry = {kTrackSettingsSize};
         registry.Add(d);
     }
     for (const TrackPane& pane : kPanes) {
@@ -224,6 +244,10 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
         if (pane.kind == kAnalysisFreqTrackRpm) d.createPane = NewContourRpmPaneOf<kAnalysisFreqTrackRpm>;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
         d.enableKey = 100 + pane.kind;
+        // Panes carry within their variant (type / 10); the frequency variant keeps its Y axis.
+        const int variant = pane.kind / 10;
+        d.carry = {kTrackSettingsSize, kTrackOptionsSize, true, variant, IsCampbellKind(pane.kind)};
+        if (variant != kAnalysisFreqTrack2D / 10) d.carry.fit = FitTrackRecord;
         registry.Add(d);
     }
     registry.AddSettingsFamily({CViewGraph::kFamilyTracking, SetUpTrackingPages});

@@ -8,6 +8,7 @@
 #include "graph/core/fft_window_names.h"
 #include "graph/core/number_format.h"
 #include "manager/data_manager.h"
+#include "manager/view_types.h"
 
 namespace {
 
@@ -153,18 +154,18 @@ void CFreqTrackingPrintJob::DrawAnalysisBlock(CStripHeader& h, CDataManager& dat
 namespace {
 
 struct FamilyPrint {
-    int mode;
+    int viewType;
     const char* docName;
 };
 
 FamilyPrint FamilyPrintOf(TrackFamily family) {
     switch (family) {
         case TrackFamily::kConstantRatio:
-            return {kLongPrintCrTracking, "定比T 長尺紙印刷"};
+            return {kViewCrTrack3D, "定比T 長尺紙印刷"};
         case TrackFamily::kFrequency:
-            return {kLongPrintFreqTracking, "周波数T 長尺紙印刷"};
+            return {kViewFreqTrack3D, "周波数T 長尺紙印刷"};
         default:
-            return {kLongPrintCbTracking, "定幅T 長尺紙印刷"};
+            return {kViewCbTrack3D, "定幅T 長尺紙印刷"};
     }
 }
 
@@ -205,7 +206,7 @@ PrintOutcome RunTrackingLongPaperPrint(const TrackingStripSource& source) {
     const FamilyPrint print = FamilyPrintOf(source.family);
     PrintOutcome outcome = PrintOutcome::kCancelled;
     WithJob(source, [&](CTrackingPrintJob& job, const StripScalesSetter& set) {
-        outcome = RunStripLongPaperPrint(job, print.mode, print.docName, set);
+        outcome = RunStripLongPaperPrint(job, print.viewType, print.docName, set);
     });
     return outcome;
 }

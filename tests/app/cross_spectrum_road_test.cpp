@@ -6,12 +6,12 @@
 
 #include "../graph/core/settings_fixture.h"
 #include "data/util/path.h"
+#include "graph/core/fft_analysis_page.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_set.h"
 #include "graph/crosschannel/cross_spectrum_graph.h"
-#include "graph/spectrum/fft_analysis_page.h"
 #include "manager/view_types.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/common_dialogs.h"

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "../graph/core/settings_fixture.h"
-#include "graph/core/corr_settings_page_ids.h"
+#include "graph/core/fft_analysis_page.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/view_set.h"
+#include "graph/crosschannel/corr_settings_page_ids.h"
 #include "graph/crosschannel/crosschannel_graph.h"
-#include "graph/spectrum/fft_analysis_page.h"
 #include "manager/view_types.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"

@@ -54,6 +54,30 @@ TEST(GraphFamilies, AKindOrSettingsFamilyIsRegisteredOnce) {
     EXPECT_TRUE(registry.FindView(kAnalysisTy)->view);
 }
 
+// The kind's carry rule alone decides what a pane of it takes over: nothing without one; with one,
+// a copy takes the record as it is and a change of kind takes it through the rule's fit.
+TEST(GraphFamilies, AKindsCarryRuleDecidesWhatItsPanesTakeOver) {
+    for (const bool rule : {false, true}) {
+        ScopedDummyFamily family([rule](GraphKindDescriptor& d) {
+            if (!rule) return;
+            d.carry.recordSize = 8;
+            d.carry.fit = [](std::span<BYTE> record, int newKind, int oldKind) {
+                WriteInt32At(record, 4, newKind * 100 + oldKind);
+            };
+        });
+        DummyGraph source(1, 0, nullptr);
+        WriteInt32At(source.record, 0, 7);
+        DummyGraph copy(1, 1, nullptr);
+        CopyPaneSettings(&copy, &source, GraphKindRegistry{});
+        EXPECT_EQ(ReadInt32At(copy.record, 0), rule ? 7 : 0);
+        EXPECT_EQ(ReadInt32At(copy.record, 4), 0);
+        DummyGraph changed(1, 2, nullptr);
+        CarryPaneSettings(&changed, &source, GraphKindRegistry{});
+        EXPECT_EQ(ReadInt32At(changed.record, 0), rule ? 7 : 0);
+        EXPECT_EQ(ReadInt32At(changed.record, 4), rule ? kKind * 100 + kKind : 0);
+    }
+}
+
 class DummySettings : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "graph/core/fft_analysis_page.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/view_set.h"
 #include "graph/dummy_family.h"
 #include "graph/spectrum/fft2d_graph.h"
-#include "graph/spectrum/fft_analysis_page.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_settings_pages.h"
 #include "manager/data_file_manager.h"

@@ -8,6 +8,7 @@
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/view_set.h"
+#include "graph/tracking/track_graph_settings.h"
 #include "manager/view_types.h"
 
 namespace {

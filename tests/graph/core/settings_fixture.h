@@ -16,7 +16,6 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
-#include "res/correlation_dialogs.h"
 #include "res/graph_settings_dialogs.h"
 
 namespace settingstest {
@@ -24,7 +23,6 @@ namespace settingstest {
 inline void RegisterSettingsResources() {
     RegisterColorCtrlClass();
     RegisterGraphSettingsTemplates();
-    RegisterCorrelationDialogs();
 }
 
 class FakeGroupOpener : public CGroupDialogOpener {

@@ -122,5 +122,11 @@ class CGraphSettingsDlg;
 void SetFftSettings(CGraphSettingsDlg& dialog, SpectrumGraphSettings* record, int graphKind, int initialTab,
                     int monitoring, int stateBit20, int parameterLock, int stateBit80);
 
-// Makes the four pages' templates findable by the dialog; the family does it when it registers.
+// Makes the four pages' templates findable by the dialog.
 void RegisterFftSettingsTemplates();
+
+class GraphFamilyRegistry;
+// The settings family of the spectrum record: its pages' templates and the set-up that gives the
+// dialog the four pages. Every family whose kinds keep the spectrum record registers it (a
+// second registration adds nothing).
+void RegisterSpectrumSettings(GraphFamilyRegistry& registry);

@@ -1,8 +1,8 @@
 #include <iterator>
 
+#include "graph/core/fft_analysis_page.h"
+#include "graph/core/fft_settings_pages.h"
 #include "graph/core/settings_page_templates.h"
-#include "graph/spectrum/fft_analysis_page.h"
-#include "graph/spectrum/fft_settings_pages.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 

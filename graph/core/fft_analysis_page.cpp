@@ -1,4 +1,4 @@
-#include "graph/spectrum/fft_analysis_page.h"
+#include "graph/core/fft_analysis_page.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,9 @@
-#include "res/correlation_dialogs.h"
-
 #include <iterator>
 #include <utility>
 
-#include "graph/core/corr_settings_page_ids.h"
 #include "graph/core/settings_page_templates.h"
+#include "graph/crosschannel/corr_settings_page_ids.h"
+#include "graph/crosschannel/corr_settings_pages.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 
@@ -80,7 +79,7 @@ DlgTemplate CorrAnalysisPage() {
 
 }  // namespace
 
-void RegisterCorrelationDialogs() {
+void RegisterCorrSettingsTemplates() {
     static const DlgTemplate kTemplates[] = {CorrCursorPage(), CorrDisplayPage(), CorrAnalysisPage(),
                                              CorrPlotPage()};
     plat::RegisterDialogTemplates(kTemplates, std::size(kTemplates));

@@ -1,4 +1,4 @@
-#include "graph/spectrum/fft_settings_pages.h"
+#include "graph/core/fft_settings_pages.h"
 
 #include <cmath>
 #include <string>

@@ -2,7 +2,7 @@
 // page, the refusal of a logarithmic axis that starts at 0, the visibility rules of the plot
 // page, the cursor page, and the clamps, unit lists, channel lists and locks of the analysis
 // page, answered through the platform's dialog responder.
-#include "graph/spectrum/fft_settings_pages.h"
+#include "graph/core/fft_settings_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "../core/settings_fixture.h"
 #include "../timeseries/ty_fixture.h"
 #include "data/util/channel_id.h"
+#include "graph/core/fft_analysis_page.h"
 #include "graph/core/graph_settings_dlg.h"
-#include "graph/spectrum/fft_analysis_page.h"
 #include "manager/state_flags.h"
 #include "platform/message_box.h"
 

@@ -1,5 +1,5 @@
 // The templates and control ids of the correlation panes' settings pages, shared by the
-// templates (res/) and the pages (graph/crosschannel).
+// templates and the pages.
 #pragma once
 
 #include "graph/core/settings_page.h"
