@@ -99,7 +99,6 @@ void CMvxMainFrame::OpenConditionNamed(const std::string& folder, const std::str
 }
 
 void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
-    CLxDataManager* current = GetMvxApp()->currentDataManager;
     const std::optional<bool> wasOpen = SaveOpenConditionFirst();
     if (!wasOpen) return;
     {
