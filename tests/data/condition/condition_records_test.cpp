@@ -288,7 +288,8 @@ TEST(ConditionRecords, MeasCondCopiesAreDeep) {
     gx.pMchanInfo[1].chanIndex = 6;
     MeasCond gxCopy;
     gxCopy = gx;
-    gxCopy = gxCopy;
+    const MeasCond& self = gxCopy;  // assigned to itself through an alias: the arrays must stay
+    gxCopy = self;
     EXPECT_EQ(+(gxCopy.pMchanInfo[1].chanIndex), 6);
     FreeMeasCondGx(gx);
     EXPECT_EQ(+(gx.numOfMchannel), 0);
