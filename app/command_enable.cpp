@@ -204,9 +204,10 @@ void CMvxApp::AddCommandEnableHandlers() {
     for (const CommandRow& row : commandTable) {
         // The popup submenus (kPopupLxDataCopy to kPopupDataSplit) and the split patterns are no
         // commands; the framework's ids above them (open, print, preview, print set-up) are.
-        if ((row.id >= kPopupLxDataCopy && row.id <= kPopupDataSplit) ||
-            (row.id >= kCmdSplitSingle && row.id <= kCmdSplitCross))
+        const UINT id = static_cast<UINT>(row.id);
+        if ((id >= kPopupLxDataCopy && id <= kPopupDataSplit) ||
+            (id >= kCmdSplitSingle && id <= kCmdSplitCross))
             continue;
-        AddUpdate(static_cast<UINT>(row.id), &CMvxApp::OnUpdateCommandUI);
+        AddUpdate(id, &CMvxApp::OnUpdateCommandUI);
     }
 }

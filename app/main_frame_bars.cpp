@@ -17,7 +17,6 @@ namespace {
 constexpr DWORD kToolBarStyle =
     WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
 constexpr UINT kStatusIndicators[] = {ID_SEPARATOR, 106, 102};
-constexpr int kOutputBarResource = 156;
 
 ToolBarLayoutRow* FindRow(int toggleCommand, int resource) {
     std::vector<ToolBarLayoutRow>& rows = GetMvxApp()->toolBarLayout;

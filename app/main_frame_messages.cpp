@@ -112,7 +112,7 @@ void CMvxMainFrame::AddFrameCommands() {
 
 void CMvxMainFrame::AddFrameMessages() {
     auto on = [this](UINT message, auto handler) {
-        AddMessageFunction(message, message, [this, handler](UINT, WPARAM w, LPARAM l) {
+        AddMessageFunction(message, message, [handler](UINT, WPARAM w, LPARAM l) {
             handler(w, l);
             return LRESULT{0};
         });

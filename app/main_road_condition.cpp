@@ -80,7 +80,6 @@ void CMvxMainFrame::OnNewTestCondition() {
 }
 
 void CMvxMainFrame::OpenConditionOfKind(const char* kind, const char* ext) {
-    CLxDataManager* current = GetMvxApp()->currentDataManager;
     const std::optional<bool> wasOpen = SaveOpenConditionFirst();
     if (!wasOpen) return;
     {

@@ -27,6 +27,12 @@ if(MVX_FUZZ)
          -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+# Only the project's own code is compiled with these options; Qt's and GoogleTest's headers come
+# in as system includes (imported targets), whose own warnings stay silent.
+option(MVX_WERROR "Treat warnings in the project's own code as errors" OFF)
+if(MVX_WERROR)
+    list(APPEND MVX_COMMON_OPTIONS -Werror)
+endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${MVX_COMMON_OPTIONS}>")
 
 find_package(Threads REQUIRED)

@@ -6,7 +6,7 @@
 // User-interface thread.
 #pragma once
 
-#include <cstring>
+#include <bit>
 #include <string>
 #include <string_view>
 
@@ -119,14 +119,14 @@ struct ChannelCalInputs {
 
     template <class Chan>
     void LoadFrom(const Chan& chan) {
-        std::memcpy(&eu, &chan.tachoAux, sizeof eu);
-        std::memcpy(&pulse, &chan.chanOption, sizeof pulse);
-        std::memcpy(&db, &chan.scalePair, sizeof db);
+        eu = std::bit_cast<EuCoefInput>(chan.tachoAux);
+        pulse = std::bit_cast<PulseEuInput>(chan.chanOption);
+        db = std::bit_cast<DbValueInput>(chan.scalePair);
     }
     template <class Chan>
     void StoreInto(Chan& chan) const {
-        std::memcpy(&chan.tachoAux, &eu, sizeof eu);
-        std::memcpy(&chan.chanOption, &pulse, sizeof pulse);
-        std::memcpy(&chan.scalePair, &db, sizeof db);
+        chan.tachoAux = std::bit_cast<decltype(chan.tachoAux)>(eu);
+        chan.chanOption = std::bit_cast<decltype(chan.chanOption)>(pulse);
+        chan.scalePair = std::bit_cast<decltype(chan.scalePair)>(db);
     }
 };

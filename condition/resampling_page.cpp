@@ -228,10 +228,7 @@ void CResamplingPage::FillList() {
 void CResamplingPage::StoreCondition() {
     AfterInfo* after = lookup_.GetAfterInfo();
     if (!after) return;
-    RotationPulseInfo pulse;
-    std::memset(&pulse, 0, sizeof pulse);
-    pulse.pulseChannel = -1;
-    pulse.pulsePerRev = 1.0;
+    RotationPulseInfo pulse;  // packed: its defaults cover every byte
     if (GetSafeHwnd()) {
         pulse.pulseChannel =
             static_cast<std::int32_t>(SelectedComboData(DlgItem<CComboBox>(this, kResampPulseCombo), -1));

@@ -37,4 +37,7 @@ public:
 private:
     LRESULT OnSysColorChange(WPARAM, LPARAM);
     std::string text_;
+
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };

@@ -29,13 +29,6 @@ char* CopyOut(char* buffer, const std::string& text) {
     return buffer;
 }
 
-// An X-Y entry's defaults; its line keeps what it has.
-void InitXYGroupChan(XYGroupChan& entry) {
-    LineInfo line = entry.line;
-    InitXYGroupChanFull(entry);
-    entry.line = line;
-}
-
 bool IsTemplateExt(const std::string& ext) {
     return ext == ".MXT";
 }

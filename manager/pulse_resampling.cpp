@@ -128,7 +128,8 @@ int RunPulseResampling(CDataManager& dm, CAnalysisManager& analysis, const Pulse
         const ChanInfo* info = data ? dm.GetChanInfo(data->chanInfoIndex) : nullptr;
         // Only analogue samples can be resampled; digital words read as floats would be noise.
         if (!info || !data->dt || data->dtCount < 1 || info->signal != 0) {
-            skipped += (skipped.empty() ? "" : " ") + ChannelName(entry.srcChanIndex);
+            if (!skipped.empty()) skipped += ' ';
+            skipped += ChannelName(entry.srcChanIndex);
             continue;
         }
         const int n = data->dtCount;

@@ -260,7 +260,7 @@ void Apply(Copy& c, std::string_view section, std::string_view key, std::string_
     auto named = c.byName.find(section);
     if (named == c.byName.end()) {
         Section& s = c.sections.emplace_back();
-        s.header = Keep(c, "[" + std::string(section) + "]");
+        s.header = Keep(c, std::string("[").append(section).append("]"));
         s.lines.push_back(entry = Keep(c, std::move(text)));
         AddName(c, c.sections.size() - 1);
     } else {

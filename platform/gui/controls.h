@@ -89,6 +89,10 @@ public:
     void SetCheck(UINT check);
     // As a user's click: toggles a check box, selects a radio button, notifies BN_CLICKED.
     void Click();
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CEdit : public CControl {
@@ -105,6 +109,9 @@ public:
 
 private:
     UINT limit_ = 0;
+
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CComboBox : public CControl {
@@ -137,6 +144,10 @@ public:
     int GetItemHeight(int index) const;
     virtual void DrawItem(DRAWITEMSTRUCT* item);
     virtual void MeasureItem(MEASUREITEMSTRUCT* item) {}
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CListBox : public CControl {
@@ -165,6 +176,10 @@ public:
     int GetItemHeight(int index) const;
     virtual void DrawItem(DRAWITEMSTRUCT* item);
     virtual void MeasureItem(MEASUREITEMSTRUCT* item) {}
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CSpinButtonCtrl : public CControl {
@@ -182,6 +197,10 @@ public:
     // may refuse the change by answering non-zero, then the new position.
     void Step(int delta);
     // The range, position and buddy are the window's: an object DDX_Control binds keeps them.
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CSliderCtrl : public CControl {
@@ -196,6 +215,10 @@ public:
     int GetPos() const;
     void SetPageSize(int size);
     void SetLineSize(int size);
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CProgressCtrl : public CControl {
@@ -212,6 +235,9 @@ public:
 
 private:
     int step_ = 10;
+
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 struct SCROLLINFO {
@@ -229,6 +255,10 @@ public:
     int SetScrollPos(int pos, BOOL redraw = TRUE);
     int GetScrollPos() const;
     void SetScrollInfo(const SCROLLINFO& info);
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CTabCtrl : public CControl {
@@ -248,4 +278,8 @@ public:
     void Choose(int index);
     // Notifications the tab control gives itself first; TRUE keeps them from the parent.
     virtual BOOL OnReflectedNotify(NMHDR* header, LRESULT* result) { return FALSE; }
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };

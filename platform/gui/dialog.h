@@ -57,6 +57,9 @@ private:
     bool modal_ = false;
     bool ended_ = false;
     int result_ = 0;
+
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 // The state of one exchange: direction and the control that failed.

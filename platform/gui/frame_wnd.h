@@ -151,6 +151,9 @@ private:
     int buttonWidth_ = 23;
     int buttonHeight_ = 22;
     UINT bitmapId_ = 0;
+
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CStatusBar : public CControlBar {
@@ -185,6 +188,9 @@ private:
     };
     void Relayout();
     std::vector<Pane> panes_;
+
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };
 
 class CFrameWnd : public CWnd {

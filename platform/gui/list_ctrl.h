@@ -156,4 +156,8 @@ public:
     void RemeasureItems();
     // An owner-drawn list asks for the row height again when its font or place changes.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };

@@ -68,4 +68,8 @@ public:
 
     // As a user's click on an item.
     void ClickItem(HTREEITEM item);
+
+private:
+    // Made by its own Create only: CWnd's stays out of reach.
+    using CWnd::Create;
 };

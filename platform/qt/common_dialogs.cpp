@@ -102,7 +102,8 @@ INT_PTR CFileDialog::DoModal() {
         request.flags = m_flags;
         if (!responder->Ask(request) || request.paths.empty()) return IDCANCEL;
         paths_ = request.paths;
-        if (!(m_flags & OFN_ALLOWMULTISELECT) && paths_.size() > 1) paths_.resize(1);
+        if (!(m_flags & OFN_ALLOWMULTISELECT) && paths_.size() > 1)
+            paths_.erase(paths_.begin() + 1, paths_.end());
         filterIndex_ = request.filterIndex;
     } else {
         QFileDialog dialog(ParentWidget(parent_), ToQString(m_title), ToQString(m_initialFolder));

@@ -314,7 +314,7 @@ void FillRecentFiles(CMenu* popup) {
     }
     const std::vector<std::string>& files = app->GetRecentFiles();
     for (std::size_t n = 0; n < files.size(); ++n) {
-        std::string text = "&" + std::to_string(n + 1) + " ";
+        std::string text = std::string("&").append(std::to_string(n + 1)).append(" ");
         for (char c : files[n]) text += c == '&' ? std::string("&&") : std::string(1, c);
         const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(n);
         if (n == 0) {

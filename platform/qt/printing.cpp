@@ -263,7 +263,7 @@ private:
 }  // namespace
 
 // The preview of a printer: each page drawn into an image of the printable area.
-PreviewPrinterDC::PreviewPrinterDC(const DEVNAMES& names, const DEVMODE* mode, int dpi) : dpi_(dpi) {
+PreviewPrinterDC::PreviewPrinterDC(const DEVNAMES& names, const DEVMODE* mode, int dpi) {
     const PageGeometry g = GeometryOf(names, mode);
     size_ = QSize(static_cast<int>(std::lround(g.printableMm.width() * dpi / 25.4)),
                   static_cast<int>(std::lround(g.printableMm.height() * dpi / 25.4)));

@@ -46,7 +46,6 @@ public:
 private:
     QPainter painter_;
     QSize size_;
-    int dpi_;
     bool open_ = false;
 };
 

@@ -125,14 +125,18 @@ TEST_F(AppObjectTest, ExitInstanceWritesTheConditionBackOnlyWhenItsFileExists) {
         manager.SetStateFlags(kStateConditionOpen);
         const std::string condition = program.dir.File("A.MXC");
         plat::DeleteFile(condition);
-        if (exists) ASSERT_TRUE(mvxtest::WriteBytes(condition, "old"));
+        if (exists) {
+            ASSERT_TRUE(mvxtest::WriteBytes(condition, "old"));
+        }
         plat::DeleteFile(IniPath());
 
         plat::ScopedMessageBoxResponder boxes;
         app.ExitInstance();
         EXPECT_TRUE(boxes.boxes().empty());
         EXPECT_EQ(plat::FileExists(condition), exists);
-        if (exists) EXPECT_EQ(mvxtest::ReadBytes(condition).compare(4, 6, std::string("2.00a\0", 6)), 0);
+        if (exists) {
+            EXPECT_EQ(mvxtest::ReadBytes(condition).compare(4, 6, std::string("2.00a\0", 6)), 0);
+        }
         EXPECT_EQ(plat::GetProfileString(IniPath(), "Param", "PeakDetectCoef", ""), "2");
     }
 }

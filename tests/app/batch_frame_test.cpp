@@ -240,7 +240,9 @@ protected:
             const std::vector<float> foreground = Values(result);
             ASSERT_EQ(foreground.size(), batch.size());
             for (int r = 0; r < kRows; r += 37) ASSERT_FLOAT_EQ(batch[r], foreground[r]) << r;
-            if (k > 0) EXPECT_NEAR(batch[kRows / 2], (k + 1) * first[kRows / 2], 1e-3);
+            if (k > 0) {
+                EXPECT_NEAR(batch[kRows / 2], (k + 1) * first[kRows / 2], 1e-3);
+            }
             if (k == 0) first = batch;
         }
     }
@@ -281,7 +283,9 @@ TEST_F(BatchFrame, CsvOfEachRecordingIsWhatTheGraphWritesForItInTheForegroundAnd
     OpenRecordings();
     for (const bool fft : {false, true}) {
         SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
-        if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        if (fft) {
+            ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        }
         const int viewIndex = app.currentViewSet->GetCurrentIndex();
         mvxtest::TempDir out;
         mvxtest::TempDir reference;
@@ -296,7 +300,9 @@ TEST_F(BatchFrame, CsvOfEachRecordingIsWhatTheGraphWritesForItInTheForegroundAnd
         std::vector<std::string> names;
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
-            if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+            if (fft) {
+                ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+            }
             const std::string name = CsvName();
             names.push_back(name);
             const std::string expected = mvxtest::ReadBytes(ForegroundCsv(reference.path()));
@@ -872,7 +878,9 @@ TEST_F(BatchFrame, ExtractionAsksItsSettingsOnlyForATimeGraphAndWritesEachRecord
     OpenRecordings();
     for (const bool fft : {false, true}) {
         SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
-        if (fft) ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        if (fft) {
+            ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        }
         mvxtest::TempDir out;
         plat::ScopedCommonDialogResponder browse([&](plat::CommonDialogRequest& request) {
             request.paths = {out.path()};

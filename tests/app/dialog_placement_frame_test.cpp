@@ -74,10 +74,12 @@ TEST_F(DialogPlacementFrame, TheFramesDialogsOpenCentredAndWhollyOnA1024By768Scr
         const int width = placed.right - placed.left, height = placed.bottom - placed.top;
         const int centredLeft = owner.left + (owner.right - owner.left - width) / 2;
         const int centredTop = owner.top + (owner.bottom - owner.top - height) / 2;
-        if (centredLeft >= screen.left && centredLeft + width <= screen.right)
+        if (centredLeft >= screen.left && centredLeft + width <= screen.right) {
             EXPECT_EQ(placed.left, centredLeft);
-        if (centredTop >= screen.top && centredTop + height <= screen.bottom)
+        }
+        if (centredTop >= screen.top && centredTop + height <= screen.bottom) {
             EXPECT_EQ(placed.top, centredTop);
+        }
     }
 }
 

@@ -126,9 +126,10 @@ TEST_F(DoveCommands, AFailedHeaderIsListedUsesUpItsNumberAndTheFirstImportedFile
     mvxtest::TempDir fresh;
     for (const char* title : {"a", "b", "c"}) {
         ASSERT_TRUE(mvxtest::WriteBytes(source.File(std::string(title) + ".hdr"), SimulatorHeader()));
-        if (std::string(title) != "b")
+        if (std::string(title) != "b") {
             ASSERT_TRUE(
                 mvxtest::WriteBytes(source.File(std::string(title) + ".DAT"), std::string(160, '\x01')));
+        }
     }
     FileDialogs files;
     files.On(kConditionTitle, {fresh.File("T5.MXC")});

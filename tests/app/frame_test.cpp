@@ -135,7 +135,9 @@ TEST_F(MainFrameTest, TheBarsCarryTheirControlsAtThePlaceholdersInTheBarFont) {
         EXPECT_EQ(control.left, item.left + p.dx);
         EXPECT_EQ(control.right - control.left, p.width);
         // A hidden bar hides its controls with it; their own state is what counts here.
-        if (p.bar != &frame->m_wndOutputBar) EXPECT_EQ(p.control->IsWindowVisible() != 0, p.visible);
+        if (p.bar != &frame->m_wndOutputBar) {
+            EXPECT_EQ(p.control->IsWindowVisible() != 0, p.visible);
+        }
         EXPECT_EQ(p.control->IsWindowEnabled() != 0, p.enabled);
         EXPECT_EQ(p.control->GetFont(), &frame->m_fontBar);
     }

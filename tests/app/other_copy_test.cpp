@@ -148,7 +148,9 @@ TEST_F(OtherCopyTest, ARefusedRecordSaysWhetherAnotherCopyTookItsNumberOrTheNumb
         Command(32872);
         ASSERT_NE(State() & kStateMonitoring, 0);
         // The other copy takes number 0 after this one looked for its next number.
-        if (c.recordsBefore == 0) ASSERT_TRUE(mvxtest::WriteBytes(recordPath(0), "other copy"));
+        if (c.recordsBefore == 0) {
+            ASSERT_TRUE(mvxtest::WriteBytes(recordPath(0), "other copy"));
+        }
         Command(32799);
         ASSERT_TRUE(PumpUntil([&] { return (State() & kStateMonitoring) == 0; }));
         std::vector<std::string> errors;

@@ -1,7 +1,7 @@
 // What a PDF file the PDF printer wrote holds: its pages and the size of the first one.
 #pragma once
 
-#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -17,10 +17,15 @@ inline int PdfPageCount(const std::string& pdf) {
 
 // The first page's width and height in points; (0, 0) without a page.
 inline std::pair<double, double> PdfPageSize(const std::string& pdf) {
-    std::smatch m;
-    const std::regex box(R"(/MediaBox \[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
-    if (!std::regex_search(pdf, m, box)) return {0.0, 0.0};
-    return {std::stod(m[1]), std::stod(m[2])};
+    const std::string key = "/MediaBox [";
+    for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
+        std::istringstream box(pdf.substr(at + key.size(), 80));
+        double left = -1.0, bottom = -1.0, width = 0.0, height = 0.0;
+        char close = 0;
+        if (box >> left >> bottom >> width >> height >> close && left == 0.0 && bottom == 0.0 && close == ']')
+            return {width, height};
+    }
+    return {0.0, 0.0};
 }
 
 }  // namespace mvxtest

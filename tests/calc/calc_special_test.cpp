@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "calc/calc_executor.h"
+#include "calc/line_text.h"
 #include "calc/special_text_forms.h"
 #include "data/util/channel_id.h"
 #include "support/temp_dir.h"
@@ -38,9 +38,9 @@ Output RunLines(const std::vector<std::pair<std::string, std::string>>& lines,
     ErrorInfo error;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ArithmeticInfo info;
-        std::snprintf(info.result, sizeof info.result, "vc%zu", i + 1);
-        std::strcpy(info.assignOp, lines[i].first.c_str());
-        std::strcpy(info.formula, lines[i].second.c_str());
+        SetFieldText(info.result, ("vc" + std::to_string(i + 1)).c_str());
+        SetFieldText(info.assignOp, lines[i].first.c_str());
+        SetFieldText(info.formula, lines[i].second.c_str());
         infos.push_back(info);
         if (runner.CheckLine(error, static_cast<int>(i), info.result, info.assignOp, info.formula, "", "") <
             0)
@@ -302,7 +302,9 @@ TEST(SpecialFunctions, PhaseShiftOfAnOrderByRotationAngle) {
     ASSERT_EQ(falling.status, 0);
     for (int i = 0; i < n; ++i) {
         const double turns = shaft.Turns(i / rate);
-        if (turns > 1.8 && turns < 19.0) ASSERT_NEAR(falling.samples[i], -order2[i], 0.05) << i;
+        if (turns > 1.8 && turns < 19.0) {
+            ASSERT_NEAR(falling.samples[i], -order2[i], 0.05) << i;
+        }
     }
 
     for (const char* text :

@@ -228,7 +228,9 @@ TEST_F(CalcDialogs, ResponsePlotWithoutUsableRateShowsFrameAndGridOnly) {
     DrawFilterResponse(dc, layout, FilterPlotSettings{}, params, response);
     for (const auto& call : dc.calls()) {
         EXPECT_NE(call.pen.lopnColor, RGB(255, 0, 0)) << call.op;
-        if (call.op == "Polyline") EXPECT_EQ(call.points.size(), 2u);
+        if (call.op == "Polyline") {
+            EXPECT_EQ(call.points.size(), 2u);
+        }
     }
 }
 

@@ -423,7 +423,9 @@ TEST_F(GxEditor, TheFvDividerIsLimitedByTheRange) {
         });
         EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL) << c.range << " " << c.divider;
         EXPECT_EQ(+Chan(id).inputAux[1], c.accepted ? std::stoi(c.divider) : 1);
-        if (!c.accepted) EXPECT_EQ(boxes.boxes().at(0).text, "設定値エラー: 分周比");
+        if (!c.accepted) {
+            EXPECT_EQ(boxes.boxes().at(0).text, "設定値エラー: 分周比");
+        }
     }
 }
 
@@ -444,7 +446,9 @@ TEST_F(GxEditor, TheChargeSensitivityRefusesRangesItCannotReach) {
             plat::PressDialogButton(d, IDOK);
         });
         EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL) << c.sensitivity << " " << c.range;
-        if (c.accepted) EXPECT_EQ(+Chan(id).rangeID, c.range);
+        if (c.accepted) {
+            EXPECT_EQ(+Chan(id).rangeID, c.range);
+        }
     }
 }
 

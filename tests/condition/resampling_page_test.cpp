@@ -98,10 +98,7 @@ TEST_F(Resampling, WithoutAPulseRecordShowsNonAndStoresTheDefaultRecord) {
               IDOK);
     ASSERT_EQ(after.numOfRotationPulse, 1);
     RotationPulseInfo expected;
-    std::memset(&expected, 0, sizeof expected);
-    expected.pulseChannel = -1;
     expected.pulseEdge = 3;
-    expected.pulsePerRev = 1.0;
     EXPECT_EQ(std::memcmp(after.pRotationPulseInfo, &expected, sizeof expected), 0);
     EXPECT_EQ(after.numOfResampledChan, 0);
 }

@@ -83,7 +83,9 @@ TEST(MonitorSpans, RefuseWhatTheRingCannotGive) {
         MonitorValueSpans spans;
         spans.first = data.Values();
         EXPECT_EQ(GetMonitorLatestSpans(data, k.count, k.skip, &spans), k.ok) << k.count << " + " << k.skip;
-        if (!k.ok) EXPECT_EQ(spans.first, nullptr);
+        if (!k.ok) {
+            EXPECT_EQ(spans.first, nullptr);
+        }
     }
     ChanData empty;
     MonitorValueSpans spans;

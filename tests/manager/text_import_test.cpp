@@ -147,7 +147,9 @@ TEST_F(TextImportRead, WhatIsMissingIsSaid) {
         const ImportOutcome outcome = Read("h\n1\n2\n3\n");
         EXPECT_EQ(outcome.refusal, c.refusal) << c.rate << " " << c.count;
         EXPECT_TRUE(channels.empty());
-        if (c.refusal == ImportRefusal::kTooFewLines) EXPECT_EQ(outcome.linesFound, 3);
+        if (c.refusal == ImportRefusal::kTooFewLines) {
+            EXPECT_EQ(outcome.linesFound, 3);
+        }
     }
     // A first data line that is empty gives no number of data.
     marks = ImportMarks{};

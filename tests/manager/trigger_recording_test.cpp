@@ -552,7 +552,9 @@ TEST_F(TriggerRecordingTest, FirstNumberOfAMeasurementWrapsAsEveryLaterOne) {
         {nullptr, 0}, {"T_0003_M000.MXD", 4}, {"T_0004_M000.MXD", 0}, {"T_0012_M000.MXD", 0}};
     for (const Case& c : cases) {
         mvxtest::TempDir folder;
-        if (c.existing) ASSERT_TRUE(mvxtest::WriteBytes(folder.File(c.existing), "x"));
+        if (c.existing) {
+            ASSERT_TRUE(mvxtest::WriteBytes(folder.File(c.existing), "x"));
+        }
         Recording rec(folder.path(), kManual);
         ASSERT_EQ(rec.ResetAcquisitionState(), 0);
         EXPECT_EQ(rec.TriggerNumber(), c.first) << (c.existing ? c.existing : "none");

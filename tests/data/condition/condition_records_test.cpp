@@ -10,6 +10,7 @@
 #include "data/condition/after_info.h"
 #include "data/condition/amp_ids.h"
 #include "data/condition/meas_cond.h"
+#include "support/fill_bytes.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(ConditionRecords, FreshTYGroupHasNoUsableReference) {
 
 TEST(ConditionRecords, XYEntryAndArithmeticInitialisers) {
     XYGroupChan entry;
-    std::memset(&entry, 0x5A, sizeof(entry));
+    mvxtest::FillBytes(entry, 0x5A);
     XYGroupChan& same = InitXYGroupChanFull(entry);
     EXPECT_EQ(+(&same), &entry);
     EXPECT_EQ(std::memcmp(&entry, &static_cast<const XYGroupChan&>(XYGroupChan{}), sizeof(entry)), 0);
@@ -169,7 +170,7 @@ TEST(ConditionRecords, XYEntryAndArithmeticInitialisers) {
 
     // A whole X-Y group: defaults everywhere but the entries' lines, which stay as they were.
     auto group = std::make_unique<XYGroup>();
-    std::memset(group.get(), 0x5A, sizeof(XYGroup));
+    mvxtest::FillBytes(*group, 0x5A);
     for (XYGroupChan& pair : group->xChan) pair.line = LineInfo{RGB(9, 8, 7), 2, 3};
     InitXYGroup(*group);
     EXPECT_EQ(+(group->name[0]), '\0');
@@ -185,7 +186,7 @@ TEST(ConditionRecords, XYEntryAndArithmeticInitialisers) {
     }
 
     ArithmeticInfo info;
-    std::memset(&info, 'x', sizeof(info));
+    mvxtest::FillBytes(info, 'x');
     InitArithmeticInfo(info);
     const ArithmeticInfo zero{};
     EXPECT_EQ(std::memcmp(&info, &zero, sizeof(info)), 0);
@@ -287,7 +288,8 @@ TEST(ConditionRecords, MeasCondCopiesAreDeep) {
     gx.pMchanInfo[1].chanIndex = 6;
     MeasCond gxCopy;
     gxCopy = gx;
-    gxCopy = gxCopy;
+    const MeasCond& self = gxCopy;  // assigned to itself through an alias: the arrays must stay
+    gxCopy = self;
     EXPECT_EQ(+(gxCopy.pMchanInfo[1].chanIndex), 6);
     FreeMeasCondGx(gx);
     EXPECT_EQ(+(gx.numOfMchannel), 0);

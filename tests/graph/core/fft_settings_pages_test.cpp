@@ -186,8 +186,9 @@ TEST_F(FftSettingsDialog, CoefficientAndAveragingCountAreCorrectedWhereTheyAreRe
         EXPECT_FLOAT_EQ(V(record.analysis.windowParam), c.stored) << c.coefficient;
         EXPECT_EQ(V(record.liveAveraging.count), c.storedCount) << c.count;
         EXPECT_EQ(V(record.liveAveraging.off), 0);
-        if (std::string(c.window) == "指数")
+        if (std::string(c.window) == "指数") {
             EXPECT_EQ(std::strtod(shown.c_str(), nullptr), c.stored) << shown;
+        }
     }
 }
 

@@ -73,7 +73,9 @@ TEST(Fft2DAxis, LinearAndLogarithmicMapping) {
     for (const Case& c : cases) {
         int offset = -1;
         EXPECT_EQ(SpectrumAxisOffset(*c.axis, c.v, 600, &offset), c.drawable) << c.v;
-        if (c.drawable) EXPECT_EQ(offset, c.offset) << c.v;
+        if (c.drawable) {
+            EXPECT_EQ(offset, c.offset) << c.v;
+        }
     }
     // A logarithmic axis from 0 (or below) and an axis of no span draw nothing.
     SpectrumAxis fromZero = log;

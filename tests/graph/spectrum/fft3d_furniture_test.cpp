@@ -20,7 +20,7 @@ struct Graph : CFft3DGraph {
         settings().analysis.channel = spectrumtest::kAnalog;
         settings().analysis.lines = 25;
     }
-    std::vector<Call> Draw(int kind = DC_KIND_SCREEN) {
+    std::vector<Call> DrawCalls(int kind = DC_KIND_SCREEN) {
         CRecordingDC dc(kind, 1000, 700);
         CFft3DGraph::Draw(&dc, 0);
         return dc.calls();
@@ -83,7 +83,7 @@ TEST(Fft3DFurnitureTest, GridsFollowTheViewAngle) {
             a.perDiv = 3.0;
             a.end = 1.0;
         }
-        const auto calls = g.Draw();
+        const auto calls = g.DrawCalls();
         const GridCount n = CountGrid(calls, g.GetLayout());
         EXPECT_EQ(n.time, c.expected.time) << c.angle << " " << c.ampScale << " " << c.ampDivisions;
         EXPECT_EQ(n.spectrum, c.expected.spectrum) << c.angle << " " << c.ampScale << " " << c.ampDivisions;
@@ -92,7 +92,7 @@ TEST(Fft3DFurnitureTest, GridsFollowTheViewAngle) {
     // Straight above the front: the floor time lines keep to the box's width.
     Graph g;
     g.settings().viewAngle = 90;
-    const auto calls = g.Draw();
+    const auto calls = g.DrawCalls();
     const auto l = g.GetLayout();
     for (const Call& c : calls) {
         if (c.op != "Polyline" || c.penStyle != PS_DOT || c.points[0].x <= l.time.right) continue;
@@ -101,7 +101,7 @@ TEST(Fft3DFurnitureTest, GridsFollowTheViewAngle) {
         EXPECT_LE(std::max(c.points[0].x, c.points[1].x), l.back.right);
     }
     g.settings().gridOff = 1;
-    const GridCount none = CountGrid(g.Draw(), l);
+    const GridCount none = CountGrid(g.DrawCalls(), l);
     EXPECT_EQ(none.time + none.spectrum + none.waterfall, 0);
 }
 
@@ -158,7 +158,7 @@ TEST(Fft3DFurnitureTest, AxisLabels) {
     for (const Case& c : cases) {
         Graph g;
         c.set(g.settings());
-        const auto calls = g.Draw();
+        const auto calls = g.DrawCalls();
         const auto l = g.GetLayout();
         const RECT strip = c.strip == 0 ? l.freqLabels : c.strip == 1 ? l.ampLabels : l.timeLabels;
         auto texts = TextsIn(calls, strip);
@@ -176,7 +176,7 @@ TEST(Fft3DFurnitureTest, UnitsOnlyOnPaperAndInformationBoxes) {
     auto has = [](const std::vector<Call>& calls, const std::string& text) {
         return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.text == text; });
     };
-    const auto screen = g.Draw(DC_KIND_SCREEN);
+    const auto screen = g.DrawCalls(DC_KIND_SCREEN);
     EXPECT_FALSE(has(screen, "[Hz]"));
     EXPECT_FALSE(has(screen, "[msec]"));
     // The information boxes: rate, resolution, window, unit, averaging and overlap.
@@ -186,7 +186,7 @@ TEST(Fft3DFurnitureTest, UnitsOnlyOnPaperAndInformationBoxes) {
     g.settings().analysis.density = 1;
     g.settings().analysis.unit = 4;
     g.settings().analysis.weighting = 1;
-    const auto paper = g.Draw(DC_KIND_PRINTER);
+    const auto paper = g.DrawCalls(DC_KIND_PRINTER);
     EXPECT_TRUE(has(paper, "[Hz]"));
     EXPECT_TRUE(has(paper, "[msec]"));
     EXPECT_TRUE(has(paper, "dB(A)   "));
@@ -215,7 +215,7 @@ TEST(Fft3DFurnitureTest, APageWithYUpwardsDrawsInsideTheSamePanels) {
     EXPECT_GT(b.left, f.left);
     const RECT box{f.left, std::min(f.top, b.top), b.right, std::max(f.bottom, b.bottom)};
     int waterfallLines = 0;
-    for (const Call& c : g.Draw(DC_KIND_PRINTER)) {
+    for (const Call& c : g.DrawCalls(DC_KIND_PRINTER)) {
         if (c.op != "Polyline" || c.penStyle != PS_DOT) continue;
         const RECT& area = c.points[0].x <= t.right ? t : c.points[0].y <= s.bottom ? s : box;
         if (&area == &box) ++waterfallLines;

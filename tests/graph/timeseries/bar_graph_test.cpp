@@ -416,8 +416,9 @@ TEST(BarGraph, AlarmsFireAtTheLevelInBothDirectionsWithOneBeepAPass) {
             alarmFills += call.op == "FillSolidRect" && call.color == 0xFF ? 1 : 0;
         EXPECT_EQ(alarmFills, c.fires ? 2 : 0);
         for (const auto& call : dc.calls()) {
-            if (call.op == "TextOut" && call.text.find_first_not_of(' ') != std::string::npos)
+            if (call.op == "TextOut" && call.text.find_first_not_of(' ') != std::string::npos) {
                 EXPECT_EQ(call.textColor, c.fires ? 0xFFu : 0u);
+            }
         }
     }
 }

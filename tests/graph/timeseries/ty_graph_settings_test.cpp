@@ -11,6 +11,7 @@
 #include "graph/core/graph_factory.h"
 #include "graph/timeseries/main_ty_graph.h"
 #include "graph/timeseries/ty_fixture.h"
+#include "support/fill_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST(TyGraphSettings, CurrentLayoutRoundTripsExceptTheLabelFlag) {
 
 TEST(TyGraphSettings, OldLayoutIsConverted) {
     TyGraphSettings s;
-    std::memset(&s, 0x77, sizeof s);
+    mvxtest::FillBytes(s, 0x77);
     ASSERT_EQ(Read(OldRecord(), "1.00i", s), 0);
     EXPECT_EQ(V(s.groupIndex), 2);
     EXPECT_EQ(V(s.viewStart), 1000.0);

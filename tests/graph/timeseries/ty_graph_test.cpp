@@ -56,7 +56,7 @@ struct Pane : ::testing::Test {
         dm.AddGroup({{0, 10.0, 0.0}}).refIndexA = 0;
         EXPECT_TRUE(host.Create("host", 0, RECT{0, 0, 800, 600}, nullptr));
     }
-    void Setup(CTyGraph& g) {
+    void PrepareGraph(CTyGraph& g) {
         g.SetRect(RECT{0, 0, 800, 600});
         g.SetCharSize(SIZE{6, 12});
         g.settings().cursors[0].position = 1000.0;
@@ -86,7 +86,7 @@ TEST_F(Pane, TheFftFrameSetsTheWindow) {
 
 TEST_F(Pane, NoticesItIgnores) {
     CTyGraph g(1, 1, &host);
-    Setup(g);
+    PrepareGraph(g);
     // The time scroll of the pane at position 0, then of this one.
     g.OnMessage(Notice(0x469, 3, 0));
     EXPECT_EQ(V(g.settings().viewStart), 0.0);
@@ -140,7 +140,7 @@ TEST_F(Pane, NoticesItIgnores) {
 TEST_F(Pane, ADragInOnePaneMovesTheOthersCursorInPlace) {
     CTyGraph a(1, 0, &host);
     CTyGraph b(1, 1, &host);
-    for (CTyGraph* g : {&a, &b}) Setup(*g);
+    for (CTyGraph* g : {&a, &b}) PrepareGraph(*g);
     b.settings().cursorSyncOff = 0;
     host.panes = {&a, &b};
     a.engine().RedrawNow();
@@ -166,7 +166,7 @@ TEST_F(Pane, ADragInOnePaneMovesTheOthersCursorInPlace) {
     Host fresh;
     ASSERT_TRUE(fresh.Create("fresh", 0, RECT{0, 0, 800, 600}, nullptr));
     CTyGraph reference(1, 1, &fresh);
-    Setup(reference);
+    PrepareGraph(reference);
     reference.settings().cursors[1].position = moved;
     reference.engine().RedrawNow();
     CImageDC shown(800, 600), expected(800, 600);

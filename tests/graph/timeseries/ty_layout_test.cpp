@@ -130,7 +130,9 @@ TEST(TyLayout, SmallWindowsGiveNoInvertedRectangles) {
                 EXPECT_LE(r.left, r.right) << Text(r);
                 EXPECT_LE(r.top, r.bottom) << Text(r);
             }
-            if (kind == TyLayoutKind::kMain) EXPECT_EQ(l.visibleRows, 0);
+            if (kind == TyLayoutKind::kMain) {
+                EXPECT_EQ(l.visibleRows, 0);
+            }
             EXPECT_EQ(l.rowCells.size(),
                       static_cast<std::size_t>(l.visibleRows) * (kind == TyLayoutKind::kMain ? 6 : 4));
         }

@@ -611,8 +611,9 @@ TEST_F(CampbellRatioTest, ReversedAxisAndAVanishedRecord) {
         }
     // The 0 rpm label stands right.
     for (const auto& call : dc.calls())
-        if (call.op == "TextOut" && call.text == "0rpm" && call.points[0].y > plot.bottom)
+        if (call.op == "TextOut" && call.text == "0rpm" && call.points[0].y > plot.bottom) {
             EXPECT_GT(call.points[0].x, (plot.left + plot.right) / 2);
+        }
     // A marker moved right on a reversed axis lowers its rotation.
     s.zCursors[0].position = pane.Steps().steps[10].value;
     int x = 0;

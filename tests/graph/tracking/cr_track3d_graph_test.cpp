@@ -167,9 +167,10 @@ TEST_F(CrTrack3DTest, TheDbReferenceComesThroughTheRecord) {
         ASSERT_GT(view.Steps().Count(), 0) << c.what;
         const TrackStep& step = view.Steps().steps[StepNear(3000.0)];
         EXPECT_NEAR(step.spectrum[4], c.order1, 0.05) << c.what;
-        if (c.reference <= 0.0)
+        if (c.reference <= 0.0) {
             EXPECT_TRUE(std::all_of(step.spectrum, step.spectrum + step.lineCount,
                                     [](float v) { return v == 0.0f; }));
+        }
     }
 }
 
@@ -385,8 +386,9 @@ TEST_F(CrTrack3DTest, StartedWithTheRotationLogTheConversionAppendsEveryNthPoint
     for (std::uint32_t p = 0; p < r.curveCount; p += 50) {
         std::snprintf(line, sizeof line, "%g,%g\r\n", r.curveTimes[p], static_cast<double>(r.curveValues[p]));
         want += line;
-        if (r.curveTimes[p] > 0.5)
+        if (r.curveTimes[p] > 0.5) {
             EXPECT_NEAR(r.curveValues[p], f.run.Rpm(r.curveTimes[p]), 0.01 * f.run.Rpm(r.curveTimes[p])) << p;
+        }
     }
     EXPECT_EQ(mvxtest::ReadBytes(folder.dir.File("Log.txt")), want);
 }

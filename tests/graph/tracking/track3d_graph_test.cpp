@@ -86,7 +86,9 @@ TEST_F(Track3DGraphTest, TheRunUpGivesASteptEveryHundredRpmAtTheAnalyticTimes) {
         const double rpm = 600.0 + 100.0 * std::round((step.value - 600.0) / 100.0);
         EXPECT_NEAR(step.value, rpm, 2.0) << k;
         EXPECT_NEAR(step.timeMs, f.run.TimeAtRpm(rpm) * 1000.0, 0.003 * rpm / 270.0 * 1000.0 + 2.0) << k;
-        if (k > 0) EXPECT_GT(step.value, list.steps[k - 1].value);
+        if (k > 0) {
+            EXPECT_GT(step.value, list.steps[k - 1].value);
+        }
     }
     // 0-P lines of orders 1 to 3 (resolution 1: line = order) at their amplitudes.
     const TrackStep& mid = list.steps[list.Count() / 2];
@@ -550,7 +552,9 @@ TEST_F(Track3DGraphTest, StartedWithTheRotationLogEachConversionAppendsEveryNthP
     for (std::size_t at = 0; at < once.size(); at = once.find('\n', at) + 1, ++lines) {
         double t = 0.0, rpm = 0.0;
         ASSERT_EQ(std::sscanf(once.c_str() + at, "%lf,%lf", &t, &rpm), 2);
-        if (t > 0.5) EXPECT_NEAR(rpm, f.run.Rpm(t), 0.01 * f.run.Rpm(t)) << t;
+        if (t > 0.5) {
+            EXPECT_NEAR(rpm, f.run.Rpm(t), 0.01 * f.run.Rpm(t)) << t;
+        }
     }
     EXPECT_EQ(lines, static_cast<int>((r.curveCount + 39) / 40));
 

@@ -147,7 +147,9 @@ TEST(TrackOrderFiles, PickupListsTheHighestPeaksFirstInEitherNumberForm) {
             const double value = std::strtod(fields[2].c_str(), nullptr);
             EXPECT_LE(value, last);
             last = value;
-            if (decimals == 0) EXPECT_EQ(fields[2].find('.'), std::string::npos) << fields[2];
+            if (decimals == 0) {
+                EXPECT_EQ(fields[2].find('.'), std::string::npos) << fields[2];
+            }
         }
         if (decimals == -1) {
             // Each row is the shown step's line at its order; order 1 (1.0) stands first.

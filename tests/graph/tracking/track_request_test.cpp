@@ -357,7 +357,9 @@ TEST(TrackRequestRecorded, AResampledRecordingKeepsItsLevelsFromStepToStep) {
                 EXPECT_NEAR(step.spectrum[resolution * order], amplitude[order - 1],
                             0.03 * amplitude[order - 1])
                     << step.value << " rpm, order " << order << ", resolution " << resolution;
-            if (resolution == 4) EXPECT_NEAR(step.overall, overall, 0.01 * overall) << step.value << " rpm";
+            if (resolution == 4) {
+                EXPECT_NEAR(step.overall, overall, 0.01 * overall) << step.value << " rpm";
+            }
         }
     }
 }

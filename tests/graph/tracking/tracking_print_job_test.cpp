@@ -290,8 +290,9 @@ TEST_F(TrackingPrintJobTest, TheAmplitudeScaleHasAMarkADivisionAndTwoLabels) {
         EXPECT_EQ(labels, (std::vector<std::string>{c.low, c.high}));
         // Every point of the first step sits on its base line (770).
         for (const auto& call : dc.calls())
-            if (call.op == "Polyline" && call.points.size() > 2 && call.clip.left == 770)
+            if (call.op == "Polyline" && call.points.size() > 2 && call.clip.left == 770) {
                 for (POINT p : call.points) EXPECT_EQ(p.x, 770) << c.low;
+            }
     }
 }
 

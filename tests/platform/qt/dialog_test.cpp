@@ -352,7 +352,9 @@ TEST(CustomControlTest, TemplateControlOfARegisteredClassRunsItsProcedure) {
     wc.lpfnWndProc = SwatchProc;
     wc.cbWndExtra = 4;
     wc.lpszClassName = "TestColorCtrl";
-    if (!GetClassInfo(wc.lpszClassName, nullptr)) ASSERT_TRUE(RegisterClass(wc));
+    if (!GetClassInfo(wc.lpszClassName, nullptr)) {
+        ASSERT_TRUE(RegisterClass(wc));
+    }
     EXPECT_FALSE(RegisterClass(wc));  // once per name
     plat::RegisterDialogTemplates(kSwatchTemplates, std::size(kSwatchTemplates));
 

@@ -84,7 +84,9 @@ TEST(WndTest, WorkerThreadPostReachesUserInterfaceThread) {
     // Order is kept.
     int expected = 0;
     for (const auto& r : wnd.received) {
-        if (r.message == WM_USER + 2) EXPECT_EQ(r.wParam, static_cast<WPARAM>(expected++));
+        if (r.message == WM_USER + 2) {
+            EXPECT_EQ(r.wParam, static_cast<WPARAM>(expected++));
+        }
     }
 }
 
