@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
+#include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/plot_geometry.h"
 
@@ -21,19 +23,20 @@ bool LinearSpan(const PlotAxisRange& axis, double* start, double* end) {
     return std::isfinite(*start) && std::isfinite(*end);
 }
 
-const char* const kXTexts[] = {"  1 Hz", "  2 Hz", "  4 Hz", "  5 Hz", "  8 Hz", " 10 Hz", " 20 Hz",
-                               " 40 Hz", " 50 Hz", " 80 Hz", "100 Hz", "200 Hz", "400 Hz", "500 Hz",
-                               "800 Hz", " 1k Hz", " 2k Hz", " 4k Hz", " 5k Hz", " 8k Hz", "10k Hz",
-                               "20k Hz", "40k Hz", "50k Hz", "80k Hz"};
-const char* const kYTexts[] = {"0.0001", "0.0002", "0.0004", "0.0005", "0.0008", "0.001 ", "0.002 ", "0.004 ",
-                               "0.005 ", "0.008 ", "0.01  ", "0.02  ", "0.04  ", "0.05  ", "0.08  ", "0.1   ",
-                               "0.2   ", "0.4   ", "0.5   ", "0.8   ", "1     ", "2     ", "4     ", "5     ",
-                               "8     ", "10    ", "20    ", "40    ", "50    ", "80    ", "100   ", "200   ",
-                               "400   ", "500   ", "800   ", "1000  ", "2000  ", "4000  ", "5000  ", "8000  ",
-                               "10000 ", "20000 ", "40000 ", "50000 ", "80000 "};
-const char* const kLogTexts[] = {"E1", "E2", "E3", "E4", "E5", "E6"};
-const char* const kOrderTexts[] = {" 1 ord", " 2 ord", " 4 ord", " 5 ord", " 8 ord",
-                                   "10 ord", "20 ord", "40 ord", "50 ord", "80 ord"};
+// The scale lists are the settings pages' division lists, so a combo beside a plot and one on a
+// page offer the same steps.
+std::span<const DivisionItem> ScaleItems(PlotScaleList list) {
+    switch (list) {
+        case PlotScaleList::kLinearX:
+            return FrequencyDivisionList();
+        case PlotScaleList::kLinearY:
+            return AmplitudeDivisionList();
+        case PlotScaleList::kLinearOrder:
+            return OrderDivisionList();
+        default:
+            return DecadeDivisionList();
+    }
+}
 
 }  // namespace
 
@@ -70,37 +73,15 @@ int UpperDecadeExponent(double v) {
 }
 
 int ScaleItemCount(PlotScaleList list) {
-    switch (list) {
-        case PlotScaleList::kLinearX:
-            return 25;
-        case PlotScaleList::kLinearY:
-            return 45;
-        case PlotScaleList::kLinearOrder:
-            return 10;
-        default:
-            return 6;
-    }
+    return static_cast<int>(ScaleItems(list).size());
 }
 
 int ScaleItemData(PlotScaleList list, int index) {
-    if (list == PlotScaleList::kLog) return index + 1;
-    static constexpr int kMantissa[5] = {1, 2, 4, 5, 8};
-    int value = kMantissa[index % 5];
-    for (int d = 0; d < index / 5; ++d) value *= 10;
-    return value;
+    return ScaleItems(list)[static_cast<std::size_t>(index)].data;
 }
 
 const char* ScaleItemText(PlotScaleList list, int index) {
-    switch (list) {
-        case PlotScaleList::kLinearX:
-            return kXTexts[index];
-        case PlotScaleList::kLinearY:
-            return kYTexts[index];
-        case PlotScaleList::kLinearOrder:
-            return kOrderTexts[index];
-        default:
-            return kLogTexts[index];
-    }
+    return ScaleItems(list)[static_cast<std::size_t>(index)].text.c_str();
 }
 
 int FindScaleItemAtLeast(PlotScaleList list, double d) {
