@@ -33,6 +33,8 @@ std::span<const DivisionItem> ScaleItems(PlotScaleList list) {
             return AmplitudeDivisionList();
         case PlotScaleList::kLinearOrder:
             return OrderDivisionList();
+        case PlotScaleList::kTime:
+            return TimeDivisionList();
         default:
             return DecadeDivisionList();
     }
@@ -123,37 +125,89 @@ int CPlotAxis::Compare(double v) const {
 }
 
 double CPlotAxis::StepToItem(double perDivision) const {
-    // Y steps round to the nearest item unit, X steps down to a whole hertz.
+    // Y and time steps round to the nearest item unit, X steps down to a whole hertz.
+    if (linearList_ == PlotScaleList::kTime) return std::trunc(perDivision * 1000.0 + 0.5);
     return vertical_ ? std::trunc(perDivision * 10000.0 + 0.5) : std::trunc(perDivision);
 }
 
-void CPlotAxis::Zoom(double low, double high) {
-    PlotAxisRange axis = Range();
-    const PlotAxisRange before = axis;
+bool TenthOfSpanLimits(double from, double to, double lo, double hi, double* newFrom, double* newTo) {
+    const double q = 0.1 * (to - from);
+    if (!std::isfinite(q) || q == 0.0 || !std::isfinite(lo) || !std::isfinite(hi)) return false;
+    if (lo < hi) {
+        *newTo = std::trunc(hi / q + 0.5) * q;
+        *newFrom = std::trunc(lo / q - 0.5) * q;
+    } else {
+        *newTo = std::trunc(hi / q - 0.5) * q;
+        *newFrom = std::trunc(lo / q + 0.5) * q;
+    }
+    return true;
+}
+
+bool CPlotAxis::ZoomToScaleList(PlotAxisRange& axis, double low, double high) const {
     if (axis.scale != 0) {
-        if (!(low > 0.0) || !(high > 0.0)) return;
+        if (!(low > 0.0) || !(high > 0.0)) return false;
         const int lower = LowerDecadeExponent(low), upper = UpperDecadeExponent(high);
         axis.start = std::pow(10.0, lower);
         axis.end = std::pow(10.0, upper);
         axis.perDiv = upper - lower;
-    } else {
-        if (axis.divisions < 1) return;
-        const PlotScaleList list = ScaleList();
-        const int item = FindScaleItemAtLeast(list, StepToItem((high - low) / axis.divisions));
-        if (item < 0) return;
-        axis.perDiv = ItemStep(ScaleItemData(list, item));
-        axis.start = std::trunc(low / axis.perDiv) * axis.perDiv;
-        axis.end = axis.start + axis.divisions * axis.perDiv;
+        return true;
     }
-    undo_.push_back(before);
-    Store(axis);
+    if (axis.divisions < 1) return false;
+    const PlotScaleList list = ScaleList();
+    const int item = FindScaleItemAtLeast(list, StepToItem((high - low) / axis.divisions));
+    if (item < 0) return false;
+    axis.perDiv = ItemStep(ScaleItemData(list, item));
+    axis.start = std::trunc(low / axis.perDiv) * axis.perDiv;
+    axis.end = axis.start + axis.divisions * axis.perDiv;
+    return true;
+}
+
+bool CPlotAxis::Zoom(double low, double high) {
+    if (!host_.PlotAxisZoomable(vertical_)) return false;
+    PlotAxisRange axis = Range();
+    const PlotAxisRange before = axis;
+    const bool zoomed = rule_ == PlotZoomRule::kTenthOfSpan
+                            ? TenthOfSpanLimits(before.start, before.end, low, high, &axis.start, &axis.end)
+                            : ZoomToScaleList(axis, low, high);
+    if (!zoomed) return false;
+    ZoomTo(axis);
+    return true;
+}
+
+void CPlotAxis::ZoomTo(const PlotAxisRange& range) {
+    undo_.push_back({Range(), host_.PlotAxisTarget(vertical_)});
+    Store(range);
+}
+
+bool CPlotAxis::LinearValueAt(int pixel, double* v) const {
+    const PlotAxisRange axis = Range();
+    const RECT plot = host_.PlotAxisRect();
+    if (!vertical_)
+        return OffsetToValue(static_cast<double>(pixel) - plot.left, plot.right - plot.left, axis.start,
+                             axis.end, v);
+    return OffsetToValue(static_cast<double>(plot.bottom) - pixel, plot.bottom - plot.top, axis.start,
+                         axis.end, v);
+}
+
+bool CPlotAxis::ZoomToPixels(int from, int to) {
+    double low = 0.0, high = 0.0;
+    // A tenth-of-span axis may run either way, which the clamp to the axis does not allow for.
+    const bool read = rule_ == PlotZoomRule::kTenthOfSpan
+                          ? LinearValueAt(from, &low) && LinearValueAt(to, &high)
+                          : PixelToValue(from, &low) && PixelToValue(to, &high);
+    return read && Zoom(low, high);
 }
 
 bool CPlotAxis::Undo() {
     if (undo_.empty()) return false;
-    Store(undo_.back());
+    const Undone last = undo_.back();
     undo_.pop_back();
+    host_.RestorePlotAxis(vertical_, last.target, last.range);
     return true;
+}
+
+void CPlotAxis::KeepLastUndo() {
+    if (undo_.size() > 1) undo_.erase(undo_.begin(), undo_.end() - 1);
 }
 
 void CPlotAxis::FitLog(double low, double high) {
@@ -263,17 +317,24 @@ bool CPlotAxis::ApplyDb(bool db) {
     return !db;
 }
 
-int ZoomAxesToRect(CPlotAxis& x, CPlotAxis& y, const RECT& plot, const RECT& rect) {
-    x.ClearUndo();
-    y.ClearUndo();
-    const RECT r{std::max(std::min(rect.left, rect.right), plot.left),
-                 std::max(std::min(rect.top, rect.bottom), plot.top),
-                 std::min(std::max(rect.left, rect.right), plot.right),
-                 std::min(std::max(rect.top, rect.bottom), plot.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return -1;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    if (x.PixelToValue(r.left, &x1) && x.PixelToValue(r.right, &x2)) x.Zoom(x1, x2);
-    if (y.PixelToValue(r.bottom, &y1) && y.PixelToValue(r.top, &y2)) y.Zoom(y1, y2);
+int ZoomAxesToRect(CPlotAxis& x, CPlotAxis& y, const RECT& plot, const RECT& rect, const PlotRectZoom& how) {
+    const RECT from = how.eitherCorner
+                          ? RECT{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)}
+                          : rect;
+    const RECT r{std::max(from.left, plot.left), std::max(from.top, plot.top),
+                 std::min(from.right, plot.right), std::min(from.bottom, plot.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) {
+        x.ClearUndo();
+        y.ClearUndo();
+        return -1;
+    }
+    const auto zoom = [&how](CPlotAxis& axis, int a, int b) {
+        if (!how.keepUnzoomedUndo) axis.ClearUndo();
+        if (axis.ZoomToPixels(a, b)) axis.KeepLastUndo();
+    };
+    zoom(x, r.left, r.right);
+    zoom(y, r.bottom, r.top);
     return 0;
 }
 
