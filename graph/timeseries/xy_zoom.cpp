@@ -28,6 +28,10 @@ bool Drawable(int channelId) {
 
 }  // namespace
 
+bool XyZoomedLimits(double min, double max, double lo, double hi, XyLimits* out) {
+    return TenthOfSpanLimits(min, max, lo, hi, &out->min, &out->max);
+}
+
 XyLimits XyStepLimits(double min, double max, int delta) {
     const double step = std::fabs(max - min) * 0.1;
     const bool up = (max > min) == (delta > 0);
