@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
+#include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/plot_geometry.h"
 
@@ -21,19 +23,22 @@ bool LinearSpan(const PlotAxisRange& axis, double* start, double* end) {
     return std::isfinite(*start) && std::isfinite(*end);
 }
 
-const char* const kXTexts[] = {"  1 Hz", "  2 Hz", "  4 Hz", "  5 Hz", "  8 Hz", " 10 Hz", " 20 Hz",
-                               " 40 Hz", " 50 Hz", " 80 Hz", "100 Hz", "200 Hz", "400 Hz", "500 Hz",
-                               "800 Hz", " 1k Hz", " 2k Hz", " 4k Hz", " 5k Hz", " 8k Hz", "10k Hz",
-                               "20k Hz", "40k Hz", "50k Hz", "80k Hz"};
-const char* const kYTexts[] = {"0.0001", "0.0002", "0.0004", "0.0005", "0.0008", "0.001 ", "0.002 ", "0.004 ",
-                               "0.005 ", "0.008 ", "0.01  ", "0.02  ", "0.04  ", "0.05  ", "0.08  ", "0.1   ",
-                               "0.2   ", "0.4   ", "0.5   ", "0.8   ", "1     ", "2     ", "4     ", "5     ",
-                               "8     ", "10    ", "20    ", "40    ", "50    ", "80    ", "100   ", "200   ",
-                               "400   ", "500   ", "800   ", "1000  ", "2000  ", "4000  ", "5000  ", "8000  ",
-                               "10000 ", "20000 ", "40000 ", "50000 ", "80000 "};
-const char* const kLogTexts[] = {"E1", "E2", "E3", "E4", "E5", "E6"};
-const char* const kOrderTexts[] = {" 1 ord", " 2 ord", " 4 ord", " 5 ord", " 8 ord",
-                                   "10 ord", "20 ord", "40 ord", "50 ord", "80 ord"};
+// The scale lists are the settings pages' division lists, so a combo beside a plot and one on a
+// page offer the same steps.
+std::span<const DivisionItem> ScaleItems(PlotScaleList list) {
+    switch (list) {
+        case PlotScaleList::kLinearX:
+            return FrequencyDivisionList();
+        case PlotScaleList::kLinearY:
+            return AmplitudeDivisionList();
+        case PlotScaleList::kLinearOrder:
+            return OrderDivisionList();
+        case PlotScaleList::kTime:
+            return TimeDivisionList();
+        default:
+            return DecadeDivisionList();
+    }
+}
 
 }  // namespace
 
@@ -70,37 +75,15 @@ int UpperDecadeExponent(double v) {
 }
 
 int ScaleItemCount(PlotScaleList list) {
-    switch (list) {
-        case PlotScaleList::kLinearX:
-            return 25;
-        case PlotScaleList::kLinearY:
-            return 45;
-        case PlotScaleList::kLinearOrder:
-            return 10;
-        default:
-            return 6;
-    }
+    return static_cast<int>(ScaleItems(list).size());
 }
 
 int ScaleItemData(PlotScaleList list, int index) {
-    if (list == PlotScaleList::kLog) return index + 1;
-    static constexpr int kMantissa[5] = {1, 2, 4, 5, 8};
-    int value = kMantissa[index % 5];
-    for (int d = 0; d < index / 5; ++d) value *= 10;
-    return value;
+    return ScaleItems(list)[static_cast<std::size_t>(index)].data;
 }
 
 const char* ScaleItemText(PlotScaleList list, int index) {
-    switch (list) {
-        case PlotScaleList::kLinearX:
-            return kXTexts[index];
-        case PlotScaleList::kLinearY:
-            return kYTexts[index];
-        case PlotScaleList::kLinearOrder:
-            return kOrderTexts[index];
-        default:
-            return kLogTexts[index];
-    }
+    return ScaleItems(list)[static_cast<std::size_t>(index)].text.c_str();
 }
 
 int FindScaleItemAtLeast(PlotScaleList list, double d) {
@@ -142,37 +125,89 @@ int CPlotAxis::Compare(double v) const {
 }
 
 double CPlotAxis::StepToItem(double perDivision) const {
-    // Y steps round to the nearest item unit, X steps down to a whole hertz.
+    // Y and time steps round to the nearest item unit, X steps down to a whole hertz.
+    if (linearList_ == PlotScaleList::kTime) return std::trunc(perDivision * 1000.0 + 0.5);
     return vertical_ ? std::trunc(perDivision * 10000.0 + 0.5) : std::trunc(perDivision);
 }
 
-void CPlotAxis::Zoom(double low, double high) {
-    PlotAxisRange axis = Range();
-    const PlotAxisRange before = axis;
+bool TenthOfSpanLimits(double from, double to, double lo, double hi, double* newFrom, double* newTo) {
+    const double q = 0.1 * (to - from);
+    if (!std::isfinite(q) || q == 0.0 || !std::isfinite(lo) || !std::isfinite(hi)) return false;
+    if (lo < hi) {
+        *newTo = std::trunc(hi / q + 0.5) * q;
+        *newFrom = std::trunc(lo / q - 0.5) * q;
+    } else {
+        *newTo = std::trunc(hi / q - 0.5) * q;
+        *newFrom = std::trunc(lo / q + 0.5) * q;
+    }
+    return true;
+}
+
+bool CPlotAxis::ZoomToScaleList(PlotAxisRange& axis, double low, double high) const {
     if (axis.scale != 0) {
-        if (!(low > 0.0) || !(high > 0.0)) return;
+        if (!(low > 0.0) || !(high > 0.0)) return false;
         const int lower = LowerDecadeExponent(low), upper = UpperDecadeExponent(high);
         axis.start = std::pow(10.0, lower);
         axis.end = std::pow(10.0, upper);
         axis.perDiv = upper - lower;
-    } else {
-        if (axis.divisions < 1) return;
-        const PlotScaleList list = ScaleList();
-        const int item = FindScaleItemAtLeast(list, StepToItem((high - low) / axis.divisions));
-        if (item < 0) return;
-        axis.perDiv = ItemStep(ScaleItemData(list, item));
-        axis.start = std::trunc(low / axis.perDiv) * axis.perDiv;
-        axis.end = axis.start + axis.divisions * axis.perDiv;
+        return true;
     }
-    undo_.push_back(before);
-    Store(axis);
+    if (axis.divisions < 1) return false;
+    const PlotScaleList list = ScaleList();
+    const int item = FindScaleItemAtLeast(list, StepToItem((high - low) / axis.divisions));
+    if (item < 0) return false;
+    axis.perDiv = ItemStep(ScaleItemData(list, item));
+    axis.start = std::trunc(low / axis.perDiv) * axis.perDiv;
+    axis.end = axis.start + axis.divisions * axis.perDiv;
+    return true;
+}
+
+bool CPlotAxis::Zoom(double low, double high) {
+    if (!host_.PlotAxisZoomable(vertical_)) return false;
+    PlotAxisRange axis = Range();
+    const PlotAxisRange before = axis;
+    const bool zoomed = rule_ == PlotZoomRule::kTenthOfSpan
+                            ? TenthOfSpanLimits(before.start, before.end, low, high, &axis.start, &axis.end)
+                            : ZoomToScaleList(axis, low, high);
+    if (!zoomed) return false;
+    ZoomTo(axis);
+    return true;
+}
+
+void CPlotAxis::ZoomTo(const PlotAxisRange& range) {
+    undo_.push_back({Range(), host_.PlotAxisTarget(vertical_)});
+    Store(range);
+}
+
+bool CPlotAxis::LinearValueAt(int pixel, double* v) const {
+    const PlotAxisRange axis = Range();
+    const RECT plot = host_.PlotAxisRect();
+    if (!vertical_)
+        return OffsetToValue(static_cast<double>(pixel) - plot.left, plot.right - plot.left, axis.start,
+                             axis.end, v);
+    return OffsetToValue(static_cast<double>(plot.bottom) - pixel, plot.bottom - plot.top, axis.start,
+                         axis.end, v);
+}
+
+bool CPlotAxis::ZoomToPixels(int from, int to) {
+    double low = 0.0, high = 0.0;
+    // A tenth-of-span axis may run either way, which the clamp to the axis does not allow for.
+    const bool read = rule_ == PlotZoomRule::kTenthOfSpan
+                          ? LinearValueAt(from, &low) && LinearValueAt(to, &high)
+                          : PixelToValue(from, &low) && PixelToValue(to, &high);
+    return read && Zoom(low, high);
 }
 
 bool CPlotAxis::Undo() {
     if (undo_.empty()) return false;
-    Store(undo_.back());
+    const Undone last = undo_.back();
     undo_.pop_back();
+    host_.RestorePlotAxis(vertical_, last.target, last.range);
     return true;
+}
+
+void CPlotAxis::KeepLastUndo() {
+    if (undo_.size() > 1) undo_.erase(undo_.begin(), undo_.end() - 1);
 }
 
 void CPlotAxis::FitLog(double low, double high) {
@@ -282,17 +317,24 @@ bool CPlotAxis::ApplyDb(bool db) {
     return !db;
 }
 
-int ZoomAxesToRect(CPlotAxis& x, CPlotAxis& y, const RECT& plot, const RECT& rect) {
-    x.ClearUndo();
-    y.ClearUndo();
-    const RECT r{std::max(std::min(rect.left, rect.right), plot.left),
-                 std::max(std::min(rect.top, rect.bottom), plot.top),
-                 std::min(std::max(rect.left, rect.right), plot.right),
-                 std::min(std::max(rect.top, rect.bottom), plot.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return -1;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    if (x.PixelToValue(r.left, &x1) && x.PixelToValue(r.right, &x2)) x.Zoom(x1, x2);
-    if (y.PixelToValue(r.bottom, &y1) && y.PixelToValue(r.top, &y2)) y.Zoom(y1, y2);
+int ZoomAxesToRect(CPlotAxis& x, CPlotAxis& y, const RECT& plot, const RECT& rect, const PlotRectZoom& how) {
+    const RECT from = how.eitherCorner
+                          ? RECT{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)}
+                          : rect;
+    const RECT r{std::max(from.left, plot.left), std::max(from.top, plot.top),
+                 std::min(from.right, plot.right), std::min(from.bottom, plot.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) {
+        x.ClearUndo();
+        y.ClearUndo();
+        return -1;
+    }
+    const auto zoom = [&how](CPlotAxis& axis, int a, int b) {
+        if (!how.keepUnzoomedUndo) axis.ClearUndo();
+        if (axis.ZoomToPixels(a, b)) axis.KeepLastUndo();
+    };
+    zoom(x, r.left, r.right);
+    zoom(y, r.bottom, r.top);
     return 0;
 }
 

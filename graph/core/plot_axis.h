@@ -41,8 +41,9 @@ int LowerDecadeExponent(double v);
 int UpperDecadeExponent(double v);
 
 // The scale lists: linear X (Hz per division), linear Y (value per division x 10000), the
-// decade counts of a logarithmic axis and linear orders per division.
-enum class PlotScaleList { kLinearX, kLinearY, kLog, kLinearOrder };
+// decade counts of a logarithmic axis, linear orders per division and times per division (item
+// data in microseconds, the axis in ms).
+enum class PlotScaleList { kLinearX, kLinearY, kLog, kLinearOrder, kTime };
 int ScaleItemCount(PlotScaleList list);
 int ScaleItemData(PlotScaleList list, int index);
 const char* ScaleItemText(PlotScaleList list, int index);
@@ -50,12 +51,35 @@ const char* ScaleItemText(PlotScaleList list, int index);
 // or -1.
 int FindScaleItemAtLeast(PlotScaleList list, double d);
 
+// How a zoom rounds the span it is given.
+enum class PlotZoomRule {
+    // To the decades around it (logarithmic) or the first step of the scale list that holds it.
+    kScaleList,
+    // Each end on a whole tenth of the span before; the axis may run either way.
+    kTenthOfSpan,
+};
+
+// The limits showing lo .. hi of an axis running from `from` to `to`, each end on a whole tenth
+// q = (to - from) / 10: for lo < hi, hi / q is truncated after adding a half and lo / q after
+// taking one off, the other way round otherwise; the orientation is kept. False when q is zero
+// or not finite, or lo or hi is not finite.
+bool TenthOfSpanLimits(double from, double to, double lo, double hi, double* newFrom, double* newTo);
+
 class CPlotAxisHost {
 public:
     virtual ~CPlotAxisHost() = default;
     virtual PlotAxisRange PlotAxisOf(bool vertical) = 0;
     virtual void SetPlotAxis(bool vertical, const PlotAxisRange& range) = 0;
     virtual RECT PlotAxisRect() = 0;
+    // False while the axis has nothing to zoom (no record it may change).
+    virtual bool PlotAxisZoomable(bool) { return true; }
+    // Which of the host's records the axis shows now (a pane that switches between channels or
+    // pairs); an undo goes back to the record its zoom changed.
+    virtual int PlotAxisTarget(bool) { return 0; }
+    // An undo's range back into record `target`; the host may refuse one it no longer shows.
+    virtual void RestorePlotAxis(bool vertical, int, const PlotAxisRange& range) {
+        SetPlotAxis(vertical, range);
+    }
 };
 
 class CPlotAxis {
@@ -68,6 +92,9 @@ public:
           linearList_(vertical ? PlotScaleList::kLinearY : PlotScaleList::kLinearX) {}
     CPlotAxis(CPlotAxisHost& host, bool vertical, PlotScaleList linearList)
         : host_(host), vertical_(vertical), linearList_(linearList) {}
+    CPlotAxis(CPlotAxisHost& host, bool vertical, PlotZoomRule rule) : CPlotAxis(host, vertical) {
+        rule_ = rule;
+    }
 
     PlotAxisRange Range() const { return host_.PlotAxisOf(vertical_); }
     PlotScaleList ScaleList() const;
@@ -80,12 +107,18 @@ public:
     // -1, 0 or 1 for v below, inside or above the axis (ends inside).
     int Compare(double v) const;
 
-    // To the decades around low .. high (logarithmic) or the first step of the list that holds
-    // them; the range before goes onto the undo stack. Nothing when the span cannot be shown.
-    void Zoom(double low, double high);
+    // low .. high by the axis's zoom rule; the range before goes onto the undo stack. Nothing
+    // (false) when the span cannot be shown or the host has nothing to zoom.
+    bool Zoom(double low, double high);
+    // The span between two pixels of the plot (clamped to the axis on the scale-list rule).
+    bool ZoomToPixels(int from, int to);
+    // A zoom to a range the caller worked out: the range before goes onto the undo stack.
+    void ZoomTo(const PlotAxisRange& range);
     // Back to the range before the last zoom; false when there is none.
     bool Undo();
     void ClearUndo() { undo_.clear(); }
+    // Only the last zoom stays undoable.
+    void KeepLastUndo();
     bool CanUndo() const { return !undo_.empty(); }
 
     // Auto-scale: a logarithmic axis to the decades around low .. high (at most as many as the
@@ -109,19 +142,40 @@ public:
 
 private:
     void Store(const PlotAxisRange& range) { host_.SetPlotAxis(vertical_, range); }
-    // The linear list's step of a division: Y items are 10000 times the value.
-    double ItemStep(int data) const { return vertical_ ? data * 0.0001 : data; }
+    // The linear list's step of a division: Y items are 10000 times the value, time items
+    // microseconds on an axis in ms.
+    double ItemStep(int data) const {
+        if (linearList_ == PlotScaleList::kTime) return data * 0.001;
+        return vertical_ ? data * 0.0001 : data;
+    }
     double StepToItem(double perDivision) const;
+    bool ZoomToScaleList(PlotAxisRange& axis, double low, double high) const;
+    // The unclamped value at a pixel of the plot.
+    bool LinearValueAt(int pixel, double* v) const;
+
+    struct Undone {
+        PlotAxisRange range;
+        int target = 0;
+    };
 
     CPlotAxisHost& host_;
     bool vertical_;
     PlotScaleList linearList_;
-    std::vector<PlotAxisRange> undo_;
+    PlotZoomRule rule_ = PlotZoomRule::kScaleList;
+    std::vector<Undone> undo_;
 };
 
-// Both axes zoomed to the part of `rect` (either corner first) inside the plot; their undo
-// stacks are emptied first, so an undo goes back over the last zoom only. -1 when the rectangle
-// misses the plot.
-int ZoomAxesToRect(CPlotAxis& x, CPlotAxis& y, const RECT& plot, const RECT& rect);
+// How a rectangle zoom reads its rectangle and treats an axis it cannot zoom.
+struct PlotRectZoom {
+    // The rectangle may come from either corner; otherwise one drawn backwards misses the plot.
+    bool eitherCorner = true;
+    // An axis the rectangle cannot zoom keeps the undo of the zoom before; otherwise it loses it.
+    bool keepUnzoomedUndo = false;
+};
+
+// Both axes zoomed to the part of `rect` inside the plot; an undo goes back over the last zoom
+// only. -1 when the rectangle misses the plot, which empties both undo stacks.
+int ZoomAxesToRect(CPlotAxis& x, CPlotAxis& y, const RECT& plot, const RECT& rect,
+                   const PlotRectZoom& how = {});
 // Both axes back over their last zoom.
 void UndoAxesZoom(CPlotAxis& x, CPlotAxis& y);

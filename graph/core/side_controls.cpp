@@ -3,13 +3,29 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 
+namespace {
+
+std::vector<UINT> SlotIdsFrom(UINT baseId, std::size_t slots) {
+    std::vector<UINT> ids;
+    for (std::size_t slot = 0; slot < slots; ++slot) ids.push_back(baseId + 5 * static_cast<UINT>(slot));
+    return ids;
+}
+
+}  // namespace
+
 CSideControls::CSideControls(UINT baseId, std::vector<UINT> codes)
-    : baseId_(baseId), codes_(std::move(codes)), spins_(codes_.size()), combos_(codes_.size()) {}
+    : CSideControls(SlotIdsFrom(baseId, codes.size()), codes) {}
+
+CSideControls::CSideControls(std::vector<UINT> slotIds, std::vector<UINT> codes)
+    : slotIds_(std::move(slotIds)),
+      codes_(std::move(codes)),
+      spins_(slotIds_.size()),
+      combos_(slotIds_.size()) {}
 
 CSideControls::~CSideControls() = default;
 
 UINT CSideControls::ControlId(int slot, int panePosition) const {
-    return baseId_ + static_cast<UINT>(panePosition) + 5 * static_cast<UINT>(slot);
+    return slotIds_.at(static_cast<std::size_t>(slot)) + static_cast<UINT>(panePosition);
 }
 
 void CSideControls::CreateSpin(int slot, CWnd* host, const RECT& rect, DWORD style, int panePosition) {
@@ -56,13 +72,20 @@ CWnd* CSideControls::Control(int slot) const {
 }
 
 void CSideControls::Place(const std::vector<RECT>& rects) {
-    for (std::size_t slot = 0; slot < rects.size() && slot < codes_.size(); ++slot) {
+    for (std::size_t slot = 0; slot < rects.size() && slot < slotIds_.size(); ++slot) {
         if (CWnd* control = Control(static_cast<int>(slot))) control->MoveWindow(rects[slot], TRUE);
     }
 }
 
+void CSideControls::Destroy(int slot) {
+    if (CWnd* control = Control(slot)) control->DestroyWindow();
+    if (slot < 0 || slot >= static_cast<int>(slotIds_.size())) return;
+    spins_[static_cast<std::size_t>(slot)].reset();
+    combos_[static_cast<std::size_t>(slot)].reset();
+}
+
 void CSideControls::DestroyAll() {
-    for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
+    for (std::size_t slot = 0; slot < slotIds_.size(); ++slot) {
         if (CWnd* control = Control(static_cast<int>(slot))) control->DestroyWindow();
     }
     for (auto& spin : spins_) spin.reset();

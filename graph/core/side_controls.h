@@ -1,5 +1,6 @@
 // The controls a pane puts beside its plot (spins and drop-down combos) as one set: each slot's
-// control has the id base + 5 x slot + pane position in the host window, and the host relays
+// control has the id base + 5 x slot + pane position in the host window (or an id of its own
+// given per slot), and the host relays
 // its notifications back to every pane with the slot's code (the view type in wParam's low
 // byte, the pane position in its high word, a spin's delta in lParam). The set creates, moves
 // and destroys the controls; the pane fills and reads them. User-interface thread.
@@ -20,6 +21,9 @@ class CSideControls {
 public:
     // One code per slot.
     CSideControls(UINT baseId, std::vector<UINT> codes);
+    // One id per slot, the pane position added to it; without codes the host tells the slot of
+    // a relay itself.
+    CSideControls(std::vector<UINT> slotIds, std::vector<UINT> codes);
     ~CSideControls();
     CSideControls(const CSideControls&) = delete;
     CSideControls& operator=(const CSideControls&) = delete;
@@ -37,6 +41,7 @@ public:
     CComboBox* Combo(int slot) const;
     // Each slot's control to its rectangle.
     void Place(const std::vector<RECT>& rects);
+    void Destroy(int slot);
     void DestroyAll();
 
     // A host relay for this pane: the slot and the delta. -1 when the code is none of the set's;
@@ -46,7 +51,7 @@ public:
 private:
     CWnd* Control(int slot) const;
 
-    UINT baseId_;
+    std::vector<UINT> slotIds_;
     std::vector<UINT> codes_;
     std::vector<std::unique_ptr<CSpinButtonCtrl>> spins_;
     std::vector<std::unique_ptr<CComboBox>> combos_;

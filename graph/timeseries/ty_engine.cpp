@@ -1,6 +1,7 @@
 #include "graph/timeseries/ty_engine.h"
 
 #include <cmath>
+#include <vector>
 
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
@@ -14,10 +15,22 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 
+namespace {
+
+// The ids the form gives its controls, pane position included.
+std::vector<UINT> EngineControlIds(CTyEngineHost& host, int slots) {
+    std::vector<UINT> ids;
+    for (int slot = 0; slot < slots; ++slot) ids.push_back(host.EngineControlId(slot));
+    return ids;
+}
+
+}  // namespace
+
 CTyEngine::CTyEngine(CTyEngineHost& host, GraphErrorRecord& error)
     : host_(host),
       error_(error),
       settings_(DefaultTySettings()),
+      side_(EngineControlIds(host, kSlotCount), {}),
       timeAxis_(settings_, *this),
       traces_(settings_),
       cursors_(settings_, timeAxis_, *this),
@@ -124,45 +137,20 @@ void CTyEngine::EnsureControls(CDC* dc) {
     CWnd* host = host_.EngineHostWindow();
     if (GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd()) {
         const bool monitoring = Monitoring();
-        if (!monitoring && !timeSpin_) {
-            timeSpin_ = std::make_unique<CSpinButtonCtrl>();
-            if (!timeSpin_->Create(WS_CHILD | WS_VISIBLE | UDS_HORZ, layout_.timeSpin, host,
-                                   host_.EngineControlId(1)))
-                timeSpin_.reset();
-        } else if (monitoring && timeSpin_) {
-            timeSpin_->DestroyWindow();
-            timeSpin_.reset();
+        if (!monitoring)
+            side_.CreateSpin(kTimeSpinSlot, host, layout_.timeSpin, UDS_HORZ, 0);
+        else
+            side_.Destroy(kTimeSpinSlot);
+        if (side_.CreateCombo(kTimeDivSlot, host, layout_.timeDivCombo, &labelFont_, 0)) {
+            timeAxis_.FillTimeDivCombo();
+            timeAxis_.SelectTimeDivItem();
         }
-        if (!timeDivCombo_) {
-            timeDivCombo_ = std::make_unique<CComboBox>();
-            RECT r = layout_.timeDivCombo;
-            if (timeDivCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, r, host,
-                                      host_.EngineControlId(0))) {
-                timeDivCombo_->SetFont(&labelFont_);
-                timeAxis_.FillTimeDivCombo();
-                timeAxis_.SelectTimeDivItem();
-            } else {
-                timeDivCombo_.reset();
-            }
+        if (side_.CreateCombo(kChannelSlot, host, layout_.channelCombo, &labelFont_, 0)) {
+            timeAxis_.FillChannelCombo();
+            timeAxis_.SelectChannelItem();
         }
-        if (!channelCombo_) {
-            channelCombo_ = std::make_unique<CComboBox>();
-            if (channelCombo_->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
-                                      layout_.channelCombo, host, host_.EngineControlId(2))) {
-                channelCombo_->SetFont(&labelFont_);
-                timeAxis_.FillChannelCombo();
-                timeAxis_.SelectChannelItem();
-            } else {
-                channelCombo_.reset();
-            }
-        }
-        for (auto [spin, rect, id] :
-             {std::tuple{&channelSpin_, layout_.channelSpin, host_.EngineControlId(3)},
-              std::tuple{&rangeSpin_, layout_.rangeSpin, host_.EngineControlId(4)}}) {
-            if (*spin) continue;
-            *spin = std::make_unique<CSpinButtonCtrl>();
-            if (!(*spin)->Create(WS_CHILD | WS_VISIBLE, rect, host, id)) spin->reset();
-        }
+        side_.CreateSpin(kChannelSpinSlot, host, layout_.channelSpin, 0, 0);
+        side_.CreateSpin(kRangeSpinSlot, host, layout_.rangeSpin, 0, 0);
     }
     cursors_.RebuildCursorIndicators();
     cursors_.CursorsToRange();
@@ -170,27 +158,12 @@ void CTyEngine::EnsureControls(CDC* dc) {
 }
 
 void CTyEngine::DeleteControls() {
-    for (CWnd* control :
-         std::initializer_list<CWnd*>{timeDivCombo_.get(), timeSpin_.get(), channelCombo_.get(),
-                                      channelSpin_.get(), rangeSpin_.get()}) {
-        if (control) control->DestroyWindow();
-    }
-    timeDivCombo_.reset();
-    timeSpin_.reset();
-    channelCombo_.reset();
-    channelSpin_.reset();
-    rangeSpin_.reset();
+    side_.DestroyAll();
 }
 
 void CTyEngine::PlaceControls() {
-    const std::pair<CWnd*, RECT> places[] = {
-        {timeDivCombo_.get(), layout_.timeDivCombo}, {timeSpin_.get(), layout_.timeSpin},
-        {channelCombo_.get(), layout_.channelCombo}, {channelSpin_.get(), layout_.channelSpin},
-        {rangeSpin_.get(), layout_.rangeSpin},
-    };
-    for (const auto& [control, rect] : places) {
-        if (control) control->MoveWindow(rect, TRUE);
-    }
+    side_.Place({layout_.timeDivCombo, layout_.timeSpin, layout_.channelCombo, layout_.channelSpin,
+                 layout_.rangeSpin});
 }
 
 RECT CTyEngine::LayOut(CDC* dc) {

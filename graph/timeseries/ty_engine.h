@@ -9,13 +9,13 @@
 // "dtAccessMutext", the DrawMonitor after it without the lock (alone, it does both and needs it).
 #pragma once
 
-#include <memory>
 #include <span>
 #include <vector>
 
 #include "graph/core/dc_scope.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/graph_pane.h"
+#include "graph/core/side_controls.h"
 #include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_cursors.h"
@@ -115,11 +115,11 @@ public:
     bool IsFastMode() const { return fastMode_; }
     bool IsPaused() const { return paused_; }
     void SetPaused(bool paused) { paused_ = paused; }
-    CComboBox* timeDivCombo() const { return timeDivCombo_.get(); }
-    CComboBox* channelCombo() const { return channelCombo_.get(); }
-    CSpinButtonCtrl* timeSpin() const { return timeSpin_.get(); }
-    CSpinButtonCtrl* channelSpin() const { return channelSpin_.get(); }
-    CSpinButtonCtrl* rangeSpin() const { return rangeSpin_.get(); }
+    CComboBox* timeDivCombo() const { return side_.Combo(kTimeDivSlot); }
+    CComboBox* channelCombo() const { return side_.Combo(kChannelSlot); }
+    CSpinButtonCtrl* timeSpin() const { return side_.Spin(kTimeSpinSlot); }
+    CSpinButtonCtrl* channelSpin() const { return side_.Spin(kChannelSpinSlot); }
+    CSpinButtonCtrl* rangeSpin() const { return side_.Spin(kRangeSpinSlot); }
 
     // Creates the font and the layout and, on a screen DC, the child controls that are missing.
     void EnsureControls(CDC* dc);
@@ -141,8 +141,8 @@ public:
 private:
     RECT AxisPlotRect() override { return PlotRect(); }
     void AxisSetTimePosition(double time) override { SetTimePosition(time); }
-    CComboBox* AxisTimeDivCombo() override { return timeDivCombo_.get(); }
-    CComboBox* AxisChannelCombo() override { return channelCombo_.get(); }
+    CComboBox* AxisTimeDivCombo() override { return timeDivCombo(); }
+    CComboBox* AxisChannelCombo() override { return channelCombo(); }
     CWnd* AxisHostWindow() override { return host_.EngineHostWindow(); }
 
     RECT CursorPlotRect() override { return PlotRect(); }
@@ -196,11 +196,9 @@ private:
     CTyEngineHost& host_;
     GraphErrorRecord& error_;
     TyGraphSettings settings_;
-    std::unique_ptr<CComboBox> timeDivCombo_;
-    std::unique_ptr<CSpinButtonCtrl> timeSpin_;
-    std::unique_ptr<CComboBox> channelCombo_;
-    std::unique_ptr<CSpinButtonCtrl> channelSpin_;
-    std::unique_ptr<CSpinButtonCtrl> rangeSpin_;
+    // The host's slots of EngineControlId; the host tells a relay's slot itself.
+    enum { kTimeDivSlot, kTimeSpinSlot, kChannelSlot, kChannelSpinSlot, kRangeSpinSlot, kSlotCount };
+    CSideControls side_;
     CFont labelFont_;
     bool fontCreated_ = false;
     // The cell height the label font was made for.

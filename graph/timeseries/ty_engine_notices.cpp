@@ -60,11 +60,11 @@ void CTyEngine::OnControl(int slot, const DisplayNotice& notice) {
     const int delta = static_cast<int>(notice.lParam);
     switch (slot) {
         case 0: {
-            if (!timeDivCombo_) return;
-            const int item = timeDivCombo_->GetCurSel();
+            if (!timeDivCombo()) return;
+            const int item = timeDivCombo()->GetCurSel();
             if (item < 0) return;
             ToggleCursors();
-            settings_.msPerDiv = static_cast<double>(timeDivCombo_->GetItemData(item)) * 0.001;
+            settings_.msPerDiv = static_cast<double>(timeDivCombo()->GetItemData(item)) * 0.001;
             SetTimePosition(settings_.viewStart);
             cursors_.RebuildCursorIndicators();
             RedrawNow();
@@ -88,13 +88,13 @@ void CTyEngine::OnControl(int slot, const DisplayNotice& notice) {
     if (!group) return;
     switch (slot) {
         case 2: {
-            if (!channelCombo_) return;
-            const int item = channelCombo_->GetCurSel();
+            if (!channelCombo()) return;
+            const int item = channelCombo()->GetCurSel();
             if (item < 0) return;
             WithHostDc([&](CDC* dc) {
                 cursors_.DrawCursorCross(dc, 0);
                 cursors_.DrawCursorCross(dc, 1);
-                group->refIndexA = static_cast<int>(channelCombo_->GetItemData(item));
+                group->refIndexA = static_cast<int>(channelCombo()->GetItemData(item));
                 cursors_.DrawCursorCross(dc, 0);
                 cursors_.DrawCursorCross(dc, 1);
                 readout_.DrawReadout(dc, Monitoring() ? 1 : 0, 0);

@@ -106,70 +106,60 @@ void CTyTimeAxis::UseItem(int index, double viewStart) {
     host_.AxisSetTimePosition(viewStart);
 }
 
-int CTyTimeAxis::ZoomToRect(const RECT& rect) {
-    undo_.timeUndoValid = 0;
-    undo_.valueUndoValid = 0;
-    const RECT plot = host_.AxisPlotRect();
-    const RECT r{std::max(rect.left, plot.left), std::max(rect.top, plot.top),
-                 std::min(rect.right, plot.right), std::min(rect.bottom, plot.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return -1;
-    ZoomTimeToRect(r);
-    ZoomValueToRect(r);
-    return 0;
-}
-
-void CTyTimeAxis::ZoomTimeToRect(const RECT& rect) {
-    const double t0 = XToTime(rect.left);
-    const double t1 = XToTime(rect.right);
-    const int item = FirstItemNotBelow(WantedMicroseconds(t1 - t0, settings_.divisionCount));
-    if (item < 0) return;
-    undo_.timeUndoValid = 1;
-    std::memcpy(undo_.savedTimeBlock, reinterpret_cast<const BYTE*>(&settings_) + kTyTimeBlockOffset,
-                kTyTimeBlockSize);
-    const double ms = ItemMicroseconds(item) * 0.001;
-    UseItem(item, TruncOrZero(t0 / ms) * ms);
-}
-
-void CTyTimeAxis::ZoomValueToRect(const RECT& rect) {
+PlotAxisRange CTyTimeAxis::PlotAxisOf(bool vertical) {
+    if (!vertical)
+        return {0, settings_.viewStart, settings_.viewEnd, settings_.msPerDiv, settings_.divisionCount};
     TYGroup* group = Group();
-    if (!group) return;
-    TYGroupChan* entry = CurrentAnalogEntry(group->refIndexA);
-    if (!entry) return;
-    const RECT plot = host_.AxisPlotRect();
-    const int height = plot.bottom - plot.top;
-    const double span = entry->dispRangeMax - entry->dispRangeMin;
-    // A plot of no height or a range of no span has no value per pixel: nothing to zoom.
-    if (height <= 0 || span == 0.0 || !std::isfinite(span)) return;
-    undo_.valueUndoValid = 1;
-    undo_.savedEntry = group->refIndexA;
-    undo_.savedRangeMin = entry->dispRangeMin;
-    undo_.savedRangeMax = entry->dispRangeMax;
-    const double u = span / height;
-    const double q = span * 0.1;
-    const double yTop = (plot.bottom - rect.top) * u + entry->dispRangeMin;
-    const double yBottom = (plot.bottom - rect.bottom) * u + entry->dispRangeMin;
-    if (yBottom < yTop) {
-        entry->dispRangeMax = q * std::trunc(yTop / q + 0.5);
-        entry->dispRangeMin = q * std::trunc(yBottom / q - 0.5);
-    } else {
-        entry->dispRangeMax = q * std::trunc(yTop / q - 0.5);
-        entry->dispRangeMin = q * std::trunc(yBottom / q + 0.5);
+    const TYGroupChan* entry = group ? CurrentAnalogEntry(group->refIndexA) : nullptr;
+    return entry ? PlotAxisRange{0, entry->dispRangeMin, entry->dispRangeMax, 0.0, 0} : PlotAxisRange{};
+}
+
+void CTyTimeAxis::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
+    if (!vertical) {
+        settings_.msPerDiv = range.perDiv;
+        settings_.viewStart = range.start;
+        host_.AxisSetTimePosition(range.start);
+        return;
     }
+    TYGroup* group = Group();
+    if (TYGroupChan* entry = group ? CurrentAnalogEntry(group->refIndexA) : nullptr) {
+        entry->dispRangeMin = range.start;
+        entry->dispRangeMax = range.end;
+    }
+}
+
+bool CTyTimeAxis::PlotAxisZoomable(bool vertical) {
+    if (!vertical) return ItemCount() > 0;
+    TYGroup* group = Group();
+    return group && CurrentAnalogEntry(group->refIndexA);
+}
+
+int CTyTimeAxis::PlotAxisTarget(bool vertical) {
+    TYGroup* group = vertical ? Group() : nullptr;
+    return group ? group->refIndexA : 0;
+}
+
+void CTyTimeAxis::RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) {
+    // The window comes back as it was, without the snap of a new position.
+    if (!vertical) {
+        settings_.viewStart = range.start;
+        settings_.viewEnd = range.end;
+        settings_.msPerDiv = range.perDiv;
+        settings_.divisionCount = range.divisions;
+        return;
+    }
+    if (TYGroupChan* entry = CurrentAnalogEntry(target)) {
+        entry->dispRangeMin = range.start;
+        entry->dispRangeMax = range.end;
+    }
+}
+
+int CTyTimeAxis::ZoomToRect(const RECT& rect) {
+    return ZoomAxesToRect(time_, value_, host_.AxisPlotRect(), rect, PlotRectZoom{false, false});
 }
 
 void CTyTimeAxis::UndoZoom() {
-    if (undo_.timeUndoValid) {
-        undo_.timeUndoValid = 0;
-        std::memcpy(reinterpret_cast<BYTE*>(&settings_) + kTyTimeBlockOffset, undo_.savedTimeBlock,
-                    kTyTimeBlockSize);
-    }
-    if (undo_.valueUndoValid) {
-        if (TYGroupChan* entry = CurrentAnalogEntry(undo_.savedEntry)) {
-            entry->dispRangeMin = undo_.savedRangeMin;
-            entry->dispRangeMax = undo_.savedRangeMax;
-        }
-        undo_.valueUndoValid = 0;
-    }
+    UndoAxesZoom(time_, value_);
 }
 
 void CTyTimeAxis::StepAxisScale(int code) {

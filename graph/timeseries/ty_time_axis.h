@@ -1,12 +1,14 @@
 // The time axis of a T-Y graph: time and pixel both ways, the time-per-division and channel
-// combo boxes kept in step with the settings, rectangle zoom of time and value with its undo,
-// single axis steps, zoom around a point and fit to the data. Both T-Y graphs own one and
-// answer its questions through CTyAxisHost. User-interface thread.
+// combo boxes kept in step with the settings, rectangle zoom of time and value with its undo
+// (the plot kit's value axes: the time on the time-division list, the current channel's range
+// to tenths of its span), single axis steps, zoom around a point and fit to the data. Both T-Y
+// graphs own one and answer its questions through CTyAxisHost. User-interface thread.
 #pragma once
 
 #include <cstdint>
 
 #include "graph/core/notice_codes.h"
+#include "graph/core/plot_axis.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "platform/win_types.h"
 
@@ -32,20 +34,16 @@ public:
     virtual CWnd* AxisHostWindow() = 0;
 };
 
-// What the last rectangle zoom changed, for its undo; not saved.
+// Which axes the last rectangle zoom changed, so that its undo has something to do.
 struct ZoomUndoState {
     int timeUndoValid = 0;
     int valueUndoValid = 0;
-    BYTE savedTimeBlock[kTyTimeBlockSize] = {};
-    int savedEntry = -1;
-    double savedRangeMin = 0.0;
-    double savedRangeMax = 10.0;
 };
 
 // viewStart for a time snapped down to whole divisions of msPerDiv (0 when that has no answer).
 double SnapToDivision(double time, double msPerDiv);
 
-class CTyTimeAxis {
+class CTyTimeAxis : private CPlotAxisHost {
 public:
     CTyTimeAxis(TyGraphSettings& settings, CTyAxisHost& host) : settings_(settings), host_(host) {}
 
@@ -57,12 +55,11 @@ public:
     // -1, 0 or 1 for a time before, inside (ends included) or after the window.
     int CompareWithTimeRange(double t);
 
-    // -1 when the rectangle misses the plot (nothing changes), else 0.
+    // -1 when the rectangle misses the plot (nothing changes), else 0. A rectangle drawn
+    // backwards misses it.
     int ZoomToRect(const RECT& rect);
-    void ZoomTimeToRect(const RECT& rect);
-    void ZoomValueToRect(const RECT& rect);
     void UndoZoom();
-    bool CanUndoZoom() const { return undo_.timeUndoValid || undo_.valueUndoValid; }
+    bool CanUndoZoom() const { return time_.CanUndo() || value_.CanUndo(); }
     void StepAxisScale(int code);
     void ZoomAtPoint(int code, POINT point);
     void FitTimeToData();
@@ -74,9 +71,19 @@ public:
     void FillChannelCombo();
     void SelectChannelItem();
 
-    const ZoomUndoState& undo() const { return undo_; }
+    ZoomUndoState undo() const { return {time_.CanUndo() ? 1 : 0, value_.CanUndo() ? 1 : 0}; }
 
 private:
+    // The time axis is the window (zoomable while the combo offers the steps); the value axis
+    // is the range of the group's current analog channel, and its undo goes back to the
+    // channel it zoomed.
+    PlotAxisRange PlotAxisOf(bool vertical) override;
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+    RECT PlotAxisRect() override { return host_.AxisPlotRect(); }
+    bool PlotAxisZoomable(bool vertical) override;
+    int PlotAxisTarget(bool vertical) override;
+    void RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) override;
+
     TYGroup* Group();
     // The group's current channel when it is loaded and analog; null otherwise.
     struct TYGroupChan* CurrentAnalogEntry(int entry);
@@ -92,5 +99,6 @@ private:
 
     TyGraphSettings& settings_;
     CTyAxisHost& host_;
-    ZoomUndoState undo_;
+    CPlotAxis time_{*this, false, PlotScaleList::kTime};
+    CPlotAxis value_{*this, true, PlotZoomRule::kTenthOfSpan};
 };

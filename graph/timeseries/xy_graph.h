@@ -19,6 +19,7 @@
 #include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
+#include "graph/core/plot_axis.h"
 #include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
 #include "graph/timeseries/ty_csv_export.h"
@@ -49,17 +50,11 @@ struct XyLayout {
     int rowCapacity = 0;
 };
 
-// One level of zoom undo of one pair's axis.
-struct XyRangeUndo {
-    int pair = -1;
-    double min = 0.0;
-    double max = 10.0;
-};
-
 class CXyGraph : public CGraphPane,
                  public CGraphSettingsBlocks,
                  private CRangeBarHost,
-                 private CCursorSetHost {
+                 private CCursorSetHost,
+                 private CPlotAxisHost {
 public:
     CXyGraph(int paneLayout, int panePosition, CWnd* hostView);
     ~CXyGraph() override;
@@ -141,7 +136,7 @@ public:
     // Zoom of the selected pair: 0, or -1 when the rectangle misses the plot.
     int ZoomToRect(const RECT& rect);
     void UndoZoom();
-    bool CanUndoZoom() const { return xUndoPending_ || yUndoPending_; }
+    bool CanUndoZoom() const { return xAxis_.CanUndo() || yAxis_.CanUndo(); }
     // Notices 58 to 61: the selected pair's X or Y limits halved or doubled.
     void ScaleSelectedPairRange(UINT code);
 
@@ -198,8 +193,6 @@ private:
     void OnArrowKey(int key);
     // The marker moved to t on the host window (erased, moved, drawn, read out) and sent.
     void MoveMarker(int marker, double t);
-    bool ZoomXRange(const RECT& rect);
-    bool ZoomYRange(const RECT& rect);
     void Reselect();
     // The live tick's halves (xy_live.cpp).
     void CopyLiveSamples(bool needBuffer);
@@ -228,6 +221,14 @@ private:
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override { return RECT{}; }
     SIZE CursorTabCell() override { return charSize_; }
+    // The value axes are the selected pair's limits (xy_zoom.cpp); an undo goes back to the
+    // pair it zoomed.
+    PlotAxisRange PlotAxisOf(bool vertical) override;
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+    RECT PlotAxisRect() override;
+    bool PlotAxisZoomable(bool vertical) override;
+    int PlotAxisTarget(bool vertical) override;
+    void RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) override;
 
     TyGraphSettings settings_;
     RECT layoutPlotRect_{};
@@ -235,10 +236,8 @@ private:
     CRangeBar rangeBar_{*this};
     CCursorSet markerSet_{*this};
     CursorSyncRecord markerSync_;
-    bool xUndoPending_ = false;
-    bool yUndoPending_ = false;
-    XyRangeUndo xUndo_;
-    XyRangeUndo yUndo_;
+    CPlotAxis xAxis_{*this, false, PlotZoomRule::kTenthOfSpan};
+    CPlotAxis yAxis_{*this, true, PlotZoomRule::kTenthOfSpan};
     CSideControls side_{kXySideControlBaseId,
                         {std::begin(kXySideControlCodes), std::end(kXySideControlCodes)}};
     CFont sideFont_;

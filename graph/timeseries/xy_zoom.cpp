@@ -29,16 +29,7 @@ bool Drawable(int channelId) {
 }  // namespace
 
 bool XyZoomedLimits(double min, double max, double lo, double hi, XyLimits* out) {
-    const double q = 0.1 * (max - min);
-    if (!std::isfinite(q) || q == 0.0 || !std::isfinite(lo) || !std::isfinite(hi)) return false;
-    if (lo < hi) {
-        out->max = std::trunc(hi / q + 0.5) * q;
-        out->min = std::trunc(lo / q - 0.5) * q;
-    } else {
-        out->max = std::trunc(hi / q - 0.5) * q;
-        out->min = std::trunc(lo / q + 0.5) * q;
-    }
-    return true;
+    return TenthOfSpanLimits(min, max, lo, hi, &out->min, &out->max);
 }
 
 XyLimits XyStepLimits(double min, double max, int delta) {
@@ -48,86 +39,57 @@ XyLimits XyStepLimits(double min, double max, int delta) {
     return {AtSixDecimals(min + shift), AtSixDecimals(max + shift)};
 }
 
-bool CXyGraph::ZoomXRange(const RECT& r) {
-    XYGroupChan* pair = SelectedPair();
-    if (!pair || !Drawable(pair->xCchannel)) return false;
-    RECT plot;
-    GetPlotRect(&plot);
-    const int width = plot.right - plot.left;
-    if (width <= 0) return false;
-    const double min = pair->xDispRangeMin;
-    const double max = pair->xDispRangeMax;
-    const double u = (max - min) / width;
-    XyLimits limits;
-    if (!XyZoomedLimits(min, max, (r.left - plot.left) * u + min, (r.right - plot.left) * u + min, &limits))
-        return false;
-    xUndo_ = XyRangeUndo{Group()->xyAux[0], min, max};
-    xUndoPending_ = true;
-    pair->xDispRangeMin = limits.min;
-    pair->xDispRangeMax = limits.max;
-    return true;
+PlotAxisRange CXyGraph::PlotAxisOf(bool vertical) {
+    const XYGroupChan* pair = SelectedPair();
+    if (!pair) return {};
+    return vertical ? PlotAxisRange{0, pair->yDispRangeMin, pair->yDispRangeMax, 0.0, 0}
+                    : PlotAxisRange{0, pair->xDispRangeMin, pair->xDispRangeMax, 0.0, 0};
 }
 
-bool CXyGraph::ZoomYRange(const RECT& r) {
-    XYGroupChan* pair = SelectedPair();
-    if (!pair || !Drawable(pair->yCchannel)) return false;
+namespace {
+
+void StoreLimits(XYGroupChan& pair, bool vertical, const PlotAxisRange& range) {
+    (vertical ? pair.yDispRangeMin : pair.xDispRangeMin) = range.start;
+    (vertical ? pair.yDispRangeMax : pair.xDispRangeMax) = range.end;
+}
+
+}  // namespace
+
+void CXyGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
+    if (XYGroupChan* pair = SelectedPair()) StoreLimits(*pair, vertical, range);
+}
+
+RECT CXyGraph::PlotAxisRect() {
     RECT plot;
     GetPlotRect(&plot);
-    const int height = plot.bottom - plot.top;
-    if (height <= 0) return false;
-    const double min = pair->yDispRangeMin;
-    const double max = pair->yDispRangeMax;
-    const double u = (max - min) / height;
-    XyLimits limits;
-    if (!XyZoomedLimits(min, max, (plot.bottom - r.bottom) * u + min, (plot.bottom - r.top) * u + min,
-                        &limits))
-        return false;
-    yUndo_ = XyRangeUndo{Group()->xyAux[0], min, max};
-    yUndoPending_ = true;
-    pair->yDispRangeMin = limits.min;
-    pair->yDispRangeMax = limits.max;
-    return true;
+    return plot;
+}
+
+bool CXyGraph::PlotAxisZoomable(bool vertical) {
+    const XYGroupChan* pair = SelectedPair();
+    return pair && Drawable(vertical ? pair->yCchannel : pair->xCchannel);
+}
+
+int CXyGraph::PlotAxisTarget(bool) {
+    return Group()->xyAux[0];
+}
+
+void CXyGraph::RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) {
+    XYGroup* group = Group();
+    const int count = group ? XyPairCount(*group) : 0;
+    if (target < 0 || target >= count) return;
+    XYGroupChan& pair = group->xChan[target];
+    if (Drawable(vertical ? pair.yCchannel : pair.xCchannel)) StoreLimits(pair, vertical, range);
 }
 
 int CXyGraph::ZoomToRect(const RECT& rect) {
     RECT plot;
     GetPlotRect(&plot);
-    const RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
-                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
-    const RECT cut{std::max(r.left, plot.left), std::max(r.top, plot.top), std::min(r.right, plot.right),
-                   std::min(r.bottom, plot.bottom)};
-    if (cut.left >= cut.right || cut.top >= cut.bottom) {
-        xUndoPending_ = yUndoPending_ = false;
-        return -1;
-    }
-    // An axis that cannot zoom keeps its limits and the undo of an earlier zoom.
-    const bool xPending = xUndoPending_;
-    const bool yPending = yUndoPending_;
-    xUndoPending_ = yUndoPending_ = false;
-    if (!ZoomXRange(cut)) xUndoPending_ = xPending;
-    if (!ZoomYRange(cut)) yUndoPending_ = yPending;
-    return 0;
+    return ZoomAxesToRect(xAxis_, yAxis_, plot, rect, PlotRectZoom{true, true});
 }
 
 void CXyGraph::UndoZoom() {
-    XYGroup* group = Group();
-    auto restore = [&](bool& pending, const XyRangeUndo& undo, bool xAxis) {
-        if (!pending) return;
-        pending = false;
-        const int count = group ? XyPairCount(*group) : 0;
-        if (undo.pair < 0 || undo.pair >= count) return;
-        XYGroupChan& pair = group->xChan[undo.pair];
-        if (!Drawable(xAxis ? pair.xCchannel : pair.yCchannel)) return;
-        if (xAxis) {
-            pair.xDispRangeMin = undo.min;
-            pair.xDispRangeMax = undo.max;
-        } else {
-            pair.yDispRangeMin = undo.min;
-            pair.yDispRangeMax = undo.max;
-        }
-    };
-    restore(xUndoPending_, xUndo_, true);
-    restore(yUndoPending_, yUndo_, false);
+    UndoAxesZoom(xAxis_, yAxis_);
 }
 
 void CXyGraph::ScaleSelectedPairRange(UINT code) {

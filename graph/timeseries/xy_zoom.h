@@ -7,9 +7,8 @@ struct XyLimits {
     double max = 0.0;
 };
 
-// The limits showing lo .. hi of min .. max (the values at the zoom rectangle's edges), each
-// end rounded outward to a tenth of the old span; the orientation is kept. False (nothing to
-// zoom) when the span is zero or not finite.
+// The limits showing lo .. hi of min .. max (the values at the zoom rectangle's edges): the
+// kit's tenth-of-span rule, which the pane's value axes zoom by.
 bool XyZoomedLimits(double min, double max, double lo, double hi, XyLimits* out);
 
 // The limits moved by a tenth of the span: delta > 0 moves the data left (or down) on the

@@ -32,25 +32,12 @@ std::vector<UINT> SlotCodes() {
     return codes;
 }
 
-// The axis of the record as the kit's axis objects read and write it.
-PlotAxisRange RangeOf(const TrackAxis& a) {
-    return {a.scale, a.minimum, a.maximum, a.perDivision, a.divisions};
-}
-
-void Store(TrackAxis& a, const PlotAxisRange& r) {
-    a.scale = r.scale;
-    a.minimum = r.start;
-    a.maximum = r.end;
-    a.perDivision = r.perDiv;
-    a.divisions = r.divisions;
-}
-
 // A host for one record axis, so the kit's axis does the lists, shifts and fits.
 class AxisHost : public CPlotAxisHost {
 public:
     AxisHost(TrackAxis& axis, RECT plot) : axis_(axis), plot_(plot) {}
-    PlotAxisRange PlotAxisOf(bool) override { return RangeOf(axis_); }
-    void SetPlotAxis(bool, const PlotAxisRange& range) override { Store(axis_, range); }
+    PlotAxisRange PlotAxisOf(bool) override { return TrackAxisRange(axis_); }
+    void SetPlotAxis(bool, const PlotAxisRange& range) override { StoreTrackAxisRange(axis_, range); }
     RECT PlotAxisRect() override { return plot_; }
 
 private:
@@ -84,10 +71,6 @@ void AddLinLog(CComboBox& combo) {
 }
 
 }  // namespace
-
-PlotAxisRange TrackAxisRange(const TrackAxis& a) {
-    return RangeOf(a);
-}
 
 CRotationPane::CRotationPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView,
                              const RotationPaneKind& kind)
@@ -132,7 +115,7 @@ void CRotationPane::DrawGrid(CDC* dc) {
     RECT plot;
     GetPlotRect(&plot);
     // Rotation across, the vertical axis up.
-    DrawPlotGrid(dc, plot, RangeOf(settings_.zAxis), RangeOf(VerticalAxis()),
+    DrawPlotGrid(dc, plot, TrackAxisRange(settings_.zAxis), TrackAxisRange(VerticalAxis()),
                  GetGraphAppSettings().gridColor);
 }
 

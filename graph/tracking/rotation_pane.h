@@ -32,9 +32,6 @@ struct RotationPaneKind {
     bool csvNamedBySource = false;
 };
 
-// A record axis as the kit's axis objects read it.
-PlotAxisRange TrackAxisRange(const TrackAxis& a);
-
 // The boxes every kind lays out: the cursor pointers' row, the range bar, the title, the
 // cursor read-outs (a swatch and a text each), the distance row and the information boxes.
 struct RotationPaneRows {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graph/core/division_lists.h"
+#include "graph/core/plot_axis.h"
 #include "graph/core/side_controls.h"
 #include "graph/tracking/track3d_geometry.h"
 #include "graph/tracking/track_graph_base.h"
@@ -21,6 +22,26 @@
 #include "platform/gdi_object.h"
 
 class CRecordStream;
+class CTrack3DGraph;
+
+// One axis of a 3-D view (0 order, 1 amplitude, 2 rotation) as the plot kit's value axis, so
+// that the rectangle zoom's undo is the kit's. The view works its zooms out itself (ZoomTo).
+class CTrack3DAxisLink : public CPlotAxisHost {
+public:
+    CTrack3DAxisLink(CTrack3DGraph& graph, int axis) : graph_(graph), axis_(axis) {}
+    PlotAxisRange PlotAxisOf(bool vertical) override;
+    // The rotation axis takes its step and then the window at or below the range's start.
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+    RECT PlotAxisRect() override { return RECT{}; }
+    // An undo puts the axis back as it was, without a new window.
+    void RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) override;
+
+private:
+    TrackAxis& Axis();
+
+    CTrack3DGraph& graph_;
+    int axis_;
+};
 
 // A cursor at or beyond an axis end, shown as a flag.
 struct OffscaleMark {
@@ -91,9 +112,10 @@ public:
     int HitTestOrderCursors(POINT p);
     int HitTestFlags(const std::vector<OffscaleMark>& low, const std::vector<OffscaleMark>& high, POINT p);
     int HitTestRangeBar(POINT p);
-    // The scale commands; one saved record per axis for the zoom back.
+    // The scale commands; the rectangle zoom keeps one undo per axis.
     void ZoomToRect(const RECT& rect);
     void UndoZoom();
+    bool CanUndoZoom() const;
     void ScaleAxisStep(UINT code);
     void ZoomRotationAtPoint(UINT code, POINT point);
     void OnArrowKey(int key);
@@ -319,8 +341,10 @@ private:
     TrackTimeRangeAnswer rangeInfo_;
     int dragRotation_ = -1, dragBar_ = -1, dragOrder_ = -1;
     double playbackStart_ = 0.0, playbackLast_ = 0.0;
-    std::array<int, 3> zoomed_{};
-    std::array<TrackAxis, 3> saved_{};
+    std::array<CTrack3DAxisLink, 3> axisLinks_{CTrack3DAxisLink{*this, 0}, CTrack3DAxisLink{*this, 1},
+                                               CTrack3DAxisLink{*this, 2}};
+    std::array<CPlotAxis, 3> zoomAxes_{CPlotAxis{axisLinks_[0], false}, CPlotAxis{axisLinks_[1], true},
+                                       CPlotAxis{axisLinks_[2], false}};
 };
 
 // View type 5, "CB-T-3D": a channel against a rotation channel, order lines of its FFT.

@@ -1,6 +1,6 @@
 // The tracking 3-D views' input: hit tests of the cursors, flags and range bar, dragging them with
-// the mouse, stepping them with the arrow keys, and the scale commands (rectangle zoom with one
-// saved record per axis, zoom back, the axis steps, click zoom on the rotation strip) with the
+// the mouse, stepping them with the arrow keys, and the scale commands (rectangle zoom with the
+// kit's undo of each axis, zoom back, the axis steps, click zoom on the rotation strip) with the
 // notices that reach them. Every move erases the XOR figures with the state that drew them
 // before anything changes, then draws them again.
 #include <algorithm>
@@ -291,7 +291,7 @@ double CTrack3DGraph::PixelToAmplitude(int y) {
 }
 
 void CTrack3DGraph::ZoomToRect(const RECT& rect) {
-    zoomed_ = {0, 0, 0};
+    for (CPlotAxis& axis : zoomAxes_) axis.ClearUndo();
     const Track3DGeometry g = Geometry();
     TrackGraphSettings& s = *GetSettings();
     const RECT r = Normalized(rect);
@@ -299,21 +299,20 @@ void CTrack3DGraph::ZoomToRect(const RECT& rect) {
     auto zoomOrder = [&](const RECT& q) {
         const double a = g.Normal() ? g.PixelToOrder(q.left) : g.PixelToOrder(q.bottom);
         const double b = g.Normal() ? g.PixelToOrder(q.right) : g.PixelToOrder(q.top);
-        if (s.xAxis.scale != 0) {
+        TrackAxis x = s.xAxis;
+        if (x.scale != 0) {
             if (!(a > 0.0) || !(b > 0.0)) return;
-            saved_[0] = s.xAxis;
-            zoomed_[0] = 1;
-            Track3DFitDecades(s.xAxis, std::min(a, b), std::max(a, b), 0);
+            Track3DFitDecades(x, std::min(a, b), std::max(a, b), 0);
+            zoomAxes_[0].ZoomTo(TrackAxisRange(x));
             return;
         }
         const auto list = XStepList();
-        const int item = FirstAtLeast(list, std::trunc((b - a) / std::max(1, +s.xAxis.divisions)));
+        const int item = FirstAtLeast(list, std::trunc((b - a) / std::max(1, +x.divisions)));
         if (item < 0) return;
-        saved_[0] = s.xAxis;
-        zoomed_[0] = 1;
-        s.xAxis.perDivision = list[item].data;
-        s.xAxis.minimum = std::trunc(a / s.xAxis.perDivision) * s.xAxis.perDivision;
-        s.xAxis.maximum = s.xAxis.minimum + s.xAxis.divisions * s.xAxis.perDivision;
+        x.perDivision = list[item].data;
+        x.minimum = std::trunc(a / x.perDivision) * x.perDivision;
+        x.maximum = x.minimum + x.divisions * x.perDivision;
+        zoomAxes_[0].ZoomTo(TrackAxisRange(x));
     };
     auto zoomRotation = [&](const RECT& q) {
         const double a = g.Normal() ? g.PixelToRotation(q.bottom) : g.PixelToRotation(q.left);
@@ -322,30 +321,28 @@ void CTrack3DGraph::ZoomToRect(const RECT& rect) {
         const int item =
             FirstAtLeast(list, std::trunc(std::fabs(b - a) / std::max(1, +s.zAxis.divisions) + 0.5));
         if (item < 0) return;
-        saved_[2] = s.zAxis;
-        zoomed_[2] = 1;
-        s.zAxis.perDivision = list[item].data;
-        SetTimePosition(std::trunc(a / s.zAxis.perDivision) * s.zAxis.perDivision);
+        PlotAxisRange z = TrackAxisRange(s.zAxis);
+        z.perDiv = list[item].data;
+        z.start = std::trunc(a / z.perDiv) * z.perDiv;
+        zoomAxes_[2].ZoomTo(z);
     };
     auto zoomAmplitude = [&](const RECT& q) {
         const double lo = PixelToAmplitude(q.bottom), hi = PixelToAmplitude(q.top);
-        TrackAxis& y = s.yAxis;
+        TrackAxis y = s.yAxis;
         if (y.scale != 0) {
             if (!(lo > 0.0) || !(hi > 0.0)) return;
-            saved_[1] = y;
-            zoomed_[1] = 1;
             Track3DFitDecades(y, lo, hi, 0);
+            zoomAxes_[1].ZoomTo(TrackAxisRange(y));
             return;
         }
         const auto list = AmplitudeDivisionList();
         const int item =
             FirstAtLeast(list, std::trunc((hi - lo) / std::max(1, +y.divisions) * 10000.0 + 0.5));
         if (item < 0) return;
-        saved_[1] = y;
-        zoomed_[1] = 1;
         y.perDivision = list[item].data * 0.0001;
         y.minimum = std::trunc(lo / y.perDivision) * y.perDivision;
         y.maximum = y.minimum + y.divisions * y.perDivision;
+        zoomAxes_[1].ZoomTo(TrackAxisRange(y));
     };
     if (Intersect(r, Normalized(g.Front()), &q)) {
         if (g.Normal())
@@ -363,13 +360,34 @@ void CTrack3DGraph::ZoomToRect(const RECT& rect) {
 }
 
 void CTrack3DGraph::UndoZoom() {
-    TrackGraphSettings& s = *GetSettings();
-    TrackAxis* axes[3] = {&s.xAxis, &s.yAxis, &s.zAxis};
-    for (int i = 0; i < 3; ++i)
-        if (zoomed_[i]) {
-            *axes[i] = saved_[i];
-            zoomed_[i] = 0;
-        }
+    for (CPlotAxis& axis : zoomAxes_) axis.Undo();
+}
+
+bool CTrack3DGraph::CanUndoZoom() const {
+    return std::any_of(zoomAxes_.begin(), zoomAxes_.end(),
+                       [](const CPlotAxis& axis) { return axis.CanUndo(); });
+}
+
+TrackAxis& CTrack3DAxisLink::Axis() {
+    TrackGraphSettings& s = *graph_.GetSettings();
+    return axis_ == 0 ? s.xAxis : axis_ == 1 ? s.yAxis : s.zAxis;
+}
+
+PlotAxisRange CTrack3DAxisLink::PlotAxisOf(bool) {
+    return TrackAxisRange(Axis());
+}
+
+void CTrack3DAxisLink::SetPlotAxis(bool, const PlotAxisRange& range) {
+    if (axis_ != 2) {
+        StoreTrackAxisRange(Axis(), range);
+        return;
+    }
+    Axis().perDivision = range.perDiv;
+    graph_.SetTimePosition(range.start);
+}
+
+void CTrack3DAxisLink::RestorePlotAxis(bool, int, const PlotAxisRange& range) {
+    StoreTrackAxisRange(Axis(), range);
 }
 
 void CTrack3DGraph::ScaleAxisStep(UINT code) {
@@ -432,7 +450,7 @@ void CTrack3DGraph::PaneToggleRangeBar() {
 }
 
 bool CTrack3DGraph::PaneCanUndoZoom() {
-    return zoomed_[0] || zoomed_[1] || zoomed_[2];
+    return CanUndoZoom();
 }
 
 void CTrack3DGraph::PaneToggleCursorAlways() {

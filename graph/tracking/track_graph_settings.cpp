@@ -167,3 +167,15 @@ TrackExportRange MakeTrackExportRange(const TrackGraphSettings& s, double from, 
     range.high = std::max(from, to) + half;
     return range;
 }
+
+PlotAxisRange TrackAxisRange(const TrackAxis& a) {
+    return {a.scale, a.minimum, a.maximum, a.perDivision, a.divisions};
+}
+
+void StoreTrackAxisRange(TrackAxis& a, const PlotAxisRange& range) {
+    a.scale = range.scale;
+    a.minimum = range.start;
+    a.maximum = range.end;
+    a.perDivision = range.perDiv;
+    a.divisions = range.divisions;
+}

@@ -10,6 +10,7 @@
 
 #include "data/condition/settings_converters.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/plot_axis.h"
 #include "graph/core/settings_page.h"
 
 namespace plat {
@@ -183,6 +184,10 @@ static_assert(offsetof(CampbellSettings, minLevel) == 16 && offsetof(CampbellSet
               offsetof(CampbellSettings, overSizeColor) == 2104);
 
 #pragma pack(pop)
+
+// A record axis as the kit's axis objects read and write it (the reversal stays the record's).
+PlotAxisRange TrackAxisRange(const TrackAxis& a);
+void StoreTrackAxisRange(TrackAxis& a, const PlotAxisRange& range);
 
 // One step of a tracking graph's step list; memory only.
 struct TrackStep {

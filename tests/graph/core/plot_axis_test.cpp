@@ -1,6 +1,6 @@
 // The plot kit's value axis: zoom and its undo stack on linear, logarithmic and dB axes, the
 // zoom of both axes to a rectangle, pixels on a vertical axis, auto-scale, shift and the
-// stepping through the scale list.
+// stepping through the scale list; the tenth-of-span rule with undo to the record zoomed.
 #include "graph/core/plot_axis.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +149,55 @@ TEST(PlotAxis, AutoScaleShiftAndScaleSteps) {
     EXPECT_TRUE(x.SetScaleType(1));
     ExpectRange(host.x, 1.0, 1000.0, 3.0, "log default");
     EXPECT_EQ(x.ScaleList(), PlotScaleList::kLog);
+}
+
+// Two records per axis, as a pane with several channel pairs has; `shown` selects the one the
+// axes show and `zoomable` whether the vertical one has anything to zoom.
+class PairHost : public CPlotAxisHost {
+public:
+    PlotAxisRange PlotAxisOf(bool vertical) override { return (vertical ? y : x)[shown]; }
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override {
+        (vertical ? y : x)[shown] = range;
+    }
+    RECT PlotAxisRect() override { return RECT{100, 50, 500, 250}; }
+    bool PlotAxisZoomable(bool vertical) override { return !vertical || zoomable; }
+    int PlotAxisTarget(bool) override { return shown; }
+    void RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) override {
+        (vertical ? y : x)[target] = range;
+    }
+    int shown = 0;
+    bool zoomable = true;
+    PlotAxisRange x[2] = {{0, 0.0, 10.0, 0.0, 0}, {0, 0.0, 10.0, 0.0, 0}};
+    PlotAxisRange y[2] = {{0, 5.0, -5.0, 0.0, 0}, {0, 5.0, -5.0, 0.0, 0}};
+};
+
+TEST(PlotAxis, TenthOfSpanZoomAndItsUndoToTheRecordZoomed) {
+    PairHost host;
+    CPlotAxis x(host, false, PlotZoomRule::kTenthOfSpan);
+    CPlotAxis y(host, true, PlotZoomRule::kTenthOfSpan);
+    const PlotRectZoom how{true, true};
+    // X 0 .. 10 over 400 px: 1.3 .. 6.7 rounds to whole tenths of the span, 0 .. 7. Y runs from
+    // 5 at the bottom to -5 at the top (200 px): rows 230 .. 110 hold 4 .. -2, which round to
+    // 3 .. -1 and keep the axis's direction.
+    EXPECT_EQ(ZoomAxesToRect(x, y, host.PlotAxisRect(), RECT{368, 110, 152, 230}, how), 0);
+    ExpectRange(host.x[0], 0.0, 7.0, 0.0, "X");
+    ExpectRange(host.y[0], 3.0, -1.0, 0.0, "reversed Y");
+    // The next pair: Y has nothing to zoom and keeps the undo of the first pair's zoom.
+    host.shown = 1;
+    host.zoomable = false;
+    EXPECT_EQ(ZoomAxesToRect(x, y, host.PlotAxisRect(), RECT{100, 50, 300, 250}, how), 0);
+    ExpectRange(host.x[1], 0.0, 5.0, 0.0, "second pair's X");
+    UndoAxesZoom(x, y);
+    ExpectRange(host.x[1], 0.0, 10.0, 0.0, "second pair's X undone");
+    ExpectRange(host.x[0], 0.0, 7.0, 0.0, "first pair's X kept");
+    ExpectRange(host.y[0], 5.0, -5.0, 0.0, "first pair's Y undone while the second shows");
+    EXPECT_FALSE(x.CanUndo() || y.CanUndo());
+    // Read from one corner only, a rectangle drawn backwards misses the plot.
+    EXPECT_EQ(ZoomAxesToRect(x, y, host.PlotAxisRect(), RECT{368, 110, 152, 230}, PlotRectZoom{false, false}),
+              -1);
+    // A span of nothing has no tenth to round to.
+    host.x[1] = PlotAxisRange{0, 3.0, 3.0, 0.0, 0};
+    EXPECT_FALSE(x.Zoom(3.0, 3.0));
 }
 
 }  // namespace
