@@ -29,6 +29,13 @@ if(MVX_FUZZ)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${MVX_COMMON_OPTIONS}>")
 
+# lld links the large sanitized programs several times faster than the default linker, and a
+# build links some fifty of them, which the compiler cache never serves.
+find_program(MVX_LLD ld.lld)
+if(MVX_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 find_package(Threads REQUIRED)
 
 include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)
