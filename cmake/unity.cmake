@@ -118,6 +118,7 @@ set(MVX_UNITY_ALONE
     tests/graph/crosschannel/crosschannel_files_test.cpp
     tests/graph/crosschannel/crosschannel_live_test.cpp
     tests/graph/spectrum/contour_axes_test.cpp
+    tests/graph/spectrum/contour_graph_test.cpp
     tests/graph/spectrum/fft2d_cursors_test.cpp
     tests/graph/spectrum/fft2d_scaling_test.cpp
     tests/graph/spectrum/fft2d_spectrum_test.cpp
