@@ -35,7 +35,16 @@ if(MVX_WERROR)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${MVX_COMMON_OPTIONS}>")
 
+# lld links the large sanitized programs several times faster than the default linker, and a
+# build links some fifty of them, which the compiler cache never serves.
+find_program(MVX_LLD ld.lld)
+if(MVX_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 find_package(Threads REQUIRED)
+
+include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)
 
 # mvx_add_library(name [DIRS dir...] [DEPS lib...] [EXCLUDE regex])
 # A static library of every source below the given folders (default: the current one),
@@ -66,6 +75,7 @@ function(mvx_add_library name)
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
         return()
     endif()
+    mvx_unity_sources(sources ${name} ${sources})
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -89,10 +99,12 @@ set(MVX_TEST_PRECOMPILED_HEADERS <gmock/gmock.h> <gtest/gtest.h>)
 
 # mvx_precompile_headers(target header...)
 # The headers precompiled for the target; the compiler cache takes such sources only when GCC
-# names the precompiled header in its preprocessed output (-fpch-preprocess).
+# names the precompiled header in its preprocessed output (-fpch-preprocess), and when clang's
+# header carries no time stamp (a clone's header is newer than the cached one).
 function(mvx_precompile_headers target)
     target_precompile_headers(${target} PRIVATE ${ARGN} ${MVX_STD_PRECOMPILED_HEADERS})
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fpch-preprocess>)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fpch-preprocess>
+        "$<$<COMPILE_LANG_AND_ID:CXX,Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction()
 
 # How many CTest tests each test program makes (each a part of its tests), so that ctest -j
@@ -115,6 +127,7 @@ function(mvx_add_test name)
     if(NOT sources)
         return()
     endif()
+    mvx_unity_sources(sources ${name} ${sources})
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mvx_test_support GTest::gtest GTest::gmock
