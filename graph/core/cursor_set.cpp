@@ -2,8 +2,22 @@
 
 #include <algorithm>
 
+#include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
+#include "graph/core/host_messages.h"
 #include "platform/dc.h"
+#include "platform/gui/messages.h"
+#include "platform/gui/wnd.h"
+
+void CCursorSetHost::DrawCursorTabs(CDC* dc, CCursorSet& set) {
+    set.DrawTabs(dc);
+}
+
+void CCursorSetHost::AnnounceCursorMove(int cursor, CCursorSet& set) {
+    set.BuildSyncRecord(cursor);
+    if (CWnd* view = CursorView(false))
+        view->SendMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&set.syncRecord()), 0);
+}
 
 void CCursorSet::BuildOffscaleTabs() {
     left_.clear();
@@ -79,6 +93,231 @@ void CCursorSet::DrawTabs(CDC* dc, const COLORREF* colours, CursorMarkFill fill)
     dc->RestoreDC(saved);
 }
 
+void CCursorSet::DrawTabs(CDC* dc) {
+    COLORREF colours[8] = {};
+    const int count = std::min(host_.CursorCount(), 8);
+    for (int k = 0; k < count; ++k) colours[k] = host_.CursorLookOf(k).colour;
+    DrawTabs(dc, colours, host_.CursorFill());
+}
+
+void CCursorSet::BuildSyncRecord(int cursor) {
+    const bool named = cursor >= 0 && cursor < std::min(host_.CursorCount(), 8);
+    record_ = MakeCursorSyncRecord(host_.CursorSyncKind(), named ? cursor : -1,
+                                   named ? host_.CursorPosition(cursor) : 0.0);
+}
+
+bool CCursorSet::LinePixel(int cursor, int* pixel) {
+    if (!host_.CursorShown(cursor)) return false;
+    const double position = host_.CursorPosition(cursor);
+    if (host_.CompareWithCursorRange(position) != 0) return false;
+    double start = 0.0, end = 0.0;
+    host_.CursorRangeEnds(&start, &end);
+    if (position == start || position == end) return false;
+    return host_.CursorToPixel(position, pixel);
+}
+
+RECT CCursorSet::LineClip(const RECT& plot) {
+    switch (host_.CursorLineClip()) {
+        case CursorClip::kInsideBorder:
+            return RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom};
+        case CursorClip::kWithEdges:
+            return GrownByOne(plot);
+        case CursorClip::kPlot:
+            break;
+    }
+    return plot;
+}
+
+void CCursorSet::DrawLineOnly(CDC* dc, int cursor) {
+    int at = 0;
+    if (!LinePixel(cursor, &at)) return;
+    const CursorLook look = host_.CursorLookOf(cursor);
+    const RECT plot = host_.CursorPlot();
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    CPen pen(look.style, look.width, look.colour);
+    dc->SelectObject(&pen);
+    dc->IntersectClipRect(LineClip(plot));
+    if (host_.CursorTabsUpright())
+        ::DrawLine(dc, plot.left, at, plot.right, at);
+    else
+        ::DrawLine(dc, at, plot.top, at, plot.bottom);
+}
+
+void CCursorSet::DrawHandle(CDC* dc, int cursor) {
+    const CursorHandle shape = host_.CursorHandleShape();
+    int at = 0;
+    if (shape == CursorHandle::kNone || !LinePixel(cursor, &at)) return;
+    const RECT row = host_.CursorTabRow();
+    const SIZE cell = host_.CursorTabCell();
+    const int w = shape == CursorHandle::kNarrowDown ? cell.cx / 2 : cell.cx;
+    POINT corners[3] = {POINT{at - w, row.top}, POINT{at + w, row.top}, POINT{at, row.bottom}};
+    if (shape == CursorHandle::kUp) {
+        corners[0] = POINT{at - w, row.bottom};
+        corners[1] = POINT{at + w, row.bottom};
+        corners[2] = POINT{at, row.top};
+    } else if (shape == CursorHandle::kSide) {
+        const int half = cell.cy / 2;
+        corners[0] = POINT{row.left, at - half};
+        corners[1] = POINT{row.left, at + half};
+        corners[2] = POINT{row.right, at};
+    }
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    DrawCursorMark(dc, corners, host_.CursorLookOf(cursor).colour, host_.CursorFill());
+}
+
+void CCursorSet::DrawLine(CDC* dc, int cursor) {
+    if (host_.CursorLinesShown()) DrawLineOnly(dc, cursor);
+    DrawHandle(dc, cursor);
+}
+
+void CCursorSet::DrawCross(CDC* dc, int cursor) {
+    if (!host_.CursorShown(cursor)) return;
+    const CursorLook look = host_.CursorLookOf(cursor);
+    if (look.crossOff || host_.CompareWithCursorRange(host_.CursorPosition(cursor)) != 0) return;
+    CursorCrossLine lines[2];
+    const int count = std::min(host_.CursorCrossLines(cursor, lines), 2);
+    for (int i = 0; i < count; ++i) {
+        const RECT& span = lines[i].span;
+        const int y = lines[i].y;
+        if (y < std::min(span.top, span.bottom) || y > std::max(span.top, span.bottom)) continue;
+        DcScope scope(dc);
+        dc->SetROP2(R2_NOTXORPEN);
+        CPen pen(look.style, look.width, look.colour);
+        dc->SelectObject(&pen);
+        dc->IntersectClipRect(LineClip(span));
+        ::DrawLine(dc, span.left, y, span.right, y);
+    }
+}
+
+void CCursorSet::DrawFigures(CDC* dc, int cursor) {
+    DrawLine(dc, cursor);
+    DrawCross(dc, cursor);
+    host_.DrawCursorExtra(dc, cursor);
+}
+
+void CCursorSet::DrawAll(CDC* dc) {
+    for (int k = 0; k < host_.CursorCount(); ++k) DrawFigures(dc, k);
+    DrawTabs(dc);
+}
+
+int CCursorSet::HitTest(POINT point, bool band, bool handle, bool withHidden, bool onEnds) {
+    const RECT plot = host_.CursorPlot();
+    const RECT row = host_.CursorTabRow();
+    const SIZE cell = host_.CursorTabCell();
+    const bool upright = host_.CursorTabsUpright();
+    for (int k = 0; k < host_.CursorCount(); ++k) {
+        if (!withHidden && !host_.CursorShown(k)) continue;
+        const double position = host_.CursorPosition(k);
+        int at = 0;
+        if (!onEnds) {
+            if (!LinePixel(k, &at)) continue;
+        } else if (host_.CompareWithCursorRange(position) != 0 || !host_.CursorToPixel(position, &at)) {
+            continue;
+        }
+        // The band: the line's width and 4 pixels either side; the handle: a cell either side
+        // across the row (half a cell, upright).
+        const int half = host_.CursorLookOf(k).width / 2 + 4;
+        const RECT line = upright ? RECT{plot.left, at - half, plot.right, at + half}
+                                  : RECT{at - half, plot.top, at + half, plot.bottom};
+        const RECT mark = upright ? RECT{row.left, at - cell.cy / 2, row.right, at + cell.cy / 2}
+                                  : RECT{at - cell.cx, row.top, at + cell.cx, row.bottom};
+        if ((band && PointInRect(line, point)) || (handle && PointInRect(mark, point))) return k;
+    }
+    return -1;
+}
+
+int CCursorSet::HitTestLine(POINT point, bool withHidden) {
+    return HitTest(point, true, true, withHidden, true);
+}
+
+int CCursorSet::HitTestHandle(POINT point, bool onEnds) {
+    return HitTest(point, false, true, false, onEnds);
+}
+
+int CCursorSet::HitTestLineBand(POINT point) {
+    return HitTest(point, true, false, false, true);
+}
+
+int CCursorSet::HitTestCursor(POINT point) {
+    const int cursor = HitTestLine(point);
+    return cursor >= 0 ? cursor : HitTestTab(point);
+}
+
+bool CCursorSet::Snap(CDC* dc, int cursor, double wanted, bool sync) {
+    double position = 0.0;
+    if (!host_.SnapCursorPosition(cursor, wanted, sync, &position)) return false;
+    if (dc) DrawFigures(dc, cursor);
+    host_.SetCursorPosition(cursor, position);
+    if (dc) DrawFigures(dc, cursor);
+    return true;
+}
+
+void CCursorSet::MoveOnDc(CDC* dc, const std::vector<int>& cursors, const std::vector<double>& wanted,
+                          bool sync) {
+    if (dc) host_.DrawCursorTabs(dc, *this);
+    for (std::size_t i = 0; i < cursors.size() && i < wanted.size(); ++i)
+        Snap(dc, cursors[i], wanted[i], sync);
+    BuildOffscaleTabs();
+    host_.CursorsMoved();
+    if (dc) host_.DrawCursorTabs(dc, *this);
+}
+
+void CCursorSet::MoveCursors(CDC* dc, const std::vector<int>& cursors, const std::vector<double>& wanted,
+                             bool sync) {
+    MoveOnDc(dc, cursors, wanted, sync);
+    if (dc) host_.ShowCursorReadouts(dc, cursors);
+}
+
+void CCursorSet::MoveCursorTo(int cursor, double wanted) {
+    {
+        HostDcScope host(host_.CursorView(false));
+        MoveCursors(host.get(), {cursor}, {wanted}, false);
+    }
+    host_.AnnounceCursorMove(cursor, *this);
+}
+
+bool CCursorSet::DragTo(POINT point) {
+    const int k = dragCursor_;
+    if (k < 0 || k >= host_.CursorCount()) return false;
+    double position = 0.0;
+    if (host_.PixelToCursor(host_.CursorTabsUpright() ? point.y : point.x, &position))
+        MoveCursorTo(k, position);
+    return true;
+}
+
+bool CCursorSet::StepByKey(int key) {
+    const int k = keyCursor_;
+    double target = 0.0;
+    if (k < 0 || k >= host_.CursorCount() || !host_.CursorKeyTarget(k, key, &target)) return false;
+    MoveCursorTo(k, target);
+    return true;
+}
+
+void CCursorSet::ApplySync(const CursorSyncRecord& record) {
+    const int cursors = host_.CursorCount();
+    const int count = UsableSyncEntries(record, host_.CursorSyncKind(), cursors);
+    std::vector<int> moved;
+    std::vector<double> wanted;
+    for (int i = 0; i < count; ++i) {
+        const int k = record.index[i];
+        if (k < 0 || k >= cursors) continue;
+        double position = 0.0;
+        // Our own announcement comes back too: a cursor already there is left alone, so nothing
+        // flickers.
+        if (host_.CursorSyncSkipsUnmoved() &&
+            (!host_.SnapCursorPosition(k, record.position[i], true, &position) ||
+             position == host_.CursorPosition(k)))
+            continue;
+        moved.push_back(k);
+        wanted.push_back(record.position[i]);
+    }
+    if (moved.empty() && (count == 0 || host_.CursorSyncSkipsUnmoved())) return;
+    HostDcScope host(host_.CursorView(true));
+    MoveCursors(host.get(), moved, wanted, true);
+}
+
 bool HitsCursor(POINT point, int x, int lineWidth, const RECT& plot, const RECT& row, int cellWidth) {
     const int half = lineWidth / 2 + 4;
     return PointInRect(RECT{x - half, plot.top, x + half, plot.bottom}, point) ||
@@ -93,6 +332,12 @@ void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour, CursorM
     const POINT closed[4] = {corners[0], corners[1], corners[2], corners[0]};
     dc->Polygon(closed, fill == CursorMarkFill::kClosed ? 4 : 3);
     dc->Polyline(closed, 4);
+}
+
+bool ArrowKeyTarget(int key, double position, double back, double forward, double* target) {
+    if (key != VK_LEFT && key != VK_RIGHT) return false;
+    *target = key == VK_LEFT ? position - back : position + forward;
+    return true;
 }
 
 CursorSyncRecord MakeCursorSyncRecord(int kind, int cursor, double position) {

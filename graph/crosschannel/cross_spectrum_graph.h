@@ -80,7 +80,7 @@ public:
     void DrawTraces(CDC* dc);
     void DrawSpectrumTitle(CDC* dc);
     // A pick-up's level lines: at its line's magnitude and phase, in each plot that holds them.
-    void DrawCursorCross(CDC* dc, int cursor) override;
+    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
 
 protected:
     const char* Title() const override { return IsTransfer() ? "FRF" : "ｸﾛｽｽﾍﾟｸﾄﾗﾑ"; }

@@ -6,36 +6,26 @@
 #include <string>
 
 #include "data/util/text_fit.h"
+#include "graph/core/cursor_sample.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/number_format.h"
 #include "graph/core/readout_panel.h"
 #include "graph/crosschannel/cross_spectrum_graph.h"
 #include "platform/dc.h"
 
-void CCrossSpectrumGraph::DrawCursorCross(CDC* dc, int k) {
-    const SettingsLine& pickup = CursorLine(k);
-    const PlotAxisRange x = PlotAxisOf(false);
-    if (pickup.hidden != 0 || pickup.crossOff != 0 || CompareWithXRange(pickup.position, x.start, x.end) != 0)
-        return;
-    const int line = FrequencyToLine(pickup.position);
-    if (line < 0) return;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(pickup.style, pickup.width, pickup.colour);
-    dc->SelectObject(&pen);
+int CCrossSpectrumGraph::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
+    const int line = FrequencyToLine(CursorLine(cursor).position);
+    if (line < 0) return 0;
+    int count = 0;
     auto level = [&](const RECT& plot, const PlotAxisRange& axis, const std::vector<float>& values) {
         if (line >= static_cast<int>(values.size())) return;
         int offset = 0;
         if (!MakeAxisOffsetMap(axis, plot.bottom - plot.top).Offset(values[line], &offset)) return;
-        const int y = plot.bottom - offset;
-        if (y < plot.top || y > plot.bottom) return;
-        DcScope clip(dc);
-        dc->IntersectClipRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom});
-        dc->MoveTo(plot.left, y);
-        dc->LineTo(plot.right, y);
+        lines[count++] = CursorCrossLine{plot, plot.bottom - offset};
     };
     if (ShowsMagnitude()) level(GetMagnitudePlotRect(), PlotAxisOf(true), computation_.display().values);
     if (ShowsPhase()) level(GetPhasePlotRect(), kPhaseAxis, computation_.displayPhase());
+    return count;
 }
 
 std::string CCrossSpectrumGraph::HalfWidthRangeStart(double start, double end) const {
@@ -117,16 +107,8 @@ bool CCrossSpectrumGraph::DrawOwnCursorTable(CDC* dc, int decimals) {
         if (pickup.hidden == 1) continue;
         if (at + perRow > cells.size()) break;
         ++rows;
-        {
-            const RECT& sample = cells[at++];
-            DcScope scope(dc);
-            CPen pen(pickup.style, pickup.width, pickup.colour);
-            dc->SelectObject(&pen);
-            dc->IntersectClipRect(sample);
-            const int y = sample.top + charSize_.cy / 2;
-            dc->MoveTo(sample.left, y);
-            dc->LineTo(sample.right, y);
-        }
+        DrawCursorSample(dc, cells[at++], CursorLook{pickup.colour, pickup.style, pickup.width},
+                         charSize_.cy);
         const int line = FrequencyToLine(pickup.position);
         auto value = [&](const std::vector<float>& values, int digits, int width) {
             return line >= 0 && line < static_cast<int>(values.size())

@@ -65,60 +65,37 @@ bool XColumn(const PlotAxisRange& axis, const RECT& plot, double v, int* x) {
 
 }  // namespace
 
-void CCrossChannelGraph::DrawCursor(CDC* dc, int k) {
-    const SettingsLine& cursor = CursorLine(k);
-    const PlotAxisRange axis = PlotAxisOf(false);
-    if (cursor.hidden != 0 || CompareWithXRange(cursor.position, axis.start, axis.end) != 0) return;
-    // A cursor on an end of the range shows as its edge tag only.
-    if (cursor.position == axis.start || cursor.position == axis.end) return;
-    RECT r;
-    GetPlotRect(&r);
-    int x = 0;
-    if (!XColumn(axis, r, cursor.position, &x)) return;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(cursor.style, cursor.width, cursor.colour);
-    dc->SelectObject(&pen);
-    {
-        DcScope clip(dc);
-        dc->IntersectClipRect(RECT{r.left + 1, r.top + 1, r.right, r.bottom});
-        dc->MoveTo(x, r.top);
-        dc->LineTo(x, r.bottom);
-    }
-    const int w = charSize_.cx;
-    const RECT& row = layout_.cursorRow;
-    DrawCursorMark(dc, {POINT{x - w, row.top}, POINT{x + w, row.top}, POINT{x, row.bottom}}, cursor.colour);
+CursorLook CCrossChannelGraph::CursorLookOf(int cursor) {
+    const SettingsLine& line = CursorLine(cursor);
+    return CursorLook{line.colour, line.style, line.width, line.crossOff != 0};
 }
 
-void CCrossChannelGraph::DrawCursorCross(CDC* dc, int k) {
-    const SettingsLine& cursor = CursorLine(k);
-    const PlotAxisRange axis = PlotAxisOf(false);
-    if (cursor.hidden != 0 || cursor.crossOff != 0 ||
-        CompareWithXRange(cursor.position, axis.start, axis.end) != 0)
-        return;
-    const int i = PositionToIndex(cursor.position);
-    if (i < 0) return;
+RECT CCrossChannelGraph::CursorPlot() {
     RECT r;
     GetPlotRect(&r);
+    return r;
+}
+
+bool CCrossChannelGraph::CursorToPixel(double position, int* pixel) {
+    return XColumn(PlotAxisOf(false), CursorPlot(), position, pixel);
+}
+
+bool CCrossChannelGraph::PixelToCursor(int pixel, double* position) {
+    const RECT r = CursorPlot();
+    return AxisOffsetToValue(PlotAxisOf(false), pixel - r.left, r.right - r.left, position);
+}
+
+int CCrossChannelGraph::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
+    const int i = PositionToIndex(CursorLine(cursor).position);
+    if (i < 0) return 0;
+    const RECT r = CursorPlot();
     const PlotAxisRange y = PlotAxisOf(true);
     int offset = 0;
     // The Y axis of all three panes is linear.
-    if (!ValueToOffset(Result().values[i] - y.start, 0.0, y.end - y.start, r.bottom - r.top, &offset)) return;
-    const int row = r.bottom - offset;
-    if (row < r.top || row > r.bottom) return;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(cursor.style, cursor.width, cursor.colour);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(RECT{r.left + 1, r.top + 1, r.right, r.bottom});
-    dc->MoveTo(r.left, row);
-    dc->LineTo(r.right, row);
-}
-
-void CCrossChannelGraph::DrawEdgeTags(CDC* dc) {
-    COLORREF colours[8];
-    for (int k = 0; k < 8; ++k) colours[k] = CursorLine(k).colour;
-    cursors_.DrawTabs(dc, colours);
+    if (!ValueToOffset(Result().values[i] - y.start, 0.0, y.end - y.start, r.bottom - r.top, &offset))
+        return 0;
+    lines[0] = CursorCrossLine{r, r.bottom - offset};
+    return 1;
 }
 
 int CCrossChannelGraph::RangeBarColumn(double t) {
@@ -133,88 +110,35 @@ void CCrossChannelGraph::DrawRangeBar(CDC* dc) {
     if (Field(fields_.timeRange) != 1) rangeBar_.Draw(dc, BarRange{RangeStart(), RangeEnd()});
 }
 
-int CCrossChannelGraph::HitTestCursor(POINT point) {
-    RECT r;
-    GetPlotRect(&r);
-    const PlotAxisRange axis = PlotAxisOf(false);
-    for (int k = 0; k < 8; ++k) {
-        const SettingsLine& cursor = CursorLine(k);
-        int x = 0;
-        if (cursor.hidden != 0 || CompareWithXRange(cursor.position, axis.start, axis.end) != 0 ||
-            !XColumn(axis, r, cursor.position, &x))
-            continue;
-        if (HitsCursor(point, x, cursor.width, r, layout_.cursorRow, charSize_.cx)) return k;
-    }
-    return -1;
-}
-
 int CCrossChannelGraph::HitTestRangeBar(POINT point) {
     if (Field(fields_.timeRange) == 1) return -1;
     return rangeBar_.HitTest(point, BarRange{RangeStart(), RangeEnd()});
 }
 
-void CCrossChannelGraph::BuildCursorSyncRecord(int k) {
-    const int kind = IsCoherence() ? kCursorSyncFrequency : kCursorSyncLag;
-    cursorSync_ = MakeCursorSyncRecord(kind, k, k >= 0 && k < 8 ? CursorLine(k).position : 0.0);
+int CCrossChannelGraph::CursorSyncKind() {
+    return IsCoherence() ? kCursorSyncFrequency : kCursorSyncLag;
 }
 
-void CCrossChannelGraph::SnapCursor(CDC* dc, int k, double position) {
-    if (dc) {
-        DrawCursor(dc, k);
-        DrawCursorCross(dc, k);
-    }
-    const int i = PositionToIndex(position);
-    if (i >= 0) MutableCursorLine(k).position = PointPosition(i);
-    if (dc) {
-        DrawCursor(dc, k);
-        DrawCursorCross(dc, k);
-    }
+bool CCrossChannelGraph::SnapCursorPosition(int, double wanted, bool, double* snapped) {
+    const int i = PositionToIndex(wanted);
+    if (i < 0) return false;
+    *snapped = PointPosition(i);
+    return true;
 }
 
-void CCrossChannelGraph::ShowMovedCursors(CDC* dc) {
-    BuildEdgeCursorLists();
-    if (!dc) return;
-    DrawEdgeTags(dc);
+void CCrossChannelGraph::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
     DrawReadouts(dc, 0);
 }
 
-void CCrossChannelGraph::ApplyCursorSyncRecord(const CursorSyncRecord& record) {
-    const int count = UsableSyncEntries(record, IsCoherence() ? kCursorSyncFrequency : kCursorSyncLag, 8);
-    if (count == 0) return;
-    HostDcScope host(Monitoring() ? nullptr : GetHostView());
-    CDC* dc = host.get();
-    if (dc) DrawEdgeTags(dc);
-    for (int i = 0; i < count; ++i)
-        if (record.index[i] >= 0 && record.index[i] < 8) SnapCursor(dc, record.index[i], record.position[i]);
-    ShowMovedCursors(dc);
+CWnd* CCrossChannelGraph::CursorView(bool sync) {
+    return sync && Monitoring() ? nullptr : GetHostView();
 }
 
-void CCrossChannelGraph::MoveCursorTo(int k, double position) {
-    {
-        HostDcScope host(GetHostView());
-        CDC* dc = host.get();
-        if (dc) DrawEdgeTags(dc);
-        SnapCursor(dc, k, position);
-        ShowMovedCursors(dc);
-    }
-    BuildCursorSyncRecord(k);
-    if (CWnd* host = GetHostView())
-        host->SendMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorSync_), 0);
-}
-
-void CCrossChannelGraph::OnArrowKey(int key) {
-    const int k = cursors_.keyCursor();
-    if (k < 0 || k >= 8 || (key != VK_LEFT && key != VK_RIGHT)) return;
+bool CCrossChannelGraph::CursorKeyTarget(int cursor, int key, double* target) {
     const double step = Result().step;
-    const double position = CursorLine(k).position;
     // A lag target half a point past the next one, so that the step survives the rounding
     // down onto the grid.
-    double target = 0.0;
-    if (IsCoherence())
-        target = key == VK_LEFT ? position - step : position + step;
-    else
-        target = key == VK_LEFT ? position - step : position + 1.5 * step;
-    MoveCursorTo(k, target);
+    return ArrowKeyTarget(key, CursorLine(cursor).position, step, IsCoherence() ? step : 1.5 * step, target);
 }
 
 void CCrossChannelGraph::OnMouse(const DisplayNotice& notice) {
@@ -223,8 +147,7 @@ void CCrossChannelGraph::OnMouse(const DisplayNotice& notice) {
         case kNoticeLeftDown:
         case kMouseLeftDown: {
             if (Monitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0) return;
-            int cursor = HitTestCursor(point);
-            if (cursor == -1) cursor = HitTestEdgeTag(point);
+            const int cursor = cursors_.HitTestCursor(point);
             if (cursor == -1 && SingleFrameMode()) rangeBar_.BeginDrag(HitTestRangeBar(point));
             cursors_.BeginDrag(cursor);
             return;
@@ -239,13 +162,7 @@ void CCrossChannelGraph::OnMouse(const DisplayNotice& notice) {
         default:
             return;
     }
-    if (const int k = cursors_.dragCursor(); k >= 0 && k < 8) {
-        RECT r;
-        GetPlotRect(&r);
-        double v = 0.0;
-        if (AxisOffsetToValue(PlotAxisOf(false), point.x - r.left, r.right - r.left, &v)) MoveCursorTo(k, v);
-        return;
-    }
+    if (cursors_.DragTo(point)) return;
     if (!rangeBar_.IsDragging()) return;
     HostDcScope host(GetHostView());
     CDC* dc = host.get();
@@ -261,11 +178,7 @@ void CCrossChannelGraph::OnMouse(const DisplayNotice& notice) {
 }
 
 void CCrossChannelGraph::DrawOverlays(CDC* dc) {
-    for (int k = 0; k < 8; ++k) {
-        DrawCursor(dc, k);
-        DrawCursorCross(dc, k);
-    }
-    DrawEdgeTags(dc);
+    cursors_.DrawAll(dc);
 }
 
 void CCrossChannelGraph::EraseOverlays() {

@@ -113,17 +113,16 @@ public:
 
     // Cursors, tags, range bar and read-outs (crosschannel_cursors.cpp, crosschannel_readouts.cpp).
     // Cursor lines, cross lines and edge tags are inverted: drawn twice they are gone.
-    void DrawCursor(CDC* dc, int cursor);
-    virtual void DrawCursorCross(CDC* dc, int cursor);
+    void DrawCursor(CDC* dc, int cursor) { cursors_.DrawLine(dc, cursor); }
+    void DrawCursorCross(CDC* dc, int cursor) { cursors_.DrawCross(dc, cursor); }
     void BuildEdgeCursorLists() { cursors_.BuildOffscaleTabs(); }
-    void DrawEdgeTags(CDC* dc);
+    void DrawEdgeTags(CDC* dc) { cursors_.DrawTabs(dc); }
     void DrawRangeBar(CDC* dc);
-    int HitTestCursor(POINT point);
+    int HitTestCursor(POINT point) { return cursors_.HitTestLine(point); }
     int HitTestEdgeTag(POINT point) const { return cursors_.HitTestTab(point); }
     int HitTestRangeBar(POINT point);
-    void BuildCursorSyncRecord(int cursor);
-    void ApplyCursorSyncRecord(const CursorSyncRecord& record);
-    const CursorSyncRecord& cursorSyncRecord() const { return cursorSync_; }
+    void ApplyCursorSyncRecord(const CursorSyncRecord& record) { cursors_.ApplySync(record); }
+    const CursorSyncRecord& cursorSyncRecord() const { return cursors_.syncRecord(); }
     void DrawReadouts(CDC* dc, int monitoring);
     void DrawInfoLine(CDC* dc, int monitoring);
     // The result point at or below a lag time (coherence: a frequency), clamped to the result;
@@ -162,13 +161,7 @@ protected:
     std::string UnitText(int id) const;
     std::string AveragingLabel(bool monitoring) const;
     std::string AveragingCount(bool monitoring) const;
-    // The cursor moved onto the result grid at `position` (kept when there is no result), its
-    // overlays redrawn on dc when given.
-    void SnapCursor(CDC* dc, int cursor, double position);
-    void ShowMovedCursors(CDC* dc);
-    // The cursor moved, its overlays and read-outs redrawn and its record sent to the host.
-    void MoveCursorTo(int cursor, double position);
-    void OnArrowKey(int key);
+    void OnArrowKey(int key) { cursors_.StepByKey(key); }
     void OnMouse(const DisplayNotice& notice);
     // Removes the inverted overlays from the window before a full redraw.
     void EraseOverlays();
@@ -181,6 +174,21 @@ protected:
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override { return layout_.cursorRow; }
     SIZE CursorTabCell() override { return charSize_; }
+    // The figures over the plot (a kind with plots of its own gives its cross lines), snapped
+    // onto the result grid (kept when there is no result).
+    CursorLook CursorLookOf(int cursor) override;
+    bool CursorToPixel(double position, int* pixel) override;
+    bool PixelToCursor(int pixel, double* position) override;
+    RECT CursorPlot() override;
+    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
+    bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
+    void SetCursorPosition(int cursor, double position) override {
+        MutableCursorLine(cursor).position = position;
+    }
+    bool CursorKeyTarget(int cursor, int key, double* target) override;
+    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
+    CWnd* CursorView(bool sync) override;
+    int CursorSyncKind() override;
     // CRangeBarHost
     RECT RangeBarRect() override { return layout_.rangeBar; }
     int RangeBarColumn(double t) override;
@@ -324,7 +332,6 @@ protected:
     std::vector<POINT> pointBuffer_;
     CCursorSet cursors_{*this};
     CRangeBar rangeBar_{*this};
-    CursorSyncRecord cursorSync_{};
     std::int32_t monitorStarted_ = 0;
 };
 

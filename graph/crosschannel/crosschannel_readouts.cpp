@@ -10,6 +10,7 @@
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
 #include "graph/core/analysis_channel.h"
+#include "graph/core/cursor_sample.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
@@ -138,15 +139,7 @@ void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
         const RECT* row = &l.cursorTableCells[cell];
         cell += perRow;
         ++rows;
-        {
-            DcScope sample(dc);
-            CPen pen(cursor.style, cursor.width, cursor.colour);
-            dc->SelectObject(&pen);
-            dc->IntersectClipRect(row[0]);
-            const int y = row[0].top + charSize_.cy / 2;
-            dc->MoveTo(row[0].left, y);
-            dc->LineTo(row[0].right, y);
-        }
+        DrawCursorSample(dc, row[0], CursorLookOf(k), charSize_.cy);
         const int i = PositionToIndex(cursor.position);
         const std::string value = i >= 0 ? FormatReading(Result().values[i], decimals) : std::string("-");
         text(row[1], FormatText("%8.3f", cursor.position), 8, TA_RIGHT);

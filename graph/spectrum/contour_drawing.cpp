@@ -11,6 +11,7 @@
 #include "data/util/date_text.h"
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
+#include "graph/core/cursor_sample.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/level_colours.h"
@@ -72,14 +73,7 @@ std::string LevelLabel(const SpectrumAxis& a, double v) {
 }
 
 void SampleLine(CDC* dc, const RECT& sample, const SettingsLine& line, int ch) {
-    const int saved = dc->SaveDC();
-    CPen pen(line.style, line.width, line.colour);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(sample);
-    const int y = sample.top + ch / 2;
-    dc->MoveTo(sample.left, y);
-    dc->LineTo(sample.right, y);
-    dc->RestoreDC(saved);
+    DrawCursorSample(dc, sample, CursorLook{line.colour, line.style, line.width}, ch);
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ public:
     std::span<BYTE> GetSettingsRecord() override;
 
     RECT* GetPlotRect(RECT* rect) override;
-    bool IsDragging() override { return dragMarker_ >= 0 || dragTimeBar_ >= 0 || dragPickup_ >= 0; }
+    bool IsDragging() override {
+        return markerSet_.dragCursor() >= 0 || dragTimeBar_ >= 0 || pickupSet_.dragCursor() >= 0;
+    }
     int LoadSettings(plat::File* file, const char* version) override;
     int SaveSettings(plat::File* file) override;
     void Draw(CDC* dc, int live) override;
@@ -129,24 +131,32 @@ public:
     // The time markers (0 the frame marker, 1 the range marker), the time-range bar and the
     // pick-ups, all drawn inverted so that a second drawing removes them (the bar is drawn
     // plainly); labels for those off their axis or exactly on its ends.
-    void DrawMarkerFlag(CDC* dc, int marker);
-    void DrawMarkerLine(CDC* dc, int marker);
-    void DrawPickupFlag(CDC* dc, int pickup);
-    void DrawPickupLine(CDC* dc, int pickup);
-    void BuildMarkerLabels();
-    void BuildPickupLabels();
-    void DrawMarkerLabels(CDC* dc);
-    void DrawPickupLabels(CDC* dc);
+    void DrawMarkerFlag(CDC* dc, int marker) {
+        if (dc) markerSet_.DrawHandle(dc, marker);
+    }
+    void DrawMarkerLine(CDC* dc, int marker) {
+        if (dc) markerSet_.DrawLineOnly(dc, marker);
+    }
+    void DrawPickupFlag(CDC* dc, int pickup) {
+        if (dc) pickupSet_.DrawHandle(dc, pickup);
+    }
+    void DrawPickupLine(CDC* dc, int pickup) {
+        if (dc) pickupSet_.DrawLineOnly(dc, pickup);
+    }
+    void BuildMarkerLabels() { markerSet_.BuildOffscaleTabs(); }
+    void BuildPickupLabels() { pickupSet_.BuildOffscaleTabs(); }
+    void DrawMarkerLabels(CDC* dc) { DrawLabels(dc, markerSet_); }
+    void DrawPickupLabels(CDC* dc) { DrawLabels(dc, pickupSet_); }
     void DrawTimeBar(CDC* dc);
     // The inverting playback cursor at time t (ms); a second call at t removes it.
     void DrawPlaybackCursor(CDC* dc, double t);
     // -1 when nothing is hit.
-    int HitTestMarkerFlag(POINT point);
-    int HitTestMarkerLine(POINT point);
-    int HitTestMarkerLabel(POINT point) const;
-    int HitTestPickupFlag(POINT point);
-    int HitTestPickupLine(POINT point);
-    int HitTestPickupLabel(POINT point) const;
+    int HitTestMarkerFlag(POINT point) { return markerSet_.HitTestHandle(point); }
+    int HitTestMarkerLine(POINT point) { return markerSet_.HitTestLineBand(point); }
+    int HitTestMarkerLabel(POINT point) const { return markerSet_.HitTestTab(point); }
+    int HitTestPickupFlag(POINT point) { return pickupSet_.HitTestHandle(point); }
+    int HitTestPickupLine(POINT point) { return pickupSet_.HitTestLineBand(point); }
+    int HitTestPickupLabel(POINT point) const { return pickupSet_.HitTestTab(point); }
     // 0 near the range start, 1 near its end (the start wins), 2 between them.
     int HitTestTimeBar(POINT point);
     void CopyMarkersToTimeBar();
@@ -157,11 +167,11 @@ public:
     void ApplyMarkerSync(const CursorSyncRecord& sync);
     const std::vector<OffscaleTab>& markerLabelsBefore() const { return markerSet_.leftTabs(); }
     const std::vector<OffscaleTab>& markerLabelsAfter() const { return markerSet_.rightTabs(); }
-    const std::vector<OffscaleTab>& pickupLabelsBelow() const { return pickupBelow_; }
-    const std::vector<OffscaleTab>& pickupLabelsAbove() const { return pickupAbove_; }
+    const std::vector<OffscaleTab>& pickupLabelsBelow() const { return pickupSet_.leftTabs(); }
+    const std::vector<OffscaleTab>& pickupLabelsAbove() const { return pickupSet_.rightTabs(); }
     const CursorSyncRecord& markerSync() const { return markerSync_; }
-    int keyMarker() const { return keyMarker_; }
-    int keyPickup() const { return keyPickup_; }
+    int keyMarker() const { return markerSet_.keyCursor(); }
+    int keyPickup() const { return pickupSet_.keyCursor(); }
 
     // The CSV files of the spectra of [t0, t1] (either order): 0, or -1 with the error set.
     int WritePickupCsv(const char* path, double t0, double t1);
@@ -237,16 +247,12 @@ private:
     // The lines shown between press and release when the lines are off: the frame marker's
     // (part 0), the range marker's (1) or both (2).
     void DrawPressedLines(CDC* dc, int part);
-    // The marker, bar part or pick-up moved to the point, redrawn on the host window.
-    void DragMarkerTo(int marker, POINT point);
+    // The bar part moved to the point with the markers, redrawn on the host window.
     void DragTimeBarTo(int part, POINT point);
-    void DragPickupTo(int pickup, POINT point);
     // The moved markers shown again (labels, bar, read-outs) after their flags and lines.
     void ShowMovedMarkers(CDC* dc);
-    // The item's figures (lines too when asked) and the labels erased, moved, drawn again; a
-    // marker's move is announced.
-    void MoveMarker(int marker, bool lines, const std::function<void()>& move);
-    void MovePickup(int pickup, bool lines, const std::function<void()>& move);
+    // A cursor set's labels, inverted.
+    void DrawLabels(CDC* dc, CCursorSet& set);
     // The host messages of a move of marker 0, marker 1 or the whole bar (2): 0x409 for the
     // frame marker alone, then 0x40B and 0x42B.
     void AnnounceMarkers(int which);
@@ -269,7 +275,9 @@ private:
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
     RECT PlotAxisRect() override;
 
-    // The two time markers as the kit's cursor set; the time-range bar as its range bar.
+    // The two time markers as the kit's cursor set; the time-range bar as its range bar. The
+    // markers snap onto the display frames; their lines show while one is dragged or when the
+    // lines are on; a move is announced (AnnounceMarkers) and copied to the bar.
     int CursorCount() override { return 2; }
     bool CursorShown(int cursor) override { return Marker(cursor).hidden == 0; }
     double CursorPosition(int cursor) override { return Marker(cursor).position; }
@@ -277,6 +285,53 @@ private:
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override { return layout_.markerRow; }
     SIZE CursorTabCell() override { return charSize_; }
+    CursorLook CursorLookOf(int cursor) override;
+    bool CursorToPixel(double position, int* pixel) override;
+    bool PixelToCursor(int pixel, double* position) override;
+    RECT CursorPlot() override;
+    bool CursorLinesShown() override {
+        return settings_.cursorAlwaysOff == 0 || markerSet_.dragCursor() >= 0;
+    }
+    bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
+    void SetCursorPosition(int cursor, double position) override { Marker(cursor).position = position; }
+    bool CursorKeyTarget(int cursor, int key, double* target) override;
+    void DrawCursorTabs(CDC* dc, CCursorSet& set) override { DrawLabels(dc, set); }
+    void CursorsMoved() override { CopyMarkersToTimeBar(); }
+    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
+    CWnd* CursorView(bool sync) override;
+    void AnnounceCursorMove(int cursor, CCursorSet&) override { AnnounceMarkers(cursor); }
+    // The eight pick-ups on the frequency axis, upright beside the map: dragged freely, stepped
+    // onto the lines by the keys, announced to no one.
+    class PickupHost : public CCursorSetHost {
+    public:
+        explicit PickupHost(CFftContourGraph& g) : g_(g) {}
+        int CursorCount() override { return 8; }
+        bool CursorShown(int cursor) override { return g_.settings_.pickup[cursor].hidden == 0; }
+        double CursorPosition(int cursor) override { return g_.settings_.pickup[cursor].position; }
+        int CompareWithCursorRange(double position) override { return g_.freqAxis_.Compare(position); }
+        void CursorRangeEnds(double* start, double* end) override;
+        RECT CursorTabRow() override { return g_.layout_.pickupColumn; }
+        SIZE CursorTabCell() override { return g_.charSize_; }
+        bool CursorTabsUpright() override { return true; }
+        CursorLook CursorLookOf(int cursor) override;
+        bool CursorToPixel(double position, int* pixel) override;
+        bool PixelToCursor(int pixel, double* position) override;
+        RECT CursorPlot() override { return g_.CursorPlot(); }
+        bool CursorLinesShown() override {
+            return g_.settings_.cursorAlwaysOff == 0 || g_.pickupSet_.dragCursor() >= 0;
+        }
+        void SetCursorPosition(int cursor, double position) override {
+            g_.settings_.pickup[cursor].position = position;
+        }
+        bool CursorKeyTarget(int cursor, int key, double* target) override;
+        void DrawCursorTabs(CDC* dc, CCursorSet& set) override { g_.DrawLabels(dc, set); }
+        void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
+        CWnd* CursorView(bool) override { return g_.hostView_; }
+        void AnnounceCursorMove(int, CCursorSet&) override {}
+
+    private:
+        CFftContourGraph& g_;
+    };
     RECT RangeBarRect() override { return layout_.rangeBar; }
     int RangeBarColumn(double t) override;
     int RangeBarHitColumn(double t) override;
@@ -293,8 +348,7 @@ private:
     std::int32_t computed_ = 0;
     std::int32_t busy_ = 0;
     std::uint64_t memoryLimit_ = ShortTimeSpectrumParams{}.memoryLimit;
-    std::int32_t dragMarker_ = -1, dragTimeBar_ = -1, keyMarker_ = -1;
-    std::int32_t dragPickup_ = -1, keyPickup_ = -1;
+    std::int32_t dragTimeBar_ = -1;
     RECT lastPlotRect_{};
     ContourLayout layout_;
     CSideControls side_;
@@ -305,8 +359,9 @@ private:
     CPlotAxis freqAxis_{*this, false};
     CPlotAxis levelAxis_{*this, true};
     CCursorSet markerSet_{*this};
+    PickupHost pickupHost_{*this};
+    CCursorSet pickupSet_{pickupHost_};
     CRangeBar timeBar_{*this};
-    std::vector<OffscaleTab> pickupBelow_, pickupAbove_;
     CursorSyncRecord markerSync_ = MakeCursorSyncRecord(0, -1, 0.0);
     std::int32_t playbackStart_ = 0, playbackPos_ = 0;
 };

@@ -3,7 +3,6 @@
 // mouse and stepped with the arrow keys, announced to the other panes and moved by theirs; and
 // the playback cursor that follows the sound output.
 #include <algorithm>
-#include <functional>
 
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
@@ -17,29 +16,6 @@
 namespace {
 
 constexpr int kPickupCount = 8;
-
-// Marker and pick-up lines stay inside the plot without its left and top border lines.
-RECT LineClip(const RECT& plot) {
-    return RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom};
-}
-
-void DrawClippedLine(CDC* dc, const SettingsLine& line, const RECT& plot, POINT from, POINT to) {
-    const int saved = dc->SaveDC();
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(line.style, line.width, line.colour);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(LineClip(plot));
-    dc->MoveTo(from.x, from.y);
-    dc->LineTo(to.x, to.y);
-    dc->RestoreDC(saved);
-}
-
-void DrawInvertedMark(CDC* dc, const POINT (&corners)[3], COLORREF colour) {
-    const int saved = dc->SaveDC();
-    dc->SetROP2(R2_NOTXORPEN);
-    DrawCursorMark(dc, corners, colour);
-    dc->RestoreDC(saved);
-}
 
 }  // namespace
 
@@ -70,101 +46,11 @@ int CFftContourGraph::RangeBarHitColumn(double t) {
 
 // Drawing.
 
-void CFftContourGraph::DrawMarkerFlag(CDC* dc, int marker) {
-    const SettingsLine& m = Marker(marker);
-    const double t = m.position;
-    if (!dc || m.hidden != 0 || CompareTimeToAxis(t) != 0) return;
-    if (t == settings_.timeAxis.position || t == settings_.timeAxis.end) return;
-    const int x = TimeToPixel(t), cw = charSize_.cx;
-    const RECT& row = layout_.markerRow;
-    DrawInvertedMark(dc, {POINT{x - cw, row.top}, POINT{x + cw, row.top}, POINT{x, row.bottom}}, m.colour);
-}
-
-void CFftContourGraph::DrawMarkerLine(CDC* dc, int marker) {
-    const SettingsLine& m = Marker(marker);
-    const double t = m.position;
-    if (!dc || m.hidden != 0 || CompareTimeToAxis(t) != 0) return;
-    if (t == settings_.timeAxis.position || t == settings_.timeAxis.end) return;
-    RECT plot;
-    GetPlotRect(&plot);
-    const int x = TimeToPixel(t);
-    DrawClippedLine(dc, m, plot, POINT{x, plot.top}, POINT{x, plot.bottom});
-}
-
-void CFftContourGraph::DrawPickupFlag(CDC* dc, int pickup) {
-    const SettingsLine& p = settings_.pickup[pickup];
-    const double f = p.position;
-    if (!dc || p.hidden != 0 || freqAxis_.Compare(f) != 0) return;
-    if (f == settings_.freqAxis.position || f == settings_.freqAxis.end) return;
-    const int y = FrequencyToPixel(f), half = charSize_.cy / 2;
-    const RECT& c = layout_.pickupColumn;
-    DrawInvertedMark(dc, {POINT{c.left, y - half}, POINT{c.left, y + half}, POINT{c.right, y}}, p.colour);
-}
-
-void CFftContourGraph::DrawPickupLine(CDC* dc, int pickup) {
-    const SettingsLine& p = settings_.pickup[pickup];
-    const double f = p.position;
-    if (!dc || p.hidden != 0 || freqAxis_.Compare(f) != 0) return;
-    if (f == settings_.freqAxis.position || f == settings_.freqAxis.end) return;
-    RECT plot;
-    GetPlotRect(&plot);
-    const int y = FrequencyToPixel(f);
-    DrawClippedLine(dc, p, plot, POINT{plot.left, y}, POINT{plot.right, y});
-}
-
-void CFftContourGraph::BuildMarkerLabels() {
-    markerSet_.BuildOffscaleTabs();
-}
-
-void CFftContourGraph::BuildPickupLabels() {
-    pickupBelow_.clear();
-    pickupAbove_.clear();
-    const RECT& c = layout_.pickupColumn;
-    const int cw = charSize_.cx, ch = charSize_.cy;
-    const double start = settings_.freqAxis.position, end = settings_.freqAxis.end;
-    for (int k = 0; k < kPickupCount; ++k) {
-        const SettingsLine& p = settings_.pickup[k];
-        if (p.hidden != 0) continue;
-        const double f = p.position;
-        const int where = freqAxis_.Compare(f);
-        if (where < 0 || f == start) {
-            const int n = static_cast<int>(pickupBelow_.size());
-            pickupBelow_.push_back(
-                OffscaleTab{k, f == start ? 1 : 0,
-                            RECT{c.left, c.bottom - ch * (n + 1), c.left + 2 * cw, c.bottom - ch * n}});
-        } else if (where > 0 || f == end) {
-            const int n = static_cast<int>(pickupAbove_.size());
-            pickupAbove_.push_back(OffscaleTab{
-                k, f == end ? 1 : 0, RECT{c.left, c.top + ch * n, c.left + 2 * cw, c.top + ch * (n + 1)}});
-        }
-    }
-}
-
-void CFftContourGraph::DrawMarkerLabels(CDC* dc) {
-    if (!dc) return;
-    const COLORREF colours[2] = {settings_.frameMarker.colour, settings_.rangeMarker.colour};
-    const int saved = dc->SaveDC();
-    dc->SetBkMode(TRANSPARENT);
-    markerSet_.DrawTabs(dc, colours);
-    dc->RestoreDC(saved);
-}
-
-void CFftContourGraph::DrawPickupLabels(CDC* dc) {
+void CFftContourGraph::DrawLabels(CDC* dc, CCursorSet& set) {
     if (!dc) return;
     const int saved = dc->SaveDC();
     dc->SetBkMode(TRANSPARENT);
-    for (const OffscaleTab& tab : pickupBelow_) {
-        const RECT& t = tab.rect;
-        DrawInvertedMark(
-            dc, {POINT{t.left, t.top}, POINT{t.right, t.top}, POINT{(t.left + t.right) / 2, t.bottom}},
-            settings_.pickup[tab.cursor].colour);
-    }
-    for (const OffscaleTab& tab : pickupAbove_) {
-        const RECT& t = tab.rect;
-        DrawInvertedMark(
-            dc, {POINT{t.left, t.bottom}, POINT{t.right, t.bottom}, POINT{(t.left + t.right) / 2, t.top}},
-            settings_.pickup[tab.cursor].colour);
-    }
+    set.DrawTabs(dc);
     dc->RestoreDC(saved);
 }
 
@@ -224,65 +110,6 @@ void CFftContourGraph::DrawMarkers(CDC* dc, int skip) {
 
 // Hit tests.
 
-int CFftContourGraph::HitTestMarkerFlag(POINT point) {
-    const RECT& row = layout_.markerRow;
-    const int cw = charSize_.cx;
-    for (int m = 0; m < 2; ++m) {
-        const SettingsLine& marker = Marker(m);
-        if (marker.hidden != 0 || CompareTimeToAxis(marker.position) != 0) continue;
-        const int x = TimeToPixel(marker.position);
-        if (PointInRect(RECT{x - cw, row.top, x + cw, row.bottom}, point)) return m;
-    }
-    return -1;
-}
-
-int CFftContourGraph::HitTestMarkerLine(POINT point) {
-    RECT plot;
-    GetPlotRect(&plot);
-    for (int m = 0; m < 2; ++m) {
-        const SettingsLine& marker = Marker(m);
-        if (marker.hidden != 0 || CompareTimeToAxis(marker.position) != 0) continue;
-        const int x = TimeToPixel(marker.position), half = marker.width / 2 + 4;
-        if (PointInRect(RECT{x - half, plot.top, x + half, plot.bottom}, point)) return m;
-    }
-    return -1;
-}
-
-int CFftContourGraph::HitTestMarkerLabel(POINT point) const {
-    return markerSet_.HitTestTab(point);
-}
-
-int CFftContourGraph::HitTestPickupFlag(POINT point) {
-    const RECT& c = layout_.pickupColumn;
-    const int half = charSize_.cy / 2;
-    for (int k = 0; k < kPickupCount; ++k) {
-        const SettingsLine& p = settings_.pickup[k];
-        if (p.hidden != 0 || freqAxis_.Compare(p.position) != 0) continue;
-        const int y = FrequencyToPixel(p.position);
-        if (PointInRect(RECT{c.left, y - half, c.right, y + half}, point)) return k;
-    }
-    return -1;
-}
-
-int CFftContourGraph::HitTestPickupLine(POINT point) {
-    RECT plot;
-    GetPlotRect(&plot);
-    for (int k = 0; k < kPickupCount; ++k) {
-        const SettingsLine& p = settings_.pickup[k];
-        if (p.hidden != 0 || freqAxis_.Compare(p.position) != 0) continue;
-        const int y = FrequencyToPixel(p.position), half = p.width / 2 + 4;
-        if (PointInRect(RECT{plot.left, y - half, plot.right, y + half}, point)) return k;
-    }
-    return -1;
-}
-
-int CFftContourGraph::HitTestPickupLabel(POINT point) const {
-    for (const auto* list : {&pickupBelow_, &pickupAbove_})
-        for (const OffscaleTab& tab : *list)
-            if (PointInRect(tab.rect, point)) return tab.cursor;
-    return -1;
-}
-
 int CFftContourGraph::HitTestTimeBar(POINT point) {
     if (settings_.timeBarOff == 1) return -1;
     return timeBar_.HitTest(point, BarRange{settings_.rangeStart, settings_.rangeEnd});
@@ -325,23 +152,7 @@ void CFftContourGraph::ShowMovedMarkers(CDC* dc) {
 }
 
 void CFftContourGraph::ApplyMarkerSync(const CursorSyncRecord& sync) {
-    const int count = UsableSyncEntries(sync, 0, 2);
-    if (count == 0) return;
-    HostDcScope host(IsGraphMonitoring() ? nullptr : hostView_);
-    CDC* dc = host.get();
-    const bool lines = settings_.cursorAlwaysOff == 0;
-    DrawMarkerLabels(dc);
-    for (int e = 0; e < count; ++e) {
-        const int m = sync.index[e];
-        if (m != 0 && m != 1) continue;
-        DrawMarkerFlag(dc, m);
-        if (lines) DrawMarkerLine(dc, m);
-        const int k = FindFrameIndex(sync.position[e]);
-        if (k >= 0) Marker(m).position = FrameTime(k);
-        DrawMarkerFlag(dc, m);
-        if (lines) DrawMarkerLine(dc, m);
-    }
-    ShowMovedMarkers(dc);
+    markerSet_.ApplySync(sync);
 }
 
 // Mouse and keys.
@@ -354,63 +165,27 @@ void CFftContourGraph::DrawPressedLines(CDC* dc, int part) {
 void CFftContourGraph::OnButtonDown(POINT point) {
     if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0) return;
     const bool linesOff = settings_.cursorAlwaysOff == 1;
-    dragMarker_ = HitTestMarkerFlag(point);
-    if (dragMarker_ < 0) dragMarker_ = HitTestMarkerLabel(point);
-    if (dragMarker_ < 0 && !linesOff) dragMarker_ = HitTestMarkerLine(point);
-    if (dragMarker_ < 0) dragTimeBar_ = HitTestTimeBar(point);
-    const int part = dragMarker_ >= 0 ? dragMarker_ : dragTimeBar_;
+    int marker = HitTestMarkerFlag(point);
+    if (marker < 0) marker = HitTestMarkerLabel(point);
+    if (marker < 0 && !linesOff) marker = HitTestMarkerLine(point);
+    if (marker < 0) dragTimeBar_ = HitTestTimeBar(point);
+    const int part = marker >= 0 ? marker : dragTimeBar_;
     if (part >= 0 && linesOff) {
         HostDcScope host(hostView_);
         DrawPressedLines(host.get(), part);
     }
-    keyMarker_ = dragMarker_;
+    markerSet_.BeginDrag(marker);
+    int pickup = pickupSet_.dragCursor();
     if (part < 0) {
-        dragPickup_ = HitTestPickupFlag(point);
-        if (dragPickup_ < 0) dragPickup_ = HitTestPickupLabel(point);
-        if (dragPickup_ < 0 && !linesOff) dragPickup_ = HitTestPickupLine(point);
-        if (dragPickup_ >= 0 && linesOff) {
+        pickup = HitTestPickupFlag(point);
+        if (pickup < 0) pickup = HitTestPickupLabel(point);
+        if (pickup < 0 && !linesOff) pickup = HitTestPickupLine(point);
+        if (pickup >= 0 && linesOff) {
             HostDcScope host(hostView_);
-            DrawPickupLine(host.get(), dragPickup_);
+            DrawPickupLine(host.get(), pickup);
         }
     }
-    keyPickup_ = dragPickup_;
-}
-
-void CFftContourGraph::MoveMarker(int marker, bool lines, const std::function<void()>& move) {
-    {
-        HostDcScope host(hostView_);
-        CDC* dc = host.get();
-        DrawMarkerFlag(dc, marker);
-        if (lines) DrawMarkerLine(dc, marker);
-        DrawMarkerLabels(dc);
-        move();
-        DrawMarkerFlag(dc, marker);
-        if (lines) DrawMarkerLine(dc, marker);
-        ShowMovedMarkers(dc);
-    }
-    AnnounceMarkers(marker);
-}
-
-void CFftContourGraph::MovePickup(int pickup, bool lines, const std::function<void()>& move) {
-    HostDcScope host(hostView_);
-    CDC* dc = host.get();
-    DrawPickupFlag(dc, pickup);
-    if (lines) DrawPickupLine(dc, pickup);
-    DrawPickupLabels(dc);
-    move();
-    DrawPickupFlag(dc, pickup);
-    if (lines) DrawPickupLine(dc, pickup);
-    BuildPickupLabels();
-    DrawPickupLabels(dc);
-    if (dc) DrawReadouts(dc, 0);
-}
-
-void CFftContourGraph::DragMarkerTo(int marker, POINT point) {
-    // While dragging the line shows whatever the setting: the press drew it.
-    MoveMarker(marker, true, [&] {
-        const int i = FindFrameIndex(PixelToTime(point.x));
-        if (i >= 0) Marker(marker).position = FrameTime(i);
-    });
+    pickupSet_.BeginDrag(pickup);
 }
 
 void CFftContourGraph::DragTimeBarTo(int part, POINT point) {
@@ -446,57 +221,119 @@ void CFftContourGraph::DragTimeBarTo(int part, POINT point) {
     AnnounceMarkers(part);
 }
 
-void CFftContourGraph::DragPickupTo(int pickup, POINT point) {
-    // A dragged pick-up goes where the pointer is; the keys put it on a line.
-    MovePickup(pickup, true, [&] { settings_.pickup[pickup].position = PixelToFrequency(point.y); });
-}
-
 void CFftContourGraph::OnMouseMove(POINT point) {
-    if (dragMarker_ == 0 || dragMarker_ == 1)
-        DragMarkerTo(dragMarker_, point);
-    else if (dragTimeBar_ >= 0 && dragTimeBar_ <= 2)
+    if (markerSet_.DragTo(point)) return;
+    if (dragTimeBar_ >= 0 && dragTimeBar_ <= 2)
         DragTimeBarTo(dragTimeBar_, point);
-    else if (dragPickup_ >= 0 && dragPickup_ < kPickupCount)
-        DragPickupTo(dragPickup_, point);
+    else
+        pickupSet_.DragTo(point);
 }
 
 void CFftContourGraph::OnButtonUp() {
     const bool linesOff = settings_.cursorAlwaysOff == 1;
-    if (dragMarker_ >= 0 || dragTimeBar_ >= 0) {
+    const int marker = markerSet_.dragCursor();
+    if (marker >= 0 || dragTimeBar_ >= 0) {
         if (linesOff) {
             HostDcScope host(hostView_);
-            DrawPressedLines(host.get(), dragMarker_ >= 0 ? dragMarker_ : dragTimeBar_);
+            DrawPressedLines(host.get(), marker >= 0 ? marker : dragTimeBar_);
         }
         SendHostMessage(kMsgContourDragEnded, reinterpret_cast<WPARAM>(&settings_.timeBarOff), 0);
-        dragMarker_ = -1;
+        markerSet_.EndDrag();
         dragTimeBar_ = -1;
     }
-    if (dragPickup_ >= 0) {
+    if (const int pickup = pickupSet_.dragCursor(); pickup >= 0) {
         if (linesOff) {
             HostDcScope host(hostView_);
-            DrawPickupLine(host.get(), dragPickup_);
+            DrawPickupLine(host.get(), pickup);
         }
-        dragPickup_ = -1;
+        pickupSet_.EndDrag();
     }
 }
 
 void CFftContourGraph::OnKey(int key) {
-    const bool lines = settings_.cursorAlwaysOff == 0;
-    if ((key == VK_LEFT || key == VK_RIGHT) && (keyMarker_ == 0 || keyMarker_ == 1)) {
-        const int m = keyMarker_;
-        MoveMarker(m, lines, [&] {
-            const int i = FindFrameIndex(Marker(m).position);
-            if (i < 0) return;
-            const int last = static_cast<int>(list_.DisplayFrames().size()) - 1;
-            Marker(m).position = FrameTime(key == VK_LEFT ? std::max(i - 1, 0) : std::min(i + 1, last));
-        });
-    } else if ((key == VK_UP || key == VK_DOWN) && keyPickup_ >= 0 && keyPickup_ < kPickupCount) {
-        const int k = keyPickup_;
-        MovePickup(k, lines, [&] {
-            const double spacing = list_.LineSpacing();
-            const double f = settings_.pickup[k].position + (key == VK_UP ? spacing : -spacing);
-            const int i = FindLineIndex(f, 0);
-            if (i >= 0) settings_.pickup[k].position = i * spacing;
-        });
-    }
+    if (!markerSet_.StepByKey(key)) pickupSet_.StepByKey(key);
+}
+
+// The markers and pick-ups as cursor sets.
+
+CursorLook CFftContourGraph::CursorLookOf(int cursor) {
+    const SettingsLine& m = Marker(cursor);
+    return CursorLook{m.colour, m.style, m.width, true};
+}
+
+bool CFftContourGraph::CursorToPixel(double position, int* pixel) {
+    *pixel = TimeToPixel(position);
+    return true;
+}
+
+bool CFftContourGraph::PixelToCursor(int pixel, double* position) {
+    *position = PixelToTime(pixel);
+    return true;
+}
+
+RECT CFftContourGraph::CursorPlot() {
+    RECT plot;
+    GetPlotRect(&plot);
+    return plot;
+}
+
+bool CFftContourGraph::SnapCursorPosition(int, double wanted, bool, double* snapped) {
+    const int i = FindFrameIndex(wanted);
+    if (i < 0) return false;
+    *snapped = FrameTime(i);
+    return true;
+}
+
+bool CFftContourGraph::CursorKeyTarget(int cursor, int key, double* target) {
+    if (key != VK_LEFT && key != VK_RIGHT) return false;
+    // Without a frame the marker stays, but the move is still shown and announced.
+    *target = Marker(cursor).position;
+    const int i = FindFrameIndex(*target);
+    if (i < 0) return true;
+    const int last = static_cast<int>(list_.DisplayFrames().size()) - 1;
+    *target = FrameTime(key == VK_LEFT ? std::max(i - 1, 0) : std::min(i + 1, last));
+    return true;
+}
+
+void CFftContourGraph::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
+    DrawTimeBar(dc);
+    DrawReadouts(dc, 0);
+}
+
+CWnd* CFftContourGraph::CursorView(bool sync) {
+    return sync && IsGraphMonitoring() ? nullptr : hostView_;
+}
+
+void CFftContourGraph::PickupHost::CursorRangeEnds(double* start, double* end) {
+    *start = g_.settings_.freqAxis.position;
+    *end = g_.settings_.freqAxis.end;
+}
+
+CursorLook CFftContourGraph::PickupHost::CursorLookOf(int cursor) {
+    const SettingsLine& p = g_.settings_.pickup[cursor];
+    return CursorLook{p.colour, p.style, p.width, true};
+}
+
+bool CFftContourGraph::PickupHost::CursorToPixel(double position, int* pixel) {
+    *pixel = g_.FrequencyToPixel(position);
+    return true;
+}
+
+bool CFftContourGraph::PickupHost::PixelToCursor(int pixel, double* position) {
+    // A dragged pick-up goes where the pointer is; the keys put it on a line.
+    *position = g_.PixelToFrequency(pixel);
+    return true;
+}
+
+bool CFftContourGraph::PickupHost::CursorKeyTarget(int cursor, int key, double* target) {
+    if (key != VK_UP && key != VK_DOWN) return false;
+    const double spacing = g_.list_.LineSpacing();
+    *target = g_.settings_.pickup[cursor].position;
+    const int i = g_.FindLineIndex(*target + (key == VK_UP ? spacing : -spacing), 0);
+    if (i >= 0) *target = i * spacing;
+    return true;
+}
+
+void CFftContourGraph::PickupHost::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
+    g_.DrawReadouts(dc, 0);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/util/text_fit.h"
+#include "graph/core/cursor_sample.h"
 #include "graph/core/cursor_set.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
@@ -29,48 +30,45 @@ constexpr UINT kButtonUp = 0x202;
 
 }  // namespace
 
-void CFft2DGraph::DrawCursorLine(CDC* dc, const SettingsLine& cursor) {
-    const SpectrumAxis& x = settings_.freqAxis;
-    if (cursor.hidden != 0 || CompareWithXRange(cursor.position) != 0) return;
-    if (cursor.position == x.position || cursor.position == x.end) return;
-    int column = 0;
-    if (!XValueToPixel(cursor.position, &column)) return;
-    RECT r;
-    GetPlotRect(&r);
-    const int saved = dc->SaveDC();
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(cursor.style, cursor.width, cursor.colour);
-    dc->SelectObject(&pen);
-    const int clipped = dc->SaveDC();
-    dc->IntersectClipRect(GrownByOne(r));
-    dc->MoveTo(column, r.top);
-    dc->LineTo(column, r.bottom);
-    dc->RestoreDC(clipped);
-    const int cw = charSize_.cx;
-    const RECT& m = layout_.markerRow;
-    DrawCursorMark(dc, {POINT{column - cw, m.top}, POINT{column + cw, m.top}, POINT{column, m.bottom}},
-                   cursor.colour);
-    dc->RestoreDC(saved);
+CursorLook CFft2DGraph::CursorLookOf(int cursor) {
+    const SettingsLine& line = settings_.pickup[cursor];
+    return CursorLook{line.colour, line.style, line.width, line.crossOff != 0};
 }
 
-void CFft2DGraph::DrawCursorCross(CDC* dc, const SettingsLine& cursor) {
-    if (cursor.hidden != 0 || cursor.crossOff != 0 || CompareWithXRange(cursor.position) != 0) return;
-    const int line = FrequencyToLine(cursor.position);
+RECT CFft2DGraph::CursorPlot() {
+    RECT r;
+    GetPlotRect(&r);
+    return r;
+}
+
+int CFft2DGraph::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
+    const int line = FrequencyToLine(settings_.pickup[cursor].position);
     int row = 0;
     if (line < 0 || line >= static_cast<int>(res().display.size()) ||
         !YValueToPixel(res().display[line], &row))
-        return;
-    RECT r;
-    GetPlotRect(&r);
-    if (row < r.top || row > r.bottom) return;
-    const int saved = dc->SaveDC();
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(cursor.style, cursor.width, cursor.colour);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(GrownByOne(r));
-    dc->MoveTo(r.left, row);
-    dc->LineTo(r.right, row);
-    dc->RestoreDC(saved);
+        return 0;
+    lines[0] = CursorCrossLine{CursorPlot(), row};
+    return 1;
+}
+
+bool CFft2DGraph::SnapCursorPosition(int, double wanted, bool, double* snapped) {
+    const int line = FrequencyToLine(wanted);
+    if (line < 0) return false;
+    *snapped = line * res().lineSpacing;
+    return true;
+}
+
+bool CFft2DGraph::CursorKeyTarget(int cursor, int key, double* target) {
+    const double spacing = res().lineSpacing;
+    return ArrowKeyTarget(key, settings_.pickup[cursor].position, spacing, spacing, target);
+}
+
+void CFft2DGraph::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
+    DrawCursorReadout(dc, 0);
+}
+
+CWnd* CFft2DGraph::CursorView(bool sync) {
+    return sync && IsGraphMonitoring() ? nullptr : hostView_;
 }
 
 void CFft2DGraph::DrawMonitorCursor(CDC* dc, const SettingsLine& cursor) {
@@ -92,10 +90,7 @@ void CFft2DGraph::DrawMonitorCursor(CDC* dc, const SettingsLine& cursor) {
 }
 
 void CFft2DGraph::DrawCursors(CDC* dc) {
-    for (const SettingsLine& cursor : settings_.pickup) {
-        DrawCursorLine(dc, cursor);
-        DrawCursorCross(dc, cursor);
-    }
+    for (int k = 0; k < 8; ++k) cursors_.DrawFigures(dc, k);
 }
 
 int CFft2DGraph::CursorCount() {
@@ -125,16 +120,6 @@ RECT CFft2DGraph::CursorTabRow() {
 
 SIZE CFft2DGraph::CursorTabCell() {
     return charSize_;
-}
-
-void CFft2DGraph::BuildOffscaleTabs() {
-    cursors_.BuildOffscaleTabs();
-}
-
-void CFft2DGraph::DrawOffscaleTabs(CDC* dc) {
-    COLORREF colours[8];
-    for (int k = 0; k < 8; ++k) colours[k] = settings_.pickup[k].colour;
-    cursors_.DrawTabs(dc, colours);
 }
 
 namespace {
@@ -170,24 +155,6 @@ int CFft2DGraph::RangeBarHandleHalfWidth() {
 
 void CFft2DGraph::DrawTimeBar(CDC* dc) {
     if (settings_.timeBarOff != 1) rangeBar_.Draw(dc, BarRange{settings_.rangeStart, settings_.rangeEnd});
-}
-
-int CFft2DGraph::HitTestCursor(POINT point) {
-    RECT r;
-    GetPlotRect(&r);
-    for (int k = 0; k < 8; ++k) {
-        const SettingsLine& cursor = settings_.pickup[k];
-        int x = 0;
-        if (cursor.hidden != 0 || CompareWithXRange(cursor.position) != 0 ||
-            !XValueToPixel(cursor.position, &x))
-            continue;
-        if (HitsCursor(point, x, cursor.width, r, layout_.markerRow, charSize_.cx)) return k;
-    }
-    return -1;
-}
-
-int CFft2DGraph::HitTestOffscaleTab(POINT point) {
-    return cursors_.HitTestTab(point);
 }
 
 int CFft2DGraph::HitTestTimeBar(POINT point) {
@@ -236,16 +203,8 @@ void CFft2DGraph::DrawCursorReadout(CDC* dc, int live) {
             if (row >= c.rowCount || static_cast<std::size_t>(row * 5 + 5) > c.cursorRows.size()) break;
             const RECT* cell = &c.cursorRows[static_cast<std::size_t>(row) * 5];
             ++row;
-            {
-                const int sample = dc->SaveDC();
-                CPen pen(cursor.style, cursor.width, cursor.colour);
-                dc->SelectObject(&pen);
-                dc->IntersectClipRect(cell[0]);
-                const int y = cell[0].top + charSize_.cy / 2;
-                dc->MoveTo(cell[0].left, y);
-                dc->LineTo(cell[0].right, y);
-                dc->RestoreDC(sample);
-            }
+            DrawCursorSample(dc, cell[0], CursorLook{cursor.colour, cursor.style, cursor.width},
+                             charSize_.cy);
             text(cell[1], FormatText("%8.3f", cursor.position), 8, TA_RIGHT);
             DrawCellLabel(dc, cell[2], "Hz", TA_LEFT);
             const int line = FrequencyToLine(cursor.position);
@@ -256,44 +215,6 @@ void CFft2DGraph::DrawCursorReadout(CDC* dc, int live) {
     }
     dc->RestoreDC(saved);
     UpdateDbCalDlgValue();
-}
-
-void CFft2DGraph::BuildCursorSyncRecord(int cursor) {
-    cursorSync_ =
-        MakeCursorSyncRecord(1, cursor, cursor >= 0 && cursor < 8 ? settings_.pickup[cursor].position : 0.0);
-}
-
-void CFft2DGraph::ApplyCursorSync(const CursorSyncRecord& record) {
-    const int count = UsableSyncEntries(record, 1, 8);
-    if (count == 0) return;
-    HostDcScope host(IsGraphMonitoring() ? nullptr : hostView_);
-    CDC* dc = host.get();
-    if (dc) DrawOffscaleTabs(dc);
-    for (int i = 0; i < count; ++i) {
-        if (record.index[i] >= 0 && record.index[i] < 8) SnapCursor(dc, record.index[i], record.position[i]);
-    }
-    ShowMovedCursors(dc);
-}
-
-void CFft2DGraph::SnapCursor(CDC* dc, int k, double frequency) {
-    SettingsLine& cursor = settings_.pickup[k];
-    if (dc) {
-        DrawCursorLine(dc, cursor);
-        DrawCursorCross(dc, cursor);
-    }
-    const int line = FrequencyToLine(frequency);
-    if (line >= 0) cursor.position = line * res().lineSpacing;
-    if (dc) {
-        DrawCursorLine(dc, cursor);
-        DrawCursorCross(dc, cursor);
-    }
-}
-
-void CFft2DGraph::ShowMovedCursors(CDC* dc) {
-    BuildOffscaleTabs();
-    if (!dc) return;
-    DrawOffscaleTabs(dc);
-    DrawCursorReadout(dc, 0);
 }
 
 void CFft2DGraph::EraseOverlays() {
@@ -322,23 +243,6 @@ void CFft2DGraph::ClearReadouts() {
         for (const RECT& r : *list) dc->FillSolidRect(r, window);
 }
 
-void CFft2DGraph::MoveCursorTo(int k, double frequency) {
-    HostDcScope host(hostView_);
-    CDC* dc = host.get();
-    if (dc) DrawOffscaleTabs(dc);
-    SnapCursor(dc, k, frequency);
-    ShowMovedCursors(dc);
-    BuildCursorSyncRecord(k);
-    SendHostMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorSync_), 0);
-}
-
-void CFft2DGraph::OnArrowKey(int key) {
-    const int k = cursors_.keyCursor();
-    if (k < 0 || k >= 8 || (key != VK_LEFT && key != VK_RIGHT)) return;
-    const double step = key == VK_LEFT ? -res().lineSpacing : res().lineSpacing;
-    MoveCursorTo(k, settings_.pickup[k].position + step);
-}
-
 void CFft2DGraph::OnMouse(const DisplayNotice& notice) {
     const POINT point = NoticePoint(notice);
     switch (notice.code) {
@@ -347,8 +251,7 @@ void CFft2DGraph::OnMouse(const DisplayNotice& notice) {
             if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
                 return;
             {
-                int cursor = HitTestCursor(point);
-                if (cursor == -1) cursor = HitTestOffscaleTab(point);
+                const int cursor = cursors_.HitTestCursor(point);
                 if (cursor == -1 && options_.singleFrame == 1) rangeBar_.BeginDrag(HitTestTimeBar(point));
                 cursors_.BeginDrag(cursor);
                 return;
@@ -363,11 +266,7 @@ void CFft2DGraph::OnMouse(const DisplayNotice& notice) {
         default:
             return;
     }
-    if (const int k = cursors_.dragCursor(); k >= 0 && k < 8) {
-        double f = 0.0;
-        if (PixelToXValue(point.x, &f)) MoveCursorTo(k, f);
-        return;
-    }
+    if (cursors_.DragTo(point)) return;
     if (!rangeBar_.IsDragging()) return;
     HostDcScope host(hostView_);
     CDC* dc = host.get();

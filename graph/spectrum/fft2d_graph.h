@@ -162,32 +162,21 @@ public:
     // The row of a value in the plot, kept in the drawable range.
     bool YValueToPixel(double value, int* y);
 
-    // Cursors, off-scale tabs, range bar and read-out.
-    void DrawCursorLine(CDC* dc, const SettingsLine& cursor);
-    void DrawCursorCross(CDC* dc, const SettingsLine& cursor);
+    // Cursors (the kit's cursor set), off-scale tabs, range bar and read-out.
     void DrawMonitorCursor(CDC* dc, const SettingsLine& cursor);
     void DrawCursors(CDC* dc);
-    void BuildOffscaleTabs();
-    void DrawOffscaleTabs(CDC* dc);
+    void BuildOffscaleTabs() { cursors_.BuildOffscaleTabs(); }
+    void DrawOffscaleTabs(CDC* dc) { cursors_.DrawTabs(dc); }
     void DrawTimeBar(CDC* dc);
-    int HitTestCursor(POINT point);
-    int HitTestOffscaleTab(POINT point);
     // 0 start handle, 1 end handle, 2 the band between, -1 none.
     int HitTestTimeBar(POINT point);
     void DrawCursorReadout(CDC* dc, int live);
     // Feed the open cursor dB-calibration dialog (fft2d_db_cal_link.cpp).
     void UpdateDbCalDlgMarker();
     void UpdateDbCalDlgValue();
-    void BuildCursorSyncRecord(int cursor);
-    void ApplyCursorSync(const CursorSyncRecord& record);
+    void ApplyCursorSync(const CursorSyncRecord& record) { cursors_.ApplySync(record); }
     // Cursors, tabs and range bar drawn once more on the host window, unless monitoring.
     void EraseOverlays();
-    // A cursor moved to the line at or below f: erased, moved, drawn, read out and sent.
-    void MoveCursorTo(int cursor, double frequency);
-    // The cursor erased on dc (when given), moved to the line at or below f and drawn again.
-    void SnapCursor(CDC* dc, int cursor, double frequency);
-    // After cursor moves: the tabs built again and, on dc, drawn with the read-out.
-    void ShowMovedCursors(CDC* dc);
     const Fft2DLayout& layout() const { return layout_; }
     const std::vector<OffscaleTab>& leftTabs() const { return cursors_.leftTabs(); }
     const std::vector<OffscaleTab>& rightTabs() const { return cursors_.rightTabs(); }
@@ -199,7 +188,7 @@ public:
         return (monitor ? monitorPointBuffer_ : pointBuffer_).size();
     }
     // The record last sent to the host.
-    const CursorSyncRecord& cursorSync() const { return cursorSync_; }
+    const CursorSyncRecord& cursorSync() const { return cursors_.syncRecord(); }
     // The cursor being dragged and the one the arrow keys move, -1 when none.
     int DragCursor() const { return cursors_.dragCursor(); }
     int KeyCursor() const { return cursors_.keyCursor(); }
@@ -311,7 +300,7 @@ private:
     void StepScaleItem(bool yAxis, int step);
     void SyncSideControls();
     void OnMouse(const DisplayNotice& notice);
-    void OnArrowKey(int key);
+    void OnArrowKey(int key) { cursors_.StepByKey(key); }
     void ClearReadouts();
     // Cursors, tabs and range bar in their inverted state: drawn once more they are removed.
     void DrawOverlays(CDC* dc);
@@ -333,6 +322,21 @@ private:
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override;
     SIZE CursorTabCell() override;
+    // Their figures: lines and crosses over the plot, snapped onto the spectrum's lines.
+    CursorLook CursorLookOf(int cursor) override;
+    bool CursorToPixel(double position, int* pixel) override { return XValueToPixel(position, pixel); }
+    bool PixelToCursor(int pixel, double* position) override { return PixelToXValue(pixel, position); }
+    RECT CursorPlot() override;
+    CursorClip CursorLineClip() override { return CursorClip::kWithEdges; }
+    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
+    bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
+    void SetCursorPosition(int cursor, double position) override {
+        settings_.pickup[cursor].position = position;
+    }
+    bool CursorKeyTarget(int cursor, int key, double* target) override;
+    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
+    CWnd* CursorView(bool sync) override;
+    int CursorSyncKind() override { return kCursorSyncFrequency; }
 
     Fft2DResult& res() { return spectrum_.ResultSet(); }
     const Fft2DResult& res() const { return spectrum_.ResultSet(); }
@@ -352,7 +356,6 @@ private:
     Fft2DLayout layout_;
     CRangeBar rangeBar_{*this};
     CCursorSet cursors_{*this};
-    CursorSyncRecord cursorSync_;
     CPlotAxis xAxis_{*this, false};
     CPlotAxis yAxis_{*this, true};
     CSideControls side_{kSideControlBaseId, {std::begin(kSideControlCodes), std::end(kSideControlCodes)}};

@@ -44,14 +44,34 @@ SIZE CFft3DGraph::MarkerHost::CursorTabCell() {
     return g_.charSize_;
 }
 
-std::array<COLORREF, 2> CFft3DGraph::TimeCursorColours() const {
-    return {settings_.frameMarker.colour, settings_.rangeMarker.colour};
+CursorLook CFft3DGraph::MarkerHost::CursorLookOf(int cursor) {
+    const SettingsLine& c = time_ ? g_.Marker(cursor) : g_.settings_.pickup[cursor];
+    return CursorLook{c.colour, c.style, c.width, c.crossOff != 0};
 }
 
-std::array<COLORREF, 8> CFft3DGraph::PickupColours() const {
-    std::array<COLORREF, 8> colours{};
-    for (int k = 0; k < 8; ++k) colours[k] = settings_.pickup[k].colour;
-    return colours;
+bool CFft3DGraph::MarkerHost::CursorToPixel(double position, int* pixel) {
+    *pixel = time_ ? g_.TimeToPixel(position) : g_.FrequencyToPixel(position);
+    return true;
+}
+
+RECT CFft3DGraph::MarkerHost::CursorPlot() {
+    const Layout l = g_.GetLayout();
+    return time_ ? l.time : l.spectrum;
+}
+
+int CFft3DGraph::MarkerHost::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
+    if (time_) return 0;
+    const int frame = g_.FindFrameIndex(g_.settings_.frameMarker.position);
+    if (frame < 0) return 0;
+    const int line = g_.FindLineIndex(g_.settings_.pickup[cursor].position, frame);
+    const float* values = nullptr;
+    int count = 0;
+    double overall = 0.0;
+    if (line < 0 || !g_.ShownSpectrum(&values, &count, &overall) || line >= count) return 0;
+    int y = 0;
+    if (!g_.ampAxis_.ValueToPixel(values[line], &y)) return 0;
+    lines[0] = CursorCrossLine{g_.GetLayout().spectrum, y};
+    return 1;
 }
 
 bool CFft3DGraph::TimeInsideAxis(double t) const {
@@ -80,27 +100,6 @@ void CFft3DGraph::BuildMarks() {
     pickupMarks_.BuildOffscaleTabs();
 }
 
-void CFft3DGraph::DrawTimeCursor(CDC* dc, int marker) {
-    const SettingsLine& c = Marker(marker);
-    const double t = c.position;
-    if (c.hidden != 0 || !TimeInsideAxis(t) || t == settings_.timeAxis.position ||
-        t == settings_.timeAxis.end)
-        return;
-    const Layout l = GetLayout();
-    const int y = TimeToPixel(t), half = charSize_.cy / 2;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(c.style, c.width, c.colour);
-    dc->SelectObject(&pen);
-    const int clipped = dc->SaveDC();
-    dc->IntersectClipRect(GrownByOne(l.time));
-    dc->MoveTo(l.time.left, y);
-    dc->LineTo(l.time.right, y);
-    dc->RestoreDC(clipped);
-    const RECT& f = l.timeFlag;
-    DrawCursorMark(dc, {POINT{f.left, y - half}, POINT{f.left, y + half}, POINT{f.right, y}}, c.colour);
-}
-
 void CFft3DGraph::DrawCursorFrame(CDC* dc, int marker) {
     const SettingsLine& c = Marker(marker);
     if (c.hidden != 0 || !TimeInsideAxis(c.position)) return;
@@ -118,50 +117,6 @@ void CFft3DGraph::DrawCursorFrame(CDC* dc, int marker) {
     CPen pen(c.style, c.width, c.colour);
     dc->SelectObject(&pen);
     dc->Polyline(waterfallPoints_.data(), static_cast<int>(n));
-}
-
-void CFft3DGraph::DrawPickupCursor(CDC* dc, int k) {
-    const SettingsLine& c = settings_.pickup[k];
-    const double f = c.position;
-    if (c.hidden != 0 || !FrequencyInsideAxis(f) || f == settings_.freqAxis.position ||
-        f == settings_.freqAxis.end)
-        return;
-    const Layout l = GetLayout();
-    const int x = FrequencyToPixel(f), cw = charSize_.cx;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(c.style, c.width, c.colour);
-    dc->SelectObject(&pen);
-    const int clipped = dc->SaveDC();
-    dc->IntersectClipRect(GrownByOne(l.spectrum));
-    dc->MoveTo(x, l.spectrum.top);
-    dc->LineTo(x, l.spectrum.bottom);
-    dc->RestoreDC(clipped);
-    const RECT& p = l.pickupFlag;
-    DrawCursorMark(dc, {POINT{x - cw, p.bottom}, POINT{x + cw, p.bottom}, POINT{x, p.top}}, c.colour);
-}
-
-void CFft3DGraph::DrawPickupLevelLine(CDC* dc, int k) {
-    const SettingsLine& c = settings_.pickup[k];
-    if (c.hidden != 0 || c.crossOff != 0 || !FrequencyInsideAxis(c.position)) return;
-    const int frame = FindFrameIndex(settings_.frameMarker.position);
-    if (frame < 0) return;
-    const int line = FindLineIndex(c.position, frame);
-    const float* values = nullptr;
-    int count = 0;
-    double overall = 0.0;
-    if (line < 0 || !ShownSpectrum(&values, &count, &overall) || line >= count) return;
-    int y = 0;
-    if (!ampAxis_.ValueToPixel(values[line], &y)) return;
-    const RECT s = GetLayout().spectrum;
-    if (y < std::min(s.top, s.bottom) || y > std::max(s.top, s.bottom)) return;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(c.style, c.width, c.colour);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(GrownByOne(s));
-    dc->MoveTo(s.left, y);
-    dc->LineTo(s.right, y);
 }
 
 void CFft3DGraph::DrawPickupTrack(CDC* dc, int k) {
@@ -192,31 +147,6 @@ void CFft3DGraph::DrawPickupTrack(CDC* dc, int k) {
     CPen pen(c.style, c.width, c.colour);
     dc->SelectObject(&pen);
     dc->Polyline(trackPoints_.data(), static_cast<int>(n));
-}
-
-int CFft3DGraph::HitTestTimeCursor(POINT p) {
-    const Layout l = GetLayout();
-    const int half = charSize_.cy / 2;
-    for (int marker = 0; marker < 2; ++marker) {
-        const SettingsLine& c = Marker(marker);
-        if (!TimeInsideAxis(c.position)) continue;
-        const int y = TimeToPixel(c.position), w = c.width / 2 + 4;
-        if (PointInRect(RECT{l.time.left, y - w, l.time.right, y + w}, p) ||
-            PointInRect(RECT{l.timeFlag.left, y - half, l.timeFlag.right, y + half}, p))
-            return marker;
-    }
-    return -1;
-}
-
-int CFft3DGraph::HitTestPickupCursor(POINT p) {
-    const Layout l = GetLayout();
-    for (int k = 0; k < 8; ++k) {
-        const SettingsLine& c = settings_.pickup[k];
-        if (c.hidden == 1 || !FrequencyInsideAxis(c.position)) continue;
-        if (HitsCursor(p, FrequencyToPixel(c.position), c.width, l.spectrum, l.pickupFlag, charSize_.cx))
-            return k;
-    }
-    return -1;
 }
 
 RECT CFft3DGraph::RangeBarRect() {

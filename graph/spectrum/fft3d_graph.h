@@ -117,18 +117,19 @@ public:
 
     // Cursors (0 "FFT frame", 1 "Range"), pick-ups and the time-range bar; every figure but
     // the bar is inverted, so a second drawing at the same place removes it.
-    void DrawTimeCursor(CDC* dc, int marker);
+    void DrawTimeCursor(CDC* dc, int marker) { timeMarks_.DrawLine(dc, marker); }
     void DrawCursorFrame(CDC* dc, int marker);
-    void DrawPickupCursor(CDC* dc, int k);
-    void DrawPickupLevelLine(CDC* dc, int k);
+    void DrawPickupCursor(CDC* dc, int k) { pickupMarks_.DrawLine(dc, k); }
+    void DrawPickupLevelLine(CDC* dc, int k) { pickupMarks_.DrawCross(dc, k); }
     void DrawPickupTrack(CDC* dc, int k);
     void DrawTimeBar(CDC* dc);
     void DrawPlaybackCursor(CDC* dc, double t);
     void BuildMarks();
-    void DrawTimeCursorMarks(CDC* dc) { timeMarks_.DrawTabs(dc, TimeCursorColours().data()); }
-    void DrawPickupMarks(CDC* dc) { pickupMarks_.DrawTabs(dc, PickupColours().data()); }
-    int HitTestTimeCursor(POINT p);
-    int HitTestPickupCursor(POINT p);
+    void DrawTimeCursorMarks(CDC* dc) { timeMarks_.DrawTabs(dc); }
+    void DrawPickupMarks(CDC* dc) { pickupMarks_.DrawTabs(dc); }
+    // A hidden time cursor can still be taken.
+    int HitTestTimeCursor(POINT p) { return timeMarks_.HitTestLine(p, true); }
+    int HitTestPickupCursor(POINT p) { return pickupMarks_.HitTestLine(p); }
     int HitTestTimeCursorMarks(POINT p) const { return timeMarks_.HitTestTab(p); }
     int HitTestPickupMarks(POINT p) const { return pickupMarks_.HitTestTab(p); }
     int HitTestTimeBar(POINT p);
@@ -190,14 +191,21 @@ private:
         RECT CursorTabRow() override;
         SIZE CursorTabCell() override;
         bool CursorTabsUpright() override { return time_; }
+        // The time cursors across the time panel, handles beside it; the pick-ups across the
+        // spectrum panel, handles in the strip under it pointing up, level lines at the frame
+        // cursor's spectrum.
+        CursorLook CursorLookOf(int cursor) override;
+        bool CursorToPixel(double position, int* pixel) override;
+        RECT CursorPlot() override;
+        CursorClip CursorLineClip() override { return CursorClip::kWithEdges; }
+        CursorHandle CursorHandleShape() override { return time_ ? CursorHandle::kSide : CursorHandle::kUp; }
+        int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
 
     private:
         CFft3DGraph& g_;
         bool time_;
     };
     SettingsLine& Marker(int marker) { return marker == 0 ? settings_.frameMarker : settings_.rangeMarker; }
-    std::array<COLORREF, 2> TimeCursorColours() const;
-    std::array<COLORREF, 8> PickupColours() const;
     bool TimeInsideAxis(double t) const;
     bool FrequencyInsideAxis(double f) const;
     RECT RangeBarRect() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/util/number_text.h"
+#include "graph/core/cursor_sample.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
 #include "graph/core/readout_panel.h"
@@ -36,13 +37,7 @@ void CFft3DGraph::DrawReadouts(CDC* dc) {
     }
     const int ch = charSize_.cy;
     auto sample = [&](const RECT& cell, const SettingsLine& line) {
-        const int saved = dc->SaveDC();
-        CPen pen(line.style, line.width, line.colour);
-        dc->SelectObject(&pen);
-        dc->IntersectClipRect(cell);
-        dc->MoveTo(cell.left, cell.top + ch / 2);
-        dc->LineTo(cell.right, cell.top + ch / 2);
-        dc->RestoreDC(saved);
+        DrawCursorSample(dc, cell, CursorLook{line.colour, line.style, line.width}, ch);
     };
     int row = 0;
     for (int marker = 0; marker < 2 && row < l.markerRowCount; ++marker) {

@@ -18,8 +18,27 @@
 
 namespace {
 
-RECT InnerClip(const RECT& plot) {
-    return RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom};
+// The sample of the group's selected row under a cursor's position.
+struct CrossSample {
+    TYGroup* group = nullptr;
+    int row = -1;
+    double value = 0.0;
+};
+
+bool FindCrossSample(const TyGraphSettings& settings, double position, CrossSample* sample) {
+    TYGroup* group = FindTyGroup(GetGraphDataManager(), settings.groupIndex);
+    if (!group) return false;
+    const int row = group->refIndexA;
+    if (row < 0 || row >= TyGroupRows(*group)) return false;
+    TyChannel channel;
+    if (!FindTyChannel(GetGraphDataManager(), group->yChan[row].channel, &channel) || !channel.IsAnalog())
+        return false;
+    const double period = channel.Period();
+    if (!(period > 0.0)) return false;
+    const int k = RoundToInt(position / period);
+    if (k < 0 || k >= channel.data->dtCount) return false;
+    *sample = CrossSample{group, row, channel.data->Values()[k]};
+    return true;
 }
 
 void Line(CDC* dc, int x0, int y0, int x1, int y1) {
@@ -40,80 +59,66 @@ bool CTyCursors::Shown(int cursor) const {
     return cursor >= 0 && cursor < 2 && settings_.cursors[cursor].hidden == 0;
 }
 
-void CTyCursors::DrawCursorLine(CDC* dc, int cursor, const RECT* rect) {
-    if (!Shown(cursor)) return;
+CursorLook CTyCursors::CursorLookOf(int cursor) {
     const TyCursorSettings& c = settings_.cursors[cursor];
-    const double position = c.position;
-    if (axis_.CompareWithTimeRange(position) != 0) return;
-    if (position == settings_.viewStart || position == settings_.viewEnd) return;
+    return CursorLook{c.color, c.lineStyle, c.lineWidth, c.crossOff != 0};
+}
+
+bool CTyCursors::CursorToPixel(double position, int* pixel) {
+    *pixel = axis_.TimeToX(position);
+    return true;
+}
+
+CursorHandle CTyCursors::CursorHandleShape() {
+    return settings_.cursorLabelOff == 1 ? CursorHandle::kDown : CursorHandle::kNone;
+}
+
+int CTyCursors::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
+    CrossSample sample;
+    if (!FindCrossSample(settings_, settings_.cursors[cursor].position, &sample)) return 0;
+    const TYGroupChan& entry = sample.group->yChan[sample.row];
     const RECT plot = host_.CursorPlotRect();
-    const int x = axis_.TimeToX(position, rect);
-    const SIZE cell = host_.CursorCell();
-    const RECT& strip = host_.CursorLayout().cursorStrip;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    {
-        DcScope clip(dc);
-        CPen pen(c.lineStyle, c.lineWidth, c.color);
-        dc->SelectObject(&pen);
-        dc->IntersectClipRect(InnerClip(plot));
-        Line(dc, x, plot.top, x, plot.bottom);
-    }
-    if (settings_.cursorLabelOff == 1)
-        DrawCursorMark(dc,
-                       {POINT{x - cell.cx, strip.top}, POINT{x + cell.cx, strip.top}, POINT{x, strip.bottom}},
-                       c.color, CursorMarkFill::kCorners);
+    int y = 0;
+    if (CompareToRangeD(entry.dispRangeMin, entry.dispRangeMax, sample.value) != 0 ||
+        !ValueToOffset(sample.value, entry.dispRangeMin, entry.dispRangeMax, plot.bottom - plot.top, &y))
+        return 0;
+    lines[0] = CursorCrossLine{plot, plot.bottom - y};
+    return 1;
 }
 
 void CTyCursors::DrawCursorCross(CDC* dc, int cursor) {
-    if (!Shown(cursor)) return;
-    const TyCursorSettings& c = settings_.cursors[cursor];
-    if (c.crossOff != 0 || axis_.CompareWithTimeRange(c.position) != 0) return;
-    TYGroup* group = FindTyGroup(GetGraphDataManager(), settings_.groupIndex);
-    if (!group) return;
-    const int row = group->refIndexA;
-    if (row < 0 || row >= TyGroupRows(*group)) return;
-    TyChannel channel;
-    if (!FindTyChannel(GetGraphDataManager(), group->yChan[row].channel, &channel) || !channel.IsAnalog())
-        return;
-    const double period = channel.Period();
-    if (!(period > 0.0)) return;
-    const int k = RoundToInt(c.position / period);
-    if (k < 0 || k >= channel.data->dtCount) return;
-    const double v = channel.data->Values()[k];
-    const TYGroupChan& entry = group->yChan[row];
-    const double upper = entry.dispRangeMax;
-    const double lower = entry.dispRangeMin;
-    const RECT plot = host_.CursorPlotRect();
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    int y = 0;
-    if (CompareToRangeD(lower, upper, v) == 0 && ValueToOffset(v, lower, upper, plot.bottom - plot.top, &y)) {
-        DcScope clip(dc);
-        CPen pen(c.lineStyle, c.lineWidth, c.color);
-        dc->SelectObject(&pen);
-        dc->IntersectClipRect(InnerClip(plot));
-        Line(dc, plot.left, plot.bottom - y, plot.right, plot.bottom - y);
-    }
-    if (entry.dispFlag == 0) {
-        const TyScaleColumns columns = FindTyScaleColumns(*group);
-        if (columns.column[row] >= 0)
-            DrawTyLevelMark(dc, v, upper, lower, columns.column[row], c.color, true,
-                            host_.CursorLayout().scaleArea, host_.CursorCell());
-    }
+    cursorSet_.DrawCross(dc, cursor);
+    DrawCursorExtra(dc, cursor);
 }
 
-int CTyCursors::HitTestCursor(POINT point) {
-    const RECT plot = host_.CursorPlotRect();
-    const RECT& strip = host_.CursorLayout().cursorStrip;
-    const int cw = host_.CursorCell().cx;
-    for (int i = 0; i < 2; ++i) {
-        if (!Shown(i)) continue;
-        const TyCursorSettings& c = settings_.cursors[i];
-        if (axis_.CompareWithTimeRange(c.position) != 0) continue;
-        if (HitsCursor(point, axis_.TimeToX(c.position), c.lineWidth, plot, strip, cw)) return i;
-    }
-    return -1;
+void CTyCursors::DrawCursorExtra(CDC* dc, int cursor) {
+    if (!Shown(cursor)) return;
+    const TyCursorSettings& c = settings_.cursors[cursor];
+    CrossSample sample;
+    if (c.crossOff != 0 || axis_.CompareWithTimeRange(c.position) != 0 ||
+        !FindCrossSample(settings_, c.position, &sample))
+        return;
+    const TYGroupChan& entry = sample.group->yChan[sample.row];
+    if (entry.dispFlag != 0) return;
+    const TyScaleColumns columns = FindTyScaleColumns(*sample.group);
+    if (columns.column[sample.row] < 0) return;
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    DrawTyLevelMark(dc, sample.value, entry.dispRangeMax, entry.dispRangeMin, columns.column[sample.row],
+                    c.color, true, host_.CursorLayout().scaleArea, host_.CursorCell());
+}
+
+void CTyCursors::DrawCursorTabs(CDC* dc, CCursorSet&) {
+    DrawCursorStrip(dc);
+    DrawRangeBar(dc);
+}
+
+void CTyCursors::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
+    host_.RedrawCursorReadout(dc);
+}
+
+CWnd* CTyCursors::CursorView(bool) {
+    return host_.CursorWindow();
 }
 
 double CTyCursors::CursorPosition(int cursor) {
@@ -150,8 +155,7 @@ void CTyCursors::DrawCursorStrip(CDC* dc) {
                           GetSysColor(COLOR_WINDOW));
         dc->SetBkColor(back);
     }
-    const COLORREF colours[2] = {settings_.cursors[0].color, settings_.cursors[1].color};
-    cursorSet_.DrawTabs(dc, colours, CursorMarkFill::kCorners);
+    cursorSet_.DrawTabs(dc);
     if (settings_.cursorLabelOff != 0) return;
     dc->SetROP2(R2_COPYPEN);
     LOGFONT logFont;
@@ -176,10 +180,6 @@ void CTyCursors::DrawCursorStrip(CDC* dc) {
         dc->SetTextColor(c.color);
         dc->TextOut(x - dc->GetTextExtent(label).cx / 2, strip.top, label);
     }
-}
-
-int CTyCursors::HitTestCursorIndicator(POINT point) {
-    return cursorSet_.HitTestTab(point);
 }
 
 RECT CTyCursors::RangeBarRect() {
@@ -257,21 +257,15 @@ void CTyCursors::DrawTimeMarker(CDC* dc, double t) {
     dc->Polygon(handle, 3);
 }
 
-void CTyCursors::DrawCursor(CDC* dc, int cursor) {
-    DrawCursorLine(dc, cursor);
-    DrawCursorCross(dc, cursor);
-}
-
 void CTyCursors::ToggleCursors(CDC* dc) {
-    DrawCursor(dc, 0);
-    DrawCursor(dc, 1);
+    cursorSet_.DrawFigures(dc, 0);
+    cursorSet_.DrawFigures(dc, 1);
     DrawCursorStrip(dc);
     EraseRangeBar(dc);
 }
 
 void CTyCursors::BeginDrag(POINT point) {
-    int cursor = HitTestCursor(point);
-    if (cursor < 0) cursor = HitTestCursorIndicator(point);
+    const int cursor = cursorSet_.HitTestCursor(point);
     rangeBar_.BeginDrag(cursor < 0 ? HitTestRangeBar(point) : CRangeBar::kNone);
     cursorSet_.BeginDrag(cursor);
 }
@@ -279,30 +273,22 @@ void CTyCursors::BeginDrag(POINT point) {
 bool CTyCursors::DragTo(CDC* dc, int x, int* moved) {
     if (cursorSet_.dragCursor() >= 0) {
         const int c = cursorSet_.dragCursor();
-        DrawCursor(dc, c);
-        DrawCursorStrip(dc);
-        DrawRangeBar(dc);
-        settings_.cursors[c].position = axis_.XToTime(x);
-        DrawCursor(dc, c);
-        RebuildCursorIndicators();
-        DrawCursorStrip(dc);
-        CursorsToRange();
-        DrawRangeBar(dc);
+        cursorSet_.MoveOnDc(dc, {c}, {axis_.XToTime(x)}, false);
         if (moved) *moved = c;
         return true;
     }
     if (!rangeBar_.IsDragging()) return false;
     const int part = rangeBar_.dragPart();
-    if (part != 1) DrawCursor(dc, 0);
-    if (part != 0) DrawCursor(dc, 1);
+    if (part != 1) cursorSet_.DrawFigures(dc, 0);
+    if (part != 0) cursorSet_.DrawFigures(dc, 1);
     DrawCursorStrip(dc);
     DrawRangeBar(dc);
     BarRange range = Range();
     rangeBar_.DragTo(x, &range);
     SetRange(range);
     RangeToCursors();
-    if (part != 1) DrawCursor(dc, 0);
-    if (part != 0) DrawCursor(dc, 1);
+    if (part != 1) cursorSet_.DrawFigures(dc, 0);
+    if (part != 0) cursorSet_.DrawFigures(dc, 1);
     RebuildCursorIndicators();
     DrawCursorStrip(dc);
     DrawRangeBar(dc);
@@ -327,14 +313,6 @@ bool CTyCursors::StepSelected(CDC* dc, int key, double period, double ratePeriod
         next = RoundToInt((position + 1.5 * period) / ratePeriod) * period;
         if (!(next < dataLength)) next -= period;
     }
-    DrawCursor(dc, c);
-    DrawCursorStrip(dc);
-    DrawRangeBar(dc);
-    settings_.cursors[c].position = next;
-    DrawCursor(dc, c);
-    CursorsToRange();
-    RebuildCursorIndicators();
-    DrawCursorStrip(dc);
-    DrawRangeBar(dc);
+    cursorSet_.MoveOnDc(dc, {c}, {next}, false);
     return true;
 }

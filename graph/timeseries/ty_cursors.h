@@ -16,6 +16,7 @@
 #include "platform/win_types.h"
 
 class CDC;
+class CWnd;
 
 // What the cursors and the read-out panel ask of their graph.
 class CTyCursorHost {
@@ -27,6 +28,9 @@ public:
     virtual SIZE CursorCell() = 0;
     virtual TyLayoutKind CursorLayoutKind() = 0;
     virtual int CursorGraphId() = 0;
+    // The window a cursor-sync record's moves are drawn on, and the read-out redrawn after them.
+    virtual CWnd* CursorWindow() { return nullptr; }
+    virtual void RedrawCursorReadout(CDC* /*dc*/) {}
 };
 
 // A cursor outside the window, shown at an end of the cursor strip.
@@ -40,13 +44,15 @@ public:
     CTyCursors(TyGraphSettings& settings, CTyTimeAxis& axis, CTyCursorHost& host)
         : settings_(settings), axis_(axis), host_(host) {}
 
-    // `rect` is the rectangle of the time conversion (the plot when null).
-    void DrawCursorLine(CDC* dc, int cursor, const RECT* rect = nullptr);
+    void DrawCursorLine(CDC* dc, int cursor) { cursorSet_.DrawLine(dc, cursor); }
+    // The cross line and the level mark in the scale area of the selected row.
     void DrawCursorCross(CDC* dc, int cursor);
-    int HitTestCursor(POINT point);
+    int HitTestCursor(POINT point) { return cursorSet_.HitTestLine(point); }
     void RebuildCursorIndicators();
     void DrawCursorStrip(CDC* dc);
-    int HitTestCursorIndicator(POINT point);
+    int HitTestCursorIndicator(POINT point) { return cursorSet_.HitTestTab(point); }
+    // Another pane's record (positions in ms) moves the cursors, unsnapped.
+    void ApplySync(const CursorSyncRecord& record) { cursorSet_.ApplySync(record); }
     void DrawRangeBar(CDC* dc);
     void EraseRangeBar(CDC* dc);
     int HitTestRangeBar(POINT point);
@@ -95,9 +101,23 @@ private:
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override;
     SIZE CursorTabCell() override;
+    // The figures: handles in the strip only without labels there; crosses at the selected
+    // row's sample under the cursor. Moves redraw the strip and the range bar, which follows.
+    CursorLook CursorLookOf(int cursor) override;
+    bool CursorToPixel(double position, int* pixel) override;
+    RECT CursorPlot() override { return host_.CursorPlotRect(); }
+    CursorHandle CursorHandleShape() override;
+    CursorMarkFill CursorFill() override { return CursorMarkFill::kCorners; }
+    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
+    void DrawCursorExtra(CDC* dc, int cursor) override;
+    void SetCursorPosition(int cursor, double position) override {
+        settings_.cursors[cursor].position = position;
+    }
+    void DrawCursorTabs(CDC* dc, CCursorSet& set) override;
+    void CursorsMoved() override { CursorsToRange(); }
+    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
+    CWnd* CursorView(bool sync) override;
     void SetRange(const BarRange& range);
-    // Removes the cursor's line and cross (drawn before), moves nothing.
-    void DrawCursor(CDC* dc, int cursor);
 
     TyGraphSettings& settings_;
     CTyTimeAxis& axis_;

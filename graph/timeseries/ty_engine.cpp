@@ -119,6 +119,10 @@ void CTyEngine::DrawCursors(CDC* dc) {
     }
 }
 
+void CTyEngine::RedrawCursorReadout(CDC* dc) {
+    readout_.DrawReadout(dc, 0, 0);
+}
+
 void CTyEngine::EnsureControls(CDC* dc) {
     // The labels follow the character cell: a page print lays the graph out with a cell of its
     // own in 0.1 mm, where the screen's font would print at a fraction of its size.

@@ -150,6 +150,8 @@ private:
     SIZE CursorCell() override { return host_.EngineCell(); }
     TyLayoutKind CursorLayoutKind() override { return host_.EngineLayoutKind(); }
     int CursorGraphId() override { return host_.EngineGraphId(); }
+    CWnd* CursorWindow() override { return host_.EngineHostWindow(); }
+    void RedrawCursorReadout(CDC* dc) override;
 
     // EnsureControls, then the traces follow the plot and, on screen, the controls are placed
     // anew when the plot moved; the plot.

@@ -250,35 +250,7 @@ void CTyGraph::BuildCursorSync(int which) {
 
 void CTyGraph::ApplyCursorSync(const CursorSyncRecord& record) {
     // A record of another kind of pane (an FFT pane marks its own with 1) is not ours.
-    const int count = UsableSyncEntries(record, 0, 2);
-    if (count == 0) return;
-    CTyCursors& cursors = engine_.cursors();
-    HostDcScope host(GetHostView());
-    CDC* dc = host.get();
-    if (dc) {
-        cursors.DrawCursorStrip(dc);
-        cursors.DrawRangeBar(dc);
-    }
-    for (int i = 0; i < count; ++i) {
-        const int c = record.index[i];
-        if (c != 0 && c != 1) continue;
-        if (dc) {
-            cursors.DrawCursorLine(dc, c);
-            cursors.DrawCursorCross(dc, c);
-        }
-        engine_.settings().cursors[c].position = record.position[i];
-        if (dc) {
-            cursors.DrawCursorLine(dc, c);
-            cursors.DrawCursorCross(dc, c);
-        }
-    }
-    cursors.RebuildCursorIndicators();
-    cursors.CursorsToRange();
-    if (dc) {
-        cursors.DrawCursorStrip(dc);
-        cursors.DrawRangeBar(dc);
-        engine_.readout().DrawReadout(dc, 0, 0);
-    }
+    engine_.cursors().ApplySync(record);
 }
 
 CGraph2D* CreateTyGraph(int paneLayout, int panePosition, CWnd* hostView) {

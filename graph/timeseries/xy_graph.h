@@ -122,7 +122,7 @@ public:
     // selected, else the larger sample period.
     double GetMarkerKeyStep();
     void BuildMarkerSync(int marker);
-    void ApplyMarkerSync(const CursorSyncRecord& record);
+    void ApplyMarkerSync(const CursorSyncRecord& record) { markerSet_.ApplySync(record); }
     const CursorSyncRecord& markerSync() const { return markerSync_; }
     int selectedMarker() const { return markerSet_.keyCursor(); }
     // Both crosshairs taken off on the host window, unless monitoring.
@@ -190,9 +190,7 @@ private:
     void PlaceSideControls();
     void OnSideControl(int slot, int delta);
     void OnMouse(const DisplayNotice& notice);
-    void OnArrowKey(int key);
-    // The marker moved to t on the host window (erased, moved, drawn, read out) and sent.
-    void MoveMarker(int marker, double t);
+    void OnArrowKey(int key) { markerSet_.StepByKey(key); }
     void Reselect();
     // The live tick's halves (xy_live.cpp).
     void CopyLiveSamples(bool needBuffer);
@@ -229,6 +227,17 @@ private:
     bool PlotAxisZoomable(bool vertical) override;
     int PlotAxisTarget(bool vertical) override;
     void RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) override;
+    // Their figure is the crosshair; moves are unsnapped, redraw the read-outs and are announced
+    // with markerSync_.
+    void DrawCursorExtra(CDC* dc, int cursor) override { DrawMarker(dc, cursor); }
+    void SetCursorPosition(int cursor, double position) override {
+        settings_.cursors[cursor].position = position;
+    }
+    bool CursorKeyTarget(int cursor, int key, double* target) override;
+    void DrawCursorTabs(CDC*, CCursorSet&) override {}
+    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
+    CWnd* CursorView(bool) override { return GetHostView(); }
+    void AnnounceCursorMove(int cursor, CCursorSet& set) override;
 
     TyGraphSettings settings_;
     RECT layoutPlotRect_{};

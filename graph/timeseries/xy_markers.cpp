@@ -132,46 +132,27 @@ void CXyGraph::BuildMarkerSync(int marker) {
     }
 }
 
-void CXyGraph::ApplyMarkerSync(const CursorSyncRecord& record) {
-    const int count = UsableSyncEntries(record, 0, 2);
-    if (count == 0) return;
-    HostDcScope host(GetHostView());
-    CDC* dc = host.get();
-    for (int i = 0; i < count; ++i) {
-        const int k = record.index[i];
-        if (k != 0 && k != 1) continue;
-        DrawMarker(dc, k);
-        settings_.cursors[k].position = record.position[i];
-        DrawMarker(dc, k);
-    }
-    if (dc) DrawReadouts(dc, 0, 0);
-}
-
-void CXyGraph::MoveMarker(int marker, double t) {
-    {
-        HostDcScope host(GetHostView());
-        CDC* dc = host.get();
-        DrawMarker(dc, marker);
-        settings_.cursors[marker].position = t;
-        DrawMarker(dc, marker);
-        if (dc) DrawReadouts(dc, 0, 0);
-    }
-    BuildMarkerSync(marker);
-    SendHostMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&markerSync_), 0);
-}
-
-void CXyGraph::OnArrowKey(int key) {
-    const int k = markerSet_.keyCursor();
-    if (k < 0 || k > 1 || (key != VK_LEFT && key != VK_RIGHT)) return;
+bool CXyGraph::CursorKeyTarget(int cursor, int key, double* target) {
+    if (key != VK_LEFT && key != VK_RIGHT) return false;
     // Without a step (no pair selected, or one without samples) the keys do nothing.
     const double step = GetMarkerKeyStep();
-    if (!(step > 0.0)) return;
+    if (!(step > 0.0)) return false;
     const double move = KeyDown(VK_SHIFT) ? XyBigMarkerStep(settings_, step) : step;
-    double t = settings_.cursors[k].position + (key == VK_LEFT ? -move : move);
+    double t = settings_.cursors[cursor].position + (key == VK_LEFT ? -move : move);
     const double length = DataLength();
     if (t < 0.0) t = 0.0;
     if (!(t < length)) t = length - step;
-    MoveMarker(k, t);
+    *target = t;
+    return true;
+}
+
+void CXyGraph::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
+    DrawReadouts(dc, 0, 0);
+}
+
+void CXyGraph::AnnounceCursorMove(int cursor, CCursorSet&) {
+    BuildMarkerSync(cursor);
+    SendHostMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&markerSync_), 0);
 }
 
 // --- The range bar ---
@@ -255,7 +236,7 @@ void CXyGraph::OnMouse(const DisplayNotice& notice) {
     double t = 0.0;
     if (!XToMeasuredTime(plot, DataLength(), point.x, &t)) return;
     if (const int k = markerSet_.dragCursor(); k == 0 || k == 1) {
-        MoveMarker(k, t);
+        markerSet_.MoveCursorTo(k, t);
         return;
     }
     if (!rangeBar_.IsDragging()) return;

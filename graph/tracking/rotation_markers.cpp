@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/util/text_fit.h"
+#include "graph/core/cursor_sample.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
@@ -121,49 +122,13 @@ bool CRotationMarkers::RangeBarTime(int x, double* t) {
     return true;
 }
 
-void CRotationMarkers::DrawFlags(CDC* dc) const {
-    auto& s = const_cast<CRotationMarkersHost&>(host_).MarkerSettings();
-    const COLORREF colours[2] = {s.zCursors[0].color, s.zCursors[1].color};
-    tabs_.DrawTabs(dc, colours);
-}
-
-bool CRotationMarkers::Pointable(int cursor, int* x) {
+CursorLook CRotationMarkers::CursorLookOf(int cursor) {
     const TrackLineStyle& c = Cursor(cursor);
-    const TrackAxis& z = host_.MarkerSettings().zAxis;
-    // A cursor on an end is shown by its flag.
-    if (c.hidden != 0 || CompareToZRange(z, c.position) != 0 || c.position == z.minimum ||
-        c.position == z.maximum)
-        return false;
-    return ZToPixel(z, host_.MarkerPlot(), c.position, x);
+    return CursorLook{c.color, c.lineStyle, c.lineWidth, true};
 }
 
-void CRotationMarkers::DrawPointer(CDC* dc, int cursor) {
-    int x = 0;
-    if (!Pointable(cursor, &x)) return;
-    const RECT strip = host_.MarkerStrip();
-    const int w = host_.MarkerCell().cx;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    DrawCursorMark(dc, {POINT{x - w / 2, strip.top}, POINT{x + w / 2, strip.top}, POINT{x, strip.bottom}},
-                   Cursor(cursor).color);
-}
-
-void CRotationMarkers::DrawLine(CDC* dc, int cursor) {
-    int x = 0;
-    if (!Pointable(cursor, &x)) return;
-    const RECT plot = host_.MarkerPlot();
-    const TrackLineStyle& c = Cursor(cursor);
-    DcScope scope(dc);
-    dc->IntersectClipRect(plot);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(c.lineStyle, c.lineWidth, c.color);
-    dc->SelectObject(&pen);
-    ::DrawLine(dc, x, plot.top, x, plot.bottom);
-}
-
-void CRotationMarkers::DrawCursor(CDC* dc, int cursor) {
-    DrawPointer(dc, cursor);
-    if (host_.MarkerSettings().cursorAlwaysOff == 0) DrawLine(dc, cursor);
+bool CRotationMarkers::CursorToPixel(double position, int* pixel) {
+    return ZToPixel(host_.MarkerSettings().zAxis, host_.MarkerPlot(), position, pixel);
 }
 
 void CRotationMarkers::DrawRangeBar(CDC* dc) {
@@ -193,49 +158,6 @@ void CRotationMarkers::DrawTimeLine(CDC* dc, double timeMs) {
     }
     DrawCursorMark(dc, {POINT{x - w, strip.top}, POINT{x + w, strip.top}, POINT{x, strip.bottom}},
                    RGB(0, 0, 0));
-}
-
-int CRotationMarkers::HitPointer(POINT p) {
-    const RECT strip = host_.MarkerStrip();
-    const int w = host_.MarkerCell().cx;
-    for (int cursor : {kFrame, kRange}) {
-        int x = 0;
-        if (Pointable(cursor, &x) && PointInRect(RECT{x - w, strip.top, x + w, strip.bottom}, p))
-            return cursor;
-    }
-    return -1;
-}
-
-bool CRotationMarkers::OnAxis(int cursor, int* x) {
-    const TrackAxis& z = host_.MarkerSettings().zAxis;
-    const double v = Cursor(cursor).position;
-    return CompareToZRange(z, v) == 0 && ZToPixel(z, host_.MarkerPlot(), v, x);
-}
-
-bool CRotationMarkers::InLineBand(int cursor, int x, POINT p) {
-    const RECT plot = host_.MarkerPlot();
-    const int half = Cursor(cursor).lineWidth / 2;
-    return PointInRect(RECT{x - half - 4, plot.top, x + half + 4, plot.bottom}, p);
-}
-
-int CRotationMarkers::HitLine(POINT p) {
-    for (int cursor : {kFrame, kRange}) {
-        int x = 0;
-        if (Cursor(cursor).hidden == 0 && OnAxis(cursor, &x) && InLineBand(cursor, x, p)) return cursor;
-    }
-    return -1;
-}
-
-int CRotationMarkers::HitLineOrPointer(POINT p) {
-    const RECT strip = host_.MarkerStrip();
-    const int w = host_.MarkerCell().cx;
-    for (int cursor : {kFrame, kRange}) {
-        int x = 0;
-        if (!OnAxis(cursor, &x)) continue;
-        if (InLineBand(cursor, x, p) || PointInRect(RECT{x - w, strip.top, x + w, strip.bottom}, p))
-            return cursor;
-    }
-    return -1;
 }
 
 int CRotationMarkers::HitRangeBar(POINT p) {
@@ -333,15 +255,7 @@ void CRotationMarkers::DrawReadouts(CDC* dc, const std::vector<RECT>& boxes,
     for (int cursor : {kFrame, kRange}) {
         const TrackLineStyle& c = s.zCursors[cursor];
         if (c.hidden != 0 || entry * 2 + 1 >= boxes.size()) continue;
-        const RECT& swatch = boxes[entry * 2];
-        {
-            DcScope clip(dc);
-            dc->IntersectClipRect(swatch);
-            CPen pen(c.lineStyle, c.lineWidth, c.color);
-            dc->SelectObject(&pen);
-            const int y = swatch.top + std::abs(host_.MarkerCell().cy) / 2;
-            ::DrawLine(dc, swatch.left, y, swatch.right, y);
-        }
+        DrawCursorSample(dc, boxes[entry * 2], CursorLookOf(cursor), std::abs(host_.MarkerCell().cy));
         DrawFittedLabel(dc, boxes[entry * 2 + 1], FormatLabel("%g", c.position) + unit, width);
         ++entry;
         ++written;

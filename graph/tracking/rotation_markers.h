@@ -68,24 +68,24 @@ public:
     void RefreshFlags() { tabs_.BuildOffscaleTabs(); }
     const std::vector<OffscaleTab>& leftFlags() const { return tabs_.leftTabs(); }
     const std::vector<OffscaleTab>& rightFlags() const { return tabs_.rightTabs(); }
-    void DrawFlags(CDC* dc) const;
-    // A shown cursor inside the window (not on its ends) gets its pointer; its line when
-    // `withLine`. Both inverted.
-    void DrawPointer(CDC* dc, int cursor);
-    void DrawLine(CDC* dc, int cursor);
+    void DrawFlags(CDC* dc) { tabs_.DrawTabs(dc); }
+    // A shown cursor inside the window (not on its ends) gets its pointer and its line, both
+    // inverted.
+    void DrawPointer(CDC* dc, int cursor) { tabs_.DrawHandle(dc, cursor); }
+    void DrawLine(CDC* dc, int cursor) { tabs_.DrawLineOnly(dc, cursor); }
     // Pointer, and line unless the cursors are shown only while dragged.
-    void DrawCursor(CDC* dc, int cursor);
+    void DrawCursor(CDC* dc, int cursor) { tabs_.DrawLine(dc, cursor); }
     void DrawRangeBar(CDC* dc);
     // The time line at the column of the step of time t, with its pointer (inverted).
     int StepColumnOfTime(double timeMs);
     void DrawTimeLine(CDC* dc, double timeMs);
 
-    int HitPointer(POINT p);
+    int HitPointer(POINT p) { return tabs_.HitTestHandle(p, false); }
     int HitFlag(POINT p) const { return tabs_.HitTestTab(p); }
-    int HitLine(POINT p);
+    int HitLine(POINT p) { return tabs_.HitTestLineBand(p); }
     // For each cursor on the axis, "Frame" first: its line's band, then its pointer; hidden
     // cursors included (a cursor shown only while dragged can still be grabbed).
-    int HitLineOrPointer(POINT p);
+    int HitLineOrPointer(POINT p) { return tabs_.HitTestLine(p, true); }
     int HitRangeBar(POINT p);
 
     // Positions snapped to steps; false when no step was found.
@@ -121,16 +121,20 @@ private:
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override { return host_.MarkerStrip(); }
     SIZE CursorTabCell() override { return host_.MarkerCell(); }
+    // Lines across the plot (clipped to it), narrow pointers in the strip; the lines only while
+    // dragged when the cursors are shown so.
+    CursorLook CursorLookOf(int cursor) override;
+    bool CursorToPixel(double position, int* pixel) override;
+    RECT CursorPlot() override { return host_.MarkerPlot(); }
+    CursorClip CursorLineClip() override { return CursorClip::kPlot; }
+    CursorHandle CursorHandleShape() override { return CursorHandle::kNarrowDown; }
+    bool CursorLinesShown() override { return host_.MarkerSettings().cursorAlwaysOff == 0; }
     RECT RangeBarRect() override { return host_.MarkerRangeBar(); }
     int RangeBarColumn(double t) override;
     bool RangeBarTime(int x, double* t) override;
     int RangeBarHandleHalfWidth() override { return host_.MarkerCell().cx / 2 + 1; }
 
     TrackLineStyle& Cursor(int cursor) { return host_.MarkerSettings().zCursors[cursor]; }
-    bool Pointable(int cursor, int* x);
-    // The cursor's column when it stands on the axis (hidden or not); false off the axis.
-    bool OnAxis(int cursor, int* x);
-    bool InLineBand(int cursor, int x, POINT p);
 
     CRotationMarkersHost& host_;
     CCursorSet tabs_;

@@ -34,73 +34,40 @@ bool CTrackOrderGraph::CursorColumn(double position, int* x) {
     return true;
 }
 
-void CTrackOrderGraph::DrawCursorLine(CDC* dc, int k) {
-    const TrackLineStyle& cursor = settings_.orderCursors[k];
-    const double position = cursor.position;
-    if (cursor.hidden != 0 || CompareWithCursorRange(position) != 0) return;
-    // A cursor on an axis end shows as its off-scale mark only.
-    if (position == settings_.xAxis.minimum || position == settings_.xAxis.maximum) return;
-    int x = 0;
-    if (!CursorColumn(position, &x)) return;
-    RECT plot;
-    GetPlotRect(&plot);
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(cursor.lineStyle, cursor.lineWidth, cursor.color);
-    dc->SelectObject(&pen);
-    {
-        DcScope clip(dc);
-        dc->IntersectClipRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom});
-        dc->MoveTo(x, plot.top);
-        dc->LineTo(x, plot.bottom);
-    }
-    const int w = charSize_.cx;
-    const RECT& row = layout_.markerRow;
-    DrawCursorMark(dc, {POINT{x - w, row.top}, POINT{x + w, row.top}, POINT{x, row.bottom}}, cursor.color);
+CursorLook CTrackOrderGraph::CursorLookOf(int cursor) {
+    const TrackLineStyle& line = settings_.orderCursors[cursor];
+    return CursorLook{line.color, line.lineStyle, line.lineWidth, line.crossOff != 0};
 }
 
-void CTrackOrderGraph::DrawCursorCross(CDC* dc, int k) {
-    const TrackLineStyle& cursor = settings_.orderCursors[k];
-    if (cursor.hidden != 0 || cursor.crossOff != 0 || CompareWithCursorRange(cursor.position) != 0) return;
+RECT CTrackOrderGraph::CursorPlot() {
+    RECT plot;
+    GetPlotRect(&plot);
+    return plot;
+}
+
+bool CTrackOrderGraph::PixelToCursor(int pixel, double* position) {
+    *position = PixelToOrder(pixel);
+    return true;
+}
+
+int CTrackOrderGraph::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
     const int step = ShownStep();
-    if (step < 0) return;
-    const int line = FindLineByOrder(cursor.position, step);
-    if (line < 0) return;
+    if (step < 0) return 0;
+    const int line = FindLineByOrder(settings_.orderCursors[cursor].position, step);
+    if (line < 0) return 0;
     float value = 0.0f;
     if (StepMode()) {
-        if (line >= steps_.steps[step].lineCount) return;
+        if (line >= steps_.steps[step].lineCount) return 0;
         value = steps_.steps[step].spectrum[line];
     } else {
-        if (line >= static_cast<int>(shown_.size())) return;
+        if (line >= static_cast<int>(shown_.size())) return 0;
         value = shown_[line];
     }
-    RECT plot;
-    GetPlotRect(&plot);
+    const RECT plot = CursorPlot();
     int offset = 0;
-    if (!AxisValueToOffset(PlotAxisOf(true), value, plot.bottom - plot.top, &offset)) return;
-    const int y = plot.bottom - offset;
-    if (y < plot.top || y > plot.bottom) return;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(cursor.lineStyle, cursor.lineWidth, cursor.color);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom});
-    dc->MoveTo(plot.left, y);
-    dc->LineTo(plot.right, y);
-}
-
-void CTrackOrderGraph::DrawOffScaleMarks(CDC* dc) {
-    COLORREF colours[8];
-    for (int k = 0; k < 8; ++k) colours[k] = settings_.orderCursors[k].color;
-    cursors_.DrawTabs(dc, colours);
-}
-
-void CTrackOrderGraph::DrawInvertedMarks(CDC* dc) {
-    for (int k = 0; k < 8; ++k) {
-        DrawCursorLine(dc, k);
-        DrawCursorCross(dc, k);
-    }
-    DrawOffScaleMarks(dc);
+    if (!AxisValueToOffset(PlotAxisOf(true), value, plot.bottom - plot.top, &offset)) return 0;
+    lines[0] = CursorCrossLine{plot, plot.bottom - offset};
+    return 1;
 }
 
 void CTrackOrderGraph::DrawPlotMarks(CDC* dc) {
@@ -111,7 +78,7 @@ void CTrackOrderGraph::DrawPlotMarks(CDC* dc) {
         dc->SetBkColor(back);
     }
     BuildOffScaleMarks();
-    DrawInvertedMarks(dc);
+    cursors_.DrawAll(dc);
 }
 
 void CTrackOrderGraph::DrawRowMarks(CDC* dc) {
@@ -119,7 +86,7 @@ void CTrackOrderGraph::DrawRowMarks(CDC* dc) {
 }
 
 void CTrackOrderGraph::DrawMarkers(CDC* dc, int flag) {
-    if (flag == 0 && dc && !Monitoring()) DrawInvertedMarks(dc);
+    if (flag == 0 && dc && !Monitoring()) cursors_.DrawAll(dc);
     CTrack2DPane::DrawMarkers(dc, flag);
 }
 
@@ -159,87 +126,26 @@ int CTrackOrderGraph::HitTestRangeBar(POINT point) {
     return rangeBar_.HitTest(point, BarRange{settings_.rangeSelStart, settings_.rangeSelEnd});
 }
 
-int CTrackOrderGraph::HitTestCursor(POINT point) {
-    RECT plot;
-    GetPlotRect(&plot);
-    for (int k = 0; k < 8; ++k) {
-        const TrackLineStyle& cursor = settings_.orderCursors[k];
-        int x = 0;
-        if (cursor.hidden != 0 || CompareWithCursorRange(cursor.position) != 0 ||
-            !CursorColumn(cursor.position, &x))
-            continue;
-        if (HitsCursor(point, x, cursor.lineWidth, plot, layout_.markerRow, charSize_.cx)) return k;
-    }
-    return -1;
+bool CTrackOrderGraph::SnapCursorPosition(int, double wanted, bool sync, double* snapped) {
+    const int step = sync ? ShownStep() : -1;
+    if (sync && step < 0) return false;
+    const int line = FindLineByOrder(wanted, step);
+    if (line < 0) return false;
+    *snapped = line * request_.lineSpacing;
+    return true;
 }
 
-void CTrackOrderGraph::PrepareCursorNotice(int k) {
-    cursorNotice_ = MakeCursorSyncRecord(CursorSyncKind(), k,
-                                         k >= 0 && k < 8 ? +settings_.orderCursors[k].position : 0.0);
-}
-
-void CTrackOrderGraph::SnapCursor(CDC* dc, int k, double order, int step) {
-    const int line = FindLineByOrder(order, step);
-    if (line < 0) return;
-    if (dc) {
-        DrawCursorLine(dc, k);
-        DrawCursorCross(dc, k);
-    }
-    settings_.orderCursors[k].position = line * request_.lineSpacing;
-    if (dc) {
-        DrawCursorLine(dc, k);
-        DrawCursorCross(dc, k);
-    }
-}
-
-void CTrackOrderGraph::ApplyCursorNotice(const CursorSyncRecord& notice) {
-    const int count = UsableSyncEntries(notice, CursorSyncKind(), 8);
-    const int step = ShownStep();
-    if (count == 0 || step < 0) return;
-    // Our own announcement comes back too: a cursor already there is left alone, so nothing
-    // flickers and nothing is announced again.
-    std::vector<int> moved;
-    for (int i = 0; i < count; ++i) {
-        const int k = notice.index[i];
-        if (k < 0 || k >= 8) continue;
-        const int line = FindLineByOrder(notice.position[i], step);
-        if (line >= 0 && line * request_.lineSpacing != settings_.orderCursors[k].position)
-            moved.push_back(i);
-    }
-    if (moved.empty()) return;
-    HostDcScope host(Monitoring() ? nullptr : GetHostView());
-    CDC* dc = host.get();
-    if (dc) DrawOffScaleMarks(dc);
-    for (int i : moved) SnapCursor(dc, notice.index[i], notice.position[i], step);
-    BuildOffScaleMarks();
-    if (!dc) return;
-    DrawOffScaleMarks(dc);
-    for (int i : moved) DrawCursorReadout(dc, notice.index[i]);
-}
-
-void CTrackOrderGraph::MoveCursor(int k, double order) {
-    {
-        HostDcScope host(GetHostView());
-        CDC* dc = host.get();
-        if (dc) DrawOffScaleMarks(dc);
-        SnapCursor(dc, k, order, -1);
-        BuildOffScaleMarks();
-        if (dc) {
-            DrawOffScaleMarks(dc);
-            DrawCursorReadout(dc, k);
-        }
-    }
-    PrepareCursorNotice(k);
-    if (CWnd* host = GetHostView())
-        host->SendMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&cursorNotice_), 0);
-}
-
-void CTrackOrderGraph::OnArrowKey(int key) {
-    const int k = cursors_.keyCursor();
-    if (k < 0 || k >= 8 || (key != VK_LEFT && key != VK_RIGHT)) return;
+bool CTrackOrderGraph::CursorKeyTarget(int cursor, int key, double* target) {
     const double spacing = request_.lineSpacing;
-    const double position = settings_.orderCursors[k].position;
-    MoveCursor(k, key == VK_LEFT ? position - spacing : position + spacing);
+    return ArrowKeyTarget(key, settings_.orderCursors[cursor].position, spacing, spacing, target);
+}
+
+void CTrackOrderGraph::ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) {
+    for (int k : moved) DrawCursorReadout(dc, k);
+}
+
+CWnd* CTrackOrderGraph::CursorView(bool sync) {
+    return sync && Monitoring() ? nullptr : GetHostView();
 }
 
 bool CTrackOrderGraph::OnMouse(const DisplayNotice& notice) {
@@ -249,8 +155,7 @@ bool CTrackOrderGraph::OnMouse(const DisplayNotice& notice) {
         case kMouseLeftDown: {
             if (Monitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
                 return true;
-            int cursor = HitTestCursor(point);
-            if (cursor == -1) cursor = HitTestOffScaleMark(point);
+            const int cursor = cursors_.HitTestCursor(point);
             // The range bar moves only with single steps shown.
             if (cursor == -1 && StepMode()) rangeBar_.BeginDrag(HitTestRangeBar(point));
             cursors_.BeginDrag(cursor);
@@ -266,10 +171,7 @@ bool CTrackOrderGraph::OnMouse(const DisplayNotice& notice) {
         default:
             return false;
     }
-    if (const int k = cursors_.dragCursor(); k >= 0 && k < 8) {
-        MoveCursor(k, PixelToOrder(point.x));
-        return true;
-    }
+    if (cursors_.DragTo(point)) return true;
     if (!rangeBar_.IsDragging()) return true;
     HostDcScope host(GetHostView());
     CDC* dc = host.get();

@@ -15,6 +15,7 @@
 #include "data/util/text_fit.h"
 #include "graph/core/busy_guard.h"
 #include "graph/core/column_reduction.h"
+#include "graph/core/cursor_sample.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
@@ -385,14 +386,7 @@ void CTrackOrderGraph::DrawCursorRow(CDC* dc, int i, const TrackChannelTexts& ch
     const TrackLineStyle& cursor = settings_.orderCursors[i];
     if (cursor.hidden == 1) return;
     const RECT* cells = &layout_.cursorTableBoxes[static_cast<std::size_t>(i) * 5];
-    if (!valuesOnly) {
-        DcScope clip(dc);
-        dc->IntersectClipRect(cells[0]);
-        CPen pen(cursor.lineStyle, cursor.lineWidth, cursor.color);
-        dc->SelectObject(&pen);
-        const int y = cells[0].top + std::abs(charSize_.cy) / 2;
-        DrawLine(dc, cells[0].left, y, cells[0].right, y);
-    }
+    if (!valuesOnly) DrawCursorSample(dc, cells[0], CursorLookOf(i), std::abs(charSize_.cy));
     DrawCellLabel(dc, cells[1], TrackFitted(TrackFormat("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
     if (!valuesOnly) DrawCellLabel(dc, cells[2], IsFrequency() ? "Hz" : "ord", TA_LEFT);
     int line = -1;

@@ -58,7 +58,7 @@ public:
 
     // The eight order cursors, their off-scale marks and the range bar (track_order_cursors.cpp).
     // Lines, crosses and marks are inverted: drawn twice they are gone. The range bar is opaque.
-    int HitTestCursor(POINT point);
+    int HitTestCursor(POINT point) { return cursors_.HitTestLine(point); }
     int HitTestOffScaleMark(POINT point) const { return cursors_.HitTestTab(point); }
     int HitTestRangeBar(POINT point);
     void BuildOffScaleMarks() { cursors_.BuildOffscaleTabs(); }
@@ -66,10 +66,10 @@ public:
     int dragRangePart() const { return rangeBar_.dragPart(); }
     // The record announced after a cursor moved (cursor -1: none): orders, or Hz in the frequency
     // pane (the record FFT-2D panes exchange too).
-    void PrepareCursorNotice(int cursor);
-    const CursorSyncRecord& CursorNotice() const { return cursorNotice_; }
+    void PrepareCursorNotice(int cursor) { cursors_.BuildSyncRecord(cursor); }
+    const CursorSyncRecord& CursorNotice() const { return cursors_.syncRecord(); }
     // Another pane's moved cursors, snapped onto this pane's lines.
-    void ApplyCursorNotice(const CursorSyncRecord& notice);
+    void ApplyCursorNotice(const CursorSyncRecord& notice) { cursors_.ApplySync(notice); }
     // The analysis range over the plot width: a rotation value's column, a column's value
     // (held to the range).
     int RotationToPixel(double value);
@@ -124,6 +124,23 @@ protected:
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override { return layout_.markerRow; }
     SIZE CursorTabCell() override { return charSize_; }
+    // The figures over the plot; positions snap onto the lines of the shown step (another
+    // pane's) or of the step with the most lines (the pane's own moves); the read-out row of
+    // each moved cursor is redrawn; a record's cursors already in place stay.
+    CursorLook CursorLookOf(int cursor) override;
+    bool CursorToPixel(double position, int* pixel) override { return CursorColumn(position, pixel); }
+    bool PixelToCursor(int pixel, double* position) override;
+    RECT CursorPlot() override;
+    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
+    bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
+    void SetCursorPosition(int cursor, double position) override {
+        settings_.orderCursors[cursor].position = position;
+    }
+    bool CursorKeyTarget(int cursor, int key, double* target) override;
+    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
+    CWnd* CursorView(bool sync) override;
+    int CursorSyncKind() override { return IsFrequency() ? kCursorSyncFrequency : kCursorSyncOrder; }
+    bool CursorSyncSkipsUnmoved() override { return true; }
     // CRangeBarHost
     RECT RangeBarRect() override { return layout_.rangeBar; }
     int RangeBarColumn(double value) override { return RotationToPixel(value); }
@@ -131,22 +148,13 @@ protected:
     int RangeBarHandleHalfWidth() override { return charSize_.cx; }
 
 private:
-    void DrawCursorLine(CDC* dc, int cursor);
-    void DrawCursorCross(CDC* dc, int cursor);
-    void DrawOffScaleMarks(CDC* dc);
     void DrawRangeBar(CDC* dc);
-    // Lines, crosses and off-scale marks of every cursor: a second call removes them.
-    void DrawInvertedMarks(CDC* dc);
-    // The cursor onto the line of `order` (kept without one), its marks redrawn on dc when given.
-    void SnapCursor(CDC* dc, int cursor, double order, int step);
-    // A cursor moved by the mouse or a key: marks and its read-out row redrawn, the move announced.
-    void MoveCursor(int cursor, double order);
     // One cursor's row of the cursor table: only that row changes while a cursor moves, and of
     // it only the position and the level (`valuesOnly`).
     void DrawCursorReadout(CDC* dc, int cursor);
     void DrawCursorRow(CDC* dc, int cursor, const TrackChannelTexts& channel,
                        const std::string& amplitudeUnit, int step, bool valuesOnly = false);
-    void OnArrowKey(int key);
+    void OnArrowKey(int key) { cursors_.StepByKey(key); }
     bool OnMouse(const DisplayNotice& notice);
     // The shared notices the order panes answer (track_order_graph.cpp).
     intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
@@ -173,7 +181,6 @@ private:
     void BuildRangeSpectrum(int type);
     void ConvertRangeSpectrum();
 
-    int CursorSyncKind() const { return IsFrequency() ? kCursorSyncFrequency : kCursorSyncOrder; }
     // The lines of a result row the pane reads: a frequency row holds fftLines + 1 of them.
     int ResultRowLines(int resultLines) const;
 
@@ -188,7 +195,6 @@ private:
     float shownOverall_ = 0.0f;
     CCursorSet cursors_{*this};
     CRangeBar rangeBar_{*this};
-    CursorSyncRecord cursorNotice_{};
 };
 
 class CCbTrack2DGraph : public CTrackOrderGraph {

@@ -1,14 +1,18 @@
 // The plot kit's cursor set: which cursors get off-scale tabs and where, hits on tabs and on a
-// cursor's line and handle, inverted tabs that a second drawing removes, the drag and key
-// cursor, and the cursor-sync record's checks; and the side controls' relays.
+// cursor's line and handle, inverted tabs and figures that a second drawing removes, the drag
+// and key cursor, moves by drag, arrow key and another pane's record through a small host, and
+// the cursor-sync record's checks; and the side controls' relays.
 #include "graph/core/cursor_set.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "graph/core/host_messages.h"
 #include "graph/core/side_controls.h"
 #include "platform/gui/image_dc.h"
+#include "platform/gui/messages.h"
+#include "tests/graph/core/fake_host.h"
 
 namespace {
 
@@ -132,6 +136,180 @@ TEST(CursorSet, DragKeyCursorAndSyncRecords) {
         {"empty", MakeCursorSyncRecord(1, -1, 0.0), 1, 8, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(UsableSyncEntries(c.record, c.kind, c.cursors), c.usable) << c.what;
+}
+
+// Three cursors on an axis from 100 to 200 drawn over x 100..500 (4 pixels a unit), snapped
+// down onto multiples of 10 (none below 0), stepped 10 by the arrow keys; a cross line at
+// y = 300 - position; handles in the row {100, 10, 500, 22}.
+class FigureHost : public Host {
+public:
+    FigureHost() {
+        positions = {120.0, 150.0, 250.0};
+        shown = {true, true, true};
+        view.Create("host", 0, RECT{0, 0, 520, 320}, nullptr);
+    }
+    RECT CursorTabRow() override { return RECT{100, 10, 500, 22}; }
+    CursorLook CursorLookOf(int cursor) override {
+        const COLORREF colours[3] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
+        return CursorLook{colours[cursor], PS_SOLID, 1, false};
+    }
+    bool CursorToPixel(double position, int* pixel) override {
+        *pixel = 100 + static_cast<int>((position - 100.0) * 4.0);
+        return true;
+    }
+    bool PixelToCursor(int pixel, double* position) override {
+        *position = 100.0 + (pixel - 100) / 4.0;
+        return true;
+    }
+    RECT CursorPlot() override { return RECT{100, 30, 500, 300}; }
+    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override {
+        lines[0] = CursorCrossLine{CursorPlot(),
+                                   300 - static_cast<int>(positions[static_cast<std::size_t>(cursor)])};
+        return 1;
+    }
+    bool SnapCursorPosition(int, double wanted, bool sync, double* snapped) override {
+        snapSync = sync;
+        if (wanted < 0.0) return false;
+        *snapped = 10.0 * static_cast<int>(wanted / 10.0);
+        return true;
+    }
+    void SetCursorPosition(int cursor, double position) override {
+        positions[static_cast<std::size_t>(cursor)] = position;
+    }
+    bool CursorKeyTarget(int cursor, int key, double* target) override {
+        if (key != VK_LEFT && key != VK_RIGHT) return false;
+        *target = positions[static_cast<std::size_t>(cursor)] + (key == VK_LEFT ? -10.0 : 10.0);
+        return true;
+    }
+    void ShowCursorReadouts(CDC*, const std::vector<int>& moved) override { readouts.push_back(moved); }
+    CWnd* CursorView(bool sync) override { return sync && monitoring ? nullptr : &view; }
+    int CursorSyncKind() override { return kCursorSyncFrequency; }
+    bool CursorSyncSkipsUnmoved() override { return skipUnmoved; }
+
+    // The records sent to the window (it gets its creation's messages too).
+    std::vector<const CursorSyncRecord*> Announced() const {
+        std::vector<const CursorSyncRecord*> records;
+        for (const graphtest::HostMessage& m : view.received)
+            if (m.message == kMsgCursorSync)
+                records.push_back(reinterpret_cast<const CursorSyncRecord*>(m.wParam));
+        return records;
+    }
+
+    graphtest::FakeHost view;
+    std::vector<std::vector<int>> readouts;
+    bool snapSync = false;
+    bool monitoring = false;
+    bool skipUnmoved = false;
+};
+
+TEST(CursorSet, FiguresAtTheirPixelsAndDrawnTwiceGone) {
+    FigureHost host;
+    CCursorSet set(host);
+    set.BuildOffscaleTabs();
+    CImageDC image(520, 320), before(520, 320);
+    for (CImageDC* dc : {&image, &before})
+        dc->GetDC()->FillSolidRect(RECT{0, 0, 520, 320}, RGB(255, 255, 255));
+    set.DrawAll(image.GetDC());
+    // Lines at 180 and 300, the cross of the first at y 180, its handle in the row; the third
+    // cursor is off the range: a tab at the row's right end, no line.
+    EXPECT_NE(image.GetPixel(180, 100), RGB(255, 255, 255));
+    EXPECT_NE(image.GetPixel(300, 250), RGB(255, 255, 255));
+    EXPECT_NE(image.GetPixel(400, 180), RGB(255, 255, 255));
+    EXPECT_NE(image.GetPixel(180, 12), RGB(255, 255, 255));
+    EXPECT_NE(image.GetPixel(495, 16), RGB(255, 255, 255));
+    EXPECT_EQ(image.GetPixel(240, 100), RGB(255, 255, 255));
+    // The default clip leaves the plot's left and top border lines alone.
+    EXPECT_EQ(image.GetPixel(180, 30), RGB(255, 255, 255));
+    set.DrawAll(image.GetDC());
+    EXPECT_EQ(image.CountDifferentPixels(before, 0), 0);
+
+    // A cursor on an end of the range shows as its tab only.
+    host.positions[0] = 100.0;
+    set.BuildOffscaleTabs();
+    set.DrawLine(image.GetDC(), 0);
+    EXPECT_EQ(image.CountDifferentPixels(before, 0), 0);
+}
+
+TEST(CursorSet, HitsLinesHandlesAndTabs) {
+    FigureHost host;
+    CCursorSet set(host);
+    set.BuildOffscaleTabs();
+    struct Case {
+        POINT point;
+        int cursor;
+    };
+    const Case cases[] = {
+        {{176, 100}, 0}, {{183, 100}, 0},  {{175, 100}, -1}, {{184, 100}, -1},  // the line's band
+        {{175, 15}, 0},  {{185, 15}, 0},   {{186, 15}, -1},                     // the handle
+        {{300, 299}, 1}, {{300, 300}, -1},                                      // the plot's bottom
+        {{495, 15}, 2},                                                         // the tab
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(set.HitTestCursor(c.point), c.cursor) << c.point.x << "," << c.point.y;
+    host.shown[0] = false;
+    EXPECT_EQ(set.HitTestCursor(POINT{180, 100}), -1);
+}
+
+TEST(CursorSet, DragAndArrowKeysSnapRedrawAndAnnounce) {
+    FigureHost host;
+    CCursorSet set(host);
+    set.BuildOffscaleTabs();
+    EXPECT_FALSE(set.DragTo(POINT{262, 100}));  // nothing dragged
+    set.BeginDrag(set.HitTestCursor(POINT{181, 100}));
+    ASSERT_EQ(set.dragCursor(), 0);
+    EXPECT_TRUE(set.DragTo(POINT{262, 100}));  // 140.5, snapped down
+    EXPECT_EQ(host.positions[0], 140.0);
+    EXPECT_FALSE(host.snapSync);
+    ASSERT_EQ(host.Announced().size(), 1u);
+    const CursorSyncRecord* sent = host.Announced()[0];
+    EXPECT_EQ(sent, &set.syncRecord());
+    EXPECT_EQ(sent->valid, kCursorSyncFrequency);
+    EXPECT_EQ(sent->count, 1);
+    EXPECT_EQ(sent->index[0], 0);
+    EXPECT_EQ(sent->position[0], 140.0);
+    set.EndDrag();
+    EXPECT_FALSE(set.DragTo(POINT{300, 100}));
+
+    // The key cursor stays the dragged one; only the host's keys move it.
+    EXPECT_TRUE(set.StepByKey(VK_RIGHT));
+    EXPECT_EQ(host.positions[0], 150.0);
+    EXPECT_FALSE(set.StepByKey(VK_UP));
+    EXPECT_EQ(host.Announced().size(), 2u);
+    // Pushed past what the grid takes, it stays.
+    host.positions[0] = 5.0;
+    EXPECT_TRUE(set.StepByKey(VK_LEFT));
+    EXPECT_EQ(host.positions[0], 5.0);
+    set.SelectKeyCursor(-1);
+    EXPECT_FALSE(set.StepByKey(VK_LEFT));
+}
+
+TEST(CursorSet, SyncRecordsMoveTheirCursors) {
+    FigureHost host;
+    CCursorSet set(host);
+    CursorSyncRecord record = MakeCursorSyncRecord(kCursorSyncFrequency, 1, 177.0);
+    AddCursorSyncEntry(record, 7, 130.0);  // not one of ours
+    set.ApplySync(record);
+    EXPECT_EQ(host.positions[1], 170.0);
+    EXPECT_TRUE(host.snapSync);
+    ASSERT_EQ(host.readouts.size(), 1u);
+    EXPECT_EQ(host.readouts[0], std::vector<int>{1});
+    EXPECT_TRUE(host.Announced().empty());  // applying announces nothing
+
+    set.ApplySync(MakeCursorSyncRecord(kCursorSyncTime, 0, 190.0));  // another kind's
+    EXPECT_EQ(host.positions[0], 120.0);
+    // Monitoring: moved without drawing, so no read-out either.
+    host.monitoring = true;
+    set.ApplySync(MakeCursorSyncRecord(kCursorSyncFrequency, 0, 190.0));
+    EXPECT_EQ(host.positions[0], 190.0);
+    EXPECT_EQ(host.readouts.size(), 1u);
+    // A host that leaves cursors in place alone redraws nothing for them.
+    host.monitoring = false;
+    host.skipUnmoved = true;
+    set.ApplySync(MakeCursorSyncRecord(kCursorSyncFrequency, 0, 195.0));
+    EXPECT_EQ(host.readouts.size(), 1u);
+    set.ApplySync(MakeCursorSyncRecord(kCursorSyncFrequency, 0, 160.0));
+    ASSERT_EQ(host.readouts.size(), 2u);
+    EXPECT_EQ(host.positions[0], 160.0);
 }
 
 TEST(SideControls, IdsAndRelaysByPanePosition) {
