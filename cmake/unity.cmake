@@ -62,10 +62,6 @@ endfunction()
 # defines for itself (in an anonymous namespace or as static). A new source that clashes so
 # either takes a name of its own or joins this list.
 set(MVX_UNITY_ALONE
-    graph/core/fft_settings_pages.cpp
-    graph/crosschannel/crosschannel_drawing.cpp
-    tests/graph/core/range_bar_test.cpp
-    tests/graph/spectrum/fft2d_notices_test.cpp
     app/cond_list_dlg.cpp
     app/data_file_list_dlg.cpp
     app/menu_state.cpp

@@ -7,6 +7,7 @@
 #include "data/util/channel_id.h"
 #include "graph/core/analysis_channel_combo.h"
 #include "graph/core/division_lists.h"
+#include "graph/core/fft_page_items.h"
 #include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
@@ -17,15 +18,10 @@
 
 namespace {
 
-constexpr int kUnitDb = 4;
 constexpr int kWindowExponential = 3;
 constexpr int kAveragingPeakHold = 0;
 constexpr int kAveragingMean = 1;
 constexpr int kAveragingExponential = 2;
-
-void FillItems(CComboBox& combo, std::initializer_list<DivisionItem> items) {
-    FillDivisionCombo(combo, std::span<const DivisionItem>(items.begin(), items.size()));
-}
 
 bool RmsUnit(std::int32_t unit) {
     return unit == 0 || unit == 1 || unit == 2 || unit == 5;
@@ -51,17 +47,17 @@ void CFftAnalysisPage::FillUnits(std::int32_t density, std::int32_t unit) {
     CComboBox* combo = Combo(kFftUnitCombo);
     if (!combo) return;
     if (graphKind_ == kAnalysisTransferFunction)
-        FillItems(*combo, {{"LIN", 1}, {"dB", 4}});
+        FillComboItems(*combo, {{"LIN", 1}, {"dB", 4}});
     else if (graphKind_ == kAnalysisCoherence)
         combo->ResetContent();
     else if (graphKind_ == kAnalysisCrossSpectrum)
-        FillItems(*combo, {{"PWR", 0}, {"dB", 4}});
+        FillComboItems(*combo, {{"PWR", 0}, {"dB", 4}});
     else if (stateBit80_)
-        FillItems(*combo, {{"0-P", 1}});
+        FillComboItems(*combo, {{"0-P", 1}});
     else if (density == 1)
-        FillItems(*combo, {{"PWR", 0}, {"0-P", 1}, {"dB", 4}});
+        FillComboItems(*combo, {{"PWR", 0}, {"0-P", 1}, {"dB", 4}});
     else
-        FillItems(*combo, {{"PWR", 0}, {"0-P", 1}, {"P-P", 3}, {"dB", 4}});
+        FillComboItems(*combo, {{"PWR", 0}, {"0-P", 1}, {"P-P", 3}, {"dB", 4}});
     SelectItemByData(*combo, unit);
 }
 
@@ -120,7 +116,7 @@ void CFftAnalysisPage::UpdateEnabling() {
     const std::int32_t unit = SelectedUnit();
     const bool rmsGraph = SingleChannel() || graphKind_ == kAnalysisCrossSpectrum;
     EnableItem(kFftRmsCheck, rmsGraph && RmsUnit(unit));
-    EnableItem(kFftWeightingCombo, SingleChannel() && unit == kUnitDb);
+    EnableItem(kFftWeightingCombo, SingleChannel() && unit == kAmplitudeUnitDb);
     EnableItem(kFftUnitCombo, graphKind_ != kAnalysisCoherence);
 }
 
@@ -143,28 +139,28 @@ BOOL CFftAnalysisPage::OnInitDialog() {
     }
     if (CComboBox* weighting = Combo(kFftWeightingCombo)) {
         weighting->ResetContent();
-        if (SingleChannel()) FillItems(*weighting, {{"ﾌﾗｯﾄ", 0}, {"A", 1}, {"C", 2}});
+        if (SingleChannel()) FillComboItems(*weighting, {{"ﾌﾗｯﾄ", 0}, {"A", 1}, {"C", 2}});
         weighting->SetCurSel(a.weighting);
     }
     if (CComboBox* direction = Combo(kFftDirectionCombo)) {
         if (SingleChannel())
-            FillItems(*direction, {{"ｵｰﾊﾞｰﾗｯﾌﾟ", 0}, {"ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)", 1}});
+            FillComboItems(*direction, {{"ｵｰﾊﾞｰﾗｯﾌﾟ", 0}, {"ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)", 1}});
         else
-            FillItems(*direction, {{"ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)", 1}});
+            FillComboItems(*direction, {{"ﾄﾘｶﾞ(1 ﾌﾚｰﾑ)", 1}});
         SelectItemByData(*direction, r.liveAveraging.direction);
     }
     if (CComboBox* kind = Combo(kFftAveragingKindCombo)) {
         if (SingleChannel())
-            FillItems(*kind, {{"ﾋﾟｰｸﾎｰﾙﾄﾞ", 0}, {"加算平均", 1}, {"指数化平均", 2}});
+            FillComboItems(*kind, {{"ﾋﾟｰｸﾎｰﾙﾄﾞ", 0}, {"加算平均", 1}, {"指数化平均", 2}});
         else
-            FillItems(*kind, {{"加算平均", 1}, {"指数化平均", 2}});
+            FillComboItems(*kind, {{"加算平均", 1}, {"指数化平均", 2}});
         SelectItemByData(*kind, r.liveAveraging.mode);
     }
     if (CComboBox* density = Combo(kFftDensityCombo)) {
         if (SingleChannel() && !stateBit80_)
-            FillItems(*density, {{"PS", 0}, {"PSD", 1}});
+            FillComboItems(*density, {{"PS", 0}, {"PSD", 1}});
         else
-            FillItems(*density, {{"PS", 0}});
+            FillComboItems(*density, {{"PS", 0}});
         SelectItemByData(*density, a.density);
     }
 
@@ -207,11 +203,11 @@ void CFftAnalysisPage::OnUnitChanged() {
     const std::int32_t unit = SelectedUnit();
     CComboBox* weighting = Combo(kFftWeightingCombo);
     // A dB unit has no logarithmic amplitude axis.
-    if (unit == kUnitDb && graphKind_ != kAnalysisCoherence && record_->ampAxis.scale == 1) {
+    if (unit == kAmplitudeUnitDb && graphKind_ != kAnalysisCoherence && record_->ampAxis.scale == 1) {
         record_->ampAxis.scale = 0;
         record_->ampAxis.perDiv = 0.0001;
     }
-    if (weighting) weighting->SetCurSel(SingleChannel() && unit == kUnitDb ? 0 : -1);
+    if (weighting) weighting->SetCurSel(SingleChannel() && unit == kAmplitudeUnitDb ? 0 : -1);
     if (!RmsUnit(unit) || graphKind_ == kAnalysisTransferFunction || graphKind_ == kAnalysisCoherence)
         SetCheck(kFftRmsCheck, false);
     UpdateEnabling();
@@ -278,7 +274,7 @@ void CFftAnalysisPage::Store() {
     const CComboBox* weighting = Combo(kFftWeightingCombo);
     // Without a selection (no dB unit) the weighting is none.
     a.weighting = SingleChannel() && weighting ? std::max(weighting->GetCurSel(), 0) : 0;
-    if (graphKind_ == kAnalysisCoherence || unit == kUnitDb) r.ampAxis.scale = 0;
+    if (graphKind_ == kAnalysisCoherence || unit == kAmplitudeUnitDb) r.ampAxis.scale = 0;
 
     a.overlap = EditInteger(kFftOverlapEdit, 2);
     a.windowParam = ReadCoefficient();

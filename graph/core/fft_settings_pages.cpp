@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "graph/core/division_lists.h"
+#include "graph/core/fft_page_items.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
 #include "manager/view_types.h"
@@ -13,15 +14,10 @@
 
 namespace {
 
-constexpr int kUnitDb = 4;
 constexpr double kAmplitudeScale = 10000.0;  // amplitude division item data per record unit
 
 bool IsFft3D(int kind) {
     return kind == kViewFft3D;
-}
-
-void FillItems(CComboBox& combo, std::initializer_list<DivisionItem> items) {
-    FillDivisionCombo(combo, std::span<const DivisionItem>(items.begin(), items.size()));
 }
 
 }  // namespace
@@ -35,16 +31,16 @@ void CFftDisplayPage::Setup(SpectrumGraphSettings* record, int graphKind, int mo
 }
 
 bool CFftDisplayPage::AmplitudeLinearOnly() const {
-    return graphKind_ == kAnalysisCoherence || record_->analysis.unit == kUnitDb;
+    return graphKind_ == kAnalysisCoherence || record_->analysis.unit == kAmplitudeUnitDb;
 }
 
 void CFftDisplayPage::FillScaleCombo(int id, bool linearOnly) {
     CComboBox* combo = Combo(id);
     if (!combo) return;
     if (linearOnly)
-        FillItems(*combo, {{"ﾘﾆｱ", 0}});
+        FillComboItems(*combo, {{"ﾘﾆｱ", 0}});
     else
-        FillItems(*combo, {{"ﾘﾆｱ", 0}, {"ﾛｸﾞ", 1}});
+        FillComboItems(*combo, {{"ﾘﾆｱ", 0}, {"ﾛｸﾞ", 1}});
 }
 
 bool CFftDisplayPage::SelectedScaleIsLog(int scaleId) const {
@@ -75,7 +71,7 @@ BOOL CFftDisplayPage::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     const SpectrumGraphSettings& r = *record_;
     CComboBox* zy = Combo(kFftZyGraphCombo);
-    if (zy) FillItems(*zy, {{"ｶｰｿﾙ", 0}, {"TYｸﾞﾙｰﾌﾟ", 1}});
+    if (zy) FillComboItems(*zy, {{"ｶｰｿﾙ", 0}, {"TYｸﾞﾙｰﾌﾟ", 1}});
     CComboBox* groups = Combo(kFftTyGroupCombo);
     if (groups) {
         groups->ResetContent();
@@ -97,9 +93,9 @@ BOOL CFftDisplayPage::OnInitDialog() {
     if (CComboBox* type = Combo(kFftGraphTypeCombo)) {
         type->ResetContent();
         if (graphKind_ == kAnalysisTransferFunction)
-            FillItems(*type, {{"ゲイン", 0}, {"位相", 1}, {"ゲイン+位相", 2}});
+            FillComboItems(*type, {{"ゲイン", 0}, {"位相", 1}, {"ゲイン+位相", 2}});
         if (graphKind_ == kAnalysisCrossSpectrum)
-            FillItems(*type, {{"振幅", 0}, {"位相", 1}, {"振幅+位相", 2}});
+            FillComboItems(*type, {{"振幅", 0}, {"位相", 1}, {"振幅+位相", 2}});
         if (typed) SelectItemByData(*type, r.graphType);
     }
     EnableItem(kFftGraphTypeCombo, typed);
@@ -302,7 +298,7 @@ BOOL CFftCursorPage::OnInitDialog() {
     SetOffFlag(kFftCursorSyncCheck, record_->cursorSyncOff);
     SetOffFlag(kFftPeakDetectCheck, record_->peakDetectOff);
     if (CComboBox* order = Combo(kFftPeakOrderCombo)) {
-        FillItems(*order, {{"ピーク順", 0}, {"周波数順", 1}});
+        FillComboItems(*order, {{"ピーク順", 0}, {"周波数順", 1}});
         SelectItemByData(*order, record_->peakDetectMode);
     }
     EnableItem(kFftPeakOrderCombo, IsChecked(kFftPeakDetectCheck));

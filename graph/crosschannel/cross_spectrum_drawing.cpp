@@ -20,11 +20,6 @@
 
 namespace {
 
-void GridLine(CDC* dc, int x0, int y0, int x1, int y1) {
-    dc->MoveTo(x0, y0);
-    dc->LineTo(x1, y1);
-}
-
 std::string LevelText(const PlotAxisRange& axis, double v) {
     char text[64];
     if (axis.scale == 0) {
@@ -46,11 +41,11 @@ void CCrossSpectrumGraph::DrawSpectrumGrid(CDC* dc) {
     const PlotAxisRange x = PlotAxisOf(false);
     auto verticals = [&](const RECT& r) {
         ForEachGridOffset(x, r.right - r.left,
-                          [&](int dx) { GridLine(dc, r.left + dx, r.top, r.left + dx, r.bottom); });
+                          [&](int dx) { DrawLine(dc, r.left + dx, r.top, r.left + dx, r.bottom); });
     };
     auto horizontal = [&](const RECT& r, int dy) {
         const int row = ClampCoordinate(r.bottom - dy);
-        GridLine(dc, r.left, row, r.right, row);
+        DrawLine(dc, r.left, row, r.right, row);
     };
     if (ShowsMagnitude()) {
         const RECT m = GetMagnitudePlotRect();

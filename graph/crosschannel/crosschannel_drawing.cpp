@@ -19,15 +19,6 @@
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "platform/dc.h"
 
-namespace {
-
-void GridLine(CDC* dc, int x0, int y0, int x1, int y1) {
-    dc->MoveTo(x0, y0);
-    dc->LineTo(x1, y1);
-}
-
-}  // namespace
-
 void CCrossChannelGraph::DrawGrid(CDC* dc) {
     RECT r;
     GetPlotRect(&r);
@@ -36,10 +27,10 @@ void CCrossChannelGraph::DrawGrid(CDC* dc) {
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
     ForEachGridOffset(PlotAxisOf(false), r.right - r.left,
-                      [&](int x) { GridLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
+                      [&](int x) { DrawLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
     ForEachGridOffset(PlotAxisOf(true), r.bottom - r.top, [&](int y) {
         const int row = ClampCoordinate(r.bottom - y);
-        GridLine(dc, r.left, row, r.right, row);
+        DrawLine(dc, r.left, row, r.right, row);
     });
 }
 

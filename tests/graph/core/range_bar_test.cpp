@@ -12,7 +12,7 @@
 namespace {
 
 // A bar from x = 100 to 500 over 0 .. 4000 ms: 10 ms a column; times outside at the ends.
-class Host : public CRangeBarHost {
+class BarHost : public CRangeBarHost {
 public:
     RECT RangeBarRect() override { return RECT{100, 20, 500, 30}; }
     int RangeBarColumn(double t) override {
@@ -30,7 +30,7 @@ public:
 };
 
 TEST(RangeBar, HitTestsHandlesBeforeTheBand) {
-    Host host;
+    BarHost host;
     CRangeBar bar(host);
     struct Case {
         BarRange range;
@@ -57,7 +57,7 @@ TEST(RangeBar, HitTestsHandlesBeforeTheBand) {
 }
 
 TEST(RangeBar, DragMovesOneEndOrTheWholeRange) {
-    Host host;
+    BarHost host;
     CRangeBar bar(host);
     BarRange range{1000, 2000};
     EXPECT_FALSE(bar.DragTo(300, &range));  // nothing dragged
@@ -90,7 +90,7 @@ TEST(RangeBar, DragMovesOneEndOrTheWholeRange) {
 }
 
 TEST(RangeBar, DrawsTheRangeBlackOnGreyAndLeavesTheDc) {
-    Host host;
+    BarHost host;
     CRangeBar bar(host);
     CRecordingDC dc;
     const COLORREF back = dc.GetBkColor();

@@ -15,7 +15,7 @@
 namespace spectrumtest {
 namespace {
 
-DisplayNotice Notice(UINT code, WPARAM wParam = 0, LPARAM lParam = 0) {
+DisplayNotice PaneNotice(UINT code, WPARAM wParam = 0, LPARAM lParam = 0) {
     DisplayNotice notice;
     notice.code = code;
     notice.wParam = wParam;
@@ -32,7 +32,7 @@ TEST(Fft2DNotices, TimeRangeQueryAndAveragingNotices) {
     f.graph.settings().rangeStart = 100.0;
     f.graph.settings().rangeEnd = 164.0;
     // What T-Y panes read of the answer: the start at +4, the end at +12.
-    const auto* times = reinterpret_cast<const unsigned char*>(f.graph.HandleNotice(Notice(43)));
+    const auto* times = reinterpret_cast<const unsigned char*>(f.graph.HandleNotice(PaneNotice(43)));
     double start = 0.0, end = 0.0;
     std::memcpy(&start, times + 4, 8);
     std::memcpy(&end, times + 12, 8);
@@ -44,7 +44,7 @@ TEST(Fft2DNotices, TimeRangeQueryAndAveragingNotices) {
     averaging.mode = 1;
     averaging.overlap = 50;
     averaging.frameCount = 3;
-    f.graph.HandleNotice(Notice(50, reinterpret_cast<WPARAM>(&averaging)));
+    f.graph.HandleNotice(PaneNotice(50, reinterpret_cast<WPARAM>(&averaging)));
     EXPECT_EQ(+f.graph.options().singleFrame, 0);
     EXPECT_EQ(+f.graph.settings().rangeAveraging.off, 0);
     EXPECT_EQ(+f.graph.settings().rangeAveraging.mode, 1);
@@ -59,27 +59,27 @@ TEST(Fft2DNotices, TimeRangeQueryAndAveragingNotices) {
     // Another average of no frame count keeps the end.
     averaging.frameCount = 0;
     f.graph.settings().rangeEnd = 300.0;
-    f.graph.HandleNotice(Notice(50, reinterpret_cast<WPARAM>(&averaging)));
+    f.graph.HandleNotice(PaneNotice(50, reinterpret_cast<WPARAM>(&averaging)));
     EXPECT_EQ(+f.graph.settings().rangeEnd, 300.0);
 
     // The query of an averaging record follows the mode.
-    EXPECT_EQ(f.graph.HandleNotice(Notice(52)),
+    EXPECT_EQ(f.graph.HandleNotice(PaneNotice(52)),
               reinterpret_cast<intptr_t>(&f.graph.settings().rangeAveraging));
-    f.graph.HandleNotice(Notice(51));
+    f.graph.HandleNotice(PaneNotice(51));
     EXPECT_EQ(+f.graph.options().singleFrame, 1);
     EXPECT_EQ(+f.graph.settings().rangeAveraging.off, 1);
     f.graph.settings().analysis.overlap = 66;
-    EXPECT_EQ(f.graph.HandleNotice(Notice(52)),
+    EXPECT_EQ(f.graph.HandleNotice(PaneNotice(52)),
               reinterpret_cast<intptr_t>(&f.graph.settings().liveAveraging));
     EXPECT_EQ(+f.graph.settings().liveAveraging.overlap, 66);
-    EXPECT_EQ(f.graph.HandleNotice(Notice(52, 1)),
+    EXPECT_EQ(f.graph.HandleNotice(PaneNotice(52, 1)),
               reinterpret_cast<intptr_t>(&f.graph.settings().rangeAveraging));
 }
 
 TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     HostFixture f;
     double t = 500.0;
-    f.graph.HandleNotice(Notice(9, reinterpret_cast<WPARAM>(&t)));
+    f.graph.HandleNotice(PaneNotice(9, reinterpret_cast<WPARAM>(&t)));
     EXPECT_EQ(+f.graph.settings().timeAxis.position, 500.0);
     EXPECT_EQ(+f.graph.settings().rangeStart, 500.0);
     EXPECT_EQ(+f.graph.settings().rangeEnd, 564.0);
@@ -90,7 +90,7 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
 
     f.SetApp([](GraphAppSettings& s) { s.timeSyncRelay = 1; });
     t = 600.0;
-    f.graph.HandleNotice(Notice(9, reinterpret_cast<WPARAM>(&t)));
+    f.graph.HandleNotice(PaneNotice(9, reinterpret_cast<WPARAM>(&t)));
     EXPECT_EQ(+f.graph.settings().timeAxis.position, 600.0);
     EXPECT_EQ(f.host.received.size(), 1u);
 
@@ -101,18 +101,18 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
     const double from = 200.0, to = 300.0;
     std::memcpy(record + 4, &from, 8);
     std::memcpy(record + 12, &to, 8);
-    f.graph.HandleNotice(Notice(13, reinterpret_cast<WPARAM>(record)));
+    f.graph.HandleNotice(PaneNotice(13, reinterpret_cast<WPARAM>(record)));
     EXPECT_EQ(+f.graph.settings().rangeStart, 600.0);
-    f.graph.HandleNotice(Notice(10, reinterpret_cast<WPARAM>(record)));
+    f.graph.HandleNotice(PaneNotice(10, reinterpret_cast<WPARAM>(record)));
     EXPECT_EQ(+f.graph.settings().timeAxis.position, 200.0);
     EXPECT_EQ(+f.graph.settings().rangeEnd, 300.0);
 
     // Paused by the dB calibration: nothing is recalculated.
-    f.graph.HandleNotice(Notice(28));
+    f.graph.HandleNotice(PaneNotice(28));
     f.graph.ComputeFrameSpectrum(-10000.0);  // an empty result
     f.graph.Recalculate(500.0, 0.0);
     EXPECT_EQ(f.graph.ResultSet().resultCount, 0);
-    f.graph.HandleNotice(Notice(29));
+    f.graph.HandleNotice(PaneNotice(29));
     f.graph.Recalculate(500.0, 0.0);
     EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
 }
@@ -120,7 +120,7 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
 TEST(Fft2DNotices, TheFirstAutoScaleWaitsForASpectrum) {
     HostFixture f;
     // A new pane on data: the frame centred on time 0 would begin before the data.
-    f.graph.HandleNotice(Notice(7));
+    f.graph.HandleNotice(PaneNotice(7));
     EXPECT_EQ(f.graph.ResultSet().displayCount, 0);
     EXPECT_EQ(+f.graph.settings().autoScaleOff, 0);
     EXPECT_EQ(+f.graph.settings().freqAxis.position, 0.0);
@@ -131,7 +131,7 @@ TEST(Fft2DNotices, TheFirstAutoScaleWaitsForASpectrum) {
     EXPECT_DOUBLE_EQ(f.graph.settings().ampAxis.perDiv, 0.01);
     // The first notice with a spectrum fits it: 26 lines of 15.625 Hz, 40 Hz a division.
     f.graph.settings().rangeStart = 500.0;
-    f.graph.HandleNotice(Notice(8));
+    f.graph.HandleNotice(PaneNotice(8));
     EXPECT_GT(f.graph.ResultSet().displayCount, 0);
     EXPECT_EQ(+f.graph.settings().autoScaleOff, 1);
     EXPECT_EQ(+f.graph.settings().freqAxis.end, 400.0);
@@ -146,7 +146,7 @@ TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     f.graph.settings().ampAxis.position = 0.001;
     f.graph.settings().ampAxis.perDiv = 3.0;
     f.graph.settings().autoScaleOff = 1;
-    f.graph.HandleNotice(Notice(7));
+    f.graph.HandleNotice(PaneNotice(7));
     EXPECT_EQ(+f.graph.settings().freqAxis.divisions, 10);
     EXPECT_DOUBLE_EQ(f.graph.settings().freqAxis.end, 250.0);
     EXPECT_EQ(+f.graph.settings().ampAxis.divisions, 3);
@@ -155,17 +155,17 @@ TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     // Once asked for, the next one also fits the axes to the spectrum: 26 lines of 15.625 Hz
     // take 40.6 Hz a division, so 40 Hz from 0.
     f.graph.settings().autoScaleOff = 0;
-    f.graph.HandleNotice(Notice(8));
+    f.graph.HandleNotice(PaneNotice(8));
     EXPECT_EQ(+f.graph.settings().autoScaleOff, 1);
     EXPECT_DOUBLE_EQ(f.graph.settings().freqAxis.position, 0.0);
     EXPECT_DOUBLE_EQ(f.graph.settings().freqAxis.end, 400.0);
 
     EXPECT_EQ(+f.graph.settings().timeBarOff, 1);
-    f.graph.HandleNotice(Notice(18));
+    f.graph.HandleNotice(PaneNotice(18));
     EXPECT_EQ(+f.graph.settings().timeBarOff, 0);
     // "Data changed" leaves the result for the next draw to compute.
     f.graph.SetComputed(true);
-    f.graph.HandleNotice(Notice(75, 0));
+    f.graph.HandleNotice(PaneNotice(75, 0));
     EXPECT_EQ(f.graph.ResultSet().computed, 0);
     f.graph.ComputeFrameSpectrum(-10000.0);  // an empty result
     f.graph.SetTimePosition(500.0);          // the first draw computes the frame at the time position
