@@ -67,7 +67,9 @@ std::string OrderText(std::int32_t orders) {
 }
 
 std::string DecadeText(std::int32_t decades) {
-    return "E" + std::to_string(decades);
+    char text[16];
+    std::snprintf(text, sizeof text, "E%d", decades);
+    return text;
 }
 
 std::vector<DivisionItem> MakeRotationList(const char* unit) {

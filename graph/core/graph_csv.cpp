@@ -108,7 +108,8 @@ void AppendCsvValue(std::string& text, double value, int digits) {
     if (r.ec == std::errc{}) {
         text.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
     } else {
-        text += "," + CsvValueText(value, digits);
+        text += ',';
+        text += CsvValueText(value, digits);
     }
 }
 

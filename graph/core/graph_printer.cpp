@@ -83,7 +83,14 @@ void CGraphPrinter::ReportFileDocuments(const std::vector<PrintedFile>& files) {
     std::string text = kPrintedToFileText;
     for (const PrintedFile& file : files) {
         status += " " + file.path;
-        text += "\n" + (file.label.empty() ? std::string() : file.label + " ") + "[ " + file.path + " ]";
+        text += '\n';
+        if (!file.label.empty()) {
+            text += file.label;
+            text += ' ';
+        }
+        text += "[ ";
+        text += file.path;
+        text += " ]";
     }
     if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(status);
     plat::MessageBox(MainWindowHandle(), text, kErrorCaption, MB_OK | MB_ICONINFORMATION);

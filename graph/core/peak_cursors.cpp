@@ -1,6 +1,7 @@
 #include "graph/core/peak_cursors.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "dsp/peak_search.h"
 #include "graph/core/graph_context.h"
@@ -13,7 +14,9 @@ int MovePeakCursors(SettingsLine cursors[8], const float values[], int count, in
     for (int k = 0; k < 8; ++k) shown += cursors[k].hidden == 0 ? 1 : 0;
     if (shown == 0) return 0;
     int peaks[8];
-    const int found = FindPeaks(peaks, shown, GetGraphAppSettings().peakDetectCoef, values, count);
+    // FindPeaks fills at most `shown` (<= 8) entries; saying so keeps the sort inside the array.
+    const int found = std::min(FindPeaks(peaks, shown, GetGraphAppSettings().peakDetectCoef, values, count),
+                               static_cast<int>(std::size(peaks)));
     if (found < 1) return 0;
     if (code == kNoticePeakByFrequency) std::sort(peaks, peaks + found);
     int next = 0;

@@ -375,7 +375,10 @@ void CStripPrintJob::DrawFirstAxis(CDC* dc, int page, int count) {
         dc->TextOut(x - size.cx / 2, top, text);
         unitLeft = x - size.cx / 2 + size.cx;
     }
-    dc->TextOut(unitLeft, top, "[" + ZUnitText() + "]");
+    std::string unit = "[";
+    unit += ZUnitText();
+    unit += ']';
+    dc->TextOut(unitLeft, top, unit);
     dc->SetBkColor(background);
 }
 

@@ -259,7 +259,10 @@ int CTyCsvExport::WriteStatisticsCsv(const char* path, double t0, double t1, int
             values.push_back(mean);
         }
         if (kind == kStatisticsRms) values.push_back(CalcRms(s, n));
-        for (double v : values) line += "," + CsvValueText(v, digits);
+        for (double v : values) {
+            line += ',';
+            line += CsvValueText(v, digits);
+        }
         line += "\n";
         if (!file->WriteText(line)) {
             stream.MarkFailed();

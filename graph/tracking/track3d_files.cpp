@@ -57,8 +57,10 @@ void CTrack3DGraph::WholeRangeIfUnset(double* from, double* to) {
 
 std::string CTrack3DGraph::CsvAnalysisLines(const CsvChannelTexts& c) {
     const TrackGraphSettings& s = *GetSettings();
-    return "\n" + FormatText("%s,%g\n", "最大解析次数", static_cast<double>(c.maxOrder)) +
-           FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+    std::string text = "\n";
+    text += FormatText("%s,%g\n", "最大解析次数", static_cast<double>(c.maxOrder));
+    text += FormatText("%s,%d\n", "次数分解能", s.orderResolution);
+    return text;
 }
 
 std::vector<int> CTrack3DGraph::CsvSteps(double from, double to) {
@@ -193,8 +195,16 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
     const int digits = GetGraphAppSettings().csvDecimalPoint;
     const double resolution = OrderResolution();
     const char* unit = RotationUnitText(s.rotationUnit);
-    auto cell = [&](const TrackStep& st, int k) {
-        return k < st.lineCount ? "," + CsvValueText(st.spectrum[k], digits) : std::string(",");
+    // A step shorter than the table leaves its cell empty.
+    auto addValue = [&](double value) {
+        text += ',';
+        text += CsvValueText(value, digits);
+    };
+    auto addCell = [&](const TrackStep& st, int k) {
+        if (k < st.lineCount)
+            addValue(st.spectrum[k]);
+        else
+            text += ',';
     };
     if (GetGraphAppSettings().csvAxis3D == 0) {
         text += FormatText(",%s\n", Traits().csvXName);
@@ -204,8 +214,9 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
         for (int i : chosen) {
             const TrackStep& st = steps_.steps[i];
             text += FormatText("%.3f", static_cast<double>(st.value));
-            for (int k = 0; k < m; ++k) text += cell(st, k);
-            text += "," + CsvValueText(st.overall, digits) + "\n";
+            for (int k = 0; k < m; ++k) addCell(st, k);
+            addValue(st.overall);
+            text += '\n';
         }
     } else {
         text += FormatText(",%s\n", unit);
@@ -214,11 +225,11 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
         text += "\n";
         for (int k = 0; k < m; ++k) {
             text += FormatText("%g", k * resolution);
-            for (int i : chosen) text += cell(steps_.steps[i], k);
+            for (int i : chosen) addCell(steps_.steps[i], k);
             text += "\n";
         }
         text += "OA";
-        for (int i : chosen) text += "," + CsvValueText(steps_.steps[i].overall, digits);
+        for (int i : chosen) addValue(steps_.steps[i].overall);
         text += "\n";
     }
     return FinishCsv(stream, file, text, path, true);
