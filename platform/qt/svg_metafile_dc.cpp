@@ -416,7 +416,10 @@ private:
                         "\" stroke-linejoin=\"" + (s.round ? "round" : "miter") + "\"";
         if (!s.dashes.empty()) {
             a += " stroke-dasharray=\"";
-            for (std::size_t i = 0; i < s.dashes.size(); ++i) a += (i ? "," : "") + Number(s.dashes[i]);
+            for (std::size_t i = 0; i < s.dashes.size(); ++i) {
+                if (i) a += ',';
+                a += Number(s.dashes[i]);
+            }
             a += "\"";
             if (dashOffset != 0) a += " stroke-dashoffset=\"" + Number(dashOffset) + "\"";
         }
@@ -514,8 +517,16 @@ private:
                 }
                 int end = x;
                 while (end < 8 && ((row >> end) & 1)) ++end;
-                out_ += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(end - x) +
-                        "v1h-" + std::to_string(end - x) + "z";
+                const std::string width = std::to_string(end - x);
+                out_ += 'M';
+                out_ += std::to_string(x);
+                out_ += ' ';
+                out_ += std::to_string(y);
+                out_ += 'h';
+                out_ += width;
+                out_ += "v1h-";
+                out_ += width;
+                out_ += 'z';
                 x = end;
             }
         }

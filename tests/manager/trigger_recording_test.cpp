@@ -605,8 +605,6 @@ TEST_F(TriggerRecordingTest, AcquisitionTimeLimit) {
     }
 }
 
-}  // namespace
-
 TEST_F(TriggerRecordingTest, FullDiskEndsTheRecordWithThePathOfItsFile) {
     Recording rec(dir.path(), kManual);
     rec.SetupTriggers(0, 0);
@@ -646,3 +644,5 @@ TEST_F(TriggerRecordingTest, NumberTakenByAnotherCopyIsRefusedWithThePathOfItsFi
         EXPECT_EQ(mvxtest::ReadBytes(taken), "other") << mode;
     }
 }
+
+}  // namespace
