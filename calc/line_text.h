@@ -16,5 +16,5 @@ std::string FieldText(const char (&field)[N]) {
 template <std::size_t N>
 void SetFieldText(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
-    if (text != nullptr) std::strncpy(field, text, N - 1);
+    if (text != nullptr) std::memcpy(field, text, strnlen(text, N - 1));
 }
