@@ -8,6 +8,7 @@
 #include "data/files/data_file_header.h"
 #include "data/util/channel_id.h"
 #include "graph/core/division_lists.h"
+#include "graph/core/fft_page_items.h"
 #include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
@@ -17,16 +18,11 @@
 
 namespace {
 
-constexpr int kUnitDb = 4;
 constexpr int kWindowExponential = 3;
 constexpr std::intptr_t kSourcePulses = 0;
 constexpr std::intptr_t kSourceHz = 1;
 constexpr std::intptr_t kSourceRpm = 2;
 constexpr std::intptr_t kSourceTacho = 3;
-
-void FillItems(CComboBox& combo, std::initializer_list<DivisionItem> items) {
-    FillDivisionCombo(combo, std::span<const DivisionItem>(items.begin(), items.size()));
-}
 
 void AddItem(CComboBox& combo, const std::string& text, std::intptr_t data) {
     combo.SetItemData(combo.AddString(text), static_cast<DWORD_PTR>(data));
@@ -117,9 +113,9 @@ void CTrackingAnalysisPage::FillEdgeTypes(bool digital) {
     if (!combo) return;
     const int kept = combo->GetCurSel();
     if (digital)
-        FillItems(*combo, {{"立上り", 0}, {"立下り", 1}, {"両方", 2}});
+        FillComboItems(*combo, {{"立上り", 0}, {"立下り", 1}, {"両方", 2}});
     else
-        FillItems(*combo, {{"立上り", 3}, {"立下り", 4}});
+        FillComboItems(*combo, {{"立上り", 3}, {"立下り", 4}});
     combo->SetCurSel(kept >= 0 && kept < combo->GetCount() ? kept : 0);
 }
 
@@ -210,7 +206,7 @@ void CTrackingAnalysisPage::OnAmplitudeChanged() {
     const CComboBox* unit = Combo(kTrackAmplitudeCombo);
     const auto selected = unit ? SelectedOrFirstItemData(*unit, 0) : 0;
     CComboBox* weighting = Combo(kTrackWeightingCombo);
-    if (selected == kUnitDb) {
+    if (selected == kAmplitudeUnitDb) {
         EnableItem(kTrackWeightingCombo, true);
         if (weighting) SelectItemByData(*weighting, 0);
         SetCheck(kTrackRmsCheck, false);
@@ -246,15 +242,15 @@ BOOL CTrackingAnalysisPage::OnInitDialog() {
         c->ResetContent();
         for (int n : {1, 2, 4, 8, 16, 32}) AddItem(*c, std::to_string(n), n);
     }
-    if (CComboBox* c = Combo(kTrackRotationUnitCombo)) FillItems(*c, {{"rpm", 0}, {"Hz", 3}});
+    if (CComboBox* c = Combo(kTrackRotationUnitCombo)) FillComboItems(*c, {{"rpm", 0}, {"Hz", 3}});
     if (CComboBox* c = Combo(kTrackFftLinesCombo)) {
         c->ResetContent();
         for (int n : {25, 50, 100, 200, 400, 800, 1600, 3200, 6400, 12800}) AddItem(*c, std::to_string(n), n);
     }
     if (CComboBox* c = Combo(kTrackWindowCombo)) FillDivisionCombo(*c, FftWindowItems());
     if (CComboBox* c = Combo(kTrackAmplitudeCombo))
-        FillItems(*c, {{"PWR", 0}, {"0-P", 1}, {"P-P", 3}, {"dB", 4}});
-    if (CComboBox* c = Combo(kTrackWeightingCombo)) FillItems(*c, {{"ﾌﾗｯﾄ", 0}, {"A", 1}, {"C", 2}});
+        FillComboItems(*c, {{"PWR", 0}, {"0-P", 1}, {"P-P", 3}, {"dB", 4}});
+    if (CComboBox* c = Combo(kTrackWeightingCombo)) FillComboItems(*c, {{"ﾌﾗｯﾄ", 0}, {"A", 1}, {"C", 2}});
     if (CComboBox* c = Combo(kTrackBitCombo)) {
         c->ResetContent();
         for (int bit = 0; bit < 16; ++bit) AddItem(*c, std::to_string(bit), bit);
@@ -279,12 +275,12 @@ BOOL CTrackingAnalysisPage::OnInitDialog() {
     SetCheck(kTrackRmsCheck, rms);
     EnableItem(kTrackRmsCheck, RmsUnit(r.amplitudeType));
     if (CComboBox* c = Combo(kTrackWeightingCombo)) {
-        if (r.amplitudeType == kUnitDb)
+        if (r.amplitudeType == kAmplitudeUnitDb)
             SelectItemByData(*c, r.weighting);
         else
             c->SetCurSel(-1);
     }
-    EnableItem(kTrackWeightingCombo, r.amplitudeType == kUnitDb);
+    EnableItem(kTrackWeightingCombo, r.amplitudeType == kAmplitudeUnitDb);
     SelectComboByData(r.rotationSource.channel);
     OnRotationChange(true);
     if (CComboBox* c = Combo(kTrackSourceUnitCombo)) SelectItemByData(*c, r.rotationSource.inputKind);

@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "graph/core/division_lists.h"
+#include "graph/core/fft_page_items.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messages.h"
 
 namespace {
 
-constexpr int kUnitDb = 4;
 constexpr double kAmplitudeScale = 10000.0;  // amplitude division item data per record unit
-
-void FillItems(CComboBox& combo, std::initializer_list<DivisionItem> items) {
-    FillDivisionCombo(combo, std::span<const DivisionItem>(items.begin(), items.size()));
-}
 
 bool OneOf(int kind, std::initializer_list<int> kinds) {
     for (int k : kinds)
@@ -69,10 +65,10 @@ void CTrackingDisplayPage::FillDivisions(int divisionId, bool logarithmic, bool 
 void CTrackingDisplayPage::RefreshAmplitudeAxis() {
     CComboBox* scale = Combo(kTrackYScaleCombo);
     if (!scale) return;
-    if (record_->amplitudeType == kUnitDb)
-        FillItems(*scale, {{"ﾘﾆｱ", 0}});
+    if (record_->amplitudeType == kAmplitudeUnitDb)
+        FillComboItems(*scale, {{"ﾘﾆｱ", 0}});
     else
-        FillItems(*scale, {{"ﾘﾆｱ", 0}, {"ﾛｸﾞ", 1}});
+        FillComboItems(*scale, {{"ﾘﾆｱ", 0}, {"ﾛｸﾞ", 1}});
     SelectItemByData(*scale, record_->yAxis.scale);
     const bool log = SelectedScaleIsLog(kTrackYScaleCombo);
     FillDivisions(kTrackYDivCombo, log, true,
@@ -105,7 +101,7 @@ BOOL CTrackingDisplayPage::OnInitDialog() {
     const int group = TrackGroupOf(graphKind_);
     if (CComboBox* x = Combo(kTrackXScaleCombo)) {
         x->ResetContent();
-        if (XScaleOffered()) FillItems(*x, {{"ﾘﾆｱ", 0}, {"ﾛｸﾞ", 1}});
+        if (XScaleOffered()) FillComboItems(*x, {{"ﾘﾆｱ", 0}, {"ﾛｸﾞ", 1}});
     }
     if (CComboBox* z = Combo(kTrackZDivCombo)) {
         const auto list = RotationDivisionList(r.rotationUnit);
