@@ -334,6 +334,21 @@ void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour, CursorM
     dc->Polyline(closed, 4);
 }
 
+void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], bool outlined) {
+    DcScope scope(dc);
+    dc->SetROP2(R2_NOTXORPEN);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    dc->SelectObject(&pen);
+    DrawLine(dc, from.x, from.y, to.x, to.y);
+    if (outlined) {
+        DrawCursorMark(dc, mark, RGB(0, 0, 0));
+        return;
+    }
+    CBrush brush(RGB(0, 0, 0));
+    dc->SelectObject(&brush);
+    dc->Polygon(mark, 3);
+}
+
 bool ArrowKeyTarget(int key, double position, double back, double forward, double* target) {
     if (key != VK_LEFT && key != VK_RIGHT) return false;
     *target = key == VK_LEFT ? position - back : position + forward;

@@ -197,6 +197,11 @@ bool HitsCursor(POINT point, int x, int lineWidth, const RECT& plot, const RECT&
 void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour,
                     CursorMarkFill fill = CursorMarkFill::kClosed);
 
+// The playback position: an inverted black line from `from` to `to` across the plot and its
+// triangle in the marker row, filled and outlined as DrawCursorMark, or filled alone
+// (outlined = false); drawn twice, it is gone.
+void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], bool outlined = true);
+
 // The target of the left or right arrow key for a cursor at `position`: `back` before it or
 // `forward` after it; false for another key.
 bool ArrowKeyTarget(int key, double position, double back, double forward, double* target);
