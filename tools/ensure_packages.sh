@@ -33,6 +33,7 @@ ensure_compiler_cache_size() {
 
 # What every build needs.
 MVX_BUILD_PACKAGES=(g++ cmake ninja-build ccache lld libgtest-dev libgmock-dev libc6-dev
-    qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-translations-l10n fonts-ipafont-gothic clang-format)
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-translations-l10n fonts-ipafont-gothic clang-format
+    python3)
 # What the fuzz targets need on top: clang and its libFuzzer runtime.
 MVX_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
