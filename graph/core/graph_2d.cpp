@@ -118,27 +118,13 @@ void CGraph2D::DrawPlotFrame(CDC* dc) {
     DrawOutline(dc, *GetPlotRect(&plot));
 }
 
-void CGraph2D::DrawSelectionFrameAt(CDC* dc, const RECT& rect) {
-    selectionFrame_ = rect;
-    DrawFrameAround(dc, rect, RGB(255, 0, 0));
-}
-
 void CGraph2D::DrawSelectionFrame(CDC* dc) {
     RECT plot;
-    DrawSelectionFrameAt(dc, *GetPlotRect(&plot));
+    selectionFrame_.Draw(dc, *GetPlotRect(&plot));
 }
 
 void CGraph2D::EraseSelectionFrame(CDC* dc) {
-    if (selectionFrame_.right == 0 && selectionFrame_.bottom == 0) return;
-    DrawFrameAround(dc, selectionFrame_, GetSysColor(COLOR_WINDOW));
-    selectionFrame_ = RECT{};
-}
-
-void CGraph2D::RefreshSelectionFrame(CDC* dc) {
-    if (selectionFrame_.right <= selectionFrame_.left) return;
-    const RECT frame = selectionFrame_;
-    EraseSelectionFrame(dc);
-    DrawSelectionFrameAt(dc, frame);
+    selectionFrame_.Erase(dc);
 }
 
 void CGraph2D::DrawDemoMark(CDC* dc) {

@@ -1,6 +1,9 @@
 // The base of the graphs shown as panes of a multi view (T-Y, X-Y, spectrum, cross-channel and
 // tracking 2D graphs). A pane keeps the whole view's rectangle and derives its own part from
 // its multi view's pane layout and its position. The multi view owns it. User-interface thread.
+// graph_2d.cpp: geometry, frames, the range bar's place and the redraw; graph_2d_cells.cpp: the
+// cells around the plot (labels, spins, combos, marker row, information panel, title). The selection
+// frame is a component of its own (CSelectionFrame).
 //
 // The passes of a draw, through the plot kit of graph/core where it has a piece:
 //   1. the plot's background and grid;
@@ -21,6 +24,7 @@
 #include <cstdint>
 
 #include "graph/core/display_notice.h"
+#include "graph/core/selection_frame.h"
 #include "graph/core/view_record.h"
 #include "platform/file.h"
 #include "platform/win_types.h"
@@ -63,14 +67,10 @@ public:
     virtual void DrawPaneFrame(CDC* dc);
     virtual void DrawBox(CDC* dc, const RECT& rect);
     virtual void DrawPlotFrame(CDC* dc);
-    // The red selection frame around the rectangle (or the plot), remembered for erasing.
-    virtual void DrawSelectionFrameAt(CDC* dc, const RECT& rect);
+    // The red selection frame around the plot, remembered for erasing.
     virtual void DrawSelectionFrame(CDC* dc);
     // Draws the remembered frame in the window colour and forgets it; nothing when none is shown.
     virtual void EraseSelectionFrame(CDC* dc);
-    // Erases a shown selection frame and draws it again: after a redraw of the pane alone, whose
-    // scales and fills paint over its edges. Nothing when none is shown.
-    void RefreshSelectionFrame(CDC* dc);
     virtual void SetTimePosition(double time) {}
     // What the frame's time slider follows (ms): the time the graph shows and how far one of its
     // steps moves; 0 and 1.0 for a graph without them.
@@ -125,7 +125,7 @@ protected:
     RECT rect_{};
     SIZE charSize_{6, 12};
     int id_ = 0;
-    RECT selectionFrame_{};
+    CSelectionFrame selectionFrame_;
     GraphErrorRecord error_;
 };
 

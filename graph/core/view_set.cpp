@@ -39,23 +39,22 @@ void CopyViewRecords(CViewGraph* copy, CViewGraph* source, std::size_t size) {
 
 }  // namespace
 
-CViewSet::CViewSet() {
-    viewRecords_ = {
-        DefaultRecord("ﾒｲﾝTY", kViewMainTy, 0, 0x63),
-        DefaultRecord("ﾊﾞｰｸﾞﾗﾌ", kViewBarGraph, 0, 0x63),
-        DefaultRecord("FFT-3D", kViewFft3D, 0, 0x63),
-        DefaultRecord(DefaultTrackViewName(kViewCrTrack3D), kViewCrTrack3D, 0, 0x63),
-        DefaultRecord(DefaultTrackViewName(kViewCbTrack3D), kViewCbTrack3D, 0, 0x63),
-        DefaultRecord(DefaultTrackViewName(kViewFreqTrack3D), kViewFreqTrack3D, 0, 0x63),
-        DefaultRecord("ﾏﾙﾁ", kViewMulti, 3, 0x43),
-    };
-}
+CViewSet::CViewSet()
+    : viewRecords_({
+          DefaultRecord("ﾒｲﾝTY", kViewMainTy, 0, 0x63),
+          DefaultRecord("ﾊﾞｰｸﾞﾗﾌ", kViewBarGraph, 0, 0x63),
+          DefaultRecord("FFT-3D", kViewFft3D, 0, 0x63),
+          DefaultRecord(DefaultTrackViewName(kViewCrTrack3D), kViewCrTrack3D, 0, 0x63),
+          DefaultRecord(DefaultTrackViewName(kViewCbTrack3D), kViewCbTrack3D, 0, 0x63),
+          DefaultRecord(DefaultTrackViewName(kViewFreqTrack3D), kViewFreqTrack3D, 0, 0x63),
+          DefaultRecord("ﾏﾙﾁ", kViewMulti, 3, 0x43),
+      }) {}
 
 CViewSet::~CViewSet() {
     DeleteAllViews();
     graphKinds_.Clear();
     viewKinds_.Clear();
-    viewRecords_.clear();
+    viewRecords_.Clear();
 }
 
 void CViewSet::DeleteAllViews() {
@@ -225,7 +224,7 @@ int CViewSet::FindView(int viewType, const char* name, BYTE mask) {
 
 void CViewSet::CreateDefaultViews() {
     DeleteAllViews();
-    for (const ViewRecord& record : viewRecords_) {
+    for (const ViewRecord& record : viewRecords_.entries()) {
         std::unique_ptr<CViewGraph> view = CreateViewGraph(viewKinds_, record.viewType, record.name,
                                                            record.paneLayout, record.flags, hostView_);
         if (!view) continue;
@@ -379,38 +378,6 @@ int CViewSet::RemoveGraphKind(int index) {
     if (graphKinds_.Remove(index) != 0) return -1;
     for (CMultiView* multi : MultiViews()) multi->RemoveGraphKind(index);
     return 0;
-}
-
-int CViewSet::AddViewRecord(const ViewRecord& record) {
-    if (FindViewRecordIndexByType(record.viewType) >= 0) return -1;
-    viewRecords_.push_back(record);
-    return 0;
-}
-
-void CViewSet::SetViewRecords(const std::vector<ViewRecord>& records) {
-    if (&records == &viewRecords_) return;
-    viewRecords_ = records;
-}
-
-int CViewSet::RemoveViewRecord(int index) {
-    if (index < 0 || index >= GetViewRecordCount()) return -1;
-    viewRecords_.erase(viewRecords_.begin() + index);
-    return 0;
-}
-
-int CViewSet::FindViewRecordIndexByType(int viewType) {
-    for (int i = 0; i < GetViewRecordCount(); ++i) {
-        if (viewRecords_[i].viewType == viewType) return i;
-    }
-    return -1;
-}
-
-const ViewRecord* CViewSet::FindViewRecordByType(int viewType) {
-    return GetViewRecord(FindViewRecordIndexByType(viewType));
-}
-
-const ViewRecord* CViewSet::GetViewRecord(int index) {
-    return index < 0 || index >= GetViewRecordCount() ? nullptr : &viewRecords_[index];
 }
 
 void CViewSet::SetDefaultPaneType(int analysisType) {

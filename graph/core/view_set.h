@@ -1,8 +1,9 @@
 // The views (pages) of one workspace and the single entry point through which the frame and the
 // host view reach the graphs: drawing, messages, display notices, rectangles, character cells
 // and monitoring go to the current view or to every view. It keeps the view definitions from
-// which the default views are built and the registries of extra graph kinds, and it reads and
-// writes the views section behind the condition part of the condition and template files.
+// which the default views are built (CViewRecordList) and the registries of extra graph and view
+// kinds, and it reads and writes the views section behind the condition part of the condition and
+// template files.
 // Owns its views; the host view is not owned. User-interface thread only; it locks nothing.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "graph/core/graph_kinds.h"
 #include "graph/core/view_graph.h"
 #include "graph/core/view_record.h"
+#include "graph/core/view_record_list.h"
 #include "manager/view_set_link.h"
 
 class CMultiView;
@@ -79,23 +81,10 @@ public:
     virtual int FindGraphKindIndex(int id) { return graphKinds_.FindIndex(id); }
     virtual const GraphKindEntry* FindGraphKind(int id) { return graphKinds_.Find(id); }
     virtual const GraphKindEntry* GetGraphKind(int index) { return graphKinds_.Get(index); }
-    virtual void ClearViewKinds() { viewKinds_.Clear(); }
-    virtual int AddViewKind(const ViewKindEntry& entry) { return viewKinds_.Add(entry); }
-    virtual int RemoveViewKind(int index) { return viewKinds_.Remove(index); }
-    virtual int GetViewKindCount() { return viewKinds_.Count(); }
-    virtual int FindViewKindIndex(int id) { return viewKinds_.FindIndex(id); }
-    virtual const ViewKindEntry* FindViewKind(int id) { return viewKinds_.Find(id); }
-    virtual const ViewKindEntry* GetViewKind(int index) { return viewKinds_.Get(index); }
-
-    virtual void ClearViewRecords() { viewRecords_.clear(); }
-    // -1 when a record of the same view type exists.
-    virtual int AddViewRecord(const ViewRecord& record);
-    virtual void SetViewRecords(const std::vector<ViewRecord>& records);
-    virtual int RemoveViewRecord(int index);
-    virtual int GetViewRecordCount() { return static_cast<int>(viewRecords_.size()); }
-    virtual int FindViewRecordIndexByType(int viewType);
-    virtual const ViewRecord* FindViewRecordByType(int viewType);
-    virtual const ViewRecord* GetViewRecord(int index);
+    // The view kinds a view is built from beside the families' (CreateViewGraph).
+    ViewKindRegistry& GetViewKinds() { return viewKinds_; }
+    // The records the default views are built from.
+    CViewRecordList& GetViewRecords() { return viewRecords_; }
     virtual void SetDefaultPaneType(int analysisType);
 
     CWnd* GetHostView() const { return hostView_; }
@@ -121,6 +110,6 @@ private:
     int idCounter_ = 0;
     GraphKindRegistry graphKinds_;
     ViewKindRegistry viewKinds_;
-    std::vector<ViewRecord> viewRecords_;
+    CViewRecordList viewRecords_;
     int defaultPaneType_ = 5;
 };

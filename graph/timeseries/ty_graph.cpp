@@ -93,7 +93,7 @@ std::span<BYTE> CTyGraph::GetSettingsRecord() {
 
 // The remembered selection frame goes first, the pane and plot frames come last.
 void CTyGraph::Draw(CDC* dc, int live) {
-    if (selectionFrame_.right > selectionFrame_.left) EraseSelectionFrame(dc);
+    if (selectionFrame_.IsShown()) EraseSelectionFrame(dc);
     engine_.Draw(dc, live);
     engine_.readout().DrawKindLabel(dc);
     CGraph2D::Draw(dc, live);
@@ -130,7 +130,7 @@ bool CTyGraph::HandlePaneNotice(const DisplayNotice& notice) {
         case kNoticeParametersChanged:
         case kNoticeDisplayChanged:
             engine_.HandleNotice(notice);
-            engine_.WithHostDc([&](CDC* dc) { RefreshSelectionFrame(dc); });
+            engine_.WithHostDc([&](CDC* dc) { selectionFrame_.Refresh(dc); });
             return true;
         case kNoticeFftFrame:
         case kNoticeFftWindow:

@@ -177,7 +177,7 @@ void CXyGraph::Draw(CDC* dc, int live) {
     if (!screen) DrawPairTitle(dc);
     CGraph2D::Draw(dc, live);
     // The scales border the plot: a redraw of this pane alone paints over the frame's edges.
-    if (screen) RefreshSelectionFrame(dc);
+    if (screen) selectionFrame_.Refresh(dc);
 }
 
 void CXyGraph::DrawMarkers(CDC* dc, int flag) {

@@ -255,7 +255,7 @@ TEST_F(CalcDialogsFrame, NewFunctionLinesProposeTheFirstVirtualChannelNotYetTake
         {kIntegralDlgId, kIntegralResult.combo}, {kRpmConvDlgId, kRpmResult.combo},
         {kTimeAvgDlgId, kTimeAvgResult.combo},   {kResFreqDlgId, kResFreqResult.combo}};
     for (const auto& [dialog, combo] : results) {
-        dialogs.On(dialog, [&shown, combo](CDialog& d) {
+        dialogs.On(dialog, [&shown, combo = combo](CDialog& d) {
             shown.push_back(d.GetWindowText() + " " + d.GetDlgItemText(combo));
             plat::PressDialogButton(d, IDCANCEL);
         });

@@ -46,12 +46,12 @@ TEST_F(CrossChannelFrameTest, PanesOfARecordArePrintedCopiedAndRestoredWithTheir
         RECT plot;
         autoPane->GetPlotRect(&plot);
         const int x0 = (plot.left + plot.right) / 2;  // cursor 1 at lag 0
-        auto mouse = [&](UINT code, int x) {
+        auto mouse = [&, pane = autoPane](UINT code, int x) {
             DisplayNotice n;
             n.code = code;
             n.lParam = static_cast<LPARAM>((static_cast<std::uint32_t>(plot.top + 30) << 16) |
                                            static_cast<std::uint16_t>(x));
-            autoPane->OnMessage(n);
+            pane->OnMessage(n);
         };
         mouse(kMouseLeftDown, x0);
         mouse(kMouseMove, x0 + (plot.right - plot.left) / 5);

@@ -19,7 +19,7 @@ CMultiView* MultiAt(CViewSet& set, int index) {
 
 TEST(ViewSet, DefaultViewsInTableOrder) {
     CViewSet set;
-    EXPECT_EQ(set.GetViewRecordCount(), 7);
+    EXPECT_EQ(set.GetViewRecords().Count(), 7);
     EXPECT_EQ(set.GetViewCount(), 0);
     EXPECT_EQ(set.GetCurrentView(), nullptr);
 
@@ -211,13 +211,14 @@ TEST(ViewSet, KindRegistriesReachEveryMultiView) {
     set.ClearGraphKinds();
     EXPECT_EQ(MultiAt(set, 6)->GetGraphKinds().Count(), 0);
 
-    EXPECT_EQ(set.AddViewRecord(MakeViewRecord("again", kViewMainTy, 0, 0)), -1);
-    EXPECT_EQ(set.AddViewRecord(MakeViewRecord("new", 9, 0, 0)), 0);
-    EXPECT_EQ(set.FindViewRecordIndexByType(9), 7);
-    EXPECT_EQ(set.RemoveViewRecord(8), -1);
+    CViewRecordList& viewRecords = set.GetViewRecords();
+    EXPECT_EQ(viewRecords.Add(MakeViewRecord("again", kViewMainTy, 0, 0)), -1);
+    EXPECT_EQ(viewRecords.Add(MakeViewRecord("new", 9, 0, 0)), 0);
+    EXPECT_EQ(viewRecords.FindIndexByType(9), 7);
+    EXPECT_EQ(viewRecords.Remove(8), -1);
     std::vector<ViewRecord> records{MakeViewRecord("only", kViewBarGraph, 0, 0)};
-    set.SetViewRecords(records);
-    EXPECT_EQ(set.GetViewRecordCount(), 1);
+    viewRecords.Set(records);
+    EXPECT_EQ(viewRecords.Count(), 1);
 }
 
 // A view that counts what reaches it.

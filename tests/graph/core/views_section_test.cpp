@@ -228,7 +228,7 @@ TEST(ViewsSection, ConditionFilesKeepTheirViews) {
 
     // A view whose settings cannot be written fails the save, and no file is left half-written.
     mvxtest::TempDir other;
-    ASSERT_EQ(views.AddViewKind(ViewKindEntry{20, "failing", CreateFailingView, nullptr}), 0);
+    ASSERT_EQ(views.GetViewKinds().Add(ViewKindEntry{20, "failing", CreateFailingView, nullptr}), 0);
     views.AddView(std::unique_ptr<CViewGraph>(CreateFailingView("bad", 0, nullptr)));
     CLxDataManager writer;
     writer.SetViewSet(&views);
