@@ -1,5 +1,5 @@
-// The colour-contour pane's CSV files: its pick-up list and its spectrum matrix over the whole
-// record or the marked time range, under the default name with the kind word "FFT-Contour".
+#include "graph/spectrum/contour_export.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,37 +16,32 @@ constexpr std::size_t kNameBufferBytes = 259;
 
 }  // namespace
 
-int CFftContourGraph::WritePickupCsv(const char* path, double t0, double t1) {
-    return WriteShortTimePickupCsv(path, settings_, list_, ShortTimeCsvRange{t0, t1}, &error_);
+int CContourExport::WritePickupCsv(const char* path, double t0, double t1) {
+    return WriteShortTimePickupCsv(path, pane_.settings(), pane_.spectra(), ShortTimeCsvRange{t0, t1},
+                                   pane_.GetError());
 }
 
-int CFftContourGraph::WriteMatrixCsv(const char* path, double t0, double t1) {
-    return WriteShortTimeMatrixCsv(path, settings_, list_, ShortTimeCsvRange{t0, t1}, &error_);
+int CContourExport::WriteMatrixCsv(const char* path, double t0, double t1) {
+    return WriteShortTimeMatrixCsv(path, pane_.settings(), pane_.spectra(), ShortTimeCsvRange{t0, t1},
+                                   pane_.GetError());
 }
 
-char* CFftContourGraph::BuildCsvFileName(char* out, int code) {
-    const std::string name = SpectrumCsvFileName(kContourKindWord, settings_.analysis.channel, code);
+char* CContourExport::BuildCsvFileName(char* out, int code) {
+    const std::string name = SpectrumCsvFileName(kContourKindWord, pane_.settings().analysis.channel, code);
     const std::size_t n = std::min(name.size(), kNameBufferBytes);
     name.copy(out, n);
     out[n] = '\0';
     return out;
 }
 
-intptr_t CFftContourGraph::ExportCsv(const DisplayNotice& notice, bool matrix, bool range, bool recalculate) {
-    if (recalculate) {
-        Recalculate();
-        computed_ = 1;
-    }
-    ClearError();
-    const char* path = reinterpret_cast<const char*>(notice.wParam);
-    if (path) {
-        CDataManager* dm = GetGraphDataManager();
-        const double t0 = range ? static_cast<double>(settings_.rangeStart) : 0.0;
-        const double t1 = range ? static_cast<double>(settings_.rangeEnd) : (dm ? dm->GetDataLength() : 0.0);
-        if (matrix)
-            WriteMatrixCsv(path, t0, t1);
-        else
-            WritePickupCsv(path, t0, t1);
-    }
-    return reinterpret_cast<intptr_t>(GetError());
+void CContourExport::Write(const char* path, bool matrix, bool range) {
+    if (!path) return;
+    const SpectrumGraphSettings& s = pane_.settings();
+    CDataManager* dm = GetGraphDataManager();
+    const double t0 = range ? static_cast<double>(s.rangeStart) : 0.0;
+    const double t1 = range ? static_cast<double>(s.rangeEnd) : (dm ? dm->GetDataLength() : 0.0);
+    if (matrix)
+        WriteMatrixCsv(path, t0, t1);
+    else
+        WritePickupCsv(path, t0, t1);
 }

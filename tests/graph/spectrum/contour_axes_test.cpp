@@ -78,12 +78,12 @@ TEST(ContourAxesTest, AutoScaleFitsTheThreeAxesToTheSpectra) {
             lo = std::min<double>(lo, f.values[k]);
             hi = std::max<double>(hi, f.values[k]);
         }
-    g.AutoScale();
+    g.axes().AutoScale();
     ExpectAxis(g.settings().timeAxis, Axis{0, 0.0, 8000.0, 800.0}, "time");
     ExpectAxis(g.settings().freqAxis, Axis{0, 0.0, 1000.0, 100.0}, "linear frequency");
     g.settings().freqAxis.scale = 1;
     g.settings().ampAxis.scale = 1;
-    g.AutoScale();
+    g.axes().AutoScale();
     // From 1e-7 Hz the span is more decades than the six of the list.
     ExpectAxis(g.settings().freqAxis, Axis{1, 0.01, 10000.0, 6.0}, "log frequency");
     const int upper = static_cast<int>(std::floor(std::log10(hi))) + 1;
@@ -95,7 +95,7 @@ TEST(ContourAxesTest, AutoScaleFitsTheThreeAxesToTheSpectra) {
     Contour empty;
     empty.settings().analysis.channel = spectrumtest::kMissing;
     empty.Recalculate();
-    empty.AutoScale();
+    empty.axes().AutoScale();
     ExpectAxis(empty.settings().timeAxis, Axis{0, 0.0, 5000.0, 500.0}, "empty time");
     ExpectAxis(empty.settings().freqAxis, Axis{0, 0.0, 1000.0, 100.0}, "empty frequency");
     ExpectAxis(empty.settings().ampAxis, Axis{0, 0.0, 0.1, 0.01}, "empty level");
@@ -180,7 +180,7 @@ TEST(ContourAxesTest, RectangleZoomZoomBackAndZoomAtAPoint) {
     RECT plot;
     g.GetPlotRect(&plot);
     // Entirely outside the plot: -1, and nothing to go back to.
-    EXPECT_EQ(g.ZoomToRect(RECT{0, 0, plot.left - 5, 10}), -1);
+    EXPECT_EQ(g.axes().ZoomToRect(RECT{0, 0, plot.left - 5, 10}), -1);
     EXPECT_EQ(g.HandleNotice(DisplayNotice{nullptr, kNoticeZoomQuery, 0}), 0);
 
     // The left half of the time axis and the lower half of the frequency axis.
@@ -279,7 +279,7 @@ TEST(ContourLabelsTest, ReadoutsOfMarkersDeltaAndThePickupsThatFit) {
     EXPECT_TRUE(Has(Texts(dc), marker));
     EXPECT_FALSE(Has(Texts(dc), "⊿T"));
     CRecordingDC live;
-    g.DrawReadouts(&live, 1);
+    g.cells().DrawReadouts(&live, 1);
     EXPECT_TRUE(live.calls().empty());
 }
 
@@ -296,7 +296,7 @@ TEST(ContourLabelsTest, InformationPanelAndTheAcMark) {
     std::strcpy(info->name, chan.c_str());
     std::strcpy(info->unit, "m/s2");
     g.settings().acOff = 0;
-    auto texts = g.InfoTexts();
+    auto texts = g.cells().InfoTexts();
     ASSERT_EQ(texts.size(), 7u);
     EXPECT_EQ(texts[0], (name + " " + chan).substr(0, 17) + "(AC");
     const std::vector<std::string> rest = {"m/s2    ", "1kHz    ", "1/25    ",
@@ -305,15 +305,15 @@ TEST(ContourLabelsTest, InformationPanelAndTheAcMark) {
     g.settings().analysis.window = 3;
     g.settings().analysis.unit = 4;
     g.settings().analysis.weighting = 2;
-    texts = g.InfoTexts();
+    texts = g.cells().InfoTexts();
     EXPECT_EQ(texts[4], "exp 100%");
     EXPECT_EQ(texts[5], "dB(C)   ");
     // While monitoring the mark is never shown.
     fx.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
-    texts = g.InfoTexts();
+    texts = g.cells().InfoTexts();
     EXPECT_EQ(texts[0].find("(AC"), std::string::npos);
     g.settings().analysis.channel = spectrumtest::kMissing;
-    EXPECT_TRUE(g.InfoTexts().empty());
+    EXPECT_TRUE(g.cells().InfoTexts().empty());
 }
 
 TEST(ContourLabelsTest, ColourBarRowsRunFromTheStartColourAtTheBottom) {
@@ -350,7 +350,7 @@ TEST(ContourLabelsTest, LogarithmicGridHasNoLineAtTheStart) {
     RECT plot;
     g.GetPlotRect(&plot);
     CRecordingDC dc;
-    g.DrawGrid(&dc);
+    g.cells().DrawGrid(&dc);
     std::vector<int> ys;
     for (const auto& c : dc.calls())
         if (c.op == "Polyline") ys.push_back(c.points[0].y);

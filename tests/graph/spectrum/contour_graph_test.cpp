@@ -207,14 +207,14 @@ TEST(ContourSpectraTest, FrameAndLineSearches) {
     ASSERT_EQ(g.spectra().DisplayFrames().size(), 3u);
     for (auto [t, index] : {std::pair{0.0, 0}, {5.0, 1}, {10.0, 1}, {25.0, 2}, {-3.0, 0}})
         EXPECT_EQ(g.FindFrameIndex(t), index) << t;
-    EXPECT_EQ(g.FindLineIndex(10.0, 3), -1);
+    EXPECT_EQ(g.frames().FindLine(10.0, 3), -1);
 
     Fixture slow(400, 160.0);  // 2.5 Hz a line
     CountingContour h;
     h.Recalculate();
     ASSERT_FALSE(h.spectra().DisplayFrames().empty());
     for (auto [f, line] : {std::pair{6.0, 2}, {7.5, 3}, {-1.0, 0}, {1e6, 25}})
-        EXPECT_EQ(h.FindLineIndex(f, 0), line) << f;
+        EXPECT_EQ(h.frames().FindLine(f, 0), line) << f;
 }
 
 TEST(ContourSpectraTest, WeightedDecibelOverallIsSummedFromTheWeightedLines) {
@@ -318,7 +318,7 @@ TEST(ContourPictureTest, ABusyPaneOrOneWithoutSpectraPaintsNothingInThePlot) {
         if (busy) {
             ASSERT_FALSE(g.spectra().DisplayFrames().empty());
             image.GetDC()->FillSolidRect(RECT{0, 0, 900, 400}, RGB(1, 2, 3));
-            g.SetBusy(true);
+            g.frames().SetBusy(true);
             g.Draw(image.GetDC(), 0);
         }
         RECT plot;

@@ -113,7 +113,7 @@ TEST(ContourMarkersTest, EveryInvertedFigureDrawnTwiceLeavesThePicture) {
     s.pickup[1].position = 900.0;  // above the axis: a label
     f.Show();
     ASSERT_EQ(f.pane.markerLabelsBefore().size(), 1u);
-    ASSERT_EQ(f.pane.pickupLabelsAbove().size(), 1u);
+    ASSERT_EQ(f.pane.pickups().cursors().rightTabs().size(), 1u);
     const auto before = f.Picture();
     CDC* dc = f.host.GetDC();
     f.pane.DrawMarkers(dc, 0);  // flags, lines, labels, bar, pick-ups: erased
@@ -125,11 +125,11 @@ TEST(ContourMarkersTest, EveryInvertedFigureDrawnTwiceLeavesThePicture) {
     EXPECT_NE(erased->GetPixel(x, f.Plot().top + 40), before->GetPixel(x, f.Plot().top + 40));
     dc = f.host.GetDC();
     f.pane.DrawMarkers(dc, 0);
-    f.pane.DrawPlaybackCursor(dc, 2000.0);
+    f.pane.playback().DrawCursor(dc, 2000.0);
     f.host.ReleaseDC(dc);
     EXPECT_GT(f.Picture()->CountDifferentPixels(*before, 0), 0);
     dc = f.host.GetDC();
-    f.pane.DrawPlaybackCursor(dc, 2000.0);
+    f.pane.playback().DrawCursor(dc, 2000.0);
     f.host.ReleaseDC(dc);
     EXPECT_EQ(f.Picture()->CountDifferentPixels(*before, 0), 0);
 
@@ -155,29 +155,29 @@ TEST(ContourMarkersTest, LabelsForMarkersAndPickupsOffTheirAxesOrOnTheirEnds) {
     f.Show();
     const RECT row = f.pane.layout().markerRow, column = f.pane.layout().pickupColumn;
     ASSERT_EQ(f.pane.markerLabelsBefore().size(), 1u);
-    ASSERT_EQ(f.pane.markerLabelsAfter().size(), 1u);
+    ASSERT_EQ(f.pane.markers().cursors().rightTabs().size(), 1u);
     const OffscaleTab& start = f.pane.markerLabelsBefore()[0];
     EXPECT_EQ(start.cursor, 0);
     EXPECT_EQ(start.atEdge, 1);
     EXPECT_EQ(start.rect.left, row.left);
     EXPECT_EQ(start.rect.right, row.left + 16);
-    EXPECT_EQ(f.pane.markerLabelsAfter()[0].atEdge, 0);
-    EXPECT_EQ(f.pane.markerLabelsAfter()[0].rect.right, row.right);
+    EXPECT_EQ(f.pane.markers().cursors().rightTabs()[0].atEdge, 0);
+    EXPECT_EQ(f.pane.markers().cursors().rightTabs()[0].rect.right, row.right);
     // Pick-ups below (or on the start) stack up from the column's bottom, in pick-up order.
-    ASSERT_EQ(f.pane.pickupLabelsBelow().size(), 2u);
-    EXPECT_EQ(f.pane.pickupLabelsBelow()[0].cursor, 2);
-    EXPECT_EQ(f.pane.pickupLabelsBelow()[0].rect.bottom, column.bottom);
-    EXPECT_EQ(f.pane.pickupLabelsBelow()[1].cursor, 5);
-    EXPECT_EQ(f.pane.pickupLabelsBelow()[1].rect.bottom, column.bottom - 16);
-    ASSERT_EQ(f.pane.pickupLabelsAbove().size(), 1u);
-    EXPECT_EQ(f.pane.pickupLabelsAbove()[0].atEdge, 1);
-    EXPECT_EQ(f.pane.pickupLabelsAbove()[0].rect.top, column.top);
+    ASSERT_EQ(f.pane.pickups().cursors().leftTabs().size(), 2u);
+    EXPECT_EQ(f.pane.pickups().cursors().leftTabs()[0].cursor, 2);
+    EXPECT_EQ(f.pane.pickups().cursors().leftTabs()[0].rect.bottom, column.bottom);
+    EXPECT_EQ(f.pane.pickups().cursors().leftTabs()[1].cursor, 5);
+    EXPECT_EQ(f.pane.pickups().cursors().leftTabs()[1].rect.bottom, column.bottom - 16);
+    ASSERT_EQ(f.pane.pickups().cursors().rightTabs().size(), 1u);
+    EXPECT_EQ(f.pane.pickups().cursors().rightTabs()[0].atEdge, 1);
+    EXPECT_EQ(f.pane.pickups().cursors().rightTabs()[0].rect.top, column.top);
 
     // The marker on the axis start is grabbed at its label and dragged into the map.
     const POINT label{start.rect.left + 4, start.rect.top + 4};
     f.pane.OnMessage(Mouse(kMouseLeftDown, label));
     EXPECT_TRUE(f.pane.IsDragging());
-    EXPECT_EQ(f.pane.keyMarker(), 0);
+    EXPECT_EQ(f.pane.markers().cursors().keyCursor(), 0);
     f.pane.OnMessage(Mouse(kMouseMove, POINT{f.pane.TimeToPixel(1000.0), 100}));
     EXPECT_TRUE(f.pane.markerLabelsBefore().empty());
     EXPECT_GE(f.Marker(0), 1000.0 - 32.0);
@@ -211,7 +211,7 @@ TEST(ContourMarkersTest, DragsSnapToFramesAndAreAnnounced) {
         EXPECT_EQ(f.Sent(), kRangeMoved);
         // The bar follows the markers; the sync names the range marker alone.
         EXPECT_DOUBLE_EQ(double{f.pane.settings().rangeEnd}, c.expected);
-        const CursorSyncRecord& sync = f.pane.markerSync();
+        const CursorSyncRecord& sync = f.pane.markers().cursors().syncRecord();
         EXPECT_EQ(sync.valid, 0);
         EXPECT_EQ(sync.count, 1);
         EXPECT_EQ(sync.index[0], 1);
@@ -299,8 +299,8 @@ TEST(ContourMarkersTest, KeysStepMarkersByFrameAndPickupsByLine) {
     // The pick-up's keys: up from 998.75 to the line at or below 1001.25; down one line.
     const POINT pickup{f.pane.layout().pickupColumn.left + 4, f.pane.FrequencyToPixel(998.75)};
     f.pane.OnMessage(Mouse(kMouseLeftDown, pickup));
-    EXPECT_EQ(f.pane.keyMarker(), -1);
-    EXPECT_EQ(f.pane.keyPickup(), 3);
+    EXPECT_EQ(f.pane.markers().cursors().keyCursor(), -1);
+    EXPECT_EQ(f.pane.pickups().cursors().keyCursor(), 3);
     f.pane.OnMessage(Mouse(kMouseLeftUp, pickup));
     struct Line {
         UINT key;
@@ -327,7 +327,7 @@ TEST(ContourMarkersTest, ADraggedPickupIsNotSnapped) {
     ASSERT_TRUE(f.pane.IsDragging());
     const int y = f.pane.FrequencyToPixel(123.0);
     f.pane.OnMessage(Mouse(kMouseMove, POINT{x, y}));
-    EXPECT_DOUBLE_EQ(double{f.pane.settings().pickup[0].position}, f.pane.PixelToFrequency(y));
+    EXPECT_DOUBLE_EQ(double{f.pane.settings().pickup[0].position}, f.pane.axes().PixelToFrequency(y));
     EXPECT_TRUE(f.Sent().empty());
 }
 
@@ -346,11 +346,11 @@ TEST(ContourTimeBarTest, PartsAndTheirDrags) {
     struct Hit {
         int x, part;
     } hits[] = {{xa, 0}, {xa - 8, 0}, {xb + 7, 1}, {(xa + xb) / 2 + 1, 2}, {xb + 8, -1}, {xa - 9, -1}};
-    for (const Hit& h : hits) EXPECT_EQ(f.pane.HitTestTimeBar(POINT{h.x, y}), h.part) << h.x;
+    for (const Hit& h : hits) EXPECT_EQ(f.pane.timeBar().HitTest(POINT{h.x, y}), h.part) << h.x;
     // A narrow bar: the start edge wins.
     s.rangeMarker.position = f.FrameTime(31);
     f.Show();
-    EXPECT_EQ(f.pane.HitTestTimeBar(POINT{f.pane.TimeToPixel(f.FrameTime(31)), y}), 0);
+    EXPECT_EQ(f.pane.timeBar().HitTest(POINT{f.pane.TimeToPixel(f.FrameTime(31)), y}), 0);
 
     // The whole bar keeps its width, and shortens at the data end.
     s.rangeMarker.position = f.FrameTime(40);
@@ -363,7 +363,7 @@ TEST(ContourTimeBarTest, PartsAndTheirDrags) {
     EXPECT_EQ(double{s.rangeStart}, f.Marker(0));
     // The whole bar names no frame for the T-Y panes, only the range and both markers.
     EXPECT_EQ(f.Sent(), kRangeMoved);
-    EXPECT_EQ(f.pane.markerSync().count, 2);
+    EXPECT_EQ(f.pane.markers().cursors().syncRecord().count, 2);
     f.pane.OnMessage(Mouse(kMouseMove, POINT{f.Plot().right - 1, y}));
     EXPECT_DOUBLE_EQ(f.Marker(1), f.FrameTime(f.Frames() - 1));
     EXPECT_LT(f.Marker(1) - f.Marker(0), width);
@@ -372,7 +372,7 @@ TEST(ContourTimeBarTest, PartsAndTheirDrags) {
     // Notice 18 hides the bar: nothing is hit.
     f.pane.HandleNotice(Notice(kNoticeRangeBarToggle));
     EXPECT_EQ(std::int32_t{s.timeBarOff}, 1);
-    EXPECT_EQ(f.pane.HitTestTimeBar(POINT{xa, y}), -1);
+    EXPECT_EQ(f.pane.timeBar().HitTest(POINT{xa, y}), -1);
 }
 
 TEST(ContourSyncTest, OtherPanesMarkersMoveTheNamedMarkersToTheirFrames) {

@@ -12,6 +12,7 @@
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
 #include "graph/core/cursor_sample.h"
+#include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/level_colours.h"
@@ -27,6 +28,13 @@
 
 namespace {
 
+// The pane's character cell.
+SIZE CellSize(CGraph2D& pane) {
+    SIZE cell{};
+    pane.GetCharSize(&cell);
+    return cell;
+}
+
 int Trunc(double v) {
     return static_cast<int>(std::trunc(v));
 }
@@ -41,7 +49,7 @@ bool LogAxisDrawable(const SpectrumAxis& a) {
 // screen, the window colour behind the text; the DC is restored by its owner.
 class TextScope {
 public:
-    TextScope(CDC* dc, int height) : dc_(dc), saved_(dc->SaveDC()) {
+    TextScope(CDC* dc, int height) : scope_(dc) {
         LOGFONT f;
         f.lfHeight = height;
         f.lfCharSet = DEFAULT_CHARSET;
@@ -51,14 +59,11 @@ public:
         dc->SelectObject(&font_);
         if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
     }
-    ~TextScope() { dc_->RestoreDC(saved_); }
-    TextScope(const TextScope&) = delete;
-    TextScope& operator=(const TextScope&) = delete;
 
 private:
-    CDC* dc_;
-    int saved_;
+    // The font outlives the scope that deselects it.
     CFont font_;
+    DcScope scope_;
 };
 
 void ClearCells(CDC* dc, std::initializer_list<RECT> cells) {
@@ -78,16 +83,17 @@ void SampleLine(CDC* dc, const RECT& sample, const SettingsLine& line, int ch) {
 
 }  // namespace
 
-void CFftContourGraph::LayoutPane() {
+void CContourCells::Layout() {
     ContourLayout& l = layout_;
-    const int cw = charSize_.cx, ch = charSize_.cy;
-    const bool half = IsHalfWidth();
+    const SIZE cell = CellSize(pane_);
+    const int cw = cell.cx, ch = cell.cy;
+    const bool half = pane_.IsHalfWidth();
     RECT R, P;
-    GetPaneRect(&R);
-    GetPlotRect(&P);
+    pane_.GetPaneRect(&R);
+    pane_.GetPlotRect(&P);
 
-    GetUnderPlotCell2(&l.controls[kContourTimeSpin]);
-    GetUnderPlotCell3(&l.controls[kContourTimeStep]);
+    pane_.GetUnderPlotCell2(&l.controls[kContourTimeSpin]);
+    pane_.GetUnderPlotCell3(&l.controls[kContourTimeStep]);
     {
         const int top = Trunc(P.bottom - 3.4 * ch);
         l.controls[kContourFreqSpin] = RECT{P.left - 5 * cw - 4, top, P.left - 3 * cw - 4, top + 2 * ch};
@@ -122,7 +128,8 @@ void CFftContourGraph::LayoutPane() {
     };
     const int textCells = half ? 12 : 21;
     l.markerRows.clear();
-    for (const SettingsLine* m : {&settings_.frameMarker, &settings_.rangeMarker}) {
+    const SpectrumGraphSettings& s = pane_.settings();
+    for (const SettingsLine* m : {&s.frameMarker, &s.rangeMarker}) {
         if (m->hidden == 0) l.markerRows.push_back(row(textCells));
     }
     l.deltaRows.clear();
@@ -138,11 +145,11 @@ void CFftContourGraph::LayoutPane() {
         ++l.pickupRowCount;
     }
 
-    GetUnderPlotCell1(&l.timeMin);
-    GetXMaxLabelRect(&l.timeMax);
+    pane_.GetUnderPlotCell1(&l.timeMin);
+    pane_.GetXMaxLabelRect(&l.timeMax);
     l.freqMin = RECT{P.left - 13 * cw - 4, P.bottom - ch, P.left - 3 * cw - 4, P.bottom};
     l.freqMax = RECT{P.left - 13 * cw - 4, P.top, P.left - 3 * cw - 4, P.top + ch};
-    GetMarkerRowRect(&l.markerRow);
+    pane_.GetMarkerRowRect(&l.markerRow);
     const int pickLeft = P.left - 2 * cw - cw / 2;
     l.pickupColumn = RECT{pickLeft, P.top, pickLeft + 2 * cw, P.bottom};
 
@@ -153,13 +160,13 @@ void CFftContourGraph::LayoutPane() {
     const int y3 = Trunc(y0 + 2 * ch + 1.5 * ch);
     for (int k = 0; k < 4; ++k) l.infoRows.push_back(RECT{x0, y3 + k * ch, x0 + 8 * cw, y3 + (k + 1) * ch});
 
-    GetTitleRect(&l.title);
-    GetRangeBarRect(&l.rangeBar);
+    pane_.GetTitleRect(&l.title);
+    pane_.GetRangeBarRect(&l.rangeBar);
 }
 
-void CFftContourGraph::DrawGrid(CDC* dc) {
+void CContourCells::DrawGrid(CDC* dc) {
     RECT r;
-    GetPlotRect(&r);
+    pane_.GetPlotRect(&r);
     const int saved = dc->SaveDC();
     CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
     dc->SelectObject(&pen);
@@ -177,9 +184,9 @@ void CFftContourGraph::DrawGrid(CDC* dc) {
             draw(offset);
         }
     };
-    divisions(settings_.timeAxis, r.right - r.left,
+    divisions(pane_.settings().timeAxis, r.right - r.left,
               [&](int x) { line(r.left + x, r.top, r.left + x, r.bottom); });
-    const SpectrumAxis& f = settings_.freqAxis;
+    const SpectrumAxis& f = pane_.settings().freqAxis;
     const int height = r.bottom - r.top;
     auto row = [&](int offset) {
         const int y = ClampCoordinate(r.bottom - offset);
@@ -201,14 +208,14 @@ void CFftContourGraph::DrawGrid(CDC* dc) {
     dc->RestoreDC(saved);
 }
 
-void CFftContourGraph::DrawColourBar(CDC* dc) {
+void CContourCells::DrawColourBar(CDC* dc) {
     DrawLevelColourBar(dc, layout_.colourBar);
 }
 
-void CFftContourGraph::DrawTimeLabels(CDC* dc) {
-    TextScope text(dc, charSize_.cy);
+void CContourCells::DrawTimeLabels(CDC* dc) {
+    TextScope text(dc, CellSize(pane_).cy);
     ClearCells(dc, {layout_.timeMin, layout_.timeMax});
-    const SpectrumAxis& t = settings_.timeAxis;
+    const SpectrumAxis& t = pane_.settings().timeAxis;
     char unit[8] = {};
     GetTimeUnitShortText(unit, t.perDiv);
     DrawCellLabel(dc, layout_.timeMin,
@@ -217,35 +224,36 @@ void CFftContourGraph::DrawTimeLabels(CDC* dc) {
                   FormatText("%.0f%s", ScaleMsecForDisplay(t.end, t.perDiv), unit).c_str(), TA_RIGHT);
 }
 
-void CFftContourGraph::DrawFrequencyLabels(CDC* dc) {
-    TextScope text(dc, charSize_.cy);
+void CContourCells::DrawFrequencyLabels(CDC* dc) {
+    TextScope text(dc, CellSize(pane_).cy);
     ClearCells(dc, {layout_.freqMin, layout_.freqMax});
-    const SpectrumAxis& f = settings_.freqAxis;
+    const SpectrumAxis& f = pane_.settings().freqAxis;
     if (!LogAxisDrawable(f)) return;
     char buffer[64] = {};
     DrawCellLabel(dc, layout_.freqMin, FormatFrequencyText(buffer, f.position, 1, 1), TA_RIGHT);
     DrawCellLabel(dc, layout_.freqMax, FormatFrequencyText(buffer, f.end, 1, 1), TA_RIGHT);
 }
 
-void CFftContourGraph::DrawLevelLabels(CDC* dc) {
-    TextScope text(dc, charSize_.cy);
+void CContourCells::DrawLevelLabels(CDC* dc) {
+    TextScope text(dc, CellSize(pane_).cy);
     ClearCells(dc, {layout_.levelMin, layout_.levelMax});
-    const SpectrumAxis& a = settings_.ampAxis;
+    const SpectrumAxis& a = pane_.settings().ampAxis;
     if (!LogAxisDrawable(a)) return;
     DrawCellLabel(dc, layout_.levelMin, LevelLabel(a, a.position).c_str(), TA_LEFT);
     DrawCellLabel(dc, layout_.levelMax, LevelLabel(a, a.end).c_str(), TA_LEFT);
 }
 
-void CFftContourGraph::DrawReadouts(CDC* dc, int monitoring) {
+void CContourCells::DrawReadouts(CDC* dc, int monitoring) {
+    const SpectrumGraphSettings& s = pane_.settings();
     CDataManager* dm = GetGraphDataManager();
     if (monitoring != 0 || !dm || (dm->GetStateFlags() & kStateConditionOpen) == 0) return;
-    const bool half = IsHalfWidth();
+    const bool half = pane_.IsHalfWidth();
     const int width = half ? 12 : 21;
-    const int ch = charSize_.cy;
+    const int ch = CellSize(pane_).cy;
     TextScope text(dc, ch);
     std::size_t next = 0;
     int drawn = 0;
-    for (const SettingsLine* m : {&settings_.frameMarker, &settings_.rangeMarker}) {
+    for (const SettingsLine* m : {&s.frameMarker, &s.rangeMarker}) {
         if (m->hidden != 0 || next >= layout_.markerRows.size()) continue;
         const ContourReadoutRow& r = layout_.markerRows[next++];
         SampleLine(dc, r.sample, *m, ch);
@@ -253,7 +261,7 @@ void CFftContourGraph::DrawReadouts(CDC* dc, int monitoring) {
         ++drawn;
     }
     if (drawn == 2 && !layout_.deltaRows.empty()) {
-        const double a = settings_.frameMarker.position, b = settings_.rangeMarker.position;
+        const double a = s.frameMarker.position, b = s.rangeMarker.position;
         const double dt = std::fabs(a - b);
         const double f = dt == 0.0 ? 0.0 : 1000.0 / dt;
         DrawCellLabel(dc, layout_.deltaRows[0].sample, "⊿T", TA_LEFT);
@@ -265,7 +273,7 @@ void CFftContourGraph::DrawReadouts(CDC* dc, int monitoring) {
         }
     }
     int rows = 0;
-    for (const SettingsLine& p : settings_.pickup) {
+    for (const SettingsLine& p : s.pickup) {
         if (p.hidden == 1) continue;
         if (rows >= layout_.pickupRowCount || rows >= static_cast<int>(layout_.pickupRows.size())) break;
         const ContourReadoutRow& r = layout_.pickupRows[rows++];
@@ -275,53 +283,88 @@ void CFftContourGraph::DrawReadouts(CDC* dc, int monitoring) {
     }
 }
 
-std::vector<std::string> CFftContourGraph::InfoTexts() {
+std::vector<std::string> CContourCells::InfoTexts() {
+    const SpectrumGraphSettings& s = pane_.settings();
     CDataManager* dm = GetGraphDataManager();
     if (!dm) return {};
-    const int index = dm->FindChanData(settings_.analysis.channel);
+    const int index = dm->FindChanData(s.analysis.channel);
     if (index < 0) return {};
     ChanData* data = dm->GetChanData(index);
     ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
     if (!info) return {};
     const DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
-    const bool half = IsHalfWidth();
+    const bool half = pane_.IsHalfWidth();
     std::vector<std::string> t(7);
     char id[16] = {};
-    t[0] = std::string(FormatChannelName(id, settings_.analysis.channel)) + " " + info->name;
-    if (!IsGraphMonitoring() && settings_.acOff == 0)
+    t[0] = std::string(FormatChannelName(id, s.analysis.channel)) + " " + info->name;
+    if (!IsGraphMonitoring() && s.acOff == 0)
         FitToWidthWithSuffix(t[0], half ? 14 : 20, "(AC");
     else
         FitToWidth(t[0], half ? 14 : 20);
     t[1] = info->unit;
     char rate[32] = {};
     if (channel) t[2] = FormatFrequencyText(rate, channel->samplingRate, 1, 1);
-    t[3] = FormatText("1/%d", static_cast<int>(settings_.analysis.lines));
+    t[3] = FormatText("1/%d", static_cast<int>(s.analysis.lines));
     static const char* const kWindows[] = {"rct", "han", "flt"};
-    const int window = settings_.analysis.window;
+    const int window = s.analysis.window;
     t[4] = window >= 0 && window <= 2
                ? kWindows[window]
-               : FormatText("%s %.0f%%", "exp", static_cast<double>(settings_.analysis.windowParam));
+               : FormatText("%s %.0f%%", "exp", static_cast<double>(s.analysis.windowParam));
     static const char* const kUnits[] = {"PWR", "0-P", "rms", "P-P", "dB", "PWRrms"};
-    const int unit = settings_.analysis.unit;
+    const int unit = s.analysis.unit;
     t[5] = unit >= 0 && unit <= 5 ? kUnits[unit] : "PWR";
-    if (unit == 4 && settings_.analysis.weighting == 1) t[5] += "(A)";
-    if (unit == 4 && settings_.analysis.weighting == 2) t[5] += "(C)";
-    t[6] = FormatText("%d%%", static_cast<int>(settings_.analysis.overlap));
+    if (unit == 4 && s.analysis.weighting == 1) t[5] += "(A)";
+    if (unit == 4 && s.analysis.weighting == 2) t[5] += "(C)";
+    t[6] = FormatText("%d%%", static_cast<int>(s.analysis.overlap));
     for (int k = 1; k < 7; ++k) FitToWidth(t[k], 8);
     return t;
 }
 
-void CFftContourGraph::DrawInfoPanel(CDC* dc) {
+void CContourCells::DrawInfoPanel(CDC* dc) {
     const std::vector<std::string> texts = InfoTexts();
     if (texts.size() != layout_.infoRows.size()) return;
-    TextScope text(dc, charSize_.cy);
+    TextScope text(dc, CellSize(pane_).cy);
     for (std::size_t k = 0; k < texts.size(); ++k)
         DrawCellLabel(dc, layout_.infoRows[k], texts[k].c_str(), TA_LEFT);
 }
 
-void CFftContourGraph::DrawTitle(CDC* dc) {
-    std::string title = settings_.analysis.density == 1 ? "ｶﾗｰｺﾝﾀｰ(PSD" : "ｶﾗｰｺﾝﾀｰ";
-    FitToWidth(title, IsHalfWidth() ? 14 : 20);
-    TextScope text(dc, charSize_.cy);
+void CContourCells::DrawTitle(CDC* dc) {
+    std::string title = pane_.settings().analysis.density == 1 ? "ｶﾗｰｺﾝﾀｰ(PSD" : "ｶﾗｰｺﾝﾀｰ";
+    FitToWidth(title, pane_.IsHalfWidth() ? 14 : 20);
+    TextScope text(dc, CellSize(pane_).cy);
     DrawCellLabel(dc, layout_.title, title.c_str(), TA_LEFT);
+}
+
+void CContourCells::EraseInfoLines() {
+    HostDcScope host(pane_.GetHostView());
+    if (CDC* dc = host.get())
+        for (const RECT& r : layout_.infoRows) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+}
+
+std::vector<RECT> CContourCells::InvalidationRects(int flags, const RECT& plot) {
+    std::vector<RECT> rects;
+    if (flags & 1) {
+        RECT pane;
+        rects.push_back(*pane_.GetPaneRect(&pane));
+    }
+    auto add = [&](const RECT& r) { rects.push_back(GrownByOne(r)); };
+    const ContourLayout& l = layout_;
+    if (flags & 2) add(plot);
+    if (flags & (4 | 8)) {
+        add(l.timeMin);
+        add(l.timeMax);
+    }
+    if (flags & (4 | 16)) {
+        add(l.freqMin);
+        add(l.freqMax);
+    }
+    if (flags & (4 | 32)) {
+        add(l.levelMin);
+        add(l.levelMax);
+    }
+    if (flags & 128) {
+        for (const RECT& r : l.infoRows) add(r);
+    }
+    if (flags & 256) add(l.rangeBar);
+    return rects;
 }
