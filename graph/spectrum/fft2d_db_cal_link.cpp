@@ -26,34 +26,36 @@ CFft2DDbCalLink* OpenLink(CDataManager* dm) {
 
 }  // namespace
 
-void CFft2DGraph::UpdateDbCalDlgMarker() {
+void CFft2DCalFeed::UpdateMarker() {
+    const SpectrumGraphSettings& settings = pane_.settings();
     CDataManager* dm = GetGraphDataManager();
     CFft2DDbCalLink* link = OpenLink(dm);
     if (!link) return;
-    const int channel = settings_.analysis.channel;
+    const int channel = settings.analysis.channel;
     const int index = dm->FindChanData(channel);
     const ChanData* data = index >= 0 ? dm->GetChanData(index) : nullptr;
     const ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
     const std::string name = info ? Field(info->name, sizeof info->name) : std::string();
-    const std::string unit = settings_.analysis.unit == 4 ? std::string("dB")
-                             : info                       ? Field(info->unit, sizeof info->unit)
-                                                          : "";
-    const SettingsLine& cursor = settings_.pickup[0];
-    link->SetCursorMarker(GetId(),
+    const std::string unit = settings.analysis.unit == 4 ? std::string("dB")
+                             : info                      ? Field(info->unit, sizeof info->unit)
+                                                         : "";
+    const SettingsLine& cursor = settings.pickup[0];
+    link->SetCursorMarker(pane_.GetId(),
                           CursorPen{static_cast<COLORREF>(cursor.colour), cursor.style, cursor.width},
                           channel, name.c_str(), unit.c_str());
 }
 
-void CFft2DGraph::UpdateDbCalDlgValue() {
+void CFft2DCalFeed::UpdateValue() {
+    const SpectrumGraphSettings& settings = pane_.settings();
     CDataManager* dm = GetGraphDataManager();
     CFft2DDbCalLink* link = OpenLink(dm);
     if (!link || (dm->GetStateFlags() & kStateConditionOpen) == 0) return;
-    const Fft2DResult& r = res();
-    const double position = settings_.pickup[0].position;
-    const int line = FrequencyToLine(position);
+    const Fft2DResult& r = pane_.ResultSet();
+    const double position = settings.pickup[0].position;
+    const int line = pane_.analysis().spectrum().FrequencyToLine(position);
     const int count = std::min<int>(r.resultCount, static_cast<int>(r.result.size()));
     if (line < 0 || line >= count || line >= static_cast<int>(r.display.size())) return;
-    const double band = BandPower(settings_.analysis.window, std::max(line - 5, 0),
+    const double band = BandPower(settings.analysis.window, std::max(line - 5, 0),
                                   std::min(line + 5, count - 1), count, r.result.data());
-    link->SetCursorValue(GetId(), position, r.display[line], r.result[line], band);
+    link->SetCursorValue(pane_.GetId(), position, r.display[line], r.result[line], band);
 }

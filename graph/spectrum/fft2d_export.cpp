@@ -1,5 +1,5 @@
-// The FFT-2D pane's text files: the pick-up and spectrum CSV files, the analysis-result file
-// of batch analysis, and the combination of all analysis-result files of the data folder.
+#include "graph/spectrum/fft2d_export.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -46,85 +46,81 @@ std::string DataFileTitle(CDataManager* dm) {
 
 }  // namespace
 
-void CFft2DGraph::WriteCsvConditions(const char* name, const char* unit, double rate, plat::File* file) {
+void CFft2DFiles::WriteCsvConditions(const char* name, const char* unit, double rate, plat::File* file) {
+    const SpectrumGraphSettings& settings = pane_.settings();
     CsvChannel channel;
     channel.name = name;
     channel.unit = unit;
     channel.rate = rate;
     CsvAveragingState state;
     state.monitoring = IsGraphMonitoring();
-    state.live = settings_.liveAveraging;
-    state.batch = settings_.rangeAveraging;
-    state.singleFrame = options_.singleFrame == 1;
-    state.averagedFrameCount = res().averagedCount;
+    state.live = settings.liveAveraging;
+    state.batch = settings.rangeAveraging;
+    state.singleFrame = pane_.options().singleFrame == 1;
+    state.averagedFrameCount = pane_.ResultSet().averagedCount;
     state.liveKind = AveragingKindOrNull(state.live.mode);
     state.batchKind = AveragingKindOrNull(state.batch.mode);
-    const double start = settings_.rangeStart, end = settings_.rangeEnd;  // copies: the record is packed
+    const double start = settings.rangeStart, end = settings.rangeEnd;  // copies: the record is packed
     const std::string text =
-        SpectrumCsvConditionHead(settings_, channel) + CsvAveragingLines(state) + CsvRangeLines(start, end);
+        SpectrumCsvConditionHead(settings, channel) + CsvAveragingLines(state) + CsvRangeLines(start, end);
     if (file) file->WriteText(text);
 }
 
-int CFft2DGraph::WritePeakCsv(const char* path) {
-    return WriteCsv(path, false);
-}
-
-int CFft2DGraph::WriteSpectrumCsv(const char* path) {
-    return WriteCsv(path, true);
-}
-
-int CFft2DGraph::WriteCsv(const char* path, bool spectrum) {
+int CFft2DFiles::WriteCsv(const char* path, bool spectrum) {
+    const SpectrumGraphSettings& settings = pane_.settings();
+    const Fft2DResult& res = pane_.ResultSet();
+    GraphErrorRecord& error = *pane_.GetError();
     CsvChannel channel;
-    if (!FindCsvChannel(settings_.analysis.channel, &channel)) {
+    if (!FindCsvChannel(settings.analysis.channel, &channel)) {
         char id[32] = {};
-        FormatChannelName(id, settings_.analysis.channel);
-        error_.code = kErrorBadSelectedChannel;
-        error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", id);
+        FormatChannelName(id, settings.analysis.channel);
+        error.code = kErrorBadSelectedChannel;
+        error.text = FormatText("%s:%s", "ﾁｬﾈﾙ", id);
         return -1;
     }
     CRecordStream stream;
     plat::File* file = stream.Open(path ? path : "", "wt");
     if (!file) {
-        error_.code = kErrorCsvWrite;
-        error_.text = path ? path : "";
+        error.code = kErrorCsvWrite;
+        error.text = path ? path : "";
         return -1;
     }
     WriteGraphCsvFileInfo(file);
     WriteCsvConditions(channel.name.c_str(), channel.unit.c_str(), channel.rate, file);
-    const std::string unit = settings_.analysis.unit == 4 ? "dB" : channel.unit;
+    const std::string unit = settings.analysis.unit == 4 ? "dB" : channel.unit;
     std::string text;
     if (spectrum) {
         text = "周波数(Hz),ﾃﾞｰﾀ,単位\n";
-        for (int k = 0; k < res().displayCount; ++k)
-            text +=
-                FormatText("%g,", k * res().lineSpacing) + ValueText(res().display[k]) + "," + unit + "\n";
-        text += std::string("OA,") + ValueText(res().displayOverall) + "," + unit + "\n";
+        for (int k = 0; k < res.displayCount; ++k)
+            text += FormatText("%g,", k * res.lineSpacing) + ValueText(res.display[k]) + "," + unit + "\n";
+        text += std::string("OA,") + ValueText(res.displayOverall) + "," + unit + "\n";
     } else {
         text = "No,周波数(Hz),ﾃﾞｰﾀ,単位\n";
         int lines[kMaxPeaks] = {};
-        const int found = res().displayCount > 0
+        const int found = res.displayCount > 0
                               ? FindPeaks(lines, kMaxPeaks, GetGraphAppSettings().peakDetectCoef,
-                                          res().display.data(), res().displayCount)
+                                          res.display.data(), res.displayCount)
                               : 0;
         for (int i = 0; i < found; ++i) {
             const int k = lines[i];
-            text += FormatText("%d,%g,", i + 1, k * res().lineSpacing) + ValueText(res().display[k]) + "," +
+            text += FormatText("%d,%g,", i + 1, k * res.lineSpacing) + ValueText(res.display[k]) + "," +
                     unit + "\n";
         }
     }
     if (!file->WriteText(text)) stream.MarkFailed();
     if (!stream.Close()) {
-        error_.code = kErrorCsvWrite;
-        error_.text = path ? path : "";
+        error.code = kErrorCsvWrite;
+        error.text = path ? path : "";
         return -1;
     }
     return 0;
 }
 
-char* CFft2DGraph::BuildCsvFileName(char* out, int kind) {
+char* CFft2DFiles::BuildCsvFileName(char* out, int kind) {
+    const SpectrumGraphSettings& settings = pane_.settings();
     const std::string title = DataFileTitle(GetGraphDataManager());
     char id[32] = {};
-    FormatChannelName(id, settings_.analysis.channel);
+    FormatChannelName(id, settings.analysis.channel);
     std::string suffix = kind == 31 || kind == 32 || kind == 33 ? ".Pickup" : "";
     suffix += std::string(".FFT-2D.") + id;
     const std::string ext = kind == 82 ? ".OW" : ".CSV";
@@ -136,7 +132,7 @@ char* CFft2DGraph::BuildCsvFileName(char* out, int kind) {
     return out;
 }
 
-char* CFft2DGraph::BuildChannelCsvFileName(char* out, int channelId) {
+char* CFft2DFiles::BuildChannelCsvFileName(char* out, int channelId) {
     const std::string title = DataFileTitle(GetGraphDataManager());
     char id[32] = {};
     FormatChannelName(id, channelId);
@@ -149,21 +145,37 @@ char* CFft2DGraph::BuildChannelCsvFileName(char* out, int channelId) {
     return out;
 }
 
-int CFft2DGraph::WriteAnalysisResult() {
+int CFft2DFiles::WriteAnalysisResult() {
+    const SpectrumGraphSettings& settings = pane_.settings();
+    CFft2DSpectrum& spectrum = pane_.analysis().spectrum();
+    const Fft2DResult& res = spectrum.ResultSet();
     CDataManager* dm = GetGraphDataManager();
     const std::string folder = AnalysisFolder(dm);
     char path[MAX_PATH] = {};
     JoinPathExt(path, folder, DataFileTitle(dm) + "_Analysis", ".CSV");
-    if (options_.singleFrame == 1) {
-        ComputeFrameSpectrum(settings_.rangeStart);
+    if (pane_.options().singleFrame == 1) {
+        spectrum.ComputeFrameSpectrum(settings.rangeStart);
     } else {
-        ComputeRangeFrames(settings_.rangeStart, settings_.rangeEnd);
-        AverageFrames(settings_.rangeAveraging.mode);
+        spectrum.ComputeRangeFrames(settings.rangeStart, settings.rangeEnd);
+        spectrum.AverageFrames(settings.rangeAveraging.mode);
     }
-    const int count = std::min(res().resultCount, static_cast<int>(res().result.size()));
-    if (const int written = WriteAnalysisResultFile(path, res().result.data(), count); written != 0) {
-        SetAnalysisResultError(error_, written, path);
+    const int count = std::min(res.resultCount, static_cast<int>(res.result.size()));
+    if (const int written = WriteAnalysisResultFile(path, res.result.data(), count); written != 0) {
+        SetAnalysisResultError(*pane_.GetError(), written, path);
         return -1;
     }
     return 0;
+}
+
+intptr_t CFft2DFiles::ExportCsv(const DisplayNotice& notice, bool spectrum, bool recalculate) {
+    if (recalculate) pane_.analysis().RecalculateCurrent();
+    pane_.ClearError();
+    const char* path = reinterpret_cast<const char*>(notice.wParam);
+    if (path) {
+        if (spectrum)
+            WriteSpectrumCsv(path);
+        else
+            WritePeakCsv(path);
+    }
+    return reinterpret_cast<intptr_t>(pane_.GetError());
 }

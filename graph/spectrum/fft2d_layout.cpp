@@ -1,27 +1,12 @@
 // The division of the FFT-2D pane into plot, information lines, read-out cells and the rows of
-// controls around the plot; the information lines; zoom, undo, auto-scale and the automatic
-// peak cursors.
+// controls around the plot, and the cells an invalidation covers.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <initializer_list>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "data/util/channel_id.h"
-#include "data/util/number_text.h"
-#include "data/util/text_fit.h"
 #include "graph/core/draw_util.h"
-#include "graph/core/graph_context.h"
-#include "graph/core/number_format.h"
-#include "graph/core/peak_cursors.h"
-#include "graph/core/readout_panel.h"
-#include "graph/spectrum/fft2d_axis.h"
 #include "graph/spectrum/fft2d_graph.h"
-#include "graph/spectrum/spectrum_info_texts.h"
-#include "manager/data_manager.h"
-#include "platform/dc.h"
-#include "platform/gui/wnd.h"
 
 namespace {
 
@@ -61,25 +46,22 @@ void KeepControlsOffLines(const std::vector<RECT>& lines, int lowest, std::initi
 
 }  // namespace
 
-RECT* CFft2DGraph::GetPlotRect(RECT* rect) {
-    CGraph2D::GetPlotRect(rect);
-    if (!IsGraphMonitoring() && settings_.timeBarOff == 0) rect->top += charSize_.cy;
-    return rect;
-}
-
-void CFft2DGraph::LayoutInfoPanel() {
+void CFft2DPanel::Layout() {
+    CFft2DGraph& p = pane_;
     Fft2DLayout& c = layout_;
-    const int cw = charSize_.cx, ch = charSize_.cy;
-    const bool half = IsHalfWidth();
-    GetUnderPlotCell2(&c.underPlot[1]);
-    GetUnderPlotCell3(&c.underPlot[2]);
-    GetUnderPlotCell4(&c.underPlot[3]);
-    GetYSpinRect(&c.ySpin);
-    GetYAxisTypeComboRect(&c.yTypeCombo);
-    GetYScaleComboRect(&c.yScaleCombo);
+    SIZE cell;
+    p.GetCharSize(&cell);
+    const int cw = cell.cx, ch = cell.cy;
+    const bool half = p.IsHalfWidth();
+    p.GetUnderPlotCell2(&c.underPlot[1]);
+    p.GetUnderPlotCell3(&c.underPlot[2]);
+    p.GetUnderPlotCell4(&c.underPlot[3]);
+    p.GetYSpinRect(&c.ySpin);
+    p.GetYAxisTypeComboRect(&c.yTypeCombo);
+    p.GetYScaleComboRect(&c.yScaleCombo);
 
     RECT P;
-    GetInfoPanelRect(&P);
+    p.GetInfoPanelRect(&P);
     const int L = P.left;
     auto x = [&](double cells) { return L + static_cast<int>(cells * cw); };
     int y = P.top;
@@ -114,15 +96,15 @@ void CFft2DGraph::LayoutInfoPanel() {
         }
     }
 
-    GetUnderPlotCell1(&c.underPlot[0]);
-    GetXMaxLabelRect(&c.xMaxLabel);
-    GetYMinLabelRect(&c.yMinLabel);
-    GetYMaxLabelRect(&c.yMaxLabel);
-    GetMarkerRowRect(&c.markerRow);
+    p.GetUnderPlotCell1(&c.underPlot[0]);
+    p.GetXMaxLabelRect(&c.xMaxLabel);
+    p.GetYMinLabelRect(&c.yMinLabel);
+    p.GetYMaxLabelRect(&c.yMaxLabel);
+    p.GetMarkerRowRect(&c.markerRow);
 
     RECT plot, pane;
-    GetPlotRect(&plot);
-    GetPaneRect(&pane);
+    p.GetPlotRect(&plot);
+    p.GetPaneRect(&pane);
     const int x0 = pane.left + cw, y0 = plot.top + ch;
     c.infoLines = {Cell(x0, y0, x0 + (half ? 14 : 20) * cw, y0 + ch),
                    Cell(x0, y0 + ch, x0 + 8 * cw, y0 + 2 * ch),
@@ -131,7 +113,7 @@ void CFft2DGraph::LayoutInfoPanel() {
     for (int k = 0; k < 5; ++k) c.infoLines.push_back(Cell(x0, y3 + k * ch, x0 + 8 * cw, y3 + (k + 1) * ch));
     KeepControlsOffLines(c.infoLines, pane.bottom - 2, {&c.ySpin, &c.yTypeCombo, &c.yScaleCombo});
 
-    GetRangeBarRect(&c.rangeBar);
+    p.GetRangeBarRect(&c.rangeBar);
 
     c.calibration.clear();
     y = P.top;
@@ -155,118 +137,37 @@ void CFft2DGraph::LayoutInfoPanel() {
         c.calibration.push_back(Cell(x(1), y + ch, x(13), y + 2 * ch));
         c.calibration.push_back(Cell(x(13), y + ch, x(16), y + 2 * ch));
     }
-    GetTitleRect(&c.title);
+    p.GetTitleRect(&c.title);
 }
 
-void CFft2DGraph::DrawInfoPanel(CDC* dc, int /*live*/) {
-    CDataManager* dm = GetGraphDataManager();
-    if (!dm || layout_.infoLines.size() < 8) return;
-    const int index = dm->FindChanData(settings_.analysis.channel);
-    if (index < 0) return;
-    ChanData* data = dm->GetChanData(index);
-    ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
-    if (!info) return;
-    const DataChannel* channel = dm->GetDataChannel(data->fileIndex, data->dChanIndex);
-    const bool monitoring = IsGraphMonitoring();
-    const bool half = IsHalfWidth();
-    std::string lines[8];
-
-    SpectrumInfoTexts(settings_, *info, channel, monitoring, half ? 11 : 17, lines);
-    auto averagingText = AveragingModeText;
-    const SpectrumAveraging& live = settings_.liveAveraging;
-    const SpectrumAveraging& range = settings_.rangeAveraging;
-    if (monitoring) {
-        lines[6] = live.off == 1 ? "Avg.OFF" : averagingText(live.mode);
-        if (live.off != 1) {
-            const bool triggers = live.direction == 1;
-            if (live.mode == 0)
-                lines[7] = triggers ? FormatText("n%d", res().averagedCount)
-                                    : FormatText("%d%%", static_cast<int>(live.overlap));
-            else
-                lines[7] = triggers
-                               ? FormatText("n%d/%d", res().averagedCount, static_cast<int>(live.count))
-                               : FormatText("%d%%n%d", static_cast<int>(live.overlap), res().averagedCount);
-        }
-    } else if (options_.singleFrame == 1) {
-        lines[6] = "Avg.OFF";
-    } else {
-        lines[6] = averagingText(range.mode);
-        if (range.direction != 1) lines[7] = FormatText("%d%%", static_cast<int>(range.overlap));
-        lines[7] += FormatText("n%d", res().averagedCount);
+std::vector<RECT> CFft2DPanel::InvalidationRects(int flags) {
+    std::vector<RECT> rects;
+    if (flags & 1) {
+        RECT pane;
+        rects.push_back(*pane_.GetPaneRect(&pane));
     }
-
-    const int saved = dc->SaveDC();
-    SelectTextState(dc);
-    for (int k = 0; k < 8; ++k) {
-        FitToWidth(lines[k], k == 0 ? (half ? 14 : 20) : 8);
-        DrawCellLabel(dc, layout_.infoLines[k], lines[k].c_str(), TA_LEFT);
+    auto add = [&](const RECT& r) { rects.push_back(GrownByOne(r)); };
+    if (flags & 2) add(pane_.scaleControls().placedPlot());
+    if (flags & 4) {
+        for (const RECT& r : {layout_.underPlot[0], layout_.xMaxLabel, layout_.yMinLabel, layout_.yMaxLabel})
+            add(r);
     }
-    dc->RestoreDC(saved);
-}
-
-int CFft2DGraph::ZoomToRect(const RECT& rect) {
-    RECT plot;
-    GetPlotRect(&plot);
-    return ZoomAxesToRect(xAxis_, yAxis_, plot, rect);
-}
-
-void CFft2DGraph::UndoZoom() {
-    UndoAxesZoom(xAxis_, yAxis_);
-}
-
-void CFft2DGraph::AutoScale() {
-    double f = res().displayCount * res().lineSpacing;
-    if (!std::isfinite(f)) f = 0.0;
-    if (settings_.freqAxis.scale != 0)
-        xAxis_.FitLog(1e-6, f > 0.0 ? f : 1.0);
-    else
-        xAxis_.FitLinear(0.0, f, true);
-
-    const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
-    double m = 0.0, M = 0.1;
-    if (count > 0) {
-        const auto [lo, hi] = std::minmax_element(res().display.begin(), res().display.begin() + count);
-        m = *lo;
-        M = *hi;
+    if (flags & 8) {
+        add(layout_.underPlot[0]);
+        add(layout_.xMaxLabel);
     }
-    if (settings_.ampAxis.scale != 0)
-        yAxis_.FitLog(m > 0.0 ? m : 1e-6, M > 0.0 ? M : 1.0);
-    else
-        yAxis_.FitLinear(m, M - m, false);
-}
-
-void CFft2DGraph::PlacePeakCursors(int code) {
-    const int count = std::min(res().displayCount, static_cast<int>(res().display.size()));
-    const double spacing = res().lineSpacing;
-    MovePeakCursors(settings_.pickup, res().display.data(), count, code,
-                    [spacing](int i) { return i * spacing; });
-}
-
-bool CFft2DGraph::XValueToPixel(double value, int* x) {
-    return xAxis_.ValueToPixel(value, x);
-}
-
-bool CFft2DGraph::YValueToPixel(double value, int* y) {
-    return yAxis_.ValueToPixel(value, y);
-}
-
-bool CFft2DGraph::PixelToXValue(int x, double* value) {
-    return xAxis_.PixelToValue(x, value);
-}
-
-bool CFft2DGraph::PixelToYValue(int y, double* value) {
-    return yAxis_.PixelToValue(y, value);
-}
-
-PlotAxisRange CFft2DGraph::PlotAxisOf(bool vertical) {
-    return ToPlotAxis(vertical ? settings_.ampAxis : settings_.freqAxis);
-}
-
-void CFft2DGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
-    FromPlotAxis(range, vertical ? &settings_.ampAxis : &settings_.freqAxis);
-}
-
-RECT CFft2DGraph::PlotAxisRect() {
-    RECT plot;
-    return *GetPlotRect(&plot);
+    if (flags & 16) {
+        add(layout_.yMinLabel);
+        add(layout_.yMaxLabel);
+    }
+    if (flags & 64) {
+        for (const auto* list :
+             {&layout_.cursorTitle, &layout_.cursorSummary, &layout_.cursorHeader, &layout_.cursorRows})
+            for (const RECT& r : *list) add(r);
+    }
+    if (flags & 128) {
+        for (const RECT& r : layout_.infoLines) add(r);
+    }
+    if (flags & 256) add(layout_.rangeBar);
+    return rects;
 }

@@ -350,7 +350,7 @@ TEST_F(RealFrameTest, ANewSpectrumPaneOnAReopenedRecordShowsItsDefaultAxes) {
     EXPECT_EQ(double{y.position}, 0.0);
     EXPECT_DOUBLE_EQ(double{y.end}, 0.1);
     EXPECT_DOUBLE_EQ(double{y.perDiv}, 0.01);
-    CComboBox* xScale = fft->SideCombo(kSideXScale);
+    CComboBox* xScale = fft->scaleControls().Combo(kSideXScale);
     ASSERT_NE(xScale, nullptr);
     EXPECT_EQ(xScale->GetLBText(xScale->GetCurSel()), "100 Hz");
     SaveScreenshot("real-frame-new-spectrum-pane.png");
@@ -362,7 +362,7 @@ TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLi
     const double rate = RateOf(1);
     ASSERT_GT(rate, 0.0);
     // The next-frame command moves by one frame less its 10 % overlap: 1024 - 102 samples.
-    const int n = fft->FrameSize();
+    const int n = fft->analysis().spectrum().FrameSize();
     ASSERT_EQ(n, 1024);
     const double step = (n - n / 10) * 1000.0 / rate;
     EXPECT_NEAR(frame->m_wndTimeBar.lineStep, step, 1e-9);
@@ -1202,10 +1202,11 @@ TEST_F(RealFrameTest, AFrequencyTrackingPaneFollowsAndLeadsTheSpectrumPanesCurso
     // Dragged in the spectrum pane, the tracking pane's cursor follows onto its own lines.
     fft->settings().pickup[0].position = 1.0e7;
     PaintNow();
-    ASSERT_FALSE(fft->rightTabs().empty());
+    ASSERT_FALSE(fft->cursors().rightTabs().empty());
     RECT fftPlot{};
     fft->GetPlotRect(&fftPlot);
-    Drag(Centre(fft->rightTabs()[0].rect), POINT{(fftPlot.left + fftPlot.right) / 2, fftPlot.bottom - 5});
+    Drag(Centre(fft->cursors().rightTabs()[0].rect),
+         POINT{(fftPlot.left + fftPlot.right) / 2, fftPlot.bottom - 5});
     const double led = fft->settings().pickup[0].position;
     ASSERT_LT(led, 1.0e6);
     EXPECT_NEAR(double{s->orderCursors[0].position}, led, pane->LineSpacing());

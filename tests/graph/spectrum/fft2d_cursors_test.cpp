@@ -65,7 +65,7 @@ struct CursorFixture : Fixture {
     }
     std::vector<std::string> Texts(int live) {
         CRecordingDC dc;
-        graph.DrawCursorReadout(&dc, live);
+        graph.panel().DrawCursorReadout(&dc, live);
         return mvxtest::Texts(dc);
     }
     // The fixture's own pane has a host without a window; this one draws into a real one.
@@ -81,29 +81,29 @@ TEST(Fft2DCursors, InvertedFiguresTwiceLeaveTheImage) {
     f.graph.settings().pickup[2].position = 2000.0;  // beyond the axis: a right tab
     f.Show();
     const auto before = f.Picture();
-    ASSERT_EQ(f.graph.rightTabs().size(), 1u);
+    ASSERT_EQ(f.graph.cursors().rightTabs().size(), 1u);
     CDC* dc = f.host.GetDC();
-    f.graph.DrawCursors(dc);
-    f.graph.DrawOffscaleTabs(dc);
+    f.graph.cursors().DrawCursors(dc);
+    f.graph.cursors().DrawOffscaleTabs(dc);
     f.host.ReleaseDC(dc);
     const auto erased = f.Picture();
     EXPECT_GT(erased->CountDifferentPixels(*before, 0), 0);
     int x = 0;
-    ASSERT_TRUE(f.graph.XValueToPixel(250.0, &x));
+    ASSERT_TRUE(f.graph.axes().XValueToPixel(250.0, &x));
     RECT plot;
     f.graph.GetPlotRect(&plot);
     EXPECT_EQ(plot.top, kPlot.top + 12);  // a row for the range bar
     EXPECT_EQ(erased->GetPixel(x, plot.top + 2), RGB(255, 255, 255));
     EXPECT_NE(before->GetPixel(x, plot.top + 2), RGB(255, 255, 255));
     dc = f.host.GetDC();
-    f.graph.DrawCursors(dc);
-    f.graph.DrawOffscaleTabs(dc);
+    f.graph.cursors().DrawCursors(dc);
+    f.graph.cursors().DrawOffscaleTabs(dc);
     f.host.ReleaseDC(dc);
     EXPECT_EQ(f.Picture()->CountDifferentPixels(*before, 0), 0);
 
     // A cursor stepped away and back leaves the picture as it was, read-out included.
     f.graph.OnMessage(Mouse(0x411, x, 100));
-    EXPECT_EQ(f.graph.KeyCursor(), 0);
+    EXPECT_EQ(f.graph.cursors().KeyCursor(), 0);
     f.graph.HandleNotice(Key(VK_RIGHT));
     EXPECT_EQ(+f.graph.settings().pickup[0].position, 255.0);
     EXPECT_GT(f.Picture()->CountDifferentPixels(*before, 0), 0);
@@ -115,16 +115,16 @@ TEST(Fft2DCursors, InvertedFiguresTwiceLeaveTheImage) {
 TEST(Fft2DCursors, DragsSnapToLinesAndAreSent) {
     CursorFixture f;
     int x = 0;
-    ASSERT_TRUE(f.graph.XValueToPixel(500.0, &x));
+    ASSERT_TRUE(f.graph.axes().XValueToPixel(500.0, &x));
     f.graph.OnMessage(Mouse(0x411, x + 3, 150));  // within 4 pixels of the line
-    EXPECT_EQ(f.graph.DragCursor(), 1);
+    EXPECT_EQ(f.graph.cursors().DragCursor(), 1);
     EXPECT_TRUE(f.graph.IsDragging());
     f.graph.OnMessage(Mouse(0x200, kPlot.left + 100, 150));
     // 100 px of 488 over 1000 Hz is 204.9 Hz: the line at 200 Hz.
     EXPECT_EQ(+f.graph.settings().pickup[1].position, 200.0);
-    EXPECT_EQ(f.graph.cursorSync().count, 1);
-    EXPECT_EQ(f.graph.cursorSync().index[0], 1);
-    EXPECT_EQ(f.graph.cursorSync().position[0], 200.0);
+    EXPECT_EQ(f.graph.cursors().cursorSync().count, 1);
+    EXPECT_EQ(f.graph.cursors().cursorSync().index[0], 1);
+    EXPECT_EQ(f.graph.cursors().cursorSync().position[0], 200.0);
     // Beyond the plot's right edge: the last line not above the axis end; the display's last
     // line when the axis reaches beyond it.
     f.graph.OnMessage(Mouse(0x200, kPlot.right + 50, 150));
@@ -139,35 +139,35 @@ TEST(Fft2DCursors, DragsSnapToLinesAndAreSent) {
     {
         plat::ScopedKeyState ctrl(VK_CONTROL);
         f.graph.OnMessage(Mouse(0x411, x, 150));
-        EXPECT_EQ(f.graph.DragCursor(), -1);
+        EXPECT_EQ(f.graph.cursors().DragCursor(), -1);
     }
     f.SetApp([](GraphAppSettings& s) { s.inputLock = 1; });
     f.graph.OnMessage(Mouse(0x411, x, 150));
-    EXPECT_EQ(f.graph.DragCursor(), -1);
+    EXPECT_EQ(f.graph.cursors().DragCursor(), -1);
 }
 
 TEST(Fft2DCursors, CursorOnTheAxisStartIsATab) {
     CursorFixture f;
     f.graph.settings().pickup[0].position = 0.0;  // exactly the axis start
-    f.graph.BuildOffscaleTabs();
-    ASSERT_EQ(f.graph.leftTabs().size(), 1u);
-    EXPECT_EQ(f.graph.leftTabs()[0].cursor, 0);
-    EXPECT_EQ(f.graph.leftTabs()[0].atEdge, 1);
-    const RECT tab = f.graph.leftTabs()[0].rect;
+    f.graph.cursors().BuildOffscaleTabs();
+    ASSERT_EQ(f.graph.cursors().leftTabs().size(), 1u);
+    EXPECT_EQ(f.graph.cursors().leftTabs()[0].cursor, 0);
+    EXPECT_EQ(f.graph.cursors().leftTabs()[0].atEdge, 1);
+    const RECT tab = f.graph.cursors().leftTabs()[0].rect;
     EXPECT_EQ(tab.left, kPlot.left);
     EXPECT_EQ(tab.right, kPlot.left + 12);
     // Clicking the tab and one right arrow bring it one line into the plot.
     f.graph.OnMessage(Mouse(0x411, tab.left + 2, tab.top + 2));
-    EXPECT_EQ(f.graph.KeyCursor(), 0);
+    EXPECT_EQ(f.graph.cursors().KeyCursor(), 0);
     f.graph.OnMessage(Mouse(0x41b, 0, 0));
     f.graph.HandleNotice(Key(VK_RIGHT));
     EXPECT_EQ(+f.graph.settings().pickup[0].position, 5.0);
-    EXPECT_TRUE(f.graph.leftTabs().empty());
+    EXPECT_TRUE(f.graph.cursors().leftTabs().empty());
     // Another key does nothing; a click elsewhere forgets the key cursor.
     f.graph.HandleNotice(Key(VK_UP));
     EXPECT_EQ(+f.graph.settings().pickup[0].position, 5.0);
     f.graph.OnMessage(Mouse(0x411, 700, 290));
-    EXPECT_EQ(f.graph.KeyCursor(), -1);
+    EXPECT_EQ(f.graph.cursors().KeyCursor(), -1);
 }
 
 TEST(Fft2DCursors, RangeBarHandles) {
@@ -176,17 +176,17 @@ TEST(Fft2DCursors, RangeBarHandles) {
     f.graph.settings().rangeStart = 500.0;
     f.graph.settings().rangeEnd = 1000.0;
     f.Show();
-    const RECT bar = f.graph.layout().rangeBar;
+    const RECT bar = f.graph.panel().layout().rangeBar;
     const int width = bar.right - bar.left;
     const int middle = (bar.top + bar.bottom) / 2;
     const int x0 = bar.left + width / 4, x1 = bar.left + width / 2;
-    EXPECT_EQ(f.graph.HitTestTimeBar(POINT{x0, middle}), 0);
-    EXPECT_EQ(f.graph.HitTestTimeBar(POINT{x1 + 2, middle}), 1);
-    EXPECT_EQ(f.graph.HitTestTimeBar(POINT{(x0 + x1) / 2, middle}), 2);
-    EXPECT_EQ(f.graph.HitTestTimeBar(POINT{bar.right - 2, middle}), -1);
+    EXPECT_EQ(f.graph.cursors().HitTestTimeBar(POINT{x0, middle}), 0);
+    EXPECT_EQ(f.graph.cursors().HitTestTimeBar(POINT{x1 + 2, middle}), 1);
+    EXPECT_EQ(f.graph.cursors().HitTestTimeBar(POINT{(x0 + x1) / 2, middle}), 2);
+    EXPECT_EQ(f.graph.cursors().HitTestTimeBar(POINT{bar.right - 2, middle}), -1);
     // Dragging the band keeps the range's length and centres it on the pointer.
     f.graph.OnMessage(Mouse(0x411, (x0 + x1) / 2, middle));
-    EXPECT_EQ(f.graph.DraggedTimeBarPart(), 2);
+    EXPECT_EQ(f.graph.cursors().DraggedTimeBarPart(), 2);
     f.graph.OnMessage(Mouse(0x200, bar.left + width / 2, middle));
     EXPECT_DOUBLE_EQ(f.graph.settings().rangeEnd - f.graph.settings().rangeStart, 500.0);
     EXPECT_NEAR((f.graph.settings().rangeEnd + f.graph.settings().rangeStart) / 2, 1000.0, 5.0);
@@ -194,7 +194,7 @@ TEST(Fft2DCursors, RangeBarHandles) {
     // In time-range mode the bar cannot be dragged.
     f.graph.options().singleFrame = 0;
     f.graph.OnMessage(Mouse(0x411, (x0 + x1) / 2, middle));
-    EXPECT_EQ(f.graph.DraggedTimeBarPart(), -1);
+    EXPECT_EQ(f.graph.cursors().DraggedTimeBarPart(), -1);
 }
 
 TEST(Fft2DCursors, ReadOut) {
@@ -202,7 +202,7 @@ TEST(Fft2DCursors, ReadOut) {
     f.graph.settings().rangeStart = 12.5;
     f.graph.settings().rangeEnd = 2.5;
     const Fft2DResult& shown = f.graph.ResultSet();
-    f.graph.ShowSpectrum(shown.display, shown.displayCount, shown.lineSpacing, 0.25f);
+    f.graph.analysis().ShowSpectrum(shown.display, shown.displayCount, shown.lineSpacing, 0.25f);
     ChanInfo& info = *f.dm.GetChanInfo(f.Data().chanInfoIndex);
     std::strcpy(info.unit, "V");
     info.decimalPoint = 2;

@@ -136,7 +136,7 @@ TEST(Fft2DDrawing, TraceKeepsFourPointsPerColumnInOnePolyline) {
     }
     for (const auto& [x, n] : perColumn) EXPECT_LE(n, 4) << x;
     EXPECT_GE(perColumn.size(), 480u);
-    EXPECT_EQ(f.graph.TracePointCapacity(false), 488u * 4 + 100);
+    EXPECT_EQ(f.graph.plot().TracePointCapacity(false), 488u * 4 + 100);
     // The first column holds the first line, the largest and smallest level and the last line
     // in that order: top of the screen before bottom.
     EXPECT_EQ(points[0].x, kPlot.left);
@@ -154,7 +154,9 @@ TEST(Fft2DDrawing, NoTraceWithoutDrawableLines) {
     };
     const Case cases[] = {
         {"empty display",
-         [](CFft2DGraph& g) { g.ShowSpectrum(g.ResultSet().display, 0, g.ResultSet().lineSpacing); }},
+         [](CFft2DGraph& g) {
+             g.analysis().ShowSpectrum(g.ResultSet().display, 0, g.ResultSet().lineSpacing);
+         }},
         {"X range beyond the last line",
          [](CFft2DGraph& g) {
              g.settings().freqAxis.position = 5000.0;
@@ -166,7 +168,7 @@ TEST(Fft2DDrawing, NoTraceWithoutDrawableLines) {
              g.settings().ampAxis.position = 0.0;
              g.settings().ampAxis.perDiv = 3.0;
          }},
-        {"busy computation", [](CFft2DGraph& g) { g.SetBusy(true); }},
+        {"busy computation", [](CFft2DGraph& g) { g.analysis().SetBusy(true); }},
     };
     for (const Case& c : cases) {
         Fixture f(2000);
@@ -286,7 +288,7 @@ TEST(Fft2DDrawing, InformationLines) {
     f.graph.options().singleFrame = 0;
     f.graph.settings().rangeAveraging.mode = 2;
     f.graph.settings().rangeAveraging.overlap = 75;
-    f.graph.SetAveragedCount(12);
+    f.graph.analysis().SetAveragedCount(12);
     CRecordingDC range;
     f.graph.Draw(&range, 0);
     EXPECT_TRUE(HasText(range, "Avg.EXP "));
@@ -294,7 +296,7 @@ TEST(Fft2DDrawing, InformationLines) {
     // Nothing without the channel.
     f.graph.settings().analysis.channel = kMissing;
     CRecordingDC none;
-    f.graph.DrawInfoPanel(&none, 0);
+    f.graph.panel().DrawInfoPanel(&none, 0);
     EXPECT_TRUE(CallsOf(none, "TextOut").empty());
 }
 
@@ -313,21 +315,22 @@ TEST(Fft2DDrawing, MonitorRedrawDrawsTheNewestSpectrum) {
     StartLiveSine(f);
     CRecordingDC dc;
     f.graph.DrawMonitor(&dc);
-    EXPECT_TRUE(f.graph.MonitorStarted());
-    EXPECT_EQ(f.graph.TracePointCapacity(true), 488u * 4 + 100);
+    EXPECT_TRUE(f.graph.analysis().MonitorStarted());
+    EXPECT_EQ(f.graph.plot().TracePointCapacity(true), 488u * 4 + 100);
     ASSERT_EQ(Traces(dc).size(), 1u);
     EXPECT_EQ(f.graph.ResultSet().displayCount, 26);
     EXPECT_TRUE(HasText(dc, "Avg.OFF "));
     EXPECT_TRUE(CallsOf(dc, "Ellipse").empty());
     // Following peaks, the shown cursors sit on them as small circles.
     f.graph.settings().peakDetectOff = 0;
-    f.graph.AutoScale();
+    f.graph.axes().AutoScale();
     CRecordingDC peaks;
     f.graph.DrawMonitor(&peaks);
     EXPECT_EQ(CallsOf(peaks, "Ellipse").size(), 2u);
-    EXPECT_EQ(f.graph.FrequencyToLine(f.graph.settings().pickup[0].position), f.graph.FindMaxLine());
+    EXPECT_EQ(f.graph.analysis().spectrum().FrequencyToLine(f.graph.settings().pickup[0].position),
+              f.graph.analysis().spectrum().FindMaxLine());
     // Paused, a redraw draws nothing.
-    f.graph.SetPaused(true);
+    f.graph.analysis().SetPaused(true);
     CRecordingDC paused;
     f.graph.DrawMonitor(&paused);
     EXPECT_TRUE(paused.calls().empty());
@@ -374,25 +377,26 @@ TEST(Fft2DDrawing, SideControlsChangeTheAxes) {
     g.SetRect(RECT{0, 0, 800, 300});
     CRecordingDC printer(DC_KIND_PRINTER);
     g.Draw(&printer, 0);
-    EXPECT_EQ(g.SideCombo(kSideXScale), nullptr);  // only a screen gets controls
+    EXPECT_EQ(g.scaleControls().Combo(kSideXScale), nullptr);  // only a screen gets controls
     CRecordingDC screen;
     g.settings().freqAxis.perDiv = 150.0;  // no item of that step: the first one is selected
     g.Draw(&screen, 0);
     for (int kind = 0; kind < kSideCount; ++kind) {
-        CWnd* control = kind == kSideXSpin || kind == kSideYSpin ? static_cast<CWnd*>(g.SideSpin(kind))
-                                                                 : static_cast<CWnd*>(g.SideCombo(kind));
+        CWnd* control = kind == kSideXSpin || kind == kSideYSpin
+                            ? static_cast<CWnd*>(g.scaleControls().Spin(kind))
+                            : static_cast<CWnd*>(g.scaleControls().Combo(kind));
         ASSERT_NE(control, nullptr) << kind;
         EXPECT_EQ(control->GetDlgCtrlID(), static_cast<int>(5110 + 5 * kind)) << kind;
     }
-    CComboBox* xScale = g.SideCombo(kSideXScale);
+    CComboBox* xScale = g.scaleControls().Combo(kSideXScale);
     EXPECT_EQ(xScale->GetCount(), 25);
     EXPECT_EQ(xScale->GetCurSel(), 0);
-    EXPECT_EQ(g.SideCombo(kSideYScale)->GetCount(), 45);
-    EXPECT_EQ(g.SideCombo(kSideXType)->GetLBText(1), "ﾛｸﾞ");
+    EXPECT_EQ(g.scaleControls().Combo(kSideYScale)->GetCount(), 45);
+    EXPECT_EQ(g.scaleControls().Combo(kSideXType)->GetLBText(1), "ﾛｸﾞ");
 
     // The Y scale item "0.05  " on an axis from 0.12: step 0.05 from 0.1 to 0.6.
     g.settings().ampAxis.position = 0.12;
-    g.SideCombo(kSideYScale)->SetCurSel(13);
+    g.scaleControls().Combo(kSideYScale)->SetCurSel(13);
     g.OnMessage(SideNotice(kSideYScale, 0));
     EXPECT_DOUBLE_EQ(+g.settings().ampAxis.perDiv, 0.05);
     EXPECT_NEAR(+g.settings().ampAxis.position, 0.1, 1e-12);
@@ -411,7 +415,7 @@ TEST(Fft2DDrawing, SideControlsChangeTheAxes) {
     g.OnMessage(SideNotice(kSideXSpin, 0, 1));
     EXPECT_EQ(+g.settings().freqAxis.position, 0.0);
     // Logarithmic X: defaults 1 .. 1000 Hz over three decades and the decade list.
-    g.SideCombo(kSideXType)->SetCurSel(1);
+    g.scaleControls().Combo(kSideXType)->SetCurSel(1);
     g.OnMessage(SideNotice(kSideXType, 0));
     EXPECT_EQ(+g.settings().freqAxis.scale, 1);
     EXPECT_EQ(+g.settings().freqAxis.position, 1.0);
@@ -431,15 +435,15 @@ TEST(Fft2DDrawing, SideControlsChangeTheAxes) {
     // dB forces a linear Y and locks its type combo.
     g.settings().ampAxis.scale = 1;
     g.settings().analysis.unit = 4;
-    g.SyncYScaleTypeCombo();
+    g.scaleControls().SyncYScaleTypeCombo();
     EXPECT_EQ(+g.settings().ampAxis.scale, 0);
-    EXPECT_EQ(g.SideCombo(kSideYType)->GetCurSel(), 0);
-    EXPECT_FALSE(g.SideCombo(kSideYType)->IsWindowEnabled());
+    EXPECT_EQ(g.scaleControls().Combo(kSideYType)->GetCurSel(), 0);
+    EXPECT_FALSE(g.scaleControls().Combo(kSideYType)->IsWindowEnabled());
 
     // Before the graph goes, the controls go.
     g.DrawMarkers(nullptr, 1);
-    EXPECT_EQ(g.SideCombo(kSideXScale), nullptr);
-    EXPECT_EQ(g.SideSpin(kSideYSpin), nullptr);
+    EXPECT_EQ(g.scaleControls().Combo(kSideXScale), nullptr);
+    EXPECT_EQ(g.scaleControls().Spin(kSideYSpin), nullptr);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ struct ExportFixture : Fixture {
         SetApp([](GraphAppSettings& s) { s.analysisFramePos = 0; });
         std::strcpy(dm.GetChanInfo(Data().chanInfoIndex)->name, "加速度");
         std::strcpy(dm.GetChanInfo(Data().chanInfoIndex)->unit, "m/s2");
-        graph.Recalculate(40.0, 0.0);
-        graph.SetFrameTimeRange(40.0);
+        graph.analysis().Recalculate(40.0, 0.0);
+        graph.analysis().SetFrameTimeRange(40.0);
     }
     mvxtest::TempDir dir;
 };
@@ -32,7 +32,7 @@ struct ExportFixture : Fixture {
 TEST(Fft2DExport, SpectrumCsvReadsBackAsTheSpectrum) {
     ExportFixture f;
     const std::string path = f.dir.File("spectrum.CSV");
-    ASSERT_EQ(f.graph.WriteSpectrumCsv(path.c_str()), 0);
+    ASSERT_EQ(f.graph.files().WriteSpectrumCsv(path.c_str()), 0);
     const std::vector<std::string> lines = Lines(path);
     ASSERT_GT(lines.size(), 30u);
     EXPECT_EQ(lines[0].rfind("日付,", 0), 0u);
@@ -79,9 +79,9 @@ TEST(Fft2DExport, DecimalsUnitsWindowsAndTimeRange) {
     f.graph.settings().acOff = 0;
     f.graph.settings().rangeStart = 50.0;
     f.graph.settings().rangeEnd = 10.0;
-    f.graph.Recalculate(40.0, 0.0);
+    f.graph.analysis().Recalculate(40.0, 0.0);
     const std::string path = f.dir.File("db.CSV");
-    ASSERT_EQ(f.graph.WriteSpectrumCsv(path.c_str()), 0);
+    ASSERT_EQ(f.graph.files().WriteSpectrumCsv(path.c_str()), 0);
     const std::vector<std::string> lines = Lines(path);
     EXPECT_EQ(lines[11], "ﾁｬﾈﾙ,ch1,加速度,AC");
     EXPECT_EQ(lines[16], "窓関数,指数(%),38");
@@ -102,14 +102,14 @@ TEST(Fft2DExport, AveragingLinesOfTheModes) {
         {
             plat::File file;
             EXPECT_TRUE(file.Open(path, "wt"));
-            f.graph.WriteCsvConditions("n", "u", 1000.0, &file);
+            f.graph.files().WriteCsvConditions("n", "u", 1000.0, &file);
         }
         return Lines(path);
     };
     f.graph.options().singleFrame = 0;
     f.graph.settings().rangeAveraging.mode = 1;
     f.graph.settings().rangeAveraging.overlap = 75;
-    f.graph.SetAveragedCount(7);
+    f.graph.analysis().SetAveragedCount(7);
     std::vector<std::string> lines = conditions();
     EXPECT_EQ(lines[7], "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,加算平均");
     EXPECT_EQ(lines[8], "ｵｰﾊﾞｰﾗｯﾌﾟ(%),75");
@@ -124,7 +124,7 @@ TEST(Fft2DExport, AveragingLinesOfTheModes) {
     f.graph.settings().liveAveraging.direction = 1;
     f.graph.settings().liveAveraging.mode = 2;
     f.graph.settings().liveAveraging.count = 10;
-    f.graph.SetAveragedCount(5);
+    f.graph.analysis().SetAveragedCount(5);
     lines = conditions();
     EXPECT_EQ(lines[7], "ｱﾍﾞﾚｰｼﾞﾝｸﾞ,指数化平均");
     EXPECT_EQ(lines[8], "ｱﾍﾞﾚｰｼﾞ回数,5,/,10");
@@ -140,7 +140,7 @@ TEST(Fft2DExport, AveragingLinesOfTheModes) {
 TEST(Fft2DExport, PeakCsvListsTheHighestPeaksFirst) {
     ExportFixture f;
     const std::string path = f.dir.File("peaks.CSV");
-    ASSERT_EQ(f.graph.WritePeakCsv(path.c_str()), 0);
+    ASSERT_EQ(f.graph.files().WritePeakCsv(path.c_str()), 0);
     const std::vector<std::string> lines = Lines(path);
     const int header = IndexOf(lines, "No,周波数(Hz),ﾃﾞｰﾀ,単位");
     ASSERT_EQ(header, 22);
@@ -163,12 +163,12 @@ TEST(Fft2DExport, PeakCsvListsTheHighestPeaksFirst) {
 TEST(Fft2DExport, ErrorsNameTheChannelOrThePath) {
     ExportFixture f;
     const std::string missing = f.dir.File("no folder/x.CSV");
-    EXPECT_EQ(f.graph.WriteSpectrumCsv(missing.c_str()), -1);
+    EXPECT_EQ(f.graph.files().WriteSpectrumCsv(missing.c_str()), -1);
     EXPECT_EQ(f.graph.GetError()->code, kErrorCsvWrite);
     EXPECT_EQ(f.graph.GetError()->text, missing);
     f.graph.settings().analysis.channel = kMissing;
     const std::string path = f.dir.File("x.CSV");
-    EXPECT_EQ(f.graph.WritePeakCsv(path.c_str()), -1);
+    EXPECT_EQ(f.graph.files().WritePeakCsv(path.c_str()), -1);
     EXPECT_EQ(f.graph.GetError()->code, kErrorBadSelectedChannel);
     EXPECT_EQ(f.graph.GetError()->text, "ﾁｬﾈﾙ:ch99");
     EXPECT_TRUE(f.dir.Names().empty());
@@ -185,13 +185,13 @@ TEST(Fft2DExport, ErrorsNameTheChannelOrThePath) {
 TEST(Fft2DExport, FailedWriteKeepsTheEarlierFile) {
     ExportFixture f;
     const std::string path = f.dir.File("spectrum.CSV");
-    ASSERT_EQ(f.graph.WriteSpectrumCsv(path.c_str()), 0);
+    ASSERT_EQ(f.graph.files().WriteSpectrumCsv(path.c_str()), 0);
     const std::string earlier = mvxtest::ReadBytes(path);
     f.graph.settings().analysis.unit = 1;
-    f.graph.Recalculate(40.0, 0.0);
+    f.graph.analysis().Recalculate(40.0, 0.0);
     {
         mvxtest::FullDisk full;
-        EXPECT_EQ(f.graph.WriteSpectrumCsv(path.c_str()), -1);
+        EXPECT_EQ(f.graph.files().WriteSpectrumCsv(path.c_str()), -1);
     }
     EXPECT_EQ(f.graph.GetError()->code, kErrorCsvWrite);
     EXPECT_EQ(f.graph.GetError()->text, path);
@@ -203,13 +203,13 @@ TEST(Fft2DExport, FileNames) {
     ExportFixture f;
     char name[300];
     f.dm.fileName = "/data/T_0001_M001.MXD";
-    EXPECT_STREQ(f.graph.BuildCsvFileName(name, 34), "T_0001_M001.FFT-2D.ch1.CSV");
-    EXPECT_STREQ(f.graph.BuildCsvFileName(name, 32), "T_0001_M001.Pickup.FFT-2D.ch1.CSV");
-    EXPECT_STREQ(f.graph.BuildCsvFileName(name, 82), "T_0001_M001.FFT-2D.ch1.OW");
-    EXPECT_STREQ(f.graph.BuildChannelCsvFileName(name, 0x10002), "T_0001_M001.FFT-2D.vc2.CSV");
+    EXPECT_STREQ(f.graph.files().BuildCsvFileName(name, 34), "T_0001_M001.FFT-2D.ch1.CSV");
+    EXPECT_STREQ(f.graph.files().BuildCsvFileName(name, 32), "T_0001_M001.Pickup.FFT-2D.ch1.CSV");
+    EXPECT_STREQ(f.graph.files().BuildCsvFileName(name, 82), "T_0001_M001.FFT-2D.ch1.OW");
+    EXPECT_STREQ(f.graph.files().BuildChannelCsvFileName(name, 0x10002), "T_0001_M001.FFT-2D.vc2.CSV");
     const std::string title(245, 'T');
     f.dm.fileName = title + ".MXD";
-    EXPECT_EQ(std::string(f.graph.BuildCsvFileName(name, 34)), title + ".CSV");
+    EXPECT_EQ(std::string(f.graph.files().BuildCsvFileName(name, 34)), title + ".CSV");
     DisplayNotice notice;
     notice.code = 87;
     notice.wParam = reinterpret_cast<WPARAM>(name);
@@ -220,13 +220,13 @@ TEST(Fft2DExport, FileNames) {
 TEST(Fft2DExport, AnalysisResultFileHoldsTheRawResult) {
     ExportFixture f;
     f.dm.SetDataFolder(f.dir.path().c_str());
-    f.graph.settings().analysis.unit = 1;          // the file keeps power, not the display unit
-    EXPECT_EQ(f.graph.WriteAnalysisResult(), -1);  // no "Analysis" folder
+    f.graph.settings().analysis.unit = 1;                  // the file keeps power, not the display unit
+    EXPECT_EQ(f.graph.files().WriteAnalysisResult(), -1);  // no "Analysis" folder
     EXPECT_EQ(f.graph.GetError()->code, kErrorMatrixCsvWrite);
     EXPECT_EQ(f.graph.GetError()->text, f.dir.File("Analysis/TEST_0001_M001_Analysis.CSV"));
     ASSERT_TRUE(plat::CreateFolder(f.dir.File("Analysis")));
     f.graph.ClearError();
-    ASSERT_EQ(f.graph.WriteAnalysisResult(), 0);
+    ASSERT_EQ(f.graph.files().WriteAnalysisResult(), 0);
     const std::vector<std::string> lines = Lines(f.dir.File("Analysis/TEST_0001_M001_Analysis.CSV"));
     ASSERT_EQ(lines.size(), 27u);
     EXPECT_EQ(lines[0], "26");
@@ -253,7 +253,7 @@ TEST(Fft2DExport, CombinationOfTheFolderAnalysisResults) {
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
         f.graph.settings().rangeAveraging.mode = mode;
-        f.graph.Recalculate(0.0, 0.0);
+        f.graph.analysis().Recalculate(0.0, 0.0);
         EXPECT_EQ(f.graph.ResultSet().averagedCount, 3);
         ASSERT_EQ(f.graph.ResultSet().resultCount, 26);
         double total = 0.0;
@@ -270,7 +270,7 @@ TEST(Fft2DExport, CombinationOfTheFolderAnalysisResults) {
     }
     // A folder without readable files: an empty result.
     f.graph.settings().analysis.lines = 50;
-    f.graph.Recalculate(0.0, 0.0);
+    f.graph.analysis().Recalculate(0.0, 0.0);
     EXPECT_TRUE(f.graph.ResultSet().result.empty());
     EXPECT_EQ(f.graph.ResultSet().displayCount, 0);
 }

@@ -109,11 +109,11 @@ TEST(Fft2DNotices, TimePositionIsFollowedAndRelayed) {
 
     // Paused by the dB calibration: nothing is recalculated.
     f.graph.HandleNotice(PaneNotice(28));
-    f.graph.ComputeFrameSpectrum(-10000.0);  // an empty result
-    f.graph.Recalculate(500.0, 0.0);
+    f.graph.analysis().spectrum().ComputeFrameSpectrum(-10000.0);  // an empty result
+    f.graph.analysis().Recalculate(500.0, 0.0);
     EXPECT_EQ(f.graph.ResultSet().resultCount, 0);
     f.graph.HandleNotice(PaneNotice(29));
-    f.graph.Recalculate(500.0, 0.0);
+    f.graph.analysis().Recalculate(500.0, 0.0);
     EXPECT_EQ(f.graph.ResultSet().resultCount, 26);
 }
 
@@ -167,8 +167,8 @@ TEST(Fft2DNotices, SettingsAppliedRebuildTheAxes) {
     f.graph.SetComputed(true);
     f.graph.HandleNotice(PaneNotice(75, 0));
     EXPECT_EQ(f.graph.ResultSet().computed, 0);
-    f.graph.ComputeFrameSpectrum(-10000.0);  // an empty result
-    f.graph.SetTimePosition(500.0);          // the first draw computes the frame at the time position
+    f.graph.analysis().spectrum().ComputeFrameSpectrum(-10000.0);  // an empty result
+    f.graph.SetTimePosition(500.0);  // the first draw computes the frame at the time position
     CRecordingDC dc;
     f.graph.Draw(&dc, 0);
     EXPECT_EQ(f.graph.ResultSet().computed, 1);
@@ -237,7 +237,7 @@ TEST(Fft2DNotices, RecordingShowsTheRealtimeSpectrumOfThePane) {
 
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring | kStateTriggerRecording);
     pane->BeginMonitor();
-    pane->UpdateMonitorSpectrum();
+    pane->analysis().UpdateMonitorSpectrum();
     ASSERT_EQ(pane->ResultSet().resultCount, 26);
     for (int k = 0; k < 26; ++k) EXPECT_EQ(pane->ResultSet().result[k], spectrum->result.values[k]) << k;
     EXPECT_EQ(pane->ResultSet().overall, spectrum->result.overall);
@@ -245,7 +245,7 @@ TEST(Fft2DNotices, RecordingShowsTheRealtimeSpectrumOfThePane) {
     EXPECT_EQ(pane->ResultSet().displayCount, 26);
     // Another setting has no real-time spectrum: an empty display.
     live.mode = 2;
-    pane->UpdateMonitorSpectrum();
+    pane->analysis().UpdateMonitorSpectrum();
     EXPECT_EQ(pane->ResultSet().resultCount, 0);
     EXPECT_EQ(pane->ResultSet().displayCount, 0);
     f.dm.DeleteRealtimeSpectra();

@@ -38,7 +38,7 @@ TEST(Fft2DScaling, ZoomToRectangleAndUndo) {
     f.UseDisplay(200, 5.0, Ramp);
     CFft2DGraph& g = f.graph;
     // Outside the plot: nothing changes.
-    EXPECT_EQ(g.ZoomToRect(RECT{0, 0, 100, 10}), -1);
+    EXPECT_EQ(g.axes().ZoomToRect(RECT{0, 0, 100, 10}), -1);
     ExpectAxis(g.settings().freqAxis, Axis{0, 1000, 100, 10}, "missed");
     // 130 Hz of X (63.44 px of 488 per 1000 Hz) need 13 Hz a division: the 20 Hz item from
     // trunc(x1 / 20) x 20. The Y span of 0.05 over 10 divisions is the 0.005 item.
@@ -62,8 +62,8 @@ TEST(Fft2DScaling, ZoomToRectangleAndUndo) {
     // A linear Y span beyond the largest item leaves Y as it is (and without a backup).
     g.settings().ampAxis.end = 1e7;
     g.settings().ampAxis.perDiv = 1e6;
-    g.ZoomToRect(RECT{kPlot.left, kPlot.top, kPlot.right, kPlot.bottom});
-    EXPECT_FALSE(g.CanUndoZoom(true));
+    g.axes().ZoomToRect(RECT{kPlot.left, kPlot.top, kPlot.right, kPlot.bottom});
+    EXPECT_FALSE(g.axes().CanUndoZoom(true));
     EXPECT_EQ(+g.settings().ampAxis.end, 1e7);
     // Logarithmic X: from the decade below to the decade above.
     g.settings().freqAxis = SpectrumAxis{};
@@ -71,7 +71,8 @@ TEST(Fft2DScaling, ZoomToRectangleAndUndo) {
     g.settings().freqAxis.position = 1.0;
     g.settings().freqAxis.end = 1000.0;
     g.settings().freqAxis.perDiv = 3.0;
-    g.ZoomToRect(RECT{kPlot.left + 200, kPlot.top, kPlot.left + 300, kPlot.bottom});  // 16.9 .. 69.6 Hz
+    g.axes().ZoomToRect(
+        RECT{kPlot.left + 200, kPlot.top, kPlot.left + 300, kPlot.bottom});  // 16.9 .. 69.6 Hz
     ExpectAxis(g.settings().freqAxis, Axis{10, 100, 1, 0}, "log X");
 }
 
@@ -116,16 +117,17 @@ TEST(Fft2DScaling, ZeroSpansAreSafe) {
         axis->divisions = 0;
     }
     g.settings().pickup[0].position = 0.0;
-    EXPECT_EQ(g.ZoomToRect(RECT{kPlot.left + 10, kPlot.top + 10, kPlot.left + 100, kPlot.top + 100}), 0);
-    EXPECT_FALSE(g.CanUndoZoom(false));
-    g.AutoScale();
+    EXPECT_EQ(g.axes().ZoomToRect(RECT{kPlot.left + 10, kPlot.top + 10, kPlot.left + 100, kPlot.top + 100}),
+              0);
+    EXPECT_FALSE(g.axes().CanUndoZoom(false));
+    g.axes().AutoScale();
     EXPECT_EQ(+g.settings().freqAxis.end, +g.settings().freqAxis.position);
     int x = 0;
-    EXPECT_FALSE(g.XValueToPixel(10.0, &x));
+    EXPECT_FALSE(g.axes().XValueToPixel(10.0, &x));
     CRecordingDC dc;
     g.Draw(&dc, 0);  // draws frames and labels, no trace, no cursor
     g.OnMessage(DisplayNotice{nullptr, 0x411, 1, static_cast<LPARAM>((100 << 16) | 200)});
-    EXPECT_EQ(g.DragCursor(), -1);
+    EXPECT_EQ(g.cursors().DragCursor(), -1);
 }
 
 TEST(Fft2DScaling, PeakCursors) {
@@ -156,9 +158,9 @@ TEST(Fft2DScaling, PeakCursors) {
     Fixture f(2000);
     f.graph.settings().peakDetectOff = 0;
     f.graph.settings().peakDetectMode = 1;
-    f.graph.ComputeFrameSpectrum(100.0);
-    f.graph.ConvertToDisplay(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount,
-                             f.graph.ResultSet().overall);
+    f.graph.analysis().spectrum().ComputeFrameSpectrum(100.0);
+    f.graph.analysis().ConvertToDisplay(f.graph.ResultSet().result.data(), f.graph.ResultSet().resultCount,
+                                        f.graph.ResultSet().overall);
     EXPECT_NE(+f.graph.settings().pickup[0].position, 0.0);
     EXPECT_LT(+f.graph.settings().pickup[0].position, +f.graph.settings().pickup[1].position);
 }
@@ -168,7 +170,7 @@ TEST(Fft2DScaling, ReadOutCellsOfFullAndHalfPanes) {
     f.UseDisplay(100, 1.0, Ramp);
     CRecordingDC dc;
     f.graph.Draw(&dc, 0);
-    const Fft2DLayout& full = f.graph.layout();
+    const Fft2DLayout& full = f.graph.panel().layout();
     // The panel from one cell right of the plot, half a row below the pane top, to the plot's
     // bottom: title, summary and header rows, then one row per cursor.
     EXPECT_EQ(full.cursorTitle.size(), 1u);
@@ -186,7 +188,7 @@ TEST(Fft2DScaling, ReadOutCellsOfFullAndHalfPanes) {
     f.graph.SetPaneLayout(6);
     f.graph.SetRect(RECT{0, 0, 1600, 600});
     f.graph.Draw(&dc, 0);
-    const Fft2DLayout& half = f.graph.layout();
+    const Fft2DLayout& half = f.graph.panel().layout();
     EXPECT_EQ(half.cursorTitle.size(), 2u);
     RECT plot;
     f.graph.GetPlotRect(&plot);

@@ -81,7 +81,7 @@ struct Fixture {
         g.SetRect(RECT{0, 0, 800, 300});
         std::vector<float> display(static_cast<std::size_t>(lines) + 1, 0.0f);
         for (int k = 0; k < lines; ++k) display[k] = value(k);
-        g.ShowSpectrum(std::move(display), lines, spacing);
+        g.analysis().ShowSpectrum(std::move(display), lines, spacing);
     }
     void SetApp(void (*change)(GraphAppSettings&)) {
         GraphAppSettings s = GetGraphAppSettings();
