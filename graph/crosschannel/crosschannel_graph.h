@@ -3,8 +3,9 @@
 // three: a 2D plot of one result (correlation over the lag time, coherence over the frequency)
 // of one frame at the analysis time or averaged over the selected range, the side controls that
 // scale both axes, the notices that recalculate, zoom and scale it. CCrossChannelGraph holds
-// what the three share and reaches the records through the hooks of its kinds; the multi view
-// owns the graphs. User-interface thread.
+// what they and the cross-spectrum panes share, made of the parts of crosschannel_parts.h, and
+// reaches the records through its kinds' interfaces (crosschannel_kind.h); the multi view owns
+// the graphs. User-interface thread.
 #pragma once
 
 #include <cstdint>
