@@ -195,7 +195,7 @@ bool CPlotAxis::ZoomToPixels(int from, int to) {
     const bool read = rule_ == PlotZoomRule::kTenthOfSpan
                           ? LinearValueAt(from, &low) && LinearValueAt(to, &high)
                           : PixelToValue(from, &low) && PixelToValue(to, &high);
-    return read && Zoom(low, high);
+    return read && Zoom(host_.PlotAxisZoomLow(vertical_, low), high);
 }
 
 bool CPlotAxis::Undo() {

@@ -76,6 +76,8 @@ public:
     // Which of the host's records the axis shows now (a pane that switches between channels or
     // pairs); an undo goes back to the record its zoom changed.
     virtual int PlotAxisTarget(bool) { return 0; }
+    // The low end a zoom between two pixels starts from (a host may hold it above a floor).
+    virtual double PlotAxisZoomLow(bool, double low) { return low; }
     // An undo's range back into record `target`; the host may refuse one it no longer shows.
     virtual void RestorePlotAxis(bool vertical, int, const PlotAxisRange& range) {
         SetPlotAxis(vertical, range);

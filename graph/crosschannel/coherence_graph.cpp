@@ -50,7 +50,7 @@ std::vector<InfoText> CCoherenceGraph::InfoLineTexts(bool monitoring) {
     const int input = settings_.analysis.inputChannel, response = settings_.analysis.channel;
     // Channels that pass the DC cut say so, within the cell's 12 bytes.
     auto channel = [&](int id, std::int32_t acOff) {
-        std::string text = ChannelText(id);
+        std::string text = readouts_.ChannelText(id);
         if (!monitoring && acOff == 0) {
             if (text.size() > 9) FitToWidth(text, 9);
             text += "(AC";
@@ -76,25 +76,17 @@ std::vector<InfoText> CCoherenceGraph::InfoLineTexts(bool monitoring) {
             channel(input, settings_.inputAcOff),
             {"RES:", 4},
             channel(response, settings_.acOff),
-            {UnitText(response), 8},
-            {RateText(response), 8},
+            {readouts_.UnitText(response), 8},
+            {readouts_.RateText(response), 8},
             {FormatText("1/%d", static_cast<int>(settings_.analysis.lines)), 8},
             {window, 8},
-            {AveragingLabel(monitoring), 8},
-            {AveragingCount(monitoring), 8}};
+            {readouts_.AveragingLabel(monitoring), 8},
+            {readouts_.AveragingCount(monitoring), 8}};
 }
 
 PlotAxisRange CCoherenceGraph::PlotAxisOf(bool vertical) {
     const SpectrumAxis& a = vertical ? settings_.ampAxis : settings_.freqAxis;
     return {vertical ? 0 : a.scale, a.position, a.end, a.perDiv, a.divisions};
-}
-
-void CCoherenceGraph::ZoomYToRect(const RECT& rect) {
-    yAxis_.ClearUndo();
-    double y0 = 0.0, y1 = 0.0;
-    if (!yAxis_.PixelToValue(rect.bottom, &y0) || !yAxis_.PixelToValue(rect.top, &y1)) return;
-    yAxis_.Zoom(y0, y1);
-    yZoomSaved_ = yAxis_.CanUndo();
 }
 
 void CCoherenceGraph::AutoScaleAxes() {

@@ -42,12 +42,6 @@ int FirstItemAtLeast(std::span<const DivisionItem> list, double target) {
     return -1;
 }
 
-void SetFromStart(CorrAxis& axis, double start, double perDivision) {
-    axis.perDivision = perDivision;
-    axis.start = std::trunc(start / perDivision) * perDivision;
-    axis.end = axis.start + axis.divisions * perDivision;
-}
-
 void CentreOnZero(CorrAxis& axis, double perDivision) {
     const int half = axis.divisions / 2;
     axis.perDivision = perDivision;
@@ -64,7 +58,7 @@ void SelectAxisItem(CComboBox* combo, double perDivision, double itemScale) {
 CCorrelationGraph::CCorrelationGraph(int paneLayout, int panePosition, CWnd* hostView, bool cross)
     : CCrossChannelGraph(paneLayout, panePosition,
                          cross ? kAnalysisCrossCorrelation : kAnalysisAutoCorrelation,
-                         CViewGraph::kFamilyCorrelation, hostView),
+                         CViewGraph::kFamilyCorrelation, hostView, PlotScaleList::kTime),
       computation_(settings_, cross),
       xSide_(5500, {SideControlCode(5500), SideControlCode(5505)}),
       ySide_(5125, {SideControlCode(5125), SideControlCode(5130), SideControlCode(5135)}) {
@@ -138,15 +132,18 @@ std::vector<InfoText> CCorrelationGraph::InfoLineTexts(bool monitoring) {
     const int a = settings_.channelA;
     std::vector<InfoText> texts;
     if (computation_.cross()) {
-        texts = {{"Ach:", 4}, {ChannelText(a), 12}, {"Bch:", 4}, {ChannelText(settings_.channelB), 12}};
+        texts = {{"Ach:", 4},
+                 {readouts_.ChannelText(a), 12},
+                 {"Bch:", 4},
+                 {readouts_.ChannelText(settings_.channelB), 12}};
     } else {
-        texts = {{ChannelText(a), IsHalfWidth() ? 14 : 20}};
+        texts = {{readouts_.ChannelText(a), IsHalfWidth() ? 14 : 20}};
     }
-    texts.push_back({UnitText(a), 8});
-    texts.push_back({RateText(a), 8});
+    texts.push_back({readouts_.UnitText(a), 8});
+    texts.push_back({readouts_.RateText(a), 8});
     texts.push_back({std::to_string(settings_.frameLength), 8});
-    texts.push_back({AveragingLabel(monitoring), 8});
-    texts.push_back({AveragingCount(monitoring), 8});
+    texts.push_back({readouts_.AveragingLabel(monitoring), 8});
+    texts.push_back({readouts_.AveragingCount(monitoring), 8});
     return texts;
 }
 
@@ -161,38 +158,6 @@ void CCorrelationGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
     a.end = range.end;
     a.perDivision = range.perDiv;
     a.divisions = range.divisions;
-}
-
-void CCorrelationGraph::ZoomXToRect(const RECT& rect) {
-    CorrAxis& axis = settings_.timeAxis;
-    const RECT plot = PlotAxisRect();
-    double x0 = 0.0, x1 = 0.0;
-    if (axis.divisions <= 0 || !PixelToXValue(plot, axis.start, axis.end, rect.left, &x0) ||
-        !PixelToXValue(plot, axis.start, axis.end, rect.right, &x1))
-        return;
-    const int item = FirstItemAtLeast(TimeDivisionList(), Round((x1 - x0) / axis.divisions * 1000));
-    if (item < 0) return;
-    xZoomSaved_ = true;
-    savedX_ = axis;
-    SetFromStart(axis, x0, TimeDivisionList()[item].data * kXItemScale);
-}
-
-void CCorrelationGraph::ZoomYToRect(const RECT& rect) {
-    CorrAxis& axis = settings_.corrAxis;
-    const RECT plot = PlotAxisRect();
-    double y0 = 0.0, y1 = 0.0;
-    if (axis.divisions <= 0 || !PixelToYValue(plot, axis.start, axis.end, rect.bottom, &y0) ||
-        !PixelToYValue(plot, axis.start, axis.end, rect.top, &y1))
-        return;
-    const int item = FirstItemAtLeast(AmplitudeDivisionList(), Round((y1 - y0) / axis.divisions * 10000));
-    if (item < 0) return;
-    yZoomSaved_ = true;
-    savedY_ = axis;
-    SetFromStart(axis, y0, AmplitudeDivisionList()[item].data * kYItemScale);
-}
-
-void CCorrelationGraph::RestoreAxes(bool yAxis) {
-    (yAxis ? settings_.corrAxis : settings_.timeAxis) = yAxis ? savedY_ : savedX_;
 }
 
 void CCorrelationGraph::StepScale(UINT code) {

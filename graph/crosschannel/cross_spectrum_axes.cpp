@@ -38,12 +38,8 @@ void CCrossSpectrumGraph::NormaliseAxes() {
     }
 }
 
-void CCrossSpectrumGraph::ZoomYToRect(const RECT& rect) {
-    yAxis_.ClearUndo();
-    double y0 = 0.0, y1 = 0.0;
-    if (!yAxis_.PixelToValue(rect.bottom, &y0) || !yAxis_.PixelToValue(rect.top, &y1)) return;
-    yAxis_.Zoom(std::max(y0, settings_.ampAxis.scale != 0 ? kLogFloor : y0), y1);
-    yZoomSaved_ = yAxis_.CanUndo();
+double CCrossSpectrumGraph::PlotAxisZoomLow(bool vertical, double low) {
+    return vertical ? std::max(low, settings_.ampAxis.scale != 0 ? kLogFloor : low) : low;
 }
 
 void CCrossSpectrumGraph::AutoScaleAxes() {

@@ -62,7 +62,7 @@ int CCrossSpectrumGraph::WriteCsv(const char* path, bool pickup) {
     const bool spectrumList = !pickup;
     std::string text;
     if (!CsvConditionHead(spectrumList ? kErrorMatrixBadChannel : kErrorBadSelectedChannel, &text)) return -1;
-    text += CsvAveragingAndRangeLines();
+    text += exports_.CsvAveragingAndRangeLines();
     const char* target = path ? path : "";
     auto failed = [&] {
         error_.code = spectrumList ? kErrorMatrixCsvWrite : kErrorCsvWrite;

@@ -71,10 +71,8 @@ void CCrossSpectrumGraph::DrawSpectrumYLabels(CDC* dc) {
     std::vector<RECT> cells;
     if (ShowsMagnitude()) cells.insert(cells.end(), {layout_.yMinLabel, layout_.yMaxLabel});
     if (ShowsPhase()) cells.insert(cells.end(), {cells_.phaseYMinLabel, cells_.phaseYMaxLabel});
-    if (GetDcKind(dc) == DC_KIND_SCREEN) {
-        for (const RECT& cell : cells) dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
-    }
-    SelectTextState(dc, font);
+    painter_.ClearLabelCells(dc, cells);
+    painter_.SelectTextState(dc, font);
     if (ShowsMagnitude()) {
         const PlotAxisRange y = PlotAxisOf(true);
         DrawCellLabel(dc, layout_.yMinLabel, LevelText(y, y.start).c_str(), TA_RIGHT);
@@ -139,6 +137,6 @@ void CCrossSpectrumGraph::DrawSpectrumTitle(CDC* dc) {
         FitToWidth(title, w);
     CFont font;
     DcScope scope(dc);
-    SelectTextState(dc, font);
+    painter_.SelectTextState(dc, font);
     DrawCellLabel(dc, layout_.title, title.c_str(), TA_LEFT);
 }

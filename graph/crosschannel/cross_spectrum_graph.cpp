@@ -123,8 +123,8 @@ void CCrossSpectrumGraph::Draw(CDC* dc, int live) {
     RECT plot;
     if (BeginDraw(dc, &plot)) {
         const RECT magnitude = GetMagnitudePlotRect(), phase = GetPhasePlotRect();
-        if (ShowsMagnitude()) FillPlot(dc, magnitude);
-        if (ShowsPhase()) FillPlot(dc, phase);
+        if (ShowsMagnitude()) painter_.FillPlot(dc, magnitude);
+        if (ShowsPhase()) painter_.FillPlot(dc, phase);
         // The inverted pick-up marks and flags are drawn once on a clean row.
         if (GetDcKind(dc) == DC_KIND_SCREEN) {
             const COLORREF back = dc->GetBkColor();
@@ -135,20 +135,20 @@ void CCrossSpectrumGraph::Draw(CDC* dc, int live) {
         if (live == 0) {
             DrawTraces(dc);
             for (int k = 0; k < 8; ++k) {
-                DrawCursor(dc, k);
-                DrawCursorCross(dc, k);
+                cursors().DrawLine(dc, k);
+                cursors().DrawCross(dc, k);
             }
         }
         DrawDemoMark(dc);
     }
-    DrawXLabels(dc);
+    painter_.DrawXLabels(dc);
     DrawSpectrumYLabels(dc);
     if (live == 0) {
-        DrawEdgeTags(dc);
-        DrawRangeBar(dc);
+        cursors().DrawTabs(dc);
+        overlays_.DrawRangeBar(dc);
     }
-    DrawReadouts(dc, live);
-    DrawInfoLine(dc, live);
+    readouts_.DrawReadouts(dc, live);
+    readouts_.DrawInfoLine(dc, live);
     DrawSpectrumTitle(dc);
     DrawPaneFrame(dc);
     DrawPlotFrame(dc);
@@ -175,25 +175,6 @@ void CCrossSpectrumGraph::Invalidate(int flags, int erase) {
         const RECT grown = GrownByOne(r);
         host->InvalidateRect(&grown, erase);
     }
-}
-
-// Only a rectangle over the magnitude plot zooms; the undo goes either way.
-void CCrossSpectrumGraph::PaneZoomToRect(const RECT* rect) {
-    if (!rect) return;
-    const RECT& drawn = *rect;
-    const RECT m = GetMagnitudePlotRect();
-    const RECT cut{std::max(std::min(drawn.left, drawn.right), m.left),
-                   std::max(std::min(drawn.top, drawn.bottom), m.top),
-                   std::min(std::max(drawn.left, drawn.right), m.right),
-                   std::min(std::max(drawn.top, drawn.bottom), m.bottom)};
-    if (cut.left >= cut.right || cut.top >= cut.bottom) {
-        xZoomSaved_ = yZoomSaved_ = false;
-        xAxis_.ClearUndo();
-        yAxis_.ClearUndo();
-    } else {
-        ZoomToRect(cut);
-    }
-    AfterScaleChange();
 }
 
 CGraph2D* CreateCrossSpectrumGraph(int paneLayout, int panePosition, CWnd* hostView) {

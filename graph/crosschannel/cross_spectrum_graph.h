@@ -5,8 +5,11 @@
 // upper third. The frequency and magnitude axes are the kit's, with six side controls (X spin,
 // type and scale; Y spin, type and scale): what they share with the coherence pane is
 // CFrequencyPaneGraph's, what they share with the other cross-channel panes (notices,
-// recalculation, range, zoom requests) CCrossChannelGraph's. The multi view
-// owns the graphs. User-interface thread.
+// recalculation, range, zoom requests) CCrossChannelGraph's. The multi view owns the graphs.
+// User-interface thread. Members by file: cross_spectrum_graph.cpp: record, plot geometry,
+// draw order, invalidation; cross_spectrum_axes.cpp: axes, zoom floor, auto-scale, Y type combo;
+// cross_spectrum_drawing.cpp: painters; cross_spectrum_pickups.cpp: level lines, pick-up table,
+// info panel; cross_spectrum_csv.cpp: CSV and batch files; cross_spectrum_live.cpp: monitoring.
 #pragma once
 
 #include <string>
@@ -80,7 +83,7 @@ public:
     void DrawTraces(CDC* dc);
     void DrawSpectrumTitle(CDC* dc);
     // A pick-up's level lines: at its line's magnitude and phase, in each plot that holds them.
-    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
+    int CursorLevelLines(int cursor, CursorCrossLine lines[2]) override;
 
 protected:
     const char* Title() const override { return IsTransfer() ? "FRF" : "ｸﾛｽｽﾍﾟｸﾄﾗﾑ"; }
@@ -107,8 +110,8 @@ protected:
     std::string HalfWidthRangeStart(double start, double end) const override;
     // The pick-up table: frequency, then the magnitude and the phase of the plots shown.
     bool DrawOwnCursorTable(CDC* dc, int decimals) override;
-    void ZoomYToRect(const RECT& rect) override;
-    void PaneZoomToRect(const RECT* rect) override;
+    // A zoom of a logarithmic magnitude axis starts no lower than its floor.
+    double PlotAxisZoomLow(bool vertical, double low) override;
     void AutoScaleAxes() override;
     void SyncScaleCombos() override;
     void PreparePane() override;

@@ -36,13 +36,13 @@ void CCrossSpectrumGraph::DrawMonitor(CDC* dc) {
     BeginDraw(dc, &plot);
     if (fresh) {
         const RECT magnitude = GetMagnitudePlotRect(), phase = GetPhasePlotRect();
-        if (ShowsMagnitude()) FillPlot(dc, magnitude);
-        if (ShowsPhase()) FillPlot(dc, phase);
+        if (ShowsMagnitude()) painter_.FillPlot(dc, magnitude);
+        if (ShowsPhase()) painter_.FillPlot(dc, phase);
         if (settings_.gridOff == 0) DrawSpectrumGrid(dc);
         DrawTraces(dc);
     }
-    DrawReadouts(dc, 1);
-    DrawInfoLine(dc, 1);
+    readouts_.DrawReadouts(dc, 1);
+    readouts_.DrawInfoLine(dc, 1);
     DrawSpectrumTitle(dc);
     DrawPlotFrame(dc);
     DrawDemoMark(dc);

@@ -13,7 +13,7 @@
 #include "graph/crosschannel/cross_spectrum_graph.h"
 #include "platform/dc.h"
 
-int CCrossSpectrumGraph::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
+int CCrossSpectrumGraph::CursorLevelLines(int cursor, CursorCrossLine lines[2]) {
     const int line = FrequencyToLine(CursorLine(cursor).position);
     if (line < 0) return 0;
     int count = 0;
@@ -159,7 +159,7 @@ std::string UnitKindText(int unit, bool transfer) {
 std::vector<InfoText> CCrossSpectrumGraph::InfoLineTexts(bool monitoring) {
     const int width = settings_.graphType == 2 && GetPaneLayout() == 3 ? 10 : 12;
     auto channel = [&](int id, std::int32_t acOff) {
-        std::string text = ChannelText(id);
+        std::string text = readouts_.ChannelText(id);
         if (!monitoring && acOff == 0) {
             if (static_cast<int>(text.size()) > width - 3) FitToWidth(text, width - 3);
             text += "(AC";
@@ -173,11 +173,11 @@ std::vector<InfoText> CCrossSpectrumGraph::InfoLineTexts(bool monitoring) {
             transfer ? channel(second, settings_.inputAcOff) : channel(first, settings_.acOff),
             {transfer ? "RES:" : "Bch:", 4},
             transfer ? channel(first, settings_.acOff) : channel(second, settings_.inputAcOff),
-            {UnitText(first), 8},
-            {RateText(first), 8},
+            {readouts_.UnitText(first), 8},
+            {readouts_.RateText(first), 8},
             {FormatText("1/%d", static_cast<int>(settings_.analysis.lines)), 8},
             {WindowText(settings_.analysis), 8},
             {UnitKindText(settings_.analysis.unit, transfer), 8},
-            {AveragingLabel(monitoring), 8},
-            {AveragingCount(monitoring), 8}};
+            {readouts_.AveragingLabel(monitoring), 8},
+            {readouts_.AveragingCount(monitoring), 8}};
 }

@@ -1,7 +1,6 @@
-// The eight cursors of the cross-channel panes: lines, tags and cross lines drawn inverted (so a
-// second drawing removes them), the edge tags of cursors off the X range, the range bar, the
-// hit tests, the cursor record shared with other panes, and the mouse and arrow keys that
-// move cursors and the range.
+// The eight cursors of the cross-channel panes as the kit's cursor set sees them (lines, tags
+// and cross lines drawn inverted, so a second drawing removes them), the range bar, and the
+// mouse that moves cursors and the range; the result point under a position.
 #include <algorithm>
 #include <cmath>
 
@@ -42,13 +41,33 @@ int CCrossChannelGraph::PositionToIndex(double position) const {
     return i;
 }
 
-int CCrossChannelGraph::CompareWithCursorRange(double position) {
-    const PlotAxisRange x = PlotAxisOf(false);
+bool CCrossChannelCursors::CursorShown(int cursor) {
+    return pane_.CursorLine(cursor).hidden == 0;
+}
+
+double CCrossChannelCursors::CursorPosition(int cursor) {
+    return pane_.CursorLine(cursor).position;
+}
+
+void CCrossChannelCursors::SetCursorPosition(int cursor, double position) {
+    pane_.MutableCursorLine(cursor).position = position;
+}
+
+RECT CCrossChannelCursors::CursorTabRow() {
+    return pane_.layout_.cursorRow;
+}
+
+SIZE CCrossChannelCursors::CursorTabCell() {
+    return pane_.charSize_;
+}
+
+int CCrossChannelCursors::CompareWithCursorRange(double position) {
+    const PlotAxisRange x = pane_.PlotAxisOf(false);
     return CompareWithXRange(position, x.start, x.end);
 }
 
-void CCrossChannelGraph::CursorRangeEnds(double* start, double* end) {
-    const PlotAxisRange x = PlotAxisOf(false);
+void CCrossChannelCursors::CursorRangeEnds(double* start, double* end) {
+    const PlotAxisRange x = pane_.PlotAxisOf(false);
     *start = x.start;
     *end = x.end;
 }
@@ -65,30 +84,34 @@ bool XColumn(const PlotAxisRange& axis, const RECT& plot, double v, int* x) {
 
 }  // namespace
 
-CursorLook CCrossChannelGraph::CursorLookOf(int cursor) {
-    const SettingsLine& line = CursorLine(cursor);
+CursorLook CCrossChannelCursors::CursorLookOf(int cursor) {
+    const SettingsLine& line = pane_.CursorLine(cursor);
     return CursorLook{line.colour, line.style, line.width, line.crossOff != 0};
 }
 
-RECT CCrossChannelGraph::CursorPlot() {
+RECT CCrossChannelCursors::CursorPlot() {
     RECT r;
-    GetPlotRect(&r);
+    pane_.GetPlotRect(&r);
     return r;
 }
 
-bool CCrossChannelGraph::CursorToPixel(double position, int* pixel) {
-    return XColumn(PlotAxisOf(false), CursorPlot(), position, pixel);
+bool CCrossChannelCursors::CursorToPixel(double position, int* pixel) {
+    return XColumn(pane_.PlotAxisOf(false), CursorPlot(), position, pixel);
 }
 
-bool CCrossChannelGraph::PixelToCursor(int pixel, double* position) {
+bool CCrossChannelCursors::PixelToCursor(int pixel, double* position) {
     const RECT r = CursorPlot();
-    return AxisOffsetToValue(PlotAxisOf(false), pixel - r.left, r.right - r.left, position);
+    return AxisOffsetToValue(pane_.PlotAxisOf(false), pixel - r.left, r.right - r.left, position);
 }
 
-int CCrossChannelGraph::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
+int CCrossChannelCursors::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
+    return pane_.CursorLevelLines(cursor, lines);
+}
+
+int CCrossChannelGraph::CursorLevelLines(int cursor, CursorCrossLine lines[2]) {
     const int i = PositionToIndex(CursorLine(cursor).position);
     if (i < 0) return 0;
-    const RECT r = CursorPlot();
+    const RECT r = overlays_.CursorPlot();
     const PlotAxisRange y = PlotAxisOf(true);
     int offset = 0;
     // The Y axis of all three panes is linear.
@@ -98,91 +121,98 @@ int CCrossChannelGraph::CursorCrossLines(int cursor, CursorCrossLine lines[2]) {
     return 1;
 }
 
-int CCrossChannelGraph::RangeBarColumn(double t) {
-    return MeasuredTimeColumn(layout_.rangeBar, DataLength(), t);
+RECT CCrossChannelCursors::RangeBarRect() {
+    return pane_.layout_.rangeBar;
 }
 
-bool CCrossChannelGraph::RangeBarTime(int x, double* t) {
-    return XToMeasuredTime(layout_.rangeBar, DataLength(), x, t);
+int CCrossChannelCursors::RangeBarHandleHalfWidth() {
+    return pane_.charSize_.cx;
 }
 
-void CCrossChannelGraph::DrawRangeBar(CDC* dc) {
-    if (Field(fields_.timeRange) != 1) rangeBar_.Draw(dc, BarRange{RangeStart(), RangeEnd()});
+int CCrossChannelCursors::RangeBarColumn(double t) {
+    return MeasuredTimeColumn(pane_.layout_.rangeBar, DataLength(), t);
 }
 
-int CCrossChannelGraph::HitTestRangeBar(POINT point) {
-    if (Field(fields_.timeRange) == 1) return -1;
-    return rangeBar_.HitTest(point, BarRange{RangeStart(), RangeEnd()});
+bool CCrossChannelCursors::RangeBarTime(int x, double* t) {
+    return XToMeasuredTime(pane_.layout_.rangeBar, DataLength(), x, t);
 }
 
-int CCrossChannelGraph::CursorSyncKind() {
-    return IsCoherence() ? kCursorSyncFrequency : kCursorSyncLag;
+void CCrossChannelCursors::DrawRangeBar(CDC* dc) {
+    if (pane_.Field(pane_.fields_.timeRange) != 1)
+        bar_.Draw(dc, BarRange{pane_.RangeStart(), pane_.RangeEnd()});
 }
 
-bool CCrossChannelGraph::SnapCursorPosition(int, double wanted, bool, double* snapped) {
-    const int i = PositionToIndex(wanted);
+int CCrossChannelCursors::HitTestRangeBar(POINT point) {
+    if (pane_.Field(pane_.fields_.timeRange) == 1) return -1;
+    return bar_.HitTest(point, BarRange{pane_.RangeStart(), pane_.RangeEnd()});
+}
+
+int CCrossChannelCursors::CursorSyncKind() {
+    return pane_.IsCoherence() ? kCursorSyncFrequency : kCursorSyncLag;
+}
+
+bool CCrossChannelCursors::SnapCursorPosition(int, double wanted, bool, double* snapped) {
+    const int i = pane_.PositionToIndex(wanted);
     if (i < 0) return false;
-    *snapped = PointPosition(i);
+    *snapped = pane_.PointPosition(i);
     return true;
 }
 
-void CCrossChannelGraph::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
-    DrawReadouts(dc, 0);
+void CCrossChannelCursors::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
+    pane_.readouts_.DrawReadouts(dc, 0);
 }
 
-CWnd* CCrossChannelGraph::CursorView(bool sync) {
-    return sync && Monitoring() ? nullptr : GetHostView();
+CWnd* CCrossChannelCursors::CursorView(bool sync) {
+    return sync && pane_.Monitoring() ? nullptr : pane_.GetHostView();
 }
 
-bool CCrossChannelGraph::CursorKeyTarget(int cursor, int key, double* target) {
-    const double step = Result().step;
+bool CCrossChannelCursors::CursorKeyTarget(int cursor, int key, double* target) {
+    const double step = pane_.Result().step;
     // A lag target half a point past the next one, so that the step survives the rounding
     // down onto the grid.
-    return ArrowKeyTarget(key, CursorLine(cursor).position, step, IsCoherence() ? step : 1.5 * step, target);
+    return ArrowKeyTarget(key, pane_.CursorLine(cursor).position, step,
+                          pane_.IsCoherence() ? step : 1.5 * step, target);
 }
 
-void CCrossChannelGraph::OnMouse(const DisplayNotice& notice) {
+void CCrossChannelCursors::OnMouse(const DisplayNotice& notice) {
     const POINT point = NoticePoint(notice);
     switch (notice.code) {
         case kNoticeLeftDown:
         case kMouseLeftDown: {
-            if (Monitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0) return;
-            const int cursor = cursors_.HitTestCursor(point);
-            if (cursor == -1 && SingleFrameMode()) rangeBar_.BeginDrag(HitTestRangeBar(point));
-            cursors_.BeginDrag(cursor);
+            if (pane_.Monitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
+                return;
+            const int cursor = set_.HitTestCursor(point);
+            if (cursor == -1 && pane_.SingleFrameMode()) bar_.BeginDrag(HitTestRangeBar(point));
+            set_.BeginDrag(cursor);
             return;
         }
         case kNoticeLeftUp:
         case kMouseLeftUp:
-            cursors_.EndDrag();
-            rangeBar_.EndDrag();
+            set_.EndDrag();
+            bar_.EndDrag();
             return;
         case kMouseMove:
             break;
         default:
             return;
     }
-    if (cursors_.DragTo(point)) return;
-    if (!rangeBar_.IsDragging()) return;
-    HostDcScope host(GetHostView());
+    if (set_.DragTo(point)) return;
+    if (!bar_.IsDragging()) return;
+    HostDcScope host(pane_.GetHostView());
     CDC* dc = host.get();
-    BarRange range{RangeStart(), RangeEnd()};
-    if (rangeBar_.DragTo(point.x, &range)) {
-        WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 4, range.start);
-        WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 12, range.end);
+    BarRange range{pane_.RangeStart(), pane_.RangeEnd()};
+    if (bar_.DragTo(point.x, &range)) {
+        WriteDoubleAt(pane_.GetSettingsRecord(), pane_.fields_.timeRange + 4, range.start);
+        WriteDoubleAt(pane_.GetSettingsRecord(), pane_.fields_.timeRange + 12, range.end);
     }
     if (dc) {
         DrawRangeBar(dc);
-        DrawReadouts(dc, 0);
+        pane_.readouts_.DrawReadouts(dc, 0);
     }
 }
 
-void CCrossChannelGraph::DrawOverlays(CDC* dc) {
-    cursors_.DrawAll(dc);
-}
-
-void CCrossChannelGraph::EraseOverlays() {
-    if (Monitoring()) return;
-    HostDcScope host(GetHostView());
+void CCrossChannelCursors::EraseOverlays() {
+    if (pane_.Monitoring()) return;
+    HostDcScope host(pane_.GetHostView());
     if (CDC* dc = host.get()) DrawOverlays(dc);
 }

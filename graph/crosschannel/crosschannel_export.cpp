@@ -18,62 +18,71 @@ const SpectrumAveraging& AveragingIn(std::span<const BYTE> record, std::size_t o
 
 }  // namespace
 
-const char* CCrossChannelGraph::CsvAveragingKind(int kind) const {
+const char* CCrossChannelFileKind::CsvAveragingKind(int kind) const {
     return kind == 1 ? "加算平均" : nullptr;
 }
 
-int CCrossChannelGraph::WriteCsv(const char* path, bool pickup) {
+int CCrossChannelExport::WritePickupCsv(const char* path) {
+    return pane_.WriteCsv(path, true);
+}
+
+int CCrossChannelExport::WriteFullCsv(const char* path) {
+    return pane_.WriteCsv(path, false);
+}
+
+int CCrossChannelExport::WriteListCsv(const char* path, bool pickup) {
     std::string text;
-    if (!CsvConditionHead(pickup ? kErrorBadSelectedChannel : kErrorMatrixBadChannel, &text)) return -1;
+    if (!pane_.CsvConditionHead(pickup ? kErrorBadSelectedChannel : kErrorMatrixBadChannel, &text)) return -1;
     text += CsvAveragingAndRangeLines();
-    return WriteCrossChannelCsv(path, pickup, text, CsvList(), &error_);
+    return WriteCrossChannelCsv(path, pickup, text, pane_.CsvList(), &pane_.error_);
 }
 
-std::string CCrossChannelGraph::CsvAveragingAndRangeLines() {
+std::string CCrossChannelExport::CsvAveragingAndRangeLines() {
     CsvAveragingState state;
-    state.monitoring = Monitoring();
-    state.live = AveragingIn(Record(), fields_.realtimeAveraging);
-    state.batch = AveragingIn(Record(), fields_.batchAveraging);
-    state.singleFrame = SingleFrameMode();
-    state.averagedFrameCount = Result().averagedFrameCount;
-    state.liveKind = CsvAveragingKind(state.live.mode);
-    state.batchKind = CsvAveragingKind(state.batch.mode);
-    return CsvAveragingLines(state) + CsvRangeLines(RangeStart(), RangeEnd());
+    state.monitoring = pane_.Monitoring();
+    state.live = AveragingIn(pane_.Record(), pane_.fields_.realtimeAveraging);
+    state.batch = AveragingIn(pane_.Record(), pane_.fields_.batchAveraging);
+    state.singleFrame = pane_.SingleFrameMode();
+    state.averagedFrameCount = pane_.Result().averagedFrameCount;
+    state.liveKind = pane_.CsvAveragingKind(state.live.mode);
+    state.batchKind = pane_.CsvAveragingKind(state.batch.mode);
+    return CsvAveragingLines(state) + CsvRangeLines(pane_.RangeStart(), pane_.RangeEnd());
 }
 
-std::string CCrossChannelGraph::BuildCsvFileName(int code) const {
-    return SpectrumCsvFileName(KindTag(), CsvNameChannel(), code);
+std::string CCrossChannelExport::BuildCsvFileName(int code) const {
+    return SpectrumCsvFileName(pane_.KindTag(), pane_.CsvNameChannel(), code);
 }
 
-intptr_t CCrossChannelGraph::OnCsvNotice(const DisplayNotice& notice) {
-    if (notice.code == kNoticeStatisticsBatch || notice.code == kNoticeGroupCsvBatch) RecalculateCurrent();
-    ClearError();
+intptr_t CCrossChannelExport::OnCsvNotice(const DisplayNotice& notice) {
+    if (notice.code == kNoticeStatisticsBatch || notice.code == kNoticeGroupCsvBatch)
+        pane_.RecalculateCurrent();
+    pane_.ClearError();
     const char* path = reinterpret_cast<const char*>(notice.wParam);
     if (notice.code == kNoticeStatisticsAll || notice.code == kNoticeStatisticsBatch)
         WritePickupCsv(path);
     else
         WriteFullCsv(path);
-    return reinterpret_cast<intptr_t>(GetError());
+    return reinterpret_cast<intptr_t>(pane_.GetError());
 }
 
-int CCrossChannelGraph::WriteBatchAnalysisFile() {
+int CCrossChannelExport::WriteBatchAnalysisFile() {
     const std::string path = BatchResultFilePath(GetGraphDataManager());
-    if (const int written = WriteBatchFile(path, RangeStart()); written != 0) {
-        SetAnalysisResultError(error_, written, path);
+    if (const int written = pane_.WriteBatchFile(path, pane_.RangeStart()); written != 0) {
+        SetAnalysisResultError(pane_.error_, written, path);
         return -1;
     }
     return 0;
 }
 
-intptr_t CCrossChannelGraph::OnBatchFileNotice(const DisplayNotice& notice) {
+intptr_t CCrossChannelExport::OnBatchFileNotice(const DisplayNotice& notice) {
     if (notice.wParam)
-        std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging,
+        std::memcpy(pane_.GetSettingsRecord().data() + pane_.fields_.batchAveraging,
                     reinterpret_cast<const void*>(notice.wParam), sizeof(SpectrumAveraging));
     // The display mode as the batch run sends it; only 1 counts as the single frame.
-    WriteInt32At(MutableOptions(), 0, static_cast<std::int32_t>(notice.lParam));
-    ClearError();
+    WriteInt32At(pane_.MutableOptions(), 0, static_cast<std::int32_t>(notice.lParam));
+    pane_.ClearError();
     WriteBatchAnalysisFile();
-    return reinterpret_cast<intptr_t>(GetError());
+    return reinterpret_cast<intptr_t>(pane_.GetError());
 }
 
 // ---- correlation

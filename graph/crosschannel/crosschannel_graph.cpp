@@ -1,5 +1,5 @@
-// What the three cross-channel panes share: the first result, the layout, the draw order, the
-// notices, recalculation and the zoom requests.
+// What the cross-channel panes share: the first result, the layout, the draw order, the
+// family's own notices, the data events, recalculation and the zoom requests.
 #include "graph/crosschannel/crosschannel_graph.h"
 
 #include <algorithm>
@@ -29,8 +29,8 @@ std::size_t PointCapacityFor(const RECT& plot) {
 }  // namespace
 
 CCrossChannelGraph::CCrossChannelGraph(int paneLayout, int panePosition, int analysisType, int family,
-                                       CWnd* hostView)
-    : CGraphPane(paneLayout, panePosition, analysisType, family, hostView) {}
+                                       CWnd* hostView, PlotScaleList xList)
+    : CGraphPane(paneLayout, panePosition, analysisType, family, hostView), xAxis_(*this, false, xList) {}
 
 CCrossChannelGraph::~CCrossChannelGraph() = default;
 
@@ -61,13 +61,9 @@ void CCrossChannelGraph::CreateSidePanel(CDC* dc) {
     }
     PreparePane();
     LayoutPane();
-    BuildEdgeCursorLists();
+    cursors().BuildOffscaleTabs();
     CWnd* host = GetHostView();
     if (dc && GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd()) CreateSideControls(host);
-}
-
-void CCrossChannelGraph::DestroySidePanel() {
-    DestroySideControls();
 }
 
 void CCrossChannelGraph::LayoutPane() {
@@ -148,12 +144,6 @@ void CCrossChannelGraph::LayoutPane() {
     GetTitleRect(&l.title);
 }
 
-void CCrossChannelGraph::FillPlot(CDC* dc, const RECT& plot) {
-    const COLORREF back = dc->GetBkColor();
-    dc->FillSolidRect(GrownByOne(plot), GetGraphAppSettings().graphBackColor);
-    dc->SetBkColor(back);
-}
-
 bool CCrossChannelGraph::BeginDraw(CDC* dc, RECT* plot) {
     CreateSidePanel(dc);
     GetPlotRect(plot);
@@ -175,45 +165,45 @@ void CCrossChannelGraph::Draw(CDC* dc, int live) {
     const bool paint = BeginDraw(dc, &plot);
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
     if (paint) {
-        FillPlot(dc, plot);
+        painter_.FillPlot(dc, plot);
         // The inverted tags of the row are drawn once on a clean row, whatever a redraw left.
         if (screen) {
             const COLORREF back = dc->GetBkColor();
             dc->FillSolidRect(layout_.cursorRow, GetSysColor(COLOR_WINDOW));
             dc->SetBkColor(back);
         }
-        if (Field(fields_.gridOff) == 0) DrawGrid(dc);
+        if (Field(fields_.gridOff) == 0) painter_.DrawGrid(dc);
         {
             DcScope clip(dc);
             dc->IntersectClipRect(GrownByOne(plot));
-            if (live == 0) DrawTrace(dc);
+            if (live == 0) painter_.DrawTrace(dc);
         }
         if (live == 0) {
             for (int k = 0; k < 8; ++k) {
-                DrawCursor(dc, k);
-                DrawCursorCross(dc, k);
+                cursors().DrawLine(dc, k);
+                cursors().DrawCross(dc, k);
             }
         }
         DrawDemoMark(dc);
     }
-    DrawXLabels(dc);
-    DrawYLabels(dc);
+    painter_.DrawXLabels(dc);
+    painter_.DrawYLabels(dc);
     if (live == 0) {
-        DrawEdgeTags(dc);
-        DrawRangeBar(dc);
+        cursors().DrawTabs(dc);
+        overlays_.DrawRangeBar(dc);
     }
-    DrawReadouts(dc, live);
-    DrawInfoLine(dc, live);
-    DrawTitle(dc);
+    readouts_.DrawReadouts(dc, live);
+    readouts_.DrawInfoLine(dc, live);
+    painter_.DrawTitle(dc);
     CGraph2D::Draw(dc, live);
 }
 
 void CCrossChannelGraph::DrawMarkers(CDC* dc, int flag) {
     if (flag == 0 && dc && !Monitoring()) {
-        DrawOverlays(dc);
-        DrawRangeBar(dc);
+        overlays_.DrawOverlays(dc);
+        overlays_.DrawRangeBar(dc);
     }
-    DestroySidePanel();
+    DestroySideControls();
 }
 
 void CCrossChannelGraph::Invalidate(int flags, int erase) {
@@ -261,7 +251,7 @@ void CCrossChannelGraph::ClearInfoCells() {
 }
 
 void CCrossChannelGraph::RedrawAfterChange(bool clearInfo) {
-    EraseOverlays();
+    overlays_.EraseOverlays();
     if (clearInfo) ClearInfoCells();
     RedrawNow();
 }
@@ -312,58 +302,12 @@ void CCrossChannelGraph::RecalculateCurrent() {
     Recalculate(t, 0.0);
 }
 
-void CCrossChannelGraph::FollowRange(double start, double end) {
-    SetTimePosition(start);
-    WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 4, start);
-    WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 12, end);
-    Recalculate(GetTimePosition(), 0.0);
-    RedrawNow();
-}
-
-// A pending autoscale waits for a result: scaled to an empty plot (a pane whose channels were
-// just picked at a time without a whole frame) the axes would show nothing of the next one.
-bool CCrossChannelGraph::AutoScaleIfPending() {
-    if (Field(fields_.autoscaleDone) != 0 || Result().count <= 0) return false;
-    AutoScaleAxes();
-    SetField(fields_.autoscaleDone, 1);
-    return true;
-}
-
-void CCrossChannelGraph::OnSettingsApplied() {
-    NormaliseAxes();
-    RecalculateCurrent();
-    AutoScaleIfPending();
-    DestroySideControls();  // made again, filled from the new axes, at the next draw
-    layoutPlotRect_ = RECT{};
-    Invalidate(0x001, 1);
-}
-
 int CCrossChannelGraph::ZoomToRect(const RECT& rect) {
-    xZoomSaved_ = yZoomSaved_ = false;
-    RECT plot;
-    GetPlotRect(&plot);
-    const RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
-                 std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
-    const RECT cut{std::max(r.left, plot.left), std::max(r.top, plot.top), std::min(r.right, plot.right),
-                   std::min(r.bottom, plot.bottom)};
-    if (cut.left >= cut.right || cut.top >= cut.bottom) return -1;
-    ZoomXToRect(cut);
-    ZoomYToRect(cut);
-    return 0;
-}
-
-void CCrossChannelGraph::UndoZoom() {
-    if (xZoomSaved_) RestoreAxes(false);
-    if (yZoomSaved_) RestoreAxes(true);
-    xZoomSaved_ = yZoomSaved_ = false;
-}
-
-void CCrossChannelGraph::AutoScale() {
-    AutoScaleAxes();
+    return ZoomAxesToRect(xAxis_, yAxis_, PlotAxisRect(), rect);
 }
 
 int CCrossChannelGraph::OnMessage(const DisplayNotice& notice) {
-    if (!OnSideControl(notice)) OnMouse(notice);
+    if (!OnSideControl(notice)) overlays_.OnMouse(notice);
     return 0;
 }
 
@@ -412,17 +356,17 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
     switch (notice.code) {
         case kNoticeCursorSync:
             if (Field(fields_.cursorSyncOff) == 0 && notice.wParam != 0)
-                ApplyCursorSyncRecord(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
+                cursors().ApplySync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
             return 0;
         case kNoticePeakByOrder:
         case kNoticePeakByFrequency: {
-            EraseOverlays();
+            overlays_.EraseOverlays();
             const CrossChannelResult& r = Result();
             const int count = std::min(r.count, static_cast<int>(r.values.size()));
-            auto* cursors = reinterpret_cast<SettingsLine*>(GetSettingsRecord().data() + fields_.cursors);
-            MovePeakCursors(cursors, r.values.data(), count, static_cast<int>(notice.code),
+            auto* lines = reinterpret_cast<SettingsLine*>(GetSettingsRecord().data() + fields_.cursors);
+            MovePeakCursors(lines, r.values.data(), count, static_cast<int>(notice.code),
                             [this](int i) { return PointPosition(i); });
-            BuildEdgeCursorLists();
+            cursors().BuildOffscaleTabs();
             RedrawNow();
             return 0;
         }
@@ -430,172 +374,10 @@ intptr_t CCrossChannelGraph::HandleNotice(const DisplayNotice& notice) {
             Recalculate(GetTimePosition(), 0.0);
             RedrawNow();
             return 0;
+        case kNoticePaneReplaced:
+        case kNoticePaneReplacing:
+            return CGraphPane::HandleNotice(notice);  // laid out anew, overlays off: the base's
         default:
-            return CGraphPane::HandleNotice(notice);
+            return notices_.AnswerPaneNotice(notice);
     }
-}
-
-void CCrossChannelGraph::PaneRefresh(const DisplayNotice& notice) {
-    if (Monitoring()) return;
-    initialRecalcDone_ = static_cast<std::int32_t>(notice.wParam);
-    RedrawAfterChange(true);
-}
-
-void CCrossChannelGraph::PaneViewChanged() {
-    layoutPlotRect_ = RECT{};
-}
-
-void CCrossChannelGraph::PaneChannelDeleted(const DisplayNotice&) {
-    DropResultIfGone(false);
-}
-
-void CCrossChannelGraph::PaneDataSwitched(const DisplayNotice&) {
-    DropResultIfGone(true);
-}
-
-void CCrossChannelGraph::DropResultIfGone(bool switched) {
-    if (Monitoring()) return;
-    CDataManager* dm = GetGraphDataManager();
-    bool gone = switched;
-    for (int id : Channels()) gone = gone || !dm || dm->FindChanData(id) < 0;
-    if (!gone) return;
-    initialRecalcDone_ = 0;
-    RedrawAfterChange(true);
-}
-
-void CCrossChannelGraph::PaneApplySettings() {
-    OnSettingsApplied();
-}
-
-void CCrossChannelGraph::PaneTimePosition(double ms) {
-    if (Monitoring() || !SingleFrameMode()) return;
-    SetTimePosition(ms);
-    SetRangeToFrame(GetTimePosition());
-    Recalculate(GetTimePosition(), 0.0);
-    if (AutoScaleIfPending()) SyncScaleCombos();
-    EraseOverlays();
-    RedrawNow();
-    if (GetGraphAppSettings().timeSyncRelay == 0) SendTimeToHost(false);
-}
-
-void CCrossChannelGraph::PaneSelected() {
-    SendTimeToHost(false);
-}
-
-void CCrossChannelGraph::PaneFollowRange(PaneRangeSource source, const void* record) {
-    const std::size_t sync = source == PaneRangeSource::kTimeSeries ? fields_.tySyncOff
-                             : source == PaneRangeSource::kContour  ? fields_.contourSyncOff
-                                                                    : fields_.trackingSyncOff;
-    if (Field(sync) != 0 || Monitoring() || !SingleFrameMode()) return;
-    double start = 0.0, end = 0.0;
-    if (ReadPaneRange(record, &start, &end)) FollowRange(start, end);
-}
-
-void CCrossChannelGraph::PaneToggleRangeBar() {
-    SetField(fields_.timeRange, Field(fields_.timeRange) == 1 ? 0 : 1);
-    rangeBar_.EndDrag();
-    Invalidate(0x001, 1);
-}
-
-void CCrossChannelGraph::PaneKeyDown(int key) {
-    if (!Monitoring()) OnArrowKey(key);
-}
-
-void CCrossChannelGraph::PanePauseOn() {
-    suspended_ = 1;
-}
-
-void CCrossChannelGraph::PanePauseOff() {
-    suspended_ = 0;
-    Invalidate(0x001, 1);
-}
-
-const void* CCrossChannelGraph::PaneRangeRecord() {
-    return GetSettingsRecord().data() + fields_.timeRange;
-}
-
-const void* CCrossChannelGraph::PaneAveragingSettings(const DisplayNotice& notice) {
-    std::span<BYTE> record = GetSettingsRecord();
-    if (notice.wParam == 0 && ReadInt32At(record, fields_.batchAveraging) != 0) {
-        const std::int32_t overlap = ReadInt32At(record, fields_.batchAveraging + 16);
-        WriteInt32At(record, fields_.realtimeAveraging + 16, overlap);
-        return record.data() + fields_.realtimeAveraging;
-    }
-    return record.data() + fields_.batchAveraging;
-}
-
-void CCrossChannelGraph::PaneApplyAveraging(const DisplayNotice& notice) {
-    if (!notice.wParam) return;
-    SpectrumAveraging averaging;
-    std::memcpy(&averaging, reinterpret_cast<const void*>(notice.wParam), sizeof averaging);
-    averaging.off = 0;
-    std::memcpy(GetSettingsRecord().data() + fields_.batchAveraging, &averaging, sizeof averaging);
-    SetSingleFrameMode(false);
-    // Overlapping frames with a frame count: the range is as long as they need.
-    if (averaging.direction == 0 && averaging.frameCount > 0)
-        SetRangeToFrames(RangeStart());
-    else if (averaging.direction == 1)
-        SetRangeToFrame(RangeStart());
-    Recalculate(RangeStart(), RangeEnd());
-    RedrawNow();
-    SendTimeToHost(true);
-}
-
-void CCrossChannelGraph::PaneEndAveraging() {
-    SetField(fields_.batchAveraging, 1);
-    SetSingleFrameMode(true);
-    RecalculateCurrent();
-    RedrawNow();
-    SendTimeToHost(true);
-}
-
-intptr_t CCrossChannelGraph::PaneAveragingBatch(const DisplayNotice& notice) {
-    return OnBatchFileNotice(notice);
-}
-
-void CCrossChannelGraph::AfterScaleChange() {
-    SyncScaleCombos();
-    RedrawAfterChange(true);
-}
-
-void CCrossChannelGraph::PaneZoomToRect(const RECT* rect) {
-    if (!rect) return;
-    ZoomToRect(*rect);
-    AfterScaleChange();
-}
-
-void CCrossChannelGraph::PaneUndoZoom() {
-    UndoZoom();
-    AfterScaleChange();
-}
-
-bool CCrossChannelGraph::PaneCanUndoZoom() {
-    return CanUndoZoom();
-}
-
-void CCrossChannelGraph::PaneStepScale(UINT code) {
-    StepScale(code);
-    AfterScaleChange();
-}
-
-void CCrossChannelGraph::PaneAutoscale() {
-    AutoScaleAxes();
-    AfterScaleChange();
-}
-
-const char* CCrossChannelGraph::PaneKindName() {
-    return KindTag();
-}
-
-intptr_t CCrossChannelGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
-    // The cross-channel panes export the whole data only.
-    if (kind.range) return 0;
-    return OnCsvNotice(notice);
-}
-
-void CCrossChannelGraph::PaneCsvFileName(char* name, int exportKind) {
-    const std::string built = BuildCsvFileName(exportKind);
-    const std::size_t n = std::min<std::size_t>(built.size(), 259);
-    built.copy(name, n);
-    name[n] = '\0';
 }

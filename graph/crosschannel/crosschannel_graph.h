@@ -3,8 +3,9 @@
 // three: a 2D plot of one result (correlation over the lag time, coherence over the frequency)
 // of one frame at the analysis time or averaged over the selected range, the side controls that
 // scale both axes, the notices that recalculate, zoom and scale it. CCrossChannelGraph holds
-// what the three share and reaches the records through the hooks of its kinds; the multi view
-// owns the graphs. User-interface thread.
+// what they and the cross-spectrum panes share, made of the parts of crosschannel_parts.h, and
+// reaches the records through its kinds' interfaces (crosschannel_kind.h); the multi view owns
+// the graphs. User-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@
 #include "graph/crosschannel/corr_settings.h"
 #include "graph/crosschannel/crosschannel_compute.h"
 #include "graph/crosschannel/crosschannel_files.h"
+#include "graph/crosschannel/crosschannel_kind.h"
+#include "graph/crosschannel/crosschannel_parts.h"
 #include "platform/gdi_object.h"
 
 // The cells of a pane, laid out at every drawing.
@@ -46,19 +49,22 @@ struct CrossChannelFields {
     std::size_t cursorSyncOff;
 };
 
-// One text of the info line: what it says and the bytes it is fitted to.
-struct InfoText {
-    std::string text;
-    int width = 8;
-};
-
+// What the kinds share. Its members by file: crosschannel_graph.cpp: construction, layout, draw
+// order, invalidation, the family's own notices, data events, recalculation, range to frames,
+// zoom; crosschannel_live_pane.cpp: monitoring; crosschannel_cursors.cpp: PositionToIndex and
+// the cursor level line. Its parts (crosschannel_parts.h) hold the rest, each in its own file.
 class CCrossChannelGraph : public CGraphPane,
                            public CGraphSettingsBlocks,
                            protected CPlotAxisHost,
-                           protected CCursorSetHost,
-                           protected CRangeBarHost {
+                           protected CCrossChannelKind,
+                           protected CCrossChannelLiveKind,
+                           protected CCrossChannelPanelKind,
+                           protected CCrossChannelFileKind,
+                           protected CCrossChannelAxisKind {
 public:
-    CCrossChannelGraph(int paneLayout, int panePosition, int analysisType, int family, CWnd* hostView);
+    // The X axis's linear steps come from `xList` (lag times or frequencies).
+    CCrossChannelGraph(int paneLayout, int panePosition, int analysisType, int family, CWnd* hostView,
+                       PlotScaleList xList);
     ~CCrossChannelGraph() override;
 
     // The base rectangle; its top a row lower while the range bar shows (not while monitoring).
@@ -89,7 +95,6 @@ public:
     void Recalculate(double from, double to);
     // Font, first result, layout and, on the screen, the side controls.
     void CreateSidePanel(CDC* dc);
-    void DestroySidePanel();
     void LayoutPane();
 
     const CrossChannelLayout& layout() const { return layout_; }
@@ -99,167 +104,46 @@ public:
     bool SingleFrameMode() const { return ReadInt32At(Options(), 0) == 1; }
     bool Suspended() const { return suspended_ != 0; }
     bool InitialRecalcDone() const { return initialRecalcDone_ != 0; }
-    bool CanUndoZoom() const { return xZoomSaved_ || yZoomSaved_; }
     std::size_t PointCapacity() const { return pointBuffer_.size(); }
-    virtual CComboBox* XScaleCombo() const = 0;
-    virtual CComboBox* YScaleCombo() const = 0;
-
-    // Drawing pieces (crosschannel_drawing.cpp).
-    void DrawGrid(CDC* dc);
-    void DrawXLabels(CDC* dc);
-    void DrawYLabels(CDC* dc);
-    void DrawTrace(CDC* dc);
-    void DrawTitle(CDC* dc);
-
-    // Cursors, tags, range bar and read-outs (crosschannel_cursors.cpp, crosschannel_readouts.cpp).
-    // Cursor lines, cross lines and edge tags are inverted: drawn twice they are gone.
-    void DrawCursor(CDC* dc, int cursor) { cursors_.DrawLine(dc, cursor); }
-    void DrawCursorCross(CDC* dc, int cursor) { cursors_.DrawCross(dc, cursor); }
-    void BuildEdgeCursorLists() { cursors_.BuildOffscaleTabs(); }
-    void DrawEdgeTags(CDC* dc) { cursors_.DrawTabs(dc); }
-    void DrawRangeBar(CDC* dc);
-    int HitTestCursor(POINT point) { return cursors_.HitTestLine(point); }
-    int HitTestEdgeTag(POINT point) const { return cursors_.HitTestTab(point); }
-    int HitTestRangeBar(POINT point);
-    void ApplyCursorSyncRecord(const CursorSyncRecord& record) { cursors_.ApplySync(record); }
-    const CursorSyncRecord& cursorSyncRecord() const { return cursors_.syncRecord(); }
-    void DrawReadouts(CDC* dc, int monitoring);
-    void DrawInfoLine(CDC* dc, int monitoring);
     // The result point at or below a lag time (coherence: a frequency), clamped to the result;
     // -1 without a result.
     int PositionToIndex(double position) const;
-    const CCursorSet& cursors() const { return cursors_; }
-    const CRangeBar& rangeBar() const { return rangeBar_; }
+
+    // The parts: cursors and range bar, read-outs, files.
+    CCursorSet& cursors() { return overlays_.set(); }
+    CCrossChannelCursors& overlays() { return overlays_; }
+    CCrossChannelReadouts& readouts() { return readouts_; }
+    CCrossChannelExport& exports() { return exports_; }
     const SettingsLine& CursorLine(int cursor) const { return Line(fields_.cursors + 79 * cursor); }
     SettingsLine& MutableCursorLine(int cursor) {
         return *reinterpret_cast<SettingsLine*>(GetSettingsRecord().data() + fields_.cursors + 79 * cursor);
     }
 
-    // CSV and batch files (crosschannel_export.cpp). 0, or -1 with the error record set.
-    int WritePickupCsv(const char* path) { return WriteCsv(path, true); }
-    int WriteFullCsv(const char* path) { return WriteCsv(path, false); }
-    // The default name for request `code` (31 to 33 the pick-up list).
-    std::string BuildCsvFileName(int code) const;
-    // The result of the frame at the range start into the open data's batch result file.
-    int WriteBatchAnalysisFile();
-
-    // Axis requests: 0, or -1 when the rectangle misses the plot.
+    // Axis requests, each zoom undone by the kit axes: 0, or -1 when the rectangle misses the
+    // plot.
     int ZoomToRect(const RECT& rect);
-    void UndoZoom();
-    void AutoScale();
+    void UndoZoom() { UndoAxesZoom(xAxis_, yAxis_); }
+    bool CanUndoZoom() const { return xAxis_.CanUndo() || yAxis_.CanUndo(); }
 
 protected:
-    // The first line of a half-width pane's range read-out: the smaller end.
-    virtual std::string HalfWidthRangeStart(double start, double end) const;
-    // A kind whose cursor table has columns of its own draws it here and answers true.
-    virtual bool DrawOwnCursorTable(CDC* dc, int decimals) { return false; }
-    // The kind's info-line texts, cell by cell.
-    virtual std::vector<InfoText> InfoLineTexts(bool monitoring) = 0;
-    // Shared pieces of them.
-    std::string ChannelText(int id) const;
-    std::string RateText(int id) const;
-    std::string UnitText(int id) const;
-    std::string AveragingLabel(bool monitoring) const;
-    std::string AveragingCount(bool monitoring) const;
-    void OnArrowKey(int key) { cursors_.StepByKey(key); }
-    void OnMouse(const DisplayNotice& notice);
-    // Removes the inverted overlays from the window before a full redraw.
-    void EraseOverlays();
-    void DrawOverlays(CDC* dc);
-    // CCursorSetHost
-    int CursorCount() override { return 8; }
-    bool CursorShown(int cursor) override { return CursorLine(cursor).hidden == 0; }
-    double CursorPosition(int cursor) override { return CursorLine(cursor).position; }
-    int CompareWithCursorRange(double position) override;
-    void CursorRangeEnds(double* start, double* end) override;
-    RECT CursorTabRow() override { return layout_.cursorRow; }
-    SIZE CursorTabCell() override { return charSize_; }
-    // The figures over the plot (a kind with plots of its own gives its cross lines), snapped
-    // onto the result grid (kept when there is no result).
-    CursorLook CursorLookOf(int cursor) override;
-    bool CursorToPixel(double position, int* pixel) override;
-    bool PixelToCursor(int pixel, double* position) override;
-    RECT CursorPlot() override;
-    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
-    bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
-    void SetCursorPosition(int cursor, double position) override {
-        MutableCursorLine(cursor).position = position;
-    }
-    bool CursorKeyTarget(int cursor, int key, double* target) override;
-    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
-    CWnd* CursorView(bool sync) override;
-    int CursorSyncKind() override;
-    // CRangeBarHost
-    RECT RangeBarRect() override { return layout_.rangeBar; }
-    int RangeBarColumn(double t) override;
-    bool RangeBarTime(int x, double* t) override;
-    int RangeBarHandleHalfWidth() override { return charSize_.cx; }
+    friend class CCrossChannelCursors;
+    friend class CCrossChannelPainter;
+    friend class CCrossChannelReadouts;
+    friend class CCrossChannelExport;
+    friend class CCrossChannelNotices;
 
-    // The kind's CSV pieces: its channels checked (error `code` names the failing one), the
-    // condition block before the averaging lines, the result list.
-    virtual bool CsvConditionHead(int code, std::string* head) { return false; }
-    virtual CrossChannelCsvList CsvList() const { return {}; }
-    // The channel that names the CSV file.
-    virtual int CsvNameChannel() const { return Channels().front(); }
-    // The averaging kind the CSV names, null for one the kind does not average with.
-    virtual const char* CsvAveragingKind(int kind) const;
-    // The kind's batch work: the frame's spectra at t written to path (0, kAnalysisNoResult
-    // without a whole frame, or -1), and the folder's files combined.
-    virtual int WriteBatchFile(const std::string& path, double t) { return -1; }
-    virtual void CombineAnalysisFiles(int kind) {}
-    // The kind's monitor computations: 0 the newest frame, 1 the overlap average, 2 the
-    // trigger average; 1 with a new result.
-    virtual int ComputeMonitor(int which) { return 0; }
-    virtual void BeginLiveAverage(int limit) {}
-    virtual void EndLiveAverage() {}
-    // The most frames a live average of `kind` keeps, and the kept spectra's shape.
-    virtual int LiveAverageMost(int kind) const { return 999; }
-    virtual int LiveColumns() const { return 1; }
-    // A kind whose CSV has another layout writes it whole.
-    virtual int WriteCsv(const char* path, bool pickup);
-    // The averaging lines of the condition block, then the time range, each block with its
-    // empty line.
-    std::string CsvAveragingAndRangeLines();
-    intptr_t OnCsvNotice(const DisplayNotice& notice);
-    intptr_t OnBatchFileNotice(const DisplayNotice& notice);
+    // The kinds' shared level line: the result at the cursor on the linear Y axis.
+    int CursorLevelLines(int cursor, CursorCrossLine lines[2]) override;
+    // The generic CSV list of the kind's pieces.
+    int WriteCsv(const char* path, bool pickup) override { return exports_.WriteListCsv(path, pickup); }
+    // Both axes span the plot.
+    RECT PlotAxisRect() override;
+    void PaneViewChanged() override { layoutPlotRect_ = RECT{}; }
     int TickMonitor();
 
-    virtual bool IsCoherence() const { return false; }
-    virtual const char* Title() const = 0;
-    virtual const char* KindTag() const = 0;
-    virtual void ComputeFrame(double t) = 0;
-    virtual void ComputeAveraged(int kind, double from, double to) = 0;
-    // Samples a frame of the kind.
-    virtual int FrameSamples() const = 0;
-    // The channels the result depends on, the one that times the frame first.
-    virtual std::vector<int> Channels() const = 0;
-    // The number of info cells of the kind's layout rows.
-    virtual void LayoutInfoCells(const RECT& pane, const RECT& plot) = 0;
-    virtual std::span<const BYTE> Options() const = 0;
-    virtual std::span<BYTE> MutableOptions() = 0;
     std::span<const BYTE> Record() const {
         return const_cast<CCrossChannelGraph*>(this)->GetSettingsRecord();
     }
-
-    // The kinds' axis operations (crosschannel_axes.cpp for the correlation panes).
-    virtual void ZoomXToRect(const RECT& rect) = 0;
-    virtual void ZoomYToRect(const RECT& rect) = 0;
-    virtual void StepScale(UINT code) = 0;
-    virtual void AutoScaleAxes() = 0;
-    virtual void CreateSideControls(CWnd* host) = 0;
-    virtual void PlaceSideControls() = 0;
-    virtual void DestroySideControls() = 0;
-    virtual void SyncScaleCombos() = 0;
-    // A side-control relay for this pane; false when it is none of the kind's.
-    virtual bool OnSideControl(const DisplayNotice& notice) = 0;
-    // The coherence pane tells the host its analysis time (0x409) or its range (0x40A).
-    virtual void SendTimeToHost(bool range) {}
-    // What the kind sets before every layout.
-    virtual void PreparePane() {}
-    virtual void RestoreAxes(bool yAxis) = 0;
-    // X and Y: ten divisions, the end at start + 10 divisions (a logarithmic axis its decades).
-    virtual void NormaliseAxes() = 0;
-
     std::int32_t Field(std::size_t offset) const { return ReadInt32At(Record(), offset); }
     void SetField(std::size_t offset, std::int32_t value) {
         WriteInt32At(GetSettingsRecord(), offset, value);
@@ -273,51 +157,12 @@ protected:
     // What every kind's Draw starts with: the side panel, the controls placed and the point
     // buffer sized for the plot. True when the plot area is to be painted.
     bool BeginDraw(CDC* dc, RECT* plot);
-    void FillPlot(CDC* dc, const RECT& plot);
-    void SelectTextState(CDC* dc, CFont& font);
     void RedrawAfterChange(bool clearInfo);
     void ClearInfoCells();
     bool Monitoring() const;
     // The current state recomputed: the frame at the analysis time (or the followed range's
     // start), else the range.
     void RecalculateCurrent();
-    void FollowRange(double start, double end);
-    void OnSettingsApplied();
-    // The shared notices (crosschannel_graph.cpp).
-    void PaneApplySettings() override;
-    void PaneTimePosition(double ms) override;
-    void PaneSelected() override;
-    void PaneFollowRange(PaneRangeSource source, const void* record) override;
-    void PaneDataSwitched(const DisplayNotice& notice) override;
-    void PaneRefresh(const DisplayNotice& notice) override;
-    void PaneChannelDeleted(const DisplayNotice& notice) override;
-    void PaneViewChanged() override;
-    void PaneToggleRangeBar() override;
-    void PanePauseOn() override;
-    void PanePauseOff() override;
-    const void* PaneRangeRecord() override;
-    void PaneApplyAveraging(const DisplayNotice& notice) override;
-    void PaneEndAveraging() override;
-    const void* PaneAveragingSettings(const DisplayNotice& notice) override;
-    intptr_t PaneAveragingBatch(const DisplayNotice& notice) override;
-    void PaneZoomToRect(const RECT* rect) override;
-    void PaneUndoZoom() override;
-    bool PaneCanUndoZoom() override;
-    void PaneStepScale(UINT code) override;
-    void PaneAutoscale() override;
-    intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
-    void PaneCsvFileName(char* name, int exportKind) override;
-    const char* PaneKindName() override;
-    void PaneKeyDown(int key) override;
-    // Unless monitoring: the result dropped and the pane redrawn when the data was switched or
-    // a channel of the result is gone.
-    void DropResultIfGone(bool switched);
-    // After an axis change: the combos follow and the pane is drawn again.
-    void AfterScaleChange();
-    // The autoscale a settings change asked for, once there is a result; true when done.
-    bool AutoScaleIfPending();
-    // Both axes span the plot.
-    RECT PlotAxisRect() override;
 
     CrossChannelFields fields_{};
     CrossChannelLayout layout_;
@@ -325,17 +170,22 @@ protected:
     bool fontCreated_ = false;
     std::int32_t initialRecalcDone_ = 0;
     std::int32_t suspended_ = 0;
-    bool xZoomSaved_ = false;
-    bool yZoomSaved_ = false;
     RECT layoutPlotRect_{};
     RECT bufferPlotRect_{};
     std::vector<POINT> pointBuffer_;
-    CCursorSet cursors_{*this};
-    CRangeBar rangeBar_{*this};
     std::int32_t monitorStarted_ = 0;
+    CPlotAxis xAxis_;
+    CPlotAxis yAxis_{*this, true};
+    CCrossChannelCursors overlays_{*this};
+    CCrossChannelPainter painter_{*this};
+    CCrossChannelReadouts readouts_{*this};
+    CCrossChannelExport exports_{*this};
+    CCrossChannelNotices notices_{*this};
 };
 
-// The two correlation panes: one record, one design; the cross pane adds channel B.
+// The two correlation panes: one record, one design; the cross pane adds channel B. Members by
+// file: correlation_graph.cpp: record, axes, side controls, info cells; crosschannel_export.cpp:
+// CSV pieces and batch files; crosschannel_live_pane.cpp: the monitor computation.
 class CCorrelationGraph : public CCrossChannelGraph {
 public:
     CCorrelationGraph(int paneLayout, int panePosition, CWnd* hostView, bool cross);
@@ -365,8 +215,6 @@ protected:
     std::vector<InfoText> InfoLineTexts(bool monitoring) override;
     std::span<const BYTE> Options() const override;
     std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
-    void ZoomXToRect(const RECT& rect) override;
-    void ZoomYToRect(const RECT& rect) override;
     void StepScale(UINT code) override;
     void AutoScaleAxes() override;
     void CreateSideControls(CWnd* host) override;
@@ -374,7 +222,6 @@ protected:
     void DestroySideControls() override;
     void SyncScaleCombos() override;
     bool OnSideControl(const DisplayNotice& notice) override;
-    void RestoreAxes(bool yAxis) override;
     void NormaliseAxes() override;
     PlotAxisRange PlotAxisOf(bool vertical) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
@@ -392,7 +239,6 @@ private:
     CorrGraphSettings settings_{};
     CorrDisplayOptions options_{};
     CCorrelationComputation computation_;
-    CorrAxis savedX_{}, savedY_{};
     // X: spin 5500 and scale 5505; Y: spin 5125 and scale 5135.
     CSideControls xSide_;
     CSideControls ySide_;
@@ -401,6 +247,8 @@ private:
 // What the coherence pane and the cross-spectrum panes have alike: the spectrum panes' record,
 // a frequency axis and a value axis, and the six side-control slots (X spin, type and scale;
 // Y spin, type and scale), the Y type combo only where the value axis may be logarithmic.
+// Members by file: frequency_pane.cpp: record, channels, host time, side controls;
+// crosschannel_export.cpp: the averaging kinds the CSV names.
 class CFrequencyPaneGraph : public CCrossChannelGraph {
 public:
     std::span<BYTE> GetSettingsRecord() override;
@@ -419,12 +267,10 @@ protected:
 
     CFrequencyPaneGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView, bool yTypeCombo);
 
-    // A frequency pane: the X type combo, the frequency labels and lines.
     bool IsCoherence() const override { return true; }
     std::vector<int> Channels() const override;
     std::span<const BYTE> Options() const override;
     std::span<BYTE> MutableOptions() override { return GetOptionsBlock(); }
-    void ZoomXToRect(const RECT& rect) override;
     void StepScale(UINT code) override;
     void CreateSideControls(CWnd* host) override;
     void PlaceSideControls() override;
@@ -432,13 +278,10 @@ protected:
     void SyncScaleCombos() override;
     bool OnSideControl(const DisplayNotice& notice) override;
     void SendTimeToHost(bool range) override;
-    void RestoreAxes(bool yAxis) override;
     void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
 
     SpectrumGraphSettings settings_{};
     SpectrumPaneOptions options_{};
-    CPlotAxis xAxis_{*this, false};
-    CPlotAxis yAxis_{*this, true};
     // Spin 5110, X type 5115, X scale 5120, Y spin 5125, Y type 5130, Y scale 5135.
     CSideControls side_;
 
@@ -446,6 +289,9 @@ private:
     bool yTypeCombo_;
 };
 
+// The coherence pane. Members by file: coherence_graph.cpp: record, axes, info cells;
+// crosschannel_export.cpp: CSV pieces and batch files; crosschannel_live_pane.cpp: the monitor
+// computation.
 class CCoherenceGraph : public CFrequencyPaneGraph {
 public:
     CCoherenceGraph(int paneLayout, int panePosition, CWnd* hostView);
@@ -464,7 +310,6 @@ protected:
     int FrameSamples() const override { return computation_.FrameSize(); }
     void LayoutInfoCells(const RECT& pane, const RECT& plot) override;
     std::vector<InfoText> InfoLineTexts(bool monitoring) override;
-    void ZoomYToRect(const RECT& rect) override;
     void AutoScaleAxes() override;
     void PreparePane() override;
     void NormaliseAxes() override;

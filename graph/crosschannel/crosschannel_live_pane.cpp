@@ -53,15 +53,15 @@ void CCrossChannelGraph::DrawMonitor(CDC* dc) {
     if (!monitorStarted_) BeginMonitor();
     if (suspended_) return;
     if (TickMonitor() == 1) {
-        FillPlot(dc, plot);
-        if (Field(fields_.gridOff) == 0) DrawGrid(dc);
+        painter_.FillPlot(dc, plot);
+        if (Field(fields_.gridOff) == 0) painter_.DrawGrid(dc);
         DcScope clip(dc);
         dc->IntersectClipRect(GrownByOne(plot));
-        DrawTrace(dc);
+        painter_.DrawTrace(dc);
     }
-    DrawReadouts(dc, 1);
-    DrawInfoLine(dc, 1);
-    DrawTitle(dc);
+    readouts_.DrawReadouts(dc, 1);
+    readouts_.DrawInfoLine(dc, 1);
+    painter_.DrawTitle(dc);
     DrawPlotFrame(dc);
     DrawDemoMark(dc);
 }

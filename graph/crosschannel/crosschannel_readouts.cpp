@@ -21,7 +21,7 @@
 #include "manager/state_flags.h"
 #include "platform/dc.h"
 
-std::string CCrossChannelGraph::ChannelText(int id) const {
+std::string CCrossChannelReadouts::ChannelText(int id) const {
     AnalysisChannel channel;
     char name[32];
     FormatChannelName(name, id);
@@ -29,14 +29,14 @@ std::string CCrossChannelGraph::ChannelText(int id) const {
     return std::string(name) + " " + channel.info->name;
 }
 
-std::string CCrossChannelGraph::RateText(int id) const {
+std::string CCrossChannelReadouts::RateText(int id) const {
     AnalysisChannel channel;
     if (!LookUpAnalysisChannel(id, false, &channel)) return {};
     char text[64];
     return FormatFrequencyText(text, channel.channel->samplingRate, 1, 1);
 }
 
-std::string CCrossChannelGraph::UnitText(int id) const {
+std::string CCrossChannelReadouts::UnitText(int id) const {
     AnalysisChannel channel;
     return LookUpAnalysisChannel(id, false, &channel) ? std::string(channel.info->unit) : std::string();
 }
@@ -49,55 +49,55 @@ const SpectrumAveraging& AveragingAt(std::span<const BYTE> record, std::size_t o
 
 }  // namespace
 
-std::string CCrossChannelGraph::AveragingLabel(bool monitoring) const {
-    const SpectrumAveraging& a =
-        AveragingAt(Record(), monitoring ? fields_.realtimeAveraging : fields_.batchAveraging);
-    if (monitoring ? a.off == 1 : SingleFrameMode()) return "Avg.OFF";
+std::string CCrossChannelReadouts::AveragingLabel(bool monitoring) const {
+    const SpectrumAveraging& a = AveragingAt(
+        pane_.Record(), monitoring ? pane_.fields_.realtimeAveraging : pane_.fields_.batchAveraging);
+    if (monitoring ? a.off == 1 : pane_.SingleFrameMode()) return "Avg.OFF";
     if (a.mode == 1) return "Avg.SUM";
     // The correlation panes average by sums only.
-    if (a.mode == 2 && IsCoherence()) return "Avg.EXP";
+    if (a.mode == 2 && pane_.IsCoherence()) return "Avg.EXP";
     return "Avg.OFF";
 }
 
-std::string CCrossChannelGraph::AveragingCount(bool monitoring) const {
-    const int n = Result().averagedFrameCount;
+std::string CCrossChannelReadouts::AveragingCount(bool monitoring) const {
+    const int n = pane_.Result().averagedFrameCount;
     if (monitoring) {
-        const SpectrumAveraging& a = AveragingAt(Record(), fields_.realtimeAveraging);
+        const SpectrumAveraging& a = AveragingAt(pane_.Record(), pane_.fields_.realtimeAveraging);
         if (a.off != 0) return {};
         if (a.direction == 0) return FormatText("%d%%n%d", static_cast<int>(a.overlap), n);
         if (a.direction == 1) return FormatText("n%d/%d", n, static_cast<int>(a.count));
         return {};
     }
-    if (SingleFrameMode()) return {};
-    const SpectrumAveraging& a = AveragingAt(Record(), fields_.batchAveraging);
+    if (pane_.SingleFrameMode()) return {};
+    const SpectrumAveraging& a = AveragingAt(pane_.Record(), pane_.fields_.batchAveraging);
     std::string text = a.direction == 1 ? std::string() : FormatText("%d%%", static_cast<int>(a.overlap));
     return text + FormatText("n%d", n);
 }
 
-std::string CCrossChannelGraph::HalfWidthRangeStart(double start, double end) const {
+std::string CCrossChannelPanelKind::HalfWidthRangeStart(double start, double end) const {
     return FormatText("%.3f", std::min(start, end));
 }
 
-void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
+void CCrossChannelReadouts::DrawReadouts(CDC* dc, int monitoring) {
     CDataManager* dm = GetGraphDataManager();
     if (!dm || (dm->GetStateFlags() & kStateConditionOpen) == 0) return;
     AnalysisChannel first;
-    if (!LookUpAnalysisChannel(Channels().front(), false, &first)) return;
-    const CrossChannelLayout& l = layout_;
-    const bool half = IsHalfWidth();
+    if (!LookUpAnalysisChannel(pane_.Channels().front(), false, &first)) return;
+    const CrossChannelLayout& l = pane_.layout_;
+    const bool half = pane_.IsHalfWidth();
     CFont font;
     DcScope scope(dc);
-    SelectTextState(dc, font);
+    pane_.painter_.SelectTextState(dc, font);
     auto text = [&](const RECT& cell, std::string s, int width, UINT align = TA_LEFT) {
         DrawFittedLabel(dc, cell, std::move(s), width, align);
     };
     if (monitoring == 0) {
-        const double start = RangeStart(), end = RangeEnd();
+        const double start = pane_.RangeStart(), end = pane_.RangeEnd();
         const double a = std::min(start, end), b = std::max(start, end);
         if (!half && !l.rangeTextCells.empty()) {
             text(l.rangeTextCells[0], FormatText("%.3f<->%.3fms", a, b), 27);
         } else if (l.rangeTextCells.size() >= 2) {
-            text(l.rangeTextCells[0], HalfWidthRangeStart(start, end), 16);
+            text(l.rangeTextCells[0], pane_.HalfWidthRangeStart(start, end), 16);
             text(l.rangeTextCells[1], FormatText(" <->%.3fms", b), 16);
         }
         if (l.rangeDeltaCells.size() >= 2) {
@@ -106,9 +106,10 @@ void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
         }
         int shown[2] = {-1, -1}, found = 0;
         for (int k = 0; k < 8 && found < 2; ++k)
-            if (CursorLine(k).hidden != 1) shown[found++] = k;
-        if (!IsCoherence() && found == 2 && l.cursorDeltaCells.size() >= 2) {
-            const double d = std::fabs(CursorLine(shown[0]).position - CursorLine(shown[1]).position);
+            if (pane_.CursorLine(k).hidden != 1) shown[found++] = k;
+        if (!pane_.IsCoherence() && found == 2 && l.cursorDeltaCells.size() >= 2) {
+            const double d =
+                std::fabs(pane_.CursorLine(shown[0]).position - pane_.CursorLine(shown[1]).position);
             const double f = d == 0.0 ? 0.0 : 1000.0 / d;
             DrawCellLabel(dc, l.cursorDeltaCells[0], "⊿T", TA_LEFT);
             if (!half) {
@@ -120,8 +121,8 @@ void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
         }
     }
     if ((dm->GetStateFlags() & kStateMonitoring) != 0) return;
-    if (DrawOwnCursorTable(dc, first.info->decimalPoint)) return;
-    const char* unit = IsCoherence() ? "Hz" : "ms";
+    if (pane_.DrawOwnCursorTable(dc, first.info->decimalPoint)) return;
+    const char* unit = pane_.IsCoherence() ? "Hz" : "ms";
     const std::size_t perRow = half ? 5 : 3;
     std::size_t cell = 0;
     if (!half) {
@@ -133,15 +134,16 @@ void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
     const int decimals = first.info->decimalPoint;
     int rows = 0;
     for (int k = 0; k < 8 && rows < l.cursorTableRows; ++k) {
-        const SettingsLine& cursor = CursorLine(k);
+        const SettingsLine& cursor = pane_.CursorLine(k);
         if (cursor.hidden == 1) continue;
         if (cell + perRow > l.cursorTableCells.size()) break;
         const RECT* row = &l.cursorTableCells[cell];
         cell += perRow;
         ++rows;
-        DrawCursorSample(dc, row[0], CursorLookOf(k), charSize_.cy);
-        const int i = PositionToIndex(cursor.position);
-        const std::string value = i >= 0 ? FormatReading(Result().values[i], decimals) : std::string("-");
+        DrawCursorSample(dc, row[0], pane_.overlays_.CursorLookOf(k), pane_.charSize_.cy);
+        const int i = pane_.PositionToIndex(cursor.position);
+        const std::string value =
+            i >= 0 ? FormatReading(pane_.Result().values[i], decimals) : std::string("-");
         text(row[1], FormatText("%8.3f", cursor.position), 8, TA_RIGHT);
         if (half) {
             text(row[2], unit, 2);
@@ -153,15 +155,15 @@ void CCrossChannelGraph::DrawReadouts(CDC* dc, int monitoring) {
     }
 }
 
-void CCrossChannelGraph::DrawInfoLine(CDC* dc, int monitoring) {
-    for (int id : Channels()) {
+void CCrossChannelReadouts::DrawInfoLine(CDC* dc, int monitoring) {
+    for (int id : pane_.Channels()) {
         AnalysisChannel channel;
         if (!LookUpAnalysisChannel(id, false, &channel)) return;
     }
-    const std::vector<InfoText> texts = InfoLineTexts(monitoring != 0);
+    const std::vector<InfoText> texts = pane_.InfoLineTexts(monitoring != 0);
     CFont font;
     DcScope scope(dc);
-    SelectTextState(dc, font);
-    for (std::size_t k = 0; k < texts.size() && k < layout_.infoCells.size(); ++k)
-        DrawFittedLabel(dc, layout_.infoCells[k], texts[k].text, texts[k].width);
+    pane_.painter_.SelectTextState(dc, font);
+    for (std::size_t k = 0; k < texts.size() && k < pane_.layout_.infoCells.size(); ++k)
+        DrawFittedLabel(dc, pane_.layout_.infoCells[k], texts[k].text, texts[k].width);
 }

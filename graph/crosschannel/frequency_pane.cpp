@@ -51,7 +51,8 @@ void AddTypeItems(CComboBox& combo) {
 
 CFrequencyPaneGraph::CFrequencyPaneGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView,
                                          bool yTypeCombo)
-    : CCrossChannelGraph(paneLayout, panePosition, analysisType, CViewGraph::kFamilySpectrum, hostView),
+    : CCrossChannelGraph(paneLayout, panePosition, analysisType, CViewGraph::kFamilySpectrum, hostView,
+                         PlotScaleList::kLinearX),
       side_(5110, SlotCodes()),
       yTypeCombo_(yTypeCombo) {
     fields_ = kFrequencyPaneFields;
@@ -93,18 +94,6 @@ void CFrequencyPaneGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range)
     a.end = range.end;
     a.perDiv = range.perDiv;
     a.divisions = range.divisions;
-}
-
-void CFrequencyPaneGraph::ZoomXToRect(const RECT& rect) {
-    xAxis_.ClearUndo();
-    double x0 = 0.0, x1 = 0.0;
-    if (!xAxis_.PixelToValue(rect.left, &x0) || !xAxis_.PixelToValue(rect.right, &x1)) return;
-    xAxis_.Zoom(x0, x1);
-    xZoomSaved_ = xAxis_.CanUndo();
-}
-
-void CFrequencyPaneGraph::RestoreAxes(bool yAxis) {
-    (yAxis ? yAxis_ : xAxis_).Undo();
 }
 
 void CFrequencyPaneGraph::StepScale(UINT code) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -119,6 +120,32 @@ TEST(PlotAxis, ZoomOfBothAxesToARectangle) {
     x.Zoom(100.0, 900.0);
     EXPECT_EQ(ZoomAxesToRect(x, y, host.PlotAxisRect(), RECT{520, 60, 600, 100}), -1);
     EXPECT_FALSE(x.CanUndo());
+}
+
+// A host that starts a vertical zoom no lower than 1e-6, as a logarithmic magnitude axis does.
+class FlooredHost : public Host {
+public:
+    double PlotAxisZoomLow(bool vertical, double low) override {
+        return vertical ? std::max(low, 1e-6) : low;
+    }
+};
+
+TEST(PlotAxis, PixelZoomStartsAtTheHostsFloor) {
+    for (const bool floored : {false, true}) {
+        Host plain;
+        FlooredHost floor;
+        Host& host = floored ? floor : plain;
+        host.y = PlotAxisRange{1, 1e-9, 1.0, 9.0, 9};
+        CPlotAxis x(host, false);
+        CPlotAxis y(host, true);
+        // The whole height: 1e-9 .. 1, or 1e-6 .. 1 above the floor, to the decades around it.
+        EXPECT_EQ(ZoomAxesToRect(x, y, host.PlotAxisRect(), RECT{100, 50, 500, 250}), 0);
+        EXPECT_NEAR(std::log10(host.y.start), floored ? -7.0 : -10.0, 1e-9) << floored;
+        EXPECT_NEAR(host.y.perDiv, floored ? 8.0 : 11.0, 1e-12) << floored;
+        ExpectRange(host.x, 0.0, 1000.0, 100.0, "X is not floored");
+        UndoAxesZoom(x, y);
+        EXPECT_DOUBLE_EQ(host.y.start, 1e-9) << floored;
+    }
 }
 
 TEST(PlotAxis, AutoScaleShiftAndScaleSteps) {

@@ -150,10 +150,10 @@ TEST(CrossSpectrumPickups, OverlaysTwiceLeaveTheImageAndTheLineRunsThroughBothPl
     auto overlays = [&] {
         CDC* dc = f.host.GetDC();
         for (int k = 0; k < 8; ++k) {
-            f.graph->DrawCursor(dc, k);
-            f.graph->DrawCursorCross(dc, k);
+            f.graph->cursors().DrawLine(dc, k);
+            f.graph->cursors().DrawCross(dc, k);
         }
-        f.graph->DrawEdgeTags(dc);
+        f.graph->cursors().DrawTabs(dc);
         f.host.ReleaseDC(dc);
     };
     overlays();
@@ -187,7 +187,7 @@ TEST(CrossSpectrumPickups, OffscaleFlagsByPositionAndOrder) {
             f.s().pickup[k].hidden = 0;
             f.s().pickup[k].position = at;
         }
-        f.graph->BuildEdgeCursorLists();
+        f.graph->cursors().BuildOffscaleTabs();
         auto check = [&](const std::vector<OffscaleTab>& tabs, const std::vector<std::pair<int, int>>& want) {
             ASSERT_EQ(tabs.size(), want.size()) << c.what;
             for (std::size_t i = 0; i < want.size(); ++i) {
@@ -200,12 +200,12 @@ TEST(CrossSpectrumPickups, OffscaleFlagsByPositionAndOrder) {
     }
     // Pick-up 2 at the right end of the row, pick-up 5 two cells to its left.
     const RECT row = f.graph->layout().cursorRow;
-    f.graph->BuildEdgeCursorLists();
+    f.graph->cursors().BuildOffscaleTabs();
     for (auto [k, at] : {std::pair{0, 10.0}, {1, 1500.0}, {4, 1200.0}}) {
         f.s().pickup[k].hidden = 0;
         f.s().pickup[k].position = at;
     }
-    f.graph->BuildEdgeCursorLists();
+    f.graph->cursors().BuildOffscaleTabs();
     const auto& right = f.graph->cursors().rightTabs();
     ASSERT_EQ(right.size(), 2u);
     EXPECT_EQ(right[0].rect.right, row.right);
@@ -230,9 +230,9 @@ TEST(CrossSpectrumPickups, HitTestsOfAWidePickupAndTheRangeBar) {
         int dx, expected;
     };
     for (const Hit& h : {Hit{-7, -1}, {-6, 0}, {0, 0}, {5, 0}, {6, -1}})
-        EXPECT_EQ(f.graph->HitTestCursor(POINT{x + h.dx, y}), h.expected) << h.dx;
+        EXPECT_EQ(f.graph->cursors().HitTestLine(POINT{x + h.dx, y}), h.expected) << h.dx;
     const RECT row = f.graph->layout().cursorRow;
-    EXPECT_EQ(f.graph->HitTestCursor(POINT{x - 5, row.top}), 0);  // the triangle's box
+    EXPECT_EQ(f.graph->cursors().HitTestLine(POINT{x - 5, row.top}), 0);  // the triangle's box
 
     // The range bar over the whole data, over one time, and with ends closer than two cells.
     f.s().timeBarOff = 0;
@@ -245,7 +245,7 @@ TEST(CrossSpectrumPickups, HitTestsOfAWidePickupAndTheRangeBar) {
         f.s().rangeStart = a;
         f.s().rangeEnd = b;
         CRecordingDC dc;
-        f.graph->DrawRangeBar(&dc);
+        f.graph->overlays().DrawRangeBar(&dc);
         int fills = 0;
         *lines = 0;
         for (const auto& call : dc.calls()) {
@@ -264,7 +264,7 @@ TEST(CrossSpectrumPickups, HitTestsOfAWidePickupAndTheRangeBar) {
     EXPECT_EQ(lines, 0);
     f.s().rangeStart = f.s().rangeEnd = 1000.0;
     CRecordingDC one;
-    f.graph->DrawRangeBar(&one);
+    f.graph->overlays().DrawRangeBar(&one);
     int single = 0;
     for (const auto& call : one.calls())
         if (call.op == "Polyline" && call.points.size() == 2 && call.points[0].x == call.points[1].x)
@@ -275,7 +275,7 @@ TEST(CrossSpectrumPickups, HitTestsOfAWidePickupAndTheRangeBar) {
     f.s().rangeStart = 1000.0;
     f.s().rangeEnd = 1000.0 + 3 * perPixel;
     const int x0 = bar.left + static_cast<int>(std::trunc(1000.0 / perPixel));
-    EXPECT_EQ(f.graph->HitTestRangeBar(POINT{x0 + 1, bar.top + 1}), 0);
+    EXPECT_EQ(f.graph->overlays().HitTestRangeBar(POINT{x0 + 1, bar.top + 1}), 0);
 }
 
 TEST(CrossSpectrumPickups, MovesSnapToLinesAndAreToldToFrequencyPanesOnly) {
@@ -341,7 +341,7 @@ TEST(CrossSpectrumPickups, MovesSnapToLinesAndAreToldToFrequencyPanesOnly) {
     f.Show();
     f.graph->options().singleFrame = 0;
     const RECT bar = f.graph->layout().rangeBar;
-    ASSERT_EQ(f.graph->HitTestRangeBar(POINT{(bar.left + bar.right) / 3, bar.top + 1}), 2);
+    ASSERT_EQ(f.graph->overlays().HitTestRangeBar(POINT{(bar.left + bar.right) / 3, bar.top + 1}), 2);
     f.graph->OnMessage(Mouse(kMouseLeftDown, (bar.left + bar.right) / 3, bar.top + 1));
     f.graph->OnMessage(Mouse(kMouseMove, bar.right - 5, bar.top + 1));
     EXPECT_EQ(+f.s().rangeStart, 0.0);
@@ -404,7 +404,7 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
         f.s().rangeEnd = c.end;
         f.graph->LayoutPane();
         CRecordingDC dc;
-        f.graph->DrawReadouts(&dc, 0);
+        f.graph->readouts().DrawReadouts(&dc, 0);
         const std::vector<std::string> texts = Texts(dc);
         for (const std::string& t : c.expected) EXPECT_TRUE(Has(texts, t)) << c.what << ": '" << t << "'";
         if (c.mode == 1) {
@@ -421,7 +421,7 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
     }
     f.graph->LayoutPane();
     CRecordingDC dc;
-    f.graph->DrawReadouts(&dc, 0);
+    f.graph->readouts().DrawReadouts(&dc, 0);
     const std::vector<std::string> texts = Texts(dc);
     std::vector<std::string> frequencies;
     for (const std::string& t : texts)
@@ -432,7 +432,7 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
     // Monitoring: no table.
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
     CRecordingDC live;
-    f.graph->DrawReadouts(&live, 1);
+    f.graph->readouts().DrawReadouts(&live, 1);
     EXPECT_FALSE(Has(Texts(live), " 100.000"));
 }
 
@@ -452,7 +452,7 @@ TEST(CrossSpectrumPickups, InformationPanelOfBothKinds) {
         f.graph->computation().display().averagedFrameCount = 7;
         f.graph->LayoutPane();
         CRecordingDC dc;
-        f.graph->DrawInfoLine(&dc, 0);
+        f.graph->readouts().DrawInfoLine(&dc, 0);
         const std::vector<std::string> texts = Texts(dc);
         ASSERT_EQ(texts.size(), 11u);
         EXPECT_EQ(texts[0], "Ach:");
@@ -468,7 +468,7 @@ TEST(CrossSpectrumPickups, InformationPanelOfBothKinds) {
         // Monitoring drops the mark.
         f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
         CRecordingDC live;
-        f.graph->DrawInfoLine(&live, 1);
+        f.graph->readouts().DrawInfoLine(&live, 1);
         EXPECT_EQ(Texts(live)[1].find("(AC"), std::string::npos);
     }
     // The FRF names its input first; every kind but dB is the linear gain; its title in a
@@ -478,7 +478,7 @@ TEST(CrossSpectrumPickups, InformationPanelOfBothKinds) {
     f.s().analysis.unit = 0;
     f.graph->LayoutPane();
     CRecordingDC dc;
-    f.graph->DrawInfoLine(&dc, 0);
+    f.graph->readouts().DrawInfoLine(&dc, 0);
     f.graph->DrawSpectrumTitle(&dc);
     const std::vector<std::string> texts = Texts(dc);
     ASSERT_EQ(texts.size(), 12u);

@@ -90,10 +90,10 @@ TEST(CrossChannelCursors, InvertedFiguresTwiceLeaveTheImageAndAStepBackRestoresI
     auto overlays = [&] {
         CDC* dc = f.host.GetDC();
         for (int k = 0; k < 8; ++k) {
-            f.graph->DrawCursor(dc, k);
-            f.graph->DrawCursorCross(dc, k);
+            f.graph->cursors().DrawLine(dc, k);
+            f.graph->cursors().DrawCross(dc, k);
         }
-        f.graph->DrawEdgeTags(dc);
+        f.graph->cursors().DrawTabs(dc);
         f.host.ReleaseDC(dc);
     };
     overlays();
@@ -198,7 +198,7 @@ TEST(CrossChannelCursors, RecordsOfTheirOwnKindMoveCursorsOntoTheGrid) {
     f.graph->OnMessage(Mouse(kMouseLeftDown, x, plot.top + 30));
     f.graph->OnMessage(Mouse(kMouseMove, f.Column(10.2), plot.top + 30));
     f.graph->OnMessage(Mouse(kMouseLeftUp, f.Column(10.2), plot.top + 30));
-    const CursorSyncRecord& sent = f.graph->cursorSyncRecord();
+    const CursorSyncRecord& sent = f.graph->cursors().syncRecord();
     EXPECT_EQ(sent.valid, kCursorSyncLag);
     EXPECT_EQ(sent.count, 1);
     EXPECT_EQ(sent.index[0], 0);
@@ -240,8 +240,8 @@ TEST(CrossChannelCursors, EdgeTagsOfCursorsOnAndBeyondTheAxisEnds) {
             EXPECT_NE(call.points[0].x, plot.left) << "a line on the axis start";
         }
     }
-    EXPECT_EQ(f.graph->HitTestCursor(POINT{plot.left + 1, plot.top + 20}), 0);
-    EXPECT_EQ(f.graph->HitTestEdgeTag(POINT{right[0].rect.left + 2, right[0].rect.top + 2}), 2);
+    EXPECT_EQ(f.graph->cursors().HitTestLine(POINT{plot.left + 1, plot.top + 20}), 0);
+    EXPECT_EQ(f.graph->cursors().HitTestTab(POINT{right[0].rect.left + 2, right[0].rect.top + 2}), 2);
 }
 
 TEST(CrossChannelCursors, RangeBarWithOneTimeAndSwitchedOff) {
@@ -265,9 +265,9 @@ TEST(CrossChannelCursors, RangeBarWithOneTimeAndSwitchedOff) {
     EXPECT_EQ(rectangles, 1);
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(fills, 0);
-    EXPECT_EQ(f.graph->HitTestRangeBar(POINT{lineX, bar.top}), 0);
+    EXPECT_EQ(f.graph->overlays().HitTestRangeBar(POINT{lineX, bar.top}), 0);
     s.timeRange.rangeBarOff = 1;
-    EXPECT_EQ(f.graph->HitTestRangeBar(POINT{lineX, bar.top}), -1);
+    EXPECT_EQ(f.graph->overlays().HitTestRangeBar(POINT{lineX, bar.top}), -1);
 }
 
 TEST(CrossChannelCursors, ReadoutsOfRangeDistanceAndTable) {
@@ -295,7 +295,7 @@ TEST(CrossChannelCursors, ReadoutsOfRangeDistanceAndTable) {
         }
         f.graph->LayoutPane();
         CRecordingDC dc;
-        f.graph->DrawReadouts(&dc, 0);
+        f.graph->readouts().DrawReadouts(&dc, 0);
         const std::vector<std::string> texts = Texts(dc);
         EXPECT_TRUE(Has(texts, "1500.000<->2000.000ms      ")) << c.distance;
         EXPECT_TRUE(Has(texts, "500.000ms              "));
@@ -315,12 +315,12 @@ TEST(CrossChannelCursors, ReadoutsOfRangeDistanceAndTable) {
     // While monitoring: no table.
     f.dm.SetStateFlags(kStateConditionOpen | kStateMonitoring);
     CRecordingDC live;
-    f.graph->DrawReadouts(&live, 1);
+    f.graph->readouts().DrawReadouts(&live, 1);
     EXPECT_FALSE(Has(Texts(live), "      ms"));
     // No open condition: nothing at all.
     f.dm.SetStateFlags(0);
     CRecordingDC closed;
-    f.graph->DrawReadouts(&closed, 0);
+    f.graph->readouts().DrawReadouts(&closed, 0);
     EXPECT_TRUE(Texts(closed).empty());
 }
 
@@ -328,7 +328,7 @@ TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
     CursorPane f(true);
     {
         CRecordingDC dc;
-        f.graph->DrawInfoLine(&dc, 0);
+        f.graph->readouts().DrawInfoLine(&dc, 0);
         const std::vector<std::string> texts = Texts(dc);
         for (const char* t : {"Ach:", "Bch:", "1024    ", "Avg.OFF "}) EXPECT_TRUE(Has(texts, t)) << t;
         EXPECT_TRUE(Has(texts, "2kHz    ") || Has(texts, "2000Hz  ")) << texts.size();
@@ -341,7 +341,7 @@ TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
     f.graph->Recalculate(0.0, 3000.0);
     {
         CRecordingDC dc;
-        f.graph->DrawInfoLine(&dc, 0);
+        f.graph->readouts().DrawInfoLine(&dc, 0);
         const std::vector<std::string> texts = Texts(dc);
         const std::string count = "50%n" + std::to_string(f.graph->Result().averagedFrameCount);
         EXPECT_TRUE(Has(texts, "Avg.SUM "));
@@ -350,7 +350,7 @@ TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
     // A missing channel: no info line.
     f.graph->settings().channelB = 9;
     CRecordingDC none;
-    f.graph->DrawInfoLine(&none, 0);
+    f.graph->readouts().DrawInfoLine(&none, 0);
     EXPECT_TRUE(Texts(none).empty());
 
     // Coherence: input and response with "(AC" while the DC cut applies, lines and window.
@@ -366,7 +366,7 @@ TEST(CrossChannelCursors, InfoLinesOfTheThreeKinds) {
     coherence.SetRect(kView);
     coherence.LayoutPane();
     CRecordingDC dc;
-    coherence.DrawInfoLine(&dc, 0);
+    coherence.readouts().DrawInfoLine(&dc, 0);
     const std::vector<std::string> texts = Texts(dc);
     for (const char* t : {"IN: ", "RES:", "1/400   ", "exp 20% "}) EXPECT_TRUE(Has(texts, t)) << t;
     bool ac = false, plain = false;

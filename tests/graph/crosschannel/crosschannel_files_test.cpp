@@ -188,7 +188,7 @@ TEST(CrossChannelCsv, CoherenceConditionsNameBothChannelsTheirCouplingAndTheWind
     g.settings().acOff = 0;
     g.settings().inputAcOff = 1;
     const std::string path = f.dir.File("coh.CSV");
-    ASSERT_EQ(g.WriteFullCsv(path.c_str()), 0);
+    ASSERT_EQ(g.exports().WriteFullCsv(path.c_str()), 0);
     const std::vector<std::string> lines = Lines(path);
     EXPECT_EQ(lines[11].rfind("入力ﾁｬﾈﾙ,ch4,", 0), 0u);
     EXPECT_EQ(lines[11].find(",AC"), std::string::npos);
@@ -196,7 +196,7 @@ TEST(CrossChannelCsv, CoherenceConditionsNameBothChannelsTheirCouplingAndTheWind
     EXPECT_EQ(lines[16], "分解能,100");
     EXPECT_EQ(lines[17], "窓関数,指数(%),10");
     EXPECT_GT(IndexOf(lines, "周波数(Hz),ｹﾞｲﾝ"), 0);
-    EXPECT_EQ(g.BuildCsvFileName(kNoticeCsvAll), "TEST_00012_M001.COH.ch3.CSV");
+    EXPECT_EQ(g.exports().BuildCsvFileName(kNoticeCsvAll), "TEST_00012_M001.COH.ch3.CSV");
 }
 
 TEST(CrossChannelCsv, RefusalsWriteNothingAndLeaveAnOlderFile) {
@@ -233,7 +233,7 @@ TEST(CrossChannelCsv, RefusalsWriteNothingAndLeaveAnOlderFile) {
 
     // A long title keeps the name within 256 bytes without the suffix.
     f.dm.fileName = std::string(250, 'T') + ".MXD";
-    EXPECT_EQ(g.BuildCsvFileName(kNoticeCsvAll), std::string(250, 'T') + ".CSV");
+    EXPECT_EQ(g.exports().BuildCsvFileName(kNoticeCsvAll), std::string(250, 'T') + ".CSV");
 }
 
 // ---- batch result files

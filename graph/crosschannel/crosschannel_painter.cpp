@@ -19,33 +19,33 @@
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "platform/dc.h"
 
-void CCrossChannelGraph::DrawGrid(CDC* dc) {
+void CCrossChannelPainter::DrawGrid(CDC* dc) {
     RECT r;
-    GetPlotRect(&r);
+    pane_.GetPlotRect(&r);
     CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
     DcScope scope(dc);
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
-    ForEachGridOffset(PlotAxisOf(false), r.right - r.left,
+    ForEachGridOffset(pane_.PlotAxisOf(false), r.right - r.left,
                       [&](int x) { DrawLine(dc, r.left + x, r.top, r.left + x, r.bottom); });
-    ForEachGridOffset(PlotAxisOf(true), r.bottom - r.top, [&](int y) {
+    ForEachGridOffset(pane_.PlotAxisOf(true), r.bottom - r.top, [&](int y) {
         const int row = ClampCoordinate(r.bottom - y);
         DrawLine(dc, r.left, row, r.right, row);
     });
 }
 
-void CCrossChannelGraph::DrawTrace(CDC* dc) {
-    CrossChannelResult& result = const_cast<CrossChannelResult&>(Result());
+void CCrossChannelPainter::DrawTrace(CDC* dc) {
+    CrossChannelResult& result = const_cast<CrossChannelResult&>(pane_.Result());
     BusyGuard guard(result.busy);
-    if (!guard.Acquired() || result.count <= 0 || pointBuffer_.empty()) return;
+    if (!guard.Acquired() || result.count <= 0 || pane_.pointBuffer_.empty()) return;
     RECT r;
-    GetPlotRect(&r);
-    const PlotAxisRange x = PlotAxisOf(false), y = PlotAxisOf(true);
+    pane_.GetPlotRect(&r);
+    const PlotAxisRange x = pane_.PlotAxisOf(false), y = pane_.PlotAxisOf(true);
     const double step = result.step;
     if (!(step > 0.0)) return;
     // The points the X axis covers, one more on each side.
     int i0 = 0, i1 = 0;
-    if (IsCoherence()) {
+    if (pane_.IsCoherence()) {
         i0 = static_cast<int>(std::trunc(x.start / step)) - 1;
         i1 = static_cast<int>(std::trunc(x.end / step)) + 1;
     } else {
@@ -59,40 +59,49 @@ void CCrossChannelGraph::DrawTrace(CDC* dc) {
     const AxisOffsetMap xMap = MakeAxisOffsetMap(x, r.right - r.left);
     const AxisOffsetMap yMap =
         MakeAxisOffsetMap(PlotAxisRange{0, y.start, y.end, y.perDiv, y.divisions}, r.bottom - r.top);
-    const SettingsLine& trace = Line(fields_.traceLine);
+    const SettingsLine& trace = pane_.Line(pane_.fields_.traceLine);
     CPen pen(trace.style, trace.width, trace.colour);
     DcScope scope(dc);
     dc->SelectObject(&pen);
     dc->SetBkMode(TRANSPARENT);
     CColumnThinner thinner;
-    thinner.Begin(pointBuffer_.data(), pointBuffer_.size(), ExtremeOrder::kTopFirst);
+    thinner.Begin(pane_.pointBuffer_.data(), pane_.pointBuffer_.size(), ExtremeOrder::kTopFirst);
     for (int i = i0; i <= i1 && !thinner.IsFull(); ++i) {
         int px = 0, py = 0;
         // A 0 Hz point has no place on a logarithmic axis: it is left out.
-        if (!xMap.Offset(PointPosition(i), &px) || !yMap.Offset(result.values[i], &py)) continue;
+        if (!xMap.Offset(pane_.PointPosition(i), &px) || !yMap.Offset(result.values[i], &py)) continue;
         thinner.Add(r.left + px, ClampCoordinate(r.bottom - py));
     }
     const int count = thinner.Finish();
-    if (count > 1) dc->Polyline(pointBuffer_.data(), count);
+    if (count > 1) dc->Polyline(pane_.pointBuffer_.data(), count);
 }
 
-void CCrossChannelGraph::SelectTextState(CDC* dc, CFont& font) {
-    font.CreateFontIndirect(PaneTextFont(charSize_.cy));
+void CCrossChannelPainter::FillPlot(CDC* dc, const RECT& plot) {
+    const COLORREF back = dc->GetBkColor();
+    dc->FillSolidRect(GrownByOne(plot), GetGraphAppSettings().graphBackColor);
+    dc->SetBkColor(back);
+}
+
+void CCrossChannelPainter::SelectTextState(CDC* dc, CFont& font) {
+    font.CreateFontIndirect(PaneTextFont(pane_.charSize_.cy));
     dc->SelectObject(&font);
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
 }
 
-void CCrossChannelGraph::DrawXLabels(CDC* dc) {
+void CCrossChannelPainter::ClearLabelCells(CDC* dc, std::span<const RECT> cells) {
+    if (GetDcKind(dc) != DC_KIND_SCREEN) return;
+    for (const RECT& cell : cells) dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
+}
+
+void CCrossChannelPainter::DrawXLabels(CDC* dc) {
     CFont font;
     DcScope scope(dc);
-    if (GetDcKind(dc) == DC_KIND_SCREEN) {
-        for (const RECT& cell : {layout_.xMinLabel, layout_.xMaxLabel})
-            dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
-    }
+    const RECT cells[] = {pane_.layout_.xMinLabel, pane_.layout_.xMaxLabel};
+    ClearLabelCells(dc, cells);
     SelectTextState(dc, font);
-    const PlotAxisRange x = PlotAxisOf(false);
+    const PlotAxisRange x = pane_.PlotAxisOf(false);
     char start[64], end[64];
-    if (IsCoherence()) {
+    if (pane_.IsCoherence()) {
         FormatFrequencyText(start, x.start, 1, 1);
         FormatFrequencyText(end, x.end, 1, 1);
     } else {
@@ -101,31 +110,29 @@ void CCrossChannelGraph::DrawXLabels(CDC* dc) {
         std::snprintf(start, sizeof start, "%.0f%s", ScaleMsecForDisplay(x.start, x.perDiv), unit);
         std::snprintf(end, sizeof end, "%.0f%s", ScaleMsecForDisplay(x.end, x.perDiv), unit);
     }
-    DrawCellLabel(dc, layout_.xMinLabel, start, TA_LEFT);
-    DrawCellLabel(dc, layout_.xMaxLabel, end, TA_RIGHT);
+    DrawCellLabel(dc, pane_.layout_.xMinLabel, start, TA_LEFT);
+    DrawCellLabel(dc, pane_.layout_.xMaxLabel, end, TA_RIGHT);
 }
 
-void CCrossChannelGraph::DrawYLabels(CDC* dc) {
+void CCrossChannelPainter::DrawYLabels(CDC* dc) {
     CFont font;
     DcScope scope(dc);
-    if (GetDcKind(dc) == DC_KIND_SCREEN) {
-        for (const RECT& cell : {layout_.yMinLabel, layout_.yMaxLabel})
-            dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
-    }
+    const RECT cells[] = {pane_.layout_.yMinLabel, pane_.layout_.yMaxLabel};
+    ClearLabelCells(dc, cells);
     SelectTextState(dc, font);
-    const PlotAxisRange y = PlotAxisOf(true);
+    const PlotAxisRange y = pane_.PlotAxisOf(true);
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", y.start);
-    DrawCellLabel(dc, layout_.yMinLabel, text, TA_RIGHT);
+    DrawCellLabel(dc, pane_.layout_.yMinLabel, text, TA_RIGHT);
     std::snprintf(text, sizeof text, "%.4f", y.end);
-    DrawCellLabel(dc, layout_.yMaxLabel, text, TA_RIGHT);
+    DrawCellLabel(dc, pane_.layout_.yMaxLabel, text, TA_RIGHT);
 }
 
-void CCrossChannelGraph::DrawTitle(CDC* dc) {
-    std::string title = Title();
-    FitToWidth(title, IsHalfWidth() ? 14 : 20);
+void CCrossChannelPainter::DrawTitle(CDC* dc) {
+    std::string title = pane_.Title();
+    FitToWidth(title, pane_.IsHalfWidth() ? 14 : 20);
     CFont font;
     DcScope scope(dc);
     SelectTextState(dc, font);
-    DrawCellLabel(dc, layout_.title, title.c_str(), TA_LEFT);
+    DrawCellLabel(dc, pane_.layout_.title, title.c_str(), TA_LEFT);
 }
