@@ -248,9 +248,10 @@ int CCursorSet::HitTestCursor(POINT point) {
 bool CCursorSet::Snap(CDC* dc, int cursor, double wanted, bool sync) {
     double position = 0.0;
     if (!host_.SnapCursorPosition(cursor, wanted, sync, &position)) return false;
-    if (dc) DrawFigures(dc, cursor);
+    CDC* figures = host_.CursorTabsCarryFigures() ? nullptr : dc;
+    if (figures) DrawFigures(figures, cursor);
     host_.SetCursorPosition(cursor, position);
-    if (dc) DrawFigures(dc, cursor);
+    if (figures) DrawFigures(figures, cursor);
     return true;
 }
 
@@ -261,7 +262,9 @@ void CCursorSet::MoveOnDc(CDC* dc, const std::vector<int>& cursors, const std::v
         Snap(dc, cursors[i], wanted[i], sync);
     BuildOffscaleTabs();
     host_.CursorsMoved();
-    if (dc) host_.DrawCursorTabs(dc, *this);
+    if (!dc) return;
+    host_.RepaintUnderCursors(dc, cursors);
+    host_.DrawCursorTabs(dc, *this);
 }
 
 void CCursorSet::MoveCursors(CDC* dc, const std::vector<int>& cursors, const std::vector<double>& wanted,

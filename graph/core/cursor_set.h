@@ -99,6 +99,13 @@ public:
     // before and to show them after; the state that follows the cursors brought in step; the
     // read-outs of the moved cursors redrawn.
     virtual void DrawCursorTabs(CDC* dc, CCursorSet& set);
+    // True when DrawCursorTabs takes every inverted figure of the pane off and puts it back
+    // (a pane that repaints opaque panels under its cursors): a move then draws no figure of
+    // the moved cursors itself.
+    virtual bool CursorTabsCarryFigures() { return false; }
+    // Between the two DrawCursorTabs of a move on a DC: what shows the moved cursors' state,
+    // repainted while their figures are off.
+    virtual void RepaintUnderCursors(CDC* /*dc*/, const std::vector<int>& /*moved*/) {}
     virtual void CursorsMoved() {}
     virtual void ShowCursorReadouts(CDC* /*dc*/, const std::vector<int>& /*moved*/) {}
     // The window drawn on outside the paint cycle (for a move applied from another pane's

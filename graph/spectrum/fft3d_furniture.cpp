@@ -1,6 +1,8 @@
 // The FFT-3D view's static furniture: the dotted grids of the time panel, the spectrum panel and
-// the waterfall box, the frequency, level and time labels, the information boxes and the title.
+// the waterfall box and the frequency, level and time labels.
 // Offsets follow the sign of each area's bottom - top, so a page (y upwards) draws the same.
+#include "graph/spectrum/fft3d_furniture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -59,56 +61,56 @@ SpectrumAxis LinearOf(SpectrumAxis axis) {
 
 }  // namespace
 
-void CFft3DGraph::DrawTimePanelGrid(CDC* dc, const Layout& l) {
-    if (settings_.viewAngle == 0) return;  // the panel has no height
+void CFft3DFurniture::DrawTimePanelGrid(CDC* dc, const Fft3DLayout& l) {
+    if (g_.settings_.viewAngle == 0) return;  // the panel has no height
     const RECT& a = l.time;
     const int width = a.right - a.left, height = std::abs(a.bottom - a.top);
     const int sy = a.bottom - a.top < 0 ? -1 : 1;
     GridScope scope(dc);
-    ForEachGridOffset(LinearOf(settings_.timeAxis), height, [&](int y) {
+    ForEachGridOffset(LinearOf(g_.settings_.timeAxis), height, [&](int y) {
         const int row = ClampCoordinate(a.bottom - sy * y);
         Line(dc, a.left, row, a.right, row);
     });
     auto column = [&](int x) { Line(dc, a.right - x, a.bottom, a.right - x, a.top); };
-    if (settings_.ampAxis.scale == 0 || settings_.freqAxis.lead[0] != 0) {
+    if (g_.settings_.ampAxis.scale == 0 || g_.settings_.freqAxis.lead[0] != 0) {
         // Tenths of the width, whatever the level axis's divisions.
         for (int v = 10; v <= 90; v += 10) {
             int x = 0;
             if (ValueToOffset(v, 0.0, 100.0, width, &x)) column(x);
         }
     } else {
-        ForEachGridOffset(settings_.ampAxis, width, column);
+        ForEachGridOffset(g_.settings_.ampAxis, width, column);
     }
 }
 
-void CFft3DGraph::DrawSpectrumPanelGrid(CDC* dc, const Layout& l) {
+void CFft3DFurniture::DrawSpectrumPanelGrid(CDC* dc, const Fft3DLayout& l) {
     const RECT& s = l.spectrum;
     GridScope scope(dc);
-    ForEachGridOffset(settings_.freqAxis, s.right - s.left,
+    ForEachGridOffset(g_.settings_.freqAxis, s.right - s.left,
                       [&](int x) { Line(dc, s.left + x, s.top, s.left + x, s.bottom); });
     const int sy = s.bottom - s.top < 0 ? -1 : 1;
-    ForEachGridOffset(settings_.ampAxis, std::abs(s.bottom - s.top), [&](int y) {
+    ForEachGridOffset(g_.settings_.ampAxis, std::abs(s.bottom - s.top), [&](int y) {
         const int row = ClampCoordinate(s.bottom - sy * y);
         Line(dc, s.left, row, s.right, row);
     });
 }
 
-void CFft3DGraph::DrawWaterfallGrid(CDC* dc, const Layout& l) {
+void CFft3DFurniture::DrawWaterfallGrid(CDC* dc, const Fft3DLayout& l) {
     const RECT& F = l.front;
     const RECT& B = l.back;
-    const int angle = settings_.viewAngle;
+    const int angle = g_.settings_.viewAngle;
     const int sy = F.bottom - F.top < 0 ? -1 : 1;
     GridScope scope(dc);
-    ForEachGridOffset(settings_.freqAxis, F.right - F.left, [&](int x) {
+    ForEachGridOffset(g_.settings_.freqAxis, F.right - F.left, [&](int x) {
         Line(dc, F.left + x, F.bottom, B.left + x, B.bottom);
         Line(dc, B.left + x, B.top, B.left + x, B.bottom);
     });
-    ForEachGridOffset(settings_.ampAxis, std::abs(F.bottom - F.top), [&](int y) {
+    ForEachGridOffset(g_.settings_.ampAxis, std::abs(F.bottom - F.top), [&](int y) {
         const int front = ClampCoordinate(F.bottom - sy * y), back = ClampCoordinate(B.bottom - sy * y);
         if (angle != 90) Line(dc, F.left, front, B.left, back);
         Line(dc, B.left, back, B.right, back);
     });
-    const SpectrumAxis& t = settings_.timeAxis;
+    const SpectrumAxis& t = g_.settings_.timeAxis;
     if (t.divisions < 1) return;
     const double span = t.end - t.position;
     // Offsets along the slant; 0 where the box has no depth in that direction.
@@ -185,11 +187,11 @@ void DrawAxisLabels(CDC* dc, const std::vector<AxisLabel>& labels, bool across, 
 
 }  // namespace
 
-void CFft3DGraph::DrawFrequencyLabels(CDC* dc, const Layout& l) {
+void CFft3DFurniture::DrawFrequencyLabels(CDC* dc, const Fft3DLayout& l) {
     const RECT& r = l.freqLabels;
-    const SpectrumAxis& a = settings_.freqAxis;
+    const SpectrumAxis& a = g_.settings_.freqAxis;
     const double perDiv = a.perDiv, start = a.position, end = a.end;
-    Fft3DLabelScope scope(dc, charSize_.cy, {r});
+    Fft3DLabelScope scope(dc, g_.charSize_.cy, {r});
     char text[64];
     auto label = [&](double v) { return std::string(FormatFrequencyTextByRef(text, v, perDiv, 1, 0)); };
     std::vector<AxisLabel> labels{{r.left, TA_LEFT | TA_TOP, label(start)}};
@@ -213,7 +215,7 @@ void CFft3DGraph::DrawFrequencyLabels(CDC* dc, const Layout& l) {
     }
     labels.push_back({r.right, TA_RIGHT | TA_TOP, label(end)});
     // A blank's width between two numbers, so that they do not read as one.
-    DrawAxisLabels(dc, labels, true, 0, r.top, charSize_.cy, std::abs(charSize_.cx));
+    DrawAxisLabels(dc, labels, true, 0, r.top, g_.charSize_.cy, std::abs(g_.charSize_.cx));
     if (GetDcKind(dc) == DC_KIND_PRINTER) Text(dc, r.right, r.top, TA_LEFT | TA_TOP, "[Hz]");
 }
 
@@ -246,10 +248,10 @@ std::string TimeText(double v, double perDiv) {
 
 }  // namespace
 
-void CFft3DGraph::DrawLevelLabels(CDC* dc, const Layout& l) {
+void CFft3DFurniture::DrawLevelLabels(CDC* dc, const Fft3DLayout& l) {
     const RECT& r = l.ampLabels;
-    const SpectrumAxis& a = settings_.ampAxis;
-    const int ch = charSize_.cy;
+    const SpectrumAxis& a = g_.settings_.ampAxis;
+    const int ch = g_.charSize_.cy;
     Fft3DLabelScope scope(dc, ch, {r});
     if (a.scale == 0) {
         DrawColumnLabels(dc, r, ch, a, LevelText);
@@ -268,46 +270,13 @@ void CFft3DGraph::DrawLevelLabels(CDC* dc, const Layout& l) {
     DrawAxisLabels(dc, labels, false, r.right, 0, ch, 0);
 }
 
-void CFft3DGraph::DrawTimeLabels(CDC* dc, const Layout& l) {
+void CFft3DFurniture::DrawTimeLabels(CDC* dc, const Fft3DLayout& l) {
     const RECT& r = l.timeLabels;
-    Fft3DLabelScope scope(dc, charSize_.cy, {r});
-    DrawColumnLabels(dc, r, charSize_.cy, settings_.timeAxis, TimeText);
+    Fft3DLabelScope scope(dc, g_.charSize_.cy, {r});
+    DrawColumnLabels(dc, r, g_.charSize_.cy, g_.settings_.timeAxis, TimeText);
     if (GetDcKind(dc) == DC_KIND_PRINTER) {
         char unit[32];
         Text(dc, r.right, r.bottom, TA_RIGHT | TA_TOP,
-             FormatText("[%s]", GetTimeUnitText(unit, settings_.timeAxis.perDiv)));
+             FormatText("[%s]", GetTimeUnitText(unit, g_.settings_.timeAxis.perDiv)));
     }
-}
-
-void CFft3DGraph::DrawInfoPanel(CDC* dc, const Layout& l) {
-    Fft3DLabelScope scope(dc, charSize_.cy, {});
-    if (GetDcKind(dc) == DC_KIND_SCREEN) {
-        for (const RECT& r : l.info) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
-    }
-    CDataManager* dm = GetGraphDataManager();
-    if (!dm) return;
-    const int index = dm->FindChanData(settings_.analysis.channel);
-    if (index < 0) return;
-    ChanData* data = dm->GetChanData(index);
-    ChanInfo* info = data ? dm->GetChanInfo(data->chanInfoIndex) : nullptr;
-    if (!info) return;
-    std::string texts[8];
-    SpectrumInfoTexts(settings_, *info, dm->GetDataChannel(data->fileIndex, data->dChanIndex),
-                      (dm->GetStateFlags() & 0x8) != 0, 17, texts);
-    const SpectrumAveraging& range = settings_.rangeAveraging;
-    const int overlap = settings_.analysis.overlap;
-    if (perFrameMode_ == 1) {
-        texts[6] = "Avg.OFF";
-        texts[7] = FormatText("%d%%", overlap);
-    } else {
-        texts[6] = AveragingModeText(range.mode);
-        if (range.direction != 1) texts[7] = FormatText("%d%%", overlap);
-        texts[7] += FormatText("n%d", averagedCount_);
-    }
-    for (int k = 0; k < 8; ++k) DrawFittedLabel(dc, l.info[k], texts[k], k == 0 ? 20 : 8);
-}
-
-void CFft3DGraph::DrawTitle(CDC* dc, const Layout& l) {
-    Fft3DLabelScope scope(dc, charSize_.cy, {});
-    DrawFittedLabel(dc, l.title, settings_.analysis.density == 1 ? "FFT-3D(PSD" : "FFT-3D", 20);
 }

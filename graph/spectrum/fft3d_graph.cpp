@@ -66,6 +66,12 @@ void CFft3DGraph::Recalculate() {
     trackPoints_.assign(list_.DisplayFrames().size() + 1, POINT{});
 }
 
+void CFft3DGraph::Compute() {
+    Recalculate();
+    averaging_.Update();
+    computed_ = 1;
+}
+
 void CFft3DGraph::DrawPanelFrame(CDC* dc, const RECT& r) {
     const int saved = dc->SaveDC();
     CBrush back(GetGraphAppSettings().graphBackColor);
@@ -178,24 +184,15 @@ void CFft3DGraph::DrawLevelHistories(CDC* dc, const Layout& l) {
 }
 
 CFft3DGraph::~CFft3DGraph() {
-    controls_.DestroyAll();
-}
-
-void CFft3DGraph::PrepareDraw(CDC* dc, const Layout& l) {
-    if (!fontCreated_) fontCreated_ = controlFont_.CreateFontIndirect(PaneTextFont(charSize_.cy)) != FALSE;
-    if (GetDcKind(dc) == DC_KIND_SCREEN) CreateControls(l);
-    BuildMarks();
+    controls_.side().DestroyAll();
 }
 
 void CFft3DGraph::Draw(CDC* dc, int live) {
     if (!dc) return;
-    if (computed_ == 0) {
-        Recalculate();
-        UpdateRangeAverage();
-        computed_ = 1;
-    }
+    if (computed_ == 0) Compute();
     const Layout l = GetLayout();
-    PrepareDraw(dc, l);
+    controls_.Prepare(dc, l);
+    cursors_.BuildMarks();
     RECT plot;
     GetPlotRect(&plot);
     if (!IsSameRect(plot, plotRectCache_)) {
@@ -204,10 +201,7 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
             static_cast<std::size_t>(std::max(0, 4 * std::abs(l.spectrum.right - l.spectrum.left))) + 100;
         pointBuffer_.assign(capacity, POINT{});
     }
-    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, controlsRect_)) {
-        controlsRect_ = plot;
-        controls_.Place({std::begin(l.controls), std::end(l.controls)});
-    }
+    controls_.Place(dc, l, plot);
     const bool grid = settings_.gridOff == 0;
     // The handles and marks outside the panels are inverted figures: a whole drawing starts
     // from clean strips, so it always leaves one of each.
@@ -224,25 +218,25 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
             dc->FillSolidRect(RECT{r.left - 2, r.top - 2, r.right + 3, r.top}, window);
     }
     DrawPanelFrame(dc, l.time);
-    if (grid) DrawTimePanelGrid(dc, l);
+    if (grid) furniture_.DrawTimePanelGrid(dc, l);
     if (!live) {
         if (settings_.freqAxis.lead[0] == 0)
             DrawLevelHistories(dc, l);
         else
             DrawTyGroupTraces(dc, l);
-        for (int marker = 0; marker < 2; ++marker) DrawTimeCursor(dc, marker);
+        for (int marker = 0; marker < 2; ++marker) cursors_.DrawTimeCursor(dc, marker);
     }
     DrawPanelFrame(dc, l.spectrum);
-    if (grid) DrawSpectrumPanelGrid(dc, l);
+    if (grid) furniture_.DrawSpectrumPanelGrid(dc, l);
     if (!live) {
         DrawSpectrumPanelTrace(dc, l);
         for (int k = 0; k < 8; ++k) {
-            DrawPickupCursor(dc, k);
-            DrawPickupLevelLine(dc, k);
+            cursors_.DrawPickupCursor(dc, k);
+            cursors_.DrawPickupLevelLine(dc, k);
         }
     }
     DrawWaterfallFrame(dc, l);
-    if (grid && settings_.gridBehind == 1) DrawWaterfallGrid(dc, l);
+    if (grid && settings_.gridBehind == 1) furniture_.DrawWaterfallGrid(dc, l);
     if (!live) {
         BusyGuard guard(busy_);
         if (guard.Acquired()) {
@@ -256,24 +250,18 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
             DrawFft3DWaterfall(dc, in, waterfallPoints_);
         }
     }
-    if (grid && settings_.gridBehind == 0) DrawWaterfallGrid(dc, l);
-    if (!live && settings_.cursorAlwaysOff == 0) {
-        for (int marker = 0; marker < 2; ++marker) DrawCursorFrame(dc, marker);
-        for (int k = 0; k < 8; ++k) DrawPickupTrack(dc, k);
-    }
+    if (grid && settings_.gridBehind == 0) furniture_.DrawWaterfallGrid(dc, l);
+    if (!live && settings_.cursorAlwaysOff == 0) cursors_.DrawWaterfallFigures(dc);
     DrawDemoMark(dc);
-    DrawFrequencyLabels(dc, l);
-    DrawLevelLabels(dc, l);
-    DrawTimeLabels(dc, l);
+    furniture_.DrawFrequencyLabels(dc, l);
+    furniture_.DrawLevelLabels(dc, l);
+    furniture_.DrawTimeLabels(dc, l);
     if (!live) {
-        DrawTimeCursorMarks(dc);
-        DrawPickupMarks(dc);
-        DrawTimeBar(dc);
+        cursors_.DrawTimeCursorMarks(dc);
+        cursors_.DrawPickupMarks(dc);
+        cursors_.DrawTimeBar(dc);
     }
-    EraseInfoLines(dc);
-    DrawReadouts(dc);
-    DrawInfoPanel(dc, l);
-    DrawTitle(dc, l);
+    readouts_.Redraw(dc);
 }
 
 void CFft3DGraph::DrawDemoMark(CDC* dc) {
@@ -306,20 +294,18 @@ void CFft3DGraph::SettingsChanged() {
             axis->end = position * std::pow(10.0, perDiv);
         }
     }
-    Recalculate();
-    UpdateRangeAverage();
-    computed_ = 1;
+    Compute();
     if (settings_.autoScaleOff == 0) {
         // Once: later changes keep the scales the user set.
-        AutoScale();
+        axes_.AutoScale();
         settings_.autoScaleOff = 1;
     } else {
         SetTimePosition(settings_.timeAxis.position);
     }
-    FillStepCombo(kFft3DFreqStep);
-    FillStepCombo(kFft3DAmpStep);
-    SyncControls();
-    BuildMarks();
+    controls_.FillStepCombo(kFft3DFreqStep);
+    controls_.FillStepCombo(kFft3DAmpStep);
+    controls_.Sync();
+    cursors_.BuildMarks();
 }
 
 intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
@@ -333,177 +319,30 @@ intptr_t CFft3DGraph::HandleNotice(const DisplayNotice& notice) {
             return 0;
         case kNoticePeakByOrder:
         case kNoticePeakByFrequency:
-            if (perFrameMode_ == 1 && FindFrameIndex(settings_.frameMarker.position) < 0) return 0;
-            DetectPickupPeaks(static_cast<int>(notice.code));
-            BuildMarks();
+            if (averaging_.perFrameMode() == 1 && FindFrameIndex(settings_.frameMarker.position) < 0)
+                return 0;
+            averaging_.DetectPickupPeaks(static_cast<int>(notice.code));
+            cursors_.BuildMarks();
             RedrawNow();
             return 0;
         default:
-            return AnswerPaneNotice(notice);
+            return notices_.AnswerPaneNotice(notice);
     }
 }
 
-void CFft3DGraph::PaneApplySettings() {
-    SettingsChanged();
-    RedrawNow();
-}
-
-void CFft3DGraph::RedrawAfterDataEvent(const DisplayNotice& notice) {
-    if (IsGraphMonitoring()) return;
-    OnDataEvent(notice);
-    RedrawNow();
-}
-
-void CFft3DGraph::PaneRefresh(const DisplayNotice& notice) {
-    RedrawAfterDataEvent(notice);
-}
-
-void CFft3DGraph::PaneChannelDeleted(const DisplayNotice& notice) {
-    RedrawAfterDataEvent(notice);
-}
-
-void CFft3DGraph::PaneDataSwitched(const DisplayNotice& notice) {
-    RedrawAfterDataEvent(notice);
-}
-
-void CFft3DGraph::PaneViewChanged() {
-    controlsRect_ = RECT{};  // the next draw places the controls again
-}
-
-void CFft3DGraph::PaneTimePosition(double ms) {
-    if (IsGraphMonitoring()) return;
-    SetTimePosition(ms);
-    BuildMarks();
-    RedrawNow();
-}
-
-void CFft3DGraph::PaneZoomToRect(const RECT* rect) {
-    if (rect) ZoomToRect(*rect);
-    SyncControls();
-    RedrawNow();
-}
-
-void CFft3DGraph::PaneUndoZoom() {
-    ZoomBack();
-    FillStepCombo(kFft3DFreqStep);
-    FillStepCombo(kFft3DAmpStep);
-    SyncControls();
-    RedrawNow();
-}
-
-bool CFft3DGraph::PaneCanUndoZoom() {
-    return CanZoomBack();
-}
-
-void CFft3DGraph::PaneStepScale(UINT code) {
-    HandleAxisZoom(code);
-    SyncControls();
-    RedrawNow();
-}
-
-void CFft3DGraph::PaneStepZScale(UINT code) {
-    PaneStepScale(code);
-}
-
-void CFft3DGraph::PaneZoomAt(UINT code, POINT point) {
-    const RECT t = GetLayout().time;
-    const RECT inside{std::min(t.left, t.right), std::min(t.top, t.bottom), std::max(t.left, t.right) + 1,
-                      std::max(t.top, t.bottom) + 1};
-    if (!PointInRect(inside, point)) return;
-    ZoomAtPoint(code, point);
-    SyncControls();
-    RedrawNow();
-}
-
-void CFft3DGraph::PaneAutoscale() {
-    AutoScale();
-    SyncControls();
-    RedrawNow();
-}
-
-void CFft3DGraph::PaneToggleRangeBar() {
-    settings_.timeBarOff = settings_.timeBarOff == 0 ? 1 : 0;
-    rangeBar_.EndDrag();
-    HostDcScope host(GetHostView());
-    if (CDC* dc = host.get()) DrawTimeBar(dc);
-}
-
-void CFft3DGraph::PaneToggleCursorAlways() {
-    settings_.cursorAlwaysOff = settings_.cursorAlwaysOff == 0 ? 1 : 0;
-    HostDcScope host(GetHostView());
-    if (CDC* dc = host.get()) {
-        for (int marker = 0; marker < 2; ++marker) DrawCursorFrame(dc, marker);
-        for (int k = 0; k < 8; ++k) DrawPickupTrack(dc, k);
-    }
-}
-
-// Sound playback: the cursor drawn at the old place takes it off (XOR), then at the new one.
-void CFft3DGraph::PaneReplay(const DisplayNotice& notice) {
-    HostDcScope host(GetHostView());
-    CDC* dc = host.get();
-    if (notice.code != kNoticeReplayStart && dc) DrawPlaybackCursor(dc, playbackPos_);
-    if (notice.code == kNoticeReplayStart) playbackStart_ = static_cast<double>(notice.wParam);
-    if (notice.code == kNoticeReplayEnd) return;
-    playbackPos_ = notice.code == kNoticeReplayStart ? playbackStart_
-                                                     : playbackStart_ + static_cast<double>(notice.wParam);
-    if (dc) DrawPlaybackCursor(dc, playbackPos_);
-}
-
-intptr_t CFft3DGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
-    CDataManager* dm = GetGraphDataManager();
-    const double length = dm ? dm->GetDataLength() : 0.0;
-    if (kind.batch) {
-        Recalculate();
-        UpdateRangeAverage();
-    }
-    ClearError();
-    const double from = kind.range ? double{settings_.rangeStart} : 0.0;
-    const double to = kind.range ? double{settings_.rangeEnd} : length;
-    const auto* path = reinterpret_cast<const char*>(notice.wParam);
-    if (kind.statistics)
-        WritePickupCsv(path, from, to);
+void CFft3DGraph::RepaintTimePanel(CDC* dc) {
+    const Layout l = GetLayout();
+    DrawPanelFrame(dc, l.time);
+    if (settings_.gridOff == 0) furniture_.DrawTimePanelGrid(dc, l);
+    if (settings_.freqAxis.lead[0] == 0)
+        DrawLevelHistories(dc, l);
     else
-        WriteMatrixCsv(path, from, to);
-    return reinterpret_cast<intptr_t>(GetError());
+        DrawTyGroupTraces(dc, l);
 }
 
-const void* CFft3DGraph::PaneRangeRecord() {
-    return &settings_.timeBarOff;
-}
-
-const void* CFft3DGraph::PaneAveragingSettings(const DisplayNotice& notice) {
-    settings_.liveAveraging.overlap = settings_.analysis.overlap;
-    settings_.rangeAveraging.overlap = settings_.analysis.overlap;
-    if (notice.wParam == 0 && settings_.rangeAveraging.off != 0) return &settings_.liveAveraging;
-    return &settings_.rangeAveraging;
-}
-
-void CFft3DGraph::PaneApplyAveraging(const DisplayNotice& notice) {
-    ApplyAveraging(notice);
-}
-
-void CFft3DGraph::PaneEndAveraging() {
-    EndAveraging();
-}
-
-intptr_t CFft3DGraph::PaneAveragingBatch(const DisplayNotice& notice) {
-    if (notice.wParam)
-        std::memcpy(&settings_.rangeAveraging, reinterpret_cast<const void*>(notice.wParam),
-                    sizeof settings_.rangeAveraging);
-    perFrameMode_ = notice.lParam != 0 ? 1 : 0;
-    ClearError();
-    WriteAnalysisFile();
-    return reinterpret_cast<intptr_t>(GetError());
-}
-
-void CFft3DGraph::PaneCsvFileName(char* name, int exportKind) {
-    BuildCsvFileName(name, exportKind);
-}
-
-const char* CFft3DGraph::PaneKindName() {
-    return "FFT-3D";
-}
-
-void CFft3DGraph::PaneKeyDown(int key) {
-    OnArrowKey(key);
+void CFft3DGraph::RedrawSpectrumPanel(CDC* dc) {
+    const Layout l = GetLayout();
+    DrawPanelFrame(dc, l.spectrum);
+    if (settings_.gridOff == 0) furniture_.DrawSpectrumPanelGrid(dc, l);
+    if (!IsGraphMonitoring()) DrawSpectrumPanelTrace(dc, l);
 }

@@ -5,11 +5,7 @@
 
 intptr_t CFft3DGraph::HandleLongPaperNotice(const DisplayNotice& notice) {
     // A file switched in a batch run is computed before it is printed, as a drawing would.
-    if (computed_ == 0) {
-        Recalculate();
-        UpdateRangeAverage();
-        computed_ = 1;
-    }
+    if (computed_ == 0) Compute();
     char name[64] = {};
     Fft3DStripSource source;
     source.settings = &settings_;

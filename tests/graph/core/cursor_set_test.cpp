@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "graph/core/host_messages.h"
@@ -281,6 +282,35 @@ TEST(CursorSet, DragAndArrowKeysSnapRedrawAndAnnounce) {
     EXPECT_EQ(host.positions[0], 5.0);
     set.SelectKeyCursor(-1);
     EXPECT_FALSE(set.StepByKey(VK_LEFT));
+}
+
+// A host whose tab drawing takes every figure off and back (it repaints panels under them): a
+// move draws its tabs, repaints under the moved cursors, draws its tabs again and no figure.
+TEST(CursorSet, AHostCarryingTheFiguresRepaintsBetweenItsTabs) {
+    class CarryingHost : public FigureHost {
+    public:
+        bool CursorTabsCarryFigures() override { return true; }
+        void DrawCursorTabs(CDC*, CCursorSet&) override { steps.push_back("tabs"); }
+        void RepaintUnderCursors(CDC*, const std::vector<int>& moved) override {
+            steps.push_back("repaint " + std::to_string(moved.size()));
+        }
+        std::vector<std::string> steps;
+    } host;
+    CCursorSet set(host);
+    set.BuildOffscaleTabs();
+    CImageDC image(520, 320), before(520, 320);
+    for (CImageDC* dc : {&image, &before})
+        dc->GetDC()->FillSolidRect(RECT{0, 0, 520, 320}, RGB(255, 255, 255));
+    set.MoveOnDc(image.GetDC(), {0, 1}, {133.0, 167.0}, false);
+    EXPECT_EQ(host.positions[0], 130.0);
+    EXPECT_EQ(host.positions[1], 160.0);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"tabs", "repaint 2", "tabs"}));
+    EXPECT_EQ(image.CountDifferentPixels(before, 0), 0);
+    // Without a DC only the positions change.
+    host.steps.clear();
+    set.MoveOnDc(nullptr, {0}, {177.0}, false);
+    EXPECT_EQ(host.positions[0], 170.0);
+    EXPECT_TRUE(host.steps.empty());
 }
 
 TEST(CursorSet, SyncRecordsMoveTheirCursors) {

@@ -47,7 +47,7 @@ struct ViewFixture : Fixture {
         g.settings().analysis.lines = 25;
         dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
         Show();
-        g.AutoScale();
+        g.axes().AutoScale();
         g.settings().frameMarker.position = Frame(100).time;
         g.settings().rangeMarker.position = Frame(200).time;
         g.CopyMarkersToTimeBar();
@@ -85,7 +85,7 @@ struct ViewFixture : Fixture {
     }
     std::vector<std::string> Texts() {
         CRecordingDC dc;
-        g.DrawReadouts(&dc);
+        g.readouts().DrawReadouts(&dc);
         // Cells are fitted to their width: the texts without the padding.
         std::vector<std::string> out = mvxtest::Texts(dc);
         for (std::string& text : out) text.erase(text.find_last_not_of(' ') + 1);
@@ -108,21 +108,21 @@ TEST(Fft3DCursors, EachInvertedFigureDrawnTwiceLeavesTheImage) {
     // Marks too: the range cursor below the axis, a pick-up above it.
     f.g.settings().rangeMarker.position = -10.0;
     f.g.settings().pickup[2].position = 1e6;
-    f.g.BuildMarks();
+    f.g.cursors().BuildMarks();
     const std::vector<std::uint8_t> before = f.Bytes();
     const struct {
         const char* name;
         std::function<void(CDC*)> draw;
     } figures[] = {
-        {"time cursor", [&](CDC* dc) { f.g.DrawTimeCursor(dc, 0); }},
-        {"cursor frame", [&](CDC* dc) { f.g.DrawCursorFrame(dc, 0); }},
-        {"pick-up", [&](CDC* dc) { f.g.DrawPickupCursor(dc, 1); }},
-        {"level line", [&](CDC* dc) { f.g.DrawPickupLevelLine(dc, 1); }},
-        {"track", [&](CDC* dc) { f.g.DrawPickupTrack(dc, 1); }},
-        {"time marks", [&](CDC* dc) { f.g.DrawTimeCursorMarks(dc); }},
-        {"pick-up marks", [&](CDC* dc) { f.g.DrawPickupMarks(dc); }},
-        {"playback", [&](CDC* dc) { f.g.DrawPlaybackCursor(dc, f.Frame(50).time); }},
-        {"all", [&](CDC* dc) { f.g.DrawOverlays(dc); }},
+        {"time cursor", [&](CDC* dc) { f.g.cursors().DrawTimeCursor(dc, 0); }},
+        {"cursor frame", [&](CDC* dc) { f.g.cursors().DrawCursorFrame(dc, 0); }},
+        {"pick-up", [&](CDC* dc) { f.g.cursors().DrawPickupCursor(dc, 1); }},
+        {"level line", [&](CDC* dc) { f.g.cursors().DrawPickupLevelLine(dc, 1); }},
+        {"track", [&](CDC* dc) { f.g.cursors().DrawPickupTrack(dc, 1); }},
+        {"time marks", [&](CDC* dc) { f.g.cursors().DrawTimeCursorMarks(dc); }},
+        {"pick-up marks", [&](CDC* dc) { f.g.cursors().DrawPickupMarks(dc); }},
+        {"playback", [&](CDC* dc) { f.g.cursors().DrawPlaybackCursor(dc, f.Frame(50).time); }},
+        {"all", [&](CDC* dc) { f.g.cursors().DrawOverlays(dc); }},
     };
     for (const auto& figure : figures) {
         f.OnHost(figure.draw);
@@ -154,8 +154,8 @@ TEST(Fft3DCursors, OffRangeMarksStackFromTheEndsAndStillHit) {
     // On the axis start: no line, a downward mark at the strip's bottom, and still a hit.
     s.frameMarker.position = s.timeAxis.position;
     s.rangeMarker.position = s.timeAxis.position - 100.0;
-    g.BuildMarks();
-    const auto& below = g.timeMarks().leftTabs();
+    g.cursors().BuildMarks();
+    const auto& below = g.cursors().timeMarks().leftTabs();
     ASSERT_EQ(below.size(), 2u);
     EXPECT_EQ(below[0].cursor, 0);
     EXPECT_EQ(below[0].atEdge, 1);
@@ -163,23 +163,24 @@ TEST(Fft3DCursors, OffRangeMarksStackFromTheEndsAndStillHit) {
     EXPECT_EQ(below[1].atEdge, 0);
     EXPECT_EQ(below[1].rect.bottom, l.timeFlag.bottom - 16);
     EXPECT_EQ(below[1].rect.right - below[1].rect.left, 16);
-    EXPECT_EQ(
-        g.HitTestTimeCursor(POINT{(l.time.left + l.time.right) / 2, g.TimeToPixel(s.timeAxis.position)}), 0);
-    EXPECT_EQ(g.HitTestTimeCursorMarks(POINT{below[1].rect.left + 2, below[1].rect.top + 2}), 1);
+    EXPECT_EQ(g.cursors().HitTestTimeCursor(
+                  POINT{(l.time.left + l.time.right) / 2, g.TimeToPixel(s.timeAxis.position)}),
+              0);
+    EXPECT_EQ(g.cursors().HitTestTimeCursorMarks(POINT{below[1].rect.left + 2, below[1].rect.top + 2}), 1);
     {
         CRecordingDC dc;
-        g.DrawTimeCursor(&dc, 0);
+        g.cursors().DrawTimeCursor(&dc, 0);
         EXPECT_TRUE(dc.calls().empty());
     }
     // Three pick-ups above the frequency axis: right-pointing marks, the lowest index outermost.
     for (int k : {1, 2, 3}) s.pickup[k].position = s.freqAxis.end + k;
-    g.BuildMarks();
-    const auto& above = g.pickupMarks().rightTabs();
+    g.cursors().BuildMarks();
+    const auto& above = g.cursors().pickupMarks().rightTabs();
     ASSERT_EQ(above.size(), 3u);
     EXPECT_EQ(above[0].cursor, 1);
     EXPECT_EQ(above[0].rect.right, l.pickupFlag.right);
     EXPECT_EQ(above[2].rect.right, l.pickupFlag.right - 32);
-    EXPECT_EQ(g.HitTestPickupMarks(POINT{above[2].rect.left + 1, above[2].rect.top + 1}), 3);
+    EXPECT_EQ(g.cursors().HitTestPickupMarks(POINT{above[2].rect.left + 1, above[2].rect.top + 1}), 3);
 }
 
 TEST(Fft3DCursors, LevelLineOnlyInsideThePanelAndWithTheCross) {
@@ -187,7 +188,7 @@ TEST(Fft3DCursors, LevelLineOnlyInsideThePanelAndWithTheCross) {
     CFft3DGraph& g = f.g;
     auto lines = [&] {
         CRecordingDC dc;
-        g.DrawPickupLevelLine(&dc, 0);
+        g.cursors().DrawPickupLevelLine(&dc, 0);
         return dc.calls().size();
     };
     EXPECT_EQ(lines(), 1u);
@@ -205,27 +206,27 @@ TEST(Fft3DCursors, TimeBarDrawsTheRangeAndHitsItsParts) {
     const RECT bar = g.GetLayout().timeBar;
     const int x = (bar.left + bar.right) / 2;
     const int y0 = g.TimeToPixel(s.rangeStart), y1 = g.TimeToPixel(s.rangeEnd);
-    EXPECT_EQ(g.HitTestTimeBar(POINT{x, y0}), 0);
-    EXPECT_EQ(g.HitTestTimeBar(POINT{x, y1}), 1);
-    EXPECT_EQ(g.HitTestTimeBar(POINT{x, (y0 + y1) / 2}), 2);
+    EXPECT_EQ(g.cursors().HitTestTimeBar(POINT{x, y0}), 0);
+    EXPECT_EQ(g.cursors().HitTestTimeBar(POINT{x, y1}), 1);
+    EXPECT_EQ(g.cursors().HitTestTimeBar(POINT{x, (y0 + y1) / 2}), 2);
     // A zero-length range is one black line; beyond the axis end the edge sits at the top.
     s.rangeStart = s.rangeEnd = s.timeAxis.end + 100.0;
     CRecordingDC dc;
-    g.DrawTimeBar(&dc);
+    g.cursors().DrawTimeBar(&dc);
     ASSERT_EQ(dc.calls().size(), 2u);
     EXPECT_EQ(dc.calls()[1].op, "Polyline");
     EXPECT_EQ(dc.calls()[1].points[0].y, bar.top);
     s.timeBarOff = 1;
-    EXPECT_EQ(g.HitTestTimeBar(POINT{x, bar.top}), -1);
+    EXPECT_EQ(g.cursors().HitTestTimeBar(POINT{x, bar.top}), -1);
     CRecordingDC erased;
-    g.DrawTimeBar(&erased);
+    g.cursors().DrawTimeBar(&erased);
     ASSERT_EQ(erased.calls().size(), 1u);
     EXPECT_EQ(erased.calls()[0].op, "FillSolidRect");
     // The copies there and back leave both cursors.
     s.frameMarker.position = 120.0;
     s.rangeMarker.position = 80.0;
     g.CopyMarkersToTimeBar();
-    g.CopyTimeBarToMarkers();
+    g.cursors().CopyTimeBarToMarkers();
     EXPECT_EQ(double{s.frameMarker.position}, 120.0);
     EXPECT_EQ(double{s.rangeMarker.position}, 80.0);
 }
@@ -270,7 +271,7 @@ TEST(Fft3DCursors, ReadoutsShowTimesDifferenceOverallAndPickups) {
     empty.SetCharSize(SIZE{8, 16});
     empty.settings().analysis.channel = kAnalog;
     CRecordingDC dc;
-    empty.DrawReadouts(&dc);  // no list computed yet: no frame under the cursor
+    empty.readouts().DrawReadouts(&dc);  // no list computed yet: no frame under the cursor
     EXPECT_TRUE(dc.calls().empty());
 }
 
@@ -281,10 +282,10 @@ TEST(Fft3DCursors, DraggingTheFrameCursorMovesTheRangeStartAndTheBarKeepsItsWidt
     const RECT t = g.GetLayout().time;
     const int x = (t.left + t.right) / 2;
     g.OnMessage(Mouse(kNoticeLeftDown, POINT{x, f.MarkerRow(0)}));
-    EXPECT_EQ(g.dragMarker(), 0);
+    EXPECT_EQ(g.cursors().dragMarker(), 0);
     g.OnMessage(Mouse(kMouseMove, POINT{x, f.MarkerRow(0) - 20}));
     g.OnMessage(Mouse(kNoticeLeftUp, POINT{x, f.MarkerRow(0)}));
-    EXPECT_EQ(g.dragMarker(), -1);
+    EXPECT_EQ(g.cursors().dragMarker(), -1);
     const double moved = s.frameMarker.position;
     EXPECT_GT(moved, f.Frame(100).time);
     EXPECT_EQ(double{s.rangeStart}, moved);
@@ -295,7 +296,7 @@ TEST(Fft3DCursors, DraggingTheFrameCursorMovesTheRangeStartAndTheBarKeepsItsWidt
     const double width = s.rangeEnd - s.rangeStart;
     const int middle = (g.TimeToPixel(s.rangeStart) + g.TimeToPixel(s.rangeEnd)) / 2;
     g.OnMessage(Mouse(kNoticeLeftDown, POINT{(bar.left + bar.right) / 2, middle}));
-    EXPECT_EQ(g.dragTimeBar(), 2);
+    EXPECT_EQ(g.cursors().dragTimeBar(), 2);
     g.OnMessage(Mouse(kMouseMove, POINT{(bar.left + bar.right) / 2, middle - 30}));
     g.OnMessage(Mouse(kNoticeLeftUp, POINT{0, 0}));
     EXPECT_DOUBLE_EQ(double{s.rangeEnd} - s.rangeStart, width);
@@ -307,7 +308,7 @@ TEST(Fft3DCursors, DraggingTheFrameCursorMovesTheRangeStartAndTheBarKeepsItsWidt
     const RECT sp = g.GetLayout().spectrum;
     const int px = g.FrequencyToPixel(s.pickup[1].position);
     g.OnMessage(Mouse(kNoticeLeftDown, POINT{px, (sp.top + sp.bottom) / 2}));
-    EXPECT_EQ(g.dragPickup(), 1);
+    EXPECT_EQ(g.cursors().dragPickup(), 1);
     g.OnMessage(Mouse(kMouseMove, POINT{px + 37, (sp.top + sp.bottom) / 2}));
     g.OnMessage(Mouse(kNoticeLeftUp, POINT{0, 0}));
     const double f1 = s.pickup[1].position;
@@ -319,11 +320,11 @@ TEST(Fft3DCursors, DraggingTheFrameCursorMovesTheRangeStartAndTheBarKeepsItsWidt
     {
         plat::ScopedKeyState ctrl(VK_CONTROL);
         g.OnMessage(Mouse(kNoticeLeftDown, POINT{x, f.MarkerRow(0)}));
-        EXPECT_EQ(g.dragMarker(), -1);
+        EXPECT_EQ(g.cursors().dragMarker(), -1);
     }
     f.SetApp([](GraphAppSettings& a) { a.inputLock = 1; });
     g.OnMessage(Mouse(kNoticeLeftDown, POINT{px, (sp.top + sp.bottom) / 2}));
-    EXPECT_EQ(g.dragPickup(), -1);
+    EXPECT_EQ(g.cursors().dragPickup(), -1);
 }
 
 TEST(Fft3DCursors, ArrowKeysStepFramesAndLinesAndStopAtTheEnds) {
@@ -389,18 +390,18 @@ TEST(Fft3DCursors, AveragingNoticesSetTheRangeAndShowTheAverage) {
     avg.frameCount = 5;
     s.rangeStart = f.Frame(100).time;
     g.HandleNotice(Notice(kNoticeAveragingApply, reinterpret_cast<WPARAM>(&avg)));
-    EXPECT_EQ(g.perFrameMode(), 0);
+    EXPECT_EQ(g.averaging().perFrameMode(), 0);
     EXPECT_EQ(std::int32_t{s.rangeAveraging.off}, 0);
     // Five frames 7 samples apart: 4 steps and one sample, 1 ms each.
     EXPECT_DOUBLE_EQ(double{s.rangeEnd}, f.Frame(100).time + 29.0);
     EXPECT_EQ(double{s.rangeMarker.position}, double{s.rangeEnd});
-    EXPECT_EQ(g.averagedCount(), 5);
-    ASSERT_FALSE(g.displayAverage().empty());
+    EXPECT_EQ(g.averaging().averagedCount(), 5);
+    ASSERT_FALSE(g.averaging().displayAverage().empty());
     // Peak hold over the five frames.
     for (int k = 0; k < f.Frame(0).count; ++k) {
         float peak = 0.0f;
         for (int i = 100; i < 105; ++i) peak = std::max(peak, f.Frame(i).values[k]);
-        EXPECT_NEAR(g.displayAverage()[k], peak, 1e-5 * (1.0 + peak)) << k;
+        EXPECT_NEAR(g.averaging().displayAverage()[k], peak, 1e-5 * (1.0 + peak)) << k;
     }
     CRecordingDC dc;
     g.Draw(&dc, 0);
@@ -413,7 +414,7 @@ TEST(Fft3DCursors, AveragingNoticesSetTheRangeAndShowTheAverage) {
     EXPECT_EQ(g.HandleNotice(Notice(kNoticeAveragingQuery, 0)),
               reinterpret_cast<intptr_t>(&s.rangeAveraging));
     g.HandleNotice(Notice(kNoticeAveragingEnd));
-    EXPECT_EQ(g.perFrameMode(), 1);
+    EXPECT_EQ(g.averaging().perFrameMode(), 1);
     EXPECT_EQ(std::int32_t{s.rangeAveraging.off}, 1);
     EXPECT_EQ(g.HandleNotice(Notice(kNoticeAveragingQuery, 0)), reinterpret_cast<intptr_t>(&s.liveAveraging));
     EXPECT_EQ(g.HandleNotice(Notice(kNoticeAveragingQuery, 1)),

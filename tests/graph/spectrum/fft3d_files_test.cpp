@@ -33,8 +33,9 @@ struct FilesFixture : Fixture {
     }
     std::string Write(bool matrix, double from, double to) {
         const std::string path = dir.File(matrix ? "matrix.CSV" : "pickup.CSV");
-        EXPECT_EQ(
-            matrix ? g.WriteMatrixCsv(path.c_str(), from, to) : g.WritePickupCsv(path.c_str(), from, to), 0);
+        EXPECT_EQ(matrix ? g.files().WriteMatrixCsv(path.c_str(), from, to)
+                         : g.files().WritePickupCsv(path.c_str(), from, to),
+                  0);
         return path;
     }
     const SpectrumFrame& Frame(int k) { return g.spectra().DisplayFrames()[k]; }
@@ -133,8 +134,8 @@ TEST(Fft3DFiles, NamesErrorsAndAFailedWrite) {
     char name[300];
     f.dm.fileName = "/data/T01_00001_M001.MXD";
     f.g.settings().analysis.channel = 3;
-    EXPECT_STREQ(f.g.BuildCsvFileName(name, 32), "T01_00001_M001.Pickup.FFT-3D.ch3.CSV");
-    EXPECT_STREQ(f.g.BuildCsvFileName(name, 35), "T01_00001_M001.FFT-3D.ch3.CSV");
+    EXPECT_STREQ(f.g.files().BuildCsvFileName(name, 32), "T01_00001_M001.Pickup.FFT-3D.ch3.CSV");
+    EXPECT_STREQ(f.g.files().BuildCsvFileName(name, 35), "T01_00001_M001.FFT-3D.ch3.CSV");
     f.g.HandleNotice(DisplayNotice{nullptr, kNoticeKindName, reinterpret_cast<WPARAM>(name)});
     EXPECT_STREQ(name, "FFT-3D");
     f.g.HandleNotice(DisplayNotice{nullptr, kNoticeKindName, 0});  // no buffer: nothing written
@@ -156,13 +157,13 @@ TEST(Fft3DFiles, NamesErrorsAndAFailedWrite) {
     const std::string earlier = mvxtest::ReadBytes(matrix);
     {
         mvxtest::FullDisk full;
-        EXPECT_EQ(f.g.WriteMatrixCsv(matrix.c_str(), 0.0, 1000.0), -1);
+        EXPECT_EQ(f.g.files().WriteMatrixCsv(matrix.c_str(), 0.0, 1000.0), -1);
     }
     EXPECT_EQ(f.g.GetError()->code, kErrorMatrixCsvWrite);
     EXPECT_EQ(f.g.GetError()->text, matrix);
     EXPECT_EQ(mvxtest::ReadBytes(matrix), earlier);
     const std::string missing = f.dir.File("no folder/p.CSV");
-    EXPECT_EQ(f.g.WritePickupCsv(missing.c_str(), 0.0, 1000.0), -1);
+    EXPECT_EQ(f.g.files().WritePickupCsv(missing.c_str(), 0.0, 1000.0), -1);
     EXPECT_EQ(f.g.GetError()->code, kErrorCsvWrite);
     EXPECT_EQ(f.g.GetError()->text, missing);
 }
@@ -204,15 +205,15 @@ TEST(Fft3DFiles, AnalysisResultFilesAndTheirCombination) {
         avg.direction = 1;
         avg.mode = mode;
         f.g.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&avg)});
-        EXPECT_EQ(f.g.averagedCount(), 3);
-        ASSERT_EQ(f.g.rangeAverage().size(), 26u);
-        EXPECT_EQ(f.g.displayAverage().size(), 26u);
+        EXPECT_EQ(f.g.averaging().averagedCount(), 3);
+        ASSERT_EQ(f.g.averaging().rangeAverage().size(), 26u);
+        EXPECT_EQ(f.g.averaging().displayAverage().size(), 26u);
         for (int k = 0; k < 26; ++k) {
             const double a = files[0][k], b = files[1][k], c = files[2][k];
             const double expected = mode == 0   ? std::max({a, b, c})
                                     : mode == 1 ? (a + b + c) / 3
                                                 : (a * 2 / 3 + b / 3) * 2 / 3 + c / 3;
-            EXPECT_NEAR(f.g.rangeAverage()[k], expected, 1e-4 * expected) << k;
+            EXPECT_NEAR(f.g.averaging().rangeAverage()[k], expected, 1e-4 * expected) << k;
         }
     }
     // No readable file: nothing averaged.
@@ -221,8 +222,8 @@ TEST(Fft3DFiles, AnalysisResultFilesAndTheirCombination) {
     SpectrumAveraging avg{};
     avg.direction = 1;
     f.g.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&avg)});
-    EXPECT_EQ(f.g.averagedCount(), 0);
-    EXPECT_TRUE(f.g.displayAverage().empty());
+    EXPECT_EQ(f.g.averaging().averagedCount(), 0);
+    EXPECT_TRUE(f.g.averaging().displayAverage().empty());
 }
 
 }  // namespace
