@@ -328,7 +328,7 @@ void CTrack3DTexts::DrawRangeCaption(CDC* dc) {
     const Track3DLayout& cells = graph_.panel_.Cells();
     if (cells.infoRects.empty()) return;
     TextStyle style(dc, graph_.charSize_.cy);
-    DrawTrackRangeCaption(dc, cells.infoRects.back(), graph_.charSize_.cy, *graph_.GetSettings(), true);
+    DrawTrackRangeCaption(dc, cells.infoRects.back(), graph_.charSize_.cy, *graph_.GetSettings());
 }
 
 void CTrack3DTexts::DrawDemoMark(CDC* dc) {

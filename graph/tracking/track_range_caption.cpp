@@ -7,8 +7,7 @@
 #include "graph/core/number_format.h"
 #include "platform/dc.h"
 
-void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const TrackGraphSettings& s,
-                           bool keepAlign) {
+void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const TrackGraphSettings& s) {
     const std::string unit = RotationUnitText(s.rotationUnit);
     auto value = [](double v) {
         std::string out = FormatLabel("%g", v);
@@ -18,7 +17,7 @@ void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const T
     const std::string lines[] = {"Rng:" + value(s.rangeStart) + unit,
                                  std::string(" ～ ") + value(s.rangeEnd) + unit,
                                  std::string(" ⊿ ") + value(s.rangeStep) + unit};
-    if (!keepAlign) dc->SetTextAlign(TA_LEFT | TA_TOP);
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
     int y = lastBox.bottom + cellHeight / 2;
     for (const std::string& line : lines) {
         dc->TextOut(lastBox.left, y, line);

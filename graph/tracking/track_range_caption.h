@@ -11,10 +11,8 @@
 class CDC;
 
 // "Rng:" start, " ～ " end and " ⊿ " step, each with the rotation unit, one row apart from half
-// a row under `lastBox`, in the DC's font; aligned left and top first unless `keepAlign` (the
-// 3-D views print in the DC's own alignment).
-void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const TrackGraphSettings& s,
-                           bool keepAlign = false);
+// a row under `lastBox`, in the DC's font.
+void DrawTrackRangeCaption(CDC* dc, const RECT& lastBox, int cellHeight, const TrackGraphSettings& s);
 // "PWR", "0-P", "rms", "P-P", "dB" (with "(A)" or "(C)" by the weighting) or "PWRrms".
 std::string TrackAmplitudeTypeText(int amplitudeType, int weighting);
 // A value through a printf format taking one double (FormatLabel with the value made a double,
