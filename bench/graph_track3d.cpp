@@ -112,7 +112,7 @@ QColor ColourOf(COLORREF c) {
 
 void WaterfallAgainstQPainter(benchmark::State& state, CImageDC& ours, CTrack3DGraph& view) {
     CRecordingDC rec(DC_KIND_SCREEN, 1600, 1000);
-    view.DrawWaterfall(&rec);
+    view.Drawing().DrawWaterfall(&rec);
     std::vector<Figure> figures;
     for (const CRecordingDC::Call& c : rec.calls()) {
         if (c.op == "FillSolidRect") {
@@ -138,7 +138,7 @@ void WaterfallAgainstQPainter(benchmark::State& state, CImageDC& ours, CTrack3DG
     RunAgainstReference(
         state, "qpainter",
         [&] {
-            view.DrawWaterfall(ours.GetDC());
+            view.Drawing().DrawWaterfall(ours.GetDC());
             return ours.GetPixel(0, 0);
         },
         [&] {
@@ -260,7 +260,7 @@ void MatrixCsvAgainstFprintf(benchmark::State& state, int lines, TrackGraphSetti
     {
         BenchViewOf<View> view(s, list, lineSpacing);
         RunAgainstReference(
-            state, "fprintf loop", [&] { return view.WriteMatrixCsv(ours.c_str(), 0.0, 0.0); },
+            state, "fprintf loop", [&] { return view.Files().WriteMatrixCsv(ours.c_str(), 0.0, 0.0); },
             [&] { return WritePlainMatrix(plain, list); });
     }
 }

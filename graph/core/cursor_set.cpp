@@ -337,14 +337,15 @@ void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour, CursorM
     dc->Polyline(closed, 4);
 }
 
-void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], bool outlined) {
+void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], bool outlined,
+                        CursorMarkFill fill) {
     DcScope scope(dc);
     dc->SetROP2(R2_NOTXORPEN);
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     dc->SelectObject(&pen);
     DrawLine(dc, from.x, from.y, to.x, to.y);
     if (outlined) {
-        DrawCursorMark(dc, mark, RGB(0, 0, 0));
+        DrawCursorMark(dc, mark, RGB(0, 0, 0), fill);
         return;
     }
     CBrush brush(RGB(0, 0, 0));

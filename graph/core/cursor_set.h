@@ -205,9 +205,10 @@ void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour,
                     CursorMarkFill fill = CursorMarkFill::kClosed);
 
 // The playback position: an inverted black line from `from` to `to` across the plot and its
-// triangle in the marker row, filled and outlined as DrawCursorMark, or filled alone
-// (outlined = false); drawn twice, it is gone.
-void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], bool outlined = true);
+// triangle in the marker row, filled and outlined as DrawCursorMark (with its `fill`), or filled
+// alone (outlined = false); drawn twice, it is gone.
+void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], bool outlined = true,
+                        CursorMarkFill fill = CursorMarkFill::kClosed);
 
 // The target of the left or right arrow key for a cursor at `position`: `back` before it or
 // `forward` after it; false for another key.

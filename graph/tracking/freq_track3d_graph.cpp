@@ -1,8 +1,7 @@
 #include "graph/tracking/freq_track3d_graph.h"
 
-#include <cstdio>
-
 #include "data/util/number_text.h"
+#include "graph/core/number_format.h"
 #include "manager/view_types.h"
 
 CFreqTrack3DGraph::CFreqTrack3DGraph(const char* name, BYTE flags, CWnd* hostView)
@@ -35,15 +34,12 @@ const CTrack3DGraph::VariantTraits& CFreqTrack3DGraph::Traits() const {
 
 std::vector<CTrack3DGraph::InfoItem> CFreqTrack3DGraph::AnalysisInfo(const ChannelTexts& texts) {
     const TrackGraphSettings& s = *GetSettings();
-    char rate[64], lines[32];
+    char rate[64];
     FormatFrequencyText(rate, texts.samplingRate, 1, 1);
-    std::snprintf(lines, sizeof lines, "1/%d", s.fftLines);
     const double param = s.windowParam;
-    return {{rate}, {lines}, {Track3DWindowName(s.windowKind, &param)}};
+    return {{rate}, {FormatText("1/%d", s.fftLines)}, {Track3DWindowName(s.windowKind, &param)}};
 }
 
 std::string CFreqTrack3DGraph::CsvAnalysisLines(const CsvChannelTexts& c) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%s,%g\n\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", c.samplingRate);
-    return line;
+    return FormatText("%s,%g\n\n", "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)", c.samplingRate);
 }

@@ -1,7 +1,5 @@
-// The tracking 3-D views' pictures: strip frames, the box and its grids, the hidden-line
-// waterfall, the section spectrum and the order traces in the strips, the rotation and order
-// cursors with their curves in the box, level marks, off-scale flags and the range bar. The
-// cursor figures are XOR figures (R2_NOTXORPEN): drawn twice they are gone.
+#include "graph/tracking/track3d_drawing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -100,16 +98,10 @@ int ColumnEnds(const POINT* pts, int n, POINT* out) {
     return m;
 }
 
-void FilledTriangle(CDC* dc, COLORREF colour, POINT a, POINT b, POINT c) {
-    DcScope scope(dc);
-    const POINT corners[3] = {a, b, c};
-    DrawCursorMark(dc, corners, colour, CursorMarkFill::kClosed);
-}
-
 }  // namespace
 
-void CTrack3DGraph::DrawSideStripFrame(CDC* dc) {
-    const RECT s = Geometry().Side();
+void CTrack3DDrawing::DrawSideStripFrame(CDC* dc) {
+    const RECT s = graph_.Geometry().Side();
     dc->FillSolidRect(RECT{s.left + 1, s.top + 1, s.right, s.bottom}, GetGraphAppSettings().graphBackColor);
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     DcScope scope(dc);
@@ -119,8 +111,8 @@ void CTrack3DGraph::DrawSideStripFrame(CDC* dc) {
     dc->Polyline(pts, 5);
 }
 
-void CTrack3DGraph::DrawFrontStripFrame(CDC* dc) {
-    const RECT f = Geometry().Front();
+void CTrack3DDrawing::DrawFrontStripFrame(CDC* dc) {
+    const RECT f = graph_.Geometry().Front();
     dc->FillSolidRect(RECT{f.left + 1, f.top + 1, f.right, f.bottom}, GetGraphAppSettings().graphBackColor);
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     DcScope scope(dc);
@@ -130,8 +122,8 @@ void CTrack3DGraph::DrawFrontStripFrame(CDC* dc) {
     dc->Polyline(pts, 5);
 }
 
-void CTrack3DGraph::DrawBoxOutline(CDC* dc) {
-    const Track3DGeometry g = Geometry();
+void CTrack3DDrawing::DrawBoxOutline(CDC* dc) {
+    const Track3DGeometry g = graph_.Geometry();
     const RECT n = g.Near(), f = g.Far();
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     CPen grid(PS_SOLID, 1, GetGraphAppSettings().gridColor);
@@ -156,10 +148,10 @@ void CTrack3DGraph::DrawBoxOutline(CDC* dc) {
     DrawLine(dc, n.left, n.bottom, f.left, f.bottom);
 }
 
-void CTrack3DGraph::DrawSideStripGrid(CDC* dc) {
-    const TrackGraphSettings& s = *GetSettings();
+void CTrack3DDrawing::DrawSideStripGrid(CDC* dc) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
     if (s.viewAngle == 0) return;
-    const Track3DGeometry g = Geometry();
+    const Track3DGeometry g = graph_.Geometry();
     const RECT r = g.Side();
     CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
     DcScope scope(dc);
@@ -182,9 +174,9 @@ void CTrack3DGraph::DrawSideStripGrid(CDC* dc) {
     }
 }
 
-void CTrack3DGraph::DrawFrontStripGrid(CDC* dc) {
-    const TrackGraphSettings& s = *GetSettings();
-    const Track3DGeometry g = Geometry();
+void CTrack3DDrawing::DrawFrontStripGrid(CDC* dc) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
+    const Track3DGeometry g = graph_.Geometry();
     const RECT r = g.Front();
     CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
     DcScope scope(dc);
@@ -199,9 +191,9 @@ void CTrack3DGraph::DrawFrontStripGrid(CDC* dc) {
     }
 }
 
-void CTrack3DGraph::DrawBoxGrid(CDC* dc) {
-    const TrackGraphSettings& s = *GetSettings();
-    const Track3DGeometry g = Geometry();
+void CTrack3DDrawing::DrawBoxGrid(CDC* dc) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
+    const Track3DGeometry g = graph_.Geometry();
     const RECT n = g.Near(), f = g.Far();
     CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
     DcScope scope(dc);
@@ -244,13 +236,13 @@ void CTrack3DGraph::DrawBoxGrid(CDC* dc) {
     }
 }
 
-void CTrack3DGraph::DrawWaterfall(CDC* dc) {
-    if (busy_ || steps_.Count() == 0) return;
-    const Track3DGeometry g = Geometry();
+void CTrack3DDrawing::DrawWaterfall(CDC* dc) {
+    if (graph_.busy_ || graph_.steps_.Count() == 0) return;
+    const Track3DGeometry g = graph_.Geometry();
     Track3DProjection pr;
-    if (!pr.Make(g, OrderResolution())) return;
-    busy_ = 1;
-    const TrackGraphSettings& s = *GetSettings();
+    if (!pr.Make(g, graph_.OrderResolution())) return;
+    graph_.busy_ = 1;
+    const TrackGraphSettings& s = *graph_.GetSettings();
     const COLORREF background = GetGraphAppSettings().graphBackColor;
     CPen nullPen(PS_NULL, s.plotLine.lineWidth, 0);
     CPen linePen(s.plotLine.lineStyle, s.plotLine.lineWidth, s.plotLine.color);
@@ -265,7 +257,7 @@ void CTrack3DGraph::DrawWaterfall(CDC* dc) {
     // With the depth running straight up there is no slanted base to fill down to.
     const bool slantable = f.left != n.left;
     const double slope = slantable ? static_cast<double>(f.top - n.top) / (f.left - n.left) : 0.0;
-    const int count = steps_.Count();
+    const int count = graph_.steps_.Count();
     std::vector<POINT>& pts = waterfallPoints_;
     std::vector<POINT> fill(g.Normal() ? pts.size() : 0);
     int shownFirst = 0, shownLast = -1;
@@ -273,7 +265,7 @@ void CTrack3DGraph::DrawWaterfall(CDC* dc) {
     LinePlaces places(pr, shownFirst);
     for (int v = 0; v < count; ++v) {
         const int index = g.Normal() ? count - 1 - v : v;
-        const TrackStep& step = steps_.steps[index];
+        const TrackStep& step = graph_.steps_.steps[index];
         if (!pr.StepTakesPart(step.value, index) || !step.spectrum) continue;
         int first = 0, last = -1;
         if (!pr.LineRange(step.lineCount, &first, &last)) continue;
@@ -320,24 +312,26 @@ void CTrack3DGraph::DrawWaterfall(CDC* dc) {
         dc->RestoreDC(saved);
         if (PollEscapeKey()) break;
     }
-    busy_ = 0;
+    graph_.busy_ = 0;
 }
 
-void CTrack3DGraph::DrawSection(CDC* dc) {
-    if (TimeSync()) {
-        const int i = FindStepByRotation(GetSettings()->zCursors[0].position);
-        if (i >= 0) DrawSectionSpectrum(dc, steps_.steps[i].spectrum, steps_.steps[i].lineCount);
+void CTrack3DDrawing::DrawSection(CDC* dc) {
+    if (graph_.TimeSync()) {
+        const int i = graph_.FindStepByRotation(graph_.GetSettings()->zCursors[0].position);
+        if (i >= 0)
+            DrawSectionSpectrum(dc, graph_.steps_.steps[i].spectrum, graph_.steps_.steps[i].lineCount);
     } else {
-        DrawSectionSpectrum(dc, shown_.data(), static_cast<int>(shown_.size()));
+        DrawSectionSpectrum(dc, graph_.average_.Shown().data(),
+                            static_cast<int>(graph_.average_.Shown().size()));
     }
 }
 
-void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count) {
-    if (busy_ || !values || count < 1 || points_.empty()) return;
-    const TrackGraphSettings& s = *GetSettings();
-    const double res = OrderResolution();
+void CTrack3DDrawing::DrawSectionSpectrum(CDC* dc, const float* values, int count) {
+    if (graph_.busy_ || !values || count < 1 || points_.empty()) return;
+    const TrackGraphSettings& s = *graph_.GetSettings();
+    const double res = graph_.OrderResolution();
     if (!(res > 0.0)) return;
-    const Track3DGeometry g = Geometry();
+    const Track3DGeometry g = graph_.Geometry();
     const RECT t = g.SectionStrip();
     // A logarithmic axis has no place for the line at 0 Hz.
     const bool xLog = s.xAxis.scale != 0;
@@ -354,7 +348,7 @@ void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count)
     if (log && !(s.yAxis.minimum > 0.0 && s.yAxis.perDivision > 0.0)) return;
     const double ppd = log ? ampExtent / s.yAxis.perDivision : 0.0;
     const AxisOffsetMap across = MakeAxisOffsetMap(Track3DXRange(s.xAxis), orderExtent);
-    busy_ = 1;
+    graph_.busy_ = 1;
     CColumnThinner thinner;
     thinner.Begin(points_.data(), points_.size(), ExtremeOrder::kBottomFirst);
     for (int i = first; i <= last && !thinner.IsFull(); ++i) {
@@ -385,31 +379,31 @@ void CTrack3DGraph::DrawSectionSpectrum(CDC* dc, const float* values, int count)
     dc->SetBkMode(TRANSPARENT);
     dc->SelectObject(&pen);
     if (np > 0) dc->Polyline(points_.data(), np);
-    busy_ = 0;
+    graph_.busy_ = 0;
 }
 
-void CTrack3DGraph::DrawTraces(CDC* dc) {
-    const TrackGraphSettings& s = *GetSettings();
+void CTrack3DDrawing::DrawTraces(CDC* dc) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
     for (int t = 0; t < 8; ++t) {
-        const int k = OrderToLineIndex(s.orderCursors[t].position, -1);
+        const int k = graph_.OrderToLineIndex(s.orderCursors[t].position, -1);
         if (k >= 0) DrawPickupTrace(dc, k, t);
     }
     DrawPickupTrace(dc, -1, -1);
 }
 
-void CTrack3DGraph::DrawPickupTrace(CDC* dc, int line, int cursor) {
-    if (busy_ || steps_.Count() == 0 || line == 0) return;
-    const TrackGraphSettings& s = *GetSettings();
+void CTrack3DDrawing::DrawPickupTrace(CDC* dc, int line, int cursor) {
+    if (graph_.busy_ || graph_.steps_.Count() == 0 || line == 0) return;
+    const TrackGraphSettings& s = *graph_.GetSettings();
     if (cursor >= 0 && s.orderCursors[cursor].hidden == 1) return;
-    const Track3DGeometry g = Geometry();
+    const Track3DGeometry g = graph_.Geometry();
     const RECT t = g.RotationStrip();
     const int rotExtent = g.Normal() ? std::abs(t.bottom - t.top) : std::abs(t.right - t.left);
     const int ampExtent = g.Normal() ? std::abs(t.right - t.left) : std::abs(t.bottom - t.top);
     const bool log = s.yAxis.scale != 0;
     if (log && !(s.yAxis.minimum > 0.0 && s.yAxis.perDivision > 0.0)) return;
-    busy_ = 1;
+    graph_.busy_ = 1;
     std::vector<float> rotation, level;
-    for (const TrackStep& step : steps_.steps) {
+    for (const TrackStep& step : graph_.steps_.steps) {
         if (cursor < 0) {
             rotation.push_back(step.value);
             level.push_back(step.overall);
@@ -465,302 +459,37 @@ void CTrack3DGraph::DrawPickupTrace(CDC* dc, int line, int cursor) {
     dc->SetBkMode(TRANSPARENT);
     dc->SelectObject(&p);
     if (!pts.empty()) dc->Polyline(pts.data(), static_cast<int>(pts.size()));
-    busy_ = 0;
+    graph_.busy_ = 0;
 }
 
-namespace {
-
-// A cursor's line across its strip at pixel p (a row when `row`, else a column) and its handle in
-// the band, pointing at the strip.
-void DrawCursorAt(CDC* dc, const TrackLineStyle& c, const RECT& t, const RECT& b, int p, bool row, int cx,
-                  int cy) {
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    {
-        CPen pen(c.lineStyle, c.lineWidth, c.color);
-        DcScope clip(dc);
-        dc->SelectObject(&pen);
-        dc->IntersectClipRect(RECT{t.left + 1, t.top + 1, t.right, t.bottom});
-        if (row)
-            DrawLine(dc, t.left, p, t.right, p);
-        else
-            DrawLine(dc, p, t.top, p, t.bottom);
-    }
-    if (row)
-        FilledTriangle(dc, c.color, {b.left, p - cy / 2}, {b.left, p + cy / 2}, {b.right, p});
-    else
-        FilledTriangle(dc, c.color, {p - cx, b.bottom}, {p + cx, b.bottom}, {p, b.top});
+void CTrack3DDrawing::SizeSectionBuffer(const RECT& plot, const Track3DGeometry& g) {
+    if (IsSameRect(plot, lastPlot_)) return;
+    lastPlot_ = plot;
+    const int width = std::max(0, static_cast<int>(g.Front().right - g.Front().left));
+    points_.assign(static_cast<std::size_t>(width) * 4 + 100, POINT{});
 }
 
-}  // namespace
-
-// A cursor on an axis end shows as a flag only.
-void CTrack3DGraph::DrawRotationCursor(CDC* dc, int cursor) {
-    const TrackGraphSettings& s = *GetSettings();
-    const TrackLineStyle& c = s.zCursors[cursor];
-    const Track3DGeometry g = Geometry();
-    if (c.hidden != 0 || g.CompareRotation(c.position) != 0 || c.position == s.zAxis.minimum ||
-        c.position == s.zAxis.maximum)
-        return;
-    DrawCursorAt(dc, c, g.RotationStrip(), layout_.rotationBand, g.RotationToPixel(c.position), g.Normal(),
-                 g.cx(), g.cy());
+void CTrack3DDrawing::SizeStepBuffer(int rowLength) {
+    waterfallPoints_.assign(static_cast<std::size_t>(std::max(0, rowLength)) + 1, POINT{});
 }
 
-void CTrack3DGraph::DrawOrderCursor(CDC* dc, int k) {
-    const TrackGraphSettings& s = *GetSettings();
-    const TrackLineStyle& c = s.orderCursors[k];
-    const Track3DGeometry g = Geometry();
-    if (c.hidden != 0 || g.CompareOrder(c.position) != 0 || c.position == s.xAxis.minimum ||
-        c.position == s.xAxis.maximum)
-        return;
-    DrawCursorAt(dc, c, g.SectionStrip(), layout_.orderBand, g.OrderToPixel(c.position), !g.Normal(), g.cx(),
-                 g.cy());
+void CTrack3DDrawing::DrawSideStrip(CDC* dc) {
+    DrawSideStripFrame(dc);
+    if (graph_.GetSettings()->gridHidden == 0) DrawSideStripGrid(dc);
 }
 
-void CTrack3DGraph::DrawCursorStep(CDC* dc, int cursor) {
-    const TrackGraphSettings& s = *GetSettings();
-    const TrackLineStyle& c = s.zCursors[cursor];
-    const Track3DGeometry g = Geometry();
-    if (c.hidden != 0 || g.CompareRotation(c.position) != 0) return;
-    const int index = FindStepByRotation(c.position);
-    Track3DProjection pr;
-    if (index < 0 || !pr.Make(g, OrderResolution())) return;
-    const TrackStep& step = steps_.steps[index];
-    int first = 0, last = -1;
-    if (!step.spectrum || !pr.LineRange(step.lineCount, &first, &last)) return;
-    std::vector<POINT> pts;
-    pts.reserve(static_cast<std::size_t>(last - first + 2));
-    DcScope scope(dc);
-    if (g.Normal()) {
-        const RECT r = pr.Slice(step.value);
-        dc->IntersectClipRect(RECT{r.left, r.top, r.right + 1, r.bottom + (g.Up() ? -1 : 1)});
-        for (int i = first; i <= last; ++i)
-            pts.push_back({pr.AcrossX(i * pr.spacing, r), pr.Height(step.spectrum[i], r)});
-    } else {
-        for (int i = last; i >= first; --i) {
-            const RECT r = pr.Slice(i * pr.spacing);
-            pts.push_back({pr.AcrossX(step.value, r), pr.Height(step.spectrum[i], r)});
-        }
-        pts.push_back({g.RotationToPixel(c.position), pr.nearFace.bottom});
-    }
-    CPen pen(c.lineStyle, c.lineWidth, c.color);
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SelectObject(&pen);
-    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+void CTrack3DDrawing::DrawFrontStrip(CDC* dc) {
+    DrawFrontStripFrame(dc);
+    if (graph_.GetSettings()->gridHidden == 0) DrawFrontStripGrid(dc);
 }
 
-void CTrack3DGraph::DrawCursorOrderTrack(CDC* dc, int k) {
-    const TrackGraphSettings& s = *GetSettings();
-    const TrackLineStyle& c = s.orderCursors[k];
-    const Track3DGeometry g = Geometry();
-    if (c.hidden != 0 || g.CompareOrder(c.position) != 0) return;
-    const int line = OrderToLineIndex(c.position, -1);
-    Track3DProjection pr;
-    if (line < 0 || !pr.Make(g, OrderResolution()) || !pr.XDrawable(line * pr.spacing)) return;
-    std::vector<POINT> pts;
-    const int count = steps_.Count();
-    if (!g.Normal()) {
-        const RECT r = pr.Slice(line * pr.spacing);
-        for (int i = 0; i < count; ++i) {
-            const TrackStep& st = steps_.steps[i];
-            if (pr.StepTakesPart(st.value, i) && st.lineCount > line && st.spectrum)
-                pts.push_back({pr.AcrossX(st.value, r), pr.Height(st.spectrum[line], r)});
-        }
-    } else {
-        for (int i = count - 1; i >= 0; --i) {
-            const TrackStep& st = steps_.steps[i];
-            if (!pr.StepTakesPart(st.value, i) || st.lineCount <= line || !st.spectrum) continue;
-            const RECT r = pr.Slice(st.value);
-            pts.push_back({pr.AcrossX(line * pr.spacing, r), pr.Height(st.spectrum[line], r)});
-        }
-        if (!pts.empty()) pts.push_back({g.OrderToPixel(c.position), pr.nearFace.bottom});
-    }
-    if (pts.empty()) return;
-    CPen pen(c.lineStyle, c.lineWidth, c.color);
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SelectObject(&pen);
-    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+// The section lies in the front strip of a normal view and the traces in the side strip.
+void CTrack3DDrawing::RedrawSectionStrip(CDC* dc) {
+    graph_.GetSettings()->swapXZOff != 0 ? DrawFrontStrip(dc) : DrawSideStrip(dc);
+    DrawSection(dc);
 }
 
-void CTrack3DGraph::DrawOrderLevelMark(CDC* dc, int k) {
-    const TrackGraphSettings& s = *GetSettings();
-    const TrackLineStyle& c = s.orderCursors[k];
-    const Track3DGeometry g = Geometry();
-    if (c.hidden != 0 || c.crossOff != 0 || g.CompareOrder(c.position) != 0) return;
-    const int step = FindStepByRotation(s.zCursors[0].position);
-    if (step < 0) return;
-    const int line = OrderToLineIndex(c.position, step);
-    if (line < 0) return;
-    double w = 0.0;
-    if (TimeSync()) {
-        if (!steps_.steps[step].spectrum) return;
-        w = steps_.steps[step].spectrum[line];
-    } else {
-        if (line >= static_cast<int>(shown_.size())) return;
-        w = shown_[line];
-    }
-    const RECT t = g.SectionStrip();
-    const int e = g.Normal() ? t.bottom - t.top : t.right - t.left;
-    int m = 0;
-    if (s.yAxis.scale != 0) {
-        if (!(w > 0.0) || !(s.yAxis.minimum > 0.0) || !(s.yAxis.perDivision > 0.0)) return;
-        const double ppd = e / s.yAxis.perDivision;
-        m = static_cast<int>(
-            std::clamp(std::trunc(std::log10(w) * ppd - std::log10(s.yAxis.minimum) * ppd), -1e6, 1e6));
-    } else if (!ValueToOffset(w, s.yAxis.minimum, s.yAxis.maximum, std::abs(e), &m)) {
-        return;
-    } else if (e < 0) {
-        m = -m;
-    }
-    CPen pen(c.lineStyle, c.lineWidth, c.color);
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SelectObject(&pen);
-    dc->IntersectClipRect(RECT{t.left + 1, t.top + 1, t.right, t.bottom});
-    if (g.Normal()) {
-        const int y = t.bottom - m;
-        if (CompareToRange(t.bottom, t.top, y) == 0) DrawLine(dc, t.left, y, t.right, y);
-    } else {
-        const int x = t.right - m;
-        if (CompareToRange(t.right, t.left, x) == 0) DrawLine(dc, x, t.top, x, t.bottom);
-    }
-}
-
-void CTrack3DGraph::LayoutRotationCursorFlags() {
-    lowRotation_.clear();
-    highRotation_.clear();
-    const TrackGraphSettings& s = *GetSettings();
-    const Track3DGeometry g = Geometry();
-    const RECT b = layout_.rotationBand;
-    const int cx = g.cx(), cy = g.cy();
-    for (int i = 0; i < 2; ++i) {
-        const TrackLineStyle& c = s.zCursors[i];
-        if (c.hidden != 0) continue;
-        const int cmp = g.CompareRotation(c.position);
-        const bool low = cmp < 0 || (cmp == 0 && c.position == s.zAxis.minimum);
-        const bool high = cmp > 0 || (cmp == 0 && c.position == s.zAxis.maximum);
-        if (!low && !high) continue;
-        std::vector<OffscaleMark>& list = low ? lowRotation_ : highRotation_;
-        const int n = static_cast<int>(list.size());
-        OffscaleMark m{i, cmp == 0 ? 1 : 0, {}};
-        if (g.Normal())
-            m.rect = low ? RECT{b.left, b.bottom - (n + 1) * cy, b.left + 2 * cx, b.bottom - n * cy}
-                         : RECT{b.left, b.top + n * cy, b.left + 2 * cx, b.top + (n + 1) * cy};
-        else
-            m.rect = low ? RECT{b.left + 2 * n * cx, b.top, b.left + 2 * (n + 1) * cx, b.top + cy}
-                         : RECT{b.right - 2 * (n + 1) * cx, b.top, b.right - 2 * n * cx, b.top + cy};
-        list.push_back(m);
-    }
-}
-
-void CTrack3DGraph::LayoutOrderCursorFlags() {
-    lowOrder_.clear();
-    highOrder_.clear();
-    const TrackGraphSettings& s = *GetSettings();
-    const Track3DGeometry g = Geometry();
-    const RECT b = layout_.orderBand;
-    const int cx = g.cx(), cy = g.cy();
-    for (int i = 0; i < 8; ++i) {
-        const TrackLineStyle& c = s.orderCursors[i];
-        if (c.hidden != 0) continue;
-        const int cmp = g.CompareOrder(c.position);
-        const bool low = cmp < 0 || (cmp == 0 && c.position == s.xAxis.minimum);
-        const bool high = cmp > 0 || (cmp == 0 && c.position == s.xAxis.maximum);
-        if (!low && !high) continue;
-        std::vector<OffscaleMark>& list = low ? lowOrder_ : highOrder_;
-        const int n = static_cast<int>(list.size());
-        OffscaleMark m{i, cmp == 0 ? 1 : 0, {}};
-        if (g.Normal())
-            m.rect = low ? RECT{b.left + 2 * n * cx, b.top, b.left + 2 * (n + 1) * cx, b.top + cy}
-                         : RECT{b.right - 2 * (n + 1) * cx, b.top, b.right - 2 * n * cx, b.top + cy};
-        else
-            m.rect = low ? RECT{b.left, b.bottom - (n + 1) * cy, b.left + 2 * cx, b.bottom - n * cy}
-                         : RECT{b.left, b.top + n * cy, b.left + 2 * cx, b.top + (n + 1) * cy};
-        list.push_back(m);
-    }
-}
-
-namespace {
-
-// The triangle of a flag in its rectangle: 0 down, 1 up, 2 left, 3 right.
-void DrawFlag(CDC* dc, COLORREF colour, const RECT& r, int pointing) {
-    const int mx = r.left + (r.right - r.left) / 2, my = r.top + (r.bottom - r.top) / 2;
-    switch (pointing) {
-        case 0:
-            FilledTriangle(dc, colour, {r.left, r.top}, {r.right, r.top}, {mx, r.bottom});
-            break;
-        case 1:
-            FilledTriangle(dc, colour, {r.left, r.bottom}, {r.right, r.bottom}, {mx, r.top});
-            break;
-        case 2:
-            FilledTriangle(dc, colour, {r.left, my}, {r.right, r.top}, {r.right, r.bottom});
-            break;
-        default:
-            FilledTriangle(dc, colour, {r.right, my}, {r.left, r.bottom}, {r.left, r.top});
-            break;
-    }
-}
-
-}  // namespace
-
-void CTrack3DGraph::DrawRotationCursorFlags(CDC* dc) {
-    const TrackGraphSettings& s = *GetSettings();
-    const bool normal = s.swapXZOff != 0;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SetPolyFillMode(ALTERNATE);
-    for (const OffscaleMark& m : lowRotation_)
-        DrawFlag(dc, s.zCursors[m.cursor == 1 ? 1 : 0].color, m.rect, normal ? 0 : 2);
-    for (const OffscaleMark& m : highRotation_)
-        DrawFlag(dc, s.zCursors[m.cursor == 1 ? 1 : 0].color, m.rect, normal ? 1 : 3);
-}
-
-void CTrack3DGraph::DrawOrderCursorFlags(CDC* dc) {
-    const TrackGraphSettings& s = *GetSettings();
-    const bool normal = s.swapXZOff != 0;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SetPolyFillMode(ALTERNATE);
-    for (const OffscaleMark& m : lowOrder_)
-        DrawFlag(dc, s.orderCursors[m.cursor].color, m.rect, normal ? 2 : 0);
-    for (const OffscaleMark& m : highOrder_)
-        DrawFlag(dc, s.orderCursors[m.cursor].color, m.rect, normal ? 3 : 1);
-}
-
-void CTrack3DGraph::DrawRangeBar(CDC* dc) {
-    const TrackGraphSettings& s = *GetSettings();
-    const RECT r = layout_.rangeBar;
-    const COLORREF bk = dc->GetBkColor();
-    if (s.zRangeBarOff == 1) {
-        if (GetDcKind(dc) == DC_KIND_SCREEN) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
-        dc->SetBkColor(bk);
-        return;
-    }
-    const Track3DGeometry g = Geometry();
-    auto pixel = [&](double v) {
-        const int c = g.CompareRotation(v);
-        if (c < 0) return g.Normal() ? +r.bottom : +r.left;
-        if (c > 0) return g.Normal() ? +r.top : +r.right;
-        return g.RotationToPixel(v);
-    };
-    int p1 = pixel(s.rangeSelStart), p2 = pixel(s.rangeSelEnd);
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush brush(RGB(192, 192, 192));
-    DcScope scope(dc);
-    dc->SelectObject(&pen);
-    dc->SelectObject(&brush);
-    dc->Rectangle(r);
-    if (p1 > p2) std::swap(p1, p2);
-    if (g.Normal()) {
-        if (p1 == p2)
-            DrawLine(dc, r.left, p1, r.right, p1);
-        else
-            dc->FillSolidRect(RECT{r.left, p1, r.right, p2}, RGB(0, 0, 0));
-    } else if (p1 == p2) {
-        DrawLine(dc, p1, r.top, p1, r.bottom);
-    } else {
-        dc->FillSolidRect(RECT{p1, r.top, p2, r.bottom}, RGB(0, 0, 0));
-    }
-    dc->SetBkColor(bk);
+void CTrack3DDrawing::RedrawTraceStrip(CDC* dc) {
+    graph_.GetSettings()->swapXZOff != 0 ? DrawSideStrip(dc) : DrawFrontStrip(dc);
+    DrawTraces(dc);
 }

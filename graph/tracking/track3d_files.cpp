@@ -1,6 +1,5 @@
-// The tracking 3-D views' files: the pick-up list (the highest peaks of the waterfall) and the
-// step x order matrix as CSV, their default names, this recording's analysis-result file and
-// the combination of every recording's file into the averaged spectrum.
+#include "graph/tracking/track3d_files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,19 +39,20 @@ struct PickupRow {
 
 }  // namespace
 
-char* CTrack3DGraph::GetCsvFileName(char* out, int code) {
-    const std::int32_t channel = CsvNameChannel();
+char* CTrack3DFiles::GetCsvFileName(char* out, int code) {
+    const std::int32_t channel = graph_.CsvNameChannel();
     const std::string name =
         channel >= 0
-            ? SpectrumCsvFileName(KindText(), channel, code)
-            : GraphCsvFileName(std::string(code >= 31 && code <= 33 ? ".Pickup." : ".") + KindText(), ".CSV");
+            ? SpectrumCsvFileName(graph_.KindText(), channel, code)
+            : GraphCsvFileName(std::string(code >= 31 && code <= 33 ? ".Pickup." : ".") + graph_.KindText(),
+                               ".CSV");
     return CopyCsvFileName(name, out, MAX_PATH);
 }
 
-void CTrack3DGraph::WholeRangeIfUnset(double* from, double* to) {
+void CTrack3DFiles::WholeRangeIfUnset(double* from, double* to) {
     if (*from != 0.0 || *to != 0.0) return;
-    *from = GetSettings()->rangeStart;
-    *to = GetSettings()->rangeEnd;
+    *from = graph_.GetSettings()->rangeStart;
+    *to = graph_.GetSettings()->rangeEnd;
 }
 
 std::string CTrack3DGraph::CsvAnalysisLines(const CsvChannelTexts& c) {
@@ -63,32 +63,32 @@ std::string CTrack3DGraph::CsvAnalysisLines(const CsvChannelTexts& c) {
     return text;
 }
 
-std::vector<int> CTrack3DGraph::CsvSteps(double from, double to) {
-    const TrackGraphSettings& s = *GetSettings();
+std::vector<int> CTrack3DFiles::CsvSteps(double from, double to) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
     WholeRangeIfUnset(&from, &to);
     const TrackExportRange range = MakeTrackExportRange(s, from, to);
     const bool thin = GetGraphAppSettings().thinOutAnalysis != 0 && s.fast3dOff == 0 && s.thinningRate > 1;
     std::vector<int> out;
-    for (int i = 0; i < steps_.Count(); ++i) {
-        if (!range.Contains(steps_.steps[i].value)) continue;
+    for (int i = 0; i < graph_.steps_.Count(); ++i) {
+        if (!range.Contains(graph_.steps_.steps[i].value)) continue;
         if (thin && i % s.thinningRate != 0) continue;
         out.push_back(i);
     }
     return out;
 }
 
-std::string CTrack3DGraph::CsvConditionLines(double from, double to, const CsvChannelTexts& c) {
-    const TrackGraphSettings& s = *GetSettings();
+std::string CTrack3DFiles::ConditionLines(double from, double to, const Track3DCsvChannels& c) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
     const char* unit = RotationUnitText(s.rotationUnit);
     std::string t = FormatText("%s,%s,%s", "解析ﾁｬﾈﾙ", c.analysisLabel.c_str(), c.analysisName.c_str());
     if (c.ac) t += ",AC";
     t += "\n";
     t += FormatText("%s,%s,%s\n", "回転ﾁｬﾈﾙ", c.rotationLabel.c_str(), c.rotationName.c_str());
     t += FormatText("%s,%s\n", "単位", c.unit.c_str());
-    t += CsvAnalysisLines(c);
+    t += graph_.CsvAnalysisLines(c);
     t += FormatText("%s(%s),%g,<->,%g,%g\n", "解析範囲", unit, s.rangeStart, s.rangeEnd, s.rangeStep);
     t += "\n";
-    if (Traits().fftLinesItem) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
+    if (graph_.Traits().fftLinesItem) t += FormatText("%s,%d\n", "FFT分解能", s.fftLines);
     t += CsvWindowLine(s.windowKind, s.windowParam);
     t += std::string("Y軸単位,") + Track3DAmplitudeName(s.amplitudeType, s.weighting) + "\n\n";
     const bool rising = s.rangeStart < s.rangeEnd;
@@ -118,45 +118,45 @@ bool CTrack3DGraph::FindCsvChannels(CsvChannelTexts* c, std::int32_t* failed) {
     return true;
 }
 
-plat::File* CTrack3DGraph::OpenCsv(CRecordStream& stream, const char* path, bool matrix, CsvChannelTexts* c) {
-    std::int32_t failed = GetSettings()->analysisChannel;
-    if (!FindCsvChannels(c, &failed)) {
-        error_.code = matrix ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
-        error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", ChannelLabel(failed).c_str());
+plat::File* CTrack3DFiles::Open(CRecordStream& stream, const char* path, bool matrix, Track3DCsvChannels* c) {
+    std::int32_t failed = graph_.GetSettings()->analysisChannel;
+    if (!graph_.FindCsvChannels(c, &failed)) {
+        graph_.error_.code = matrix ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
+        graph_.error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", ChannelLabel(failed).c_str());
         return nullptr;
     }
     plat::File* file = stream.Open(path ? path : "", "wt");
     if (!file) {
-        error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
-        error_.text = path ? path : "";
+        graph_.error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
+        graph_.error_.text = path ? path : "";
     }
     return file;
 }
 
-int CTrack3DGraph::FinishCsv(CRecordStream& stream, plat::File* file, const std::string& text,
-                             const char* path, bool matrix) {
+int CTrack3DFiles::Finish(CRecordStream& stream, plat::File* file, const std::string& text, const char* path,
+                          bool matrix) {
     if (!file->WriteText(text)) stream.MarkFailed();
     if (stream.Close()) return 0;
-    error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
-    error_.text = path ? path : "";
+    graph_.error_.code = matrix ? kErrorMatrixCsvWrite : kErrorCsvWrite;
+    graph_.error_.text = path ? path : "";
     return -1;
 }
 
-int CTrack3DGraph::WritePickupCsv(const char* path, double from, double to) {
-    const TrackGraphSettings& s = *GetSettings();
+int CTrack3DFiles::WritePickupCsv(const char* path, double from, double to) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
     WholeRangeIfUnset(&from, &to);
     CRecordStream stream;
-    CsvChannelTexts c;
-    plat::File* file = OpenCsv(stream, path, false, &c);
+    Track3DCsvChannels c;
+    plat::File* file = Open(stream, path, false, &c);
     if (!file) return -1;
     WriteGraphCsvFileInfo(file);
-    std::string text = CsvConditionLines(from, to, c);
-    text += FormatText("No,%s,%s,ﾃﾞｰﾀ,単位\n", RotationUnitText(s.rotationUnit), Traits().csvXName);
+    std::string text = ConditionLines(from, to, c);
+    text += FormatText("No,%s,%s,ﾃﾞｰﾀ,単位\n", RotationUnitText(s.rotationUnit), graph_.Traits().csvXName);
     const int halfWidth = GetGraphAppSettings().peakDetectCoef;
-    const double resolution = OrderResolution();
+    const double resolution = graph_.OrderResolution();
     std::vector<PickupRow> rows;
     for (int i : CsvSteps(from, to)) {
-        const TrackStep& st = steps_.steps[i];
+        const TrackStep& st = graph_.steps_.steps[i];
         int lines[8];
         const int found = FindPeaks(lines, 8, halfWidth, st.spectrum, st.lineCount);
         for (int j = 0; j < found; ++j)
@@ -175,25 +175,25 @@ int CTrack3DGraph::WritePickupCsv(const char* path, double from, double to) {
         text += FormatText("%d,%g,%g,", static_cast<int>(written.size()), row.rotation, row.order) +
                 CsvValueText(row.level, digits) + "," + unit + "\n";
     }
-    return FinishCsv(stream, file, text, path, false);
+    return Finish(stream, file, text, path, false);
 }
 
-int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
-    const TrackGraphSettings& s = *GetSettings();
+int CTrack3DFiles::WriteMatrixCsv(const char* path, double from, double to) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
     WholeRangeIfUnset(&from, &to);
     CRecordStream stream;
-    CsvChannelTexts c;
-    plat::File* file = OpenCsv(stream, path, true, &c);
+    Track3DCsvChannels c;
+    plat::File* file = Open(stream, path, true, &c);
     if (!file) return -1;
     WriteGraphCsvFileInfo(file);
-    std::string text = CsvConditionLines(from, to, c);
+    std::string text = ConditionLines(from, to, c);
     const std::vector<int> chosen = CsvSteps(from, to);
     int m = 0;
-    for (int i : chosen) m = std::max(m, +steps_.steps[i].lineCount);
-    if (Traits().csvCutToShortest)
-        for (int i : chosen) m = std::min(m, +steps_.steps[i].lineCount);
+    for (int i : chosen) m = std::max(m, +graph_.steps_.steps[i].lineCount);
+    if (graph_.Traits().csvCutToShortest)
+        for (int i : chosen) m = std::min(m, +graph_.steps_.steps[i].lineCount);
     const int digits = GetGraphAppSettings().csvDecimalPoint;
-    const double resolution = OrderResolution();
+    const double resolution = graph_.OrderResolution();
     const char* unit = RotationUnitText(s.rotationUnit);
     // A step shorter than the table leaves its cell empty.
     auto addValue = [&](double value) {
@@ -207,12 +207,12 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
             text += ',';
     };
     if (GetGraphAppSettings().csvAxis3D == 0) {
-        text += FormatText(",%s\n", Traits().csvXName);
+        text += FormatText(",%s\n", graph_.Traits().csvXName);
         text += unit;
         for (int k = 0; k < m; ++k) text += FormatText(",%g", k * resolution);
         text += ",OA\n";
         for (int i : chosen) {
-            const TrackStep& st = steps_.steps[i];
+            const TrackStep& st = graph_.steps_.steps[i];
             text += FormatText("%.3f", static_cast<double>(st.value));
             for (int k = 0; k < m; ++k) addCell(st, k);
             addValue(st.overall);
@@ -220,22 +220,22 @@ int CTrack3DGraph::WriteMatrixCsv(const char* path, double from, double to) {
         }
     } else {
         text += FormatText(",%s\n", unit);
-        text += Traits().csvXName;
-        for (int i : chosen) text += FormatText(",%.3f", static_cast<double>(steps_.steps[i].value));
+        text += graph_.Traits().csvXName;
+        for (int i : chosen) text += FormatText(",%.3f", static_cast<double>(graph_.steps_.steps[i].value));
         text += "\n";
         for (int k = 0; k < m; ++k) {
             text += FormatText("%g", k * resolution);
-            for (int i : chosen) addCell(steps_.steps[i], k);
+            for (int i : chosen) addCell(graph_.steps_.steps[i], k);
             text += "\n";
         }
         text += "OA";
-        for (int i : chosen) addValue(steps_.steps[i].overall);
+        for (int i : chosen) addValue(graph_.steps_.steps[i].overall);
         text += "\n";
     }
-    return FinishCsv(stream, file, text, path, true);
+    return Finish(stream, file, text, path, true);
 }
 
-int CTrack3DGraph::WriteBatchResult() {
+int CTrack3DFiles::WriteBatchResult() {
     CDataManager* data = GetGraphDataManager();
     char name[MAX_PATH] = {};
     if (data) data->GetDataFileName(name);
@@ -244,88 +244,39 @@ int CTrack3DGraph::WriteBatchResult() {
     const float* values = nullptr;
     int count = 0;
     std::vector<float> weighted;
-    if (TimeSync()) {
-        Recalculate();
+    if (graph_.TimeSync()) {
+        graph_.Recalculate();
         CAnalysisManager* analysis = GetGraphAnalysisManager();
-        const int index = analysis ? analysis->FindResult(GetId()) : -1;
-        const double frame = GetSettings()->zCursors[0].position;
-        const double half = std::fabs(GetSettings()->rangeStep) / 2.0;
-        for (int i = 0; index >= 0 && i < steps_.Count(); ++i) {
-            if (std::fabs(steps_.steps[i].value - frame) > half) continue;
+        const int index = analysis ? analysis->FindResult(graph_.GetId()) : -1;
+        const double frame = graph_.GetSettings()->zCursors[0].position;
+        const double half = std::fabs(graph_.GetSettings()->rangeStep) / 2.0;
+        for (int i = 0; index >= 0 && i < graph_.steps_.Count(); ++i) {
+            if (std::fabs(graph_.steps_.steps[i].value - frame) > half) continue;
             const TrackingResult& r = analysis->GetResult(index);
-            const std::size_t step = static_cast<std::size_t>(steps_.resultSteps[i]);
+            const std::size_t step = static_cast<std::size_t>(graph_.steps_.resultSteps[i]);
             if (r.spectra && step < r.stepCount) {
                 // Constant ratio: weighted at the step's own speed, as a range average would be.
-                count = std::min(static_cast<int>(r.lineCount), +steps_.rowLength);
+                count = std::min(static_cast<int>(r.lineCount), +graph_.steps_.rowLength);
                 const float* row = r.spectra + step * r.lineCount;
                 weighted.assign(row, row + count);
                 double ref = 0.0;
-                if (data && GetTrackDbReference(*data, *GetSettings(), Family(),
+                if (data && GetTrackDbReference(*data, *graph_.GetSettings(), graph_.Family(),
                                                 GetGraphAppSettings().dbAdjustSelector, &ref))
-                    WeightTrackPowerRow(weighted.data(), count, r.stepValues[step], *GetSettings(), Family(),
-                                        OrderResolution(), ref);
+                    WeightTrackPowerRow(weighted.data(), count, r.stepValues[step], *graph_.GetSettings(),
+                                        graph_.Family(), graph_.OrderResolution(), ref);
                 values = weighted.data();
             }
             break;
         }
     } else {
-        Recalculate();
-        AverageRange(GetSettings()->averaging.type);
-        values = averaged_.data();
-        count = static_cast<int>(averaged_.size());
+        graph_.Recalculate();
+        graph_.average_.AverageRange(graph_.GetSettings()->averaging.type);
+        values = graph_.average_.Averaged().data();
+        count = static_cast<int>(graph_.average_.Averaged().size());
     }
     if (const int written = WriteAnalysisResultFile(path, values, count); written != 0) {
-        SetAnalysisResultError(error_, written, path);
+        SetAnalysisResultError(graph_.error_, written, path);
         return -1;
     }
     return 0;
-}
-
-void CTrack3DGraph::CombineBatchResults(int mode) {
-    BusyGuard guard(busy_);
-    if (!guard.Acquired()) return;
-    averaged_.clear();
-    averagedOverall_ = 0.0f;
-    averagedStepCount_ = 0;
-    CAnalysisManager* analysis = GetGraphAnalysisManager();
-    const int index = analysis ? analysis->FindResult(GetId()) : -1;
-    if (index >= 0) {
-        // The count every step and every written file has.
-        int n = static_cast<int>(analysis->GetResult(index).lineCount);
-        if (steps_.rowLength > 0) n = std::min(n, +steps_.rowLength);
-        averagedStepCount_ = CombineAnalysisResultFiles(GetGraphDataManager(), n, mode, &averaged_);
-        if (averagedStepCount_ > 0)
-            averagedOverall_ = static_cast<float>(
-                OverallPower(AveragedOverallWindow(), static_cast<int>(averaged_.size()), averaged_.data()));
-    }
-}
-
-void CTrack3DGraph::PaneCsvFileName(char* name, int exportKind) {
-    GetCsvFileName(name, exportKind);
-}
-
-intptr_t CTrack3DGraph::PaneAveragingBatch(const DisplayNotice& notice) {
-    TrackGraphSettings& s = *GetSettings();
-    if (!notice.wParam) return 0;
-    std::memcpy(&s.averaging, reinterpret_cast<const void*>(notice.wParam), sizeof s.averaging);
-    GetDisplayOptions()->averagingOff = notice.lParam != 0 ? 1 : 0;
-    ClearError();
-    WriteBatchResult();
-    return reinterpret_cast<intptr_t>(GetError());
-}
-
-intptr_t CTrack3DGraph::PaneExport(const DisplayNotice& notice, PaneExportKind kind) {
-    TrackGraphSettings& s = *GetSettings();
-    if (kind.batch) {
-        Recalculate();
-        UpdateAverage();
-    }
-    ClearError();
-    const double from = kind.range ? s.rangeSelStart : 0.0, to = kind.range ? s.rangeSelEnd : 0.0;
-    const char* path = notice.wParam ? reinterpret_cast<const char*>(notice.wParam) : "";
-    if (kind.statistics)
-        WritePickupCsv(path, from, to);
-    else
-        WriteMatrixCsv(path, from, to);
-    return reinterpret_cast<intptr_t>(GetError());
 }

@@ -52,6 +52,12 @@ RECT Track3DFarFace(const RECT& d, const RECT& n, int angle, bool up) {
     return {n.right - x - w, d.top, n.right - x, d.top + h};
 }
 
+RECT Track3DNormalized(RECT r) {
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    return r;
+}
+
 PlotAxisRange Track3DXRange(const TrackAxis& x) {
     return {x.scale != 0 ? 1 : 0, x.minimum, x.maximum, x.perDivision, x.divisions};
 }

@@ -32,6 +32,8 @@ enum Track3DControl {
 // The control's slot in the panel's id series 5300 + 5 x slot.
 inline constexpr int kT3ControlSlot[kT3ControlCount] = {0, 2, 3, 4, 5, 6, 7, 1};
 
+// The rectangle with left <= right and top <= bottom (a page's strips run upwards).
+RECT Track3DNormalized(RECT r);
 // The X axis (orders, or Hz linear or logarithmic) as the kit's axis.
 PlotAxisRange Track3DXRange(const TrackAxis& x);
 // A logarithmic axis over the whole decades around lo .. hi (both above 0); with `maxDecades`

@@ -21,38 +21,14 @@
 
 namespace {
 
-// The panel's slots 5300 ... 5335.
-constexpr int kSlotCount = 8;
-
-std::vector<UINT> PanelCodes() {
-    std::vector<UINT> codes;
-    for (UINT i = 0; i < kSlotCount; ++i) codes.push_back(SideControlCode(5300 + 5 * i));
-    return codes;
-}
-
-// Notice 69's record: the rotation unit and the analysis range.
-void TakeRangeRecord(TrackGraphSettings& s, WPARAM record) {
-    TrackRangeRecord r;
-    std::memcpy(&r, reinterpret_cast<const void*>(record), sizeof r);
-    s.rotationUnit = r.rotationUnit;
-    s.rangeStart = r.rangeStart;
-    s.rangeEnd = r.rangeEnd;
-    s.rangeStep = r.rangeStep;
-}
-
 RECT Grown(RECT r) {
     return GrownByOne(r);
-}
-
-void FillScaleTypeCombo(CComboBox& combo) {
-    combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
-    combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
 }
 
 }  // namespace
 
 CTrack3DGraph::CTrack3DGraph(const char* name, int viewType, BYTE flags, CWnd* hostView)
-    : CTrackViewGraph(name, viewType, flags, hostView), side_(5300, PanelCodes()) {
+    : CTrackViewGraph(name, viewType, flags, hostView) {
     // The 3-D views' own defaults over the tracking ones.
     TrackGraphSettings& s = *GetSettings();
     s.tySyncOff = 1;
@@ -64,7 +40,7 @@ CTrack3DGraph::CTrack3DGraph(const char* name, int viewType, BYTE flags, CWnd* h
 CTrack3DGraph::~CTrack3DGraph() {
     // The engine borrows the DC-cut copy and the smoothed rotation: the analysis goes first.
     if (CAnalysisManager* analysis = GetGraphAnalysisManager()) analysis->RemoveAnalysis(GetId());
-    DestroyPanel();
+    panel_.Destroy();
 }
 
 int CTrack3DGraph::LoadSettings(plat::File* file, const char* version, const ViewRecord& record) {
@@ -105,7 +81,7 @@ int CTrack3DGraph::OrderToLineIndex(double order, int step) {
         if (step < 0) step = steps_.steps[count - 1].lineCount > steps_.steps[0].lineCount ? count - 1 : 0;
         n = steps_.steps[step].lineCount;
     } else {
-        n = static_cast<int>(shown_.size());
+        n = static_cast<int>(average_.Shown().size());
     }
     return TrackLineOfOrder(order, n, OrderResolution());
 }
@@ -137,7 +113,7 @@ void CTrack3DGraph::ConvertResult() {
     if (busy_) return;
     busy_ = 1;
     ConvertCurrentTrackingResult(GetId(), *GetSettings(), Family(), request_.lineSpacing, &steps_, true);
-    waterfallPoints_.assign(static_cast<std::size_t>(std::max(0, +steps_.rowLength)) + 1, POINT{});
+    drawing_.SizeStepBuffer(steps_.rowLength);
     busy_ = 0;
 }
 
@@ -148,161 +124,72 @@ void CTrack3DGraph::Recalculate() {
     ConvertResult();
 }
 
-void CTrack3DGraph::CreatePanel(CDC* dc) {
-    if (!panelFontReady_) {
-        panelFont_.CreateFontIndirect(PaneTextFont(charSize_.cy));
-        panelFontReady_ = true;
-    }
-    if (analysisDone_ == 0) {
-        Recalculate();
-        UpdateAverage();
-        analysisDone_ = 1;
-    }
-    LayoutPanel();
-    CWnd* host = GetHostView();
-    if (GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd()) {
-        const bool normal = GetSettings()->swapXZOff != 0;
-        const auto& r = layout_.controls;
-        side_.CreateUpwardSpin(kT3ControlSlot[kT3OrderSpin], host, r[kT3OrderSpin], normal ? UDS_HORZ : 0, 0);
-        bool filled = false;
-        if (HasXScaleList() &&
-            side_.CreateCombo(kT3ControlSlot[kT3XScaleType], host, r[kT3XScaleType], &panelFont_, 0)) {
-            FillScaleTypeCombo(*side_.Combo(kT3ControlSlot[kT3XScaleType]));
-            filled = true;
-        }
-        if (side_.CreateCombo(kT3ControlSlot[kT3OrderStep], host, r[kT3OrderStep], &panelFont_, 0))
-            filled = true;
-        side_.CreateUpwardSpin(kT3ControlSlot[kT3AmplitudeSpin], host, r[kT3AmplitudeSpin], 0, 0);
-        if (side_.CreateCombo(kT3ControlSlot[kT3ScaleType], host, r[kT3ScaleType], &panelFont_, 0)) {
-            FillScaleTypeCombo(*side_.Combo(kT3ControlSlot[kT3ScaleType]));
-            filled = true;
-        }
-        if (side_.CreateCombo(kT3ControlSlot[kT3AmplitudeStep], host, r[kT3AmplitudeStep], &panelFont_, 0))
-            filled = true;
-        side_.CreateUpwardSpin(kT3ControlSlot[kT3RotationSpin], host, r[kT3RotationSpin],
-                               normal ? 0 : UDS_HORZ, 0);
-        if (side_.CreateCombo(kT3ControlSlot[kT3RotationStep], host, r[kT3RotationStep], &panelFont_, 0))
-            filled = true;
-        if (filled) {
-            FillOrderStepCombo();
-            FillAmplitudeStepCombo();
-            FillRotationStepCombo();
-            SelectPanel();
-        }
-    }
-    LayoutRotationCursorFlags();
-    LayoutOrderCursorFlags();
-}
-
-void CTrack3DGraph::DestroyPanel() {
-    side_.DestroyAll();
-}
-
-void CTrack3DGraph::MovePanelControls() {
-    std::vector<RECT> rects(kSlotCount, RECT{});
-    for (int c = 0; c < kT3ControlCount; ++c) rects[kT3ControlSlot[c]] = layout_.controls[c];
-    side_.Place(rects);
+void CTrack3DGraph::EnsureAnalysed() {
+    if (analysisDone_ != 0) return;
+    Recalculate();
+    average_.Update();
+    analysisDone_ = 1;
 }
 
 void CTrack3DGraph::Draw(CDC* dc, int live) {
-    CreatePanel(dc);
+    panel_.Create(dc);
     RECT plot;
     GetPlotRect(&plot);
     const Track3DGeometry g = Geometry();
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
-    if (!IsSameRect(plot, lastPlotRect_)) {
-        lastPlotRect_ = plot;
-        const int width = std::max(0, static_cast<int>(g.Front().right - g.Front().left));
-        points_.assign(static_cast<std::size_t>(width) * 4 + 100, POINT{});
-    }
-    if (screen && !IsSameRect(plot, lastPanelRect_)) {
-        lastPanelRect_ = plot;
-        MovePanelControls();
-    }
+    drawing_.SizeSectionBuffer(plot, g);
+    if (screen) panel_.PlaceIfMoved(plot);
     const TrackGraphSettings& s = *GetSettings();
     const bool normal = g.Normal();
+    const Track3DLayout& cells = panel_.Cells();
     auto visible = [&](const RECT& r) { return !screen || dc->RectVisible(Grown(r)); };
-    if (visible(g.Side()) || visible(layout_.rotationBand)) {
-        DrawSideStripFrame(dc);
-        if (s.gridHidden == 0) DrawSideStripGrid(dc);
-        if (live == 0) {
-            if (normal)
-                DrawTraces(dc);
-            else
-                DrawSection(dc);
-            for (int c = 0; c < 2 && normal; ++c) DrawRotationCursor(dc, c);
-            for (int k = 0; k < 8 && !normal; ++k) {
-                DrawOrderCursor(dc, k);
-                DrawOrderLevelMark(dc, k);
-            }
+    // The section with the order cursors, or the traces with the rotation cursors.
+    auto strip = [&](bool section) {
+        if (section) {
+            drawing_.DrawSection(dc);
+            marks_.DrawOrderCursors(dc);
+        } else {
+            drawing_.DrawTraces(dc);
+            marks_.DrawRotationCursors(dc);
         }
+    };
+    if (visible(g.Side()) || visible(cells.rotationBand)) {
+        drawing_.DrawSideStrip(dc);
+        if (live == 0) strip(!normal);
     }
-    if (visible(g.Front()) || visible(layout_.orderBand)) {
-        DrawFrontStripFrame(dc);
-        if (s.gridHidden == 0) DrawFrontStripGrid(dc);
-        if (live == 0) {
-            if (normal)
-                DrawSection(dc);
-            else
-                DrawTraces(dc);
-            for (int k = 0; k < 8 && normal; ++k) {
-                DrawOrderCursor(dc, k);
-                DrawOrderLevelMark(dc, k);
-            }
-            for (int c = 0; c < 2 && !normal; ++c) DrawRotationCursor(dc, c);
-        }
+    if (visible(g.Front()) || visible(cells.orderBand)) {
+        drawing_.DrawFrontStrip(dc);
+        if (live == 0) strip(normal);
     }
     if (visible(g.Depth())) {
-        DrawBoxOutline(dc);
-        if (s.gridHidden == 0 && s.gridBehind == 1) DrawBoxGrid(dc);
-        if (live == 0) DrawWaterfall(dc);
-        if (s.gridHidden == 0 && s.gridBehind == 0) DrawBoxGrid(dc);
-        if (live == 0 && s.cursorAlwaysOff == 0) {
-            for (int c = 0; c < 2; ++c) DrawCursorStep(dc, c);
-            for (int k = 0; k < 8; ++k) DrawCursorOrderTrack(dc, k);
-        }
+        drawing_.DrawBoxOutline(dc);
+        if (s.gridHidden == 0 && s.gridBehind == 1) drawing_.DrawBoxGrid(dc);
+        if (live == 0) drawing_.DrawWaterfall(dc);
+        if (s.gridHidden == 0 && s.gridBehind == 0) drawing_.DrawBoxGrid(dc);
+        if (live == 0 && s.cursorAlwaysOff == 0) marks_.DrawCursorCurves(dc);
         DrawDemoMark(dc);
     }
-    DrawFrontAxisLabels(dc);
-    DrawAmplitudeLabels(dc);
-    DrawSideAxisLabels(dc);
+    texts_.DrawAxisLabels(dc);
     if (live == 0) {
-        DrawRotationCursorFlags(dc);
-        DrawOrderCursorFlags(dc);
-        DrawRangeBar(dc);
+        marks_.DrawRotationFlags(dc);
+        marks_.DrawOrderFlags(dc);
+        marks_.DrawRangeBar(dc);
     }
-    DrawReadouts(dc);
-    DrawInfoBlock(dc);
-    DrawTitle(dc);
-    if (GetDcKind(dc) == DC_KIND_PRINTER) DrawRangeLines(dc);
-}
-
-// Every XOR mark once: drawn a second time it is gone. The range bar is opaque and stays.
-void CTrack3DGraph::DrawAllMarks(CDC* dc) {
-    const TrackGraphSettings& s = *GetSettings();
-    for (int c = 0; c < 2; ++c) DrawRotationCursor(dc, c);
-    for (int k = 0; k < 8; ++k) {
-        DrawOrderCursor(dc, k);
-        DrawOrderLevelMark(dc, k);
-    }
-    if (s.cursorAlwaysOff == 0) {
-        for (int c = 0; c < 2; ++c) DrawCursorStep(dc, c);
-        for (int k = 0; k < 8; ++k) DrawCursorOrderTrack(dc, k);
-    }
-    DrawRotationCursorFlags(dc);
-    DrawOrderCursorFlags(dc);
-    DrawRangeBar(dc);
+    texts_.DrawReadouts(dc);
+    texts_.DrawInfoBlock(dc);
+    texts_.DrawTitle(dc);
+    if (GetDcKind(dc) == DC_KIND_PRINTER) texts_.DrawRangeCaption(dc);
 }
 
 void CTrack3DGraph::DrawMarkers(CDC* dc, int flag) {
-    if (dc && !IsGraphMonitoring()) DrawAllMarks(dc);
-    DestroyPanel();
+    if (dc && !IsGraphMonitoring()) marks_.DrawAll(dc);
+    panel_.Destroy();
 }
 
 void CTrack3DGraph::RedrawMarkers() {
     if (IsGraphMonitoring()) return;
     HostDcScope host(GetHostView());
-    if (CDC* dc = host.get()) DrawAllMarks(dc);
+    if (CDC* dc = host.get()) marks_.DrawAll(dc);
 }
 
 void CTrack3DGraph::EraseReadoutAreas() {
@@ -311,7 +198,8 @@ void CTrack3DGraph::EraseReadoutAreas() {
     if (!dc) return;
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     const COLORREF saved = dc->GetBkColor();
-    for (const auto* list : {&layout_.overallRow, &layout_.traceRows, &layout_.infoRects})
+    const Track3DLayout& cells = panel_.Cells();
+    for (const auto* list : {&cells.overallRow, &cells.traceRows, &cells.infoRects})
         for (const RECT& r : *list) dc->FillSolidRect(r, window);
     dc->SetBkColor(saved);
 }
@@ -327,6 +215,7 @@ void CTrack3DGraph::Invalidate(int flags, int erase) {
     if (!host || !host->GetSafeHwnd()) return;
     auto inv = [&](const RECT& r) { host->InvalidateRect(&r, erase); };
     const Track3DGeometry g = Geometry();
+    const Track3DLayout& cells = panel_.Cells();
     if (flags & 0x1) {
         RECT r;
         GetPaneRect(&r);
@@ -346,15 +235,15 @@ void CTrack3DGraph::Invalidate(int flags, int erase) {
         inv(Grown(g.FrontLabelRow()));
         inv(Grown(g.AmplitudeLabelBox()));
         inv(Grown(sideLabels));
-        inv(Grown(layout_.rotationBand));
-        inv(Grown(layout_.orderBand));
+        inv(Grown(cells.rotationBand));
+        inv(Grown(cells.orderBand));
     }
     if (flags & 0x40)
-        for (const auto* list : {&layout_.markerRows, &layout_.overallRow, &layout_.traceRows})
+        for (const auto* list : {&cells.markerRows, &cells.overallRow, &cells.traceRows})
             for (const RECT& r : *list) inv(r);
     if (flags & 0x80)
-        for (const RECT& r : layout_.infoRects) inv(r);
-    if (flags & 0x100) inv(Grown(layout_.rangeBar));
+        for (const RECT& r : cells.infoRects) inv(r);
+    if (flags & 0x100) inv(Grown(cells.rangeBar));
 }
 
 void CTrack3DGraph::ApplySettings() {
@@ -370,98 +259,19 @@ void CTrack3DGraph::ApplySettings() {
         s.yAxis.maximum = s.yAxis.minimum + 10 * s.yAxis.perDivision;
     }
     Recalculate();
-    UpdateAverage();
+    average_.Update();
     analysisDone_ = 1;
     if (s.autoScaleOff == 0) {
-        AutoScale();
+        scales_.AutoScale();
         s.autoScaleOff = 1;
     } else {
         SetTimePosition(s.zAxis.minimum);
     }
-    DestroyPanel();
-    lastPanelRect_ = {};
-    LayoutRotationCursorFlags();
-    LayoutOrderCursorFlags();
+    panel_.Destroy();
+    panel_.Forget();
+    marks_.LayoutRotationFlags();
+    marks_.LayoutOrderFlags();
     Invalidate(1, 1);
-}
-
-intptr_t CTrack3DGraph::HandleNotice(const DisplayNotice& notice) {
-    TrackGraphSettings& s = *GetSettings();
-    switch (notice.code) {
-        case kNoticeTrackRangeSet:
-            if (!notice.wParam) return 0;
-            TakeRangeRecord(s, notice.wParam);
-            FillRotationStepCombo();
-            SelectPanel();
-            if (!IsGraphMonitoring() && notice.lParam == 0) {
-                analysisDone_ = 0;
-                Refresh();
-            }
-            return 0;
-        case kNoticeFast3D:
-            s.fast3dOff = s.fast3dOff == 1 ? 0 : 1;
-            Refresh();
-            return 0;
-        case kNoticeLongPaperPrint:
-        case kNoticeBatchLongPaperPrint:
-            return HandleLongPaperNotice(notice);
-        default:
-            return AnswerPaneNotice(notice);
-    }
-}
-
-void CTrack3DGraph::PaneApplySettings() {
-    ApplySettings();
-}
-
-void CTrack3DGraph::PaneTimePosition(double ms) {
-    if (IsGraphMonitoring()) return;
-    RedrawMarkers();
-    SetTimePosition(ms);
-    LayoutRotationCursorFlags();
-    RedrawNow();
-}
-
-void CTrack3DGraph::PaneDataSwitched(const DisplayNotice&) {
-    if (IsGraphMonitoring()) return;
-    analysisDone_ = 0;
-    Refresh();
-}
-
-void CTrack3DGraph::PaneViewChanged() {
-    lastPanelRect_ = {};
-}
-
-void CTrack3DGraph::PaneChannelDeleted(const DisplayNotice&) {
-    if (IsGraphMonitoring() || ChannelsPresent()) return;
-    analysisDone_ = 0;
-    Refresh();
-}
-
-const void* CTrack3DGraph::PaneRangeRecord() {
-    const TrackGraphSettings& s = *GetSettings();
-    TrackTimeRangeAnswer& answer = rangeInfo_;
-    answer = TrackTimeRangeAnswer{};
-    CDataManager* data = GetGraphDataManager();
-    answer.endMs = data ? data->GetDataLength() : 0.0;
-    const int a = FindStepByRotation(s.rangeSelStart), b = FindStepByRotation(s.rangeSelEnd);
-    if (a >= 0) answer.startMs = steps_.steps[a].timeMs;
-    if (b >= 0) answer.endMs = steps_.steps[b].timeMs;
-    return &rangeInfo_;
-}
-
-void CTrack3DGraph::PaneRefresh(const DisplayNotice& notice) {
-    if (IsGraphMonitoring()) return;
-    analysisDone_ = static_cast<int>(notice.wParam);
-    Refresh();
-}
-
-const char* CTrack3DGraph::PaneKindName() {
-    return KindText();
-}
-
-void CTrack3DGraph::PaneKeyDown(int key) {
-    OnArrowKey(key);
 }
 
 void CTrack3DGraph::OnDataEvent(const DisplayNotice& notice) {
@@ -481,7 +291,7 @@ void CTrack3DGraph::OnDataEvent(const DisplayNotice& notice) {
             if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
             break;
         case kNoticeTrackRangeSet:
-            if (notice.wParam) TakeRangeRecord(s, notice.wParam);
+            if (notice.wParam) TakeTrackRangeRecord(s, notice.wParam);
             break;
         default:
             break;
@@ -522,4 +332,9 @@ bool CCbTrack3DGraph::ChannelsPresent() {
 
 bool CCbTrack3DGraph::FindChannelTexts(ChannelTexts* out) {
     return FindChannelPairTexts(out);
+}
+
+int CTrack3DGraph::OnMessage(const DisplayNotice& notice) {
+    if (panel_.Relay(notice)) return 0;
+    return input_.OnMouse(notice);
 }

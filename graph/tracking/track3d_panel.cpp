@@ -1,6 +1,5 @@
-// The tracking 3-D views' side panel and scales: the step lists of the order, amplitude and
-// rotation axes and their selections, the panel's messages, auto-scaling and the layout of the
-// controls, read-out rows, information block, cursor bands, range bar and title.
+#include "graph/tracking/track3d_panel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,24 +8,24 @@
 #include "graph/core/graph_context.h"
 #include "graph/core/plot_axis.h"
 #include "graph/tracking/track3d_graph.h"
+#include "platform/dc.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/wnd.h"
 
 namespace {
 
-// The first item whose data is at least `wanted`, else the last.
-int ItemAtLeast(std::span<const DivisionItem> list, double wanted) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].data >= wanted) return static_cast<int>(i);
-    return static_cast<int>(list.size()) - 1;
+// The panel's slots 5300 ... 5335.
+constexpr int kPanelSlotCount = 8;
+
+std::vector<UINT> PanelCodes() {
+    std::vector<UINT> codes;
+    for (UINT i = 0; i < kPanelSlotCount; ++i) codes.push_back(SideControlCode(5300 + 5 * i));
+    return codes;
 }
 
-int Divisions(std::int32_t divisions) {
-    return divisions >= 1 ? divisions : 10;
-}
-
-// A logarithmic axis over the decades around lo .. hi, at most as many as its list offers.
-void FitDecades(TrackAxis& a, double lo, double hi) {
-    Track3DFitDecades(a, lo, hi, static_cast<int>(DecadeDivisionList().size()));
+void FillScaleTypeCombo(CComboBox& combo) {
+    combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
+    combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
 }
 
 // The linear and logarithmic ranges a scale list switches to.
@@ -63,24 +62,80 @@ bool ShiftAxis(TrackAxis& a, int delta) {
 
 }  // namespace
 
-void CTrack3DGraph::FillOrderStepCombo() {
+CTrack3DPanel::CTrack3DPanel(CTrack3DGraph& graph) : graph_(graph), side_(5300, PanelCodes()) {}
+
+void CTrack3DPanel::Create(CDC* dc) {
+    if (!fontReady_) {
+        font_.CreateFontIndirect(PaneTextFont(graph_.charSize_.cy));
+        fontReady_ = true;
+    }
+    graph_.EnsureAnalysed();
+    Layout();
+    CWnd* host = graph_.GetHostView();
+    if (GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd()) {
+        const bool normal = graph_.GetSettings()->swapXZOff != 0;
+        const auto& r = layout_.controls;
+        side_.CreateUpwardSpin(kT3ControlSlot[kT3OrderSpin], host, r[kT3OrderSpin], normal ? UDS_HORZ : 0, 0);
+        bool filled = false;
+        if (graph_.HasXScaleList() &&
+            side_.CreateCombo(kT3ControlSlot[kT3XScaleType], host, r[kT3XScaleType], &font_, 0)) {
+            FillScaleTypeCombo(*side_.Combo(kT3ControlSlot[kT3XScaleType]));
+            filled = true;
+        }
+        if (side_.CreateCombo(kT3ControlSlot[kT3OrderStep], host, r[kT3OrderStep], &font_, 0)) filled = true;
+        side_.CreateUpwardSpin(kT3ControlSlot[kT3AmplitudeSpin], host, r[kT3AmplitudeSpin], 0, 0);
+        if (side_.CreateCombo(kT3ControlSlot[kT3ScaleType], host, r[kT3ScaleType], &font_, 0)) {
+            FillScaleTypeCombo(*side_.Combo(kT3ControlSlot[kT3ScaleType]));
+            filled = true;
+        }
+        if (side_.CreateCombo(kT3ControlSlot[kT3AmplitudeStep], host, r[kT3AmplitudeStep], &font_, 0))
+            filled = true;
+        side_.CreateUpwardSpin(kT3ControlSlot[kT3RotationSpin], host, r[kT3RotationSpin],
+                               normal ? 0 : UDS_HORZ, 0);
+        if (side_.CreateCombo(kT3ControlSlot[kT3RotationStep], host, r[kT3RotationStep], &font_, 0))
+            filled = true;
+        if (filled) {
+            FillOrderSteps();
+            FillAmplitudeSteps();
+            FillRotationSteps();
+            Select();
+        }
+    }
+    graph_.marks_.LayoutRotationFlags();
+    graph_.marks_.LayoutOrderFlags();
+}
+
+void CTrack3DPanel::PlaceIfMoved(const RECT& plot) {
+    if (IsSameRect(plot, lastPlot_)) return;
+    lastPlot_ = plot;
+    MoveControls();
+}
+
+void CTrack3DPanel::MoveControls() {
+    std::vector<RECT> rects(kPanelSlotCount, RECT{});
+    for (int c = 0; c < kT3ControlCount; ++c) rects[kT3ControlSlot[c]] = layout_.controls[c];
+    side_.Place(rects);
+}
+
+void CTrack3DPanel::FillOrderSteps() {
     if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3OrderStep]))
-        FillDivisionCombo(*combo, GetSettings()->xAxis.scale != 0 ? DecadeDivisionList() : XStepList());
-}
-
-void CTrack3DGraph::FillAmplitudeStepCombo() {
-    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3AmplitudeStep]))
         FillDivisionCombo(*combo,
-                          GetSettings()->yAxis.scale != 0 ? DecadeDivisionList() : AmplitudeDivisionList());
+                          graph_.GetSettings()->xAxis.scale != 0 ? DecadeDivisionList() : graph_.XStepList());
 }
 
-void CTrack3DGraph::FillRotationStepCombo() {
+void CTrack3DPanel::FillAmplitudeSteps() {
+    if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3AmplitudeStep]))
+        FillDivisionCombo(
+            *combo, graph_.GetSettings()->yAxis.scale != 0 ? DecadeDivisionList() : AmplitudeDivisionList());
+}
+
+void CTrack3DPanel::FillRotationSteps() {
     if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3RotationStep]))
-        FillDivisionCombo(*combo, RotationDivisionList(GetSettings()->rotationUnit));
+        FillDivisionCombo(*combo, RotationDivisionList(graph_.GetSettings()->rotationUnit));
 }
 
-void CTrack3DGraph::SyncScaleCombo() {
-    TrackGraphSettings& s = *GetSettings();
+void CTrack3DPanel::SyncScaleCombo() {
+    TrackGraphSettings& s = *graph_.GetSettings();
     if (s.amplitudeType == 4) s.yAxis.scale = 0;
     if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3ScaleType])) {
         combo->SetCurSel(s.yAxis.scale != 0 ? 1 : 0);
@@ -88,8 +143,8 @@ void CTrack3DGraph::SyncScaleCombo() {
     }
 }
 
-void CTrack3DGraph::SelectPanel() {
-    const TrackGraphSettings& s = *GetSettings();
+void CTrack3DPanel::Select() {
+    const TrackGraphSettings& s = *graph_.GetSettings();
     if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3XScaleType]))
         combo->SetCurSel(s.xAxis.scale != 0 ? 1 : 0);
     if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3RotationStep]))
@@ -98,69 +153,14 @@ void CTrack3DGraph::SelectPanel() {
         SelectItemByData(*combo, DivisionItemData(s.xAxis.perDivision, 1.0));
     const int scale = s.yAxis.scale;
     SyncScaleCombo();
-    if (s.yAxis.scale != scale) FillAmplitudeStepCombo();
+    if (s.yAxis.scale != scale) FillAmplitudeSteps();
     if (CComboBox* combo = side_.Combo(kT3ControlSlot[kT3AmplitudeStep]))
         SelectItemByData(*combo, DivisionItemData(s.yAxis.perDivision, s.yAxis.scale != 0 ? 1.0 : 10000.0));
 }
 
-void CTrack3DGraph::AutoScale() {
-    TrackGraphSettings& s = *GetSettings();
-    const int n = steps_.Count();
-    // Orders: the whole spectrum of the step with more lines, from order 0.
-    double span = 10.0;
-    if (n > 0) {
-        const TrackStep& ref =
-            steps_.steps[n - 1].lineCount > steps_.steps[0].lineCount ? steps_.steps[n - 1] : steps_.steps[0];
-        span = ref.lineCount * OrderResolution();
-    }
-    TrackAxis& x = s.xAxis;
-    x.divisions = Divisions(x.divisions);
-    if (x.scale != 0) {
-        FitDecades(x, 0.000001, span > 0.0 ? span : 1.0);
-    } else {
-        const auto list = XStepList();
-        double wanted = std::fabs(span) / x.divisions;
-        if (Traits().wholeXStepNeed) wanted = std::trunc(wanted);
-        x.perDivision = list[ItemAtLeast(list, wanted)].data;
-        x.minimum = 0.0;
-        x.maximum = x.divisions * x.perDivision;
-    }
-
-    double lo = 0.0, hi = 0.1;
-    if (n > 0 && steps_.steps[0].lineCount > 0 && steps_.steps[0].spectrum)
-        lo = hi = steps_.steps[0].spectrum[0];
-    for (const TrackStep& step : steps_.steps)
-        for (int i = 0; i < step.lineCount && step.spectrum; ++i) {
-            lo = std::min(lo, static_cast<double>(step.spectrum[i]));
-            hi = std::max(hi, static_cast<double>(step.spectrum[i]));
-        }
-    TrackAxis& y = s.yAxis;
-    y.divisions = Divisions(y.divisions);
-    if (y.scale != 0) {
-        FitDecades(y, lo <= 0.0 ? 0.000001 : lo, hi <= 0.0 ? 1.0 : hi);
-    } else {
-        const auto amplitudes = AmplitudeDivisionList();
-        const double wanted = std::trunc(std::fabs(hi - lo) / y.divisions * 10000.0 + 0.5);
-        y.perDivision = amplitudes[ItemAtLeast(amplitudes, wanted)].data * 0.0001;
-        y.minimum = std::trunc(lo / y.perDivision) * y.perDivision;
-        y.maximum = y.minimum + y.divisions * y.perDivision;
-    }
-
-    const double first = n > 0 ? steps_.steps[0].value : 0.0,
-                 last = n > 0 ? steps_.steps[n - 1].value : 5000.0;
-    TrackAxis& z = s.zAxis;
-    z.divisions = Divisions(z.divisions);
-    const auto rotations = RotationDivisionList(s.rotationUnit);
-    z.perDivision =
-        rotations[ItemAtLeast(rotations, std::trunc(std::fabs(last - first) / z.divisions + 0.5))].data;
-    double minimum = std::trunc(first / z.perDivision) * z.perDivision;
-    if (s.rangeStart > s.rangeEnd) minimum += z.perDivision;
-    SetTimePosition(minimum);
-}
-
-void CTrack3DGraph::LayoutPanel() {
-    const Track3DGeometry g = Geometry();
-    const TrackGraphSettings& s = *GetSettings();
+void CTrack3DPanel::Layout() {
+    const Track3DGeometry g = graph_.Geometry();
+    const TrackGraphSettings& s = *graph_.GetSettings();
     for (int c = 0; c < kT3ControlCount; ++c)
         layout_.controls[c] = g.ControlRect(static_cast<Track3DControl>(c));
     const int cw = g.cx(), ch = g.cy();
@@ -188,7 +188,7 @@ void CTrack3DGraph::LayoutPanel() {
         y += ch;
     }
     y += ch;
-    const VariantTraits& traits = Traits();
+    const CTrack3DGraph::VariantTraits& traits = graph_.Traits();
     for (const auto& [from, to] : traits.overallCells) layout_.overallRow.push_back(cell(from, to, y));
     y += ch;
     layout_.traceRowCount = 0;
@@ -201,7 +201,7 @@ void CTrack3DGraph::LayoutPanel() {
     layout_.rotationBand = g.RotationCursorBand();
     layout_.orderBand = g.OrderCursorBand();
     RECT p;
-    GetPlotRect(&p);
+    graph_.GetPlotRect(&p);
     auto info = [&](int from, int to, int top) {
         return RECT{p.left + from * cw, top, p.left + to * cw, top + ch};
     };
@@ -218,22 +218,22 @@ void CTrack3DGraph::LayoutPanel() {
     layout_.title = g.TitleRect();
 }
 
-int CTrack3DGraph::OnMessage(const DisplayNotice& notice) {
+bool CTrack3DPanel::Relay(const DisplayNotice& notice) {
     bool mine = false;
-    const int slot = side_.RelayedSlot(notice, GetViewType(), 0, &mine);
-    if (slot < 0) return OnMouse(notice);
-    if (!mine) return 0;
+    const int slot = side_.RelayedSlot(notice, graph_.GetViewType(), 0, &mine);
+    if (slot < 0) return false;
+    if (!mine) return true;
     for (int c = 0; c < kT3ControlCount; ++c)
         if (kT3ControlSlot[c] == slot) {
-            RedrawMarkers();
-            OnPanel(c, static_cast<int>(notice.lParam));
-            RedrawNow();
+            graph_.RedrawMarkers();
+            OnControl(c, static_cast<int>(notice.lParam));
+            graph_.RedrawNow();
         }
-    return 0;
+    return true;
 }
 
-void CTrack3DGraph::OnPanel(int control, int delta) {
-    TrackGraphSettings& s = *GetSettings();
+void CTrack3DPanel::OnControl(int control, int delta) {
+    TrackGraphSettings& s = *graph_.GetSettings();
     CComboBox* combo = side_.Combo(kT3ControlSlot[control]);
     const int selected = combo ? combo->GetCurSel() : -1;
     const double data = combo && selected >= 0
@@ -245,19 +245,19 @@ void CTrack3DGraph::OnPanel(int control, int delta) {
     switch (control) {
         case kT3OrderSpin:
             if (!ShiftAxis(x, delta)) return;
-            LayoutOrderCursorFlags();
+            graph_.marks_.LayoutOrderFlags();
             break;
         case kT3XScaleType:
             if (selected < 0 || selected == x.scale) return;
             SetScaleDefaults(x, selected, 1000.0, 100.0, 1.0);
-            FillOrderStepCombo();
-            SelectPanel();
-            LayoutOrderCursorFlags();
+            FillOrderSteps();
+            Select();
+            graph_.marks_.LayoutOrderFlags();
             break;
         case kT3OrderStep:
             if (!(data > 0.0)) return;
             Track3DApplyStep(x, data, 1.0);
-            LayoutOrderCursorFlags();
+            graph_.marks_.LayoutOrderFlags();
             break;
         case kT3AmplitudeSpin:
             if (!ShiftAxis(y, delta)) return;
@@ -265,8 +265,8 @@ void CTrack3DGraph::OnPanel(int control, int delta) {
         case kT3ScaleType:
             if (selected < 0 || selected == y.scale) return;
             SetScaleDefaults(y, selected, 1.0, 0.1, 0.001);
-            FillAmplitudeStepCombo();
-            SelectPanel();
+            FillAmplitudeSteps();
+            Select();
             break;
         case kT3AmplitudeStep:
             if (!(data > 0.0)) return;
@@ -277,7 +277,7 @@ void CTrack3DGraph::OnPanel(int control, int delta) {
             const double d = raise ? z.perDivision : -z.perDivision;
             z.minimum += d;
             z.maximum += d;
-            LayoutRotationCursorFlags();
+            graph_.marks_.LayoutRotationFlags();
             break;
         }
         case kT3RotationStep:
@@ -288,7 +288,7 @@ void CTrack3DGraph::OnPanel(int control, int delta) {
                 const double span = z.divisions * data;
                 z.maximum = s.rangeStart <= s.rangeEnd ? z.minimum + span : z.minimum - span;
             }
-            LayoutRotationCursorFlags();
+            graph_.marks_.LayoutRotationFlags();
             break;
         default:
             break;

@@ -3,24 +3,20 @@
 #include "graph/tracking/track3d_graph.h"
 #include "graph/tracking/tracking_print_job.h"
 
-intptr_t CTrack3DGraph::HandleLongPaperNotice(const DisplayNotice& notice) {
+intptr_t CTrack3DNotices::AnswerLongPaper(const DisplayNotice& notice) {
     // A file switched in a batch run is analysed before it is printed, not printed stale.
-    if (analysisDone_ == 0) {
-        Recalculate();
-        UpdateAverage();
-        analysisDone_ = 1;
-    }
+    graph_.EnsureAnalysed();
     char name[64] = {};
     TrackingStripSource source;
-    source.family = Family();
-    source.settings = GetSettings();
-    source.lineStep = OrderResolution();
-    source.steps = &steps_;
-    source.viewName = GetName(name);
+    source.family = graph_.Family();
+    source.settings = graph_.GetSettings();
+    source.lineStep = graph_.OrderResolution();
+    source.steps = &graph_.steps_;
+    source.viewName = graph_.GetName(name);
     if (notice.code == kNoticeLongPaperPrint) {
         RunTrackingLongPaperPrint(source);
         return 0;
     }
-    PrintTrackingLongPaper(source, reinterpret_cast<const double*>(notice.wParam), GetError());
-    return reinterpret_cast<intptr_t>(GetError());
+    PrintTrackingLongPaper(source, reinterpret_cast<const double*>(notice.wParam), graph_.GetError());
+    return reinterpret_cast<intptr_t>(graph_.GetError());
 }

@@ -1,6 +1,5 @@
-// The tracking 3-D views' texts: axis labels along the strips and the amplitude column, the
-// cursor read-outs, the information block, the title, the printed analysis range and the demo
-// mark. Every text is padded to its width so that a new one covers the old in place.
+#include "graph/tracking/track3d_texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +12,7 @@
 #include "graph/core/number_format.h"
 #include "graph/core/strip_print_job.h"
 #include "graph/tracking/track3d_graph.h"
+#include "graph/tracking/track_range_caption.h"
 #include "manager/data_manager.h"
 #include "manager/state_flags.h"
 #include "platform/dc.h"
@@ -98,9 +98,9 @@ const CTrack3DGraph::VariantTraits& CTrack3DGraph::Traits() const {
     return kOrders;
 }
 
-void CTrack3DGraph::DrawFrontAxisLabels(CDC* dc) {
-    const Track3DGeometry g = Geometry();
-    const TrackGraphSettings& s = *GetSettings();
+void CTrack3DTexts::DrawFrontAxisLabels(CDC* dc) {
+    const Track3DGeometry g = graph_.Geometry();
+    const TrackGraphSettings& s = *graph_.GetSettings();
     const RECT r = g.FrontLabelRow();
     TextStyle style(dc, g.cy());
     ClearOnScreen(dc, r);
@@ -111,7 +111,7 @@ void CTrack3DGraph::DrawFrontAxisLabels(CDC* dc) {
         dc->TextOut(at - dc->GetTextExtent(t).cx / 2, r.top, t);
     };
     auto last = [&](const std::string& t) { dc->TextOut(r.right - dc->GetTextExtent(t).cx, r.top, t); };
-    auto text = [&](double v) { return AxisLabelText(v, a.perDivision, x, true); };
+    auto text = [&](double v) { return graph_.AxisLabelText(v, a.perDivision, x, true); };
     if (x && a.scale != 0) {
         if (!(a.minimum > 0.0) || !(a.perDivision > 0.0)) return;
         const int p = static_cast<int>(std::trunc((r.right - r.left) / a.perDivision));
@@ -134,13 +134,14 @@ void CTrack3DGraph::DrawFrontAxisLabels(CDC* dc) {
         last(text(v + step));
     }
     if (GetDcKind(dc) == DC_KIND_PRINTER)
-        dc->TextOut(r.right, r.top,
-                    std::string("[") + (x ? Traits().paperXUnit : RotationUnitText(s.rotationUnit)) + "]");
+        dc->TextOut(
+            r.right, r.top,
+            std::string("[") + (x ? graph_.Traits().paperXUnit : RotationUnitText(s.rotationUnit)) + "]");
 }
 
-void CTrack3DGraph::DrawAmplitudeLabels(CDC* dc) {
-    const Track3DGeometry g = Geometry();
-    const TrackAxis& y = GetSettings()->yAxis;
+void CTrack3DTexts::DrawAmplitudeLabels(CDC* dc) {
+    const Track3DGeometry g = graph_.Geometry();
+    const TrackAxis& y = graph_.GetSettings()->yAxis;
     const RECT b = g.AmplitudeLabelBox();
     TextStyle style(dc, g.cy());
     ClearOnScreen(dc, b);
@@ -178,9 +179,9 @@ void CTrack3DGraph::DrawAmplitudeLabels(CDC* dc) {
     at(FormatLabel("%.4f", y.minimum + n * step), 0, 2);
 }
 
-void CTrack3DGraph::DrawSideAxisLabels(CDC* dc) {
-    const Track3DGeometry g = Geometry();
-    const TrackGraphSettings& s = *GetSettings();
+void CTrack3DTexts::DrawSideAxisLabels(CDC* dc) {
+    const Track3DGeometry g = graph_.Geometry();
+    const TrackGraphSettings& s = *graph_.GetSettings();
     const RECT b = g.SideLabelBox();
     TextStyle style(dc, g.cy());
     ClearOnScreen(dc, b);
@@ -188,7 +189,7 @@ void CTrack3DGraph::DrawSideAxisLabels(CDC* dc) {
     const bool x = !g.Normal();
     const bool up = g.Up();
     auto at = [&](const std::string& t, int top) { dc->TextOut(b.right - dc->GetTextExtent(t).cx, top, t); };
-    auto text = [&](double v) { return AxisLabelText(v, a.perDivision, x, false); };
+    auto text = [&](double v) { return graph_.AxisLabelText(v, a.perDivision, x, false); };
     const int h = up ? -dc->GetTextExtent("0").cy : dc->GetTextExtent("0").cy;
     const int height = std::abs(b.bottom - b.top);
     auto line = [&](int offset) { return (up ? b.bottom + offset : b.bottom - offset) - h / 2; };
@@ -215,18 +216,20 @@ void CTrack3DGraph::DrawSideAxisLabels(CDC* dc) {
         at(text(a.maximum), b.top);
     }
     if (GetDcKind(dc) == DC_KIND_PRINTER)
-        at(std::string("[") + (x ? Traits().paperXUnit : RotationUnitText(s.rotationUnit)) + "]", b.bottom);
+        at(std::string("[") + (x ? graph_.Traits().paperXUnit : RotationUnitText(s.rotationUnit)) + "]",
+           b.bottom);
 }
 
-void CTrack3DGraph::DrawReadouts(CDC* dc) {
+void CTrack3DTexts::DrawReadouts(CDC* dc) {
+    const Track3DLayout& cells = graph_.panel_.Cells();
     CDataManager* data = GetGraphDataManager();
     if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0) return;
-    ChannelTexts texts;
-    if (!FindChannelTexts(&texts)) return;
-    const TrackGraphSettings& s = *GetSettings();
-    const Track3DGeometry g = Geometry();
-    const bool sync = TimeSync();
-    const int si = FindStepByRotation(s.zCursors[0].position);
+    CTrack3DGraph::ChannelTexts texts;
+    if (!graph_.FindChannelTexts(&texts)) return;
+    const TrackGraphSettings& s = *graph_.GetSettings();
+    const Track3DGeometry g = graph_.Geometry();
+    const bool sync = graph_.TimeSync();
+    const int si = graph_.FindStepByRotation(s.zCursors[0].position);
     if (sync && si < 0) return;
     TextStyle style(dc, g.cy());
     const std::string amplitudeUnit = s.amplitudeType == 4 ? std::string("dB") : texts.unit;
@@ -234,44 +237,45 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
     int row = 0;
     for (int c = 0; c < 2; ++c) {
         const TrackLineStyle& cursor = s.zCursors[c];
-        if (cursor.hidden != 0 || 2 * row + 1 >= static_cast<int>(layout_.markerRows.size())) continue;
-        Legend(dc, layout_.markerRows[2 * row], cursor, g.cy());
-        DrawIn(dc, Fit(FormatLabel("%g", cursor.position) + rotationUnit, 21),
-               layout_.markerRows[2 * row + 1]);
+        if (cursor.hidden != 0 || 2 * row + 1 >= static_cast<int>(cells.markerRows.size())) continue;
+        Legend(dc, cells.markerRows[2 * row], cursor, g.cy());
+        DrawIn(dc, Fit(FormatLabel("%g", cursor.position) + rotationUnit, 21), cells.markerRows[2 * row + 1]);
         ++row;
     }
-    if (s.zCursors[0].hidden == 0 && s.zCursors[1].hidden == 0 && layout_.deltaRow.size() >= 2) {
-        DrawIn(dc, "⊿Z", layout_.deltaRow[0]);
+    if (s.zCursors[0].hidden == 0 && s.zCursors[1].hidden == 0 && cells.deltaRow.size() >= 2) {
+        DrawIn(dc, "⊿Z", cells.deltaRow[0]);
         DrawIn(
             dc,
             Fit(FormatLabel("%g", std::fabs(s.zCursors[1].position - s.zCursors[0].position)) + rotationUnit,
                 21),
-            layout_.deltaRow[1]);
+            cells.deltaRow[1]);
     }
-    if (layout_.overallRow.size() >= 3) {
-        DrawIn(dc, "OA", layout_.overallRow[0]);
+    if (cells.overallRow.size() >= 3) {
+        DrawIn(dc, "OA", cells.overallRow[0]);
         const std::string value =
-            sync ? FormatDecimals("%8.*f", texts.decimals, steps_.steps[si].overall)
-                 : FormatDecimals(Traits().averagedOverall, texts.decimals, shownOverall_);
-        DrawIn(dc, Fit(value, 8), layout_.overallRow[1]);
-        DrawIn(dc, Fit(texts.unit, 5), layout_.overallRow[2]);
+            sync ? FormatDecimals("%8.*f", texts.decimals, graph_.steps_.steps[si].overall)
+                 : FormatDecimals(graph_.Traits().averagedOverall, texts.decimals,
+                                  graph_.average_.ShownOverall());
+        DrawIn(dc, Fit(value, 8), cells.overallRow[1]);
+        DrawIn(dc, Fit(texts.unit, 5), cells.overallRow[2]);
     }
     if (IsGraphMonitoring()) return;
-    const int rows = std::min(layout_.traceRowCount, 8);
+    const int rows = std::min(cells.traceRowCount, 8);
     for (int t = 0; t < rows; ++t) {
         const TrackLineStyle& c = s.orderCursors[t];
-        if (c.hidden == 1 || 5 * t + 4 >= static_cast<int>(layout_.traceRows.size())) continue;
-        const RECT* r = &layout_.traceRows[5 * t];
+        if (c.hidden == 1 || 5 * t + 4 >= static_cast<int>(cells.traceRows.size())) continue;
+        const RECT* r = &cells.traceRows[5 * t];
         Legend(dc, r[0], c, g.cy());
         DrawIn(dc, Fit(FormatLabel("%8.3f", c.position), 8), r[1], DT_RIGHT);
-        DrawIn(dc, Traits().xUnit, r[2]);
-        std::string value = Traits().noValue;
+        DrawIn(dc, graph_.Traits().xUnit, r[2]);
+        std::string value = graph_.Traits().noValue;
         // The shown spectrum is read only within its own lines.
-        const int lines = sync ? steps_.steps[si].lineCount : static_cast<int>(shown_.size());
-        if (c.position < lines * OrderResolution()) {
-            const int k = OrderToLineIndex(c.position, sync ? si : -1);
+        const int lines =
+            sync ? graph_.steps_.steps[si].lineCount : static_cast<int>(graph_.average_.Shown().size());
+        if (c.position < lines * graph_.OrderResolution()) {
+            const int k = graph_.OrderToLineIndex(c.position, sync ? si : -1);
             if (k >= 0 && k < lines) {
-                const double v = sync ? steps_.steps[si].spectrum[k] : shown_[k];
+                const double v = sync ? graph_.steps_.steps[si].spectrum[k] : graph_.average_.Shown()[k];
                 value = FormatDecimals("%8.*f", texts.decimals, v);
             }
         }
@@ -280,29 +284,30 @@ void CTrack3DGraph::DrawReadouts(CDC* dc) {
     }
 }
 
-void CTrack3DGraph::DrawInfoBlock(CDC* dc) {
-    const Track3DGeometry g = Geometry();
+void CTrack3DTexts::DrawInfoBlock(CDC* dc) {
+    const Track3DLayout& cells = graph_.panel_.Cells();
+    const Track3DGeometry g = graph_.Geometry();
     TextStyle style(dc, g.cy());
-    for (const RECT& r : layout_.infoRects) ClearOnScreen(dc, r);
-    ChannelTexts texts;
-    if (!FindChannelTexts(&texts)) return;
-    const TrackGraphSettings& s = *GetSettings();
+    for (const RECT& r : cells.infoRects) ClearOnScreen(dc, r);
+    CTrack3DGraph::ChannelTexts texts;
+    if (!graph_.FindChannelTexts(&texts)) return;
+    const TrackGraphSettings& s = *graph_.GetSettings();
     std::string analysis = texts.analysis;
     if (!IsGraphMonitoring() && texts.ac) {
         TruncateDbcs(analysis, 13);
         analysis += "(AC";
     }
     const char* averaging[] = {"Avg.PH", "Avg.SUM", "Avg.EXP"};
-    const bool sync = TimeSync();
-    std::vector<InfoItem> items = {
+    const bool sync = graph_.TimeSync();
+    std::vector<CTrack3DGraph::InfoItem> items = {
         {"ANA:", 4}, {analysis, 16}, {"REV:", 4}, {texts.rotation, 16}, {texts.unit, 8}};
-    for (InfoItem& item : AnalysisInfo(texts)) items.push_back(std::move(item));
+    for (CTrack3DGraph::InfoItem& item : graph_.AnalysisInfo(texts)) items.push_back(std::move(item));
     items.push_back({Track3DAmplitudeName(s.amplitudeType, s.weighting), 8});
     const int mode = s.averaging.type;
     items.push_back({sync ? "Avg.OFF" : mode >= 0 && mode <= 2 ? averaging[mode] : "Avg.OFF", 8});
-    items.push_back({sync ? std::string() : FormatText("n%d", averagedStepCount_), 8});
-    for (std::size_t i = 0; i < items.size() && i < layout_.infoRects.size(); ++i)
-        DrawIn(dc, Fit(items[i].text, items[i].width), layout_.infoRects[i]);
+    items.push_back({sync ? std::string() : FormatText("n%d", graph_.average_.StepCount()), 8});
+    for (std::size_t i = 0; i < items.size() && i < cells.infoRects.size(); ++i)
+        DrawIn(dc, Fit(items[i].text, items[i].width), cells.infoRects[i]);
 }
 
 std::vector<CTrack3DGraph::InfoItem> CTrack3DGraph::AnalysisInfo(const ChannelTexts& texts) {
@@ -314,31 +319,20 @@ std::vector<CTrack3DGraph::InfoItem> CTrack3DGraph::AnalysisInfo(const ChannelTe
     return items;
 }
 
-void CTrack3DGraph::DrawTitle(CDC* dc) {
-    TextStyle style(dc, charSize_.cy);
-    DrawIn(dc, Fit(TitleText(), 20), layout_.title);
+void CTrack3DTexts::DrawTitle(CDC* dc) {
+    TextStyle style(dc, graph_.charSize_.cy);
+    DrawIn(dc, Fit(graph_.TitleText(), 20), graph_.panel_.Cells().title);
 }
 
-void CTrack3DGraph::DrawRangeLines(CDC* dc) {
-    if (layout_.infoRects.empty()) return;
-    const TrackGraphSettings& s = *GetSettings();
-    const int cy = charSize_.cy;
-    TextStyle style(dc, cy);
-    const RECT last = layout_.infoRects.back();
-    const char* unit = RotationUnitText(s.rotationUnit);
-    auto cut = [](double v) {
-        std::string t = FormatLabel("%g", v);
-        TruncateDbcs(t, 6);
-        return t;
-    };
-    const int x = last.left, y = last.bottom + cy / 2;
-    dc->TextOut(x, y, "Rng:" + cut(s.rangeStart) + unit);
-    dc->TextOut(x, y + cy, " ～ " + cut(s.rangeEnd) + unit);
-    dc->TextOut(x, y + 2 * cy, " ⊿ " + cut(s.rangeStep) + unit);
+void CTrack3DTexts::DrawRangeCaption(CDC* dc) {
+    const Track3DLayout& cells = graph_.panel_.Cells();
+    if (cells.infoRects.empty()) return;
+    TextStyle style(dc, graph_.charSize_.cy);
+    DrawTrackRangeCaption(dc, cells.infoRects.back(), graph_.charSize_.cy, *graph_.GetSettings());
 }
 
-void CTrack3DGraph::DrawDemoMark(CDC* dc) {
-    const Track3DGeometry g = Geometry();
+void CTrack3DTexts::DrawDemoMark(CDC* dc) {
+    const Track3DGeometry g = graph_.Geometry();
     RECT r = g.Far();
     r.top += 1;
     r.bottom += 1;
@@ -353,4 +347,10 @@ void CTrack3DGraph::DrawDemoMark(CDC* dc) {
         dc->SetTextColor(RGB(192, 192, 192));
     }
     dc->DrawText("DEMO", &r, DT_RIGHT | DT_SINGLELINE);
+}
+
+void CTrack3DTexts::DrawAxisLabels(CDC* dc) {
+    DrawFrontAxisLabels(dc);
+    DrawAmplitudeLabels(dc);
+    DrawSideAxisLabels(dc);
 }

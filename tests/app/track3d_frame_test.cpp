@@ -248,7 +248,7 @@ TEST_F(Track3DFrameTest, AClickedFrameCursorTakesTheArrowKeysAndACtrlClickKeepsT
     const POINT onFrame{(strip.left + strip.right) / 2, geometry.RotationToPixel(steps.steps[2].value)};
     Deliver(WM_LBUTTONDOWN, onFrame, MK_LBUTTON);
     Deliver(WM_LBUTTONUP, onFrame);
-    EXPECT_EQ(g->SelectedMarker(), 0);
+    EXPECT_EQ(g->Input().SelectedMarker(), 0);
     Deliver(WM_KEYDOWN, POINT{}, VK_UP);
     EXPECT_EQ(+s->zCursors[0].position, steps.steps[3].value);
     Deliver(WM_KEYDOWN, POINT{}, VK_DOWN);

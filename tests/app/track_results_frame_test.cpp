@@ -161,7 +161,7 @@ TEST_F(TrackResultsFrame, AFiveStepAverageTakesFiveStepsWhereverItsStartLiesAndW
             ASSERT_EQ(dialogs.asked().size(), 1u);
             EXPECT_EQ(+s->rangeSelStart, steps[first]);
             EXPECT_EQ(+s->rangeSelEnd, steps[last]);
-            EXPECT_EQ(view->AveragedStepCount(), last - first + 1);
+            EXPECT_EQ(view->Average().StepCount(), last - first + 1);
             Command(kCmdAveragingEnd);
         }
     }

@@ -13,6 +13,7 @@
 #include "graph/core/side_controls.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/messages.h"
+#include "platform/recording_dc.h"
 #include "tests/graph/core/fake_host.h"
 
 namespace {
@@ -361,6 +362,30 @@ TEST(SideControls, IdsAndRelaysByPanePosition) {
     EXPECT_EQ(side.RelayedSlot(notice, 3, 2, &mine), -1);
     EXPECT_EQ(side.Combo(1), nullptr);  // nothing made without a host
     EXPECT_EQ(side.Spin(7), nullptr);
+}
+
+// The playback marker's triangle takes the fill its pane asks for: the closed outline (four
+// points) by default, the three corners alone with kCorners; either way it is outlined and a
+// second drawing removes it.
+TEST(CursorSet, PlaybackMarkerFillsAsAskedAndDrawnTwiceIsGone) {
+    const POINT mark[3] = {{100, 2}, {93, 14}, {107, 14}};
+    for (const auto& [fill, points] :
+         {std::pair{CursorMarkFill::kClosed, 4u}, std::pair{CursorMarkFill::kCorners, 3u}}) {
+        CRecordingDC rec;
+        DrawPlaybackMarker(&rec, {100, 16}, {100, 40}, mark, true, fill);
+        std::vector<std::size_t> polygons, polylines;
+        for (const auto& call : rec.calls()) {
+            if (call.op == "Polygon") polygons.push_back(call.points.size());
+            if (call.op == "Polyline" && call.points.size() == 4) polylines.push_back(call.points.size());
+        }
+        EXPECT_EQ(polygons, std::vector<std::size_t>{points});
+        EXPECT_EQ(polylines.size(), 1u);
+        CImageDC image(200, 40), before(200, 40);
+        DrawPlaybackMarker(image.GetDC(), {100, 16}, {100, 40}, mark, true, fill);
+        EXPECT_GT(image.CountDifferentPixels(before, 0), 0);
+        DrawPlaybackMarker(image.GetDC(), {100, 16}, {100, 40}, mark, true, fill);
+        EXPECT_EQ(image.CountDifferentPixels(before, 0), 0);
+    }
 }
 
 }  // namespace

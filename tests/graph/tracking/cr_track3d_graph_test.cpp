@@ -240,17 +240,17 @@ TEST_F(CrTrack3DTest, TheRangeAverageInDbAWeightsEachStepsPowerBeforeCombining) 
     // Five steps from the one whose interval holds 2050 rpm (measured a little above 2000).
     s.rangeSelStart = 2050.0;
     Average(0, 1, 5);
-    ASSERT_EQ(view.AveragedStepCount(), 5);
+    ASSERT_EQ(view.Average().StepCount(), 5);
     const int first = StepNear(2000.0);
     std::vector<double> mean(51, 0.0);
     for (int k = first; k < first + 5; ++k) {
         const std::vector<double> row = WeightedRow(k, 1);
         for (int j = 0; j < 51; ++j) mean[j] += row[j] / 5.0;
     }
-    const std::vector<float>& shown = view.ShownSpectrum();
+    const std::vector<float>& shown = view.Average().Shown();
     ASSERT_EQ(shown.size(), 51u);
     for (int j = 0; j < 51; ++j) EXPECT_NEAR(shown[j], 10.0 * std::log10(mean[j]), 1e-3) << j;
-    EXPECT_NEAR(view.ShownOverall(), CalcOverallLevel(shown.data(), 51, 1.0, 1), 1e-4);
+    EXPECT_NEAR(view.Average().ShownOverall(), CalcOverallLevel(shown.data(), 51, 1.0, 1), 1e-4);
 
     // The texts: eleven information items, the averaged overall as a plain level.
     CRecordingDC dc;
@@ -267,7 +267,7 @@ TEST_F(CrTrack3DTest, TheRangeAverageInDbAWeightsEachStepsPowerBeforeCombining) 
     const std::vector<std::string> oa = TextsIn(dc, view.Layout().overallRow[1]);
     ASSERT_EQ(oa.size(), 1u);
     EXPECT_EQ(oa[0].find('('), std::string::npos) << oa[0];
-    EXPECT_NEAR(std::atof(oa[0].c_str()), view.ShownOverall(), 0.01);
+    EXPECT_NEAR(std::atof(oa[0].c_str()), view.Average().ShownOverall(), 0.01);
 }
 
 TEST_F(CrTrack3DTest, FilesCombinedOverRecordingsTakeTheWindowIntoTheOverall) {
@@ -280,10 +280,10 @@ TEST_F(CrTrack3DTest, FilesCombinedOverRecordingsTakeTheWindowIntoTheOverall) {
     ASSERT_EQ(WriteAnalysisResultFile(dir.File("Analysis/B_Analysis.CSV"), b.data(), n), 0);
     view.GetSettings()->amplitudeType = 0;  // PWR: the shown overall is the combined power
     Average(1, 1, 0);
-    ASSERT_EQ(view.AveragedStepCount(), 2);
+    ASSERT_EQ(view.Average().StepCount(), 2);
     const std::vector<float> combined(static_cast<std::size_t>(n), 2.0f);
     // Hanning: 2/3 of the sum a constant-bandwidth view takes of the same values.
-    EXPECT_NEAR(view.ShownOverall(), OverallPower(0, n, combined.data()) * 2.0 / 3.0, 1e-3);
+    EXPECT_NEAR(view.Average().ShownOverall(), OverallPower(0, n, combined.data()) * 2.0 / 3.0, 1e-3);
 }
 
 TEST_F(CrTrack3DTest, CsvFilesNameTheRecordsChannelsAndRefuseAMissingRecord) {

@@ -82,7 +82,7 @@ TEST_F(FreqInput, AFrequencyCursorSnapsToLinesByDragAndByKeys) {
     const Track3DGeometry g = view.Geometry();
     const int y = (g.Front().top + g.Front().bottom) / 2;
     Press({g.OrderToPixel(100.0), y});
-    ASSERT_EQ(view.SelectedTrace(), 0);
+    ASSERT_EQ(view.Input().SelectedTrace(), 0);
     // Dragged to about 158 Hz: the line below it, 156 Hz (order 3 at 3120 rpm).
     MoveTo({g.OrderToPixel(158.5), y});
     Release({g.OrderToPixel(158.5), y});
@@ -114,22 +114,24 @@ TEST_F(FreqInput, CursorsAtTheEndsShowFlagsAndHiddenOnesAreNeverHit) {
     s.zCursors[1].position = 200.0;
     s.zAxis = TrackAxis{0, 1000.0, 6000.0, 500.0, 10, 0, {}};
     Draw();
-    ASSERT_EQ(view.OrderFlags(true).size(), 1u);
-    EXPECT_EQ(view.OrderFlags(true)[0].cursor, 0);
-    EXPECT_EQ(view.OrderFlags(true)[0].atEnd, 1);
-    ASSERT_EQ(view.OrderFlags(false).size(), 1u);
-    EXPECT_EQ(view.OrderFlags(false)[0].atEnd, 0);
+    ASSERT_EQ(view.Marks().OrderFlags(true).size(), 1u);
+    EXPECT_EQ(view.Marks().OrderFlags(true)[0].cursor, 0);
+    EXPECT_EQ(view.Marks().OrderFlags(true)[0].atEnd, 1);
+    ASSERT_EQ(view.Marks().OrderFlags(false).size(), 1u);
+    EXPECT_EQ(view.Marks().OrderFlags(false)[0].atEnd, 0);
     // Both Z cursors below the axis stack upwards, Frame nearest the end.
-    ASSERT_EQ(view.RotationFlags(false).size(), 2u);
-    EXPECT_EQ(view.RotationFlags(false)[0].cursor, 0);
-    EXPECT_LT(view.RotationFlags(false)[1].rect.bottom, view.RotationFlags(false)[0].rect.bottom + 1);
+    ASSERT_EQ(view.Marks().RotationFlags(false).size(), 2u);
+    EXPECT_EQ(view.Marks().RotationFlags(false)[0].cursor, 0);
+    EXPECT_LT(view.Marks().RotationFlags(false)[1].rect.bottom,
+              view.Marks().RotationFlags(false)[0].rect.bottom + 1);
     const Track3DGeometry g = view.Geometry();
     const int y = (g.Front().top + g.Front().bottom) / 2;
-    EXPECT_EQ(view.HitTestOrderCursors({g.OrderToPixel(100.0), y}), -1);
+    EXPECT_EQ(view.Input().HitTestOrderCursors({g.OrderToPixel(100.0), y}), -1);
     // A hidden Z cursor is still found.
     s.zCursors[0].hidden = 1;
     s.zCursors[0].position = 3000.0;
-    EXPECT_EQ(view.HitTestRotationCursors({(g.Side().left + g.Side().right) / 2, g.RotationToPixel(3000.0)}),
+    EXPECT_EQ(view.Input().HitTestRotationCursors(
+                  {(g.Side().left + g.Side().right) / 2, g.RotationToPixel(3000.0)}),
               0);
 }
 
@@ -148,7 +150,7 @@ TEST_F(FreqInput, MarksDrawnTwiceOnALogarithmicAxisLeaveTheImageAsItWas) {
     s.zCursors[1].position = list.steps[8].value;
     CImageDC plain(1000, 700), once(1000, 700), twice(1000, 700);
     for (CImageDC* image : {&plain, &once, &twice}) view.Draw(image->GetDC(), 0);
-    ASSERT_EQ(view.OrderFlags(true).size(), 1u);
+    ASSERT_EQ(view.Marks().OrderFlags(true).size(), 1u);
     view.DrawMarkers(once.GetDC(), 0);
     view.DrawMarkers(twice.GetDC(), 0);
     view.DrawMarkers(twice.GetDC(), 0);
@@ -178,7 +180,7 @@ TEST_F(FreqInput, TheRotationKeysStopAtTheFirstAndLastStep) {
     const POINT handle{(band.left + band.right) / 2, g.RotationToPixel(list.steps[0].value)};
     Press(handle);
     Release(handle);
-    ASSERT_EQ(view.SelectedMarker(), 0);
+    ASSERT_EQ(view.Input().SelectedMarker(), 0);
     struct Case {
         double from;
         UINT key;
@@ -248,8 +250,8 @@ TEST_F(FreqInput, FiveAveragedStepsInDbAAreTheWeightedCombinedPowers) {
     averaging.type = 1;
     averaging.count = 5;
     view.HandleNotice(Notice(kNoticeAveragingApply, reinterpret_cast<WPARAM>(&averaging)));
-    ASSERT_EQ(view.AveragedStepCount(), 5);
-    ASSERT_EQ(view.ShownSpectrum().size(), 401u);
+    ASSERT_EQ(view.Average().StepCount(), 5);
+    ASSERT_EQ(view.Average().Shown().size(), 401u);
     double ref = 0.0;
     ASSERT_TRUE(GetTrackDbReference(f.dm, s, TrackFamily::kFrequency, 0, &ref));
     for (int line : {4, 25, 100, 300}) {
@@ -257,13 +259,13 @@ TEST_F(FreqInput, FiveAveragedStepsInDbAAreTheWeightedCombinedPowers) {
         for (int k = first; k < first + 5; ++k)
             sum += r.spectra[static_cast<std::size_t>(list.resultSteps[k]) * r.lineCount + line];
         const double want = TrackAmplitude(sum / 5.0, 4, ref) + TrackWeighting(1, line * 4.0);
-        EXPECT_NEAR(view.ShownSpectrum()[line], want, 1e-3) << line;
+        EXPECT_NEAR(view.Average().Shown()[line], want, 1e-3) << line;
     }
     // A count of 5 from the last-but-two step ends at the last.
     s.rangeSelStart = list.steps[18].value;
     view.HandleNotice(Notice(kNoticeAveragingApply, reinterpret_cast<WPARAM>(&averaging)));
     EXPECT_FLOAT_EQ(+s.rangeSelEnd, list.steps[20].value);
-    EXPECT_EQ(view.AveragedStepCount(), 3);
+    EXPECT_EQ(view.Average().StepCount(), 3);
 }
 
 TEST_F(FreqInput, ThePickupListHoldsOrderOneOfEightStepsInHzEachFrequencyOnce) {
@@ -358,9 +360,9 @@ TEST_F(FreqInput, BatchFilesHoldTheFrameStepsPowersAndCombineOverRecordings) {
         combine.source = 1;
         combine.type = c.type;
         view.HandleNotice(Notice(kNoticeAveragingApply, reinterpret_cast<WPARAM>(&combine)));
-        EXPECT_EQ(view.AveragedStepCount(), 3) << c.type;
-        ASSERT_EQ(view.ShownSpectrum().size(), 401u);
-        EXPECT_NEAR(view.ShownSpectrum()[13], values[13] * c.factor, 1e-4 * c.factor) << c.type;
+        EXPECT_EQ(view.Average().StepCount(), 3) << c.type;
+        ASSERT_EQ(view.Average().Shown().size(), 401u);
+        EXPECT_NEAR(view.Average().Shown()[13], values[13] * c.factor, 1e-4 * c.factor) << c.type;
     }
     // A Frame cursor beyond every step has no result: the file is not written.
     view.HandleNotice(Notice(kNoticeAveragingEnd));

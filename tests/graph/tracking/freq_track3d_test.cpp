@@ -143,7 +143,7 @@ TEST(FreqTrack3DView, TheLogarithmicDepthIsMeasuredFromTheNearFace) {
 TEST(FreqTrack3DView, TheLayoutPlacesEightControlsAndTheFrequencyCells) {
     FreqView view(nullptr, RECT{0, 0, 1000, 864});
     TrackGraphSettings& s = *view.GetSettings();
-    view.LayoutPanel();
+    view.Panel().Layout();
     const Track3DLayout& l = view.Layout();
     EXPECT_EQ(l.traceRowCount, 7);  // Frame, Range, ⊿Z, a blank row and OA come first
     const Track3DGeometry g = view.Geometry();
@@ -166,7 +166,7 @@ TEST(FreqTrack3DView, TheLayoutPlacesEightControlsAndTheFrequencyCells) {
     EXPECT_EQ(step.right - step.left, 80);
     // Depth: the X spin moves to the pane's left edge, the rotation spin under the range bar.
     s.swapXZOff = 0;
-    view.LayoutPanel();
+    view.Panel().Layout();
     const Track3DGeometry h = view.Geometry();
     const RECT box = h.SideLabelBox();
     EXPECT_EQ(l.controls[kT3OrderSpin].left, 4);
@@ -384,7 +384,7 @@ TEST_F(PanelFixture, DbDisablesTheAmplitudeScaleListAndShowsItLinear) {
 TEST(FreqTrack3DView, AutoScaleOfAnEmptyViewAndOfALogarithmicAxis) {
     FreqView view;
     TrackGraphSettings& s = *view.GetSettings();
-    view.AutoScale();
+    view.Scales().AutoScale();
     EXPECT_DOUBLE_EQ(+s.xAxis.minimum, 0.0);
     EXPECT_DOUBLE_EQ(+s.xAxis.maximum, 10.0);
     EXPECT_DOUBLE_EQ(+s.yAxis.minimum, 0.0);
@@ -399,7 +399,7 @@ TEST(FreqTrack3DView, AutoScaleOfAnEmptyViewAndOfALogarithmicAxis) {
     list.steps = {TrackStep{1000.0f, 0.0, 0.5f, 401, list.values.data()}};
     list.resultSteps = {0};
     view.SetStepList(std::move(list), 4.0);
-    view.AutoScale();
+    view.Scales().AutoScale();
     EXPECT_DOUBLE_EQ(+s.xAxis.perDivision, 6.0);
     EXPECT_DOUBLE_EQ(+s.xAxis.maximum, 10000.0);
     EXPECT_NEAR(+s.xAxis.minimum, 0.01, 1e-12);

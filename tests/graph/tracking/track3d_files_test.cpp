@@ -241,9 +241,9 @@ TEST_F(Track3DFilesTest, BatchFilesOfThreeRecordingsCombineByPeakMeanAndExponent
         averaging.type = k.mode;
         view.HandleNotice(
             DisplayNotice{nullptr, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&averaging), 0});
-        EXPECT_EQ(view.AveragedStepCount(), 3) << k.mode;
-        ASSERT_EQ(static_cast<int>(view.ShownSpectrum().size()), n) << k.mode;
-        EXPECT_NEAR(view.ShownSpectrum()[1], k.want, 1e-5) << k.mode;
+        EXPECT_EQ(view.Average().StepCount(), 3) << k.mode;
+        ASSERT_EQ(static_cast<int>(view.Average().Shown().size()), n) << k.mode;
+        EXPECT_NEAR(view.Average().Shown()[1], k.want, 1e-5) << k.mode;
     }
 }
 

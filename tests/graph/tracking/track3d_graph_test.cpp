@@ -134,7 +134,7 @@ TEST_F(Track3DGraphTest, TheWaterfallDrawsEveryStepBackToFrontWithItsRidgesAtThe
 TEST_F(Track3DGraphTest, TheSectionHasAtMostFourPointsAColumnAndTheReadoutsTheAmplitudes) {
     TrackGraphSettings& s = *view.GetSettings();
     s.zCursors[0].position = 3000.0;
-    view.LayoutPanel();
+    view.Panel().Layout();
     CRecordingDC dc;
     view.Draw(&dc, 0);
     const Track3DGeometry g = view.Geometry();
@@ -257,7 +257,7 @@ TEST_F(Track3DGraphTest, HitTestsFindBandsHandlesFlagsAndRangeBarParts) {
     s.zRangeBarOff = 0;
     s.rangeSelStart = 2000.0;
     s.rangeSelEnd = 4000.0;
-    view.LayoutPanel();
+    view.Panel().Layout();
     CRecordingDC dc;
     view.Draw(&dc, 0);  // lays the flags out
     const Track3DGeometry g = view.Geometry();
@@ -277,15 +277,15 @@ TEST_F(Track3DGraphTest, HitTestsFindBandsHandlesFlagsAndRangeBarParts) {
         {{(bar.left + bar.right) / 2, g.RotationToPixel(4000.0)}, -1, -1, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(view.HitTestRotationCursors(c.p), c.rotation) << c.p.x << "," << c.p.y;
-        EXPECT_EQ(view.HitTestOrderCursors(c.p), c.order) << c.p.x << "," << c.p.y;
-        EXPECT_EQ(view.HitTestRangeBar(c.p), c.bar) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(view.Input().HitTestRotationCursors(c.p), c.rotation) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(view.Input().HitTestOrderCursors(c.p), c.order) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(view.Input().HitTestRangeBar(c.p), c.bar) << c.p.x << "," << c.p.y;
     }
-    ASSERT_EQ(view.RotationFlags(true).size(), 1u);
-    const RECT flag = view.RotationFlags(true)[0].rect;
-    EXPECT_EQ(
-        view.HitTestFlags(view.RotationFlags(false), view.RotationFlags(true), POINT{flag.left, flag.top}),
-        1);
+    ASSERT_EQ(view.Marks().RotationFlags(true).size(), 1u);
+    const RECT flag = view.Marks().RotationFlags(true)[0].rect;
+    EXPECT_EQ(view.Input().HitTestFlags(view.Marks().RotationFlags(false), view.Marks().RotationFlags(true),
+                                        POINT{flag.left, flag.top}),
+              1);
 }
 
 TEST_F(Track3DGraphTest, KeysStepTheCursorsAndStayAtTheEnds) {
@@ -293,7 +293,7 @@ TEST_F(Track3DGraphTest, KeysStepTheCursorsAndStayAtTheEnds) {
     const TrackStepList& list = view.Steps();
     const int n = list.Count();
     s.zCursors[0].position = list.steps[0].value;
-    view.LayoutPanel();
+    view.Panel().Layout();
     CRecordingDC dc;
     view.Draw(&dc, 0);
     const Track3DGeometry g = view.Geometry();
@@ -304,7 +304,7 @@ TEST_F(Track3DGraphTest, KeysStepTheCursorsAndStayAtTheEnds) {
         DisplayNotice{nullptr, kNoticeLeftDown, 1, static_cast<LPARAM>(MAKELPARAM(handle.x, handle.y))});
     view.OnMessage(
         DisplayNotice{nullptr, kNoticeLeftUp, 0, static_cast<LPARAM>(MAKELPARAM(handle.x, handle.y))});
-    ASSERT_EQ(view.SelectedMarker(), 0);
+    ASSERT_EQ(view.Input().SelectedMarker(), 0);
     view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_DOWN, 0});
     EXPECT_EQ(+s.zCursors[0].position, list.steps[0].value);
     view.HandleNotice(DisplayNotice{nullptr, kKeyDown, VK_UP, 0});
@@ -354,17 +354,17 @@ TEST_F(Track3DGraphTest, ZoomKeepsOneRecordPerAxisAndTheStepsFollowTheLists) {
 TEST_F(Track3DGraphTest, AutoscaleKeepsSixDecadesAndPutsAFallingRunOneStepHigher) {
     TrackGraphSettings& s = *view.GetSettings();
     s.yAxis.scale = 1;
-    view.AutoScale();
+    view.Scales().AutoScale();
     EXPECT_LE(+s.yAxis.perDivision, 6.0);
     EXPECT_NEAR(std::log10(s.yAxis.maximum) - std::log10(s.yAxis.minimum), s.yAxis.perDivision, 1e-9);
     s.yAxis.scale = 0;
     const double first = view.Steps().steps[0].value;
-    view.AutoScale();
+    view.Scales().AutoScale();
     const double step = s.zAxis.perDivision, rising = s.zAxis.minimum;
     EXPECT_DOUBLE_EQ(rising, std::trunc(first / step) * step);
     s.rangeStart = 6000.0;
     s.rangeEnd = 600.0;
-    view.AutoScale();
+    view.Scales().AutoScale();
     EXPECT_DOUBLE_EQ(+s.zAxis.minimum, rising + step);
     EXPECT_DOUBLE_EQ(+s.zAxis.maximum, s.zAxis.minimum - 10 * step);
 }
@@ -411,18 +411,18 @@ TEST_F(Track3DGraphTest, AveragingFiveStepsCombinesTheirPowersByPeakMeanAndExpon
         averaging.count = 0;
         view.HandleNotice(
             DisplayNotice{nullptr, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&averaging), 0});
-        EXPECT_EQ(view.AveragedStepCount(), 5) << c.mode;
-        ASSERT_GT(view.ShownSpectrum().size(), 1u);
-        EXPECT_NEAR(view.ShownSpectrum()[1], c.want, 1e-6 * c.want) << c.mode;
+        EXPECT_EQ(view.Average().StepCount(), 5) << c.mode;
+        ASSERT_GT(view.Average().Shown().size(), 1u);
+        EXPECT_NEAR(view.Average().Shown()[1], c.want, 1e-6 * c.want) << c.mode;
     }
     // A mode outside the three gives zeros; switching averaging off shows the steps again.
     TrackAveraging other = s.averaging;
     other.type = 7;
     view.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingApply, reinterpret_cast<WPARAM>(&other), 0});
-    EXPECT_FLOAT_EQ(view.ShownSpectrum()[1], 0.0f);
+    EXPECT_FLOAT_EQ(view.Average().Shown()[1], 0.0f);
     view.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingEnd, 0, 0});
     EXPECT_TRUE(view.TimeSync());
-    EXPECT_TRUE(view.ShownSpectrum().empty());
+    EXPECT_TRUE(view.Average().Shown().empty());
     view.HandleNotice(DisplayNotice{nullptr, kNoticeAveragingApply, 0, 0});  // no record: nothing
     EXPECT_TRUE(view.TimeSync());
 }

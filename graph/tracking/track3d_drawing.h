@@ -1,0 +1,51 @@
+// The tracking 3-D views' plot pictures: the strip frames and grids, the box and its grid, the
+// hidden-line waterfall, the section spectrum and the order traces in the strips. It owns the
+// point buffers the pictures reuse from one redraw to the next. Owned by a CTrack3DGraph.
+// User-interface thread.
+#pragma once
+
+#include <vector>
+
+#include "platform/win_types.h"
+
+class CDC;
+class CTrack3DGraph;
+class Track3DGeometry;
+
+class CTrack3DDrawing {
+public:
+    explicit CTrack3DDrawing(CTrack3DGraph& graph) : graph_(graph) {}
+
+    // The section's buffer sized to the front strip when the plot changed; the waterfall's to
+    // one step of `rowLength` lines.
+    void SizeSectionBuffer(const RECT& plot, const Track3DGeometry& g);
+    void SizeStepBuffer(int rowLength);
+
+    // A strip's frame with its grid when the grid is shown.
+    void DrawSideStrip(CDC* dc);
+    void DrawFrontStrip(CDC* dc);
+    void DrawBoxOutline(CDC* dc);
+    void DrawBoxGrid(CDC* dc);
+    // The box's waterfall alone (the benchmarks time it).
+    void DrawWaterfall(CDC* dc);
+    // The "Frame" step's spectrum (the averaged one while the view averages), and the order
+    // cursors' traces with the overall's over rotation.
+    void DrawSection(CDC* dc);
+    void DrawTraces(CDC* dc);
+    // The strip of the section or of the traces drawn afresh.
+    void RedrawSectionStrip(CDC* dc);
+    void RedrawTraceStrip(CDC* dc);
+
+private:
+    void DrawSideStripFrame(CDC* dc);
+    void DrawFrontStripFrame(CDC* dc);
+    void DrawSideStripGrid(CDC* dc);
+    void DrawFrontStripGrid(CDC* dc);
+    void DrawSectionSpectrum(CDC* dc, const float* values, int count);
+    void DrawPickupTrace(CDC* dc, int line, int cursor);
+
+    CTrack3DGraph& graph_;
+    RECT lastPlot_{};
+    std::vector<POINT> points_;           // the section spectrum's buffer
+    std::vector<POINT> waterfallPoints_;  // one step of the waterfall
+};
