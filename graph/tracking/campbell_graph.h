@@ -5,6 +5,9 @@
 // channel against a rotation channel; CCrTrackCampbellGraph ("定比T ｷｬﾝﾍﾞﾙ", 24) a
 // resampled-data record. The twins run one class; the family of their variant picks the
 // request's rows and the few texts that differ. User-interface thread; the multi view owns them.
+//
+// Members by file: campbell_graph.cpp: construction, the plot and the vertical auto scale;
+// campbell_texts.cpp: layout, the painter's scene, axis labels and read-outs.
 #pragma once
 
 #include "graph/tracking/campbell_painter.h"

@@ -110,7 +110,7 @@ void CTrackCampbellGraph::DrawAxisLabels(CDC* dc) {
                                  layout_.yBottomLabel, layout_.yTopLabel})
             dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     const TrackAxis& z = settings_.zAxis;
     const std::string unit = RotationUnitText(settings_.rotationUnit);
     DrawCellLabel(dc, layout_.zMinLabel,
@@ -139,7 +139,7 @@ void CTrackCampbellGraph::DrawReadouts(CDC* dc, int flag) {
     if (flag == 0) DrawOverlay(dc);
     DcScope scope(dc);
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     CDataManager* data = GetGraphDataManager();
     if (flag == 0 && data && (data->GetStateFlags() & kStateDataOpen) != 0) DrawMarkerReadouts(dc);
     DrawFittedLabel(dc, layout_.yCaption, "振幅円", 8);

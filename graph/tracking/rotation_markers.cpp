@@ -13,6 +13,7 @@
 #include "graph/core/plot_geometry.h"
 #include "graph/core/readout_panel.h"
 #include "platform/dc.h"
+#include "platform/gui/messages.h"
 
 namespace {
 
@@ -149,15 +150,8 @@ void CRotationMarkers::DrawTimeLine(CDC* dc, double timeMs) {
     const int x = StepColumnOfTime(timeMs);
     const RECT plot = host_.MarkerPlot(), strip = host_.MarkerStrip();
     const int w = host_.MarkerCell().cx;
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    {
-        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-        dc->SelectObject(&pen);
-        ::DrawLine(dc, x, plot.top, x, plot.bottom);
-    }
-    DrawCursorMark(dc, {POINT{x - w, strip.top}, POINT{x + w, strip.top}, POINT{x, strip.bottom}},
-                   RGB(0, 0, 0));
+    DrawPlaybackMarker(dc, POINT{x, plot.top}, POINT{x, plot.bottom},
+                       {POINT{x - w, strip.top}, POINT{x + w, strip.top}, POINT{x, strip.bottom}});
 }
 
 int CRotationMarkers::HitRangeBar(POINT p) {
@@ -166,19 +160,44 @@ int CRotationMarkers::HitRangeBar(POINT p) {
     return bar_.HitTest(p, BarRange{s.rangeSelStart, s.rangeSelEnd});
 }
 
-bool CRotationMarkers::MoveCursorTo(int cursor, int x) {
-    const double v = HorizontalPixelToZValue(host_.MarkerSettings().zAxis, host_.MarkerPlot(), x);
-    const int i = host_.MarkerStepByValue(v);
-    if (i < 0) return false;
-    Cursor(cursor).position = host_.MarkerStepValue(i);
+bool CRotationMarkers::PixelToCursor(int pixel, double* position) {
+    *position = HorizontalPixelToZValue(host_.MarkerSettings().zAxis, host_.MarkerPlot(), pixel);
     return true;
 }
 
-bool CRotationMarkers::StepCursor(int cursor, int direction) {
+bool CRotationMarkers::MoveCursorTo(int cursor, int x) {
+    double wanted = 0.0;
+    PixelToCursor(x, &wanted);
+    return tabs_.Snap(nullptr, cursor, wanted);
+}
+
+bool CRotationMarkers::CursorKeyTarget(int cursor, int key, double* target) {
     const int i = host_.MarkerStepByValue(Cursor(cursor).position);
-    if (i < 0) return false;
-    const int j = std::clamp(i + direction, 0, host_.MarkerStepCount() - 1);
-    Cursor(cursor).position = host_.MarkerStepValue(j);
+    if ((key != VK_LEFT && key != VK_RIGHT) || i < 0) return false;
+    const int direction = key == VK_LEFT ? -1 : 1;
+    keyStep_ = std::clamp(i + direction * host_.MarkerKeyStride(), 0, host_.MarkerStepCount() - 1);
+    *target = host_.MarkerStepValue(keyStep_);
+    return true;
+}
+
+int CRotationMarkers::StepAtTime(double t) {
+    int step = host_.MarkerStepByTime(t);
+    // Another pane's step list times the same rotation on the sample grid where this one
+    // interpolates between samples (or the other way round): a step a fraction of a sample
+    // after the time is the step at it, not the one a whole step before.
+    if (step >= 0 && step + 1 < host_.MarkerStepCount()) {
+        const double after = host_.MarkerStepTime(step + 1) - t;
+        if (after <= host_.MarkerTimeSlackMs() && after < t - host_.MarkerStepTime(step)) ++step;
+    }
+    return step;
+}
+
+bool CRotationMarkers::SnapCursorPosition(int, double wanted, bool sync, double* snapped) {
+    // A key's step stays what the stride made it, though a thinned list would snap it elsewhere.
+    const int step = sync ? StepAtTime(wanted) : keyStep_ >= 0 ? keyStep_ : host_.MarkerStepByValue(wanted);
+    keyStep_ = -1;
+    if (step < 0) return false;
+    *snapped = host_.MarkerStepValue(step);
     return true;
 }
 
@@ -201,27 +220,6 @@ bool CRotationMarkers::DragRangeTo(int part, int x) {
     }
     if (moved) CopyRangeToMarkers();
     return moved;
-}
-
-bool CRotationMarkers::FollowRecord(const CursorSyncRecord& record, std::vector<int>* moved) {
-    const int count = UsableSyncEntries(record, kCursorSyncTime, 2);
-    if (count == 0) return false;
-    for (int i = 0; i < count; ++i) {
-        const int n = record.index[i];
-        if (n != kFrame && n != kRange) continue;
-        const double t = record.position[i];
-        int step = host_.MarkerStepByTime(t);
-        // Another pane's step list times the same rotation on the sample grid where this one
-        // interpolates between samples (or the other way round): a step a fraction of a sample
-        // after the time is the step at it, not the one a whole step before.
-        if (step >= 0 && step + 1 < host_.MarkerStepCount()) {
-            const double after = host_.MarkerStepTime(step + 1) - t;
-            if (after <= host_.MarkerTimeSlackMs() && after < t - host_.MarkerStepTime(step)) ++step;
-        }
-        if (step >= 0) Cursor(n).position = host_.MarkerStepValue(step);
-        if (moved) moved->push_back(n);
-    }
-    return true;
 }
 
 CursorSyncRecord CRotationMarkers::BuildCursorRecord(int which) {

@@ -57,6 +57,8 @@ public:
     // How far apart two step lists of the same recording may time one moment: a sample period
     // of the recording, in ms (0 when unknown).
     virtual double MarkerTimeSlackMs() { return 0.0; }
+    // The steps an arrow key moves a cursor.
+    virtual int MarkerKeyStride() { return 1; }
 };
 
 class CRotationMarkers : private CCursorSetHost, private CRangeBarHost {
@@ -88,15 +90,24 @@ public:
     int HitLineOrPointer(POINT p) { return tabs_.HitTestLine(p, true); }
     int HitRangeBar(POINT p);
 
-    // Positions snapped to steps; false when no step was found.
+    // The moves, all the cursor set's with positions snapped to steps; the pane draws around
+    // them. The cursor dragged from here on (-1 none), which the arrow keys then move.
+    int dragCursor() const { return tabs_.dragCursor(); }
+    int keyCursor() const { return tabs_.keyCursor(); }
+    void BeginDrag(int cursor) { tabs_.BeginDrag(cursor); }
+    void EndDrag() { tabs_.EndDrag(); }
+    void SelectKeyCursor(int cursor) { tabs_.SelectKeyCursor(cursor); }
+    // The dragged cursor onto the step at the point's column; a cursor onto the step at column
+    // x, false when there is none.
+    void DragTo(POINT p) { tabs_.DragTo(p); }
     bool MoveCursorTo(int cursor, int x);
-    bool StepCursor(int cursor, int direction);
+    // The key cursor the host's stride of steps on (clamped to the steps).
+    void StepByKey(int key) { tabs_.StepByKey(key); }
     // A range-bar part dragged to column x; the ends go to the cursors.
     bool DragRangeTo(int part, int x);
     // Cursors 0 and 1 of a kind-0 record moved onto the steps of its times (the last step not
-    // after a time, or the next one when that lies nearer and within the time slack); false when
-    // the record names neither.
-    bool FollowRecord(const CursorSyncRecord& record, std::vector<int>* moved);
+    // after a time, or the next one when that lies nearer and within the time slack).
+    void ApplySync(const CursorSyncRecord& record) { tabs_.ApplySync(record); }
     // The record of cursor 0, 1 or both (2) at their steps' times.
     CursorSyncRecord BuildCursorRecord(int which);
     // The two cursors into the selected range and back.
@@ -107,9 +118,7 @@ public:
     void DrawReadouts(CDC* dc, const std::vector<RECT>& boxes, const std::vector<RECT>& deltaBoxes,
                       int width);
 
-    int dragCursor = -1;
     int dragPart = -1;
-    int keyCursor = -1;
     // Whether hidden cursors are grabbed too.
     bool hitHidden = false;
 
@@ -127,6 +136,14 @@ private:
     bool CursorToPixel(double position, int* pixel) override;
     RECT CursorPlot() override { return host_.MarkerPlot(); }
     CursorClip CursorLineClip() override { return CursorClip::kPlot; }
+    // A column's rotation; a wanted rotation onto its step (a record's time onto the step at
+    // it, the step an arrow key chose as it is); the arrow keys' step.
+    bool PixelToCursor(int pixel, double* position) override;
+    bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
+    void SetCursorPosition(int cursor, double position) override { Cursor(cursor).position = position; }
+    bool CursorKeyTarget(int cursor, int key, double* target) override;
+    // The step of a record's time: the last not after it, or the next within the time slack.
+    int StepAtTime(double timeMs);
     CursorHandle CursorHandleShape() override { return CursorHandle::kNarrowDown; }
     bool CursorLinesShown() override { return host_.MarkerSettings().cursorAlwaysOff == 0; }
     RECT RangeBarRect() override { return host_.MarkerRangeBar(); }
@@ -137,6 +154,7 @@ private:
     TrackLineStyle& Cursor(int cursor) { return host_.MarkerSettings().zCursors[cursor]; }
 
     CRotationMarkersHost& host_;
+    int keyStep_ = -1;  // the step an arrow key chose, until its move takes it
     CCursorSet tabs_;
     CRangeBar bar_;
 };

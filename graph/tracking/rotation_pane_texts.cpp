@@ -77,13 +77,13 @@ void CRotationPane::LayoutInfoRows() {
 
 void CRotationPane::DrawInfoColumn(CDC* dc, int) {
     std::vector<std::string> texts;
-    if (InfoColumnTexts(&texts)) DrawInfoCells(dc, rows_.infoBoxes, texts);
+    if (texts_.InfoColumnTexts(&texts)) texts_.DrawInfoCells(dc, rows_.infoBoxes, texts);
 }
 
 void CRotationPane::DrawTitle(CDC* dc) {
     DcScope scope(dc);
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     DrawCellLabel(dc, rows_.title,
                   TrackFitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(), TA_LEFT);
 }
@@ -92,6 +92,6 @@ void CRotationPane::PrintRangeText(CDC* dc) {
     if (rows_.infoBoxes.empty()) return;
     DcScope scope(dc);
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     DrawTrackRangeCaption(dc, rows_.infoBoxes.back(), charSize_.cy, settings_);
 }

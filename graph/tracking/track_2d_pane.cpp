@@ -6,6 +6,7 @@
 
 #include "dsp/analysis/analysis_manager.h"
 #include "graph/core/dc_scope.h"
+#include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/host_messages.h"
@@ -13,21 +14,13 @@
 #include "graph/tracking/track3d_geometry.h"
 #include "manager/data_manager.h"
 #include "platform/dc.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 
 namespace {
 
-#pragma pack(push, 1)
-// The record of the T-Y, contour and tracking range notices: a word and two times in ms.
-struct TimePairRecord {
-    std::int32_t word;
-    double t1;
-    double t2;
-};
-#pragma pack(pop)
-
-void TakeRangeRecord(TrackGraphSettings& s, WPARAM record) {
+void Take2DRangeRecord(TrackGraphSettings& s, WPARAM record) {
     if (!record) return;
     TrackRangeRecord r;
     std::memcpy(&r, reinterpret_cast<const void*>(record), sizeof r);
@@ -39,23 +32,43 @@ void TakeRangeRecord(TrackGraphSettings& s, WPARAM record) {
 
 }  // namespace
 
+namespace {
+
+std::vector<UINT> SideSlotCodes(UINT firstCode, int slots) {
+    std::vector<UINT> codes;
+    for (int i = 0; i < slots; ++i) codes.push_back(SideControlCode(firstCode + 5 * static_cast<UINT>(i)));
+    return codes;
+}
+
+}  // namespace
+
+CTrackSideControls::CTrackSideControls(UINT firstCode, int slots)
+    : side_(firstCode, SideSlotCodes(firstCode, slots)) {}
+
+CTrackSideControls::~CTrackSideControls() {
+    side_.DestroyAll();
+}
+
+void CTrackSideControls::Destroy() {
+    side_.DestroyAll();
+}
+
+int CTrackSideControls::Selection(int slot) {
+    CComboBox* combo = side_.Combo(slot);
+    return combo ? combo->GetCurSel() : -1;
+}
+
+void CTrackSideControls::SelectData(int slot, long long data) {
+    if (CComboBox* combo = side_.Combo(slot)) SelectItemByData(*combo, static_cast<std::intptr_t>(data));
+}
+
+void AddLinLogItems(CComboBox& combo) {
+    combo.SetItemData(combo.AddString("ﾘﾆｱ"), 0);
+    combo.SetItemData(combo.AddString("ﾛｸﾞ"), 1);
+}
+
 CTrack2DPane::CTrack2DPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView)
     : CTrackGraphBase(paneLayout, panePosition, analysisType, hostView) {}
-
-bool CTrack2DPane::DataGone() {
-    CDataManager* data = GetGraphDataManager();
-    if (!data) return true;
-    if (!IsRatio())
-        return data->FindChanData(settings_.analysisChannel) < 0 ||
-               data->FindChanData(settings_.rotationSource.channel) < 0;
-    const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
-    return !record || data->FindChanData(record->header.resampledChan.srcChanIndex) < 0 ||
-           data->FindChanData(record->header.pulse.pulseChannel) < 0;
-}
-
-bool CTrack2DPane::Monitoring() const {
-    return IsGraphMonitoring();
-}
 
 double CTrack2DPane::GetTimeStep() {
     TrackSizing sizing;
@@ -83,34 +96,9 @@ int CTrack2DPane::FindStepByTime(double timeMs) const {
     return FindTrackStepByTime(steps_.steps, timeMs);
 }
 
-void CTrack2DPane::RequestAnalysis() {
-    CDataManager* data = GetGraphDataManager();
-    CAnalysisManager* analysis = GetGraphAnalysisManager();
-    if (!data || !analysis || busy_) return;
-    busy_ = 1;
-    TrackRequestEnvironment env = CurrentTrackRequestEnvironment(data);
-    // The setting is the 3-D views'; the panes always smooth the rotation curve.
-    env.rpmSmoothing = 1;
-    const TrackRequestOutcome outcome =
-        RequestTrackingAnalysis(*data, *analysis, GetId(), settings_, Family(), env, buffers_);
-    // A failed request keeps the line spacing it had.
-    if (outcome.requested) request_ = outcome;
-    busy_ = 0;
-    ShowErrorMessage(GetHostView() ? GetHostView()->m_hWnd : nullptr, outcome.storeError);
-}
-
-void CTrack2DPane::BuildStepList() {
-    if (busy_) return;
-    busy_ = 1;
-    ConvertCurrentTrackingResult(GetId(), settings_, Family(), request_.lineSpacing, &steps_, false);
-    AfterStepList();
-    busy_ = 0;
-}
-
 void CTrack2DPane::Recalculate() {
     CWaitCursor wait;
-    RequestAnalysis();
-    BuildStepList();
+    stepSource_.Run();
 }
 
 void CTrack2DPane::PreparePanel(CDC* dc) {
@@ -125,7 +113,7 @@ void CTrack2DPane::PreparePanel(CDC* dc) {
     }
     LayoutPanel();
     // Printouts and pictures have no controls.
-    if (GetDcKind(dc) == DC_KIND_SCREEN && GetHostView()) CreateSideControls(GetHostView());
+    if (GetDcKind(dc) == DC_KIND_SCREEN && GetHostView()) SidePanel().Create(GetHostView());
 }
 
 void CTrack2DPane::Draw(CDC* dc, int live) {
@@ -135,7 +123,7 @@ void CTrack2DPane::Draw(CDC* dc, int live) {
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
     if (screen && !IsSameRect(plot, lastPlotRect_)) {
         lastPlotRect_ = plot;
-        PlaceSideControls();
+        SidePanel().Place();
     }
     if (!IsSameRect(plot, lastBufferRect_)) {
         lastBufferRect_ = plot;
@@ -168,7 +156,7 @@ void CTrack2DPane::Draw(CDC* dc, int live) {
 }
 
 void CTrack2DPane::DrawMarkers(CDC* dc, int flag) {
-    if (flag == 0) DestroySideControls();
+    if (flag == 0) SidePanel().Destroy();
 }
 
 void CTrack2DPane::Refresh() {
@@ -183,82 +171,28 @@ bool CTrack2DPane::StepTimeOfValue(double value, double* timeMs) {
     return true;
 }
 
-void CTrack2DPane::CollapseRangeForStepMode() {
-    settings_.rangeSelStart = settings_.rangeSelEnd =
-        settings_.tySyncOff == 1 && settings_.contourSyncOff == 1 ? +settings_.zAxis.minimum
-                                                                  : +settings_.rangeSelStart;
-}
-
-void CTrack2DPane::SelectRangeByCount(double value) {
-    const int i = FindStepByValue(value);
-    if (i < 0) return;
-    settings_.rangeSelStart = steps_.steps[i].value;
-    const int last = std::min(i + settings_.averaging.count - 1, steps_.Count() - 1);
-    settings_.rangeSelEnd = steps_.steps[last].value;
-}
-
-void CTrack2DPane::ShowAveragingChange() {
-    Recalculate();
-    ComputeDisplaySpectrum();
-    RedrawNow();
-    if (GetHostView())
-        GetHostView()->SendMessage(kMsgTimeRange, reinterpret_cast<WPARAM>(&settings_.zRangeBarOff),
-                                   reinterpret_cast<LPARAM>(&settings_.reserved1093));
-}
-
-void CTrack2DPane::ApplyAveraging(const TrackAveraging* averaging) {
-    if (averaging) std::memcpy(&settings_.averaging, averaging, sizeof settings_.averaging);
-    settings_.averaging.averagingOff = 0;
-    displayOptions_.averagingOff = 0;
-    if (settings_.averaging.source == 0 && settings_.averaging.count > 0)
-        SelectRangeByCount(settings_.rangeSelStart);
-    else if (settings_.averaging.source == 1)
-        settings_.rangeSelEnd = settings_.rangeSelStart;
-    ShowAveragingChange();
-}
-
-void CTrack2DPane::EndAveraging() {
-    settings_.averaging.averagingOff = 1;
-    displayOptions_.averagingOff = 1;
-    CollapseRangeForStepMode();
-    ShowAveragingChange();
-}
-
 void CTrack2DPane::ApplySettings() {
-    NormalizeAxesForSettings();
-    if (StepMode()) CollapseRangeForStepMode();
+    Scales().NormalizeForSettings();
+    if (StepMode()) selection_.CollapseForStepMode();
     Recalculate();
     ComputeDisplaySpectrum();
     upToDate_ = 1;
     if (settings_.autoScaleOff == 0) {
-        AutoScale();
+        Scales().AutoScale();
         settings_.autoScaleOff = 1;
     } else {
         SetTimePosition(settings_.zAxis.minimum);
     }
-    FillSideControls();
-    SyncSideControls();
+    SidePanel().Fill();
+    SidePanel().Sync();
     Invalidate(1, 1);
-}
-
-void CTrack2DPane::FollowTimes(const void* record) {
-    if (!record) return;
-    TimePairRecord times;
-    std::memcpy(&times, record, sizeof times);
-    const int first = FindStepByTime(times.t1);
-    if (first >= 0) {
-        settings_.rangeSelStart = steps_.steps[first].value;
-        SetTimePosition(steps_.steps[first].value);
-    }
-    const int second = FindStepByTime(times.t2);
-    if (second >= 0) settings_.rangeSelEnd = steps_.steps[second].value;
 }
 
 intptr_t CTrack2DPane::HandleNotice(const DisplayNotice& notice) {
     switch (notice.code) {
         case kNoticeTrackRangeSet:
-            TakeRangeRecord(settings_, notice.wParam);
-            if (!Monitoring() && notice.lParam == 0) {
+            Take2DRangeRecord(settings_, notice.wParam);
+            if (!IsGraphMonitoring() && notice.lParam == 0) {
                 upToDate_ = 0;
                 Refresh();
             }
@@ -273,47 +207,41 @@ void CTrack2DPane::PaneApplySettings() {
 }
 
 void CTrack2DPane::PaneTimePosition(double ms) {
-    if (Monitoring() || !StepMode()) return;
+    if (IsGraphMonitoring() || !StepMode()) return;
     SetTimePosition(ms);
     settings_.rangeSelStart = settings_.rangeSelEnd = settings_.zAxis.minimum;
     RedrawNow();
-    if (GetGraphAppSettings().timeSyncRelay == 0) SendTimePosition();
+    if (GetGraphAppSettings().timeSyncRelay == 0) selection_.SendTimePosition();
 }
 
 void CTrack2DPane::PaneFollowRange(PaneRangeSource source, const void* record) {
-    if (Monitoring()) return;
+    if (IsGraphMonitoring()) return;
     const std::int32_t off = source == PaneRangeSource::kTimeSeries ? +settings_.tySyncOff
                              : source == PaneRangeSource::kContour  ? +settings_.contourSyncOff
                                                                     : +settings_.trackSyncOff;
     if (off != 0 || !StepMode()) return;
-    FollowTimes(record);
+    selection_.FollowTimes(record);
     RedrawNow();
 }
 
 void CTrack2DPane::PaneSelected() {
-    SendTimePosition();
-}
-
-void CTrack2DPane::SendTimePosition() {
-    if (GetHostView())
-        GetHostView()->SendMessage(kMsgPaneTimePosition, reinterpret_cast<WPARAM>(&settings_.zAxis.minimum),
-                                   reinterpret_cast<LPARAM>(&settings_.reserved1093));
+    selection_.SendTimePosition();
 }
 
 void CTrack2DPane::PaneDataSwitched(const DisplayNotice&) {
-    if (Monitoring()) return;
+    if (IsGraphMonitoring()) return;
     upToDate_ = 0;
     Refresh();
 }
 
 void CTrack2DPane::PaneChannelDeleted(const DisplayNotice&) {
-    if (Monitoring() || !DataGone()) return;
+    if (IsGraphMonitoring() || !texts_.DataGone()) return;
     upToDate_ = 0;
     Refresh();
 }
 
 void CTrack2DPane::PaneRefresh(const DisplayNotice& notice) {
-    if (Monitoring()) return;
+    if (IsGraphMonitoring()) return;
     upToDate_ = static_cast<std::int32_t>(notice.wParam);
     Refresh();
 }
@@ -327,35 +255,26 @@ void CTrack2DPane::PaneToggleRangeBar() {
     Invalidate(1, 1);
 }
 
-// A scale change: the read-outs off, the change, the side controls, an immediate redraw.
-template <class Change>
-void CTrack2DPane::ChangeScale(Change change) {
-    EraseReadouts();
-    change();
-    SyncSideControls();
-    RedrawNow();
-}
-
 void CTrack2DPane::PaneZoomToRect(const RECT* rect) {
     ChangeScale([&] {
-        if (rect) ZoomToRect(*rect);
+        if (rect) Scales().ZoomToRect(*rect);
     });
 }
 
 void CTrack2DPane::PaneUndoZoom() {
-    ChangeScale([&] { UndoZoom(); });
+    ChangeScale([&] { Scales().UndoZoom(); });
 }
 
 bool CTrack2DPane::PaneCanUndoZoom() {
-    return CanUndoZoom();
+    return Scales().CanUndoZoom();
 }
 
 void CTrack2DPane::PaneStepScale(UINT code) {
-    ChangeScale([&] { StepScale(code); });
+    ChangeScale([&] { Scales().StepScale(code); });
 }
 
 void CTrack2DPane::PaneAutoscale() {
-    ChangeScale([&] { AutoScale(); });
+    ChangeScale([&] { Scales().AutoScale(); });
 }
 
 const char* CTrack2DPane::PaneKindName() {
@@ -363,11 +282,11 @@ const char* CTrack2DPane::PaneKindName() {
 }
 
 void CTrack2DPane::PaneApplyAveraging(const DisplayNotice& notice) {
-    ApplyAveraging(reinterpret_cast<const TrackAveraging*>(notice.wParam));
+    selection_.ApplyAveraging(reinterpret_cast<const TrackAveraging*>(notice.wParam));
 }
 
 void CTrack2DPane::PaneEndAveraging() {
-    EndAveraging();
+    selection_.EndAveraging();
 }
 
 const void* CTrack2DPane::PaneAveragingSettings(const DisplayNotice&) {
@@ -377,13 +296,13 @@ const void* CTrack2DPane::PaneAveragingSettings(const DisplayNotice&) {
 void CTrack2DPane::OnDataEvent(const DisplayNotice& notice) {
     switch (notice.code) {
         case kNoticeRefresh:
-            if (!Monitoring()) upToDate_ = static_cast<std::int32_t>(notice.wParam);
+            if (!IsGraphMonitoring()) upToDate_ = static_cast<std::int32_t>(notice.wParam);
             break;
         case kNoticeVirtualChannelDeleted:
-            if (!Monitoring() && DataGone()) upToDate_ = 0;
+            if (!IsGraphMonitoring() && texts_.DataGone()) upToDate_ = 0;
             break;
         case kNoticeDataSwitched:
-            if (!Monitoring()) upToDate_ = 0;
+            if (!IsGraphMonitoring()) upToDate_ = 0;
             break;
         case kNoticeTimePosition:
             if (StepMode() && notice.wParam) {
@@ -392,7 +311,7 @@ void CTrack2DPane::OnDataEvent(const DisplayNotice& notice) {
             }
             break;
         case kNoticeTrackRangeSet:
-            TakeRangeRecord(settings_, notice.wParam);
+            Take2DRangeRecord(settings_, notice.wParam);
             break;
         default:
             break;
@@ -400,6 +319,6 @@ void CTrack2DPane::OnDataEvent(const DisplayNotice& notice) {
 }
 
 int CTrack2DPane::OnMessage(const DisplayNotice& notice) {
-    OnSideControl(notice);
+    SidePanel().OnControl(notice);
     return 0;
 }

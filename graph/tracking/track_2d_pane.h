@@ -3,12 +3,19 @@
 // title, the printed range) and the notice and data-event dispatch. The kinds add their pieces
 // through the hooks; the order-spectrum panes are the first. The multi view owns the panes.
 // User-interface thread.
+//
+// The pane owns the components of track_2d_parts.h: CTrack2DTexts (track_2d_texts.cpp: the
+// analysed channels and the information column's texts), CTrackStepSource (track_2d_steps.cpp:
+// the analysis request and step list) and CTrackStepSelection (track_2d_selection.cpp: the shown
+// step, the selected range and the averaging over it); each kind supplies its side panel
+// (CTrackSidePanel) and axis commands (CTrackScales). CTrack2DPane itself: track_2d_pane.cpp.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "graph/tracking/track_2d_parts.h"
 #include "graph/tracking/track_graph_base.h"
 #include "graph/tracking/track_request.h"
 #include "platform/gdi_object.h"
@@ -23,14 +30,6 @@ struct TrackRangeRecord {
 };
 static_assert(sizeof(TrackRangeRecord) == 28);
 #pragma pack(pop)
-
-// Name, unit and decimals of the analysed channel as the texts show it.
-struct TrackChannelTexts {
-    std::string idName;  // "ch2"
-    std::string name;
-    std::string unit;
-    int decimals = 3;
-};
 
 class CTrack2DPane : public CTrackGraphBase {
 public:
@@ -52,10 +51,10 @@ public:
     int FindStepByValue(double value) const;
     int FindStepByTime(double timeMs) const;
     const TrackStepList& Steps() const { return steps_; }
-    const TrackRequestOutcome& Request() const { return request_; }
     bool StepMode() const { return displayOptions_.averagingOff == 1; }
     bool UpToDate() const { return upToDate_ != 0; }
-    std::size_t PointCapacity() const { return pointBuffer_.size(); }
+    // The kind's axis commands (the scale notices go through them).
+    virtual CTrackScales& Scales() = 0;
 
 protected:
     CTrack2DPane(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
@@ -64,19 +63,12 @@ protected:
     bool IsRatio() const { return Family() == TrackFamily::kConstantRatio; }
     // The step shown: the one at the Z position.
     int ShownStep() const { return FindStepByValue(settings_.zAxis.minimum); }
-    bool Monitoring() const;
     // RedrawMarks, EraseReadouts, RedrawNow.
     void Refresh();
 
     // Per kind.
     virtual void LayoutPanel() = 0;
-    virtual void CreateSideControls(CWnd* host) = 0;
-    virtual void PlaceSideControls() = 0;
-    virtual void DestroySideControls() = 0;
-    // Refill (on settings) and reselect the combos after the axes changed.
-    virtual void FillSideControls() = 0;
-    virtual void SyncSideControls() = 0;
-    virtual bool OnSideControl(const DisplayNotice& notice) = 0;
+    virtual CTrackSidePanel& SidePanel() = 0;
     virtual void DrawGrid(CDC* dc) = 0;
     virtual void DrawCurve(CDC* dc) = 0;
     virtual void DrawAxisLabels(CDC* dc) = 0;
@@ -93,29 +85,8 @@ protected:
     // above it with the range bar; drawn once by every full draw, again to remove them.
     virtual void DrawPlotMarks(CDC* dc) {}
     virtual void DrawRowMarks(CDC* dc) {}
-    // Notices 7 and 8: division counts and maxima as the settings say.
-    virtual void NormalizeAxesForSettings() = 0;
-    virtual void AutoScale() = 0;
-    virtual int ZoomToRect(const RECT& rect) = 0;
-    virtual void UndoZoom() = 0;
-    virtual bool CanUndoZoom() const = 0;
-    virtual void StepScale(UINT code) = 0;
     virtual const char* KindText() const = 0;
-    // The analysed data are no longer all loaded (notice 40): the channel and the rotation
-    // channel, or the resampled record and its source and pulse channels.
-    bool DataGone();
-    // The analysed channel's texts (a resampled record's source's, or the record's own when its
-    // source is not loaded), and the rotation channel's label ("ch1") and name; false when the
-    // channel is not there.
-    bool AnalysisTexts(TrackChannelTexts* out);
-    bool RotationChannelTexts(std::string* label, std::string* name);
-    // The information column's cells from "ANA:" to the amplitude type; the kinds add theirs.
-    bool InfoColumnTexts(std::vector<std::string>* texts);
-    void SelectTextFont(CDC* dc, CFont& font);
-    // Texts left-aligned into their boxes in the pane's text font.
-    void DrawInfoCells(CDC* dc, const std::vector<RECT>& boxes, const std::vector<std::string>& texts);
-
-    TrackRequestBuffers buffers_;
+    CTrack2DTexts texts_{*this};
     TrackRequestOutcome request_;
     TrackStepList steps_;
     std::int32_t busy_ = 0;
@@ -127,6 +98,15 @@ protected:
     std::vector<POINT> pointBuffer_;
     // The time of the step found for a rotation value.
     bool StepTimeOfValue(double value, double* timeMs) override;
+
+    // A scale change: the read-outs off, the change, the side controls, an immediate redraw.
+    template <class Change>
+    void ChangeScale(Change change) {
+        EraseReadouts();
+        change();
+        SidePanel().Sync();
+        RedrawNow();
+    }
 
     // The shared notices (track_2d_pane.cpp); the kinds answer their own over them.
     void PaneApplySettings() override;
@@ -149,20 +129,13 @@ protected:
     const void* PaneAveragingSettings(const DisplayNotice& notice) override;
 
 private:
+    friend class CTrack2DTexts;
+    friend class CTrackStepSource;
+    friend class CTrackStepSelection;
+
     void PreparePanel(CDC* dc);
-    void RequestAnalysis();
-    void BuildStepList();
     void ApplySettings();
-    void FollowTimes(const void* record);
-    // Notices 50 and 51: into range mode with the dialog's block, or back to single steps.
-    void ApplyAveraging(const TrackAveraging* averaging);
-    void EndAveraging();
-    void SelectRangeByCount(double value);
-    // The analysis and the shown spectrum anew, drawn, and the range told to the other panes.
-    void ShowAveragingChange();
-    void CollapseRangeForStepMode();
-    // The time position and its unit to the host.
-    void SendTimePosition();
-    template <class Change>
-    void ChangeScale(Change change);
+
+    CTrackStepSource stepSource_{*this};
+    CTrackStepSelection selection_{*this};
 };

@@ -1,5 +1,5 @@
-// The texts every tracking 2-D pane shows of its analysis: the analysed and rotation channels'
-// names and the information column's common cells, in the pane's text font.
+// The analysed channels of a tracking 2-D pane: whether they are still loaded, the analysed and
+// rotation channels' names and the information column's common cells, in the pane's text font.
 #include <string>
 
 #include "data/files/data_file_header.h"
@@ -17,23 +17,33 @@
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
-void CTrack2DPane::SelectTextFont(CDC* dc, CFont& font) {
-    font.CreateFontIndirect(PaneTextFont(charSize_.cy));
+bool CTrack2DTexts::DataGone() const {
+    CDataManager* data = GetGraphDataManager();
+    if (!data) return true;
+    const TrackGraphSettings& s = pane_.settings_;
+    if (!pane_.IsRatio())
+        return data->FindChanData(s.analysisChannel) < 0 || data->FindChanData(s.rotationSource.channel) < 0;
+    const ResampledData* record = FindTrackResampled(*data, s.analysisChannel);
+    return !record || data->FindChanData(record->header.resampledChan.srcChanIndex) < 0 ||
+           data->FindChanData(record->header.pulse.pulseChannel) < 0;
+}
+
+void CTrack2DTexts::SelectTextFont(CDC* dc, CFont& font) const {
+    font.CreateFontIndirect(PaneTextFont(pane_.charSize_.cy));
     dc->SelectObject(&font);
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
 }
 
-bool CTrack2DPane::AnalysisTexts(TrackChannelTexts* out) {
+bool CTrack2DTexts::AnalysisTexts(TrackChannelTexts* out) const {
+    const TrackGraphSettings& settings = pane_.settings_;
     CDataManager* data = GetGraphDataManager();
     if (!data) return false;
-    char id[32] = {};
-    FormatChannelName(id, settings_.analysisChannel);
-    out->idName = id;
+    out->idName = FormatChannelName(settings.analysisChannel);
     TrackChannel c;
-    if (!IsRatio()) {
-        if (!FindTrackChannel(*data, settings_.analysisChannel, &c)) return false;
+    if (!pane_.IsRatio()) {
+        if (!FindTrackChannel(*data, settings.analysisChannel, &c)) return false;
     } else {
-        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
+        const ResampledData* record = FindTrackResampled(*data, settings.analysisChannel);
         TrackSourceTexts source;
         if (!record || !FindTrackRecordSource(*data, *record, &source)) return false;
         out->name = source.name;
@@ -47,35 +57,36 @@ bool CTrack2DPane::AnalysisTexts(TrackChannelTexts* out) {
     return true;
 }
 
-bool CTrack2DPane::RotationChannelTexts(std::string* label, std::string* name) {
+bool CTrack2DTexts::RotationChannelTexts(std::string* label, std::string* name) const {
+    const TrackGraphSettings& settings = pane_.settings_;
     CDataManager* data = GetGraphDataManager();
     if (!data) return false;
-    std::int32_t channel = settings_.rotationSource.channel;
-    if (IsRatio()) {
-        const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel);
+    std::int32_t channel = settings.rotationSource.channel;
+    if (pane_.IsRatio()) {
+        const ResampledData* record = FindTrackResampled(*data, settings.analysisChannel);
         if (!record) return false;
         channel = record->header.pulse.pulseChannel;
     }
     TrackChannel c;
     if (!FindTrackChannel(*data, channel, &c)) return false;
-    char id[32] = {};
-    FormatChannelName(id, channel);
-    *label = id;
+    *label = FormatChannelName(channel);
     *name = c.info->name;
     return true;
 }
 
-bool CTrack2DPane::InfoColumnTexts(std::vector<std::string>* texts) {
+bool CTrack2DTexts::InfoColumnTexts(std::vector<std::string>* texts) const {
+    const TrackGraphSettings& settings = pane_.settings_;
     TrackChannelTexts channel;
     std::string rotationLabel, rotationName;
     if (!AnalysisTexts(&channel) || !RotationChannelTexts(&rotationLabel, &rotationName)) return false;
     CDataManager* data = GetGraphDataManager();
-    const bool hw = IsHalfWidth();
+    const bool hw = pane_.IsHalfWidth();
     texts->push_back("ANA:");
     std::string name = channel.idName + " " + channel.name;
-    const ResampledData* record = IsRatio() ? FindTrackResampled(*data, settings_.analysisChannel) : nullptr;
+    const ResampledData* record =
+        pane_.IsRatio() ? FindTrackResampled(*data, settings.analysisChannel) : nullptr;
     const bool acOnly =
-        IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
+        pane_.IsRatio() ? record && record->header.resampledChan.acFlag == 0 : settings.dcIncluded == 0;
     if (!IsGraphMonitoring() && acOnly)
         FitToWidthWithSuffix(name, hw ? 14 : 20, "(AC");
     else
@@ -84,31 +95,31 @@ bool CTrack2DPane::InfoColumnTexts(std::vector<std::string>* texts) {
     texts->push_back("REV:");
     texts->push_back(TrackFitted(rotationLabel + " " + rotationName, 16));
     texts->push_back(TrackFitted(channel.unit, 8));
-    if (Family() == TrackFamily::kFrequency) {
+    if (pane_.Family() == TrackFamily::kFrequency) {
         // The analysed channel's sampling rate; "-" without its file record.
         TrackChannel c;
         char rate[64] = "-";
-        if (FindTrackChannel(*data, settings_.analysisChannel, &c) && c.file)
+        if (FindTrackChannel(*data, settings.analysisChannel, &c) && c.file)
             FormatFrequencyText(rate, c.file->samplingRate, 1, 1);
         texts->push_back(TrackFitted(rate, 8));
     } else {
         texts->push_back(TrackFitted(
-            TrackFormat("%g", record ? +record->header.resampledChan.maxOrder : +settings_.maxOrder), 8));
-        texts->push_back(TrackFitted(TrackFormat("1/%.0f", settings_.orderResolution), 8));
+            TrackFormat("%g", record ? +record->header.resampledChan.maxOrder : +settings.maxOrder), 8));
+        texts->push_back(TrackFitted(TrackFormat("1/%.0f", settings.orderResolution), 8));
     }
-    if (!IsRatio()) texts->push_back(TrackFitted(TrackFormat("1/%.0f", settings_.fftLines), 8));
-    const int w = settings_.windowKind;
+    if (!pane_.IsRatio()) texts->push_back(TrackFitted(TrackFormat("1/%.0f", settings.fftLines), 8));
+    const int w = settings.windowKind;
     texts->push_back(TrackFitted(w == 0   ? "rct"
                                  : w == 1 ? "han"
                                  : w == 2 ? "flt"
-                                          : "exp " + TrackFormat("%.0f%%", settings_.windowParam),
+                                          : "exp " + TrackFormat("%.0f%%", settings.windowParam),
                                  8));
-    texts->push_back(TrackFitted(TrackAmplitudeTypeText(settings_.amplitudeType, settings_.weighting), 8));
+    texts->push_back(TrackFitted(TrackAmplitudeTypeText(settings.amplitudeType, settings.weighting), 8));
     return true;
 }
 
-void CTrack2DPane::DrawInfoCells(CDC* dc, const std::vector<RECT>& boxes,
-                                 const std::vector<std::string>& texts) {
+void CTrack2DTexts::DrawInfoCells(CDC* dc, const std::vector<RECT>& boxes,
+                                  const std::vector<std::string>& texts) const {
     DcScope scope(dc);
     CFont font;
     SelectTextFont(dc, font);

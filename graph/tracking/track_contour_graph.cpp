@@ -217,7 +217,7 @@ int CTrackContourRpmGraph::MarkerStepByValue(double value) {
     return i;
 }
 
-int CTrackContourRpmGraph::KeyStride() {
+int CTrackContourRpmGraph::MarkerKeyStride() {
     return IsRpmTrack() && settings_.fast3dOff == 0 && settings_.thinningRate > 1 ? settings_.thinningRate
                                                                                   : 1;
 }

@@ -6,6 +6,11 @@
 // zoom, how cursors are hit and snapped, the read-outs and the CSV tables; the frequency
 // contour's vertical axis is in Hz, linear or logarithmic. User-interface thread; the multi view
 // owns the panes.
+//
+// Members by file: track_contour_graph.cpp: layout, the plot, step snaps and key stride, the
+// vertical auto scale, the rpm-track curves' extraction; track_contour_texts.cpp: axis labels,
+// read-outs and the rpm-track table; track_rpm_curves.cpp: the rpm-track curves' drawing, the
+// loaded record's amplitude axis and its scale item; track_rpm_csv.cpp: the rpm-track CSV files.
 #pragma once
 
 #include <array>
@@ -78,7 +83,7 @@ protected:
     // The rpm-track pane snaps its cursors to every thinning-rate-th step.
     int MarkerStepByValue(double value) override;
     // ... and its arrow keys move them by the rate, or a snapped cursor would never leave its step.
-    int KeyStride() override;
+    int MarkerKeyStride() override;
 
 private:
     // A contour's vertical end label: "10ord", or "999Hz" / "1kHz" on a frequency axis.

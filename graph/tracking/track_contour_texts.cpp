@@ -49,7 +49,7 @@ void CTrackContourRpmGraph::DrawAxisLabels(CDC* dc) {
         for (const RECT& cell : cells) dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
     }
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     const TrackAxis& z = settings_.zAxis;
     const std::string unit = RotationUnitText(settings_.rotationUnit);
     DrawCellLabel(dc, l.zMinLabel, (TrackFormat("%g", z.minimum) + unit).c_str(), TA_LEFT);
@@ -79,7 +79,7 @@ void CTrackContourRpmGraph::DrawReadouts(CDC* dc, int flag) {
     if (flag == 0) DrawOverlay(dc);
     DcScope scope(dc);
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     CDataManager* data = GetGraphDataManager();
     if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0) return;
     if (flag == 0) CRotationPane::DrawMarkerReadouts(dc);
@@ -101,7 +101,7 @@ bool CTrackContourRpmGraph::TableStep(int* step) const {
 std::string CTrackContourRpmGraph::TableValue(double v) const {
     // The analysed channel's decimals: a resampled record's source's for the constant-ratio pane.
     TrackChannelTexts c;
-    const int digits = const_cast<CTrackContourRpmGraph*>(this)->AnalysisTexts(&c) ? c.decimals : 3;
+    const int digits = texts_.AnalysisTexts(&c) ? c.decimals : 3;
     return FormatReading(v, digits, 8);
 }
 
@@ -129,7 +129,7 @@ void CTrackContourRpmGraph::DrawTable(CDC* dc, int flag) {
     if (!IsRpmTrack() || layout_.overallBoxes.size() < 4) return;
     CDataManager* data = GetGraphDataManager();
     TrackChannelTexts c;
-    if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0 || !AnalysisTexts(&c)) return;
+    if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0 || !texts_.AnalysisTexts(&c)) return;
     const std::string unit = settings_.amplitudeType == 4 ? "dB" : c.unit;
     const int h = charSize_.cy;
     const std::vector<RECT>& oa = layout_.overallBoxes;

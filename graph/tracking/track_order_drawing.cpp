@@ -83,7 +83,7 @@ struct CurveAxes {
     bool Column(int i, int* px) const { return x.Offset(i * spacing, px); }
     // The height before it is held; false for a value the axis cannot place.
     bool Height(double v, int* h) const { return y.Offset(v, h); }
-    static bool Held(int h) { return h >= -32768 && h <= 32767; }
+    static bool Held(int h) { return ClampCoordinate(h) == h; }
     int Y(int h) const { return bottom - ClampCoordinate(h); }
 };
 
@@ -255,7 +255,7 @@ void CTrackOrderGraph::EraseReadouts() {
 void CTrackOrderGraph::DrawGrid(CDC* dc) {
     RECT plot;
     GetPlotRect(&plot);
-    DrawPlotGrid(dc, plot, PlotAxisOf(false), PlotAxisOf(true), GetGraphAppSettings().gridColor);
+    DrawPlotGrid(dc, plot, axes_.x().Range(), axes_.y().Range(), GetGraphAppSettings().gridColor);
 }
 
 void CTrackOrderGraph::DrawCurve(CDC* dc) {
@@ -264,7 +264,7 @@ void CTrackOrderGraph::DrawCurve(CDC* dc) {
     const float* a = DrawnSpectrum(&n);
     const double spacing = request_.lineSpacing;
     if (!guard.Acquired() || !a || n < 1 || pointBuffer_.empty() || !(spacing > 0.0)) return;
-    const PlotAxisRange x = PlotAxisOf(false), y = PlotAxisOf(true);
+    const PlotAxisRange x = axes_.x().Range(), y = axes_.y().Range();
     const int first = std::max(0, static_cast<int>(std::trunc(x.start / spacing)) - 1);
     const int last = std::min(n - 1, static_cast<int>(std::trunc(x.end / spacing)) + 1);
     if (last - first <= 0) return;
@@ -291,7 +291,7 @@ void CTrackOrderGraph::DrawAxisLabels(CDC* dc) {
             dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
     }
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     const TrackAxis& x = settings_.xAxis;
     if (IsFrequency()) {
         char low[64] = {}, high[64] = {};
@@ -301,14 +301,10 @@ void CTrackOrderGraph::DrawAxisLabels(CDC* dc) {
         DrawCellLabel(dc, layout_.xMinLabel, (TrackFormat("%.0f", x.minimum) + "ord").c_str(), TA_LEFT);
         DrawCellLabel(dc, layout_.xMaxLabel, (TrackFormat("%.0f", x.maximum) + "ord").c_str(), TA_RIGHT);
     }
-    const TrackAxis& y = settings_.yAxis;
-    auto label = [&](double v) {
-        if (y.scale == 0) return TrackFormat("%.4f", v);
-        const double e = std::log10(v);
-        return TrackFormat(e >= 0.0 ? "1E+%g" : "1E%g", e);
-    };
-    DrawCellLabel(dc, layout_.yMinLabel, label(y.minimum).c_str(), TA_RIGHT);
-    DrawCellLabel(dc, layout_.yMaxLabel, label(y.maximum).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, layout_.yMinLabel,
+                  TrackAmplitudeLabel(settings_.yAxis, settings_.yAxis.minimum).c_str(), TA_RIGHT);
+    DrawCellLabel(dc, layout_.yMaxLabel,
+                  TrackAmplitudeLabel(settings_.yAxis, settings_.yAxis.maximum).c_str(), TA_RIGHT);
 }
 
 std::string CTrackOrderGraph::AmplitudeTypeText() const {
@@ -318,10 +314,11 @@ std::string CTrackOrderGraph::AmplitudeTypeText() const {
 void CTrackOrderGraph::DrawReadouts(CDC* dc, int flag) {
     CDataManager* data = GetGraphDataManager();
     TrackChannelTexts channel;
-    if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0 || !AnalysisTexts(&channel)) return;
+    if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0 || !texts_.AnalysisTexts(&channel))
+        return;
     DcScope scope(dc);
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     const bool hw = IsHalfWidth();
     const std::string unit = RotationUnitText(settings_.rotationUnit);
     const std::string amplitudeUnit = settings_.amplitudeType == 4 ? "dB" : channel.unit;
@@ -372,11 +369,11 @@ void CTrackOrderGraph::DrawCursorReadout(CDC* dc, int cursor) {
     CDataManager* data = GetGraphDataManager();
     TrackChannelTexts channel;
     if (!data || (data->GetStateFlags() & kStateConditionOpen) == 0 || IsGraphMonitoring() ||
-        !AnalysisTexts(&channel))
+        !texts_.AnalysisTexts(&channel))
         return;
     DcScope scope(dc);
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     DrawCursorRow(dc, cursor, channel, settings_.amplitudeType == 4 ? "dB" : channel.unit, ShownStep(), true);
 }
 
@@ -386,7 +383,7 @@ void CTrackOrderGraph::DrawCursorRow(CDC* dc, int i, const TrackChannelTexts& ch
     const TrackLineStyle& cursor = settings_.orderCursors[i];
     if (cursor.hidden == 1) return;
     const RECT* cells = &layout_.cursorTableBoxes[static_cast<std::size_t>(i) * 5];
-    if (!valuesOnly) DrawCursorSample(dc, cells[0], CursorLookOf(i), std::abs(charSize_.cy));
+    if (!valuesOnly) DrawCursorSample(dc, cells[0], cursors_.CursorLookOf(i), std::abs(charSize_.cy));
     DrawCellLabel(dc, cells[1], TrackFitted(TrackFormat("%8.3f", cursor.position), 8).c_str(), TA_RIGHT);
     if (!valuesOnly) DrawCellLabel(dc, cells[2], IsFrequency() ? "Hz" : "ord", TA_LEFT);
     int line = -1;
@@ -408,7 +405,7 @@ void CTrackOrderGraph::DrawCursorRow(CDC* dc, int i, const TrackChannelTexts& ch
 
 void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
     std::vector<std::string> texts;
-    if (!InfoColumnTexts(&texts)) return;
+    if (!texts_.InfoColumnTexts(&texts)) return;
     std::string averaging;
     if (flag == 0) {
         const int t = settings_.averaging.type;
@@ -421,13 +418,13 @@ void CTrackOrderGraph::DrawInfoColumn(CDC* dc, int flag) {
     texts.push_back(TrackFitted(averaging, 8));
     texts.push_back(TrackFitted(
         flag == 0 && displayOptions_.averagingOff == 0 ? TrackFormat("n%.0f", averagedCount_) : "", 8));
-    DrawInfoCells(dc, layout_.infoBoxes, texts);
+    texts_.DrawInfoCells(dc, layout_.infoBoxes, texts);
 }
 
 void CTrackOrderGraph::DrawTitle(CDC* dc) {
     DcScope scope(dc);
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     DrawCellLabel(dc, layout_.title,
                   TrackFitted(TrackKindTitle(analysisType_), IsHalfWidth() ? 14 : 20).c_str(), TA_LEFT);
 }
@@ -436,6 +433,6 @@ void CTrackOrderGraph::PrintRangeText(CDC* dc) {
     if (layout_.infoBoxes.empty()) return;
     DcScope scope(dc);
     CFont font;
-    SelectTextFont(dc, font);
+    texts_.SelectTextFont(dc, font);
     DrawTrackRangeCaption(dc, layout_.infoBoxes.back(), charSize_.cy, settings_);
 }

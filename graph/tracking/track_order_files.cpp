@@ -61,7 +61,7 @@ bool CTrackOrderGraph::CheckCsvChannels(bool spectrum) {
             }
         } else if (const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel)) {
             TrackChannelTexts texts;
-            ok = AnalysisTexts(&texts);
+            ok = texts_.AnalysisTexts(&texts);
             if (ok && !FindTrackChannel(*data, record->header.pulse.pulseChannel, &c)) {
                 failed = record->header.pulse.pulseChannel;
                 ok = false;
@@ -79,7 +79,7 @@ std::string CTrackOrderGraph::CsvConditions(const TrackChannelTexts& channel) {
     const ResampledData* record = IsRatio() ? FindTrackResampled(*data, settings_.analysisChannel) : nullptr;
     const bool acOnly = record ? record->header.resampledChan.acFlag == 0 : settings_.dcIncluded == 0;
     std::string label, name;
-    RotationChannelTexts(&label, &name);
+    texts_.RotationChannelTexts(&label, &name);
     const char* unit = RotationUnitText(settings_.rotationUnit);
     std::string text = FormatText("%s,%s,%s", "解析ﾁｬﾈﾙ", channel.idName.c_str(), channel.name.c_str());
     if (acOnly) text += ",AC";
@@ -123,7 +123,7 @@ std::string CTrackOrderGraph::CsvConditions(const TrackChannelTexts& channel) {
 int CTrackOrderGraph::WriteCsv(const char* path, bool spectrum) {
     if (!CheckCsvChannels(spectrum)) return -1;
     TrackChannelTexts channel;
-    AnalysisTexts(&channel);
+    texts_.AnalysisTexts(&channel);
     const int failure = spectrum ? kErrorMatrixCsvWrite : kErrorCsvWrite;
     CRecordStream stream;
     plat::File* file = stream.Open(path ? path : "", "wt");

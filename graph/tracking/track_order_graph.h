@@ -6,6 +6,14 @@
 // steps, on a linear or logarithmic frequency axis. The three run one class; the family of their
 // variant picks the request's rows and the few texts and rules that differ. The side panel scales
 // the X and amplitude axes on the kit's axes. User-interface thread; the multi view owns the panes.
+//
+// The pane is built of components it owns, each with a reference back to it:
+//   CTrackOrderAxes (track_order_axes.cpp): the kit's X and Y axes, zoom and undo, steps, auto scale;
+//   CTrackOrderSide (track_order_side.cpp): the spins and combos beside the axes;
+//   CTrackOrderCursors (track_order_cursors.cpp): the order cursors, tabs, range bar, mouse and keys.
+// CTrackOrderGraph itself: track_order_graph.cpp: construction, notices, the range spectrum;
+// track_order_drawing.cpp: layout, grid, curve, labels, read-outs, information column, title;
+// track_order_files.cpp: CSV files, their names, the batch analysis-result file and its combination.
 #pragma once
 
 #include <string>
@@ -25,13 +33,122 @@ struct TrackOrderLayout {
     int cursorRowCount = 0;
 };
 
-class CTrackOrderGraph : public CTrack2DPane,
-                         protected CPlotAxisHost,
-                         protected CCursorSetHost,
-                         protected CRangeBarHost {
+class CTrackOrderGraph;
+
+// The pane's two value axes: the order or frequency axis across, the amplitude up, each a kit axis
+// over the record's TrackAxis, with the zoom and its undo, the scale steps and the auto scale.
+class CTrackOrderAxes : public CTrackScales, private CPlotAxisHost {
+public:
+    CTrackOrderAxes(CTrackOrderGraph& pane, bool frequency);
+
+    CPlotAxis& x() { return x_; }
+    CPlotAxis& y() { return y_; }
+    // Division counts and ends from the steps; `reanchor` also moves a linear Y start onto its
+    // step; a Y scale item above 0 (the Y scale combo's) becomes the Y step first.
+    void Normalize(bool reanchor, double yItem = 0.0);
+    void NormalizeForSettings() override;
+    void AutoScale() override;
+    int ZoomToRect(const RECT& rect) override;
+    void UndoZoom() override;
+    bool CanUndoZoom() const override { return x_.CanUndo() || y_.CanUndo(); }
+    void StepScale(UINT code) override;
+
+private:
+    PlotAxisRange PlotAxisOf(bool vertical) override;
+    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
+    RECT PlotAxisRect() override;
+
+    CTrackOrderGraph& pane_;
+    CPlotAxis x_;
+    CPlotAxis y_{*this, true};
+};
+
+// The spins and combos: X spin, the frequency pane's lin/log and the X scale under the plot; the
+// Y spin, lin/log and scale beside it.
+class CTrackOrderSide : public CTrackSideControls {
+public:
+    explicit CTrackOrderSide(CTrackOrderGraph& pane);
+
+    void Create(CWnd* host) override;
+    void Place() override;
+    void Fill() override;
+    void Sync() override;
+    bool OnControl(const DisplayNotice& notice) override;
+    // The selection of the X or Y scale combo, -1 without the combo.
+    int ScaleSelection(bool y);
+
+private:
+    CTrackOrderGraph& pane_;
+};
+
+// The eight order cursors, their off-scale marks and the range bar over the analysis range, with
+// the mouse and arrow keys that move them and the cursor record shared with the other panes.
+// Lines, crosses and marks are inverted: drawn twice they are gone. The range bar is opaque.
+class CTrackOrderCursors : private CCursorSetHost, private CRangeBarHost {
+public:
+    explicit CTrackOrderCursors(CTrackOrderGraph& pane) : pane_(pane) {}
+
+    const CCursorSet& set() const { return set_; }
+    int HitTestCursor(POINT point) { return set_.HitTestLine(point); }
+    int HitTestOffScaleMark(POINT point) const { return set_.HitTestTab(point); }
+    int HitTestRangeBar(POINT point);
+    void BuildOffScaleMarks() { set_.BuildOffscaleTabs(); }
+    int dragRangePart() const { return bar_.dragPart(); }
+    bool IsDragging() const { return set_.dragCursor() >= 0 || bar_.IsDragging(); }
+    // The record announced after a cursor moved (cursor -1: none): orders, or Hz in the frequency
+    // pane (the record FFT-2D panes exchange too).
+    void PrepareCursorNotice(int cursor) { set_.BuildSyncRecord(cursor); }
+    const CursorSyncRecord& CursorNotice() const { return set_.syncRecord(); }
+    // Another pane's moved cursors, snapped onto this pane's lines.
+    void ApplyCursorNotice(const CursorSyncRecord& notice) { set_.ApplySync(notice); }
+    // The analysis range over the plot width: a rotation value's column, a column's value
+    // (held to the range).
+    int RotationToPixel(double value);
+    double PixelToRotation(int x);
+
+    // Every cursor's figures and the tabs over a clean marker row; the opaque range bar.
+    void DrawMarks(CDC* dc);
+    void DrawAll(CDC* dc) { set_.DrawAll(dc); }
+    void DrawRangeBar(CDC* dc);
+    bool OnMouse(const DisplayNotice& notice);
+    void OnArrowKey(int key) { set_.StepByKey(key); }
+    CursorLook CursorLookOf(int cursor) override;
+
+private:
+    int CursorCount() override { return 8; }
+    bool CursorShown(int cursor) override;
+    double CursorPosition(int cursor) override;
+    int CompareWithCursorRange(double position) override;
+    void CursorRangeEnds(double* start, double* end) override;
+    RECT CursorTabRow() override;
+    SIZE CursorTabCell() override;
+    // The figures over the plot; positions snap onto the lines of the shown step (another
+    // pane's) or of the step with the most lines (the pane's own moves); the read-out row of
+    // each moved cursor is redrawn; a record's cursors already in place stay.
+    bool CursorToPixel(double position, int* pixel) override;
+    bool PixelToCursor(int pixel, double* position) override;
+    RECT CursorPlot() override;
+    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
+    bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
+    void SetCursorPosition(int cursor, double position) override;
+    bool CursorKeyTarget(int cursor, int key, double* target) override;
+    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
+    CWnd* CursorView(bool sync) override;
+    int CursorSyncKind() override;
+    bool CursorSyncSkipsUnmoved() override { return true; }
+    RECT RangeBarRect() override;
+    int RangeBarColumn(double value) override { return RotationToPixel(value); }
+    bool RangeBarTime(int x, double* value) override;
+    int RangeBarHandleHalfWidth() override;
+
+    CTrackOrderGraph& pane_;
+    CCursorSet set_{*this};
+    CRangeBar bar_{*this};
+};
+
+class CTrackOrderGraph : public CTrack2DPane {
 public:
     CTrackOrderGraph(int paneLayout, int panePosition, int analysisType, CWnd* hostView);
-    ~CTrackOrderGraph() override;
 
     int LoadSettings(plat::File* file, const char* version) override;
     void Invalidate(int flags, int erase) override;
@@ -47,33 +164,14 @@ public:
     float ShownOverall() const { return shownOverall_; }
     int AveragedCount() const { return averagedCount_; }
     bool IsFrequency() const { return Family() == TrackFamily::kFrequency; }
-
-    // The axis commands, public for the frame's notices and the tests.
-    int ZoomToRect(const RECT& rect) override;
-    void UndoZoom() override;
-    bool CanUndoZoom() const override { return xAxis_.CanUndo() || yAxis_.CanUndo(); }
-    void StepScale(UINT code) override;
-    void AutoScale() override;
     void LayoutPanel() override;
 
-    // The eight order cursors, their off-scale marks and the range bar (track_order_cursors.cpp).
-    // Lines, crosses and marks are inverted: drawn twice they are gone. The range bar is opaque.
-    int HitTestCursor(POINT point) { return cursors_.HitTestLine(point); }
-    int HitTestOffScaleMark(POINT point) const { return cursors_.HitTestTab(point); }
-    int HitTestRangeBar(POINT point);
-    void BuildOffScaleMarks() { cursors_.BuildOffscaleTabs(); }
-    const CCursorSet& cursors() const { return cursors_; }
-    int dragRangePart() const { return rangeBar_.dragPart(); }
-    // The record announced after a cursor moved (cursor -1: none): orders, or Hz in the frequency
-    // pane (the record FFT-2D panes exchange too).
-    void PrepareCursorNotice(int cursor) { cursors_.BuildSyncRecord(cursor); }
-    const CursorSyncRecord& CursorNotice() const { return cursors_.syncRecord(); }
-    // Another pane's moved cursors, snapped onto this pane's lines.
-    void ApplyCursorNotice(const CursorSyncRecord& notice) { cursors_.ApplySync(notice); }
-    // The analysis range over the plot width: a rotation value's column, a column's value
-    // (held to the range).
-    int RotationToPixel(double value);
-    double PixelToRotation(int x);
+    // The components: axes (track_order_axes.cpp), side panel (track_order_side.cpp), cursors
+    // and range bar (track_order_cursors.cpp).
+    CTrackOrderAxes& axes() { return axes_; }
+    CTrackScales& Scales() override { return axes_; }
+    CTrackOrderCursors& cursors() { return cursors_; }
+    int RotationToPixel(double value) { return cursors_.RotationToPixel(value); }
 
     // Files (track_order_files.cpp): the pick-up list and the spectrum as CSV, the default name
     // of either, and the analysis-result file of batch averaging and its combination.
@@ -85,16 +183,11 @@ public:
 
     intptr_t HandleNotice(const DisplayNotice& notice) override;
     int OnMessage(const DisplayNotice& notice) override;
-    bool IsDragging() override { return cursors_.dragCursor() >= 0 || rangeBar_.IsDragging(); }
+    bool IsDragging() override { return cursors_.IsDragging(); }
     void DrawMarkers(CDC* dc, int flag) override;
 
 protected:
-    void CreateSideControls(CWnd* host) override;
-    void PlaceSideControls() override;
-    void DestroySideControls() override;
-    void FillSideControls() override;
-    void SyncSideControls() override;
-    bool OnSideControl(const DisplayNotice& notice) override;
+    CTrackSidePanel& SidePanel() override { return side_; }
     void DrawGrid(CDC* dc) override;
     void DrawCurve(CDC* dc) override;
     void DrawAxisLabels(CDC* dc) override;
@@ -104,73 +197,32 @@ protected:
     void PrintRangeText(CDC* dc) override;
     void EraseReadouts() override;
     void ComputeDisplaySpectrum() override;
-    void NormalizeAxesForSettings() override;
     const char* KindText() const override {
         return IsFrequency() ? "Freq-T-2D" : IsRatio() ? "CR-T-2D" : "CB-T-2D";
     }
-
-    PlotAxisRange PlotAxisOf(bool vertical) override;
-    void SetPlotAxis(bool vertical, const PlotAxisRange& range) override;
-    RECT PlotAxisRect() override;
-
-    void DrawPlotMarks(CDC* dc) override;
-    void DrawRowMarks(CDC* dc) override;
-
-    // CCursorSetHost
-    int CursorCount() override { return 8; }
-    bool CursorShown(int cursor) override { return settings_.orderCursors[cursor].hidden == 0; }
-    double CursorPosition(int cursor) override { return settings_.orderCursors[cursor].position; }
-    int CompareWithCursorRange(double position) override;
-    void CursorRangeEnds(double* start, double* end) override;
-    RECT CursorTabRow() override { return layout_.markerRow; }
-    SIZE CursorTabCell() override { return charSize_; }
-    // The figures over the plot; positions snap onto the lines of the shown step (another
-    // pane's) or of the step with the most lines (the pane's own moves); the read-out row of
-    // each moved cursor is redrawn; a record's cursors already in place stay.
-    CursorLook CursorLookOf(int cursor) override;
-    bool CursorToPixel(double position, int* pixel) override { return CursorColumn(position, pixel); }
-    bool PixelToCursor(int pixel, double* position) override;
-    RECT CursorPlot() override;
-    int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
-    bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
-    void SetCursorPosition(int cursor, double position) override {
-        settings_.orderCursors[cursor].position = position;
-    }
-    bool CursorKeyTarget(int cursor, int key, double* target) override;
-    void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
-    CWnd* CursorView(bool sync) override;
-    int CursorSyncKind() override { return IsFrequency() ? kCursorSyncFrequency : kCursorSyncOrder; }
-    bool CursorSyncSkipsUnmoved() override { return true; }
-    // CRangeBarHost
-    RECT RangeBarRect() override { return layout_.rangeBar; }
-    int RangeBarColumn(double value) override { return RotationToPixel(value); }
-    bool RangeBarTime(int x, double* value) override;
-    int RangeBarHandleHalfWidth() override { return charSize_.cx; }
+    void DrawPlotMarks(CDC* dc) override { cursors_.DrawMarks(dc); }
+    void DrawRowMarks(CDC* dc) override { cursors_.DrawRangeBar(dc); }
 
 private:
-    void DrawRangeBar(CDC* dc);
+    friend class CTrackOrderAxes;
+    friend class CTrackOrderSide;
+    friend class CTrackOrderCursors;
+
     // One cursor's row of the cursor table: only that row changes while a cursor moves, and of
     // it only the position and the level (`valuesOnly`).
     void DrawCursorReadout(CDC* dc, int cursor);
     void DrawCursorRow(CDC* dc, int cursor, const TrackChannelTexts& channel,
                        const std::string& amplitudeUnit, int step, bool valuesOnly = false);
-    void OnArrowKey(int key) { cursors_.StepByKey(key); }
-    bool OnMouse(const DisplayNotice& notice);
     // The shared notices the order panes answer (track_order_graph.cpp).
     intptr_t PaneExport(const DisplayNotice& notice, PaneExportKind kind) override;
     intptr_t PaneAveragingBatch(const DisplayNotice& notice) override;
     void PaneCsvFileName(char* name, int exportKind) override;
-    void PaneKeyDown(int key) override;
-    // The amplitude-axis column of a cursor; false when it cannot be placed.
-    bool CursorColumn(double position, int* x);
+    void PaneKeyDown(int key) override { cursors_.OnArrowKey(key); }
     // Files.
     bool CheckCsvChannels(bool spectrum);
     int WriteCsv(const char* path, bool spectrum);
     std::string CsvConditions(const TrackChannelTexts& channel);
 
-    // Division counts and ends from the steps; `reanchor` also moves a linear Y start onto its
-    // step, `comboStep` takes the Y step from the Y scale combo first.
-    void NormalizeAxes(bool reanchor, bool comboStep);
     // The spectrum the pane draws: the shown step's or the range spectrum.
     const float* DrawnSpectrum(int* count) const;
     // "0-P", "rms", "P-P", "dB" with "(A)" or "(C)", "PWRrms" or "PWR".
@@ -184,17 +236,15 @@ private:
     // The lines of a result row the pane reads: a frequency row holds fftLines + 1 of them.
     int ResultRowLines(int resultLines) const;
 
-    CPlotAxis xAxis_;
-    CPlotAxis yAxis_{*this, true};
-    CSideControls side_;
+    CTrackOrderAxes axes_;
+    CTrackOrderSide side_{*this};
     TrackOrderLayout layout_;
     std::vector<float> averaged_;  // power
     double averagedOverall_ = 0.0;
     int averagedCount_ = 0;
     std::vector<float> shown_;  // in the amplitude type
     float shownOverall_ = 0.0f;
-    CCursorSet cursors_{*this};
-    CRangeBar rangeBar_{*this};
+    CTrackOrderCursors cursors_{*this};
 };
 
 class CCbTrack2DGraph : public CTrackOrderGraph {

@@ -321,7 +321,7 @@ TEST_F(CampbellPaneTest, ZCursorsSnapToStepsAndTellTheHost) {
     pane.GetPlotRect(&plot);
     // Arrow keys step the key cursor one step, held at the last.
     S().zCursors[0].position = pane.Steps().steps[3].value;
-    pane.markers().keyCursor = 0;
+    pane.markers().SelectKeyCursor(0);
     pane.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, VK_RIGHT, 0});
     EXPECT_EQ(+S().zCursors[0].position, pane.Steps().steps[4].value);
     EXPECT_EQ(+S().rangeSelStart, +S().zCursors[0].position);
@@ -365,12 +365,12 @@ TEST_F(CampbellPaneTest, RotationZoomStepsAndAutoScale) {
     ASSERT_TRUE(ZToPixel(S().zAxis, plot, 1800.0, &b));
     RECT drag{a, plot.top + 10, b, plot.bottom - 10};
     // Pixel truncation may land a column a hair short of 1000 or 1800; the item stays 80.
-    pane.ZoomToRect(drag);
+    pane.Scales().ZoomToRect(drag);
     EXPECT_EQ(+S().zAxis.perDivision, 80.0);
     EXPECT_EQ(+S().zAxis.minimum, 960.0);
     EXPECT_EQ(+S().zAxis.maximum, 1760.0);
-    EXPECT_TRUE(pane.CanUndoZoom());
-    pane.UndoZoom();
+    EXPECT_TRUE(pane.Scales().CanUndoZoom());
+    pane.Scales().UndoZoom();
     EXPECT_EQ(+S().zAxis.maximum, 6000.0);
 
     // A logarithmic frequency zoom goes out to whole decades.
@@ -379,21 +379,21 @@ TEST_F(CampbellPaneTest, RotationZoomStepsAndAutoScale) {
     const int h = plot.bottom - plot.top;
     lo = plot.bottom - static_cast<int>(std::log10(3.2) / 4.0 * h);
     hi = plot.bottom - static_cast<int>(std::log10(450.0) / 4.0 * h);
-    pane.ZoomToRect(RECT{plot.left, hi, plot.right, lo});
+    pane.Scales().ZoomToRect(RECT{plot.left, hi, plot.right, lo});
     EXPECT_DOUBLE_EQ(+S().xAxis.minimum, 1.0);
     EXPECT_DOUBLE_EQ(+S().xAxis.maximum, 1000.0);
     EXPECT_EQ(+S().xAxis.perDivision, 3.0);
 
     // Stepping at the end of the list keeps the last item.
     S().zAxis.perDivision = 10000.0;
-    pane.StepScale(kNoticeTimeAxisOut);
+    pane.Scales().StepScale(kNoticeTimeAxisOut);
     EXPECT_EQ(+S().zAxis.perDivision, 10000.0);
 
     // Auto scale of an empty list: 500 per division from 0, 0 .. 10 Hz, amplitudes 0 .. 0.1.
     pane.StepList().Clear();
     S().xAxis = TrackAxis{0, 0.0, 500.0, 50.0, 10, 0, {}};
     S().yAxis = TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}};
-    pane.AutoScale();
+    pane.Scales().AutoScale();
     EXPECT_EQ(+S().zAxis.perDivision, 500.0);
     EXPECT_EQ(+S().zAxis.minimum, 0.0);
     EXPECT_EQ(+S().xAxis.maximum, 10.0);
@@ -676,7 +676,7 @@ TEST_F(CampbellRatioTest, PanesFollowingAStepOfFrameSendNothingBack) {
     ASSERT_EQ(order.Steps().Count(), 21);
     a.GetSettings()->zCursors[0].position = a.Steps().steps[5].value;
     order.SetTimePosition(a.Steps().steps[2].value);
-    a.markers().keyCursor = 0;
+    a.markers().SelectKeyCursor(0);
     a.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, VK_RIGHT, 0});
     // One record of each kind, from the stepped pane only: its own copies and the followers'
     // moves send nothing.

@@ -167,8 +167,8 @@ TEST(FreqTrack2D, NoticesThisPaneAnswers) {
     s.cursorSyncOff = 0;
     s.orderCursors[0].hidden = 0;
     s.orderCursors[0].position = 100.0;
-    pane.PrepareCursorNotice(0);
-    EXPECT_EQ(pane.CursorNotice().valid, kCursorSyncFrequency);
+    pane.cursors().PrepareCursorNotice(0);
+    EXPECT_EQ(pane.cursors().CursorNotice().valid, kCursorSyncFrequency);
     CursorSyncRecord fft = MakeCursorSyncRecord(kCursorSyncFrequency, 0, 151.0);
     pane.HandleNotice(Notice(kNoticeCursorSync, reinterpret_cast<WPARAM>(&fft)));
     EXPECT_DOUBLE_EQ(+s.orderCursors[0].position, 148.0);  // onto its 4 Hz line

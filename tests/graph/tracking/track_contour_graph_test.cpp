@@ -404,7 +404,7 @@ TEST_F(CursorSteps, HitOrderOfEachKind) {
         const RECT strip = p.rows().markerRow;
         const int y = c.onLine ? Middle(p) : (strip.top + strip.bottom) / 2;
         p.OnMessage(Mouse(WM_LBUTTONDOWN, x + 1, y));
-        EXPECT_EQ(p.markers().dragCursor, c.hit) << c.what;
+        EXPECT_EQ(p.markers().dragCursor(), c.hit) << c.what;
         p.OnMessage(Mouse(WM_LBUTTONUP, x + 1, y));
     }
 }
@@ -416,7 +416,7 @@ TEST_F(CursorSteps, DragsSnapKeysStepAndTheHostHears) {
     s.thinningRate = 4;
     const int x = Column(rpm, 1300.0);
     rpm.OnMessage(Mouse(WM_LBUTTONDOWN, x, Middle(rpm)));
-    ASSERT_EQ(rpm.markers().dragCursor, 0);
+    ASSERT_EQ(rpm.markers().dragCursor(), 0);
     std::vector<double> seen;
     for (double v : {1150.0, 1350.0, 1550.0, 1750.0, 1950.0}) {
         rpm.OnMessage(Mouse(WM_MOUSEMOVE, Column(rpm, v) + 1, Middle(rpm)));

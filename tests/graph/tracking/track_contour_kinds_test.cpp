@@ -309,7 +309,7 @@ TEST(TrackContourKinds, ZoomAutoScaleAndTheNoticesThatRecalculate) {
         s.yAxis.scale = 0;
         s.rangeStart = 1000.0;
         s.rangeEnd = 3000.0;
-        pane.AutoScale();
+        pane.Scales().AutoScale();
         EXPECT_DOUBLE_EQ(+s.zAxis.minimum, 0.0) << kind;
         EXPECT_DOUBLE_EQ(+s.zAxis.maximum, 5000.0) << kind;
         EXPECT_DOUBLE_EQ(+s.zAxis.perDivision, 500.0) << kind;
@@ -321,7 +321,7 @@ TEST(TrackContourKinds, ZoomAutoScaleAndTheNoticesThatRecalculate) {
         // A logarithmic frequency axis: the decades up to the top, at most six.
         if (kind == kAnalysisFreqTrackContour) {
             s.xAxis.scale = 1;
-            pane.AutoScale();
+            pane.Scales().AutoScale();
             EXPECT_DOUBLE_EQ(+s.xAxis.maximum, 100.0);
             EXPECT_DOUBLE_EQ(+s.xAxis.minimum, 1e-4);
             EXPECT_DOUBLE_EQ(+s.xAxis.perDivision, 6.0);
@@ -484,7 +484,7 @@ TEST(TrackContourKinds, AFrameDraggedInAFrequencyContourMovesTheOtherKindsFrames
         return plot.left + static_cast<int>((v - 1000.0) * (plot.right - plot.left) / 2000.0);
     };
     freq.OnMessage(Mouse(WM_LBUTTONDOWN, column(1500.0) + 1, y));
-    ASSERT_EQ(freq.markers().dragCursor, 0);
+    ASSERT_EQ(freq.markers().dragCursor(), 0);
     freq.OnMessage(Mouse(WM_MOUSEMOVE, column(2400.0) + 1, y));
     freq.OnMessage(Mouse(WM_LBUTTONUP, column(2400.0) + 1, y));
     ASSERT_NEAR(+freq.GetSettings()->zCursors[0].position, 2400.0, 0.01);

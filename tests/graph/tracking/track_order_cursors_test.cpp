@@ -136,9 +136,9 @@ TEST(TrackOrderCursors, InvertedMarksTwiceLeaveTheImageAndTheRangeBarIsOpaque) {
     const auto erased = t.Picture();
     EXPECT_GT(erased->CountDifferentPixels(*drawn, 0), 0);
     EXPECT_EQ(erased->GetPixel(t.Column(pane, 2.0), plot.bottom - 3), RGB(255, 255, 255));
-    EXPECT_EQ(pane.cursors().leftTabs().size(), 1u);
-    EXPECT_EQ(pane.cursors().leftTabs()[0].atEdge, 1);
-    EXPECT_EQ(pane.cursors().rightTabs().size(), 1u);
+    EXPECT_EQ(pane.cursors().set().leftTabs().size(), 1u);
+    EXPECT_EQ(pane.cursors().set().leftTabs()[0].atEdge, 1);
+    EXPECT_EQ(pane.cursors().set().rightTabs().size(), 1u);
     // Drawn again by a full redraw, the picture is the first one: the bar did not invert.
     t.Draw(pane);
     EXPECT_EQ(t.Picture()->CountDifferentPixels(*drawn, 0), 0);
@@ -147,7 +147,7 @@ TEST(TrackOrderCursors, InvertedMarksTwiceLeaveTheImageAndTheRangeBarIsOpaque) {
     const double spacing = pane.LineSpacing();
     pane.OnMessage(Mouse(kMouseLeftDown, t.Column(pane, 2.0), plot.top + 40));
     pane.OnMessage(Mouse(kMouseLeftUp, t.Column(pane, 2.0), plot.top + 40));
-    ASSERT_EQ(pane.cursors().keyCursor(), 0);
+    ASSERT_EQ(pane.cursors().set().keyCursor(), 0);
     pane.HandleNotice(Notice(kKeyDown, VK_RIGHT));
     EXPECT_DOUBLE_EQ(+pane.GetSettings()->orderCursors[0].position, 2.0 + spacing);
     EXPECT_GT(t.Picture()->CountDifferentPixels(*drawn, 0), 0);
@@ -180,22 +180,22 @@ TEST(TrackOrderCursors, HitTestsAndOffScaleMarks) {
         {{t.Column(pane, 5.0), mid}, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pane.HitTestCursor(c.point), c.cursor) << c.point.x << "," << c.point.y;
-    ASSERT_EQ(pane.cursors().leftTabs().size(), 1u);
-    const RECT tab = pane.cursors().leftTabs()[0].rect;
-    EXPECT_EQ(pane.HitTestOffScaleMark(POINT{tab.left + 1, tab.top + 1}), 1);
+        EXPECT_EQ(pane.cursors().HitTestCursor(c.point), c.cursor) << c.point.x << "," << c.point.y;
+    ASSERT_EQ(pane.cursors().set().leftTabs().size(), 1u);
+    const RECT tab = pane.cursors().set().leftTabs()[0].rect;
+    EXPECT_EQ(pane.cursors().HitTestOffScaleMark(POINT{tab.left + 1, tab.top + 1}), 1);
 
     // Eight cursors past the end: two cells each, stacked from the right in cursor order.
     for (int k = 0; k < 8; ++k) t.Show(pane, 11.0 + k, k);
-    pane.BuildOffScaleMarks();
-    const auto& right = pane.cursors().rightTabs();
+    pane.cursors().BuildOffScaleMarks();
+    const auto& right = pane.cursors().set().rightTabs();
     ASSERT_EQ(right.size(), 8u);
     for (int n = 0; n < 8; ++n) {
         EXPECT_EQ(right[n].cursor, n);
         EXPECT_EQ(right[n].rect.left, row.right - 2 * (n + 1) * cw) << n;
         EXPECT_EQ(right[n].rect.right - right[n].rect.left, 2 * cw);
     }
-    EXPECT_EQ(pane.HitTestCursor(POINT{plot.right - 1, mid}), -1);
+    EXPECT_EQ(pane.cursors().HitTestCursor(POINT{plot.right - 1, mid}), -1);
 }
 
 TEST(TrackOrderCursors, DragsSnapToLinesAndTheRangeBarStaysInTheAnalysisRange) {
@@ -208,7 +208,7 @@ TEST(TrackOrderCursors, DragsSnapToLinesAndTheRangeBarStaysInTheAnalysisRange) {
     // A little off order 2 snaps onto its line; the table shows the level there.
     t.Drag(pane, t.Column(pane, 4.0), mid, t.Column(pane, 2.0) + 1);
     EXPECT_DOUBLE_EQ(+pane.GetSettings()->orderCursors[2].position, 2.0);
-    EXPECT_EQ(pane.cursors().keyCursor(), 2);
+    EXPECT_EQ(pane.cursors().set().keyCursor(), 2);
     EXPECT_EQ(t.host.syncSent, 1);
     // The drag redrew what changed, the cursor's table row with it: a full redraw adds nothing.
     const auto dragged = t.Picture();
@@ -217,16 +217,16 @@ TEST(TrackOrderCursors, DragsSnapToLinesAndTheRangeBarStaysInTheAnalysisRange) {
     // Past the axis end it stays on the last line of the axis: an off-scale mark.
     t.Drag(pane, t.Column(pane, 2.0), mid, plot.right + 50);
     EXPECT_DOUBLE_EQ(+pane.GetSettings()->orderCursors[2].position, 10.0);
-    EXPECT_EQ(pane.cursors().rightTabs().size(), 1u);
+    EXPECT_EQ(pane.cursors().set().rightTabs().size(), 1u);
     // A press on nothing takes the keys away; Ctrl, monitoring or zoom mode grab nothing.
     pane.OnMessage(Mouse(kMouseLeftDown, t.Column(pane, 7.0), mid));
-    EXPECT_EQ(pane.cursors().keyCursor(), -1);
+    EXPECT_EQ(pane.cursors().set().keyCursor(), -1);
     pane.OnMessage(Mouse(kMouseLeftUp, t.Column(pane, 7.0), mid));
     {
         plat::ScopedKeyState ctrl(VK_CONTROL);
         pane.OnMessage(Mouse(kMouseLeftDown, plot.right, mid));
     }
-    EXPECT_EQ(pane.cursors().dragCursor(), -1);
+    EXPECT_EQ(pane.cursors().set().dragCursor(), -1);
 
     // The range bar: its end edge dragged to 3000 rpm, the band pushed against the range start.
     const RECT bar = pane.layout().rangeBar;
@@ -235,7 +235,7 @@ TEST(TrackOrderCursors, DragsSnapToLinesAndTheRangeBarStaysInTheAnalysisRange) {
     s.rangeSelStart = 2000.0;
     s.rangeSelEnd = 2000.0;
     const int x2000 = pane.RotationToPixel(2000.0);
-    EXPECT_EQ(pane.HitTestRangeBar(POINT{x2000, y}), 0);  // both ends there: the start first
+    EXPECT_EQ(pane.cursors().HitTestRangeBar(POINT{x2000, y}), 0);  // both ends there: the start first
     s.rangeSelEnd = 2500.0;
     t.Drag(pane, pane.RotationToPixel(2500.0), y, pane.RotationToPixel(3000.0));
     EXPECT_NEAR(+s.rangeSelEnd, 3000.0, 4.0);
@@ -248,7 +248,7 @@ TEST(TrackOrderCursors, DragsSnapToLinesAndTheRangeBarStaysInTheAnalysisRange) {
     // In range mode the bar is not grabbed.
     pane.Options().averagingOff = 0;
     pane.OnMessage(Mouse(kMouseLeftDown, pane.RotationToPixel(1000.0), y));
-    EXPECT_EQ(pane.dragRangePart(), -1);
+    EXPECT_EQ(pane.cursors().dragRangePart(), -1);
 }
 
 TEST(TrackOrderCursors, CursorsAndTimesFollowOtherPanesUnlessTheirSyncIsOff) {

@@ -209,33 +209,33 @@ TEST_F(TrackOrderGraphTest, AxisCommandsInWholeScaleSteps) {
     ASSERT_TRUE(AxisValueToOffset(y, 0.02, plot.bottom - plot.top, &bottom));
     ASSERT_TRUE(AxisValueToOffset(y, 3.0, plot.bottom - plot.top, &top));
     const RECT zoom{plot.left + 10, plot.bottom - top, plot.left + 40, plot.bottom - bottom};
-    ASSERT_EQ(pane.ZoomToRect(zoom), 0);
+    ASSERT_EQ(pane.Scales().ZoomToRect(zoom), 0);
     EXPECT_DOUBLE_EQ(s->yAxis.minimum, 0.01);
     EXPECT_DOUBLE_EQ(s->yAxis.maximum, 10.0);
     EXPECT_EQ(+s->yAxis.perDivision, 3.0);
-    EXPECT_TRUE(pane.CanUndoZoom());
-    pane.UndoZoom();
+    EXPECT_TRUE(pane.Scales().CanUndoZoom());
+    pane.Scales().UndoZoom();
     EXPECT_DOUBLE_EQ(s->yAxis.minimum, 0.001);
-    EXPECT_FALSE(pane.CanUndoZoom());
-    EXPECT_EQ(pane.ZoomToRect(RECT{-50, -50, -10, -10}), -1);
+    EXPECT_FALSE(pane.Scales().CanUndoZoom());
+    EXPECT_EQ(pane.Scales().ZoomToRect(RECT{-50, -50, -10, -10}), -1);
     // "X軸 x2" on the first entry keeps it; "X軸 1/2" on the last keeps the last.
     s->xAxis = TrackAxis{0, 0.0, 10.0, 1.0, 10, 0, {}};
-    pane.StepScale(kNoticeTimeAxisIn);
+    pane.Scales().StepScale(kNoticeTimeAxisIn);
     EXPECT_EQ(+s->xAxis.perDivision, 1.0);
     s->xAxis = TrackAxis{0, 0.0, 800.0, 80.0, 10, 0, {}};
-    pane.StepScale(kNoticeTimeAxisOut);
+    pane.Scales().StepScale(kNoticeTimeAxisOut);
     EXPECT_EQ(+s->xAxis.perDivision, 80.0);
     // Auto scale: the orders of the longest step from 0, the shown step's levels.
     s->yAxis = TrackAxis{0, 0.0, 1.0, 0.1, 10, 0, {}};
     pane.SetTimePosition(2000.0);
-    pane.AutoScale();
+    pane.Scales().AutoScale();
     EXPECT_EQ(+s->xAxis.minimum, 0.0);
     EXPECT_EQ(+s->xAxis.perDivision, 2.0);  // 11 lines of 1 order over 10 divisions
     EXPECT_EQ(+s->yAxis.minimum, 0.0);
     EXPECT_NEAR(s->yAxis.perDivision, 0.1, 1e-12);  // 0-P up to 1.0
     // Without steps: 10 orders over 10 divisions.
     pane.StepList().Clear();
-    pane.AutoScale();
+    pane.Scales().AutoScale();
     EXPECT_EQ(+s->xAxis.perDivision, 1.0);
 }
 
@@ -255,7 +255,7 @@ TEST_F(TrackOrderGraphTest, LogarithmicAutoScaleKeepsAtMostSixDecades) {
         pane.StepList().steps.push_back(step);
         s->yAxis = TrackAxis{1, 0.001, 1.0, 3.0, 3, 0, {}};
         s->zAxis.minimum = 1000.0;
-        pane.AutoScale();
+        pane.Scales().AutoScale();
         EXPECT_NEAR(s->yAxis.minimum, c.minimum, c.minimum * 1e-9) << c.low;
         EXPECT_NEAR(s->yAxis.maximum, c.maximum, c.maximum * 1e-9) << c.low;
         EXPECT_EQ(+s->yAxis.perDivision, c.decades) << c.low;
@@ -333,8 +333,8 @@ public:
         RECT plot;
         GetPlotRect(&plot);
         const double spacing = request_.lineSpacing;
-        const AxisOffsetMap x = MakeAxisOffsetMap(PlotAxisOf(false), plot.right - plot.left);
-        const AxisOffsetMap y = MakeAxisOffsetMap(PlotAxisOf(true), plot.bottom - plot.top);
+        const AxisOffsetMap x = MakeAxisOffsetMap(axes().x().Range(), plot.right - plot.left);
+        const AxisOffsetMap y = MakeAxisOffsetMap(axes().y().Range(), plot.bottom - plot.top);
         const int n = static_cast<int>(values.size());
         const int first = std::max(0, static_cast<int>(std::trunc(settings_.xAxis.minimum / spacing)) - 1);
         const int last = std::min(n - 1, static_cast<int>(std::trunc(settings_.xAxis.maximum / spacing)) + 1);

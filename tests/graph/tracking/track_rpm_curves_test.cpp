@@ -625,7 +625,7 @@ TEST(TrackRpmCursors, ArrowKeysStepTheThinningRate) {
     FillSteps(
         pane.StepList(), 11, [](int i) { return 1000.0 + 100.0 * i; }, [](int, int) { return 0.5f; },
         [](int) { return 4; }, [](int) { return 0.5f; });
-    pane.markers().keyCursor = 0;
+    pane.markers().SelectKeyCursor(0);
     std::vector<double> seen;
     for (UINT key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT}) {
         pane.HandleNotice(DisplayNotice{nullptr, WM_KEYDOWN, key, 0});
@@ -752,7 +752,7 @@ TEST(TrackRpmMarkers, DragsAndKeysTellTheHostWithStepTimesAndOtherPanesFollow) {
     const RECT plot = ratio.Plot();
     const int y = (plot.top + plot.bottom) / 2;
     ratio.OnMessage(Mouse(WM_LBUTTONDOWN, ColumnOf(ratio, 1100.0), y));
-    ASSERT_EQ(ratio.markers().dragCursor, 0);
+    ASSERT_EQ(ratio.markers().dragCursor(), 0);
     for (double v : {1500.0, 1700.0}) ratio.OnMessage(Mouse(WM_MOUSEMOVE, ColumnOf(ratio, v) + 1, y));
     ratio.OnMessage(Mouse(WM_LBUTTONUP, ColumnOf(ratio, 1700.0) + 1, y));
     EXPECT_EQ(double{ratio.GetSettings()->zCursors[0].position}, 1700.0);
