@@ -242,7 +242,7 @@ void BM_XyDotBufferPaint(benchmark::State& state) {
     RunAgainstReference(
         state, "bitloop",
         [&] {
-            live.pane.DrawRtXYBuffers(dc);
+            live.pane.live().DrawRtXYBuffers(dc);
             return ours.GetPixel(0, 0);
         },
         [&] {
@@ -296,7 +296,7 @@ void BM_XyWaveformCsv(benchmark::State& state) {
     const double length = kRows;  // 1000 Hz: one row a millisecond
     dm.SetLength(length);
     RunAgainstReference(
-        state, "fprintf", [&] { return pane.WriteWaveformCsv(path.c_str(), 0.0, length - 1.0, 0); },
+        state, "fprintf", [&] { return pane.csv().WriteGroupDataCsv(path.c_str(), 0.0, length - 1.0, 0); },
         [&] {
             std::FILE* f = std::fopen(plain.c_str(), "w");
             for (int i = 0; i < kRows; ++i) {

@@ -342,14 +342,15 @@ void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], b
     DcScope scope(dc);
     dc->SetROP2(R2_NOTXORPEN);
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    // The black brush is in force for the line too, as the panes drew it.
+    CBrush brush(RGB(0, 0, 0));
     dc->SelectObject(&pen);
+    dc->SelectObject(&brush);
     DrawLine(dc, from.x, from.y, to.x, to.y);
     if (outlined) {
         DrawCursorMark(dc, mark, RGB(0, 0, 0), fill);
         return;
     }
-    CBrush brush(RGB(0, 0, 0));
-    dc->SelectObject(&brush);
     dc->Polygon(mark, 3);
 }
 

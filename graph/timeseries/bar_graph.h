@@ -6,6 +6,10 @@
 // It reads the data manager of the graph context; it owns its settings block, font and combo.
 // User-interface thread only; CopyMonitor runs while the frame holds "dtAccessMutext" and keeps
 // the live values, the DrawMonitor after it draws them without the lock.
+//
+// Its members by file: bar_graph.cpp: settings, the page combo, the bar records and their
+// layout, notices and the time position; bar_graph_drawing.cpp: drawing (frames, texts, level
+// marks, bars, peak lines, recorded values) and the live display.
 #pragma once
 
 #include <memory>

@@ -36,13 +36,13 @@ public:
     void SetTimePosition(double time) override { engine_.SetTimePosition(time); }
     double GetTimePosition() override { return engine_.GetTimePosition(); }
     double GetTimeStep() override { return engine_.GetTimeStep(); }
-    void BeginMonitor() override { engine_.BeginMonitor(); }
-    void EndMonitor() override { engine_.EndMonitor(); }
+    void BeginMonitor() override { engine_.monitor().BeginMonitor(); }
+    void EndMonitor() override { engine_.monitor().EndMonitor(); }
     bool CopyMonitor(CDC* dc) override {
-        engine_.CopyMonitor(dc);
+        engine_.monitor().CopyMonitor(dc);
         return true;
     }
-    void DrawMonitor(CDC* dc) override { engine_.DrawMonitor(dc); }
+    void DrawMonitor(CDC* dc) override { engine_.monitor().DrawMonitor(dc); }
     bool IsDragging() override { return engine_.IsDragging(); }
     int OnMessage(const DisplayNotice& notice) override { return engine_.OnMessage(notice); }
     void OnDataEvent(const DisplayNotice& notice) override { engine_.OnDataEvent(notice); }
@@ -58,20 +58,20 @@ public:
     CTyCursors& cursors() { return engine_.cursors(); }
     CTyReadout& readout() { return engine_.readout(); }
     CTyCsvExport& exports() { return engine_.exports(); }
-    unsigned replayTime() const { return engine_.replayTime(); }
+    unsigned replayTime() const { return engine_.notices().replayTime(); }
     const TyLayout& layout() const { return engine_.layout(); }
-    bool IsMonitorStarted() const { return engine_.IsMonitorStarted(); }
-    bool IsFastMode() const { return engine_.IsFastMode(); }
-    bool IsPaused() const { return engine_.IsPaused(); }
-    void SetPaused(bool paused) { engine_.SetPaused(paused); }
-    CComboBox* timeDivCombo() const { return engine_.timeDivCombo(); }
-    CComboBox* channelCombo() const { return engine_.channelCombo(); }
-    CSpinButtonCtrl* timeSpin() const { return engine_.timeSpin(); }
-    CSpinButtonCtrl* channelSpin() const { return engine_.channelSpin(); }
-    CSpinButtonCtrl* rangeSpin() const { return engine_.rangeSpin(); }
+    bool IsMonitorStarted() const { return engine_.monitor().IsMonitorStarted(); }
+    bool IsFastMode() const { return engine_.monitor().IsFastMode(); }
+    bool IsPaused() const { return engine_.monitor().IsPaused(); }
+    void SetPaused(bool paused) { engine_.monitor().SetPaused(paused); }
+    CComboBox* timeDivCombo() const { return engine_.controls().timeDivCombo(); }
+    CComboBox* channelCombo() const { return engine_.controls().channelCombo(); }
+    CSpinButtonCtrl* timeSpin() const { return engine_.controls().timeSpin(); }
+    CSpinButtonCtrl* channelSpin() const { return engine_.controls().channelSpin(); }
+    CSpinButtonCtrl* rangeSpin() const { return engine_.controls().rangeSpin(); }
     void EnsureControls(CDC* dc) { engine_.EnsureControls(dc); }
-    void DeleteControls() { engine_.DeleteControls(); }
-    void PlaceControls() { engine_.PlaceControls(); }
+    void DeleteControls() { engine_.controls().DestroyAll(); }
+    void PlaceControls() { engine_.controls().Place(engine_.layout()); }
 
 private:
     RECT EngineArea() override { return rect_; }

@@ -41,11 +41,6 @@ bool FindCrossSample(const TyGraphSettings& settings, double position, CrossSamp
     return true;
 }
 
-void Line(CDC* dc, int x0, int y0, int x1, int y1) {
-    dc->MoveTo(x0, y0);
-    dc->LineTo(x1, y1);
-}
-
 }  // namespace
 
 void DrawSampleMark(CDC* dc, int x, int y) {
@@ -246,15 +241,8 @@ void CTyCursors::DrawTimeMarker(CDC* dc, double t) {
     const RECT& strip = host_.CursorLayout().cursorStrip;
     const int cw = host_.CursorCell().cx;
     const int x = axis_.TimeToX(t);
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush brush(RGB(0, 0, 0));
-    dc->SelectObject(&pen);
-    dc->SelectObject(&brush);
-    Line(dc, x, plot.top, x, plot.bottom);
     const POINT handle[3] = {{x - cw, strip.top}, {x + cw, strip.top}, {x, strip.bottom}};
-    dc->Polygon(handle, 3);
+    DrawPlaybackMarker(dc, POINT{x, plot.top}, POINT{x, plot.bottom}, handle, false);
 }
 
 void CTyCursors::ToggleCursors(CDC* dc) {

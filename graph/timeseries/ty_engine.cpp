@@ -15,40 +15,25 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-// The ids the form gives its controls, pane position included.
-std::vector<UINT> EngineControlIds(CTyEngineHost& host, int slots) {
-    std::vector<UINT> ids;
-    for (int slot = 0; slot < slots; ++slot) ids.push_back(host.EngineControlId(slot));
-    return ids;
-}
-
-}  // namespace
-
 CTyEngine::CTyEngine(CTyEngineHost& host, GraphErrorRecord& error)
     : host_(host),
       error_(error),
       settings_(DefaultTySettings()),
-      side_(EngineControlIds(host, kSlotCount), {}),
-      timeAxis_(settings_, *this),
+      controls_(*this, host),
+      timeAxis_(settings_, axisLink_),
       traces_(settings_),
-      cursors_(settings_, timeAxis_, *this),
-      readout_(settings_, *this),
+      cursors_(settings_, timeAxis_, cursorLink_),
+      readout_(settings_, cursorLink_),
       exports_(settings_, error_) {}
 
 // The form is going away: nothing here may ask it anything.
 CTyEngine::~CTyEngine() {
-    DeleteControls();
-    EndMonitor();
+    controls_.DestroyAll();
+    monitor_.EndMonitor();
 }
 
 TYGroup* CTyEngine::Group() {
     return FindTyGroup(GetGraphDataManager(), settings_.groupIndex);
-}
-
-bool CTyEngine::Monitoring() {
-    return IsGraphMonitoring();
 }
 
 TyLayoutInput CTyEngine::LayoutInput() {
@@ -63,7 +48,7 @@ TyLayoutInput CTyEngine::LayoutInput() {
                 ++in.scaleColumns;
         }
     }
-    in.monitoring = Monitoring();
+    in.monitoring = IsGraphMonitoring();
     in.rangeBarShown = settings_.rangeBar.rangeBarOff == 0;
     in.cursorShown[0] = settings_.cursors[0].hidden == 0;
     in.cursorShown[1] = settings_.cursors[1].hidden == 0;
@@ -81,7 +66,7 @@ void CTyEngine::SelectGroup(int index) {
         const int count = manager->GetTYGroupCount();
         if (settings_.groupIndex >= count) settings_.groupIndex = count - 1;
     }
-    if (Monitoring()) monitorStarted_ = false;
+    if (IsGraphMonitoring()) monitor_.Restart();
 }
 
 void CTyEngine::StepGroup(int step) {
@@ -91,8 +76,8 @@ void CTyEngine::StepGroup(int step) {
 }
 
 void CTyEngine::SetTimePosition(double time) {
-    if (Monitoring()) {
-        monitorStarted_ = false;
+    if (IsGraphMonitoring()) {
+        monitor_.Restart();
         return;
     }
     settings_.viewStart = SnapToDivision(time, settings_.msPerDiv);
@@ -101,9 +86,9 @@ void CTyEngine::SetTimePosition(double time) {
 
 void CTyEngine::DrawTimeLabels(CDC* dc) {
     if (IsPane()) {
-        DrawPaneTyTimeLabels(dc, settings_, layout_.timeLabels, layout_.timeLabelEnd, &labelFont_);
+        DrawPaneTyTimeLabels(dc, settings_, layout_.timeLabels, layout_.timeLabelEnd, controls_.font());
     } else {
-        DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, &labelFont_);
+        DrawMainTyTimeLabels(dc, settings_, layout_.timeLabels, controls_.font());
     }
 }
 
@@ -119,55 +104,15 @@ void CTyEngine::DrawCursors(CDC* dc) {
     }
 }
 
-void CTyEngine::RedrawCursorReadout(CDC* dc) {
-    readout_.DrawReadout(dc, 0, 0);
-}
-
 void CTyEngine::EnsureControls(CDC* dc) {
-    // The labels follow the character cell: a page print lays the graph out with a cell of its
-    // own in 0.1 mm, where the screen's font would print at a fraction of its size.
-    const SIZE cell = host_.EngineCell();
-    if (!fontCreated_ || fontHeight_ != cell.cy) {
-        LOGFONT font;
-        font.lfHeight = cell.cy;
-        font.lfCharSet = DEFAULT_CHARSET;
-        font.lfPitchAndFamily = FIXED_PITCH;
-        font.lfFaceName = "ＭＳ ゴシック";
-        labelFont_.DeleteObject();
-        fontCreated_ = labelFont_.CreateFontIndirect(font) != FALSE;
-        fontHeight_ = cell.cy;
-    }
+    controls_.EnsureFont(host_.EngineCell());
     layout_ = CalcTyLayout(LayoutInput());
     CWnd* host = host_.EngineHostWindow();
-    if (GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd()) {
-        const bool monitoring = Monitoring();
-        if (!monitoring)
-            side_.CreateSpin(kTimeSpinSlot, host, layout_.timeSpin, UDS_HORZ, 0);
-        else
-            side_.Destroy(kTimeSpinSlot);
-        if (side_.CreateCombo(kTimeDivSlot, host, layout_.timeDivCombo, &labelFont_, 0)) {
-            timeAxis_.FillTimeDivCombo();
-            timeAxis_.SelectTimeDivItem();
-        }
-        if (side_.CreateCombo(kChannelSlot, host, layout_.channelCombo, &labelFont_, 0)) {
-            timeAxis_.FillChannelCombo();
-            timeAxis_.SelectChannelItem();
-        }
-        side_.CreateSpin(kChannelSpinSlot, host, layout_.channelSpin, 0, 0);
-        side_.CreateSpin(kRangeSpinSlot, host, layout_.rangeSpin, 0, 0);
-    }
+    if (GetDcKind(dc) == DC_KIND_SCREEN && host && host->GetSafeHwnd())
+        controls_.Create(host, layout_, IsGraphMonitoring());
     cursors_.RebuildCursorIndicators();
     cursors_.CursorsToRange();
     readout_.SendCursorMarkers();
-}
-
-void CTyEngine::DeleteControls() {
-    side_.DestroyAll();
-}
-
-void CTyEngine::PlaceControls() {
-    side_.Place({layout_.timeDivCombo, layout_.timeSpin, layout_.channelCombo, layout_.channelSpin,
-                 layout_.rangeSpin});
 }
 
 RECT CTyEngine::LayOut(CDC* dc) {
@@ -177,10 +122,7 @@ RECT CTyEngine::LayOut(CDC* dc) {
         lastPlot_ = plot;
         traces_.SetPlot(plot);
     }
-    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, controlLayoutRect_)) {
-        controlLayoutRect_ = plot;
-        PlaceControls();
-    }
+    if (GetDcKind(dc) == DC_KIND_SCREEN) controls_.PlaceFor(plot, layout_);
     return plot;
 }
 
@@ -204,9 +146,8 @@ void CTyEngine::Draw(CDC* dc, int live) {
     }
     DrawTimeLabels(dc);
     TYGroup* group = Group();
-    DrawTyScales(dc, group, layout_.scaleArea, plot, cell, &labelFont_);
-    if (app.channelPeakHold != 0)
-        DrawTyPeakHoldMarks(dc, 0, group, layout_.scaleArea, cell, peakMax_, peakMin_);
+    DrawTyScales(dc, group, layout_.scaleArea, plot, cell, controls_.font());
+    monitor_.DrawHeldPeaks(dc, 0);
     if (live == 0) {
         if (plotDrawn) DrawCursors(dc);
         cursors_.DrawCursorStrip(dc);
@@ -223,17 +164,15 @@ void CTyEngine::DrawMarkers(CDC* dc, int flag) {
         cursors_.DrawCursorStrip(dc);
         cursors_.DrawRangeBar(dc);
     }
-    if (GetGraphAppSettings().channelPeakHold != 0)
-        DrawTyPeakHoldMarks(dc, 2, Group(), layout_.scaleArea, host_.EngineCell(), peakMax_, peakMin_);
-    peakMax_.clear();
-    peakMin_.clear();
-    DeleteControls();
+    monitor_.DrawHeldPeaks(dc, 2);
+    monitor_.ForgetHeldPeaks();
+    controls_.DestroyAll();
 }
 
 std::vector<RECT> CTyEngine::InvalidationRects(int flags) const {
     std::vector<RECT> rects;
     if (flags & kTyInvalidateAll) rects.push_back(host_.EngineArea());
-    if (flags & kTyInvalidateControls) rects.push_back(controlLayoutRect_);
+    if (flags & kTyInvalidateControls) rects.push_back(controls_.placedPlot());
     RECT labels = layout_.timeLabels;
     labels.left = layout_.scaleArea.left;
     // A pane has two label rectangles where the main view has its strip.
@@ -261,72 +200,4 @@ void CTyEngine::Invalidate(int flags, int erase) {
     CWnd* host = host_.EngineHostWindow();
     if (!host) return;
     for (const RECT& r : InvalidationRects(flags)) host->InvalidateRect(&r, erase);
-}
-
-void CTyEngine::BeginMonitor() {
-    EndMonitor();
-    if (!Group()) return;
-    traces_.AllocMonitorBuffer();
-    fastMode_ = std::trunc(settings_.msPerDiv + 0.5) < 100.0;
-    traces_.StartReaders();
-    controlLayoutRect_ = RECT{};
-    traces_.SetBusy(false);
-    monitorStarted_ = true;
-}
-
-void CTyEngine::EndMonitor() {
-    traces_.FreeMonitorBuffer();
-    settings_.viewStart = 0.0;
-    settings_.viewEnd = settings_.divisionCount * settings_.msPerDiv;
-}
-
-void CTyEngine::CopyMonitor(CDC* dc) {
-    live_.copied = true;
-    live_.plot = LayOut(dc);
-    live_.started = !monitorStarted_;
-    if (live_.started) {
-        BeginMonitor();
-        live_.startedFrom = settings_.viewStart;
-        live_.startedTo = settings_.viewEnd;
-    }
-    live_.draw = !paused_;
-    if (!live_.draw) return;
-    live_.labels = fastMode_;
-    if (fastMode_) {
-        traces_.GatherMonitorFastMode();
-    } else {
-        const int steps = traces_.AdvanceMonitorPage();
-        live_.labels = steps >= 1;
-        traces_.GatherMonitorTraces(steps >= 2 ? 1 : (steps == 1 ? 2 : 0));
-    }
-    live_.peaks.clear();
-    if (GetGraphAppSettings().channelPeakHold != 0) CopyTyHeldPeaks(Group(), live_.peaks);
-    readout_.CopyMonitorTexts();
-}
-
-void CTyEngine::DrawMonitor(CDC* dc) {
-    if (!live_.copied) CopyMonitor(dc);
-    live_.copied = false;
-    const RECT plot = live_.plot;
-    const SIZE cell = host_.EngineCell();
-    if (live_.started) {
-        // The labels of the window the display began with, before this tick moved it.
-        const double from = settings_.viewStart, to = settings_.viewEnd;
-        settings_.viewStart = live_.startedFrom;
-        settings_.viewEnd = live_.startedTo;
-        DrawTimeLabels(dc);
-        settings_.viewStart = from;
-        settings_.viewEnd = to;
-    }
-    if (!live_.draw) return;
-    // The labels lie under the plot, outside its clip: they are drawn once the window is known.
-    const int saved = dc->SaveDC();
-    dc->IntersectClipRect(GrownByOne(plot));
-    traces_.DrawGatheredMonitor(dc);
-    dc->RestoreDC(saved);
-    if (live_.labels) DrawTimeLabels(dc);
-    if (GetGraphAppSettings().channelPeakHold != 0)
-        DrawTyPeakHoldMarks(dc, 1, Group(), layout_.scaleArea, cell, peakMax_, peakMin_, &live_.peaks);
-    readout_.DrawReadout(dc, 1, 0);
-    DrawOutline(dc, plot);
 }

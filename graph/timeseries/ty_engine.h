@@ -7,6 +7,15 @@
 // lies, its cell and id, its control ids and what follows a cursor move. The form keeps its own
 // record, id and window. User-interface thread; CopyMonitor runs while the frame holds
 // "dtAccessMutext", the DrawMonitor after it without the lock (alone, it does both and needs it).
+//
+// The engine and its parts, by file:
+//   ty_engine.cpp: layout, drawing, invalidation, group choice and the time window;
+//   ty_engine_notices.cpp: the mouse, the arrow keys and the display notices, with
+//     CTyEngineNotices, the answers to the notices every pane shares;
+//   ty_engine_controls.cpp: CTyEngineControls, the child controls and the label font;
+//   ty_engine_monitor.cpp: CTyEngineMonitor, the live display and the held peaks;
+//   ty_engine_links.cpp: CTyEngineAxisLink and CTyEngineCursorLink, the engine as host of its
+//     time axis and of its cursors and read-out panel.
 #pragma once
 
 #include <span>
@@ -14,17 +23,18 @@
 
 #include "graph/core/dc_scope.h"
 #include "graph/core/display_notice.h"
-#include "graph/core/graph_pane.h"
-#include "graph/core/side_controls.h"
 #include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_cursors.h"
+#include "graph/timeseries/ty_engine_controls.h"
+#include "graph/timeseries/ty_engine_links.h"
+#include "graph/timeseries/ty_engine_monitor.h"
+#include "graph/timeseries/ty_engine_notices.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "graph/timeseries/ty_layout.h"
 #include "graph/timeseries/ty_readout.h"
 #include "graph/timeseries/ty_time_axis.h"
 #include "graph/timeseries/ty_traces.h"
-#include "platform/gdi_object.h"
 #include "platform/gui/wnd.h"
 
 class CComboBox;
@@ -68,11 +78,11 @@ public:
     virtual void EngineAfterRangeShift() = 0;
 };
 
-class CTyEngine : private CTyAxisHost, private CTyCursorHost, private CPaneNotices {
+class CTyEngine {
 public:
     // `error` is the form's error record, which the exports and the batch print fill.
     CTyEngine(CTyEngineHost& host, GraphErrorRecord& error);
-    ~CTyEngine() override;
+    ~CTyEngine();
     CTyEngine(const CTyEngine&) = delete;
     CTyEngine& operator=(const CTyEngine&) = delete;
 
@@ -87,14 +97,8 @@ public:
     // The window's start; the time scroll moves by one division.
     double GetTimePosition() const { return settings_.viewStart; }
     double GetTimeStep() const { return settings_.msPerDiv; }
-    void BeginMonitor();
-    void EndMonitor();
-    // The live tick's reading half: the layout, the traces' new columns, the read-out values and
-    // the held peaks, for the next DrawMonitor.
-    void CopyMonitor(CDC* dc);
-    void DrawMonitor(CDC* dc);
     bool IsDragging() const { return cursors_.IsDragging(); }
-    // The child controls and the mouse (ty_engine_notices.cpp).
+    // The child controls, the mouse and the notices (ty_engine_notices.cpp).
     int OnMessage(const DisplayNotice& notice);
     void OnDataEvent(const DisplayNotice& notice);
     intptr_t HandleNotice(const DisplayNotice& notice);
@@ -102,31 +106,26 @@ public:
     void StepGroup(int step);
     std::span<BYTE> GetSettingsRecord() { return {reinterpret_cast<BYTE*>(&settings_), sizeof settings_}; }
 
+    CTyEngineHost& host() { return host_; }
     TyGraphSettings& settings() { return settings_; }
     CTyTimeAxis& timeAxis() { return timeAxis_; }
     CTyTraces& traces() { return traces_; }
     CTyCursors& cursors() { return cursors_; }
     CTyReadout& readout() { return readout_; }
     CTyCsvExport& exports() { return exports_; }
-    unsigned replayTime() const { return replayTime_; }
+    CTyEngineControls& controls() { return controls_; }
+    const CTyEngineControls& controls() const { return controls_; }
+    CTyEngineMonitor& monitor() { return monitor_; }
+    const CTyEngineMonitor& monitor() const { return monitor_; }
+    const CTyEngineNotices& notices() const { return notices_; }
     // The layout of the last drawing.
     const TyLayout& layout() const { return layout_; }
-    bool IsMonitorStarted() const { return monitorStarted_; }
-    bool IsFastMode() const { return fastMode_; }
-    bool IsPaused() const { return paused_; }
-    void SetPaused(bool paused) { paused_ = paused; }
-    CComboBox* timeDivCombo() const { return side_.Combo(kTimeDivSlot); }
-    CComboBox* channelCombo() const { return side_.Combo(kChannelSlot); }
-    CSpinButtonCtrl* timeSpin() const { return side_.Spin(kTimeSpinSlot); }
-    CSpinButtonCtrl* channelSpin() const { return side_.Spin(kChannelSpinSlot); }
-    CSpinButtonCtrl* rangeSpin() const { return side_.Spin(kRangeSpinSlot); }
 
     // Creates the font and the layout and, on a screen DC, the child controls that are missing.
     void EnsureControls(CDC* dc);
-    void DeleteControls();
-    void PlaceControls();
-    // The controls are placed anew at the next drawing.
-    void ForgetControlPlaces() { controlLayoutRect_ = RECT{}; }
+    // EnsureControls, then the traces follow the plot and, on screen, the controls are placed
+    // anew when the plot moved; the plot.
+    RECT LayOut(CDC* dc);
     // Removes the cursors before the window changes, on a DC of the host (not while monitoring).
     void ToggleCursors();
     // Draws the form at once on a DC of the host window.
@@ -138,97 +137,37 @@ public:
         if (host.get()) draw(host.get());
     }
 
-private:
-    RECT AxisPlotRect() override { return PlotRect(); }
-    void AxisSetTimePosition(double time) override { SetTimePosition(time); }
-    CComboBox* AxisTimeDivCombo() override { return timeDivCombo(); }
-    CComboBox* AxisChannelCombo() override { return channelCombo(); }
-    CWnd* AxisHostWindow() override { return host_.EngineHostWindow(); }
-
-    RECT CursorPlotRect() override { return PlotRect(); }
-    const TyLayout& CursorLayout() override { return layout_; }
-    SIZE CursorCell() override { return host_.EngineCell(); }
-    TyLayoutKind CursorLayoutKind() override { return host_.EngineLayoutKind(); }
-    int CursorGraphId() override { return host_.EngineGraphId(); }
-    CWnd* CursorWindow() override { return host_.EngineHostWindow(); }
-    void RedrawCursorReadout(CDC* dc) override;
-
-    // EnsureControls, then the traces follow the plot and, on screen, the controls are placed
-    // anew when the plot moved; the plot.
-    RECT LayOut(CDC* dc);
     TYGroup* Group();
-    TyLayoutInput LayoutInput();
-    bool Monitoring();
     bool IsPane() const { return host_.EngineLayoutKind() != TyLayoutKind::kMain; }
     // The main view's strip under the plot, a pane's two cells.
     void DrawTimeLabels(CDC* dc);
     void EraseTimeLabels(CDC* dc);
-    // Both cursors' lines and crosses, as the cursor drawing of a whole graph draws them.
-    void DrawCursors(CDC* dc);
+    // The read-out panel's cells filled in the window colour.
     void EraseLabelRects(CDC* dc);
     void RefillChannelCombo();
     // Remove the cursors, clear the panel, refill the channel combo, erase the time labels,
     // place the controls anew and redraw at once; `selectGroup` reselects the group first.
     void Refresh(bool selectGroup);
-    void OnControl(int slot, const DisplayNotice& notice);
     void OnArrowKey(int key);
-    // The shared notices (ty_engine_notices.cpp).
-    void PaneApplySettings() override;
-    void PaneTimePosition(double ms) override;
-    void PaneDataSwitched(const DisplayNotice& notice) override;
-    void PaneRefresh(const DisplayNotice& notice) override;
-    void PaneChannelDeleted(const DisplayNotice& notice) override;
-    void PaneViewChanged() override;
-    void PaneToggleRangeBar() override;
-    void PanePauseOn() override;
-    void PanePauseOff() override;
-    const void* PaneRangeRecord() override;
-    void PaneZoomToRect(const RECT* rect) override;
-    void PaneUndoZoom() override;
-    bool PaneCanUndoZoom() override;
-    void PaneStepScale(UINT code) override;
-    void PaneZoomAt(UINT code, POINT point) override;
-    void PaneAutoscale() override;
-    void PaneReplay(const DisplayNotice& notice) override;
-    const char* PaneKindName() override;
-    void PaneKeyDown(int key) override;
-    template <class Change>
-    void ChangeTimeScale(Change change);
+
+private:
+    TyLayoutInput LayoutInput();
+    // Both cursors' lines and crosses, as the cursor drawing of a whole graph draws them.
+    void DrawCursors(CDC* dc);
 
     CTyEngineHost& host_;
     GraphErrorRecord& error_;
     TyGraphSettings settings_;
-    // The host's slots of EngineControlId; the host tells a relay's slot itself.
-    enum { kTimeDivSlot, kTimeSpinSlot, kChannelSlot, kChannelSpinSlot, kRangeSpinSlot, kSlotCount };
-    CSideControls side_;
-    CFont labelFont_;
-    bool fontCreated_ = false;
-    // The cell height the label font was made for.
-    int fontHeight_ = 0;
-    unsigned replayStart_ = 0;
-    unsigned replayTime_ = 0;
-    RECT controlLayoutRect_{};
+    CTyEngineAxisLink axisLink_{*this};
+    CTyEngineCursorLink cursorLink_{*this};
+    CTyEngineControls controls_;
     RECT lastPlot_{};
-    bool monitorStarted_ = false;
-    bool fastMode_ = false;
-    bool paused_ = false;
     CTyTimeAxis timeAxis_;
     CTyTraces traces_;
     TyLayout layout_;
     CTyCursors cursors_;
     CTyReadout readout_;
     CTyCsvExport exports_;
-    std::vector<float> peakMax_;
-    std::vector<float> peakMin_;
-    // What CopyMonitor left for DrawMonitor.
-    struct LiveTick {
-        bool copied = false;
-        bool started = false;  // the display began with this tick: its labels first
-        double startedFrom = 0.0, startedTo = 0.0;
-        bool draw = false;  // not paused
-        bool labels = false;
-        RECT plot{};
-        std::vector<TyHeldPeak> peaks;
-    };
-    LiveTick live_;
+    CTyEngineMonitor monitor_{*this};
+    CTyEngineNotices notices_{*this};
 };

@@ -1,5 +1,5 @@
 // CTyEngine's answers to its child controls, the mouse, the arrow keys and the frame's
-// display notices.
+// display notices, and CTyEngineNotices' answers to the notices every pane shares.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,19 +18,8 @@
 #include "platform/gui/messages.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-// A display limit as "%f" writes it: six decimals.
-double SixDecimals(double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%f", value);
-    return std::strtod(text, nullptr);
-}
-
-}  // namespace
-
 void CTyEngine::ToggleCursors() {
-    if (Monitoring()) return;
+    if (IsGraphMonitoring()) return;
     WithHostDc([&](CDC* dc) { cursors_.ToggleCursors(dc); });
 }
 
@@ -52,97 +41,22 @@ void CTyEngine::Refresh(bool selectGroup) {
     if (selectGroup) SelectGroup(-1);
     RefillChannelCombo();
     WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
-    controlLayoutRect_ = RECT{};
+    controls_.ForgetPlaces();
     RedrawNow();
-}
-
-void CTyEngine::OnControl(int slot, const DisplayNotice& notice) {
-    const int delta = static_cast<int>(notice.lParam);
-    switch (slot) {
-        case 0: {
-            if (!timeDivCombo()) return;
-            const int item = timeDivCombo()->GetCurSel();
-            if (item < 0) return;
-            ToggleCursors();
-            settings_.msPerDiv = static_cast<double>(timeDivCombo()->GetItemData(item)) * 0.001;
-            SetTimePosition(settings_.viewStart);
-            cursors_.RebuildCursorIndicators();
-            RedrawNow();
-            return;
-        }
-        case 1:
-            ToggleCursors();
-            if (delta < 1) {
-                settings_.viewStart += settings_.msPerDiv;
-            } else {
-                settings_.viewStart -= settings_.msPerDiv;
-            }
-            SetTimePosition(settings_.viewStart);
-            cursors_.RebuildCursorIndicators();
-            RedrawNow();
-            return;
-        default:
-            break;
-    }
-    TYGroup* group = Group();
-    if (!group) return;
-    switch (slot) {
-        case 2: {
-            if (!channelCombo()) return;
-            const int item = channelCombo()->GetCurSel();
-            if (item < 0) return;
-            WithHostDc([&](CDC* dc) {
-                cursors_.DrawCursorCross(dc, 0);
-                cursors_.DrawCursorCross(dc, 1);
-                group->refIndexA = static_cast<int>(channelCombo()->GetItemData(item));
-                cursors_.DrawCursorCross(dc, 0);
-                cursors_.DrawCursorCross(dc, 1);
-                readout_.DrawReadout(dc, Monitoring() ? 1 : 0, 0);
-            });
-            readout_.SendCursorMarkers();
-            return;
-        }
-        case 3: {
-            const int first = group->groupAux;
-            if (delta < 1) {
-                if (first > 0) --group->groupAux;
-            } else if (first < group->numOfYChan - 1) {
-                ++group->groupAux;
-            }
-            if (group->groupAux != first)
-                WithHostDc([&](CDC* dc) { readout_.DrawReadout(dc, Monitoring() ? 1 : 0, 1); });
-            return;
-        }
-        case 4: {
-            const int row = group->refIndexA;
-            if (row < 0 || row >= TyGroupRows(*group)) return;
-            TYGroupChan& entry = group->yChan[row];
-            ToggleCursors();
-            const double upper = entry.dispRangeMax;
-            const double lower = entry.dispRangeMin;
-            const double step = std::abs(upper - lower) * 0.1;
-            const double sign = (upper <= lower) == (delta > 0) ? -1.0 : 1.0;
-            entry.dispRangeMax = SixDecimals(upper + sign * step);
-            entry.dispRangeMin = SixDecimals(lower + sign * step);
-            host_.EngineAfterRangeShift();
-            return;
-        }
-        default:
-            return;
-    }
 }
 
 int CTyEngine::OnMessage(const DisplayNotice& notice) {
     const int slot = host_.EngineControlSlot(notice);
     if (slot >= 0) {
-        OnControl(slot, notice);
+        controls_.OnControl(slot, notice);
         return 0;
     }
     switch (notice.code) {
         case kMouseLeftDown:
         case kNoticeLeftDown:
             // The frame's magnify mode locks the input: the press draws the zoom rectangle instead.
-            if (Monitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0) return 0;
+            if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
+                return 0;
             cursors_.BeginDrag(NoticePoint(notice));
             return 0;
         case kMouseLeftUp:
@@ -171,7 +85,7 @@ void CTyEngine::OnDataEvent(const DisplayNotice& notice) {
     switch (notice.code) {
         case kNoticeRefresh:
         case kNoticeDataSwitched:
-            if (!Monitoring()) SelectGroup(-1);
+            if (!IsGraphMonitoring()) SelectGroup(-1);
             break;
         case kNoticeConditionChanged:
             SelectGroup(-1);
@@ -193,10 +107,10 @@ void CTyEngine::OnDataEvent(const DisplayNotice& notice) {
             if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
             break;
         case kNoticePauseOn:
-            paused_ = true;
+            monitor_.SetPaused(true);
             break;
         case kNoticePauseOff:
-            paused_ = false;
+            monitor_.SetPaused(false);
             break;
         default:
             break;
@@ -238,7 +152,7 @@ intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
             if (notice.code == kNoticeSelectTy2) {
                 Invalidate(0xC6, 0);
             } else {
-                controlLayoutRect_ = RECT{};
+                controls_.ForgetPlaces();
                 Invalidate(kTyInvalidateAll, 1);
             }
             return 0;
@@ -269,67 +183,69 @@ intptr_t CTyEngine::HandleNotice(const DisplayNotice& notice) {
             RedrawNow();
             return 0;
         default:
-            return AnswerPaneNotice(notice);
+            return notices_.AnswerPaneNotice(notice);
     }
 }
 
-void CTyEngine::PaneDataSwitched(const DisplayNotice&) {
-    if (!Monitoring()) Refresh(true);
+void CTyEngineNotices::PaneDataSwitched(const DisplayNotice&) {
+    if (!IsGraphMonitoring()) engine_.Refresh(true);
 }
 
-void CTyEngine::PaneRefresh(const DisplayNotice&) {
-    if (!Monitoring()) Refresh(true);
+void CTyEngineNotices::PaneRefresh(const DisplayNotice&) {
+    if (!IsGraphMonitoring()) engine_.Refresh(true);
 }
 
-void CTyEngine::PaneChannelDeleted(const DisplayNotice&) {
-    if (!Monitoring()) Refresh(false);
+void CTyEngineNotices::PaneChannelDeleted(const DisplayNotice&) {
+    if (!IsGraphMonitoring()) engine_.Refresh(false);
 }
 
-void CTyEngine::PaneViewChanged() {
-    if (Monitoring()) monitorStarted_ = false;
-    controlLayoutRect_ = RECT{};
+void CTyEngineNotices::PaneViewChanged() {
+    if (IsGraphMonitoring()) engine_.monitor().Restart();
+    engine_.controls().ForgetPlaces();
 }
 
-void CTyEngine::PaneApplySettings() {
-    SelectGroup(-1);
-    timeAxis_.SelectTimeDivItem();
-    RefillChannelCombo();
-    SetTimePosition(settings_.viewStart);
-    cursors_.RebuildCursorIndicators();
-    controlLayoutRect_ = RECT{};
-    Invalidate(kTyInvalidateAll, 1);
+void CTyEngineNotices::PaneApplySettings() {
+    engine_.SelectGroup(-1);
+    engine_.timeAxis().SelectTimeDivItem();
+    engine_.RefillChannelCombo();
+    engine_.SetTimePosition(engine_.settings().viewStart);
+    engine_.cursors().RebuildCursorIndicators();
+    engine_.controls().ForgetPlaces();
+    engine_.Invalidate(kTyInvalidateAll, 1);
 }
 
-void CTyEngine::PaneTimePosition(double ms) {
-    if (Monitoring()) return;
-    ToggleCursors();
-    SetTimePosition(ms);
-    cursors_.RebuildCursorIndicators();
-    RedrawNow();
+void CTyEngineNotices::PaneTimePosition(double ms) {
+    if (IsGraphMonitoring()) return;
+    engine_.ToggleCursors();
+    engine_.SetTimePosition(ms);
+    engine_.cursors().RebuildCursorIndicators();
+    engine_.RedrawNow();
 }
 
-void CTyEngine::PaneToggleRangeBar() {
-    settings_.rangeBar.rangeBarOff = settings_.rangeBar.rangeBarOff != 1 ? 1 : 0;
-    cursors_.StopRangeDrag();
-    Invalidate(kTyInvalidateAll, 1);
+void CTyEngineNotices::PaneToggleRangeBar() {
+    TimeRangeBar& bar = engine_.settings().rangeBar;
+    bar.rangeBarOff = bar.rangeBarOff != 1 ? 1 : 0;
+    engine_.cursors().StopRangeDrag();
+    engine_.Invalidate(kTyInvalidateAll, 1);
 }
 
 // Sound playback: the marker drawn at the old place takes it off (XOR), then at the new one.
-void CTyEngine::PaneReplay(const DisplayNotice& notice) {
+void CTyEngineNotices::PaneReplay(const DisplayNotice& notice) {
     switch (notice.code) {
         case kNoticeReplayStart:
-            WithHostDc([&](CDC* dc) { cursors_.DrawTimeMarker(dc, static_cast<double>(notice.wParam)); });
+            engine_.WithHostDc(
+                [&](CDC* dc) { engine_.cursors().DrawTimeMarker(dc, static_cast<double>(notice.wParam)); });
             replayStart_ = static_cast<unsigned>(notice.wParam);
             replayTime_ = replayStart_;
             return;
         case kNoticeReplayEnd:
-            WithHostDc([&](CDC* dc) { cursors_.DrawTimeMarker(dc, replayTime_); });
+            engine_.WithHostDc([&](CDC* dc) { engine_.cursors().DrawTimeMarker(dc, replayTime_); });
             return;
         default: {
             const unsigned next = replayStart_ + static_cast<unsigned>(notice.wParam);
-            WithHostDc([&](CDC* dc) {
-                cursors_.DrawTimeMarker(dc, replayTime_);
-                cursors_.DrawTimeMarker(dc, next);
+            engine_.WithHostDc([&](CDC* dc) {
+                engine_.cursors().DrawTimeMarker(dc, replayTime_);
+                engine_.cursors().DrawTimeMarker(dc, next);
             });
             replayTime_ = next;
             return;
@@ -337,70 +253,71 @@ void CTyEngine::PaneReplay(const DisplayNotice& notice) {
     }
 }
 
-void CTyEngine::PanePauseOn() {
-    paused_ = true;
+void CTyEngineNotices::PanePauseOn() {
+    engine_.monitor().SetPaused(true);
 }
 
-void CTyEngine::PanePauseOff() {
-    traces_.ResyncMonitorChannels();
-    paused_ = false;
-    Invalidate(kTyInvalidateAll, 1);
+void CTyEngineNotices::PanePauseOff() {
+    engine_.traces().ResyncMonitorChannels();
+    engine_.monitor().SetPaused(false);
+    engine_.Invalidate(kTyInvalidateAll, 1);
 }
 
-const void* CTyEngine::PaneRangeRecord() {
-    return &settings_.rangeBar;
+const void* CTyEngineNotices::PaneRangeRecord() {
+    return &engine_.settings().rangeBar;
 }
 
-// A time-scale change: cursors and labels off, the change, the combos, an immediate redraw.
 template <class Change>
-void CTyEngine::ChangeTimeScale(Change change) {
-    ToggleCursors();
-    WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
+void CTyEngineNotices::ChangeTimeScale(Change change) {
+    engine_.ToggleCursors();
+    engine_.WithHostDc([&](CDC* dc) { engine_.EraseLabelRects(dc); });
     change();
-    timeAxis_.SelectTimeDivItem();
-    RefillChannelCombo();
-    WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
-    RedrawNow();
+    engine_.timeAxis().SelectTimeDivItem();
+    engine_.RefillChannelCombo();
+    engine_.WithHostDc([&](CDC* dc) { engine_.EraseTimeLabels(dc); });
+    engine_.RedrawNow();
 }
 
-void CTyEngine::PaneZoomToRect(const RECT* rect) {
-    if (rect) ChangeTimeScale([&] { timeAxis_.ZoomToRect(*rect); });
+void CTyEngineNotices::PaneZoomToRect(const RECT* rect) {
+    if (rect) ChangeTimeScale([&] { engine_.timeAxis().ZoomToRect(*rect); });
 }
 
-void CTyEngine::PaneUndoZoom() {
-    ChangeTimeScale([&] { timeAxis_.UndoZoom(); });
+void CTyEngineNotices::PaneUndoZoom() {
+    ChangeTimeScale([&] { engine_.timeAxis().UndoZoom(); });
 }
 
-void CTyEngine::PaneStepScale(UINT code) {
-    ChangeTimeScale([&] { timeAxis_.StepAxisScale(static_cast<int>(code)); });
+void CTyEngineNotices::PaneStepScale(UINT code) {
+    ChangeTimeScale([&] { engine_.timeAxis().StepAxisScale(static_cast<int>(code)); });
 }
 
-bool CTyEngine::PaneCanUndoZoom() {
-    return timeAxis_.CanUndoZoom();
+bool CTyEngineNotices::PaneCanUndoZoom() {
+    return engine_.timeAxis().CanUndoZoom();
 }
 
-void CTyEngine::PaneZoomAt(UINT code, POINT point) {
-    if (!PointInRect(AxisPlotRect(), point)) return;
-    ToggleCursors();
-    WithHostDc([&](CDC* dc) { EraseLabelRects(dc); });
-    timeAxis_.ZoomAtPoint(static_cast<int>(code), point);
-    timeAxis_.SelectTimeDivItem();
-    WithHostDc([&](CDC* dc) { EraseTimeLabels(dc); });
-    RedrawNow();
+void CTyEngineNotices::PaneZoomAt(UINT code, POINT point) {
+    if (!PointInRect(engine_.PlotRect(), point)) return;
+    CTyTimeAxis& axis = engine_.timeAxis();
+    engine_.ToggleCursors();
+    engine_.WithHostDc([&](CDC* dc) { engine_.EraseLabelRects(dc); });
+    axis.ZoomAtPoint(static_cast<int>(code), point);
+    axis.SelectTimeDivItem();
+    engine_.WithHostDc([&](CDC* dc) { engine_.EraseTimeLabels(dc); });
+    engine_.RedrawNow();
 }
 
-void CTyEngine::PaneAutoscale() {
-    ToggleCursors();
-    timeAxis_.FitTimeToData();
-    timeAxis_.SelectTimeDivItem();
-    cursors_.RebuildCursorIndicators();
-    RedrawNow();
+void CTyEngineNotices::PaneAutoscale() {
+    CTyTimeAxis& axis = engine_.timeAxis();
+    engine_.ToggleCursors();
+    axis.FitTimeToData();
+    axis.SelectTimeDivItem();
+    engine_.cursors().RebuildCursorIndicators();
+    engine_.RedrawNow();
 }
 
-const char* CTyEngine::PaneKindName() {
+const char* CTyEngineNotices::PaneKindName() {
     return "TY";
 }
 
-void CTyEngine::PaneKeyDown(int key) {
-    OnArrowKey(key);
+void CTyEngineNotices::PaneKeyDown(int key) {
+    engine_.OnArrowKey(key);
 }

@@ -12,13 +12,6 @@
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-// The host view forwards a pane's control notices with the multi view's type in the low byte.
-constexpr WPARAM kMultiViewType = 3;
-
-}  // namespace
-
 CTyGraph::CTyGraph(int paneLayout, int panePosition, CWnd* hostView)
     : CGraph2D(paneLayout, panePosition, kAnalysisTy, 0, hostView),
       engine_(*this, error_),
@@ -49,7 +42,8 @@ int CTyGraph::EngineControlSlot(const DisplayNotice& notice) {
                                        SideControlCode(kTyPaneRangeSpin)};
     for (int slot = 0; slot < 5; ++slot) {
         if (notice.code != kCodes[slot]) continue;
-        const bool ours = (notice.wParam & 0xFF) == kMultiViewType &&
+        // The host view forwards a pane's control notices with the multi view's type in the low byte.
+        const bool ours = static_cast<int>(notice.wParam & 0xFF) == kViewMulti &&
                           static_cast<int>((notice.wParam >> 16) & 0xFFFF) == GetPanePosition();
         return ours ? slot : -1;
     }
@@ -134,32 +128,14 @@ bool CTyGraph::HandlePaneNotice(const DisplayNotice& notice) {
             return true;
         case kNoticeFftFrame:
         case kNoticeFftWindow:
-            if (settings.fftSyncOff != 0 || IsGraphMonitoring() || notice.wParam == 0) return true;
-            engine_.ToggleCursors();
-            if (notice.code == kNoticeFftFrame) {
-                // The senders hand out addresses inside their packed records: read unaligned.
-                double time = 0.0;
-                std::memcpy(&time, reinterpret_cast<const void*>(notice.wParam), sizeof time);
-                FftFrameRequest request;
-                if (notice.lParam != 0)
-                    std::memcpy(&request, reinterpret_cast<const void*>(notice.lParam), sizeof request);
-                SetFftFrame(time, notice.lParam != 0 ? &request : nullptr);
-            } else {
-                double start = 0.0;
-                double end = 0.0;
-                ReadPaneRange(reinterpret_cast<const void*>(notice.wParam), &start, &end);
-                settings.viewStart = start;
-                settings.viewEnd = end;
-            }
-            engine_.cursors().RebuildCursorIndicators();
-            engine_.RedrawNow();
+            if (settings.fftSyncOff == 0 && !IsGraphMonitoring() && notice.wParam != 0) FollowFft(notice);
             return true;
         case kNoticePaneSelected:
             if (settings.cursors[1].hidden == 0)
                 SendToHost(kMsgTyRangeMoved, reinterpret_cast<WPARAM>(&settings.rangeBar));
             return true;
         case kNoticePaneReplaced:
-            engine_.ForgetControlPlaces();
+            engine_.controls().ForgetPlaces();
             engine_.Invalidate(kTyInvalidateAll, 1);
             return true;
         case kNoticePaneReplacing:
@@ -188,6 +164,28 @@ bool CTyGraph::HandlePaneNotice(const DisplayNotice& notice) {
     }
 }
 
+void CTyGraph::FollowFft(const DisplayNotice& notice) {
+    TyGraphSettings& settings = engine_.settings();
+    engine_.ToggleCursors();
+    if (notice.code == kNoticeFftFrame) {
+        // The senders hand out addresses inside their packed records: read unaligned.
+        double time = 0.0;
+        std::memcpy(&time, reinterpret_cast<const void*>(notice.wParam), sizeof time);
+        FftFrameRequest request;
+        if (notice.lParam != 0)
+            std::memcpy(&request, reinterpret_cast<const void*>(notice.lParam), sizeof request);
+        SetFftFrame(time, notice.lParam != 0 ? &request : nullptr);
+    } else {
+        double start = 0.0;
+        double end = 0.0;
+        ReadPaneRange(reinterpret_cast<const void*>(notice.wParam), &start, &end);
+        settings.viewStart = start;
+        settings.viewEnd = end;
+    }
+    engine_.cursors().RebuildCursorIndicators();
+    engine_.RedrawNow();
+}
+
 void CTyGraph::SetTimePosition(double time) {
     engine_.SetTimePosition(time);
 }
@@ -201,20 +199,20 @@ double CTyGraph::GetTimeStep() {
 }
 
 void CTyGraph::BeginMonitor() {
-    engine_.BeginMonitor();
+    engine_.monitor().BeginMonitor();
 }
 
 void CTyGraph::EndMonitor() {
-    engine_.EndMonitor();
+    engine_.monitor().EndMonitor();
 }
 
 bool CTyGraph::CopyMonitor(CDC* dc) {
-    engine_.CopyMonitor(dc);
+    engine_.monitor().CopyMonitor(dc);
     return true;
 }
 
 void CTyGraph::DrawMonitor(CDC* dc) {
-    engine_.DrawMonitor(dc);
+    engine_.monitor().DrawMonitor(dc);
     engine_.readout().DrawKindLabel(dc);
 }
 

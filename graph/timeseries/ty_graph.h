@@ -81,6 +81,8 @@ private:
 
     // The notices a pane answers in its own way, or not at all; true when `notice` was one.
     bool HandlePaneNotice(const DisplayNotice& notice);
+    // Notice 11 (an FFT frame's time and request) or 12 (a window's range): the window follows.
+    void FollowFft(const DisplayNotice& notice);
     // Sends a host-window message; nothing without a host.
     void SendToHost(UINT message, WPARAM wParam);
 

@@ -20,15 +20,3 @@ bool ListXyCsvChannels(const TyGraphSettings& settings, std::vector<int>* channe
     *rowPeriodMs = RateToPeriodMs(manager->GetXYGroupMaxRate(group));
     return true;
 }
-
-int CXyGraph::WriteStatisticsCsv(const char* path, double t0, double t1, int kind) {
-    return csv_.WriteStatisticsCsv(path, t0, t1, kind);
-}
-
-int CXyGraph::WriteWaveformCsv(const char* path, double t0, double t1, int step) {
-    return csv_.WriteGroupDataCsv(path, t0, t1, step);
-}
-
-std::string CXyGraph::BuildCsvFileName(int code) {
-    return csv_.BuildCsvFileName(code);
-}

@@ -25,19 +25,34 @@ XyChannelSamples SamplesOf(const TyChannel& channel) {
     return {channel.data->Values(), channel.data->dtCount, channel.Period()};
 }
 
+// Dotted lines at every tenth of the plot.
+void DrawXyGrid(CDC* dc, const RECT& plot) {
+    DcScope scope(dc);
+    CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
+    dc->SelectObject(&pen);
+    dc->SetBkMode(TRANSPARENT);
+    for (int p = 10; p <= 90; p += 10) {
+        int x = 0;
+        if (ValueToOffset(p, 0.0, 100.0, plot.right - plot.left, &x)) {
+            dc->MoveTo(plot.left + x, plot.top);
+            dc->LineTo(plot.left + x, plot.bottom);
+        }
+        int y = 0;
+        if (ValueToOffset(p, 0.0, 100.0, plot.bottom - plot.top, &y)) {
+            dc->MoveTo(plot.left, plot.bottom - y);
+            dc->LineTo(plot.right, plot.bottom - y);
+        }
+    }
+}
+
 }  // namespace
 
 CXyGraph::CXyGraph(int paneLayout, int panePosition, CWnd* hostView)
     : CGraphPane(paneLayout, panePosition, kAnalysisXy, CViewGraph::kFamilyTy, hostView),
       settings_(DefaultXySettings()),
-      markerSync_(MakeCursorSyncRecord(0, -1, 0.0)),
-      csv_(settings_, error_, ListXyCsvChannels, "XY") {
-    for (XyLivePair& live : live_) live.x.channelId = live.y.channelId = -1;
-}
+      csv_(settings_, error_, ListXyCsvChannels, "XY") {}
 
-CXyGraph::~CXyGraph() {
-    side_.DestroyAll();
-}
+CXyGraph::~CXyGraph() = default;
 
 int XyPairCount(const XYGroup& group) {
     const int count = group.numOfXYChan;  // by value: the record is packed
@@ -83,20 +98,15 @@ void CXyGraph::SelectGroup(int index) {
         const int count = manager->GetXYGroupCount();
         if (settings_.groupIndex >= count) settings_.groupIndex = count - 1;
     }
-    SyncRtXYBuffers();
+    live_.SyncRtXYBuffers();
     // The next monitor redraw primes the cursors of the group now shown.
-    if (IsGraphMonitoring()) liveReady_ = false;
+    if (IsGraphMonitoring()) live_.Unprime();
 }
 
 void CXyGraph::StepGroup(int step) {
     settings_.groupIndex += step;
     if (settings_.groupIndex < 0) settings_.groupIndex = 0;
     SelectGroup(-1);
-}
-
-void CXyGraph::Reselect() {
-    FillPairCombo();
-    SelectPairInCombo();
 }
 
 void CXyGraph::DrawPairs(CDC* dc) {
@@ -117,34 +127,11 @@ void CXyGraph::DrawPairs(CDC* dc) {
     }
 }
 
-void CXyGraph::DrawGrid(CDC* dc, const RECT& plot) {
-    DcScope scope(dc);
-    CPen pen(PS_DOT, 1, GetGraphAppSettings().gridColor);
-    dc->SelectObject(&pen);
-    dc->SetBkMode(TRANSPARENT);
-    for (int p = 10; p <= 90; p += 10) {
-        int x = 0;
-        if (ValueToOffset(p, 0.0, 100.0, plot.right - plot.left, &x)) {
-            dc->MoveTo(plot.left + x, plot.top);
-            dc->LineTo(plot.left + x, plot.bottom);
-        }
-        int y = 0;
-        if (ValueToOffset(p, 0.0, 100.0, plot.bottom - plot.top, &y)) {
-            dc->MoveTo(plot.left, plot.bottom - y);
-            dc->LineTo(plot.right, plot.bottom - y);
-        }
-    }
-}
-
 void CXyGraph::Draw(CDC* dc, int live) {
-    CreateSideControls(dc);
+    side_.Prepare(dc);
     RECT plot;
     GetPlotRect(&plot);
     const bool screen = GetDcKind(dc) == 0;
-    if (screen && !IsSameRect(plot, layoutPlotRect_)) {
-        layoutPlotRect_ = plot;
-        PlaceSideControls();
-    }
     if (!screen || dc->RectVisible(plot)) {
         {
             DcScope scope(dc);  // the fill changes the background colour
@@ -152,29 +139,26 @@ void CXyGraph::Draw(CDC* dc, int live) {
                 dc->FillSolidRect(RECT{plot.left + 1, plot.top + 1, plot.right, plot.bottom},
                                   GetGraphAppSettings().graphBackColor);
         }
-        if (settings_.gridOff == 0) DrawGrid(dc, plot);
+        if (settings_.gridOff == 0) DrawXyGrid(dc, plot);
         {
             DcScope clip(dc);
             dc->IntersectClipRect(GrownByOne(plot));
             if (!live) {
                 DrawPairs(dc);
             } else if (GetGraphAppSettings().rtXYbufFlag != 0) {
-                DrawRtXYBuffers(dc);
+                live_.DrawRtXYBuffers(dc);
             }
         }
-        if (!live) {
-            DrawMarker(dc, 0);
-            DrawMarker(dc, 1);
-        }
+        if (!live) markers_.DrawBoth(dc);
         DrawDemoMark(dc);
     }
-    DrawXScales(dc);
-    DrawYScales(dc);
-    if (!live) DrawRangeBar(dc);
-    DrawReadouts(dc, live, 0);
-    DrawCaption(dc);
+    panel_.DrawXScales(dc);
+    panel_.DrawYScales(dc);
+    if (!live) rangeBar_.Draw(dc);
+    panel_.DrawReadouts(dc, live, 0);
+    panel_.DrawCaption(dc);
     DrawPlotFrame(dc);
-    if (!screen) DrawPairTitle(dc);
+    if (!screen) panel_.DrawPairTitle(dc);
     CGraph2D::Draw(dc, live);
     // The scales border the plot: a redraw of this pane alone paints over the frame's edges.
     if (screen) selectionFrame_.Refresh(dc);
@@ -182,15 +166,14 @@ void CXyGraph::Draw(CDC* dc, int live) {
 
 void CXyGraph::DrawMarkers(CDC* dc, int flag) {
     if (flag == 0 && dc) {
-        DrawMarker(dc, 0);
-        DrawMarker(dc, 1);
-        DrawRangeBar(dc);
+        markers_.DrawBoth(dc);
+        rangeBar_.Draw(dc);
     }
     side_.DestroyAll();
 }
 
 void CXyGraph::Relayout() {
-    layoutPlotRect_ = RECT{};
+    side_.ForgetPlaces();
     Invalidate(0x1, 1);
 }
 
@@ -210,17 +193,17 @@ void CXyGraph::OnDataEvent(const DisplayNotice& notice) {
             break;
         case kNoticeConditionChanged:
             SelectGroup(-1);
-            Reselect();
+            side_.Refill();
             break;
         case kNoticeDataSwitched:
         case kNoticeRefresh:
             if (!IsGraphMonitoring()) SelectGroup(-1);
             break;
         case kNoticePauseOn:
-            paused_ = true;
+            live_.SetPaused(true);
             break;
         case kNoticePauseOff:
-            paused_ = false;
+            live_.SetPaused(false);
             break;
         default:
             break;
@@ -228,12 +211,7 @@ void CXyGraph::OnDataEvent(const DisplayNotice& notice) {
 }
 
 int CXyGraph::OnMessage(const DisplayNotice& notice) {
-    bool mine = false;
-    if (const int slot = side_.RelayedSlot(notice, 3, GetPanePosition(), &mine); slot >= 0) {
-        if (mine) OnSideControl(slot, static_cast<int>(notice.lParam));
-        return 0;
-    }
-    OnMouse(notice);
+    if (!side_.OnRelay(notice)) OnMouse(notice);
     return 0;
 }
 
@@ -245,7 +223,7 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeSelectXy2:
             if (notice.lParam == 0 || wParam == settings_.groupIndex) {
                 SelectGroup(wParam);
-                Reselect();
+                side_.Refill();
             }
             if (notice.code == kNoticeSelectXy2) {
                 RedrawNow();
@@ -268,7 +246,7 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
                 if (GetGraphAppSettings().rtXYbufFlag == 0) {
                     RedrawNow();
                 } else {
-                    ClearRtXYBuffers();
+                    live_.ClearRtXYBuffers();
                 }
                 return settings_.groupIndex;
             }
@@ -277,7 +255,7 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
         case kNoticeCursorSync:
             // A record sent without its address is ignored.
             if (xy::ignoreMarkerMoves(settings_) == 0 && notice.wParam)
-                ApplyMarkerSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
+                markers_.ApplyMarkerSync(*reinterpret_cast<const CursorSyncRecord*>(notice.wParam));
             return 0;
         default:
             return CGraphPane::HandleNotice(notice);
@@ -285,7 +263,7 @@ intptr_t CXyGraph::HandleNotice(const DisplayNotice& notice) {
 }
 
 void CXyGraph::AfterGroupChange() {
-    Reselect();
+    side_.Refill();
     HostDcScope dc(GetHostView());
     if (dc.get()) {
         EraseSelectionFrame(dc.get());
@@ -301,10 +279,10 @@ void CXyGraph::PaneApplySettings() {
 
 void CXyGraph::RedoSelection(bool reselect) {
     if (IsGraphMonitoring()) return;
-    EraseMarkers();
-    ClearReadouts();
+    markers_.EraseMarkers();
+    panel_.ClearReadouts();
     if (reselect)
-        Reselect();
+        side_.Refill();
     else
         SelectGroup(-1);
     RedrawNow();
@@ -323,8 +301,8 @@ void CXyGraph::PaneChannelDeleted(const DisplayNotice&) {
 }
 
 void CXyGraph::PaneViewChanged() {
-    if (IsGraphMonitoring()) liveReady_ = false;
-    layoutPlotRect_ = RECT{};
+    if (IsGraphMonitoring()) live_.Unprime();
+    side_.ForgetPlaces();
 }
 
 void CXyGraph::PaneReplaced() {
@@ -332,12 +310,12 @@ void CXyGraph::PaneReplaced() {
 }
 
 void CXyGraph::PanePauseOn() {
-    paused_ = true;
+    live_.SetPaused(true);
 }
 
 void CXyGraph::PanePauseOff() {
-    ResyncLiveCursors();
-    paused_ = false;
+    live_.ResyncLiveCursors();
+    live_.SetPaused(false);
     Invalidate(0x1, 1);
 }
 
@@ -350,7 +328,7 @@ intptr_t CXyGraph::PaneExport(const DisplayNotice& notice, PaneExportKind) {
 
 void CXyGraph::PaneToggleRangeBar() {
     xy::set_rangeBarHidden(settings_, xy::rangeBarHidden(settings_) == 1 ? 0 : 1);
-    rangeBar_.EndDrag();
+    rangeBar_.StopDrag();
     Invalidate(0x1, 1);
 }
 
@@ -372,21 +350,21 @@ const void* CXyGraph::PaneRangeRecord() {
 
 void CXyGraph::PaneZoomToRect(const RECT* rect) {
     // A notice without its rectangle is ignored.
-    if (rect) ZoomToRect(*rect);
+    if (rect) zoom_.ZoomToRect(*rect);
     SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
 }
 
 void CXyGraph::PaneUndoZoom() {
-    UndoZoom();
+    zoom_.UndoZoom();
     SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
 }
 
 bool CXyGraph::PaneCanUndoZoom() {
-    return CanUndoZoom();
+    return zoom_.CanUndoZoom();
 }
 
 void CXyGraph::PaneStepScale(UINT code) {
-    ScaleSelectedPairRange(code);
+    zoom_.ScaleSelectedPairRange(code);
     SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
 }
 
@@ -395,5 +373,5 @@ const char* CXyGraph::PaneKindName() {
 }
 
 void CXyGraph::PaneKeyDown(int key) {
-    OnArrowKey(key);
+    markers_.StepByKey(key);
 }

@@ -132,7 +132,7 @@ void CXyGraph::Invalidate(int flags, int erase) {
         RECT pane;
         host->InvalidateRect(GetPaneRect(&pane), erase);
     }
-    if (flags & 0x2) invalidate(layoutPlotRect_);
+    if (flags & 0x2) invalidate(side_.placedPlot());
     const RECT xArea{layout_.yScale.left, layout_.xScale.top, layout_.xScale.right, layout_.xScale.bottom};
     if (flags & 0x4) {
         invalidate(xArea);

@@ -36,7 +36,7 @@ private:
     plat::MutexLock lock_;
 };
 
-CDataFileManager* MonitorSource() {
+CDataFileManager* XyMonitorSource() {
     return dynamic_cast<CDataFileManager*>(GetGraphDataManager());
 }
 
@@ -140,10 +140,14 @@ bool FindXyPair(CDataManager* manager, const XYGroupChan& pair, TyChannel& x, Ty
            x.IsAnalog() && y.IsAnalog();
 }
 
-void CXyGraph::BeginMonitor() {
+CXyLive::CXyLive(CXyGraph& pane) : pane_(pane) {
+    for (XyLivePair& live : live_) live.x.channelId = live.y.channelId = -1;
+}
+
+void CXyLive::BeginMonitor() {
     liveReady_ = false;
-    const XYGroup* group = Group();
-    CDataFileManager* source = MonitorSource();
+    const XYGroup* group = pane_.Group();
+    CDataFileManager* source = XyMonitorSource();
     if (!group || !source) return;  // the next redraw tries again
     DataLock lock;
     if (!lock.Held()) return;
@@ -166,13 +170,13 @@ void CXyGraph::BeginMonitor() {
         const bool yHas = PrimeCursor(source, live.y, y);
         live.joined = xHas && yHas;
     }
-    layoutPlotRect_ = RECT{};
+    pane_.side().ForgetPlaces();
     plotBusy_ = false;
     liveReady_ = true;
 }
 
-void CXyGraph::ResyncLiveCursors() {
-    CDataFileManager* source = MonitorSource();
+void CXyLive::ResyncLiveCursors() {
+    CDataFileManager* source = XyMonitorSource();
     if (!source) return;
     DataLock lock;
     if (!lock.Held()) return;
@@ -189,7 +193,7 @@ void CXyGraph::ResyncLiveCursors() {
     }
 }
 
-bool CXyGraph::CopyMonitor(CDC* /*dc*/) {
+bool CXyLive::CopyMonitor(CDC* /*dc*/) {
     liveCopied_ = true;
     liveDraw_ = false;
     liveScanned_ = false;
@@ -200,8 +204,8 @@ bool CXyGraph::CopyMonitor(CDC* /*dc*/) {
     }
     if (paused_) return true;
     liveDraw_ = true;
-    LayoutSidePanel();
-    GetPlotRect(&livePlot_);
+    pane_.LayoutSidePanel();
+    pane_.GetPlotRect(&livePlot_);
     if (GetGraphAppSettings().rtXYbufFlag == 0) {
         CopyLiveSamples(false);
     } else if (liveFirst_) {
@@ -213,10 +217,10 @@ bool CXyGraph::CopyMonitor(CDC* /*dc*/) {
     return true;
 }
 
-void CXyGraph::CopyLiveSamples(bool needBuffer) {
+void CXyLive::CopyLiveSamples(bool needBuffer) {
     for (XyLivePair& live : live_) live.frames = 0;
-    CDataFileManager* source = MonitorSource();
-    const XYGroup* group = Group();
+    CDataFileManager* source = XyMonitorSource();
+    const XYGroup* group = pane_.Group();
     if (!ConditionOpen(source) || !group || plotBusy_) return;
     for (int j = 0; j < XyPairCount(*group); ++j) {
         const XYGroupChan& pair = group->xChan[j];
@@ -226,14 +230,14 @@ void CXyGraph::CopyLiveSamples(bool needBuffer) {
         if (live.x.channelId != pair.xCchannel || live.y.channelId != pair.yCchannel ||
             live.x.channelId < 0 || !FindXyPair(source, pair, x, y))
             continue;
-        if (needBuffer && !source->FindRtXYBuffer(settings_.groupIndex, j)) continue;
+        if (needBuffer && !source->FindRtXYBuffer(pane_.settings().groupIndex, j)) continue;
         ReadPairFrames(source, live, FrameSize(source, x), FrameSize(source, y));
     }
 }
 
-void CXyGraph::CopyLiveValues() {
-    CDataFileManager* source = MonitorSource();
-    const XYGroup* group = Group();
+void CXyLive::CopyLiveValues() {
+    CDataFileManager* source = XyMonitorSource();
+    const XYGroup* group = pane_.Group();
     if (!source || !group) return;
     for (int j = 0; j < XyPairCount(*group); ++j) {
         const XYGroupChan& pair = group->xChan[j];
@@ -250,7 +254,7 @@ void CXyGraph::CopyLiveValues() {
     }
 }
 
-bool CXyGraph::LiveValue(int pair, int side, float* value) const {
+bool CXyLive::LiveValue(int pair, int side, float* value) const {
     if (pair < 0 || pair >= XYGroup::kMaxChannels || side < 0 || side > 1) return false;
     const XyLivePair& live = live_[static_cast<std::size_t>(pair)];
     if (!live.hasValue[side]) return false;
@@ -258,44 +262,32 @@ bool CXyGraph::LiveValue(int pair, int side, float* value) const {
     return true;
 }
 
-void CXyGraph::DrawMonitor(CDC* dc) {
+void CXyLive::DrawMonitor(CDC* dc) {
     if (!dc) return;
     if (!liveCopied_) CopyMonitor(dc);
     liveCopied_ = false;
-    CreateSideControls(dc);
+    pane_.side().Prepare(dc);
     RECT plot;
-    GetPlotRect(&plot);
-    if (GetDcKind(dc) == DC_KIND_SCREEN && !IsSameRect(plot, layoutPlotRect_)) {
-        layoutPlotRect_ = plot;
-        PlaceSideControls();
-    }
+    pane_.GetPlotRect(&plot);
     if (!liveDraw_) return;
     {
         DcScope clip(dc);
         dc->IntersectClipRect(GrownByOne(plot));
         if (GetGraphAppSettings().rtXYbufFlag == 0) {
-            DrawLiveTraces(dc);
+            DrawCopiedPairs(dc, false);
         } else if (liveScanned_) {
             DrawScannedDots(dc);
         } else {
-            PlotNewMonitorSamples(dc);
+            DrawCopiedPairs(dc, true);
         }
     }
-    DrawReadouts(dc, 1, 0);
-    DrawCaption(dc);
-    DrawPlotFrame(dc);
+    pane_.panel().DrawReadouts(dc, 1, 0);
+    pane_.panel().DrawCaption(dc);
+    pane_.DrawPlotFrame(dc);
 }
 
-void CXyGraph::DrawLiveTraces(CDC* dc) {
-    DrawCopiedPairs(dc, false);
-}
-
-void CXyGraph::PlotNewMonitorSamples(CDC* dc) {
-    DrawCopiedPairs(dc, true);
-}
-
-void CXyGraph::DrawCopiedPairs(CDC* dc, bool dots) {
-    const XYGroup* group = Group();
+void CXyLive::DrawCopiedPairs(CDC* dc, bool dots) {
+    const XYGroup* group = pane_.Group();
     if (!ConditionOpen(GetGraphDataManager()) || !group || plotBusy_) return;
     plotBusy_ = true;
     DcScope scope(dc);  // the dots' fills change the background colour
@@ -314,11 +306,11 @@ void CXyGraph::DrawCopiedPairs(CDC* dc, bool dots) {
     plotBusy_ = false;
 }
 
-void CXyGraph::DrawLivePair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair) {
+void CXyLive::DrawLivePair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair) {
     CPen pen(pair.line.style, pair.line.width, pair.line.color);
     CPen* old = dc->SelectObject(&pen);
     RECT plot;
-    GetPlotRect(&plot);
+    pane_.GetPlotRect(&plot);
     XyPointSink sink(dc, plot, pair, XyPlotStyle{false, 0}, livePoints_);
     // The new segment joins the end of the last one.
     if (live.fromValid) sink.Add(live.fromX, live.fromY);
@@ -327,19 +319,19 @@ void CXyGraph::DrawLivePair(CDC* dc, const XyLivePair& live, const XYGroupChan& 
     dc->SelectObject(old);
 }
 
-void CXyGraph::PlotMonitorPair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair) {
+void CXyLive::PlotMonitorPair(CDC* dc, const XyLivePair& live, const XYGroupChan& pair) {
     RECT plot;
-    GetPlotRect(&plot);
+    pane_.GetPlotRect(&plot);
     XyPointSink sink(dc, plot, pair, XyPlotStyle{true, GetGraphAppSettings().rtXYbufMarkSize, true},
                      livePoints_);
     AddPairPoints(live, sink);
 }
 
-void CXyGraph::ScanRtXYBuffers(const RECT& plot) {
+void CXyLive::ScanRtXYBuffers(const RECT& plot) {
     scannedGrids_.clear();
     liveScanned_ = false;
-    CDataFileManager* source = MonitorSource();
-    const XYGroup* group = Group();
+    CDataFileManager* source = XyMonitorSource();
+    const XYGroup* group = pane_.Group();
     if (!ConditionOpen(source) || !group || plotBusy_) return;
     plotBusy_ = true;
     liveScanned_ = true;
@@ -348,7 +340,7 @@ void CXyGraph::ScanRtXYBuffers(const RECT& plot) {
     const int height = plot.bottom - plot.top;
     for (int j = 0; j < XyPairCount(*group) && width > 0 && height > 0; ++j) {
         const XYGroupChan& pair = group->xChan[j];
-        const CRtXYBuffer* buffer = source->FindRtXYBuffer(settings_.groupIndex, j);
+        const CRtXYBuffer* buffer = source->FindRtXYBuffer(pane_.settings().groupIndex, j);
         // Limits that span nothing map no cell to a pixel.
         if (!buffer || !Drawable(pair.xDispRangeMax, pair.xDispRangeMin) ||
             !Drawable(pair.yDispRangeMax, pair.yDispRangeMin))
@@ -363,7 +355,7 @@ void CXyGraph::ScanRtXYBuffers(const RECT& plot) {
     plotBusy_ = false;
 }
 
-void CXyGraph::DrawScannedDots(CDC* dc) {
+void CXyLive::DrawScannedDots(CDC* dc) {
     const int markSize = GetGraphAppSettings().rtXYbufMarkSize;
     DcScope scope(dc);  // the dots' fills change the background colour
     dc->SetBkMode(TRANSPARENT);
@@ -380,10 +372,10 @@ void CXyGraph::DrawScannedDots(CDC* dc) {
     liveScanned_ = false;
 }
 
-void CXyGraph::DrawRtXYBuffers(CDC* dc) {
+void CXyLive::DrawRtXYBuffers(CDC* dc) {
     if (!dc || plotBusy_) return;
     RECT plot;
-    GetPlotRect(&plot);
+    pane_.GetPlotRect(&plot);
     {
         // A paint comes outside the frame's redraw: the measurement thread marks cells meanwhile.
         DataLock lock;
@@ -393,12 +385,12 @@ void CXyGraph::DrawRtXYBuffers(CDC* dc) {
     DrawScannedDots(dc);
 }
 
-void CXyGraph::SyncRtXYBuffers() {
-    CDataFileManager* source = MonitorSource();
-    const XYGroup* group = Group();
+void CXyLive::SyncRtXYBuffers() {
+    CDataFileManager* source = XyMonitorSource();
+    const XYGroup* group = pane_.Group();
     if (!source || (source->GetStateFlags() & kStateMonitoring) == 0 || !group || plotBusy_) return;
     plotBusy_ = true;
-    const int groupIndex = settings_.groupIndex;
+    const int groupIndex = pane_.settings().groupIndex;
     if (source->CountRtXYBuffers(groupIndex) != XyPairCount(*group)) {
         source->ResetRtXYGroup(groupIndex);
     } else {
@@ -414,10 +406,10 @@ void CXyGraph::SyncRtXYBuffers() {
     plotBusy_ = false;
 }
 
-void CXyGraph::ClearRtXYBuffers() {
-    CDataFileManager* source = MonitorSource();
-    if (!source || (source->GetStateFlags() & kStateMonitoring) == 0 || !Group() || plotBusy_) return;
+void CXyLive::ClearRtXYBuffers() {
+    CDataFileManager* source = XyMonitorSource();
+    if (!source || (source->GetStateFlags() & kStateMonitoring) == 0 || !pane_.Group() || plotBusy_) return;
     plotBusy_ = true;
-    source->ClearRtXYGroup(settings_.groupIndex);
+    source->ClearRtXYGroup(pane_.settings().groupIndex);
     plotBusy_ = false;
 }

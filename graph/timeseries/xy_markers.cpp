@@ -1,6 +1,5 @@
 // The X-Y pane's markers (crosshairs where the selected pair is at their times), the records
-// that keep other panes' markers in step, the range bar, and the mouse and arrow keys that move
-// them.
+// that keep other panes' markers in step, and the mouse that moves them and the range bar.
 #include <algorithm>
 #include <cmath>
 
@@ -37,8 +36,10 @@ int ClampedIndex(double t, double period, int count) {
 
 }  // namespace
 
-int CXyGraph::MarkerToPlotPoint(int index[2], POINT* point, double timeMs) {
-    const XYGroupChan* pair = SelectedPair();
+CXyMarkers::CXyMarkers(CXyGraph& pane) : pane_(pane), markerSync_(MakeCursorSyncRecord(0, -1, 0.0)) {}
+
+int CXyMarkers::MarkerToPlotPoint(int index[2], POINT* point, double timeMs) {
+    const XYGroupChan* pair = pane_.SelectedPair();
     TyChannel x, y;
     CDataManager* manager = GetGraphDataManager();
     if (!pair || !FindTyChannel(manager, pair->xCchannel, &x) ||
@@ -54,7 +55,7 @@ int CXyGraph::MarkerToPlotPoint(int index[2], POINT* point, double timeMs) {
     index[0] = ClampedIndex(timeMs, xPeriod, xCount);
     index[1] = ClampedIndex(timeMs, yPeriod, yCount);
     RECT plot;
-    GetPlotRect(&plot);
+    pane_.GetPlotRect(&plot);
     int px = 0;
     int py = 0;
     if (!ValueToOffset(x.data->Values()[index[0]], pair->xDispRangeMin, pair->xDispRangeMax,
@@ -67,15 +68,15 @@ int CXyGraph::MarkerToPlotPoint(int index[2], POINT* point, double timeMs) {
     return 0;
 }
 
-void CXyGraph::DrawMarker(CDC* dc, int marker) {
+void CXyMarkers::DrawMarker(CDC* dc, int marker) {
     if (!dc || marker < 0 || marker > 1) return;
-    const TyCursorSettings& m = settings_.cursors[marker];
+    const TyCursorSettings& m = pane_.settings().cursors[marker];
     if (m.hidden != 0) return;
     int index[2];
     POINT q;
     if (MarkerToPlotPoint(index, &q, m.position) < 0) return;
     RECT plot;
-    GetPlotRect(&plot);
+    pane_.GetPlotRect(&plot);
     DcScope scope(dc);
     dc->SetROP2(R2_NOTXORPEN);
     CPen pen(m.lineStyle, m.lineWidth, m.color);
@@ -87,18 +88,23 @@ void CXyGraph::DrawMarker(CDC* dc, int marker) {
     if (CompareToRange(plot.top, plot.bottom, y) == 0) DrawLine(dc, plot.left, y, plot.right, y);
 }
 
-void CXyGraph::EraseMarkers() {
-    if (IsGraphMonitoring()) return;
-    HostDcScope host(GetHostView());
-    DrawMarker(host.get(), 0);
-    DrawMarker(host.get(), 1);
+void CXyMarkers::DrawBoth(CDC* dc) {
+    if (!dc) return;
+    set_.DrawFigures(dc, 0);
+    set_.DrawFigures(dc, 1);
 }
 
-int CXyGraph::HitTestMarker(POINT point) {
+void CXyMarkers::EraseMarkers() {
+    if (IsGraphMonitoring()) return;
+    HostDcScope host(pane_.GetHostView());
+    DrawBoth(host.get());
+}
+
+int CXyMarkers::HitTestMarker(POINT point) {
     RECT plot;
-    GetPlotRect(&plot);
+    pane_.GetPlotRect(&plot);
     for (int k = 0; k < 2; ++k) {
-        const TyCursorSettings& m = settings_.cursors[k];
+        const TyCursorSettings& m = pane_.settings().cursors[k];
         int index[2];
         POINT q;
         if (m.hidden != 0 || MarkerToPlotPoint(index, &q, m.position) < 0) continue;
@@ -110,10 +116,10 @@ int CXyGraph::HitTestMarker(POINT point) {
     return -1;
 }
 
-double CXyGraph::GetMarkerKeyStep() {
-    XYGroup* group = Group();
+double CXyMarkers::GetMarkerKeyStep() {
+    XYGroup* group = pane_.Group();
     if (!group) return 0.0;
-    const XYGroupChan* pair = SelectedPair();
+    const XYGroupChan* pair = pane_.SelectedPair();
     if (!pair) return -1.0;
     TyChannel x, y;
     CDataManager* manager = GetGraphDataManager();
@@ -123,22 +129,30 @@ double CXyGraph::GetMarkerKeyStep() {
     return std::max(x.Period(), y.Period());
 }
 
-void CXyGraph::BuildMarkerSync(int marker) {
+void CXyMarkers::BuildMarkerSync(int marker) {
+    const TyCursorSettings* markers = pane_.settings().cursors;
     markerSync_ = MakeCursorSyncRecord(0, marker >= 0 && marker < 2 ? marker : -1,
-                                       marker >= 0 && marker < 2 ? settings_.cursors[marker].position : 0.0);
+                                       marker >= 0 && marker < 2 ? markers[marker].position : 0.0);
     if (marker >= 2) {
-        AddCursorSyncEntry(markerSync_, 0, settings_.cursors[0].position);
-        AddCursorSyncEntry(markerSync_, 1, settings_.cursors[1].position);
+        AddCursorSyncEntry(markerSync_, 0, markers[0].position);
+        AddCursorSyncEntry(markerSync_, 1, markers[1].position);
     }
 }
 
-bool CXyGraph::CursorKeyTarget(int cursor, int key, double* target) {
+bool CXyMarkers::DragTo(double t) {
+    const int k = set_.dragCursor();
+    if (k != 0 && k != 1) return false;
+    set_.MoveCursorTo(k, t);
+    return true;
+}
+
+bool CXyMarkers::CursorKeyTarget(int cursor, int key, double* target) {
     if (key != VK_LEFT && key != VK_RIGHT) return false;
     // Without a step (no pair selected, or one without samples) the keys do nothing.
     const double step = GetMarkerKeyStep();
     if (!(step > 0.0)) return false;
-    const double move = KeyDown(VK_SHIFT) ? XyBigMarkerStep(settings_, step) : step;
-    double t = settings_.cursors[cursor].position + (key == VK_LEFT ? -move : move);
+    const double move = KeyDown(VK_SHIFT) ? XyBigMarkerStep(pane_.settings(), step) : step;
+    double t = pane_.settings().cursors[cursor].position + (key == VK_LEFT ? -move : move);
     const double length = DataLength();
     if (t < 0.0) t = 0.0;
     if (!(t < length)) t = length - step;
@@ -146,60 +160,36 @@ bool CXyGraph::CursorKeyTarget(int cursor, int key, double* target) {
     return true;
 }
 
-void CXyGraph::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
-    DrawReadouts(dc, 0, 0);
+void CXyMarkers::ShowCursorReadouts(CDC* dc, const std::vector<int>&) {
+    pane_.panel().DrawReadouts(dc, 0, 0);
 }
 
-void CXyGraph::AnnounceCursorMove(int cursor, CCursorSet&) {
+void CXyMarkers::AnnounceCursorMove(int cursor, CCursorSet&) {
     BuildMarkerSync(cursor);
-    SendHostMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&markerSync_), 0);
+    pane_.SendHostMessage(kMsgCursorSync, reinterpret_cast<WPARAM>(&markerSync_), 0);
 }
 
-// --- The range bar ---
-
-RECT CXyGraph::RangeBarRect() {
-    return layout_.rangeBar;
+CWnd* CXyMarkers::CursorView(bool) {
+    return pane_.GetHostView();
 }
 
-int CXyGraph::RangeBarColumn(double t) {
-    return MeasuredTimeColumn(layout_.rangeBar, DataLength(), t);
+SIZE CXyMarkers::CursorTabCell() {
+    return pane_.cell();
 }
 
-int CXyGraph::RangeBarHitColumn(double t) {
-    RECT plot;
-    GetPlotRect(&plot);
-    return MeasuredTimeColumn(plot, DataLength(), t);
+void CXyMarkers::SetCursorPosition(int cursor, double position) {
+    pane_.settings().cursors[cursor].position = position;
 }
 
-bool CXyGraph::RangeBarTime(int x, double* t) {
-    RECT plot;
-    GetPlotRect(&plot);
-    return XToMeasuredTime(plot, DataLength(), x, t);
+bool CXyMarkers::CursorShown(int cursor) {
+    return cursor >= 0 && cursor < 2 && pane_.settings().cursors[cursor].hidden == 0;
 }
 
-int CXyGraph::RangeBarHandleHalfWidth() {
-    return charSize_.cx;
+double CXyMarkers::CursorPosition(int cursor) {
+    return cursor >= 0 && cursor < 2 ? pane_.settings().cursors[cursor].position : 0.0;
 }
 
-void CXyGraph::DrawRangeBar(CDC* dc) {
-    if (!dc || xy::rangeBarHidden(settings_) == 1) return;
-    rangeBar_.Draw(dc, BarRange{xy::timeRangeStart(settings_), xy::timeRangeEnd(settings_)});
-}
-
-int CXyGraph::HitTestRangeBar(POINT point) {
-    if (xy::rangeBarHidden(settings_) == 1) return -1;
-    return rangeBar_.HitTest(point, BarRange{xy::timeRangeStart(settings_), xy::timeRangeEnd(settings_)});
-}
-
-bool CXyGraph::CursorShown(int cursor) {
-    return cursor >= 0 && cursor < 2 && settings_.cursors[cursor].hidden == 0;
-}
-
-double CXyGraph::CursorPosition(int cursor) {
-    return cursor >= 0 && cursor < 2 ? settings_.cursors[cursor].position : 0.0;
-}
-
-void CXyGraph::CursorRangeEnds(double* start, double* end) {
+void CXyMarkers::CursorRangeEnds(double* start, double* end) {
     *start = 0.0;
     *end = DataLength();
 }
@@ -213,18 +203,15 @@ void CXyGraph::OnMouse(const DisplayNotice& notice) {
         case kNoticeLeftDown: {
             // The magnify mode's press draws the zoom rectangle; Ctrl zooms at the point.
             if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || KeyDown(VK_CONTROL)) return;
-            const int marker = HitTestMarker(point);
-            if (marker < 0) rangeBar_.BeginDrag(HitTestRangeBar(point));
-            markerSet_.BeginDrag(marker);  // a press away from the markers deselects
+            const int marker = markers_.HitTestMarker(point);
+            if (marker < 0) rangeBar_.BeginDrag(point);
+            markers_.BeginDrag(marker);  // a press away from the markers deselects
             return;
         }
         case kMouseLeftUp:
         case kNoticeLeftUp:
-            markerSet_.EndDrag();
-            if (rangeBar_.IsDragging()) {
-                RedrawNow();
-                rangeBar_.EndDrag();
-            }
+            markers_.EndDrag();
+            rangeBar_.EndDrag();
             return;
         case kMouseMove:
             break;
@@ -235,19 +222,5 @@ void CXyGraph::OnMouse(const DisplayNotice& notice) {
     GetPlotRect(&plot);
     double t = 0.0;
     if (!XToMeasuredTime(plot, DataLength(), point.x, &t)) return;
-    if (const int k = markerSet_.dragCursor(); k == 0 || k == 1) {
-        markerSet_.MoveCursorTo(k, t);
-        return;
-    }
-    if (!rangeBar_.IsDragging()) return;
-    BarRange range{xy::timeRangeStart(settings_), xy::timeRangeEnd(settings_)};
-    range = CRangeBar::Moved(rangeBar_.dragPart(), t, range);
-    xy::set_timeRangeStart(settings_, range.start);
-    xy::set_timeRangeEnd(settings_, range.end);
-    // The pairs follow the new range at the release.
-    HostDcScope host(GetHostView());
-    if (CDC* dc = host.get()) {
-        DrawRangeBar(dc);
-        DrawReadouts(dc, 0, 0);
-    }
+    if (!markers_.DragTo(t)) rangeBar_.DragTo(t);
 }

@@ -1,5 +1,7 @@
 // What the X-Y pane shows around its plot: the pairs' own scale bars, the caption, the pair
-// title of printed copies, the read-out panel and the side controls with the pair combo.
+// title of printed copies and the read-out panel.
+#include "graph/timeseries/xy_panel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -41,10 +43,6 @@ std::string ChannelName(std::int32_t id) {
     return text;
 }
 
-std::string PairText(const XYGroupChan& pair) {
-    return ChannelName(pair.xCchannel) + " - " + ChannelName(pair.yCchannel);
-}
-
 // Text in a cell, fitted to `width` bytes (blanks clear what stood there before).
 void Text(CDC* dc, const RECT& cell, std::string text, int width) {
     DrawFittedLabel(dc, cell, std::move(text), width);
@@ -52,14 +50,20 @@ void Text(CDC* dc, const RECT& cell, std::string text, int width) {
 
 }  // namespace
 
-void CXyGraph::DrawXScales(CDC* dc) {
-    const RECT a = layout_.xScale;
-    const int cw = charSize_.cx;
-    const int ch = charSize_.cy;
+std::string XyPairText(const XYGroupChan& pair) {
+    return ChannelName(pair.xCchannel) + " - " + ChannelName(pair.yCchannel);
+}
+
+void CXyPanel::DrawXScales(CDC* dc) {
+    const XyLayout& layout = pane_.layout();
+    const SIZE cs = pane_.cell();
+    const RECT a = layout.xScale;
+    const int cw = cs.cx;
+    const int ch = cs.cy;
     PanelText text(dc, ch);
     dc->SetTextAlign(TA_LEFT | TA_TOP);
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->FillSolidRect(GrownByOne(a), GetSysColor(COLOR_WINDOW));
-    const XYGroup* group = Group();
+    const XYGroup* group = pane_.Group();
     if (!group) return;
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     int k = 0;
@@ -89,18 +93,20 @@ void CXyGraph::DrawXScales(CDC* dc) {
     }
 }
 
-void CXyGraph::DrawYScales(CDC* dc) {
-    const RECT a = layout_.yScale;
-    const int cw = charSize_.cx;
-    const int h = std::abs(charSize_.cy);
+void CXyPanel::DrawYScales(CDC* dc) {
+    const XyLayout& layout = pane_.layout();
+    const SIZE cs = pane_.cell();
+    const RECT a = layout.yScale;
+    const int cw = cs.cx;
+    const int h = std::abs(cs.cy);
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
     if (screen) {
         DcScope scope(dc);
         dc->FillSolidRect(GrownByOne(a), GetSysColor(COLOR_WINDOW));
     }
-    PanelText text(dc, charSize_.cy, dc->IsPrinting() ? -900 : 900);
+    PanelText text(dc, cs.cy, dc->IsPrinting() ? -900 : 900);
     dc->SetTextAlign(TA_LEFT | TA_TOP);
-    const XYGroup* group = Group();
+    const XYGroup* group = pane_.Group();
     if (!group) return;
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     int m = 1;
@@ -118,50 +124,56 @@ void CXyGraph::DrawYScales(CDC* dc) {
     }
 }
 
-void CXyGraph::DrawCaption(CDC* dc) {
-    PanelText text(dc, charSize_.cy);
-    Text(dc, layout_.title, "XY", IsHalfWidth() ? 14 : 20);
+void CXyPanel::DrawCaption(CDC* dc) {
+    const XyLayout& layout = pane_.layout();
+    const SIZE cs = pane_.cell();
+    PanelText text(dc, cs.cy);
+    Text(dc, layout.title, "XY", pane_.IsHalfWidth() ? 14 : 20);
 }
 
-void CXyGraph::DrawPairTitle(CDC* dc) {
-    const XYGroupChan* pair = SelectedPair();
+void CXyPanel::DrawPairTitle(CDC* dc) {
+    const XyLayout& layout = pane_.layout();
+    const SIZE cs = pane_.cell();
+    const XYGroupChan* pair = pane_.SelectedPair();
     TyChannel x, y;
     if (!pair || !FindShownPair(*pair, &x, &y)) return;
-    PanelText text(dc, charSize_.cy);
-    Text(dc, layout_.combo, PairText(*pair), IsHalfWidth() ? 12 : 18);
+    PanelText text(dc, cs.cy);
+    Text(dc, layout.combo, XyPairText(*pair), pane_.IsHalfWidth() ? 12 : 18);
 }
 
-void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
+void CXyPanel::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
+    const XyLayout& layout = pane_.layout();
+    const SIZE cs = pane_.cell();
     CDataManager* manager = GetGraphDataManager();
     if (!dc || !manager || (manager->GetStateFlags() & kStateConditionOpen) == 0) return;
-    const XYGroup* group = Group();
+    const XYGroup* group = pane_.Group();
     if (!group) return;
     const bool screen = GetDcKind(dc) == DC_KIND_SCREEN;
-    const bool half = IsHalfWidth();
-    const int ch = charSize_.cy;
+    const bool half = pane_.IsHalfWidth();
+    const int ch = cs.cy;
     if (clearRows == 1 && screen) {
         DcScope scope(dc);
-        for (const RECT& r : layout_.rowRects) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+        for (const RECT& r : layout.rowRects) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
     }
     PanelText text(dc, ch);
-    Text(dc, layout_.groupName, group->name, half ? 14 : 26);
-    const double start = xy::timeRangeStart(settings_);
-    const double end = xy::timeRangeEnd(settings_);
+    Text(dc, layout.groupName, group->name, half ? 14 : 26);
+    const double start = xy::timeRangeStart(pane_.settings());
+    const double end = xy::timeRangeEnd(pane_.settings());
     const int wide = half ? 12 : 23;
-    if (monitoring == 0 && layout_.rangeRects.size() >= (half ? 2u : 1u) && layout_.deltaTRects.size() >= 2) {
+    if (monitoring == 0 && layout.rangeRects.size() >= (half ? 2u : 1u) && layout.deltaTRects.size() >= 2) {
         const double a = std::min(start, end);
         const double b = std::max(start, end);
         if (half) {
-            Text(dc, layout_.rangeRects[0], FormatText("%.3f", a), 16);
-            Text(dc, layout_.rangeRects[1], FormatText(" <->%.3fms", b), 16);
+            Text(dc, layout.rangeRects[0], FormatText("%.3f", a), 16);
+            Text(dc, layout.rangeRects[1], FormatText(" <->%.3fms", b), 16);
         } else {
-            Text(dc, layout_.rangeRects[0], FormatText("%.3f<->%.3fms", a, b), 27);
+            Text(dc, layout.rangeRects[0], FormatText("%.3f<->%.3fms", a, b), 27);
         }
-        DrawCellLabel(dc, layout_.deltaTRects[0], "⊿T", TA_LEFT);
-        Text(dc, layout_.deltaTRects[1], FormatText("%.3fms", std::fabs(end - start)), wide);
+        DrawCellLabel(dc, layout.deltaTRects[0], "⊿T", TA_LEFT);
+        Text(dc, layout.deltaTRects[1], FormatText("%.3fms", std::fabs(end - start)), wide);
     }
 
-    const TyCursorSettings* markers = settings_.cursors;
+    const TyCursorSettings* markers = pane_.settings().cursors;
     const int rmsWindow = TyRmsWindow(manager);
     auto valueText = [&](const TyChannel& c, bool rms, int pairIndex, int side) -> std::string {
         if (monitoring == 0 && markers[0].hidden != 0) return " - ";
@@ -169,7 +181,8 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
         if (monitoring != 0) {
             // The values the last live tick copied under the data mutex.
             float v = 0.0f;
-            return LiveValue(pairIndex, side, &v) ? FormatText("%.*f", ClampDecimals(digits), v) : " - ";
+            return pane_.live().LiveValue(pairIndex, side, &v) ? FormatText("%.*f", ClampDecimals(digits), v)
+                                                               : " - ";
         }
         const double period = c.Period();
         const double k = period > 0.0 ? markers[0].position / period : -1.0;
@@ -182,12 +195,12 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
     };
     const int count = XyPairCount(*group);
     const int first = group->xyAux[1];
-    for (int r = 0; r < layout_.rowCapacity && first + r < count; ++r) {
+    for (int r = 0; r < layout.rowCapacity && first + r < count; ++r) {
         if (first + r < 0) continue;
         const XYGroupChan& pair = group->xChan[first + r];
         TyChannel x, y;
         if (!FindShownPair(pair, &x, &y)) continue;
-        const RECT* cells = &layout_.rowRects[static_cast<std::size_t>(7 * r)];
+        const RECT* cells = &layout.rowRects[static_cast<std::size_t>(7 * r)];
         const bool rms = pair.lineFlag == 0;
         DrawPenSample(dc, cells[0], pair.line.style, pair.line.width, pair.line.color, ch);
         const TyChannel* both[2] = {&x, &y};
@@ -201,15 +214,15 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
     }
     if (monitoring != 0) return;
 
-    for (int m = 0; m < 2 && layout_.markerRects.size() >= 4; ++m) {
+    for (int m = 0; m < 2 && layout.markerRects.size() >= 4; ++m) {
         if (markers[m].hidden != 0) continue;
-        const RECT& legend = layout_.markerRects[static_cast<std::size_t>(2 * m)];
+        const RECT& legend = layout.markerRects[static_cast<std::size_t>(2 * m)];
         DrawPenSample(dc, legend, markers[m].lineStyle, markers[m].lineWidth, markers[m].color, ch);
-        Text(dc, layout_.markerRects[static_cast<std::size_t>(2 * m + 1)],
+        Text(dc, layout.markerRects[static_cast<std::size_t>(2 * m + 1)],
              FormatText("%.3fms", markers[m].position), wide);
     }
-    const XYGroupChan* pair = SelectedPair();
-    if (markers[0].hidden != 0 || markers[1].hidden != 0 || !pair || layout_.deltaRects.size() < 4) return;
+    const XYGroupChan* pair = pane_.SelectedPair();
+    if (markers[0].hidden != 0 || markers[1].hidden != 0 || !pair || layout.deltaRects.size() < 4) return;
     const bool rms = pair->lineFlag == 0;
     const std::int32_t ids[2] = {pair->xCchannel, pair->yCchannel};
     for (int side = 0; side < 2; ++side) {
@@ -223,7 +236,7 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
         };
         const int i0 = index(markers[0].position);
         const int i1 = index(markers[1].position);
-        DrawCellLabel(dc, layout_.deltaRects[static_cast<std::size_t>(2 * side)], side == 0 ? "⊿X" : "⊿Y",
+        DrawCellLabel(dc, layout.deltaRects[static_cast<std::size_t>(2 * side)], side == 0 ? "⊿X" : "⊿Y",
                       TA_LEFT);
         const std::string unit = std::string(c.info->unit) + (rms ? "r" : "");
         std::string value;
@@ -233,77 +246,18 @@ void CXyGraph::DrawReadouts(CDC* dc, int monitoring, int clearRows) {
         } else {
             value = "- " + unit;
         }
-        Text(dc, layout_.deltaRects[static_cast<std::size_t>(2 * side + 1)], value, wide);
+        Text(dc, layout.deltaRects[static_cast<std::size_t>(2 * side + 1)], value, wide);
     }
 }
 
-void CXyGraph::ClearReadouts() {
-    HostDcScope host(GetHostView());
+void CXyPanel::ClearReadouts() {
+    const XyLayout& layout = pane_.layout();
+    HostDcScope host(pane_.GetHostView());
     CDC* dc = host.get();
     if (!dc) return;
     DcScope scope(dc);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
-    for (const auto* list : {&layout_.rowRects, &layout_.markerRects, &layout_.deltaRects,
-                             &layout_.rangeRects, &layout_.deltaTRects})
+    for (const auto* list :
+         {&layout.rowRects, &layout.markerRects, &layout.deltaRects, &layout.rangeRects, &layout.deltaTRects})
         for (const RECT& r : *list) dc->FillSolidRect(r, window);
-}
-
-// --- The side controls ---
-
-CComboBox* CXyGraph::PairCombo() const {
-    return side_.Combo(kXyPairCombo);
-}
-
-CSpinButtonCtrl* CXyGraph::SideSpin(int slot) const {
-    return side_.Spin(slot);
-}
-
-void CXyGraph::FillPairCombo() {
-    CComboBox* combo = PairCombo();
-    if (!combo) return;
-    combo->ResetContent();
-    const XYGroup* group = Group();
-    if (!group) return;
-    CDataManager* manager = GetGraphDataManager();
-    for (int i = 0; i < XyPairCount(*group); ++i) {
-        const XYGroupChan& pair = group->xChan[i];
-        TyChannel x, y;
-        if (!FindTyChannel(manager, pair.xCchannel, &x) || !FindTyChannel(manager, pair.yCchannel, &y) ||
-            !x.info || !y.info)
-            continue;
-        combo->SetItemData(combo->AddString(PairText(pair)), static_cast<DWORD_PTR>(i));
-    }
-}
-
-void CXyGraph::SelectPairInCombo() {
-    CComboBox* combo = PairCombo();
-    XYGroup* group = Group();
-    if (!combo || !group) return;
-    for (int item = 0; item < combo->GetCount(); ++item) {
-        if (static_cast<int>(combo->GetItemData(item)) == group->xyAux[0]) {
-            combo->SetCurSel(item);
-            return;
-        }
-    }
-    combo->SetCurSel(0);
-    group->xyAux[0] = combo->GetCount() > 0 ? static_cast<std::int32_t>(combo->GetItemData(0)) : -1;
-}
-
-void CXyGraph::CreateSideControls(CDC* dc) {
-    if (!sideFontMade_) sideFontMade_ = sideFont_.CreateFontIndirect(PaneTextFont(charSize_.cy)) != FALSE;
-    LayoutSidePanel();
-    CWnd* host = GetHostView();
-    if (GetDcKind(dc) != DC_KIND_SCREEN || !host || !host->GetSafeHwnd()) return;
-    const int position = GetPanePosition();
-    if (side_.CreateCombo(kXyPairCombo, host, layout_.combo, &sideFont_, position)) {
-        FillPairCombo();
-        SelectPairInCombo();
-    }
-    side_.CreateUpwardSpin(kXySpinA, host, layout_.spinA, 0, position);
-    side_.CreateUpwardSpin(kXySpinHorz, host, layout_.spinHorz, UDS_HORZ, position);
-    side_.CreateUpwardSpin(kXySpinB, host, layout_.spinB, 0, position);
-}
-
-void CXyGraph::PlaceSideControls() {
-    side_.Place({layout_.combo, layout_.spinA, layout_.spinB, layout_.spinHorz});
 }

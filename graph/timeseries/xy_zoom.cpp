@@ -1,18 +1,14 @@
-// Zoom, undo, halving and doubling of the selected pair's display limits, and the side
-// controls that step them.
+// Zoom, undo, halving and doubling of the selected pair's display limits.
 #include "graph/timeseries/xy_zoom.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "graph/core/dc_scope.h"
 #include "graph/core/graph_context.h"
-#include "graph/core/host_messages.h"
 #include "graph/core/number_format.h"
 #include "graph/timeseries/ty_channel.h"
 #include "graph/timeseries/xy_graph.h"
-#include "platform/gui/controls.h"
 
 namespace {
 
@@ -39,8 +35,8 @@ XyLimits XyStepLimits(double min, double max, int delta) {
     return {AtSixDecimals(min + shift), AtSixDecimals(max + shift)};
 }
 
-PlotAxisRange CXyGraph::PlotAxisOf(bool vertical) {
-    const XYGroupChan* pair = SelectedPair();
+PlotAxisRange CXyZoom::PlotAxisOf(bool vertical) {
+    const XYGroupChan* pair = pane_.SelectedPair();
     if (!pair) return {};
     return vertical ? PlotAxisRange{0, pair->yDispRangeMin, pair->yDispRangeMax, 0.0, 0}
                     : PlotAxisRange{0, pair->xDispRangeMin, pair->xDispRangeMax, 0.0, 0};
@@ -55,45 +51,45 @@ void StoreLimits(XYGroupChan& pair, bool vertical, const PlotAxisRange& range) {
 
 }  // namespace
 
-void CXyGraph::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
-    if (XYGroupChan* pair = SelectedPair()) StoreLimits(*pair, vertical, range);
+void CXyZoom::SetPlotAxis(bool vertical, const PlotAxisRange& range) {
+    if (XYGroupChan* pair = pane_.SelectedPair()) StoreLimits(*pair, vertical, range);
 }
 
-RECT CXyGraph::PlotAxisRect() {
+RECT CXyZoom::PlotAxisRect() {
     RECT plot;
-    GetPlotRect(&plot);
+    pane_.GetPlotRect(&plot);
     return plot;
 }
 
-bool CXyGraph::PlotAxisZoomable(bool vertical) {
-    const XYGroupChan* pair = SelectedPair();
+bool CXyZoom::PlotAxisZoomable(bool vertical) {
+    const XYGroupChan* pair = pane_.SelectedPair();
     return pair && Drawable(vertical ? pair->yCchannel : pair->xCchannel);
 }
 
-int CXyGraph::PlotAxisTarget(bool) {
-    return Group()->xyAux[0];
+int CXyZoom::PlotAxisTarget(bool) {
+    return pane_.Group()->xyAux[0];
 }
 
-void CXyGraph::RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) {
-    XYGroup* group = Group();
+void CXyZoom::RestorePlotAxis(bool vertical, int target, const PlotAxisRange& range) {
+    XYGroup* group = pane_.Group();
     const int count = group ? XyPairCount(*group) : 0;
     if (target < 0 || target >= count) return;
     XYGroupChan& pair = group->xChan[target];
     if (Drawable(vertical ? pair.yCchannel : pair.xCchannel)) StoreLimits(pair, vertical, range);
 }
 
-int CXyGraph::ZoomToRect(const RECT& rect) {
+int CXyZoom::ZoomToRect(const RECT& rect) {
     RECT plot;
-    GetPlotRect(&plot);
-    return ZoomAxesToRect(xAxis_, yAxis_, plot, rect, PlotRectZoom{true, true});
+    pane_.GetPlotRect(&plot);
+    return ZoomAxesToRect(x_, y_, plot, rect, PlotRectZoom{true, true});
 }
 
-void CXyGraph::UndoZoom() {
-    UndoAxesZoom(xAxis_, yAxis_);
+void CXyZoom::UndoZoom() {
+    UndoAxesZoom(x_, y_);
 }
 
-void CXyGraph::ScaleSelectedPairRange(UINT code) {
-    XYGroupChan* pair = SelectedPair();
+void CXyZoom::ScaleSelectedPairRange(UINT code) {
+    XYGroupChan* pair = pane_.SelectedPair();
     if (!pair) return;
     const bool xAxis = code == kNoticeTimeAxisIn || code == kNoticeTimeAxisOut;
     const double factor = code == kNoticeTimeAxisIn || code == kNoticeValueAxisIn ? 0.5 : 2.0;
@@ -105,62 +101,5 @@ void CXyGraph::ScaleSelectedPairRange(UINT code) {
     } else {
         pair->yDispRangeMax = pair->yDispRangeMax * factor;
         pair->yDispRangeMin = pair->yDispRangeMin * factor;
-    }
-}
-
-void CXyGraph::OnSideControl(int slot, int delta) {
-    XYGroup* group = Group();
-    if (!group) return;
-    const bool monitoring = IsGraphMonitoring();
-    switch (slot) {
-        case kXyPairCombo: {
-            CComboBox* combo = PairCombo();
-            HostDcScope host(GetHostView());
-            CDC* dc = host.get();
-            if (!monitoring) {
-                DrawMarker(dc, 0);
-                DrawMarker(dc, 1);
-            }
-            if (combo) {
-                const int item = combo->GetCurSel();
-                if (item >= 0) group->xyAux[0] = static_cast<std::int32_t>(combo->GetItemData(item));
-            }
-            if (!monitoring) {
-                DrawMarker(dc, 0);
-                DrawMarker(dc, 1);
-            }
-            if (dc) DrawReadouts(dc, monitoring ? 1 : 0, 0);
-            return;
-        }
-        case kXySpinA: {
-            const int count = XyPairCount(*group);
-            const int first = group->xyAux[1];
-            int next = first;
-            if (delta <= 0 && first > 0) next = first - 1;
-            if (delta >= 1 && first < count - 1) next = first + 1;
-            if (next == first) return;
-            group->xyAux[1] = next;
-            HostDcScope host(GetHostView());
-            if (CDC* dc = host.get()) DrawReadouts(dc, monitoring ? 1 : 0, 1);
-            return;
-        }
-        case kXySpinHorz:
-        case kXySpinB: {
-            XYGroupChan* pair = SelectedPair();
-            if (!pair) return;
-            if (slot == kXySpinHorz) {
-                const XyLimits l = XyStepLimits(pair->xDispRangeMin, pair->xDispRangeMax, delta);
-                pair->xDispRangeMin = l.min;
-                pair->xDispRangeMax = l.max;
-            } else {
-                const XyLimits l = XyStepLimits(pair->yDispRangeMin, pair->yDispRangeMax, delta);
-                pair->yDispRangeMin = l.min;
-                pair->yDispRangeMax = l.max;
-            }
-            SendHostMessage(kMsgTyPaneZoomed, static_cast<WPARAM>(GetPanePosition()), 0);
-            return;
-        }
-        default:
-            return;
     }
 }

@@ -231,6 +231,40 @@ TEST_F(Cursors, EveryInvertingFigureDrawnTwiceLeavesTheImage) {
     }
 }
 
+// The replay position: a line across the plot and a filled triangle in the strip, both drawn
+// inverted with the black pen and brush; none at the window's ends or outside it.
+TEST_F(Cursors, TheReplayMarkerIsABlackInvertedLineAndTriangle) {
+    const RECT plot = Plot();
+    const RECT strip = graph.layout().cursorStrip;
+    const int x = X(2500.0);
+    CRecordingDC dc;
+    cursors().DrawTimeMarker(&dc, 2500.0);
+    ASSERT_EQ(dc.calls().size(), 2u);
+    const auto& line = dc.calls()[0];
+    const auto& mark = dc.calls()[1];
+    auto expectPoints = [](const CRecordingDC::Call& call, std::vector<POINT> want) {
+        ASSERT_EQ(call.points.size(), want.size()) << call.op;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(call.points[i].x, want[i].x) << call.op << i;
+            EXPECT_EQ(call.points[i].y, want[i].y) << call.op << i;
+        }
+    };
+    EXPECT_EQ(line.op, "Polyline");
+    expectPoints(line, {{x, plot.top}, {x, plot.bottom}});
+    EXPECT_EQ(mark.op, "Polygon");
+    expectPoints(mark, {{x - 6, strip.top}, {x + 6, strip.top}, {x, strip.bottom}});
+    for (const auto* call : {&line, &mark}) {
+        EXPECT_EQ(call->rop2, R2_NOTXORPEN) << call->op;
+        EXPECT_EQ(call->pen.lopnColor, RGB(0, 0, 0)) << call->op;
+        EXPECT_EQ(call->brush.lbColor, RGB(0, 0, 0)) << call->op;
+    }
+    for (const double t : {graph.settings().viewStart, graph.settings().viewEnd, -10.0}) {
+        dc.ClearCalls();
+        cursors().DrawTimeMarker(&dc, t);
+        EXPECT_TRUE(dc.calls().empty()) << t;
+    }
+}
+
 TEST_F(Cursors, ACrossOnADigitalChannelHasNoLine) {
     TYGroup& group = *dm.GetTYGroup(0);
     Cursor(0).position = 1005.0;  // sample 1005: -5 within -10 .. 10

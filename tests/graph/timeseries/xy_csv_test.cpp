@@ -78,7 +78,7 @@ struct XyCsv : xytest::XyFixture {
     }
     std::string Write(int kind) {
         const std::string path = dir.File("stat.CSV");
-        EXPECT_EQ(pane.WriteStatisticsCsv(path.c_str(), 0.0, 100.0, kind), 0);
+        EXPECT_EQ(pane.csv().WriteStatisticsCsv(path.c_str(), 0.0, 100.0, kind), 0);
         return path;
     }
     mvxtest::TempDir dir;
@@ -156,7 +156,7 @@ TEST_F(XyCsv, WaveformRowsAndSteps) {
     const std::string path = dir.File("wave.CSV");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        ASSERT_EQ(pane.WriteWaveformCsv(path.c_str(), c.t0, c.t1, c.step), 0);
+        ASSERT_EQ(pane.csv().WriteGroupDataCsv(path.c_str(), c.t0, c.t1, c.step), 0);
         const auto lines = Read(path);
         EXPECT_EQ(lines[11][1], c.t0 < c.t1 ? FormatText("%.3f", c.t0) : FormatText("%.3f", c.t1));
         EXPECT_EQ(LineOf(lines, "No"), (Line{"No", "ch5", "ch5"}));
@@ -173,7 +173,7 @@ TEST_F(XyCsv, WaveformRowsAndSteps) {
 TEST_F(XyCsv, WaveformOfTwoRates) {
     AddGroup({{1, 5}});
     const std::string path = dir.File("wave.CSV");
-    ASSERT_EQ(pane.WriteWaveformCsv(path.c_str(), 0.0, 30.0, 0), 0);
+    ASSERT_EQ(pane.csv().WriteGroupDataCsv(path.c_str(), 0.0, 30.0, 0), 0);
     const auto lines = Read(path);
     EXPECT_EQ(After(lines, "ｻﾝﾌﾟﾘﾝｸﾞ周波数(Hz)").size(), 32u);  // the time line, rows 0 .. 30 ms
     const auto rows = After(lines, "時間(ms)");
@@ -190,10 +190,10 @@ TEST_F(XyCsv, WaveformOfTwoRates) {
 TEST_F(XyCsv, NamesOfTheFiles) {
     AddGroup({{1, 2}});
     dm.fileName = "/data/TEST_0003.dat";
-    EXPECT_EQ(pane.BuildCsvFileName(kNoticeStatisticsRange), "TEST_0003.Pickup.XY.CSV");
-    EXPECT_EQ(pane.BuildCsvFileName(kNoticeCsvAll), "TEST_0003.XY.CSV");
+    EXPECT_EQ(pane.csv().BuildCsvFileName(kNoticeStatisticsRange), "TEST_0003.Pickup.XY.CSV");
+    EXPECT_EQ(pane.csv().BuildCsvFileName(kNoticeCsvAll), "TEST_0003.XY.CSV");
     dm.fileName = "/" + std::string(250, 'a') + ".dat";
-    EXPECT_EQ(pane.BuildCsvFileName(kNoticeCsvAll), std::string(250, 'a') + ".CSV");
+    EXPECT_EQ(pane.csv().BuildCsvFileName(kNoticeCsvAll), std::string(250, 'a') + ".CSV");
     // The notice copies at most 259 bytes and the terminator.
     dm.fileName = "/" + std::string(258, 'b');  // a whole path's length
     std::vector<char> buffer(400, 'z');

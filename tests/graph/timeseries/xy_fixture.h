@@ -79,7 +79,7 @@ protected:
     std::vector<std::string> ReadoutTexts(int monitoring = 0) {
         CRecordingDC dc;
         pane.LayoutSidePanel();
-        pane.DrawReadouts(&dc, monitoring, 0);
+        pane.panel().DrawReadouts(&dc, monitoring, 0);
         std::vector<std::string> texts = mvxtest::Texts(dc);
         for (std::string& t : texts) t.erase(t.find_last_not_of(' ') + 1);
         return texts;

@@ -153,7 +153,7 @@ TEST_P(XyLivePairing, NewSamplesArePairedFrameByFrame) {
     Build(c.xFrame, c.yFrame);
     AddGroup({{1, 2}});
     Tick();  // primes the cursors: nothing new yet
-    EXPECT_TRUE(pane.IsLiveReady());
+    EXPECT_TRUE(pane.live().IsLiveReady());
     EXPECT_TRUE(Lines().empty());
     for (int v : c.xs) Feed(1, {v});
     for (int v : c.ys) Feed(2, {v});
@@ -221,23 +221,23 @@ TEST_F(XyLive, PausedDrawsNothingAndResumesFromTheNewestSamples) {
 TEST_F(XyLive, GroupAndViewChangesPrimeTheCursorsAgain) {
     Build(1, 1);
     pane.BeginMonitor();  // no group yet: tried again at the next redraw
-    EXPECT_FALSE(pane.IsLiveReady());
+    EXPECT_FALSE(pane.live().IsLiveReady());
     AddGroup({{1, 2}});
     AddGroup({{3, 2}}, kOtherColor);
     Tick();
-    EXPECT_TRUE(pane.IsLiveReady());
+    EXPECT_TRUE(pane.live().IsLiveReady());
 
     Notice(kNoticeViewChanged);
-    EXPECT_FALSE(pane.IsLiveReady());
+    EXPECT_FALSE(pane.live().IsLiveReady());
     Tick();
-    EXPECT_TRUE(pane.IsLiveReady());
+    EXPECT_TRUE(pane.live().IsLiveReady());
 
     Feed(1, {10});
     Feed(2, {20});
     Feed(3, {30});
     Notice(kNoticeGroupStep, 1);
     EXPECT_EQ(pane.settings().groupIndex, 1);
-    EXPECT_FALSE(pane.IsLiveReady());
+    EXPECT_FALSE(pane.live().IsLiveReady());
     Tick();  // the new group's cursors start at the newest samples
     EXPECT_TRUE(Lines(kOtherColor).empty());
     Feed(3, {40});

@@ -27,7 +27,7 @@ protected:
     POINT MarkerPixel(int marker) {
         int index[2];
         POINT q{};
-        EXPECT_EQ(pane.MarkerToPlotPoint(index, &q, Time(marker)), 0);
+        EXPECT_EQ(pane.markers().MarkerToPlotPoint(index, &q, Time(marker)), 0);
         const RECT p = Plot();
         return POINT{p.left + q.x, p.bottom - q.y};
     }
@@ -49,7 +49,7 @@ TEST_F(XyMarkers, CrosshairStandsAtTheAnalyticPointOfTheMarkerTime) {
     const double ax = p.left + (std::sin(3.7) + 1.0) / 2.0 * (p.right - p.left);
     const double ay = p.bottom - (std::sin(7.4) + 1.0) / 2.0 * (p.bottom - p.top);
     CRecordingDC dc;
-    pane.DrawMarker(&dc, 0);
+    pane.markers().DrawMarker(&dc, 0);
     ASSERT_EQ(dc.calls().size(), 2u);
     const auto& vertical = dc.calls()[0].points;
     const auto& horizontal = dc.calls()[1].points;
@@ -72,15 +72,15 @@ TEST_F(XyMarkers, NoPointWithoutADrawableSelectedPairOrSamples) {
                          Case{"digital", 0, 3, 2}, Case{"no channel data", 0, 9, 2}}) {
         dm.GetXYGroup(0)->xyAux[0] = c.selected;
         dm.GetXYGroup(0)->xChan[0].xCchannel = c.x;
-        EXPECT_EQ(pane.MarkerToPlotPoint(index, &q, 10.0), -1) << c.name;
+        EXPECT_EQ(pane.markers().MarkerToPlotPoint(index, &q, 10.0), -1) << c.name;
     }
     // A channel without samples has no index to read.
     dm.GetXYGroup(0)->xyAux[0] = 0;
     dm.GetXYGroup(0)->xChan[0].xCchannel = 1;
     dm.GetChanData(dm.FindChanData(1))->dtCount = 0;
-    EXPECT_EQ(pane.MarkerToPlotPoint(index, &q, 10.0), -1);
+    EXPECT_EQ(pane.markers().MarkerToPlotPoint(index, &q, 10.0), -1);
     CRecordingDC dc;
-    pane.DrawMarker(&dc, 0);
+    pane.markers().DrawMarker(&dc, 0);
     EXPECT_TRUE(dc.calls().empty());
 }
 
@@ -93,16 +93,16 @@ TEST_F(XyMarkers, EveryInvertingFigureDrawnTwiceLeavesTheImage) {
     CImageDC work(1000, 600);
     pane.Draw(work.GetDC(), 0);
     for (int k : {0, 1}) {
-        pane.DrawMarker(work.GetDC(), k);
+        pane.markers().DrawMarker(work.GetDC(), k);
         EXPECT_GT(work.CountDifferentPixels(original, 0), 0) << k;
-        pane.DrawMarker(work.GetDC(), k);
+        pane.markers().DrawMarker(work.GetDC(), k);
         EXPECT_EQ(work.CountDifferentPixels(original, 0), 0) << k;
     }
 }
 
 TEST_F(XyMarkers, ArrowKeysStepTheSelectedMarkerInsideTheData) {
     Press(MarkerPixel(0));
-    ASSERT_EQ(pane.selectedMarker(), 0);
+    ASSERT_EQ(pane.markers().selectedMarker(), 0);
     struct Case {
         const char* name;
         double from;
@@ -130,15 +130,15 @@ TEST_F(XyMarkers, ArrowKeysStepTheSelectedMarkerInsideTheData) {
         EXPECT_DOUBLE_EQ(Time(0), c.to) << c.name;
     }
     // Each move is sent as a marker record of kind 0.
-    EXPECT_EQ(pane.markerSync().valid, 0);
-    EXPECT_EQ(pane.markerSync().count, 1);
-    EXPECT_EQ(pane.markerSync().index[0], 0);
-    EXPECT_EQ(pane.markerSync().index[1], -1);
-    EXPECT_DOUBLE_EQ(pane.markerSync().position[0], 89.0);
+    EXPECT_EQ(pane.markers().markerSync().valid, 0);
+    EXPECT_EQ(pane.markers().markerSync().count, 1);
+    EXPECT_EQ(pane.markers().markerSync().index[0], 0);
+    EXPECT_EQ(pane.markers().markerSync().index[1], -1);
+    EXPECT_DOUBLE_EQ(pane.markers().markerSync().position[0], 89.0);
 
     // Without a selected pair the key step is -1: the keys do nothing (Left does not move right).
     dm.GetXYGroup(0)->xyAux[0] = -1;
-    EXPECT_EQ(pane.GetMarkerKeyStep(), -1.0);
+    EXPECT_EQ(pane.markers().GetMarkerKeyStep(), -1.0);
     SetTime(0, 10.0);
     Key(VK_LEFT);
     EXPECT_EQ(Time(0), 10.0);
@@ -150,29 +150,29 @@ TEST_F(XyMarkers, PressesThatSelectNothing) {
         plat::ScopedKeyState ctrl(VK_CONTROL);
         Press(on);
     }
-    EXPECT_EQ(pane.selectedMarker(), -1);
+    EXPECT_EQ(pane.markers().selectedMarker(), -1);
     GraphAppSettings app = GetGraphAppSettings();
     app.inputLock = 1;  // the magnify mode
     SetGraphAppSettings(app);
     Press(on);
     app.inputLock = 0;
     SetGraphAppSettings(app);
-    EXPECT_EQ(pane.selectedMarker(), -1);
+    EXPECT_EQ(pane.markers().selectedMarker(), -1);
     dm.SetStateFlags(kStateConditionOpen | kStateDataOpen | kStateMonitoring);
     Press(on);
     dm.SetStateFlags(kStateConditionOpen | kStateDataOpen);
-    EXPECT_EQ(pane.selectedMarker(), -1);
+    EXPECT_EQ(pane.markers().selectedMarker(), -1);
     EXPECT_FALSE(pane.IsDragging());
 
     Press(on);
-    EXPECT_EQ(pane.selectedMarker(), 0);
+    EXPECT_EQ(pane.markers().selectedMarker(), 0);
     EXPECT_TRUE(pane.IsDragging());
     Message(kNoticeLeftUp, 0, Point(on.x, on.y));
     EXPECT_FALSE(pane.IsDragging());
     // A press away from the markers deselects: the keys then do nothing.
     const RECT p = Plot();
     Press(POINT{p.right - 3, p.top + 3});
-    EXPECT_EQ(pane.selectedMarker(), -1);
+    EXPECT_EQ(pane.markers().selectedMarker(), -1);
     Key(VK_RIGHT);
     EXPECT_EQ(Time(0), 0.0);
 }
@@ -203,25 +203,25 @@ TEST_F(XyMarkers, RangeBarHitsAndDrags) {
         int part;
     };
     for (const Case c : {Case{20.0, 0}, Case{60.0, 1}, Case{40.0, 2}, Case{90.0, -1}})
-        EXPECT_EQ(pane.HitTestRangeBar(POINT{column(c.t), y}), c.part) << c.t;
-    EXPECT_EQ(pane.HitTestRangeBar(POINT{column(40.0), bar.bottom + 2}), -1);
+        EXPECT_EQ(pane.rangeBar().HitTest(POINT{column(c.t), y}), c.part) << c.t;
+    EXPECT_EQ(pane.rangeBar().HitTest(POINT{column(40.0), bar.bottom + 2}), -1);
 
     // Dragging the band keeps its length.
     Press(POINT{column(40.0), y});
-    ASSERT_EQ(pane.DraggedRangePart(), 2);
+    ASSERT_EQ(pane.rangeBar().DraggedPart(), 2);
     Message(kMouseMove, 0, Point(column(70.0), y));
     EXPECT_NEAR(xy::timeRangeEnd(s) - xy::timeRangeStart(s), 40.0, 1e-9);
     EXPECT_NEAR(xy::timeRangeStart(s), 50.0, 0.5);
     Message(kNoticeLeftUp, 0, Point(column(70.0), y));
-    EXPECT_EQ(pane.DraggedRangePart(), -1);
+    EXPECT_EQ(pane.rangeBar().DraggedPart(), -1);
 
     xy::set_rangeBarHidden(s, 1);
-    EXPECT_EQ(pane.HitTestRangeBar(POINT{column(40.0), y}), -1);
+    EXPECT_EQ(pane.rangeBar().HitTest(POINT{column(40.0), y}), -1);
     // Notice 18 ends a drag in progress.
     xy::set_rangeBarHidden(s, 0);
     Press(POINT{column(40.0), y});
     Notice(kNoticeRangeBarToggle);
-    EXPECT_EQ(pane.DraggedRangePart(), -1);
+    EXPECT_EQ(pane.rangeBar().DraggedPart(), -1);
 }
 
 TEST_F(XyMarkers, MarkerMovesReachOtherXyAndTyPanesAndBack) {
@@ -233,7 +233,7 @@ TEST_F(XyMarkers, MarkerMovesReachOtherXyAndTyPanesAndBack) {
     Press(MarkerPixel(0));
     SetTime(0, 30.0);
     Key(VK_RIGHT);
-    const WPARAM record = reinterpret_cast<WPARAM>(&pane.markerSync());
+    const WPARAM record = reinterpret_cast<WPARAM>(&pane.markers().markerSync());
     Notice(other, kNoticeCursorSync, record);
     Notice(ty, kNoticeCursorSync, record);
     EXPECT_DOUBLE_EQ(other.settings().cursors[0].position, 31.0);
@@ -258,12 +258,12 @@ TEST_F(XyMarkers, MarkerMovesReachOtherXyAndTyPanesAndBack) {
     EXPECT_DOUBLE_EQ(other.settings().cursors[0].position, 31.0);
 
     // The record of both markers; ids beyond the count are -1.
-    pane.BuildMarkerSync(2);
-    EXPECT_EQ(pane.markerSync().count, 2);
-    EXPECT_EQ(pane.markerSync().index[1], 1);
-    EXPECT_EQ(pane.markerSync().index[2], -1);
-    pane.BuildMarkerSync(-1);
-    EXPECT_EQ(pane.markerSync().count, 0);
+    pane.markers().BuildMarkerSync(2);
+    EXPECT_EQ(pane.markers().markerSync().count, 2);
+    EXPECT_EQ(pane.markers().markerSync().index[1], 1);
+    EXPECT_EQ(pane.markers().markerSync().index[2], -1);
+    pane.markers().BuildMarkerSync(-1);
+    EXPECT_EQ(pane.markers().markerSync().count, 0);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(XyPanel, TimeRangeInFullAndHalfWidthPanes) {
     xy::set_timeRangeEnd(half.settings(), 100.0);
     CRecordingDC dc;
     half.LayoutSidePanel();
-    half.DrawReadouts(&dc, 0, 0);
+    half.panel().DrawReadouts(&dc, 0, 0);
     const std::vector<std::string> texts = mvxtest::Texts(dc);
     EXPECT_TRUE(Has(texts, "20.000          "));  // 16 wide
     EXPECT_TRUE(Has(texts, " <->100.000ms   "));
@@ -147,8 +147,8 @@ TEST_F(XyPanel, ScaleBarsHaveTheirZeroTickOnlyInside) {
         pair.xDispRangeMax = pair.yDispRangeMax = hi;
         CRecordingDC dc;
         pane.LayoutSidePanel();
-        pane.DrawXScales(&dc);
-        pane.DrawYScales(&dc);
+        pane.panel().DrawXScales(&dc);
+        pane.panel().DrawYScales(&dc);
         return mvxtest::Texts(dc);
     };
     EXPECT_EQ(texts(-5, 5), (Texts{"0", "-5", "5", "0", "-5", "5"}));
@@ -157,7 +157,7 @@ TEST_F(XyPanel, ScaleBarsHaveTheirZeroTickOnlyInside) {
     CRecordingDC dc;
     pair.xDispRangeMin = 10;
     pair.xDispRangeMax = 0;
-    pane.DrawXScales(&dc);
+    pane.panel().DrawXScales(&dc);
     std::vector<CRecordingDC::Call> labels;
     for (const auto& call : dc.calls())
         if (call.op == "TextOut") labels.push_back(call);
@@ -178,16 +178,16 @@ TEST_F(XyPanel, PairComboAndPrintTitle) {
     shown.settings().groupIndex = 1;
     dm.GetXYGroup(1)->xyAux[0] = 3;
     shown.RedrawNow();
-    CComboBox* combo = shown.PairCombo();
+    CComboBox* combo = shown.side().PairCombo();
     ASSERT_NE(combo, nullptr);
     // Pairs with both channels listed (a digital one too), the pair index as item data.
     ASSERT_EQ(combo->GetCount(), 3);
     EXPECT_EQ(combo->GetLBText(0), "ch2 - ch1");
     EXPECT_EQ(combo->GetItemData(2), 3u);
     EXPECT_EQ(combo->GetCurSel(), 2);
-    ASSERT_NE(shown.SideSpin(kXySpinA), nullptr);
-    ASSERT_NE(shown.SideSpin(kXySpinB), nullptr);
-    ASSERT_NE(shown.SideSpin(kXySpinHorz), nullptr);
+    ASSERT_NE(shown.side().SideSpin(kXySpinA), nullptr);
+    ASSERT_NE(shown.side().SideSpin(kXySpinB), nullptr);
+    ASSERT_NE(shown.side().SideSpin(kXySpinHorz), nullptr);
     // Choosing an item selects its pair.
     combo->SetCurSel(0);
     DisplayNotice n;
@@ -205,15 +205,15 @@ TEST_F(XyPanel, PairComboAndPrintTitle) {
     EXPECT_TRUE(titled);
     // Taking the markers off before a view change destroys the controls.
     shown.DrawMarkers(nullptr, 1);
-    EXPECT_EQ(shown.PairCombo(), nullptr);
+    EXPECT_EQ(shown.side().PairCombo(), nullptr);
 
     // An empty group: empty combo, no pair selected.
     XYGroup empty;
     dm.AddXYGroup(empty);
     shown.settings().groupIndex = 2;
     shown.RedrawNow();
-    ASSERT_NE(shown.PairCombo(), nullptr);
-    EXPECT_EQ(shown.PairCombo()->GetCount(), 0);
+    ASSERT_NE(shown.side().PairCombo(), nullptr);
+    EXPECT_EQ(shown.side().PairCombo()->GetCount(), 0);
     EXPECT_EQ(+dm.GetXYGroup(2)->xyAux[0], -1);
 }
 

@@ -77,29 +77,29 @@ TEST_F(XyZoom, ZoomUndoAndASecondUndo) {
 
 TEST_F(XyZoom, ARectangleOffThePlotChangesNothingAndDropsTheUndo) {
     RECT r = Over(2.6, 7.3);
-    pane.ZoomToRect(r);
+    pane.zoom().ZoomToRect(r);
     EXPECT_DOUBLE_EQ(Pair().xDispRangeMin, 2.0);
     EXPECT_DOUBLE_EQ(Pair().xDispRangeMax, 7.0);
     const RECT p = Plot();
-    EXPECT_EQ(pane.ZoomToRect(RECT{p.right + 5, p.top, p.right + 50, p.bottom}), -1);
+    EXPECT_EQ(pane.zoom().ZoomToRect(RECT{p.right + 5, p.top, p.right + 50, p.bottom}), -1);
     EXPECT_DOUBLE_EQ(Pair().xDispRangeMax, 7.0);
-    EXPECT_FALSE(pane.CanUndoZoom());
+    EXPECT_FALSE(pane.zoom().CanUndoZoom());
 }
 
 TEST_F(XyZoom, AnAxisThatCannotZoomKeepsItsLimitsAndItsUndo) {
     RECT r = Over(2.6, 7.3);
-    pane.ZoomToRect(r);
+    pane.zoom().ZoomToRect(r);
     Pair().yDispRangeMin = Pair().yDispRangeMax = 5.0;  // equal limits: nothing to zoom
-    pane.ZoomToRect(r);
+    pane.zoom().ZoomToRect(r);
     EXPECT_EQ(+Pair().yDispRangeMin, 5.0);
     EXPECT_EQ(+Pair().yDispRangeMax, 5.0);
-    pane.UndoZoom();  // Y goes back over the first zoom
+    pane.zoom().UndoZoom();  // Y goes back over the first zoom
     EXPECT_DOUBLE_EQ(Pair().yDispRangeMin, 0.0);
     EXPECT_DOUBLE_EQ(Pair().yDispRangeMax, 10.0);
     // Without a selected pair nothing zooms.
     dm.GetXYGroup(0)->xyAux[0] = 4;
-    pane.ZoomToRect(r);
-    EXPECT_FALSE(pane.CanUndoZoom());
+    pane.zoom().ZoomToRect(r);
+    EXPECT_FALSE(pane.zoom().CanUndoZoom());
 }
 
 TEST_F(XyZoom, HalvingAndDoublingTheSelectedPair) {
