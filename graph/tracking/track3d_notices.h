@@ -1,6 +1,7 @@
 // The tracking 3-D views' notices: the view's own codes (analysis range, fast drawing, the
 // long-paper print) and the shared ones through the panes' hooks, each handed to the view's
 // component that does the work. Owned by a CTrack3DGraph. User-interface thread.
+// track3d_notices.cpp: the codes and the hooks; track3d_print.cpp: the long-paper print.
 #pragma once
 
 #include <cstdint>
