@@ -133,7 +133,8 @@ private:
     void RedrawWithoutOverlays();
 
     SpectrumGraphSettings settings_{};
-    SpectrumPaneOptions options_{};
+    // Word-aligned behind the packed record, so callers may read its words in place.
+    alignas(std::int32_t) SpectrumPaneOptions options_{};
     // The last CopyMonitor's outcome is waiting for the DrawMonitor after it.
     bool monitorCopied_ = false;
     CFft2DAnalysis analysis_{*this, settings_};
