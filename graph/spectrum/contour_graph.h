@@ -13,9 +13,12 @@
 //     conversions, zooms and their undo, steps, the fit to the data;
 //   controls (CContourControls, contour_controls.cpp): the side controls;
 //   cells (CContourCells, contour_cells.cpp): layout, grid, colour bar, labels, read-outs, panel;
-//   markers, pickups, timeBar (contour_markers.cpp, contour_pickups.cpp, contour_time_bar.cpp):
-//     the inverted figures; pointer (contour_pointer.cpp): mouse and keys over them;
-//   playback (contour_playback.cpp); export (contour_export.cpp): the CSV files.
+//   markers, pickups (CContourMarkers, CContourPickups on CContourCursorHost; contour_markers.cpp,
+//     contour_pickups.cpp, contour_cursor_host.cpp): the two kit cursor sets;
+//   timeBar (CContourTimeBar, contour_time_bar.cpp): the range bar and its drag;
+//   pointer (CContourPointer, contour_pointer.cpp): mouse and keys over the inverted figures;
+//   playback (CContourPlayback, contour_playback.cpp): the kit's playback marker;
+//   export (CContourExport, contour_export.cpp): the CSV files.
 // The pane's own members: contour_graph.cpp holds the settings record, the drawing and the
 // notices; contour_overlays.cpp the inverted figures drawn as a whole.
 #pragma once
