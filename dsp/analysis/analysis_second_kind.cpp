@@ -245,7 +245,7 @@ bool CAnalysisManager::RemoveSecondKind(std::int32_t id) {
     return true;
 }
 
-// Removes every node that uses the node (kind, id), and their users first. The spec of a single
+// Removes every node that uses the node (kind, id), and their users first. Removing only the
 // first user would leave any further user naming an erased id that a new node may take again.
 void CAnalysisManager::PurgeUsers(int kind, std::int32_t id) {
     for (bool found = true; found;) {

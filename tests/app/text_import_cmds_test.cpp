@@ -39,7 +39,7 @@ void ClickCell(CCellSelectList& grid, int row, int column) {
     grid.OnClick(POINT{x + 2, (bounds.top + bounds.bottom) / 2});
 }
 
-// The grid answered as 7.112's first example marks it: names in row 0, units in row 1, data
+// The grid marked as in the import's first worked example: names in row 0, units in row 1, data
 // from row 2 of the first three columns, the rate typed.
 void MarkFirstExample(CDialog& d) {
     auto& dlg = dynamic_cast<CTextImportDlg&>(d);
