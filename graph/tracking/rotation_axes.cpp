@@ -24,7 +24,7 @@ CRotationAxes::CRotationAxes(CRotationPane& pane, const RotationPaneKind& kind)
       vertical_(verticalHost_, kind.verticalIsAmplitude, kind.verticalList),
       level_(levelHost_, true) {}
 
-void CRotationAxes::Changed() {
+void CRotationAxes::AfterChange() {
     pane_.markers_.RefreshFlags();
 }
 
@@ -75,7 +75,6 @@ int CRotationAxes::ZoomToRect(const RECT& rect) {
         }
     }
     ZoomVertical(plot, q.top, q.bottom);
-    Changed();
     return 0;
 }
 
@@ -88,7 +87,6 @@ void CRotationAxes::ZoomVertical(const RECT& plot, int top, int bottom) {
 
 void CRotationAxes::UndoZoom() {
     UndoAxesZoom(rotation_, vertical_);
-    Changed();
 }
 
 void CRotationAxes::StepScale(UINT code) {
@@ -96,7 +94,6 @@ void CRotationAxes::StepScale(UINT code) {
     const int step = finer ? -1 : 1;
     if (code == kNoticeTimeAxisIn || code == kNoticeTimeAxisOut) {
         StepRotationScale(pane_.settings_, step);
-        Changed();
         return;
     }
     const bool levelAxis = code == kNoticeZAxisIn || code == kNoticeZAxisOut;
@@ -104,7 +101,6 @@ void CRotationAxes::StepScale(UINT code) {
     if (levelAxis && kind_.verticalIsAmplitude) return;
     CPlotAxis& axis = levelAxis ? level_ : vertical_;
     axis.StepScaleItem(pane_.side_.ScaleSelection(levelAxis || kind_.verticalIsAmplitude), step);
-    Changed();
 }
 
 void CRotationAxes::ZoomAtPoint(UINT code, POINT point) {
@@ -114,7 +110,6 @@ void CRotationAxes::ZoomAtPoint(UINT code, POINT point) {
     POINT screen{x, point.y};
     if (CWnd* host = pane_.GetHostView()) host->ClientToScreen(&screen);
     SetCursorPos(screen.x, screen.y);
-    Changed();
 }
 
 void CRotationAxes::AutoScale() {
@@ -155,5 +150,4 @@ void CRotationAxes::AutoScale() {
         if (s.yAxis.divisions < 1) s.yAxis.divisions = 10;
         level_.FitLinear(low, high - low, false);
     }
-    Changed();
 }

@@ -90,6 +90,8 @@ public:
     bool CanUndoZoom() const override { return rotation_.CanUndo() || vertical_.CanUndo(); }
     void StepScale(UINT code) override;
     void ZoomAtPoint(UINT code, POINT point);
+    // The cursors' off-scale flags for the new window.
+    void AfterChange() override;
 
 private:
     // A plot row as the vertical axis's pixel.
@@ -98,8 +100,6 @@ private:
     }
     // The vertical axis's zoom inside the plot rows top .. bottom.
     void ZoomVertical(const RECT& plot, int top, int bottom);
-    // After every change: the cursors' off-scale flags for the new window.
-    void Changed();
 
     CRotationPane& pane_;
     const RotationPaneKind& kind_;

@@ -13,6 +13,7 @@
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/track3d_geometry.h"
 #include "manager/data_manager.h"
+#include "manager/view_types.h"
 #include "platform/dc.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/win_app.h"
@@ -60,6 +61,12 @@ int CTrackSideControls::Selection(int slot) {
 
 void CTrackSideControls::SelectData(int slot, long long data) {
     if (CComboBox* combo = side_.Combo(slot)) SelectItemByData(*combo, static_cast<std::intptr_t>(data));
+}
+
+int CTrackSideControls::RelayedSlot(const DisplayNotice& notice, int panePosition) {
+    bool mine = false;
+    const int slot = side_.RelayedSlot(notice, kViewMulti, panePosition, &mine);
+    return mine ? slot : -1;
 }
 
 void AddLinLogItems(CComboBox& combo) {

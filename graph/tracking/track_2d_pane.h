@@ -105,6 +105,7 @@ protected:
         EraseReadouts();
         change();
         SidePanel().Sync();
+        Scales().AfterChange();
         RedrawNow();
     }
 

@@ -117,6 +117,8 @@ protected:
     // A combo's selection, -1 without the combo; the item of `data` selected in a combo there is.
     int Selection(int slot);
     void SelectData(int slot, long long data);
+    // The slot of a control notice relayed by the multi view to this pane, else -1.
+    int RelayedSlot(const DisplayNotice& notice, int panePosition);
 
     CSideControls side_;
 };
@@ -137,4 +139,6 @@ public:
     virtual void UndoZoom() = 0;
     virtual bool CanUndoZoom() const = 0;
     virtual void StepScale(UINT code) = 0;
+    // After a command from a notice, once the side panel shows it: what follows the axes.
+    virtual void AfterChange() {}
 };

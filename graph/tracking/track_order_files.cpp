@@ -29,12 +29,6 @@ namespace {
 
 constexpr int kMaxPeaks = 8;
 
-std::string ChannelLabel(int channelId) {
-    char id[32] = {};
-    FormatChannelName(id, channelId);
-    return id;
-}
-
 std::string DataFileTitle(CDataManager* dm) {
     char name[MAX_PATH] = {};
     if (dm) dm->GetDataFileName(name);
@@ -70,7 +64,7 @@ bool CTrackOrderGraph::CheckCsvChannels(bool spectrum) {
     }
     if (ok) return true;
     error_.code = spectrum ? kErrorMatrixBadChannel : kErrorBadSelectedChannel;
-    error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", ChannelLabel(failed).c_str());
+    error_.text = FormatText("%s:%s", "ﾁｬﾈﾙ", FormatChannelName(failed).c_str());
     return false;
 }
 
@@ -194,10 +188,10 @@ std::string CTrackOrderGraph::BuildCsvFileName(int code) {
     std::string middle = code == 31 || code == 32 || code == 33 ? ".Pickup" : "";
     middle += std::string(".") + KindText();
     if (!IsRatio()) {
-        middle += "." + ChannelLabel(settings_.analysisChannel);
+        middle += "." + FormatChannelName(settings_.analysisChannel);
     } else if (CDataManager* data = GetGraphDataManager()) {
         if (const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel))
-            middle += "." + ChannelLabel(record->header.resampledChan.srcChanIndex);
+            middle += "." + FormatChannelName(record->header.resampledChan.srcChanIndex);
     }
     return GraphCsvFileName(middle, code == 82 ? ".OW" : ".CSV");
 }

@@ -4,7 +4,6 @@
 
 #include "graph/core/division_lists.h"
 #include "graph/tracking/track_order_graph.h"
-#include "manager/view_types.h"
 #include "platform/gui/controls.h"
 
 namespace {
@@ -66,9 +65,8 @@ void CTrackOrderSide::Sync() {
 }
 
 bool CTrackOrderSide::OnControl(const DisplayNotice& notice) {
-    bool mine = false;
-    const int slot = side_.RelayedSlot(notice, kViewMulti, pane_.GetPanePosition(), &mine);
-    if (slot < 0 || !mine) return false;
+    const int slot = RelayedSlot(notice, pane_.GetPanePosition());
+    if (slot < 0) return false;
     CComboBox* combo = side_.Combo(slot);
     const int selected = combo ? combo->GetCurSel() : -1;
     auto itemData = [&] {
