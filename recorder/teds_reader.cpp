@@ -149,9 +149,9 @@ bool CTedsReader::Decode(const std::uint8_t* raw) {
     sensitivityStep_ = static_cast<std::int16_t>(GetBits(raw_, 98, 16));
     axisCode_ = GetBits(raw_, 135, 2);
 
-    const int maker = FindManufacturer(manufacturerId_);
-    if (maker >= 0) {
-        info_.maker = ManufacturerName(maker);
+    // A maker outside the table has no name.
+    if (const char* maker = ManufacturerName(FindManufacturer(manufacturerId_))) {
+        info_.maker = maker;
         info_.valid = 1;
     } else {
         info_.maker = Format("(Manufacturer ID=%d)", manufacturerId_);
