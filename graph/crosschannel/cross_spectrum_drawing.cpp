@@ -71,8 +71,7 @@ void CCrossSpectrumGraph::DrawSpectrumYLabels(CDC* dc) {
     std::vector<RECT> cells;
     if (ShowsMagnitude()) cells.insert(cells.end(), {layout_.yMinLabel, layout_.yMaxLabel});
     if (ShowsPhase()) cells.insert(cells.end(), {cells_.phaseYMinLabel, cells_.phaseYMaxLabel});
-    painter_.ClearLabelCells(dc, cells);
-    painter_.SelectTextState(dc, font);
+    painter_.PrepareLabelCells(dc, font, cells);
     if (ShowsMagnitude()) {
         const PlotAxisRange y = PlotAxisOf(true);
         DrawCellLabel(dc, layout_.yMinLabel, LevelText(y, y.start).c_str(), TA_RIGHT);

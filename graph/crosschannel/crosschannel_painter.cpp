@@ -88,17 +88,24 @@ void CCrossChannelPainter::SelectTextState(CDC* dc, CFont& font) {
     if (GetDcKind(dc) == DC_KIND_SCREEN) dc->SetBkColor(GetSysColor(COLOR_WINDOW));
 }
 
-void CCrossChannelPainter::ClearLabelCells(CDC* dc, std::span<const RECT> cells) {
-    if (GetDcKind(dc) != DC_KIND_SCREEN) return;
-    for (const RECT& cell : cells) dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
+void CCrossChannelPainter::PrepareLabelCells(CDC* dc, CFont& font, std::span<const RECT> cells) {
+    if (GetDcKind(dc) == DC_KIND_SCREEN) {
+        for (const RECT& cell : cells) dc->FillSolidRect(GrownByOne(cell), GetSysColor(COLOR_WINDOW));
+    }
+    SelectTextState(dc, font);
+}
+
+void CCrossChannelPainter::DrawEndLabels(CDC* dc, const RECT& low, const RECT& high, const char* start,
+                                         const char* end, UINT lowAlign) {
+    CFont font;
+    DcScope scope(dc);
+    const RECT cells[] = {low, high};
+    PrepareLabelCells(dc, font, cells);
+    DrawCellLabel(dc, low, start, lowAlign);
+    DrawCellLabel(dc, high, end, TA_RIGHT);
 }
 
 void CCrossChannelPainter::DrawXLabels(CDC* dc) {
-    CFont font;
-    DcScope scope(dc);
-    const RECT cells[] = {pane_.layout_.xMinLabel, pane_.layout_.xMaxLabel};
-    ClearLabelCells(dc, cells);
-    SelectTextState(dc, font);
     const PlotAxisRange x = pane_.PlotAxisOf(false);
     char start[64], end[64];
     if (pane_.IsCoherence()) {
@@ -110,22 +117,15 @@ void CCrossChannelPainter::DrawXLabels(CDC* dc) {
         std::snprintf(start, sizeof start, "%.0f%s", ScaleMsecForDisplay(x.start, x.perDiv), unit);
         std::snprintf(end, sizeof end, "%.0f%s", ScaleMsecForDisplay(x.end, x.perDiv), unit);
     }
-    DrawCellLabel(dc, pane_.layout_.xMinLabel, start, TA_LEFT);
-    DrawCellLabel(dc, pane_.layout_.xMaxLabel, end, TA_RIGHT);
+    DrawEndLabels(dc, pane_.layout_.xMinLabel, pane_.layout_.xMaxLabel, start, end, TA_LEFT);
 }
 
 void CCrossChannelPainter::DrawYLabels(CDC* dc) {
-    CFont font;
-    DcScope scope(dc);
-    const RECT cells[] = {pane_.layout_.yMinLabel, pane_.layout_.yMaxLabel};
-    ClearLabelCells(dc, cells);
-    SelectTextState(dc, font);
     const PlotAxisRange y = pane_.PlotAxisOf(true);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", y.start);
-    DrawCellLabel(dc, pane_.layout_.yMinLabel, text, TA_RIGHT);
-    std::snprintf(text, sizeof text, "%.4f", y.end);
-    DrawCellLabel(dc, pane_.layout_.yMaxLabel, text, TA_RIGHT);
+    char start[64], end[64];
+    std::snprintf(start, sizeof start, "%.4f", y.start);
+    std::snprintf(end, sizeof end, "%.4f", y.end);
+    DrawEndLabels(dc, pane_.layout_.yMinLabel, pane_.layout_.yMaxLabel, start, end, TA_RIGHT);
 }
 
 void CCrossChannelPainter::DrawTitle(CDC* dc) {

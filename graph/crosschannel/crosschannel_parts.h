@@ -86,11 +86,15 @@ public:
     void FillPlot(CDC* dc, const RECT& plot);
     // The pane's font into the DC, and on the screen the window's background for the text.
     void SelectTextState(CDC* dc, CFont& font);
-    // On the screen the label cells are cleared first, so that a shorter text leaves nothing
-    // of the last one.
-    void ClearLabelCells(CDC* dc, std::span<const RECT> cells);
+    // The text state for label cells, on the screen cleared first so that a shorter text
+    // leaves nothing of the last one.
+    void PrepareLabelCells(CDC* dc, CFont& font, std::span<const RECT> cells);
 
 private:
+    // An axis's two end labels, the upper end right-aligned.
+    void DrawEndLabels(CDC* dc, const RECT& low, const RECT& high, const char* start, const char* end,
+                       UINT lowAlign);
+
     CCrossChannelGraph& pane_;
 };
 
