@@ -470,7 +470,7 @@ TEST(ViewNameDlgTest, TheNameIsShownAndAnOverlongOneIsCutOnACharacterBoundary) {
         {"ﾋﾞｭｰ1", "ﾋﾞｭｰ1"},
         {sixty, sixty},
         {sixty + "y", sixty},
-        {std::string(59, 'x') + "あ", std::string(59, 'x')},
+        {std::string(59, 'x').append("あ"), std::string(59, 'x')},
     };
     for (const Case& c : cases) {
         CViewNameDlg dialog("start");

@@ -25,7 +25,7 @@ TEST(ArithmeticLine, LongFieldsAreCutOnACharacterBoundary) {
     ArithmeticInfo info;
     std::string result(19, 'r');
     result += "表表";  // would end inside the second "表" at 20 bytes
-    std::string line = result + "\t" + std::string(50, '=') + "\t" + std::string(500, 'f');
+    std::string line = result + "\t" + std::string(50, '=').append("\t") + std::string(500, 'f');
     ParseArithmeticLine(&info, line.c_str(), '\t');
     EXPECT_EQ(std::string(info.result), std::string(19, 'r'));
     EXPECT_EQ(std::string(info.assignOp), std::string(10, '='));

@@ -187,7 +187,7 @@ TEST_F(ParserTest, ChannelNamesOfEveryKindAreVariables) {
 TEST_F(ParserTest, DepthIsBoundedWithoutOverrunningAnything) {
     // Nesting too deep to follow: refused without a message, as exhausted parser stacks are.
     messages = {"old"};
-    EXPECT_EQ(Compile(std::string(5000, '(') + "1" + std::string(5000, ')') + ";"), nullptr);
+    EXPECT_EQ(Compile(std::string(5000, '(').append("1") + std::string(5000, ')').append(";")), nullptr);
     EXPECT_TRUE(messages.empty());
 
     // An evaluation stack deeper than the evaluator's is refused when compiled.

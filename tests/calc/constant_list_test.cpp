@@ -44,7 +44,7 @@ TEST_F(ConstantsFileTest, MalformedLinesStillMakeEntries) {
     EXPECT_THAT(Read(" sp,x\na,1\na,2"),
                 ::testing::ElementsAre(Entry(" sp", 0.0), Entry("a", 1.0), Entry("a", 2.0)));
     // A line longer than a reading piece is read as several.
-    const ConstantList pieces = Read(std::string(1030, 'n') + ",3\n");
+    const ConstantList pieces = Read(std::string(1030, 'n').append(",3\n"));
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].name, std::string(1022, 'n'));
     EXPECT_EQ(pieces[1].name, std::string(8, 'n'));

@@ -68,7 +68,7 @@ TEST(Profile, AFileThatCannotBeReadFailsTheWriteAndStays) {
 
 TEST(Profile, AFileNamedUpToTheSystemsLimitIsWritten) {
     mvxtest::TempDir dir;
-    const std::string ini = dir.File(std::string(251, 'n') + ".ini");
+    const std::string ini = dir.File(std::string(251, 'n').append(".ini"));
     ASSERT_TRUE(plat::WriteProfileString(ini, "Param", "A", "1"));
     EXPECT_EQ(ReadBytes(ini), "[Param]\r\nA=1\r\n");
 }

@@ -45,7 +45,7 @@ TEST(RecordIo, BlocksAndTextFiles) {
 TEST(RecordIo, WholeTextWritesOfAnyNameLengthLeaveNothingHalfDone) {
     mvxtest::TempDir dir;
     // A name as long as the system takes minus a little: its temporary file must still fit.
-    const std::string name = std::string(251, 'n') + ".CMT";
+    const std::string name = std::string(251, 'n').append(".CMT");
     const std::string path = dir.File(name);
     ASSERT_EQ(WriteTextFile(path.c_str(), "first\n"), 0);
     EXPECT_EQ(mvxtest::ReadBytes(path), "first\r\n");

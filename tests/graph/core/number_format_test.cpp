@@ -16,7 +16,7 @@ TEST(NumberFormat, LabelKeepsTheFirst63BytesOfALongText) {
     ASSERT_EQ(whole.size(), 106u);
     EXPECT_EQ(FormatLabel("%.4f", 1e100), whole.substr(0, 63));
     // Exactly 63 bytes stay whole; 64 lose the last.
-    EXPECT_EQ(FormatLabel("%063d", 7), std::string(62, '0') + "7");
+    EXPECT_EQ(FormatLabel("%063d", 7), std::string(62, '0').append("7"));
     EXPECT_EQ(FormatLabel("%064d", 7), std::string(63, '0'));
 }
 

@@ -234,9 +234,9 @@ TEST(CrossSpectrumCsv, NamesAndErrors) {
         c.graph->HandleNotice(Notice(kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), c.code));
         EXPECT_STREQ(name, c.expected);
     }
-    frf.dm.fileName = std::string(245, 'T') + ".MXD";
+    frf.dm.fileName = std::string(245, 'T').append(".MXD");
     frf.graph.HandleNotice(Notice(kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 34));
-    EXPECT_EQ(std::string(name), std::string(245, 'T') + ".CSV");
+    EXPECT_EQ(std::string(name), std::string(245, 'T').append(".CSV"));
     frf.graph.HandleNotice(Notice(kNoticeKindName, reinterpret_cast<WPARAM>(name)));
     EXPECT_STREQ(name, "FRF");
 

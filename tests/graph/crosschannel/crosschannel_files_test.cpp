@@ -232,8 +232,8 @@ TEST(CrossChannelCsv, RefusalsWriteNothingAndLeaveAnOlderFile) {
     EXPECT_EQ(f.dir.Names().size(), 1u) << "no temporary file is left";
 
     // A long title keeps the name within 256 bytes without the suffix.
-    f.dm.fileName = std::string(250, 'T') + ".MXD";
-    EXPECT_EQ(g.exports().BuildCsvFileName(kNoticeCsvAll), std::string(250, 'T') + ".CSV");
+    f.dm.fileName = std::string(250, 'T').append(".MXD");
+    EXPECT_EQ(g.exports().BuildCsvFileName(kNoticeCsvAll), std::string(250, 'T').append(".CSV"));
 }
 
 // ---- batch result files
@@ -253,7 +253,7 @@ TEST(ComplexResultFile, ReaderRefusesWhatItCannotTrust) {
         {"another count", "3\n1,1\n2,2\n3,3\n", -1, 0, 0, 0},
         {"fewer lines than the count", "2\n1,1\n", -1, 0, 0, 0},
         {"no count", "", -1, 0, 0, 0},
-        {"a line over 1023 bytes", "2\n1,1\n" + std::string(1024, '1') + "\n", -1, 0, 0, 0},
+        {"a line over 1023 bytes", "2\n1,1\n" + std::string(1024, '1').append("\n"), -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const std::string path = dir.File("f.CSV");

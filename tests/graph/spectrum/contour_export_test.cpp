@@ -232,9 +232,9 @@ TEST(ContourCsvTest, ThePaneNamesItsFilesAndWritesThemOnItsNotices) {
         EXPECT_STREQ(name, c.expected);
     }
     // Title, suffix and ".CSV" beyond 256 bytes: the title alone.
-    fx.dm.fileName = std::string(240, 'T') + ".MXD";
+    fx.dm.fileName = std::string(240, 'T').append(".MXD");
     pane.HandleNotice(DisplayNotice{nullptr, kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 34});
-    EXPECT_EQ(std::string(name), std::string(240, 'T') + ".CSV");
+    EXPECT_EQ(std::string(name), std::string(240, 'T').append(".CSV"));
     EXPECT_EQ(pane.HandleNotice(DisplayNotice{nullptr, kNoticeCsvFileName, 0, 34}), 0);
 
     // The matrix of the whole record: every computed frame.

@@ -250,13 +250,13 @@ TEST_F(TySettingsDialog, DottedCursorStyleForcesWidthOneAndDisablesTheWidth) {
 
 TEST_F(TySettingsDialog, CursorLabelsAreCutOnACharacterBoundary) {
     // 28 single bytes and a double-byte character: the 29-byte limit drops the whole character.
-    const std::string label = std::string(28, 'a') + "ｱ" + "漢";
+    const std::string label = std::string(28, 'a').append("ｱ") + "漢";
     Run(0, [&](CDialog& dlg) {
         ChooseTab(dlg, kCursor);
         Tab(dlg, kCursor).setText(kTyCursorRows[0].label, label);
         plat::PressDialogButton(dlg, IDOK);
     });
-    EXPECT_EQ(std::string(record.cursors[0].label), std::string(28, 'a') + "ｱ");
+    EXPECT_EQ(std::string(record.cursors[0].label), std::string(28, 'a').append("ｱ"));
 }
 
 TEST_F(TySettingsDialog, GroupButtonOpensTheGroupOfTheStoredIndex) {

@@ -192,8 +192,8 @@ TEST_F(XyCsv, NamesOfTheFiles) {
     dm.fileName = "/data/TEST_0003.dat";
     EXPECT_EQ(pane.csv().BuildCsvFileName(kNoticeStatisticsRange), "TEST_0003.Pickup.XY.CSV");
     EXPECT_EQ(pane.csv().BuildCsvFileName(kNoticeCsvAll), "TEST_0003.XY.CSV");
-    dm.fileName = "/" + std::string(250, 'a') + ".dat";
-    EXPECT_EQ(pane.csv().BuildCsvFileName(kNoticeCsvAll), std::string(250, 'a') + ".CSV");
+    dm.fileName = "/" + std::string(250, 'a').append(".dat");
+    EXPECT_EQ(pane.csv().BuildCsvFileName(kNoticeCsvAll), std::string(250, 'a').append(".CSV"));
     // The notice copies at most 259 bytes and the terminator.
     dm.fileName = "/" + std::string(258, 'b');  // a whole path's length
     std::vector<char> buffer(400, 'z');

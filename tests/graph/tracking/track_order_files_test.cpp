@@ -122,8 +122,8 @@ TEST(TrackOrderFiles, SpectrumCsvReadsBackAsTheShownStep) {
     t.pane.HandleNotice(Notice(kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 31));
     EXPECT_STREQ(name, "T001_00003_M001.Pickup.CB-T-2D.ch2.CSV");
     EXPECT_EQ(t.pane.BuildCsvFileName(34), "T001_00003_M001.CB-T-2D.ch2.CSV");
-    t.f.dm.fileName = std::string(240, 'T') + ".MXD";
-    EXPECT_EQ(t.pane.BuildCsvFileName(31), std::string(240, 'T') + ".CSV");
+    t.f.dm.fileName = std::string(240, 'T').append(".MXD");
+    EXPECT_EQ(t.pane.BuildCsvFileName(31), std::string(240, 'T').append(".CSV"));
 }
 
 TEST(TrackOrderFiles, PickupListsTheHighestPeaksFirstInEitherNumberForm) {

@@ -326,7 +326,7 @@ TEST(RasterDcTest, FiguresSpanningTheWholeCoordinateRangeDrawTheirVisiblePart) {
     w->SelectObject(&three);
     w->MoveTo(-kFar, 10);
     w->LineTo(kFar, 10);
-    const std::string row = std::string(50, '#') + "\n", empty = std::string(50, '.') + "\n";
+    const std::string row = std::string(50, '#').append("\n"), empty = std::string(50, '.').append("\n");
     EXPECT_EQ(Picture(wide).substr(8 * 51, 5 * 51), empty + row + row + row + empty);
 
     // Fills and outlines far larger than the image cover it; figures wholly outside draw nothing.
