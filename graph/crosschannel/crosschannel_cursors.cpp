@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/core/cursor_mouse.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
@@ -175,29 +176,11 @@ bool CCrossChannelCursors::CursorKeyTarget(int cursor, int key, double* target) 
 }
 
 void CCrossChannelCursors::OnMouse(const DisplayNotice& notice) {
+    const auto hitBar = [this](POINT p) { return HitTestRangeBar(p); };
+    if (RouteCursorMouse(notice, set_, bar_, pane_.Monitoring(), pane_.SingleFrameMode(), hitBar) !=
+        CursorMouse::kBarDrag)
+        return;
     const POINT point = NoticePoint(notice);
-    switch (notice.code) {
-        case kNoticeLeftDown:
-        case kMouseLeftDown: {
-            if (pane_.Monitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
-                return;
-            const int cursor = set_.HitTestCursor(point);
-            if (cursor == -1 && pane_.SingleFrameMode()) bar_.BeginDrag(HitTestRangeBar(point));
-            set_.BeginDrag(cursor);
-            return;
-        }
-        case kNoticeLeftUp:
-        case kMouseLeftUp:
-            set_.EndDrag();
-            bar_.EndDrag();
-            return;
-        case kMouseMove:
-            break;
-        default:
-            return;
-    }
-    if (set_.DragTo(point)) return;
-    if (!bar_.IsDragging()) return;
     HostDcScope host(pane_.GetHostView());
     CDC* dc = host.get();
     BarRange range{pane_.RangeStart(), pane_.RangeEnd()};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graph/core/cursor_mouse.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
@@ -14,9 +15,6 @@
 #include "platform/gui/wnd.h"
 
 namespace {
-
-constexpr UINT kButtonDown = 0x201;
-constexpr UINT kButtonUp = 0x202;
 
 double DataLength() {
     CDataManager* dm = GetGraphDataManager();
@@ -182,31 +180,11 @@ void CFft2DCursors::DrawOverlays(CDC* dc) {
 }
 
 void CFft2DCursors::OnMouse(const DisplayNotice& notice) {
+    const auto hitBar = [this](POINT p) { return HitTestTimeBar(p); };
+    if (RouteCursorMouse(notice, set_, rangeBar_, IsGraphMonitoring(), pane_.options().singleFrame == 1,
+                         hitBar) != CursorMouse::kBarDrag)
+        return;
     const POINT point = NoticePoint(notice);
-    switch (notice.code) {
-        case kNoticeLeftDown:
-        case kButtonDown:
-            if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
-                return;
-            {
-                const int cursor = set_.HitTestCursor(point);
-                if (cursor == -1 && pane_.options().singleFrame == 1)
-                    rangeBar_.BeginDrag(HitTestTimeBar(point));
-                set_.BeginDrag(cursor);
-                return;
-            }
-        case kNoticeLeftUp:
-        case kButtonUp:
-            set_.EndDrag();
-            rangeBar_.EndDrag();
-            return;
-        case kMouseMove:
-            break;
-        default:
-            return;
-    }
-    if (set_.DragTo(point)) return;
-    if (!rangeBar_.IsDragging()) return;
     HostDcScope host(pane_.GetHostView());
     CDC* dc = host.get();
     if (dc) DrawTimeBar(dc);

@@ -11,15 +11,6 @@
 #include "manager/data_manager.h"
 #include "platform/gui/wnd.h"
 
-void TakeTrackRangeRecord(TrackGraphSettings& s, WPARAM record) {
-    TrackRangeRecord r;
-    std::memcpy(&r, reinterpret_cast<const void*>(record), sizeof r);
-    s.rotationUnit = r.rotationUnit;
-    s.rangeStart = r.rangeStart;
-    s.rangeEnd = r.rangeEnd;
-    s.rangeStep = r.rangeStep;
-}
-
 intptr_t CTrack3DNotices::Answer(const DisplayNotice& notice) {
     TrackGraphSettings& s = *graph_.GetSettings();
     switch (notice.code) {

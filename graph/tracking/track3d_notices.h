@@ -11,9 +11,6 @@
 
 class CTrack3DGraph;
 
-// Notice 69's record (the rotation unit and the analysis range) into the settings.
-void TakeTrackRangeRecord(TrackGraphSettings& s, WPARAM record);
-
 class CTrack3DNotices : public CPaneNotices {
 public:
     explicit CTrack3DNotices(CTrack3DGraph& graph) : graph_(graph) {}

@@ -19,9 +19,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-void Take2DRangeRecord(TrackGraphSettings& s, WPARAM record) {
+void TakeTrackRangeRecord(TrackGraphSettings& s, WPARAM record) {
     if (!record) return;
     TrackRangeRecord r;
     std::memcpy(&r, reinterpret_cast<const void*>(record), sizeof r);
@@ -30,8 +28,6 @@ void Take2DRangeRecord(TrackGraphSettings& s, WPARAM record) {
     s.rangeEnd = r.rangeEnd;
     s.rangeStep = r.rangeStep;
 }
-
-}  // namespace
 
 namespace {
 
@@ -198,7 +194,7 @@ void CTrack2DPane::ApplySettings() {
 intptr_t CTrack2DPane::HandleNotice(const DisplayNotice& notice) {
     switch (notice.code) {
         case kNoticeTrackRangeSet:
-            Take2DRangeRecord(settings_, notice.wParam);
+            TakeTrackRangeRecord(settings_, notice.wParam);
             if (!IsGraphMonitoring() && notice.lParam == 0) {
                 upToDate_ = 0;
                 Refresh();
@@ -318,7 +314,7 @@ void CTrack2DPane::OnDataEvent(const DisplayNotice& notice) {
             }
             break;
         case kNoticeTrackRangeSet:
-            Take2DRangeRecord(settings_, notice.wParam);
+            TakeTrackRangeRecord(settings_, notice.wParam);
             break;
         default:
             break;

@@ -31,6 +31,9 @@ struct TrackRangeRecord {
 static_assert(sizeof(TrackRangeRecord) == 28);
 #pragma pack(pop)
 
+// The unit and range of the record at `record` into the settings; nothing for a null record.
+void TakeTrackRangeRecord(TrackGraphSettings& s, WPARAM record);
+
 class CTrack2DPane : public CTrackGraphBase {
 public:
     void Draw(CDC* dc, int live) override;

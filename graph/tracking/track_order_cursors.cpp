@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/core/cursor_mouse.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
@@ -131,30 +132,17 @@ CWnd* CTrackOrderCursors::CursorView(bool sync) {
 }
 
 bool CTrackOrderCursors::OnMouse(const DisplayNotice& notice) {
-    const POINT point = NoticePoint(notice);
-    switch (notice.code) {
-        case kNoticeLeftDown:
-        case kMouseLeftDown: {
-            if (IsGraphMonitoring() || GetGraphAppSettings().inputLock != 0 || GetKeyState(VK_CONTROL) < 0)
-                return true;
-            const int cursor = set_.HitTestCursor(point);
-            // The range bar moves only with single steps shown.
-            if (cursor == -1 && pane_.StepMode()) bar_.BeginDrag(HitTestRangeBar(point));
-            set_.BeginDrag(cursor);
-            return true;
-        }
-        case kNoticeLeftUp:
-        case kMouseLeftUp:
-            set_.EndDrag();
-            bar_.EndDrag();
-            return true;
-        case kMouseMove:
-            break;
-        default:
+    const auto hitBar = [this](POINT p) { return HitTestRangeBar(p); };
+    // The range bar moves only with single steps shown.
+    switch (RouteCursorMouse(notice, set_, bar_, IsGraphMonitoring(), pane_.StepMode(), hitBar)) {
+        case CursorMouse::kNotMouse:
             return false;
+        case CursorMouse::kHandled:
+            return true;
+        case CursorMouse::kBarDrag:
+            break;
     }
-    if (set_.DragTo(point)) return true;
-    if (!bar_.IsDragging()) return true;
+    const POINT point = NoticePoint(notice);
     HostDcScope host(pane_.GetHostView());
     CDC* dc = host.get();
     BarRange range{pane_.settings_.rangeSelStart, pane_.settings_.rangeSelEnd};
