@@ -337,8 +337,7 @@ void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour, CursorM
     dc->Polyline(closed, 4);
 }
 
-void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], bool outlined,
-                        CursorMarkFill fill) {
+void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], PlaybackMark style) {
     DcScope scope(dc);
     dc->SetROP2(R2_NOTXORPEN);
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
@@ -347,11 +346,13 @@ void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], b
     dc->SelectObject(&pen);
     dc->SelectObject(&brush);
     DrawLine(dc, from.x, from.y, to.x, to.y);
-    if (outlined) {
-        DrawCursorMark(dc, mark, RGB(0, 0, 0), fill);
+    if (style == PlaybackMark::kFilled) {
+        dc->Polygon(mark, 3);
         return;
     }
-    dc->Polygon(mark, 3);
+    DrawCursorMark(
+        dc, mark, RGB(0, 0, 0),
+        style == PlaybackMark::kOutlinedCorners ? CursorMarkFill::kCorners : CursorMarkFill::kClosed);
 }
 
 bool ArrowKeyTarget(int key, double position, double back, double forward, double* target) {

@@ -204,11 +204,14 @@ bool HitsCursor(POINT point, int x, int lineWidth, const RECT& plot, const RECT&
 void DrawCursorMark(CDC* dc, const POINT (&corners)[3], COLORREF colour,
                     CursorMarkFill fill = CursorMarkFill::kClosed);
 
+// How the playback marker's triangle is drawn: filled and outlined as DrawCursorMark with the
+// closed outline or with the corners alone, or filled without an outline.
+enum class PlaybackMark { kOutlined, kOutlinedCorners, kFilled };
+
 // The playback position: an inverted black line from `from` to `to` across the plot and its
-// triangle in the marker row, filled and outlined as DrawCursorMark (with its `fill`), or filled
-// alone (outlined = false); drawn twice, it is gone.
-void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3], bool outlined = true,
-                        CursorMarkFill fill = CursorMarkFill::kClosed);
+// triangle in the marker row; drawn twice, it is gone.
+void DrawPlaybackMarker(CDC* dc, POINT from, POINT to, const POINT (&mark)[3],
+                        PlaybackMark style = PlaybackMark::kOutlined);
 
 // The target of the left or right arrow key for a cursor at `position`: `back` before it or
 // `forward` after it; false for another key.

@@ -242,7 +242,7 @@ void CTyCursors::DrawTimeMarker(CDC* dc, double t) {
     const int cw = host_.CursorCell().cx;
     const int x = axis_.TimeToX(t);
     const POINT handle[3] = {{x - cw, strip.top}, {x + cw, strip.top}, {x, strip.bottom}};
-    DrawPlaybackMarker(dc, POINT{x, plot.top}, POINT{x, plot.bottom}, handle, false);
+    DrawPlaybackMarker(dc, POINT{x, plot.top}, POINT{x, plot.bottom}, handle, PlaybackMark::kFilled);
 }
 
 void CTyCursors::ToggleCursors(CDC* dc) {

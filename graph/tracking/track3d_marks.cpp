@@ -342,9 +342,9 @@ void CTrack3DMarks::DrawPlayback(CDC* dc, double timeMs) {
     const int cx = g.cx(), cy = g.cy();
     if (g.Normal()) {
         const POINT mark[3] = {{b.left, p - cy / 2}, {b.right, p}, {b.left, p + cy / 2}};
-        DrawPlaybackMarker(dc, {t.left, p}, {t.right, p}, mark, true, CursorMarkFill::kCorners);
+        DrawPlaybackMarker(dc, {t.left, p}, {t.right, p}, mark, PlaybackMark::kOutlinedCorners);
     } else {
         const POINT mark[3] = {{p, b.top}, {p - cx, b.bottom}, {p + cx, b.bottom}};
-        DrawPlaybackMarker(dc, {p, t.top}, {p, t.bottom}, mark, true, CursorMarkFill::kCorners);
+        DrawPlaybackMarker(dc, {p, t.top}, {p, t.bottom}, mark, PlaybackMark::kOutlinedCorners);
     }
 }

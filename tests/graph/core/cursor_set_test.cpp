@@ -365,14 +365,14 @@ TEST(SideControls, IdsAndRelaysByPanePosition) {
 }
 
 // The playback marker's triangle takes the fill its pane asks for: the closed outline (four
-// points) by default, the three corners alone with kCorners; either way it is outlined and a
-// second drawing removes it.
+// points) by default, the three corners alone with kOutlinedCorners; either way it is outlined
+// and a second drawing removes it.
 TEST(CursorSet, PlaybackMarkerFillsAsAskedAndDrawnTwiceIsGone) {
     const POINT mark[3] = {{100, 2}, {93, 14}, {107, 14}};
     for (const auto& [fill, points] :
-         {std::pair{CursorMarkFill::kClosed, 4u}, std::pair{CursorMarkFill::kCorners, 3u}}) {
+         {std::pair{PlaybackMark::kOutlined, 4u}, std::pair{PlaybackMark::kOutlinedCorners, 3u}}) {
         CRecordingDC rec;
-        DrawPlaybackMarker(&rec, {100, 16}, {100, 40}, mark, true, fill);
+        DrawPlaybackMarker(&rec, {100, 16}, {100, 40}, mark, fill);
         std::vector<std::size_t> polygons, polylines;
         for (const auto& call : rec.calls()) {
             if (call.op == "Polygon") polygons.push_back(call.points.size());
@@ -381,9 +381,9 @@ TEST(CursorSet, PlaybackMarkerFillsAsAskedAndDrawnTwiceIsGone) {
         EXPECT_EQ(polygons, std::vector<std::size_t>{points});
         EXPECT_EQ(polylines.size(), 1u);
         CImageDC image(200, 40), before(200, 40);
-        DrawPlaybackMarker(image.GetDC(), {100, 16}, {100, 40}, mark, true, fill);
+        DrawPlaybackMarker(image.GetDC(), {100, 16}, {100, 40}, mark, fill);
         EXPECT_GT(image.CountDifferentPixels(before, 0), 0);
-        DrawPlaybackMarker(image.GetDC(), {100, 16}, {100, 40}, mark, true, fill);
+        DrawPlaybackMarker(image.GetDC(), {100, 16}, {100, 40}, mark, fill);
         EXPECT_EQ(image.CountDifferentPixels(before, 0), 0);
     }
 }
