@@ -2,17 +2,29 @@
 
 # Narrow literals are the CP932 bytes the program's files use. Plain CP932 cannot be used:
 # the standard library's <chrono> holds a character that CP932 lacks.
-# clang knows only UTF-8 as execution charset: under clang (the fuzz build) Japanese literals
-# are UTF-8 bytes, while every ASCII literal, and so all parsing, stays the same.
+# clang knows only UTF-8 as execution charset: it compiles a mirror of the sources whose literals
+# already hold the CP932 bytes (tools/cp932_sources.py, made by tools/test_build.sh), never the
+# UTF-8 tree itself, whose Japanese texts it would leave in UTF-8.
 set(MVX_COMMON_OPTIONS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(PREPEND MVX_COMMON_OPTIONS -fexec-charset=CP932//TRANSLIT)
+elseif(NOT EXISTS ${PROJECT_SOURCE_DIR}/.cp932-literals)
+    message(FATAL_ERROR "clang compiles the CP932 mirror of the sources, not this tree: "
+                        "source tools/test_build.sh and call configure_test_build")
 endif()
 
-if(MVX_SANITIZE AND MVX_TSAN)
-    message(FATAL_ERROR "MVX_SANITIZE and MVX_TSAN cannot be combined")
+if((MVX_SANITIZE OR MVX_FUZZ) AND MVX_TSAN)
+    message(FATAL_ERROR "MVX_TSAN combines with neither MVX_SANITIZE nor MVX_FUZZ")
 endif()
-if(MVX_SANITIZE)
+if(MVX_FUZZ)
+    # Libraries get coverage instrumentation beside the sanitizers, so the unit tests and the
+    # fuzz targets share them; only the fuzz targets link libFuzzer's main.
+    list(APPEND MVX_COMMON_OPTIONS -fsanitize=fuzzer-no-link,address,undefined
+         -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+    # What else the sanitizers ask of the build (the program's leak suppressions) holds too.
+    set(MVX_SANITIZE ON)
+elseif(MVX_SANITIZE)
     list(APPEND MVX_COMMON_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all
          -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
@@ -20,12 +32,6 @@ endif()
 if(MVX_TSAN)
     list(APPEND MVX_COMMON_OPTIONS -fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
-endif()
-if(MVX_FUZZ)
-    # Libraries get coverage instrumentation; only the fuzz targets link libFuzzer's main.
-    list(APPEND MVX_COMMON_OPTIONS -fsanitize=fuzzer-no-link,address,undefined
-         -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 # Only the project's own code is compiled with these options; Qt's and GoogleTest's headers come
 # in as system includes (imported targets), whose own warnings stay silent.
