@@ -1,6 +1,8 @@
 // The main T-Y view on the raster DC: a full Draw of stored data at a 1600-pixel plot (16 x 10^6
-// and 64 x 10^5 samples in the window) against drawing the already-reduced points alone, and
-// the same Draw with 2-pixel pens against the 1-pixel one; the live redraw per 100 ms tick of
+// and 64 x 10^5 samples in the window) against drawing the already-reduced points alone, the
+// same Draw with 2-pixel pens against the 1-pixel one on calm and on dense data (every column
+// the plot's full height), and the dense 1-pixel Draw against a plain min/max per column drawn
+// with QPainter; the live redraw per 100 ms tick of
 // 16 channels at 102.4 kHz (the whole tick and the part the frame holds the data mutex for)
 // against reading the same new samples out of the rings; one cursor-drag step (the cursor removed
 // and drawn again in the inverting mode, the strip and range bar, and the read-out panel of 16
@@ -8,6 +10,8 @@
 // CSV of 16 channels x 10^6 rows against writing the same numbers with a plain fprintf loop.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/goal.h"
 #include "dsp/calc_rms.h"
 #include "graph/core/column_reduction.h"
 #include "graph/core/graph_context.h"
@@ -63,14 +68,19 @@ public:
         previous_ = SetGraphDataManager(this);
     }
     ~BenchData() override { SetGraphDataManager(previous_); }
-    void FillWaves() {
+    // Calm: a slow sine with a little noise. Dense, vibration over a long window: a fast sine
+    // with noise whose peaks run a little past the display range, so that every pixel column
+    // spans the plot from top to bottom.
+    void FillWaves(bool dense = false) {
         for (int c = 0; c < GetChanDataCount(); ++c) {
             ChanData* d = GetChanData(c);
             std::uint32_t seed = 777u + c;
             for (int i = 0; i < d->dtCount; ++i) {
                 seed = seed * 1664525u + 1013904223u;
-                d->Values()[i] = static_cast<float>(std::sin(i * 1e-4 * (c + 1)) * (1 + c) +
-                                                    (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 0.2);
+                const double noise = static_cast<double>(seed >> 8) / (1 << 24) - 0.5;
+                d->Values()[i] =
+                    static_cast<float>(dense ? (std::sin(i * 0.3 * (1 + 0.05 * c)) + 0.2 * noise) * (1 + c)
+                                             : std::sin(i * 1e-4 * (c + 1)) * (1 + c) + noise * 0.2);
             }
         }
     }
@@ -96,12 +106,12 @@ RECT GraphRect(int channels) {
     return RECT{0, 0, kPlotWidth + (4 * channels + 2) * 6 + 32 * 6, kHeight};
 }
 
-// The graph over the whole stored record of `samples` on each of `channels` (at 1 kHz), drawn
-// once.
+// The graph over the whole stored record of `samples` on each of `channels` (at 1 kHz), calm or
+// dense, drawn once.
 struct WholeRecordView {
-    WholeRecordView(int channels, int samples)
+    WholeRecordView(int channels, int samples, bool dense = false)
         : data(channels, samples, 1000.0), rect(GraphRect(channels)), image(rect.right, rect.bottom) {
-        data.FillWaves();
+        data.FillWaves(dense);
         graph.SetRect(rect);
         graph.SetCharSize(SIZE{6, 12});
         graph.settings().viewStart = 0.0;
@@ -157,11 +167,36 @@ void BM_MainTyDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MainTyDraw)->Args({16, 1000000})->Args({64, 100000})->Unit(benchmark::kMillisecond);
 
-// The same Draw with 2-pixel pens on every trace against the 1-pixel Draw, alternating.
+// One pixel column of the plain reference reduction: its first, lowest, highest and last sample.
+struct PlainColumn {
+    float first = 0, low = 0, high = 0, last = 0;
+};
+
+// Samples v[0] .. v[n - 1] spread evenly over `width` columns (n >= width), one plain loop a
+// column: what the reductions are measured against.
+void PlainMinMaxColumns(const float* v, std::int64_t n, int width, PlainColumn* out) {
+    for (int x = 0; x < width; ++x) {
+        const std::int64_t begin = n * x / width, end = n * (x + 1) / width;
+        float low = v[begin], high = v[begin];
+        for (std::int64_t i = begin + 1; i < end; ++i) {
+            low = std::min(low, v[i]);
+            high = std::max(high, v[i]);
+        }
+        out[x] = PlainColumn{v[begin], low, high, v[end - 1]};
+    }
+}
+
+int PlainRow(float v, const ColumnValues& values) {
+    return values.bottom - static_cast<int>((v - values.min) * values.height / (values.max - values.min));
+}
+
+// The same Draw with 2-pixel pens on every trace against the 1-pixel Draw, alternating, on
+// calm or on dense data.
 void BM_MainTyDrawWidePens(benchmark::State& state) {
     const int channels = static_cast<int>(state.range(0));
     const int samples = static_cast<int>(state.range(1));
-    WholeRecordView view(channels, samples);
+    const bool dense = state.range(2) != 0;
+    WholeRecordView view(channels, samples, dense);
     RunAgainstReference(
         state, "1px",
         [&] {
@@ -175,8 +210,61 @@ void BM_MainTyDrawWidePens(benchmark::State& state) {
             return 0;
         });
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(channels) * samples);
+    if (dense && channels == 16)
+        ReportGoal(state, "2b T-Y dense 2-px / 1-px", state.counters["ours/1px"], 1.5);
 }
-BENCHMARK(BM_MainTyDrawWidePens)->Args({16, 1000000})->Args({64, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainTyDrawWidePens)
+    ->ArgNames({"ch", "n", "dense"})
+    ->Args({16, 1000000, 0})
+    ->Args({64, 100000, 0})
+    ->Args({16, 1000000, 1})
+    ->Args({64, 100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The 1-pixel Draw of dense data against the plain way to draw it: per channel the lowest and
+// highest sample of each pixel column, drawn with QPainter as upright segments into an image of
+// the same size over the plot filled afresh. The segments go as 1-pixel-wide rectangles,
+// QPainter's quickest way to them (drawLines or drawPolyline with a cosmetic pen take two to
+// five times as long).
+void BM_MainTyDrawDense(benchmark::State& state) {
+    const int channels = static_cast<int>(state.range(0));
+    const int samples = static_cast<int>(state.range(1));
+    WholeRecordView view(channels, samples, true);
+    RECT plot;
+    view.graph.GetPlotRect(&plot);
+    const int width = plot.right - plot.left;
+    std::vector<PlainColumn> columns(static_cast<std::size_t>(width));
+    QImage theirs(view.rect.right, view.rect.bottom, QImage::Format_RGB32);
+    theirs.fill(Qt::white);
+    const TYGroup* group = view.data.GetTYGroup(0);
+    const QColor blue(0, 0, 255);
+    RunAgainstReference(
+        state, "qpainter",
+        [&] {
+            view.graph.Draw(view.image.GetDC(), 0);
+            return 0;
+        },
+        [&] {
+            QPainter p(&theirs);
+            p.fillRect(QRect(plot.left, plot.top, width, plot.bottom - plot.top), Qt::white);
+            for (int c = 0; c < channels; ++c) {
+                const ColumnValues values{group->yChan[c].dispRangeMin, group->yChan[c].dispRangeMax,
+                                          plot.bottom - plot.top, plot.bottom};
+                PlainMinMaxColumns(view.data.GetChanData(c)->Values(), samples, width, columns.data());
+                for (int x = 0; x < width; ++x) {
+                    // Within the rows the graph's traces may reach, as its clip keeps them.
+                    const int top = std::max(PlainRow(columns[x].high, values), plot.top - 1);
+                    const int bottom = std::min(PlainRow(columns[x].low, values), plot.bottom);
+                    p.fillRect(QRect(plot.left + x, top, 1, bottom - top + 1), blue);
+                }
+            }
+            return theirs.constBits();
+        });
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(channels) * samples);
+    if (channels == 16)
+        ReportGoal(state, "2a T-Y dense 1-px / QPainter min-max", state.counters["ours/qpainter"], 0.5);
+}
+BENCHMARK(BM_MainTyDrawDense)->Args({16, 1000000})->Args({64, 100000})->Unit(benchmark::kMillisecond);
 
 constexpr int kLiveChannels = 16;
 constexpr double kLiveRate = 102400.0;
@@ -284,25 +372,35 @@ BENCHMARK(BM_MainTyLiveFastMode)->Iterations(600)->Unit(benchmark::kMillisecond)
 
 namespace {
 
-// The reduction alone: 10^6 samples of one channel into 1600 columns, against summing them.
+// The reduction alone: 10^6 samples of one channel into 1600 columns of four points each,
+// against the plain loop over the same samples giving each column's first, lowest, highest and
+// last point.
 void BM_ReduceAnalogColumns(benchmark::State& state) {
     std::vector<float> v(1000000);
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<float>(std::sin(i * 1e-3));
     std::vector<POINT> out(kPlotWidth * 4 + 100);
+    std::vector<POINT> plain(kPlotWidth * 4);
+    std::vector<PlainColumn> columns(kPlotWidth);
+    const ColumnValues values{-1.0, 1.0, 800, 800};
     RunAgainstReference(
-        state, "sum",
+        state, "minmax",
         [&] {
             CColumnThinner thinner;
             thinner.Begin(out.data(), out.size(), ExtremeOrder::kTopFirst);
             ReduceAnalogColumns(v.data(), 0, static_cast<std::int64_t>(v.size()) - 1,
-                                ColumnTiming{1.0, 0.0, 0.0, 1e6, kPlotWidth, 0},
-                                ColumnValues{-1.0, 1.0, 800, 800}, thinner);
+                                ColumnTiming{1.0, 0.0, 0.0, 1e6, kPlotWidth, 0}, values, thinner);
             return thinner.Finish();
         },
         [&] {
-            float sum = 0;
-            for (float s : v) sum += s;
-            return sum;
+            PlainMinMaxColumns(v.data(), static_cast<std::int64_t>(v.size()), kPlotWidth, columns.data());
+            for (int x = 0; x < kPlotWidth; ++x) {
+                const PlainColumn& c = columns[x];
+                plain[4 * x] = POINT{x, PlainRow(c.first, values)};
+                plain[4 * x + 1] = POINT{x, PlainRow(c.high, values)};
+                plain[4 * x + 2] = POINT{x, PlainRow(c.low, values)};
+                plain[4 * x + 3] = POINT{x, PlainRow(c.last, values)};
+            }
+            return plain[4 * kPlotWidth - 1].y;
         });
 }
 BENCHMARK(BM_ReduceAnalogColumns)->Unit(benchmark::kMillisecond);

@@ -217,10 +217,34 @@ void CTyTraces::DrawTraces(CDC* dc) {
     TYGroup* group = FindTyGroup(manager, settings_.groupIndex);
     if (!group) return;
     TransparentScope transparent(dc);
+    // Rows that are one polyline each go out together, up to a row that needs more calls:
+    // dense traces over one another then cost what shows of them. The set points into the
+    // rows' buffers, which must not move while it is built.
+    storedLines_.reserve(static_cast<std::size_t>(std::max(TyGroupRows(*group), 0)));
+    std::size_t lines = 0;
+    auto drawSet = [&] {
+        if (!lineSet_.empty()) DrawPolylineSet(*dc, lineSet_.data(), static_cast<int>(lineSet_.size()));
+        lineSet_.clear();
+        lines = 0;
+    };
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         const TYGroupChan& row = group->yChan[i];
         TyChannel channel;
         if (!FindTyChannel(manager, row.channel, &channel) || !channel.channel || !channel.data->dt) continue;
+        const bool marked = channel.data->markBits && settings_.markOff == 0;
+        if (channel.IsAnalog() && !marked) {
+            if (lines == storedLines_.size()) storedLines_.emplace_back();
+            StoredLine& line = storedLines_[lines];
+            if (line.points.size() != stored_.size()) line.points.assign(stored_.size(), POINT{});
+            const int count = ThinAnalogTrace(channel.data->Values(), channel.data->dtCount, channel.Period(),
+                                              row.dispRangeMax, row.dispRangeMin, 0.0, line.points);
+            if (count < 2) continue;
+            line.pen.CreatePen(row.line.style, row.line.width, row.line.color);
+            lineSet_.push_back(PenPolyline{line.points.data(), count, &line.pen});
+            ++lines;
+            continue;
+        }
+        drawSet();
         if (channel.IsAnalog()) {
             DrawAnalogTrace(dc, channel.data->Values(), channel.data->markBits.get(), channel.data->dtCount,
                             channel.Period(), row.dispRangeMax, row.dispRangeMin, row.line, 0.0);
@@ -229,6 +253,18 @@ void CTyTraces::DrawTraces(CDC* dc) {
                              row.dispRangeMax, row.dispRangeMin, row.digitalDispBit, row.line, 0.0);
         }
     }
+    drawSet();
+}
+
+int CTyTraces::ThinAnalogTrace(const float* samples, int n, double period, double rangeMax, double rangeMin,
+                               double offset, std::vector<POINT>& buffer) const {
+    std::int64_t i0 = 0, i1 = 0;
+    if (!samples || !StoredRange(n, period, offset, &i0, &i1)) return 0;
+    CColumnThinner thinner;
+    thinner.Begin(buffer.data(), buffer.size(), ExtremeOrder::kTopFirst);
+    ReduceAnalogColumns(samples, i0, i1, Timing(settings_.viewStart, settings_.viewEnd, period, offset),
+                        Values(rangeMax, rangeMin), thinner);
+    return thinner.Finish();
 }
 
 void CTyTraces::DrawAnalogTrace(CDC* dc, const float* samples, const std::uint16_t* marks, int n,
@@ -236,14 +272,12 @@ void CTyTraces::DrawAnalogTrace(CDC* dc, const float* samples, const std::uint16
                                 double offset) {
     std::int64_t i0 = 0, i1 = 0;
     if (!samples || !StoredRange(n, period, offset, &i0, &i1)) return;
+    const int count = ThinAnalogTrace(samples, n, period, rangeMax, rangeMin, offset, stored_);
+    RowPen rowPen(dc, pen);
+    if (count >= 2) dc->Polyline(stored_.data(), count);
+    if (!marks || settings_.markOff != 0) return;
     const ColumnTiming timing = Timing(settings_.viewStart, settings_.viewEnd, period, offset);
     const ColumnValues values = Values(rangeMax, rangeMin);
-    CColumnThinner thinner;
-    thinner.Begin(stored_.data(), stored_.size(), ExtremeOrder::kTopFirst);
-    ReduceAnalogColumns(samples, i0, i1, timing, values, thinner);
-    RowPen rowPen(dc, pen);
-    DrawPoints(dc, thinner, thinner.Finish());
-    if (!marks || settings_.markOff != 0) return;
     for (std::int64_t i = i0; i <= i1; ++i) {
         POINT p;
         if ((marks[i] & 1) && SampleColumn(timing, i, &p.x) && ValueRow(values, samples[i], &p.y))

@@ -70,6 +70,9 @@ private:
     void PlaceWindowAt(double newest);
     ColumnTiming Timing(double start, double end, double period, double offset) const;
     ColumnValues Values(double rangeMax, double rangeMin) const;
+    // The thinned points of a stored analog trace into the buffer; their count.
+    int ThinAnalogTrace(const float* samples, int n, double period, double rangeMax, double rangeMin,
+                        double offset, std::vector<POINT>& buffer) const;
     // The samples to draw of a stored trace: those in the window and one beyond each end.
     bool StoredRange(int n, double period, double offset, std::int64_t* i0, std::int64_t* i1) const;
     // One Polyline per selected bit, the lowest bit at `base`, `pitch` pixels between lanes.
@@ -167,6 +170,12 @@ private:
     TyGraphSettings& settings_;
     RECT plot_{};
     std::vector<POINT> stored_;
+    // A stored analog row's points and pen while the rows are drawn as one set.
+    struct StoredLine {
+        std::vector<POINT> points;
+        CPen pen;
+    };
+    std::vector<StoredLine> storedLines_;
     std::vector<POINT> monitor_;
     std::vector<WordColumn> wordColumns_;
     // The live samples are read out of the rings this many at a time.

@@ -296,23 +296,77 @@ void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const REC
     });
 }
 
+namespace {
+
+// Calls upright(i, j) for each run of points i .. j (j > i) at one x, then slanted(i) for each
+// segment from point i to a point at another x: the upright runs are the same as a walk along
+// the whole line joins.
+template <class Upright, class Slanted>
+void ForEachSetSegment(const POINT* points, int count, Upright&& upright, Slanted&& slanted) {
+    for (int i = 0; i + 1 < count;) {
+        if (points[i].x != points[i + 1].x) {
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j + 1 < count && points[j + 1].x == points[i].x) ++j;
+        upright(i, j);
+        i = j;
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        if (points[i].x != points[i + 1].x) slanted(i);
+    }
+}
+
+// Whether every pixel of the clip within `reach` of the box of segment a-b is taken already.
+bool SegmentTaken(const CoveredColumns& covered, const POINT& a, const POINT& b, int reach,
+                  const RECT& clip) {
+    const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{std::min(a.x, b.x)} - reach, clip.left);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{std::max(a.x, b.x)} + reach, clip.right - 1);
+    const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{std::min(a.y, b.y)} - reach, clip.top);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{std::max(a.y, b.y)} + reach, clip.bottom - 1);
+    return x0 > x1 || y0 > y1 ||
+           covered.Taken(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y0),
+                         static_cast<int>(y1));
+}
+
+// A wide line's spans taken column by column; fresh(x) draws the rows of column x not taken before.
+template <class Fresh>
+class TakingSink final : public SpanSink {
+public:
+    TakingSink(CoveredColumns& covered, Fresh& fresh) : covered_(covered), fresh_(fresh) {}
+    void Span(int y, int x0, int x1) override {
+        for (int x = x0; x < x1; ++x) covered_.Take(x, y, y, fresh_(x));
+    }
+    void Rows(int y0, int y1, int x0, int x1) override {
+        for (int x = x0; x < x1; ++x) covered_.Take(x, y0, y1 - 1, fresh_(x));
+    }
+
+private:
+    CoveredColumns& covered_;
+    Fresh& fresh_;
+};
+
+}  // namespace
+
 bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
     const int rop = GetROP2();
     bool constant = false;
     WithRop(rop, [&](auto r) { constant = kConstantRop<decltype(r)::value>; });
     if (!constant) return false;
-    // Each line's pen as drawn: solid and one pixel wide, or the set goes line by line.
+    // Each line's pen as drawn: solid and one pixel wide, or wider (drawn solid whatever its
+    // style, as a single line is); a styled thin pen sends the set line by line.
     std::vector<COLORREF> colors(static_cast<std::size_t>(count), 0);
-    std::vector<std::uint8_t> drawn(static_cast<std::size_t>(count), 0);
+    std::vector<int> widths(static_cast<std::size_t>(count), 0);  // 0: not drawn
     for (int i = 0; i < count; ++i) {
         CPen* previous = lines[i].pen ? SelectObject(lines[i].pen) : nullptr;
         const int style = GetDevicePenStyle();
-        const bool thin = GetDevicePenWidth() == 1;
+        const int width = GetDevicePenWidth();
         colors[i] = GetCurrentPen().lopnColor;
         if (previous) SelectObject(previous);
         if (style == PS_NULL) continue;
-        if (style != PS_SOLID || !thin) return false;
-        drawn[i] = 1;
+        if (width == 1 && style != PS_SOLID) return false;
+        widths[i] = width;
     }
     const RECT clip = Clip();
     if (IsEmpty(clip)) return true;
@@ -327,7 +381,7 @@ bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
         constexpr int R = decltype(r)::value;
         if constexpr (kConstantRop<R>) {
             for (int i = count - 1; i >= 0; --i) {
-                if (!drawn[i]) continue;
+                if (!widths[i]) continue;
                 const QRgb pen = RopPixel<R>(ToQRgb(colors[i]), 0);
                 auto fresh = [&](int x) {
                     return [&, x](int y0, int y1) {
@@ -335,11 +389,39 @@ bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
                         for (int y = y0; y <= y1; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = pen;
                     };
                 };
-                auto run = [&](int x, std::int64_t y0, std::int64_t y1) {
-                    if (y0 <= y1) covered.Take(x, static_cast<int>(y0), static_cast<int>(y1), fresh(x));
-                };
-                auto plot = [&](int x, int y, std::int64_t) { covered.Take(x, y, y, fresh(x)); };
-                WalkThinPolyline<true>(lines[i].points, lines[i].count, false, clip, true, run, plot);
+                const POINT* points = lines[i].points;
+                // One line's own segments may go in any order: its upright runs first, after
+                // which a dense trace's slanted joins mostly lie where it drew already.
+                if (widths[i] == 1) {
+                    auto run = [&](int x, std::int64_t y0, std::int64_t y1) {
+                        if (y0 <= y1) covered.Take(x, static_cast<int>(y0), static_cast<int>(y1), fresh(x));
+                    };
+                    auto plot = [&](int x, int y, std::int64_t) { covered.Take(x, y, y, fresh(x)); };
+                    ForEachSetSegment(
+                        points, lines[i].count,
+                        [&](int a, int b) {
+                            WalkThinPolyline<true>(points + a, b - a + 1, false, clip, true, run, plot);
+                        },
+                        [&](int a) {
+                            if (SegmentTaken(covered, points[a], points[a + 1], 0, clip)) return;
+                            std::int64_t step = 0;
+                            WalkThinLine(points[a].x, points[a].y, points[a + 1].x, points[a + 1].y, clip,
+                                         step, plot);
+                        });
+                } else {
+                    const double width = widths[i];
+                    const int reach = widths[i] / 2 + 1;
+                    TakingSink sink(covered, fresh);
+                    ForEachSetSegment(
+                        points, lines[i].count,
+                        [&](int a, int b) {
+                            WidePolylineSpans(points + a, b - a + 1, false, width, clip, sink);
+                        },
+                        [&](int a) {
+                            if (!SegmentTaken(covered, points[a], points[a + 1], reach, clip))
+                                WidePolylineSpans(points + a, 2, false, width, clip, sink);
+                        });
+                }
             }
         }
     });

@@ -22,7 +22,8 @@ class CRasterDC : public CDC, public CPolylineSetDevice, public CPixelColumnTarg
 public:
     explicit CRasterDC(QImage* image, int kind = DC_KIND_SCREEN, int dpi = 96);
     QImage* image() const { return image_; }
-    // Solid 1-pixel pens under an operation whose pixels ignore what lies below; others answer false.
+    // Solid 1-pixel pens and wide pens under an operation whose pixels ignore what lies below;
+    // others answer false.
     bool DrawDeviceLines(const DeviceLine* lines, int count) override;
     bool SetPixelColumn(int x, int top, const COLORREF* colours, int count) override;
 

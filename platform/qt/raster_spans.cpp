@@ -252,6 +252,20 @@ void CoveredColumns::Reset(const RECT& area) {
     bits_.assign(width * words_, 0);
 }
 
+bool CoveredColumns::Taken(int x0, int x1, int y0, int y1) const {
+    const int r0 = y0 - area_.top, r1 = y1 - area_.top;
+    for (int x = x0; x <= x1; ++x) {
+        const std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left) * words_;
+        for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
+            std::uint64_t mask = ~std::uint64_t{0};
+            if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
+            if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
+            if ((column[k] & mask) != mask) return false;
+        }
+    }
+    return true;
+}
+
 void SpanUnion::Span(int y, int x0, int x1) {
     const std::size_t row = static_cast<std::size_t>(y - area_.top);
     const int width = area_.right - area_.left;

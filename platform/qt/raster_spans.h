@@ -130,6 +130,8 @@ public:
     // for each run of them, top to bottom, that was not taken before.
     template <class Fresh>
     void Take(int x, int y0, int y1, Fresh&& fresh);
+    // Whether columns x0 .. x1 are taken on rows y0 .. y1 (inclusive, inside the area).
+    bool Taken(int x0, int x1, int y0, int y1) const;
 
 private:
     RECT area_{};

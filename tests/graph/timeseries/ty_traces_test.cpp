@@ -1,5 +1,6 @@
 // Stored traces on the recording DC: analog rows thinned to four points per column with the
-// samples just outside the window, digital rows as one step line per selected bit.
+// samples just outside the window, digital rows as one step line per selected bit; on the
+// raster DC, the rows drawn together leave what their calls drawn one by one leave.
 #include "graph/timeseries/ty_traces.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "graph/timeseries/ty_fixture.h"
+#include "platform/gui/image_dc.h"
 #include "platform/recording_dc.h"
 #include "support/recording_dc_query.h"
 
@@ -143,6 +145,63 @@ TEST_F(Traces, DrawTracesTakesEveryRowOfTheGroup) {
     ASSERT_EQ(lines.size(), 4u);  // two analog rows, two bits
     for (const auto* line : lines) EXPECT_EQ(line->bkMode, TRANSPARENT);
     EXPECT_EQ(dc.GetBkMode(), mode);
+}
+
+// Dense rows over one another, with values past the display range, 1- to 3-pixel and dashed
+// pens, and a digital and a marked row between them: what the raster DC shows is what the
+// recorded calls drawn one after another on it show.
+TEST_F(Traces, RowsDrawnTogetherLeaveWhatTheirCallsDrawnInOrderLeave) {
+    constexpr int kSamples = 2000;
+    TyDataManager dm;
+    mvxtest::MonitorChannel marked = Analog(3, kSamples);
+    marked.subType = 1;
+    dm.AddChannels(
+        {Analog(0, kSamples), Analog(1, kSamples), Digital(2, kSamples), marked, Analog(4, kSamples)});
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> value(-12.0f, 12.0f);
+    for (int id : {0, 1, 3, 4})
+        for (int i = 0; i < kSamples; ++i) dm.Values(id)[i] = value(random);
+    for (int i = 0; i < kSamples; ++i) dm.Words(2)[i] = static_cast<std::uint16_t>(random() & 3);
+    ChanData* marks = dm.GetChanData(dm.FindChanData(3));
+    for (int i = 0; i < kSamples; i += 97) marks->markBits[i] = 1;
+    TYGroup& group = dm.AddGroup({{0}, {1, 5, -5}, {2, 50, 20, 0, 0x3}, {3}, {4}, {0, 20, -3}});
+    settings.viewStart = 0;
+    settings.viewEnd = kSamples;
+    const RECT clip{kPlot.left - 1, kPlot.top - 1, kPlot.right + 1, kPlot.bottom + 1};
+    struct Case {
+        const char* name;
+        int widths[6];
+        int dashedRow;
+    };
+    for (const Case& c :
+         {Case{"thin", {1, 1, 1, 1, 1, 1}, -1}, Case{"two pixels", {2, 2, 2, 2, 2, 2}, -1},
+          Case{"mixed", {3, 1, 2, 2, 1, 2}, 4}, Case{"thin, dashed", {1, 1, 1, 1, 1, 1}, 1}}) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 6; ++i) {
+            group.yChan[i].line =
+                LineInfo{RGB(40 * i, 200 - 30 * i, 100), i == c.dashedRow ? PS_DASH : PS_SOLID, c.widths[i]};
+        }
+        for (int markOff : {0, 1}) {
+            settings.markOff = markOff;
+            CImageDC together(130, 140), inOrder(130, 140), blank(130, 140);
+            together.GetDC()->IntersectClipRect(clip);
+            traces.DrawTraces(together.GetDC());
+            CRecordingDC calls;
+            traces.DrawTraces(&calls);
+            CDC* dc = inOrder.GetDC();
+            dc->IntersectClipRect(clip);
+            for (const auto* call : mvxtest::CallsOf(calls, "Polyline")) {
+                CPen pen;
+                pen.CreatePenIndirect(call->pen);
+                CPen* old = dc->SelectObject(&pen);
+                dc->SetBkMode(call->bkMode);
+                dc->Polyline(call->points.data(), static_cast<int>(call->points.size()));
+                dc->SelectObject(old);
+            }
+            EXPECT_GT(inOrder.CountDifferentPixels(blank, 0), 5000);
+            EXPECT_EQ(together.CountDifferentPixels(inOrder, 0), 0);
+        }
+    }
 }
 
 }  // namespace

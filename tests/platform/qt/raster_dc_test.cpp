@@ -578,8 +578,9 @@ TEST(RasterDcTest, WideTracesCoverThePixelsWithinHalfThePenWidthDenseOrSparse) {
 
 // A set of traces drawn at once leaves what its lines drawn one by one with their pens leave:
 // dense columns over one another, slanted and level segments, lines leaving the clip and the
-// image, with and without a shifted origin; with pens the set cannot take (dashed, wide, null, never
-// created) and raster operations that read the pixels below. The pen in force stays.
+// image, with and without a shifted origin; with wide pens among thin ones, with pens the set
+// cannot take (dashed, null, never created) and raster operations that read the pixels below.
+// The pen in force stays.
 TEST(RasterDcTest, PolylineSetsLeaveWhatTheirLinesDrawnInOrderLeave) {
     std::uint32_t seed = 7;
     auto next = [&](int range) {
@@ -603,7 +604,8 @@ TEST(RasterDcTest, PolylineSetsLeaveWhatTheirLinesDrawnInOrderLeave) {
         int style2;  // of the third line's pen
         int width2;
         bool created2;
-        bool shifted;  // the viewport origin moved
+        bool shifted;            // the viewport origin moved
+        bool everyLine = false;  // every line takes the third line's pen width
     };
     const Case cases[] = {
         {"solid", R2_COPYPEN, PS_SOLID, 1, true, false},
@@ -614,6 +616,10 @@ TEST(RasterDcTest, PolylineSetsLeaveWhatTheirLinesDrawnInOrderLeave) {
         {"null pen", R2_COPYPEN, PS_NULL, 1, true, false},
         {"dashed", R2_COPYPEN, PS_DOT, 1, true, true},
         {"wide", R2_COPYPEN, PS_SOLID, 3, true, false},
+        {"two pixels, shifted", R2_COPYPEN, PS_SOLID, 2, true, true, true},
+        {"three pixels", R2_COPYPEN, PS_SOLID, 3, true, false, true},
+        {"wide dashed", R2_COPYPEN, PS_DASH, 4, true, false},
+        {"wide black", R2_BLACK, PS_SOLID, 2, true, false, true},
         {"not-xor", R2_NOTXORPEN, PS_SOLID, 1, true, true},
         {"xor", R2_XORPEN, PS_SOLID, 1, true, false},
     };
@@ -621,7 +627,7 @@ TEST(RasterDcTest, PolylineSetsLeaveWhatTheirLinesDrawnInOrderLeave) {
         SCOPED_TRACE(c.name);
         std::vector<CPen> pens;
         for (std::size_t t = 0; t < traces.size(); ++t)
-            pens.emplace_back(PS_SOLID, 1, RGB(40 * t, 250 - 50 * t, 90 + 30 * t));
+            pens.emplace_back(PS_SOLID, c.everyLine ? c.width2 : 1, RGB(40 * t, 250 - 50 * t, 90 + 30 * t));
         if (c.created2) {
             pens[2].CreatePen(c.style2, c.width2, RGB(200, 20, 200));
         } else {
