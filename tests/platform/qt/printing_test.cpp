@@ -214,6 +214,10 @@ TEST(PrintingTest, PrinterPageCutsEachFigureToItsClipOnEveryPage) {
         dc.SelectClipRgn(nullptr);
         dc.IntersectClipRect(30, 10, 40, 20);
         dc.FillSolidRect(RECT{0, 0, 40, 40}, RGB(255, 0, 0));
+        // The page ends with the clip the next one starts with.
+        dc.SelectClipRgn(nullptr);
+        dc.IntersectClipRect(10, 10, 20, 20);
+        dc.FillSolidRect(RECT{0, 0, 12, 12}, RGB(0, 0, 0));
         ASSERT_EQ(dc.EndPage(), 1);
     }
     dc.EndDoc();
