@@ -2,7 +2,9 @@
 // units. The metafile DC (svg_metafile_dc.cpp) takes its device, font and colour rules from it
 // and writes its SVG itself. Raster operations other than copy draw as copy (R2_NOP draws
 // nothing, R2_BLACK and R2_WHITE their colour); ScrollDC does nothing. Styled pens keep the
-// screen's dash lengths at the device's resolution. One thread.
+// screen's dash lengths at the device's resolution. The painter's clip is set only when the
+// DC's changes: a PDF page writes every change of state into its content, and a strip's
+// hidden-line fill is millions of small figures under one clip. One thread.
 #pragma once
 
 #include <QPainter>
@@ -37,6 +39,13 @@ protected:
         offset_ = offset;
     }
     bool Active() const { return painter_ && painter_->isActive(); }
+    // Begins the painter on a page; the derived class begins it only so.
+    bool BeginPainter(QPaintDevice* device) {
+        clipSet_ = false;
+        if (!painter_->begin(device)) return false;
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        return true;
+    }
 
     void DevPolyline(const POINT* points, int count) override {
         if (count < 2 || !Begin(true, false)) return;
@@ -44,7 +53,6 @@ protected:
         path.moveTo(points[0].x + 0.5, points[0].y + 0.5);
         for (int i = 1; i < count; ++i) path.lineTo(points[i].x + 0.5, points[i].y + 0.5);
         StrokePath(path);
-        painter_->restore();
     }
     void DevPolygon(const POINT* points, int count) override {
         if (count < 2 || !Begin(false, false)) return;
@@ -55,7 +63,6 @@ protected:
         path.closeSubpath();
         FillPath(path);
         StrokePath(path);
-        painter_->restore();
     }
     void DevRectangle(const RECT& r) override {
         if (!Begin(false, false)) return;
@@ -71,7 +78,6 @@ protected:
                                    std::max(0, r.bottom - r.top - 1)));
             StrokePath(outline);
         }
-        painter_->restore();
     }
     void DevEllipse(const RECT& r) override {
         if (!Begin(false, false)) return;
@@ -80,23 +86,19 @@ protected:
                                std::max(0, r.bottom - r.top - 1)));
         FillPath(path);
         StrokePath(path);
-        painter_->restore();
     }
     void DevFillSolidRect(const RECT& r, COLORREF color) override {
         if (!Begin(false, true)) return;
         painter_->fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), ColorOf(color));
-        painter_->restore();
     }
     void DevSetPixel(int x, int y, COLORREF color) override {
         if (!Begin(false, true)) return;
         painter_->fillRect(QRect(x, y, 1, 1), ColorOf(color));
-        painter_->restore();
     }
     void DevTextOut(int x, int y, std::string_view text) override {
         if (!Begin(false, true)) return;
         PaintText(*painter_, CurrentFont(), QPoint(x, y), text, this->GetTextAlign(),
                   this->GetBkMode() == OPAQUE, ColorOf(this->GetBkColor()), ColorOf(this->GetTextColor()));
-        painter_->restore();
     }
     SIZE DevGetTextExtent(std::string_view text) const override { return TextExtent(CurrentFont(), text); }
     void DevGetTextMetrics(TEXTMETRIC* metrics) const override {
@@ -160,10 +162,13 @@ private:
         if (!Active()) return false;
         if (!ignoreRop && this->GetROP2() == R2_NOP) return false;
         (void)lineOnly;
-        painter_->save();
-        const RECT clip = this->GetDeviceClip();
-        painter_->setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
-        painter_->setRenderHint(QPainter::Antialiasing, false);
+        const RECT c = this->GetDeviceClip();
+        const QRect clip(c.left, c.top, c.right - c.left, c.bottom - c.top);
+        if (!clipSet_ || clip != clip_) {
+            painter_->setClipRect(clip);
+            clip_ = clip;
+            clipSet_ = true;
+        }
         return true;
     }
     void FillPath(const QPainterPath& path) {
@@ -201,6 +206,9 @@ private:
         painter_->strokePath(path, pen);
     }
     QPainter* painter_ = nullptr;
+    // The clip the painter has, once set since it began.
+    QRect clip_;
+    bool clipSet_ = false;
     mutable FontCache fonts_;
     int dpi_ = 96;
     QSize pixels_;

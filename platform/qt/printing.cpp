@@ -191,7 +191,7 @@ public:
         pages_ = 0;
         pageOpen_ = false;
         aborted_ = false;
-        if (painter_.begin(&printer_)) return 1;
+        if (BeginPainter(&printer_)) return 1;
         DiscardTemporary();
         return -1;
     }
@@ -284,7 +284,7 @@ int PreviewPrinterDC::StartPage() {
     if (!open_ || painter_.isActive()) return -1;
     pages.emplace_back(size_, QImage::Format_RGB32);
     pages.back().fill(Qt::white);
-    return painter_.begin(&pages.back()) ? 1 : -1;
+    return BeginPainter(&pages.back()) ? 1 : -1;
 }
 
 int PreviewPrinterDC::EndPage() {

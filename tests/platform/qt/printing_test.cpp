@@ -22,6 +22,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/qt/print_preview.h"
 #include "platform/qt/print_setup.h"
+#include "platform/qt/printing_impl.h"
 #include "platform/system_info.h"
 #include "support/temp_dir.h"
 
@@ -197,6 +198,37 @@ TEST(PrintingTest, PrintDialogCancelPrintsNothingAndSetupChangesTheCurrentPrinte
     EXPECT_EQ(pd.hDevNames->output, path);
     std::unique_ptr<CPrinterDC> dc = plat::CreatePrinterDC(*pd.hDevNames, pd.hDevMode);
     EXPECT_EQ(dc->GetDeviceCaps(HORZSIZE), 287);
+}
+
+// The painter keeps the clip between figures and sets it only when the DC's changes: each
+// figure is still cut to its own clip, and so on a later page, whose painter starts afresh.
+TEST(PrintingTest, PrinterPageCutsEachFigureToItsClipOnEveryPage) {
+    plat::gui_detail::PreviewPrinterDC dc(DEVNAMES{"PDF", "PDF", ""}, nullptr, 96);
+    ASSERT_EQ(dc.StartDoc(DOCINFO{}), 1);
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_EQ(dc.StartPage(), 1);
+        dc.SelectClipRgn(nullptr);
+        dc.IntersectClipRect(10, 10, 20, 20);
+        dc.FillSolidRect(RECT{0, 0, 40, 40}, RGB(0, 0, 0));
+        dc.FillSolidRect(RECT{12, 12, 40, 40}, RGB(0, 0, 255));
+        dc.SelectClipRgn(nullptr);
+        dc.IntersectClipRect(30, 10, 40, 20);
+        dc.FillSolidRect(RECT{0, 0, 40, 40}, RGB(255, 0, 0));
+        // The page ends with the clip the next one starts with.
+        dc.SelectClipRgn(nullptr);
+        dc.IntersectClipRect(10, 10, 20, 20);
+        dc.FillSolidRect(RECT{0, 0, 12, 12}, RGB(0, 0, 0));
+        ASSERT_EQ(dc.EndPage(), 1);
+    }
+    dc.EndDoc();
+    ASSERT_EQ(dc.pages.size(), 2u);
+    for (const QImage& image : dc.pages) {
+        EXPECT_EQ(image.pixelColor(11, 11), QColor(0, 0, 0));
+        EXPECT_EQ(image.pixelColor(15, 15), QColor(0, 0, 255));
+        EXPECT_EQ(image.pixelColor(35, 15), QColor(255, 0, 0));
+        for (const QPoint outside : {QPoint(5, 5), QPoint(25, 15), QPoint(15, 25), QPoint(35, 25)})
+            EXPECT_EQ(image.pixelColor(outside), QColor(255, 255, 255)) << outside.x() << "," << outside.y();
+    }
 }
 
 TEST(PrintingTest, MetafileDrawsRasterOperationsAsCopyAndRecordsSvg) {
