@@ -3,12 +3,17 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
 
 #include "platform/gdi_object.h"
 #include "platform/qt/gdi_patterns.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace plat::gui_detail {
 namespace {
@@ -103,14 +108,56 @@ bool IsIdempotentRop(int rop) {
     }
 }
 
-// Sets n pixels to one value, doubling what is written already (memcpy beats a plain loop).
+#if defined(__x86_64__)
+// Whole aligned 32-byte words, the ragged ends stored over them unaligned; n >= 8.
+__attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb value) {
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
+    QRgb* const end = p + n;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    auto* a = reinterpret_cast<__m256i*>((reinterpret_cast<std::uintptr_t>(p) + 32) & ~std::uintptr_t{31});
+    auto* const last = reinterpret_cast<__m256i*>(end - 8);
+    for (; a + 1 < last; a += 2) {
+        _mm256_store_si256(a, v);
+        _mm256_store_si256(a + 1, v);
+    }
+    if (a < last) _mm256_store_si256(a, v);
+    _mm256_storeu_si256(last, v);
+}
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+// Sets n pixels to one value: whole aligned 16-byte words, the ragged ends stored over them
+// unaligned.
 void FillPixels(QRgb* p, int n, QRgb value) {
-    const int head = std::min(n, 16);
-    for (int i = 0; i < head; ++i) p[i] = value;
-    for (int done = head; done < n;) {
-        const int chunk = std::min(done, n - done);
-        std::memcpy(p + done, p, static_cast<std::size_t>(chunk) * sizeof(QRgb));
-        done += chunk;
+#if defined(__x86_64__)
+    if (n >= 8 && kHasAvx2) return FillPixelsAvx2(p, n, value);
+#endif
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+        QRgb* const end = p + n;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        auto* a =
+            reinterpret_cast<__m128i*>((reinterpret_cast<std::uintptr_t>(p) + 16) & ~std::uintptr_t{15});
+        auto* const last = reinterpret_cast<__m128i*>(end - 4);
+        for (; a + 1 < last; a += 2) {
+            _mm_store_si128(a, v);
+            _mm_store_si128(a + 1, v);
+        }
+        if (a < last) _mm_store_si128(a, v);
+        _mm_storeu_si128(last, v);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) p[i] = value;
+}
+
+// Asks for the cache lines of n pixels, to be written soon.
+void PrefetchPixels(const QRgb* p, int n) {
+    const auto* end = reinterpret_cast<const char*>(p + n);
+    for (auto* c = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63});
+         c < end; c += 64) {
+        __builtin_prefetch(c, 1);
     }
 }
 
@@ -130,29 +177,22 @@ public:
             constexpr int R = decltype(r)::value;
             paint_ = hatch_ < 0 ? &SpanPainter::Solid<R> : &SpanPainter::Hatched<R>;
             rowsAlike_ = hatch_ < 0 && kConstantRop<R>;
+            rowValue_ = RopPixel<R>(color_, 0);
         });
     }
     void Span(int y, int x0, int x1) override { (this->*paint_)(Row(y), y, x0, x1); }
     void Rows(int y0, int y1, int x0, int x1) override { Rect(x0, y0, x1, y1); }
-    // The rectangle's rows; where they all come out alike, the first is copied into the others.
+    // The rectangle's rows; where they all come out alike, each is filled with the one value.
     void Rect(int x0, int y0, int x1, int y1) {
         if (x0 >= x1 || y0 >= y1) return;
-        Span(y0, x0, x1);
-        if (rowsAlike_ && x1 - x0 <= 8) {
-            // A wide pen's upright run: a few pixels a row, cheaper stored than copied.
-            const QRgb value = Row(y0)[x0];
-            for (int y = y0 + 1; y < y1; ++y) {
-                QRgb* row = Row(y);
-                for (int x = x0; x < x1; ++x) row[x] = value;
-            }
+        if (!rowsAlike_) {
+            for (int y = y0; y < y1; ++y) Span(y, x0, x1);
             return;
         }
-        for (int y = y0 + 1; y < y1; ++y) {
-            if (rowsAlike_) {
-                std::memcpy(Row(y) + x0, Row(y0) + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
-            } else {
-                Span(y, x0, x1);
-            }
+        for (int y = y0; y < y1; ++y) {
+            // Rows lie a stride apart, beyond what the processor fetches ahead of the stores.
+            if (y + 2 < y1) PrefetchPixels(Row(y + 2) + x0, x1 - x0);
+            FillPixels(Row(y) + x0, x1 - x0, rowValue_);
         }
     }
 
@@ -187,6 +227,7 @@ private:
     bool opaque_;
     void (SpanPainter::*paint_)(QRgb*, int, int, int) = nullptr;
     bool rowsAlike_ = false;
+    QRgb rowValue_ = 0;  // the pixel every row is filled with, when rowsAlike_
 };
 
 RECT Intersect(const RECT& a, const RECT& b) {

@@ -30,6 +30,20 @@ void EmitColumns(double a, double b, int y, const RECT& clip, SpanSink& sink) {
     if (Indices(a, b, clip.left, clip.right, x0, x1)) sink.Span(y, x0, x1);
 }
 
+// Sorts by x what is nearly in order already: each element moves past the few before it that
+// lie right of it.
+template <class It>
+void InsertionSort(It first, It last) {
+    if (first == last) return;
+    for (It i = first + 1; i != last; ++i) {
+        if (!((i - 1)->x > i->x)) continue;
+        const auto moved = *i;
+        It j = i;
+        for (; j != first && (j - 1)->x > moved.x; --j) *j = *(j - 1);
+        *j = moved;
+    }
+}
+
 // The pixels within r of the segment a-b: per row, the hull of the chords of the two end disks
 // and the crossings of the two sides of the band between them (the capsule is convex).
 void CapsuleSpans(double ax, double ay, double bx, double by, double r, const RECT& clip, SpanSink& sink) {
@@ -150,25 +164,55 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
     int y0 = 0, y1 = 0;
     if (!Indices(top - 0.5, bottom - 0.5, clip.top, clip.bottom, y0, y1)) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
-    std::vector<const Edge*> active;
-    std::vector<std::pair<double, int>> crossings;
+    // The edges crossing the current row, kept in the order of their crossings: from one row to
+    // the next that order changes only where edges meet or begin, so sorting it again is cheap.
+    // Crossings at the same place may come in either order: the span between them is empty.
+    struct Crossing {
+        double x;
+        const Edge* edge;
+        int column;  // the first pixel whose sample lies right of the crossing, within the clip
+    };
+    std::vector<Crossing> active, starting;
+    const double left = clip.left, right = clip.right;
     std::size_t next = 0;
     for (int y = y0; y < y1; ++y) {
         const double ys = y + 0.5 + kNudge;
-        while (next < edges.size() && edges[next].top <= ys) active.push_back(&edges[next++]);
-        active.erase(
-            std::remove_if(active.begin(), active.end(), [ys](const Edge* e) { return e->bottom <= ys; }),
-            active.end());
-        crossings.clear();
-        for (const Edge* e : active) {
-            if (e->top <= ys) crossings.emplace_back(e->x + (ys - e->top) * e->slope, e->direction);
+        std::size_t kept = 0;
+        for (const Crossing& c : active) {
+            const Edge* e = c.edge;
+            if (e->bottom > ys) active[kept++] = Crossing{e->x + (ys - e->top) * e->slope, e, 0};
         }
-        std::sort(crossings.begin(), crossings.end());
+        active.resize(kept);
+        InsertionSort(active.begin(), active.end());
+        // The edges beginning here, in order among themselves, then merged in from the back.
+        starting.clear();
+        for (; next < edges.size() && edges[next].top <= ys; ++next) {
+            const Edge& e = edges[next];
+            if (e.bottom > ys) starting.push_back(Crossing{e.x + (ys - e.top) * e.slope, &e, 0});
+        }
+        if (!starting.empty()) {
+            InsertionSort(starting.begin(), starting.end());
+            active.resize(kept + starting.size());
+            std::size_t to = active.size(), from = kept, add = starting.size();
+            while (add > 0) {
+                if (from > 0 && active[from - 1].x > starting[add - 1].x) {
+                    active[--to] = active[--from];
+                } else {
+                    active[--to] = starting[--add];
+                }
+            }
+        }
+        // As Indices gives them, once for each crossing instead of once for each span's end.
+        for (Crossing& c : active) {
+            const double v = std::clamp(c.x - 0.5 - kNudge, left, right);
+            const int i = static_cast<int>(v);
+            c.column = i + (v > i ? 1 : 0);
+        }
         int inside = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            inside = winding ? inside + crossings[i].second : inside ^ 1;
-            if (inside != 0)
-                EmitColumns(crossings[i].first - 0.5, crossings[i + 1].first - 0.5, y, clip, sink);
+        for (std::size_t i = 0; i + 1 < active.size(); ++i) {
+            inside = winding ? inside + active[i].edge->direction : inside ^ 1;
+            if (inside != 0 && active[i].column < active[i + 1].column)
+                sink.Span(y, active[i].column, active[i + 1].column);
         }
     }
 }
