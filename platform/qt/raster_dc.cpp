@@ -332,6 +332,13 @@ void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const REC
             };
             // Where the pen's pixel does not depend on what lies under it, a column's runs may
             // be stored once; the others must meet each pixel as often as the segments do.
+            if constexpr (kConstantRop<R>) {
+                if (cycle == 0) {
+                    SolidPixels solid{bits, stride, RopPixel<R>(pen, 0)};
+                    WalkThinPolyline<true>(points, count, closed, clip, true, run, solid);
+                    return;
+                }
+            }
             WalkThinPolyline<kConstantRop<R>>(points, count, closed, clip, cycle == 0, run, plot);
         }
     });

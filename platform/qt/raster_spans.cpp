@@ -136,13 +136,71 @@ void WidePolylineSpans(const POINT* points, int count, bool closed, double width
     }
 }
 
+namespace {
+
+// An edge of a polygon from its upper end down, and the way it runs (1 down, -1 up). It
+// crosses rows top <= y < bottom; row y is sampled at y + 0.5, a little nudged up.
+struct PolygonEdge {
+    double top, bottom, x, slope;
+    int direction;
+};
+
+// Where the edge crosses row y: the first pixel whose sample lies right of it, within the clip.
+int CrossingColumn(const PolygonEdge& e, double ys, double left, double right) {
+    const double v = std::clamp(e.x + (ys - e.top) * e.slope - 0.5 - kNudge, left, right);
+    const int i = static_cast<int>(v);
+    return i + (v > i ? 1 : 0);
+}
+
+// An even-odd inside needs no order among the crossings: a pixel is inside where an odd number
+// of them lie at or left of it. Each edge flips, row by row, a bit at its crossing's column, and
+// a row's set bits are where its spans begin and end, left to right. The bits are cleared as
+// they are read, ready for the next polygon.
+void EvenOddSpans(const std::vector<PolygonEdge>& edges, int y0, int y1, const RECT& clip, SpanSink& sink) {
+    const int width = clip.right - clip.left;
+    // A crossing may lie on the right edge: its bit ends a span there.
+    const std::size_t words = static_cast<std::size_t>(width) / 64 + 1;
+    thread_local std::vector<std::uint64_t> flips;
+    const std::size_t size = words * static_cast<std::size_t>(y1 - y0);
+    if (flips.size() < size) flips.resize(size, 0);
+    const double left = clip.left, right = clip.right;
+    for (const PolygonEdge& e : edges) {
+        const int from = static_cast<int>(std::max<double>(e.top, y0));
+        const int to = static_cast<int>(std::min<double>(e.bottom, y1));
+        std::uint64_t* row = flips.data() + static_cast<std::size_t>(from - y0) * words;
+        // The samples step by whole rows, exactly.
+        double ys = from + 0.5 + kNudge;
+        for (int y = from; y < to; ++y, row += words, ys += 1.0) {
+            const auto column = static_cast<std::size_t>(CrossingColumn(e, ys, left, right) - clip.left);
+            row[column / 64] ^= std::uint64_t{1} << (column % 64);
+        }
+    }
+    std::uint64_t* row = flips.data();
+    for (int y = y0; y < y1; ++y, row += words) {
+        int start = -1;
+        for (std::size_t k = 0; k < words; ++k) {
+            std::uint64_t bits = row[k];
+            if (bits == 0) continue;
+            row[k] = 0;
+            do {
+                const int column = clip.left + static_cast<int>(k * 64) + __builtin_ctzll(bits);
+                bits &= bits - 1;
+                if (start < 0) {
+                    start = column;
+                } else {
+                    sink.Span(y, start, column);
+                    start = -1;
+                }
+            } while (bits != 0);
+        }
+    }
+}
+
+}  // namespace
+
 void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip, SpanSink& sink) {
     if (count < 3 || clip.right <= clip.left || clip.bottom <= clip.top) return;
-    struct Edge {
-        double top, bottom, x, slope;
-        int direction;
-    };
-    std::vector<Edge> edges;
+    std::vector<PolygonEdge> edges;
     edges.reserve(static_cast<std::size_t>(count));
     double top = std::numeric_limits<double>::infinity(), bottom = -top;
     for (int i = 0; i < count; ++i) {
@@ -154,8 +212,8 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
         const POINT& lower = down ? b : a;
         const double slope = static_cast<double>(static_cast<std::int64_t>(lower.x) - upper.x) /
                              static_cast<double>(static_cast<std::int64_t>(lower.y) - upper.y);
-        edges.push_back(Edge{static_cast<double>(upper.y), static_cast<double>(lower.y),
-                             static_cast<double>(upper.x), slope, down ? 1 : -1});
+        edges.push_back(PolygonEdge{static_cast<double>(upper.y), static_cast<double>(lower.y),
+                                    static_cast<double>(upper.x), slope, down ? 1 : -1});
         top = std::min(top, edges.back().top);
         bottom = std::max(bottom, edges.back().bottom);
     }
@@ -163,13 +221,18 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
     // The vertices lie on pixel corners: row y is sampled at y + 0.5.
     int y0 = 0, y1 = 0;
     if (!Indices(top - 0.5, bottom - 0.5, clip.top, clip.bottom, y0, y1)) return;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
-    // The edges crossing the current row, kept in the order of their crossings: from one row to
+    if (!winding) {
+        EvenOddSpans(edges, y0, y1, clip, sink);
+        return;
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const PolygonEdge& a, const PolygonEdge& b) { return a.top < b.top; });
+    // Winding: the edges crossing the current row, kept in the order of their crossings: from one row to
     // the next that order changes only where edges meet or begin, so sorting it again is cheap.
     // Crossings at the same place may come in either order: the span between them is empty.
     struct Crossing {
         double x;
-        const Edge* edge;
+        const PolygonEdge* edge;
         int column;  // the first pixel whose sample lies right of the crossing, within the clip
     };
     std::vector<Crossing> active, starting;
@@ -179,7 +242,7 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
         const double ys = y + 0.5 + kNudge;
         std::size_t kept = 0;
         for (const Crossing& c : active) {
-            const Edge* e = c.edge;
+            const PolygonEdge* e = c.edge;
             if (e->bottom > ys) active[kept++] = Crossing{e->x + (ys - e->top) * e->slope, e, 0};
         }
         active.resize(kept);
@@ -187,7 +250,7 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
         // The edges beginning here, in order among themselves, then merged in from the back.
         starting.clear();
         for (; next < edges.size() && edges[next].top <= ys; ++next) {
-            const Edge& e = edges[next];
+            const PolygonEdge& e = edges[next];
             if (e.bottom > ys) starting.push_back(Crossing{e.x + (ys - e.top) * e.slope, &e, 0});
         }
         if (!starting.empty()) {
@@ -203,14 +266,10 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
             }
         }
         // As Indices gives them, once for each crossing instead of once for each span's end.
-        for (Crossing& c : active) {
-            const double v = std::clamp(c.x - 0.5 - kNudge, left, right);
-            const int i = static_cast<int>(v);
-            c.column = i + (v > i ? 1 : 0);
-        }
+        for (Crossing& c : active) c.column = CrossingColumn(*c.edge, ys, left, right);
         int inside = 0;
         for (std::size_t i = 0; i + 1 < active.size(); ++i) {
-            inside = winding ? inside + active[i].edge->direction : inside ^ 1;
+            inside += active[i].edge->direction;
             if (inside != 0 && active[i].column < active[i + 1].column)
                 sink.Span(y, active[i].column, active[i + 1].column);
         }
