@@ -348,24 +348,31 @@ void BM_DrawingRatio(benchmark::State& state, Case c, const char* operation) {
     ReportGoal(state, std::string("8 ") + operation + " / QPainter", state.counters["ours/qpainter"].value,
                1.0);
 }
-BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline, kThinPolyline, "thin polyline")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline_notxor, kThinPolylineNotXor, "thin polyline NOTXOR")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, trace_set, kTraceSet, "trace set")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, trace_lines, kTraceLines, "trace lines")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, wide_polyline, kWidePolyline, "wide polyline")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, solid_fill, kSolidFill, "solid fill")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, brushed_rect, kBrushedRect, "brushed rectangle")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, hatched_rect, kHatchedRect, "hatched rectangle")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, fixed_text, kFixedText, "fixed text")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, proportional_text, kProportionalText, "proportional text")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, waterfall, kWaterfall, "waterfall")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, waterfall_pieces, kWaterfallPieces, "waterfall in pieces")
-    ->Unit(benchmark::kMillisecond);
+// Each operation under its own name, its goal named after it.
+struct Operation {
+    const char* name;
+    Case c;
+    const char* goal;
+};
+constexpr Operation kOperations[] = {{"thin_polyline", kThinPolyline, "thin polyline"},
+                                     {"thin_polyline_notxor", kThinPolylineNotXor, "thin polyline NOTXOR"},
+                                     {"trace_set", kTraceSet, "trace set"},
+                                     {"trace_lines", kTraceLines, "trace lines"},
+                                     {"wide_polyline", kWidePolyline, "wide polyline"},
+                                     {"solid_fill", kSolidFill, "solid fill"},
+                                     {"brushed_rect", kBrushedRect, "brushed rectangle"},
+                                     {"hatched_rect", kHatchedRect, "hatched rectangle"},
+                                     {"fixed_text", kFixedText, "fixed text"},
+                                     {"proportional_text", kProportionalText, "proportional text"},
+                                     {"waterfall", kWaterfall, "waterfall"},
+                                     {"waterfall_pieces", kWaterfallPieces, "waterfall in pieces"}};
+const bool kRegistered = [] {
+    for (const Operation& op : kOperations) {
+        benchmark::RegisterBenchmark((std::string("BM_DrawingRatio/") + op.name).c_str(), BM_DrawingRatio,
+                                     op.c, op.goal)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

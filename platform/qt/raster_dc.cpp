@@ -11,10 +11,6 @@
 #include "platform/gdi_object.h"
 #include "platform/qt/gdi_patterns.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 namespace plat::gui_detail {
 namespace {
 
@@ -108,47 +104,40 @@ bool IsIdempotentRop(int rop) {
     }
 }
 
-#if defined(__x86_64__)
-// Whole aligned 32-byte words, the ragged ends stored over them unaligned; n >= 8.
-__attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb value) {
-    const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
+// Sets n >= Bytes / 4 pixels to one value: whole aligned words of `Bytes`, the ragged ends
+// stored over them unaligned.
+template <int Bytes>
+[[gnu::always_inline]] inline void FillWords(QRgb* p, int n, QRgb value) {
+    typedef std::uint32_t Word __attribute__((vector_size(Bytes), may_alias));
+    typedef std::uint32_t LooseWord __attribute__((vector_size(Bytes), may_alias, aligned(4)));
+    constexpr int kPixels = Bytes / 4;
+    const Word v = Word{} + value;
     QRgb* const end = p + n;
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-    auto* a = reinterpret_cast<__m256i*>((reinterpret_cast<std::uintptr_t>(p) + 32) & ~std::uintptr_t{31});
-    auto* const last = reinterpret_cast<__m256i*>(end - 8);
-    for (; a + 1 < last; a += 2) {
-        _mm256_store_si256(a, v);
-        _mm256_store_si256(a + 1, v);
+    *reinterpret_cast<LooseWord*>(p) = v;
+    Word* a =
+        reinterpret_cast<Word*>((reinterpret_cast<std::uintptr_t>(p) + Bytes) & ~std::uintptr_t{Bytes - 1});
+    auto* const last = reinterpret_cast<QRgb*>(end - kPixels);
+    for (; reinterpret_cast<QRgb*>(a + 1) < last; a += 2) {
+        a[0] = v;
+        a[1] = v;
     }
-    if (a < last) _mm256_store_si256(a, v);
-    _mm256_storeu_si256(last, v);
+    if (reinterpret_cast<QRgb*>(a) < last) *a = v;
+    *reinterpret_cast<LooseWord*>(last) = v;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb value) {
+    FillWords<32>(p, n, value);
 }
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
-// Sets n pixels to one value: whole aligned 16-byte words, the ragged ends stored over them
-// unaligned.
+// Sets n pixels to one value.
 void FillPixels(QRgb* p, int n, QRgb value) {
 #if defined(__x86_64__)
     if (n >= 8 && kHasAvx2) return FillPixelsAvx2(p, n, value);
 #endif
-#if defined(__SSE2__)
-    if (n >= 4) {
-        const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-        QRgb* const end = p + n;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-        auto* a =
-            reinterpret_cast<__m128i*>((reinterpret_cast<std::uintptr_t>(p) + 16) & ~std::uintptr_t{15});
-        auto* const last = reinterpret_cast<__m128i*>(end - 4);
-        for (; a + 1 < last; a += 2) {
-            _mm_store_si128(a, v);
-            _mm_store_si128(a + 1, v);
-        }
-        if (a < last) _mm_store_si128(a, v);
-        _mm_storeu_si128(last, v);
-        return;
-    }
-#endif
+    if (n >= 4) return FillWords<16>(p, n, value);
     for (int i = 0; i < n; ++i) p[i] = value;
 }
 
