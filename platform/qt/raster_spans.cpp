@@ -167,6 +167,7 @@ void EvenOddSpans(const std::vector<PolygonEdge>& edges, int y0, int y1, const R
     for (const PolygonEdge& e : edges) {
         const int from = static_cast<int>(std::max<double>(e.top, y0));
         const int to = static_cast<int>(std::min<double>(e.bottom, y1));
+        if (from >= to) continue;
         std::uint64_t* row = flips.data() + static_cast<std::size_t>(from - y0) * words;
         // The samples step by whole rows, exactly.
         double ys = from + 0.5 + kNudge;

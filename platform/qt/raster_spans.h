@@ -93,15 +93,15 @@ void WalkThinLine(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_
         // Every pixel's minor coordinate lies between the ends', inside the clip.
         if constexpr (std::is_same_v<std::decay_t<Plot>, SolidPixels>) {
             const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-            unsigned char* p = plot.bits + plot.stride * y + 4 * x;
+            std::int64_t at = plot.stride * y + 4 * x;  // the pixel's byte
             const std::int64_t majorBytes = xMajor ? 4 * majorStep : plot.stride * majorStep;
             const std::int64_t minorBytes = xMajor ? plot.stride * minorStep : 4 * minorStep;
             for (std::int64_t k = k0; k <= k1; ++k) {
-                *reinterpret_cast<std::uint32_t*>(p) = plot.value;
-                p += majorBytes;
+                *reinterpret_cast<std::uint32_t*>(plot.bits + at) = plot.value;
+                at += majorBytes;
                 e += 2 * minorDelta;
                 const bool minorMoves = e >= 0;
-                p += minorMoves ? minorBytes : 0;
+                at += minorMoves ? minorBytes : 0;
                 e -= minorMoves ? 2 * n : 0;
             }
             return;
