@@ -228,9 +228,9 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
     }
     std::sort(edges.begin(), edges.end(),
               [](const PolygonEdge& a, const PolygonEdge& b) { return a.top < b.top; });
-    // Winding: the edges crossing the current row, kept in the order of their crossings: from one row to
-    // the next that order changes only where edges meet or begin, so sorting it again is cheap.
-    // Crossings at the same place may come in either order: the span between them is empty.
+    // Winding: the edges crossing the current row, kept in the order of their crossings. From one
+    // row to the next that order changes only where edges meet or begin, so sorting it again is
+    // cheap; crossings at the same place may come in either order, the span between them empty.
     struct Crossing {
         double x;
         const PolygonEdge* edge;
