@@ -1,10 +1,12 @@
 // The raster DC against QPainter drawing the same figures into an image of the same size, both
-// in one loop, alternating (dsp_ratio.h), reported as ours/qpainter. Graphs draw traces of up to
-// millions of points, fills and labels on every redraw.
+// in one loop, alternating (dsp_ratio.h), reported as ours/qpainter; each operation's goal is to
+// take no longer than QPainter. Graphs draw traces of up to millions of points, fills and labels
+// on every redraw, and a waterfall thousands of short clipped traces with a fill under each.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/goal.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/image_dc.h"
 #include "platform/polyline_set.h"
@@ -71,6 +74,46 @@ std::vector<RECT> Rects() {
     return rects;
 }
 
+// A waterfall's frames, back to front: each a trace of 401 spectrum lines across its frame, a
+// noise floor with a ridge moving along it, clipped to the frame and filled down to its
+// baseline in the background colour; the frames step diagonally from the back to the front.
+constexpr int kWaterfallFrames = 200;
+constexpr int kWaterfallLines = 401;
+constexpr int kWaterfallDepth = 450;  // pixels from the back frame to the front one
+constexpr int kLevelBands = 8;        // pen colours by height, as the level colours give them
+
+struct WaterfallFrame {
+    RECT clip;
+    int baseline;
+    std::vector<POINT> fill;  // the trace, then its baseline's two corners
+};
+
+std::vector<WaterfallFrame> Waterfall() {
+    std::vector<WaterfallFrame> frames;
+    for (int f = 0; f < kWaterfallFrames; ++f) {
+        const int shift = (kWaterfallFrames - 1 - f) * kWaterfallDepth / kWaterfallFrames;
+        const RECT r{100 + shift, 500 - shift, 1100 + shift, 950 - shift};
+        WaterfallFrame frame{RECT{r.left, r.top, r.right + 1, r.bottom + 1}, r.bottom, {}};
+        for (int j = 0; j < kWaterfallLines; ++j) {
+            const double d = (j - 40 - 1.5 * f) / 3.0;
+            const double level = 4.0 * ((j * 7 + f * 13) % 17) + 300.0 * std::exp(-d * d);
+            frame.fill.push_back(POINT{r.left + j * 5 / 2, r.bottom - static_cast<std::int32_t>(level)});
+        }
+        frame.fill.push_back(POINT{frame.fill.back().x, r.bottom});
+        frame.fill.push_back(POINT{frame.fill.front().x, r.bottom});
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+int LevelBand(const WaterfallFrame& frame, const POINT& p) {
+    return std::clamp((frame.baseline - p.y) * kLevelBands / (kWaterfallDepth / 2), 0, kLevelBands - 1);
+}
+
+COLORREF LevelColour(int band) {
+    return RGB(30 * band, 40, 255 - 30 * band);
+}
+
 const char* const kLabels[] = {"ﾁｬﾝﾈﾙ 1  振動 -12.345 m/s2", "12:34:56.789 ﾄﾘｶﾞ", "試験条件 LX-120 ch16",
                                "0.000  1.000  2.000  3.000"};
 
@@ -91,7 +134,9 @@ enum Case {
     kBrushedRect,
     kHatchedRect,
     kFixedText,
-    kProportionalText
+    kProportionalText,
+    kWaterfall,
+    kWaterfallPieces
 };
 
 struct Scene {
@@ -101,7 +146,13 @@ struct Scene {
     std::vector<std::vector<QPoint>> qtraceSet;
     std::vector<RECT> rects = Rects();
     std::vector<QString> qlabels;
+    std::vector<WaterfallFrame> waterfall = Waterfall();
+    std::vector<QPolygon> qwaterfall;
     Scene() {
+        for (const WaterfallFrame& frame : waterfall) {
+            qwaterfall.emplace_back();
+            for (const POINT& p : frame.fill) qwaterfall.back() << QPoint(p.x, p.y);
+        }
         for (const POINT& p : trace) qtrace.emplace_back(p.x, p.y);
         for (const std::vector<POINT>& line : traceSet) {
             qtraceSet.emplace_back();
@@ -167,6 +218,39 @@ void DrawOurs(Case c, const Scene& s, CDC* dc) {
             for (int i = 0; i < 200; ++i)
                 dc->TextOut((i * 37) % (kWidth - 200), (i * 17) % (kHeight - 20), kLabels[i % 4]);
             break;
+        case kWaterfall:
+        case kWaterfallPieces: {
+            CPen none(PS_NULL, 1, 0);
+            CBrush background(RGB(255, 255, 255));
+            std::vector<CPen> bands;
+            for (int b = 0; b < kLevelBands; ++b) bands.emplace_back(PS_SOLID, 1, LevelColour(b));
+            dc->SetPolyFillMode(ALTERNATE);
+            for (const WaterfallFrame& frame : s.waterfall) {
+                const int n = static_cast<int>(frame.fill.size()) - 2;
+                dc->SaveDC();
+                dc->IntersectClipRect(frame.clip);
+                dc->SelectObject(&none);
+                dc->SelectObject(&background);
+                dc->Polygon(frame.fill.data(), n + 2);
+                if (c == kWaterfall) {
+                    dc->SelectObject(&thin);
+                    dc->Polyline(frame.fill.data(), n);
+                } else {
+                    // Segment by segment, the pen following the height.
+                    int band = -1;
+                    dc->MoveTo(frame.fill[0]);
+                    for (int j = 1; j < n; ++j) {
+                        if (LevelBand(frame, frame.fill[j]) != band) {
+                            band = LevelBand(frame, frame.fill[j]);
+                            dc->SelectObject(&bands[band]);
+                        }
+                        dc->LineTo(frame.fill[j]);
+                    }
+                }
+                dc->RestoreDC(-1);
+            }
+            break;
+        }
     }
     dc->SelectStockObject(BLACK_PEN);
     dc->SelectStockObject(WHITE_BRUSH);
@@ -214,10 +298,37 @@ void DrawQt(Case c, const Scene& s, QImage& image) {
                 p.drawText(QPoint((i * 37) % (kWidth - 200), (i * 17) % (kHeight - 20) + 10),
                            s.qlabels[i % 4]);
             break;
+        case kWaterfall:
+        case kWaterfallPieces:
+            for (std::size_t f = 0; f < s.waterfall.size(); ++f) {
+                const WaterfallFrame& frame = s.waterfall[f];
+                const QPolygon& fill = s.qwaterfall[f];
+                const int n = static_cast<int>(fill.size()) - 2;
+                const RECT& r = frame.clip;
+                p.setClipRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+                p.setPen(Qt::NoPen);
+                p.setBrush(Qt::white);
+                p.drawPolygon(fill, Qt::OddEvenFill);
+                if (c == kWaterfall) {
+                    p.setPen(QPen(blue, 1));
+                    p.drawPolyline(fill.constData(), n);
+                    continue;
+                }
+                int band = -1;
+                for (int j = 1; j < n; ++j) {
+                    if (LevelBand(frame, frame.fill[j]) != band) {
+                        band = LevelBand(frame, frame.fill[j]);
+                        const COLORREF colour = LevelColour(band);
+                        p.setPen(QPen(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)), 1));
+                    }
+                    p.drawLine(fill[j - 1], fill[j]);
+                }
+            }
+            break;
     }
 }
 
-void BM_DrawingRatio(benchmark::State& state, Case c) {
+void BM_DrawingRatio(benchmark::State& state, Case c, const char* operation) {
     // The drawing needs no screen; the images are Qt's whatever the platform plugin.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     CImageDC ours(kWidth, kHeight);  // starts the application
@@ -234,16 +345,34 @@ void BM_DrawingRatio(benchmark::State& state, Case c) {
             DrawQt(c, scene, theirs);
             return theirs.constBits();
         });
+    ReportGoal(state, std::string("8 ") + operation + " / QPainter", state.counters["ours/qpainter"].value,
+               1.0);
 }
-BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline, kThinPolyline)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, thin_polyline_notxor, kThinPolylineNotXor)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, trace_set, kTraceSet)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, trace_lines, kTraceLines)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, wide_polyline, kWidePolyline)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, solid_fill, kSolidFill)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, brushed_rect, kBrushedRect)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, hatched_rect, kHatchedRect)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, fixed_text, kFixedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawingRatio, proportional_text, kProportionalText)->Unit(benchmark::kMillisecond);
+// Each operation under its own name, its goal named after it.
+struct Operation {
+    const char* name;
+    Case c;
+    const char* goal;
+};
+constexpr Operation kOperations[] = {{"thin_polyline", kThinPolyline, "thin polyline"},
+                                     {"thin_polyline_notxor", kThinPolylineNotXor, "thin polyline NOTXOR"},
+                                     {"trace_set", kTraceSet, "trace set"},
+                                     {"trace_lines", kTraceLines, "trace lines"},
+                                     {"wide_polyline", kWidePolyline, "wide polyline"},
+                                     {"solid_fill", kSolidFill, "solid fill"},
+                                     {"brushed_rect", kBrushedRect, "brushed rectangle"},
+                                     {"hatched_rect", kHatchedRect, "hatched rectangle"},
+                                     {"fixed_text", kFixedText, "fixed text"},
+                                     {"proportional_text", kProportionalText, "proportional text"},
+                                     {"waterfall", kWaterfall, "waterfall"},
+                                     {"waterfall_pieces", kWaterfallPieces, "waterfall in pieces"}};
+const bool kRegistered = [] {
+    for (const Operation& op : kOperations) {
+        benchmark::RegisterBenchmark((std::string("BM_DrawingRatio/") + op.name).c_str(), BM_DrawingRatio,
+                                     op.c, op.goal)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

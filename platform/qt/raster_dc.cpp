@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -103,14 +104,49 @@ bool IsIdempotentRop(int rop) {
     }
 }
 
-// Sets n pixels to one value, doubling what is written already (memcpy beats a plain loop).
+// Sets n >= Bytes / 4 pixels to one value: whole aligned words of `Bytes`, the ragged ends
+// stored over them unaligned.
+template <int Bytes>
+[[gnu::always_inline]] inline void FillWords(QRgb* p, int n, QRgb value) {
+    typedef std::uint32_t Word __attribute__((vector_size(Bytes), may_alias));
+    typedef std::uint32_t LooseWord __attribute__((vector_size(Bytes), may_alias, aligned(4)));
+    constexpr int kPixels = Bytes / 4;
+    const Word v = Word{} + value;
+    QRgb* const end = p + n;
+    *reinterpret_cast<LooseWord*>(p) = v;
+    Word* a =
+        reinterpret_cast<Word*>((reinterpret_cast<std::uintptr_t>(p) + Bytes) & ~std::uintptr_t{Bytes - 1});
+    auto* const last = reinterpret_cast<QRgb*>(end - kPixels);
+    for (; reinterpret_cast<QRgb*>(a + 1) < last; a += 2) {
+        a[0] = v;
+        a[1] = v;
+    }
+    if (reinterpret_cast<QRgb*>(a) < last) *a = v;
+    *reinterpret_cast<LooseWord*>(last) = v;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb value) {
+    FillWords<32>(p, n, value);
+}
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+// Sets n pixels to one value.
 void FillPixels(QRgb* p, int n, QRgb value) {
-    const int head = std::min(n, 16);
-    for (int i = 0; i < head; ++i) p[i] = value;
-    for (int done = head; done < n;) {
-        const int chunk = std::min(done, n - done);
-        std::memcpy(p + done, p, static_cast<std::size_t>(chunk) * sizeof(QRgb));
-        done += chunk;
+#if defined(__x86_64__)
+    if (n >= 8 && kHasAvx2) return FillPixelsAvx2(p, n, value);
+#endif
+    if (n >= 4) return FillWords<16>(p, n, value);
+    for (int i = 0; i < n; ++i) p[i] = value;
+}
+
+// Asks for the cache lines of n pixels, to be written soon.
+void PrefetchPixels(const QRgb* p, int n) {
+    const auto* end = reinterpret_cast<const char*>(p + n);
+    for (auto* c = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63});
+         c < end; c += 64) {
+        __builtin_prefetch(c, 1);
     }
 }
 
@@ -130,29 +166,22 @@ public:
             constexpr int R = decltype(r)::value;
             paint_ = hatch_ < 0 ? &SpanPainter::Solid<R> : &SpanPainter::Hatched<R>;
             rowsAlike_ = hatch_ < 0 && kConstantRop<R>;
+            rowValue_ = RopPixel<R>(color_, 0);
         });
     }
     void Span(int y, int x0, int x1) override { (this->*paint_)(Row(y), y, x0, x1); }
     void Rows(int y0, int y1, int x0, int x1) override { Rect(x0, y0, x1, y1); }
-    // The rectangle's rows; where they all come out alike, the first is copied into the others.
+    // The rectangle's rows; where they all come out alike, each is filled with the one value.
     void Rect(int x0, int y0, int x1, int y1) {
         if (x0 >= x1 || y0 >= y1) return;
-        Span(y0, x0, x1);
-        if (rowsAlike_ && x1 - x0 <= 8) {
-            // A wide pen's upright run: a few pixels a row, cheaper stored than copied.
-            const QRgb value = Row(y0)[x0];
-            for (int y = y0 + 1; y < y1; ++y) {
-                QRgb* row = Row(y);
-                for (int x = x0; x < x1; ++x) row[x] = value;
-            }
+        if (!rowsAlike_) {
+            for (int y = y0; y < y1; ++y) Span(y, x0, x1);
             return;
         }
-        for (int y = y0 + 1; y < y1; ++y) {
-            if (rowsAlike_) {
-                std::memcpy(Row(y) + x0, Row(y0) + x0, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
-            } else {
-                Span(y, x0, x1);
-            }
+        for (int y = y0; y < y1; ++y) {
+            // Rows lie a stride apart, beyond what the processor fetches ahead of the stores.
+            if (y + 2 < y1) PrefetchPixels(Row(y + 2) + x0, x1 - x0);
+            FillPixels(Row(y) + x0, x1 - x0, rowValue_);
         }
     }
 
@@ -187,6 +216,7 @@ private:
     bool opaque_;
     void (SpanPainter::*paint_)(QRgb*, int, int, int) = nullptr;
     bool rowsAlike_ = false;
+    QRgb rowValue_ = 0;  // the pixel every row is filled with, when rowsAlike_
 };
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -291,6 +321,13 @@ void CRasterDC::ThinLines(const POINT* points, int count, bool closed, const REC
             };
             // Where the pen's pixel does not depend on what lies under it, a column's runs may
             // be stored once; the others must meet each pixel as often as the segments do.
+            if constexpr (kConstantRop<R>) {
+                if (cycle == 0) {
+                    SolidPixels solid{bits, stride, RopPixel<R>(pen, 0)};
+                    WalkThinPolyline<true>(points, count, closed, clip, true, run, solid);
+                    return;
+                }
+            }
             WalkThinPolyline<kConstantRop<R>>(points, count, closed, clip, cycle == 0, run, plot);
         }
     });

@@ -30,6 +30,20 @@ void EmitColumns(double a, double b, int y, const RECT& clip, SpanSink& sink) {
     if (Indices(a, b, clip.left, clip.right, x0, x1)) sink.Span(y, x0, x1);
 }
 
+// Sorts by x what is nearly in order already: each element moves past the few before it that
+// lie right of it.
+template <class It>
+void InsertionSort(It first, It last) {
+    if (first == last) return;
+    for (It i = first + 1; i != last; ++i) {
+        if (!((i - 1)->x > i->x)) continue;
+        const auto moved = *i;
+        It j = i;
+        for (; j != first && (j - 1)->x > moved.x; --j) *j = *(j - 1);
+        *j = moved;
+    }
+}
+
 // The pixels within r of the segment a-b: per row, the hull of the chords of the two end disks
 // and the crossings of the two sides of the band between them (the capsule is convex).
 void CapsuleSpans(double ax, double ay, double bx, double by, double r, const RECT& clip, SpanSink& sink) {
@@ -122,13 +136,72 @@ void WidePolylineSpans(const POINT* points, int count, bool closed, double width
     }
 }
 
+namespace {
+
+// An edge of a polygon from its upper end down, and the way it runs (1 down, -1 up). It
+// crosses rows top <= y < bottom; row y is sampled at y + 0.5, a little nudged up.
+struct PolygonEdge {
+    double top, bottom, x, slope;
+    int direction;
+};
+
+// Where the edge crosses row y: the first pixel whose sample lies right of it, within the clip.
+int CrossingColumn(const PolygonEdge& e, double ys, double left, double right) {
+    const double v = std::clamp(e.x + (ys - e.top) * e.slope - 0.5 - kNudge, left, right);
+    const int i = static_cast<int>(v);
+    return i + (v > i ? 1 : 0);
+}
+
+// An even-odd inside needs no order among the crossings: a pixel is inside where an odd number
+// of them lie at or left of it. Each edge flips, row by row, a bit at its crossing's column, and
+// a row's set bits are where its spans begin and end, left to right. The bits are cleared as
+// they are read, ready for the next polygon.
+void EvenOddSpans(const std::vector<PolygonEdge>& edges, int y0, int y1, const RECT& clip, SpanSink& sink) {
+    const int width = clip.right - clip.left;
+    // A crossing may lie on the right edge: its bit ends a span there.
+    const std::size_t words = static_cast<std::size_t>(width) / 64 + 1;
+    thread_local std::vector<std::uint64_t> flips;
+    const std::size_t size = words * static_cast<std::size_t>(y1 - y0);
+    if (flips.size() < size) flips.resize(size, 0);
+    const double left = clip.left, right = clip.right;
+    for (const PolygonEdge& e : edges) {
+        const int from = static_cast<int>(std::max<double>(e.top, y0));
+        const int to = static_cast<int>(std::min<double>(e.bottom, y1));
+        if (from >= to) continue;
+        std::uint64_t* row = flips.data() + static_cast<std::size_t>(from - y0) * words;
+        // The samples step by whole rows, exactly.
+        double ys = from + 0.5 + kNudge;
+        for (int y = from; y < to; ++y, row += words, ys += 1.0) {
+            const auto column = static_cast<std::size_t>(CrossingColumn(e, ys, left, right) - clip.left);
+            row[column / 64] ^= std::uint64_t{1} << (column % 64);
+        }
+    }
+    std::uint64_t* row = flips.data();
+    for (int y = y0; y < y1; ++y, row += words) {
+        int start = -1;
+        for (std::size_t k = 0; k < words; ++k) {
+            std::uint64_t bits = row[k];
+            if (bits == 0) continue;
+            row[k] = 0;
+            do {
+                const int column = clip.left + static_cast<int>(k * 64) + __builtin_ctzll(bits);
+                bits &= bits - 1;
+                if (start < 0) {
+                    start = column;
+                } else {
+                    sink.Span(y, start, column);
+                    start = -1;
+                }
+            } while (bits != 0);
+        }
+    }
+}
+
+}  // namespace
+
 void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip, SpanSink& sink) {
     if (count < 3 || clip.right <= clip.left || clip.bottom <= clip.top) return;
-    struct Edge {
-        double top, bottom, x, slope;
-        int direction;
-    };
-    std::vector<Edge> edges;
+    std::vector<PolygonEdge> edges;
     edges.reserve(static_cast<std::size_t>(count));
     double top = std::numeric_limits<double>::infinity(), bottom = -top;
     for (int i = 0; i < count; ++i) {
@@ -140,8 +213,8 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
         const POINT& lower = down ? b : a;
         const double slope = static_cast<double>(static_cast<std::int64_t>(lower.x) - upper.x) /
                              static_cast<double>(static_cast<std::int64_t>(lower.y) - upper.y);
-        edges.push_back(Edge{static_cast<double>(upper.y), static_cast<double>(lower.y),
-                             static_cast<double>(upper.x), slope, down ? 1 : -1});
+        edges.push_back(PolygonEdge{static_cast<double>(upper.y), static_cast<double>(lower.y),
+                                    static_cast<double>(upper.x), slope, down ? 1 : -1});
         top = std::min(top, edges.back().top);
         bottom = std::max(bottom, edges.back().bottom);
     }
@@ -149,26 +222,57 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
     // The vertices lie on pixel corners: row y is sampled at y + 0.5.
     int y0 = 0, y1 = 0;
     if (!Indices(top - 0.5, bottom - 0.5, clip.top, clip.bottom, y0, y1)) return;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
-    std::vector<const Edge*> active;
-    std::vector<std::pair<double, int>> crossings;
+    if (!winding) {
+        EvenOddSpans(edges, y0, y1, clip, sink);
+        return;
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const PolygonEdge& a, const PolygonEdge& b) { return a.top < b.top; });
+    // Winding: the edges crossing the current row, kept in the order of their crossings. From one
+    // row to the next that order changes only where edges meet or begin, so sorting it again is
+    // cheap; crossings at the same place may come in either order, the span between them empty.
+    struct Crossing {
+        double x;
+        const PolygonEdge* edge;
+        int column;  // the first pixel whose sample lies right of the crossing, within the clip
+    };
+    std::vector<Crossing> active, starting;
+    const double left = clip.left, right = clip.right;
     std::size_t next = 0;
     for (int y = y0; y < y1; ++y) {
         const double ys = y + 0.5 + kNudge;
-        while (next < edges.size() && edges[next].top <= ys) active.push_back(&edges[next++]);
-        active.erase(
-            std::remove_if(active.begin(), active.end(), [ys](const Edge* e) { return e->bottom <= ys; }),
-            active.end());
-        crossings.clear();
-        for (const Edge* e : active) {
-            if (e->top <= ys) crossings.emplace_back(e->x + (ys - e->top) * e->slope, e->direction);
+        std::size_t kept = 0;
+        for (const Crossing& c : active) {
+            const PolygonEdge* e = c.edge;
+            if (e->bottom > ys) active[kept++] = Crossing{e->x + (ys - e->top) * e->slope, e, 0};
         }
-        std::sort(crossings.begin(), crossings.end());
+        active.resize(kept);
+        InsertionSort(active.begin(), active.end());
+        // The edges beginning here, in order among themselves, then merged in from the back.
+        starting.clear();
+        for (; next < edges.size() && edges[next].top <= ys; ++next) {
+            const PolygonEdge& e = edges[next];
+            if (e.bottom > ys) starting.push_back(Crossing{e.x + (ys - e.top) * e.slope, &e, 0});
+        }
+        if (!starting.empty()) {
+            InsertionSort(starting.begin(), starting.end());
+            active.resize(kept + starting.size());
+            std::size_t to = active.size(), from = kept, add = starting.size();
+            while (add > 0) {
+                if (from > 0 && active[from - 1].x > starting[add - 1].x) {
+                    active[--to] = active[--from];
+                } else {
+                    active[--to] = starting[--add];
+                }
+            }
+        }
+        // As Indices gives them, once for each crossing instead of once for each span's end.
+        for (Crossing& c : active) c.column = CrossingColumn(*c.edge, ys, left, right);
         int inside = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            inside = winding ? inside + crossings[i].second : inside ^ 1;
-            if (inside != 0)
-                EmitColumns(crossings[i].first - 0.5, crossings[i + 1].first - 0.5, y, clip, sink);
+        for (std::size_t i = 0; i + 1 < active.size(); ++i) {
+            inside += active[i].edge->direction;
+            if (inside != 0 && active[i].column < active[i + 1].column)
+                sink.Span(y, active[i].column, active[i + 1].column);
         }
     }
 }

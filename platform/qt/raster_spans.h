@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -23,6 +24,17 @@ public:
 
 protected:
     ~SpanSink() = default;
+};
+
+// A solid pen's pixel stored into 32-bit pixels as they are (`stride` bytes a row): as the
+// plot of WalkThinLine, it lets the walk step from pixel to pixel by address.
+struct SolidPixels {
+    unsigned char* bits;
+    std::int64_t stride;
+    std::uint32_t value;
+    void operator()(int x, int y, std::int64_t) const {
+        *reinterpret_cast<std::uint32_t*>(bits + stride * y + std::int64_t{x} * 4) = value;
+    }
 };
 
 // Calls plot(x, y) for each pixel of the line from a to b inside `clip` (right and bottom
@@ -56,15 +68,54 @@ void WalkThinLine(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_
     if (k0 > k1) return;
     const std::int64_t minorDelta = xMajor ? dy : dx, minorStep = xMajor ? sy : sx;
     // The minor offset j of pixel k and the error e = 2*minor*k + major - 2*major*(j + 1),
-    // which stays in [-2*major, 0): j grows by one where it reaches 0. The products need 128 bits.
-    const __int128 scaled = static_cast<__int128>(2 * minorDelta) * k0 + n;
-    std::int64_t j = static_cast<std::int64_t>(scaled / (2 * n));
-    std::int64_t e = static_cast<std::int64_t>(scaled - static_cast<__int128>(2 * n) * (j + 1));
+    // which stays in [-2*major, 0): j grows by one where it reaches 0. From the line's start
+    // they are 0 and -major; further on the products need 128 bits.
+    std::int64_t j = 0, e = -n;
+    if (k0 > 0) {
+        const __int128 scaled = static_cast<__int128>(2 * minorDelta) * k0 + n;
+        j = static_cast<std::int64_t>(scaled / (2 * n));
+        e = static_cast<std::int64_t>(scaled - static_cast<__int128>(2 * n) * (j + 1));
+    }
     std::int64_t minor = (xMajor ? ay : ax) + minorStep * j;
     std::int64_t major = major0 + majorStep * k0;
     const std::int64_t minorLow = xMajor ? clip.top : clip.left,
                        minorHigh = xMajor ? clip.bottom : clip.right;
-    for (std::int64_t k = k0; k <= k1; ++k) {
+    auto next = [&] {
+        major += majorStep;
+        e += 2 * minorDelta;
+        if (e >= 0) {
+            minor += minorStep;
+            e -= 2 * n;
+        }
+    };
+    const std::int64_t minorA = xMajor ? ay : ax, minorB = xMajor ? by : bx;
+    if (std::min(minorA, minorB) >= minorLow && std::max(minorA, minorB) < minorHigh) {
+        // Every pixel's minor coordinate lies between the ends', inside the clip.
+        if constexpr (std::is_same_v<std::decay_t<Plot>, SolidPixels>) {
+            const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+            std::int64_t at = plot.stride * y + 4 * x;  // the pixel's byte
+            const std::int64_t majorBytes = xMajor ? 4 * majorStep : plot.stride * majorStep;
+            const std::int64_t minorBytes = xMajor ? plot.stride * minorStep : 4 * minorStep;
+            for (std::int64_t k = k0; k <= k1; ++k) {
+                *reinterpret_cast<std::uint32_t*>(plot.bits + at) = plot.value;
+                at += majorBytes;
+                e += 2 * minorDelta;
+                const bool minorMoves = e >= 0;
+                at += minorMoves ? minorBytes : 0;
+                e -= minorMoves ? 2 * n : 0;
+            }
+            return;
+        }
+        for (std::int64_t k = k0; k <= k1; ++k, next()) {
+            if (xMajor) {
+                plot(static_cast<int>(major), static_cast<int>(minor), first + k);
+            } else {
+                plot(static_cast<int>(minor), static_cast<int>(major), first + k);
+            }
+        }
+        return;
+    }
+    for (std::int64_t k = k0; k <= k1; ++k, next()) {
         if (minor >= minorLow && minor < minorHigh) {
             if (xMajor) {
                 plot(static_cast<int>(major), static_cast<int>(minor), first + k);
@@ -73,12 +124,6 @@ void WalkThinLine(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_
             }
         } else if ((minorStep > 0 && minor >= minorHigh) || (minorStep < 0 && minor < minorLow)) {
             break;  // left the clip for good
-        }
-        major += majorStep;
-        e += 2 * minorDelta;
-        if (e >= 0) {
-            minor += minorStep;
-            e -= 2 * n;
         }
     }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi_object.h"
@@ -713,3 +715,146 @@ TEST(RasterDcTest, PixelColumnPaintsWhatItsRunsPaint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small deterministic generator for the random figures below.
+struct Draws {
+    std::uint32_t seed;
+    int operator()(int low, int high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(high - low + 1));
+    }
+};
+
+}  // namespace
+
+// Solid 1-pixel lines in every direction, inside the clip and across its edges, with the pen's
+// pixel stored and inverted: k = 0 .. n-1 steps along the longer axis (n its extent, the end
+// point left out) and round-half-up(k * shorter / longer) along the other, inside the clip.
+TEST(RasterDcTest, ThinLinesCoverTheirBresenhamPixelsInsideTheClip) {
+    constexpr int kW = 40, kH = 32;
+    const RECT clip{5, 4, 35, 27};
+    CPen pen(PS_SOLID, 1, kBlack);
+    Draws draw{7};
+    for (int trial = 0; trial < 400; ++trial) {
+        POINT a{draw(-6, kW + 5), draw(-6, kH + 5)}, b{draw(-6, kW + 5), draw(-6, kH + 5)};
+        if (trial % 10 == 0) b.x = a.x;  // upright
+        if (trial % 10 == 1) b.y = a.y;  // level
+        std::vector<char> expected(kW * kH, 0);
+        const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y), n = std::max(dx, dy);
+        const int sx = b.x < a.x ? -1 : 1, sy = b.y < a.y ? -1 : 1;
+        for (int k = 0; k < n; ++k) {
+            const int minor = (2 * std::min(dx, dy) * k + n) / (2 * n);
+            const int x = a.x + sx * (dx >= dy ? k : minor), y = a.y + sy * (dx >= dy ? minor : k);
+            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+                expected[y * kW + x] = 1;
+        }
+        for (int rop : {R2_COPYPEN, R2_NOT}) {
+            CImageDC image(kW, kH);
+            CDC* dc = image.GetDC();
+            dc->SelectObject(&pen);
+            dc->SetROP2(rop);
+            dc->IntersectClipRect(clip);
+            dc->MoveTo(a);
+            dc->LineTo(b);
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    ASSERT_EQ(image.GetPixel(x, y), expected[y * kW + x] ? kBlack : kWhite)
+                        << a.x << "," << a.y << " - " << b.x << "," << b.y << " rop " << rop << " at " << x
+                        << "," << y;
+                }
+            }
+            dc->SelectStockObject(BLACK_PEN);
+        }
+    }
+}
+
+// Polygons with a brush and no pen, even-odd and winding, crossing themselves and reaching out
+// of the clip and the image, and a spectrum trace filled down to its baseline: a pixel is filled
+// exactly where its centre, nudged 1/4096 left and up, lies inside, decided here in integers
+// (with small coordinates no centre lies on an edge but where the slope is 1 and the sums are
+// exact), and only once: inverting leaves each filled pixel inverted.
+TEST(RasterDcTest, PolygonsFillThePixelsWhoseCentresLieInside) {
+    constexpr int kW = 40, kH = 32;
+    Draws draw{11};
+    CBrush brush(kBlack);
+    CPen none(PS_NULL, 1, 0);
+    for (int trial = 0; trial < 240; ++trial) {
+        std::vector<POINT> points;
+        if (trial % 4 == 3) {
+            for (int x = -3; x < kW + 3; x += draw(1, 3)) points.push_back(POINT{x, draw(4, 24)});
+            points.push_back(POINT{points.back().x, 28});
+            points.push_back(POINT{points.front().x, 28});
+        } else {
+            const int count = draw(3, 12);
+            for (int i = 0; i < count; ++i) points.push_back(POINT{draw(-10, kW + 10), draw(-10, kH + 10)});
+        }
+        const bool clipped = trial % 3 != 0;
+        const RECT clip = clipped ? RECT{3, 2, 37, 29} : RECT{0, 0, kW, kH};
+        for (int mode : {ALTERNATE, WINDING}) {
+            std::vector<char> expected(kW * kH, 0);
+            for (int y = clip.top; y < clip.bottom; ++y) {
+                for (int x = clip.left; x < clip.right; ++x) {
+                    // The centre, 4096 times over.
+                    const std::int64_t cx = 4096 * std::int64_t{x} + 2047, cy = 4096 * std::int64_t{y} + 2047;
+                    int crossed = 0, winding = 0;
+                    for (std::size_t i = 0; i < points.size(); ++i) {
+                        POINT u = points[i], l = points[(i + 1) % points.size()];
+                        if (u.y == l.y) continue;
+                        const int direction = u.y < l.y ? 1 : -1;
+                        if (u.y > l.y) std::swap(u, l);
+                        if (y < u.y || y >= l.y) continue;
+                        // Right of the edge, or on it.
+                        if ((cx - 4096 * std::int64_t{u.x}) * (l.y - u.y) >=
+                            (cy - 4096 * std::int64_t{u.y}) * (l.x - u.x)) {
+                            ++crossed;
+                            winding += direction;
+                        }
+                    }
+                    expected[y * kW + x] = mode == WINDING ? winding != 0 : crossed % 2;
+                }
+            }
+            for (int rop : {R2_COPYPEN, R2_NOT}) {
+                CImageDC image(kW, kH);
+                CDC* dc = image.GetDC();
+                dc->SelectObject(&none);
+                dc->SelectObject(&brush);
+                dc->SetROP2(rop);
+                dc->SetPolyFillMode(mode);
+                if (clipped) dc->IntersectClipRect(clip);
+                dc->Polygon(points.data(), static_cast<int>(points.size()));
+                for (int y = 0; y < kH; ++y) {
+                    for (int x = 0; x < kW; ++x) {
+                        ASSERT_EQ(image.GetPixel(x, y), expected[y * kW + x] ? kBlack : kWhite)
+                            << "trial " << trial << " mode " << mode << " rop " << rop << " at " << x << ","
+                            << y;
+                    }
+                }
+                dc->SelectStockObject(BLACK_PEN);
+                dc->SelectStockObject(WHITE_BRUSH);
+            }
+        }
+    }
+}
+
+// Solid fills of every width from one pixel on, at every offset from the pixels' alignment,
+// cover exactly their rectangle within the image.
+TEST(RasterDcTest, SolidFillsCoverExactlyTheirRectangleAtAnyWidthAndOffset) {
+    constexpr int kW = 96, kH = 5;
+    CImageDC image(kW, kH);
+    CDC* dc = image.GetDC();
+    for (int left = 0; left < 12; ++left) {
+        for (int width = 1; width <= 90; ++width) {
+            dc->FillSolidRect(RECT{0, 0, kW, kH}, kWhite);
+            dc->FillSolidRect(RECT{left, 1, left + width, 4}, kBlack);
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const bool inside = x >= left && x < left + width && y >= 1 && y < 4;
+                    ASSERT_EQ(image.GetPixel(x, y), inside ? kBlack : kWhite)
+                        << left << " + " << width << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
