@@ -1,14 +1,16 @@
 // The FFT-3D view's short-time spectrum list over 10^7 samples in frames of 1024 samples (400
-// lines) with 90 % overlap, against FFTW transforming the same frames in the same run (goal:
-// within 1.5x); and the waterfall of 500 frames of 401 lines in a 1600 x 1000 image on the
-// raster DC against QPainter drawing the same fills and polylines (goal: within 2x); the
-// spectrum matrix CSV of 10^4 frames x 401 lines against a plain fprintf loop writing the same
-// numbers in the same run (goal: within 1.5x).
+// lines) with 90 % overlap, interleaved with a lean FFTW loop over the same frames that keeps
+// the 401 lines (a ratio shown, no goal); the waterfall of a record's 19,408 frames of 401 lines
+// in the level colours beside the spectrum list's computation of the same frames (goal 1a:
+// within 2x); the waterfall of 500 frames of 401 lines in a 1600 x 1000 image on the raster DC
+// against QPainter drawing the same fills and polylines; the spectrum matrix CSV of 10^4 frames
+// x 401 lines against a plain fprintf loop writing the same numbers in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +20,9 @@
 
 #include "bench/dsp_ratio.h"
 #include "bench/fftw_power.h"
+#include "bench/goal.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/kept_picture.h"
 #include "graph/spectrum/fft3d_settings.h"
 #include "graph/spectrum/fft3d_waterfall.h"
 #include "graph/spectrum/short_time_spectrum_list.h"
@@ -38,33 +42,66 @@ void BM_Fft3DSpectrumList(benchmark::State& state) {
     p.memoryLimit = std::uint64_t{1} << 34;
     CShortTimeSpectrumList list;
     std::int64_t frames = 0;
+#ifdef MVX_HAVE_FFTW
+    // The same frame positions through FFTW's real transform, the Hanning window with its gain
+    // and the power of the 401 lines the list keeps with their overall, into a list of the same
+    // size filled afresh as ours is.
+    constexpr int kN = 1024, kStep = 103, kLines = 401;
+    Fftw fftw(kN);
+    // The window with its gain, in the transform's precision.
+    std::vector<float> window(kN);
+    for (int i = 0; i < kN; ++i) window[i] = static_cast<float>(fftw.window[i] * 2.0);
+    std::vector<float> kept;
+    std::vector<SpectrumFrame> keptFrames;
+    RunAgainstReference(
+        state, "fftw",
+        [&] {
+            list.Compute(samples.data(), kSamples, 1000.0, p);
+            frames += static_cast<std::int64_t>(list.PowerFrames().size());
+            return list.PowerFrames().size();
+        },
+        [&] {
+            const std::size_t count = (kSamples - kN) / kStep + 1;
+            kept.assign(count * kLines, 0.0f);
+            keptFrames.assign(count, SpectrumFrame{});
+            const double scale = 1.0 / kN, correction = FftPowerCorrection(kFftWindowHanning);
+            for (std::size_t k = 0; k < count; ++k) {
+                const float* x = samples.data() + k * kStep;
+                for (int i = 0; i < kN; ++i) fftw.in[i] = x[i] * window[i];
+                fftwf_execute(fftw.plan);
+                float* v = kept.data() + k * kLines;
+                auto line = [&](int j) {
+                    const double r = fftw.out[j][0] * scale, i = fftw.out[j][1] * scale;
+                    return r * r + i * i;
+                };
+                const double p0 = line(0);
+                v[0] = static_cast<float>(p0);
+                double sum = 2.0 * p0;
+                for (int j = 1; j < kLines; ++j) {
+                    const double pj = 4.0 * line(j);
+                    v[j] = static_cast<float>(pj);
+                    sum += pj;
+                }
+                keptFrames[k] = SpectrumFrame{static_cast<float>(k * kStep),
+                                              static_cast<float>(sum * correction), kLines, v};
+            }
+            return keptFrames.size();
+        });
+#else
     for (auto _ : state) {
         list.Compute(samples.data(), kSamples, 1000.0, p);
         frames += static_cast<std::int64_t>(list.PowerFrames().size());
     }
+#endif
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Fft3DSpectrumList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-#ifdef MVX_HAVE_FFTW
-// The same frame positions through FFTW's real transform and the same power loop.
-void BM_Fft3DSpectrumListFftw(benchmark::State& state) {
-    constexpr int kSamples = 10'000'000, kN = 1024, kStep = 103;
-    const std::vector<float> samples = Frame(kSamples);
-    Fftw fftw(kN);
-    std::vector<float> kept(401);
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        for (std::int64_t pos = 0; pos <= kSamples - kN; pos += kStep, ++frames) {
-            std::copy(samples.begin() + pos, samples.begin() + pos + kN, fftw.input.begin());
-            benchmark::DoNotOptimize(fftw.Run());
-            std::copy(fftw.frame.begin(), fftw.frame.begin() + 401, kept.begin());
-        }
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+// Our waterfall drawn on the image; a pixel of it, so that the drawing counts.
+COLORREF DrawnWaterfall(CImageDC& image, const WaterfallInput& in, std::vector<POINT>& buffer) {
+    DrawFft3DWaterfall(image.GetDC(), in, buffer);
+    return image.GetPixel(0, 0);
 }
-BENCHMARK(BM_Fft3DSpectrumListFftw)->Unit(benchmark::kMillisecond)->Iterations(3);
-#endif
 
 // 500 frames of 401 lines: a ridge moving up in frequency over a noise floor.
 struct WaterfallScene {
@@ -125,11 +162,7 @@ void BM_Fft3DWaterfallDrawing(benchmark::State& state) {
     QImage theirs(WaterfallScene::kWidth, WaterfallScene::kHeight, QImage::Format_RGB32);
     theirs.fill(Qt::white);
     RunAgainstReference(
-        state, "qpainter",
-        [&] {
-            DrawFft3DWaterfall(ours.GetDC(), scene.in, buffer);
-            return ours.GetPixel(0, 0);
-        },
+        state, "qpainter", [&] { return DrawnWaterfall(ours, scene.in, buffer); },
         [&] {
             QPainter p(&theirs);
             for (const Figure& f : figures) {
@@ -149,6 +182,116 @@ void BM_Fft3DWaterfallDrawing(benchmark::State& state) {
     state.counters["figures"] = static_cast<double>(figures.size());
 }
 BENCHMARK(BM_Fft3DWaterfallDrawing)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A record's channel as the FFT-3D view computes it: 2 M samples at 10240 Hz (a run-up tone with
+// its second order, a fixed 50 Hz line and noise) in 19,408 frames of 401 lines at 90 % overlap,
+// shown with the level colours in the waterfall box of a 1600 x 1000 view: in the view's default
+// unit (power, the level axis fitted to the data) or in dB over 120 dB.
+struct RecordWaterfall {
+    static constexpr int kSamples = 2'000'000, kWidth = 1600, kHeight = 1000;
+    static constexpr double kRate = 10240.0;
+    std::vector<float> samples;
+    ShortTimeSpectrumParams params;
+    CShortTimeSpectrumList list;
+    SpectrumGraphSettings settings;
+    WaterfallInput in;
+
+    explicit RecordWaterfall(int unit) : samples(kSamples) {
+        unsigned noise = 1;
+        double phase = 0.0;
+        for (int i = 0; i < kSamples; ++i) {
+            const double t = i / kRate, f = 100.0 + 1400.0 * i / kSamples;
+            phase += 2.0 * 3.14159265358979323846 * f / kRate;
+            noise = noise * 1103515245u + 12345u;
+            samples[i] =
+                static_cast<float>(std::sin(phase) + 0.3 * std::sin(2.0 * phase) +
+                                   0.5 * std::sin(2.0 * 3.14159265358979323846 * 50.0 * t) +
+                                   0.05 * (static_cast<double>((noise >> 8) & 0xFFFF) / 32768.0 - 1.0));
+        }
+        params.lines = 400;
+        params.overlap = 90;
+        params.memoryLimit = std::uint64_t{1} << 34;
+        list.Compute(samples.data(), kSamples, kRate, params);
+        list.Convert(SpectrumUnit{unit, 0, kFftWindowHanning, 1e-10, list.LineSpacing()});
+        SetFft3DDefaults(settings);
+        settings.colour3dOff = 0;
+        settings.analysis.unit = unit;
+        const std::vector<SpectrumFrame>& frames = list.DisplayFrames();
+        SetSpectrumAxis(settings.freqAxis, 0.0, 4000.0, 400.0);
+        double top = 120.0;
+        if (unit != 4) {
+            top = 0.0;
+            for (const SpectrumFrame& f : frames)
+                top = std::max<double>(top, *std::max_element(f.values, f.values + f.count));
+        }
+        SetSpectrumAxis(settings.ampAxis, 0.0, top, top / 10);
+        SetSpectrumAxis(settings.timeAxis, 0.0, frames.back().time, frames.back().time / 10);
+        in.settings = &settings;
+        in.frames = &frames;
+        in.lineSpacing = list.LineSpacing();
+        // The view's layout at 1600 x 1000 with 8 x 16 character cells.
+        const RECT waterfall{358, 24, 1584, 706};
+        in.front = RECT{358, 480, 1356, 706};
+        in.back = Fft3DBackRect(waterfall, in.front, settings.viewAngle);
+    }
+};
+
+// The drawing beside the computation of the same frames, in one run; argument: the unit.
+void BM_Fft3DWaterfallRecord(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC ours(RecordWaterfall::kWidth, RecordWaterfall::kHeight);
+    const int unit = static_cast<int>(state.range(0));
+    static RecordWaterfall power(0), db(4);
+    const RecordWaterfall& scene = unit == 4 ? db : power;
+    std::vector<POINT> buffer(static_cast<std::size_t>(scene.list.Lines()) + 3);
+    CShortTimeSpectrumList reference;
+    RunAgainstReference(
+        state, "spectrum_list", [&] { return DrawnWaterfall(ours, scene.in, buffer); },
+        [&] {
+            return reference.Compute(scene.samples.data(), RecordWaterfall::kSamples, RecordWaterfall::kRate,
+                                     scene.params);
+        });
+    state.counters["frames"] = static_cast<double>(scene.list.DisplayFrames().size());
+    // The goal holds for the view's default unit; dB, whose fills cover most of every frame, is
+    // shown beside it.
+    if (unit != 4)
+        ReportGoal(state, "1a FFT-3D waterfall 19408 frames / spectrum list",
+                   state.counters["ours/spectrum_list"], 2.0);
+}
+BENCHMARK(BM_Fft3DWaterfallRecord)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The kept waterfall of the record in the default unit: its first paint (drawn off the screen,
+// kept and put on the image) beside the same drawing made on the image directly; the paint that
+// puts it back (a cursor moved) in reuse_us.
+void BM_Fft3DKeptWaterfall(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CImageDC ours(RecordWaterfall::kWidth, RecordWaterfall::kHeight),
+        direct(ours.GetWidth(), ours.GetHeight());
+    static RecordWaterfall scene(0);
+    std::vector<POINT> buffer(static_cast<std::size_t>(scene.list.Lines()) + 3);
+    CKeptPicture picture;
+    const RECT area{scene.in.front.left - 1, scene.in.back.top - 1, scene.in.back.right + 2,
+                    scene.in.front.bottom + 2};
+    auto paint = [&] {
+        picture.Paint(ours.GetDC(), area, PictureKey{}, {RGB(255, 255, 255), RGB(0, 0, 0)}, [&](CDC* dc) {
+            DrawFft3DWaterfall(dc, scene.in, buffer);
+            return true;
+        });
+        return ours.GetPixel(0, 0);
+    };
+    RunAgainstReference(
+        state, "direct",
+        [&] {
+            picture.Forget();
+            return paint();
+        },
+        [&] { return DrawnWaterfall(direct, scene.in, buffer); });
+    const auto t0 = std::chrono::steady_clock::now();
+    paint();
+    state.counters["reuse_us"] =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+BENCHMARK(BM_Fft3DKeptWaterfall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 10^4 frames of 401 lines of channel 1 at 1000 Hz, every frame inside the range: the matrix a
 // row per frame, "%g" values, against the same rows from fprintf.

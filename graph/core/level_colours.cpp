@@ -1,11 +1,14 @@
 #include "graph/core/level_colours.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/gdi_object.h"
+#include "platform/polyline_set.h"
 
 COLORREF LevelColourTable(int index) {
     const int k = std::clamp(index, 0, kLevelColourCount - 1);
@@ -53,6 +56,25 @@ int ColourIndex(int y, int baseline, double colourStep) {
 
 }  // namespace
 
+bool JoinsLineSegments(CDC* dc, int style, int width) {
+    return dynamic_cast<CPolylineSetDevice*>(dc) && style == PS_SOLID && width <= 1 &&
+           dc->GetROP2() == R2_COPYPEN && dc->GetMapMode() == MM_TEXT;
+}
+
+int DropLevelRunInteriors(POINT* points, int count) {
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+        const POINT p = points[i];
+        if (m >= 2 && points[m - 1].y == p.y && points[m - 2].y == p.y &&
+            points[m - 2].x <= points[m - 1].x && points[m - 1].x <= p.x) {
+            points[m - 1] = p;
+            continue;
+        }
+        points[m++] = p;
+    }
+    return m;
+}
+
 void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double pieceStep,
                             double colourStep, int style, int width) {
     DrawHeightColouredLine(dc, points, count, baseline, 0.0, 0, pieceStep, colourStep, style, width);
@@ -60,26 +82,44 @@ void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baselin
 
 namespace {
 
+// The pens of the 208 colours in one style and width, made as a line first needs them; one
+// table a thread, since every DC belongs to one.
+CPen* LevelPen(int style, int width, int index) {
+    struct Table {
+        int style = -1, width = -1;
+        std::array<CPen, kLevelColourCount> pens;
+        std::array<bool, kLevelColourCount> made{};
+    };
+    thread_local Table table;
+    if (style != table.style || width != table.width) {
+        table.style = style;
+        table.width = width;
+        table.made.fill(false);
+    }
+    if (!table.made[index]) {
+        table.pens[index].CreatePen(style, width, LevelColourTable(index));
+        table.made[index] = true;
+    }
+    return &table.pens[index];
+}
+
 // `height` gives a point's height above its baseline, `span` a segment's extent in that direction.
+// The pieces go to the DC as one set of lines, each in its colour's pen: a DC that draws a set at
+// once takes the pieces of one colour in a row as one polyline, any other gets them line by line.
 template <class Height, class Span>
 void DrawLevelColouredLine(CDC* dc, const POINT* points, int count, double pieceStep, double colourStep,
                            int style, int width, Height height, Span span) {
     if (count < 1) return;
-    const int saved = dc->SaveDC();
-    // The pen in use stays alive until the next one is selected.
-    std::unique_ptr<CPen> pen;
-    int penColour = -1;
+    thread_local std::vector<POINT> ends;
+    thread_local std::vector<CPen*> pens;
+    thread_local std::vector<PenPolyline> set;
+    ends.clear();
+    pens.clear();
+    ends.push_back(points[0]);
     auto lineTo = [&](int x, int y) {
-        const int c = ColourIndex(height(x, y), 0, colourStep);
-        if (c != penColour) {
-            auto next = std::make_unique<CPen>(style, width, LevelColourTable(c));
-            dc->SelectObject(next.get());
-            pen = std::move(next);
-            penColour = c;
-        }
-        dc->LineTo(x, y);
+        pens.push_back(LevelPen(style, width, ColourIndex(height(x, y), 0, colourStep)));
+        ends.push_back(POINT{x, y});
     };
-    dc->MoveTo(points[0]);
     for (int j = 1; j < count; ++j) {
         const POINT a = points[j - 1], b = points[j];
         const int n =
@@ -88,6 +128,27 @@ void DrawLevelColouredLine(CDC* dc, const POINT* points, int count, double piece
             lineTo(a.x + static_cast<int>(std::trunc(static_cast<double>(b.x - a.x) / n * s)),
                    a.y + static_cast<int>(std::trunc(static_cast<double>(b.y - a.y) / n * s)));
         lineTo(b.x, b.y);
+    }
+    const int saved = dc->SaveDC();
+    if (pens.empty()) {
+        dc->MoveTo(points[0]);
+    } else {
+        const bool join = JoinsLineSegments(dc, style, width);
+        set.clear();
+        for (std::size_t k = 0; k < pens.size(); ++k) {
+            if (join && !set.empty() && set.back().pen == pens[k])
+                ++set.back().count;
+            else
+                set.push_back(PenPolyline{&ends[k], 2, pens[k]});
+        }
+        if (join) {
+            for (const PenPolyline& line : set) {
+                dc->SelectObject(line.pen);
+                dc->Polyline(line.points, line.count);
+            }
+        } else {
+            DrawPolylineSet(*dc, set.data(), static_cast<int>(set.size()));
+        }
     }
     dc->RestoreDC(saved);
 }

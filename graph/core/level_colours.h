@@ -13,6 +13,13 @@ COLORREF LevelColourTable(int index);
 // one, on a page whose y grows upwards too. The DC's pen is restored.
 void DrawLevelColourBar(CDC* dc, const RECT& bar);
 
+// True when the DC stores pixels and the pen is solid, one pixel wide and overwrites: a polyline
+// then leaves the pixels its segments leave drawn one by one.
+bool JoinsLineSegments(CDC* dc, int style, int width);
+// Of each run of points at one height, running left to right, only the ends stay: a solid
+// one-pixel polyline through them, or a fill below them, covers the same pixels. The new count.
+int DropLevelRunInteriors(POINT* points, int count);
+
 // A polyline whose pieces take the level colour of their end's height above baseline: every
 // segment is cut into pieces of at most pieceStep pixels of height, and a piece ending at y is
 // drawn in colour trunc(|y - baseline| / colourStep) (colour 0 for a colourStep of 0). The

@@ -1,6 +1,7 @@
 #include "graph/spectrum/contour_frames.h"
 
 #include "graph/core/busy_guard.h"
+#include "graph/core/draw_util.h"
 #include "graph/spectrum/short_time_graph.h"
 #include "platform/gui/win_app.h"
 
@@ -10,6 +11,7 @@ void CContourFrames::Compute() {
     CWaitCursor wait;
     mapPositions_.clear();
     mapColumns_.clear();
+    ++generation_;
     // The contour's frames end one sample short of the record's end.
     switch (ComputeShortTimeSpectra(settings_, 1, memoryLimit_, acFilter_, filtered_, list_)) {
         case ShortTimeOutcome::kNoReference:
@@ -34,15 +36,27 @@ void CContourFrames::BuildMap() {
 }
 
 void CContourFrames::Paint(CDC* dc, const ContourView& view) {
-    BusyGuard guard(busy_);
-    if (!guard.Acquired() || mapColumns_.empty()) return;
-    ContourMap map;
-    map.positions = mapPositions_.data();
-    map.columns = mapColumns_.data();
-    map.columnCount = static_cast<int>(mapColumns_.size());
-    map.rowCount = list_.DisplayFrames().front().count;
-    map.rowSpacing = list_.LineSpacing();
-    painter_.Paint(dc, map, view);
+    if (busy_ || mapColumns_.empty()) return;
+    PictureKey key;
+    key.Add(view.plot).Add(view.fillUnset).Add(view.unsetColour).Add(view.passOverEmpty).Add(generation_);
+    for (const ContourScale& c : {view.horizontal, view.vertical, view.level})
+        key.Add(c.scale).Add(c.start).Add(c.end).Add(c.decades);
+    const RECT area = GrownByOne(view.plot);
+    picture_.Paint(dc, area, key, {view.unsetColour}, [&](CDC* d) {
+        BusyGuard guard(busy_);
+        if (!guard.Acquired()) return false;
+        const int saved = d->SaveDC();
+        d->IntersectClipRect(area);
+        ContourMap map;
+        map.positions = mapPositions_.data();
+        map.columns = mapColumns_.data();
+        map.columnCount = static_cast<int>(mapColumns_.size());
+        map.rowCount = list_.DisplayFrames().front().count;
+        map.rowSpacing = list_.LineSpacing();
+        painter_.Paint(d, map, view);
+        d->RestoreDC(saved);
+        return true;
+    });
 }
 
 int CContourFrames::FindFrame(double t) const {

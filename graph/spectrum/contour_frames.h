@@ -10,6 +10,7 @@
 
 #include "dsp/butterworth_filter.h"
 #include "graph/core/contour_painter.h"
+#include "graph/core/kept_picture.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/spectrum/short_time_spectrum_list.h"
 
@@ -21,8 +22,11 @@ public:
 
     // The spectra of the channel computed again.
     void Compute();
-    // The map over the view's plot; nothing while busy or without frames.
+    // The map over the view's plot (and one pixel past its right and bottom edges); nothing
+    // while busy or without frames. Put back as kept while the view and the spectra stay.
     void Paint(CDC* dc, const ContourView& view);
+    // Test access: the kept map.
+    const CKeptPicture& picture() const { return picture_; }
 
     // The frame at or after t (the last for a later t), -1 without frames; the line at or below
     // f; a frame's time.
@@ -49,5 +53,7 @@ private:
     std::vector<const float*> mapColumns_;
     CContourPainter painter_;
     std::int32_t busy_ = 0;
+    std::uint32_t generation_ = 0;  // counts the computations, for the kept map
+    CKeptPicture picture_;
     std::uint64_t memoryLimit_ = ShortTimeSpectrumParams{}.memoryLimit;
 };

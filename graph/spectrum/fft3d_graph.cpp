@@ -12,6 +12,7 @@
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_frames.h"
+#include "graph/core/kept_picture.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/notice_codes.h"
 #include "graph/core/plot_axis.h"
@@ -63,6 +64,7 @@ void CFft3DGraph::Recalculate() {
     if (ComputeShortTimeSpectra(settings_, 0, memoryLimit_, acFilter_, filtered_, list_) ==
         ShortTimeOutcome::kConverted)
         waterfallPoints_.assign(static_cast<std::size_t>(list_.Lines()) + 3, POINT{});
+    ++listGeneration_;
     trackPoints_.assign(list_.DisplayFrames().size() + 1, POINT{});
 }
 
@@ -111,6 +113,40 @@ void CFft3DGraph::DrawWaterfallFrame(CDC* dc, const Layout& l) {
     const POINT side[3] = {{k.right, k.top}, {k.right, k.bottom}, {f.right, f.bottom}};
     dc->Polyline(side, 3);
     dc->RestoreDC(saved);
+}
+
+void CFft3DGraph::DrawWaterfallPicture(CDC* dc, const Layout& l) {
+    const SpectrumGraphSettings& s = settings_;
+    const GraphAppSettings& app = GetGraphAppSettings();
+    PictureKey key;
+    key.Add(l.front).Add(l.back).Add(s.freqAxis).Add(s.ampAxis).Add(s.timeAxis).Add(s.plotLine);
+    key.Add(s.colour3dOff)
+        .Add(s.fast3dOff)
+        .Add(s.thinRatio)
+        .Add(s.gridOff)
+        .Add(s.gridBehind)
+        .Add(s.viewAngle);
+    key.Add(app.graphBackColor).Add(app.gridColor).Add(listGeneration_);
+    // The box's corners, and the frames' clips one pixel past them.
+    const RECT area{std::min(l.front.left, l.back.left) - 1, std::min(l.front.top, l.back.top) - 1,
+                    std::max(l.front.right, l.back.right) + 2, std::max(l.front.bottom, l.back.bottom) + 2};
+    const std::vector<COLORREF> colours{app.graphBackColor, app.gridColor, RGB(0, 0, 0), s.plotLine.colour};
+    waterfallPicture_.Paint(dc, area, key, colours, [&](CDC* d) {
+        DrawWaterfallFrame(d, l);
+        if (s.gridOff == 0 && s.gridBehind == 1) furniture_.DrawWaterfallGrid(d, l);
+        BusyGuard guard(busy_);
+        if (!guard.Acquired()) return false;
+        WaterfallInput in;
+        in.settings = &s;
+        in.frames = &list_.DisplayFrames();
+        in.lineSpacing = list_.LineSpacing();
+        in.front = l.front;
+        in.back = l.back;
+        in.background = app.graphBackColor;
+        bool brokenOff = false;
+        DrawFft3DWaterfall(d, in, waterfallPoints_, &brokenOff);
+        return !brokenOff;
+    });
 }
 
 void CFft3DGraph::DrawSpectrumPanelTrace(CDC* dc, const Layout& l) {
@@ -235,20 +271,11 @@ void CFft3DGraph::Draw(CDC* dc, int live) {
             cursors_.DrawPickupLevelLine(dc, k);
         }
     }
-    DrawWaterfallFrame(dc, l);
-    if (grid && settings_.gridBehind == 1) furniture_.DrawWaterfallGrid(dc, l);
-    if (!live) {
-        BusyGuard guard(busy_);
-        if (guard.Acquired()) {
-            WaterfallInput in;
-            in.settings = &settings_;
-            in.frames = &list_.DisplayFrames();
-            in.lineSpacing = list_.LineSpacing();
-            in.front = l.front;
-            in.back = l.back;
-            in.background = GetGraphAppSettings().graphBackColor;
-            DrawFft3DWaterfall(dc, in, waterfallPoints_);
-        }
+    if (live) {
+        DrawWaterfallFrame(dc, l);
+        if (grid && settings_.gridBehind == 1) furniture_.DrawWaterfallGrid(dc, l);
+    } else {
+        DrawWaterfallPicture(dc, l);
     }
     if (grid && settings_.gridBehind == 0) furniture_.DrawWaterfallGrid(dc, l);
     if (!live && settings_.cursorAlwaysOff == 0) cursors_.DrawWaterfallFigures(dc);

@@ -23,6 +23,7 @@
 
 #include "dsp/butterworth_filter.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/kept_picture.h"
 #include "graph/core/spectrum_graph_settings.h"
 #include "graph/core/view_graph.h"
 #include "graph/spectrum/fft3d_averaging.h"
@@ -70,6 +71,8 @@ public:
     bool computed() const { return computed_ != 0; }
     // Test access: the memory limit of the spectrum lists.
     void SetListMemoryLimit(std::uint64_t bytes) { memoryLimit_ = bytes; }
+    // Test access: the waterfall's kept picture.
+    const CKeptPicture& waterfallPicture() const { return waterfallPicture_; }
     Layout GetLayout();
 
     CFft3DAxes& axes() { return axes_; }
@@ -116,6 +119,9 @@ private:
 
     void DrawPanelFrame(CDC* dc, const RECT& r);
     void DrawWaterfallFrame(CDC* dc, const Layout& l);
+    // The box, its grid behind the spectra and the frames, put back as kept while nothing that
+    // they show has changed.
+    void DrawWaterfallPicture(CDC* dc, const Layout& l);
     void DrawSpectrumPanelTrace(CDC* dc, const Layout& l);
     void DrawLevelHistories(CDC* dc, const Layout& l);
     // The time panel's T-Y group (zyGraphKind not 0): every entry with data, analogue or digital.
@@ -136,6 +142,8 @@ private:
     std::vector<POINT> waterfallPoints_;
     std::vector<POINT> trackPoints_;
     std::int32_t computed_ = 0;
+    std::uint32_t listGeneration_ = 0;  // counts the computations, for the kept waterfall
+    CKeptPicture waterfallPicture_;
     std::int32_t busy_ = 0;
     std::uint64_t memoryLimit_ = ShortTimeSpectrumParams{}.memoryLimit;
     RECT plotRectCache_{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "graph/core/draw_util.h"
 #include "graph/core/escape_poll.h"
@@ -11,6 +12,7 @@
 #include "graph/core/plot_geometry.h"
 #include "graph/spectrum/fft2d_axis.h"
 #include "platform/gdi_object.h"
+#include "platform/polyline_set.h"
 
 namespace {
 
@@ -117,7 +119,47 @@ std::size_t WaterfallProjection::TracePoints(const SpectrumFrame& frame, const R
     return n;
 }
 
-bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& points) {
+namespace {
+
+// The lines' columns and levels' rows of one picture: every frame places its lines at the same
+// offsets from its rectangle's left edge, so those are worked out once.
+class TracePlaces {
+public:
+    explicit TracePlaces(const WaterfallProjection& p) : p_(p) {
+        const int first = static_cast<int>(p.firstLine), last = static_cast<int>(p.lastLine);
+        for (int j = first; j <= last; ++j) {
+            int px = 0;
+            const bool placed = p.x.Raw(j * p.lineSpacing, &px);  // not 0 Hz on a logarithmic axis
+            columns_.push_back(placed ? (p.x.log ? px : px - p.x.startOffset) : kNoPlace);
+        }
+    }
+    // As WaterfallProjection::TracePoints.
+    std::size_t Points(const SpectrumFrame& frame, const RECT& r, POINT* points, std::size_t room) const {
+        const int first = static_cast<int>(p_.firstLine);
+        const int jEnd = static_cast<int>(std::min<double>(p_.lastLine, frame.count - 1));
+        std::size_t n = 0;
+        for (int j = first; j <= jEnd && n < room; ++j) {
+            const int px = columns_[static_cast<std::size_t>(j - first)];
+            if (px == kNoPlace) continue;
+            int level = p_.yMin;
+            if (!p_.y.Raw(frame.values[j], &level)) level = p_.yMin;
+            level = std::clamp(level, p_.yMin, p_.yMax);
+            points[n++] =
+                POINT{ClampCoordinate(r.left + px), ClampCoordinate(r.bottom - p_.sy * (level - p_.yMin))};
+        }
+        return n;
+    }
+
+private:
+    static constexpr int kNoPlace = std::numeric_limits<int>::min();
+    const WaterfallProjection& p_;
+    std::vector<int> columns_;
+};
+
+}  // namespace
+
+bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& points, bool* brokenOff) {
+    if (brokenOff) *brokenOff = false;
     if (!in.settings || !in.frames || in.frames->empty() || points.size() < 3) return false;
     const SpectrumGraphSettings& s = *in.settings;
     WaterfallProjection projection;
@@ -125,6 +167,7 @@ bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& p
     const int sy = projection.sy;
     const double colourStep =
         std::abs(projection.yMax - projection.yMin) / static_cast<double>(kLevelColourCount);
+    const TracePlaces places(projection);
 
     const int saved = dc->SaveDC();
     CPen nullPen(PS_NULL, s.plotLine.width, 0);
@@ -133,6 +176,11 @@ bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& p
     CPen plotPen(s.plotLine.style, s.plotLine.width, s.plotLine.colour);
     dc->SetPolyFillMode(ALTERNATE);
     dc->SetBkMode(TRANSPARENT);
+    // On a DC of pixels the fill, and the trace where its pen allows, go without the points
+    // inside flat runs (most of a spectrum lies on its baseline): the same pixels, fewer edges.
+    const bool pixels = dynamic_cast<CPolylineSetDevice*>(dc) != nullptr;
+    const bool leanTrace = JoinsLineSegments(dc, s.plotLine.style, s.plotLine.width);
+    std::vector<POINT> lean(pixels ? points.size() : 0);
 
     const auto& frames = *in.frames;
     for (int i = static_cast<int>(frames.size()) - 1; i >= 0; --i) {
@@ -140,29 +188,44 @@ bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& p
         if (!Fft3DFrameShown(s, frame, i)) continue;
         const RECT R = projection.FrameRect(frame.time);
         // Two points stay free for the fill's baseline corners.
-        const std::size_t n = projection.TracePoints(frame, R, points.data(), points.size() - 2);
+        std::size_t n = places.Points(frame, R, points.data(), points.size() - 2);
         if (n > 0) {
             dc->SaveDC();
             const RECT clip{std::min(R.left, R.right), std::min(R.top, R.bottom + sy),
                             std::max(R.left, R.right) + 1, std::max(R.top, R.bottom + sy)};
             dc->IntersectClipRect(clip);
+            POINT* trace = points.data();
+            int traceCount = static_cast<int>(n);
+            POINT* fill = trace;
+            if (pixels) {
+                std::copy(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n), lean.begin());
+                fill = lean.data();
+                n = static_cast<std::size_t>(DropLevelRunInteriors(fill, static_cast<int>(n)));
+                if (leanTrace) {
+                    trace = fill;
+                    traceCount = static_cast<int>(n);
+                }
+            }
             // One fill from the trace down to the frame's baseline.
-            points[n] = POINT{points[n - 1].x, R.bottom};
-            points[n + 1] = POINT{points[0].x, R.bottom};
+            const POINT last = fill[n - 1], first = fill[0];
+            fill[n] = POINT{last.x, R.bottom};
+            fill[n + 1] = POINT{first.x, R.bottom};
             dc->SelectObject(&nullPen);
             dc->SelectObject(&backBrush);
-            dc->Polygon(points.data(), static_cast<int>(n) + 2);
+            dc->Polygon(fill, static_cast<int>(n) + 2);
             if (s.colour3dOff == 1) {
                 dc->SelectObject(&plotPen);
-                dc->Polyline(points.data(), static_cast<int>(n));
+                dc->Polyline(trace, traceCount);
             } else {
-                DrawHeightColouredLine(dc, points.data(), static_cast<int>(n), R.bottom,
-                                       std::abs(R.bottom - R.top) * 0.05, colourStep, s.plotLine.style,
-                                       s.plotLine.width);
+                DrawHeightColouredLine(dc, trace, traceCount, R.bottom, std::abs(R.bottom - R.top) * 0.05,
+                                       colourStep, s.plotLine.style, s.plotLine.width);
             }
             dc->RestoreDC(-1);
         }
-        if (PollEscapeKey() != 0) break;
+        if (PollEscapeKey() != 0) {
+            if (brokenOff) *brokenOff = i > 0;
+            break;
+        }
     }
     dc->RestoreDC(saved);
     return true;

@@ -70,6 +70,8 @@ struct WaterfallInput {
 // Draws the shown frames from the last to the first: per frame one fill under its trace in the
 // background colour and its trace (one polyline, or pieces in level colours with the 3-D colour
 // display on), clipped to the frame's rectangle. points is the work buffer (lines + 3 points:
-// two more close the fill; no more are collected). Stops between frames when Escape is waiting. False when
-// nothing could be drawn (no frames, an axis that cannot be drawn).
-bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& points);
+// two more close the fill; no more are collected). Stops between frames when Escape is waiting
+// (brokenOff, when given, says so). False when nothing could be drawn (no frames, an axis that
+// cannot be drawn).
+bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& points,
+                        bool* brokenOff = nullptr);

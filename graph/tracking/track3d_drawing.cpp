@@ -236,11 +236,12 @@ void CTrack3DDrawing::DrawBoxGrid(CDC* dc) {
     }
 }
 
-void CTrack3DDrawing::DrawWaterfall(CDC* dc) {
-    if (graph_.busy_ || graph_.steps_.Count() == 0) return;
+bool CTrack3DDrawing::DrawWaterfall(CDC* dc) {
+    if (graph_.busy_) return false;
+    if (graph_.steps_.Count() == 0) return true;
     const Track3DGeometry g = graph_.Geometry();
     Track3DProjection pr;
-    if (!pr.Make(g, graph_.OrderResolution())) return;
+    if (!pr.Make(g, graph_.OrderResolution())) return true;
     graph_.busy_ = 1;
     const TrackGraphSettings& s = *graph_.GetSettings();
     const COLORREF background = GetGraphAppSettings().graphBackColor;
@@ -258,6 +259,7 @@ void CTrack3DDrawing::DrawWaterfall(CDC* dc) {
     const bool slantable = f.left != n.left;
     const double slope = slantable ? static_cast<double>(f.top - n.top) / (f.left - n.left) : 0.0;
     const int count = graph_.steps_.Count();
+    bool whole = true;
     std::vector<POINT>& pts = waterfallPoints_;
     std::vector<POINT> fill(g.Normal() ? pts.size() : 0);
     int shownFirst = 0, shownLast = -1;
@@ -310,9 +312,51 @@ void CTrack3DDrawing::DrawWaterfall(CDC* dc) {
             }
         }
         dc->RestoreDC(saved);
-        if (PollEscapeKey()) break;
+        if (PollEscapeKey()) {
+            whole = v + 1 == count;
+            break;
+        }
     }
     graph_.busy_ = 0;
+    return whole;
+}
+
+void CTrack3DDrawing::DrawBoxPicture(CDC* dc, int live) {
+    const TrackGraphSettings& s = *graph_.GetSettings();
+    auto draw = [&](CDC* d) {
+        DrawBoxOutline(d);
+        if (s.gridHidden == 0 && s.gridBehind == 1) DrawBoxGrid(d);
+        return live != 0 || DrawWaterfall(d);
+    };
+    if (live != 0) {
+        draw(dc);
+        return;
+    }
+    const Track3DGeometry g = graph_.Geometry();
+    const GraphAppSettings& app = GetGraphAppSettings();
+    // Everything of the record but the cursors, the bar and the links to other views.
+    TrackGraphSettings shown = s;
+    for (CursorRecord& c : shown.orderCursors) c = CursorRecord{};
+    for (CursorRecord& c : shown.zCursors) c = CursorRecord{};
+    shown.cursorAlwaysOff = shown.zRangeBarOff = shown.tySyncOff = shown.contourSyncOff = shown.trackSyncOff =
+        0;
+    shown.cursorSyncOff = 0;
+    shown.rangeSelStart = shown.rangeSelEnd = 0.0;
+    PictureKey key;
+    key.Add(shown)
+        .Add(g.Near())
+        .Add(g.Far())
+        .Add(g.Depth())
+        .Add(graph_.OrderResolution())
+        .Add(stepGeneration_);
+    key.Add(app.graphBackColor).Add(app.gridColor);
+    const RECT n = g.Near(), f = g.Far();
+    // The box's corners, and the steps' clips one pixel past them.
+    const RECT area{
+        std::min({n.left, f.left, n.right, f.right}) - 1, std::min({n.top, f.top, n.bottom, f.bottom}) - 1,
+        std::max({n.left, f.left, n.right, f.right}) + 2, std::max({n.top, f.top, n.bottom, f.bottom}) + 2};
+    boxPicture_.Paint(dc, area, key, {app.graphBackColor, app.gridColor, RGB(0, 0, 0), s.plotLine.color},
+                      draw);
 }
 
 void CTrack3DDrawing::DrawSection(CDC* dc) {
@@ -470,6 +514,7 @@ void CTrack3DDrawing::SizeSectionBuffer(const RECT& plot, const Track3DGeometry&
 }
 
 void CTrack3DDrawing::SizeStepBuffer(int rowLength) {
+    ++stepGeneration_;
     waterfallPoints_.assign(static_cast<std::size_t>(std::max(0, rowLength)) + 1, POINT{});
 }
 

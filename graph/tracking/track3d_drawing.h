@@ -4,8 +4,10 @@
 // User-interface thread.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "graph/core/kept_picture.h"
 #include "platform/win_types.h"
 
 class CDC;
@@ -26,8 +28,14 @@ public:
     void DrawFrontStrip(CDC* dc);
     void DrawBoxOutline(CDC* dc);
     void DrawBoxGrid(CDC* dc);
-    // The box's waterfall alone (the benchmarks time it).
-    void DrawWaterfall(CDC* dc);
+    // The box's waterfall alone (the benchmarks time it); false when busy or broken off by
+    // the Escape key.
+    bool DrawWaterfall(CDC* dc);
+    // The box, its grid behind the steps and the waterfall, put back as kept while nothing that
+    // they show has changed (live: the box and grid alone, not kept).
+    void DrawBoxPicture(CDC* dc, int live);
+    // Test access: the kept box picture.
+    const CKeptPicture& boxPicture() const { return boxPicture_; }
     // The "Frame" step's spectrum (the averaged one while the view averages), and the order
     // cursors' traces with the overall's over rotation.
     void DrawSection(CDC* dc);
@@ -48,4 +56,6 @@ private:
     RECT lastPlot_{};
     std::vector<POINT> points_;           // the section spectrum's buffer
     std::vector<POINT> waterfallPoints_;  // one step of the waterfall
+    std::uint32_t stepGeneration_ = 0;    // counts the step lists, for the kept picture
+    CKeptPicture boxPicture_;
 };

@@ -162,9 +162,7 @@ void CTrack3DGraph::Draw(CDC* dc, int live) {
         if (live == 0) strip(normal);
     }
     if (visible(g.Depth())) {
-        drawing_.DrawBoxOutline(dc);
-        if (s.gridHidden == 0 && s.gridBehind == 1) drawing_.DrawBoxGrid(dc);
-        if (live == 0) drawing_.DrawWaterfall(dc);
+        drawing_.DrawBoxPicture(dc, live);
         if (s.gridHidden == 0 && s.gridBehind == 0) drawing_.DrawBoxGrid(dc);
         if (live == 0 && s.cursorAlwaysOff == 0) marks_.DrawCursorCurves(dc);
         DrawDemoMark(dc);

@@ -1,6 +1,10 @@
 #include "graph/tracking/track_contour_map.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "graph/core/draw_util.h"
 
 ContourView CTrackContourMap::View(const TrackGraphSettings& s, const RECT& plot) {
     ContourView v;
@@ -35,5 +39,27 @@ CContourPainter::Method CTrackContourMap::Paint(CDC* dc, const TrackStep* steps,
     map.rowCount = std::max(counts_.front(), counts_.back());
     map.rowCounts = counts_.data();
     map.rowSpacing = lineSpacing;
-    return painter_.Paint(dc, map, View(s, plot));
+    const ContourView view = View(s, plot);
+    // The steps' numbers themselves say whether the map is still the kept one.
+    std::uint64_t digest = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t v) { digest = (digest ^ v) * 1099511628211ull; };
+    for (std::size_t i = 0; i < n; ++i) {
+        mix(std::bit_cast<std::uint64_t>(positions_[i]));
+        mix(static_cast<std::uint64_t>(counts_[i]));
+        for (int k = 0; k < counts_[i]; ++k) mix(std::bit_cast<std::uint32_t>(columns_[i][k]));
+    }
+    PictureKey key;
+    key.Add(view.plot)
+        .Add(view.fillUnset)
+        .Add(view.unsetColour)
+        .Add(view.passOverEmpty)
+        .Add(digest)
+        .Add(lineSpacing);
+    for (const ContourScale& c : {view.horizontal, view.vertical, view.level})
+        key.Add(c.scale).Add(c.start).Add(c.end).Add(c.decades);
+    picture_.Paint(dc, GrownByOne(plot), key, {view.unsetColour}, [&](CDC* d) {
+        method_ = painter_.Paint(d, map, view);
+        return true;
+    });
+    return method_;
 }

@@ -14,6 +14,7 @@
 #include "dsp/spectrum_level.h"
 #include "graph/core/analysis_channel.h"
 #include "graph/core/graph_family.h"
+#include "graph/core/kept_picture.h"
 #include "graph/core/level_colours.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
@@ -331,6 +332,34 @@ TEST(ContourPictureTest, ABusyPaneOrOneWithoutSpectraPaintsNothingInThePlot) {
             for (int y = plot.top + 1; y < plot.bottom; ++y) coloured += ramp.count(image.GetPixel(x, y));
         EXPECT_EQ(coloured, 0) << busy;
     }
+}
+
+TEST(ContourPictureTest, ACursorMovePutsBackTheKeptMapAndAScaleChangePaintsItAgain) {
+    Fixture fx(4000);
+    float* values = fx.Data().Values();
+    for (int i = 0; i < 4000; ++i) values[i] = SteppingTone(i);
+    CountingContour g;
+    g.settings().analysis.overlap = 90;
+    SetSpectrumAxis(g.settings().ampAxis, 0.0, 0.5, 0.05);
+    // The same two drawings, with a marker and a pick-up moved between them, kept and afresh.
+    CImageDC kept(900, 400), fresh(900, 400);
+    const CKeptPicture& picture = g.frames().picture();
+    for (CImageDC* image : {&kept, &fresh}) {
+        CKeptPicture::EnableKeeping(image == &kept);
+        g.settings().frameMarker.position = 500.0;
+        g.settings().pickup[0].position = 50.0;
+        g.Draw(image->GetDC(), 0);
+        g.settings().frameMarker.position = 1500.0;
+        g.settings().pickup[0].position = 100.0;
+        g.Draw(image->GetDC(), 0);
+    }
+    CKeptPicture::EnableKeeping(true);
+    EXPECT_EQ(picture.reuses(), 1);
+    EXPECT_EQ(kept.CountDifferentPixels(fresh, 0), 0);
+    const int drawn = picture.drawings();
+    SetSpectrumAxis(g.settings().ampAxis, 0.0, 0.8, 0.08);
+    g.Draw(kept.GetDC(), 0);
+    EXPECT_EQ(picture.drawings(), drawn + 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/core/kept_picture.h"
 #include "graph/core/notice_codes.h"
 #include "graph/spectrum/fft3d_graph.h"
 #include "graph/spectrum/spectrum_fixture.h"
@@ -442,6 +443,57 @@ TEST(Fft3DCursors, PeakDetectionPlacesTheShownPickups) {
     g.Recalculate();
     g.HandleNotice(Notice(kNoticePeakByOrder));
     EXPECT_EQ(double{s.pickup[2].position}, 1.0);
+}
+
+}  // namespace
+}  // namespace spectrumtest
+
+namespace spectrumtest {
+namespace {
+
+TEST(Fft3DCursors, ACursorMovePutsBackTheKeptWaterfallAndASettingsChangeDrawsItAgain) {
+    ViewFixture f;
+    ASSERT_TRUE(f.created);
+    CFft3DGraph& g = f.g;
+    const CKeptPicture& picture = g.waterfallPicture();
+    // The arrow keys move the frame cursor and the peak search the pick-ups; the next whole
+    // drawing puts the waterfall back.
+    const int drawn = picture.drawings();
+    const RECT t = g.GetLayout().time;
+    g.OnMessage(Mouse(kNoticeLeftDown, POINT{(t.left + t.right) / 2, f.MarkerRow(0)}));
+    g.OnMessage(Mouse(kNoticeLeftUp, POINT{0, 0}));
+    g.HandleNotice(Notice(kKeyDown, VK_UP));
+    ASSERT_EQ(double{g.settings().frameMarker.position}, f.Frame(101).time);
+    g.HandleNotice(Notice(kNoticePeakByFrequency));
+    f.Show();
+    EXPECT_EQ(picture.drawings(), drawn);
+    EXPECT_GE(picture.reuses(), 2);
+    const std::vector<std::uint8_t> kept = f.Bytes();
+    CKeptPicture::EnableKeeping(false);
+    f.Show();
+    CKeptPicture::EnableKeeping(true);
+    EXPECT_EQ(f.Bytes(), kept) << "the kept waterfall differs from one drawn afresh";
+    // Anything the waterfall shows draws it again.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"view angle", [&] { g.settings().viewAngle = 40; }},
+        {"level colours", [&] { g.settings().colour3dOff = 1; }},
+        {"fast display", [&] { g.HandleNotice(Notice(kNoticeFast3D)); }},
+        {"time axis", [&] { g.SetTimePosition(f.Frame(f.Frames() - 1).time); }},
+        {"data", [&] { g.Recalculate(); }},
+        {"size",
+         [&] {
+             g.SetRect(RECT{0, 0, 990, 700});
+         }},
+    };
+    for (const auto& c : changes) {
+        const int before = picture.drawings();
+        c.change();
+        f.Show();
+        EXPECT_EQ(picture.drawings(), before + 1) << c.what;
+    }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "graph/core/escape_poll.h"
+#include "graph/core/kept_picture.h"
 #include "graph/core/level_colours.h"
 #include "graph/spectrum/fft3d_settings.h"
+#include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
 
@@ -178,6 +180,49 @@ TEST(Fft3DWaterfallTest, LevelColoursFromBlueAtTheBaselineToRedAtTheTop) {
     EXPECT_EQ(pieces.front().pen.lopnColor, LevelColourTable(10 * 208 / 200));
     EXPECT_EQ(pieces.back().pen.lopnColor, RGB(255, 0, 0));
     for (const auto& p : pieces) EXPECT_LE(std::abs(p.points.front().y - p.points.back().y), 10);
+}
+
+// The calls a recording DC saw, made again on a DC of pixels, each in its pen, brush and clip.
+void Replay(const std::vector<CRecordingDC::Call>& calls, CDC* dc) {
+    for (const CRecordingDC::Call& c : calls) {
+        dc->SaveDC();
+        CPen pen;
+        pen.CreatePenIndirect(c.pen);
+        CBrush brush;
+        brush.CreateBrushIndirect(c.brush);
+        dc->SelectObject(&pen);
+        dc->SelectObject(&brush);
+        dc->SetBkMode(c.bkMode);
+        dc->IntersectClipRect(c.clip);
+        if (c.op == "Polygon") dc->Polygon(c.points.data(), static_cast<int>(c.points.size()));
+        if (c.op == "Polyline") dc->Polyline(c.points.data(), static_cast<int>(c.points.size()));
+        dc->RestoreDC(-1);
+    }
+}
+
+TEST(Fft3DWaterfallTest, OnPixelsFewerCallsLeaveThePixelsOfTheFullCalls) {
+    // Flat runs on the baseline and at the top, steep ridges and noise, in frames 37 ms apart.
+    struct Case {
+        int colour3dOff, style, width;
+    } cases[] = {{0, PS_SOLID, 1}, {1, PS_SOLID, 1}, {0, PS_DOT, 1}, {0, PS_SOLID, 2}};
+    for (const Case& c : cases) {
+        Waterfall w(60);
+        w.s.colour3dOff = c.colour3dOff;
+        w.s.plotLine.style = c.style;
+        w.s.plotLine.width = c.width;
+        for (int i = 0; i < 60; ++i)
+            for (int k = 0; k <= 40; ++k) {
+                const int d = std::abs(k - 10 - i / 3);
+                w.frames[i].values[k] = d < 3        ? 1.5f - 0.3f * d
+                                        : k > 34     ? 0.0f
+                                        : k % 7 == 0 ? 0.04f * (i % 5)
+                                                     : 0.0f;
+            }
+        CImageDC lean(620, 420), full(620, 420);
+        ASSERT_TRUE(DrawFft3DWaterfall(lean.GetDC(), w.in, w.points));
+        Replay(w.Draw(), full.GetDC());
+        EXPECT_EQ(lean.CountDifferentPixels(full, 0), 0) << c.colour3dOff << " " << c.style << " " << c.width;
+    }
 }
 
 TEST(Fft3DWaterfallTest, EscapeStopsBetweenFrames) {

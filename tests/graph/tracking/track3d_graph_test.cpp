@@ -14,6 +14,7 @@
 #include <string>
 
 #include "data/util/channel_id.h"
+#include "graph/core/kept_picture.h"
 #include "graph/core/level_colours.h"
 #include "graph/core/notice_codes.h"
 #include "graph/tracking/run_up_fixture.h"
@@ -591,6 +592,32 @@ TEST_F(Track3DGraphTest, TheRotationSmoothingSettingReachesTheViewsAnalysisButNo
         EXPECT_EQ(+f.analysis.GetCondition(paneCondition).step.smoothRotation, 1);
         EXPECT_GT(view.Steps().Count(), 50) << smoothing;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Track3DGraphTest, ACursorMovePutsBackTheKeptBoxAndASettingsChangeDrawsItAgain) {
+    // The same two drawings, with cursors moved between them, kept and afresh.
+    const CKeptPicture& picture = view.Drawing().boxPicture();
+    CImageDC kept(1000, 700), fresh(1000, 700);
+    for (CImageDC* image : {&kept, &fresh}) {
+        CKeptPicture::EnableKeeping(image == &kept);
+        view.GetSettings()->zCursors[0].position = 1500.0;
+        view.GetSettings()->orderCursors[1].position = 2.0;
+        view.Draw(image->GetDC(), 0);
+        view.GetSettings()->zCursors[0].position = 2500.0;
+        view.GetSettings()->orderCursors[1].position = 4.0;
+        view.Draw(image->GetDC(), 0);
+    }
+    CKeptPicture::EnableKeeping(true);
+    EXPECT_EQ(picture.reuses(), 1);
+    EXPECT_EQ(kept.CountDifferentPixels(fresh, 0), 0);
+    const int drawn = picture.drawings();
+    view.GetSettings()->viewAngle = 30;
+    view.Draw(kept.GetDC(), 0);
+    EXPECT_EQ(picture.drawings(), drawn + 1);
 }
 
 }  // namespace
