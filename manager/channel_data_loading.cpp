@@ -15,6 +15,7 @@
 #include "manager/channel_conversion.h"
 #include "manager/data_file_manager.h"
 #include "manager/data_manager.h"
+#include "platform/page_advice.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -197,6 +198,8 @@ int CDataManager::LoadData() {
                     record.AllocateSamples(header.dataCount, channel.signal == 0 ? 4 : 2, &spareSamples_) &&
                     (header.kind != 0 || channel.subType == 0 || record.AllocateMarkBits(&spareSamples_));
                 if (!ok) return outOfMemory();
+                // The load writes the samples from end to end.
+                plat::AdviseWholeUse(record.dt.get(), record.dt.size());
             }
             AddChanData(record);
         }
