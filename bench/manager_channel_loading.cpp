@@ -163,7 +163,8 @@ void BM_SecondLoad(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.SetItemsProcessed(state.iterations() * kChannels * kRows);
     if (throughOpen)
-        ReportGoal(state, "3a second load 16 x 2M / fread + plain loop", state.counters["ours/fread_plain"], 1.1);
+        ReportGoal(state, "3a second load 16 x 2M / fread + plain loop", state.counters["ours/fread_plain"],
+                   1.1);
 }
 BENCHMARK(BM_SecondLoad)->Arg(0)->Arg(1)->Iterations(12)->Unit(benchmark::kMillisecond);
 

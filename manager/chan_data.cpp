@@ -6,7 +6,8 @@ namespace {
 
 template <class T>
 plat::ZeroedArray<T> MakeArray(std::size_t count, plat::SpareBlocks* spare) {
-    return spare != nullptr ? plat::ZeroedArray<T>::MakeFrom(*spare, count) : plat::ZeroedArray<T>::Make(count);
+    return spare != nullptr ? plat::ZeroedArray<T>::MakeFrom(*spare, count)
+                            : plat::ZeroedArray<T>::Make(count);
 }
 
 }  // namespace

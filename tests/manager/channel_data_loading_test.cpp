@@ -207,7 +207,8 @@ TEST_F(LoadingTest, ALoadIntoAnEarlierRecordsMemoryShowsNoneOfItsSamples) {
     constexpr int kRowsB = 140000;
     ChanInfo digital = mvxtest::MakeChanInfo(Ch(2));
     digital.signal = 1;
-    const std::vector<ChanInfo> measured = {mvxtest::MakeChanInfo(Ch(1)), digital, mvxtest::MakeChanInfo(Ch(3))};
+    const std::vector<ChanInfo> measured = {mvxtest::MakeChanInfo(Ch(1)), digital,
+                                            mvxtest::MakeChanInfo(Ch(3))};
     const std::vector<ChanInfo> virtuals = {mvxtest::MakeChanInfo(Vc(1))};
     dm.measured = measured;
     dm.virtuals = virtuals;
@@ -219,12 +220,14 @@ TEST_F(LoadingTest, ALoadIntoAnEarlierRecordsMemoryShowsNoneOfItsSamples) {
         for (int r = 0; r < rows; ++r) {
             const int odd = trigger == 1 ? 1 : 0;
             counts[r] = {static_cast<std::int16_t>(2 * (r % 5000) + 2 + odd),
-                         static_cast<std::int16_t>(1000 * trigger + r % 7), static_cast<std::int16_t>(-5 - r % 100)};
+                         static_cast<std::int16_t>(1000 * trigger + r % 7),
+                         static_cast<std::int16_t>(-5 - r % 100)};
         }
         const std::string prefix = "TEST_000" + std::to_string(trigger);
         mvxtest::WriteDataFile(File((prefix + "_M000.MXD").c_str()), header, mvxtest::CountRows(counts));
-        mvxtest::WriteValueFile(File((prefix + "_V001.MXD").c_str()), trigger, 1, 1000.0, {Vc(1)},
-                                std::vector<std::vector<float>>(static_cast<std::size_t>(rows), {9.5f * trigger}));
+        mvxtest::WriteValueFile(
+            File((prefix + "_V001.MXD").c_str()), trigger, 1, 1000.0, {Vc(1)},
+            std::vector<std::vector<float>>(static_cast<std::size_t>(rows), {9.5f * trigger}));
     };
     write(1, kRowsA, kRowsA);
 
