@@ -145,12 +145,20 @@ void BM_SecondLoad(benchmark::State& state) {
     }
     reference.Run();
     double heapPerSample = 0.0;
+    long faults = 0;
     bool failed = false;
+    const auto minorFaults = [] {
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
     RunAgainstReference(
         state, "fread_plain",
         [&] {
             const std::size_t before = mallinfo2().uordblks;
+            const long faultsBefore = minorFaults();
             failed = failed || !load();
+            faults += minorFaults() - faultsBefore;
             heapPerSample = static_cast<double>(mallinfo2().uordblks - before) / (double{kChannels} * kRows);
             const ChanData* last = dm.GetChanData(kChannels - 1);
             return last != nullptr && last->dtCount == kRows ? last->Values()[kRows - 1] : 0.0f;
@@ -160,6 +168,8 @@ void BM_SecondLoad(benchmark::State& state) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["heap_bytes_per_sample"] = heapPerSample;
+    state.counters["page_faults_per_load"] =
+        static_cast<double>(faults) / static_cast<double>(state.iterations());
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.SetItemsProcessed(state.iterations() * kChannels * kRows);
     if (throughOpen)

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,9 +14,15 @@ namespace {
 // whole page for a few bytes.
 constexpr std::size_t kMapThreshold = 256 * 1024;
 
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+
 std::size_t PageSize() {
     static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     return size;
+}
+
+std::size_t RoundUpToPage(std::size_t bytes) {
+    return (bytes + PageSize() - 1) / PageSize() * PageSize();
 }
 
 }  // namespace
@@ -27,8 +34,21 @@ bool IsMappedSize(std::size_t bytes) {
 void* AllocateZeroedBytes(std::size_t bytes) {
     if (bytes == 0) bytes = 1;
     if (!IsMappedSize(bytes)) return std::calloc(bytes, 1);
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    // A block of a large page or more starts on a large-page boundary: where it is backed with
+    // large pages (plat::AdviseWholeUse), they then cover it whole, and the system handles it
+    // a large page at a time instead of 512 small ones.
+    const std::size_t align = bytes >= kLargePage ? kLargePage : PageSize();
+    if (bytes > static_cast<std::size_t>(-1) - 2 * align) return nullptr;
+    const std::size_t length = RoundUpToPage(bytes) + align - PageSize();
+    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (at + align - 1) & ~(std::uintptr_t{align} - 1);
+    const std::uintptr_t end = at + length;
+    const std::uintptr_t used = start + RoundUpToPage(bytes);
+    if (start > at) munmap(mapped, start - at);
+    if (end > used) munmap(reinterpret_cast<void*>(used), end - used);
+    return reinterpret_cast<void*>(start);
 }
 
 void ReleaseZeroedBytes(void* block, std::size_t bytes) {
@@ -58,7 +78,7 @@ void ZeroMappedBytes(void* block, std::size_t from, std::size_t to) {
 }
 
 void LetSystemReclaim(void* block, std::size_t bytes) {
-    const std::size_t length = (bytes + PageSize() - 1) / PageSize() * PageSize();
+    const std::size_t length = RoundUpToPage(bytes);
 #ifdef MADV_FREE
     // Only advice: where the system lacks it, the pages simply stay.
     madvise(block, length, MADV_FREE);
