@@ -25,8 +25,8 @@ void* AllocateZeroedBytes(std::size_t bytes);
 void ReleaseZeroedBytes(void* block, std::size_t bytes);
 // Whether a block of that size is mapped from the system (and not from the heap).
 bool IsMappedSize(std::size_t bytes);
-// Makes bytes [from, to) of a mapped block read zero again: the whole pages inside go back to
-// the system, the edges are cleared by hand.
+// Makes bytes [from, to) of a mapped block read zero again: a run of whole pages goes back to
+// the system, a few bytes are cleared by hand.
 void ZeroMappedBytes(void* block, std::size_t from, std::size_t to);
 // Lets the system take back the first `bytes` of a mapped block when it runs short of memory
 // (they then read zero), and count them as available until then; the block stays usable.
