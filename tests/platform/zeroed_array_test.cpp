@@ -31,8 +31,9 @@ TEST(ZeroedArrayTest, FreshBlocksReadZeroOfEverySize) {
         EXPECT_EQ(nonZero, 0u) << count;
         // Large pages, where the block is backed with them, cover it from its start.
         constexpr std::size_t kLargePage = std::size_t{2} << 20;
-        if (count * sizeof(float) >= kLargePage)
+        if (count * sizeof(float) >= kLargePage) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.get()) % kLargePage, 0u) << count;
+        }
         if (count == 0) continue;
         a[count - 1] = 2.5f;
         plat::ZeroedArray<float> b = std::move(a);
