@@ -1,7 +1,8 @@
-// Opening and loading a recorded data file of 16 channels x 2 000 000 rows must cost little more
-// than reading its bytes with fread and converting them with a plain loop of the same formula;
-// both run on the same file in the same process. The loaded channels should hold about 4 bytes
-// per sample (the float values) and no further copies.
+// Opening a recorded data file of 16 channels x 2 000 000 rows after another must cost little
+// more than reading its bytes with fread and converting them with a plain loop of the same
+// formula into arrays that are reused; both run on the same file, interleaved in one benchmark.
+// The loaded channels should hold about 4 bytes per sample (the float values) and no further
+// copies.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/dsp_ratio.h"
+#include "bench/goal.h"
 #include "data/files/data_file.h"
 #include "manager/lx_data_manager.h"
 
@@ -83,23 +86,24 @@ public:
     }
 };
 
-void BM_FreadAndPlainConversion(benchmark::State& state) {
-    const std::string& path = SampleFile();
-    constexpr std::int64_t kRowBytes = 2 * kChannels;
-    constexpr std::int64_t kChunk = (1 << 20) / kRowBytes * kRowBytes;
-    std::vector<char> buffer(kChunk);
-    for (auto _ : state) {
-        std::vector<std::unique_ptr<float[]>> out;
-        for (int k = 0; k < kChannels; ++k) out.emplace_back(new float[kRows + 1]);
-        std::FILE* f = std::fopen(path.c_str(), "rb");
+// The reference: the file's rows read with fread in pieces of about 1 MB and converted by a
+// plain loop into one array per channel, made once and reused.
+class FreadAndPlainLoop {
+public:
+    FreadAndPlainLoop() : buffer_(kChunk) {
+        for (int k = 0; k < kChannels; ++k) out_.push_back(std::vector<float>(kRows + 1));
+    }
+    float Run() {
+        std::FILE* f = std::fopen(SampleFile().c_str(), "rb");
+        if (f == nullptr) return 0.0f;
         std::fseek(f, CDataFile::FirstRowOffset(kChannels), SEEK_SET);
         std::int64_t row = 0;
         std::size_t got;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {
+        while ((got = std::fread(buffer_.data(), 1, buffer_.size(), f)) > 0) {
             const std::int64_t rows = static_cast<std::int64_t>(got) / kRowBytes;
             for (int k = 0; k < kChannels; ++k) {
-                float* dst = out[k].get() + row;
-                const char* src = buffer.data() + 2 * k;
+                float* dst = out_[k].data() + row;
+                const char* src = buffer_.data() + 2 * k;
                 for (std::int64_t r = 0; r < rows; ++r, src += kRowBytes) {
                     std::int16_t c;
                     std::memcpy(&c, src, 2);
@@ -109,32 +113,69 @@ void BM_FreadAndPlainConversion(benchmark::State& state) {
             row += rows;
         }
         std::fclose(f);
-        benchmark::DoNotOptimize(out[kChannels - 1][kRows - 1]);
+        return out_[kChannels - 1][kRows - 1];
     }
-    state.SetItemsProcessed(state.iterations() * kChannels * kRows);
-}
-BENCHMARK(BM_FreadAndPlainConversion)->Unit(benchmark::kMillisecond);
 
-void BM_OpenAndLoadData(benchmark::State& state) {
+private:
+    static constexpr std::int64_t kRowBytes = 2 * kChannels;
+    static constexpr std::int64_t kChunk = (1 << 20) / kRowBytes * kRowBytes;
+    std::vector<char> buffer_;
+    std::vector<std::vector<float>> out_;
+};
+
+// Each round opens the listed file again, as stepping to the next record of a test does: the
+// open keeps the record it replaces until the new one has loaded, so the memory it fills is
+// that of the record before. Arg 1 loads over the open record instead (headers and load only).
+void BM_SecondLoad(benchmark::State& state) {
+    const bool throughOpen = state.range(0) == 0;
     SampleFile();
     BenchManager dm;
-    double heapPerSample = 0.0;
-    for (auto _ : state) {
-        dm.ClearChanData();
-        const std::size_t before = mallinfo2().uordblks;
-        if (dm.ReadDataFileHeaders("BENCH_0001_M000.MXD") != 0 || dm.LoadData() != 0) {
+    dm.AddDataFileName("BENCH_0001_M000.MXD");
+    FreadAndPlainLoop reference;
+    const auto load = [&] {
+        if (throughOpen) return dm.OpenListedDataFile(0) == 0;
+        return dm.ReadDataFileHeaders("BENCH_0001_M000.MXD") == 0 && dm.LoadData() == 0;
+    };
+    // The first loads, and the reference's first round, fault their memory in.
+    for (int n = 0; n < 2; ++n) {
+        if (!load()) {
             state.SkipWithError("open");
-            break;
+            return;
         }
-        heapPerSample = static_cast<double>(mallinfo2().uordblks - before) / (double{kChannels} * kRows);
-        benchmark::DoNotOptimize(dm.GetChanData(kChannels - 1)->Values()[kRows - 1]);
     }
+    reference.Run();
+    double heapPerSample = 0.0;
+    long faults = 0;
+    bool failed = false;
+    const auto minorFaults = [] {
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    RunAgainstReference(
+        state, "fread_plain",
+        [&] {
+            const std::size_t before = mallinfo2().uordblks;
+            const long faultsBefore = minorFaults();
+            failed = failed || !load();
+            faults += minorFaults() - faultsBefore;
+            heapPerSample = static_cast<double>(mallinfo2().uordblks - before) / (double{kChannels} * kRows);
+            const ChanData* last = dm.GetChanData(kChannels - 1);
+            return last != nullptr && last->dtCount == kRows ? last->Values()[kRows - 1] : 0.0f;
+        },
+        [&] { return reference.Run(); });
+    if (failed) state.SkipWithError("open");
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["heap_bytes_per_sample"] = heapPerSample;
+    state.counters["page_faults_per_load"] =
+        static_cast<double>(faults) / static_cast<double>(state.iterations());
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.SetItemsProcessed(state.iterations() * kChannels * kRows);
+    if (throughOpen)
+        ReportGoal(state, "3a second load 16 x 2M / fread + plain loop", state.counters["ours/fread_plain"],
+                   1.1);
 }
-BENCHMARK(BM_OpenAndLoadData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondLoad)->Arg(0)->Arg(1)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -91,12 +91,14 @@ struct ChanData {
 
     // A zeroed sample buffer of count + 1 elements of elementSize bytes (4 values, 2 words);
     // dtCount becomes count. False, with no buffer and dtCount 0, when the size is out of
-    // range or the memory cannot be had.
-    bool AllocateSamples(std::int64_t count, int elementSize);
-    // A zeroed mark buffer of dtCount + 1 words; false when it cannot be had.
-    bool AllocateMarkBits();
-    // Frees the sample, mark and block-value buffers and the RMS rings.
-    void FreeBuffers();
+    // range or the memory cannot be had. With spare, the buffer is a spare block when one
+    // fits, which reads zero only once its stale bytes are cleared (ClearStaleFrom).
+    bool AllocateSamples(std::int64_t count, int elementSize, plat::SpareBlocks* spare = nullptr);
+    // A zeroed mark buffer of dtCount + 1 words (of spare as above); false when it cannot be had.
+    bool AllocateMarkBits(plat::SpareBlocks* spare = nullptr);
+    // Frees the sample, mark and block-value buffers and the RMS rings; the sample and mark
+    // blocks go to spare when given (reclaimable as SpareBlocks::Keep).
+    void FreeBuffers(plat::SpareBlocks* spare = nullptr, bool reclaimable = false);
 };
 
 // Orders channel-data records by channel id (signed); used with a stable sort.

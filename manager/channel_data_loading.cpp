@@ -15,6 +15,7 @@
 #include "manager/channel_conversion.h"
 #include "manager/data_file_manager.h"
 #include "manager/data_manager.h"
+#include "platform/page_advice.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct LoadColumn {
     std::int64_t offset = 0;  // bytes from the start of a row
     std::int64_t size = 0;    // bytes of the sample
     bool read = false;
+    bool converted = false;  // its samples are converted from the rows
     bool analog = true;
     bool marker = false;  // bit 0 of the count is a marker bit
     ChannelConversion conv;
@@ -80,7 +82,7 @@ void ConvertMeasuredColumn(LoadColumn& column, const char* piece, std::int64_t r
         std::int16_t count;
         std::memcpy(&count, src, 2);
         if (column.marker) {
-            if (marks) marks[r] |= static_cast<std::uint16_t>(count & 1);
+            if (marks) marks[r] = static_cast<std::uint16_t>(count & 1);
             count = static_cast<std::int16_t>(count & ~1);
         }
         const double input = column.conv.Input(count);
@@ -179,7 +181,10 @@ int CDataManager::LoadData() {
         return -1;
     };
 
-    ClearChanData();
+    // The records replaced here, and those an open replaced before, lend their memory to the
+    // new ones: filling resident pages costs far less than faulting in fresh ones.
+    KeepSamplesForNextLoad(chanDatas_, false);
+    chanDatas_.clear();
     const int headerCount = GetDataFileHeaderCount();
     std::vector<int> firstColumn(static_cast<std::size_t>(headerCount) + 1, 0);
     for (int f = 0; f < headerCount; ++f) {
@@ -189,9 +194,12 @@ int CDataManager::LoadData() {
             const DataChannel& channel = header.pDataChannel[k];
             ChanData record = NewChanData(*this, header, f, k);
             if (IsReadChannel(channel.chanIndex, true)) {
-                const bool ok = record.AllocateSamples(header.dataCount, channel.signal == 0 ? 4 : 2) &&
-                                (header.kind != 0 || channel.subType == 0 || record.AllocateMarkBits());
+                const bool ok =
+                    record.AllocateSamples(header.dataCount, channel.signal == 0 ? 4 : 2, &spareSamples_) &&
+                    (header.kind != 0 || channel.subType == 0 || record.AllocateMarkBits(&spareSamples_));
                 if (!ok) return outOfMemory();
+                // The load writes the samples from end to end.
+                plat::AdviseWholeUse(record.dt.get(), record.dt.size());
             }
             AddChanData(record);
         }
@@ -267,9 +275,11 @@ int CDataManager::LoadData() {
                                 continue;
                             if (entry.kind == 0 && column.size >= 2) {
                                 ConvertMeasuredColumn(column, piece.get(), rowBytes, rows, taken, flags);
+                                column.converted = true;
                             } else if (entry.kind == 1 && column.size >= 4 && column.analog) {
                                 ConvertVirtualColumn(column, piece.get(), rowBytes, rows, taken,
                                                      flags.peakHold);
+                                column.converted = true;
                             }
                         }
                     }
@@ -279,11 +289,18 @@ int CDataManager::LoadData() {
             dataFile_->Close();
         }
         // Only the rows actually taken count: a file that ended early, or could not be read,
-        // leaves no samples behind its records' counts.
+        // leaves no samples behind its records' counts. What was not written reads zero, as in
+        // fresh memory, though the memory held an earlier record.
         entry.dataCount = static_cast<std::int32_t>(taken);
         for (int k = firstColumn[f]; k < firstColumn[f + 1]; ++k) {
             LoadColumn& column = columns[static_cast<std::size_t>(k)];
-            if (column.read) column.record->dtCount = static_cast<std::int32_t>(taken);
+            if (!column.read) continue;
+            ChanData& record = *column.record;
+            const std::int64_t values = column.converted ? taken : 0;
+            const std::int64_t marks = column.converted && column.marker && column.analog ? taken : 0;
+            record.dt.ClearStaleFrom(static_cast<std::size_t>(values) * (column.analog ? 4 : 2));
+            record.markBits.ClearStaleFrom(static_cast<std::size_t>(marks));
+            record.dtCount = static_cast<std::int32_t>(taken);
         }
     }
 
@@ -297,6 +314,7 @@ int CDataManager::LoadData() {
     }
     std::stable_sort(chanDatas_.begin(), chanDatas_.end(), ChanDataIdLess);
     if (keepBlockBuffers_ == 0) FreeBlockBuffers();
+    spareSamples_.Release();
 
     zeroPointTable_.clear();
 

@@ -132,6 +132,11 @@ int CDataManager::DeleteChanData(int index) {
 
 void CDataManager::ClearChanData() {
     chanDatas_.clear();
+    spareSamples_.Release();
+}
+
+void CDataManager::KeepSamplesForNextLoad(std::vector<ChanData>& records, bool reclaimable) {
+    for (ChanData& data : records) data.FreeBuffers(&spareSamples_, reclaimable);
 }
 
 void CDataManager::FreeChanDataBuffers() {

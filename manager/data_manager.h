@@ -168,7 +168,8 @@ public:
     virtual int FindDataFileHeaderOfChannel(int channelId);
 
     // Channel-data list. AddChanData takes over the record's buffers (the caller's become
-    // null) and copies the rest, stored waveforms included.
+    // null) and copies the rest, stored waveforms included. ClearChanData frees the records'
+    // memory, that kept for the next load included.
     virtual int GetChanDataCount();
     virtual ChanData* GetChanData(int index);
     virtual int AddChanData(ChanData& data);
@@ -365,6 +366,9 @@ protected:
 
     // Frees the condition's and after-info's arrays and gives both their defaults.
     void ResetConditionRecords();
+    // Keeps the sample blocks of records being dropped for the next load (spareSamples_) and
+    // leaves the records without buffers; reclaimable as plat::SpareBlocks::Keep.
+    void KeepSamplesForNextLoad(std::vector<ChanData>& records, bool reclaimable);
     // The save steps shared by the condition and LX condition saves: `writeCondition` writes
     // the condition part to the open file, the view set its section behind it. A failed write
     // leaves the earlier file as it was. 0 / -1 with the error stored.
@@ -411,6 +415,9 @@ protected:
     std::vector<DataFileHeader> dataFileHeaders_;
     ShortDataFileNote shortDataFile_;
     std::vector<ChanData> chanDatas_;
+    // The sample blocks of the records that the last open or load replaced: the next load
+    // fills them instead of fresh pages, and gives back what it does not use.
+    plat::SpareBlocks spareSamples_;
     std::vector<RotationPulseInfo> rotationPulses_;
     std::vector<ResampledChanInfo> resampledChans_;
     std::vector<ResampledData> resampledDatas_;

@@ -133,6 +133,8 @@ void CDataManager::SetConditionAsideForOpen() {
 void COpenRollback::Commit() {
     if (!state_) return;
     manager_.openState_ = state_->outer;
+    // The next open fills the replaced records' memory instead of fresh pages.
+    manager_.KeepSamplesForNextLoad(state_->chanDatas, true);
     state_.reset();
 }
 

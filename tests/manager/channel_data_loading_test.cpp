@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,92 @@ TEST_F(LoadingTest, RowsAreTakenUpToTheHeaderCountAndNoFurtherThanTheFile) {
     ASSERT_EQ(dm.LoadData(), 0);  // a file gone at load time keeps its record, empty
     ASSERT_EQ(dm.GetChanDataCount(), 1);
     EXPECT_EQ(dm.GetChanData(0)->dtCount, 0);
+}
+
+// The records of a load fill the memory of those an open or load replaced. Whatever the new
+// record does not write there (a shorter record, a file that ends early, a raw load, marks of
+// zero) reads as after a load into fresh memory, none of the earlier samples.
+TEST_F(LoadingTest, ALoadIntoAnEarlierRecordsMemoryShowsNoneOfItsSamples) {
+    constexpr int kRowsA = 200000;
+    constexpr int kRowsB = 140000;
+    ChanInfo digital = mvxtest::MakeChanInfo(Ch(2));
+    digital.signal = 1;
+    const std::vector<ChanInfo> measured = {mvxtest::MakeChanInfo(Ch(1)), digital,
+                                            mvxtest::MakeChanInfo(Ch(3))};
+    const std::vector<ChanInfo> virtuals = {mvxtest::MakeChanInfo(Vc(1))};
+    dm.measured = measured;
+    dm.virtuals = virtuals;
+    // Trigger 1 has odd marker counts and non-zero samples everywhere; trigger 2 even ones.
+    const auto write = [this](int trigger, int headerRows, int rows) {
+        const std::vector<ColumnSpec> columns = {{Ch(1), 0, 1}, {Ch(2), 1, 0}, {Ch(3)}};
+        DataFileHeader header = mvxtest::MakeDataHeader(0, trigger, 0, 1000.0, 1, columns, headerRows);
+        std::vector<std::vector<std::int16_t>> counts(static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            const int odd = trigger == 1 ? 1 : 0;
+            counts[r] = {static_cast<std::int16_t>(2 * (r % 5000) + 2 + odd),
+                         static_cast<std::int16_t>(1000 * trigger + r % 7),
+                         static_cast<std::int16_t>(-5 - r % 100)};
+        }
+        const std::string prefix = "TEST_000" + std::to_string(trigger);
+        mvxtest::WriteDataFile(File((prefix + "_M000.MXD").c_str()), header, mvxtest::CountRows(counts));
+        mvxtest::WriteValueFile(
+            File((prefix + "_V001.MXD").c_str()), trigger, 1, 1000.0, {Vc(1)},
+            std::vector<std::vector<float>>(static_cast<std::size_t>(rows), {9.5f * trigger}));
+    };
+    write(1, kRowsA, kRowsA);
+
+    struct Case {
+        const char* name;
+        int headerRows;
+        bool raw;
+        bool throughOpen;  // else the headers are read and loaded over the open record
+    };
+    const Case cases[] = {
+        {"shorter record", kRowsB, false, true},
+        {"file ends early", kRowsA, false, true},
+        {"raw load", kRowsB, true, true},
+        {"load over the open record", kRowsB, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(2, c.headerRows, kRowsB);
+        // Two loads of the first record, so that one of them is there to be replaced.
+        std::vector<const unsigned char*> earlier;
+        for (int n = 0; n < 2; ++n) {
+            ASSERT_EQ(dm.OpenDataFile("TEST_0001_M000.MXD"), 0);
+            earlier.push_back(dm.GetChanData(0)->dt.get());
+        }
+        dm.SetRawLoadOnly(c.raw ? 1 : 0);
+        if (c.throughOpen) {
+            ASSERT_EQ(dm.OpenDataFile("TEST_0002_M000.MXD"), 0);
+        } else {
+            ASSERT_EQ(dm.ReadDataFileHeaders("TEST_0002_M000.MXD"), 0);
+            ASSERT_EQ(dm.LoadData(), 0);
+        }
+        dm.SetRawLoadOnly(0);
+        EXPECT_NE(std::find(earlier.begin(), earlier.end(), dm.GetChanData(0)->dt.get()), earlier.end())
+            << "the memory was not reused";
+
+        OpenProbe fresh;
+        fresh.SetDataFolder(dir.path().c_str());
+        fresh.measured = measured;
+        fresh.virtuals = virtuals;
+        fresh.SetRawLoadOnly(c.raw ? 1 : 0);
+        ASSERT_EQ(fresh.OpenDataFile("TEST_0002_M000.MXD"), 0);
+        ASSERT_EQ(dm.GetChanDataCount(), fresh.GetChanDataCount());
+        for (int i = 0; i < fresh.GetChanDataCount(); ++i) {
+            const ChanData& got = *dm.GetChanData(i);
+            const ChanData& want = *fresh.GetChanData(i);
+            SCOPED_TRACE(want.chanIndex);
+            ASSERT_EQ(got.dtCount, want.dtCount);
+            ASSERT_EQ(got.dt.size(), want.dt.size());
+            EXPECT_EQ(std::memcmp(got.dt.get(), want.dt.get(), want.dt.size()), 0);
+            ASSERT_EQ(got.markBits.size(), want.markBits.size());
+            if (want.markBits) {
+                EXPECT_EQ(std::memcmp(got.markBits.get(), want.markBits.get(), want.markBits.size() * 2), 0);
+            }
+        }
+    }
 }
 
 TEST_F(LoadingTest, ZeroPointsKeptFromTheLastLoadServeOneReload) {

@@ -29,6 +29,11 @@ TEST(ZeroedArrayTest, FreshBlocksReadZeroOfEverySize) {
         std::size_t nonZero = 0;
         for (std::size_t i = 0; i < count; ++i) nonZero += a[i] != 0.0f;
         EXPECT_EQ(nonZero, 0u) << count;
+        // Large pages, where the block is backed with them, cover it from its start.
+        constexpr std::size_t kLargePage = std::size_t{2} << 20;
+        if (count * sizeof(float) >= kLargePage) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.get()) % kLargePage, 0u) << count;
+        }
         if (count == 0) continue;
         a[count - 1] = 2.5f;
         plat::ZeroedArray<float> b = std::move(a);
@@ -53,6 +58,70 @@ TEST(ZeroedArrayTest, UntouchedPagesAreNotResident) {
     a[0] = 1;
     a[kBytes - 1] = 1;
     EXPECT_LT(ResidentBytes(), before + (std::size_t{64} << 20));
+}
+
+std::size_t NonZeroFloats(const plat::ZeroedArray<float>& a, std::size_t from, std::size_t to) {
+    std::size_t n = 0;
+    for (std::size_t i = from; i < to; ++i) n += a[i] != 0.0f;
+    return n;
+}
+
+// A kept block comes back with what its last array left, as far as that reached; clearing from
+// what the new array wrote makes the rest read zero, and a smaller array leaves nothing behind
+// its end for a later, larger one.
+TEST(ZeroedArrayTest, SpareBlocksComeBackStaleOnlyWhereTheLastArrayWrote) {
+    constexpr std::size_t kLarge = std::size_t{1} << 20;
+    constexpr std::size_t kSmall = 300000;
+    for (const bool reclaimable : {false, true}) {
+        plat::SpareBlocks spare;
+        auto a = plat::ZeroedArray<float>::MakeFrom(spare, kLarge);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a.StaleBytes(), 0u);
+        for (std::size_t i = 0; i < kLarge; ++i) a[i] = 7.0f;
+        const float* block = a.get();
+        spare.Keep(a);
+        EXPECT_EQ(a, nullptr);
+        EXPECT_FALSE(spare.empty());
+
+        auto b = plat::ZeroedArray<float>::MakeFrom(spare, kSmall);
+        ASSERT_EQ(b.get(), block);
+        EXPECT_TRUE(spare.empty());
+        EXPECT_EQ(b.size(), kSmall);
+        EXPECT_EQ(b.StaleBytes(), kSmall * sizeof(float));
+        for (std::size_t i = 0; i < 1000; ++i) b[i] = 2.0f;
+        b.ClearStaleFrom(1000);
+        EXPECT_EQ(b[999], 2.0f);
+        EXPECT_EQ(NonZeroFloats(b, 1000, kSmall), 0u);
+        spare.Keep(b, reclaimable);
+
+        auto c = plat::ZeroedArray<float>::MakeFrom(spare, kLarge);
+        ASSERT_EQ(c.get(), block);
+        EXPECT_LE(c.StaleBytes(), kSmall * sizeof(float));
+        c.ClearStaleFrom(0);
+        EXPECT_EQ(NonZeroFloats(c, 0, kLarge), 0u) << reclaimable;
+    }
+}
+
+// Only mapped blocks are kept; with none that fits, or none at all, an array is made fresh.
+TEST(ZeroedArrayTest, SpareBlocksServeOnlyArraysTheyHold) {
+    plat::SpareBlocks spare;
+    auto small = plat::ZeroedArray<float>::Make(100);
+    spare.Keep(small);
+    EXPECT_TRUE(spare.empty());
+
+    auto kept = plat::ZeroedArray<float>::Make(std::size_t{1} << 18);
+    kept[0] = 1.0f;
+    spare.Keep(kept);
+    EXPECT_EQ(spare.Bytes(), (std::size_t{1} << 18) * sizeof(float));
+    auto larger = plat::ZeroedArray<float>::MakeFrom(spare, std::size_t{1} << 19);
+    ASSERT_TRUE(larger);
+    EXPECT_EQ(larger.StaleBytes(), 0u);
+    EXPECT_EQ(larger[0], 0.0f);
+    EXPECT_FALSE(spare.empty());
+    spare.Release();
+    EXPECT_TRUE(spare.empty());
+    EXPECT_EQ(spare.Bytes(), 0u);
+    EXPECT_EQ(plat::ZeroedArray<std::uint64_t>::MakeFrom(spare, static_cast<std::size_t>(-1) / 4), nullptr);
 }
 
 }  // namespace
