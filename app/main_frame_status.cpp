@@ -41,12 +41,27 @@ double FrameStepOf(CLxDataManager* manager, int channelId, int n, int overlap) {
     return (n - static_cast<int>(std::trunc(n * overlap * 0.01))) * data->deltaTime;
 }
 
-// A status pane as wide as its text in the bar's font.
+// A status pane as wide as its text in the bar's font. The font never changes, so the width of
+// the text measured last for a pane serves again: a live tick fits the same texts every time,
+// while it holds the data mutex.
 void SetPaneFitting(CStatusBar& bar, int pane, const std::string& text) {
+    struct Measured {
+        std::string text;
+        int width = -1;
+    };
+    static Measured measured[kBufferPane + 1];
+    Measured* last = pane >= 0 && pane <= kBufferPane ? &measured[pane] : nullptr;
+    int fitted = 0;
+    if (last != nullptr && last->width >= 0 && last->text == text) {
+        fitted = last->width;
+    } else {
+        fitted = bar.GetTextExtent(text).cx;
+        if (last != nullptr) *last = {text, fitted};
+    }
     UINT id = 0, style = 0;
     int width = 0;
     bar.GetPaneInfo(pane, id, style, width);
-    bar.SetPaneInfo(pane, id, style, bar.GetTextExtent(text).cx);
+    bar.SetPaneInfo(pane, id, style, fitted);
     bar.SetPaneText(pane, text);
 }
 

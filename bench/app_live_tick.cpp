@@ -8,7 +8,9 @@
 // the whole tick, lock_p95_ms and lock_max_ms over the time the tick held the data mutex (and
 // turn_lock_median_ms, turn_lock_max_ms over the page-mode ticks that turned the page), and
 // the ticks that found it busy (skipped, as the frame skips them). The reference is what the
-// frame cannot do without: one read of the tick's new samples of every channel.
+// frame cannot do without: one read of the tick's new samples of every channel. The goals of
+// each mode: the tick's p95 and its longest, and the data mutex's p95; the benchmarks named
+// ...Max and ...Lock report the last two of the run before them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "app/ext_classes.h"
 #include "app/monitor_redraw.h"
 #include "bench/app_bench_setup.h"
+#include "bench/goal.h"
 #include "data/condition/amp_ids.h"
 #include "data/util/channel_id.h"
 #include "graph/core/host_messages.h"
@@ -80,13 +83,27 @@ bool WriteCondition(CMvxApp& app, const std::string& folder, const char* code) {
     return dm.SaveOpenLxCondition() == 0;
 }
 
+// What the last run of a mode measured, for the goal benchmarks after it.
+struct TickFigures {
+    bool measured = false;
+    double tickMax = 0.0;
+    double lockP95 = 0.0;
+};
+TickFigures lastFigures[2];
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+const char* ModeName(bool fast) {
+    return fast ? "fast" : "page";
+}
+
 void RunLiveTicks(benchmark::State& state, double msPerDiv) {
+    const bool fastMode = msPerDiv < 100.0;
+    lastFigures[fastMode] = TickFigures{};
     BenchFolders folders;
     CExtApp app;
     CMvxMainFrame* frame = StartBenchWindow(state, folders, app);
@@ -149,18 +166,21 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
             lockMs.push_back(held);
             if (view->settings().viewStart != shownFrom && !view->IsFastMode()) turnLockMs.push_back(held);
         }
-        // Reference: the new samples of every channel read once, under the mutex like the copy.
+        // Reference: the new samples of every channel read once, under the mutex like the copy,
+        // in at most two runs (up to the ring's end, then from its start).
         {
             plat::MutexLock data("dtAccessMutext", 1000);
             const auto r0 = Clock::now();
             float sum = 0.0f;
             for (int c = 0; c < kChannels && c < dm.GetChanDataCount(); ++c) {
                 const ChanData* d = dm.GetChanData(c);
-                const int capacity = d->dtCount;
-                if (capacity <= 0) continue;
-                for (int at = lastWrite[c]; at != d->writeIndex; at = (at + 1) % capacity)
-                    sum += d->Values()[at];
-                lastWrite[c] = d->writeIndex;
+                if (d->dtCount <= 0) continue;
+                const float* values = d->Values();
+                const int from = lastWrite[c], to = d->writeIndex;
+                for (int at = from; at < (to >= from ? to : d->dtCount); ++at) sum += values[at];
+                if (to < from)
+                    for (int at = 0; at < to; ++at) sum += values[at];
+                lastWrite[c] = to;
             }
             benchmark::DoNotOptimize(sum);
             readMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
@@ -179,6 +199,9 @@ void RunLiveTicks(benchmark::State& state, double msPerDiv) {
     state.counters["skipped_ticks"] = skipped;
     state.counters["read_p95_ms"] = Percentile(readMs, 0.95);
     state.counters["fast_mode"] = view->IsFastMode() ? 1 : 0;
+    ReportGoal(state, std::string("5a live tick p95 ms (") + ModeName(fastMode) + ")",
+               Percentile(tickMs, 0.95), 5.0);
+    lastFigures[fastMode] = {!tickMs.empty(), Percentile(tickMs, 1.0), Percentile(lockMs, 0.95)};
 
     plat::ScopedMessageBoxResponder boxes;
     boxes.Push(IDYES);
@@ -197,5 +220,39 @@ void BM_FrameLiveTickFastMode(benchmark::State& state) {
     RunLiveTicks(state, 20.0);
 }
 BENCHMARK(BM_FrameLiveTickFastMode)->Iterations(kTicks)->Unit(benchmark::kMillisecond);
+
+// The longest tick and the data mutex's p95 of the mode's last run, each as a goal of its own.
+void ReportLastRun(benchmark::State& state, bool fast, bool lock) {
+    for (auto _ : state) {
+    }
+    const TickFigures& figures = lastFigures[fast];
+    if (!figures.measured) {
+        state.SkipWithError("the mode's live ticks did not run before");
+        return;
+    }
+    const std::string mode = std::string(" (") + ModeName(fast) + ")";
+    if (lock) {
+        ReportGoal(state, "5c data mutex p95 ms" + mode, figures.lockP95, 1.0);
+    } else {
+        ReportGoal(state, "5b live tick max ms" + mode, figures.tickMax, 30.0);
+    }
+}
+
+void BM_FrameLiveTickPageModeMax(benchmark::State& state) {
+    ReportLastRun(state, false, false);
+}
+void BM_FrameLiveTickPageModeLock(benchmark::State& state) {
+    ReportLastRun(state, false, true);
+}
+void BM_FrameLiveTickFastModeMax(benchmark::State& state) {
+    ReportLastRun(state, true, false);
+}
+void BM_FrameLiveTickFastModeLock(benchmark::State& state) {
+    ReportLastRun(state, true, true);
+}
+BENCHMARK(BM_FrameLiveTickPageModeMax)->Iterations(1);
+BENCHMARK(BM_FrameLiveTickPageModeLock)->Iterations(1);
+BENCHMARK(BM_FrameLiveTickFastModeMax)->Iterations(1);
+BENCHMARK(BM_FrameLiveTickFastModeLock)->Iterations(1);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "manager/app_services.h"
 #include "manager/channel_conversion.h"
 #include "manager/data_file_manager.h"
+#include "manager/repeated_addition.h"
 
 namespace {
 
@@ -41,8 +42,14 @@ void CopyStretch(const ChanData& data, bool asValues, int at, int stretch, float
         }
     }
     if (marks) {
-        for (int j = 0; j < stretch; ++j)
-            marks[n + j] = data.markBits ? static_cast<std::uint8_t>(data.markBits[at + j] & 0xFF) : 0;
+        // Through local pointers: a byte stored through `marks` could be the mark array's own
+        // pointer for all the compiler knows, and it would be read again for every sample.
+        std::uint8_t* to = marks + n;
+        if (const std::uint16_t* from = data.markBits ? data.markBits.get() + at : nullptr) {
+            for (int j = 0; j < stretch; ++j) to[j] = static_cast<std::uint8_t>(from[j] & 0xFF);
+        } else {
+            std::fill_n(to, stretch, std::uint8_t{0});
+        }
     }
 }
 
@@ -50,9 +57,7 @@ void CopyStretch(const ChanData& data, bool asValues, int at, int stretch, float
 // already read into it).
 template <typename Cursor>
 void AdvanceTimes(const ChanData& data, Cursor* cursor, int stretch) {
-    double accumulated = cursor->accumulatedTime;
-    for (int j = 0; j < stretch; ++j) accumulated += data.deltaTime;
-    cursor->accumulatedTime = accumulated;
+    cursor->accumulatedTime = AddRepeatedly(cursor->accumulatedTime, data.deltaTime, stretch);
     cursor->sampleTime =
         stretch == 1 ? cursor->countTime : static_cast<double>(cursor->count + stretch - 1) * data.deltaTime;
     cursor->count += stretch;

@@ -49,7 +49,15 @@ std::int32_t CRingBuffer::Init(RingModuleEntry* modules, std::int32_t moduleCoun
     frameWords_ = static_cast<std::int32_t>(frameWords);
     historyLimit_ = static_cast<std::int32_t>(historyLimit);
     capacity_ = static_cast<std::int32_t>(capacity);
-    scratch_.assign(RingModuleEntry::kMaxChannels, nullptr);
+    // Each word of a frame goes to the next block of its module's delivered channels: every
+    // channel of a module of one or two, the switched-on ones of a larger module.
+    wordBlock_.clear();
+    std::int32_t block = 0;
+    for (std::int32_t m = 0; m < moduleCount; ++m) {
+        const RingModuleEntry& e = modules_[m];
+        for (std::int32_t c = 0; c < e.channelCount; ++c)
+            wordBlock_.push_back(e.channelCount <= 2 || e.channelEnabled[c] == 1 ? block++ : -1);
+    }
     Reset();
     return 0;
 }
@@ -151,49 +159,46 @@ void CRingBuffer::ClearCounts(SampleBlock* blocks) const {
 
 std::int32_t CRingBuffer::DeliverFrame(std::int32_t pos, SampleBlock* blocks) {
     const std::uint16_t* data = storage_.get();
-    const std::int32_t cap = capacity_;
-    SampleBlock* block = blocks;
-    for (std::int32_t m = 0; m < moduleCount_; ++m) {
-        const RingModuleEntry& e = modules_[m];
-        if (e.channelCount == 1) {
-            for (std::int32_t w = 0; w < e.wordsPerFrame; ++w) {
-                block->samples[block->count + w] = data[pos];
-                if (++pos >= cap) pos = 0;
-            }
-            block->count += e.samplesPerFrame;
-            ++block;
-        } else if (e.channelCount == 2) {
-            SampleBlock* a = block;
-            SampleBlock* b = block + 1;
-            for (std::int32_t s = 0; s < e.samplesPerFrame; ++s) {
-                a->samples[a->count + s] = data[pos];
-                if (++pos >= cap) pos = 0;
-                b->samples[b->count + s] = data[pos];
-                if (++pos >= cap) pos = 0;
-            }
-            a->count += e.samplesPerFrame;
-            b->count += e.samplesPerFrame;
-            block += 2;
-        } else {
-            std::int32_t enabled = 0;
-            for (std::int32_t c = 0; c < e.channelCount; ++c) {
-                if (e.channelEnabled[c] == 1) scratch_[c] = block[enabled++].samples;
-            }
-            for (std::int32_t s = 0; s < e.samplesPerFrame; ++s) {
-                std::int32_t b = 0;
-                for (std::int32_t c = 0; c < e.channelCount; ++c) {
-                    if (e.channelEnabled[c] == 1) {
-                        scratch_[c][block[b].count + s] = data[pos];
-                        ++b;
-                    }
-                    if (++pos >= cap) pos = 0;
-                }
-            }
-            for (std::int32_t b = 0; b < enabled; ++b) block[b].count += e.samplesPerFrame;
-            block += enabled;
-        }
+    for (const std::int32_t b : wordBlock_) {
+        if (b >= 0) blocks[b].samples[blocks[b].count++] = data[pos];
+        if (++pos >= capacity_) pos = 0;
     }
     return pos;
+}
+
+void CRingBuffer::DeliverRun(std::int32_t pos, std::int32_t frames, SampleBlock* blocks) {
+    const std::uint16_t* data = storage_.get() + pos;
+    const std::size_t stride = static_cast<std::size_t>(frameWords_);
+    for (std::size_t w = 0; w < wordBlock_.size(); ++w) {
+        const std::int32_t b = wordBlock_[w];
+        if (b < 0) continue;
+        std::uint16_t* out = blocks[b].samples + blocks[b].count;
+        const std::uint16_t* in = data + w;
+        for (std::int32_t f = 0; f < frames; ++f) out[f] = in[static_cast<std::size_t>(f) * stride];
+        blocks[b].count += frames;
+    }
+}
+
+std::int32_t CRingBuffer::DeliverFrames(std::int32_t& pos, std::int32_t end, std::int32_t maxFrames,
+                                        SampleBlock* blocks) {
+    std::int32_t delivered = 0;
+    while (delivered < maxFrames) {
+        const std::int32_t whole = UnreadWords(pos, end) / frameWords_;
+        if (whole < 1) break;
+        // The frames before the end of the storage go channel by channel; a frame across it
+        // word by word.
+        const std::int32_t run = std::min({maxFrames - delivered, whole, (capacity_ - pos) / frameWords_});
+        if (run < 1) {
+            pos = DeliverFrame(pos, blocks);
+            ++delivered;
+            continue;
+        }
+        DeliverRun(pos, run, blocks);
+        pos += run * frameWords_;
+        if (pos >= capacity_) pos -= capacity_;
+        delivered += run;
+    }
+    return delivered;
 }
 
 std::int32_t CRingBuffer::Take(SampleBlock* blocks, std::int32_t maxFrames) {
@@ -202,17 +207,14 @@ std::int32_t CRingBuffer::Take(SampleBlock* blocks, std::int32_t maxFrames) {
     std::int32_t read = readPos_.load(std::memory_order_relaxed);
     const std::int32_t write = writePos_.load(std::memory_order_acquire);
     std::int32_t hist = historyStart_.load(std::memory_order_relaxed);
-    std::int32_t taken = 0;
-    while (taken < maxFrames) {
-        if (UnreadWords(read, write) < frameWords_) break;
-        read = DeliverFrame(read, blocks);
+    const std::int32_t taken = DeliverFrames(read, write, maxFrames, blocks);
+    for (std::int32_t f = 0; f < taken; ++f) {
         if (historyLength_ < historyLimit_) {
             historyLength_ += frameWords_;
         } else {
             hist += frameWords_;
             if (hist >= capacity_) hist -= capacity_;
         }
-        ++taken;
     }
     readPos_.store(read, std::memory_order_relaxed);
     historyStart_.store(hist, std::memory_order_release);
@@ -235,13 +237,7 @@ std::int32_t CRingBuffer::Get(SampleBlock* blocks, std::int32_t maxFrames, std::
     const std::int32_t read = readPos_.load(std::memory_order_relaxed);
     std::int32_t start = read - framesBack * frameWords_;
     if (start < 0) start = wrapped_ ? start + capacity_ : 0;
-    std::int32_t copied = 0;
-    while (copied < maxFrames) {
-        if (UnreadWords(start, read) < frameWords_) break;
-        start = DeliverFrame(start, blocks);
-        ++copied;
-    }
-    return copied;
+    return DeliverFrames(start, read, maxFrames, blocks);
 }
 
 std::int32_t CRingBuffer::GetUsagePercent() const {

@@ -90,6 +90,12 @@ private:
     std::int32_t UnreadWords(std::int32_t read, std::int32_t write) const;
     // Delivers the frame at `pos` to the blocks and returns the position after it.
     std::int32_t DeliverFrame(std::int32_t pos, SampleBlock* blocks);
+    // Delivers `frames` frames from `pos` on, none of them across the end of the storage.
+    void DeliverRun(std::int32_t pos, std::int32_t frames, SampleBlock* blocks);
+    // Delivers up to maxFrames whole frames lying between pos and end, and moves pos past them;
+    // the frames delivered.
+    std::int32_t DeliverFrames(std::int32_t& pos, std::int32_t end, std::int32_t maxFrames,
+                               SampleBlock* blocks);
     void ClearCounts(SampleBlock* blocks) const;
 
     // Zeroed pages mapped lazily: only what the recorder has put is ever touched. Nothing reads
@@ -108,5 +114,5 @@ private:
     std::atomic<std::int32_t> historyStart_{0};
     std::int32_t historyLength_ = 0;
     bool wrapped_ = false;
-    std::vector<std::uint16_t*> scratch_;  // destinations of one module's enabled channels
+    std::vector<std::int32_t> wordBlock_;  // the block each word of a frame goes to, -1 none
 };

@@ -433,6 +433,8 @@ void CTyTraces::DrawGatheredMonitor(CDC* dc) {
         drawSet();
     }
     ClearGathered();
+    // Moving the kept samples is left to this half, so that the next tick's copy only appends.
+    for (WindowCopy& copy : windowCopies_) copy.Compact();
 }
 
 bool CTyTraces::ValueToOffsetHalf(double window, int* shift) const {
@@ -578,6 +580,12 @@ bool CTyTraces::WindowCopy::EndsAt(const MonitorReadCursor& cursor) const {
 
 void CTyTraces::WindowCopy::Keep(std::size_t n) {
     head = end - std::min(n, end);
+    // The drawing half compacts the copy once the dropped samples are as many as those kept; a
+    // copy it did not reach (a tick without drawing) is compacted here, later.
+    if (head >= 2 * Size()) Compact();
+}
+
+void CTyTraces::WindowCopy::Compact() {
     if (head == 0 || head < Size()) return;
     auto drop = [this](auto& v) {
         if (v.size() >= end) std::copy(v.begin() + head, v.begin() + end, v.begin());
@@ -692,11 +700,16 @@ int CTyTraces::AppendToWindow(CDataFileManager* source, WindowCopy& copy, Monito
     if (n <= 0) return 0;
     const std::size_t at = copy.end;
     const bool analog = cursor.valueKind == 0;
+    // The buffers only grow: zeroing the room of every tick's samples anew would cost as much
+    // as copying them.
+    auto room = [need = at + static_cast<std::size_t>(n)](auto& v) {
+        if (v.size() < need) v.resize(need);
+    };
     if (analog) {
-        copy.values.resize(at + n);
-        copy.marks.resize(at + n);
+        room(copy.values);
+        room(copy.marks);
     } else {
-        copy.words.resize(at + n);
+        room(copy.words);
     }
     const int read = source->ReadMonitorSamples(&cursor, analog ? copy.values.data() + at : nullptr,
                                                 analog ? nullptr : copy.words.data() + at,

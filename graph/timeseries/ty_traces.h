@@ -116,8 +116,10 @@ private:
         std::size_t Size() const { return end - head; }
         // Whether the copy ends where `cursor` stands (page mode: the reader).
         bool EndsAt(const MonitorReadCursor& cursor) const;
-        // Keeps the last n samples; the others go once they are as many as those kept.
+        // Keeps the last n samples (under the lock: no samples are moved there as a rule).
         void Keep(std::size_t n);
+        // Drops the samples before `head` once they are as many as those kept (after the lock).
+        void Compact();
     };
     // One row as copied for the drawing half: the range placed on the first sample of the pass
     // and how many samples follow it, which are the last `rest` of the row's window copy.

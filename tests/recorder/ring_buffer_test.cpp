@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -304,3 +305,38 @@ TEST(RingBuffer, UsageCountsUnreadAndHistory) {
 }
 
 }  // namespace
+
+// Storage of 200 words in frames of 3: frames lie across its end at every pass, and takes of
+// every size deliver them in order, as does a re-read of the history behind them.
+TEST(RingBuffer, FramesAcrossTheEndOfTheStorage) {
+    RingModuleEntry m[2] = {Module(1, 10 * 1000), Module(2, 5 * 1000)};
+    CRingBuffer ring;
+    ASSERT_EQ(ring.Init(m, 2, 10), 0);
+    ASSERT_EQ(ring.GetCapacity(), 200);
+    ASSERT_EQ(ring.GetFrameWords(), 3);
+    Blocks b(3);
+    int put = 0, taken = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int frames = 5 + round % 17;
+        std::vector<std::uint16_t> w = Frames(put, frames, 3);
+        ASSERT_EQ(ring.Put(w.data(), static_cast<int>(w.size())), 0) << round;
+        put += frames;
+        while (taken < put) {
+            const int want = 1 + (taken * 7 + round) % 9;
+            const int got = ring.Take(b.data(), want);
+            ASSERT_EQ(got, std::min(want, put - taken)) << round;
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(b.blocks[c].count, got);
+                for (int f = 0; f < got; ++f)
+                    ASSERT_EQ(b.at(c, f), (taken + f) * 16 + c) << round << " " << f;
+            }
+            taken += got;
+        }
+        // The newest kept frames, read again without moving anything.
+        const int back = std::min(taken, 1 + round % 30);
+        ASSERT_EQ(ring.Get(b.data(), back, back), back) << round;
+        for (int f = 0; f < back; ++f)
+            ASSERT_EQ(b.at(2, f), (taken - back + f) * 16 + 2) << round << " " << f;
+    }
+    EXPECT_TRUE(ring.IsWrapped());
+}
