@@ -50,8 +50,18 @@ MVX_FFT_TARGET_AVX512 void ConjugateAvx512(CComplex out[], int count, const CCom
     ConjugateBody<8>(out, count, a, b);
 }
 
-void ConjugateBaseline(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
+MVX_FFT_TARGET_AVX2_FMA void ConjugateAvx2(CComplex out[], int count, const CComplex a[],
+                                           const CComplex b[]) {
     ConjugateBody<4>(out, count, a, b);
+}
+
+// Without AVX the lanes of four would be split into halves and shuffled through memory; a plain
+// loop over the bins, which the compiler vectorises, has the same arithmetic.
+void ConjugateBaseline(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
+    for (int k = 0; k < count; ++k) {
+        const double ar = a[k].re, ai = a[k].im, br = b[k].re, bi = b[k].im;
+        out[k] = {ar * br + ai * bi, ar * bi - ai * br};
+    }
 }
 
 }  // namespace
@@ -59,6 +69,8 @@ void ConjugateBaseline(CComplex out[], int count, const CComplex a[], const CCom
 void ConjugateMultiply(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
     if (fftlanes::HasAvx512())
         ConjugateAvx512(out, count, a, b);
+    else if (fftlanes::HasAvx2Fma())
+        ConjugateAvx2(out, count, a, b);
     else
         ConjugateBaseline(out, count, a, b);
 }
