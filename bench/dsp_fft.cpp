@@ -1,5 +1,6 @@
-// Power spectra of our transform against FFTW's single-precision real transform of the same
-// frames, and the realtime accumulator fed by 16 channels.
+// Power spectra of our transform against FFTW's real transform of the same frames, in single and
+// in double precision (goals: N 4096 against double and N 32768 against single precision within
+// 1.5x), and the realtime accumulator fed by 16 channels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,15 +38,33 @@ void BM_FftwPowerSpectrum(benchmark::State& state) {
 }
 BENCHMARK(BM_FftwPowerSpectrum)->Arg(1024)->Arg(4096)->Arg(32768);
 
-// Both in one loop, alternating, so that the ratio sees the same machine state.
+// Both in one loop, alternating, so that the ratio sees the same machine state. Our transform
+// runs in double: against FFTW's single-precision transform here, its double one below.
 void BM_PowerSpectrumRatio(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ours ours(n);
     Fftw fftw(n);
     RunAgainstReference(
         state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
+    if (n == 32768)
+        ReportFftwGoal(state, "4b power N 32768 float / FFTW", 1.5);
+    else
+        LabelBuild(state);
 }
 BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
+
+void BM_PowerSpectrumDoubleRatio(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Ours ours(n);
+    FftwDouble fftw(n);
+    RunAgainstReference(
+        state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
+    if (n == 4096)
+        ReportFftwGoal(state, "4a power N 4096 double / FFTW", 1.5);
+    else
+        LabelBuild(state);
+}
+BENCHMARK(BM_PowerSpectrumDoubleRatio)->Arg(4096)->Arg(32768);
 #endif
 
 // One second of 16 channels at 100 kHz into accumulators of 1600 lines (N = 4096), 75 % overlap,
