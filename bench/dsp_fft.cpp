@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
@@ -39,30 +40,28 @@ void BM_FftwPowerSpectrum(benchmark::State& state) {
 BENCHMARK(BM_FftwPowerSpectrum)->Arg(1024)->Arg(4096)->Arg(32768);
 
 // Both in one loop, alternating, so that the ratio sees the same machine state. Our transform
-// runs in double: against FFTW's single-precision transform here, its double one below.
-void BM_PowerSpectrumRatio(benchmark::State& state) {
+// runs in double: against FFTW's single-precision transform, and its double one; the goal at
+// size goalN.
+template <typename Reference>
+void PowerSpectrumAgainst(benchmark::State& state, int goalN, const std::string& goal) {
     const int n = static_cast<int>(state.range(0));
     Ours ours(n);
-    Fftw fftw(n);
+    Reference fftw(n);
     RunAgainstReference(
         state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
-    if (n == 32768)
-        ReportFftwGoal(state, "4b power N 32768 float / FFTW", 1.5);
+    if (n == goalN)
+        ReportFftwGoal(state, goal, 1.5);
     else
         LabelBuild(state);
+}
+
+void BM_PowerSpectrumRatio(benchmark::State& state) {
+    PowerSpectrumAgainst<Fftw>(state, 32768, "4b power N 32768 float / FFTW");
 }
 BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
 
 void BM_PowerSpectrumDoubleRatio(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Ours ours(n);
-    FftwDouble fftw(n);
-    RunAgainstReference(
-        state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
-    if (n == 4096)
-        ReportFftwGoal(state, "4a power N 4096 double / FFTW", 1.5);
-    else
-        LabelBuild(state);
+    PowerSpectrumAgainst<FftwDouble>(state, 4096, "4a power N 4096 double / FFTW");
 }
 BENCHMARK(BM_PowerSpectrumDoubleRatio)->Arg(4096)->Arg(32768);
 #endif

@@ -113,6 +113,31 @@ template <typename V, int... I>
     high = __builtin_shufflevector(re, im, ((I % 2) * w + w - 1 - (I + w) / 2)...);
 }
 
+// The mask a comparison of lanes V gives.
+template <typename V>
+using MaskOf = decltype(V{} < V{});
+
+// Lanes as their bits and back.
+template <typename V>
+[[gnu::always_inline]] inline void ToBits(MaskOf<V>& m, const V& v) {
+    std::memcpy(&m, &v, sizeof m);
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void FromBits(V& v, const MaskOf<V>& m) {
+    std::memcpy(&v, &m, sizeof v);
+}
+
+// v = a where m is set, else b.
+template <typename V>
+[[gnu::always_inline]] inline void Select(V& v, const MaskOf<V>& m, const V& a, const V& b) {
+    MaskOf<V> x, y;
+    ToBits(x, a);
+    ToBits(y, b);
+    const MaskOf<V> r = (x & m) | (y & ~m);
+    FromBits(v, r);
+}
+
 template <typename V, typename T>
 constexpr int kLanes = sizeof(V) / sizeof(T);
 
