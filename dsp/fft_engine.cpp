@@ -27,32 +27,33 @@ void Clear(CComplex out[], int n) {
 
 namespace {
 
-// conj(a)·b of bins k .. k + W − 1.
-template <int W>
-[[gnu::always_inline]] inline void ConjugateLanes(int k, CComplex out[], const CComplex a[],
-                                                  const CComplex b[]) {
-    typename fftlanes::Width<W>::Doubles ar, ai, br, bi;
-    fftlanes::LoadComplex(ar, ai, &a[k].re);
-    fftlanes::LoadComplex(br, bi, &b[k].re);
-    fftlanes::StoreComplex(&out[k].re, ar * br + ai * bi, ar * bi - ai * br);
+// Op<W>::Run(k, args...) over bins 0 .. count − 1: Wide bins at a time, then one at a time.
+template <template <int> class Op, int Wide, typename... Args>
+[[gnu::always_inline]] inline void OverBins(int count, Args... args) {
+    int k = 0;
+    for (; k + Wide <= count; k += Wide) Op<Wide>::Run(k, args...);
+    for (; k < count; ++k) Op<1>::Run(k, args...);
 }
 
-template <int Wide>
-[[gnu::always_inline]] inline void ConjugateBody(CComplex out[], int count, const CComplex a[],
-                                                 const CComplex b[]) {
-    int k = 0;
-    for (; k + Wide <= count; k += Wide) ConjugateLanes<Wide>(k, out, a, b);
-    for (; k < count; ++k) ConjugateLanes<1>(k, out, a, b);
-}
+// conj(a)·b of bins k .. k + W − 1.
+template <int W>
+struct ConjugateLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex out[], const CComplex a[], const CComplex b[]) {
+        typename fftlanes::Width<W>::Doubles ar, ai, br, bi;
+        fftlanes::LoadComplex(ar, ai, &a[k].re);
+        fftlanes::LoadComplex(br, bi, &b[k].re);
+        fftlanes::StoreComplex(&out[k].re, ar * br + ai * bi, ar * bi - ai * br);
+    }
+};
 
 MVX_FFT_TARGET_AVX512 void ConjugateAvx512(CComplex out[], int count, const CComplex a[],
                                            const CComplex b[]) {
-    ConjugateBody<8>(out, count, a, b);
+    OverBins<ConjugateLanes, 8>(count, out, a, b);
 }
 
 MVX_FFT_TARGET_AVX2_FMA void ConjugateAvx2(CComplex out[], int count, const CComplex a[],
                                            const CComplex b[]) {
-    ConjugateBody<4>(out, count, a, b);
+    OverBins<ConjugateLanes, 4>(count, out, a, b);
 }
 
 // Without AVX the lanes of four would be split into halves and shuffled through memory; a plain
@@ -66,35 +67,28 @@ void ConjugateBaseline(CComplex out[], int count, const CComplex a[], const CCom
 
 // a/b of bins k .. k + W − 1 as ComplexDivide forms it, 0 where |b|² is 0.
 template <int W>
-[[gnu::always_inline]] inline void DivideLanes(int k, CComplex out[], const CComplex a[],
-                                               const CComplex b[]) {
-    using V = typename fftlanes::Width<W>::Doubles;
-    V ar, ai, br, bi;
-    fftlanes::LoadComplex(ar, ai, &a[k].re);
-    fftlanes::LoadComplex(br, bi, &b[k].re);
-    const V d = br * br + bi * bi;
-    const fftlanes::MaskOf<V> zero = d == 0.0;
-    V re = (ar * br + ai * bi) / d, im = (ai * br - ar * bi) / d;
-    fftlanes::Select(re, zero, V{}, re);
-    fftlanes::Select(im, zero, V{}, im);
-    fftlanes::StoreComplex(&out[k].re, re, im);
-}
-
-template <int Wide>
-[[gnu::always_inline]] inline void DivideBody(CComplex out[], int count, const CComplex a[],
-                                              const CComplex b[]) {
-    int k = 0;
-    for (; k + Wide <= count; k += Wide) DivideLanes<Wide>(k, out, a, b);
-    for (; k < count; ++k) DivideLanes<1>(k, out, a, b);
-}
+struct DivideLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex out[], const CComplex a[], const CComplex b[]) {
+        using V = typename fftlanes::Width<W>::Doubles;
+        V ar, ai, br, bi;
+        fftlanes::LoadComplex(ar, ai, &a[k].re);
+        fftlanes::LoadComplex(br, bi, &b[k].re);
+        const V d = br * br + bi * bi;
+        const fftlanes::MaskOf<V> zero = d == 0.0;
+        V re = (ar * br + ai * bi) / d, im = (ai * br - ar * bi) / d;
+        fftlanes::Select(re, zero, V{}, re);
+        fftlanes::Select(im, zero, V{}, im);
+        fftlanes::StoreComplex(&out[k].re, re, im);
+    }
+};
 
 // Without fused multiply-adds, so that every lane has the scalar quotient's bits.
 MVX_FFT_TARGET_AVX void DivideAvx(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
-    DivideBody<4>(out, count, a, b);
+    OverBins<DivideLanes, 4>(count, out, a, b);
 }
 
 void DivideBaseline(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
-    DivideBody<2>(out, count, a, b);
+    OverBins<DivideLanes, 2>(count, out, a, b);
 }
 
 // Bins n − k − W + 1 .. n − k from bins k .. k + W − 1: their conjugates, in reverse order.
@@ -123,71 +117,72 @@ void MirrorBaseline(int n, CComplex out[]) {
 }
 
 template <int W>
-[[gnu::always_inline]] inline void ScaleLanes(int k, CComplex out[], const CComplex in[], double factor) {
-    typename fftlanes::Width<2 * W>::Doubles v;
-    fftlanes::Load(v, &in[k].re);
-    fftlanes::Store(&out[k].re, decltype(v)(v * factor));
-}
+struct ScaleLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex out[], const CComplex in[], double factor) {
+        typename fftlanes::Width<2 * W>::Doubles v;
+        fftlanes::Load(v, &in[k].re);
+        fftlanes::Store(&out[k].re, decltype(v)(v * factor));
+    }
+};
 
 template <int W>
-[[gnu::always_inline]] inline void SumLanes(int k, CComplex sum[], CComplex kept[], const CComplex added[],
-                                            bool replacing) {
-    typename fftlanes::Width<2 * W>::Doubles s, old, v;
-    fftlanes::Load(s, &sum[k].re);
-    fftlanes::Load(v, &added[k].re);
-    if (replacing) {
-        fftlanes::Load(old, &kept[k].re);
-        s = s - old + v;
-    } else {
-        s = s + v;
+struct SumLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex sum[], CComplex kept[], const CComplex added[],
+                                           bool replacing) {
+        typename fftlanes::Width<2 * W>::Doubles s, old, v;
+        fftlanes::Load(s, &sum[k].re);
+        fftlanes::Load(v, &added[k].re);
+        if (replacing) {
+            fftlanes::Load(old, &kept[k].re);
+            s = s - old + v;
+        } else {
+            s = s + v;
+        }
+        fftlanes::Store(&sum[k].re, s);
+        fftlanes::Store(&kept[k].re, v);
     }
-    fftlanes::Store(&sum[k].re, s);
-    fftlanes::Store(&kept[k].re, v);
-}
+};
 
 // Bins k .. k + W − 1 of the coherence. An auto spectrum is real, so the product of two has no
 // imaginary part and its modulus is its absolute value; lanes where it has one take hypot, one
 // bin at a time.
 template <int W>
-[[gnu::always_inline]] inline void CoherenceLanes(int k, float out[], const CComplex cross[],
-                                                  const CComplex input[], const CComplex response[]) {
-    using V = typename fftlanes::Width<W>::Doubles;
-    using F = typename fftlanes::Width<W>::Floats;
-    V cr, ci, ar, ai, br, bi;
-    fftlanes::LoadComplex(cr, ci, &cross[k].re);
-    fftlanes::LoadComplex(ar, ai, &input[k].re);
-    fftlanes::LoadComplex(br, bi, &response[k].re);
-    const V pr = ar * br - ai * bi, pi = ai * br + ar * bi;
-    V modulus;
-    fftlanes::Select(modulus, fftlanes::MaskOf<V>(pr < 0.0), V(-pr), pr);
-    for (int q = 0; q < W; ++q)
-        if (pi[q] != 0.0) modulus[q] = std::hypot(pr[q], pi[q]);
-    V c = (cr * cr + ci * ci) / modulus;
-    fftlanes::Select(c, fftlanes::MaskOf<V>(modulus > 0.0), c, V{});
-    fftlanes::Store(out + k, __builtin_convertvector(c, F));
-}
+struct CoherenceLanes {
+    [[gnu::always_inline]] static void Run(int k, float out[], const CComplex cross[], const CComplex input[],
+                                           const CComplex response[]) {
+        using V = typename fftlanes::Width<W>::Doubles;
+        using F = typename fftlanes::Width<W>::Floats;
+        V cr, ci, ar, ai, br, bi;
+        fftlanes::LoadComplex(cr, ci, &cross[k].re);
+        fftlanes::LoadComplex(ar, ai, &input[k].re);
+        fftlanes::LoadComplex(br, bi, &response[k].re);
+        const V pr = ar * br - ai * bi, pi = ai * br + ar * bi;
+        V modulus;
+        fftlanes::Select(modulus, fftlanes::MaskOf<V>(pr < 0.0), V(-pr), pr);
+        for (int q = 0; q < W; ++q)
+            if (pi[q] != 0.0) modulus[q] = std::hypot(pr[q], pi[q]);
+        V c = (cr * cr + ci * ci) / modulus;
+        fftlanes::Select(c, fftlanes::MaskOf<V>(modulus > 0.0), c, V{});
+        fftlanes::Store(out + k, __builtin_convertvector(c, F));
+    }
+};
 
 // conj(X)·X of bins k .. k + W − 1: |X|², with an imaginary part of exactly zero.
 template <int W>
-[[gnu::always_inline]] inline void NormLanes(int k, CComplex out[], const CComplex in[]) {
-    using V = typename fftlanes::Width<W>::Doubles;
-    V re, im;
-    fftlanes::LoadComplex(re, im, &in[k].re);
-    fftlanes::StoreComplex(&out[k].re, V(re * re + im * im), V{});
-}
-
-template <int Wide>
-[[gnu::always_inline]] inline void NormBody(CComplex out[], int count, const CComplex in[]) {
-    int k = 0;
-    for (; k + Wide <= count; k += Wide) NormLanes<Wide>(k, out, in);
-    for (; k < count; ++k) NormLanes<1>(k, out, in);
-}
+struct NormLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex out[], const CComplex in[]) {
+        using V = typename fftlanes::Width<W>::Doubles;
+        V re, im;
+        fftlanes::LoadComplex(re, im, &in[k].re);
+        fftlanes::StoreComplex(&out[k].re, V(re * re + im * im), V{});
+    }
+};
 
 MVX_FFT_TARGET_AVX void NormAvx(CComplex out[], int count, const CComplex in[]) {
-    NormBody<4>(out, count, in);
+    OverBins<NormLanes, 4>(count, out, in);
 }
 void NormBaseline(CComplex out[], int count, const CComplex in[]) {
-    NormBody<2>(out, count, in);
+    OverBins<NormLanes, 2>(count, out, in);
 }
 
 void AutoSpectrum(CComplex out[], int count, const CComplex in[]) {
@@ -197,50 +192,26 @@ void AutoSpectrum(CComplex out[], int count, const CComplex in[]) {
         NormBaseline(out, count, in);
 }
 
-template <int Wide>
-[[gnu::always_inline]] inline void ScaleBinsBody(CComplex out[], int count, const CComplex in[],
-                                                 double factor) {
-    int k = 0;
-    for (; k + Wide <= count; k += Wide) ScaleLanes<Wide>(k, out, in, factor);
-    for (; k < count; ++k) ScaleLanes<1>(k, out, in, factor);
-}
-
-template <int Wide>
-[[gnu::always_inline]] inline void SumBody(CComplex sum[], CComplex kept[], const CComplex added[], int count,
-                                           bool replacing) {
-    int k = 0;
-    for (; k + Wide <= count; k += Wide) SumLanes<Wide>(k, sum, kept, added, replacing);
-    for (; k < count; ++k) SumLanes<1>(k, sum, kept, added, replacing);
-}
-
-template <int Wide>
-[[gnu::always_inline]] inline void CoherenceBody(float out[], int count, const CComplex cross[],
-                                                 const CComplex input[], const CComplex response[]) {
-    int k = 0;
-    for (; k + Wide <= count; k += Wide) CoherenceLanes<Wide>(k, out, cross, input, response);
-    for (; k < count; ++k) CoherenceLanes<1>(k, out, cross, input, response);
-}
-
 MVX_FFT_TARGET_AVX void ScaleBinsAvx(CComplex out[], int count, const CComplex in[], double factor) {
-    ScaleBinsBody<2>(out, count, in, factor);
+    OverBins<ScaleLanes, 2>(count, out, in, factor);
 }
 void ScaleBinsBaseline(CComplex out[], int count, const CComplex in[], double factor) {
-    ScaleBinsBody<1>(out, count, in, factor);
+    OverBins<ScaleLanes, 1>(count, out, in, factor);
 }
 MVX_FFT_TARGET_AVX void SumAvx(CComplex sum[], CComplex kept[], const CComplex added[], int count,
                                bool replacing) {
-    SumBody<2>(sum, kept, added, count, replacing);
+    OverBins<SumLanes, 2>(count, sum, kept, added, replacing);
 }
 void SumBaseline(CComplex sum[], CComplex kept[], const CComplex added[], int count, bool replacing) {
-    SumBody<1>(sum, kept, added, count, replacing);
+    OverBins<SumLanes, 1>(count, sum, kept, added, replacing);
 }
 MVX_FFT_TARGET_AVX void CoherenceAvx(float out[], int count, const CComplex cross[], const CComplex input[],
                                      const CComplex response[]) {
-    CoherenceBody<4>(out, count, cross, input, response);
+    OverBins<CoherenceLanes, 4>(count, out, cross, input, response);
 }
 void CoherenceBaseline(float out[], int count, const CComplex cross[], const CComplex input[],
                        const CComplex response[]) {
-    CoherenceBody<2>(out, count, cross, input, response);
+    OverBins<CoherenceLanes, 2>(count, out, cross, input, response);
 }
 
 }  // namespace
