@@ -1,10 +1,12 @@
-// Power spectra of our transform against FFTW's single-precision real transform of the same
-// frames, and the realtime accumulator fed by 16 channels.
+// Power spectra of our transform against FFTW's real transform of the same frames, in single and
+// in double precision (goals: N 4096 against double and N 32768 against single precision within
+// 1.5x), and the realtime accumulator fed by 16 channels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
@@ -37,15 +39,31 @@ void BM_FftwPowerSpectrum(benchmark::State& state) {
 }
 BENCHMARK(BM_FftwPowerSpectrum)->Arg(1024)->Arg(4096)->Arg(32768);
 
-// Both in one loop, alternating, so that the ratio sees the same machine state.
-void BM_PowerSpectrumRatio(benchmark::State& state) {
+// Both in one loop, alternating, so that the ratio sees the same machine state. Our transform
+// runs in double: against FFTW's single-precision transform, and its double one; the goal at
+// size goalN.
+template <typename Reference>
+void PowerSpectrumAgainst(benchmark::State& state, int goalN, const std::string& goal) {
     const int n = static_cast<int>(state.range(0));
     Ours ours(n);
-    Fftw fftw(n);
+    Reference fftw(n);
     RunAgainstReference(
         state, "fftw", [&] { return ours.Run(); }, [&] { return fftw.Run(); });
+    if (n == goalN)
+        ReportFftwGoal(state, goal, 1.5);
+    else
+        LabelBuild(state);
+}
+
+void BM_PowerSpectrumRatio(benchmark::State& state) {
+    PowerSpectrumAgainst<Fftw>(state, 32768, "4b power N 32768 float / FFTW");
 }
 BENCHMARK(BM_PowerSpectrumRatio)->Arg(1024)->Arg(4096)->Arg(32768);
+
+void BM_PowerSpectrumDoubleRatio(benchmark::State& state) {
+    PowerSpectrumAgainst<FftwDouble>(state, 4096, "4a power N 4096 double / FFTW");
+}
+BENCHMARK(BM_PowerSpectrumDoubleRatio)->Arg(4096)->Arg(32768);
 #endif
 
 // One second of 16 channels at 100 kHz into accumulators of 1600 lines (N = 4096), 75 % overlap,

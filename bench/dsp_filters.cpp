@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/plain_cascade.h"
 #include "dsp/butterworth_filter.h"
 #include "dsp/moving_rms.h"
 
@@ -20,26 +21,7 @@ std::vector<float> TestSignal(int n) {
     return x;
 }
 
-// The reference: a plain cascade of the design's sections, each run over the whole signal in
-// direct form II transposed with its state in locals.
-void PlainCascade(const CButterworthFilter& filter, int n, const float* in, float* out) {
-    std::copy_n(in, n, out);
-    for (int k = 0; k < filter.GetSectionCount(); ++k) {
-        const double* a = filter.GetDenominator(k);
-        const double* b = filter.GetNumerator(k);
-        const double b0 = b[0], b1 = b[1], b2 = b[2], a1 = a[1], a2 = a[2];
-        double z1 = 0.0, z2 = 0.0;
-        for (int i = 0; i < n; ++i) {
-            const double x = out[i];
-            const double y = b0 * x + z1;
-            z1 = b1 * x + a1 * y + z2;
-            z2 = b2 * x + a2 * y;
-            out[i] = static_cast<float>(y);
-        }
-    }
-}
-
-// The high-pass that AC-couples a channel on every recalculation, against the plain cascade of
+// The high-pass that AC-couples a channel on every recalculation, against a plain fused loop over
 // the same sections in the same run. Goal: at most 1.2x.
 void BM_ButterworthHighPassOrder3(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

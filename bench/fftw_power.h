@@ -1,21 +1,107 @@
 // What the spectrum benchmarks share: a test frame (noise and a slow sine) and, where FFTW is
-// linked, the reference power spectrum of FFTW's single-precision real transform and the
-// cross-channel frames' conjugate product.
+// linked, the reference power spectrum of FFTW's real transform (single or double precision) and
+// the cross-channel frames' conjugate product.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/goal.h"
+#include "dsp/fft_lanes.h"
 #include "dsp/fft_transform.h"
 
 #ifdef MVX_HAVE_FFTW
 #include <fftw3.h>
+
+// FFTW's plans, made once per process with FFTW_PATIENT on arrays of their own and run on the
+// caller's through the new-array calls (every array comes from FFTW's allocator, so all are
+// aligned alike): each reference of a run uses the same plan, whatever the load was while
+// FFTW measured, instead of one measured afresh for each benchmark.
+namespace fftwref {
+
+template <typename T>
+struct Api;
+template <>
+struct Api<float> {
+    using Complex = fftwf_complex;
+    using Plan = fftwf_plan;
+    static float* Real(int n) { return fftwf_alloc_real(n); }
+    static Complex* Complexes(int n) { return fftwf_alloc_complex(n); }
+    static void Free(void* p) { fftwf_free(p); }
+    static Plan PlanForward(int n, float* in, Complex* out) {
+        return fftwf_plan_dft_r2c_1d(n, in, out, FFTW_PATIENT);
+    }
+    static Plan PlanBackward(int n, Complex* in, float* out) {
+        return fftwf_plan_dft_c2r_1d(n, in, out, FFTW_PATIENT);
+    }
+    static void Forward(Plan p, float* in, Complex* out) { fftwf_execute_dft_r2c(p, in, out); }
+    static void Backward(Plan p, Complex* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
+};
+template <>
+struct Api<double> {
+    using Complex = fftw_complex;
+    using Plan = fftw_plan;
+    static double* Real(int n) { return fftw_alloc_real(n); }
+    static Complex* Complexes(int n) { return fftw_alloc_complex(n); }
+    static void Free(void* p) { fftw_free(p); }
+    static Plan PlanForward(int n, double* in, Complex* out) {
+        return fftw_plan_dft_r2c_1d(n, in, out, FFTW_PATIENT);
+    }
+    static Plan PlanBackward(int n, Complex* in, double* out) {
+        return fftw_plan_dft_c2r_1d(n, in, out, FFTW_PATIENT);
+    }
+    static void Forward(Plan p, double* in, Complex* out) { fftw_execute_dft_r2c(p, in, out); }
+    static void Backward(Plan p, Complex* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
+};
+
+// The process's plan of the real transform of n points, forward (r2c) or backward (c2r).
+template <typename T>
+typename Api<T>::Plan SharedPlan(int n, bool forward) {
+    using A = Api<T>;
+    static std::map<std::pair<int, bool>, typename A::Plan> plans;
+    auto [at, made] = plans.try_emplace({n, forward});
+    if (made) {
+        T* real = A::Real(n);
+        typename A::Complex* bins = A::Complexes(n / 2 + 1);
+        at->second = forward ? A::PlanForward(n, real, bins) : A::PlanBackward(n, bins, real);
+        A::Free(real);
+        A::Free(bins);
+    }
+    return at->second;
+}
+
+// r2c of n points from in into out.
+template <typename T>
+void Forward(int n, T* in, typename Api<T>::Complex* out) {
+    Api<T>::Forward(SharedPlan<T>(n, true), in, out);
+}
+// c2r of n points from in (which it overwrites) into out.
+template <typename T>
+void Backward(int n, typename Api<T>::Complex* in, T* out) {
+    Api<T>::Backward(SharedPlan<T>(n, false), in, out);
+}
+
+}  // namespace fftwref
 #endif
 
 namespace {
+
+// Names the build of the vector routines that ran (MVX_SIMD may narrow it) as the label.
+inline void LabelBuild(benchmark::State& state) {
+    state.SetLabel(fftlanes::ActiveBuildName());
+}
+
+// Goal `id` from the ours/fftw ratio that RunAgainstReference measured, the build that ran
+// appended to the id.
+inline void ReportFftwGoal(benchmark::State& state, const std::string& id, double limit) {
+    ReportGoal(state, id + " (" + fftlanes::ActiveBuildName() + ")", state.counters["ours/fftw"], limit);
+}
 
 std::vector<float> Frame(int n) {
     std::vector<float> x(n);
@@ -29,25 +115,27 @@ std::vector<float> Frame(int n) {
 }
 
 #ifdef MVX_HAVE_FFTW
-// The reference: the same work with FFTW's single-precision real transform, planned with
-// FFTW_MEASURE. Hanning window with its gain, the transform, then the power loop that
-// PowerSpectrum runs: lines in double, the upper half mirrored, the overall over the analysed
-// band with the window's correction.
-struct Fftw {
-    explicit Fftw(int size) : n(size), input(Frame(size)), window(size), frame(size) {
-        in = fftwf_alloc_real(n);
-        out = fftwf_alloc_complex(n / 2 + 1);
-        plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+// The reference: the same work with FFTW's real transform in precision T. Hanning window with
+// its gain, the transform, then the power loop that PowerSpectrum runs: lines in double, the
+// upper half mirrored, the overall over the analysed band with the window's correction.
+template <typename T>
+struct FftwPower {
+    using A = fftwref::Api<T>;
+    explicit FftwPower(int size) : n(size), input(Frame(size)), window(size), frame(size) {
+        in = A::Real(n);
+        out = A::Complexes(n / 2 + 1);
+        fftwref::SharedPlan<T>(n, true);  // planned before any timing
         MakeHanningWindow(n, window.data());
     }
-    ~Fftw() {
-        fftwf_destroy_plan(plan);
-        fftwf_free(in);
-        fftwf_free(out);
+    ~FftwPower() {
+        A::Free(in);
+        A::Free(out);
     }
+    FftwPower(const FftwPower&) = delete;
+    FftwPower& operator=(const FftwPower&) = delete;
     double Run() {
-        for (int i = 0; i < n; ++i) in[i] = static_cast<float>(input[i] * window[i] * 2.0);
-        fftwf_execute(plan);
+        for (int i = 0; i < n; ++i) in[i] = static_cast<T>(input[i] * window[i] * 2.0);
+        fftwref::Forward(n, in, out);
         const double scale = 1.0 / n;
         auto line = [&](int k) {
             const double r = out[k][0] * scale, i = out[k][1] * scale;
@@ -70,78 +158,126 @@ struct Fftw {
     std::vector<float> input;
     std::vector<double> window;
     std::vector<float> frame;
-    float* in;
-    fftwf_complex* out;
-    fftwf_plan plan;
+    T* in;
+    typename A::Complex* out;
 };
+using Fftw = FftwPower<float>;
+using FftwDouble = FftwPower<double>;
+
+// Which products of the two spectra X and Y a cross-channel reference forms beside conj(X)·Y:
+// none (the cross spectrum, the correlation), |X|² (the transfer function's input power) or
+// |X|² and |Y|² (the coherence).
+enum class AutoProducts { kNone, kInput, kBoth };
 
 // The reference of the cross-channel frames: two r2c of n samples, the second `delay` samples
-// later, and the conjugate product of the halves, left in fx.
+// later, and the products of the halves: conj(X)·Y left in fx, the auto products in xx and yy;
+// Back adds the c2r of conj(X)·Y into out.
 struct FftwCrossProduct {
-    FftwCrossProduct(int size, int lag) : n(size), delay(lag), input(Frame(2 * size)) {
+    FftwCrossProduct(int size, int lag, AutoProducts products = AutoProducts::kNone)
+        : n(size), delay(lag), autos(products), input(Frame(2 * size)), xx(size / 2 + 1), yy(size / 2 + 1) {
         in = fftwf_alloc_real(n);
+        out = fftwf_alloc_real(n);
         fx = fftwf_alloc_complex(n / 2 + 1);
         fy = fftwf_alloc_complex(n / 2 + 1);
-        forwardX = fftwf_plan_dft_r2c_1d(n, in, fx, FFTW_MEASURE);
-        forwardY = fftwf_plan_dft_r2c_1d(n, in, fy, FFTW_MEASURE);
+        fftwref::SharedPlan<float>(n, true);
     }
     ~FftwCrossProduct() {
-        fftwf_destroy_plan(forwardX);
-        fftwf_destroy_plan(forwardY);
+        fftwf_free(in);
+        fftwf_free(out);
+        fftwf_free(fx);
+        fftwf_free(fy);
+    }
+    FftwCrossProduct(const FftwCrossProduct&) = delete;
+    FftwCrossProduct& operator=(const FftwCrossProduct&) = delete;
+    void Run() {
+        std::copy(input.begin(), input.begin() + n, in);
+        fftwref::Forward(n, in, fx);
+        std::copy(input.begin() + delay, input.begin() + delay + n, in);
+        fftwref::Forward(n, in, fy);
+        for (int k = 0; k <= n / 2; ++k) {
+            const float xr = fx[k][0], xi = fx[k][1], yr = fy[k][0], yi = fy[k][1];
+            fx[k][0] = xr * yr + xi * yi;
+            fx[k][1] = xr * yi - xi * yr;
+            if (autos != AutoProducts::kNone) xx[k] = xr * xr + xi * xi;
+            if (autos == AutoProducts::kBoth) yy[k] = yr * yr + yi * yi;
+        }
+    }
+    float* Back() {
+        fftwref::Backward(n, fx, out);
+        return out;
+    }
+    int n, delay;
+    AutoProducts autos;
+    std::vector<float> input, xx, yy;
+    float* in;
+    float* out;
+    fftwf_complex* fx;
+    fftwf_complex* fy;
+};
+
+// The reference of the averaged coherence and of the averaged FRF: frames of 4096 samples at a
+// step of 1024 (75 % overlap) over two long signals (the second 37 samples later), each frame's
+// two r2c and their products summed in double, then the ratio of each bin: the transfer
+// function's Sxy / Sxx, or the coherence's |Sxy|² / (Sxx·Syy).
+struct FftwFramePairs {
+    static constexpr int kN = 4096, kStep = 1024, kBins = kN / 2 + 1, kDelay = 37;
+    struct Sums {
+        double xyRe, xyIm, xx, yy;
+    };
+    FftwFramePairs(int samples, AutoProducts products)
+        : autos(products), x(Frame(samples + kDelay)), sums(kBins), transfer(kBins), coherence(kBins) {
+        in = fftwf_alloc_real(kN);
+        fx = fftwf_alloc_complex(kBins);
+        fy = fftwf_alloc_complex(kBins);
+        fftwref::SharedPlan<float>(kN, true);
+    }
+    ~FftwFramePairs() {
         fftwf_free(in);
         fftwf_free(fx);
         fftwf_free(fy);
     }
-    void Run() {
-        std::copy(input.begin(), input.begin() + n, in);
-        fftwf_execute(forwardX);
-        std::copy(input.begin() + delay, input.begin() + delay + n, in);
-        fftwf_execute(forwardY);
-        for (int k = 0; k <= n / 2; ++k) {
-            const std::complex<float> p =
-                std::conj(std::complex<float>(fx[k][0], fx[k][1])) * std::complex<float>(fy[k][0], fy[k][1]);
-            fx[k][0] = p.real();
-            fx[k][1] = p.imag();
+    FftwFramePairs(const FftwFramePairs&) = delete;
+    FftwFramePairs& operator=(const FftwFramePairs&) = delete;
+    template <bool Both>
+    void AddProducts() {
+        for (int k = 0; k < kBins; ++k) {
+            const double xr = fx[k][0], xi = fx[k][1], yr = fy[k][0], yi = fy[k][1];
+            Sums& s = sums[k];
+            s.xyRe += xr * yr + xi * yi;
+            s.xyIm += xr * yi - xi * yr;
+            s.xx += xr * xr + xi * xi;
+            if (Both) s.yy += yr * yr + yi * yi;
         }
     }
-    int n, delay;
-    std::vector<float> input;
-    float* in;
-    fftwf_complex* fx;
-    fftwf_complex* fy;
-    fftwf_plan forwardX, forwardY;
-};
-
-// Two r2c a frame of 4096 samples at a step of 1024 (75 % overlap) over a long signal: the
-// reference of the averaged coherence and of the averaged FRF.
-struct FftwFramePairs {
-    static constexpr int kN = 4096, kStep = 1024;
-    explicit FftwFramePairs(int samples) : x(Frame(samples)) {
-        in = fftwf_alloc_real(kN);
-        fx = fftwf_alloc_complex(kN / 2 + 1);
-        plan = fftwf_plan_dft_r2c_1d(kN, in, fx, FFTW_MEASURE);
-    }
-    ~FftwFramePairs() {
-        fftwf_destroy_plan(plan);
-        fftwf_free(in);
-        fftwf_free(fx);
-    }
     std::int64_t Run() {
+        std::fill(sums.begin(), sums.end(), Sums{});
         std::int64_t frames = 0;
-        for (std::int64_t pos = 0; pos + kN <= static_cast<std::int64_t>(x.size()); pos += kStep, ++frames) {
-            for (int channel = 0; channel < 2; ++channel) {
-                std::copy(x.begin() + pos, x.begin() + pos + kN, in);
-                fftwf_execute(plan);
-                sink += fx[1][0];
-            }
+        const std::int64_t samples = static_cast<std::int64_t>(x.size()) - kDelay;
+        const bool both = autos == AutoProducts::kBoth;
+        for (std::int64_t pos = 0; pos + kN <= samples; pos += kStep, ++frames) {
+            std::copy(x.begin() + pos, x.begin() + pos + kN, in);
+            fftwref::Forward(kN, in, fx);
+            std::copy(x.begin() + pos + kDelay, x.begin() + pos + kDelay + kN, in);
+            fftwref::Forward(kN, in, fy);
+            both ? AddProducts<true>() : AddProducts<false>();
+        }
+        for (int k = 0; k < kBins; ++k) {
+            const Sums& s = sums[k];
+            if (both)
+                coherence[k] = static_cast<float>((s.xyRe * s.xyRe + s.xyIm * s.xyIm) / (s.xx * s.yy));
+            else
+                transfer[k] = {s.xyRe / s.xx, s.xyIm / s.xx};
         }
         return frames;
     }
+    AutoProducts autos;
     std::vector<float> x;
-    float sink = 0.0f;  // keeps each transform's output used
+    std::vector<Sums> sums;
+    std::vector<std::complex<double>> transfer;
+    std::vector<float> coherence;
     float* in;
     fftwf_complex* fx;
-    fftwf_plan plan;
+    fftwf_complex* fy;
 };
 #endif
 

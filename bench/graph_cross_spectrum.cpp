@@ -1,8 +1,8 @@
 // The cross-spectrum and FRF panes' computations against FFTW in the same run: one
 // cross-spectrum frame of 4096 and 32768 samples against FFTW's two r2c and the conjugate
 // product (goal 1.5x); the averaged FRF over 10^7 samples, 1600 lines, 75 % overlap, against
-// FFTW's two r2c a frame (BM_AveragedCoherenceFftw of graph_crosschannel.cpp, goal 1.5x); a
-// live tick of the FRF with 999 kept frames at N 8192 against FFTW's two r2c of that frame
+// FFTW's two r2c a frame and the same products summed (goal 1.5x); a live tick of the FRF with
+// 999 kept frames at N 8192 against FFTW's two r2c of that frame and the same products
 // (goal 3x); combining 200 batch files of N 8192 against a plain strtod loop over the same
 // files (goal 1.5x). The *VsFftw and *VsStrtod benchmarks run ours and the reference alternately
 // in one loop and report ours/<reference>.
@@ -221,29 +221,32 @@ void BM_CrossSpectrumFrameVsFftw(benchmark::State& state) {
             fftw.Run();
             return fftw.fx;
         });
+    ReportFftwGoal(state, "4c cross-spectrum frame N " + std::to_string(frame.n) + " / FFTW", 1.5);
 }
 BENCHMARK(BM_CrossSpectrumFrameVsFftw)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
 
-// Against two r2c a frame.
+// Against two r2c a frame, conj(X)·Y and |X|² summed, and their ratio.
 void BM_AveragedTransferFunctionVsFftw(benchmark::State& state) {
     AveragedFrf f;
-    FftwFramePairs fftw(kLongSamples);
+    FftwFramePairs fftw(kLongSamples, AutoProducts::kInput);
     RunAgainstReference(
         state, "fftw", [&] { return f.Run(); }, [&] { return fftw.Run(); });
     state.counters["frames"] = f.frf.display().averagedFrameCount;
+    ReportFftwGoal(state, "4d averaged FRF / FFTW", 1.5);
 }
 BENCHMARK(BM_AveragedTransferFunctionVsFftw)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Against FFTW's two r2c of the tick's frame.
+// Against FFTW's two r2c of the tick's frame, conj(X)·Y and |X|².
 void BM_LiveOverlapTickVsFftw(benchmark::State& state) {
     LiveTick tick;
-    FftwCrossProduct fftw(LiveTick::kN, 1);
+    FftwCrossProduct fftw(LiveTick::kN, 1, AutoProducts::kInput);
     RunAgainstReference(
         state, "fftw", [&] { return tick.Run(); },
         [&] {
             fftw.Run();
             return fftw.fx;
         });
+    ReportFftwGoal(state, "4f FRF live tick / FFTW", 3.0);
 }
 BENCHMARK(BM_LiveOverlapTickVsFftw)->Unit(benchmark::kMicrosecond);
 #endif

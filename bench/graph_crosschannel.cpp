@@ -1,9 +1,9 @@
 // The cross-channel panes' computations against references in the same run: a cross-
 // correlation frame of 4096 and of 32768 samples against FFTW's two r2c, the product and one
 // c2r (goal within 2x); the averaged coherence over 10^7 samples, 1600 lines, 75 % overlap,
-// against FFTW's two r2c a frame (goal 1.5x); the DC cut of 10^7 samples against a plain
-// biquad loop of the same order (goal 1.1x). The *VsFftw and *VsPlain benchmarks run ours and
-// the reference alternately in one loop and report ours/<reference>.
+// against FFTW's two r2c a frame and the same products summed (goal 1.5x); the DC cut of 10^7
+// samples against a plain fused loop over the same sections (goal 1.1x). The *VsFftw and *VsPlain
+// benchmarks run ours and the reference alternately in one loop and report ours/<reference>.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "bench/dsp_ratio.h"
 #include "bench/fftw_power.h"
+#include "bench/plain_cascade.h"
 #include "dsp/butterworth_filter.h"
 #include "graph/core/graph_context.h"
 #include "graph/crosschannel/corr_settings.h"
@@ -101,37 +102,22 @@ void BM_AveragedCoherence(benchmark::State& state) {
 }
 BENCHMARK(BM_AveragedCoherence)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The DC cut against the same sections as a plain loop: one direct-form-II-transposed biquad
-// after another over the whole signal, double state.
+// The DC cut against a plain fused loop over the same sections.
 void BM_DcCutVsPlainBiquads(benchmark::State& state) {
     const std::vector<float> x = Frame(kLongSamples);
-    std::vector<double> work(kLongSamples);
-    std::vector<float> y(kLongSamples);
+    std::vector<float> y(kLongSamples), plain(kLongSamples);
     CButterworthFilter filter;
     filter.Design(1, 0.0f, 0.5f / 1000.0f, 3);
-    auto plain = [&] {
-        for (int i = 0; i < kLongSamples; ++i) work[i] = x[i];
-        for (int k = 0; k < filter.GetSectionCount(); ++k) {
-            const double* a = filter.GetDenominator(k);
-            const double* b = filter.GetNumerator(k);
-            double w1 = 0.0, w2 = 0.0;
-            for (int i = 0; i < kLongSamples; ++i) {
-                const double w0 = work[i] + a[1] * w1 + a[2] * w2;
-                work[i] = b[0] * w0 + b[1] * w1 + b[2] * w2;
-                w2 = w1;
-                w1 = w0;
-            }
-        }
-        for (int i = 0; i < kLongSamples; ++i) y[i] = static_cast<float>(work[i]);
-        return y.data();
-    };
     RunAgainstReference(
         state, "plain",
         [&] {
             filter.Filter(kLongSamples, x.data(), y.data());
             return y.data();
         },
-        plain);
+        [&] {
+            PlainCascade(filter, kLongSamples, x.data(), plain.data());
+            return plain.data();
+        });
 }
 BENCHMARK(BM_DcCutVsPlainBiquads)->Unit(benchmark::kMillisecond);
 
@@ -140,26 +126,24 @@ BENCHMARK(BM_DcCutVsPlainBiquads)->Unit(benchmark::kMillisecond);
 void BM_CrossCorrelationFrameVsFftw(benchmark::State& state) {
     CorrelationFrame frame(static_cast<int>(state.range(0)));
     FftwCrossProduct fftw(frame.n, 37);
-    float* out = fftwf_alloc_real(fftw.n);
-    fftwf_plan back = fftwf_plan_dft_c2r_1d(fftw.n, fftw.fx, out, FFTW_MEASURE);
     RunAgainstReference(
         state, "fftw", [&] { return frame.Run(); },
         [&] {
             fftw.Run();
-            fftwf_execute(back);
-            return out;
+            return fftw.Back();
         });
-    fftwf_destroy_plan(back);
-    fftwf_free(out);
+    LabelBuild(state);
 }
 BENCHMARK(BM_CrossCorrelationFrameVsFftw)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
 
+// Against two r2c a frame, conj(X)·Y, |X|² and |Y|² summed, and the coherence of each bin.
 void BM_AveragedCoherenceVsFftw(benchmark::State& state) {
     AveragedCoherence c;
-    FftwFramePairs fftw(kLongSamples);
+    FftwFramePairs fftw(kLongSamples, AutoProducts::kBoth);
     RunAgainstReference(
         state, "fftw", [&] { return c.Run(); }, [&] { return fftw.Run(); });
     state.counters["frames"] = c.coherence.result().averagedFrameCount;
+    ReportFftwGoal(state, "4e averaged coherence / FFTW", 1.5);
 }
 BENCHMARK(BM_AveragedCoherenceVsFftw)->Unit(benchmark::kMillisecond)->Iterations(2);
 #endif

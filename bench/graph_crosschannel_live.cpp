@@ -1,7 +1,7 @@
 // The cross-channel panes while monitoring and their CSV output, against references in the same
 // run: one monitor tick of the overlap average with 999 kept frames at N 8192 (correlation and
-// coherence) next to FFTW transforming that tick's frames (BM_CrossCorrelationFrameFftw/8192 of
-// graph_crosschannel.cpp; goal within 3x, whatever the kept count); the full CSV list of 32768 rows against a
+// coherence) next to FFTW transforming that tick's frames and forming the same products (goal
+// within 3x, whatever the kept count); the full CSV list of 32768 rows against a
 // plain fprintf loop (goal 1.5x). The *VsFftw and *VsFprintf benchmarks run ours and the
 // reference alternately in one loop and report ours/<reference>.
 #include <benchmark/benchmark.h>
@@ -110,30 +110,35 @@ BENCHMARK(BM_MonitorTick<CorrelationTick>)->Name("BM_MonitorTickCorrelation")->U
 BENCHMARK(BM_MonitorTick<CoherenceTick>)->Name("BM_MonitorTickCoherence")->Unit(benchmark::kMicrosecond);
 
 #ifdef MVX_HAVE_FFTW
-// Against FFTW transforming the tick's frames: two r2c, the product and one c2r.
-template <typename T>
-void BM_MonitorTickVsFftw(benchmark::State& state) {
-    T tick;
+// Against FFTW transforming the tick's frames and forming what the pane's average takes of them:
+// two r2c, then the product and one c2r (correlation) or conj(X)·Y, |X|² and |Y|² (coherence).
+void BM_MonitorTickCorrelationVsFftw(benchmark::State& state) {
+    CorrelationTick tick;
     FftwCrossProduct fftw(kTickN, 37);
-    float* out = fftwf_alloc_real(fftw.n);
-    fftwf_plan back = fftwf_plan_dft_c2r_1d(fftw.n, fftw.fx, out, FFTW_MEASURE);
     RunAgainstReference(
         state, "fftw", [&] { return tick.Run(); },
         [&] {
             fftw.Run();
-            fftwf_execute(back);
-            return out;
+            return fftw.Back();
         });
     state.counters["kept"] = tick.c.liveFrames().Count();
-    fftwf_destroy_plan(back);
-    fftwf_free(out);
+    LabelBuild(state);
 }
-BENCHMARK(BM_MonitorTickVsFftw<CorrelationTick>)
-    ->Name("BM_MonitorTickCorrelationVsFftw")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MonitorTickVsFftw<CoherenceTick>)
-    ->Name("BM_MonitorTickCoherenceVsFftw")
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonitorTickCorrelationVsFftw)->Unit(benchmark::kMicrosecond);
+
+void BM_MonitorTickCoherenceVsFftw(benchmark::State& state) {
+    CoherenceTick tick;
+    FftwCrossProduct fftw(kTickN, 37, AutoProducts::kBoth);
+    RunAgainstReference(
+        state, "fftw", [&] { return tick.Run(); },
+        [&] {
+            fftw.Run();
+            return fftw.fx;
+        });
+    state.counters["kept"] = tick.c.liveFrames().Count();
+    ReportFftwGoal(state, "4g coherence live tick / FFTW", 3.0);
+}
+BENCHMARK(BM_MonitorTickCoherenceVsFftw)->Unit(benchmark::kMicrosecond);
 #endif
 
 std::vector<float> CsvValues() {

@@ -74,7 +74,7 @@ void BM_Fft2DFrameSpectrumRatio(benchmark::State& state) {
     RunAgainstReference(
         state, "fftw",
         [&] {
-            recorded.graph.ComputeFrameSpectrum(100.0);
+            recorded.graph.analysis().spectrum().ComputeFrameSpectrum(100.0);
             return recorded.graph.ResultSet().overall;
         },
         [&] { return fftw.Run(); });
@@ -95,8 +95,8 @@ void BM_Fft2DRangeAveraging(benchmark::State& state) {
         state, "fftw",
         [&] {
             // The computation of a range recalculation, without its wait cursor.
-            graph.ComputeRangeFrames(0.0, kSamples - 1.0);
-            graph.AverageFrames(1);
+            graph.analysis().spectrum().ComputeRangeFrames(0.0, kSamples - 1.0);
+            graph.analysis().spectrum().AverageFrames(1);
             frames += graph.ResultSet().frames.size();
             return graph.ResultSet().overall;
         },
@@ -192,7 +192,7 @@ void BM_Fft2DMonitorSpectra16(benchmark::State& state) {
         [&] {
             double sum = 0.0;
             for (auto& pane : panes) {
-                pane->ComputeMonitorSpectrum();
+                pane->analysis().spectrum().ComputeMonitorSpectrum();
                 sum += pane->ResultSet().overall;
             }
             return sum;

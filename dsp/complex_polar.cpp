@@ -22,30 +22,6 @@ constexpr double kAtan[] = {0.999999999999999,    -0.33333333333217696, 0.199999
                             0.07673478987231332,  -0.06505717861268968, 0.05024070051316659,
                             -0.025308673085775415};
 
-template <typename V>
-using MaskOf = decltype(V{} < V{});
-
-// Lanes as their bits and back; everything by reference (see fft_lanes.h).
-template <typename V>
-[[gnu::always_inline]] inline void ToBits(MaskOf<V>& m, const V& v) {
-    std::memcpy(&m, &v, sizeof m);
-}
-
-template <typename V>
-[[gnu::always_inline]] inline void FromBits(V& v, const MaskOf<V>& m) {
-    std::memcpy(&v, &m, sizeof v);
-}
-
-// v = a where m is set, else b.
-template <typename V>
-[[gnu::always_inline]] inline void Select(V& v, const MaskOf<V>& m, const V& a, const V& b) {
-    MaskOf<V> x, y;
-    ToBits(x, a);
-    ToBits(y, b);
-    const MaskOf<V> r = (x & m) | (y & ~m);
-    FromBits(v, r);
-}
-
 // W values from X: split into real and imaginary lanes.
 template <int W>
 [[gnu::always_inline]] inline void Polar(const CComplex* X, double scale, float* magnitude, float* phase) {
@@ -110,7 +86,38 @@ void BodyBaseline(float* magnitude, float* phase, int count, const CComplex* X, 
     Body<4>(magnitude, phase, count, X, scale);
 }
 
+template <int W>
+[[gnu::always_inline]] inline void ScaleLanes(int k, float* out, const float* in, double factor) {
+    using F = typename Width<W>::Floats;
+    using V = typename Width<W>::Doubles;
+    F v;
+    Load(v, in + k);
+    Store(out + k, __builtin_convertvector(V(__builtin_convertvector(v, V) * factor), F));
+}
+
+template <int Wide>
+[[gnu::always_inline]] inline void ScaleBody(float* out, const float* in, int count, double factor) {
+    int k = 0;
+    for (; k + Wide <= count; k += Wide) ScaleLanes<Wide>(k, out, in, factor);
+    for (; k < count; ++k) ScaleLanes<1>(k, out, in, factor);
+}
+
+MVX_FFT_TARGET_AVX void ScaleAvx(float* out, const float* in, int count, double factor) {
+    ScaleBody<8>(out, in, count, factor);
+}
+
+void ScaleBaseline(float* out, const float* in, int count, double factor) {
+    ScaleBody<4>(out, in, count, factor);
+}
+
 }  // namespace
+
+void ScaleFloats(float out[], const float in[], int count, double factor) {
+    if (HasAvx())
+        ScaleAvx(out, in, count, factor);
+    else
+        ScaleBaseline(out, in, count, factor);
+}
 
 void ComplexToPolar(float magnitude[], float phase[], int count, const CComplex X[], double scale) {
     if (HasAvx512())

@@ -8,3 +8,7 @@
 
 // magnitude[k] = scale·|X[k]| and phase[k] = arg X[k] (radians, −π .. π) for k < count.
 void ComplexToPolar(float magnitude[], float phase[], int count, const CComplex X[], double scale);
+
+// out[k] = in[k] × factor, the product formed in double, for k < count (the phase in degrees,
+// a magnitude in the display's unit). out may be in.
+void ScaleFloats(float out[], const float in[], int count, double factor);

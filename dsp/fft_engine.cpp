@@ -27,38 +27,229 @@ void Clear(CComplex out[], int n) {
 
 namespace {
 
-// conj(a)·b of bins k .. k + W − 1.
-template <int W>
-[[gnu::always_inline]] inline void ConjugateLanes(int k, CComplex out[], const CComplex a[],
-                                                  const CComplex b[]) {
-    typename fftlanes::Width<W>::Doubles ar, ai, br, bi;
-    fftlanes::LoadComplex(ar, ai, &a[k].re);
-    fftlanes::LoadComplex(br, bi, &b[k].re);
-    fftlanes::StoreComplex(&out[k].re, ar * br + ai * bi, ar * bi - ai * br);
+// Op<W>::Run(k, args...) over bins 0 .. count − 1: Wide bins at a time, then one at a time.
+template <template <int> class Op, int Wide, typename... Args>
+[[gnu::always_inline]] inline void OverBins(int count, Args... args) {
+    int k = 0;
+    for (; k + Wide <= count; k += Wide) Op<Wide>::Run(k, args...);
+    for (; k < count; ++k) Op<1>::Run(k, args...);
 }
 
-template <int Wide>
-[[gnu::always_inline]] inline void ConjugateBody(CComplex out[], int count, const CComplex a[],
-                                                 const CComplex b[]) {
-    int k = 0;
-    for (; k + Wide <= count; k += Wide) ConjugateLanes<Wide>(k, out, a, b);
-    for (; k < count; ++k) ConjugateLanes<1>(k, out, a, b);
-}
+// conj(a)·b of bins k .. k + W − 1.
+template <int W>
+struct ConjugateLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex out[], const CComplex a[], const CComplex b[]) {
+        typename fftlanes::Width<W>::Doubles ar, ai, br, bi;
+        fftlanes::LoadComplex(ar, ai, &a[k].re);
+        fftlanes::LoadComplex(br, bi, &b[k].re);
+        fftlanes::StoreComplex(&out[k].re, ar * br + ai * bi, ar * bi - ai * br);
+    }
+};
 
 MVX_FFT_TARGET_AVX512 void ConjugateAvx512(CComplex out[], int count, const CComplex a[],
                                            const CComplex b[]) {
-    ConjugateBody<8>(out, count, a, b);
+    OverBins<ConjugateLanes, 8>(count, out, a, b);
 }
 
+MVX_FFT_TARGET_AVX2_FMA void ConjugateAvx2(CComplex out[], int count, const CComplex a[],
+                                           const CComplex b[]) {
+    OverBins<ConjugateLanes, 4>(count, out, a, b);
+}
+
+// Without AVX the lanes of four would be split into halves and shuffled through memory; a plain
+// loop over the bins, which the compiler vectorises, has the same arithmetic.
 void ConjugateBaseline(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
-    ConjugateBody<4>(out, count, a, b);
+    for (int k = 0; k < count; ++k) {
+        const double ar = a[k].re, ai = a[k].im, br = b[k].re, bi = b[k].im;
+        out[k] = {ar * br + ai * bi, ar * bi - ai * br};
+    }
+}
+
+// a/b of bins k .. k + W − 1 as ComplexDivide forms it, 0 where |b|² is 0.
+template <int W>
+struct DivideLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex out[], const CComplex a[], const CComplex b[]) {
+        using V = typename fftlanes::Width<W>::Doubles;
+        V ar, ai, br, bi;
+        fftlanes::LoadComplex(ar, ai, &a[k].re);
+        fftlanes::LoadComplex(br, bi, &b[k].re);
+        const V d = br * br + bi * bi;
+        const fftlanes::MaskOf<V> zero = d == 0.0;
+        V re = (ar * br + ai * bi) / d, im = (ai * br - ar * bi) / d;
+        fftlanes::Select(re, zero, V{}, re);
+        fftlanes::Select(im, zero, V{}, im);
+        fftlanes::StoreComplex(&out[k].re, re, im);
+    }
+};
+
+// Without fused multiply-adds, so that every lane has the scalar quotient's bits.
+MVX_FFT_TARGET_AVX void DivideAvx(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
+    OverBins<DivideLanes, 4>(count, out, a, b);
+}
+
+void DivideBaseline(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
+    OverBins<DivideLanes, 2>(count, out, a, b);
+}
+
+// Bins n − k − W + 1 .. n − k from bins k .. k + W − 1: their conjugates, in reverse order.
+// 0.0 − im keeps a zero bin's sign positive, as a transform of the whole frame leaves it.
+template <int W>
+[[gnu::always_inline]] inline void MirrorLanes(int k, int n, CComplex out[]) {
+    using V = typename fftlanes::Width<W>::Doubles;
+    V re, im;
+    fftlanes::LoadComplex(re, im, &out[k].re);
+    fftlanes::StoreComplexReversed(&out[n - k - (W - 1)].re, re, V(V{} - im));
+}
+
+template <int Wide>
+[[gnu::always_inline]] inline void MirrorBody(int n, CComplex out[]) {
+    int k = 1;
+    for (; k + Wide <= n / 2; k += Wide) MirrorLanes<Wide>(k, n, out);
+    for (; k < n / 2; ++k) out[n - k] = {out[k].re, 0.0 - out[k].im};
+}
+
+MVX_FFT_TARGET_AVX void MirrorAvx(int n, CComplex out[]) {
+    MirrorBody<4>(n, out);
+}
+
+void MirrorBaseline(int n, CComplex out[]) {
+    MirrorBody<2>(n, out);
+}
+
+template <int W>
+struct ScaleLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex out[], const CComplex in[], double factor) {
+        typename fftlanes::Width<2 * W>::Doubles v;
+        fftlanes::Load(v, &in[k].re);
+        fftlanes::Store(&out[k].re, decltype(v)(v * factor));
+    }
+};
+
+template <int W>
+struct SumLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex sum[], CComplex kept[], const CComplex added[],
+                                           bool replacing) {
+        typename fftlanes::Width<2 * W>::Doubles s, old, v;
+        fftlanes::Load(s, &sum[k].re);
+        fftlanes::Load(v, &added[k].re);
+        if (replacing) {
+            fftlanes::Load(old, &kept[k].re);
+            s = s - old + v;
+        } else {
+            s = s + v;
+        }
+        fftlanes::Store(&sum[k].re, s);
+        fftlanes::Store(&kept[k].re, v);
+    }
+};
+
+// Bins k .. k + W − 1 of the coherence. An auto spectrum is real, so the product of two has no
+// imaginary part and its modulus is its absolute value; lanes where it has one take hypot, one
+// bin at a time.
+template <int W>
+struct CoherenceLanes {
+    [[gnu::always_inline]] static void Run(int k, float out[], const CComplex cross[], const CComplex input[],
+                                           const CComplex response[]) {
+        using V = typename fftlanes::Width<W>::Doubles;
+        using F = typename fftlanes::Width<W>::Floats;
+        V cr, ci, ar, ai, br, bi;
+        fftlanes::LoadComplex(cr, ci, &cross[k].re);
+        fftlanes::LoadComplex(ar, ai, &input[k].re);
+        fftlanes::LoadComplex(br, bi, &response[k].re);
+        const V pr = ar * br - ai * bi, pi = ai * br + ar * bi;
+        V modulus;
+        fftlanes::Select(modulus, fftlanes::MaskOf<V>(pr < 0.0), V(-pr), pr);
+        for (int q = 0; q < W; ++q)
+            if (pi[q] != 0.0) modulus[q] = std::hypot(pr[q], pi[q]);
+        V c = (cr * cr + ci * ci) / modulus;
+        fftlanes::Select(c, fftlanes::MaskOf<V>(modulus > 0.0), c, V{});
+        fftlanes::Store(out + k, __builtin_convertvector(c, F));
+    }
+};
+
+// conj(X)·X of bins k .. k + W − 1: |X|², with an imaginary part of exactly zero.
+template <int W>
+struct NormLanes {
+    [[gnu::always_inline]] static void Run(int k, CComplex out[], const CComplex in[]) {
+        using V = typename fftlanes::Width<W>::Doubles;
+        V re, im;
+        fftlanes::LoadComplex(re, im, &in[k].re);
+        fftlanes::StoreComplex(&out[k].re, V(re * re + im * im), V{});
+    }
+};
+
+MVX_FFT_TARGET_AVX void NormAvx(CComplex out[], int count, const CComplex in[]) {
+    OverBins<NormLanes, 4>(count, out, in);
+}
+void NormBaseline(CComplex out[], int count, const CComplex in[]) {
+    OverBins<NormLanes, 2>(count, out, in);
+}
+
+void AutoSpectrum(CComplex out[], int count, const CComplex in[]) {
+    if (fftlanes::HasAvx())
+        NormAvx(out, count, in);
+    else
+        NormBaseline(out, count, in);
+}
+
+MVX_FFT_TARGET_AVX void ScaleBinsAvx(CComplex out[], int count, const CComplex in[], double factor) {
+    OverBins<ScaleLanes, 2>(count, out, in, factor);
+}
+void ScaleBinsBaseline(CComplex out[], int count, const CComplex in[], double factor) {
+    OverBins<ScaleLanes, 1>(count, out, in, factor);
+}
+MVX_FFT_TARGET_AVX void SumAvx(CComplex sum[], CComplex kept[], const CComplex added[], int count,
+                               bool replacing) {
+    OverBins<SumLanes, 2>(count, sum, kept, added, replacing);
+}
+void SumBaseline(CComplex sum[], CComplex kept[], const CComplex added[], int count, bool replacing) {
+    OverBins<SumLanes, 1>(count, sum, kept, added, replacing);
+}
+MVX_FFT_TARGET_AVX void CoherenceAvx(float out[], int count, const CComplex cross[], const CComplex input[],
+                                     const CComplex response[]) {
+    OverBins<CoherenceLanes, 4>(count, out, cross, input, response);
+}
+void CoherenceBaseline(float out[], int count, const CComplex cross[], const CComplex input[],
+                       const CComplex response[]) {
+    OverBins<CoherenceLanes, 2>(count, out, cross, input, response);
 }
 
 }  // namespace
 
+void ScaleBins(CComplex out[], int count, const CComplex in[], double factor) {
+    if (fftlanes::HasAvx())
+        ScaleBinsAvx(out, count, in, factor);
+    else
+        ScaleBinsBaseline(out, count, in, factor);
+}
+
+void AddToRunningSum(CComplex sum[], CComplex kept[], const CComplex added[], int count, bool replacing) {
+    if (fftlanes::HasAvx())
+        SumAvx(sum, kept, added, count, replacing);
+    else
+        SumBaseline(sum, kept, added, count, replacing);
+}
+
+void CoherenceOfBins(float out[], int count, const CComplex cross[], const CComplex input[],
+                     const CComplex response[]) {
+    if (fftlanes::HasAvx())
+        CoherenceAvx(out, count, cross, input, response);
+    else
+        CoherenceBaseline(out, count, cross, input, response);
+}
+
+void SafeDivideBins(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
+    if (fftlanes::HasAvx())
+        DivideAvx(out, count, a, b);
+    else
+        DivideBaseline(out, count, a, b);
+}
+
 void ConjugateMultiply(CComplex out[], int count, const CComplex a[], const CComplex b[]) {
     if (fftlanes::HasAvx512())
         ConjugateAvx512(out, count, a, b);
+    else if (fftlanes::HasAvx2Fma())
+        ConjugateAvx2(out, count, a, b);
     else
         ConjugateBaseline(out, count, a, b);
 }
@@ -214,10 +405,14 @@ double CFftEngine::TransformWithBandPower(CComplex out[], const float x[]) {
 }
 
 void CFftEngine::CrossSpectrum(CComplex out[], const float x[], const float y[]) {
+    CrossHalves(out, x, y);
+    MirrorConjugate(out);
+}
+
+void CFftEngine::CrossHalves(CComplex out[], const float x[], const float y[]) {
     Prepare();
     FrameSpectra(x, y);
     ConjugateMultiply(out, frameSize / 2 + 1, binsX.data(), binsY.data());
-    MirrorConjugate(out);
 }
 
 void CFftEngine::CrossAndAutoHalves(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
@@ -226,10 +421,8 @@ void CFftEngine::CrossAndAutoHalves(CComplex cross[], CComplex autoX[], CComplex
     FrameSpectra(x, y);
     const int half = frameSize / 2;
     ConjugateMultiply(cross, half + 1, binsX.data(), binsY.data());
-    // conj(X)·X is |X|² with an imaginary part of exactly zero.
-    for (int k = 0; k <= half; ++k) autoX[k] = {ComplexNorm(binsX[k]), 0.0};
-    if (autoY)
-        for (int k = 0; k <= half; ++k) autoY[k] = {ComplexNorm(binsY[k]), 0.0};
+    AutoSpectrum(autoX, half + 1, binsX.data());
+    if (autoY) AutoSpectrum(autoY, half + 1, binsY.data());
 }
 
 void CFftEngine::CrossAndAutoSpectra(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],
@@ -440,8 +633,10 @@ int CFftEngine::AverageFrameSpectra(int n, const float x[], const float y[], int
 }
 
 void CFftEngine::MirrorConjugate(CComplex out[]) const {
-    // 0.0 − im keeps a zero bin's sign positive, as a transform of the whole frame leaves it.
-    for (int k = 1; k < frameSize / 2; ++k) out[frameSize - k] = {out[k].re, 0.0 - out[k].im};
+    if (fftlanes::HasAvx())
+        MirrorAvx(frameSize, out);
+    else
+        MirrorBaseline(frameSize, out);
 }
 
 void CFftEngine::AveragedCrossSpectrum(CComplex out[], int n, const float x[], const float y[], int mode,

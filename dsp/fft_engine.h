@@ -25,6 +25,18 @@ static_assert(sizeof(AveragingParams) == 9);
 
 // out[k] = conj(a[k]) × b[k]; out may be a or b.
 void ConjugateMultiply(CComplex out[], int count, const CComplex a[], const CComplex b[]);
+// out[k] = a[k] / b[k] as ComplexDivide gives it, bit for bit, and 0 where |b[k]|² is 0; out may
+// be a or b.
+void SafeDivideBins(CComplex out[], int count, const CComplex a[], const CComplex b[]);
+// The routines below give the bits of the plain loop they describe (no fused multiply-adds).
+// out[k] = in[k] × factor; out may be in.
+void ScaleBins(CComplex out[], int count, const CComplex in[], double factor);
+// A running sum over kept frames: sum[k] += added[k], or with `replacing` sum[k] − kept[k] +
+// added[k]; then kept[k] = added[k]. The three arrays are apart.
+void AddToRunningSum(CComplex sum[], CComplex kept[], const CComplex added[], int count, bool replacing);
+// The coherence |cross|² / |input·response| of each bin, 0 where that product is 0.
+void CoherenceOfBins(float out[], int count, const CComplex cross[], const CComplex input[],
+                     const CComplex response[]);
 
 class CFftEngine {
 public:
@@ -60,6 +72,8 @@ public:
     void ToMagnitudePhase(float magnitude[], float phase[], const CComplex X[]) const;
     double TransformWithBandPower(CComplex out[], const float x[]);
     void CrossSpectrum(CComplex out[], const float x[], const float y[]);
+    // Its bins 0 .. N/2 alone (the rest would mirror them).
+    void CrossHalves(CComplex out[], const float x[], const float y[]);
     // CrossSpectrum(x, y), CrossSpectrum(x, x) and CrossSpectrum(y, y) with each frame
     // transformed once; autoY may be null.
     void CrossAndAutoSpectra(CComplex cross[], CComplex autoX[], CComplex autoY[], const float x[],

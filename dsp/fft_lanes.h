@@ -2,10 +2,11 @@
 // and clang share, and the choice among a routine's builds for the processor.
 // Lanes are passed by reference only: a 32-byte vector passed or returned by value would change
 // the calling convention between the two builds of a routine, which clang refuses.
-// Stateless but for the build limit, which only tests lower; any thread.
+// Stateless but for the build limit, which MVX_SIMD sets at the first use and tests lower; any thread.
 #pragma once
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -112,6 +113,31 @@ template <typename V, int... I>
     high = __builtin_shufflevector(re, im, ((I % 2) * w + w - 1 - (I + w) / 2)...);
 }
 
+// The mask a comparison of lanes V gives.
+template <typename V>
+using MaskOf = decltype(V{} < V{});
+
+// Lanes as their bits and back.
+template <typename V>
+[[gnu::always_inline]] inline void ToBits(MaskOf<V>& m, const V& v) {
+    std::memcpy(&m, &v, sizeof m);
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void FromBits(V& v, const MaskOf<V>& m) {
+    std::memcpy(&v, &m, sizeof v);
+}
+
+// v = a where m is set, else b.
+template <typename V>
+[[gnu::always_inline]] inline void Select(V& v, const MaskOf<V>& m, const V& a, const V& b) {
+    MaskOf<V> x, y;
+    ToBits(x, a);
+    ToBits(y, b);
+    const MaskOf<V> r = (x & m) | (y & ~m);
+    FromBits(v, r);
+}
+
 template <typename V, typename T>
 constexpr int kLanes = sizeof(V) / sizeof(T);
 
@@ -168,10 +194,23 @@ template <typename V, typename T>
 // AVX2 build's arithmetic, eight lanes wide).
 enum class Build { kBaseline, kAvx, kAvx2Fma, kAvx512 };
 
+// The widest build MVX_SIMD allows, read once: "avx2" stops below AVX-512, "avx" below AVX2 and
+// "baseline" at the baseline, so that one machine measures the narrower paths; unset or anything
+// else allows every build.
+inline int BuildLimitFromEnvironment() {
+    const char* simd = std::getenv("MVX_SIMD");
+    if (simd == nullptr) return static_cast<int>(Build::kAvx512);
+    const std::pair<const char*, Build> names[] = {
+        {"baseline", Build::kBaseline}, {"avx", Build::kAvx}, {"avx2", Build::kAvx2Fma}};
+    for (const auto& [name, build] : names)
+        if (std::strcmp(simd, name) == 0) return static_cast<int>(build);
+    return static_cast<int>(Build::kAvx512);
+}
+
 // The widest build any routine may pick; lowering it lets tests run the narrower builds on a
 // processor that has the wider ones.
 inline std::atomic<int>& BuildLimit() {
-    static std::atomic<int> limit{static_cast<int>(Build::kAvx512)};
+    static std::atomic<int> limit{BuildLimitFromEnvironment()};
     return limit;
 }
 inline bool Allowed(Build build) {
@@ -213,5 +252,13 @@ inline bool HasAvx512() {
     return false;
 }
 #endif
+
+// The widest build the routines run on this processor under the limit, as MVX_SIMD names it.
+inline const char* ActiveBuildName() {
+    if (HasAvx512()) return "avx512";
+    if (HasAvx2Fma()) return "avx2";
+    if (HasAvx()) return "avx";
+    return "baseline";
+}
 
 }  // namespace fftlanes

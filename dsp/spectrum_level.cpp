@@ -93,11 +93,13 @@ void ToPowerAndPhase(float power[], float phase[], int count, const CComplex X[]
     }
 }
 
-void ToCrossMagnitudeAndPhase(float magnitude[], float phase[], int N, const CComplex G[]) {
+void ToCrossMagnitudeAndPhase(float magnitude[], float phase[], int N, const CComplex G[], int lines) {
     const int half = N / 2;
-    ComplexToPolar(magnitude, phase, half + 1, G, 4.0);
+    const int count = lines < 0 ? half + 1 : std::min(lines, half + 1);
+    if (count < 1) return;
+    ComplexToPolar(magnitude, phase, count, G, 4.0);
     magnitude[0] = static_cast<float>(ComplexAbs(G[0]));
-    magnitude[half] = static_cast<float>(ComplexAbs(G[half]));
+    if (count > half) magnitude[half] = static_cast<float>(ComplexAbs(G[half]));
 }
 
 double CalcOverallLevel(const float dB[], int n, double scale, int windowKind) {

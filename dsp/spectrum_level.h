@@ -43,8 +43,9 @@ void PowerToDensity(float out[], int windowKind, int N, float rate, int lastLine
 // Power lines (|X0|², 4|Xk|², |X(N/2)|²) and phases (atan2) of lines 0 .. min(count, N/2 + 1) − 1;
 // line 0 is always written.
 void ToPowerAndPhase(float power[], float phase[], int count, const CComplex X[], int N);
-// Magnitudes (|G0|, 4|Gk|, |G(N/2)|) and phases of the N/2 + 1 lines of a cross spectrum.
-void ToCrossMagnitudeAndPhase(float magnitude[], float phase[], int N, const CComplex G[]);
+// Magnitudes (|G0|, 4|Gk|, |G(N/2)|) and phases of the first `lines` lines of a cross spectrum
+// (−1: all N/2 + 1).
+void ToCrossMagnitudeAndPhase(float magnitude[], float phase[], int N, const CComplex G[], int lines = -1);
 // Overall level in dB of a spectrum given in dB against scale; 0.0 when there is no line or no
 // positive power.
 double CalcOverallLevel(const float dB[], int n, double scale, int windowKind);

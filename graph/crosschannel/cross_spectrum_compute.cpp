@@ -79,13 +79,15 @@ void CCrossSpectrumComputation::ReleaseSamples() {
 }
 
 void CCrossSpectrumComputation::ToMagnitudePhase() {
-    // The upper half mirrors the lower: lines 0 .. N/2 are all a pane shows.
+    // The upper half mirrors the lower, and lines beyond L are not shown: lines 0 .. L are all a
+    // pane shows.
+    const int lines = std::min(spectrum_.lineCount, spectrum_.frameSize / 2 + 1);
     if (transfer_)
-        ComplexToPolar(spectrum_.magnitude.data(), spectrum_.phase.data(), spectrum_.frameSize / 2 + 1,
-                       spectrum_.complex.data(), 1.0);
+        ComplexToPolar(spectrum_.magnitude.data(), spectrum_.phase.data(), lines, spectrum_.complex.data(),
+                       1.0);
     else
         ToCrossMagnitudeAndPhase(spectrum_.magnitude.data(), spectrum_.phase.data(), spectrum_.frameSize,
-                                 spectrum_.complex.data());
+                                 spectrum_.complex.data(), lines);
 }
 
 void CCrossSpectrumComputation::ComputeFrame(double t) {
@@ -202,13 +204,10 @@ void CCrossSpectrumComputation::SetAveragedResult(const AnalysisChannel& first, 
     Shape(first, n);
     // Spectra given by bins 0 .. N/2 alone (the live store's) are Hermitian: the rest mirrors them.
     const int given = std::min(n, static_cast<int>(cross.size()));
-    for (int k = 0; k < given; ++k) {
-        if (!transfer_)
-            spectrum_.complex[k] = cross[k];
-        else
-            spectrum_.complex[k] =
-                ComplexNorm(input[k]) == 0.0 ? CComplex{} : ComplexDivide(cross[k], input[k]);
-    }
+    if (!transfer_)
+        std::copy_n(cross.begin(), given, spectrum_.complex.begin());
+    else
+        SafeDivideBins(spectrum_.complex.data(), given, cross.data(), input.data());
     if (given == n / 2 + 1)
         for (int k = given; k < n; ++k) spectrum_.complex[k] = ComplexConjugate(spectrum_.complex[n - k]);
     ToMagnitudePhase();
@@ -217,16 +216,17 @@ void CCrossSpectrumComputation::SetAveragedResult(const AnalysisChannel& first, 
 
 void CCrossSpectrumComputation::LiveSpectra(const float* x, const float* y, std::vector<CComplex>* first,
                                             std::vector<CComplex>* second) {
-    // The live store keeps bins 0 .. N/2; the cross spectrum's routine writes all N values.
-    const std::size_t n = static_cast<std::size_t>(FrameSize());
-    first->resize(n);
-    second->clear();
+    // The live store keeps bins 0 .. N/2, all that the routines below write; kept at that size
+    // from tick to tick, the arrays are not filled afresh.
+    const std::size_t bins = static_cast<std::size_t>(FrameSize() / 2 + 1);
+    first->resize(bins);
     if (!transfer_) {
-        engine_.CrossSpectrum(first->data(), x, y);
+        second->clear();
+        engine_.CrossHalves(first->data(), x, y);
         return;
     }
     // conj(In)·Res and conj(In)·In: averaged apart, they give the H1 estimate over the frames.
-    second->resize(n);
+    second->resize(bins);
     engine_.CrossAndAutoHalves(first->data(), second->data(), nullptr, y, x);
 }
 
@@ -352,12 +352,13 @@ void CCrossSpectrumComputation::ConvertForDisplay() {
     display_.step = spectrum_.lineSpacing;
     const int kind = settings_.analysis.unit;
     const bool halve = !transfer_ && (kind == 2 || kind == 5);
+    ScaleFloats(displayPhase_.data(), spectrum_.phase.data(), count, kDegreesPerRadian);
+    if (kind != 4) {
+        ScaleFloats(display_.values.data(), spectrum_.magnitude.data(), count, halve ? 0.5 : 1.0);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
-        displayPhase_[i] = static_cast<float>(spectrum_.phase[i] * kDegreesPerRadian);
         const double v = spectrum_.magnitude[i];
-        if (kind == 4)
-            display_.values[i] = v > 0.0 ? static_cast<float>(20.0 * std::log10(v)) : 0.0f;
-        else
-            display_.values[i] = static_cast<float>(halve ? v * 0.5 : v);
+        display_.values[i] = v > 0.0 ? static_cast<float>(20.0 * std::log10(v)) : 0.0f;
     }
 }

@@ -20,8 +20,8 @@
 struct AnalysisChannel;
 struct SpectrumGraphSettings;
 
-// The spectrum as computed: N complex values, the modulus and phase (radians) of lines 0 .. N/2,
-// the lines; no result while frameSize is 0.
+// The spectrum as computed: N complex values, the modulus and phase (radians) of lines 0 .. L
+// (room for 0 .. N/2), the lines; no result while frameSize is 0.
 struct CrossSpectrumSpectrum {
     std::vector<CComplex> complex;
     std::vector<float> magnitude;

@@ -99,14 +99,9 @@ void CCoherenceComputation::ShapeSpectra(int n) {
 
 void CCoherenceComputation::SpectraToCoherence() {
     const std::size_t n = std::min(result_.values.size(), cross_.size());
-    for (std::size_t k = 0; k < n; ++k) {
-        const CComplex c = cross_[k];
-        const CComplex product = ComplexMultiply(input_[k], response_[k]);
-        // Auto spectra are real, and hypot(x, 0) is |x|: the common case without the call.
-        const double ir = product.im == 0.0 ? std::fabs(product.re) : std::hypot(product.re, product.im);
-        // Bins without power in either channel have no coherence: 0, as the engine gives.
-        result_.values[k] = ir > 0.0 ? static_cast<float>((c.re * c.re + c.im * c.im) / ir) : 0.0f;
-    }
+    // Bins without power in either channel have no coherence: 0, as the engine gives.
+    CoherenceOfBins(result_.values.data(), static_cast<int>(n), cross_.data(), input_.data(),
+                    response_.data());
     // Spectra given by their lower half only (the live store's): the upper half mirrors it.
     const std::size_t size = result_.values.size();
     if (n == size / 2 + 1)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dsp/fft_engine.h"
 #include "platform/system_info.h"
 
 void CCrossChannelLiveFrames::Reset(int columns, int n, int limit) {
@@ -28,24 +29,8 @@ void CCrossChannelLiveFrames::Add(std::int32_t number, const CComplex* const val
     }
     frame.number = number;
     frame.values.resize(static_cast<std::size_t>(columns_) * n);
-    for (int c = 0; c < columns_; ++c) {
-        CComplex* to = frame.values.data() + c * n;
-        CComplex* sum = sum_.data() + c * n;
-        const CComplex* from = values[c];
-        if (replacing) {
-            for (std::size_t i = 0; i < n; ++i) {
-                sum[i].re = sum[i].re - to[i].re + from[i].re;
-                sum[i].im = sum[i].im - to[i].im + from[i].im;
-                to[i] = from[i];
-            }
-        } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                sum[i].re += from[i].re;
-                sum[i].im += from[i].im;
-                to[i] = from[i];
-            }
-        }
-    }
+    for (int c = 0; c < columns_; ++c)
+        AddToRunningSum(sum_.data() + c * n, frame.values.data() + c * n, values[c], n_, replacing);
     frames_.push_back(std::move(frame));
 }
 
@@ -59,9 +44,8 @@ bool CCrossChannelLiveFrames::NewestNumber(std::int32_t* number) const {
 
 void CCrossChannelLiveFrames::Mean(int column, CComplex* out) const {
     const std::size_t n = static_cast<std::size_t>(n_);
-    const CComplex* sum = sum_.data() + column * n;
     const double k = frames_.empty() ? 0.0 : 1.0 / static_cast<double>(frames_.size());
-    for (std::size_t i = 0; i < n; ++i) out[i] = CComplex{sum[i].re * k, sum[i].im * k};
+    ScaleBins(out, n_, sum_.data() + column * n, k);
 }
 
 void CCrossChannelLiveFrames::ExponentialMean(int column, CComplex* out) const {

@@ -203,7 +203,9 @@ int CCoherenceComputation::ComputeMonitorOverlapAverage() {
     const int n = FrameSize();
     if (!Configure(n, settings_.rangeAveraging.overlap) || !ReadNewestFrames(response, input, n)) return 0;
     if (live_.Size() != KeptBins(n)) live_.Reset(3, KeptBins(n), liveLimit_);
-    ShapeSpectra(n);
+    // The halves are all the engine writes and the average keeps: at that size from tick to
+    // tick, the arrays are not filled afresh.
+    ShapeSpectra(KeptBins(n));
     engine_.CrossAndAutoHalves(cross_.data(), input_.data(), response_.data(), frameI_.data(),
                                frameR_.data());
     const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
@@ -227,7 +229,7 @@ int CCoherenceComputation::ComputeMonitorTriggerAverage() {
     const bool haveNewest = live_.NewestNumber(&newest);
     const std::vector<WavePair> waves = NewWaves(*response.data, *input.data, haveNewest, newest, n);
     if (waves.empty() || !Configure(n, settings_.rangeAveraging.overlap)) return 0;
-    ShapeSpectra(n);
+    ShapeSpectra(KeptBins(n));
     for (const WavePair& w : waves) {
         const float* r = w.first->points.data();
         const float* i = w.second->points.data();

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "dsp/complex_polar.h"
 #include "dsp/fft_reference.h"
 #include "dsp/vector_builds.h"
 
@@ -290,6 +292,78 @@ TEST(FftEngineTest, BandPowerOfATransformedFrame) {
     e.ToMagnitudePhase(magnitude.data(), phase.data(), out.data());
     EXPECT_NEAR(magnitude[50], 1.0, 1e-6);
     EXPECT_NEAR(magnitude[974], 1.0, 1e-6);
+}
+
+// The bin routines run a vector at a time yet give the plain loop's bits in every build, at an
+// odd count (the tail one bin at a time), with zeros of both signs, an empty input bin and a
+// product with an imaginary part among the bins.
+TEST(FftEngineTest, BinRoutinesGiveThePlainLoopsBits) {
+    const int count = 37;
+    const std::vector<float> noise = fftref::Noise(6 * count, 11);
+    std::vector<CComplex> a(count), b(count), c(count);
+    for (int k = 0; k < count; ++k) {
+        a[k] = {noise[6 * k], noise[6 * k + 1]};
+        b[k] = {noise[6 * k + 2], noise[6 * k + 3]};
+        c[k] = {noise[6 * k + 4], 0.0};
+    }
+    b[3] = {0.0, 0.0};
+    b[4] = {-0.0, 0.0};
+    a[5] = {-0.0, -0.0};
+    c[6] = {0.0, 0.0};
+    c[7] = {0.25, 0.5};  // not an auto spectrum: the modulus through hypot
+    auto same = [](const void* x, const void* y, std::size_t bytes) { return std::memcmp(x, y, bytes) == 0; };
+    dsptest::ForEachVectorBuild([&] {
+        std::vector<CComplex> got(count), expected(count);
+        SafeDivideBins(got.data(), count, a.data(), b.data());
+        for (int k = 0; k < count; ++k)
+            expected[k] = ComplexNorm(b[k]) == 0.0 ? CComplex{} : ComplexDivide(a[k], b[k]);
+        EXPECT_TRUE(same(got.data(), expected.data(), sizeof(CComplex) * count)) << "divide";
+
+        ScaleBins(got.data(), count, a.data(), 1.0 / 3.0);
+        for (int k = 0; k < count; ++k) expected[k] = {a[k].re * (1.0 / 3.0), a[k].im * (1.0 / 3.0)};
+        EXPECT_TRUE(same(got.data(), expected.data(), sizeof(CComplex) * count)) << "scale";
+
+        for (bool replacing : {false, true}) {
+            std::vector<CComplex> sum = a, kept = b, plainSum = a;
+            AddToRunningSum(sum.data(), kept.data(), c.data(), count, replacing);
+            for (int k = 0; k < count; ++k) {
+                plainSum[k].re = replacing ? plainSum[k].re - b[k].re + c[k].re : plainSum[k].re + c[k].re;
+                plainSum[k].im = replacing ? plainSum[k].im - b[k].im + c[k].im : plainSum[k].im + c[k].im;
+            }
+            EXPECT_TRUE(same(sum.data(), plainSum.data(), sizeof(CComplex) * count)) << replacing;
+            EXPECT_TRUE(same(kept.data(), c.data(), sizeof(CComplex) * count)) << replacing;
+        }
+
+        std::vector<float> coherence(count), plain(count);
+        CoherenceOfBins(coherence.data(), count, a.data(), c.data(), b.data());
+        for (int k = 0; k < count; ++k) {
+            const CComplex p = ComplexMultiply(c[k], b[k]);
+            const double m = p.im == 0.0 ? std::fabs(p.re) : std::hypot(p.re, p.im);
+            plain[k] = m > 0.0 ? static_cast<float>(ComplexNorm(a[k]) / m) : 0.0f;
+        }
+        EXPECT_TRUE(same(coherence.data(), plain.data(), sizeof(float) * count)) << "coherence";
+
+        const double degrees = 57.29577951308232;
+        ScaleFloats(coherence.data(), noise.data(), count, degrees);
+        for (int k = 0; k < count; ++k) plain[k] = static_cast<float>(noise[k] * degrees);
+        EXPECT_TRUE(same(coherence.data(), plain.data(), sizeof(float) * count)) << "floats";
+    });
+}
+
+// MVX_SIMD names the widest build a run may take; another word, or none, leaves all of them.
+TEST(FftEngineTest, SimdVariableNarrowsTheBuilds) {
+    using fftlanes::Build;
+    const char* saved = std::getenv("MVX_SIMD");
+    const std::string kept = saved ? saved : "";
+    for (auto [value, build] : {std::pair{"avx2", Build::kAvx2Fma}, std::pair{"avx", Build::kAvx},
+                                std::pair{"baseline", Build::kBaseline}, std::pair{"AVX2", Build::kAvx512},
+                                std::pair{"", Build::kAvx512}}) {
+        setenv("MVX_SIMD", value, 1);
+        EXPECT_EQ(fftlanes::BuildLimitFromEnvironment(), static_cast<int>(build)) << value;
+    }
+    unsetenv("MVX_SIMD");
+    EXPECT_EQ(fftlanes::BuildLimitFromEnvironment(), static_cast<int>(Build::kAvx512));
+    if (saved) setenv("MVX_SIMD", kept.c_str(), 1);
 }
 
 }  // namespace
