@@ -68,7 +68,7 @@ void BM_Fft3DSpectrumList(benchmark::State& state) {
             for (std::size_t k = 0; k < count; ++k) {
                 const float* x = samples.data() + k * kStep;
                 for (int i = 0; i < kN; ++i) fftw.in[i] = x[i] * window[i];
-                fftwf_execute(fftw.plan);
+                fftwref::Forward(kN, fftw.in, fftw.out);
                 float* v = kept.data() + k * kLines;
                 auto line = [&](int j) {
                     const double r = fftw.out[j][0] * scale, i = fftw.out[j][1] * scale;
