@@ -8,9 +8,14 @@
 set(MVX_COMMON_OPTIONS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(PREPEND MVX_COMMON_OPTIONS -fexec-charset=CP932//TRANSLIT)
-elseif(NOT EXISTS ${PROJECT_SOURCE_DIR}/.cp932-literals)
-    message(FATAL_ERROR "clang compiles the CP932 mirror of the sources, not this tree: "
-                        "source tools/test_build.sh and call configure_test_build")
+else()
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/.cp932-literals)
+        message(FATAL_ERROR "clang compiles the CP932 mirror of the sources, not this tree: "
+                            "source tools/test_build.sh and call configure_test_build")
+    endif()
+    # g++ in ISO mode fuses no multiply-add on its own; clang would inside the FMA builds of the
+    # transforms, and the tests would check other bits than the program computes.
+    list(APPEND MVX_COMMON_OPTIONS -ffp-contract=off)
 endif()
 
 if((MVX_SANITIZE OR MVX_FUZZ) AND MVX_TSAN)
