@@ -12,5 +12,5 @@ configure_test_build() {
     tools/cp932_sources.py . "$MVX_TEST_SOURCE"
     cmake -S "$MVX_TEST_SOURCE" -B "$MVX_TEST_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS="-O1 -g" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DMVX_FUZZ=ON -DMVX_WERROR=ON >/dev/null
+        -DMVX_FUZZ=ON -DMVX_WERROR=ON -DMVX_CCACHE_BASEDIR="$PWD" >/dev/null
 }
