@@ -53,6 +53,21 @@ if(MVX_LLD)
     add_link_options(-fuse-ld=lld)
 endif()
 
+# mvx_pack_relocations(target...)
+# The program's relative relocations packed (DT_RELR): the loader then reads a few kilobytes of
+# them at start instead of some 400 KiB, which would stay resident. The lld found here cannot
+# write them in the form the C library asks for; GNU ld can (binutils 2.38 and later). The
+# sanitized builds keep lld, whose speed they need and whose memory nobody measures.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=bfd;-Wl,-z,pack-relative-relocs" MVX_PACKED_RELOCATIONS)
+function(mvx_pack_relocations)
+    if(MVX_PACKED_RELOCATIONS AND NOT MVX_SANITIZE AND NOT MVX_TSAN)
+        foreach(target IN LISTS ARGN)
+            target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+        endforeach()
+    endif()
+endfunction()
+
 find_package(Threads REQUIRED)
 
 include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)
