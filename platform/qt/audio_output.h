@@ -1,16 +1,14 @@
 // The system's audio output as the program's audio module offers it. Qt Multimedia and the sound
 // server's libraries that it pulls in cost memory in every process that links them, from its
 // start, while most runs never play a sound: they are linked only into a module of our own
-// (kAudioModuleName, beside the executable), which the WAVE devices load on their first open.
-// Only virtual calls cross between the program and the module, so the module needs none of the
-// program's own code and the program none of Qt Multimedia's symbols.
+// (kAudioModuleName, beside the executable, platform/qt/program_module.h), which the WAVE
+// devices load on their first open.
 // User-interface thread only.
 #pragma once
 
 #include <QtGlobal>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/wave_audio.h"
 
@@ -43,18 +41,11 @@ public:
                                                WaveError* error) = 0;
 };
 
-// The module's file and the one function it exports, which hands out its output (owned by the
-// module, for the process's life).
 inline constexpr char kAudioModuleName[] = "marovex_audio.so";
 inline constexpr char kAudioModuleEntry[] = "MvxAudioOutput";
-using AudioModuleEntry = AudioOutput* (*)();
 
-// Loads the module at `osPath` and returns its output; null with `error` saying why (the path
-// and the loader's reason) when it is missing or is no module of ours. A loaded module stays.
-AudioOutput* LoadAudioOutputModule(const std::string& osPath, std::string* error);
-
-// The output of the module in the executable's own folder, loaded on the first call. When it
-// cannot be loaded, every call returns null, and the first one says why on standard error.
+// The output of the module in the executable's own folder, loaded on the first call; null when
+// it cannot be loaded.
 AudioOutput* ProgramAudioOutput();
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "platform/qt/audio_output.h"
+#include "platform/qt/program_module.h"
 
 namespace plat {
 namespace {
@@ -177,6 +178,14 @@ WaveError CloseDevice(MCIDEVICEID id) {
     Devices().erase(it);
     return WaveError::kNone;
 }
+
+}  // namespace
+
+AudioOutput* ProgramAudioOutput() {
+    return static_cast<AudioOutput*>(gui_detail::LoadProgramModule(kAudioModuleName, kAudioModuleEntry));
+}
+
+namespace {
 
 class QtWaveAudioService : public WaveAudioService {
 public:

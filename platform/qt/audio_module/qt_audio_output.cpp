@@ -85,7 +85,7 @@ public:
 }  // namespace
 }  // namespace plat
 
-extern "C" __attribute__((visibility("default"))) plat::AudioOutput* MvxAudioOutput() {
+extern "C" __attribute__((visibility("default"))) void* MvxAudioOutput() {
     static plat::QtAudioOutput output;
-    return &output;
+    return static_cast<plat::AudioOutput*>(&output);
 }

@@ -7,7 +7,6 @@
 
 #include "platform/gui/qt_wave_audio.h"
 #include "platform/gui/wnd.h"
-#include "platform/qt/audio_output.h"
 #include "support/temp_dir.h"
 #include "support/wave_bytes.h"
 
@@ -66,21 +65,6 @@ TEST(QtWaveAudioTest, PlaysToTheEndOrSaysThereIsNoDevice) {
     EXPECT_EQ(plat::CloseWaveAudio(again), plat::WaveError::kNone);
     plat::PumpMessagesFor(300);
     EXPECT_EQ(wnd.code, 0u);
-}
-
-// The build puts the module beside the program; one that is missing or is no module of ours
-// is refused with its path, and nothing is played through it.
-TEST(QtWaveAudioTest, LoadsTheProgramsModuleAndRefusesOthersWithTheirPath) {
-    EXPECT_NE(plat::ProgramAudioOutput(), nullptr);
-    mvxtest::TempDir dir;
-    const std::string text = dir.File("text.so");
-    ASSERT_TRUE(mvxtest::WriteBytes(text, "not a module"));
-    for (const std::string& path : {dir.File("missing.so"), text}) {
-        SCOPED_TRACE(path);
-        std::string error;
-        EXPECT_EQ(plat::LoadAudioOutputModule(path, &error), nullptr);
-        EXPECT_NE(error.find(path), std::string::npos) << error;
-    }
 }
 
 }  // namespace
