@@ -1,6 +1,7 @@
 // The command-enable table: 147 rows built from 34 patterns of enable values, in the order the
 // menus list their commands. "+" enables, "-" disables, one sign per kind of graph on display.
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "app/mvx_app.h"
@@ -176,6 +177,8 @@ CommandRow RowOf(int id) {
 
 void CMvxApp::BuildCommandTable() {
     commandTable.clear();
+    // Held for the program's life: no room beyond its rows.
+    commandTable.reserve(std::size(kRowOrder));
     for (int id : kRowOrder) commandTable.push_back(RowOf(id));
 }
 

@@ -53,6 +53,21 @@ if(MVX_LLD)
     add_link_options(-fuse-ld=lld)
 endif()
 
+# mvx_pack_relocations(target...)
+# The program's relative relocations packed (DT_RELR): the loader then reads a few kilobytes of
+# them at start instead of some 400 KiB, which would stay resident. The lld found here cannot
+# write them in the form the C library asks for; GNU ld can (binutils 2.38 and later). The
+# sanitized builds keep lld, whose speed they need and whose memory nobody measures.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=bfd;-Wl,-z,pack-relative-relocs" MVX_PACKED_RELOCATIONS)
+function(mvx_pack_relocations)
+    if(MVX_PACKED_RELOCATIONS AND NOT MVX_SANITIZE AND NOT MVX_TSAN)
+        foreach(target IN LISTS ARGN)
+            target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+        endforeach()
+    endif()
+endfunction()
+
 find_package(Threads REQUIRED)
 
 include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)
@@ -152,5 +167,29 @@ function(mvx_add_test name)
         add_test(NAME ${name}.${shard} COMMAND ${name})
         set_tests_properties(${name}.${shard} PROPERTIES LABELS "${name};${ARG_LABELS}"
             ENVIRONMENT "GTEST_TOTAL_SHARDS=${MVX_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+endfunction()
+
+# mvx_program_modules_beside(folder target...)
+# Copies of the program's modules (platform/qt) in `folder`, where the given programs run from,
+# made before those programs are built.
+function(mvx_program_modules_beside folder)
+    get_property(modules GLOBAL PROPERTY MVX_PROGRAM_MODULES)
+    if(NOT modules)
+        return()
+    endif()
+    set(copies)
+    foreach(module IN LISTS modules)
+        set(copy ${folder}/${module}.so)
+        add_custom_command(OUTPUT ${copy} DEPENDS ${module} VERBATIM
+            COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${module}> ${copy})
+        list(APPEND copies ${copy})
+    endforeach()
+    string(MAKE_C_IDENTIFIER "modules_in_${folder}" name)
+    add_custom_target(${name} DEPENDS ${copies})
+    foreach(target IN LISTS ARGN)
+        if(TARGET ${target})
+            add_dependencies(${target} ${name})
+        endif()
     endforeach()
 endfunction()

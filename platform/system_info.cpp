@@ -39,12 +39,15 @@ std::string GetProgramPath() {
         std::lock_guard<std::mutex> guard(g_pathLock);
         if (!g_testPath.empty()) return g_testPath;
     }
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return std::string();
     std::string path;
-    FromOsPath(std::string_view(buffer, static_cast<std::size_t>(n)), path);
+    FromOsPath(GetExecutableOsPath(), path);
     return path;
+}
+
+std::string GetExecutableOsPath() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n <= 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
 }
 
 std::string GetCurrentFolder() {

@@ -14,6 +14,9 @@ std::uint64_t GetAvailablePhysicalMemory();
 std::string GetProgramPath();
 // Folder of the executable, ending in "/".
 std::string GetProgramFolder();
+// The running executable as the system names it (an OS path, which tests never move): the
+// program's own files that are installed beside it are found from here. Empty when unknown.
+std::string GetExecutableOsPath();
 // Folder of the program's settings and working files ("dummy.csv", "TrigDisp.txt", ...),
 // ending in "/": the program folder when it is writable, else the user's configuration folder
 // ("marovex" in $XDG_CONFIG_HOME or ~/.config), made when missing.

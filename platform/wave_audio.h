@@ -31,6 +31,7 @@ enum class WaveError {
     kUnsupported,    // not 8- or 16-bit PCM with one or two channels
     kTruncated,      // a chunk runs past the end of the file
     kNoDevice,       // the system has no audio output
+    kNoModule,       // the program's audio module is missing or cannot be loaded
     kDeviceFailed,   // the audio output refused the samples
     kUnknownDevice,  // no open device has this id
 };

@@ -100,7 +100,8 @@ void PostQuitMessage(int exitCode);
 namespace plat {
 // Creates the Qt application once (tests call it through any window creation).
 void EnsureGuiApplication(int argc = 0, char** argv = nullptr);
-// Starts `app` with the process's arguments and returns the program's exit code.
+// Starts `app` with the process's arguments, the program's message boxes and sounds in place,
+// and returns the program's exit code.
 int RunWinApp(CWinApp& app, int argc, char** argv);
 // Lets the toolkit's own dialogs (file, folder, colour, print) speak the language given
 // ("ja"); false when its translation is not installed.

@@ -1,21 +1,19 @@
 #include "platform/gui/copy_link.h"
 
 #include <dirent.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QByteArray>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "platform/copy_message.h"
 #include "platform/copy_server.h"
@@ -33,11 +31,10 @@ constexpr int kConnectMs = 500;
 constexpr int kReplyMs = 1000;
 constexpr char kPrefix[] = "copy-";
 
-bool SameUser(const QLocalSocket* socket) {
+bool SameUser(int fd) {
     ucred peer{};
     socklen_t size = sizeof(peer);
-    const int fd = static_cast<int>(socket->socketDescriptor());
-    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof(peer) &&
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof(peer) &&
            peer.uid == getuid();
 }
 
@@ -64,19 +61,71 @@ long SocketOwner(std::string_view name) {
     return ParseProcessId(name.substr(0, dash));
 }
 
+// The address of a socket file; false when the path does not fit one.
+bool SocketAddress(const std::string& osPath, sockaddr_un* address) {
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    if (osPath.size() >= sizeof(address->sun_path)) return false;
+    std::memcpy(address->sun_path, osPath.c_str(), osPath.size() + 1);
+    return true;
+}
+
+// A connection to the socket at `osPath`, made without blocking: a full backlog answers at once
+// instead of holding the caller. The descriptor (non-blocking), or -1 with errno set.
+int ConnectTo(const std::string& osPath) {
+    sockaddr_un address;
+    if (!SocketAddress(osPath, &address)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // True while something accepts connections on the socket (or it cannot be told).
 bool Listened(const std::string& osPath) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (osPath.size() >= sizeof(address.sun_path)) return true;
-    std::memcpy(address.sun_path, osPath.c_str(), osPath.size() + 1);
-    // Without blocking: a full backlog answers at once instead of holding the caller.
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return true;
-    const bool refused = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 &&
-                         (errno == ECONNREFUSED || errno == ENOENT);
-    close(fd);
-    return !refused;
+    const int fd = ConnectTo(osPath);
+    if (fd >= 0) close(fd);
+    return fd >= 0 || (errno != ECONNREFUSED && errno != ENOENT);
+}
+
+// Writes what the socket takes now of `out` and drops it from there; false when the socket
+// failed (the other side has gone).
+bool SendSome(int fd, std::string& out) {
+    while (!out.empty()) {
+        const ssize_t n = send(fd, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            out.erase(0, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+    return true;
+}
+
+// Appends what has arrived on the socket to `in`; false once the other side has closed it or
+// it failed.
+bool ReceiveSome(int fd, std::string& in) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            in.append(buffer, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
 }
 
 // A copy killed before it closed its link leaves its socket behind: such a socket goes once the
@@ -106,21 +155,45 @@ int g_nextLink = 0;
 }  // namespace
 
 struct CopyLink::Impl {
+    // One caller connected to this copy's socket. Its notifiers are deleted later: a caller may be
+    // dropped from inside the signal of one of them.
+    struct Caller {
+        explicit Caller(int socket) : fd(socket) {}
+        ~Caller() {
+            for (QSocketNotifier* notifier : {readable, writable}) {
+                if (notifier == nullptr) continue;
+                notifier->setEnabled(false);
+                QObject::disconnect(notifier, nullptr, nullptr, nullptr);
+                notifier->deleteLater();
+            }
+            close(fd);
+        }
+        Caller(const Caller&) = delete;
+        Caller& operator=(const Caller&) = delete;
+
+        int fd;
+        QSocketNotifier* readable = nullptr;
+        QSocketNotifier* writable = nullptr;  // enabled while replies wait to be written
+        std::string out;
+        bool hungUp = false;
+    };
+
     std::string folder;  // OS path
-    QString path;        // this copy's socket
-    std::unique_ptr<QLocalServer> server;
+    std::string path;    // this copy's socket
+    int listening = -1;
+    std::unique_ptr<QSocketNotifier> connections;
     // What the callers may ask and what they are answered; the sockets carry the bytes.
     CopyServer callers{nullptr, {}, nullptr};
-    std::set<QLocalSocket*> sockets;
+    std::map<const Caller*, std::unique_ptr<Caller>> sockets;
     bool polling = false;
 
     struct Remote {
-        QString peer;
+        std::string peer;
         quint64 handle;
         std::string title;
     };
     std::map<std::uintptr_t, Remote> remotes;
-    std::map<std::pair<QString, quint64>, std::uintptr_t> byPeer;
+    std::map<std::pair<std::string, quint64>, std::uintptr_t> byPeer;
 
     static std::vector<Impl*>& Live() {
         static std::vector<Impl*> links;
@@ -130,14 +203,23 @@ struct CopyLink::Impl {
     // served: the other copy may be asking this one at the same time.
     static void PollAll() {
         const std::vector<Impl*> links = Live();
-        for (Impl* link : links) link->Poll(true);
+        for (Impl* link : links) link->Poll();
     }
 
-    void Poll(bool wait);
-    void Drop(QLocalSocket* socket);
-    std::optional<std::string> Ask(const QString& peer, const CopyMessageWriter& request,
+    ~Impl() {
+        sockets.clear();
+        if (listening < 0) return;
+        connections.reset();
+        close(listening);
+        unlink(path.c_str());
+    }
+    bool Listen();
+    void Poll();
+    void Accept();
+    void Drop(const Caller* caller);
+    std::optional<std::string> Ask(const std::string& peer, const CopyMessageWriter& request,
                                    CopyMessageKind expected);
-    std::vector<QString> Peers() const;
+    std::vector<std::string> Peers() const;
     const Remote* Find(HWND window) const {
         auto it = remotes.find(reinterpret_cast<std::uintptr_t>(window));
         return it == remotes.end() ? nullptr : &it->second;
@@ -148,94 +230,121 @@ struct CopyLink::Impl {
     }
 };
 
-void CopyLink::Impl::Drop(QLocalSocket* socket) {
-    sockets.erase(socket);
-    callers.Forget(socket);
-    QObject::disconnect(socket, nullptr, nullptr, nullptr);
-    socket->abort();
-    socket->deleteLater();
+bool CopyLink::Impl::Listen() {
+    sockaddr_un address;
+    if (!SocketAddress(path, &address)) return false;
+    // A socket of an earlier copy under this name is stale: names carry the process id.
+    unlink(path.c_str());
+    listening = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listening < 0) return false;
+    if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        close(listening);
+        listening = -1;
+        return false;
+    }
+    // The user's own, like the folder around it.
+    if (chmod(path.c_str(), S_IRWXU) != 0 || listen(listening, SOMAXCONN) != 0) {
+        close(listening);
+        listening = -1;
+        unlink(path.c_str());
+        return false;
+    }
+    connections = std::make_unique<QSocketNotifier>(listening, QSocketNotifier::Read);
+    QObject::connect(connections.get(), &QSocketNotifier::activated, connections.get(), [this] { Poll(); });
+    return true;
 }
 
-void CopyLink::Impl::Poll(bool wait) {
-    if (polling || !server) return;
-    polling = true;
-    if (wait) server->waitForNewConnection(0);
-    while (server->hasPendingConnections()) {
-        QLocalSocket* socket = server->nextPendingConnection();
-        if (!socket) break;
-        if (!SameUser(socket) || !callers.Admit(socket)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        sockets.insert(socket);
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this] { Poll(false); });
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, [this] { Poll(false); });
+void CopyLink::Impl::Drop(const Caller* caller) {
+    callers.Forget(caller);
+    sockets.erase(caller);
+}
+
+void CopyLink::Impl::Accept() {
+    for (;;) {
+        const int fd = accept4(listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0 && errno == EINTR) continue;
+        if (fd < 0) return;
+        auto caller = std::make_unique<Caller>(fd);
+        if (!SameUser(fd) || !callers.Admit(caller.get())) continue;
+        caller->readable = new QSocketNotifier(fd, QSocketNotifier::Read);
+        caller->writable = new QSocketNotifier(fd, QSocketNotifier::Write);
+        caller->writable->setEnabled(false);
+        for (QSocketNotifier* notifier : {caller->readable, caller->writable})
+            QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] { Poll(); });
+        sockets[caller.get()] = std::move(caller);
     }
-    const std::vector<QLocalSocket*> current(sockets.begin(), sockets.end());
-    for (QLocalSocket* socket : current) {
-        if (wait) {
-            socket->waitForReadyRead(0);
-            if (socket->bytesToWrite() > 0) socket->waitForBytesWritten(0);
+}
+
+void CopyLink::Impl::Poll() {
+    if (polling || listening < 0) return;
+    polling = true;
+    Accept();
+    std::vector<Caller*> current;
+    for (const auto& [key, caller] : sockets) current.push_back(caller.get());
+    for (Caller* caller : current) {
+        std::string received;
+        if (!caller->hungUp && !ReceiveSome(caller->fd, received)) {
+            caller->hungUp = true;
+            // A closed socket reads as ready for good; only its replies are left to write.
+            caller->readable->setEnabled(false);
         }
-        const QByteArray received = socket->readAll();
-        const CopyServer::Served served = callers.Receive(
-            socket, std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
-        for (const std::string& reply : served.replies) {
-            socket->write(reply.data(), static_cast<qint64>(reply.size()));
-            socket->flush();
+        const CopyServer::Served served = callers.Receive(caller, received);
+        for (const std::string& reply : served.replies) caller->out += reply;
+        const bool failed = !SendSome(caller->fd, caller->out);
+        if (served.drop || failed || (caller->hungUp && caller->out.empty())) {
+            Drop(caller);
+        } else {
+            caller->writable->setEnabled(!caller->out.empty());
         }
-        if (served.drop || (socket->state() == QLocalSocket::UnconnectedState && socket->bytesToWrite() == 0))
-            Drop(socket);
     }
     polling = false;
 }
 
-std::vector<QString> CopyLink::Impl::Peers() const {
-    std::vector<QString> out;
+std::vector<std::string> CopyLink::Impl::Peers() const {
+    std::vector<std::string> out;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return out;
-    const QString own = path;
     while (dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.rfind(kPrefix, 0) != 0) continue;
-        const QString peer = QString::fromStdString(folder + "/" + name);
-        if (peer != own) out.push_back(peer);
+        const std::string peer = folder + "/" + name;
+        if (peer != path) out.push_back(peer);
     }
     closedir(dir);
     std::sort(out.begin(), out.end());
     return out;
 }
 
-std::optional<std::string> CopyLink::Impl::Ask(const QString& peer, const CopyMessageWriter& request,
+std::optional<std::string> CopyLink::Impl::Ask(const std::string& peer, const CopyMessageWriter& request,
                                                CopyMessageKind expected) {
-    QLocalSocket socket;
-    socket.connectToServer(peer);
-    if (!socket.waitForConnected(kConnectMs)) {
-        if (socket.error() == QLocalSocket::ConnectionRefusedError) {
-            const std::string osPath = peer.toStdString();
-            const std::size_t slash = osPath.find_last_of('/');
-            if (LeftBehind(osPath.substr(0, slash), osPath.substr(slash + 1))) unlink(osPath.c_str());
+    QElapsedTimer timer;
+    timer.start();
+    int fd = -1;
+    // A full backlog is waited out for a while; a copy that listens on nothing is none.
+    while ((fd = ConnectTo(peer)) < 0 && (errno == EAGAIN || errno == EINTR) && timer.elapsed() < kConnectMs)
+        usleep(5000);
+    if (fd < 0) {
+        if (errno == ECONNREFUSED) {
+            const std::size_t slash = peer.find_last_of('/');
+            if (LeftBehind(peer.substr(0, slash), peer.substr(slash + 1))) unlink(peer.c_str());
         }
         return std::nullopt;
     }
-    const std::string framed = request.Framed();
-    socket.write(framed.data(), static_cast<qint64>(framed.size()));
+    std::string out = request.Framed();
     std::string in;
-    QElapsedTimer timer;
-    timer.start();
     std::optional<std::string> reply;
+    timer.start();
     while (timer.elapsed() < kReplyMs) {
         PollAll();
-        if (socket.bytesToWrite() > 0) socket.waitForBytesWritten(0);
-        socket.waitForReadyRead(5);
-        const QByteArray received = socket.readAll();
-        in.append(received.constData(), static_cast<std::size_t>(received.size()));
+        if (!SendSome(fd, out)) break;
+        pollfd ready{fd, POLLIN, 0};
+        poll(&ready, 1, 5);
+        const bool open = ReceiveSome(fd, in);
         bool tooLarge = false;
         reply = TakeCopyMessage(in, kCopyMaxReply, &tooLarge);
-        if (reply || tooLarge || socket.state() == QLocalSocket::UnconnectedState) break;
+        if (reply || tooLarge || !open) break;
     }
-    socket.abort();
+    close(fd);
     if (!reply || CopyMessageKindOf(*reply) != expected) return std::nullopt;
     return reply;
 }
@@ -247,9 +356,6 @@ CopyLink::CopyLink(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 CopyLink::~CopyLink() {
     auto& live = Impl::Live();
     live.erase(std::remove(live.begin(), live.end(), impl_.get()), live.end());
-    const std::vector<QLocalSocket*> sockets(impl_->sockets.begin(), impl_->sockets.end());
-    for (QLocalSocket* socket : sockets) impl_->Drop(socket);
-    if (impl_->server) impl_->server->close();
 }
 
 std::string CopyLink::DefaultFolder() {
@@ -277,20 +383,14 @@ std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowService
     });
     const std::string name =
         std::string(kPrefix) + std::to_string(getpid()) + "-" + std::to_string(g_nextLink++);
-    impl->path = QString::fromStdString(impl->folder + "/" + name);
-    impl->server = std::make_unique<QLocalServer>();
-    impl->server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(impl->path);
-    if (!impl->server->listen(impl->path)) return nullptr;
-    Impl* raw = impl.get();
-    QObject::connect(impl->server.get(), &QLocalServer::newConnection, impl->server.get(),
-                     [raw] { raw->Poll(false); });
+    impl->path = impl->folder + "/" + name;
+    if (!impl->Listen()) return nullptr;
     return std::unique_ptr<CopyLink>(new CopyLink(std::move(impl)));
 }
 
 std::vector<HWND> CopyLink::OtherWindows() {
     std::vector<HWND> out;
-    for (const QString& peer : impl_->Peers()) {
+    for (const std::string& peer : impl_->Peers()) {
         const std::optional<std::string> reply = impl_->Ask(peer, CopyMessageWriter(kCopyList), kCopyWindows);
         std::vector<CopyWindow> windows;
         if (!reply || !ParseCopyWindows(*reply, windows)) continue;

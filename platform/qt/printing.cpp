@@ -4,9 +4,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPagedPaintDevice>
 #include <algorithm>
 
 #include "platform/file.h"
@@ -14,7 +12,9 @@
 #include "platform/gui/win_app.h"
 #include "platform/qt/painter_dc.h"
 #include "platform/qt/print_setup.h"
+#include "platform/qt/print_support.h"
 #include "platform/qt/printing_impl.h"
+#include "platform/qt/program_module.h"
 #include "platform/qt/wnd_impl.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
@@ -27,6 +27,12 @@ constexpr int kPrinterDpi = 600;
 // The PDF printer's margins: the part of the sheet a printer cannot reach.
 constexpr double kPdfMarginMm = 5.0;
 
+// The system's printers, from the print module; null when it is missing, and then nothing
+// prints, not even into a PDF file.
+PrintSupport* Printers() {
+    return static_cast<PrintSupport*>(LoadProgramModule(kPrintModuleName, kPrintModuleEntry));
+}
+
 struct CurrentPrinter {
     bool initialised = false;
     DEVMODE mode;
@@ -38,9 +44,9 @@ CurrentPrinter& Current() {
     if (!printer.initialised) {
         printer.initialised = true;
         EnsureGuiApplication();
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (!info.isNull()) {
-            printer.names = DEVNAMES{"QPrinter", FromQString(info.printerName()), ""};
+        QString name;
+        if (PrintSupport* printers = Printers(); printers && printers->DefaultPrinter(&name)) {
+            printer.names = DEVNAMES{"QPrinter", FromQString(name), ""};
         } else {
             printer.names = DEVNAMES{kPdfDriver, kPdfDriver, ""};
         }
@@ -101,14 +107,11 @@ PageGeometry GeometryOf(const DEVNAMES& names, const DEVMODE* mode) {
     QPageLayout layout(
         PageSizeOf(m), m.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
         QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
-    if (!IsPdf(names)) {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(names.device));
-        if (!info.isNull()) {
-            QPrinter printer(info, QPrinter::HighResolution);
-            printer.setPageSize(PageSizeOf(m));
-            printer.setPageOrientation(layout.orientation());
-            layout = printer.pageLayout();
-        }
+    if (PrintSupport* printers = IsPdf(names) ? nullptr : Printers()) {
+        QPageLayout printerLayout;
+        if (printers->PrinterLayout(ToQString(names.device), PageSizeOf(m), layout.orientation(),
+                                    &printerLayout))
+            layout = printerLayout;
     }
     g.layout = layout;
     g.paperMm = layout.fullRect(QPageLayout::Millimeter).size();
@@ -124,10 +127,10 @@ std::vector<short> PaperChoicesOf(const DEVNAMES& names) {
     std::vector<short> all;
     for (const Paper& paper : kPapers) all.push_back(paper.code);
     if (IsPdf(names)) return all;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(names.device));
+    PrintSupport* printers = Printers();
     std::vector<short> taken;
-    if (!info.isNull()) {
-        const QList<QPageSize> sizes = info.supportedPageSizes();
+    if (printers) {
+        const QList<QPageSize> sizes = printers->SupportedPageSizes(ToQString(names.device));
         for (const Paper& paper : kPapers) {
             if (std::any_of(sizes.begin(), sizes.end(),
                             [&](const QPageSize& s) { return s.id() == paper.id; }))
@@ -147,20 +150,20 @@ namespace {
 // A printer page device: a QPrinter for a printer of the system or a PDF file.
 class QtPrinterDC : public PainterDC<CPrinterDC> {
 public:
-    QtPrinterDC(const DEVNAMES& names, const DEVMODE* mode)
-        : names_(names), printer_(QPrinter::HighResolution) {
-        printer_.setResolution(kPrinterDpi);
+    QtPrinterDC(const DEVNAMES& names, const DEVMODE* mode, std::unique_ptr<PrinterDevice> printer)
+        : names_(names), printer_(std::move(printer)) {
+        printer_->SetResolution(kPrinterDpi);
         geometry_ = GeometryOf(names, mode);
         if (IsPdf(names)) {
-            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_->SetPdfOutput();
         } else {
-            printer_.setPrinterName(ToQString(names.device));
+            printer_->SetPrinterName(ToQString(names.device));
         }
-        printer_.setPageLayout(geometry_.layout);
-        printer_.setFullPage(false);
+        printer_->Device()->setPageLayout(geometry_.layout);
+        printer_->SetFullPage(false);
         copies_ = mode ? std::max<short>(1, mode->dmCopies) : 1;
-        const QRect paint = printer_.pageLayout().paintRectPixels(kPrinterDpi);
-        const QRect full = printer_.pageLayout().fullRectPixels(kPrinterDpi);
+        const QRect paint = printer_->Device()->pageLayout().paintRectPixels(kPrinterDpi);
+        const QRect full = printer_->Device()->pageLayout().fullRectPixels(kPrinterDpi);
         SetDevice(&painter_, kPrinterDpi, paint.size(), geometry_.printableMm.size(), full.size(),
                   paint.topLeft());
     }
@@ -170,7 +173,7 @@ public:
 
     int StartDoc(const DOCINFO& info) override {
         if (painter_.isActive()) return -1;
-        printer_.setDocName(ToQString(info.lpszDocName));
+        printer_->SetDocName(ToQString(info.lpszDocName));
         output_.clear();
         temporary_.clear();
         if (IsPdf(names_) || !info.lpszOutput.empty()) {
@@ -185,19 +188,19 @@ public:
             plat::File reserved;
             if (!reserved.OpenTemporaryBeside(output, "wb", temporary_)) return -1;
             reserved.Close();
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(QString::fromStdString(plat::ToUtf8(temporary_)));
+            printer_->SetPdfOutput();
+            printer_->SetOutputFileName(QString::fromStdString(plat::ToUtf8(temporary_)));
         }
         pages_ = 0;
         pageOpen_ = false;
         aborted_ = false;
-        if (BeginPainter(&printer_)) return 1;
+        if (BeginPainter(printer_->Device())) return 1;
         DiscardTemporary();
         return -1;
     }
     int StartPage() override {
         if (!painter_.isActive() || pageOpen_) return -1;
-        if (pages_ > 0 && !printer_.newPage()) return -1;
+        if (pages_ > 0 && !printer_->Device()->newPage()) return -1;
         pageOpen_ = true;
         return 1;
     }
@@ -249,7 +252,7 @@ private:
     }
 
     DEVNAMES names_;
-    QPrinter printer_;
+    std::unique_ptr<PrinterDevice> printer_;
     QPainter painter_;
     PageGeometry geometry_;
     std::string output_;
@@ -354,14 +357,17 @@ std::unique_ptr<CPrinterDC> CreatePrinterDC(const DEVNAMES& names, const DEVMODE
     if (ScopedPrinterBackend* backend = ScopedPrinterBackend::Current())
         return backend->hasPrinter && backend->factory ? backend->factory(names, mode) : nullptr;
     EnsureGuiApplication();
-    if (!IsPdf(names) && QPrinterInfo::printerInfo(ToQString(names.device)).isNull()) return nullptr;
-    return std::make_unique<QtPrinterDC>(names, mode);
+    PrintSupport* printers = Printers();
+    if (!printers || (!IsPdf(names) && !printers->HasPrinter(ToQString(names.device)))) return nullptr;
+    return std::make_unique<QtPrinterDC>(names, mode, printers->NewPrinter());
 }
 
 std::vector<std::string> EnumPrinters() {
     EnsureGuiApplication();
     std::vector<std::string> out;
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) out.push_back(FromQString(name));
+    if (PrintSupport* printers = Printers()) {
+        for (const QString& name : printers->PrinterNames()) out.push_back(FromQString(name));
+    }
     out.push_back(kPdfDriver);
     return out;
 }
@@ -426,34 +432,30 @@ INT_PTR CPrintDialog::DoModal() {
         mode.dmPaperWidth = 0;
         mode.dmPaperLength = 0;
     } else {
-        QPrinter printer(QPrinter::HighResolution);
-        if (IsPdf(names)) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
+        PrintSupport* printers = Printers();
+        if (!printers) return IDCANCEL;
+        PrintDialogChoice choice;
+        choice.pdf = IsPdf(names);
+        choice.printer = ToQString(names.device);
+        choice.layout = GeometryOf(names, &mode).layout;
+        choice.offerPageRange = !(m_pd.Flags & PD_NOPAGENUMS);
+        choice.offerPrintToFile = !(m_pd.Flags & PD_HIDEPRINTTOFILE);
+        if (!printers->RunPrintDialog(&choice, ParentWidget(CWnd::FromHandle(m_pd.hwndOwner))))
+            return IDCANCEL;
+        if (choice.pdf) {
+            names = DEVNAMES{kPdfDriver, kPdfDriver, FromQString(choice.outputFile)};
         } else {
-            printer.setPrinterName(ToQString(names.device));
+            names = DEVNAMES{"QPrinter", FromQString(choice.printer), ""};
         }
-        printer.setPageLayout(GeometryOf(names, &mode).layout);
-        QPrintDialog dialog(&printer, ParentWidget(CWnd::FromHandle(m_pd.hwndOwner)));
-        QPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
-        if (!(m_pd.Flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
-        if (!(m_pd.Flags & PD_HIDEPRINTTOFILE)) options |= QAbstractPrintDialog::PrintToFile;
-        dialog.setOptions(options);
-        if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
-        if (printer.outputFormat() == QPrinter::PdfFormat) {
-            names = DEVNAMES{kPdfDriver, kPdfDriver, FromQString(printer.outputFileName())};
-        } else {
-            names = DEVNAMES{"QPrinter", FromQString(printer.printerName()), ""};
-        }
-        const QPageLayout layout = printer.pageLayout();
         mode.dmOrientation =
-            layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        mode.dmPaperSize = PaperCodeOf(layout.pageSize());
+            choice.layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        mode.dmPaperSize = PaperCodeOf(choice.layout.pageSize());
         mode.dmPaperWidth = 0;
         mode.dmPaperLength = 0;
-        m_pd.nCopies = static_cast<WORD>(std::max(1, printer.copyCount()));
-        if (printer.printRange() == QPrinter::PageRange) {
-            m_pd.nFromPage = static_cast<WORD>(printer.fromPage());
-            m_pd.nToPage = static_cast<WORD>(printer.toPage());
+        m_pd.nCopies = static_cast<WORD>(std::max(1, choice.copies));
+        if (choice.pageRange) {
+            m_pd.nFromPage = static_cast<WORD>(choice.fromPage);
+            m_pd.nToPage = static_cast<WORD>(choice.toPage);
         }
     }
     mode.dmCopies = static_cast<short>(m_pd.nCopies);

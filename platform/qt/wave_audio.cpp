@@ -1,11 +1,7 @@
 #include "platform/wave_audio.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QElapsedTimer>
 #include <QIODevice>
-#include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
 #include <map>
@@ -14,6 +10,8 @@
 #include "platform/gui/qt_wave_audio.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "platform/qt/audio_output.h"
+#include "platform/qt/program_module.h"
 
 namespace plat {
 namespace {
@@ -42,7 +40,7 @@ struct WaveDevice {
     WavePcm pcm;
     std::unique_ptr<WavePcmFeed> feed;
     std::unique_ptr<FeedDevice> io;
-    std::unique_ptr<QAudioSink> sink;
+    std::unique_ptr<AudioStream> sink;
     // Watches for the end while playing: every sample handed over and played by the output.
     std::unique_ptr<QTimer> drain;
     bool draining = false;
@@ -55,11 +53,7 @@ struct WaveDevice {
 
     qint64 BytesPerSecond() const { return static_cast<qint64>(pcm.samplesPerSec) * pcm.blockAlign; }
     // What the output has taken but not played yet.
-    qint64 QueuedUs() const {
-        if (!sink) return 0;
-        const qint64 queued = std::max<qint64>(0, sink->bufferSize() - sink->bytesFree());
-        return queued * 1000000 / BytesPerSecond();
-    }
+    qint64 QueuedUs() const { return sink ? sink->QueuedBytes() * 1000000 / BytesPerSecond() : 0; }
 };
 
 std::map<MCIDEVICEID, std::unique_ptr<WaveDevice>>& Devices() {
@@ -76,27 +70,19 @@ WaveDevice* Find(MCIDEVICEID id) {
     return it == Devices().end() ? nullptr : it->second.get();
 }
 
-// `later` when called from the sink's own signal, which must not delete it.
-void StopSink(WaveDevice& device, bool later = false) {
+void StopSink(WaveDevice& device) {
     if (device.drain) device.drain->stop();
     if (!device.sink) return;
-    // No notice comes from a stop the program asked for.
-    QObject::disconnect(device.sink.get(), nullptr, nullptr, nullptr);
-    device.sink->stop();
-    if (later) {
-        device.sink.release()->deleteLater();
-    } else {
-        device.sink.reset();
-    }
+    device.sink.reset();
     if (device.io) device.io->close();
 }
 
 // The end of the samples, or a failing output: the sink is stopped and the window told.
-void Finish(MCIDEVICEID id, WPARAM code, bool fromSink) {
+void Finish(MCIDEVICEID id, WPARAM code) {
     WaveDevice* device = Find(id);
     if (!device || device->finished) return;
     device->finished = true;
-    StopSink(*device, fromSink);
+    StopSink(*device);
     if (device->notify) ::PostMessage(device->notify, MM_MCINOTIFY, code, static_cast<LPARAM>(id));
 }
 
@@ -110,13 +96,18 @@ void CheckDrained(MCIDEVICEID id) {
         device->queuedAtEndUs = queued;
     }
     if (queued <= 0 || device->drainingSince.elapsed() * 1000 > device->queuedAtEndUs + kDrainSlackUs) {
-        Finish(id, MCI_NOTIFY_SUCCESSFUL, false);
+        Finish(id, MCI_NOTIFY_SUCCESSFUL);
     }
 }
 
 MCIDEVICEID OpenDevice(WavePcm pcm, WaveError* error) {
     EnsureGuiApplication();
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
+    AudioOutput* output = ProgramAudioOutput();
+    if (output == nullptr) {
+        *error = WaveError::kNoModule;
+        return 0;
+    }
+    if (!output->HasDevice()) {
         *error = WaveError::kNoDevice;
         return 0;
     }
@@ -139,37 +130,25 @@ WaveError PlayDevice(MCIDEVICEID id, HWND notify) {
     device->lastPositionMs = 0;
     device->feed->Rewind();
     if (device->pcm.FrameCount() == 0) {
-        Finish(id, MCI_NOTIFY_SUCCESSFUL, false);
+        Finish(id, MCI_NOTIFY_SUCCESSFUL);
         return WaveError::kNone;
     }
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull()) return WaveError::kNoDevice;
-    QAudioFormat format;
-    format.setSampleRate(static_cast<int>(device->pcm.samplesPerSec));
-    format.setChannelCount(device->pcm.channels);
-    format.setSampleFormat(device->pcm.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    if (!output.isFormatSupported(format)) return WaveError::kDeviceFailed;
-    device->sink = std::make_unique<QAudioSink>(output, format);
+    // Opening the device loaded the output.
+    AudioOutput* output = ProgramAudioOutput();
     if (!device->drain) {
         device->drain = std::make_unique<QTimer>();
         device->drain->setInterval(20);
         QObject::connect(device->drain.get(), &QTimer::timeout, device->drain.get(),
                          [id] { CheckDrained(id); });
     }
-    QObject::connect(device->sink.get(), &QAudioSink::stateChanged, device->sink.get(),
-                     [id](QAudio::State state) {
-                         WaveDevice* d = Find(id);
-                         if (!d || !d->sink) return;
-                         if (state == QAudio::StoppedState && d->sink->error() != QAudio::NoError &&
-                             d->sink->error() != QAudio::UnderrunError) {
-                             Finish(id, MCI_NOTIFY_FAILURE, true);
-                         }
-                     });
     device->io->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    device->sink->start(device->io.get());
-    if (device->sink->error() != QAudio::NoError || device->sink->state() == QAudio::StoppedState) {
-        StopSink(*device);
-        return WaveError::kDeviceFailed;
+    WaveError error = WaveError::kNone;
+    device->sink = output->Start(
+        static_cast<int>(device->pcm.samplesPerSec), device->pcm.channels, device->pcm.bitsPerSample,
+        device->io.get(), [id] { Finish(id, MCI_NOTIFY_FAILURE); }, &error);
+    if (!device->sink) {
+        device->io->close();
+        return error;
     }
     device->drain->start();
     return WaveError::kNone;
@@ -182,7 +161,7 @@ WaveError DevicePosition(MCIDEVICEID id, DWORD* positionMs) {
     if (device->finished) {
         *positionMs = length;
     } else if (device->sink) {
-        const qint64 played = std::max<qint64>(0, device->sink->processedUSecs() - device->QueuedUs());
+        const qint64 played = std::max<qint64>(0, device->sink->ProcessedUs() - device->QueuedUs());
         device->lastPositionMs =
             std::max(device->lastPositionMs, static_cast<DWORD>(std::min<qint64>(played / 1000, length)));
         *positionMs = device->lastPositionMs;
@@ -199,6 +178,14 @@ WaveError CloseDevice(MCIDEVICEID id) {
     Devices().erase(it);
     return WaveError::kNone;
 }
+
+}  // namespace
+
+AudioOutput* ProgramAudioOutput() {
+    return static_cast<AudioOutput*>(gui_detail::LoadProgramModule(kAudioModuleName, kAudioModuleEntry));
+}
+
+namespace {
 
 class QtWaveAudioService : public WaveAudioService {
 public:

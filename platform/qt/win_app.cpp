@@ -12,6 +12,7 @@
 #include "platform/gui/doc_view.h"
 #include "platform/gui/printing.h"
 #include "platform/gui/qt_message_box.h"
+#include "platform/gui/qt_wave_audio.h"
 #include "platform/gui/wnd.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
@@ -49,6 +50,8 @@ int RunWinApp(CWinApp& app, int argc, char** argv) {
     EnsureGuiApplication(argc, argv);
     // The program's boxes are real dialogs; without the service they would only be logged.
     InstallQtMessageBoxService();
+    // Sounds play through the system's output; its module is loaded only when one is opened.
+    InstallQtWaveAudioService();
     app.m_args.clear();
     // The system hands the arguments over in UTF-8; the program's texts are CP932.
     for (int i = 1; i < argc; ++i) app.m_args.push_back(plat::ToCp932(argv[i]));
