@@ -1,8 +1,9 @@
 // From start to the painted main window, and the memory it keeps while idle, against a plain Qt
 // main window with the same menus, the same nine toolbars and an empty plot drawn in the
 // program's faces (bench/plain_qt_window.cpp, a program of its own, handed the menus and
-// toolbars as a list). Each start is a fresh process, so each is cold: ours is this program run
-// again with MVX_START_CHILD set. The two alternate. The time runs from just before the fork to
+// toolbars as a list). Each start is a fresh process, so each is cold: ours is the program's
+// start with the same probe, also a program of its own (bench/start_child.cpp), so that neither
+// carries the benchmark library. The two alternate. The time runs from just before the fork to
 // the end of the first paint that shows the plot; the resident size is read after the window
 // has stood idle (bench/start_probe.h).
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,56 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "app/ext_classes.h"
 #include "bench/app_bench_setup.h"
 #include "bench/goal.h"
 #include "bench/start_probe.h"
-#include "platform/gui/doc_view.h"
 #include "platform/gui/resources.h"
-#include "platform/qt/wnd_impl.h"
-#include "platform/system_info.h"
 #include "platform/text.h"
 #include "res/command_ids.h"
 #include "res/resources.h"
 
 namespace {
 
-// The child's side: which window it starts and, for ours, the program folder it runs from.
-constexpr const char* kChildVariable = "MVX_START_CHILD";
+// The program folder ours starts from, handed to its child.
 constexpr const char* kRootVariable = "MVX_START_ROOT";
 constexpr int kChildTimeoutMs = 30000;
-
-using start_probe::FirstPaintProbe;
-
-FirstPaintProbe* g_probe = nullptr;
-
-// The program's view has shown its content when it paints with its own picture drawn and no
-// drawing of it still to come.
-bool ViewShown(QWidget* widget) {
-    CWnd* window = plat::gui_detail::WindowOfWidget(widget);
-    if (dynamic_cast<CView*>(window) == nullptr || window->impl() == nullptr) return false;
-    const plat::gui_detail::WndImpl& impl = *window->impl();
-    // The backing is made with a paint queued for it: without one queued, the view's own
-    // drawing is in it.
-    return !impl.paintQueued && !impl.backing.isNull();
-}
-
-void InstallViewProbe() {
-    g_probe = new FirstPaintProbe(ViewShown);
-    qApp->installEventFilter(g_probe);
-}
-
-// The real program's start, as main() makes it, from its own program folder.
-void StartOurs() {
-    const char* root = std::getenv(kRootVariable);
-    if (root == nullptr) return;
-    plat::SetProgramPathForTesting(std::string(root) + "/marovex");
-    static char name[] = "marovex";
-    static char* argv[] = {name, nullptr};
-    static CExtApp app;
-    qAddPreRoutine(InstallViewProbe);
-    plat::RunWinApp(app, 1, argv);
-}
 
 // A text of the list: UTF-8, its tab (before an accelerator) written as "\\t".
 std::string Utf8(const std::string& cp932) {
@@ -134,33 +97,19 @@ bool WritePlainWindowList(const std::string& path) {
     return static_cast<bool>(out);
 }
 
-void BM_StartChild(benchmark::State& state) {
-    for (auto _ : state) {
-        StartOurs();
-        // A start that did not report ends the child without a result.
-        _exit(1);
-    }
-}
-
-// Only a child runs our start; the benchmark run itself never sees it.
-const bool g_childRegistered = [] {
-    if (std::getenv(kChildVariable) != nullptr) benchmark::RegisterBenchmark("BM_StartChild", BM_StartChild);
-    return true;
-}();
-
 struct Start {
     double ms = 0;
     double residentMiB = 0;
     bool ok = false;
 };
 
-// The plain window's program, built beside this one.
-std::string PlainProgram() {
+// A program built beside this one.
+std::string ProgramBeside(const char* name) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return self.substr(0, self.rfind('/') + 1) + "bench_plain_qt_window";
+    return self.substr(0, self.rfind('/') + 1) + name;
 }
 
-// Starts ours (this program again) or the plain window; its time from before the fork.
+// Starts ours or the plain window; its time from before the fork.
 Start RunChild(bool ours, const std::string& root) {
     int result[2];
     Start start;
@@ -178,13 +127,12 @@ Start RunChild(bool ours, const std::string& root) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (chdir((root + "/data").c_str()) != 0) _exit(1);
         if (ours) {
-            setenv(kChildVariable, "ours", 1);
-            char self[] = "/proc/self/exe";
-            char filter[] = "--benchmark_filter=^BM_StartChild$";
-            char* argv[] = {self, filter, nullptr};
-            execv(self, argv);
+            const std::string program = ProgramBeside("bench_start_child");
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            execv(argv[0], argv);
         } else {
-            const std::string program = PlainProgram(), list = root + "/plain_window.txt";
+            const std::string program = ProgramBeside("bench_plain_qt_window"),
+                              list = root + "/plain_window.txt";
             char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(list.c_str()), nullptr};
             execv(argv[0], argv);
         }
