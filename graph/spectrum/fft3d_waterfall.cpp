@@ -13,6 +13,7 @@
 #include "graph/spectrum/fft2d_axis.h"
 #include "platform/gdi_object.h"
 #include "platform/polyline_set.h"
+#include "platform/under_drawing.h"
 
 namespace {
 
@@ -156,6 +157,122 @@ private:
     std::vector<int> columns_;
 };
 
+// The DC's own drawing nearest first, where the waterfall's pens and mapping allow it: a DC of
+// pixels in plain text mapping, the trace solid and one pixel wide, y growing downwards.
+CUnderDrawingDevice* UnderDrawing(CDC* dc, const SpectrumGraphSettings& s, const WaterfallProjection& p) {
+    auto* device = dynamic_cast<CUnderDrawingDevice*>(dc);
+    if (!device || p.sy != 1 || !JoinsLineSegments(dc, s.plotLine.style, s.plotLine.width)) return nullptr;
+    const SIZE window = dc->GetWindowExt(), viewport = dc->GetViewportExt();
+    if (window.cx != 1 || window.cy != 1 || viewport.cx != 1 || viewport.cy != 1) return nullptr;
+    return device;
+}
+
+// The frames from the first to the last, each under the nearer ones: per frame its trace, then
+// its fill, as far as they are not hidden. A segment of the trace whose box down to the baseline
+// is all taken is hidden with the fill below it and left out; the rest go in runs of segments,
+// each run's fill as a polygon of its own down to the baseline, which has the pixels of the
+// whole fill in the run's columns. The pixels are those of the frames drawn last to first.
+// False, with nothing drawn, when the DC cannot draw under.
+bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput& in,
+                      const WaterfallProjection& p, const TracePlaces& places, std::vector<POINT>& points,
+                      double colourStep, bool* brokenOff) {
+    const SpectrumGraphSettings& s = *in.settings;
+    // The text mapping shifts the points, as the DC would.
+    const POINT windowOrg = dc->GetWindowOrg(), viewportOrg = dc->GetViewportOrg();
+    const int dx = viewportOrg.x - windowOrg.x, dy = viewportOrg.y - windowOrg.y;
+    const int saved = dc->SaveDC();
+    dc->SetPolyFillMode(ALTERNATE);
+    constexpr int kAll = 1 << 30;
+    if (!device.BeginUnderDrawing(RECT{-kAll, -kAll, kAll, kAll})) {
+        dc->RestoreDC(saved);
+        return false;
+    }
+    std::vector<char> shows(points.size());
+    std::vector<POINT> ends, strip(points.size());
+    std::vector<CUnderDrawingDevice::UnderLine> lines;
+    std::vector<std::size_t> lineStarts;  // each line's first point in ends
+    LevelPieces pieces;
+    const auto& frames = *in.frames;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const SpectrumFrame& frame = frames[i];
+        if (!Fft3DFrameShown(s, frame, static_cast<int>(i))) continue;
+        const RECT R = p.FrameRect(frame.time);
+        const int n = DropLevelRunInteriors(
+            points.data(), static_cast<int>(places.Points(frame, R, points.data(), points.size() - 2)));
+        if (n >= 2) {
+            for (int k = 0; k < n; ++k) points[k] = POINT{points[k].x + dx, points[k].y + dy};
+            const int base = R.bottom + dy;
+            const RECT clip{std::min(R.left, R.right) + dx, std::min(R.top, R.bottom + 1) + dy,
+                            std::max(R.left, R.right) + 1 + dx, std::max(R.top, R.bottom + 1) + dy};
+            bool any = false;
+            for (int k = 0; k + 1 < n; ++k) {
+                const POINT a = points[k], b = points[k + 1];
+                const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, base + 1};
+                shows[k] = !device.UnderTaken(RECT{std::max(box.left, clip.left), std::max(box.top, clip.top),
+                                                   std::min(box.right, clip.right),
+                                                   std::min(box.bottom, clip.bottom)});
+                any = any || shows[k];
+            }
+            if (any) {
+                // The runs of segments that show: a to b.
+                ends.clear();
+                lines.clear();
+                lineStarts.clear();
+                auto forEachRun = [&](auto&& run) {
+                    for (int a = 0; a + 1 < n;) {
+                        if (!shows[a]) {
+                            ++a;
+                            continue;
+                        }
+                        int b = a + 1;
+                        while (b + 1 < n && shows[b]) ++b;
+                        run(a, b);
+                        a = b;
+                    }
+                };
+                forEachRun([&](int a, int b) {
+                    if (s.colour3dOff == 1) {
+                        lineStarts.push_back(ends.size());
+                        ends.insert(ends.end(), points.begin() + a, points.begin() + b + 1);
+                        lines.push_back({nullptr, b - a + 1, s.plotLine.colour});
+                        return;
+                    }
+                    HeightColouredPieces(points.data() + a, b - a + 1, base, 0.0, 0,
+                                         std::abs(R.bottom - R.top) * 0.05, colourStep, pieces);
+                    // The pieces of one colour in a row as one line.
+                    const std::size_t first = ends.size();
+                    ends.insert(ends.end(), pieces.ends.begin(), pieces.ends.end());
+                    for (std::size_t k = 0; k < pieces.colours.size(); ++k) {
+                        const COLORREF colour = LevelColourTable(pieces.colours[k]);
+                        if (k > 0 && lines.back().colour == colour) {
+                            ++lines.back().count;
+                            continue;
+                        }
+                        lineStarts.push_back(first + k);
+                        lines.push_back({nullptr, 2, colour});
+                    }
+                });
+                for (std::size_t k = 0; k < lines.size(); ++k) lines[k].points = ends.data() + lineStarts[k];
+                device.DrawLinesUnder(lines.data(), static_cast<int>(lines.size()), clip);
+                forEachRun([&](int a, int b) {
+                    std::copy(points.begin() + a, points.begin() + b + 1, strip.begin());
+                    const int m = b - a + 1;
+                    strip[m] = POINT{points[b].x, base};
+                    strip[m + 1] = POINT{points[a].x, base};
+                    device.FillPolygonUnder(strip.data(), m + 2, in.background, clip);
+                });
+            }
+        }
+        if (PollEscapeKey() != 0) {
+            if (brokenOff) *brokenOff = i + 1 < frames.size();
+            break;
+        }
+    }
+    device.EndUnderDrawing();
+    dc->RestoreDC(saved);
+    return true;
+}
+
 }  // namespace
 
 bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& points, bool* brokenOff) {
@@ -168,6 +285,9 @@ bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& p
     const double colourStep =
         std::abs(projection.yMax - projection.yMin) / static_cast<double>(kLevelColourCount);
     const TracePlaces places(projection);
+    CUnderDrawingDevice* device = UnderDrawing(dc, s, projection);
+    if (device && DrawNearestFirst(dc, *device, in, projection, places, points, colourStep, brokenOff))
+        return true;
 
     const int saved = dc->SaveDC();
     CPen nullPen(PS_NULL, s.plotLine.width, 0);

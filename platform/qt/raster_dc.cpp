@@ -384,6 +384,79 @@ private:
     Fresh& fresh_;
 };
 
+// The pixel a pen or brush colour leaves under an operation whose pixels ignore what lies below.
+QRgb ConstantRopPixel(int rop, COLORREF color) {
+    QRgb value = 0;
+    WithRop(rop, [&](auto r) { value = RopPixel<decltype(r)::value>(ToQRgb(color), 0); });
+    return value;
+}
+
+// The pixels taken so far by the sets and the drawing under them. A window hands out a new DC for
+// every drawing: the buffer stays with the thread instead.
+CoveredColumns& ThreadCovered() {
+    thread_local CoveredColumns covered;
+    return covered;
+}
+
+// One line of a set, stored as `pen` where no later line (or nearer figure) took its pixels
+// already, which it takes: solid and one pixel wide, or `width` wide.
+void CoverLine(QImage& image, const POINT* points, int count, QRgb pen, int width, const RECT& clip,
+               CoveredColumns& covered) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto fresh = [&](int x) {
+        return [&, x](int y0, int y1) {
+            uchar* p = bits + stride * y0 + qsizetype{x} * 4;
+            for (int y = y0; y <= y1; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = pen;
+        };
+    };
+    // One line's own segments may go in any order: its upright runs first, after which a dense
+    // trace's slanted joins mostly lie where it drew already.
+    if (width == 1) {
+        auto run = [&](int x, std::int64_t y0, std::int64_t y1) {
+            if (y0 <= y1) covered.Take(x, static_cast<int>(y0), static_cast<int>(y1), fresh(x));
+        };
+        auto plot = [&](int x, int y, std::int64_t) { covered.Take(x, y, y, fresh(x)); };
+        ForEachSetSegment(
+            points, count,
+            [&](int a, int b) {
+                WalkThinPolyline<true>(points + a, b - a + 1, false, clip, true, run, plot);
+            },
+            [&](int a) {
+                if (SegmentTaken(covered, points[a], points[a + 1], 0, clip)) return;
+                std::int64_t step = 0;
+                WalkThinLine(points[a].x, points[a].y, points[a + 1].x, points[a + 1].y, clip, step, plot);
+            });
+        return;
+    }
+    const int reach = width / 2 + 1;
+    TakingSink sink(covered, fresh);
+    ForEachSetSegment(
+        points, count,
+        [&](int a, int b) { WidePolylineSpans(points + a, b - a + 1, false, width, clip, sink); },
+        [&](int a) {
+            if (!SegmentTaken(covered, points[a], points[a + 1], reach, clip))
+                WidePolylineSpans(points + a, 2, false, width, clip, sink);
+        });
+}
+
+// A polygon's spans stored as one colour where nothing took their pixels before, which they take.
+class TakingFill final : public SpanSink {
+public:
+    TakingFill(QImage& image, QRgb value, CoveredColumns& covered)
+        : bits_(image.bits()), stride_(image.bytesPerLine()), value_(value), covered_(covered) {}
+    void Span(int y, int x0, int x1) override {
+        auto* row = reinterpret_cast<QRgb*>(bits_ + stride_ * y);
+        covered_.TakeRow(y, x0, x1 - 1, [&](int a, int b) { FillPixels(row + a, b - a + 1, value_); });
+    }
+
+private:
+    uchar* bits_;
+    qsizetype stride_;
+    QRgb value_;
+    CoveredColumns& covered_;
+};
+
 }  // namespace
 
 bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
@@ -393,13 +466,13 @@ bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
     if (!constant) return false;
     // Each line's pen as drawn: solid and one pixel wide, or wider (drawn solid whatever its
     // style, as a single line is); a styled thin pen sends the set line by line.
-    std::vector<COLORREF> colors(static_cast<std::size_t>(count), 0);
+    std::vector<QRgb> pens(static_cast<std::size_t>(count), 0);
     std::vector<int> widths(static_cast<std::size_t>(count), 0);  // 0: not drawn
     for (int i = 0; i < count; ++i) {
         CPen* previous = lines[i].pen ? SelectObject(lines[i].pen) : nullptr;
         const int style = GetDevicePenStyle();
         const int width = GetDevicePenWidth();
-        colors[i] = GetCurrentPen().lopnColor;
+        pens[i] = ConstantRopPixel(rop, GetCurrentPen().lopnColor);
         if (previous) SelectObject(previous);
         if (style == PS_NULL) continue;
         if (width == 1 && style != PS_SOLID) return false;
@@ -409,60 +482,70 @@ bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
     if (IsEmpty(clip)) return true;
     // Last to first, each line only where no later one drew: every pixel is stored once, in
     // the colour of the last line over it, which is what drawing them in order leaves.
-    // A window hands out a new DC for every drawing: the buffer stays with the thread instead.
-    thread_local CoveredColumns covered;
+    CoveredColumns& covered = ThreadCovered();
     covered.Reset(clip);
-    uchar* bits = image_->bits();
-    const qsizetype stride = image_->bytesPerLine();
-    WithRop(rop, [&](auto r) {
-        constexpr int R = decltype(r)::value;
-        if constexpr (kConstantRop<R>) {
-            for (int i = count - 1; i >= 0; --i) {
-                if (!widths[i]) continue;
-                const QRgb pen = RopPixel<R>(ToQRgb(colors[i]), 0);
-                auto fresh = [&](int x) {
-                    return [&, x](int y0, int y1) {
-                        uchar* p = bits + stride * y0 + qsizetype{x} * 4;
-                        for (int y = y0; y <= y1; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = pen;
-                    };
-                };
-                const POINT* points = lines[i].points;
-                // One line's own segments may go in any order: its upright runs first, after
-                // which a dense trace's slanted joins mostly lie where it drew already.
-                if (widths[i] == 1) {
-                    auto run = [&](int x, std::int64_t y0, std::int64_t y1) {
-                        if (y0 <= y1) covered.Take(x, static_cast<int>(y0), static_cast<int>(y1), fresh(x));
-                    };
-                    auto plot = [&](int x, int y, std::int64_t) { covered.Take(x, y, y, fresh(x)); };
-                    ForEachSetSegment(
-                        points, lines[i].count,
-                        [&](int a, int b) {
-                            WalkThinPolyline<true>(points + a, b - a + 1, false, clip, true, run, plot);
-                        },
-                        [&](int a) {
-                            if (SegmentTaken(covered, points[a], points[a + 1], 0, clip)) return;
-                            std::int64_t step = 0;
-                            WalkThinLine(points[a].x, points[a].y, points[a + 1].x, points[a + 1].y, clip,
-                                         step, plot);
-                        });
-                } else {
-                    const double width = widths[i];
-                    const int reach = widths[i] / 2 + 1;
-                    TakingSink sink(covered, fresh);
-                    ForEachSetSegment(
-                        points, lines[i].count,
-                        [&](int a, int b) {
-                            WidePolylineSpans(points + a, b - a + 1, false, width, clip, sink);
-                        },
-                        [&](int a) {
-                            if (!SegmentTaken(covered, points[a], points[a + 1], reach, clip))
-                                WidePolylineSpans(points + a, 2, false, width, clip, sink);
-                        });
-                }
-            }
-        }
-    });
+    for (int i = count - 1; i >= 0; --i) {
+        if (widths[i]) CoverLine(*image_, lines[i].points, lines[i].count, pens[i], widths[i], clip, covered);
+    }
     return true;
+}
+
+bool CRasterDC::BeginUnderDrawing(const RECT& area) {
+    bool constant = false;
+    WithRop(GetROP2(), [&](auto r) { constant = kConstantRop<decltype(r)::value>; });
+    if (!constant) return false;
+    under_ = true;
+    underArea_ = Intersect(area, Clip());
+    ThreadCovered().Reset(underArea_);
+    return true;
+}
+
+void CRasterDC::EndUnderDrawing() {
+    under_ = false;
+}
+
+RECT CRasterDC::UnderClip(const RECT& clip) const {
+    return under_ ? Intersect(Intersect(clip, underArea_), Clip()) : RECT{};
+}
+
+bool CRasterDC::UnderTaken(const RECT& box) const {
+    const RECT b = UnderClip(box);
+    return IsEmpty(b) || ThreadCovered().Taken(b.left, b.right - 1, b.top, b.bottom - 1);
+}
+
+void CRasterDC::DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) {
+    const RECT c = UnderClip(clip);
+    if (IsEmpty(c)) return;
+    for (int i = count - 1; i >= 0; --i) {
+        if (lines[i].count >= 2)
+            CoverLine(*image_, lines[i].points, lines[i].count, ConstantRopPixel(GetROP2(), lines[i].colour),
+                      1, c, ThreadCovered());
+    }
+}
+
+void CRasterDC::FillPolygonUnder(const POINT* points, int count, COLORREF colour, const RECT& clip) {
+    if (count < 3) return;
+    RECT c = UnderClip(clip);
+    // Rows sampled inside the polygon lie between its top and bottom vertex.
+    std::int64_t top = points[0].y, bottom = top, left = points[0].x, right = left;
+    for (int i = 1; i < count; ++i) {
+        top = std::min<std::int64_t>(top, points[i].y);
+        bottom = std::max<std::int64_t>(bottom, points[i].y);
+        left = std::min<std::int64_t>(left, points[i].x);
+        right = std::max<std::int64_t>(right, points[i].x);
+    }
+    const RECT box{static_cast<int>(std::max<std::int64_t>(left, c.left)),
+                   static_cast<int>(std::max<std::int64_t>(top, c.top)),
+                   static_cast<int>(std::min<std::int64_t>(right, c.right)),
+                   static_cast<int>(std::min<std::int64_t>(bottom, c.bottom))};
+    if (IsEmpty(box)) return;
+    // Rows below the lowest one with a pixel free would store nothing.
+    CoveredColumns& covered = ThreadCovered();
+    const int lowest = covered.LowestFree(box.left, box.right - 1, box.top, box.bottom - 1);
+    if (lowest < box.top) return;
+    c.bottom = lowest + 1;
+    TakingFill fill(*image_, ConstantRopPixel(GetROP2(), colour), covered);
+    PolygonSpans(points, count, GetPolyFillMode() == WINDING, c, fill);
 }
 
 void CRasterDC::WideLines(const POINT* points, int count, bool closed, const RECT& clip) {

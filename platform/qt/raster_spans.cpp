@@ -351,23 +351,37 @@ void SpanUnion::Reset(const RECT& clip) {
 
 void CoveredColumns::Reset(const RECT& area) {
     area_ = area;
-    const std::size_t width = static_cast<std::size_t>(std::max(0, area.right - area.left));
-    words_ = (static_cast<std::size_t>(std::max(0, area.bottom - area.top)) + 63) / 64;
-    bits_.assign(width * words_, 0);
+    columns_ = static_cast<std::size_t>(std::max(0, area.right - area.left));
+    const std::size_t bands = (static_cast<std::size_t>(std::max(0, area.bottom - area.top)) + 63) / 64;
+    bits_.assign(columns_ * bands, 0);
 }
 
 bool CoveredColumns::Taken(int x0, int x1, int y0, int y1) const {
+    return LowestFree(x0, x1, y0, y1) < y0;
+}
+
+int CoveredColumns::LowestFree(int x0, int x1, int y0, int y1) const {
     const int r0 = y0 - area_.top, r1 = y1 - area_.top;
-    for (int x = x0; x <= x1; ++x) {
-        const std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left) * words_;
-        for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
-            std::uint64_t mask = ~std::uint64_t{0};
-            if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
-            if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
-            if ((column[k] & mask) != mask) return false;
+    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    for (int k = r1 >> 6; k >= r0 >> 6; --k) {
+        std::uint64_t mask = ~std::uint64_t{0};
+        if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
+        if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
+        const std::uint64_t* band = bits_.data() + static_cast<std::size_t>(k) * columns_ + (x0 - area_.left);
+        // The rows free in some column; four sums apart, so the loads need not wait on each other.
+        std::uint64_t free[4] = {};
+        std::size_t x = 0;
+        for (; x + 4 <= n; x += 4) {
+            free[0] |= ~band[x];
+            free[1] |= ~band[x + 1];
+            free[2] |= ~band[x + 2];
+            free[3] |= ~band[x + 3];
         }
+        for (; x < n; ++x) free[0] |= ~band[x];
+        const std::uint64_t rows = (free[0] | free[1] | free[2] | free[3]) & mask;
+        if (rows != 0) return area_.top + k * 64 + 63 - __builtin_clzll(rows);
     }
-    return true;
+    return y0 - 1;
 }
 
 void SpanUnion::Span(int y, int x0, int x1) {

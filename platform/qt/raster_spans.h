@@ -164,9 +164,10 @@ private:
     std::vector<int> rowLeft_, rowRight_;  // the covered columns of each row, right exclusive
 };
 
-// The pixels of an area already taken, column by column, 64 rows a word: lines drawn last to
-// first with a pen whose pixels ignore what lies below leave only what no later line took.
-// The buffer is kept between sets.
+// The pixels of an area already taken, 64 rows a word: lines drawn last to first with a pen
+// whose pixels ignore what lies below leave only what no later line took. The words of one band
+// of 64 rows lie column after column, so that a question about a box that spans many columns
+// reads one run of words a band. The buffer is kept between sets.
 class CoveredColumns {
 public:
     // Nothing taken.
@@ -175,26 +176,34 @@ public:
     // for each run of them, top to bottom, that was not taken before.
     template <class Fresh>
     void Take(int x, int y0, int y1, Fresh&& fresh);
+    // Takes columns x0 .. x1 (inclusive, inside the area) of row y and calls fresh(left, right)
+    // for each run of them, left to right, that was not taken before.
+    template <class Fresh>
+    void TakeRow(int y, int x0, int x1, Fresh&& fresh);
     // Whether columns x0 .. x1 are taken on rows y0 .. y1 (inclusive, inside the area).
     bool Taken(int x0, int x1, int y0, int y1) const;
+    // The lowest row of y0 .. y1 (the largest y) that some column of x0 .. x1 has not taken
+    // (inclusive, inside the area); y0 - 1 when all are taken.
+    int LowestFree(int x0, int x1, int y0, int y1) const;
 
 private:
     RECT area_{};
-    std::size_t words_ = 0;  // per column
-    std::vector<std::uint64_t> bits_;
+    std::size_t columns_ = 0;
+    std::vector<std::uint64_t> bits_;  // band k's word of column x at k * columns_ + x - area_.left
 };
 
 template <class Fresh>
 void CoveredColumns::Take(int x, int y0, int y1, Fresh&& fresh) {
-    std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left) * words_;
+    std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left);
     const int r0 = y0 - area_.top, r1 = y1 - area_.top;
     int runTop = 0, runEnd = -1;  // the run being gathered, rows runTop .. runEnd - 1
     for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
         std::uint64_t mask = ~std::uint64_t{0};
         if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
         if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
-        std::uint64_t left = mask & ~column[k];
-        column[k] |= mask;
+        std::uint64_t& word = column[static_cast<std::size_t>(k) * columns_];
+        std::uint64_t left = mask & ~word;
+        word |= mask;
         while (left != 0) {
             const int bit = __builtin_ctzll(left);
             const std::uint64_t from = left >> bit;
@@ -209,6 +218,24 @@ void CoveredColumns::Take(int x, int y0, int y1, Fresh&& fresh) {
         }
     }
     if (runEnd > runTop) fresh(runTop + area_.top, runEnd - 1 + area_.top);
+}
+
+template <class Fresh>
+void CoveredColumns::TakeRow(int y, int x0, int x1, Fresh&& fresh) {
+    const int r = y - area_.top;
+    const std::uint64_t bit = std::uint64_t{1} << (r & 63);
+    std::uint64_t* band = bits_.data() + static_cast<std::size_t>(r >> 6) * columns_ - area_.left;
+    int runLeft = -1;  // the fresh run being gathered, from runLeft
+    for (int x = x0; x <= x1; ++x) {
+        if (band[x] & bit) {
+            if (runLeft >= 0) fresh(runLeft, x - 1);
+            runLeft = -1;
+            continue;
+        }
+        band[x] |= bit;
+        if (runLeft < 0) runLeft = x;
+    }
+    if (runLeft >= 0) fresh(runLeft, x1);
 }
 
 }  // namespace plat::gui_detail
