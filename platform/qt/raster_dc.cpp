@@ -424,8 +424,29 @@ void CoverLine(QImage& image, const POINT* points, int count, QRgb pen, int widt
             },
             [&](int a) {
                 if (SegmentTaken(covered, points[a], points[a + 1], 0, clip)) return;
+                const POINT& u = points[a];
+                const POINT& v = points[a + 1];
+                if (u.y == v.y) {
+                    // A level segment is a row's run, its end left out: taken as one.
+                    if (u.y < clip.top || u.y >= clip.bottom) return;
+                    const std::int64_t lo =
+                        std::max<std::int64_t>(u.x < v.x ? u.x : std::int64_t{v.x} + 1, clip.left);
+                    const std::int64_t hi = std::min<std::int64_t>(u.x < v.x ? std::int64_t{v.x} - 1 : u.x,
+                                                                   std::int64_t{clip.right} - 1);
+                    auto* row = reinterpret_cast<QRgb*>(bits + stride * u.y);
+                    if (lo <= hi)
+                        covered.TakeRow(u.y, static_cast<int>(lo), static_cast<int>(hi),
+                                        [&](int x0, int x1) { FillPixels(row + x0, x1 - x0 + 1, pen); });
+                    return;
+                }
+                if (std::abs(std::int64_t{v.y} - u.y) > std::abs(std::int64_t{v.x} - u.x)) {
+                    // A steep segment takes its columns' runs at once.
+                    SteepLineColumnRuns(u.x, u.y, v.x, v.y, clip,
+                                        [&](int x, int y0, int y1) { covered.Take(x, y0, y1, fresh(x)); });
+                    return;
+                }
                 std::int64_t step = 0;
-                WalkThinLine(points[a].x, points[a].y, points[a + 1].x, points[a + 1].y, clip, step, plot);
+                WalkThinLine(u.x, u.y, v.x, v.y, clip, step, plot);
             });
         return;
     }
@@ -439,23 +460,6 @@ void CoverLine(QImage& image, const POINT* points, int count, QRgb pen, int widt
                 WidePolylineSpans(points + a, 2, false, width, clip, sink);
         });
 }
-
-// A polygon's spans stored as one colour where nothing took their pixels before, which they take.
-class TakingFill final : public SpanSink {
-public:
-    TakingFill(QImage& image, QRgb value, CoveredColumns& covered)
-        : bits_(image.bits()), stride_(image.bytesPerLine()), value_(value), covered_(covered) {}
-    void Span(int y, int x0, int x1) override {
-        auto* row = reinterpret_cast<QRgb*>(bits_ + stride_ * y);
-        covered_.TakeRow(y, x0, x1 - 1, [&](int a, int b) { FillPixels(row + a, b - a + 1, value_); });
-    }
-
-private:
-    uchar* bits_;
-    qsizetype stride_;
-    QRgb value_;
-    CoveredColumns& covered_;
-};
 
 }  // namespace
 
@@ -505,7 +509,7 @@ void CRasterDC::EndUnderDrawing() {
 }
 
 RECT CRasterDC::UnderClip(const RECT& clip) const {
-    return under_ ? Intersect(Intersect(clip, underArea_), Clip()) : RECT{};
+    return under_ ? Intersect(clip, underArea_) : RECT{};
 }
 
 bool CRasterDC::UnderTaken(const RECT& box) const {
@@ -516,36 +520,40 @@ bool CRasterDC::UnderTaken(const RECT& box) const {
 void CRasterDC::DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) {
     const RECT c = UnderClip(clip);
     if (IsEmpty(c)) return;
+    const int rop = GetROP2();
+    CoveredColumns& covered = ThreadCovered();
     for (int i = count - 1; i >= 0; --i) {
         if (lines[i].count >= 2)
-            CoverLine(*image_, lines[i].points, lines[i].count, ConstantRopPixel(GetROP2(), lines[i].colour),
-                      1, c, ThreadCovered());
+            CoverLine(*image_, lines[i].points, lines[i].count, ConstantRopPixel(rop, lines[i].colour), 1, c,
+                      covered);
     }
 }
 
-void CRasterDC::FillPolygonUnder(const POINT* points, int count, COLORREF colour, const RECT& clip) {
-    if (count < 3) return;
-    RECT c = UnderClip(clip);
-    // Rows sampled inside the polygon lie between its top and bottom vertex.
-    std::int64_t top = points[0].y, bottom = top, left = points[0].x, right = left;
-    for (int i = 1; i < count; ++i) {
-        top = std::min<std::int64_t>(top, points[i].y);
-        bottom = std::max<std::int64_t>(bottom, points[i].y);
-        left = std::min<std::int64_t>(left, points[i].x);
-        right = std::max<std::int64_t>(right, points[i].x);
-    }
-    const RECT box{static_cast<int>(std::max<std::int64_t>(left, c.left)),
-                   static_cast<int>(std::max<std::int64_t>(top, c.top)),
-                   static_cast<int>(std::min<std::int64_t>(right, c.right)),
-                   static_cast<int>(std::min<std::int64_t>(bottom, c.bottom))};
-    if (IsEmpty(box)) return;
-    // Rows below the lowest one with a pixel free would store nothing.
+void CRasterDC::FillTraceUnder(const POINT* points, int count, int base, COLORREF colour, const RECT& clip) {
+    const RECT c = UnderClip(clip);
+    if (IsEmpty(c)) return;
+    const QRgb value = ConstantRopPixel(GetROP2(), colour);
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
     CoveredColumns& covered = ThreadCovered();
-    const int lowest = covered.LowestFree(box.left, box.right - 1, box.top, box.bottom - 1);
-    if (lowest < box.top) return;
-    c.bottom = lowest + 1;
-    TakingFill fill(*image_, ConstantRopPixel(GetROP2(), colour), covered);
-    PolygonSpans(points, count, GetPolyFillMode() == WINDING, c, fill);
+    const int bottom = std::min(base, c.bottom) - 1;
+    for (int j = 0; j + 1 < count; ++j) {
+        const POINT& a = points[j];
+        const POINT& b = points[j + 1];
+        const int x0 = std::max(a.x, c.left), x1 = std::min(b.x, c.right);
+        if (x0 >= x1 || (a.y == b.y && a.y >= base)) continue;  // on the baseline: nothing below
+        thread_local std::vector<int> tops;
+        tops.resize(static_cast<std::size_t>(x1 - x0));
+        TraceFillTops(a, b, x0, x1, base, tops.data());
+        for (int x = x0; x < x1; ++x) {
+            const int top = std::max(tops[static_cast<std::size_t>(x - x0)], c.top);
+            if (top > bottom) continue;
+            covered.Take(x, top, bottom, [&](int y0, int y1) {
+                uchar* p = bits + stride * y0 + qsizetype{x} * 4;
+                for (int y = y0; y <= y1; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = value;
+            });
+        }
+    }
 }
 
 void CRasterDC::WideLines(const POINT* points, int count, bool closed, const RECT& clip) {

@@ -34,7 +34,7 @@ public:
     bool BeginUnderDrawing(const RECT& area) override;
     bool UnderTaken(const RECT& box) const override;
     void DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) override;
-    void FillPolygonUnder(const POINT* points, int count, COLORREF colour, const RECT& clip) override;
+    void FillTraceUnder(const POINT* points, int count, int base, COLORREF colour, const RECT& clip) override;
     void EndUnderDrawing() override;
 
 protected:
@@ -58,7 +58,8 @@ private:
     void WideLines(const POINT* points, int count, bool closed, const RECT& clip);
     void Outline(const POINT* points, int count, bool closed, const RECT& clip);
     const DeviceFont& CurrentFont() const;
-    // The part of clip that figures drawn under may store: within the area and the DC's clip.
+    // The part of clip that figures drawn under may store: within the area and the DC's clip at
+    // BeginUnderDrawing.
     RECT UnderClip(const RECT& clip) const;
 
     QImage* image_;
