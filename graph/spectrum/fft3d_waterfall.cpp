@@ -137,6 +137,7 @@ public:
                 rising_ = false;
             if (placed) last_ = columns_.back();
             placedAny = placedAny || placed;
+            allPlaced_ = allPlaced_ && placed;
         }
     }
     // Whether the lines go left to right (a frequency axis that is not reversed), near the
@@ -163,17 +164,13 @@ public:
         }
         const int* columns = columns_.data();
         std::size_t n = 0, placed = 0;
-        if (lean) {
+        if (lean && allPlaced_ && static_cast<std::size_t>(count) <= room) {
             // Drawn nearest first, no coordinate comes near the drawing range's ends and y grows
-            // downwards (UnderDrawing): the same points without holding them.
-            LevelRunEnds kept(points);
-            for (int k = 0; k < count && placed < room; ++k) {
-                const int px = columns[k];
-                if (px == kNoPlace) continue;
-                ++placed;
-                kept.Add(POINT{left + px, bottom - (std::clamp(levels[k], yMin, yMax) - yMin)});
-            }
-            return static_cast<std::size_t>(kept.count());
+            // downwards (UnderDrawing): the same points without holding them, in one plain pass
+            // before the runs are dropped.
+            for (int k = 0; k < count; ++k)
+                points[k] = POINT{left + columns[k], bottom - (std::clamp(levels[k], yMin, yMax) - yMin)};
+            return static_cast<std::size_t>(DropLevelRunInteriors(points, count));
         }
         for (int k = 0; k < count && placed < room; ++k) {
             const int px = columns[k];
@@ -182,7 +179,7 @@ public:
             points[n++] = POINT{ClampCoordinate(left + px), ClampCoordinate(bottom - sy * (level - yMin))};
             ++placed;
         }
-        return n;
+        return lean ? static_cast<std::size_t>(DropLevelRunInteriors(points, static_cast<int>(n))) : n;
     }
 
 private:
@@ -191,6 +188,7 @@ private:
     std::vector<int> columns_;
     std::vector<int> levels_;  // a frame's levels, on a linear axis
     bool rising_ = true;
+    bool allPlaced_ = true;  // no line without a place (0 Hz on a logarithmic axis)
     int last_ = 0;
 };
 
