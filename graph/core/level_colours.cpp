@@ -62,9 +62,17 @@ bool JoinsLineSegments(CDC* dc, int style, int width) {
 }
 
 int DropLevelRunInteriors(POINT* points, int count) {
-    LevelRunEnds kept(points);
-    for (int i = 0; i < count; ++i) kept.Add(points[i]);
-    return kept.count();
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+        const POINT p = points[i];
+        if (m >= 2 && points[m - 1].y == p.y && points[m - 2].y == p.y &&
+            points[m - 2].x <= points[m - 1].x && points[m - 1].x <= p.x) {
+            points[m - 1] = p;
+            continue;
+        }
+        points[m++] = p;
+    }
+    return m;
 }
 
 void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double pieceStep,

@@ -21,28 +21,6 @@ bool JoinsLineSegments(CDC* dc, int style, int width);
 // Of each run of points at one height, running left to right, only the ends stay: a solid
 // one-pixel polyline through them, or a fill below them, covers the same pixels. The new count.
 int DropLevelRunInteriors(POINT* points, int count);
-// DropLevelRunInteriors point by point: Add(p) for each point in turn leaves the points it
-// keeps in out[0 .. count).
-class LevelRunEnds {
-public:
-    explicit LevelRunEnds(POINT* out) : out_(out) {}
-    void Add(POINT p) {
-        // Without branches, the last two kept at hand: whether a run goes on is hard to foresee
-        // along a noisy trace.
-        const int inside =
-            (count_ >= 2) & (last_.y == p.y) & (before_.y == p.y) & (before_.x <= last_.x) & (last_.x <= p.x);
-        out_[count_ - inside] = p;
-        before_ = inside ? before_ : last_;
-        last_ = p;
-        count_ += 1 - inside;
-    }
-    int count() const { return count_; }
-
-private:
-    POINT* out_;
-    int count_ = 0;
-    POINT before_{}, last_{};
-};
 
 // A polyline whose pieces take the level colour of their end's height above baseline: every
 // segment is cut into pieces of at most pieceStep pixels of height, and a piece ending at y is
