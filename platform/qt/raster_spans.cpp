@@ -395,7 +395,17 @@ void CoveredColumns::Reset(const RECT& area) {
 }
 
 bool CoveredColumns::Taken(int x0, int x1, int y0, int y1) const {
-    return LowestFree(x0, x1, y0, y1) < y0;
+    // Column by column, to stop at the first pixel free: most boxes asked about are not taken.
+    const int r0 = y0 - area_.top, r1 = y1 - area_.top;
+    for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
+        std::uint64_t mask = ~std::uint64_t{0};
+        if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
+        if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
+        const std::uint64_t* band = bits_.data() + static_cast<std::size_t>(k) * columns_ - area_.left;
+        for (int x = x0; x <= x1; ++x)
+            if ((band[x] & mask) != mask) return false;
+    }
+    return true;
 }
 
 namespace {
