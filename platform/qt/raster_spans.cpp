@@ -395,7 +395,9 @@ void CoveredColumns::Reset(const RECT& area) {
 }
 
 bool CoveredColumns::Taken(int x0, int x1, int y0, int y1) const {
-    // Column by column, to stop at the first pixel free: most boxes asked about are not taken.
+    // A wide box (a baseline's run) in whole bands at once; a narrow one column by column, to
+    // stop at the first pixel free: most such boxes asked about are not taken.
+    if (x1 - x0 >= 16) return LowestFree(x0, x1, y0, y1) < y0;
     const int r0 = y0 - area_.top, r1 = y1 - area_.top;
     for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
         std::uint64_t mask = ~std::uint64_t{0};
