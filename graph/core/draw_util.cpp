@@ -55,12 +55,6 @@ RECT GrownByOne(RECT r) {
     return r;
 }
 
-int ClampCoordinate(int coordinate) {
-    if (coordinate < -32768) return -32668;
-    if (coordinate > 32767) return 32667;
-    return coordinate;
-}
-
 namespace {
 template <class T>
 int Compare(T a, T b, T x) {

@@ -24,7 +24,11 @@ inline bool PointInRect(const RECT& r, POINT p) {
 RECT GrownByOne(RECT r);
 // Keeps a coordinate inside the 16-bit drawing range (below -32768 gives -32668, above 32767
 // gives 32667).
-int ClampCoordinate(int coordinate);
+inline int ClampCoordinate(int coordinate) {
+    if (coordinate < -32768) return -32668;
+    if (coordinate > 32767) return 32667;
+    return coordinate;
+}
 // -1, 0 or 1 for x below, inside or above the range from a to b (ends included); for a >= b
 // the range runs downwards from a.
 int CompareToRange(int a, int b, int x);

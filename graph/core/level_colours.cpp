@@ -104,21 +104,16 @@ CPen* LevelPen(int style, int width, int index) {
 }
 
 // `height` gives a point's height above its baseline, `span` a segment's extent in that direction.
-// The pieces go to the DC as one set of lines, each in its colour's pen: a DC that draws a set at
-// once takes the pieces of one colour in a row as one polyline, any other gets them line by line.
 template <class Height, class Span>
-void DrawLevelColouredLine(CDC* dc, const POINT* points, int count, double pieceStep, double colourStep,
-                           int style, int width, Height height, Span span) {
+void CutLevelPieces(const POINT* points, int count, double pieceStep, double colourStep, Height height,
+                    Span span, LevelPieces& pieces) {
+    pieces.ends.clear();
+    pieces.colours.clear();
     if (count < 1) return;
-    thread_local std::vector<POINT> ends;
-    thread_local std::vector<CPen*> pens;
-    thread_local std::vector<PenPolyline> set;
-    ends.clear();
-    pens.clear();
-    ends.push_back(points[0]);
+    pieces.ends.push_back(points[0]);
     auto lineTo = [&](int x, int y) {
-        pens.push_back(LevelPen(style, width, ColourIndex(height(x, y), 0, colourStep)));
-        ends.push_back(POINT{x, y});
+        pieces.colours.push_back(ColourIndex(height(x, y), 0, colourStep));
+        pieces.ends.push_back(POINT{x, y});
     };
     for (int j = 1; j < count; ++j) {
         const POINT a = points[j - 1], b = points[j];
@@ -129,17 +124,24 @@ void DrawLevelColouredLine(CDC* dc, const POINT* points, int count, double piece
                    a.y + static_cast<int>(std::trunc(static_cast<double>(b.y - a.y) / n * s)));
         lineTo(b.x, b.y);
     }
+}
+
+// The pieces go to the DC as one set of lines, each in its colour's pen: a DC that draws a set at
+// once takes the pieces of one colour in a row as one polyline, any other gets them line by line.
+void DrawLevelPieces(CDC* dc, const POINT* points, const LevelPieces& pieces, int style, int width) {
+    thread_local std::vector<PenPolyline> set;
     const int saved = dc->SaveDC();
-    if (pens.empty()) {
+    if (pieces.colours.empty()) {
         dc->MoveTo(points[0]);
     } else {
         const bool join = JoinsLineSegments(dc, style, width);
         set.clear();
-        for (std::size_t k = 0; k < pens.size(); ++k) {
-            if (join && !set.empty() && set.back().pen == pens[k])
+        for (std::size_t k = 0; k < pieces.colours.size(); ++k) {
+            CPen* pen = LevelPen(style, width, pieces.colours[k]);
+            if (join && !set.empty() && set.back().pen == pen)
                 ++set.back().count;
             else
-                set.push_back(PenPolyline{&ends[k], 2, pens[k]});
+                set.push_back(PenPolyline{&pieces.ends[k], 2, pen});
         }
         if (join) {
             for (const PenPolyline& line : set) {
@@ -153,24 +155,37 @@ void DrawLevelColouredLine(CDC* dc, const POINT* points, int count, double piece
     dc->RestoreDC(saved);
 }
 
+// The height of (x, y) above a baseline through (baseX, baseline) of slope baseSlope.
+int HeightAbove(int x, int y, int baseline, double baseSlope, int baseX) {
+    const int base =
+        baseSlope == 0.0 ? baseline : baseline + static_cast<int>(std::trunc((x - baseX) * baseSlope));
+    return y - base;
+}
+
 }  // namespace
+
+void HeightColouredPieces(const POINT* points, int count, int baseline, double baseSlope, int baseX,
+                          double pieceStep, double colourStep, LevelPieces& pieces) {
+    CutLevelPieces(
+        points, count, pieceStep, colourStep,
+        [&](int x, int y) { return HeightAbove(x, y, baseline, baseSlope, baseX); },
+        [](POINT a, POINT b) { return std::abs(a.y - b.y); }, pieces);
+}
 
 void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double baseSlope,
                             int baseX, double pieceStep, double colourStep, int style, int width) {
-    DrawLevelColouredLine(
-        dc, points, count, pieceStep, colourStep, style, width,
-        [&](int x, int y) {
-            const int base = baseSlope == 0.0
-                                 ? baseline
-                                 : baseline + static_cast<int>(std::trunc((x - baseX) * baseSlope));
-            return y - base;
-        },
-        [](POINT a, POINT b) { return std::abs(a.y - b.y); });
+    if (count < 1) return;
+    thread_local LevelPieces pieces;
+    HeightColouredPieces(points, count, baseline, baseSlope, baseX, pieceStep, colourStep, pieces);
+    DrawLevelPieces(dc, points, pieces, style, width);
 }
 
 void DrawWidthColouredLine(CDC* dc, const POINT* points, int count, int baseX, double pieceStep,
                            double colourStep, int style, int width) {
-    DrawLevelColouredLine(
-        dc, points, count, pieceStep, colourStep, style, width, [&](int x, int) { return x - baseX; },
-        [](POINT a, POINT b) { return std::abs(a.x - b.x); });
+    if (count < 1) return;
+    thread_local LevelPieces pieces;
+    CutLevelPieces(
+        points, count, pieceStep, colourStep, [&](int x, int) { return x - baseX; },
+        [](POINT a, POINT b) { return std::abs(a.x - b.x); }, pieces);
+    DrawLevelPieces(dc, points, pieces, style, width);
 }

@@ -3,6 +3,8 @@
 // its height above a baseline. The DC's thread.
 #pragma once
 
+#include <vector>
+
 #include "platform/dc.h"
 
 inline constexpr int kLevelColourCount = 208;
@@ -29,6 +31,14 @@ void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baselin
 // The same over a slanted baseline: at x it lies at baseline + trunc((x - baseX) x baseSlope).
 void DrawHeightColouredLine(CDC* dc, const POINT* points, int count, int baseline, double baseSlope,
                             int baseX, double pieceStep, double colourStep, int style, int width);
+// The pieces that line is drawn in: piece k runs from ends[k] to ends[k + 1] in level colour
+// colours[k]; a line of one point has none.
+struct LevelPieces {
+    std::vector<POINT> ends;
+    std::vector<int> colours;
+};
+void HeightColouredPieces(const POINT* points, int count, int baseline, double baseSlope, int baseX,
+                          double pieceStep, double colourStep, LevelPieces& pieces);
 // The same for a curve whose height runs to the right of the vertical baseline x = baseX (the
 // strip prints): pieces of at most pieceStep pixels across, colours by the distance from baseX.
 void DrawWidthColouredLine(CDC* dc, const POINT* points, int count, int baseX, double pieceStep,

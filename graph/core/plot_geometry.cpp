@@ -1,6 +1,7 @@
 #include "graph/core/plot_geometry.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "graph/core/draw_util.h"
 
@@ -30,6 +31,67 @@ bool ScaleToOffset(const AxisScale& axis, double value, int* offset) {
     if (std::isnan(pixels)) return false;
     *offset = SaturatedPixel(pixels);
     return true;
+}
+
+namespace {
+
+// ScaleToOffsets's values from i on, one at a time; the next i.
+int ScaleToOffsetsFrom(int i, const AxisScale& axis, const float* values, int count, int fallback,
+                       int* offsets) {
+    const double start = axis.start, perPixel = axis.perPixel;
+    for (; i < count; ++i) {
+        const double value = values[i];
+        const double pixels = (value - start) / perPixel;
+        offsets[i] = std::isfinite(value) && !std::isnan(pixels) ? SaturatedPixel(pixels) : fallback;
+    }
+    return i;
+}
+
+#if defined(__x86_64__)
+// Four at a time: the same division, saturation and truncation.
+__attribute__((target("avx2"))) int ScaleToOffsetsAvx2(const AxisScale& axis, const float* values, int count,
+                                                       int fallback, int* offsets) {
+    typedef float Floats __attribute__((vector_size(16)));
+    typedef double Doubles __attribute__((vector_size(32)));
+    typedef long long Masks __attribute__((vector_size(32)));
+    typedef int Ints __attribute__((vector_size(16)));
+    const Doubles start = Doubles{} + axis.start, perPixel = Doubles{} + axis.perPixel;
+    const Doubles high = Doubles{} + kPixelLimit, low = Doubles{} - kPixelLimit;
+    const Ints otherwise = Ints{} + fallback;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Floats f;
+        std::memcpy(&f, values + i, sizeof f);
+        const Doubles value = __builtin_convertvector(f, Doubles);
+        const Doubles pixels = (value - start) / perPixel;
+        // A finite value (v - v is 0) whose offset is a number.
+        const Masks fine = (value - value == Doubles{}) & (pixels == pixels);
+        const Masks above = pixels > high, below = pixels < low;
+        // The casts between vectors of one size keep the bits.
+        Masks held = (Masks(pixels) & ~(above | below)) | (Masks(high) & above) | (Masks(low) & below);
+        held &= fine;  // no conversion of what is not a number
+        const Ints offset = __builtin_convertvector(Doubles(held), Ints);
+        const Ints chosen = __builtin_convertvector(fine, Ints);
+        const Ints result = (offset & chosen) | (otherwise & ~chosen);
+        std::memcpy(offsets + i, &result, sizeof result);
+    }
+    return i;
+}
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+}  // namespace
+
+void ScaleToOffsets(const AxisScale& axis, const float* values, int count, int fallback, int* offsets) {
+    if (!axis.valid) {
+        for (int i = 0; i < count; ++i) offsets[i] = fallback;
+        return;
+    }
+    int i = 0;
+#if defined(__x86_64__)
+    if (kHasAvx2) i = ScaleToOffsetsAvx2(axis, values, count, fallback, offsets);
+#endif
+    ScaleToOffsetsFrom(i, axis, values, count, fallback, offsets);
 }
 
 bool ValueToOffset(double value, double start, double end, int extent, int* offset) {

@@ -13,6 +13,7 @@
 #include "graph/spectrum/fft2d_axis.h"
 #include "platform/gdi_object.h"
 #include "platform/polyline_set.h"
+#include "platform/under_drawing.h"
 
 namespace {
 
@@ -127,34 +128,194 @@ class TracePlaces {
 public:
     explicit TracePlaces(const WaterfallProjection& p) : p_(p) {
         const int first = static_cast<int>(p.firstLine), last = static_cast<int>(p.lastLine);
+        bool placedAny = false;
         for (int j = first; j <= last; ++j) {
             int px = 0;
             const bool placed = p.x.Raw(j * p.lineSpacing, &px);  // not 0 Hz on a logarithmic axis
             columns_.push_back(placed ? (p.x.log ? px : px - p.x.startOffset) : kNoPlace);
+            if (placed && ((placedAny && columns_.back() < last_) || std::abs(columns_.back()) > kNear))
+                rising_ = false;
+            if (placed) last_ = columns_.back();
+            placedAny = placedAny || placed;
+            allPlaced_ = allPlaced_ && placed;
         }
     }
-    // As WaterfallProjection::TracePoints.
-    std::size_t Points(const SpectrumFrame& frame, const RECT& r, POINT* points, std::size_t room) const {
+    // Whether the lines go left to right (a frequency axis that is not reversed), near the
+    // frame's edge.
+    bool Rising() const { return rising_; }
+    static constexpr int kNear = 1 << 14;
+    // As WaterfallProjection::TracePoints; with `lean` (drawing nearest first only), as
+    // DropLevelRunInteriors leaves them.
+    std::size_t Points(const SpectrumFrame& frame, const RECT& r, POINT* points, std::size_t room,
+                       bool lean = false) {
         const int first = static_cast<int>(p_.firstLine);
         const int jEnd = static_cast<int>(std::min<double>(p_.lastLine, frame.count - 1));
-        std::size_t n = 0;
-        for (int j = first; j <= jEnd && n < room; ++j) {
-            const int px = columns_[static_cast<std::size_t>(j - first)];
-            if (px == kNoPlace) continue;
-            int level = p_.yMin;
-            if (!p_.y.Raw(frame.values[j], &level)) level = p_.yMin;
-            level = std::clamp(level, p_.yMin, p_.yMax);
-            points[n++] =
-                POINT{ClampCoordinate(r.left + px), ClampCoordinate(r.bottom - p_.sy * (level - p_.yMin))};
+        if (jEnd < first) return 0;
+        const int count = jEnd - first + 1;
+        levels_.resize(static_cast<std::size_t>(count));
+        int* levels = levels_.data();
+        const int yMin = p_.yMin, yMax = p_.yMax, sy = p_.sy, left = r.left, bottom = r.bottom;
+        // A linear level axis converts the frame's lines at once.
+        if (!p_.y.log) {
+            ScaleToOffsets(p_.y.fromZero, frame.values + first, count, yMin, levels);
+        } else {
+            for (int k = 0; k < count; ++k)
+                if (!p_.y.Raw(frame.values[first + k], &levels[k])) levels[k] = yMin;
         }
-        return n;
+        const int* columns = columns_.data();
+        std::size_t n = 0, placed = 0;
+        if (lean && allPlaced_ && static_cast<std::size_t>(count) <= room) {
+            // Drawn nearest first, no coordinate comes near the drawing range's ends and y grows
+            // downwards (UnderDrawing): the same points without holding them, in one plain pass
+            // before the runs are dropped.
+            for (int k = 0; k < count; ++k)
+                points[k] = POINT{left + columns[k], bottom - (std::clamp(levels[k], yMin, yMax) - yMin)};
+            return static_cast<std::size_t>(DropLevelRunInteriors(points, count));
+        }
+        for (int k = 0; k < count && placed < room; ++k) {
+            const int px = columns[k];
+            if (px == kNoPlace) continue;
+            const int level = std::clamp(levels[k], yMin, yMax);
+            points[n++] = POINT{ClampCoordinate(left + px), ClampCoordinate(bottom - sy * (level - yMin))};
+            ++placed;
+        }
+        return lean ? static_cast<std::size_t>(DropLevelRunInteriors(points, static_cast<int>(n))) : n;
     }
 
 private:
     static constexpr int kNoPlace = std::numeric_limits<int>::min();
     const WaterfallProjection& p_;
     std::vector<int> columns_;
+    std::vector<int> levels_;  // a frame's levels, on a linear axis
+    bool rising_ = true;
+    bool allPlaced_ = true;  // no line without a place (0 Hz on a logarithmic axis)
+    int last_ = 0;
 };
+
+// The DC's own drawing nearest first, where the waterfall's pens and mapping allow it: a DC of
+// pixels in plain text mapping, the trace solid and one pixel wide, y growing downwards, the
+// lines left to right.
+CUnderDrawingDevice* UnderDrawing(CDC* dc, const SpectrumGraphSettings& s, const WaterfallProjection& p,
+                                  const TracePlaces& places) {
+    auto* device = dynamic_cast<CUnderDrawingDevice*>(dc);
+    if (!device || p.sy != 1 || !places.Rising() ||
+        !JoinsLineSegments(dc, s.plotLine.style, s.plotLine.width))
+        return nullptr;
+    const SIZE window = dc->GetWindowExt(), viewport = dc->GetViewportExt();
+    if (window.cx != 1 || window.cy != 1 || viewport.cx != 1 || viewport.cy != 1) return nullptr;
+    // Points far enough inside the drawing range that none is held to it (which would turn the
+    // trace back).
+    auto near = [](const RECT& r) {
+        return std::max({std::abs(r.left), std::abs(r.top), std::abs(r.right), std::abs(r.bottom)}) <=
+               TracePlaces::kNear;
+    };
+    if (!near(p.front) || !near(p.back) || p.yMax - p.yMin > TracePlaces::kNear) return nullptr;
+    return device;
+}
+
+// The frames from the first to the last, each under the nearer ones: per frame its trace, then
+// its fill, as far as they are not hidden. A segment of the trace whose box down to the baseline
+// is all taken is hidden with the fill below it and left out; the rest go in runs of segments,
+// each run's fill down to the baseline in the run's columns. The pixels are those of the frames
+// drawn last to first.
+// False, with nothing drawn, when the DC cannot draw under.
+bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput& in,
+                      const WaterfallProjection& p, TracePlaces& places, std::vector<POINT>& points,
+                      double colourStep, bool* brokenOff) {
+    const SpectrumGraphSettings& s = *in.settings;
+    // The text mapping shifts the points, as the DC would.
+    const POINT windowOrg = dc->GetWindowOrg(), viewportOrg = dc->GetViewportOrg();
+    const int dx = viewportOrg.x - windowOrg.x, dy = viewportOrg.y - windowOrg.y;
+    const int saved = dc->SaveDC();
+    dc->SetPolyFillMode(ALTERNATE);
+    constexpr int kAll = 1 << 30;
+    if (!device.BeginUnderDrawing(RECT{-kAll, -kAll, kAll, kAll})) {
+        dc->RestoreDC(saved);
+        return false;
+    }
+    std::vector<char> shows(points.size());
+    std::vector<POINT> ends;
+    std::vector<CUnderDrawingDevice::UnderLine> lines;
+    std::vector<std::size_t> lineStarts;  // each line's first point in ends
+    LevelPieces pieces;
+    const auto& frames = *in.frames;
+    constexpr int kFramesAPoll = 32;
+    int drawn = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const SpectrumFrame& frame = frames[i];
+        if (!Fft3DFrameShown(s, frame, static_cast<int>(i))) continue;
+        const RECT R = p.FrameRect(frame.time);
+        const int n = static_cast<int>(places.Points(frame, R, points.data(), points.size() - 2, true));
+        if (n >= 2) {
+            for (int k = 0; k < n; ++k) points[k] = POINT{points[k].x + dx, points[k].y + dy};
+            const int base = R.bottom + dy;
+            const RECT clip{std::min(R.left, R.right) + dx, std::min(R.top, R.bottom + 1) + dy,
+                            std::max(R.left, R.right) + 1 + dx, std::max(R.top, R.bottom + 1) + dy};
+            bool any = false;
+            for (int k = 0; k + 1 < n; ++k) {
+                const POINT a = points[k], b = points[k + 1];
+                const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, base + 1};
+                shows[k] = !device.UnderTaken(RECT{std::max(box.left, clip.left), std::max(box.top, clip.top),
+                                                   std::min(box.right, clip.right),
+                                                   std::min(box.bottom, clip.bottom)});
+                any = any || shows[k];
+            }
+            if (any) {
+                // The runs of segments that show: a to b.
+                ends.clear();
+                lines.clear();
+                lineStarts.clear();
+                auto forEachRun = [&](auto&& run) {
+                    for (int a = 0; a + 1 < n;) {
+                        if (!shows[a]) {
+                            ++a;
+                            continue;
+                        }
+                        int b = a + 1;
+                        while (b + 1 < n && shows[b]) ++b;
+                        run(a, b);
+                        a = b;
+                    }
+                };
+                forEachRun([&](int a, int b) {
+                    if (s.colour3dOff == 1) {
+                        lineStarts.push_back(ends.size());
+                        ends.insert(ends.end(), points.begin() + a, points.begin() + b + 1);
+                        lines.push_back({nullptr, b - a + 1, s.plotLine.colour});
+                        return;
+                    }
+                    HeightColouredPieces(points.data() + a, b - a + 1, base, 0.0, 0,
+                                         std::abs(R.bottom - R.top) * 0.05, colourStep, pieces);
+                    // The pieces of one colour in a row as one line.
+                    const std::size_t first = ends.size();
+                    ends.insert(ends.end(), pieces.ends.begin(), pieces.ends.end());
+                    for (std::size_t k = 0; k < pieces.colours.size(); ++k) {
+                        const COLORREF colour = LevelColourTable(pieces.colours[k]);
+                        if (k > 0 && lines.back().colour == colour) {
+                            ++lines.back().count;
+                            continue;
+                        }
+                        lineStarts.push_back(first + k);
+                        lines.push_back({nullptr, 2, colour});
+                    }
+                });
+                for (std::size_t k = 0; k < lines.size(); ++k) lines[k].points = ends.data() + lineStarts[k];
+                device.DrawLinesUnder(lines.data(), static_cast<int>(lines.size()), clip);
+                forEachRun([&](int a, int b) {
+                    device.FillTraceUnder(points.data() + a, b - a + 1, base, in.background, clip);
+                });
+            }
+        }
+        // A frame takes microseconds here: the key is asked for every so many frames.
+        if (++drawn % kFramesAPoll == 0 && PollEscapeKey() != 0) {
+            if (brokenOff) *brokenOff = i + 1 < frames.size();
+            break;
+        }
+    }
+    device.EndUnderDrawing();
+    dc->RestoreDC(saved);
+    return true;
+}
 
 }  // namespace
 
@@ -167,7 +328,10 @@ bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& p
     const int sy = projection.sy;
     const double colourStep =
         std::abs(projection.yMax - projection.yMin) / static_cast<double>(kLevelColourCount);
-    const TracePlaces places(projection);
+    TracePlaces places(projection);
+    CUnderDrawingDevice* device = UnderDrawing(dc, s, projection, places);
+    if (device && DrawNearestFirst(dc, *device, in, projection, places, points, colourStep, brokenOff))
+        return true;
 
     const int saved = dc->SaveDC();
     CPen nullPen(PS_NULL, s.plotLine.width, 0);

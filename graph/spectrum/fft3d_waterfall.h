@@ -72,6 +72,9 @@ struct WaterfallInput {
 // display on), clipped to the frame's rectangle. points is the work buffer (lines + 3 points:
 // two more close the fill; no more are collected). Stops between frames when Escape is waiting
 // (brokenOff, when given, says so). False when nothing could be drawn (no frames, an axis that
-// cannot be drawn).
+// cannot be drawn). On a DC that draws under (pixels, plain mapping, a solid one-pixel trace) the
+// same pixels come from the frames drawn first to last, each only where the nearer ones left the
+// picture free, and Escape is asked for every 32 frames; there a broken-off picture holds the
+// nearer frames.
 bool DrawFft3DWaterfall(CDC* dc, const WaterfallInput& in, std::vector<POINT>& points,
                         bool* brokenOff = nullptr);

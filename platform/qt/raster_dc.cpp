@@ -384,6 +384,83 @@ private:
     Fresh& fresh_;
 };
 
+// The pixel a pen or brush colour leaves under an operation whose pixels ignore what lies below.
+QRgb ConstantRopPixel(int rop, COLORREF color) {
+    QRgb value = 0;
+    WithRop(rop, [&](auto r) { value = RopPixel<decltype(r)::value>(ToQRgb(color), 0); });
+    return value;
+}
+
+// The pixels taken so far by the sets and the drawing under them. A window hands out a new DC for
+// every drawing: the buffer stays with the thread instead.
+CoveredColumns& ThreadCovered() {
+    thread_local CoveredColumns covered;
+    return covered;
+}
+
+// One line of a set, stored as `pen` where no later line (or nearer figure) took its pixels
+// already, which it takes: solid and one pixel wide, or `width` wide.
+void CoverLine(QImage& image, const POINT* points, int count, QRgb pen, int width, const RECT& clip,
+               CoveredColumns& covered) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto fresh = [&](int x) {
+        return [&, x](int y0, int y1) {
+            uchar* p = bits + stride * y0 + qsizetype{x} * 4;
+            for (int y = y0; y <= y1; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = pen;
+        };
+    };
+    // One line's own segments may go in any order: its upright runs first, after which a dense
+    // trace's slanted joins mostly lie where it drew already.
+    if (width == 1) {
+        auto run = [&](int x, std::int64_t y0, std::int64_t y1) {
+            if (y0 <= y1) covered.Take(x, static_cast<int>(y0), static_cast<int>(y1), fresh(x));
+        };
+        auto plot = [&](int x, int y, std::int64_t) { covered.Take(x, y, y, fresh(x)); };
+        ForEachSetSegment(
+            points, count,
+            [&](int a, int b) {
+                WalkThinPolyline<true>(points + a, b - a + 1, false, clip, true, run, plot);
+            },
+            [&](int a) {
+                if (SegmentTaken(covered, points[a], points[a + 1], 0, clip)) return;
+                const POINT& u = points[a];
+                const POINT& v = points[a + 1];
+                if (u.y == v.y) {
+                    // A level segment is a row's run, its end left out: taken as one.
+                    if (u.y < clip.top || u.y >= clip.bottom) return;
+                    const std::int64_t lo =
+                        std::max<std::int64_t>(u.x < v.x ? u.x : std::int64_t{v.x} + 1, clip.left);
+                    const std::int64_t hi = std::min<std::int64_t>(u.x < v.x ? std::int64_t{v.x} - 1 : u.x,
+                                                                   std::int64_t{clip.right} - 1);
+                    auto* row = reinterpret_cast<QRgb*>(bits + stride * u.y);
+                    if (lo <= hi)
+                        covered.TakeRow(u.y, static_cast<int>(lo), static_cast<int>(hi),
+                                        [&](int x0, int x1) { FillPixels(row + x0, x1 - x0 + 1, pen); });
+                    return;
+                }
+                if (std::abs(std::int64_t{v.y} - u.y) > std::abs(std::int64_t{v.x} - u.x)) {
+                    // A steep segment takes its columns' runs at once.
+                    SteepLineColumnRuns(u.x, u.y, v.x, v.y, clip,
+                                        [&](int x, int y0, int y1) { covered.Take(x, y0, y1, fresh(x)); });
+                    return;
+                }
+                std::int64_t step = 0;
+                WalkThinLine(u.x, u.y, v.x, v.y, clip, step, plot);
+            });
+        return;
+    }
+    const int reach = width / 2 + 1;
+    TakingSink sink(covered, fresh);
+    ForEachSetSegment(
+        points, count,
+        [&](int a, int b) { WidePolylineSpans(points + a, b - a + 1, false, width, clip, sink); },
+        [&](int a) {
+            if (!SegmentTaken(covered, points[a], points[a + 1], reach, clip))
+                WidePolylineSpans(points + a, 2, false, width, clip, sink);
+        });
+}
+
 }  // namespace
 
 bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
@@ -393,13 +470,13 @@ bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
     if (!constant) return false;
     // Each line's pen as drawn: solid and one pixel wide, or wider (drawn solid whatever its
     // style, as a single line is); a styled thin pen sends the set line by line.
-    std::vector<COLORREF> colors(static_cast<std::size_t>(count), 0);
+    std::vector<QRgb> pens(static_cast<std::size_t>(count), 0);
     std::vector<int> widths(static_cast<std::size_t>(count), 0);  // 0: not drawn
     for (int i = 0; i < count; ++i) {
         CPen* previous = lines[i].pen ? SelectObject(lines[i].pen) : nullptr;
         const int style = GetDevicePenStyle();
         const int width = GetDevicePenWidth();
-        colors[i] = GetCurrentPen().lopnColor;
+        pens[i] = ConstantRopPixel(rop, GetCurrentPen().lopnColor);
         if (previous) SelectObject(previous);
         if (style == PS_NULL) continue;
         if (width == 1 && style != PS_SOLID) return false;
@@ -409,60 +486,74 @@ bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
     if (IsEmpty(clip)) return true;
     // Last to first, each line only where no later one drew: every pixel is stored once, in
     // the colour of the last line over it, which is what drawing them in order leaves.
-    // A window hands out a new DC for every drawing: the buffer stays with the thread instead.
-    thread_local CoveredColumns covered;
+    CoveredColumns& covered = ThreadCovered();
     covered.Reset(clip);
+    for (int i = count - 1; i >= 0; --i) {
+        if (widths[i]) CoverLine(*image_, lines[i].points, lines[i].count, pens[i], widths[i], clip, covered);
+    }
+    return true;
+}
+
+bool CRasterDC::BeginUnderDrawing(const RECT& area) {
+    bool constant = false;
+    WithRop(GetROP2(), [&](auto r) { constant = kConstantRop<decltype(r)::value>; });
+    if (!constant) return false;
+    under_ = true;
+    underArea_ = Intersect(area, Clip());
+    ThreadCovered().Reset(underArea_);
+    return true;
+}
+
+void CRasterDC::EndUnderDrawing() {
+    under_ = false;
+}
+
+RECT CRasterDC::UnderClip(const RECT& clip) const {
+    return under_ ? Intersect(clip, underArea_) : RECT{};
+}
+
+bool CRasterDC::UnderTaken(const RECT& box) const {
+    const RECT b = UnderClip(box);
+    return IsEmpty(b) || ThreadCovered().Taken(b.left, b.right - 1, b.top, b.bottom - 1);
+}
+
+void CRasterDC::DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) {
+    const RECT c = UnderClip(clip);
+    if (IsEmpty(c)) return;
+    const int rop = GetROP2();
+    CoveredColumns& covered = ThreadCovered();
+    for (int i = count - 1; i >= 0; --i) {
+        if (lines[i].count >= 2)
+            CoverLine(*image_, lines[i].points, lines[i].count, ConstantRopPixel(rop, lines[i].colour), 1, c,
+                      covered);
+    }
+}
+
+void CRasterDC::FillTraceUnder(const POINT* points, int count, int base, COLORREF colour, const RECT& clip) {
+    const RECT c = UnderClip(clip);
+    if (IsEmpty(c)) return;
+    const QRgb value = ConstantRopPixel(GetROP2(), colour);
     uchar* bits = image_->bits();
     const qsizetype stride = image_->bytesPerLine();
-    WithRop(rop, [&](auto r) {
-        constexpr int R = decltype(r)::value;
-        if constexpr (kConstantRop<R>) {
-            for (int i = count - 1; i >= 0; --i) {
-                if (!widths[i]) continue;
-                const QRgb pen = RopPixel<R>(ToQRgb(colors[i]), 0);
-                auto fresh = [&](int x) {
-                    return [&, x](int y0, int y1) {
-                        uchar* p = bits + stride * y0 + qsizetype{x} * 4;
-                        for (int y = y0; y <= y1; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = pen;
-                    };
-                };
-                const POINT* points = lines[i].points;
-                // One line's own segments may go in any order: its upright runs first, after
-                // which a dense trace's slanted joins mostly lie where it drew already.
-                if (widths[i] == 1) {
-                    auto run = [&](int x, std::int64_t y0, std::int64_t y1) {
-                        if (y0 <= y1) covered.Take(x, static_cast<int>(y0), static_cast<int>(y1), fresh(x));
-                    };
-                    auto plot = [&](int x, int y, std::int64_t) { covered.Take(x, y, y, fresh(x)); };
-                    ForEachSetSegment(
-                        points, lines[i].count,
-                        [&](int a, int b) {
-                            WalkThinPolyline<true>(points + a, b - a + 1, false, clip, true, run, plot);
-                        },
-                        [&](int a) {
-                            if (SegmentTaken(covered, points[a], points[a + 1], 0, clip)) return;
-                            std::int64_t step = 0;
-                            WalkThinLine(points[a].x, points[a].y, points[a + 1].x, points[a + 1].y, clip,
-                                         step, plot);
-                        });
-                } else {
-                    const double width = widths[i];
-                    const int reach = widths[i] / 2 + 1;
-                    TakingSink sink(covered, fresh);
-                    ForEachSetSegment(
-                        points, lines[i].count,
-                        [&](int a, int b) {
-                            WidePolylineSpans(points + a, b - a + 1, false, width, clip, sink);
-                        },
-                        [&](int a) {
-                            if (!SegmentTaken(covered, points[a], points[a + 1], reach, clip))
-                                WidePolylineSpans(points + a, 2, false, width, clip, sink);
-                        });
-                }
-            }
+    CoveredColumns& covered = ThreadCovered();
+    const int bottom = std::min(base, c.bottom) - 1;
+    for (int j = 0; j + 1 < count; ++j) {
+        const POINT& a = points[j];
+        const POINT& b = points[j + 1];
+        const int x0 = std::max(a.x, c.left), x1 = std::min(b.x, c.right);
+        if (x0 >= x1 || (a.y == b.y && a.y >= base)) continue;  // on the baseline: nothing below
+        thread_local std::vector<int> tops;
+        tops.resize(static_cast<std::size_t>(x1 - x0));
+        TraceFillTops(a, b, x0, x1, base, tops.data());
+        for (int x = x0; x < x1; ++x) {
+            const int top = std::max(tops[static_cast<std::size_t>(x - x0)], c.top);
+            if (top > bottom) continue;
+            covered.Take(x, top, bottom, [&](int y0, int y1) {
+                uchar* p = bits + stride * y0 + qsizetype{x} * 4;
+                for (int y = y0; y <= y1; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = value;
+            });
         }
-    });
-    return true;
+    }
 }
 
 void CRasterDC::WideLines(const POINT* points, int count, bool closed, const RECT& clip) {

@@ -15,10 +15,14 @@
 #include "platform/polyline_set.h"
 #include "platform/qt/font_map.h"
 #include "platform/qt/raster_spans.h"
+#include "platform/under_drawing.h"
 
 namespace plat::gui_detail {
 
-class CRasterDC : public CDC, public CPolylineSetDevice, public CPixelColumnTarget {
+class CRasterDC : public CDC,
+                  public CPolylineSetDevice,
+                  public CPixelColumnTarget,
+                  public CUnderDrawingDevice {
 public:
     explicit CRasterDC(QImage* image, int kind = DC_KIND_SCREEN, int dpi = 96);
     QImage* image() const { return image_; }
@@ -26,6 +30,12 @@ public:
     // others answer false.
     bool DrawDeviceLines(const DeviceLine* lines, int count) override;
     bool SetPixelColumn(int x, int top, const COLORREF* colours, int count) override;
+    // Nearest first through the covered columns the line sets use (the thread's buffer).
+    bool BeginUnderDrawing(const RECT& area) override;
+    bool UnderTaken(const RECT& box) const override;
+    void DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) override;
+    void FillTraceUnder(const POINT* points, int count, int base, COLORREF colour, const RECT& clip) override;
+    void EndUnderDrawing() override;
 
 protected:
     void DevPolyline(const POINT* points, int count) override;
@@ -48,10 +58,15 @@ private:
     void WideLines(const POINT* points, int count, bool closed, const RECT& clip);
     void Outline(const POINT* points, int count, bool closed, const RECT& clip);
     const DeviceFont& CurrentFont() const;
+    // The part of clip that figures drawn under may store: within the area and the DC's clip at
+    // BeginUnderDrawing.
+    RECT UnderClip(const RECT& clip) const;
 
     QImage* image_;
     int dpi_;
     SpanUnion union_;
+    bool under_ = false;  // between BeginUnderDrawing and EndUnderDrawing
+    RECT underArea_{};
     mutable FontCache fonts_;
 };
 

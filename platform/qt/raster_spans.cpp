@@ -277,6 +277,44 @@ void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip
     }
 }
 
+void TraceFillTops(const POINT& a, const POINT& b, int x0, int x1, int base, int* tops) {
+    if (a.y == b.y) {
+        for (int x = x0; x < x1; ++x) tops[x - x0] = std::min(a.y, base);
+        return;
+    }
+    // Rows from the trace's start down to a (and below the segment) hold an odd number of the
+    // crossings left of x: the column is inside there, and on the segment's rows wherever the
+    // segment's own crossing lies right of x (coming down) or at or left of it (going up).
+    const bool down = a.y < b.y;
+    const POINT& upper = down ? a : b;
+    const POINT& lower = down ? b : a;
+    const PolygonEdge e{static_cast<double>(upper.y), static_cast<double>(lower.y),
+                        static_cast<double>(upper.x),
+                        static_cast<double>(static_cast<std::int64_t>(lower.x) - upper.x) /
+                            static_cast<double>(static_cast<std::int64_t>(lower.y) - upper.y),
+                        down ? 1 : -1};
+    const int lo = upper.y, hi = lower.y;  // the segment's rows lo .. hi - 1
+    // Where the edge meets a column's sample, one column on from the last: only a guess, which
+    // the rows' own crossings then settle.
+    const double step = 1.0 / e.slope;
+    double meet = e.top + (x0 + 0.5 - kNudge - e.x) / e.slope - 0.5 - kNudge;
+    for (int x = x0; x < x1; ++x, meet += step) {
+        const double left = x - 1.0, right = x + 2.0;
+        auto inside = [&](int y) {
+            const int column = CrossingColumn(e, y + 0.5 + kNudge, left, right);
+            return down ? column > x : column <= x;
+        };
+        // The inside rows of the span are those from the first one inside on: the crossing
+        // moves one way down the rows.
+        int y = std::isfinite(meet) ? static_cast<int>(std::clamp(std::floor(meet), static_cast<double>(lo),
+                                                                  static_cast<double>(hi)))
+                                    : lo;
+        while (y > lo && inside(y - 1)) --y;
+        while (y < hi && !inside(y)) ++y;
+        tops[x - x0] = y;
+    }
+}
+
 namespace {
 
 struct EllipseGeometry {
@@ -351,23 +389,82 @@ void SpanUnion::Reset(const RECT& clip) {
 
 void CoveredColumns::Reset(const RECT& area) {
     area_ = area;
-    const std::size_t width = static_cast<std::size_t>(std::max(0, area.right - area.left));
-    words_ = (static_cast<std::size_t>(std::max(0, area.bottom - area.top)) + 63) / 64;
-    bits_.assign(width * words_, 0);
+    columns_ = static_cast<std::size_t>(std::max(0, area.right - area.left));
+    const std::size_t bands = (static_cast<std::size_t>(std::max(0, area.bottom - area.top)) + 63) / 64;
+    bits_.assign(columns_ * bands, 0);
 }
 
 bool CoveredColumns::Taken(int x0, int x1, int y0, int y1) const {
+    // A wide box (a baseline's run) in whole bands at once; a narrow one column by column, to
+    // stop at the first pixel free: most such boxes asked about are not taken.
+    if (x1 - x0 >= 16) return LowestFree(x0, x1, y0, y1) < y0;
     const int r0 = y0 - area_.top, r1 = y1 - area_.top;
-    for (int x = x0; x <= x1; ++x) {
-        const std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left) * words_;
-        for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
-            std::uint64_t mask = ~std::uint64_t{0};
-            if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
-            if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
-            if ((column[k] & mask) != mask) return false;
-        }
+    for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
+        std::uint64_t mask = ~std::uint64_t{0};
+        if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
+        if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
+        const std::uint64_t* band = bits_.data() + static_cast<std::size_t>(k) * columns_ - area_.left;
+        for (int x = x0; x <= x1; ++x)
+            if ((band[x] & mask) != mask) return false;
     }
     return true;
+}
+
+namespace {
+
+// The rows free in some of n columns of a band; four sums apart, so the loads need not wait on
+// each other.
+std::uint64_t FreeRows(const std::uint64_t* band, std::size_t n) {
+    std::uint64_t free[4] = {};
+    std::size_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+        free[0] |= ~band[x];
+        free[1] |= ~band[x + 1];
+        free[2] |= ~band[x + 2];
+        free[3] |= ~band[x + 3];
+    }
+    for (; x < n; ++x) free[0] |= ~band[x];
+    return free[0] | free[1] | free[2] | free[3];
+}
+
+#if defined(__x86_64__)
+// The same sixteen columns a step: a waterfall asks about whole rows of its baselines.
+__attribute__((target("avx2"))) std::uint64_t FreeRowsAvx2(const std::uint64_t* band, std::size_t n) {
+    typedef std::uint64_t Words __attribute__((vector_size(32)));
+    Words free[4] = {};
+    std::size_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        for (int k = 0; k < 4; ++k) {
+            Words w;
+            std::memcpy(&w, band + x + 4 * k, sizeof w);
+            free[k] |= ~w;
+        }
+    }
+    const Words all = free[0] | free[1] | free[2] | free[3];
+    return all[0] | all[1] | all[2] | all[3] | FreeRows(band + x, n - x);
+}
+const bool kFreeRowsAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+}  // namespace
+
+int CoveredColumns::LowestFree(int x0, int x1, int y0, int y1) const {
+    const int r0 = y0 - area_.top, r1 = y1 - area_.top;
+    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    for (int k = r1 >> 6; k >= r0 >> 6; --k) {
+        std::uint64_t mask = ~std::uint64_t{0};
+        if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
+        if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
+        const std::uint64_t* band = bits_.data() + static_cast<std::size_t>(k) * columns_ + (x0 - area_.left);
+#if defined(__x86_64__)
+        const std::uint64_t rows =
+            (n >= 16 && kFreeRowsAvx2 ? FreeRowsAvx2(band, n) : FreeRows(band, n)) & mask;
+#else
+        const std::uint64_t rows = FreeRows(band, n) & mask;
+#endif
+        if (rows != 0) return area_.top + k * 64 + 63 - __builtin_clzll(rows);
+    }
+    return y0 - 1;
 }
 
 void SpanUnion::Span(int y, int x0, int x1) {

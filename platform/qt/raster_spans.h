@@ -128,6 +128,42 @@ void WalkThinLine(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_
     }
 }
 
+// The pixels of WalkThinLine's walk from a to b inside `clip` for a line steeper than 45 degrees
+// (|by - ay| > |bx - ax| > 0), column by column: run(x, y0, y1) for the rows y0 <= y1 it
+// holds in each column, the end point left out, in the order of the line.
+template <class Run>
+void SteepLineColumnRuns(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by, const RECT& clip,
+                         Run&& run) {
+    const std::int64_t dx = bx >= ax ? bx - ax : ax - bx, n = by >= ay ? by - ay : ay - by;
+    const std::int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    // Pixel k (0 <= k < n) lies in column offset floor((2 dx k + n) / (2 n)); column offset m
+    // holds the k with 2 n m - n <= 2 dx k < 2 n m + n.
+    // 128 bits only where the products need them.
+    const bool wide = n >= (std::int64_t{1} << 30) || dx >= (std::int64_t{1} << 30);
+    auto firstStep = [&](std::int64_t m) -> std::int64_t {
+        if (!wide) {  // ceil(v / (2 dx)), v may be negative
+            const std::int64_t v = 2 * n * m - n, d = 2 * dx, q = v / d;
+            return q + ((v % d != 0 && v > 0) ? 1 : 0);
+        }
+        const __int128 v = static_cast<__int128>(2 * n) * m - n;
+        const __int128 d = 2 * dx;
+        const __int128 q = v / d;
+        return static_cast<std::int64_t>(q + ((v % d != 0 && v > 0) ? 1 : 0));
+    };
+    for (std::int64_t m = 0; m <= dx; ++m) {
+        const std::int64_t x = ax + sx * m;
+        if (x < clip.left || x >= clip.right) continue;
+        const std::int64_t k0 = std::max<std::int64_t>(firstStep(m), 0);
+        const std::int64_t k1 = std::min<std::int64_t>(firstStep(m + 1) - 1, n - 1);
+        if (k0 > k1) continue;
+        std::int64_t y0 = ay + sy * k0, y1 = ay + sy * k1;
+        if (y0 > y1) std::swap(y0, y1);
+        y0 = std::max<std::int64_t>(y0, clip.top);
+        y1 = std::min<std::int64_t>(y1, std::int64_t{clip.bottom} - 1);
+        if (y0 <= y1) run(static_cast<int>(x), static_cast<int>(y0), static_cast<int>(y1));
+    }
+}
+
 // The pixels within width/2 of a polyline through the points (pixel indices), round at its
 // ends and joins; closed joins the last point to the first. Each pixel is covered whose
 // position, nudged a little left and up, lies inside, so that a width of w covers w rows of a
@@ -141,6 +177,12 @@ void WidePolylineSpans(const POINT* points, int count, bool closed, double width
 // The inside of a polygon (vertices on pixel corners, pixel centres sampled), even-odd or
 // winding; each row's spans are disjoint.
 void PolygonSpans(const POINT* points, int count, bool winding, const RECT& clip, SpanSink& sink);
+
+// The top rows of columns x0 .. x1 - 1 (within a.x .. b.x - 1) in the inside of a polygon that
+// runs along a trace through segment a-b and down to row `base` at the trace's ends, x never
+// decreasing along it and no point below base: as PolygonSpans samples that inside (even-odd),
+// column x holds rows tops[x - x0] .. base - 1.
+void TraceFillTops(const POINT& a, const POINT& b, int x0, int x1, int base, int* tops);
 
 // An ellipse in the box (right and bottom exclusive), centred on the pixels: `inset` pixels
 // inside its outline (negative: outside), or nothing once the inset leaves nothing.
@@ -164,9 +206,10 @@ private:
     std::vector<int> rowLeft_, rowRight_;  // the covered columns of each row, right exclusive
 };
 
-// The pixels of an area already taken, column by column, 64 rows a word: lines drawn last to
-// first with a pen whose pixels ignore what lies below leave only what no later line took.
-// The buffer is kept between sets.
+// The pixels of an area already taken, 64 rows a word: lines drawn last to first with a pen
+// whose pixels ignore what lies below leave only what no later line took. The words of one band
+// of 64 rows lie column after column, so that a question about a box that spans many columns
+// reads one run of words a band. The buffer is kept between sets.
 class CoveredColumns {
 public:
     // Nothing taken.
@@ -175,26 +218,34 @@ public:
     // for each run of them, top to bottom, that was not taken before.
     template <class Fresh>
     void Take(int x, int y0, int y1, Fresh&& fresh);
+    // Takes columns x0 .. x1 (inclusive, inside the area) of row y and calls fresh(left, right)
+    // for each run of them, left to right, that was not taken before.
+    template <class Fresh>
+    void TakeRow(int y, int x0, int x1, Fresh&& fresh);
     // Whether columns x0 .. x1 are taken on rows y0 .. y1 (inclusive, inside the area).
     bool Taken(int x0, int x1, int y0, int y1) const;
+    // The lowest row of y0 .. y1 (the largest y) that some column of x0 .. x1 has not taken
+    // (inclusive, inside the area); y0 - 1 when all are taken.
+    int LowestFree(int x0, int x1, int y0, int y1) const;
 
 private:
     RECT area_{};
-    std::size_t words_ = 0;  // per column
-    std::vector<std::uint64_t> bits_;
+    std::size_t columns_ = 0;
+    std::vector<std::uint64_t> bits_;  // band k's word of column x at k * columns_ + x - area_.left
 };
 
 template <class Fresh>
 void CoveredColumns::Take(int x, int y0, int y1, Fresh&& fresh) {
-    std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left) * words_;
+    std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left);
     const int r0 = y0 - area_.top, r1 = y1 - area_.top;
     int runTop = 0, runEnd = -1;  // the run being gathered, rows runTop .. runEnd - 1
     for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
         std::uint64_t mask = ~std::uint64_t{0};
         if (k == r0 >> 6) mask &= ~std::uint64_t{0} << (r0 & 63);
         if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
-        std::uint64_t left = mask & ~column[k];
-        column[k] |= mask;
+        std::uint64_t& word = column[static_cast<std::size_t>(k) * columns_];
+        std::uint64_t left = mask & ~word;
+        word |= mask;
         while (left != 0) {
             const int bit = __builtin_ctzll(left);
             const std::uint64_t from = left >> bit;
@@ -209,6 +260,24 @@ void CoveredColumns::Take(int x, int y0, int y1, Fresh&& fresh) {
         }
     }
     if (runEnd > runTop) fresh(runTop + area_.top, runEnd - 1 + area_.top);
+}
+
+template <class Fresh>
+void CoveredColumns::TakeRow(int y, int x0, int x1, Fresh&& fresh) {
+    const int r = y - area_.top;
+    const std::uint64_t bit = std::uint64_t{1} << (r & 63);
+    std::uint64_t* band = bits_.data() + static_cast<std::size_t>(r >> 6) * columns_ - area_.left;
+    for (int x = x0; x <= x1;) {
+        // Most of a run under nearer figures is taken: passed over four columns at a time.
+        while (x + 3 <= x1 && (band[x] & band[x + 1] & band[x + 2] & band[x + 3] & bit)) x += 4;
+        if (band[x] & bit) {
+            ++x;
+            continue;
+        }
+        const int left = x;
+        for (; x <= x1 && !(band[x] & bit); ++x) band[x] |= bit;
+        fresh(left, x - 1);
+    }
 }
 
 }  // namespace plat::gui_detail

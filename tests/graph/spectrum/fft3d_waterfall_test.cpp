@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "graph/core/escape_poll.h"
 #include "graph/core/kept_picture.h"
 #include "graph/core/level_colours.h"
 #include "graph/spectrum/fft3d_settings.h"
+#include "graph/spectrum/short_time_spectrum_list.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/wnd.h"
 #include "platform/recording_dc.h"
@@ -222,6 +225,89 @@ TEST(Fft3DWaterfallTest, OnPixelsFewerCallsLeaveThePixelsOfTheFullCalls) {
         ASSERT_TRUE(DrawFft3DWaterfall(lean.GetDC(), w.in, w.points));
         Replay(w.Draw(), full.GetDC());
         EXPECT_EQ(lean.CountDifferentPixels(full, 0), 0) << c.colour3dOff << " " << c.style << " " << c.width;
+    }
+}
+
+// A record's spectra as the view computes them: a run-up tone with its second order, a 50 Hz
+// line and noise at 10240 Hz, in frames of 1024 samples at 90 % overlap (627 frames of 401 lines).
+struct RecordSpectra {
+    static constexpr double kRate = 10240.0;
+    CShortTimeSpectrumList list;
+    explicit RecordSpectra(int unit) {
+        constexpr int kSamples = 65536;
+        std::vector<float> samples(kSamples);
+        unsigned noise = 1;
+        double phase = 0.0;
+        for (int i = 0; i < kSamples; ++i) {
+            phase += 2.0 * 3.14159265358979323846 * (100.0 + 1400.0 * i / kSamples) / kRate;
+            noise = noise * 1103515245u + 12345u;
+            samples[i] =
+                static_cast<float>(std::sin(phase) + 0.3 * std::sin(2.0 * phase) +
+                                   0.5 * std::sin(2.0 * 3.14159265358979323846 * 50.0 * i / kRate) +
+                                   0.05 * (static_cast<double>((noise >> 8) & 0xFFFF) / 32768.0 - 1.0));
+        }
+        ShortTimeSpectrumParams p;
+        p.lines = 400;
+        p.overlap = 90;
+        EXPECT_TRUE(list.Compute(samples.data(), kSamples, kRate, p));
+        EXPECT_TRUE(list.Convert(SpectrumUnit{unit, 0, kFftWindowHanning, 1e-10, list.LineSpacing()}));
+    }
+};
+
+TEST(Fft3DWaterfallTest, OnPixelsNearestFirstLeavesThePictureOfTheFramesBackToFront) {
+    static const RecordSpectra power(0), dB(4);
+    struct Case {
+        const char* what;
+        int unit, thinRatio, colour3dOff;
+        bool clipped;  // a clip of the DC's own through the box, and the view's origin moved
+    } cases[] = {
+        {"power", 0, 1, 0, false},         {"dB", 4, 1, 0, false},
+        {"power thinned", 0, 3, 0, false}, {"dB thinned", 4, 7, 0, false},
+        {"power clipped", 0, 1, 0, true},  {"dB thinned clipped", 4, 3, 0, true},
+        {"power plain", 0, 1, 1, false},   {"dB plain clipped", 4, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        const CShortTimeSpectrumList& list = (c.unit == 4 ? dB : power).list;
+        const std::vector<SpectrumFrame>& frames = list.DisplayFrames();
+        SpectrumGraphSettings s;
+        SetFft3DDefaults(s);
+        s.colour3dOff = c.colour3dOff;
+        s.analysis.unit = c.unit;
+        s.fast3dOff = c.thinRatio > 1 ? 0 : 1;
+        s.thinRatio = c.thinRatio;
+        double top = 120.0;
+        if (c.unit != 4) {
+            top = 0.0;
+            for (const SpectrumFrame& f : frames)
+                top = std::max<double>(top, *std::max_element(f.values, f.values + f.count));
+        }
+        SetSpectrumAxis(s.freqAxis, 0.0, 4000.0, 400.0);
+        SetSpectrumAxis(s.ampAxis, 0.0, top, top / 10);
+        // The first frames lie before the time axis, the last ones after it.
+        SetSpectrumAxis(s.timeAxis, frames[20].time, frames[frames.size() - 20].time, 100.0);
+        WaterfallInput in;
+        in.settings = &s;
+        in.frames = &frames;
+        in.lineSpacing = list.LineSpacing();
+        in.background = RGB(250, 250, 240);
+        // Frames cross the image's left and bottom edges.
+        in.front = RECT{-30, 170, 470, 290};
+        in.back = Fft3DBackRect(RECT{-30, 10, 610, 290}, in.front, s.viewAngle);
+        std::vector<POINT> points(static_cast<std::size_t>(list.Lines()) + 3);
+        auto prepare = [&](CDC* dc) {
+            if (!c.clipped) return;
+            dc->SetViewportOrg(7, -5);
+            dc->IntersectClipRect(RECT{60, 40, 420, 230});
+        };
+        CRecordingDC calls(DC_KIND_SCREEN, 640, 280);
+        prepare(&calls);
+        ASSERT_TRUE(DrawFft3DWaterfall(&calls, in, points));
+        CImageDC backToFront(640, 280), nearestFirst(640, 280);
+        Replay(calls.calls(), backToFront.GetDC());
+        prepare(nearestFirst.GetDC());
+        ASSERT_TRUE(DrawFft3DWaterfall(nearestFirst.GetDC(), in, points));
+        EXPECT_EQ(nearestFirst.CountDifferentPixels(backToFront, 0), 0) << c.what;
+        EXPECT_GT(CImageDC(640, 280).CountDifferentPixels(nearestFirst, 0), 20000) << c.what;
     }
 }
 
