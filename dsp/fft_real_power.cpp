@@ -251,7 +251,7 @@ template <typename T, int Wide, bool Windowed>
 [[gnu::always_inline]] inline Split<T> TransformFrame(const RealHalfFrame<T>& f) {
     const int half = f.n / 2;
     return HalfTransform<T, Wide>(half, f.twiddles, FrameLoader<T, Windowed>{f.in, f.window, f.gain},
-                                  {f.re, f.im}, {f.spare, f.spare + half});
+                                  {f.re, f.im}, {f.spareRe, f.spareIm});
 }
 
 struct LineContext {
@@ -424,12 +424,12 @@ template <int W, typename T>
 
 // Wide and Pass as for the bins.
 template <typename T, int Wide, int Pass>
-[[gnu::always_inline]] inline void HermitianBody(const RealHalfFrame<T>& f, const CComplex* bins, T* work,
+[[gnu::always_inline]] inline void HermitianBody(const RealHalfFrame<T>& f, const CComplex* bins,
                                                  float* out) {
     const int n = f.n, half = n / 2;
     const double* sine = f.sineTable;
-    // Z is built in the second half of the working pair and transformed into the first.
-    const Split<T> packed{work, work + half};
+    // Z is built in the spare pair and transformed into the first.
+    const Split<T> packed{f.spareRe, f.spareIm};
     auto pair = [&](int k) {
         const CComplex h = k == 0 ? CComplex{bins[0].re, 0.0} : bins[k];
         const CComplex g = k == 0 ? CComplex{bins[half].re, 0.0} : ComplexConjugate(bins[half - k]);
@@ -490,16 +490,14 @@ void BinsBaseline(const RealSingleFrame& f, CComplex* bins) {
     BinsBody<float, 4, 4, Windowed>(f, bins);
 }
 
-MVX_FFT_TARGET_AVX512 void HermitianAvx512(const RealSingleFrame& f, const CComplex* bins, float* work,
-                                           float* out) {
-    HermitianBody<float, 16, 8>(f, bins, work, out);
+MVX_FFT_TARGET_AVX512 void HermitianAvx512(const RealSingleFrame& f, const CComplex* bins, float* out) {
+    HermitianBody<float, 16, 8>(f, bins, out);
 }
-MVX_FFT_TARGET_AVX2_FMA void HermitianAvx2(const RealSingleFrame& f, const CComplex* bins, float* work,
-                                           float* out) {
-    HermitianBody<float, 8, 4>(f, bins, work, out);
+MVX_FFT_TARGET_AVX2_FMA void HermitianAvx2(const RealSingleFrame& f, const CComplex* bins, float* out) {
+    HermitianBody<float, 8, 4>(f, bins, out);
 }
-void HermitianBaseline(const RealSingleFrame& f, const CComplex* bins, float* work, float* out) {
-    HermitianBody<float, 4, 4>(f, bins, work, out);
+void HermitianBaseline(const RealSingleFrame& f, const CComplex* bins, float* out) {
+    HermitianBody<float, 4, 4>(f, bins, out);
 }
 
 // Per radix-4 stage of length L (N/2, N/8, … down to 4), with m = L/4: the cosines and sines of
@@ -550,12 +548,11 @@ void RealSpectrumBins(const RealSingleFrame& frame, CComplex bins[]) {
         windowed ? BinsBaseline<true>(frame, bins) : BinsBaseline<false>(frame, bins);
 }
 
-void CentredHermitianTransform(const RealSingleFrame& frame, const CComplex bins[], float work[],
-                               float out[]) {
+void CentredHermitianTransform(const RealSingleFrame& frame, const CComplex bins[], float out[]) {
     if (HasAvx512())
-        HermitianAvx512(frame, bins, work, out);
+        HermitianAvx512(frame, bins, out);
     else if (HasAvx2Fma())
-        HermitianAvx2(frame, bins, work, out);
+        HermitianAvx2(frame, bins, out);
     else
-        HermitianBaseline(frame, bins, work, out);
+        HermitianBaseline(frame, bins, out);
 }
