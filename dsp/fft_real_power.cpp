@@ -214,7 +214,8 @@ template <typename T, int Wide, typename Loader>
 }
 
 // The windowed, gained samples of the frame as the transform's input: value j is samples 2j
-// (real part) and 2j + 1 (imaginary part).
+// (real part) and 2j + 1 (imaginary part). The samples are windowed and gained in their own order
+// and split after, which spares splitting the window.
 template <typename T, bool Windowed>
 struct FrameLoader {
     const float* in;
@@ -222,17 +223,19 @@ struct FrameLoader {
     T gain;
     template <typename V>
     [[gnu::always_inline]] void operator()(int j, V& re, V& im) const {
-        LanesOf<float, sizeof(V) / sizeof(T)> even, odd;
-        LoadComplex(even, odd, in + 2 * j);
-        V xr = __builtin_convertvector(even, V), xi = __builtin_convertvector(odd, V);
+        constexpr int w = sizeof(V) / sizeof(T);
+        LanesOf<float, w> first, second;
+        Load(first, in + 2 * j);
+        Load(second, in + 2 * j + w);
+        V a = __builtin_convertvector(first, V), b = __builtin_convertvector(second, V);
         if constexpr (Windowed) {
-            V wr, wi;
-            LoadComplex(wr, wi, window + 2 * j);
-            xr = xr * wr;
-            xi = xi * wi;
+            V wa, wb;
+            Load(wa, window + 2 * j);
+            Load(wb, window + 2 * j + w);
+            a = a * wa;
+            b = b * wb;
         }
-        re = xr * gain;
-        im = xi * gain;
+        Deinterleave(re, im, V(a * gain), V(b * gain), std::make_integer_sequence<int, w>{});
     }
 };
 
