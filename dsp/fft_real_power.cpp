@@ -88,11 +88,32 @@ template <int C, typename T, typename V>
     if constexpr (4 * (C + 1) < lanes) StoreTransposedFrom<C + 1>(out, r0, r1, r2, r3);
 }
 
+// Four rows of eight lanes the same way, in three rounds of shuffles that keep the lanes' halves
+// apart until the last, which moves whole halves.
+template <typename T, typename V>
+[[gnu::always_inline]] inline void StoreTransposed8(T* out, const V& r0, const V& r1, const V& r2,
+                                                    const V& r3) {
+    const V t0 = __builtin_shufflevector(r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const V t1 = __builtin_shufflevector(r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const V t2 = __builtin_shufflevector(r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const V t3 = __builtin_shufflevector(r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+    const V u0 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V u1 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    const V u2 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V u3 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    Store(out, V(__builtin_shufflevector(u0, u1, 0, 1, 2, 3, 8, 9, 10, 11)));
+    Store(out + 8, V(__builtin_shufflevector(u2, u3, 0, 1, 2, 3, 8, 9, 10, 11)));
+    Store(out + 16, V(__builtin_shufflevector(u0, u1, 4, 5, 6, 7, 12, 13, 14, 15)));
+    Store(out + 24, V(__builtin_shufflevector(u2, u3, 4, 5, 6, 7, 12, 13, 14, 15)));
+}
+
 // Four rows of W lanes (a multiple of four, or one): row k, lane j lands at out[4j + k].
 template <typename T, typename V>
 [[gnu::always_inline]] inline void StoreTransposed(T* out, const V& r0, const V& r1, const V& r2,
                                                    const V& r3) {
-    if constexpr (sizeof(V) == sizeof(T)) {
+    if constexpr (sizeof(V) == 8 * sizeof(T)) {
+        StoreTransposed8(out, r0, r1, r2, r3);
+    } else if constexpr (sizeof(V) == sizeof(T)) {
         out[0] = r0[0];
         out[1] = r1[0];
         out[2] = r2[0];
