@@ -48,6 +48,8 @@ template <int W>
     Select(den, M(den == 0.0), V(V{} + 1.0), den);  // 0 + 0i: angle 0 before the quadrant steps
     const V t = num / den, u = t * t;
     V p = V{} + kAtan[9];
+    // Unrolled, so that the chains of the next values start while this one runs.
+#pragma GCC unroll 9
     for (int i = 8; i >= 0; --i) p = p * u + kAtan[i];
     Select(a, beyond, V(V{} + kQuarterPi), V{});
     a += t * p;

@@ -88,11 +88,32 @@ template <int C, typename T, typename V>
     if constexpr (4 * (C + 1) < lanes) StoreTransposedFrom<C + 1>(out, r0, r1, r2, r3);
 }
 
+// Four rows of eight lanes the same way, in three rounds of shuffles that keep the lanes' halves
+// apart until the last, which moves whole halves.
+template <typename T, typename V>
+[[gnu::always_inline]] inline void StoreTransposed8(T* out, const V& r0, const V& r1, const V& r2,
+                                                    const V& r3) {
+    const V t0 = __builtin_shufflevector(r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const V t1 = __builtin_shufflevector(r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const V t2 = __builtin_shufflevector(r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const V t3 = __builtin_shufflevector(r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+    const V u0 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V u1 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    const V u2 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V u3 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    Store(out, V(__builtin_shufflevector(u0, u1, 0, 1, 2, 3, 8, 9, 10, 11)));
+    Store(out + 8, V(__builtin_shufflevector(u2, u3, 0, 1, 2, 3, 8, 9, 10, 11)));
+    Store(out + 16, V(__builtin_shufflevector(u0, u1, 4, 5, 6, 7, 12, 13, 14, 15)));
+    Store(out + 24, V(__builtin_shufflevector(u2, u3, 4, 5, 6, 7, 12, 13, 14, 15)));
+}
+
 // Four rows of W lanes (a multiple of four, or one): row k, lane j lands at out[4j + k].
 template <typename T, typename V>
 [[gnu::always_inline]] inline void StoreTransposed(T* out, const V& r0, const V& r1, const V& r2,
                                                    const V& r3) {
-    if constexpr (sizeof(V) == sizeof(T)) {
+    if constexpr (sizeof(V) == 8 * sizeof(T)) {
+        StoreTransposed8(out, r0, r1, r2, r3);
+    } else if constexpr (sizeof(V) == sizeof(T)) {
         out[0] = r0[0];
         out[1] = r1[0];
         out[2] = r2[0];
@@ -214,7 +235,8 @@ template <typename T, int Wide, typename Loader>
 }
 
 // The windowed, gained samples of the frame as the transform's input: value j is samples 2j
-// (real part) and 2j + 1 (imaginary part).
+// (real part) and 2j + 1 (imaginary part). The samples are windowed and gained in their own order
+// and split after, which spares splitting the window.
 template <typename T, bool Windowed>
 struct FrameLoader {
     const float* in;
@@ -222,17 +244,19 @@ struct FrameLoader {
     T gain;
     template <typename V>
     [[gnu::always_inline]] void operator()(int j, V& re, V& im) const {
-        LanesOf<float, sizeof(V) / sizeof(T)> even, odd;
-        LoadComplex(even, odd, in + 2 * j);
-        V xr = __builtin_convertvector(even, V), xi = __builtin_convertvector(odd, V);
+        constexpr int w = sizeof(V) / sizeof(T);
+        LanesOf<float, w> first, second;
+        Load(first, in + 2 * j);
+        Load(second, in + 2 * j + w);
+        V a = __builtin_convertvector(first, V), b = __builtin_convertvector(second, V);
         if constexpr (Windowed) {
-            V wr, wi;
-            LoadComplex(wr, wi, window + 2 * j);
-            xr = xr * wr;
-            xi = xi * wi;
+            V wa, wb;
+            Load(wa, window + 2 * j);
+            Load(wb, window + 2 * j + w);
+            a = a * wa;
+            b = b * wb;
         }
-        re = xr * gain;
-        im = xi * gain;
+        Deinterleave(re, im, V(a * gain), V(b * gain), std::make_integer_sequence<int, w>{});
     }
 };
 
@@ -251,7 +275,7 @@ template <typename T, int Wide, bool Windowed>
 [[gnu::always_inline]] inline Split<T> TransformFrame(const RealHalfFrame<T>& f) {
     const int half = f.n / 2;
     return HalfTransform<T, Wide>(half, f.twiddles, FrameLoader<T, Windowed>{f.in, f.window, f.gain},
-                                  {f.re, f.im}, {f.spare, f.spare + half});
+                                  {f.re, f.im}, {f.spareRe, f.spareIm});
 }
 
 struct LineContext {
@@ -424,12 +448,12 @@ template <int W, typename T>
 
 // Wide and Pass as for the bins.
 template <typename T, int Wide, int Pass>
-[[gnu::always_inline]] inline void HermitianBody(const RealHalfFrame<T>& f, const CComplex* bins, T* work,
+[[gnu::always_inline]] inline void HermitianBody(const RealHalfFrame<T>& f, const CComplex* bins,
                                                  float* out) {
     const int n = f.n, half = n / 2;
     const double* sine = f.sineTable;
-    // Z is built in the second half of the working pair and transformed into the first.
-    const Split<T> packed{work, work + half};
+    // Z is built in the spare pair and transformed into the first.
+    const Split<T> packed{f.spareRe, f.spareIm};
     auto pair = [&](int k) {
         const CComplex h = k == 0 ? CComplex{bins[0].re, 0.0} : bins[k];
         const CComplex g = k == 0 ? CComplex{bins[half].re, 0.0} : ComplexConjugate(bins[half - k]);
@@ -490,16 +514,14 @@ void BinsBaseline(const RealSingleFrame& f, CComplex* bins) {
     BinsBody<float, 4, 4, Windowed>(f, bins);
 }
 
-MVX_FFT_TARGET_AVX512 void HermitianAvx512(const RealSingleFrame& f, const CComplex* bins, float* work,
-                                           float* out) {
-    HermitianBody<float, 16, 8>(f, bins, work, out);
+MVX_FFT_TARGET_AVX512 void HermitianAvx512(const RealSingleFrame& f, const CComplex* bins, float* out) {
+    HermitianBody<float, 16, 8>(f, bins, out);
 }
-MVX_FFT_TARGET_AVX2_FMA void HermitianAvx2(const RealSingleFrame& f, const CComplex* bins, float* work,
-                                           float* out) {
-    HermitianBody<float, 8, 4>(f, bins, work, out);
+MVX_FFT_TARGET_AVX2_FMA void HermitianAvx2(const RealSingleFrame& f, const CComplex* bins, float* out) {
+    HermitianBody<float, 8, 4>(f, bins, out);
 }
-void HermitianBaseline(const RealSingleFrame& f, const CComplex* bins, float* work, float* out) {
-    HermitianBody<float, 4, 4>(f, bins, work, out);
+void HermitianBaseline(const RealSingleFrame& f, const CComplex* bins, float* out) {
+    HermitianBody<float, 4, 4>(f, bins, out);
 }
 
 // Per radix-4 stage of length L (N/2, N/8, … down to 4), with m = L/4: the cosines and sines of
@@ -550,12 +572,11 @@ void RealSpectrumBins(const RealSingleFrame& frame, CComplex bins[]) {
         windowed ? BinsBaseline<true>(frame, bins) : BinsBaseline<false>(frame, bins);
 }
 
-void CentredHermitianTransform(const RealSingleFrame& frame, const CComplex bins[], float work[],
-                               float out[]) {
+void CentredHermitianTransform(const RealSingleFrame& frame, const CComplex bins[], float out[]) {
     if (HasAvx512())
-        HermitianAvx512(frame, bins, work, out);
+        HermitianAvx512(frame, bins, out);
     else if (HasAvx2Fma())
-        HermitianAvx2(frame, bins, work, out);
+        HermitianAvx2(frame, bins, out);
     else
-        HermitianBaseline(frame, bins, work, out);
+        HermitianBaseline(frame, bins, out);
 }

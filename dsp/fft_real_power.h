@@ -24,7 +24,8 @@ struct RealHalfFrame {
     const T* twiddles;        // BuildHalfTwiddles for the same N
     T* re;                    // working arrays of N/2 values each
     T* im;
-    T* spare;  // N more working values (the stages alternate)
+    T* spareRe;  // N/2 more each (the stages alternate)
+    T* spareIm;
 };
 using RealPowerFrame = RealHalfFrame<double>;
 using RealSingleFrame = RealHalfFrame<float>;
@@ -48,9 +49,8 @@ void RealSpectrumBins(const RealSingleFrame& frame, CComplex bins[]);
 
 // The unscaled forward transform of the Hermitian spectrum whose bins 0 .. N/2 are given (the
 // upper half mirrors them), which is real, into out with its halves swapped: index N/2 holds
-// index 0. frame.in, window, gain and spare are not used; work holds N floats.
-void CentredHermitianTransform(const RealSingleFrame& frame, const CComplex bins[], float work[],
-                               float out[]);
+// index 0. frame.in, window and gain are not used.
+void CentredHermitianTransform(const RealSingleFrame& frame, const CComplex bins[], float out[]);
 
 // The twiddles of the half-length transform's radix-4 stages, copied from the sine table of n
 // points so that each stage reads them in order: n values at most.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <numbers>
 
 #include "dsp/fft_lanes.h"
@@ -12,6 +15,31 @@ using namespace fftlanes;
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// A stage of the transforms streams through several working arrays at the same index, and within
+// one at offsets a power of two apart. Arrays whose starts lay a multiple of 4 KiB apart would
+// send those streams to the same cache sets, where they evict one another before a line is used
+// up; so the k-th array of a block starts k × 512 bytes past a 4-KiB boundary.
+constexpr std::size_t kSetPeriod = 4096;
+constexpr std::size_t kSkew = 512;
+
+std::size_t RoundUp(std::size_t v, std::size_t to) {
+    return (v + to - 1) / to * to;
+}
+
+// One block holding arrays of the given lengths, laid out as above; *views[k] is set to the k-th.
+template <typename T, std::size_t K>
+std::unique_ptr<T[]> SkewedArrays(const int (&lengths)[K], T** const (&views)[K]) {
+    std::size_t at[K], end = 0;
+    for (std::size_t k = 0; k < K; ++k) {
+        at[k] = RoundUp(end, kSetPeriod) + k * kSkew;
+        end = at[k] + static_cast<std::size_t>(lengths[k]) * sizeof(T);
+    }
+    auto block = std::make_unique<T[]>((end + kSetPeriod) / sizeof(T));
+    const std::uintptr_t base = RoundUp(reinterpret_cast<std::uintptr_t>(block.get()), kSetPeriod);
+    for (std::size_t k = 0; k < K; ++k) *views[k] = reinterpret_cast<T*>(base + at[k]);
+    return block;
+}
 
 }  // namespace
 
@@ -72,14 +100,13 @@ CFftTransform::CFftTransform(int requested) : capacity(std::max(requested, kMinC
     window = std::make_unique<double[]>(capacity);
     twiddleCos = std::make_unique<double[]>(capacity);
     twiddleSin = std::make_unique<double[]>(capacity);
-    splitRe = std::make_unique<double[]>(capacity);
-    splitIm = std::make_unique<double[]>(capacity);
     halfTwiddles = std::make_unique<double[]>(capacity);
-    packed = std::make_unique<double[]>(capacity);
     windowSingle = std::make_unique<float[]>(capacity);
     halfTwiddlesSingle = std::make_unique<float[]>(capacity);
-    splitSingle = std::make_unique<float[]>(capacity);
-    packedSingle = std::make_unique<float[]>(capacity);
+    const int half = capacity / 2;  // N/2 for every size up to the capacity
+    work = SkewedArrays({capacity, capacity, half, half}, {&splitRe, &splitIm, &spareRe, &spareIm});
+    workSingle =
+        SkewedArrays({half, half, half, half}, {&singleRe, &singleIm, &singleSpareRe, &singleSpareIm});
     MakeSineTable(size, sineTable.get());
     MakeBitReverse(size, bitReverse.get());
     BuildTwiddles();
@@ -319,15 +346,15 @@ void FirstStages(int n, const double* cosine, const double* sine, double* re, do
 // arithmetic; only the order of independent butterflies differs, so the results are bit for
 // bit the same.
 void CFftTransform::ButterflySplit() const {
-    FirstStages(size, twiddleCos.get(), twiddleSin.get(), splitRe.get(), splitIm.get());
+    FirstStages(size, twiddleCos.get(), twiddleSin.get(), splitRe, splitIm);
     LaterStages();
 }
 
 void CFftTransform::LaterStages() const {
     if (HasAvx())
-        LaterStagesAvx(size, twiddleCos.get(), twiddleSin.get(), splitRe.get(), splitIm.get());
+        LaterStagesAvx(size, twiddleCos.get(), twiddleSin.get(), splitRe, splitIm);
     else
-        LaterStagesBaseline(size, twiddleCos.get(), twiddleSin.get(), splitRe.get(), splitIm.get());
+        LaterStagesBaseline(size, twiddleCos.get(), twiddleSin.get(), splitRe, splitIm);
 }
 
 // Bit reversal is its own inverse: the swaps leave at i the value from rev[i].
@@ -351,8 +378,8 @@ void CFftTransform::WindowIntoSplit(const float in[]) const {
     const int n = size;
     const double gain = windowGain;
     const std::int32_t* rev = bitReverse.get();
-    double* re = splitRe.get();
-    double* im = splitIm.get();
+    double* re = splitRe;
+    double* im = splitIm;
     const FirstTwiddles t{twiddleCos[0], twiddleSin[0], twiddleCos[1],
                           twiddleSin[1], twiddleCos[2], twiddleSin[2]};
     const double* w = window.get();
@@ -392,9 +419,10 @@ RealPowerFrame CFftTransform::HalfFrame(const float in[]) const {
             windowGain,
             sineTable.get(),
             halfTwiddles.get(),
-            splitRe.get(),
-            splitIm.get(),
-            packed.get()};
+            splitRe,
+            splitIm,
+            spareRe,
+            spareIm};
 }
 
 void CFftTransform::WindowBuilt() {
@@ -409,9 +437,10 @@ RealSingleFrame CFftTransform::HalfSingleFrame(const float in[]) const {
             static_cast<float>(windowGain),
             sineTable.get(),
             halfTwiddlesSingle.get(),
-            splitSingle.get(),
-            splitSingle.get() + size / 2,
-            packedSingle.get()};
+            singleRe,
+            singleIm,
+            singleSpareRe,
+            singleSpareIm};
 }
 
 RealPowerSums CFftTransform::RealPower(const float in[], float lines[]) const {
@@ -423,7 +452,7 @@ void CFftTransform::RealSpectrum(CComplex out[], const float in[]) const {
 }
 
 void CFftTransform::HermitianCentred(float out[], const CComplex bins[]) const {
-    CentredHermitianTransform(HalfSingleFrame(nullptr), bins, packedSingle.get(), out);
+    CentredHermitianTransform(HalfSingleFrame(nullptr), bins, out);
 }
 
 void CFftTransform::PowerSpectrumFull(float out[], const float in[]) const {

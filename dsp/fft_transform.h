@@ -118,14 +118,22 @@ private:
     double windowGain = 2.0;
     std::unique_ptr<double[]> twiddleCos;  // stage k (1, 2, 4, …) at offset k − 1, k entries
     std::unique_ptr<double[]> twiddleSin;
-    std::unique_ptr<double[]> splitRe;  // working arrays of the transform
-    std::unique_ptr<double[]> splitIm;
     std::unique_ptr<double[]> halfTwiddles;  // the half-length transform's, for real frames
-    std::unique_ptr<double[]> packed;        // its second working pair
+    // The working arrays, views into one block per precision: the transform's pair (N values each,
+    // of which the half-length transform takes the first N/2) and the half-length transform's
+    // second pair; in single precision the half-length transform's two pairs.
+    std::unique_ptr<double[]> work;
+    double* splitRe = nullptr;
+    double* splitIm = nullptr;
+    double* spareRe = nullptr;
+    double* spareIm = nullptr;
     // The single-precision transform's copies of the window and twiddles, and its working arrays.
     std::unique_ptr<float[]> windowSingle;
     std::unique_ptr<float[]> halfTwiddlesSingle;
-    std::unique_ptr<float[]> splitSingle;   // N/2 real, then N/2 imaginary values
-    std::unique_ptr<float[]> packedSingle;  // N more
+    std::unique_ptr<float[]> workSingle;
+    float* singleRe = nullptr;
+    float* singleIm = nullptr;
+    float* singleSpareRe = nullptr;
+    float* singleSpareIm = nullptr;
     int windowBuilds = 0;
 };
