@@ -4,17 +4,6 @@
 
 #include "graph/core/draw_util.h"
 
-namespace {
-// Far outside every drawing but still an int after adding a plot's origin.
-constexpr double kPixelLimit = 1 << 30;
-
-int SaturatedPixel(double offset) {
-    if (offset > kPixelLimit) return static_cast<int>(kPixelLimit);
-    if (offset < -kPixelLimit) return -static_cast<int>(kPixelLimit);
-    return static_cast<int>(offset);  // toward zero
-}
-}  // namespace
-
 AxisScale MakeAxisScale(double start, double end, int extent) {
     AxisScale axis;
     if (extent <= 0) return axis;
@@ -22,14 +11,6 @@ AxisScale MakeAxisScale(double start, double end, int extent) {
     axis.perPixel = (end - start) / extent;
     axis.valid = std::isfinite(axis.perPixel) && axis.perPixel != 0.0;
     return axis;
-}
-
-bool ScaleToOffset(const AxisScale& axis, double value, int* offset) {
-    if (!axis.valid || !std::isfinite(value)) return false;
-    const double pixels = (value - axis.start) / axis.perPixel;
-    if (std::isnan(pixels)) return false;
-    *offset = SaturatedPixel(pixels);
-    return true;
 }
 
 bool ValueToOffset(double value, double start, double end, int extent, int* offset) {
