@@ -35,7 +35,9 @@ QImage NewBackingImage(const QSize& size) {
     constexpr qsizetype kLine = 64;
     qsizetype stride = (qsizetype{size.width()} * 4 + kLine - 1) / kLine * kLine;
     if ((stride / kLine) % 2 == 0) stride += kLine;
-    auto* bits = static_cast<uchar*>(std::malloc(static_cast<std::size_t>(stride * size.height())));
+    // Rows start on a cache line as well.
+    auto* bits =
+        static_cast<uchar*>(std::aligned_alloc(kLine, static_cast<std::size_t>(stride * size.height())));
     if (bits == nullptr) {
         QImage plain(size, QImage::Format_RGB32);
         plain.fill(Qt::white);
