@@ -11,7 +11,8 @@ namespace {
 // A timing or value range with its axis scale worked out once: a reduction converts a few
 // values per column, and the division per conversion is what it then costs.
 struct TimeAxis {
-    explicit TimeAxis(const ColumnTiming& t) : timing(t), scale(MakeAxisScale(t.start, t.end, t.width)) {}
+    explicit TimeAxis(const ColumnTiming& t)
+        : timing(t), scale(MakeAxisScale(t.start, t.end, t.width)), perSample(1.0 / t.period) {}
     bool Column(std::int64_t i, int* x) const {
         int offset = 0;
         if (!ScaleToOffset(scale, static_cast<double>(i) * timing.period + timing.offset, &offset))
@@ -19,8 +20,28 @@ struct TimeAxis {
         *x = timing.left + offset;
         return true;
     }
+    // The column of sample i, 0 where it has none.
+    int ColumnOf(std::int64_t i) const {
+        int x = 0;
+        Column(i, &x);
+        return x;
+    }
+    // The columns of samples i and i + 1, 0 where one has none.
+    void ColumnsOf(std::int64_t i, int* x0, int* x1) const {
+        const double times[2] = {static_cast<double>(i) * timing.period + timing.offset,
+                                 static_cast<double>(i + 1) * timing.period + timing.offset};
+        int offsets[2] = {0, 0};
+        if (ScaleToOffsets<2>(scale, times, offsets)) {
+            *x0 = timing.left + offsets[0];
+            *x1 = timing.left + offsets[1];
+            return;
+        }
+        *x0 = ColumnOf(i);
+        *x1 = ColumnOf(i + 1);
+    }
     const ColumnTiming& timing;
     AxisScale scale;
+    double perSample;  // samples a time unit, for guesses
 };
 
 struct ValueAxis {
@@ -29,6 +50,14 @@ struct ValueAxis {
         int offset = 0;
         if (!ScaleToOffset(scale, v, &offset)) return false;
         *y = values.bottom - offset;
+        return true;
+    }
+    // Four rows, or false with none when one of the values cannot be drawn.
+    bool Rows(const float (&v)[4], int (&y)[4]) const {
+        const double in[4] = {v[0], v[1], v[2], v[3]};
+        int offsets[4];
+        if (!ScaleToOffsets<4>(scale, in, offsets)) return false;
+        for (int k = 0; k < 4; ++k) y[k] = values.bottom - offsets[k];
         return true;
     }
     const ColumnValues& values;
@@ -116,33 +145,36 @@ int CColumnThinner::Finish() {
 
 namespace {
 
-bool InColumn(const TimeAxis& axis, std::int64_t i, int x) {
-    int c = 0;
-    axis.Column(i, &c);
-    return c == x;
-}
-
-// The first sample after `i` (at most i1 + 1) that lies in a later column than x; the column
-// of a sample never decreases with its index. The end is guessed from the inverse mapping and
-// confirmed by its two neighbours; only where that fails (rounding at the edge, odd timings)
-// it is found by galloping from i, then halving.
-std::int64_t ColumnEnd(const TimeAxis& axis, std::int64_t i, std::int64_t i1, int x) {
+// The first sample after `i` (at most i1 + 1) that lies in a later column than x, and in *next
+// the column of that sample when it is one of the run; the column of a sample never decreases
+// with its index. The end is guessed from the inverse mapping and confirmed by the column of the
+// sample before it and its own, which the next column starts from; only where that fails
+// (rounding at the edge, odd timings) it is found by galloping from i, then halving.
+std::int64_t ColumnEnd(const TimeAxis& axis, std::int64_t i, std::int64_t i1, int x, int* next) {
     const ColumnTiming& timing = axis.timing;
     const double edge = (x + 1.0 - timing.left) * axis.scale.perPixel + timing.start;
-    const double guess = std::ceil((edge - timing.offset) / timing.period);
+    // Only a guess: the confirmation below decides, so a product serves for the division.
+    const double guess = std::ceil((edge - timing.offset) * axis.perSample);
     if (guess > static_cast<double>(i) && guess <= static_cast<double>(i1) + 1.0) {
-        for (std::int64_t g = static_cast<std::int64_t>(guess) - 1; g <= static_cast<std::int64_t>(guess) + 1;
-             ++g) {
-            if (g > i && g <= i1 + 1 && InColumn(axis, g - 1, x) && (g > i1 || !InColumn(axis, g, x)))
+        const std::int64_t g0 = static_cast<std::int64_t>(guess);
+        for (const std::int64_t g : {g0, g0 - 1, g0 + 1}) {
+            if (g <= i || g > i1 + 1) continue;
+            if (g > i1) {
+                if (axis.ColumnOf(g - 1) == x) return g;
+                continue;
+            }
+            int before = 0, c = 0;
+            axis.ColumnsOf(g - 1, &before, &c);
+            if (before == x && c != x) {
+                *next = c;
                 return g;
+            }
         }
     }
     std::int64_t inside = i;  // known to lie in column x
     std::int64_t beyond = i1 + 1;
     for (std::int64_t step = 1; inside + step <= i1; step *= 2) {
-        int c = 0;
-        axis.Column(inside + step, &c);
-        if (c != x) {
+        if (axis.ColumnOf(inside + step) != x) {
             beyond = inside + step;
             break;
         }
@@ -150,14 +182,13 @@ std::int64_t ColumnEnd(const TimeAxis& axis, std::int64_t i, std::int64_t i1, in
     }
     while (beyond - inside > 1) {
         const std::int64_t mid = inside + (beyond - inside) / 2;
-        int c = 0;
-        axis.Column(mid, &c);
-        if (c == x) {
+        if (axis.ColumnOf(mid) == x) {
             inside = mid;
         } else {
             beyond = mid;
         }
     }
+    if (beyond <= i1) *next = axis.ColumnOf(beyond);
     return beyond;
 }
 
@@ -166,14 +197,14 @@ std::int64_t ColumnEnd(const TimeAxis& axis, std::int64_t i, std::int64_t i1, in
 template <class Column>
 void ForEachColumn(const ColumnTiming& timing, std::int64_t first, std::int64_t last, Column column) {
     const TimeAxis axis(timing);
-    int probe = 0;
-    if (last < first || !axis.Column(first, &probe)) return;
+    int x = 0;
+    if (last < first || !axis.Column(first, &x)) return;
     for (std::int64_t i = first; i <= last;) {
-        int x = 0;
-        axis.Column(i, &x);
-        const std::int64_t end = ColumnEnd(axis, i, last, x);
+        int next = 0;
+        const std::int64_t end = ColumnEnd(axis, i, last, x, &next);
         if (!column(x, i, end)) return;
         i = end;
+        x = next;
     }
 }
 
@@ -189,10 +220,8 @@ void ReduceAnalogRun(const float* run, std::int64_t firstIndex, std::int64_t n, 
         const std::int64_t count = end - begin;
         float low = 0, high = 0;
         MinMax(v, count, &low, &high);
-        int first = 0, last = 0, a = 0, b = 0;
-        if (rows.Row(v[0], &first) && rows.Row(v[count - 1], &last) && rows.Row(low, &a) &&
-            rows.Row(high, &b))
-            thinner.AddColumn(x, first, a, b, last);
+        int y[4];
+        if (rows.Rows({v[0], v[count - 1], low, high}, y)) thinner.AddColumn(x, y[0], y[2], y[3], y[1]);
         return !thinner.IsFull();
     });
 }

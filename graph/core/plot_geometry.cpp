@@ -5,17 +5,6 @@
 
 #include "graph/core/draw_util.h"
 
-namespace {
-// Far outside every drawing but still an int after adding a plot's origin.
-constexpr double kPixelLimit = 1 << 30;
-
-int SaturatedPixel(double offset) {
-    if (offset > kPixelLimit) return static_cast<int>(kPixelLimit);
-    if (offset < -kPixelLimit) return -static_cast<int>(kPixelLimit);
-    return static_cast<int>(offset);  // toward zero
-}
-}  // namespace
-
 AxisScale MakeAxisScale(double start, double end, int extent) {
     AxisScale axis;
     if (extent <= 0) return axis;
@@ -25,25 +14,13 @@ AxisScale MakeAxisScale(double start, double end, int extent) {
     return axis;
 }
 
-bool ScaleToOffset(const AxisScale& axis, double value, int* offset) {
-    if (!axis.valid || !std::isfinite(value)) return false;
-    const double pixels = (value - axis.start) / axis.perPixel;
-    if (std::isnan(pixels)) return false;
-    *offset = SaturatedPixel(pixels);
-    return true;
-}
-
 namespace {
 
 // ScaleToOffsets's values from i on, one at a time; the next i.
 int ScaleToOffsetsFrom(int i, const AxisScale& axis, const float* values, int count, int fallback,
                        int* offsets) {
-    const double start = axis.start, perPixel = axis.perPixel;
-    for (; i < count; ++i) {
-        const double value = values[i];
-        const double pixels = (value - start) / perPixel;
-        offsets[i] = std::isfinite(value) && !std::isnan(pixels) ? SaturatedPixel(pixels) : fallback;
-    }
+    for (; i < count; ++i)
+        if (!ScaleToOffset(axis, values[i], offsets + i)) offsets[i] = fallback;
     return i;
 }
 

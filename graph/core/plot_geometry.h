@@ -5,6 +5,8 @@
 // saturate, so an input far outside the axis gives a far but finite pixel. Pure functions.
 #pragma once
 
+#include <cmath>
+
 #include "platform/win_types.h"
 
 // The pixel offset of `value` on an axis that maps start .. end onto 0 .. extent pixels:
@@ -19,7 +21,33 @@ struct AxisScale {
     bool valid = false;
 };
 AxisScale MakeAxisScale(double start, double end, int extent);
-bool ScaleToOffset(const AxisScale& axis, double value, int* offset);
+// Far outside every drawing but still an int after adding a plot's origin: where conversions
+// saturate.
+inline constexpr double kPixelLimit = 1 << 30;
+// N values at once, each as ScaleToOffset converts it, or false with none converted when one
+// cannot be: every division is made before any is looked at, so that they overlap.
+template <int N = 1>
+inline bool ScaleToOffsets(const AxisScale& axis, const double* values, int* offsets) {
+    if (!axis.valid) return false;
+    double pixels[N];
+    for (int k = 0; k < N; ++k) pixels[k] = (values[k] - axis.start) / axis.perPixel;
+    for (int k = 0; k < N; ++k)
+        if (!std::isfinite(values[k]) || std::isnan(pixels[k])) return false;
+    for (int k = 0; k < N; ++k) {
+        if (pixels[k] > kPixelLimit) {
+            offsets[k] = static_cast<int>(kPixelLimit);
+        } else if (pixels[k] < -kPixelLimit) {
+            offsets[k] = -static_cast<int>(kPixelLimit);
+        } else {
+            offsets[k] = static_cast<int>(pixels[k]);  // toward zero
+        }
+    }
+    return true;
+}
+// Inline: the trace reductions convert a few values for every pixel column.
+inline bool ScaleToOffset(const AxisScale& axis, double value, int* offset) {
+    return ScaleToOffsets(axis, &value, offset);
+}
 // The offsets of many values on one axis, each as ScaleToOffset gives it, or `fallback` where
 // it answers false (a spectrum's lines, thousands of frames a picture).
 void ScaleToOffsets(const AxisScale& axis, const float* values, int count, int fallback, int* offsets);

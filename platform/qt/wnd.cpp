@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
@@ -26,6 +27,26 @@ std::unordered_map<HWND, CWnd*> g_windows;
 namespace {
 
 std::uintptr_t g_nextHandle = 0x10000;
+
+// A white backing image. Rows an even number of cache lines long would put a pixel column into
+// a fraction of the cache's sets (a width of 1024 pixels into a single one), and traces are
+// drawn column by column, top to bottom: such rows get one cache line more.
+QImage NewBackingImage(const QSize& size) {
+    constexpr qsizetype kLine = 64;
+    qsizetype stride = (qsizetype{size.width()} * 4 + kLine - 1) / kLine * kLine;
+    if ((stride / kLine) % 2 == 0) stride += kLine;
+    // Rows start on a cache line as well.
+    auto* bits =
+        static_cast<uchar*>(std::aligned_alloc(kLine, static_cast<std::size_t>(stride * size.height())));
+    if (bits == nullptr) {
+        QImage plain(size, QImage::Format_RGB32);
+        plain.fill(Qt::white);
+        return plain;
+    }
+    QImage image(bits, size.width(), size.height(), stride, QImage::Format_RGB32, std::free, bits);
+    image.fill(Qt::white);
+    return image;
+}
 
 // The widget of a drawing window: shows the backing image and turns input into messages.
 class HostWidget : public QWidget {
@@ -139,8 +160,7 @@ bool WndImpl::SyncBackingSize() {
     if (!hasBacking || !widget) return false;
     const QSize size = widget->size().expandedTo(QSize(1, 1));
     if (backing.size() == size) return false;
-    QImage next(size, QImage::Format_RGB32);
-    next.fill(Qt::white);
+    QImage next = NewBackingImage(size);
     if (!backing.isNull()) {
         QPainter p(&next);
         p.drawImage(0, 0, backing);

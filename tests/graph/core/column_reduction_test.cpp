@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include "graph/core/plot_geometry.h"
 
 namespace {
 
@@ -52,6 +55,82 @@ TEST(ColumnReduction, BulkPassEqualsSampleBySample) {
             EXPECT_EQ(buffer[i].y, expected[i].y) << i;
         }
         EXPECT_LE(n, 4 * (700 + 2));
+    }
+}
+
+// The column of every sample straight from the conversion, t(i) = i x period + offset, against
+// the runs' column ends found from the inverse mapping: windows reversed, starting before the
+// samples or far into them, columns narrower and wider than a sample, and the runs handed over
+// in pieces of odd sizes, so that a column is split between two of them.
+TEST(ColumnReduction, RunsInPiecesGiveTheColumnsOfEachSample) {
+    struct Case {
+        double period, offset, start, end;
+        int width, left;
+        std::int64_t firstIndex;
+        int piece;
+    };
+    const Case cases[] = {
+        {1.0 / 102.4, 0.0, 100.0, 300.0, 997, 53, 10240, 4096},  // the live fast window
+        {1.0 / 102.4, 0.0, 100.0, 300.0, 997, 53, 10239, 1},     // sample by sample
+        {0.1, 0.0, 0.0, 100.0, 1000, 0, 0, 4095},                // edges right on samples
+        {0.1, 0.05, 0.3, 100.3, 999, 7, 0, 33},                  // and half a sample off
+        {3.0, 0.0, 0.0, 100.0, 997, 0, 0, 7},                    // samples wider than columns
+        {0.0977, -3.1, 37.25, 537.25, 701, 10, 300, 4097},       // window after the first samples
+        {0.7143, 0.37, -40.0, 200.0, 333, -20, 0, 100},          // window before the samples
+        {0.013, 0.0, 300.0, 100.0, 640, 0, 7700, 999},           // reversed window
+        {1.0 / 48000.0, 0.0, 1.0e5, 1.0e5 + 200.0, 1601, 0, 4800000000, 4096},  // late samples
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-1.2f, 1.2f);
+    std::uniform_int_distribution<int> word(0, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.period << " " << c.offset << " " << c.start << " "
+                                        << c.firstIndex << " " << c.piece);
+        const ColumnTiming t{c.period, c.offset, c.start, c.end, c.width, c.left};
+        const ColumnValues values{-1.0, 1.0, 301, 400};
+        const std::int64_t n = 30000;
+        std::vector<float> v(n);
+        std::vector<std::uint16_t> w(n);
+        for (std::int64_t i = 0; i < n; ++i) {
+            v[i] = value(random);
+            w[i] = static_cast<std::uint16_t>(word(random));
+        }
+        std::vector<POINT> expected(4 * n), got(4 * n);
+        std::vector<WordColumn> expectedWords(n), gotWords(n);
+        CColumnThinner one, bulk;
+        one.Begin(expected.data(), expected.size(), ExtremeOrder::kTopFirst);
+        bulk.Begin(got.data(), got.size(), ExtremeOrder::kTopFirst);
+        CWordColumns oneWords, bulkWords;
+        oneWords.Begin(expectedWords.data(), expectedWords.size());
+        bulkWords.Begin(gotWords.data(), gotWords.size());
+        for (std::int64_t k = 0; k < n; ++k) {
+            int offset = 0, y = 0;
+            const double time = static_cast<double>(c.firstIndex + k) * c.period + c.offset;
+            ASSERT_TRUE(ValueToOffset(time, c.start, c.end, c.width, &offset));
+            ASSERT_TRUE(ValueToOffset(v[k], values.min, values.max, values.height, &y));
+            one.Add(c.left + offset, values.bottom - y);
+            oneWords.Add(c.left + offset, w[k]);
+        }
+        for (std::int64_t k = 0; k < n; k += c.piece) {
+            const std::int64_t m = std::min<std::int64_t>(c.piece, n - k);
+            ReduceAnalogRun(v.data() + k, c.firstIndex + k, m, t, values, bulk);
+            ReduceWordRun(w.data() + k, c.firstIndex + k, m, t, bulkWords);
+        }
+        const int count = one.Finish();
+        ASSERT_EQ(bulk.Finish(), count);
+        EXPECT_GT(count, 4);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(got[i].x, expected[i].x) << i;
+            ASSERT_EQ(got[i].y, expected[i].y) << i;
+        }
+        ASSERT_EQ(bulkWords.Count(), oneWords.Count());
+        for (int i = 0; i < oneWords.Count(); ++i) {
+            ASSERT_EQ(gotWords[i].x, expectedWords[i].x) << i;
+            ASSERT_EQ(gotWords[i].first, expectedWords[i].first) << i;
+            ASSERT_EQ(gotWords[i].last, expectedWords[i].last) << i;
+            ASSERT_EQ(gotWords[i].any, expectedWords[i].any) << i;
+            ASSERT_EQ(gotWords[i].all, expectedWords[i].all) << i;
+        }
     }
 }
 
