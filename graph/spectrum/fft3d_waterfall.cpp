@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "graph/core/draw_util.h"
 #include "graph/core/escape_poll.h"
@@ -122,6 +127,53 @@ std::size_t WaterfallProjection::TracePoints(const SpectrumFrame& frame, const R
 
 namespace {
 
+// Holds levels[0 .. count) to lo .. hi and sets bit k % 8 of marks[k / 8] where level k differs
+// from a neighbour's, the first and last always; levels[-1] and levels[count .. count + 7] are
+// room it may use.
+void MarkLevelChangesPlain(int* levels, int count, int lo, int hi, std::uint8_t* marks) {
+    for (int k = 0; k < count; ++k) levels[k] = std::clamp(levels[k], lo, hi);
+    levels[-1] = levels[count] = std::numeric_limits<int>::min();
+    for (int k = 0; k < count; k += 8) {
+        unsigned bits = 0;
+        for (int b = 0; b < 8 && k + b < count; ++b) {
+            const int* l = levels + k + b;
+            bits |= static_cast<unsigned>(l[-1] != l[0] || l[1] != l[0]) << b;
+        }
+        marks[k >> 3] = static_cast<std::uint8_t>(bits);
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void MarkLevelChangesAvx2(int* levels, int count, int lo, int hi,
+                                                          std::uint8_t* marks) {
+    const __m256i low = _mm256_set1_epi32(lo), high = _mm256_set1_epi32(hi);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        auto* at = reinterpret_cast<__m256i*>(levels + k);
+        _mm256_storeu_si256(at, _mm256_min_epi32(_mm256_max_epi32(_mm256_loadu_si256(at), low), high));
+    }
+    for (; k < count; ++k) levels[k] = std::clamp(levels[k], lo, hi);
+    levels[-1] = levels[count] = std::numeric_limits<int>::min();
+    // Past the last level the marks are of what the room holds: the caller leaves them out.
+    for (k = 0; k < count; k += 8) {
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + k - 1));
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + k));
+        const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(levels + k + 1));
+        const __m256i same =
+            _mm256_and_si256(_mm256_cmpeq_epi32(before, here), _mm256_cmpeq_epi32(after, here));
+        marks[k >> 3] = static_cast<std::uint8_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(same)) & 0xFF);
+    }
+}
+const bool kMarkAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+void MarkLevelChanges(int* levels, int count, int lo, int hi, std::uint8_t* marks) {
+#if defined(__x86_64__)
+    if (kMarkAvx2) return MarkLevelChangesAvx2(levels, count, lo, hi, marks);
+#endif
+    MarkLevelChangesPlain(levels, count, lo, hi, marks);
+}
+
 // The lines' columns and levels' rows of one picture: every frame places its lines at the same
 // offsets from its rectangle's left edge, so those are worked out once.
 class TracePlaces {
@@ -152,8 +204,9 @@ public:
         const int jEnd = static_cast<int>(std::min<double>(p_.lastLine, frame.count - 1));
         if (jEnd < first) return 0;
         const int count = jEnd - first + 1;
-        levels_.resize(static_cast<std::size_t>(count));
-        int* levels = levels_.data();
+        // Room for one level before the first and a block of eight after the last.
+        levels_.resize(static_cast<std::size_t>(count) + 2 * kLevelRoom);
+        int* levels = levels_.data() + kLevelRoom;
         const int yMin = p_.yMin, yMax = p_.yMax, sy = p_.sy, left = r.left, bottom = r.bottom;
         // A linear level axis converts the frame's lines at once.
         if (!p_.y.log) {
@@ -168,9 +221,20 @@ public:
             // Drawn nearest first, no coordinate comes near the drawing range's ends and y grows
             // downwards (UnderDrawing): the same points without holding them, in one plain pass
             // before the runs are dropped.
-            for (int k = 0; k < count; ++k)
-                points[k] = POINT{left + columns[k], bottom - (std::clamp(levels[k], yMin, yMax) - yMin)};
-            return static_cast<std::size_t>(DropLevelRunInteriors(points, count));
+            // With x rising, DropLevelRunInteriors keeps a point exactly where a neighbour lies at
+            // another height: marked eight at a time, then only the kept ones are made.
+            marks_.resize(static_cast<std::size_t>(count + 7) / 8);
+            MarkLevelChanges(levels, count, yMin, yMax, marks_.data());
+            std::size_t m = 0;
+            for (int k = 0; k < count; k += 8) {
+                unsigned kept = marks_[static_cast<std::size_t>(k >> 3)];
+                if (count - k < 8) kept &= (1u << (count - k)) - 1;
+                for (; kept != 0; kept &= kept - 1) {
+                    const int at = k + __builtin_ctz(kept);
+                    points[m++] = POINT{left + columns[at], bottom - (levels[at] - yMin)};
+                }
+            }
+            return m;
         }
         for (int k = 0; k < count && placed < room; ++k) {
             const int px = columns[k];
@@ -184,9 +248,11 @@ public:
 
 private:
     static constexpr int kNoPlace = std::numeric_limits<int>::min();
+    static constexpr std::size_t kLevelRoom = 8;
     const WaterfallProjection& p_;
     std::vector<int> columns_;
-    std::vector<int> levels_;  // a frame's levels, on a linear axis
+    std::vector<int> levels_;          // a frame's levels, on a linear axis
+    std::vector<std::uint8_t> marks_;  // which of a frame's points stay, drawing nearest first
     bool rising_ = true;
     bool allPlaced_ = true;  // no line without a place (0 Hz on a logarithmic axis)
     int last_ = 0;

@@ -542,11 +542,14 @@ void CRasterDC::FillTraceUnder(const POINT* points, int count, int base, COLORRE
         const POINT& b = points[j + 1];
         const int x0 = std::max(a.x, c.left), x1 = std::min(b.x, c.right);
         if (x0 >= x1 || (a.y == b.y && a.y >= base)) continue;  // on the baseline: nothing below
-        thread_local std::vector<int> tops;
-        tops.resize(static_cast<std::size_t>(x1 - x0));
-        TraceFillTops(a, b, x0, x1, base, tops.data());
+        // Under a trace that peeks over nearer ones most columns are taken from the segment's
+        // top down: those need no top of their own.
+        const int highest = std::max(std::min(a.y, b.y), c.top);
         for (int x = x0; x < x1; ++x) {
-            const int top = std::max(tops[static_cast<std::size_t>(x - x0)], c.top);
+            if (highest > bottom || covered.Taken(x, x, highest, bottom)) continue;
+            int top = 0;
+            TraceFillTops(a, b, x, x + 1, base, &top);
+            top = std::max(top, c.top);
             if (top > bottom) continue;
             covered.Take(x, top, bottom, [&](int y0, int y1) {
                 uchar* p = bits + stride * y0 + qsizetype{x} * 4;
