@@ -545,8 +545,14 @@ void CRasterDC::FillTraceUnder(const POINT* points, int count, int base, COLORRE
         // Under a trace that peeks over nearer ones most columns are taken from the segment's
         // top down: those need no top of their own.
         const int highest = std::max(std::min(a.y, b.y), c.top);
+        // Most columns of a slanted segment lie under nearer ones below the edge, not from the
+        // segment's top: the edge's height over the column, two rows to spare for the sampling,
+        // bounds the top there, so such columns need no exact top either.
+        const double slope = static_cast<double>(b.y - a.y) / static_cast<double>(b.x - a.x);
         for (int x = x0; x < x1; ++x) {
-            if (highest > bottom || covered.Taken(x, x, highest, bottom)) continue;
+            const double edge = a.y + (x - a.x) * slope;
+            const int bound = std::max(highest, static_cast<int>(std::floor(std::min(edge, edge + slope))) - 2);
+            if (bound > bottom || covered.Taken(x, x, bound, bottom)) continue;
             int top = 0;
             TraceFillTops(a, b, x, x + 1, base, &top);
             top = std::max(top, c.top);
