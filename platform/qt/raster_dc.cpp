@@ -400,10 +400,8 @@ CoveredColumns& ThreadCovered() {
 
 // One line of a set, stored as `pen` where no later line (or nearer figure) took its pixels
 // already, which it takes: solid and one pixel wide, or `width` wide.
-void CoverLine(QImage& image, const POINT* points, int count, QRgb pen, int width, const RECT& clip,
-               CoveredColumns& covered) {
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+void CoverLine(uchar* bits, qsizetype stride, const POINT* points, int count, QRgb pen, int width,
+               const RECT& clip, CoveredColumns& covered) {
     auto fresh = [&](int x) {
         return [&, x](int y0, int y1) {
             uchar* p = bits + stride * y0 + qsizetype{x} * 4;
@@ -488,8 +486,10 @@ bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
     // the colour of the last line over it, which is what drawing them in order leaves.
     CoveredColumns& covered = ThreadCovered();
     covered.Reset(clip);
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
     for (int i = count - 1; i >= 0; --i) {
-        if (widths[i]) CoverLine(*image_, lines[i].points, lines[i].count, pens[i], widths[i], clip, covered);
+        if (widths[i]) CoverLine(bits, stride, lines[i].points, lines[i].count, pens[i], widths[i], clip, covered);
     }
     return true;
 }
@@ -519,13 +519,21 @@ bool CRasterDC::UnderTaken(const RECT& box) const {
 
 void CRasterDC::DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) {
     const RECT c = UnderClip(clip);
-    if (IsEmpty(c)) return;
+    if (IsEmpty(c) || count <= 0) return;
     const int rop = GetROP2();
     CoveredColumns& covered = ThreadCovered();
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    // A set's lines mostly share a few colours: each one's pixel is worked out once in a row.
+    COLORREF colour = lines[count - 1].colour;
+    QRgb pen = ConstantRopPixel(rop, colour);
     for (int i = count - 1; i >= 0; --i) {
-        if (lines[i].count >= 2)
-            CoverLine(*image_, lines[i].points, lines[i].count, ConstantRopPixel(rop, lines[i].colour), 1, c,
-                      covered);
+        if (lines[i].count < 2) continue;
+        if (lines[i].colour != colour) {
+            colour = lines[i].colour;
+            pen = ConstantRopPixel(rop, colour);
+        }
+        CoverLine(bits, stride, lines[i].points, lines[i].count, pen, 1, c, covered);
     }
 }
 
@@ -545,14 +553,17 @@ void CRasterDC::FillTraceUnder(const POINT* points, int count, int base, COLORRE
         // Under a trace that peeks over nearer ones most columns are taken from the segment's
         // top down: those need no top of their own.
         const int highest = std::max(std::min(a.y, b.y), c.top);
+        if (highest > bottom || covered.InRuns(x0, x1 - 1, highest, bottom)) continue;
         // Most columns of a slanted segment lie under nearer ones below the edge, not from the
-        // segment's top: the edge's height over the column, two rows to spare for the sampling,
-        // bounds the top there, so such columns need no exact top either.
+        // segment's top. A column is sampled near its middle and its top row lies less than a
+        // row above the edge there: the edge's height a little either side of the middle, a row
+        // up, bounds the top, so such columns need no exact top either.
         const double slope = static_cast<double>(b.y - a.y) / static_cast<double>(b.x - a.x);
+        const double spread = std::abs(slope) * 0.125;
         for (int x = x0; x < x1; ++x) {
-            const double edge = a.y + (x - a.x) * slope;
-            const int bound = std::max(highest, static_cast<int>(std::floor(std::min(edge, edge + slope))) - 2);
-            if (bound > bottom || covered.Taken(x, x, bound, bottom)) continue;
+            const double middle = a.y + (x + 0.5 - a.x) * slope;
+            const int bound = std::max(highest, static_cast<int>(std::floor(middle - spread)) - 1);
+            if (bound > bottom || covered.ColumnTaken(x, bound, bottom)) continue;
             int top = 0;
             TraceFillTops(a, b, x, x + 1, base, &top);
             top = std::max(top, c.top);

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace plat::gui_detail {
 namespace {
@@ -392,12 +395,24 @@ void CoveredColumns::Reset(const RECT& area) {
     columns_ = static_cast<std::size_t>(std::max(0, area.right - area.left));
     const std::size_t bands = (static_cast<std::size_t>(std::max(0, area.bottom - area.top)) + 63) / 64;
     bits_.assign(columns_ * bands, 0);
+    runTop_.assign(columns_, kNoRunTop);
+    runBottom_.assign(columns_, kNoRunBottom);
 }
 
 bool CoveredColumns::Taken(int x0, int x1, int y0, int y1) const {
+    // The columns from x0 on inside their runs are taken; the first one outside is most likely
+    // free, and asked first.
+    x0 += ColumnsInRunsFrom(x0, x1, y0, y1);
+    if (x0 > x1) return true;
+    if (!BandsTaken(x0, x0, y0, y1)) return false;
+    if (++x0 > x1) return true;
     // A wide box (a baseline's run) in whole bands at once; a narrow one column by column, to
     // stop at the first pixel free: most such boxes asked about are not taken.
     if (x1 - x0 >= 16) return LowestFree(x0, x1, y0, y1) < y0;
+    return BandsTaken(x0, x1, y0, y1);
+}
+
+bool CoveredColumns::BandsTaken(int x0, int x1, int y0, int y1) const {
     const int r0 = y0 - area_.top, r1 = y1 - area_.top;
     for (int k = r0 >> 6; k <= r1 >> 6; ++k) {
         std::uint64_t mask = ~std::uint64_t{0};
@@ -447,6 +462,42 @@ const bool kFreeRowsAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2")
 #endif
 
 }  // namespace
+
+namespace {
+
+// How many of n columns from the first have rows y0 .. y1 in their runs (tops and bottoms), up
+// to the first that has not.
+int ColumnsInRuns(const int* tops, const int* bottoms, int n, int y0, int y1) {
+    int i = 0;
+    while (i < n && tops[i] <= y0 && y1 <= bottoms[i]) ++i;
+    return i;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int ColumnsInRunsAvx2(const int* tops, const int* bottoms, int n, int y0,
+                                                      int y1) {
+    const __m256i first = _mm256_set1_epi32(y0), last = _mm256_set1_epi32(y1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tops + i));
+        const __m256i bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottoms + i));
+        const __m256i out = _mm256_or_si256(_mm256_cmpgt_epi32(top, first), _mm256_cmpgt_epi32(last, bottom));
+        if (!_mm256_testz_si256(out, out)) break;
+    }
+    return i + ColumnsInRuns(tops + i, bottoms + i, n - i, y0, y1);
+}
+#endif
+
+}  // namespace
+
+int CoveredColumns::ColumnsInRunsFrom(int x0, int x1, int y0, int y1) const {
+    const std::size_t c = static_cast<std::size_t>(x0 - area_.left);
+    const int n = x1 - x0 + 1;
+#if defined(__x86_64__)
+    if (n >= 8 && kFreeRowsAvx2) return ColumnsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
+#endif
+    return ColumnsInRuns(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
+}
 
 int CoveredColumns::LowestFree(int x0, int x1, int y0, int y1) const {
     const int r0 = y0 - area_.top, r1 = y1 - area_.top;

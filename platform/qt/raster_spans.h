@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -224,18 +225,54 @@ public:
     void TakeRow(int y, int x0, int x1, Fresh&& fresh);
     // Whether columns x0 .. x1 are taken on rows y0 .. y1 (inclusive, inside the area).
     bool Taken(int x0, int x1, int y0, int y1) const;
+    // Whether columns x0 .. x1 are known taken on rows y0 .. y1 without reading the bands: true
+    // means taken, false need not mean free.
+    bool InRuns(int x0, int x1, int y0, int y1) const { return ColumnsInRunsFrom(x0, x1, y0, y1) > x1 - x0; }
+    // Whether rows y0 .. y1 of column x are taken.
+    bool ColumnTaken(int x, int y0, int y1) const { return InRun(x, y0, y1) || Taken(x, x, y0, y1); }
     // The lowest row of y0 .. y1 (the largest y) that some column of x0 .. x1 has not taken
     // (inclusive, inside the area); y0 - 1 when all are taken.
     int LowestFree(int x0, int x1, int y0, int y1) const;
 
 private:
+    // Rows y0 .. y1 of column x are taken now: kept as the column's known run where they join it
+    // or are longer.
+    void Note(int x, int y0, int y1) {
+        const std::size_t c = static_cast<std::size_t>(x - area_.left);
+        int& top = runTop_[c];
+        int& bottom = runBottom_[c];
+        if (y0 <= bottom + 1 && y1 >= top - 1) {
+            top = std::min(top, y0);
+            bottom = std::max(bottom, y1);
+        } else if (y1 - y0 > bottom - top) {
+            top = y0;
+            bottom = y1;
+        }
+    }
+    // How many columns from x0 (up to x1) have rows y0 .. y1 in their runs, up to the first that
+    // has not.
+    int ColumnsInRunsFrom(int x0, int x1, int y0, int y1) const;
+    // Taken as the bands tell, column by column.
+    bool BandsTaken(int x0, int x1, int y0, int y1) const;
+    bool InRun(int x, int y0, int y1) const {
+        const std::size_t c = static_cast<std::size_t>(x - area_.left);
+        return runTop_[c] <= y0 && y1 <= runBottom_[c];
+    }
+    static constexpr int kNoRunTop = std::numeric_limits<int>::max() / 2;
+    static constexpr int kNoRunBottom = std::numeric_limits<int>::min() / 2;
+
     RECT area_{};
     std::size_t columns_ = 0;
     std::vector<std::uint64_t> bits_;  // band k's word of column x at k * columns_ + x - area_.left
+    // One run of rows known taken in each column (none: top above bottom). Figures drawn
+    // nearest first mostly take a column from their top down to what nearer ones took (a
+    // waterfall's frames), so most questions are answered here without reading the bands.
+    std::vector<int> runTop_, runBottom_;
 };
 
 template <class Fresh>
 void CoveredColumns::Take(int x, int y0, int y1, Fresh&& fresh) {
+    if (InRun(x, y0, y1)) return;
     std::uint64_t* column = bits_.data() + static_cast<std::size_t>(x - area_.left);
     const int r0 = y0 - area_.top, r1 = y1 - area_.top;
     int runTop = 0, runEnd = -1;  // the run being gathered, rows runTop .. runEnd - 1
@@ -260,6 +297,7 @@ void CoveredColumns::Take(int x, int y0, int y1, Fresh&& fresh) {
         }
     }
     if (runEnd > runTop) fresh(runTop + area_.top, runEnd - 1 + area_.top);
+    Note(x, y0, y1);
 }
 
 template <class Fresh>
@@ -275,7 +313,11 @@ void CoveredColumns::TakeRow(int y, int x0, int x1, Fresh&& fresh) {
             continue;
         }
         const int left = x;
-        for (; x <= x1 && !(band[x] & bit); ++x) band[x] |= bit;
+        // Only the fresh columns' runs grow: a row taken before may stay out of its run.
+        for (; x <= x1 && !(band[x] & bit); ++x) {
+            band[x] |= bit;
+            Note(x, y, y);
+        }
         fresh(left, x - 1);
     }
 }
