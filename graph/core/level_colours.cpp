@@ -10,8 +10,9 @@
 #include "platform/gdi_object.h"
 #include "platform/polyline_set.h"
 
-COLORREF LevelColourTable(int index) {
-    const int k = std::clamp(index, 0, kLevelColourCount - 1);
+namespace {
+
+constexpr COLORREF LevelColour(int k) {
     const int ramp = k / 52, v = 5 * (k % 52);
     switch (ramp) {
         case 0:
@@ -23,6 +24,19 @@ COLORREF LevelColourTable(int index) {
         default:
             return RGB(255, 255 - v, 0);
     }
+}
+
+// A waterfall asks for a colour a piece of line: looked up, not worked out.
+constexpr std::array<COLORREF, kLevelColourCount> kLevelColours = [] {
+    std::array<COLORREF, kLevelColourCount> colours{};
+    for (int k = 0; k < kLevelColourCount; ++k) colours[static_cast<std::size_t>(k)] = LevelColour(k);
+    return colours;
+}();
+
+}  // namespace
+
+COLORREF LevelColourTable(int index) {
+    return kLevelColours[static_cast<std::size_t>(std::clamp(index, 0, kLevelColourCount - 1))];
 }
 
 void DrawLevelColourBar(CDC* dc, const RECT& b) {

@@ -386,6 +386,7 @@ private:
 
 // The pixel a pen or brush colour leaves under an operation whose pixels ignore what lies below.
 QRgb ConstantRopPixel(int rop, COLORREF color) {
+    if (rop == R2_COPYPEN) return RopPixel<R2_COPYPEN>(ToQRgb(color), 0);  // nearly always
     QRgb value = 0;
     WithRop(rop, [&](auto r) { value = RopPixel<decltype(r)::value>(ToQRgb(color), 0); });
     return value;

@@ -151,11 +151,15 @@ void SteepLineColumnRuns(std::int64_t ax, std::int64_t ay, std::int64_t bx, std:
         const __int128 q = v / d;
         return static_cast<std::int64_t>(q + ((v % d != 0 && v > 0) ? 1 : 0));
     };
+    // A column's last step is the one before the next column's first: each worked out once.
+    std::int64_t next = firstStep(0);
     for (std::int64_t m = 0; m <= dx; ++m) {
+        const std::int64_t first = next;
+        next = firstStep(m + 1);
         const std::int64_t x = ax + sx * m;
         if (x < clip.left || x >= clip.right) continue;
-        const std::int64_t k0 = std::max<std::int64_t>(firstStep(m), 0);
-        const std::int64_t k1 = std::min<std::int64_t>(firstStep(m + 1) - 1, n - 1);
+        const std::int64_t k0 = std::max<std::int64_t>(first, 0);
+        const std::int64_t k1 = std::min<std::int64_t>(next - 1, n - 1);
         if (k0 > k1) continue;
         std::int64_t y0 = ay + sy * k0, y1 = ay + sy * k1;
         if (y0 > y1) std::swap(y0, y1);
@@ -306,7 +310,10 @@ void CoveredColumns::TakeRow(int y, int x0, int x1, Fresh&& fresh) {
     const std::uint64_t bit = std::uint64_t{1} << (r & 63);
     std::uint64_t* band = bits_.data() + static_cast<std::size_t>(r >> 6) * columns_ - area_.left;
     for (int x = x0; x <= x1;) {
-        // Most of a run under nearer figures is taken: passed over four columns at a time.
+        // Most of a run under nearer figures is taken: passed over by the columns' runs, then
+        // four columns at a time.
+        x += ColumnsInRunsFrom(x, x1, y, y);
+        if (x > x1) break;
         while (x + 3 <= x1 && (band[x] & band[x + 1] & band[x + 2] & band[x + 3] & bit)) x += 4;
         if (band[x] & bit) {
             ++x;
