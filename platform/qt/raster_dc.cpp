@@ -490,7 +490,8 @@ bool CRasterDC::DrawDeviceLines(const DeviceLine* lines, int count) {
     uchar* bits = image_->bits();
     const qsizetype stride = image_->bytesPerLine();
     for (int i = count - 1; i >= 0; --i) {
-        if (widths[i]) CoverLine(bits, stride, lines[i].points, lines[i].count, pens[i], widths[i], clip, covered);
+        if (widths[i])
+            CoverLine(bits, stride, lines[i].points, lines[i].count, pens[i], widths[i], clip, covered);
     }
     return true;
 }

@@ -494,7 +494,8 @@ int CoveredColumns::ColumnsInRunsFrom(int x0, int x1, int y0, int y1) const {
     const std::size_t c = static_cast<std::size_t>(x0 - area_.left);
     const int n = x1 - x0 + 1;
 #if defined(__x86_64__)
-    if (n >= 8 && kFreeRowsAvx2) return ColumnsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
+    if (n >= 8 && kFreeRowsAvx2)
+        return ColumnsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
 #endif
     return ColumnsInRuns(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
 }
