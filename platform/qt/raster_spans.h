@@ -315,6 +315,7 @@ void CoveredColumns::TakeRow(int y, int x0, int x1, Fresh&& fresh) {
         x += ColumnsInRunsFrom(x, x1, y, y);
         if (x > x1) break;
         while (x + 3 <= x1 && (band[x] & band[x + 1] & band[x + 2] & band[x + 3] & bit)) x += 4;
+        if (x > x1) break;  // the row's last four were taken: nothing past it is read
         if (band[x] & bit) {
             ++x;
             continue;

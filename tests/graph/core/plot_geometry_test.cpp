@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,47 @@ TEST(PlotGeometry, EmptySpansAreNotDrawable) {
     EXPECT_GT(x, 1 << 29);
     ASSERT_TRUE(XValueToPixel(kPlot, 0, 1e-300, -1e300, &x));
     EXPECT_LT(x, -(1 << 29));
+}
+
+// Many values at once give what each gives alone, or the fallback where that fails: values
+// that truncate near a whole pixel, saturate, or are not finite anywhere in the batch, and
+// counts that leave a tail.
+TEST(PlotGeometry, ManyOffsetsAsEachAlone) {
+    const float kFInf = std::numeric_limits<float>::infinity();
+    const float kFNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        AxisScale axis;
+        std::vector<float> values;
+    } cases[] = {
+        {"a spectrum's levels",
+         MakeAxisScale(0.0, 0.3, 682),
+         {0.0f, 1e-12f, 0.00043988f, 0.3f, 0.15f, 0.299999f, -0.001f, 1e-38f, 2.5e-3f}},
+        {"whole pixels and a reversed axis",
+         MakeAxisScale(10.0, -10.0, 20),
+         {10, 9, 8, 7.5f, 0, -1, -10, -11, 3}},
+        {"far outside",
+         MakeAxisScale(0.0, 1e-30, 1),
+         {1.0f, -1.0f, 3e38f, -3e38f, 1e-30f, 0.5e-30f, 0, 2, 7}},
+        {"not finite in the first four",
+         MakeAxisScale(0.0, 1.0, 100),
+         {0.5f, kFInf, 0.25f, 0.125f, 1, 2, 3, 4}},
+        {"not a number in the tail block",
+         MakeAxisScale(0.0, 1.0, 100),
+         {0.5f, 0.1f, 0.2f, 0.3f, kFNaN, -kFInf, 7}},
+        {"tiny steps", MakeAxisScale(0.0, 1e-300, 1000), {1.0f, 0.0f, 1e-30f, 0.5f, 0.25f}},
+        {"not valid", MakeAxisScale(1.0, 1.0, 100), {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        const int count = static_cast<int>(c.values.size());
+        std::vector<int> many(c.values.size(), 12345);
+        ScaleToOffsets(c.axis, c.values.data(), count, -7, many.data());
+        for (int i = 0; i < count; ++i) {
+            int alone = 0;
+            if (!ScaleToOffset(c.axis, c.values[i], &alone)) alone = -7;
+            EXPECT_EQ(many[i], alone) << c.what << ", value " << i;
+        }
+    }
 }
 
 }  // namespace

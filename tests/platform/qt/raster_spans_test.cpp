@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -12,6 +13,7 @@
 
 namespace {
 
+using plat::gui_detail::CoveredColumns;
 using plat::gui_detail::PolygonSpans;
 using plat::gui_detail::SpanSink;
 using plat::gui_detail::SteepLineColumnRuns;
@@ -85,6 +87,72 @@ TEST(RasterSpansTest, TraceFillTopsAreThePolygonsColumns) {
                     columns.insert({c, y});
         }
         ASSERT_EQ(spans.pixels, columns) << i;
+    }
+}
+
+// Takes of columns and rows in a waterfall's manner (runs down to a rising baseline, level rows,
+// stray pixels) against a plain grid: every answer and every fresh run as the grid gives them.
+TEST(RasterSpansTest, CoveredColumnsAnswerAsAPlainGrid) {
+    const RECT area{-5, 3, 150, 203};
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    std::vector<char> grid(static_cast<std::size_t>(width * height), 0);
+    auto at = [&](int x, int y) -> char& {
+        return grid[static_cast<std::size_t>((y - area.top) * width + x - area.left)];
+    };
+    CoveredColumns covered;
+    covered.Reset(area);
+    unsigned seed = 7;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int base = area.bottom - 1 - step / 40;  // the frames' baseline climbs
+        const int x = area.left + next(width), y0 = area.top + next(base - area.top + 1);
+        switch (next(4)) {
+            case 0:
+            case 1: {  // a column from the trace down to the baseline
+                std::vector<std::pair<int, int>> fresh, expected;
+                covered.Take(x, y0, base, [&](int a, int b) { fresh.emplace_back(a, b); });
+                for (int y = y0; y <= base; ++y) {
+                    if (!at(x, y) && (expected.empty() || expected.back().second != y - 1))
+                        expected.emplace_back(y, y);
+                    if (!at(x, y)) expected.back().second = y;
+                    at(x, y) = 1;
+                }
+                ASSERT_EQ(fresh, expected) << step;
+                break;
+            }
+            case 2: {  // a level row
+                const int x1 = std::min(area.right - 1, x + next(60));
+                std::vector<std::pair<int, int>> fresh, expected;
+                covered.TakeRow(y0, x, x1, [&](int a, int b) { fresh.emplace_back(a, b); });
+                for (int c = x; c <= x1; ++c) {
+                    if (!at(c, y0) && (expected.empty() || expected.back().second != c - 1))
+                        expected.emplace_back(c, c);
+                    if (!at(c, y0)) expected.back().second = c;
+                    at(c, y0) = 1;
+                }
+                ASSERT_EQ(fresh, expected) << step;
+                break;
+            }
+            default: {  // a box and its lowest free row
+                const int x1 = std::min(area.right - 1, x + next(40)),
+                          y1 = std::min(area.bottom - 1, y0 + next(80));
+                bool taken = true;
+                int lowest = y0 - 1;
+                for (int y = y0; y <= y1; ++y)
+                    for (int c = x; c <= x1; ++c)
+                        if (!at(c, y)) {
+                            taken = false;
+                            lowest = y;
+                        }
+                ASSERT_EQ(covered.Taken(x, x1, y0, y1), taken) << step;
+                ASSERT_EQ(covered.LowestFree(x, x1, y0, y1), lowest) << step;
+                ASSERT_EQ(covered.ColumnTaken(x, y0, y1), covered.Taken(x, x, y0, y1)) << step;
+                if (covered.InRuns(x, x1, y0, y1)) ASSERT_TRUE(taken) << step;
+            }
+        }
     }
 }
 
