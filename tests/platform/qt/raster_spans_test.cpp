@@ -106,34 +106,33 @@ TEST(RasterSpansTest, CoveredColumnsAnswerAsAPlainGrid) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
     };
+    // The runs of free cells first .. last along a line of the grid, which it then takes.
+    auto takeCells = [](int first, int last, auto&& cell) {
+        std::vector<std::pair<int, int>> runs;
+        for (int i = first; i <= last; ++i) {
+            char& c = cell(i);
+            if (!c && (runs.empty() || runs.back().second != i - 1)) runs.emplace_back(i, i);
+            if (!c) runs.back().second = i;
+            c = 1;
+        }
+        return runs;
+    };
     for (int step = 0; step < 4000; ++step) {
         const int base = area.bottom - 1 - step / 40;  // the frames' baseline climbs
         const int x = area.left + next(width), y0 = area.top + next(base - area.top + 1);
         switch (next(4)) {
             case 0:
             case 1: {  // a column from the trace down to the baseline
-                std::vector<std::pair<int, int>> fresh, expected;
+                std::vector<std::pair<int, int>> fresh;
                 covered.Take(x, y0, base, [&](int a, int b) { fresh.emplace_back(a, b); });
-                for (int y = y0; y <= base; ++y) {
-                    if (!at(x, y) && (expected.empty() || expected.back().second != y - 1))
-                        expected.emplace_back(y, y);
-                    if (!at(x, y)) expected.back().second = y;
-                    at(x, y) = 1;
-                }
-                ASSERT_EQ(fresh, expected) << step;
+                ASSERT_EQ(fresh, takeCells(y0, base, [&](int y) -> char& { return at(x, y); })) << step;
                 break;
             }
             case 2: {  // a level row
                 const int x1 = std::min(area.right - 1, x + next(60));
-                std::vector<std::pair<int, int>> fresh, expected;
+                std::vector<std::pair<int, int>> fresh;
                 covered.TakeRow(y0, x, x1, [&](int a, int b) { fresh.emplace_back(a, b); });
-                for (int c = x; c <= x1; ++c) {
-                    if (!at(c, y0) && (expected.empty() || expected.back().second != c - 1))
-                        expected.emplace_back(c, c);
-                    if (!at(c, y0)) expected.back().second = c;
-                    at(c, y0) = 1;
-                }
-                ASSERT_EQ(fresh, expected) << step;
+                ASSERT_EQ(fresh, takeCells(x, x1, [&](int c) -> char& { return at(c, y0); })) << step;
                 break;
             }
             default: {  // a box and its lowest free row
