@@ -20,8 +20,11 @@ public:
     // False, with nothing started, while the raster operation lets a pixel depend on what lies
     // below.
     virtual bool BeginUnderDrawing(const RECT& area) = 0;
-    // Whether every pixel of the box that may be drawn is taken already.
-    virtual bool UnderTaken(const RECT& box) const = 0;
+    // For each segment k of a trace (points k and k + 1), whether some pixel of its box down to
+    // row base (inclusive) that may be drawn inside `clip` is still free: shows[k], count - 1
+    // of them.
+    virtual void SegmentsShowUnder(const POINT* points, int count, int base, const RECT& clip,
+                                   char* shows) const = 0;
     // Lines given in painting order (a later one over an earlier one), under what is taken.
     virtual void DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) = 0;
     // The inside of the polygon from a trace (x never decreasing, no point below row base) down

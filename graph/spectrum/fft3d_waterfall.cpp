@@ -317,15 +317,8 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
             const int base = R.bottom + dy;
             const RECT clip{std::min(R.left, R.right) + dx, std::min(R.top, R.bottom + 1) + dy,
                             std::max(R.left, R.right) + 1 + dx, std::max(R.top, R.bottom + 1) + dy};
-            bool any = false;
-            for (int k = 0; k + 1 < n; ++k) {
-                const POINT a = points[k], b = points[k + 1];
-                const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, base + 1};
-                shows[k] = !device.UnderTaken(RECT{std::max(box.left, clip.left), std::max(box.top, clip.top),
-                                                   std::min(box.right, clip.right),
-                                                   std::min(box.bottom, clip.bottom)});
-                any = any || shows[k];
-            }
+            device.SegmentsShowUnder(points.data(), n, base, clip, shows.data());
+            const bool any = std::find(shows.begin(), shows.begin() + (n - 1), 1) != shows.begin() + (n - 1);
             if (any) {
                 // The runs of segments that show: a to b.
                 ends.clear();

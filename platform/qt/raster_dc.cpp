@@ -514,9 +514,18 @@ RECT CRasterDC::UnderClip(const RECT& clip) const {
     return under_ ? Intersect(clip, underArea_) : RECT{};
 }
 
-bool CRasterDC::UnderTaken(const RECT& box) const {
-    const RECT b = UnderClip(box);
-    return IsEmpty(b) || ThreadCovered().Taken(b.left, b.right - 1, b.top, b.bottom - 1);
+void CRasterDC::SegmentsShowUnder(const POINT* points, int count, int base, const RECT& clip,
+                                  char* shows) const {
+    const RECT c = UnderClip(clip);
+    const CoveredColumns& covered = ThreadCovered();
+    for (int k = 0; k + 1 < count; ++k) {
+        const POINT& a = points[k];
+        const POINT& b = points[k + 1];
+        const int left = std::max(std::min(a.x, b.x), c.left),
+                  right = std::min(std::max(a.x, b.x), c.right - 1);
+        const int top = std::max(std::min(a.y, b.y), c.top), bottom = std::min(base, c.bottom - 1);
+        shows[k] = left <= right && top <= bottom && !covered.Taken(left, right, top, bottom);
+    }
 }
 
 void CRasterDC::DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) {

@@ -399,11 +399,8 @@ void CoveredColumns::Reset(const RECT& area) {
     runBottom_.assign(columns_, kNoRunBottom);
 }
 
-bool CoveredColumns::Taken(int x0, int x1, int y0, int y1) const {
-    // The columns from x0 on inside their runs are taken; the first one outside is most likely
-    // free, and asked first.
-    x0 += ColumnsInRunsFrom(x0, x1, y0, y1);
-    if (x0 > x1) return true;
+bool CoveredColumns::TakenOutsideRuns(int x0, int x1, int y0, int y1) const {
+    // The first column outside the runs is most likely free, and asked first.
     if (!BandsTaken(x0, x0, y0, y1)) return false;
     if (++x0 > x1) return true;
     // A wide box (a baseline's run) in whole bands at once; a narrow one column by column, to
@@ -490,12 +487,9 @@ __attribute__((target("avx2"))) int ColumnsInRunsAvx2(const int* tops, const int
 
 }  // namespace
 
-int CoveredColumns::ColumnsInRunsFrom(int x0, int x1, int y0, int y1) const {
-    const std::size_t c = static_cast<std::size_t>(x0 - area_.left);
-    const int n = x1 - x0 + 1;
+int CoveredColumns::ManyColumnsInRuns(std::size_t c, int n, int y0, int y1) const {
 #if defined(__x86_64__)
-    if (n >= 8 && kFreeRowsAvx2)
-        return ColumnsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
+    if (kFreeRowsAvx2) return ColumnsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
 #endif
     return ColumnsInRuns(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
 }

@@ -228,7 +228,11 @@ public:
     template <class Fresh>
     void TakeRow(int y, int x0, int x1, Fresh&& fresh);
     // Whether columns x0 .. x1 are taken on rows y0 .. y1 (inclusive, inside the area).
-    bool Taken(int x0, int x1, int y0, int y1) const;
+    bool Taken(int x0, int x1, int y0, int y1) const {
+        // The columns from x0 on inside their runs are taken; the rest as the bands tell.
+        x0 += ColumnsInRunsFrom(x0, x1, y0, y1);
+        return x0 > x1 || TakenOutsideRuns(x0, x1, y0, y1);
+    }
     // Whether columns x0 .. x1 are known taken on rows y0 .. y1 without reading the bands: true
     // means taken, false need not mean free.
     bool InRuns(int x0, int x1, int y0, int y1) const { return ColumnsInRunsFrom(x0, x1, y0, y1) > x1 - x0; }
@@ -255,7 +259,18 @@ private:
     }
     // How many columns from x0 (up to x1) have rows y0 .. y1 in their runs, up to the first that
     // has not.
-    int ColumnsInRunsFrom(int x0, int x1, int y0, int y1) const;
+    int ColumnsInRunsFrom(int x0, int x1, int y0, int y1) const {
+        const std::size_t c = static_cast<std::size_t>(x0 - area_.left);
+        const int n = x1 - x0 + 1;
+        if (n >= 8) return ManyColumnsInRuns(c, n, y0, y1);
+        int i = 0;
+        while (i < n && InRun(x0 + i, y0, y1)) ++i;
+        return i;
+    }
+    // The same from column index c for n >= 8 columns, eight at a time where the processor can.
+    int ManyColumnsInRuns(std::size_t c, int n, int y0, int y1) const;
+    // Taken, column x0 being outside its run.
+    bool TakenOutsideRuns(int x0, int x1, int y0, int y1) const;
     // Taken as the bands tell, column by column.
     bool BandsTaken(int x0, int x1, int y0, int y1) const;
     bool InRun(int x, int y0, int y1) const {
