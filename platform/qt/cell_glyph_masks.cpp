@@ -104,8 +104,9 @@ bool CellGlyphMasks::Paint(QImage& image, const RECT& clip, const DeviceFont& fo
         if (y < bounds.top || y >= bounds.bottom) return;
         x0 = std::max<int>(x0, bounds.left);
         x1 = std::min<int>(x1, bounds.right);
-        if (x0 < x1) std::fill(reinterpret_cast<QRgb*>(bits + stride * y) + x0,
-                               reinterpret_cast<QRgb*>(bits + stride * y) + x1, pixel);
+        if (x0 < x1)
+            std::fill(reinterpret_cast<QRgb*>(bits + stride * y) + x0,
+                      reinterpret_cast<QRgb*>(bits + stride * y) + x1, pixel);
     };
     if (opaque)
         for (int y = box.y(); y < box.y() + extent.cy; ++y) fill(y, box.x(), box.x() + extent.cx, background);

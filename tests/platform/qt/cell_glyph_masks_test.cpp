@@ -34,7 +34,8 @@ struct Placed {
 QImage Background() {
     QImage image(240, 120, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, (x + y) % 7 < 3 ? qRgb(250, 240, 230) : qRgb(10, 90, 30));
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (x + y) % 7 < 3 ? qRgb(250, 240, 230) : qRgb(10, 90, 30));
     return image;
 }
 
@@ -63,8 +64,9 @@ void ExpectSamePixels(const DeviceFont& font, const std::string& text, const Pla
 // transparent, whole, cut by the clip and by the image's edges: the pixels are PaintText's.
 TEST(CellGlyphMasksTest, StoresThePixelsThatPaintTextDraws) {
     CImageDC app(1, 1);  // the application
-    const std::vector<std::string> texts = {"-12.345 m/s2", "0123456789 +-.,:;%()[]", "ABCXYZ abcxyz _|~^@#$&*",
-                                            "ﾁｬﾝﾈﾙ 1 ｶｰｿﾙ", "試験条件 振動 ｍ／ｓ２", " "};
+    const std::vector<std::string> texts = {
+        "-12.345 m/s2", "0123456789 +-.,:;%()[]", "ABCXYZ abcxyz _|~^@#$&*",
+        "ﾁｬﾝﾈﾙ 1 ｶｰｿﾙ", "試験条件 振動 ｍ／ｓ２", " "};
     const Placed places[] = {{{10, 12}, TA_LEFT | TA_TOP, false},
                              {{120, 60}, TA_CENTER | TA_BASELINE, true},
                              {{230, 110}, TA_RIGHT | TA_BOTTOM, true},
@@ -83,9 +85,9 @@ TEST(CellGlyphMasksTest, StoresThePixelsThatPaintTextDraws) {
                     for (const RECT& clip : clips)
                         ExpectSamePixels(font, text, placed, clip,
                                          "height " + std::to_string(s.height) + " \"" + text + "\" at " +
-                                             std::to_string(placed.at.x()) + "," + std::to_string(placed.at.y()) +
-                                             " clip " + std::to_string(clip.left) + "," +
-                                             std::to_string(clip.top));
+                                             std::to_string(placed.at.x()) + "," +
+                                             std::to_string(placed.at.y()) + " clip " +
+                                             std::to_string(clip.left) + "," + std::to_string(clip.top));
     }
 }
 
@@ -105,8 +107,8 @@ TEST(CellGlyphMasksTest, LeavesWhatTheyCannotStoreToThePainter) {
     auto stores = [&](const DeviceFont& font, const DeviceFont& masksOf, const std::string& text) {
         QImage image = Background();
         const QImage before = image;
-        const bool stored = masksOf.masks->Paint(image, clip, font, QPoint(20, 20), text, TA_LEFT | TA_TOP, true,
-                                                 qRgb(255, 255, 255), qRgb(0, 0, 0));
+        const bool stored = masksOf.masks->Paint(image, clip, font, QPoint(20, 20), text, TA_LEFT | TA_TOP,
+                                                 true, qRgb(255, 255, 255), qRgb(0, 0, 0));
         EXPECT_TRUE(stored || image == before) << text;
         return stored;
     };
