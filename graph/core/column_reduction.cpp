@@ -213,38 +213,17 @@ void ForEachColumn(const ColumnTiming& timing, std::int64_t first, std::int64_t 
 void ReduceAnalogRun(const float* run, std::int64_t firstIndex, std::int64_t n, const ColumnTiming& timing,
                      const ColumnValues& values, CColumnThinner& thinner) {
     const ValueAxis rows(values);
-    const TimeAxis axis(timing);
-    int probe = 0, x = 0;
-    const std::int64_t last = firstIndex + n - 1;
-    if (!run || n <= 0 || !rows.Row(0.0, &probe) || !axis.Column(firstIndex, &x)) return;
-    // Columns are found and their extremes taken a batch at a time, then converted: the
-    // conversions' divisions of a batch overlap instead of waiting on each column's search.
-    constexpr int kBatch = 64;
-    int columns[kBatch];
-    float ends[kBatch][4];  // first, last, low, high
-    for (std::int64_t i = firstIndex; i <= last;) {
-        int count = 0;
-        for (; count < kBatch && i <= last; ++count) {
-            int next = 0;
-            const std::int64_t end = ColumnEnd(axis, i, last, x, &next);
-            const float* v = run + (i - firstIndex);
-            const std::int64_t samples = end - i;
-            float low = 0, high = 0;
-            MinMax(v, samples, &low, &high);
-            columns[count] = x;
-            ends[count][0] = v[0];
-            ends[count][1] = v[samples - 1];
-            ends[count][2] = low;
-            ends[count][3] = high;
-            i = end;
-            x = next;
-        }
-        for (int c = 0; c < count; ++c) {
-            int y[4];
-            if (rows.Rows(ends[c], y)) thinner.AddColumn(columns[c], y[0], y[2], y[3], y[1]);
-            if (thinner.IsFull()) return;
-        }
-    }
+    int probe = 0;
+    if (!run || n <= 0 || !rows.Row(0.0, &probe)) return;
+    ForEachColumn(timing, firstIndex, firstIndex + n - 1, [&](int x, std::int64_t begin, std::int64_t end) {
+        const float* v = run + (begin - firstIndex);
+        const std::int64_t count = end - begin;
+        float low = 0, high = 0;
+        MinMax(v, count, &low, &high);
+        int y[4];
+        if (rows.Rows({v[0], v[count - 1], low, high}, y)) thinner.AddColumn(x, y[0], y[2], y[3], y[1]);
+        return !thinner.IsFull();
+    });
 }
 
 void ReduceAnalogColumns(const float* samples, std::int64_t i0, std::int64_t i1, const ColumnTiming& timing,
