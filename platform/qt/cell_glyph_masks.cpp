@@ -61,7 +61,16 @@ CellGlyphMasks::Mask CellGlyphMasks::Render(const DeviceFont& font, std::string_
             while (x < width && row[x] == white) ++x;
             // A blended pixel, or a glyph that reaches the border, is not what the masks can keep.
             if (x == x0 || x0 == 0 || x == width || y == 0 || y == height - 1) return Mask{};
-            mask.spans.push_back(Span{y - penY, x0 - penX, x - penX});
+            const Span span{y - penY, x0 - penX, x - penX};
+            if (mask.spans.empty()) {
+                mask.top = span.dy;
+                mask.left = span.x0;
+                mask.right = span.x1;
+            }
+            mask.left = std::min(mask.left, span.x0);
+            mask.right = std::max(mask.right, span.x1);
+            mask.bottom = span.dy + 1;
+            mask.spans.push_back(span);
         }
     }
     mask.served = true;
@@ -69,8 +78,14 @@ CellGlyphMasks::Mask CellGlyphMasks::Render(const DeviceFont& font, std::string_
 }
 
 const CellGlyphMasks::Mask& CellGlyphMasks::Find(const DeviceFont& font, std::string_view character) {
-    unsigned code = static_cast<unsigned char>(character[0]);
-    if (character.size() > 1) code = code << 8 | static_cast<unsigned char>(character[1]);
+    const auto first = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) {
+        if (singles_.empty()) singles_.resize(256);
+        std::unique_ptr<Mask>& single = singles_[first];
+        if (!single) single = std::make_unique<Mask>(Render(font, character));
+        return *single;
+    }
+    const unsigned code = first << 8 | static_cast<unsigned char>(character[1]);
     auto found = masks_.find(code);
     if (found == masks_.end()) found = masks_.emplace(code, Render(font, character)).first;
     return found->second;
@@ -116,8 +131,18 @@ bool CellGlyphMasks::Paint(QImage& image, const RECT& clip, const DeviceFont& fo
     std::size_t i = 0;
     for (const Mask* mask : text_) {
         const int x = penX + static_cast<int>(i) * font.cellWidth;
-        for (const Span& span : mask->spans) fill(penY + span.dy, x + span.x0, x + span.x1, color);
         i += plat::CharLength(text, i);
+        if (x + mask->left < bounds.left || x + mask->right > bounds.right || penY + mask->top < bounds.top ||
+            penY + mask->bottom > bounds.bottom) {
+            for (const Span& span : mask->spans) fill(penY + span.dy, x + span.x0, x + span.x1, color);
+            continue;
+        }
+        // Wholly inside: stored without a test per span.
+        uchar* pen = bits + stride * penY + qsizetype{x} * 4;
+        for (const Span& span : mask->spans) {
+            auto* row = reinterpret_cast<QRgb*>(pen + stride * span.dy);
+            for (int k = span.x0; k < span.x1; ++k) row[k] = color;
+        }
     }
     return true;
 }

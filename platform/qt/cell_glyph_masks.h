@@ -41,13 +41,16 @@ private:
     struct Mask {
         bool served = false;
         std::vector<Span> spans;
+        // The box of the spans, from the pen position (rows top .. bottom - 1).
+        int left = 0, top = 0, right = 0, bottom = 0;
     };
     // The mask of the character at the start of `text` (its bytes, one or two).
     const Mask& Find(const DeviceFont& font, std::string_view character);
     static Mask Render(const DeviceFont& font, std::string_view character);
 
-    std::unordered_map<unsigned, Mask> masks_;  // by the character's CP932 code
-    std::vector<const Mask*> text_;             // the masks of the text being drawn
+    std::unordered_map<unsigned, Mask> masks_;    // double-byte characters, by their CP932 code
+    std::vector<std::unique_ptr<Mask>> singles_;  // single-byte characters, by their byte
+    std::vector<const Mask*> text_;               // the masks of the text being drawn
 };
 
 }  // namespace plat::gui_detail
