@@ -11,12 +11,30 @@
 
 namespace plat::gui_detail {
 
-std::shared_ptr<CellGlyphMasks> CellGlyphMasks::ForFace(const QString& faceKey) {
-    // Plain data only: the masks may outlive the application object at the thread's end.
-    thread_local std::unordered_map<std::string, std::shared_ptr<CellGlyphMasks>> faces;
-    std::shared_ptr<CellGlyphMasks>& masks = faces[faceKey.toStdString()];
-    if (!masks) masks = std::make_shared<CellGlyphMasks>();
-    return masks;
+std::shared_ptr<CellGlyphMasks> CellGlyphMasks::ForFace(const QFont& face) {
+    // What makes a glyph's pixels: a font's key would say it too, at a third of resolving it.
+    struct Face {
+        QString family;
+        int pixelSize, weight, stretch;
+        bool italic;
+        QFont::StyleHint hint;
+        QFont::StyleStrategy strategy;
+        QFont::HintingPreference hinting;
+        std::shared_ptr<CellGlyphMasks> masks;
+    };
+    // Plain data and implicitly shared strings only: they may outlive the application object.
+    thread_local std::vector<Face> faces;
+    const QString family = face.family();
+    const int pixelSize = face.pixelSize(), weight = face.weight(), stretch = face.stretch();
+    for (const Face& f : faces) {
+        if (f.pixelSize == pixelSize && f.weight == weight && f.stretch == stretch &&
+            f.italic == face.italic() && f.hint == face.styleHint() && f.strategy == face.styleStrategy() &&
+            f.hinting == face.hintingPreference() && f.family == family)
+            return f.masks;
+    }
+    faces.push_back(Face{family, pixelSize, weight, stretch, face.italic(), face.styleHint(),
+                         face.styleStrategy(), face.hintingPreference(), std::make_shared<CellGlyphMasks>()});
+    return faces.back().masks;
 }
 
 CellGlyphMasks::Mask CellGlyphMasks::Render(const DeviceFont& font, std::string_view character) {

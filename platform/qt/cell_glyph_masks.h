@@ -5,6 +5,7 @@
 // platform/qt; one thread's fonts (the masks of a face are kept per thread).
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRgb>
@@ -22,8 +23,8 @@ struct DeviceFont;
 
 class CellGlyphMasks {
 public:
-    // The masks of a face (QFont::key()) on this thread, shared by every font resolved to it.
-    static std::shared_ptr<CellGlyphMasks> ForFace(const QString& faceKey);
+    // The masks of a face on this thread, shared by every font resolved to it.
+    static std::shared_ptr<CellGlyphMasks> ForFace(const QFont& face);
 
     // Draws a text of the fixed face as PaintText does onto a 32-bit image: `align` (TA_*)
     // places the reference point `at`, an opaque background fills the cell box first, and only

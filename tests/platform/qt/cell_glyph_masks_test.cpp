@@ -76,7 +76,9 @@ TEST(CellGlyphMasksTest, StoresThePixelsThatPaintTextDraws) {
     struct Style {
         int height, weight, italic;
     };
-    const Style styles[] = {{12, FW_NORMAL, 0}, {-16, FW_BOLD, 0}, {20, FW_NORMAL, 1}, {9, FW_NORMAL, 0}};
+    // Faces of one size in each weight and slant keep masks of their own.
+    const Style styles[] = {{12, FW_NORMAL, 0}, {12, FW_BOLD, 0},   {12, FW_NORMAL, 1},
+                            {-16, FW_BOLD, 0},  {20, FW_NORMAL, 1}, {9, FW_NORMAL, 0}};
     for (const Style& s : styles) {
         const DeviceFont font = ResolveFont(Fixed(s.height, s.weight, s.italic != 0), s.height);
         for (int pass = 0; pass < 2; ++pass)  // the masks found, then kept
