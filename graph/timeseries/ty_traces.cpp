@@ -433,8 +433,6 @@ void CTyTraces::DrawGatheredMonitor(CDC* dc) {
         drawSet();
     }
     ClearGathered();
-    // Moving the kept samples is left to this half, so that the next tick's copy only appends.
-    for (WindowCopy& copy : windowCopies_) copy.Compact();
 }
 
 bool CTyTraces::ValueToOffsetHalf(double window, int* shift) const {
@@ -499,12 +497,13 @@ void CTyTraces::ReduceNewSamples() {
         for (std::size_t c = added.firstChunk; c < added.lastChunk; ++c) {
             const int n = newChunks_[c];
             if (!added.analog) {
-                ReduceWordRun(copy.words.data() + at, index, n, added.timing, piece.columns);
+                ReduceWordRun(copy.Run(copy.words, at, n, chunkWords_.data()), index, n, added.timing,
+                              piece.columns);
             } else if (!piece.thinner.IsFull()) {
-                const float* runValues = copy.values.data() + at;
+                const float* runValues = copy.Run(copy.values, at, n, chunkValues_.data());
                 ReduceAnalogRun(runValues, index, n, added.timing, added.values, piece.thinner);
                 GatherChunkMarks(piece, added.timing, added.values, index, n, runValues,
-                                 copy.marks.data() + at);
+                                 copy.Run(copy.marks, at, n, chunkMarks_.data()));
             }
             index += n;
             at += static_cast<std::size_t>(n);
@@ -578,23 +577,37 @@ bool CTyTraces::WindowCopy::EndsAt(const MonitorReadCursor& cursor) const {
            follow.index == cursor.index && follow.count == cursor.count;
 }
 
-void CTyTraces::WindowCopy::Keep(std::size_t n) {
-    head = end - std::min(n, end);
-    // The drawing half compacts the copy once the dropped samples are as many as those kept; a
-    // copy it did not reach (a tick without drawing) is compacted here, later.
-    if (head >= 2 * Size()) Compact();
+void CTyTraces::WindowCopy::Reserve(bool analog, std::size_t n) {
+    const std::size_t need = Size() + n;
+    const bool sized =
+        analog ? values.size() == capacity && marks.size() == capacity : words.size() == capacity;
+    if (need <= capacity && sized) return;
+    // Twice what is needed, so that the ring grows seldom; the kept samples go to their slots.
+    const std::size_t grown = need > capacity ? 2 * need : capacity;
+    auto regrow = [&](auto& v) {
+        std::remove_reference_t<decltype(v)> next(grown);
+        if (capacity > 0 && v.size() == capacity)
+            for (std::size_t p = head; p < end; ++p) next[p % grown] = v[p % capacity];
+        v.swap(next);
+    };
+    if (analog) {
+        regrow(values);
+        regrow(marks);
+    } else {
+        regrow(words);
+    }
+    capacity = grown;
 }
 
-void CTyTraces::WindowCopy::Compact() {
-    if (head == 0 || head < Size()) return;
-    auto drop = [this](auto& v) {
-        if (v.size() >= end) std::copy(v.begin() + head, v.begin() + end, v.begin());
-    };
-    drop(values);
-    drop(marks);
-    drop(words);
-    end -= head;
-    head = 0;
+template <class T>
+const T* CTyTraces::WindowCopy::Run(const std::vector<T>& v, std::size_t at, int n, T* scratch) const {
+    const std::size_t slot = at % capacity;
+    const auto count = static_cast<std::size_t>(n);
+    if (slot + count <= capacity) return v.data() + slot;
+    const std::size_t first = capacity - slot;
+    std::copy_n(v.data() + slot, first, scratch);
+    std::copy_n(v.data(), count - first, scratch + first);
+    return scratch;
 }
 
 CTyTraces::WindowCopy& CTyTraces::PageCopy(CDataFileManager* source, int i, const MonitorReadCursor& reader,
@@ -632,12 +645,7 @@ void CTyTraces::CopyPageRange(CDataFileManager* source, const MonitorReadCursor&
     // At the start, or after the ring outran the copy: the pass is read from the ring once.
     const bool analog = range.valueKind == 0;
     copy.head = copy.end = 0;
-    if (analog) {
-        copy.values.resize(copied.rest);
-        copy.marks.resize(copied.rest);
-    } else {
-        copy.words.resize(copied.rest);
-    }
+    copy.Reserve(analog, static_cast<std::size_t>(copied.rest));
     MonitorRangeCursor reading = range;
     const int read = source->ReadMonitorRangeSamples(&reading, analog ? copy.values.data() : nullptr,
                                                      analog ? nullptr : copy.words.data(),
@@ -698,23 +706,22 @@ void CTyTraces::GatherMonitorFastMode() {
 
 int CTyTraces::AppendToWindow(CDataFileManager* source, WindowCopy& copy, MonitorReadCursor& cursor, int n) {
     if (n <= 0) return 0;
-    const std::size_t at = copy.end;
     const bool analog = cursor.valueKind == 0;
-    // The buffers only grow: zeroing the room of every tick's samples anew would cost as much
-    // as copying them.
-    auto room = [need = at + static_cast<std::size_t>(n)](auto& v) {
-        if (v.size() < need) v.resize(need);
-    };
-    if (analog) {
-        room(copy.values);
-        room(copy.marks);
-    } else {
-        room(copy.words);
+    copy.Reserve(analog, static_cast<std::size_t>(n));
+    // Up to the ring's end, then on from its start.
+    int read = 0;
+    while (read < n) {
+        const std::size_t slot = copy.end % copy.capacity;
+        const int part =
+            static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n - read), copy.capacity - slot));
+        const int got = source->ReadMonitorSamples(&cursor, analog ? copy.values.data() + slot : nullptr,
+                                                   analog ? nullptr : copy.words.data() + slot,
+                                                   analog ? copy.marks.data() + slot : nullptr, part);
+        if (got <= 0) return read > 0 ? read : got;
+        copy.end += static_cast<std::size_t>(got);
+        read += got;
+        if (got < part) break;
     }
-    const int read = source->ReadMonitorSamples(&cursor, analog ? copy.values.data() + at : nullptr,
-                                                analog ? nullptr : copy.words.data() + at,
-                                                analog ? copy.marks.data() + at : nullptr, n);
-    if (read > 0) copy.end = at + static_cast<std::size_t>(read);
     return read;
 }
 
@@ -766,9 +773,6 @@ void CTyTraces::ReduceCopiedRow(const CopiedRow& fast) {
         AddMonitorWord(piece.columns, timing, range.sampleTime, range.rawWord);
     }
     const std::size_t first = copy.end - static_cast<std::size_t>(fast.rest);
-    const float* runValues = analog ? copy.values.data() + first : nullptr;
-    const std::uint8_t* runMarks = analog ? copy.marks.data() + first : nullptr;
-    const std::uint16_t* runWords = analog ? nullptr : copy.words.data() + first;
     std::int64_t index = range.count;
     // In the pieces the ring was read in, so that the picture is the one a fresh read gives.
     for (int done = 0; done < fast.rest;) {
@@ -776,11 +780,14 @@ void CTyTraces::ReduceCopiedRow(const CopiedRow& fast) {
                    : piece.columns.Count() >= static_cast<int>(piece.columnBuffer.size()))
             break;
         const int n = std::min(kChunk, fast.rest - done);
+        const std::size_t at = first + static_cast<std::size_t>(done);
         if (analog) {
-            ReduceAnalogRun(runValues + done, index, n, timing, values, piece.thinner);
-            GatherChunkMarks(piece, timing, values, index, n, runValues + done, runMarks + done);
+            const float* runValues = copy.Run(copy.values, at, n, chunkValues_.data());
+            ReduceAnalogRun(runValues, index, n, timing, values, piece.thinner);
+            GatherChunkMarks(piece, timing, values, index, n, runValues,
+                             copy.Run(copy.marks, at, n, chunkMarks_.data()));
         } else {
-            ReduceWordRun(runWords + done, index, n, timing, piece.columns);
+            ReduceWordRun(copy.Run(copy.words, at, n, chunkWords_.data()), index, n, timing, piece.columns);
         }
         index += n;
         done += n;

@@ -10,6 +10,7 @@
 // turn), are reduced from that copy while drawing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -104,22 +105,28 @@ private:
     // A row's window samples kept between ticks: `follow` is the ring position of the next
     // sample to copy (in page mode the row's reader as it was left); the samples from `head` to
     // `end` are the newest ones copied, oldest first (values and marks of an analog row, words
-    // of a digital one).
+    // of a digital one). They lie in a ring of their own, sample p in slot p % capacity, so that
+    // dropping the oldest moves none of the others.
     struct WindowCopy {
         bool valid = false;
         MonitorReadCursor follow;
         std::vector<float> values;
         std::vector<std::uint16_t> words;
         std::vector<std::uint8_t> marks;
+        std::size_t capacity = 0;
         std::size_t head = 0;
         std::size_t end = 0;
         std::size_t Size() const { return end - head; }
         // Whether the copy ends where `cursor` stands (page mode: the reader).
         bool EndsAt(const MonitorReadCursor& cursor) const;
-        // Keeps the last n samples (under the lock: no samples are moved there as a rule).
-        void Keep(std::size_t n);
-        // Drops the samples before `head` once they are as many as those kept (after the lock).
-        void Compact();
+        // Keeps the last n samples.
+        void Keep(std::size_t n) { head = end - std::min(n, Size()); }
+        // Room for n samples more of the kind (analog: values and marks); the kept ones stay.
+        void Reserve(bool analog, std::size_t n);
+        // The n samples from `at` on in one piece: in the ring, or copied into `scratch` (n
+        // places) where they run across its end.
+        template <class T>
+        const T* Run(const std::vector<T>& v, std::size_t at, int n, T* scratch) const;
     };
     // One row as copied for the drawing half: the range placed on the first sample of the pass
     // and how many samples follow it, which are the last `rest` of the row's window copy.

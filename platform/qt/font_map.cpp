@@ -78,6 +78,7 @@ DeviceFont ResolveFont(const LOGFONT& lf, int deviceHeight) {
         out.aveCharWidth = out.cellWidth;
         out.maxCharWidth = out.cellWidth * 2;
         out.raw = QRawFont::fromFont(face);
+        out.masks = CellGlyphMasks::ForFace(face);
     } else {
         out.cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
         out.aveCharWidth = std::max(1, fm.averageCharWidth());

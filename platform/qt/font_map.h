@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi_object.h"
+#include "platform/qt/cell_glyph_masks.h"
 #include "platform/qt/glyph_run_cache.h"
 #include "platform/win_types.h"
 
@@ -42,8 +43,9 @@ struct DeviceFont {
     int cellWidth = 0;  // half-width character in the fixed face
     int aveCharWidth = 0;
     int maxCharWidth = 0;
-    double escapementDegrees = 0;  // counter-clockwise
-    QRawFont raw;                  // the fixed face's glyphs, placed cell by cell
+    double escapementDegrees = 0;           // counter-clockwise
+    QRawFont raw;                           // the fixed face's glyphs, placed cell by cell
+    std::shared_ptr<CellGlyphMasks> masks;  // and their pixels, for drawing onto images
     // The proportional face's texts laid out so far, shared by the copies of this font.
     std::shared_ptr<GlyphRunCache> runs;
 };

@@ -711,12 +711,17 @@ void CRasterDC::DevTextOut(int x, int y, std::string_view text) {
     if (text.empty()) return;
     const RECT clip = Clip();
     if (IsEmpty(clip)) return;
+    const DeviceFont& font = CurrentFont();
+    const bool opaque = GetBkMode() == OPAQUE;
+    if (font.masks && font.masks->Paint(*image_, clip, font, QPoint(x, y), text, GetTextAlign(), opaque,
+                                        ToQRgb(GetBkColor()), ToQRgb(GetTextColor())))
+        return;
     QPainter p(image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
-    PaintText(p, CurrentFont(), QPoint(x, y), text, GetTextAlign(), GetBkMode() == OPAQUE,
-              ToQColor(GetBkColor()), ToQColor(GetTextColor()));
+    PaintText(p, font, QPoint(x, y), text, GetTextAlign(), opaque, ToQColor(GetBkColor()),
+              ToQColor(GetTextColor()));
 }
 
 SIZE CRasterDC::DevGetTextExtent(std::string_view text) const {
