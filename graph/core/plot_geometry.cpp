@@ -28,50 +28,11 @@ int ScaleToOffsetsFrom(int i, const AxisScale& axis, const float* values, int co
 }
 
 #if defined(__x86_64__)
-typedef double Doubles __attribute__((vector_size(32)));
-typedef long long Masks __attribute__((vector_size(32)));
-
-// Four offsets from their pixels (value - start over the pixel's size): held to the pixel limit,
-// truncated, `fallback` where the value or the pixels are not a number.
-__attribute__((target("avx2"))) void StoreOffsets(Doubles value, Doubles pixels, int fallback, int* offsets) {
-    typedef int Ints __attribute__((vector_size(16)));
-    const Doubles high = Doubles{} + kPixelLimit, low = Doubles{} - kPixelLimit;
-    // A finite value (v - v is 0) whose offset is a number.
-    const Masks fine = (value - value == Doubles{}) & (pixels == pixels);
-    const Masks above = pixels > high, below = pixels < low;
-    // The casts between vectors of one size keep the bits.
-    Masks held = (Masks(pixels) & ~(above | below)) | (Masks(high) & above) | (Masks(low) & below);
-    held &= fine;  // no conversion of what is not a number
-    const Ints offset = __builtin_convertvector(Doubles(held), Ints);
-    const Ints chosen = __builtin_convertvector(fine, Ints);
-    const Ints result = (offset & chosen) | ((Ints{} + fallback) & ~chosen);
-    std::memcpy(offsets, &result, sizeof result);
-}
-
-__attribute__((target("avx2"))) Doubles LoadValues(const float* values) {
-    typedef float Floats __attribute__((vector_size(16)));
-    Floats f;
-    std::memcpy(&f, values, sizeof f);
-    return __builtin_convertvector(f, Doubles);
-}
-
-// Four at a time: the same division, saturation and truncation.
-__attribute__((target("avx2"))) int DivideToOffsetsAvx2(const AxisScale& axis, const float* values, int count,
-                                                        int fallback, int* offsets) {
-    const Doubles start = Doubles{} + axis.start, perPixel = Doubles{} + axis.perPixel;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const Doubles value = LoadValues(values + i);
-        StoreOffsets(value, (value - start) / perPixel, fallback, offsets + i);
-    }
-    return i;
-}
-
-// As DivideToOffsetsAvx2 where every value is finite and every offset a number (a spectrum's
-// lines): held to the limit and truncated, without choosing lane by lane. Values otherwise go
-// through DivideToOffsetsAvx2 after all.
+// Four at a time, the same division, saturation and truncation, where every value is finite and
+// every offset a number (a spectrum's lines): held to the limit and truncated without choosing
+// lane by lane. Otherwise none are given (0), and the values go one at a time.
 __attribute__((target("avx2"))) int ScaleToOffsetsAvx2(const AxisScale& axis, const float* values, int count,
-                                                       int fallback, int* offsets) {
+                                                       int* offsets) {
     const __m256d start = _mm256_set1_pd(axis.start), perPixel = _mm256_set1_pd(axis.perPixel);
     const __m256d high = _mm256_set1_pd(kPixelLimit), low = _mm256_set1_pd(-kPixelLimit);
     __m256d odd = _mm256_setzero_pd();
@@ -85,8 +46,7 @@ __attribute__((target("avx2"))) int ScaleToOffsetsAvx2(const AxisScale& axis, co
         const __m256d held = _mm256_max_pd(_mm256_min_pd(pixels, high), low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + i), _mm256_cvttpd_epi32(held));
     }
-    if (_mm256_movemask_pd(odd) != 0) return DivideToOffsetsAvx2(axis, values, count, fallback, offsets);
-    return i;
+    return _mm256_movemask_pd(odd) != 0 ? 0 : i;
 }
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
@@ -100,7 +60,7 @@ void ScaleToOffsets(const AxisScale& axis, const float* values, int count, int f
     }
     int i = 0;
 #if defined(__x86_64__)
-    if (kHasAvx2) i = ScaleToOffsetsAvx2(axis, values, count, fallback, offsets);
+    if (kHasAvx2) i = ScaleToOffsetsAvx2(axis, values, count, offsets);
 #endif
     ScaleToOffsetsFrom(i, axis, values, count, fallback, offsets);
 }

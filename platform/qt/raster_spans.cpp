@@ -455,24 +455,14 @@ __attribute__((target("avx2"))) std::uint64_t FreeRowsAvx2(const std::uint64_t* 
     const Words all = free[0] | free[1] | free[2] | free[3];
     return all[0] | all[1] | all[2] | all[3] | FreeRows(band + x, n - x);
 }
-const bool kFreeRowsAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
-}  // namespace
-
-namespace {
-
-// How many of n columns from the first have rows y0 .. y1 in their runs (tops and bottoms), up
-// to the first that has not.
-int ColumnsInRuns(const int* tops, const int* bottoms, int n, int y0, int y1) {
-    int i = 0;
-    while (i < n && tops[i] <= y0 && y1 <= bottoms[i]) ++i;
-    return i;
-}
-
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) int ColumnsInRunsAvx2(const int* tops, const int* bottoms, int n, int y0,
-                                                      int y1) {
+// How many of n >= 8 columns from the first have rows y0 .. y1 in their runs (tops and bottoms),
+// eight at a time: up to the eight holding the first that has not.
+__attribute__((target("avx2"))) int EightsInRunsAvx2(const int* tops, const int* bottoms, int n, int y0,
+                                                     int y1) {
     const __m256i first = _mm256_set1_epi32(y0), last = _mm256_set1_epi32(y1);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -481,17 +471,18 @@ __attribute__((target("avx2"))) int ColumnsInRunsAvx2(const int* tops, const int
         const __m256i out = _mm256_or_si256(_mm256_cmpgt_epi32(top, first), _mm256_cmpgt_epi32(last, bottom));
         if (!_mm256_testz_si256(out, out)) break;
     }
-    return i + ColumnsInRuns(tops + i, bottoms + i, n - i, y0, y1);
+    return i;
 }
 #endif
 
 }  // namespace
 
 int CoveredColumns::ManyColumnsInRuns(std::size_t c, int n, int y0, int y1) const {
+    int i = 0;
 #if defined(__x86_64__)
-    if (kFreeRowsAvx2) return ColumnsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
+    if (kHasAvx2) i = EightsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
 #endif
-    return ColumnsInRuns(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
+    return i + ColumnsInRunsPlain(c + static_cast<std::size_t>(i), n - i, y0, y1);
 }
 
 int CoveredColumns::LowestFree(int x0, int x1, int y0, int y1) const {
@@ -503,8 +494,7 @@ int CoveredColumns::LowestFree(int x0, int x1, int y0, int y1) const {
         if (k == r1 >> 6) mask &= ~std::uint64_t{0} >> (63 - (r1 & 63));
         const std::uint64_t* band = bits_.data() + static_cast<std::size_t>(k) * columns_ + (x0 - area_.left);
 #if defined(__x86_64__)
-        const std::uint64_t rows =
-            (n >= 16 && kFreeRowsAvx2 ? FreeRowsAvx2(band, n) : FreeRows(band, n)) & mask;
+        const std::uint64_t rows = (n >= 16 && kHasAvx2 ? FreeRowsAvx2(band, n) : FreeRows(band, n)) & mask;
 #else
         const std::uint64_t rows = FreeRows(band, n) & mask;
 #endif

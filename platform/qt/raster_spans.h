@@ -262,12 +262,17 @@ private:
     int ColumnsInRunsFrom(int x0, int x1, int y0, int y1) const {
         const std::size_t c = static_cast<std::size_t>(x0 - area_.left);
         const int n = x1 - x0 + 1;
-        if (n >= 8) return ManyColumnsInRuns(c, n, y0, y1);
+        return n >= 8 ? ManyColumnsInRuns(c, n, y0, y1) : ColumnsInRunsPlain(c, n, y0, y1);
+    }
+    // The same for the n columns from index c: one at a time, or eight at a time where the
+    // processor can.
+    int ColumnsInRunsPlain(std::size_t c, int n, int y0, int y1) const {
         int i = 0;
-        while (i < n && InRun(x0 + i, y0, y1)) ++i;
+        while (i < n && runTop_[c + static_cast<std::size_t>(i)] <= y0 &&
+               y1 <= runBottom_[c + static_cast<std::size_t>(i)])
+            ++i;
         return i;
     }
-    // The same from column index c for n >= 8 columns, eight at a time where the processor can.
     int ManyColumnsInRuns(std::size_t c, int n, int y0, int y1) const;
     // Taken, column x0 being outside its run.
     bool TakenOutsideRuns(int x0, int x1, int y0, int y1) const;
