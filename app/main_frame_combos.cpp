@@ -217,12 +217,12 @@ void CMvxMainFrame::UpdateFileBar() {
     SelectFileCombo(name);
 }
 
-void CMvxMainFrame::UpdateTriggerCount() {
+void CMvxMainFrame::UpdateTriggerCount(const CDataFileManager::RecordingFigures& figures) {
     if (m_wndFileBar.fileCombo.m_hWnd == nullptr) return;
     m_wndFileBar.fileNameText.ShowWindow(SW_SHOW);
     m_wndFileBar.fileCombo.ShowWindow(SW_HIDE);
     CLxDataManager* manager = GetMvxApp()->currentDataManager;
-    const int count = manager->GetTriggerCount();
+    const int count = figures.triggerCount;
     if (count < 1) {
         m_wndFileBar.triggerText.SetWindowText("");
         m_wndFileBar.fileNameText.SetWindowText("");
@@ -230,7 +230,7 @@ void CMvxMainFrame::UpdateTriggerCount() {
         char shown[16];
         std::snprintf(shown, sizeof shown, "%4d", count);
         m_wndFileBar.triggerText.SetWindowText(shown);
-        m_wndFileBar.fileNameText.SetWindowText(manager->GetCurrentTriggerName());
+        m_wndFileBar.fileNameText.SetWindowText(figures.triggerName);
     }
     manager->SetShownTriggerCount(count);
 }

@@ -216,8 +216,13 @@ void CMvxMainFrame::UpdateDisplays() {
     CMvxApp* app = GetMvxApp();
     if (m_bDisplayBusy != 0 || app == nullptr) return;
     m_bDisplayBusy = 1;
-    UpdateTimeText(app->currentDataManager->GetRecordingTime());
-    UpdateTriggerCount();
+    // The measurement thread changes the figures under the data mutex: one locked copy serves
+    // the time text and the file bar alike. A copy that could not be had leaves both as shown.
+    CDataFileManager::RecordingFigures figures;
+    if (app->currentDataManager->CopyRecordingFigures(figures)) {
+        UpdateTimeText(figures.recordingTime);
+        UpdateTriggerCount(figures);
+    }
     UpdateTitle();
     UpdateTimeBarColors();
     UpdateBufferStatus();

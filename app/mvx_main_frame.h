@@ -18,6 +18,7 @@
 #include "app/toolbars.h"
 #include "calc/special_params.h"
 #include "condition/lx_test_cond_dlg.h"
+#include "manager/data_file_manager.h"
 #include "manager/dove_exporter.h"
 #include "platform/gdi_object.h"
 #include "platform/gui/frame_wnd.h"
@@ -106,7 +107,7 @@ public:
 
     // Toolbar combos and file bar (main_frame_combos.cpp).
     virtual void UpdateFileBar();
-    virtual void UpdateTriggerCount();
+    virtual void UpdateTriggerCount(const CDataFileManager::RecordingFigures& figures);
     virtual void FillFileCombo();
     virtual void SelectFileCombo(const char* name);
     virtual void FillGroupCombo();

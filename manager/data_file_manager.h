@@ -155,10 +155,28 @@ public:
     // Name of the first data file of the last record closed (or imported) whole.
     const std::string& GetLastRecordName() const { return lastTriggerName; }
     // What the main frame shows during measurement: the current trigger's recording time (ms),
-    // the records written, the file being written and the count it showed last.
+    // the records written and the file being written.
+    struct RecordingFigures {
+        double recordingTime = 0.0;
+        int triggerCount = 0;
+        std::string triggerName;
+    };
+    // Copies them for the user-interface thread under "dtAccessMutext", which the measurement
+    // thread holds while it changes them; false, with `out` untouched, when the mutex stays taken.
+    bool CopyRecordingFigures(RecordingFigures& out);
+    // The last value, running RMS and digital word of a channel (GetMonitorValue, GetMonitorRms,
+    // GetMonitorDigitalWord) for a reader on the user-interface thread, taken under the same
+    // mutex (a thread holding it already takes it again at once). 0, or -1 with `out` untouched
+    // for a channel without data or when the mutex stays taken.
+    struct MonitorLatest {
+        float value = 0.0f;
+        float rms = 0.0f;
+        std::uint16_t digitalWord = 0;
+    };
+    int CopyMonitorLatest(MonitorLatest& out, int channelId);
+    // The recording time alone, for the thread that runs the measurement or once it has ended.
     double GetRecordingTime() const { return recordingTime; }
-    int GetTriggerCount() const { return triggerCount; }
-    const std::string& GetCurrentTriggerName() const { return currentTriggerName; }
+    // The trigger count the file bar showed last.
     void SetShownTriggerCount(int count) { shownTriggerNumber = count; }
     int GetShownTriggerCount() const { return shownTriggerNumber; }
     // True while trigger waveforms are not captured (ClearTriggerWaves then does nothing).

@@ -29,6 +29,11 @@ constexpr const char* kTrigDispName = "TrigDisp.txt";
 constexpr const char* kDataMutexName = "dtAccessMutext";
 // A reader gives up waiting for the measurement thread's block after this long.
 constexpr std::uint32_t kWaveReadWaitMs = 5000;
+// The once-a-second display and the read-out skip a reading rather than hold the window longer.
+constexpr std::uint32_t kShownValuesWaitMs = 200;
+
+// Without an open data mutex no measurement thread runs, and the reader may read at once.
+bool MayRead(const plat::MutexLock& lock) { return !lock.HasMutex() || lock.Owns(); }
 
 // Deletes every listed file of the folder in order; false at the first one that stays.
 bool DeleteFiles(const std::string& folder, const std::vector<std::string>& names) {
@@ -104,12 +109,29 @@ void CDataFileManager::StoreTriggerWaves() {
 }
 
 int CDataFileManager::CopyStoredTriggerWaves(int channelId, std::vector<TriggerWave>& out) {
-    // Without an open data mutex no measurement thread runs.
     plat::MutexLock lock(kDataMutexName, kWaveReadWaitMs);
-    if (lock.HasMutex() && !lock.Owns()) return -1;
+    if (!MayRead(lock)) return -1;
     const int index = FindChanData(channelId);
     if (index >= 0) out = chanDatas_[static_cast<std::size_t>(index)].storedWaves;
     return index >= 0 ? 0 : -1;
+}
+
+bool CDataFileManager::CopyRecordingFigures(RecordingFigures& out) {
+    plat::MutexLock lock(kDataMutexName, kShownValuesWaitMs);
+    if (!MayRead(lock)) return false;
+    out.recordingTime = recordingTime;
+    out.triggerCount = triggerCount;
+    out.triggerName = currentTriggerName;
+    return true;
+}
+
+int CDataFileManager::CopyMonitorLatest(MonitorLatest& out, int channelId) {
+    plat::MutexLock lock(kDataMutexName, kShownValuesWaitMs);
+    if (!MayRead(lock) || FindChanData(channelId) < 0) return -1;
+    GetMonitorValue(&out.value, channelId);
+    GetMonitorRms(&out.rms, channelId);
+    GetMonitorDigitalWord(&out.digitalWord, channelId);
+    return 0;
 }
 
 std::string CDataFileManager::CommentFilePath(const std::string& triggerName) const {

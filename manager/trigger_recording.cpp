@@ -3,7 +3,7 @@
 // part, every following block and the post-trigger part, and ends the record; in TIME mode it
 // writes files of fixed length one after another.
 // Measurement thread, with both acquisition mutexes held; the user-interface thread only writes
-// the state word (trigger requests), which every test below reads afresh.
+// the state word (trigger requests), which a step reads once, at its start.
 #include "manager/app_services.h"
 #include "manager/lx_data_manager.h"
 #include "recorder/trigger_detector.h"
@@ -19,57 +19,59 @@ constexpr int kModeTime = 3;
 int CLxDataManager::TriggerStep(int frames, int& remaining) {
     CAppServices* services = GetAppServices();
     if (!services || !services->GetTriggerDetector()) return 0;
-    std::atomic<std::int32_t>& state = services->TriggerState();
+    std::atomic<std::int32_t>& shared = services->TriggerState();
     CTriggerDetector& detector = *services->GetTriggerDetector();
     const int mode = lxMeasCond_.mode;
     preTriggerPass_ = false;
 
-    // A request of the user-interface thread that lands during a step must not be overwritten:
-    // a step moves the state on only from the value it acted on.
-    auto advance = [&](std::int32_t from, std::int32_t to) { state.compare_exchange_strong(from, to); };
-    auto detect = [&](std::int32_t seen) {
+    // The state is read once: the tests below move a local copy on, each seeing what the
+    // earlier ones left. A request of the user-interface thread that lands during the step is
+    // acted on by the next step, so it never meets a block this step has already written.
+    const std::int32_t read = shared.load();
+    std::int32_t state = read;
+    auto detect = [&]() {
         detector.ResetOnTrigger();
         detector.ResetOffTrigger();
         // The detector looks for the start or the stop trigger by the state it holds.
-        if (&detector.state != &state) detector.state.store(seen, std::memory_order_relaxed);
+        if (&detector.state != &shared) detector.state.store(state, std::memory_order_relaxed);
         detector.DetectTriggers(frames, triggerOnCounter_, triggerOffCounter_);
     };
     auto fail = [&]() {
-        state.store(kTriggerEndOfRecord);
+        shared.store(kTriggerEndOfRecord);
         return -1;
     };
 
-    if (state.load() == kTriggerStartRequested) {
-        advance(kTriggerStartRequested, kTriggerWaitingStart);
+    if (state == kTriggerStartRequested) {
+        state = kTriggerWaitingStart;
         SetStateBit(kStateTriggerRecording);
         detector.ResetOnTrigger();
         detector.ResetOffTrigger();
         triggerOffCounter_ = 0;
         remaining = 0;
     }
-    if (state.load() == kTriggerForced && mode == kModeRepeat) {
+    if (state == kTriggerForced && mode == kModeRepeat) {
         detector.ForceOnTrigger();
         detector.ResetOffTrigger();
-        advance(kTriggerForced, kTriggerAccepted);
+        state = kTriggerAccepted;
     }
-    if (state.load() == kTriggerWaitingStart) {
+    if (state == kTriggerWaitingStart) {
         if (mode == kModeManual) {
             detector.ForceOnTrigger();
-            advance(kTriggerWaitingStart, kTriggerAccepted);
+            state = kTriggerAccepted;
         } else if (mode == kModeTime) {
             detector.ForceOnTrigger();
-            advance(kTriggerWaitingStart, kTriggerAccepted);
+            state = kTriggerAccepted;
             StampTriggerTime();
         } else {
-            detect(kTriggerWaitingStart);
-            if (detector.onResult.position >= 0) advance(kTriggerWaitingStart, kTriggerAccepted);
+            detect();
+            if (detector.onResult.position >= 0) state = kTriggerAccepted;
         }
     }
-    if (state.load() == kTriggerRecording && mode != kModeTime && IsAcqTimeOver() != 0) {
+    if (state == kTriggerRecording && mode != kModeTime && IsAcqTimeOver() != 0) {
         detector.ForceOffTrigger();
-        advance(kTriggerRecording, kTriggerStopFound);
+        state = kTriggerStopFound;
     }
-    if (state.load() == kTriggerRecording) {
+    if (state == kTriggerRecording) {
         if (mode == kModeManual) {
             detector.ResetOnTrigger();
             detector.ResetOffTrigger();
@@ -77,38 +79,36 @@ int CLxDataManager::TriggerStep(int frames, int& remaining) {
         } else if (mode == kModeTime) {
             if (WriteTimeTriggerData(frames) != 0) return fail();
         } else {
-            detect(kTriggerRecording);
+            detect();
             if (detector.offResult.position >= 0)
-                advance(kTriggerRecording, kTriggerStopFound);
+                state = kTriggerStopFound;
             else if (WriteTriggerData(frames, frames, 0) != 0)
                 return fail();
         }
     }
-    if (state.load() == kTriggerWritingPost) {
+    if (state == kTriggerWritingPost) {
         if (WriteTriggerData(frames, remaining, 1) != 0) return fail();
         remaining -= frames;
-        if (remaining <= 0) advance(kTriggerWritingPost, kTriggerEndOfRecord);
+        if (remaining <= 0) state = kTriggerEndOfRecord;
     }
-    if (state.load() == kTriggerAccepted) {
+    if (state == kTriggerAccepted) {
         triggerOnCounter_ = 0;
         OnTriggerDetected();
         if (OpenTriggerDataFiles() != 0) return fail();
         OnTriggerRecordStarted();
         if (mode == kModeTime) {
             if (WriteTimeTriggerData(frames) != 0) return fail();
-            advance(kTriggerAccepted, kTriggerRecording);
+            state = kTriggerRecording;
         } else {
             if (WritePreTriggerData(frames) != 0) return fail();
-            advance(kTriggerAccepted,
-                    detector.offResult.position >= 0 ? kTriggerStopFound : kTriggerRecording);
+            state = detector.offResult.position >= 0 ? kTriggerStopFound : kTriggerRecording;
         }
     }
-    if (state.load() == kTriggerStopFound) {
+    if (state == kTriggerStopFound) {
         if (WritePostTriggerData(frames, &remaining) != 0) return fail();
-        advance(kTriggerStopFound, remaining > 0 ? kTriggerWritingPost : kTriggerEndOfRecord);
+        state = remaining > 0 ? kTriggerWritingPost : kTriggerEndOfRecord;
     }
-    const std::int32_t end = state.load();
-    if (end == kTriggerEndOfRecord || end == kTriggerEndThenIdle) {
+    if (state == kTriggerEndOfRecord || state == kTriggerEndThenIdle) {
         if (CloseTriggerDataFiles() == 1) {
             lastTriggerName = currentTriggerName;
             ++triggerNumber;
@@ -117,10 +117,12 @@ int CLxDataManager::TriggerStep(int frames, int& remaining) {
             UpdateCommentFile();
         }
         OnTriggerFinished();
-        advance(end,
-                mode == kModeRepeat && end == kTriggerEndOfRecord ? kTriggerStartRequested : kTriggerIdle);
+        state = mode == kModeRepeat && state == kTriggerEndOfRecord ? kTriggerStartRequested : kTriggerIdle;
         ClearStateBit(kStateTriggerRecording);
         WrapTriggerNumber();
     }
+    // Stored only over the value the step acted on: a request that came meanwhile stays.
+    std::int32_t expected = read;
+    if (state != read) shared.compare_exchange_strong(expected, state);
     return 0;
 }

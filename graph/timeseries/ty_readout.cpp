@@ -82,18 +82,12 @@ std::string CTyReadout::ValueText(const TYGroup& group, int row, bool monitor) {
             return liveTexts_[static_cast<std::size_t>(row)];
         auto* source = dynamic_cast<CDataFileManager*>(manager);
         if (!source) return " - ";
-        if (channel.IsDigital()) {
-            std::uint16_t word = 0;
-            source->GetMonitorDigitalWord(&word, entry.channel);
-            return FormatText("0x%04x", word & 0xFFFF);
-        }
-        float value = 0.0f;
-        if (rms) {
-            source->GetMonitorRms(&value, entry.channel);
-        } else {
-            source->GetMonitorValue(&value, entry.channel);
-        }
-        return FormatText("%.*f", digits, static_cast<double>(value));
+        // Outside a tick's copy the measurement thread may be storing a block: the values are
+        // taken under its mutex (a channel without data reads as zero, as the getters leave it).
+        CDataFileManager::MonitorLatest latest;
+        source->CopyMonitorLatest(latest, entry.channel);
+        if (channel.IsDigital()) return FormatText("0x%04x", latest.digitalWord & 0xFFFF);
+        return FormatText("%.*f", digits, static_cast<double>(rms ? latest.rms : latest.value));
     }
     const TyCursorSettings& cursor = settings_.cursors[0];
     if (cursor.hidden != 0 || !channel.channel) return " - ";

@@ -688,7 +688,7 @@ TEST_F(MainFrameTest, TheFileComboListsTheTriggersFilesOnlyWhileDataIsOpen) {
     frame->FillFileCombo();
     EXPECT_FALSE(combo.IsWindowEnabled());
     // Measuring: the count and the file being written in place of the combo.
-    frame->UpdateTriggerCount();
+    frame->UpdateTriggerCount({});
     EXPECT_FALSE(combo.IsWindowVisible());
     EXPECT_TRUE(frame->m_wndFileBar.fileNameText.IsWindowVisible());
     EXPECT_EQ(frame->m_wndFileBar.triggerText.GetWindowText(), "");

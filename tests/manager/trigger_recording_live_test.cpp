@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -146,6 +147,56 @@ TEST_F(TriggerRecordingLive, TwoManualRecordsOfTheSineTable) {
             dc.inputConvB);
         ASSERT_FLOAT_EQ(ch1->Values()[i], expected) << i;
     }
+}
+
+// The window's once-a-second figures and the T-Y read-out's last values are read while the
+// measurement thread writes them: through the data manager's locked copies (the thread
+// sanitizer reports any read that bypasses the lock).
+TEST_F(TriggerRecordingLive, FiguresAndLastValuesReadWhileThreeRecordsAreWritten) {
+    mvxtest::AcqAppServices services;
+    mvxtest::FakeViewSet views;
+    CLxDataManager dm;
+    dm.SetAppServices(&services);
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(dir.path().c_str());
+    ASSERT_EQ(dm.CreateCondition("MXC", "READ"), 0);
+    ASSERT_EQ(dm.SaveOpenLxCondition(), 0);
+    ASSERT_EQ(dm.PrepareMonitor(0), 0) << dm.GetErrorInfo()->detail;
+    ASSERT_EQ(dm.StartMonitor(), 0);
+    const int ch1 = dm.GetLxMeasCond()->pMchanInfo[0].chanIndex;
+
+    int lastCount = 0;
+    auto readAll = [&](int reads) {
+        for (int i = 0; i < reads; ++i) {
+            CDataFileManager::RecordingFigures figures;
+            ASSERT_TRUE(dm.CopyRecordingFigures(figures));
+            EXPECT_GE(figures.triggerCount, lastCount);
+            EXPECT_GE(figures.recordingTime, 0.0);
+            if (!figures.triggerName.empty()) EXPECT_EQ(figures.triggerName.rfind("READ_000", 0), 0u);
+            lastCount = figures.triggerCount;
+            CDataFileManager::MonitorLatest latest;
+            ASSERT_EQ(dm.CopyMonitorLatest(latest, ch1), 0);
+            EXPECT_TRUE(std::isfinite(latest.value) && std::isfinite(latest.rms));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    for (int r = 0; r < 3; ++r) {
+        const std::string path = dir.File("READ_000" + std::to_string(r) + "_M000.MXD");
+        ASSERT_EQ(dm.StartTrigger(), 0);
+        ASSERT_TRUE(WaitFor([&] { return ReadCounts(path).counted > 0; })) << path;
+        readAll(100);
+        ASSERT_EQ(dm.StopTrigger(), 0);
+        ASSERT_TRUE(WaitFor([&] {
+            readAll(1);
+            return (dm.GetStateFlags() & kStateTriggerRecording) == 0;
+        }));
+    }
+    ASSERT_EQ(dm.StopMonitor(), 0);
+    ASSERT_EQ(dm.ReleaseMonitor(), 0);
+    CDataFileManager::RecordingFigures figures;
+    ASSERT_TRUE(dm.CopyRecordingFigures(figures));
+    EXPECT_EQ(figures.triggerCount, 3);
+    EXPECT_EQ(figures.triggerName, "READ_0002_M000.MXD");
 }
 
 TEST_F(TriggerRecordingLive, ATestCodeWithAllFiveRecordsRefusesTheNextInEveryNewRun) {

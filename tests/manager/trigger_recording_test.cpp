@@ -189,9 +189,27 @@ public:
     std::vector<Feed> spectraFeeds;
     std::vector<Feed> waveFeeds;
 
+    // A stop request of the window's thread that lands right after the given write of the
+    // measurement (writes counted from 1 over every writer), inside the step that made it.
+    int stopAfterWrite = 0;
+    int WriteTriggerData(int frames, int limit, int postPart) override {
+        return AfterWrite(CLxDataManager::WriteTriggerData(frames, limit, postPart));
+    }
+    int WritePreTriggerData(int frames) override {
+        return AfterWrite(CLxDataManager::WritePreTriggerData(frames));
+    }
+    int WriteTimeTriggerData(int frames) override {
+        return AfterWrite(CLxDataManager::WriteTimeTriggerData(frames));
+    }
+
     TrigServices services;
 
 private:
+    int AfterWrite(int result) {
+        if (++writes_ == stopAfterWrite) EXPECT_EQ(StopTrigger(), 0);
+        return result;
+    }
+    int writes_ = 0;
     TestSource source_;
     std::vector<std::uint16_t> storage_[kChannels];
     int next_ = 0;
@@ -250,6 +268,42 @@ TEST_F(TriggerRecordingTest, ManualRecordOpensAtNextBlockAndHeaderAlwaysMatchesT
     EXPECT_EQ(done.header.postTriggerFrames, 150);
     EXPECT_EQ(done.header.triggerNumber, 0);
     EXPECT_EQ(std::string(done.header.id), "MXD");
+}
+
+// The stop request lands inside a step, just after it wrote a block: the step goes on with the
+// state it read, and the next block is the first one the stop acts on. The record holds every
+// frame once, in order, and the post-trigger part is the signal that followed the stop.
+TEST_F(TriggerRecordingTest, StopLandingRightAfterAWriteActsOnTheNextBlock) {
+    struct Case {
+        int mode;
+        int stopAfterWrite;  // 1: right after the pre-trigger part, 2: after the next block
+        int first, count;    // frames of the finished record
+        int post;            // its post-trigger frames
+    };
+    // Blocks of 100 frames; the trigger signal rises at frame 150 and never falls. MANUAL
+    // writes 150 post-trigger frames after a stop, the other modes end the record at once.
+    const Case cases[] = {
+        {kManual, 1, 0, 250, 150},  {kManual, 2, 0, 350, 150}, {kOneShot, 1, 150, 50, 0},
+        {kOneShot, 2, 150, 150, 0}, {kRepeat, 1, 150, 50, 0},  {kRepeat, 2, 150, 150, 0},
+        {kTime, 1, 0, 100, 0},      {kTime, 2, 0, 200, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", stop after write " << c.stopAfterWrite);
+        mvxtest::TempDir folder;
+        Recording rec(folder.path(), c.mode);
+        rec.SetupTriggers(0, 150);
+        if (c.mode == kTime) rec.SetSaveInfo(0, 60, 60);
+        rec.stopAfterWrite = c.stopAfterWrite;
+        ASSERT_EQ(rec.StartTrigger(), 0);
+        auto high = [](int g) { return g >= 150; };
+        for (int b = 0; b < 8 && (b < 2 || rec.State() != kTriggerIdle); ++b) ASSERT_EQ(rec.Block(100, high), 0);
+        EXPECT_EQ(rec.State(), kTriggerIdle);
+        EXPECT_EQ(rec.TriggerCount(), 1);
+        FileImage image = ReadRecord(folder.File("T_0000_M000.MXD"));
+        ASSERT_TRUE(image.ok);
+        EXPECT_EQ(image.counter, Range(c.first, c.count));
+        EXPECT_EQ(image.header.postTriggerFrames, c.post);
+    }
 }
 
 TEST_F(TriggerRecordingTest, OneShotStartAndStopInOneBlock) {

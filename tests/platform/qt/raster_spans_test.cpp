@@ -149,7 +149,9 @@ TEST(RasterSpansTest, CoveredColumnsAnswerAsAPlainGrid) {
                 ASSERT_EQ(covered.Taken(x, x1, y0, y1), taken) << step;
                 ASSERT_EQ(covered.LowestFree(x, x1, y0, y1), lowest) << step;
                 ASSERT_EQ(covered.ColumnTaken(x, y0, y1), covered.Taken(x, x, y0, y1)) << step;
-                if (covered.InRuns(x, x1, y0, y1)) ASSERT_TRUE(taken) << step;
+                if (covered.InRuns(x, x1, y0, y1)) {
+                    ASSERT_TRUE(taken) << step;
+                }
             }
         }
     }
