@@ -33,7 +33,9 @@ constexpr std::uint32_t kWaveReadWaitMs = 5000;
 constexpr std::uint32_t kShownValuesWaitMs = 200;
 
 // Without an open data mutex no measurement thread runs, and the reader may read at once.
-bool MayRead(const plat::MutexLock& lock) { return !lock.HasMutex() || lock.Owns(); }
+bool MayRead(const plat::MutexLock& lock) {
+    return !lock.HasMutex() || lock.Owns();
+}
 
 // Deletes every listed file of the folder in order; false at the first one that stays.
 bool DeleteFiles(const std::string& folder, const std::vector<std::string>& names) {

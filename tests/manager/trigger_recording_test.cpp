@@ -296,7 +296,8 @@ TEST_F(TriggerRecordingTest, StopLandingRightAfterAWriteActsOnTheNextBlock) {
         rec.stopAfterWrite = c.stopAfterWrite;
         ASSERT_EQ(rec.StartTrigger(), 0);
         auto high = [](int g) { return g >= 150; };
-        for (int b = 0; b < 8 && (b < 2 || rec.State() != kTriggerIdle); ++b) ASSERT_EQ(rec.Block(100, high), 0);
+        for (int b = 0; b < 8 && (b < 2 || rec.State() != kTriggerIdle); ++b)
+            ASSERT_EQ(rec.Block(100, high), 0);
         EXPECT_EQ(rec.State(), kTriggerIdle);
         EXPECT_EQ(rec.TriggerCount(), 1);
         FileImage image = ReadRecord(folder.File("T_0000_M000.MXD"));
