@@ -7,7 +7,9 @@
 // arrive as 0, since an address means nothing in another process. Everything read from a
 // socket is checked (sizes, counts, kinds) before it is used.
 // A copy waiting for an answer serves the requests that reach it meanwhile, so two copies
-// asking each other at once do not wait for each other.
+// asking each other at once do not wait for each other. A caller that sends no whole request
+// for a few seconds is cut off: the callers served at once are few, and a stuck or idle one
+// must not shut the others out.
 // User-interface thread only.
 #pragma once
 
@@ -46,6 +48,8 @@ public:
 
     // The user's own folder of the program's sockets.
     static std::string DefaultFolder();
+    // Lets tests cut quiet callers off sooner; 0 restores the program's own limit.
+    static void SetQuietLimitForTesting(int milliseconds);
 
     struct Impl;
 

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +30,10 @@ namespace {
 // The wire form of the messages is in copy_message.h.
 constexpr int kConnectMs = 500;
 constexpr int kReplyMs = 1000;
+// How long a caller may go without a whole request before it is cut off: a copy asking sends
+// its request at once and waits kReplyMs at most for the answer.
+constexpr int kQuietMs = 3000;
+int g_quietMs = kQuietMs;
 constexpr char kPrefix[] = "copy-";
 
 bool SameUser(int fd) {
@@ -176,12 +181,15 @@ struct CopyLink::Impl {
         QSocketNotifier* writable = nullptr;  // enabled while replies wait to be written
         std::string out;
         bool hungUp = false;
+        QElapsedTimer quiet;  // since it connected or was last answered
     };
 
     std::string folder;  // OS path
     std::string path;    // this copy's socket
     int listening = -1;
     std::unique_ptr<QSocketNotifier> connections;
+    // Cuts off the callers that have been quiet too long even while nobody else calls.
+    std::unique_ptr<QTimer> quietCheck;
     // What the callers may ask and what they are answered; the sockets carry the bytes.
     CopyServer callers{nullptr, {}, nullptr};
     std::map<const Caller*, std::unique_ptr<Caller>> sockets;
@@ -216,6 +224,7 @@ struct CopyLink::Impl {
     bool Listen();
     void Poll();
     void Accept();
+    void Serve(Caller* caller);
     void Drop(const Caller* caller);
     std::optional<std::string> Ask(const std::string& peer, const CopyMessageWriter& request,
                                    CopyMessageKind expected);
@@ -251,6 +260,9 @@ bool CopyLink::Impl::Listen() {
     }
     connections = std::make_unique<QSocketNotifier>(listening, QSocketNotifier::Read);
     QObject::connect(connections.get(), &QSocketNotifier::activated, connections.get(), [this] { Poll(); });
+    quietCheck = std::make_unique<QTimer>();
+    quietCheck->setSingleShot(true);
+    QObject::connect(quietCheck.get(), &QTimer::timeout, quietCheck.get(), [this] { Poll(); });
     return true;
 }
 
@@ -269,33 +281,50 @@ void CopyLink::Impl::Accept() {
         caller->readable = new QSocketNotifier(fd, QSocketNotifier::Read);
         caller->writable = new QSocketNotifier(fd, QSocketNotifier::Write);
         caller->writable->setEnabled(false);
+        caller->quiet.start();
         for (QSocketNotifier* notifier : {caller->readable, caller->writable})
             QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] { Poll(); });
         sockets[caller.get()] = std::move(caller);
     }
 }
 
+void CopyLink::Impl::Serve(Caller* caller) {
+    std::string received;
+    if (!caller->hungUp && !ReceiveSome(caller->fd, received)) {
+        caller->hungUp = true;
+        // A closed socket reads as ready for good; only its replies are left to write.
+        caller->readable->setEnabled(false);
+    }
+    const CopyServer::Served served = callers.Receive(caller, received);
+    for (const std::string& reply : served.replies) caller->out += reply;
+    if (!served.replies.empty()) caller->quiet.start();
+    const bool failed = !SendSome(caller->fd, caller->out);
+    // What has arrived is read first: a request that waited while this copy was busy counts.
+    if (served.drop || failed || (caller->hungUp && caller->out.empty()) ||
+        caller->quiet.hasExpired(g_quietMs)) {
+        Drop(caller);
+    } else {
+        caller->writable->setEnabled(!caller->out.empty());
+    }
+}
+
 void CopyLink::Impl::Poll() {
     if (polling || listening < 0) return;
     polling = true;
-    Accept();
+    // The callers first, so that the places of those cut off are free for the new ones.
     std::vector<Caller*> current;
     for (const auto& [key, caller] : sockets) current.push_back(caller.get());
-    for (Caller* caller : current) {
-        std::string received;
-        if (!caller->hungUp && !ReceiveSome(caller->fd, received)) {
-            caller->hungUp = true;
-            // A closed socket reads as ready for good; only its replies are left to write.
-            caller->readable->setEnabled(false);
-        }
-        const CopyServer::Served served = callers.Receive(caller, received);
-        for (const std::string& reply : served.replies) caller->out += reply;
-        const bool failed = !SendSome(caller->fd, caller->out);
-        if (served.drop || failed || (caller->hungUp && caller->out.empty())) {
-            Drop(caller);
-        } else {
-            caller->writable->setEnabled(!caller->out.empty());
-        }
+    for (Caller* caller : current) Serve(caller);
+    Accept();
+    qint64 next = -1;
+    for (const auto& [key, caller] : sockets) {
+        const qint64 left = std::max<qint64>(g_quietMs - caller->quiet.elapsed(), 0);
+        if (next < 0 || left < next) next = left;
+    }
+    if (next < 0) {
+        quietCheck->stop();
+    } else {
+        quietCheck->start(static_cast<int>(next) + 1);
     }
     polling = false;
 }
@@ -368,6 +397,10 @@ std::string CopyLink::DefaultFolder() {
     }
     std::string folder;
     return FromOsPath(os, folder) ? folder : std::string();
+}
+
+void CopyLink::SetQuietLimitForTesting(int milliseconds) {
+    g_quietMs = milliseconds > 0 ? milliseconds : kQuietMs;
 }
 
 std::unique_ptr<CopyLink> CopyLink::Start(std::string_view folder, WindowServices* local,

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/copy_server.h"
 #include "platform/gui/qt_window_services.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
@@ -250,6 +251,93 @@ TEST(CopyLinkTest, OnlyTheSocketsOfEndedCopiesAreRemoved) {
     EXPECT_TRUE(Exists(starting)) << "its process still runs";
     EXPECT_TRUE(Exists(plain));
     close(startingFd);
+}
+
+// A plain connection to the socket at `path` (blocking); its descriptor, -1 on failure.
+int ConnectSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) return -1;
+    std::strcpy(address.sun_path, path.c_str());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True once the other side has closed the connection.
+bool ClosedByPeer(int fd) {
+    char byte;
+    return recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+// Callers that connect and then say nothing, or start a request and never finish it (one
+// byte at a time, too slowly), take every place a copy serves at once. They hold them only
+// for the quiet limit: then they are cut off, and another copy's notice gets through again.
+TEST(CopyLinkTest, QuietCallersAreCutOffAndShutNobodyOut) {
+    constexpr int kQuietMs = 1000;
+    plat::CopyLink::SetQuietLimitForTesting(kQuietMs);
+    struct Restore {
+        ~Restore() { plat::CopyLink::SetQuietLimitForTesting(0); }
+    } restore;
+    mvxtest::TempDir dir;
+    auto link = plat::CopyLink::Start(dir.path(), LocalServices(), {kTrigFileWatch});
+    ASSERT_TRUE(link);
+    const std::vector<std::string> names = dir.Names();
+    ASSERT_EQ(names.size(), 1u);
+    const std::string socketPath = dir.File(names[0]);
+    auto other = plat::CopyLink::Start(dir.path(), LocalServices(), {});
+    ASSERT_TRUE(other);
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Create(kTitle, 0, RECT{0, 0, 100, 80}, nullptr));
+    HWND remote = OtherWindowTitled(*other, kTitle);
+    ASSERT_NE(remote, nullptr);
+    plat::PumpMessages();  // the copy lets go of the caller that asked for the list
+
+    // The first caller sends a request of 24 bytes a byte at a time, all but its last byte;
+    // the others send nothing.
+    constexpr std::size_t kCallers = 40;
+    constexpr std::size_t kServed = plat::CopyServer::kMaxCallers;
+    std::vector<int> callers;
+    for (std::size_t i = 0; i < kCallers; ++i) callers.push_back(ConnectSocket(socketPath));
+    QElapsedTimer since;
+    since.start();
+    for (int fd : callers) ASSERT_GE(fd, 0);
+    const std::string request = std::string("\x14\0\0\0", 4) + std::string(20, 'x');
+    std::size_t sent = 0;
+    auto trickle = [&] {
+        if (sent + 1 < request.size() &&
+            send(callers[0], &request[sent], 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1)
+            ++sent;
+    };
+    trickle();
+    auto closed = [&] {
+        return static_cast<std::size_t>(std::count_if(callers.begin(), callers.end(), ClosedByPeer));
+    };
+    // The callers beyond those served at once are refused at once; then every place is taken.
+    QElapsedTimer timer;
+    timer.start();
+    while (closed() < kCallers - kServed && timer.elapsed() < 5000) plat::PumpMessagesFor(5);
+    ASSERT_EQ(closed(), kCallers - kServed);
+    EXPECT_FALSE(other->Post(remote, kTrigFileWatch)) << "the quiet callers hold every place";
+    plat::PumpMessages();
+    EXPECT_TRUE(wnd.received.empty());
+
+    // After the quiet limit, not before, every one of them is cut off.
+    while (closed() < callers.size() && since.elapsed() < kQuietMs + 5000) {
+        if (since.elapsed() >= 100 * static_cast<qint64>(sent)) trickle();
+        plat::PumpMessagesFor(5);
+    }
+    EXPECT_EQ(closed(), callers.size());
+    EXPECT_GE(since.elapsed(), kQuietMs);
+    EXPECT_LT(sent, request.size() - 1) << "the trickling caller was still sending";
+    EXPECT_TRUE(other->Post(remote, kTrigFileWatch));
+    plat::PumpMessages();
+    ASSERT_EQ(wnd.received.size(), 1u);
+    EXPECT_EQ(wnd.received[0].message, kTrigFileWatch);
+    for (int fd : callers) close(fd);
 }
 
 // A caller that sends what no copy of the program sends is cut off; the copy goes on serving.
