@@ -3,6 +3,7 @@
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "app/overwrite_confirm_dlg.h"
 #include "app/test_code_dlg.h"
 #include "controls/folder_browser.h"
 #include "data/files/data_file_list.h"
@@ -234,8 +235,7 @@ bool CConditionListDlg::FormTarget(const std::string& code, std::string& targetF
         plat::MessageBox(m_hWnd, "既存の試験コードは指定できません", kProductName, kStop);
         return false;
     }
-    const std::string question = "\"" + targetFile + "\" を上書きします。よろしいですか？";
-    return plat::MessageBox(m_hWnd, question, kProductName, MB_YESNO | questionIcon) == IDYES;
+    return AskReplaceFile(m_hWnd, targetFile, questionIcon);
 }
 
 void CConditionListDlg::OnNew() {

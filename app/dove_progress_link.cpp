@@ -2,8 +2,7 @@
 
 #include "app/batch_progress_dlg.h"
 #include "app/mvx_app.h"
-#include "platform/message_box.h"
-#include "res/resources.h"
+#include "app/overwrite_confirm_dlg.h"
 
 void CDoveProgressLink::AddError(int number, const std::string& name, const ErrorInfo& error) {
     dialog_.AddError(number, name, error);
@@ -14,8 +13,7 @@ bool CDoveProgressLink::StepIt() {
 }
 
 bool CDoveProgressLink::ConfirmReplace(const std::string& path) {
-    const std::string question = "\"" + path + "\" を上書きします。よろしいですか？";
-    return plat::MessageBox(owner_, question, kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return AskReplaceFile(owner_, path);
 }
 
 void CDoveProgressLink::ResetWorkspaceAnalyses() {

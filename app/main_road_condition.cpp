@@ -3,6 +3,7 @@
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "app/overwrite_confirm_dlg.h"
 #include "data/files/data_file_list.h"
 #include "data/util/data_file_name.h"
 #include "data/util/error_info.h"
@@ -38,8 +39,7 @@ bool RoadMayWriteCondition(HWND owner, const std::string& folder, const std::str
         plat::MessageBox(owner, "既存の試験コードは指定できません", kProductName, MB_OK | MB_ICONSTOP);
         return false;
     }
-    const std::string question = "\"" + file + "\" を上書きします。よろしいですか？";
-    return plat::MessageBox(owner, question, kProductName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return AskReplaceFile(owner, file);
 }
 
 void CMvxMainFrame::OnNewTestCondition() {

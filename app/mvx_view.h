@@ -21,6 +21,9 @@ public:
     void OnDraw(CDC* dc) override;
     // Every message for the view or its side-panel controls passes to the current graph first.
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The print dialog's choice of a PDF file that exists is printed into only after the
+    // question whether to replace it; No cancels the print.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
 

@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/gui/messages.h"
 #include "res/print_dialogs.h"
+#include "res/resources.h"
 
 COverwriteConfirmDlg::COverwriteConfirmDlg(CWnd* parent) : CDialog(kOverwriteConfirmDlgId, parent) {
     AddControlNotify(kOverwriteYes, BN_CLICKED, &COverwriteConfirmDlg::OnOK);
@@ -72,4 +73,9 @@ bool AskOverwriteInRun(COverwriteConfirmDlg& confirm, const std::string& caption
         if (answer != COverwriteConfirmDlg::kCancel) return true;
         if (AskStopRun(owner)) return false;
     }
+}
+
+bool AskReplaceFile(HWND owner, const std::string& path, UINT icon) {
+    const std::string question = "\"" + path + "\" を上書きします。よろしいですか？";
+    return plat::MessageBox(owner, question, kProductName, MB_YESNO | icon) == IDYES;
 }

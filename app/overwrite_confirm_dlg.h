@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gui/dialog.h"
+#include "platform/message_box.h"
 
 class COverwriteConfirmDlg : public CDialog {
 public:
@@ -35,3 +36,7 @@ private:
 // asks again. False when the user stopped the run; `answer` then says nothing.
 bool AskOverwriteInRun(COverwriteConfirmDlg& confirm, const std::string& caption, const char* path,
                        int& answer, HWND owner);
+
+// The question before one existing file is replaced: the file in double quotes, then
+// "を上書きします。よろしいですか？", Yes and No, titled as the program's questions. True for Yes.
+bool AskReplaceFile(HWND owner, const std::string& path, UINT icon = MB_ICONQUESTION);

@@ -2,16 +2,19 @@
 // mode, keys, the context menu, the graphs' own messages and their side-panel controls, and
 // the clipboard and print-preview messages.
 #include <memory>
+#include <string>
 
 #include "app/app_links.h"
 #include "app/mvx_app.h"
 #include "app/mvx_view.h"
+#include "app/overwrite_confirm_dlg.h"
 #include "app/print_commands.h"
 #include "graph/core/display_notice.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
 #include "manager/state_flags.h"
+#include "platform/file.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/menu.h"
@@ -238,6 +241,18 @@ void CMvxView::OnPanelSelChange(UINT id) {
 void CMvxView::OnPanelSpin(UINT id, NMHDR* header, LRESULT*) {
     const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
     ForwardPanel(id, change != nullptr ? change->iDelta : 0);
+}
+
+BOOL CMvxView::OnPreparePrinting(CPrintInfo* info) {
+    if (!DoPreparePrinting(info)) return FALSE;
+    // Without the dialog the print never replaces a file, so there is nothing to ask.
+    if (info->m_bPreview || info->m_bDirect) return TRUE;
+    PRINTDLG& pd = info->m_pPD->m_pd;
+    const std::string file = pd.hDevNames ? pd.hDevNames->output : std::string();
+    if (file.empty() || !plat::FileExists(file) || AskReplaceFile(m_hWnd, file)) return TRUE;
+    delete pd.hDC;
+    pd.hDC = nullptr;
+    return FALSE;
 }
 
 void CMvxView::OnBeginPrinting(CDC*, CPrintInfo* info) {

@@ -37,8 +37,10 @@ struct CommonDialogRequest {
     DWORD flags = 0;
     COLORREF initialColor = 0;  // colour dialog
     // The answer:
-    std::vector<std::string> paths;  // file dialogs (full paths), folder dialog (one)
-    int filterIndex = 1;             // 1-based, as chosen
+    // File dialogs (full paths), folder dialog (one), print dialog (none, or the one file the
+    // PDF printer prints into).
+    std::vector<std::string> paths;
+    int filterIndex = 1;  // 1-based, as chosen
     COLORREF color = 0;
     // Print set-up: what it offers for the current printer (DMPAPER_ and DMORIENT_ codes).
     std::vector<short> paperSizes;

@@ -45,7 +45,9 @@ struct DEVMODE {
 };
 
 // Which printer: the driver ("PDF" for the PDF file printer), the device (the printer's name)
-// and the output (the PDF file; empty takes the document's name in the program folder).
+// and the output (the PDF file; empty takes the document's name in the program folder). A
+// print never replaces an existing file there unless the file was chosen in the print dialog
+// that made its DC: it takes the next free name beside it, "name (2).pdf", "name (3).pdf", ...
 struct DEVNAMES {
     std::string driver;
     std::string device;
@@ -172,7 +174,8 @@ private:
 
 // The print dialog (or the print set-up dialog): DoModal returns IDOK or IDCANCEL; on OK the
 // chosen printer is the application's current printer and, with PD_RETURNDC, m_pd.hDC a DC
-// on it. Tests answer it with plat::ScopedCommonDialogResponder.
+// on it, which replaces the PDF file chosen in the dialog (the caller asks first). Tests
+// answer it with plat::ScopedCommonDialogResponder.
 class CPrintDialog {
 public:
     explicit CPrintDialog(BOOL printSetupOnly,

@@ -91,11 +91,17 @@ bool IsPdf(const DEVNAMES& names) {
     return names.driver == kPdfDriver;
 }
 
-// A print into the program folder never replaces an earlier one: "name.pdf", "name (2).pdf", ...
-std::string FreePdfName(const std::string& base) {
-    std::string name = base + ".pdf";
+// A print that nobody agreed should replace a file never replaces one: "name.pdf",
+// "name (2).pdf", ... beside it.
+std::string FreeFileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    const std::string stem = path.substr(0, dot);
+    const std::string ext = path.substr(dot);
+    std::string name = path;
     for (int n = 2; plat::FileExists(name) && n < 10000; ++n)
-        name = base + " (" + std::to_string(n) + ").pdf";
+        name = stem + " (" + std::to_string(n) + ")" + ext;
     return name;
 }
 
@@ -150,8 +156,10 @@ namespace {
 // A printer page device: a QPrinter for a printer of the system or a PDF file.
 class QtPrinterDC : public PainterDC<CPrinterDC> {
 public:
-    QtPrinterDC(const DEVNAMES& names, const DEVMODE* mode, std::unique_ptr<PrinterDevice> printer)
-        : names_(names), printer_(std::move(printer)) {
+    // `replacesOutput`: the user agreed that the documents replace the printer's named file.
+    QtPrinterDC(const DEVNAMES& names, const DEVMODE* mode, std::unique_ptr<PrinterDevice> printer,
+                bool replacesOutput)
+        : names_(names), printer_(std::move(printer)), replacesOutput_(replacesOutput) {
         printer_->SetResolution(kPrinterDpi);
         geometry_ = GeometryOf(names, mode);
         if (IsPdf(names)) {
@@ -179,9 +187,15 @@ public:
         if (IsPdf(names_) || !info.lpszOutput.empty()) {
             std::string output = !info.lpszOutput.empty() ? info.lpszOutput : names_.output;
             // Without a file named the document goes beside the program, under its own name.
-            if (output.empty())
-                output = FreePdfName(plat::GetProgramFolder() +
-                                     (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName));
+            if (output.empty()) {
+                output = FreeFileName(plat::GetProgramFolder() +
+                                      (info.lpszDocName.empty() ? std::string("print") : info.lpszDocName) +
+                                      ".pdf");
+            } else if (info.lpszOutput.empty() && !replacesOutput_) {
+                // A file remembered from an earlier choice is not asked about again, so the
+                // document printed there before stays.
+                output = FreeFileName(output);
+            }
             // The document is written under a name of its own beside the file and takes the
             // file's name only when it is complete, so a failed print leaves no half document.
             output_ = output;
@@ -259,6 +273,7 @@ private:
     std::string temporary_;
     int pages_ = 0;
     int copies_ = 1;
+    bool replacesOutput_ = false;
     bool pageOpen_ = false;
     bool aborted_ = false;
 };
@@ -353,13 +368,19 @@ void SelectPrinter(const DEVNAMES& names, const DEVMODE& mode) {
     printer.mode.dmDeviceName = names.device;
 }
 
-std::unique_ptr<CPrinterDC> CreatePrinterDC(const DEVNAMES& names, const DEVMODE* mode) {
+namespace {
+std::unique_ptr<CPrinterDC> OpenPrinter(const DEVNAMES& names, const DEVMODE* mode, bool replacesOutput) {
     if (ScopedPrinterBackend* backend = ScopedPrinterBackend::Current())
         return backend->hasPrinter && backend->factory ? backend->factory(names, mode) : nullptr;
     EnsureGuiApplication();
     PrintSupport* printers = Printers();
     if (!printers || (!IsPdf(names) && !printers->HasPrinter(ToQString(names.device)))) return nullptr;
-    return std::make_unique<QtPrinterDC>(names, mode, printers->NewPrinter());
+    return std::make_unique<QtPrinterDC>(names, mode, printers->NewPrinter(), replacesOutput);
+}
+}  // namespace
+
+std::unique_ptr<CPrinterDC> CreatePrinterDC(const DEVNAMES& names, const DEVMODE* mode) {
+    return OpenPrinter(names, mode, false);
 }
 
 std::vector<std::string> EnumPrinters() {
@@ -414,6 +435,7 @@ INT_PTR CPrintDialog::DoModal() {
         if (!responder->Ask(request)) return IDCANCEL;
         if (!request.printer.empty() && request.printer != names.device)
             names = NamesOfDevice(request.printer);
+        if (!setup && !request.paths.empty()) names = DEVNAMES{kPdfDriver, kPdfDriver, request.paths.front()};
         if (request.orientation) mode.dmOrientation = request.orientation;
         if (request.paperSize) {
             mode.dmPaperSize = request.paperSize;
@@ -464,7 +486,9 @@ INT_PTR CPrintDialog::DoModal() {
     plat::GetPrinterDeviceDefaults(&m_pd);
     if (m_pd.Flags & PD_RETURNDC) {
         delete m_pd.hDC;
-        m_pd.hDC = plat::CreatePrinterDC(*m_pd.hDevNames, m_pd.hDevMode).release();
+        // The file chosen here is the one the user means to print into; whether an existing
+        // one may be replaced is the program's question, before the DC prints.
+        m_pd.hDC = plat::OpenPrinter(*m_pd.hDevNames, m_pd.hDevMode, !setup).release();
     }
     return IDOK;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/gui/common_dialogs.h"
 #include "platform/gui/doc_view.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/win_app.h"
@@ -75,6 +76,52 @@ TEST_F(FileMenuTest, PrintIntoAFileTellsWhereTheFileWentOrThatItFailed) {
     ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[1].text, "印刷できませんでした。\n[ " + unwritable + " ]");
     EXPECT_FALSE(plat::FileExists(unwritable));
+}
+
+// The print dialog (the preview's print) into a PDF file that exists asks first; the prints
+// without a dialog into that remembered file later keep it and take the next free names.
+TEST_F(FileMenuTest, AnExistingFileChosenInThePrintDialogIsAskedAboutAndKeptByLaterPrints) {
+    ASSERT_FALSE(Record("PO").empty());
+    PaintNow();
+    const std::string chosen = dataDir.File("chosen.pdf");
+    ASSERT_TRUE(mvxtest::WriteBytes(chosen, "old"));
+    ScopedPdfPrinter earlier(dataDir.File("earlier.pdf"));
+    plat::ScopedCommonDialogResponder printDialog([&](plat::CommonDialogRequest& request) {
+        if (request.kind == plat::CommonDialogKind::kPrint) request.paths = {chosen};
+        return true;
+    });
+    const std::string question = "\"" + chosen + "\" を上書きします。よろしいですか？";
+    {
+        plat::ScopedMessageBoxResponder boxes(
+            [](const plat::ScopedMessageBoxResponder::Box&) { return IDNO; });
+        Command(ID_FILE_PRINT);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, question);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Marovex LX Pelo");
+        EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(mvxtest::ReadBytes(chosen), "old");
+    }
+    plat::ScopedMessageBoxResponder boxes(
+        [&](const plat::ScopedMessageBoxResponder::Box& box) { return box.text == question ? IDYES : IDOK; });
+    Command(ID_FILE_PRINT);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, "PDFファイルに印刷しました。\n[ " + chosen + " ]");
+    const std::string printed = mvxtest::ReadBytes(chosen);
+    EXPECT_EQ(printed.rfind("%PDF", 0), 0u);
+
+    // Data > 印刷 and File > 印刷 print into the remembered file without a dialog.
+    Command(kCmdDataPrint);
+    Command(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(printDialog.asked().size(), 2u);
+    ASSERT_EQ(boxes.boxes().size(), 4u);
+    const std::string second = dataDir.File("chosen (2).pdf");
+    const std::string third = dataDir.File("chosen (3).pdf");
+    EXPECT_EQ(boxes.boxes()[2].text, "PDFファイルに印刷しました。\n[ " + second + " ]");
+    EXPECT_EQ(boxes.boxes()[3].text, "PDFファイルに印刷しました。\n[ " + third + " ]");
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "PDFファイルに印刷しました。 " + third);
+    EXPECT_EQ(mvxtest::ReadBytes(chosen), printed);
+    EXPECT_EQ(mvxtest::ReadBytes(second).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(mvxtest::ReadBytes(third).rfind("%PDF", 0), 0u);
 }
 
 TEST_F(FileMenuTest, OpenedRecordsFillTheRecentEntriesWhichOpenThemAgain) {
