@@ -49,8 +49,12 @@ void CMvxApp::PickEnableForConditionOnly(int* value, int row) {
     if (i >= 0) *value = commandTable[row].conditionOnly[i];
 }
 
+// A kind the monitoring block has no value for (the FFT-3D and tracking views, which a running
+// measurement may still show) takes the main T-Y view's: left enabled, the File commands would
+// replace the condition or the data under the acquisition.
 void CMvxApp::PickEnableWhileMonitoring(int* value, int row) {
-    const int i = IndexOf(kMonitoringKinds, KindKey(GetViewKind(viewSets[0])));
+    int i = IndexOf(kMonitoringKinds, KindKey(GetViewKind(viewSets[0])));
+    if (i < 0) i = IndexOf(kMonitoringKinds, KindKey(ViewKind{kViewMainTy}));
     if (i >= 0) *value = commandTable[row].monitoring[i];
 }
 

@@ -76,8 +76,9 @@ TEST_F(CommandEnableTest, TheStateAndTheGraphOnDisplayPickTheValue) {
         {kStateConditionOpen | kStateDataOpen, kViewMainTy, 32803, 0},
         {kStateConditionOpen | kStateDataOpen, kViewMainTy, 32813, 1},
         {kStateConditionOpen, kViewMainTy, 32813, 0},
-        // Monitoring: FFT-3D has no value there.
-        {kStateConditionOpen | kStateMonitoring, kViewFft3D, 32990, 1},
+        // Monitoring: FFT-3D has no value there and takes the main T-Y view's.
+        {kStateConditionOpen | kStateMonitoring, kViewFft3D, 32990, 0},
+        {kStateConditionOpen | kStateMonitoring, kViewFft3D, 32873, 1},
         {kStateConditionOpen | kStateMonitoring, kViewMainTy, 32990, 0},
         {kStateConditionOpen | kStateMonitoring, kViewMainTy, 32799, 1},
         {kStateConditionOpen | kStateMonitoring | kStateTriggerRecording, kViewMainTy, 32799, 0},

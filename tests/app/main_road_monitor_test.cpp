@@ -1,8 +1,11 @@
 // Monitoring from the frame: the monitor-start dialog's checks, the immediate and the delayed
-// start (on a clock the test sets), the cancelled wait and the stop without records.
+// start (on a clock the test sets), the cancelled wait, the stop without records, and the
+// commands a running measurement offers on any view.
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,14 +15,18 @@
 #include "condition/lx_chan_list_page.h"
 #include "condition/lx_channel_dlg.h"
 #include "condition/lx_test_cond_dlg.h"
+#include "data/files/data_file.h"
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
 #include "fake_view_graph.h"
 #include "graph/core/fft_analysis_page.h"
 #include "graph/core/graph_settings_dlg.h"
+#include "graph/core/host_messages.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/view_set.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "platform/file.h"
+#include "platform/gui/cmd_target.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/menu.h"
@@ -363,6 +370,165 @@ TEST_F(MonitorFromFrame, DbCalibrationIsOfferedOnceAChannelIsSetForItAndTheMonit
     ASSERT_NE(calibrated, nullptr);
     EXPECT_NE(+calibrated->dBadjust, 1.0);
     EXPECT_GT(+calibrated->dBadjust, 0.0);
+}
+
+// A running measurement on any view, as the user reaches the commands: the menus and the
+// accelerators offer what the main T-Y view offers while monitoring, so nothing from the File
+// menu replaces the condition or the data under the acquisition.
+class MonitorOnAnyView : public RoadTest {
+protected:
+    void StartMonitor() {
+        plat::ScopedDialogResponder dialogs;
+        PressStartWithDelay(dialogs, "0");
+        Command(kCmdMonitorStart);
+    }
+    // The real commands of the enable table the frame offers now, as a menu or an accelerator
+    // asks for them; without those whose rules look at the graph on display.
+    std::set<UINT> Offered() {
+        std::set<UINT> offered;
+        for (const CommandRow& row : app.commandTable) {
+            const UINT id = static_cast<UINT>(row.id);
+            if (id >= kPopupLxDataCopy && id <= kPopupDataSplit) continue;
+            if (id == kCmdPrevGroup || id == kCmdNextGroup || id == kCmdDeleteView || id == kCmdZoomBack)
+                continue;
+            CCmdUI ui;
+            ui.m_nID = id;
+            ui.DoUpdate(frame, TRUE);
+            if (ui.m_bEnabled) offered.insert(id);
+        }
+        return offered;
+    }
+    int ShownType() { return Views()->GetCurrentView()->GetViewType(); }
+    // Chooses the File menu's item as a click would: only when the dropped-down menu offers it.
+    void ChooseFileItem(UINT id) {
+        CMenu* file = frame->GetMenu()->GetSubMenu(0);
+        frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), 0);
+        if ((file->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) == 0) Command(id);
+    }
+    void PressCtrl(UINT key) {
+        plat::ScopedKeyState ctrl(VK_CONTROL);
+        Deliver(WM_KEYDOWN, POINT{}, key);
+    }
+    // A trigger of about a second, the measurement's `number`th; its record's name.
+    std::string RecordASecond(int number) {
+        const std::string name = TestCode() + "_000" + std::to_string(number) + "_M000.MXD";
+        Command(kCmdTriggerStart);
+        EXPECT_TRUE(PumpUntil([&] { return (State() & kStateTriggerRecording) != 0; }, 5));
+        plat::PumpMessagesFor(1000);
+        Command(kCmdTriggerStop);
+        EXPECT_TRUE(PumpUntil([&] { return (State() & kStateTriggerRecording) == 0; }, 5));
+        EXPECT_TRUE(plat::FileExists(dataDir.File(name))) << name;
+        return name;
+    }
+    // True when the record reads whole: its header, and every scan the header counts, at least
+    // half a second of them.
+    static ::testing::AssertionResult IsWholeRecord(const std::string& path) {
+        CDataFile file;
+        if (!file.Open(path.c_str(), "rb")) return ::testing::AssertionFailure() << path << " does not open";
+        DataFileHeader header;
+        const bool read = file.ReadHeader(header) == 0;
+        file.Close();
+        if (!read) return ::testing::AssertionFailure() << path << ": no header";
+        if (file.HeaderDataCount() != header.dataCount || header.dataCount < header.samplingRate / 2)
+            return ::testing::AssertionFailure() << path << ": " << file.HeaderDataCount() << " scans, "
+                                                 << header.dataCount << " in the file";
+        return ::testing::AssertionSuccess();
+    }
+    // Monitoring on the view of `viewType`: each File command that would replace what the
+    // measurement writes into, through its menu item, its accelerator and its toolbar button,
+    // followed by a trigger; then the stop opens the last record and a new start monitors again.
+    void FileCommandsLeaveTheMeasurementAlone(int viewType) {
+        const std::string code = TestCode();
+        CLxDataManager& dm = app.dataManagers[0];
+        ASSERT_EQ(ShownType(), viewType);
+        ASSERT_EQ(State(), kStateConditionOpen | kStateMonitoring);
+        plat::ScopedMessageBoxResponder boxes;
+        frame->listAnswer = true;
+        frame->listFolder = dataDir.path();
+        std::vector<std::string> records;
+
+        ChooseFileItem(kCmdSaveAsTemplate);
+        EXPECT_FALSE(plat::FileExists(templateDir.File("DEMO.MXT")));
+        ASSERT_EQ(State(), kStateConditionOpen | kStateMonitoring);
+        records.push_back(RecordASecond(static_cast<int>(records.size())));
+
+        frame->listName = records.back();
+        ChooseFileItem(ID_FILE_OPEN);
+        PressCtrl('O');
+        EXPECT_FALSE(frame->m_wndMainBar.ClickButton(ID_FILE_OPEN));
+        EXPECT_EQ(frame->listRuns, 0);
+        ASSERT_EQ(State(), kStateConditionOpen | kStateMonitoring);
+        records.push_back(RecordASecond(static_cast<int>(records.size())));
+
+        ChooseFileItem(kCmdNewTestCondition);
+        PressCtrl('N');
+        EXPECT_EQ(frame->editorRuns, 0);
+        EXPECT_EQ(dm.GetTestCodeString(), code);
+        ASSERT_EQ(State(), kStateConditionOpen | kStateMonitoring);
+        records.push_back(RecordASecond(static_cast<int>(records.size())));
+        EXPECT_EQ(ShownType(), viewType);
+
+        boxes.Push(IDYES);
+        Command(kCmdMonitorStop);
+        EXPECT_EQ(State(), kStateConditionOpen | kStateDataOpen);
+        EXPECT_EQ(dm.GetDataFileNameString(), records.back());
+        for (const std::string& record : records) EXPECT_TRUE(IsWholeRecord(dataDir.File(record)));
+        boxes.Push(IDYES);  // the code has records: go on measuring
+        StartMonitor();
+        EXPECT_EQ(State(), kStateConditionOpen | kStateMonitoring);
+        boxes.Push(IDYES);
+        Command(kCmdMonitorStop);
+        EXPECT_EQ(State(), kStateConditionOpen);  // no record this time
+        // Every message was a question of the stop or the start; nothing failed on the way.
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.boxes()) texts.push_back(box.text);
+        const std::string stop = "モニタを終了します。よろしいですか？";
+        EXPECT_EQ(texts, (std::vector<std::string>{
+                             stop, "この試験コードで計測ファイルが存在します。計測を継続しますか？", stop}));
+    }
+    std::string TestCode() { return app.dataManagers[0].GetTestCodeString(); }
+};
+
+TEST_F(MonitorOnAnyView, EveryViewOffersTheCommandsOfTheMainTyView) {
+    OpenCondition("ALL");
+    StartMonitor();
+    ASSERT_EQ(State(), kStateConditionOpen | kStateMonitoring);
+    ASSERT_EQ(ShownType(), kViewMainTy);
+    const std::set<UINT> onTy = Offered();
+    EXPECT_EQ(onTy.count(ID_FILE_OPEN) + onTy.count(kCmdNewTestCondition) + onTy.count(kCmdSaveAsTemplate),
+              0u);
+    EXPECT_EQ(onTy.count(kCmdMonitorStop) + onTy.count(kCmdTriggerStart), 2u);
+    for (int type : {kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D}) {
+        SCOPED_TRACE(type);
+        const int index = Views()->FindView(type, nullptr, 0);
+        ASSERT_GE(index, 0);
+        frame->SendMessage(kMsgSwitchView, static_cast<WPARAM>(index), 0);
+        ASSERT_EQ(ShownType(), type);
+        const std::set<UINT> shown = Offered();
+        std::vector<UINT> differing;
+        std::set_symmetric_difference(shown.begin(), shown.end(), onTy.begin(), onTy.end(),
+                                      std::back_inserter(differing));
+        EXPECT_TRUE(differing.empty()) << testing::PrintToString(differing);
+    }
+}
+
+// F6 twice from the main T-Y view: the bar graph, then past the FFT-3D view to the constant-ratio
+// view.
+TEST_F(MonitorOnAnyView, OnTheConstantRatioViewTheFileCommandsLeaveTheMeasurementAlone) {
+    OpenCondition("CR");
+    StartMonitor();
+    Deliver(WM_KEYDOWN, POINT{}, VK_F6);
+    Deliver(WM_KEYDOWN, POINT{}, VK_F6);
+    FileCommandsLeaveTheMeasurementAlone(kViewCrTrack3D);
+}
+
+// A monitor started on the frequency-tracking view stays on it.
+TEST_F(MonitorOnAnyView, OnTheFrequencyTrackingViewTheFileCommandsLeaveTheMeasurementAlone) {
+    OpenCondition("FT");
+    frame->SendMessage(kMsgSwitchView, static_cast<WPARAM>(Views()->FindView(kViewFreqTrack3D, nullptr, 0)),
+                       0);
+    StartMonitor();
+    FileCommandsLeaveTheMeasurementAlone(kViewFreqTrack3D);
 }
 
 // The start dialog alone on a data manager: what each accepting button says of a test code.

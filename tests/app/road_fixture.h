@@ -46,6 +46,7 @@ public:
     }
     INT_PTR RunDataFileListDialog(std::string& folder, std::string& name,
                                   std::vector<int>& channels) override {
+        ++listRuns;
         if (!listAnswer) return IDCANCEL;
         folder = listFolder;
         name = listName;
@@ -69,6 +70,7 @@ public:
     INT_PTR editorAnswer = IDOK;
     bool realEditor = false;  // the test-condition editor itself, answered by the test
     int editorRuns = 0;
+    int listRuns = 0;
     bool listAnswer = false;
     std::string listFolder;
     std::string listName;
