@@ -7,6 +7,8 @@
 #include "app/test_code_dlg.h"
 #include "controls/folder_browser.h"
 #include "data/files/data_file_list.h"
+#include "data/files/record_stream.h"
+#include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "manager/state_flags.h"
@@ -143,7 +145,7 @@ bool CConditionListDlg::TakeFolder(bool create, bool ask) {
                 return false;
             }
         }
-        MakeFolderTree(text);
+        if (!RoadMakeFolder(m_hWnd, text)) return false;
     }
     folder = text;
     return true;
@@ -278,12 +280,14 @@ void CConditionListDlg::OnCopy() {
     CTestCodeDlg codeDlg("コピー", kind, 0);
     codeDlg.SetCode("DEMO");
     if (codeDlg.DoModal() != IDOK) return;
-    if (!IsTemplateList()) TakeFolder(true, false);
+    if (!IsTemplateList() && !TakeFolder(true, false)) return;
     std::string targetFolder;
     std::string targetFile;
     if (!FormTarget(codeDlg.GetCode(), targetFolder, targetFile)) return;
-    MakeFolderTree(targetFolder);
-    if (source != targetFile) plat::CopyFile(source, targetFile, false);
+    if (!RoadMakeFolder(m_hWnd, targetFolder)) return;
+    // The copy replaces the target in one step: a failed one leaves what stood there.
+    if (source != targetFile && !CopyWholeFile(source, targetFile))
+        ShowErrorMessageV(m_hWnd, IsTemplateList() ? kErrorTemplateWrite : kErrorConditionWrite, targetFile);
     Refresh();
 }
 
@@ -339,8 +343,9 @@ void CConditionListDlg::RunEditorOverNew(const std::string& targetFolder, bool u
     if (frame == nullptr) return;
     // Nothing is written unless the user accepts the condition in the editor, whose OK stores
     // it; a save that fails keeps the editor open over the edit.
-    frame->RunConditionEditor(manager_, 0, 1, [this, &targetFolder, updateRanges]() -> const ErrorInfo* {
-        MakeFolderTree(targetFolder);
+    ErrorInfo folderError;
+    frame->RunConditionEditor(manager_, 0, 1, [&]() -> const ErrorInfo* {
+        if (!RoadMakeFolder(targetFolder, folderError)) return &folderError;
         manager_.SetDataFolder(targetFolder.c_str());
         if (updateRanges) manager_.UpdateConditionRanges();
         return manager_.SaveOpenLxCondition() == -1 ? manager_.GetErrorInfo() : nullptr;

@@ -58,7 +58,8 @@ private:
     void Scan(const std::string& path);
     void Fill();
     // The folder edit's text as `folder`; with `create` a missing folder is made (after the
-    // question when `ask`). False when the user declined.
+    // question when `ask`). False when the user declined, or after the message that it could
+    // not be made.
     bool TakeFolder(bool create, bool ask);
     // The selected row, or -1 after the message that none is.
     int SelectedEntry();

@@ -102,6 +102,12 @@ void CMvxMainFrame::OnImportDove() {
         if (outcome.limitError.code != 0) ShowErrorMessage(m_hWnd, outcome.limitError);
         if (!outcome.stopped) progress->WaitUntilClosed();
     }
+    // A condition that was not stored would not be the one the imported data were checked
+    // against: the foreground takes nothing over.
+    if (outcome.conditionError.code != 0) {
+        ShowErrorMessage(m_hWnd, outcome.conditionError);
+        return;
+    }
 
     // The foreground takes the condition over, with the first file that was written.
     RemoveMarkers(0);

@@ -13,7 +13,6 @@
 #include "app/mvx_main_frame.h"
 #include "app/sound_play_dlg.h"
 #include "app/text_table_dlg.h"
-#include "data/files/file_stamp.h"
 #include "data/files/record_stream.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
@@ -45,18 +44,6 @@ std::string PickupWorkingPath(const CMvxApp& app) {
     return path + ".MvxPickup.csv";
 }
 
-// Copies `from` over `to` through a temporary file beside `to`, so a failed copy leaves what
-// was there. False when it could not be read or written.
-bool CopyWhole(const std::string& from, const std::string& to) {
-    std::string bytes;
-    if (!ReadWholeFile(from, bytes)) return false;
-    CRecordStream stream;
-    plat::File* file = stream.Open(to, "wb");
-    if (!file) return false;
-    if (!file->Write(bytes.data(), bytes.size())) stream.MarkFailed();
-    return stream.Close();
-}
-
 // Offers `name` in a save dialog opened on `folder` and copies the working file there; the
 // chosen folder becomes `folder`. A failed copy is reported with its path as `errorCode`.
 void SaveWorkingCopy(CWnd* owner, const std::string& working, const char* name, const char* ext,
@@ -66,7 +53,7 @@ void SaveWorkingCopy(CWnd* owner, const std::string& working, const char* name, 
     save.m_initialFolder = folder;
     if (save.DoModal() != IDOK) return;
     const std::string target = save.GetPathName();
-    if (!CopyWhole(working, target)) {
+    if (!CopyWholeFile(working, target)) {
         ShowErrorMessage(owner->m_hWnd, ErrorInfo{errorCode, target});
         return;
     }

@@ -11,7 +11,6 @@
 #include "app/mvx_main_frame.h"
 #include "app/test_code_dlg.h"
 #include "controls/folder_browser.h"
-#include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "manager/state_flags.h"
@@ -389,10 +388,7 @@ void CLxDataCopyDlg::OnCopy() {
                 return;
             CWaitCursor again;
             if (!recorder.Reset()) return;
-            if (MakeFolderTree(folder) == -1) {
-                ShowErrorMessageV(m_hWnd, kErrorFolderCreate, folder);
-                return;
-            }
+            if (!RoadMakeFolder(m_hWnd, folder)) return;
         }
         destFolder = folder + (folder.back() == '/' ? "" : "/");
     }
@@ -519,8 +515,9 @@ void CLxDataCopyDlg::OnImportHeader() {
     // Nothing is written unless the user accepts the condition in the editor, whose OK stores
     // it; a save that fails keeps the editor open over the edit.
     int saved = 0;
+    ErrorInfo folderError;
     const auto save = [&]() -> const ErrorInfo* {
-        MakeFolderTree(folder);
+        if (!RoadMakeFolder(folder, folderError)) return &folderError;
         manager_.SetDataFolder(folder.c_str());
         saved = manager_.SaveOpenLxCondition();
         return saved == -1 ? manager_.GetErrorInfo() : nullptr;

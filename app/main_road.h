@@ -29,7 +29,8 @@ void RoadCheckChannels(CMvxMainFrame& frame);
 // The box of a command whose dialog is not in this build.
 void RoadShowNotBuilt(CMvxMainFrame& frame);
 // Stores an edited condition as the editor's OK does: the LX family with its ranges brought up
-// to date. Null when it was written, else the data manager's error.
+// to date. Null when it was written or the user kept the file another copy changed, else the
+// data manager's error.
 const ErrorInfo* RoadSaveEditedCondition(CLxDataManager& manager);
 // The folder the File menu's imports and exports start in: the open condition's (written back
 // first), else the data folder of the settings. Nothing when the write-back failed; its error is
@@ -48,3 +49,7 @@ bool RoadRefusedTestCode(HWND owner, const std::string& code);
 // files exist is never replaced, and any other existing file only when the user agrees.
 bool RoadMayWriteCondition(HWND owner, const std::string& folder, const std::string& code,
                            const std::string& file);
+// Makes `folder` with every missing parent. False when it cannot be made, with `error` naming
+// the folder (for a save step, whose editor shows it); the second form shows it on `owner`.
+bool RoadMakeFolder(const std::string& folder, ErrorInfo& error);
+bool RoadMakeFolder(HWND owner, const std::string& folder);

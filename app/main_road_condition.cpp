@@ -6,6 +6,7 @@
 #include "app/overwrite_confirm_dlg.h"
 #include "data/files/data_file_list.h"
 #include "data/util/data_file_name.h"
+#include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "manager/state_flags.h"
@@ -42,6 +43,19 @@ bool RoadMayWriteCondition(HWND owner, const std::string& folder, const std::str
     return AskReplaceFile(owner, file);
 }
 
+bool RoadMakeFolder(const std::string& folder, ErrorInfo& error) {
+    if (MakeFolderTree(folder) == 0) return true;
+    error = ErrorInfo{kErrorFolderCreate, folder};
+    return false;
+}
+
+bool RoadMakeFolder(HWND owner, const std::string& folder) {
+    ErrorInfo error;
+    if (RoadMakeFolder(folder, error)) return true;
+    ShowErrorMessage(owner, error);
+    return false;
+}
+
 void CMvxMainFrame::OnNewTestCondition() {
     CMvxApp* app = GetMvxApp();
     CLxDataManager* current = app->currentDataManager;
@@ -61,11 +75,12 @@ void CMvxMainFrame::OnNewTestCondition() {
     }
     // OK stores the condition; a save that fails keeps the editor open over the edit.
     int saved = 0;
+    ErrorInfo folderError;
     const auto save = [&]() -> const ErrorInfo* {
         JoinPathExt(path, background.GetDataFolderString(), kDemoCode, ".MXC");
         char target[MAX_PATH];
         GetFolderOfPath(target, path);
-        MakeFolderTree(target);
+        if (!RoadMakeFolder(target, folderError)) return &folderError;
         background.SetDataFolder(target);
         background.SetConditionKind("MXC", kDemoCode);
         background.UpdateConditionRanges();
@@ -114,7 +129,7 @@ void CMvxMainFrame::OnSaveAsTemplate() {
     JoinPathExt(path, RoadFullPath(TemplateFolderOf(*app)), kDemoCode, ".MXT");
     char folder[MAX_PATH];
     GetFolderOfPath(folder, path);
-    MakeFolderTree(folder);
+    if (!RoadMakeFolder(m_hWnd, folder)) return;
     // The open template itself is written back without a question.
     char open[MAX_PATH];
     JoinPath(open, current->GetDataFolderString(), current->GetCondFileNameString());

@@ -82,7 +82,8 @@ const ErrorInfo* RoadSaveEditedCondition(CLxDataManager& manager) {
         if (GxMeasCond* block = Ro1ConditionBlock(manager)) LoadGxBlock(*manager.GetMeasCond(), *block);
         saved = manager.SaveOpenCondition();
     }
-    return saved == 0 ? nullptr : manager.GetErrorInfo();
+    // Keeping the file another copy changed writes nothing and is no failure.
+    return saved == -1 ? manager.GetErrorInfo() : nullptr;
 }
 
 void CMvxMainFrame::OnTestCondition() {

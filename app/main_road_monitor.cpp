@@ -93,7 +93,8 @@ void CMvxMainFrame::OnMonitorStart() {
                 JoinPath(folder, app->FindDataPath, dialog.testCode);
             else
                 CopyToPathBuffer(folder, app->FindDataPath);
-            MakeFolderTree(folder);
+            // Nothing has changed yet: what was open stays open.
+            if (!RoadMakeFolder(m_hWnd, folder)) return;
             manager->SetDataFolder(folder);
             manager->SetTestCode(dialog.testCode.c_str());
             manager->SetCondFileName((dialog.testCode + ".MXC").c_str());

@@ -42,7 +42,10 @@ int PrepareDoveImportCondition(CLxDataManager& dm, const std::string& conditionP
     GetFolderOfPath(folder, conditionPath);
     GetFileNameOfPath(fileName, conditionPath);
     GetFileTitleOfPath(title, conditionPath);
-    MakeFolderTree(folder);
+    if (MakeFolderTree(folder) != 0) {
+        error = ErrorInfo{kErrorFolderCreate, folder};
+        return -1;
+    }
     dm.SetDataFolder(folder);
     {
         WaitCursor cursor(dm.GetAppServices());
@@ -95,7 +98,7 @@ DoveImportOutcome ImportDoveFiles(CLxDataManager& dm, std::vector<std::string> h
     }
     outcome.nextTrigger = trigger;
     dm.UpdateVirtualChannels();
-    dm.SaveOpenLxCondition();
+    if (dm.SaveOpenLxCondition() == -1) outcome.conditionError = *dm.GetErrorInfo();
     return outcome;
 }
 

@@ -34,19 +34,22 @@ ErrorInfo DoveTriggerLimitError();
 // The condition an import goes into, chosen as `conditionPath` (".MXC"): opened when the file
 // exists, else built from `headerPath` and saved under the file's title. The folder is made
 // first. On success *triggerNumber is the first free trigger number of the condition: 0, or
-// -1 with `error` (the data manager's error, or DoveTriggerLimitError).
+// -1 with `error` (kErrorFolderCreate with the folder, the data manager's error, or
+// DoveTriggerLimitError).
 int PrepareDoveImportCondition(CLxDataManager& dm, const std::string& conditionPath,
                                const std::string& headerPath, int* triggerNumber, ErrorInfo& error);
 
 struct DoveImportOutcome {
-    std::string firstFile;  // name of the first data file written, empty when none was
-    int nextTrigger = 0;    // the trigger number the next import would take
-    bool stopped = false;   // the user stopped it, or the trigger numbers ran out
-    ErrorInfo limitError;   // set when the trigger numbers ran out
+    std::string firstFile;     // name of the first data file written, empty when none was
+    int nextTrigger = 0;       // the trigger number the next import would take
+    bool stopped = false;      // the user stopped it, or the trigger numbers ran out
+    ErrorInfo limitError;      // set when the trigger numbers ran out
+    ErrorInfo conditionError;  // set when the condition could not be saved at the end
 };
 
 // Imports the headers in name order into the open condition of `dm`, one trigger number each
-// (a failed file uses up its number too), and saves the condition at the end.
+// (a failed file uses up its number too), and saves the condition at the end (its failure in
+// `conditionError`).
 DoveImportOutcome ImportDoveFiles(CLxDataManager& dm, std::vector<std::string> headerPaths, int firstTrigger,
                                   CDoveBatchProgress& progress);
 

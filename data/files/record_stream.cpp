@@ -56,3 +56,13 @@ void CRecordStream::Abandon() {
     target_.clear();
     temporary_.clear();
 }
+
+bool CopyWholeFile(std::string_view from, std::string_view to) {
+    std::string bytes;
+    if (!ReadWholeFile(from, bytes)) return false;
+    CRecordStream stream;
+    plat::File* file = stream.Open(to, "wb");
+    if (!file) return false;
+    if (!file->Write(bytes.data(), bytes.size())) stream.MarkFailed();
+    return stream.Close();
+}

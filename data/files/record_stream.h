@@ -46,3 +46,7 @@ private:
     std::string temporary_;
     bool failed_ = false;
 };
+
+// Copies `from` over `to` as a whole-file write, so a failed copy leaves what was at `to`. False
+// when `from` could not be read or `to` written.
+bool CopyWholeFile(std::string_view from, std::string_view to);

@@ -3,8 +3,9 @@
 // test-condition editor (also over a new or imported condition, the LX data copy's import
 // included), the channels a calculation stores, the condition save at monitor start, the one
 // every data command makes before it works on the record and the one every open makes before it
-// asks what to open. A folder standing where a file is to be written makes the write fail for
-// any user, root included, whom file permissions do not stop.
+// asks what to open, the condition list's copy, the DOVErad import and every folder these make.
+// A folder standing where a file is to be written, or a file where a folder is to be made, makes
+// the write fail for any user, root included, whom file permissions do not stop.
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -45,6 +46,17 @@
 
 namespace {
 
+// New, the list's New and both imports of a header under one obstacle to writing DEMO.MXC of
+// `folder`: the editor's OK fails with `message` and keeps the editor open; once `lift` has
+// removed the obstacle, OK stores the condition and ends the editor.
+struct NewConditionBlock {
+    std::string folder;
+    std::function<void()> block;
+    std::function<bool()> lift;
+    std::string message;
+    bool asks = false;  // something stands at DEMO.MXC: the user is first asked to replace it
+};
+
 class FailedSaves : public RoadTest {
 protected:
     // The open condition's file replaced by a folder of its name; its path.
@@ -55,6 +67,7 @@ protected:
         return path;
     }
     CLxDataManager& Manager() { return app.dataManagers[0]; }
+    void EditorsOverNewStayOpenUntilStored(const NewConditionBlock& where);
 };
 
 // A header as the simulated recorder writes it.
@@ -168,13 +181,13 @@ TEST_F(FailedSaves, MonitoringDoesNotStartOnAConditionThatCouldNotBeSaved) {
     EXPECT_TRUE(plat::FileExists(path));
 }
 
-TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionStaysOpenOverOneItCouldNotStore) {
+void FailedSaves::EditorsOverNewStayOpenUntilStored(const NewConditionBlock& where) {
     mvxtest::TempDir source;
     const std::string header = source.File("rec.hdr");
     ASSERT_TRUE(mvxtest::WriteBytes(header, SimulatorHeader()));
-    app.FindDataPath = dataDir.path();
+    app.FindDataPath = where.folder;
     frame->realEditor = true;
-    const std::string path = dataDir.File("DEMO.MXC");
+    const std::string path = where.folder + "/DEMO.MXC";
     const auto pressInList = [](int button) {
         return [button](plat::ScopedDialogResponder& dialogs) {
             dialogs.On(kIdConditionListDlg, [button](CDialog& d) { plat::PressDialogButton(d, button); });
@@ -203,14 +216,14 @@ TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionStaysOpenOverOneItCouldNot
         {"the list's DOVErad import", kCmdOpenTestCondition, pressInList(kIdCondListImportDove), nullptr},
         {"File > New", kCmdNewTestCondition, nullptr, nullptr},
     };
+    const std::size_t asked = where.asks ? 1 : 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(!plat::FileExists(path) || plat::DeleteFile(path));
-        ASSERT_TRUE(plat::CreateFolder(path));
+        where.block();
         FileDialogs files;
         files.On("DOVEradを開く", {header});
         plat::ScopedMessageBoxResponder boxes;
-        boxes.Push(IDYES);  // replace what stands at the path
+        if (where.asks) boxes.Push(IDYES);  // replace what stands at the path
         plat::ScopedDialogResponder dialogs;
         dialogs.On(kIdTestCodeDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
         if (c.reach) c.reach(dialogs);
@@ -218,23 +231,48 @@ TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionStaysOpenOverOneItCouldNot
         dialogs.On(kTestCondDlgId, [&](CDialog& dialog) {
             plat::PressDialogButton(dialog, IDOK);
             stayedOpen = !dialog.HasEnded();
-            ASSERT_EQ(boxes.boxes().size(), 2u);
-            EXPECT_EQ(boxes.boxes()[1].text, ComposeErrorMessage(kErrorConditionWrite, path));
-            // Once the path can be written, OK stores the condition and ends the editor.
-            ASSERT_TRUE(plat::RemoveFolder(path));
+            ASSERT_EQ(boxes.boxes().size(), asked + 1);
+            EXPECT_EQ(boxes.boxes()[asked].text, where.message);
+            ASSERT_TRUE(where.lift());
             plat::PressDialogButton(dialog, IDOK);
         });
         Command(c.command);
         EXPECT_TRUE(stayedOpen);
-        ASSERT_EQ(boxes.boxes().size(), c.done != nullptr ? 3u : 2u);
+        ASSERT_EQ(boxes.boxes().size(), asked + (c.done != nullptr ? 2u : 1u));
         if (c.done != nullptr) {
-            EXPECT_EQ(boxes.boxes()[2].text, c.done);
+            EXPECT_EQ(boxes.boxes().back().text, c.done);
         }
         ASSERT_FALSE(plat::FolderExists(path));
         EXPECT_TRUE(plat::FileExists(path));
         // File > New opens what it stored; the others only make it.
         EXPECT_EQ(Manager().GetCondFileNameString(), c.command == kCmdNewTestCondition ? "DEMO.MXC" : "");
     }
+}
+
+TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionStaysOpenOverOneItCouldNotStore) {
+    const std::string path = dataDir.File("DEMO.MXC");
+    EditorsOverNewStayOpenUntilStored({dataDir.path(),
+                                       [&] {
+                                           ASSERT_TRUE(!plat::FileExists(path) || plat::DeleteFile(path));
+                                           ASSERT_TRUE(plat::CreateFolder(path));
+                                       },
+                                       [&] { return plat::RemoveFolder(path); },
+                                       ComposeErrorMessage(kErrorConditionWrite, path), true});
+}
+
+TEST_F(FailedSaves, TheEditorOfANewOrImportedConditionNamesTheFolderItCouldNotMake) {
+    // A file stands where the condition's folder is to be made.
+    const std::string file = dataDir.File("file");
+    const std::string folder = file + "/sub";
+    EditorsOverNewStayOpenUntilStored({folder,
+                                       [&] {
+                                           plat::DeleteFile(folder + "/DEMO.MXC");
+                                           plat::RemoveFolder(folder);
+                                           plat::RemoveFolder(file);
+                                           ASSERT_TRUE(mvxtest::WriteBytes(file, "x"));
+                                       },
+                                       [&] { return plat::DeleteFile(file); },
+                                       ComposeErrorMessage(kErrorFolderCreate, folder)});
 }
 
 TEST_F(FailedSaves, AnOpenWhoseConditionCannotBeWrittenBackFirstStopsThereAndSaysSo) {
@@ -434,6 +472,167 @@ TEST_F(FailedSaves, FailuresNameTheWholePathOfAFileInTheFolderTheProgramRunsIn) 
     Command(kCmdOpenTestCondition);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "試験条件作成に失敗しました\n[ " + working.dir.File("DEMO.MXC") + " ]");
+}
+
+TEST_F(FailedSaves, TheListsCopySaysWhatItCouldNotMakeAndCopiesOnceItCan) {
+    WriteCondition(dataDir.path(), "A");
+    WriteCondition(templateDir.path(), "T", "MXT");
+    // A file where a folder is to be made, a folder where the copy is to be written.
+    const auto fileAt = [](std::string path) {
+        return [path] { ASSERT_TRUE(mvxtest::WriteBytes(path, "x")); };
+    };
+    const auto folderAt = [](std::string path) { return [path] { ASSERT_TRUE(plat::CreateFolder(path)); }; };
+    const std::string typed = dataDir.File("file/sub");
+    struct Case {
+        const char* name;
+        UINT command;
+        const char* code;  // of the copied file
+        std::string source;
+        std::string typed;  // typed into the list's folder edit before the copy; empty: as shown
+        int folderFlag;
+        std::string target;
+        std::function<void()> block;
+        std::function<bool()> lift;
+        std::string message;
+        bool asks;  // the copy first asks to replace what stands at the target
+    };
+    const Case cases[] = {
+        {"a typed folder", kCmdOpenTestCondition, "A", dataDir.File("A.MXC"), typed, 0, typed + "/DEMO.MXC",
+         fileAt(dataDir.File("file")), [&] { return plat::DeleteFile(dataDir.File("file")); },
+         ComposeErrorMessage(kErrorFolderCreate, typed), false},
+        {"the code's folder", kCmdOpenTestCondition, "A", dataDir.File("A.MXC"), "", 1,
+         dataDir.File("DEMO/DEMO.MXC"), fileAt(dataDir.File("DEMO")),
+         [&] { return plat::DeleteFile(dataDir.File("DEMO")); },
+         ComposeErrorMessage(kErrorFolderCreate, dataDir.File("DEMO")), false},
+        {"a condition", kCmdOpenTestCondition, "A", dataDir.File("A.MXC"), "", 0, dataDir.File("DEMO.MXC"),
+         folderAt(dataDir.File("DEMO.MXC")), [&] { return plat::RemoveFolder(dataDir.File("DEMO.MXC")); },
+         ComposeErrorMessage(kErrorConditionWrite, dataDir.File("DEMO.MXC")), true},
+        {"a template", kCmdOpenTemplate, "T", templateDir.File("T.MXT"), "", 0, templateDir.File("DEMO.MXT"),
+         folderAt(templateDir.File("DEMO.MXT")),
+         [&] { return plat::RemoveFolder(templateDir.File("DEMO.MXT")); },
+         ComposeErrorMessage(kErrorTemplateWrite, templateDir.File("DEMO.MXT")), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.block();
+        app.FolderFlag = c.folderFlag;
+        plat::ScopedMessageBoxResponder boxes;
+        if (c.asks) boxes.Push(IDYES);
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdTestCodeDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        dialogs.On(kIdConditionListDlg, [&](CDialog& d) {
+            auto& list = dynamic_cast<CConditionListDlg&>(d);
+            const auto copy = [&] {
+                for (int row = 0; row < list.GetRowCount(); ++row)
+                    if (list.entries[static_cast<std::size_t>(row)].first == c.code) list.SelectRow(row);
+                plat::PressDialogButton(d, kIdCondListCopy);
+            };
+            if (!c.typed.empty()) d.SetDlgItemText(kIdCondListFolder, c.typed);
+            copy();
+            ASSERT_EQ(boxes.boxes().size(), c.asks ? 2u : 1u);
+            EXPECT_EQ(boxes.boxes().back().text, c.message);
+            EXPECT_EQ(boxes.boxes().back().style & MB_ICONMASK, MB_ICONSTOP);
+            EXPECT_EQ(plat::FileExists(c.target), c.asks);
+            // Once the obstacle is gone, the same copy writes the file.
+            ASSERT_TRUE(c.lift());
+            copy();
+            EXPECT_EQ(boxes.boxes().size(), c.asks ? 2u : 1u);
+        });
+        Command(c.command);
+        EXPECT_TRUE(mvxtest::ReadBytes(c.target) == mvxtest::ReadBytes(c.source));
+    }
+    app.FolderFlag = 0;
+
+    // The folder chosen with the list's browse button is made after a question.
+    const std::string chosen = dataDir.File("other/sub");
+    ASSERT_TRUE(mvxtest::WriteBytes(dataDir.File("other"), "x"));
+    plat::ScopedCommonDialogResponder browse([&](plat::CommonDialogRequest& request) {
+        request.paths = {chosen};
+        return true;
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdConditionListDlg, [](CDialog& d) { plat::PressDialogButton(d, kIdCondListBrowse); });
+    Command(kCmdOpenTestCondition);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, ComposeErrorMessage(kErrorFolderCreate, chosen));
+}
+
+TEST_F(FailedSaves, ADoveImportWhoseFolderOrConditionCannotBeWrittenSaysSoAndOpensNothing) {
+    mvxtest::TempDir source;
+    const std::string header = source.File("a.hdr");
+    ASSERT_TRUE(mvxtest::WriteBytes(header, SimulatorHeader()));
+    ASSERT_TRUE(mvxtest::WriteBytes(source.File("a.DAT"), std::string(160, '\x01')));
+    mvxtest::TempDir target;
+    ASSERT_TRUE(mvxtest::WriteBytes(target.File("file"), "x"));
+    const std::string blocked = target.File("file/sub");
+    const std::string condition = target.File("IMP.MXC");
+    struct Case {
+        const char* name;
+        std::string chosen;           // the condition chosen to import into
+        std::function<void()> block;  // run when the headers to import are chosen
+        std::string message;
+        bool imported;  // the header became a data file before the failure
+    };
+    const Case cases[] = {
+        {"the condition's folder", blocked + "/IMP.MXC", nullptr,
+         ComposeErrorMessage(kErrorFolderCreate, blocked), false},
+        {"the condition, written at the end", condition,
+         [&] { ASSERT_TRUE(plat::DeleteFile(condition) && plat::CreateFolder(condition)); },
+         ComposeErrorMessage(kErrorConditionWrite, condition), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> titles;
+        plat::ScopedCommonDialogResponder files([&](plat::CommonDialogRequest& request) {
+            titles.push_back(request.title);
+            if (request.title == "インポートするDOVEradの選択" && c.block) c.block();
+            request.paths = {request.title == "試験条件の選択／新規作成" ? c.chosen : header};
+            return true;
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        FinishPresser presser("DOVErad ｲﾝﾎﾟｰﾄ");
+        Command(kCmdImportDove);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, c.message);
+        EXPECT_EQ(titles.size(), c.imported ? 3u : 2u);
+        EXPECT_TRUE(presser.rows.empty());
+        EXPECT_EQ(plat::FileExists(target.File("IMP_0000_M000.MXD")), c.imported);
+        // Nothing was taken over as imported.
+        EXPECT_EQ(State(), 0);
+    }
+}
+
+TEST_F(FailedSaves, ATemplateFolderOrDataFolderThatCannotBeMadeIsNamedAndNothingFollows) {
+    // A file stands where the folders are to be made.
+    ASSERT_TRUE(mvxtest::WriteBytes(dataDir.File("file"), "x"));
+    const std::string blocked = dataDir.File("file/sub");
+    OpenCondition("SRC");
+    {
+        app.FindTemplatePath = blocked;
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdSaveAsTemplate);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorFolderCreate, blocked));
+        EXPECT_EQ(Manager().GetCondFileNameString(), "SRC.MXC");
+    }
+    // Monitoring from a template makes a condition of its code in the data folder.
+    app.FindTemplatePath = templateDir.path();
+    WriteCondition(templateDir.path(), "TPL", "MXT");
+    Manager().SetDataFolder(templateDir.path().c_str());
+    Manager().SetCondFileName("TPL.MXT");
+    ASSERT_EQ(Manager().OpenCondition(), 0);
+    app.FindDataPath = blocked;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kIdMonitorStartDlg, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    plat::ScopedMessageBoxResponder boxes;
+    Command(kCmdMonitorStart);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, ComposeErrorMessage(kErrorFolderCreate, blocked));
+    EXPECT_EQ(State(), kStateConditionOpen);
+    EXPECT_EQ(Manager().GetCondFileNameString(), "TPL.MXT");
+    EXPECT_EQ(Manager().GetDataFolderString(), templateDir.path());
 }
 
 }  // namespace

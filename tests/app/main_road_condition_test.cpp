@@ -7,6 +7,8 @@
 #include "app/cond_list_dlg.h"
 #include "app/data_file_list_dlg.h"
 #include "app/test_code_dlg.h"
+#include "condition/lx_meas_page.h"
+#include "condition/lx_test_cond_dlg.h"
 #include "data/files/data_file.h"
 #include "data/util/error_codes.h"
 #include "data/util/error_info.h"
@@ -17,6 +19,7 @@
 #include "platform/gui/list_ctrl.h"
 #include "platform/gui/resources.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 #include "res/road_dialogs.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
@@ -415,6 +418,48 @@ TEST_F(TwoCopies, QuittingWithChangesAsksAndNoKeepsTheOtherCopysFile) {
     EXPECT_EQ(boxes.boxes()[1].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
     EXPECT_TRUE(FileHas("OTHER"));
     EXPECT_FALSE(FileHas("MINE"));
+}
+
+// The editor of an existing condition, from the condition list and from the Measurement menu,
+// while the other copy saves DEMO.MXC: the answer that keeps the other copy's file closes the
+// editor with nothing written and no box, as File > New does.
+TEST_F(TwoCopies, KeepingTheOtherCopysFileClosesTheEditorWithNothingWritten) {
+    frame->realEditor = true;
+    WriteCondition(dataDir.path(), "DEMO");
+    std::string saved;
+    bool ended = false;
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kTestCondDlgId, [&](CDialog& editor) {
+        SaveChangeFromOtherCopy("OTHER");
+        saved = mvxtest::ReadBytes(dataDir.File("DEMO.MXC"));
+        static_cast<CLxTestCondDlg&>(editor).GetPage(kTabMeasurement)->SetDlgItemText(kMeasRedrawEdit, "250");
+        plat::PressDialogButton(editor, IDOK);
+        ended = editor.HasEnded();
+    });
+    dialogs.On(kIdConditionListDlg, [](CDialog& d) {
+        auto& list = dynamic_cast<CConditionListDlg&>(d);
+        for (int row = 0; row < list.GetRowCount(); ++row)
+            if (list.entries[static_cast<std::size_t>(row)].first == "DEMO") list.SelectRow(row);
+        plat::PressDialogButton(d, kIdCondListEdit);
+    });
+    const auto run = [&](const char* way, UINT command) {
+        SCOPED_TRACE(way);
+        ended = false;
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDNO);
+        Command(command);
+        EXPECT_TRUE(ended);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text,
+                  dataDir.File("DEMO.MXC") + " は他のプログラムで変更されています。上書きしますか?");
+        EXPECT_TRUE(mvxtest::ReadBytes(dataDir.File("DEMO.MXC")) == saved);
+    };
+    run("the list's 編集", kCmdOpenTestCondition);
+    OpenCondition("DEMO");
+    run("計測 > 試験条件", kCmdTestCondition);
+    // What is open is read back from the file that was kept.
+    EXPECT_STREQ(app.dataManagers[0].GetTYGroup(0)->name, "OTHER");
+    EXPECT_NE(+app.dataManagers[0].GetLxMeasCond()->redrawCycle, 250);
 }
 
 TEST_F(ConditionCommands, AFailedSaveOfNewIsReportedAndTheOpenConditionStays) {
