@@ -206,7 +206,9 @@ public:
 
 private:
     int AfterWrite(int result) {
-        if (++writes_ == stopAfterWrite) EXPECT_EQ(StopTrigger(), 0);
+        if (++writes_ == stopAfterWrite) {
+            EXPECT_EQ(StopTrigger(), 0);
+        }
         return result;
     }
     int writes_ = 0;
