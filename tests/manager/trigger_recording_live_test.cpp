@@ -172,7 +172,9 @@ TEST_F(TriggerRecordingLive, FiguresAndLastValuesReadWhileThreeRecordsAreWritten
             ASSERT_TRUE(dm.CopyRecordingFigures(figures));
             EXPECT_GE(figures.triggerCount, lastCount);
             EXPECT_GE(figures.recordingTime, 0.0);
-            if (!figures.triggerName.empty()) EXPECT_EQ(figures.triggerName.rfind("READ_000", 0), 0u);
+            if (!figures.triggerName.empty()) {
+                EXPECT_EQ(figures.triggerName.rfind("READ_000", 0), 0u);
+            }
             lastCount = figures.triggerCount;
             CDataFileManager::MonitorLatest latest;
             ASSERT_EQ(dm.CopyMonitorLatest(latest, ch1), 0);
