@@ -162,7 +162,10 @@ void CMvxMainFrame::AddFrameMessages() {
             }
             RemoveTriggerFiles();
         }
-        if (failed) ShowErrorMessage(m_hWnd, error);
+        if (failed)
+            ShowErrorMessage(m_hWnd, error);
+        else
+            ReportUnreadResampledFiles();
     });
     on(kMsgSelectGroup, [this, viewSet](WPARAM w, LPARAM) {
         viewSet()->SendNotice(Notice(m_hWnd, kNoticeGroupSelected, w));

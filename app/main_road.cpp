@@ -94,6 +94,7 @@ void CMvxMainFrame::ShowNewData() {
     RoadResetWorkspaceBlock(*this, -1);
     ShowShortDataNote();
     RepaintWindow();
+    ReportUnreadResampledFiles();
 }
 
 INT_PTR CMvxMainFrame::RunConditionEditor(CLxDataManager& manager, int mode, int group,

@@ -2,6 +2,7 @@
 #include "app/main_road.h"
 #include "app/mvx_app.h"
 #include "app/mvx_main_frame.h"
+#include "data/util/error_codes.h"
 #include "data/util/error_info.h"
 #include "data/util/path.h"
 #include "graph/core/display_notice.h"
@@ -51,12 +52,11 @@ bool CMvxMainFrame::OpenDataFile(const char* path) {
     if (app == nullptr || path == nullptr) return false;
     const std::optional<bool> wasOpen = SaveOpenConditionFirst();
     if (!wasOpen) return false;
-    char folder[MAX_PATH];
-    char name[MAX_PATH];
-    GetFolderOfPath(folder, path);
-    GetFileNameOfPath(name, path);
+    // Split without the path-buffer limit: a record that lies too deep to be read is named by
+    // its whole path.
+    const PathParts parts = SplitPath(path);
     if (*wasOpen) RemoveMarkers(0);
-    if (!OpenInFolder(folder, "", name)) return false;
+    if (!OpenInFolder(FolderOfPath(path), "", parts.name + parts.ext)) return false;
     app->AddToRecentFileList(path);
     return true;
 }
@@ -83,6 +83,13 @@ bool CMvxMainFrame::OpenInFolder(const std::string& folder, const std::string& c
     return true;
 }
 
+void CMvxMainFrame::ReportUnreadResampledFiles() {
+    CMvxApp* app = GetMvxApp();
+    if (app == nullptr) return;
+    for (const std::string& path : app->currentDataManager->TakeUnreadResampledFiles())
+        ShowErrorMessage(m_hWnd, ErrorInfo{kErrorResampledFileRead, path});
+}
+
 namespace {
 
 // One step through the data-file list: `previous` towards the first file.
@@ -104,10 +111,12 @@ void SwitchDataFile(CMvxMainFrame& frame, bool previous) {
         if (result == -1) error = *manager->GetErrorInfo();
         frame.RemoveTriggerFiles();
     }
-    if (result == -1)
+    if (result == -1) {
         ShowErrorMessage(frame.m_hWnd, error);
-    else
-        frame.ShowShortDataNote();
+        return;
+    }
+    frame.ShowShortDataNote();
+    frame.ReportUnreadResampledFiles();
 }
 
 }  // namespace

@@ -167,6 +167,10 @@ BOOL CMvxApp::InitInstance() {
     LoadStdProfileSettings(4);
     CExtCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
+    // The file argument by its whole path from the folder the program runs in: the path it is
+    // opened by, named by in a failure and kept by in the recent-file list.
+    if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen && !commandLine.m_strFileName.empty())
+        commandLine.m_strFileName = RoadFullPath(commandLine.m_strFileName);
     SetDefaultToolBarLayout();
     ReadSettings();
     ApplyChannelPHFlag(0, ChannelPHflag);
@@ -212,10 +216,8 @@ int CMvxApp::ExitInstance() {
 }
 
 void CMvxApp::ReportUnreadableFileArgument(const std::string& path) const {
-    // Named as the program looked for it: a relative name from the folder it runs in.
-    const std::string shown = path.empty() ? path : RoadFullPath(path);
     // The window was never shown: the box stands on its own.
-    ShowErrorMessage(nullptr, ErrorInfo{kErrorDataFileRead, shown});
+    ShowErrorMessage(nullptr, ErrorInfo{kErrorDataFileRead, path});
 }
 
 void CMvxApp::WriteBackConditionAtExit(HWND owner) {

@@ -90,6 +90,9 @@ public:
     // The message pane after an open: how many rows a data file cut short still gave; the
     // note of an earlier open goes when the new data is whole.
     void ShowShortDataNote();
+    // After an open: the resampled-data files of the record that could not be read, each named
+    // once with its read error (their panes stay empty).
+    void ReportUnreadResampledFiles();
     virtual void UpdateDisplays();
     virtual void UpdateTimeSlider();
     // What the slider takes from the current view of that kind: time position, step and the

@@ -30,6 +30,13 @@ bool TriggerPatternTitle(const std::string& title, std::string& pattern) {
     return true;
 }
 
+// The data file `name` names in `folder`, whole even where it does not fit a path buffer: the
+// detail of its read error.
+std::string NamedDataFilePath(const std::string& folder, const std::string& name) {
+    const PathParts parts = SplitPath(name);
+    return JoinedPathExt(folder, parts.name, parts.ext);
+}
+
 // Rows are walked in whole rows and cut in whole frames, so an entry without either cannot be
 // read or written.
 bool HasRowLayout(const DataFileHeader& header) {
@@ -152,10 +159,18 @@ int CDataManager::ReadDataFileHeaders(const char* name) {
                 const PathParts listedParts = SplitPath(resampledFiles.GetAt(i));
                 char path[MAX_PATH];
                 JoinPathExt(path, dataFolder_, listedParts.name, listedParts.ext);
-                if (resampledFile_->Open(path, "rb") == nullptr) continue;
+                // A file passed over leaves its pane without data: the window names it.
+                const auto passOver = [&] {
+                    unreadResampledFiles_.push_back(NamedDataFilePath(dataFolder_, resampledFiles.GetAt(i)));
+                };
+                if (resampledFile_->Open(path, "rb") == nullptr) {
+                    passOver();
+                    continue;
+                }
                 ResampledData data;
                 if (resampledFile_->ReadHeader(data.header) != 0) {
                     resampledFile_->Close();
+                    passOver();
                     continue;
                 }
                 // The reader checked storedCount against the points the file holds.
@@ -177,9 +192,8 @@ int CDataManager::ReadDataFileHeaders(const char* name) {
     }
 
     if (GetDataFileHeaderCount() == 0) {
-        char detail[MAX_PATH];
-        JoinPathExt(detail, dataFolder_, parts.name, parts.ext);
-        SetError(allocationFailed ? kErrorMemory : kErrorDataFileRead, detail);
+        SetError(allocationFailed ? kErrorMemory : kErrorDataFileRead,
+                 NamedDataFilePath(dataFolder_, given).c_str());
         return -1;
     }
     SetStateBit(kStateDataOpen);
@@ -244,6 +258,12 @@ int CDataManager::ReadDataFileSteps(const char* name, bool clearReadOptions, boo
     const std::string given = name ? name : "";
     char testCode[MAX_PATH] = {};
     GetTestCodeOfDataFile(testCode, given);
+    // A name without a test code is no record's: it has no condition to look for, and it is the
+    // data file that cannot be read.
+    if (testCode[0] == '\0') {
+        SetError(kErrorDataFileRead, NamedDataFilePath(dataFolder_, given).c_str());
+        return -1;
+    }
     char conditionName[MAX_PATH];
     JoinPathExt(conditionName, "", testCode, ".MXC");
     if (ReadCondition(conditionName) == -1) return -1;

@@ -1,6 +1,7 @@
 // The data manager's lists of data-file headers, channel data and resampled data.
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "data/util/channel_id.h"
 #include "data/util/data_file_name.h"
@@ -79,6 +80,11 @@ int CDataManager::DeleteDataFileHeader(int index) {
 void CDataManager::ClearDataFileHeaders() {
     dataFileHeaders_.clear();
     shortDataFile_ = {};
+    unreadResampledFiles_.clear();
+}
+
+std::vector<std::string> CDataManager::TakeUnreadResampledFiles() {
+    return std::exchange(unreadResampledFiles_, {});
 }
 
 void CDataManager::FreeBlockBuffers() {

@@ -336,9 +336,11 @@ int CDataManager::ReadConditionString(const std::string& name) {
 
 int CDataManager::ReadCondition(const char* name) {
     const std::string argument = name ? name : "";
+    // A path that does not fit a path buffer is not read, and is named whole in the error.
+    const std::string whole = JoinedPath(dataFolder_, argument);
     char path[MAX_PATH];
-    JoinPath(path, dataFolder_, argument);
-    const PathParts parts = SplitPath(path);
+    CopyToPathBuffer(path, whole);
+    const PathParts parts = SplitPath(whole);
     const bool isTemplate = IsTemplateExt(parts.ext);
     bool ok = false;
     bool newer = false;
@@ -362,7 +364,7 @@ int CDataManager::ReadCondition(const char* name) {
     if (!ok) {
         SetError(newer ? (isTemplate ? kErrorTemplateVersion : kErrorConditionVersion)
                        : (isTemplate ? kErrorTemplateRead : kErrorConditionRead),
-                 path);
+                 whole.c_str());
         testCode_.clear();
         condFileName_.clear();
         stateFlags_.store(0);

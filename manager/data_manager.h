@@ -236,6 +236,10 @@ public:
         std::int32_t rowsRead = 0;
     };
     const ShortDataFileNote& GetShortDataFileNote() const { return shortDataFile_; }
+    // The paths of the resampled-data files of the trigger that the last header read found but
+    // could not read (it passed them over); taking them empties the list, so that each is named
+    // once. Clearing the header list clears it too.
+    std::vector<std::string> TakeUnreadResampledFiles();
     virtual int SaveDataFiles();
     virtual int SaveDataFile(int index);
     virtual int SplitDataFiles(const char* folder, const char* testCode, int triggerNumber,
@@ -414,6 +418,7 @@ protected:
     std::vector<ChanInfo> chanInfos_;
     std::vector<DataFileHeader> dataFileHeaders_;
     ShortDataFileNote shortDataFile_;
+    std::vector<std::string> unreadResampledFiles_;
     std::vector<ChanData> chanDatas_;
     // The sample blocks of the records that the last open or load replaced: the next load
     // fills them instead of fresh pages, and gives back what it does not use.

@@ -53,6 +53,7 @@ struct CDataManager::OpenState {
     std::vector<ChanInfo> chanInfos;
     std::vector<DataFileHeader> dataFileHeaders;
     ShortDataFileNote shortDataFile;
+    std::vector<std::string> unreadResampledFiles;
     std::vector<ChanData> chanDatas;
     std::vector<RotationPulseInfo> rotationPulses;
     std::vector<ResampledChanInfo> resampledChans;
@@ -105,6 +106,7 @@ COpenRollback::COpenRollback(CDataManager& manager)
     s.resampledDatas = std::move(m.resampledDatas_);
     m.resampledDatas_.clear();
     s.shortDataFile = m.shortDataFile_;
+    s.unreadResampledFiles = m.unreadResampledFiles_;
     s.rotationPulses = m.rotationPulses_;
     s.resampledChans = m.resampledChans_;
     s.dataFileNames = m.dataFileNames_;
@@ -176,6 +178,7 @@ void COpenRollback::Restore() {
     m.chanInfos_ = std::move(s.chanInfos);
     m.dataFileHeaders_.swap(s.dataFileHeaders);
     m.shortDataFile_ = s.shortDataFile;
+    m.unreadResampledFiles_ = std::move(s.unreadResampledFiles);
     m.chanDatas_.swap(s.chanDatas);
     m.rotationPulses_ = std::move(s.rotationPulses);
     m.resampledChans_ = std::move(s.resampledChans);

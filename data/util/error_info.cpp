@@ -4,6 +4,7 @@
 
 #include "data/util/error_codes.h"
 #include "data/util/path.h"
+#include "data/util/text_fit.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -133,8 +134,10 @@ ErrorInfo FileExistsError(std::string_view path) {
 std::string WithErrorDetail(std::string_view message, std::string_view detail) {
     std::string text(message);
     if (!detail.empty()) {
+        std::string shown(detail);
+        CutFrontToWidth(shown, kErrorDetailBytes, "…");
         text += "\n[ ";
-        text += detail;
+        text += shown;
         text += " ]";
     }
     return text;

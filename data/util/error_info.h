@@ -8,7 +8,7 @@
 #include "platform/win_types.h"
 
 // The last error of an operation: a code (0 for none) and an optional detail text, mostly
-// the path concerned.
+// the path concerned, kept whole; a box shows at most kErrorDetailBytes of it.
 struct ErrorInfo {
     int code = 0;
     std::string detail;
@@ -23,6 +23,9 @@ inline constexpr const char* kErrorCaption = "Marovex LX Pelo";
 // Writes the code's message (an empty text for a code without one) into a buffer of 260
 // bytes and returns it.
 char* GetErrorText(char* out, int code);
+// The longest detail a box shows: the longest path the system opens. A longer one (a path made
+// from a longer text) is shown by its end behind "…", so that the file's name stays in view.
+inline constexpr int kErrorDetailBytes = 4095;
 // The box's text: the message, and a non-empty detail on a new line as "[ detail ]".
 std::string ComposeErrorMessage(int code, std::string_view detail);
 // The message of an error record without its detail: the existing file's message for a refusal

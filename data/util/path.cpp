@@ -59,38 +59,39 @@ std::string MakePath(std::string_view drive, std::string_view folder, std::strin
 }
 
 namespace {
-// out = folder + fileName, the folder split once for its drive; fileName is used as it stands.
-char* JoinFolderAndFile(char* out, std::string_view folder, std::string_view fileName) {
+// folder + fileName, the folder split once for its drive; fileName is used as it stands.
+std::string FolderAndFile(std::string_view folder, std::string_view fileName) {
     std::string work(folder);
     if (!EndsWithSeparator(work)) work += '/';
     PathParts base = SplitPath(work);
-    CopyToPathBuffer(out, MakePath(base.drive, base.folder, fileName, ""));
-    return out;
+    return MakePath(base.drive, base.folder, fileName, "");
 }
 }  // namespace
 
-char* JoinPathExt(char* out, std::string_view folder, std::string_view name, std::string_view ext) {
-    if (folder.empty()) {
-        std::string whole(name);
-        whole += ext;
-        CopyToPathBuffer(out, whole);
-        return out;
-    }
+std::string JoinedPathExt(std::string_view folder, std::string_view name, std::string_view ext) {
+    if (folder.empty()) return std::string(name) + std::string(ext);
     // Only the drive and folder of the name go: a dotted title keeps its dots.
     PathParts file = SplitPath(name);
     std::string fileName = file.name + file.ext;
     if (!ext.empty() && ext[0] != '.') fileName += '.';
     fileName += ext;
-    return JoinFolderAndFile(out, folder, fileName);
+    return FolderAndFile(folder, fileName);
+}
+
+std::string JoinedPath(std::string_view folder, std::string_view file) {
+    if (folder.empty()) return std::string(file);
+    PathParts parts = SplitPath(file);
+    return FolderAndFile(folder, parts.name + parts.ext);
+}
+
+char* JoinPathExt(char* out, std::string_view folder, std::string_view name, std::string_view ext) {
+    CopyToPathBuffer(out, JoinedPathExt(folder, name, ext));
+    return out;
 }
 
 char* JoinPath(char* out, std::string_view folder, std::string_view file) {
-    if (folder.empty()) {
-        CopyToPathBuffer(out, file);
-        return out;
-    }
-    PathParts parts = SplitPath(file);
-    return JoinFolderAndFile(out, folder, parts.name + parts.ext);
+    CopyToPathBuffer(out, JoinedPath(folder, file));
+    return out;
 }
 
 char* JoinSplitPathExt(char* out, std::string_view drive, std::string_view folder, std::string_view name,
@@ -100,12 +101,16 @@ char* JoinSplitPathExt(char* out, std::string_view drive, std::string_view folde
     return JoinPathExt(out, whole, name, ext);
 }
 
-char* GetFolderOfPath(char* out, std::string_view path) {
+std::string FolderOfPath(std::string_view path) {
     PathParts parts = SplitPath(path);
     std::string folder = parts.drive + parts.folder;
     // The root folder keeps its separator: without it the path would turn relative.
     if (EndsWithSeparator(folder) && folder.size() > 1) folder.pop_back();
-    CopyToPathBuffer(out, folder);
+    return folder;
+}
+
+char* GetFolderOfPath(char* out, std::string_view path) {
+    CopyToPathBuffer(out, FolderOfPath(path));
     return out;
 }
 

@@ -30,12 +30,17 @@ char* JoinPath(char* out, std::string_view folder, std::string_view file);
 // out = folder + name without its drive and folder + ext: name is a title, and its dots stay
 // ("v1.2_0001_M000" keeps them). An empty folder gives name followed by ext as they stand.
 char* JoinPathExt(char* out, std::string_view folder, std::string_view name, std::string_view ext);
+// The same joins without the 260-byte limit: what the path is even where it does not fit a
+// buffer, to name it in an error.
+std::string JoinedPath(std::string_view folder, std::string_view file);
+std::string JoinedPathExt(std::string_view folder, std::string_view name, std::string_view ext);
 // As JoinPathExt with the folder given as drive text followed by folder text.
 char* JoinSplitPathExt(char* out, std::string_view drive, std::string_view folder, std::string_view name,
                        std::string_view ext);
 // Drive and folder without the trailing separator ("C:" for a file in a drive's root, "/" for
 // one in the root folder, empty for a bare name).
 char* GetFolderOfPath(char* out, std::string_view path);
+std::string FolderOfPath(std::string_view path);
 // Name and extension.
 char* GetFileNameOfPath(char* out, std::string_view path);
 // Name alone.

@@ -46,6 +46,16 @@ void FitToWidthWithSuffix(std::string& text, int n, std::string_view suffix) {
     if (!wasLonger) PadWithBlanks(text, n);
 }
 
+void CutFrontToWidth(std::string& text, int n, std::string_view mark) {
+    if (n <= 0 || static_cast<std::size_t>(n) <= mark.size() || text.size() <= static_cast<std::size_t>(n))
+        return;
+    // Characters are only told apart from the front: the first boundary from which the rest fits.
+    const std::size_t room = static_cast<std::size_t>(n) - mark.size();
+    std::size_t start = 0;
+    while (text.size() - start > room) start += plat::CharLength(text, start);
+    text = std::string(mark) + text.substr(start);
+}
+
 char* CopyWithoutLeadingBlanks(char* out, const char* text) {
     while (*text == ' ') ++text;
     std::memcpy(out, text, std::strlen(text));

@@ -16,6 +16,9 @@ void PadWithBlanks(std::string& text, int n);
 // Makes the string end with the suffix within n bytes; a string that was not longer than n is
 // padded to n. Does nothing unless n > 0 and n > the suffix's length.
 void FitToWidthWithSuffix(std::string& text, int n, std::string_view suffix);
+// Cuts a string longer than n bytes at its front: mark followed by as many whole characters of
+// its end as fit within n bytes. Does nothing unless n > 0 and n > the mark's length.
+void CutFrontToWidth(std::string& text, int n, std::string_view mark);
 // Copies text from its first non-blank byte on, without the terminator (the caller passes a
 // zeroed buffer large enough for text); returns out.
 char* CopyWithoutLeadingBlanks(char* out, const char* text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "data/util/error_info.h"
 #include "graph/core/graph_context.h"
 #include "manager/state_flags.h"
 #include "platform/clock.h"
@@ -176,10 +177,15 @@ TEST_F(AppObjectTest, AFileArgumentThatCannotBeReadIsNamedAndTheRunEndsWithAFail
         std::vector<std::string> args;
         std::string shown;
     };
+    // A path longer than a box shows is shown by its end behind "…", cut whole characters
+    // before the name: here before the "表" (0x95 0x5C) that one more byte would split.
+    const std::string name = "/GONE_0000_M000.MXD";
+    const std::string kept = "/" + std::string(kErrorDetailBytes - 3 - 1 - name.size(), 'k') + name;
     const Case cases[] = {
         {{missing}, missing},
         {{"/RENEWAL_VIEW", "no_such_record.MXD"}, here + "no_such_record.MXD"},
         {{"RENEWAL_VIEW"}, here + "RENEWAL_VIEW"},
+        {{program.dir.path() + "/表" + kept}, "…" + kept},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

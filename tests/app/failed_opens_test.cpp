@@ -1,18 +1,21 @@
 // Opens that fail, through the real program window: each shows its error, and what was open
 // stays open in its own folder under its own names — a monitor start that cannot prepare the
 // recorder and the read back of an edited condition. A data file named on the command line that
-// does not open stays out of the recent-file list.
+// does not open is named by its whole path and stays out of the recent-file list; one that opens
+// joins it by its whole path.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/util/path.h"
+#include "manager/data_file_fixture.h"
 #include "manager/state_flags.h"
 #include "platform/file.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
+#include "platform/system_info.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
 #include "support/temp_dir.h"
@@ -102,17 +105,20 @@ protected:
     std::unique_ptr<CFrameWnd> CreateMainFrame() override { return std::make_unique<DamagedReloadFrame>(); }
 };
 
+// Ends a program the test started: its window goes, then the program.
+void EndProgram(CMvxApp& app) {
+    if (app.GetMainFrame() != nullptr && app.GetMainFrame()->m_hWnd != nullptr)
+        app.GetMainFrame()->DestroyWindow();
+    plat::PumpMessages();
+    app.ExitInstance();
+}
+
 // The program `App` with a data folder of its own, started by each test itself; its window
 // goes at the end.
 template <class App>
 class OwnStartTest : public AppTest {
 protected:
-    void TearDown() override {
-        if (app.GetMainFrame() != nullptr && app.GetMainFrame()->m_hWnd != nullptr)
-            app.GetMainFrame()->DestroyWindow();
-        plat::PumpMessages();
-        app.ExitInstance();
-    }
+    void TearDown() override { EndProgram(app); }
     mvxtest::TempDir dataDir;
     App app;
 };
@@ -161,6 +167,101 @@ TEST_F(CommandLineOpen, AFileThatDoesNotOpenStaysOutOfTheRecentFileList) {
     EXPECT_EQ(app.GetRecentFiles(), std::vector<std::string>{earlier});
     EXPECT_EQ(plat::GetProfileString(app.GetProfileFile(), "Recent File List", "File1", ""), earlier);
     EXPECT_EQ(app.dataManagers[0].GetStateFlags() & kStateDataOpen, 0);
+}
+
+// The record `code` in `folder`: its condition and its first data file, that one damaged when
+// `damaged`. The condition is made where its path fits and copied, so that a record may lie
+// deeper than the program reads.
+void WriteRecord(CMvxApp& app, const std::string& folder, const std::string& code, bool damaged) {
+    mvxtest::TempDir staging;
+    CViewSet views;
+    app.InitViewSet(&views);
+    CLxDataManager dm;
+    dm.SetViewSet(&views);
+    dm.SetDataFolder(staging.path().c_str());
+    ASSERT_EQ(dm.CreateCondition("MXC", code.c_str()), 0);
+    ASSERT_EQ(dm.SaveOpenLxCondition(), 0) << dm.GetErrorInfo()->detail;
+    const std::string condition = code + ".MXC";
+    ASSERT_TRUE(mvxtest::WriteBytes(folder + "/" + condition, mvxtest::ReadBytes(staging.File(condition))));
+    const std::string data = folder + "/" + code + "_0000_M000.MXD";
+    if (damaged)
+        ASSERT_TRUE(mvxtest::WriteBytes(data, "not a record"));
+    else
+        mvxtest::WriteCountFile(data, 0, 0, 1000.0, 10, {{mvxtest::Ch(1)}});
+}
+
+class CommandLineRecords : public AppTest {
+protected:
+    mvxtest::ScopedWorkingFolder working;
+    mvxtest::TempDir dataDir;
+};
+
+// Files named on the command line that are there but do not open as records: the window stays
+// open with nothing open, and one box names the file that could not be read by its whole path.
+// A name of no test code is no record's: its data file is named, not the condition ".MXC" it
+// has not. A relative name is named from the folder the program runs in. A record deeper than
+// the program reads is named by the condition it looked for.
+TEST_F(CommandLineRecords, AFileThatDoesNotOpenIsNamedByItsWholePathAndTheWindowStays) {
+    const std::string here = plat::GetCurrentFolder();
+    ASSERT_FALSE(here.empty());
+    // The condition's path one byte too long for a path buffer, and a folder too long itself.
+    const std::string deep = dataDir.path() + "/" + std::string(251 - dataDir.path().size(), 'd');
+    const std::string deeper = deep + "/" + std::string(40, 'e');
+    ASSERT_TRUE(plat::CreateFolder(deep));
+    ASSERT_TRUE(plat::CreateFolder(deeper));
+    ASSERT_EQ((deep + "/LNG.MXC").size(), static_cast<std::size_t>(MAX_PATH));
+    const std::string dataRead = "データファイルの読込みに失敗しました\n[ ";
+    const std::string conditionRead = "試験条件の読込みに失敗しました\n[ ";
+    struct Case {
+        const char* what;
+        std::string folder;  // where the file lies
+        std::string code;    // of the record written there; none: a damaged file alone
+        std::string argument;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"no test code", dataDir.path(), "", dataDir.File("damaged.MXD"),
+         dataRead + dataDir.File("damaged.MXD") + " ]"},
+        {"relative name", here, "REL", "REL_0000_M000.MXD", dataRead + here + "/REL_0000_M000.MXD ]"},
+        {"deep record", deep, "LNG", deep + "/LNG_0000_M000.MXD", conditionRead + deep + "/LNG.MXC ]"},
+        {"deeper folder", deeper, "LNG", deeper + "/LNG_0000_M000.MXD",
+         conditionRead + deeper + "/LNG.MXC ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadApp app;
+        if (c.code.empty())
+            ASSERT_TRUE(mvxtest::WriteBytes(c.argument, "not a record"));
+        else
+            ASSERT_NO_FATAL_FAILURE(WriteRecord(app, c.folder, c.code, c.code == "REL"));
+        app.m_args = {c.argument};
+        plat::ScopedMessageBoxResponder boxes;
+        const bool started = app.InitInstance() != FALSE;
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(app.GetMainFrame() != nullptr && app.GetMainFrame()->IsWindowVisible());
+        EXPECT_EQ(app.dataManagers[0].GetStateFlags() & kStateDataOpen, 0);
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        if (!boxes.boxes().empty()) EXPECT_EQ(boxes.boxes()[0].text, c.box);
+        EndProgram(app);
+    }
+}
+
+// A record named by its relative name opens, and joins the recent-file list by its whole path
+// alone.
+TEST_F(CommandLineRecords, ARelativeNameJoinsTheRecentFileListByItsWholePath) {
+    const std::string here = plat::GetCurrentFolder();
+    const std::string earlier = dataDir.File("OLD_0000_M000.MXD");
+    RoadApp app;
+    ASSERT_NO_FATAL_FAILURE(WriteRecord(app, here, "REC", false));
+    app.SetRegistryKey("Local AppWizard-Generated Applications");
+    plat::WriteProfileString(app.GetProfileFile(), "Recent File List", "File1", earlier);
+    app.m_args = {"REC_0000_M000.MXD"};
+    plat::ScopedMessageBoxResponder boxes;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
+    EXPECT_NE(app.dataManagers[0].GetStateFlags() & kStateDataOpen, 0);
+    EXPECT_EQ(app.GetRecentFiles(), (std::vector<std::string>{here + "/REC_0000_M000.MXD", earlier}));
+    EndProgram(app);
 }
 
 }  // namespace

@@ -178,6 +178,31 @@ TEST_F(ConditionCommands, ARecordCutShortOpensWithItsRowsAndTheStatusBarSaysSoOn
         << boxes.boxes()[0].text;
 }
 
+// A resampled-data file of the record that does not read is passed over by the open, which
+// says so with its path once: painting the window again says nothing more, the next open of the
+// record says it again.
+TEST_F(ConditionCommands, ADamagedResampledFileIsNamedOnceByTheOpen) {
+    ASSERT_TRUE(RecordOneTrigger("RSM"));
+    const std::string damaged = dataDir.File("RSM_0000_R001.MXR");
+    ASSERT_TRUE(mvxtest::WriteBytes(damaged, "not a record"));
+    frame->listAnswer = true;
+    frame->listFolder = dataDir.path();
+    frame->listName = "RSM_0000_M000.MXD";
+    const std::string said = "リサンプリングファイルの読込みに失敗しました\n[ " + damaged + " ]";
+    plat::ScopedMessageBoxResponder boxes;
+    Command(57601);
+    ASSERT_NE(State() & kStateDataOpen, 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, said);
+    EXPECT_EQ(boxes.boxes()[0].style, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+    PaintNow();
+    PaintNow();
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    Command(57601);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, said);
+}
+
 // The record `gone` deleted, and the delete notice beside the settings naming it, as another
 // copy of the program leaves them.
 void DeleteRecordElsewhere(const CMvxApp& app, RoadFrame& frame, const std::string& gone) {

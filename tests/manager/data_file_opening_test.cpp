@@ -105,6 +105,16 @@ TEST_F(OpeningTest, NameWithoutTriggerFieldFailsWithItsPath) {
     EXPECT_EQ(dm.GetDataFileHeaderCount(), 0);
     // Nothing of the name was taken over.
     EXPECT_EQ(dm.GetDataFileNameString(), "TEST_00001_M000.MXD");
+
+    // A name without a test code is no record's: its open looks for no condition (".MXC") and
+    // names the data file.
+    for (const char* name : {"damaged.MXD", "TEST_00001.MXD"}) {
+        dm.calls.clear();
+        EXPECT_EQ(dm.OpenDataFile(name), -1);
+        EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
+        EXPECT_EQ(dm.GetErrorInfo()->detail, File(name));
+        EXPECT_TRUE(dm.calls.empty()) << dm.calls.front();
+    }
 }
 
 TEST_F(OpeningTest, UnreadableFilesArePassedOverAndNoneReadFails) {
@@ -125,6 +135,26 @@ TEST_F(OpeningTest, UnreadableFilesArePassedOverAndNoneReadFails) {
     EXPECT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), -1);
     EXPECT_EQ(dm.GetErrorCode(), kErrorDataFileRead);
     EXPECT_EQ(dm.GetErrorInfo()->detail, File("TEST_00001_M000.MXD"));
+}
+
+// A resampled-data file that does not read is passed over and named once, for the window to say
+// so; a failed open leaves the list as the open record left it.
+TEST_F(OpeningTest, AnUnreadResampledFileIsNamedOnce) {
+    WriteTrigger(1);
+    WriteResampledFile(File("TEST_00001_R000.MXR"), MakeChannelId(2, 0));
+    mvxtest::WriteBytes(File("TEST_00001_R001.MXR"), "MXD");
+    mvxtest::WriteBytes(File("TEST_00003_M000.MXD"), "MXD");
+    mvxtest::WriteBytes(File("TEST_00003_R000.MXR"), "MXD");
+
+    ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);
+    EXPECT_EQ(dm.GetResampledDataCount(), 1);
+    EXPECT_EQ(dm.TakeUnreadResampledFiles(), std::vector<std::string>{File("TEST_00001_R001.MXR")});
+    EXPECT_TRUE(dm.TakeUnreadResampledFiles().empty());
+
+    EXPECT_EQ(dm.OpenDataFile("TEST_00003_M000.MXD"), -1);
+    EXPECT_TRUE(dm.TakeUnreadResampledFiles().empty());
+    ASSERT_EQ(dm.OpenDataFile("TEST_00001_M000.MXD"), 0);
+    EXPECT_EQ(dm.TakeUnreadResampledFiles().size(), 1u);
 }
 
 // A failed open, whichever step fails, leaves what was open as it was: the data, the lists,

@@ -61,6 +61,21 @@ TEST(ErrorMessage, DetailOnItsOwnLineInBrackets) {
     EXPECT_EQ(responder.boxes()[2].text, "\n[ x ]");
 }
 
+// A path longer than a box shows keeps its end, the file's name, behind "…" (CP932 0x81 0x63);
+// one that fits is shown whole.
+TEST(ErrorMessage, ADetailTooLongIsCutAtItsFront) {
+    EXPECT_EQ(Hex("…"), "8163");
+    const std::string name = "/表_0001_M000.MXD";
+    const std::string fits = "/" + std::string(kErrorDetailBytes - 1 - name.size(), 'd') + name;
+    ASSERT_EQ(fits.size(), static_cast<std::size_t>(kErrorDetailBytes));
+    EXPECT_EQ(ComposeErrorMessage(kErrorDataFileRead, fits), Text(kErrorDataFileRead) + "\n[ " + fits + " ]");
+    const std::string deep = "/x" + fits;
+    const std::string kept = "…" + deep.substr(deep.size() - (kErrorDetailBytes - 2));
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kErrorDetailBytes));
+    EXPECT_EQ(ComposeErrorMessage(ErrorInfo{kErrorDataFileRead, deep}),
+              Text(kErrorDataFileRead) + "\n[ " + kept + " ]");
+}
+
 // A record refused because its file is there already says so, with the file; any other error
 // of the same code keeps the code's own text.
 TEST(ErrorMessage, AnExistingFileIsNamedAsSuch) {

@@ -67,6 +67,9 @@ TEST(Path, Joins) {
     EXPECT_STREQ(JoinPath(out, folder, "abcdefgh.txt"), "");
     EXPECT_STREQ(JoinPath(out, folder, "ab.txt"), (folder + "/ab.txt").c_str());  // 258 bytes
     EXPECT_STREQ(JoinPath(out, "", std::string(300, 'x')), "");
+    // The same joins as texts of any length, to name such a path.
+    EXPECT_EQ(JoinedPath(folder, "/x/abcdefgh.txt"), folder + "/abcdefgh.txt");
+    EXPECT_EQ(JoinedPathExt(folder, "D:\\y\\abcdefgh", ".MXC"), folder + "/abcdefgh.MXC");
 }
 
 TEST(Path, PartsOfAPath) {
@@ -89,6 +92,11 @@ TEST(Path, PartsOfAPath) {
         GetFileTitleOfPath(out, c.path);
         EXPECT_STREQ(out, c.title) << c.path;
     }
+    // A folder too long for the buffer is refused there, and given whole as a text.
+    const std::string deep = "/" + std::string(300, 'f');
+    EXPECT_STREQ(GetFolderOfPath(out, deep + "/a.txt"), "");
+    EXPECT_EQ(FolderOfPath(deep + "/a.txt"), deep);
+    EXPECT_EQ(FolderOfPath("/a.txt"), "/");
 }
 
 TEST(Path, MakeFolderTree) {

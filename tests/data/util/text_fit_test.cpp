@@ -56,6 +56,29 @@ TEST(TextFit, FitToWidthWithSuffix) {
     }
 }
 
+TEST(TextFit, CutFrontToWidthKeepsTheEndBehindTheMark) {
+    struct Case {
+        std::string text;
+        int n;
+        std::string result;
+    } cases[] = {
+        {"ABCDEFGH", 6, "..EFGH"},
+        {"ABCDEF", 6, "ABCDEF"},      // fits: unchanged
+        {"ABCDEFGH", 2, "ABCDEFGH"},  // no room beside the mark: unchanged
+        {"ABCDEFGH", 0, "ABCDEFGH"},
+        // "高" is 0x8D 0x82: its second byte has a lead-byte value, so only a scan from the front
+        // finds where a character begins. Room for 3 bytes keeps the last "高" alone.
+        {"A\x8D\x82\x8D\x82\x8D\x82", 5, "..\x8D\x82"},
+        {"Z\x8D\x82\x8D\x82Z", 5, "..\x8D\x82Z"},
+        {"\xB1\xB2\xB3\xB4", 3, "..\xB4"},  // half-width katakana are single bytes
+    };
+    for (const Case& c : cases) {
+        std::string s = c.text;
+        CutFrontToWidth(s, c.n, "..");
+        EXPECT_EQ(s, c.result) << c.text << " " << c.n;
+    }
+}
+
 TEST(TextFit, BlanksAndLineEnds) {
     char out[16] = {};
     EXPECT_STREQ(CopyWithoutLeadingBlanks(out, "   12 3"), "12 3");
