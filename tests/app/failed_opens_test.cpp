@@ -241,7 +241,9 @@ TEST_F(CommandLineRecords, AFileThatDoesNotOpenIsNamedByItsWholePathAndTheWindow
         EXPECT_TRUE(app.GetMainFrame() != nullptr && app.GetMainFrame()->IsWindowVisible());
         EXPECT_EQ(app.dataManagers[0].GetStateFlags() & kStateDataOpen, 0);
         EXPECT_EQ(boxes.boxes().size(), 1u);
-        if (!boxes.boxes().empty()) EXPECT_EQ(boxes.boxes()[0].text, c.box);
+        if (!boxes.boxes().empty()) {
+            EXPECT_EQ(boxes.boxes()[0].text, c.box);
+        }
         EndProgram(app);
     }
 }
