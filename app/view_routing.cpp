@@ -249,7 +249,9 @@ BOOL CMvxView::OnPreparePrinting(CPrintInfo* info) {
     if (info->m_bPreview || info->m_bDirect) return TRUE;
     PRINTDLG& pd = info->m_pPD->m_pd;
     const std::string file = pd.hDevNames ? pd.hDevNames->output : std::string();
-    if (file.empty() || !plat::FileExists(file) || AskReplaceFile(m_hWnd, file)) return TRUE;
+    if (file.empty() || !plat::FileExists(file) || info->m_pPD->ReplaceConfirmed() ||
+        AskReplaceFile(m_hWnd, file))
+        return TRUE;
     delete pd.hDC;
     pd.hDC = nullptr;
     return FALSE;

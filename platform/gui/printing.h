@@ -174,8 +174,8 @@ private:
 
 // The print dialog (or the print set-up dialog): DoModal returns IDOK or IDCANCEL; on OK the
 // chosen printer is the application's current printer and, with PD_RETURNDC, m_pd.hDC a DC
-// on it, which replaces the PDF file chosen in the dialog (the caller asks first). Tests
-// answer it with plat::ScopedCommonDialogResponder.
+// on it, which replaces the PDF file chosen in the dialog (the caller asks first, unless the
+// dialog asked: ReplaceConfirmed). Tests answer it with plat::ScopedCommonDialogResponder.
 class CPrintDialog {
 public:
     explicit CPrintDialog(BOOL printSetupOnly,
@@ -192,9 +192,15 @@ public:
     std::string GetDeviceName() const;
     DEVMODE* GetDevMode() const { return m_pd.hDevMode; }
     int GetCopies() const { return m_pd.nCopies; }
+    // True when the dialog itself asked whether the existing file it chose may be replaced
+    // (the toolkit's dialog does so before it closes), so the caller does not ask again.
+    bool ReplaceConfirmed() const { return m_bReplaceConfirmed; }
 
     PRINTDLG m_pd;
     BOOL m_bPrintSetupOnly;
+
+private:
+    bool m_bReplaceConfirmed = false;
 };
 
 class CImageDC;

@@ -466,6 +466,8 @@ INT_PTR CPrintDialog::DoModal() {
             return IDCANCEL;
         if (choice.pdf) {
             names = DEVNAMES{kPdfDriver, kPdfDriver, FromQString(choice.outputFile)};
+            // The toolkit's dialog accepts an existing output file only after its own question.
+            m_bReplaceConfirmed = plat::FileExists(names.output);
         } else {
             names = DEVNAMES{"QPrinter", FromQString(choice.printer), ""};
         }
