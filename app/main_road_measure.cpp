@@ -45,8 +45,12 @@ void CMvxMainFrame::OnZeroCorrection() {
 void CMvxMainFrame::OnDbCalibration() {
     CViewSet* viewSet = GetMvxApp()->currentViewSet;
     viewSet->BroadcastNotice(NoticeOf(*this, kNoticePauseOn));
-    if (plat::MessageBox(m_hWnd, "dB校正します。よろしいですか？", kProductName,
-                         MB_YESNO | MB_ICONQUESTION) == IDYES)
+    // A Yes on a pane without a channel would calibrate nothing and say nothing.
+    if (!GetMvxApp()->DbCalibrationPaneHasChannel())
+        plat::MessageBox(m_hWnd, "dB校正するﾁｬﾈﾙが選択されていません", kProductName,
+                         MB_OK | MB_ICONEXCLAMATION);
+    else if (plat::MessageBox(m_hWnd, "dB校正します。よろしいですか？", kProductName,
+                              MB_YESNO | MB_ICONQUESTION) == IDYES)
         viewSet->SendNotice(NoticeOf(*this, kNoticeDbCalConfirm));
     viewSet->BroadcastNotice(NoticeOf(*this, kNoticePauseOff));
 }

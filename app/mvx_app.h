@@ -117,6 +117,9 @@ public:
     // 1, or for any other value the current one; 0.
     virtual int ResetWorkspaceBlock(int workspace);
     virtual void ShowDbCalibration();
+    // False while the "dB校正" view is on display and its selected pane analyses no channel of
+    // the condition, so that a dB calibration would calibrate nothing.
+    bool DbCalibrationPaneHasChannel();
     virtual void ResetSelection();
     virtual void ApplyDbCalibration();
     virtual void CheckChannels();

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/mvx_app.h"
 #include "graph/core/graph_factory.h"
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/multi_view.h"
+#include "graph/core/pane_sample_need.h"
 #include "graph/core/view_record.h"
 #include "graph/core/view_set.h"
 #include "manager/data_file_manager.h"
@@ -47,6 +49,18 @@ int ReadPaneNeed(CGraph2D& pane, PaneSampleNeed* need) {
     auto* blocks = dynamic_cast<CGraphSettingsBlocks*>(&pane);
     if (kind == nullptr || kind->readSampleNeed == nullptr || blocks == nullptr) return 0;
     return kind->readSampleNeed(blocks->GetSettingsRecord(), need) ? kind->sampleChannels : 0;
+}
+
+// The channels a dB calibration can work on at once, in the condition's order: the switched-on
+// (0) analog channels whose dB calibration is on (0).
+std::vector<std::int32_t> DbCalibrationChannels(CDataManager& manager) {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < manager.GetChanInfoCount(); ++i) {
+        const ChanInfo* info = manager.GetChanInfo(i);
+        if (info != nullptr && info->validFlag == 0 && info->signal == 0 && info->dBadjustFlag == 0)
+            ids.push_back(info->chanIndex);
+    }
+    return ids;
 }
 
 }  // namespace
@@ -102,21 +116,37 @@ void CMvxApp::ShowDbCalibration() {
     std::unique_ptr<CMultiView> view =
         NewMultiView(kDbCalibrationViewName, layout, kDbViewFlags, views.GetHostView());
     if (!view) return;
+    // A new pane analyses no channel of any condition: the panes start on the channels to be
+    // calibrated, so that the calibration can be done at once; the rest keep their default.
+    const std::vector<std::int32_t> channels = DbCalibrationChannels(*currentDataManager);
     // A multi view holds no more than four panes.
     const int panes = std::min(PaneCountOfLayout(layout), kMaxPanes);
     for (int position = 0; position < panes; ++position) {
         std::unique_ptr<CGraph2D> pane = NewFft2DGraph(layout, position, views.GetHostView());
         if (!pane) continue;
-        // The second option word at 0 shows the dB-calibration read-out.
         if (auto* blocks = dynamic_cast<CGraphSettingsBlocks*>(pane.get())) {
+            // The second option word at 0 shows the dB-calibration read-out.
             const std::span<BYTE> options = blocks->GetOptionsBlock();
             if (options.size() >= 8) WriteInt32At(options, 4, 0);
+            if (static_cast<std::size_t>(position) < channels.size())
+                WriteSpectrumPaneChannel(blocks->GetSettingsRecord(), channels[position]);
         }
         view->AddPane(pane);
     }
     if (views.AddView(std::move(view)) < 0) return;
     m_cursorViewIndex[0] = views.GetViewCount() - 1;
     views.SetCurrentView(m_cursorViewIndex[0]);
+}
+
+bool CMvxApp::DbCalibrationPaneHasChannel() {
+    const int index = m_cursorViewIndex[0];
+    CViewSet& views = *currentViewSet;
+    if (index < 0 || index != views.GetCurrentIndex()) return true;
+    auto* view = dynamic_cast<CMultiView*>(views.GetView(index));
+    CGraph2D* pane = view != nullptr ? view->GetSelectedPane() : nullptr;
+    PaneSampleNeed need;
+    if (pane == nullptr || ReadPaneNeed(*pane, &need) == 0) return false;
+    return need.firstChannel >= 0 && currentDataManager->FindChanInfo(need.firstChannel) >= 0;
 }
 
 void CMvxApp::ResetSelection() {

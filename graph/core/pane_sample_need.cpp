@@ -36,6 +36,12 @@ bool ReadSpectrumPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need) {
     return true;
 }
 
+bool WriteSpectrumPaneChannel(std::span<BYTE> record, std::int32_t channel) {
+    if (record.size() != kFftSettingsSize) return false;
+    WriteInt32At(record, kSpectrumChannel, channel);
+    return true;
+}
+
 bool ReadCorrelationPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need) {
     if (record.size() != kCorrSettingsSize) return false;
     need->firstChannel = ReadInt32At(record, kCorrChannelA);

@@ -3,6 +3,7 @@
 // trunc(lines x 2.56) samples) and the 3427-byte correlation settings record.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "graph/core/graph_family.h"
@@ -11,3 +12,5 @@
 // False for a record of another size.
 bool ReadSpectrumPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need);
 bool ReadCorrelationPaneNeed(std::span<const BYTE> record, PaneSampleNeed* need);
+// Sets the analysed channel of a spectrum settings record; false for a record of another size.
+bool WriteSpectrumPaneChannel(std::span<BYTE> record, std::int32_t channel);

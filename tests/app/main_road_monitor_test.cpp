@@ -372,6 +372,101 @@ TEST_F(MonitorFromFrame, DbCalibrationIsOfferedOnceAChannelIsSetForItAndTheMonit
     EXPECT_GT(+calibrated->dBadjust, 0.0);
 }
 
+// The default condition of `code` with dB calibration switched on for the measured channels
+// `numbers` (their calibrator level 94 dB), and those `switchedOff` left out of the measurement,
+// opened in workspace 0.
+class DbCalibrationMonitor : public RoadTest {
+protected:
+    void OpenWithDbChannels(const char* code, std::initializer_list<int> numbers,
+                            std::initializer_list<int> switchedOff = {}) {
+        OpenCondition(code);
+        CLxDataManager& dm = app.dataManagers[0];
+        LxMeasCond* cond = dm.GetLxMeasCond();
+        for (int i = 0; i < cond->numOfMchannel; ++i) {
+            LxChanInfo& chan = cond->pMchanInfo[i];
+            for (int n : numbers) {
+                if (chan.chanIndex != MakeChannelId(kChanKindMeasured, n)) continue;
+                chan.dBadjustFlag = 0;
+                chan.dBstandard = 94.0;
+            }
+            for (int n : switchedOff)
+                if (chan.chanIndex == MakeChannelId(kChanKindMeasured, n)) chan.validFlag = 1;
+        }
+        ASSERT_EQ(dm.SaveOpenLxCondition(), 0) << dm.GetErrorInfo()->detail;
+        ASSERT_EQ(dm.OpenCondition(), 0) << dm.GetErrorInfo()->detail;
+    }
+    // Monitor > 開始 > dB校正(&A); the "dB校正" view on display.
+    CMultiView* StartDbMonitor() {
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdMonitorStartDlg, [](CDialog& d) { plat::PressDialogButton(d, kIdMonitorDbButton); });
+        Command(kCmdMonitorStart);
+        EXPECT_EQ(State() & kStateDbCalMonitor, kStateDbCalMonitor);
+        return dynamic_cast<CMultiView*>(app.viewSets[0].GetCurrentView());
+    }
+    static std::int32_t PaneChannel(CMultiView& view, int index) {
+        auto* pane = dynamic_cast<CFft2DGraph*>(view.GetPane(index));
+        return pane != nullptr ? pane->settings().analysis.channel : -2;
+    }
+    double DbAdjustOf(int number) {
+        CLxDataManager& dm = app.dataManagers[0];
+        const ChanInfo* info = dm.GetChanInfo(dm.FindChanInfo(MakeChannelId(kChanKindMeasured, number)));
+        return info != nullptr ? info->dBadjust : -1.0;
+    }
+};
+
+// The panes start on the channels set for dB calibration, in the condition's order, so the
+// first Yes calibrates ch1; a pane beyond them analyses nothing, and the command says so.
+TEST_F(DbCalibrationMonitor, ThePanesStartOnTheChannelsToCalibrateAndAPaneWithoutOneIsRefused) {
+    OpenWithDbChannels("DBP", {1, 3});
+    CMultiView* view = StartDbMonitor();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->CountPanes(), 4);
+    EXPECT_EQ(PaneChannel(*view, 0), MakeChannelId(kChanKindMeasured, 1));
+    EXPECT_EQ(PaneChannel(*view, 1), MakeChannelId(kChanKindMeasured, 3));
+    // The rest keep a new pane's channel id 0, which no condition has.
+    EXPECT_EQ(PaneChannel(*view, 2), 0);
+    EXPECT_EQ(PaneChannel(*view, 3), 0);
+    ASSERT_EQ(view->GetSelectedIndex(), 0);
+
+    auto* first = dynamic_cast<CFft2DGraph*>(view->GetPane(0));
+    ASSERT_TRUE(PumpUntil([first] {
+        const std::vector<float>& power = first->ResultSet().result;
+        return std::any_of(power.begin(), power.end(), [](float p) { return p > 0.0f; });
+    }));
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    Command(kCmdDbCalibration);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "dB校正します。よろしいですか？");
+    EXPECT_NE(DbAdjustOf(1), 1.0);
+    EXPECT_GT(DbAdjustOf(1), 0.0);
+    EXPECT_EQ(DbAdjustOf(3), 1.0);
+
+    view->SetSelectedIndex(2);
+    boxes.Push(IDOK);
+    Command(kCmdDbCalibration);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, "dB校正するﾁｬﾈﾙが選択されていません");
+    EXPECT_EQ(boxes.boxes()[1].caption, "Marovex LX Pelo");
+    EXPECT_EQ(boxes.boxes()[1].style & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+}
+
+// The dB校正(&A) button counts a channel set for dB calibration even when it is switched off, but
+// the monitor measures it not: no pane analyses a channel, and the command asks nothing.
+TEST_F(DbCalibrationMonitor, WithNoMeasuredChannelToCalibrateTheCommandSaysSoAndAsksNothing) {
+    OpenWithDbChannels("DBN", {2}, {2});
+    CMultiView* view = StartDbMonitor();
+    ASSERT_NE(view, nullptr);
+    const std::vector<double> before = {DbAdjustOf(1), DbAdjustOf(2)};
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDYES);
+    Command(kCmdDbCalibration);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "dB校正するﾁｬﾈﾙが選択されていません");
+    EXPECT_EQ(boxes.boxes()[0].caption, "Marovex LX Pelo");
+    EXPECT_EQ((std::vector<double>{DbAdjustOf(1), DbAdjustOf(2)}), before);
+}
+
 // A running measurement on any view, as the user reaches the commands: the menus and the
 // accelerators offer what the main T-Y view offers while monitoring, so nothing from the File
 // menu replaces the condition or the data under the acquisition.
