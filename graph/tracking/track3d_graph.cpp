@@ -246,6 +246,9 @@ void CTrack3DGraph::Invalidate(int flags, int erase) {
 
 void CTrack3DGraph::ApplySettings() {
     TrackGraphSettings& s = *GetSettings();
+    // Rotation cursors typed on the dialog make the range, as a drag makes it, before the
+    // average and the range's files read it.
+    input_.CopyCursorsToRange();
     s.xAxis.divisions = 10;
     s.xAxis.maximum = s.xAxis.minimum + 10 * s.xAxis.perDivision;
     if (s.yAxis.scale != 0) {

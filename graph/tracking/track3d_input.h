@@ -29,11 +29,11 @@ public:
     void EndBarDrag() { dragBar_ = -1; }
     int SelectedMarker() const { return selectedMarker_; }
     int SelectedTrace() const { return selectedTrace_; }
-    // The rotation cursors onto the range bar's ends.
+    // The rotation cursors onto the range bar's ends, and the reverse.
     void CopyRangeToCursors();
+    void CopyCursorsToRange();
 
 private:
-    void CopyCursorsToRange();
     // Everything a rotation move touches: the cursors with their steps, the order cursors (the
     // section follows the frame cursor) and the flags.
     void ToggleRotationFigures(CDC* dc, bool frame, bool range);

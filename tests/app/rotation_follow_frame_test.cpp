@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "condition/field_edit.h"
-#include "condition/resampling_page.h"
 #include "data/util/channel_id.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
@@ -20,6 +18,7 @@
 #include "res/command_ids.h"
 #include "road_fixture.h"
 #include "run_up_record.h"
+#include "run_up_resampling.h"
 
 namespace {
 
@@ -34,21 +33,7 @@ protected:
         ASSERT_NE(State() & kStateDataOpen, 0);
         ASSERT_TRUE(WriteRecordedRunUp(*CurrentManager(), &tacho, &signal));
         plat::ScopedDialogResponder dialogs;
-        dialogs.On(kResamplingDlgId, [this](CDialog& d) {
-            CResamplingPage& page = static_cast<CResamplingDlg&>(d).GetPage();
-            SelectComboData(DlgItem<CComboBox>(&page, kResampPulseCombo), tacho->chanIndex, 0);
-            page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampPulseCombo, CBN_SELCHANGE), 0);
-            page.SetDlgItemText(kResampLevelEdit, "0.5");
-            SelectComboData(DlgItem<CComboBox>(&page, kResampEdgeCombo), 3, 0);
-            page.SetDlgItemText(kResampPerRevEdit, "4");
-            page.SendMessage(WM_COMMAND, MAKEWPARAM(kResampAdd, BN_CLICKED), 0);
-            plat::PressDialogButton(d, IDOK);
-        });
-        dialogs.On(kResamplingChanDlgId, [this](CDialog& d) {
-            SelectComboData(DlgItem<CComboBox>(&d, kResampChanCombo), signal->chanIndex, 0);
-            SelectComboData(DlgItem<CComboBox>(&d, kResampOrderCombo), 1250, 0);
-            plat::PressDialogButton(d, IDOK);
-        });
+        AnswerRunUpResampling(dialogs, tacho->chanIndex, signal->chanIndex);
         plat::ScopedMessageBoxResponder boxes;
         Command(kCmdResampling);
         ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;

@@ -1,20 +1,26 @@
 // The tracking panes' CSV files through the real program window: the 600 to 6000 rpm run-up
 // analysed from 1000 to 2000 rpm by 100 in the constant-bandwidth 3-D view and in the contour,
 // rpm-track and Campbell panes of the multi view, each written with Data > CSV出力 (全ﾃﾞｰﾀ and
-// 範囲).
+// 範囲); and the range that rotation cursors typed on the settings dialog make in the three 3-D
+// views.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "data/util/channel_id.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/tracking/track3d_graph.h"
 #include "graph/tracking/track_2d_pane.h"
+#include "graph/tracking/tracking_display_pages.h"
 #include "manager/view_types.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/controls.h"
+#include "res/calibration_dialogs.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
 #include "run_up_record.h"
+#include "run_up_resampling.h"
 
 namespace {
 
@@ -40,9 +46,56 @@ protected:
         ASSERT_NE(State() & kStateDataOpen, 0);
         ASSERT_TRUE(WriteRecordedRunUp(*CurrentManager(), &tacho, &signal));
     }
-    void SetAnalysis(TrackGraphSettings* s) {
-        SetRecordedRunUpAnalysis(s, signal->chanIndex, tacho->chanIndex, 1000.0, 2000.0, 100.0, 10.0f);
+    // The run-up's ch2 resampled at ch1's pulses (0.5, rising, 4 a turn, highest order 12.5)
+    // through Data > ﾘｻﾝﾌﾟﾘﾝｸﾞ, for the constant-ratio view.
+    void ResampleRunUp() {
+        plat::ScopedDialogResponder dialogs;
+        AnswerRunUpResampling(dialogs, tacho->chanIndex, signal->chanIndex);
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdResampling);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+        ASSERT_GE(CurrentManager()->FindResampledData(MakeResampledChannelId(signal->chanIndex)), 0);
+    }
+    void SetAnalysis(TrackGraphSettings* s, bool resampled = false) {
+        SetRecordedRunUpAnalysis(s, resampled ? MakeResampledChannelId(signal->chanIndex) : signal->chanIndex,
+                                 tacho->chanIndex, 1000.0, 2000.0, 100.0, 10.0f);
         for (int k = 0; k < 3; ++k) s->orderCursors[k].position = k + 1.0;
+    }
+    // "Frame" and "Range" typed on the parameter dialog's ｶｰｿﾙ tab, each shown first when it
+    // is not, then OK.
+    void TypeRotationCursors(const char* frame, const char* range) {
+        constexpr int kCursorTab = 2;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+            auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+            dlg.GetTabCtrl()->Choose(kCursorTab);
+            CWnd* page = dlg.GetPage(kCursorTab);
+            ASSERT_NE(page, nullptr);
+            for (const auto& [row, text] :
+                 {std::pair{kTrackCursorRows[8], frame}, {kTrackCursorRows[9], range}}) {
+                auto* shown = dynamic_cast<CButton*>(page->GetDlgItem(row.display));
+                ASSERT_NE(shown, nullptr);
+                if (shown->GetCheck() != BST_CHECKED) shown->Click();
+                page->SetDlgItemText(row.position, text);
+            }
+            plat::PressDialogButton(d, IDOK);
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdParameterSettings);
+        PaintNow();
+        EXPECT_EQ(dialogs.asked().size(), 1u);
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    }
+    // Data > ｱﾍﾞﾚｰｼﾞﾝｸﾞ, 加算平均 over the range (no step count).
+    void AverageTheRange() {
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdAveragingDlg, [](CDialog& d) {
+            dynamic_cast<CComboBox*>(d.GetDlgItem(kIdAvgMode))->Choose(1);
+            d.SetDlgItemText(kIdAvgFrames, "0");
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(kCmdAveraging);
+        EXPECT_EQ(dialogs.asked().size(), 1u);
     }
     // The parameter dialog's OK on the current graph.
     void ApplySettings() {
@@ -108,6 +161,48 @@ TEST_F(TrackCsvFrame, ThePanesMatricesHoldTheStepsOfTheThreeDViewsMatrix) {
         pane->GetSettings()->rangeSelEnd = 1500.0;
         EXPECT_EQ(MatrixRotations(WriteCsv(kCmdDataCsvAll, "pane.CSV")), whole);
         EXPECT_EQ(MatrixRotations(WriteCsv(kCmdDataCsvRange, "pane-range.CSV")), range);
+    }
+}
+
+// "Frame" and "Range" typed on the ｶｰｿﾙ tab are the range that Data > CSV出力 > 範囲 writes and
+// Data > ｱﾍﾞﾚｰｼﾞﾝｸﾞ averages, as a drag makes them, in each 3-D view: the same typed positions
+// give the same range line and the four steps between them, in every family. Typed again,
+// "Range" below "Frame", the new pair is the range.
+TEST_F(TrackCsvFrame, TypedRotationCursorsAreTheRangeThatTheRangeFileAndTheAverageTake) {
+    ASSERT_NO_FATAL_FAILURE(RecordRunUp());
+    ASSERT_NO_FATAL_FAILURE(ResampleRunUp());
+    const struct {
+        UINT command;
+        bool resampled;
+    } families[] = {{kCmdViewCbTrack3D, false}, {kCmdViewCrTrack3D, true}, {kCmdViewFreqTrack3D, false}};
+    const struct {
+        const char *frame, *range, *line;
+        double low, high;
+    } typed[] = {{"1200", "1500", "範囲(rpm),1200,<->,1500\r\n", 1200.0, 1500.0},
+                 {"1700", "1400", "範囲(rpm),1400,<->,1700\r\n", 1400.0, 1700.0}};
+    for (const auto& family : families) {
+        SCOPED_TRACE(family.command);
+        Command(family.command);
+        PaintNow();
+        auto* view = dynamic_cast<CTrack3DGraph*>(Views()->GetCurrentView());
+        ASSERT_NE(view, nullptr);
+        SetAnalysis(view->GetSettings(), family.resampled);
+        ASSERT_NO_FATAL_FAILURE(ApplySettings());
+        ASSERT_GE(view->Steps().Count(), 8);
+        for (const auto& t : typed) {
+            SCOPED_TRACE(t.frame);
+            ASSERT_NO_FATAL_FAILURE(TypeRotationCursors(t.frame, t.range));
+            const std::string text = WriteCsv(kCmdDataCsvRange, "typed.CSV");
+            EXPECT_NE(text.find(t.line), std::string::npos);
+            const std::vector<double> rows = MatrixRotations(text);
+            ASSERT_EQ(rows.size(), 4u);
+            EXPECT_NEAR(rows.front(), t.low, 5.0);
+            EXPECT_NEAR(rows.back(), t.high, 5.0);
+            ASSERT_NO_FATAL_FAILURE(AverageTheRange());
+            EXPECT_EQ(view->Average().StepCount(), 4);
+            EXPECT_GT(view->Average().ShownOverall(), 0.0f);
+            Command(kCmdAveragingEnd);
+        }
     }
 }
 
