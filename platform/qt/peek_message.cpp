@@ -6,6 +6,7 @@
 
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "platform/qt/wnd_impl.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     }
     // The rest waits its turn in the queue again.
     for (const MSG& m : done.held) PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
-    for (HWND h : done.heldPaints) InvalidateRect(h, nullptr, FALSE);
+    // A held-back window still counts its paint as queued: its request goes back as it was, with
+    // the area it had gathered (invalidating again would see the paint queued and send nothing).
+    for (HWND h : done.heldPaints) plat::gui_detail::PostPaintRequest(h);
     return found;
 }
 

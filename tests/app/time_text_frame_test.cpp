@@ -1,6 +1,7 @@
 // The time text of the time bar through the real window: whichever way a record becomes the
-// current one, the text shows that record's length.
+// current one, the text shows that record's length, on the screen as well as in the label.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -9,14 +10,20 @@
 
 #include "data/files/data_file.h"
 #include "data/util/channel_id.h"
+#include "graph/core/graph_settings_dlg.h"
 #include "graph/core/host_messages.h"
+#include "graph/tracking/track3d_graph.h"
+#include "manager/data_file_fixture.h"
 #include "platform/file.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/image_dc.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
+#include "run_up_record.h"
 
 namespace {
 
-constexpr double kRate = 1000.0;
+constexpr double kRate = 5000.0;
 
 class TimeTextFrame : public RoadTest {
 protected:
@@ -25,20 +32,23 @@ protected:
         std::snprintf(name, sizeof name, "LEN_%04d_M000.MXD", trigger);
         return name;
     }
-    // Trigger `trigger` of LEN with `rows` rows at 1 kHz, in the layout of the recorded one.
+    // Trigger `trigger` of LEN with `rows` rows, the channels of the recorded one: the run-up of
+    // the tracking tests over the record, its first channel the tacho.
     void WriteRecord(int trigger, int rows) {
-        DataFileHeader header = recorded;
-        header.triggerNumber = trigger;
-        header.dataCount = rows;
-        header.samplingRate = kRate;
-        for (int k = 0; k < header.numOfChannel; ++k) header.pDataChannel[k].samplingRate = kRate;
-        const std::string bytes(static_cast<std::size_t>(header.RowSize() * rows), '\0');
-        CDataFile file;
-        ASSERT_NE(file.Open(dataDir.File(Record(trigger)).c_str(), "wb"), nullptr);
-        ASSERT_EQ(file.WriteHeader(header), 0);
-        ASSERT_EQ(file.WriteData(bytes.data(), static_cast<std::int64_t>(bytes.size())),
-                  static_cast<std::int64_t>(bytes.size()));
-        ASSERT_EQ(file.Close(), 0);
+        std::vector<mvxtest::ColumnSpec> columns;
+        for (int c = 0; c < recorded.numOfChannel; ++c) {
+            const DataChannel& d = recorded.pDataChannel[c];
+            columns.push_back({d.chanIndex, d.signal, d.subType, 1e-4, 0.0, d.size});
+        }
+        DataFileHeader header = mvxtest::MakeDataHeader(0, trigger, 0, kRate, 1, columns, rows);
+        std::vector<std::vector<std::int16_t>> values(rows, std::vector<std::int16_t>(columns.size(), 0));
+        for (int r = 0; r < rows; ++r) {
+            const RunUpSample s = RunUpAt(r / kRate, rows / kRate);
+            values[r][0] = static_cast<std::int16_t>(std::lround(s.tacho * 1e4));
+            for (std::size_t c = 1; c < columns.size(); ++c)
+                values[r][c] = static_cast<std::int16_t>(std::lround(s.signal * 1e4));
+        }
+        mvxtest::WriteDataFile(dataDir.File(Record(trigger)), header, mvxtest::CountRows(values));
     }
     // Records of 24.6 s, 8.5 s and 12.8 s of one test code.
     void WriteRecords() {
@@ -47,9 +57,9 @@ protected:
         ASSERT_NE(file.Open(dataDir.File(Record(0)).c_str(), "rb"), nullptr);
         ASSERT_EQ(file.ReadHeader(recorded), 0);
         file.Close();
-        WriteRecord(0, 24600);
-        WriteRecord(1, 8500);
-        WriteRecord(2, 12800);
+        WriteRecord(0, 123000);
+        WriteRecord(1, 42500);
+        WriteRecord(2, 64000);
     }
     std::string Text() { return frame->m_wndTimeBar.timeText.GetText(); }
     // The open condition's one calculation line: vc1 = the first channel times 2.
@@ -66,6 +76,18 @@ protected:
         after->numOfArithmetic = 1;
     }
 
+    // What the label has drawn is what it draws for its text now.
+    void ExpectTextDrawn() {
+        CColorLabel& label = frame->m_wndTimeBar.timeText;
+        RECT client{};
+        label.GetClientRect(&client);
+        CImageDC shown(client.right, client.bottom), expected(client.right, client.bottom);
+        ASSERT_TRUE(plat::CopyWindowPicture(label, shown));
+        label.OnDraw(expected.GetDC());
+        EXPECT_EQ(shown.CountDifferentPixels(expected, 0), 0) << "the label shows other than " << Text();
+    }
+    void RunEveryWay();
+
     DataFileHeader recorded;
 };
 
@@ -81,8 +103,9 @@ std::string LengthTextOf(const std::string& path) {
     return text;
 }
 
-TEST_F(TimeTextFrame, EveryWayARecordBecomesCurrentShowsItsLength) {
-    ASSERT_NO_FATAL_FAILURE(WriteRecords());
+// Every way a record becomes the current one, each step checked for its length: in the label's
+// text and in what the label has drawn.
+void TimeTextFrame::RunEveryWay() {
     frame->listFolder = dataDir.path();
     struct Step {
         const char* way;
@@ -123,10 +146,40 @@ TEST_F(TimeTextFrame, EveryWayARecordBecomesCurrentShowsItsLength) {
         frame->m_wndTimeBar.timeText.SetText("stale");
         plat::ScopedMessageBoxResponder boxes;
         step.run();
+        plat::PumpMessages();
         for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
         ASSERT_EQ(app.dataManagers[0].GetDataFileNameString(), step.record);
         EXPECT_EQ(Text(), LengthTextOf(dataDir.File(step.record)));
+        ExpectTextDrawn();
     }
+}
+
+TEST_F(TimeTextFrame, EveryWayARecordBecomesCurrentShowsItsLength) {
+    ASSERT_NO_FATAL_FAILURE(WriteRecords());
+    RunEveryWay();
+}
+
+// The tracking waterfall polls for Escape while it draws; the label's paints that come meanwhile
+// still reach the screen.
+TEST_F(TimeTextFrame, EveryWayShowsItsLengthAfterATrackingAnalysisWasSet) {
+    ASSERT_NO_FATAL_FAILURE(WriteRecords());
+    ASSERT_TRUE(frame->OpenDataFile(dataDir.File(Record(1)).c_str()));
+    Command(kCmdViewCbTrack3D);
+    PaintNow();
+    auto* g = dynamic_cast<CTrack3DGraph*>(Views()->GetCurrentView());
+    ASSERT_NE(g, nullptr);
+    SetRunUpAnalysis(g->GetSettings(), recorded.pDataChannel[0].chanIndex,
+                     recorded.pDataChannel[1].chanIndex);
+    {
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdParameterSettings);
+        PaintNow();
+        for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.text;
+    }
+    ASSERT_GT(g->Steps().Count(), 3);
+    RunEveryWay();
 }
 
 }  // namespace

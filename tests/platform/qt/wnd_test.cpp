@@ -9,6 +9,7 @@
 #include "platform/gdi_object.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/image_dc.h"
+#include "platform/gui/peek_message.h"
 #include "platform/gui/win_app.h"
 #include "platform/thread.h"
 
@@ -48,6 +49,44 @@ TEST(WndTest, SendIsDirectAndPostIsQueued) {
     EXPECT_EQ(wnd.Count(0x42C), 0);
     plat::PumpMessages();
     EXPECT_EQ(wnd.Count(0x42C), 1);
+}
+
+// A drawing window that fills itself with `colour`, counting its paints.
+class FillWnd : public CWnd {
+public:
+    void OnDraw(CDC* dc) override {
+        ++paints;
+        RECT client{};
+        GetClientRect(&client);
+        dc->FillSolidRect(client, colour);
+    }
+    COLORREF colour = RGB(255, 255, 255);
+    int paints = 0;
+};
+
+TEST(WndTest, APaintThatArrivesDuringAPeekReachesItsWindowAfterwards) {
+    FillWnd wnd;
+    ASSERT_TRUE(wnd.Create("test", 0, RECT{0, 0, 20, 20}, nullptr));
+    plat::PumpMessages();
+    // A long drawing loop polls twice while the window's paint waits; the poll runs no paint.
+    wnd.colour = RGB(200, 0, 0);
+    const int before = wnd.paints;
+    wnd.Invalidate();
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(wnd.paints, before);
+    plat::PumpMessages();
+    EXPECT_EQ(wnd.paints, before + 1);
+    CImageDC picture(20, 20);
+    ASSERT_TRUE(plat::CopyWindowPicture(wnd, picture));
+    EXPECT_EQ(picture.GetPixel(10, 10), RGB(200, 0, 0));
+    // And the window is not left waiting on a paint that never comes.
+    wnd.colour = RGB(0, 0, 200);
+    wnd.Invalidate();
+    plat::PumpMessages();
+    ASSERT_TRUE(plat::CopyWindowPicture(wnd, picture));
+    EXPECT_EQ(picture.GetPixel(10, 10), RGB(0, 0, 200));
 }
 
 TEST(WndTest, PostToDestroyedWindowFailsAndQueuedMessagesAreDropped) {
