@@ -68,10 +68,10 @@ void CMvxMainFrame::OnMonitorStart() {
     if ((manager->GetStateFlags() & kStateConditionOpen) != 0) {
         manager->UpdateVirtualChannels();
         // Records are made under the condition on disk: monitoring waits until it is stored.
-        if (manager->SaveOpenCondition() != 0) {
-            ShowError(m_hWnd, manager);
-            return;
-        }
+        // Keeping the file another copy changed stores nothing, so nothing starts, without a box.
+        const int saved = manager->SaveOpenCondition();
+        if (saved == -1) ShowError(m_hWnd, manager);
+        if (saved != 0) return;
     }
     CMonitorStartDlg dialog(*manager, [this] { return Now(); });
     dialog.triggerMemo = app->triggerMemo;

@@ -487,6 +487,23 @@ TEST_F(TwoCopies, KeepingTheOtherCopysFileClosesTheEditorWithNothingWritten) {
     EXPECT_NE(+app.dataManagers[0].GetLxMeasCond()->redrawCycle, 250);
 }
 
+TEST_F(TwoCopies, KeepingTheOtherCopysFileAtMonitorStartStartsNothingAndSaysNothingMore) {
+    OpenCondition("DEMO");
+    SaveChangeFromOtherCopy("OTHER");
+    std::snprintf(app.dataManagers[0].GetTYGroup(0)->name, 61, "%s", "MINE");
+    // An error of an earlier command still stands in the record.
+    app.dataManagers[0].SetError(kErrorDataFileRead, "earlier");
+    plat::ScopedMessageBoxResponder boxes;
+    boxes.Push(IDNO);
+    Command(kCmdMonitorStart);
+    ASSERT_EQ(boxes.boxes().size(), 1u);  // the question only, no error box after it
+    EXPECT_EQ(boxes.boxes()[0].text,
+              dataDir.File("DEMO.MXC") + " は他のプログラムで変更されています。上書きしますか?");
+    EXPECT_EQ(app.dataManagers[0].GetStateFlags() & kStateMonitoring, 0);
+    EXPECT_TRUE(FileHas("OTHER"));
+    EXPECT_FALSE(FileHas("MINE"));
+}
+
 TEST_F(ConditionCommands, AFailedSaveOfNewIsReportedAndTheOpenConditionStays) {
     OpenCondition("A");
     // The data folder lies below a file: nothing can be made there.
