@@ -78,8 +78,11 @@ template <class Condition>
 BOOL CCommentDlg<Condition>::OnInitDialog() {
     CDialog::OnInitDialog();
     page_.SetCondition(condition_.get());
-    // The page sits at the top left of the dialog, above OK and Cancel.
     page_.Create(kCommentPageId, this);
+    // The page is as wide as the dialog and ends above its buttons: it fits only at the top left.
+    RECT rect{};
+    page_.GetWindowRect(&rect);
+    page_.MoveWindow(0, 0, rect.right - rect.left, rect.bottom - rect.top);
     page_.ShowWindow(SW_SHOW);
     if (!okText_.empty()) SetDlgItemText(IDOK, okText_);
     return TRUE;

@@ -389,6 +389,10 @@ BOOL CTriggerDlg<Condition>::OnInitDialog() {
     CDialog::OnInitDialog();
     page_.SetContext(1, condition_.get(), afterInfo_.get(), modeMask_);
     page_.Create(CondRecordLayout<Condition>::kTriggerPageId, this);
+    // The page is as wide as the dialog and ends above its buttons: it fits only at the top left.
+    RECT rect{};
+    page_.GetWindowRect(&rect);
+    page_.MoveWindow(0, 0, rect.right - rect.left, rect.bottom - rect.top);
     page_.ShowWindow(SW_SHOW);
     if (!okCaption_.empty()) SetDlgItemText(IDOK, okCaption_);
     return TRUE;

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
+#include "platform/gui/as_user.h"
 #include "platform/gui/win_app.h"
 #include "platform/message_box.h"
 #include "platform/qt/controls_impl.h"
@@ -31,6 +33,7 @@ std::map<UINT, const DlgTemplate*>& Templates() {
     return table;
 }
 plat::ScopedDialogResponder* g_dialogResponder = nullptr;
+plat::ScopedShownDialogs* g_shownDialogs = nullptr;
 }  // namespace
 
 namespace plat {
@@ -42,6 +45,12 @@ void RegisterDialogTemplates(const DlgTemplate* templates, std::size_t count) {
 const DlgTemplate* FindDialogTemplate(UINT id) {
     auto it = Templates().find(id);
     return it == Templates().end() ? nullptr : it->second;
+}
+
+std::vector<const DlgTemplate*> RegisteredDialogTemplates() {
+    std::vector<const DlgTemplate*> all;
+    for (const auto& entry : Templates()) all.push_back(entry.second);
+    return all;
 }
 
 ScopedDialogResponder::ScopedDialogResponder() : previous_(g_dialogResponder) {
@@ -61,6 +70,28 @@ const ScopedDialogResponder::Answer* ScopedDialogResponder::Find(UINT templateId
     return nullptr;
 }
 
+ScopedShownDialogs::ScopedShownDialogs(Act act) : act_(std::move(act)), previous_(g_shownDialogs) {
+    g_shownDialogs = this;
+    // A main window closed earlier (by an earlier test) may have ended the application's loop, and
+    // no modal loop runs after that until the application's loop has run again.
+    EnsureGuiApplication();
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+ScopedShownDialogs::~ScopedShownDialogs() {
+    g_shownDialogs = previous_;
+}
+ScopedShownDialogs* ScopedShownDialogs::Current() {
+    return g_shownDialogs;
+}
+
+bool ScopedShownDialogs::Work(CDialog& dialog) const {
+    if (act_) act_(dialog);
+    const bool ended = dialog.HasEnded();
+    if (!ended && dialog.GetSafeHwnd()) dialog.EndDialog(IDCANCEL);
+    return ended;
+}
+
 void PressDialogButton(CDialog& dialog, int id) {
     if (auto* button = dynamic_cast<CButton*>(dialog.GetDlgItem(id))) {
         button->Click();
@@ -76,6 +107,8 @@ void PressDialogButton(CDialog& dialog, int id) {
 namespace {
 
 // Escape and the close box cancel through the dialog's own handler, as IDCANCEL.
+// A page (a dialog inside another, not a window) is one more control of its dialog: it stays
+// where its dialog puts it, and Enter and Escape typed into its fields go on to the dialog.
 class DialogWidget : public QDialog {
 public:
     DialogWidget(HWND hwnd, QWidget* parent) : QDialog(parent), hwnd_(hwnd) {}
@@ -84,8 +117,21 @@ public:
 protected:
     void reject() override { SendMessage(hwnd_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
     void accept() override {}
+    // QDialog places itself over its parent on show, in screen coordinates: right for a window
+    // (PlaceOverOwner has placed it before), wrong for a page.
+    void showEvent(QShowEvent* e) override {
+        if (isWindow()) {
+            QDialog::showEvent(e);
+        } else {
+            QWidget::showEvent(e);
+        }
+    }
     // Enter presses the default button also while the dialog is not on the screen (a test's).
     void keyPressEvent(QKeyEvent* e) override {
+        if (!isWindow()) {
+            e->ignore();
+            return;
+        }
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (enter && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
             for (QPushButton* button : findChildren<QPushButton*>()) {
@@ -294,8 +340,18 @@ INT_PTR CDialog::DoModal() {
         impl->widget->show();
         QEventLoop loop;
         impl->loop = &loop;
+        plat::ScopedShownDialogs* shown = plat::ScopedShownDialogs::Current();
+        bool endedByAct = false;
+        // A test works the shown dialog from inside its loop, as a user would.
+        QTimer work;
+        if (shown) {
+            work.setSingleShot(true);
+            QObject::connect(&work, &QTimer::timeout, [&] { endedByAct = shown->Work(*this); });
+            work.start(0);
+        }
         loop.exec();
         if (this->impl()) static_cast<DialogImpl*>(this->impl())->loop = nullptr;
+        if (shown) shown->Record({templateId_, endedByAct, result_});
     }
     const int result = result_;
     DestroyWindow();

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <atomic>
@@ -403,6 +404,23 @@ void TypeKey(CWnd& control, UINT virtualKey) {
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     if (widget) QApplication::sendEvent(widget, &release);
+}
+
+bool ClickAt(CWnd& window, POINT point) {
+    QWidget* top = window.impl() ? window.impl()->widget.data() : nullptr;
+    if (!top) return false;
+    QPointer<QWidget> target = top->childAt(point.x, point.y);
+    if (!target) target = top;
+    const QPoint local = target->mapFrom(top, QPoint(point.x, point.y));
+    const QPoint global = top->mapToGlobal(QPoint(point.x, point.y));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    // The press may have ended the window.
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    if (target) QApplication::sendEvent(target, &release);
+    return true;
 }
 
 void PumpMessages() {
