@@ -1,15 +1,19 @@
 // The heavy per-step work of tracking analysis: angle-point resampling with a kernel rebuilt for
-// every point (against a plain dot product of the same taps), and the per-step spectra of a
+// every point (against a plain dot product of the same taps), the per-step spectra of a
 // constant-bandwidth order analysis and of a frequency analysis (against plain transforms of the
-// same blocks).
+// same blocks), and the smoothing of the angle-point rates of a constant-ratio analysis (against a
+// plain running sum over the same windows).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
 
 #include "bench/dsp_ratio.h"
+#include "bench/goal.h"
+#include "dsp/pulse_edges.h"
 #include "dsp/pulse_resampler.h"
 #include "dsp/rotation_curve.h"
 #include "dsp/tracking_analyzer.h"
@@ -64,6 +68,47 @@ void BM_AngleResamplingRatio(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(points) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AngleResamplingRatio)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The rates a constant-ratio analysis smooths on a 240 s run-up of 512 angle points a turn from 400
+// to 1250 rpm: 1.69 M points, each a window of one turn on either side (1025 values).
+void BM_RateSmoothingRatio(benchmark::State& state) {
+    const int pointsPerTurn = 512;
+    const double seconds = 240.0;
+    std::vector<double> times;
+    for (double t = 1.0; t < seconds;) {
+        times.push_back(t);
+        const double turnsPerSecond = (400.0 + 850.0 * t / seconds) / 60.0;
+        t += (1.0 + 0.01 * std::sin(0.37 * static_cast<double>(times.size()))) /
+             (turnsPerSecond * pointsPerTurn);
+    }
+    const int n = static_cast<int>(times.size());
+    std::vector<float> rates;
+    PulseIntervalsToRates(&rates, static_cast<float>(pointsPerTurn), n, times.data());
+    const int half = pointsPerTurn;
+    std::vector<float> ours(n), plain(n);
+    RunAgainstReference(
+        state, "running_sum",
+        [&] {
+            SmoothCentred(ours.data(), rates.data(), n, 0, n, half);
+            return ours[n / 2];
+        },
+        [&] {
+            // The same windows, cut at both ends, with one running sum in double.
+            double sum = 0.0;
+            for (int k = 0; k <= std::min(half, n - 1); ++k) sum += rates[k];
+            for (int i = 0; i < n; ++i) {
+                const int lo = std::max(0, i - half), hi = std::min(n - 1, i + half);
+                plain[i] = static_cast<float>(sum / (hi - lo + 1));
+                if (i + half + 1 < n) sum += rates[i + half + 1];
+                if (i - half >= 0) sum -= rates[i - half];
+            }
+            return plain[n / 2];
+        });
+    state.counters["points"] = n;
+    ReportGoal(state, "9a rate smoothing 1.69M points / running sum", state.counters["ours/running_sum"],
+               1.5);
+}
+BENCHMARK(BM_RateSmoothingRatio)->Unit(benchmark::kMillisecond);
 
 struct RunUpData {
     float rate;

@@ -3,31 +3,53 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+
+namespace {
+
+// v, or 0 for a value that is not finite, which is counted in `unfinite` by `step` instead.
+double FiniteOrCounted(float v, int step, int& unfinite) {
+    if (std::isfinite(v)) return v;
+    unfinite += step;
+    return 0.0;
+}
+
+}  // namespace
 
 void SmoothCentred(float out[], const float in[], int n, int first, int count, int half) {
     if (half <= 0) {
         std::copy(in + first, in + first + count, out);
         return;
     }
-    const int middleEnd = std::min(first + count, n - half) - 1;
+    // Neighbouring windows differ by at most one value at either end, so the sum runs along
+    // instead of being taken afresh for every point (windows of a thousand values and more). In
+    // double it stays closer to the exact sum than a fresh float sum. A value that is not finite
+    // would spoil the running sum for good: it is kept out of it and counted, and windows that
+    // hold one are summed afresh.
+    double sum = 0.0;
+    int unfinite = 0;
     for (int j = 0; j < count; ++j) {
-        const int i = first + j;
-        int lo, hi;
-        if (i < half) {
-            lo = 0;
-            hi = i + half;
-        } else if (i <= middleEnd) {
-            lo = i - half;
-            hi = i + half;
+        const std::int64_t i = std::int64_t{first} + j;
+        const std::int64_t lo = std::max<std::int64_t>(0, i - half);
+        const std::int64_t hi = std::min<std::int64_t>(n - 1, i + half);
+        if (j == 0) {
+            for (std::int64_t k = lo; k <= hi; ++k) sum += FiniteOrCounted(in[k], 1, unfinite);
         } else {
-            lo = i - half;
-            hi = n - 1;
+            // A value enters while the window still grows at the top, one leaves once the window
+            // has left the first value; the change is formed apart, so that the running sum takes
+            // one addition a point.
+            const double enters = hi == i + half ? FiniteOrCounted(in[hi], 1, unfinite) : 0.0;
+            const double leaves = lo > 0 ? FiniteOrCounted(in[lo - 1], -1, unfinite) : 0.0;
+            sum += enters - leaves;
         }
-        lo = std::max(lo, 0);
-        hi = std::min(hi, n - 1);
-        float sum = 0.0f;
-        for (int k = lo; k <= hi; ++k) sum += in[k];
-        out[j] = sum / static_cast<float>(hi - lo + 1);
+        const double width = static_cast<double>(hi - lo + 1);
+        if (unfinite == 0) {
+            out[j] = static_cast<float>(sum / width);
+        } else {
+            double fresh = 0.0;
+            for (std::int64_t k = lo; k <= hi; ++k) fresh += in[k];
+            out[j] = static_cast<float>(fresh / width);
+        }
     }
 }
 

@@ -20,7 +20,7 @@ enum TrackingStepStatus : std::uint32_t {
 };
 
 // out[j], j < count: the mean of in over ±half around first + j, the window cut at both ends
-// of the n values; half <= 0 copies. Sums in single precision.
+// of the n values; half <= 0 copies. The sums run in double and each mean is rounded to float.
 void SmoothCentred(float out[], const float in[], int n, int first, int count, int half);
 // n values on the grid k / rate of the linear interpolation of the curve (times, values) divided
 // by divisor, extended along the first and the last segment. False for m < 2 or a missing input.

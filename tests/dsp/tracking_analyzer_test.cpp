@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -40,6 +42,75 @@ TEST(TrackingAnalyzer, SmoothingAndGridHelpers) {
     ASSERT_TRUE(InterpolateCurveToGrid(&grid, 2.0f, 6, 1.0f, 2, values, times));
     EXPECT_EQ(grid, (std::vector<float>{0, 5, 10, 15, 20, 25}));
     EXPECT_FALSE(InterpolateCurveToGrid(&grid, 2.0f, 6, 1.0f, 1, values, times));
+}
+
+// The mean of in[lo .. hi] summed afresh in double.
+double DirectMean(const std::vector<float>& in, long long lo, long long hi) {
+    double sum = 0.0;
+    for (long long k = lo; k <= hi; ++k) sum += in[k];
+    return sum / static_cast<double>(hi - lo + 1);
+}
+
+// Rotation rates as the analysis smooths them: a steady or rising rate with a little jitter.
+std::vector<float> Rates(int n, double from, double to, double jitter) {
+    std::vector<float> r(n);
+    for (int i = 0; i < n; ++i)
+        r[i] =
+            static_cast<float>(from + (to - from) * i / std::max(n - 1, 1) + jitter * std::sin(0.7 * i * i));
+    return r;
+}
+
+TEST(TrackingAnalyzer, SmoothedMeansMatchTheWindowsSummedInDouble) {
+    struct Case {
+        const char* name;
+        int n, first, count, half;
+        double from, to, jitter;
+    };
+    const Case cases[] = {
+        // Wide windows of a steady high rate: a float sum drifts by more than the bound here.
+        {"steady, one turn of 1024 points either side", 20000, 0, 20000, 1024, 100.3, 100.3, 0.0},
+        {"steady with jitter, wider window", 30000, 0, 30000, 4096, 1000.7, 1000.7, 0.01},
+        {"run-up", 12000, 0, 12000, 512, 10.0, 200.0, 0.05},
+        {"run-down", 12000, 0, 12000, 512, 200.0, 10.0, 0.05},
+        {"part in the middle", 5000, 1000, 300, 700, 50.0, 60.0, 0.1},
+        {"part from the start", 5000, 0, 40, 700, 50.0, 60.0, 0.1},
+        {"part up to the end", 5000, 4990, 10, 700, 50.0, 60.0, 0.1},
+        {"window wider than the data", 50, 0, 50, 100, 5.0, 9.0, 0.0},
+        {"half of one", 7, 0, 7, 1, 1.0, 7.0, 0.0},
+        {"one value", 1, 0, 1, 3, 42.0, 42.0, 0.0},
+        {"largest half", 10, 0, 10, INT_MAX, 1.0, 10.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> in = Rates(c.n, c.from, c.to, c.jitter);
+        std::vector<float> out(c.count, -1.0f);
+        SmoothCentred(out.data(), in.data(), c.n, c.first, c.count, c.half);
+        int outside = 0;
+        for (int j = 0; j < c.count; ++j) {
+            const long long i = c.first + j;
+            const double mean =
+                DirectMean(in, std::max(0LL, i - c.half), std::min<long long>(c.n - 1, i + c.half));
+            if (std::abs(out[j] - mean) > 1e-5 * std::abs(mean) && outside++ < 3)
+                ADD_FAILURE() << "point " << i << ": " << out[j] << " against " << mean;
+        }
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST(TrackingAnalyzer, ANonFiniteRateSpoilsOnlyTheWindowsHoldingIt) {
+    for (const float bad : {INFINITY, NAN}) {
+        std::vector<float> in = Rates(200, 20.0, 30.0, 0.1);
+        in[50] = bad;
+        std::vector<float> out(200);
+        SmoothCentred(out.data(), in.data(), 200, 0, 200, 10);
+        for (int i = 0; i < 200; ++i) {
+            if (i >= 40 && i <= 60) {
+                EXPECT_FALSE(std::isfinite(out[i])) << i;
+            } else {
+                EXPECT_NEAR(out[i], DirectMean(in, std::max(0, i - 10), std::min(199, i + 10)), 1e-4) << i;
+            }
+        }
+    }
 }
 
 // A step curve of rpm sampled at the given rate.
