@@ -18,6 +18,12 @@ CDataFileManager* MonitorSource() {
     return dynamic_cast<CDataFileManager*>(GetGraphDataManager());
 }
 
+// The channel of a row whose ring has taken a sample, and how many it has taken.
+bool SampledChannel(CDataFileManager* source, int channelId, TyChannel* channel, std::int64_t* count) {
+    return FindTyChannel(source, channelId, channel) &&
+           source->GetMonitorSampleCount(count, channelId) == 0 && *count > 0;
+}
+
 // A row's pen selected while it lives; the background mode transparent meanwhile.
 class RowPen {
 public:
@@ -662,14 +668,13 @@ void CTyTraces::GatherMonitorFastMode() {
     if (!group || busy_ || monitor_.empty()) return;
     busy_ = true;
     ClearGathered();
-    // The window ends at the newest sample itself: the rings' latest time lies one period after
-    // it, and a window that short of its end draws one sample less than it holds.
+    // The window ends at the newest sample itself, not at the rings' latest time one period
+    // after it, where the trace would stop a period short of the plot's right edge.
     double newest = 0.0;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
         TyChannel channel;
         std::int64_t count = 0;
-        if (FindTyChannel(source, group->yChan[i].channel, &channel) &&
-            source->GetMonitorSampleCount(&count, group->yChan[i].channel) == 0 && count > 0)
+        if (SampledChannel(source, group->yChan[i].channel, &channel, &count))
             newest = std::max(newest, static_cast<double>(count - 1) * channel.data->deltaTime);
     }
     const double w = settings_.divisionCount * settings_.msPerDiv;
@@ -688,9 +693,7 @@ void CTyTraces::GatherMonitorFastMode() {
         for (int i = 0; i < TyGroupRows(*group); ++i) {
             TyChannel channel;
             std::int64_t count = 0;
-            if (!FindTyChannel(source, group->yChan[i].channel, &channel) ||
-                source->GetMonitorSampleCount(&count, group->yChan[i].channel) != 0 || count <= 0)
-                continue;
+            if (!SampledChannel(source, group->yChan[i].channel, &channel, &count)) continue;
             // The pass starts at the kept sample at or before the window's start (a row whose
             // newest sample lies before it: at that one), so that even a window shorter than a
             // sample period has a line to cut at both plot edges. Started at a sample's own time,
