@@ -18,6 +18,12 @@ CDataFileManager* MonitorSource() {
     return dynamic_cast<CDataFileManager*>(GetGraphDataManager());
 }
 
+// The channel of a row whose ring has taken a sample, and how many it has taken.
+bool SampledChannel(CDataFileManager* source, int channelId, TyChannel* channel, std::int64_t* count) {
+    return FindTyChannel(source, channelId, channel) &&
+           source->GetMonitorSampleCount(count, channelId) == 0 && *count > 0;
+}
+
 // A row's pen selected while it lives; the background mode transparent meanwhile.
 class RowPen {
 public:
@@ -662,10 +668,14 @@ void CTyTraces::GatherMonitorFastMode() {
     if (!group || busy_ || monitor_.empty()) return;
     busy_ = true;
     ClearGathered();
+    // The window ends at the newest sample itself, not at the rings' latest time one period
+    // after it, where the trace would stop a period short of the plot's right edge.
     double newest = 0.0;
     for (int i = 0; i < TyGroupRows(*group); ++i) {
-        double t = 0.0;
-        if (source->GetMonitorLatestTime(&t, group->yChan[i].channel) == 0) newest = std::max(newest, t);
+        TyChannel channel;
+        std::int64_t count = 0;
+        if (SampledChannel(source, group->yChan[i].channel, &channel, &count))
+            newest = std::max(newest, static_cast<double>(count - 1) * channel.data->deltaTime);
     }
     const double w = settings_.divisionCount * settings_.msPerDiv;
     double end = newest;
@@ -682,18 +692,25 @@ void CTyTraces::GatherMonitorFastMode() {
         if (windowCopies_.empty()) windowCopies_.resize(kTyMonitorReaders);
         for (int i = 0; i < TyGroupRows(*group); ++i) {
             TyChannel channel;
-            if (!FindTyChannel(source, group->yChan[i].channel, &channel)) continue;
+            std::int64_t count = 0;
+            if (!SampledChannel(source, group->yChan[i].channel, &channel, &count)) continue;
+            // The pass starts at the kept sample at or before the window's start (a row whose
+            // newest sample lies before it: at that one), so that even a window shorter than a
+            // sample period has a line to cut at both plot edges. Started at a sample's own time,
+            // the seek and the pass's count agree on which sample that is.
+            const double period = channel.data->deltaTime;
+            const double first = std::min(std::floor(start / period), static_cast<double>(count - 1));
             CopiedRow fast;
             fast.row = group->yChan[i];
             fast.range.channelId = group->yChan[i].channel;
-            fast.range.startTime = start;
+            fast.range.startTime = first * period;
             fast.range.valueKind = channel.IsAnalog() ? 0 : 1;
             if (source->SeekMonitorLatest(&fast.range) != 0) continue;
             // The samples after the first up to the newest, across the ring's end when wrapped.
             const int span = fast.range.endIndex - fast.range.startIndex - 1 +
                              (fast.range.wrapped != 0 ? channel.data->dtCount : 0);
             fast.rest = std::max(span, 0);
-            fast.period = channel.data->deltaTime;
+            fast.period = period;
             fast.copy = i;
             if (!FollowWindow(source, windowCopies_[i], fast.range, fast.rest)) continue;
             copiedRows_.push_back(fast);

@@ -7,11 +7,14 @@
 
 #include "app/monitor_redraw.h"
 #include "app/mvx_view.h"
+#include "data/condition/ty_group_rows.h"
 #include "graph/core/host_messages.h"
 #include "graph/core/view_set.h"
 #include "graph/timeseries/main_ty_graph.h"
+#include "graph/timeseries/ty_channel.h"
 #include "platform/gui/image_dc.h"
 #include "platform/mutex.h"
+#include "platform/recording_dc.h"
 #include "res/command_ids.h"
 #include "road_fixture.h"
 
@@ -78,6 +81,66 @@ TEST_F(FastTickPicture, TicksDrawTheWindowAFreshReadOfTheRingsDraws) {
     plat::ScopedMessageBoxResponder boxes;
     boxes.Push(IDYES);
     Command(kCmdMonitorStop);
+}
+
+// Below a sample period a division the window ends at the newest sample and starts with the
+// kept sample at or before its start: every row's trace runs from the plot's left edge to its
+// right one, even where the whole window is shorter than two sample periods.
+TEST_F(FastTickPicture, TheTracesRunFromThePlotsLeftEdgeToItsRightAtTheFastestTimeBases) {
+    OpenCondition("FAST");
+    CLxDataManager& dm = app.dataManagers[0];
+    for (const double msPerDiv : {0.1, 0.2, 0.5}) {
+        SCOPED_TRACE(msPerDiv);
+        // The view's graph is built anew when the monitor stops.
+        auto* graph = dynamic_cast<CMainTyGraph*>(GetMvxApp()->currentViewSet->GetCurrentView());
+        ASSERT_NE(graph, nullptr);
+        graph->settings().msPerDiv = msPerDiv;
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(151, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+        Command(kCmdMonitorStart);
+        ASSERT_NE(State() & kStateMonitoring, 0);
+        frame->KillTimer(frame->m_nMonitorTimer);
+        // The monitor's start builds the rows anew.
+        const TYGroup* group = FindTyGroup(&dm, graph->settings().groupIndex);
+        ASSERT_NE(group, nullptr);
+        TyChannel channel;
+        ASSERT_TRUE(FindTyChannel(&dm, group->yChan[0].channel, &channel));
+        EXPECT_NEAR(channel.data->deltaTime, 1000.0 / 1500.0, 1e-9);
+        RECT client{};
+        frame->GetActiveView()->GetClientRect(&client);
+        int drawn = 0;
+        for (int tick = 0; tick < 4; ++tick) {
+            plat::PumpMessagesFor(60);
+            CRecordingDC dc(DC_KIND_SCREEN, client.right, client.bottom);
+            {
+                // The frame's tick copies under the data mutex; the picture is drawn after it.
+                plat::MutexLock data("dtAccessMutext", 5000);
+                ASSERT_TRUE(data.Owns());
+                frame->SendMessage(kMsgMonitorRedraw);
+            }
+            graph->DrawMonitor(&dc);
+            ASSERT_TRUE(graph->IsFastMode());
+            RECT plot{};
+            graph->GetPlotRect(&plot);
+            for (const auto& call : dc.calls()) {
+                // The rows' lines inside the plot (the read-out panel beside it shows their pens).
+                if (call.op != "Polyline" || call.clip.right != plot.right + 1) continue;
+                bool row = false;
+                for (int i = 0; i < TyGroupRows(*group); ++i)
+                    row = row || call.pen.lopnColor == COLORREF{group->yChan[i].line.color};
+                if (!row) continue;
+                ++drawn;
+                ASSERT_GE(call.points.size(), 2u);
+                EXPECT_LE(call.points.front().x, plot.left) << "tick " << tick;
+                EXPECT_EQ(call.points.back().x, plot.right) << "tick " << tick;
+            }
+        }
+        EXPECT_GT(drawn, 0);
+        plat::ScopedMessageBoxResponder boxes;
+        boxes.Push(IDYES);
+        Command(kCmdMonitorStop);
+        ASSERT_EQ(State() & kStateMonitoring, 0);
+    }
 }
 
 }  // namespace

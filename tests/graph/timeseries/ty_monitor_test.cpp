@@ -129,17 +129,34 @@ TEST_F(Live, FastModeFollowsTheNewestSample) {
     Feed(20);  // still before the first full window: the window stays
     Tick();
     EXPECT_EQ(V(graph.settings().viewEnd), 50.0);
-    Feed(40);  // 80
+    Feed(40);  // 80: the newest sample lies at 79 ms
     Tick();
-    EXPECT_EQ(V(graph.settings().viewStart), 30.0);
-    EXPECT_EQ(V(graph.settings().viewEnd), 80.0);
+    EXPECT_EQ(V(graph.settings().viewStart), 29.0);
+    EXPECT_EQ(V(graph.settings().viewEnd), 79.0);
     EXPECT_TRUE(PlotFilled(dc));
     const auto lines = Traces(dc);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->points.front().x, 12);
+    EXPECT_EQ(lines[0]->points.back().x, 608);
     Tick();  // nothing new: the plot stays as it is
     EXPECT_FALSE(PlotFilled(dc));
     EXPECT_TRUE(Traces(dc).empty());
+}
+
+TEST_F(Live, AFastWindowShorterThanASamplePeriodIsCrossedByTheLineOfItsTwoSamples) {
+    graph.settings().msPerDiv = 0.05;  // half a millisecond, half a period
+    Feed(80);
+    Tick();
+    ASSERT_TRUE(graph.IsFastMode());
+    EXPECT_EQ(V(graph.settings().viewStart), 78.5);
+    EXPECT_EQ(V(graph.settings().viewEnd), 79.0);
+    const auto lines = Traces(dc);
+    ASSERT_EQ(lines.size(), 2u);
+    // The sample at 78 ms lies a whole plot width left of the plot; the clip cuts the line.
+    const auto& trace = lines[0]->points;
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace.front().x, 12 - 596);
+    EXPECT_EQ(trace.back().x, 608);
 }
 
 TEST_F(Live, ARedrawDuringARedrawDoesNothing) {
