@@ -1,5 +1,6 @@
 #include "graph/core/analysis_channel.h"
 
+#include "data/util/number_text.h"
 #include "dsp/butterworth_filter.h"
 #include "graph/core/graph_context.h"
 #include "manager/data_manager.h"
@@ -36,4 +37,15 @@ const float* AnalysisSamples(const AnalysisChannel& channel, bool dcCut, CButter
     store.resize(static_cast<std::size_t>(channel.data->dtCount));
     filter.Filter(channel.data->dtCount, samples, store.data());
     return store.data();
+}
+
+AnalysisSpan ShownAnalysisSpan(int channelId, int frameSamples, bool frame, double start, double end) {
+    AnalysisChannel channel;
+    if (!frame || IsGraphMonitoring() || frameSamples <= 0 ||
+        !LookUpAnalysisChannel(channelId, true, &channel))
+        return {start, end};
+    const double period = RateToPeriodMs(channel.channel->samplingRate);
+    const double first =
+        GetGraphAppSettings().analysisFramePos == 1 ? start - frameSamples / 2 * period : start;
+    return {first, first + frameSamples * period};
 }

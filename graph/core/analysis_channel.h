@@ -28,3 +28,16 @@ int AnalysisDbReference(int channelId, double* out);
 // DC-cut frequency and order); the channel's own when the filter cannot be designed.
 const float* AnalysisSamples(const AnalysisChannel& channel, bool dcCut, CButterworthFilter& filter,
                              std::vector<float>& store);
+
+// A time range in ms as a pane reads it out and writes it.
+struct AnalysisSpan {
+    double start = 0.0;
+    double end = 0.0;
+};
+// The range a pane says it analysed, in its read-out and its CSV files alike. While the stored
+// range is the pane's single frame (`frame`), it is the frame's own range on the channel's
+// record as it is now: centred on the time position `start` when frames are centred, else
+// starting there. The stored range keeps the position as its start, and its end may be of a
+// record of another rate. A range the user or another pane chose, the monitor, or a channel that
+// is not there give the stored range.
+AnalysisSpan ShownAnalysisSpan(int channelId, int frameSamples, bool frame, double start, double end);

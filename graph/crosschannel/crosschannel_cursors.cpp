@@ -184,10 +184,7 @@ void CCrossChannelCursors::OnMouse(const DisplayNotice& notice) {
     HostDcScope host(pane_.GetHostView());
     CDC* dc = host.get();
     BarRange range{pane_.RangeStart(), pane_.RangeEnd()};
-    if (bar_.DragTo(point.x, &range)) {
-        WriteDoubleAt(pane_.GetSettingsRecord(), pane_.fields_.timeRange + 4, range.start);
-        WriteDoubleAt(pane_.GetSettingsRecord(), pane_.fields_.timeRange + 12, range.end);
-    }
+    if (bar_.DragTo(point.x, &range)) pane_.SetChosenRange(range.start, range.end);
     if (dc) {
         DrawRangeBar(dc);
         pane_.readouts_.DrawReadouts(dc, 0);

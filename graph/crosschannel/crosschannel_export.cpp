@@ -46,7 +46,8 @@ std::string CCrossChannelExport::CsvAveragingAndRangeLines() {
     state.averagedFrameCount = pane_.Result().averagedFrameCount;
     state.liveKind = pane_.CsvAveragingKind(state.live.mode);
     state.batchKind = pane_.CsvAveragingKind(state.batch.mode);
-    return CsvAveragingLines(state) + CsvRangeLines(pane_.RangeStart(), pane_.RangeEnd());
+    const AnalysisSpan shown = pane_.ShownRange();
+    return CsvAveragingLines(state) + CsvRangeLines(shown.start, shown.end);
 }
 
 std::string CCrossChannelExport::BuildCsvFileName(int code) const {

@@ -276,6 +276,18 @@ void CCrossChannelGraph::SetRangeToFrame(double t) {
     WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 4, t);
     WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 12,
                   t + FrameSamples() * RateToPeriodMs(channel.channel->samplingRate));
+    rangeIsFrame_ = true;
+}
+
+void CCrossChannelGraph::SetChosenRange(double start, double end) {
+    WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 4, start);
+    WriteDoubleAt(GetSettingsRecord(), fields_.timeRange + 12, end);
+    rangeIsFrame_ = false;
+}
+
+AnalysisSpan CCrossChannelGraph::ShownRange() const {
+    return ShownAnalysisSpan(Channels().front(), FrameSamples(), rangeIsFrame_ && SingleFrameMode(),
+                             RangeStart(), RangeEnd());
 }
 
 void CCrossChannelGraph::SetRangeToFrames(double t) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/core/analysis_channel.h"
 #include "graph/core/cursor_set.h"
 #include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
@@ -91,6 +92,8 @@ public:
     // The selected range becomes the averaging's frames from t: `frameCount` frames that
     // advance by the frame less its overlap, and one sample more.
     void SetRangeToFrames(double t);
+    // A range chosen on the range bar or followed from another pane: no longer the frame.
+    void SetChosenRange(double start, double end);
     // One frame at `from`, or the average over from .. to; nothing while paused or monitoring.
     void Recalculate(double from, double to);
     // Font, first result, layout and, on the screen, the side controls.
@@ -153,6 +156,8 @@ protected:
     }
     double RangeStart() const { return ReadDoubleAt(Record(), fields_.timeRange + 4); }
     double RangeEnd() const { return ReadDoubleAt(Record(), fields_.timeRange + 12); }
+    // The analysed range the read-out and the CSV files say (ShownAnalysisSpan).
+    AnalysisSpan ShownRange() const;
     void SetSingleFrameMode(bool single) { WriteInt32At(MutableOptions(), 0, single ? 1 : 0); }
     // What every kind's Draw starts with: the side panel, the controls placed and the point
     // buffer sized for the plot. True when the plot area is to be painted.
@@ -174,6 +179,9 @@ protected:
     RECT bufferPlotRect_{};
     std::vector<POINT> pointBuffer_;
     std::int32_t monitorStarted_ = 0;
+    // The stored range is the single frame at the time position (as SetRangeToFrame sets it, or
+    // as loaded), not one chosen.
+    bool rangeIsFrame_ = true;
     CPlotAxis xAxis_;
     CPlotAxis yAxis_{*this, true};
     CCrossChannelCursors overlays_{*this};

@@ -70,8 +70,7 @@ void CCrossChannelNotices::PaneSelected() {
 
 void CCrossChannelNotices::FollowRange(double start, double end) {
     pane_.SetTimePosition(start);
-    WriteDoubleAt(pane_.GetSettingsRecord(), pane_.fields_.timeRange + 4, start);
-    WriteDoubleAt(pane_.GetSettingsRecord(), pane_.fields_.timeRange + 12, end);
+    pane_.SetChosenRange(start, end);
     pane_.Recalculate(pane_.GetTimePosition(), 0.0);
     pane_.RedrawNow();
 }

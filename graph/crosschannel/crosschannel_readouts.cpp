@@ -92,7 +92,8 @@ void CCrossChannelReadouts::DrawReadouts(CDC* dc, int monitoring) {
         DrawFittedLabel(dc, cell, std::move(s), width, align);
     };
     if (monitoring == 0) {
-        const double start = pane_.RangeStart(), end = pane_.RangeEnd();
+        const AnalysisSpan range = pane_.ShownRange();
+        const double start = range.start, end = range.end;
         const double a = std::min(start, end), b = std::max(start, end);
         if (!half && !l.rangeTextCells.empty()) {
             text(l.rangeTextCells[0], FormatText("%.3f<->%.3fms", a, b), 27);

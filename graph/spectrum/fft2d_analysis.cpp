@@ -73,6 +73,19 @@ void CFft2DAnalysis::SetFrameTimeRange(double t) {
     if (!spectrum_.LookUpChannel(&channel, true)) return;
     settings_.rangeStart = t;
     settings_.rangeEnd = t + spectrum_.FrameSize() * RateToPeriodMs(channel.channel->samplingRate);
+    rangeIsFrame_ = true;
+}
+
+void CFft2DAnalysis::SetChosenRange(double start, double end) {
+    settings_.rangeStart = start;
+    settings_.rangeEnd = end;
+    rangeIsFrame_ = false;
+}
+
+AnalysisSpan CFft2DAnalysis::ShownRange() const {
+    return ShownAnalysisSpan(settings_.analysis.channel, spectrum_.FrameSize(),
+                             rangeIsFrame_ && pane_.options().singleFrame == 1, settings_.rangeStart,
+                             settings_.rangeEnd);
 }
 
 bool CFft2DAnalysis::MoveToTime(double ms) {
@@ -86,8 +99,7 @@ bool CFft2DAnalysis::MoveToTime(double ms) {
 bool CFft2DAnalysis::FollowRange(double start, double end) {
     if (IsGraphMonitoring() || pane_.options().singleFrame != 1) return false;
     settings_.timeAxis.position = start;
-    settings_.rangeStart = start;
-    settings_.rangeEnd = end;
+    SetChosenRange(start, end);
     Recalculate(settings_.timeAxis.position, 0.0);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graph/core/analysis_channel.h"
 #include "graph/core/display_notice.h"
 #include "graph/spectrum/fft2d_spectrum.h"
 
@@ -48,6 +49,10 @@ public:
     void RecalculateSingleFrameTimes();
     // rangeStart = t, rangeEnd = t + one frame, for an analog channel.
     void SetFrameTimeRange(double t);
+    // A range chosen on the range bar or followed from another pane: no longer the frame.
+    void SetChosenRange(double start, double end);
+    // The analysed range the read-out and the CSV files say (ShownAnalysisSpan).
+    AnalysisSpan ShownRange() const;
     // A single-frame pane's frame moved to ms, or to the range start .. end another pane
     // announced; false (nothing done) while monitoring or averaging.
     bool MoveToTime(double ms);
@@ -86,6 +91,9 @@ private:
     SpectrumGraphSettings& settings_;
     CFft2DSpectrum spectrum_;
     bool started_ = false;
+    // The stored range is the single frame at the time position (as SetFrameTimeRange sets it, or
+    // as loaded), not one chosen.
+    bool rangeIsFrame_ = true;
     // The last CopyTick's outcome, for the FinishTick after it.
     bool tickPaused_ = false;
     int tickCopy_ = 0;

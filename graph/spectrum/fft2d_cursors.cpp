@@ -190,10 +190,7 @@ void CFft2DCursors::OnMouse(const DisplayNotice& notice) {
     if (dc) DrawTimeBar(dc);
     SpectrumGraphSettings& s = pane_.settings();
     BarRange range{s.rangeStart, s.rangeEnd};
-    if (rangeBar_.DragTo(point.x, &range)) {
-        s.rangeStart = range.start;
-        s.rangeEnd = range.end;
-    }
+    if (rangeBar_.DragTo(point.x, &range)) pane_.analysis().SetChosenRange(range.start, range.end);
     if (dc) {
         DrawTimeBar(dc);
         pane_.panel().DrawCursorReadout(dc, 0);

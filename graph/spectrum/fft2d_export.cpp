@@ -60,9 +60,9 @@ void CFft2DFiles::WriteCsvConditions(const char* name, const char* unit, double 
     state.averagedFrameCount = pane_.ResultSet().averagedCount;
     state.liveKind = AveragingKindOrNull(state.live.mode);
     state.batchKind = AveragingKindOrNull(state.batch.mode);
-    const double start = settings.rangeStart, end = settings.rangeEnd;  // copies: the record is packed
-    const std::string text =
-        SpectrumCsvConditionHead(settings, channel) + CsvAveragingLines(state) + CsvRangeLines(start, end);
+    const AnalysisSpan shown = pane_.analysis().ShownRange();
+    const std::string text = SpectrumCsvConditionHead(settings, channel) + CsvAveragingLines(state) +
+                             CsvRangeLines(shown.start, shown.end);
     if (file) file->WriteText(text);
 }
 
@@ -76,6 +76,11 @@ int CFft2DFiles::WriteCsv(const char* path, bool spectrum) {
         FormatChannelName(id, settings.analysis.channel);
         error.code = kErrorBadSelectedChannel;
         error.text = FormatText("%s:%s", "ﾁｬﾈﾙ", id);
+        return -1;
+    }
+    // A frame that does not fit the record leaves no spectrum: an "OA,0" file would pass for one.
+    if (spectrum && res.displayCount <= 0) {
+        SetAnalysisResultError(error, kAnalysisNoResult, path ? path : "");
         return -1;
     }
     CRecordStream stream;

@@ -95,9 +95,8 @@ void CFft2DPanel::DrawCursorReadout(CDC* dc, int live) {
         DrawFittedLabel(dc, cell, std::move(s), width, align);
     };
     if (live == 0) {
-        const double start = pane_.settings().rangeStart,
-                     end = pane_.settings().rangeEnd;  // the record is packed
-        const double a = std::min(start, end), b = std::max(start, end);
+        const AnalysisSpan shown = pane_.analysis().ShownRange();
+        const double a = std::min(shown.start, shown.end), b = std::max(shown.start, shown.end);
         if (!half || c.cursorTitle.size() < 2) {
             text(c.cursorTitle[0], FormatText("%.3f<->%.3fms", a, b), 27);
         } else {
@@ -105,9 +104,7 @@ void CFft2DPanel::DrawCursorReadout(CDC* dc, int live) {
             text(c.cursorTitle[1], FormatText(" <->%.3fms", b), 16);
         }
         DrawCellLabel(dc, c.cursorSummary[0], "⊿T", TA_LEFT);
-        text(c.cursorSummary[1],
-             FormatText("%.3fms", std::fabs(pane_.settings().rangeEnd - pane_.settings().rangeStart)),
-             half ? 12 : 23);
+        text(c.cursorSummary[1], FormatText("%.3fms", b - a), half ? 12 : 23);
     }
     text(c.cursorHeader[0], "OA", 2);
     text(c.cursorHeader[1], FormatReading(pane_.ResultSet().displayOverall, decimals), 8);

@@ -281,10 +281,17 @@ std::vector<double> TyColumn(const std::string& path) {
 
 TEST_F(BatchFrame, CsvOfEachRecordingIsWhatTheGraphWritesForItInTheForegroundAndLeavesWorkspaceZero) {
     OpenRecordings();
+    // The pane's frame at 2 s, where the recordings hold it whole: centred on 0 ms there is none.
+    const double at = 2000.0;
+    auto selectFftPane = [&] {
+        ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+        app.currentViewSet->SendNotice(
+            DisplayNotice{frame->m_hWnd, kNoticeTimePosition, reinterpret_cast<WPARAM>(&at)});
+    };
     for (const bool fft : {false, true}) {
         SCOPED_TRACE(fft ? "FFT-2D pane" : "main T-Y view");
         if (fft) {
-            ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+            ASSERT_NO_FATAL_FAILURE(selectFftPane());
         }
         const int viewIndex = app.currentViewSet->GetCurrentIndex();
         mvxtest::TempDir out;
@@ -301,7 +308,7 @@ TEST_F(BatchFrame, CsvOfEachRecordingIsWhatTheGraphWritesForItInTheForegroundAnd
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(frame->OpenDataFile(Recording(k).c_str()));
             if (fft) {
-                ASSERT_NO_FATAL_FAILURE(SelectFftPane());
+                ASSERT_NO_FATAL_FAILURE(selectFftPane());
             }
             const std::string name = CsvName();
             names.push_back(name);

@@ -6,10 +6,12 @@
 
 #include "../graph/core/settings_fixture.h"
 #include "data/util/path.h"
+#include "graph/core/analysis_channel.h"
 #include "graph/core/fft_analysis_page.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/multi_view.h"
 #include "graph/core/notice_codes.h"
+#include "graph/core/number_format.h"
 #include "graph/core/view_set.h"
 #include "graph/crosschannel/cross_spectrum_graph.h"
 #include "manager/view_types.h"
@@ -169,6 +171,14 @@ TEST_F(CrossSpectrumRoad, TheCsvCommandWritesTheSpectrumListUnderThePanesName) {
          at = bytes.find('\n', at + 1))
         ++rows;
     EXPECT_EQ(rows, pane->Result().count);
+    // Its frame is centred on the time position, in the read-out as in the file.
+    AnalysisChannel channel;
+    ASSERT_TRUE(LookUpAnalysisChannel(pane->settings().analysis.channel, true, &channel));
+    const double half =
+        static_cast<int>(pane->settings().analysis.lines * 2.56) / 2 * 1000.0 / channel.channel->samplingRate;
+    const std::string range = FormatText("%.3f<->%.3fms", t - half, t + half);
+    EXPECT_EQ(ReadOutRange(*pane), range);
+    EXPECT_EQ(CsvRangeLine(csv), FormatText("時間範囲(ms),%.3f,<->,%.3f", t - half, t + half));
 }
 
 // While the simulated recorder runs, a cross-spectrum pane and an FRF pane of ch1 with itself

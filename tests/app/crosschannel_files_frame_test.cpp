@@ -9,6 +9,8 @@
 #include "crosschannel_frame_fixture.h"
 #include "data/util/channel_id.h"
 #include "data/util/path.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/number_format.h"
 #include "platform/gui/common_dialogs.h"
 #include "res/road_dialogs.h"
 
@@ -83,6 +85,37 @@ TEST_F(CrossChannelFrameTest, CsvOutputOfACorrelationPaneWritesItsListUnderItsNa
         << boxes.boxes()[0].text;
     EXPECT_NE(boxes.boxes()[0].text.find("ﾁｬﾈﾙ:ch199"), std::string::npos) << boxes.boxes()[0].text;
     EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
+// Each pane's read-out and CSV file say the range of the frame it analyses at the slider's time,
+// centred there: t - N/2 .. t + N/2 samples, not the stored t .. t + N.
+TEST_F(CrossChannelFrameTest, EachPaneSaysTheRangeOfItsCentredFrame) {
+    ASSERT_TRUE(RecordOneTrigger("CRG", 1500));
+    Command(kCmdViewMulti);
+    CMultiView* multi = Multi();
+    ASSERT_NE(multi, nullptr);
+    SwitchAndPickChannels(multi);
+    const auto [autoPane, crossPane, coherence] = Switched(multi);
+    ASSERT_TRUE(Switched(multi).Complete());
+    const int frames[] = {autoPane->settings().frameLength, crossPane->settings().frameLength,
+                          static_cast<int>(coherence->settings().analysis.lines * 2.56)};
+    const int channels[] = {autoPane->settings().channelA, crossPane->settings().channelA,
+                            coherence->settings().analysis.channel};
+    const double t = CurrentManager()->GetDataLength() / 2;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(crossframe::kPanes[i].kind);
+        auto* pane = dynamic_cast<CCrossChannelGraph*>(multi->GetPane(i));
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GT(pane->Result().count, 0);
+        AnalysisChannel channel;
+        ASSERT_TRUE(LookUpAnalysisChannel(channels[i], true, &channel));
+        const double half = frames[i] / 2 * 1000.0 / channel.channel->samplingRate;
+        EXPECT_EQ(ReadOutRange(*pane), FormatText("%.3f<->%.3fms", t - half, t + half));
+        multi->SetSelectedIndex(i);
+        const std::string csv = dataDir.File("range.CSV");
+        EXPECT_TRUE(WriteCsvOfAllData(csv).empty());
+        EXPECT_EQ(CsvRangeLine(csv), FormatText("時間範囲(ms),%.3f,<->,%.3f", t - half, t + half));
+    }
 }
 
 // The condition is saved with its views before another data file opens: the same record opened

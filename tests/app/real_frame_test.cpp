@@ -18,11 +18,14 @@
 #include "condition/field_edit.h"
 #include "condition/group_dlgs.h"
 #include "condition/resampling_page.h"
+#include "data/files/data_file.h"
+#include "data/util/error_codes.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/fft_analysis_page.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/level_colours.h"
 #include "graph/core/multi_view.h"
+#include "graph/core/number_format.h"
 #include "graph/core/settings_page.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/timeseries/main_ty_graph.h"
@@ -43,6 +46,7 @@
 #include "platform/gui/rect_tracker.h"
 #include "platform/recording_dc.h"
 #include "res/command_ids.h"
+#include "res/extract_dialogs.h"
 #include "road_fixture.h"
 #include "run_up_record.h"
 #include "support/temp_dir.h"
@@ -401,6 +405,96 @@ TEST_F(RealFrameTest, AReopenedRecordsSpectrumPaneStepsByFramesAndShowsTheSineLi
         EXPECT_NEAR(fft->ResultSet().display[static_cast<std::size_t>(k)], dftPower(k), top * 1e-4)
             << "line " << k;
     SaveScreenshot("real-frame-reopened-spectrum.png");
+}
+
+// The read-out and the CSV file of a spectrum pane say the range of the frame it analyses: centred
+// on the time position ("ﾌﾚｰﾑ解析位置" 中心) t - N/2 .. t + N/2 samples, starting there (先頭)
+// t .. t + N; on a record of half the rate, the frame of that record.
+TEST_F(RealFrameTest, ASpectrumPaneSaysTheRangeOfTheFrameItAnalyses) {
+    CFft2DGraph* fft = ReopenedSpectrumPane("FW");
+    ASSERT_NE(fft, nullptr);
+    const int n = fft->analysis().spectrum().FrameSize();
+    // The slider's time: the middle of the record.
+    const double t = CurrentManager()->GetDataLength() / 2;
+    Views()->BroadcastNotice(DisplayNotice{nullptr, kNoticeTimePosition, reinterpret_cast<WPARAM>(&t), 0});
+    // A copy of the record at half its rate, as another recording of the test.
+    const std::string slow = dataDir.File("FW_0001_M000.MXD");
+    {
+        DataFileHeader header;
+        CDataFile file;
+        ASSERT_NE(file.Open(dataDir.File("FW_0000_M000.MXD").c_str(), "rb"), nullptr);
+        ASSERT_EQ(file.ReadHeader(header), 0);
+        std::string rows(static_cast<std::size_t>(header.RowSize() * header.dataCount), '\0');
+        ASSERT_EQ(file.ReadData(rows.data(), static_cast<std::int64_t>(rows.size())),
+                  static_cast<std::int64_t>(rows.size()));
+        file.Close();
+        header.triggerNumber = 1;
+        header.samplingRate /= 2;
+        for (int k = 0; k < header.numOfChannel; ++k) header.pDataChannel[k].samplingRate /= 2;
+        ASSERT_NE(file.Open(slow.c_str(), "wb"), nullptr);
+        ASSERT_EQ(file.WriteHeader(header), 0);
+        ASSERT_EQ(file.WriteData(rows.data(), static_cast<std::int64_t>(rows.size())),
+                  static_cast<std::int64_t>(rows.size()));
+        ASSERT_EQ(file.Close(), 0);
+    }
+    const double rate = RateOf(1);
+    // File > 環境設定's "ﾌﾚｰﾑ解析位置": item 0 先頭, 1 中心.
+    auto chooseFramePos = [&](int item) {
+        plat::ScopedDialogResponder dialogs;
+        dialogs.On(kIdEnvSettingsDlg, [&](CDialog& d) {
+            dynamic_cast<CComboBox*>(d.GetDlgItem(kIdEnvFramePos))->Choose(item);
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(kCmdEnvironment);
+        ASSERT_EQ(dialogs.asked().size(), 1u);
+        plat::PumpMessages();
+    };
+    const struct {
+        int framePos;
+        bool slowRecord;
+        int first, last;  // in periods of the record from t
+    } cases[] = {{1, false, -n / 2, n / 2}, {0, false, 0, n}, {1, true, -n / 2, n / 2}, {0, true, 0, n}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "AnalysisFramePos " << c.framePos << (c.slowRecord ? ", slow" : ""));
+        ASSERT_NO_FATAL_FAILURE(chooseFramePos(c.framePos));
+        ASSERT_EQ(app.AnalysisFramePos, c.framePos);
+        if (c.slowRecord && CurrentManager()->GetDataFileNameString() != "FW_0001_M000.MXD") {
+            ASSERT_TRUE(frame->OpenDataFile(slow.c_str()));
+            Command(kCmdViewMulti);
+            auto* multi = dynamic_cast<CMultiView*>(Views()->GetCurrentView());
+            ASSERT_NE(multi, nullptr);
+            multi->SetSelectedIndex(1);
+            fft = dynamic_cast<CFft2DGraph*>(multi->GetPane(1));
+            ASSERT_NE(fft, nullptr);
+            ASSERT_DOUBLE_EQ(RateOf(1), rate / 2);
+        }
+        PaintNow();
+        ASSERT_DOUBLE_EQ(fft->GetTimePosition(), t);
+        ASSERT_FALSE(fft->ResultSet().result.empty());
+        const double period = 1000.0 / RateOf(1);
+        const double from = t + c.first * period, to = t + c.last * period;
+        EXPECT_EQ(ReadOutRange(*fft), FormatText("%.3f<->%.3fms", from, to));
+        const std::string csv = dataDir.File("range.csv");
+        EXPECT_TRUE(WriteCsvOfAllData(csv).empty());
+        EXPECT_EQ(CsvRangeLine(csv), FormatText("時間範囲(ms),%.3f,<->,%.3f", from, to));
+    }
+}
+
+// Data > CSV出力 on a spectrum pane whose frame does not fit the record (centred on 0 ms) says
+// that there is no result, with the path, and writes nothing: an earlier file of the name stays.
+TEST_F(RealFrameTest, TheCsvCommandOfASpectrumPaneWithoutASpectrumSaysSoAndWritesNothing) {
+    CFft2DGraph* fft = ReopenedSpectrumPane("FN");
+    ASSERT_NE(fft, nullptr);
+    ASSERT_TRUE(fft->ResultSet().result.empty());
+    const std::string kept = dataDir.File("kept.csv");
+    ASSERT_TRUE(mvxtest::WriteBytes(kept, "an earlier file\r\n"));
+    const std::string fresh = dataDir.File("fresh.csv");
+    for (const std::string& csv : {kept, fresh})
+        EXPECT_EQ(WriteCsvOfAllData(csv),
+                  std::vector<std::string>{ComposeErrorMessage(kErrorNoAnalysisResult, csv)});
+    EXPECT_EQ(mvxtest::ReadBytes(kept), "an earlier file\r\n");
+    EXPECT_FALSE(plat::FileExists(fresh));
 }
 
 TEST_F(RealFrameTest, WhileMonitoringTheSineTableTheSpectrumShowsItsLine) {

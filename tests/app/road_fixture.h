@@ -21,12 +21,15 @@
 #include "graph/spectrum/fft2d_graph.h"
 #include "manager/state_flags.h"
 #include "manager/view_types.h"
+#include "platform/gui/common_dialogs.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
 #include "platform/message_box.h"
+#include "platform/recording_dc.h"
 #include "res/command_ids.h"
+#include "support/recording_dc_query.h"
 
 class RoadFrame : public CMainFrame {
 public:
@@ -235,6 +238,39 @@ protected:
         if (multi == nullptr) return nullptr;
         multi->SelectPane(1);
         return dynamic_cast<CFft2DGraph*>(multi->GetSelectedPane());
+    }
+
+    // Data > CSV出力 > 全ﾃﾞｰﾀ of the selected pane, the save dialog answered with `path`; the
+    // texts of the message boxes shown on the way.
+    std::vector<std::string> WriteCsvOfAllData(const std::string& path) {
+        plat::ScopedCommonDialogResponder answers([&](plat::CommonDialogRequest& request) {
+            if (request.kind == plat::CommonDialogKind::kFileSave) request.paths = {path};
+            return true;
+        });
+        plat::ScopedMessageBoxResponder boxes;
+        Command(kCmdDataCsvAll);
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.boxes()) texts.push_back(box.text);
+        return texts;
+    }
+    // The "時間範囲(ms)" line of a CSV file; empty without one.
+    static std::string CsvRangeLine(const std::string& path) {
+        const std::string bytes = mvxtest::ReadBytes(path);
+        const std::size_t at = bytes.find("時間範囲(ms),");
+        return at == std::string::npos ? std::string() : bytes.substr(at, bytes.find("\r\n", at) - at);
+    }
+    // The analysed range a pane's read-out says: "from<->toms" in one cell, or "from" and
+    // " <->toms" in two of a half-width pane; empty when it says none.
+    static std::string ReadOutRange(CGraph2D& pane) {
+        CRecordingDC dc;
+        pane.Draw(&dc, 0);
+        const std::vector<std::string> texts = mvxtest::Texts(dc);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string text = mvxtest::Trimmed(texts[i]);
+            if (text.find("<->") == std::string::npos || !text.ends_with("ms")) continue;
+            return text.rfind("<->", 0) == 0 && i > 0 ? mvxtest::Trimmed(texts[i - 1]) + text : text;
+        }
+        return {};
     }
 
     // Where a test's PDF print goes: the screenshot folder when one is given (to be looked at),

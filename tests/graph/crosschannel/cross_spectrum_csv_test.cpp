@@ -37,10 +37,9 @@ struct CsvPane : crosstest::LineChannels {
         s.analysis.unit = 0;
         s.acOff = 0;
         s.inputAcOff = 1;
-        s.rangeStart = 250.0;
-        s.rangeEnd = 10.0;
         graph.SetTimePosition(3000.0);
         graph.Recalculate(3000.0, 0.0);
+        graph.SetChosenRange(250.0, 10.0);  // on the range bar, end first
     }
     // Notice 34 (or 31) into a file of the temporary folder: its lines, the error code.
     std::vector<std::string> Write(UINT code, int* error = nullptr, const char* name = "out.CSV") {

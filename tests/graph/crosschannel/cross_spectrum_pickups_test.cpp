@@ -400,8 +400,7 @@ TEST(CrossSpectrumPickups, ReadoutsOfTheRangeAndThePickupTable) {
     for (const Case& c : cases) {
         PickupPane f(false, c.layout, c.position);
         f.s().graphType = c.mode;
-        f.s().rangeStart = c.start;
-        f.s().rangeEnd = c.end;
+        f.graph->SetChosenRange(c.start, c.end);
         f.graph->LayoutPane();
         CRecordingDC dc;
         f.graph->readouts().DrawReadouts(&dc, 0);

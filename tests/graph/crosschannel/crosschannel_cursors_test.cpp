@@ -273,8 +273,7 @@ TEST(CrossChannelCursors, RangeBarWithOneTimeAndSwitchedOff) {
 TEST(CrossChannelCursors, ReadoutsOfRangeDistanceAndTable) {
     CursorPane f;
     CorrGraphSettings& s = f.graph->settings();
-    s.timeRange.start = 2000.0;
-    s.timeRange.end = 1500.0;
+    f.graph->SetChosenRange(2000.0, 1500.0);
     struct Case {
         std::vector<int> shown;              // cursors shown, the others hidden
         std::vector<double> where;           // their positions

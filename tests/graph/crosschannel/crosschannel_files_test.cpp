@@ -52,8 +52,7 @@ TEST(CrossChannelCsv, FullListOfTheAutoCorrelationReadsBack) {
     g.settings().frameLength = 512;
     g.SetTimePosition(100.0);
     g.Recalculate(100.0, 0.0);
-    g.settings().timeRange.start = 612.0;  // written smaller first
-    g.settings().timeRange.end = 100.0;
+    g.SetChosenRange(612.0, 100.0);  // written smaller first
     char name[260] = {};
     g.HandleNotice(Notice(kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), kNoticeCsvAll));
     EXPECT_STREQ(name, "TEST_00012_M001.ACF.ch3.CSV");

@@ -199,8 +199,7 @@ TEST(Fft2DCursors, RangeBarHandles) {
 
 TEST(Fft2DCursors, ReadOut) {
     CursorFixture f;
-    f.graph.settings().rangeStart = 12.5;
-    f.graph.settings().rangeEnd = 2.5;
+    f.graph.analysis().SetChosenRange(12.5, 2.5);
     const Fft2DResult& shown = f.graph.ResultSet();
     f.graph.analysis().ShowSpectrum(shown.display, shown.displayCount, shown.lineSpacing, 0.25f);
     ChanInfo& info = *f.dm.GetChanInfo(f.Data().chanInfoIndex);

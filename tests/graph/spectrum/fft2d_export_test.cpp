@@ -77,8 +77,7 @@ TEST(Fft2DExport, DecimalsUnitsWindowsAndTimeRange) {
     f.graph.settings().analysis.window = 3;
     f.graph.settings().analysis.windowParam = 37.6f;
     f.graph.settings().acOff = 0;
-    f.graph.settings().rangeStart = 50.0;
-    f.graph.settings().rangeEnd = 10.0;
+    f.graph.analysis().SetChosenRange(50.0, 10.0);
     f.graph.analysis().Recalculate(40.0, 0.0);
     const std::string path = f.dir.File("db.CSV");
     ASSERT_EQ(f.graph.files().WriteSpectrumCsv(path.c_str()), 0);

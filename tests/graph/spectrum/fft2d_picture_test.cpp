@@ -73,6 +73,7 @@ TEST(Fft2DPicture, PanesLookAsTheReferences) {
         s.timeAxis.position = 500.0;
         c.change(s);
         Store(g, s);
+        g.analysis().SetChosenRange(s.rangeStart, s.rangeEnd);  // the range bar's, as dragged
         const RECT view = c.paneLayout == 0 ? RECT{0, 0, 800, 300} : RECT{0, 0, 1000, 600};
         g.SetRect(view);
         CImageDC image(view.right, view.bottom);
