@@ -1,10 +1,12 @@
 // The FFT-3D view's short-time spectrum list over 10^7 samples in frames of 1024 samples (400
-// lines) with 90 % overlap, interleaved with a lean FFTW loop over the same frames that keeps
-// the 401 lines (a ratio shown, no goal); the waterfall of a record's 19,408 frames of 401 lines
-// in the level colours beside the spectrum list's computation of the same frames (goal 1a:
-// within 2x); the waterfall of 500 frames of 401 lines in a 1600 x 1000 image on the raster DC
-// against QPainter drawing the same fills and polylines; the spectrum matrix CSV of 10^4 frames
-// x 401 lines against a plain fprintf loop writing the same numbers in the same run.
+// lines) with 90 % overlap, interleaved with a lean FFTW loop in single precision over the same
+// frames that keeps the 401 lines (goal 1b: within 1.5x); what the view does after a settings
+// change on a record's 19,408 frames of 401 lines (the spectra, their conversion and the waterfall
+// in the level colours) beside the spectrum list's computation of the same frames (goal 1a:
+// within 2x); the conversion of those frames into each display unit against a plain loop (goal
+// 1c: within 1.5x); the waterfall of 500 frames of 401 lines in a 1600 x 1000 image on the raster
+// DC against QPainter drawing the same fills and polylines; the spectrum matrix CSV of 10^4
+// frames x 401 lines against a plain fprintf loop writing the same numbers in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -21,6 +23,7 @@
 #include "bench/dsp_ratio.h"
 #include "bench/fftw_power.h"
 #include "bench/goal.h"
+#include "dsp/spectrum_level.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/kept_picture.h"
 #include "graph/spectrum/fft3d_settings.h"
@@ -43,16 +46,14 @@ void BM_Fft3DSpectrumList(benchmark::State& state) {
     CShortTimeSpectrumList list;
     std::int64_t frames = 0;
 #ifdef MVX_HAVE_FFTW
-    // The same frame positions through FFTW's real transform, the Hanning window with its gain
-    // and the power of the 401 lines the list keeps with their overall, into a list of the same
-    // size filled afresh as ours is.
+    // The same frame positions through FFTW's real transform in single precision: the Hanning
+    // window with its gain, the power of the 401 lines the list keeps and their overall, into a
+    // list laid out as ours is (a block kept from run to run, never cleared first).
     constexpr int kN = 1024, kStep = 103, kLines = 401;
     Fftw fftw(kN);
-    // The window with its gain, in the transform's precision.
     std::vector<float> window(kN);
     for (int i = 0; i < kN; ++i) window[i] = static_cast<float>(fftw.window[i] * 2.0);
-    std::vector<float> kept;
-    std::vector<SpectrumFrame> keptFrames;
+    CSpectrumFrameBlock kept;
     RunAgainstReference(
         state, "fftw",
         [&] {
@@ -62,31 +63,32 @@ void BM_Fft3DSpectrumList(benchmark::State& state) {
         },
         [&] {
             const std::size_t count = (kSamples - kN) / kStep + 1;
-            kept.assign(count * kLines, 0.0f);
-            keptFrames.assign(count, SpectrumFrame{});
-            const double scale = 1.0 / kN, correction = FftPowerCorrection(kFftWindowHanning);
+            kept.Lay(count, kLines);
+            const float scale = 1.0f / (static_cast<float>(kN) * kN);
+            const auto correction = static_cast<float>(FftPowerCorrection(kFftWindowHanning));
             for (std::size_t k = 0; k < count; ++k) {
                 const float* x = samples.data() + k * kStep;
                 for (int i = 0; i < kN; ++i) fftw.in[i] = x[i] * window[i];
                 fftwref::Forward(kN, fftw.in, fftw.out);
-                float* v = kept.data() + k * kLines;
+                SpectrumFrame& f = kept.Frames()[k];
+                float* v = f.values;
                 auto line = [&](int j) {
-                    const double r = fftw.out[j][0] * scale, i = fftw.out[j][1] * scale;
-                    return r * r + i * i;
+                    const float r = fftw.out[j][0], i = fftw.out[j][1];
+                    return (r * r + i * i) * scale;
                 };
-                const double p0 = line(0);
-                v[0] = static_cast<float>(p0);
-                double sum = 2.0 * p0;
+                v[0] = line(0);
+                float sum = 2.0f * v[0];
                 for (int j = 1; j < kLines; ++j) {
-                    const double pj = 4.0 * line(j);
-                    v[j] = static_cast<float>(pj);
-                    sum += pj;
+                    v[j] = 4.0f * line(j);
+                    sum += v[j];
                 }
-                keptFrames[k] = SpectrumFrame{static_cast<float>(k * kStep),
-                                              static_cast<float>(sum * correction), kLines, v};
+                f.time = static_cast<float>(k * kStep);
+                f.overall = sum * correction;
             }
-            return keptFrames.size();
+            return kept.Frames().size();
         });
+    ReportGoal(state, "1b FFT-3D spectrum list 97078 frames / lean FFTW float", state.counters["ours/fftw"],
+               1.5);
 #else
     for (auto _ : state) {
         list.Compute(samples.data(), kSamples, 1000.0, p);
@@ -236,17 +238,25 @@ struct RecordWaterfall {
     }
 };
 
-// The drawing beside the computation of the same frames, in one run; argument: the unit.
+// What the view does after a settings change (the spectra, their conversion and the drawing)
+// beside the spectrum list's computation of the same frames, in one run; argument: the unit.
 void BM_Fft3DWaterfallRecord(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     CImageDC ours(RecordWaterfall::kWidth, RecordWaterfall::kHeight);
     const int unit = static_cast<int>(state.range(0));
     static RecordWaterfall power(0), db(4);
-    const RecordWaterfall& scene = unit == 4 ? db : power;
+    RecordWaterfall& scene = unit == 4 ? db : power;
     std::vector<POINT> buffer(static_cast<std::size_t>(scene.list.Lines()) + 3);
     CShortTimeSpectrumList reference;
     RunAgainstReference(
-        state, "spectrum_list", [&] { return DrawnWaterfall(ours, scene.in, buffer); },
+        state, "spectrum_list",
+        [&] {
+            scene.list.Compute(scene.samples.data(), RecordWaterfall::kSamples, RecordWaterfall::kRate,
+                               scene.params);
+            scene.list.Convert(SpectrumUnit{unit, 0, kFftWindowHanning, 1e-10, scene.list.LineSpacing()});
+            scene.in.frames = &scene.list.DisplayFrames();
+            return DrawnWaterfall(ours, scene.in, buffer);
+        },
         [&] {
             return reference.Compute(scene.samples.data(), RecordWaterfall::kSamples, RecordWaterfall::kRate,
                                      scene.params);
@@ -255,10 +265,92 @@ void BM_Fft3DWaterfallRecord(benchmark::State& state) {
     // The goal holds for the view's default unit; dB, whose fills cover most of every frame, is
     // shown beside it.
     if (unit != 4)
-        ReportGoal(state, "1a FFT-3D waterfall 19408 frames / spectrum list",
+        ReportGoal(state, "1a FFT-3D spectra, conversion and waterfall 19408 frames / spectrum list",
                    state.counters["ours/spectrum_list"], 2.0);
 }
 BENCHMARK(BM_Fft3DWaterfallRecord)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A plain loop over the record's power list into a list laid out as ours: each line and the
+// overall through the unit's arithmetic (Unit: 0 PWR, a copy; 1 0-P, 2 0-P rms, 3 P-P, 4 dB,
+// 5 PWR rms), the weighting's value of each line worked out once.
+template <int Unit>
+void PlainConversion(const std::vector<SpectrumFrame>& from, double reference, int window,
+                     const std::vector<double>& weights, CSpectrumFrameBlock& block) {
+    const int count = from.front().count;
+    block.Lay(from.size(), count);
+    std::vector<SpectrumFrame>& to = block.Frames();
+    auto convert = [reference](double p) {
+        if constexpr (Unit == 1) return p > 0.0 ? std::sqrt(p) : 0.0;
+        if constexpr (Unit == 2) return (p > 0.0 ? std::sqrt(p) : 0.0) / std::sqrt(2.0);
+        if constexpr (Unit == 3) return 2.0 * (p > 0.0 ? std::sqrt(p) : 0.0);
+        if constexpr (Unit == 4) return p > 0.0 ? 10.0 * std::log10(p / reference) : 0.0;
+        if constexpr (Unit == 5) return p * 0.5;
+        return p;
+    };
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        const float* p = from[k].values;
+        float* v = to[k].values;
+        to[k].time = from[k].time;
+        if constexpr (Unit == 0) {
+            std::copy(p, p + count, v);
+            to[k].overall = from[k].overall;
+        } else if (Unit == 4 && !weights.empty()) {
+            for (int j = 0; j < count; ++j) v[j] = static_cast<float>(convert(p[j]) + weights[j]);
+            to[k].overall = static_cast<float>(CalcOverallLevel(v, count, reference, window));
+        } else {
+            for (int j = 0; j < count; ++j) v[j] = static_cast<float>(convert(p[j]));
+            to[k].overall = static_cast<float>(convert(from[k].overall));
+        }
+    }
+}
+
+// The record's 19,408 frames of 401 lines converted into the display unit, as the view converts
+// them after computing them, against the plain loop (goal 1c: within 1.5x; PWR against a copy);
+// arguments: the unit and the weighting (1 A, with dB).
+void BM_Fft3DConversion(benchmark::State& state) {
+    const int unit = static_cast<int>(state.range(0)), weighting = static_cast<int>(state.range(1));
+    static RecordWaterfall scene(0);
+    const double reference = 1e-10;
+    const SpectrumUnit u{unit, weighting, kFftWindowHanning, reference, scene.list.LineSpacing()};
+    const std::vector<SpectrumFrame>& power = scene.list.PowerFrames();
+    std::vector<double> weights;
+    if (unit == 4 && weighting == 1) {
+        int pair = 0;
+        for (int j = 0; j < power.front().count; ++j)
+            weights.push_back(InterpolateTableFrom(AWeightingTable, j * u.lineSpacing, &pair));
+    }
+    CSpectrumFrameBlock plain;
+    static constexpr void (*kPlain[])(const std::vector<SpectrumFrame>&, double, int,
+                                      const std::vector<double>&, CSpectrumFrameBlock&) = {
+        PlainConversion<0>, PlainConversion<1>, PlainConversion<2>,
+        PlainConversion<3>, PlainConversion<4>, PlainConversion<5>};
+    RunAgainstReference(
+        state, "plain",
+        [&] {
+            scene.list.Convert(u);
+            return scene.list.DisplayFrames().back().overall;
+        },
+        [&] {
+            kPlain[unit](power, reference, kFftWindowHanning, weights, plain);
+            return plain.Frames().back().overall;
+        });
+    static const char* const kNames[] = {"PWR / copy",       "0-P / plain loop", "0-P rms / plain loop",
+                                         "P-P / plain loop", "dB / plain loop",  "PWR rms / plain loop"};
+    ReportGoal(state,
+               std::string("1c FFT-3D conversion 19408 frames ") +
+                   (weighting == 1 ? "dB(A) / plain loop" : kNames[unit]),
+               state.counters["ours/plain"], 1.5);
+}
+BENCHMARK(BM_Fft3DConversion)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The kept waterfall of the record in the default unit: its first paint (drawn off the screen,
 // kept and put on the image) beside the same drawing made on the image directly; the paint that

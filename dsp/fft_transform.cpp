@@ -462,10 +462,14 @@ void CFftTransform::PowerSpectrumFull(float out[], const float in[]) const {
 }
 
 double CFftTransform::PowerSpectrum(float frame[]) {
-    const RealPowerSums sums = RealPower(frame, frame);
-    const int half = size / 2;
-    frame[0] = static_cast<float>(sums.dc);
-    frame[half] = static_cast<float>(4.0 * sums.nyquist);
-    for (int k = 1; k < half; ++k) frame[size - k] = frame[k];  // the mirror image of the lower half
+    const double overall = PowerLines(frame, frame);
+    for (int k = 1; k < size / 2; ++k) frame[size - k] = frame[k];  // the mirror image of the lower half
+    return overall;
+}
+
+double CFftTransform::PowerLines(float lines[], const float in[]) const {
+    const RealPowerSums sums = RealPower(in, lines);
+    lines[0] = static_cast<float>(sums.dc);
+    lines[size / 2] = static_cast<float>(4.0 * sums.nyquist);
     return (2.0 * sums.dc + sums.band) * FftPowerCorrection(windowKind);
 }

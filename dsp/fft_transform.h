@@ -79,6 +79,9 @@ public:
     // half mirroring the lower); returns the overall power of lines 0 (counted twice) to
     // trunc(N × 0.390625), summed in double and corrected for the window.
     double PowerSpectrum(float frame[]);
+    // PowerSpectrum's lines 0 .. N/2 of the frame `in` into lines (N/2 + 1 floats), in left as
+    // it is; returns the same overall.
+    double PowerLines(float lines[], const float in[]) const;
 
     int GetSize() const { return size; }
     int GetCapacity() const { return capacity; }

@@ -7,23 +7,12 @@
 #include "dsp/spectrum_level.h"
 
 void CShortTimeSpectrumList::Clear() {
-    power_.clear();
-    display_.clear();
-    powerStore_.clear();
-    displayStore_.clear();
+    power_.Clear();
+    display_.Clear();
+    displayIsPower_ = false;
     frameSize_ = lines_ = step_ = 0;
     first_ = 0;
     rate_ = lineSpacing_ = 0.0;
-}
-
-void CShortTimeSpectrumList::Fill(std::vector<SpectrumFrame>& frames, std::vector<float>& store,
-                                  std::size_t count, int lineCount) {
-    store.assign(count * static_cast<std::size_t>(lineCount), 0.0f);
-    frames.assign(count, SpectrumFrame{});
-    for (std::size_t k = 0; k < count; ++k) {
-        frames[k].count = lineCount;
-        frames[k].values = store.data() + k * static_cast<std::size_t>(lineCount);
-    }
 }
 
 bool CShortTimeSpectrumList::Compute(const float* samples, std::int64_t count, double rate,
@@ -54,17 +43,16 @@ bool CShortTimeSpectrumList::Compute(const float* samples, std::int64_t count, d
     first_ = first;
     rate_ = rate;
     lineSpacing_ = rate * 0.390625 / p.lines;
-    Fill(power_, powerStore_, frames, static_cast<int>(lineCount));
-    work_.resize(static_cast<std::size_t>(n));
+    power_.Lay(frames, static_cast<int>(lineCount));
+    work_.resize(static_cast<std::size_t>(n / 2 + 1));
     const double period = RateToPeriodMs(rate);
     const auto frate = static_cast<float>(rate);
     const std::int64_t lead = p.centred ? n / 2 : 0;
     for (std::size_t k = 0; k < frames; ++k) {
         const std::int64_t pos = first + static_cast<std::int64_t>(k) * step;
-        SpectrumFrame& f = power_[k];
+        SpectrumFrame& f = power_.Frames()[k];
         f.time = static_cast<float>(period * static_cast<double>(pos));
-        std::copy(samples + (pos - lead), samples + (pos - lead) + n, work_.begin());
-        double overall = transform_.PowerSpectrum(work_.data());
+        double overall = transform_.PowerLines(work_.data(), samples + (pos - lead));
         if (p.density == 1) {
             PowerToDensity(f.values, p.window, n, frate, p.lines, work_.data());
             overall = IntegrateDensity(p.window, n, frate, p.lines + 1, f.values);
@@ -77,20 +65,29 @@ bool CShortTimeSpectrumList::Compute(const float* samples, std::int64_t count, d
 }
 
 bool CShortTimeSpectrumList::Convert(const SpectrumUnit& unit) {
-    display_.clear();
-    displayStore_.clear();
-    if (power_.empty()) return false;
+    display_.Clear();
+    displayIsPower_ = false;
+    const std::vector<SpectrumFrame>& power = power_.Frames();
+    if (power.empty()) return false;
     if (unit.unit == 4 && !(unit.dbReference > 0.0 && std::isfinite(unit.dbReference))) return false;
-    const int lineCount = power_.front().count;
-    Fill(display_, displayStore_, power_.size(), lineCount);
+    const int lineCount = power.front().count;
     SpectrumUnit u = unit;
     u.lineSpacing = lineSpacing_;
-    for (std::size_t k = 0; k < power_.size(); ++k) {
-        const SpectrumFrame& from = power_[k];
-        SpectrumFrame& to = display_[k];
+    const CPowerLineConversion conversion(u, lineCount);
+    if (conversion.KeepsPower()) {
+        // A record's list takes hundreds of megabytes: a copy of the same values would only
+        // double that.
+        display_.Release();
+        displayIsPower_ = true;
+        return true;
+    }
+    display_.Lay(power.size(), lineCount);
+    std::vector<SpectrumFrame>& display = display_.Frames();
+    for (std::size_t k = 0; k < power.size(); ++k) {
+        const SpectrumFrame& from = power[k];
+        SpectrumFrame& to = display[k];
         to.time = from.time;
-        to.overall =
-            static_cast<float>(ConvertPowerLines(from.values, lineCount, from.overall, u, to.values));
+        to.overall = static_cast<float>(conversion.Convert(from.values, from.overall, to.values));
     }
     return true;
 }

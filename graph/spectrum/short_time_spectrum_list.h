@@ -2,7 +2,9 @@
 // along it, one power spectrum per frame position, and the same frames in the display unit.
 // The FFT-3D and colour-contour graphs own one each; where the two graphs differ (the last
 // frame position, the direction of the time search) the parameters say so. The power and the
-// display list keep their values in one block each. User-interface thread.
+// display list keep their values in one block each; in a unit that shows the power as it is
+// (PWR) the display list is the power list, which nothing writes once computed.
+// User-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +43,10 @@ public:
     bool Convert(const SpectrumUnit& unit);
     void Clear();
 
-    const std::vector<SpectrumFrame>& PowerFrames() const { return power_; }
-    const std::vector<SpectrumFrame>& DisplayFrames() const { return display_; }
+    const std::vector<SpectrumFrame>& PowerFrames() const { return power_.Frames(); }
+    const std::vector<SpectrumFrame>& DisplayFrames() const {
+        return displayIsPower_ ? power_.Frames() : display_.Frames();
+    }
     int FrameSize() const { return frameSize_; }
     int Lines() const { return lines_; }
     double SampleRate() const { return rate_; }
@@ -60,12 +64,9 @@ public:
     static int FindLine(double f, double lineSpacing, int lineCount);
 
 private:
-    static void Fill(std::vector<SpectrumFrame>& frames, std::vector<float>& store, std::size_t count,
-                     int lineCount);
-
     CFftTransform transform_;
-    std::vector<SpectrumFrame> power_, display_;
-    std::vector<float> powerStore_, displayStore_;
+    CSpectrumFrameBlock power_, display_;
+    bool displayIsPower_ = false;
     std::vector<float> work_;
     int frameSize_ = 0;
     int lines_ = 0;

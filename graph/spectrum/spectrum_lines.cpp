@@ -41,20 +41,88 @@ double ConvertPowerValue(double power, double frequency, const SpectrumUnit& u) 
 
 double ConvertPowerLines(const float* power, int count, double overallPower, const SpectrumUnit& u,
                          float* out) {
+    return CPowerLineConversion(u, count).Convert(power, overallPower, out);
+}
+
+CPowerLineConversion::CPowerLineConversion(const SpectrumUnit& u, int count) : u_(u), count_(count) {
     const double* table = WeightingTable(u);
-    for (int k = 0; k < count; ++k) {
-        double v;
-        if (u.unit == 4) {
+    if (!table || count < 1) return;
+    weights_.resize(static_cast<std::size_t>(count));
+    int pair = 0;
+    for (int k = 0; k < count; ++k) weights_[k] = InterpolateTableFrom(table, k * u.lineSpacing, &pair);
+}
+
+bool CPowerLineConversion::KeepsPower() const {
+    return u_.unit < 1 || u_.unit > 5;
+}
+
+namespace {
+
+// out[k] = f(power[k]) for each line, f taking and giving double.
+template <typename F>
+void EachLine(const float* power, int count, float* out, F f) {
+    for (int k = 0; k < count; ++k) out[k] = static_cast<float>(f(static_cast<double>(power[k])));
+}
+
+double Root(double power) {
+    return power > 0.0 ? std::sqrt(power) : 0.0;
+}
+
+}  // namespace
+
+double CPowerLineConversion::Convert(const float* power, double overallPower, float* out) const {
+    const int count = count_;
+    const double reference = u_.dbReference;
+    switch (u_.unit) {
+        case 1:
+            EachLine(power, count, out, [](double p) { return Root(p); });
+            break;
+        case 2:
+            EachLine(power, count, out, [](double p) { return Root(p) / std::sqrt(2.0); });
+            break;
+        case 3:
+            EachLine(power, count, out, [](double p) { return 2.0 * Root(p); });
+            break;
+        case 4:
             // A line of no power shows 0 dB, and still takes its weighting.
-            v = Level(power[k], u.dbReference);
-            if (table) v += InterpolateTable(table, k * u.lineSpacing);
-        } else {
-            v = ConvertPowerValue(power[k], k * u.lineSpacing, u);
-        }
-        out[k] = static_cast<float>(v);
+            if (weights_.empty()) {
+                EachLine(power, count, out, [reference](double p) { return Level(p, reference); });
+                return Level(overallPower, reference);
+            }
+            for (int k = 0; k < count; ++k)
+                out[k] =
+                    static_cast<float>(Level(power[k], reference) + weights_[static_cast<std::size_t>(k)]);
+            return CalcOverallLevel(out, count, reference, u_.window);
+        case 5:
+            EachLine(power, count, out, [](double p) { return p * 0.5; });
+            break;
+        default:
+            std::copy(power, power + count, out);
+            break;
     }
-    if (u.unit != 4) return ConvertPowerValue(overallPower, 0.0, u);
-    return table ? CalcOverallLevel(out, count, u.dbReference, u.window) : Level(overallPower, u.dbReference);
+    return ConvertPowerValue(overallPower, 0.0, u_);
+}
+
+void CSpectrumFrameBlock::Lay(std::size_t frames, int lineCount) {
+    const std::size_t lines = static_cast<std::size_t>(std::max(lineCount, 0));
+    const std::size_t need = frames * lines;
+    if (need > capacity_) {
+        values_.reset();  // the old block goes before the new one comes
+        values_ = std::make_unique_for_overwrite<float[]>(need);
+        capacity_ = need;
+    }
+    frames_.assign(frames, SpectrumFrame{});
+    for (std::size_t k = 0; k < frames; ++k) {
+        frames_[k].count = lineCount;
+        frames_[k].values = values_.get() + k * lines;
+    }
+}
+
+void CSpectrumFrameBlock::Release() {
+    frames_.clear();
+    frames_.shrink_to_fit();
+    values_.reset();
+    capacity_ = 0;
 }
 
 bool AverageSpectrumFrames(const SpectrumFrame* frames, int n, int mode, std::vector<float>* out) {

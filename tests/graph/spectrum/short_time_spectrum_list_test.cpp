@@ -1,15 +1,19 @@
 // The short-time spectrum list: frame positions and times, spectra checked against what the
 // signals must give (a chirp's ridge, a tone's amplitude in each unit), averages over frames,
-// the time and frequency searches, and the sizes that give no list.
+// the time and frequency searches, the sizes that give no list, and the lists bit for bit
+// against the frame-by-frame arithmetic they replace.
 #include "graph/spectrum/short_time_spectrum_list.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "dsp/fft_transform.h"
+#include "dsp/spectrum_level.h"
 
 namespace {
 
@@ -219,6 +223,150 @@ TEST(ShortTimeSpectrumListTest, SizesThatGiveNoList) {
     EXPECT_FALSE(list.Compute(s.data(), 20480, 1000.0, Params(400, 100)));
     EXPECT_TRUE(list.PowerFrames().empty());
     EXPECT_TRUE(list.DisplayFrames().empty());
+}
+
+// The arithmetic of one line and of the overall, line by line as each unit defines it.
+float LineInUnit(double power, int k, const SpectrumUnit& u) {
+    if (u.unit != 4) return static_cast<float>(ConvertPowerValue(power, k * u.lineSpacing, u));
+    double v = power > 0.0 ? 10.0 * std::log10(power / u.dbReference) : 0.0;
+    if (u.weighting == 1) v += InterpolateTable(AWeightingTable, k * u.lineSpacing);
+    if (u.weighting == 2) v += InterpolateTable(CWeightingTable, k * u.lineSpacing);
+    return static_cast<float>(v);
+}
+
+double OverallInUnit(double overall, const float* lines, int count, const SpectrumUnit& u) {
+    if (u.unit != 4) return ConvertPowerValue(overall, 0.0, u);
+    if (u.weighting == 0) return overall > 0.0 ? 10.0 * std::log10(overall / u.dbReference) : 0.0;
+    return CalcOverallLevel(lines, count, u.dbReference, u.window);
+}
+
+bool SameBits(const float* a, const float* b, int count) {
+    return std::memcmp(a, b, sizeof(float) * static_cast<std::size_t>(count)) == 0;
+}
+
+// The units the view offers, with the dB weightings.
+const SpectrumUnit kUnits[] = {
+    {0, 0, kFftWindowHanning, 4e-10, 0.0}, {1, 0, kFftWindowHanning, 4e-10, 0.0},
+    {2, 0, kFftWindowHanning, 4e-10, 0.0}, {3, 0, kFftWindowHanning, 4e-10, 0.0},
+    {4, 0, kFftWindowHanning, 4e-10, 0.0}, {4, 1, kFftWindowHanning, 4e-10, 0.0},
+    {4, 2, kFftWindowHanning, 4e-10, 0.0}, {5, 0, kFftWindowHanning, 4e-10, 0.0},
+};
+
+TEST(ShortTimeSpectrumListTest, LinesInEveryUnitBitForBit) {
+    // A row with lines of no power, a negative one, the smallest and largest floats and values
+    // that are not finite.
+    const float row[] = {0.0f,     -1.0f,
+                         1e-30f,   std::numeric_limits<float>::denorm_min(),
+                         2.0f,     0.3f,
+                         1e30f,    std::numeric_limits<float>::max(),
+                         INFINITY, std::numeric_limits<float>::quiet_NaN(),
+                         7.5e-6f,  123.25f};
+    constexpr int kCount = static_cast<int>(sizeof row / sizeof row[0]);
+    for (SpectrumUnit u : kUnits) {
+        u.lineSpacing = 1250.0;  // the weightings' range, 0 Hz to beyond 10 kHz
+        float expected[kCount], out[kCount];
+        for (int k = 0; k < kCount; ++k) expected[k] = LineInUnit(row[k], k, u);
+        const double overall = ConvertPowerLines(row, kCount, 0.75, u, out);
+        EXPECT_TRUE(SameBits(out, expected, kCount)) << "unit " << u.unit << " weighting " << u.weighting;
+        EXPECT_EQ(overall, OverallInUnit(0.75, expected, kCount, u)) << u.unit << " " << u.weighting;
+    }
+}
+
+// A tone, then silence, then noise at 10240 Hz; the frames see each in turn.
+std::vector<float> MixedSignal(int count) {
+    std::vector<float> s = Tone(count, 10240.0, 1234.5, 0.8);
+    unsigned noise = 7;
+    for (int i = 0; i < count; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        if (i >= count / 3 && i < 2 * count / 3) s[i] = 0.0f;
+        if (i >= 2 * count / 3) s[i] = static_cast<float>((noise >> 8) & 0xFFFF) / 65536.0f - 0.5f;
+    }
+    return s;
+}
+
+TEST(ShortTimeSpectrumListTest, ListsMatchTheFrameByFrameArithmetic) {
+    struct Shape {
+        int lines, overlap, density;
+        bool centred;
+    } shapes[] = {{100, 50, 0, false}, {400, 90, 0, true}, {1600, 75, 0, false}, {400, 0, 1, false}};
+    const int count = 3 * 8192;
+    const std::vector<float> s = MixedSignal(count);
+    for (const Shape& shape : shapes) {
+        ShortTimeSpectrumParams p = Params(shape.lines, shape.overlap, shape.centred);
+        p.density = shape.density;
+        CShortTimeSpectrumList list;
+        ASSERT_TRUE(list.Compute(s.data(), count, 10240.0, p)) << shape.lines;
+        const int n = list.FrameSize(), lines = shape.lines + 1;
+        // The power list: each frame copied out, transformed whole and its first lines kept.
+        CFftTransform transform;
+        ASSERT_TRUE(transform.SetSize(n));
+        ASSERT_TRUE(transform.SetWindow(p.window, false, 0.0));
+        std::vector<float> frame(static_cast<std::size_t>(n)), expected(static_cast<std::size_t>(lines));
+        const std::vector<SpectrumFrame>& power = list.PowerFrames();
+        for (std::size_t k = 0; k < power.size(); ++k) {
+            const std::int64_t at = list.Position(static_cast<int>(k)) - (shape.centred ? n / 2 : 0);
+            std::copy(s.begin() + at, s.begin() + at + n, frame.begin());
+            double overall = transform.PowerSpectrum(frame.data());
+            if (shape.density == 1) {
+                PowerToDensity(expected.data(), p.window, n, 10240.0f, shape.lines, frame.data());
+                overall = IntegrateDensity(p.window, n, 10240.0f, lines, expected.data());
+            } else {
+                std::copy(frame.begin(), frame.begin() + lines, expected.begin());
+            }
+            ASSERT_EQ(power[k].count, lines);
+            ASSERT_TRUE(SameBits(power[k].values, expected.data(), lines)) << shape.lines << " frame " << k;
+            ASSERT_EQ(power[k].overall, static_cast<float>(overall)) << shape.lines << " frame " << k;
+        }
+        // The display list in every unit: each line and overall as its unit defines them.
+        for (const SpectrumUnit& unit : kUnits) {
+            ASSERT_TRUE(list.Convert(unit));
+            SpectrumUnit u = unit;
+            u.lineSpacing = list.LineSpacing();
+            const std::vector<SpectrumFrame>& display = list.DisplayFrames();
+            ASSERT_EQ(display.size(), power.size());
+            for (std::size_t k = 0; k < power.size(); ++k) {
+                for (int j = 0; j < lines; ++j) expected[j] = LineInUnit(power[k].values[j], j, u);
+                ASSERT_EQ(display[k].time, power[k].time);
+                ASSERT_TRUE(SameBits(display[k].values, expected.data(), lines))
+                    << shape.lines << " unit " << u.unit << " weighting " << u.weighting << " frame " << k;
+                ASSERT_EQ(display[k].overall,
+                          static_cast<float>(OverallInUnit(power[k].overall, expected.data(), lines, u)))
+                    << shape.lines << " unit " << u.unit << " weighting " << u.weighting << " frame " << k;
+            }
+        }
+    }
+}
+
+TEST(ShortTimeSpectrumListTest, PowerIsShownFromThePowerListItself) {
+    const std::vector<float> s = MixedSignal(8192);
+    CShortTimeSpectrumList list;
+    ASSERT_TRUE(list.Compute(s.data(), 8192, 10240.0, Params(400, 50)));
+    const std::vector<SpectrumFrame>& power = list.PowerFrames();
+    auto shared = [&] {
+        const std::vector<SpectrumFrame>& display = list.DisplayFrames();
+        if (display.size() != power.size()) return false;
+        for (std::size_t k = 0; k < power.size(); ++k)
+            if (display[k].values != power[k].values || display[k].overall != power[k].overall) return false;
+        return true;
+    };
+    // PWR, and a unit outside the others, show the power as it is.
+    for (int unit : {0, 9}) {
+        ASSERT_TRUE(list.Convert(SpectrumUnit{unit, 0, kFftWindowHanning, 1.0, 0.0}));
+        EXPECT_TRUE(shared()) << unit;
+    }
+    // Another unit has a list of its own, and PWR shares again after it.
+    ASSERT_TRUE(list.Convert(SpectrumUnit{4, 0, kFftWindowHanning, 1.0, 0.0}));
+    EXPECT_FALSE(shared());
+    EXPECT_EQ(list.DisplayFrames().size(), power.size());
+    ASSERT_TRUE(list.Convert(SpectrumUnit{0, 0, kFftWindowHanning, 1.0, 0.0}));
+    EXPECT_TRUE(shared());
+    // A failed conversion and a new computation leave no display list.
+    EXPECT_FALSE(list.Convert(SpectrumUnit{4, 0, kFftWindowHanning, 0.0, 0.0}));
+    EXPECT_TRUE(list.DisplayFrames().empty());
+    ASSERT_TRUE(list.Convert(SpectrumUnit{0, 0, kFftWindowHanning, 1.0, 0.0}));
+    ASSERT_TRUE(list.Compute(s.data(), 8192, 10240.0, Params(100, 0)));
+    EXPECT_TRUE(list.DisplayFrames().empty());
+    EXPECT_FALSE(list.PowerFrames().empty());
 }
 
 }  // namespace
