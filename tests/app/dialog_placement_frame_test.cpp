@@ -16,11 +16,18 @@
 #include "condition/calc_func_dlgs.h"
 #include "condition/calc_list_page.h"
 #include "condition/calibration_dlgs.h"
+#include "condition/can_channel_dlgs.h"
 #include "condition/comment_page.h"
 #include "condition/cond_record_layout.h"
 #include "condition/const_dlgs.h"
 #include "condition/filter_dlg.h"
 #include "condition/group_dlgs.h"
+#include "condition/group_list_page.h"
+#include "condition/gx_chan_list_page.h"
+#include "condition/gx_channel_dlg.h"
+#include "condition/gx_meas_page.h"
+#include "condition/gx_module_dlg.h"
+#include "condition/gx_test_cond_dlg.h"
 #include "condition/lx_chan_list_page.h"
 #include "condition/lx_channel_dlg.h"
 #include "condition/lx_meas_page.h"
@@ -316,6 +323,30 @@ void LxModuleProperties(CDialog& editor) {
     ClickControl(editor, kMeasProperties);
 }
 
+// On the page `tab` of the condition editor: its first row of `list` (when given) chosen, then
+// its `button` clicked.
+std::function<void(CDialog&)> OnEditorPage(int tab, int list, int button) {
+    return [=](CDialog& editor) {
+        static_cast<CTabCtrl*>(editor.GetDlgItem(kTestCondTabCtrl))->Choose(tab);
+        // Both group pages are built from one template: the page is the editor's own.
+        CWnd* page = nullptr;
+        if (auto* lx = dynamic_cast<CLxTestCondDlg*>(&editor)) page = lx->GetPage(tab);
+        if (auto* gx = dynamic_cast<CGxTestCondDlg*>(&editor)) page = gx->GetPage(tab);
+        ASSERT_NE(page, nullptr);
+        if (list) {
+            auto* rows = dynamic_cast<CListCtrl*>(page->GetDlgItem(list));
+            ASSERT_NE(rows, nullptr);
+            rows->ClickItem(0);
+        }
+        CWnd* control = page->GetDlgItem(button);
+        ASSERT_NE(control, nullptr);
+        const RECT r = ScreenRect(*control);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        editor.ScreenToClient(&p);
+        EXPECT_TRUE(plat::ClickAt(editor, p));
+    };
+}
+
 class EveryDialogShown : public DialogPlacementFrame {
 protected:
     using Step = EveryDialogStep;
@@ -461,6 +492,16 @@ TEST_F(EveryDialogShown, EachDialogLiesWhollyInItselfAndItsButtonsAndKeysEndItOr
          kCmdTestCondition,
          {{kTestCondDlgId, LxChannelProperties}, {kLxChannelDlgId, Click(kChanDbSetButton)}}},
         {kLxModuleDlgId, "モジュール設定", kCmdTestCondition, {{kTestCondDlgId, LxModuleProperties}}},
+        {kXyGroupDlgId,
+         "XYグループ設定",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabXyGroups, 0, kGroupAdd)}}},
+        {kXyGroupChanDlgId,
+         "XYグループ チャネル設定",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabXyGroups, 0, kGroupAdd)},
+          {kXyGroupDlgId, Click(kGroupEntryAdd)}}},
+        {kResamplingChanDlgId, "ﾘｻﾝﾌﾟﾘﾝｸﾞ ﾁｬﾈﾙ設定", kCmdResampling, {{kResamplingDlgId, Click(kResampAdd)}}},
         {kLxTriggerDlgId, "トリガ設定", kCmdDataSplitTrigger},
         {kCommentDlgId, "ｺﾒﾝﾄ", kCmdComment},
         {kResamplingDlgId, "リサンプリング", kCmdResampling},
@@ -485,39 +526,39 @@ TEST_F(EveryDialogShown, EachDialogLiesWhollyInItselfAndItsButtonsAndKeysEndItOr
         {kLxTriggerDlgId, "トリガ設定 (RO-1)", kCmdDataSplitTrigger},
         {kCommentDlgId, "ｺﾒﾝﾄ (RO-1)", kCmdComment},
         {kTestCondDlgId, "試験条件設定 (RO-1)", kCmdTestCondition},
+        {kGxChannelDlgId,
+         "チャネル設定 (RO-1)",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabChannels, kGxChanList, kGxChanListProperties)}}},
+        {kGxModuleDlgId,
+         "モジュール設定 (RO-1)",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabMeasurement, kGxMeasModuleList, kGxMeasProperties)}}},
+        {kGxTyGroupChanDlgId,
+         "TYグループ チャネル設定 (RO-1)",
+         kCmdAddGroup,
+         {{kTyGroupDlgId, Click(kGroupEntryAdd)}}},
+        {kGxXyGroupChanDlgId,
+         "XYグループ チャネル設定 (RO-1)",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabXyGroups, 0, kGroupAdd)},
+          {kXyGroupDlgId, Click(kGroupEntryAdd)}}},
     };
     // Windows built from a template that are no modal dialog: progress and waiting windows and the
     // cursor calibration windows, which stay beside the graph.
     const std::set<UINT> notOpenedAlone = {kBatchProgressDlgId, kPrintProgressDlgId, kIdStartWaitDlg,
                                            kIdCursorEuCoefDlg, kIdCursorDbCalDlg};
+    // Reached by nothing of the program: the CAN channel page, which holds the way to these two,
+    // is part of no condition editor.
+    const std::set<UINT> unreached = {kCanChannelDlgId, kCanBitMapDlgId};
     // Reached by the program but not yet opened here: each needs its own way in (a state of the
     // window, a row chosen in another dialog, a file to import). The mechanism these cases test
     // is shared by all of them.
-    const std::set<UINT> notYetOpenedHere = {138,
-                                             144,
-                                             151,
-                                             162,
-                                             164,
-                                             172,
-                                             173,
-                                             184,
-                                             196,
-                                             211,
-                                             252,
-                                             254,
-                                             280,
-                                             285,
-                                             327,
-                                             330,
-                                             356,
-                                             431,
-                                             435,
-                                             445,
-                                             491,
-                                             496,
-                                             kIdAveragingDlg};
+    const std::set<UINT> notYetOpenedHere = {151, 162, 184, 211, 252, 254, 285,
+                                             327, 330, 356, 431, 491, 496, kIdAveragingDlg};
 
     std::set<UINT> listed(notOpenedAlone);
+    listed.insert(unreached.begin(), unreached.end());
     listed.insert(notYetOpenedHere.begin(), notYetOpenedHere.end());
     for (const Case& c : cases) listed.insert(c.dialog);
     for (const Case& c : ro1Cases) listed.insert(c.dialog);
