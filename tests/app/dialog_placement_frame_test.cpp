@@ -33,6 +33,7 @@
 #include "condition/lx_meas_page.h"
 #include "condition/lx_module_dlg.h"
 #include "condition/resampling_page.h"
+#include "condition/teds_dlg.h"
 #include "condition/test_cond_dlg.h"
 #include "condition/trigger_page.h"
 #include "file_dialog_answers.h"
@@ -49,6 +50,7 @@
 #include "res/data_file_list_dialog.h"
 #include "res/display_dialogs.h"
 #include "res/extract_dialogs.h"
+#include "res/import_dialogs.h"
 #include "res/print_dialogs.h"
 #include "res/resources.h"
 #include "res/road_dialogs.h"
@@ -507,6 +509,7 @@ TEST_F(EveryDialogShown, EachDialogLiesWhollyInItselfAndItsButtonsAndKeysEndItOr
         {kResamplingDlgId, "リサンプリング", kCmdResampling},
         {kIdTriggerMemoDlg, "トリガメモ", kCmdTriggerMemo},
         {kIdConditionListDlg, "試験条件一覧", kCmdOpenTestCondition, {}, {}, {}, false},
+        {kIdTestCodeDlg, "試験ｺｰﾄﾞ", kCmdOpenTestCondition, {{kIdConditionListDlg, Click(kIdCondListNew)}}},
         {kIdDataFileListDlg, "データファイル一覧", kCmdBatchCsv, {}, {}, {}, false},
         {kFilterDlgId, "フィルタ", kCmdDataFilter},
         {kIntegralDlgId, "積分", kCmdDataIntegral},
@@ -551,11 +554,22 @@ TEST_F(EveryDialogShown, EachDialogLiesWhollyInItselfAndItsButtonsAndKeysEndItOr
     // Reached by nothing of the program: the CAN channel page, which holds the way to these two,
     // is part of no condition editor.
     const std::set<UINT> unreached = {kCanChannelDlgId, kCanBitMapDlgId};
-    // Reached by the program but not yet opened here: each needs its own way in (a state of the
-    // window, a row chosen in another dialog, a file to import). The mechanism these cases test
-    // is shared by all of them.
-    const std::set<UINT> notYetOpenedHere = {151, 162, 184, 211, 252, 254, 285,
-                                             327, 330, 356, 431, 491, 496, kIdAveragingDlg};
+    // Reached by the program but not yet opened here, each for want of what its way in needs.
+    const std::set<UINT> notYetOpenedHere = {
+        kIdMonitorStartDlg,         // its OK starts a monitor on the recorder: the recording tests work it
+        kIdTextTableDlg,            // shows the table of an extraction that has run
+        kIdLxDataCopyDlg,           // copies a recorder's data folder, which the tests do not have
+        kDbSensitivityDlgId,        // from the RO-1 channel dialog of a channel in dB sensitivity mode
+        kPulseEuDlgId,              // from the channel dialog of a tacho channel that counts pulses
+        kPhaseDlgId,                // the function chooser does not offer it: editing a phase line opens it
+        kEnvelopeDlgId,             // the same for an envelope line
+        kOverwriteConfirmDlgId,     // asked only when the chosen print file exists already
+        kIdChannelSelectDlg,        // from the data file list, with the channel choice of a chosen file
+        kIdTextImportDelimiterDlg,  // asks about a text file being imported
+        kIdTextImportDlg,           // the same
+        kTedsDlgId,                 // shows what a TEDS read from the recorder returned
+        kIdAveragingDlg,            // needs a view that answers the averaging query
+    };
 
     std::set<UINT> listed(notOpenedAlone);
     listed.insert(unreached.begin(), unreached.end());
