@@ -126,7 +126,8 @@ protected:
             QWidget::showEvent(e);
         }
     }
-    // Enter presses the default button also while the dialog is not on the screen (a test's).
+    // Enter presses the default button also while the dialog is not on the screen (a test's);
+    // a dialog without one takes Enter as its OK, unless its OK button is disabled.
     void keyPressEvent(QKeyEvent* e) override {
         if (!isWindow()) {
             e->ignore();
@@ -139,6 +140,10 @@ protected:
                 if (button->isEnabled()) button->click();
                 return;
             }
+            CWnd* dialog = WindowOfWidget(this);
+            CWnd* ok = dialog ? dialog->GetDlgItem(IDOK) : nullptr;
+            if (!ok || ok->IsWindowEnabled()) SendMessage(hwnd_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return;
         }
         QDialog::keyPressEvent(e);
     }

@@ -11,20 +11,36 @@
 #include <string>
 #include <vector>
 
+#include "condition/calc_dlg_helpers.h"
+#include "condition/calc_expr_dlg.h"
 #include "condition/calc_func_dlgs.h"
 #include "condition/calc_list_page.h"
+#include "condition/calibration_dlgs.h"
+#include "condition/can_channel_dlgs.h"
 #include "condition/comment_page.h"
+#include "condition/cond_record_layout.h"
+#include "condition/const_dlgs.h"
 #include "condition/filter_dlg.h"
 #include "condition/group_dlgs.h"
+#include "condition/group_list_page.h"
+#include "condition/gx_chan_list_page.h"
+#include "condition/gx_channel_dlg.h"
+#include "condition/gx_meas_page.h"
+#include "condition/gx_module_dlg.h"
+#include "condition/gx_test_cond_dlg.h"
 #include "condition/lx_chan_list_page.h"
 #include "condition/lx_channel_dlg.h"
+#include "condition/lx_meas_page.h"
+#include "condition/lx_module_dlg.h"
 #include "condition/resampling_page.h"
+#include "condition/teds_dlg.h"
 #include "condition/test_cond_dlg.h"
 #include "condition/trigger_page.h"
 #include "file_dialog_answers.h"
 #include "graph/core/graph_settings_dlg.h"
 #include "graph/core/long_print_dlg.h"
 #include "graph/core/print_progress_dlg.h"
+#include "graph/timeseries/bar_settings_dialog.h"
 #include "platform/gui/as_user.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/doc_view.h"
@@ -34,6 +50,7 @@
 #include "res/data_file_list_dialog.h"
 #include "res/display_dialogs.h"
 #include "res/extract_dialogs.h"
+#include "res/import_dialogs.h"
 #include "res/print_dialogs.h"
 #include "res/resources.h"
 #include "res/road_dialogs.h"
@@ -239,24 +256,112 @@ const char* Name(Try t) {
     }
 }
 
+// A dialog on the way and what the user does in it to open the next one.
+struct EveryDialogStep {
+    UINT dialog;
+    std::function<void(CDialog&)> act;
+};
+
 // Every message box is turned down, every file dialog cancelled: nothing an OK starts goes far.
 int TurnDown(const plat::ScopedMessageBoxResponder::Box& box) {
     const UINT buttons = box.style & 0xF;
     return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : buttons == MB_OK ? IDOK : IDCANCEL;
 }
 
+// Clicks the control `id` of the dialog or of one of its shown pages, as the user does.
+void ClickControl(CDialog& dialog, int id) {
+    CWnd* control = dialog.GetDlgItem(id);
+    for (CWnd* page : ShownPages(dialog))
+        if (!control || !control->IsWindowVisible()) control = page->GetDlgItem(id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    const RECT r = ScreenRect(*control);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    dialog.ScreenToClient(&p);
+    EXPECT_TRUE(plat::ClickAt(dialog, p));
+}
+
+std::function<void(CDialog&)> Click(int id) {
+    return [id](CDialog& d) { ClickControl(d, id); };
+}
+
+// The first row of the list box `id` chosen.
+std::function<void(CDialog&)> ChooseFirst(int id) {
+    return [id](CDialog& d) {
+        auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(id));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->GetCount(), 0) << "nothing to choose";
+        list->SetCurSel(0);
+    };
+}
+
+// The calculation list's function button, then the function of row `row` of the chooser.
+std::vector<EveryDialogStep> CalcFunction(int row) {
+    return {{kCalcListDlgId, Click(kCalcAddFunction)},
+            {kCalcFuncDlgId, [row](CDialog& d) {
+                 static_cast<CComboBox*>(d.GetDlgItem(kCalcFuncList))->SetCurSel(row);
+                 ClickControl(d, IDOK);
+             }}};
+}
+
+CLxTestCondDlg& Editor(CDialog& d) {
+    return static_cast<CLxTestCondDlg&>(d);
+}
+
+// The first channel's properties, from the channel page of the condition editor.
+void LxChannelProperties(CDialog& editor) {
+    static_cast<CTabCtrl*>(editor.GetDlgItem(kTestCondTabCtrl))->Choose(kTabChannels);
+    auto* list = static_cast<CLxChanListPage*>(Editor(editor).GetPage(kTabChannels));
+    list->GetList().ClickItem(0);
+    ClickControl(editor, kChanListProperties);
+}
+
+// The first module's properties, from the measurement page of the condition editor.
+void LxModuleProperties(CDialog& editor) {
+    static_cast<CTabCtrl*>(editor.GetDlgItem(kTestCondTabCtrl))->Choose(kTabMeasurement);
+    CWnd* page = Editor(editor).GetPage(kTabMeasurement);
+    auto* modules = dynamic_cast<CListCtrl*>(page->GetDlgItem(kMeasModuleList));
+    ASSERT_NE(modules, nullptr);
+    modules->ClickItem(0);
+    ClickControl(editor, kMeasProperties);
+}
+
+// On the page `tab` of the condition editor: its first row of `list` (when given) chosen, then
+// its `button` clicked.
+std::function<void(CDialog&)> OnEditorPage(int tab, int list, int button) {
+    return [=](CDialog& editor) {
+        static_cast<CTabCtrl*>(editor.GetDlgItem(kTestCondTabCtrl))->Choose(tab);
+        // Both group pages are built from one template: the page is the editor's own.
+        CWnd* page = nullptr;
+        if (auto* lx = dynamic_cast<CLxTestCondDlg*>(&editor)) page = lx->GetPage(tab);
+        if (auto* gx = dynamic_cast<CGxTestCondDlg*>(&editor)) page = gx->GetPage(tab);
+        ASSERT_NE(page, nullptr);
+        if (list) {
+            auto* rows = dynamic_cast<CListCtrl*>(page->GetDlgItem(list));
+            ASSERT_NE(rows, nullptr);
+            rows->ClickItem(0);
+        }
+        CWnd* control = page->GetDlgItem(button);
+        ASSERT_NE(control, nullptr);
+        const RECT r = ScreenRect(*control);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        editor.ScreenToClient(&p);
+        EXPECT_TRUE(plat::ClickAt(editor, p));
+    };
+}
+
 class EveryDialogShown : public DialogPlacementFrame {
 protected:
+    using Step = EveryDialogStep;
     struct Case {
         UINT dialog;
         const char* name;
         UINT command;
-        UINT via = 0;                            // the dialog `reach` works to open this one
-        std::function<void(CDialog&)> reach;     // on `via`
-        std::function<void(RoadTest&)> prepare;  // what the command needs first
-        // False where OK and Enter of the dialog's first field wait for a choice the test does
-        // not make (a row of a list; Enter in a folder edit lists the folder).
-        bool okChecked = true;
+        std::vector<Step> path = {};                // the dialogs the command opens first
+        std::function<void(CDialog&)> choose = {};  // on the dialog, before it is left: a row chosen
+        std::function<void()> prepare = {};         // what the command needs first
+        // False where Enter in the dialog's first field is not its OK: Enter in a folder edit
+        // lists that folder.
+        bool enterIsOk = true;
     };
     struct Outcome {
         bool shown = false;
@@ -277,7 +382,7 @@ protected:
             if (how == Try::kClickCancel || how == Try::kEscape) {
                 EXPECT_TRUE(out.endedByAct);
                 EXPECT_EQ(out.result, IDCANCEL);
-            } else if (c.okChecked) {
+            } else if (how == Try::kClickOk || c.enterIsOk) {
                 EXPECT_TRUE((out.endedByAct && out.result != IDCANCEL) || out.answered)
                     << "neither ended nor answered";
             }
@@ -295,13 +400,16 @@ protected:
                 return;
             }
             if (d.GetTemplateId() != c.dialog) {
-                if (c.reach && d.GetTemplateId() == c.via && !out.shown) c.reach(d);
+                for (const Step& step : c.path)
+                    if (step.dialog == d.GetTemplateId() && !out.shown) step.act(d);
                 return;
             }
             out.shown = true;
             if (checkLayout) out.faults = LayoutFaults(d);
             const DlgTemplate& t = *plat::FindDialogTemplate(c.dialog);
+            if (c.choose) c.choose(d);
             const std::size_t boxesBefore = boxes.boxes().size();
+            const std::size_t filesBefore = files.titles.size();
             CWnd* field = FieldOf(d);
             working = true;
             switch (how) {
@@ -323,9 +431,10 @@ protected:
                     break;
             }
             working = false;
-            if (boxes.boxes().size() > boxesBefore) out.answered = true;
+            // A box, or a common dialog such as the print set-up, came from what the user did.
+            if (boxes.boxes().size() > boxesBefore || files.titles.size() > filesBefore) out.answered = true;
         });
-        if (c.prepare) c.prepare(*this);
+        if (c.prepare) c.prepare();
         Command(c.command);
         for (const auto& s : shown.shown()) {
             if (s.templateId != c.dialog) continue;
@@ -339,88 +448,131 @@ protected:
 TEST_F(EveryDialogShown, EachDialogLiesWhollyInItselfAndItsButtonsAndKeysEndItOrReachItsOkHandler) {
     ASSERT_TRUE(RecordOneTrigger("SHOWN"));
     frame->realEditor = true;
+    // A view of the user's own, for the view list to offer.
+    const auto addOneView = [this] {
+        Command(kCmdViewMulti);
+        plat::ScopedDialogResponder names;
+        names.On(kIdViewNameDlg, [](CDialog& d) {
+            d.SetDlgItemText(kIdViewNameEdit, "mine");
+            plat::PressDialogButton(d, IDOK);
+        });
+        Command(kCmdAddView);
+    };
     const std::vector<Case> cases = {
         {kIdAboutBox, "ﾊﾞｰｼﾞｮﾝ情報", ID_APP_ABOUT},
         {kIdEnvSettingsDlg, "環境設定", kCmdEnvironment},
         {kCalcListDlgId, "演算式一覧", kCmdDataCalculation},
+        {kCalcExprDlgId, "演算設定", kCmdDataCalculation, {{kCalcListDlgId, Click(kCalcAddFormula)}}},
+        {kCalcFuncDlgId, "演算関数", kCmdDataCalculation, {{kCalcListDlgId, Click(kCalcAddFunction)}}},
+        {kDiffDlgId, "微分設定", kCmdDataCalculation, CalcFunction(1)},
+        {kTimeAvgDlgId, "時間平均設定", kCmdDataCalculation, CalcFunction(3)},
+        {kRpmConvDlgId, "回転数／周波数変換設定", kCmdDataCalculation, CalcFunction(4)},
+        {kResFreqDlgId, "周波数リサンプリング設定", kCmdDataCalculation, CalcFunction(5)},
+        {kConstListDlgId, "定数一覧", kCmdDataCalculation, {{kCalcListDlgId, Click(kCalcConstants)}}},
+        {kConstDlgId,
+         "定数設定",
+         kCmdDataCalculation,
+         {{kCalcListDlgId, Click(kCalcConstants)}, {kConstListDlgId, Click(kConstAdd)}}},
         {kTyGroupDlgId, "T-Yグループ設定", kCmdAddGroup},
+        {kTyGroupChanDlgId,
+         "TYグループ チャネル設定",
+         kCmdAddGroup,
+         {{kTyGroupDlgId, Click(kGroupEntryAdd)}}},
         {kTestCondDlgId, "試験条件設定", kCmdTestCondition},
-        {kLxChannelDlgId, "チャネル設定", kCmdTestCondition, kTestCondDlgId,
-         [](CDialog& editor) {
-             static_cast<CTabCtrl*>(editor.GetDlgItem(kTestCondTabCtrl))->Choose(kTabChannels);
-             auto* list =
-                 static_cast<CLxChanListPage*>(static_cast<CLxTestCondDlg&>(editor).GetPage(kTabChannels));
-             list->GetList().ClickItem(0);
-             list->OnProperties();
-         }},
+        {kLxChannelDlgId, "チャネル設定", kCmdTestCondition, {{kTestCondDlgId, LxChannelProperties}}},
+        {kEuCoefDlgId,
+         "工学値係数",
+         kCmdTestCondition,
+         {{kTestCondDlgId, LxChannelProperties},
+          {kLxChannelDlgId,
+           [](CDialog& d) {
+               if (d.IsDlgButtonChecked(kChanEuCheck) != BST_CHECKED) ClickControl(d, kChanEuCheck);
+               ClickControl(d, kChanEuSetButton);
+           }}}},
+        {kDbValueDlgId,
+         "dB校正",
+         kCmdTestCondition,
+         {{kTestCondDlgId, LxChannelProperties}, {kLxChannelDlgId, Click(kChanDbSetButton)}}},
+        {kLxModuleDlgId, "モジュール設定", kCmdTestCondition, {{kTestCondDlgId, LxModuleProperties}}},
+        {kXyGroupDlgId,
+         "XYグループ設定",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabXyGroups, 0, kGroupAdd)}}},
+        {kXyGroupChanDlgId,
+         "XYグループ チャネル設定",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabXyGroups, 0, kGroupAdd)},
+          {kXyGroupDlgId, Click(kGroupEntryAdd)}}},
+        {kResamplingChanDlgId, "ﾘｻﾝﾌﾟﾘﾝｸﾞ ﾁｬﾈﾙ設定", kCmdResampling, {{kResamplingDlgId, Click(kResampAdd)}}},
         {kLxTriggerDlgId, "トリガ設定", kCmdDataSplitTrigger},
         {kCommentDlgId, "ｺﾒﾝﾄ", kCmdComment},
         {kResamplingDlgId, "リサンプリング", kCmdResampling},
         {kIdTriggerMemoDlg, "トリガメモ", kCmdTriggerMemo},
-        {kIdConditionListDlg, "試験条件一覧", kCmdOpenTestCondition, 0, nullptr, nullptr, false},
-        {kIdDataFileListDlg, "データファイル一覧", kCmdBatchCsv, 0, nullptr, nullptr, false},
+        {kIdConditionListDlg, "試験条件一覧", kCmdOpenTestCondition, {}, {}, {}, false},
+        {kIdTestCodeDlg, "試験ｺｰﾄﾞ", kCmdOpenTestCondition, {{kIdConditionListDlg, Click(kIdCondListNew)}}},
+        {kIdDataFileListDlg, "データファイル一覧", kCmdBatchCsv, {}, {}, {}, false},
         {kFilterDlgId, "フィルタ", kCmdDataFilter},
         {kIntegralDlgId, "積分", kCmdDataIntegral},
-        {kIdViewListDlg, "ビュー一覧", kCmdViewList, 0, nullptr, nullptr, false},
-        {kIdGroupListDlg, "グループ一覧", kCmdGroupList, 0, nullptr, nullptr, false},
-        {kIdSoundPlayDlg, "音声再生", kCmdSoundPlayback, 0, nullptr, nullptr, false},
-        {kLongPrintDlgId, "長尺印刷", kCmdDataLongPrint, 0, nullptr, nullptr, false},
+        {kIdGroupListDlg, "グループ一覧", kCmdGroupList, {}, ChooseFirst(kIdGroupListList)},
+        {kIdSoundPlayDlg, "音声再生", kCmdSoundPlayback},
+        {kLongPrintDlgId, "長尺印刷", kCmdDataLongPrint},
         {kIdExtractionDlg, "抽出", kCmdExtractAll},
         {kGraphSettingsDlgId, "グラフ設定", kCmdDisplaySettings},
         {kIdVirtualChannelDeleteDlg, "仮想チャネル削除", kCmdDeleteVirtualChannel},
         {kIdCursorPeakDlg, "ピーク", kCmdCursorPeak},
+        // Views of the user's own come from the multi view; the main T-Y view is not copied.
+        {kIdViewNameDlg, "ビュー名称", kCmdAddView, {}, {}, [this] { Command(kCmdViewMulti); }},
+        {kIdViewListDlg, "ビュー一覧", kCmdViewList, {}, ChooseFirst(kIdViewListList), addOneView},
+        {kBarGraphDlgId, "棒グラフ設定", kCmdDisplaySettings, {}, {}, [this] { Command(kCmdViewBarGraph); }},
     };
     const std::vector<Case> ro1Cases = {
         {kLxTriggerDlgId, "トリガ設定 (RO-1)", kCmdDataSplitTrigger},
         {kCommentDlgId, "ｺﾒﾝﾄ (RO-1)", kCmdComment},
         {kTestCondDlgId, "試験条件設定 (RO-1)", kCmdTestCondition},
+        {kGxChannelDlgId,
+         "チャネル設定 (RO-1)",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabChannels, kGxChanList, kGxChanListProperties)}}},
+        {kGxModuleDlgId,
+         "モジュール設定 (RO-1)",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabMeasurement, kGxMeasModuleList, kGxMeasProperties)}}},
+        {kGxTyGroupChanDlgId,
+         "TYグループ チャネル設定 (RO-1)",
+         kCmdAddGroup,
+         {{kTyGroupDlgId, Click(kGroupEntryAdd)}}},
+        {kGxXyGroupChanDlgId,
+         "XYグループ チャネル設定 (RO-1)",
+         kCmdTestCondition,
+         {{kTestCondDlgId, OnEditorPage(kTabXyGroups, 0, kGroupAdd)},
+          {kXyGroupDlgId, Click(kGroupEntryAdd)}}},
     };
     // Windows built from a template that are no modal dialog: progress and waiting windows and the
     // cursor calibration windows, which stay beside the graph.
     const std::set<UINT> notOpenedAlone = {kBatchProgressDlgId, kPrintProgressDlgId, kIdStartWaitDlg,
                                            kIdCursorEuCoefDlg, kIdCursorDbCalDlg};
-    // Reached by the program but not yet opened here: each needs its own way in (a state of the
-    // window, a row chosen in another dialog, a file to import). The mechanism these cases test
-    // is shared by all of them.
-    const std::set<UINT> notYetOpenedHere = {138,
-                                             144,
-                                             146,
-                                             151,
-                                             162,
-                                             164,
-                                             172,
-                                             173,
-                                             174,
-                                             184,
-                                             194,
-                                             196,
-                                             200,
-                                             211,
-                                             242,
-                                             246,
-                                             251,
-                                             252,
-                                             253,
-                                             254,
-                                             280,
-                                             285,
-                                             327,
-                                             330,
-                                             356,
-                                             397,
-                                             399,
-                                             400,
-                                             431,
-                                             435,
-                                             445,
-                                             491,
-                                             493,
-                                             494,
-                                             496,
-                                             kIdViewNameDlg,
-                                             kIdAveragingDlg};
+    // Reached by nothing of the program: the CAN channel page, which holds the way to these two,
+    // is part of no condition editor.
+    const std::set<UINT> unreached = {kCanChannelDlgId, kCanBitMapDlgId};
+    // Reached by the program but not yet opened here, each for want of what its way in needs.
+    const std::set<UINT> notYetOpenedHere = {
+        kIdMonitorStartDlg,         // its OK starts a monitor on the recorder: the recording tests work it
+        kIdTextTableDlg,            // shows the table of an extraction that has run
+        kIdLxDataCopyDlg,           // copies a recorder's data folder, which the tests do not have
+        kDbSensitivityDlgId,        // from the RO-1 channel dialog of a channel in dB sensitivity mode
+        kPulseEuDlgId,              // from the channel dialog of a tacho channel that counts pulses
+        kPhaseDlgId,                // the function chooser does not offer it: editing a phase line opens it
+        kEnvelopeDlgId,             // the same for an envelope line
+        kOverwriteConfirmDlgId,     // asked only when the chosen print file exists already
+        kIdChannelSelectDlg,        // from the data file list, with the channel choice of a chosen file
+        kIdTextImportDelimiterDlg,  // asks about a text file being imported
+        kIdTextImportDlg,           // the same
+        kTedsDlgId,                 // shows what a TEDS read from the recorder returned
+        kIdAveragingDlg,            // needs a view that answers the averaging query
+    };
 
     std::set<UINT> listed(notOpenedAlone);
+    listed.insert(unreached.begin(), unreached.end());
     listed.insert(notYetOpenedHere.begin(), notYetOpenedHere.end());
     for (const Case& c : cases) listed.insert(c.dialog);
     for (const Case& c : ro1Cases) listed.insert(c.dialog);
