@@ -6,7 +6,7 @@ import statistics
 import sys
 
 # Each goal's number (the id's first word) that the run is expected to report at least once.
-EXPECTED = ["1a", "1b", "1c", "2a", "2b", "3a", "3b", "4a", "4b", "4c", "4d", "4e", "4f", "4g",
+EXPECTED = ["1a", "1b", "1c", "2a", "2b", "3a", "3b", "3c", "4a", "4b", "4c", "4d", "4e", "4f", "4g",
             "5a", "5b", "5c", "6", "7a", "7b", "8", "9a"]
 
 

@@ -2,7 +2,8 @@
 // more than reading its bytes with fread and converting them with a plain loop of the same
 // formula into arrays that are reused; both run on the same file, interleaved in one benchmark.
 // The loaded channels should hold about 4 bytes per sample (the float values) and no further
-// copies.
+// copies. Opening another record after the open data are cleared fills fresh memory; it is
+// measured against the same fread and loop into arrays mapped fresh for each round.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include "bench/goal.h"
 #include "data/files/data_file.h"
 #include "manager/lx_data_manager.h"
+#include "platform/zeroed_array.h"
 
 namespace {
 
@@ -35,34 +37,47 @@ const std::string& Folder() {
     return folder;
 }
 
-const std::string& SampleFile() {
-    static const std::string path = [] {
-        std::string p = Folder() + "/BENCH_0001_M000.MXD";
-        DataFileHeader h;
-        std::memcpy(h.id, "MXD", 4);
-        h.triggerNumber = 1;
-        h.samplingRate = 10000.0;
-        h.frameSize = 10;
-        h.numOfChannel = kChannels;
-        h.pDataChannel.reset(new DataChannel[kChannels]);
-        for (int k = 0; k < kChannels; ++k) {
-            h.pDataChannel[k].chanIndex = k + 1;
-            h.pDataChannel[k].inputConvA = kInputA;
-            h.pDataChannel[k].inputConvB = kInputB;
-        }
-        h.dataCount = kRows;
-        std::vector<std::int16_t> rows(static_cast<std::size_t>(kChannels) * kRows);
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int16_t>(i * 31);
-        CDataFile file;
-        file.Open(p.c_str(), "wb");
-        file.WriteHeader(h);
-        file.WriteData(rows.data(), static_cast<std::int64_t>(rows.size() * 2));
-        file.Close();
-        static char removeAtExit[4096];
-        std::snprintf(removeAtExit, sizeof removeAtExit, "%s", p.c_str());
-        std::atexit([] { std::remove(removeAtExit); });
-        return p;
-    }();
+// Trigger 1 and 2 of the same test, with the same rows.
+std::string WriteSampleFile(int trigger) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/BENCH_%04d_M000.MXD", trigger);
+    std::string p = Folder() + name;
+    DataFileHeader h;
+    std::memcpy(h.id, "MXD", 4);
+    h.triggerNumber = trigger;
+    h.samplingRate = 10000.0;
+    h.frameSize = 10;
+    h.numOfChannel = kChannels;
+    h.pDataChannel.reset(new DataChannel[kChannels]);
+    for (int k = 0; k < kChannels; ++k) {
+        h.pDataChannel[k].chanIndex = k + 1;
+        h.pDataChannel[k].inputConvA = kInputA;
+        h.pDataChannel[k].inputConvB = kInputB;
+    }
+    h.dataCount = kRows;
+    std::vector<std::int16_t> rows(static_cast<std::size_t>(kChannels) * kRows);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int16_t>(i * 31);
+    CDataFile file;
+    file.Open(p.c_str(), "wb");
+    file.WriteHeader(h);
+    file.WriteData(rows.data(), static_cast<std::int64_t>(rows.size() * 2));
+    file.Close();
+    return p;
+}
+
+// Each file is written once per run and removed at exit (64 MB each are not left behind).
+const std::string& SampleFile(int trigger = 1) {
+    static std::string paths[2];
+    static char removeAtExit[2][4096];
+    std::string& path = paths[trigger - 1];
+    if (path.empty()) {
+        path = WriteSampleFile(trigger);
+        std::snprintf(removeAtExit[trigger - 1], sizeof removeAtExit[0], "%s", path.c_str());
+        if (trigger == 1)
+            std::atexit([] { std::remove(removeAtExit[0]); });
+        else
+            std::atexit([] { std::remove(removeAtExit[1]); });
+    }
     return path;
 }
 
@@ -87,14 +102,16 @@ public:
 };
 
 // The reference: the file's rows read with fread in pieces of about 1 MB and converted by a
-// plain loop into one array per channel, made once and reused.
+// plain loop into one array per channel. The arrays are made once and reused, or with `fresh`
+// mapped anew in each round (as the loader maps its arrays) and dropped by Drop.
 class FreadAndPlainLoop {
 public:
-    FreadAndPlainLoop() : buffer_(kChunk) {
-        for (int k = 0; k < kChannels; ++k) out_.push_back(std::vector<float>(kRows + 1));
+    explicit FreadAndPlainLoop(bool fresh = false) : fresh_(fresh), buffer_(kChunk) {
+        if (!fresh_) Allocate();
     }
-    float Run() {
-        std::FILE* f = std::fopen(SampleFile().c_str(), "rb");
+    float Run(const std::string& path) {
+        if (fresh_) Allocate();
+        std::FILE* f = std::fopen(path.c_str(), "rb");
         if (f == nullptr) return 0.0f;
         std::fseek(f, CDataFile::FirstRowOffset(kChannels), SEEK_SET);
         std::int64_t row = 0;
@@ -102,7 +119,7 @@ public:
         while ((got = std::fread(buffer_.data(), 1, buffer_.size(), f)) > 0) {
             const std::int64_t rows = static_cast<std::int64_t>(got) / kRowBytes;
             for (int k = 0; k < kChannels; ++k) {
-                float* dst = out_[k].data() + row;
+                float* dst = out_[k].get() + row;
                 const char* src = buffer_.data() + 2 * k;
                 for (std::int64_t r = 0; r < rows; ++r, src += kRowBytes) {
                     std::int16_t c;
@@ -115,13 +132,28 @@ public:
         std::fclose(f);
         return out_[kChannels - 1][kRows - 1];
     }
+    float Run() { return Run(SampleFile()); }
+    void Drop() { out_.clear(); }
 
 private:
+    void Allocate() {
+        out_.clear();
+        for (int k = 0; k < kChannels; ++k) out_.push_back(plat::ZeroedArray<float>::Make(kRows + 1));
+    }
+
     static constexpr std::int64_t kRowBytes = 2 * kChannels;
     static constexpr std::int64_t kChunk = (1 << 20) / kRowBytes * kRowBytes;
+    bool fresh_;
     std::vector<char> buffer_;
-    std::vector<std::vector<float>> out_;
+    std::vector<plat::ZeroedArray<float>> out_;
 };
+
+// Page faults of the whole process so far (a helper thread's count too).
+long MinorFaults() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 // Each round opens the listed file again, as stepping to the next record of a test does: the
 // open keeps the record it replaces until the new one has loaded, so the memory it fills is
@@ -147,18 +179,13 @@ void BM_SecondLoad(benchmark::State& state) {
     double heapPerSample = 0.0;
     long faults = 0;
     bool failed = false;
-    const auto minorFaults = [] {
-        struct rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt;
-    };
     RunAgainstReference(
         state, "fread_plain",
         [&] {
             const std::size_t before = mallinfo2().uordblks;
-            const long faultsBefore = minorFaults();
+            const long faultsBefore = MinorFaults();
             failed = failed || !load();
-            faults += minorFaults() - faultsBefore;
+            faults += MinorFaults() - faultsBefore;
             heapPerSample = static_cast<double>(mallinfo2().uordblks - before) / (double{kChannels} * kRows);
             const ChanData* last = dm.GetChanData(kChannels - 1);
             return last != nullptr && last->dtCount == kRows ? last->Values()[kRows - 1] : 0.0f;
@@ -177,5 +204,42 @@ void BM_SecondLoad(benchmark::State& state) {
                    1.1);
 }
 BENCHMARK(BM_SecondLoad)->Arg(0)->Arg(1)->Iterations(12)->Unit(benchmark::kMillisecond);
+
+// Each round clears the open data and opens the other of two records, as opening a data file
+// or stepping to the next record does after the views let go of the data: nothing is left to
+// lend its memory, so the load fills fresh pages, as does the reference.
+void BM_FreshLoad(benchmark::State& state) {
+    SampleFile(1);
+    SampleFile(2);
+    BenchManager dm;
+    dm.AddDataFileName("BENCH_0001_M000.MXD");
+    dm.AddDataFileName("BENCH_0002_M000.MXD");
+    FreadAndPlainLoop reference(true);
+    int next = 0;
+    bool failed = dm.OpenListedDataFile(next) != 0;
+    reference.Run(SampleFile(2));
+    long faults = 0;
+    RunAgainstReferenceAfter(
+        state, "fread_plain",
+        [&] {
+            dm.ClearChanData();
+            reference.Drop();
+        },
+        [&] {
+            next = 1 - next;
+            const long faultsBefore = MinorFaults();
+            failed = failed || dm.OpenListedDataFile(next) != 0;
+            faults += MinorFaults() - faultsBefore;
+            const ChanData* last = dm.GetChanData(kChannels - 1);
+            return last != nullptr && last->dtCount == kRows ? last->Values()[kRows - 1] : 0.0f;
+        },
+        [&] { return reference.Run(SampleFile(next + 1)); });
+    if (failed) state.SkipWithError("open");
+    state.counters["page_faults_per_load"] =
+        static_cast<double>(faults) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kChannels * kRows);
+    ReportGoal(state, "3c fresh load 16 x 2M / fread + plain loop", state.counters["ours/fread_plain"], 1.1);
+}
+BENCHMARK(BM_FreshLoad)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
