@@ -1,10 +1,11 @@
 // What a started window reports to the start benchmark (bench/app_start.cpp): the monotonic
 // time of the last change of its pixels before they stood still for a second, and its resident
-// size then. The child writes both as one line to the descriptor named in MVX_START_FD and ends
-// at once, without tearing anything down. Qt and POSIX only, so that the plain window's program
-// carries nothing of ours, and both are polled by this same code.
+// size then, with the polls' own freed pictures handed back first. The child writes both as one line to the
+// descriptor named in MVX_START_FD and ends at once, without tearing anything down. Qt and POSIX only, so
+// that the plain window's program carries nothing of ours, and both are polled by this same code.
 #pragma once
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -86,6 +87,10 @@ private:
             last_ = std::move(now);
             changedNs_ = at;
         } else if (changedNs_ != 0 && at - changedNs_ >= kStillNs) {
+            // The polls' own pictures, freed, are not the window's memory.
+            now.clear();
+            last_.clear();
+            malloc_trim(0);
             Report(changedNs_, ResidentKiB());
         }
     }
