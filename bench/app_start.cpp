@@ -1,11 +1,12 @@
-// From start to the painted main window, and the memory it keeps while idle, against a plain Qt
-// main window with the same menus, the same nine toolbars and an empty plot drawn in the
-// program's faces (bench/plain_qt_window.cpp, a program of its own, handed the menus and
-// toolbars as a list). Each start is a fresh process, so each is cold: ours is the program's
-// start with the same probe, also a program of its own (bench/start_child.cpp), so that neither
-// carries the benchmark library. The two alternate. The time runs from just before the fork to
-// the end of the first paint that shows the plot; the resident size is read after the window
-// has stood idle (bench/start_probe.h).
+// From start to the still main window, and the memory it keeps then, against a plain Qt main
+// window with the same menus, the same nine toolbars and an empty plot drawn in the program's
+// faces (bench/plain_qt_window.cpp, a program of its own, handed the menus and toolbars as a
+// list). Each start is a fresh process, so each is cold: ours is the program's start with the
+// same probe, also a program of its own (bench/start_child.cpp), so that neither carries the
+// benchmark library. The two alternate. The time runs from just before the fork to the last
+// change of the window's pixels before a second without one, both windows polled alike
+// (bench/start_probe.h): on the X display when there is one (xvfb-run gives one), off the
+// screen otherwise. The resident size is read when that second is over.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -124,7 +125,8 @@ Start RunChild(bool ours, const std::string& root) {
         setenv(start_probe::kResultVariable, std::to_string(result[1]).c_str(), 1);
         setenv(kRootVariable, root.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const char* display = std::getenv("DISPLAY");
+        setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 1);
         if (chdir((root + "/data").c_str()) != 0) _exit(1);
         if (ours) {
             const std::string program = ProgramBeside("bench_start_child");
@@ -141,7 +143,7 @@ Start RunChild(bool ours, const std::string& root) {
     close(result[1]);
     char text[64] = {};
     std::size_t got = 0;
-    // A child that shows nothing within the time is ended.
+    // A child whose window does not stand still within the time is ended.
     pollfd ready{result[0], POLLIN, 0};
     while (got + 1 < sizeof text && poll(&ready, 1, kChildTimeoutMs) > 0) {
         const ssize_t n = read(result[0], text + got, sizeof text - 1 - got);
@@ -206,7 +208,7 @@ void ReportStarts(benchmark::State& state, const char* unit, const std::vector<d
     const Starts* s = nullptr;
     for (auto _ : state) s = &MeasuredStarts();
     if (s == nullptr || !s->ok) {
-        state.SkipWithError("a start did not report its first paint");
+        state.SkipWithError("a start did not report a still window");
         return;
     }
     const double ours = Median(s->*mine), reference = Median(s->*plain);
@@ -217,11 +219,11 @@ void ReportStarts(benchmark::State& state, const char* unit, const std::vector<d
     ReportGoal(state, goal, ratio, limit);
 }
 
-void BM_AppStartToPaintedWindow(benchmark::State& state) {
-    ReportStarts(state, "ms", &Starts::oursMs, &Starts::plainMs,
-                 "7a start to painted window / plain Qt window", 1.5);
+void BM_AppStartToStillWindow(benchmark::State& state) {
+    ReportStarts(state, "ms", &Starts::oursMs, &Starts::plainMs, "7a start to still window / plain Qt window",
+                 1.5);
 }
-BENCHMARK(BM_AppStartToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AppStartToStillWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AppStartIdleMemory(benchmark::State& state) {
     ReportStarts(state, "MiB", &Starts::oursMiB, &Starts::plainMiB, "7b idle RSS / plain Qt window", 1.2);

@@ -125,8 +125,7 @@ int main(int argc, char** argv) {
     if (argc > 1) Build(window, QString::fromLocal8Bit(argv[1]));
     auto* plot = new PlainPlot;
     window.setCentralWidget(plot);
-    start_probe::FirstPaintProbe probe([plot](QWidget* widget) { return widget == plot; });
-    application.installEventFilter(&probe);
+    start_probe::StillWindowProbe probe;
     window.show();
     return application.exec();
 }

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -52,6 +53,12 @@ protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.fillRect(e->rect(), QColor(240, 240, 240));
+    }
+    // The bars take their commands' states before the window's first paint, not at the first
+    // idle turn after it, so that a shown window does not change its buttons a moment later.
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        if (owner_ && !e->spontaneous()) owner_->UpdateCmdUIs();
     }
 
 private:

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,6 +28,8 @@
 #include "platform/file.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/win_app.h"
+#include "platform/qt/wnd_impl.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -62,6 +68,66 @@ protected:
     CMvxMainFrame* frame = nullptr;
     std::vector<SeenNotice> seen;
 };
+
+std::vector<UINT> ButtonStyles(const CToolBar& bar) {
+    std::vector<UINT> styles;
+    for (int i = 0; i < bar.GetCount(); ++i) styles.push_back(bar.GetButtonStyle(i));
+    return styles;
+}
+
+// Keeps each tool bar's button styles as its first paint draws them.
+class FirstPaintStyles : public QObject {
+public:
+    std::map<const CToolBar*, std::vector<UINT>> styles;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !object->isWidgetType()) return false;
+        const auto* bar =
+            dynamic_cast<const CToolBar*>(plat::gui_detail::WindowOfWidget(static_cast<QWidget*>(object)));
+        if (bar != nullptr && !styles.contains(bar)) styles[bar] = ButtonStyles(*bar);
+        return false;
+    }
+};
+
+// The program started with the first paints watched from before its window is made.
+class FirstPaintTest : public AppTest {
+protected:
+    FirstPaintTest() {
+        plat::EnsureGuiApplication();
+        qApp->installEventFilter(&painted);
+        EXPECT_TRUE(app.InitInstance());
+        frame = app.GetMainFrame();
+    }
+    ~FirstPaintTest() override {
+        qApp->removeEventFilter(&painted);
+        if (frame != nullptr) frame->DestroyWindow();
+        app.ExitInstance();
+    }
+    FirstPaintStyles painted;
+    CExtApp app;
+    CMvxMainFrame* frame = nullptr;
+};
+
+TEST_F(FirstPaintTest, EveryShownBarFirstPaintsItsButtonsInTheStatesTheirUpdatesGive) {
+    ASSERT_NE(frame, nullptr);
+    plat::PumpMessages();
+    frame->UpdateCmdUIs();
+    int shown = 0, disabled = 0;
+    for (const ToolBarLayoutRow& row : app.toolBarLayout) {
+        const auto* bar = dynamic_cast<const CToolBar*>(row.bar);
+        if (bar == nullptr || !bar->IsWindowVisible()) continue;
+        SCOPED_TRACE(row.toggleCommand);
+        ++shown;
+        const auto first = painted.styles.find(bar);
+        ASSERT_NE(first, painted.styles.end());
+        EXPECT_EQ(first->second, ButtonStyles(*bar));
+        for (const UINT style : first->second) disabled += (style & TBBS_DISABLED) != 0;
+    }
+    EXPECT_EQ(shown, 8);
+    // With nothing open most commands are off, so the states are not the bars' defaults.
+    EXPECT_GT(disabled, 0);
+}
 
 TEST_F(MainFrameTest, TheWindowIsNeverSmallerThan1024By768AndTheRightAndBottomEdgesGiveWay) {
     ASSERT_NE(frame, nullptr);
