@@ -177,6 +177,10 @@ void WndImpl::QueuePaint(const QRect& area, bool erase) {
     PostPaintRequest(owner->m_hWnd);
 }
 
+namespace {
+int g_painting = 0;  // paints running, one inside another's handler included
+}  // namespace
+
 void WndImpl::RunPaint() {
     if (!paintQueued) return;
     paintQueued = false;
@@ -185,8 +189,28 @@ void WndImpl::RunPaint() {
     eraseQueued = false;
     if (!widget) return;
     SyncBackingSize();
+    // The handler may destroy the window: the widget is looked at through its guard after it.
+    QPointer<QWidget> shown = widget;
+    ++g_painting;
     owner->SendMessage(WM_PAINT);
-    widget->update(area.isNull() ? widget->rect() : area);
+    --g_painting;
+    if (shown) shown->update(area.isNull() ? shown->rect() : area);
+}
+
+bool PaintRunning() {
+    return g_painting > 0;
+}
+
+void RunQueuedPaints() {
+    std::vector<HWND> queued;
+    {
+        std::lock_guard<std::mutex> lock(g_tableLock);
+        for (const auto& [hwnd, wnd] : g_windows)
+            if (wnd->impl() && wnd->impl()->paintQueued) queued.push_back(hwnd);
+    }
+    // A paint may make or destroy windows: each is looked up again.
+    for (HWND hwnd : queued)
+        if (CWnd* wnd = CWnd::FromHandle(hwnd); wnd && wnd->impl()) wnd->impl()->RunPaint();
 }
 
 void RegisterWindow(CWnd* wnd, WndImpl* impl) {
