@@ -73,10 +73,10 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 
 namespace plat {
 
-void RepaintNow(CWnd& window) {
+void RepaintNow(CWnd* window) {
     if (g_peek.active || gui_detail::PaintRunning()) return;
-    if (!window.impl() || !window.impl()->widget) return;
-    QPointer<QWidget> top = window.impl()->widget->window();
+    if (!window || !window->impl() || !window->impl()->widget) return;
+    QPointer<QWidget> top = window->impl()->widget->window();
     // No input: a click must not start other work before this one; the window system's own
     // events (exposures, sizes) go through.
     const QEventLoop::ProcessEventsFlags flags =
@@ -94,10 +94,9 @@ void RepaintNow(CWnd& window) {
             Append(done, ProcessHolding(flags));
         }
     }
-    // The paints draw into the pictures; the repaint gives the screen those and every other
-    // part of the window (bars, the area under a closed dialog) at once.
+    // The pictures as the windows hold them, bars and the area under a closed dialog included;
+    // a queued paint waits for the loop, as it would draw what the work is about to change.
     g_peek.active = true;
-    gui_detail::RunQueuedPaints();
     if (top && top->isVisible()) top->repaint();
     Append(done, TakeHeld());
     Requeue(done);

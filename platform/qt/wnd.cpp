@@ -201,18 +201,6 @@ bool PaintRunning() {
     return g_painting > 0;
 }
 
-void RunQueuedPaints() {
-    std::vector<HWND> queued;
-    {
-        std::lock_guard<std::mutex> lock(g_tableLock);
-        for (const auto& [hwnd, wnd] : g_windows)
-            if (wnd->impl() && wnd->impl()->paintQueued) queued.push_back(hwnd);
-    }
-    // A paint may make or destroy windows: each is looked up again.
-    for (HWND hwnd : queued)
-        if (CWnd* wnd = CWnd::FromHandle(hwnd); wnd && wnd->impl()) wnd->impl()->RunPaint();
-}
-
 void RegisterWindow(CWnd* wnd, WndImpl* impl) {
     std::lock_guard<std::mutex> lock(g_tableLock);
     wnd->m_hWnd = reinterpret_cast<HWND>(g_nextHandle);

@@ -66,8 +66,6 @@ QWidget* ParentWidget(CWnd* parent);
 void PostPaintRequest(HWND hwnd);
 // True while a window's paint runs (work started from inside one included).
 bool PaintRunning();
-// Runs the queued paint of every window now.
-void RunQueuedPaints();
 
 QString ToQString(std::string_view cp932);
 std::string FromQString(const QString& text);

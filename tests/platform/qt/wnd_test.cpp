@@ -96,18 +96,24 @@ long ScreenColour(CWnd& wnd) {
     return static_cast<long>(shot.GetPixel(shot.GetWidth() / 2, shot.GetHeight() / 2));
 }
 
-// Work that holds the loop starts with the window on the screen as it is: a window just shown,
-// and one whose paint waits, are painted and shown at once; what was posted waits its turn.
-TEST(WndTest, RepaintNowShowsTheWindowsAndLeavesThePostedMessagesQueued) {
+// Work that holds the loop starts with the window on the screen as it holds it: a window just
+// shown, and one drawn on since the loop last ran; a queued paint and what was posted wait
+// their turn.
+TEST(WndTest, RepaintNowShowsWhatTheWindowsHoldAndLeavesTheQueueAsItWas) {
     FillWnd wnd;
     ASSERT_TRUE(wnd.Create("test", WS_VISIBLE, RECT{0, 0, 40, 30}, nullptr));
     wnd.colour = RGB(0, 120, 0);
+    wnd.UpdateWindow();
     EXPECT_EQ(ScreenColour(wnd), -1);
     std::vector<long> seen;
     plat::ScopedRepaintWatch watch([&] { seen.push_back(ScreenColour(wnd)); });
-    plat::RepaintNow(wnd);
+    plat::RepaintNow(&wnd);
     EXPECT_EQ(seen, std::vector<long>{long{RGB(0, 120, 0)}});
 
+    CDC* dc = wnd.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(RECT{0, 0, 40, 30}, RGB(200, 0, 0));
+    wnd.ReleaseDC(dc);
     RecordingWnd other;
     ASSERT_TRUE(other.Create("other", 0, RECT{0, 0, 10, 10}, nullptr));
     wnd.colour = RGB(0, 0, 150);
@@ -115,16 +121,16 @@ TEST(WndTest, RepaintNowShowsTheWindowsAndLeavesThePostedMessagesQueued) {
     ASSERT_TRUE(other.PostMessage(WM_USER + 1));
     ASSERT_TRUE(other.PostMessage(WM_USER + 2));
     const int paints = wnd.paints;
-    plat::RepaintNow(wnd);
-    EXPECT_EQ(wnd.paints, paints + 1);
-    EXPECT_EQ(ScreenColour(wnd), long{RGB(0, 0, 150)});
+    plat::RepaintNow(&wnd);
+    EXPECT_EQ(ScreenColour(wnd), long{RGB(200, 0, 0)});
+    EXPECT_EQ(wnd.paints, paints);
     EXPECT_TRUE(other.received.empty());
     plat::PumpMessages();
     ASSERT_EQ(other.received.size(), 2u);
     EXPECT_EQ(other.received[0].message, WM_USER + 1u);
     EXPECT_EQ(other.received[1].message, WM_USER + 2u);
-    // The paint's request, still in the queue, paints nothing twice.
     EXPECT_EQ(wnd.paints, paints + 1);
+    EXPECT_EQ(ScreenColour(wnd), long{RGB(0, 0, 150)});
 }
 
 // From inside a paint, as a graph that analyses while it is drawn, nothing happens: its
@@ -134,7 +140,7 @@ TEST(WndTest, RepaintNowInsideAPaintDoesNothing) {
     public:
         void OnDraw(CDC* dc) override {
             FillWnd::OnDraw(dc);
-            plat::RepaintNow(*this);
+            plat::RepaintNow(this);
         }
     };
     AnalysingWnd wnd;
