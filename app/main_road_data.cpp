@@ -9,6 +9,7 @@
 #include "manager/state_flags.h"
 #include "platform/file.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
 
@@ -35,6 +36,7 @@ void CMvxMainFrame::OnOpenData() {
     int result = 0;
     {
         CWaitCursor wait;
+        plat::RepaintNow(this);
         result = manager->OpenDataFileWithReadOptions(name.c_str());
     }
     if (rollback.Finish(result) == -1) {
@@ -72,6 +74,7 @@ bool CMvxMainFrame::OpenInFolder(const std::string& folder, const std::string& c
     int result = 0;
     {
         CWaitCursor wait;
+        plat::RepaintNow(this);
         result = dataFile.empty() ? manager->OpenCondition() : manager->OpenDataFile(dataFile.c_str());
     }
     if (rollback.Finish(result) == -1) {
@@ -106,6 +109,7 @@ void SwitchDataFile(CMvxMainFrame& frame, bool previous) {
     ErrorInfo error;
     {
         CWaitCursor wait;
+        plat::RepaintNow(&frame);
         result = previous ? manager->OpenPreviousDataFile() : manager->OpenNextDataFile();
         // Taken at once: what follows may report errors of its own.
         if (result == -1) error = *manager->GetErrorInfo();

@@ -13,6 +13,7 @@
 #include "manager/pulse_resampling.h"
 #include "manager/state_flags.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "res/command_ids.h"
 
 void CMvxMainFrame::AddResamplingCommands() {
@@ -49,6 +50,7 @@ void CMvxMainFrame::OnDataResampling() {
     int result = 0;
     {
         CWaitCursor wait;
+        plat::RepaintNow(this);
         manager->UpdateVirtualChannels();
         if (manager->SaveOpenCondition() == -1) {
             error = *manager->GetErrorInfo();

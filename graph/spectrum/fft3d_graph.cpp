@@ -60,6 +60,7 @@ void CFft3DGraph::Recalculate() {
     BusyGuard guard(busy_);
     if (!guard.Acquired()) return;
     CWaitCursor wait;
+    plat::RepaintNow(GetHostView());
     // Without a dB reference the power list stays and nothing is displayed.
     if (ComputeShortTimeSpectra(settings_, 0, memoryLimit_, acFilter_, filtered_, list_) ==
         ShortTimeOutcome::kConverted)

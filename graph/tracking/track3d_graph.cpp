@@ -119,6 +119,7 @@ void CTrack3DGraph::ConvertResult() {
 
 void CTrack3DGraph::Recalculate() {
     CWaitCursor wait;
+    plat::RepaintNow(GetHostView());
     RequestAnalysis();
     // A failed request leaves no result under the id, so the list empties.
     ConvertResult();

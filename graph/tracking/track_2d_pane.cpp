@@ -101,6 +101,7 @@ int CTrack2DPane::FindStepByTime(double timeMs) const {
 
 void CTrack2DPane::Recalculate() {
     CWaitCursor wait;
+    plat::RepaintNow(GetHostView());
     stepSource_.Run();
 }
 

@@ -38,4 +38,7 @@ namespace plat {
 // A copy of a window's backing image (the picture its drawing left), for tests and the
 // clipboard; for a control without one, what the control shows.
 bool CopyWindowPicture(CWnd& wnd, CImageDC& into);
+// What the screen shows of a window: its part of its top-level window as the window system
+// last got it. False while the window system has got nothing of it yet.
+bool CopyScreenPicture(CWnd& wnd, CImageDC& into);
 }  // namespace plat

@@ -330,4 +330,24 @@ BOOL DispatchQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 void PumpMessages();
 // Runs the message loop for `ms` milliseconds, or until `done` returns true.
 void PumpMessagesFor(std::uint32_t ms, bool (*done)(void*) = nullptr, void* context = nullptr);
+// Before long work on the user-interface thread, which keeps the message loop away until it
+// ends: the window system gets the whole of `window`'s top-level window again as its windows'
+// pictures hold it (the frame, the area a closed dialog left, a window just shown). Queued
+// paints, posted messages, timer messages and input wait their turn as they were.
+// Nothing happens for a null window, inside a paint or inside a PeekMessage.
+void RepaintNow(CWnd* window);
+// For tests: while one lives, `seen` runs at the end of every RepaintNow that ran, before the
+// work that follows it.
+class ScopedRepaintWatch {
+public:
+    explicit ScopedRepaintWatch(std::function<void()> seen);
+    ~ScopedRepaintWatch();
+    ScopedRepaintWatch(const ScopedRepaintWatch&) = delete;
+    ScopedRepaintWatch& operator=(const ScopedRepaintWatch&) = delete;
+    void Seen() const { seen_(); }
+
+private:
+    std::function<void()> seen_;
+    ScopedRepaintWatch* previous_;
+};
 }  // namespace plat

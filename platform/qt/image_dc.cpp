@@ -107,6 +107,21 @@ bool CopyWindowPicture(CWnd& wnd, CImageDC& into) {
     into.impl()->dc = std::make_unique<gui_detail::CRasterDC>(&into.impl()->image);
     return true;
 }
+
+bool CopyScreenPicture(CWnd& wnd, CImageDC& into) {
+    auto* impl = wnd.impl();
+    if (!impl || !impl->widget) return false;
+    QWidget* widget = impl->widget;
+    QWidget* top = widget->window();
+    if (!top->windowHandle() || !top->screen()) return false;
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    const QPixmap shot =
+        top->screen()->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height());
+    if (shot.isNull()) return false;
+    into.impl()->image = shot.toImage().convertToFormat(QImage::Format_RGB32);
+    into.impl()->dc = std::make_unique<gui_detail::CRasterDC>(&into.impl()->image);
+    return true;
+}
 }  // namespace plat
 
 namespace plat::gui_detail {

@@ -177,6 +177,10 @@ void WndImpl::QueuePaint(const QRect& area, bool erase) {
     PostPaintRequest(owner->m_hWnd);
 }
 
+namespace {
+int g_painting = 0;  // paints running, one inside another's handler included
+}  // namespace
+
 void WndImpl::RunPaint() {
     if (!paintQueued) return;
     paintQueued = false;
@@ -185,8 +189,16 @@ void WndImpl::RunPaint() {
     eraseQueued = false;
     if (!widget) return;
     SyncBackingSize();
+    // The handler may destroy the window: the widget is looked at through its guard after it.
+    QPointer<QWidget> shown = widget;
+    ++g_painting;
     owner->SendMessage(WM_PAINT);
-    widget->update(area.isNull() ? widget->rect() : area);
+    --g_painting;
+    if (shown) shown->update(area.isNull() ? shown->rect() : area);
+}
+
+bool PaintRunning() {
+    return g_painting > 0;
 }
 
 void RegisterWindow(CWnd* wnd, WndImpl* impl) {

@@ -64,6 +64,8 @@ void UnregisterWindow(CWnd* wnd);
 QWidget* ParentWidget(CWnd* parent);
 // Asks the user-interface thread's loop to run the window's paint (WndImpl::RunPaint).
 void PostPaintRequest(HWND hwnd);
+// True while a window's paint runs (work started from inside one included).
+bool PaintRunning();
 
 QString ToQString(std::string_view cp932);
 std::string FromQString(const QString& text);

@@ -266,4 +266,30 @@ TEST_F(CommandLineRecords, ARelativeNameJoinsTheRecentFileListByItsWholePath) {
     EndProgram(app);
 }
 
+// The window of a record named on the command line is on the screen, drawn, before the record
+// is read: not a black area for as long as the read takes.
+TEST_F(CommandLineRecords, TheWindowIsOnTheScreenBeforeTheRecordIsRead) {
+    RoadApp app;
+    ASSERT_NO_FATAL_FAILURE(WriteRecord(app, dataDir.path(), "SCR", false));
+    app.m_args = {dataDir.File("SCR_0000_M000.MXD")};
+    struct Seen {
+        bool shown;
+        int dataOpen;
+    };
+    std::vector<Seen> seen;
+    plat::ScopedRepaintWatch watch([&] {
+        CFrameWnd* frame = app.GetMainFrame();
+        seen.push_back({frame != nullptr && ScreenShowsTheFrame(*frame),
+                        app.dataManagers[0].GetStateFlags() & kStateDataOpen});
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
+    EXPECT_NE(app.dataManagers[0].GetStateFlags() & kStateDataOpen, 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen[0].shown);
+    EXPECT_EQ(seen[0].dataOpen, 0);
+    EndProgram(app);
+}
+
 }  // namespace

@@ -78,6 +78,40 @@ protected:
     }
 };
 
+// The recalculation that the parameter dialog's OK starts begins with the window on the screen
+// as its windows hold it, the dialog's area included.
+TEST_F(Fft3DFrameTest, TheWindowIsRepaintedBeforeTheSpectraAreComputed) {
+    ASSERT_TRUE(RecordFor("F3R", 3000));
+    Command(kCmdViewFft3D);
+    PaintNow();
+    auto* g = dynamic_cast<CFft3DGraph*>(Views()->GetCurrentView());
+    ASSERT_NE(g, nullptr);
+    MarkView(*View());
+    struct Seen {
+        bool shown;
+        std::size_t frames;
+    };
+    std::vector<Seen> seen;
+    plat::ScopedRepaintWatch watch([&] {
+        seen.push_back({ScreenShowsTheFrame(*frame), g->spectra().DisplayFrames().size()});
+    });
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [&](CDialog& d) {
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        for (int tab = 0; tab < 8; ++tab)
+            if (CSettingsPage* page = dlg.GetPage(tab))
+                if (auto* combo = dynamic_cast<CComboBox*>(page->GetDlgItem(kFftChannelCombo)))
+                    for (int i = 0; i < combo->GetCount(); ++i)
+                        if (combo->GetLBText(i).rfind("ch1 ", 0) == 0) combo->Choose(i);
+        plat::PressDialogButton(d, IDOK);
+    });
+    Command(kCmdParameterSettings);
+    ASSERT_GT(g->spectra().DisplayFrames().size(), 20u);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen[0].shown);
+    EXPECT_EQ(seen[0].frames, 0u);
+}
+
 TEST_F(Fft3DFrameTest, TheViewOfARecordAnswersItsSpinsCursorsKeysAndFiles) {
     CFft3DGraph* g = ShowCh1("F3");
     ASSERT_NE(g, nullptr);

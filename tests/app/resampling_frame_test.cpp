@@ -237,6 +237,31 @@ TEST_F(ResamplingFrame, TooFewPulsesAreAResamplingError) {
     EXPECT_TRUE(ResampledPath().empty());
 }
 
+// The resampling starts with the window on the screen as its windows hold it, the dialog's area
+// included, before anything is written.
+TEST_F(ResamplingFrame, TheWindowIsRepaintedBeforeTheResamplingRuns) {
+    OpenSineTurns(2.7);
+    plat::PumpMessages();
+    MarkView(*frame->GetActiveView());
+    struct Seen {
+        bool shown;
+        bool written;
+    };
+    std::vector<Seen> seen;
+    plat::ScopedRepaintWatch watch([&] {
+        seen.push_back({ScreenShowsTheFrame(*frame), !ResampledPath().empty()});
+    });
+    plat::ScopedMessageBoxResponder boxes;
+    plat::ScopedDialogResponder dialogs;
+    AnswerSettings(dialogs, false, 0.0, 2500);
+    Command(kCmdResampling);
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    EXPECT_FALSE(ResampledPath().empty());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].shown);
+    EXPECT_FALSE(seen[0].written);
+}
+
 // The editor opened from the frame hands its resampling page the calculation lines as well.
 TEST_F(ResamplingFrame, TheEditorOffersCalculationResultsAsPulseChannels) {
     OpenCondition("RSMP");

@@ -79,6 +79,33 @@ public:
     std::string listName;
 };
 
+// The corner of the view that MarkView marks.
+constexpr RECT kMarkedArea{0, 0, 60, 40};
+
+// Whether the screen shows the frame as its windows hold it: drawn, and the view's marked corner
+// (standing for the area a dialog closed just before covered) as the view's picture. For the
+// start of long work, before the message loop runs again.
+inline bool ScreenShowsTheFrame(CFrameWnd& frame) {
+    CView* view = frame.GetActiveView();
+    CImageDC whole(1, 1), shown(1, 1), held(1, 1);
+    if (view == nullptr || !plat::CopyScreenPicture(frame, whole) || !plat::CopyScreenPicture(*view, shown) ||
+        !plat::CopyWindowPicture(*view, held))
+        return false;
+    for (int y = kMarkedArea.top; y < kMarkedArea.bottom; ++y)
+        for (int x = kMarkedArea.left; x < kMarkedArea.right; ++x)
+            if (shown.GetPixel(x, y) != held.GetPixel(x, y)) return false;
+    return true;
+}
+
+// Draws a mark into the view's picture that the screen does not show until the window is
+// repainted, as the area under a dialog that has just closed.
+inline void MarkView(CView& view) {
+    CDC* dc = view.GetDC();
+    if (dc == nullptr) return;
+    dc->FillSolidRect(kMarkedArea, RGB(255, 0, 255));
+    view.ReleaseDC(dc);
+}
+
 class RoadApp : public CExtApp {
 protected:
     std::unique_ptr<CFrameWnd> CreateMainFrame() override { return std::make_unique<RoadFrame>(); }

@@ -63,6 +63,38 @@ protected:
     }
 };
 
+// The analysis that the parameter dialog's OK starts begins with the window on the screen as its
+// windows hold it, the dialog's area included.
+TEST_F(Track3DFrameTest, TheWindowIsRepaintedBeforeTheAnalysisRuns) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    Command(kCmdViewCbTrack3D);
+    PaintNow();
+    auto* g = dynamic_cast<CCbTrack3DGraph*>(Views()->GetCurrentView());
+    ASSERT_NE(g, nullptr);
+    TrackGraphSettings* s = g->GetSettings();
+    SetRunUpAnalysis(s, tacho->chanIndex, signal->chanIndex);
+    s->rangeStart = 1000.0;
+    s->rangeStep = 200.0;
+    MarkView(*View());
+    struct Seen {
+        bool shown;
+        int steps;
+    };
+    std::vector<Seen> seen;
+    plat::ScopedRepaintWatch watch([&] {
+        seen.push_back({ScreenShowsTheFrame(*frame), g->Steps().Count()});
+    });
+    plat::ScopedDialogResponder dialogs;
+    dialogs.On(kGraphSettingsDlgId, [](CDialog& d) { plat::PressDialogButton(d, IDOK); });
+    Command(kCmdParameterSettings);
+    ASSERT_GT(g->Steps().Count(), 5);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen[0].shown);
+    EXPECT_EQ(seen[0].steps, 0);
+}
+
 TEST_F(Track3DFrameTest, TheViewMenuShowsTheRunUpAsAWaterfallWithItsPanel) {
     ChanData* tacho = nullptr;
     ChanData* signal = nullptr;

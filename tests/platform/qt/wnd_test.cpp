@@ -89,6 +89,69 @@ TEST(WndTest, APaintThatArrivesDuringAPeekReachesItsWindowAfterwards) {
     EXPECT_EQ(picture.GetPixel(10, 10), RGB(0, 0, 200));
 }
 
+// What the screen shows at the middle of a window; -1 when it shows nothing of it yet.
+long ScreenColour(CWnd& wnd) {
+    CImageDC shot(1, 1);
+    if (!plat::CopyScreenPicture(wnd, shot)) return -1;
+    return static_cast<long>(shot.GetPixel(shot.GetWidth() / 2, shot.GetHeight() / 2));
+}
+
+// Work that holds the loop starts with the window on the screen as it holds it: a window just
+// shown, and one drawn on since the loop last ran; a queued paint and what was posted wait
+// their turn.
+TEST(WndTest, RepaintNowShowsWhatTheWindowsHoldAndLeavesTheQueueAsItWas) {
+    FillWnd wnd;
+    ASSERT_TRUE(wnd.Create("test", WS_VISIBLE, RECT{0, 0, 40, 30}, nullptr));
+    wnd.colour = RGB(0, 120, 0);
+    wnd.UpdateWindow();
+    EXPECT_EQ(ScreenColour(wnd), -1);
+    std::vector<long> seen;
+    plat::ScopedRepaintWatch watch([&] { seen.push_back(ScreenColour(wnd)); });
+    plat::RepaintNow(&wnd);
+    EXPECT_EQ(seen, std::vector<long>{long{RGB(0, 120, 0)}});
+
+    CDC* dc = wnd.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(RECT{0, 0, 40, 30}, RGB(200, 0, 0));
+    wnd.ReleaseDC(dc);
+    RecordingWnd other;
+    ASSERT_TRUE(other.Create("other", 0, RECT{0, 0, 10, 10}, nullptr));
+    wnd.colour = RGB(0, 0, 150);
+    wnd.Invalidate();
+    ASSERT_TRUE(other.PostMessage(WM_USER + 1));
+    ASSERT_TRUE(other.PostMessage(WM_USER + 2));
+    const int paints = wnd.paints;
+    plat::RepaintNow(&wnd);
+    EXPECT_EQ(ScreenColour(wnd), long{RGB(200, 0, 0)});
+    EXPECT_EQ(wnd.paints, paints);
+    EXPECT_TRUE(other.received.empty());
+    plat::PumpMessages();
+    ASSERT_EQ(other.received.size(), 2u);
+    EXPECT_EQ(other.received[0].message, WM_USER + 1u);
+    EXPECT_EQ(other.received[1].message, WM_USER + 2u);
+    EXPECT_EQ(wnd.paints, paints + 1);
+    EXPECT_EQ(ScreenColour(wnd), long{RGB(0, 0, 150)});
+}
+
+// From inside a paint, as a graph that analyses while it is drawn, nothing happens: its
+// picture is half drawn.
+TEST(WndTest, RepaintNowInsideAPaintDoesNothing) {
+    class AnalysingWnd : public FillWnd {
+    public:
+        void OnDraw(CDC* dc) override {
+            FillWnd::OnDraw(dc);
+            plat::RepaintNow(this);
+        }
+    };
+    AnalysingWnd wnd;
+    ASSERT_TRUE(wnd.Create("test", WS_VISIBLE, RECT{0, 0, 40, 30}, nullptr));
+    int seen = 0;
+    plat::ScopedRepaintWatch watch([&] { ++seen; });
+    wnd.UpdateWindow();
+    EXPECT_EQ(wnd.paints, 1);
+    EXPECT_EQ(seen, 0);
+}
+
 TEST(WndTest, PostToDestroyedWindowFailsAndQueuedMessagesAreDropped) {
     auto wnd = std::make_unique<RecordingWnd>();
     ASSERT_TRUE(wnd->Create("test", 0, RECT{0, 0, 10, 10}, nullptr));
