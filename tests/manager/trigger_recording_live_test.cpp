@@ -64,20 +64,24 @@ class TriggerRecordingLive : public ::testing::Test {
 protected:
     void SetUp() override { plat::SetProgramPathForTesting(dir.File("marovex")); }
     void TearDown() override { plat::SetProgramPathForTesting(""); }
+    // Monitoring a new condition of `code`, stored in the test's folder.
+    void StartMonitor(CLxDataManager& dm, const char* code) {
+        dm.SetAppServices(&services);
+        dm.SetViewSet(&views);
+        dm.SetDataFolder(dir.path().c_str());
+        ASSERT_EQ(dm.CreateCondition("MXC", code), 0);
+        ASSERT_EQ(dm.SaveOpenLxCondition(), 0);
+        ASSERT_EQ(dm.PrepareMonitor(0), 0) << dm.GetErrorInfo()->detail;
+        ASSERT_EQ(dm.StartMonitor(), 0);
+    }
     mvxtest::TempDir dir;
+    mvxtest::AcqAppServices services;
+    mvxtest::FakeViewSet views;
 };
 
 TEST_F(TriggerRecordingLive, TwoManualRecordsOfTheSineTable) {
-    mvxtest::AcqAppServices services;
-    mvxtest::FakeViewSet views;
     CLxDataManager dm;
-    dm.SetAppServices(&services);
-    dm.SetViewSet(&views);
-    dm.SetDataFolder(dir.path().c_str());
-    ASSERT_EQ(dm.CreateCondition("MXC", "E2E"), 0);
-    ASSERT_EQ(dm.SaveOpenLxCondition(), 0);
-    ASSERT_EQ(dm.PrepareMonitor(0), 0) << dm.GetErrorInfo()->detail;
-    ASSERT_EQ(dm.StartMonitor(), 0);
+    ASSERT_NO_FATAL_FAILURE(StartMonitor(dm, "E2E"));
 
     const char* names[] = {"E2E_0000_M000.MXD", "E2E_0001_M000.MXD"};
     for (const char* name : names) {
@@ -153,16 +157,8 @@ TEST_F(TriggerRecordingLive, TwoManualRecordsOfTheSineTable) {
 // measurement thread writes them: through the data manager's locked copies (the thread
 // sanitizer reports any read that bypasses the lock).
 TEST_F(TriggerRecordingLive, FiguresAndLastValuesReadWhileThreeRecordsAreWritten) {
-    mvxtest::AcqAppServices services;
-    mvxtest::FakeViewSet views;
     CLxDataManager dm;
-    dm.SetAppServices(&services);
-    dm.SetViewSet(&views);
-    dm.SetDataFolder(dir.path().c_str());
-    ASSERT_EQ(dm.CreateCondition("MXC", "READ"), 0);
-    ASSERT_EQ(dm.SaveOpenLxCondition(), 0);
-    ASSERT_EQ(dm.PrepareMonitor(0), 0) << dm.GetErrorInfo()->detail;
-    ASSERT_EQ(dm.StartMonitor(), 0);
+    ASSERT_NO_FATAL_FAILURE(StartMonitor(dm, "READ"));
     const int ch1 = dm.GetLxMeasCond()->pMchanInfo[0].chanIndex;
 
     int lastCount = 0;
@@ -202,16 +198,8 @@ TEST_F(TriggerRecordingLive, FiguresAndLastValuesReadWhileThreeRecordsAreWritten
 }
 
 TEST_F(TriggerRecordingLive, ATestCodeWithAllFiveRecordsRefusesTheNextInEveryNewRun) {
-    mvxtest::AcqAppServices services;
-    mvxtest::FakeViewSet views;
     CLxDataManager dm;
-    dm.SetAppServices(&services);
-    dm.SetViewSet(&views);
-    dm.SetDataFolder(dir.path().c_str());
-    ASSERT_EQ(dm.CreateCondition("MXC", "FULL"), 0);
-    ASSERT_EQ(dm.SaveOpenLxCondition(), 0);
-    ASSERT_EQ(dm.PrepareMonitor(0), 0) << dm.GetErrorInfo()->detail;
-    ASSERT_EQ(dm.StartMonitor(), 0);
+    ASSERT_NO_FATAL_FAILURE(StartMonitor(dm, "FULL"));
     for (int r = 0; r < 5; ++r) {
         const std::string path = dir.File("FULL_000" + std::to_string(r) + "_M000.MXD");
         ASSERT_EQ(dm.StartTrigger(), 0);
