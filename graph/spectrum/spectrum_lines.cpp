@@ -16,24 +16,40 @@ double Level(double power, double reference) {
     return power > 0.0 ? 10.0 * std::log10(power / reference) : 0.0;
 }
 
+// The units other than dB, from a power; a value and a whole list take the same arithmetic.
+double Root(double power) {
+    return power > 0.0 ? std::sqrt(power) : 0.0;
+}
+double ZeroToPeak(double power) {
+    return Root(power);
+}
+double RmsOfPeak(double power) {
+    return Root(power) / std::sqrt(2.0);
+}
+double PeakToPeak(double power) {
+    return 2.0 * Root(power);
+}
+double HalfPower(double power) {
+    return power * 0.5;
+}
+
 }  // namespace
 
 double ConvertPowerValue(double power, double frequency, const SpectrumUnit& u) {
-    const double root = power > 0.0 ? std::sqrt(power) : 0.0;
     switch (u.unit) {
         case 1:
-            return root;
+            return ZeroToPeak(power);
         case 2:
-            return root / std::sqrt(2.0);
+            return RmsOfPeak(power);
         case 3:
-            return 2.0 * root;
+            return PeakToPeak(power);
         case 4: {
             if (power <= 0.0) return 0.0;
             const double* table = WeightingTable(u);
             return Level(power, u.dbReference) + (table ? InterpolateTable(table, frequency) : 0.0);
         }
         case 5:
-            return power * 0.5;
+            return HalfPower(power);
         default:
             return power;
     }
@@ -64,10 +80,6 @@ void EachLine(const float* power, int count, float* out, F f) {
     for (int k = 0; k < count; ++k) out[k] = static_cast<float>(f(static_cast<double>(power[k])));
 }
 
-double Root(double power) {
-    return power > 0.0 ? std::sqrt(power) : 0.0;
-}
-
 }  // namespace
 
 double CPowerLineConversion::Convert(const float* power, double overallPower, float* out) const {
@@ -75,13 +87,13 @@ double CPowerLineConversion::Convert(const float* power, double overallPower, fl
     const double reference = u_.dbReference;
     switch (u_.unit) {
         case 1:
-            EachLine(power, count, out, [](double p) { return Root(p); });
+            EachLine(power, count, out, [](double p) { return ZeroToPeak(p); });
             break;
         case 2:
-            EachLine(power, count, out, [](double p) { return Root(p) / std::sqrt(2.0); });
+            EachLine(power, count, out, [](double p) { return RmsOfPeak(p); });
             break;
         case 3:
-            EachLine(power, count, out, [](double p) { return 2.0 * Root(p); });
+            EachLine(power, count, out, [](double p) { return PeakToPeak(p); });
             break;
         case 4:
             // A line of no power shows 0 dB, and still takes its weighting.
@@ -94,7 +106,7 @@ double CPowerLineConversion::Convert(const float* power, double overallPower, fl
                     static_cast<float>(Level(power[k], reference) + weights_[static_cast<std::size_t>(k)]);
             return CalcOverallLevel(out, count, reference, u_.window);
         case 5:
-            EachLine(power, count, out, [](double p) { return p * 0.5; });
+            EachLine(power, count, out, [](double p) { return HalfPower(p); });
             break;
         default:
             std::copy(power, power + count, out);
