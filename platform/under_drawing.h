@@ -23,8 +23,14 @@ public:
     // For each segment k of a trace (points k and k + 1), whether some pixel of its box down to
     // row base (inclusive) that may be drawn inside `clip` is still free: shows[k], count - 1
     // of them.
-    virtual void SegmentsShowUnder(const POINT* points, int count, int base, const RECT& clip,
-                                   char* shows) const = 0;
+    // With `from`, for each column x inside `clip` of a segment that shows and spans at most
+    // kKnownColumns columns (a trace's rise or fall), from[x - clip.left]:
+    // a row from which column x is known taken down to base (base + 1 where that is not known,
+    // the lowest int where nothing is drawn), so that a piece of the line lying wholly at and
+    // below that row in each of its columns would store nothing.
+    virtual void SegmentsShowUnder(const POINT* points, int count, int base, const RECT& clip, char* shows,
+                                   int* from = nullptr) const = 0;
+    static constexpr int kKnownColumns = 16;
     // Lines given in painting order (a later one over an earlier one), under what is taken.
     virtual void DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) = 0;
     // The inside of the polygon from a trace (x never decreasing, no point below row base) down

@@ -60,15 +60,13 @@ void DrawLevelColourBar(CDC* dc, const RECT& b) {
     dc->RestoreDC(saved);
 }
 
-namespace {
-
-int ColourIndex(int y, int baseline, double colourStep) {
+int LevelPieceColour(int height, double colourStep) {
     if (!(colourStep > 0.0)) return 0;
-    const double c = std::trunc(std::abs(y - baseline) / colourStep);
+    const double c = std::trunc(std::abs(height) / colourStep);
     return c >= kLevelColourCount - 1 ? kLevelColourCount - 1 : static_cast<int>(c);
 }
 
-}  // namespace
+namespace {}  // namespace
 
 bool JoinsLineSegments(CDC* dc, int style, int width) {
     return dynamic_cast<CPolylineSetDevice*>(dc) && style == PS_SOLID && width <= 1 &&
@@ -125,18 +123,12 @@ void CutLevelPieces(const POINT* points, int count, double pieceStep, double col
     pieces.colours.clear();
     if (count < 1) return;
     pieces.ends.push_back(points[0]);
-    auto lineTo = [&](int x, int y) {
-        pieces.colours.push_back(ColourIndex(height(x, y), 0, colourStep));
-        pieces.ends.push_back(POINT{x, y});
-    };
     for (int j = 1; j < count; ++j) {
-        const POINT a = points[j - 1], b = points[j];
-        const int n =
-            pieceStep > 0.0 ? static_cast<int>(std::min(std::trunc(span(a, b) / pieceStep), 1e6)) : 0;
-        for (int s = 1; s < n; ++s)
-            lineTo(a.x + static_cast<int>(std::trunc(static_cast<double>(b.x - a.x) / n * s)),
-                   a.y + static_cast<int>(std::trunc(static_cast<double>(b.y - a.y) / n * s)));
-        lineTo(b.x, b.y);
+        ForEachLevelPiece(points[j - 1], points[j], span(points[j - 1], points[j]), pieceStep,
+                          [&](POINT, POINT v) {
+                              pieces.colours.push_back(LevelPieceColour(height(v.x, v.y), colourStep));
+                              pieces.ends.push_back(v);
+                          });
     }
 }
 

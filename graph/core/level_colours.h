@@ -3,6 +3,8 @@
 // its height above a baseline. The DC's thread.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/dc.h"
@@ -37,6 +39,23 @@ struct LevelPieces {
     std::vector<POINT> ends;
     std::vector<int> colours;
 };
+// The colour index of a piece ending `height` pixels from its baseline: trunc(|height| /
+// colourStep), at most the last colour (0 for a colourStep of 0).
+int LevelPieceColour(int height, double colourStep);
+// The pieces such a line cuts segment a-b into, its extent across the baseline being `span`
+// pixels: visit(u, v) for each, from a to b.
+template <class Visit>
+void ForEachLevelPiece(POINT a, POINT b, int span, double pieceStep, Visit&& visit) {
+    const int n = pieceStep > 0.0 ? static_cast<int>(std::min(std::trunc(span / pieceStep), 1e6)) : 0;
+    POINT u = a;
+    for (int s = 1; s < n; ++s) {
+        const POINT v{a.x + static_cast<int>(std::trunc(static_cast<double>(b.x - a.x) / n * s)),
+                      a.y + static_cast<int>(std::trunc(static_cast<double>(b.y - a.y) / n * s))};
+        visit(u, v);
+        u = v;
+    }
+    visit(u, b);
+}
 void HeightColouredPieces(const POINT* points, int count, int baseline, double baseSlope, int baseX,
                           double pieceStep, double colourStep, LevelPieces& pieces);
 // The same for a curve whose height runs to the right of the vertical baseline x = baseX (the

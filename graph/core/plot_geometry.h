@@ -51,6 +51,9 @@ inline bool ScaleToOffset(const AxisScale& axis, double value, int* offset) {
 // The offsets of many values on one axis, each as ScaleToOffset gives it, or `fallback` where
 // it answers false (a spectrum's lines, thousands of frames a picture).
 void ScaleToOffsets(const AxisScale& axis, const float* values, int count, int fallback, int* offsets);
+// The same held to lo .. hi, the fallback too: a spectrum's levels inside its plot.
+void ScaleToHeldOffsets(const AxisScale& axis, const float* values, int count, int fallback, int lo, int hi,
+                        int* offsets);
 // The value at a pixel offset on the same axis: (end - start) / extent * offset + start, not
 // clamped. False for extent <= 0 or non-finite limits.
 bool OffsetToValue(double offset, int extent, double start, double end, double* value);

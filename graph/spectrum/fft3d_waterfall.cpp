@@ -208,9 +208,9 @@ public:
         levels_.resize(static_cast<std::size_t>(count) + 2 * kLevelRoom);
         int* levels = levels_.data() + kLevelRoom;
         const int yMin = p_.yMin, yMax = p_.yMax, sy = p_.sy, left = r.left, bottom = r.bottom;
-        // A linear level axis converts the frame's lines at once.
+        // A linear level axis converts the frame's lines at once, held to the plot.
         if (!p_.y.log) {
-            ScaleToOffsets(p_.y.fromZero, frame.values + first, count, yMin, levels);
+            ScaleToHeldOffsets(p_.y.fromZero, frame.values + first, count, yMin, yMin, yMax, levels);
         } else {
             for (int k = 0; k < count; ++k)
                 if (!p_.y.Raw(frame.values[first + k], &levels[k])) levels[k] = yMin;
@@ -279,6 +279,16 @@ CUnderDrawingDevice* UnderDrawing(CDC* dc, const SpectrumGraphSettings& s, const
     return device;
 }
 
+// Whether the line from u to v lies wholly at and below where each of its columns inside the clip
+// is known taken (`from`, as SegmentsShowUnder gives it).
+bool Hidden(const POINT& u, const POINT& v, const RECT& clip, const std::vector<int>& from) {
+    const int top = std::min(u.y, v.y);
+    const int x0 = std::max(std::min(u.x, v.x), clip.left), x1 = std::min(std::max(u.x, v.x), clip.right - 1);
+    for (int x = x0; x <= x1; ++x)
+        if (top < from[static_cast<std::size_t>(x - clip.left)]) return false;
+    return true;
+}
+
 // The frames from the first to the last, each under the nearer ones: per frame its trace, then
 // its fill, as far as they are not hidden. A segment of the trace whose box down to the baseline
 // is all taken is hidden with the fill below it and left out; the rest go in runs of segments,
@@ -300,10 +310,10 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
         return false;
     }
     std::vector<char> shows(points.size());
+    std::vector<int> from;  // where each column is known taken from, down to the frame's baseline
     std::vector<POINT> ends;
     std::vector<CUnderDrawingDevice::UnderLine> lines;
     std::vector<std::size_t> lineStarts;  // each line's first point in ends
-    LevelPieces pieces;
     const auto& frames = *in.frames;
     constexpr int kFramesAPoll = 32;
     int drawn = 0;
@@ -315,9 +325,12 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
         if (n >= 2) {
             for (int k = 0; k < n; ++k) points[k] = POINT{points[k].x + dx, points[k].y + dy};
             const int base = R.bottom + dy;
+            const double pieceStep = std::abs(R.bottom - R.top) * 0.05;
             const RECT clip{std::min(R.left, R.right) + dx, std::min(R.top, R.bottom + 1) + dy,
                             std::max(R.left, R.right) + 1 + dx, std::max(R.top, R.bottom + 1) + dy};
-            device.SegmentsShowUnder(points.data(), n, base, clip, shows.data());
+            from.resize(static_cast<std::size_t>(clip.right - clip.left));
+            device.SegmentsShowUnder(points.data(), n, base, clip, shows.data(),
+                                     s.colour3dOff == 1 ? nullptr : from.data());
             const bool any = std::find(shows.begin(), shows.begin() + (n - 1), 1) != shows.begin() + (n - 1);
             if (any) {
                 // The runs of segments that show: a to b.
@@ -343,19 +356,35 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
                         lines.push_back({nullptr, b - a + 1, s.plotLine.colour});
                         return;
                     }
-                    HeightColouredPieces(points.data() + a, b - a + 1, base, 0.0, 0,
-                                         std::abs(R.bottom - R.top) * 0.05, colourStep, pieces);
-                    // The pieces of one colour in a row as one line.
-                    const std::size_t first = ends.size();
-                    ends.insert(ends.end(), pieces.ends.begin(), pieces.ends.end());
-                    for (std::size_t k = 0; k < pieces.colours.size(); ++k) {
-                        const COLORREF colour = LevelColourTable(pieces.colours[k]);
-                        if (k > 0 && lines.back().colour == colour) {
-                            ++lines.back().count;
+                    // A run's pieces are its segments' pieces one after another. Most of them lie
+                    // where nearer frames are known to hide them: those are left out, and the
+                    // pieces of one colour in a row that stay go as one line.
+                    bool joined = false;  // whether the last piece kept ends where the next begins
+                    for (int j = a; j < b; ++j) {
+                        const bool known =
+                            std::abs(points[j + 1].x - points[j].x) <= CUnderDrawingDevice::kKnownColumns;
+                        if (known && Hidden(points[j], points[j + 1], clip, from)) {
+                            joined = false;
                             continue;
                         }
-                        lineStarts.push_back(first + k);
-                        lines.push_back({nullptr, 2, colour});
+                        const POINT p0 = points[j], p1 = points[j + 1];
+                        ForEachLevelPiece(p0, p1, std::abs(p0.y - p1.y), pieceStep, [&](POINT u, POINT v) {
+                            if (known && Hidden(u, v, clip, from)) {
+                                joined = false;
+                                return;
+                            }
+                            const COLORREF colour =
+                                LevelColourTable(LevelPieceColour(v.y - base, colourStep));
+                            if (joined && lines.back().colour == colour) {
+                                ends.push_back(v);
+                                ++lines.back().count;
+                            } else {
+                                lineStarts.push_back(ends.size());
+                                ends.insert(ends.end(), {u, v});
+                                lines.push_back({nullptr, 2, colour});
+                            }
+                            joined = true;
+                        });
                     }
                 });
                 for (std::size_t k = 0; k < lines.size(); ++k) lines[k].points = ends.data() + lineStarts[k];

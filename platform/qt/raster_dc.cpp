@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -514,8 +515,8 @@ RECT CRasterDC::UnderClip(const RECT& clip) const {
     return under_ ? Intersect(clip, underArea_) : RECT{};
 }
 
-void CRasterDC::SegmentsShowUnder(const POINT* points, int count, int base, const RECT& clip,
-                                  char* shows) const {
+void CRasterDC::SegmentsShowUnder(const POINT* points, int count, int base, const RECT& clip, char* shows,
+                                  int* from) const {
     const RECT c = UnderClip(clip);
     const CoveredColumns& covered = ThreadCovered();
     for (int k = 0; k + 1 < count; ++k) {
@@ -525,6 +526,12 @@ void CRasterDC::SegmentsShowUnder(const POINT* points, int count, int base, cons
                   right = std::min(std::max(a.x, b.x), c.right - 1);
         const int top = std::max(std::min(a.y, b.y), c.top), bottom = std::min(base, c.bottom - 1);
         shows[k] = left <= right && top <= bottom && !covered.Taken(left, right, top, bottom);
+        if (!from || !shows[k] || std::abs(b.x - a.x) > kKnownColumns) continue;
+        const int x0 = std::max(std::min(a.x, b.x), clip.left),
+                  x1 = std::min(std::max(a.x, b.x), clip.right - 1);
+        for (int x = x0; x <= x1; ++x)
+            from[x - clip.left] = x >= c.left && x < c.right ? covered.RunReachesFrom(x, bottom)
+                                                             : std::numeric_limits<int>::min();
     }
 }
 

@@ -32,8 +32,8 @@ public:
     bool SetPixelColumn(int x, int top, const COLORREF* colours, int count) override;
     // Nearest first through the covered columns the line sets use (the thread's buffer).
     bool BeginUnderDrawing(const RECT& area) override;
-    void SegmentsShowUnder(const POINT* points, int count, int base, const RECT& clip,
-                           char* shows) const override;
+    void SegmentsShowUnder(const POINT* points, int count, int base, const RECT& clip, char* shows,
+                           int* from = nullptr) const override;
     void DrawLinesUnder(const UnderLine* lines, int count, const RECT& clip) override;
     void FillTraceUnder(const POINT* points, int count, int base, COLORREF colour, const RECT& clip) override;
     void EndUnderDrawing() override;

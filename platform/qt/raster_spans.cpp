@@ -397,6 +397,10 @@ void CoveredColumns::Reset(const RECT& area) {
     bits_.assign(columns_ * bands, 0);
     runTop_.assign(columns_, kNoRunTop);
     runBottom_.assign(columns_, kNoRunBottom);
+    const std::size_t blocks = (columns_ + kBlock - 1) / kBlock;
+    blockTop_.assign(blocks, kNoRunTop);
+    blockBottom_.assign(blocks, kNoRunBottom);
+    blockStale_.assign(blocks, 0);
 }
 
 bool CoveredColumns::TakenOutsideRuns(int x0, int x1, int y0, int y1) const {
@@ -477,12 +481,45 @@ __attribute__((target("avx2"))) int EightsInRunsAvx2(const int* tops, const int*
 
 }  // namespace
 
-int CoveredColumns::ManyColumnsInRuns(std::size_t c, int n, int y0, int y1) const {
+int CoveredColumns::ColumnsInRunsWithinBlock(std::size_t c, int n, int y0, int y1) const {
     int i = 0;
 #if defined(__x86_64__)
-    if (kHasAvx2) i = EightsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
+    if (kHasAvx2 && n >= 8) i = EightsInRunsAvx2(runTop_.data() + c, runBottom_.data() + c, n, y0, y1);
 #endif
     return i + ColumnsInRunsPlain(c + static_cast<std::size_t>(i), n - i, y0, y1);
+}
+
+void CoveredColumns::SummariseBlock(std::size_t block) const {
+    const std::size_t from = block << kBlockShift, to = std::min(columns_, from + kBlock);
+    int top = kNoRunBottom, bottom = kNoRunTop;
+    for (std::size_t c = from; c < to; ++c) {
+        top = std::max(top, runTop_[c]);
+        bottom = std::min(bottom, runBottom_[c]);
+    }
+    blockTop_[block] = top;
+    blockBottom_[block] = bottom;
+    blockStale_[block] = 0;
+}
+
+int CoveredColumns::ManyColumnsInRuns(std::size_t c, int n, int y0, int y1) const {
+    int i = 0;
+    while (i < n) {
+        const std::size_t at = c + static_cast<std::size_t>(i);
+        const int into = static_cast<int>(at & (kBlock - 1));
+        if (into == 0 && n - i >= kBlock) {
+            const std::size_t block = at >> kBlockShift;
+            if (blockStale_[block]) SummariseBlock(block);
+            if (blockTop_[block] <= y0 && y1 <= blockBottom_[block]) {
+                i += kBlock;
+                continue;
+            }
+        }
+        const int piece = std::min(n - i, kBlock - into);
+        const int in = ColumnsInRunsWithinBlock(at, piece, y0, y1);
+        i += in;
+        if (in < piece) break;
+    }
+    return i;
 }
 
 int CoveredColumns::LowestFree(int x0, int x1, int y0, int y1) const {

@@ -236,6 +236,11 @@ public:
     // Whether columns x0 .. x1 are known taken on rows y0 .. y1 without reading the bands: true
     // means taken, false need not mean free.
     bool InRuns(int x0, int x1, int y0, int y1) const { return ColumnsInRunsFrom(x0, x1, y0, y1) > x1 - x0; }
+    // The top of column x's run where it holds row y (inside the area); y + 1 where it does not.
+    int RunReachesFrom(int x, int y) const {
+        const std::size_t c = static_cast<std::size_t>(x - area_.left);
+        return runTop_[c] <= y && y <= runBottom_[c] ? runTop_[c] : y + 1;
+    }
     // Whether rows y0 .. y1 of column x are taken.
     bool ColumnTaken(int x, int y0, int y1) const { return InRun(x, y0, y1) || Taken(x, x, y0, y1); }
     // The lowest row of y0 .. y1 (the largest y) that some column of x0 .. x1 has not taken
@@ -255,7 +260,10 @@ private:
         } else if (y1 - y0 > bottom - top) {
             top = y0;
             bottom = y1;
+        } else {
+            return;
         }
+        blockStale_[c >> kBlockShift] = 1;
     }
     // How many columns from x0 (up to x1) have rows y0 .. y1 in their runs, up to the first that
     // has not.
@@ -274,6 +282,9 @@ private:
         return i;
     }
     int ManyColumnsInRuns(std::size_t c, int n, int y0, int y1) const;
+    // The n columns from index c, none past the block of c.
+    int ColumnsInRunsWithinBlock(std::size_t c, int n, int y0, int y1) const;
+    void SummariseBlock(std::size_t block) const;
     // Taken, column x0 being outside its run.
     bool TakenOutsideRuns(int x0, int x1, int y0, int y1) const;
     // Taken as the bands tell, column by column.
@@ -292,6 +303,13 @@ private:
     // nearest first mostly take a column from their top down to what nearer ones took (a
     // waterfall's frames), so most questions are answered here without reading the bands.
     std::vector<int> runTop_, runBottom_;
+    // Per block of 64 columns, the lowest of its run tops and the highest of its run bottoms: a
+    // question about many columns under a waterfall's floor passes over whole blocks. Worked out
+    // again when asked after a run of the block changed.
+    static constexpr int kBlockShift = 6;
+    static constexpr int kBlock = 1 << kBlockShift;
+    mutable std::vector<int> blockTop_, blockBottom_;
+    mutable std::vector<std::uint8_t> blockStale_;
 };
 
 template <class Fresh>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -99,7 +100,8 @@ TEST(PlotGeometry, ManyOffsetsAsEachAlone) {
         const char* what;
         AxisScale axis;
         std::vector<float> values;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"a spectrum's levels",
          MakeAxisScale(0.0, 0.3, 682),
          {0.0f, 1e-12f, 0.00043988f, 0.3f, 0.15f, 0.299999f, -0.001f, 1e-38f, 2.5e-3f}},
@@ -117,15 +119,38 @@ TEST(PlotGeometry, ManyOffsetsAsEachAlone) {
          {0.5f, 0.1f, 0.2f, 0.3f, kFNaN, -kFInf, 7}},
         {"tiny steps", MakeAxisScale(0.0, 1e-300, 1000), {1.0f, 0.0f, 1e-30f, 0.5f, 0.25f}},
         {"not valid", MakeAxisScale(1.0, 1.0, 100), {1, 2, 3, 4, 5}},
+        {"a span too small to invert", MakeAxisScale(0.0, 1e-310, 1), {0.0f, 1e-45f, -1e-45f, 1.0f, 0.5f}},
     };
+    // Values on and one step either side of every whole pixel of axes whose span per pixel has
+    // no exact reciprocal, and quotients near the saturation.
+    // (7 / 3 and 9.5 / 226 are such: a product with the reciprocal truncates 35 and 14.25 to
+    // the next pixel.)
+    for (const AxisScale axis :
+         {MakeAxisScale(0.0, 7.0, 3), MakeAxisScale(0.0, 7.0, 1600), MakeAxisScale(0.0, 9.5, 226),
+          MakeAxisScale(0.0, 9.5, 999), MakeAxisScale(-2.5, 7.0, 999), MakeAxisScale(1.0, -0.7, 226),
+          MakeAxisScale(0.0, 3e-9, 1 << 20)}) {
+        Case sweep{"whole pixels", axis, {}};
+        for (int k = -300; k <= 5000; ++k) {
+            const float v = static_cast<float>(axis.start + k * axis.perPixel);
+            sweep.values.insert(sweep.values.end(), {v, std::nextafter(v, kFInf), std::nextafter(v, -kFInf)});
+        }
+        sweep.values.insert(sweep.values.end(), {1e30f, -1e30f, 0.0f, -0.0f});
+        cases.push_back(sweep);
+    }
     for (const Case& c : cases) {
         const int count = static_cast<int>(c.values.size());
         std::vector<int> many(c.values.size(), 12345);
         ScaleToOffsets(c.axis, c.values.data(), count, -7, many.data());
+        // Held to a plot's rows as well (a spectrum's levels), and to a single row.
+        std::vector<int> held(c.values.size(), 12345), row(c.values.size(), 12345);
+        ScaleToHeldOffsets(c.axis, c.values.data(), count, -7, -5, 300, held.data());
+        ScaleToHeldOffsets(c.axis, c.values.data(), count, -7, 2, 2, row.data());
         for (int i = 0; i < count; ++i) {
             int alone = 0;
             if (!ScaleToOffset(c.axis, c.values[i], &alone)) alone = -7;
             EXPECT_EQ(many[i], alone) << c.what << ", value " << i;
+            EXPECT_EQ(held[i], std::clamp(alone, -5, 300)) << c.what << ", value " << i;
+            EXPECT_EQ(row[i], 2) << c.what << ", value " << i;
         }
     }
 }
