@@ -124,11 +124,11 @@ void CutLevelPieces(const POINT* points, int count, double pieceStep, double col
     if (count < 1) return;
     pieces.ends.push_back(points[0]);
     for (int j = 1; j < count; ++j) {
-        ForEachLevelPiece(points[j - 1], points[j], span(points[j - 1], points[j]), pieceStep,
-                          [&](POINT, POINT v) {
-                              pieces.colours.push_back(LevelPieceColour(height(v.x, v.y), colourStep));
-                              pieces.ends.push_back(v);
-                          });
+        const int n = LevelPieceCount(span(points[j - 1], points[j]), pieceStep);
+        ForEachLevelPiece(points[j - 1], points[j], n, [&](POINT, POINT v) {
+            pieces.colours.push_back(LevelPieceColour(height(v.x, v.y), colourStep));
+            pieces.ends.push_back(v);
+        });
     }
 }
 

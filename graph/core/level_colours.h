@@ -42,17 +42,23 @@ struct LevelPieces {
 // The colour index of a piece ending `height` pixels from its baseline: trunc(|height| /
 // colourStep), at most the last colour (0 for a colourStep of 0).
 int LevelPieceColour(int height, double colourStep);
-// The pieces such a line cuts segment a-b into, its extent across the baseline being `span`
-// pixels: visit(u, v) for each, from a to b.
+// How many pieces such a line cuts a segment into whose extent across the baseline is `span`
+// pixels (0 and 1 both leave it whole).
+inline int LevelPieceCount(int span, double pieceStep) {
+    return pieceStep > 0.0 ? static_cast<int>(std::min(std::trunc(span / pieceStep), 1e6)) : 0;
+}
+// The n pieces of segment a-b: visit(u, v) for each, from a to b.
 template <class Visit>
-void ForEachLevelPiece(POINT a, POINT b, int span, double pieceStep, Visit&& visit) {
-    const int n = pieceStep > 0.0 ? static_cast<int>(std::min(std::trunc(span / pieceStep), 1e6)) : 0;
+void ForEachLevelPiece(POINT a, POINT b, int n, Visit&& visit) {
     POINT u = a;
-    for (int s = 1; s < n; ++s) {
-        const POINT v{a.x + static_cast<int>(std::trunc(static_cast<double>(b.x - a.x) / n * s)),
-                      a.y + static_cast<int>(std::trunc(static_cast<double>(b.y - a.y) / n * s))};
-        visit(u, v);
-        u = v;
+    if (n > 1) {
+        const double stepX = static_cast<double>(b.x - a.x) / n, stepY = static_cast<double>(b.y - a.y) / n;
+        // Each step lies within the segment: the conversion truncates it as std::trunc would.
+        for (int s = 1; s < n; ++s) {
+            const POINT v{a.x + static_cast<int>(stepX * s), a.y + static_cast<int>(stepY * s)};
+            visit(u, v);
+            u = v;
+        }
     }
     visit(u, b);
 }

@@ -281,11 +281,14 @@ CUnderDrawingDevice* UnderDrawing(CDC* dc, const SpectrumGraphSettings& s, const
 
 // Whether the line from u to v lies wholly at and below where each of its columns inside the clip
 // is known taken (`from`, as SegmentsShowUnder gives it).
-bool Hidden(const POINT& u, const POINT& v, const RECT& clip, const std::vector<int>& from) {
+// Asked for nearly every piece of a trace: inline.
+[[gnu::always_inline]] inline bool Hidden(const POINT& u, const POINT& v, const RECT& clip,
+                                          const std::vector<int>& from) {
     const int top = std::min(u.y, v.y);
     const int x0 = std::max(std::min(u.x, v.x), clip.left), x1 = std::min(std::max(u.x, v.x), clip.right - 1);
-    for (int x = x0; x <= x1; ++x)
-        if (top < from[static_cast<std::size_t>(x - clip.left)]) return false;
+    const int* known = from.data() + (x0 - clip.left);
+    for (int k = 0; k <= x1 - x0; ++k)
+        if (top < known[k]) return false;
     return true;
 }
 
@@ -311,6 +314,17 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
     }
     std::vector<char> shows(points.size());
     std::vector<int> from;  // where each column is known taken from, down to the frame's baseline
+    // Every frame's rectangle has the same height and its points lie from its baseline up to the
+    // level axis's top: the pieces a segment is cut into, by its height, and the colour of a
+    // piece, by the height of its end, are worked out once.
+    const int levels = p.yMax - p.yMin;
+    std::vector<int> pieceCounts(static_cast<std::size_t>(levels) + 1);
+    std::vector<COLORREF> heightColours(pieceCounts.size());
+    const double pieceStep = std::abs(p.back.bottom - p.back.top) * 0.05;
+    for (int h = 0; h <= levels; ++h) {
+        pieceCounts[static_cast<std::size_t>(h)] = LevelPieceCount(h, pieceStep);
+        heightColours[static_cast<std::size_t>(h)] = LevelColourTable(LevelPieceColour(h, colourStep));
+    }
     std::vector<POINT> ends;
     std::vector<CUnderDrawingDevice::UnderLine> lines;
     std::vector<std::size_t> lineStarts;  // each line's first point in ends
@@ -325,7 +339,6 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
         if (n >= 2) {
             for (int k = 0; k < n; ++k) points[k] = POINT{points[k].x + dx, points[k].y + dy};
             const int base = R.bottom + dy;
-            const double pieceStep = std::abs(R.bottom - R.top) * 0.05;
             const RECT clip{std::min(R.left, R.right) + dx, std::min(R.top, R.bottom + 1) + dy,
                             std::max(R.left, R.right) + 1 + dx, std::max(R.top, R.bottom + 1) + dy};
             from.resize(static_cast<std::size_t>(clip.right - clip.left));
@@ -368,13 +381,14 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
                             continue;
                         }
                         const POINT p0 = points[j], p1 = points[j + 1];
-                        ForEachLevelPiece(p0, p1, std::abs(p0.y - p1.y), pieceStep, [&](POINT u, POINT v) {
+                        const int count = pieceCounts[static_cast<std::size_t>(std::abs(p0.y - p1.y))];
+                        ForEachLevelPiece(p0, p1, count, [&](POINT u, POINT v) {
                             if (known && Hidden(u, v, clip, from)) {
                                 joined = false;
                                 return;
                             }
                             const COLORREF colour =
-                                LevelColourTable(LevelPieceColour(v.y - base, colourStep));
+                                heightColours[static_cast<std::size_t>(std::abs(v.y - base))];
                             if (joined && lines.back().colour == colour) {
                                 ends.push_back(v);
                                 ++lines.back().count;

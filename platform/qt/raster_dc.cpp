@@ -525,13 +525,29 @@ void CRasterDC::SegmentsShowUnder(const POINT* points, int count, int base, cons
         const int left = std::max(std::min(a.x, b.x), c.left),
                   right = std::min(std::max(a.x, b.x), c.right - 1);
         const int top = std::max(std::min(a.y, b.y), c.top), bottom = std::min(base, c.bottom - 1);
-        shows[k] = left <= right && top <= bottom && !covered.Taken(left, right, top, bottom);
-        if (!from || !shows[k] || std::abs(b.x - a.x) > kKnownColumns) continue;
-        const int x0 = std::max(std::min(a.x, b.x), clip.left),
-                  x1 = std::min(std::max(a.x, b.x), clip.right - 1);
-        for (int x = x0; x <= x1; ++x)
-            from[x - clip.left] = x >= c.left && x < c.right ? covered.RunReachesFrom(x, bottom)
-                                                             : std::numeric_limits<int>::min();
+        if (left > right || top > bottom) {
+            shows[k] = 0;
+            continue;
+        }
+        if (!from || std::abs(b.x - a.x) > kKnownColumns) {
+            shows[k] = !covered.Taken(left, right, top, bottom);
+            continue;
+        }
+        // Each column's known top, which tells as well the columns whose runs hold the box: the
+        // rest as Taken reads them.
+        int outside = right + 1;  // the first column whose run does not hold the box
+        for (int x = left; x <= right; ++x) {
+            const int known = covered.RunReachesFrom(x, bottom);
+            from[x - clip.left] = known;
+            if (known > top && outside > right) outside = x;
+        }
+        shows[k] = outside <= right && !covered.Taken(outside, right, top, bottom);
+        if (!shows[k]) continue;
+        // Nothing is drawn in the segment's columns outside the drawing's clip.
+        for (int x = std::max(std::min(a.x, b.x), clip.left); x < left; ++x)
+            from[x - clip.left] = std::numeric_limits<int>::min();
+        for (int x = right + 1; x <= std::min(std::max(a.x, b.x), clip.right - 1); ++x)
+            from[x - clip.left] = std::numeric_limits<int>::min();
     }
 }
 
@@ -580,7 +596,10 @@ void CRasterDC::FillTraceUnder(const POINT* points, int count, int base, COLORRE
         const double spread = std::abs(slope) * 0.125;
         for (int x = x0; x < x1; ++x) {
             const double middle = a.y + (x + 0.5 - a.x) * slope;
-            const int bound = std::max(highest, static_cast<int>(std::floor(middle - spread)) - 1);
+            // floor() by the conversion, which this build's instruction set does at once.
+            const double edge = middle - spread;
+            const int below = static_cast<int>(edge);
+            const int bound = std::max(highest, (below > edge ? below - 1 : below) - 1);
             if (bound > bottom || covered.ColumnTaken(x, bound, bottom)) continue;
             int top = 0;
             TraceFillTops(a, b, x, x + 1, base, &top);

@@ -152,10 +152,24 @@ void SteepLineColumnRuns(std::int64_t ax, std::int64_t ay, std::int64_t bx, std:
         return static_cast<std::int64_t>(q + ((v % d != 0 && v > 0) ? 1 : 0));
     };
     // A column's last step is the one before the next column's first: each worked out once.
-    std::int64_t next = firstStep(0);
+    // Without 128 bits, column by column from the remainder: v grows by 2 n a column, which is
+    // q2 whole divisors and r2 over (v = q d - r, 0 <= r < d), with no division in the loop.
+    const std::int64_t d = 2 * dx, q2 = 2 * n / d, r2 = 2 * n % d;
+    std::int64_t q = -(n / d), r = n % d;
+    auto nextFirst = [&](std::int64_t m) {
+        if (wide) return firstStep(m);
+        q += q2;
+        r -= r2;
+        if (r < 0) {
+            ++q;
+            r += d;
+        }
+        return q;
+    };
+    std::int64_t next = wide ? firstStep(0) : q;
     for (std::int64_t m = 0; m <= dx; ++m) {
         const std::int64_t first = next;
-        next = firstStep(m + 1);
+        next = nextFirst(m + 1);
         const std::int64_t x = ax + sx * m;
         if (x < clip.left || x >= clip.right) continue;
         const std::int64_t k0 = std::max<std::int64_t>(first, 0);
