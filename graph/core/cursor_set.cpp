@@ -205,7 +205,7 @@ void CCursorSet::DrawAll(CDC* dc) {
 int CCursorSet::HitTest(POINT point, bool band, bool handle, bool withHidden, bool onEnds) {
     const RECT plot = host_.CursorPlot();
     const RECT row = host_.CursorTabRow();
-    const SIZE cell = host_.CursorTabCell();
+    const int reach = host_.CursorHandleReach();
     const bool upright = host_.CursorTabsUpright();
     for (int k = 0; k < host_.CursorCount(); ++k) {
         if (!withHidden && !host_.CursorShown(k)) continue;
@@ -216,13 +216,13 @@ int CCursorSet::HitTest(POINT point, bool band, bool handle, bool withHidden, bo
         } else if (host_.CompareWithCursorRange(position) != 0 || !host_.CursorToPixel(position, &at)) {
             continue;
         }
-        // The band: the line's width and 4 pixels either side; the handle: a cell either side
-        // across the row (half a cell, upright).
+        // The band: the line's width and 4 pixels either side; the handle: the host's reach
+        // either side across the row.
         const int half = host_.CursorLookOf(k).width / 2 + 4;
         const RECT line = upright ? RECT{plot.left, at - half, plot.right, at + half}
                                   : RECT{at - half, plot.top, at + half, plot.bottom};
-        const RECT mark = upright ? RECT{row.left, at - cell.cy / 2, row.right, at + cell.cy / 2}
-                                  : RECT{at - cell.cx, row.top, at + cell.cx, row.bottom};
+        const RECT mark = upright ? RECT{row.left, at - reach, row.right, at + reach}
+                                  : RECT{at - reach, row.top, at + reach, row.bottom};
         if ((band && PointInRect(line, point)) || (handle && PointInRect(mark, point))) return k;
     }
     return -1;

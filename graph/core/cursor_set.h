@@ -78,6 +78,12 @@ public:
         return CursorTabsUpright() ? CursorHandle::kSide : CursorHandle::kDown;
     }
     virtual CursorMarkFill CursorFill() { return CursorMarkFill::kClosed; }
+    // How far along the axis either side of a cursor's line its handle is hit: a cell (half a
+    // cell's height, upright) unless the pane hits its handles otherwise.
+    virtual int CursorHandleReach() {
+        const SIZE cell = CursorTabCell();
+        return CursorTabsUpright() ? cell.cy / 2 : cell.cx;
+    }
     // Lines drawn with the handles (some panes show handles alone unless a cursor is dragged).
     virtual bool CursorLinesShown() { return true; }
     virtual int CursorCrossLines(int /*cursor*/, CursorCrossLine /*lines*/[2]) { return 0; }

@@ -11,8 +11,9 @@
 // the data events; the variants' channel texts. track3d_texts.cpp: the variants' label, traits and
 // information hooks (with CTrack3DTexts). track3d_files.cpp: the variants' CSV hooks (with
 // CTrack3DFiles). The components: CTrack3DPanel (track3d_panel.cpp), CTrack3DScales with the axis
-// links (track3d_scales.cpp), CTrack3DDrawing (track3d_drawing.cpp), CTrack3DMarks
-// (track3d_marks.cpp), CTrack3DInput (track3d_input.cpp), CTrack3DTexts (track3d_texts.cpp),
+// links (track3d_scales.cpp), CTrack3DDrawing (track3d_drawing.cpp), CTrack3DMarks with the
+// kit's cursor sets and range bar (track3d_marks.cpp; their host in track3d_cursors.cpp),
+// CTrack3DInput (track3d_input.cpp), CTrack3DTexts (track3d_texts.cpp),
 // CTrack3DAverage (track3d_average.cpp), CTrack3DFiles (track3d_files.cpp) and CTrack3DNotices
 // (track3d_notices.cpp; its long-paper print in track3d_print.cpp).
 #pragma once
@@ -156,6 +157,7 @@ private:
     friend class CTrack3DAxisLink;
     friend class CTrack3DDrawing;
     friend class CTrack3DMarks;
+    friend class CTrack3DCursorHost;
     friend class CTrack3DInput;
     friend class CTrack3DTexts;
     friend class CTrack3DAverage;

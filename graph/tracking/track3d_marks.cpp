@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <vector>
 
 #include "graph/core/cursor_set.h"
@@ -14,60 +13,8 @@
 #include "platform/dc.h"
 #include "platform/gui/wnd.h"
 
-namespace {
-
-void FilledTriangle(CDC* dc, COLORREF colour, POINT a, POINT b, POINT c) {
-    DcScope scope(dc);
-    const POINT corners[3] = {a, b, c};
-    DrawCursorMark(dc, corners, colour, CursorMarkFill::kClosed);
-}
-
-// A cursor's line across its strip at pixel p (a row when `row`, else a column) and its handle in
-// the band, pointing at the strip.
-void DrawCursorAt(CDC* dc, const TrackLineStyle& c, const RECT& t, const RECT& b, int p, bool row, int cx,
-                  int cy) {
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    {
-        CPen pen(c.lineStyle, c.lineWidth, c.color);
-        DcScope clip(dc);
-        dc->SelectObject(&pen);
-        dc->IntersectClipRect(RECT{t.left + 1, t.top + 1, t.right, t.bottom});
-        if (row)
-            DrawLine(dc, t.left, p, t.right, p);
-        else
-            DrawLine(dc, p, t.top, p, t.bottom);
-    }
-    if (row)
-        FilledTriangle(dc, c.color, {b.left, p - cy / 2}, {b.left, p + cy / 2}, {b.right, p});
-    else
-        FilledTriangle(dc, c.color, {p - cx, b.bottom}, {p + cx, b.bottom}, {p, b.top});
-}
-
-}  // namespace
-
-// A cursor on an axis end shows as a flag only.
-void CTrack3DMarks::DrawRotationCursor(CDC* dc, int cursor) {
-    const TrackGraphSettings& s = *graph_.GetSettings();
-    const TrackLineStyle& c = s.zCursors[cursor];
-    const Track3DGeometry g = graph_.Geometry();
-    if (c.hidden != 0 || g.CompareRotation(c.position) != 0 || c.position == s.zAxis.minimum ||
-        c.position == s.zAxis.maximum)
-        return;
-    DrawCursorAt(dc, c, g.RotationStrip(), graph_.panel_.Cells().rotationBand, g.RotationToPixel(c.position),
-                 g.Normal(), g.cx(), g.cy());
-}
-
-void CTrack3DMarks::DrawOrderCursor(CDC* dc, int k) {
-    const TrackGraphSettings& s = *graph_.GetSettings();
-    const TrackLineStyle& c = s.orderCursors[k];
-    const Track3DGeometry g = graph_.Geometry();
-    if (c.hidden != 0 || g.CompareOrder(c.position) != 0 || c.position == s.xAxis.minimum ||
-        c.position == s.xAxis.maximum)
-        return;
-    DrawCursorAt(dc, c, g.SectionStrip(), graph_.panel_.Cells().orderBand, g.OrderToPixel(c.position),
-                 !g.Normal(), g.cx(), g.cy());
-}
+CTrack3DMarks::CTrack3DMarks(CTrack3DGraph& graph)
+    : graph_(graph), rotationHost_(graph, true), orderHost_(graph, false) {}
 
 void CTrack3DMarks::DrawCursorStep(CDC* dc, int cursor) {
     const TrackGraphSettings& s = *graph_.GetSettings();
@@ -179,132 +126,92 @@ void CTrack3DMarks::DrawOrderLevelMark(CDC* dc, int k) {
     }
 }
 
-namespace {
-
-// The flags of the shown cursors before or on the start of the axis (low) and after or on its
-// end (high), each list stacked from its end of the band: up and down it when `upright`, else
-// along it, two cells wide.
-template <class Compare>
-void StackFlags(std::span<const TrackLineStyle> cursors, Compare compare, const TrackAxis& axis,
-                const RECT& b, bool upright, SIZE cell, std::vector<OffscaleMark>& lows,
-                std::vector<OffscaleMark>& highs) {
-    lows.clear();
-    highs.clear();
-    const int cx = cell.cx, cy = cell.cy;
-    for (int i = 0; i < static_cast<int>(cursors.size()); ++i) {
-        const TrackLineStyle& c = cursors[i];
-        if (c.hidden != 0) continue;
-        const int cmp = compare(c.position);
-        const bool low = cmp < 0 || (cmp == 0 && c.position == axis.minimum);
-        const bool high = cmp > 0 || (cmp == 0 && c.position == axis.maximum);
-        if (!low && !high) continue;
-        std::vector<OffscaleMark>& list = low ? lows : highs;
-        const int n = static_cast<int>(list.size());
-        OffscaleMark m{i, cmp == 0 ? 1 : 0, {}};
-        if (upright)
-            m.rect = low ? RECT{b.left, b.bottom - (n + 1) * cy, b.left + 2 * cx, b.bottom - n * cy}
-                         : RECT{b.left, b.top + n * cy, b.left + 2 * cx, b.top + (n + 1) * cy};
-        else
-            m.rect = low ? RECT{b.left + 2 * n * cx, b.top, b.left + 2 * (n + 1) * cx, b.top + cy}
-                         : RECT{b.right - 2 * (n + 1) * cx, b.top, b.right - 2 * n * cx, b.top + cy};
-        list.push_back(m);
-    }
+std::vector<OffscaleMark> CTrack3DMarks::Flags(const CCursorSet& set, bool high) {
+    std::vector<OffscaleMark> flags;
+    for (const OffscaleTab& tab : high ? set.rightTabs() : set.leftTabs())
+        flags.push_back(OffscaleMark{tab.cursor, tab.atEdge, tab.rect});
+    return flags;
 }
 
-// The triangle of a flag in its rectangle: 0 down, 1 up, 2 left, 3 right.
-void DrawFlag(CDC* dc, COLORREF colour, const RECT& r, int pointing) {
-    const int mx = r.left + (r.right - r.left) / 2, my = r.top + (r.bottom - r.top) / 2;
-    switch (pointing) {
-        case 0:
-            FilledTriangle(dc, colour, {r.left, r.top}, {r.right, r.top}, {mx, r.bottom});
-            break;
-        case 1:
-            FilledTriangle(dc, colour, {r.left, r.bottom}, {r.right, r.bottom}, {mx, r.top});
-            break;
-        case 2:
-            FilledTriangle(dc, colour, {r.left, my}, {r.right, r.top}, {r.right, r.bottom});
-            break;
-        default:
-            FilledTriangle(dc, colour, {r.right, my}, {r.left, r.bottom}, {r.left, r.top});
-            break;
-    }
+RECT CTrack3DMarks::RangeBarRect() {
+    return graph_.panel_.Cells().rangeBar;
 }
 
-// Each flag in its cursor's colour, inverted.
-void DrawFlags(CDC* dc, std::span<const TrackLineStyle> cursors, const std::vector<OffscaleMark>& lows,
-               const std::vector<OffscaleMark>& highs, int lowPointing, int highPointing) {
-    DcScope scope(dc);
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SetPolyFillMode(ALTERNATE);
-    for (const OffscaleMark& m : lows) DrawFlag(dc, cursors[m.cursor].color, m.rect, lowPointing);
-    for (const OffscaleMark& m : highs) DrawFlag(dc, cursors[m.cursor].color, m.rect, highPointing);
-}
-
-}  // namespace
-
-void CTrack3DMarks::LayoutRotationFlags() {
-    const TrackGraphSettings& s = *graph_.GetSettings();
+// A rotation beyond the axis puts the bar's end at the bar's nearer end.
+int CTrack3DMarks::RangeBarColumn(double t) {
     const Track3DGeometry g = graph_.Geometry();
-    StackFlags(
-        s.zCursors, [&](double v) { return g.CompareRotation(v); }, s.zAxis,
-        graph_.panel_.Cells().rotationBand, g.Normal(), SIZE{g.cx(), g.cy()}, lowRotation_, highRotation_);
+    const RECT r = graph_.panel_.Cells().rangeBar;
+    const int c = g.CompareRotation(t);
+    if (c < 0) return g.Normal() ? r.bottom : r.left;
+    if (c > 0) return g.Normal() ? r.top : r.right;
+    return g.RotationToPixel(t);
 }
 
-void CTrack3DMarks::LayoutOrderFlags() {
-    const TrackGraphSettings& s = *graph_.GetSettings();
-    const Track3DGeometry g = graph_.Geometry();
-    StackFlags(
-        s.orderCursors, [&](double v) { return g.CompareOrder(v); }, s.xAxis, graph_.panel_.Cells().orderBand,
-        !g.Normal(), SIZE{g.cx(), g.cy()}, lowOrder_, highOrder_);
+int CTrack3DMarks::RangeBarHandleHalfWidth() {
+    return graph_.Geometry().cy() / 2;
 }
 
-void CTrack3DMarks::DrawRotationFlags(CDC* dc) {
-    const TrackGraphSettings& s = *graph_.GetSettings();
-    const bool normal = s.swapXZOff != 0;
-    DrawFlags(dc, s.zCursors, lowRotation_, highRotation_, normal ? 0 : 2, normal ? 1 : 3);
+bool CTrack3DMarks::RangeBarUpright() {
+    return graph_.GetSettings()->swapXZOff != 0;
 }
 
-void CTrack3DMarks::DrawOrderFlags(CDC* dc) {
+bool CTrack3DMarks::StepAtPixel(int pixel, double* value) {
+    const int i = graph_.FindStepByRotation(graph_.Geometry().PixelToRotation(pixel));
+    if (i < 0) return false;
+    *value = graph_.steps_.steps[i].value;
+    return true;
+}
+
+int CTrack3DMarks::HitTestRangeBar(POINT p) {
     const TrackGraphSettings& s = *graph_.GetSettings();
-    const bool normal = s.swapXZOff != 0;
-    DrawFlags(dc, s.orderCursors, lowOrder_, highOrder_, normal ? 2 : 0, normal ? 3 : 1);
+    if (s.zRangeBarOff == 1) return -1;
+    return bar_.HitTest(p, BarRange{s.rangeSelStart, s.rangeSelEnd});
 }
 
 void CTrack3DMarks::DrawRangeBar(CDC* dc) {
     const TrackGraphSettings& s = *graph_.GetSettings();
-    const RECT r = graph_.panel_.Cells().rangeBar;
-    const COLORREF bk = dc->GetBkColor();
     if (s.zRangeBarOff == 1) {
-        if (GetDcKind(dc) == DC_KIND_SCREEN) dc->FillSolidRect(r, GetSysColor(COLOR_WINDOW));
-        dc->SetBkColor(bk);
+        if (GetDcKind(dc) == DC_KIND_SCREEN) bar_.Erase(dc);
         return;
     }
-    const Track3DGeometry g = graph_.Geometry();
-    auto pixel = [&](double v) {
-        const int c = g.CompareRotation(v);
-        if (c < 0) return g.Normal() ? +r.bottom : +r.left;
-        if (c > 0) return g.Normal() ? +r.top : +r.right;
-        return g.RotationToPixel(v);
-    };
-    int p1 = pixel(s.rangeSelStart), p2 = pixel(s.rangeSelEnd);
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush brush(RGB(192, 192, 192));
-    DcScope scope(dc);
-    dc->SelectObject(&pen);
-    dc->SelectObject(&brush);
-    dc->Rectangle(r);
-    if (p1 > p2) std::swap(p1, p2);
-    if (g.Normal()) {
-        if (p1 == p2)
-            DrawLine(dc, r.left, p1, r.right, p1);
-        else
-            dc->FillSolidRect(RECT{r.left, p1, r.right, p2}, RGB(0, 0, 0));
-    } else if (p1 == p2) {
-        DrawLine(dc, p1, r.top, p1, r.bottom);
-    } else {
-        dc->FillSolidRect(RECT{p1, r.top, p2, r.bottom}, RGB(0, 0, 0));
-    }
-    dc->SetBkColor(bk);
+    bar_.Draw(dc, BarRange{s.rangeSelStart, s.rangeSelEnd});
+}
+
+bool CTrack3DMarks::StepShown(int cursor) const {
+    return graph_.GetSettings()->cursorAlwaysOff == 0 || rotation_.dragCursor() == cursor ||
+           (bar_.IsDragging() && cursor == 1);
+}
+
+bool CTrack3DMarks::TrackShown(int k) const {
+    return graph_.GetSettings()->cursorAlwaysOff == 0 || orders_.dragCursor() == k;
+}
+
+bool CTrack3DMarks::RotationMoves(int cursor) const {
+    if (barMove_ != CRangeBar::kNone) return barMove_ == CRangeBar::kBand || barMove_ == cursor;
+    return rotation_.keyCursor() == cursor;
+}
+
+void CTrack3DMarks::DrawMovingRotationFigures(CDC* dc) {
+    for (int c = 0; c < 2; ++c)
+        if (RotationMoves(c)) rotation_.DrawFigures(dc, c);
+    DrawOrderCursors(dc);
+    rotation_.DrawTabs(dc);
+}
+
+void CTrack3DMarks::DrawMovingOrderFigures(CDC* dc) {
+    DrawRotationCursors(dc);
+    const int k = orders_.keyCursor();
+    if (k >= 0 && k < 8) orders_.DrawFigures(dc, k);
+    orders_.DrawTabs(dc);
+}
+
+void CTrack3DMarks::MoveRotationsWithBar(int part, const BarRange& range) {
+    barMove_ = part;
+    const std::vector<int> both{0, 1};
+    HostDcScope host(graph_.GetHostView());
+    rotation_.MoveOnDc(host.get(), both, {range.start, range.end}, false);
+    if (CDC* dc = host.get()) rotationHost_.ShowCursorReadouts(dc, both);
+    barMove_ = CRangeBar::kNone;
 }
 
 void CTrack3DMarks::DrawRotationCursors(CDC* dc) {

@@ -25,6 +25,7 @@
 #include "platform/file.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/image_dc.h"
 #include "platform/gui/printing.h"
 #include "platform/gui/wnd.h"
 #include "platform/profile.h"
@@ -303,6 +304,87 @@ TEST_F(Track3DFrameTest, AClickedFrameCursorTakesTheArrowKeysAndACtrlClickKeepsT
     View()->ClientToScreen(&expected);
     EXPECT_EQ(cursor.x, expected.x);
     EXPECT_EQ(cursor.y, expected.y);
+}
+
+// Every move of the cursors and the range bar takes its inverted figures off and puts them back:
+// in both orientations, with the cursor curves kept in the box and without them, the window after
+// drags of the "Frame" cursor, the range bar and an order cursor, and after the arrow keys, shows
+// what a fresh paint of the same settings shows.
+TEST_F(Track3DFrameTest, DraggedAndSteppedCursorsLeaveThePictureAFreshPaintGives) {
+    ChanData* tacho = nullptr;
+    ChanData* signal = nullptr;
+    ASSERT_TRUE(RecordRunUp(&tacho, &signal));
+    CCbTrack3DGraph* g = ShowRunUp(tacho, signal);
+    ASSERT_NE(g, nullptr);
+    RECT client{};
+    View()->GetClientRect(&client);
+    TrackGraphSettings* s = g->GetSettings();
+    const TrackStepList& steps = g->Steps();
+    ASSERT_GT(steps.Count(), 8);
+    auto sameAsFreshPaint = [&](const char* what) {
+        CImageDC moved(client.right, client.bottom), fresh(client.right, client.bottom);
+        ASSERT_NO_FATAL_FAILURE(Picture(moved));
+        PaintNow();
+        ASSERT_NO_FATAL_FAILURE(Picture(fresh));
+        EXPECT_EQ(moved.CountDifferentPixels(fresh, 0), 0) << what;
+    };
+    for (const int swap : {1, 0}) {
+        for (const int curvesOff : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "swapXZOff " << swap << " cursorAlwaysOff " << curvesOff);
+            s->swapXZOff = swap;
+            s->cursorAlwaysOff = curvesOff;
+            s->zRangeBarOff = 0;
+            s->zCursors[0].hidden = s->zCursors[1].hidden = 0;
+            s->zCursors[0].position = steps.steps[2].value;
+            s->zCursors[1].position = steps.steps[6].value;
+            s->rangeSelStart = steps.steps[2].value;
+            s->rangeSelEnd = steps.steps[6].value;
+            s->orderCursors[0].hidden = s->orderCursors[1].hidden = 0;
+            s->orderCursors[0].position = 1.0;
+            s->orderCursors[1].position = 2.0;
+            g->Panel().Layout();
+            PaintNow();
+            const Track3DGeometry geometry = g->Geometry();
+            const bool normal = geometry.Normal();
+            const RECT rotation = geometry.RotationStrip();
+            const RECT bar = g->Layout().rangeBar;
+            // A point at a rotation across the rotation strip or the bar, and at an order across
+            // the section strip or the order cursors' handles.
+            auto atRotation = [&](const RECT& across, double v) {
+                const int p = geometry.RotationToPixel(v);
+                return normal ? POINT{(across.left + across.right) / 2, p}
+                              : POINT{p, (across.top + across.bottom) / 2};
+            };
+            const RECT handles = g->Layout().orderBand, section = geometry.SectionStrip();
+            auto atOrder = [&](const RECT& across, double order) {
+                const int p = geometry.OrderToPixel(order);
+                return normal ? POINT{p, (across.top + across.bottom) / 2}
+                              : POINT{(across.left + across.right) / 2, p};
+            };
+            Drag(atRotation(rotation, steps.steps[2].value), atRotation(rotation, steps.steps[4].value));
+            EXPECT_EQ(+s->zCursors[0].position, steps.steps[4].value);
+            sameAsFreshPaint("the frame cursor dragged");
+            Drag(atRotation(bar, steps.steps[5].value), atRotation(bar, steps.steps[3].value));
+            EXPECT_NE(+s->zCursors[1].position, steps.steps[6].value);
+            sameAsFreshPaint("the range bar dragged");
+            Drag(atRotation(bar, s->rangeSelEnd), atRotation(bar, steps.steps[7].value));
+            EXPECT_EQ(+s->zCursors[1].position, steps.steps[7].value);
+            sameAsFreshPaint("the range bar's end dragged");
+            Drag(atOrder(handles, 2.0), atOrder(section, 3.4));
+            EXPECT_DOUBLE_EQ(+s->orderCursors[1].position, 3.0);
+            sameAsFreshPaint("an order cursor dragged");
+            Deliver(WM_KEYDOWN, POINT{}, normal ? VK_RIGHT : VK_UP);
+            EXPECT_DOUBLE_EQ(+s->orderCursors[1].position, 4.0);
+            sameAsFreshPaint("an order cursor stepped");
+            const double from = s->zCursors[0].position;
+            const POINT frame = atRotation(rotation, from);
+            Deliver(WM_LBUTTONDOWN, frame, MK_LBUTTON);
+            Deliver(WM_LBUTTONUP, frame);
+            Deliver(WM_KEYDOWN, POINT{}, normal ? VK_UP : VK_RIGHT);
+            EXPECT_GT(+s->zCursors[0].position, from);
+            sameAsFreshPaint("the frame cursor stepped");
+        }
+    }
 }
 
 // The pages of a PDF file: its page objects.

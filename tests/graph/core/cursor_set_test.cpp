@@ -250,6 +250,14 @@ TEST(CursorSet, HitsLinesHandlesAndTabs) {
         EXPECT_EQ(set.HitTestCursor(c.point), c.cursor) << c.point.x << "," << c.point.y;
     host.shown[0] = false;
     EXPECT_EQ(set.HitTestCursor(POINT{180, 100}), -1);
+
+    // A host whose handles reach three pixels either side of the line.
+    class NearHandles : public FigureHost {
+        int CursorHandleReach() override { return 3; }
+    } near;
+    CCursorSet nearSet(near);
+    for (const Case& c : {Case{{177, 15}, 0}, Case{{182, 15}, 0}, Case{{176, 15}, -1}, Case{{183, 15}, -1}})
+        EXPECT_EQ(nearSet.HitTestLine(c.point), c.cursor) << c.point.x;
 }
 
 TEST(CursorSet, DragAndArrowKeysSnapRedrawAndAnnounce) {

@@ -289,6 +289,39 @@ TEST_F(Track3DGraphTest, HitTestsFindBandsHandlesFlagsAndRangeBarParts) {
               1);
 }
 
+// A rotation cursor's handle is hit half a cell's height either side of its line, an order
+// cursor's a cell's width, in both orientations and with a cell not twice as high as wide.
+TEST_F(Track3DGraphTest, HandlesAreHitHalfACellHighForRotationAndACellWideForOrders) {
+    TrackGraphSettings& s = *view.GetSettings();
+    view.SetCharSize(SIZE{6, 16});
+    s.zCursors[0].position = 2000.0;
+    s.zCursors[1].position = 9000.0;
+    for (int k = 1; k < 8; ++k) s.orderCursors[k].hidden = 1;
+    for (const int swap : {1, 0}) {
+        s.swapXZOff = swap;
+        view.Panel().Layout();
+        CRecordingDC dc;
+        view.Draw(&dc, 0);
+        const Track3DGeometry g = view.Geometry();
+        const RECT rotationBand = view.Layout().rotationBand, orderBand = view.Layout().orderBand;
+        // A point `along` pixels from the line at p, in the middle of the band.
+        auto in = [&](const RECT& band, bool upright, int p, int along) {
+            return upright ? POINT{(band.left + band.right) / 2, p + along}
+                           : POINT{p + along, (band.top + band.bottom) / 2};
+        };
+        const int z = g.RotationToPixel(2000.0), x = g.OrderToPixel(1.0);
+        struct Case {
+            int along, hit;
+        };
+        for (const Case& c : {Case{-8, 0}, Case{7, 0}, Case{8, -1}, Case{-9, -1}})
+            EXPECT_EQ(view.Input().HitTestRotationCursors(in(rotationBand, g.Normal(), z, c.along)), c.hit)
+                << swap << " " << c.along;
+        for (const Case& c : {Case{-6, 0}, Case{5, 0}, Case{6, -1}, Case{-7, -1}})
+            EXPECT_EQ(view.Input().HitTestOrderCursors(in(orderBand, !g.Normal(), x, c.along)), c.hit)
+                << swap << " " << c.along;
+    }
+}
+
 TEST_F(Track3DGraphTest, KeysStepTheCursorsAndStayAtTheEnds) {
     TrackGraphSettings& s = *view.GetSettings();
     const TrackStepList& list = view.Steps();
