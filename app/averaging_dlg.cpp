@@ -3,6 +3,7 @@
 #include <string>
 
 #include "condition/field_edit.h"
+#include "graph/core/graph_family.h"
 #include "graph/core/graph_kinds.h"
 #include "platform/gui/messages.h"
 #include "platform/message_box.h"
@@ -17,8 +18,11 @@ bool IsTracking(int graphKind) {
     return false;
 }
 
+// A pane that analyses a channel pair: the two-channel spectra and the correlations. The one
+// view the dialog numbers by its view type, the FFT-3D view, shares that number with no pane.
 bool IsTwoChannelSpectrumOrCorrelation(int graphKind) {
-    return graphKind >= kAnalysisTransferFunction && graphKind <= kAnalysisCrossCorrelation;
+    const GraphKindDescriptor* pane = GraphFamilies().FindPane(graphKind);
+    return pane != nullptr && pane->sampleChannels == 2;
 }
 
 void Enable(CWnd* dialog, int id, bool on) {

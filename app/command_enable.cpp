@@ -3,39 +3,89 @@
 // The table and every state read here are workspace 0's, so the commands keep following the
 // foreground while a batch command has workspace 1 selected.
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "app/mvx_app.h"
 #include "app/view_kind.h"
 #include "graph/core/graph_family.h"
 #include "graph/core/graph_settings_blocks.h"
+#include "graph/core/notice_codes.h"
 #include "manager/state_flags.h"
 #include "platform/gui/cmd_target.h"
 #include "res/command_ids.h"
 
 namespace {
 
-// A display kind as a key: the enable key of the view's kind, or of a multi view's selected
-// pane; -1 without one or for a kind no family describes.
-int KindKey(const ViewKind& kind) {
-    const GraphKindDescriptor* shown =
-        kind.viewType == kViewMulti ? (kind.paneType >= 0 ? GraphFamilies().FindPane(kind.paneType) : nullptr)
-                                    : GraphFamilies().FindView(kind.viewType);
-    return shown != nullptr ? shown->enableKey : -1;
+// A column of an enable block: a view type, or the analysis type of a multi view's selected pane.
+struct EnableColumn {
+    bool view = false;
+    int kind = -1;
+};
+constexpr EnableColumn ViewColumn(int viewType) {
+    return {true, viewType};
+}
+constexpr EnableColumn PaneColumn(int analysisType) {
+    return {false, analysisType};
 }
 
-// The kinds of each block, in the order of its values.
-constexpr int kConditionKinds[26] = {0,   1,   2,   103, 104, 105, 106, 107, 108, 109, 110, 111, 4,
-                                     121, 122, 123, 124, 5,   131, 132, 133, 134, 6,   141, 142, 143};
-constexpr int kMonitoringKinds[22] = {0,   1,   103, 104, 105, 106, 107, 108, 109, 110, 111,
-                                      121, 122, 123, 124, 131, 132, 133, 134, 141, 142, 143};
-constexpr int kDataFileKinds[25] = {0,   2,   103, 104, 105, 106, 107, 108, 109, 110, 111, 4,  121,
-                                    122, 123, 124, 5,   131, 132, 133, 134, 6,   141, 142, 143};
+// The descriptor of the display kind: the view's kind, or a multi view's selected pane's; null
+// without one or for a kind no family describes.
+const GraphKindDescriptor* ShownDescriptor(const ViewKind& kind) {
+    if (kind.viewType != kViewMulti) return GraphFamilies().FindView(kind.viewType);
+    return kind.paneType >= 0 ? GraphFamilies().FindPane(kind.paneType) : nullptr;
+}
 
-template <std::size_t N>
-int IndexOf(const int (&kinds)[N], int key) {
-    const auto* it = std::find(std::begin(kinds), std::end(kinds), key);
-    return it == std::end(kinds) ? -1 : static_cast<int>(it - std::begin(kinds));
+// Every display kind in the order of the blocks' values; a block leaves out the views it has no
+// value for.
+constexpr EnableColumn kEnableColumns[26] = {
+    ViewColumn(kViewMainTy),
+    ViewColumn(kViewBarGraph),
+    ViewColumn(kViewFft3D),
+    PaneColumn(kAnalysisTy),
+    PaneColumn(kAnalysisXy),
+    PaneColumn(kAnalysisFft2D),
+    PaneColumn(kAnalysisFftContour),
+    PaneColumn(kAnalysisTransferFunction),
+    PaneColumn(kAnalysisCoherence),
+    PaneColumn(kAnalysisCrossSpectrum),
+    PaneColumn(kAnalysisAutoCorrelation),
+    PaneColumn(kAnalysisCrossCorrelation),
+    ViewColumn(kViewCrTrack3D),
+    PaneColumn(kAnalysisCrTrack2D),
+    PaneColumn(kAnalysisCrTrackRpm),
+    PaneColumn(kAnalysisCrTrackContour),
+    PaneColumn(kAnalysisCrTrackCampbell),
+    ViewColumn(kViewCbTrack3D),
+    PaneColumn(kAnalysisCbTrack2D),
+    PaneColumn(kAnalysisCbTrackRpm),
+    PaneColumn(kAnalysisCbTrackContour),
+    PaneColumn(kAnalysisCbTrackCampbell),
+    ViewColumn(kViewFreqTrack3D),
+    PaneColumn(kAnalysisFreqTrack2D),
+    PaneColumn(kAnalysisFreqTrackRpm),
+    PaneColumn(kAnalysisFreqTrackContour),
+};
+static_assert(std::size(kEnableColumns) == std::size(CommandRow{}.conditionOnly));
+
+// The descriptor's value index in a block without the views `omitted`; -1 for none.
+int ColumnOf(const GraphKindDescriptor* shown, std::initializer_list<int> omitted = {}) {
+    if (shown == nullptr) return -1;
+    int column = 0;
+    for (const EnableColumn& c : kEnableColumns) {
+        if (c.view && std::find(omitted.begin(), omitted.end(), c.kind) != omitted.end()) continue;
+        if (c.view == shown->view && c.kind == shown->kind) return column;
+        ++column;
+    }
+    return -1;
+}
+
+// The views the monitoring and data-file blocks have no value for.
+int MonitoringColumnOf(const GraphKindDescriptor* shown) {
+    return ColumnOf(shown, {kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D});
+}
+int DataFileColumnOf(const GraphKindDescriptor* shown) {
+    return ColumnOf(shown, {kViewBarGraph});
 }
 
 constexpr int kOutputOpened = 0x1;
@@ -45,7 +95,7 @@ constexpr int kOutputPaused = 0x4;
 }  // namespace
 
 void CMvxApp::PickEnableForConditionOnly(int* value, int row) {
-    const int i = IndexOf(kConditionKinds, KindKey(GetViewKind(viewSets[0])));
+    const int i = ColumnOf(ShownDescriptor(GetViewKind(viewSets[0])));
     if (i >= 0) *value = commandTable[row].conditionOnly[i];
 }
 
@@ -53,13 +103,13 @@ void CMvxApp::PickEnableForConditionOnly(int* value, int row) {
 // measurement may still show) takes the main T-Y view's: left enabled, the File commands would
 // replace the condition or the data under the acquisition.
 void CMvxApp::PickEnableWhileMonitoring(int* value, int row) {
-    int i = IndexOf(kMonitoringKinds, KindKey(GetViewKind(viewSets[0])));
-    if (i < 0) i = IndexOf(kMonitoringKinds, KindKey(ViewKind{kViewMainTy}));
+    int i = MonitoringColumnOf(ShownDescriptor(GetViewKind(viewSets[0])));
+    if (i < 0) i = MonitoringColumnOf(ShownDescriptor(ViewKind{kViewMainTy}));
     if (i >= 0) *value = commandTable[row].monitoring[i];
 }
 
 void CMvxApp::PickEnableForDataFile(int* value, int row) {
-    const int i = IndexOf(kDataFileKinds, KindKey(GetViewKind(viewSets[0])));
+    const int i = DataFileColumnOf(ShownDescriptor(GetViewKind(viewSets[0])));
     if (i >= 0) *value = commandTable[row].dataFile[i];
 }
 
@@ -183,7 +233,7 @@ void CMvxApp::AfterCommandEnable(int* value, CCmdUI* cmdUI) {
         case kCmdZoomBack: {
             DisplayNotice notice;
             notice.hwnd = MainWindowHandle();
-            notice.code = 57;
+            notice.code = kNoticeZoomQuery;
             if (zoomMode == 0 || currentViewSet->SendNotice(notice) == 0) *value = 0;
             break;
         }

@@ -11,6 +11,7 @@
 #include "dsp/fft_transform.h"
 #include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/number_format.h"
 #include "manager/app_services.h"
 #include "manager/data_manager.h"
@@ -55,7 +56,7 @@ char* CopyCsvFileName(const std::string& name, char* out, std::size_t size) {
 std::string SpectrumCsvFileName(const char* kind, int channelId, int code) {
     char id[32] = {};
     FormatChannelName(id, channelId);
-    std::string parts = code == 31 || code == 32 || code == 33 ? ".Pickup" : "";
+    std::string parts = IsStatisticsNotice(code) ? ".Pickup" : "";
     parts += std::string(".") + kind + "." + id;
     return GraphCsvFileName(parts, ".CSV");
 }

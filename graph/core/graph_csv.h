@@ -19,9 +19,9 @@ struct CsvChannel {
 // False when the channel or its record is missing.
 bool FindCsvChannel(int channelId, CsvChannel* out);
 
-// The default CSV name of every graph family: the data file's title, ".Pickup" for the pick-up
-// requests (31 to 33), "." kind and "." the channel, ".CSV" (the title alone when all would not
-// fit 256 bytes).
+// The default CSV name of every graph family: the data file's title, ".Pickup" for the
+// statistics exports (IsStatisticsNotice), "." kind and "." the channel, ".CSV" (the title alone
+// when all would not fit 256 bytes).
 std::string SpectrumCsvFileName(const char* kind, int channelId, int code);
 // The open data file's title + middle + extension; the middle part is dropped when the whole
 // would exceed 256 bytes.

@@ -1,8 +1,8 @@
 // What each graph family tells the rest of the program about the view and analysis types it
 // serves: one descriptor per type (how to build a graph of it, its settings family, how the time
-// slider and the realtime buffers follow it, its key in the command-enable table) and one set-up
-// per settings family for the graph settings dialog. The families fill the program's registry
-// once at start-up; graph/core and the application read it instead of knowing the families.
+// slider and the realtime buffers follow it) and one set-up per settings family for the graph
+// settings dialog. The families fill the program's registry once at start-up; graph/core and the
+// application read it instead of knowing the families.
 // User-interface thread.
 #pragma once
 
@@ -89,8 +89,6 @@ struct GraphKindDescriptor {
     // channels; null for a kind that asks nothing.
     bool (*readSampleNeed)(std::span<const BYTE> record, PaneSampleNeed* need) = nullptr;
     int sampleChannels = 0;
-    // The kind's column in the command-enable table; -1 for none.
-    int enableKey = -1;
     DisplayGroupKind displayGroup = DisplayGroupKind::kNone;
     // The graph clear command forgets the points a graph of the kind has drawn.
     bool clearsPoints = false;

@@ -158,8 +158,7 @@ bool CPaneNotices::AnswerFileNotice(const DisplayNotice& notice, intptr_t* reply
         case kNoticeCsvAll:
         case kNoticeCsvRange:
         case kNoticeGroupCsvBatch: {
-            const PaneExportKind kind{code == kNoticeStatisticsAll || code == kNoticeStatisticsRange ||
-                                          code == kNoticeStatisticsBatch,
+            const PaneExportKind kind{IsStatisticsNotice(code),
                                       code == kNoticeStatisticsRange || code == kNoticeCsvRange,
                                       code == kNoticeStatisticsBatch || code == kNoticeGroupCsvBatch};
             *reply = PaneExport(notice, kind);

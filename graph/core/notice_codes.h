@@ -57,8 +57,17 @@ inline constexpr UINT kNoticeCsvAll = 34;
 inline constexpr UINT kNoticeCsvRange = 35;
 // wParam the output file's path, lParam the address of an int32 0.
 inline constexpr UINT kNoticeGroupCsvBatch = 37;
-// wParam a 260-byte name buffer, lParam the export that follows: the default file name.
+// wParam a 260-byte name buffer, lParam the export that follows: the default file name. The
+// statistics exports name a pick-up list; the ".OW" export asks for that extension instead of
+// ".CSV" (no command of the frame sends it).
 inline constexpr UINT kNoticeCsvFileName = 86;
+inline constexpr UINT kNoticeOwExport = 82;
+constexpr bool IsStatisticsNotice(long long code) {
+    return code == kNoticeStatisticsAll || code == kNoticeStatisticsRange || code == kNoticeStatisticsBatch;
+}
+constexpr const char* ExportFileExtension(long long code) {
+    return code == kNoticeOwExport ? ".OW" : ".CSV";
+}
 // wParam the address of a ChannelCsvRequest.
 inline constexpr UINT kNoticeChannelCsvAll = 104;
 inline constexpr UINT kNoticeChannelCsvRange = 105;

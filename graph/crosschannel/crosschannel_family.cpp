@@ -35,7 +35,6 @@ GraphKindDescriptor PairPane(const CrossKind& kind) {
     d.comboText = kind.comboText;
     d.sampleChannels = 2;
     d.createPane = kind.create;
-    d.enableKey = 100 + kind.kind;
     return d;
 }
 

@@ -16,6 +16,7 @@
 #include "graph/core/averaging_mode_names.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/number_format.h"
 #include "graph/spectrum/fft2d_graph.h"
 #include "graph/spectrum/spectrum_csv.h"
@@ -121,14 +122,14 @@ int CFft2DFiles::WriteCsv(const char* path, bool spectrum) {
     return 0;
 }
 
-char* CFft2DFiles::BuildCsvFileName(char* out, int kind) {
+char* CFft2DFiles::BuildCsvFileName(char* out, int code) {
     const SpectrumGraphSettings& settings = pane_.settings();
     const std::string title = DataFileTitle(GetGraphDataManager());
     char id[32] = {};
     FormatChannelName(id, settings.analysis.channel);
-    std::string suffix = kind == 31 || kind == 32 || kind == 33 ? ".Pickup" : "";
+    std::string suffix = IsStatisticsNotice(code) ? ".Pickup" : "";
     suffix += std::string(".FFT-2D.") + id;
-    const std::string ext = kind == 82 ? ".OW" : ".CSV";
+    const std::string ext = ExportFileExtension(code);
     const std::string name =
         title.size() + suffix.size() + ext.size() <= 256 ? title + suffix + ext : title + ext;
     const std::size_t n = std::min<std::size_t>(name.size(), 256);

@@ -20,9 +20,9 @@ public:
     // 0, or -1 with the error record set.
     int WritePeakCsv(const char* path) { return WriteCsv(path, false); }
     int WriteSpectrumCsv(const char* path) { return WriteCsv(path, true); }
-    // A file name without folder for the open data file; kinds 31 to 33 are pick-up lists and
-    // 82 asks for ".OW". out holds at least 257 bytes.
-    char* BuildCsvFileName(char* out, int kind);
+    // A file name without folder for the open data file, for the export notice `code` (a
+    // statistics export names a pick-up list). out holds at least 257 bytes.
+    char* BuildCsvFileName(char* out, int code);
     char* BuildChannelCsvFileName(char* out, int channelId);
     // The result of the range (or the frame) into the data folder's analysis-result file.
     int WriteAnalysisResult();

@@ -20,7 +20,6 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     fft3d.createView = CreateFft3DGraph;
     fft3d.longPaperMode = kLongPrintFft3D;
     fft3d.slider = {SliderStep::kGraph};
-    fft3d.enableKey = kViewFft3D;
     fft3d.refreshAfterZSteps = true;
     fft3d.holdsThumbTrack = true;
     fft3d.notWhileMonitoring = true;
@@ -35,7 +34,6 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     fft2d.slider = {SliderStep::kLineFrames, SliderRange::kNone, kFftAnalysisRecord};
     fft2d.readSampleNeed = ReadSpectrumPaneNeed;
     fft2d.sampleChannels = 1;
-    fft2d.enableKey = 100 + kAnalysisFft2D;
     fft2d.carry = {kFftSettingsSize, kFftOptionsSize};
     registry.Add(fft2d);
 
@@ -45,7 +43,6 @@ void RegisterSpectrumFamily(GraphFamilyRegistry& registry) {
     contour.family = CViewGraph::kFamilySpectrum;
     contour.createPane = CreateFftContourGraph;
     contour.slider = {SliderStep::kGraph};
-    contour.enableKey = 100 + kAnalysisFftContour;
     contour.refreshAfterXSteps = true;
     contour.holdsThumbTrack = true;
     contour.carry = {kFftSettingsSize};

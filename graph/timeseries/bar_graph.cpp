@@ -8,6 +8,7 @@
 #include "data/util/channel_id.h"
 #include "graph/core/draw_util.h"
 #include "graph/core/graph_context.h"
+#include "graph/core/notice_codes.h"
 #include "manager/lx_channel_range.h"
 #include "manager/lx_data_manager.h"
 #include "manager/view_types.h"
@@ -232,7 +233,8 @@ int CBarGraph::OnMessage(const DisplayNotice& notice) {
 }
 
 void CBarGraph::OnDataEvent(const DisplayNotice& notice) {
-    if (notice.code == 9 && notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+    if (notice.code == kNoticeTimePosition && notice.wParam)
+        SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
 }
 
 intptr_t CBarGraph::HandleNotice(const DisplayNotice& notice) {

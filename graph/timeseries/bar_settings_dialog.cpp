@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "graph/core/graph_context.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/view_set.h"
 #include "graph/timeseries/bar_graph.h"
 #include "platform/gui/controls.h"
@@ -79,7 +80,7 @@ INT_PTR RunBarGraphSettings(CViewSet& viewSet, CWnd* frame) {
     dialog.GetSettings(graph->GetSettings());
     DisplayNotice notice;
     notice.hwnd = frame ? frame->GetSafeHwnd() : nullptr;
-    notice.code = 8;
+    notice.code = kNoticeDisplayChanged;
     viewSet.SendNotice(notice);
     return result;
 }

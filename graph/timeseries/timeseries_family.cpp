@@ -70,7 +70,6 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     mainTy.createView = NewMainTy;
     mainTy.longPaperMode = kLongPrintTy;
     mainTy.slider = kGraphTime;
-    mainTy.enableKey = kViewMainTy;
     mainTy.displayGroup = DisplayGroupKind::kTy;
     mainTy.refreshAfterXSteps = true;
     mainTy.notCopied = true;
@@ -82,7 +81,6 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     bar.createView = NewBar;
     bar.runOwnSettings = RunBarGraphSettings;
     bar.slider = {SliderStep::kSamplePeriod};
-    bar.enableKey = kViewBarGraph;
     bar.monitorOnly = true;
     bar.notCopied = true;
     registry.Add(bar);
@@ -94,7 +92,6 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     ty.createPane = CreateTyGraph;
     ty.longPaperMode = kLongPrintTy;
     ty.slider = kGraphTime;
-    ty.enableKey = 100 + kAnalysisTy;
     ty.displayGroup = DisplayGroupKind::kTy;
     ty.refreshAfterXSteps = true;
     ty.carry = {kTySettingsSize};
@@ -106,7 +103,6 @@ void RegisterTimeSeriesFamily(GraphFamilyRegistry& registry) {
     xy.family = CViewGraph::kFamilyTy;
     xy.createPane = CreateXyGraph;
     xy.slider = kGraphTime;
-    xy.enableKey = 100 + kAnalysisXy;
     xy.displayGroup = DisplayGroupKind::kXy;
     xy.clearsPoints = true;
     xy.carry = {kTySettingsSize};

@@ -17,6 +17,7 @@
 #include "dsp/series_routines.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/number_format.h"
 #include "graph/core/view_record.h"
 #include "graph/timeseries/ty_channel.h"
@@ -353,11 +354,8 @@ std::string NameWithSuffix(const std::string& title, const std::string& suffix) 
 }  // namespace
 
 std::string CTyCsvExport::BuildCsvFileName(int code) {
-    const bool pickup = code == static_cast<int>(kNoticeStatisticsAll) ||
-                        code == static_cast<int>(kNoticeStatisticsRange) ||
-                        code == static_cast<int>(kNoticeStatisticsBatch);
     const std::string tag = tag_;
-    return NameWithSuffix(DataFileTitle(), (pickup ? ".Pickup." : ".") + tag);
+    return NameWithSuffix(DataFileTitle(), (IsStatisticsNotice(code) ? ".Pickup." : ".") + tag);
 }
 
 std::string CTyCsvExport::BuildChannelCsvFileName(int channel) {

@@ -45,9 +45,7 @@ intptr_t CRotationPane::ExportCsv(UINT code, const char* path) {
     if (code == kNoticeStatisticsBatch || code == kNoticeGroupCsvBatch) Recalculate();
     const bool range = code == kNoticeStatisticsRange || code == kNoticeCsvRange;
     const double from = range ? settings_.rangeSelStart : 0.0, to = range ? settings_.rangeSelEnd : 0.0;
-    const bool pickup =
-        code == kNoticeStatisticsAll || code == kNoticeStatisticsRange || code == kNoticeStatisticsBatch;
-    if (pickup)
+    if (IsStatisticsNotice(code))
         WritePickupCsv(path, from, to);
     else
         WriteMatrixCsv(path, from, to);
@@ -58,7 +56,7 @@ std::string CRotationPane::GetDefaultCsvName(int command) {
     char name[MAX_PATH] = {};
     if (CDataManager* dm = GetGraphDataManager()) dm->GetDataFileName(name);
     const std::string title = SplitPath(name).name;
-    std::string parts = command == 31 || command == 32 || command == 33 ? ".Pickup" : "";
+    std::string parts = IsStatisticsNotice(command) ? ".Pickup" : "";
     parts += std::string(".") + KindText();
     if (!kind_.csvNamedBySource) {
         parts += "." + ChannelId(settings_.analysisChannel);

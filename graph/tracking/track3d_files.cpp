@@ -44,7 +44,7 @@ char* CTrack3DFiles::GetCsvFileName(char* out, int code) {
     const std::string name =
         channel >= 0
             ? SpectrumCsvFileName(graph_.KindText(), channel, code)
-            : GraphCsvFileName(std::string(code >= 31 && code <= 33 ? ".Pickup." : ".") + graph_.KindText(),
+            : GraphCsvFileName(std::string(IsStatisticsNotice(code) ? ".Pickup." : ".") + graph_.KindText(),
                                ".CSV");
     return CopyCsvFileName(name, out, MAX_PATH);
 }

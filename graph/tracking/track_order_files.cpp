@@ -20,6 +20,7 @@
 #include "graph/core/division_lists.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/graph_csv.h"
+#include "graph/core/notice_codes.h"
 #include "graph/core/number_format.h"
 #include "graph/tracking/track_order_graph.h"
 #include "manager/chan_data.h"
@@ -185,7 +186,7 @@ int CTrackOrderGraph::WriteSpectrumCsv(const char* path) {
 }
 
 std::string CTrackOrderGraph::BuildCsvFileName(int code) {
-    std::string middle = code == 31 || code == 32 || code == 33 ? ".Pickup" : "";
+    std::string middle = IsStatisticsNotice(code) ? ".Pickup" : "";
     middle += std::string(".") + KindText();
     if (!IsRatio()) {
         middle += "." + FormatChannelName(settings_.analysisChannel);
@@ -193,7 +194,7 @@ std::string CTrackOrderGraph::BuildCsvFileName(int code) {
         if (const ResampledData* record = FindTrackResampled(*data, settings_.analysisChannel))
             middle += "." + FormatChannelName(record->header.resampledChan.srcChanIndex);
     }
-    return GraphCsvFileName(middle, code == 82 ? ".OW" : ".CSV");
+    return GraphCsvFileName(middle, ExportFileExtension(code));
 }
 
 int CTrackOrderGraph::WriteBatchAnalysisFile() {

@@ -218,7 +218,6 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
                                                      : NewFreqTrack3DView;
         d.longPaperMode = view.longPaperMode;
         d.slider = {SliderStep::kGraph, SliderRange::kGraphCount};
-        d.enableKey = view.kind;
         d.refreshAfterZSteps = view.orderTracking;
         d.holdsThumbTrack = view.orderTracking;
         d.notWhileMonitoring = view.orderTracking;
@@ -243,7 +242,6 @@ void RegisterTrackingFamily(GraphFamilyRegistry& registry) {
             d.createPane = NewContourRpmPaneOf<kAnalysisFreqTrackContour>;
         if (pane.kind == kAnalysisFreqTrackRpm) d.createPane = NewContourRpmPaneOf<kAnalysisFreqTrackRpm>;
         d.slider = {SliderStep::kGraph, pane.spanCount ? SliderRange::kSpanCount : SliderRange::kGraphCount};
-        d.enableKey = 100 + pane.kind;
         // Panes carry within their variant (type / 10); the frequency variant keeps its Y axis.
         const int variant = pane.kind / 10;
         d.carry = {kTrackSettingsSize, kTrackOptionsSize, true, variant, IsCampbellKind(pane.kind)};

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "app_fixture.h"
 #include "fake_view_graph.h"
+#include "graph/core/graph_2d.h"
+#include "graph/core/multi_view.h"
 #include "manager/state_flags.h"
 #include "manager/view_types.h"
 #include "platform/gui/cmd_target.h"
 #include "platform/gui/menu.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -22,6 +26,16 @@ protected:
     void Show(int viewType) {
         app.viewSets[0].DeleteView(0);
         app.viewSets[0].AddView(std::make_unique<FakeViewGraph>(nullptr, viewType, "v", 0x01));
+        app.viewSets[0].SetCurrentView(0);
+    }
+    // A multi view whose selected pane is of the analysis type.
+    void ShowPane(int analysisType) {
+        app.viewSets[0].DeleteView(0);
+        auto multi = std::make_unique<CMultiView>("multi", 1, 0x01, nullptr);
+        std::unique_ptr<CGraph2D> pane = std::make_unique<CGraph2D>(1, 0, analysisType, 0, nullptr);
+        multi->AddPane(pane);
+        multi->SetSelectedIndex(0);
+        app.viewSets[0].AddView(std::move(multi));
         app.viewSets[0].SetCurrentView(0);
     }
     // The command's state after its update: 1 enabled, 0 disabled, -1 untouched.
@@ -113,6 +127,91 @@ TEST_F(CommandEnableTest, TheStateAndTheGraphOnDisplayPickTheValue) {
         Show(c.viewType);
         app.dataManagers[0].SetStateFlags(c.state);
         EXPECT_EQ(Update(c.id), c.expected);
+    }
+}
+
+// Every display kind reads its own value in each block: three commands whose values differ from
+// kind to kind, shown on each view and on each pane kind of a multi view in turn. A view a block
+// has no value for takes the main T-Y view's while monitoring and stays enabled with data open.
+TEST_F(CommandEnableTest, EachDisplayKindReadsItsOwnColumnOfEveryBlock) {
+    struct Shown {
+        bool view;
+        int type;
+    };
+    // Every kind in the order of the condition-only block; the other two leave some views out.
+    const Shown all[] = {
+        {true, kViewMainTy},
+        {true, kViewBarGraph},
+        {true, kViewFft3D},
+        {false, kAnalysisTy},
+        {false, kAnalysisXy},
+        {false, kAnalysisFft2D},
+        {false, kAnalysisFftContour},
+        {false, kAnalysisTransferFunction},
+        {false, kAnalysisCoherence},
+        {false, kAnalysisCrossSpectrum},
+        {false, kAnalysisAutoCorrelation},
+        {false, kAnalysisCrossCorrelation},
+        {true, kViewCrTrack3D},
+        {false, kAnalysisCrTrack2D},
+        {false, kAnalysisCrTrackRpm},
+        {false, kAnalysisCrTrackContour},
+        {false, kAnalysisCrTrackCampbell},
+        {true, kViewCbTrack3D},
+        {false, kAnalysisCbTrack2D},
+        {false, kAnalysisCbTrackRpm},
+        {false, kAnalysisCbTrackContour},
+        {false, kAnalysisCbTrackCampbell},
+        {true, kViewFreqTrack3D},
+        {false, kAnalysisFreqTrack2D},
+        {false, kAnalysisFreqTrackRpm},
+        {false, kAnalysisFreqTrackContour},
+    };
+    const UINT commands[] = {kCmdZAxisDouble, kCmdParameterSettings, kCmdGroupList};
+    struct Block {
+        int state;
+        std::vector<int> omittedViews;
+        bool omittedAsMainTy;   // else left enabled
+        const char* values[3];  // "+" enabled, "-" disabled, by kind of the block, per command
+    };
+    const Block blocks[] = {
+        {kStateConditionOpen,
+         {},
+         false,
+         {"--+---+-----+--+++--+++--+", "--+--+++++++++++++++++++++", "+--++---------------------"}},
+        {kStateConditionOpen | kStateMonitoring,
+         {kViewFft3D, kViewCrTrack3D, kViewCbTrack3D, kViewFreqTrack3D},
+         true,
+         {"-----+-------++--++--+", "----+++++++-----------", "+-++------------------"}},
+        {kStateConditionOpen | kStateDataOpen,
+         {kViewBarGraph},
+         false,
+         {"-+---+-----+--+++--+++--+", "-+--+++++++++++++++++++++", "+-++---------------------"}},
+    };
+    for (const Block& block : blocks) {
+        app.dataManagers[0].SetStateFlags(block.state);
+        Show(kViewMainTy);
+        int mainTy[3];
+        for (int c = 0; c < 3; ++c) mainTy[c] = Update(static_cast<int>(commands[c]));
+        std::size_t column = 0;
+        for (const Shown& k : all) {
+            SCOPED_TRACE(testing::Message()
+                         << "state " << block.state << (k.view ? " view " : " pane ") << k.type);
+            const bool omitted = k.view && std::find(block.omittedViews.begin(), block.omittedViews.end(),
+                                                     k.type) != block.omittedViews.end();
+            if (k.view)
+                Show(k.type);
+            else
+                ShowPane(k.type);
+            for (int c = 0; c < 3; ++c) {
+                const int expected = !omitted                ? (block.values[c][column] == '+' ? 1 : 0)
+                                     : block.omittedAsMainTy ? mainTy[c]
+                                                             : 1;
+                EXPECT_EQ(Update(static_cast<int>(commands[c])), expected) << commands[c];
+            }
+            if (!omitted) ++column;
+        }
+        for (const char* values : block.values) EXPECT_EQ(std::strlen(values), column);
     }
 }
 

@@ -122,6 +122,12 @@ TEST(TrackOrderFiles, SpectrumCsvReadsBackAsTheShownStep) {
     t.pane.HandleNotice(Notice(kNoticeCsvFileName, reinterpret_cast<WPARAM>(name), 31));
     EXPECT_STREQ(name, "T001_00003_M001.Pickup.CB-T-2D.ch2.CSV");
     EXPECT_EQ(t.pane.BuildCsvFileName(34), "T001_00003_M001.CB-T-2D.ch2.CSV");
+    // Every statistics export names a pick-up list; the ".OW" export only changes the extension.
+    for (UINT code : {kNoticeStatisticsAll, kNoticeStatisticsRange, kNoticeStatisticsBatch})
+        EXPECT_EQ(t.pane.BuildCsvFileName(static_cast<int>(code)), "T001_00003_M001.Pickup.CB-T-2D.ch2.CSV")
+            << code;
+    EXPECT_EQ(t.pane.BuildCsvFileName(static_cast<int>(kNoticeOwExport)), "T001_00003_M001.CB-T-2D.ch2.OW");
+    EXPECT_EQ(t.pane.BuildCsvFileName(static_cast<int>(kNoticeCsvRange)), "T001_00003_M001.CB-T-2D.ch2.CSV");
     t.f.dm.fileName = std::string(240, 'T').append(".MXD");
     EXPECT_EQ(t.pane.BuildCsvFileName(31), std::string(240, 'T').append(".CSV"));
 }
