@@ -19,12 +19,6 @@
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 
-namespace {
-
-// Command ids of the File and Measurement menus.
-
-}  // namespace
-
 void CMvxMainFrame::AddRoadCommands() {
     AddCommand(ID_FILE_OPEN, &CMvxMainFrame::OnOpenData);
     AddCommand(kCmdNewTestCondition, &CMvxMainFrame::OnNewTestCondition);

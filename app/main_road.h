@@ -26,7 +26,9 @@ void RoadShowDbCalibration(CMvxMainFrame& frame);
 void RoadResetSelection(CMvxMainFrame& frame);
 void RoadApplyDbCalibration(CMvxMainFrame& frame);
 void RoadCheckChannels(CMvxMainFrame& frame);
-// The box of a command whose dialog is not in this build.
+// The not-available box (CMvxApp::OnCommandNotBuilt), for a trigger split on a condition of a
+// hardware code that has no trigger dialog; of the menus' commands only Batch > 長尺紙印刷 always
+// ends in it.
 void RoadShowNotBuilt(CMvxMainFrame& frame);
 // Stores an edited condition as the editor's OK does: the LX family with its ranges brought up
 // to date. Null when it was written or the user kept the file another copy changed, else the

@@ -250,7 +250,11 @@ public:
     std::unique_ptr<CAnalysisManager> analysisManagers[2];
     int menuItemsAdded = 0;
 
-    // Commands whose handlers are not in this build yet end here.
+    // The not-available box. Every program command that no view, document or frame handler
+    // takes ends here; of the menus' and bars' commands that is Batch > 長尺紙印刷 alone. The
+    // group, comment and trigger-split commands show it too on a condition of a hardware code
+    // without those dialogs (neither RO-1 nor LX), and the graph settings of a kind registered
+    // without settings pages.
     void OnCommandNotBuilt(UINT id);
     // Once the window is up, a file the framework opens (a recent-file entry) is opened as a
     // data file of workspace 0; null when that fails, which takes the entry off the list.

@@ -27,7 +27,7 @@ CMvxMainFrame::CMvxMainFrame() {
     AddFrameCommands();
     AddGraphSettingsCommands();
     AddPrintCommands();
-    // The main road's handlers replace the frame's stubs of the same messages.
+    // The File and Measurement menus (main_road.cpp).
     AddRoadCommands();
     AddViewCommands();
     AddCalcCommands();

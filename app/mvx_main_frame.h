@@ -1,7 +1,24 @@
-// CMvxMainFrame: the single top-level window of the program. This is the least frame the
-// application needs: a window with the main menu, its accelerators and the program's title,
-// and the operations the application calls on it at start-up and exit. The menu commands,
-// control bars, timers and messages join it as they are built. User-interface thread only.
+// CMvxMainFrame: the single top-level window of the program: the main menu with its
+// accelerators, the title, the toolbars with their controls and the status bar, the timers of
+// the periodic check, the live redraw and the analog output, and the messages that the graphs,
+// the acquisition threads and other copies of the program post to it. The constructor
+// registers the commands and messages a menu (or a part of one) at a time, each group from the
+// file that holds its handlers; the members below are grouped the same way.
+//
+// Where its members live: mvx_main_frame.cpp: construction, the window's size limits, the
+// close box, the mouse wheel and the 30-second check; main_frame_bars.cpp,
+// main_frame_controls.cpp, main_frame_combos.cpp and main_frame_status.cpp: the bars, their
+// controls, the combos, the title, the status panes and the time bar with its frame steps;
+// main_frame_messages.cpp: the frame's own messages, the trigger-delete notice, the pane
+// selection and the view steps; main_road.cpp, main_road_condition.cpp, main_road_data.cpp,
+// main_road_measure.cpp and main_road_monitor.cpp: the File and Measurement menus (main_road.h
+// and main_road_links.cpp: the few operations of other parts they reach); view_cmds.cpp, display_cmds.cpp,
+// group_cmds.cpp and graph_settings_cmds.cpp: the View and Display menus; print_commands.cpp,
+// extract_cmds.cpp, calc_cmds.cpp, resampling_cmds.cpp, split_cmds.cpp, cursor_cal_cmds.cpp and
+// averaging_cmds.cpp: the Data menu; virtual_channel_cmds.cpp, dove_cmds.cpp,
+// text_import_cmds.cpp and lx_data_copy_cmds.cpp: the rest of the File menu;
+// analog_output_cmds.cpp: the Analog-output menu and bar; batch_cmds.cpp: the Batch menu.
+// User-interface thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,19 @@
 // CDataFileManager: the data manager layer that adds recording bookkeeping, the DOVErad header
 // store, and the hooks of monitoring and trigger recording, which the LX layer fills.
 // Threads: as CDataManager.
+//
+// Where its members live: data_file_manager.cpp: Clear and GetChannelFullScale;
+// monitor_buffers.cpp: PrepareMonitor, ReleaseMonitor, the monitor rings
+// (PutMonitorSamples, the ...Monitor... readers and getters) and ResetPeakHold;
+// realtime_spectra.cpp: the real-time spectra; rt_xy_buffer.cpp: the real-time X-Y buffers
+// (the ...RtXY... members); trigger_bookkeeping.cpp: the trigger hooks (OnTriggerDetected,
+// OnTriggerRecordStarted, UpdateCommentFile), the trigger waveforms, CopyRecordingFigures and
+// CopyMonitorLatest, deleting recorded data, trigger numbering, the trigger display file and
+// SaveImportedChannels;
+// value_conversion.cpp: the rescaling of the virtual channels and their group
+// (ConvertVirtualChannelData, ConvertGroupRange, AddVirtualChannelGroup,
+// SetVirtualChannelDbValues); channel_data_loading.cpp: LoadData and InitDataFromCondition;
+// virtual_channel_storage.cpp: DeleteVirtualChannel.
 #pragma once
 
 #include <atomic>

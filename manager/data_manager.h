@@ -7,6 +7,23 @@
 // Threads: used by the user-interface thread. While acquiring, the measurement thread also
 // sets and clears single state bits (SetStateBit / ClearStateBit are atomic); everything else
 // is for the user-interface thread.
+//
+// Where its members live: data_manager.cpp: construction and Clear, the names with their texts,
+// the texts and rates of the open data, the condition and template files (ReadCondition, the
+// Save...Condition... members, SaveConditionFile, BackUpOlderFile, MayReplaceChangedFile), the
+// condition records and display groups, the channel, rotation-pulse, resampled-channel and
+// data-file name lists, the error record and the load options; data_lists.cpp: the data-file
+// header, channel-data and resampled-data lists with their buffers (FreeBlockBuffers,
+// KeepSamplesForNextLoad, TakeUnreadResampledFiles); data_file_opening.cpp: the opens
+// (OpenCondition, the Open...DataFile... members, the ...Steps they share, LoadTestCodeHeaders),
+// the read options, and reading, saving, cutting and updating data-file headers;
+// channel_data_loading.cpp: LoadData, InitDataFromCondition and RelinkChannels;
+// value_conversion.cpp: the zero points, the raw-to-value conversions, ConvertEngineeringUnit,
+// CalibrateDb and ShiftChannelData; virtual_channel_storage.cpp: the virtual channels and the
+// resampled-data files (StoreVirtualChannelData, DeleteVirtualChannel, WithdrawVirtualChannel,
+// RemoveChannelFromGroups, SaveVirtualChannelData, SaveResampledDataFile(s)); open_rollback.cpp:
+// COpenRollback, OpenState and SetConditionAsideForOpen; text_dumps.cpp: DumpMeasCond and
+// DumpChanData.
 #pragma once
 
 #include <atomic>

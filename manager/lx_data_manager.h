@@ -8,6 +8,20 @@
 // monitor runs, the device thread runs the recorder's loop and the measurement thread moves
 // blocks from the ring buffer into the monitor buffers under both mutexes; stopFlag, doneFlag
 // and abortFlag are the only words both sides touch unlocked.
+//
+// Where its members live: lx_data_manager.cpp: construction, Clear, GetLxMeasCond and the LX
+// condition saves; lx_condition_create.cpp: the new conditions (CreateCondition and its parts,
+// NameNewCondition, SetConditionKind), UpdateConditionRanges, SyncMemosToMeasCond and
+// RebuildViews; lx_acquisition.cpp: LoadData with the pulse-channel corrections, and the
+// acquisition set-up (the channels and their ranges, the ring length, the buffers, the data
+// model of a measurement); acquisition_threads.cpp: the monitor and trigger requests
+// (PrepareMonitor, StartMonitor, StopMonitor, ReleaseMonitor, the ...Trigger members), the
+// threads and their procedures, SetError and the two calibrations applied while monitoring;
+// trigger_recording.cpp: TriggerStep; trigger_data_files.cpp: IsAcqTimeOver, StampTriggerTime
+// and the data files of a trigger record with their writers; analog_output.cpp: the analog
+// output, its event list, the output monitor and GetChannelFullScale; dove_condition_import.cpp
+// and dove_data_import.cpp: the DOVErad import; condition_report.cpp: the condition report;
+// text_dumps.cpp: DumpMeasCond.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,7 @@
 // Templates of the test-condition dialog (165), its pages (192 measurement, 191 channels,
-// 148 comment, the placeholder page), the module settings (200), the comment dialog (428) and
-// the TEDS list (496).
+// 148 comment), the module settings (200), the comment dialog (428) and the TEDS list (496);
+// RegisterConditionDialogs registers them with the channel, trigger and group, calculation,
+// resampling and RO-1 dialogs.
 #include "res/condition_dialogs.h"
 
 #include <iterator>

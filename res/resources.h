@@ -9,7 +9,9 @@
 inline constexpr const char* kProductName = "Marovex LX Pelo";
 inline constexpr const char* kProductVersion = "2.00a";
 inline constexpr const char* kAboutVersionText = "Marovex LX Pelo Version 2.00a DEMO";
-// The one message of every command that is not in this build yet.
+// The not-available box's text. Of the menus' commands only Batch > 長尺紙印刷 always shows it
+// (this edition has no batch long-paper print); the group, comment and trigger-split dialogs
+// show it for a condition of a hardware code that has none of them (CMvxApp::OnCommandNotBuilt).
 inline constexpr const char* kCommandNotBuiltText = "このコマンドは、このビルドでは使用できません。";
 
 inline constexpr UINT kIdAppTitle = 57344;

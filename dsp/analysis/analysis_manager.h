@@ -11,6 +11,15 @@
 // leaves without users go at once. Counts that come from settings are checked against the
 // memory limit before they size anything.
 // Owns its lists and the nodes' arrays. User-interface thread only; no locks.
+//
+// Where its members live: analysis_manager.cpp: the conditions and their setters, Calculate,
+// the result lists, RemoveAnalysis, RemoveAll and the memory limit (Affordable);
+// analysis_node_graph.cpp: the node graph, found or created by equal parameters (FindOrCreate,
+// the Obtain... steps, ResolveCondition), released by kind and swept (SweepUnused);
+// analysis_node_compute.cpp: the nodes' computations (the Ensure... and Compute... steps,
+// RunSpectrumNode, ComputeResult); analysis_second_kind.cpp: the pulse-resampled channel
+// analyses (the ...Second... members, EnsureRatesAtPulsesBatch, and RemoveSecondKind with
+// PurgeUsers and RemoveNodeForced).
 #pragma once
 
 #include <cstdint>

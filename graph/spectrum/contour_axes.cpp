@@ -91,7 +91,7 @@ int CContourAxes::ZoomToRect(const RECT& rect) {
     return 0;
 }
 
-void CContourAxes::ZoomBack() {
+void CContourAxes::UndoZoom() {
     UndoAxesZoom(time_.axis(), freq_);
 }
 

@@ -25,8 +25,8 @@ public:
     // Time and frequency zoomed to the part of the rectangle inside the plot; only this zoom
     // stays undoable. -1 when the rectangle misses the plot.
     int ZoomToRect(const RECT& rect);
-    void ZoomBack();
-    bool CanZoomBack() const { return time_.axis().CanUndo() || freq_.CanUndo(); }
+    void UndoZoom();
+    bool CanUndoZoom() const { return time_.axis().CanUndo() || freq_.CanUndo(); }
     // A step of a zoom notice (time, value or z axis in or out); the caller synchronises the combos.
     void Step(int code);
     // Time, frequency and level fitted to the frames.

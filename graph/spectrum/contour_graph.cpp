@@ -228,7 +228,7 @@ void CFftContourGraph::PaneZoomToRect(const RECT* rect) {
 
 void CFftContourGraph::PaneUndoZoom() {
     ChangeShown([&] {
-        axes_.ZoomBack();
+        axes_.UndoZoom();
         controls_.SyncTimeStep();
         controls_.FillFrequencyStep();
         controls_.SyncFrequencyStep();

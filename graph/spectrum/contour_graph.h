@@ -105,7 +105,7 @@ private:
     SpectrumGraphSettings& SpectrumSettings() override { return settings_; }
     void PaneZoomToRect(const RECT* rect) override;
     void PaneUndoZoom() override;
-    bool PaneCanUndoZoom() override { return axes_.CanZoomBack(); }
+    bool PaneCanUndoZoom() override { return axes_.CanUndoZoom(); }
     void PaneStepScale(UINT code) override;
     void PaneStepZScale(UINT code) override { PaneStepScale(code); }
     void PaneZoomAt(UINT code, POINT point) override;

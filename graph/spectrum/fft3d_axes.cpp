@@ -207,12 +207,12 @@ void CFft3DAxes::ZoomToRect(const RECT& rect) {
     if (inTime.left < inTime.right && inTime.top < inTime.bottom) time_.ZoomToRows(inTime);
 }
 
-void CFft3DAxes::ZoomBack() {
+void CFft3DAxes::UndoZoom() {
     UndoAxesZoom(freq_, amp_);
     time_.Undo();
 }
 
-bool CFft3DAxes::CanZoomBack() const {
+bool CFft3DAxes::CanUndoZoom() const {
     return freq_.CanUndo() || amp_.CanUndo() || time_.CanUndo();
 }
 

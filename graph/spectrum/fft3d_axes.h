@@ -64,8 +64,8 @@ public:
 
     // The zoom notices (55 .. 65) and auto-scale.
     void ZoomToRect(const RECT& rect);
-    void ZoomBack();
-    bool CanZoomBack() const;
+    void UndoZoom();
+    bool CanUndoZoom() const;
     void StepScale(UINT code);
     void AutoScale();
 

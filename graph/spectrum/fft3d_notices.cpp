@@ -50,7 +50,7 @@ void CFft3DNotices::PaneZoomToRect(const RECT* rect) {
 }
 
 void CFft3DNotices::PaneUndoZoom() {
-    g_.axes_.ZoomBack();
+    g_.axes_.UndoZoom();
     g_.controls_.FillStepCombo(kFft3DFreqStep);
     g_.controls_.FillStepCombo(kFft3DAmpStep);
     g_.controls_.Sync();
@@ -58,7 +58,7 @@ void CFft3DNotices::PaneUndoZoom() {
 }
 
 bool CFft3DNotices::PaneCanUndoZoom() {
-    return g_.axes_.CanZoomBack();
+    return g_.axes_.CanUndoZoom();
 }
 
 void CFft3DNotices::PaneStepScale(UINT code) {

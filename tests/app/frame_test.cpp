@@ -28,6 +28,7 @@
 #include "platform/file.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/resources.h"
 #include "platform/gui/win_app.h"
 #include "platform/qt/wnd_impl.h"
 #include "support/temp_dir.h"
@@ -127,6 +128,55 @@ TEST_F(FirstPaintTest, EveryShownBarFirstPaintsItsButtonsInTheStatesTheirUpdates
     EXPECT_EQ(shown, 8);
     // With nothing open most commands are off, so the states are not the bars' defaults.
     EXPECT_GT(disabled, 0);
+}
+
+// The application answers every program command that nothing in front of it takes with the
+// not-available box; of the menus' and bars' commands only the batch strip print is left to it.
+TEST_F(MainFrameTest, OnlyTheBatchStripPrintOfTheMenusAndBarsEndsInTheNotAvailableBox) {
+    ASSERT_NE(frame, nullptr);
+    std::vector<UINT> ids;
+    const auto addItems = [&](const auto& self, const CMenu* menu) -> void {
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+            if (const CMenu* sub = menu->GetSubMenu(i))
+                self(self, sub);
+            else if (const UINT id = menu->GetMenuItemID(i); id != 0)
+                ids.push_back(id);
+        }
+    };
+    // The main menu with the items added once the window is up, and the graph context menu as
+    // the view opens it.
+    ASSERT_NE(frame->GetMenu(), nullptr);
+    addItems(addItems, frame->GetMenu());
+    CMenu context;
+    ASSERT_TRUE(context.LoadMenu(kIdGraphContextMenu));
+    ASSERT_NE(context.GetSubMenu(0), nullptr);
+    app.AddPopupItems(context.GetSubMenu(0));
+    addItems(addItems, &context);
+    // The bars' buttons, but for those that stand for a control of their bar (the controls'
+    // placeholders are separators, the time slider keeps a button of its id).
+    const CToolBar* bars[] = {&frame->m_wndMainBar,     &frame->m_wndTimeBar,   &frame->m_wndFileBar,
+                              &frame->m_wndGroupBar,    &frame->m_wndOutputBar, &frame->m_wndViewBar,
+                              &frame->m_wndViewEditBar, &frame->m_wndScaleBar,  &frame->m_wndMoBar,
+                              &frame->m_wndEventBar};
+    for (const CToolBar* bar : bars)
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const UINT id = bar->GetItemID(i);
+            if ((bar->GetButtonStyle(i) & TBBS_SEPARATOR) == 0 &&
+                bar->GetDlgItem(static_cast<int>(id)) == nullptr)
+                ids.push_back(id);
+        }
+    std::vector<UINT> leftToTheApp;
+    for (const UINT id : ids) {
+        const bool reachesTheBox =
+            (id >= kFirstProgramCommand && id <= kLastProgramCommand) || id == ID_FILE_OPEN;
+        CView* view = frame->GetActiveView();
+        const bool taken = (view != nullptr && view->OnCmdMsg(id, CN_COMMAND_PROBE, nullptr)) ||
+                           frame->CWnd::OnCmdMsg(id, CN_COMMAND_PROBE, nullptr);
+        if (reachesTheBox && !taken &&
+            std::find(leftToTheApp.begin(), leftToTheApp.end(), id) == leftToTheApp.end())
+            leftToTheApp.push_back(id);
+    }
+    EXPECT_EQ(leftToTheApp, std::vector<UINT>{kCmdBatchLongPrint});
 }
 
 TEST_F(MainFrameTest, TheWindowIsNeverSmallerThan1024By768AndTheRightAndBottomEdgesGiveWay) {
