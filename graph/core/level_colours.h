@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/dc.h"
@@ -47,20 +48,33 @@ int LevelPieceColour(int height, double colourStep);
 inline int LevelPieceCount(int span, double pieceStep) {
     return pieceStep > 0.0 ? static_cast<int>(std::min(std::trunc(span / pieceStep), 1e6)) : 0;
 }
-// The n pieces of segment a-b: visit(u, v) for each, from a to b.
+// The n pieces of segment a-b: visit(u, v) for each, from a to b. With `above`, the pieces lying
+// wholly at and below that row may be left out (their heights run one way along the segment).
 template <class Visit>
-void ForEachLevelPiece(POINT a, POINT b, int n, Visit&& visit) {
-    POINT u = a;
-    if (n > 1) {
-        const double stepX = static_cast<double>(b.x - a.x) / n, stepY = static_cast<double>(b.y - a.y) / n;
-        // Each step lies within the segment: the conversion truncates it as std::trunc would.
-        for (int s = 1; s < n; ++s) {
-            const POINT v{a.x + static_cast<int>(stepX * s), a.y + static_cast<int>(stepY * s)};
-            visit(u, v);
-            u = v;
-        }
+void ForEachLevelPiece(POINT a, POINT b, int n, Visit&& visit, int above = std::numeric_limits<int>::max()) {
+    if (n <= 1) {
+        if (std::min(a.y, b.y) < above) visit(a, b);
+        return;
     }
-    visit(u, b);
+    const double stepX = static_cast<double>(b.x - a.x) / n, stepY = static_cast<double>(b.y - a.y) / n;
+    // Each step lies within the segment: the conversion truncates it as std::trunc would.
+    auto at = [&](int s) {
+        return POINT{a.x + static_cast<int>(stepX * s), a.y + static_cast<int>(stepY * s)};
+    };
+    int s = 1;
+    POINT u = a;
+    if (b.y <= a.y) {
+        // Rising: a piece's top is its end; the low ones come first.
+        while (s < n && at(s).y >= above) ++s;
+        u = at(s - 1);
+    }
+    for (; s < n; ++s) {
+        const POINT v = at(s);
+        if (b.y > a.y && u.y >= above) return;  // falling: the rest lie lower still
+        visit(u, v);
+        u = v;
+    }
+    if (std::min(u.y, b.y) < above) visit(u, b);
 }
 void HeightColouredPieces(const POINT* points, int count, int baseline, double baseSlope, int baseX,
                           double pieceStep, double colourStep, LevelPieces& pieces);

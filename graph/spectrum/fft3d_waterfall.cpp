@@ -281,6 +281,15 @@ CUnderDrawingDevice* UnderDrawing(CDC* dc, const SpectrumGraphSettings& s, const
 
 // Whether the line from u to v lies wholly at and below where each of its columns inside the clip
 // is known taken (`from`, as SegmentsShowUnder gives it).
+// The row from which every column of the line from u to v inside the clip is known taken (the
+// lowest of `from` over them): a piece of the line wholly at and below it stores nothing.
+int KnownFrom(const POINT& u, const POINT& v, const RECT& clip, const std::vector<int>& from) {
+    const int x0 = std::max(std::min(u.x, v.x), clip.left), x1 = std::min(std::max(u.x, v.x), clip.right - 1);
+    int row = std::numeric_limits<int>::min();
+    for (int x = x0; x <= x1; ++x) row = std::max(row, from[static_cast<std::size_t>(x - clip.left)]);
+    return row;
+}
+
 // Asked for nearly every piece of a trace: inline.
 [[gnu::always_inline]] inline bool Hidden(const POINT& u, const POINT& v, const RECT& clip,
                                           const std::vector<int>& from) {
@@ -372,33 +381,31 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
                     // A run's pieces are its segments' pieces one after another. Most of them lie
                     // where nearer frames are known to hide them: those are left out, and the
                     // pieces of one colour in a row that stay go as one line.
-                    bool joined = false;  // whether the last piece kept ends where the next begins
                     for (int j = a; j < b; ++j) {
-                        const bool known =
-                            std::abs(points[j + 1].x - points[j].x) <= CUnderDrawingDevice::kKnownColumns;
-                        if (known && Hidden(points[j], points[j + 1], clip, from)) {
-                            joined = false;
-                            continue;
-                        }
                         const POINT p0 = points[j], p1 = points[j + 1];
+                        const bool known = std::abs(p1.x - p0.x) <= CUnderDrawingDevice::kKnownColumns;
+                        const int above =
+                            known ? KnownFrom(p0, p1, clip, from) : std::numeric_limits<int>::max();
+                        if (std::min(p0.y, p1.y) >= above) continue;
                         const int count = pieceCounts[static_cast<std::size_t>(std::abs(p0.y - p1.y))];
-                        ForEachLevelPiece(p0, p1, count, [&](POINT u, POINT v) {
-                            if (known && Hidden(u, v, clip, from)) {
-                                joined = false;
-                                return;
-                            }
-                            const COLORREF colour =
-                                heightColours[static_cast<std::size_t>(std::abs(v.y - base))];
-                            if (joined && lines.back().colour == colour) {
-                                ends.push_back(v);
-                                ++lines.back().count;
-                            } else {
-                                lineStarts.push_back(ends.size());
-                                ends.insert(ends.end(), {u, v});
-                                lines.push_back({nullptr, 2, colour});
-                            }
-                            joined = true;
-                        });
+                        ForEachLevelPiece(
+                            p0, p1, count,
+                            [&](POINT u, POINT v) {
+                                if (known && Hidden(u, v, clip, from)) return;
+                                const COLORREF colour =
+                                    heightColours[static_cast<std::size_t>(std::abs(v.y - base))];
+                                // A piece of the colour of the last one kept, which it continues.
+                                if (!lines.empty() && lines.back().colour == colour && ends.back().x == u.x &&
+                                    ends.back().y == u.y) {
+                                    ends.push_back(v);
+                                    ++lines.back().count;
+                                } else {
+                                    lineStarts.push_back(ends.size());
+                                    ends.insert(ends.end(), {u, v});
+                                    lines.push_back({nullptr, 2, colour});
+                                }
+                            },
+                            above);
                     }
                 });
                 for (std::size_t k = 0; k < lines.size(); ++k) lines[k].points = ends.data() + lineStarts[k];
