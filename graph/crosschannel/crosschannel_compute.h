@@ -18,6 +18,8 @@
 class CDataManager;
 
 struct AnalysisChannel;
+struct ChanData;
+struct TriggerWave;
 struct CorrGraphSettings;
 struct SpectrumGraphSettings;
 
@@ -48,6 +50,49 @@ bool ReadNewestFrame(const AnalysisChannel& channel, int n, float* out);
 // free memory with `columns` spectra of n values a frame.
 int LiveFrameLimit(int count, int most, int columns, int n);
 
+// What a live average of two channels takes from them while monitoring, the same for every
+// cross-channel computation: the newest frame of both rings, or the stored trigger waves both
+// channels hold whole that are newer than every kept frame.
+// Both newest frames, n points each, into x and y (sized n); the second channel is read only
+// with `both`. False unless each frame read is whole.
+bool ReadNewestFrames(const AnalysisChannel& a, const AnalysisChannel& b, int n, std::vector<float>& x,
+                      std::vector<float>& y, bool both = true);
+// A stored wave of the first channel and the second channel's at the same place.
+struct LiveWavePair {
+    const TriggerWave* first;
+    const TriggerWave* second;
+};
+// The pairs, in storage order, newer than the newest of `kept` (all while it keeps none) and at
+// least n points long on both sides.
+std::vector<LiveWavePair> NewLiveWavePairs(const ChanData& first, const ChanData& second,
+                                           const CCrossChannelLiveFrames& kept, int n);
+
+// The live store of the correlation and coherence computations, `columns` spectra a frame: room
+// for the monitor's frame limit from its start, none kept after its end, and the newest frames.
+class CTwoChannelLive {
+public:
+    explicit CTwoChannelLive(int columns) : columns_(columns) {}
+
+    void Begin(int limit);
+    void End();
+    // Frames of another size than `bins` values start the store afresh.
+    void Shape(int bins);
+    // ReadNewestFrames into first() and second().
+    bool ReadNewest(const AnalysisChannel& a, const AnalysisChannel& b, int n, bool both = true) {
+        return ReadNewestFrames(a, b, n, first_, second_, both);
+    }
+    const float* first() const { return first_.data(); }
+    const float* second() const { return second_.data(); }
+    CCrossChannelLiveFrames& frames() { return frames_; }
+    const CCrossChannelLiveFrames& frames() const { return frames_; }
+
+private:
+    int columns_;
+    int limit_ = 1;
+    CCrossChannelLiveFrames frames_;
+    std::vector<float> first_, second_;
+};
+
 class CCorrelationComputation {
 public:
     static constexpr int kMonitorMaxFrame = 32768;
@@ -75,7 +120,7 @@ public:
     int ComputeMonitorOverlapAverage();
     // Each stored trigger wave newer than the kept ones, once; no new wave keeps the result.
     int ComputeMonitorTriggerAverage();
-    const CCrossChannelLiveFrames& liveFrames() const { return live_; }
+    const CCrossChannelLiveFrames& liveFrames() const { return live_.frames(); }
 
     CrossChannelResult& result() { return result_; }
     const CrossChannelResult& result() const { return result_; }
@@ -89,7 +134,6 @@ private:
     void SpectrumToLags(const CComplex* mean, int n);
     // The kept frames averaged into the result (arithmetic mean only).
     void AverageMonitorFrames();
-    bool ReadNewestFrames(const AnalysisChannel& a, const AnalysisChannel& b, int n);
     // The engine set to N samples and the overlap with a rectangular window; false for sizes
     // and overlaps it refuses.
     bool Configure(int n);
@@ -102,9 +146,7 @@ private:
     CFftTransform transform_;
     std::vector<CComplex> spectrum_;
     std::vector<CComplex> mean_;
-    std::vector<float> frameA_, frameB_;
-    CCrossChannelLiveFrames live_;
-    int liveLimit_ = 1;
+    CTwoChannelLive live_{1};
 };
 
 class CCoherenceComputation {
@@ -131,7 +173,7 @@ public:
     int ComputeMonitorFrame();
     int ComputeMonitorOverlapAverage();
     int ComputeMonitorTriggerAverage();
-    const CCrossChannelLiveFrames& liveFrames() const { return live_; }
+    const CCrossChannelLiveFrames& liveFrames() const { return live_.frames(); }
 
     CrossChannelResult& result() { return result_; }
     const CrossChannelResult& result() const { return result_; }
@@ -144,7 +186,6 @@ private:
     // Coherence from the three spectra into the result's values.
     void SpectraToCoherence();
     void AverageMonitorFrames();
-    bool ReadNewestFrames(const AnalysisChannel& response, const AnalysisChannel& input, int n);
     // Response then input channel, with equal rates.
     bool LookUpChannels(AnalysisChannel* response, AnalysisChannel* input);
     bool Configure(int n, int overlap);
@@ -157,7 +198,5 @@ private:
     std::vector<float> inputFiltered_;
     std::vector<float> responseFiltered_;
     std::vector<CComplex> cross_, input_, response_;
-    std::vector<float> frameR_, frameI_;
-    CCrossChannelLiveFrames live_;
-    int liveLimit_ = 1;
+    CTwoChannelLive live_{3};  // response first, input second
 };
