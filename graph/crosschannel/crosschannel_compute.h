@@ -13,11 +13,12 @@
 #include "dsp/butterworth_filter.h"
 #include "dsp/fft_engine.h"
 #include "dsp/fft_transform.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/busy_guard.h"
 #include "graph/crosschannel/crosschannel_live.h"
 
 class CDataManager;
 
-struct AnalysisChannel;
 struct ChanData;
 struct TriggerWave;
 struct CorrGraphSettings;
@@ -93,11 +94,79 @@ private:
     std::vector<float> first_, second_;
 };
 
-class CCorrelationComputation {
+// What the correlation and coherence computations do alike while monitoring: the live store
+// sized at the monitor's start and emptied at its end, and the first steps of a live result —
+// the result's busy flag taken, the two channels looked up, the engine set to the frame size,
+// then the newest frames of both rings or the stored waves both hold. Each kind says how it
+// finds its channels and sets its engine, and computes from what was read.
+class CTwoChannelMonitor {
+public:
+    // Monitoring: the kept frames sized for at most `limit` frames at monitor start, emptied at
+    // its end. The live computations return 1 with a new result, else 0.
+    void BeginMonitor(int limit) {
+        live_.Begin(limit);
+        result_.averagedFrameCount = 0;
+    }
+    void EndMonitor() { live_.End(); }
+    const CCrossChannelLiveFrames& liveFrames() const { return live_.frames(); }
+
+    CrossChannelResult& result() { return result_; }
+    const CrossChannelResult& result() const { return result_; }
+
+protected:
+    explicit CTwoChannelMonitor(int columns) : live_(columns) {}
+    ~CTwoChannelMonitor() = default;
+
+    // The first and second channel; false when either cannot be analysed.
+    virtual bool LookUpChannels(AnalysisChannel* a, AnalysisChannel* b) = 0;
+    // The frame size N while monitoring, and the engine set to it.
+    virtual int MonitorFrameSize() const = 0;
+    virtual bool ConfigureMonitor(int n) = 0;
+    // False when only the first channel's frame is read.
+    virtual bool ReadsSecondChannel() const { return true; }
+
+    // compute(first channel, n) over the newest frames of both rings (live_.first(), second()),
+    // the result cleared first; 0 without the channels, the engine or whole frames.
+    template <class Compute>
+    int OnNewestFrames(Compute compute) {
+        BusyGuard guard(result_.busy);
+        if (!guard.Acquired()) return 0;
+        result_.Clear();
+        AnalysisChannel a, b;
+        if (!LookUpChannels(&a, &b)) return 0;
+        const int n = MonitorFrameSize();
+        if (!ConfigureMonitor(n) || !live_.ReadNewest(a, b, n, ReadsSecondChannel())) return 0;
+        return compute(a, n);
+    }
+    // compute(first channel, n, waves) over the stored waves newer than the kept frames, the
+    // store shaped for N / 2 + 1 bins first; the result is cleared only without the channels and
+    // kept without a new wave or the engine (0 then).
+    template <class Compute>
+    int OnNewWaves(Compute compute) {
+        BusyGuard guard(result_.busy);
+        if (!guard.Acquired()) return 0;
+        AnalysisChannel a, b;
+        if (!LookUpChannels(&a, &b)) {
+            result_.Clear();
+            return 0;
+        }
+        const int n = MonitorFrameSize();
+        live_.Shape(n / 2 + 1);
+        const std::vector<LiveWavePair> waves = NewLiveWavePairs(*a.data, *b.data, live_.frames(), n);
+        if (waves.empty() || !ConfigureMonitor(n)) return 0;
+        return compute(a, n, waves);
+    }
+
+    CrossChannelResult result_;
+    CTwoChannelLive live_;
+};
+
+class CCorrelationComputation : public CTwoChannelMonitor {
 public:
     static constexpr int kMonitorMaxFrame = 32768;
 
-    CCorrelationComputation(CorrGraphSettings& settings, bool cross) : settings_(settings), cross_(cross) {}
+    CCorrelationComputation(CorrGraphSettings& settings, bool cross)
+        : CTwoChannelMonitor(1), settings_(settings), cross_(cross) {}
 
     // One frame at t (ms).
     void ComputeFrame(double t);
@@ -112,22 +181,19 @@ public:
     // reads or for another kind than 1.
     void CombineFiles(CDataManager* dm, int kind);
 
-    // Monitoring: the kept frames sized for at most `limit` frames at monitor start, emptied at
-    // its end. The three computations return 1 with a new result, else 0.
-    void BeginMonitor(int limit);
-    void EndMonitor();
+    // The live results (see CTwoChannelMonitor).
     int ComputeMonitorFrame();
     int ComputeMonitorOverlapAverage();
     // Each stored trigger wave newer than the kept ones, once; no new wave keeps the result.
     int ComputeMonitorTriggerAverage();
-    const CCrossChannelLiveFrames& liveFrames() const { return live_.frames(); }
-
-    CrossChannelResult& result() { return result_; }
-    const CrossChannelResult& result() const { return result_; }
     bool cross() const { return cross_; }
 
 private:
-    bool LookUpChannels(AnalysisChannel* a, AnalysisChannel* b);
+    bool LookUpChannels(AnalysisChannel* a, AnalysisChannel* b) override;
+    int MonitorFrameSize() const override;
+    bool ConfigureMonitor(int n) override { return Configure(n); }
+    // An auto-correlation reads its one channel.
+    bool ReadsSecondChannel() const override { return cross_; }
     // The result shaped for n lags of channel a's period.
     void ShapeResult(const AnalysisChannel& a, int n);
     // The lags of a mean normalised cross spectrum: its centred transform, as coefficients.
@@ -141,19 +207,19 @@ private:
 
     CorrGraphSettings& settings_;
     bool cross_;
-    CrossChannelResult result_;
     CFftEngine engine_;
     CFftTransform transform_;
     std::vector<CComplex> spectrum_;
     std::vector<CComplex> mean_;
-    CTwoChannelLive live_{1};
 };
 
-class CCoherenceComputation {
+// The live store keeps the cross, input and response spectra of a frame.
+class CCoherenceComputation : public CTwoChannelMonitor {
 public:
     static constexpr int kMonitorMaxLines = 12800;
 
-    explicit CCoherenceComputation(SpectrumGraphSettings& settings) : settings_(settings) {}
+    explicit CCoherenceComputation(SpectrumGraphSettings& settings)
+        : CTwoChannelMonitor(3), settings_(settings) {}
 
     void ComputeFrame(double t);
     // Kinds 1 (arithmetic mean) and 2 (exponential mean) are defined.
@@ -168,15 +234,9 @@ public:
     // The batch result files combined by kind (1 arithmetic, 2 exponential mean).
     void CombineFiles(CDataManager* dm, int kind);
 
-    void BeginMonitor(int limit);
-    void EndMonitor();
     int ComputeMonitorFrame();
     int ComputeMonitorOverlapAverage();
     int ComputeMonitorTriggerAverage();
-    const CCrossChannelLiveFrames& liveFrames() const { return live_.frames(); }
-
-    CrossChannelResult& result() { return result_; }
-    const CrossChannelResult& result() const { return result_; }
     // N = trunc(lines x 2.56).
     int FrameSize() const;
 
@@ -186,17 +246,17 @@ private:
     // Coherence from the three spectra into the result's values.
     void SpectraToCoherence();
     void AverageMonitorFrames();
-    // Response then input channel, with equal rates.
-    bool LookUpChannels(AnalysisChannel* response, AnalysisChannel* input);
+    // Response then input channel, with equal rates: the store's first frame is the response's.
+    bool LookUpChannels(AnalysisChannel* response, AnalysisChannel* input) override;
+    int MonitorFrameSize() const override { return FrameSize(); }
+    bool ConfigureMonitor(int n) override;
     bool Configure(int n, int overlap);
     void SetResultShape(const AnalysisChannel& response, int n);
 
     SpectrumGraphSettings& settings_;
-    CrossChannelResult result_;
     CFftEngine engine_;
     CButterworthFilter dcCutFilter_;
     std::vector<float> inputFiltered_;
     std::vector<float> responseFiltered_;
     std::vector<CComplex> cross_, input_, response_;
-    CTwoChannelLive live_{3};  // response first, input second
 };

@@ -89,69 +89,47 @@ void CCorrelationComputation::SpectrumToLags(const CComplex* mean, int n) {
     ScaleToCoefficients();
 }
 
-void CCorrelationComputation::BeginMonitor(int limit) {
-    live_.Begin(limit);
-    result_.averagedFrameCount = 0;
-}
-
-void CCorrelationComputation::EndMonitor() {
-    live_.End();
+int CCorrelationComputation::MonitorFrameSize() const {
+    return settings_.frameLength;
 }
 
 int CCorrelationComputation::ComputeMonitorFrame() {
-    BusyGuard guard(result_.busy);
-    if (!guard.Acquired()) return 0;
-    result_.Clear();
-    AnalysisChannel a, b;
-    if (!LookUpChannels(&a, &b)) return 0;
-    const int n = settings_.frameLength;
-    if (!Configure(n) || !live_.ReadNewest(a, b, n, cross_)) return 0;
-    ShapeResult(a, n);
-    engine_.CrossCorrelation(result_.values.data(), live_.first(), cross_ ? live_.second() : live_.first());
-    ScaleToCoefficients();
-    return 1;
+    return OnNewestFrames([this](const AnalysisChannel& a, int n) {
+        ShapeResult(a, n);
+        engine_.CrossCorrelation(result_.values.data(), live_.first(),
+                                 cross_ ? live_.second() : live_.first());
+        ScaleToCoefficients();
+        return 1;
+    });
 }
 
 int CCorrelationComputation::ComputeMonitorOverlapAverage() {
-    BusyGuard guard(result_.busy);
-    if (!guard.Acquired()) return 0;
-    result_.Clear();
-    AnalysisChannel a, b;
-    if (!LookUpChannels(&a, &b)) return 0;
-    const int n = settings_.frameLength;
-    if (!Configure(n) || !live_.ReadNewest(a, b, n, cross_)) return 0;
-    live_.Shape(KeptBins(n));
-    spectrum_.resize(static_cast<std::size_t>(n));  // the engine writes all N values
-    engine_.NormalizedCrossSpectrum(spectrum_.data(), live_.first(), cross_ ? live_.second() : live_.first());
-    const CComplex* columns[] = {spectrum_.data()};
-    live_.frames().Add(-1, columns);
-    ShapeResult(a, n);
-    AverageMonitorFrames();
-    return 1;
+    return OnNewestFrames([this](const AnalysisChannel& a, int n) {
+        live_.Shape(KeptBins(n));
+        spectrum_.resize(static_cast<std::size_t>(n));  // the engine writes all N values
+        engine_.NormalizedCrossSpectrum(spectrum_.data(), live_.first(),
+                                        cross_ ? live_.second() : live_.first());
+        const CComplex* columns[] = {spectrum_.data()};
+        live_.frames().Add(-1, columns);
+        ShapeResult(a, n);
+        AverageMonitorFrames();
+        return 1;
+    });
 }
 
 int CCorrelationComputation::ComputeMonitorTriggerAverage() {
-    BusyGuard guard(result_.busy);
-    if (!guard.Acquired()) return 0;
-    AnalysisChannel a, b;
-    if (!LookUpChannels(&a, &b)) {
-        result_.Clear();
-        return 0;
-    }
-    const int n = settings_.frameLength;
-    live_.Shape(KeptBins(n));
-    const std::vector<LiveWavePair> waves = NewLiveWavePairs(*a.data, *b.data, live_.frames(), n);
-    if (waves.empty() || !Configure(n)) return 0;
-    spectrum_.resize(static_cast<std::size_t>(n));
-    for (const LiveWavePair& w : waves) {
-        engine_.NormalizedCrossSpectrum(spectrum_.data(), w.first->points.data(),
-                                        cross_ ? w.second->points.data() : w.first->points.data());
-        const CComplex* columns[] = {spectrum_.data()};
-        live_.frames().Add(w.first->number, columns);
-    }
-    ShapeResult(a, n);
-    AverageMonitorFrames();
-    return 1;
+    return OnNewWaves([this](const AnalysisChannel& a, int n, const std::vector<LiveWavePair>& waves) {
+        spectrum_.resize(static_cast<std::size_t>(n));
+        for (const LiveWavePair& w : waves) {
+            engine_.NormalizedCrossSpectrum(spectrum_.data(), w.first->points.data(),
+                                            cross_ ? w.second->points.data() : w.first->points.data());
+            const CComplex* columns[] = {spectrum_.data()};
+            live_.frames().Add(w.first->number, columns);
+        }
+        ShapeResult(a, n);
+        AverageMonitorFrames();
+        return 1;
+    });
 }
 
 void CCorrelationComputation::AverageMonitorFrames() {
@@ -171,71 +149,48 @@ void CCorrelationComputation::AverageMonitorFrames() {
 
 // ---- coherence
 
-void CCoherenceComputation::BeginMonitor(int limit) {
-    live_.Begin(limit);
-    result_.averagedFrameCount = 0;
-}
-
-void CCoherenceComputation::EndMonitor() {
-    live_.End();
+bool CCoherenceComputation::ConfigureMonitor(int n) {
+    return Configure(n, settings_.rangeAveraging.overlap);
 }
 
 int CCoherenceComputation::ComputeMonitorFrame() {
-    BusyGuard guard(result_.busy);
-    if (!guard.Acquired()) return 0;
-    result_.Clear();
-    AnalysisChannel response, input;
-    if (!LookUpChannels(&response, &input)) return 0;
-    const int n = FrameSize();
-    if (!Configure(n, settings_.rangeAveraging.overlap) || !live_.ReadNewest(response, input, n)) return 0;
-    SetResultShape(response, n);
-    engine_.Coherence(result_.values.data(), live_.second(), live_.first());
-    return 1;
+    return OnNewestFrames([this](const AnalysisChannel& response, int n) {
+        SetResultShape(response, n);
+        engine_.Coherence(result_.values.data(), live_.second(), live_.first());
+        return 1;
+    });
 }
 
 int CCoherenceComputation::ComputeMonitorOverlapAverage() {
-    BusyGuard guard(result_.busy);
-    if (!guard.Acquired()) return 0;
-    result_.Clear();
-    AnalysisChannel response, input;
-    if (!LookUpChannels(&response, &input)) return 0;
-    const int n = FrameSize();
-    if (!Configure(n, settings_.rangeAveraging.overlap) || !live_.ReadNewest(response, input, n)) return 0;
-    live_.Shape(KeptBins(n));
-    // The halves are all the engine writes and the average keeps: at that size from tick to
-    // tick, the arrays are not filled afresh.
-    ShapeSpectra(KeptBins(n));
-    engine_.CrossAndAutoHalves(cross_.data(), input_.data(), response_.data(), live_.second(), live_.first());
-    const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
-    live_.frames().Add(-1, columns);
-    SetResultShape(response, n);
-    AverageMonitorFrames();
-    return 1;
+    return OnNewestFrames([this](const AnalysisChannel& response, int n) {
+        live_.Shape(KeptBins(n));
+        // The halves are all the engine writes and the average keeps: at that size from tick to
+        // tick, the arrays are not filled afresh.
+        ShapeSpectra(KeptBins(n));
+        engine_.CrossAndAutoHalves(cross_.data(), input_.data(), response_.data(), live_.second(),
+                                   live_.first());
+        const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
+        live_.frames().Add(-1, columns);
+        SetResultShape(response, n);
+        AverageMonitorFrames();
+        return 1;
+    });
 }
 
 int CCoherenceComputation::ComputeMonitorTriggerAverage() {
-    BusyGuard guard(result_.busy);
-    if (!guard.Acquired()) return 0;
-    AnalysisChannel response, input;
-    if (!LookUpChannels(&response, &input)) {
-        result_.Clear();
-        return 0;
-    }
-    const int n = FrameSize();
-    live_.Shape(KeptBins(n));
-    const std::vector<LiveWavePair> waves = NewLiveWavePairs(*response.data, *input.data, live_.frames(), n);
-    if (waves.empty() || !Configure(n, settings_.rangeAveraging.overlap)) return 0;
-    ShapeSpectra(KeptBins(n));
-    for (const LiveWavePair& w : waves) {
-        const float* r = w.first->points.data();
-        const float* i = w.second->points.data();
-        engine_.CrossAndAutoHalves(cross_.data(), input_.data(), response_.data(), i, r);
-        const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
-        live_.frames().Add(w.first->number, columns);
-    }
-    SetResultShape(response, n);
-    AverageMonitorFrames();
-    return 1;
+    return OnNewWaves([this](const AnalysisChannel& response, int n, const std::vector<LiveWavePair>& waves) {
+        ShapeSpectra(KeptBins(n));
+        for (const LiveWavePair& w : waves) {
+            const float* r = w.first->points.data();
+            const float* i = w.second->points.data();
+            engine_.CrossAndAutoHalves(cross_.data(), input_.data(), response_.data(), i, r);
+            const CComplex* columns[] = {cross_.data(), input_.data(), response_.data()};
+            live_.frames().Add(w.first->number, columns);
+        }
+        SetResultShape(response, n);
+        AverageMonitorFrames();
+        return 1;
+    });
 }
 
 void CCoherenceComputation::AverageMonitorFrames() {
