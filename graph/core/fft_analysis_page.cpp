@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/util/channel_id.h"
+#include "dsp/fft_transform.h"
 #include "graph/core/analysis_channel_combo.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/fft_page_items.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kWindowExponential = 3;
 constexpr int kAveragingPeakHold = 0;
 constexpr int kAveragingMean = 1;
 constexpr int kAveragingExponential = 2;
@@ -101,7 +101,7 @@ void CFftAnalysisPage::UpdateEnabling() {
     EnableItem(kFftDensityCombo, !lock && !stateBit80_);
 
     const CComboBox* window = Combo(kFftWindowCombo);
-    const bool exponential = window && window->GetCurSel() == kWindowExponential;
+    const bool exponential = window && SelectedItemData(*window, -1) == kFftWindowExponential;
     EnableItem(kFftCoefficientEdit, exponential && !lock && !liveAveraging);
     SetDlgItemText(kFftCoefficientUnit, exponential ? "%" : "");
 
@@ -135,7 +135,9 @@ BOOL CFftAnalysisPage::OnInitDialog() {
     }
     if (CComboBox* window = Combo(kFftWindowCombo)) {
         FillDivisionCombo(*window, FftWindowItems());
-        window->SetCurSel(a.window >= 0 && a.window <= 3 ? a.window : 1);
+        // A kind the combo does not offer shows as Hanning.
+        const bool offered = FindDivisionItem(FftWindowItems(), a.window) >= 0;
+        SelectItemByData(*window, offered ? a.window : kFftWindowHanning);
     }
     if (CComboBox* weighting = Combo(kFftWeightingCombo)) {
         weighting->ResetContent();
@@ -263,8 +265,8 @@ void CFftAnalysisPage::Store() {
         a.channel = static_cast<std::int32_t>(SelectedItemData(*channel, -1));
     if (const CComboBox* resolution = Combo(kFftResolutionCombo))
         a.lines = static_cast<std::int32_t>(SelectedOrFirstItemData(*resolution, a.lines));
-    if (const CComboBox* window = Combo(kFftWindowCombo); window && window->GetCurSel() >= 0)
-        a.window = window->GetCurSel();
+    if (const CComboBox* window = Combo(kFftWindowCombo))
+        a.window = static_cast<std::int32_t>(SelectedItemData(*window, a.window));
 
     const bool rms = IsChecked(kFftRmsCheck);
     std::int32_t unit = graphKind_ == kAnalysisCoherence ? 0 : SelectedUnit();

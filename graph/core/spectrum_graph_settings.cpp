@@ -7,6 +7,7 @@
 #include "data/condition/settings_converters.h"
 #include "data/files/record_io.h"
 #include "data/files/version_text.h"
+#include "dsp/fft_transform.h"
 
 static_assert(kFftSettingsSize == sizeof(SpectrumGraphSettings));
 
@@ -78,6 +79,28 @@ void SetSpectrumAveraging(SpectrumAveraging& averaging) {
     averaging.count = 2;
     averaging.overlap = 10;
     averaging.frameCount = 0;
+}
+
+void SetSpectrumGraphDefaults(SpectrumGraphSettings& s) {
+    std::memset(&s, 0, sizeof s);
+    SetSpectrumAxis(s.freqAxis, 0.0, 1000.0, 100.0);
+    SetSpectrumAxis(s.ampAxis, 0.0, 0.1, 0.01);
+    s.contourSyncOff = 1;
+    s.gridBehind = 1;
+    SetSettingsLine(s.frameMarker, 0, 0x0000FF, 2, 1, "FFT frame");
+    s.reserved986 = 1;
+    s.analysis.lines = 400;
+    s.analysis.window = kFftWindowHanning;
+    s.analysis.windowParam = 100.0f;
+    SetSpectrumAveraging(s.liveAveraging);
+    SetSpectrumAveraging(s.rangeAveraging);
+    SetSettingsLine(s.rangeMarker, 0, 0xFF0000, 2, 1, "Range");
+    s.acOff = 1;
+    s.inputAcOff = 1;
+    s.fast3dOff = 1;
+    s.thinRatio = 2;
+    s.cursorSyncOff = 1;
+    s.peakDetectOff = 1;
 }
 
 bool SpectrumAxisDrawable(const SpectrumAxis& axis) {

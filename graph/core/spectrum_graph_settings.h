@@ -119,6 +119,13 @@ void SetSpectrumAxis(SpectrumAxis& axis, double position, double end, double per
 void SetSettingsLine(SettingsLine& line, std::int32_t hidden, std::uint32_t colour, std::int32_t width,
                      std::int32_t crossOff, const char* label);
 void SetSpectrumAveraging(SpectrumAveraging& averaging);
+// What a new FFT-2D pane, FFT-3D view and colour contour start with alike: the record zeroed,
+// the frequency axis 0 .. 1000 Hz and the amplitude axis 0 .. 0.1, the grid behind the plot,
+// the FFT frame and range markers, 400 lines through a Hanning window (an exponential one at
+// 100 %), both averagings off, thinning by 2; no DC cut, and the fast 3-D drawing, the cursor
+// synchronisation and the peak search off. The time axis, the plot line, the pick-ups, the
+// overlap and the switches that tell the kinds apart are left to each kind.
+void SetSpectrumGraphDefaults(SpectrumGraphSettings& s);
 
 // An axis that can be drawn: at least one division of a positive, finite value.
 bool SpectrumAxisDrawable(const SpectrumAxis& axis);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/util/text_fit.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/number_format.h"
 #include "graph/crosschannel/crosschannel_graph.h"
 #include "manager/view_types.h"
@@ -57,21 +58,8 @@ std::vector<InfoText> CCoherenceGraph::InfoLineTexts(bool monitoring) {
         }
         return InfoText{text, 12};
     };
-    std::string window;
-    switch (settings_.analysis.window) {
-        case 0:
-            window = "rct";
-            break;
-        case 1:
-            window = "han";
-            break;
-        case 2:
-            window = "flt";
-            break;
-        default:
-            window = FormatText("%s %.0f%%", "exp", static_cast<double>(settings_.analysis.windowParam));
-            break;
-    }
+    const std::string window =
+        FftWindowShortName(settings_.analysis.window, static_cast<double>(settings_.analysis.windowParam));
     return {{"IN:", 4},
             channel(input, settings_.inputAcOff),
             {"RES:", 4},

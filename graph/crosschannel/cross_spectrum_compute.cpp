@@ -259,28 +259,18 @@ bool CCrossSpectrumComputation::CopyMonitor() {
         copied_.push_back(std::move(spareCopy_));
         LiveCopy& frame = copied_.back();
         frame.key = -1;
-        frame.x.resize(static_cast<std::size_t>(n));
-        frame.y.resize(static_cast<std::size_t>(n));
-        if (!ReadNewestFrame(first, n, frame.x.data()) || !ReadNewestFrame(second, n, frame.y.data())) {
+        if (!ReadNewestFrames(first, second, n, frame.x, frame.y)) {
             DropCopies();
             return false;
         }
         return true;
     }
     if (a.direction != 1) return false;
-    // Waveforms newer than every kept frame, where both channels hold a whole frame.
-    std::int32_t newest = -1;
-    live_.NewestNumber(&newest);
-    const auto& xs = first.data->storedWaves;
-    const auto& ys = second.data->storedWaves;
-    for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
-        const TriggerWave& wx = xs[i];
-        const TriggerWave& wy = ys[i];
-        if (wx.number <= newest || wx.count < n || wy.count < n || static_cast<int>(wx.points.size()) < n ||
-            static_cast<int>(wy.points.size()) < n)
-            continue;
-        copied_.push_back(LiveCopy{wx.number, std::vector<float>(wx.points.begin(), wx.points.begin() + n),
-                                   std::vector<float>(wy.points.begin(), wy.points.begin() + n)});
+    for (const LiveWavePair& w : NewLiveWavePairs(*first.data, *second.data, live_, n)) {
+        const std::vector<float>& x = w.first->points;
+        const std::vector<float>& y = w.second->points;
+        copied_.push_back(LiveCopy{w.first->number, std::vector<float>(x.begin(), x.begin() + n),
+                                   std::vector<float>(y.begin(), y.begin() + n)});
     }
     return !copied_.empty();
 }

@@ -8,6 +8,7 @@
 #include "data/util/text_fit.h"
 #include "graph/core/cursor_sample.h"
 #include "graph/core/dc_scope.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/number_format.h"
 #include "graph/core/readout_panel.h"
 #include "graph/crosschannel/cross_spectrum_graph.h"
@@ -131,19 +132,6 @@ bool CCrossSpectrumGraph::DrawOwnCursorTable(CDC* dc, int decimals) {
 
 namespace {
 
-std::string WindowText(const SpectrumAnalysisRecord& analysis) {
-    switch (analysis.window) {
-        case 0:
-            return "rct";
-        case 1:
-            return "han";
-        case 2:
-            return "flt";
-        default:
-            return FormatText("%s %.0f%%", "exp", static_cast<double>(analysis.windowParam));
-    }
-}
-
 // What the conversion made of the values: the FRF shows the linear gain unless in dB; the cross
 // spectrum names the rms kinds and dB, and shows every other kind as computed.
 std::string UnitKindText(int unit, bool transfer) {
@@ -169,15 +157,17 @@ std::vector<InfoText> CCrossSpectrumGraph::InfoLineTexts(bool monitoring) {
     const int first = settings_.analysis.channel, second = settings_.analysis.inputChannel;
     // The FRF names the input (second channel) first, then the response.
     const bool transfer = IsTransfer();
-    return {{transfer ? "IN:" : "Ach:", 4},
-            transfer ? channel(second, settings_.inputAcOff) : channel(first, settings_.acOff),
-            {transfer ? "RES:" : "Bch:", 4},
-            transfer ? channel(first, settings_.acOff) : channel(second, settings_.inputAcOff),
-            {readouts_.UnitText(first), 8},
-            {readouts_.RateText(first), 8},
-            {FormatText("1/%d", static_cast<int>(settings_.analysis.lines)), 8},
-            {WindowText(settings_.analysis), 8},
-            {UnitKindText(settings_.analysis.unit, transfer), 8},
-            {readouts_.AveragingLabel(monitoring), 8},
-            {readouts_.AveragingCount(monitoring), 8}};
+    return {
+        {transfer ? "IN:" : "Ach:", 4},
+        transfer ? channel(second, settings_.inputAcOff) : channel(first, settings_.acOff),
+        {transfer ? "RES:" : "Bch:", 4},
+        transfer ? channel(first, settings_.acOff) : channel(second, settings_.inputAcOff),
+        {readouts_.UnitText(first), 8},
+        {readouts_.RateText(first), 8},
+        {FormatText("1/%d", static_cast<int>(settings_.analysis.lines)), 8},
+        {FftWindowShortName(settings_.analysis.window, static_cast<double>(settings_.analysis.windowParam)),
+         8},
+        {UnitKindText(settings_.analysis.unit, transfer), 8},
+        {readouts_.AveragingLabel(monitoring), 8},
+        {readouts_.AveragingCount(monitoring), 8}};
 }

@@ -13,11 +13,14 @@
 #include "dsp/butterworth_filter.h"
 #include "dsp/fft_engine.h"
 #include "dsp/fft_transform.h"
+#include "graph/core/analysis_channel.h"
+#include "graph/core/busy_guard.h"
 #include "graph/crosschannel/crosschannel_live.h"
 
 class CDataManager;
 
-struct AnalysisChannel;
+struct ChanData;
+struct TriggerWave;
 struct CorrGraphSettings;
 struct SpectrumGraphSettings;
 
@@ -48,11 +51,122 @@ bool ReadNewestFrame(const AnalysisChannel& channel, int n, float* out);
 // free memory with `columns` spectra of n values a frame.
 int LiveFrameLimit(int count, int most, int columns, int n);
 
-class CCorrelationComputation {
+// What a live average of two channels takes from them while monitoring, the same for every
+// cross-channel computation: the newest frame of both rings, or the stored trigger waves both
+// channels hold whole that are newer than every kept frame.
+// Both newest frames, n points each, into x and y (sized n); the second channel is read only
+// with `both`. False unless each frame read is whole.
+bool ReadNewestFrames(const AnalysisChannel& a, const AnalysisChannel& b, int n, std::vector<float>& x,
+                      std::vector<float>& y, bool both = true);
+// A stored wave of the first channel and the second channel's at the same place.
+struct LiveWavePair {
+    const TriggerWave* first;
+    const TriggerWave* second;
+};
+// The pairs, in storage order, newer than the newest of `kept` (all while it keeps none) and at
+// least n points long on both sides.
+std::vector<LiveWavePair> NewLiveWavePairs(const ChanData& first, const ChanData& second,
+                                           const CCrossChannelLiveFrames& kept, int n);
+
+// The live store of the correlation and coherence computations, `columns` spectra a frame: room
+// for the monitor's frame limit from its start, none kept after its end, and the newest frames.
+class CTwoChannelLive {
+public:
+    explicit CTwoChannelLive(int columns) : columns_(columns) {}
+
+    void Begin(int limit);
+    void End();
+    // Frames of another size than `bins` values start the store afresh.
+    void Shape(int bins);
+    // ReadNewestFrames into first() and second().
+    bool ReadNewest(const AnalysisChannel& a, const AnalysisChannel& b, int n, bool both = true) {
+        return ReadNewestFrames(a, b, n, first_, second_, both);
+    }
+    const float* first() const { return first_.data(); }
+    const float* second() const { return second_.data(); }
+    CCrossChannelLiveFrames& frames() { return frames_; }
+    const CCrossChannelLiveFrames& frames() const { return frames_; }
+
+private:
+    int columns_;
+    int limit_ = 1;
+    CCrossChannelLiveFrames frames_;
+    std::vector<float> first_, second_;
+};
+
+// What the correlation and coherence computations do alike while monitoring: the live store
+// sized at the monitor's start and emptied at its end, and the first steps of a live result —
+// the result's busy flag taken, the two channels looked up, the engine set to the frame size,
+// then the newest frames of both rings or the stored waves both hold. Each kind says how it
+// finds its channels and sets its engine, and computes from what was read.
+class CTwoChannelMonitor {
+public:
+    // Monitoring: the kept frames sized for at most `limit` frames at monitor start, emptied at
+    // its end. The live computations return 1 with a new result, else 0.
+    void BeginMonitor(int limit) {
+        live_.Begin(limit);
+        result_.averagedFrameCount = 0;
+    }
+    void EndMonitor() { live_.End(); }
+    const CCrossChannelLiveFrames& liveFrames() const { return live_.frames(); }
+
+    CrossChannelResult& result() { return result_; }
+    const CrossChannelResult& result() const { return result_; }
+
+protected:
+    explicit CTwoChannelMonitor(int columns) : live_(columns) {}
+    ~CTwoChannelMonitor() = default;
+
+    // The first and second channel; false when either cannot be analysed.
+    virtual bool LookUpChannels(AnalysisChannel* a, AnalysisChannel* b) = 0;
+    // The frame size N while monitoring, and the engine set to it.
+    virtual int MonitorFrameSize() const = 0;
+    virtual bool ConfigureMonitor(int n) = 0;
+    // False when only the first channel's frame is read.
+    virtual bool ReadsSecondChannel() const { return true; }
+
+    // compute(first channel, n) over the newest frames of both rings (live_.first(), second()),
+    // the result cleared first; 0 without the channels, the engine or whole frames.
+    template <class Compute>
+    int OnNewestFrames(Compute compute) {
+        BusyGuard guard(result_.busy);
+        if (!guard.Acquired()) return 0;
+        result_.Clear();
+        AnalysisChannel a, b;
+        if (!LookUpChannels(&a, &b)) return 0;
+        const int n = MonitorFrameSize();
+        if (!ConfigureMonitor(n) || !live_.ReadNewest(a, b, n, ReadsSecondChannel())) return 0;
+        return compute(a, n);
+    }
+    // compute(first channel, n, waves) over the stored waves newer than the kept frames, the
+    // store shaped for N / 2 + 1 bins first; the result is cleared only without the channels and
+    // kept without a new wave or the engine (0 then).
+    template <class Compute>
+    int OnNewWaves(Compute compute) {
+        BusyGuard guard(result_.busy);
+        if (!guard.Acquired()) return 0;
+        AnalysisChannel a, b;
+        if (!LookUpChannels(&a, &b)) {
+            result_.Clear();
+            return 0;
+        }
+        const int n = MonitorFrameSize();
+        live_.Shape(n / 2 + 1);
+        const std::vector<LiveWavePair> waves = NewLiveWavePairs(*a.data, *b.data, live_.frames(), n);
+        if (waves.empty() || !ConfigureMonitor(n)) return 0;
+        return compute(a, n, waves);
+    }
+
+    CrossChannelResult result_;
+    CTwoChannelLive live_;
+};
+
+class CCorrelationComputation : public CTwoChannelMonitor {
 public:
     static constexpr int kMonitorMaxFrame = 32768;
 
-    CCorrelationComputation(CorrGraphSettings& settings, bool cross) : settings_(settings), cross_(cross) {}
+    CCorrelationComputation(CorrGraphSettings& settings, bool cross)
+        : CTwoChannelMonitor(1), settings_(settings), cross_(cross) {}
 
     // One frame at t (ms).
     void ComputeFrame(double t);
@@ -67,29 +181,25 @@ public:
     // reads or for another kind than 1.
     void CombineFiles(CDataManager* dm, int kind);
 
-    // Monitoring: the kept frames sized for at most `limit` frames at monitor start, emptied at
-    // its end. The three computations return 1 with a new result, else 0.
-    void BeginMonitor(int limit);
-    void EndMonitor();
+    // The live results (see CTwoChannelMonitor).
     int ComputeMonitorFrame();
     int ComputeMonitorOverlapAverage();
     // Each stored trigger wave newer than the kept ones, once; no new wave keeps the result.
     int ComputeMonitorTriggerAverage();
-    const CCrossChannelLiveFrames& liveFrames() const { return live_; }
-
-    CrossChannelResult& result() { return result_; }
-    const CrossChannelResult& result() const { return result_; }
     bool cross() const { return cross_; }
 
 private:
-    bool LookUpChannels(AnalysisChannel* a, AnalysisChannel* b);
+    bool LookUpChannels(AnalysisChannel* a, AnalysisChannel* b) override;
+    int MonitorFrameSize() const override;
+    bool ConfigureMonitor(int n) override { return Configure(n); }
+    // An auto-correlation reads its one channel.
+    bool ReadsSecondChannel() const override { return cross_; }
     // The result shaped for n lags of channel a's period.
     void ShapeResult(const AnalysisChannel& a, int n);
     // The lags of a mean normalised cross spectrum: its centred transform, as coefficients.
     void SpectrumToLags(const CComplex* mean, int n);
     // The kept frames averaged into the result (arithmetic mean only).
     void AverageMonitorFrames();
-    bool ReadNewestFrames(const AnalysisChannel& a, const AnalysisChannel& b, int n);
     // The engine set to N samples and the overlap with a rectangular window; false for sizes
     // and overlaps it refuses.
     bool Configure(int n);
@@ -97,21 +207,19 @@ private:
 
     CorrGraphSettings& settings_;
     bool cross_;
-    CrossChannelResult result_;
     CFftEngine engine_;
     CFftTransform transform_;
     std::vector<CComplex> spectrum_;
     std::vector<CComplex> mean_;
-    std::vector<float> frameA_, frameB_;
-    CCrossChannelLiveFrames live_;
-    int liveLimit_ = 1;
 };
 
-class CCoherenceComputation {
+// The live store keeps the cross, input and response spectra of a frame.
+class CCoherenceComputation : public CTwoChannelMonitor {
 public:
     static constexpr int kMonitorMaxLines = 12800;
 
-    explicit CCoherenceComputation(SpectrumGraphSettings& settings) : settings_(settings) {}
+    explicit CCoherenceComputation(SpectrumGraphSettings& settings)
+        : CTwoChannelMonitor(3), settings_(settings) {}
 
     void ComputeFrame(double t);
     // Kinds 1 (arithmetic mean) and 2 (exponential mean) are defined.
@@ -126,15 +234,9 @@ public:
     // The batch result files combined by kind (1 arithmetic, 2 exponential mean).
     void CombineFiles(CDataManager* dm, int kind);
 
-    void BeginMonitor(int limit);
-    void EndMonitor();
     int ComputeMonitorFrame();
     int ComputeMonitorOverlapAverage();
     int ComputeMonitorTriggerAverage();
-    const CCrossChannelLiveFrames& liveFrames() const { return live_; }
-
-    CrossChannelResult& result() { return result_; }
-    const CrossChannelResult& result() const { return result_; }
     // N = trunc(lines x 2.56).
     int FrameSize() const;
 
@@ -144,20 +246,17 @@ private:
     // Coherence from the three spectra into the result's values.
     void SpectraToCoherence();
     void AverageMonitorFrames();
-    bool ReadNewestFrames(const AnalysisChannel& response, const AnalysisChannel& input, int n);
-    // Response then input channel, with equal rates.
-    bool LookUpChannels(AnalysisChannel* response, AnalysisChannel* input);
+    // Response then input channel, with equal rates: the store's first frame is the response's.
+    bool LookUpChannels(AnalysisChannel* response, AnalysisChannel* input) override;
+    int MonitorFrameSize() const override { return FrameSize(); }
+    bool ConfigureMonitor(int n) override;
     bool Configure(int n, int overlap);
     void SetResultShape(const AnalysisChannel& response, int n);
 
     SpectrumGraphSettings& settings_;
-    CrossChannelResult result_;
     CFftEngine engine_;
     CButterworthFilter dcCutFilter_;
     std::vector<float> inputFiltered_;
     std::vector<float> responseFiltered_;
     std::vector<CComplex> cross_, input_, response_;
-    std::vector<float> frameR_, frameI_;
-    CCrossChannelLiveFrames live_;
-    int liveLimit_ = 1;
 };

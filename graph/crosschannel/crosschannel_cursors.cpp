@@ -42,16 +42,8 @@ int CCrossChannelGraph::PositionToIndex(double position) const {
     return i;
 }
 
-bool CCrossChannelCursors::CursorShown(int cursor) {
-    return pane_.CursorLine(cursor).hidden == 0;
-}
-
-double CCrossChannelCursors::CursorPosition(int cursor) {
-    return pane_.CursorLine(cursor).position;
-}
-
-void CCrossChannelCursors::SetCursorPosition(int cursor, double position) {
-    pane_.MutableCursorLine(cursor).position = position;
+SettingsLine& CCrossChannelCursors::Line(int cursor) {
+    return pane_.MutableCursorLine(cursor);
 }
 
 RECT CCrossChannelCursors::CursorTabRow() {
@@ -60,11 +52,6 @@ RECT CCrossChannelCursors::CursorTabRow() {
 
 SIZE CCrossChannelCursors::CursorTabCell() {
     return pane_.charSize_;
-}
-
-int CCrossChannelCursors::CompareWithCursorRange(double position) {
-    const PlotAxisRange x = pane_.PlotAxisOf(false);
-    return CompareWithXRange(position, x.start, x.end);
 }
 
 void CCrossChannelCursors::CursorRangeEnds(double* start, double* end) {
@@ -84,11 +71,6 @@ bool XColumn(const PlotAxisRange& axis, const RECT& plot, double v, int* x) {
 }
 
 }  // namespace
-
-CursorLook CCrossChannelCursors::CursorLookOf(int cursor) {
-    const SettingsLine& line = pane_.CursorLine(cursor);
-    return CursorLook{line.colour, line.style, line.width, line.crossOff != 0};
-}
 
 RECT CCrossChannelCursors::CursorPlot() {
     RECT r;

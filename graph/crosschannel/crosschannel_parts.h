@@ -14,7 +14,9 @@
 
 #include "graph/core/cursor_set.h"
 #include "graph/core/graph_pane.h"
+#include "graph/core/line_cursor_host.h"
 #include "graph/core/range_bar.h"
+#include "graph/core/spectrum_graph_settings.h"
 #include "platform/win_types.h"
 
 class CCrossChannelGraph;
@@ -25,7 +27,7 @@ struct CursorSyncRecord;
 
 // The eight cursors and the range bar of a pane: their host calls, the mouse that drags them
 // and the inverted overlays taken off before a full redraw.
-class CCrossChannelCursors : public CCursorSetHost, public CRangeBarHost {
+class CCrossChannelCursors : public CLineCursorHost<SettingsLine>, public CRangeBarHost {
 public:
     explicit CCrossChannelCursors(CCrossChannelGraph& pane) : pane_(pane) {}
 
@@ -40,22 +42,19 @@ public:
     // Removes the inverted overlays from the window (not while monitoring).
     void EraseOverlays();
 
-    // CCursorSetHost: the figures over the plot (a kind with plots of its own gives its cross
-    // lines), snapped onto the result grid (kept when there is no result).
+    // CCursorSetHost: the record's eight cursor lines on the X axis; the figures over the plot
+    // (a kind with plots of its own gives its cross lines), snapped onto the result grid (kept
+    // when there is no result).
     int CursorCount() override { return 8; }
-    bool CursorShown(int cursor) override;
-    double CursorPosition(int cursor) override;
-    int CompareWithCursorRange(double position) override;
+    SettingsLine& Line(int cursor) override;
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override;
     SIZE CursorTabCell() override;
-    CursorLook CursorLookOf(int cursor) override;
     bool CursorToPixel(double position, int* pixel) override;
     bool PixelToCursor(int pixel, double* position) override;
     RECT CursorPlot() override;
     int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
     bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
-    void SetCursorPosition(int cursor, double position) override;
     bool CursorKeyTarget(int cursor, int key, double* target) override;
     void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
     CWnd* CursorView(bool sync) override;

@@ -14,6 +14,7 @@
 #include "graph/core/cursor_sample.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/level_colours.h"
 #include "graph/core/number_format.h"
@@ -305,11 +306,7 @@ std::vector<std::string> CContourCells::InfoTexts() {
     char rate[32] = {};
     if (channel) t[2] = FormatFrequencyText(rate, channel->samplingRate, 1, 1);
     t[3] = FormatText("1/%d", static_cast<int>(s.analysis.lines));
-    static const char* const kWindows[] = {"rct", "han", "flt"};
-    const int window = s.analysis.window;
-    t[4] = window >= 0 && window <= 2
-               ? kWindows[window]
-               : FormatText("%s %.0f%%", "exp", static_cast<double>(s.analysis.windowParam));
+    t[4] = FftWindowShortName(s.analysis.window, static_cast<double>(s.analysis.windowParam));
     static const char* const kUnits[] = {"PWR", "0-P", "rms", "P-P", "dB", "PWRrms"};
     const int unit = s.analysis.unit;
     t[5] = unit >= 0 && unit <= 5 ? kUnits[unit] : "PWR";

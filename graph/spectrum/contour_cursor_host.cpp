@@ -20,11 +20,6 @@ void DrawContourHandles(CDC* dc, CCursorSet& set, int count, bool lines) {
     }
 }
 
-int CContourCursorHost::CompareWithCursorRange(double position) {
-    const SpectrumAxis& axis = Axis();
-    return CompareToRangeD(axis.position, axis.end, position);
-}
-
 void CContourCursorHost::CursorRangeEnds(double* start, double* end) {
     *start = Axis().position;
     *end = Axis().end;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/core/cursor_set.h"
+#include "graph/core/line_cursor_host.h"
 #include "graph/core/spectrum_graph_settings.h"
 
 class CFftContourGraph;
@@ -17,7 +18,7 @@ void DrawContourTabs(CDC* dc, CCursorSet& set);
 // Each cursor's handle, and its line when `lines`.
 void DrawContourHandles(CDC* dc, CCursorSet& set, int count, bool lines);
 
-class CContourCursorHost : protected CCursorSetHost {
+class CContourCursorHost : protected CLineCursorHost<SettingsLine> {
 public:
     explicit CContourCursorHost(CFftContourGraph& pane) : pane_(pane) {}
 
@@ -25,14 +26,9 @@ public:
     const CCursorSet& cursors() const { return set_; }
 
 protected:
-    // The record's line of a cursor, and the record's axis the cursors lie on.
-    virtual SettingsLine& Line(int cursor) = 0;
+    // The record's axis the cursors' lines lie on.
     virtual const SpectrumAxis& Axis() = 0;
 
-    bool CursorShown(int cursor) override { return Line(cursor).hidden == 0; }
-    double CursorPosition(int cursor) override { return Line(cursor).position; }
-    void SetCursorPosition(int cursor, double position) override { Line(cursor).position = position; }
-    int CompareWithCursorRange(double position) override;
     void CursorRangeEnds(double* start, double* end) override;
     CursorLook CursorLookOf(int cursor) override;
     SIZE CursorTabCell() override;

@@ -23,11 +23,6 @@ double DataLength() {
 
 }  // namespace
 
-CursorLook CFft2DCursors::CursorLookOf(int cursor) {
-    const SettingsLine& line = pane_.settings().pickup[cursor];
-    return CursorLook{line.colour, line.style, line.width, line.crossOff != 0};
-}
-
 bool CFft2DCursors::CursorToPixel(double position, int* pixel) {
     return pane_.axes().XValueToPixel(position, pixel);
 }
@@ -58,10 +53,6 @@ bool CFft2DCursors::SnapCursorPosition(int, double wanted, bool, double* snapped
     if (line < 0) return false;
     *snapped = line * pane_.ResultSet().lineSpacing;
     return true;
-}
-
-void CFft2DCursors::SetCursorPosition(int cursor, double position) {
-    pane_.settings().pickup[cursor].position = position;
 }
 
 bool CFft2DCursors::CursorKeyTarget(int cursor, int key, double* target) {
@@ -113,16 +104,8 @@ void CFft2DCursors::PlacePeakCursors(int code) {
                     [spacing](int i) { return i * spacing; });
 }
 
-bool CFft2DCursors::CursorShown(int cursor) {
-    return pane_.settings().pickup[cursor].hidden == 0;
-}
-
-double CFft2DCursors::CursorPosition(int cursor) {
-    return pane_.settings().pickup[cursor].position;
-}
-
-int CFft2DCursors::CompareWithCursorRange(double position) {
-    return pane_.axes().CompareWithXRange(position);
+SettingsLine& CFft2DCursors::Line(int cursor) {
+    return pane_.settings().pickup[cursor];
 }
 
 void CFft2DCursors::CursorRangeEnds(double* start, double* end) {

@@ -9,13 +9,14 @@
 
 #include "graph/core/cursor_set.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/line_cursor_host.h"
 #include "graph/core/range_bar.h"
+#include "graph/core/spectrum_graph_settings.h"
 
 class CDC;
 class CFft2DGraph;
-struct SettingsLine;
 
-class CFft2DCursors : private CCursorSetHost, private CRangeBarHost {
+class CFft2DCursors : private CLineCursorHost<SettingsLine>, private CRangeBarHost {
 public:
     explicit CFft2DCursors(CFft2DGraph& pane) : pane_(pane) {}
 
@@ -60,21 +61,17 @@ private:
     int RangeBarHandleHalfWidth() override;
     // The cursors are the record's eight pick-ups on the frequency axis.
     int CursorCount() override { return 8; }
-    bool CursorShown(int cursor) override;
-    double CursorPosition(int cursor) override;
-    int CompareWithCursorRange(double position) override;
+    SettingsLine& Line(int cursor) override;
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override;
     SIZE CursorTabCell() override;
     // Their figures: lines and crosses over the plot, snapped onto the spectrum's lines.
-    CursorLook CursorLookOf(int cursor) override;
     bool CursorToPixel(double position, int* pixel) override;
     bool PixelToCursor(int pixel, double* position) override;
     RECT CursorPlot() override;
     CursorClip CursorLineClip() override { return CursorClip::kWithEdges; }
     int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
     bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
-    void SetCursorPosition(int cursor, double position) override;
     bool CursorKeyTarget(int cursor, int key, double* target) override;
     void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
     CWnd* CursorView(bool sync) override;

@@ -11,14 +11,9 @@ namespace {
 
 // The defaults of a new pane.
 void SetFft2DDefaults(SpectrumGraphSettings& s, SpectrumPaneOptions& options) {
-    std::memset(&s, 0, sizeof s);
-    SetSpectrumAxis(s.freqAxis, 0.0, 1000.0, 100.0);
-    SetSpectrumAxis(s.ampAxis, 0.0, 0.1, 0.01);
+    SetSpectrumGraphDefaults(s);
     SetSpectrumAxis(s.timeAxis, 0.0, 1000.0, 100.0);
     s.tySyncOff = 0;
-    s.contourSyncOff = 1;
-    s.gridOff = 0;
-    s.gridBehind = 1;
     SetSettingsLine(s.plotLine, 0, 0x0000FF, 1, 1, "");
     s.colour3dOff = 1;
     s.viewAngle = 0;
@@ -26,31 +21,9 @@ void SetFft2DDefaults(SpectrumGraphSettings& s, SpectrumPaneOptions& options) {
         const std::int32_t off = k < 2 ? 0 : 1;
         SetSettingsLine(s.pickup[k], off, kDefaultCursorColours[k], 1, off, "");
     }
-    SetSettingsLine(s.frameMarker, 0, 0x0000FF, 2, 1, "FFT frame");
     s.cursorAlwaysOff = 1;
-    s.reserved986 = 1;
-    s.analysis.channel = 0;
-    s.analysis.lines = 400;
-    s.analysis.window = kFftWindowHanning;
-    s.analysis.unit = 0;
-    s.analysis.weighting = 0;
     s.analysis.overlap = 10;
-    s.analysis.windowParam = 100.0f;
-    s.analysis.inputChannel = 0;
-    s.analysis.density = 0;
-    SetSpectrumAveraging(s.liveAveraging);
-    SetSpectrumAveraging(s.rangeAveraging);
     s.timeBarOff = 1;
-    SetSettingsLine(s.rangeMarker, 0, 0xFF0000, 2, 1, "Range");
-    s.acOff = 1;
-    s.inputAcOff = 1;
-    s.fast3dOff = 1;
-    s.thinRatio = 2;
-    s.trackingSyncOff = 0;
-    s.autoScaleOff = 0;
-    s.cursorSyncOff = 1;
-    s.peakDetectOff = 1;
-    s.peakDetectMode = 0;
     std::memset(&options, 0, sizeof options);
     options.singleFrame = 1;
     options.dbAdjustReadoutOff = 1;

@@ -19,19 +19,6 @@
 #include "platform/gui/messages.h"
 #include "platform/gui/wnd.h"
 
-bool CFft3DCursorHost::CursorShown(int cursor) {
-    return Line(cursor).hidden == 0;
-}
-
-double CFft3DCursorHost::CursorPosition(int cursor) {
-    return Line(cursor).position;
-}
-
-int CFft3DCursorHost::CompareWithCursorRange(double position) {
-    const SpectrumAxis& a = Axis();
-    return CompareToRangeD(a.position, a.end, position);
-}
-
 void CFft3DCursorHost::CursorRangeEnds(double* start, double* end) {
     const SpectrumAxis& a = Axis();
     *start = a.position;
@@ -40,11 +27,6 @@ void CFft3DCursorHost::CursorRangeEnds(double* start, double* end) {
 
 SIZE CFft3DCursorHost::CursorTabCell() {
     return g_.charSize_;
-}
-
-CursorLook CFft3DCursorHost::CursorLookOf(int cursor) {
-    const SettingsLine& c = Line(cursor);
-    return CursorLook{c.colour, c.style, c.width, c.crossOff != 0};
 }
 
 void CFft3DCursorHost::DrawCursorTabs(CDC* dc, CCursorSet&) {

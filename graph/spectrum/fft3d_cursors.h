@@ -13,27 +13,24 @@
 
 #include "graph/core/cursor_set.h"
 #include "graph/core/display_notice.h"
+#include "graph/core/line_cursor_host.h"
 #include "graph/core/range_bar.h"
+#include "graph/core/spectrum_graph_settings.h"
 #include "platform/win_types.h"
 
 class CDC;
 class CFft3DGraph;
-struct SettingsLine;
 struct SpectrumAxis;
 
 // What both cursor sets' hosts share: the record's lines, the character cell, and the moves'
 // redrawing (every inverted figure off, the panels that show the moved cursors repainted, the
 // figures, the bar and the read-outs again). The view announces no cursor record.
-class CFft3DCursorHost : public CCursorSetHost {
+class CFft3DCursorHost : public CLineCursorHost<SettingsLine> {
 public:
     explicit CFft3DCursorHost(CFft3DGraph& g) : g_(g) {}
 
-    bool CursorShown(int cursor) override;
-    double CursorPosition(int cursor) override;
-    int CompareWithCursorRange(double position) override;
     void CursorRangeEnds(double* start, double* end) override;
     SIZE CursorTabCell() override;
-    CursorLook CursorLookOf(int cursor) override;
     CursorClip CursorLineClip() override { return CursorClip::kWithEdges; }
     bool CursorTabsCarryFigures() override { return true; }
     void DrawCursorTabs(CDC* dc, CCursorSet& set) override;
@@ -43,8 +40,7 @@ public:
     void AnnounceCursorMove(int, CCursorSet&) override {}
 
 protected:
-    // The record's line of a cursor and the axis its positions lie on.
-    virtual SettingsLine& Line(int cursor) = 0;
+    // The axis the record's lines lie on.
     virtual const SpectrumAxis& Axis() = 0;
 
     CFft3DGraph& g_;

@@ -78,6 +78,13 @@ void SetAxisDefault(SpectrumAxis& axis, const AxisDefault& d) {
     SetSpectrumAxis(axis, d.position, d.end, d.perDiv);
 }
 
+void SetShortTimeDefaults(SpectrumGraphSettings& s) {
+    SetSpectrumGraphDefaults(s);
+    SetAxisDefault(s.timeAxis, kShortTimeAxisDefaults.time);
+    s.viewAngle = 63;
+    s.analysis.overlap = 90;
+}
+
 void HoldShortTimeSettings(SpectrumGraphSettings& s, void (*setDefaults)(SpectrumGraphSettings&),
                            const ShortTimeAxisDefaults& axes, bool keepTimeScale) {
     static const SpectrumGraphSettings kZero{};

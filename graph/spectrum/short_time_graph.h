@@ -44,7 +44,13 @@ struct AxisDefault {
 struct ShortTimeAxisDefaults {
     AxisDefault freq, amp, time;
 };
+// The FFT-3D view's and the colour contour's: those of every spectrum kind, the time axis 0 .. 5 s.
+inline constexpr ShortTimeAxisDefaults kShortTimeAxisDefaults{
+    {0.0, 1000.0, 100.0}, {0.0, 0.1, 0.01}, {0.0, 5000.0, 500.0}};
 void SetAxisDefault(SpectrumAxis& axis, const AxisDefault& d);
+// What the FFT-3D view and the colour contour start with alike: the spectrum defaults, the time
+// axis above, the view angle 63 and 90 % overlap.
+void SetShortTimeDefaults(SpectrumGraphSettings& s);
 
 // A record saved all zero (by the placeholder graphs of earlier builds) becomes the defaults;
 // otherwise the resolution is held to what the list takes and an axis that cannot be drawn gets

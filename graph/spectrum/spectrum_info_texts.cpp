@@ -3,6 +3,7 @@
 #include "data/util/channel_id.h"
 #include "data/util/number_text.h"
 #include "data/util/text_fit.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/number_format.h"
 #include "manager/data_manager.h"
 
@@ -18,20 +19,7 @@ void SpectrumInfoTexts(const SpectrumGraphSettings& s, const ChanInfo& info, con
     char rate[32] = {};
     texts[2] = channel ? FormatFrequencyText(rate, channel->samplingRate, 1, 1) : "";
     texts[3] = FormatText("1/%d", static_cast<int>(s.analysis.lines));
-    switch (s.analysis.window) {
-        case 0:
-            texts[4] = "rct";
-            break;
-        case 1:
-            texts[4] = "han";
-            break;
-        case 2:
-            texts[4] = "flt";
-            break;
-        default:
-            texts[4] = FormatText("%s %.0f%%", "exp", static_cast<double>(s.analysis.windowParam));
-            break;
-    }
+    texts[4] = FftWindowShortName(s.analysis.window, static_cast<double>(s.analysis.windowParam));
     static const char* const kUnits[] = {"PWR", "0-P", "rms", "P-P", "dB", "PWRrms"};
     const int unit = s.analysis.unit;
     texts[5] = unit >= 0 && unit <= 5 ? kUnits[unit] : "PWR";

@@ -23,6 +23,7 @@
 
 #include "graph/core/dc_scope.h"
 #include "graph/core/display_notice.h"
+#include "graph/timeseries/group_notices.h"
 #include "graph/timeseries/ty_axes.h"
 #include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_cursors.h"
@@ -78,11 +79,11 @@ public:
     virtual void EngineAfterRangeShift() = 0;
 };
 
-class CTyEngine {
+class CTyEngine : public CGroupPaneHost {
 public:
     // `error` is the form's error record, which the exports and the batch print fill.
     CTyEngine(CTyEngineHost& host, GraphErrorRecord& error);
-    ~CTyEngine();
+    ~CTyEngine() override;
     CTyEngine(const CTyEngine&) = delete;
     CTyEngine& operator=(const CTyEngine&) = delete;
 
@@ -102,8 +103,14 @@ public:
     int OnMessage(const DisplayNotice& notice);
     void OnDataEvent(const DisplayNotice& notice);
     intptr_t HandleNotice(const DisplayNotice& notice);
-    void SelectGroup(int index);
-    void StepGroup(int step);
+    // CGroupPaneHost: the group's data notices (group_notices.h); the channel combo holds the
+    // group's channels, and the window goes back to its start after a display change.
+    int ShownGroup() const override { return settings_.groupIndex; }
+    void SelectGroup(int index) override;
+    void StepGroup(int step) override;
+    void RefillGroupLists() override { RefillChannelCombo(); }
+    void GroupDisplayChanged() override;
+    void SetLivePaused(bool paused) override;
     std::span<BYTE> GetSettingsRecord() { return {reinterpret_cast<BYTE*>(&settings_), sizeof settings_}; }
 
     CTyEngineHost& host() { return host_; }

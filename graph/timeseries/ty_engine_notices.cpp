@@ -81,40 +81,17 @@ int CTyEngine::OnMessage(const DisplayNotice& notice) {
 }
 
 void CTyEngine::OnDataEvent(const DisplayNotice& notice) {
-    const int wParam = static_cast<int>(notice.wParam);
-    switch (notice.code) {
-        case kNoticeRefresh:
-        case kNoticeDataSwitched:
-            if (!IsGraphMonitoring()) SelectGroup(-1);
-            break;
-        case kNoticeConditionChanged:
-            SelectGroup(-1);
-            RefillChannelCombo();
-            break;
-        case kNoticeGroupSelected:
-        case kNoticeSelectTy:
-            if (notice.lParam == 0 || wParam == settings_.groupIndex) SelectGroup(wParam);
-            break;
-        case kNoticeGroupStep:
-            StepGroup(wParam);
-            break;
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            SelectGroup(-1);
-            SetTimePosition(settings_.viewStart);
-            break;
-        case kNoticeTimePosition:
-            if (notice.wParam) SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
-            break;
-        case kNoticePauseOn:
-            monitor_.SetPaused(true);
-            break;
-        case kNoticePauseOff:
-            monitor_.SetPaused(false);
-            break;
-        default:
-            break;
-    }
+    if (AnswerGroupDataNotice(*this, notice, kNoticeSelectTy)) return;
+    if (notice.code == kNoticeTimePosition && notice.wParam)
+        SetTimePosition(*reinterpret_cast<const double*>(notice.wParam));
+}
+
+void CTyEngine::GroupDisplayChanged() {
+    SetTimePosition(settings_.viewStart);
+}
+
+void CTyEngine::SetLivePaused(bool paused) {
+    monitor_.SetPaused(paused);
 }
 
 void CTyEngine::OnArrowKey(int key) {

@@ -178,36 +178,7 @@ void CXyGraph::Relayout() {
 }
 
 void CXyGraph::OnDataEvent(const DisplayNotice& notice) {
-    const int wParam = static_cast<int>(notice.wParam);
-    switch (notice.code) {
-        case kNoticeGroupSelected:
-        case kNoticeSelectXy:
-            if (notice.lParam == 0 || wParam == settings_.groupIndex) SelectGroup(wParam);
-            break;
-        case kNoticeGroupStep:
-            StepGroup(wParam);
-            break;
-        case kNoticeParametersChanged:
-        case kNoticeDisplayChanged:
-            SelectGroup(-1);
-            break;
-        case kNoticeConditionChanged:
-            SelectGroup(-1);
-            side_.Refill();
-            break;
-        case kNoticeDataSwitched:
-        case kNoticeRefresh:
-            if (!IsGraphMonitoring()) SelectGroup(-1);
-            break;
-        case kNoticePauseOn:
-            live_.SetPaused(true);
-            break;
-        case kNoticePauseOff:
-            live_.SetPaused(false);
-            break;
-        default:
-            break;
-    }
+    AnswerGroupDataNotice(*this, notice, kNoticeSelectXy);
 }
 
 int CXyGraph::OnMessage(const DisplayNotice& notice) {

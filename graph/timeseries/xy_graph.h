@@ -27,6 +27,7 @@
 #include "graph/core/graph_pane.h"
 #include "graph/core/graph_settings_blocks.h"
 #include "graph/core/notice_codes.h"
+#include "graph/timeseries/group_notices.h"
 #include "graph/timeseries/ty_csv_export.h"
 #include "graph/timeseries/ty_graph_settings.h"
 #include "graph/timeseries/xy_live.h"
@@ -48,7 +49,7 @@ struct XyLayout {
     int rowCapacity = 0;
 };
 
-class CXyGraph : public CGraphPane, public CGraphSettingsBlocks {
+class CXyGraph : public CGraphPane, public CGraphSettingsBlocks, public CGroupPaneHost {
 public:
     CXyGraph(int paneLayout, int panePosition, CWnd* hostView);
     ~CXyGraph() override;
@@ -75,9 +76,13 @@ public:
     bool IsPaused() const { return live_.IsPaused(); }
 
     // Shows group `index` (-1: checks the current one); a group past the last becomes the last
-    // one, -1 when the condition has none.
-    virtual void SelectGroup(int index);
-    virtual void StepGroup(int step);
+    // one, -1 when the condition has none. With the rest of CGroupPaneHost, for the group's data
+    // notices (group_notices.h): the side panel lists the group's pairs.
+    int ShownGroup() const override { return settings_.groupIndex; }
+    void SelectGroup(int index) override;
+    void StepGroup(int step) override;
+    void RefillGroupLists() override { side_.Refill(); }
+    void SetLivePaused(bool paused) override { live_.SetPaused(paused); }
     XYGroup* Group();
     // The selected pair when it is one of the group's, else null.
     XYGroupChan* SelectedPair();

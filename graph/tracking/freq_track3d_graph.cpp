@@ -1,6 +1,7 @@
 #include "graph/tracking/freq_track3d_graph.h"
 
 #include "data/util/number_text.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/number_format.h"
 #include "manager/view_types.h"
 
@@ -36,8 +37,9 @@ std::vector<CTrack3DGraph::InfoItem> CFreqTrack3DGraph::AnalysisInfo(const Chann
     const TrackGraphSettings& s = *GetSettings();
     char rate[64];
     FormatFrequencyText(rate, texts.samplingRate, 1, 1);
-    const double param = s.windowParam;
-    return {{rate}, {FormatText("1/%d", s.fftLines)}, {Track3DWindowName(s.windowKind, &param)}};
+    return {{rate},
+            {FormatText("1/%d", s.fftLines)},
+            {FftWindowShortName(s.windowKind, static_cast<double>(s.windowParam))}};
 }
 
 std::string CFreqTrack3DGraph::CsvAnalysisLines(const CsvChannelTexts& c) {

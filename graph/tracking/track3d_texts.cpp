@@ -8,6 +8,7 @@
 #include "graph/core/dc_scope.h"
 #include "graph/core/division_lists.h"
 #include "graph/core/draw_util.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/number_format.h"
 #include "graph/core/strip_print_job.h"
@@ -67,12 +68,6 @@ void Legend(CDC* dc, const RECT& r, const TrackLineStyle& c, int cy) {
 }
 
 }  // namespace
-
-std::string Track3DWindowName(int kind, const double* exponentialParam) {
-    const char* windows[] = {"rct", "han", "flt"};
-    if (kind >= 0 && kind <= 2) return windows[kind];
-    return exponentialParam ? FormatLabel("exp %.0f%%", *exponentialParam) : "exp";
-}
 
 const char* Track3DAmplitudeName(int type, int weighting) {
     return StripAmplitudeUnit(type, weighting);
@@ -315,7 +310,7 @@ std::vector<CTrack3DGraph::InfoItem> CTrack3DGraph::AnalysisInfo(const ChannelTe
     std::vector<InfoItem> items = {{FormatLabel("%g", texts.maxOrder)},
                                    {FormatText("1/%d", s.orderResolution)}};
     if (Traits().fftLinesItem) items.push_back({FormatText("1/%d", s.fftLines)});
-    items.push_back({Track3DWindowName(s.windowKind, nullptr)});
+    items.push_back({FftWindowShortName(s.windowKind, std::nullopt)});
     return items;
 }
 

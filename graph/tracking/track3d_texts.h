@@ -11,8 +11,6 @@ class CTrack3DGraph;
 
 // "PWR", "0-P", "rms", "P-P", "dB" with "(A)" or "(C)" by the weighting, "PWRrms".
 const char* Track3DAmplitudeName(int type, int weighting);
-// "rct", "han", "flt", else "exp", followed by " <param>%" when the parameter is given.
-std::string Track3DWindowName(int kind, const double* exponentialParam);
 
 class CTrack3DTexts {
 public:

@@ -8,6 +8,7 @@
 #include "data/util/text_fit.h"
 #include "graph/core/dc_scope.h"
 #include "graph/core/draw_util.h"
+#include "graph/core/fft_window_names.h"
 #include "graph/core/graph_context.h"
 #include "graph/core/readout_panel.h"
 #include "graph/tracking/track_2d_pane.h"
@@ -108,12 +109,8 @@ bool CTrack2DTexts::InfoColumnTexts(std::vector<std::string>* texts) const {
         texts->push_back(TrackFitted(TrackFormat("1/%.0f", settings.orderResolution), 8));
     }
     if (!pane_.IsRatio()) texts->push_back(TrackFitted(TrackFormat("1/%.0f", settings.fftLines), 8));
-    const int w = settings.windowKind;
-    texts->push_back(TrackFitted(w == 0   ? "rct"
-                                 : w == 1 ? "han"
-                                 : w == 2 ? "flt"
-                                          : "exp " + TrackFormat("%.0f%%", settings.windowParam),
-                                 8));
+    texts->push_back(
+        TrackFitted(FftWindowShortName(settings.windowKind, static_cast<double>(settings.windowParam)), 8));
     texts->push_back(TrackFitted(TrackAmplitudeTypeText(settings.amplitudeType, settings.weighting), 8));
     return true;
 }

@@ -17,18 +17,9 @@
 #include "platform/gui/messages.h"
 #include "platform/gui/wnd.h"
 
-int CTrackOrderCursors::CompareWithCursorRange(double position) {
-    return CompareWithXRange(position, pane_.settings_.xAxis.minimum, pane_.settings_.xAxis.maximum);
-}
-
 void CTrackOrderCursors::CursorRangeEnds(double* start, double* end) {
     *start = pane_.settings_.xAxis.minimum;
     *end = pane_.settings_.xAxis.maximum;
-}
-
-CursorLook CTrackOrderCursors::CursorLookOf(int cursor) {
-    const TrackLineStyle& line = pane_.settings_.orderCursors[cursor];
-    return CursorLook{line.color, line.lineStyle, line.lineWidth, line.crossOff != 0};
 }
 
 RECT CTrackOrderCursors::CursorPlot() {
@@ -158,16 +149,8 @@ bool CTrackOrderCursors::OnMouse(const DisplayNotice& notice) {
     return true;
 }
 
-bool CTrackOrderCursors::CursorShown(int cursor) {
-    return pane_.settings_.orderCursors[cursor].hidden == 0;
-}
-
-double CTrackOrderCursors::CursorPosition(int cursor) {
-    return pane_.settings_.orderCursors[cursor].position;
-}
-
-void CTrackOrderCursors::SetCursorPosition(int cursor, double position) {
-    pane_.settings_.orderCursors[cursor].position = position;
+TrackLineStyle& CTrackOrderCursors::Line(int cursor) {
+    return pane_.settings_.orderCursors[cursor];
 }
 
 RECT CTrackOrderCursors::CursorTabRow() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "graph/core/cursor_set.h"
+#include "graph/core/line_cursor_host.h"
 #include "graph/core/plot_axis.h"
 #include "graph/core/range_bar.h"
 #include "graph/core/side_controls.h"
@@ -84,7 +85,7 @@ private:
 // The eight order cursors, their off-scale marks and the range bar over the analysis range, with
 // the mouse and arrow keys that move them and the cursor record shared with the other panes.
 // Lines, crosses and marks are inverted: drawn twice they are gone. The range bar is opaque.
-class CTrackOrderCursors : private CCursorSetHost, private CRangeBarHost {
+class CTrackOrderCursors : private CLineCursorHost<TrackLineStyle>, private CRangeBarHost {
 public:
     explicit CTrackOrderCursors(CTrackOrderGraph& pane) : pane_(pane) {}
 
@@ -112,13 +113,12 @@ public:
     void DrawRangeBar(CDC* dc);
     bool OnMouse(const DisplayNotice& notice);
     void OnArrowKey(int key) { set_.StepByKey(key); }
-    CursorLook CursorLookOf(int cursor) override;
+    using CLineCursorHost<TrackLineStyle>::CursorLookOf;
 
 private:
+    // The record's eight order cursors on the X axis.
     int CursorCount() override { return 8; }
-    bool CursorShown(int cursor) override;
-    double CursorPosition(int cursor) override;
-    int CompareWithCursorRange(double position) override;
+    TrackLineStyle& Line(int cursor) override;
     void CursorRangeEnds(double* start, double* end) override;
     RECT CursorTabRow() override;
     SIZE CursorTabCell() override;
@@ -130,7 +130,6 @@ private:
     RECT CursorPlot() override;
     int CursorCrossLines(int cursor, CursorCrossLine lines[2]) override;
     bool SnapCursorPosition(int cursor, double wanted, bool sync, double* snapped) override;
-    void SetCursorPosition(int cursor, double position) override;
     bool CursorKeyTarget(int cursor, int key, double* target) override;
     void ShowCursorReadouts(CDC* dc, const std::vector<int>& moved) override;
     CWnd* CursorView(bool sync) override;

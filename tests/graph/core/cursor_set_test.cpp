@@ -1,7 +1,8 @@
 // The plot kit's cursor set: which cursors get off-scale tabs and where, hits on tabs and on a
 // cursor's line and handle, inverted tabs and figures that a second drawing removes, the drag
 // and key cursor, moves by drag, arrow key and another pane's record through a small host, and
-// the cursor-sync record's checks; and the side controls' relays.
+// the cursor-sync record's checks; a host whose cursors are the record's line records; and the
+// side controls' relays.
 #include "graph/core/cursor_set.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "graph/core/host_messages.h"
+#include "graph/core/line_cursor_host.h"
+#include "graph/core/settings_page.h"
 #include "graph/core/side_controls.h"
+#include "graph/core/spectrum_graph_settings.h"
 #include "platform/gui/image_dc.h"
 #include "platform/gui/messages.h"
 #include "platform/recording_dc.h"
@@ -349,6 +353,79 @@ TEST(CursorSet, SyncRecordsMoveTheirCursors) {
     set.ApplySync(MakeCursorSyncRecord(kCursorSyncFrequency, 0, 160.0));
     ASSERT_EQ(host.readouts.size(), 2u);
     EXPECT_EQ(host.positions[0], 160.0);
+}
+
+// Cursors that are a record's lines, on a range that runs either way: the spectrum panes'
+// SettingsLine and the tracking panes' CursorRecord alike.
+template <class Record>
+class LineHost : public CLineCursorHost<Record> {
+public:
+    int CursorCount() override { return 3; }
+    void CursorRangeEnds(double* s, double* e) override {
+        *s = start;
+        *e = end;
+    }
+    RECT CursorTabRow() override { return RECT{0, 0, 300, 12}; }
+    SIZE CursorTabCell() override { return SIZE{6, 12}; }
+    Record& Line(int cursor) override { return lines[cursor]; }
+
+    Record lines[3] = {};
+    double start = 100.0, end = 200.0;
+};
+
+template <class Record>
+void CheckLineHost(void (*pen)(Record&, COLORREF, int, int)) {
+    LineHost<Record> host;
+    CCursorSetHost& h = host;
+    host.lines[1].hidden = 1;
+    host.lines[0].position = 150.0;
+    host.lines[2].crossOff = 1;
+    pen(host.lines[0], 0x123456, 2, 3);
+    EXPECT_TRUE(h.CursorShown(0));
+    EXPECT_FALSE(h.CursorShown(1));
+    EXPECT_EQ(h.CursorPosition(0), 150.0);
+    h.SetCursorPosition(2, 175.5);
+    EXPECT_EQ(+host.lines[2].position, 175.5);
+    const CursorLook look = h.CursorLookOf(0);
+    EXPECT_EQ(look.colour, 0x123456u);
+    EXPECT_EQ(look.style, 2);
+    EXPECT_EQ(look.width, 3);
+    EXPECT_FALSE(look.crossOff);
+    EXPECT_TRUE(h.CursorLookOf(2).crossOff);
+    for (const bool reversed : {false, true}) {
+        host.start = reversed ? 200.0 : 100.0;
+        host.end = reversed ? 100.0 : 200.0;
+        const double below = 99.0, above = 201.0;
+        EXPECT_EQ(h.CompareWithCursorRange(100.0), 0) << reversed;
+        EXPECT_EQ(h.CompareWithCursorRange(200.0), 0) << reversed;
+        EXPECT_EQ(h.CompareWithCursorRange(below), reversed ? 1 : -1) << reversed;
+        EXPECT_EQ(h.CompareWithCursorRange(above), reversed ? -1 : 1) << reversed;
+    }
+    // The set reads the lines through the host: the hidden one has no tab, the others off the
+    // range get theirs.
+    host.start = 100.0;
+    host.end = 200.0;
+    host.lines[0].position = 50.0;
+    host.lines[2].position = 250.0;
+    CCursorSet set(host);
+    set.BuildOffscaleTabs();
+    ASSERT_EQ(set.leftTabs().size(), 1u);
+    ASSERT_EQ(set.rightTabs().size(), 1u);
+    EXPECT_EQ(set.leftTabs()[0].cursor, 0);
+    EXPECT_EQ(set.rightTabs()[0].cursor, 2);
+}
+
+TEST(CursorSet, ALineRecordHostReadsAndWritesTheRecordsLines) {
+    CheckLineHost<SettingsLine>([](SettingsLine& l, COLORREF c, int style, int width) {
+        l.colour = c;
+        l.style = style;
+        l.width = width;
+    });
+    CheckLineHost<CursorRecord>([](CursorRecord& l, COLORREF c, int style, int width) {
+        l.color = c;
+        l.lineStyle = style;
+        l.lineWidth = width;
+    });
 }
 
 TEST(SideControls, IdsAndRelaysByPanePosition) {

@@ -192,6 +192,44 @@ TEST_F(FftSettingsDialog, CoefficientAndAveragingCountAreCorrectedWhereTheyAreRe
     }
 }
 
+TEST_F(FftSettingsDialog, EachWindowChoiceStoresItsKindAndNothingElse) {
+    // The record as the page stores it untouched: each choice may change the window word only.
+    Run(5, kAnalysis, [](CDialog& dlg) { plat::PressDialogButton(dlg, IDOK); });
+    const SpectrumGraphSettings untouched = record;
+    const struct {
+        const char* item;
+        std::int32_t stored;
+    } choices[] = {{"ﾚｸﾀﾝｷﾞｭﾗ", 0}, {"ﾊﾆﾝｸﾞ", 1}, {"ﾌﾗｯﾄﾄｯﾌﾟ", 2}, {"指数", 3}};
+    for (const auto& c : choices) {
+        record = BaseRecord();
+        Run(5, kAnalysis, [&](CDialog& dlg) {
+            Tab(dlg, kAnalysis).choose(kFftWindowCombo, c.item);
+            plat::PressDialogButton(dlg, IDOK);
+        });
+        SpectrumGraphSettings expected = untouched;
+        expected.analysis.window = c.stored;
+        EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0) << c.item;
+        EXPECT_EQ(V(record.analysis.window), c.stored) << c.item;
+    }
+    // A record's kind shows as its item; one the combo does not offer shows, and is kept, as Hanning.
+    for (const std::int32_t kind : {0, 2, 3, 4, -1}) {
+        record = BaseRecord();
+        record.analysis.window = kind;
+        std::string shown;
+        bool coefficient = false;
+        Run(5, kAnalysis, [&](CDialog& dlg) {
+            auto page = Tab(dlg, kAnalysis);
+            shown = page.selectedText(kFftWindowCombo);
+            coefficient = page.enabled(kFftCoefficientEdit);
+            plat::PressDialogButton(dlg, IDOK);
+        });
+        const bool offered = kind >= 0 && kind <= 3;
+        EXPECT_EQ(shown, offered ? choices[kind].item : "ﾊﾆﾝｸﾞ") << kind;
+        EXPECT_EQ(coefficient, kind == 3) << kind;
+        EXPECT_EQ(V(record.analysis.window), offered ? kind : 1) << kind;
+    }
+}
+
 TEST_F(FftSettingsDialog, AVanishedChannelShowsNonAndIsStoredAsMinusOne) {
     record.analysis.channel = Ch(7);
     Run(5, kAnalysis, [](CDialog& dlg) {

@@ -1,14 +1,18 @@
-// The spectrum settings record of the FFT-2D pane: a new pane's defaults, the 1821-byte round
-// trip, the older 870- and 1525-byte layouts chosen by the version text, and the fields that
-// older versions lacked.
+// The spectrum settings record of the FFT-2D pane: a new pane's defaults (with the FFT-3D view's
+// and the colour contour's, byte for byte), the 1821-byte round trip, the older 870- and
+// 1525-byte layouts chosen by the version text, and the fields that older versions lacked.
 #include "graph/core/spectrum_graph_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
+#include "graph/spectrum/contour_settings.h"
 #include "graph/spectrum/fft2d_graph.h"
+#include "graph/spectrum/fft3d_settings.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -127,6 +131,80 @@ TEST(SpectrumGraphSettings, NewFft2DPaneDefaults) {
     EXPECT_EQ(+graph.options().sensitivityReadoutOff, 1);
     EXPECT_EQ(graph.GetSettingsRecord().size(), 1821u);
     EXPECT_EQ(graph.GetOptionsBlock().size(), 140u);
+}
+
+// The record's bytes as runs "offset:hex" of bytes that are not zero, the zeros between them
+// left out: a default record is mostly zero.
+std::string NonZeroRuns(std::span<const BYTE> bytes) {
+    std::string runs;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] == 0) {
+            ++i;
+            continue;
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%zu:", runs.empty() ? "" : " ", i);
+        runs += text;
+        for (; i < bytes.size() && bytes[i] != 0; ++i) {
+            std::snprintf(text, sizeof text, "%02x", bytes[i]);
+            runs += text;
+        }
+    }
+    return runs;
+}
+
+const char kFft2DRuns[] =
+    "25:408f40 34:59400a 72:9a9999999999b93f7b14ae47e17a843f0a 129:408f40 138:59400a 168:01"
+    " 180:01 219:ff 227:01 239:01 263:01 306:ff 314:01 386:ff 393:01 429:01 466:ff 472:01"
+    " 484:01 508:01 543:ff80 551:01 563:01 587:01 622:ff 624:ff 630:01 642:01 666:01 702:ffff"
+    " 709:01 721:01 745:01 782:80 788:01 800:01 824:01 860:80 867:01 879:01"
+    " 907:464654206672616d65 938:ff 946:02 958:01 982:01 986:01 994:9001 998:01 1010:0a"
+    " 1016:c842 1150:01 1162:02 1166:0a 1298:01 1310:02 1314:0a 1446:01 1490:52616e6765 1523:ff"
+    " 1529:02 1541:01 1565:01 1569:01 1573:01 1577:02 1589:01 1741:01";
+
+const char kFft2DOptionRuns[] = "0:01 4:01 8:01";
+
+const char kFft3DRuns[] =
+    "25:408f40 34:59400a 72:9a9999999999b93f7b14ae47e17a843f0a 129:88b340 137:407f400a 164:01"
+    " 168:01 180:01 227:01 239:01 267:3f 306:ff 314:02 326:01 386:ff 393:02 405:01 466:ff"
+    " 472:02 484:01 543:ff80 551:02 563:01 587:01 622:ff 624:ff 630:02 642:01 666:01 702:ffff"
+    " 709:02 721:01 745:01 782:80 788:02 800:01 824:01 860:80 867:02 879:01"
+    " 907:464654206672616d65 938:ff 946:02 958:01 986:01 994:9001 998:01 1010:5a 1016:c842"
+    " 1150:01 1162:02 1166:0a 1298:01 1310:02 1314:0a 1490:52616e6765 1523:ff 1529:02 1541:01"
+    " 1565:01 1569:01 1573:01 1577:02 1589:01 1741:01";
+
+const char kContourRuns[] =
+    "25:408f40 34:59400a 72:9a9999999999b93f7b14ae47e17a843f0a 129:88b340 137:407f400a 168:01"
+    " 180:01 219:808080 227:01 239:01 263:01 267:3f 271:01 306:ff 314:02 326:01 350:01 386:ff"
+    " 393:02 405:01 429:01 466:ff 472:02 484:01 508:01 543:ff80 551:02 563:01 587:01 622:ff"
+    " 624:ff 630:02 642:01 666:01 702:ffff 709:02 721:01 745:01 782:80 788:02 800:01 824:01"
+    " 860:80 867:02 879:01 907:464654206672616d65 938:ff 946:02 958:01 982:01 986:01 994:9001"
+    " 998:01 1010:5a 1016:c842 1150:01 1162:02 1166:0a 1298:01 1310:02 1314:0a 1446:01"
+    " 1490:52616e6765 1523:ff 1529:02 1541:01 1565:01 1569:01 1573:01 1577:02 1589:01 1741:01";
+
+// What a new FFT-2D pane, FFT-3D view and colour contour hold before anything is changed: each
+// record as it stood when the defaults were written out kind by kind.
+TEST(SpectrumGraphSettings, DefaultRecordsStayByteForByte) {
+    CFft2DGraph graph(0, 0, nullptr);
+    SpectrumGraphSettings fft3d, contour;
+    std::memset(&fft3d, 0x5A, sizeof fft3d);
+    std::memset(&contour, 0x5A, sizeof contour);
+    SetFft3DDefaults(fft3d);
+    SetContourDefaults(contour);
+    const auto bytes = [](const SpectrumGraphSettings& s) {
+        return std::span<const BYTE>(reinterpret_cast<const BYTE*>(&s), sizeof s);
+    };
+    const struct {
+        const char* kind;
+        std::span<const BYTE> record;
+        const char* runs;
+    } cases[] = {
+        {"FFT-2D", graph.GetSettingsRecord(), kFft2DRuns},
+        {"FFT-2D options", graph.GetOptionsBlock(), kFft2DOptionRuns},
+        {"FFT-3D", bytes(fft3d), kFft3DRuns},
+        {"contour", bytes(contour), kContourRuns},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NonZeroRuns(c.record), c.runs) << c.kind;
 }
 
 TEST(SpectrumGraphSettings, SavedBytesLoadBackUnderTheCurrentVersion) {
