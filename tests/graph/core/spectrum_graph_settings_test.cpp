@@ -142,7 +142,7 @@ std::string NonZeroRuns(std::span<const BYTE> bytes) {
             ++i;
             continue;
         }
-        char text[16];
+        char text[32];
         std::snprintf(text, sizeof text, "%s%zu:", runs.empty() ? "" : " ", i);
         runs += text;
         for (; i < bytes.size() && bytes[i] != 0; ++i) {

@@ -207,7 +207,9 @@ TEST(Fft2DExport, FileNames) {
     EXPECT_STREQ(f.graph.files().BuildCsvFileName(name, 82), "T_0001_M001.FFT-2D.ch1.OW");
     EXPECT_STREQ(f.graph.files().BuildChannelCsvFileName(name, 0x10002), "T_0001_M001.FFT-2D.vc2.CSV");
     const std::string title(245, 'T');
-    f.dm.fileName = title + ".MXD";
+    // Appended in place: g++ 12 takes the temporary of title + ".MXD" for a short string here.
+    f.dm.fileName = title;
+    f.dm.fileName += ".MXD";
     EXPECT_EQ(std::string(f.graph.files().BuildCsvFileName(name, 34)), title + ".CSV");
     DisplayNotice notice;
     notice.code = 87;
