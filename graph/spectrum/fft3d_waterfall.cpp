@@ -279,26 +279,15 @@ CUnderDrawingDevice* UnderDrawing(CDC* dc, const SpectrumGraphSettings& s, const
     return device;
 }
 
-// Whether the line from u to v lies wholly at and below where each of its columns inside the clip
-// is known taken (`from`, as SegmentsShowUnder gives it).
 // The row from which every column of the line from u to v inside the clip is known taken (the
-// lowest of `from` over them): a piece of the line wholly at and below it stores nothing.
-int KnownFrom(const POINT& u, const POINT& v, const RECT& clip, const std::vector<int>& from) {
+// lowest of `from`, as SegmentsShowUnder gives it, over them): a piece of the line wholly at and
+// below it stores nothing. Asked for nearly every piece of a trace: inline.
+[[gnu::always_inline]] inline int KnownFrom(const POINT& u, const POINT& v, const RECT& clip,
+                                            const std::vector<int>& from) {
     const int x0 = std::max(std::min(u.x, v.x), clip.left), x1 = std::min(std::max(u.x, v.x), clip.right - 1);
     int row = std::numeric_limits<int>::min();
     for (int x = x0; x <= x1; ++x) row = std::max(row, from[static_cast<std::size_t>(x - clip.left)]);
     return row;
-}
-
-// Asked for nearly every piece of a trace: inline.
-[[gnu::always_inline]] inline bool Hidden(const POINT& u, const POINT& v, const RECT& clip,
-                                          const std::vector<int>& from) {
-    const int top = std::min(u.y, v.y);
-    const int x0 = std::max(std::min(u.x, v.x), clip.left), x1 = std::min(std::max(u.x, v.x), clip.right - 1);
-    const int* known = from.data() + (x0 - clip.left);
-    for (int k = 0; k <= x1 - x0; ++k)
-        if (top < known[k]) return false;
-    return true;
 }
 
 // The frames from the first to the last, each under the nearer ones: per frame its trace, then
@@ -391,7 +380,7 @@ bool DrawNearestFirst(CDC* dc, CUnderDrawingDevice& device, const WaterfallInput
                         ForEachLevelPiece(
                             p0, p1, count,
                             [&](POINT u, POINT v) {
-                                if (known && Hidden(u, v, clip, from)) return;
+                                if (known && std::min(u.y, v.y) >= KnownFrom(u, v, clip, from)) return;
                                 const COLORREF colour =
                                     heightColours[static_cast<std::size_t>(std::abs(v.y - base))];
                                 // A piece of the colour of the last one kept, which it continues.
